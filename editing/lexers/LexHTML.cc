@@ -468,6 +468,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   }
   if (isPhpScript && startPos == 0)
     state = JARNEL_HTML_PHP_DEFAULT;
+  // A regular expression ends at its line end, which it takes along.
+  if (state == JARNEL_HTML_JS_REGEX && startPos > 0 && IsLineEnd(static_cast<unsigned char>(styler[startPos - 1])))
+    state = JARNEL_HTML_JS_DEFAULT;
   styler.StartAt(startPos, static_cast<char>(0xff));
 
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
@@ -494,7 +497,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   ScriptType scriptLanguage = ScriptOfState(state);
   // A tag whose name starts with "!" leaves the text in SGML styles without
   // a declaration to end at ">": the language at the line end tells which.
-  if (lineCurrent > 0 && (scriptLanguage == eScriptSGML || scriptLanguage == eScriptSGMLblock))
+  if (lineCurrent > 0)
     scriptLanguage = static_cast<ScriptType>((lineState >> 20) & 0x0F);
   if (inScriptType == eNonHtmlScript && state == JARNEL_HTML_COMMENT)
     scriptLanguage = eScriptComment;
@@ -536,8 +539,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   int ch = ' ';
   int chPrevNonWhite = ' ';
   // The character before a JavaScript regular expression, looking back over
-  // blanks and comments.
-  if (scriptLanguage == eScriptJS && startPos > 0) {
+  // blanks and comments (in a server block too, whose language code is
+  // VBScript's whatever it holds).
+  if (ScriptOfState(state) == eScriptJS && startPos > 0) {
     int back = static_cast<int>(startPos);
     int style = 0;
     while (--back) {

@@ -2,6 +2,7 @@
 // of strings with variables inside them, numbers, block keywords (sections,
 // functions, macros, conditional compilation) and four keyword lists.
 // Folds block keywords that start a line.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -247,7 +248,8 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
           back--;
         }
         if (continued) {
-          styler.ColourTo(i + 1, state);
+          // The line end goes with the string, within the range.
+          styler.ColourTo(std::min(i + 1, endPos - 1), state);
         } else {
           styler.ColourTo(i, state);
           state = JARNEL_NSIS_DEFAULT;

@@ -254,7 +254,7 @@ int ClassifyWordRb(int start, int end, const WordList &keywords, Accessor &style
 
 // Whether "<<" at pos, where a regular expression is preferred, starts a
 // here-document: not after "undef", "def" or "alias" at the line start.
-bool SureThisIsHeredoc(int pos, Accessor &styler, std::string &prevWord) {
+bool SureThisIsHeredoc(int pos, Accessor &styler) {
   styler.Flush();
   int j = styler.LineStart(styler.LineFromPosition(pos));
   while (j < pos && (CharAt(styler, j) == ' ' || CharAt(styler, j) == '\t'))
@@ -264,10 +264,10 @@ bool SureThisIsHeredoc(int pos, Accessor &styler, std::string &prevWord) {
   const int style = StyleAt(styler, j);
   if (style != JARNEL_RUBY_WORD && style != JARNEL_RUBY_WORD_DEMOTED && style != JARNEL_RUBY_IDENTIFIER)
     return true;
-  prevWord.clear();
-  while (j < pos && isSafeWordcharOrHigh(CharAt(styler, j)) && prevWord.size() < maxKeywordLength - 1)
-    prevWord += static_cast<char>(CharAt(styler, j++));
-  return !(prevWord == "undef" || prevWord == "def" || prevWord == "alias");
+  std::string first;
+  while (j < pos && isSafeWordcharOrHigh(CharAt(styler, j)) && first.size() < maxKeywordLength - 1)
+    first += static_cast<char>(CharAt(styler, j++));
+  return !(first == "undef" || first == "def" || first == "alias");
 }
 
 // Whether "<<" at pos, where no regular expression is preferred, is surely
@@ -467,8 +467,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         colourTo(i, JARNEL_RUBY_OPERATOR);
         if (chNext2 == '"' || chNext2 == '\'' || chNext2 == '`' || chNext2 == '_' || chNext2 == '-' ||
             (chNext2 < 0x80 && std::isalpha(chNext2))) {
-          const bool isHereDoc =
-              preferRE ? SureThisIsHeredoc(i - 1, styler, prevWord) : !SureThisIsNotHeredoc(i - 1, styler);
+          const bool isHereDoc = preferRE ? SureThisIsHeredoc(i - 1, styler) : !SureThisIsNotHeredoc(i - 1, styler);
           if (isHereDoc) {
             state = JARNEL_RUBY_HERE_DELIM;
             hereDoc.state = 0;
