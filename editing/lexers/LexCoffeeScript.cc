@@ -198,6 +198,9 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
         if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
           sc.Forward();
       } else if (sc.ch == (sc.state == JARNEL_COFFEESCRIPT_STRING ? '"' : '\'')) {
+        // What follows a string comes after its closing quote, not after
+        // the last character inside it.
+        chPrevNonWhite = sc.ch;
         sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
       }
       break;
@@ -207,10 +210,12 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
       break;
     case JARNEL_COFFEESCRIPT_VERBATIM:
       if (sc.ch == '"') {
-        if (sc.chNext == '"')
+        if (sc.chNext == '"') {
           sc.Forward();
-        else
+        } else {
+          chPrevNonWhite = sc.ch;
           sc.ForwardSetState(JARNEL_COFFEESCRIPT_DEFAULT);
+        }
       }
       break;
     case JARNEL_COFFEESCRIPT_REGEX:

@@ -164,6 +164,10 @@ bool InTagState(int state) {
          state == JARNEL_HTML_OTHER || state == JARNEL_HTML_DOUBLESTRING || state == JARNEL_HTML_SINGLESTRING;
 }
 
+bool IsSgmlState(int state) {
+  return state >= JARNEL_HTML_SGML_DEFAULT && state <= JARNEL_HTML_SGML_BLOCK_DEFAULT;
+}
+
 bool IsPHPStringState(int state) {
   return state == JARNEL_HTML_PHP_HSTRING || state == JARNEL_HTML_PHP_SIMPLESTRING ||
          state == JARNEL_HTML_PHP_HSTRING_VARIABLE || state == JARNEL_HTML_PHP_COMPLEX_VARIABLE;
@@ -453,6 +457,19 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
                 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
                 : JARNEL_HTML_DEFAULT;
   }
+  // An SGML declaration is re-read from the start of the line where it
+  // began: a token in it that ends at a line end gives the line end its
+  // style, which is then not the state after it.
+  if (IsSgmlState(state)) {
+    while (startPos > 0 && IsSgmlState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) {
+      const unsigned int backLineStart = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos) - 1));
+      length += startPos - backLineStart;
+      startPos = backLineStart;
+    }
+    state = startPos > 0
+                ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                : JARNEL_HTML_DEFAULT;
+  }
   // A string can be a here-document, whose delimiter must be read again:
   // re-read from the start of the line where the string began.
   if (IsPHPStringState(state)) {
@@ -512,7 +529,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     if (printed != StateForPrintState(printed))
       scriptLanguage = eScriptVBS;
   }
-  ScriptType beforeLanguage = ScriptOfState(beforePreProc);
+  // The language to go back to after a server block, as the line before
+  // left it.
+  ScriptType beforeLanguage =
+      lineCurrent > 0 ? static_cast<ScriptType>((lineState >> 25) & 0x0F) : ScriptOfState(beforePreProc);
 
   const bool foldHTML = styler.GetPropertyInt("fold.html", 0) != 0;
   const bool fold = foldHTML && styler.GetPropertyInt("fold", 0) != 0;
@@ -538,20 +558,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   int chPrev = ' ';
   int ch = ' ';
   int chPrevNonWhite = ' ';
-  // The character before a JavaScript regular expression, looking back over
-  // blanks and comments (in a server block too, whose language code is
-  // VBScript's whatever it holds).
-  if (ScriptOfState(state) == eScriptJS && startPos > 0) {
-    int back = static_cast<int>(startPos);
-    int style = 0;
-    while (--back) {
-      style = StateForPrintState(static_cast<unsigned char>(styler.StyleAt(back)));
-      if (style < JARNEL_HTML_JS_DEFAULT || style > JARNEL_HTML_JS_COMMENTDOC)
-        break;
-    }
-    if (style == JARNEL_HTML_JS_SYMBOLS)
-      chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
-  }
+  // Whether a "/" may start a JavaScript regular expression carries over
+  // line ends, as the last character other than a blank before it.
+  if (lineCurrent > 0 && ((lineState >> 24) & 1))
+    chPrevNonWhite = ',';
 
   styler.StartSegment(startPos);
   const int lengthDoc = static_cast<int>(startPos) + length;
@@ -567,7 +577,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   auto writeLineState = [&](int line) {
     styler.SetLineState(line, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) | ((tagClosing ? 1 : 0) << 3) |
                                   ((aspScript & 0x0F) << 4) | ((clientScript & 0x0F) << 8) |
-                                  ((beforePreProc & 0xFF) << 12) | ((scriptLanguage & 0x0F) << 20));
+                                  ((beforePreProc & 0xFF) << 12) | ((scriptLanguage & 0x0F) << 20) |
+                                  ((setOKBeforeJSRE.Contains(chPrevNonWhite) ? 1 : 0) << 24) |
+                                  ((beforeLanguage & 0x0F) << 25));
   };
   auto endTag = [&](int i) {
     colourTo(i, JARNEL_HTML_TAG);

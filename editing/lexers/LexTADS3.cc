@@ -1,6 +1,7 @@
 // TADS 3: code, strings with embedded expressions, message parameters,
 // library directives and HTML tags inside strings; folding by braces,
 // brackets, strings, block comments and brace-less object definitions.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -19,6 +20,7 @@ constexpr int T3_SINGLE_QUOTE = 1;
 constexpr int T3_INT_EXPRESSION = 2;
 constexpr int T3_INT_EXPRESSION_IN_TAG = 4;
 constexpr int T3_HTML_SQUOTE = 8;
+constexpr int T3_BRACKET_SHIFT = 16;
 
 // Folder state bits, kept above the level in the high half of a level word.
 constexpr int T3_SEENSTART = 1 << 12;
@@ -420,14 +422,20 @@ void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordLis
   int lineState = 0;
   const unsigned int endPos = startPos + length;
   const int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  if (lineCurrent > 0)
+  // The depth of parentheses in an embedded expression goes on over line
+  // ends with the line's state.
+  if (lineCurrent > 0) {
     lineState = styler.GetLineState(lineCurrent - 1);
+    bracketLevel = (lineState >> T3_BRACKET_SHIFT) & 0xFF;
+    lineState &= ~(0xFF << T3_BRACKET_SHIFT);
+  }
   StyleContext sc(startPos, length, initStyle, styler);
 
   while (sc.More()) {
     // Every line end met records the line's state, empty lines too.
     while (sc.More() && IsEOL(sc.ch, sc.chNext)) {
-      styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)), lineState);
+      styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)),
+                          lineState | (std::min(bracketLevel, 0xFF) << T3_BRACKET_SHIFT));
       visibleChars = 0;
       sc.Forward();
     }

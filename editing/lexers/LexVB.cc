@@ -70,6 +70,11 @@ void ColouriseVBDoc(unsigned int startPos, int length, int initStyle, WordList *
       s[std::strlen(s) - 1] = '\0';
     if (std::strcmp(s, "rem") == 0) {
       sc.ChangeState(JARNEL_VB_COMMENT);
+      // A "rem" that ends its line is a comment of that line alone.
+      if (sc.atLineEnd) {
+        visibleChars = 0;
+        sc.ForwardSetState(JARNEL_VB_DEFAULT);
+      }
     } else {
       if (keywords.InList(s))
         sc.ChangeState(JARNEL_VB_KEYWORD);
