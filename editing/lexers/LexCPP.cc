@@ -25,6 +25,15 @@
 
 namespace {
 
+// Whether the text at pos is s, every byte of it (a raw string's delimiter
+// may hold any byte).
+bool MatchesHere(LexAccessor &styler, unsigned int pos, const std::string &s) {
+  for (size_t k = 0; k < s.size(); k++)
+    if (styler.SafeGetCharAt(static_cast<int>(pos + k)) != s[k])
+      return false;
+  return true;
+}
+
 int StripInactive(int style) {
   return style & ~JARNEL_CPP_INACTIVE;
 }
@@ -484,7 +493,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
       }
       break;
     case JARNEL_CPP_STRINGRAW:
-      if (sc.Match(rawStringTerminator.c_str()) && (!rawStringTerminator.empty() || sc.ch == 0)) {
+      if (rawStringTerminator.empty() ? sc.ch == 0 : MatchesHere(styler, sc.currentPos, rawStringTerminator)) {
         for (size_t termPos = rawStringTerminator.size(); termPos; termPos--)
           sc.Forward();
         sc.SetState(JARNEL_CPP_DEFAULT | activitySet);

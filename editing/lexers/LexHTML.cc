@@ -506,6 +506,15 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   ScriptType aspScript = static_cast<ScriptType>((lineState >> 4) & 0x0F);
   ScriptType clientScript = static_cast<ScriptType>((lineState >> 8) & 0x0F);
   int beforePreProc = (lineState >> 12) & 0xFF;
+  // An unclosed string that had reached the line end before the line's
+  // text ended there; one that reached it only there goes on to that text.
+  if (lineCurrent > 0 && ((lineState >> 29) & 1) && IsLineEnd(static_cast<unsigned char>(styler[startPos - 1])) &&
+      !IsLineEnd(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos))))) {
+    if (state == JARNEL_HTML_JS_STRINGEOL)
+      state = JARNEL_HTML_JS_DEFAULT;
+    else if (state == JARNEL_HTML_VBS_STRINGEOL)
+      state = JARNEL_HTML_VBS_DEFAULT;
+  }
 
   // A template comment line outside template blocks leaves the document as
   // it was.
@@ -575,11 +584,17 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       i++;
   };
   auto writeLineState = [&](int line) {
-    styler.SetLineState(line, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) | ((tagClosing ? 1 : 0) << 3) |
-                                  ((aspScript & 0x0F) << 4) | ((clientScript & 0x0F) << 8) |
-                                  ((beforePreProc & 0xFF) << 12) | ((scriptLanguage & 0x0F) << 20) |
-                                  ((setOKBeforeJSRE.Contains(chPrevNonWhite) ? 1 : 0) << 24) |
-                                  ((beforeLanguage & 0x0F) << 25));
+    int bits = (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) | ((tagClosing ? 1 : 0) << 3);
+    bits |= ((aspScript & 0x0F) << 4) | ((clientScript & 0x0F) << 8) | ((beforePreProc & 0xFF) << 12);
+    bits |= (scriptLanguage & 0x0F) << 20;
+    // What the next line's start needs of what came before: whether a "/"
+    // may start a regular expression, the language to go back to after a
+    // server block, and whether an unclosed string reached this line end
+    // before it.
+    bits |= (setOKBeforeJSRE.Contains(chPrevNonWhite) ? 1 : 0) << 24;
+    bits |= (beforeLanguage & 0x0F) << 25;
+    bits |= (state == JARNEL_HTML_JS_STRINGEOL || state == JARNEL_HTML_VBS_STRINGEOL ? 1 : 0) << 29;
+    styler.SetLineState(line, bits);
   };
   auto endTag = [&](int i) {
     colourTo(i, JARNEL_HTML_TAG);

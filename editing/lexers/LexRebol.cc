@@ -180,8 +180,9 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
         sc.ForwardSetState(JARNEL_REBOL_DEFAULT);
     } else if (sc.state == JARNEL_REBOL_PREFACE) {
       if (sc.MatchIgnoreCase("rebol")) {
+        // Blanks up to the text's end, past which the reader gives blanks.
         int i = 5;
-        while (IsBlank(sc.GetRelative(i)))
+        while (static_cast<int>(sc.currentPos) + i < styler.Length() && IsBlank(sc.GetRelative(i)))
           i++;
         if (sc.GetRelative(i) == '[')
           sc.SetState(JARNEL_REBOL_DEFAULT);

@@ -30,6 +30,11 @@ bool HasPrevLineContent(StyleContext &sc) {
 // A line that holds nothing more after "%" marks and blanks ends here: the
 // run takes the state, and the line end starts a new line.
 bool FollowToLineEnd(int c, int state, unsigned int endPos, StyleContext &sc) {
+  // A line with nothing after its "%" ends at its line end too.
+  if (IsNewline(sc.ch)) {
+    sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);
+    return true;
+  }
   unsigned int i = 0;
   while (sc.GetRelative(++i) == c && sc.currentPos + i < endPos) {
   }
@@ -82,16 +87,6 @@ void ColouriseTxt2tagsDoc(unsigned int startPos, int length, int initStyle, Word
   // The document starts at the beginning of a line.
   if (startPos == 0)
     initStyle = JARNEL_TXT2TAGS_LINE_BEGIN;
-  // Settings, comments and filters style their line end and end with it:
-  // a line after one starts afresh, unless a backslash took the line end.
-  if (startPos > 0 && (initStyle == JARNEL_TXT2TAGS_OPTION || initStyle == JARNEL_TXT2TAGS_POSTPROC ||
-                       initStyle == JARNEL_TXT2TAGS_PREPROC || initStyle == JARNEL_TXT2TAGS_COMMENT)) {
-    int back = static_cast<int>(startPos) - 1;
-    if (styler.SafeGetCharAt(back) == '\n' && back > 0 && styler.SafeGetCharAt(back - 1) == '\r')
-      back--;
-    if (IsNewline(styler.SafeGetCharAt(back)) && (back == 0 || styler.SafeGetCharAt(back - 1) != '\\'))
-      initStyle = JARNEL_TXT2TAGS_LINE_BEGIN;
-  }
   StyleContext sc(startPos, length, initStyle, styler);
 
   while (sc.More()) {
