@@ -443,33 +443,28 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   }
   int state = StateForPrintState(initStyle);
 
-  // Inside a tag the tag may be a script tag: re-read from the start of the
-  // line where the tag began, so that language attributes are seen.
-  if (InTagState(state)) {
-    while (startPos > 0 && InTagState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) {
+  // Goes back a line at a time while the style before the start is of one
+  // kind, and gives the state that the text before the new start leaves.
+  const auto backUpOverLinesOf = [&](bool (*kind)(int)) {
+    while (startPos > 0 && kind(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) {
       const unsigned int backLineStart = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos) - 1));
       length += startPos - backLineStart;
       startPos = backLineStart;
     }
-    // That line starts in the state the text before leaves, which is not
-    // always the default (an SGML declaration may run over line ends).
-    state = startPos > 0
-                ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
-                : JARNEL_HTML_DEFAULT;
-  }
+    return startPos > 0 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                        : static_cast<int>(JARNEL_HTML_DEFAULT);
+  };
+  // Inside a tag the tag may be a script tag: re-read from the start of the
+  // line where the tag began, so that language attributes are seen.  That
+  // line starts in the state the text before leaves, which is not always
+  // the default (an SGML declaration may run over line ends).
+  if (InTagState(state))
+    state = backUpOverLinesOf(InTagState);
   // An SGML declaration is re-read from the start of the line where it
   // began: a token in it that ends at a line end gives the line end its
   // style, which is then not the state after it.
-  if (IsSgmlState(state)) {
-    while (startPos > 0 && IsSgmlState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) {
-      const unsigned int backLineStart = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos) - 1));
-      length += startPos - backLineStart;
-      startPos = backLineStart;
-    }
-    state = startPos > 0
-                ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
-                : JARNEL_HTML_DEFAULT;
-  }
+  if (IsSgmlState(state))
+    state = backUpOverLinesOf(IsSgmlState);
   // A string can be a here-document, whose delimiter must be read again:
   // re-read from the start of the line where the string began.
   if (IsPHPStringState(state)) {
