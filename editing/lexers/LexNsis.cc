@@ -154,9 +154,35 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
   // the next; anything else restarts in the default state.
   if (state != JARNEL_NSIS_COMMENT && state != JARNEL_NSIS_COMMENTBOX && !IsStringState(state))
     state = JARNEL_NSIS_DEFAULT;
-  // Comments and strings carry over only when a backslash ends the line
-  // before (blanks allowed after it in strings).
-  if (state == JARNEL_NSIS_COMMENT || IsStringState(state)) {
+  // A string styled up to a line start went on over its line end; it ends
+  // there when the line starts with a line end of its own and no backslash
+  // (blanks and line ends after it) ends the line before, as the pass that
+  // styled it decided at that line end.
+  const bool afterLineEnd = startPos > 0 && (styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\r' ||
+                                             styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\n');
+  if (IsStringState(state) && afterLineEnd) {
+    const char first = styler.SafeGetCharAt(static_cast<int>(startPos));
+    if (first == '\r' || first == '\n') {
+      int back = static_cast<int>(startPos) - 1;
+      const int line = styler.LineFromPosition(back);
+      bool continued = false;
+      while (back > 0 && styler.LineFromPosition(back) == line) {
+        const char t = styler.SafeGetCharAt(back);
+        if (t == '\\') {
+          continued = true;
+          break;
+        }
+        if (t != '\t' && t != '\n' && t != '\r' && t != ' ')
+          break;
+        back--;
+      }
+      if (!continued)
+        state = JARNEL_NSIS_DEFAULT;
+    }
+  }
+  // Comments, and strings restarted inside a line, carry over only when a
+  // backslash ends the line before (blanks allowed after it in strings).
+  if (state == JARNEL_NSIS_COMMENT || (IsStringState(state) && !afterLineEnd)) {
     int back = static_cast<int>(startPos) - 1;
     while (back >= 0 && (styler.SafeGetCharAt(back) == '\r' || styler.SafeGetCharAt(back) == '\n'))
       back--;
