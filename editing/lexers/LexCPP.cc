@@ -707,10 +707,11 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
       }
     }
 
-    if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
+    if (!IsASpace(sc.ch) && !IsSpaceEquiv(StripInactive(sc.state))) {
       // Only an operator can go before a regular expression: a character
       // inside a string or a number counts as none, as it does when
-      // styling starts after it.
+      // styling starts after it; comments count as blanks, in inactive
+      // code too.
       chPrevNonWhite = StripInactive(sc.state) == JARNEL_CPP_OPERATOR ? sc.ch : ' ';
       visibleChars++;
     }
