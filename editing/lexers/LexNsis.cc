@@ -148,6 +148,20 @@ int classifyWordNsis(unsigned int start, unsigned int end, WordList *keywordList
   return JARNEL_NSIS_DEFAULT;
 }
 
+// Whether a backslash ends the line of pos, looking back from pos over
+// blanks and line ends within that line: a string goes on over the line end.
+bool ContinuedAt(Accessor &styler, int pos) {
+  const int line = styler.LineFromPosition(pos);
+  for (int back = pos; back > 0 && styler.LineFromPosition(back) == line; back--) {
+    const char t = styler.SafeGetCharAt(back);
+    if (t == '\\')
+      return true;
+    if (t != '\t' && t != '\n' && t != '\r' && t != ' ')
+      return false;
+  }
+  return false;
+}
+
 void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {
   int state = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(JARNEL_NSIS_DEFAULT);
   // Only comments, comment boxes and strings carry over from one line to
@@ -162,23 +176,8 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
                                              styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\n');
   if (IsStringState(state) && afterLineEnd) {
     const char first = styler.SafeGetCharAt(static_cast<int>(startPos));
-    if (first == '\r' || first == '\n') {
-      int back = static_cast<int>(startPos) - 1;
-      const int line = styler.LineFromPosition(back);
-      bool continued = false;
-      while (back > 0 && styler.LineFromPosition(back) == line) {
-        const char t = styler.SafeGetCharAt(back);
-        if (t == '\\') {
-          continued = true;
-          break;
-        }
-        if (t != '\t' && t != '\n' && t != '\r' && t != ' ')
-          break;
-        back--;
-      }
-      if (!continued)
-        state = JARNEL_NSIS_DEFAULT;
-    }
+    if ((first == '\r' || first == '\n') && !ContinuedAt(styler, static_cast<int>(startPos) - 1))
+      state = JARNEL_NSIS_DEFAULT;
   }
   // Comments, and strings restarted inside a line, carry over only when a
   // backslash ends the line before (blanks allowed after it in strings).
@@ -260,20 +259,7 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
       } else if (n == '\r' || n == '\n') {
         // A backslash ending the line, blanks allowed after it, continues
         // the string.
-        const int line = styler.LineFromPosition(static_cast<int>(i));
-        int back = static_cast<int>(i);
-        bool continued = false;
-        while (back > 0 && styler.LineFromPosition(back) == line) {
-          const char t = styler.SafeGetCharAt(back);
-          if (t == '\\') {
-            continued = true;
-            break;
-          }
-          if (t != '\t' && t != '\n' && t != '\r' && t != ' ')
-            break;
-          back--;
-        }
-        if (continued) {
+        if (ContinuedAt(styler, static_cast<int>(i))) {
           // The line end goes with the string, within the range.
           styler.ColourTo(std::min(i + 1, endPos - 1), state);
         } else {
