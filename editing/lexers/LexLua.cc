@@ -74,8 +74,10 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineEnd)
       saveLineState();
-    if (sc.atLineStart && sc.state == JARNEL_LUA_STRING)
-      sc.SetState(JARNEL_LUA_STRING);
+    // A string that goes on over a line end is styled a line at a time, so
+    // that an unclosed end restyles only its own line, single-quoted too.
+    if (sc.atLineStart && (sc.state == JARNEL_LUA_STRING || sc.state == JARNEL_LUA_CHARACTER))
+      sc.SetState(sc.state);
 
     // A backslash at the line end continues a quoted string.
     if ((sc.state == JARNEL_LUA_STRING || sc.state == JARNEL_LUA_CHARACTER) && sc.ch == '\\' &&
