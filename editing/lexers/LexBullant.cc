@@ -76,6 +76,9 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
   for (unsigned int i = startPos; i < lengthDoc; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    // The character before the next one: an escaped character when a
+    // backslash takes it along.
+    char before = ch;
 
     if (!IsASpace(static_cast<unsigned char>(ch)))
       visibleChars++;
@@ -150,6 +153,7 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
     } else if (state == JARNEL_BULLANT_STRING) {
       if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\') {
+          before = chNext;
           i++;
           chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
         }
@@ -170,6 +174,7 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
         state = JARNEL_BULLANT_STRINGEOL;
       } else if (ch == '\\') {
         if (chNext == '"' || chNext == '\'' || chNext == '\\') {
+          before = chNext;
           i++;
           chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
         }
@@ -183,6 +188,10 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
       if (state == JARNEL_BULLANT_STRINGEOL) {
         styler.ColourTo(i, state);
         state = JARNEL_BULLANT_DEFAULT;
+      } else if (state == JARNEL_BULLANT_CHARACTER) {
+        // Continued over the line end: styled a line at a time, so that an
+        // open end on a later line restyles only that line.
+        styler.ColourTo(i, state);
       }
       if (fold) {
         int lev = levelPrev;
@@ -198,7 +207,7 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
       visibleChars = 0;
       endFound = false;
     }
-    chPrev = ch;
+    chPrev = before;
   }
   if (lengthDoc > startPos)
     styler.ColourTo(lengthDoc - 1, state);
