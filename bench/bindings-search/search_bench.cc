@@ -14,14 +14,11 @@
 
 #include "rounds.h"
 
-namespace
-{
+namespace {
 
 const int docs = 20000;
-const char *const words[]
-  = { "running", "runner", "river", "stone", "bright", "light", "search",
-      "engine",  "index",  "quick", "brown", "foxes",  "jumped", "lazy",
-      "dogs",    "apple",  "orange", "tables" };
+const char *const words[] = { "running", "runner", "river", "stone", "bright", "light", "search", "engine",
+  "index", "quick", "brown", "foxes", "jumped", "lazy", "dogs", "apple", "orange", "tables" };
 
 std::string
 text_of (int i)
@@ -37,23 +34,20 @@ text_of (int i)
   return t;
 }
 
-const char *const queries[] = { "river stone", "quick OR lazy", "\"brown foxes\"",
-                                "run*", "apple -orange" };
+const char *const queries[] = { "river stone", "quick OR lazy", "\"brown foxes\"", "run*", "apple -orange" };
 
 double
 now ()
 {
-  return std::chrono::duration<double> (
-           std::chrono::steady_clock::now ().time_since_epoch ())
-    .count ();
+  return std::chrono::duration<double> (std::chrono::steady_clock::now ().time_since_epoch ()).count ();
 }
 
 double
 index_binding (const std::string &dir)
 {
   double t0 = now ();
-  XapianWritableDatabase *db = xapian_writable_database_new (
-    dir.c_str (), XAPIAN_DATABASE_ACTION_CREATE_OR_OVERWRITE, NULL);
+  XapianWritableDatabase *db
+      = xapian_writable_database_new (dir.c_str (), XAPIAN_DATABASE_ACTION_CREATE_OR_OVERWRITE, NULL);
   XapianTermGenerator *gen = xapian_term_generator_new ();
   XapianStem *stem = xapian_stem_new_for_language ("english", NULL);
   xapian_term_generator_set_stemmer (gen, stem);
@@ -106,11 +100,10 @@ query_binding (const std::string &dir, int reps)
   for (int r = 0; r < reps; r++)
     for (const char *q : queries)
       {
-        XapianQuery *query = xapian_query_parser_parse_query_full (
-          qp, q,
-          XapianQueryParserFeature (XAPIAN_QUERY_PARSER_FEATURE_DEFAULT
-                                    | XAPIAN_QUERY_PARSER_FEATURE_WILDCARD),
-          "", NULL);
+        XapianQuery *query = xapian_query_parser_parse_query_full (qp, q,
+            XapianQueryParserFeature (
+                XAPIAN_QUERY_PARSER_FEATURE_DEFAULT | XAPIAN_QUERY_PARSER_FEATURE_WILDCARD),
+            "", NULL);
         xapian_enquire_set_query (enq, query, 0);
         XapianMSet *m = xapian_enquire_get_mset (enq, 0, 10, NULL);
         XapianMSetIterator *it = xapian_mset_get_begin (m);
@@ -138,8 +131,8 @@ query_engine (const std::string &dir, int reps)
   for (int r = 0; r < reps; r++)
     for (const char *q : queries)
       {
-        enq.set_query (qp.parse_query (
-          q, Xapian::QueryParser::FLAG_DEFAULT | Xapian::QueryParser::FLAG_WILDCARD));
+        enq.set_query (
+            qp.parse_query (q, Xapian::QueryParser::FLAG_DEFAULT | Xapian::QueryParser::FLAG_WILDCARD));
         Xapian::MSet m = enq.get_mset (0, 10);
         for (auto it = m.begin (); it != m.end (); ++it)
           it.get_document ().get_docid ();
@@ -165,11 +158,11 @@ main ()
       bench_samples_add (&qe, query_engine (b, 200) * 1e6);
     }
   std::printf ("%d documents, %d rounds; ours: the binding; anchor: the "
-               "engine's C++ interface\n", docs, rounds);
+               "engine's C++ interface\n",
+      docs, rounds);
   bench_print_header (stdout, "s, query in us");
   bench_print_row (stdout, "indexing (s)", &ib, &ie, BENCH_LOWER_IS_BETTER);
-  bench_print_row (stdout, "query latency (us)", &qb, &qe,
-                   BENCH_LOWER_IS_BETTER);
+  bench_print_row (stdout, "query latency (us)", &qb, &qe, BENCH_LOWER_IS_BETTER);
   std::string cmd = std::string ("rm -rf '") + dir + "'";
   if (std::system (cmd.c_str ()) != 0)
     return 1;

@@ -24,8 +24,7 @@
 #include "loopback.h"
 #include "rounds.h"
 
-namespace
-{
+namespace {
 
 using test_support::free_port;
 
@@ -50,9 +49,7 @@ spawn (const std::vector<std::string> &argv)
 double
 now ()
 {
-  return std::chrono::duration<double> (
-           std::chrono::steady_clock::now ().time_since_epoch ())
-    .count ();
+  return std::chrono::duration<double> (std::chrono::steady_clock::now ().time_since_epoch ()).count ();
 }
 
 } // namespace
@@ -78,25 +75,21 @@ main ()
   fclose (f);
 
   const int tracker_port = free_port ();
-  const std::string announce
-    = "http://127.0.0.1:" + std::to_string (tracker_port) + "/announce";
+  const std::string announce = "http://127.0.0.1:" + std::to_string (tracker_port) + "/announce";
   LibTorrentFileStorage *fs = lib_torrent_file_storage_new ();
   lib_torrent_file_storage_add_files (
-    fs, "data", +[] (const gchar *) -> gboolean { return TRUE; }, NULL);
-  LibTorrentCreateTorrent *ct
-    = lib_torrent_create_torrent_new_from_file_storage (fs);
+      fs, "data", +[] (const gchar *) -> gboolean { return TRUE; }, NULL);
+  LibTorrentCreateTorrent *ct = lib_torrent_create_torrent_new_from_file_storage (fs);
   lib_torrent_create_torrent_add_tracker (ct, announce.c_str ());
   lib_torrent_create_torrent_set_piece_hashes (ct, ".");
   lib_torrent_create_torrent_save (ct, "data.torrent");
   g_object_unref (ct);
   g_object_unref (fs);
 
-  LibTorrentSession *probe = static_cast<LibTorrentSession *> (g_object_new (
-    LIB_TORRENT_TYPE_SESSION, "listen-interface", "127.0.0.1", "dht", FALSE,
-    "local-service-discovery", FALSE, "upnp", FALSE, NULL));
+  LibTorrentSession *probe = static_cast<LibTorrentSession *> (g_object_new (LIB_TORRENT_TYPE_SESSION,
+      "listen-interface", "127.0.0.1", "dht", FALSE, "local-service-discovery", FALSE, "upnp", FALSE, NULL));
   LibTorrentTorrentInfo *info = lib_torrent_torrent_info_new ("data.torrent");
-  LibTorrentTorrent *pt
-    = lib_torrent_session_add_torrent_info (probe, info, "probe", FALSE);
+  LibTorrentTorrent *pt = lib_torrent_session_add_torrent_info (probe, info, "probe", FALSE);
   gchar *hash = lib_torrent_torrent_get_info_hash (pt);
   lib_torrent_session_remove_torrent (probe, pt, 0);
   g_object_unref (pt);
@@ -109,17 +102,15 @@ main ()
   g_free (hash);
   const std::string addr = "127.0.0.1:" + std::to_string (tracker_port);
   FILE *conf = fopen ("tracker.conf", "w");
-  fprintf (conf, "listen.tcp %s\nlisten.udp %s\naccess.whitelist %s/whitelist\n",
-           addr.c_str (), addr.c_str (), dir.c_str ());
+  fprintf (conf, "listen.tcp %s\nlisten.udp %s\naccess.whitelist %s/whitelist\n", addr.c_str (),
+      addr.c_str (), dir.c_str ());
   fclose (conf);
   std::vector<pid_t> children;
   children.push_back (spawn ({ "opentracker", "-f", dir + "/tracker.conf" }));
   g_usleep (300000);
-  children.push_back (spawn (
-    { "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
-      "--bt-seed-unverified=true", "--enable-dht=false", "--enable-dht6=false",
-      "--bt-enable-lpd=false", "--enable-peer-exchange=false",
-      "--disable-ipv6=true", "--listen-port=" + std::to_string (free_port ()),
+  children.push_back (spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
+      "--bt-seed-unverified=true", "--enable-dht=false", "--enable-dht6=false", "--bt-enable-lpd=false",
+      "--enable-peer-exchange=false", "--disable-ipv6=true", "--listen-port=" + std::to_string (free_port ()),
       dir + "/data.torrent" }));
   g_usleep (1000000);
 
@@ -132,12 +123,11 @@ main ()
     {
       const std::string to = dir + "/ours" + std::to_string (run);
       g_mkdir (to.c_str (), 0755);
-      LibTorrentSession *s = static_cast<LibTorrentSession *> (g_object_new (
-        LIB_TORRENT_TYPE_SESSION, "listen-interface", "127.0.0.1", "dht", FALSE,
-        "local-service-discovery", FALSE, "upnp", FALSE, NULL));
+      LibTorrentSession *s
+          = static_cast<LibTorrentSession *> (g_object_new (LIB_TORRENT_TYPE_SESSION, "listen-interface",
+              "127.0.0.1", "dht", FALSE, "local-service-discovery", FALSE, "upnp", FALSE, NULL));
       double t0 = now ();
-      LibTorrentTorrent *t
-        = lib_torrent_session_add_file (s, "data.torrent", to.c_str (), FALSE);
+      LibTorrentTorrent *t = lib_torrent_session_add_file (s, "data.torrent", to.c_str (), FALSE);
       bool done = false;
       for (;;)
         {
@@ -162,12 +152,9 @@ main ()
 
       const std::string them = dir + "/theirs" + std::to_string (run);
       t0 = now ();
-      pid_t pid = spawn ({ "aria2c", "--quiet=true", "--dir=" + them,
-                           "--seed-time=0", "--enable-dht=false",
-                           "--enable-dht6=false", "--bt-enable-lpd=false",
-                           "--disable-ipv6=true",
-                           "--listen-port=" + std::to_string (free_port ()),
-                           dir + "/data.torrent" });
+      pid_t pid = spawn ({ "aria2c", "--quiet=true", "--dir=" + them, "--seed-time=0", "--enable-dht=false",
+          "--enable-dht6=false", "--bt-enable-lpd=false", "--disable-ipv6=true",
+          "--listen-port=" + std::to_string (free_port ()), dir + "/data.torrent" });
       int status = 0;
       waitpid (pid, &status, 0);
       const double their_took = now () - t0;
@@ -188,11 +175,10 @@ main ()
   if (failed)
     return 1;
   std::printf ("64 MiB torrent, %d rounds; ours: the binding; anchor: "
-               "aria2c\n", rounds);
+               "aria2c\n",
+      rounds);
   bench_print_header (stdout, "");
-  bench_print_row (stdout, "download (s)", &ours, &theirs,
-                   BENCH_LOWER_IS_BETTER);
-  bench_print_row (stdout, "download (MB/s)", &ours_rate, &theirs_rate,
-                   BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "download (s)", &ours, &theirs, BENCH_LOWER_IS_BETTER);
+  bench_print_row (stdout, "download (MB/s)", &ours_rate, &theirs_rate, BENCH_HIGHER_IS_BETTER);
   return std::system (("rm -rf '" + dir + "'").c_str ()) == 0 ? 0 : 1;
 }

@@ -265,8 +265,8 @@ int main(int argc, char **argv) {
       ClassifyPass(doc, 0, doc.Length(), classes);
       bench_samples_add(&wholeAnchor, mb / Seconds(start));
     }
-    std::printf("\n%s: %.1f MB, %d lines, restyled tail of %d bytes from line %d, %d document faults\n",
-                language.lexer, mb, doc.Lines(), doc.Length() - lineStart, line, doc.faults);
+    std::printf("\n%s: %.1f MB, %d lines, restyled tail of %d bytes from line %d, %d document faults\n", language.lexer,
+                mb, doc.Lines(), doc.Length() - lineStart, line, doc.faults);
     bench_print_header(stdout, "MB/s; us");
     bench_print_row(stdout, "whole (MB/s)", &whole, &wholeAnchor, BENCH_HIGHER_IS_BETTER);
     bench_print_row(stdout, "incremental (us)", &incremental, &incrementalAnchor, BENCH_LOWER_IS_BETTER);

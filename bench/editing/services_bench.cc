@@ -152,8 +152,8 @@ void Search(long megabytes, int rounds) {
     for (int r = 0; r < rounds; r++) {
       int length = static_cast<int>(std::strlen(run.pattern));
       const auto t0 = Clock::now();
-      found = doc.FindText(0, doc.Length(), run.pattern, run.caseSensitive, false, false, run.regExp, 0, &length,
-                           &folder);
+      found =
+          doc.FindText(0, doc.Length(), run.pattern, run.caseSensitive, false, false, run.regExp, 0, &length, &folder);
       const auto t1 = Clock::now();
       bench_samples_add(&ours[i], mb / Seconds(t0, t1));
       if (haveFile) {

@@ -194,8 +194,8 @@ void Typing(long totalBytes, long burstBytes, bool undo) {
       // The anchor has not run yet: the peak is ours alone.
       const long peak = PeakRssBytes() - baseRss;
       std::printf("  total: %.2f s, %.1f MB/s, %ld chunks, %d lines\n", dt, mb / dt, chunks, doc->LinesTotal());
-      std::printf("  peak RSS above start: %.1f MB = %.2f x text size (text and style bytes: 2 x)\n",
-                  peak / 1048576.0, static_cast<double>(peak) / totalBytes);
+      std::printf("  peak RSS above start: %.1f MB = %.2f x text size (text and style bytes: 2 x)\n", peak / 1048576.0,
+                  static_cast<double>(peak) / totalBytes);
     }
     doc->Release();
 
@@ -212,8 +212,7 @@ void Typing(long totalBytes, long burstBytes, bool undo) {
 // Typing at one place costs the same whatever the size of the text.
 void TypingAtOnePlace() {
   const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
-  std::printf("Typing 4 MB at one place into texts of growing size, %d rounds; anchor: a plain gap buffer\n",
-              rounds);
+  std::printf("Typing 4 MB at one place into texts of growing size, %d rounds; anchor: a plain gap buffer\n", rounds);
   bench_print_header(stdout, "  ns/chunk");
   const int chunks = (4 << 20) / 4;
   for (int mb = 1; mb <= 64; mb *= 4) {
@@ -462,7 +461,7 @@ void LineLookups(int maxLines) {
   }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
   long megabytes = 100;

@@ -17,93 +17,109 @@
 
 namespace {
 
-std::atomic<int> done{0};
-std::atomic<unsigned long> sink{0};
+std::atomic<int> done{ 0 };
+std::atomic<unsigned long> sink{ 0 };
 
-void work(gpointer data) {
-  unsigned long x = GPOINTER_TO_UINT(data);
+void
+work (gpointer data)
+{
+  unsigned long x = GPOINTER_TO_UINT (data);
   for (int i = 0; i < 200; i++)
     x = x * 6364136223846793005ul + 1442695040888963407ul;
   sink += x;
   done++;
 }
 
-void pool_work(gpointer data, gpointer) { work(data); }
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-      .count();
+void
+pool_work (gpointer data, gpointer)
+{
+  work (data);
 }
 
-void wait_for(int n) {
-  while (done.load() < n)
-    g_usleep(100);
+double
+seconds_since (std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+}
+
+void
+wait_for (int n)
+{
+  while (done.load () < n)
+    g_usleep (100);
 }
 
 // Items per second through the pool.
-double run_pool(GThreadPool *pool, int n) {
+double
+run_pool (GThreadPool *pool, int n)
+{
   done = 0;
-  auto start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now ();
   for (int i = 0; i < n; i++)
-    g_thread_pool_push(pool, GUINT_TO_POINTER(i + 1), nullptr);
-  wait_for(n);
-  return n / seconds_since(start);
+    g_thread_pool_push (pool, GUINT_TO_POINTER (i + 1), nullptr);
+  wait_for (n);
+  return n / seconds_since (start);
 }
 
 // Items per second queued straight on the scheduler.
-double run_scheduler(LomecaScheduler *scheduler, int n) {
+double
+run_scheduler (LomecaScheduler *scheduler, int n)
+{
   done = 0;
-  auto start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now ();
   for (int i = 0; i < n; i++)
-    lomeca_scheduler_queue(scheduler, work, GUINT_TO_POINTER(i + 1), nullptr);
-  wait_for(n);
-  return n / seconds_since(start);
+    lomeca_scheduler_queue (scheduler, work, GUINT_TO_POINTER (i + 1), nullptr);
+  wait_for (n);
+  return n / seconds_since (start);
 }
 
 // Tasks per second run as task objects on the default scheduler.
-double run_tasks(int n) {
+double
+run_tasks (int n)
+{
   done = 0;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; i++) {
-    LomecaTask *task =
-        lomeca_task_new_with_func(work, GUINT_TO_POINTER(i + 1), nullptr);
-    lomeca_task_run(task);
-    g_object_unref(task);
-  }
-  wait_for(n);
-  return n / seconds_since(start);
+  auto start = std::chrono::steady_clock::now ();
+  for (int i = 0; i < n; i++)
+    {
+      LomecaTask *task = lomeca_task_new_with_func (work, GUINT_TO_POINTER (i + 1), nullptr);
+      lomeca_task_run (task);
+      g_object_unref (task);
+    }
+  wait_for (n);
+  return n / seconds_since (start);
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 100000;
+int
+main (int argc, char **argv)
+{
+  int n = argc > 1 ? atoi (argv[1]) : 100000;
   int tasks = n / 10;
   int threads = 4;
 
-  GThreadPool *pool =
-      g_thread_pool_new(pool_work, nullptr, threads, TRUE, nullptr);
-  LomecaScheduler *scheduler = lomeca_wsscheduler_new_full(threads, threads);
-  lomeca_scheduler_set_default(scheduler);
+  GThreadPool *pool = g_thread_pool_new (pool_work, nullptr, threads, TRUE, nullptr);
+  LomecaScheduler *scheduler = lomeca_wsscheduler_new_full (threads, threads);
+  lomeca_scheduler_set_default (scheduler);
 
   BenchSamples sched = BENCH_SAMPLES_INIT, pool_items = BENCH_SAMPLES_INIT;
   BenchSamples task = BENCH_SAMPLES_INIT, pool_tasks = BENCH_SAMPLES_INIT;
-  const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
-  for (int r = 0; r < rounds; r++) {
-    bench_samples_add(&sched, run_scheduler(scheduler, n));
-    bench_samples_add(&pool_items, run_pool(pool, n));
-    bench_samples_add(&task, run_tasks(tasks));
-    bench_samples_add(&pool_tasks, run_pool(pool, tasks));
-  }
-  g_thread_pool_free(pool, FALSE, TRUE);
+  const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+  for (int r = 0; r < rounds; r++)
+    {
+      bench_samples_add (&sched, run_scheduler (scheduler, n));
+      bench_samples_add (&pool_items, run_pool (pool, n));
+      bench_samples_add (&task, run_tasks (tasks));
+      bench_samples_add (&pool_tasks, run_pool (pool, tasks));
+    }
+  g_thread_pool_free (pool, FALSE, TRUE);
 
-  printf("items: %d, tasks: %d, on %d threads; %d rounds; anchor: "
-         "GThreadPool with the same count\n",
-         n, tasks, threads, rounds);
-  bench_print_header(stdout, "items/s");
-  bench_print_row(stdout, "work-stealing scheduler", &sched, &pool_items,
-                  BENCH_HIGHER_IS_BETTER);
-  bench_print_row(stdout, "tasks", &task, &pool_tasks, BENCH_HIGHER_IS_BETTER);
-  g_object_unref(scheduler);
-  return sink.load() == 0;
+  printf ("items: %d, tasks: %d, on %d threads; %d rounds; anchor: "
+          "GThreadPool with the same count\n",
+      n, tasks, threads, rounds);
+  bench_print_header (stdout, "items/s");
+  bench_print_row (stdout, "work-stealing scheduler", &sched, &pool_items, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "tasks", &task, &pool_tasks, BENCH_HIGHER_IS_BETTER);
+  g_object_unref (scheduler);
+  return sink.load () == 0;
 }

@@ -56,56 +56,59 @@ namespace fs = std::filesystem;
 namespace {
 
 class MemSource final : public IByteSource, private RefCountedObject {
- public:
-  explicit MemSource(const Bytes& d) : data(d) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<IByteSource>(this, iid, out, true)) return S_OK;
+public:
+  explicit MemSource(const Bytes &d) : data(d) {}
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<IByteSource>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
-  HRESULT Read(void* buf, UInt32 size, UInt32* count) override {
+  HRESULT Read(void *buf, UInt32 size, UInt32 *count) override {
     size_t n = std::min<size_t>(size, data.size() - pos);
     std::memcpy(buf, data.data() + pos, n);
     pos += n;
     *count = static_cast<UInt32>(n);
     return S_OK;
   }
-  const Bytes& data;
+  const Bytes &data;
   size_t pos = 0;
 };
 
 // Takes the bytes into a preallocated buffer, as an output file would.
 class MemSink final : public IByteSink, private RefCountedObject {
- public:
-  explicit MemSink(Bytes& d) : data(d) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<IByteSink>(this, iid, out, true)) return S_OK;
+public:
+  explicit MemSink(Bytes &d) : data(d) {}
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<IByteSink>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
-  HRESULT Write(const void* buf, UInt32 size, UInt32* count) override {
+  HRESULT Write(const void *buf, UInt32 size, UInt32 *count) override {
     size_t n = std::min<size_t>(size, data.size() - pos);
     std::memcpy(data.data() + pos, buf, n);
     pos += n;
     *count = static_cast<UInt32>(n);
     return S_OK;
   }
-  Bytes& data;
+  Bytes &data;
   size_t pos = 0;
 };
 
 // Hands the one entry of an archive a MemSink and keeps its result.
 class MemCallback final : public IExtractionCallback, private RefCountedObject {
- public:
-  explicit MemCallback(Bytes& d) : sink(new MemSink(d)) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<IExtractionCallback>(this, iid, out, true)) return S_OK;
+public:
+  explicit MemCallback(Bytes &d) : sink(new MemSink(d)) {}
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<IExtractionCallback>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
   HRESULT SetTotal(UInt64) override { return S_OK; }
-  HRESULT ReportCompleted(const UInt64*) override { return S_OK; }
-  HRESULT OpenItemSink(UInt32, IByteSink** out, Int32) override {
+  HRESULT ReportCompleted(const UInt64 *) override { return S_OK; }
+  HRESULT OpenItemSink(UInt32, IByteSink **out, Int32) override {
     sink->AddRef();
     *out = sink.get();
     return S_OK;
@@ -119,7 +122,7 @@ class MemCallback final : public IExtractionCallback, private RefCountedObject {
   Int32 result = -1;
 };
 
-Bytes ReadFile(const fs::path& p) {
+Bytes ReadFile(const fs::path &p) {
   std::ifstream in(p, std::ios::binary);
   Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (b.empty()) {
@@ -140,25 +143,26 @@ double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double Timed(double (*clock)(), const std::function<void()>& f) {
+double Timed(double (*clock)(), const std::function<void()> &f) {
   double t0 = clock();
   f();
   return clock() - t0;
 }
 
-void Fail(const char* what) {
+void Fail(const char *what) {
   std::fprintf(stderr, "%s: wrong output\n", what);
   std::exit(1);
 }
 
 // Runs argv with its output thrown away; false unless it exits with 0.
-bool RunQuietly(const std::vector<std::string>& args) {
+bool RunQuietly(const std::vector<std::string> &args) {
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+      argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
@@ -168,40 +172,44 @@ bool RunQuietly(const std::vector<std::string>& args) {
 }
 
 // The whole output of argv, to check the anchor's bytes once.
-Bytes Output(const std::string& cmd) {
+Bytes Output(const std::string &cmd) {
   Bytes out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
+  FILE *p = popen(cmd.c_str(), "r");
+  if (!p)
+    return out;
   Byte buf[1 << 16];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + n);
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+    out.insert(out.end(), buf, buf + n);
   pclose(p);
   return out;
 }
 
-void LiblzmaDecode(const Bytes& packed, Bytes& out, const lzma_filter* filters, const char* what) {
+void LiblzmaDecode(const Bytes &packed, Bytes &out, const lzma_filter *filters, const char *what) {
   lzma_stream s = LZMA_STREAM_INIT;
-  if (lzma_raw_decoder(&s, filters) != LZMA_OK) Fail(what);
+  if (lzma_raw_decoder(&s, filters) != LZMA_OK)
+    Fail(what);
   s.next_in = packed.data();
   s.avail_in = packed.size();
   s.next_out = out.data();
   s.avail_out = out.size();
   lzma_ret r = lzma_code(&s, LZMA_FINISH);
-  if ((r != LZMA_OK && r != LZMA_STREAM_END) || s.total_out != out.size()) Fail(what);
+  if ((r != LZMA_OK && r != LZMA_STREAM_END) || s.total_out != out.size())
+    Fail(what);
   lzma_end(&s);
 }
 
 struct Row {
-  const char* name;
+  const char *name;
   double (*clock)();
   int rounds;
   std::function<void()> ours, anchor;
   std::function<void()> firstOurs, firstAnchor;
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   const int mb = argc > 1 ? std::atoi(argv[1]) : 32;
   if (mb < 1) {
     std::fprintf(stderr, "usage: %s [MB [DIR]]\n", argv[0]);
@@ -213,7 +221,8 @@ int main(int argc, char** argv) {
     dir = argv[2];
   } else {
     char tmpl[] = "/tmp/jamorin-decode-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
+    if (!mkdtemp(tmpl))
+      return 1;
     dir = tmpl;
   }
   std::fflush(stdout);
@@ -243,9 +252,10 @@ int main(int argc, char** argv) {
     ComPtr<MemSource> src(new MemSource(lzma1));
     ComPtr<MemSink> sink(new MemSink(out));
     UInt64 n = size;
-    if (dec->Code(src.get(), sink.get(), nullptr, &n, nullptr) != S_OK || sink->pos != size) Fail("LZMA");
+    if (dec->Code(src.get(), sink.get(), nullptr, &n, nullptr) != S_OK || sink->pos != size)
+      Fail("LZMA");
   };
-  auto oursLzma2 = [&](const Bytes& packed, bool x86) {
+  auto oursLzma2 = [&](const Bytes &packed, bool x86) {
     ComPtr<CLzma2Decoder> dec(new CLzma2Decoder());
     dec->SetDecoderProps(&lzma2Prop, 1);
     ComPtr<MemSource> src(new MemSource(packed));
@@ -256,53 +266,61 @@ int main(int argc, char** argv) {
       ComPtr<CFilterAdapter> filter(new CFilterAdapter(new CBcjFilter()));
       filter->SetSink(sink.get());
       hr = dec->Code(src.get(), filter.get(), nullptr, nullptr, nullptr);
-      if (hr == S_OK) hr = filter->Flush();
+      if (hr == S_OK)
+        hr = filter->Flush();
       filter->ReleaseSink();
     } else {
       hr = dec->Code(src.get(), sink.get(), nullptr, nullptr, nullptr);
     }
-    if (hr != S_OK || sink->pos != size) Fail(x86 ? "BCJ+LZMA2" : "LZMA2");
+    if (hr != S_OK || sink->pos != size)
+      Fail(x86 ? "BCJ+LZMA2" : "LZMA2");
   };
   auto oursDeflate = [&] {
     ComPtr<CDeflateDecoder> dec(new CDeflateDecoder());
     ComPtr<MemSource> src(new MemSource(deflated));
     ComPtr<MemSink> sink(new MemSink(out));
-    if (dec->Code(src.get(), sink.get(), nullptr, nullptr, nullptr) != S_OK || sink->pos != size) Fail("Deflate");
+    if (dec->Code(src.get(), sink.get(), nullptr, nullptr, nullptr) != S_OK || sink->pos != size)
+      Fail("Deflate");
   };
   auto zlibInflate = [&] {
     z_stream z{};
     inflateInit2(&z, -15);
-    z.next_in = const_cast<Byte*>(deflated.data());
+    z.next_in = const_cast<Byte *>(deflated.data());
     z.avail_in = static_cast<uInt>(deflated.size());
     z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) Fail("zlib");
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+      Fail("zlib");
     inflateEnd(&z);
   };
-  auto oursArchive = [&](const std::string& path) {
+  auto oursArchive = [&](const std::string &path) {
     ComPtr<CArchiveHandler> h(new CArchiveHandler());
     ComPtr<CFileSource> src(new CFileSource());
     UInt64 limit = 0x100000;
-    if (!src->file.Open(path) || h->OpenArchive(src.get(), &limit, nullptr) != S_OK) Fail(path.c_str());
+    if (!src->file.Open(path) || h->OpenArchive(src.get(), &limit, nullptr) != S_OK)
+      Fail(path.c_str());
     ComPtr<MemCallback> cb(new MemCallback(out));
     if (h->ExtractItems(nullptr, 0xFFFFFFFFu, kAskExtract, cb.get()) != S_OK || cb->result != kResultOk ||
         cb->sink->pos != size)
       Fail(path.c_str());
   };
-  auto bsdtar = [&](const std::string& path) {
-    if (!RunQuietly({"bsdtar", "-xOf", path})) Fail("bsdtar");
+  auto bsdtar = [&](const std::string &path) {
+    if (!RunQuietly({"bsdtar", "-xOf", path}))
+      Fail("bsdtar");
   };
   // A side run once with its output checked; bsdtar's is read back.
-  auto checked = [&](std::function<void()> f, const char* what) {
+  auto checked = [&](std::function<void()> f, const char *what) {
     return [&out, &data, f, what] {
       f();
-      if (out != data) Fail(what);
+      if (out != data)
+        Fail(what);
       std::fill(out.begin(), out.end(), Byte{0});
     };
   };
-  auto checkedBsdtar = [&](const std::string& path) {
+  auto checkedBsdtar = [&](const std::string &path) {
     return [&data, path] {
-      if (Output("bsdtar -xOf '" + path + "'") != data) Fail("bsdtar");
+      if (Output("bsdtar -xOf '" + path + "'") != data)
+        Fail("bsdtar");
     };
   };
 
@@ -344,7 +362,7 @@ int main(int argc, char** argv) {
   std::printf("%d rounds (PPMd %d), ours then the anchor in each\n", rounds, ppmdRounds);
   bench_print_header(stdout, "MB/s of unpacked output");
   const double mbytes = static_cast<double>(size) / 1e6;
-  for (const Row& row : rows) {
+  for (const Row &row : rows) {
     // Each side once outside the timing, with its output checked.
     row.firstOurs();
     row.firstAnchor();
@@ -356,6 +374,7 @@ int main(int argc, char** argv) {
     bench_print_row(stdout, row.name, &ours, &anchor, BENCH_HIGHER_IS_BETTER);
     std::fflush(stdout);
   }
-  if (!keep) fs::remove_all(dir);
+  if (!keep)
+    fs::remove_all(dir);
   return 0;
 }

@@ -27,9 +27,8 @@ nanoseconds_per_char (const std::string &bytes, const char *charset,
 		      size_t width)
 {
   auto start = std::chrono::steady_clock::now ();
-  struct wchar_iterator *iter
-    = new_wchar_iterator ((const kez_byte *) bytes.data (), bytes.size (),
-			  charset, width);
+  struct wchar_iterator *iter = new_wchar_iterator (
+    (const kez_byte *) bytes.data (), bytes.size (), charset, width);
   size_t chars = 0;
   enum wchar_iterate_result result;
   kez_wchar_t *out;
@@ -90,14 +89,12 @@ main ()
 	{
 	  bench_samples_add (&ours_narrow,
 			     nanoseconds_per_char (narrow, "ISO-8859-1", 1));
-	  bench_samples_add (&anchor_narrow,
-			     iconv_nanoseconds_per_char (narrow, "ISO-8859-1",
-							 1, out));
+	  bench_samples_add (&anchor_narrow, iconv_nanoseconds_per_char (
+					       narrow, "ISO-8859-1", 1, out));
 	  bench_samples_add (&ours_wide,
 			     nanoseconds_per_char (wide, "UTF-32BE", 4));
-	  bench_samples_add (&anchor_wide,
-			     iconv_nanoseconds_per_char (wide, "UTF-32BE", 4,
-							 out));
+	  bench_samples_add (&anchor_wide, iconv_nanoseconds_per_char (
+					     wide, "UTF-32BE", 4, out));
 	}
       char what[64];
       std::snprintf (what, sizeof what, "ISO-8859-1, %zu chars", length);

@@ -41,7 +41,8 @@ static double
 seconds_since (std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double> (std::chrono::steady_clock::now ()
-					- start).count ();
+					- start)
+    .count ();
 }
 
 static void
@@ -162,7 +163,8 @@ main (int argc, char **argv)
       bench_samples_add (&run_anchor, p);
     }
   printf ("%d rounds; %d libraries listed at the end of a run under the "
-	  "target\n\n", rounds, libraries);
+	  "target\n\n",
+	  rounds, libraries);
   printf ("run to exit with 50 library loads; anchor (a floor, not a "
 	  "peer: no other debugger runs here): the program run without the "
 	  "debugger\n");
@@ -213,8 +215,8 @@ main (int argc, char **argv)
 	right = buffer[i] == (kez_byte) (i * 7);
 
       t0 = std::chrono::steady_clock::now ();
-      ssize_t direct = pread (fd, buffer.data (), size,
-			      (off_t) (uintptr_t) address);
+      ssize_t direct
+	= pread (fd, buffer.data (), size, (off_t) (uintptr_t) address);
       bench_samples_add (&read_anchor, mb / seconds_since (t0));
       direct_right = direct_right && direct == (ssize_t) size;
     }
@@ -223,8 +225,8 @@ main (int argc, char **argv)
 	  "/proc/PID/mem%s\n",
 	  right ? "" : " (WRONG CONTENTS)", direct_right ? "" : " (failed)");
   bench_print_header (stdout, "MB/s");
-  bench_print_row (stdout, "read through the target", &read_ours,
-		   &read_anchor, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "read through the target", &read_ours, &read_anchor,
+		   BENCH_HIGHER_IS_BETTER);
   target_kill ();
   return right && direct_right ? 0 : 1;
 }

@@ -33,7 +33,8 @@ static double
 seconds_since (std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double> (std::chrono::steady_clock::now ()
-					- start).count ();
+					- start)
+    .count ();
 }
 
 /* Seconds the debugger takes for COMMANDS on PROGRAM, output discarded.  */
@@ -176,17 +177,17 @@ main (int argc, char **argv)
       /* The start-up and exit alone.  */
       double base = time_kez (kez, program, { "run" });
 
-      double t = time_kez (kez, program,
-			   { "set $stop = 0", "break f if $stop == 1", "run" });
+      double t = time_kez (
+	kez, program, { "set $stop = 0", "break f if $stop == 1", "run" });
       bench_samples_add (&kez_hits, hits / (t - base));
 
       auto start = std::chrono::steady_clock::now ();
       bare_count = bare_breakpoint_hits (program, f_address);
       bench_samples_add (&bare_hits, bare_count / seconds_since (start));
 
-      t = time_kez (kez, program,
-		    { "break main", "run", "stepi " + std::to_string (steps),
-		      "kill" });
+      t = time_kez (
+	kez, program,
+	{ "break main", "run", "stepi " + std::to_string (steps), "kill" });
       bench_samples_add (&kez_steps, steps / (t - base));
 
       start = std::chrono::steady_clock::now ();

@@ -19,8 +19,7 @@
 #include "loopback.h"
 #include "rounds.h"
 
-namespace
-{
+namespace {
 
 const int trips = 20000;
 
@@ -73,13 +72,10 @@ run (int s)
   auto t0 = std::chrono::steady_clock::now ();
   for (int i = 0; i < trips; i++)
     {
-      if (send (s, packet, sizeof packet - 1, 0) < 0 || !read_reply (s)
-          || send (s, "+", 1, 0) < 0)
+      if (send (s, packet, sizeof packet - 1, 0) < 0 || !read_reply (s) || send (s, "+", 1, 0) < 0)
         return 0;
     }
-  return trips / std::chrono::duration<double> (
-                   std::chrono::steady_clock::now () - t0)
-                   .count ();
+  return trips / std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count ();
 }
 
 /* Answers each packet as the stub would: the acknowledgement and a short
@@ -115,8 +111,7 @@ main ()
       if (!freopen ("/dev/null", "w", stderr))
         _exit (127);
       const std::string comm = "127.0.0.1:" + std::to_string (port);
-      execl (KEZSTUB_PROGRAM, KEZSTUB_PROGRAM, "--multi", comm.c_str (),
-             (char *) NULL);
+      execl (KEZSTUB_PROGRAM, KEZSTUB_PROGRAM, "--multi", comm.c_str (), (char *) NULL);
       _exit (127);
     }
   int s = dial (port);
@@ -140,7 +135,8 @@ main ()
       bench_samples_add (&bare, run (e));
     }
   std::printf ("%d round trips a round, %d rounds; anchor: a bare echo "
-               "server\n", trips, rounds);
+               "server\n",
+      trips, rounds);
   bench_print_header (stdout, "round trips/s");
   bench_print_row (stdout, "stub", &ours, &bare, BENCH_HIGHER_IS_BETTER);
   close (e);

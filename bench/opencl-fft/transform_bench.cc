@@ -34,22 +34,18 @@
 
 #include "rounds.h"
 
-namespace
-{
+namespace {
 
 double
 seconds (std::chrono::steady_clock::time_point start)
 {
-  return std::chrono::duration<double> (std::chrono::steady_clock::now ()
-                                        - start)
-    .count ();
+  return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
 }
 
 constexpr size_t totalPoints = size_t (1) << 22;
 constexpr int repsPerRound = 5;
 
-struct Shape
-{
+struct Shape {
   int log;
   nelvik_size3 n;
   nelvik_plan_dim dim;
@@ -57,15 +53,13 @@ struct Shape
 
 // The device side: the batch in one interleaved buffer pair or in two
 // split pairs.
-struct DeviceData
-{
+struct DeviceData {
   cl_mem in[2] = { nullptr, nullptr };
   cl_mem out[2] = { nullptr, nullptr };
 };
 
 // The host side of the peer: the same batch in FFTW's arrays.
-struct HostData
-{
+struct HostData {
   fftwf_complex *in = nullptr, *out = nullptr;
   float *inRe = nullptr, *inIm = nullptr, *outRe = nullptr, *outIm = nullptr;
 };
@@ -81,19 +75,16 @@ peerPlan (const Shape &s, nelvik_layout layout, HostData &h)
       int lengths[2] = { (int) s.n.y, (int) s.n.x };
       const int rank = s.dim == Nelvik_Plan1D ? 1 : 2;
       int *n = rank == 1 ? lengths + 1 : lengths;
-      return fftwf_plan_many_dft (rank, n, batch, h.in, nullptr, 1, points,
-                                  h.out, nullptr, 1, points, FFTW_FORWARD,
-                                  FFTW_MEASURE);
+      return fftwf_plan_many_dft (
+          rank, n, batch, h.in, nullptr, 1, points, h.out, nullptr, 1, points, FFTW_FORWARD, FFTW_MEASURE);
     }
-  fftwf_iodim dims[2] = { { (int) s.n.y, (int) s.n.x, (int) s.n.x },
-                          { (int) s.n.x, 1, 1 } };
+  fftwf_iodim dims[2] = { { (int) s.n.y, (int) s.n.x, (int) s.n.x }, { (int) s.n.x, 1, 1 } };
   const int rank = s.dim == Nelvik_Plan1D ? 1 : 2;
   fftwf_iodim *d = rank == 1 ? dims + 1 : dims;
   fftwf_iodim many = { batch, points, points };
   // The split interface transforms forward; the backward transform
   // would swap the real and imaginary arrays.
-  return fftwf_plan_guru_split_dft (rank, d, 1, &many, h.inRe, h.inIm,
-                                    h.outRe, h.outIm, FFTW_MEASURE);
+  return fftwf_plan_guru_split_dft (rank, d, 1, &many, h.inRe, h.inIm, h.outRe, h.outIm, FFTW_MEASURE);
 }
 
 void
@@ -102,20 +93,18 @@ copyBatch (cl_command_queue queue, nelvik_layout layout, const DeviceData &d)
   const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
   const size_t bytes = totalPoints * 8 / buffers;
   for (int b = 0; b < buffers; b++)
-    clEnqueueCopyBuffer (queue, d.in[b], d.out[b], 0, 0, bytes, 0, nullptr,
-                         nullptr);
+    clEnqueueCopyBuffer (queue, d.in[b], d.out[b], 0, 0, bytes, 0, nullptr, nullptr);
 }
 
 cl_int
-transformBatch (cl_command_queue queue, nelvik_plan *plan,
-                nelvik_layout layout, int batch, const DeviceData &d)
+transformBatch (
+    cl_command_queue queue, nelvik_plan *plan, nelvik_layout layout, int batch, const DeviceData &d)
 {
   if (layout == Nelvik_InterleavedLayout)
-    return Nelvik_ExecuteInterleaved (queue, plan, batch, Nelvik_SignForward,
-                                      d.in[0], d.out[0], 0, nullptr, nullptr);
-  return Nelvik_ExecutePlannar (queue, plan, batch, Nelvik_SignForward,
-                                d.in[0], d.in[1], d.out[0], d.out[1], 0,
-                                nullptr, nullptr);
+    return Nelvik_ExecuteInterleaved (
+        queue, plan, batch, Nelvik_SignForward, d.in[0], d.out[0], 0, nullptr, nullptr);
+  return Nelvik_ExecutePlannar (
+      queue, plan, batch, Nelvik_SignForward, d.in[0], d.in[1], d.out[0], d.out[1], 0, nullptr, nullptr);
 }
 
 } // namespace
@@ -132,11 +121,9 @@ main (int argc, char **argv)
       return false;
     };
     for (int i = 1; i < argc; i++)
-      if (!named ("1d") && !named ("2d") && !named ("interleaved")
-          && !named ("split"))
+      if (!named ("1d") && !named ("2d") && !named ("interleaved") && !named ("split"))
         {
-          std::fprintf (stderr, "usage: %s [1d] [2d] [interleaved] [split]\n",
-                        argv[0]);
+          std::fprintf (stderr, "usage: %s [1d] [2d] [interleaved] [split]\n", argv[0]);
           return 2;
         }
     const bool anyDim = named ("1d") || named ("2d");
@@ -153,8 +140,7 @@ main (int argc, char **argv)
   clGetPlatformIDs (count, platforms.data (), nullptr);
   cl_device_id device = nullptr;
   for (cl_platform_id p : platforms)
-    if (clGetDeviceIDs (p, CL_DEVICE_TYPE_CPU, 1, &device, nullptr)
-        == CL_SUCCESS)
+    if (clGetDeviceIDs (p, CL_DEVICE_TYPE_CPU, 1, &device, nullptr) == CL_SUCCESS)
       break;
   if (!device)
     {
@@ -162,25 +148,22 @@ main (int argc, char **argv)
       return 1;
     }
   cl_uint units = 1;
-  clGetDeviceInfo (device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof units, &units,
-                   nullptr);
+  clGetDeviceInfo (device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof units, &units, nullptr);
   cl_int err;
-  cl_context context
-    = clCreateContext (nullptr, 1, &device, nullptr, nullptr, &err);
+  cl_context context = clCreateContext (nullptr, 1, &device, nullptr, nullptr, &err);
   cl_command_queue queue = clCreateCommandQueue (context, device, 0, &err);
 
   fftwf_init_threads ();
   fftwf_plan_with_nthreads ((int) units);
 
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
-  std::printf (
-    "%d rounds of %d batches of 2^22 points, forward, out of place.\n"
-    "Anchors: \"vs FFTW\": FFTW 3 (fftwf) on the host with %u threads (the "
-    "device's compute units) and FFTW_MEASURE plans, the library a user "
-    "would pick instead;\n\"vs one copy\": one copy of the batch on the "
-    "device, the floor of an out-of-place transform there, as the rate a "
-    "transform costing one copy would reach.\n",
-    rounds, repsPerRound, units);
+  std::printf ("%d rounds of %d batches of 2^22 points, forward, out of place.\n"
+               "Anchors: \"vs FFTW\": FFTW 3 (fftwf) on the host with %u threads (the "
+               "device's compute units) and FFTW_MEASURE plans, the library a user "
+               "would pick instead;\n\"vs one copy\": one copy of the batch on the "
+               "device, the floor of an out-of-place transform there, as the rate a "
+               "transform costing one copy would reach.\n",
+      rounds, repsPerRound, units);
   bench_print_header (stdout, "GFLOP/s");
 
   // Host and device data of the largest layout, reused by every size.
@@ -194,12 +177,9 @@ main (int argc, char **argv)
       for (int b = 0; b < buffers; b++)
         {
           const size_t bytes = totalPoints * 8 / buffers;
-          device2[layout].in[b]
-            = clCreateBuffer (context,
-                              CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes,
-                              init.data () + b * totalPoints, &err);
-          device2[layout].out[b] = clCreateBuffer (context, CL_MEM_READ_WRITE,
-                                                   bytes, nullptr, &err);
+          device2[layout].in[b] = clCreateBuffer (
+              context, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes, init.data () + b * totalPoints, &err);
+          device2[layout].out[b] = clCreateBuffer (context, CL_MEM_READ_WRITE, bytes, nullptr, &err);
         }
     }
   HostData host;
@@ -218,14 +198,11 @@ main (int argc, char **argv)
           if (d == 0)
             shapes.push_back ({ log, { 1u << log, 1, 1 }, Nelvik_Plan1D });
           else
-            shapes.push_back ({ log,
-                                { 1u << (log - log / 2), 1u << (log / 2), 1 },
-                                Nelvik_Plan2D });
+            shapes.push_back ({ log, { 1u << (log - log / 2), 1u << (log / 2), 1 }, Nelvik_Plan2D });
         }
 
   for (const Shape &s : shapes)
-    for (nelvik_layout layout :
-         { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+    for (nelvik_layout layout : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       {
         if (!layouts[layout == Nelvik_InterleavedLayout ? 0 : 1])
           continue;
@@ -233,13 +210,11 @@ main (int argc, char **argv)
         const DeviceData &d = device2[layout];
 
         auto t0 = std::chrono::steady_clock::now ();
-        nelvik_plan *plan = Nelvik_CreatePlan (context, s.n, s.dim, layout,
-                                               &err);
+        nelvik_plan *plan = Nelvik_CreatePlan (context, s.n, s.dim, layout, &err);
         const double planMs = seconds (t0) * 1000;
         if (!plan)
           {
-            std::fprintf (stderr, "plan %ux%u failed: %d\n", s.n.x, s.n.y,
-                          err);
+            std::fprintf (stderr, "plan %ux%u failed: %d\n", s.n.x, s.n.y, err);
             return 1;
           }
         t0 = std::chrono::steady_clock::now ();
@@ -256,15 +231,13 @@ main (int argc, char **argv)
         else
           {
             std::memcpy (host.inRe, init.data (), totalPoints * 4);
-            std::memcpy (host.inIm, init.data () + totalPoints,
-                         totalPoints * 4);
+            std::memcpy (host.inIm, init.data () + totalPoints, totalPoints * 4);
           }
 
         // One of each before timing.
         if ((err = transformBatch (queue, plan, layout, batch, d)))
           {
-            std::fprintf (stderr, "execute %ux%u failed: %d\n", s.n.x, s.n.y,
-                          err);
+            std::fprintf (stderr, "execute %ux%u failed: %d\n", s.n.x, s.n.y, err);
             return 1;
           }
         copyBatch (queue, layout, d);
@@ -272,8 +245,7 @@ main (int argc, char **argv)
         fftwf_execute (peer);
 
         const double flops = 5.0 * (1 << s.log) * s.log * batch * repsPerRound;
-        BenchSamples ours = BENCH_SAMPLES_INIT, fftw = BENCH_SAMPLES_INIT,
-                     copy = BENCH_SAMPLES_INIT;
+        BenchSamples ours = BENCH_SAMPLES_INIT, fftw = BENCH_SAMPLES_INIT, copy = BENCH_SAMPLES_INIT;
         for (int r = 0; r < rounds; r++)
           {
             t0 = std::chrono::steady_clock::now ();
@@ -299,14 +271,11 @@ main (int argc, char **argv)
         else
           std::printf ("\n2D %u x %u", s.n.x, s.n.y);
         std::printf (", %s, batch of %d; plan: ours %.1f ms, FFTW %.1f ms\n",
-                     layout == Nelvik_InterleavedLayout ? "interleaved"
-                                                        : "split",
-                     batch, planMs, peerMs);
+            layout == Nelvik_InterleavedLayout ? "interleaved" : "split", batch, planMs, peerMs);
         char what[64];
         std::snprintf (what, sizeof what, "vs FFTW, %u threads", units);
         bench_print_row (stdout, what, &ours, &fftw, BENCH_HIGHER_IS_BETTER);
-        bench_print_row (stdout, "vs one copy", &ours, &copy,
-                         BENCH_HIGHER_IS_BETTER);
+        bench_print_row (stdout, "vs one copy", &ours, &copy, BENCH_HIGHER_IS_BETTER);
         std::fflush (stdout);
         fftwf_destroy_plan (peer);
         Nelvik_DestroyPlan (plan);
@@ -316,9 +285,8 @@ main (int argc, char **argv)
     for (cl_mem m : { d.in[0], d.in[1], d.out[0], d.out[1] })
       if (m)
         clReleaseMemObject (m);
-  for (void *p : { (void *) host.in, (void *) host.out, (void *) host.inRe,
-                   (void *) host.inIm, (void *) host.outRe,
-                   (void *) host.outIm })
+  for (void *p : { (void *) host.in, (void *) host.out, (void *) host.inRe, (void *) host.inIm,
+           (void *) host.outRe, (void *) host.outIm })
     fftwf_free (p);
   fftwf_cleanup_threads ();
   clReleaseCommandQueue (queue);

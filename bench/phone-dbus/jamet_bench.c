@@ -62,8 +62,7 @@ bench_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
 GType bench_display_get_type (void);
 
 G_DEFINE_TYPE_WITH_CODE (BenchDisplay, bench_display, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC,
-                                                bench_display_iface_init))
+    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, bench_display_iface_init))
 
 static void
 bench_display_class_init (BenchDisplayClass *klass)
@@ -91,12 +90,11 @@ serve (gpointer data)
   (void) data;
   g_main_context_push_thread_default (context);
   server = g_dbus_connection_new_for_address_sync (address,
-                                                   G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                                   | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION,
-                                                   NULL, NULL, &error);
+      G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION, NULL,
+      NULL, &error);
   g_assert_no_error (error);
-  nebrill_device_display_sync_register_object (g_object_new (bench_display_get_type (), NULL), server,
-                                               "/bench/display", &error);
+  nebrill_device_display_sync_register_object (
+      g_object_new (bench_display_get_type (), NULL), server, "/bench/display", &error);
   g_assert_no_error (error);
   g_mutex_lock (&lock);
   g_cond_signal (&ready);
@@ -114,8 +112,8 @@ start_bus (GPid *pid)
   gchar line[512];
   gssize n;
 
-  if (!g_spawn_async_with_pipes (NULL, argv, NULL, G_SPAWN_SEARCH_PATH, NULL, NULL, pid, NULL,
-                                 &out, NULL, &error))
+  if (!g_spawn_async_with_pipes (
+          NULL, argv, NULL, G_SPAWN_SEARCH_PATH, NULL, NULL, pid, NULL, &out, NULL, &error))
     g_error ("cannot start dbus-daemon: %s", error->message);
   n = read (out, line, sizeof line - 1);
   if (n <= 0)
@@ -146,10 +144,9 @@ plain_calls (GDBusConnection *client, const gchar *name, gint calls)
 
   for (gint i = 0; i < calls; i++)
     {
-      GVariant *reply = g_dbus_connection_call_sync (client, name, "/bench/display",
-                                                     "org.nebrill.Device.Display", "GetBrightness",
-                                                     NULL, G_VARIANT_TYPE ("(i)"),
-                                                     G_DBUS_CALL_FLAGS_NONE, -1, NULL, &error);
+      GVariant *reply
+          = g_dbus_connection_call_sync (client, name, "/bench/display", "org.nebrill.Device.Display",
+              "GetBrightness", NULL, G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, NULL, &error);
       if (reply == NULL)
         g_error ("plain call failed: %s", error->message);
       g_variant_unref (reply);
@@ -176,15 +173,13 @@ main (int argc, char **argv)
   g_mutex_unlock (&lock);
 
   client = g_dbus_connection_new_for_address_sync (address,
-                                                   G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                                   | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION,
-                                                   NULL, NULL, &error);
+      G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION, NULL,
+      NULL, &error);
   g_assert_no_error (error);
   proxy = g_initable_new (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC_PROXY, NULL, &error, "g-connection", client,
-                          "g-name", g_dbus_connection_get_unique_name (server),
-                          "g-object-path", "/bench/display",
-                          "g-interface-name", "org.nebrill.Device.Display",
-                          "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, NULL);
+      "g-name", g_dbus_connection_get_unique_name (server), "g-object-path", "/bench/display",
+      "g-interface-name", "org.nebrill.Device.Display", "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES,
+      NULL);
   g_assert_no_error (error);
 
   for (gint r = 0; r < rounds; r++)

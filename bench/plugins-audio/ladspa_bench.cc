@@ -43,21 +43,31 @@ float default_value(const LADSPA_PortRangeHint &h) {
   const int d = h.HintDescriptor;
   const float lo = h.LowerBound, hi = h.UpperBound;
   switch (d & LADSPA_HINT_DEFAULT_MASK) {
-    case LADSPA_HINT_DEFAULT_MINIMUM: return lo;
-    case LADSPA_HINT_DEFAULT_LOW: return lo * 0.75f + hi * 0.25f;
-    case LADSPA_HINT_DEFAULT_MIDDLE: return lo * 0.5f + hi * 0.5f;
-    case LADSPA_HINT_DEFAULT_HIGH: return lo * 0.25f + hi * 0.75f;
-    case LADSPA_HINT_DEFAULT_MAXIMUM: return hi;
-    case LADSPA_HINT_DEFAULT_1: return 1;
-    case LADSPA_HINT_DEFAULT_100: return 100;
-    case LADSPA_HINT_DEFAULT_440: return 440;
-    default: return 0;
+  case LADSPA_HINT_DEFAULT_MINIMUM:
+    return lo;
+  case LADSPA_HINT_DEFAULT_LOW:
+    return lo * 0.75f + hi * 0.25f;
+  case LADSPA_HINT_DEFAULT_MIDDLE:
+    return lo * 0.5f + hi * 0.5f;
+  case LADSPA_HINT_DEFAULT_HIGH:
+    return lo * 0.25f + hi * 0.75f;
+  case LADSPA_HINT_DEFAULT_MAXIMUM:
+    return hi;
+  case LADSPA_HINT_DEFAULT_1:
+    return 1;
+  case LADSPA_HINT_DEFAULT_100:
+    return 100;
+  case LADSPA_HINT_DEFAULT_440:
+    return 440;
+  default:
+    return 0;
   }
 }
 
 size_t audio_ports(const LADSPA_Descriptor *d) {
   size_t n = 0;
-  for (unsigned long p = 0; p < d->PortCount; ++p) n += LADSPA_IS_PORT_AUDIO(d->PortDescriptors[p]);
+  for (unsigned long p = 0; p < d->PortCount; ++p)
+    n += LADSPA_IS_PORT_AUDIO(d->PortDescriptors[p]);
   return n;
 }
 
@@ -66,7 +76,8 @@ size_t audio_ports(const LADSPA_Descriptor *d) {
 // nanoseconds per call of run() on a block.
 double time_type(const LADSPA_Descriptor *d, size_t frames) {
   LADSPA_Handle h = d->instantiate(d, RATE);
-  if (!h) return -1;
+  if (!h)
+    return -1;
   std::vector<std::vector<float>> buffers(d->PortCount);
   for (unsigned long p = 0; p < d->PortCount; ++p) {
     const bool audio = LADSPA_IS_PORT_AUDIO(d->PortDescriptors[p]);
@@ -78,13 +89,17 @@ double time_type(const LADSPA_Descriptor *d, size_t frames) {
       buffers[p][0] = default_value(d->PortRangeHints[p]);
     d->connect_port(h, p, buffers[p].data());
   }
-  if (d->activate) d->activate(h);
-  for (int i = 0; i < 50; ++i) d->run(h, BLOCK);
+  if (d->activate)
+    d->activate(h);
+  for (int i = 0; i < 50; ++i)
+    d->run(h, BLOCK);
   const size_t blocks = std::max<size_t>(1, frames / BLOCK);
   const auto start = std::chrono::steady_clock::now();
-  for (size_t b = 0; b < blocks; ++b) d->run(h, BLOCK);
+  for (size_t b = 0; b < blocks; ++b)
+    d->run(h, BLOCK);
   const auto stop = std::chrono::steady_clock::now();
-  if (d->deactivate) d->deactivate(h);
+  if (d->deactivate)
+    d->deactivate(h);
   d->cleanup(h);
   const size_t ports = audio_ports(d);
   return std::chrono::duration<double, std::nano>(stop - start).count() /
@@ -99,15 +114,18 @@ double sox_ns(const std::string &effects) {
   std::vector<std::string> words = {SOX, "-q", "-r", "48000", "-c", "1", "-n", "-t", "f32", "/dev/null"};
   for (size_t at = 0; at < effects.size();) {
     const size_t end = std::min(effects.find(' ', at), effects.size());
-    if (end > at) words.push_back(effects.substr(at, end - at));
+    if (end > at)
+      words.push_back(effects.substr(at, end - at));
     at = end + 1;
   }
   std::vector<char *> args;
-  for (std::string &w : words) args.push_back(w.data());
+  for (std::string &w : words)
+    args.push_back(w.data());
   args.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    if (!freopen("/dev/null", "w", stderr)) _exit(127);
+    if (!freopen("/dev/null", "w", stderr))
+      _exit(127);
     execv(SOX, args.data());
     _exit(127);
   }
@@ -125,7 +143,7 @@ double sox_ns(const std::string &effects) {
 struct Type {
   std::string library;
   const LADSPA_Descriptor *d;
-  bool noise;  // held against sox's synth, where sox is there
+  bool noise; // held against sox's synth, where sox is there
 };
 
 #ifdef SOX
@@ -134,7 +152,7 @@ constexpr bool with_sox = true;
 constexpr bool with_sox = false;
 #endif
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
@@ -144,7 +162,8 @@ int main(int argc, char **argv) {
   if (DIR *dir = opendir(AUDIO_PLUGIN_DIR)) {
     while (dirent *e = readdir(dir)) {
       std::string n = e->d_name;
-      if (n.size() > 3 && n.substr(n.size() - 3) == ".so") names.push_back(n);
+      if (n.size() > 3 && n.substr(n.size() - 3) == ".so")
+        names.push_back(n);
     }
     closedir(dir);
   }
@@ -154,12 +173,14 @@ int main(int argc, char **argv) {
   for (const std::string &n : names) {
     const std::string path = std::string(AUDIO_PLUGIN_DIR) + "/" + n;
     void *lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) continue;
+    if (!lib)
+      continue;
     libs.push_back(lib);
     auto entry = reinterpret_cast<LADSPA_Descriptor_Function>(dlsym(lib, "ladspa_descriptor"));
     for (unsigned long i = 0; entry && entry(i); ++i) {
       const std::string label = entry(i)->Label;
-      types.push_back({n.substr(0, n.size() - 3), entry(i), with_sox && (label == "intNoise" || label == "floatNoise")});
+      types.push_back(
+          {n.substr(0, n.size() - 3), entry(i), with_sox && (label == "intNoise" || label == "floatNoise")});
     }
   }
   if (types.empty()) {
@@ -172,7 +193,8 @@ int main(int argc, char **argv) {
   std::vector<BenchSamples> in_process(types.size(), BenchSamples BENCH_SAMPLES_INIT);
   for (int r = 0; r < rounds; ++r)
     for (size_t t = 0; t < types.size(); ++t)
-      if (!types[t].noise) bench_samples_add(&in_process[t], time_type(types[t].d, frames));
+      if (!types[t].noise)
+        bench_samples_add(&in_process[t], time_type(types[t].d, frames));
   std::printf("in-process, %g s of audio a type a round, %d rounds; no anchor of the same kind\n", seconds, rounds);
   bench_print_header(stdout, "ns/sample");
   for (size_t t = 0; t < types.size(); ++t) {
@@ -184,7 +206,8 @@ int main(int argc, char **argv) {
   bench_print_header(stdout, "ns/run");
   for (size_t t = 0; t < types.size(); ++t) {
     const std::string what = types[t].library + " " + types[t].d->Label;
-    if (!audio_ports(types[t].d)) bench_print_row(stdout, what.c_str(), &in_process[t], NULL, BENCH_LOWER_IS_BETTER);
+    if (!audio_ports(types[t].d))
+      bench_print_row(stdout, what.c_str(), &in_process[t], NULL, BENCH_LOWER_IS_BETTER);
   }
 
 #ifdef SOX
@@ -207,8 +230,7 @@ int main(int argc, char **argv) {
        "ladspa " + dir + "/muzelom_3890.so muzelom 0 -60 3 0 1 5 7.5 1 -5 -22.5 0 0 0 0", BENCH_SAMPLES_INIT,
        BENCH_SAMPLES_INIT},
       {"volume lev. vs compand", "compand 0.3,1 6:-70,-60,-20 -5 -90 0.2",
-       "ladspa " + dir + "/mugrada-ladspa.so mugrada_mono 0.5 0.8 1 10 0 0", BENCH_SAMPLES_INIT,
-       BENCH_SAMPLES_INIT},
+       "ladspa " + dir + "/mugrada-ladspa.so mugrada_mono 0.5 0.8 1 10 0 0", BENCH_SAMPLES_INIT, BENCH_SAMPLES_INIT},
   };
   // Eight of the same effect in a row, so that their work outweighs the
   // swings of sox's own; one mono input and one output: two samples a
@@ -216,7 +238,8 @@ int main(int argc, char **argv) {
   constexpr int chain = 8;
   auto repeat = [](const std::string &effect) {
     std::string all;
-    for (int i = 0; i < chain; ++i) all += " " + effect;
+    for (int i = 0; i < chain; ++i)
+      all += " " + effect;
     return all;
   };
   const double per_filter = 1.0 / (seconds * RATE * 2 * chain);
@@ -229,16 +252,17 @@ int main(int argc, char **argv) {
       bench_samples_add(&p.anchor, (sox_ns(sine + repeat(p.builtin)) - base) * per_filter);
     }
     for (size_t t = 0; t < types.size(); ++t)
-      if (types[t].noise) bench_samples_add(&in_process[t], time_type(types[t].d, frames));
+      if (types[t].noise)
+        bench_samples_add(&in_process[t], time_type(types[t].d, frames));
     const double silence = sox_ns(std::string("trim 0 ") + len);
     bench_samples_add(&whitenoise, (sox_ns(std::string("synth ") + len + " whitenoise") - silence) * per_generator);
   }
-  std::printf(
-      "\nside by side in sox, %d rounds, sox's own work subtracted; anchor: sox's built-in effect (the same "
-      "kind of work, another algorithm)\n",
-      rounds);
+  std::printf("\nside by side in sox, %d rounds, sox's own work subtracted; anchor: sox's built-in effect (the same "
+              "kind of work, another algorithm)\n",
+              rounds);
   bench_print_header(stdout, "ns/sample");
-  for (const Pair &p : pairs) bench_print_row(stdout, p.what, &p.ours, &p.anchor, BENCH_LOWER_IS_BETTER);
+  for (const Pair &p : pairs)
+    bench_print_row(stdout, p.what, &p.ours, &p.anchor, BENCH_LOWER_IS_BETTER);
   std::printf("\nnoise: ours in-process, anchor sox's synth whitenoise less sox making silence\n");
   bench_print_header(stdout, "ns/sample");
   for (size_t t = 0; t < types.size(); ++t)
@@ -246,6 +270,7 @@ int main(int argc, char **argv) {
       bench_print_row(stdout, (types[t].library + " " + types[t].d->Label).c_str(), &in_process[t], &whitenoise,
                       BENCH_LOWER_IS_BETTER);
 #endif
-  for (void *lib : libs) dlclose(lib);
+  for (void *lib : libs)
+    dlclose(lib);
   return 0;
 }

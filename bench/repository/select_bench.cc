@@ -20,8 +20,7 @@
 #include <glib/gstdio.h>
 #include <string>
 
-namespace
-{
+namespace {
 double
 now ()
 {
@@ -79,7 +78,8 @@ setup (const char *dbname)
       g_file_set_contents ((share + "/" + f).c_str (), data, (gssize) len, NULL);
       g_free (data);
     }
-  std::string schema = std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
+  std::string schema
+      = std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
 <type name="bench_item" table="bench_item" metadata="false">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
@@ -97,8 +97,7 @@ setup (const char *dbname)
   return config;
 }
 
-struct Timing
-{
+struct Timing {
   double insert;
   double select;
 };
@@ -124,7 +123,8 @@ create_tables (LostraveConnection *lorq)
   if (klass == NULL || !((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass))
     fail ("class storage", NULL);
   GdaConnection *cnc = lorq->priv->connection;
-  run_sql (cnc, "CREATE TABLE raw_item (id INTEGER PRIMARY KEY, guid VARCHAR(255), title VARCHAR(255), count INTEGER)");
+  run_sql (cnc,
+      "CREATE TABLE raw_item (id INTEGER PRIMARY KEY, guid VARCHAR(255), title VARCHAR(255), count INTEGER)");
   run_sql (cnc, "CREATE INDEX raw_item_count ON raw_item (count)");
 }
 
@@ -241,9 +241,9 @@ raw (GdaConnection *cnc, int n)
   Timing t;
   double t0 = now ();
   gda_connection_begin_transaction (cnc, NULL, GDA_TRANSACTION_ISOLATION_UNKNOWN, NULL);
-  GdaStatement *ins = gda_sql_parser_parse_string (
-      parser, "INSERT INTO raw_item (guid, title, count) VALUES (##guid::string, ##title::string, ##count::gint)", NULL,
-      &error);
+  GdaStatement *ins = gda_sql_parser_parse_string (parser,
+      "INSERT INTO raw_item (guid, title, count) VALUES (##guid::string, ##title::string, ##count::gint)",
+      NULL, &error);
   GdaSet *params = NULL;
   if (ins == NULL || !gda_statement_get_parameters (ins, &params, &error))
     fail ("insert", error);

@@ -35,10 +35,11 @@ db_path (const char *dir, const char *name)
 static void
 check (int rc, sqlite3 *db)
 {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    fprintf (stderr, "sqlite: %s\n", sqlite3_errmsg (db));
-    exit (1);
-  }
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    {
+      fprintf (stderr, "sqlite: %s\n", sqlite3_errmsg (db));
+      exit (1);
+    }
 }
 
 /* The times of one step of a round on both sides. */
@@ -60,18 +61,19 @@ raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *su
   check (sqlite3_exec (db, "BEGIN;", NULL, NULL, NULL), db);
   sqlite3_stmt *ins = NULL;
   check (sqlite3_prepare_v2 (db, insert.c_str (), -1, &ins, NULL), db);
-  for (int i = 0; i < rows; i++) {
-    char text[32];
-    snprintf (text, sizeof text, "row %d", i);
-    sqlite3_bind_int64 (ins, 1, i);
-    sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double (ins, 3, i * 0.5);
-    sqlite3_bind_blob (ins, 4, text, 8, SQLITE_TRANSIENT);
-    check (sqlite3_step (ins), db);
-    if (ask_id)
-      *sum += sqlite3_last_insert_rowid (db);
-    sqlite3_reset (ins);
-  }
+  for (int i = 0; i < rows; i++)
+    {
+      char text[32];
+      snprintf (text, sizeof text, "row %d", i);
+      sqlite3_bind_int64 (ins, 1, i);
+      sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
+      sqlite3_bind_double (ins, 3, i * 0.5);
+      sqlite3_bind_blob (ins, 4, text, 8, SQLITE_TRANSIENT);
+      check (sqlite3_step (ins), db);
+      if (ask_id)
+        *sum += sqlite3_last_insert_rowid (db);
+      sqlite3_reset (ins);
+    }
   sqlite3_finalize (ins);
   check (sqlite3_exec (db, "COMMIT;", NULL, NULL, NULL), db);
   return now () - t0;
@@ -87,19 +89,20 @@ raw_select (sqlite3 *db, long long *sum)
   check (sqlite3_prepare_v2 (db, "SELECT a, b, c, d FROM t;", -1, &sel, NULL), db);
   size_t len = 0;
   int rc;
-  while ((rc = sqlite3_step (sel)) == SQLITE_ROW) {
-    *sum += sqlite3_column_int64 (sel, 0);
-    char *copy = strdup ((const char *) sqlite3_column_text (sel, 1));
-    len += strlen (copy);
-    free (copy);
-    *sum += (long long) sqlite3_column_double (sel, 2);
-    const void *blob = sqlite3_column_blob (sel, 3);
-    const int bytes = sqlite3_column_bytes (sel, 3);
-    void *blob_copy = malloc ((size_t) bytes);
-    memcpy (blob_copy, blob, (size_t) bytes);
-    len += (size_t) bytes;
-    free (blob_copy);
-  }
+  while ((rc = sqlite3_step (sel)) == SQLITE_ROW)
+    {
+      *sum += sqlite3_column_int64 (sel, 0);
+      char *copy = strdup ((const char *) sqlite3_column_text (sel, 1));
+      len += strlen (copy);
+      free (copy);
+      *sum += (long long) sqlite3_column_double (sel, 2);
+      const void *blob = sqlite3_column_blob (sel, 3);
+      const int bytes = sqlite3_column_bytes (sel, 3);
+      void *blob_copy = malloc ((size_t) bytes);
+      memcpy (blob_copy, blob, (size_t) bytes);
+      len += (size_t) bytes;
+      free (blob_copy);
+    }
   check (rc, db);
   sqlite3_finalize (sel);
   double t = now () - t0;
@@ -120,10 +123,11 @@ raw_open (const std::string &file)
 static void
 fail (GError *err)
 {
-  if (err) {
-    fprintf (stderr, "jaskel: %s\n", err->message);
-    exit (1);
-  }
+  if (err)
+    {
+      fprintf (stderr, "jaskel: %s\n", err->message);
+      exit (1);
+    }
 }
 
 /* The library's side of raw_insert(): each insert runs as a query result
@@ -141,22 +145,26 @@ library_insert (JaskelDatabase *db, const char *table, int rows, bool ask_id, lo
   JaskelTransaction *trans = jaskel_queryable_begin_transaction (JASKEL_QUERYABLE (db), &err);
   JaskelQuery *ins = jaskel_queryable_prepare (JASKEL_QUERYABLE (trans), insert.c_str (), &err);
   fail (err);
-  for (int i = 0; i < rows; i++) {
-    char text[32];
-    snprintf (text, sizeof text, "row %d", i);
-    jaskel_query_bind_int64 (ins, 0, i, &err);
-    jaskel_query_bind_string (ins, 1, text, &err);
-    jaskel_query_bind_double (ins, 2, i * 0.5, &err);
-    jaskel_query_bind_blob (ins, 3, (const guint8 *) text, 8, &err);
-    if (ask_id) {
-      *sum += jaskel_query_execute_insert (ins, NULL, &err);
-      fail (err);
-    } else {
-      JaskelQueryResult *r = jaskel_query_execute (ins, NULL, &err);
-      fail (err);
-      g_object_unref (r);
+  for (int i = 0; i < rows; i++)
+    {
+      char text[32];
+      snprintf (text, sizeof text, "row %d", i);
+      jaskel_query_bind_int64 (ins, 0, i, &err);
+      jaskel_query_bind_string (ins, 1, text, &err);
+      jaskel_query_bind_double (ins, 2, i * 0.5, &err);
+      jaskel_query_bind_blob (ins, 3, (const guint8 *) text, 8, &err);
+      if (ask_id)
+        {
+          *sum += jaskel_query_execute_insert (ins, NULL, &err);
+          fail (err);
+        }
+      else
+        {
+          JaskelQueryResult *r = jaskel_query_execute (ins, NULL, &err);
+          fail (err);
+          g_object_unref (r);
+        }
     }
-  }
   g_object_unref (ins);
   jaskel_transaction_commit (trans, &err);
   fail (err);
@@ -177,19 +185,20 @@ library_select (JaskelDatabase *db, long long *sum)
   JaskelRecord *rec = JASKEL_RECORD (r);
   JaskelRecordSet *set = JASKEL_RECORD_SET (r);
   size_t len = 0;
-  while (!jaskel_query_result_get_finished (r)) {
-    *sum += jaskel_record_fetch_int64 (rec, 0, &err);
-    gchar *s = jaskel_record_fetch_string (rec, 1, &err);
-    len += strlen (s);
-    g_free (s);
-    *sum += (long long) jaskel_record_fetch_double (rec, 2, &err);
-    gint bytes = 0;
-    guint8 *blob = jaskel_record_fetch_blob (rec, 3, &bytes, &err);
-    len += (size_t) bytes;
-    g_free (blob);
-    jaskel_record_set_next (set, &err);
-    fail (err);
-  }
+  while (!jaskel_query_result_get_finished (r))
+    {
+      *sum += jaskel_record_fetch_int64 (rec, 0, &err);
+      gchar *s = jaskel_record_fetch_string (rec, 1, &err);
+      len += strlen (s);
+      g_free (s);
+      *sum += (long long) jaskel_record_fetch_double (rec, 2, &err);
+      gint bytes = 0;
+      guint8 *blob = jaskel_record_fetch_blob (rec, 3, &bytes, &err);
+      len += (size_t) bytes;
+      g_free (blob);
+      jaskel_record_set_next (set, &err);
+      fail (err);
+    }
   g_object_unref (r);
   g_object_unref (sel);
   double t = now () - t0;
@@ -202,8 +211,8 @@ static JaskelDatabase *
 library_open (const std::string &file)
 {
   GError *err = NULL;
-  JaskelDatabase *db = jaskel_database_new (
-      file.c_str (), (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
+  JaskelDatabase *db = jaskel_database_new (file.c_str (),
+      (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
   fail (err);
   jaskel_database_set_synchronous (db, JASKEL_SYNCHRONOUS_MODE_OFF);
   return db;
@@ -216,13 +225,16 @@ static Timing
 both (bool ours_first, Ours ours, Anchor anchor)
 {
   Timing t;
-  if (ours_first) {
-    t.ours = ours ();
-    t.anchor = anchor ();
-  } else {
-    t.anchor = anchor ();
-    t.ours = ours ();
-  }
+  if (ours_first)
+    {
+      t.ours = ours ();
+      t.anchor = anchor ();
+    }
+  else
+    {
+      t.anchor = anchor ();
+      t.ours = ours ();
+    }
   return t;
 }
 
@@ -237,41 +249,47 @@ main (int argc, char **argv)
                raw_insert_id_rate = BENCH_SAMPLES_INIT;
   BenchSamples lib_insert_rate = BENCH_SAMPLES_INIT, lib_select_rate = BENCH_SAMPLES_INIT,
                lib_insert_id_rate = BENCH_SAMPLES_INIT;
-  for (int round = 0; round < rounds; round++) {
-    g_remove (raw_file.c_str ());
-    g_remove (lib_file.c_str ());
-    sqlite3 *raw_db = raw_open (raw_file);
-    JaskelDatabase *lib_db = library_open (lib_file);
-    long long raw_sum = 0, lib_sum = 0;
-    /* Each step runs on both sides back to back, so that drift of the
+  for (int round = 0; round < rounds; round++)
+    {
+      g_remove (raw_file.c_str ());
+      g_remove (lib_file.c_str ());
+      sqlite3 *raw_db = raw_open (raw_file);
+      JaskelDatabase *lib_db = library_open (lib_file);
+      long long raw_sum = 0, lib_sum = 0;
+      /* Each step runs on both sides back to back, so that drift of the
      * machine hits both alike, and which side goes first alternates, so
      * that neither always finds the other's leftovers in the caches. */
-    bool ours_first = round % 2 == 0;
-    Timing insert = both (ours_first, [&] { return library_insert (lib_db, "t", rows, false, &lib_sum); },
-                          [&] { return raw_insert (raw_db, "t", rows, false, &raw_sum); });
-    Timing select = both (ours_first, [&] { return library_select (lib_db, &lib_sum); },
-                          [&] { return raw_select (raw_db, &raw_sum); });
-    Timing insert_id = both (ours_first, [&] { return library_insert (lib_db, "u", rows, true, &lib_sum); },
-                             [&] { return raw_insert (raw_db, "u", rows, true, &raw_sum); });
-    g_object_unref (lib_db);
-    sqlite3_close (raw_db);
-    if (lib_sum != raw_sum) {
-      fprintf (stderr, "the two sides read different rows\n");
-      return 1;
+      bool ours_first = round % 2 == 0;
+      Timing insert = both (
+          ours_first, [&] { return library_insert (lib_db, "t", rows, false, &lib_sum); },
+          [&] { return raw_insert (raw_db, "t", rows, false, &raw_sum); });
+      Timing select = both (
+          ours_first, [&] { return library_select (lib_db, &lib_sum); },
+          [&] { return raw_select (raw_db, &raw_sum); });
+      Timing insert_id = both (
+          ours_first, [&] { return library_insert (lib_db, "u", rows, true, &lib_sum); },
+          [&] { return raw_insert (raw_db, "u", rows, true, &raw_sum); });
+      g_object_unref (lib_db);
+      sqlite3_close (raw_db);
+      if (lib_sum != raw_sum)
+        {
+          fprintf (stderr, "the two sides read different rows\n");
+          return 1;
+        }
+      bench_samples_add (&raw_insert_rate, rows / insert.anchor);
+      bench_samples_add (&raw_select_rate, rows / select.anchor);
+      bench_samples_add (&raw_insert_id_rate, rows / insert_id.anchor);
+      bench_samples_add (&lib_insert_rate, rows / insert.ours);
+      bench_samples_add (&lib_select_rate, rows / select.ours);
+      bench_samples_add (&lib_insert_id_rate, rows / insert_id.ours);
     }
-    bench_samples_add (&raw_insert_rate, rows / insert.anchor);
-    bench_samples_add (&raw_select_rate, rows / select.anchor);
-    bench_samples_add (&raw_insert_id_rate, rows / insert_id.anchor);
-    bench_samples_add (&lib_insert_rate, rows / insert.ours);
-    bench_samples_add (&lib_select_rate, rows / select.ours);
-    bench_samples_add (&lib_insert_id_rate, rows / insert_id.ours);
-  }
   g_remove (raw_file.c_str ());
   g_remove (lib_file.c_str ());
   g_rmdir (dir);
   g_free (dir);
-  printf ("%d rows a round, %d rounds; ours: the library's prepared queries; anchor: the raw SQLite C interface\n",
-          rows, rounds);
+  printf ("%d rows a round, %d rounds; ours: the library's prepared queries; anchor: the raw SQLite C "
+          "interface\n",
+      rows, rounds);
   bench_print_header (stdout, "rows/s");
   bench_print_row (stdout, "insert", &lib_insert_rate, &raw_insert_rate, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "select", &lib_select_rate, &raw_select_rate, BENCH_HIGHER_IS_BETTER);

@@ -67,8 +67,7 @@ walk (MongoBsonIter *it)
     {
       switch (mongo_bson_iter_get_value_type (it))
         {
-        case MONGO_BSON_UTF8:
-          {
+          case MONGO_BSON_UTF8: {
             gsize len = 0;
             mongo_bson_iter_get_value_string (it, &len);
             sum += static_cast<gint64> (len);
@@ -90,8 +89,7 @@ walk (MongoBsonIter *it)
           sum += mongo_bson_iter_get_value_boolean (it);
           break;
         case MONGO_BSON_DOCUMENT:
-        case MONGO_BSON_ARRAY:
-          {
+          case MONGO_BSON_ARRAY: {
             MongoBsonIter child;
             mongo_bson_iter_recurse (it, &child);
             sum += walk (&child);
@@ -106,8 +104,7 @@ walk (MongoBsonIter *it)
 
 // The anchor: a python3-bson child that runs one round for each line it
 // reads and answers with its encode and decode rates.
-struct Peer
-{
+struct Peer {
   GPid pid = 0;
   FILE *to = nullptr;
   FILE *from = nullptr;
@@ -118,9 +115,8 @@ struct Peer
     std::string passes = std::to_string (kPasses);
     const gchar *argv[] = { PYTHON3, PEER_BENCH, path, passes.c_str (), nullptr };
     gint in = -1, out = -1;
-    if (!g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr,
-                                   G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &in,
-                                   &out, nullptr, nullptr))
+    if (!g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+            nullptr, nullptr, &pid, &in, &out, nullptr, nullptr))
       return false;
     to = fdopen (in, "w");
     from = fdopen (out, "r");
@@ -131,8 +127,8 @@ struct Peer
   round (double *encode, double *decode)
   {
     char line[128];
-    return to && fputs ("round\n", to) >= 0 && fflush (to) == 0
-           && fgets (line, sizeof line, from) && sscanf (line, "%lf %lf", encode, decode) == 2;
+    return to && fputs ("round\n", to) >= 0 && fflush (to) == 0 && fgets (line, sizeof line, from)
+           && sscanf (line, "%lf %lf", encode, decode) == 2;
   }
 
   ~Peer ()
@@ -189,8 +185,7 @@ main ()
               check += b->len;
               mongo_bson_unref (b);
             }
-        bench_samples_add (&encode,
-                           size / static_cast<double> (g_get_monotonic_time () - start));
+        bench_samples_add (&encode, size / static_cast<double> (g_get_monotonic_time () - start));
 
         start = g_get_monotonic_time ();
         for (int p = 0; p < kPasses; p++)
@@ -200,8 +195,7 @@ main ()
               mongo_bson_iter_init (&it, b);
               sum += walk (&it);
             }
-        bench_samples_add (&decode,
-                           size / static_cast<double> (g_get_monotonic_time () - start));
+        bench_samples_add (&decode, size / static_cast<double> (g_get_monotonic_time () - start));
 
         double e = 0, d = 0;
         peer_ok = peer_ok && peer.round (&e, &d);
@@ -215,18 +209,16 @@ main ()
   g_unlink (path);
   g_free (path);
 
-  printf ("documents: %d, %u bytes, %d passes a round, %d rounds (checks %zu %lld)\n", kDocs,
-          all->len, kPasses, rounds, check, static_cast<long long> (sum));
+  printf ("documents: %d, %u bytes, %d passes a round, %d rounds (checks %zu %lld)\n", kDocs, all->len,
+      kPasses, rounds, check, static_cast<long long> (sum));
   if (peer_ok)
     printf ("anchor: python3-bson's C extension, its encoder called once a document, its decoder "
             "once a pass over the whole file\n");
   else
     printf ("anchor: python3-bson gave no result; ours only\n");
   bench_print_header (stdout, "MB/s");
-  bench_print_row (stdout, "encode", &encode, peer_ok ? &peer_encode : nullptr,
-                   BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "decode", &decode, peer_ok ? &peer_decode : nullptr,
-                   BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "encode", &encode, peer_ok ? &peer_encode : nullptr, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "decode", &decode, peer_ok ? &peer_decode : nullptr, BENCH_HIGHER_IS_BETTER);
   for (MongoBson *b : docs)
     mongo_bson_unref (b);
   g_byte_array_unref (all);

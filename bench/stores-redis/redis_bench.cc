@@ -27,15 +27,13 @@
 #include "loopback.h"
 #include "rounds.h"
 
-namespace
-{
+namespace {
 
 const int requests = 20000;
 
 using test_support::free_port;
 
-struct Loop
-{
+struct Loop {
   RedisClient *client;
   int left;
   bool set;
@@ -58,8 +56,7 @@ next (GObject *, GAsyncResult *result, gpointer data)
       return;
     }
   if (l->set)
-    redis_client_command_async (l->client, next, l, "SET %s %s", "key:bench",
-                                "xxx");
+    redis_client_command_async (l->client, next, l, "SET %s %s", "key:bench", "xxx");
   else
     redis_client_command_async (l->client, next, l, "GET %s", "key:bench");
 }
@@ -78,9 +75,8 @@ ours (RedisClient *client, bool set)
 double
 theirs (int port, const char *test)
 {
-  const std::string cmd = "redis-benchmark -h 127.0.0.1 -p " + std::to_string (port)
-                          + " -n " + std::to_string (requests) + " -c 1 -P 1 -q -t "
-                          + test;
+  const std::string cmd = "redis-benchmark -h 127.0.0.1 -p " + std::to_string (port) + " -n "
+                          + std::to_string (requests) + " -c 1 -P 1 -q -t " + test;
   FILE *p = popen (cmd.c_str (), "r");
   char buf[512];
   double rps = 0;
@@ -95,8 +91,7 @@ theirs (int port, const char *test)
   return rps;
 }
 
-struct Pipeline
-{
+struct Pipeline {
   RedisClient *client;
   int left;
 };
@@ -161,20 +156,19 @@ main ()
       const std::string p = std::to_string (port);
       if (!freopen ("/dev/null", "w", stdout))
         _exit (127);
-      execlp ("redis-server", "redis-server", "--port", p.c_str (), "--bind",
-              "127.0.0.1", "--save", "", "--appendonly", "no", (char *) NULL);
+      execlp ("redis-server", "redis-server", "--port", p.c_str (), "--bind", "127.0.0.1", "--save", "",
+          "--appendonly", "no", (char *) NULL);
       _exit (127);
     }
   g_usleep (500000);
   RedisClient *client = redis_client_new ();
   bool connected = false;
   redis_client_connect_async (
-    client, "127.0.0.1", port,
-    +[] (GObject *source, GAsyncResult *r, gpointer d) {
-      *static_cast<bool *> (d) = redis_client_connect_finish (
-        REDIS_CLIENT (source), r, NULL);
-    },
-    &connected);
+      client, "127.0.0.1", port,
+      +[] (GObject *source, GAsyncResult *r, gpointer d) {
+        *static_cast<bool *> (d) = redis_client_connect_finish (REDIS_CLIENT (source), r, NULL);
+      },
+      &connected);
   for (int i = 0; i < 100 && !connected; i++)
     g_main_context_iteration (NULL, TRUE);
 
@@ -189,7 +183,8 @@ main ()
       bench_samples_add (&tg, theirs (port, "get"));
     }
   std::printf ("%d requests a round, %d rounds; anchor: redis-benchmark "
-               "-c 1 -P 1\n", requests, rounds);
+               "-c 1 -P 1\n",
+      requests, rounds);
   bench_print_header (stdout, "requests/s");
   bench_print_row (stdout, "SET", &os, &ts, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "GET", &og, &tg, BENCH_HIGHER_IS_BETTER);
@@ -212,7 +207,8 @@ main ()
         }
       std::printf ("\n%d requests in flight at once, %d rounds; anchor: a "
                    "hiredis loop appending every command, then reading every "
-                   "reply\n", requests, rounds);
+                   "reply\n",
+          requests, rounds);
       bench_print_header (stdout, "requests/s");
       bench_print_row (stdout, "SET pipelined", &ops, &tps, BENCH_HIGHER_IS_BETTER);
       bench_print_row (stdout, "GET pipelined", &opg, &tpg, BENCH_HIGHER_IS_BETTER);

@@ -36,7 +36,10 @@ typedef struct {
   int n;
 } BenchSamples;
 
-#define BENCH_SAMPLES_INIT {{0}, 0}
+#define BENCH_SAMPLES_INIT \
+  {                        \
+    { 0 }, 0               \
+  }
 
 enum { BENCH_LOWER_IS_BETTER = 0, BENCH_HIGHER_IS_BETTER = 1 };
 
@@ -147,32 +150,33 @@ static inline void
 bench_print_header (FILE *out, const char *unit)
 {
   fprintf (out, "%-28s %12s %12s %12s %12s %8s %8s %8s\n", "", "ours best", "ours median", "anchor best",
-           "anchor med.", "ratio", "ratio", "ratio");
+      "anchor med.", "ratio", "ratio", "ratio");
   fprintf (out, "%-28s %12s %12s %12s %12s %8s %8s %8s\n", unit ? unit : "", "", "", "", "", "best", "median",
-           "paired");
+      "paired");
 }
 
 /* One row: best and median of both sides and the three ratios.  Without
  * an anchor (NULL) only our figures are printed. */
 static inline void
-bench_print_row (FILE *out, const char *what, const BenchSamples *ours, const BenchSamples *anchor,
-                 int higher_is_better)
+bench_print_row (
+    FILE *out, const char *what, const BenchSamples *ours, const BenchSamples *anchor, int higher_is_better)
 {
   char f[4][32];
   double ob = bench_samples_best (ours, higher_is_better), om = bench_samples_median (ours);
-  if (anchor == NULL || anchor->n == 0) {
-    fprintf (out, "%-28s %12s %12s\n", what, bench_figure (f[0], sizeof f[0], ob),
-             bench_figure (f[1], sizeof f[1], om));
-    return;
-  }
+  if (anchor == NULL || anchor->n == 0)
+    {
+      fprintf (out, "%-28s %12s %12s\n", what, bench_figure (f[0], sizeof f[0], ob),
+          bench_figure (f[1], sizeof f[1], om));
+      return;
+    }
   double ab = bench_samples_best (anchor, higher_is_better), am = bench_samples_median (anchor);
   char paired[32] = "-";
   if (ours->n == anchor->n)
     snprintf (paired, sizeof paired, "%.3f", bench_paired_ratio (ours, anchor, higher_is_better));
   fprintf (out, "%-28s %12s %12s %12s %12s %8.3f %8.3f %8s\n", what, bench_figure (f[0], sizeof f[0], ob),
-           bench_figure (f[1], sizeof f[1], om), bench_figure (f[2], sizeof f[2], ab),
-           bench_figure (f[3], sizeof f[3], am), bench_ratio (ob, ab, higher_is_better),
-           bench_ratio (om, am, higher_is_better), paired);
+      bench_figure (f[1], sizeof f[1], om), bench_figure (f[2], sizeof f[2], ab),
+      bench_figure (f[3], sizeof f[3], am), bench_ratio (ob, ab, higher_is_better),
+      bench_ratio (om, am, higher_is_better), paired);
 }
 
 #ifdef __cplusplus

@@ -55,17 +55,15 @@ wait_result (Wait &w)
 }
 
 MuvexConnector *
-make_connector (Prosody &server, bool do_register, const std::string &resource,
-    MuvexXmppConnection **out = nullptr)
+make_connector (
+    Prosody &server, bool do_register, const std::string &resource, MuvexXmppConnection **out = nullptr)
 {
   MuvexTLSHandler *h = muvex_tls_handler_new (FALSE);
   muvex_tls_handler_forget_cas (h);
   muvex_tls_handler_add_ca (h, server.ca.ca ().c_str ());
-  MuvexConnector *c = muvex_connector_new ("bench@xmpp.test", "bench pw",
-      resource.c_str (), nullptr, h);
+  MuvexConnector *c = muvex_connector_new ("bench@xmpp.test", "bench pw", resource.c_str (), nullptr, h);
   g_object_unref (h);
-  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
-      guint (server.c2s_port), NULL);
+  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port", guint (server.c2s_port), NULL);
   Wait w;
   if (do_register)
     muvex_connector_register_async (c, nullptr, done, &w);
@@ -73,9 +71,8 @@ make_connector (Prosody &server, bool do_register, const std::string &resource,
     muvex_connector_connect_async (c, nullptr, done, &w);
   GAsyncResult *r = wait_result (w);
   GError *error = nullptr;
-  MuvexXmppConnection *conn = do_register
-      ? muvex_connector_register_finish (c, r, nullptr, nullptr, &error)
-      : muvex_connector_connect_finish (c, r, nullptr, nullptr, &error);
+  MuvexXmppConnection *conn = do_register ? muvex_connector_register_finish (c, r, nullptr, nullptr, &error)
+                                          : muvex_connector_connect_finish (c, r, nullptr, nullptr, &error);
   g_object_unref (r);
   if (conn == nullptr)
     {
@@ -105,21 +102,21 @@ struct RawClient {
       close (fd);
   }
 
-  [[noreturn]] static void die (const char *what)
+  [[noreturn]] static void
+  die (const char *what)
   {
     throw std::runtime_error (std::string ("raw client: ") + what);
   }
 
-  void put (const std::string &data)
+  void
+  put (const std::string &data)
   {
     size_t off = 0;
     while (off < data.size ())
       {
-        ssize_t n = tls != nullptr
-            ? gnutls_record_send (tls, data.data () + off, data.size () - off)
-            : send (fd, data.data () + off, data.size () - off, 0);
-        if (tls != nullptr && (n == GNUTLS_E_AGAIN
-                || n == GNUTLS_E_INTERRUPTED))
+        ssize_t n = tls != nullptr ? gnutls_record_send (tls, data.data () + off, data.size () - off)
+                                   : send (fd, data.data () + off, data.size () - off, 0);
+        if (tls != nullptr && (n == GNUTLS_E_AGAIN || n == GNUTLS_E_INTERRUPTED))
           continue;
         if (n <= 0)
           die ("write failed");
@@ -129,8 +126,8 @@ struct RawClient {
 
   /* Reads until MARK has come (and, with END, the first END after it);
      returns everything up to there and keeps the rest.  */
-  std::string take_until (const std::string &mark,
-      const std::string &end = std::string ())
+  std::string
+  take_until (const std::string &mark, const std::string &end = std::string ())
   {
     char buf[4096];
     for (;;)
@@ -142,8 +139,7 @@ struct RawClient {
             if (!end.empty ())
               {
                 size_t e = in.find (end, stop);
-                stop = e == std::string::npos ? std::string::npos
-                    : e + end.size ();
+                stop = e == std::string::npos ? std::string::npos : e + end.size ();
               }
             if (stop != std::string::npos)
               {
@@ -152,12 +148,11 @@ struct RawClient {
                 return got;
               }
           }
-        ssize_t n = tls != nullptr ? gnutls_record_recv (tls, buf, sizeof buf)
-            : recv (fd, buf, sizeof buf, 0);
+        ssize_t n
+            = tls != nullptr ? gnutls_record_recv (tls, buf, sizeof buf) : recv (fd, buf, sizeof buf, 0);
         if (n <= 0)
           {
-            if (tls != nullptr && (n == GNUTLS_E_AGAIN
-                    || n == GNUTLS_E_INTERRUPTED))
+            if (tls != nullptr && (n == GNUTLS_E_AGAIN || n == GNUTLS_E_INTERRUPTED))
               continue;
             die (("stream ended waiting for " + mark).c_str ());
           }
@@ -165,24 +160,26 @@ struct RawClient {
       }
   }
 
-  std::string open_stream ()
+  std::string
+  open_stream ()
   {
     put ("<?xml version='1.0'?><stream:stream to='xmpp.test' "
-        "xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
-        "version='1.0'>");
+         "xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
+         "version='1.0'>");
     return take_until ("</stream:features>");
   }
 
-  static std::string b64 (const std::string &raw)
+  static std::string
+  b64 (const std::string &raw)
   {
-    gchar *e = g_base64_encode (
-        reinterpret_cast<const guchar *> (raw.data ()), raw.size ());
+    gchar *e = g_base64_encode (reinterpret_cast<const guchar *> (raw.data ()), raw.size ());
     std::string out = e;
     g_free (e);
     return out;
   }
 
-  static std::string unb64 (const std::string &text)
+  static std::string
+  unb64 (const std::string &text)
   {
     gsize len = 0;
     guchar *d = g_base64_decode (text.c_str (), &len);
@@ -191,16 +188,17 @@ struct RawClient {
     return out;
   }
 
-  static std::string hmac (const std::string &key, const std::string &data)
+  static std::string
+  hmac (const std::string &key, const std::string &data)
   {
     unsigned char out[20];
-    gnutls_hmac_fast (GNUTLS_MAC_SHA1, key.data (), key.size (), data.data (),
-        data.size (), out);
+    gnutls_hmac_fast (GNUTLS_MAC_SHA1, key.data (), key.size (), data.data (), data.size (), out);
     return std::string (reinterpret_cast<char *> (out), sizeof out);
   }
 
   /* The text between the tags of the element that ends with END.  */
-  static std::string body (const std::string &got, const std::string &end)
+  static std::string
+  body (const std::string &got, const std::string &end)
   {
     size_t stop = got.rfind (end);
     size_t start = got.rfind ('>', stop);
@@ -208,7 +206,8 @@ struct RawClient {
   }
 
   /* The value of "k=" in a SCRAM message.  */
-  static std::string field (const std::string &msg, char k)
+  static std::string
+  field (const std::string &msg, char k)
   {
     std::string key = std::string (1, k) + "=";
     size_t at = msg.compare (0, 2, key) == 0 ? 0 : msg.find ("," + key);
@@ -219,8 +218,8 @@ struct RawClient {
     return msg.substr (at, end == std::string::npos ? end : end - at);
   }
 
-  void login (const Prosody &server, const char *user, const char *password,
-      const std::string &resource)
+  void
+  login (const Prosody &server, const char *user, const char *password, const std::string &resource)
   {
     fd = socket (AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -236,8 +235,7 @@ struct RawClient {
     if (!in.empty ())
       die ("bytes after proceed");
     gnutls_certificate_allocate_credentials (&creds);
-    if (gnutls_certificate_set_x509_trust_file (creds,
-            server.ca.ca ().c_str (), GNUTLS_X509_FMT_PEM) <= 0)
+    if (gnutls_certificate_set_x509_trust_file (creds, server.ca.ca ().c_str (), GNUTLS_X509_FMT_PEM) <= 0)
       die ("no CA");
     gnutls_init (&tls, GNUTLS_CLIENT);
     gnutls_set_default_priority (tls);
@@ -255,71 +253,62 @@ struct RawClient {
 
     unsigned char random[18];
     gnutls_rnd (GNUTLS_RND_NONCE, random, sizeof random);
-    const std::string nonce = b64 (std::string (
-        reinterpret_cast<char *> (random), sizeof random));
+    const std::string nonce = b64 (std::string (reinterpret_cast<char *> (random), sizeof random));
     const std::string first_bare = std::string ("n=") + user + ",r=" + nonce;
     put ("<auth xmlns='urn:ietf:params:xml:ns:xmpp-sasl' "
-        "mechanism='SCRAM-SHA-1'>" + b64 ("n,," + first_bare) + "</auth>");
-    const std::string server_first = unb64 (body (
-        take_until ("</challenge>"), "</challenge>"));
+         "mechanism='SCRAM-SHA-1'>"
+         + b64 ("n,," + first_bare) + "</auth>");
+    const std::string server_first = unb64 (body (take_until ("</challenge>"), "</challenge>"));
     const std::string server_nonce = field (server_first, 'r');
     const std::string salt = unb64 (field (server_first, 's'));
-    const unsigned iterations = unsigned (atoi (
-        field (server_first, 'i').c_str ()));
+    const unsigned iterations = unsigned (atoi (field (server_first, 'i').c_str ()));
     if (server_nonce.compare (0, nonce.size (), nonce) != 0)
       die ("server nonce");
     unsigned char salted[20];
-    gnutls_datum_t key = { reinterpret_cast<unsigned char *> (
-        const_cast<char *> (password)), unsigned (strlen (password)) };
-    gnutls_datum_t salt_d = { reinterpret_cast<unsigned char *> (
-        const_cast<char *> (salt.data ())), unsigned (salt.size ()) };
-    if (gnutls_pbkdf2 (GNUTLS_MAC_SHA1, &key, &salt_d, iterations, salted,
-            sizeof salted) < 0)
+    gnutls_datum_t key
+        = { reinterpret_cast<unsigned char *> (const_cast<char *> (password)), unsigned (strlen (password)) };
+    gnutls_datum_t salt_d
+        = { reinterpret_cast<unsigned char *> (const_cast<char *> (salt.data ())), unsigned (salt.size ()) };
+    if (gnutls_pbkdf2 (GNUTLS_MAC_SHA1, &key, &salt_d, iterations, salted, sizeof salted) < 0)
       die ("pbkdf2");
-    const std::string salted_s (reinterpret_cast<char *> (salted),
-        sizeof salted);
+    const std::string salted_s (reinterpret_cast<char *> (salted), sizeof salted);
     const std::string client_key = hmac (salted_s, "Client Key");
     unsigned char stored[20];
-    gnutls_hash_fast (GNUTLS_DIG_SHA1, client_key.data (), client_key.size (),
-        stored);
+    gnutls_hash_fast (GNUTLS_DIG_SHA1, client_key.data (), client_key.size (), stored);
     const std::string final_bare = "c=biws,r=" + server_nonce;
-    const std::string auth_message = first_bare + "," + server_first + ","
-        + final_bare;
-    std::string proof = hmac (std::string (reinterpret_cast<char *> (stored),
-        sizeof stored), auth_message);
+    const std::string auth_message = first_bare + "," + server_first + "," + final_bare;
+    std::string proof = hmac (std::string (reinterpret_cast<char *> (stored), sizeof stored), auth_message);
     for (size_t i = 0; i < proof.size (); i++)
       proof[i] ^= client_key[i];
-    put ("<response xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
-        + b64 (final_bare + ",p=" + b64 (proof)) + "</response>");
-    const std::string outcome = unb64 (body (take_until ("</success>"),
-        "</success>"));
+    put ("<response xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>" + b64 (final_bare + ",p=" + b64 (proof))
+         + "</response>");
+    const std::string outcome = unb64 (body (take_until ("</success>"), "</success>"));
     const std::string server_key = hmac (salted_s, "Server Key");
     if (field (outcome, 'v') != b64 (hmac (server_key, auth_message)))
       die ("server signature");
 
     const std::string features = open_stream ();
     put ("<iq type='set' id='bind'><bind "
-        "xmlns='urn:ietf:params:xml:ns:xmpp-bind'><resource>" + resource
-        + "</resource>"
-        "</bind></iq>");
-    if (take_until ("id='bind'", "</iq>").find ("type='result'")
-        == std::string::npos)
+         "xmlns='urn:ietf:params:xml:ns:xmpp-bind'><resource>"
+         + resource
+         + "</resource>"
+           "</bind></iq>");
+    if (take_until ("id='bind'", "</iq>").find ("type='result'") == std::string::npos)
       die ("bind");
     /* A session where the server offers one, as the library does.  */
-    if (features.find ("urn:ietf:params:xml:ns:xmpp-session")
-        != std::string::npos)
+    if (features.find ("urn:ietf:params:xml:ns:xmpp-session") != std::string::npos)
       {
         put ("<iq type='set' id='sess'><session "
-            "xmlns='urn:ietf:params:xml:ns:xmpp-session'/></iq>");
+             "xmlns='urn:ietf:params:xml:ns:xmpp-session'/></iq>");
         take_until ("id='sess'", ">");
       }
   }
 
-  void ping (long n)
+  void
+  ping (long n)
   {
     const std::string id = "p" + std::to_string (n);
-    put ("<iq type='get' to='xmpp.test' id='" + id
-        + "'><ping xmlns='urn:xmpp:ping'/></iq>");
+    put ("<iq type='get' to='xmpp.test' id='" + id + "'><ping xmlns='urn:xmpp:ping'/></iq>");
     take_until ("id='" + id + "'", ">");
   }
 };
@@ -333,10 +322,8 @@ ours_logins (Prosody &server, int logins)
 {
   auto t0 = std::chrono::steady_clock::now ();
   for (int i = 0; i < logins; i++)
-    g_object_unref (make_connector (server, false,
-        "o" + std::to_string (next_login++)));
-  return logins / std::chrono::duration<double> (
-      std::chrono::steady_clock::now () - t0).count ();
+    g_object_unref (make_connector (server, false, "o" + std::to_string (next_login++)));
+  return logins / std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count ();
 }
 
 double
@@ -346,11 +333,9 @@ raw_logins (Prosody &server, int logins)
   for (int i = 0; i < logins; i++)
     {
       RawClient c;
-      c.login (server, "bench", "bench pw",
-          "r" + std::to_string (next_login++));
+      c.login (server, "bench", "bench pw", "r" + std::to_string (next_login++));
     }
-  return logins / std::chrono::duration<double> (
-      std::chrono::steady_clock::now () - t0).count ();
+  return logins / std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count ();
 }
 
 /* One batch of pings over a logged-in stream: round trips per second.  */
@@ -361,12 +346,10 @@ ours_trips (MuvexXmppConnection *conn, int trips)
   for (int i = 0; i < trips; i++)
     {
       gchar *id = muvex_xmpp_connection_new_id (conn);
-      MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-          MUVEX_STANZA_SUB_TYPE_GET, nullptr, "xmpp.test", '@', "id", id,
-          '(', "ping", ':', "urn:xmpp:ping", ')', 0);
+      MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr,
+          "xmpp.test", '@', "id", id, '(', "ping", ':', "urn:xmpp:ping", ')', 0);
       Wait w;
-      muvex_xmpp_connection_send_stanza_async (conn, ping, nullptr, done,
-          &w);
+      muvex_xmpp_connection_send_stanza_async (conn, ping, nullptr, done, &w);
       GAsyncResult *r = wait_result (w);
       muvex_xmpp_connection_send_stanza_finish (conn, r, nullptr);
       g_object_unref (r);
@@ -375,21 +358,19 @@ ours_trips (MuvexXmppConnection *conn, int trips)
         {
           muvex_xmpp_connection_recv_stanza_async (conn, nullptr, done, &w);
           r = wait_result (w);
-          MuvexStanza *reply = muvex_xmpp_connection_recv_stanza_finish (
-              conn, r, nullptr);
+          MuvexStanza *reply = muvex_xmpp_connection_recv_stanza_finish (conn, r, nullptr);
           g_object_unref (r);
           if (reply == nullptr)
             throw std::runtime_error ("stream closed");
-          gboolean mine = !muvex_strdiff (id, muvex_node_get_attribute (
-              muvex_stanza_get_top_node (reply), "id"));
+          gboolean mine
+              = !muvex_strdiff (id, muvex_node_get_attribute (muvex_stanza_get_top_node (reply), "id"));
           g_object_unref (reply);
           if (mine)
             break;
         }
       g_free (id);
     }
-  return trips / std::chrono::duration<double> (
-      std::chrono::steady_clock::now () - t0).count ();
+  return trips / std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count ();
 }
 
 double
@@ -398,11 +379,10 @@ raw_trips (RawClient &c, int trips, long *next)
   auto t0 = std::chrono::steady_clock::now ();
   for (int i = 0; i < trips; i++)
     c.ping ((*next)++);
-  return trips / std::chrono::duration<double> (
-      std::chrono::steady_clock::now () - t0).count ();
+  return trips / std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count ();
 }
 
-}  // namespace
+} // namespace
 
 int
 main (int argc, char **argv)
@@ -412,46 +392,44 @@ main (int argc, char **argv)
   muvex_init ();
   /* Failures throw, so that the server is stopped on the way out.  */
   try
-  {
-    Prosody server;
-    if (!server.up)
-      {
-        fprintf (stderr, "prosody did not start\n");
-        return 1;
-      }
-    g_object_unref (make_connector (server, true, "bench"));
+    {
+      Prosody server;
+      if (!server.up)
+        {
+          fprintf (stderr, "prosody did not start\n");
+          return 1;
+        }
+      g_object_unref (make_connector (server, true, "bench"));
 
-    MuvexXmppConnection *conn = nullptr;
-    MuvexConnector *c = make_connector (server, false, "ours-trips", &conn);
-    RawClient raw;
-    raw.login (server, "bench", "bench pw", "raw-trips");
-    long next = 0;
+      MuvexXmppConnection *conn = nullptr;
+      MuvexConnector *c = make_connector (server, false, "ours-trips", &conn);
+      RawClient raw;
+      raw.login (server, "bench", "bench pw", "raw-trips");
+      long next = 0;
 
-    BenchSamples ours_l = BENCH_SAMPLES_INIT, raw_l = BENCH_SAMPLES_INIT;
-    BenchSamples ours_t = BENCH_SAMPLES_INIT, raw_t = BENCH_SAMPLES_INIT;
-    const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
-    for (int r = 0; r < rounds; r++)
-      {
-        bench_samples_add (&ours_l, ours_logins (server, logins));
-        bench_samples_add (&raw_l, raw_logins (server, logins));
-        bench_samples_add (&ours_t, ours_trips (conn, trips));
-        bench_samples_add (&raw_t, raw_trips (raw, trips, &next));
-      }
-    printf ("%d logins and %d round trips a round, %d rounds; ours: the "
-        "library; anchor: a client written out by hand over GnuTLS\n",
-        logins, trips, rounds);
-    bench_print_header (stdout, "per second");
-    bench_print_row (stdout, "logins", &ours_l, &raw_l,
-        BENCH_HIGHER_IS_BETTER);
-    bench_print_row (stdout, "round trips", &ours_t, &raw_t,
-        BENCH_HIGHER_IS_BETTER);
-    g_object_unref (c);
-  }
+      BenchSamples ours_l = BENCH_SAMPLES_INIT, raw_l = BENCH_SAMPLES_INIT;
+      BenchSamples ours_t = BENCH_SAMPLES_INIT, raw_t = BENCH_SAMPLES_INIT;
+      const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+      for (int r = 0; r < rounds; r++)
+        {
+          bench_samples_add (&ours_l, ours_logins (server, logins));
+          bench_samples_add (&raw_l, raw_logins (server, logins));
+          bench_samples_add (&ours_t, ours_trips (conn, trips));
+          bench_samples_add (&raw_t, raw_trips (raw, trips, &next));
+        }
+      printf ("%d logins and %d round trips a round, %d rounds; ours: the "
+              "library; anchor: a client written out by hand over GnuTLS\n",
+          logins, trips, rounds);
+      bench_print_header (stdout, "per second");
+      bench_print_row (stdout, "logins", &ours_l, &raw_l, BENCH_HIGHER_IS_BETTER);
+      bench_print_row (stdout, "round trips", &ours_t, &raw_t, BENCH_HIGHER_IS_BETTER);
+      g_object_unref (c);
+    }
   catch (const std::exception &e)
-  {
-    fprintf (stderr, "%s\n", e.what ());
-    return 1;
-  }
+    {
+      fprintf (stderr, "%s\n", e.what ());
+      return 1;
+    }
   muvex_deinit ();
   return 0;
 }

@@ -26,9 +26,9 @@ std::string
 make_stream (int stanzas)
 {
   std::string s = "<?xml version='1.0' encoding='UTF-8'?>\n"
-      "<stream:stream xmlns='jabber:client' "
-      "xmlns:stream='http://etherx.jabber.org/streams' from='example.com' "
-      "id='bench' version='1.0'>";
+                  "<stream:stream xmlns='jabber:client' "
+                  "xmlns:stream='http://etherx.jabber.org/streams' from='example.com' "
+                  "id='bench' version='1.0'>";
   char buf[512];
   for (int i = 0; i < stanzas; i++)
     {
@@ -36,7 +36,8 @@ make_stream (int stanzas)
           "<message type='chat' from='alice@example.com/home' "
           "to='bob@example.com' id='m%d'><body>Message number %d &amp; "
           "some more text to read</body><active "
-          "xmlns='http://jabber.org/protocol/chatstates'/></message>", i, i);
+          "xmlns='http://jabber.org/protocol/chatstates'/></message>",
+          i, i);
       s += buf;
     }
   s += "</stream:stream>";
@@ -48,8 +49,8 @@ struct SaxCount {
 };
 
 void
-sax_start (void *ctx, const xmlChar *, const xmlChar *, const xmlChar *, int,
-    const xmlChar **, int, int, const xmlChar **)
+sax_start (void *ctx, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int,
+    const xmlChar **)
 {
   static_cast<SaxCount *> (ctx)->elements++;
 }
@@ -76,12 +77,10 @@ run_sax (const std::string &data, size_t chunk, long *elements)
   SaxCount count;
 
   auto t0 = std::chrono::steady_clock::now ();
-  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt (&handler, &count, nullptr,
-      0, nullptr);
+  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt (&handler, &count, nullptr, 0, nullptr);
   xmlCtxtUseOptions (ctxt, XML_PARSE_NOENT | XML_PARSE_NONET);
   for (size_t off = 0; off < data.size (); off += chunk)
-    xmlParseChunk (ctxt, data.data () + off,
-        int (std::min (chunk, data.size () - off)), 0);
+    xmlParseChunk (ctxt, data.data () + off, int (std::min (chunk, data.size () - off)), 0);
   xmlFreeParserCtxt (ctxt);
   auto t1 = std::chrono::steady_clock::now ();
   *elements = count.elements;
@@ -96,8 +95,7 @@ run_reader (const std::string &data, size_t chunk, long *stanzas)
   long n = 0;
   for (size_t off = 0; off < data.size (); off += chunk)
     {
-      muvex_xmpp_reader_push (reader,
-          reinterpret_cast<const guint8 *> (data.data ()) + off,
+      muvex_xmpp_reader_push (reader, reinterpret_cast<const guint8 *> (data.data ()) + off,
           std::min (chunk, data.size () - off));
       MuvexStanza *s;
       while ((s = muvex_xmpp_reader_peek_stanza (reader)) != nullptr)
@@ -120,8 +118,8 @@ main (int argc, char **argv)
 {
   int stanzas = argc > 1 ? atoi (argv[1]) : 100000;
   size_t chunk = argc > 2 ? size_t (atol (argv[2])) : 1024;
-  int rounds = argc > 3 ? std::min (std::max (1, atoi (argv[3])),
-      BENCH_MAX_ROUNDS) : bench_rounds (BENCH_DEFAULT_ROUNDS);
+  int rounds = argc > 3 ? std::min (std::max (1, atoi (argv[3])), BENCH_MAX_ROUNDS)
+                        : bench_rounds (BENCH_DEFAULT_ROUNDS);
 
   muvex_init ();
   std::string data = make_stream (stanzas);
@@ -135,8 +133,7 @@ main (int argc, char **argv)
       double t = run_reader (data, chunk, &parsed);
       if (parsed != stanzas)
         {
-          fprintf (stderr, "reader returned %ld stanzas, expected %d\n",
-              parsed, stanzas);
+          fprintf (stderr, "reader returned %ld stanzas, expected %d\n", parsed, stanzas);
           return 1;
         }
       bench_samples_add (&reader_times, t);
@@ -147,14 +144,12 @@ main (int argc, char **argv)
     }
 
   printf ("stream: %d message stanzas, %zu bytes, pushed in %zu-byte chunks, "
-      "%d rounds\n", stanzas, data.size (), chunk, rounds);
-  printf ("ours: MuvexXmppReader; anchor: libxml2 SAX2 only (%ld elements)\n",
-      elements);
+          "%d rounds\n",
+      stanzas, data.size (), chunk, rounds);
+  printf ("ours: MuvexXmppReader; anchor: libxml2 SAX2 only (%ld elements)\n", elements);
   bench_print_header (stdout, "");
-  bench_print_row (stdout, "time a round (s)", &reader_times, &sax_times,
-      BENCH_LOWER_IS_BETTER);
-  bench_print_row (stdout, "stanzas/s", &reader_rates, &sax_rates,
-      BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "time a round (s)", &reader_times, &sax_times, BENCH_LOWER_IS_BETTER);
+  bench_print_row (stdout, "stanzas/s", &reader_rates, &sax_rates, BENCH_HIGHER_IS_BETTER);
 
   muvex_deinit ();
   return 0;

@@ -16,7 +16,7 @@ main (int argc, char **argv)
   FILE *out = fopen (argv[1], "w");
   fprintf (out, "%p %zu\n", (void *) block, size);
   fclose (out);
-  __asm__ volatile ("int3");
+  __asm__ volatile("int3");
   free (block);
   return 0;
 }
