@@ -2,48 +2,37 @@
    side's field, so every read operation serves both.  */
 #include "tivesk-private.h"
 
-typedef struct
-{
+typedef struct {
   char *path;
   Xapian::Database *database;
   GHashTable *added;
   guint writable : 1;
 } XapianDatabasePrivate;
 
-enum
-{
-  PROP_DB_0,
-  PROP_DB_PATH,
-  N_DB_PROPS
-};
+enum { PROP_DB_0, PROP_DB_PATH, N_DB_PROPS };
 
 static GParamSpec *database_props[N_DB_PROPS];
 
 static void xapian_database_initable_iface_init (GInitableIface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (XapianDatabase, xapian_database, G_TYPE_OBJECT,
-                         G_ADD_PRIVATE (XapianDatabase)
-                           G_IMPLEMENT_INTERFACE (
-                             G_TYPE_INITABLE,
-                             xapian_database_initable_iface_init))
+    G_ADD_PRIVATE (XapianDatabase)
+        G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, xapian_database_initable_iface_init))
 
 static XapianDatabasePrivate *
 database_priv (XapianDatabase *db)
 {
-  return static_cast<XapianDatabasePrivate *> (
-    xapian_database_get_instance_private (db));
+  return static_cast<XapianDatabasePrivate *> (xapian_database_get_instance_private (db));
 }
 
 static gboolean
-xapian_database_initable_init (GInitable *initable, GCancellable *,
-                               GError **error)
+xapian_database_initable_init (GInitable *initable, GCancellable *, GError **error)
 {
   XapianDatabase *db = XAPIAN_DATABASE (initable);
   XapianDatabasePrivate *priv = database_priv (db);
   return tirmol_reported (error, FALSE, [&] {
-    xapian_database_set_internal (db, priv->path
-                                        ? new Xapian::Database (priv->path)
-                                        : new Xapian::Database ());
+    xapian_database_set_internal (
+        db, priv->path ? new Xapian::Database (priv->path) : new Xapian::Database ());
     return TRUE;
   });
 }
@@ -55,8 +44,7 @@ xapian_database_initable_iface_init (GInitableIface *iface)
 }
 
 static void
-xapian_database_set_property (GObject *object, guint prop_id,
-                              const GValue *value, GParamSpec *pspec)
+xapian_database_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   XapianDatabasePrivate *priv = database_priv (XAPIAN_DATABASE (object));
   switch (prop_id)
@@ -71,8 +59,7 @@ xapian_database_set_property (GObject *object, guint prop_id,
 }
 
 static void
-xapian_database_get_property (GObject *object, guint prop_id, GValue *value,
-                              GParamSpec *pspec)
+xapian_database_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   XapianDatabasePrivate *priv = database_priv (XAPIAN_DATABASE (object));
   switch (prop_id)
@@ -104,12 +91,9 @@ xapian_database_class_init (XapianDatabaseClass *klass)
   gobject_class->get_property = xapian_database_get_property;
   gobject_class->finalize = xapian_database_finalize;
 
-  database_props[PROP_DB_PATH] = g_param_spec_string (
-    "path", "Path", "Path to the database directory", NULL,
-    GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                 | G_PARAM_STATIC_STRINGS));
-  g_object_class_install_properties (gobject_class, N_DB_PROPS,
-                                     database_props);
+  database_props[PROP_DB_PATH] = g_param_spec_string ("path", "Path", "Path to the database directory", NULL,
+      GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
+  g_object_class_install_properties (gobject_class, N_DB_PROPS, database_props);
 }
 
 static void
@@ -153,16 +137,14 @@ xapian_database_get_is_writable (XapianDatabase *db)
 Xapian::WritableDatabase *
 xapian_writable_database_get_internal (XapianWritableDatabase *db)
 {
-  return dynamic_cast<Xapian::WritableDatabase *> (
-    xapian_database_get_internal (XAPIAN_DATABASE (db)));
+  return dynamic_cast<Xapian::WritableDatabase *> (xapian_database_get_internal (XAPIAN_DATABASE (db)));
 }
 
 XapianDatabase *
 xapian_database_new (GError **error)
 {
   g_return_val_if_fail (error == NULL || *error == NULL, NULL);
-  return static_cast<XapianDatabase *> (
-    g_initable_new (XAPIAN_TYPE_DATABASE, NULL, error, NULL));
+  return static_cast<XapianDatabase *> (g_initable_new (XAPIAN_TYPE_DATABASE, NULL, error, NULL));
 }
 
 XapianDatabase *
@@ -171,7 +153,7 @@ xapian_database_new_with_path (const char *path, GError **error)
   g_return_val_if_fail (path != NULL, NULL);
   g_return_val_if_fail (error == NULL || *error == NULL, NULL);
   return static_cast<XapianDatabase *> (
-    g_initable_new (XAPIAN_TYPE_DATABASE, NULL, error, "path", path, NULL));
+      g_initable_new (XAPIAN_TYPE_DATABASE, NULL, error, "path", path, NULL));
 }
 
 /* The engine database of DB, or NULL with a critical message when DB was
@@ -181,8 +163,7 @@ opened (XapianDatabase *db, const char *func)
 {
   Xapian::Database *d = xapian_database_get_internal (db);
   if (!d)
-    g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL,
-           "%s: the database was not initialized", func);
+    g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "%s: the database was not initialized", func);
   return d;
 }
 
@@ -209,8 +190,7 @@ xapian_database_get_description (XapianDatabase *db)
   Xapian::Database *d = opened (db, G_STRFUNC);
   if (!d)
     return NULL;
-  return tirmol_guarded (G_STRFUNC, (char *) NULL,
-                         [&] { return tirmol_strdup (d->get_description ()); });
+  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (d->get_description ()); });
 }
 
 char *
@@ -220,22 +200,18 @@ xapian_database_get_uuid (XapianDatabase *db)
   Xapian::Database *d = opened (db, G_STRFUNC);
   if (!d)
     return NULL;
-  return tirmol_guarded (G_STRFUNC, (char *) NULL,
-                         [&] { return tirmol_strdup (d->get_uuid ()); });
+  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (d->get_uuid ()); });
 }
 
 char *
-xapian_database_get_metadata (XapianDatabase *db, const char *key,
-                              GError **error)
+xapian_database_get_metadata (XapianDatabase *db, const char *key, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_DATABASE (db), NULL);
   g_return_val_if_fail (key != NULL, NULL);
   Xapian::Database *d = opened (db, G_STRFUNC);
   if (!d)
     return NULL;
-  return tirmol_reported (error, (char *) NULL, [&] {
-    return tirmol_strdup (d->get_metadata (key));
-  });
+  return tirmol_reported (error, (char *) NULL, [&] { return tirmol_strdup (d->get_metadata (key)); });
 }
 
 unsigned int
@@ -259,17 +235,15 @@ xapian_database_get_last_doc_id (XapianDatabase *db)
 }
 
 XapianDocument *
-xapian_database_get_document (XapianDatabase *db, unsigned int docid,
-                              GError **error)
+xapian_database_get_document (XapianDatabase *db, unsigned int docid, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_DATABASE (db), NULL);
   g_return_val_if_fail (docid > 0, NULL);
   Xapian::Database *d = opened (db, G_STRFUNC);
   if (!d)
     return NULL;
-  return tirmol_reported (error, (XapianDocument *) NULL, [&] {
-    return xapian_document_new_from_document (d->get_document (docid));
-  });
+  return tirmol_reported (error, (XapianDocument *) NULL,
+      [&] { return xapian_document_new_from_document (d->get_document (docid)); });
 }
 
 void
@@ -285,13 +259,11 @@ xapian_database_add_database (XapianDatabase *db, XapianDatabase *new_db)
   if (db == new_db)
     {
       /* A database cannot search itself twice over.  */
-      g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL,
-             "%s: a database cannot be added to itself", G_STRFUNC);
+      g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "%s: a database cannot be added to itself", G_STRFUNC);
       return;
     }
   if (!priv->added)
-    priv->added = g_hash_table_new_full (g_direct_hash, g_direct_equal,
-                                         g_object_unref, NULL);
+    priv->added = g_hash_table_new_full (g_direct_hash, g_direct_equal, g_object_unref, NULL);
   if (g_hash_table_contains (priv->added, new_db))
     return;
   const bool ok = tirmol_guarded (G_STRFUNC, false, [&] {
@@ -304,35 +276,24 @@ xapian_database_add_database (XapianDatabase *db, XapianDatabase *new_db)
 
 /* XapianWritableDatabase.  */
 
-typedef struct
-{
+typedef struct {
   XapianDatabaseAction action;
 } XapianWritableDatabasePrivate;
 
-enum
-{
-  PROP_WDB_0,
-  PROP_WDB_ACTION,
-  N_WDB_PROPS
-};
+enum { PROP_WDB_0, PROP_WDB_ACTION, N_WDB_PROPS };
 
 static GParamSpec *writable_props[N_WDB_PROPS];
 
-static void
-xapian_writable_database_initable_iface_init (GInitableIface *iface);
+static void xapian_writable_database_initable_iface_init (GInitableIface *iface);
 
-G_DEFINE_TYPE_WITH_CODE (XapianWritableDatabase, xapian_writable_database,
-                         XAPIAN_TYPE_DATABASE,
-                         G_ADD_PRIVATE (XapianWritableDatabase)
-                           G_IMPLEMENT_INTERFACE (
-                             G_TYPE_INITABLE,
-                             xapian_writable_database_initable_iface_init))
+G_DEFINE_TYPE_WITH_CODE (XapianWritableDatabase, xapian_writable_database, XAPIAN_TYPE_DATABASE,
+    G_ADD_PRIVATE (XapianWritableDatabase)
+        G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, xapian_writable_database_initable_iface_init))
 
 static XapianWritableDatabasePrivate *
 writable_priv (XapianWritableDatabase *db)
 {
-  return static_cast<XapianWritableDatabasePrivate *> (
-    xapian_writable_database_get_instance_private (db));
+  return static_cast<XapianWritableDatabasePrivate *> (xapian_writable_database_get_instance_private (db));
 }
 
 /* The engine's open action for ACTION.  The engine numbers its actions from
@@ -355,8 +316,7 @@ engine_action (XapianDatabaseAction action)
 }
 
 static gboolean
-xapian_writable_database_initable_init (GInitable *initable, GCancellable *,
-                                        GError **error)
+xapian_writable_database_initable_init (GInitable *initable, GCancellable *, GError **error)
 {
   XapianWritableDatabase *self = XAPIAN_WRITABLE_DATABASE (initable);
   XapianDatabase *db = XAPIAN_DATABASE (initable);
@@ -364,8 +324,7 @@ xapian_writable_database_initable_init (GInitable *initable, GCancellable *,
   const int action = engine_action (writable_priv (self)->action);
   return tirmol_reported (error, FALSE, [&] {
     xapian_database_set_internal (
-      db, path ? new Xapian::WritableDatabase (path, action)
-               : new Xapian::WritableDatabase ());
+        db, path ? new Xapian::WritableDatabase (path, action) : new Xapian::WritableDatabase ());
     xapian_database_set_is_writable (db, TRUE);
     return TRUE;
   });
@@ -378,11 +337,9 @@ xapian_writable_database_initable_iface_init (GInitableIface *iface)
 }
 
 static void
-xapian_writable_database_set_property (GObject *object, guint prop_id,
-                                       const GValue *value, GParamSpec *pspec)
+xapian_writable_database_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
-  XapianWritableDatabasePrivate *priv
-    = writable_priv (XAPIAN_WRITABLE_DATABASE (object));
+  XapianWritableDatabasePrivate *priv = writable_priv (XAPIAN_WRITABLE_DATABASE (object));
   switch (prop_id)
     {
     case PROP_WDB_ACTION:
@@ -394,11 +351,9 @@ xapian_writable_database_set_property (GObject *object, guint prop_id,
 }
 
 static void
-xapian_writable_database_get_property (GObject *object, guint prop_id,
-                                       GValue *value, GParamSpec *pspec)
+xapian_writable_database_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
-  XapianWritableDatabasePrivate *priv
-    = writable_priv (XAPIAN_WRITABLE_DATABASE (object));
+  XapianWritableDatabasePrivate *priv = writable_priv (XAPIAN_WRITABLE_DATABASE (object));
   switch (prop_id)
     {
     case PROP_WDB_ACTION:
@@ -415,13 +370,11 @@ xapian_writable_database_class_init (XapianWritableDatabaseClass *klass)
   GObjectClass *gobject_class = G_OBJECT_CLASS (klass);
   gobject_class->set_property = xapian_writable_database_set_property;
   gobject_class->get_property = xapian_writable_database_get_property;
-  writable_props[PROP_WDB_ACTION] = g_param_spec_enum (
-    "action", "Action", "The action to be performed when creating a database",
-    XAPIAN_TYPE_DATABASE_ACTION, XAPIAN_DATABASE_ACTION_CREATE_OR_OPEN,
-    GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                 | G_PARAM_STATIC_STRINGS));
-  g_object_class_install_properties (gobject_class, N_WDB_PROPS,
-                                     writable_props);
+  writable_props[PROP_WDB_ACTION]
+      = g_param_spec_enum ("action", "Action", "The action to be performed when creating a database",
+          XAPIAN_TYPE_DATABASE_ACTION, XAPIAN_DATABASE_ACTION_CREATE_OR_OPEN,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
+  g_object_class_install_properties (gobject_class, N_WDB_PROPS, writable_props);
 }
 
 static void
@@ -431,12 +384,10 @@ xapian_writable_database_init (XapianWritableDatabase *self)
 }
 
 XapianWritableDatabase *
-xapian_writable_database_new (const char *path, XapianDatabaseAction action,
-                              GError **error)
+xapian_writable_database_new (const char *path, XapianDatabaseAction action, GError **error)
 {
   return static_cast<XapianWritableDatabase *> (
-    g_initable_new (XAPIAN_TYPE_WRITABLE_DATABASE, NULL, error, "path", path,
-                    "action", action, NULL));
+      g_initable_new (XAPIAN_TYPE_WRITABLE_DATABASE, NULL, error, "path", path, "action", action, NULL));
 }
 
 /* The engine database of SELF when it may be written, else NULL with a
@@ -447,8 +398,7 @@ writable (XapianWritableDatabase *self, const char *func)
   Xapian::WritableDatabase *d = xapian_writable_database_get_internal (self);
   if (!d || !xapian_database_get_is_writable (XAPIAN_DATABASE (self)))
     {
-      g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL,
-             "%s: the database is not open for writing", func);
+      g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "%s: the database is not open for writing", func);
       return NULL;
     }
   return d;
@@ -468,9 +418,8 @@ xapian_writable_database_commit (XapianWritableDatabase *self, GError **error)
 }
 
 gboolean
-xapian_writable_database_add_document (XapianWritableDatabase *self,
-                                       XapianDocument *document,
-                                       unsigned int *doc_id, GError **error)
+xapian_writable_database_add_document (
+    XapianWritableDatabase *self, XapianDocument *document, unsigned int *doc_id, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self), FALSE);
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), FALSE);
@@ -478,8 +427,7 @@ xapian_writable_database_add_document (XapianWritableDatabase *self,
   if (!d)
     return FALSE;
   const gboolean ok = tirmol_reported (error, FALSE, [&] {
-    const Xapian::docid id
-      = d->add_document (*xapian_document_get_internal (document));
+    const Xapian::docid id = d->add_document (*xapian_document_get_internal (document));
     if (doc_id)
       *doc_id = id;
     return TRUE;
@@ -490,8 +438,7 @@ xapian_writable_database_add_document (XapianWritableDatabase *self,
 }
 
 gboolean
-xapian_writable_database_delete_document (XapianWritableDatabase *self,
-                                          unsigned int doc_id, GError **error)
+xapian_writable_database_delete_document (XapianWritableDatabase *self, unsigned int doc_id, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self), FALSE);
   Xapian::WritableDatabase *d = writable (self, G_STRFUNC);
@@ -504,10 +451,8 @@ xapian_writable_database_delete_document (XapianWritableDatabase *self,
 }
 
 gboolean
-xapian_writable_database_replace_document (XapianWritableDatabase *self,
-                                           unsigned int doc_id,
-                                           XapianDocument *document,
-                                           GError **error)
+xapian_writable_database_replace_document (
+    XapianWritableDatabase *self, unsigned int doc_id, XapianDocument *document, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self), FALSE);
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), FALSE);
@@ -521,8 +466,7 @@ xapian_writable_database_replace_document (XapianWritableDatabase *self,
 }
 
 gboolean
-xapian_writable_database_begin_transaction (XapianWritableDatabase *self,
-                                            gboolean flushed, GError **error)
+xapian_writable_database_begin_transaction (XapianWritableDatabase *self, gboolean flushed, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self), FALSE);
   Xapian::WritableDatabase *d = writable (self, G_STRFUNC);
@@ -535,8 +479,7 @@ xapian_writable_database_begin_transaction (XapianWritableDatabase *self,
 }
 
 gboolean
-xapian_writable_database_commit_transaction (XapianWritableDatabase *self,
-                                             GError **error)
+xapian_writable_database_commit_transaction (XapianWritableDatabase *self, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self), FALSE);
   Xapian::WritableDatabase *d = writable (self, G_STRFUNC);
@@ -549,8 +492,7 @@ xapian_writable_database_commit_transaction (XapianWritableDatabase *self,
 }
 
 gboolean
-xapian_writable_database_cancel_transaction (XapianWritableDatabase *self,
-                                             GError **error)
+xapian_writable_database_cancel_transaction (XapianWritableDatabase *self, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self), FALSE);
   Xapian::WritableDatabase *d = writable (self, G_STRFUNC);
@@ -563,9 +505,8 @@ xapian_writable_database_cancel_transaction (XapianWritableDatabase *self,
 }
 
 void
-xapian_writable_database_add_spelling_full (XapianWritableDatabase *self,
-                                            const char *word,
-                                            unsigned int freq_inc)
+xapian_writable_database_add_spelling_full (
+    XapianWritableDatabase *self, const char *word, unsigned int freq_inc)
 {
   g_return_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self));
   g_return_if_fail (word != NULL);
@@ -574,8 +515,7 @@ xapian_writable_database_add_spelling_full (XapianWritableDatabase *self,
 }
 
 void
-xapian_writable_database_add_spelling (XapianWritableDatabase *self,
-                                       const char *word)
+xapian_writable_database_add_spelling (XapianWritableDatabase *self, const char *word)
 {
   g_return_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self));
   g_return_if_fail (word != NULL);
@@ -583,20 +523,17 @@ xapian_writable_database_add_spelling (XapianWritableDatabase *self,
 }
 
 void
-xapian_writable_database_remove_spelling_full (XapianWritableDatabase *self,
-                                               const char *word,
-                                               unsigned int freq_dec)
+xapian_writable_database_remove_spelling_full (
+    XapianWritableDatabase *self, const char *word, unsigned int freq_dec)
 {
   g_return_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self));
   g_return_if_fail (word != NULL);
   if (Xapian::WritableDatabase *d = writable (self, G_STRFUNC))
-    tirmol_guarded_void (G_STRFUNC,
-                         [&] { d->remove_spelling (word, freq_dec); });
+    tirmol_guarded_void (G_STRFUNC, [&] { d->remove_spelling (word, freq_dec); });
 }
 
 void
-xapian_writable_database_remove_spelling (XapianWritableDatabase *self,
-                                          const char *word)
+xapian_writable_database_remove_spelling (XapianWritableDatabase *self, const char *word)
 {
   g_return_if_fail (XAPIAN_IS_WRITABLE_DATABASE (self));
   g_return_if_fail (word != NULL);

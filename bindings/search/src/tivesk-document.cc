@@ -3,8 +3,7 @@
    contents.  */
 #include "tivesk-private.h"
 
-typedef struct
-{
+typedef struct {
   Xapian::Document *document;
 } XapianDocumentPrivate;
 
@@ -14,7 +13,7 @@ static void
 xapian_document_finalize (GObject *object)
 {
   auto *priv = static_cast<XapianDocumentPrivate *> (
-    xapian_document_get_instance_private (XAPIAN_DOCUMENT (object)));
+      xapian_document_get_instance_private (XAPIAN_DOCUMENT (object)));
   delete priv->document;
   G_OBJECT_CLASS (xapian_document_parent_class)->finalize (object);
 }
@@ -33,8 +32,7 @@ xapian_document_init (XapianDocument *)
 Xapian::Document *
 xapian_document_get_internal (XapianDocument *document)
 {
-  auto *priv = static_cast<XapianDocumentPrivate *> (
-    xapian_document_get_instance_private (document));
+  auto *priv = static_cast<XapianDocumentPrivate *> (xapian_document_get_instance_private (document));
   if (!priv->document)
     priv->document = new Xapian::Document ();
   return priv->document;
@@ -43,10 +41,8 @@ xapian_document_get_internal (XapianDocument *document)
 XapianDocument *
 xapian_document_new_from_document (const Xapian::Document &d)
 {
-  auto *document
-    = static_cast<XapianDocument *> (g_object_new (XAPIAN_TYPE_DOCUMENT, NULL));
-  auto *priv = static_cast<XapianDocumentPrivate *> (
-    xapian_document_get_instance_private (document));
+  auto *document = static_cast<XapianDocument *> (g_object_new (XAPIAN_TYPE_DOCUMENT, NULL));
+  auto *priv = static_cast<XapianDocumentPrivate *> (xapian_document_get_instance_private (document));
   priv->document = new Xapian::Document (d);
   return document;
 }
@@ -54,8 +50,7 @@ xapian_document_new_from_document (const Xapian::Document &d)
 XapianDocument *
 xapian_document_new (void)
 {
-  return static_cast<XapianDocument *> (
-    g_object_new (XAPIAN_TYPE_DOCUMENT, NULL));
+  return static_cast<XapianDocument *> (g_object_new (XAPIAN_TYPE_DOCUMENT, NULL));
 }
 
 #define DOC(document) (*xapian_document_get_internal (document))
@@ -64,27 +59,23 @@ char *
 xapian_document_get_value (XapianDocument *document, unsigned int slot)
 {
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), NULL);
-  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] {
-    return tirmol_strdup (DOC (document).get_value (slot));
-  });
+  return tirmol_guarded (
+      G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (DOC (document).get_value (slot)); });
 }
 
 void
-xapian_document_add_value (XapianDocument *document, unsigned int slot,
-                           const char *value)
+xapian_document_add_value (XapianDocument *document, unsigned int slot, const char *value)
 {
   g_return_if_fail (XAPIAN_IS_DOCUMENT (document));
   g_return_if_fail (value != NULL);
-  tirmol_guarded_void (G_STRFUNC,
-                       [&] { DOC (document).add_value (slot, value); });
+  tirmol_guarded_void (G_STRFUNC, [&] { DOC (document).add_value (slot, value); });
 }
 
 void
 xapian_document_remove_value (XapianDocument *document, unsigned int slot)
 {
   g_return_if_fail (XAPIAN_IS_DOCUMENT (document));
-  tirmol_guarded_void (G_STRFUNC,
-                       [&] { DOC (document).remove_value (slot); });
+  tirmol_guarded_void (G_STRFUNC, [&] { DOC (document).remove_value (slot); });
 }
 
 void
@@ -98,9 +89,8 @@ char *
 xapian_document_get_data (XapianDocument *document)
 {
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), NULL);
-  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] {
-    return tirmol_strdup (DOC (document).get_data ());
-  });
+  return tirmol_guarded (
+      G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (DOC (document).get_data ()); });
 }
 
 void
@@ -115,46 +105,39 @@ unsigned int
 xapian_document_get_values_count (XapianDocument *document)
 {
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), 0);
-  return tirmol_guarded (G_STRFUNC, 0u,
-                         [&] { return DOC (document).values_count (); });
+  return tirmol_guarded (G_STRFUNC, 0u, [&] { return DOC (document).values_count (); });
 }
 
 unsigned int
 xapian_document_get_doc_id (XapianDocument *document)
 {
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), 0);
-  return tirmol_guarded (G_STRFUNC, 0u,
-                         [&] { return DOC (document).get_docid (); });
+  return tirmol_guarded (G_STRFUNC, 0u, [&] { return DOC (document).get_docid (); });
 }
 
 char *
 xapian_document_get_description (XapianDocument *document)
 {
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), NULL);
-  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] {
-    return tirmol_strdup (DOC (document).get_description ());
-  });
+  return tirmol_guarded (
+      G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (DOC (document).get_description ()); });
 }
 
 void
-xapian_document_add_posting (XapianDocument *document, const char *tname,
-                             unsigned int term_pos, unsigned int wdf_inc)
+xapian_document_add_posting (
+    XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_inc)
 {
   g_return_if_fail (XAPIAN_IS_DOCUMENT (document));
   g_return_if_fail (tname != NULL);
-  tirmol_guarded_void (G_STRFUNC, [&] {
-    DOC (document).add_posting (tname, term_pos, wdf_inc);
-  });
+  tirmol_guarded_void (G_STRFUNC, [&] { DOC (document).add_posting (tname, term_pos, wdf_inc); });
 }
 
 void
-xapian_document_add_term_full (XapianDocument *document, const char *tname,
-                               unsigned int wdf_inc)
+xapian_document_add_term_full (XapianDocument *document, const char *tname, unsigned int wdf_inc)
 {
   g_return_if_fail (XAPIAN_IS_DOCUMENT (document));
   g_return_if_fail (tname != NULL);
-  tirmol_guarded_void (G_STRFUNC,
-                       [&] { DOC (document).add_term (tname, wdf_inc); });
+  tirmol_guarded_void (G_STRFUNC, [&] { DOC (document).add_term (tname, wdf_inc); });
 }
 
 void
@@ -174,14 +157,12 @@ xapian_document_add_boolean_term (XapianDocument *document, const char *tname)
 }
 
 void
-xapian_document_remove_posting (XapianDocument *document, const char *tname,
-                                unsigned int term_pos, unsigned int wdf_dec)
+xapian_document_remove_posting (
+    XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_dec)
 {
   g_return_if_fail (XAPIAN_IS_DOCUMENT (document));
   g_return_if_fail (tname != NULL);
-  tirmol_guarded_void (G_STRFUNC, [&] {
-    DOC (document).remove_posting (tname, term_pos, wdf_dec);
-  });
+  tirmol_guarded_void (G_STRFUNC, [&] { DOC (document).remove_posting (tname, term_pos, wdf_dec); });
 }
 
 void
@@ -203,6 +184,5 @@ unsigned int
 xapian_document_get_termlist_count (XapianDocument *document)
 {
   g_return_val_if_fail (XAPIAN_IS_DOCUMENT (document), 0);
-  return tirmol_guarded (G_STRFUNC, 0u,
-                         [&] { return DOC (document).termlist_count (); });
+  return tirmol_guarded (G_STRFUNC, 0u, [&] { return DOC (document).termlist_count (); });
 }

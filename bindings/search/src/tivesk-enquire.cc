@@ -1,48 +1,36 @@
 /* Enquire objects, match sets and their iterators.  */
 #include "tivesk-private.h"
 
-typedef struct
-{
+typedef struct {
   Xapian::Enquire *enquire;
   XapianDatabase *database;
   XapianQuery *query;
 } XapianEnquirePrivate;
 
-enum
-{
-  PROP_EQ_0,
-  PROP_EQ_DATABASE,
-  N_EQ_PROPS
-};
+enum { PROP_EQ_0, PROP_EQ_DATABASE, N_EQ_PROPS };
 
 static GParamSpec *enquire_props[N_EQ_PROPS];
 
 static void xapian_enquire_initable_iface_init (GInitableIface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (XapianEnquire, xapian_enquire, G_TYPE_OBJECT,
-                         G_ADD_PRIVATE (XapianEnquire)
-                           G_IMPLEMENT_INTERFACE (
-                             G_TYPE_INITABLE,
-                             xapian_enquire_initable_iface_init))
+    G_ADD_PRIVATE (XapianEnquire) G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, xapian_enquire_initable_iface_init))
 
 static XapianEnquirePrivate *
 enquire_priv (XapianEnquire *enquire)
 {
-  return static_cast<XapianEnquirePrivate *> (
-    xapian_enquire_get_instance_private (enquire));
+  return static_cast<XapianEnquirePrivate *> (xapian_enquire_get_instance_private (enquire));
 }
 
 static gboolean
-xapian_enquire_initable_init (GInitable *initable, GCancellable *,
-                              GError **error)
+xapian_enquire_initable_init (GInitable *initable, GCancellable *, GError **error)
 {
   XapianEnquirePrivate *priv = enquire_priv (XAPIAN_ENQUIRE (initable));
-  Xapian::Database *db
-    = priv->database ? xapian_database_get_internal (priv->database) : NULL;
+  Xapian::Database *db = priv->database ? xapian_database_get_internal (priv->database) : NULL;
   if (!db)
     {
       g_set_error_literal (error, XAPIAN_ERROR, XAPIAN_ERROR_INVALID_ARGUMENT,
-                           "XapianEnquire:database must not be empty or NULL");
+          "XapianEnquire:database must not be empty or NULL");
       return FALSE;
     }
   return tirmol_reported (error, FALSE, [&] {
@@ -58,8 +46,7 @@ xapian_enquire_initable_iface_init (GInitableIface *iface)
 }
 
 static void
-xapian_enquire_set_property (GObject *object, guint prop_id,
-                             const GValue *value, GParamSpec *pspec)
+xapian_enquire_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   XapianEnquirePrivate *priv = enquire_priv (XAPIAN_ENQUIRE (object));
   switch (prop_id)
@@ -74,8 +61,7 @@ xapian_enquire_set_property (GObject *object, guint prop_id,
 }
 
 static void
-xapian_enquire_get_property (GObject *object, guint prop_id, GValue *value,
-                             GParamSpec *pspec)
+xapian_enquire_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   XapianEnquirePrivate *priv = enquire_priv (XAPIAN_ENQUIRE (object));
   switch (prop_id)
@@ -112,10 +98,9 @@ xapian_enquire_class_init (XapianEnquireClass *klass)
   gobject_class->get_property = xapian_enquire_get_property;
   gobject_class->dispose = xapian_enquire_dispose;
   gobject_class->finalize = xapian_enquire_finalize;
-  enquire_props[PROP_EQ_DATABASE] = g_param_spec_object (
-    "database", "Database", "The database to query", XAPIAN_TYPE_DATABASE,
-    GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                 | G_PARAM_STATIC_STRINGS));
+  enquire_props[PROP_EQ_DATABASE]
+      = g_param_spec_object ("database", "Database", "The database to query", XAPIAN_TYPE_DATABASE,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (gobject_class, N_EQ_PROPS, enquire_props);
 }
 
@@ -129,7 +114,7 @@ xapian_enquire_new (XapianDatabase *db, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_DATABASE (db), NULL);
   return static_cast<XapianEnquire *> (
-    g_initable_new (XAPIAN_TYPE_ENQUIRE, NULL, error, "database", db, NULL));
+      g_initable_new (XAPIAN_TYPE_ENQUIRE, NULL, error, "database", db, NULL));
 }
 
 /* The engine enquire, or NULL with the message that asks for the init
@@ -140,40 +125,33 @@ initialised (XapianEnquire *enquire)
   Xapian::Enquire *e = enquire_priv (enquire)->enquire;
   if (!e)
     g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL,
-           "XapianEnquire must be initialized. Use g_initable_init() before "
-           "calling any XapianEnquire method.");
+        "XapianEnquire must be initialized. Use g_initable_init() before "
+        "calling any XapianEnquire method.");
   return e;
 }
 
 void
-xapian_enquire_set_collapse_key_full (XapianEnquire *enquire,
-                                      unsigned int collapse_key,
-                                      unsigned int collapse_max)
+xapian_enquire_set_collapse_key_full (
+    XapianEnquire *enquire, unsigned int collapse_key, unsigned int collapse_max)
 {
   g_return_if_fail (XAPIAN_IS_ENQUIRE (enquire));
   if (Xapian::Enquire *e = initialised (enquire))
-    tirmol_guarded_void (G_STRFUNC, [&] {
-      e->set_collapse_key (collapse_key, collapse_max);
-    });
+    tirmol_guarded_void (G_STRFUNC, [&] { e->set_collapse_key (collapse_key, collapse_max); });
 }
 
 void
-xapian_enquire_set_collapse_key (XapianEnquire *enquire,
-                                 unsigned int collapse_key)
+xapian_enquire_set_collapse_key (XapianEnquire *enquire, unsigned int collapse_key)
 {
   g_return_if_fail (XAPIAN_IS_ENQUIRE (enquire));
   xapian_enquire_set_collapse_key_full (enquire, collapse_key, 1);
 }
 
 void
-xapian_enquire_set_cutoff_full (XapianEnquire *enquire, gfloat percent_cutoff,
-                                unsigned int weight_cutoff)
+xapian_enquire_set_cutoff_full (XapianEnquire *enquire, gfloat percent_cutoff, unsigned int weight_cutoff)
 {
   g_return_if_fail (XAPIAN_IS_ENQUIRE (enquire));
   if (Xapian::Enquire *e = initialised (enquire))
-    tirmol_guarded_void (G_STRFUNC, [&] {
-      e->set_cutoff (int (percent_cutoff), double (weight_cutoff));
-    });
+    tirmol_guarded_void (G_STRFUNC, [&] { e->set_cutoff (int (percent_cutoff), double (weight_cutoff)); });
 }
 
 void
@@ -184,19 +162,15 @@ xapian_enquire_set_cutoff (XapianEnquire *enquire, gfloat percent_cutoff)
 }
 
 void
-xapian_enquire_set_sort_by_value (XapianEnquire *enquire,
-                                  unsigned int sort_key, gboolean reverse)
+xapian_enquire_set_sort_by_value (XapianEnquire *enquire, unsigned int sort_key, gboolean reverse)
 {
   g_return_if_fail (XAPIAN_IS_ENQUIRE (enquire));
   if (Xapian::Enquire *e = initialised (enquire))
-    tirmol_guarded_void (G_STRFUNC, [&] {
-      e->set_sort_by_value (sort_key, reverse ? true : false);
-    });
+    tirmol_guarded_void (G_STRFUNC, [&] { e->set_sort_by_value (sort_key, reverse ? true : false); });
 }
 
 void
-xapian_enquire_set_query (XapianEnquire *enquire, XapianQuery *query,
-                          unsigned int qlen)
+xapian_enquire_set_query (XapianEnquire *enquire, XapianQuery *query, unsigned int qlen)
 {
   g_return_if_fail (XAPIAN_IS_ENQUIRE (enquire));
   g_return_if_fail (XAPIAN_IS_QUERY (query));
@@ -206,9 +180,7 @@ xapian_enquire_set_query (XapianEnquire *enquire, XapianQuery *query,
     return;
   g_clear_object (&priv->query);
   priv->query = static_cast<XapianQuery *> (g_object_ref (query));
-  tirmol_guarded_void (G_STRFUNC, [&] {
-    e->set_query (*xapian_query_get_internal (query), qlen);
-  });
+  tirmol_guarded_void (G_STRFUNC, [&] { e->set_query (*xapian_query_get_internal (query), qlen); });
 }
 
 XapianQuery *
@@ -219,22 +191,19 @@ xapian_enquire_get_query (XapianEnquire *enquire)
 }
 
 XapianMSet *
-xapian_enquire_get_mset (XapianEnquire *enquire, unsigned int first,
-                         unsigned int max_items, GError **error)
+xapian_enquire_get_mset (XapianEnquire *enquire, unsigned int first, unsigned int max_items, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_ENQUIRE (enquire), NULL);
   Xapian::Enquire *e = initialised (enquire);
   if (!e)
     return NULL;
-  return tirmol_reported (error, (XapianMSet *) NULL, [&] {
-    return xapian_mset_new_from_mset (e->get_mset (first, max_items, Xapian::doccount (0)));
-  });
+  return tirmol_reported (error, (XapianMSet *) NULL,
+      [&] { return xapian_mset_new_from_mset (e->get_mset (first, max_items, Xapian::doccount (0))); });
 }
 
 /* XapianMSet.  */
 
-typedef struct
-{
+typedef struct {
   Xapian::MSet *mset;
 } XapianMSetPrivate;
 
@@ -243,8 +212,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (XapianMSet, xapian_mset, G_TYPE_OBJECT)
 static XapianMSetPrivate *
 mset_priv (XapianMSet *mset)
 {
-  return static_cast<XapianMSetPrivate *> (
-    xapian_mset_get_instance_private (mset));
+  return static_cast<XapianMSetPrivate *> (xapian_mset_get_instance_private (mset));
 }
 
 static void
@@ -287,7 +255,7 @@ xapian_mset_get_termfreq (XapianMSet *mset, const char *term)
 {
   g_return_val_if_fail (mset != NULL, 0);
   g_return_val_if_fail (term != NULL, 0);
-  return tirmol_guarded (G_STRFUNC, 0u, [&]() -> unsigned int {
+  return tirmol_guarded (G_STRFUNC, 0u, [&] () -> unsigned int {
     try
       {
         return xapian_mset_get_internal (mset)->get_termfreq (term);
@@ -314,25 +282,21 @@ xapian_mset_get_termweight (XapianMSet *mset, const char *term)
     }
 }
 
-#define MSET_GETTER(type, name, member, failure)                              \
-  type xapian_mset_##name (XapianMSet *mset)                                  \
-  {                                                                           \
-    g_return_val_if_fail (mset != NULL, failure);                            \
-    return tirmol_guarded (G_STRFUNC, type (failure), [&] {                   \
-      return type (xapian_mset_get_internal (mset)->member ());               \
-    });                                                                       \
+#define MSET_GETTER(type, name, member, failure)                                                       \
+  type xapian_mset_##name (XapianMSet *mset)                                                           \
+  {                                                                                                    \
+    g_return_val_if_fail (mset != NULL, failure);                                                      \
+    return tirmol_guarded (                                                                            \
+        G_STRFUNC, type (failure), [&] { return type (xapian_mset_get_internal (mset)->member ()); }); \
   }
 
 MSET_GETTER (guint, get_firstitem, get_firstitem, 0)
 MSET_GETTER (guint, get_matches_lower_bound, get_matches_lower_bound, 0)
 MSET_GETTER (guint, get_matches_estimated, get_matches_estimated, 0)
 MSET_GETTER (guint, get_matches_upper_bound, get_matches_upper_bound, 0)
-MSET_GETTER (guint, get_uncollapsed_matches_lower_bound,
-             get_uncollapsed_matches_lower_bound, 0)
-MSET_GETTER (guint, get_uncollapsed_matches_estimated,
-             get_uncollapsed_matches_estimated, 0)
-MSET_GETTER (guint, get_uncollapsed_matches_upper_bound,
-             get_uncollapsed_matches_upper_bound, 0)
+MSET_GETTER (guint, get_uncollapsed_matches_lower_bound, get_uncollapsed_matches_lower_bound, 0)
+MSET_GETTER (guint, get_uncollapsed_matches_estimated, get_uncollapsed_matches_estimated, 0)
+MSET_GETTER (guint, get_uncollapsed_matches_upper_bound, get_uncollapsed_matches_upper_bound, 0)
 MSET_GETTER (gdouble, get_max_possible, get_max_possible, 0.0)
 MSET_GETTER (gdouble, get_max_attained, get_max_attained, 0.0)
 MSET_GETTER (guint, get_size, size, 0)
@@ -342,9 +306,8 @@ int
 xapian_mset_convert_to_percent (XapianMSet *mset, double weight)
 {
   g_return_val_if_fail (XAPIAN_IS_MSET (mset), 0);
-  return tirmol_guarded (G_STRFUNC, 0, [&] {
-    return xapian_mset_get_internal (mset)->convert_to_percent (weight);
-  });
+  return tirmol_guarded (
+      G_STRFUNC, 0, [&] { return xapian_mset_get_internal (mset)->convert_to_percent (weight); });
 }
 
 XapianMSetIterator *
@@ -364,8 +327,7 @@ xapian_mset_get_end (XapianMSet *mset)
 /* XapianMSetIterator.  Positions are kept as indexes into the set: -1 is
    before the first item, the size is past the last.  */
 
-struct IterationRecord
-{
+struct IterationRecord {
   XapianMSet *mset;
   Xapian::MSetIterator begin;
   Xapian::MSetIterator end;
@@ -375,27 +337,23 @@ struct IterationRecord
   XapianDocument *document;
 };
 
-typedef struct
-{
+typedef struct {
   IterationRecord *record;
 } XapianMSetIteratorPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (XapianMSetIterator, xapian_mset_iterator,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (XapianMSetIterator, xapian_mset_iterator, G_TYPE_OBJECT)
 
 static IterationRecord *
 record_of (XapianMSetIterator *iter)
 {
-  return static_cast<XapianMSetIteratorPrivate *> (
-           xapian_mset_iterator_get_instance_private (iter))
-    ->record;
+  return static_cast<XapianMSetIteratorPrivate *> (xapian_mset_iterator_get_instance_private (iter))->record;
 }
 
 static void
 xapian_mset_iterator_finalize (GObject *object)
 {
   auto *priv = static_cast<XapianMSetIteratorPrivate *> (
-    xapian_mset_iterator_get_instance_private (XAPIAN_MSET_ITERATOR (object)));
+      xapian_mset_iterator_get_instance_private (XAPIAN_MSET_ITERATOR (object)));
   if (IterationRecord *r = priv->record)
     {
       delete r->current;
@@ -420,15 +378,11 @@ xapian_mset_iterator_init (XapianMSetIterator *)
 XapianMSetIterator *
 xapian_mset_iterator_new (XapianMSet *mset)
 {
-  auto *iter = static_cast<XapianMSetIterator *> (
-    g_object_new (XAPIAN_TYPE_MSET_ITERATOR, NULL));
+  auto *iter = static_cast<XapianMSetIterator *> (g_object_new (XAPIAN_TYPE_MSET_ITERATOR, NULL));
   Xapian::MSet *m = xapian_mset_get_internal (mset);
-  auto *r = new IterationRecord{ static_cast<XapianMSet *> (g_object_ref (mset)),
-                                 m->begin (), m->end (), NULL, false, false,
-                                 NULL };
-  static_cast<XapianMSetIteratorPrivate *> (
-    xapian_mset_iterator_get_instance_private (iter))
-    ->record = r;
+  auto *r = new IterationRecord{ static_cast<XapianMSet *> (g_object_ref (mset)), m->begin (), m->end (),
+    NULL, false, false, NULL };
+  static_cast<XapianMSetIteratorPrivate *> (xapian_mset_iterator_get_instance_private (iter))->record = r;
   return iter;
 }
 
@@ -527,9 +481,7 @@ xapian_mset_iterator_get_rank (XapianMSetIterator *iter)
 {
   g_return_val_if_fail (XAPIAN_IS_MSET_ITERATOR (iter), 0);
   IterationRecord *r = on_item (iter);
-  return r ? tirmol_guarded (G_STRFUNC, 0u,
-                             [&] { return r->current->get_rank (); })
-           : 0;
+  return r ? tirmol_guarded (G_STRFUNC, 0u, [&] { return r->current->get_rank (); }) : 0;
 }
 
 double
@@ -537,9 +489,7 @@ xapian_mset_iterator_get_weight (XapianMSetIterator *iter)
 {
   g_return_val_if_fail (XAPIAN_IS_MSET_ITERATOR (iter), 0.0);
   IterationRecord *r = on_item (iter);
-  return r ? tirmol_guarded (G_STRFUNC, 0.0,
-                             [&] { return r->current->get_weight (); })
-           : 0.0;
+  return r ? tirmol_guarded (G_STRFUNC, 0.0, [&] { return r->current->get_weight (); }) : 0.0;
 }
 
 int
@@ -547,9 +497,7 @@ xapian_mset_iterator_get_percent (XapianMSetIterator *iter)
 {
   g_return_val_if_fail (XAPIAN_IS_MSET_ITERATOR (iter), 0);
   IterationRecord *r = on_item (iter);
-  return r ? tirmol_guarded (G_STRFUNC, 0,
-                             [&] { return r->current->get_percent (); })
-           : 0;
+  return r ? tirmol_guarded (G_STRFUNC, 0, [&] { return r->current->get_percent (); }) : 0;
 }
 
 unsigned int
@@ -557,9 +505,7 @@ xapian_mset_iterator_get_collapse_count (XapianMSetIterator *iter)
 {
   g_return_val_if_fail (XAPIAN_IS_MSET_ITERATOR (iter), 0);
   IterationRecord *r = on_item (iter);
-  return r ? tirmol_guarded (G_STRFUNC, 0u,
-                             [&] { return r->current->get_collapse_count (); })
-           : 0;
+  return r ? tirmol_guarded (G_STRFUNC, 0u, [&] { return r->current->get_collapse_count (); }) : 0;
 }
 
 char *
@@ -569,9 +515,8 @@ xapian_mset_iterator_get_description (XapianMSetIterator *iter)
   IterationRecord *r = record_of (iter);
   if (!r || !r->started || r->before_first)
     return NULL;
-  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] {
-    return tirmol_strdup (r->current->get_description ());
-  });
+  return tirmol_guarded (
+      G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (r->current->get_description ()); });
 }
 
 static XapianDocument *
@@ -582,9 +527,8 @@ xapian_mset_iterator_fetch_document (XapianMSetIterator *iter, GError **error)
     return NULL;
   if (r->document)
     return r->document;
-  r->document = tirmol_reported (error, (XapianDocument *) NULL, [&] {
-    return xapian_document_new_from_document (r->current->get_document ());
-  });
+  r->document = tirmol_reported (error, (XapianDocument *) NULL,
+      [&] { return xapian_document_new_from_document (r->current->get_document ()); });
   return r->document;
 }
 

@@ -5,8 +5,7 @@
 
 /* What a posting source has when its concrete type installs no engine
    source: it matches nothing and ends at once.  */
-class GenericPostingSource : public Xapian::PostingSource
-{
+class GenericPostingSource : public Xapian::PostingSource {
 public:
   explicit GenericPostingSource (XapianPostingSource *owner) : owner_ (owner)
   {
@@ -50,19 +49,16 @@ private:
   [[maybe_unused]] XapianPostingSource *owner_;
 };
 
-typedef struct
-{
+typedef struct {
   Xapian::PostingSource *source;
 } XapianPostingSourcePrivate;
 
-G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (XapianPostingSource,
-                                     xapian_posting_source, G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (XapianPostingSource, xapian_posting_source, G_TYPE_OBJECT)
 
 static XapianPostingSourcePrivate *
 source_priv (XapianPostingSource *source)
 {
-  return static_cast<XapianPostingSourcePrivate *> (
-    xapian_posting_source_get_instance_private (source));
+  return static_cast<XapianPostingSourcePrivate *> (xapian_posting_source_get_instance_private (source));
 }
 
 static void
@@ -100,8 +96,7 @@ xapian_posting_source_get_internal (XapianPostingSource *source)
 }
 
 void
-xapian_posting_source_set_internal (XapianPostingSource *source,
-                                    Xapian::PostingSource *s)
+xapian_posting_source_set_internal (XapianPostingSource *source, Xapian::PostingSource *s)
 {
   XapianPostingSourcePrivate *priv = source_priv (source);
   if (priv->source != s)
@@ -111,46 +106,34 @@ xapian_posting_source_set_internal (XapianPostingSource *source,
 
 /* XapianValuePostingSource.  */
 
-typedef struct
-{
+typedef struct {
   guint slot;
 } XapianValuePostingSourcePrivate;
 
-enum
-{
-  PROP_VPS_0,
-  PROP_VPS_SLOT,
-  N_VPS_PROPS
-};
+enum { PROP_VPS_0, PROP_VPS_SLOT, N_VPS_PROPS };
 
 static GParamSpec *value_source_props[N_VPS_PROPS];
 
-static void
-xapian_value_posting_source_initable_iface_init (GInitableIface *iface);
+static void xapian_value_posting_source_initable_iface_init (GInitableIface *iface);
 
-G_DEFINE_TYPE_WITH_CODE (XapianValuePostingSource, xapian_value_posting_source,
-                         XAPIAN_TYPE_POSTING_SOURCE,
-                         G_ADD_PRIVATE (XapianValuePostingSource)
-                           G_IMPLEMENT_INTERFACE (
-                             G_TYPE_INITABLE,
-                             xapian_value_posting_source_initable_iface_init))
+G_DEFINE_TYPE_WITH_CODE (XapianValuePostingSource, xapian_value_posting_source, XAPIAN_TYPE_POSTING_SOURCE,
+    G_ADD_PRIVATE (XapianValuePostingSource)
+        G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, xapian_value_posting_source_initable_iface_init))
 
 static XapianValuePostingSourcePrivate *
 value_source_priv (XapianValuePostingSource *self)
 {
   return static_cast<XapianValuePostingSourcePrivate *> (
-    xapian_value_posting_source_get_instance_private (self));
+      xapian_value_posting_source_get_instance_private (self));
 }
 
 static gboolean
-xapian_value_posting_source_initable_init (GInitable *initable, GCancellable *,
-                                           GError **error)
+xapian_value_posting_source_initable_init (GInitable *initable, GCancellable *, GError **error)
 {
   auto *self = XAPIAN_VALUE_POSTING_SOURCE (initable);
   return tirmol_reported (error, FALSE, [&] {
     xapian_posting_source_set_internal (
-      XAPIAN_POSTING_SOURCE (self),
-      new Xapian::ValuePostingSource (value_source_priv (self)->slot));
+        XAPIAN_POSTING_SOURCE (self), new Xapian::ValuePostingSource (value_source_priv (self)->slot));
     return TRUE;
   });
 }
@@ -162,9 +145,8 @@ xapian_value_posting_source_initable_iface_init (GInitableIface *iface)
 }
 
 static void
-xapian_value_posting_source_set_property (GObject *object, guint prop_id,
-                                          const GValue *value,
-                                          GParamSpec *pspec)
+xapian_value_posting_source_set_property (
+    GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   auto *priv = value_source_priv (XAPIAN_VALUE_POSTING_SOURCE (object));
   switch (prop_id)
@@ -178,8 +160,7 @@ xapian_value_posting_source_set_property (GObject *object, guint prop_id,
 }
 
 static void
-xapian_value_posting_source_get_property (GObject *object, guint prop_id,
-                                          GValue *value, GParamSpec *pspec)
+xapian_value_posting_source_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *priv = value_source_priv (XAPIAN_VALUE_POSTING_SOURCE (object));
   switch (prop_id)
@@ -198,11 +179,10 @@ xapian_value_posting_source_class_init (XapianValuePostingSourceClass *klass)
   GObjectClass *gobject_class = G_OBJECT_CLASS (klass);
   gobject_class->set_property = xapian_value_posting_source_set_property;
   gobject_class->get_property = xapian_value_posting_source_get_property;
-  value_source_props[PROP_VPS_SLOT] = g_param_spec_uint (
-    "slot", "Slot", "Slot in the database entries to use for source", 0,
-    G_MAXUINT, 0, GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY));
-  g_object_class_install_properties (gobject_class, N_VPS_PROPS,
-                                     value_source_props);
+  value_source_props[PROP_VPS_SLOT]
+      = g_param_spec_uint ("slot", "Slot", "Slot in the database entries to use for source", 0, G_MAXUINT, 0,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY));
+  g_object_class_install_properties (gobject_class, N_VPS_PROPS, value_source_props);
 }
 
 static void
@@ -213,8 +193,8 @@ xapian_value_posting_source_init (XapianValuePostingSource *)
 XapianValuePostingSource *
 xapian_value_posting_source_new (unsigned int slot, GError **error)
 {
-  return static_cast<XapianValuePostingSource *> (g_initable_new (
-    XAPIAN_TYPE_VALUE_POSTING_SOURCE, NULL, error, "slot", slot, NULL));
+  return static_cast<XapianValuePostingSource *> (
+      g_initable_new (XAPIAN_TYPE_VALUE_POSTING_SOURCE, NULL, error, "slot", slot, NULL));
 }
 
 guint
@@ -226,25 +206,20 @@ xapian_value_posting_source_get_slot (XapianValuePostingSource *self)
 
 /* XapianValueWeightPostingSource.  */
 
-static void
-xapian_value_weight_posting_source_initable_iface_init (GInitableIface *iface);
+static void xapian_value_weight_posting_source_initable_iface_init (GInitableIface *iface);
 
-G_DEFINE_TYPE_WITH_CODE (
-  XapianValueWeightPostingSource, xapian_value_weight_posting_source,
-  XAPIAN_TYPE_VALUE_POSTING_SOURCE,
-  G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE,
-                         xapian_value_weight_posting_source_initable_iface_init))
+G_DEFINE_TYPE_WITH_CODE (XapianValueWeightPostingSource, xapian_value_weight_posting_source,
+    XAPIAN_TYPE_VALUE_POSTING_SOURCE,
+    G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, xapian_value_weight_posting_source_initable_iface_init))
 
 static gboolean
-xapian_value_weight_posting_source_initable_init (GInitable *initable,
-                                                  GCancellable *,
-                                                  GError **error)
+xapian_value_weight_posting_source_initable_init (GInitable *initable, GCancellable *, GError **error)
 {
   auto *self = XAPIAN_VALUE_POSTING_SOURCE (initable);
   const guint slot = xapian_value_posting_source_get_slot (self);
   return tirmol_reported (error, FALSE, [&] {
     xapian_posting_source_set_internal (
-      XAPIAN_POSTING_SOURCE (self), new Xapian::ValueWeightPostingSource (slot));
+        XAPIAN_POSTING_SOURCE (self), new Xapian::ValueWeightPostingSource (slot));
     return TRUE;
   });
 }
@@ -256,8 +231,7 @@ xapian_value_weight_posting_source_initable_iface_init (GInitableIface *iface)
 }
 
 static void
-xapian_value_weight_posting_source_class_init (
-  XapianValueWeightPostingSourceClass *)
+xapian_value_weight_posting_source_class_init (XapianValueWeightPostingSourceClass *)
 {
 }
 
@@ -269,6 +243,6 @@ xapian_value_weight_posting_source_init (XapianValueWeightPostingSource *)
 XapianValueWeightPostingSource *
 xapian_value_weight_posting_source_new (unsigned int slot, GError **error)
 {
-  return static_cast<XapianValueWeightPostingSource *> (g_initable_new (
-    XAPIAN_TYPE_VALUE_WEIGHT_POSTING_SOURCE, NULL, error, "slot", slot, NULL));
+  return static_cast<XapianValueWeightPostingSource *> (
+      g_initable_new (XAPIAN_TYPE_VALUE_WEIGHT_POSTING_SOURCE, NULL, error, "slot", slot, NULL));
 }

@@ -49,8 +49,7 @@ tirmol_guarded (const char *func, R failure, F &&f)
     }
   catch (const Xapian::Error &e)
     {
-      g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "%s: %s: %s", func,
-             e.get_type (), e.get_msg ().c_str ());
+      g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "%s: %s: %s", func, e.get_type (), e.get_msg ().c_str ());
     }
   catch (const std::exception &e)
     {
@@ -85,8 +84,7 @@ void xapian_database_set_internal (XapianDatabase *db, Xapian::Database *d);
 const char *xapian_database_get_path (XapianDatabase *db);
 void xapian_database_set_is_writable (XapianDatabase *db, gboolean writable);
 gboolean xapian_database_get_is_writable (XapianDatabase *db);
-Xapian::WritableDatabase *
-xapian_writable_database_get_internal (XapianWritableDatabase *db);
+Xapian::WritableDatabase *xapian_writable_database_get_internal (XapianWritableDatabase *db);
 
 Xapian::Query *xapian_query_get_internal (XapianQuery *query);
 XapianQuery *xapian_query_new_from_query (const Xapian::Query &q);
@@ -100,13 +98,10 @@ Xapian::Stem *xapian_stem_get_internal (XapianStem *stem);
 Xapian::Stopper *xapian_stopper_get_internal (XapianStopper *stopper);
 void xapian_stopper_set_internal (XapianStopper *stopper, Xapian::Stopper *s);
 
-Xapian::PostingSource *
-xapian_posting_source_get_internal (XapianPostingSource *source);
-void xapian_posting_source_set_internal (XapianPostingSource *source,
-                                         Xapian::PostingSource *s);
+Xapian::PostingSource *xapian_posting_source_get_internal (XapianPostingSource *source);
+void xapian_posting_source_set_internal (XapianPostingSource *source, Xapian::PostingSource *s);
 
 /* The engine's stemming strategy for STRATEGY (0 to 3).  */
-Xapian::TermGenerator::stem_strategy
-tirmol_term_generator_strategy (XapianStemStrategy strategy);
+Xapian::TermGenerator::stem_strategy tirmol_term_generator_strategy (XapianStemStrategy strategy);
 
 #endif /* TIVESK_PRIVATE_H */

@@ -1,8 +1,7 @@
 /* Queries and the query parser.  */
 #include "tivesk-private.h"
 
-typedef struct
-{
+typedef struct {
   Xapian::Query *query;
 } XapianQueryPrivate;
 
@@ -11,8 +10,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (XapianQuery, xapian_query, G_TYPE_OBJECT)
 static XapianQueryPrivate *
 query_priv (XapianQuery *query)
 {
-  return static_cast<XapianQueryPrivate *> (
-    xapian_query_get_instance_private (query));
+  return static_cast<XapianQueryPrivate *> (xapian_query_get_instance_private (query));
 }
 
 static void
@@ -45,8 +43,7 @@ xapian_query_get_internal (XapianQuery *query)
 XapianQuery *
 xapian_query_new_from_query (const Xapian::Query &q)
 {
-  auto *query
-    = static_cast<XapianQuery *> (g_object_new (XAPIAN_TYPE_QUERY, NULL));
+  auto *query = static_cast<XapianQuery *> (g_object_new (XAPIAN_TYPE_QUERY, NULL));
   query_priv (query)->query = new Xapian::Query (q);
   return query;
 }
@@ -73,9 +70,8 @@ XapianQuery *
 xapian_query_new_for_term (const char *term)
 {
   g_return_val_if_fail (term != NULL, NULL);
-  return tirmol_guarded (G_STRFUNC, (XapianQuery *) NULL, [&] {
-    return xapian_query_new_from_query (Xapian::Query (term, 1, 0));
-  });
+  return tirmol_guarded (G_STRFUNC, (XapianQuery *) NULL,
+      [&] { return xapian_query_new_from_query (Xapian::Query (term, 1, 0)); });
 }
 
 XapianQuery *
@@ -85,38 +81,31 @@ xapian_query_new_for_pair (XapianQueryOp op, XapianQuery *a, XapianQuery *b)
   g_return_val_if_fail (XAPIAN_IS_QUERY (b), NULL);
   g_return_val_if_fail (known_op (op), NULL);
   return tirmol_guarded (G_STRFUNC, (XapianQuery *) NULL, [&] {
-    return xapian_query_new_from_query (
-      Xapian::Query (xapian_query_op_internal (op),
-                     *xapian_query_get_internal (a),
-                     *xapian_query_get_internal (b)));
+    return xapian_query_new_from_query (Xapian::Query (
+        xapian_query_op_internal (op), *xapian_query_get_internal (a), *xapian_query_get_internal (b)));
   });
 }
 
 XapianQuery *
-xapian_query_new_for_value (XapianQueryOp op, unsigned int slot,
-                            const char *value)
+xapian_query_new_for_value (XapianQueryOp op, unsigned int slot, const char *value)
 {
-  g_return_val_if_fail (
-    op == XAPIAN_QUERY_OP_VALUE_GE || op == XAPIAN_QUERY_OP_VALUE_LE, NULL);
+  g_return_val_if_fail (op == XAPIAN_QUERY_OP_VALUE_GE || op == XAPIAN_QUERY_OP_VALUE_LE, NULL);
   g_return_val_if_fail (value != NULL, NULL);
   return tirmol_guarded (G_STRFUNC, (XapianQuery *) NULL, [&] {
-    return xapian_query_new_from_query (
-      Xapian::Query (op == XAPIAN_QUERY_OP_VALUE_GE
-                       ? Xapian::Query::OP_VALUE_GE
-                       : Xapian::Query::OP_VALUE_LE,
-                     slot, value));
+    return xapian_query_new_from_query (Xapian::Query (
+        op == XAPIAN_QUERY_OP_VALUE_GE ? Xapian::Query::OP_VALUE_GE : Xapian::Query::OP_VALUE_LE, slot,
+        value));
   });
 }
 
 XapianQuery *
-xapian_query_new_for_terms_pair (XapianQueryOp op, const char *a,
-                                 const char *b)
+xapian_query_new_for_terms_pair (XapianQueryOp op, const char *a, const char *b)
 {
   g_return_val_if_fail (a != NULL && b != NULL, NULL);
   g_return_val_if_fail (known_op (op), NULL);
   return tirmol_guarded (G_STRFUNC, (XapianQuery *) NULL, [&] {
-    return xapian_query_new_from_query (Xapian::Query (
-      xapian_query_op_internal (op), Xapian::Query (a), Xapian::Query (b)));
+    return xapian_query_new_from_query (
+        Xapian::Query (xapian_query_op_internal (op), Xapian::Query (a), Xapian::Query (b)));
   });
 }
 
@@ -131,8 +120,7 @@ XapianQuery *
 xapian_query_new_from_posting_source (XapianPostingSource *posting_source)
 {
   g_return_val_if_fail (posting_source != NULL, NULL);
-  Xapian::PostingSource *source
-    = xapian_posting_source_get_internal (posting_source);
+  Xapian::PostingSource *source = xapian_posting_source_get_internal (posting_source);
   return tirmol_guarded (G_STRFUNC, (XapianQuery *) NULL, [&] {
     /* The engine refers to the source it is given; a source that can copy
        itself is copied here and the copy handed over for the query to own,
@@ -165,9 +153,8 @@ char *
 xapian_query_get_description (XapianQuery *query)
 {
   g_return_val_if_fail (XAPIAN_IS_QUERY (query), NULL);
-  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] {
-    return tirmol_strdup (xapian_query_get_internal (query)->get_description ());
-  });
+  return tirmol_guarded (G_STRFUNC, (char *) NULL,
+      [&] { return tirmol_strdup (xapian_query_get_internal (query)->get_description ()); });
 }
 
 unsigned int
@@ -181,15 +168,13 @@ char *
 xapian_query_serialise (XapianQuery *query)
 {
   g_return_val_if_fail (XAPIAN_IS_QUERY (query), NULL);
-  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] {
-    return tirmol_strdup (xapian_query_get_internal (query)->serialise ());
-  });
+  return tirmol_guarded (G_STRFUNC, (char *) NULL,
+      [&] { return tirmol_strdup (xapian_query_get_internal (query)->serialise ()); });
 }
 
 /* XapianQueryParser.  */
 
-typedef struct
-{
+typedef struct {
   Xapian::QueryParser *parser;
   XapianStem *stemmer;
   XapianStemStrategy strategy;
@@ -197,50 +182,35 @@ typedef struct
   XapianStopper *stopper;
 } XapianQueryParserPrivate;
 
-enum
-{
-  PROP_QP_0,
-  PROP_QP_STEMMER,
-  PROP_QP_STEMMING_STRATEGY,
-  PROP_QP_DATABASE,
-  PROP_QP_STOPPER,
-  N_QP_PROPS
-};
+enum { PROP_QP_0, PROP_QP_STEMMER, PROP_QP_STEMMING_STRATEGY, PROP_QP_DATABASE, PROP_QP_STOPPER, N_QP_PROPS };
 
 static GParamSpec *parser_props[N_QP_PROPS];
 
-G_DEFINE_TYPE_WITH_PRIVATE (XapianQueryParser, xapian_query_parser,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (XapianQueryParser, xapian_query_parser, G_TYPE_OBJECT)
 
 static XapianQueryParserPrivate *
 parser_priv (XapianQueryParser *parser)
 {
-  return static_cast<XapianQueryParserPrivate *> (
-    xapian_query_parser_get_instance_private (parser));
+  return static_cast<XapianQueryParserPrivate *> (xapian_query_parser_get_instance_private (parser));
 }
 
 static void
-xapian_query_parser_set_property (GObject *object, guint prop_id,
-                                  const GValue *value, GParamSpec *pspec)
+xapian_query_parser_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   XapianQueryParser *parser = XAPIAN_QUERY_PARSER (object);
   switch (prop_id)
     {
     case PROP_QP_STEMMER:
-      xapian_query_parser_set_stemmer (
-        parser, static_cast<XapianStem *> (g_value_get_object (value)));
+      xapian_query_parser_set_stemmer (parser, static_cast<XapianStem *> (g_value_get_object (value)));
       break;
     case PROP_QP_STEMMING_STRATEGY:
-      xapian_query_parser_set_stemming_strategy (
-        parser, XapianStemStrategy (g_value_get_enum (value)));
+      xapian_query_parser_set_stemming_strategy (parser, XapianStemStrategy (g_value_get_enum (value)));
       break;
     case PROP_QP_DATABASE:
-      xapian_query_parser_set_database (
-        parser, static_cast<XapianDatabase *> (g_value_get_object (value)));
+      xapian_query_parser_set_database (parser, static_cast<XapianDatabase *> (g_value_get_object (value)));
       break;
     case PROP_QP_STOPPER:
-      xapian_query_parser_set_stopper (
-        parser, static_cast<XapianStopper *> (g_value_get_object (value)));
+      xapian_query_parser_set_stopper (parser, static_cast<XapianStopper *> (g_value_get_object (value)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -248,8 +218,7 @@ xapian_query_parser_set_property (GObject *object, guint prop_id,
 }
 
 static void
-xapian_query_parser_get_property (GObject *object, guint prop_id,
-                                  GValue *value, GParamSpec *pspec)
+xapian_query_parser_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   XapianQueryParserPrivate *priv = parser_priv (XAPIAN_QUERY_PARSER (object));
   switch (prop_id)
@@ -297,24 +266,16 @@ xapian_query_parser_class_init (XapianQueryParserClass *klass)
   gobject_class->dispose = xapian_query_parser_dispose;
   gobject_class->finalize = xapian_query_parser_finalize;
 
-  const GParamFlags flags
-    = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  parser_props[PROP_QP_STEMMER]
-    = g_param_spec_object ("stemmer", "Stemmer",
-                           "The XapianStem object to use for stemming",
-                           XAPIAN_TYPE_STEM, flags);
-  parser_props[PROP_QP_STEMMING_STRATEGY] = g_param_spec_enum (
-    "stemming-strategy", "Stemming Strategy",
-    "The stemming strategy to use with the stemmer",
-    XAPIAN_TYPE_STEM_STRATEGY, XAPIAN_STEM_STRATEGY_STEM_NONE, flags);
-  parser_props[PROP_QP_DATABASE]
-    = g_param_spec_object ("database", "Database",
-                           "The database used for wildcard expansion",
-                           XAPIAN_TYPE_DATABASE, flags);
-  parser_props[PROP_QP_STOPPER]
-    = g_param_spec_object ("stopper", "Stopper",
-                           "The stopper to be used for dropping stop words",
-                           XAPIAN_TYPE_STOPPER, flags);
+  const GParamFlags flags = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  parser_props[PROP_QP_STEMMER] = g_param_spec_object (
+      "stemmer", "Stemmer", "The XapianStem object to use for stemming", XAPIAN_TYPE_STEM, flags);
+  parser_props[PROP_QP_STEMMING_STRATEGY] = g_param_spec_enum ("stemming-strategy", "Stemming Strategy",
+      "The stemming strategy to use with the stemmer", XAPIAN_TYPE_STEM_STRATEGY,
+      XAPIAN_STEM_STRATEGY_STEM_NONE, flags);
+  parser_props[PROP_QP_DATABASE] = g_param_spec_object (
+      "database", "Database", "The database used for wildcard expansion", XAPIAN_TYPE_DATABASE, flags);
+  parser_props[PROP_QP_STOPPER] = g_param_spec_object (
+      "stopper", "Stopper", "The stopper to be used for dropping stop words", XAPIAN_TYPE_STOPPER, flags);
   g_object_class_install_properties (gobject_class, N_QP_PROPS, parser_props);
 }
 
@@ -334,8 +295,7 @@ xapian_query_parser_init (XapianQueryParser *parser)
 XapianQueryParser *
 xapian_query_parser_new (void)
 {
-  return static_cast<XapianQueryParser *> (
-    g_object_new (XAPIAN_TYPE_QUERY_PARSER, NULL));
+  return static_cast<XapianQueryParser *> (g_object_new (XAPIAN_TYPE_QUERY_PARSER, NULL));
 }
 
 /* Stores a reference on VALUE in *SLOT unless it is already there; TRUE
@@ -353,8 +313,7 @@ swap_reference (T **slot, T *value)
 }
 
 void
-xapian_query_parser_set_stemmer (XapianQueryParser *parser,
-                                 XapianStem *stemmer)
+xapian_query_parser_set_stemmer (XapianQueryParser *parser, XapianStem *stemmer)
 {
   g_return_if_fail (XAPIAN_IS_QUERY_PARSER (parser));
   g_return_if_fail (XAPIAN_IS_STEM (stemmer));
@@ -367,28 +326,23 @@ xapian_query_parser_set_stemmer (XapianQueryParser *parser,
 }
 
 void
-xapian_query_parser_set_stemming_strategy (XapianQueryParser *parser,
-                                           XapianStemStrategy strategy)
+xapian_query_parser_set_stemming_strategy (XapianQueryParser *parser, XapianStemStrategy strategy)
 {
   g_return_if_fail (XAPIAN_IS_QUERY_PARSER (parser));
-  g_return_if_fail (strategy >= XAPIAN_STEM_STRATEGY_STEM_NONE
-                    && strategy <= XAPIAN_STEM_STRATEGY_STEM_ALL_Z);
+  g_return_if_fail (
+      strategy >= XAPIAN_STEM_STRATEGY_STEM_NONE && strategy <= XAPIAN_STEM_STRATEGY_STEM_ALL_Z);
   XapianQueryParserPrivate *priv = parser_priv (parser);
   if (priv->strategy == strategy)
     return;
   priv->strategy = strategy;
-  static const Xapian::QueryParser::stem_strategy strategies[] = {
-    Xapian::QueryParser::STEM_NONE, Xapian::QueryParser::STEM_SOME,
-    Xapian::QueryParser::STEM_ALL, Xapian::QueryParser::STEM_ALL_Z
-  };
+  static const Xapian::QueryParser::stem_strategy strategies[] = { Xapian::QueryParser::STEM_NONE,
+    Xapian::QueryParser::STEM_SOME, Xapian::QueryParser::STEM_ALL, Xapian::QueryParser::STEM_ALL_Z };
   priv->parser->set_stemming_strategy (strategies[strategy]);
-  g_object_notify_by_pspec (G_OBJECT (parser),
-                            parser_props[PROP_QP_STEMMING_STRATEGY]);
+  g_object_notify_by_pspec (G_OBJECT (parser), parser_props[PROP_QP_STEMMING_STRATEGY]);
 }
 
 void
-xapian_query_parser_set_database (XapianQueryParser *parser,
-                                  XapianDatabase *database)
+xapian_query_parser_set_database (XapianQueryParser *parser, XapianDatabase *database)
 {
   g_return_if_fail (XAPIAN_IS_QUERY_PARSER (parser));
   g_return_if_fail (XAPIAN_IS_DATABASE (database));
@@ -396,14 +350,12 @@ xapian_query_parser_set_database (XapianQueryParser *parser,
   Xapian::Database *engine = xapian_database_get_internal (database);
   if (!engine || !swap_reference (&priv->database, database))
     return;
-  tirmol_guarded_void (G_STRFUNC,
-                       [&] { priv->parser->set_database (*engine); });
+  tirmol_guarded_void (G_STRFUNC, [&] { priv->parser->set_database (*engine); });
   g_object_notify_by_pspec (G_OBJECT (parser), parser_props[PROP_QP_DATABASE]);
 }
 
 void
-xapian_query_parser_set_stopper (XapianQueryParser *parser,
-                                 XapianStopper *stopper)
+xapian_query_parser_set_stopper (XapianQueryParser *parser, XapianStopper *stopper)
 {
   g_return_if_fail (XAPIAN_IS_QUERY_PARSER (parser));
   g_return_if_fail (XAPIAN_IS_STOPPER (stopper));
@@ -416,8 +368,7 @@ xapian_query_parser_set_stopper (XapianQueryParser *parser,
 }
 
 void
-xapian_query_parser_add_prefix (XapianQueryParser *parser, const char *field,
-                                const char *prefix)
+xapian_query_parser_add_prefix (XapianQueryParser *parser, const char *field, const char *prefix)
 {
   g_return_if_fail (XAPIAN_IS_QUERY_PARSER (parser));
   g_return_if_fail (field != NULL && prefix != NULL);
@@ -428,29 +379,25 @@ xapian_query_parser_add_prefix (XapianQueryParser *parser, const char *field,
       }
     catch (const Xapian::InvalidOperationError &e)
       {
-        g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "add_prefix: %s",
-               e.get_msg ().c_str ());
+        g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "add_prefix: %s", e.get_msg ().c_str ());
       }
   });
 }
 
 void
-xapian_query_parser_add_boolean_prefix (XapianQueryParser *parser,
-                                        const char *field, const char *prefix,
-                                        gboolean exclusive)
+xapian_query_parser_add_boolean_prefix (
+    XapianQueryParser *parser, const char *field, const char *prefix, gboolean exclusive)
 {
   g_return_if_fail (XAPIAN_IS_QUERY_PARSER (parser));
   g_return_if_fail (field != NULL && prefix != NULL);
   tirmol_guarded_void (G_STRFUNC, [&] {
     try
       {
-        parser_priv (parser)->parser->add_boolean_prefix (
-          field, prefix, exclusive ? true : false);
+        parser_priv (parser)->parser->add_boolean_prefix (field, prefix, exclusive ? true : false);
       }
     catch (const Xapian::InvalidOperationError &e)
       {
-        g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "add_boolean_prefix: %s",
-               e.get_msg ().c_str ());
+        g_log (G_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "add_boolean_prefix: %s", e.get_msg ().c_str ());
       }
   });
 }
@@ -481,35 +428,29 @@ engine_parser_flags (unsigned flags)
 }
 
 XapianQuery *
-xapian_query_parser_parse_query_full (XapianQueryParser *parser,
-                                      const char *query_string,
-                                      XapianQueryParserFeature flags,
-                                      const char *default_prefix,
-                                      GError **error)
+xapian_query_parser_parse_query_full (XapianQueryParser *parser, const char *query_string,
+    XapianQueryParserFeature flags, const char *default_prefix, GError **error)
 {
   g_return_val_if_fail (XAPIAN_IS_QUERY_PARSER (parser), NULL);
   g_return_val_if_fail (query_string != NULL, NULL);
   return tirmol_reported (error, (XapianQuery *) NULL, [&] {
     const std::string prefix = default_prefix ? default_prefix : "";
-    return xapian_query_new_from_query (parser_priv (parser)->parser->parse_query (
-      query_string, engine_parser_flags (flags), prefix));
+    return xapian_query_new_from_query (
+        parser_priv (parser)->parser->parse_query (query_string, engine_parser_flags (flags), prefix));
   });
 }
 
 XapianQuery *
-xapian_query_parser_parse_query (XapianQueryParser *parser,
-                                 const char *query_string, GError **error)
+xapian_query_parser_parse_query (XapianQueryParser *parser, const char *query_string, GError **error)
 {
   return xapian_query_parser_parse_query_full (
-    parser, query_string, XAPIAN_QUERY_PARSER_FEATURE_DEFAULT, "", error);
+      parser, query_string, XAPIAN_QUERY_PARSER_FEATURE_DEFAULT, "", error);
 }
 
 char *
 xapian_query_parser_get_corrected_query_string (XapianQueryParser *parser)
 {
   g_return_val_if_fail (XAPIAN_IS_QUERY_PARSER (parser), NULL);
-  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] {
-    return tirmol_strdup (
-      parser_priv (parser)->parser->get_corrected_query_string ());
-  });
+  return tirmol_guarded (G_STRFUNC, (char *) NULL,
+      [&] { return tirmol_strdup (parser_priv (parser)->parser->get_corrected_query_string ()); });
 }

@@ -3,33 +3,24 @@
 
 /* XapianStem.  */
 
-typedef struct
-{
+typedef struct {
   Xapian::Stem *stem;
   char *language;
 } XapianStemPrivate;
 
-enum
-{
-  PROP_STEM_0,
-  PROP_STEM_LANGUAGE,
-  N_STEM_PROPS
-};
+enum { PROP_STEM_0, PROP_STEM_LANGUAGE, N_STEM_PROPS };
 
 static GParamSpec *stem_props[N_STEM_PROPS];
 
 static void xapian_stem_initable_iface_init (GInitableIface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (XapianStem, xapian_stem, G_TYPE_OBJECT,
-                         G_ADD_PRIVATE (XapianStem)
-                           G_IMPLEMENT_INTERFACE (
-                             G_TYPE_INITABLE, xapian_stem_initable_iface_init))
+    G_ADD_PRIVATE (XapianStem) G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, xapian_stem_initable_iface_init))
 
 static XapianStemPrivate *
 stem_priv (XapianStem *stem)
 {
-  return static_cast<XapianStemPrivate *> (
-    xapian_stem_get_instance_private (stem));
+  return static_cast<XapianStemPrivate *> (xapian_stem_get_instance_private (stem));
 }
 
 static gboolean
@@ -39,8 +30,7 @@ xapian_stem_initable_init (GInitable *initable, GCancellable *, GError **error)
   delete priv->stem;
   priv->stem = NULL;
   return tirmol_reported (error, FALSE, [&] {
-    priv->stem = priv->language ? new Xapian::Stem (priv->language)
-                                : new Xapian::Stem ();
+    priv->stem = priv->language ? new Xapian::Stem (priv->language) : new Xapian::Stem ();
     return TRUE;
   });
 }
@@ -52,8 +42,7 @@ xapian_stem_initable_iface_init (GInitableIface *iface)
 }
 
 static void
-xapian_stem_set_property (GObject *object, guint prop_id, const GValue *value,
-                          GParamSpec *pspec)
+xapian_stem_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   XapianStemPrivate *priv = stem_priv (XAPIAN_STEM (object));
   switch (prop_id)
@@ -68,8 +57,7 @@ xapian_stem_set_property (GObject *object, guint prop_id, const GValue *value,
 }
 
 static void
-xapian_stem_get_property (GObject *object, guint prop_id, GValue *value,
-                          GParamSpec *pspec)
+xapian_stem_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   XapianStemPrivate *priv = stem_priv (XAPIAN_STEM (object));
   switch (prop_id)
@@ -98,10 +86,9 @@ xapian_stem_class_init (XapianStemClass *klass)
   gobject_class->set_property = xapian_stem_set_property;
   gobject_class->get_property = xapian_stem_get_property;
   gobject_class->finalize = xapian_stem_finalize;
-  stem_props[PROP_STEM_LANGUAGE] = g_param_spec_string (
-    "language", "Language", "The language used by the stemmer", NULL,
-    GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                 | G_PARAM_STATIC_STRINGS));
+  stem_props[PROP_STEM_LANGUAGE]
+      = g_param_spec_string ("language", "Language", "The language used by the stemmer", NULL,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (gobject_class, N_STEM_PROPS, stem_props);
 }
 
@@ -119,16 +106,15 @@ xapian_stem_get_internal (XapianStem *stem)
 XapianStem *
 xapian_stem_new (void)
 {
-  return static_cast<XapianStem *> (
-    g_initable_new (XAPIAN_TYPE_STEM, NULL, NULL, NULL));
+  return static_cast<XapianStem *> (g_initable_new (XAPIAN_TYPE_STEM, NULL, NULL, NULL));
 }
 
 XapianStem *
 xapian_stem_new_for_language (const char *language, GError **error)
 {
   g_return_val_if_fail (language != NULL, NULL);
-  return static_cast<XapianStem *> (g_initable_new (
-    XAPIAN_TYPE_STEM, NULL, error, "language", language, NULL));
+  return static_cast<XapianStem *> (
+      g_initable_new (XAPIAN_TYPE_STEM, NULL, error, "language", language, NULL));
 }
 
 char *
@@ -138,26 +124,24 @@ xapian_stem_get_description (XapianStem *stem)
   Xapian::Stem *s = xapian_stem_get_internal (stem);
   if (!s)
     return NULL;
-  return tirmol_guarded (G_STRFUNC, (char *) NULL,
-                         [&] { return tirmol_strdup (s->get_description ()); });
+  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (s->get_description ()); });
 }
 
 char **
 xapian_stem_get_available_languages (void)
 {
-  return tirmol_guarded (G_STRFUNC, (char **) NULL, [&] {
-    return g_strsplit (Xapian::Stem::get_available_languages ().c_str (), " ",
-                       -1);
-  });
+  return tirmol_guarded (G_STRFUNC, (char **) NULL,
+      [&] { return g_strsplit (Xapian::Stem::get_available_languages ().c_str (), " ", -1); });
 }
 
 /* XapianStopper.  */
 
 /* Lets the engine ask a stopper that the caller wrote in C.  */
-class GenericStopper : public Xapian::Stopper
-{
+class GenericStopper : public Xapian::Stopper {
 public:
-  explicit GenericStopper (XapianStopper *owner) : owner_ (owner) {}
+  explicit GenericStopper (XapianStopper *owner) : owner_ (owner)
+  {
+  }
 
   bool
   operator() (const std::string &term) const override
@@ -170,8 +154,7 @@ public:
   get_description () const override
   {
     XapianStopperClass *klass = XAPIAN_STOPPER_GET_CLASS (owner_);
-    char *text = klass->get_description ? klass->get_description (owner_)
-                                        : NULL;
+    char *text = klass->get_description ? klass->get_description (owner_) : NULL;
     std::string out = text ? text : "";
     g_free (text);
     return out;
@@ -181,19 +164,16 @@ private:
   XapianStopper *owner_;
 };
 
-typedef struct
-{
+typedef struct {
   Xapian::Stopper *stopper;
 } XapianStopperPrivate;
 
-G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (XapianStopper, xapian_stopper,
-                                     G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (XapianStopper, xapian_stopper, G_TYPE_OBJECT)
 
 static XapianStopperPrivate *
 stopper_priv (XapianStopper *stopper)
 {
-  return static_cast<XapianStopperPrivate *> (
-    xapian_stopper_get_instance_private (stopper));
+  return static_cast<XapianStopperPrivate *> (xapian_stopper_get_instance_private (stopper));
 }
 
 static gboolean
@@ -259,8 +239,7 @@ xapian_stopper_is_stop_term (XapianStopper *stopper, const char *term)
   g_return_val_if_fail (XAPIAN_IS_STOPPER (stopper), FALSE);
   g_return_val_if_fail (term != NULL, FALSE);
   Xapian::Stopper *s = xapian_stopper_get_internal (stopper);
-  return tirmol_guarded (G_STRFUNC, FALSE,
-                         [&] { return (*s) (term) ? TRUE : FALSE; });
+  return tirmol_guarded (G_STRFUNC, FALSE, [&] { return (*s) (term) ? TRUE : FALSE; });
 }
 
 char *
@@ -268,14 +247,12 @@ xapian_stopper_get_description (XapianStopper *stopper)
 {
   g_return_val_if_fail (XAPIAN_IS_STOPPER (stopper), NULL);
   Xapian::Stopper *s = xapian_stopper_get_internal (stopper);
-  return tirmol_guarded (G_STRFUNC, (char *) NULL,
-                         [&] { return tirmol_strdup (s->get_description ()); });
+  return tirmol_guarded (G_STRFUNC, (char *) NULL, [&] { return tirmol_strdup (s->get_description ()); });
 }
 
 /* XapianSimpleStopper.  */
 
-G_DEFINE_TYPE (XapianSimpleStopper, xapian_simple_stopper,
-               XAPIAN_TYPE_STOPPER)
+G_DEFINE_TYPE (XapianSimpleStopper, xapian_simple_stopper, XAPIAN_TYPE_STOPPER)
 
 static void
 xapian_simple_stopper_class_init (XapianSimpleStopperClass *)
@@ -285,15 +262,13 @@ xapian_simple_stopper_class_init (XapianSimpleStopperClass *)
 static void
 xapian_simple_stopper_init (XapianSimpleStopper *stopper)
 {
-  xapian_stopper_set_internal (XAPIAN_STOPPER (stopper),
-                               new Xapian::SimpleStopper ());
+  xapian_stopper_set_internal (XAPIAN_STOPPER (stopper), new Xapian::SimpleStopper ());
 }
 
 XapianSimpleStopper *
 xapian_simple_stopper_new (void)
 {
-  return static_cast<XapianSimpleStopper *> (
-    g_object_new (XAPIAN_TYPE_SIMPLE_STOPPER, NULL));
+  return static_cast<XapianSimpleStopper *> (g_object_new (XAPIAN_TYPE_SIMPLE_STOPPER, NULL));
 }
 
 void
@@ -301,15 +276,13 @@ xapian_simple_stopper_add (XapianSimpleStopper *stopper, const gchar *word)
 {
   g_return_if_fail (XAPIAN_IS_SIMPLE_STOPPER (stopper));
   g_return_if_fail (word != NULL);
-  auto *s = static_cast<Xapian::SimpleStopper *> (
-    xapian_stopper_get_internal (XAPIAN_STOPPER (stopper)));
+  auto *s = static_cast<Xapian::SimpleStopper *> (xapian_stopper_get_internal (XAPIAN_STOPPER (stopper)));
   tirmol_guarded_void (G_STRFUNC, [&] { s->add (word); });
 }
 
 /* XapianTermGenerator.  */
 
-typedef struct
-{
+typedef struct {
   Xapian::TermGenerator *generator;
   XapianWritableDatabase *database;
   XapianStem *stemmer;
@@ -317,8 +290,7 @@ typedef struct
   XapianDocument *document;
 } XapianTermGeneratorPrivate;
 
-enum
-{
+enum {
   PROP_TG_0,
   PROP_TG_STEMMER,
   PROP_TG_STEMMING_STRATEGY,
@@ -330,43 +302,36 @@ enum
 
 static GParamSpec *generator_props[N_TG_PROPS];
 
-G_DEFINE_TYPE_WITH_PRIVATE (XapianTermGenerator, xapian_term_generator,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (XapianTermGenerator, xapian_term_generator, G_TYPE_OBJECT)
 
 static XapianTermGeneratorPrivate *
 generator_priv (XapianTermGenerator *generator)
 {
-  return static_cast<XapianTermGeneratorPrivate *> (
-    xapian_term_generator_get_instance_private (generator));
+  return static_cast<XapianTermGeneratorPrivate *> (xapian_term_generator_get_instance_private (generator));
 }
 
 static void
-xapian_term_generator_set_property (GObject *object, guint prop_id,
-                                    const GValue *value, GParamSpec *pspec)
+xapian_term_generator_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   XapianTermGenerator *generator = XAPIAN_TERM_GENERATOR (object);
   switch (prop_id)
     {
     case PROP_TG_STEMMER:
-      xapian_term_generator_set_stemmer (
-        generator, static_cast<XapianStem *> (g_value_get_object (value)));
+      xapian_term_generator_set_stemmer (generator, static_cast<XapianStem *> (g_value_get_object (value)));
       break;
     case PROP_TG_STEMMING_STRATEGY:
-      xapian_term_generator_set_stemming_strategy (
-        generator, XapianStemStrategy (g_value_get_enum (value)));
+      xapian_term_generator_set_stemming_strategy (generator, XapianStemStrategy (g_value_get_enum (value)));
       break;
     case PROP_TG_DATABASE:
       xapian_term_generator_set_database (
-        generator,
-        static_cast<XapianWritableDatabase *> (g_value_get_object (value)));
+          generator, static_cast<XapianWritableDatabase *> (g_value_get_object (value)));
       break;
     case PROP_TG_DOCUMENT:
       xapian_term_generator_set_document (
-        generator, static_cast<XapianDocument *> (g_value_get_object (value)));
+          generator, static_cast<XapianDocument *> (g_value_get_object (value)));
       break;
     case PROP_TG_FLAGS:
-      xapian_term_generator_set_flags (
-        generator, XapianTermGeneratorFeature (g_value_get_flags (value)));
+      xapian_term_generator_set_flags (generator, XapianTermGeneratorFeature (g_value_get_flags (value)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -374,11 +339,9 @@ xapian_term_generator_set_property (GObject *object, guint prop_id,
 }
 
 static void
-xapian_term_generator_get_property (GObject *object, guint prop_id,
-                                    GValue *value, GParamSpec *pspec)
+xapian_term_generator_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
-  XapianTermGeneratorPrivate *priv
-    = generator_priv (XAPIAN_TERM_GENERATOR (object));
+  XapianTermGeneratorPrivate *priv = generator_priv (XAPIAN_TERM_GENERATOR (object));
   switch (prop_id)
     {
     case PROP_TG_STEMMER:
@@ -401,8 +364,7 @@ xapian_term_generator_get_property (GObject *object, guint prop_id,
 static void
 xapian_term_generator_dispose (GObject *object)
 {
-  XapianTermGeneratorPrivate *priv
-    = generator_priv (XAPIAN_TERM_GENERATOR (object));
+  XapianTermGeneratorPrivate *priv = generator_priv (XAPIAN_TERM_GENERATOR (object));
   g_clear_object (&priv->stemmer);
   g_clear_object (&priv->database);
   g_clear_object (&priv->document);
@@ -425,29 +387,19 @@ xapian_term_generator_class_init (XapianTermGeneratorClass *klass)
   gobject_class->dispose = xapian_term_generator_dispose;
   gobject_class->finalize = xapian_term_generator_finalize;
 
-  const GParamFlags rw
-    = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  generator_props[PROP_TG_STEMMER]
-    = g_param_spec_object ("stemmer", "Stemmer",
-                           "The XapianStem instance used to stem data",
-                           XAPIAN_TYPE_STEM, rw);
-  generator_props[PROP_TG_STEMMING_STRATEGY] = g_param_spec_enum (
-    "stemming-strategy", "Stemming Strategy",
-    "The stemming strategy to use with the stemmer",
-    XAPIAN_TYPE_STEM_STRATEGY, XAPIAN_STEM_STRATEGY_STEM_NONE, rw);
-  generator_props[PROP_TG_DATABASE]
-    = g_param_spec_object ("database", "Database",
-                           "The database used store the indexed data",
-                           XAPIAN_TYPE_WRITABLE_DATABASE, rw);
+  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  generator_props[PROP_TG_STEMMER] = g_param_spec_object (
+      "stemmer", "Stemmer", "The XapianStem instance used to stem data", XAPIAN_TYPE_STEM, rw);
+  generator_props[PROP_TG_STEMMING_STRATEGY] = g_param_spec_enum ("stemming-strategy", "Stemming Strategy",
+      "The stemming strategy to use with the stemmer", XAPIAN_TYPE_STEM_STRATEGY,
+      XAPIAN_STEM_STRATEGY_STEM_NONE, rw);
+  generator_props[PROP_TG_DATABASE] = g_param_spec_object (
+      "database", "Database", "The database used store the indexed data", XAPIAN_TYPE_WRITABLE_DATABASE, rw);
   generator_props[PROP_TG_DOCUMENT]
-    = g_param_spec_object ("document", "Document", "The current document",
-                           XAPIAN_TYPE_DOCUMENT, rw);
-  generator_props[PROP_TG_FLAGS] = g_param_spec_flags (
-    "flags", "Flags", "Flags affecting the term generator",
-    XAPIAN_TYPE_TERM_GENERATOR_FEATURE, 0,
-    GParamFlags (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS));
-  g_object_class_install_properties (gobject_class, N_TG_PROPS,
-                                     generator_props);
+      = g_param_spec_object ("document", "Document", "The current document", XAPIAN_TYPE_DOCUMENT, rw);
+  generator_props[PROP_TG_FLAGS] = g_param_spec_flags ("flags", "Flags", "Flags affecting the term generator",
+      XAPIAN_TYPE_TERM_GENERATOR_FEATURE, 0, GParamFlags (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS));
+  g_object_class_install_properties (gobject_class, N_TG_PROPS, generator_props);
 }
 
 static void
@@ -464,8 +416,7 @@ xapian_term_generator_init (XapianTermGenerator *generator)
 XapianTermGenerator *
 xapian_term_generator_new (void)
 {
-  return static_cast<XapianTermGenerator *> (
-    g_object_new (XAPIAN_TYPE_TERM_GENERATOR, NULL));
+  return static_cast<XapianTermGenerator *> (g_object_new (XAPIAN_TYPE_TERM_GENERATOR, NULL));
 }
 
 template <typename T>
@@ -481,8 +432,7 @@ swap_reference (T **slot, T *value)
 }
 
 void
-xapian_term_generator_set_stemmer (XapianTermGenerator *generator,
-                                   XapianStem *stemmer)
+xapian_term_generator_set_stemmer (XapianTermGenerator *generator, XapianStem *stemmer)
 {
   g_return_if_fail (XAPIAN_IS_TERM_GENERATOR (generator));
   g_return_if_fail (XAPIAN_IS_STEM (stemmer));
@@ -490,100 +440,82 @@ xapian_term_generator_set_stemmer (XapianTermGenerator *generator,
   Xapian::Stem *engine = xapian_stem_get_internal (stemmer);
   if (!engine || !swap_reference (&priv->stemmer, stemmer))
     return;
-  tirmol_guarded_void (G_STRFUNC,
-                       [&] { priv->generator->set_stemmer (*engine); });
-  g_object_notify_by_pspec (G_OBJECT (generator),
-                            generator_props[PROP_TG_STEMMER]);
+  tirmol_guarded_void (G_STRFUNC, [&] { priv->generator->set_stemmer (*engine); });
+  g_object_notify_by_pspec (G_OBJECT (generator), generator_props[PROP_TG_STEMMER]);
 }
 
 Xapian::TermGenerator::stem_strategy
 tirmol_term_generator_strategy (XapianStemStrategy strategy)
 {
-  static const Xapian::TermGenerator::stem_strategy strategies[] = {
-    Xapian::TermGenerator::STEM_NONE, Xapian::TermGenerator::STEM_SOME,
-    Xapian::TermGenerator::STEM_ALL, Xapian::TermGenerator::STEM_ALL_Z
-  };
+  static const Xapian::TermGenerator::stem_strategy strategies[] = { Xapian::TermGenerator::STEM_NONE,
+    Xapian::TermGenerator::STEM_SOME, Xapian::TermGenerator::STEM_ALL, Xapian::TermGenerator::STEM_ALL_Z };
   return strategies[strategy];
 }
 
 void
-xapian_term_generator_set_stemming_strategy (XapianTermGenerator *generator,
-                                             XapianStemStrategy strategy)
+xapian_term_generator_set_stemming_strategy (XapianTermGenerator *generator, XapianStemStrategy strategy)
 {
   g_return_if_fail (XAPIAN_IS_TERM_GENERATOR (generator));
-  g_return_if_fail (strategy >= XAPIAN_STEM_STRATEGY_STEM_NONE
-                    && strategy <= XAPIAN_STEM_STRATEGY_STEM_ALL_Z);
+  g_return_if_fail (
+      strategy >= XAPIAN_STEM_STRATEGY_STEM_NONE && strategy <= XAPIAN_STEM_STRATEGY_STEM_ALL_Z);
   XapianTermGeneratorPrivate *priv = generator_priv (generator);
   if (priv->strategy == strategy)
     return;
   priv->strategy = strategy;
-  priv->generator->set_stemming_strategy (
-    tirmol_term_generator_strategy (strategy));
-  g_object_notify_by_pspec (G_OBJECT (generator),
-                            generator_props[PROP_TG_STEMMING_STRATEGY]);
+  priv->generator->set_stemming_strategy (tirmol_term_generator_strategy (strategy));
+  g_object_notify_by_pspec (G_OBJECT (generator), generator_props[PROP_TG_STEMMING_STRATEGY]);
 }
 
 void
-xapian_term_generator_set_database (XapianTermGenerator *generator,
-                                    XapianWritableDatabase *database)
+xapian_term_generator_set_database (XapianTermGenerator *generator, XapianWritableDatabase *database)
 {
   g_return_if_fail (XAPIAN_IS_TERM_GENERATOR (generator));
   g_return_if_fail (XAPIAN_IS_WRITABLE_DATABASE (database));
   XapianTermGeneratorPrivate *priv = generator_priv (generator);
-  Xapian::WritableDatabase *engine
-    = xapian_writable_database_get_internal (database);
+  Xapian::WritableDatabase *engine = xapian_writable_database_get_internal (database);
   if (!engine || !swap_reference (&priv->database, database))
     return;
-  tirmol_guarded_void (G_STRFUNC,
-                       [&] { priv->generator->set_database (*engine); });
-  g_object_notify_by_pspec (G_OBJECT (generator),
-                            generator_props[PROP_TG_DATABASE]);
+  tirmol_guarded_void (G_STRFUNC, [&] { priv->generator->set_database (*engine); });
+  g_object_notify_by_pspec (G_OBJECT (generator), generator_props[PROP_TG_DATABASE]);
 }
 
 void
-xapian_term_generator_set_document (XapianTermGenerator *generator,
-                                    XapianDocument *document)
+xapian_term_generator_set_document (XapianTermGenerator *generator, XapianDocument *document)
 {
   g_return_if_fail (XAPIAN_IS_TERM_GENERATOR (generator));
   g_return_if_fail (XAPIAN_IS_DOCUMENT (document));
   XapianTermGeneratorPrivate *priv = generator_priv (generator);
   if (!swap_reference (&priv->document, document))
     return;
-  tirmol_guarded_void (G_STRFUNC, [&] {
-    priv->generator->set_document (*xapian_document_get_internal (document));
-  });
-  g_object_notify_by_pspec (G_OBJECT (generator),
-                            generator_props[PROP_TG_DOCUMENT]);
+  tirmol_guarded_void (
+      G_STRFUNC, [&] { priv->generator->set_document (*xapian_document_get_internal (document)); });
+  g_object_notify_by_pspec (G_OBJECT (generator), generator_props[PROP_TG_DOCUMENT]);
 }
 
 void
-xapian_term_generator_set_flags (XapianTermGenerator *generator,
-                                 XapianTermGeneratorFeature flags)
+xapian_term_generator_set_flags (XapianTermGenerator *generator, XapianTermGeneratorFeature flags)
 {
   g_return_if_fail (XAPIAN_IS_TERM_GENERATOR (generator));
-  generator_priv (generator)->generator->set_flags (
-    (flags & XAPIAN_TERM_GENERATOR_FEATURE_SPELLING)
-      ? Xapian::TermGenerator::FLAG_SPELLING
-      : Xapian::TermGenerator::flags (0),
-    Xapian::TermGenerator::flags (0));
+  generator_priv (generator)->generator->set_flags ((flags & XAPIAN_TERM_GENERATOR_FEATURE_SPELLING)
+                                                        ? Xapian::TermGenerator::FLAG_SPELLING
+                                                        : Xapian::TermGenerator::flags (0),
+      Xapian::TermGenerator::flags (0));
 }
 
 void
-xapian_term_generator_index_text_full (XapianTermGenerator *generator,
-                                       const char *data, unsigned int wdf_inc,
-                                       const char *prefix)
+xapian_term_generator_index_text_full (
+    XapianTermGenerator *generator, const char *data, unsigned int wdf_inc, const char *prefix)
 {
   g_return_if_fail (XAPIAN_IS_TERM_GENERATOR (generator));
   g_return_if_fail (data != NULL);
   tirmol_guarded_void (G_STRFUNC, [&] {
     generator_priv (generator)->generator->index_text (
-      Xapian::Utf8Iterator (data), wdf_inc, prefix ? prefix : "");
+        Xapian::Utf8Iterator (data), wdf_inc, prefix ? prefix : "");
   });
 }
 
 void
-xapian_term_generator_index_text (XapianTermGenerator *generator,
-                                  const char *data)
+xapian_term_generator_index_text (XapianTermGenerator *generator, const char *data)
 {
   xapian_term_generator_index_text_full (generator, data, 1, "");
 }

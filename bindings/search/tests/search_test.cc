@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Critical messages of the binding, collected while a test runs.
 std::vector<std::string> criticals;
@@ -30,8 +29,7 @@ collect (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
   criticals.push_back (message);
 }
 
-class Search : public testing::Test
-{
+class Search : public testing::Test {
 protected:
   char *dir = nullptr;
   guint handler = 0;
@@ -42,8 +40,7 @@ protected:
     dir = g_dir_make_tmp ("tivesk-XXXXXX", nullptr);
     criticals.clear ();
     handler = g_log_set_handler (
-      "TirmolGlib", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL),
-      collect, nullptr);
+        "TirmolGlib", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL), collect, nullptr);
   }
   void
   TearDown () override
@@ -82,60 +79,50 @@ TEST_F (Search, EnumerationsErrorDomainAndVersions)
   EXPECT_STREQ (g_quark_to_string (XAPIAN_ERROR), "xapian-error-quark");
   auto *errors = static_cast<GEnumClass *> (g_type_class_ref (XAPIAN_TYPE_ERROR));
   EXPECT_EQ (errors->n_values, 20u);
-  EXPECT_STREQ (g_enum_get_value (errors, XAPIAN_ERROR_LAST)->value_nick,
-                "type-last");
+  EXPECT_STREQ (g_enum_get_value (errors, XAPIAN_ERROR_LAST)->value_nick, "type-last");
   g_type_class_unref (errors);
   auto *ops = static_cast<GEnumClass *> (g_type_class_ref (XAPIAN_TYPE_QUERY_OP));
   EXPECT_EQ (ops->n_values, 15u);
   EXPECT_STREQ (g_enum_get_value (ops, 14)->value_nick, "op-last");
   g_type_class_unref (ops);
-  auto *features = static_cast<GFlagsClass *> (
-    g_type_class_ref (XAPIAN_TYPE_QUERY_PARSER_FEATURE));
+  auto *features = static_cast<GFlagsClass *> (g_type_class_ref (XAPIAN_TYPE_QUERY_PARSER_FEATURE));
   EXPECT_EQ (g_flags_get_value_by_nick (features, "default")->value, 7u);
-  EXPECT_EQ (
-    g_flags_get_value_by_nick (features, "auto-multiword-synonyms")->value,
-    1536u);
+  EXPECT_EQ (g_flags_get_value_by_nick (features, "auto-multiword-synonyms")->value, 1536u);
   g_type_class_unref (features);
-  auto *actions = static_cast<GEnumClass *> (
-    g_type_class_ref (XAPIAN_TYPE_DATABASE_ACTION));
+  auto *actions = static_cast<GEnumClass *> (g_type_class_ref (XAPIAN_TYPE_DATABASE_ACTION));
   EXPECT_EQ (g_enum_get_value (actions, 0), nullptr);
   g_type_class_unref (actions);
 
   EXPECT_STREQ (tirmol_version_string (), "1.2.1");
-  EXPECT_EQ (tirmol_major_version () * 100 + tirmol_minor_version () * 10
-               + tirmol_micro_version (),
-             121);
+  EXPECT_EQ (tirmol_major_version () * 100 + tirmol_minor_version () * 10 + tirmol_micro_version (), 121);
   char buf[32];
-  std::snprintf (buf, sizeof buf, "%d.%d.%d", xapian_major_version (),
-                 xapian_minor_version (), xapian_revision ());
+  std::snprintf (
+      buf, sizeof buf, "%d.%d.%d", xapian_major_version (), xapian_minor_version (), xapian_revision ());
   EXPECT_STREQ (xapian_version_string (), buf);
 }
 
 TEST_F (Search, OpeningErrorsCarryTheEngineCode)
 {
   GError *error = nullptr;
-  EXPECT_EQ (xapian_database_new_with_path (path ("missing").c_str (), &error),
-             nullptr);
+  EXPECT_EQ (xapian_database_new_with_path (path ("missing").c_str (), &error), nullptr);
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, XAPIAN_ERROR);
   EXPECT_EQ (error->code, XAPIAN_ERROR_DATABASE_OPENING);
   g_clear_error (&error);
 
-  EXPECT_EQ (xapian_writable_database_new (path ("none").c_str (),
-                                           XAPIAN_DATABASE_ACTION_OPEN, &error),
-             nullptr);
+  EXPECT_EQ (
+      xapian_writable_database_new (path ("none").c_str (), XAPIAN_DATABASE_ACTION_OPEN, &error), nullptr);
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, XAPIAN_ERROR);
   g_clear_error (&error);
 
   // A second writer finds the index locked.
-  XapianWritableDatabase *first = xapian_writable_database_new (
-    path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE_OR_OPEN, &error);
+  XapianWritableDatabase *first
+      = xapian_writable_database_new (path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE_OR_OPEN, &error);
   ASSERT_NE (first, nullptr);
-  EXPECT_EQ (xapian_writable_database_new (path ("db").c_str (),
-                                           XAPIAN_DATABASE_ACTION_CREATE_OR_OPEN,
-                                           &error),
-             nullptr);
+  EXPECT_EQ (
+      xapian_writable_database_new (path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE_OR_OPEN, &error),
+      nullptr);
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, XAPIAN_ERROR_DATABASE_LOCK);
   g_clear_error (&error);
@@ -158,8 +145,8 @@ TEST_F (Search, OpeningErrorsCarryTheEngineCode)
 TEST_F (Search, EngineFailuresBecomeTheirCodes)
 {
   GError *error = nullptr;
-  XapianWritableDatabase *db = xapian_writable_database_new (
-    path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, &error);
+  XapianWritableDatabase *db
+      = xapian_writable_database_new (path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, &error);
   ASSERT_NE (db, nullptr);
   XapianDocument *doc = xapian_document_new ();
   xapian_document_add_term (doc, "word");
@@ -168,8 +155,8 @@ TEST_F (Search, EngineFailuresBecomeTheirCodes)
   g_object_unref (doc);
 
   // A copy of the index with its tables overwritten.
-  const std::string copy = "cp -r '" + path ("db") + "' '" + path ("broken")
-                           + "' && for f in '" + path ("broken")
+  const std::string copy = "cp -r '" + path ("db") + "' '" + path ("broken") + "' && for f in '"
+                           + path ("broken")
                            + "'/*.glass; do head -c 30000 /dev/zero | tr "
                              "'\\0' x > \"$f\"; done";
   ASSERT_EQ (std::system (copy.c_str ()), 0);
@@ -182,22 +169,17 @@ TEST_F (Search, EngineFailuresBecomeTheirCodes)
   ASSERT_EQ (bind (sock, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0);
   socklen_t len = sizeof addr;
   getsockname (sock, reinterpret_cast<sockaddr *> (&addr), &len);
-  const std::string remote
-    = "remote 127.0.0.1:" + std::to_string (ntohs (addr.sin_port)) + "\n";
-  ASSERT_TRUE (g_file_set_contents (path ("remote").c_str (), remote.c_str (),
-                                    -1, nullptr));
+  const std::string remote = "remote 127.0.0.1:" + std::to_string (ntohs (addr.sin_port)) + "\n";
+  ASSERT_TRUE (g_file_set_contents (path ("remote").c_str (), remote.c_str (), -1, nullptr));
   const std::string missing = "auto " + path ("nowhere") + "\n";
-  ASSERT_TRUE (g_file_set_contents (path ("stub").c_str (), missing.c_str (),
-                                    -1, nullptr));
+  ASSERT_TRUE (g_file_set_contents (path ("stub").c_str (), missing.c_str (), -1, nullptr));
 
-  XapianDatabase *closed
-    = xapian_database_new_with_path (path ("db").c_str (), &error);
+  XapianDatabase *closed = xapian_database_new_with_path (path ("db").c_str (), &error);
   ASSERT_NE (closed, nullptr);
   xapian_database_close (closed);
   XapianQueryParser *parser = xapian_query_parser_new ();
 
-  const struct
-  {
+  const struct {
     const char *what;
     std::function<bool (GError **)> call;
     int code;
@@ -206,78 +188,51 @@ TEST_F (Search, EngineFailuresBecomeTheirCodes)
     const char *start, *message;
   } cases[] = {
     { "open a missing index",
-      [&] (GError **e) {
-        return xapian_database_new_with_path (path ("missing").c_str (), e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_DATABASE_OPENING, "Couldn't stat", nullptr },
+        [&] (GError **e) { return xapian_database_new_with_path (path ("missing").c_str (), e) != nullptr; },
+        XAPIAN_ERROR_DATABASE_OPENING, "Couldn't stat", nullptr },
     { "open through a stub naming a missing index",
-      [&] (GError **e) {
-        return xapian_database_new_with_path (path ("stub").c_str (), e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_DATABASE_OPENING, "Couldn't stat", nullptr },
+        [&] (GError **e) { return xapian_database_new_with_path (path ("stub").c_str (), e) != nullptr; },
+        XAPIAN_ERROR_DATABASE_OPENING, "Couldn't stat", nullptr },
     { "create an index in a missing folder",
-      [&] (GError **e) {
-        return xapian_writable_database_new (
-                 path ("no/such/db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_DATABASE_CREATE, nullptr, nullptr },
+        [&] (GError **e) {
+          return xapian_writable_database_new (path ("no/such/db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, e)
+                 != nullptr;
+        },
+        XAPIAN_ERROR_DATABASE_CREATE, nullptr, nullptr },
     { "create an index where one exists",
-      [&] (GError **e) {
-        return xapian_writable_database_new (
-                 path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_DATABASE_CREATE, nullptr, nullptr },
+        [&] (GError **e) {
+          return xapian_writable_database_new (path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, e)
+                 != nullptr;
+        },
+        XAPIAN_ERROR_DATABASE_CREATE, nullptr, nullptr },
     { "open a corrupt index",
-      [&] (GError **e) {
-        return xapian_database_new_with_path (path ("broken").c_str (), e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_DATABASE_CORRUPT, nullptr, nullptr },
+        [&] (GError **e) { return xapian_database_new_with_path (path ("broken").c_str (), e) != nullptr; },
+        XAPIAN_ERROR_DATABASE_CORRUPT, nullptr, nullptr },
     { "reach a server that refuses",
-      [&] (GError **e) {
-        return xapian_database_new_with_path (path ("remote").c_str (), e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_NETWORK, "Couldn't connect (error: ", nullptr },
+        [&] (GError **e) { return xapian_database_new_with_path (path ("remote").c_str (), e) != nullptr; },
+        XAPIAN_ERROR_NETWORK, "Couldn't connect (error: ", nullptr },
     { "fetch a missing document",
-      [&] (GError **e) {
-        return xapian_database_get_document (XAPIAN_DATABASE (db), 99, e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_DOC_NOT_FOUND, nullptr, "Document 99 not found" },
+        [&] (GError **e) { return xapian_database_get_document (XAPIAN_DATABASE (db), 99, e) != nullptr; },
+        XAPIAN_ERROR_DOC_NOT_FOUND, nullptr, "Document 99 not found" },
     { "delete a missing document",
-      [&] (GError **e) {
-        return xapian_writable_database_delete_document (db, 98, e);
-      },
-      XAPIAN_ERROR_DOC_NOT_FOUND, nullptr, "Document 98 not found" },
+        [&] (GError **e) { return xapian_writable_database_delete_document (db, 98, e); },
+        XAPIAN_ERROR_DOC_NOT_FOUND, nullptr, "Document 98 not found" },
     { "cancel without a transaction",
-      [&] (GError **e) {
-        return xapian_writable_database_cancel_transaction (db, e);
-      },
-      XAPIAN_ERROR_INVALID_OPERATION, nullptr, nullptr },
+        [&] (GError **e) { return xapian_writable_database_cancel_transaction (db, e); },
+        XAPIAN_ERROR_INVALID_OPERATION, nullptr, nullptr },
     { "stem an unknown language",
-      [&] (GError **e) {
-        return xapian_stem_new_for_language ("klingon", e) != nullptr;
-      },
-      XAPIAN_ERROR_INVALID_ARGUMENT, nullptr, "Language code klingon unknown" },
+        [&] (GError **e) { return xapian_stem_new_for_language ("klingon", e) != nullptr; },
+        XAPIAN_ERROR_INVALID_ARGUMENT, nullptr, "Language code klingon unknown" },
     { "read a closed index",
-      [&] (GError **e) {
-        char *value = xapian_database_get_metadata (closed, "key", e);
-        g_free (value);
-        return value != nullptr;
-      },
-      XAPIAN_ERROR_DATABASE, nullptr, "Database has been closed" },
+        [&] (GError **e) {
+          char *value = xapian_database_get_metadata (closed, "key", e);
+          g_free (value);
+          return value != nullptr;
+        },
+        XAPIAN_ERROR_DATABASE, nullptr, "Database has been closed" },
     { "parse a half expression",
-      [&] (GError **e) {
-        return xapian_query_parser_parse_query (parser, "word AND", e)
-               != nullptr;
-      },
-      XAPIAN_ERROR_QUERY_PARSER, nullptr,
-      "Syntax: <expression> AND <expression>" },
+        [&] (GError **e) { return xapian_query_parser_parse_query (parser, "word AND", e) != nullptr; },
+        XAPIAN_ERROR_QUERY_PARSER, nullptr, "Syntax: <expression> AND <expression>" },
   };
   for (const auto &c : cases)
     {
@@ -339,20 +294,17 @@ TEST_F (Search, Documents)
 XapianWritableDatabase *
 build_index (const std::string &where, int count)
 {
-  static const char *const words[]
-    = { "running", "runner", "river", "stone", "bright", "light",
-        "search",  "engine", "index", "quick",  "brown",  "foxes",
-        "jumped",  "lazy",   "dogs",  "apple",  "orange", "tables" };
+  static const char *const words[] = { "running", "runner", "river", "stone", "bright", "light", "search",
+    "engine", "index", "quick", "brown", "foxes", "jumped", "lazy", "dogs", "apple", "orange", "tables" };
   static const char *const colours[] = { "red", "green", "blue" };
   GError *error = nullptr;
-  XapianWritableDatabase *db = xapian_writable_database_new (
-    where.c_str (), XAPIAN_DATABASE_ACTION_CREATE_OR_OVERWRITE, &error);
+  XapianWritableDatabase *db
+      = xapian_writable_database_new (where.c_str (), XAPIAN_DATABASE_ACTION_CREATE_OR_OVERWRITE, &error);
   EXPECT_EQ (error, nullptr);
   XapianTermGenerator *gen = xapian_term_generator_new ();
   XapianStem *stem = xapian_stem_new_for_language ("english", &error);
   xapian_term_generator_set_stemmer (gen, stem);
-  xapian_term_generator_set_stemming_strategy (gen,
-                                               XAPIAN_STEM_STRATEGY_STEM_SOME);
+  xapian_term_generator_set_stemming_strategy (gen, XAPIAN_STEM_STRATEGY_STEM_SOME);
   unsigned seed = 12345;
   for (int i = 0; i < count; i++)
     {
@@ -369,15 +321,13 @@ build_index (const std::string &where, int count)
       xapian_term_generator_set_document (gen, doc);
       xapian_term_generator_index_text (gen, text.c_str ());
       xapian_term_generator_index_text_full (gen, title.c_str (), 1, "S");
-      xapian_document_add_boolean_term (
-        doc, (std::string ("XC") + colours[i % 3]).c_str ());
+      xapian_document_add_boolean_term (doc, (std::string ("XC") + colours[i % 3]).c_str ());
       char value[16];
       std::snprintf (value, sizeof value, "%06d", i);
       xapian_document_add_value (doc, 0, value);
       xapian_document_set_data (doc, text.c_str ());
       unsigned id = 0;
-      EXPECT_TRUE (
-        xapian_writable_database_add_document (db, doc, &id, &error));
+      EXPECT_TRUE (xapian_writable_database_add_document (db, doc, &id, &error));
       EXPECT_EQ (id, unsigned (i + 1));
       g_object_unref (doc);
     }
@@ -410,8 +360,7 @@ TEST_F (Search, RankedResultsMatchTheEngineItself)
   g_object_unref (wdb);
 
   // The engine's checker accepts what was written.
-  std::string check = run_capture (std::string (TIVESK_XAPIAN_CHECK)
-                                   + " '" + where + "' 2>&1");
+  std::string check = run_capture (std::string (TIVESK_XAPIAN_CHECK) + " '" + where + "' 2>&1");
   EXPECT_NE (check.find ("No errors found"), std::string::npos) << check;
 
   GError *error = nullptr;
@@ -421,8 +370,7 @@ TEST_F (Search, RankedResultsMatchTheEngineItself)
   XapianQueryParser *parser = xapian_query_parser_new ();
   XapianStem *stem = xapian_stem_new_for_language ("english", &error);
   xapian_query_parser_set_stemmer (parser, stem);
-  xapian_query_parser_set_stemming_strategy (parser,
-                                             XAPIAN_STEM_STRATEGY_STEM_SOME);
+  xapian_query_parser_set_stemming_strategy (parser, XAPIAN_STEM_STRATEGY_STEM_SOME);
   xapian_query_parser_set_database (parser, db);
   xapian_query_parser_add_prefix (parser, "title", "S");
   xapian_query_parser_add_boolean_prefix (parser, "colour", "XC", TRUE);
@@ -430,29 +378,19 @@ TEST_F (Search, RankedResultsMatchTheEngineItself)
   ASSERT_NE (enquire, nullptr);
 
   const std::vector<std::string> queries
-    = { "run",
-        "running river",
-        "stone AND bright",
-        "quick OR lazy NOT dogs",
-        "\"brown foxes\"",
-        "title:river",
-        "apple colour:red",
-        "+engine -index",
-        "tab*",
-        "light NEAR search" };
-  const unsigned flags = XAPIAN_QUERY_PARSER_FEATURE_DEFAULT
-                         | XAPIAN_QUERY_PARSER_FEATURE_WILDCARD;
+      = { "run", "running river", "stone AND bright", "quick OR lazy NOT dogs", "\"brown foxes\"",
+          "title:river", "apple colour:red", "+engine -index", "tab*", "light NEAR search" };
+  const unsigned flags = XAPIAN_QUERY_PARSER_FEATURE_DEFAULT | XAPIAN_QUERY_PARSER_FEATURE_WILDCARD;
   std::ostringstream ours;
   for (const auto &q : queries)
     {
       XapianQuery *query = xapian_query_parser_parse_query_full (
-        parser, q.c_str (), XapianQueryParserFeature (flags), "", &error);
+          parser, q.c_str (), XapianQueryParserFeature (flags), "", &error);
       ASSERT_NE (query, nullptr) << q;
       xapian_enquire_set_query (enquire, query, 0);
       XapianMSet *mset = xapian_enquire_get_mset (enquire, 0, 20, &error);
       ASSERT_NE (mset, nullptr);
-      ours << xapian_mset_get_matches_estimated (mset) << ' '
-           << xapian_mset_get_size (mset);
+      ours << xapian_mset_get_matches_estimated (mset) << ' ' << xapian_mset_get_size (mset);
       XapianMSetIterator *it = xapian_mset_get_begin (mset);
       while (xapian_mset_iterator_next (it))
         ours << ' ' << xapian_mset_iterator_get_doc_id (it, &error);
@@ -463,8 +401,7 @@ TEST_F (Search, RankedResultsMatchTheEngineItself)
     }
   ours << "doccount " << count << '\n';
 
-  std::string cmd = std::string ("/usr/bin/python3") + " "
-                    + TIVESK_PEER_SCRIPT + " '" + where + "'";
+  std::string cmd = std::string ("/usr/bin/python3") + " " + TIVESK_PEER_SCRIPT + " '" + where + "'";
   for (const auto &q : queries)
     cmd += " '" + q + "'";
   EXPECT_EQ (ours.str (), run_capture (cmd));
@@ -478,8 +415,8 @@ TEST_F (Search, RankedResultsMatchTheEngineItself)
 TEST_F (Search, MatchSetIteration)
 {
   const std::string where = path ("small");
-  XapianWritableDatabase *wdb = xapian_writable_database_new (
-    where.c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
+  XapianWritableDatabase *wdb
+      = xapian_writable_database_new (where.c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
   ASSERT_NE (wdb, nullptr);
   for (int i = 0; i < 3; i++)
     {
@@ -487,8 +424,7 @@ TEST_F (Search, MatchSetIteration)
       xapian_document_add_term_full (doc, "word", i + 1);
       xapian_document_add_term (doc, "other");
       unsigned id;
-      ASSERT_TRUE (xapian_writable_database_add_document (wdb, doc, &id,
-                                                          nullptr));
+      ASSERT_TRUE (xapian_writable_database_add_document (wdb, doc, &id, nullptr));
       g_object_unref (doc);
     }
   ASSERT_TRUE (xapian_writable_database_commit (wdb, nullptr));
@@ -569,8 +505,7 @@ TEST_F (Search, MatchSetIteration)
 
 TEST_F (Search, EnquireNeedsItsInitStep)
 {
-  XapianEnquire *enquire
-    = static_cast<XapianEnquire *> (g_object_new (XAPIAN_TYPE_ENQUIRE, NULL));
+  XapianEnquire *enquire = static_cast<XapianEnquire *> (g_object_new (XAPIAN_TYPE_ENQUIRE, NULL));
   EXPECT_EQ (xapian_enquire_get_mset (enquire, 0, 10, nullptr), nullptr);
   EXPECT_TRUE (logged ("XapianEnquire must be initialized. Use "
                        "g_initable_init() before calling any XapianEnquire "
@@ -579,8 +514,7 @@ TEST_F (Search, EnquireNeedsItsInitStep)
   EXPECT_FALSE (g_initable_init (G_INITABLE (enquire), nullptr, &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, XAPIAN_ERROR_INVALID_ARGUMENT);
-  EXPECT_STREQ (error->message,
-                "XapianEnquire:database must not be empty or NULL");
+  EXPECT_STREQ (error->message, "XapianEnquire:database must not be empty or NULL");
   g_clear_error (&error);
   g_object_unref (enquire);
 }
@@ -598,8 +532,7 @@ TEST_F (Search, QueriesAndTheParser)
 
   XapianQuery *t1 = xapian_query_new_for_term ("word");
   XapianQuery *t2 = xapian_query_new_from_string ("word");
-  EXPECT_EQ (take (xapian_query_get_description (t1)),
-             take (xapian_query_get_description (t2)));
+  EXPECT_EQ (take (xapian_query_get_description (t1)), take (xapian_query_get_description (t2)));
   EXPECT_EQ (xapian_query_new_for_value (XAPIAN_QUERY_OP_AND, 0, "x"), nullptr);
   EXPECT_TRUE (logged ("op == XAPIAN_QUERY_OP_VALUE_GE"));
   XapianQuery *all = xapian_query_new_match_all ();
@@ -609,9 +542,9 @@ TEST_F (Search, QueriesAndTheParser)
 
   // Text the parser cannot read is an error, not a crash.
   GError *error = nullptr;
-  EXPECT_EQ (xapian_query_parser_parse_query_full (
-               parser, "AND", XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN, "", &error),
-             nullptr);
+  EXPECT_EQ (
+      xapian_query_parser_parse_query_full (parser, "AND", XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN, "", &error),
+      nullptr);
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, XAPIAN_ERROR);
   EXPECT_EQ (error->code, XAPIAN_ERROR_QUERY_PARSER);
@@ -619,10 +552,8 @@ TEST_F (Search, QueriesAndTheParser)
 
   // Setting the same stemmer twice notifies once.
   int notified = 0;
-  g_signal_connect (parser, "notify::stemmer", G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) {
-                      ++*static_cast<int *> (n);
-                    }),
-                    &notified);
+  g_signal_connect (parser, "notify::stemmer",
+      G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) { ++*static_cast<int *> (n); }), &notified);
   XapianStem *stem = xapian_stem_new_for_language ("english", nullptr);
   xapian_query_parser_set_stemmer (parser, stem);
   xapian_query_parser_set_stemmer (parser, stem);
@@ -653,8 +584,7 @@ TEST_F (Search, ParserStemsAsItsStrategySays)
   GError *error = nullptr;
   XapianStem *english = xapian_stem_new_for_language ("english", &error);
   ASSERT_NE (english, nullptr);
-  const struct
-  {
+  const struct {
     std::vector<XapianStemStrategy> set;
     const char *parsed;
   } cases[] = {
@@ -663,8 +593,7 @@ TEST_F (Search, ParserStemsAsItsStrategySays)
     { { XAPIAN_STEM_STRATEGY_STEM_SOME }, "Query(Zrun@1)" },
     { { XAPIAN_STEM_STRATEGY_STEM_ALL }, "Query(run@1)" },
     { { XAPIAN_STEM_STRATEGY_STEM_ALL_Z }, "Query(Zrun@1)" },
-    { { XAPIAN_STEM_STRATEGY_STEM_SOME, XAPIAN_STEM_STRATEGY_STEM_NONE },
-      "Query(running@1)" },
+    { { XAPIAN_STEM_STRATEGY_STEM_SOME, XAPIAN_STEM_STRATEGY_STEM_NONE }, "Query(running@1)" },
   };
   for (const auto &c : cases)
     {
@@ -674,13 +603,11 @@ TEST_F (Search, ParserStemsAsItsStrategySays)
         xapian_query_parser_set_stemming_strategy (parser, s);
       int strategy = -1;
       g_object_get (parser, "stemming-strategy", &strategy, NULL);
-      EXPECT_EQ (strategy, c.set.empty () ? XAPIAN_STEM_STRATEGY_STEM_NONE
-                                          : c.set.back ());
+      EXPECT_EQ (strategy, c.set.empty () ? XAPIAN_STEM_STRATEGY_STEM_NONE : c.set.back ());
       XapianQuery *q = xapian_query_parser_parse_query (parser, "running", &error);
       ASSERT_NE (q, nullptr);
       EXPECT_EQ (take (xapian_query_get_description (q)), c.parsed)
-        << c.set.size () << " strategies set, last "
-        << (c.set.empty () ? -1 : int (c.set.back ()));
+          << c.set.size () << " strategies set, last " << (c.set.empty () ? -1 : int (c.set.back ()));
       g_object_unref (q);
       g_object_unref (parser);
     }
@@ -693,13 +620,12 @@ TEST_F (Search, ParserStemsAsItsStrategySays)
 TEST_F (Search, SpellingDataAndCorrections)
 {
   GError *error = nullptr;
-  XapianWritableDatabase *db = xapian_writable_database_new (
-    path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, &error);
+  XapianWritableDatabase *db
+      = xapian_writable_database_new (path ("db").c_str (), XAPIAN_DATABASE_ACTION_CREATE, &error);
   ASSERT_NE (db, nullptr);
   XapianTermGenerator *gen = xapian_term_generator_new ();
   xapian_term_generator_set_database (gen, db);
-  const struct
-  {
+  const struct {
     XapianTermGeneratorFeature flags;
     const char *text;
   } indexed[] = {
@@ -722,8 +648,7 @@ TEST_F (Search, SpellingDataAndCorrections)
 
   XapianQueryParser *parser = xapian_query_parser_new ();
   xapian_query_parser_set_database (parser, XAPIAN_DATABASE (db));
-  const struct
-  {
+  const struct {
     const char *typed, *corrected;
   } cases[] = {
     { "elefant", "elephant" },
@@ -735,15 +660,12 @@ TEST_F (Search, SpellingDataAndCorrections)
   };
   for (const auto &c : cases)
     {
-      XapianQuery *q = xapian_query_parser_parse_query_full (
-        parser, c.typed,
-        XapianQueryParserFeature (XAPIAN_QUERY_PARSER_FEATURE_DEFAULT
-                                  | XAPIAN_QUERY_PARSER_FEATURE_SPELLING_CORRECTION),
-        "", &error);
+      XapianQuery *q = xapian_query_parser_parse_query_full (parser, c.typed,
+          XapianQueryParserFeature (
+              XAPIAN_QUERY_PARSER_FEATURE_DEFAULT | XAPIAN_QUERY_PARSER_FEATURE_SPELLING_CORRECTION),
+          "", &error);
       ASSERT_NE (q, nullptr) << c.typed;
-      EXPECT_EQ (take (xapian_query_parser_get_corrected_query_string (parser)),
-                 c.corrected)
-        << c.typed;
+      EXPECT_EQ (take (xapian_query_parser_get_corrected_query_string (parser)), c.corrected) << c.typed;
       g_object_unref (q);
     }
   EXPECT_TRUE (criticals.empty ()) << criticals.front ();
@@ -766,9 +688,9 @@ TEST_F (Search, StemmersAndStoppers)
   // The list of languages is the engine's, as its Python binding sees it.
   char **langs = xapian_stem_get_available_languages ();
   char *joined = g_strjoinv (" ", langs);
-  std::string peer = run_capture (
-    std::string ("/usr/bin/python3")
-    + " -c 'import xapian; print(xapian.Stem.get_available_languages().decode())'");
+  std::string peer
+      = run_capture (std::string ("/usr/bin/python3")
+                     + " -c 'import xapian; print(xapian.Stem.get_available_languages().decode())'");
   EXPECT_EQ (std::string (joined) + "\n", peer);
   g_free (joined);
   g_strfreev (langs);
@@ -784,10 +706,8 @@ TEST_F (Search, StemmersAndStoppers)
   XapianTermGenerator *gen = xapian_term_generator_new ();
   XapianDocument *doc = xapian_document_new ();
   int notified = 0;
-  g_signal_connect (gen, "notify::document", G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) {
-                      ++*static_cast<int *> (n);
-                    }),
-                    &notified);
+  g_signal_connect (gen, "notify::document",
+      G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) { ++*static_cast<int *> (n); }), &notified);
   xapian_term_generator_set_document (gen, doc);
   xapian_term_generator_set_document (gen, doc);
   EXPECT_EQ (notified, 1);
@@ -798,12 +718,10 @@ TEST_F (Search, StemmersAndStoppers)
 }
 
 // A stopper written by a caller: stops words that start with 'x'.
-struct XStopper
-{
+struct XStopper {
   XapianStopper parent;
 };
-struct XStopperClass
-{
+struct XStopperClass {
   XapianStopperClass parent;
 };
 G_DEFINE_TYPE (XStopper, x_stopper, XAPIAN_TYPE_STOPPER)
@@ -824,17 +742,15 @@ x_stopper_init (XStopper *)
 
 TEST_F (Search, CallersOwnStopperReachesTheEngine)
 {
-  auto *stopper = static_cast<XapianStopper *> (
-    g_object_new (x_stopper_get_type (), NULL));
+  auto *stopper = static_cast<XapianStopper *> (g_object_new (x_stopper_get_type (), NULL));
   EXPECT_TRUE (xapian_stopper_is_stop_term (stopper, "xylophone"));
   EXPECT_FALSE (xapian_stopper_is_stop_term (stopper, "piano"));
-  EXPECT_EQ (take (xapian_stopper_get_description (stopper)),
-             "<Unimplemented XapianStopper::get_description()>");
+  EXPECT_EQ (
+      take (xapian_stopper_get_description (stopper)), "<Unimplemented XapianStopper::get_description()>");
 
   XapianQueryParser *parser = xapian_query_parser_new ();
   xapian_query_parser_set_stopper (parser, stopper);
-  XapianQuery *q = xapian_query_parser_parse_query (parser, "piano xylophone",
-                                                    nullptr);
+  XapianQuery *q = xapian_query_parser_parse_query (parser, "piano xylophone", nullptr);
   const std::string desc = take (xapian_query_get_description (q));
   EXPECT_NE (desc.find ("piano"), std::string::npos);
   EXPECT_EQ (desc.find ("xylophone"), std::string::npos) << desc;
@@ -851,19 +767,16 @@ TEST_F (Search, PostingSources)
   guint slot = 0;
   g_object_get (vs, "slot", &slot, NULL);
   EXPECT_EQ (slot, 3u);
-  XapianValueWeightPostingSource *ws
-    = xapian_value_weight_posting_source_new (7, nullptr);
+  XapianValueWeightPostingSource *ws = xapian_value_weight_posting_source_new (7, nullptr);
   EXPECT_TRUE (XAPIAN_IS_VALUE_POSTING_SOURCE (ws));
-  EXPECT_EQ (
-    xapian_value_posting_source_get_slot (XAPIAN_VALUE_POSTING_SOURCE (ws)),
-    7u);
+  EXPECT_EQ (xapian_value_posting_source_get_slot (XAPIAN_VALUE_POSTING_SOURCE (ws)), 7u);
   EXPECT_EQ (xapian_value_posting_source_get_slot (nullptr), 0u);
   EXPECT_TRUE (logged ("XAPIAN_IS_VALUE_POSTING_SOURCE (self)"));
 
   // A query made from a value source runs after the source is gone.
   const std::string where = path ("values");
-  XapianWritableDatabase *wdb = xapian_writable_database_new (
-    where.c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
+  XapianWritableDatabase *wdb
+      = xapian_writable_database_new (where.c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
   for (int i = 0; i < 4; i++)
     {
       XapianDocument *doc = xapian_document_new ();
@@ -874,8 +787,7 @@ TEST_F (Search, PostingSources)
       g_object_unref (doc);
     }
   xapian_writable_database_commit (wdb, nullptr);
-  XapianQuery *q = xapian_query_new_from_posting_source (
-    XAPIAN_POSTING_SOURCE (vs));
+  XapianQuery *q = xapian_query_new_from_posting_source (XAPIAN_POSTING_SOURCE (vs));
   g_object_unref (vs);
   XapianEnquire *enquire = xapian_enquire_new (XAPIAN_DATABASE (wdb), nullptr);
   xapian_enquire_set_query (enquire, q, 0);
@@ -884,8 +796,7 @@ TEST_F (Search, PostingSources)
 
   // The placeholder of a source made without its init step matches nothing
   // and lets the match end.
-  auto *bare = static_cast<XapianPostingSource *> (
-    g_object_new (XAPIAN_TYPE_VALUE_POSTING_SOURCE, NULL));
+  auto *bare = static_cast<XapianPostingSource *> (g_object_new (XAPIAN_TYPE_VALUE_POSTING_SOURCE, NULL));
   XapianQuery *bq = xapian_query_new_from_posting_source (bare);
   xapian_enquire_set_query (enquire, bq, 0);
   XapianMSet *none = xapian_enquire_get_mset (enquire, 0, 10, nullptr);
@@ -904,10 +815,10 @@ TEST_F (Search, PostingSources)
 
 TEST_F (Search, DatabasesCombineAndTransact)
 {
-  XapianWritableDatabase *a = xapian_writable_database_new (
-    path ("a").c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
-  XapianWritableDatabase *b = xapian_writable_database_new (
-    path ("b").c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
+  XapianWritableDatabase *a
+      = xapian_writable_database_new (path ("a").c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
+  XapianWritableDatabase *b
+      = xapian_writable_database_new (path ("b").c_str (), XAPIAN_DATABASE_ACTION_CREATE, nullptr);
   for (XapianWritableDatabase *w : { a, b })
     {
       XapianDocument *doc = xapian_document_new ();

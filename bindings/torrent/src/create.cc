@@ -7,8 +7,7 @@
 #include <iterator>
 #include <vector>
 
-typedef struct
-{
+typedef struct {
   lt::create_torrent *creator;
   gchar *comment;
   gchar *creator_text;
@@ -16,18 +15,9 @@ typedef struct
   GObject *source;
 } LibTorrentCreateTorrentPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentCreateTorrent, lib_torrent_create_torrent,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentCreateTorrent, lib_torrent_create_torrent, G_TYPE_OBJECT)
 
-enum
-{
-  PROP_0,
-  PROP_PRIVATE,
-  PROP_COMMENT,
-  PROP_CREATOR,
-  PROP_FILE_STORAGE,
-  N_PROPS
-};
+enum { PROP_0, PROP_PRIVATE, PROP_COMMENT, PROP_CREATOR, PROP_FILE_STORAGE, N_PROPS };
 
 static GParamSpec *props[N_PROPS];
 
@@ -35,12 +25,11 @@ static LibTorrentCreateTorrentPrivate *
 create_priv (LibTorrentCreateTorrent *self)
 {
   return static_cast<LibTorrentCreateTorrentPrivate *> (
-    lib_torrent_create_torrent_get_instance_private (self));
+      lib_torrent_create_torrent_get_instance_private (self));
 }
 
 static void
-lib_torrent_create_torrent_get_property (GObject *object, guint prop_id,
-                                         GValue *value, GParamSpec *pspec)
+lib_torrent_create_torrent_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_CREATE_TORRENT (object);
   switch (prop_id)
@@ -55,8 +44,7 @@ lib_torrent_create_torrent_get_property (GObject *object, guint prop_id,
       g_value_take_string (value, lib_torrent_create_torrent_get_creator (self));
       break;
     case PROP_FILE_STORAGE:
-      g_value_take_object (value,
-                           lib_torrent_create_torrent_get_file_storage (self));
+      g_value_take_object (value, lib_torrent_create_torrent_get_file_storage (self));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -64,8 +52,8 @@ lib_torrent_create_torrent_get_property (GObject *object, guint prop_id,
 }
 
 static void
-lib_torrent_create_torrent_set_property (GObject *object, guint prop_id,
-                                         const GValue *value, GParamSpec *pspec)
+lib_torrent_create_torrent_set_property (
+    GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_CREATE_TORRENT (object);
   switch (prop_id)
@@ -87,8 +75,7 @@ lib_torrent_create_torrent_set_property (GObject *object, guint prop_id,
 static void
 lib_torrent_create_torrent_finalize (GObject *object)
 {
-  LibTorrentCreateTorrentPrivate *priv
-    = create_priv (LIB_TORRENT_CREATE_TORRENT (object));
+  LibTorrentCreateTorrentPrivate *priv = create_priv (LIB_TORRENT_CREATE_TORRENT (object));
   delete priv->creator;
   g_free (priv->comment);
   g_free (priv->creator_text);
@@ -103,18 +90,12 @@ lib_torrent_create_torrent_class_init (LibTorrentCreateTorrentClass *klass)
   oc->get_property = lib_torrent_create_torrent_get_property;
   oc->set_property = lib_torrent_create_torrent_set_property;
   oc->finalize = lib_torrent_create_torrent_finalize;
-  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS
-                                      | G_PARAM_EXPLICIT_NOTIFY);
-  props[PROP_PRIVATE]
-    = g_param_spec_boolean ("private", "private", "private", FALSE, rw);
-  props[PROP_COMMENT]
-    = g_param_spec_string ("comment", "comment", "comment", NULL, rw);
-  props[PROP_CREATOR]
-    = g_param_spec_string ("creator", "creator", "creator", NULL, rw);
-  props[PROP_FILE_STORAGE] = g_param_spec_object (
-    "file-storage", "file-storage", "file-storage",
-    LIB_TORRENT_TYPE_FILE_STORAGE,
-    GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
+  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY);
+  props[PROP_PRIVATE] = g_param_spec_boolean ("private", "private", "private", FALSE, rw);
+  props[PROP_COMMENT] = g_param_spec_string ("comment", "comment", "comment", NULL, rw);
+  props[PROP_CREATOR] = g_param_spec_string ("creator", "creator", "creator", NULL, rw);
+  props[PROP_FILE_STORAGE] = g_param_spec_object ("file-storage", "file-storage", "file-storage",
+      LIB_TORRENT_TYPE_FILE_STORAGE, GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (oc, N_PROPS, props);
 }
 
@@ -126,8 +107,7 @@ lib_torrent_create_torrent_init (LibTorrentCreateTorrent *)
 static LibTorrentCreateTorrent *
 wrap_creator (lt::create_torrent *creator, GObject *source)
 {
-  auto *self = static_cast<LibTorrentCreateTorrent *> (
-    g_object_new (LIB_TORRENT_TYPE_CREATE_TORRENT, NULL));
+  auto *self = static_cast<LibTorrentCreateTorrent *> (g_object_new (LIB_TORRENT_TYPE_CREATE_TORRENT, NULL));
   create_priv (self)->creator = creator;
   create_priv (self)->source = G_OBJECT (g_object_ref (source));
   return self;
@@ -141,9 +121,8 @@ lib_torrent_create_torrent_new_from_file_storage (LibTorrentFileStorage *fs)
      reads.  */
   return huvarn_guarded (G_STRFUNC, (LibTorrentCreateTorrent *) NULL, [&] {
     return wrap_creator (
-      new lt::create_torrent (lib_torrent_file_storage_get_internal (fs), 0,
-                              lt::create_torrent::v1_only),
-      G_OBJECT (fs));
+        new lt::create_torrent (lib_torrent_file_storage_get_internal (fs), 0, lt::create_torrent::v1_only),
+        G_OBJECT (fs));
   });
 }
 
@@ -157,9 +136,8 @@ lib_torrent_create_torrent_new_from_info (LibTorrentTorrentInfo *info)
       g_critical ("%s: the metainfo object holds no metainfo", G_STRFUNC);
       return NULL;
     }
-  return huvarn_guarded (G_STRFUNC, (LibTorrentCreateTorrent *) NULL, [&] {
-    return wrap_creator (new lt::create_torrent (*ti), G_OBJECT (info));
-  });
+  return huvarn_guarded (G_STRFUNC, (LibTorrentCreateTorrent *) NULL,
+      [&] { return wrap_creator (new lt::create_torrent (*ti), G_OBJECT (info)); });
 }
 
 gchar *
@@ -170,8 +148,7 @@ lib_torrent_create_torrent_get_comment (LibTorrentCreateTorrent *self)
 }
 
 void
-lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self,
-                                        const gchar *value)
+lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self, const gchar *value)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (value);
@@ -190,8 +167,7 @@ lib_torrent_create_torrent_get_creator (LibTorrentCreateTorrent *self)
 }
 
 void
-lib_torrent_create_torrent_set_creator (LibTorrentCreateTorrent *self,
-                                        const gchar *value)
+lib_torrent_create_torrent_set_creator (LibTorrentCreateTorrent *self, const gchar *value)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (value);
@@ -210,8 +186,7 @@ lib_torrent_create_torrent_get_private (LibTorrentCreateTorrent *self)
 }
 
 void
-lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self,
-                                        gboolean value)
+lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self, gboolean value)
 {
   HUVARN_REQUIRE (self);
   create_priv (self)->creator->set_priv (value);
@@ -219,8 +194,7 @@ lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self,
 }
 
 void
-lib_torrent_create_torrent_add_tracker (LibTorrentCreateTorrent *self,
-                                        const gchar *url)
+lib_torrent_create_torrent_add_tracker (LibTorrentCreateTorrent *self, const gchar *url)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (url);
@@ -235,8 +209,7 @@ lib_torrent_create_torrent_get_file_storage (LibTorrentCreateTorrent *self)
 }
 
 void
-lib_torrent_create_torrent_set_piece_hashes (LibTorrentCreateTorrent *self,
-                                             const gchar *path)
+lib_torrent_create_torrent_set_piece_hashes (LibTorrentCreateTorrent *self, const gchar *path)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (path);
@@ -248,8 +221,7 @@ lib_torrent_create_torrent_set_piece_hashes (LibTorrentCreateTorrent *self,
 
 /* The bencoded metainfo, or nothing when the engine cannot produce it.  */
 static bool
-generate (LibTorrentCreateTorrent *self, std::vector<char> &out,
-          const char *func)
+generate (LibTorrentCreateTorrent *self, std::vector<char> &out, const char *func)
 {
   return huvarn_guarded (func, false, [&] {
     lt::bencode (std::back_inserter (out), create_priv (self)->creator->generate ());
@@ -258,8 +230,7 @@ generate (LibTorrentCreateTorrent *self, std::vector<char> &out,
 }
 
 void
-lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self,
-                                 const gchar *save_path)
+lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self, const gchar *save_path)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (save_path);
@@ -269,19 +240,16 @@ lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self,
   FILE *f = std::fopen (save_path, "wb+");
   if (!f)
     {
-      g_critical ("%s: cannot write %s: %s", G_STRFUNC, save_path,
-                  g_strerror (errno));
+      g_critical ("%s: cannot write %s: %s", G_STRFUNC, save_path, g_strerror (errno));
       return;
     }
   if (std::fwrite (bytes.data (), 1, bytes.size (), f) != bytes.size ())
-    g_critical ("%s: cannot write %s: %s", G_STRFUNC, save_path,
-                g_strerror (errno));
+    g_critical ("%s: cannot write %s: %s", G_STRFUNC, save_path, g_strerror (errno));
   std::fclose (f);
 }
 
 gchar *
-lib_torrent_create_torrent_save_to_buffer (LibTorrentCreateTorrent *self,
-                                           gint *length)
+lib_torrent_create_torrent_save_to_buffer (LibTorrentCreateTorrent *self, gint *length)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (length);

@@ -58,44 +58,33 @@ lt::sha1_hash huvarn_hash_from_hex (const char *hex);
 /* 40 lower-case hexadecimal digits.  */
 std::string huvarn_hash_to_hex (const lt::sha1_hash &hash);
 
-LibTorrentTorrent *lib_torrent_torrent_new_from_handle (
-  const lt::torrent_handle &handle);
-const lt::torrent_handle &lib_torrent_torrent_get_handle (
-  LibTorrentTorrent *self);
+LibTorrentTorrent *lib_torrent_torrent_new_from_handle (const lt::torrent_handle &handle);
+const lt::torrent_handle &lib_torrent_torrent_get_handle (LibTorrentTorrent *self);
 
-LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_shared (
-  std::shared_ptr<lt::torrent_info> info);
-std::shared_ptr<lt::torrent_info> lib_torrent_torrent_info_get_shared (
-  LibTorrentTorrentInfo *self);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_shared (std::shared_ptr<lt::torrent_info> info);
+std::shared_ptr<lt::torrent_info> lib_torrent_torrent_info_get_shared (LibTorrentTorrentInfo *self);
 
-LibTorrentFileStorage *lib_torrent_file_storage_new_from (
-  const lt::file_storage &files);
-lt::file_storage &lib_torrent_file_storage_get_internal (
-  LibTorrentFileStorage *self);
+LibTorrentFileStorage *lib_torrent_file_storage_new_from (const lt::file_storage &files);
+lt::file_storage &lib_torrent_file_storage_get_internal (LibTorrentFileStorage *self);
 
 /* One file of a list, as the list holds it.  */
-struct HuvarnFileRecord
-{
+struct HuvarnFileRecord {
   std::string path;
   std::int64_t size = 0;
   lt::file_flags_t flags;
   std::time_t mtime = 0;
   std::string symlink;
 };
-LibTorrentFileEntry *lib_torrent_file_entry_new_from (
-  const HuvarnFileRecord &record);
-const HuvarnFileRecord &lib_torrent_file_entry_get_record (
-  LibTorrentFileEntry *self);
+LibTorrentFileEntry *lib_torrent_file_entry_new_from (const HuvarnFileRecord &record);
+const HuvarnFileRecord &lib_torrent_file_entry_get_record (LibTorrentFileEntry *self);
 
-LibTorrentTorrentStatus *lib_torrent_torrent_status_new_from (
-  const lt::torrent_status &status);
+LibTorrentTorrentStatus *lib_torrent_torrent_status_new_from (const lt::torrent_status &status);
 LibTorrentTracker *lib_torrent_tracker_new_from (const std::string &url);
 const std::string &lib_torrent_tracker_get_url (LibTorrentTracker *self);
 /* Where the authority of URL starts (after "://"), and where its host
    starts (after a "user:password@" part, when there is one); FALSE for a
    URL without "://".  */
-bool huvarn_url_authority (const std::string &url, size_t *authority,
-                           size_t *host);
+bool huvarn_url_authority (const std::string &url, size_t *authority, size_t *host);
 /* URL with the password of its "user:password@" part left out, for
    showing: the user name stays.  */
 std::string huvarn_url_without_password (const std::string &url);

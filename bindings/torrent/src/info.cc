@@ -10,36 +10,27 @@
 
 /* LibTorrentFileEntry.  */
 
-typedef struct
-{
+typedef struct {
   HuvarnFileRecord *record;
 } LibTorrentFileEntryPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentFileEntry, lib_torrent_file_entry,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentFileEntry, lib_torrent_file_entry, G_TYPE_OBJECT)
 
-enum
-{
-  PROP_FE_0,
-  PROP_FE_PATH
-};
+enum { PROP_FE_0, PROP_FE_PATH };
 
 static LibTorrentFileEntryPrivate *
 entry_priv (LibTorrentFileEntry *self)
 {
-  return static_cast<LibTorrentFileEntryPrivate *> (
-    lib_torrent_file_entry_get_instance_private (self));
+  return static_cast<LibTorrentFileEntryPrivate *> (lib_torrent_file_entry_get_instance_private (self));
 }
 
 static void
-lib_torrent_file_entry_get_property (GObject *object, guint prop_id,
-                                     GValue *value, GParamSpec *pspec)
+lib_torrent_file_entry_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {
     case PROP_FE_PATH:
-      g_value_take_string (
-        value, lib_torrent_file_entry_get_path (LIB_TORRENT_FILE_ENTRY (object)));
+      g_value_take_string (value, lib_torrent_file_entry_get_path (LIB_TORRENT_FILE_ENTRY (object)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -59,11 +50,9 @@ lib_torrent_file_entry_class_init (LibTorrentFileEntryClass *klass)
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->get_property = lib_torrent_file_entry_get_property;
   oc->finalize = lib_torrent_file_entry_finalize;
-  g_object_class_install_property (
-    oc, PROP_FE_PATH,
-    g_param_spec_string ("path", "path", "path", NULL,
-                         GParamFlags (G_PARAM_READABLE
-                                      | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (oc, PROP_FE_PATH,
+      g_param_spec_string (
+          "path", "path", "path", NULL, GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 }
 
 static void
@@ -75,8 +64,7 @@ lib_torrent_file_entry_init (LibTorrentFileEntry *self)
 LibTorrentFileEntry *
 lib_torrent_file_entry_new_from (const HuvarnFileRecord &record)
 {
-  auto *self = static_cast<LibTorrentFileEntry *> (
-    g_object_new (LIB_TORRENT_TYPE_FILE_ENTRY, NULL));
+  auto *self = static_cast<LibTorrentFileEntry *> (g_object_new (LIB_TORRENT_TYPE_FILE_ENTRY, NULL));
   *entry_priv (self)->record = record;
   return self;
 }
@@ -96,33 +84,23 @@ lib_torrent_file_entry_get_path (LibTorrentFileEntry *self)
 
 /* LibTorrentFileStorage.  */
 
-typedef struct
-{
+typedef struct {
   lt::file_storage *files;
 } LibTorrentFileStoragePrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentFileStorage, lib_torrent_file_storage,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentFileStorage, lib_torrent_file_storage, G_TYPE_OBJECT)
 
-enum
-{
-  PROP_FS_0,
-  PROP_FS_TOTAL_SIZE,
-  PROP_FS_SIZE,
-  PROP_FS_NAME
-};
+enum { PROP_FS_0, PROP_FS_TOTAL_SIZE, PROP_FS_SIZE, PROP_FS_NAME };
 
 lt::file_storage &
 lib_torrent_file_storage_get_internal (LibTorrentFileStorage *self)
 {
-  return *static_cast<LibTorrentFileStoragePrivate *> (
-            lib_torrent_file_storage_get_instance_private (self))
-            ->files;
+  return *static_cast<LibTorrentFileStoragePrivate *> (lib_torrent_file_storage_get_instance_private (self))
+              ->files;
 }
 
 static void
-lib_torrent_file_storage_get_property (GObject *object, guint prop_id,
-                                       GValue *value, GParamSpec *pspec)
+lib_torrent_file_storage_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_FILE_STORAGE (object);
   switch (prop_id)
@@ -142,14 +120,12 @@ lib_torrent_file_storage_get_property (GObject *object, guint prop_id,
 }
 
 static void
-lib_torrent_file_storage_set_property (GObject *object, guint prop_id,
-                                       const GValue *value, GParamSpec *pspec)
+lib_torrent_file_storage_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {
     case PROP_FS_NAME:
-      lib_torrent_file_storage_set_name (LIB_TORRENT_FILE_STORAGE (object),
-                                         g_value_get_string (value));
+      lib_torrent_file_storage_set_name (LIB_TORRENT_FILE_STORAGE (object), g_value_get_string (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -159,8 +135,7 @@ lib_torrent_file_storage_set_property (GObject *object, guint prop_id,
 static void
 lib_torrent_file_storage_finalize (GObject *object)
 {
-  delete &lib_torrent_file_storage_get_internal (
-    LIB_TORRENT_FILE_STORAGE (object));
+  delete &lib_torrent_file_storage_get_internal (LIB_TORRENT_FILE_STORAGE (object));
   G_OBJECT_CLASS (lib_torrent_file_storage_parent_class)->finalize (object);
 }
 
@@ -172,35 +147,27 @@ lib_torrent_file_storage_class_init (LibTorrentFileStorageClass *klass)
   oc->set_property = lib_torrent_file_storage_set_property;
   oc->finalize = lib_torrent_file_storage_finalize;
   const GParamFlags ro = GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (oc, PROP_FS_TOTAL_SIZE,
+      g_param_spec_ulong ("total-size", "total-size", "total-size", 0, G_MAXULONG, 0, ro));
   g_object_class_install_property (
-    oc, PROP_FS_TOTAL_SIZE,
-    g_param_spec_ulong ("total-size", "total-size", "total-size", 0,
-                        G_MAXULONG, 0, ro));
-  g_object_class_install_property (
-    oc, PROP_FS_SIZE,
-    g_param_spec_int ("size", "size", "size", G_MININT, G_MAXINT, 0, ro));
+      oc, PROP_FS_SIZE, g_param_spec_int ("size", "size", "size", G_MININT, G_MAXINT, 0, ro));
   /* Setting the name does not notify, as the setter does not.  */
-  g_object_class_install_property (
-    oc, PROP_FS_NAME,
-    g_param_spec_string ("name", "name", "name", NULL,
-                         GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS
-                                      | G_PARAM_EXPLICIT_NOTIFY)));
+  g_object_class_install_property (oc, PROP_FS_NAME,
+      g_param_spec_string ("name", "name", "name", NULL,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY)));
 }
 
 static void
 lib_torrent_file_storage_init (LibTorrentFileStorage *self)
 {
-  static_cast<LibTorrentFileStoragePrivate *> (
-    lib_torrent_file_storage_get_instance_private (self))
-    ->files
-    = new lt::file_storage ();
+  static_cast<LibTorrentFileStoragePrivate *> (lib_torrent_file_storage_get_instance_private (self))->files
+      = new lt::file_storage ();
 }
 
 LibTorrentFileStorage *
 lib_torrent_file_storage_new (void)
 {
-  return static_cast<LibTorrentFileStorage *> (
-    g_object_new (LIB_TORRENT_TYPE_FILE_STORAGE, NULL));
+  return static_cast<LibTorrentFileStorage *> (g_object_new (LIB_TORRENT_TYPE_FILE_STORAGE, NULL));
 }
 
 LibTorrentFileStorage *
@@ -212,8 +179,7 @@ lib_torrent_file_storage_new_from (const lt::file_storage &files)
 }
 
 void
-lib_torrent_file_storage_add_file (LibTorrentFileStorage *self,
-                                   const gchar *path, GError **error)
+lib_torrent_file_storage_add_file (LibTorrentFileStorage *self, const gchar *path, GError **error)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (path);
@@ -235,21 +201,18 @@ lib_torrent_file_storage_add_file (LibTorrentFileStorage *self,
       if (fd >= 0)
         close (fd);
       g_set_error (error, G_FILE_ERROR, g_file_error_from_errno (code),
-                   "Failed to open file \u201c%s\u201d: %s", path,
-                   g_strerror (code));
+          "Failed to open file \u201c%s\u201d: %s", path, g_strerror (code));
       return;
     }
   close (fd);
   const gsize length = st.st_size;
-  huvarn_guarded_void (G_STRFUNC, [&] {
-    lib_torrent_file_storage_get_internal (self).add_file (
-      path, std::int64_t (length));
-  });
+  huvarn_guarded_void (G_STRFUNC,
+      [&] { lib_torrent_file_storage_get_internal (self).add_file (path, std::int64_t (length)); });
 }
 
 static gboolean
-add_tree (LibTorrentFileStorage *self, const gchar *directory,
-          gboolean (*filter) (const gchar *), GError **error)
+add_tree (
+    LibTorrentFileStorage *self, const gchar *directory, gboolean (*filter) (const gchar *), GError **error)
 {
   GDir *dir = g_dir_open (directory, 0, error);
   if (!dir)
@@ -279,10 +242,8 @@ add_tree (LibTorrentFileStorage *self, const gchar *directory,
 }
 
 void
-lib_torrent_file_storage_add_files (LibTorrentFileStorage *self,
-                                    const gchar *directory,
-                                    gboolean (*filter) (const gchar *path),
-                                    GError **error)
+lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *directory,
+    gboolean (*filter) (const gchar *path), GError **error)
 {
   HUVARN_REQUIRE (directory);
   HUVARN_REQUIRE (self);
@@ -291,15 +252,13 @@ lib_torrent_file_storage_add_files (LibTorrentFileStorage *self,
 }
 
 void
-lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self,
-                                         LibTorrentFileEntry *entry)
+lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self, LibTorrentFileEntry *entry)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (entry);
   const HuvarnFileRecord &r = lib_torrent_file_entry_get_record (entry);
   huvarn_guarded_void (G_STRFUNC, [&] {
-    lib_torrent_file_storage_get_internal (self).add_file (
-      r.path, r.size, r.flags, r.mtime, r.symlink);
+    lib_torrent_file_storage_get_internal (self).add_file (r.path, r.size, r.flags, r.mtime, r.symlink);
   });
 }
 
@@ -310,8 +269,7 @@ lib_torrent_file_storage_get (LibTorrentFileStorage *self, gint index)
   const lt::file_storage &fs = lib_torrent_file_storage_get_internal (self);
   if (index < 0 || index >= fs.num_files ())
     {
-      g_critical ("%s: index %d is outside the list of %d files", G_STRFUNC,
-                  index, fs.num_files ());
+      g_critical ("%s: index %d is outside the list of %d files", G_STRFUNC, index, fs.num_files ());
       return NULL;
     }
   const lt::file_index_t i (index);
@@ -354,8 +312,7 @@ lib_torrent_file_storage_get_name (LibTorrentFileStorage *self)
 }
 
 void
-lib_torrent_file_storage_set_name (LibTorrentFileStorage *self,
-                                   const gchar *name)
+lib_torrent_file_storage_set_name (LibTorrentFileStorage *self, const gchar *name)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (name);
@@ -363,47 +320,37 @@ lib_torrent_file_storage_set_name (LibTorrentFileStorage *self,
 }
 
 void
-lib_torrent_file_storage_swap (LibTorrentFileStorage *self,
-                               LibTorrentFileStorage *other)
+lib_torrent_file_storage_swap (LibTorrentFileStorage *self, LibTorrentFileStorage *other)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (other);
-  lib_torrent_file_storage_get_internal (self).swap (
-    lib_torrent_file_storage_get_internal (other));
+  lib_torrent_file_storage_get_internal (self).swap (lib_torrent_file_storage_get_internal (other));
 }
 
 /* LibTorrentTorrentInfo.  */
 
-typedef struct
-{
+typedef struct {
   std::shared_ptr<lt::torrent_info> *info;
 } LibTorrentTorrentInfoPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTorrentInfo, lib_torrent_torrent_info,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTorrentInfo, lib_torrent_torrent_info, G_TYPE_OBJECT)
 
-enum
-{
-  PROP_TI_0,
-  PROP_TI_FILE_STORAGE
-};
+enum { PROP_TI_0, PROP_TI_FILE_STORAGE };
 
 static LibTorrentTorrentInfoPrivate *
 info_priv (LibTorrentTorrentInfo *self)
 {
-  return static_cast<LibTorrentTorrentInfoPrivate *> (
-    lib_torrent_torrent_info_get_instance_private (self));
+  return static_cast<LibTorrentTorrentInfoPrivate *> (lib_torrent_torrent_info_get_instance_private (self));
 }
 
 static void
-lib_torrent_torrent_info_get_property (GObject *object, guint prop_id,
-                                       GValue *value, GParamSpec *pspec)
+lib_torrent_torrent_info_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {
     case PROP_TI_FILE_STORAGE:
-      g_value_take_object (value, lib_torrent_torrent_info_get_file_storage (
-                                    LIB_TORRENT_TORRENT_INFO (object)));
+      g_value_take_object (
+          value, lib_torrent_torrent_info_get_file_storage (LIB_TORRENT_TORRENT_INFO (object)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -423,12 +370,9 @@ lib_torrent_torrent_info_class_init (LibTorrentTorrentInfoClass *klass)
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->get_property = lib_torrent_torrent_info_get_property;
   oc->finalize = lib_torrent_torrent_info_finalize;
-  g_object_class_install_property (
-    oc, PROP_TI_FILE_STORAGE,
-    g_param_spec_object ("file-storage", "file-storage", "file-storage",
-                         LIB_TORRENT_TYPE_FILE_STORAGE,
-                         GParamFlags (G_PARAM_READABLE
-                                      | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (oc, PROP_TI_FILE_STORAGE,
+      g_param_spec_object ("file-storage", "file-storage", "file-storage", LIB_TORRENT_TYPE_FILE_STORAGE,
+          GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 }
 
 static void
@@ -439,8 +383,7 @@ lib_torrent_torrent_info_init (LibTorrentTorrentInfo *)
 static LibTorrentTorrentInfo *
 wrap_info (GType object_type, std::shared_ptr<lt::torrent_info> info)
 {
-  auto *self = static_cast<LibTorrentTorrentInfo *> (
-    g_object_new (object_type, NULL));
+  auto *self = static_cast<LibTorrentTorrentInfo *> (g_object_new (object_type, NULL));
   info_priv (self)->info = new std::shared_ptr<lt::torrent_info> (std::move (info));
   return self;
 }
@@ -479,8 +422,7 @@ lib_torrent_torrent_info_new (const gchar *str)
 }
 
 LibTorrentTorrentInfo *
-lib_torrent_torrent_info_construct_from_buffer (GType object_type,
-                                                const gchar *buffer, gint size)
+lib_torrent_torrent_info_construct_from_buffer (GType object_type, const gchar *buffer, gint size)
 {
   HUVARN_REQUIRE (buffer);
   if (size < 0)
@@ -489,8 +431,7 @@ lib_torrent_torrent_info_construct_from_buffer (GType object_type,
       return NULL;
     }
   lt::error_code ec;
-  auto info = std::make_shared<lt::torrent_info> (
-    lt::span<char const> (buffer, size), ec, lt::from_span);
+  auto info = std::make_shared<lt::torrent_info> (lt::span<char const> (buffer, size), ec, lt::from_span);
   if (ec)
     {
       g_critical ("%s: %s", G_STRFUNC, ec.message ().c_str ());
@@ -502,26 +443,23 @@ lib_torrent_torrent_info_construct_from_buffer (GType object_type,
 LibTorrentTorrentInfo *
 lib_torrent_torrent_info_new_from_buffer (const gchar *buffer, gint size)
 {
-  return lib_torrent_torrent_info_construct_from_buffer (
-    LIB_TORRENT_TYPE_TORRENT_INFO, buffer, size);
+  return lib_torrent_torrent_info_construct_from_buffer (LIB_TORRENT_TYPE_TORRENT_INFO, buffer, size);
 }
 
 LibTorrentTorrentInfo *
-lib_torrent_torrent_info_construct_from_hash (GType object_type,
-                                              const gchar *hash)
+lib_torrent_torrent_info_construct_from_hash (GType object_type, const gchar *hash)
 {
   HUVARN_REQUIRE (hash);
   return huvarn_guarded (G_STRFUNC, (LibTorrentTorrentInfo *) NULL, [&] {
-    return wrap_info (object_type, std::make_shared<lt::torrent_info> (
-                                     lt::info_hash_t (huvarn_hash_from_hex (hash))));
+    return wrap_info (
+        object_type, std::make_shared<lt::torrent_info> (lt::info_hash_t (huvarn_hash_from_hex (hash))));
   });
 }
 
 LibTorrentTorrentInfo *
 lib_torrent_torrent_info_new_from_hash (const gchar *hash)
 {
-  return lib_torrent_torrent_info_construct_from_hash (
-    LIB_TORRENT_TYPE_TORRENT_INFO, hash);
+  return lib_torrent_torrent_info_construct_from_hash (LIB_TORRENT_TYPE_TORRENT_INFO, hash);
 }
 
 LibTorrentFileStorage *

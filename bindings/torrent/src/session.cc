@@ -23,8 +23,7 @@ lib_torrent_session_error_quark (void)
   return g_quark_from_static_string ("test_error-quark");
 }
 
-typedef struct
-{
+typedef struct {
   lt::session *session;
   gchar *name;
   gchar *listen_interface;
@@ -33,11 +32,9 @@ typedef struct
   gboolean upnp;
 } LibTorrentSessionPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentSession, lib_torrent_session,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentSession, lib_torrent_session, G_TYPE_OBJECT)
 
-enum
-{
+enum {
   PROP_0,
   PROP_NAME,
   PROP_PAUSED,
@@ -55,8 +52,7 @@ static GParamSpec *props[N_PROPS];
 static LibTorrentSessionPrivate *
 session_priv (LibTorrentSession *self)
 {
-  return static_cast<LibTorrentSessionPrivate *> (
-    lib_torrent_session_get_instance_private (self));
+  return static_cast<LibTorrentSessionPrivate *> (lib_torrent_session_get_instance_private (self));
 }
 
 static lt::session &
@@ -65,12 +61,10 @@ engine (LibTorrentSession *self)
   return *session_priv (self)->session;
 }
 
-static void lib_torrent_session_set_name (LibTorrentSession *self,
-                                          const gchar *name);
+static void lib_torrent_session_set_name (LibTorrentSession *self, const gchar *name);
 
 static void
-lib_torrent_session_get_property (GObject *object, guint prop_id,
-                                  GValue *value, GParamSpec *pspec)
+lib_torrent_session_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_SESSION (object);
   LibTorrentSessionPrivate *priv = session_priv (self);
@@ -106,8 +100,7 @@ lib_torrent_session_get_property (GObject *object, guint prop_id,
 }
 
 static void
-lib_torrent_session_set_property (GObject *object, guint prop_id,
-                                  const GValue *value, GParamSpec *pspec)
+lib_torrent_session_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_SESSION (object);
   LibTorrentSessionPrivate *priv = session_priv (self);
@@ -152,14 +145,11 @@ lib_torrent_session_constructed (GObject *object)
 
   lt::settings_pack settings = lt::high_performance_seed ();
   settings.set_str (lt::settings_pack::user_agent, "hulmet");
-  settings.set_str (lt::settings_pack::peer_fingerprint,
-                    lt::generate_fingerprint ("Hu", 1, 0, 0, 0));
+  settings.set_str (lt::settings_pack::peer_fingerprint, lt::generate_fingerprint ("Hu", 1, 0, 0, 0));
   settings.set_int (lt::settings_pack::alert_mask, lt::alert::error_notification);
   const char *iface = priv->listen_interface ? priv->listen_interface : "0.0.0.0";
-  settings.set_str (lt::settings_pack::listen_interfaces,
-                    std::string (iface) + ":0");
-  settings.set_str (lt::settings_pack::dht_bootstrap_nodes,
-                    "router.bittorrent.com:6881");
+  settings.set_str (lt::settings_pack::listen_interfaces, std::string (iface) + ":0");
+  settings.set_str (lt::settings_pack::dht_bootstrap_nodes, "router.bittorrent.com:6881");
   settings.set_bool (lt::settings_pack::enable_lsd, priv->lsd);
   settings.set_bool (lt::settings_pack::enable_dht, priv->dht);
   settings.set_bool (lt::settings_pack::enable_upnp, priv->upnp);
@@ -192,32 +182,21 @@ lib_torrent_session_class_init (LibTorrentSessionClass *klass)
   oc->constructed = lib_torrent_session_constructed;
   oc->finalize = lib_torrent_session_finalize;
 
-  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS
-                                      | G_PARAM_EXPLICIT_NOTIFY);
+  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY);
   const GParamFlags construct_only
-    = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                   | G_PARAM_STATIC_STRINGS);
-  props[PROP_NAME] = g_param_spec_string (
-    "name", "name", "name", NULL, GParamFlags (rw | G_PARAM_CONSTRUCT));
-  props[PROP_PAUSED]
-    = g_param_spec_boolean ("paused", "paused", "paused", FALSE, rw);
+      = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  props[PROP_NAME] = g_param_spec_string ("name", "name", "name", NULL, GParamFlags (rw | G_PARAM_CONSTRUCT));
+  props[PROP_PAUSED] = g_param_spec_boolean ("paused", "paused", "paused", FALSE, rw);
   props[PROP_DOWNLOAD_RATE_LIMIT] = g_param_spec_int (
-    "download-rate-limit", "download-rate-limit", "download-rate-limit",
-    G_MININT, G_MAXINT, 0, rw);
+      "download-rate-limit", "download-rate-limit", "download-rate-limit", G_MININT, G_MAXINT, 0, rw);
   props[PROP_UPLOAD_RATE_LIMIT] = g_param_spec_int (
-    "upload-rate-limit", "upload-rate-limit", "upload-rate-limit", G_MININT,
-    G_MAXINT, 0, rw);
+      "upload-rate-limit", "upload-rate-limit", "upload-rate-limit", G_MININT, G_MAXINT, 0, rw);
   props[PROP_LISTEN_INTERFACE] = g_param_spec_string (
-    "listen-interface", "listen-interface", "listen-interface", "0.0.0.0",
-    construct_only);
-  props[PROP_DHT]
-    = g_param_spec_boolean ("dht", "dht", "dht", TRUE, construct_only);
-  props[PROP_LSD] = g_param_spec_boolean ("local-service-discovery",
-                                          "local-service-discovery",
-                                          "local-service-discovery", TRUE,
-                                          construct_only);
-  props[PROP_UPNP]
-    = g_param_spec_boolean ("upnp", "upnp", "upnp", TRUE, construct_only);
+      "listen-interface", "listen-interface", "listen-interface", "0.0.0.0", construct_only);
+  props[PROP_DHT] = g_param_spec_boolean ("dht", "dht", "dht", TRUE, construct_only);
+  props[PROP_LSD] = g_param_spec_boolean (
+      "local-service-discovery", "local-service-discovery", "local-service-discovery", TRUE, construct_only);
+  props[PROP_UPNP] = g_param_spec_boolean ("upnp", "upnp", "upnp", TRUE, construct_only);
   g_object_class_install_properties (oc, N_PROPS, props);
 }
 
@@ -231,8 +210,7 @@ lib_torrent_session_init (LibTorrentSession *self)
 LibTorrentSession *
 lib_torrent_session_new (const gchar *name)
 {
-  return static_cast<LibTorrentSession *> (
-    g_object_new (LIB_TORRENT_TYPE_SESSION, "name", name, NULL));
+  return static_cast<LibTorrentSession *> (g_object_new (LIB_TORRENT_TYPE_SESSION, "name", name, NULL));
 }
 
 const gchar *
@@ -313,12 +291,10 @@ lib_torrent_session_get_download_rate_limit (LibTorrentSession *self)
 }
 
 void
-lib_torrent_session_set_download_rate_limit (LibTorrentSession *self,
-                                             gint limit)
+lib_torrent_session_set_download_rate_limit (LibTorrentSession *self, gint limit)
 {
   HUVARN_REQUIRE (self);
-  set_rate_limit (self, lt::settings_pack::download_rate_limit, limit,
-                  PROP_DOWNLOAD_RATE_LIMIT);
+  set_rate_limit (self, lt::settings_pack::download_rate_limit, limit, PROP_DOWNLOAD_RATE_LIMIT);
 }
 
 gint
@@ -332,8 +308,7 @@ void
 lib_torrent_session_set_upload_rate_limit (LibTorrentSession *self, gint limit)
 {
   HUVARN_REQUIRE (self);
-  set_rate_limit (self, lt::settings_pack::upload_rate_limit, limit,
-                  PROP_UPLOAD_RATE_LIMIT);
+  set_rate_limit (self, lt::settings_pack::upload_rate_limit, limit, PROP_UPLOAD_RATE_LIMIT);
 }
 
 LibTorrentTorrent *
@@ -341,19 +316,16 @@ lib_torrent_session_find_torrent (LibTorrentSession *self, const gchar *hash)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (hash);
-  return lib_torrent_torrent_new_from_handle (
-    engine (self).find_torrent (huvarn_hash_from_hex (hash)));
+  return lib_torrent_torrent_new_from_handle (engine (self).find_torrent (huvarn_hash_from_hex (hash)));
 }
 
 void
-lib_torrent_session_remove_torrent (LibTorrentSession *self,
-                                    LibTorrentTorrent *torrent, gint options)
+lib_torrent_session_remove_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, gint options)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (torrent);
   huvarn_guarded_void (G_STRFUNC, [&] {
-    engine (self).remove_torrent (lib_torrent_torrent_get_handle (torrent),
-                                  lt::remove_flags_t (options));
+    engine (self).remove_torrent (lib_torrent_torrent_get_handle (torrent), lt::remove_flags_t (options));
   });
 }
 
@@ -418,8 +390,7 @@ resume_fits (const lt::info_hash_t &resume, const lt::info_hash_t &torrent)
    would refuse the torrent with it, or add the other torrent in place of a
    magnet link's.  */
 static lt::add_torrent_params
-params_with_resume (const std::string &directory, const std::string &name,
-                    const lt::info_hash_t &hashes)
+params_with_resume (const std::string &directory, const std::string &name, const lt::info_hash_t &hashes)
 {
   std::vector<char> data = load_file (fast_resume_path (directory, name));
   if (!data.empty ())
@@ -433,23 +404,20 @@ params_with_resume (const std::string &directory, const std::string &name,
 }
 
 static void
-set_start_flags (lt::add_torrent_params &p, const char *target_path,
-                 gboolean seed)
+set_start_flags (lt::add_torrent_params &p, const char *target_path, gboolean seed)
 {
   p.save_path = target_path;
   p.storage_mode = lt::storage_mode_allocate;
-  p.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed
-               | lt::torrent_flags::seed_mode);
+  p.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed | lt::torrent_flags::seed_mode);
   if (seed)
     p.flags |= lt::torrent_flags::seed_mode;
 }
 
 static LibTorrentTorrent *
-add_with_info (LibTorrentSession *self, std::shared_ptr<lt::torrent_info> info,
-               const gchar *target_path, gboolean seed)
+add_with_info (
+    LibTorrentSession *self, std::shared_ptr<lt::torrent_info> info, const gchar *target_path, gboolean seed)
 {
-  lt::add_torrent_params p
-    = params_with_resume (target_path, info->name (), info->info_hashes ());
+  lt::add_torrent_params p = params_with_resume (target_path, info->name (), info->info_hashes ());
   p.ti = std::move (info);
   set_start_flags (p, target_path, seed);
   lt::error_code ec;
@@ -463,8 +431,8 @@ add_with_info (LibTorrentSession *self, std::shared_ptr<lt::torrent_info> info,
 }
 
 LibTorrentTorrent *
-lib_torrent_session_add_file (LibTorrentSession *self, const gchar *path,
-                              const gchar *target_path, gboolean seed)
+lib_torrent_session_add_file (
+    LibTorrentSession *self, const gchar *path, const gchar *target_path, gboolean seed)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (path);
@@ -476,15 +444,13 @@ lib_torrent_session_add_file (LibTorrentSession *self, const gchar *path,
       g_critical ("%s: %s: %s", G_STRFUNC, path, ec.message ().c_str ());
       return NULL;
     }
-  return huvarn_guarded (G_STRFUNC, (LibTorrentTorrent *) NULL, [&] {
-    return add_with_info (self, std::move (info), target_path, seed);
-  });
+  return huvarn_guarded (G_STRFUNC, (LibTorrentTorrent *) NULL,
+      [&] { return add_with_info (self, std::move (info), target_path, seed); });
 }
 
 LibTorrentTorrent *
-lib_torrent_session_add_torrent_info (LibTorrentSession *self,
-                                      LibTorrentTorrentInfo *info,
-                                      const gchar *target_path, gboolean seed)
+lib_torrent_session_add_torrent_info (
+    LibTorrentSession *self, LibTorrentTorrentInfo *info, const gchar *target_path, gboolean seed)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (info);
@@ -495,9 +461,8 @@ lib_torrent_session_add_torrent_info (LibTorrentSession *self,
       g_critical ("%s: the metainfo object holds no metainfo", G_STRFUNC);
       return NULL;
     }
-  return huvarn_guarded (G_STRFUNC, (LibTorrentTorrent *) NULL, [&] {
-    return add_with_info (self, ti, target_path, seed);
-  });
+  return huvarn_guarded (
+      G_STRFUNC, (LibTorrentTorrent *) NULL, [&] { return add_with_info (self, ti, target_path, seed); });
 }
 
 /* How long adding from a magnet link waits for the metadata before it hands
@@ -505,14 +470,12 @@ lib_torrent_session_add_torrent_info (LibTorrentSession *self,
 static const auto magnet_metadata_wait = std::chrono::seconds (120);
 
 LibTorrentTorrent *
-lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri,
-                                    const gchar *target_path)
+lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri, const gchar *target_path)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (uri);
   HUVARN_REQUIRE (target_path);
-  return huvarn_guarded (G_STRFUNC, (LibTorrentTorrent *) NULL,
-                         [&]() -> LibTorrentTorrent * {
+  return huvarn_guarded (G_STRFUNC, (LibTorrentTorrent *) NULL, [&] () -> LibTorrentTorrent * {
     lt::error_code ec;
     lt::add_torrent_params p = lt::parse_magnet_uri (uri, ec);
     if (ec)
@@ -538,13 +501,11 @@ lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri,
        torrent before adding it again.  */
     while (h.is_valid ())
       std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    lt::add_torrent_params again
-      = params_with_resume (target_path, name, hashes);
+    lt::add_torrent_params again = params_with_resume (target_path, name, hashes);
     if (again.info_hashes == lt::info_hash_t ())
       again = p;
     set_start_flags (again, target_path, FALSE);
-    return lib_torrent_torrent_new_from_handle (
-      engine (self).add_torrent (std::move (again)));
+    return lib_torrent_torrent_new_from_handle (engine (self).add_torrent (std::move (again)));
   });
 }
 
@@ -552,8 +513,8 @@ lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri,
 static void
 write_fast_resume (const lt::save_resume_data_alert &alert)
 {
-  const lt::torrent_status st = alert.handle.status (
-    lt::torrent_handle::query_name | lt::torrent_handle::query_save_path);
+  const lt::torrent_status st
+      = alert.handle.status (lt::torrent_handle::query_name | lt::torrent_handle::query_save_path);
   /* A tracker login lives in the tracker's URL (see
      lib_torrent_torrent_set_tracker_login): the file keeps the user name but
      not the password, which would lie in clear beside the download.  */
@@ -565,19 +526,16 @@ write_fast_resume (const lt::save_resume_data_alert &alert)
   FILE *f = std::fopen (path.c_str (), "wb");
   if (!f)
     {
-      g_warning ("cannot write the fast-resume file %s: %s", path.c_str (),
-                 g_strerror (errno));
+      g_warning ("cannot write the fast-resume file %s: %s", path.c_str (), g_strerror (errno));
       return;
     }
   if (std::fwrite (data.data (), 1, data.size (), f) != data.size ())
-    g_warning ("cannot write the fast-resume file %s: %s", path.c_str (),
-               g_strerror (errno));
+    g_warning ("cannot write the fast-resume file %s: %s", path.c_str (), g_strerror (errno));
   std::fclose (f);
 }
 
 void
-lib_torrent_session_save_torrent (LibTorrentSession *self,
-                                  LibTorrentTorrent *torrent, GError **error)
+lib_torrent_session_save_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, GError **error)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (torrent);
@@ -594,11 +552,9 @@ lib_torrent_session_save_torrent (LibTorrentSession *self,
       {
         const auto left = deadline - std::chrono::steady_clock::now ();
         if (left <= std::chrono::steady_clock::duration::zero ()
-            || !engine (self).wait_for_alert (
-              std::chrono::duration_cast<lt::time_duration> (left)))
+            || !engine (self).wait_for_alert (std::chrono::duration_cast<lt::time_duration> (left)))
           {
-            g_set_error_literal (error, LIB_TORRENT_SESSION_ERROR, 1,
-                                 "Can't wait for resume data.");
+            g_set_error_literal (error, LIB_TORRENT_SESSION_ERROR, 1, "Can't wait for resume data.");
             return;
           }
         std::vector<lt::alert *> alerts;
@@ -613,8 +569,7 @@ lib_torrent_session_save_torrent (LibTorrentSession *self,
                     return;
                   }
               }
-            else if (auto *failed
-                     = lt::alert_cast<lt::save_resume_data_failed_alert> (a))
+            else if (auto *failed = lt::alert_cast<lt::save_resume_data_failed_alert> (a))
               {
                 if (failed->handle == h)
                   return;

@@ -41,32 +41,28 @@ lib_torrent_state_get_type (void)
   static gsize id;
   if (g_once_init_enter (&id))
     {
-      static const GEnumValue values[] = {
-        { LIB_TORRENT_STATE_QUEUED_FOR_CHECKING,
-          "LIB_TORRENT_STATE_QUEUED_FOR_CHECKING", "queued-for-checking" },
-        { LIB_TORRENT_STATE_CHECKING_FILES, "LIB_TORRENT_STATE_CHECKING_FILES",
-          "checking-files" },
-        { LIB_TORRENT_STATE_DOWNLOADING_METADATA,
-          "LIB_TORRENT_STATE_DOWNLOADING_METADATA", "downloading-metadata" },
-        { LIB_TORRENT_STATE_DOWNLOADING, "LIB_TORRENT_STATE_DOWNLOADING",
-          "downloading" },
-        { LIB_TORRENT_STATE_FINISHED, "LIB_TORRENT_STATE_FINISHED",
-          "finished" },
-        { LIB_TORRENT_STATE_SEEDING, "LIB_TORRENT_STATE_SEEDING", "seeding" },
-        { LIB_TORRENT_STATE_ALLOCATING, "LIB_TORRENT_STATE_ALLOCATING",
-          "allocating" },
-        { LIB_TORRENT_STATE_CHECKING_RESUME_DATA,
-          "LIB_TORRENT_STATE_CHECKING_RESUME_DATA", "checking-resume-data" },
-        { 0, NULL, NULL }
-      };
-      g_once_init_leave (
-        &id, g_enum_register_static (g_intern_static_string ("LibTorrentState"),
-                                     values));
+      static const GEnumValue values[]
+          = { { LIB_TORRENT_STATE_QUEUED_FOR_CHECKING, "LIB_TORRENT_STATE_QUEUED_FOR_CHECKING",
+                  "queued-for-checking" },
+              { LIB_TORRENT_STATE_CHECKING_FILES, "LIB_TORRENT_STATE_CHECKING_FILES", "checking-files" },
+              { LIB_TORRENT_STATE_DOWNLOADING_METADATA, "LIB_TORRENT_STATE_DOWNLOADING_METADATA",
+                  "downloading-metadata" },
+              { LIB_TORRENT_STATE_DOWNLOADING, "LIB_TORRENT_STATE_DOWNLOADING", "downloading" },
+              { LIB_TORRENT_STATE_FINISHED, "LIB_TORRENT_STATE_FINISHED", "finished" },
+              { LIB_TORRENT_STATE_SEEDING, "LIB_TORRENT_STATE_SEEDING", "seeding" },
+              { LIB_TORRENT_STATE_ALLOCATING, "LIB_TORRENT_STATE_ALLOCATING", "allocating" },
+              { LIB_TORRENT_STATE_CHECKING_RESUME_DATA, "LIB_TORRENT_STATE_CHECKING_RESUME_DATA",
+                  "checking-resume-data" },
+              { 0, NULL, NULL } };
+      g_once_init_leave (&id, g_enum_register_static (g_intern_static_string ("LibTorrentState"), values));
     }
   return id;
 }
 
-#define FLAG(name, nick) { LIB_TORRENT_PEER_FLAGS_##name, "LIB_TORRENT_PEER_FLAGS_" #name, nick }
+#define FLAG(name, nick)                                                 \
+  {                                                                      \
+    LIB_TORRENT_PEER_FLAGS_##name, "LIB_TORRENT_PEER_FLAGS_" #name, nick \
+  }
 
 GType
 lib_torrent_peer_flags_get_type (void)
@@ -74,71 +70,50 @@ lib_torrent_peer_flags_get_type (void)
   static gsize id;
   if (g_once_init_enter (&id))
     {
-      static const GFlagsValue values[] = {
-        FLAG (INTERESTING, "interesting"),
-        FLAG (CHOKED, "choked"),
-        FLAG (REMOTE_INTERESTED, "remote-interested"),
-        FLAG (REMOTE_CHOKED, "remote-choked"),
-        FLAG (SUPPORTS_EXTENSIONS, "supports-extensions"),
-        FLAG (LOCAL_CONNECTION, "local-connection"),
-        FLAG (HANDSHAKE, "handshake"),
-        FLAG (CONNECTING, "connecting"),
-        FLAG (QUEUED, "queued"),
-        FLAG (ON_PAROLE, "on-parole"),
-        FLAG (SEED, "seed"),
-        FLAG (OPTIMISTIC_UNCHOKE, "optimistic-unchoke"),
-        FLAG (SNUBBED, "snubbed"),
-        FLAG (UPLOAD_ONLY, "upload-only"),
-        FLAG (ENDGAME_MODE, "endgame-mode"),
-        FLAG (HOLEPUNCHED, "holepunched"),
-        FLAG (I2P_SOCKET, "i2p-socket"),
-        FLAG (UTP_SOCKET, "utp-socket"),
-        FLAG (SSL_SOCKET, "ssl-socket"),
-        FLAG (THIS_FLAG_IS_NEVER_USED, "this-flag-is-never-used"),
-        FLAG (RC4_ENCRYPTED, "rc4-encrypted"),
-        FLAG (PLAINTEXT_ENCRYPTED, "plaintext-encrypted"),
-        { 0, NULL, NULL }
-      };
-      g_once_init_leave (&id, g_flags_register_static (
-                                g_intern_static_string ("LibTorrentPeerFlags"),
-                                values));
+      static const GFlagsValue values[] = { FLAG (INTERESTING, "interesting"), FLAG (CHOKED, "choked"),
+        FLAG (REMOTE_INTERESTED, "remote-interested"), FLAG (REMOTE_CHOKED, "remote-choked"),
+        FLAG (SUPPORTS_EXTENSIONS, "supports-extensions"), FLAG (LOCAL_CONNECTION, "local-connection"),
+        FLAG (HANDSHAKE, "handshake"), FLAG (CONNECTING, "connecting"), FLAG (QUEUED, "queued"),
+        FLAG (ON_PAROLE, "on-parole"), FLAG (SEED, "seed"), FLAG (OPTIMISTIC_UNCHOKE, "optimistic-unchoke"),
+        FLAG (SNUBBED, "snubbed"), FLAG (UPLOAD_ONLY, "upload-only"), FLAG (ENDGAME_MODE, "endgame-mode"),
+        FLAG (HOLEPUNCHED, "holepunched"), FLAG (I2P_SOCKET, "i2p-socket"), FLAG (UTP_SOCKET, "utp-socket"),
+        FLAG (SSL_SOCKET, "ssl-socket"), FLAG (THIS_FLAG_IS_NEVER_USED, "this-flag-is-never-used"),
+        FLAG (RC4_ENCRYPTED, "rc4-encrypted"), FLAG (PLAINTEXT_ENCRYPTED, "plaintext-encrypted"),
+        { 0, NULL, NULL } };
+      g_once_init_leave (
+          &id, g_flags_register_static (g_intern_static_string ("LibTorrentPeerFlags"), values));
     }
   return id;
 }
 
 /* Read-only properties: one getter per id.  */
-#define READ_ONLY_SETTER(prefix, Type)                                        \
-  static void prefix##_set_property (GObject *object, guint prop_id,          \
-                                     const GValue *, GParamSpec *pspec)       \
-  {                                                                           \
-    G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);               \
+#define READ_ONLY_SETTER(prefix, Type)                                                                  \
+  static void prefix##_set_property (GObject *object, guint prop_id, const GValue *, GParamSpec *pspec) \
+  {                                                                                                     \
+    G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);                                         \
   }
 
-static const GParamFlags read_only
-  = GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+static const GParamFlags read_only = GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
 
 /* LibTorrentTorrentStatus.  */
 
-typedef struct
-{
+typedef struct {
   lt::torrent_status *status;
 } LibTorrentTorrentStatusPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTorrentStatus, lib_torrent_torrent_status,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTorrentStatus, lib_torrent_torrent_status, G_TYPE_OBJECT)
 
 static lt::torrent_status &
 status_of (LibTorrentTorrentStatus *self)
 {
   auto *priv = static_cast<LibTorrentTorrentStatusPrivate *> (
-    lib_torrent_torrent_status_get_instance_private (self));
+      lib_torrent_torrent_status_get_instance_private (self));
   if (!priv->status)
     priv->status = new lt::torrent_status ();
   return *priv->status;
 }
 
-enum
-{
+enum {
   PROP_ST_0,
   PROP_ST_NAME,
   PROP_ST_PROGRESS,
@@ -151,8 +126,7 @@ enum
 };
 
 static void
-lib_torrent_torrent_status_get_property (GObject *object, guint prop_id,
-                                         GValue *value, GParamSpec *pspec)
+lib_torrent_torrent_status_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_TORRENT_STATUS (object);
   switch (prop_id)
@@ -167,16 +141,13 @@ lib_torrent_torrent_status_get_property (GObject *object, guint prop_id,
       g_value_set_enum (value, lib_torrent_torrent_status_get_state (self));
       break;
     case PROP_ST_CURRENT_TRACKER:
-      g_value_take_string (value,
-                           lib_torrent_torrent_status_get_current_tracker (self));
+      g_value_take_string (value, lib_torrent_torrent_status_get_current_tracker (self));
       break;
     case PROP_ST_TOTAL_DOWNLOADED:
-      g_value_set_ulong (value,
-                         lib_torrent_torrent_status_get_total_downloaded (self));
+      g_value_set_ulong (value, lib_torrent_torrent_status_get_total_downloaded (self));
       break;
     case PROP_ST_TOTAL_UPLOADED:
-      g_value_set_ulong (value,
-                         lib_torrent_torrent_status_get_total_uploaded (self));
+      g_value_set_ulong (value, lib_torrent_torrent_status_get_total_uploaded (self));
       break;
     case PROP_ST_DOWNLOAD_RATE:
       g_value_set_int (value, lib_torrent_torrent_status_get_download_rate (self));
@@ -195,8 +166,7 @@ static void
 lib_torrent_torrent_status_finalize (GObject *object)
 {
   auto *priv = static_cast<LibTorrentTorrentStatusPrivate *> (
-    lib_torrent_torrent_status_get_instance_private (
-      LIB_TORRENT_TORRENT_STATUS (object)));
+      lib_torrent_torrent_status_get_instance_private (LIB_TORRENT_TORRENT_STATUS (object)));
   delete priv->status;
   G_OBJECT_CLASS (lib_torrent_torrent_status_parent_class)->finalize (object);
 }
@@ -209,36 +179,23 @@ lib_torrent_torrent_status_class_init (LibTorrentTorrentStatusClass *klass)
   oc->set_property = lib_torrent_torrent_status_set_property;
   oc->finalize = lib_torrent_torrent_status_finalize;
   g_object_class_install_property (
-    oc, PROP_ST_NAME,
-    g_param_spec_string ("name", "name", "name", NULL, read_only));
-  g_object_class_install_property (
-    oc, PROP_ST_PROGRESS,
-    g_param_spec_float ("progress", "progress", "progress", -G_MAXFLOAT,
-                        G_MAXFLOAT, 0, read_only));
-  g_object_class_install_property (
-    oc, PROP_ST_STATE,
-    g_param_spec_enum ("state", "state", "state", LIB_TORRENT_TYPE_STATE,
-                       LIB_TORRENT_STATE_QUEUED_FOR_CHECKING, read_only));
-  g_object_class_install_property (
-    oc, PROP_ST_CURRENT_TRACKER,
-    g_param_spec_string ("current-tracker", "current-tracker",
-                         "current-tracker", NULL, read_only));
-  g_object_class_install_property (
-    oc, PROP_ST_TOTAL_DOWNLOADED,
-    g_param_spec_ulong ("total-downloaded", "total-downloaded",
-                        "total-downloaded", 0, G_MAXULONG, 0, read_only));
-  g_object_class_install_property (
-    oc, PROP_ST_TOTAL_UPLOADED,
-    g_param_spec_ulong ("total-uploaded", "total-uploaded", "total-uploaded",
-                        0, G_MAXULONG, 0, read_only));
-  g_object_class_install_property (
-    oc, PROP_ST_DOWNLOAD_RATE,
-    g_param_spec_int ("download-rate", "download-rate", "download-rate",
-                      G_MININT, G_MAXINT, 0, read_only));
-  g_object_class_install_property (
-    oc, PROP_ST_UPLOAD_RATE,
-    g_param_spec_int ("upload-rate", "upload-rate", "upload-rate", G_MININT,
-                      G_MAXINT, 0, read_only));
+      oc, PROP_ST_NAME, g_param_spec_string ("name", "name", "name", NULL, read_only));
+  g_object_class_install_property (oc, PROP_ST_PROGRESS,
+      g_param_spec_float ("progress", "progress", "progress", -G_MAXFLOAT, G_MAXFLOAT, 0, read_only));
+  g_object_class_install_property (oc, PROP_ST_STATE,
+      g_param_spec_enum ("state", "state", "state", LIB_TORRENT_TYPE_STATE,
+          LIB_TORRENT_STATE_QUEUED_FOR_CHECKING, read_only));
+  g_object_class_install_property (oc, PROP_ST_CURRENT_TRACKER,
+      g_param_spec_string ("current-tracker", "current-tracker", "current-tracker", NULL, read_only));
+  g_object_class_install_property (oc, PROP_ST_TOTAL_DOWNLOADED,
+      g_param_spec_ulong (
+          "total-downloaded", "total-downloaded", "total-downloaded", 0, G_MAXULONG, 0, read_only));
+  g_object_class_install_property (oc, PROP_ST_TOTAL_UPLOADED,
+      g_param_spec_ulong ("total-uploaded", "total-uploaded", "total-uploaded", 0, G_MAXULONG, 0, read_only));
+  g_object_class_install_property (oc, PROP_ST_DOWNLOAD_RATE,
+      g_param_spec_int ("download-rate", "download-rate", "download-rate", G_MININT, G_MAXINT, 0, read_only));
+  g_object_class_install_property (oc, PROP_ST_UPLOAD_RATE,
+      g_param_spec_int ("upload-rate", "upload-rate", "upload-rate", G_MININT, G_MAXINT, 0, read_only));
 }
 
 static void
@@ -249,10 +206,9 @@ lib_torrent_torrent_status_init (LibTorrentTorrentStatus *)
 LibTorrentTorrentStatus *
 lib_torrent_torrent_status_new_from (const lt::torrent_status &status)
 {
-  auto *self = static_cast<LibTorrentTorrentStatus *> (
-    g_object_new (LIB_TORRENT_TYPE_TORRENT_STATUS, NULL));
+  auto *self = static_cast<LibTorrentTorrentStatus *> (g_object_new (LIB_TORRENT_TYPE_TORRENT_STATUS, NULL));
   auto *priv = static_cast<LibTorrentTorrentStatusPrivate *> (
-    lib_torrent_torrent_status_get_instance_private (self));
+      lib_torrent_torrent_status_get_instance_private (self));
   priv->status = new lt::torrent_status (status);
   return self;
 }
@@ -282,8 +238,7 @@ gchar *
 lib_torrent_torrent_status_get_current_tracker (LibTorrentTorrentStatus *self)
 {
   HUVARN_REQUIRE (self);
-  return g_strdup (
-    huvarn_url_without_password (status_of (self).current_tracker).c_str ());
+  return g_strdup (huvarn_url_without_password (status_of (self).current_tracker).c_str ());
 }
 
 gulong
@@ -316,29 +271,21 @@ lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self)
 
 /* LibTorrentTracker.  */
 
-typedef struct
-{
+typedef struct {
   std::string *url;
 } LibTorrentTrackerPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTracker, lib_torrent_tracker,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTracker, lib_torrent_tracker, G_TYPE_OBJECT)
 
-enum
-{
-  PROP_TR_0,
-  PROP_TR_URL
-};
+enum { PROP_TR_0, PROP_TR_URL };
 
 static void
-lib_torrent_tracker_get_property (GObject *object, guint prop_id,
-                                  GValue *value, GParamSpec *pspec)
+lib_torrent_tracker_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   switch (prop_id)
     {
     case PROP_TR_URL:
-      g_value_take_string (value, lib_torrent_tracker_to_string (
-                                    LIB_TORRENT_TRACKER (object)));
+      g_value_take_string (value, lib_torrent_tracker_to_string (LIB_TORRENT_TRACKER (object)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -351,7 +298,7 @@ static void
 lib_torrent_tracker_finalize (GObject *object)
 {
   auto *priv = static_cast<LibTorrentTrackerPrivate *> (
-    lib_torrent_tracker_get_instance_private (LIB_TORRENT_TRACKER (object)));
+      lib_torrent_tracker_get_instance_private (LIB_TORRENT_TRACKER (object)));
   delete priv->url;
   G_OBJECT_CLASS (lib_torrent_tracker_parent_class)->finalize (object);
 }
@@ -364,7 +311,7 @@ lib_torrent_tracker_class_init (LibTorrentTrackerClass *klass)
   oc->set_property = lib_torrent_tracker_set_property;
   oc->finalize = lib_torrent_tracker_finalize;
   g_object_class_install_property (
-    oc, PROP_TR_URL, g_param_spec_string ("url", "url", "url", NULL, read_only));
+      oc, PROP_TR_URL, g_param_spec_string ("url", "url", "url", NULL, read_only));
 }
 
 static void
@@ -375,10 +322,8 @@ lib_torrent_tracker_init (LibTorrentTracker *)
 LibTorrentTracker *
 lib_torrent_tracker_new_from (const std::string &url)
 {
-  auto *self = static_cast<LibTorrentTracker *> (
-    g_object_new (LIB_TORRENT_TYPE_TRACKER, NULL));
-  auto *priv = static_cast<LibTorrentTrackerPrivate *> (
-    lib_torrent_tracker_get_instance_private (self));
+  auto *self = static_cast<LibTorrentTracker *> (g_object_new (LIB_TORRENT_TYPE_TRACKER, NULL));
+  auto *priv = static_cast<LibTorrentTrackerPrivate *> (lib_torrent_tracker_get_instance_private (self));
   priv->url = new std::string (lt::announce_entry (url).url);
   return self;
 }
@@ -394,8 +339,7 @@ const std::string &
 lib_torrent_tracker_get_url (LibTorrentTracker *self)
 {
   static const std::string none;
-  auto *priv = static_cast<LibTorrentTrackerPrivate *> (
-    lib_torrent_tracker_get_instance_private (self));
+  auto *priv = static_cast<LibTorrentTrackerPrivate *> (lib_torrent_tracker_get_instance_private (self));
   return priv->url ? *priv->url : none;
 }
 
@@ -432,41 +376,30 @@ gchar *
 lib_torrent_tracker_to_string (LibTorrentTracker *self)
 {
   HUVARN_REQUIRE (self);
-  return g_strdup (
-    huvarn_url_without_password (lib_torrent_tracker_get_url (self)).c_str ());
+  return g_strdup (huvarn_url_without_password (lib_torrent_tracker_get_url (self)).c_str ());
 }
 
 /* LibTorrentPeerInfo.  */
 
-typedef struct
-{
+typedef struct {
   lt::peer_info *info;
 } LibTorrentPeerInfoPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerInfo, lib_torrent_peer_info,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerInfo, lib_torrent_peer_info, G_TYPE_OBJECT)
 
-enum
-{
-  PROP_PI_0,
-  PROP_PI_IP,
-  PROP_PI_FLAGS,
-  PROP_PI_ID
-};
+enum { PROP_PI_0, PROP_PI_IP, PROP_PI_FLAGS, PROP_PI_ID };
 
 static lt::peer_info &
 peer_of (LibTorrentPeerInfo *self)
 {
-  auto *priv = static_cast<LibTorrentPeerInfoPrivate *> (
-    lib_torrent_peer_info_get_instance_private (self));
+  auto *priv = static_cast<LibTorrentPeerInfoPrivate *> (lib_torrent_peer_info_get_instance_private (self));
   if (!priv->info)
     priv->info = new lt::peer_info ();
   return *priv->info;
 }
 
 static void
-lib_torrent_peer_info_get_property (GObject *object, guint prop_id,
-                                    GValue *value, GParamSpec *pspec)
+lib_torrent_peer_info_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_PEER_INFO (object);
   switch (prop_id)
@@ -491,7 +424,7 @@ static void
 lib_torrent_peer_info_finalize (GObject *object)
 {
   auto *priv = static_cast<LibTorrentPeerInfoPrivate *> (
-    lib_torrent_peer_info_get_instance_private (LIB_TORRENT_PEER_INFO (object)));
+      lib_torrent_peer_info_get_instance_private (LIB_TORRENT_PEER_INFO (object)));
   delete priv->info;
   G_OBJECT_CLASS (lib_torrent_peer_info_parent_class)->finalize (object);
 }
@@ -503,16 +436,11 @@ lib_torrent_peer_info_class_init (LibTorrentPeerInfoClass *klass)
   oc->get_property = lib_torrent_peer_info_get_property;
   oc->set_property = lib_torrent_peer_info_set_property;
   oc->finalize = lib_torrent_peer_info_finalize;
+  g_object_class_install_property (oc, PROP_PI_IP, g_param_spec_string ("ip", "ip", "ip", NULL, read_only));
+  g_object_class_install_property (oc, PROP_PI_FLAGS,
+      g_param_spec_flags ("flags", "flags", "flags", LIB_TORRENT_TYPE_PEER_FLAGS, 0, read_only));
   g_object_class_install_property (
-    oc, PROP_PI_IP, g_param_spec_string ("ip", "ip", "ip", NULL, read_only));
-  g_object_class_install_property (
-    oc, PROP_PI_FLAGS,
-    g_param_spec_flags ("flags", "flags", "flags", LIB_TORRENT_TYPE_PEER_FLAGS,
-                        0, read_only));
-  g_object_class_install_property (
-    oc, PROP_PI_ID,
-    g_param_spec_object ("id", "id", "id", LIB_TORRENT_TYPE_PEER_ID,
-                         read_only));
+      oc, PROP_PI_ID, g_param_spec_object ("id", "id", "id", LIB_TORRENT_TYPE_PEER_ID, read_only));
 }
 
 static void
@@ -523,10 +451,8 @@ lib_torrent_peer_info_init (LibTorrentPeerInfo *)
 LibTorrentPeerInfo *
 lib_torrent_peer_info_new_from (const lt::peer_info &info)
 {
-  auto *self = static_cast<LibTorrentPeerInfo *> (
-    g_object_new (LIB_TORRENT_TYPE_PEER_INFO, NULL));
-  auto *priv = static_cast<LibTorrentPeerInfoPrivate *> (
-    lib_torrent_peer_info_get_instance_private (self));
+  auto *self = static_cast<LibTorrentPeerInfo *> (g_object_new (LIB_TORRENT_TYPE_PEER_INFO, NULL));
+  auto *priv = static_cast<LibTorrentPeerInfoPrivate *> (lib_torrent_peer_info_get_instance_private (self));
   priv->info = new lt::peer_info (info);
   return self;
 }
@@ -536,8 +462,7 @@ lib_torrent_peer_info_get_ip (LibTorrentPeerInfo *self)
 {
   HUVARN_REQUIRE (self);
   const lt::tcp::endpoint &ep = peer_of (self).ip;
-  return g_strdup_printf ("%s:%u", ep.address ().to_string ().c_str (),
-                          unsigned (ep.port ()));
+  return g_strdup_printf ("%s:%u", ep.address ().to_string ().c_str (), unsigned (ep.port ()));
 }
 
 LibTorrentPeerFlags
@@ -549,8 +474,7 @@ lib_torrent_peer_info_get_flags (LibTorrentPeerInfo *self)
   const std::uint32_t raw = std::uint32_t (peer_of (self).flags);
   std::uint32_t out = raw & 0x7fffe;
   out |= raw & 1;
-  out &= ~(std::uint32_t (LIB_TORRENT_PEER_FLAGS_QUEUED)
-           | LIB_TORRENT_PEER_FLAGS_THIS_FLAG_IS_NEVER_USED);
+  out &= ~(std::uint32_t (LIB_TORRENT_PEER_FLAGS_QUEUED) | LIB_TORRENT_PEER_FLAGS_THIS_FLAG_IS_NEVER_USED);
   if (raw & std::uint32_t (lt::peer_info::rc4_encrypted))
     out |= LIB_TORRENT_PEER_FLAGS_RC4_ENCRYPTED;
   if (raw & std::uint32_t (lt::peer_info::plaintext_encrypted))
@@ -562,37 +486,27 @@ LibTorrentPeerId *
 lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self)
 {
   HUVARN_REQUIRE (self);
-  return lib_torrent_peer_id_new (
-    reinterpret_cast<const guint8 *> (peer_of (self).pid.data ()));
+  return lib_torrent_peer_id_new (reinterpret_cast<const guint8 *> (peer_of (self).pid.data ()));
 }
 
 /* LibTorrentPeerId.  */
 
-typedef struct
-{
+typedef struct {
   guint8 id[20];
 } LibTorrentPeerIdPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerId, lib_torrent_peer_id,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerId, lib_torrent_peer_id, G_TYPE_OBJECT)
 
-enum
-{
-  PROP_ID_0,
-  PROP_ID_CLIENT,
-  PROP_ID_NAME
-};
+enum { PROP_ID_0, PROP_ID_CLIENT, PROP_ID_NAME };
 
 static LibTorrentPeerIdPrivate *
 peer_id_priv (LibTorrentPeerId *self)
 {
-  return static_cast<LibTorrentPeerIdPrivate *> (
-    lib_torrent_peer_id_get_instance_private (self));
+  return static_cast<LibTorrentPeerIdPrivate *> (lib_torrent_peer_id_get_instance_private (self));
 }
 
 static void
-lib_torrent_peer_id_get_property (GObject *object, guint prop_id,
-                                  GValue *value, GParamSpec *pspec)
+lib_torrent_peer_id_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_PEER_ID (object);
   switch (prop_id)
@@ -617,11 +531,9 @@ lib_torrent_peer_id_class_init (LibTorrentPeerIdClass *klass)
   oc->get_property = lib_torrent_peer_id_get_property;
   oc->set_property = lib_torrent_peer_id_set_property;
   g_object_class_install_property (
-    oc, PROP_ID_CLIENT,
-    g_param_spec_string ("client", "client", "client", NULL, read_only));
+      oc, PROP_ID_CLIENT, g_param_spec_string ("client", "client", "client", NULL, read_only));
   g_object_class_install_property (
-    oc, PROP_ID_NAME,
-    g_param_spec_string ("name", "name", "name", NULL, read_only));
+      oc, PROP_ID_NAME, g_param_spec_string ("name", "name", "name", NULL, read_only));
 }
 
 static void
@@ -644,11 +556,9 @@ lib_torrent_peer_id_new (const guint8 *id)
   return lib_torrent_peer_id_construct (LIB_TORRENT_TYPE_PEER_ID, id);
 }
 
-namespace
-{
+namespace {
 
-struct Fingerprint
-{
+struct Fingerprint {
   char code[3];
   int version[4];
 };
@@ -671,8 +581,7 @@ engine_id (const guint8 *id)
 bool
 fingerprint_of (const guint8 *id, Fingerprint *fp)
 {
-  const boost::optional<lt::fingerprint> found
-    = lt::client_fingerprint (engine_id (id));
+  const boost::optional<lt::fingerprint> found = lt::client_fingerprint (engine_id (id));
   if (!found)
     return false;
   fp->code[0] = found->name[0];
@@ -735,10 +644,7 @@ lib_torrent_peer_id_to_string (LibTorrentPeerId *self)
   Fingerprint fp;
   if (!fingerprint_of (peer_id_priv (self)->id, &fp))
     return g_strdup ("");
-  return g_strdup_printf ("-%c%c%c%c%c%c-", fp.code[0],
-                          fp.code[1] ? fp.code[1] : '-',
-                          version_char (fp.version[0]),
-                          version_char (fp.version[1]),
-                          version_char (fp.version[2]),
-                          version_char (fp.version[3]));
+  return g_strdup_printf ("-%c%c%c%c%c%c-", fp.code[0], fp.code[1] ? fp.code[1] : '-',
+      version_char (fp.version[0]), version_char (fp.version[1]), version_char (fp.version[2]),
+      version_char (fp.version[3]));
 }

@@ -3,19 +3,16 @@
 
 #include <vector>
 
-typedef struct
-{
+typedef struct {
   lt::torrent_handle *handle;
   /* The engine no longer resolves the countries of peers: the choice is
      kept here so that it reads back as set.  */
   gboolean resolve_countries;
 } LibTorrentTorrentPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTorrent, lib_torrent_torrent,
-                            G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTorrent, lib_torrent_torrent, G_TYPE_OBJECT)
 
-enum
-{
+enum {
   PROP_0,
   PROP_SAVE_PATH,
   PROP_PAUSE,
@@ -32,8 +29,7 @@ static GParamSpec *props[N_PROPS];
 static LibTorrentTorrentPrivate *
 torrent_priv (LibTorrentTorrent *self)
 {
-  return static_cast<LibTorrentTorrentPrivate *> (
-    lib_torrent_torrent_get_instance_private (self));
+  return static_cast<LibTorrentTorrentPrivate *> (lib_torrent_torrent_get_instance_private (self));
 }
 
 const lt::torrent_handle &
@@ -43,8 +39,7 @@ lib_torrent_torrent_get_handle (LibTorrentTorrent *self)
 }
 
 static void
-lib_torrent_torrent_get_property (GObject *object, guint prop_id,
-                                  GValue *value, GParamSpec *pspec)
+lib_torrent_torrent_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_TORRENT (object);
   switch (prop_id)
@@ -56,8 +51,7 @@ lib_torrent_torrent_get_property (GObject *object, guint prop_id,
       g_value_set_boolean (value, lib_torrent_torrent_get_pause (self));
       break;
     case PROP_RESOLVE_COUNTRIES:
-      g_value_set_boolean (value,
-                           lib_torrent_torrent_get_resolve_countries (self));
+      g_value_set_boolean (value, lib_torrent_torrent_get_resolve_countries (self));
       break;
     case PROP_INFO_HASH:
       g_value_take_string (value, lib_torrent_torrent_get_info_hash (self));
@@ -77,8 +71,7 @@ lib_torrent_torrent_get_property (GObject *object, guint prop_id,
 }
 
 static void
-lib_torrent_torrent_set_property (GObject *object, guint prop_id,
-                                  const GValue *value, GParamSpec *pspec)
+lib_torrent_torrent_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   auto *self = LIB_TORRENT_TORRENT (object);
   switch (prop_id)
@@ -90,8 +83,7 @@ lib_torrent_torrent_set_property (GObject *object, guint prop_id,
       lib_torrent_torrent_set_pause (self, g_value_get_boolean (value));
       break;
     case PROP_RESOLVE_COUNTRIES:
-      lib_torrent_torrent_set_resolve_countries (self,
-                                                 g_value_get_boolean (value));
+      lib_torrent_torrent_set_resolve_countries (self, g_value_get_boolean (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -113,24 +105,17 @@ lib_torrent_torrent_class_init (LibTorrentTorrentClass *klass)
   oc->set_property = lib_torrent_torrent_set_property;
   oc->finalize = lib_torrent_torrent_finalize;
   /* The setters notify themselves.  */
-  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS
-                                      | G_PARAM_EXPLICIT_NOTIFY);
+  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY);
   const GParamFlags ro = GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
-  props[PROP_SAVE_PATH]
-    = g_param_spec_string ("save-path", "save-path", "save-path", NULL, rw);
-  props[PROP_PAUSE]
-    = g_param_spec_boolean ("pause", "pause", "pause", FALSE, rw);
+  props[PROP_SAVE_PATH] = g_param_spec_string ("save-path", "save-path", "save-path", NULL, rw);
+  props[PROP_PAUSE] = g_param_spec_boolean ("pause", "pause", "pause", FALSE, rw);
   props[PROP_RESOLVE_COUNTRIES]
-    = g_param_spec_boolean ("resolve-countries", "resolve-countries",
-                            "resolve-countries", FALSE, rw);
-  props[PROP_INFO_HASH]
-    = g_param_spec_string ("info-hash", "info-hash", "info-hash", NULL, ro);
+      = g_param_spec_boolean ("resolve-countries", "resolve-countries", "resolve-countries", FALSE, rw);
+  props[PROP_INFO_HASH] = g_param_spec_string ("info-hash", "info-hash", "info-hash", NULL, ro);
   props[PROP_STATUS]
-    = g_param_spec_object ("status", "status", "status",
-                           LIB_TORRENT_TYPE_TORRENT_STATUS, ro);
+      = g_param_spec_object ("status", "status", "status", LIB_TORRENT_TYPE_TORRENT_STATUS, ro);
   props[PROP_NAME] = g_param_spec_string ("name", "name", "name", NULL, ro);
-  props[PROP_INFO] = g_param_spec_object ("info", "info", "info",
-                                          LIB_TORRENT_TYPE_TORRENT_INFO, ro);
+  props[PROP_INFO] = g_param_spec_object ("info", "info", "info", LIB_TORRENT_TYPE_TORRENT_INFO, ro);
   g_object_class_install_properties (oc, N_PROPS, props);
 }
 
@@ -143,8 +128,7 @@ lib_torrent_torrent_init (LibTorrentTorrent *self)
 LibTorrentTorrent *
 lib_torrent_torrent_new_from_handle (const lt::torrent_handle &handle)
 {
-  auto *self = static_cast<LibTorrentTorrent *> (
-    g_object_new (LIB_TORRENT_TYPE_TORRENT, NULL));
+  auto *self = static_cast<LibTorrentTorrent *> (g_object_new (LIB_TORRENT_TYPE_TORRENT, NULL));
   *torrent_priv (self)->handle = handle;
   return self;
 }
@@ -156,32 +140,26 @@ lib_torrent_torrent_get_save_path (LibTorrentTorrent *self)
 {
   HUVARN_REQUIRE (self);
   return huvarn_guarded (G_STRFUNC, (gchar *) NULL, [&] {
-    return g_strdup (
-      HANDLE (self).status (lt::torrent_handle::query_save_path).save_path.c_str ());
+    return g_strdup (HANDLE (self).status (lt::torrent_handle::query_save_path).save_path.c_str ());
   });
 }
 
 void
-lib_torrent_torrent_set_save_path (LibTorrentTorrent *self,
-                                   const gchar *save_path)
+lib_torrent_torrent_set_save_path (LibTorrentTorrent *self, const gchar *save_path)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (save_path);
-  huvarn_guarded_void (G_STRFUNC,
-                       [&] { HANDLE (self).move_storage (save_path); });
+  huvarn_guarded_void (G_STRFUNC, [&] { HANDLE (self).move_storage (save_path); });
   g_object_notify_by_pspec (G_OBJECT (self), props[PROP_SAVE_PATH]);
 }
 
 void
-lib_torrent_torrent_add_tracker (LibTorrentTorrent *self,
-                                 LibTorrentTracker *tracker)
+lib_torrent_torrent_add_tracker (LibTorrentTorrent *self, LibTorrentTracker *tracker)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (tracker);
-  huvarn_guarded_void (G_STRFUNC, [&] {
-    HANDLE (self).add_tracker (
-      lt::announce_entry (lib_torrent_tracker_get_url (tracker)));
-  });
+  huvarn_guarded_void (G_STRFUNC,
+      [&] { HANDLE (self).add_tracker (lt::announce_entry (lib_torrent_tracker_get_url (tracker))); });
 }
 
 GList *
@@ -203,10 +181,8 @@ lib_torrent_torrent_set_trackers (LibTorrentTorrent *self, GList *trackers)
   HUVARN_REQUIRE (trackers);
   std::vector<lt::announce_entry> entries;
   for (GList *l = trackers; l; l = l->next)
-    entries.emplace_back (
-      lib_torrent_tracker_get_url (LIB_TORRENT_TRACKER (l->data)));
-  huvarn_guarded_void (G_STRFUNC,
-                       [&] { HANDLE (self).replace_trackers (entries); });
+    entries.emplace_back (lib_torrent_tracker_get_url (LIB_TORRENT_TRACKER (l->data)));
+  huvarn_guarded_void (G_STRFUNC, [&] { HANDLE (self).replace_trackers (entries); });
 }
 
 /* URL with "user:password@" after its scheme, both percent-encoded.  */
@@ -218,17 +194,14 @@ with_login (const std::string &url, const char *username, const char *password)
     return url;
   gchar *user = g_uri_escape_string (username, NULL, FALSE);
   gchar *pass = g_uri_escape_string (password, NULL, FALSE);
-  std::string out = url.substr (0, authority) + user + ":" + pass + "@"
-                    + url.substr (host);
+  std::string out = url.substr (0, authority) + user + ":" + pass + "@" + url.substr (host);
   g_free (user);
   g_free (pass);
   return out;
 }
 
 void
-lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
-                                       const gchar *username,
-                                       const gchar *password)
+lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self, const gchar *username, const gchar *password)
 {
   HUVARN_REQUIRE (self);
   HUVARN_REQUIRE (username);
@@ -238,8 +211,7 @@ lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
   huvarn_guarded_void (G_STRFUNC, [&] {
     std::vector<lt::announce_entry> entries = HANDLE (self).trackers ();
     for (lt::announce_entry &e : entries)
-      if (g_str_has_prefix (e.url.c_str (), "http://")
-          || g_str_has_prefix (e.url.c_str (), "https://"))
+      if (g_str_has_prefix (e.url.c_str (), "http://") || g_str_has_prefix (e.url.c_str (), "https://"))
         e.url = with_login (e.url, username, password);
     HANDLE (self).replace_trackers (entries);
   });
@@ -277,19 +249,16 @@ gboolean
 lib_torrent_torrent_has_metadata (LibTorrentTorrent *self)
 {
   HUVARN_REQUIRE (self);
-  return huvarn_guarded (G_STRFUNC, FALSE, [&] {
-    return HANDLE (self).status ().has_metadata ? TRUE : FALSE;
-  });
+  return huvarn_guarded (
+      G_STRFUNC, FALSE, [&] { return HANDLE (self).status ().has_metadata ? TRUE : FALSE; });
 }
 
 gboolean
 lib_torrent_torrent_get_pause (LibTorrentTorrent *self)
 {
   HUVARN_REQUIRE (self);
-  return huvarn_guarded (G_STRFUNC, FALSE, [&] {
-    return (HANDLE (self).status ().flags & lt::torrent_flags::paused) ? TRUE
-                                                                       : FALSE;
-  });
+  return huvarn_guarded (G_STRFUNC, FALSE,
+      [&] { return (HANDLE (self).status ().flags & lt::torrent_flags::paused) ? TRUE : FALSE; });
 }
 
 void
@@ -320,8 +289,7 @@ lib_torrent_torrent_get_resolve_countries (LibTorrentTorrent *self)
 }
 
 void
-lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self,
-                                           gboolean resolve)
+lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self, gboolean resolve)
 {
   HUVARN_REQUIRE (self);
   torrent_priv (self)->resolve_countries = resolve ? TRUE : FALSE;
@@ -337,9 +305,7 @@ lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self)
      which the session finds it by too.  */
   return huvarn_guarded (G_STRFUNC, (gchar *) NULL, [&] {
     const lt::info_hash_t hashes = HANDLE (self).info_hashes ();
-    return g_strdup (
-      huvarn_hash_to_hex (hashes.has_v1 () ? hashes.v1 : hashes.get_best ())
-        .c_str ());
+    return g_strdup (huvarn_hash_to_hex (hashes.has_v1 () ? hashes.v1 : hashes.get_best ()).c_str ());
   });
 }
 
@@ -359,8 +325,7 @@ lib_torrent_torrent_get_status (LibTorrentTorrent *self)
 {
   HUVARN_REQUIRE (self);
   return huvarn_guarded (G_STRFUNC, (LibTorrentTorrentStatus *) NULL, [&] {
-    return lib_torrent_torrent_status_new_from (
-      HANDLE (self).status (lt::status_flags_t::all ()));
+    return lib_torrent_torrent_status_new_from (HANDLE (self).status (lt::status_flags_t::all ()));
   });
 }
 
@@ -380,15 +345,12 @@ LibTorrentTorrentInfo *
 lib_torrent_torrent_get_info (LibTorrentTorrent *self)
 {
   HUVARN_REQUIRE (self);
-  return huvarn_guarded (G_STRFUNC, (LibTorrentTorrentInfo *) NULL,
-                         [&]() -> LibTorrentTorrentInfo * {
-                           std::shared_ptr<const lt::torrent_info> info
-                             = HANDLE (self).torrent_file ();
-                           if (!info)
-                             return NULL;
-                           return lib_torrent_torrent_info_new_from_shared (
-                             std::make_shared<lt::torrent_info> (*info));
-                         });
+  return huvarn_guarded (G_STRFUNC, (LibTorrentTorrentInfo *) NULL, [&] () -> LibTorrentTorrentInfo * {
+    std::shared_ptr<const lt::torrent_info> info = HANDLE (self).torrent_file ();
+    if (!info)
+      return NULL;
+    return lib_torrent_torrent_info_new_from_shared (std::make_shared<lt::torrent_info> (*info));
+  });
 }
 
 GList *

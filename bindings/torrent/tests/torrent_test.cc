@@ -29,17 +29,15 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using test_support::free_port;
 
 LibTorrentSession *
 local_session (const char *name)
 {
-  return static_cast<LibTorrentSession *> (g_object_new (
-    LIB_TORRENT_TYPE_SESSION, "name", name, "listen-interface", "127.0.0.1",
-    "dht", FALSE, "local-service-discovery", FALSE, "upnp", FALSE, NULL));
+  return static_cast<LibTorrentSession *> (g_object_new (LIB_TORRENT_TYPE_SESSION, "name", name,
+      "listen-interface", "127.0.0.1", "dht", FALSE, "local-service-discovery", FALSE, "upnp", FALSE, NULL));
 }
 
 std::string
@@ -53,8 +51,7 @@ take (gchar *s)
 void
 write_file (const std::string &path, const std::string &data)
 {
-  ASSERT_TRUE (g_file_set_contents (path.c_str (), data.data (), data.size (),
-                                    NULL));
+  ASSERT_TRUE (g_file_set_contents (path.c_str (), data.data (), data.size (), NULL));
 }
 
 std::string
@@ -83,8 +80,7 @@ run_capture (const std::string &cmd)
   return out;
 }
 
-class Torrent : public testing::Test
-{
+class Torrent : public testing::Test {
 protected:
   std::string dir, old_cwd;
   // What the binding logs while a case runs.
@@ -135,13 +131,10 @@ protected:
   void
   spawn_seeder (int port, const std::string &file)
   {
-    spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
-             "--bt-seed-unverified=true", "--enable-dht=false",
-             "--enable-dht6=false", "--bt-enable-lpd=false",
-             "--enable-peer-exchange=false", "--disable-ipv6=true",
-             "--listen-port=" + std::to_string (port),
-             "--follow-torrent=false",
-             "--log=" + dir + "/seeder.log", "--log-level=info", file });
+    spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0", "--bt-seed-unverified=true",
+        "--enable-dht=false", "--enable-dht6=false", "--bt-enable-lpd=false", "--enable-peer-exchange=false",
+        "--disable-ipv6=true", "--listen-port=" + std::to_string (port), "--follow-torrent=false",
+        "--log=" + dir + "/seeder.log", "--log-level=info", file });
   }
   // A folder "album" of three files of known contents.
   void
@@ -161,12 +154,10 @@ protected:
   {
     LibTorrentFileStorage *fs = lib_torrent_file_storage_new ();
     GError *error = NULL;
-    lib_torrent_file_storage_add_files (fs, "album",
-                                        +[] (const gchar *) -> gboolean { return TRUE; },
-                                        &error);
+    lib_torrent_file_storage_add_files (
+        fs, "album", +[] (const gchar *) -> gboolean { return TRUE; }, &error);
     EXPECT_EQ (error, nullptr);
-    LibTorrentCreateTorrent *ct
-      = lib_torrent_create_torrent_new_from_file_storage (fs);
+    LibTorrentCreateTorrent *ct = lib_torrent_create_torrent_new_from_file_storage (fs);
     lib_torrent_create_torrent_add_tracker (ct, tracker.c_str ());
     lib_torrent_create_torrent_set_creator (ct, "huvarn tests");
     lib_torrent_create_torrent_set_piece_hashes (ct, ".");
@@ -189,14 +180,10 @@ TEST_F (Torrent, SessionProperties)
   EXPECT_EQ (lib_torrent_session_get_download_rate_limit (s), 1000);
 
   int paused_notes = 0, name_notes = 0;
-  g_signal_connect (s, "notify::paused", G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) {
-                      ++*static_cast<int *> (n);
-                    }),
-                    &paused_notes);
-  g_signal_connect (s, "notify::name", G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) {
-                      ++*static_cast<int *> (n);
-                    }),
-                    &name_notes);
+  g_signal_connect (s, "notify::paused",
+      G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) { ++*static_cast<int *> (n); }), &paused_notes);
+  g_signal_connect (s, "notify::name",
+      G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) { ++*static_cast<int *> (n); }), &name_notes);
   lib_torrent_session_pause (s);
   EXPECT_TRUE (lib_torrent_session_is_paused (s));
   EXPECT_EQ (paused_notes, 0);
@@ -209,15 +196,13 @@ TEST_F (Torrent, SessionProperties)
   EXPECT_STREQ (lib_torrent_session_get_name (s), "third");
 
   EXPECT_EQ (lib_torrent_session_get_torrents (s), nullptr);
-  LibTorrentTorrent *none = lib_torrent_session_find_torrent (
-    s, "0123456789abcdef0123456789abcdef01234567");
+  LibTorrentTorrent *none = lib_torrent_session_find_torrent (s, "0123456789abcdef0123456789abcdef01234567");
   ASSERT_NE (none, nullptr);
   EXPECT_FALSE (lib_torrent_torrent_is_valid (none));
   g_object_unref (none);
 
   EXPECT_EQ (lib_torrent_session_get_name (NULL), nullptr);
-  EXPECT_EQ (lib_torrent_session_error_quark (),
-             g_quark_from_static_string ("test_error-quark"));
+  EXPECT_EQ (lib_torrent_session_error_quark (), g_quark_from_static_string ("test_error-quark"));
   g_object_unref (s);
 }
 
@@ -243,12 +228,12 @@ TEST_F (Torrent, FileListsAndTheirErrors)
   static std::vector<std::string> asked;
   asked.clear ();
   lib_torrent_file_storage_add_files (
-    fs, "album",
-    +[] (const gchar *path) -> gboolean {
-      asked.push_back (path);
-      return g_str_has_suffix (path, ".txt");
-    },
-    &error);
+      fs, "album",
+      +[] (const gchar *path) -> gboolean {
+        asked.push_back (path);
+        return g_str_has_suffix (path, ".txt");
+      },
+      &error);
   EXPECT_EQ (error, nullptr);
   EXPECT_EQ (lib_torrent_file_storage_get_size (fs), 2);
   EXPECT_EQ (lib_torrent_file_storage_get_total_size (fs), 71000u);
@@ -277,9 +262,8 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
   make_album ();
   LibTorrentFileStorage *fs = lib_torrent_file_storage_new ();
   lib_torrent_file_storage_add_files (
-    fs, "album", +[] (const gchar *) -> gboolean { return TRUE; }, NULL);
-  LibTorrentCreateTorrent *ct
-    = lib_torrent_create_torrent_new_from_file_storage (fs);
+      fs, "album", +[] (const gchar *) -> gboolean { return TRUE; }, NULL);
+  LibTorrentCreateTorrent *ct = lib_torrent_create_torrent_new_from_file_storage (fs);
   EXPECT_EQ (lib_torrent_create_torrent_get_comment (ct), nullptr);
   EXPECT_FALSE (lib_torrent_create_torrent_get_private (ct));
   g_object_set (ct, "creator", "maker", NULL);
@@ -297,22 +281,18 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
 
   const std::string shown = run_capture ("transmission-show album.torrent");
   EXPECT_NE (shown.find ("Name: album"), std::string::npos) << shown;
-  EXPECT_NE (shown.find ("Privacy: Private torrent"), std::string::npos)
-    << shown;
+  EXPECT_NE (shown.find ("Privacy: Private torrent"), std::string::npos) << shown;
   EXPECT_NE (shown.find ("Comment: a comment"), std::string::npos) << shown;
   EXPECT_NE (shown.find ("http://127.0.0.1:2/announce"), std::string::npos);
   EXPECT_NE (shown.find ("album/sub/c.txt"), std::string::npos) << shown;
 
-  LibTorrentTorrentInfo *info
-    = lib_torrent_torrent_info_new_from_buffer (buffer, length);
+  LibTorrentTorrentInfo *info = lib_torrent_torrent_info_new_from_buffer (buffer, length);
   ASSERT_NE (info, nullptr);
   LibTorrentFileStorage *back = lib_torrent_torrent_info_get_file_storage (info);
   EXPECT_EQ (lib_torrent_file_storage_get_size (back), 3);
   EXPECT_EQ (lib_torrent_file_storage_get_total_size (back), 371000u);
-  LibTorrentTorrentInfo *from_file
-    = lib_torrent_torrent_info_new ((dir + "/album.torrent").c_str ());
-  LibTorrentFileStorage *back2
-    = lib_torrent_torrent_info_get_file_storage (from_file);
+  LibTorrentTorrentInfo *from_file = lib_torrent_torrent_info_new ((dir + "/album.torrent").c_str ());
+  LibTorrentFileStorage *back2 = lib_torrent_torrent_info_get_file_storage (from_file);
   EXPECT_EQ (lib_torrent_file_storage_get_total_size (back2), 371000u);
   EXPECT_EQ (take (lib_torrent_file_storage_get_name (back2)), "album");
 
@@ -321,14 +301,13 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
   EXPECT_EQ (lib_torrent_torrent_info_new ("/nonexistent.torrent"), nullptr);
   EXPECT_GE (log.lines.size (), 2u);
 
-  LibTorrentTorrentInfo *bare = lib_torrent_torrent_info_new_from_hash (
-    "0123456789ABCDEF0123456789abcdef01234567");
+  LibTorrentTorrentInfo *bare
+      = lib_torrent_torrent_info_new_from_hash ("0123456789ABCDEF0123456789abcdef01234567");
   LibTorrentFileStorage *none = lib_torrent_torrent_info_get_file_storage (bare);
   EXPECT_EQ (lib_torrent_file_storage_get_size (none), 0);
 
-  for (gpointer o : { (gpointer) none, (gpointer) bare, (gpointer) back2,
-                      (gpointer) from_file, (gpointer) back, (gpointer) info,
-                      (gpointer) ct, (gpointer) fs })
+  for (gpointer o : { (gpointer) none, (gpointer) bare, (gpointer) back2, (gpointer) from_file,
+           (gpointer) back, (gpointer) info, (gpointer) ct, (gpointer) fs })
     g_object_unref (o);
   g_free (buffer);
 }
@@ -338,8 +317,7 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
 // no object, and the process goes on.
 TEST_F (Torrent, MalformedMetainfoIsRefused)
 {
-  const std::string info_tail
-    = "4:name1:a12:piece lengthi16384e6:pieces20:01234567890123456789ee";
+  const std::string info_tail = "4:name1:a12:piece lengthi16384e6:pieces20:01234567890123456789ee";
   const std::string cases[] = {
     "",
     "d",
@@ -368,26 +346,19 @@ TEST_F (Torrent, MalformedMetainfoIsRefused)
     {
       const std::string shown = c.substr (0, 40);
       log.lines.clear ();
-      EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer (c.data (),
-                                                           gint (c.size ())),
-                 nullptr)
-        << shown;
+      EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer (c.data (), gint (c.size ())), nullptr) << shown;
       EXPECT_EQ (log.lines.size (), 1u) << shown;
       write_file ("bad.torrent", c);
       log.lines.clear ();
-      EXPECT_EQ (lib_torrent_torrent_info_new ("bad.torrent"), nullptr)
-        << shown;
-      EXPECT_EQ (lib_torrent_session_add_file (s, "bad.torrent", ".", FALSE),
-                 nullptr)
-        << shown;
+      EXPECT_EQ (lib_torrent_torrent_info_new ("bad.torrent"), nullptr) << shown;
+      EXPECT_EQ (lib_torrent_session_add_file (s, "bad.torrent", ".", FALSE), nullptr) << shown;
       EXPECT_EQ (log.lines.size (), 2u) << shown;
     }
   EXPECT_EQ (lib_torrent_session_get_torrents (s), nullptr);
 
   // The same metainfo made whole is read.
   const std::string whole = "d4:infod6:lengthi10e" + info_tail;
-  LibTorrentTorrentInfo *info
-    = lib_torrent_torrent_info_new_from_buffer (whole.data (), whole.size ());
+  LibTorrentTorrentInfo *info = lib_torrent_torrent_info_new_from_buffer (whole.data (), whole.size ());
   ASSERT_NE (info, nullptr);
   LibTorrentFileStorage *files = lib_torrent_torrent_info_get_file_storage (info);
   EXPECT_EQ (lib_torrent_file_storage_get_size (files), 1);
@@ -403,8 +374,7 @@ TEST_F (Torrent, MalformedMetainfoIsRefused)
 TEST_F (Torrent, EveryVersionHasAnInfoHashTheSessionFinds)
 {
   make_album ();
-  const struct
-  {
+  const struct {
     const char *what;
     libtorrent::create_flags_t flags;
   } cases[] = {
@@ -424,18 +394,15 @@ TEST_F (Torrent, EveryVersionHasAnInfoHashTheSessionFinds)
       const libtorrent::torrent_info parsed (bytes, libtorrent::from_span);
       const libtorrent::info_hash_t hashes = parsed.info_hashes ();
 
-      LibTorrentTorrentInfo *info
-        = lib_torrent_torrent_info_new_from_buffer (bytes.data (), bytes.size ());
+      LibTorrentTorrentInfo *info = lib_torrent_torrent_info_new_from_buffer (bytes.data (), bytes.size ());
       ASSERT_NE (info, nullptr) << c.what;
       const std::string target = std::string ("v") + std::to_string (&c - cases);
       ASSERT_EQ (g_mkdir (target.c_str (), 0755), 0);
-      LibTorrentTorrent *t
-        = lib_torrent_session_add_torrent_info (s, info, target.c_str (), FALSE);
+      LibTorrentTorrent *t = lib_torrent_session_add_torrent_info (s, info, target.c_str (), FALSE);
       ASSERT_NE (t, nullptr) << c.what;
       const std::string hash = take (lib_torrent_torrent_get_info_hash (t));
       EXPECT_EQ (hash.size (), 40u) << c.what;
-      EXPECT_EQ (hash.find_first_not_of ("0123456789abcdef"), std::string::npos)
-        << c.what << ": " << hash;
+      EXPECT_EQ (hash.find_first_not_of ("0123456789abcdef"), std::string::npos) << c.what << ": " << hash;
       EXPECT_NE (hash, std::string (40, '0')) << c.what;
       if (hashes.has_v1 ())
         {
@@ -458,8 +425,7 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
   make_album ();
   const std::string file = make_torrent ("http://127.0.0.1:9/announce");
   LibTorrentSession *s = local_session ("seeder");
-  LibTorrentTorrent *t
-    = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), TRUE);
+  LibTorrentTorrent *t = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), TRUE);
   ASSERT_NE (t, nullptr);
   EXPECT_TRUE (lib_torrent_torrent_is_valid (t));
   EXPECT_FALSE (lib_torrent_torrent_get_pause (t));
@@ -486,8 +452,7 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
   lib_torrent_torrent_set_trackers (t, list);
   GList *got = lib_torrent_torrent_get_trackers (t);
   ASSERT_EQ (g_list_length (got), 2u);
-  EXPECT_EQ (take (lib_torrent_tracker_to_string (LIB_TORRENT_TRACKER (got->data))),
-             "http://127.0.0.1:10/a");
+  EXPECT_EQ (take (lib_torrent_tracker_to_string (LIB_TORRENT_TRACKER (got->data))), "http://127.0.0.1:10/a");
   g_list_free_full (got, g_object_unref);
   g_list_free_full (list, g_object_unref);
 
@@ -539,14 +504,12 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
   EXPECT_NE (resume.find ("file-format"), std::string::npos);
   // The file keeps the trackers and the login's user name, but not its
   // password.
-  EXPECT_NE (resume.find ("http://al%20ice@127.0.0.1:10/a"), std::string::npos)
-      << resume;
+  EXPECT_NE (resume.find ("http://al%20ice@127.0.0.1:10/a"), std::string::npos) << resume;
   EXPECT_EQ (resume.find ("s3cret"), std::string::npos) << resume;
 
   // A new session reads it back: the torrent is known complete at once.
   LibTorrentSession *again = local_session ("again");
-  LibTorrentTorrent *t3
-    = lib_torrent_session_add_file (again, file.c_str (), dir.c_str (), FALSE);
+  LibTorrentTorrent *t3 = lib_torrent_session_add_file (again, file.c_str (), dir.c_str (), FALSE);
   ASSERT_NE (t3, nullptr);
   LibTorrentTorrentStatus *st = NULL;
   // Bounded generously: a loaded machine checks the pieces slowly.
@@ -576,8 +539,8 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
   EXPECT_TRUE (lib_torrent_torrent_equals (t3, gone));
   EXPECT_FALSE (lib_torrent_torrent_equals (t, gone));
 
-  for (gpointer o : { (gpointer) gone, (gpointer) t3, (gpointer) again,
-                      (gpointer) found, (gpointer) t, (gpointer) s })
+  for (gpointer o :
+      { (gpointer) gone, (gpointer) t3, (gpointer) again, (gpointer) found, (gpointer) t, (gpointer) s })
     g_object_unref (o);
 }
 
@@ -596,8 +559,7 @@ TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
   const std::string resume_path = dir + "/album.fastresume";
   {
     LibTorrentSession *s = local_session ("saver");
-    LibTorrentTorrent *t
-      = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), TRUE);
+    LibTorrentTorrent *t = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), TRUE);
     ASSERT_NE (t, nullptr);
     GError *error = NULL;
     lib_torrent_session_save_torrent (s, t, &error);
@@ -611,8 +573,7 @@ TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
   ASSERT_NE (at, std::string::npos) << saved;
   saved.replace (at, counter.size (), "14:total_uploadedi12345e");
 
-  const struct
-  {
+  const struct {
     const char *what;
     bool present;
     std::string content;
@@ -624,10 +585,8 @@ TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
     { "not bencoded", true, "not resume data", 0 },
     { "cut in half", true, saved.substr (0, saved.size () / 2), 0 },
     { "a list", true, "li1ei2ee", 0 },
-    { "8,000,000 bytes", true, saved + std::string (8000000 - saved.size (), ' '),
-      12345 },
-    { "8,000,001 bytes", true,
-      saved + std::string (8000001 - saved.size (), ' '), 0 },
+    { "8,000,000 bytes", true, saved + std::string (8000000 - saved.size (), ' '), 12345 },
+    { "8,000,001 bytes", true, saved + std::string (8000001 - saved.size (), ' '), 0 },
   };
   for (const auto &c : cases)
     {
@@ -637,13 +596,11 @@ TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
         g_unlink (resume_path.c_str ());
       log.lines.clear ();
       LibTorrentSession *s = local_session ("reader");
-      LibTorrentTorrent *t
-        = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), FALSE);
+      LibTorrentTorrent *t = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), FALSE);
       ASSERT_NE (t, nullptr) << c.what;
       EXPECT_TRUE (lib_torrent_torrent_is_valid (t)) << c.what;
       LibTorrentTorrentStatus *st = lib_torrent_torrent_get_status (t);
-      EXPECT_EQ (lib_torrent_torrent_status_get_total_uploaded (st), c.uploaded)
-        << c.what;
+      EXPECT_EQ (lib_torrent_torrent_status_get_total_uploaded (st), c.uploaded) << c.what;
       EXPECT_TRUE (log.lines.empty ()) << c.what << ": " << log.lines.front ();
       g_object_unref (st);
       g_object_unref (t);
@@ -654,12 +611,9 @@ TEST_F (Torrent, FastResumeFilesThatCannotBeUsed)
 TEST_F (Torrent, FastResumeFileOfAnotherTorrentIsNotUsed)
 {
   make_album ();
-  ASSERT_EQ (g_rename (make_torrent ("http://127.0.0.1:9/announce").c_str (),
-                       "first.torrent"),
-             0);
+  ASSERT_EQ (g_rename (make_torrent ("http://127.0.0.1:9/announce").c_str (), "first.torrent"), 0);
   LibTorrentSession *s = local_session ("first");
-  LibTorrentTorrent *t
-    = lib_torrent_session_add_file (s, "first.torrent", dir.c_str (), TRUE);
+  LibTorrentTorrent *t = lib_torrent_session_add_file (s, "first.torrent", dir.c_str (), TRUE);
   ASSERT_NE (t, nullptr);
   GError *error = NULL;
   lib_torrent_session_save_torrent (s, t, &error);
@@ -672,23 +626,20 @@ TEST_F (Torrent, FastResumeFileOfAnotherTorrentIsNotUsed)
   write_file ("album/b.txt", std::string (1000, 'B'));
   const std::string second = make_torrent ("http://127.0.0.1:9/announce");
 
-  const struct
-  {
+  const struct {
     const char *what;
     std::string data;
   } cases[] = {
     { "the first edition's resume data", first_resume },
-    { "resume data naming another info-hash",
-      "d11:file-format22:libtorrent resume file"
-      "9:info-hash20:aaaaaaaaaaaaaaaaaaaae" },
+    { "resume data naming another info-hash", "d11:file-format22:libtorrent resume file"
+                                              "9:info-hash20:aaaaaaaaaaaaaaaaaaaae" },
     { "a file that is not bencoded", "not resume data" },
   };
   for (const auto &c : cases)
     {
       write_file (dir + "/album.fastresume", c.data);
       LibTorrentSession *again = local_session ("second");
-      LibTorrentTorrent *t2 = lib_torrent_session_add_file (
-        again, second.c_str (), dir.c_str (), FALSE);
+      LibTorrentTorrent *t2 = lib_torrent_session_add_file (again, second.c_str (), dir.c_str (), FALSE);
       ASSERT_NE (t2, nullptr) << c.what;
       LibTorrentTorrentStatus *st = NULL;
       // Bounded generously: a loaded machine checks the pieces slowly.
@@ -697,14 +648,11 @@ TEST_F (Torrent, FastResumeFileOfAnotherTorrentIsNotUsed)
           if (st)
             g_object_unref (st);
           st = lib_torrent_torrent_get_status (t2);
-          if (lib_torrent_torrent_status_get_state (st)
-              == LIB_TORRENT_STATE_SEEDING)
+          if (lib_torrent_torrent_status_get_state (st) == LIB_TORRENT_STATE_SEEDING)
             break;
           g_usleep (50000);
         }
-      EXPECT_EQ (lib_torrent_torrent_status_get_state (st),
-                 LIB_TORRENT_STATE_SEEDING)
-        << c.what;
+      EXPECT_EQ (lib_torrent_torrent_status_get_state (st), LIB_TORRENT_STATE_SEEDING) << c.what;
       g_object_unref (st);
       g_object_unref (t2);
       g_object_unref (again);
@@ -729,22 +677,19 @@ TEST_F (Torrent, MagnetLinkLeavesOutAnotherTorrentsFastResumeFile)
   g_usleep (1000000);
 
   g_mkdir ("down", 0755);
-  write_file ("down/album.fastresume",
-              "d11:file-format22:libtorrent resume file"
-              "9:info-hash20:aaaaaaaaaaaaaaaaaaaae");
+  write_file ("down/album.fastresume", "d11:file-format22:libtorrent resume file"
+                                       "9:info-hash20:aaaaaaaaaaaaaaaaaaaae");
   LibTorrentSession *s = local_session ("leecher");
-  const std::string uri = "magnet:?xt=urn:btih:" + hash
-                          + "&dn=album&x.pe=127.0.0.1:"
-                          + std::to_string (seed_port);
-  LibTorrentTorrent *t = lib_torrent_session_add_magnet_uri (
-    s, uri.c_str (), (dir + "/down").c_str ());
+  const std::string uri
+      = "magnet:?xt=urn:btih:" + hash + "&dn=album&x.pe=127.0.0.1:" + std::to_string (seed_port);
+  LibTorrentTorrent *t = lib_torrent_session_add_magnet_uri (s, uri.c_str (), (dir + "/down").c_str ());
   ASSERT_NE (t, nullptr);
   EXPECT_EQ (take (lib_torrent_torrent_get_info_hash (t)), hash);
   // The torrent added again after the metadata came fetches it once more.
   for (int i = 0; i < 1200 && !lib_torrent_torrent_has_metadata (t); i++)
     g_usleep (100000);
-  ASSERT_TRUE (lib_torrent_torrent_has_metadata (t))
-    << "no metadata from the seeder\n" << read_file (dir + "/seeder.log");
+  ASSERT_TRUE (lib_torrent_torrent_has_metadata (t)) << "no metadata from the seeder\n"
+                                                     << read_file (dir + "/seeder.log");
   EXPECT_EQ (take (lib_torrent_torrent_get_name (t)), "album");
   GList *all = lib_torrent_session_get_torrents (s);
   EXPECT_EQ (g_list_length (all), 1u);
@@ -757,8 +702,7 @@ TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
 {
   make_album ();
   const int tracker_port = free_port ();
-  const std::string file = make_torrent (
-    "http://127.0.0.1:" + std::to_string (tracker_port) + "/announce");
+  const std::string file = make_torrent ("http://127.0.0.1:" + std::to_string (tracker_port) + "/announce");
 
   // The tracker serves only the torrents on its list.
   const std::string shown = run_capture ("transmission-show '" + file + "'");
@@ -766,9 +710,8 @@ TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
   ASSERT_NE (at, std::string::npos) << shown;
   write_file ("whitelist", shown.substr (at + 6, 40) + "\n");
   const std::string addr = "127.0.0.1:" + std::to_string (tracker_port);
-  write_file ("tracker.conf", "listen.tcp " + addr + "\nlisten.udp " + addr
-                                + "\naccess.whitelist " + dir
-                                + "/whitelist\n");
+  write_file ("tracker.conf",
+      "listen.tcp " + addr + "\nlisten.udp " + addr + "\naccess.whitelist " + dir + "/whitelist\n");
   // The tracker gives up its rights before it reads its list.
   g_chmod (dir.c_str (), 0755);
   g_chmod ("whitelist", 0644);
@@ -786,8 +729,7 @@ TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
   g_usleep (2000000);
   g_mkdir ("down", 0755);
   LibTorrentSession *s = local_session ("leecher");
-  LibTorrentTorrent *t = lib_torrent_session_add_file (
-    s, file.c_str (), (dir + "/down").c_str (), FALSE);
+  LibTorrentTorrent *t = lib_torrent_session_add_file (s, file.c_str (), (dir + "/down").c_str (), FALSE);
   ASSERT_NE (t, nullptr);
   bool done = false;
   bool saw_peer = false;
@@ -800,16 +742,14 @@ TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
       GList *peers = lib_torrent_torrent_get_peer_info (t);
       for (GList *p = peers; p; p = p->next)
         {
-          const std::string ip = take (
-            lib_torrent_peer_info_get_ip (LIB_TORRENT_PEER_INFO (p->data)));
+          const std::string ip = take (lib_torrent_peer_info_get_ip (LIB_TORRENT_PEER_INFO (p->data)));
           saw_peer |= ip.rfind ("127.0.0.1:", 0) == 0;
         }
       g_list_free_full (peers, g_object_unref);
       if (!done)
         g_usleep (100000);
     }
-  ASSERT_TRUE (done) << "no download within two minutes\n"
-                      << read_file (dir + "/seeder.log");
+  ASSERT_TRUE (done) << "no download within two minutes\n" << read_file (dir + "/seeder.log");
   EXPECT_TRUE (saw_peer);
   // Progress counts the pieces that arrived; the engine's disk threads may
   // still be writing the last of them out.
@@ -837,8 +777,7 @@ TEST_F (Torrent, PeerIds)
   // Each id as the engine reads it: the client code, the engine's name of
   // the client (this binding's own code has a name of its own) and the
   // fingerprint text, with version numbers from 10 up written as letters.
-  const struct
-  {
+  const struct {
     const char *id, *name, *client, *text;
   } ids[] = {
     { "-Hu1000-abcdefghijkl", "Hu", "Hurvinel", "-Hu1000-" },
@@ -857,8 +796,7 @@ TEST_F (Torrent, PeerIds)
   };
   for (const auto &c : ids)
     {
-      LibTorrentPeerId *id
-        = lib_torrent_peer_id_new (reinterpret_cast<const guint8 *> (c.id));
+      LibTorrentPeerId *id = lib_torrent_peer_id_new (reinterpret_cast<const guint8 *> (c.id));
       EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), c.name) << c.id;
       EXPECT_EQ (take (lib_torrent_peer_id_get_client (id)), c.client) << c.id;
       EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), c.text) << c.id;
@@ -873,15 +811,12 @@ TEST_F (Torrent, PeerIds)
   auto *states = static_cast<GEnumClass *> (g_type_class_ref (LIB_TORRENT_TYPE_STATE));
   EXPECT_EQ (states->n_values, 8u);
   for (guint i = 0; i < states->n_values; i++)
-    EXPECT_EQ (g_enum_get_value_by_nick (states, states->values[i].value_nick)
-                 ->value,
-               states->values[i].value);
+    EXPECT_EQ (
+        g_enum_get_value_by_nick (states, states->values[i].value_nick)->value, states->values[i].value);
   g_type_class_unref (states);
-  auto *flags = static_cast<GFlagsClass *> (
-    g_type_class_ref (LIB_TORRENT_TYPE_PEER_FLAGS));
+  auto *flags = static_cast<GFlagsClass *> (g_type_class_ref (LIB_TORRENT_TYPE_PEER_FLAGS));
   EXPECT_EQ (flags->n_values, 22u);
-  EXPECT_EQ (g_flags_get_value_by_nick (flags, "plaintext-encrypted")->value,
-             0x200000u);
+  EXPECT_EQ (g_flags_get_value_by_nick (flags, "plaintext-encrypted")->value, 0x200000u);
   g_type_class_unref (flags);
 
   LibTorrentTracker *tr = lib_torrent_tracker_new ("udp://127.0.0.1:6969");

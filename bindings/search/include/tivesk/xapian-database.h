@@ -11,28 +11,24 @@
 G_BEGIN_DECLS
 
 #define XAPIAN_TYPE_DATABASE (xapian_database_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianDatabase, xapian_database, XAPIAN, DATABASE,
-                          GObject)
+G_DECLARE_DERIVABLE_TYPE (XapianDatabase, xapian_database, XAPIAN, DATABASE, GObject)
 
-struct _XapianDatabaseClass
-{
+struct _XapianDatabaseClass {
   GObjectClass parent_class;
 };
 
 #define XAPIAN_TYPE_WRITABLE_DATABASE (xapian_writable_database_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianWritableDatabase, xapian_writable_database,
-                          XAPIAN, WRITABLE_DATABASE, XapianDatabase)
+G_DECLARE_DERIVABLE_TYPE (
+    XapianWritableDatabase, xapian_writable_database, XAPIAN, WRITABLE_DATABASE, XapianDatabase)
 
-struct _XapianWritableDatabaseClass
-{
+struct _XapianWritableDatabaseClass {
   XapianDatabaseClass parent_class;
 };
 
 /* An empty database that combines the databases added to it.  */
 XapianDatabase *xapian_database_new (GError **error);
 /* The index at PATH; NULL with the engine's error when it cannot open.  */
-XapianDatabase *xapian_database_new_with_path (const char *path,
-                                               GError **error);
+XapianDatabase *xapian_database_new_with_path (const char *path, GError **error);
 /* close releases the engine's files (later calls fail); reopen moves to
    the latest committed revision.  get_description, get_uuid and
    get_metadata return new strings ("" for a missing metadata KEY).
@@ -41,17 +37,13 @@ void xapian_database_close (XapianDatabase *db);
 void xapian_database_reopen (XapianDatabase *db);
 char *xapian_database_get_description (XapianDatabase *db);
 char *xapian_database_get_uuid (XapianDatabase *db);
-char *xapian_database_get_metadata (XapianDatabase *db, const char *key,
-                                    GError **error);
+char *xapian_database_get_metadata (XapianDatabase *db, const char *key, GError **error);
 unsigned int xapian_database_get_doc_count (XapianDatabase *db);
 unsigned int xapian_database_get_last_doc_id (XapianDatabase *db);
 /* A new document holding its own copy of the stored one.  */
-XapianDocument *xapian_database_get_document (XapianDatabase *db,
-                                              unsigned int docid,
-                                              GError **error);
+XapianDocument *xapian_database_get_document (XapianDatabase *db, unsigned int docid, GError **error);
 /* Searches of DB search NEW_DB too; DB keeps a reference on it.  */
-void xapian_database_add_database (XapianDatabase *db,
-                                   XapianDatabase *new_db);
+void xapian_database_add_database (XapianDatabase *db, XapianDatabase *new_db);
 
 /* The writable index at PATH, opened as ACTION says; NULL with the
    engine's error (XAPIAN_ERROR_DATABASE_LOCK when another writer holds
@@ -59,35 +51,26 @@ void xapian_database_add_database (XapianDatabase *db,
    Spelling calls change the spelling data by FREQ_INC / FREQ_DEC (1 for
    the short forms).  */
 XapianWritableDatabase *xapian_writable_database_new (
-  const char *path, XapianDatabaseAction action, GError **error);
-gboolean xapian_writable_database_commit (XapianWritableDatabase *self,
-                                          GError **error);
+    const char *path, XapianDatabaseAction action, GError **error);
+gboolean xapian_writable_database_commit (XapianWritableDatabase *self, GError **error);
 /* Stores the new document's id through DOC_ID (0 on failure) unless it is
    NULL.  */
-gboolean xapian_writable_database_add_document (XapianWritableDatabase *self,
-                                                XapianDocument *document,
-                                                unsigned int *doc_id,
-                                                GError **error);
+gboolean xapian_writable_database_add_document (
+    XapianWritableDatabase *self, XapianDocument *document, unsigned int *doc_id, GError **error);
 gboolean xapian_writable_database_delete_document (
-  XapianWritableDatabase *self, unsigned int doc_id, GError **error);
+    XapianWritableDatabase *self, unsigned int doc_id, GError **error);
 gboolean xapian_writable_database_replace_document (
-  XapianWritableDatabase *self, unsigned int doc_id, XapianDocument *document,
-  GError **error);
+    XapianWritableDatabase *self, unsigned int doc_id, XapianDocument *document, GError **error);
 gboolean xapian_writable_database_begin_transaction (
-  XapianWritableDatabase *self, gboolean flushed, GError **error);
-gboolean xapian_writable_database_commit_transaction (
-  XapianWritableDatabase *self, GError **error);
-gboolean xapian_writable_database_cancel_transaction (
-  XapianWritableDatabase *self, GError **error);
-void xapian_writable_database_add_spelling (XapianWritableDatabase *self,
-                                            const char *word);
-void xapian_writable_database_add_spelling_full (XapianWritableDatabase *self,
-                                                 const char *word,
-                                                 unsigned int freq_inc);
-void xapian_writable_database_remove_spelling (XapianWritableDatabase *self,
-                                               const char *word);
+    XapianWritableDatabase *self, gboolean flushed, GError **error);
+gboolean xapian_writable_database_commit_transaction (XapianWritableDatabase *self, GError **error);
+gboolean xapian_writable_database_cancel_transaction (XapianWritableDatabase *self, GError **error);
+void xapian_writable_database_add_spelling (XapianWritableDatabase *self, const char *word);
+void xapian_writable_database_add_spelling_full (
+    XapianWritableDatabase *self, const char *word, unsigned int freq_inc);
+void xapian_writable_database_remove_spelling (XapianWritableDatabase *self, const char *word);
 void xapian_writable_database_remove_spelling_full (
-  XapianWritableDatabase *self, const char *word, unsigned int freq_dec);
+    XapianWritableDatabase *self, const char *word, unsigned int freq_dec);
 
 G_END_DECLS
 

@@ -9,11 +9,9 @@ G_BEGIN_DECLS
 /* A document: its data, its value slots and its terms.  Not locked: use a
    document from one thread at a time.  */
 #define XAPIAN_TYPE_DOCUMENT (xapian_document_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianDocument, xapian_document, XAPIAN, DOCUMENT,
-                          GObject)
+G_DECLARE_DERIVABLE_TYPE (XapianDocument, xapian_document, XAPIAN, DOCUMENT, GObject)
 
-struct _XapianDocumentClass
-{
+struct _XapianDocumentClass {
   GObjectClass parent_class;
 };
 
@@ -23,10 +21,8 @@ XapianDocument *xapian_document_new (void);
 /* Texts that come out are new copies (g_free); an empty slot or payload
    gives "".  Counts and ids are 0 for a NULL or non-document argument.  */
 char *xapian_document_get_value (XapianDocument *document, unsigned int slot);
-void xapian_document_add_value (XapianDocument *document, unsigned int slot,
-                                const char *value);
-void xapian_document_remove_value (XapianDocument *document,
-                                   unsigned int slot);
+void xapian_document_add_value (XapianDocument *document, unsigned int slot, const char *value);
+void xapian_document_remove_value (XapianDocument *document, unsigned int slot);
 void xapian_document_clear_values (XapianDocument *document);
 char *xapian_document_get_data (XapianDocument *document);
 void xapian_document_set_data (XapianDocument *document, const char *data);
@@ -38,20 +34,15 @@ char *xapian_document_get_description (XapianDocument *document);
 /* Adds term TNAME (at position TERM_POS, for add_posting), raising its
    within-document frequency by WDF_INC (1 for add_term).  An engine failure
    is logged as a critical and changes nothing.  */
-void xapian_document_add_posting (XapianDocument *document, const char *tname,
-                                  unsigned int term_pos,
-                                  unsigned int wdf_inc);
-void xapian_document_add_term_full (XapianDocument *document,
-                                    const char *tname, unsigned int wdf_inc);
+void xapian_document_add_posting (
+    XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_inc);
+void xapian_document_add_term_full (XapianDocument *document, const char *tname, unsigned int wdf_inc);
 void xapian_document_add_term (XapianDocument *document, const char *tname);
 /* A term that only filters: its frequency is not raised.  */
-void xapian_document_add_boolean_term (XapianDocument *document,
-                                       const char *tname);
-void xapian_document_remove_posting (XapianDocument *document,
-                                     const char *tname, unsigned int term_pos,
-                                     unsigned int wdf_dec);
-void xapian_document_remove_term (XapianDocument *document,
-                                  const char *tname);
+void xapian_document_add_boolean_term (XapianDocument *document, const char *tname);
+void xapian_document_remove_posting (
+    XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_dec);
+void xapian_document_remove_term (XapianDocument *document, const char *tname);
 void xapian_document_clear_terms (XapianDocument *document);
 unsigned int xapian_document_get_termlist_count (XapianDocument *document);
 

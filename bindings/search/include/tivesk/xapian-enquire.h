@@ -14,23 +14,18 @@ G_BEGIN_DECLS
    blocks the calling thread while the engine reads the database; the
    objects take no locks, so use them from one thread at a time.  */
 #define XAPIAN_TYPE_ENQUIRE (xapian_enquire_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianEnquire, xapian_enquire, XAPIAN, ENQUIRE,
-                          GObject)
-struct _XapianEnquireClass
-{
+G_DECLARE_DERIVABLE_TYPE (XapianEnquire, xapian_enquire, XAPIAN, ENQUIRE, GObject)
+struct _XapianEnquireClass {
   GObjectClass parent_class;
 };
 #define XAPIAN_TYPE_MSET (xapian_mset_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianMSet, xapian_mset, XAPIAN, MSET, GObject)
-struct _XapianMSetClass
-{
+struct _XapianMSetClass {
   GObjectClass parent_class;
 };
 #define XAPIAN_TYPE_MSET_ITERATOR (xapian_mset_iterator_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianMSetIterator, xapian_mset_iterator, XAPIAN,
-                          MSET_ITERATOR, GObject)
-struct _XapianMSetIteratorClass
-{
+G_DECLARE_DERIVABLE_TYPE (XapianMSetIterator, xapian_mset_iterator, XAPIAN, MSET_ITERATOR, GObject)
+struct _XapianMSetIteratorClass {
   GObjectClass parent_class;
 };
 
@@ -38,26 +33,19 @@ struct _XapianMSetIteratorClass
    engine's error.  Setters change the next search: set_query references
    QUERY (QLEN: the query's length for weighting, 0 for its own).  */
 XapianEnquire *xapian_enquire_new (XapianDatabase *db, GError **error);
-void xapian_enquire_set_collapse_key (XapianEnquire *enquire,
-                                      unsigned int collapse_key);
-void xapian_enquire_set_collapse_key_full (XapianEnquire *enquire,
-                                           unsigned int collapse_key,
-                                           unsigned int collapse_max);
+void xapian_enquire_set_collapse_key (XapianEnquire *enquire, unsigned int collapse_key);
+void xapian_enquire_set_collapse_key_full (
+    XapianEnquire *enquire, unsigned int collapse_key, unsigned int collapse_max);
 void xapian_enquire_set_cutoff (XapianEnquire *enquire, gfloat percent_cutoff);
-void xapian_enquire_set_cutoff_full (XapianEnquire *enquire,
-                                     gfloat percent_cutoff,
-                                     unsigned int weight_cutoff);
-void xapian_enquire_set_sort_by_value (XapianEnquire *enquire,
-                                       unsigned int sort_key,
-                                       gboolean reverse);
-void xapian_enquire_set_query (XapianEnquire *enquire, XapianQuery *query,
-                               unsigned int qlen);
+void xapian_enquire_set_cutoff_full (
+    XapianEnquire *enquire, gfloat percent_cutoff, unsigned int weight_cutoff);
+void xapian_enquire_set_sort_by_value (XapianEnquire *enquire, unsigned int sort_key, gboolean reverse);
+void xapian_enquire_set_query (XapianEnquire *enquire, XapianQuery *query, unsigned int qlen);
 /* Borrowed; NULL when no query was set.  */
 XapianQuery *xapian_enquire_get_query (XapianEnquire *enquire);
 /* The items FIRST .. FIRST + MAX_ITEMS - 1 of the ranking.  */
-XapianMSet *xapian_enquire_get_mset (XapianEnquire *enquire,
-                                     unsigned int first,
-                                     unsigned int max_items, GError **error);
+XapianMSet *xapian_enquire_get_mset (
+    XapianEnquire *enquire, unsigned int first, unsigned int max_items, GError **error);
 
 /* A match set (from get_mset: a new object the caller owns, NULL with
    the engine's error) holds its own copy of the results.  Its getters
@@ -95,10 +83,8 @@ int xapian_mset_iterator_get_percent (XapianMSetIterator *iter);
 unsigned int xapian_mset_iterator_get_collapse_count (XapianMSetIterator *iter);
 char *xapian_mset_iterator_get_description (XapianMSetIterator *iter);
 /* Borrowed: valid until the iterator moves or is finalized.  */
-XapianDocument *xapian_mset_iterator_get_document (XapianMSetIterator *iter,
-                                                   GError **error);
-unsigned int xapian_mset_iterator_get_doc_id (XapianMSetIterator *iter,
-                                              GError **error);
+XapianDocument *xapian_mset_iterator_get_document (XapianMSetIterator *iter, GError **error);
+unsigned int xapian_mset_iterator_get_doc_id (XapianMSetIterator *iter, GError **error);
 /* Borrowed.  */
 XapianMSet *xapian_mset_iterator_get_mset (XapianMSetIterator *iter);
 

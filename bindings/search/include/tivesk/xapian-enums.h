@@ -7,8 +7,7 @@
 G_BEGIN_DECLS
 
 /* Codes of the "xapian-error-quark" domain: one per engine error class.  */
-typedef enum
-{
+typedef enum {
   XAPIAN_ERROR_ASSERTION,
   XAPIAN_ERROR_INVALID_ARGUMENT,
   XAPIAN_ERROR_INVALID_OPERATION,
@@ -34,8 +33,7 @@ typedef enum
 #define XAPIAN_ERROR (xapian_error_quark ())
 
 /* How a writable database is opened.  */
-typedef enum
-{
+typedef enum {
   XAPIAN_DATABASE_ACTION_CREATE_OR_OPEN = 1,
   XAPIAN_DATABASE_ACTION_CREATE = 2,
   XAPIAN_DATABASE_ACTION_CREATE_OR_OVERWRITE = 3,
@@ -43,8 +41,7 @@ typedef enum
 } XapianDatabaseAction;
 
 /* Query operators, numbered as the engine numbers them.  */
-typedef enum
-{
+typedef enum {
   XAPIAN_QUERY_OP_AND,
   XAPIAN_QUERY_OP_OR,
   XAPIAN_QUERY_OP_AND_NOT,
@@ -65,8 +62,7 @@ typedef enum
 /* Which words a term generator or query parser stems: none, those not
    starting with a capital (stemmed terms get a "Z" prefix), all of them
    without the prefix, or all of them with it.  */
-typedef enum
-{
+typedef enum {
   XAPIAN_STEM_STRATEGY_STEM_NONE,
   XAPIAN_STEM_STRATEGY_STEM_SOME,
   XAPIAN_STEM_STRATEGY_STEM_ALL,
@@ -74,14 +70,11 @@ typedef enum
 } XapianStemStrategy;
 
 typedef enum /*< flags >*/
-{
-  XAPIAN_TERM_GENERATOR_FEATURE_NONE = 0,
-  XAPIAN_TERM_GENERATOR_FEATURE_SPELLING = 1
-} XapianTermGeneratorFeature;
+{ XAPIAN_TERM_GENERATOR_FEATURE_NONE = 0,
+  XAPIAN_TERM_GENERATOR_FEATURE_SPELLING = 1 } XapianTermGeneratorFeature;
 
 typedef enum /*< flags >*/
-{
-  XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN = 1,
+{ XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN = 1,
   XAPIAN_QUERY_PARSER_FEATURE_PHRASE = 2,
   XAPIAN_QUERY_PARSER_FEATURE_LOVEHATE = 4,
   XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN_ANY_CASE = 8,
@@ -92,15 +85,13 @@ typedef enum /*< flags >*/
   XAPIAN_QUERY_PARSER_FEATURE_SYNONYM = 256,
   XAPIAN_QUERY_PARSER_FEATURE_AUTO_SYNONYMS = 512,
   XAPIAN_QUERY_PARSER_FEATURE_AUTO_MULTIWORD_SYNONYMS = 1536,
-  XAPIAN_QUERY_PARSER_FEATURE_DEFAULT = 7
-} XapianQueryParserFeature;
+  XAPIAN_QUERY_PARSER_FEATURE_DEFAULT = 7 } XapianQueryParserFeature;
 
 #define XAPIAN_TYPE_ERROR (xapian_error_get_type ())
 #define XAPIAN_TYPE_DATABASE_ACTION (xapian_database_action_get_type ())
 #define XAPIAN_TYPE_QUERY_OP (xapian_query_op_get_type ())
 #define XAPIAN_TYPE_STEM_STRATEGY (xapian_stem_strategy_get_type ())
-#define XAPIAN_TYPE_TERM_GENERATOR_FEATURE                                    \
-  (xapian_term_generator_feature_get_type ())
+#define XAPIAN_TYPE_TERM_GENERATOR_FEATURE (xapian_term_generator_feature_get_type ())
 #define XAPIAN_TYPE_QUERY_PARSER_FEATURE (xapian_query_parser_feature_get_type ())
 
 /* The error domain of every engine error.  */

@@ -11,41 +11,30 @@ G_BEGIN_DECLS
    source also weights each by that value.  Use a source from one thread at
    a time.  */
 #define XAPIAN_TYPE_POSTING_SOURCE (xapian_posting_source_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianPostingSource, xapian_posting_source, XAPIAN,
-                          POSTING_SOURCE, GObject)
-struct _XapianPostingSourceClass
-{
+G_DECLARE_DERIVABLE_TYPE (XapianPostingSource, xapian_posting_source, XAPIAN, POSTING_SOURCE, GObject)
+struct _XapianPostingSourceClass {
   GObjectClass parent_class;
 };
-#define XAPIAN_TYPE_VALUE_POSTING_SOURCE                                      \
-  (xapian_value_posting_source_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianValuePostingSource,
-                          xapian_value_posting_source, XAPIAN,
-                          VALUE_POSTING_SOURCE, XapianPostingSource)
-struct _XapianValuePostingSourceClass
-{
+#define XAPIAN_TYPE_VALUE_POSTING_SOURCE (xapian_value_posting_source_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    XapianValuePostingSource, xapian_value_posting_source, XAPIAN, VALUE_POSTING_SOURCE, XapianPostingSource)
+struct _XapianValuePostingSourceClass {
   XapianPostingSourceClass parent_class;
 };
-#define XAPIAN_TYPE_VALUE_WEIGHT_POSTING_SOURCE                               \
-  (xapian_value_weight_posting_source_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianValueWeightPostingSource,
-                          xapian_value_weight_posting_source, XAPIAN,
-                          VALUE_WEIGHT_POSTING_SOURCE,
-                          XapianValuePostingSource)
-struct _XapianValueWeightPostingSourceClass
-{
+#define XAPIAN_TYPE_VALUE_WEIGHT_POSTING_SOURCE (xapian_value_weight_posting_source_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianValueWeightPostingSource, xapian_value_weight_posting_source, XAPIAN,
+    VALUE_WEIGHT_POSTING_SOURCE, XapianValuePostingSource)
+struct _XapianValueWeightPostingSourceClass {
   XapianValuePostingSourceClass parent_class;
 };
 
 /* Documents that have a value in SLOT.  */
-XapianValuePostingSource *xapian_value_posting_source_new (unsigned int slot,
-                                                           GError **error);
+XapianValuePostingSource *xapian_value_posting_source_new (unsigned int slot, GError **error);
 /* Constructors return a new source the caller owns, or NULL with the
    engine's error.  */
 guint xapian_value_posting_source_get_slot (XapianValuePostingSource *self);
 /* The same, weighted by the value.  */
-XapianValueWeightPostingSource *
-xapian_value_weight_posting_source_new (unsigned int slot, GError **error);
+XapianValueWeightPostingSource *xapian_value_weight_posting_source_new (unsigned int slot, GError **error);
 
 G_END_DECLS
 

@@ -14,29 +14,25 @@ G_BEGIN_DECLS
 #define XAPIAN_TYPE_STEM (xapian_stem_get_type ())
 G_DECLARE_DERIVABLE_TYPE (XapianStem, xapian_stem, XAPIAN, STEM, GObject)
 
-struct _XapianStemClass
-{
+struct _XapianStemClass {
   GObjectClass parent_class;
 };
 
 /* A stemmer that leaves words as they are.  */
 XapianStem *xapian_stem_new (void);
 /* NULL with XAPIAN_ERROR_INVALID_ARGUMENT for an unknown language.  */
-XapianStem *xapian_stem_new_for_language (const char *language,
-                                          GError **error);
+XapianStem *xapian_stem_new_for_language (const char *language, GError **error);
 /* A new string describing the stemmer.  */
 char *xapian_stem_get_description (XapianStem *stem);
 /* A new NULL-terminated array of language names (g_strfreev).  */
 char **xapian_stem_get_available_languages (void);
 
 #define XAPIAN_TYPE_STOPPER (xapian_stopper_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianStopper, xapian_stopper, XAPIAN, STOPPER,
-                          GObject)
+G_DECLARE_DERIVABLE_TYPE (XapianStopper, xapian_stopper, XAPIAN, STOPPER, GObject)
 
 /* Subclasses fill is_stop_term (and get_description, which returns a new
    text).  */
-struct _XapianStopperClass
-{
+struct _XapianStopperClass {
   GObjectClass parent_class;
 
   gboolean (*is_stop_term) (XapianStopper *stopper, const char *term);
@@ -47,33 +43,27 @@ struct _XapianStopperClass
 
 /* Whether TERM is a stop word; FALSE, with a critical, when the engine
    fails.  get_description returns a new text (g_free), NULL on failure.  */
-gboolean xapian_stopper_is_stop_term (XapianStopper *stopper,
-                                      const char *term);
+gboolean xapian_stopper_is_stop_term (XapianStopper *stopper, const char *term);
 char *xapian_stopper_get_description (XapianStopper *stopper);
 
 /* The stopper that holds an explicit word list.  */
 #define XAPIAN_TYPE_SIMPLE_STOPPER (xapian_simple_stopper_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianSimpleStopper, xapian_simple_stopper, XAPIAN,
-                          SIMPLE_STOPPER, XapianStopper)
+G_DECLARE_DERIVABLE_TYPE (XapianSimpleStopper, xapian_simple_stopper, XAPIAN, SIMPLE_STOPPER, XapianStopper)
 
-struct _XapianSimpleStopperClass
-{
+struct _XapianSimpleStopperClass {
   XapianStopperClass parent_class;
 };
 
 /* A stopper with a word list, empty at first; words compare exactly.  */
 XapianSimpleStopper *xapian_simple_stopper_new (void);
-void xapian_simple_stopper_add (XapianSimpleStopper *stopper,
-                                const gchar *word);
+void xapian_simple_stopper_add (XapianSimpleStopper *stopper, const gchar *word);
 
 /* Turns text into a document's terms, optionally stemmed and with spelling
    data for a database.  */
 #define XAPIAN_TYPE_TERM_GENERATOR (xapian_term_generator_get_type ())
-G_DECLARE_DERIVABLE_TYPE (XapianTermGenerator, xapian_term_generator, XAPIAN,
-                          TERM_GENERATOR, GObject)
+G_DECLARE_DERIVABLE_TYPE (XapianTermGenerator, xapian_term_generator, XAPIAN, TERM_GENERATOR, GObject)
 
-struct _XapianTermGeneratorClass
-{
+struct _XapianTermGeneratorClass {
   GObjectClass parent_class;
 };
 
@@ -82,24 +72,17 @@ struct _XapianTermGeneratorClass
    add the words of DATA (with PREFIX, each word's frequency raised by
    WDF_INC; 1 and no prefix for the short form) to the document.  */
 XapianTermGenerator *xapian_term_generator_new (void);
-void xapian_term_generator_set_stemmer (XapianTermGenerator *generator,
-                                        XapianStem *stemmer);
+void xapian_term_generator_set_stemmer (XapianTermGenerator *generator, XapianStem *stemmer);
 void xapian_term_generator_set_stemming_strategy (
-  XapianTermGenerator *generator, XapianStemStrategy strategy);
+    XapianTermGenerator *generator, XapianStemStrategy strategy);
 /* The database that receives spelling data.  */
-void xapian_term_generator_set_database (XapianTermGenerator *generator,
-                                         XapianWritableDatabase *database);
+void xapian_term_generator_set_database (XapianTermGenerator *generator, XapianWritableDatabase *database);
 /* The document that indexed terms go to.  */
-void xapian_term_generator_set_document (XapianTermGenerator *generator,
-                                         XapianDocument *document);
-void xapian_term_generator_set_flags (XapianTermGenerator *generator,
-                                      XapianTermGeneratorFeature flags);
-void xapian_term_generator_index_text_full (XapianTermGenerator *generator,
-                                            const char *data,
-                                            unsigned int wdf_inc,
-                                            const char *prefix);
-void xapian_term_generator_index_text (XapianTermGenerator *generator,
-                                       const char *data);
+void xapian_term_generator_set_document (XapianTermGenerator *generator, XapianDocument *document);
+void xapian_term_generator_set_flags (XapianTermGenerator *generator, XapianTermGeneratorFeature flags);
+void xapian_term_generator_index_text_full (
+    XapianTermGenerator *generator, const char *data, unsigned int wdf_inc, const char *prefix);
+void xapian_term_generator_index_text (XapianTermGenerator *generator, const char *data);
 
 G_END_DECLS
 

@@ -10,10 +10,9 @@ G_BEGIN_DECLS
    trackers, comment and creator.  Hashing reads every file and blocks the
    calling thread meanwhile; not locked, so use a creator from one thread.  */
 #define LIB_TORRENT_TYPE_CREATE_TORRENT (lib_torrent_create_torrent_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentCreateTorrent, lib_torrent_create_torrent,
-                          LIB_TORRENT, CREATE_TORRENT, GObject)
-struct _LibTorrentCreateTorrentClass
-{
+G_DECLARE_DERIVABLE_TYPE (
+    LibTorrentCreateTorrent, lib_torrent_create_torrent, LIB_TORRENT, CREATE_TORRENT, GObject)
+struct _LibTorrentCreateTorrentClass {
   GObjectClass parent_class;
 };
 
@@ -21,37 +20,27 @@ struct _LibTorrentCreateTorrentClass
 /* Constructors return a new creator the caller owns, or NULL with a
    critical message.  new_from_info makes one for a copy of INFO's
    metainfo (NULL when INFO holds none).  */
-LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_file_storage (
-  LibTorrentFileStorage *fs);
-LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_info (
-  LibTorrentTorrentInfo *info);
+LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_file_storage (LibTorrentFileStorage *fs);
+LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_info (LibTorrentTorrentInfo *info);
 /* Comment, creator and private flag of the metainfo: getters return new
    strings (NULL when unset), setters copy.  */
 gchar *lib_torrent_create_torrent_get_comment (LibTorrentCreateTorrent *self);
-void lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self,
-                                             const gchar *value);
+void lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self, const gchar *value);
 gchar *lib_torrent_create_torrent_get_creator (LibTorrentCreateTorrent *self);
-void lib_torrent_create_torrent_set_creator (LibTorrentCreateTorrent *self,
-                                             const gchar *value);
+void lib_torrent_create_torrent_set_creator (LibTorrentCreateTorrent *self, const gchar *value);
 gboolean lib_torrent_create_torrent_get_private (LibTorrentCreateTorrent *self);
-void lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self,
-                                             gboolean value);
+void lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self, gboolean value);
 /* Adds URL in tier 0.  */
-void lib_torrent_create_torrent_add_tracker (LibTorrentCreateTorrent *self,
-                                             const gchar *url);
+void lib_torrent_create_torrent_add_tracker (LibTorrentCreateTorrent *self, const gchar *url);
 /* A new object holding a copy of the creator's file list.  */
-LibTorrentFileStorage *lib_torrent_create_torrent_get_file_storage (
-  LibTorrentCreateTorrent *self);
+LibTorrentFileStorage *lib_torrent_create_torrent_get_file_storage (LibTorrentCreateTorrent *self);
 /* Hashes the files, found below PATH; a missing file is not reported.  */
-void lib_torrent_create_torrent_set_piece_hashes (LibTorrentCreateTorrent *self,
-                                                  const gchar *path);
+void lib_torrent_create_torrent_set_piece_hashes (LibTorrentCreateTorrent *self, const gchar *path);
 /* Writes the bencoded metainfo to SAVE_PATH (a critical message when it
    cannot be written).  */
-void lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self,
-                                      const gchar *save_path);
+void lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self, const gchar *save_path);
 /* The bencoded metainfo, *LENGTH bytes, not NUL-terminated (g_free).  */
-gchar *lib_torrent_create_torrent_save_to_buffer (LibTorrentCreateTorrent *self,
-                                                  gint *length);
+gchar *lib_torrent_create_torrent_save_to_buffer (LibTorrentCreateTorrent *self, gint *length);
 
 G_END_DECLS
 

@@ -8,30 +8,24 @@ G_BEGIN_DECLS
 
 /* One file of a torrent, as a copy independent of the list it came from.  */
 #define LIB_TORRENT_TYPE_FILE_ENTRY (lib_torrent_file_entry_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentFileEntry, lib_torrent_file_entry,
-                          LIB_TORRENT, FILE_ENTRY, GObject)
-struct _LibTorrentFileEntryClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentFileEntry, lib_torrent_file_entry, LIB_TORRENT, FILE_ENTRY, GObject)
+struct _LibTorrentFileEntryClass {
   GObjectClass parent_class;
 };
 
 /* A list of files with a name and a piece size, built up by the caller or
    copied from metainfo; not locked, so change it from one thread.  */
 #define LIB_TORRENT_TYPE_FILE_STORAGE (lib_torrent_file_storage_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentFileStorage, lib_torrent_file_storage,
-                          LIB_TORRENT, FILE_STORAGE, GObject)
-struct _LibTorrentFileStorageClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentFileStorage, lib_torrent_file_storage, LIB_TORRENT, FILE_STORAGE, GObject)
+struct _LibTorrentFileStorageClass {
   GObjectClass parent_class;
 };
 
 /* A torrent's metainfo, read-only once made (so it may be read from any
    thread).  */
 #define LIB_TORRENT_TYPE_TORRENT_INFO (lib_torrent_torrent_info_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrentInfo, lib_torrent_torrent_info,
-                          LIB_TORRENT, TORRENT_INFO, GObject)
-struct _LibTorrentTorrentInfoClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrentInfo, lib_torrent_torrent_info, LIB_TORRENT, TORRENT_INFO, GObject)
+struct _LibTorrentTorrentInfoClass {
   GObjectClass parent_class;
 };
 
@@ -40,21 +34,16 @@ struct _LibTorrentTorrentInfoClass
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new (const gchar *str);
 /* The construct variants do the same for a subclass OBJECT_TYPE.  All
    return a new object the caller owns.  */
-LibTorrentTorrentInfo *lib_torrent_torrent_info_construct (GType object_type,
-                                                           const gchar *str);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_construct (GType object_type, const gchar *str);
 /* SIZE bytes of bencoded metainfo; NULL when they are not metainfo.  */
-LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_buffer (
-  const gchar *buffer, gint size);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_buffer (const gchar *buffer, gint size);
 LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_buffer (
-  GType object_type, const gchar *buffer, gint size);
+    GType object_type, const gchar *buffer, gint size);
 /* A placeholder that knows only its info-hash (40 hexadecimal digits).  */
-LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_hash (
-  const gchar *hash);
-LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_hash (
-  GType object_type, const gchar *hash);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_hash (const gchar *hash);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_hash (GType object_type, const gchar *hash);
 /* A copy of the metainfo's file list.  */
-LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (
-  LibTorrentTorrentInfo *self);
+LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (LibTorrentTorrentInfo *self);
 
 /* File lists.  new returns an empty list the caller owns.  add_file_entry
    adds a copy of ENTRY.  get_size is the number of files and
@@ -63,26 +52,19 @@ LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (
    contents of two lists.  */
 LibTorrentFileStorage *lib_torrent_file_storage_new (void);
 /* Adds the file at PATH with its current length; errors are G_FILE_ERROR.  */
-void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self,
-                                        const gchar *path, GError **error);
+void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self, const gchar *path, GError **error);
 /* Adds every file below DIRECTORY that FILTER accepts.  */
-void lib_torrent_file_storage_add_files (LibTorrentFileStorage *self,
-                                         const gchar *directory,
-                                         gboolean (*filter) (const gchar *path),
-                                         GError **error);
-void lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self,
-                                              LibTorrentFileEntry *entry);
+void lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *directory,
+    gboolean (*filter) (const gchar *path), GError **error);
+void lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self, LibTorrentFileEntry *entry);
 /* A copy of entry INDEX (0 .. size - 1); NULL outside that range.  */
-LibTorrentFileEntry *lib_torrent_file_storage_get (LibTorrentFileStorage *self,
-                                                   gint index);
+LibTorrentFileEntry *lib_torrent_file_storage_get (LibTorrentFileStorage *self, gint index);
 gint lib_torrent_file_storage_get_size (LibTorrentFileStorage *self);
 gulong lib_torrent_file_storage_get_total_size (LibTorrentFileStorage *self);
 gboolean lib_torrent_file_storage_is_valid (LibTorrentFileStorage *self);
 gchar *lib_torrent_file_storage_get_name (LibTorrentFileStorage *self);
-void lib_torrent_file_storage_set_name (LibTorrentFileStorage *self,
-                                        const gchar *name);
-void lib_torrent_file_storage_swap (LibTorrentFileStorage *self,
-                                    LibTorrentFileStorage *other);
+void lib_torrent_file_storage_set_name (LibTorrentFileStorage *self, const gchar *name);
+void lib_torrent_file_storage_swap (LibTorrentFileStorage *self, LibTorrentFileStorage *other);
 
 /* A new string: the entry's path inside the torrent.  */
 gchar *lib_torrent_file_entry_get_path (LibTorrentFileEntry *self);

@@ -15,10 +15,8 @@ GQuark lib_torrent_session_error_quark (void);
    the calls below hand requests to it.  Calls that wait for its answer
    (saving a torrent) block the calling thread, for 10 seconds at most.  */
 #define LIB_TORRENT_TYPE_SESSION (lib_torrent_session_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentSession, lib_torrent_session, LIB_TORRENT,
-                          SESSION, GObject)
-struct _LibTorrentSessionClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentSession, lib_torrent_session, LIB_TORRENT, SESSION, GObject)
+struct _LibTorrentSessionClass {
   GObjectClass parent_class;
 };
 
@@ -38,41 +36,30 @@ gboolean lib_torrent_session_get_paused (LibTorrentSession *self);
 void lib_torrent_session_set_paused (LibTorrentSession *self, gboolean paused);
 /* Bytes per second; 0 is unlimited.  */
 gint lib_torrent_session_get_download_rate_limit (LibTorrentSession *self);
-void lib_torrent_session_set_download_rate_limit (LibTorrentSession *self,
-                                                  gint limit);
+void lib_torrent_session_set_download_rate_limit (LibTorrentSession *self, gint limit);
 gint lib_torrent_session_get_upload_rate_limit (LibTorrentSession *self);
-void lib_torrent_session_set_upload_rate_limit (LibTorrentSession *self,
-                                                gint limit);
+void lib_torrent_session_set_upload_rate_limit (LibTorrentSession *self, gint limit);
 /* Always an object: its handle is invalid when no torrent has HASH.  */
-LibTorrentTorrent *lib_torrent_session_find_torrent (LibTorrentSession *self,
-                                                     const gchar *hash);
+LibTorrentTorrent *lib_torrent_session_find_torrent (LibTorrentSession *self, const gchar *hash);
 /* OPTIONS 0 keeps the files, 1 deletes them.  */
-void lib_torrent_session_remove_torrent (LibTorrentSession *self,
-                                         LibTorrentTorrent *torrent,
-                                         gint options);
+void lib_torrent_session_remove_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, gint options);
 /* A new list of new torrent objects, one per torrent of the session (NULL
    when there are none).  */
 GList *lib_torrent_session_get_torrents (LibTorrentSession *self);
 
 /* Adding returns a new torrent object the caller owns, or NULL (with a
    critical message) when the engine refuses the metainfo or the torrent.  */
-LibTorrentTorrent *lib_torrent_session_add_file (LibTorrentSession *self,
-                                                 const gchar *path,
-                                                 const gchar *target_path,
-                                                 gboolean seed);
+LibTorrentTorrent *lib_torrent_session_add_file (
+    LibTorrentSession *self, const gchar *path, const gchar *target_path, gboolean seed);
 LibTorrentTorrent *lib_torrent_session_add_torrent_info (
-  LibTorrentSession *self, LibTorrentTorrentInfo *info,
-  const gchar *target_path, gboolean seed);
-LibTorrentTorrent *lib_torrent_session_add_magnet_uri (LibTorrentSession *self,
-                                                       const gchar *uri,
-                                                       const gchar *target_path);
+    LibTorrentSession *self, LibTorrentTorrentInfo *info, const gchar *target_path, gboolean seed);
+LibTorrentTorrent *lib_torrent_session_add_magnet_uri (
+    LibTorrentSession *self, const gchar *uri, const gchar *target_path);
 /* Pauses TORRENT and writes its fast-resume file beside its data; waits up
    to 10 seconds for the engine, then sets *ERROR (LIB_TORRENT_SESSION_ERROR,
    code 1).  A torrent without metadata is left alone, and a refusal by the
    engine writes nothing, both without an error.  */
-void lib_torrent_session_save_torrent (LibTorrentSession *self,
-                                       LibTorrentTorrent *torrent,
-                                       GError **error);
+void lib_torrent_session_save_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, GError **error);
 /* Pauses the session and writes every torrent's fast-resume file, giving
    up silently when the engine stays quiet for 10 seconds.  */
 void lib_torrent_session_save_torrents (LibTorrentSession *self);

@@ -9,8 +9,7 @@ G_BEGIN_DECLS
 
 /* What a torrent is doing, from waiting for its files to be checked to
    seeding.  */
-typedef enum
-{
+typedef enum {
   LIB_TORRENT_STATE_QUEUED_FOR_CHECKING,
   LIB_TORRENT_STATE_CHECKING_FILES,
   LIB_TORRENT_STATE_DOWNLOADING_METADATA,
@@ -22,8 +21,7 @@ typedef enum
 } LibTorrentState;
 
 typedef enum /*< flags >*/
-{
-  LIB_TORRENT_PEER_FLAGS_INTERESTING = 1 << 0,
+{ LIB_TORRENT_PEER_FLAGS_INTERESTING = 1 << 0,
   LIB_TORRENT_PEER_FLAGS_CHOKED = 1 << 1,
   LIB_TORRENT_PEER_FLAGS_REMOTE_INTERESTED = 1 << 2,
   LIB_TORRENT_PEER_FLAGS_REMOTE_CHOKED = 1 << 3,
@@ -44,8 +42,7 @@ typedef enum /*< flags >*/
   LIB_TORRENT_PEER_FLAGS_SSL_SOCKET = 1 << 18,
   LIB_TORRENT_PEER_FLAGS_THIS_FLAG_IS_NEVER_USED = 1 << 19,
   LIB_TORRENT_PEER_FLAGS_RC4_ENCRYPTED = 1 << 20,
-  LIB_TORRENT_PEER_FLAGS_PLAINTEXT_ENCRYPTED = 1 << 21
-} LibTorrentPeerFlags;
+  LIB_TORRENT_PEER_FLAGS_PLAINTEXT_ENCRYPTED = 1 << 21 } LibTorrentPeerFlags;
 
 /* The enum and flags types above, for properties and language bindings.  */
 #define LIB_TORRENT_TYPE_STATE (lib_torrent_state_get_type ())
@@ -57,56 +54,44 @@ GType lib_torrent_peer_flags_get_type (void);
    lib_torrent_torrent_get_status made it; it never changes afterwards, so
    it may be read from any thread.  */
 #define LIB_TORRENT_TYPE_TORRENT_STATUS (lib_torrent_torrent_status_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrentStatus, lib_torrent_torrent_status,
-                          LIB_TORRENT, TORRENT_STATUS, GObject)
-struct _LibTorrentTorrentStatusClass
-{
+G_DECLARE_DERIVABLE_TYPE (
+    LibTorrentTorrentStatus, lib_torrent_torrent_status, LIB_TORRENT, TORRENT_STATUS, GObject)
+struct _LibTorrentTorrentStatusClass {
   GObjectClass parent_class;
 };
 
 /* One tracker of a torrent: its announce URL.  */
 #define LIB_TORRENT_TYPE_TRACKER (lib_torrent_tracker_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentTracker, lib_torrent_tracker, LIB_TORRENT,
-                          TRACKER, GObject)
-struct _LibTorrentTrackerClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentTracker, lib_torrent_tracker, LIB_TORRENT, TRACKER, GObject)
+struct _LibTorrentTrackerClass {
   GObjectClass parent_class;
 };
 
 /* A snapshot of one connected peer: its address, flags and id.  */
 #define LIB_TORRENT_TYPE_PEER_INFO (lib_torrent_peer_info_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerInfo, lib_torrent_peer_info,
-                          LIB_TORRENT, PEER_INFO, GObject)
-struct _LibTorrentPeerInfoClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerInfo, lib_torrent_peer_info, LIB_TORRENT, PEER_INFO, GObject)
+struct _LibTorrentPeerInfoClass {
   GObjectClass parent_class;
 };
 
 /* A peer's 20-byte id, as the peer sent it.  */
 #define LIB_TORRENT_TYPE_PEER_ID (lib_torrent_peer_id_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerId, lib_torrent_peer_id, LIB_TORRENT,
-                          PEER_ID, GObject)
-struct _LibTorrentPeerIdClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerId, lib_torrent_peer_id, LIB_TORRENT, PEER_ID, GObject)
+struct _LibTorrentPeerIdClass {
   GObjectClass parent_class;
 };
 
 /* Strings returned are new (g_free); objects are new references.  */
 gchar *lib_torrent_torrent_status_get_name (LibTorrentTorrentStatus *self);
 gfloat lib_torrent_torrent_status_get_progress (LibTorrentTorrentStatus *self);
-LibTorrentState lib_torrent_torrent_status_get_state (
-  LibTorrentTorrentStatus *self);
+LibTorrentState lib_torrent_torrent_status_get_state (LibTorrentTorrentStatus *self);
 /* The tracker announced to last, without the password of a login.  */
-gchar *lib_torrent_torrent_status_get_current_tracker (
-  LibTorrentTorrentStatus *self);
+gchar *lib_torrent_torrent_status_get_current_tracker (LibTorrentTorrentStatus *self);
 /* Bytes over the torrent's whole life.  */
-gulong lib_torrent_torrent_status_get_total_downloaded (
-  LibTorrentTorrentStatus *self);
-gulong lib_torrent_torrent_status_get_total_uploaded (
-  LibTorrentTorrentStatus *self);
+gulong lib_torrent_torrent_status_get_total_downloaded (LibTorrentTorrentStatus *self);
+gulong lib_torrent_torrent_status_get_total_uploaded (LibTorrentTorrentStatus *self);
 /* Bytes per second.  */
-gint lib_torrent_torrent_status_get_download_rate (
-  LibTorrentTorrentStatus *self);
+gint lib_torrent_torrent_status_get_download_rate (LibTorrentTorrentStatus *self);
 gint lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self);
 
 /* A tracker entry for URL (copied), the caller's to unref; to_string
@@ -122,8 +107,7 @@ LibTorrentPeerId *lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self);
 
 /* ID points at 20 bytes, or is NULL for an all-zero id.  */
 LibTorrentPeerId *lib_torrent_peer_id_new (const guint8 *id);
-LibTorrentPeerId *lib_torrent_peer_id_construct (GType object_type,
-                                                 const guint8 *id);
+LibTorrentPeerId *lib_torrent_peer_id_construct (GType object_type, const guint8 *id);
 /* The two-character client code of the id's fingerprint ("" when the id
    carries none).  */
 gchar *lib_torrent_peer_id_get_name (LibTorrentPeerId *self);

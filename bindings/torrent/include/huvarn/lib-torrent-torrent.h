@@ -15,38 +15,30 @@ G_BEGIN_DECLS
    runs on its own threads; getters return snapshots of the moment they are
    called.  */
 #define LIB_TORRENT_TYPE_TORRENT (lib_torrent_torrent_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrent, lib_torrent_torrent, LIB_TORRENT,
-                          TORRENT, GObject)
-struct _LibTorrentTorrentClass
-{
+G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrent, lib_torrent_torrent, LIB_TORRENT, TORRENT, GObject)
+struct _LibTorrentTorrentClass {
   GObjectClass parent_class;
 };
 
 /* A new string: the folder the data is saved in.  */
 gchar *lib_torrent_torrent_get_save_path (LibTorrentTorrent *self);
 /* Moves the data in the background.  */
-void lib_torrent_torrent_set_save_path (LibTorrentTorrent *self,
-                                        const gchar *save_path);
+void lib_torrent_torrent_set_save_path (LibTorrentTorrent *self, const gchar *save_path);
 /* Adds a copy of TRACKER's URL.  */
-void lib_torrent_torrent_add_tracker (LibTorrentTorrent *self,
-                                      LibTorrentTracker *tracker);
+void lib_torrent_torrent_add_tracker (LibTorrentTorrent *self, LibTorrentTracker *tracker);
 /* A new list of new trackers (NULL when there are none).  */
 GList *lib_torrent_torrent_get_trackers (LibTorrentTorrent *self);
 /* Replaces every tracker by those of TRACKERS, in list order.  */
-void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self,
-                                       GList *trackers);
+void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self, GList *trackers);
 /* Puts USERNAME and PASSWORD into the URL of each HTTP(S) tracker, which
    then carries them in every announce.  The trackers that get_trackers
    returns show the user name only, and give the login back to the engine
    when passed to set_trackers.  Fast-resume files keep the user name but
    not the password: set the login again after adding the torrent anew.  */
-void lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
-                                            const gchar *username,
-                                            const gchar *password);
-void lib_torrent_torrent_add_url_seed (LibTorrentTorrent *self,
-                                       const gchar *url);
-void lib_torrent_torrent_remove_url_seed (LibTorrentTorrent *self,
-                                          const gchar *url);
+void lib_torrent_torrent_set_tracker_login (
+    LibTorrentTorrent *self, const gchar *username, const gchar *password);
+void lib_torrent_torrent_add_url_seed (LibTorrentTorrent *self, const gchar *url);
+void lib_torrent_torrent_remove_url_seed (LibTorrentTorrent *self, const gchar *url);
 /* A new list of new strings, in ascending order.  */
 GList *lib_torrent_torrent_get_seeds (LibTorrentTorrent *self);
 /* has_metadata: TRUE once the metainfo is known (a magnet link's after it
@@ -57,19 +49,16 @@ gboolean lib_torrent_torrent_get_pause (LibTorrentTorrent *self);
 void lib_torrent_torrent_set_pause (LibTorrentTorrent *self, gboolean pause);
 gboolean lib_torrent_torrent_is_valid (LibTorrentTorrent *self);
 gboolean lib_torrent_torrent_get_resolve_countries (LibTorrentTorrent *self);
-void lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self,
-                                                gboolean resolve);
+void lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self, gboolean resolve);
 /* 40 lower-case hexadecimal digits: the SHA-1 info-hash, or for a torrent
    of the second protocol version alone the first 20 bytes of its SHA-256
    one.  lib_torrent_session_find_torrent finds the torrent by either.  */
 gchar *lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self);
 /* TRUE when both name the same torrent, or neither names a live one.  */
-gboolean lib_torrent_torrent_equals (LibTorrentTorrent *self,
-                                     LibTorrentTorrent *other);
+gboolean lib_torrent_torrent_equals (LibTorrentTorrent *self, LibTorrentTorrent *other);
 /* get_status: a new snapshot of the torrent's status.  get_name: a new
    string.  get_peer_info: a new list of new peer objects.  */
-LibTorrentTorrentStatus *lib_torrent_torrent_get_status (
-  LibTorrentTorrent *self);
+LibTorrentTorrentStatus *lib_torrent_torrent_get_status (LibTorrentTorrent *self);
 gchar *lib_torrent_torrent_get_name (LibTorrentTorrent *self);
 /* A copy of the metainfo; NULL while the torrent has none.  */
 LibTorrentTorrentInfo *lib_torrent_torrent_get_info (LibTorrentTorrent *self);
