@@ -64,39 +64,72 @@ void SetWindowCursor(GdkWindow *window, GdkCursorType type) {
 // Keypad and function keys as component key codes.
 int KeyTranslate(guint keyIn) {
   switch (keyIn) {
-  case GDK_KEY_ISO_Left_Tab: return JARNEL_KEY_TAB;
-  case GDK_KEY_KP_Down: return JARNEL_KEY_DOWN;
-  case GDK_KEY_KP_Up: return JARNEL_KEY_UP;
-  case GDK_KEY_KP_Left: return JARNEL_KEY_LEFT;
-  case GDK_KEY_KP_Right: return JARNEL_KEY_RIGHT;
-  case GDK_KEY_KP_Home: return JARNEL_KEY_HOME;
-  case GDK_KEY_KP_End: return JARNEL_KEY_END;
-  case GDK_KEY_KP_Page_Up: return JARNEL_KEY_PRIOR;
-  case GDK_KEY_KP_Page_Down: return JARNEL_KEY_NEXT;
-  case GDK_KEY_KP_Delete: return JARNEL_KEY_DELETE;
-  case GDK_KEY_KP_Insert: return JARNEL_KEY_INSERT;
-  case GDK_KEY_KP_Enter: return JARNEL_KEY_RETURN;
-  case GDK_KEY_Down: return JARNEL_KEY_DOWN;
-  case GDK_KEY_Up: return JARNEL_KEY_UP;
-  case GDK_KEY_Left: return JARNEL_KEY_LEFT;
-  case GDK_KEY_Right: return JARNEL_KEY_RIGHT;
-  case GDK_KEY_Home: return JARNEL_KEY_HOME;
-  case GDK_KEY_End: return JARNEL_KEY_END;
-  case GDK_KEY_Page_Up: return JARNEL_KEY_PRIOR;
-  case GDK_KEY_Page_Down: return JARNEL_KEY_NEXT;
-  case GDK_KEY_Delete: return JARNEL_KEY_DELETE;
-  case GDK_KEY_Insert: return JARNEL_KEY_INSERT;
-  case GDK_KEY_Escape: return JARNEL_KEY_ESCAPE;
-  case GDK_KEY_BackSpace: return JARNEL_KEY_BACK;
-  case GDK_KEY_Tab: return JARNEL_KEY_TAB;
-  case GDK_KEY_Return: return JARNEL_KEY_RETURN;
-  case GDK_KEY_KP_Add: return JARNEL_KEY_ADD;
-  case GDK_KEY_KP_Subtract: return JARNEL_KEY_SUBTRACT;
-  case GDK_KEY_KP_Divide: return JARNEL_KEY_DIVIDE;
-  case GDK_KEY_Super_L: return JARNEL_KEY_WIN;
-  case GDK_KEY_Super_R: return JARNEL_KEY_RWIN;
-  case GDK_KEY_Menu: return JARNEL_KEY_MENU;
-  default: return static_cast<int>(keyIn);
+  case GDK_KEY_ISO_Left_Tab:
+    return JARNEL_KEY_TAB;
+  case GDK_KEY_KP_Down:
+    return JARNEL_KEY_DOWN;
+  case GDK_KEY_KP_Up:
+    return JARNEL_KEY_UP;
+  case GDK_KEY_KP_Left:
+    return JARNEL_KEY_LEFT;
+  case GDK_KEY_KP_Right:
+    return JARNEL_KEY_RIGHT;
+  case GDK_KEY_KP_Home:
+    return JARNEL_KEY_HOME;
+  case GDK_KEY_KP_End:
+    return JARNEL_KEY_END;
+  case GDK_KEY_KP_Page_Up:
+    return JARNEL_KEY_PRIOR;
+  case GDK_KEY_KP_Page_Down:
+    return JARNEL_KEY_NEXT;
+  case GDK_KEY_KP_Delete:
+    return JARNEL_KEY_DELETE;
+  case GDK_KEY_KP_Insert:
+    return JARNEL_KEY_INSERT;
+  case GDK_KEY_KP_Enter:
+    return JARNEL_KEY_RETURN;
+  case GDK_KEY_Down:
+    return JARNEL_KEY_DOWN;
+  case GDK_KEY_Up:
+    return JARNEL_KEY_UP;
+  case GDK_KEY_Left:
+    return JARNEL_KEY_LEFT;
+  case GDK_KEY_Right:
+    return JARNEL_KEY_RIGHT;
+  case GDK_KEY_Home:
+    return JARNEL_KEY_HOME;
+  case GDK_KEY_End:
+    return JARNEL_KEY_END;
+  case GDK_KEY_Page_Up:
+    return JARNEL_KEY_PRIOR;
+  case GDK_KEY_Page_Down:
+    return JARNEL_KEY_NEXT;
+  case GDK_KEY_Delete:
+    return JARNEL_KEY_DELETE;
+  case GDK_KEY_Insert:
+    return JARNEL_KEY_INSERT;
+  case GDK_KEY_Escape:
+    return JARNEL_KEY_ESCAPE;
+  case GDK_KEY_BackSpace:
+    return JARNEL_KEY_BACK;
+  case GDK_KEY_Tab:
+    return JARNEL_KEY_TAB;
+  case GDK_KEY_Return:
+    return JARNEL_KEY_RETURN;
+  case GDK_KEY_KP_Add:
+    return JARNEL_KEY_ADD;
+  case GDK_KEY_KP_Subtract:
+    return JARNEL_KEY_SUBTRACT;
+  case GDK_KEY_KP_Divide:
+    return JARNEL_KEY_DIVIDE;
+  case GDK_KEY_Super_L:
+    return JARNEL_KEY_WIN;
+  case GDK_KEY_Super_R:
+    return JARNEL_KEY_RWIN;
+  case GDK_KEY_Menu:
+    return JARNEL_KEY_MENU;
+  default:
+    return static_cast<int>(keyIn);
   }
 }
 
@@ -114,7 +147,7 @@ guint signalNotify = 0;
 GtkWidgetClass *parentWidgetClass = nullptr;
 GObjectClass *parentObjectClass = nullptr;
 
-}  // namespace
+} // namespace
 
 GdkAtom JarnelGTK::atomClipboard = nullptr;
 GdkAtom JarnelGTK::atomUTF8 = nullptr;
@@ -357,8 +390,7 @@ int JarnelGTK::TargetAsUTF8(char *text) {
     std::string s(static_cast<size_t>(targetLength), '\0');
     pdoc->GetCharRange(&s[0], targetStart, targetLength);
     int utfLength = 0;
-    std::unique_ptr<char[]> tmputf(
-        ConvertTextEncoding(&utfLength, s.c_str(), s.size(), "UTF-8", charSetBuffer, false));
+    std::unique_ptr<char[]> tmputf(ConvertTextEncoding(&utfLength, s.c_str(), s.size(), "UTF-8", charSetBuffer, false));
     if (text)
       memcpy(text, tmputf.get(), static_cast<size_t>(utfLength));
     return utfLength;
@@ -403,7 +435,7 @@ std::string JarnelGTK::CaseMapString(const std::string &s, int caseMapping) {
     utf.assign(converted.get(), static_cast<size_t>(lenUtf));
   }
   gchar *mapped = caseMapping == JARNEL_CASE_UPPER ? g_utf8_strup(utf.c_str(), static_cast<gssize>(utf.length()))
-                                                       : g_utf8_strdown(utf.c_str(), static_cast<gssize>(utf.length()));
+                                                   : g_utf8_strdown(utf.c_str(), static_cast<gssize>(utf.length()));
   std::string result;
   if (direct) {
     result = mapped;
@@ -501,8 +533,8 @@ bool JarnelGTK::ModifyScrollBars(int nMax, int nPage) {
       gtk_adjustment_get_page_size(horizontalAdjustment) != pageWidth ||
       gtk_adjustment_get_page_increment(horizontalAdjustment) != pageIncrement ||
       gtk_adjustment_get_step_increment(horizontalAdjustment) != charWidth) {
-    gtk_adjustment_configure(horizontalAdjustment, gtk_adjustment_get_value(horizontalAdjustment), 0,
-                             horizEndPreferred, charWidth, pageIncrement, pageWidth);
+    gtk_adjustment_configure(horizontalAdjustment, gtk_adjustment_get_value(horizontalAdjustment), 0, horizEndPreferred,
+                             charWidth, pageIncrement, pageWidth);
     modified = true;
   }
   return modified;
@@ -613,7 +645,7 @@ public:
   }
 };
 
-}  // namespace
+} // namespace
 
 void JarnelGTK::SyncPaint(PRectangle rc) {
   paintPhase = paintPainting;
@@ -796,11 +828,16 @@ namespace {
 // The GDK modifier that makes a press rectangular, from a component modifier.
 guint RectangularModifierMask(int modifier) {
   switch (modifier) {
-  case JARNEL_MOD_SHIFT: return GDK_SHIFT_MASK;
-  case JARNEL_MOD_CTRL: return GDK_CONTROL_MASK;
-  case JARNEL_MOD_ALT: return GDK_MOD1_MASK;
-  case JARNEL_MOD_SUPER: return GDK_MOD4_MASK;
-  default: return 0;
+  case JARNEL_MOD_SHIFT:
+    return GDK_SHIFT_MASK;
+  case JARNEL_MOD_CTRL:
+    return GDK_CONTROL_MASK;
+  case JARNEL_MOD_ALT:
+    return GDK_MOD1_MASK;
+  case JARNEL_MOD_SUPER:
+    return GDK_MOD4_MASK;
+  default:
+    return 0;
   }
 }
 
@@ -810,11 +847,11 @@ struct MenuCommand {
   unsigned int message;
 };
 const MenuCommand menuCommands[] = {
-    {10, GTK_JARNEL_MSG_UNDO}, {11, GTK_JARNEL_MSG_REDO},  {12, GTK_JARNEL_MSG_CUT},       {13, GTK_JARNEL_MSG_COPY},
+    {10, GTK_JARNEL_MSG_UNDO},  {11, GTK_JARNEL_MSG_REDO},  {12, GTK_JARNEL_MSG_CUT},       {13, GTK_JARNEL_MSG_COPY},
     {14, GTK_JARNEL_MSG_PASTE}, {15, GTK_JARNEL_MSG_CLEAR}, {16, GTK_JARNEL_MSG_SELECTALL},
 };
 
-}  // namespace
+} // namespace
 
 void JarnelGTK::SetAdjustmentValue(GtkAdjustment *adjustment, int value) {
   const int maxValue =
@@ -1070,8 +1107,8 @@ void JarnelGTK::RealizeThis(GtkWidget *widget) {
   GdkDisplay *display = gtk_widget_get_display(widget);
   GdkCursor *cursor = gdk_cursor_new_for_display(display, GDK_XTERM);
   attrs.cursor = cursor;
-  GdkWindow *window = gdk_window_new(gtk_widget_get_parent_window(widget), &attrs,
-                                     GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL | GDK_WA_CURSOR);
+  GdkWindow *window =
+      gdk_window_new(gtk_widget_get_parent_window(widget), &attrs, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL | GDK_WA_CURSOR);
   gtk_widget_set_window(widget, window);
   gtk_widget_register_window(widget, window);
   GtkStyleContext *styleContext = gtk_widget_get_style_context(widget);
@@ -1408,14 +1445,14 @@ void JarnelGTK::GetGtkSelectionText(GtkSelectionData *selectionData, SelectionTe
   if (selectionTypeData == GDK_TARGET_STRING || selectionTypeData == atomUTF8) {
     const bool isRectangular = ClipboardMarkedRectangular();
     int lenConverted = 0;
-    char *converted = Document::TransformLineEnds(&lenConverted, data ? data : "", static_cast<size_t>(len),
-                                                  pdoc->eolMode);
+    char *converted =
+        Document::TransformLineEnds(&lenConverted, data ? data : "", static_cast<size_t>(len), pdoc->eolMode);
     if (selectionTypeData == GDK_TARGET_STRING) {
       if (IsUnicodeMode()) {
         const std::string utf = UTF8FromLatin1(converted, lenConverted);
         delete[] converted;
-        selText.Set(CopyOfBytes(utf.c_str(), utf.length()), static_cast<int>(utf.length()) + 1, 65001, 0,
-                    isRectangular, false);
+        selText.Set(CopyOfBytes(utf.c_str(), utf.length()), static_cast<int>(utf.length()) + 1, 65001, 0, isRectangular,
+                    false);
       } else {
         selText.Set(converted, lenConverted + 1, pdoc->CodePage(), vs.styles[JARNEL_STYLE_DEFAULT].characterSet,
                     isRectangular, false);
@@ -1425,8 +1462,8 @@ void JarnelGTK::GetGtkSelectionText(GtkSelectionData *selectionData, SelectionTe
       const char *charSetBuffer = CharacterSetID();
       if (!IsUnicodeMode() && *charSetBuffer) {
         int lenEncoded = 0;
-        char *encoded = ConvertTextEncoding(&lenEncoded, selText.s, static_cast<size_t>(selText.len - 1),
-                                            charSetBuffer, "UTF-8", true);
+        char *encoded = ConvertTextEncoding(&lenEncoded, selText.s, static_cast<size_t>(selText.len - 1), charSetBuffer,
+                                            "UTF-8", true);
         selText.Set(encoded, lenEncoded + 1, pdoc->CodePage(), vs.styles[JARNEL_STYLE_DEFAULT].characterSet,
                     isRectangular, false);
       }
@@ -1473,8 +1510,9 @@ void JarnelGTK::ReceivedDrop(GtkSelectionData *selection_data) {
   GdkAtom type = gtk_selection_data_get_data_type(selection_data);
   const int length = gtk_selection_data_get_length(selection_data);
   if (type == atomUriList || type == atomDROPFILES_DND) {
-    std::unique_ptr<char[]> list(CopyOfBytes(reinterpret_cast<const char *>(gtk_selection_data_get_data(selection_data)),
-                                             length > 0 ? static_cast<size_t>(length) : 0));
+    std::unique_ptr<char[]> list(
+        CopyOfBytes(reinterpret_cast<const char *>(gtk_selection_data_get_data(selection_data)),
+                    length > 0 ? static_cast<size_t>(length) : 0));
     NotifyURIDropped(list.get());
   } else if (type == GDK_TARGET_STRING || type == atomUTF8) {
     if (length > 0) {
@@ -1762,8 +1800,8 @@ gboolean JarnelGTK::SelectionClear(GtkWidget *widget, GdkEventSelection *selecti
   return TRUE;
 }
 
-void JarnelGTK::DragDataGet(GtkWidget *widget, GdkDragContext *context, GtkSelectionData *selection_data,
-                            guint info, guint) {
+void JarnelGTK::DragDataGet(GtkWidget *widget, GdkDragContext *context, GtkSelectionData *selection_data, guint info,
+                            guint) {
   JarnelGTK *sciThis = FromWidget(widget);
   try {
     sciThis->dragDropped = true;
@@ -1886,12 +1924,12 @@ void jarnel_class_init(gpointer g_class, gpointer) {
     parentObjectClass = G_OBJECT_CLASS(g_type_class_peek_parent(klass));
     parentWidgetClass = GTK_WIDGET_CLASS(parentObjectClass);
     const GSignalFlags sigflags = static_cast<GSignalFlags>(G_SIGNAL_ACTION | G_SIGNAL_RUN_LAST);
-    signalCommand = g_signal_new("command", G_TYPE_FROM_CLASS(object_class), sigflags,
-                                 G_STRUCT_OFFSET(JarnelClass, command), nullptr, nullptr,
-                                 jarnel_marshal_VOID__INT_POINTER, G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_POINTER);
-    signalNotify = g_signal_new("javek-notify", G_TYPE_FROM_CLASS(object_class), sigflags,
-                                G_STRUCT_OFFSET(JarnelClass, notify), nullptr, nullptr,
-                                jarnel_marshal_VOID__INT_POINTER, G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_POINTER);
+    signalCommand =
+        g_signal_new("command", G_TYPE_FROM_CLASS(object_class), sigflags, G_STRUCT_OFFSET(JarnelClass, command),
+                     nullptr, nullptr, jarnel_marshal_VOID__INT_POINTER, G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_POINTER);
+    signalNotify =
+        g_signal_new("javek-notify", G_TYPE_FROM_CLASS(object_class), sigflags, G_STRUCT_OFFSET(JarnelClass, notify),
+                     nullptr, nullptr, jarnel_marshal_VOID__INT_POINTER, G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_POINTER);
     klass->command = nullptr;
     klass->notify = nullptr;
     JarnelGTK::ClassInit(object_class, widget_class, container_class);
@@ -1909,7 +1947,7 @@ void jarnel_init(GTypeInstance *instance, gpointer) {
   }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -1920,16 +1958,8 @@ GType jarnel_get_type() {
       jarnel_type = g_type_from_name("Jarnel");
       if (!jarnel_type) {
         static const GTypeInfo jarnel_info = {
-            sizeof(JarnelClass),
-            nullptr,
-            nullptr,
-            jarnel_class_init,
-            nullptr,
-            nullptr,
-            sizeof(JarnelObject),
-            0,
-            jarnel_init,
-            nullptr,
+            sizeof(JarnelClass),  nullptr, nullptr,     jarnel_class_init, nullptr, nullptr,
+            sizeof(JarnelObject), 0,       jarnel_init, nullptr,
         };
         jarnel_type = g_type_register_static(GTK_TYPE_CONTAINER, "Jarnel", &jarnel_info, static_cast<GTypeFlags>(0));
       }
@@ -1978,4 +2008,4 @@ void jarnel_marshal_VOID__INT_POINTER(GClosure *closure, GValue *, guint n_param
   callback(data1, g_value_get_int(param_values + 1), g_value_get_pointer(param_values + 2), data2);
 }
 
-}  // extern "C"
+} // extern "C"

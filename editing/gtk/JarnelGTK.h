@@ -36,7 +36,7 @@ class JarnelGTK : public JarnelBase {
   Window preeditArea;
   GtkIMContext *imContext = nullptr;
   int wheelLinesPerScroll = 0;
-  gint64 lastWheelTime = 0;  // microseconds
+  gint64 lastWheelTime = 0; // microseconds
   int lastWheelDirection = 0;
   int wheelIntensity = 0;
   cairo_rectangle_list_t *rgnUpdate = nullptr;
@@ -53,8 +53,7 @@ public:
   JarnelGTK &operator=(const JarnelGTK &) = delete;
   ~JarnelGTK() override;
 
-  static void ClassInit(GObjectClass *object_class, GtkWidgetClass *widget_class,
-                        GtkContainerClass *container_class);
+  static void ClassInit(GObjectClass *object_class, GtkWidgetClass *widget_class, GtkContainerClass *container_class);
   static long DirectFunction(JarnelGTK *sci, unsigned int iMessage, unsigned long wParam, long lParam);
 
   long WndProc(unsigned int iMessage, unsigned long wParam, long lParam) override;
@@ -180,11 +179,10 @@ private:
   static void SelectionReceived(GtkWidget *widget, GtkSelectionData *selection_data, guint time);
   static void SelectionGet(GtkWidget *widget, GtkSelectionData *selection_data, guint info, guint time);
   static gboolean SelectionClear(GtkWidget *widget, GdkEventSelection *selection_event);
-  static void ClipboardGetSelection(GtkClipboard *clip, GtkSelectionData *selection_data, guint info,
-                                    void *data);
+  static void ClipboardGetSelection(GtkClipboard *clip, GtkSelectionData *selection_data, guint info, void *data);
   static void ClipboardClearSelection(GtkClipboard *clip, void *data);
-  static void DragDataGet(GtkWidget *widget, GdkDragContext *context, GtkSelectionData *selection_data,
-                          guint info, guint time);
+  static void DragDataGet(GtkWidget *widget, GdkDragContext *context, GtkSelectionData *selection_data, guint info,
+                          guint time);
   static void DragEnd(GtkWidget *widget, GdkDragContext *context);
   static gboolean DragMotion(GtkWidget *widget, GdkDragContext *context, gint x, gint y, guint dragtime);
   static void DragLeave(GtkWidget *widget, GdkDragContext *context, guint time);

@@ -35,8 +35,7 @@ const PangoFontDescription *DescriptionOf(Font &font_) {
 }
 
 void SetSourceColour(cairo_t *context, ColourDesired colour, double alpha = 1.0) {
-  cairo_set_source_rgba(context, colour.GetRed() / 255.0, colour.GetGreen() / 255.0, colour.GetBlue() / 255.0,
-                        alpha);
+  cairo_set_source_rgba(context, colour.GetRed() / 255.0, colour.GetGreen() / 255.0, colour.GetBlue() / 255.0, alpha);
 }
 
 // All len bytes through the converter; false on any conversion error.
@@ -102,7 +101,7 @@ Surface *AllocateSurface(int) {
   return new SurfaceImpl();
 }
 
-}  // namespace
+} // namespace
 
 std::string UTF8FromLatin1(const char *s, int len) {
   std::string utf;
@@ -123,25 +122,44 @@ std::string UTF8FromLatin1(const char *s, int len) {
 
 const char *CharacterSetID(int characterSet) {
   switch (characterSet) {
-  case 1: return "ISO-8859-1";
-  case 77: return "MACINTOSH";
-  case 128: return "SHIFT-JIS";
-  case 129: return "CP949";
-  case 130: return "CP1361";
-  case 134: return "CP936";
-  case 136: return "BIG-5";
-  case 161: return "ISO-8859-7";
-  case 162: return "ISO-8859-9";
-  case 177: return "ISO-8859-8";
-  case 178: return "ISO-8859-6";
-  case 186: return "ISO-8859-13";
-  case 204: return "KOI8-R";
-  case 222: return "ISO-8859-11";
-  case 238: return "ISO-8859-2";
-  case 255: return "ASCII";
-  case 1000: return "ISO-8859-15";
-  case 1251: return "CP1251";
-  default: return "";
+  case 1:
+    return "ISO-8859-1";
+  case 77:
+    return "MACINTOSH";
+  case 128:
+    return "SHIFT-JIS";
+  case 129:
+    return "CP949";
+  case 130:
+    return "CP1361";
+  case 134:
+    return "CP936";
+  case 136:
+    return "BIG-5";
+  case 161:
+    return "ISO-8859-7";
+  case 162:
+    return "ISO-8859-9";
+  case 177:
+    return "ISO-8859-8";
+  case 178:
+    return "ISO-8859-6";
+  case 186:
+    return "ISO-8859-13";
+  case 204:
+    return "KOI8-R";
+  case 222:
+    return "ISO-8859-11";
+  case 238:
+    return "ISO-8859-2";
+  case 255:
+    return "ASCII";
+  case 1000:
+    return "ISO-8859-15";
+  case 1251:
+    return "CP1251";
+  default:
+    return "";
   }
 }
 
@@ -185,7 +203,7 @@ size_t CopyFolded(char *folded, size_t sizeFolded, const std::string &utf8, bool
   return fitted ? lenMapped : 0;
 }
 
-}  // namespace
+} // namespace
 
 size_t CaseFolderUTF8::Fold(char *folded, size_t sizeFolded, const char *mixed, size_t lenMixed) {
   if (lenMixed == 1 && sizeFolded > 0) {
@@ -433,7 +451,7 @@ namespace {
 int Sign(int v) {
   return (v > 0) - (v < 0);
 }
-}  // namespace
+} // namespace
 
 void SurfaceImpl::LineTo(int x_, int y_) {
   if (context) {
@@ -521,7 +539,7 @@ void SurfaceImpl::FillRectangle(PRectangle rc, Surface &surfacePattern) {
 void SurfaceImpl::RoundedRectangle(PRectangle rc, ColourDesired fore, ColourDesired back) {
   if (rc.Width() > 4 && rc.Height() > 4) {
     Point pts[] = {
-        Point(rc.left + 2, rc.top),     Point(rc.right - 2, rc.top),   Point(rc.right, rc.top + 2),
+        Point(rc.left + 2, rc.top),     Point(rc.right - 2, rc.top),    Point(rc.right, rc.top + 2),
         Point(rc.right, rc.bottom - 2), Point(rc.right - 2, rc.bottom), Point(rc.left + 2, rc.bottom),
         Point(rc.left, rc.bottom - 2),  Point(rc.left, rc.top + 2),
     };
@@ -541,7 +559,7 @@ void PathRoundRectangle(cairo_t *context, double left, double top, double width,
   cairo_arc(context, left + radius, top + radius, radius, 180 * degrees, 270 * degrees);
   cairo_close_path(context);
 }
-}  // namespace
+} // namespace
 
 void SurfaceImpl::AlphaRectangle(PRectangle rc, int cornerSize, ColourDesired fill, int alphaFill,
                                  ColourDesired outline, int alphaOutline, int) {

@@ -18,12 +18,18 @@ GtkWidget *Widget(WindowID wid) {
 
 GdkCursorType CursorType(Window::Cursor curs) {
   switch (curs) {
-  case Window::cursorText: return GDK_XTERM;
-  case Window::cursorUp: return GDK_CENTER_PTR;
-  case Window::cursorWait: return GDK_WATCH;
-  case Window::cursorReverseArrow: return GDK_RIGHT_PTR;
-  case Window::cursorHand: return GDK_HAND2;
-  default: return GDK_LEFT_PTR;
+  case Window::cursorText:
+    return GDK_XTERM;
+  case Window::cursorUp:
+    return GDK_CENTER_PTR;
+  case Window::cursorWait:
+    return GDK_WATCH;
+  case Window::cursorReverseArrow:
+    return GDK_RIGHT_PTR;
+  case Window::cursorHand:
+    return GDK_HAND2;
+  default:
+    return GDK_LEFT_PTR;
   }
 }
 
@@ -36,7 +42,7 @@ GdkRectangle MonitorGeometryAt(GtkWidget *widget, int x, int y) {
   return rect;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Window ----
 
@@ -148,7 +154,7 @@ public:
   }
 };
 
-}  // namespace
+} // namespace
 
 WindowOperations &GtkWindowOperations() {
   static GtkWindowOperationsImpl operations;
@@ -455,7 +461,7 @@ public:
   }
 };
 
-}  // namespace
+} // namespace
 
 ListBox *ListBox::Allocate() {
   return new ListBoxX();
@@ -490,7 +496,7 @@ void MenuPositionFunc(GtkMenu *, gint *x, gint *y, gboolean *, gpointer userData
   *x = static_cast<gint>(packed & 0xffff);
   *y = static_cast<gint>(packed >> 16);
 }
-}  // namespace
+} // namespace
 
 void Menu::Show(Point pt, Window &) {
   if (!mid)

@@ -87,15 +87,18 @@ void configure_folding(GtkJarnel *javek) {
   gtk_jarnel_set_margin_type(javek, margin, GTK_JARNEL_MARGIN_TYPE_SYMBOL);
   gtk_jarnel_set_margin_mask(javek, margin, static_cast<glong>(0xFE000000u));
   gtk_jarnel_set_margin_width_n(javek, margin, priv->foldMarginWidth);
-  static const int markers[] = {GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN, GTK_JARNEL_MARKER_OUTLINE_FOLDER,
-                                GTK_JARNEL_MARKER_OUTLINE_FOLDERSUB,  GTK_JARNEL_MARKER_OUTLINE_FOLDERTAIL,
-                                GTK_JARNEL_MARKER_OUTLINE_FOLDEREND,  GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID,
+  static const int markers[] = {GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN,   GTK_JARNEL_MARKER_OUTLINE_FOLDER,
+                                GTK_JARNEL_MARKER_OUTLINE_FOLDERSUB,    GTK_JARNEL_MARKER_OUTLINE_FOLDERTAIL,
+                                GTK_JARNEL_MARKER_OUTLINE_FOLDEREND,    GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID,
                                 GTK_JARNEL_MARKER_OUTLINE_FOLDERMIDTAIL};
   if (priv->foldStyle == GTK_JARNEL_FOLD_STYLE_BOX) {
-    static const int boxSymbols[] = {GTK_JARNEL_MARKER_SYMBOL_BOXMINUS, GTK_JARNEL_MARKER_SYMBOL_BOXPLUS,
-                                     GTK_JARNEL_MARKER_SYMBOL_VLINE, GTK_JARNEL_MARKER_SYMBOL_LCORNER,
+    static const int boxSymbols[] = {GTK_JARNEL_MARKER_SYMBOL_BOXMINUS,
+                                     GTK_JARNEL_MARKER_SYMBOL_BOXPLUS,
+                                     GTK_JARNEL_MARKER_SYMBOL_VLINE,
+                                     GTK_JARNEL_MARKER_SYMBOL_LCORNER,
                                      GTK_JARNEL_MARKER_SYMBOL_BOXPLUSCONNECTED,
-                                     GTK_JARNEL_MARKER_SYMBOL_BOXMINUSCONNECTED, GTK_JARNEL_MARKER_SYMBOL_TCORNER};
+                                     GTK_JARNEL_MARKER_SYMBOL_BOXMINUSCONNECTED,
+                                     GTK_JARNEL_MARKER_SYMBOL_TCORNER};
     for (size_t i = 0; i < G_N_ELEMENTS(markers); i++)
       gtk_jarnel_marker_define(javek, static_cast<gulong>(markers[i]), boxSymbols[i]);
   } else {
@@ -158,7 +161,7 @@ gchar *NewBuffer(glong size) {
   return static_cast<gchar *>(g_malloc0(static_cast<gsize>(size)));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -167,10 +170,9 @@ guint _gtk_jarnel_signals[LAST_SIGNAL] = {0};
 GType gtk_jarnel_get_type(void) {
   static gsize type = 0;
   if (g_once_init_enter(&type)) {
-    const GType registered =
-        g_type_register_static_simple(jarnel_get_type(), g_intern_static_string("GtkJarnel"), sizeof(GtkJarnelClass),
-                                      gtk_jarnel_class_init, sizeof(GtkJarnel), gtk_jarnel_init,
-                                      static_cast<GTypeFlags>(0));
+    const GType registered = g_type_register_static_simple(
+        jarnel_get_type(), g_intern_static_string("GtkJarnel"), sizeof(GtkJarnelClass), gtk_jarnel_class_init,
+        sizeof(GtkJarnel), gtk_jarnel_init, static_cast<GTypeFlags>(0));
     gtkJarnelPrivateOffset = g_type_add_instance_private(registered, sizeof(GtkJarnelPrivate));
     g_once_init_leave(&type, registered);
   }
@@ -286,8 +288,8 @@ void gtk_jarnel_forward_signals(GtkJarnel *self, ZoqNotification *nt) {
                   static_cast<gint>(nt->lParam));
     break;
   case 2010:
-    gtk_jarnel_toggle_fold(
-        self, static_cast<gulong>(gtk_jarnel_line_from_position(self, static_cast<gulong>(nt->position))));
+    gtk_jarnel_toggle_fold(self,
+                           static_cast<gulong>(gtk_jarnel_line_from_position(self, static_cast<gulong>(nt->position))));
     g_signal_emit(self, sig[MARGIN_CLICK], 0, nt->modifiers, nt->position, nt->margin);
     break;
   case 2011:
@@ -658,4 +660,4 @@ gchar *gtk_jarnel_get_tag(GtkJarnel *javek, gint tag) {
   return text;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -9,7 +9,7 @@ glong Send(GtkJarnel *self, guint message, gulong wParam, glong lParam) {
   return jarnel_send_message(JARNEL(self), message, wParam, lParam);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -2043,4 +2043,4 @@ gchar *gtk_jarnel_get_lexer_property(GtkJarnel *self, const gchar *key) {
   return value;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -22,7 +22,7 @@ void gtk_jarnel_lexer_init(GTypeInstance *instance, gpointer) {
   reinterpret_cast<GtkJarnelLexer *>(instance)->priv = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -41,4 +41,4 @@ GtkJarnelLexer *gtk_jarnel_lexer_new(void) {
   return GTK_JARNEL_LEXER(g_object_new(GTK_TYPE_JARNEL_LEXER, nullptr));
 }
 
-}  // extern "C"
+} // extern "C"

@@ -32,9 +32,9 @@ struct OptionsAsm {
   bool foldCompact = true;
 };
 
-inline const char *const asmWordListDesc[] = {"CPU instructions", "FPU instructions", "Registers", "Directives",
-                                              "Directive operands", "Extended instructions", "Directives4Foldstart",
-                                              "Directives4Foldend", nullptr};
+inline const char *const asmWordListDesc[] = {"CPU instructions",     "FPU instructions",   "Registers",
+                                              "Directives",           "Directive operands", "Extended instructions",
+                                              "Directives4Foldstart", "Directives4Foldend", nullptr};
 
 struct OptionSetAsm : public OptionSet<OptionsAsm> {
   OptionSetAsm() {
@@ -113,9 +113,14 @@ struct OptionsD {
   bool foldAtElse = false;
 };
 
-inline const char *const dWordListDesc[] = {"Primary keywords and identifiers", "Secondary keywords and identifiers",
-                                            "Documentation comment keywords", "Type definitions and aliases",
-                                            "Keywords 5", "Keywords 6", "Keywords 7", nullptr};
+inline const char *const dWordListDesc[] = {"Primary keywords and identifiers",
+                                            "Secondary keywords and identifiers",
+                                            "Documentation comment keywords",
+                                            "Type definitions and aliases",
+                                            "Keywords 5",
+                                            "Keywords 6",
+                                            "Keywords 7",
+                                            nullptr};
 
 struct OptionSetD : public OptionSet<OptionsD> {
   OptionSetD() {

@@ -20,8 +20,7 @@ bool IsANumberChar(int ch) {
   return ch < 0x80 && (IsADigit(ch) || ch == '.' || ch == '-' || ch == '+');
 }
 
-void ColouriseAvsDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseAvsDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
   // The nesting depth of a block comment carried over from the line before.
   int blockCommentLevel = 0;
@@ -164,8 +163,8 @@ void FoldAvsDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
   folder.Finish();
 }
 
-const char *const avsWordLists[] = {"Keywords", "Filters", "Plugins", "Functions", "Clip properties",
-                                    "User defined functions", nullptr};
+const char *const avsWordLists[] = {
+    "Keywords", "Filters", "Plugins", "Functions", "Clip properties", "User defined functions", nullptr};
 
 } // namespace
 

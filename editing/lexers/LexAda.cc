@@ -15,8 +15,22 @@ namespace {
 
 bool IsDelimiterCharacter(int ch) {
   switch (ch) {
-  case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case '-': case '.': case '/': case ':':
-  case ';': case '<': case '=': case '>': case '|':
+  case '&':
+  case '\'':
+  case '(':
+  case ')':
+  case '*':
+  case '+':
+  case ',':
+  case '-':
+  case '.':
+  case '/':
+  case ':':
+  case ';':
+  case '<':
+  case '=':
+  case '>':
+  case '|':
     return true;
   default:
     return false;

@@ -47,9 +47,7 @@ public:
   const char *PropertyNames() override { return osAsm.PropertyNames(); }
   int PropertyType(const char *name) override { return osAsm.PropertyType(name); }
   const char *DescribeProperty(const char *name) override { return osAsm.DescribeProperty(name); }
-  int PropertySet(const char *key, const char *val) override {
-    return osAsm.PropertySet(&options, key, val) ? 0 : -1;
-  }
+  int PropertySet(const char *key, const char *val) override { return osAsm.PropertySet(&options, key, val) ? 0 : -1; }
   const char *DescribeWordListSets() override { return osAsm.DescribeWordListSets(); }
   int WordListSet(int n, const char *wl) override {
     if (n < 0 || n >= 8)

@@ -16,9 +16,7 @@
 namespace {
 
 // Where the colouriser is in a command.
-enum {
-  CMD_BODY = 0, CMD_START = 1, CMD_WORD = 2, CMD_TEST = 3, CMD_ARITH = 4, CMD_DELIM = 5
-};
+enum { CMD_BODY = 0, CMD_START = 1, CMD_WORD = 2, CMD_TEST = 3, CMD_ARITH = 4, CMD_DELIM = 5 };
 
 enum { BASE_ERROR = 65, BASE_DECIMAL = 66, BASE_HEX = 67 };
 
@@ -40,11 +38,16 @@ int TranslateBashDigit(int ch) {
 
 int OpposingQuote(int ch) {
   switch (ch) {
-  case '(': return ')';
-  case '[': return ']';
-  case '{': return '}';
-  case '<': return '>';
-  default: return ch;
+  case '(':
+    return ')';
+  case '[':
+    return ']';
+  case '{':
+    return '}';
+  case '<':
+    return '>';
+  default:
+    return ch;
   }
 }
 

@@ -50,12 +50,24 @@ const CharClasses &Classes() {
   return classes;
 }
 
-bool IsSpace(int ch) { return Classes().Is(ch, C_SPACE); }
-bool IsOperator(int ch) { return Classes().Is(ch, C_OPERATOR); }
-bool IsIdentifier(int ch) { return Classes().Is(ch, C_IDENTIFIER); }
-bool IsDigit(int ch) { return Classes().Is(ch, C_DIGIT); }
-bool IsHexDigit(int ch) { return Classes().Is(ch, C_HEXDIGIT); }
-bool IsBinDigit(int ch) { return Classes().Is(ch, C_BINDIGIT); }
+bool IsSpace(int ch) {
+  return Classes().Is(ch, C_SPACE);
+}
+bool IsOperator(int ch) {
+  return Classes().Is(ch, C_OPERATOR);
+}
+bool IsIdentifier(int ch) {
+  return Classes().Is(ch, C_IDENTIFIER);
+}
+bool IsDigit(int ch) {
+  return Classes().Is(ch, C_DIGIT);
+}
+bool IsHexDigit(int ch) {
+  return Classes().Is(ch, C_HEXDIGIT);
+}
+bool IsBinDigit(int ch) {
+  return Classes().Is(ch, C_BINDIGIT);
+}
 
 int LowerCaseAscii(int ch) {
   return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch;
@@ -94,8 +106,7 @@ int FoldKeywordFreeBasic(const char *token, int &level) {
 
 class LexerBasic : public ILexer {
 public:
-  LexerBasic(char comment_char_, int (*CheckFoldPoint_)(const char *, int &),
-             const char *const wordListDescriptions[])
+  LexerBasic(char comment_char_, int (*CheckFoldPoint_)(const char *, int &), const char *const wordListDescriptions[])
       : comment_char(comment_char_), CheckFoldPoint(CheckFoldPoint_), osBasic(wordListDescriptions) {}
 
   int Version() const override { return 0; }
@@ -116,13 +127,9 @@ public:
   void Fold(unsigned int startPos, int length, int initStyle, IDocument *pAccess) override;
   void *PrivateCall(int, void *) override { return nullptr; }
 
-  static ILexer *LexerFactoryBlitzBasic() {
-    return new LexerBasic(';', FoldKeywordBlitzBasic, blitzbasicWordListDesc);
-  }
+  static ILexer *LexerFactoryBlitzBasic() { return new LexerBasic(';', FoldKeywordBlitzBasic, blitzbasicWordListDesc); }
   static ILexer *LexerFactoryPureBasic() { return new LexerBasic(';', FoldKeywordPureBasic, purebasicWordListDesc); }
-  static ILexer *LexerFactoryFreeBasic() {
-    return new LexerBasic('\'', FoldKeywordFreeBasic, freebasicWordListDesc);
-  }
+  static ILexer *LexerFactoryFreeBasic() { return new LexerBasic('\'', FoldKeywordFreeBasic, freebasicWordListDesc); }
 
 private:
   virtual ~LexerBasic() = default;

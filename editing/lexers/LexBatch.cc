@@ -112,8 +112,7 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
           cmdLoc++;
         while ((cmdLoc < lengthLine) && IsSpace(lineBuffer[cmdLoc]))
           cmdLoc++;
-      } else if ((CompareCaseInsensitive(wordBuffer, "call") == 0) ||
-                 (CompareCaseInsensitive(wordBuffer, "do") == 0) ||
+      } else if ((CompareCaseInsensitive(wordBuffer, "call") == 0) || (CompareCaseInsensitive(wordBuffer, "do") == 0) ||
                  (CompareCaseInsensitive(wordBuffer, "loadhigh") == 0) ||
                  (CompareCaseInsensitive(wordBuffer, "lh") == 0)) {
         cmdLoc = offset + wbl;
@@ -133,8 +132,8 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
         for (unsigned int k = 0; k < keywordLength; k++)
           sKeyword[k] = wordBuffer[k];
         sKeyword[keywordLength] = '\0';
-        if (keywords.InList(sKeyword) && (IsBOperator(wordBuffer[keywordLength]) ||
-                                          IsBSeparator(wordBuffer[keywordLength]))) {
+        if (keywords.InList(sKeyword) &&
+            (IsBOperator(wordBuffer[keywordLength]) || IsBSeparator(wordBuffer[keywordLength]))) {
           sKeywordFound = true;
           if (CompareCaseInsensitive(sKeyword, "echo") == 0)
             continueProcessing = false;
@@ -144,8 +143,8 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
         }
       }
       if (!sKeywordFound) {
-        while ((wbo < wbl) && (wordBuffer[wbo] != '%') && (wordBuffer[wbo] != '!') &&
-               (!IsBOperator(wordBuffer[wbo])) && (!IsBSeparator(wordBuffer[wbo])))
+        while ((wbo < wbl) && (wordBuffer[wbo] != '%') && (wordBuffer[wbo] != '!') && (!IsBOperator(wordBuffer[wbo])) &&
+               (!IsBSeparator(wordBuffer[wbo])))
           wbo++;
         if (cmdLoc == offset) {
           if (CompareCaseInsensitive(wordBuffer, "choice") == 0)
@@ -237,8 +236,8 @@ void ColouriseBatchLine(char *lineBuffer, unsigned int lengthLine, unsigned int 
         offset++;
       }
     } else {
-      while ((wbo < wbl) && (wordBuffer[wbo] != '%') && (wordBuffer[wbo] != '!') &&
-             (!IsBOperator(wordBuffer[wbo])) && (!IsBSeparator(wordBuffer[wbo])))
+      while ((wbo < wbl) && (wordBuffer[wbo] != '%') && (wordBuffer[wbo] != '!') && (!IsBOperator(wordBuffer[wbo])) &&
+             (!IsBSeparator(wordBuffer[wbo])))
         wbo++;
       if (wbo == 0)
         wbo = 1;

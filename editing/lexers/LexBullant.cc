@@ -17,8 +17,12 @@ namespace {
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
-bool IsAWordStart(int ch) { return IsAsciiAlnum(ch) || ch == '_'; }
-bool IsAWordChar(int ch) { return IsAsciiAlnum(ch) || ch == '.' || ch == '_'; }
+bool IsAWordStart(int ch) {
+  return IsAsciiAlnum(ch) || ch == '_';
+}
+bool IsAWordChar(int ch) {
+  return IsAsciiAlnum(ch) || ch == '.' || ch == '_';
+}
 
 // Styles the word that ends before `end` and tells how it changes the level.
 int ClassifyWord(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler) {
@@ -36,8 +40,8 @@ int ClassifyWord(unsigned int start, unsigned int end, const WordList &keywords,
     if (std::strcmp(s, "end") == 0) {
       levelChange = -1;
     } else {
-      static const char *const openers[] = {"method", "case", "class", "debug", "test", "if",
-                                            "lock", "transaction", "trap", "until", "while"};
+      static const char *const openers[] = {"method", "case",        "class", "debug", "test", "if",
+                                            "lock",   "transaction", "trap",  "until", "while"};
       for (const char *opener : openers) {
         if (std::strcmp(s, opener) == 0)
           levelChange = 1;
@@ -48,8 +52,7 @@ int ClassifyWord(unsigned int start, unsigned int end, const WordList &keywords,
   return levelChange;
 }
 
-void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                         Accessor &styler) {
+void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   // A character literal runs on over a backslash at the line end: resume at
   // the first of the continued lines.

@@ -90,8 +90,7 @@ struct PPDefinition {
   int line;
   std::string key;
   std::string value;
-  PPDefinition(int line_, const std::string &key_, const std::string &value_)
-      : line(line_), key(key_), value(value_) {}
+  PPDefinition(int line_, const std::string &key_, const std::string &value_) : line(line_), key(key_), value(value_) {}
 };
 
 class PPStates {
@@ -130,8 +129,8 @@ struct OptionsCPP {
 };
 
 const char *const cppWordLists[] = {"Primary keywords and identifiers", "Secondary keywords and identifiers",
-                                    "Documentation comment keywords", "Global classes and typedefs",
-                                    "Preprocessor definitions", nullptr};
+                                    "Documentation comment keywords",   "Global classes and typedefs",
+                                    "Preprocessor definitions",         nullptr};
 
 struct OptionSetCPP : public OptionSet<OptionsCPP> {
   OptionSetCPP() {
@@ -204,9 +203,7 @@ public:
   const char *PropertyNames() override { return osCPP.PropertyNames(); }
   int PropertyType(const char *name) override { return osCPP.PropertyType(name); }
   const char *DescribeProperty(const char *name) override { return osCPP.DescribeProperty(name); }
-  int PropertySet(const char *key, const char *val) override {
-    return osCPP.PropertySet(&options, key, val) ? 0 : -1;
-  }
+  int PropertySet(const char *key, const char *val) override { return osCPP.PropertySet(&options, key, val) ? 0 : -1; }
   const char *DescribeWordListSets() override { return osCPP.DescribeWordListSets(); }
   int WordListSet(int n, const char *wl) override;
   void Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) override;
@@ -225,12 +222,23 @@ private:
 int LexerCPP::WordListSet(int n, const char *wl) {
   WordList *wordListN = nullptr;
   switch (n) {
-  case 0: wordListN = &keywords; break;
-  case 1: wordListN = &keywords2; break;
-  case 2: wordListN = &keywords3; break;
-  case 3: wordListN = &keywords4; break;
-  case 4: wordListN = &ppDefinitions; break;
-  default: return -1;
+  case 0:
+    wordListN = &keywords;
+    break;
+  case 1:
+    wordListN = &keywords2;
+    break;
+  case 2:
+    wordListN = &keywords3;
+    break;
+  case 3:
+    wordListN = &keywords4;
+    break;
+  case 4:
+    wordListN = &ppDefinitions;
+    break;
+  default:
+    return -1;
   }
   WordList wlNew;
   wlNew.Set(wl);

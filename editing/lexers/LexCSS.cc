@@ -67,8 +67,7 @@ bool IsPropertyState(int state) {
                        JARNEL_CSS_IDENTIFIER3, JARNEL_CSS_EXTENDED_IDENTIFIER});
 }
 
-void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &css1Props = *keywordlists[0];
   const WordList &pseudoClasses = *keywordlists[1];
   const WordList &css2Props = *keywordlists[2];
@@ -86,13 +85,13 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   StyleContext sc(startPos, length, initStyle, styler);
   const unsigned int endPos = startPos + length;
 
-  int lastState = -1;     // before the operator
-  int lastStateC = -1;    // before the comment
-  int lastStateS = -1;    // before the string
-  int lastStateVar = -1;  // before the variable
-  int lastStateVal = -1;  // before the value
-  int op = ' ';           // the last operator
-  int opPrev = ' ';       // the character before it
+  int lastState = -1;    // before the operator
+  int lastStateC = -1;   // before the comment
+  int lastStateS = -1;   // before the string
+  int lastStateVar = -1; // before the variable
+  int lastStateVal = -1; // before the value
+  int op = ' ';          // the last operator
+  int opPrev = ' ';      // the character before it
   bool insideParentheses = false;
   enum { eCommentBlock, eCommentLine } commentMode = eCommentBlock;
 

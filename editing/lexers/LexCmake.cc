@@ -77,8 +77,7 @@ int CommentAt(unsigned int i, char cNextChar, Accessor &styler) {
   return JARNEL_CMAKE_DEFAULT;
 }
 
-void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[],
-                       Accessor &styler) {
+void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[], Accessor &styler) {
   // A comment goes on over a backslash at the line end, and the line ends of
   // comments and strings are coloured as such whether they go on or not:
   // resume at the first of continued lines, where a comment before has
@@ -201,8 +200,8 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordLis
         bVarInString = false;
         bIgnoreNextDollarSign = true;
       } else if (bVarInString && cCurrChar == '\\' &&
-                 (cNextChar == 'n' || cNextChar == 'r' || cNextChar == 't' || cNextChar == '"' ||
-                  cNextChar == '`' || cNextChar == '\'')) {
+                 (cNextChar == 'n' || cNextChar == 'r' || cNextChar == 't' || cNextChar == '"' || cNextChar == '`' ||
+                  cNextChar == '\'')) {
         styler.ColourTo(i + 1, JARNEL_CMAKE_STRINGVAR);
         bVarInString = false;
       } else if (bVarInString && !IsCmakeChar(static_cast<unsigned char>(cNextChar))) {

@@ -361,8 +361,7 @@ void FoldCoffeeScriptDoc(unsigned int startPos, int length, int, WordList *[], A
       indentNext = styler.IndentAmount(lineNext, &spaceFlags, nullptr);
     }
     const int levelAfterComments = indentNext & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-    const int levelBeforeComments =
-        indentCurrentLevel > levelAfterComments ? indentCurrentLevel : levelAfterComments;
+    const int levelBeforeComments = indentCurrentLevel > levelAfterComments ? indentCurrentLevel : levelAfterComments;
     int skipLevel = levelAfterComments;
     for (int skipLine = lineNext - 1; skipLine > lineCurrent; skipLine--) {
       const int skipLineIndent = styler.IndentAmount(skipLine, &spaceFlags, nullptr);

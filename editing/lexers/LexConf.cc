@@ -11,13 +11,21 @@
 
 namespace {
 
-bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 bool IsAsciiPunct(int ch) {
   return ch > ' ' && ch < 0x7f && !IsAsciiLetter(ch) && !IsAsciiDigit(ch);
 }
-bool IsIn(int ch, const char *set) { return ch > 0 && std::strchr(set, ch) != nullptr; }
-int ToLower(int ch) { return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch; }
+bool IsIn(int ch, const char *set) {
+  return ch > 0 && std::strchr(set, ch) != nullptr;
+}
+int ToLower(int ch) {
+  return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch;
+}
 
 int WordStyle(const std::string &word, const WordList &directives, const WordList &parameters) {
   if (directives.InList(word.c_str()))

@@ -31,8 +31,8 @@ bool IsAsciiWord(int ch) {
 }
 
 bool IsDoxygen(int ch) {
-  return (ch >= 'a' && ch <= 'z') || ch == '$' || ch == '@' || ch == '\\' || ch == '&' || ch == '#' ||
-         ch == '<' || ch == '>' || ch == '{' || ch == '}' || ch == '[' || ch == ']';
+  return (ch >= 'a' && ch <= 'z') || ch == '$' || ch == '@' || ch == '\\' || ch == '&' || ch == '#' || ch == '<' ||
+         ch == '>' || ch == '{' || ch == '}' || ch == '[' || ch == ']';
 }
 
 bool IsStringSuffix(int ch) {

@@ -113,8 +113,8 @@ void FoldDiffDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
 }
 
 // Properties styles
-void ColourisePropsLine(const char *lineBuffer, unsigned int lengthLine, unsigned int startLine,
-                        unsigned int endPos, Accessor &styler, bool allowInitialSpaces) {
+void ColourisePropsLine(const char *lineBuffer, unsigned int lengthLine, unsigned int startLine, unsigned int endPos,
+                        Accessor &styler, bool allowInitialSpaces) {
   unsigned int i = 0;
   if (allowInitialSpaces) {
     while ((i < lengthLine) && isspacechar(static_cast<unsigned char>(lineBuffer[i])))

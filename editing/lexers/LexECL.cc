@@ -25,8 +25,7 @@ bool IsEclBlockCommentStyle(int style) {
          style == JARNEL_ECL_COMMENTDOCKEYWORDERROR || style == JARNEL_ECL_COMMENTDOC;
 }
 
-void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords0 = *keywordlists[0];
   const WordList &keywords1 = *keywordlists[1];
   const WordList &keywords2 = *keywordlists[2];
@@ -55,8 +54,7 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
 
   // The last character other than white space styled by the host before
   // the start, on the lines the host gives a style of its own.
-  for (int line = styler.LineFromPosition(static_cast<int>(startPos)); line >= 0 && chPrevNonWhite == ' ';
-       line--) {
+  for (int line = styler.LineFromPosition(static_cast<int>(startPos)); line >= 0 && chPrevNonWhite == ' '; line--) {
     if ((styler.GetLineState(line) & 31) <= JARNEL_ECL_COMMENTDOC)
       continue;
     for (int back = std::min(styler.LineStart(line + 1), static_cast<int>(startPos)) - 1;
@@ -324,8 +322,8 @@ void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
       }
     }
     if (style == JARNEL_ECL_WORD2) {
-      static const char *const openers[] = {"record", "transform", "type", "function", "module", "service",
-                                            "interface", "ifblock", "macro", "beginc++", nullptr};
+      static const char *const openers[] = {"record",    "transform", "type",  "function", "module", "service",
+                                            "interface", "ifblock",   "macro", "beginc++", nullptr};
       static const char *const closers[] = {"endmacro", "endc++", "end", nullptr};
       bool matched = false;
       for (int k = 0; openers[k] && !matched; k++) {
@@ -352,8 +350,8 @@ void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     if (atEOL || i == endPos - 1) {
       folder.EndLine(true, true);
       if (atEOL && i == static_cast<unsigned int>(styler.Length() - 1))
-        styler.SetLevel(folder.line, (folder.levelCurrent | folder.levelCurrent << 16) |
-                                         GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+        styler.SetLevel(folder.line,
+                        (folder.levelCurrent | folder.levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
     }
     folder.See(ch);
   }

@@ -49,9 +49,8 @@ int RecogniseErrorListLine(const char *lineBuffer, unsigned int lengthLine, int 
     return JARNEL_ERRORLIST_PYTHON;
   if (std::strstr(lineBuffer, " in ") && std::strstr(lineBuffer, " on line "))
     return JARNEL_ERRORLIST_PHP;
-  if ((StartsWith(lineBuffer, "Error ") || StartsWith(lineBuffer, "Warning ")) &&
-      std::strstr(lineBuffer, " at (") && std::strstr(lineBuffer, ") : ") &&
-      (std::strstr(lineBuffer, " at (") < std::strstr(lineBuffer, ") : ")))
+  if ((StartsWith(lineBuffer, "Error ") || StartsWith(lineBuffer, "Warning ")) && std::strstr(lineBuffer, " at (") &&
+      std::strstr(lineBuffer, ") : ") && (std::strstr(lineBuffer, " at (") < std::strstr(lineBuffer, ") : ")))
     return JARNEL_ERRORLIST_IFC;
   if (StartsWith(lineBuffer, "Error ") || StartsWith(lineBuffer, "Warning "))
     return JARNEL_ERRORLIST_BORLAND;
@@ -71,9 +70,23 @@ int RecogniseErrorListLine(const char *lineBuffer, unsigned int lengthLine, int 
 
   const bool initialTab = lineBuffer[0] == '\t';
   bool initialColonPart = false;
-  enum { stInitial, stGccStart, stGccDigit, stGccColumn, stMsStart, stMsDigit, stMsBracket, stMsVc, stMsDigitComma,
-         stCtagsStart, stCtagsFile, stCtagsStartString, stCtagsStringDollar, stCtags, stUnrecognized } state =
-      stInitial;
+  enum {
+    stInitial,
+    stGccStart,
+    stGccDigit,
+    stGccColumn,
+    stMsStart,
+    stMsDigit,
+    stMsBracket,
+    stMsVc,
+    stMsDigitComma,
+    stCtagsStart,
+    stCtagsFile,
+    stCtagsStartString,
+    stCtagsStringDollar,
+    stCtags,
+    stUnrecognized
+  } state = stInitial;
   for (unsigned int i = 0; i < lengthLine; i++) {
     const char ch = lineBuffer[i];
     char chNext = ' ';

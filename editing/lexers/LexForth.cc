@@ -28,8 +28,7 @@ bool IsAWordStart(int ch) {
   return ch >= 0 && ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '.');
 }
 
-void ColouriseForthDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[],
-                       Accessor &styler) {
+void ColouriseForthDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[], Accessor &styler) {
   const WordList &control = *keywordLists[0];
   const WordList &keyword = *keywordLists[1];
   const WordList &defword = *keywordLists[2];
@@ -133,9 +132,12 @@ void FoldForthDoc(unsigned int, int, int, WordList *[], Accessor &) {
   // Forth text sets no fold levels.
 }
 
-const char *const forthWordListDesc[] = {"control keywords",         "keywords",
-                                         "definition words",         "prewords with one argument",
-                                         "prewords with two arguments", "string definition keywords",
+const char *const forthWordListDesc[] = {"control keywords",
+                                         "keywords",
+                                         "definition words",
+                                         "prewords with one argument",
+                                         "prewords with two arguments",
+                                         "string definition keywords",
                                          nullptr};
 
 } // namespace

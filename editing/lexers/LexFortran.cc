@@ -49,8 +49,8 @@ unsigned int GetContinuedPos(unsigned int pos, Accessor &styler) {
   return pos;
 }
 
-void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                         Accessor &styler, bool isFixFormat) {
+void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler,
+                         bool isFixFormat) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
@@ -241,13 +241,11 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
 int ClassifyFoldPointFortran(const char *s, const char *prevWord, char chNextNonBlank) {
   if ((!std::strcmp(prevWord, "else") && !std::strcmp(s, "if")) || !std::strcmp(s, "elseif"))
     return -1;
-  static const char *const openers[] = {"associate", "block",   "blockdata", "select",     "do",   "enum",
-                                        "function",  "interface", "module",  "program", "subroutine", "then",
-                                        nullptr};
-  static const char *const closers[] = {"endassociate", "endblock",     "endblockdata",  "endselect",
-                                        "enddo",        "endenum",      "endif",         "endforall",
-                                        "endfunction",  "endinterface", "endmodule",     "endprogram",
-                                        "endsubroutine", "endtype",     "endwhere",      nullptr};
+  static const char *const openers[] = {"associate", "block",  "blockdata", "select",     "do",   "enum", "function",
+                                        "interface", "module", "program",   "subroutine", "then", nullptr};
+  static const char *const closers[] = {
+      "endassociate", "endblock",     "endblockdata", "endselect",  "enddo",         "endenum", "endif",    "endforall",
+      "endfunction",  "endinterface", "endmodule",    "endprogram", "endsubroutine", "endtype", "endwhere", nullptr};
   bool opens = !std::strcmp(s, "type") && chNextNonBlank != '(';
   for (int k = 0; !opens && openers[k]; k++)
     opens = !std::strcmp(s, openers[k]);

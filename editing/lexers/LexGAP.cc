@@ -23,8 +23,7 @@ bool IsLineEnd(int ch) {
   return ch == '\r' || ch == '\n';
 }
 
-void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords1 = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];

@@ -15,7 +15,14 @@
 namespace {
 
 enum ScriptType {
-  eScriptNone = 0, eScriptJS, eScriptVBS, eScriptPython, eScriptPHP, eScriptXML, eScriptSGML, eScriptSGMLblock,
+  eScriptNone = 0,
+  eScriptJS,
+  eScriptVBS,
+  eScriptPython,
+  eScriptPHP,
+  eScriptXML,
+  eScriptSGML,
+  eScriptSGMLblock,
   eScriptComment
 };
 enum ScriptMode { eHtml = 0, eNonHtmlScript, eNonHtmlPreProc, eNonHtmlScriptPreProc };
@@ -53,8 +60,7 @@ bool IsPhpWordChar(int ch) {
   return IsADigit(ch) || IsPhpWordStart(ch);
 }
 bool IsSgmlWordChar(int ch) {
-  return ch >= 0x80 || IsASCIIAlnum(ch) || ch == '!' || ch == '.' || ch == ':' || ch == '_' || ch == '[' ||
-         ch == '#';
+  return ch >= 0x80 || IsASCIIAlnum(ch) || ch == '!' || ch == '.' || ch == ':' || ch == '_' || ch == '[' || ch == '#';
 }
 
 // The text from start through end, at most len - 1 characters, capitals
@@ -281,8 +287,8 @@ int FindPhpStringDelimiter(char *delimiter, int i, int lengthDoc, Accessor &styl
   return j - 1;
 }
 
-int ClassifyTagHTML(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
-                    bool &tagDontFold, bool caseSensitive, bool isXml, bool allowScripts) {
+int ClassifyTagHTML(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler, bool &tagDontFold,
+                    bool caseSensitive, bool isXml, bool allowScripts) {
   char withSpace[30 + 2] = " ";
   const char *s = withSpace + 1;
   unsigned int i = 1;
@@ -346,8 +352,7 @@ void ClassifyWordHTJS(unsigned int start, unsigned int end, const WordList &keyw
   char s[30 + 1];
   GetWord(styler, start, end, s, sizeof(s));
   int chAttr = JARNEL_HTML_JS_WORD;
-  if (IsADigit(static_cast<unsigned char>(s[0])) ||
-      (s[0] == '.' && IsADigit(static_cast<unsigned char>(s[1]))))
+  if (IsADigit(static_cast<unsigned char>(s[0])) || (s[0] == '.' && IsADigit(static_cast<unsigned char>(s[1]))))
     chAttr = JARNEL_HTML_JS_NUMBER;
   else if (keywords.InList(s))
     chAttr = JARNEL_HTML_JS_KEYWORD;
@@ -370,8 +375,8 @@ int ClassifyWordHTVB(unsigned int start, unsigned int end, const WordList &keywo
   return chAttr == JARNEL_HTML_VBS_COMMENTLINE ? JARNEL_HTML_VBS_COMMENTLINE : JARNEL_HTML_VBS_DEFAULT;
 }
 
-void ClassifyWordHTPy(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
-                      char *prevWord, ScriptMode inScriptType, bool isMako) {
+void ClassifyWordHTPy(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler, char *prevWord,
+                      ScriptMode inScriptType, bool isMako) {
   char s[30 + 1];
   GetWord(styler, start, end, s, sizeof(s));
   int chAttr = JARNEL_HTML_PY_IDENTIFIER;
@@ -414,8 +419,8 @@ bool IsWordCdata(unsigned int start, Accessor &styler) {
   return styler.Match(static_cast<int>(start), "[CDATA[");
 }
 
-void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                           Accessor &styler, bool isXml, bool isPhpScript) {
+void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler,
+                           bool isXml, bool isPhpScript) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
@@ -468,9 +473,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   // A string can be a here-document, whose delimiter must be read again:
   // re-read from the start of the line where the string began.
   if (IsPHPStringState(state)) {
-    while (startPos > 0 &&
-           (IsPHPStringState(StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) ||
-            !IsLineEnd(static_cast<unsigned char>(styler[startPos - 1])))) {
+    while (startPos > 0 && (IsPHPStringState(StateForPrintState(
+                                static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) ||
+                            !IsLineEnd(static_cast<unsigned char>(styler[startPos - 1])))) {
       startPos--;
       length++;
     }
@@ -1730,8 +1735,7 @@ void ColouriseXMLDoc(unsigned int startPos, int length, int initStyle, WordList 
   ColouriseHyperTextDoc(startPos, length, initStyle, keywordlists, styler, true, false);
 }
 
-void ColouriseHTMLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseHTMLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   ColouriseHyperTextDoc(startPos, length, initStyle, keywordlists, styler, false, false);
 }
 

@@ -15,8 +15,13 @@ namespace {
 
 // What the words seen so far declare.
 enum {
-  HA_MODE_DEFAULT = 0, HA_MODE_IMPORT1 = 1, HA_MODE_IMPORT2 = 2, HA_MODE_IMPORT3 = 3, HA_MODE_MODULE = 4,
-  HA_MODE_FFI = 5, HA_MODE_TYPE = 6
+  HA_MODE_DEFAULT = 0,
+  HA_MODE_IMPORT1 = 1,
+  HA_MODE_IMPORT2 = 2,
+  HA_MODE_IMPORT3 = 3,
+  HA_MODE_MODULE = 4,
+  HA_MODE_FFI = 5,
+  HA_MODE_TYPE = 6
 };
 
 bool IsAWordStart(int ch) {
@@ -27,8 +32,7 @@ bool IsAWordChar(int ch) {
   return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '\'' || ch == '.' || ch == '_');
 }
 
-void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColorizeHaskellDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &ffi = *keywordlists[1];
 

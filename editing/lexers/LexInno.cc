@@ -11,10 +11,18 @@
 
 namespace {
 
-bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsWordChar(int ch) { return IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '_'; }
-char ToLower(int ch) { return static_cast<char>((ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch); }
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsWordChar(int ch) {
+  return IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '_';
+}
+char ToLower(int ch) {
+  return static_cast<char>((ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch);
+}
 
 void ColouriseInnoDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {
   const WordList &sectionKeywords = *keywordLists[0];
@@ -238,8 +246,8 @@ void FoldInnoDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
         if (levelPrev == headerLevel && lineCurrent > 0)
           styler.SetLevel(lineCurrent - 1, GTK_JARNEL_FOLD_LEVEL_BASE);
       } else {
-        level = (levelPrev & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) +
-                ((levelPrev & GTK_JARNEL_FOLD_LEVEL_HEADERFLAG) ? 1 : 0);
+        level =
+            (levelPrev & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) + ((levelPrev & GTK_JARNEL_FOLD_LEVEL_HEADERFLAG) ? 1 : 0);
       }
       styler.SetLevel(lineCurrent, level);
       levelPrev = level;
@@ -249,8 +257,9 @@ void FoldInnoDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   }
 }
 
-const char *const innoWordListDesc[] = {"Sections", "Keywords", "Parameters", "Preprocessor directives",
-                                        "Pascal keywords", "User defined keywords", nullptr};
+const char *const innoWordListDesc[] = {
+    "Sections", "Keywords", "Parameters", "Preprocessor directives", "Pascal keywords", "User defined keywords",
+    nullptr};
 
 } // namespace
 

@@ -10,14 +10,17 @@
 
 namespace {
 
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 bool IsWordChar(int ch) {
   return ch >= 0x80 || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || IsAsciiDigit(ch) || ch == '_';
 }
-bool IsOperator(int ch) { return ch > 0 && ch < 0x80 && std::strchr("+-*/&|<>=", ch) != nullptr; }
+bool IsOperator(int ch) {
+  return ch > 0 && ch < 0x80 && std::strchr("+-*/&|<>=", ch) != nullptr;
+}
 
-void ColouriseKixDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseKixDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &functions = *keywordlists[1];
   const WordList &macros = *keywordlists[2];

@@ -87,9 +87,7 @@ void ColouriseLatexDoc(unsigned int startPos, int length, int initStyle, WordLis
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
   // Colouring never runs past the range.
-  auto colourTo = [&](int pos, int style) {
-    styler.ColourTo(pos < lengthDoc ? pos : lengthDoc - 1, style);
-  };
+  auto colourTo = [&](int pos, int style) { styler.ColourTo(pos < lengthDoc ? pos : lengthDoc - 1, style); };
   int state = initStyle;
   char chVerbatimDelim = '\0';
   char chNext = styler.SafeGetCharAt(startPos);

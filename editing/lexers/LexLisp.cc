@@ -44,8 +44,7 @@ void ClassifyWordLisp(unsigned int start, unsigned int end, const WordList &keyw
   styler.ColourTo(end, chAttr);
 }
 
-void ColouriseLispDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseLispDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords_kw = *keywordlists[1];
 

@@ -13,8 +13,12 @@
 
 namespace {
 
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsSpaceChar(int ch) { return ch == ' ' || (ch >= 0x09 && ch <= 0x0d); }
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsSpaceChar(int ch) {
+  return ch == ' ' || (ch >= 0x09 && ch <= 0x0d);
+}
 bool IsAWordChar(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '@' || ch == '_';
 }
@@ -22,8 +26,7 @@ bool IsAnOther(int ch) {
   return ch > 0 && ch < 0x80 && std::strchr("{}!$%&'()*+,-./:;<=>?[]^|~`", ch) != nullptr;
 }
 
-void ColouriseLoutDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseLoutDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];

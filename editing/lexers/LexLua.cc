@@ -31,8 +31,7 @@ bool InsideStateToSave(int state) {
          state == JARNEL_LUA_LITERALSTRING;
 }
 
-void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
 
   const CharacterSet setWordStart(CharacterSet::setAlpha, "_", 0x80, true);
@@ -68,8 +67,7 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
   }
   auto saveLineState = [&]() {
     currentLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
-    styler.SetLineState(currentLine,
-                        InsideStateToSave(sc.state) ? ((nestLevel << 9) | stringWs | sepCount) : 0);
+    styler.SetLineState(currentLine, InsideStateToSave(sc.state) ? ((nestLevel << 9) | stringWs | sepCount) : 0);
   };
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineEnd)
@@ -299,14 +297,12 @@ void FoldLuaDoc(unsigned int startPos, int length, int /* initStyle */, WordList
         char s[10] = "";
         for (unsigned int j = 0; j < 8; j++) {
           const char c = styler.SafeGetCharAt(i + j);
-          if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                c == '_'))
+          if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
             break;
           s[j] = c;
           s[j + 1] = '\0';
         }
-        if (!std::strcmp(s, "if") || !std::strcmp(s, "do") || !std::strcmp(s, "function") ||
-            !std::strcmp(s, "repeat"))
+        if (!std::strcmp(s, "if") || !std::strcmp(s, "do") || !std::strcmp(s, "function") || !std::strcmp(s, "repeat"))
           folder.Raise();
         if (!std::strcmp(s, "end") || !std::strcmp(s, "elseif") || !std::strcmp(s, "until"))
           folder.Lower();

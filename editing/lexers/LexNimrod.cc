@@ -22,9 +22,33 @@ bool IsAsciiAlnum(int ch) {
 }
 bool IsNimrodOperator(int ch) {
   switch (ch) {
-  case '(': case ')': case '[': case ']': case '{': case '}': case ':': case '=': case ';': case '-':
-  case '\\': case '/': case '&': case '%': case '$': case '!': case '+': case '<': case '>': case '|':
-  case '^': case '?': case ',': case '.': case '*': case '~': case '@':
+  case '(':
+  case ')':
+  case '[':
+  case ']':
+  case '{':
+  case '}':
+  case ':':
+  case '=':
+  case ';':
+  case '-':
+  case '\\':
+  case '/':
+  case '&':
+  case '%':
+  case '$':
+  case '!':
+  case '+':
+  case '<':
+  case '>':
+  case '|':
+  case '^':
+  case '?':
+  case ',':
+  case '.':
+  case '*':
+  case '~':
+  case '@':
     return true;
   default:
     return false;
@@ -137,8 +161,7 @@ int ScanIdentifier(Accessor &styler, int pos, const WordList &keywords, int max)
   return pos;
 }
 
-void ColouriseNimrodDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColouriseNimrodDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const int max = static_cast<int>(startPos) + length;
   styler.StartAt(startPos);
@@ -194,8 +217,8 @@ void ColouriseNimrodDoc(unsigned int startPos, int length, int initStyle, WordLi
       pos = ScanIdentifier(styler, pos, keywords, max);
     } else if (ch == '`') {
       pos++;
-      while (pos < max && CharAt(styler, pos) != '`' && CharAt(styler, pos) != '\r' &&
-             CharAt(styler, pos) != '\n' && CharAt(styler, pos) != '\0')
+      while (pos < max && CharAt(styler, pos) != '`' && CharAt(styler, pos) != '\r' && CharAt(styler, pos) != '\n' &&
+             CharAt(styler, pos) != '\0')
         pos++;
       if (pos < max && CharAt(styler, pos) == '`') {
         // The closing backquote belongs to the name.
@@ -269,8 +292,8 @@ void FoldNimrodDoc(unsigned int startPos, int length, int, WordList *[], Accesso
     }
     const bool quoteStart = quote && !prevQuote;
     const bool comment = foldComment && LineIsComment(lineCurrent, styler);
-    const bool commentStart = comment && !prevComment && lineNext <= docLines &&
-                              LineIsComment(lineNext, styler) && lev > GTK_JARNEL_FOLD_LEVEL_BASE;
+    const bool commentStart = comment && !prevComment && lineNext <= docLines && LineIsComment(lineNext, styler) &&
+                              lev > GTK_JARNEL_FOLD_LEVEL_BASE;
     const bool commentContinue = comment && prevComment;
     if (!(quote && prevQuote) && !comment)
       indentCurrentLevel = indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;

@@ -10,19 +10,29 @@
 
 namespace {
 
-bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 bool IsWordPart(int ch) {
   switch (ch) {
-  case '_': case '-': case '/': case '$': case '.': case '<': case '>': case '@':
+  case '_':
+  case '-':
+  case '/':
+  case '$':
+  case '.':
+  case '<':
+  case '>':
+  case '@':
     return true;
   default:
     return IsAsciiLetter(ch) || IsAsciiDigit(ch);
   }
 }
 
-void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *keywordLists[],
-                           Accessor &styler) {
+void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {
   const WordList &section = *keywordLists[0];
   const WordList &keyword = *keywordLists[1];
   const WordList &modifier = *keywordLists[2];
@@ -160,8 +170,7 @@ void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *key
   styler.Flush();
 }
 
-const char *const cronWordListDesc[] = {"Section keywords and Forth words", "nnCrontab keywords", "Modifiers",
-                                        nullptr};
+const char *const cronWordListDesc[] = {"Section keywords and Forth words", "nnCrontab keywords", "Modifiers", nullptr};
 
 } // namespace
 

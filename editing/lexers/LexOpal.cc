@@ -10,9 +10,15 @@
 
 namespace {
 
-bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsWordChar(int ch) { return IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '_' || ch == '-'; }
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsWordChar(int ch) {
+  return IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '_' || ch == '-';
+}
 bool IsBracket(int ch) {
   return ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == '{' || ch == '}';
 }
@@ -104,8 +110,7 @@ bool HandleWord(unsigned int &cur, unsigned int end, Accessor &styler, WordList 
   return StyleUpTo(cur, pos, end, style, styler);
 }
 
-void ColouriseOpalDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseOpalDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const unsigned int end = startPos + static_cast<unsigned int>(length);
   unsigned int cur = startPos;
   styler.StartAt(startPos);

@@ -12,21 +12,25 @@
 
 namespace {
 
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
 
 // The text from start to end inclusive, lower-cased, at most 1023 bytes.
 void GetRange(unsigned int start, unsigned int end, Accessor &styler, char *s, unsigned int len) {
   unsigned int i = 0;
   while (start + i <= end && i < len - 1) {
-    s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(start + i)))));
+    s[i] =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(start + i)))));
     i++;
   }
   s[i] = '\0';
 }
 
-void ColourisePlmDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColourisePlmDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   int state = initStyle;

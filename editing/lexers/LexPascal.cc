@@ -17,8 +17,12 @@ namespace {
 // The line-state word: the folder owns the low 12 bits, the colouriser the
 // bits above.
 enum {
-  stateInAsm = 0x1000, stateInProperty = 0x2000, stateInExport = 0x4000,
-  stateFoldInPreprocessor = 0x0100, stateFoldInRecord = 0x0200, stateFoldPreprocessorLevelMask = 0x00FF,
+  stateInAsm = 0x1000,
+  stateInProperty = 0x2000,
+  stateInExport = 0x4000,
+  stateFoldInPreprocessor = 0x0100,
+  stateFoldInRecord = 0x0200,
+  stateFoldPreprocessorLevelMask = 0x00FF,
   stateFoldMaskAll = 0x0FFF
 };
 
@@ -48,11 +52,10 @@ void ClassifyPascalWord(const WordList &keywords, StyleContext &sc, int &curLine
         } else if (!(curLineState & stateInExport) && std::strcmp(s, "name") == 0) {
           ignoreKeyword = true;
         } else if (!(curLineState & stateInProperty) &&
-                   (std::strcmp(s, "read") == 0 || std::strcmp(s, "write") == 0 ||
-                    std::strcmp(s, "default") == 0 || std::strcmp(s, "nodefault") == 0 ||
-                    std::strcmp(s, "stored") == 0 || std::strcmp(s, "implements") == 0 ||
-                    std::strcmp(s, "readonly") == 0 || std::strcmp(s, "writeonly") == 0 ||
-                    std::strcmp(s, "add") == 0 || std::strcmp(s, "remove") == 0)) {
+                   (std::strcmp(s, "read") == 0 || std::strcmp(s, "write") == 0 || std::strcmp(s, "default") == 0 ||
+                    std::strcmp(s, "nodefault") == 0 || std::strcmp(s, "stored") == 0 ||
+                    std::strcmp(s, "implements") == 0 || std::strcmp(s, "readonly") == 0 ||
+                    std::strcmp(s, "writeonly") == 0 || std::strcmp(s, "add") == 0 || std::strcmp(s, "remove") == 0)) {
           ignoreKeyword = true;
         }
       }
@@ -65,8 +68,7 @@ void ClassifyPascalWord(const WordList &keywords, StyleContext &sc, int &curLine
   sc.SetState(JARNEL_PASCAL_DEFAULT);
 }
 
-void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const bool bSmartHighlighting = styler.GetPropertyInt("lexer.pascal.smart.highlighting", 1) != 0;
   const WordList &keywords = *keywordlists[0];
 
@@ -243,8 +245,7 @@ void ClassifyPascalPreprocessorFoldPoint(int &levelCurrent, int &lineFoldStateCu
 
 // The first position after currentPos that is neither white space nor in a
 // stream comment (nor, with includeChars, a word character).
-unsigned int SkipWhiteSpace(unsigned int currentPos, unsigned int endPos, Accessor &styler,
-                            bool includeChars = false) {
+unsigned int SkipWhiteSpace(unsigned int currentPos, unsigned int endPos, Accessor &styler, bool includeChars = false) {
   CharacterSet setWord(CharacterSet::setAlphaNum, "_");
   unsigned int j = currentPos + 1;
   char ch = styler.SafeGetCharAt(j);
@@ -301,9 +302,8 @@ void ClassifyPascalWordFoldPoint(int &levelCurrent, int &lineFoldStateCurrent, u
             k++;
           }
           s2[k] = '\0';
-          if (std::strcmp(s2, "procedure") == 0 || std::strcmp(s2, "function") == 0 ||
-              std::strcmp(s2, "of") == 0 || std::strcmp(s2, "var") == 0 || std::strcmp(s2, "property") == 0 ||
-              std::strcmp(s2, "operator") == 0)
+          if (std::strcmp(s2, "procedure") == 0 || std::strcmp(s2, "function") == 0 || std::strcmp(s2, "of") == 0 ||
+              std::strcmp(s2, "var") == 0 || std::strcmp(s2, "property") == 0 || std::strcmp(s2, "operator") == 0)
             ignoreKeyword = true;
         }
       }

@@ -117,8 +117,7 @@ kwType KindBefore(Accessor &styler, int pos) {
   return kwOther;
 }
 
-void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const int endPos = static_cast<int>(startPos) + length;
 
   // Back up to a line that does not continue a string.
@@ -205,8 +204,8 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
       kwLast = kwOther;
       sc.SetState(JARNEL_PYTHON_DEFAULT);
     } else if (sc.state == JARNEL_PYTHON_NUMBER) {
-      if (!IsPythonWordChar(sc.ch) && !(!base_n_number && ((sc.ch == '+' || sc.ch == '-') &&
-                                                           (sc.chPrev == 'e' || sc.chPrev == 'E')))) {
+      if (!IsPythonWordChar(sc.ch) &&
+          !(!base_n_number && ((sc.ch == '+' || sc.ch == '-') && (sc.chPrev == 'e' || sc.chPrev == 'E')))) {
         sc.SetState(JARNEL_PYTHON_DEFAULT);
       }
     } else if (sc.state == JARNEL_PYTHON_IDENTIFIER) {
@@ -319,8 +318,7 @@ void ColourisePythonDoc(unsigned int startPos, int length, int initStyle, WordLi
         if (sc.ch == '0' && (sc.chNext == 'x' || sc.chNext == 'X')) {
           base_n_number = true;
           sc.SetState(JARNEL_PYTHON_NUMBER);
-        } else if (sc.ch == '0' &&
-                   (sc.chNext == 'o' || sc.chNext == 'O' || sc.chNext == 'b' || sc.chNext == 'B')) {
+        } else if (sc.ch == '0' && (sc.chNext == 'o' || sc.chNext == 'O' || sc.chNext == 'b' || sc.chNext == 'B')) {
           if (base2or8Literals) {
             base_n_number = true;
             sc.SetState(JARNEL_PYTHON_NUMBER);
@@ -406,8 +404,8 @@ void FoldPythonDoc(unsigned int startPos, int length, int, WordList *[], Accesso
     int quote = false;
     if (lineNext <= docLines) {
       indentNext = styler.IndentAmount(lineNext, &spaceFlags, nullptr);
-      const int lookAtPos = (styler.LineStart(lineNext) == styler.Length()) ? styler.Length() - 1
-                                                                            : styler.LineStart(lineNext);
+      const int lookAtPos =
+          (styler.LineStart(lineNext) == styler.Length()) ? styler.Length() - 1 : styler.LineStart(lineNext);
       const int style = styler.StyleAt(lookAtPos) & 31;
       quote = foldQuotes && ((style == JARNEL_PYTHON_TRIPLE) || (style == JARNEL_PYTHON_TRIPLEDOUBLE));
     }
@@ -436,8 +434,7 @@ void FoldPythonDoc(unsigned int startPos, int length, int, WordList *[], Accesso
     }
 
     const int levelAfterComments = indentNext & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-    const int levelBeforeComments =
-        indentCurrentLevel > levelAfterComments ? indentCurrentLevel : levelAfterComments;
+    const int levelBeforeComments = indentCurrentLevel > levelAfterComments ? indentCurrentLevel : levelAfterComments;
 
     int skipLine = lineNext;
     int skipLevel = levelAfterComments;

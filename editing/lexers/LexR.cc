@@ -21,8 +21,27 @@ bool IsAWordStart(int ch) {
 
 bool IsAnOperator(int ch) {
   switch (ch) {
-  case '-': case '+': case '!': case '~': case '?': case ':': case '*': case '/': case '^': case '<': case '>':
-  case '=': case '&': case '|': case '$': case '(': case ')': case '}': case '{': case '[': case ']':
+  case '-':
+  case '+':
+  case '!':
+  case '~':
+  case '?':
+  case ':':
+  case '*':
+  case '/':
+  case '^':
+  case '<':
+  case '>':
+  case '=':
+  case '&':
+  case '|':
+  case '$':
+  case '(':
+  case ')':
+  case '}':
+  case '{':
+  case '[':
+  case ']':
     return true;
   default:
     return false;
@@ -129,8 +148,8 @@ void FoldRDoc(unsigned int startPos, int length, int, WordList *[], Accessor &st
   }
 }
 
-const char *const rWordListDesc[] = {"Language Keywords", "Base / Default package function",
-                                     "Other Package Functions", "Unused", "Unused", nullptr};
+const char *const rWordListDesc[] = {
+    "Language Keywords", "Base / Default package function", "Other Package Functions", "Unused", "Unused", nullptr};
 
 } // namespace
 

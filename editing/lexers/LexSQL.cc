@@ -24,8 +24,8 @@ bool IsAWordChar(int ch, bool sqlAllowDottedWord) {
 }
 
 bool IsADoxygenChar(int ch) {
-  return (IsLowerCase(ch) || ch == '$' || ch == '@' || ch == '\\' || ch == '&' || ch == '<' || ch == '>' ||
-          ch == '#' || ch == '{' || ch == '}' || ch == '[' || ch == ']');
+  return (IsLowerCase(ch) || ch == '$' || ch == '@' || ch == '\\' || ch == '&' || ch == '<' || ch == '>' || ch == '#' ||
+          ch == '{' || ch == '}' || ch == '[' || ch == ']');
 }
 
 bool IsAWordStart(int ch) {
@@ -65,7 +65,9 @@ public:
     return Flag(s, MASK_INTO_EXCEPTION, enable);
   }
   unsigned short int IntoDeclareBlock(unsigned short int s, bool enable) { return Flag(s, MASK_INTO_DECLARE, enable); }
-  unsigned short int IntoMergeStatement(unsigned short int s, bool enable) { return Flag(s, MASK_MERGE_STATEMENT, enable); }
+  unsigned short int IntoMergeStatement(unsigned short int s, bool enable) {
+    return Flag(s, MASK_MERGE_STATEMENT, enable);
+  }
   unsigned short int CaseMergeWithoutWhenFound(unsigned short int s, bool enable) {
     return Flag(s, MASK_CASE_MERGE_WITHOUT_WHEN_FOUND, enable);
   }
@@ -123,9 +125,9 @@ struct OptionsSQL {
   bool sqlAllowDottedWord = false;
 };
 
-const char *const sqlWordListDesc[] = {"Keywords",        "Database Objects", "PLDoc",           "SQL*Plus",
-                                       "User Keywords 1", "User Keywords 2",  "User Keywords 3", "User Keywords 4",
-                                       nullptr};
+const char *const sqlWordListDesc[] = {"Keywords",        "Database Objects", "PLDoc",
+                                       "SQL*Plus",        "User Keywords 1",  "User Keywords 2",
+                                       "User Keywords 3", "User Keywords 4",  nullptr};
 
 struct OptionSetSQL : public OptionSet<OptionsSQL> {
   OptionSetSQL() {
@@ -154,9 +156,7 @@ public:
   const char *PropertyNames() override { return osSQL.PropertyNames(); }
   int PropertyType(const char *name) override { return osSQL.PropertyType(name); }
   const char *DescribeProperty(const char *name) override { return osSQL.DescribeProperty(name); }
-  int PropertySet(const char *key, const char *val) override {
-    return osSQL.PropertySet(&options, key, val) ? 0 : -1;
-  }
+  int PropertySet(const char *key, const char *val) override { return osSQL.PropertySet(&options, key, val) ? 0 : -1; }
   const char *DescribeWordListSets() override { return osSQL.DescribeWordListSets(); }
   int WordListSet(int n, const char *wl) override;
   void Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) override;
@@ -178,15 +178,32 @@ private:
 int LexerSQL::WordListSet(int n, const char *wl) {
   WordList *wordListN = nullptr;
   switch (n) {
-  case 0: wordListN = &keywords1; break;
-  case 1: wordListN = &keywords2; break;
-  case 2: wordListN = &kw_pldoc; break;
-  case 3: wordListN = &kw_sqlplus; break;
-  case 4: wordListN = &kw_user1; break;
-  case 5: wordListN = &kw_user2; break;
-  case 6: wordListN = &kw_user3; break;
-  case 7: wordListN = &kw_user4; break;
-  default: return -1;
+  case 0:
+    wordListN = &keywords1;
+    break;
+  case 1:
+    wordListN = &keywords2;
+    break;
+  case 2:
+    wordListN = &kw_pldoc;
+    break;
+  case 3:
+    wordListN = &kw_sqlplus;
+    break;
+  case 4:
+    wordListN = &kw_user1;
+    break;
+  case 5:
+    wordListN = &kw_user2;
+    break;
+  case 6:
+    wordListN = &kw_user3;
+    break;
+  case 7:
+    wordListN = &kw_user4;
+    break;
+  default:
+    return -1;
   }
   WordList wlNew;
   wlNew.Set(wl);
@@ -505,13 +522,11 @@ void LexerSQL::Fold(unsigned int startPos, int length, int initStyle, IDocument 
         } else if (levelCurrent > levelNext) {
           levelCurrent = levelNext;
         }
-      } else if ((!options.foldOnlyBegin) && (options.foldAtElse && !statementFound) &&
-                 std::strcmp(s, "elsif") == 0) {
+      } else if ((!options.foldOnlyBegin) && (options.foldAtElse && !statementFound) && std::strcmp(s, "elsif") == 0) {
         sqlStatesCurrentLine = sqlStates.IntoCondition(sqlStatesCurrentLine, true);
         levelCurrent--;
         levelNext--;
-      } else if ((!options.foldOnlyBegin) && (options.foldAtElse && !statementFound) &&
-                 std::strcmp(s, "else") == 0) {
+      } else if ((!options.foldOnlyBegin) && (options.foldAtElse && !statementFound) && std::strcmp(s, "else") == 0) {
         statementFound = true;
         if (sqlStates.IsIntoCaseBlock(sqlStatesCurrentLine) &&
             sqlStates.IsCaseMergeWithoutWhenFound(sqlStatesCurrentLine)) {
@@ -552,9 +567,8 @@ void LexerSQL::Fold(unsigned int startPos, int length, int initStyle, IDocument 
       } else if ((!options.foldOnlyBegin) && !sqlStates.IsIntoDeclareBlock(sqlStatesCurrentLine) &&
                  std::strcmp(s, "exception") == 0) {
         sqlStatesCurrentLine = sqlStates.IntoExceptionBlock(sqlStatesCurrentLine, true);
-      } else if ((!options.foldOnlyBegin) &&
-                 (std::strcmp(s, "declare") == 0 || std::strcmp(s, "function") == 0 ||
-                  std::strcmp(s, "procedure") == 0 || std::strcmp(s, "package") == 0)) {
+      } else if ((!options.foldOnlyBegin) && (std::strcmp(s, "declare") == 0 || std::strcmp(s, "function") == 0 ||
+                                              std::strcmp(s, "procedure") == 0 || std::strcmp(s, "package") == 0)) {
         sqlStatesCurrentLine = sqlStates.IntoDeclareBlock(sqlStatesCurrentLine, true);
       } else if ((!options.foldOnlyBegin) && std::strcmp(s, "merge") == 0) {
         sqlStatesCurrentLine = sqlStates.IntoMergeStatement(sqlStatesCurrentLine, true);

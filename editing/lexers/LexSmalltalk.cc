@@ -16,11 +16,21 @@ namespace {
 bool InClass(int ch, const char *members) {
   return ch > 0 && ch < 0x80 && std::strchr(members, ch) != nullptr;
 }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsUpper(int ch) { return ch >= 'A' && ch <= 'Z'; }
-bool IsLetter(int ch) { return IsUpper(ch) || (ch >= 'a' && ch <= 'z') || ch == '_'; }
-bool IsSpecial(int ch) { return InClass(ch, "().:;[]^{}"); }
-bool IsBinary(int ch) { return InClass(ch, "!%&*+,-/<=>?\\|~@"); }
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsUpper(int ch) {
+  return ch >= 'A' && ch <= 'Z';
+}
+bool IsLetter(int ch) {
+  return IsUpper(ch) || (ch >= 'a' && ch <= 'z') || ch == '_';
+}
+bool IsSpecial(int ch) {
+  return InClass(ch, "().:;[]^{}");
+}
+bool IsBinary(int ch) {
+  return InClass(ch, "!%&*+,-/<=>?\\|~@");
+}
 
 bool IsRadixDigit(int ch, int radix) {
   if (IsDigit(ch))
@@ -142,8 +152,7 @@ void HandleSymbol(StyleContext &sc) {
   }
 }
 
-void ColouriseSmalltalkDoc(unsigned int startPos, int length, int initStyle, WordList *wordLists[],
-                           Accessor &styler) {
+void ColouriseSmalltalkDoc(unsigned int startPos, int length, int initStyle, WordList *wordLists[], Accessor &styler) {
   const WordList &specialSelectors = *wordLists[0];
   // A quoted symbol may hold line ends and is read whole: resume before it.
   BackUpToResumableLine(styler, startPos, length, initStyle,

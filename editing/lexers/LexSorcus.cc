@@ -9,8 +9,12 @@
 
 namespace {
 
-bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 bool IsSWordStart(int ch, int chPrev) {
   return IsAsciiLetter(ch) || ch == '_' || (IsAsciiDigit(ch) && chPrev == 'M');
@@ -20,8 +24,7 @@ bool IsSorcusNumber(int ch, int chPrev) {
   return IsAsciiDigit(ch) && chPrev != 'M';
 }
 
-void ColouriseSorcusDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColouriseSorcusDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &command = *keywordlists[0];
   const WordList &parameter = *keywordlists[1];
   const WordList &constant = *keywordlists[2];

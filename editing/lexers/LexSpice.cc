@@ -22,8 +22,7 @@ bool IsSpiceSeparator(int ch) {
   return IsSpiceSpace(ch) || IsSpiceDelimiter(ch);
 }
 
-void ColouriseSpiceDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseSpiceDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
@@ -55,8 +54,7 @@ void ColouriseSpiceDoc(unsigned int startPos, int length, int initStyle, WordLis
       sc.ForwardSetState(JARNEL_SPICE_DEFAULT);
     } else if ((sc.ch >= '0' && sc.ch <= '9') || sc.ch == '#') {
       sc.SetState(JARNEL_SPICE_NUMBER);
-      while (sc.More() && !sc.atLineEnd &&
-             (!IsSpiceSeparator(sc.ch) || (sc.ch == '.' && sc.chNext != '.')))
+      while (sc.More() && !sc.atLineEnd && (!IsSpiceSeparator(sc.ch) || (sc.ch == '.' && sc.chNext != '.')))
         sc.Forward();
       // An exponent's sign: "1.5e-3".
       if ((sc.chPrev == 'e' || sc.chPrev == 'E') && (sc.ch == '+' || sc.ch == '-')) {

@@ -415,8 +415,7 @@ void ColouriseToEndOfLine(StyleContext &sc, int initState, int endState) {
   }
 }
 
-void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   int visibleChars = 0;
   int bracketLevel = 0;
   int lineState = 0;
@@ -755,8 +754,7 @@ void FoldTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *[]
   }
 }
 
-const char *const tads3WordList[] = {"TADS3 Keywords", "User defined 1", "User defined 2", "User defined 3",
-                                     nullptr};
+const char *const tads3WordList[] = {"TADS3 Keywords", "User defined 1", "User defined 2", "User defined 3", nullptr};
 
 } // namespace
 

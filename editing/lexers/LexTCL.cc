@@ -15,8 +15,13 @@ namespace {
 
 // What the next line starts in, kept in the low bits of the line state.
 enum {
-  LS_DEFAULT = 0, LS_OPEN_COMMENT = 1, LS_OPEN_DOUBLE_QUOTE = 2, LS_COMMENT_BOX = 3, LS_MASK_STATE = 0xf,
-  LS_COMMAND_EXPECTED = 16, LS_BRACE_ONLY = 32
+  LS_DEFAULT = 0,
+  LS_OPEN_COMMENT = 1,
+  LS_OPEN_DOUBLE_QUOTE = 2,
+  LS_COMMENT_BOX = 3,
+  LS_MASK_STATE = 0xf,
+  LS_COMMAND_EXPECTED = 16,
+  LS_BRACE_ONLY = 32
 };
 
 bool IsAWordChar(int ch) {
@@ -28,8 +33,7 @@ bool IsAWordStart(int ch) {
 }
 
 bool IsANumberChar(int ch) {
-  return ch >= 0 && ch < 0x80 &&
-         (IsADigit(ch, 16) || ch == 'e' || ch == 'E' || ch == '.' || ch == '-' || ch == '+');
+  return ch >= 0 && ch < 0x80 && (IsADigit(ch, 16) || ch == 'e' || ch == 'E' || ch == '.' || ch == '-' || ch == '+');
 }
 
 bool IsCommentState(int state) {
@@ -192,8 +196,8 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
       if (currentLevel > previousLevel)
         flag = GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
       currentLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
-      styler.SetLevel(currentLine, flag + previousLevel + GTK_JARNEL_FOLD_LEVEL_BASE + (currentLevel << 17) +
-                                       (commentLevel << 16));
+      styler.SetLevel(currentLine,
+                      flag + previousLevel + GTK_JARNEL_FOLD_LEVEL_BASE + (currentLevel << 17) + (commentLevel << 16));
 
       if (sc.state == JARNEL_TCL_IN_QUOTE)
         lineState = LS_OPEN_DOUBLE_QUOTE;
@@ -343,9 +347,8 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
 
 // Eight descriptions for the nine lists the colouriser reads: the fifth
 // reads "expanduser1" and the last list has none.
-const char *const tclWordListDesc[] = {"TCL Keywords", "TK Keywords", "iTCL Keywords", "tkCommands",
-                                       "expanduser1",  "user2",       "user3",         "user4",
-                                       nullptr};
+const char *const tclWordListDesc[] = {"TCL Keywords", "TK Keywords", "iTCL Keywords", "tkCommands", "expanduser1",
+                                       "user2",        "user3",       "user4",         nullptr};
 
 } // namespace
 

@@ -49,9 +49,9 @@ int CheckTeXInterface(unsigned int startPos, int length, Accessor &styler, int d
       static const struct {
         const char *text;
         int interface;
-      } names[] = {{"interface=all", 0}, {"interface=tex", 1}, {"interface=nl", 2}, {"interface=en", 3},
-                   {"interface=de", 4},  {"interface=cz", 5},  {"interface=it", 6}, {"interface=ro", 7},
-                   {"interface=latex", 8}};
+      } names[] = {{"interface=all", 0}, {"interface=tex", 1}, {"interface=nl", 2},
+                   {"interface=en", 3},  {"interface=de", 4},  {"interface=cz", 5},
+                   {"interface=it", 6},  {"interface=ro", 7},  {"interface=latex", 8}};
       for (const auto &name : names) {
         if (std::strstr(lineBuffer, name.text))
           return name.interface;
@@ -186,11 +186,10 @@ int ClassifyFoldPointTeXPaired(const char *s) {
 }
 
 int ClassifyFoldPointTeXUnpaired(const char *s) {
-  static const char *const names[] = {"part",     "chapter",  "section", "subsection", "subsubsection",
-                                      "CJKfamily", "appendix", "Topic",   "topic",      "subject",
-                                      "subsubject", "def",     "gdef",    "edef",       "xdef",
-                                      "framed",   "frame",    "foilhead", "overlays",  "slide",
-                                      nullptr};
+  static const char *const names[] = {"part",     "chapter", "section", "subsection", "subsubsection", "CJKfamily",
+                                      "appendix", "Topic",   "topic",   "subject",    "subsubject",    "def",
+                                      "gdef",     "edef",    "xdef",    "framed",     "frame",         "foilhead",
+                                      "overlays", "slide",   nullptr};
   for (int k = 0; names[k]; k++) {
     if (!std::strcmp(s, names[k]))
       return 1;
@@ -208,7 +207,8 @@ bool IsTeXCommentLine(int line, Accessor &styler) {
   int pos = styler.LineStart(line);
   const int eolPos = styler.LineStart(line + 1) - 1;
   char ch = styler.SafeGetCharAt(pos);
-  while (pos < eolPos && !IsLineEndChar(static_cast<unsigned char>(ch)) && IsASpaceOrTab(static_cast<unsigned char>(ch))) {
+  while (pos < eolPos && !IsLineEndChar(static_cast<unsigned char>(ch)) &&
+         IsASpaceOrTab(static_cast<unsigned char>(ch))) {
     pos++;
     ch = styler.SafeGetCharAt(pos);
   }
@@ -279,8 +279,8 @@ void FoldTexDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   folder.Finish();
 }
 
-const char *const texWordListDesc[] = {"TeX, eTeX, pdfTeX, Omega", "ConTeXt Dutch",   "ConTeXt English",
-                                       "ConTeXt German",           "ConTeXt Czech",   "ConTeXt Italian",
+const char *const texWordListDesc[] = {"TeX, eTeX, pdfTeX, Omega", "ConTeXt Dutch", "ConTeXt English",
+                                       "ConTeXt German",           "ConTeXt Czech", "ConTeXt Italian",
                                        "ConTeXt Romanian",         nullptr};
 
 } // namespace

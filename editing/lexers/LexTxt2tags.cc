@@ -219,8 +219,7 @@ void ColouriseTxt2tagsDoc(unsigned int startPos, int length, int initStyle, Word
             dashes++;
           i++;
         }
-        if ((IsNewline(sc.GetRelative(i)) || sc.currentPos + i >= endPos) && dashes >= 20 &&
-            !HasPrevLineContent(sc)) {
+        if ((IsNewline(sc.GetRelative(i)) || sc.currentPos + i >= endPos) && dashes >= 20 && !HasPrevLineContent(sc)) {
           sc.SetState(JARNEL_TXT2TAGS_HRULE);
           sc.Forward(i);
           sc.SetState(JARNEL_TXT2TAGS_LINE_BEGIN);

@@ -34,8 +34,7 @@ bool IsAWordStart(int ch) {
 }
 
 bool IsANumberChar(int ch) {
-  return ch >= 0 && ch < 0x80 &&
-         (IsADigit(ch, 16) || ch == 'e' || ch == 'E' || ch == '.' || ch == '-' || ch == '+');
+  return ch >= 0 && ch < 0x80 && (IsADigit(ch, 16) || ch == 'e' || ch == 'E' || ch == '.' || ch == '-' || ch == '+');
 }
 
 void ColouriseVBDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler,
@@ -177,8 +176,7 @@ void ColouriseVBDoc(unsigned int startPos, int length, int initStyle, WordList *
   sc.Complete();
 }
 
-void ColouriseVBNetDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseVBNetDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   ColouriseVBDoc(startPos, length, initStyle, keywordlists, styler, false);
 }
 

@@ -31,8 +31,7 @@ bool IsCommentOrString(int style) {
   return style == JARNEL_VHDL_COMMENT || style == JARNEL_VHDL_STRING;
 }
 
-void ColouriseVHDLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseVHDLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   initStyle &= 31;
   // A string left open ended with its line: the next line starts afresh.
   if (initStyle == JARNEL_VHDL_STRINGEOL)
@@ -256,7 +255,7 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   }
 }
 
-const char *const vhdlWordListDesc[] = {"Keywords",         "Operators",      "Attributes", "Standard Functions",
+const char *const vhdlWordListDesc[] = {"Keywords",          "Operators",      "Attributes", "Standard Functions",
                                         "Standard Packages", "Standard Types", "User Words", nullptr};
 
 } // namespace

@@ -23,8 +23,7 @@ bool IsAWordStart(int ch) {
   return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '_' || ch == '$');
 }
 
-void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                         Accessor &styler) {
+void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
@@ -188,13 +187,12 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
         folder.Lower();
     }
     if (style == JARNEL_VERILOG_WORD && stylePrev != JARNEL_VERILOG_WORD) {
-      static const char *const openers[] = {"case", "casex", "casez", "class", "function", "generate",
-                                            "covergroup", "package", "primitive", "program", "sequence",
-                                            "specify", "table", "task", "fork", "begin"};
-      static const char *const closers[] = {"endcase", "endclass", "endfunction", "endgenerate", "endgroup",
-                                            "endpackage", "endprimitive", "endprogram", "endsequence",
-                                            "endspecify", "endtable", "endtask", "join", "join_any",
-                                            "join_none"};
+      static const char *const openers[] = {"case",       "casex",   "casez",     "class",   "function", "generate",
+                                            "covergroup", "package", "primitive", "program", "sequence", "specify",
+                                            "table",      "task",    "fork",      "begin"};
+      static const char *const closers[] = {"endcase",    "endclass",     "endfunction", "endgenerate", "endgroup",
+                                            "endpackage", "endprimitive", "endprogram",  "endsequence", "endspecify",
+                                            "endtable",   "endtask",      "join",        "join_any",    "join_none"};
       bool opens = false;
       for (const char *word : openers)
         opens = opens || styler.Match(i, word);
@@ -206,7 +204,8 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
         for (const char *word : closers)
           closes = closes || styler.Match(i, word);
         closes = closes || (foldAtModule && styler.Match(i, "endmodule"));
-        closes = closes || (styler.Match(i, "end") && !IsAWordChar(static_cast<unsigned char>(styler.SafeGetCharAt(i + 3))));
+        closes =
+            closes || (styler.Match(i, "end") && !IsAWordChar(static_cast<unsigned char>(styler.SafeGetCharAt(i + 3))));
         if (closes)
           folder.Lower();
       }
@@ -217,8 +216,11 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
   }
 }
 
-const char *const verilogWordListDesc[] = {"Primary keywords and identifiers", "Secondary keywords and identifiers",
-                                           "System Tasks", "User defined tasks and identifiers", "Unused",
+const char *const verilogWordListDesc[] = {"Primary keywords and identifiers",
+                                           "Secondary keywords and identifiers",
+                                           "System Tasks",
+                                           "User defined tasks and identifiers",
+                                           "Unused",
                                            nullptr};
 
 } // namespace

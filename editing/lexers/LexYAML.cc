@@ -13,8 +13,12 @@ namespace {
 
 // Line states: the kind in the high half, an indentation in the low half.
 enum {
-  YAML_STATE_MASK = 0xFFFF0000, YAML_STATE_DOCUMENT = 0x10000, YAML_STATE_VALUE = 0x20000,
-  YAML_STATE_COMMENT = 0x30000, YAML_STATE_TEXT_PARENT = 0x40000, YAML_STATE_TEXT = 0x50000
+  YAML_STATE_MASK = 0xFFFF0000,
+  YAML_STATE_DOCUMENT = 0x10000,
+  YAML_STATE_VALUE = 0x20000,
+  YAML_STATE_COMMENT = 0x30000,
+  YAML_STATE_TEXT_PARENT = 0x40000,
+  YAML_STATE_TEXT = 0x50000
 };
 
 void ColouriseYAMLLine(char *lineBuffer, int currentLine, unsigned int lengthLine, unsigned int startLine,
@@ -139,8 +143,8 @@ void ColouriseYAMLDoc(unsigned int startPos, int length, int, WordList *keywordL
   }
   if (linePos > 0) {
     lineBuffer[linePos] = '\0';
-    ColouriseYAMLLine(lineBuffer, styler.LineFromPosition(startLine), linePos, startLine, endPos - 1,
-                      *keywordLists[0], styler);
+    ColouriseYAMLLine(lineBuffer, styler.LineFromPosition(startLine), linePos, startLine, endPos - 1, *keywordLists[0],
+                      styler);
   }
 }
 
@@ -178,8 +182,7 @@ void FoldYAMLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
       indentNext = styler.IndentAmount(lineNext, &spaceFlags, nullptr);
 
     const bool comment = foldComment && IsCommentLine(lineCurrent, styler);
-    const bool commentStart =
-        comment && !prevComment && lineNext <= docLines && IsCommentLine(lineNext, styler);
+    const bool commentStart = comment && !prevComment && lineNext <= docLines && IsCommentLine(lineNext, styler);
     const bool commentContinue = comment && prevComment;
     if (!comment)
       indentCurrentLevel = indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
@@ -193,8 +196,8 @@ void FoldYAMLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
 
     // Blank lines, and comment lines unless comment blocks fold, take the
     // level of what follows them.
-    while (lineNext < docLines && ((indentNext & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG) ||
-                                   (!foldComment && IsCommentLine(lineNext, styler)))) {
+    while (lineNext < docLines &&
+           ((indentNext & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG) || (!foldComment && IsCommentLine(lineNext, styler)))) {
       lineNext++;
       indentNext = styler.IndentAmount(lineNext, &spaceFlags, nullptr);
     }

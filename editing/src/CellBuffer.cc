@@ -110,8 +110,8 @@ void UndoHistory::EnsureUndoRoom() {
   }
 }
 
-void UndoHistory::AppendAction(actionType kind, int position, char *data, int lengthData,
-                               bool &startSequence, bool mayCoalesce) {
+void UndoHistory::AppendAction(actionType kind, int position, char *data, int lengthData, bool &startSequence,
+                               bool mayCoalesce) {
   EnsureUndoRoom();
   if (actionCurrent < savePoint)
     savePoint = -1;
@@ -274,8 +274,7 @@ void CellBuffer::GetCharRange(char *buffer, int position, int lengthRetrieve) co
     return;
   // Compared without adding, so that a huge length cannot wrap round.
   if (lengthRetrieve > textBytes.Length() - position) {
-    Platform::DebugPrintf("Bad GetCharRange %d for %d of %d\n", position, lengthRetrieve,
-                          textBytes.Length());
+    Platform::DebugPrintf("Bad GetCharRange %d for %d of %d\n", position, lengthRetrieve, textBytes.Length());
     return;
   }
   textBytes.GetRange(buffer, position, lengthRetrieve);
@@ -287,8 +286,7 @@ void CellBuffer::GetStyleRange(unsigned char *buffer, int position, int lengthRe
   if (position < 0)
     return;
   if (lengthRetrieve > styleBytes.Length() - position) {
-    Platform::DebugPrintf("Bad GetStyleRange %d for %d of %d\n", position, lengthRetrieve,
-                          styleBytes.Length());
+    Platform::DebugPrintf("Bad GetStyleRange %d for %d of %d\n", position, lengthRetrieve, styleBytes.Length());
     return;
   }
   styleBytes.GetRange(reinterpret_cast<char *>(buffer), position, lengthRetrieve);
@@ -306,8 +304,7 @@ int CellBuffer::LineStart(int line) const {
   return lines.LineStart(line);
 }
 
-const char *CellBuffer::InsertString(int position, const char *s, int insertLength,
-                                     bool &startSequence) {
+const char *CellBuffer::InsertString(int position, const char *s, int insertLength, bool &startSequence) {
   char *data = nullptr;
   // InsertString and DeleteChars are the bottleneck through which all changes occur.
   if (!readOnly) {
@@ -453,7 +450,7 @@ void CellBuffer::BasicDeleteChars(int position, int deleteLength) {
       // Move back one
       lines.SetLineStart(lineRemove, position);
       lineRemove++;
-      ignoreNL = true;  // First \n is not real deletion
+      ignoreNL = true; // First \n is not real deletion
     }
 
     char ch = chNext;
@@ -464,7 +461,7 @@ void CellBuffer::BasicDeleteChars(int position, int deleteLength) {
           lines.RemoveLine(lineRemove);
       } else if (ch == '\n') {
         if (ignoreNL)
-          ignoreNL = false;  // Further \n are real deletions
+          ignoreNL = false; // Further \n are real deletions
         else
           lines.RemoveLine(lineRemove);
       }

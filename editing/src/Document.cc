@@ -25,7 +25,7 @@ int UTF8BytesOfLead(unsigned char ch) {
   return 2;
 }
 
-}  // namespace
+} // namespace
 
 Document::Document() {
   buffer.SetPerLine(this);
@@ -238,8 +238,7 @@ int Document::LenChar(int pos) const {
 
 bool Document::InGoodUTF8(int pos, int &start, int &end) const {
   int lead = pos;
-  while ((lead > 0) && (pos - lead < 4) &&
-         UTF8IsTrailByte(static_cast<unsigned char>(buffer.CharAt(lead - 1))))
+  while ((lead > 0) && (pos - lead < 4) && UTF8IsTrailByte(static_cast<unsigned char>(buffer.CharAt(lead - 1))))
     lead--;
   start = 0;
   if (lead > 0)
@@ -257,9 +256,9 @@ bool Document::InGoodUTF8(int pos, int &start, int &end) const {
   const int trailBytes = bytes - 1;
   const int len = pos - lead + 1;
   if (len > trailBytes)
-    return false;  // Too far from the lead byte.
+    return false; // Too far from the lead byte.
   if (start + bytes > Length())
-    return false;  // Cut short by the end of the document.
+    return false; // Cut short by the end of the document.
   for (int b = pos + 1; (b - lead) < trailBytes && b < Length(); b++) {
     if (!UTF8IsTrailByte(static_cast<unsigned char>(buffer.CharAt(b))))
       return false;
@@ -420,8 +419,7 @@ bool Document::IsDBCSLeadByte(char ch) const {
     return (uch >= 0x81) && (uch <= 0xFE);
   case 1361:
     // Korean Johab KS C-5601-1992
-    return ((uch >= 0x84) && (uch <= 0xD3)) || ((uch >= 0xD8) && (uch <= 0xDE)) ||
-           ((uch >= 0xE0) && (uch <= 0xF9));
+    return ((uch >= 0x84) && (uch <= 0xD3)) || ((uch >= 0xD8) && (uch <= 0xDE)) || ((uch >= 0xE0) && (uch <= 0xF9));
   }
   return false;
 }
@@ -465,11 +463,10 @@ int Document::ExtractChar(int pos, char *bytes) const {
   for (int i = 1; i < widthChar; i++) {
     bytes[i] = buffer.CharAt(pos + i);
     if (!UTF8IsTrailByte(static_cast<unsigned char>(bytes[i])))
-      widthChar = 1;  // Bad byte so treat the lead as a single character
+      widthChar = 1; // Bad byte so treat the lead as a single character
   }
   return widthChar;
 }
-
 
 // ---- Editing ---------------------------------------------------------------
 
@@ -693,30 +690,30 @@ void Document::ConvertLineEnds(int eolModeSet) {
       if (buffer.CharAt(pos + 1) == '\n') {
         // CRLF
         if (eolModeSet == GTK_JARNEL_END_OF_LINE_CR) {
-          DeleteChars(pos + 1, 1);  // Delete the LF
+          DeleteChars(pos + 1, 1); // Delete the LF
         } else if (eolModeSet == GTK_JARNEL_END_OF_LINE_LF) {
-          DeleteChars(pos, 1);  // Delete the CR
+          DeleteChars(pos, 1); // Delete the CR
         } else {
           pos++;
         }
       } else {
         // CR
         if (eolModeSet == GTK_JARNEL_END_OF_LINE_CRLF) {
-          InsertString(pos + 1, "\n", 1);  // Insert LF
+          InsertString(pos + 1, "\n", 1); // Insert LF
           pos++;
         } else if (eolModeSet == GTK_JARNEL_END_OF_LINE_LF) {
-          InsertString(pos, "\n", 1);  // Insert LF
-          DeleteChars(pos + 1, 1);     // Delete CR
+          InsertString(pos, "\n", 1); // Insert LF
+          DeleteChars(pos + 1, 1);    // Delete CR
         }
       }
     } else if (buffer.CharAt(pos) == '\n') {
       // LF
       if (eolModeSet == GTK_JARNEL_END_OF_LINE_CRLF) {
-        InsertString(pos, "\r", 1);  // Insert CR
+        InsertString(pos, "\r", 1); // Insert CR
         pos++;
       } else if (eolModeSet == GTK_JARNEL_END_OF_LINE_CR) {
-        InsertString(pos, "\r", 1);  // Insert CR
-        DeleteChars(pos + 1, 1);     // Delete LF
+        InsertString(pos, "\r", 1); // Insert CR
+        DeleteChars(pos + 1, 1);    // Delete LF
       }
     }
   }
@@ -732,7 +729,7 @@ char *Document::TransformLineEnds(int *pLenOut, const char *s, size_t len, int e
         *dptr++ = '\r';
       } else if (eolModeWanted == GTK_JARNEL_END_OF_LINE_LF) {
         *dptr++ = '\n';
-      } else {  // eolModeWanted == CRLF and any other mode
+      } else { // eolModeWanted == CRLF and any other mode
         *dptr++ = '\r';
         *dptr++ = '\n';
       }
@@ -810,8 +807,8 @@ int Document::GetMaxLineState() {
 }
 
 StyledText Document::MarginStyledText(int line) const {
-  return StyledText(margins->Length(line), margins->Text(line), margins->MultipleStyles(line),
-                    margins->Style(line), margins->Styles(line));
+  return StyledText(margins->Length(line), margins->Text(line), margins->MultipleStyles(line), margins->Style(line),
+                    margins->Styles(line));
 }
 
 void Document::MarginSetText(int line, const char *text) {
@@ -822,8 +819,7 @@ void Document::MarginSetText(int line, const char *text) {
 
 void Document::MarginSetStyle(int line, int style) {
   margins->SetStyle(line, style);
-  NotifyModified(
-      DocModification(GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_MARGIN, LineStart(line), 0, 0, nullptr, line));
+  NotifyModified(DocModification(GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_MARGIN, LineStart(line), 0, 0, nullptr, line));
 }
 
 void Document::MarginSetStyles(int line, const unsigned char *styles) {
@@ -906,8 +902,8 @@ bool Document::SetStyleFor(int length, char style) {
   style &= styleMaskCurrent;
   const int prevEndStyled = endStyled;
   if (buffer.SetStyleFor(endStyled, length, style, styleMaskCurrent)) {
-    DocModification mh(GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_STYLE | GTK_JARNEL_MODIFICATION_FLAGS_USER,
-                       prevEndStyled, length);
+    DocModification mh(GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_STYLE | GTK_JARNEL_MODIFICATION_FLAGS_USER, prevEndStyled,
+                       length);
     NotifyModified(mh);
   }
   endStyled += length;

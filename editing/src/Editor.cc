@@ -32,7 +32,7 @@ std::string LineEndForMode(int eolMode) {
   return eol;
 }
 
-}  // namespace
+} // namespace
 
 void SelectionText::Free() {
   delete[] s;
@@ -44,8 +44,7 @@ void SelectionText::Free() {
   characterSet = 0;
 }
 
-void SelectionText::Set(char *text_, int len_, int codePage_, int characterSet_, bool rectangular_,
-                        bool lineCopy_) {
+void SelectionText::Set(char *text_, int len_, int codePage_, int characterSet_, bool rectangular_, bool lineCopy_) {
   delete[] s;
   s = text_;
   len = s ? len_ : 0;
@@ -71,8 +70,8 @@ Editor::~Editor() {
 }
 
 void Editor::DropGraphics() {
-  for (Surface **pixmap : {&pixmapLine, &pixmapSelMargin, &pixmapSelPattern, &pixmapIndentGuide,
-                           &pixmapIndentGuideHighlight}) {
+  for (Surface **pixmap :
+       {&pixmapLine, &pixmapSelMargin, &pixmapSelPattern, &pixmapIndentGuide, &pixmapIndentGuideHighlight}) {
     delete *pixmap;
     *pixmap = nullptr;
   }
@@ -787,8 +786,7 @@ void Editor::SetScrollBars() {
 bool Editor::WrapLines(bool wrapEverything, int priorityLine) {
   int linesInOneCall = LinesOnScreen() + 100;
   if (priorityLine >= 0) {
-    const int docLinesInOneCall =
-        cs.DocFromDisplay(topLine + LinesOnScreen() + 100) - cs.DocFromDisplay(topLine);
+    const int docLinesInOneCall = cs.DocFromDisplay(topLine + LinesOnScreen() + 100) - cs.DocFromDisplay(topLine);
     linesInOneCall = std::max(linesInOneCall, docLinesInOneCall);
   }
   if (wrapMode != 0) {
@@ -986,8 +984,7 @@ LineLayout *Editor::RetrieveLineLayout(int lineNumber) {
   const int posLineStart = pdoc->LineStart(lineNumber);
   const int posLineEnd = pdoc->LineStart(lineNumber + 1);
   const int lineCaret = pdoc->LineFromPosition(selection.MainCaret());
-  return llc.Retrieve(lineNumber, lineCaret, posLineEnd - posLineStart, pdoc->GetStyleClock(), 1,
-                      pdoc->LinesTotal());
+  return llc.Retrieve(lineNumber, lineCaret, posLineEnd - posLineStart, pdoc->GetStyleClock(), 1, pdoc->LinesTotal());
 }
 
 LayoutSettings Editor::Settings() const {
@@ -1070,8 +1067,7 @@ SelectionPosition Editor::SPositionFromLineX(int lineDoc, int x) {
   return SelectionPosition(lineEnd + posLineStart, spaceOffset);
 }
 
-SelectionPosition Editor::SPositionFromLocation(Point pt, bool canReturnInvalid, bool charPosition,
-                                                bool virtualSpace) {
+SelectionPosition Editor::SPositionFromLocation(Point pt, bool canReturnInvalid, bool charPosition, bool virtualSpace) {
   RefreshStyleData();
   const int lineHeight = static_cast<int>(vs.lineHeight);
   if (canReturnInvalid && (pt.x < vs.fixedColumnWidth || pt.y < 0))
@@ -1128,8 +1124,7 @@ int Editor::TextWidth(int style, const char *text) {
   std::unique_ptr<Surface> surface(CreateMeasuringSurface());
   if (!surface || style < 0 || !vs.ValidStyle(static_cast<size_t>(style)) || !text)
     return 1;
-  return static_cast<int>(
-      surface->WidthText(vs.styles[style].font, text, static_cast<int>(std::strlen(text))));
+  return static_cast<int>(surface->WidthText(vs.styles[style].font, text, static_cast<int>(std::strlen(text))));
 }
 
 int Editor::DisplayFromPosition(int pos) {
@@ -1368,16 +1363,16 @@ void Editor::DrawIndicators(Surface *surface, const ViewStyle &vsDraw, int line,
       startPos = deco->runs.EndRun(startPos);
     while (startPos < posLineEnd && deco->runs.ValueAt(startPos)) {
       const int endPos = std::min(deco->runs.EndRun(startPos), posLineEnd);
-      DrawIndicator(deco->indicator, startPos - posLineStart, endPos - posLineStart, surface, vsDraw, xStart,
-                    rcLine, ll, subLine);
+      DrawIndicator(deco->indicator, startPos - posLineStart, endPos - posLineStart, surface, vsDraw, xStart, rcLine,
+                    ll, subLine);
       startPos = deco->runs.EndRun(endPos);
     }
   }
 
   // Braces shown with an indicator instead of a style.
   const bool matched = braceHighlightStyle == 34;
-  const bool indicatorSet = matched ? vsDraw.braceHighlightIndicatorSet
-                                    : (braceHighlightStyle == 35 && vsDraw.braceBadLightIndicatorSet);
+  const bool indicatorSet =
+      matched ? vsDraw.braceHighlightIndicatorSet : (braceHighlightStyle == 35 && vsDraw.braceBadLightIndicatorSet);
   if (indicatorSet) {
     const int braceIndicator = matched ? vsDraw.braceHighlightIndicator : vsDraw.braceBadLightIndicator;
     if (braceIndicator >= 0 && braceIndicator <= ViewStyle::indicatorMax &&
@@ -1386,8 +1381,7 @@ void Editor::DrawIndicators(Surface *surface, const ViewStyle &vsDraw, int line,
         if (brace >= posLineStart + lineStart && brace < posLineEnd) {
           const int braceOffset = brace - posLineStart;
           if (braceOffset < ll->numCharsInLine)
-            DrawIndicator(braceIndicator, braceOffset, braceOffset + 1, surface, vsDraw, xStart, rcLine, ll,
-                          subLine);
+            DrawIndicator(braceIndicator, braceOffset, braceOffset + 1, surface, vsDraw, xStart, rcLine, ll, subLine);
         }
       }
     }
@@ -1444,8 +1438,7 @@ void Editor::AddCharUTF(const char *s, unsigned int len, bool treatAsDBCS) {
     std::vector<SelectionRange *> selPtrs;
     for (size_t r = 0; r < selection.Count(); r++)
       selPtrs.push_back(&selection.Range(r));
-    std::sort(selPtrs.begin(), selPtrs.end(),
-              [](const SelectionRange *a, const SelectionRange *b) { return *a < *b; });
+    std::sort(selPtrs.begin(), selPtrs.end(), [](const SelectionRange *a, const SelectionRange *b) { return *a < *b; });
     for (auto rit = selPtrs.rbegin(); rit != selPtrs.rend(); ++rit) {
       SelectionRange *currentSel = *rit;
       if (RangeContainsProtected(currentSel->Start().Position(), currentSel->End().Position()))
@@ -1593,9 +1586,9 @@ void Editor::Clear() {
     ClearSelection();
   } else {
     const SelectionRange &main = selection.RangeMain();
-    UndoGroup ug(pdoc, selection.Count() > 1 ||
-                           (!RangeContainsProtected(main.caret.Position(), main.caret.Position() + 1) &&
-                            main.Start().VirtualSpace() != 0));
+    UndoGroup ug(pdoc,
+                 selection.Count() > 1 || (!RangeContainsProtected(main.caret.Position(), main.caret.Position() + 1) &&
+                                           main.Start().VirtualSpace() != 0));
     for (size_t r = 0; r < selection.Count(); r++) {
       SelectionRange &range = selection.Range(r);
       if (RangeContainsProtected(range.caret.Position(), range.caret.Position() + 1)) {
@@ -1924,8 +1917,8 @@ void Editor::PasteRectangular(SelectionPosition pos, const char *ptr, int len) {
   selection.RangeMain() = SelectionRange(pos);
   int line = pdoc->LineFromPosition(selection.MainCaret());
   UndoGroup ug(pdoc);
-  selection.RangeMain().caret =
-      SelectionPosition(InsertSpace(selection.RangeMain().caret.Position(), selection.RangeMain().caret.VirtualSpace()));
+  selection.RangeMain().caret = SelectionPosition(
+      InsertSpace(selection.RangeMain().caret.Position(), selection.RangeMain().caret.VirtualSpace()));
   const int xInsert = XFromPosition(selection.RangeMain().caret);
   while (len > 0 && IsEOLChar(ptr[len - 1]))
     len--;

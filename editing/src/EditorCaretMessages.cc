@@ -275,8 +275,8 @@ bool Editor::CaretMessage(unsigned int iMessage, unsigned long wParam, long lPar
     break;
   case GTK_JARNEL_MSG_LINESCROLL: {
     // Huge counts scroll to the far end instead of overflowing.
-    const long lineWanted = std::clamp(static_cast<long>(topLine) + static_cast<long>(lInt),
-                                       static_cast<long>(INT_MIN), static_cast<long>(INT_MAX));
+    const long lineWanted = std::clamp(static_cast<long>(topLine) + static_cast<long>(lInt), static_cast<long>(INT_MIN),
+                                       static_cast<long>(INT_MAX));
     ScrollTo(static_cast<int>(lineWanted));
     RefreshStyleData();
     const double columnsWidth =

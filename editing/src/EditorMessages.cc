@@ -48,7 +48,7 @@ const char *ConstCharPtr(long lParam) {
   return reinterpret_cast<const char *>(lParam);
 }
 
-}  // namespace
+} // namespace
 
 long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   if (recordingMacro)

@@ -14,11 +14,17 @@ int ModifierFlags(bool shift, bool ctrl, bool alt) {
          (alt ? GTK_JARNEL_KEY_MOD_ALT : 0);
 }
 
-enum { notifyDoubleClick = 2006, notifyMarginClick = 2010, notifyHotSpotClick = 2019,
-       notifyHotSpotDoubleClick = 2020, notifyIndicatorClick = 2023, notifyIndicatorRelease = 2024,
-       notifyHotSpotReleaseClick = 2027 };
+enum {
+  notifyDoubleClick = 2006,
+  notifyMarginClick = 2010,
+  notifyHotSpotClick = 2019,
+  notifyHotSpotDoubleClick = 2020,
+  notifyIndicatorClick = 2023,
+  notifyIndicatorRelease = 2024,
+  notifyHotSpotReleaseClick = 2027
+};
 
-}  // namespace
+} // namespace
 
 void Editor::NotifyDoubleClick(Point pt, bool shift, bool ctrl, bool alt) {
   ZoqNotification zn = {};
@@ -227,8 +233,8 @@ void Editor::ButtonDown(Point pt, unsigned int curTime, bool shift, bool ctrl, b
       mouseSelectionUnit = marginLineUnit;
       LineSelection(lineSelectionAnchor, lineSelectionAnchor, mouseSelectionUnit == unitWholeLine);
     } else {
-      lineSelectionAnchor = selection.MainAnchor() > selection.MainCaret() ? selection.MainAnchor() - 1
-                                                                            : selection.MainAnchor();
+      lineSelectionAnchor =
+          selection.MainAnchor() > selection.MainCaret() ? selection.MainAnchor() - 1 : selection.MainAnchor();
       if (selection.Empty() || (mouseSelectionUnit != unitSubLine && mouseSelectionUnit != unitWholeLine))
         mouseSelectionUnit = marginLineUnit;
       LineSelection(newPos.Position(), lineSelectionAnchor, mouseSelectionUnit == unitWholeLine);

@@ -90,7 +90,7 @@ void Line(Surface *surface, ColourDesired colour, int x0, int y0, int x1, int y1
   surface->LineTo(x1, y1);
 }
 
-}  // namespace
+} // namespace
 
 void LineMarker::Draw(Surface *surface, PRectangle &rcWhole, Font &fontForCharacter, typeOfFold tFold,
                       int marginStyle) {
@@ -195,8 +195,8 @@ void LineMarker::Draw(Surface *surface, PRectangle &rcWhole, Font &fontForCharac
              pt(centreX - 1, centreY + armSize), pt(centreX - 1, centreY + 1), pt(centreX - armSize, centreY + 1)});
     break;
   case symbolMinus:
-    polygon({pt(centreX - armSize, centreY - 1), pt(centreX + armSize, centreY - 1),
-             pt(centreX + armSize, centreY + 1), pt(centreX - armSize, centreY + 1)});
+    polygon({pt(centreX - armSize, centreY - 1), pt(centreX + armSize, centreY - 1), pt(centreX + armSize, centreY + 1),
+             pt(centreX - armSize, centreY + 1)});
     break;
   case symbolSmallRect:
     surface->RectangleDraw(PRectangle(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 2), fore, back);
@@ -278,9 +278,8 @@ void LineMarker::Draw(Surface *surface, PRectangle &rcWhole, Font &fontForCharac
   }
   case symbolDotDotDot:
     for (const int x : {centreX - 6, centreX - 1, centreX + 4})
-      surface->FillRectangle(PRectangle(static_cast<XYPOSITION>(x), rc.bottom - 4,
-                                        static_cast<XYPOSITION>(x + 2), rc.bottom - 2),
-                             fore);
+      surface->FillRectangle(
+          PRectangle(static_cast<XYPOSITION>(x), rc.bottom - 4, static_cast<XYPOSITION>(x + 2), rc.bottom - 2), fore);
     break;
   case symbolArrows:
     surface->PenColour(fore);

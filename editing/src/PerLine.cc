@@ -12,7 +12,7 @@ bool LineOutsideStore(int line) {
   return line < 0 || line >= SplitVector<int>::MaxLength;
 }
 
-}  // namespace
+} // namespace
 
 // ---- MarkerHandleSet -------------------------------------------------------
 
@@ -237,7 +237,7 @@ void LineLevels::RemoveLine(int line) {
     const int firstHeader = levels[line] & GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
     levels.Delete(line);
     if (line > 0) {
-      if (line == levels.Length() - 1)  // Last line loses the header flag
+      if (line == levels.Length() - 1) // Last line loses the header flag
         levels[line - 1] &= ~GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
       else
         levels[line - 1] |= firstHeader;
@@ -317,7 +317,7 @@ namespace {
 const int IndividualStyles = 0x100;
 
 struct AnnotationHeader {
-  short style;  // Style IndividualStyles implies array of styles
+  short style; // Style IndividualStyles implies array of styles
   short lines;
   int length;
 };
@@ -341,7 +341,7 @@ char *AllocateAnnotation(int length, int style) {
   return ret;
 }
 
-}  // namespace
+} // namespace
 
 LineAnnotation::~LineAnnotation() {
   ClearAll();
@@ -388,8 +388,7 @@ const char *LineAnnotation::Text(int line) const {
 }
 
 const unsigned char *LineAnnotation::Styles(int line) const {
-  if (annotations.Length() && (line >= 0) && (line < annotations.Length()) && annotations[line] &&
-      MultipleStyles(line))
+  if (annotations.Length() && (line >= 0) && (line < annotations.Length()) && annotations[line] && MultipleStyles(line))
     return reinterpret_cast<unsigned char *>(annotations[line] + sizeof(AnnotationHeader) + Length(line));
   return nullptr;
 }

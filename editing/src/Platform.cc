@@ -63,7 +63,8 @@ double ElapsedTime::Duration(bool reset) {
   gettimeofday(&curTime, nullptr);
   const long endBigBit = curTime.tv_sec;
   const long endLittleBit = curTime.tv_usec;
-  const double result = 1000000.0 * static_cast<double>(endBigBit - bigBit) + static_cast<double>(endLittleBit - littleBit);
+  const double result =
+      1000000.0 * static_cast<double>(endBigBit - bigBit) + static_cast<double>(endLittleBit - littleBit);
   if (reset) {
     bigBit = endBigBit;
     littleBit = endLittleBit;

@@ -90,7 +90,7 @@ bool RunStyles::FillRange(int &position, int value, int &fillLength) {
     // End already has value so trim range.
     end = runStarts->PositionFromPartition(runEnd);
     if (position >= end)
-      return false;  // Whole range is already the same as value.
+      return false; // Whole range is already the same as value.
     fillLength = end - position;
   } else {
     runEnd = SplitRun(end);

@@ -4,7 +4,6 @@
 
 #include "Platform.h"
 
-
 SelectionPosition::SelectionPosition(int position_, int virtualSpace_)
     : position(position_), virtualSpace(virtualSpace_) {
   PLATFORM_ASSERT(virtualSpace < 800000);

@@ -3,7 +3,7 @@
 namespace {
 const unsigned int SURROGATE_LEAD_FIRST = 0xD800;
 const unsigned int SURROGATE_TRAIL_LAST = 0xDFFF;
-}
+} // namespace
 
 unsigned int UTF8Length(const unsigned short *utf16, unsigned int count) {
   unsigned int len = 0;

@@ -2,7 +2,6 @@
 #ifndef JARNEL_UNICONVERSION_H
 #define JARNEL_UNICONVERSION_H
 
-
 unsigned int UTF8Length(const unsigned short *utf16, unsigned int count);
 void UTF8FromUTF16(const unsigned short *utf16, unsigned int count, char *out, unsigned int length);
 unsigned int UTF8CharLength(unsigned char leadByte);

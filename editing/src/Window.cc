@@ -6,7 +6,7 @@ namespace {
 
 WindowOperations *installedOperations = nullptr;
 
-}  // namespace
+} // namespace
 
 void Window::SetOperations(WindowOperations *operations) {
   installedOperations = operations;

@@ -225,8 +225,7 @@ const char **XPM::LinesFormFromTextForm(const char *textForm) {
         // Add 1 line for each colour
         const long coloursField = std::atol(line0);
         // Every string needs at least two quotes in the text.
-        if (heightField < 0 || coloursField < 0 || heightField > lengthText ||
-            coloursField > lengthText - heightField)
+        if (heightField < 0 || coloursField < 0 || heightField > lengthText || coloursField > lengthText - heightField)
           return nullptr;
         strings += heightField + coloursField;
         linesForm = new (std::nothrow) const char *[strings];

@@ -56,15 +56,15 @@ struct EditCase {
   const char *initial;
   enum { kInsert, kDelete } kind;
   int position;
-  const char *inserted;  // for insertions
-  int length;            // for deletions
+  const char *inserted; // for insertions
+  int length;           // for deletions
   const char *result;
   std::vector<int> starts;
 };
 
 class CellBufferEdits : public ::testing::TestWithParam<EditCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(CellBufferEdits, TextAndLineStarts) {
   const EditCase &c = GetParam();
@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DeleteCrOfCrLf", "a\r\nb", EditCase::kDelete, 1, "", 1, "a\nb", {0, 2}},
         EditCase{"DeleteWholeCrLf", "a\r\nb", EditCase::kDelete, 1, "", 2, "ab", {0}},
         EditCase{"DeleteJoinsCrWithLf", "a\rx\r\nb", EditCase::kDelete, 2, "", 2, "a\r\nb", {0, 3}},
-        EditCase{"InsertMixedLineEnds", "xy", EditCase::kInsert, 1, "1\r2\n3\r\n4", 0, "x1\r2\n3\r\n4y",
-                 {0, 3, 5, 8}},
+        EditCase{"InsertMixedLineEnds", "xy", EditCase::kInsert, 1, "1\r2\n3\r\n4", 0, "x1\r2\n3\r\n4y", {0, 3, 5, 8}},
         EditCase{"InsertCrAtEndBeforeNothing", "ab", EditCase::kInsert, 2, "\r", 0, "ab\r", {0, 3}},
         EditCase{"InsertTextInsideCrLfSplitsIt", "a\r\nb", EditCase::kInsert, 2, "x", 0, "a\rx\nb", {0, 2, 4}},
         EditCase{"InsertCrBeforeCrLf", "a\r\nb", EditCase::kInsert, 1, "\r", 0, "a\r\r\nb", {0, 2, 4}},
@@ -228,8 +227,8 @@ TEST(CellBuffer, PerLineHookSeesLineChanges) {
   RecordingPerLine rec;
   cb.SetPerLine(&rec);
   Insert(cb, 0, "a\nb");
-  Insert(cb, 0, "\n");  // at a line start: the data of the old line moves down
-  Delete(cb, 1, 2);     // joins lines
+  Insert(cb, 0, "\n"); // at a line start: the data of the old line moves down
+  Delete(cb, 1, 2);    // joins lines
   Delete(cb, 0, cb.Length());
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"insert 0", "insert 0", "remove 2", "init"}));
 }

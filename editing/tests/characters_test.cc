@@ -38,12 +38,12 @@ struct BoundaryCase {
   const char *name;
   int codePage;
   std::string text;
-  std::vector<int> stops;  // every character start plus the end
+  std::vector<int> stops; // every character start plus the end
 };
 
 class Boundaries : public ::testing::TestWithParam<BoundaryCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(Boundaries, ForwardBackwardAndOutsideChar) {
   const BoundaryCase &c = GetParam();
@@ -67,25 +67,41 @@ TEST_P(Boundaries, ForwardBackwardAndOutsideChar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, Boundaries,
-    ::testing::Values(
-        BoundaryCase{"SingleByte", 0, "a\xe2\x82\xac" "b", {0, 1, 2, 3, 4, 5}},
-        BoundaryCase{"Utf8TwoThreeFour", 65001, "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z", {0, 1, 3, 6, 10, 11}},
-        BoundaryCase{"Utf8StrayContinuation", 65001, "a\x80" "b", {0, 1, 2, 3}},
-        BoundaryCase{"Utf8InvalidLeads", 65001, "\xc0\xaf\xf5\x80x", {0, 1, 2, 3, 4, 5}},
-        BoundaryCase{"Utf8Truncated", 65001, "\xe2\x82" "a\xf0\x9f", {0, 1, 2, 3, 4, 5}},
-        BoundaryCase{"Utf8OverlongContinuationRun", 65001, "\xc3\xa9\xa9", {0, 2, 3}},
-        BoundaryCase{"ShiftJis", 932, "a\x82\xa0\x81\x40" "b", {0, 1, 3, 5, 6}},
-        BoundaryCase{"ShiftJisTrailLooksLikeLead", 932, "\x82\x82\x82\x82", {0, 2, 4}},
-        BoundaryCase{"Gbk", 936, "\xc4\xe3\xba\xc3!", {0, 2, 4, 5}},
-        BoundaryCase{"Korean", 949, "x\xb0\xa1y", {0, 1, 3, 4}},
-        BoundaryCase{"Big5", 950, "\xa4\x40\xa4\xa4", {0, 2, 4}},
-        BoundaryCase{"Johab", 1361, "\x88\x61\xd9\x31z", {0, 2, 4, 5}},
-        BoundaryCase{"DbcsLinesAnchorAtLineStart", 932, "\x82\xa0\n\x82\xa0", {0, 2, 3, 5}},
-        // A lead byte that ends the text is a character of its own, also
-        // when the byte before it is the trail of a pair that looks like a lead.
-        BoundaryCase{"DbcsLoneLeadAtEnd", 932, "\n\x81\xe2\x82", {0, 1, 3, 4}},
-        BoundaryCase{"DbcsLoneLeadAtEndAfterSingle", 936, "a\x81", {0, 1, 2}},
-        BoundaryCase{"DbcsLoneLeadAtEndAfterPairs", 936, "\x81\x81\x81\x81\x81", {0, 2, 4, 5}}),
+    ::testing::Values(BoundaryCase{"SingleByte",
+                                   0,
+                                   "a\xe2\x82\xac"
+                                   "b",
+                                   {0, 1, 2, 3, 4, 5}},
+                      BoundaryCase{
+                          "Utf8TwoThreeFour", 65001, "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z", {0, 1, 3, 6, 10, 11}},
+                      BoundaryCase{"Utf8StrayContinuation",
+                                   65001,
+                                   "a\x80"
+                                   "b",
+                                   {0, 1, 2, 3}},
+                      BoundaryCase{"Utf8InvalidLeads", 65001, "\xc0\xaf\xf5\x80x", {0, 1, 2, 3, 4, 5}},
+                      BoundaryCase{"Utf8Truncated",
+                                   65001,
+                                   "\xe2\x82"
+                                   "a\xf0\x9f",
+                                   {0, 1, 2, 3, 4, 5}},
+                      BoundaryCase{"Utf8OverlongContinuationRun", 65001, "\xc3\xa9\xa9", {0, 2, 3}},
+                      BoundaryCase{"ShiftJis",
+                                   932,
+                                   "a\x82\xa0\x81\x40"
+                                   "b",
+                                   {0, 1, 3, 5, 6}},
+                      BoundaryCase{"ShiftJisTrailLooksLikeLead", 932, "\x82\x82\x82\x82", {0, 2, 4}},
+                      BoundaryCase{"Gbk", 936, "\xc4\xe3\xba\xc3!", {0, 2, 4, 5}},
+                      BoundaryCase{"Korean", 949, "x\xb0\xa1y", {0, 1, 3, 4}},
+                      BoundaryCase{"Big5", 950, "\xa4\x40\xa4\xa4", {0, 2, 4}},
+                      BoundaryCase{"Johab", 1361, "\x88\x61\xd9\x31z", {0, 2, 4, 5}},
+                      BoundaryCase{"DbcsLinesAnchorAtLineStart", 932, "\x82\xa0\n\x82\xa0", {0, 2, 3, 5}},
+                      // A lead byte that ends the text is a character of its own, also
+                      // when the byte before it is the trail of a pair that looks like a lead.
+                      BoundaryCase{"DbcsLoneLeadAtEnd", 932, "\n\x81\xe2\x82", {0, 1, 3, 4}},
+                      BoundaryCase{"DbcsLoneLeadAtEndAfterSingle", 936, "a\x81", {0, 1, 2}},
+                      BoundaryCase{"DbcsLoneLeadAtEndAfterPairs", 936, "\x81\x81\x81\x81\x81", {0, 2, 4, 5}}),
     [](const ::testing::TestParamInfo<BoundaryCase> &info) { return info.param.name; });
 
 TEST(Characters, LeadBytesByCodePage) {
@@ -94,11 +110,11 @@ TEST(Characters, LeadBytesByCodePage) {
     unsigned char ch;
     bool lead;
   } cases[] = {
-      {932, 0x80, false}, {932, 0x81, true},  {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xE0, true},
-      {932, 0xFC, true},  {932, 0xFD, false}, {936, 0x81, true},  {936, 0xFE, true},  {936, 0xFF, false},
-      {949, 0x80, false}, {950, 0xA4, true},  {1361, 0x84, true}, {1361, 0xD3, true}, {1361, 0xD4, false},
-      {1361, 0xD8, true}, {1361, 0xDE, true}, {1361, 0xDF, false}, {1361, 0xE0, true}, {1361, 0xF9, true},
-      {1361, 0xFA, false}, {0, 0x81, false}, {65001, 0xC3, false},
+      {932, 0x80, false},  {932, 0x81, true},  {932, 0x9F, true},    {932, 0xA0, false}, {932, 0xE0, true},
+      {932, 0xFC, true},   {932, 0xFD, false}, {936, 0x81, true},    {936, 0xFE, true},  {936, 0xFF, false},
+      {949, 0x80, false},  {950, 0xA4, true},  {1361, 0x84, true},   {1361, 0xD3, true}, {1361, 0xD4, false},
+      {1361, 0xD8, true},  {1361, 0xDE, true}, {1361, 0xDF, false},  {1361, 0xE0, true}, {1361, 0xF9, true},
+      {1361, 0xFA, false}, {0, 0x81, false},   {65001, 0xC3, false},
   };
   for (const auto &c : cases) {
     Document doc;
@@ -121,7 +137,7 @@ TEST(Characters, ShiftJisBackFromLineStart) {
   EXPECT_EQ(doc->NextPosition(2, -1), 0);
   auto doc2 = MakeDoc(932, "ab\n\x82\xa0");
   EXPECT_EQ(doc2->NextPosition(5, -1), 3);
-  EXPECT_EQ(doc2->NextPosition(4, -1), 3);  // position - 1 at the line start
+  EXPECT_EQ(doc2->NextPosition(4, -1), 3); // position - 1 at the line start
 }
 
 TEST(Characters, CrLfIsOneCharacter) {
@@ -137,7 +153,7 @@ TEST(Characters, CrLfIsOneCharacter) {
   EXPECT_EQ(doc->MovePositionOutsideChar(-5, 1, true), 0);
   EXPECT_EQ(doc->MovePositionOutsideChar(50, 1, true), 4);
   EXPECT_EQ(doc->CountCharacters(0, 4), 3);
-  EXPECT_EQ(doc->CountCharacters(2, 4), 2);  // from between CR and LF
+  EXPECT_EQ(doc->CountCharacters(2, 4), 2); // from between CR and LF
   EXPECT_EQ(doc->ClampPositionIntoDocument(-3), 0);
   EXPECT_EQ(doc->ClampPositionIntoDocument(9), 4);
 }
@@ -149,27 +165,30 @@ TEST(Characters, InGoodUTF8) {
   EXPECT_EQ(start, 1);
   EXPECT_EQ(end, 4);
   EXPECT_TRUE(doc->InGoodUTF8(3, start, end));
-  EXPECT_FALSE(doc->InGoodUTF8(0, start, end));  // 'a' is no lead
+  EXPECT_FALSE(doc->InGoodUTF8(0, start, end)); // 'a' is no lead
 
   auto bad = MakeDoc(65001, "\xe2\x82x");
   EXPECT_FALSE(bad->InGoodUTF8(1, start, end));
 }
 
 TEST(Characters, ExtractChar) {
-  auto doc = MakeDoc(65001, "\xe2\x82\xac" "\xe2" "x" "\x80");
+  auto doc = MakeDoc(65001, "\xe2\x82\xac"
+                            "\xe2"
+                            "x"
+                            "\x80");
   char bytes[4] = {};
   EXPECT_EQ(doc->ExtractChar(0, bytes), 3);
   EXPECT_EQ(std::string(bytes, 3), "\xe2\x82\xac");
-  EXPECT_EQ(doc->ExtractChar(3, bytes), 1);  // lead followed by a plain byte
-  EXPECT_EQ(doc->ExtractChar(5, bytes), 1);  // stray continuation at the end
+  EXPECT_EQ(doc->ExtractChar(3, bytes), 1); // lead followed by a plain byte
+  EXPECT_EQ(doc->ExtractChar(5, bytes), 1); // stray continuation at the end
 }
 
 TEST(Characters, SafeSegment) {
   Document doc;
   EXPECT_EQ(doc.SafeSegment("abc def", 7, 5), 4);
   EXPECT_EQ(doc.SafeSegment("abc", 3, 5), 3);
-  EXPECT_EQ(doc.SafeSegment("abcd(efgh", 9, 6), 4);   // punctuation break
-  EXPECT_EQ(doc.SafeSegment("abcdefgh", 8, 5), 4);    // last character start
+  EXPECT_EQ(doc.SafeSegment("abcd(efgh", 9, 6), 4); // punctuation break
+  EXPECT_EQ(doc.SafeSegment("abcdefgh", 8, 5), 4);  // last character start
   doc.codePage = 65001;
   // 2-byte characters: the split never lands inside one.
   EXPECT_EQ(doc.SafeSegment("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 8, 5), 4);
@@ -211,11 +230,8 @@ TEST(UniConversion, Utf16ToUtf8) {
     std::vector<unsigned short> utf16;
     std::string utf8;
   } cases[] = {
-      {{'a', 'b'}, "ab"},
-      {{0xE9}, "\xc3\xa9"},
-      {{0x20AC}, "\xe2\x82\xac"},
-      {{0xD83D, 0xDE00}, "\xf0\x9f\x98\x80"},
-      {{'x', 0, 'y'}, "x"},  // stops at a zero unit
+      {{'a', 'b'}, "ab"},   {{0xE9}, "\xc3\xa9"}, {{0x20AC}, "\xe2\x82\xac"}, {{0xD83D, 0xDE00}, "\xf0\x9f\x98\x80"},
+      {{'x', 0, 'y'}, "x"}, // stops at a zero unit
   };
   for (const auto &c : cases) {
     const unsigned int count = static_cast<unsigned int>(c.utf16.size());

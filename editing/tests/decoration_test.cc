@@ -58,16 +58,16 @@ TEST(Decorations, FollowDocumentEdits) {
   doc.InsertCString(0, "0123456789");
   doc.AddWatcher(&w, nullptr);
   doc.DecorationSetCurrentIndicator(0);
-  doc.DecorationFillRange(2, 1, 3);  // [2,5)
+  doc.DecorationFillRange(2, 1, 3); // [2,5)
   ASSERT_EQ(w.Modified().size(), 1u);
   EXPECT_EQ(w.Modified()[0].flags, INDICATOR | USER);
   EXPECT_EQ(w.Modified()[0].position, 2);
   EXPECT_EQ(w.Modified()[0].length, 3);
   w.log.clear();
-  doc.DecorationFillRange(2, 1, 3);  // nothing changes: no notification
+  doc.DecorationFillRange(2, 1, 3); // nothing changes: no notification
   EXPECT_TRUE(w.log.empty());
 
-  doc.InsertCString(3, "ab");  // inside: the mark grows
+  doc.InsertCString(3, "ab"); // inside: the mark grows
   EXPECT_EQ(doc.decorations.Start(0, 3), 2);
   EXPECT_EQ(doc.decorations.End(0, 3), 7);
   doc.DeleteChars(0, 3);
@@ -80,7 +80,7 @@ TEST(Decorations, TypingAtTheEndDoesNotExtendAMark) {
   Document doc;
   doc.InsertCString(0, "abc");
   doc.DecorationSetCurrentIndicator(1);
-  doc.DecorationFillRange(1, 1, 2);  // to the end
+  doc.DecorationFillRange(1, 1, 2); // to the end
   doc.InsertCString(3, "d");
   EXPECT_EQ(doc.decorations.ValueAt(1, 3), 0);
   EXPECT_EQ(doc.decorations.ValueAt(1, 2), 1);
@@ -108,6 +108,6 @@ TEST(Decorations, DeletingAMarkedStretchDropsTheIndicator) {
   doc.DecorationFillRange(2, 1, 2);
   doc.DeleteChars(1, 4);
   EXPECT_EQ(doc.decorations.DecorationFromIndicator(4), nullptr);
-  doc.DecorationFillRange(0, 1, 1);  // refills after the drop
+  doc.DecorationFillRange(0, 1, 1); // refills after the drop
   EXPECT_EQ(doc.decorations.ValueAt(4, 0), 1);
 }

@@ -17,19 +17,37 @@ namespace {
 struct Op {
   enum Kind { Insert, Delete, Undo, Redo, Begin, End, Save, DelChar, DelBack } kind;
   int position = 0;
-  std::string text;  // inserted text
-  int length = 0;    // deleted length
+  std::string text; // inserted text
+  int length = 0;   // deleted length
 };
 
-Op Ins(int pos, std::string s) { return {Op::Insert, pos, std::move(s), 0}; }
-Op Del(int pos, int len) { return {Op::Delete, pos, "", len}; }
-Op UndoOp() { return {Op::Undo, 0, "", 0}; }
-Op RedoOp() { return {Op::Redo, 0, "", 0}; }
-Op Begin() { return {Op::Begin, 0, "", 0}; }
-Op End() { return {Op::End, 0, "", 0}; }
-Op Save() { return {Op::Save, 0, "", 0}; }
-Op DelCharOp(int pos) { return {Op::DelChar, pos, "", 0}; }
-Op DelBackOp(int pos) { return {Op::DelBack, pos, "", 0}; }
+Op Ins(int pos, std::string s) {
+  return {Op::Insert, pos, std::move(s), 0};
+}
+Op Del(int pos, int len) {
+  return {Op::Delete, pos, "", len};
+}
+Op UndoOp() {
+  return {Op::Undo, 0, "", 0};
+}
+Op RedoOp() {
+  return {Op::Redo, 0, "", 0};
+}
+Op Begin() {
+  return {Op::Begin, 0, "", 0};
+}
+Op End() {
+  return {Op::End, 0, "", 0};
+}
+Op Save() {
+  return {Op::Save, 0, "", 0};
+}
+Op DelCharOp(int pos) {
+  return {Op::DelChar, pos, "", 0};
+}
+Op DelBackOp(int pos) {
+  return {Op::DelBack, pos, "", 0};
+}
 
 struct Script {
   const char *name;
@@ -42,21 +60,39 @@ struct Script {
 
 void Apply(Document &doc, const Op &op) {
   switch (op.kind) {
-  case Op::Insert: doc.InsertString(op.position, op.text.data(), static_cast<int>(op.text.size())); break;
-  case Op::Delete: doc.DeleteChars(op.position, op.length); break;
-  case Op::Undo: doc.Undo(); break;
-  case Op::Redo: doc.Redo(); break;
-  case Op::Begin: doc.BeginUndoAction(); break;
-  case Op::End: doc.EndUndoAction(); break;
-  case Op::Save: doc.SetSavePoint(); break;
-  case Op::DelChar: doc.DelChar(op.position); break;
-  case Op::DelBack: doc.DelCharBack(op.position); break;
+  case Op::Insert:
+    doc.InsertString(op.position, op.text.data(), static_cast<int>(op.text.size()));
+    break;
+  case Op::Delete:
+    doc.DeleteChars(op.position, op.length);
+    break;
+  case Op::Undo:
+    doc.Undo();
+    break;
+  case Op::Redo:
+    doc.Redo();
+    break;
+  case Op::Begin:
+    doc.BeginUndoAction();
+    break;
+  case Op::End:
+    doc.EndUndoAction();
+    break;
+  case Op::Save:
+    doc.SetSavePoint();
+    break;
+  case Op::DelChar:
+    doc.DelChar(op.position);
+    break;
+  case Op::DelBack:
+    doc.DelCharBack(op.position);
+    break;
   }
 }
 
 class EditScripts : public ::testing::TestWithParam<Script> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(EditScripts, ResultingState) {
   const Script &s = GetParam();
@@ -79,22 +115,36 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"BackspacesJoin", {Ins(0, "hello"), Del(4, 1), Del(3, 1), UndoOp()}, "hello", true, true, false},
         Script{"GroupUndoneAtOnce",
                {Ins(0, "one\r\ntwo"), Begin(), Ins(0, "A"), Del(5, 2), Ins(8, "\n"), End(), UndoOp()},
-               "one\r\ntwo", true, true, false},
+               "one\r\ntwo",
+               true,
+               true,
+               false},
         Script{"SavePointReachedByUndo", {Ins(0, "x"), Save(), Ins(1, "y"), UndoOp()}, "x", true, true, true},
         Script{"SavePointReachedByRedo", {Ins(0, "x"), Save(), UndoOp(), RedoOp()}, "x", true, false, true},
-        Script{"SavePointLostAfterUndoAndTyping", {Ins(0, "x"), Save(), UndoOp(), Ins(0, "z")}, "z", true, false,
-               false},
-        Script{"RedoBranchDroppedByEdit", {Ins(0, "ab"), Ins(9 - 9, "c"), UndoOp(), Ins(2, "d")}, "abd", true, false,
+        Script{
+            "SavePointLostAfterUndoAndTyping", {Ins(0, "x"), Save(), UndoOp(), Ins(0, "z")}, "z", true, false, false},
+        Script{"RedoBranchDroppedByEdit",
+               {Ins(0, "ab"), Ins(9 - 9, "c"), UndoOp(), Ins(2, "d")},
+               "abd",
+               true,
+               false,
                false},
         Script{"DelCharTakesCrLf", {Ins(0, "a\r\nb"), DelCharOp(1)}, "ab", true, false, false},
         Script{"DelCharBackTakesCrLf", {Ins(0, "a\r\nb"), DelBackOp(3)}, "ab", true, false, false},
         Script{"DelCharBackAtStart", {Ins(0, "ab"), DelBackOp(0)}, "ab", true, false, false},
         Script{"UndoEverythingThenRedoEverything",
-               {Ins(0, "1\n2\n3"), Del(1, 2), Ins(0, "\r"), Ins(9 - 9, "\r"), UndoOp(), UndoOp(), UndoOp(),
-                RedoOp(), RedoOp(), RedoOp()},
-               "\r\r1\n3", true, false, false},
-        Script{"InvalidEditsChangeNothing", {Ins(0, "abc"), Ins(5, "x"), Ins(-1, "x"), Del(2, 2), Del(-1, 1)},
-               "abc", true, false, false}),
+               {Ins(0, "1\n2\n3"), Del(1, 2), Ins(0, "\r"), Ins(9 - 9, "\r"), UndoOp(), UndoOp(), UndoOp(), RedoOp(),
+                RedoOp(), RedoOp()},
+               "\r\r1\n3",
+               true,
+               false,
+               false},
+        Script{"InvalidEditsChangeNothing",
+               {Ins(0, "abc"), Ins(5, "x"), Ins(-1, "x"), Del(2, 2), Del(-1, 1)},
+               "abc",
+               true,
+               false,
+               false}),
     [](const ::testing::TestParamInfo<Script> &info) { return info.param.name; });
 
 TEST(DocumentEditing, InsertionNotifications) {
@@ -116,7 +166,7 @@ TEST(DocumentEditing, InsertionNotifications) {
   EXPECT_EQ(w.log[2].text, "ab\ncd");
 
   w.log.clear();
-  doc.InsertCString(5, "e");  // typing straight on: same step
+  doc.InsertCString(5, "e"); // typing straight on: same step
   ASSERT_EQ(w.log.size(), 2u);
   EXPECT_EQ(w.log[1].flags, INSERT | USER);
 }
@@ -178,7 +228,7 @@ TEST(DocumentEditing, UndoOfRemovalAndMultiLineFlag) {
   doc.InsertCString(0, "ab\ncd");
   doc.DeleteChars(1, 3);
   doc.AddWatcher(&w, nullptr);
-  EXPECT_EQ(doc.Undo(), 4);  // after the re-inserted bytes
+  EXPECT_EQ(doc.Undo(), 4); // after the re-inserted bytes
   const auto m = w.Modified();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].flags, BEFORE_INSERT | UNDO);
@@ -261,8 +311,7 @@ TEST(DocumentEditing, LineQueriesBeforeTheFirstLine) {
     int line;
     int start;
     int end;
-  } cases[] = {{INT_MIN, 0, 0}, {-2, 0, 0}, {-1, 0, 0}, {0, 0, 2},
-               {1, 4, 6}, {2, 7, 9}, {3, 9, 9}, {INT_MAX, 9, 9}};
+  } cases[] = {{INT_MIN, 0, 0}, {-2, 0, 0}, {-1, 0, 0}, {0, 0, 2}, {1, 4, 6}, {2, 7, 9}, {3, 9, 9}, {INT_MAX, 9, 9}};
   for (const auto &c : cases) {
     EXPECT_EQ(doc.LineStart(c.line), c.start) << c.line;
     EXPECT_EQ(doc.LineEnd(c.line), c.end) << c.line;
@@ -275,8 +324,8 @@ TEST(DocumentEditing, ExtremePositionsAndLinesAreAnsweredInRange) {
   const int length = doc.Length();
   const int values[] = {INT_MIN, -100, -1, 0, 3, length, length + 1, INT_MAX - 1, INT_MAX};
   for (int v : values) {
-    for (int got : {doc.LineStart(v), doc.LineEnd(v), doc.ClampPositionIntoDocument(v),
-                    doc.NextPosition(v, 1), doc.NextPosition(v, -1)}) {
+    for (int got : {doc.LineStart(v), doc.LineEnd(v), doc.ClampPositionIntoDocument(v), doc.NextPosition(v, 1),
+                    doc.NextPosition(v, -1)}) {
       EXPECT_GE(got, 0) << v;
       EXPECT_LE(got, length) << v;
     }
@@ -355,7 +404,7 @@ TEST(DocumentEditing, ModificationMovesEndStyled) {
   doc.InsertCString(3, "X");
   EXPECT_EQ(doc.GetEndStyled(), 3);
   doc.StartStyling(7, 0x1f);
-  doc.DeleteChars(6, 1);  // at the new end: back one more
+  doc.DeleteChars(6, 1); // at the new end: back one more
   EXPECT_EQ(doc.GetEndStyled(), 5);
 }
 
@@ -397,14 +446,13 @@ TEST(DocumentEditing, TransformLineEnds) {
       {std::string("a\r\nb\rc\n\0x", 9), GTK_JARNEL_END_OF_LINE_CRLF, "a\r\nb\r\nc\r\n"},
       {"a\r\nb\rc\n", GTK_JARNEL_END_OF_LINE_LF, "a\nb\nc\n"},
       {"a\r\nb\rc\n", GTK_JARNEL_END_OF_LINE_CR, "a\rb\rc\r"},
-      {"a\nb", 7, "a\r\nb"},  // any other mode gives CR LF
+      {"a\nb", 7, "a\r\nb"}, // any other mode gives CR LF
       {"a\r", GTK_JARNEL_END_OF_LINE_LF, "a\n"},
       {"", GTK_JARNEL_END_OF_LINE_LF, ""},
   };
   for (const auto &c : cases) {
     int lenOut = -1;
-    std::unique_ptr<char[]> out(
-        Document::TransformLineEnds(&lenOut, c.in.data(), c.in.size(), c.mode));
+    std::unique_ptr<char[]> out(Document::TransformLineEnds(&lenOut, c.in.data(), c.in.size(), c.mode));
     EXPECT_EQ(std::string(out.get(), lenOut), c.out);
     EXPECT_EQ(out[lenOut], '\0');
   }
@@ -446,16 +494,39 @@ TEST(DocumentEditing, MultiByteDeletion) {
     bool back;
     std::string result;
   } cases[] = {
-      {65001, "a\xe2\x82\xac" "b", 4, true, "ab"},
-      {65001, "a\xe2\x82\xac" "b", 1, false, "ab"},
+      {65001,
+       "a\xe2\x82\xac"
+       "b",
+       4, true, "ab"},
+      {65001,
+       "a\xe2\x82\xac"
+       "b",
+       1, false, "ab"},
       {65001, "a\xf0\x9f\x98\x80", 5, true, "a"},
-      {932, "a\x82\xa0" "b", 3, true, "ab"},
-      {932, "a\x82\xa0" "b", 1, false, "ab"},
+      {932,
+       "a\x82\xa0"
+       "b",
+       3, true, "ab"},
+      {932,
+       "a\x82\xa0"
+       "b",
+       1, false, "ab"},
       // A stray continuation byte is a character of its own.
-      {65001, "a\x80" "b", 1, false, "ab"},
-      {65001, "a\x80" "b", 2, true, "ab"},
+      {65001,
+       "a\x80"
+       "b",
+       1, false, "ab"},
+      {65001,
+       "a\x80"
+       "b",
+       2, true, "ab"},
       // A cut-short sequence takes only its lead.
-      {65001, "\xe2\x82" "b", 0, false, "\x82" "b"},
+      {65001,
+       "\xe2\x82"
+       "b",
+       0, false,
+       "\x82"
+       "b"},
       {0, "a\xe2\x82\xac", 4, true, "a\xe2\x82"},
       // A lead byte that ends the text has no trail byte: it goes alone.
       {932, "a\x82", 1, false, "a"},

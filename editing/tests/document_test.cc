@@ -51,7 +51,7 @@ public:
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Document, EveryWatcherIsToldOfDeletionEvenIfOneRemovesItself) {
   SelfRemovingWatcher first;
@@ -73,8 +73,8 @@ TEST(Document, WatcherRegistration) {
   Document doc;
   int a = 0, b = 0;
   EXPECT_TRUE(doc.AddWatcher(&w, &a));
-  EXPECT_FALSE(doc.AddWatcher(&w, &a));  // the same pair again
-  EXPECT_TRUE(doc.AddWatcher(&w, &b));   // another userData
+  EXPECT_FALSE(doc.AddWatcher(&w, &a)); // the same pair again
+  EXPECT_TRUE(doc.AddWatcher(&w, &b));  // another userData
   doc.InsertCString(0, "x");
   // Two pairs, two notifications each.
   ASSERT_EQ(w.Modified().size(), 4u);
@@ -159,7 +159,7 @@ TEST(Document, StylingThroughTheLexerInterface) {
   IDocument *idoc = &doc;
 
   idoc->StartStyling(2, 0x1f);
-  EXPECT_TRUE(idoc->SetStyleFor(3, static_cast<char>(0x25)));  // bit 0x20 outside the mask
+  EXPECT_TRUE(idoc->SetStyleFor(3, static_cast<char>(0x25))); // bit 0x20 outside the mask
   EXPECT_EQ(doc.GetEndStyled(), 5);
   EXPECT_EQ(doc.StyleAt(2), 0x05);
   EXPECT_EQ(doc.StyleAt(5), 0);
@@ -181,7 +181,7 @@ TEST(Document, StylingThroughTheLexerInterface) {
   EXPECT_EQ(doc.GetEndStyled(), 6);
   ASSERT_EQ(w.Modified().size(), 1u);
   EXPECT_EQ(w.Modified()[0].position, 3);
-  EXPECT_EQ(w.Modified()[0].length, 3);  // positions 3 .. 5
+  EXPECT_EQ(w.Modified()[0].length, 3); // positions 3 .. 5
   EXPECT_EQ(doc.StyleAt(5), 9);
 
   // Styling past the end is refused.
@@ -259,10 +259,10 @@ TEST(Document, UndoGroupScope) {
   {
     UndoGroup ug(&doc);
     doc.InsertCString(0, "abc");
-    doc.InsertCString(20 - 20, "X");  // unrelated place
+    doc.InsertCString(20 - 20, "X"); // unrelated place
   }
   {
-    UndoGroup ug(&doc, false);  // groups nothing
+    UndoGroup ug(&doc, false); // groups nothing
     doc.InsertCString(4, "1");
     doc.InsertCString(0, "2");
   }
@@ -304,8 +304,8 @@ TEST(Document, NoUndoCollectionGivesNoTextInNotifications) {
   doc.DeleteChars(0, 1);
   const auto m = w.Modified();
   ASSERT_EQ(m.size(), 4u);
-  EXPECT_TRUE(m[0].hasText);   // before insertion: the bytes to insert
-  EXPECT_FALSE(m[1].hasText);  // after: no undo copy
+  EXPECT_TRUE(m[0].hasText);  // before insertion: the bytes to insert
+  EXPECT_FALSE(m[1].hasText); // after: no undo copy
   EXPECT_FALSE(m[3].hasText);
   // Nothing recorded, so no save-point change either.
   for (const auto &n : w.log)

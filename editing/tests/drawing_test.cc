@@ -49,17 +49,21 @@ TEST(LineMarkerDraw, Symbols) {
       {LineMarker::symbolArrow, LineMarker::undefined, 0, {"Polygon ff0000 00ff00 5,2 5,14 11,8"}},
       {LineMarker::symbolArrowDown, LineMarker::undefined, 0, {"Polygon ff0000 00ff00 2,5 14,5 8,11"}},
       {LineMarker::symbolMinus, LineMarker::undefined, 0, {"Polygon ff0000 00ff00 4,7 12,7 12,9 4,9"}},
-      {LineMarker::symbolPlus, LineMarker::undefined, 0,
+      {LineMarker::symbolPlus,
+       LineMarker::undefined,
+       0,
        {"Polygon ff0000 00ff00 4,7 7,7 7,4 9,4 9,7 12,7 12,9 9,9 9,12 7,12 7,9 4,9"}},
       {LineMarker::symbolSmallRect, LineMarker::undefined, 0, {"RectangleDraw 1 3 15 13 ff0000 00ff00"}},
-      {LineMarker::symbolShortArrow, LineMarker::undefined, 0,
+      {LineMarker::symbolShortArrow,
+       LineMarker::undefined,
+       0,
        {"Polygon ff0000 00ff00 8,14 14,8 8,2 8,5 5,5 5,11 8,11 8,14"}},
       {LineMarker::symbolEmpty, LineMarker::undefined, 0, {}},
       {LineMarker::symbolBackground, LineMarker::undefined, 0, {}},
       {LineMarker::symbolUnderline, LineMarker::undefined, 0, {}},
       {LineMarker::symbolFullRect, LineMarker::undefined, 0, {"FillRectangle 0 0 16 16 00ff00"}},
       {LineMarker::symbolLeftRect, LineMarker::undefined, 0, {"FillRectangle 0 0 4 16 00ff00"}},
-      {LineMarker::symbolPixmap, LineMarker::undefined, 0, {"FillRectangle 0 0 16 16 00ff00"}},  // no image
+      {LineMarker::symbolPixmap, LineMarker::undefined, 0, {"FillRectangle 0 0 16 16 00ff00"}}, // no image
       {LineMarker::symbolRGBAImage, LineMarker::undefined, 0, {"FillRectangle 0 0 16 16 00ff00"}},
       {77, LineMarker::undefined, 0, {"FillRectangle 0 0 16 16 00ff00"}},
       // Fold lines take the highlight colour in the highlighted block.
@@ -67,29 +71,47 @@ TEST(LineMarkerDraw, Symbols) {
       {LineMarker::symbolVLine, LineMarker::body, 0, {"Pen 0000ff", "MoveTo 8 0", "LineTo 8 16"}},
       {LineMarker::symbolVLine, LineMarker::tail, 0, {"Pen 0000ff", "MoveTo 8 0", "LineTo 8 16"}},
       {LineMarker::symbolLCorner, LineMarker::tail, 0, {"Pen 0000ff", "MoveTo 8 0", "LineTo 8 8", "LineTo 15 8"}},
-      {LineMarker::symbolTCorner, LineMarker::tail, 0,
+      {LineMarker::symbolTCorner,
+       LineMarker::tail,
+       0,
        {"Pen 0000ff", "MoveTo 8 8", "LineTo 15 8", "Pen 0000ff", "MoveTo 8 0", "LineTo 8 9", "Pen 00ff00",
         "LineTo 8 16"}},
-      {LineMarker::symbolLCornerCurve, LineMarker::undefined, 0,
+      {LineMarker::symbolLCornerCurve,
+       LineMarker::undefined,
+       0,
        {"Pen 00ff00", "MoveTo 8 0", "LineTo 8 5", "LineTo 11 8", "LineTo 15 8"}},
-      {LineMarker::symbolBoxPlus, LineMarker::head, 0,
+      {LineMarker::symbolBoxPlus,
+       LineMarker::head,
+       0,
        {"RectangleDraw 3 3 14 14 0000ff ff0000", "FillRectangle 8 5 9 12 0000ff", "FillRectangle 5 8 12 9 0000ff"}},
-      {LineMarker::symbolCirclePlus, LineMarker::undefined, 0,
+      {LineMarker::symbolCirclePlus,
+       LineMarker::undefined,
+       0,
        {"Ellipse 3 3 14 14 00ff00 ff0000", "FillRectangle 8 5 9 12 00ff00", "FillRectangle 5 8 12 9 00ff00"}},
-      {LineMarker::symbolBoxMinus, LineMarker::undefined, 0,
+      {LineMarker::symbolBoxMinus,
+       LineMarker::undefined,
+       0,
        {"RectangleDraw 3 3 14 14 00ff00 ff0000", "FillRectangle 5 8 12 9 00ff00", "Pen 00ff00", "MoveTo 8 13",
         "LineTo 8 16"}},
       // In the body of a highlighted block the box is closed on its right.
-      {LineMarker::symbolBoxMinusConnected, LineMarker::body, 0,
+      {LineMarker::symbolBoxMinusConnected,
+       LineMarker::body,
+       0,
        {"RectangleDraw 3 3 14 14 0000ff ff0000", "FillRectangle 5 8 12 9 00ff00", "Pen 0000ff", "MoveTo 8 13",
         "LineTo 8 16", "Pen 0000ff", "MoveTo 8 0", "LineTo 8 3", "Pen 00ff00", "MoveTo 9 13", "LineTo 14 13",
         "Pen 00ff00", "MoveTo 13 13", "LineTo 13 3", "Pen 00ff00", "MoveTo 9 3", "LineTo 14 3"}},
-      {LineMarker::symbolCirclePlusConnected, LineMarker::headWithTail, 0,
+      {LineMarker::symbolCirclePlusConnected,
+       LineMarker::headWithTail,
+       0,
        {"Pen 0000ff", "MoveTo 8 13", "LineTo 8 16", "Pen 00ff00", "MoveTo 8 0", "LineTo 8 3",
         "Ellipse 3 3 14 14 0000ff ff0000", "FillRectangle 8 5 9 12 0000ff", "FillRectangle 5 8 12 9 0000ff"}},
-      {LineMarker::symbolDotDotDot, LineMarker::undefined, 0,
+      {LineMarker::symbolDotDotDot,
+       LineMarker::undefined,
+       0,
        {"FillRectangle 2 11 4 13 ff0000", "FillRectangle 7 11 9 13 ff0000", "FillRectangle 12 11 14 13 ff0000"}},
-      {LineMarker::symbolArrows, LineMarker::undefined, 0,
+      {LineMarker::symbolArrows,
+       LineMarker::undefined,
+       0,
        {"Pen ff0000", "MoveTo 2 4", "LineTo 6 8", "LineTo 1 13", "MoveTo 6 4", "LineTo 10 8", "LineTo 5 13",
         "MoveTo 10 4", "LineTo 14 8", "LineTo 9 13"}},
       // Character markers centre the byte in the test font, 8 pixels wide.
@@ -146,22 +168,27 @@ TEST(IndicatorDraw, Styles) {
       {Indicator::styleSquiggle, rc, {"MoveTo 10 12", "LineTo 12 14", "LineTo 14 12", "LineTo 15 14"}},
       {Indicator::styleSquiggleLow, rc, {"MoveTo 10 12", "LineTo 12 12", "LineTo 13 13", "LineTo 15 13"}},
       // A last T is drawn when its stem still lies inside the range.
-      {Indicator::styleTT, PRectangle(10, 12, 25, 15),
-       {"MoveTo 10 13", "LineTo 15 13", "MoveTo 12 13", "LineTo 12 15", "MoveTo 16 13", "LineTo 21 13",
-        "MoveTo 18 13", "LineTo 18 15", "MoveTo 22 13", "LineTo 25 13", "MoveTo 24 13", "LineTo 24 15"}},
-      {Indicator::styleTT, PRectangle(10, 12, 22, 15),
-       {"MoveTo 10 13", "LineTo 15 13", "MoveTo 12 13", "LineTo 12 15", "MoveTo 16 13", "LineTo 21 13",
-        "MoveTo 18 13", "LineTo 18 15", "MoveTo 22 13", "LineTo 22 13"}},
-      {Indicator::styleDiagonal, PRectangle(10, 12, 16, 15),
+      {Indicator::styleTT,
+       PRectangle(10, 12, 25, 15),
+       {"MoveTo 10 13", "LineTo 15 13", "MoveTo 12 13", "LineTo 12 15", "MoveTo 16 13", "LineTo 21 13", "MoveTo 18 13",
+        "LineTo 18 15", "MoveTo 22 13", "LineTo 25 13", "MoveTo 24 13", "LineTo 24 15"}},
+      {Indicator::styleTT,
+       PRectangle(10, 12, 22, 15),
+       {"MoveTo 10 13", "LineTo 15 13", "MoveTo 12 13", "LineTo 12 15", "MoveTo 16 13", "LineTo 21 13", "MoveTo 18 13",
+        "LineTo 18 15", "MoveTo 22 13", "LineTo 22 13"}},
+      {Indicator::styleDiagonal,
+       PRectangle(10, 12, 16, 15),
        {"MoveTo 10 14", "LineTo 13 11", "MoveTo 14 14", "LineTo 16 12"}},
       {Indicator::styleStrike, rc, {"MoveTo 10 8", "LineTo 15 8"}},
       {Indicator::styleHidden, rc, {}},
       {Indicator::styleBox, rc, {"MoveTo 10 14", "LineTo 15 14", "LineTo 15 1", "LineTo 10 1", "LineTo 10 14"}},
       {Indicator::styleRoundBox, rc, {"AlphaRectangle 10 1 15 16 1 ff0000 30 ff0000 50"}},
       {Indicator::styleStraightBox, rc, {"AlphaRectangle 10 1 15 16 0 ff0000 30 ff0000 50"}},
-      {Indicator::styleDash, PRectangle(10, 12, 30, 15),
+      {Indicator::styleDash,
+       PRectangle(10, 12, 30, 15),
        {"MoveTo 10 13", "LineTo 14 13", "MoveTo 17 13", "LineTo 21 13", "MoveTo 24 13", "LineTo 28 13"}},
-      {Indicator::styleDots, rc,
+      {Indicator::styleDots,
+       rc,
        {"FillRectangle 10 13 11 14 ff0000", "FillRectangle 12 13 13 14 ff0000", "FillRectangle 14 13 15 14 ff0000"}},
       // The dotted box image is never wider than 4000 pixels.
       {Indicator::styleDotBox, PRectangle(10, 12, 5010, 15), {"DrawRGBAImage 10 1 4010 16 4000 15"}},
@@ -200,7 +227,7 @@ TEST_F(IndicatorRangesTest, DecorationsAreCutAtTheLineEnd) {
   Document *doc = ed.Doc();
   doc->decorations.SetCurrentIndicator(8);
   int position = 8;
-  int length = 6;  // 8..14 runs onto the second line
+  int length = 6; // 8..14 runs onto the second line
   doc->decorations.FillRange(position, 1, length);
   position = 1;
   length = 2;
@@ -223,8 +250,8 @@ TEST_F(IndicatorRangesTest, StyleByteIndicators) {
   const char styles[] = {0, 0x20, 0x20 | 0x40, 0x40, 0, 0x20};
   ed.Send(msgStartStyling, 0, 0xff);
   ed.Send(msgSetStylingEx, 6, styles);
-  EXPECT_EQ(Draw(0, false), (Calls{"MoveTo 8 13", "LineTo 24 13", "MoveTo 40 13", "LineTo 48 13", "MoveTo 16 8",
-                                   "LineTo 32 8"}));
+  EXPECT_EQ(Draw(0, false),
+            (Calls{"MoveTo 8 13", "LineTo 24 13", "MoveTo 40 13", "LineTo 48 13", "MoveTo 16 8", "LineTo 32 8"}));
   EXPECT_TRUE(Draw(0, true).empty());
 }
 
@@ -247,4 +274,4 @@ TEST_F(IndicatorRangesTest, BraceIndicators) {
   EXPECT_TRUE(Draw(1, false).empty());
 }
 
-}  // namespace
+} // namespace

@@ -204,8 +204,7 @@ public:
   }
   // Paints area (the whole client area when empty) straight into surface,
   // as the widget's draw handler does, without the line buffer.
-  void PaintInto(TestSurface &surface, PRectangle area = PRectangle(), bool wholeText = true,
-                 bool buffered = false) {
+  void PaintInto(TestSurface &surface, PRectangle area = PRectangle(), bool wholeText = true, bool buffered = false) {
     if (area.Empty())
       area = GetClientRectangle();
     bufferedDraw = buffered;

@@ -19,9 +19,7 @@ protected:
   void Lf() { ed.Send(msgSetEOLMode, GTK_JARNEL_END_OF_LINE_LF); }
   long Caret() { return ed.Send(msgGetCurrentPos); }
   long Anchor() { return ed.Send(msgGetAnchor); }
-  void UndoAll() {
-    ed.Send(msgUndo);
-  }
+  void UndoAll() { ed.Send(msgUndo); }
 };
 
 TEST_F(EditorTest, FreshEditorHasOneEmptyDocument) {
@@ -48,7 +46,7 @@ TEST_F(EditorTest, TextInsertionAndReplacement) {
   EXPECT_EQ(Caret(), 5);
   ed.Send(msgInsertText, 0, ">> ");
   EXPECT_EQ(ed.Text(), ">> hello");
-  EXPECT_EQ(Caret(), 8);  // the caret was after the insertion point
+  EXPECT_EQ(Caret(), 8); // the caret was after the insertion point
   ed.Send(msgInsertText, static_cast<unsigned long>(-1), "!");
   EXPECT_EQ(ed.Text(), ">> hello!");
   EXPECT_EQ(Caret(), 8);
@@ -130,7 +128,7 @@ TEST_F(EditorTest, IndentSettings) {
   EXPECT_EQ(ed.Doc()->indentSize, 4);
   ed.Send(msgSetIndent, 2);
   EXPECT_EQ(ed.Send(msgGetIndent), 2);
-  ed.Send(msgSetTabWidth, 0);  // ignored
+  ed.Send(msgSetTabWidth, 0); // ignored
   EXPECT_EQ(ed.Send(msgGetTabWidth), 4);
   ed.Send(msgSetTabWidth, 6);
   EXPECT_EQ(ed.Doc()->indentSize, 2);
@@ -185,8 +183,8 @@ TEST_F(EditorTest, SelectionClampsAndLineMode) {
   Lf();
   ed.SetText("aaaa\nbbbb\ncccc\ndddd");
   ed.Send(msgSetSelectionMode, GTK_JARNEL_SELECTION_MODE_LINES);
-  ed.Send(msgSetAnchor, 2);        // mid line 0
-  ed.Send(msgSetCurrentPos, 17);   // mid line 3
+  ed.Send(msgSetAnchor, 2);      // mid line 0
+  ed.Send(msgSetCurrentPos, 17); // mid line 3
   EXPECT_EQ(Anchor(), 0);
   EXPECT_EQ(Caret(), 19);
   EXPECT_EQ(ed.Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_LINES);
@@ -320,7 +318,7 @@ TEST_F(EditorTest, DeleteForward) {
   ed.Send(msgSetSelection, 2, 2);
   ed.Send(msgAddSelection, 5, 5);
   ed.Send(msgClear);
-  EXPECT_EQ(ed.Text(), "ab\ncd\nef");  // carets at line ends keep the line ends
+  EXPECT_EQ(ed.Text(), "ab\ncd\nef"); // carets at line ends keep the line ends
   ed.Send(msgSetSelection, 2, 2);
   ed.Send(msgClear);
   EXPECT_EQ(ed.Text(), "abcd\nef");
@@ -407,11 +405,11 @@ TEST_F(EditorTest, RectangularAndThinSelections) {
   Lf();
   ed.SetText("abcdef\nab\nabcdef");
   ed.Send(msgSetRectangularSelectionAnchor, 1);
-  ed.Send(msgSetRectangularSelectionCaret, 14);  // line 2, column 4
+  ed.Send(msgSetRectangularSelectionCaret, 14); // line 2, column 4
   EXPECT_EQ(ed.Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_RECTANGLE);
   ASSERT_EQ(ed.Send(msgGetSelections), 3);
   EXPECT_EQ(ed.Send(msgGetSelectionNStart, 1), 8);
-  EXPECT_EQ(ed.Send(msgGetSelectionNEnd, 1), 9);  // short line: clipped
+  EXPECT_EQ(ed.Send(msgGetSelectionNEnd, 1), 9); // short line: clipped
   EXPECT_EQ(ed.Send(msgGetMainSelection), 2);
   ed.Send(msgCopy);
   EXPECT_EQ(ed.clipboard, "bcd\nb\nbcd\n");
@@ -532,7 +530,7 @@ TEST_F(EditorTest, DocumentsAreShared) {
   ed.SetText("first");
   const long doc = ed.Send(msgCreateDocument);
   ed.Send(msgSetDocPointer, 0, doc);
-  ed.Send(msgReleaseDocument, 0, doc);  // the editor's reference keeps it alive
+  ed.Send(msgReleaseDocument, 0, doc); // the editor's reference keeps it alive
   EXPECT_EQ(ed.Send(msgGetDocPointer), doc);
   EXPECT_EQ(ed.Send(msgGetLength), 0);
   ed.Send(msgAddText, 3, "new");
@@ -612,7 +610,7 @@ TEST_F(EditorTest, WordAndLineSelectionForTheMouse) {
 TEST_F(EditorTest, ProtectedTextIsLeftAlone) {
   ed.SetText("abcdef");
   ed.Send(msgStartStyling, 2, 0xff);
-  ed.Send(msgSetStyling, 2, 5);  // "cd" protected
+  ed.Send(msgSetStyling, 2, 5); // "cd" protected
   ed.ProtectStyle(5);
   ed.Send(msgSetSel, 1, 4);
   ed.Type("X");
@@ -691,7 +689,7 @@ TEST_F(EditorTest, ChangeCaseRewritesOnlyChangedBytes) {
     const char *text;
     int start, end, mapping;
     const char *want;
-    const char *styles;  // 0 marks a rewritten byte
+    const char *styles; // 0 marks a rewritten byte
     bool undoable;
   };
   const Case cases[] = {
@@ -801,7 +799,8 @@ TEST_F(EditorTest, TagsOfTheLastRegularExpressionSearch) {
     unsigned long tag;
     const char *want;
   };
-  const Case cases[] = {{1, "key"}, {2, "value"}, {3, ""}, {9, ""}, {0, ""}, {10, ""}, {static_cast<unsigned long>(-1), ""}};
+  const Case cases[] = {
+      {1, "key"}, {2, "value"}, {3, ""}, {9, ""}, {0, ""}, {10, ""}, {static_cast<unsigned long>(-1), ""}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tag);
     std::memset(buffer, 'x', sizeof(buffer));
@@ -827,8 +826,8 @@ TEST_F(EditorTest, LinesWaitingForWrapping) {
     std::pair<int, int> want;
   };
   const Case cases[] = {
-      {2, 3, {2, 4}},    // the end is raised only, then kept within the line count
-      {10, 11, {2, 4}},  // a start past the last line is the line count
+      {2, 3, {2, 4}},   // the end is raised only, then kept within the line count
+      {10, 11, {2, 4}}, // a start past the last line is the line count
       {-3, 1, {0, 4}},
   };
   for (const Case &c : cases) {
@@ -865,14 +864,11 @@ TEST_F(EditorTest, PaintContainsRectanglesInsideThePaintArea) {
     bool want;
   };
   const Case cases[] = {
-      {PRectangle(10, 20, 110, 220), true},  // edges may coincide
-      {PRectangle(50, 50, 60, 60), true},
-      {PRectangle(9, 50, 60, 60), false},
-      {PRectangle(50, 50, 111, 60), false},
-      {PRectangle(50, 19, 60, 60), false},
-      {PRectangle(50, 50, 60, 221), false},
-      {PRectangle(500, 500, 500, 600), true},  // empty: zero width
-      {PRectangle(0, 0, 5, -5), true},         // empty: negative height
+      {PRectangle(10, 20, 110, 220), true}, // edges may coincide
+      {PRectangle(50, 50, 60, 60), true},   {PRectangle(9, 50, 60, 60), false},
+      {PRectangle(50, 50, 111, 60), false}, {PRectangle(50, 19, 60, 60), false},
+      {PRectangle(50, 50, 60, 221), false}, {PRectangle(500, 500, 500, 600), true}, // empty: zero width
+      {PRectangle(0, 0, 5, -5), true},                                              // empty: negative height
   };
   for (const Case &c : cases)
     EXPECT_EQ(ed.Contains(c.rc), c.want) << c.rc.left << "," << c.rc.top << "," << c.rc.right << "," << c.rc.bottom;
@@ -880,7 +876,7 @@ TEST_F(EditorTest, PaintContainsRectanglesInsideThePaintArea) {
 
 TEST_F(EditorTest, FoldBlockHighlightNeedsDrawingOutsideItsQuietRange) {
   FoldBlockHighlight &h = ed.FoldHighlight();
-  EXPECT_FALSE(h.NeedsDrawing(0));  // off by default
+  EXPECT_FALSE(h.NeedsDrawing(0)); // off by default
   h.enabled = true;
   h.redrawAtOrBefore = 3;
   h.redrawAtOrAfter = 8;
@@ -907,4 +903,4 @@ TEST(EditorGraphics, OffScreenSurfacesAreFreedWithTheEditor) {
   EXPECT_TRUE(deleted);
 }
 
-}  // namespace
+} // namespace

@@ -46,7 +46,7 @@ TEST(EnumTypes, ValuesNamesAndNicks) {
   struct Case {
     GType (*getter)();
     int value;
-    const char *name;  // nullptr: no row
+    const char *name; // nullptr: no row
     const char *nick;
   };
   const Case cases[] = {
@@ -113,4 +113,4 @@ TEST(LexerObject, CreatedAndFinalizedQuietly) {
   g_object_unref(lexer);
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,8 @@
 
 namespace {
 
-test_support::XvfbEnvironment *xvfb =
-    static_cast<test_support::XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
+test_support::XvfbEnvironment *xvfb = static_cast<test_support::XvfbEnvironment *>(
+    ::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
 
 // Messages logged without a domain while a test runs.
 struct LogCapture : test_support::LogCapture {
@@ -72,8 +72,8 @@ TEST_F(GtkJarnelTest, ANewWidgetIsSetUpAsACodeEditor) {
   gboolean folding = FALSE;
   int style = 0;
   gchar *font = nullptr;
-  g_object_get(javek, "line-numbers-visible", &lines, "folding-enabled", &folding, "fold-style", &style, "font",
-               &font, nullptr);
+  g_object_get(javek, "line-numbers-visible", &lines, "folding-enabled", &folding, "fold-style", &style, "font", &font,
+               nullptr);
   EXPECT_TRUE(lines);
   EXPECT_TRUE(folding);
   EXPECT_EQ(style, GTK_JARNEL_FOLD_STYLE_BOX);
@@ -186,14 +186,12 @@ TEST_F(GtkJarnelTest, NotificationsBecomeNamedSignals) {
     int modifiedLength = -1;
     std::string modifiedText;
   } seen;
-  auto record = [](GtkJarnel *, gpointer data) {
-    static_cast<Seen *>(data)->names.emplace_back("save-point");
-  };
+  auto record = [](GtkJarnel *, gpointer data) { static_cast<Seen *>(data)->names.emplace_back("save-point"); };
   g_signal_connect(javek, "save-point-left", G_CALLBACK(+record), &seen);
   g_signal_connect(javek, "save-point-reached", G_CALLBACK(+record), &seen);
   g_signal_connect(javek, "modified",
-                   G_CALLBACK(+[](GtkJarnel *, gint position, gint flags, gpointer text, gint length, gint, gint,
-                                  gint, gint, gpointer data) {
+                   G_CALLBACK(+[](GtkJarnel *, gint position, gint flags, gpointer text, gint length, gint, gint, gint,
+                                  gint, gpointer data) {
                      auto *s = static_cast<Seen *>(data);
                      if (flags & GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT) {
                        s->modifiedPosition = position;
@@ -252,8 +250,10 @@ TEST_F(GtkJarnelTest, PropertiesReadAndWriteTheEditor) {
     int value;
   };
   const Case cases[] = {
-      {"current-pos", 4},   {"anchor", 2},           {"tab-width", 4},     {"eol-mode", 1},
-      {"code-page", 65001}, {"selection-mode", 1},   {"multi-paste", 1},   {"mod-event-mask", 3},
+      {"current-pos", 4},   {"anchor", 2},
+      {"tab-width", 4},     {"eol-mode", 1},
+      {"code-page", 65001}, {"selection-mode", 1},
+      {"multi-paste", 1},   {"mod-event-mask", 3},
       {"status", 1},        {"virtual-space-options", 2},
       {"caret-sticky", 1},  {"rectangular-selection-modifier", 8},
   };
@@ -465,12 +465,11 @@ TEST_F(GtkJarnelTest, StyleProperties) {
   EXPECT_EQ(G_PARAM_SPEC_UINT(alpha)->maximum, 256u);
   guint value = 0;
   gboolean highlight = FALSE;
-  gtk_widget_style_get(GTK_WIDGET(javek), "current-line-bg-alpha", &value, "current-line-highlight-enabled",
-                       &highlight, nullptr);
+  gtk_widget_style_get(GTK_WIDGET(javek), "current-line-bg-alpha", &value, "current-line-highlight-enabled", &highlight,
+                       nullptr);
   EXPECT_EQ(value, 256u);
   EXPECT_TRUE(highlight);
-  EXPECT_EQ(G_PARAM_SPEC_VALUE_TYPE(gtk_widget_class_find_style_property(klass, "brace-bad-fg-color")),
-            GDK_TYPE_COLOR);
+  EXPECT_EQ(G_PARAM_SPEC_VALUE_TYPE(gtk_widget_class_find_style_property(klass, "brace-bad-fg-color")), GDK_TYPE_COLOR);
 }
 
 TEST_F(GtkJarnelTest, PerMessageFunctions) {
@@ -498,7 +497,7 @@ TEST_F(GtkJarnelTest, PerMessageFunctions) {
   EXPECT_EQ(gtk_jarnel_get_rectangular_selection_modifier(javek), GTK_JARNEL_KEY_MOD_ALT);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Painting and printing onto cairo images ----
 
@@ -592,12 +591,13 @@ TEST_F(GtkJarnelTest, DrawingTheTextAreaPaintsItsTextAndReportsIt) {
   Pump();
   // The text area is the drawing-area child of the widget.
   GtkWidget *textArea = nullptr;
-  gtk_container_forall(GTK_CONTAINER(javek),
-                       [](GtkWidget *child, gpointer data) {
-                         if (GTK_IS_DRAWING_AREA(child))
-                           *static_cast<GtkWidget **>(data) = child;
-                       },
-                       &textArea);
+  gtk_container_forall(
+      GTK_CONTAINER(javek),
+      [](GtkWidget *child, gpointer data) {
+        if (GTK_IS_DRAWING_AREA(child))
+          *static_cast<GtkWidget **>(data) = child;
+      },
+      &textArea);
   ASSERT_NE(textArea, nullptr);
   const int width = gtk_widget_get_allocated_width(textArea);
   const int height = gtk_widget_get_allocated_height(textArea);
@@ -635,8 +635,8 @@ GtkWidget *ShownTipArea() {
   GList *toplevels = gtk_window_list_toplevels();
   for (GList *l = toplevels; l; l = l->next) {
     GtkWidget *child = gtk_bin_get_child(GTK_BIN(l->data));
-    if (gtk_window_get_window_type(GTK_WINDOW(l->data)) == GTK_WINDOW_POPUP && gtk_widget_get_visible(GTK_WIDGET(l->data)) &&
-        child && GTK_IS_DRAWING_AREA(child))
+    if (gtk_window_get_window_type(GTK_WINDOW(l->data)) == GTK_WINDOW_POPUP &&
+        gtk_widget_get_visible(GTK_WIDGET(l->data)) && child && GTK_IS_DRAWING_AREA(child))
       area = child;
   }
   g_list_free(toplevels);
@@ -673,15 +673,14 @@ TEST_F(GtkJarnelTest, TheSetUpReachesTheEditorsMarginsMarkersAndStyles) {
   Pump();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GtkJarnelTest, AutocompletionListChoosesAndReportsThroughSignals) {
   gtk_widget_show_all(window);
   Pump();
   std::string chosen;
   int cancelled = 0;
-  g_signal_connect(javek, "auto-completion-selection",
-                   G_CALLBACK(+[](GtkJarnel *, gpointer text, gpointer data) {
+  g_signal_connect(javek, "auto-completion-selection", G_CALLBACK(+[](GtkJarnel *, gpointer text, gpointer data) {
                      *static_cast<std::string *>(data) = static_cast<const char *>(text);
                    }),
                    &chosen);
@@ -756,12 +755,13 @@ TEST_F(GtkJarnelTest, LexerChosenByNameStylesWhatThePaintShows) {
   gtk_jarnel_set_text(javek, "int main() { return 0; } // done\n");
   // Drawing the view styles the lines it shows through the lexer.
   GtkWidget *textArea = nullptr;
-  gtk_container_forall(GTK_CONTAINER(javek),
-                       [](GtkWidget *child, gpointer data) {
-                         if (GTK_IS_DRAWING_AREA(child))
-                           *static_cast<GtkWidget **>(data) = child;
-                       },
-                       &textArea);
+  gtk_container_forall(
+      GTK_CONTAINER(javek),
+      [](GtkWidget *child, gpointer data) {
+        if (GTK_IS_DRAWING_AREA(child))
+          *static_cast<GtkWidget **>(data) = child;
+      },
+      &textArea);
   ASSERT_NE(textArea, nullptr);
   cairo_surface_t *image =
       WhiteImage(gtk_widget_get_allocated_width(textArea), gtk_widget_get_allocated_height(textArea));

@@ -70,8 +70,8 @@ TEST(XPMImage, MalformedInputGivesEmptyImage) {
       "/* XPM */ \"2 1 1 2\" \"aa c #000000\" \"aaaa\"",           // two characters per pixel
       "/* XPM */ \"2 999999999 1 1\" \"a c #000000\" \"aa\"",      // absurd height
       "/* XPM */ \"-3 -1 1 1\" \"a c #000000\" \"aa\"",            // negative sizes
-      "/* XPM */ \"1 9223372036854775807 9223372036854775807 1\"",  // sizes whose sum overflows
-      "/* XPM */ \"1 1 1 1\" \"a c #000000\" \"a",               // last string not closed
+      "/* XPM */ \"1 9223372036854775807 9223372036854775807 1\"", // sizes whose sum overflows
+      "/* XPM */ \"1 1 1 1\" \"a c #000000\" \"a",                 // last string not closed
       "/* XPM */",
       "/* X",
   };

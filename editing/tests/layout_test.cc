@@ -137,7 +137,7 @@ TEST(ViewStyleMarkers, LargestMarkerHeightAndPrintCopy) {
   vs.markers[9].symbol = 0;
   vs.CalcLargestMarkerHeight();
   EXPECT_EQ(vs.largestMarkerHeight, 5);
-  vs.markers[3].symbol = LineMarker::symbolRGBAImage;  // no RGBA image on marker 3
+  vs.markers[3].symbol = LineMarker::symbolRGBAImage; // no RGBA image on marker 3
   vs.CalcLargestMarkerHeight();
   EXPECT_EQ(vs.largestMarkerHeight, 0);
   vs.markers[3].symbol = LineMarker::symbolPixmap;

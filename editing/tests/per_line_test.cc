@@ -14,13 +14,13 @@ protected:
   Document doc;
 
   void SetUp() override {
-    doc.InsertCString(0, "l0\nl1\nl2\nl3\nl4\nl5\n");  // 7 lines
+    doc.InsertCString(0, "l0\nl1\nl2\nl3\nl4\nl5\n"); // 7 lines
     doc.AddWatcher(&w, nullptr);
   }
   void TearDown() override { doc.RemoveWatcher(&w, nullptr); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PerLineData, MarkersHaveOwnHandles) {
   const int h1 = doc.AddMark(2, 1);
@@ -42,7 +42,7 @@ TEST_F(PerLineData, MarkerLineRange) {
   EXPECT_EQ(doc.AddMark(-1, 1), 0);
   EXPECT_EQ(doc.AddMark(8, 1), 0);
   EXPECT_TRUE(w.log.empty());
-  EXPECT_EQ(doc.AddMark(7, 1), -1);  // one past the last line
+  EXPECT_EQ(doc.AddMark(7, 1), -1); // one past the last line
   EXPECT_EQ(w.Modified().size(), 1u);
   // The handle counter moved on even for the failed call.
   const int h = doc.AddMark(0, 3);
@@ -64,7 +64,7 @@ TEST_F(PerLineData, MarkersFollowLineChanges) {
   EXPECT_EQ(doc.LineFromHandle(h3), 3);
   EXPECT_EQ(doc.LineFromHandle(h4), 3);
   doc.Undo();
-  EXPECT_EQ(doc.GetMark(3), 0x6);  // markers stay on the joined line
+  EXPECT_EQ(doc.GetMark(3), 0x6); // markers stay on the joined line
 }
 
 TEST_F(PerLineData, MarkerSetAndSearch) {
@@ -89,7 +89,7 @@ TEST_F(PerLineData, DeletingMarkers) {
   EXPECT_EQ(w.Modified()[0].position, 0);
 
   w.log.clear();
-  doc.DeleteAllMarks(9);  // nothing removed: no notification
+  doc.DeleteAllMarks(9); // nothing removed: no notification
   EXPECT_TRUE(w.log.empty());
   doc.DeleteAllMarks(4);
   EXPECT_EQ(doc.GetMark(2), 1 << 6);
@@ -105,13 +105,13 @@ TEST_F(PerLineData, DeletingMarkers) {
 TEST_F(PerLineData, FoldLevels) {
   EXPECT_EQ(doc.GetLevel(3), GTK_JARNEL_FOLD_LEVEL_BASE);
   EXPECT_EQ(doc.SetLevel(1, 0x401 | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG), 0x400);
-  EXPECT_EQ(doc.SetLevel(1, 0x401 | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG), 0x2401);  // same again
+  EXPECT_EQ(doc.SetLevel(1, 0x401 | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG), 0x2401); // same again
   ASSERT_EQ(w.Modified().size(), 1u);
   EXPECT_EQ(w.Modified()[0].flags, FOLD | MARKER);
   EXPECT_EQ(w.Modified()[0].foldLevelNew, 0x2401);
   EXPECT_EQ(w.Modified()[0].foldLevelOld, 0x400);
   EXPECT_EQ(w.Modified()[0].line, 1);
-  EXPECT_EQ(doc.SetLevel(100, 5), 0);  // outside the document
+  EXPECT_EQ(doc.SetLevel(100, 5), 0); // outside the document
   EXPECT_EQ(doc.GetLevel(100), 0x400);
   EXPECT_EQ(doc.GetLevel(-1), 0x400);
 
@@ -191,7 +191,7 @@ TEST_F(PerLineData, Annotations) {
 TEST_F(PerLineData, AnnotationOfARemovedLineIsDropped) {
   doc.AnnotationSetText(3, "three");
   doc.AnnotationSetText(4, "four");
-  doc.DeleteChars(doc.LineStart(4) - 1, 1);  // removes line 4
+  doc.DeleteChars(doc.LineStart(4) - 1, 1); // removes line 4
   EXPECT_EQ(std::string(doc.AnnotationStyledText(3).text, 5), "three");
   EXPECT_EQ(doc.AnnotationLength(4), 0);
   doc.InsertCString(0, "\n");
@@ -218,7 +218,7 @@ TEST_F(PerLineData, MarginText) {
 
 TEST(PerLineStores, AnnotationStyleLimits) {
   LineAnnotation la;
-  la.SetStyle(0, 300);  // not a style number: ignored
+  la.SetStyle(0, 300); // not a style number: ignored
   EXPECT_FALSE(la.AnySet());
   la.SetStyle(0, 255);
   EXPECT_EQ(la.Style(0), 255);

@@ -10,12 +10,8 @@ TEST(PlatformServicesTest, PointFromPackedWord) {
     float x, y;
   };
   const Case cases[] = {
-      {0x00030002L, 2, 3},
-      {0xFFFF0005L, 5, -1},
-      {-65531L, 5, -1},  // the same word sign-extended
-      {0x0001FFFFL, -1, 1},
-      {0x80007FFFL, 32767, -32768},
-      {0, 0, 0},
+      {0x00030002L, 2, 3},  {0xFFFF0005L, 5, -1},         {-65531L, 5, -1}, // the same word sign-extended
+      {0x0001FFFFL, -1, 1}, {0x80007FFFL, 32767, -32768}, {0, 0, 0},
   };
   for (const Case &c : cases) {
     const Point pt = Point::FromLong(c.packed);
@@ -35,7 +31,7 @@ TEST(PlatformServicesTest, DoubleByteLeadBytes) {
     unsigned char ch;
     bool lead;
   };
-  const Case cases[] = {{932, 0xA1, false}, {932, 0xE0, true}, {932, 0x81, true}, {936, 0xFE, true},
+  const Case cases[] = {{932, 0xA1, false}, {932, 0xE0, true},  {932, 0x81, true}, {936, 0xFE, true},
                         {950, 0x80, false}, {949, 0xB0, false}, {0, 0x90, false}};
   for (const Case &c : cases)
     EXPECT_EQ(Platform::IsDBCSLeadByte(c.codePage, static_cast<char>(c.ch)), c.lead) << c.codePage << " " << int(c.ch);
@@ -52,4 +48,4 @@ TEST(PlatformServicesTest, ElapsedTimeResets) {
   EXPECT_LT(et.Duration(), 60.0);
 }
 
-}  // namespace
+} // namespace

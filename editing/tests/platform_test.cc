@@ -72,7 +72,7 @@ TEST_F(PlatformTest, EqualFontRequestsShareOneEntry) {
   EXPECT_EQ(FontCached::UsersOf(a.GetID()), 2);
   b.Release();
   EXPECT_EQ(FontCached::UsersOf(a.GetID()), 1);
-  b.Release();  // a second release does nothing
+  b.Release(); // a second release does nothing
   EXPECT_EQ(FontCached::UsersOf(a.GetID()), 1);
   a.Release();
   EXPECT_EQ(FontCached::Entries(), entriesBefore);
@@ -142,7 +142,7 @@ TEST_F(PlatformTest, DBCSCharacterGivesOnePositionForBothBytes) {
   surface.SetDBCSMode(932);
   Font font;
   font.Create(FontParameters("DejaVu Sans", 12.0f, 400, false, 0, 0, 128));
-  const char text[] = "a\x82\xA0";  // 'a' then HIRAGANA LETTER SMALL A in Shift-JIS
+  const char text[] = "a\x82\xA0"; // 'a' then HIRAGANA LETTER SMALL A in Shift-JIS
   XYPOSITION positions[3];
   surface.MeasureWidths(font, text, 3, positions);
   EXPECT_EQ(positions[1], positions[2]);
@@ -232,7 +232,7 @@ TEST_F(PlatformTest, RGBAImagesAreCentredAndPremultiplied) {
   }
   surface.DrawRGBAImage(PRectangle(0, 0, 10, 10), 4, 4, pixels.data());
   EXPECT_EQ(PixelAt(surface, 2, 2), 0u);
-  EXPECT_EQ(PixelAt(surface, 3, 3), 0x80800000u);  // a 128, r 128 premultiplied
+  EXPECT_EQ(PixelAt(surface, 3, 3), 0x80800000u); // a 128, r 128 premultiplied
   EXPECT_EQ(PixelAt(surface, 6, 6), 0x80800000u);
   EXPECT_EQ(PixelAt(surface, 7, 7), 0u);
 }
@@ -268,7 +268,7 @@ TEST_F(PlatformTest, EncodingSwitches) {
   EXPECT_EQ(surface.DeviceHeightFont(10), 10);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -284,7 +284,7 @@ TEST(CaseFolderTest, UTF8Folding) {
   EXPECT_EQ(FoldWith(folder, "A"), "a");
   EXPECT_EQ(FoldWith(folder, "\xC3\x89"), "\xC3\xA9");
   EXPECT_EQ(FoldWith(folder, "\xC3\x9F"), "ss");  // sharp s folds to a longer form
-  EXPECT_EQ(FoldWith(folder, "\xC3\x89", 2), "");  // no room for the folded text and more
+  EXPECT_EQ(FoldWith(folder, "\xC3\x89", 2), ""); // no room for the folded text and more
   EXPECT_EQ(FoldWith(folder, "\xC3\x89", 3), "\xC3\xA9");
 }
 
@@ -312,11 +312,11 @@ TEST_F(PlatformTest, MarkersAndIndicatorsLandOnTheirPixels) {
   box.back = ColourDesired(0, 0, 0);
   PRectangle rcBox(0, 0, 16, 16);
   box.Draw(&surface, rcBox, font, LineMarker::undefined, 0);
-  EXPECT_EQ(PixelAt(surface, 8, 6), opaqueBlack);   // vertical bar of the plus
-  EXPECT_EQ(PixelAt(surface, 6, 8), opaqueBlack);   // horizontal bar
-  EXPECT_EQ(PixelAt(surface, 5, 5), opaqueWhite);   // inside the box
+  EXPECT_EQ(PixelAt(surface, 8, 6), opaqueBlack); // vertical bar of the plus
+  EXPECT_EQ(PixelAt(surface, 6, 8), opaqueBlack); // horizontal bar
+  EXPECT_EQ(PixelAt(surface, 5, 5), opaqueWhite); // inside the box
   EXPECT_EQ(PixelAt(surface, 11, 11), opaqueWhite);
-  EXPECT_EQ(PixelAt(surface, 1, 1), 0u);            // outside the box
+  EXPECT_EQ(PixelAt(surface, 1, 1), 0u); // outside the box
 
   // A full-rectangle marker fills its line rectangle with the back colour.
   LineMarker full;
@@ -351,4 +351,4 @@ TEST_F(PlatformTest, MarkersAndIndicatorsLandOnTheirPixels) {
   EXPECT_EQ(PixelAt(surface, 50, 12), 0u);
 }
 
-}  // namespace
+} // namespace

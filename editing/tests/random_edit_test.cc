@@ -18,7 +18,8 @@ public:
   void NotifyModifyAttempt(Document *, void *) override {}
   void NotifySavePoint(Document *, void *, bool) override {}
   void NotifyModified(Document *, DocModification mh, void *) override {
-    if (mh.modificationFlags & (GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT | GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT)) {
+    if (mh.modificationFlags &
+        (GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT | GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT)) {
       insertedOrDeleted++;
       if (mh.modificationFlags & GTK_JARNEL_MODIFICATION_FLAGS_START_ACTION)
         started = true;
@@ -39,7 +40,7 @@ std::string RandomText(std::mt19937 &rng) {
   return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(RandomEdits, DocumentMatchesStringModel) {
   std::mt19937 rng(20261217);
@@ -48,7 +49,7 @@ TEST(RandomEdits, DocumentMatchesStringModel) {
   doc.AddWatcher(&sw, nullptr);
 
   std::string model;
-  std::vector<std::pair<std::string, std::string>> undoSteps;  // text before and after
+  std::vector<std::pair<std::string, std::string>> undoSteps; // text before and after
   std::vector<std::pair<std::string, std::string>> redoSteps;
   int savedDepth = 0;
   int lastPos = 0;
@@ -90,7 +91,7 @@ TEST(RandomEdits, DocumentMatchesStringModel) {
       if (sw.insertedOrDeleted == 0)
         continue;
       if (static_cast<int>(undoSteps.size()) < savedDepth)
-        savedDepth = -1;  // the saved state was in the dropped redo branch
+        savedDepth = -1; // the saved state was in the dropped redo branch
       redoSteps.clear();
       if (sw.started || undoSteps.empty()) {
         ASSERT_TRUE(sw.started) << "iter " << iter;

@@ -32,10 +32,9 @@ protected:
   }
   // The invalidation of the text rows of display lines first..last (top line 0).
   std::string Rows(int first, int last) const {
-    return "InvalidateRectangle " + RectText(PRectangle(static_cast<XYPOSITION>(left),
-                                                        static_cast<XYPOSITION>(first * lh),
-                                                        static_cast<XYPOSITION>(right),
-                                                        static_cast<XYPOSITION>((last + 1) * lh)));
+    return "InvalidateRectangle " +
+           RectText(PRectangle(static_cast<XYPOSITION>(left), static_cast<XYPOSITION>(first * lh),
+                               static_cast<XYPOSITION>(right), static_cast<XYPOSITION>((last + 1) * lh)));
   }
   bool Called(const std::string &call) const {
     for (const std::string &c : ed.calls)
@@ -53,7 +52,7 @@ protected:
 };
 
 TEST_F(RedrawTest, SelectionChangesRepaintTheirRows) {
-  Lines(6);  // lines start at 0, 4, 8, 12, 16, 20
+  Lines(6); // lines start at 0, 4, 8, 12, 16, 20
   // A new anchor repaints every row between the old and the new selection
   // (the message and the selection change each invalidate).
   ed.Send(msgSetSel, 4, 13);
@@ -94,7 +93,7 @@ TEST_F(RedrawTest, InvalidationIsClippedToTheClientArea) {
   ed.Send(msgSetAnchor, 4 * 38);
   ASSERT_EQ(Drawn().size(), 1u);
   EXPECT_EQ(Drawn()[0], "InvalidateRectangle " + RectText(PRectangle(static_cast<XYPOSITION>(left), 0,
-                                                                       static_cast<XYPOSITION>(right), 150)));
+                                                                     static_cast<XYPOSITION>(right), 150)));
 }
 
 TEST_F(RedrawTest, CaretMovesScrollByPolicy) {
@@ -140,13 +139,12 @@ TEST_F(RedrawTest, StrictEvenPolicyCentresTheCaret) {
   Lines(100);
   ed.SetCaretPolicyY(GTK_JARNEL_CARET_POLICY_STRICT | GTK_JARNEL_CARET_POLICY_EVEN, 0);
   ed.MoveTo(4 * 30);
-  EXPECT_EQ(ed.TopLine(), 30 - 4);  // half of the 10 lines less one
+  EXPECT_EQ(ed.TopLine(), 30 - 4); // half of the 10 lines less one
   ed.MoveTo(4 * 31);
   EXPECT_EQ(ed.TopLine(), 31 - 4);
 
   // Slop and strict keep the caret three lines away from either edge.
-  ed.SetCaretPolicyY(GTK_JARNEL_CARET_POLICY_SLOP | GTK_JARNEL_CARET_POLICY_STRICT | GTK_JARNEL_CARET_POLICY_EVEN,
-                     3);
+  ed.SetCaretPolicyY(GTK_JARNEL_CARET_POLICY_SLOP | GTK_JARNEL_CARET_POLICY_STRICT | GTK_JARNEL_CARET_POLICY_EVEN, 3);
   ed.Scroll(50);
   ed.MoveTo(4 * 55);
   EXPECT_EQ(ed.TopLine(), 50);
@@ -180,19 +178,19 @@ TEST_F(RedrawTest, LongLineScrollsSideways) {
 
 TEST_F(RedrawTest, CursorShapes) {
   struct Step {
-    bool forced;  // sends the forced cursor instead of showing a shape
+    bool forced; // sends the forced cursor instead of showing a shape
     int value;
-    const char *expected;  // the cursor call recorded, or "" for none
+    const char *expected; // the cursor call recorded, or "" for none
   };
   const Step steps[] = {
       {false, Window::cursorHand, "SetCursor 8"},
-      {false, Window::cursorHand, ""},  // unchanged: not set again
-      {false, Window::cursorHoriz, "SetCursor 2"},  // unknown shapes show the pointer
+      {false, Window::cursorHand, ""},             // unchanged: not set again
+      {false, Window::cursorHoriz, "SetCursor 2"}, // unknown shapes show the pointer
       {false, Window::cursorText, "SetCursor 1"},
-      {true, Window::cursorWait, "SetCursor 4"},  // shown at once
-      {false, Window::cursorHand, ""},  // the forced cursor stays
+      {true, Window::cursorWait, "SetCursor 4"}, // shown at once
+      {false, Window::cursorHand, ""},           // the forced cursor stays
       {false, Window::cursorReverseArrow, ""},
-      {true, -1, "SetCursor 1"},  // back to the text cursor
+      {true, -1, "SetCursor 1"}, // back to the text cursor
       {false, Window::cursorReverseArrow, "SetCursor 7"},
   };
   for (const Step &step : steps) {
@@ -284,4 +282,4 @@ TEST_F(RedrawTest, NoWindowOperationsInstalled) {
   EXPECT_TRUE(Drawn().empty());
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ std::vector<RunAt> RunsOf(const RunStyles &rs) {
   return runs;
 }
 
-}  // namespace
+} // namespace
 
 TEST(RunStyles, NewIsEmpty) {
   RunStyles rs;
@@ -81,16 +81,16 @@ TEST(RunStyles, InsertSpaceTakesNeighbourValues) {
     RunStyles rs;
     rs.InsertSpace(0, 40);
     int pos = 0, len = 5;
-    rs.FillRange(pos, 3, len);  // 3 over [0,5)
+    rs.FillRange(pos, 3, len); // 3 over [0,5)
     pos = 10;
     len = 10;
-    rs.FillRange(pos, 1, len);  // 1 over [10,20)
+    rs.FillRange(pos, 1, len); // 1 over [10,20)
     pos = 25;
     len = 5;
-    rs.FillRange(pos, 2, len);  // 2 over [25,30)
+    rs.FillRange(pos, 2, len); // 2 over [25,30)
     pos = 30;
     len = 10;
-    rs.FillRange(pos, 4, len);  // 4 over [30,40)
+    rs.FillRange(pos, 4, len); // 4 over [30,40)
     rs.InsertSpace(c.insertAt, 3);
     EXPECT_EQ(rs.Length(), 43) << c.name;
     for (int i = 0; i < 3; i++)
@@ -185,13 +185,13 @@ TEST(RunStyles, RandomOperationsMatchPlainModel) {
       int value = 0;
       if (at > 0 && at < length) {
         if (model[at - 1] == model[at])
-          value = model[at];        // inside a run
+          value = model[at]; // inside a run
         else if (model[at] != 0)
-          value = model[at - 1];    // run start with non-zero value: previous run grows
+          value = model[at - 1]; // run start with non-zero value: previous run grows
         else
           value = 0;
       } else if (at == length && at > 0) {
-        value = model[at - 1];      // inside the last run
+        value = model[at - 1]; // inside the last run
       }
       rs.InsertSpace(at, n);
       model.insert(model.begin() + at, n, value);
@@ -226,7 +226,7 @@ TEST(RunStyles, DeletingTheWholeLastRunLeavesNoEmptyRun) {
   RunStyles rs;
   rs.InsertSpace(0, 10);
   int pos = 5, len = 5;
-  rs.FillRange(pos, 1, len);  // 0 over [0,5), 1 over [5,10)
+  rs.FillRange(pos, 1, len); // 0 over [0,5), 1 over [5,10)
   rs.DeleteRange(5, 5);
   EXPECT_EQ(rs.Runs(), 1);
   EXPECT_TRUE(rs.AllSameAs(0));

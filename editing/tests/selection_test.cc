@@ -23,13 +23,13 @@ TEST(SelectionPositionTest, MoveForInsertDelete) {
     int wantVirtual;
   };
   const Case cases[] = {
-      {10, 2, true, 10, 3, 10, 0},   // insertion at the caret keeps it, drops virtual space
-      {10, 2, true, 7, 3, 13, 2},    // insertion before shifts
-      {10, 2, true, 12, 3, 10, 2},   // insertion after leaves it
-      {10, 2, false, 8, 5, 8, 0},    // deletion over the caret moves it to the start
-      {10, 2, false, 3, 5, 5, 2},    // deletion before shifts back
-      {10, 2, false, 5, 5, 5, 0},    // deletion ending at the caret
-      {10, 2, false, 10, 5, 10, 0},  // deletion starting at the caret
+      {10, 2, true, 10, 3, 10, 0},  // insertion at the caret keeps it, drops virtual space
+      {10, 2, true, 7, 3, 13, 2},   // insertion before shifts
+      {10, 2, true, 12, 3, 10, 2},  // insertion after leaves it
+      {10, 2, false, 8, 5, 8, 0},   // deletion over the caret moves it to the start
+      {10, 2, false, 3, 5, 5, 2},   // deletion before shifts back
+      {10, 2, false, 5, 5, 5, 0},   // deletion ending at the caret
+      {10, 2, false, 10, 5, 10, 0}, // deletion starting at the caret
   };
   for (const Case &c : cases) {
     SelectionPosition sp(c.position, c.virtualSpace);
@@ -59,7 +59,7 @@ TEST(SelectionRangeTest, Trim) {
     bool wantEmpty;
   };
   const Case cases[] = {
-      {15, 30, 10, 15, false}, {5, 25, 10, 10, true}, {12, 18, 10, 10, true},
+      {15, 30, 10, 15, false}, {5, 25, 10, 10, true},  {12, 18, 10, 10, true},
       {30, 40, 10, 20, false}, {5, 15, 15, 20, false},
   };
   for (const Case &c : cases) {
@@ -101,7 +101,7 @@ TEST(SelectionModelTest, AddSelectionTrimsOthersButNeverMain) {
   Selection sel;
   sel.SetSelection(SelectionRange(12, 14));
   sel.AddSelection(SelectionRange(30, 32));
-  sel.AddSelection(SelectionRange(20, 10));  // covers the first range
+  sel.AddSelection(SelectionRange(20, 10)); // covers the first range
   ASSERT_EQ(sel.Count(), 2u);
   EXPECT_EQ(sel.Range(0).Start().Position(), 30);
   EXPECT_EQ(sel.Main(), 1u);
@@ -132,7 +132,7 @@ TEST(SelectionModelTest, RemoveDuplicatesAndRotate) {
   sel.AddSelectionWithoutTrim(SelectionRange(8, 9));
   sel.AddSelectionWithoutTrim(SelectionRange(8, 9));
   sel.RemoveDuplicates();
-  EXPECT_EQ(sel.Count(), 3u);  // equal non-empty ranges both stay
+  EXPECT_EQ(sel.Count(), 3u); // equal non-empty ranges both stay
   EXPECT_EQ(sel.Main(), 2u);
   sel.RotateMain();
   EXPECT_EQ(sel.Main(), 0u);
@@ -174,4 +174,4 @@ TEST(SelectionModelTest, QueriesOverRanges) {
   EXPECT_EQ(sel.Rectangular().caret.Position(), 0);
 }
 
-}  // namespace
+} // namespace

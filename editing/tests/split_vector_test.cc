@@ -25,7 +25,7 @@ std::vector<int> Contents(const SplitVector<int> &sv) {
   return v;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SplitVector, GrowthPastTheLargestLengthIsRefused) {
   // Refused before any storage is allocated or element copied.
@@ -66,8 +66,8 @@ TEST(SplitVector, InsertDeleteAcrossTheGap) {
   SplitVector<int> sv;
   for (int i = 0; i < 10; i++)
     sv.Insert(i, i);
-  sv.Insert(3, 100);   // gap moves back
-  sv.Insert(11, 200);  // gap moves forward
+  sv.Insert(3, 100);  // gap moves back
+  sv.Insert(11, 200); // gap moves forward
   EXPECT_EQ(Contents(sv), (std::vector<int>{0, 1, 2, 100, 3, 4, 5, 6, 7, 8, 9, 200}));
   sv.DeleteRange(2, 3);
   EXPECT_EQ(Contents(sv), (std::vector<int>{0, 1, 4, 5, 6, 7, 8, 9, 200}));
@@ -84,7 +84,7 @@ TEST(SplitVector, InsertDeleteAcrossTheGap) {
   EXPECT_EQ(sv.Length(), 11);
 
   int out[11] = {};
-  sv.Insert(1, 77);  // puts the gap in the middle
+  sv.Insert(1, 77); // puts the gap in the middle
   sv.GetRange(out, 0, 11);
   EXPECT_EQ(std::vector<int>(out, out + 11), (std::vector<int>{-1, 77, -2, 5, 6, 50, 51, 52, 7, 8, 9}));
 }
@@ -108,7 +108,7 @@ TEST(SplitVector, DeletingEverythingResetsGrowStep) {
   EXPECT_EQ(sv.Length(), 0);
 
   sv.SetGrowSize(64);
-  sv.DeleteRange(0, 0);  // empty vector: also a whole deletion
+  sv.DeleteRange(0, 0); // empty vector: also a whole deletion
   EXPECT_EQ(sv.GetGrowSize(), 8);
   sv.SetGrowSize(64);
   sv.DeleteAll();
@@ -123,7 +123,7 @@ TEST(SplitVector, BufferPointerIsContiguousAndTerminated) {
 
   SplitVector<char> sv;
   sv.InsertArray(0, "world", 5);
-  sv.InsertArray(0, "hello ", 6);  // gap now after "hello "
+  sv.InsertArray(0, "hello ", 6); // gap now after "hello "
   EXPECT_STREQ(sv.BufferPointer(), "hello world");
 }
 
@@ -131,7 +131,7 @@ TEST(SplitVector, GrowthRules) {
   ProbeVector sv;
   sv.ReAllocate(60);
   EXPECT_EQ(sv.Allocated(), 60);
-  sv.ReAllocate(40);  // never shrinks
+  sv.ReAllocate(40); // never shrinks
   EXPECT_EQ(sv.Allocated(), 60);
   // The gap holds exactly n slots: room for n must still grow.
   sv.InsertValue(0, 55, 1);
@@ -140,7 +140,7 @@ TEST(SplitVector, GrowthRules) {
   // 8 < 60 / 6 = 10 so the step doubles to 16, then 60 + 5 + 16.
   EXPECT_EQ(sv.GetGrowSize(), 16);
   EXPECT_EQ(sv.Allocated(), 81);
-  sv.RoomFor(3);  // plenty of room
+  sv.RoomFor(3); // plenty of room
   EXPECT_EQ(sv.Allocated(), 81);
 }
 
@@ -149,7 +149,7 @@ TEST(SplitVector, LargeStorageGrowsWithTheGapInPlace) {
   // gap must come through every growth intact, wherever the gap stands.
   const struct {
     const char *name;
-    double where;  // caret as a fraction of the length
+    double where; // caret as a fraction of the length
   } cases[] = {{"start", 0.0}, {"near start", 0.001}, {"middle", 0.5}, {"near end", 0.999}, {"end", 1.0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,9 +238,9 @@ TEST(Partitioning, PendingStepLeavesStoredStartsUntouched) {
     p.InsertText(4, 1);
   EXPECT_EQ(p.StepFrom(), 4);
   EXPECT_EQ(p.StepDelta(), 5);
-  EXPECT_EQ(p.PositionFromPartition(3), 30);  // below the step: unshifted
-  EXPECT_EQ(p.PositionFromPartition(6), 65);  // above: shifted
-  EXPECT_EQ(p.StoredStart(6), 60);            // but nothing stored changed
+  EXPECT_EQ(p.PositionFromPartition(3), 30); // below the step: unshifted
+  EXPECT_EQ(p.PositionFromPartition(6), 65); // above: shifted
+  EXPECT_EQ(p.StoredStart(6), 60);           // but nothing stored changed
 }
 
 TEST(Partitioning, StepMovesBackWithinATenth) {
@@ -250,7 +250,7 @@ TEST(Partitioning, StepMovesBackWithinATenth) {
     p.InsertText(0, 1000);
     for (int i = 1; i < 100; i++)
       p.InsertPartition(i, i * 10);
-    p.SetPartitionStartPosition(99, 990);  // apply all
+    p.SetPartitionStartPosition(99, 990); // apply all
     p.InsertText(5, 2);
     p.InsertText(3, 1);
     EXPECT_EQ(p.StepFrom(), 3);
@@ -282,7 +282,7 @@ TEST(Partitioning, StepMovesBackWithinATenth) {
 TEST(Partitioning, RandomOperationsMatchPlainModel) {
   std::mt19937 rng(12345);
   Partitioning p(8);
-  std::vector<int> model{0, 0};  // starts plus end
+  std::vector<int> model{0, 0}; // starts plus end
   for (int iter = 0; iter < 20000; iter++) {
     const int partitions = static_cast<int>(model.size()) - 1;
     const int op = rng() % 3;
@@ -297,7 +297,7 @@ TEST(Partitioning, RandomOperationsMatchPlainModel) {
       for (size_t i = part + 1; i < model.size(); i++)
         model[i] += delta;
     } else if (op == 1) {
-      const int part = 1 + rng() % partitions;  // 1 .. partitions
+      const int part = 1 + rng() % partitions; // 1 .. partitions
       const int lo = model[part - 1], hi = model[part];
       const int pos = lo + (hi > lo ? static_cast<int>(rng() % (hi - lo + 1)) : 0);
       p.InsertPartition(part, pos);
@@ -336,7 +336,7 @@ TEST(Partitioning, SettingTheEndEntryAppliesAPendingStepSafely) {
   p.InsertText(0, 30);
   p.InsertPartition(1, 10);
   p.InsertPartition(2, 20);
-  p.InsertText(1, 5);  // pending step over partition 2 and the end
+  p.InsertText(1, 5); // pending step over partition 2 and the end
   p.SetPartitionStartPosition(2, 26);
   EXPECT_EQ(p.PositionFromPartition(2), 26);
   EXPECT_EQ(p.PositionFromPartition(3), 35);

@@ -9,7 +9,7 @@
 #include "Document.h"
 
 struct Notification {
-  std::string kind;  // "modified", "savepoint", "attempt", "deleted", "error", "lexer"
+  std::string kind; // "modified", "savepoint", "attempt", "deleted", "error", "lexer"
   int flags = 0;
   int position = 0;
   int length = 0;
@@ -142,6 +142,6 @@ inline constexpr int LINESTATE = GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_LINE_STATE
 inline constexpr int MARGIN = GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_MARGIN;
 inline constexpr int ANNOTATION = GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_ANNOTATION;
 inline constexpr int INDICATOR = GTK_JARNEL_MODIFICATION_FLAGS_CHANGE_INDICATOR;
-}  // namespace flags
+} // namespace flags
 
 #endif

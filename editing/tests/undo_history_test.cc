@@ -46,7 +46,7 @@ protected:
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(History, TypingCoalescesIntoOneStep) {
   Ins(0, "a");
@@ -74,10 +74,8 @@ TEST_F(History, RemovalCoalescing) {
     const char *second;
     bool joins;
   } cases[] = {
-      {"backspace twice", 9, "x", 8, "y", true},
-      {"delete forwards twice", 4, "x", 4, "y", true},
-      {"backspace over CR LF", 9, "x", 7, "\r\n", true},
-      {"three-byte removal never joins", 9, "x", 6, "abc", false},
+      {"backspace twice", 9, "x", 8, "y", true},         {"delete forwards twice", 4, "x", 4, "y", true},
+      {"backspace over CR LF", 9, "x", 7, "\r\n", true}, {"three-byte removal never joins", 9, "x", 6, "abc", false},
       {"removal elsewhere", 9, "x", 2, "y", false},
   };
   for (const auto &c : cases) {
@@ -131,13 +129,13 @@ TEST_F(History, GroupMakesOneStep) {
   Rem(50, "xyz");
   Ins(20, "q");
   uh.EndUndoAction();
-  Ins(21, "r");  // right after the group: a new step
+  Ins(21, "r"); // right after the group: a new step
   EXPECT_TRUE(started);
   EXPECT_EQ(UndoAll(), (std::vector<int>{1, 3}));
 }
 
 TEST_F(History, NestedGroupsAndStrayEnd) {
-  uh.EndUndoAction();  // no group open: ignored
+  uh.EndUndoAction(); // no group open: ignored
   EXPECT_EQ(uh.UndoSequenceDepth(), 0);
   uh.BeginUndoAction();
   uh.BeginUndoAction();
@@ -181,7 +179,7 @@ TEST_F(History, RedoWalksForward) {
 
 TEST_F(History, GrowthKeepsEveryStep) {
   for (int i = 0; i < 500; i++)
-    Ins(i * 2, "x");  // never coalesces
+    Ins(i * 2, "x"); // never coalesces
   EXPECT_EQ(UndoAll().size(), 500u);
 }
 
@@ -194,7 +192,7 @@ TEST_F(History, GrowthDuringGroupKeepsRedo) {
   uh.StartUndo();
   uh.CompletedUndoStep();
   ASSERT_TRUE(uh.CanRedo());
-  uh.BeginUndoAction();  // reallocates
+  uh.BeginUndoAction(); // reallocates
   uh.EndUndoAction();
   ASSERT_TRUE(uh.CanRedo());
   ASSERT_EQ(uh.StartRedo(), 1);

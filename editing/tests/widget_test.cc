@@ -13,13 +13,13 @@
 
 namespace {
 
-test_support::XvfbEnvironment *xvfb =
-    static_cast<test_support::XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
+test_support::XvfbEnvironment *xvfb = static_cast<test_support::XvfbEnvironment *>(
+    ::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
 
 struct Recorded {
   std::vector<int> commands;
   std::vector<ZoqNotification> notifications;
-  std::vector<std::string> texts;  // the text of each notification, copied during the emission
+  std::vector<std::string> texts; // the text of each notification, copied during the emission
   std::vector<std::string> uriLists;
 };
 
@@ -72,8 +72,7 @@ protected:
   }
 
   // Runs the main loop until the condition holds or many rounds passed.
-  template <typename Condition>
-  static bool PumpUntil(Condition condition) {
+  template <typename Condition> static bool PumpUntil(Condition condition) {
     for (int i = 0; i < 2000 && !condition(); i++) {
       gtk_main_iteration_do(FALSE);
       g_usleep(500);
@@ -187,7 +186,8 @@ protected:
   GtkAdjustment *VerticalAdjustment() {
     GtkWidget *vbar = nullptr;
     gtk_container_forall(
-        GTK_CONTAINER(widget), [](GtkWidget *child, gpointer data) {
+        GTK_CONTAINER(widget),
+        [](GtkWidget *child, gpointer data) {
           if (GTK_IS_SCROLLBAR(child) &&
               gtk_orientable_get_orientation(GTK_ORIENTABLE(child)) == GTK_ORIENTATION_VERTICAL)
             *static_cast<GtkWidget **>(data) = child;
@@ -235,7 +235,7 @@ TEST_F(MouseTest, DraggingSelectsAndAltMakesItRectangular) {
   EXPECT_EQ(Send(msgGetSelectionEnd), 4);
   EXPECT_EQ(Send(msgGetSelectionMode), GTK_JARNEL_SELECTION_MODE_STREAM);
 
-  Click(X(0), Y(0));  // a press inside the selection would start a drag
+  Click(X(0), Y(0)); // a press inside the selection would start a drag
   Button(GDK_BUTTON_PRESS, X(1), Y(1), 1, GDK_MOD1_MASK);
   Move(X(17), Y(17));
   Button(GDK_BUTTON_RELEASE, X(17), Y(17), 1, GDK_MOD1_MASK, 1);
@@ -327,7 +327,8 @@ TEST_F(WidgetTest, WidgetMessagesAndTheDirectEntry) {
   EXPECT_EQ(Send(GTK_JARNEL_MSG_GETRECTANGULARSELECTIONMODIFIER), 77);
 
   SendText(msgSetText, 0, "direct");
-  auto direct = reinterpret_cast<long (*)(void *, unsigned int, unsigned long, long)>(Send(GTK_JARNEL_MSG_GETDIRECTFUNCTION));
+  auto direct =
+      reinterpret_cast<long (*)(void *, unsigned int, unsigned long, long)>(Send(GTK_JARNEL_MSG_GETDIRECTFUNCTION));
   void *pointer = reinterpret_cast<void *>(Send(GTK_JARNEL_MSG_GETDIRECTPOINTER));
   ASSERT_NE(direct, nullptr);
   EXPECT_EQ(pointer, JARNEL(widget)->editor);
@@ -401,8 +402,8 @@ TEST_F(WidgetTest, ConvertTextEncoding) {
   const Case cases[] = {
       {"\xe9t\xe9", 3, "UTF-8", "ISO-8859-1", "\xc3\xa9t\xc3\xa9"},
       {"", 0, "UTF-8", "ISO-8859-1", ""},
-      {"abc", 3, "UTF-8", "", ""},             // no source: nothing converted
-      {"\xff\xfe", 2, "ISO-8859-1", "UTF-8", ""},  // invalid input
+      {"abc", 3, "UTF-8", "", ""},                // no source: nothing converted
+      {"\xff\xfe", 2, "ISO-8859-1", "UTF-8", ""}, // invalid input
   };
   for (const Case &c : cases) {
     int len = -1;
@@ -446,9 +447,8 @@ TEST_F(WidgetTest, ChildrenShareTheAllocation) {
   ASSERT_GT(all.width, 50);
   std::vector<GtkWidget *> children;
   gtk_container_forall(
-      GTK_CONTAINER(widget), [](GtkWidget *child, gpointer data) {
-        static_cast<std::vector<GtkWidget *> *>(data)->push_back(child);
-      },
+      GTK_CONTAINER(widget),
+      [](GtkWidget *child, gpointer data) { static_cast<std::vector<GtkWidget *> *>(data)->push_back(child); },
       &children);
   ASSERT_EQ(children.size(), 3u);
   EXPECT_TRUE(GTK_IS_DRAWING_AREA(children[0]));
@@ -490,7 +490,8 @@ TEST_F(WidgetTest, VerticalAdjustmentFollowsTheDocument) {
   Pump();
   GtkWidget *vbar = nullptr;
   gtk_container_forall(
-      GTK_CONTAINER(widget), [](GtkWidget *child, gpointer data) {
+      GTK_CONTAINER(widget),
+      [](GtkWidget *child, gpointer data) {
         if (GTK_IS_SCROLLBAR(child) &&
             gtk_orientable_get_orientation(GTK_ORIENTABLE(child)) == GTK_ORIENTATION_VERTICAL)
           *static_cast<GtkWidget **>(data) = child;
@@ -547,12 +548,12 @@ TEST_F(WidgetTest, ArrowAndMovementKeysMoveTheCaret) {
       {GDK_KEY_Up, none, 10, 10},
       {GDK_KEY_Left, none, 9, 9},
       {GDK_KEY_End, none, 17, 17},
-      {GDK_KEY_Down, none, 22, 22},  // the end of the shorter line
-      {GDK_KEY_Up, none, 17, 17},    // back at the remembered column
+      {GDK_KEY_Down, none, 22, 22}, // the end of the shorter line
+      {GDK_KEY_Up, none, 17, 17},   // back at the remembered column
       {GDK_KEY_Home, none, 8, 8},
       {GDK_KEY_Right, GDK_SHIFT_MASK, 8, 9},
       {GDK_KEY_Right, GDK_SHIFT_MASK, 8, 10},
-      {GDK_KEY_Left, none, 8, 8},  // the selection collapses to its start
+      {GDK_KEY_Left, none, 8, 8}, // the selection collapses to its start
       {GDK_KEY_Right, GDK_CONTROL_MASK, 17, 17},
       {GDK_KEY_End, GDK_CONTROL_MASK, 22, 22},
       {GDK_KEY_Home, GDK_CONTROL_MASK, 0, 0},
@@ -562,7 +563,7 @@ TEST_F(WidgetTest, ArrowAndMovementKeysMoveTheCaret) {
     EXPECT_EQ(Send(msgGetAnchor), c.anchor) << c.keyval;
     EXPECT_EQ(Send(msgGetCurrentPos), c.caret) << c.keyval;
   }
-  Key(GDK_KEY_Delete, GDK_CONTROL_MASK);  // the word to the right
+  Key(GDK_KEY_Delete, GDK_CONTROL_MASK); // the word to the right
   EXPECT_EQ(Text(), "\nabcdefghi\nabcd");
 }
 
@@ -632,7 +633,7 @@ TEST_F(WidgetTest, RectangularCopyPastesBackAsARectangle) {
   ShowAndWait();
   SendText(msgSetText, 0, "abcd\r\nefgh\r\nijkl");
   Send(msgSetRectangularSelectionAnchor, 1);
-  Send(msgSetRectangularSelectionCaret, 9);  // columns 1..3 of the first two lines
+  Send(msgSetRectangularSelectionCaret, 9); // columns 1..3 of the first two lines
   Send(msgCopy);
   GtkClipboard *clipboard = gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD);
   EXPECT_TRUE(gtk_clipboard_wait_is_target_available(clipboard, gdk_atom_intern("MSDEVColumnSelect", FALSE)));
@@ -704,8 +705,8 @@ TEST_F(WidgetTest, DroppedUriListsAreReportedAndNotInserted) {
       clipboard, uriTarget, 1,
       [](GtkClipboard *, GtkSelectionData *data, guint, gpointer) {
         const char *list = "file:///tmp/a.txt\r\nfile:///tmp/b.txt\r\n";
-        gtk_selection_data_set(data, gdk_atom_intern("text/uri-list", FALSE), 8,
-                               reinterpret_cast<const guchar *>(list), static_cast<gint>(strlen(list)));
+        gtk_selection_data_set(data, gdk_atom_intern("text/uri-list", FALSE), 8, reinterpret_cast<const guchar *>(list),
+                               static_cast<gint>(strlen(list)));
       },
       nullptr, nullptr);
   GtkSelectionData *data = gtk_clipboard_wait_for_contents(clipboard, gdk_atom_intern("text/uri-list", FALSE));
@@ -772,7 +773,8 @@ TEST_F(WidgetTest, ChildWidgetsDieWithTheWidget) {
       [](GtkWidget *child, gpointer data) {
         auto *w = static_cast<Watch *>(data);
         w->alive++;
-        g_object_weak_ref(G_OBJECT(child), [](gpointer d, GObject *) { static_cast<Watch *>(d)->alive--; }, w);
+        g_object_weak_ref(
+            G_OBJECT(child), [](gpointer d, GObject *) { static_cast<Watch *>(d)->alive--; }, w);
       },
       &watch);
   // The text area and the two scroll bars.
@@ -783,4 +785,4 @@ TEST_F(WidgetTest, ChildWidgetsDieWithTheWidget) {
   EXPECT_EQ(watch.alive, 0);
 }
 
-}  // namespace
+} // namespace

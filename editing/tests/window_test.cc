@@ -8,8 +8,8 @@
 
 namespace {
 
-test_support::XvfbEnvironment *xvfb =
-    static_cast<test_support::XvfbEnvironment *>(::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
+test_support::XvfbEnvironment *xvfb = static_cast<test_support::XvfbEnvironment *>(
+    ::testing::AddGlobalTestEnvironment(new test_support::XvfbEnvironment));
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -119,4 +119,4 @@ TEST_F(WindowTest, MenuStaysOnScreen) {
   EXPECT_EQ(menu.GetID(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -91,13 +91,12 @@ public:
 
   explicit DocModification(int modificationFlags_, int position_ = 0, int length_ = 0, int lineDelta_ = 0,
                            const char *text_ = nullptr, int line_ = 0)
-      : modificationFlags(modificationFlags_), position(position_), length(length_), lineDelta(lineDelta_),
-        text(text_), line(line_), foldLevelNew(0), foldLevelOld(0), annotationLineDelta(0), token(0) {}
+      : modificationFlags(modificationFlags_), position(position_), length(length_), lineDelta(lineDelta_), text(text_),
+        line(line_), foldLevelNew(0), foldLevelOld(0), annotationLineDelta(0), token(0) {}
 
   DocModification(int modificationFlags_, const Action &act, int lineDelta_ = 0)
-      : modificationFlags(modificationFlags_), position(act.position), length(act.lengthData),
-        lineDelta(lineDelta_), text(act.data), line(0), foldLevelNew(0), foldLevelOld(0),
-        annotationLineDelta(0), token(0) {}
+      : modificationFlags(modificationFlags_), position(act.position), length(act.lengthData), lineDelta(lineDelta_),
+        text(act.data), line(0), foldLevelNew(0), foldLevelOld(0), annotationLineDelta(0), token(0) {}
 };
 
 // An observer of a document.
@@ -340,8 +339,8 @@ public:
 
   // Search.
   bool MatchesWordOptions(bool word, bool wordStart, int pos, int length) const;
-  long FindText(int minPos, int maxPos, const char *search, bool caseSensitive, bool word, bool wordStart,
-                bool regExp, int flags, int *length, CaseFolder *pcf);
+  long FindText(int minPos, int maxPos, const char *search, bool caseSensitive, bool word, bool wordStart, bool regExp,
+                int flags, int *length, CaseFolder *pcf);
   const char *SubstituteByPosition(const char *text, int *length);
 
   // Character classes.

@@ -23,7 +23,7 @@
 class SelectionText {
 public:
   char *s = nullptr;
-  int len = 0;  // bytes including the terminating NUL
+  int len = 0; // bytes including the terminating NUL
   bool rectangular = false;
   bool lineCopy = false;
   int codePage = 0;
@@ -260,10 +260,21 @@ struct PendingStyling {
 class Editor : public DocWatcher {
 public:
   // Notification codes reported through NotifyParent.
-  enum { notifyStyleNeeded = 2000, notifyCharAdded = 2001, notifySavePointReached = 2002,
-         notifySavePointLeft = 2003, notifyModifyAttemptRO = 2004, notifyUpdateUI = 2007,
-         notifyModified = 2008, notifyMacroRecord = 2009, notifyNeedShown = 2011, notifyPainted = 2013, notifyDwellStart = 2016,
-         notifyDwellEnd = 2017, notifyZoom = 2018 };
+  enum {
+    notifyStyleNeeded = 2000,
+    notifyCharAdded = 2001,
+    notifySavePointReached = 2002,
+    notifySavePointLeft = 2003,
+    notifyModifyAttemptRO = 2004,
+    notifyUpdateUI = 2007,
+    notifyModified = 2008,
+    notifyMacroRecord = 2009,
+    notifyNeedShown = 2011,
+    notifyPainted = 2013,
+    notifyDwellStart = 2016,
+    notifyDwellEnd = 2017,
+    notifyZoom = 2018
+  };
 
 protected:
   Window mainWindow;
@@ -273,7 +284,7 @@ protected:
   int printMagnification = 0;
   int printColourMode = 0;
   int printWrapMode = 1;
-  int cursorOverride = -1;  // the cursor forced on the view; -1 for none
+  int cursorOverride = -1; // the cursor forced on the view; -1 for none
   int controlCharSymbol = 0;
   FoldBlockHighlight foldBlockHighlight;
   bool hasFocus = false;
@@ -301,13 +312,13 @@ protected:
   Surface *pixmapIndentGuideHighlight = nullptr;
   CaretBlink caretBlink;
   TickTimer tickTimer;
-  TickTimer scrollTimer;  // counts down the auto-scroll delay while dragging
+  TickTimer scrollTimer; // counts down the auto-scroll delay while dragging
   enum { autoScrollDelay = 200 };
   IdleState idleState;
   Point lastClickPoint;
   unsigned int lastClickTime = 0;
   enum { dwellNever = 10000000 };
-  int dwellTime = dwellNever;  // milliseconds
+  int dwellTime = dwellNever; // milliseconds
   int dwellCountdown = dwellNever;
   bool dwelling = false;
   enum { unitCharacter, unitWord, unitSubLine, unitWholeLine };
@@ -331,9 +342,9 @@ protected:
   bool redrawAllPending = false;
   PendingStyling pendingStyling;
   bool ownsPrimarySelection = true;
-  int caretXPolicy = 9;  // slop + even
+  int caretXPolicy = 9; // slop + even
   int caretXSlop = 50;
-  int caretYPolicy = 8;  // even
+  int caretYPolicy = 8; // even
   int caretYSlop = 0;
   int visiblePolicy = 0;
   int visibleSlop = 0;
@@ -618,15 +629,15 @@ protected:
   // Line subLine - ll->lines of the annotation below line.
   void DrawAnnotation(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
                       LineLayout *ll, int subLine);
-  void DrawCarets(Surface *surface, const ViewStyle &vsDraw, int lineDoc, int xStart, PRectangle rcLine,
-                  LineLayout *ll, int subLine);
+  void DrawCarets(Surface *surface, const ViewStyle &vsDraw, int lineDoc, int xStart, PRectangle rcLine, LineLayout *ll,
+                  int subLine);
   void DrawBlockCaret(Surface *surface, const ViewStyle &vsDraw, LineLayout *ll, int subLine, int xStart, int offset,
                       int posCaret, PRectangle rcCaret, ColourDesired caretColour);
   void PaintSelMargin(Surface *surfWindow, PRectangle &rc);
   static bool ValidStyledText(const ViewStyle &vsDraw, int styleOffset, const StyledText &st);
   static int WidestLineWidth(Surface *surface, const ViewStyle &vsDraw, int styleOffset, const StyledText &st);
-  static void DrawStyledText(Surface *surface, const ViewStyle &vsDraw, int styleOffset, PRectangle rcText,
-                             int ascent, const StyledText &st, size_t start, size_t length);
+  static void DrawStyledText(Surface *surface, const ViewStyle &vsDraw, int styleOffset, PRectangle rcText, int ascent,
+                             const StyledText &st, size_t start, size_t length);
   void Paint(Surface *surfaceWindow, PRectangle rcArea);
   // Renders (draw true) or measures one page described by a range-to-format
   // record; answers the first position of the next page.

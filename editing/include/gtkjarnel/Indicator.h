@@ -7,9 +7,19 @@
 class Indicator {
 public:
   enum {
-    stylePlain = 0, styleSquiggle = 1, styleTT = 2, styleDiagonal = 3, styleStrike = 4, styleHidden = 5,
-    styleBox = 6, styleRoundBox = 7, styleStraightBox = 8, styleDash = 9, styleDots = 10,
-    styleSquiggleLow = 11, styleDotBox = 12
+    stylePlain = 0,
+    styleSquiggle = 1,
+    styleTT = 2,
+    styleDiagonal = 3,
+    styleStrike = 4,
+    styleHidden = 5,
+    styleBox = 6,
+    styleRoundBox = 7,
+    styleStraightBox = 8,
+    styleDash = 9,
+    styleDots = 10,
+    styleSquiggleLow = 11,
+    styleDotBox = 12
   };
   int style = stylePlain;
   bool under = false;

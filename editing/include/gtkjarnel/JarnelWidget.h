@@ -53,8 +53,7 @@ void jarnel_release_resources(void);
 
 /* Closure marshaller of handlers taking (instance, int, pointer, data). */
 void jarnel_marshal_VOID__INT_POINTER(GClosure *closure, GValue *return_value, guint n_param_values,
-                                      const GValue *param_values, gpointer invocation_hint,
-                                      gpointer marshal_data);
+                                      const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
 G_END_DECLS
 

@@ -62,8 +62,8 @@ class Partitioning {
     body = new SplitVectorWithRangeAdd(growSize);
     stepFrom = 0;
     stepDelta = 0;
-    body->Insert(0, 0);  // Start of first partition
-    body->Insert(1, 0);  // End of last partition
+    body->Insert(0, 0); // Start of first partition
+    body->Insert(1, 0); // End of last partition
   }
 
 public:

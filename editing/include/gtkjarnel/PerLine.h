@@ -121,8 +121,7 @@ struct StyledText {
   unsigned int style;
   const unsigned char *styles;
 
-  StyledText(unsigned int length_, const char *text_, bool multipleStyles_, int style_,
-             const unsigned char *styles_)
+  StyledText(unsigned int length_, const char *text_, bool multipleStyles_, int style_, const unsigned char *styles_)
       : length(length_), text(text_), multipleStyles(multipleStyles_), style(style_), styles(styles_) {}
 
   // Bytes from start up to the next LF or the end.

@@ -13,8 +13,7 @@ public:
   // Writes the text to the standard error stream.
   static void DebugDisplay(const char *text);
   // Debug trace output; deliberately prints nothing.
-  static void DebugPrintf(const char *format, ...)
-      __attribute__((format(printf, 1, 2)));
+  static void DebugPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
   // Stores the flag and returns the previous one; it has no other effect.
   static bool ShowAssertionPopUps(bool assertionPopUps);
   // Reports a violated internal precondition and ends the process.

@@ -20,8 +20,7 @@
 #include <unistd.h>
 #endif
 
-template <typename T>
-class SplitVector {
+template <typename T> class SplitVector {
   static_assert(std::is_trivially_copyable_v<T>, "elements are moved as bytes");
 
 protected:
@@ -40,8 +39,7 @@ protected:
   void GapTo(int position) {
     if (position != lengthBeforeGap) {
       if (position < lengthBeforeGap) {
-        std::memmove(body + position + lengthGap, body + position,
-                     sizeof(T) * (lengthBeforeGap - position));
+        std::memmove(body + position + lengthGap, body + position, sizeof(T) * (lengthBeforeGap - position));
       } else {
         std::memmove(body + lengthBeforeGap, body + lengthBeforeGap + lengthGap,
                      sizeof(T) * (position - lengthBeforeGap));
@@ -59,8 +57,7 @@ protected:
     if (lengthGap <= insertionLength) {
       while (growStep < lengthAllocated / 6)
         growStep *= 2;
-      const long long wanted =
-          static_cast<long long>(lengthAllocated) + insertionLength + growStep;
+      const long long wanted = static_cast<long long>(lengthAllocated) + insertionLength + growStep;
       ReAllocate(wanted < INT_MAX ? static_cast<int>(wanted) : INT_MAX);
     }
     return true;
@@ -202,12 +199,22 @@ public:
   SplitVector() = default;
   SplitVector(const SplitVector &) = delete;
   SplitVector &operator=(const SplitVector &) = delete;
-  ~SplitVector() { Release(); }
+  ~SplitVector() {
+    Release();
+  }
 
-  int GetGrowSize() const { return growStep; }
-  void SetGrowSize(int growSize) { growStep = growSize; }
-  int Allocated() const { return lengthAllocated; }
-  int GapLength() const { return lengthGap; }
+  int GetGrowSize() const {
+    return growStep;
+  }
+  void SetGrowSize(int growSize) {
+    growStep = growSize;
+  }
+  int Allocated() const {
+    return lengthAllocated;
+  }
+  int GapLength() const {
+    return lengthGap;
+  }
 
   // Grows the storage to newLength slots; never shrinks it.  The gap stays
   // where it is and takes the new slots; what follows the gap moves to the
@@ -269,7 +276,9 @@ public:
     return body[lengthGap + position];
   }
 
-  int Length() const { return lengthBody; }
+  int Length() const {
+    return lengthBody;
+  }
 
   // A pointer to the element at position (inside the vector) and, in runEnd,
   // the position where the contiguous storage holding it ends: the gap, or
@@ -287,8 +296,7 @@ public:
   // Whether p points into this vector's storage (which an insertion may
   // move or free).
   bool Holds(const T *p) const {
-    return body && std::less_equal<const T *>()(body, p) &&
-           std::less<const T *>()(p, body + lengthAllocated);
+    return body && std::less_equal<const T *>()(body, p) && std::less<const T *>()(p, body + lengthAllocated);
   }
 
   void Insert(int position, T value) {
@@ -367,7 +375,9 @@ public:
     }
   }
 
-  void DeleteAll() { DeleteRange(0, lengthBody); }
+  void DeleteAll() {
+    DeleteRange(0, lengthBody);
+  }
 
   // Copies retrieveLength elements from position into buffer, across the gap.
   void GetRange(T *buffer, int position, int retrieveLength) const {

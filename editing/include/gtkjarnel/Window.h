@@ -49,8 +49,17 @@ protected:
   WindowID wid = nullptr;
 
 public:
-  enum Cursor { cursorInvalid, cursorText, cursorArrow, cursorUp, cursorWait, cursorHoriz, cursorVert,
-                cursorReverseArrow, cursorHand };
+  enum Cursor {
+    cursorInvalid,
+    cursorText,
+    cursorArrow,
+    cursorUp,
+    cursorWait,
+    cursorHoriz,
+    cursorVert,
+    cursorReverseArrow,
+    cursorHand
+  };
 
   Window() = default;
   Window(const Window &) = delete;

@@ -17,13 +17,13 @@ typedef struct {
   unsigned long sourceId;          /* its control identifier */
   int code;                        /* 2000 to 2027 */
   int position;
-  int character;                   /* character added, or key code */
-  int modifiers;                   /* 1 shift, 2 ctrl, 4 alt */
+  int character; /* character added, or key code */
+  int modifiers; /* 1 shift, 2 ctrl, 4 alt */
   int modificationFlags;
-  const char *text;                /* valid during the emission only */
+  const char *text; /* valid during the emission only */
   int length;
   int lineDelta;
-  int message;                     /* recorded message and its words */
+  int message; /* recorded message and its words */
   unsigned long wParam;
   long lParam;
   int line;

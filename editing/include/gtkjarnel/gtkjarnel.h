@@ -48,8 +48,8 @@ struct _GtkJarnelClass {
   void (*key)(GtkJarnel *self, gint ch, gint modifiers);
   void (*double_click)(GtkJarnel *self, gint position, gint line);
   void (*update_ui)(GtkJarnel *self);
-  void (*modified)(GtkJarnel *self, gint position, gint modification_flags, gpointer text, gint length,
-                   gint line_delta, gint line, gint fold_level_new, gint fold_level_old);
+  void (*modified)(GtkJarnel *self, gint position, gint modification_flags, gpointer text, gint length, gint line_delta,
+                   gint line, gint fold_level_new, gint fold_level_old);
   void (*macro_record)(GtkJarnel *self, gint message, gint wparam, gint lparam);
   void (*margin_click)(GtkJarnel *self, gint modifiers, gint position, gint margin);
   void (*need_shown)(GtkJarnel *self, gint position, gint length);

@@ -5,8 +5,14 @@
 
 class CharacterSet {
 public:
-  enum setBase { setNone = 0, setLower = 1, setUpper = 2, setDigits = 4, setAlpha = setLower | setUpper,
-                 setAlphaNum = setAlpha | setDigits };
+  enum setBase {
+    setNone = 0,
+    setLower = 1,
+    setUpper = 2,
+    setDigits = 4,
+    setAlpha = setLower | setUpper,
+    setAlphaNum = setAlpha | setDigits
+  };
   static constexpr int baseNone = setNone, baseLower = setLower, baseUpper = setUpper, baseDigits = setDigits,
                        baseAlpha = setAlpha, baseAlphaNum = setAlphaNum;
 

@@ -55,8 +55,7 @@ public:
   void Fold(unsigned int startPos, int lengthDoc, int initStyle, IDocument *pAccess) override;
   virtual void StyleRange(unsigned int startPos, int lengthDoc, int initStyle, IDocument *pAccess,
                           Accessor &styler) = 0;
-  virtual void FoldRange(unsigned int startPos, int lengthDoc, int initStyle, IDocument *pAccess,
-                         Accessor &styler) = 0;
+  virtual void FoldRange(unsigned int startPos, int lengthDoc, int initStyle, IDocument *pAccess, Accessor &styler) = 0;
 };
 
 #endif

@@ -127,8 +127,7 @@ public:
 
 // A run of two or more comment lines folds: at the end of a comment line,
 // the first line of the run opens a level and the last one closes it.
-template <typename Folder, typename IsCommentLine>
-void FoldCommentRun(Folder &folder, IsCommentLine isCommentLine) {
+template <typename Folder, typename IsCommentLine> void FoldCommentRun(Folder &folder, IsCommentLine isCommentLine) {
   if (!isCommentLine(folder.line))
     return;
   const bool before = isCommentLine(folder.line - 1);

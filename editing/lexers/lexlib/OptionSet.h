@@ -6,8 +6,7 @@
 #include <map>
 #include <string>
 
-template <typename T>
-class OptionSet {
+template <typename T> class OptionSet {
   typedef bool T::*plcob;
   typedef int T::*plcoi;
   typedef std::string T::*plcos;

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-template <typename T>
-class SparseState {
+template <typename T> class SparseState {
   struct State {
     int position;
     T value;

@@ -2,10 +2,9 @@
 
 #include <cctype>
 
-StyleContext::StyleContext(unsigned int startPos, unsigned int length, int initStyle, LexAccessor &styler_,
-                           char chMask)
-    : currentPos(startPos), atLineStart(false), state(initStyle & static_cast<unsigned char>(chMask)),
-      styler(styler_), endPos(startPos + length) {
+StyleContext::StyleContext(unsigned int startPos, unsigned int length, int initStyle, LexAccessor &styler_, char chMask)
+    : currentPos(startPos), atLineStart(false), state(initStyle & static_cast<unsigned char>(chMask)), styler(styler_),
+      endPos(startPos + length) {
   styler.StartAt(startPos, chMask);
   styler.StartSegment(startPos);
   const int line = styler.LineFromPosition(static_cast<int>(startPos));

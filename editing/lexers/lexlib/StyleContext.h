@@ -6,8 +6,7 @@
 
 class StyleContext {
 public:
-  StyleContext(unsigned int startPos, unsigned int length, int initStyle, LexAccessor &styler_,
-               char chMask = 31);
+  StyleContext(unsigned int startPos, unsigned int length, int initStyle, LexAccessor &styler_, char chMask = 31);
   StyleContext(const StyleContext &) = delete;
   StyleContext &operator=(const StyleContext &) = delete;
 

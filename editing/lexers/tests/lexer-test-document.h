@@ -32,9 +32,7 @@ public:
     Check(position >= 0 && lengthRetrieve >= 0 && position + lengthRetrieve <= Length());
     std::memcpy(buffer, text.data() + position, lengthRetrieve);
   }
-  char StyleAt(int position) const override {
-    return (position >= 0 && position < Length()) ? styles[position] : 0;
-  }
+  char StyleAt(int position) const override { return (position >= 0 && position < Length()) ? styles[position] : 0; }
   int LineFromPosition(int position) const override {
     const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);
     return static_cast<int>(it - lineStarts.begin()) - 1;

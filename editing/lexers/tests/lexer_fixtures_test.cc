@@ -12,11 +12,11 @@ namespace {
 // Lexers whose cases carry state from line to line (strings, script
 // regions, nested comments, object definitions): each case must style and
 // fold the same when restyled from any line start with the case's settings.
-const std::string restartChecked[] = {"hypertext", "xml",    "phpscript", "fortran",  "f77",   "nimrod",
-                                      "gap",       "scriptol", "avs",     "tcmd",     "tex",   "metapost",
-                                      "txt2tags",  "coffeescript", "ecl", "tads3",
-                                      "perl", "ruby", "erlang", "gui4cli", "nsis", "progress", "specman",
-                                      "lot", "caml", "SML", "mysql", "mssql", "au3", "eiffel", "eiffelkw"};
+const std::string restartChecked[] = {
+    "hypertext", "xml",  "phpscript", "fortran",  "f77",      "nimrod",       "gap",     "scriptol",
+    "avs",       "tcmd", "tex",       "metapost", "txt2tags", "coffeescript", "ecl",     "tads3",
+    "perl",      "ruby", "erlang",    "gui4cli",  "nsis",     "progress",     "specman", "lot",
+    "caml",      "SML",  "mysql",     "mssql",    "au3",      "eiffel",       "eiffelkw"};
 
 TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
   const std::vector<std::string> files = ExpectationFiles();

@@ -10,11 +10,74 @@ namespace {
 
 // Built-in modules by language number, as the host selects them.
 const std::vector<std::pair<int, const char *>> builtins = {
-    {1, "null"}, {2, "python"}, {3, "cpp"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {35, "cppnocase"}, {90, "po"},
-    {34, "asm"}, {66, "blitzbasic"}, {67, "purebasic"}, {75, "freebasic"}, {79, "d"}, {15, "lua"}, {48, "yaml"}, {62, "bash"}, {18, "pascal"}, {38, "css"}, {21, "lisp"}, {20, "ada"}, {32, "matlab"}, {54, "octave"}, {8, "vb"}, {28, "vbscript"}, {56, "verilog"}, {25, "tcl"}, {64, "vhdl"}, {86, "r"}, {88, "powershell"}, {98, "markdown"}, {80, "cmake"}, {68, "haskell"}, {52, "forth"}, {78, "spice"}, {72, "smalltalk"}, {17, "conf"}, {76, "inno"}, {57, "kix"}, {26, "nncrontab"}, {82, "PL/M"}, {94, "sorcins"}, {77, "opal"}, {40, "lout"}, {27, "bullant"},
-    {6, "perl"}, {47, "lot"}, {23, "eiffel"}, {24, "eiffelkw"}, {58, "gui4cli"}, {55, "mssql"}, {83, "progress"}, {59, "specman"}, {65, "caml"}, {97, "SML"}, {53, "erlang"}, {43, "nsis"}, {89, "mysql"}, {60, "au3"}, {22, "ruby"},
-    {4, "hypertext"}, {5, "xml"}, {69, "phpscript"},
-    {36, "fortran"}, {37, "f77"},
+    {1, "null"},
+    {2, "python"},
+    {3, "cpp"},
+    {7, "sql"},
+    {9, "props"},
+    {10, "errorlist"},
+    {11, "makefile"},
+    {12, "batch"},
+    {14, "latex"},
+    {16, "diff"},
+    {35, "cppnocase"},
+    {90, "po"},
+    {34, "asm"},
+    {66, "blitzbasic"},
+    {67, "purebasic"},
+    {75, "freebasic"},
+    {79, "d"},
+    {15, "lua"},
+    {48, "yaml"},
+    {62, "bash"},
+    {18, "pascal"},
+    {38, "css"},
+    {21, "lisp"},
+    {20, "ada"},
+    {32, "matlab"},
+    {54, "octave"},
+    {8, "vb"},
+    {28, "vbscript"},
+    {56, "verilog"},
+    {25, "tcl"},
+    {64, "vhdl"},
+    {86, "r"},
+    {88, "powershell"},
+    {98, "markdown"},
+    {80, "cmake"},
+    {68, "haskell"},
+    {52, "forth"},
+    {78, "spice"},
+    {72, "smalltalk"},
+    {17, "conf"},
+    {76, "inno"},
+    {57, "kix"},
+    {26, "nncrontab"},
+    {82, "PL/M"},
+    {94, "sorcins"},
+    {77, "opal"},
+    {40, "lout"},
+    {27, "bullant"},
+    {6, "perl"},
+    {47, "lot"},
+    {23, "eiffel"},
+    {24, "eiffelkw"},
+    {58, "gui4cli"},
+    {55, "mssql"},
+    {83, "progress"},
+    {59, "specman"},
+    {65, "caml"},
+    {97, "SML"},
+    {53, "erlang"},
+    {43, "nsis"},
+    {89, "mysql"},
+    {60, "au3"},
+    {22, "ruby"},
+    {4, "hypertext"},
+    {5, "xml"},
+    {69, "phpscript"},
+    {36, "fortran"},
+    {37, "f77"},
     {96, "nimrod"},
     {81, "gap"},
     {33, "scriptol"},
@@ -25,7 +88,29 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {99, "txt2tags"},
     {102, "coffeescript"},
     {105, "ecl"},
-    {71, "rebol"}, {31, "baan"}, {84, "abaqus"}, {39, "pov"}, {85, "asy"}, {45, "clarion"}, {46, "clarionnocase"}, {87, "magiksf"}, {63, "asn1"}, {100, "a68k"}, {74, "csound"}, {44, "mmixal"}, {61, "apdl"}, {95, "powerpro"}, {51, "powerbasic"}, {42, "ps"}, {101, "modula"}, {41, "escript"}, {91, "TAL"}, {73, "flagship"}, {19, "ave"}, {92, "COBOL"}, {93, "TACL"},
+    {71, "rebol"},
+    {31, "baan"},
+    {84, "abaqus"},
+    {39, "pov"},
+    {85, "asy"},
+    {45, "clarion"},
+    {46, "clarionnocase"},
+    {87, "magiksf"},
+    {63, "asn1"},
+    {100, "a68k"},
+    {74, "csound"},
+    {44, "mmixal"},
+    {61, "apdl"},
+    {95, "powerpro"},
+    {51, "powerbasic"},
+    {42, "ps"},
+    {101, "modula"},
+    {41, "escript"},
+    {91, "TAL"},
+    {73, "flagship"},
+    {19, "ave"},
+    {92, "COBOL"},
+    {93, "TACL"},
     {70, "tads3"},
 };
 
@@ -45,52 +130,51 @@ std::vector<std::pair<int, const char *>> Registered() {
 }
 
 // A text that exercises many lexers: code, comments, strings, markup.
-const char sampleText[] =
-    "# comment line\n"
-    "def f(x):\n"
-    "    return \"str\" + 'c' # trailing\n"
-    "\n"
-    "[section]\n"
-    "key = value\n"
-    "/* block\n"
-    "   comment */ int main() { if (a) { b = 1.5e3; } }\n"
-    "#if defined(X)\n"
-    "int inactive = 1; /* long\n"
-    "comment */ R\"d(raw\n"
-    "string)d\"\n"
-    "#else\n"
-    "#endif\n"
-    "--- a/file\n"
-    "+++ b/file\n"
-    "@@ -1,2 +1,2 @@\n"
-    "-old\r\n"
-    "+new\r"
-    "SELECT * FROM t WHERE x = 'q''s'; -- note\n"
-    "\\begin{document} $x^2$ %c\n"
-    "all: dep.o\n"
-    "\t$(CC) -o $@ $^\n"
-    "msgid \"a\"\n"
-    "\"\"\"doc\n"
-    "string\"\"\"\n"
-    "@echo off\n"
-    "Function Area#(w, h) ; box\n"
-    "  Return w * $FF + %101 \"open\n"
-    "End Function\n"
-    "main: mov eax, [ebx+4] ; load\n"
-    "COMMENT ~ block\n"
-    "still ~ proc near\n"
-    "cat <<-END | wc\n"
-    "\tbody $x ${y}\n"
-    "\tEND\n"
-    "for i in 1 2; do echo \"$i\"; done\n"
-    "s = [==[ long\n"
-    "]] still ]==] --[[ c\n"
-    "]]\n"
-    "text: |\n"
-    "  block\n"
-    "/+ nested /+ twice\n"
-    "+/ +/ x\n"
-    "rem done";
+const char sampleText[] = "# comment line\n"
+                          "def f(x):\n"
+                          "    return \"str\" + 'c' # trailing\n"
+                          "\n"
+                          "[section]\n"
+                          "key = value\n"
+                          "/* block\n"
+                          "   comment */ int main() { if (a) { b = 1.5e3; } }\n"
+                          "#if defined(X)\n"
+                          "int inactive = 1; /* long\n"
+                          "comment */ R\"d(raw\n"
+                          "string)d\"\n"
+                          "#else\n"
+                          "#endif\n"
+                          "--- a/file\n"
+                          "+++ b/file\n"
+                          "@@ -1,2 +1,2 @@\n"
+                          "-old\r\n"
+                          "+new\r"
+                          "SELECT * FROM t WHERE x = 'q''s'; -- note\n"
+                          "\\begin{document} $x^2$ %c\n"
+                          "all: dep.o\n"
+                          "\t$(CC) -o $@ $^\n"
+                          "msgid \"a\"\n"
+                          "\"\"\"doc\n"
+                          "string\"\"\"\n"
+                          "@echo off\n"
+                          "Function Area#(w, h) ; box\n"
+                          "  Return w * $FF + %101 \"open\n"
+                          "End Function\n"
+                          "main: mov eax, [ebx+4] ; load\n"
+                          "COMMENT ~ block\n"
+                          "still ~ proc near\n"
+                          "cat <<-END | wc\n"
+                          "\tbody $x ${y}\n"
+                          "\tEND\n"
+                          "for i in 1 2; do echo \"$i\"; done\n"
+                          "s = [==[ long\n"
+                          "]] still ]==] --[[ c\n"
+                          "]]\n"
+                          "text: |\n"
+                          "  block\n"
+                          "/+ nested /+ twice\n"
+                          "+/ +/ x\n"
+                          "rem done";
 
 void LexWhole(const LexerModule *module, TestDocument &doc) {
   LexerHolder lexer(module->Create());

@@ -52,9 +52,15 @@ TEST(LexerPositions, CppLonePreprocessorMarkCountsItsLine) {
   const PositionCase cases[] = {
       // A "#" alone on its line ends that line like any other: the section
       // opened below it is known from its own line on, restyled or not.
-      {"cpp", "#\n#if 0\nx\n#endif\ny\n", {}, {"lexer.cpp.track.preprocessor=1"},
+      {"cpp",
+       "#\n#if 0\nx\n#endif\ny\n",
+       {},
+       {"lexer.cpp.track.preprocessor=1"},
        {{"#", 9}, {"#if 0", 9}, {"x", 75}, {"#endif", 9}, {"y", 11}}},
-      {"cpp", "#  \n#if 0\nx\n#endif\n", {}, {"lexer.cpp.track.preprocessor=1"},
+      {"cpp",
+       "#  \n#if 0\nx\n#endif\n",
+       {},
+       {"lexer.cpp.track.preprocessor=1"},
        {{"#if 0", 9}, {"x", 75}, {"#endif", 9}}},
   };
   for (const PositionCase &c : cases)
@@ -64,7 +70,10 @@ TEST(LexerPositions, CppLonePreprocessorMarkCountsItsLine) {
 TEST(LexerPositions, HaskellDeclarationModesReachOverContinuedStrings) {
   const PositionCase cases[] = {
       // The import mode reaches over a string continued by a backslash.
-      {"haskell", "import \"x\\\n\" Data.Map as M\nfoo\n", {{0, "import"}}, {},
+      {"haskell",
+       "import \"x\\\n\" Data.Map as M\nfoo\n",
+       {{0, "import"}},
+       {},
        {{"import", 2}, {"\"x\\", 4}, {"\"", 4}, {"Data.Map", 7}, {"as", 2}, {"M", 7}, {"foo", 1}}},
       {"haskell", "import 'x\\\n' Data.Map\n", {{0, "import"}}, {}, {{"'x\\", 5}, {"Data.Map", 7}}},
       {"haskell", "import \"x\\\r\" Data.Map\r", {{0, "import"}}, {}, {{"\"x\\", 4}, {"Data.Map", 7}}},
@@ -78,7 +87,10 @@ TEST(LexerPositions, HaskellDeclarationModesReachOverContinuedStrings) {
 TEST(LexerPositions, ScriptolClassNamesFollowTheWordClassOverLineEnds) {
   const PositionCase cases[] = {
       {"scriptol", "class \\\nAbc \r\n", {{0, "class"}}, {}, {{"class", 10}, {"Abc", 14}}},
-      {"scriptol", "class\n\n` note\n'str'\nPoint\nx\n", {}, {},
+      {"scriptol",
+       "class\n\n` note\n'str'\nPoint\nx\n",
+       {},
+       {},
        {{"class", 12}, {"` note", 2}, {"'str'", 7}, {"Point", 14}, {"x", 12}}},
       {"scriptol", "a.class\nPoint\n", {}, {}, {{"a", 12}, {".", 11}, {"class", 12}, {"Point", 12}}},
       {"scriptol", "class class\n\nPoint\n", {}, {}, {{"class", 12}, {"class", 14}, {"Point", 14}}},
@@ -90,7 +102,10 @@ TEST(LexerPositions, ScriptolClassNamesFollowTheWordClassOverLineEnds) {
 TEST(LexerPositions, ForthDefinitionsReachOverLineEndsToTheirNames) {
   const PositionCase cases[] = {
       // ":" takes the spaces after it, line ends too, and the name.
-      {"forth", ":\n  square dup * ;\nx\n", {{1, "dup"}}, {},
+      {"forth",
+       ":\n  square dup * ;\nx\n",
+       {{1, "dup"}},
+       {},
        {{":\n  square", 6}, {"dup", 5}, {"*", 0}, {";", 6}, {"x", 3}}},
       {"forth", ": \r\n\r\n\tcube\r\n( n -- n )\n", {}, {}, {{": \r\n\r\n\tcube", 6}, {"( n -- n )", 2}}},
       // A ";" ending its line leaves the next one to start afresh.
@@ -107,9 +122,17 @@ TEST(LexerPositions, PythonNamesAfterClassAndDefOnLaterLines) {
       // a class or function name.
       {"python", "class \n  \"\"\"\"\"\"\tX\n", {keywords}, {}, {{"class", 5}, {"\"\"\"\"\"\"", 7}, {"X", 8}}},
       {"python", "def \rname \r\n", {keywords}, {}, {{"def", 5}, {"name", 9}}},
-      {"python", "def # note\n\n12 'a'\nf\ng\n", {keywords}, {}, {{"def", 5}, {"# note", 1}, {"12", 2}, {"f", 9}, {"g", 11}}},
+      {"python",
+       "def # note\n\n12 'a'\nf\ng\n",
+       {keywords},
+       {},
+       {{"def", 5}, {"# note", 1}, {"12", 2}, {"f", 9}, {"g", 11}}},
       // An operator or another word ends it.
-      {"python", "class (\nX\nimport\nas\n", {keywords}, {}, {{"class", 5}, {"(", 10}, {"X", 11}, {"import", 5}, {"as", 5}}},
+      {"python",
+       "class (\nX\nimport\nas\n",
+       {keywords},
+       {},
+       {{"class", 5}, {"(", 10}, {"X", 11}, {"import", 5}, {"as", 5}}},
       {"python", "subclass\nX\n", {{0, "subclass"}}, {}, {{"subclass", 5}, {"X", 11}}},
   };
   for (const PositionCase &c : cases)
@@ -134,7 +157,11 @@ TEST(LexerPositions, FortranStatementsContinuedWithAnAmpersand) {
   const std::pair<int, const char *> keywords = {0, "end if"};
   const PositionCase cases[] = {
       // The "&" that starts the continued line is a continuation mark.
-      {"fortran", "x &\n  &end if\ny\n", {keywords}, {}, {{"x", 7}, {"&", 14}, {"&", 14}, {"end", 8}, {"if", 8}, {"y", 7}}},
+      {"fortran",
+       "x &\n  &end if\ny\n",
+       {keywords},
+       {},
+       {{"x", 7}, {"&", 14}, {"&", 14}, {"end", 8}, {"if", 8}, {"y", 7}}},
       {"fortran", "&\n&end\n", {keywords}, {}, {{"&", 14}, {"&", 14}, {"end", 8}}},
       // A string goes on over the line end and blank lines.
       {"fortran", "s = 'abc &\n\n   def' x\ny\n", {keywords}, {}, {{"'abc ", 3}, {"&", 14}, {"def'", 3}, {"x", 7}}},
@@ -179,7 +206,8 @@ TEST(LexerPositions, HypertextScriptsFoldOnAfterAServerBlock) {
   lexer->Fold(0, doc.Length(), 0, &doc);
   const int base = GTK_JARNEL_FOLD_LEVEL_BASE;
   const int header = GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-  const int want[] = {base | header, (base + 1) | header, base + 2, (base + 1) | header, base + 2, base + 2, base + 1, base};
+  const int want[] = {base | header, (base + 1) | header, base + 2, (base + 1) | header, base + 2, base + 2, base + 1,
+                      base};
   for (int line = 0; line < doc.Lines(); line++)
     EXPECT_EQ(doc.levels[line] & 0xffff, want[line]) << "line " << line;
   ExpectSameFromEveryLineStart(*lexer.get(), doc);
@@ -190,11 +218,8 @@ TEST(LexerPositions, HypertextScriptsFoldOnAfterAServerBlock) {
 // over the whole text gives.
 TEST(LexerPositions, TadsTextsStyleAndFoldAlikeLineByLine) {
   const char *const texts[] = {
-      "x\n#include <a>\ny;\n",
-      "''''<<EOF\n#<<EOF\nend\n",
-      "myRoom: Room\n  name = 'x'\n;\nx\n",
-      "obj\n\n  : Thing\n;\n",
-      "x = \"<.\r\n#else\n",
+      "x\n#include <a>\ny;\n", "''''<<EOF\n#<<EOF\nend\n", "myRoom: Room\n  name = 'x'\n;\nx\n",
+      "obj\n\n  : Thing\n;\n", "x = \"<.\r\n#else\n",
   };
   for (const char *text : texts) {
     SCOPED_TRACE(text);
@@ -221,12 +246,30 @@ TEST(LexerPositions, CamlCommentsNestedDeeperThanTheirStylesResumeAtTheirDepth) 
   const PositionCase cases[] = {
       // The fifth opening keeps the deepest style, and each closing takes
       // one level off the real nesting.
-      {"caml", "(* (* (* (* (* x\n*) y\n*) z *) *) *) *) w\n", {}, {},
-       {{"(* ", 12}, {"(* ", 13}, {"(* ", 14}, {"(* (* x\n*) y\n*)", 15}, {" z *)", 14}, {" *)", 13}, {" *)", 12},
+      {"caml",
+       "(* (* (* (* (* x\n*) y\n*) z *) *) *) *) w\n",
+       {},
+       {},
+       {{"(* ", 12},
+        {"(* ", 13},
+        {"(* ", 14},
+        {"(* (* x\n*) y\n*)", 15},
+        {" z *)", 14},
+        {" *)", 13},
+        {" *)", 12},
         {"w", 1}}},
-      {"SML", "(* (* (* (* (* (* x\n\n*) y\n*) z *) *) *) *) *) w\n", {}, {},
-       {{"(* ", 12}, {"(* ", 13}, {"(* ", 14}, {"(* (* (* x\n\n*) y\n*) z *)", 15}, {" *)", 14}, {" *)", 13},
-        {" *)", 12}, {"w", 1}}},
+      {"SML",
+       "(* (* (* (* (* (* x\n\n*) y\n*) z *) *) *) *) *) w\n",
+       {},
+       {},
+       {{"(* ", 12},
+        {"(* ", 13},
+        {"(* ", 14},
+        {"(* (* (* x\n\n*) y\n*) z *)", 15},
+        {" *)", 14},
+        {" *)", 13},
+        {" *)", 12},
+        {"w", 1}}},
   };
   for (const PositionCase &c : cases)
     CheckCase(c);

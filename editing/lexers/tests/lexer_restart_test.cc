@@ -30,7 +30,9 @@ const char *const lexers[] = {
     "vhdl",       "cpp",          "cppnocase",  "d",         "markdown",   "nncrontab", "css",
     "eiffelkw",   "avs",          "gap",        "scriptol",  "specman",    "mssql",     "tex",
     "ecl",        "coffeescript", "fortran",    "f77",       "erlang",     "au3",       "tads3",
-    "perl",       "xml",          "hypertext",  "nimrod", "lot", "eiffel", "gui4cli", "progress", "caml", "SML", "nsis", "mysql", "ruby", "phpscript", "metapost", "txt2tags", "tcmd"};
+    "perl",       "xml",          "hypertext",  "nimrod",    "lot",        "eiffel",    "gui4cli",
+    "progress",   "caml",         "SML",        "nsis",      "mysql",      "ruby",      "phpscript",
+    "metapost",   "txt2tags",     "tcmd"};
 
 const char *const fragments[] = {"if ",
                                  "end",
@@ -326,8 +328,8 @@ TEST(LexerPieces, SecondPieceGoesOnFromWhereTheFirstEnded) {
   struct Case {
     const char *lexer;
     const char *text;
-    const char *property;  // set to "1" when not null
-    const char *words;     // list 0, when not null
+    const char *property; // set to "1" when not null
+    const char *words;    // list 0, when not null
     int firstEnd;
   };
   const Case cases[] = {

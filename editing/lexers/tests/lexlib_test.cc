@@ -43,8 +43,8 @@ TEST(WordList, LookupPrefixesAndAbbreviations) {
   const struct {
     const char *word;
     bool found;
-  } cases[] = {{"fun", true},       {"func", true},   {"funct", true}, {"function", true},
-               {"fu", false},       {"functions", false}, {"plain", true}, {"pla", false}};
+  } cases[] = {{"fun", true}, {"func", true},       {"funct", true}, {"function", true},
+               {"fu", false}, {"functions", false}, {"plain", true}, {"pla", false}};
   for (const auto &c : cases)
     EXPECT_EQ(abbrev.InListAbbreviated(c.word, '~'), c.found) << c.word;
 }
@@ -177,7 +177,8 @@ TEST(StyleContext, MatchesAndCurrentText) {
 // character; a lead byte that ends the text has no partner and is one byte,
 // so the cursor stops at the end and styles nothing beyond it.
 TEST(StyleContext, DoubleByteCharactersAndALoneLeadByteAtTheEnd) {
-  TestDocument doc("a\x82\xa0" "b\x82");
+  TestDocument doc("a\x82\xa0"
+                   "b\x82");
   doc.codePage = 932;
   LexAccessor styler(&doc);
   StyleContext sc(0, doc.Length(), 0, styler);
@@ -400,9 +401,9 @@ TEST(PythonLexer, MarksTheIndentationOfInconsistentLines) {
   TestDocument doc("if a:\n    b\n\tc\n");
   python->Lex(0, doc.Length(), 0, &doc);
   ASSERT_EQ(doc.indicatorValues.size(), doc.text.size());
-  EXPECT_EQ(doc.indicatorValues[4], 1);        // consistent spaces: value 0
-  EXPECT_EQ(doc.indicatorValues[12], 101);     // the tab under spaces: value 1
-  EXPECT_EQ(doc.indicatorValues[13], 1);       // the text after it: value 0
+  EXPECT_EQ(doc.indicatorValues[4], 1);    // consistent spaces: value 0
+  EXPECT_EQ(doc.indicatorValues[12], 101); // the tab under spaces: value 1
+  EXPECT_EQ(doc.indicatorValues[13], 1);   // the text after it: value 0
   EXPECT_EQ(doc.faults, 0);
 }
 

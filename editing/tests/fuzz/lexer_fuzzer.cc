@@ -53,7 +53,7 @@ std::vector<std::string> PropertyNames(ILexer *lexer) {
   std::vector<std::string> names;
   const char *all = lexer->PropertyNames();
   std::string name;
-  for (const char *p = all ? all : ""; ; p++) {
+  for (const char *p = all ? all : "";; p++) {
     if (*p == '\n' || *p == '\0') {
       if (!name.empty())
         names.push_back(name);

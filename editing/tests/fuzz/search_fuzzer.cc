@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int found = static_cast<int>(pattern.size());
     const int minPos = forwards ? from : length;
     const int maxPos = forwards ? length : from;
-    const long pos = doc.FindText(minPos, maxPos, pattern.c_str(), caseSensitive, word, wordStart, regExp, flags,
-                                  &found, nullptr);
+    const long pos =
+        doc.FindText(minPos, maxPos, pattern.c_str(), caseSensitive, word, wordStart, regExp, flags, &found, nullptr);
     if (pos < -1 || pos > length || (pos >= 0 && (found < 0 || pos + found > length)))
       std::abort();
     if (pos >= 0 && regExp) {
