@@ -76,14 +76,13 @@ lomeca_debug (guint category, const char *file, int line, const char *function)
 {
   if (!(category & debug_mask))
     return;
-  printf (
-      "[Thread=%lx] %s:%d (%s)\n", current_worker (), file, line, function);
+  printf ("[Thread=%lx] %s:%d (%s)\n", current_worker (), file, line, function);
   fflush (stdout);
 }
 
 void
-lomeca_debug_message (guint category, const char *file, int line,
-    const char *function, const char *format, ...)
+lomeca_debug_message (
+    guint category, const char *file, int line, const char *function, const char *format, ...)
 {
   g_return_if_fail (format != NULL);
   if (!(category & debug_mask))
@@ -92,16 +91,14 @@ lomeca_debug_message (guint category, const char *file, int line,
   va_start (ap, format);
   char *text = g_strdup_vprintf (format, ap);
   va_end (ap);
-  printf ("[Thread=%lx] %s:%d (%s) %s\n", current_worker (), file, line,
-      function, text);
+  printf ("[Thread=%lx] %s:%d (%s) %s\n", current_worker (), file, line, function, text);
   fflush (stdout);
   g_free (text);
 }
 
 // ---- Messages -------------------------------------------------------------
 
-G_DEFINE_BOXED_TYPE (
-    LomecaMessage, lomeca_message, lomeca_message_ref, lomeca_message_unref)
+G_DEFINE_BOXED_TYPE (LomecaMessage, lomeca_message, lomeca_message_ref, lomeca_message_unref)
 
 static void
 value_free (gpointer data)
@@ -115,8 +112,7 @@ static GHashTable *
 items_of (LomecaMessage *message)
 {
   if (!message->items)
-    message->items
-        = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, value_free);
+    message->items = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, value_free);
   return message->items;
 }
 
@@ -211,8 +207,7 @@ lomeca_message_copy (const LomecaMessage *message)
       gpointer key, value;
       g_hash_table_iter_init (&iter, message->items);
       while (g_hash_table_iter_next (&iter, &key, &value))
-        lomeca_message_set_value (copy, static_cast<const char *> (key),
-            static_cast<const GValue *> (value));
+        lomeca_message_set_value (copy, static_cast<const char *> (key), static_cast<const GValue *> (value));
     }
   return copy;
 }
@@ -261,13 +256,11 @@ static const GValue *
 lookup (const LomecaMessage *message, const char *name)
 {
   g_return_val_if_fail (message->items != NULL, NULL);
-  return static_cast<const GValue *> (
-      g_hash_table_lookup (message->items, name));
+  return static_cast<const GValue *> (g_hash_table_lookup (message->items, name));
 }
 
 void
-lomeca_message_get_value (
-    const LomecaMessage *message, const char *name, GValue *value)
+lomeca_message_get_value (const LomecaMessage *message, const char *name, GValue *value)
 {
   g_return_if_fail (message != NULL);
   g_return_if_fail (name != NULL);
@@ -280,8 +273,7 @@ lomeca_message_get_value (
 }
 
 void
-lomeca_message_set_value (
-    LomecaMessage *message, const char *name, const GValue *value)
+lomeca_message_set_value (LomecaMessage *message, const char *name, const GValue *value)
 {
   g_return_if_fail (message != NULL);
   g_return_if_fail (name != NULL);
@@ -303,8 +295,7 @@ lomeca_message_get_string (const LomecaMessage *message, const char *key)
 }
 
 void
-lomeca_message_set_string (
-    LomecaMessage *message, const char *key, const char *text)
+lomeca_message_set_string (LomecaMessage *message, const char *key, const char *text)
 {
   GValue value = G_VALUE_INIT;
   g_value_init (&value, G_TYPE_STRING);
@@ -313,43 +304,31 @@ lomeca_message_set_string (
   g_value_unset (&value);
 }
 
-#define TYPED_ACCESSORS(name, ctype, GTYPE, getter, setter, neutral)          \
-  ctype lomeca_message_get_##name (                                           \
-      const LomecaMessage *message, const char *key)                          \
-  {                                                                           \
-    g_return_val_if_fail (message != NULL, neutral);                          \
-    const GValue *value = lookup (message, key);                              \
-    g_return_val_if_fail (value != NULL, neutral);                            \
-    return getter (value);                                                    \
-  }                                                                           \
-  void lomeca_message_set_##name (                                            \
-      LomecaMessage *message, const char *key, ctype data)                    \
-  {                                                                           \
-    GValue value = G_VALUE_INIT;                                              \
-    g_value_init (&value, GTYPE);                                             \
-    setter (&value, data);                                                    \
-    lomeca_message_set_value (message, key, &value);                          \
-    g_value_unset (&value);                                                   \
+#define TYPED_ACCESSORS(name, ctype, GTYPE, getter, setter, neutral)                   \
+  ctype lomeca_message_get_##name (const LomecaMessage *message, const char *key)      \
+  {                                                                                    \
+    g_return_val_if_fail (message != NULL, neutral);                                   \
+    const GValue *value = lookup (message, key);                                       \
+    g_return_val_if_fail (value != NULL, neutral);                                     \
+    return getter (value);                                                             \
+  }                                                                                    \
+  void lomeca_message_set_##name (LomecaMessage *message, const char *key, ctype data) \
+  {                                                                                    \
+    GValue value = G_VALUE_INIT;                                                       \
+    g_value_init (&value, GTYPE);                                                      \
+    setter (&value, data);                                                             \
+    lomeca_message_set_value (message, key, &value);                                   \
+    g_value_unset (&value);                                                            \
   }
 
 TYPED_ACCESSORS (int, gint, G_TYPE_INT, g_value_get_int, g_value_set_int, 0)
-TYPED_ACCESSORS (
-    int64, gint64, G_TYPE_INT64, g_value_get_int64, g_value_set_int64, 0)
-TYPED_ACCESSORS (
-    float, gfloat, G_TYPE_FLOAT, g_value_get_float, g_value_set_float, 0)
-TYPED_ACCESSORS (
-    double, gdouble, G_TYPE_DOUBLE, g_value_get_double, g_value_set_double, 0)
-TYPED_ACCESSORS (
-    long, glong, G_TYPE_LONG, g_value_get_long, g_value_set_long, 0)
-TYPED_ACCESSORS (
-    ulong, gulong, G_TYPE_ULONG, g_value_get_ulong, g_value_set_ulong, 0)
-TYPED_ACCESSORS (
-    char, gchar, G_TYPE_CHAR, g_value_get_schar, g_value_set_schar, 0)
-TYPED_ACCESSORS (
-    uchar, guchar, G_TYPE_UCHAR, g_value_get_uchar, g_value_set_uchar, 0)
-TYPED_ACCESSORS (boolean, gboolean, G_TYPE_BOOLEAN, g_value_get_boolean,
-    g_value_set_boolean, FALSE)
-TYPED_ACCESSORS (pointer, gpointer, G_TYPE_POINTER, g_value_get_pointer,
-    g_value_set_pointer, NULL)
-TYPED_ACCESSORS (object, gpointer, G_TYPE_OBJECT, g_value_get_object,
-    g_value_set_object, NULL)
+TYPED_ACCESSORS (int64, gint64, G_TYPE_INT64, g_value_get_int64, g_value_set_int64, 0)
+TYPED_ACCESSORS (float, gfloat, G_TYPE_FLOAT, g_value_get_float, g_value_set_float, 0)
+TYPED_ACCESSORS (double, gdouble, G_TYPE_DOUBLE, g_value_get_double, g_value_set_double, 0)
+TYPED_ACCESSORS (long, glong, G_TYPE_LONG, g_value_get_long, g_value_set_long, 0)
+TYPED_ACCESSORS (ulong, gulong, G_TYPE_ULONG, g_value_get_ulong, g_value_set_ulong, 0)
+TYPED_ACCESSORS (char, gchar, G_TYPE_CHAR, g_value_get_schar, g_value_set_schar, 0)
+TYPED_ACCESSORS (uchar, guchar, G_TYPE_UCHAR, g_value_get_uchar, g_value_set_uchar, 0)
+TYPED_ACCESSORS (boolean, gboolean, G_TYPE_BOOLEAN, g_value_get_boolean, g_value_set_boolean, FALSE)
+TYPED_ACCESSORS (pointer, gpointer, G_TYPE_POINTER, g_value_get_pointer, g_value_set_pointer, NULL)
+TYPED_ACCESSORS (object, gpointer, G_TYPE_OBJECT, g_value_get_object, g_value_set_object, NULL)

@@ -12,8 +12,7 @@
 #include <initializer_list>
 
 #define TRACE(category) lomeca_debug (category, __FILE__, __LINE__, G_STRFUNC)
-#define UNEXPECTED_BRANCH()                                                   \
-  g_warning ("%s:%d (%s): unexpected branch", __FILE__, __LINE__, G_STRFUNC)
+#define UNEXPECTED_BRANCH() g_warning ("%s:%d (%s): unexpected branch", __FILE__, __LINE__, G_STRFUNC)
 
 // ---- Enumerations ---------------------------------------------------------
 
@@ -21,14 +20,11 @@ GType
 lomeca_receive_decision_get_type (void)
 {
   static gsize type;
-  static const GEnumValue values[]
-      = { { LOMECA_RECEIVE_NEVER, "LOMECA_RECEIVE_NEVER", "NEVER" },
-          { LOMECA_RECEIVE_NOW, "LOMECA_RECEIVE_NOW", "NOW" },
-          { LOMECA_RECEIVE_LATER, "LOMECA_RECEIVE_LATER", "LATER" },
-          { 0, NULL, NULL } };
+  static const GEnumValue values[] = { { LOMECA_RECEIVE_NEVER, "LOMECA_RECEIVE_NEVER", "NEVER" },
+    { LOMECA_RECEIVE_NOW, "LOMECA_RECEIVE_NOW", "NOW" },
+    { LOMECA_RECEIVE_LATER, "LOMECA_RECEIVE_LATER", "LATER" }, { 0, NULL, NULL } };
   if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, g_enum_register_static ("LomecaReceiveDecision", values));
+    g_once_init_leave (&type, g_enum_register_static ("LomecaReceiveDecision", values));
   return type;
 }
 
@@ -36,18 +32,14 @@ GType
 lomeca_delivery_status_get_type (void)
 {
   static gsize type;
-  static const GEnumValue values[]
-      = { { LOMECA_DELIVERY_ACCEPTED, "LOMECA_DELIVERY_ACCEPTED", "ACCEPTED" },
-          { LOMECA_DELIVERY_PAUSE, "LOMECA_DELIVERY_PAUSE", "PAUSE" },
-          { LOMECA_DELIVERY_ACCEPTED_PAUSE, "LOMECA_DELIVERY_ACCEPTED_PAUSE",
-              "ACCEPTED_PAUSE" },
-          { LOMECA_DELIVERY_REMOVE, "LOMECA_DELIVERY_REMOVE", "REMOVE" },
-          { LOMECA_DELIVERY_ACCEPTED_REMOVE, "LOMECA_DELIVERY_ACCEPTED_REMOVE",
-              "ACCEPTED_REMOVE" },
-          { 0, NULL, NULL } };
+  static const GEnumValue values[] = { { LOMECA_DELIVERY_ACCEPTED, "LOMECA_DELIVERY_ACCEPTED", "ACCEPTED" },
+    { LOMECA_DELIVERY_PAUSE, "LOMECA_DELIVERY_PAUSE", "PAUSE" },
+    { LOMECA_DELIVERY_ACCEPTED_PAUSE, "LOMECA_DELIVERY_ACCEPTED_PAUSE", "ACCEPTED_PAUSE" },
+    { LOMECA_DELIVERY_REMOVE, "LOMECA_DELIVERY_REMOVE", "REMOVE" },
+    { LOMECA_DELIVERY_ACCEPTED_REMOVE, "LOMECA_DELIVERY_ACCEPTED_REMOVE", "ACCEPTED_REMOVE" },
+    { 0, NULL, NULL } };
   if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, g_enum_register_static ("LomecaDeliveryStatus", values));
+    g_once_init_leave (&type, g_enum_register_static ("LomecaDeliveryStatus", values));
   return type;
 }
 
@@ -66,13 +58,11 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaPort, lomeca_port, G_TYPE_OBJECT)
 
-#define PORT_PRIV(p)                                                          \
-  static_cast<LomecaPortPrivate *> (lomeca_port_get_instance_private (p))
+#define PORT_PRIV(p) static_cast<LomecaPortPrivate *> (lomeca_port_get_instance_private (p))
 
 static void receiver_unref (LomecaReceiver *receiver);
 static gboolean receiver_holds_message (LomecaReceiver *receiver);
-static LomecaDeliveryStatus receiver_deliver (
-    LomecaReceiver *receiver, LomecaMessage *message);
+static LomecaDeliveryStatus receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message);
 
 // Under the port's lock.
 static void
@@ -146,8 +136,7 @@ port_dispose (GObject *object)
   g_clear_pointer (&priv->repost, lomeca_message_unref);
   if (priv->queue)
     {
-      g_queue_free_full (priv->queue,
-          reinterpret_cast<GDestroyNotify> (lomeca_message_unref));
+      g_queue_free_full (priv->queue, reinterpret_cast<GDestroyNotify> (lomeca_message_unref));
       priv->queue = NULL;
     }
   G_OBJECT_CLASS (lomeca_port_parent_class)->dispose (object);
@@ -205,8 +194,7 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
   // the library's own receiver asked for, to wait for its resume, must not
   // stop the port for it.
   gboolean attached = priv->receiver == receiver;
-  gboolean ours = LOMECA_RECEIVER_GET_CLASS (receiver)->deliver
-                  == receiver_deliver;
+  gboolean ours = LOMECA_RECEIVER_GET_CLASS (receiver)->deliver == receiver_deliver;
   gboolean held = FALSE, paused = FALSE;
   switch (status)
     {
@@ -238,8 +226,7 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
   // flushes it.  A resume that came between the answer and the pause found
   // the port open and flushed nothing: with no message left waiting in the
   // receiver, nothing would open the port again.
-  if ((held && !attached)
-      || (paused && ours && !receiver_holds_message (receiver)))
+  if ((held && !attached) || (paused && ours && !receiver_holds_message (receiver)))
     lomeca_port_flush (port);
   receiver_unref (receiver);
 }
@@ -283,8 +270,7 @@ lomeca_port_get_queue_count (LomecaPort *port)
   g_return_val_if_fail (LOMECA_IS_PORT (port), 0);
   LomecaPortPrivate *priv = PORT_PRIV (port);
   priv->mutex.lock ();
-  gint count = (priv->current ? 1 : 0)
-               + (priv->queue ? static_cast<gint> (priv->queue->length) : 0);
+  gint count = (priv->current ? 1 : 0) + (priv->queue ? static_cast<gint> (priv->queue->length) : 0);
   priv->mutex.unlock ();
   return count;
 }
@@ -325,10 +311,7 @@ gboolean
 lomeca_port_is_paused (LomecaPort *port)
 {
   g_return_val_if_fail (LOMECA_IS_PORT (port), FALSE);
-  return (g_atomic_int_get (
-              reinterpret_cast<gint *> (&PORT_PRIV (port)->flags))
-             & PAUSED)
-         != 0;
+  return (g_atomic_int_get (reinterpret_cast<gint *> (&PORT_PRIV (port)->flags)) & PAUSED) != 0;
 }
 
 // ---- Receivers ------------------------------------------------------------
@@ -351,9 +334,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaReceiver, lomeca_receiver, G_TYPE_OBJECT)
 
-#define RECV_PRIV(r)                                                          \
-  static_cast<LomecaReceiverPrivate *> (                                      \
-      lomeca_receiver_get_instance_private (r))
+#define RECV_PRIV(r) static_cast<LomecaReceiverPrivate *> (lomeca_receiver_get_instance_private (r))
 
 namespace {
 // A receiver's arbiter is set once, possibly while its items already run.
@@ -625,13 +606,11 @@ LomecaScheduler *
 lomeca_receiver_get_scheduler (LomecaReceiver *receiver)
 {
   g_return_val_if_fail (LOMECA_IS_RECEIVER (receiver), NULL);
-  return static_cast<LomecaScheduler *> (
-      g_atomic_pointer_get (&RECV_PRIV (receiver)->scheduler));
+  return static_cast<LomecaScheduler *> (g_atomic_pointer_get (&RECV_PRIV (receiver)->scheduler));
 }
 
 void
-lomeca_receiver_set_scheduler (
-    LomecaReceiver *receiver, LomecaScheduler *scheduler)
+lomeca_receiver_set_scheduler (LomecaReceiver *receiver, LomecaScheduler *scheduler)
 {
   g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
   g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
@@ -639,10 +618,8 @@ lomeca_receiver_set_scheduler (
   g_object_ref (scheduler);
   LomecaScheduler *old;
   do
-    old = static_cast<LomecaScheduler *> (
-        g_atomic_pointer_get (&priv->scheduler));
-  while (!g_atomic_pointer_compare_and_exchange (
-      &priv->scheduler, old, scheduler));
+    old = static_cast<LomecaScheduler *> (g_atomic_pointer_get (&priv->scheduler));
+  while (!g_atomic_pointer_compare_and_exchange (&priv->scheduler, old, scheduler));
   if (old)
     g_object_unref (old);
 }
@@ -701,11 +678,10 @@ lomeca_receiver_close (LomecaReceiver *receiver)
 }
 
 LomecaReceiver *
-lomeca_receiver_new_unattached (LomecaScheduler *scheduler, LomecaPort *port,
-    LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify)
+lomeca_receiver_new_unattached (LomecaScheduler *scheduler, LomecaPort *port, LomecaReceiverFunc callback,
+    gpointer user_data, GDestroyNotify notify)
 {
-  g_return_val_if_fail (
-      scheduler == NULL || LOMECA_IS_SCHEDULER (scheduler), NULL);
+  g_return_val_if_fail (scheduler == NULL || LOMECA_IS_SCHEDULER (scheduler), NULL);
   g_return_val_if_fail (LOMECA_IS_PORT (port), NULL);
   g_return_val_if_fail (callback != NULL, NULL);
   auto *receiver = static_cast<LomecaReceiver *> (g_object_new (LOMECA_TYPE_RECEIVER, NULL));
@@ -720,11 +696,10 @@ lomeca_receiver_new_unattached (LomecaScheduler *scheduler, LomecaPort *port,
 }
 
 LomecaReceiver *
-lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
-    LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify)
+lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port, LomecaReceiverFunc callback,
+    gpointer user_data, GDestroyNotify notify)
 {
-  LomecaReceiver *receiver = lomeca_receiver_new_unattached (
-      scheduler, port, callback, user_data, notify);
+  LomecaReceiver *receiver = lomeca_receiver_new_unattached (scheduler, port, callback, user_data, notify);
   if (receiver)
     lomeca_port_set_receiver (port, receiver);
   return receiver;
@@ -749,13 +724,11 @@ lomeca_arbiter_can_receive (LomecaArbiter *arbiter, LomecaReceiver *receiver)
 {
   g_return_val_if_fail (LOMECA_IS_ARBITER (arbiter), LOMECA_RECEIVE_NEVER);
   LomecaArbiterClass *klass = LOMECA_ARBITER_GET_CLASS (arbiter);
-  return klass->can_receive ? klass->can_receive (arbiter, receiver)
-                            : LOMECA_RECEIVE_NOW;
+  return klass->can_receive ? klass->can_receive (arbiter, receiver) : LOMECA_RECEIVE_NOW;
 }
 
 void
-lomeca_arbiter_receive_completed (
-    LomecaArbiter *arbiter, LomecaReceiver *receiver)
+lomeca_arbiter_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *receiver)
 {
   g_return_if_fail (LOMECA_IS_ARBITER (arbiter));
   LomecaArbiterClass *klass = LOMECA_ARBITER_GET_CLASS (arbiter);
@@ -784,11 +757,9 @@ typedef struct {
 } LomecaCoordinationArbiter;
 typedef LomecaArbiterClass LomecaCoordinationArbiterClass;
 
-G_DEFINE_TYPE (LomecaCoordinationArbiter, lomeca_coordination_arbiter,
-    LOMECA_TYPE_ARBITER)
+G_DEFINE_TYPE (LomecaCoordinationArbiter, lomeca_coordination_arbiter, LOMECA_TYPE_ARBITER)
 #define COORD(o) reinterpret_cast<LomecaCoordinationArbiter *> (o)
-#define LOMECA_IS_COORDINATION_ARBITER(o)                                     \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOMECA_TYPE_COORDINATION_ARBITER))
+#define LOMECA_IS_COORDINATION_ARBITER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOMECA_TYPE_COORDINATION_ARBITER))
 
 static void
 branch_report (LomecaCoordinationArbiter *self, LomecaReceiver *r)
@@ -799,20 +770,17 @@ branch_report (LomecaCoordinationArbiter *self, LomecaReceiver *r)
   const char *receiver = r == self->exclusive    ? "EXCLUSIVE"
                          : r == self->concurrent ? "CONCURRENT"
                                                  : "TEARDOWN";
-  printf (
-      "\nMISSING ARBITER BRANCH REPORT\n====================================\n"
-      "Current.....: %s\nReceiver....: %s\nActive......: %lu\nPending.....: "
-      "%u\n",
-      current, receiver, static_cast<unsigned long> (self->active),
-      self->flags & 0x1a);
+  printf ("\nMISSING ARBITER BRANCH REPORT\n====================================\n"
+          "Current.....: %s\nReceiver....: %s\nActive......: %lu\nPending.....: "
+          "%u\n",
+      current, receiver, static_cast<unsigned long> (self->active), self->flags & 0x1a);
   fflush (stdout);
 }
 
 static LomecaReceiveDecision
 coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
 {
-  g_return_val_if_fail (
-      LOMECA_IS_COORDINATION_ARBITER (arbiter), LOMECA_RECEIVE_NEVER);
+  g_return_val_if_fail (LOMECA_IS_COORDINATION_ARBITER (arbiter), LOMECA_RECEIVE_NEVER);
   g_return_val_if_fail (LOMECA_IS_RECEIVER (r), LOMECA_RECEIVE_NEVER);
   LomecaCoordinationArbiter *self = COORD (arbiter);
   LomecaReceiveDecision answer = LOMECA_RECEIVE_NEVER;
@@ -821,8 +789,7 @@ coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
   LomecaReceiver *others[2] = { NULL, NULL };
   self->mutex.lock ();
   // Read under the lock: disposal lets go of the members under it.
-  LomecaReceiver *E = self->exclusive, *C = self->concurrent,
-                 *T = self->teardown;
+  LomecaReceiver *E = self->exclusive, *C = self->concurrent, *T = self->teardown;
   guint &f = self->flags;
   gint A = g_atomic_int_get (&self->active);
   auto grant = [&] () {
@@ -1005,8 +972,7 @@ coordination_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r)
               f |= MODE_TEARDOWN;
               resume = self->teardown;
             }
-          else if (self->concurrent
-                   && lomeca_receiver_get_active (self->concurrent) == 0)
+          else if (self->concurrent && lomeca_receiver_get_active (self->concurrent) == 0)
             resume = self->concurrent;
         }
       else if (f & MODE_EXCLUSIVE)
@@ -1025,8 +991,7 @@ coordination_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r)
               f |= MODE_TEARDOWN;
               resume = self->teardown;
             }
-          else if (self->exclusive
-                   && lomeca_receiver_get_active (self->exclusive) == 0)
+          else if (self->exclusive && lomeca_receiver_get_active (self->exclusive) == 0)
             resume = self->exclusive;
         }
       else if (f & MODE_TEARDOWN)
@@ -1055,8 +1020,7 @@ coordination_dispose (GObject *object)
   LomecaCoordinationArbiter *self = COORD (object);
   // Workers may still be completing receives; let go under the lock.
   self->mutex.lock ();
-  LomecaReceiver *receivers[]
-      = { self->exclusive, self->concurrent, self->teardown };
+  LomecaReceiver *receivers[] = { self->exclusive, self->concurrent, self->teardown };
   self->exclusive = self->concurrent = self->teardown = NULL;
   self->mutex.unlock ();
   for (LomecaReceiver *receiver : receivers)
@@ -1093,17 +1057,15 @@ lomeca_coordination_arbiter_init (LomecaCoordinationArbiter *self)
   self->flags = MODE_CONCURRENT;
 }
 
-#define COORDINATE_CHECK(expr)                                                \
-  if (!(expr))                                                                \
-    {                                                                         \
-      g_critical ("%s: assertion '%s' failed",                                \
-          "lomeca_coordination_arbiter_new", #expr);                          \
-      return NULL;                                                            \
+#define COORDINATE_CHECK(expr)                                                            \
+  if (!(expr))                                                                            \
+    {                                                                                     \
+      g_critical ("%s: assertion '%s' failed", "lomeca_coordination_arbiter_new", #expr); \
+      return NULL;                                                                        \
     }
 
 LomecaArbiter *
-lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
-    LomecaReceiver *concurrent, LomecaReceiver *teardown)
+lomeca_arbiter_coordinate (LomecaReceiver *exclusive, LomecaReceiver *concurrent, LomecaReceiver *teardown)
 {
   COORDINATE_CHECK (exclusive == NULL || LOMECA_IS_RECEIVER (exclusive));
   COORDINATE_CHECK (concurrent == NULL || LOMECA_IS_RECEIVER (concurrent));
@@ -1114,8 +1076,7 @@ lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
   COORDINATE_CHECK (exclusive || concurrent || teardown);
   auto *self = COORD (g_object_new (LOMECA_TYPE_COORDINATION_ARBITER, NULL));
   LomecaReceiver *receivers[] = { exclusive, concurrent, teardown };
-  LomecaReceiver **slots[]
-      = { &self->exclusive, &self->concurrent, &self->teardown };
+  LomecaReceiver **slots[] = { &self->exclusive, &self->concurrent, &self->teardown };
   for (int i = 0; i < 3; i++)
     {
       if (!receivers[i])

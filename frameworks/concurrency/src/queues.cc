@@ -64,8 +64,7 @@ bool
 cas (Word *p, Word expected, guintptr link)
 {
   Word desired = ((expected >> 64) + 1) << 64 | link;
-  return __atomic_compare_exchange_n (
-      p, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+  return __atomic_compare_exchange_n (p, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
 }
 
 // Stores LINK in *P, raising its version so that stale readers fail.
@@ -137,8 +136,7 @@ void
 lomeca_free_list_free (LomecaFreeList *list)
 {
   g_return_if_fail (list != NULL);
-  free_nodes (static_cast<Node *> (
-      g_atomic_pointer_exchange (&list->sentinel, nullptr)));
+  free_nodes (static_cast<Node *> (g_atomic_pointer_exchange (&list->sentinel, nullptr)));
   g_free (list);
 }
 
@@ -335,8 +333,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaQueue, lomeca_queue, G_TYPE_OBJECT)
 
-#define QUEUE_PRIV(q)                                                         \
-  static_cast<LomecaQueuePrivate *> (lomeca_queue_get_instance_private (q))
+#define QUEUE_PRIV(q) static_cast<LomecaQueuePrivate *> (lomeca_queue_get_instance_private (q))
 
 static gint64
 deadline_us (const LomecaTimeVal *deadline)
@@ -544,8 +541,7 @@ lfqueue_pop (LomecaQueue *base)
   while (!item)
     {
       gint64 when = g_get_real_time () + 200000;
-      LomecaTimeVal deadline
-          = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
+      LomecaTimeVal deadline = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
       item = lfqueue_timed_pop (base, &deadline);
     }
   return item;
@@ -602,8 +598,7 @@ struct _LomecaStack {
   gint ref_count;
 };
 
-G_DEFINE_BOXED_TYPE (
-    LomecaStack, lomeca_stack, lomeca_stack_ref, lomeca_stack_unref)
+G_DEFINE_BOXED_TYPE (LomecaStack, lomeca_stack, lomeca_stack_ref, lomeca_stack_unref)
 
 LomecaStack *
 lomeca_stack_new (void)
@@ -631,8 +626,7 @@ lomeca_stack_unref (LomecaStack *stack)
   g_return_if_fail (g_atomic_int_get (&stack->ref_count) > 0);
   if (!g_atomic_int_dec_and_test (&stack->ref_count))
     return;
-  free_nodes (static_cast<Node *> (
-      g_atomic_pointer_exchange (&stack->head, nullptr)));
+  free_nodes (static_cast<Node *> (g_atomic_pointer_exchange (&stack->head, nullptr)));
   lomeca_free_list_free (stack->free_list);
   g_free (stack);
 }
@@ -685,15 +679,14 @@ struct _LomecaRRobin {
   gpointer data[];
 };
 
-G_DEFINE_BOXED_TYPE (
-    LomecaRRobin, lomeca_rrobin, lomeca_rrobin_ref, lomeca_rrobin_unref)
+G_DEFINE_BOXED_TYPE (LomecaRRobin, lomeca_rrobin, lomeca_rrobin_ref, lomeca_rrobin_unref)
 
 LomecaRRobin *
 lomeca_rrobin_new (gint size)
 {
   g_return_val_if_fail (size > 0, NULL);
-  LomecaRRobin *rrobin = static_cast<LomecaRRobin *> (g_malloc0 (
-      sizeof (LomecaRRobin) + sizeof (gpointer) * static_cast<gsize> (size)));
+  LomecaRRobin *rrobin = static_cast<LomecaRRobin *> (
+      g_malloc0 (sizeof (LomecaRRobin) + sizeof (gpointer) * static_cast<gsize> (size)));
   rrobin->size = size;
   rrobin->ref_count = 1;
   return rrobin;
@@ -732,8 +725,7 @@ lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item)
         break;
     }
   for (gint i = 0; i < rrobin->size; i++)
-    if (g_atomic_pointer_compare_and_exchange (
-            &rrobin->data[i], nullptr, item))
+    if (g_atomic_pointer_compare_and_exchange (&rrobin->data[i], nullptr, item))
       break;
   return TRUE;
 }
@@ -744,14 +736,12 @@ lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item)
   g_return_if_fail (rrobin != NULL);
   g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
   for (gint i = 0; i < rrobin->size; i++)
-    if (g_atomic_pointer_compare_and_exchange (
-            &rrobin->data[i], item, nullptr))
+    if (g_atomic_pointer_compare_and_exchange (&rrobin->data[i], item, nullptr))
       return;
 }
 
 gboolean
-lomeca_rrobin_apply (
-    LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data)
+lomeca_rrobin_apply (LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data)
 {
   g_return_val_if_fail (rrobin != NULL, FALSE);
   g_return_val_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0, FALSE);
@@ -762,12 +752,10 @@ lomeca_rrobin_apply (
   /* From the next slot in turn, once round the slots ever used: removed
      items leave their slots empty, and a table whose items are all removed
      has none to give. */
-  guint start = static_cast<guint> (
-      lomeca_atomics_fetch_and_add (&rrobin->counter, 1));
+  guint start = static_cast<guint> (lomeca_atomics_fetch_and_add (&rrobin->counter, 1));
   for (gint i = 0; i < count; i++)
     {
-      guint index
-          = (start + static_cast<guint> (i)) % static_cast<guint> (count);
+      guint index = (start + static_cast<guint> (i)) % static_cast<guint> (count);
       gpointer item = g_atomic_pointer_get (&rrobin->data[index]);
       if (item)
         {
@@ -779,8 +767,7 @@ lomeca_rrobin_apply (
 }
 
 void
-lomeca_rrobin_foreach (
-    LomecaRRobin *rrobin, LomecaRRobinForeachFunc callback, gpointer user_data)
+lomeca_rrobin_foreach (LomecaRRobin *rrobin, LomecaRRobinForeachFunc callback, gpointer user_data)
 {
   g_return_if_fail (rrobin != NULL);
   g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
@@ -807,9 +794,8 @@ struct Ring {
 static Ring *
 ring_new (gint size)
 {
-  auto *ring = static_cast<Ring *> (g_malloc0 (
-      sizeof (Ring)
-      + sizeof (std::atomic<gpointer>) * static_cast<gsize> (size)));
+  auto *ring = static_cast<Ring *> (
+      g_malloc0 (sizeof (Ring) + sizeof (std::atomic<gpointer>) * static_cast<gsize> (size)));
   ring->mask = size - 1;
   for (gint i = 0; i < size; i++)
     new (&ring->slots[i]) std::atomic<gpointer> (nullptr);
@@ -850,8 +836,7 @@ lomeca_wsqueue_local_push (LomecaWSQueue *q, gpointer item)
       Ring *grown = ring_new (2 * (ring->mask + 1));
       for (gint i = 0; i < n; i++)
         grown->slots[i].store (
-            ring->slots[(h + i) & ring->mask].load (std::memory_order_relaxed),
-            std::memory_order_relaxed);
+            ring->slots[(h + i) & ring->mask].load (std::memory_order_relaxed), std::memory_order_relaxed);
       g_ptr_array_add (q->retired, ring);
       q->ring.store (grown);
       q->head.store (0);
@@ -1018,8 +1003,7 @@ lomeca_wsqueue_new (LomecaQueue *global, LomecaRRobin *peers)
 {
   g_return_val_if_fail (global != NULL, NULL);
   g_return_val_if_fail (peers != NULL, NULL);
-  LomecaWSQueue *self
-      = LOMECA_WSQUEUE (g_object_new (LOMECA_TYPE_WSQUEUE, NULL));
+  LomecaWSQueue *self = LOMECA_WSQUEUE (g_object_new (LOMECA_TYPE_WSQUEUE, NULL));
   self->global = LOMECA_QUEUE (g_object_ref (global));
   self->peers = lomeca_rrobin_ref (peers);
   return LOMECA_QUEUE (self);

@@ -7,9 +7,8 @@
 // As lomeca_arbiter_receive, but the receiver is not yet attached to PORT:
 // the caller attaches it (lomeca_port_set_receiver) once it has its
 // arbiter, so that nothing the port holds reaches it before.
-G_GNUC_INTERNAL LomecaReceiver *lomeca_receiver_new_unattached (
-    LomecaScheduler *scheduler, LomecaPort *port, LomecaReceiverFunc callback,
-    gpointer user_data, GDestroyNotify notify);
+G_GNUC_INTERNAL LomecaReceiver *lomeca_receiver_new_unattached (LomecaScheduler *scheduler, LomecaPort *port,
+    LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify);
 
 // Ends RECEIVER's part in its group: from now on it refuses every message
 // (its port holds them and lets it go), and the message it was told to

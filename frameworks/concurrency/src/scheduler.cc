@@ -147,10 +147,8 @@ transient_loop (LomecaThread *thread, LomecaQueue *queue)
   for (;;)
     {
       gint64 when = g_get_real_time () + 2 * G_USEC_PER_SEC;
-      LomecaTimeVal deadline
-          = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
-      auto *work = static_cast<LomecaThreadWork *> (
-          lomeca_queue_timed_pop (queue, &deadline));
+      LomecaTimeVal deadline = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
+      auto *work = static_cast<LomecaThreadWork *> (lomeca_queue_timed_pop (queue, &deadline));
       if (!work)
         break;
       if (claim (work))
@@ -167,12 +165,10 @@ handle_manage (LomecaThread *thread, LomecaMessage *message)
 {
   gboolean leader = lomeca_message_get_boolean (message, "leader");
   gboolean exclusive = lomeca_message_get_boolean (message, "exclusive");
-  auto *queue = static_cast<LomecaQueue *> (
-      lomeca_message_get_pointer (message, "queue"));
+  auto *queue = static_cast<LomecaQueue *> (lomeca_message_get_pointer (message, "queue"));
   if (!queue)
     {
-      g_critical ("%s: assertion '%s' failed", "lomeca_thread_handle_manage",
-          "queue != NULL");
+      g_critical ("%s: assertion '%s' failed", "lomeca_thread_handle_manage", "queue != NULL");
       return;
     }
   thread->mutex.lock ();
@@ -200,20 +196,16 @@ worker_main (gpointer data)
     {
       LomecaMessage *message;
       if (thread->exclusive)
-        message
-            = static_cast<LomecaMessage *> (lomeca_queue_pop (thread->queue));
+        message = static_cast<LomecaMessage *> (lomeca_queue_pop (thread->queue));
       else
         {
           gint64 when = g_get_real_time () + 5 * G_USEC_PER_SEC;
-          LomecaTimeVal deadline
-              = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
-          message = static_cast<LomecaMessage *> (
-              lomeca_queue_timed_pop (thread->queue, &deadline));
+          LomecaTimeVal deadline = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
+          message = static_cast<LomecaMessage *> (lomeca_queue_timed_pop (thread->queue, &deadline));
           if (!message)
             {
               lomeca_scheduler_manager_destroy (thread);
-              message = static_cast<LomecaMessage *> (
-                  lomeca_queue_try_pop (thread->queue));
+              message = static_cast<LomecaMessage *> (lomeca_queue_try_pop (thread->queue));
               if (!message)
                 return NULL;
             }
@@ -247,8 +239,7 @@ lomeca_thread_new (gboolean exclusive)
 }
 
 void
-lomeca_thread_manage (
-    LomecaThread *thread, LomecaQueue *queue, gboolean leader)
+lomeca_thread_manage (LomecaThread *thread, LomecaQueue *queue, gboolean leader)
 {
   g_return_if_fail (thread != NULL);
   TRACE (LOMECA_DEBUG_THREAD);
@@ -264,8 +255,7 @@ lomeca_thread_shutdown (LomecaThread *thread)
 {
   g_return_if_fail (thread != NULL);
   TRACE (LOMECA_DEBUG_THREAD);
-  lomeca_queue_push (
-      thread->queue, lomeca_message_new (LOMECA_THREAD_SHUTDOWN));
+  lomeca_queue_push (thread->queue, lomeca_message_new (LOMECA_THREAD_SHUTDOWN));
 }
 
 void
@@ -275,8 +265,7 @@ lomeca_thread_print_stat (LomecaThread *thread)
   TRACE (LOMECA_DEBUG_THREAD);
   thread->mutex.lock ();
   fprintf (stderr, "    Thread 0x%016lx     Active: %3s     Queue Size: %d\n",
-      reinterpret_cast<unsigned long> (thread->thread),
-      thread->active ? "yes" : "no",
+      reinterpret_cast<unsigned long> (thread->thread), thread->active ? "yes" : "no",
       thread->active ? lomeca_queue_length (thread->active) : 0);
   thread->mutex.unlock ();
 }
@@ -323,8 +312,7 @@ const char THREADS_KEY[] = "__lomeca_threads";
 guint
 threads_handed (LomecaScheduler *scheduler)
 {
-  return GPOINTER_TO_UINT (
-      g_object_get_data (G_OBJECT (scheduler), THREADS_KEY));
+  return GPOINTER_TO_UINT (g_object_get_data (G_OBJECT (scheduler), THREADS_KEY));
 }
 
 void
@@ -365,14 +353,12 @@ lomeca_scheduler_manager_unprepare (LomecaScheduler *)
 }
 
 void
-lomeca_scheduler_manager_request (
-    LomecaScheduler *scheduler, guint per_quantum, guint total)
+lomeca_scheduler_manager_request (LomecaScheduler *scheduler, guint per_quantum, guint total)
 {
   g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
   if (per_quantum == 0)
     per_quantum = 1;
-  guint max
-      = static_cast<guint> (lomeca_scheduler_get_max_threads (scheduler));
+  guint max = static_cast<guint> (lomeca_scheduler_get_max_threads (scheduler));
   manager_lock.lock ();
   guint n = threads_handed (scheduler);
   if (n < max)
@@ -400,8 +386,7 @@ void
 lomeca_scheduler_manager_destroy (LomecaThread *thread)
 {
   g_return_if_fail (thread != NULL);
-  lomeca_debug_message (LOMECA_DEBUG_SCHEDULER, __FILE__, __LINE__, G_STRFUNC,
-      "Destroying thread %lu",
+  lomeca_debug_message (LOMECA_DEBUG_SCHEDULER, __FILE__, __LINE__, G_STRFUNC, "Destroying thread %lu",
       reinterpret_cast<unsigned long> (thread->thread));
   manager_lock.lock ();
   if (manager)
@@ -440,9 +425,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaScheduler, lomeca_scheduler, G_TYPE_OBJECT)
 
-#define SCHED_PRIV(s)                                                         \
-  static_cast<LomecaSchedulerPrivate *> (                                     \
-      lomeca_scheduler_get_instance_private (s))
+#define SCHED_PRIV(s) static_cast<LomecaSchedulerPrivate *> (lomeca_scheduler_get_instance_private (s))
 
 static gint
 processor_count (void)
@@ -513,21 +496,18 @@ base_queue (LomecaScheduler *scheduler, void (*callback) (gpointer), gpointer da
 
 // Hands QUEUE to THREAD through the table; false when the table is full.
 static gboolean
-hand_queue (
-    LomecaScheduler *scheduler, LomecaThread *thread, LomecaQueue *queue)
+hand_queue (LomecaScheduler *scheduler, LomecaThread *thread, LomecaQueue *queue)
 {
   LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
   if (!priv->rrobin)
-    priv->rrobin
-        = lomeca_rrobin_new (lomeca_scheduler_get_max_threads (scheduler));
+    priv->rrobin = lomeca_rrobin_new (lomeca_scheduler_get_max_threads (scheduler));
   lomeca_thread_set_work_queue (thread, queue);
   if (!lomeca_rrobin_append (priv->rrobin, queue))
     {
       lomeca_thread_set_work_queue (thread, NULL);
       return FALSE;
     }
-  gboolean leader
-      = g_atomic_int_compare_and_exchange (&priv->has_leader, 0, 1);
+  gboolean leader = g_atomic_int_compare_and_exchange (&priv->has_leader, 0, 1);
   lomeca_thread_manage (thread, queue, leader);
   return TRUE;
 }
@@ -610,8 +590,7 @@ static LomecaScheduler *default_scheduler;
 LomecaScheduler *
 lomeca_scheduler_default (void)
 {
-  LomecaScheduler *scheduler = static_cast<LomecaScheduler *> (
-      g_atomic_pointer_get (&default_scheduler));
+  LomecaScheduler *scheduler = static_cast<LomecaScheduler *> (g_atomic_pointer_get (&default_scheduler));
   if (scheduler)
     return scheduler;
   default_lock.lock ();
@@ -660,8 +639,7 @@ lomeca_scheduler_queue (
   g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
   g_return_if_fail (callback != NULL);
   prepare (scheduler);
-  LOMECA_SCHEDULER_GET_CLASS (scheduler)->queue (
-      scheduler, callback, data, notify);
+  LOMECA_SCHEDULER_GET_CLASS (scheduler)->queue (scheduler, callback, data, notify);
 }
 
 static void ws_queue (
@@ -710,8 +688,7 @@ lomeca_scheduler_add_thread (LomecaScheduler *scheduler, LomecaThread *thread)
 }
 
 void
-lomeca_scheduler_remove_thread (
-    LomecaScheduler *scheduler, LomecaThread *thread)
+lomeca_scheduler_remove_thread (LomecaScheduler *scheduler, LomecaThread *thread)
 {
   g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
   g_return_if_fail (thread != NULL);
@@ -771,8 +748,7 @@ ws_add_thread (LomecaScheduler *scheduler, LomecaThread *thread)
 {
   LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
   if (!priv->rrobin)
-    priv->rrobin
-        = lomeca_rrobin_new (lomeca_scheduler_get_max_threads (scheduler));
+    priv->rrobin = lomeca_rrobin_new (lomeca_scheduler_get_max_threads (scheduler));
   LomecaQueue *queue = lomeca_wsqueue_new (priv->global, priv->rrobin);
   hand_queue (scheduler, thread, queue);
   g_object_unref (queue);
@@ -845,8 +821,7 @@ typedef struct {
 static LomecaQueue *
 gsource_queue (GSource *source)
 {
-  return __atomic_load_n (&reinterpret_cast<LomecaGSource *> (source)->queue,
-      __ATOMIC_ACQUIRE);
+  return __atomic_load_n (&reinterpret_cast<LomecaGSource *> (source)->queue, __ATOMIC_ACQUIRE);
 }
 
 static gboolean
@@ -867,8 +842,7 @@ gsource_dispatch (GSource *, GSourceFunc callback, gpointer user_data)
 {
   if (!callback)
     {
-      g_critical ("%s: assertion '%s' failed", "lomeca_gsource_dispatch",
-          "callback != NULL");
+      g_critical ("%s: assertion '%s' failed", "lomeca_gsource_dispatch", "callback != NULL");
       return G_SOURCE_CONTINUE;
     }
   callback (user_data);
@@ -881,18 +855,17 @@ gsource_finalize (GSource *source)
   g_clear_object (&reinterpret_cast<LomecaGSource *> (source)->queue);
 }
 
-static GSourceFuncs gsource_funcs = { gsource_prepare, gsource_check,
-  gsource_dispatch, gsource_finalize, NULL, NULL };
+static GSourceFuncs gsource_funcs
+    = { gsource_prepare, gsource_check, gsource_dispatch, gsource_finalize, NULL, NULL };
 
 guint
-lomeca_gsource_new (LomecaQueue *queue, GMainContext *context,
-    GSourceFunc callback, gpointer user_data)
+lomeca_gsource_new (LomecaQueue *queue, GMainContext *context, GSourceFunc callback, gpointer user_data)
 {
   g_return_val_if_fail (queue != NULL, 0);
   g_return_val_if_fail (callback != NULL, 0);
   GSource *source = g_source_new (&gsource_funcs, sizeof (LomecaGSource));
-  __atomic_store_n (&reinterpret_cast<LomecaGSource *> (source)->queue,
-      LOMECA_QUEUE (g_object_ref (queue)), __ATOMIC_RELEASE);
+  __atomic_store_n (&reinterpret_cast<LomecaGSource *> (source)->queue, LOMECA_QUEUE (g_object_ref (queue)),
+      __ATOMIC_RELEASE);
   g_source_set_priority (source, G_PRIORITY_DEFAULT_IDLE);
   g_source_set_callback (source, callback, user_data, NULL);
   guint id = g_source_attach (source, context);
@@ -907,18 +880,15 @@ typedef struct {
   guint source;
 } LomecaGMainScheduler;
 typedef LomecaSchedulerClass LomecaGMainSchedulerClass;
-G_DEFINE_TYPE (
-    LomecaGMainScheduler, lomeca_gmainscheduler, LOMECA_TYPE_SCHEDULER)
+G_DEFINE_TYPE (LomecaGMainScheduler, lomeca_gmainscheduler, LOMECA_TYPE_SCHEDULER)
 #define GMAIN(o) reinterpret_cast<LomecaGMainScheduler *> (o)
-#define LOMECA_IS_GMAINSCHEDULER(o)                                           \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOMECA_TYPE_GMAINSCHEDULER))
+#define LOMECA_IS_GMAINSCHEDULER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOMECA_TYPE_GMAINSCHEDULER))
 
 static gboolean
 gmain_run_items (gpointer data)
 {
   LomecaGMainScheduler *self = GMAIN (data);
-  while (auto *work = static_cast<LomecaThreadWork *> (
-             lomeca_queue_try_pop (self->queue)))
+  while (auto *work = static_cast<LomecaThreadWork *> (lomeca_queue_try_pop (self->queue)))
     if (claim (work))
       {
         lomeca_thread_work_run (work);
@@ -928,8 +898,7 @@ gmain_run_items (gpointer data)
 }
 
 static void
-gmain_queue (LomecaScheduler *scheduler, void (*callback) (gpointer),
-    gpointer data, GDestroyNotify notify)
+gmain_queue (LomecaScheduler *scheduler, void (*callback) (gpointer), gpointer data, GDestroyNotify notify)
 {
   LomecaGMainScheduler *self = GMAIN (scheduler);
   if (self->source == 0)
@@ -952,8 +921,7 @@ gmain_finalize (GObject *object)
   LomecaGMainScheduler *self = GMAIN (object);
   if (self->source)
     {
-      GSource *source
-          = g_main_context_find_source_by_id (self->context, self->source);
+      GSource *source = g_main_context_find_source_by_id (self->context, self->source);
       if (source)
         g_source_destroy (source);
     }
@@ -981,10 +949,8 @@ LomecaScheduler *
 lomeca_gmainscheduler_new (GMainContext *context)
 {
   auto *self = GMAIN (g_object_new (LOMECA_TYPE_GMAINSCHEDULER, NULL));
-  self->context
-      = g_main_context_ref (context ? context : g_main_context_default ());
-  self->source
-      = lomeca_gsource_new (self->queue, self->context, gmain_run_items, self);
+  self->context = g_main_context_ref (context ? context : g_main_context_default ());
+  self->source = lomeca_gsource_new (self->queue, self->context, gmain_run_items, self);
   if (self->source == 0)
     g_warning ("Error creating LomecaGSource");
   return LOMECA_SCHEDULER (self);

@@ -27,19 +27,16 @@ typedef struct {
   LomecaMessage *stop_message;
 } LomecaServicePrivate;
 
-G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (
-    LomecaService, lomeca_service, G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LomecaService, lomeca_service, G_TYPE_OBJECT)
 
-#define SERVICE_PRIV(s)                                                       \
-  static_cast<LomecaServicePrivate *> (lomeca_service_get_instance_private (s))
+#define SERVICE_PRIV(s) static_cast<LomecaServicePrivate *> (lomeca_service_get_instance_private (s))
 
 static LomecaService *
 service_of (gpointer user_data)
 {
   if (!LOMECA_IS_SERVICE (user_data))
     {
-      g_critical ("%s: assertion '%s' failed", G_STRFUNC,
-          "LOMECA_IS_SERVICE (user_data)");
+      g_critical ("%s: assertion '%s' failed", G_STRFUNC, "LOMECA_IS_SERVICE (user_data)");
       return NULL;
     }
   return LOMECA_SERVICE (user_data);
@@ -91,8 +88,7 @@ drop_group (LomecaServicePrivate *priv)
   struct {
     LomecaPort *port;
     LomecaReceiver *receiver;
-  } members[] = { { priv->exclusive_port, priv->exclusive },
-    { priv->concurrent_port, priv->concurrent } };
+  } members[] = { { priv->exclusive_port, priv->exclusive }, { priv->concurrent_port, priv->concurrent } };
   for (const auto &m : members)
     if (m.receiver)
       {
@@ -109,8 +105,7 @@ drop_group (LomecaServicePrivate *priv)
       g_object_run_dispose (G_OBJECT (priv->arbiter));
       g_clear_object (&priv->arbiter);
     }
-  for (LomecaReceiver **member :
-      { &priv->exclusive, &priv->concurrent, &priv->teardown })
+  for (LomecaReceiver **member : { &priv->exclusive, &priv->concurrent, &priv->teardown })
     if (LomecaReceiver *receiver = *member)
       {
         *member = NULL;
@@ -134,14 +129,13 @@ service_handle_start (LomecaService *service)
   // The receivers join their ports only once the arbiter coordinates them:
   // what the ports held while the service was stopped would otherwise run
   // at once, exclusive messages beside concurrent ones.
-  priv->teardown = lomeca_receiver_new_unattached (
-      priv->scheduler, priv->teardown_port, on_teardown, service, NULL);
-  priv->concurrent = lomeca_receiver_new_unattached (
-      priv->scheduler, priv->concurrent_port, on_concurrent, service, NULL);
-  priv->exclusive = lomeca_receiver_new_unattached (
-      priv->scheduler, priv->exclusive_port, on_exclusive, service, NULL);
-  priv->arbiter = lomeca_arbiter_coordinate (
-      priv->exclusive, priv->concurrent, priv->teardown);
+  priv->teardown
+      = lomeca_receiver_new_unattached (priv->scheduler, priv->teardown_port, on_teardown, service, NULL);
+  priv->concurrent
+      = lomeca_receiver_new_unattached (priv->scheduler, priv->concurrent_port, on_concurrent, service, NULL);
+  priv->exclusive
+      = lomeca_receiver_new_unattached (priv->scheduler, priv->exclusive_port, on_exclusive, service, NULL);
+  priv->arbiter = lomeca_arbiter_coordinate (priv->exclusive, priv->concurrent, priv->teardown);
   g_atomic_int_set (&priv->started, 1);
   lomeca_port_set_receiver (priv->teardown_port, priv->teardown);
   lomeca_port_set_receiver (priv->concurrent_port, priv->concurrent);
@@ -159,8 +153,7 @@ static LomecaMessage *
 service_handle_stat (LomecaService *service)
 {
   LomecaMessage *message = lomeca_message_new (0);
-  lomeca_message_set_boolean (
-      message, "Service::Started", lomeca_service_is_started (service));
+  lomeca_message_set_boolean (message, "Service::Started", lomeca_service_is_started (service));
   return message;
 }
 
@@ -173,8 +166,7 @@ static void
 service_dispose (GObject *object)
 {
   LomecaServicePrivate *priv = SERVICE_PRIV (LOMECA_SERVICE (object));
-  for (LomecaPort *port :
-      { priv->exclusive_port, priv->concurrent_port, priv->teardown_port })
+  for (LomecaPort *port : { priv->exclusive_port, priv->concurrent_port, priv->teardown_port })
     if (port)
       lomeca_port_set_receiver (port, NULL);
   priv->lock.lock ();

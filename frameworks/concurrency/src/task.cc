@@ -28,13 +28,12 @@ enum TaskMessage : guint32 {
   ADD_OBSERVER = 12
 };
 
-#define UNEXPECTED_BRANCH()                                                   \
-  g_warning ("%s:%d (%s): unexpected branch", __FILE__, __LINE__, G_STRFUNC)
-#define FAIL_UNLESS(expr, text)                                               \
-  if (!(expr))                                                                \
-    {                                                                         \
-      g_critical ("%s: assertion '%s' failed", G_STRFUNC, text);              \
-      return;                                                                 \
+#define UNEXPECTED_BRANCH() g_warning ("%s:%d (%s): unexpected branch", __FILE__, __LINE__, G_STRFUNC)
+#define FAIL_UNLESS(expr, text)                                  \
+  if (!(expr))                                                   \
+    {                                                            \
+      g_critical ("%s: assertion '%s' failed", G_STRFUNC, text); \
+      return;                                                    \
     }
 
 namespace {
@@ -57,15 +56,13 @@ handler_free (Handler *h)
 
 // A closure that calls func(user_data), whatever it is invoked with.
 void
-func_marshal (GClosure *closure, GValue *, guint, const GValue *, gpointer,
-    gpointer marshal_data)
+func_marshal (GClosure *closure, GValue *, guint, const GValue *, gpointer, gpointer marshal_data)
 {
   reinterpret_cast<LomecaTaskFunc> (marshal_data) (closure->data);
 }
 
 GClosure *
-func_closure_new (
-    LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
+func_closure_new (LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
 {
   GClosure *closure = g_closure_new_simple (sizeof (GClosure), user_data);
   if (notify)
@@ -76,20 +73,16 @@ func_closure_new (
       };
       auto *release = g_new (Release, 1);
       *release = { notify, user_data };
-      g_closure_add_finalize_notifier (
-          closure, release, [] (gpointer p, GClosure *) {
-            auto *r = static_cast<Release *> (p);
-            r->notify (r->data);
-            g_free (r);
-          });
+      g_closure_add_finalize_notifier (closure, release, [] (gpointer p, GClosure *) {
+        auto *r = static_cast<Release *> (p);
+        r->notify (r->data);
+        g_free (r);
+      });
     }
   if (func)
-    g_closure_set_meta_marshal (
-        closure, reinterpret_cast<gpointer> (func), func_marshal);
+    g_closure_set_meta_marshal (closure, reinterpret_cast<gpointer> (func), func_marshal);
   else
-    g_closure_set_marshal (
-        closure, [] (GClosure *, GValue *, guint, const GValue *, gpointer,
-                     gpointer) {});
+    g_closure_set_marshal (closure, [] (GClosure *, GValue *, guint, const GValue *, gpointer, gpointer) {});
   g_closure_ref (closure);
   g_closure_sink (closure);
   return closure;
@@ -147,10 +140,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaTask, lomeca_task, G_TYPE_OBJECT)
 
-#define TASK_PRIV(t)                                                          \
-  static_cast<LomecaTaskPrivate *> (lomeca_task_get_instance_private (t))
-#define FLAG_IS_ON(priv, flag)                                                \
-  ((g_atomic_int_get (&(priv)->flags) & (flag)) != 0)
+#define TASK_PRIV(t) static_cast<LomecaTaskPrivate *> (lomeca_task_get_instance_private (t))
+#define FLAG_IS_ON(priv, flag) ((g_atomic_int_get (&(priv)->flags) & (flag)) != 0)
 
 static void
 set_flag (LomecaTaskPrivate *priv, guint flag)
@@ -180,8 +171,8 @@ task_unref (gpointer task)
 }
 
 static void
-post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
-    gpointer pointer = nullptr, bool with_pointer = false)
+post_to (LomecaTask *task, guint32 what, GObject *object = nullptr, gpointer pointer = nullptr,
+    bool with_pointer = false)
 {
   if (!object && !with_pointer)
     {
@@ -443,8 +434,7 @@ static void
 progress_or_finish (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (!priv->dependencies && !priv->handlers
-      && FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS))
+  if (!priv->dependencies && !priv->handlers && FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS))
     post_to (task, FINISH);
   else
     progress_callbacks (task);
@@ -454,8 +444,7 @@ static void
 notify_observers (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  guint32 what = FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED) ? DEP_CANCELED
-                                                              : DEP_FINISHED;
+  guint32 what = FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED) ? DEP_CANCELED : DEP_FINISHED;
   if (!priv->observers)
     return;
   for (GList *l = priv->observers; l; l = l->next)
@@ -473,8 +462,7 @@ complete_async_result (LomecaTask *task)
   GTask *result = priv->async_result;
   priv->async_result = NULL;
   // GTask delivers its callback in the context it was created in.
-  g_task_return_boolean (
-      result, !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED));
+  g_task_return_boolean (result, !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED));
   g_object_unref (result);
 }
 
@@ -531,8 +519,8 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
   switch (message->what)
     {
       case EXECUTE: {
-        FAIL_UNLESS (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING),
-            "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_EXECUTING)");
+        FAIL_UNLESS (
+            !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING), "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_EXECUTING)");
         GObject *result = data_object (message);
         if (result)
           {
@@ -566,8 +554,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
           return;
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
           {
-            g_list_free_full (
-                added, reinterpret_cast<GDestroyNotify> (handler_free));
+            g_list_free_full (added, reinterpret_cast<GDestroyNotify> (handler_free));
             return;
           }
         priv->handlers = g_list_concat (priv->handlers, added);
@@ -581,8 +568,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
       }
       case ADD_DEPENDENCY: {
         auto *dependency = LOMECA_TASK (data_object (message));
-        priv->dependencies
-            = g_list_prepend (priv->dependencies, g_object_ref (dependency));
+        priv->dependencies = g_list_prepend (priv->dependencies, g_object_ref (dependency));
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
           {
             clear_flag (priv, LOMECA_TASK_FLAG_FINISHED);
@@ -592,16 +578,15 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         break;
       }
     case REMOVE_DEPENDENCY:
-      lomeca_task_remove_dependency_sync (
-          task, LOMECA_TASK (data_object (message)));
+      lomeca_task_remove_dependency_sync (task, LOMECA_TASK (data_object (message)));
       break;
     case COMPLETE:
-      FAIL_UNLESS (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING),
-          "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING)");
-      FAIL_UNLESS (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
-          "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_CALLBACKS)");
-      FAIL_UNLESS (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED),
-          "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_FINISHED)");
+      FAIL_UNLESS (
+          FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING), "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING)");
+      FAIL_UNLESS (
+          !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS), "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_CALLBACKS)");
+      FAIL_UNLESS (
+          !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED), "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_FINISHED)");
       if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
         return;
       clear_flag (priv, LOMECA_TASK_FLAG_EXECUTING);
@@ -626,31 +611,28 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
           {
             gmain_schedulers_lock.lock ();
             for (GList *l = gmain_schedulers; l; l = l->next)
-              if (lomeca_gmainscheduler_get_context (
-                      LOMECA_SCHEDULER (l->data))
-                  == context)
+              if (lomeca_gmainscheduler_get_context (LOMECA_SCHEDULER (l->data)) == context)
                 priv->context_scheduler = LOMECA_SCHEDULER (l->data);
             if (!priv->context_scheduler)
               {
                 priv->context_scheduler = lomeca_gmainscheduler_new (context);
-                gmain_schedulers = g_list_prepend (
-                    gmain_schedulers, priv->context_scheduler);
+                gmain_schedulers = g_list_prepend (gmain_schedulers, priv->context_scheduler);
               }
             gmain_schedulers_lock.unlock ();
           }
         break;
       }
     case CALLBACKS:
-      FAIL_UNLESS (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING)
-                       || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
+      FAIL_UNLESS (
+          FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
           "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (task, "
           "LOMECA_TASK_FLAG_CALLBACKS)");
       if (!priv->dependencies || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
         progress_or_finish (task);
       break;
     case FINISH:
-      FAIL_UNLESS (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING)
-                       || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
+      FAIL_UNLESS (
+          FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
           "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (task, "
           "LOMECA_TASK_FLAG_CALLBACKS)");
       if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
@@ -666,9 +648,8 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
       break;
     case DEP_FINISHED:
       case DEP_CANCELED: {
-        FAIL_UNLESS (priv->dependencies
-                         && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED),
-            "PROGRESS_BLOCKED (task)");
+        FAIL_UNLESS (
+            priv->dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED), "PROGRESS_BLOCKED (task)");
         auto *dependency = LOMECA_TASK (data_object (message));
         if (message->what == DEP_FINISHED)
           LOMECA_TASK_GET_CLASS (task)->dependency_finished (task, dependency);
@@ -678,8 +659,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         break;
       }
     case ADD_OBSERVER:
-      priv->observers = g_list_prepend (
-          priv->observers, g_object_ref (data_object (message)));
+      priv->observers = g_list_prepend (priv->observers, g_object_ref (data_object (message)));
       if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
         notify_observers (task);
       break;
@@ -822,8 +802,7 @@ static void
 any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (priv->dependencies && !priv->dependencies->next
-      && priv->dependencies->data == dependency)
+  if (priv->dependencies && !priv->dependencies->next && priv->dependencies->data == dependency)
     {
       // The last dependency stays listed until the cancel posted here is
       // handled, as a plain task's do: with none left and the cancel not
@@ -871,8 +850,7 @@ lomeca_task_new_with_closure (GClosure *closure)
 }
 
 LomecaTask *
-lomeca_task_new_with_func (
-    LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
+lomeca_task_new_with_func (LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
 {
   LomecaTask *task = lomeca_task_new ();
   LomecaTaskPrivate *priv = TASK_PRIV (task);
@@ -883,9 +861,8 @@ lomeca_task_new_with_func (
 }
 
 LomecaTask *
-lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data,
-    GDestroyNotify notify, gboolean async, LomecaScheduler *scheduler,
-    GMainContext *context)
+lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify, gboolean async,
+    LomecaScheduler *scheduler, GMainContext *context)
 {
   LomecaTask *task = lomeca_task_new_with_func (func, user_data, notify);
   if (scheduler)
@@ -965,13 +942,11 @@ lomeca_task_run (LomecaTask *task)
 }
 
 void
-lomeca_task_run_async (
-    LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data)
+lomeca_task_run_async (LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data)
 {
   TASK_CHECK ();
   GTask *result = g_task_new (task, NULL, callback, user_data);
-  g_task_set_source_tag (
-      result, reinterpret_cast<gpointer> (lomeca_task_run_async));
+  g_task_set_source_tag (result, reinterpret_cast<gpointer> (lomeca_task_run_async));
   post_to (task, EXECUTE, G_OBJECT (result));
   g_object_unref (result);
 }
@@ -1023,8 +998,7 @@ lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure)
 }
 
 void
-lomeca_task_add_both_closure (
-    LomecaTask *task, GClosure *callback, GClosure *errback)
+lomeca_task_add_both_closure (LomecaTask *task, GClosure *callback, GClosure *errback)
 {
   TASK_CHECK ();
   g_return_if_fail (callback != NULL || errback != NULL);
@@ -1032,8 +1006,7 @@ lomeca_task_add_both_closure (
 }
 
 void
-lomeca_task_add_callback (LomecaTask *task, LomecaTaskFunc func,
-    gpointer user_data, GDestroyNotify notify)
+lomeca_task_add_callback (LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
 {
   TASK_CHECK ();
   GClosure *closure = func_closure_new (func, user_data, notify);
@@ -1042,8 +1015,7 @@ lomeca_task_add_callback (LomecaTask *task, LomecaTaskFunc func,
 }
 
 void
-lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func,
-    gpointer user_data, GDestroyNotify notify)
+lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
 {
   TASK_CHECK ();
   GClosure *closure = func_closure_new (func, user_data, notify);
@@ -1052,8 +1024,8 @@ lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func,
 }
 
 void
-lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback,
-    LomecaTaskFunc errback, gpointer user_data, GDestroyNotify notify)
+lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTaskFunc errback, gpointer user_data,
+    GDestroyNotify notify)
 {
   TASK_CHECK ();
   g_return_if_fail (callback != NULL);

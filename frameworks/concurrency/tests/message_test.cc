@@ -11,8 +11,7 @@ namespace {
 
 TEST (Message, NewFullStoresNamedItems)
 {
-  LomecaMessage *m = lomeca_message_new_full (
-      7, "count", G_TYPE_INT, 42, "ok", G_TYPE_BOOLEAN, TRUE, NULL);
+  LomecaMessage *m = lomeca_message_new_full (7, "count", G_TYPE_INT, 42, "ok", G_TYPE_BOOLEAN, TRUE, NULL);
   EXPECT_EQ (m->what, 7u);
   EXPECT_FALSE (G_IS_VALUE (lomeca_message_get_data (m)));
   EXPECT_EQ (lomeca_message_count_names (m), 2u);
@@ -71,14 +70,13 @@ TEST (Debug, TraceFollowsTheEnvironment)
 {
   g_setenv ("LOMECA_DEBUG_QUEUE", "1", TRUE);
   lomeca_init ();
-  EXPECT_EQ (lomeca_debug_get_mask () & LOMECA_DEBUG_QUEUE,
-      guint (LOMECA_DEBUG_QUEUE));
+  EXPECT_EQ (lomeca_debug_get_mask () & LOMECA_DEBUG_QUEUE, guint (LOMECA_DEBUG_QUEUE));
   testing::internal::CaptureStdout ();
   lomeca_debug_message (LOMECA_DEBUG_QUEUE, "q.c", 12, "push", "n=%d", 3);
   lomeca_debug_message (LOMECA_DEBUG_PORT, "p.c", 1, "post", "hidden");
   lomeca_debug (LOMECA_DEBUG_QUEUE, "q.c", 13, "pop");
-  EXPECT_EQ (testing::internal::GetCapturedStdout (),
-      "[Thread=0] q.c:12 (push) n=3\n[Thread=0] q.c:13 (pop)\n");
+  EXPECT_EQ (
+      testing::internal::GetCapturedStdout (), "[Thread=0] q.c:12 (push) n=3\n[Thread=0] q.c:13 (pop)\n");
   g_unsetenv ("LOMECA_DEBUG_QUEUE");
 }
 

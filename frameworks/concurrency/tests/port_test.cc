@@ -62,8 +62,7 @@ TEST_F (PortTest, HeldMessagesGoOutWhenAReceiverIsAttached)
     post (port, i);
   EXPECT_EQ (lomeca_port_get_queue_count (port), 3);
   Log log;
-  LomecaReceiver *r
-      = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
+  LomecaReceiver *r = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
   EXPECT_TRUE (lomeca_port_has_receiver (port));
   EXPECT_EQ (lomeca_port_get_queue_count (port), 0);
   run ();
@@ -80,8 +79,7 @@ TEST_F (PortTest, ExclusiveReceiverTakesOneMessageAtATime)
 {
   LomecaPort *port = lomeca_port_new ();
   Log log;
-  LomecaReceiver *e
-      = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
+  LomecaReceiver *e = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
   LomecaArbiter *arbiter = lomeca_arbiter_coordinate (e, nullptr, nullptr);
   ASSERT_NE (arbiter, nullptr);
   EXPECT_TRUE (lomeca_receiver_has_arbiter (e));
@@ -108,10 +106,8 @@ TEST_F (PortTest, TeardownEndsTheGroup)
   LomecaPort *work = lomeca_port_new ();
   LomecaPort *stop = lomeca_port_new ();
   Log log;
-  LomecaReceiver *c
-      = lomeca_arbiter_receive (scheduler, work, handler, &log, nullptr);
-  LomecaReceiver *t
-      = lomeca_arbiter_receive (scheduler, stop, handler, &log, nullptr);
+  LomecaReceiver *c = lomeca_arbiter_receive (scheduler, work, handler, &log, nullptr);
+  LomecaReceiver *t = lomeca_arbiter_receive (scheduler, stop, handler, &log, nullptr);
   LomecaArbiter *arbiter = lomeca_arbiter_coordinate (nullptr, c, t);
   for (int i = 0; i < 3; i++)
     EXPECT_EQ (lomeca_arbiter_can_receive (arbiter, c), LOMECA_RECEIVE_NOW);
@@ -138,10 +134,8 @@ TEST_F (PortTest, ExclusiveWaitsForConcurrentHandlers)
   LomecaPort *ep = lomeca_port_new ();
   LomecaPort *cp = lomeca_port_new ();
   Log log;
-  LomecaReceiver *e
-      = lomeca_arbiter_receive (scheduler, ep, handler, &log, nullptr);
-  LomecaReceiver *c
-      = lomeca_arbiter_receive (scheduler, cp, handler, &log, nullptr);
+  LomecaReceiver *e = lomeca_arbiter_receive (scheduler, ep, handler, &log, nullptr);
+  LomecaReceiver *c = lomeca_arbiter_receive (scheduler, cp, handler, &log, nullptr);
   LomecaArbiter *arbiter = lomeca_arbiter_coordinate (e, c, nullptr);
   EXPECT_EQ (lomeca_arbiter_can_receive (arbiter, c), LOMECA_RECEIVE_NOW);
   EXPECT_EQ (lomeca_arbiter_can_receive (arbiter, c), LOMECA_RECEIVE_NOW);
@@ -213,24 +207,18 @@ TEST_F (PortTest, StrangerGetsTheBranchReportAndBadGroupsAreRefused)
 {
   LomecaPort *port = lomeca_port_new ();
   Log log;
-  LomecaReceiver *e
-      = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
-  LomecaReceiver *stranger
-      = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
+  LomecaReceiver *e = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
+  LomecaReceiver *stranger = lomeca_arbiter_receive (scheduler, port, handler, &log, nullptr);
   LomecaArbiter *arbiter = lomeca_arbiter_coordinate (e, nullptr, nullptr);
   testing::internal::CaptureStdout ();
-  EXPECT_EQ (
-      lomeca_arbiter_can_receive (arbiter, stranger), LOMECA_RECEIVE_NEVER);
+  EXPECT_EQ (lomeca_arbiter_can_receive (arbiter, stranger), LOMECA_RECEIVE_NEVER);
   std::string report = testing::internal::GetCapturedStdout ();
   EXPECT_NE (report.find ("MISSING ARBITER BRANCH REPORT"), std::string::npos);
-  EXPECT_NE (report.find ("Receiver....: TEARDOWN"), std::string::npos)
-      << report;
-  g_test_expect_message (
-      "Lomeca", G_LOG_LEVEL_CRITICAL, "*exclusive || concurrent || teardown*");
+  EXPECT_NE (report.find ("Receiver....: TEARDOWN"), std::string::npos) << report;
+  g_test_expect_message ("Lomeca", G_LOG_LEVEL_CRITICAL, "*exclusive || concurrent || teardown*");
   EXPECT_EQ (lomeca_arbiter_coordinate (nullptr, nullptr, nullptr), nullptr);
   g_test_assert_expected_messages ();
-  g_test_expect_message (
-      "Lomeca", G_LOG_LEVEL_CRITICAL, "*exclusive != concurrent*");
+  g_test_expect_message ("Lomeca", G_LOG_LEVEL_CRITICAL, "*exclusive != concurrent*");
   EXPECT_EQ (lomeca_arbiter_coordinate (e, e, nullptr), nullptr);
   g_test_assert_expected_messages ();
   g_object_run_dispose (G_OBJECT (arbiter));
@@ -265,8 +253,7 @@ TEST (PortThreads, ExclusiveReceiverSerialisesConcurrentPosts)
   LomecaScheduler *scheduler = lomeca_lfscheduler_new_full (2, 2);
   LomecaPort *port = lomeca_port_new ();
   Serial s;
-  LomecaReceiver *e
-      = lomeca_arbiter_receive (scheduler, port, serial_handler, &s, nullptr);
+  LomecaReceiver *e = lomeca_arbiter_receive (scheduler, port, serial_handler, &s, nullptr);
   LomecaArbiter *arbiter = lomeca_arbiter_coordinate (e, nullptr, nullptr);
   std::vector<std::thread> posters;
   for (int t = 0; t < 4; t++)

@@ -198,11 +198,7 @@ TEST (RRobin, CapacityRemovalAndApply)
     {
       gpointer got = nullptr;
       EXPECT_TRUE (lomeca_rrobin_apply (
-          r,
-          [] (gpointer it, gpointer data) {
-            *static_cast<gpointer *> (data) = it;
-          },
-          &got));
+          r, [] (gpointer it, gpointer data) { *static_cast<gpointer *> (data) = it; }, &got));
       EXPECT_EQ (got, item (2));
     }
   int visited = 0;
@@ -218,8 +214,7 @@ TEST (RRobin, CapacityRemovalAndApply)
   lomeca_rrobin_remove (r, item (2));
   bool ran = false;
   EXPECT_FALSE (lomeca_rrobin_apply (
-      r, [] (gpointer, gpointer data) { *static_cast<bool *> (data) = true; },
-      &ran));
+      r, [] (gpointer, gpointer data) { *static_cast<bool *> (data) = true; }, &ran));
   EXPECT_FALSE (ran);
   lomeca_rrobin_unref (r);
   g_test_expect_message ("Lomeca", G_LOG_LEVEL_CRITICAL, "*size > 0*");
@@ -249,8 +244,8 @@ TEST (WSQueue, GrowsAndKeepsOrderForOwnerAndThief)
     EXPECT_EQ (lomeca_wsqueue_local_pop (ws), item (i));
   EXPECT_EQ (lomeca_wsqueue_local_pop (ws), nullptr);
 
-  g_test_expect_message ("Lomeca", G_LOG_LEVEL_WARNING,
-      "lomeca_queue_push should not be called for LomecaWSQueue");
+  g_test_expect_message (
+      "Lomeca", G_LOG_LEVEL_WARNING, "lomeca_queue_push should not be called for LomecaWSQueue");
   lomeca_queue_push (q, item (99));
   g_test_assert_expected_messages ();
   EXPECT_EQ (lomeca_queue_length (q), 0);
@@ -296,8 +291,7 @@ TEST (WSQueue, ThievesAndOwnerShareAllItemsExactlyOnce)
   for (auto &s : stolen)
     all.insert (s.begin (), s.end ());
   EXPECT_EQ (all.size (), size_t (total));
-  EXPECT_EQ (
-      popped.size () + stolen[0].size () + stolen[1].size (), size_t (total));
+  EXPECT_EQ (popped.size () + stolen[0].size () + stolen[1].size (), size_t (total));
   g_object_unref (ws);
   lomeca_rrobin_unref (peers);
   g_object_unref (global);

@@ -153,9 +153,7 @@ TEST (Scheduler, RequestGrowsUpToTheMaximum)
   lomeca_scheduler_queue (s, record, &c, nullptr);
   ASSERT_TRUE (wait_for (c.runs, 1));
   lomeca_scheduler_manager_request (s, 0, 10);
-  EXPECT_EQ (
-      GPOINTER_TO_UINT (g_object_get_data (G_OBJECT (s), "__lomeca_threads")),
-      3u);
+  EXPECT_EQ (GPOINTER_TO_UINT (g_object_get_data (G_OBJECT (s), "__lomeca_threads")), 3u);
   for (int i = 0; i < 300; i++)
     lomeca_scheduler_queue (s, record, &c, nullptr);
   ASSERT_TRUE (wait_for (c.runs, 301));

@@ -32,8 +32,7 @@ concurrent (LomecaService *, LomecaMessage *)
 {
   int now = ++probe->running;
   int seen = probe->max_concurrent.load ();
-  while (
-      now > seen && !probe->max_concurrent.compare_exchange_weak (seen, now))
+  while (now > seen && !probe->max_concurrent.compare_exchange_weak (seen, now))
     ;
   g_usleep (20000);
   probe->running--;
@@ -86,8 +85,7 @@ TEST (Service, ConcurrentSideBySideExclusiveAlone)
   use_four_workers ();
   Probe p;
   probe = &p;
-  auto *service
-      = LOMECA_SERVICE (g_object_new (test_service_get_type (), NULL));
+  auto *service = LOMECA_SERVICE (g_object_new (test_service_get_type (), NULL));
   lomeca_service_start (service);
   EXPECT_TRUE (lomeca_service_is_started (service));
   for (int i = 0; i < 4; i++)
@@ -110,8 +108,7 @@ TEST (Service, ConcurrentSideBySideExclusiveAlone)
   ASSERT_TRUE (handled (10));
   EXPECT_EQ (p.exclusive_overlap.load (), 0);
 
-  LomecaMessage *stat
-      = LOMECA_SERVICE_GET_CLASS (service)->handle_stat (service);
+  LomecaMessage *stat = LOMECA_SERVICE_GET_CLASS (service)->handle_stat (service);
   EXPECT_TRUE (lomeca_message_get_boolean (stat, "Service::Started"));
   lomeca_message_unref (stat);
 
@@ -206,8 +203,7 @@ run_load (bool wait)
   use_four_workers ();
   Load l;
   load = &l;
-  auto *service
-      = LOMECA_SERVICE (g_object_new (load_service_get_type (), NULL));
+  auto *service = LOMECA_SERVICE (g_object_new (load_service_get_type (), NULL));
   lomeca_service_start (service);
   constexpr int senders = 4, each = 500;
   std::atomic<int> sent{ 0 };
@@ -218,8 +214,7 @@ run_load (bool wait)
         {
           // Exclusive messages carry odd codes, concurrent ones even codes.
           bool exclusive = (i + t) % 5 == 0;
-          LomecaMessage *m
-              = lomeca_message_new (static_cast<guint32> (2 * i + exclusive));
+          LomecaMessage *m = lomeca_message_new (static_cast<guint32> (2 * i + exclusive));
           if (exclusive)
             lomeca_service_send_exclusive (service, m);
           else
@@ -234,8 +229,7 @@ run_load (bool wait)
         g_usleep (100);
       lomeca_service_stop (service);
       // The teardown handler runs once the group is idle.
-      for (int i = 0; wait && i < 5000 && l.stops.load () < 2 * (round + 1);
-           i++)
+      for (int i = 0; wait && i < 5000 && l.stops.load () < 2 * (round + 1); i++)
         g_usleep (1000);
       if (wait)
         {
@@ -288,8 +282,7 @@ TEST (Service, TeardownOfAReplacedGroupLeavesTheNewOneRunning)
   lomeca_scheduler_set_default (scheduler);
   Load l;
   load = &l;
-  auto *service
-      = LOMECA_SERVICE (g_object_new (load_service_get_type (), NULL));
+  auto *service = LOMECA_SERVICE (g_object_new (load_service_get_type (), NULL));
   lomeca_service_start (service);
   // The one worker waits at this gate, so the teardown waits in its queue.
   struct Gate {

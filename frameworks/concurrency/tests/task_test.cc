@@ -125,8 +125,7 @@ TEST (Task, FinishedTasksGoWhenLetGo)
 TEST (Task, ClosureThenCallbacksInOrder)
 {
   Trail trail;
-  Step work{ &trail, "work" }, one{ &trail, "one" }, two{ &trail, "two" },
-      err{ &trail, "errback" };
+  Step work{ &trail, "work" }, one{ &trail, "one" }, two{ &trail, "two" }, err{ &trail, "errback" };
   LomecaTask *t = lomeca_task_new_with_func (mark, &work, nullptr);
   lomeca_task_add_callback (t, mark, &one, nullptr);
   lomeca_task_add_errback (t, mark, &err, nullptr);
@@ -155,14 +154,11 @@ TEST (Task, TasksWithoutCallbacksFinishAndReleaseTheirWaiters)
   std::vector<Step> steps (n, Step{ &trail, "work" });
   GList *tasks = nullptr;
   for (int i = 0; i < n; i++)
-    tasks = g_list_prepend (
-        tasks, lomeca_task_new_with_func (mark, &steps[i], nullptr));
+    tasks = g_list_prepend (tasks, lomeca_task_new_with_func (mark, &steps[i], nullptr));
   tasks = g_list_prepend (tasks, lomeca_task_new ());
-  GClosure *closure
-      = g_cclosure_new (G_CALLBACK (+[] (LomecaTask *, gpointer data) {
-          static_cast<Trail *> (data)->add ("closure");
-        }),
-          &trail, nullptr);
+  GClosure *closure = g_cclosure_new (
+      G_CALLBACK (+[] (LomecaTask *, gpointer data) { static_cast<Trail *> (data)->add ("closure"); }),
+      &trail, nullptr);
   g_closure_set_marshal (closure, g_cclosure_marshal_VOID__VOID);
   tasks = g_list_prepend (tasks, lomeca_task_new_with_closure (closure));
   LomecaTask *all = lomeca_task_all_of (tasks);
@@ -195,8 +191,7 @@ fail_work (gpointer data)
 {
   auto *f = static_cast<Failing *> (data);
   f->trail->add ("work");
-  lomeca_task_take_error (
-      f->task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "broken"));
+  lomeca_task_take_error (f->task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "broken"));
 }
 
 TEST (Task, ErrorTurnsTheChainToErrbacks)
@@ -205,15 +200,13 @@ TEST (Task, ErrorTurnsTheChainToErrbacks)
   Failing f{ &trail, nullptr };
   LomecaTask *t = lomeca_task_new_with_func (fail_work, &f, nullptr);
   f.task = t;
-  Step cb{ &trail, "callback" }, e1{ &trail, "errback1" },
-      e2{ &trail, "errback2" };
+  Step cb{ &trail, "callback" }, e1{ &trail, "errback1" }, e2{ &trail, "errback2" };
   lomeca_task_add_callback (t, mark, &cb, nullptr);
   lomeca_task_add_errback (t, mark, &e1, nullptr);
   lomeca_task_add_both (t, mark, mark, &e2, nullptr);
   lomeca_task_run (t);
   ASSERT_TRUE (finished (t));
-  EXPECT_EQ (trail.get (),
-      (std::vector<std::string>{ "work", "errback1", "errback2" }));
+  EXPECT_EQ (trail.get (), (std::vector<std::string>{ "work", "errback1", "errback2" }));
   GError *error = nullptr;
   EXPECT_TRUE (lomeca_task_get_error (t, &error));
   EXPECT_STREQ (error->message, "broken");
@@ -239,8 +232,7 @@ TEST (Task, DependenciesGateExecutionAndPassCancellation)
   lomeca_task_add_dependency (d, c);
   lomeca_task_run (d);
   lomeca_task_cancel (c);
-  ASSERT_TRUE (
-      eventually ([d] { return lomeca_task_is_canceled (d) != FALSE; }));
+  ASSERT_TRUE (eventually ([d] { return lomeca_task_is_canceled (d) != FALSE; }));
   EXPECT_TRUE (lomeca_task_is_finished (d));
 }
 
@@ -269,8 +261,7 @@ TEST (Task, AnyOfProceedsOnTheFirstAndCancelsOnlyWhenAllAre)
   lomeca_task_run (both);
   lomeca_task_cancel (p);
   lomeca_task_cancel (q);
-  ASSERT_TRUE (
-      eventually ([both] { return lomeca_task_is_canceled (both) != FALSE; }));
+  ASSERT_TRUE (eventually ([both] { return lomeca_task_is_canceled (both) != FALSE; }));
   // Cancelled when the last dependency was, before its work could start:
   // it never runs, so no completion meets a finished task.
   g_usleep (50000);
@@ -290,8 +281,7 @@ TEST (Task, CancelBeforeRunAndAsynchronousCompletion)
   g_usleep (50000);
   EXPECT_TRUE (trail.get ().empty ());
 
-  LomecaTask *a
-      = lomeca_task_new_full (mark, &work, nullptr, TRUE, nullptr, nullptr);
+  LomecaTask *a = lomeca_task_new_full (mark, &work, nullptr, TRUE, nullptr, nullptr);
   EXPECT_TRUE (lomeca_task_is_async (a));
   lomeca_task_run (a);
   ASSERT_TRUE (eventually ([&] { return trail.get ().size () == 1; }));
@@ -308,16 +298,12 @@ TEST (Task, RunAsyncCompletesInTheMainContextWithCallbacksThere)
   g_main_context_push_thread_default (context);
   Trail trail;
   Step cb{ &trail, "callback" };
-  LomecaTask *t = lomeca_task_new_full (
-      nullptr, nullptr, nullptr, FALSE, nullptr, context);
+  LomecaTask *t = lomeca_task_new_full (nullptr, nullptr, nullptr, FALSE, nullptr, context);
   lomeca_task_add_callback (t, mark, &cb, nullptr);
   GThread *callback_thread = nullptr;
   lomeca_task_add_callback (
-      t,
-      [] (gpointer data) {
-        *static_cast<GThread **> (data) = g_thread_self ();
-      },
-      &callback_thread, nullptr);
+      t, [] (gpointer data) { *static_cast<GThread **> (data) = g_thread_self (); }, &callback_thread,
+      nullptr);
   bool done = false;
   lomeca_task_run_async (
       t,

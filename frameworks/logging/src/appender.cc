@@ -21,8 +21,7 @@ xeltor_set_quiet_mode (gboolean flag)
 }
 
 static void
-diagnostic (
-    FILE *stream, const char *prefix, const char *format, va_list arguments)
+diagnostic (FILE *stream, const char *prefix, const char *format, va_list arguments)
 {
   if (g_atomic_int_get (&quiet_mode))
     return;
@@ -144,11 +143,9 @@ typedef struct {
   XeltorFilter *next;
 } XeltorFilterPrivate;
 
-G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (
-    XeltorFilter, xeltor_filter, G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (XeltorFilter, xeltor_filter, G_TYPE_OBJECT)
 
-#define FILTER_PRIV(o)                                                        \
-  static_cast<XeltorFilterPrivate *> (xeltor_filter_get_instance_private (o))
+#define FILTER_PRIV(o) static_cast<XeltorFilterPrivate *> (xeltor_filter_get_instance_private (o))
 
 static void
 filter_dispose (GObject *object)
@@ -218,8 +215,7 @@ xeltor_error_handler_set_logger (XeltorErrorHandler *self, GObject *logger)
     iface->set_logger (self, logger);
 }
 void
-xeltor_error_handler_error (XeltorErrorHandler *self,
-    XeltorLoggingEvent *event, const char *format, ...)
+xeltor_error_handler_error (XeltorErrorHandler *self, XeltorLoggingEvent *event, const char *format, ...)
 {
   g_return_if_fail (XELTOR_IS_ERROR_HANDLER (self));
   XeltorErrorHandlerInterface *iface = XELTOR_ERROR_HANDLER_GET_IFACE (self);
@@ -239,8 +235,7 @@ xeltor_error_handler_set_appender (XeltorErrorHandler *self, GObject *appender)
     iface->set_appender (self, appender);
 }
 void
-xeltor_error_handler_set_backup_appender (
-    XeltorErrorHandler *self, GObject *appender)
+xeltor_error_handler_set_backup_appender (XeltorErrorHandler *self, GObject *appender)
 {
   g_return_if_fail (XELTOR_IS_ERROR_HANDLER (self));
   XeltorErrorHandlerInterface *iface = XELTOR_ERROR_HANDLER_GET_IFACE (self);
@@ -254,8 +249,7 @@ struct _XeltorOnlyOnceErrorHandler {
 };
 
 static void
-only_once_error (XeltorErrorHandler *handler, XeltorLoggingEvent *,
-    const char *format, va_list arguments)
+only_once_error (XeltorErrorHandler *handler, XeltorLoggingEvent *, const char *format, va_list arguments)
 {
   XeltorOnlyOnceErrorHandler *self = XELTOR_ONLY_ONCE_ERROR_HANDLER (handler);
   if (!self->first_time)
@@ -268,8 +262,7 @@ only_once_iface_init (XeltorErrorHandlerInterface *iface)
 {
   iface->error = only_once_error;
 }
-G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorOnlyOnceErrorHandler,
-    xeltor_only_once_error_handler, G_TYPE_OBJECT,
+G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorOnlyOnceErrorHandler, xeltor_only_once_error_handler, G_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE (XELTOR_TYPE_ERROR_HANDLER, only_once_iface_init))
 static void
 xeltor_only_once_error_handler_class_init (XeltorOnlyOnceErrorHandlerClass *)
@@ -283,8 +276,7 @@ xeltor_only_once_error_handler_init (XeltorOnlyOnceErrorHandler *self)
 XeltorErrorHandler *
 xeltor_only_once_error_handler_new (void)
 {
-  return XELTOR_ERROR_HANDLER (
-      g_object_new (XELTOR_TYPE_ONLY_ONCE_ERROR_HANDLER, nullptr));
+  return XELTOR_ERROR_HANDLER (g_object_new (XELTOR_TYPE_ONLY_ONCE_ERROR_HANDLER, nullptr));
 }
 
 // ---- Appenders ------------------------------------------------------------
@@ -300,18 +292,14 @@ typedef struct {
   GMutex lock;
 } XeltorAppenderPrivate;
 
-G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (
-    XeltorAppender, xeltor_appender, G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (XeltorAppender, xeltor_appender, G_TYPE_OBJECT)
 
-#define APPENDER_PRIV(o)                                                      \
-  static_cast<XeltorAppenderPrivate *> (                                      \
-      xeltor_appender_get_instance_private (o))
+#define APPENDER_PRIV(o) static_cast<XeltorAppenderPrivate *> (xeltor_appender_get_instance_private (o))
 
 enum { APPENDER_PROP_0, APPENDER_PROP_THRESHOLD };
 
 static void
-appender_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+appender_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorAppenderPrivate *priv = APPENDER_PRIV (XELTOR_APPENDER (object));
   switch (id)
@@ -320,8 +308,7 @@ appender_set_property (
         const char *text = g_value_get_string (value);
         g_clear_object (&priv->threshold);
         if (text)
-          priv->threshold = XELTOR_LEVEL (
-              g_object_ref (xeltor_level_string_to_level (text)));
+          priv->threshold = XELTOR_LEVEL (g_object_ref (xeltor_level_string_to_level (text)));
         break;
       }
     default:
@@ -356,15 +343,12 @@ appender_do_append (XeltorAppender *self, XeltorLoggingEvent *event)
   g_mutex_lock (&priv->lock);
   if (g_atomic_int_get (&priv->closed))
     {
-      xeltor_log_error (
-          "attempted to append to closed appender named [%s]", priv->name);
+      xeltor_log_error ("attempted to append to closed appender named [%s]", priv->name);
     }
-  else if (xeltor_appender_is_as_severe_as (
-               self, xeltor_logging_event_get_level (event)))
+  else if (xeltor_appender_is_as_severe_as (self, xeltor_logging_event_get_level (event)))
     {
       gboolean drop = FALSE;
-      for (XeltorFilter *f = priv->head_filter; f;
-           f = xeltor_filter_get_next (f))
+      for (XeltorFilter *f = priv->head_filter; f; f = xeltor_filter_get_next (f))
         {
           int decision = xeltor_filter_decide (f, event);
           if (decision == XELTOR_FILTER_DENY)
@@ -470,10 +454,8 @@ xeltor_appender_class_init (XeltorAppenderClass *klass)
   klass->get_layout = appender_get_layout;
   klass->activate_options = appender_activate;
   g_object_class_install_property (object_class, APPENDER_PROP_THRESHOLD,
-      g_param_spec_string ("threshold", "Threshold",
-          "Threshold for this appender", nullptr,
-          static_cast<GParamFlags> (
-              G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("threshold", "Threshold", "Threshold for this appender", nullptr,
+          static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)));
 }
 static void
 xeltor_appender_init (XeltorAppender *self)
@@ -484,8 +466,7 @@ xeltor_appender_init (XeltorAppender *self)
 }
 
 #define APPENDER_CHECK() g_return_if_fail (XELTOR_IS_APPENDER (self))
-#define APPENDER_CHECK_VAL(v)                                                 \
-  g_return_val_if_fail (XELTOR_IS_APPENDER (self), v)
+#define APPENDER_CHECK_VAL(v) g_return_val_if_fail (XELTOR_IS_APPENDER (self), v)
 
 void
 xeltor_appender_add_filter (XeltorAppender *self, XeltorFilter *filter)
@@ -535,8 +516,7 @@ xeltor_appender_get_name (XeltorAppender *self)
   return XELTOR_APPENDER_GET_CLASS (self)->get_name (self);
 }
 void
-xeltor_appender_set_error_handler (
-    XeltorAppender *self, XeltorErrorHandler *handler)
+xeltor_appender_set_error_handler (XeltorAppender *self, XeltorErrorHandler *handler)
 {
   APPENDER_CHECK ();
   g_return_if_fail (handler == nullptr || XELTOR_IS_ERROR_HANDLER (handler));
@@ -623,8 +603,7 @@ xeltor_appender_set_closed (XeltorAppender *self, gboolean closed)
 
 // ---- Objects that hold appenders ------------------------------------------
 
-G_DEFINE_INTERFACE (
-    XeltorAppenderAttachable, xeltor_appender_attachable, G_TYPE_OBJECT)
+G_DEFINE_INTERFACE (XeltorAppenderAttachable, xeltor_appender_attachable, G_TYPE_OBJECT)
 static void
 xeltor_appender_attachable_default_init (XeltorAppenderAttachableInterface *)
 {
@@ -632,12 +611,10 @@ xeltor_appender_attachable_default_init (XeltorAppenderAttachableInterface *)
 
 #define ATT_IFACE(o) XELTOR_APPENDER_ATTACHABLE_GET_IFACE (o)
 #define ATT_CHECK() g_return_if_fail (XELTOR_IS_APPENDER_ATTACHABLE (self))
-#define ATT_CHECK_VAL(v)                                                      \
-  g_return_val_if_fail (XELTOR_IS_APPENDER_ATTACHABLE (self), v)
+#define ATT_CHECK_VAL(v) g_return_val_if_fail (XELTOR_IS_APPENDER_ATTACHABLE (self), v)
 
 void
-xeltor_appender_attachable_add_appender (
-    XeltorAppenderAttachable *self, XeltorAppender *appender)
+xeltor_appender_attachable_add_appender (XeltorAppenderAttachable *self, XeltorAppender *appender)
 {
   ATT_CHECK ();
   ATT_IFACE (self)->add_appender (self, appender);
@@ -649,36 +626,31 @@ xeltor_appender_attachable_get_all_appenders (XeltorAppenderAttachable *self)
   return ATT_IFACE (self)->get_all_appenders (self);
 }
 XeltorAppender *
-xeltor_appender_attachable_get_appender (
-    XeltorAppenderAttachable *self, const char *name)
+xeltor_appender_attachable_get_appender (XeltorAppenderAttachable *self, const char *name)
 {
   ATT_CHECK_VAL (nullptr);
   return ATT_IFACE (self)->get_appender (self, name);
 }
 gboolean
-xeltor_appender_attachable_is_attached (
-    XeltorAppenderAttachable *self, XeltorAppender *appender)
+xeltor_appender_attachable_is_attached (XeltorAppenderAttachable *self, XeltorAppender *appender)
 {
   ATT_CHECK_VAL (FALSE);
   return ATT_IFACE (self)->is_attached (self, appender);
 }
 void
-xeltor_appender_attachable_remove_all_appenders (
-    XeltorAppenderAttachable *self)
+xeltor_appender_attachable_remove_all_appenders (XeltorAppenderAttachable *self)
 {
   ATT_CHECK ();
   ATT_IFACE (self)->remove_all_appenders (self);
 }
 void
-xeltor_appender_attachable_remove_appender (
-    XeltorAppenderAttachable *self, XeltorAppender *appender)
+xeltor_appender_attachable_remove_appender (XeltorAppenderAttachable *self, XeltorAppender *appender)
 {
   ATT_CHECK ();
   ATT_IFACE (self)->remove_appender (self, appender);
 }
 void
-xeltor_appender_attachable_remove_appender_name (
-    XeltorAppenderAttachable *self, const char *name)
+xeltor_appender_attachable_remove_appender_name (XeltorAppenderAttachable *self, const char *name)
 {
   ATT_CHECK ();
   ATT_IFACE (self)->remove_appender_name (self, name);
@@ -716,8 +688,7 @@ impl_get (XeltorAppenderAttachable *base, const char *name)
     return nullptr;
   for (guint i = 0; i < self->appenders->len; i++)
     {
-      XeltorAppender *a
-          = XELTOR_APPENDER (g_ptr_array_index (self->appenders, i));
+      XeltorAppender *a = XELTOR_APPENDER (g_ptr_array_index (self->appenders, i));
       if (g_strcmp0 (xeltor_appender_get_name (a), name) == 0)
         return XELTOR_APPENDER (g_object_ref (a));
     }
@@ -761,8 +732,7 @@ impl_remove_name (XeltorAppenderAttachable *base, const char *name)
     return;
   for (guint i = 0; i < self->appenders->len; i++)
     {
-      XeltorAppender *a
-          = XELTOR_APPENDER (g_ptr_array_index (self->appenders, i));
+      XeltorAppender *a = XELTOR_APPENDER (g_ptr_array_index (self->appenders, i));
       if (g_strcmp0 (xeltor_appender_get_name (a), name) == 0)
         {
           g_ptr_array_remove_index (self->appenders, i);
@@ -781,19 +751,16 @@ impl_iface_init (XeltorAppenderAttachableInterface *iface)
   iface->remove_appender = impl_remove;
   iface->remove_appender_name = impl_remove_name;
 }
-G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorAppenderAttachableImpl,
-    xeltor_appender_attachable_impl, G_TYPE_OBJECT,
+G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorAppenderAttachableImpl, xeltor_appender_attachable_impl, G_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE (XELTOR_TYPE_APPENDER_ATTACHABLE, impl_iface_init))
 static void
 impl_dispose (GObject *object)
 {
   impl_remove_all (XELTOR_APPENDER_ATTACHABLE (object));
-  G_OBJECT_CLASS (xeltor_appender_attachable_impl_parent_class)
-      ->dispose (object);
+  G_OBJECT_CLASS (xeltor_appender_attachable_impl_parent_class)->dispose (object);
 }
 static void
-xeltor_appender_attachable_impl_class_init (
-    XeltorAppenderAttachableImplClass *klass)
+xeltor_appender_attachable_impl_class_init (XeltorAppenderAttachableImplClass *klass)
 {
   G_OBJECT_CLASS (klass)->dispose = impl_dispose;
 }
@@ -805,8 +772,7 @@ xeltor_appender_attachable_impl_init (XeltorAppenderAttachableImpl *)
 XeltorAppenderAttachable *
 xeltor_appender_attachable_impl_new (void)
 {
-  return XELTOR_APPENDER_ATTACHABLE (
-      g_object_new (XELTOR_TYPE_APPENDER_ATTACHABLE_IMPL, nullptr));
+  return XELTOR_APPENDER_ATTACHABLE (g_object_new (XELTOR_TYPE_APPENDER_ATTACHABLE_IMPL, nullptr));
 }
 
 int
@@ -818,8 +784,7 @@ xeltor_appender_attachable_impl_append_loop_on_appenders (
     return 0;
   for (guint i = 0; i < self->appenders->len; i++)
     {
-      xeltor_appender_do_append (
-          XELTOR_APPENDER (g_ptr_array_index (self->appenders, i)), event);
+      xeltor_appender_do_append (XELTOR_APPENDER (g_ptr_array_index (self->appenders, i)), event);
     }
   return static_cast<int> (self->appenders->len);
 }

@@ -23,12 +23,11 @@ xeltor_configurator_default_init (XeltorConfiguratorInterface *)
 }
 
 gboolean
-xeltor_configurator_do_configure (XeltorConfigurator *self, const char *file,
-    XeltorLoggerRepository *repository, GError **error)
+xeltor_configurator_do_configure (
+    XeltorConfigurator *self, const char *file, XeltorLoggerRepository *repository, GError **error)
 {
   g_return_val_if_fail (XELTOR_IS_CONFIGURATOR (self), FALSE);
-  return XELTOR_CONFIGURATOR_GET_IFACE (self)->do_configure (
-      self, file, repository, error);
+  return XELTOR_CONFIGURATOR_GET_IFACE (self)->do_configure (self, file, repository, error);
 }
 
 struct _XeltorDOMConfigurator {
@@ -38,15 +37,14 @@ struct _XeltorDOMConfigurator {
   GHashTable *objects;
 };
 
-static gboolean dom_do_configure (XeltorConfigurator *base, const char *file,
-    XeltorLoggerRepository *repository, GError **error);
+static gboolean dom_do_configure (
+    XeltorConfigurator *base, const char *file, XeltorLoggerRepository *repository, GError **error);
 static void
 dom_iface_init (XeltorConfiguratorInterface *iface)
 {
   iface->do_configure = dom_do_configure;
 }
-G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDOMConfigurator, xeltor_dom_configurator,
-    G_TYPE_OBJECT,
+G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDOMConfigurator, xeltor_dom_configurator, G_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE (XELTOR_TYPE_CONFIGURATOR, dom_iface_init))
 
 static void
@@ -70,10 +68,8 @@ static void
 xeltor_dom_configurator_init (XeltorDOMConfigurator *self)
 {
   self->parser = xmlNewParserCtxt ();
-  self->appenders = g_hash_table_new_full (
-      g_str_hash, g_str_equal, g_free, g_object_unref);
-  self->objects = g_hash_table_new_full (
-      g_str_hash, g_str_equal, g_free, g_object_unref);
+  self->appenders = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
+  self->objects = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
 }
 
 XeltorConfigurator *
@@ -82,8 +78,7 @@ xeltor_dom_configurator_new (void)
   LIBXML_TEST_VERSION;
   if (g_getenv ("XELTOR_DEBUG"))
     xeltor_set_internal_debugging (TRUE);
-  return XELTOR_CONFIGURATOR (
-      g_object_new (XELTOR_TYPE_DOM_CONFIGURATOR, nullptr));
+  return XELTOR_CONFIGURATOR (g_object_new (XELTOR_TYPE_DOM_CONFIGURATOR, nullptr));
 }
 
 // ---- Helpers over the document --------------------------------------------
@@ -92,8 +87,7 @@ namespace {
 
 struct XmlText {
   xmlChar *text = nullptr;
-  XmlText (xmlNodePtr node, const char *name)
-      : text (xmlGetProp (node, BAD_CAST name))
+  XmlText (xmlNodePtr node, const char *name) : text (xmlGetProp (node, BAD_CAST name))
   {
   }
   ~XmlText ()
@@ -122,8 +116,7 @@ node_name (xmlNodePtr node)
 bool
 is (xmlNodePtr node, const char *name)
 {
-  return node->type == XML_ELEMENT_NODE
-         && strcmp (node_name (node), name) == 0;
+  return node->type == XML_ELEMENT_NODE && strcmp (node_name (node), name) == 0;
 }
 
 // Text and comment children follow the same rule everywhere; returns true when
@@ -160,8 +153,7 @@ new_object (const char *type_name, GType required, const char *required_name)
       xeltor_log_error ("%s: invalid `type'", type_name);
       return nullptr;
     }
-  if (!G_TYPE_IS_INSTANTIATABLE (type) || G_TYPE_IS_ABSTRACT (type)
-      || !g_type_is_a (type, G_TYPE_OBJECT))
+  if (!G_TYPE_IS_INSTANTIATABLE (type) || G_TYPE_IS_ABSTRACT (type) || !g_type_is_a (type, G_TYPE_OBJECT))
     {
       xeltor_log_error ("%s: is a non-instantiable type", type_name);
       return nullptr;
@@ -198,8 +190,7 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
       xeltor_log_error ("properties must have a `value' attribute");
       return;
     }
-  GParamSpec *spec = g_object_class_find_property (
-      G_OBJECT_GET_CLASS (object), name.get ());
+  GParamSpec *spec = g_object_class_find_property (G_OBJECT_GET_CLASS (object), name.get ());
   if (!spec)
     {
       xeltor_log_error ("object does not have the property `%s'", name.get ());
@@ -218,8 +209,7 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
     case G_TYPE_UCHAR:
       if (strlen (v) != 1)
         {
-          xeltor_log_error (
-              type == G_TYPE_CHAR ? "%s: not a char" : "%s: not an uchar", v);
+          xeltor_log_error (type == G_TYPE_CHAR ? "%s: not a char" : "%s: not an uchar", v);
           ok = false;
         }
       else if (type == G_TYPE_CHAR)
@@ -252,15 +242,12 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
       case G_TYPE_ULONG: {
         gint64 n = g_ascii_strtoll (v, &end, 10);
         // A number the type cannot hold is refused, not cut down to it.
-        gint64 min = type == G_TYPE_INT    ? G_MININT
-                     : type == G_TYPE_LONG ? G_MINLONG
-                                           : 0;
+        gint64 min = type == G_TYPE_INT ? G_MININT : type == G_TYPE_LONG ? G_MINLONG : 0;
         guint64 max = type == G_TYPE_INT    ? G_MAXINT
                       : type == G_TYPE_UINT ? G_MAXUINT
                       : type == G_TYPE_LONG ? G_MAXLONG
                                             : G_MAXULONG;
-        if (errno == ERANGE || n < min
-            || (n > 0 && static_cast<guint64> (n) > max))
+        if (errno == ERANGE || n < min || (n > 0 && static_cast<guint64> (n) > max))
           {
             const char *msg = type == G_TYPE_INT    ? "%s: not an int"
                               : type == G_TYPE_UINT ? "%s: not an uint"
@@ -318,9 +305,7 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
         double d = g_ascii_strtod (v, &end);
         if (errno == ERANGE)
           {
-            xeltor_log_error (
-                type == G_TYPE_FLOAT ? "%s: not a float" : "%s: not a double",
-                v);
+            xeltor_log_error (type == G_TYPE_FLOAT ? "%s: not a float" : "%s: not a double", v);
             ok = false;
           }
         else if (type == G_TYPE_FLOAT)
@@ -347,8 +332,7 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
           {
             // GObject would refuse it with a critical and clear the
             // property instead.
-            xeltor_log_error ("%s: not an instance of %s", v,
-                g_type_name (spec->value_type));
+            xeltor_log_error ("%s: not an instance of %s", v, g_type_name (spec->value_type));
             ok = false;
           }
         else
@@ -358,8 +342,7 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
         break;
       }
     default:
-      xeltor_log_warn (
-          "%s: property cannot be set via DOM configuration", name.get ());
+      xeltor_log_warn ("%s: property cannot be set via DOM configuration", name.get ());
       ok = false;
     }
   // Values outside the property's own range are refused here rather than
@@ -375,8 +358,7 @@ parse_property (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
 }
 
 static void
-apply_properties (
-    XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
+apply_properties (XeltorDOMConfigurator *self, xmlNodePtr node, GObject *object)
 {
   for (xmlNodePtr c = node->children; c; c = c->next)
     {
@@ -395,8 +377,8 @@ apply_properties (
 
 // Layouts and filters share their element form.
 static GObject *
-parse_component (XeltorDOMConfigurator *self, xmlNodePtr node, GType required,
-    const char *required_name, const char *missing_type)
+parse_component (XeltorDOMConfigurator *self, xmlNodePtr node, GType required, const char *required_name,
+    const char *missing_type)
 {
   XmlText type (node, "type");
   if (!type)
@@ -418,11 +400,9 @@ holds (XeltorAppender *appender, XeltorAppender *target, GHashTable *seen)
 {
   if (appender == target)
     return true;
-  if (!XELTOR_IS_APPENDER_ATTACHABLE (appender)
-      || !g_hash_table_add (seen, appender))
+  if (!XELTOR_IS_APPENDER_ATTACHABLE (appender) || !g_hash_table_add (seen, appender))
     return false;
-  const GPtrArray *all = xeltor_appender_attachable_get_all_appenders (
-      XELTOR_APPENDER_ATTACHABLE (appender));
+  const GPtrArray *all = xeltor_appender_attachable_get_all_appenders (XELTOR_APPENDER_ATTACHABLE (appender));
   for (guint i = 0; all && i < all->len; i++)
     {
       if (holds (XELTOR_APPENDER (all->pdata[i]), target, seen))
@@ -439,16 +419,14 @@ parse_appender (XeltorDOMConfigurator *self, xmlNodePtr node)
   XeltorAppender *appender = nullptr;
   if (type)
     {
-      GObject *object
-          = new_object (type.get (), XELTOR_TYPE_APPENDER, "XeltorAppender");
+      GObject *object = new_object (type.get (), XELTOR_TYPE_APPENDER, "XeltorAppender");
       if (!object)
         return nullptr;
       appender = XELTOR_APPENDER (object);
       if (name)
         {
           xeltor_appender_set_name (appender, name.get ());
-          g_hash_table_replace (self->appenders, g_strdup (name.get ()),
-              g_object_ref (appender));
+          g_hash_table_replace (self->appenders, g_strdup (name.get ()), g_object_ref (appender));
         }
     }
   else
@@ -477,8 +455,8 @@ parse_appender (XeltorDOMConfigurator *self, xmlNodePtr node)
         }
       else if (is (c, "layout"))
         {
-          GObject *layout = parse_component (self, c, XELTOR_TYPE_LAYOUT,
-              "XeltorLayout", "layouts must have a `type'");
+          GObject *layout
+              = parse_component (self, c, XELTOR_TYPE_LAYOUT, "XeltorLayout", "layouts must have a `type'");
           if (layout)
             {
               xeltor_layout_activate_options (XELTOR_LAYOUT (layout));
@@ -488,8 +466,8 @@ parse_appender (XeltorDOMConfigurator *self, xmlNodePtr node)
         }
       else if (is (c, "filter"))
         {
-          GObject *filter = parse_component (self, c, XELTOR_TYPE_FILTER,
-              "XeltorFilter", "filters must have a `type'");
+          GObject *filter
+              = parse_component (self, c, XELTOR_TYPE_FILTER, "XeltorFilter", "filters must have a `type'");
           if (filter)
             {
               xeltor_filter_activate_options (XELTOR_FILTER (filter));
@@ -505,22 +483,18 @@ parse_appender (XeltorDOMConfigurator *self, xmlNodePtr node)
               GHashTable *seen = g_hash_table_new (nullptr, nullptr);
               if (!XELTOR_IS_APPENDER_ATTACHABLE (appender))
                 {
-                  xeltor_log_error (
-                      "%s: does not implement xeltor_appender_attachable",
-                      type_text);
+                  xeltor_log_error ("%s: does not implement xeltor_appender_attachable", type_text);
                 }
               else if (holds (nested, appender, seen))
                 {
                   // Events would go round the loop for ever.
                   const char *n = xeltor_appender_get_name (nested);
                   xeltor_log_error (
-                      "%s: appender cannot be attached below itself",
-                      n ? n : G_OBJECT_TYPE_NAME (nested));
+                      "%s: appender cannot be attached below itself", n ? n : G_OBJECT_TYPE_NAME (nested));
                 }
               else
                 {
-                  xeltor_appender_attachable_add_appender (
-                      XELTOR_APPENDER_ATTACHABLE (appender), nested);
+                  xeltor_appender_attachable_add_appender (XELTOR_APPENDER_ATTACHABLE (appender), nested);
                 }
               g_hash_table_destroy (seen);
               g_object_unref (nested);
@@ -531,8 +505,7 @@ parse_appender (XeltorDOMConfigurator *self, xmlNodePtr node)
           invalid_element (c);
         }
     }
-  if (xeltor_appender_requires_layout (appender)
-      && !xeltor_appender_get_layout (appender))
+  if (xeltor_appender_requires_layout (appender) && !xeltor_appender_get_layout (appender))
     {
       xeltor_log_error ("%s: appender requires a layout", type_text);
       if (name)
@@ -545,8 +518,7 @@ parse_appender (XeltorDOMConfigurator *self, xmlNodePtr node)
 }
 
 static void
-parse_level (
-    XeltorDOMConfigurator *self, xmlNodePtr node, XeltorLogger *logger)
+parse_level (XeltorDOMConfigurator *self, xmlNodePtr node, XeltorLogger *logger)
 {
   XmlText type (node, "type");
   XmlText value (node, "value");
@@ -560,8 +532,7 @@ parse_level (
           return;
         }
     }
-  XeltorLevelClass *klass
-      = static_cast<XeltorLevelClass *> (g_type_class_ref (level_type));
+  XeltorLevelClass *klass = static_cast<XeltorLevelClass *> (g_type_class_ref (level_type));
   if (!klass)
     {
       xeltor_log_error ("g_type_class_ref() returned NULL");
@@ -573,8 +544,7 @@ parse_level (
     }
   else if (!klass->string_to_level)
     {
-      xeltor_log_error (
-          "XeltorLevel virtual function string_to_level() is NULL");
+      xeltor_log_error ("XeltorLevel virtual function string_to_level() is NULL");
     }
   else
     {
@@ -589,8 +559,7 @@ parse_level (
 }
 
 static void
-parse_logger_children (XeltorDOMConfigurator *self, xmlNodePtr node,
-    XeltorLogger *logger, bool root)
+parse_logger_children (XeltorDOMConfigurator *self, xmlNodePtr node, XeltorLogger *logger, bool root)
 {
   for (xmlNodePtr c = node->children; c; c = c->next)
     {
@@ -643,8 +612,7 @@ parse_logger (XeltorDOMConfigurator *self, xmlNodePtr node)
     }
   else
     {
-      xeltor_log_error (
-          "%s: `additivity' must be a boolean value", additivity.get ());
+      xeltor_log_error ("%s: `additivity' must be a boolean value", additivity.get ());
     }
   parse_logger_children (self, node, logger, false);
 }
@@ -683,8 +651,8 @@ collect_xml_error (void *context, const char *format, ...)
 }
 
 static gboolean
-dom_do_configure (XeltorConfigurator *base, const char *file,
-    XeltorLoggerRepository *repository, GError **error)
+dom_do_configure (
+    XeltorConfigurator *base, const char *file, XeltorLoggerRepository *repository, GError **error)
 {
   XeltorDOMConfigurator *self = XELTOR_DOM_CONFIGURATOR (base);
   GString *messages = g_string_sized_new (128);
@@ -716,14 +684,12 @@ dom_do_configure (XeltorConfigurator *base, const char *file,
   if (!root)
     {
       xmlFreeDoc (doc);
-      g_set_error (
-          error, XELTOR_ERROR, 0, "invalid document: document is empty");
+      g_set_error (error, XELTOR_ERROR, 0, "invalid document: document is empty");
       return FALSE;
     }
   if (strcmp (node_name (root), "configuration") != 0)
     {
-      g_set_error (error, XELTOR_ERROR, 0,
-          "%s: invalid root element (expected xeltor:configuration)",
+      g_set_error (error, XELTOR_ERROR, 0, "%s: invalid root element (expected xeltor:configuration)",
           node_name (root));
       xmlFreeDoc (doc);
       return FALSE;
@@ -746,8 +712,7 @@ dom_do_configure (XeltorConfigurator *base, const char *file,
           }
         else
           {
-            xeltor_log_error (
-                "%s: invalid value for attribute `debug'", debug.get ());
+            xeltor_log_error ("%s: invalid value for attribute `debug'", debug.get ());
           }
       }
     XmlText reset (root, "reset");
@@ -756,21 +721,19 @@ dom_do_configure (XeltorConfigurator *base, const char *file,
     XmlText threshold (root, "threshold");
     if (threshold)
       {
-        static const char *const names[] = { "all", "trace", "debug", "info",
-          "warn", "error", "fatal", "off" };
+        static const char *const names[]
+            = { "all", "trace", "debug", "info", "warn", "error", "fatal", "off" };
         bool known = false;
         for (const char *n : names)
           {
             if (strcmp (threshold.get (), n) == 0)
               {
-                xeltor_logger_repository_set_threshold (
-                    repository, xeltor_level_string_to_level (n));
+                xeltor_logger_repository_set_threshold (repository, xeltor_level_string_to_level (n));
                 known = true;
               }
           }
         if (!known && strcmp (threshold.get (), "null") != 0)
-          xeltor_log_error (
-              "%s: invalid repository threshold", threshold.get ());
+          xeltor_log_error ("%s: invalid repository threshold", threshold.get ());
       }
   }
   for (xmlNodePtr c = root->children; c; c = c->next)
@@ -789,8 +752,7 @@ dom_do_configure (XeltorConfigurator *base, const char *file,
         }
       else if (is (c, "root"))
         {
-          XeltorLogger *rootlogger
-              = xeltor_logger_repository_get_root_logger (repository);
+          XeltorLogger *rootlogger = xeltor_logger_repository_get_root_logger (repository);
           if (rootlogger)
             parse_logger_children (self, c, rootlogger, true);
         }
@@ -813,21 +775,17 @@ xeltor_dom_configurator_configure (const char *file, GError **error)
   XeltorConfigurator *configurator = xeltor_dom_configurator_new ();
   if (!configurator)
     {
-      g_set_error (error, XELTOR_ERROR, 0,
-          "xeltor_dom_configurator_new() returned NULL");
+      g_set_error (error, XELTOR_ERROR, 0, "xeltor_dom_configurator_new() returned NULL");
       return FALSE;
     }
-  XeltorLoggerRepository *repository
-      = xeltor_log_manager_get_logger_repository ();
+  XeltorLoggerRepository *repository = xeltor_log_manager_get_logger_repository ();
   if (!repository)
     {
       g_object_unref (configurator);
-      g_set_error (error, XELTOR_ERROR, 0,
-          "xeltor_log_manager_get_logger_repository() returned NULL");
+      g_set_error (error, XELTOR_ERROR, 0, "xeltor_log_manager_get_logger_repository() returned NULL");
       return FALSE;
     }
-  gboolean ok = xeltor_configurator_do_configure (
-      configurator, file, repository, error);
+  gboolean ok = xeltor_configurator_do_configure (configurator, file, repository, error);
   g_object_unref (configurator);
   return ok;
 }
@@ -850,8 +808,7 @@ xeltor_basic_configurator_configure (GError **error)
   XeltorLogger *root = xeltor_log_manager_get_root_logger ();
   if (!root)
     {
-      g_set_error (error, XELTOR_ERROR, 0,
-          "xeltor_logger_get_root_logger() returned NULL");
+      g_set_error (error, XELTOR_ERROR, 0, "xeltor_logger_get_root_logger() returned NULL");
       return FALSE;
     }
   GType layout_type = g_type_from_name ("XeltorTTCCLayout");
@@ -870,8 +827,7 @@ xeltor_basic_configurator_configure (GError **error)
       g_object_unref (layout);
       return type_not_found ("XeltorConsoleAppender", error);
     }
-  XeltorAppender *appender
-      = XELTOR_APPENDER (g_object_new (appender_type, nullptr));
+  XeltorAppender *appender = XELTOR_APPENDER (g_object_new (appender_type, nullptr));
   xeltor_appender_set_layout (appender, layout);
   xeltor_appender_activate_options (appender);
   xeltor_logger_add_appender (root, appender);

@@ -30,8 +30,8 @@ module_load (GTypeModule *base)
       xeltor_log_warn ("module filename not set");
       return FALSE;
     }
-  self->library = g_module_open (self->filename,
-      static_cast<GModuleFlags> (G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
+  self->library
+      = g_module_open (self->filename, static_cast<GModuleFlags> (G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
   if (!self->library)
     {
       xeltor_log_error ("%s: %s", self->filename, g_module_error ());
@@ -57,8 +57,7 @@ module_unload (GTypeModule *base)
   self->library = nullptr;
 }
 static void
-module_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+module_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorModule *self = XELTOR_MODULE (object);
   if (id == MODULE_PROP_FILENAME)
@@ -86,10 +85,8 @@ xeltor_module_class_init (XeltorModuleClass *klass)
   G_TYPE_MODULE_CLASS (klass)->load = module_load;
   G_TYPE_MODULE_CLASS (klass)->unload = module_unload;
   g_object_class_install_property (object_class, MODULE_PROP_FILENAME,
-      g_param_spec_string ("filename", "Filename", "Filename of the module",
-          nullptr,
-          static_cast<GParamFlags> (
-              G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("filename", "Filename", "Filename of the module", nullptr,
+          static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)));
 }
 static void
 xeltor_module_init (XeltorModule *)
@@ -100,8 +97,7 @@ XeltorModule *
 xeltor_module_new (const char *filename)
 {
   g_return_val_if_fail (filename, nullptr);
-  return XELTOR_MODULE (
-      g_object_new (XELTOR_TYPE_MODULE, "filename", filename, nullptr));
+  return XELTOR_MODULE (g_object_new (XELTOR_TYPE_MODULE, "filename", filename, nullptr));
 }
 
 // ---- Module loaders -------------------------------------------------------
@@ -130,8 +126,7 @@ static char *
 installation_directory ()
 {
   Dl_info info;
-  if (!dladdr (reinterpret_cast<void *> (&xeltor_module_new), &info)
-      || !info.dli_fname)
+  if (!dladdr (reinterpret_cast<void *> (&xeltor_module_new), &info) || !info.dli_fname)
     return nullptr;
   char *dir = g_path_get_dirname (info.dli_fname);
   char *base = g_path_get_basename (dir);
@@ -178,18 +173,15 @@ default_load_modules (XeltorModuleLoader *base)
         }
       g_dir_close (dir);
       g_ptr_array_sort (names, [] (gconstpointer a, gconstpointer b) {
-        return strcmp (
-            *static_cast<char *const *> (a), *static_cast<char *const *> (b));
+        return strcmp (*static_cast<char *const *> (a), *static_cast<char *const *> (b));
       });
       for (guint i = 0; i < names->len; i++)
         {
-          char *file = g_build_filename (
-              *d, static_cast<char *> (names->pdata[i]), nullptr);
+          char *file = g_build_filename (*d, static_cast<char *> (names->pdata[i]), nullptr);
           XeltorModule *module = xeltor_module_new (file);
           if (g_type_module_use (G_TYPE_MODULE (module)))
             {
-              xeltor_log_debug (
-                  "loaded module: %s", G_TYPE_MODULE (module)->name);
+              xeltor_log_debug ("loaded module: %s", G_TYPE_MODULE (module)->name);
               self->modules = g_slist_prepend (self->modules, module);
               g_type_module_unuse (G_TYPE_MODULE (module));
             }
@@ -210,10 +202,8 @@ default_loader_iface_init (XeltorModuleLoaderInterface *iface)
 {
   iface->load_modules = default_load_modules;
 }
-G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDefaultModuleLoader,
-    xeltor_default_module_loader, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (
-        XELTOR_TYPE_MODULE_LOADER, default_loader_iface_init))
+G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDefaultModuleLoader, xeltor_default_module_loader, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (XELTOR_TYPE_MODULE_LOADER, default_loader_iface_init))
 static void
 xeltor_default_module_loader_class_init (XeltorDefaultModuleLoaderClass *)
 {
@@ -226,8 +216,7 @@ xeltor_default_module_loader_init (XeltorDefaultModuleLoader *)
 XeltorModuleLoader *
 xeltor_default_module_loader_new (void)
 {
-  return XELTOR_MODULE_LOADER (
-      g_object_new (XELTOR_TYPE_DEFAULT_MODULE_LOADER, nullptr));
+  return XELTOR_MODULE_LOADER (g_object_new (XELTOR_TYPE_DEFAULT_MODULE_LOADER, nullptr));
 }
 
 // ---- Start-up -------------------------------------------------------------
@@ -255,8 +244,7 @@ option_configuration (const char *, const char *value, gpointer, GError **)
 gboolean
 option_flags (const char *, const char *value, gpointer, GError **)
 {
-  startup.flags
-      |= g_parse_debug_string (value, debug_keys, G_N_ELEMENTS (debug_keys));
+  startup.flags |= g_parse_debug_string (value, debug_keys, G_N_ELEMENTS (debug_keys));
   return TRUE;
 }
 gboolean
@@ -274,8 +262,7 @@ pre_parse (GOptionContext *, GOptionGroup *, gpointer, GError **)
     return TRUE;
   const char *debug = g_getenv ("XELTOR_DEBUG");
   if (debug)
-    startup.flags
-        |= g_parse_debug_string (debug, debug_keys, G_N_ELEMENTS (debug_keys));
+    startup.flags |= g_parse_debug_string (debug, debug_keys, G_N_ELEMENTS (debug_keys));
   const char *configuration = g_getenv ("XELTOR_CONFIGURATION");
   if (configuration)
     {
@@ -297,12 +284,10 @@ post_parse (GOptionContext *, GOptionGroup *, gpointer, GError **)
   if (startup.configuration)
     {
       GError *error = nullptr;
-      configured
-          = xeltor_dom_configurator_configure (startup.configuration, &error);
+      configured = xeltor_dom_configurator_configure (startup.configuration, &error);
       if (!configured)
         {
-          xeltor_log_warn (
-              "%s: %s", startup.configuration, error ? error->message : "");
+          xeltor_log_warn ("%s: %s", startup.configuration, error ? error->message : "");
           xeltor_log_warn ("using basic configurator for configuration");
           g_clear_error (&error);
         }
@@ -329,20 +314,16 @@ xeltor_get_option_group (void)
             xeltor_log_error ("bindtextdomain(): %s", g_strerror (errno));
         }
     }
-  static const GOptionEntry entries[] = {
-    { "xeltor-configuration", 0, G_OPTION_FLAG_FILENAME, G_OPTION_ARG_CALLBACK,
-        reinterpret_cast<gpointer> (option_configuration),
-        "Configuration file to load", "FILE.xml" },
-    { "xeltor-flags", 0, 0, G_OPTION_ARG_CALLBACK,
-        reinterpret_cast<gpointer> (option_flags),
-        "Xeltor debugging flags to set", "FLAGS" },
-    { "xeltor-main-thread", 0, 0, G_OPTION_ARG_CALLBACK,
-        reinterpret_cast<gpointer> (option_main_thread),
-        "Set the name of the main thread", "NAME" },
-    { nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr }
-  };
-  GOptionGroup *group = g_option_group_new (
-      "xeltor", "Xeltor Options", "Show Xeltor Options", nullptr, nullptr);
+  static const GOptionEntry entries[]
+      = { { "xeltor-configuration", 0, G_OPTION_FLAG_FILENAME, G_OPTION_ARG_CALLBACK,
+              reinterpret_cast<gpointer> (option_configuration), "Configuration file to load", "FILE.xml" },
+          { "xeltor-flags", 0, 0, G_OPTION_ARG_CALLBACK, reinterpret_cast<gpointer> (option_flags),
+              "Xeltor debugging flags to set", "FLAGS" },
+          { "xeltor-main-thread", 0, 0, G_OPTION_ARG_CALLBACK,
+              reinterpret_cast<gpointer> (option_main_thread), "Set the name of the main thread", "NAME" },
+          { nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr } };
+  GOptionGroup *group
+      = g_option_group_new ("xeltor", "Xeltor Options", "Show Xeltor Options", nullptr, nullptr);
   g_option_group_add_entries (group, entries);
   g_option_group_set_translation_domain (group, "xeltor");
   g_option_group_set_parse_hooks (group, pre_parse, post_parse);
@@ -361,8 +342,7 @@ xeltor_init (int *argc, char ***argv)
   GError *error = nullptr;
   int dummy_argc = 0;
   char **dummy_argv = nullptr;
-  if (!g_option_context_parse (context, argc ? argc : &dummy_argc,
-          argv ? argv : &dummy_argv, &error))
+  if (!g_option_context_parse (context, argc ? argc : &dummy_argc, argv ? argv : &dummy_argv, &error))
     {
       xeltor_log_warn ("%s", error->message);
       g_error_free (error);

@@ -15,9 +15,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (XeltorLevel, xeltor_level, G_TYPE_OBJECT)
 
-#define LEVEL_PRIV(o)                                                         \
-  static_cast<XeltorLevelPrivate *> (                                         \
-      xeltor_level_get_instance_private (const_cast<XeltorLevel *> (o)))
+#define LEVEL_PRIV(o) \
+  static_cast<XeltorLevelPrivate *> (xeltor_level_get_instance_private (const_cast<XeltorLevel *> (o)))
 
 static XeltorLevelClass *
 level_class ()
@@ -25,8 +24,7 @@ level_class ()
   static XeltorLevelClass *klass;
   if (g_once_init_enter (&klass))
     {
-      g_once_init_leave (&klass, static_cast<XeltorLevelClass *> (
-                                     g_type_class_ref (XELTOR_TYPE_LEVEL)));
+      g_once_init_leave (&klass, static_cast<XeltorLevelClass *> (g_type_class_ref (XELTOR_TYPE_LEVEL)));
     }
   return klass;
 }
@@ -48,8 +46,7 @@ level_string_to_level_default (const char *text, XeltorLevel *fallback)
   XeltorLevelClass *k = level_class ();
   if (!text)
     return fallback;
-  XeltorLevel *order[] = { k->ALL, k->DEBUG, k->INFO, k->WARN, k->ERROR,
-    k->FATAL, k->OFF, k->TRACE };
+  XeltorLevel *order[] = { k->ALL, k->DEBUG, k->INFO, k->WARN, k->ERROR, k->FATAL, k->OFF, k->TRACE };
   for (XeltorLevel *l : order)
     {
       if (g_ascii_strcasecmp (text, LEVEL_PRIV (l)->name) == 0)
@@ -68,8 +65,7 @@ static XeltorLevel *
 level_int_to_level_default (int value, XeltorLevel *fallback)
 {
   XeltorLevelClass *k = level_class ();
-  XeltorLevel *order[] = { k->ALL, k->TRACE, k->DEBUG, k->INFO, k->WARN,
-    k->ERROR, k->FATAL, k->OFF };
+  XeltorLevel *order[] = { k->ALL, k->TRACE, k->DEBUG, k->INFO, k->WARN, k->ERROR, k->FATAL, k->OFF };
   for (XeltorLevel *l : order)
     {
       if (LEVEL_PRIV (l)->level == value)
@@ -148,8 +144,7 @@ xeltor_level_to_int (const XeltorLevel *self)
 const char *
 xeltor_level_to_string (const XeltorLevel *self)
 {
-  g_return_val_if_fail (
-      XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (self)), nullptr);
+  g_return_val_if_fail (XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (self)), nullptr);
   return LEVEL_PRIV (self)->name;
 }
 
@@ -163,21 +158,16 @@ xeltor_level_get_syslog_equivalent (const XeltorLevel *self)
 gboolean
 xeltor_level_equals (const XeltorLevel *first, const XeltorLevel *second)
 {
-  g_return_val_if_fail (
-      XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (first)), FALSE);
-  g_return_val_if_fail (
-      XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (second)), FALSE);
+  g_return_val_if_fail (XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (first)), FALSE);
+  g_return_val_if_fail (XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (second)), FALSE);
   return LEVEL_PRIV (first)->level == LEVEL_PRIV (second)->level;
 }
 
 gboolean
-xeltor_level_is_greater_or_equal (
-    const XeltorLevel *first, const XeltorLevel *second)
+xeltor_level_is_greater_or_equal (const XeltorLevel *first, const XeltorLevel *second)
 {
-  g_return_val_if_fail (
-      XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (first)), FALSE);
-  g_return_val_if_fail (
-      XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (second)), FALSE);
+  g_return_val_if_fail (XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (first)), FALSE);
+  g_return_val_if_fail (XELTOR_IS_LEVEL (const_cast<XeltorLevel *> (second)), FALSE);
   return LEVEL_PRIV (first)->level >= LEVEL_PRIV (second)->level;
 }
 
@@ -275,8 +265,8 @@ static GPrivate thread_slot = G_PRIVATE_INIT (g_object_unref);
 
 // The per-thread constructors hand out the calling thread's instance.
 static GObject *
-per_thread_constructor (GPrivate *slot, GObjectClass *parent, GType type,
-    guint n, GObjectConstructParam *params)
+per_thread_constructor (
+    GPrivate *slot, GObjectClass *parent, GType type, guint n, GObjectConstructParam *params)
 {
   GObject *existing = static_cast<GObject *> (g_private_get (slot));
   if (existing)
@@ -289,20 +279,17 @@ per_thread_constructor (GPrivate *slot, GObjectClass *parent, GType type,
 static GObject *
 mdc_constructor (GType type, guint n, GObjectConstructParam *params)
 {
-  return per_thread_constructor (
-      &mdc_slot, G_OBJECT_CLASS (xeltor_mdc_parent_class), type, n, params);
+  return per_thread_constructor (&mdc_slot, G_OBJECT_CLASS (xeltor_mdc_parent_class), type, n, params);
 }
 static GObject *
 ndc_constructor (GType type, guint n, GObjectConstructParam *params)
 {
-  return per_thread_constructor (
-      &ndc_slot, G_OBJECT_CLASS (xeltor_ndc_parent_class), type, n, params);
+  return per_thread_constructor (&ndc_slot, G_OBJECT_CLASS (xeltor_ndc_parent_class), type, n, params);
 }
 static GObject *
 thread_constructor (GType type, guint n, GObjectConstructParam *params)
 {
-  return per_thread_constructor (&thread_slot,
-      G_OBJECT_CLASS (xeltor_thread_parent_class), type, n, params);
+  return per_thread_constructor (&thread_slot, G_OBJECT_CLASS (xeltor_thread_parent_class), type, n, params);
 }
 
 static void
@@ -457,8 +444,7 @@ xeltor_ndc_push (const char *format, ...)
     }
   else
     {
-      NdcEntry *top
-          = &g_array_index (self->stack, NdcEntry, self->stack->len - 1);
+      NdcEntry *top = &g_array_index (self->stack, NdcEntry, self->stack->len - 1);
       entry.full = g_strconcat (top->full, " ", entry.message, nullptr);
     }
   g_array_append_val (self->stack, entry);
@@ -560,8 +546,7 @@ xeltor_thread_get_name (void)
   static gint counter;
   XeltorThread *self = thread_current ();
   if (!self->name)
-    self->name
-        = g_strdup_printf ("thread%d", g_atomic_int_add (&counter, 1) + 1);
+    self->name = g_strdup_printf ("thread%d", g_atomic_int_add (&counter, 1) + 1);
   return self->name;
 }
 
@@ -593,18 +578,14 @@ typedef struct {
   GArray *property_key_set;
 } XeltorLoggingEventPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    XeltorLoggingEvent, xeltor_logging_event, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (XeltorLoggingEvent, xeltor_logging_event, G_TYPE_OBJECT)
 
-#define EVENT_PRIV(o)                                                         \
-  static_cast<XeltorLoggingEventPrivate *> (                                  \
-      xeltor_logging_event_get_instance_private (o))
+#define EVENT_PRIV(o) static_cast<XeltorLoggingEventPrivate *> (xeltor_logging_event_get_instance_private (o))
 
 static gint32
 milliseconds_of (const struct timeval *tv)
 {
-  guint32 ms = static_cast<guint32> (tv->tv_sec) * 1000u
-               + static_cast<guint32> (tv->tv_usec / 1000);
+  guint32 ms = static_cast<guint32> (tv->tv_sec) * 1000u + static_cast<guint32> (tv->tv_usec / 1000);
   return static_cast<gint32> (ms);
 }
 
@@ -644,12 +625,10 @@ xeltor_logging_event_init (XeltorLoggingEvent *self)
 }
 
 XeltorLoggingEvent *
-xeltor_logging_event_new (const char *logger_name, XeltorLevel *level,
-    const char *function_name, const char *file_name, const char *line_number,
-    const char *format, va_list arguments)
+xeltor_logging_event_new (const char *logger_name, XeltorLevel *level, const char *function_name,
+    const char *file_name, const char *line_number, const char *format, va_list arguments)
 {
-  XeltorLoggingEvent *self = XELTOR_LOGGING_EVENT (
-      g_object_new (XELTOR_TYPE_LOGGING_EVENT, nullptr));
+  XeltorLoggingEvent *self = XELTOR_LOGGING_EVENT (g_object_new (XELTOR_TYPE_LOGGING_EVENT, nullptr));
   XeltorLoggingEventPrivate *priv = EVENT_PRIV (self);
   priv->logger_name = g_strdup (logger_name);
   if (level)
@@ -670,8 +649,7 @@ xeltor_logging_event_new (const char *logger_name, XeltorLevel *level,
   return self;
 }
 
-#define EVENT_CHECK(rv)                                                       \
-  g_return_val_if_fail (XELTOR_IS_LOGGING_EVENT (self), rv)
+#define EVENT_CHECK(rv) g_return_val_if_fail (XELTOR_IS_LOGGING_EVENT (self), rv)
 
 XeltorLevel *
 xeltor_logging_event_get_level (XeltorLoggingEvent *self)
@@ -730,10 +708,8 @@ xeltor_logging_event_get_full_info (XeltorLoggingEvent *self)
   XeltorLoggingEventPrivate *priv = EVENT_PRIV (self);
   if (!priv->full_info)
     {
-      priv->full_info = g_strdup_printf ("%s(%s:%s)",
-          xeltor_logging_event_get_function_name (self),
-          xeltor_logging_event_get_file_name (self),
-          xeltor_logging_event_get_line_number (self));
+      priv->full_info = g_strdup_printf ("%s(%s:%s)", xeltor_logging_event_get_function_name (self),
+          xeltor_logging_event_get_file_name (self), xeltor_logging_event_get_line_number (self));
     }
   return priv->full_info;
 }
@@ -763,8 +739,7 @@ xeltor_logging_event_get_mdc (XeltorLoggingEvent *self, const char *key)
   XeltorLoggingEventPrivate *priv = EVENT_PRIV (self);
   if (priv->mdc)
     {
-      const char *v
-          = static_cast<const char *> (g_hash_table_lookup (priv->mdc, key));
+      const char *v = static_cast<const char *> (g_hash_table_lookup (priv->mdc, key));
       if (v)
         return v;
     }
@@ -798,8 +773,7 @@ xeltor_logging_event_get_property_key_set (XeltorLoggingEvent *self)
     return nullptr;
   // Keys are copied so that the array stays valid when the map changes.
   priv->property_key_set = g_array_new (FALSE, FALSE, sizeof (char *));
-  g_array_set_clear_func (priv->property_key_set,
-      [] (gpointer p) { g_free (*static_cast<char **> (p)); });
+  g_array_set_clear_func (priv->property_key_set, [] (gpointer p) { g_free (*static_cast<char **> (p)); });
   GHashTableIter iter;
   gpointer key;
   g_hash_table_iter_init (&iter, map);
@@ -850,8 +824,7 @@ xeltor_logging_event_get_mdc_copy (XeltorLoggingEvent *self)
   g_hash_table_iter_init (&iter, mdc->map);
   while (g_hash_table_iter_next (&iter, &key, &value))
     {
-      g_hash_table_insert (priv->mdc,
-          g_strdup (static_cast<const char *> (key)),
+      g_hash_table_insert (priv->mdc, g_strdup (static_cast<const char *> (key)),
           g_strdup (static_cast<const char *> (value)));
     }
 }
@@ -863,8 +836,7 @@ xeltor_logging_event_get_start_time (void)
   if (g_once_init_enter (&klass))
     {
       g_once_init_leave (
-          &klass, static_cast<XeltorLoggingEventClass *> (
-                      g_type_class_ref (XELTOR_TYPE_LOGGING_EVENT)));
+          &klass, static_cast<XeltorLoggingEventClass *> (g_type_class_ref (XELTOR_TYPE_LOGGING_EVENT)));
     }
   return klass->start_time;
 }
@@ -873,6 +845,6 @@ long
 xeltor_logging_event_get_relative_time (XeltorLoggingEvent *self)
 {
   EVENT_CHECK (0);
-  return static_cast<long> (milliseconds_of (&EVENT_PRIV (self)->time_stamp)
-                            - xeltor_logging_event_get_start_time ());
+  return static_cast<long> (
+      milliseconds_of (&EVENT_PRIV (self)->time_stamp) - xeltor_logging_event_get_start_time ());
 }

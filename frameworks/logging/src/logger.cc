@@ -12,12 +12,10 @@ xeltor_logger_factory_default_init (XeltorLoggerFactoryInterface *)
 }
 
 XeltorLogger *
-xeltor_logger_factory_make_new_logger_instance (
-    XeltorLoggerFactory *self, const char *name)
+xeltor_logger_factory_make_new_logger_instance (XeltorLoggerFactory *self, const char *name)
 {
   g_return_val_if_fail (XELTOR_IS_LOGGER_FACTORY (self), nullptr);
-  return XELTOR_LOGGER_FACTORY_GET_IFACE (self)->make_new_logger_instance (
-      self, name);
+  return XELTOR_LOGGER_FACTORY_GET_IFACE (self)->make_new_logger_instance (self, name);
 }
 
 struct _XeltorDefaultLoggerFactory {
@@ -33,10 +31,8 @@ default_factory_iface_init (XeltorLoggerFactoryInterface *iface)
 {
   iface->make_new_logger_instance = default_factory_make;
 }
-G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDefaultLoggerFactory,
-    xeltor_default_logger_factory, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (
-        XELTOR_TYPE_LOGGER_FACTORY, default_factory_iface_init))
+G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDefaultLoggerFactory, xeltor_default_logger_factory, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (XELTOR_TYPE_LOGGER_FACTORY, default_factory_iface_init))
 static void
 xeltor_default_logger_factory_class_init (XeltorDefaultLoggerFactoryClass *)
 {
@@ -48,8 +44,7 @@ xeltor_default_logger_factory_init (XeltorDefaultLoggerFactory *)
 XeltorLoggerFactory *
 xeltor_default_logger_factory_new (void)
 {
-  return XELTOR_LOGGER_FACTORY (
-      g_object_new (XELTOR_TYPE_DEFAULT_LOGGER_FACTORY, nullptr));
+  return XELTOR_LOGGER_FACTORY (g_object_new (XELTOR_TYPE_DEFAULT_LOGGER_FACTORY, nullptr));
 }
 
 // ---- Repository interface -------------------------------------------------
@@ -57,30 +52,24 @@ xeltor_default_logger_factory_new (void)
 enum { SIGNAL_ADD_APPENDER, SIGNAL_REMOVE_APPENDER, N_REPOSITORY_SIGNALS };
 static guint repository_signals[N_REPOSITORY_SIGNALS];
 
-G_DEFINE_INTERFACE (
-    XeltorLoggerRepository, xeltor_logger_repository, G_TYPE_OBJECT)
+G_DEFINE_INTERFACE (XeltorLoggerRepository, xeltor_logger_repository, G_TYPE_OBJECT)
 static void
 xeltor_logger_repository_default_init (XeltorLoggerRepositoryInterface *iface)
 {
   GType type = G_TYPE_FROM_INTERFACE (iface);
-  GSignalFlags flags
-      = static_cast<GSignalFlags> (G_SIGNAL_RUN_FIRST | G_SIGNAL_DETAILED);
-  repository_signals[SIGNAL_ADD_APPENDER]
-      = g_signal_new ("add-appender", type, flags, 0, nullptr, nullptr,
-          nullptr, G_TYPE_NONE, 2, G_TYPE_OBJECT, G_TYPE_OBJECT);
-  repository_signals[SIGNAL_REMOVE_APPENDER]
-      = g_signal_new ("remove-appender", type, flags, 0, nullptr, nullptr,
-          nullptr, G_TYPE_NONE, 2, G_TYPE_OBJECT, G_TYPE_OBJECT);
+  GSignalFlags flags = static_cast<GSignalFlags> (G_SIGNAL_RUN_FIRST | G_SIGNAL_DETAILED);
+  repository_signals[SIGNAL_ADD_APPENDER] = g_signal_new ("add-appender", type, flags, 0, nullptr, nullptr,
+      nullptr, G_TYPE_NONE, 2, G_TYPE_OBJECT, G_TYPE_OBJECT);
+  repository_signals[SIGNAL_REMOVE_APPENDER] = g_signal_new ("remove-appender", type, flags, 0, nullptr,
+      nullptr, nullptr, G_TYPE_NONE, 2, G_TYPE_OBJECT, G_TYPE_OBJECT);
 }
 
 #define REPO_IFACE(o) XELTOR_LOGGER_REPOSITORY_GET_IFACE (o)
 #define REPO_CHECK() g_return_if_fail (XELTOR_IS_LOGGER_REPOSITORY (self))
-#define REPO_CHECK_VAL(v)                                                     \
-  g_return_val_if_fail (XELTOR_IS_LOGGER_REPOSITORY (self), v)
+#define REPO_CHECK_VAL(v) g_return_val_if_fail (XELTOR_IS_LOGGER_REPOSITORY (self), v)
 
 XeltorLogger *
-xeltor_logger_repository_exists (
-    XeltorLoggerRepository *self, const char *name)
+xeltor_logger_repository_exists (XeltorLoggerRepository *self, const char *name)
 {
   REPO_CHECK_VAL (nullptr);
   return REPO_IFACE (self)->exists (self, name);
@@ -92,15 +81,14 @@ xeltor_logger_repository_get_current_loggers (XeltorLoggerRepository *self)
   return REPO_IFACE (self)->get_current_loggers (self);
 }
 XeltorLogger *
-xeltor_logger_repository_get_logger (
-    XeltorLoggerRepository *self, const char *name)
+xeltor_logger_repository_get_logger (XeltorLoggerRepository *self, const char *name)
 {
   REPO_CHECK_VAL (nullptr);
   return REPO_IFACE (self)->get_logger (self, name);
 }
 XeltorLogger *
-xeltor_logger_repository_get_logger_factory (XeltorLoggerRepository *self,
-    const char *name, XeltorLoggerFactory *factory)
+xeltor_logger_repository_get_logger_factory (
+    XeltorLoggerRepository *self, const char *name, XeltorLoggerFactory *factory)
 {
   REPO_CHECK_VAL (nullptr);
   return REPO_IFACE (self)->get_logger_factory (self, name, factory);
@@ -130,15 +118,13 @@ xeltor_logger_repository_reset_configuration (XeltorLoggerRepository *self)
   REPO_IFACE (self)->reset_configuration (self);
 }
 void
-xeltor_logger_repository_set_threshold (
-    XeltorLoggerRepository *self, XeltorLevel *level)
+xeltor_logger_repository_set_threshold (XeltorLoggerRepository *self, XeltorLevel *level)
 {
   REPO_CHECK ();
   REPO_IFACE (self)->set_threshold (self, level);
 }
 void
-xeltor_logger_repository_set_threshold_string (
-    XeltorLoggerRepository *self, const char *text)
+xeltor_logger_repository_set_threshold_string (XeltorLoggerRepository *self, const char *text)
 {
   REPO_CHECK ();
   REPO_IFACE (self)->set_threshold_string (self, text);
@@ -150,46 +136,38 @@ xeltor_logger_repository_shutdown (XeltorLoggerRepository *self)
   REPO_IFACE (self)->shutdown (self);
 }
 void
-xeltor_logger_repository_emit_no_appender_warning (
-    XeltorLoggerRepository *self, XeltorLogger *logger)
+xeltor_logger_repository_emit_no_appender_warning (XeltorLoggerRepository *self, XeltorLogger *logger)
 {
   REPO_CHECK ();
   REPO_IFACE (self)->emit_no_appender_warning (self, logger);
 }
 static void
-emit_appender_signal (XeltorLoggerRepository *self, guint signal,
-    XeltorLogger *logger, XeltorAppender *appender)
+emit_appender_signal (
+    XeltorLoggerRepository *self, guint signal, XeltorLogger *logger, XeltorAppender *appender)
 {
-  g_signal_emit (self, signal,
-      g_quark_from_string (xeltor_logger_get_name (logger)), logger, appender);
+  g_signal_emit (self, signal, g_quark_from_string (xeltor_logger_get_name (logger)), logger, appender);
 }
 void
 xeltor_logger_repository_emit_add_appender_signal (
-    XeltorLoggerRepository *self, XeltorLogger *logger,
-    XeltorAppender *appender)
+    XeltorLoggerRepository *self, XeltorLogger *logger, XeltorAppender *appender)
 {
   REPO_CHECK ();
-  emit_appender_signal (
-      self, repository_signals[SIGNAL_ADD_APPENDER], logger, appender);
+  emit_appender_signal (self, repository_signals[SIGNAL_ADD_APPENDER], logger, appender);
 }
 void
 xeltor_logger_repository_emit_remove_appender_signal (
-    XeltorLoggerRepository *self, XeltorLogger *logger,
-    XeltorAppender *appender)
+    XeltorLoggerRepository *self, XeltorLogger *logger, XeltorAppender *appender)
 {
   REPO_CHECK ();
-  emit_appender_signal (
-      self, repository_signals[SIGNAL_REMOVE_APPENDER], logger, appender);
+  emit_appender_signal (self, repository_signals[SIGNAL_REMOVE_APPENDER], logger, appender);
 }
 
 // ---- Loggers --------------------------------------------------------------
 
-static void logger_attachable_iface_init (
-    XeltorAppenderAttachableInterface *iface);
+static void logger_attachable_iface_init (XeltorAppenderAttachableInterface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (XeltorLogger, xeltor_logger, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (
-        XELTOR_TYPE_APPENDER_ATTACHABLE, logger_attachable_iface_init))
+    G_IMPLEMENT_INTERFACE (XELTOR_TYPE_APPENDER_ATTACHABLE, logger_attachable_iface_init))
 
 static XeltorLevel *
 logger_effective_level (XeltorLogger *self)
@@ -245,8 +223,7 @@ XeltorLogger *
 xeltor_logger_new (const char *name)
 {
   g_return_val_if_fail (name, nullptr);
-  XeltorLogger *self
-      = XELTOR_LOGGER (g_object_new (XELTOR_TYPE_LOGGER, nullptr));
+  XeltorLogger *self = XELTOR_LOGGER (g_object_new (XELTOR_TYPE_LOGGER, nullptr));
   self->name = g_strdup (name);
   return self;
 }
@@ -315,8 +292,7 @@ xeltor_logger_get_logger_repository (XeltorLogger *self)
   return self->repository;
 }
 void
-xeltor_logger_set_logger_repository (
-    XeltorLogger *self, XeltorLoggerRepository *repository)
+xeltor_logger_set_logger_repository (XeltorLogger *self, XeltorLoggerRepository *repository)
 {
   LOGGER_CHECK ();
   g_return_if_fail (XELTOR_IS_LOGGER_REPOSITORY (repository));
@@ -339,8 +315,7 @@ xeltor_logger_add_appender (XeltorLogger *self, XeltorAppender *appender)
     self->appenders = xeltor_appender_attachable_impl_new ();
   xeltor_appender_attachable_add_appender (self->appenders, appender);
   if (self->repository)
-    xeltor_logger_repository_emit_add_appender_signal (
-        self->repository, self, appender);
+    xeltor_logger_repository_emit_add_appender_signal (self->repository, self, appender);
   g_mutex_unlock (&self->lock);
 }
 const GPtrArray *
@@ -349,9 +324,7 @@ xeltor_logger_get_all_appenders (XeltorLogger *self)
   LOGGER_CHECK_VAL (nullptr);
   g_mutex_lock (&self->lock);
   const GPtrArray *all
-      = self->appenders
-            ? xeltor_appender_attachable_get_all_appenders (self->appenders)
-            : nullptr;
+      = self->appenders ? xeltor_appender_attachable_get_all_appenders (self->appenders) : nullptr;
   g_mutex_unlock (&self->lock);
   return all;
 }
@@ -361,9 +334,7 @@ xeltor_logger_get_appender (XeltorLogger *self, const char *name)
   LOGGER_CHECK_VAL (nullptr);
   g_mutex_lock (&self->lock);
   XeltorAppender *a
-      = self->appenders
-            ? xeltor_appender_attachable_get_appender (self->appenders, name)
-            : nullptr;
+      = self->appenders ? xeltor_appender_attachable_get_appender (self->appenders, name) : nullptr;
   g_mutex_unlock (&self->lock);
   return a;
 }
@@ -372,9 +343,7 @@ xeltor_logger_is_attached (XeltorLogger *self, XeltorAppender *appender)
 {
   LOGGER_CHECK_VAL (FALSE);
   g_mutex_lock (&self->lock);
-  gboolean attached
-      = self->appenders
-        && xeltor_appender_attachable_is_attached (self->appenders, appender);
+  gboolean attached = self->appenders && xeltor_appender_attachable_is_attached (self->appenders, appender);
   g_mutex_unlock (&self->lock);
   return attached;
 }
@@ -385,8 +354,7 @@ xeltor_logger_remove_all_appenders (XeltorLogger *self)
   g_mutex_lock (&self->lock);
   if (self->appenders)
     {
-      const GPtrArray *all
-          = xeltor_appender_attachable_get_all_appenders (self->appenders);
+      const GPtrArray *all = xeltor_appender_attachable_get_all_appenders (self->appenders);
       GPtrArray *held = g_ptr_array_new_with_free_func (g_object_unref);
       for (guint i = 0; all && i < all->len; i++)
         g_ptr_array_add (held, g_object_ref (all->pdata[i]));
@@ -407,14 +375,12 @@ xeltor_logger_remove_appender (XeltorLogger *self, XeltorAppender *appender)
 {
   LOGGER_CHECK ();
   g_mutex_lock (&self->lock);
-  if (self->appenders && appender
-      && xeltor_appender_attachable_is_attached (self->appenders, appender))
+  if (self->appenders && appender && xeltor_appender_attachable_is_attached (self->appenders, appender))
     {
       g_object_ref (appender);
       xeltor_appender_attachable_remove_appender (self->appenders, appender);
       if (self->repository)
-        xeltor_logger_repository_emit_remove_appender_signal (
-            self->repository, self, appender);
+        xeltor_logger_repository_emit_remove_appender_signal (self->repository, self, appender);
       g_object_unref (appender);
     }
   g_mutex_unlock (&self->lock);
@@ -426,14 +392,12 @@ xeltor_logger_remove_appender_name (XeltorLogger *self, const char *name)
   g_mutex_lock (&self->lock);
   if (self->appenders)
     {
-      XeltorAppender *a
-          = xeltor_appender_attachable_get_appender (self->appenders, name);
+      XeltorAppender *a = xeltor_appender_attachable_get_appender (self->appenders, name);
       if (a)
         {
           xeltor_appender_attachable_remove_appender (self->appenders, a);
           if (self->repository)
-            xeltor_logger_repository_emit_remove_appender_signal (
-                self->repository, self, a);
+            xeltor_logger_repository_emit_remove_appender_signal (self->repository, self, a);
           g_object_unref (a);
         }
     }
@@ -445,9 +409,7 @@ xeltor_logger_close_nested_appenders (XeltorLogger *self)
   LOGGER_CHECK ();
   g_mutex_lock (&self->lock);
   const GPtrArray *all
-      = self->appenders
-            ? xeltor_appender_attachable_get_all_appenders (self->appenders)
-            : nullptr;
+      = self->appenders ? xeltor_appender_attachable_get_all_appenders (self->appenders) : nullptr;
   for (guint i = 0; all && i < all->len; i++)
     {
       if (XELTOR_IS_APPENDER_ATTACHABLE (all->pdata[i]))
@@ -484,8 +446,7 @@ logger_is_enabled (XeltorLogger *self, XeltorLevel *level)
   if (!XELTOR_IS_LOGGER (self))
     return FALSE;
   if (self->repository
-      && xeltor_logger_repository_is_disabled (
-          self->repository, xeltor_level_to_int (level)))
+      && xeltor_logger_repository_is_disabled (self->repository, xeltor_level_to_int (level)))
     return FALSE;
   XeltorLevel *effective = xeltor_logger_get_effective_level (self);
   return !effective || xeltor_level_is_greater_or_equal (level, effective);
@@ -522,41 +483,37 @@ xeltor_logger_is_fatal_enabled (XeltorLogger *self)
 }
 
 void
-xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level,
-    const char *function, const char *file, const char *line,
-    const char *format, va_list arguments)
+xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file,
+    const char *line, const char *format, va_list arguments)
 {
   LOGGER_CHECK ();
-  XeltorLoggingEvent *event = xeltor_logging_event_new (
-      self->name, level, function, file, line, format, arguments);
+  XeltorLoggingEvent *event
+      = xeltor_logging_event_new (self->name, level, function, file, line, format, arguments);
   if (!event)
     return;
   xeltor_logger_call_appenders (self, event);
   g_object_unref (event);
 }
 
-static void logger_logv (XeltorLogger *self, XeltorLevel *level,
-    const char *function, const char *file, const char *line,
-    const char *format, va_list arguments) G_GNUC_PRINTF (6, 0);
+static void logger_logv (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file,
+    const char *line, const char *format, va_list arguments) G_GNUC_PRINTF (6, 0);
 static void
-logger_logv (XeltorLogger *self, XeltorLevel *level, const char *function,
-    const char *file, const char *line, const char *format, va_list arguments)
+logger_logv (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file, const char *line,
+    const char *format, va_list arguments)
 {
   if (!self || !level || !logger_is_enabled (self, level))
     return;
-  xeltor_logger_forced_log (
-      self, level, function, file, line, format, arguments);
+  xeltor_logger_forced_log (self, level, function, file, line, format, arguments);
 }
 
-#define LOGGER_ENTRY(name, LEVEL)                                             \
-  void _xeltor_logger_##name (XeltorLogger *self, const char *function,       \
-      const char *file, const char *line, const char *format, ...)            \
-  {                                                                           \
-    va_list ap;                                                               \
-    va_start (ap, format);                                                    \
-    logger_logv (                                                             \
-        self, xeltor_level_##LEVEL (), function, file, line, format, ap);     \
-    va_end (ap);                                                              \
+#define LOGGER_ENTRY(name, LEVEL)                                                                            \
+  void _xeltor_logger_##name (                                                                               \
+      XeltorLogger *self, const char *function, const char *file, const char *line, const char *format, ...) \
+  {                                                                                                          \
+    va_list ap;                                                                                              \
+    va_start (ap, format);                                                                                   \
+    logger_logv (self, xeltor_level_##LEVEL (), function, file, line, format, ap);                           \
+    va_end (ap);                                                                                             \
   }
 LOGGER_ENTRY (trace, TRACE)
 LOGGER_ENTRY (debug, DEBUG)
@@ -566,9 +523,8 @@ LOGGER_ENTRY (error, ERROR)
 LOGGER_ENTRY (fatal, FATAL)
 
 void
-_xeltor_logger_log (XeltorLogger *self, XeltorLevel *level,
-    const char *function, const char *file, const char *line,
-    const char *format, ...)
+_xeltor_logger_log (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file,
+    const char *line, const char *format, ...)
 {
   va_list ap;
   va_start (ap, format);
@@ -576,9 +532,8 @@ _xeltor_logger_log (XeltorLogger *self, XeltorLevel *level,
   va_end (ap);
 }
 void
-_xeltor_logger_assert (XeltorLogger *self, gboolean condition,
-    const char *function, const char *file, const char *line,
-    const char *format, ...)
+_xeltor_logger_assert (XeltorLogger *self, gboolean condition, const char *function, const char *file,
+    const char *line, const char *format, ...)
 {
   if (condition)
     return;
@@ -599,8 +554,7 @@ xeltor_logger_get_root_logger (void)
   return xeltor_log_manager_get_root_logger ();
 }
 XeltorLogger *
-xeltor_logger_get_logger_factory (
-    const char *name, XeltorLoggerFactory *factory)
+xeltor_logger_get_logger_factory (const char *name, XeltorLoggerFactory *factory)
 {
   g_return_val_if_fail (XELTOR_IS_LOGGER_FACTORY (factory), nullptr);
   return xeltor_log_manager_get_logger_factory (name, factory);
@@ -673,8 +627,7 @@ root_set_level (XeltorLogger *self, XeltorLevel *level)
       xeltor_log_warn ("you have tried to set a NULL level to root");
       return;
     }
-  static_cast<XeltorLoggerClass *> (xeltor_root_logger_parent_class)
-      ->set_level (self, level);
+  static_cast<XeltorLoggerClass *> (xeltor_root_logger_parent_class)->set_level (self, level);
 }
 static void
 xeltor_root_logger_class_init (XeltorRootLoggerClass *klass)
@@ -690,8 +643,7 @@ xeltor_root_logger_init (XeltorRootLogger *)
 XeltorLogger *
 xeltor_root_logger_new (XeltorLevel *level)
 {
-  XeltorLogger *self
-      = XELTOR_LOGGER (g_object_new (XELTOR_TYPE_ROOT_LOGGER, nullptr));
+  XeltorLogger *self = XELTOR_LOGGER (g_object_new (XELTOR_TYPE_ROOT_LOGGER, nullptr));
   self->name = g_strdup ("root");
   if (level)
     xeltor_logger_set_level (self, level);
@@ -724,8 +676,7 @@ xeltor_provision_node_init (XeltorProvisionNode *self)
 GObject *
 xeltor_provision_node_new (XeltorLogger *logger)
 {
-  GObject *self
-      = G_OBJECT (g_object_new (XELTOR_TYPE_PROVISION_NODE, nullptr));
+  GObject *self = G_OBJECT (g_object_new (XELTOR_TYPE_PROVISION_NODE, nullptr));
   if (logger)
     xeltor_provision_node_add_element (self, logger);
   return self;
@@ -735,21 +686,18 @@ xeltor_provision_node_add_element (GObject *self, XeltorLogger *logger)
 {
   g_return_if_fail (G_IS_OBJECT (self) && XELTOR_IS_PROVISION_NODE (self));
   g_return_if_fail (XELTOR_IS_LOGGER (logger));
-  g_ptr_array_add (
-      XELTOR_PROVISION_NODE (self)->loggers, g_object_ref (logger));
+  g_ptr_array_add (XELTOR_PROVISION_NODE (self)->loggers, g_object_ref (logger));
 }
 guint
 xeltor_provision_node_size (GObject *self)
 {
-  g_return_val_if_fail (
-      G_IS_OBJECT (self) && XELTOR_IS_PROVISION_NODE (self), 0);
+  g_return_val_if_fail (G_IS_OBJECT (self) && XELTOR_IS_PROVISION_NODE (self), 0);
   return XELTOR_PROVISION_NODE (self)->loggers->len;
 }
 XeltorLogger *
 xeltor_provision_node_element_at (GObject *self, guint index)
 {
-  g_return_val_if_fail (
-      G_IS_OBJECT (self) && XELTOR_IS_PROVISION_NODE (self), nullptr);
+  g_return_val_if_fail (G_IS_OBJECT (self) && XELTOR_IS_PROVISION_NODE (self), nullptr);
   GPtrArray *a = XELTOR_PROVISION_NODE (self)->loggers;
   return index < a->len ? XELTOR_LOGGER (a->pdata[index]) : nullptr;
 }
@@ -769,10 +717,8 @@ struct _XeltorHierarchy {
 };
 
 static void hierarchy_iface_init (XeltorLoggerRepositoryInterface *iface);
-G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorHierarchy, xeltor_hierarchy,
-    G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (
-        XELTOR_TYPE_LOGGER_REPOSITORY, hierarchy_iface_init))
+G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorHierarchy, xeltor_hierarchy, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (XELTOR_TYPE_LOGGER_REPOSITORY, hierarchy_iface_init))
 
 static void
 hierarchy_dispose (GObject *object)
@@ -803,8 +749,7 @@ xeltor_hierarchy_class_init (XeltorHierarchyClass *klass)
 static void
 xeltor_hierarchy_init (XeltorHierarchy *self)
 {
-  self->table = g_hash_table_new_full (
-      g_str_hash, g_str_equal, g_free, g_object_unref);
+  self->table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
   self->factory = xeltor_default_logger_factory_new ();
   self->current_loggers = g_ptr_array_new ();
   g_rec_mutex_init (&self->lock);
@@ -862,8 +807,7 @@ update_parents (XeltorHierarchy *self, XeltorLogger *logger)
       gpointer entry = g_hash_table_lookup (self->table, prefix);
       if (!entry)
         {
-          g_hash_table_insert (
-              self->table, prefix, xeltor_provision_node_new (logger));
+          g_hash_table_insert (self->table, prefix, xeltor_provision_node_new (logger));
           prefix = nullptr;
         }
       else if (XELTOR_IS_PROVISION_NODE (entry))
@@ -902,16 +846,14 @@ update_children (GObject *node, XeltorLogger *logger)
     {
       XeltorLogger *child = xeltor_provision_node_element_at (node, i);
       XeltorLogger *parent = child->parent;
-      if (!parent || !g_str_has_prefix (parent->name, below)
-          || XELTOR_IS_ROOT_LOGGER (parent))
+      if (!parent || !g_str_has_prefix (parent->name, below) || XELTOR_IS_ROOT_LOGGER (parent))
         xeltor_logger_set_parent (child, logger);
     }
   g_free (below);
 }
 
 static XeltorLogger *
-h_get_logger_factory (
-    XeltorLoggerRepository *r, const char *name, XeltorLoggerFactory *factory)
+h_get_logger_factory (XeltorLoggerRepository *r, const char *name, XeltorLoggerFactory *factory)
 {
   XeltorHierarchy *self = hier (r);
   g_return_val_if_fail (name, nullptr);
@@ -1021,8 +963,7 @@ h_no_appender_warning (XeltorLoggerRepository *r, XeltorLogger *logger)
   XeltorHierarchy *self = hier (r);
   if (self->no_appender_warning_emitted)
     return;
-  xeltor_log_warn ("no appenders could be found for logger (%s)",
-      xeltor_logger_get_name (logger));
+  xeltor_log_warn ("no appenders could be found for logger (%s)", xeltor_logger_get_name (logger));
   xeltor_log_warn ("please initialize the xeltor system properly");
   self->no_appender_warning_emitted = TRUE;
 }
@@ -1048,8 +989,7 @@ XeltorLoggerRepository *
 xeltor_hierarchy_new (XeltorLogger *root)
 {
   g_return_val_if_fail (XELTOR_IS_LOGGER (root), nullptr);
-  XeltorHierarchy *self
-      = XELTOR_HIERARCHY (g_object_new (XELTOR_TYPE_HIERARCHY, nullptr));
+  XeltorHierarchy *self = XELTOR_HIERARCHY (g_object_new (XELTOR_TYPE_HIERARCHY, nullptr));
   self->root = XELTOR_LOGGER (g_object_ref (root));
   h_set_threshold (XELTOR_LOGGER_REPOSITORY (self), xeltor_level_ALL ());
   xeltor_logger_set_logger_repository (root, XELTOR_LOGGER_REPOSITORY (self));
@@ -1068,19 +1008,16 @@ xeltor_hierarchy_clear (XeltorLoggerRepository *object)
 
 // ---- Repository selectors -------------------------------------------------
 
-G_DEFINE_INTERFACE (
-    XeltorRepositorySelector, xeltor_repository_selector, G_TYPE_OBJECT)
+G_DEFINE_INTERFACE (XeltorRepositorySelector, xeltor_repository_selector, G_TYPE_OBJECT)
 static void
 xeltor_repository_selector_default_init (XeltorRepositorySelectorInterface *)
 {
 }
 XeltorLoggerRepository *
-xeltor_repository_selector_get_logger_repository (
-    XeltorRepositorySelector *self)
+xeltor_repository_selector_get_logger_repository (XeltorRepositorySelector *self)
 {
   g_return_val_if_fail (XELTOR_IS_REPOSITORY_SELECTOR (self), nullptr);
-  return XELTOR_REPOSITORY_SELECTOR_GET_IFACE (self)->get_logger_repository (
-      self);
+  return XELTOR_REPOSITORY_SELECTOR_GET_IFACE (self)->get_logger_repository (self);
 }
 
 struct _XeltorDefaultRepositorySelector {
@@ -1097,19 +1034,16 @@ drs_iface_init (XeltorRepositorySelectorInterface *iface)
 {
   iface->get_logger_repository = drs_get;
 }
-G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDefaultRepositorySelector,
-    xeltor_default_repository_selector, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (XELTOR_TYPE_REPOSITORY_SELECTOR, drs_iface_init))
+G_DEFINE_FINAL_TYPE_WITH_CODE (XeltorDefaultRepositorySelector, xeltor_default_repository_selector,
+    G_TYPE_OBJECT, G_IMPLEMENT_INTERFACE (XELTOR_TYPE_REPOSITORY_SELECTOR, drs_iface_init))
 static void
 drs_dispose (GObject *object)
 {
   g_clear_object (&XELTOR_DEFAULT_REPOSITORY_SELECTOR (object)->repository);
-  G_OBJECT_CLASS (xeltor_default_repository_selector_parent_class)
-      ->dispose (object);
+  G_OBJECT_CLASS (xeltor_default_repository_selector_parent_class)->dispose (object);
 }
 static void
-xeltor_default_repository_selector_class_init (
-    XeltorDefaultRepositorySelectorClass *klass)
+xeltor_default_repository_selector_class_init (XeltorDefaultRepositorySelectorClass *klass)
 {
   G_OBJECT_CLASS (klass)->dispose = drs_dispose;
 }
@@ -1121,8 +1055,8 @@ XeltorRepositorySelector *
 xeltor_default_repository_selector_new (XeltorLoggerRepository *repository)
 {
   g_return_val_if_fail (XELTOR_IS_LOGGER_REPOSITORY (repository), nullptr);
-  XeltorDefaultRepositorySelector *self = XELTOR_DEFAULT_REPOSITORY_SELECTOR (
-      g_object_new (XELTOR_TYPE_DEFAULT_REPOSITORY_SELECTOR, nullptr));
+  XeltorDefaultRepositorySelector *self
+      = XELTOR_DEFAULT_REPOSITORY_SELECTOR (g_object_new (XELTOR_TYPE_DEFAULT_REPOSITORY_SELECTOR, nullptr));
   self->repository = XELTOR_LOGGER_REPOSITORY (g_object_ref (repository));
   return XELTOR_REPOSITORY_SELECTOR (self);
 }
@@ -1130,8 +1064,7 @@ xeltor_default_repository_selector_new (XeltorLoggerRepository *repository)
 // ---- Log manager ----------------------------------------------------------
 
 #define XELTOR_TYPE_LOG_MANAGER (xeltor_log_manager_get_type ())
-G_DECLARE_FINAL_TYPE (
-    XeltorLogManager, xeltor_log_manager, XELTOR, LOG_MANAGER, GObject)
+G_DECLARE_FINAL_TYPE (XeltorLogManager, xeltor_log_manager, XELTOR, LOG_MANAGER, GObject)
 struct _XeltorLogManager {
   GObject parent_instance;
   XeltorLoggerRepository *repository;
@@ -1166,22 +1099,19 @@ xeltor_log_manager_init (XeltorLogManager *)
 static XeltorLogManager *
 log_manager ()
 {
-  XeltorLogManager *self = static_cast<XeltorLogManager *> (
-      g_atomic_pointer_get (&log_manager_instance));
+  XeltorLogManager *self = static_cast<XeltorLogManager *> (g_atomic_pointer_get (&log_manager_instance));
   if (self)
     return self;
   g_mutex_lock (&log_manager_lock);
   if (!log_manager_instance)
     {
-      self = XELTOR_LOG_MANAGER (
-          g_object_new (XELTOR_TYPE_LOG_MANAGER, nullptr));
+      self = XELTOR_LOG_MANAGER (g_object_new (XELTOR_TYPE_LOG_MANAGER, nullptr));
       self->module_loader = xeltor_default_module_loader_new ();
       xeltor_module_loader_load_modules (self->module_loader);
       XeltorLogger *root = xeltor_root_logger_new (xeltor_level_DEBUG ());
       self->repository = xeltor_hierarchy_new (root);
       g_object_unref (root);
-      self->selector
-          = xeltor_default_repository_selector_new (self->repository);
+      self->selector = xeltor_default_repository_selector_new (self->repository);
       g_atomic_pointer_set (&log_manager_instance, self);
     }
   self = log_manager_instance;
@@ -1193,9 +1123,7 @@ XeltorLoggerRepository *
 xeltor_log_manager_get_logger_repository (void)
 {
   XeltorLogManager *self = log_manager ();
-  return self->selector ? xeltor_repository_selector_get_logger_repository (
-             self->selector)
-                        : nullptr;
+  return self->selector ? xeltor_repository_selector_get_logger_repository (self->selector) : nullptr;
 }
 XeltorLogger *
 xeltor_log_manager_get_root_logger (void)
@@ -1210,12 +1138,10 @@ xeltor_log_manager_get_logger (const char *name)
   return r ? xeltor_logger_repository_get_logger (r, name) : nullptr;
 }
 XeltorLogger *
-xeltor_log_manager_get_logger_factory (
-    const char *name, XeltorLoggerFactory *factory)
+xeltor_log_manager_get_logger_factory (const char *name, XeltorLoggerFactory *factory)
 {
   XeltorLoggerRepository *r = xeltor_log_manager_get_logger_repository ();
-  return r ? xeltor_logger_repository_get_logger_factory (r, name, factory)
-           : nullptr;
+  return r ? xeltor_logger_repository_get_logger_factory (r, name, factory) : nullptr;
 }
 XeltorLogger *
 xeltor_log_manager_exists (const char *name)
@@ -1244,8 +1170,7 @@ xeltor_log_manager_reset_configuration (void)
     xeltor_logger_repository_reset_configuration (r);
 }
 void
-xeltor_log_manager_set_repository_selector (
-    XeltorRepositorySelector *selector, void *guard)
+xeltor_log_manager_set_repository_selector (XeltorRepositorySelector *selector, void *guard)
 {
   g_return_if_fail (selector);
   XeltorLogManager *self = log_manager ();

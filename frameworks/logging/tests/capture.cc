@@ -56,8 +56,7 @@ capture_appender_init (CaptureAppender *self)
 XeltorAppender *
 capture_appender_new (const char *name)
 {
-  auto *a
-      = XELTOR_APPENDER (g_object_new (capture_appender_get_type (), nullptr));
+  auto *a = XELTOR_APPENDER (g_object_new (capture_appender_get_type (), nullptr));
   if (name)
     xeltor_appender_set_name (a, name);
   return a;
@@ -74,8 +73,7 @@ make_event (const char *logger, XeltorLevel *level, const char *format, ...)
 {
   va_list ap;
   va_start (ap, format);
-  XeltorLoggingEvent *event = xeltor_logging_event_new (
-      logger, level, "func", "file.c", "42", format, ap);
+  XeltorLoggingEvent *event = xeltor_logging_event_new (logger, level, "func", "file.c", "42", format, ap);
   va_end (ap);
   return event;
 }

@@ -22,11 +22,10 @@ XeltorAppender *capture_appender_new (const char *name = nullptr);
 std::vector<std::string> &capture_lines (XeltorAppender *appender);
 
 // An event built the way the loggers build them.
-XeltorLoggingEvent *make_event (const char *logger, XeltorLevel *level,
-    const char *format, ...) G_GNUC_PRINTF (3, 4);
+XeltorLoggingEvent *make_event (const char *logger, XeltorLevel *level, const char *format, ...)
+    G_GNUC_PRINTF (3, 4);
 
 // An object of a class registered by a module, with properties set.
-GObject *make_object (
-    const char *type_name, const char *first_property = nullptr, ...);
+GObject *make_object (const char *type_name, const char *first_property = nullptr, ...);
 
 #endif

@@ -18,14 +18,11 @@ struct LevelCase {
 
 TEST (Level, ConvertsNamesIgnoringCaseAndFallsBackToDebug)
 {
-  const LevelCase cases[] = { { "warn", "WARN" }, { "Trace", "TRACE" },
-    { "verbose", "DEBUG" }, { "OFF", "OFF" }, { "all", "ALL" },
-    { "fatal", "FATAL" }, { nullptr, "DEBUG" } };
+  const LevelCase cases[] = { { "warn", "WARN" }, { "Trace", "TRACE" }, { "verbose", "DEBUG" },
+    { "OFF", "OFF" }, { "all", "ALL" }, { "fatal", "FATAL" }, { nullptr, "DEBUG" } };
   for (const auto &c : cases)
     {
-      EXPECT_STREQ (
-          xeltor_level_to_string (xeltor_level_string_to_level (c.text)),
-          c.expected)
+      EXPECT_STREQ (xeltor_level_to_string (xeltor_level_string_to_level (c.text)), c.expected)
           << (c.text ? c.text : "(null)");
     }
   EXPECT_EQ (xeltor_level_int_to_level (15000), xeltor_level_DEBUG ());
@@ -36,30 +33,27 @@ TEST (Level, ConvertsNamesIgnoringCaseAndFallsBackToDebug)
 
 TEST (Level, OrdersAllBelowAndOffAboveEveryLevel)
 {
-  XeltorLevel *levels[]
-      = { xeltor_level_TRACE (), xeltor_level_DEBUG (), xeltor_level_INFO (),
-          xeltor_level_WARN (), xeltor_level_ERROR (), xeltor_level_FATAL () };
+  XeltorLevel *levels[] = { xeltor_level_TRACE (), xeltor_level_DEBUG (), xeltor_level_INFO (),
+    xeltor_level_WARN (), xeltor_level_ERROR (), xeltor_level_FATAL () };
   for (XeltorLevel *l : levels)
     {
       EXPECT_TRUE (xeltor_level_is_greater_or_equal (l, xeltor_level_ALL ()));
       EXPECT_FALSE (xeltor_level_is_greater_or_equal (l, xeltor_level_OFF ()));
     }
-  EXPECT_TRUE (xeltor_level_is_greater_or_equal (
-      xeltor_level_WARN (), xeltor_level_WARN ()));
+  EXPECT_TRUE (xeltor_level_is_greater_or_equal (xeltor_level_WARN (), xeltor_level_WARN ()));
   XeltorLevel *custom = xeltor_level_new (30000, "NOTICE", 5);
   EXPECT_TRUE (xeltor_level_equals (custom, xeltor_level_WARN ()));
   g_object_unref (custom);
 }
 
-XeltorLoggingEvent *event_without_location (const char *format, ...)
-    G_GNUC_PRINTF (1, 2);
+XeltorLoggingEvent *event_without_location (const char *format, ...) G_GNUC_PRINTF (1, 2);
 XeltorLoggingEvent *
 event_without_location (const char *format, ...)
 {
   va_list ap;
   va_start (ap, format);
-  XeltorLoggingEvent *e = xeltor_logging_event_new (
-      "a", xeltor_level_INFO (), nullptr, nullptr, nullptr, format, ap);
+  XeltorLoggingEvent *e
+      = xeltor_logging_event_new ("a", xeltor_level_INFO (), nullptr, nullptr, nullptr, format, ap);
   va_end (ap);
   return e;
 }
@@ -180,8 +174,7 @@ TEST_F (HierarchyTest, CurrentLoggersSkipProvisionNodes)
   XeltorLoggerRepository *other = xeltor_hierarchy_new (root);
   EXPECT_EQ (xeltor_logger_repository_get_current_loggers (other), nullptr);
   get ("x.y");
-  const GPtrArray *loggers
-      = xeltor_logger_repository_get_current_loggers (repo);
+  const GPtrArray *loggers = xeltor_logger_repository_get_current_loggers (repo);
   ASSERT_NE (loggers, nullptr);
   EXPECT_EQ (loggers->len, 1u);
   g_object_unref (other);
@@ -215,8 +208,7 @@ TEST_F (HierarchyTest, LevelsAdditivityAndThresholdDecideWhoHearsAnEvent)
   xeltor_logger_info (ab, "below threshold");
   EXPECT_EQ (capture_lines (at_ab).size (), 2u);
   xeltor_logger_repository_set_threshold_string (repo, "nonsense");
-  EXPECT_EQ (
-      xeltor_logger_repository_get_threshold (repo), xeltor_level_DEBUG ());
+  EXPECT_EQ (xeltor_logger_repository_get_threshold (repo), xeltor_level_DEBUG ());
 
   _xeltor_logger_assert (ab, TRUE, "f", "x.c", "1", "held");
   _xeltor_logger_assert (ab, FALSE, "f", "x.c", "1", "failed");
@@ -231,10 +223,8 @@ TEST_F (HierarchyTest, LevelsAdditivityAndThresholdDecideWhoHearsAnEvent)
 TEST_F (HierarchyTest, AppenderSignalsCarryTheLoggerNameAsDetail)
 {
   int added = 0, removed = 0;
-  g_signal_connect_swapped (
-      repo, "add-appender::a", G_CALLBACK (+[] (int *n) { ++*n; }), &added);
-  g_signal_connect_swapped (repo, "remove-appender::a",
-      G_CALLBACK (+[] (int *n) { ++*n; }), &removed);
+  g_signal_connect_swapped (repo, "add-appender::a", G_CALLBACK (+[] (int *n) { ++*n; }), &added);
+  g_signal_connect_swapped (repo, "remove-appender::a", G_CALLBACK (+[] (int *n) { ++*n; }), &removed);
   XeltorAppender *x = capture_appender_new ("x");
   XeltorAppender *y = capture_appender_new ("y");
   xeltor_logger_add_appender (get ("a"), x);
@@ -275,8 +265,7 @@ fixed_filter_init (FixedFilter *)
 XeltorFilter *
 fixed_filter (int decision)
 {
-  auto *f = static_cast<FixedFilter *> (
-      g_object_new (fixed_filter_get_type (), nullptr));
+  auto *f = static_cast<FixedFilter *> (g_object_new (fixed_filter_get_type (), nullptr));
   f->decision = decision;
   return XELTOR_FILTER (f);
 }
@@ -288,8 +277,8 @@ struct ChainCase {
 
 TEST (Appender, FilterChainsThresholdsAndClosing)
 {
-  const ChainCase cases[] = { { { 0, 1, -1 }, true }, { { -1, 1 }, false },
-    { {}, true }, { { 0, 0 }, true }, { { 1, -1 }, true } };
+  const ChainCase cases[] = { { { 0, 1, -1 }, true }, { { -1, 1 }, false }, { {}, true }, { { 0, 0 }, true },
+    { { 1, -1 }, true } };
   for (const auto &c : cases)
     {
       XeltorAppender *a = capture_appender_new ("x");
@@ -301,8 +290,7 @@ TEST (Appender, FilterChainsThresholdsAndClosing)
         }
       XeltorLoggingEvent *e = make_event ("l", xeltor_level_INFO (), "m");
       xeltor_appender_do_append (a, e);
-      EXPECT_EQ (capture_lines (a).size (), c.appended ? 1u : 0u)
-          << c.decisions.size ();
+      EXPECT_EQ (capture_lines (a).size (), c.appended ? 1u : 0u) << c.decisions.size ();
       g_object_unref (e);
       g_object_unref (a);
     }
@@ -356,9 +344,8 @@ TEST (LogManager, NoAppenderWarningIsWrittenOnce)
   xeltor_logger_info (l, "one");
   xeltor_logger_info (l, "two");
   std::string err = testing::internal::GetCapturedStderr ();
-  EXPECT_EQ (err,
-      "xeltor:WARN no appenders could be found for logger (lonely)\n"
-      "xeltor:WARN please initialize the xeltor system properly\n");
+  EXPECT_EQ (err, "xeltor:WARN no appenders could be found for logger (lonely)\n"
+                  "xeltor:WARN please initialize the xeltor system properly\n");
 }
 
 TEST (LogManager, SelectorGuardIsEnforced)

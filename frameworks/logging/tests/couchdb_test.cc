@@ -37,16 +37,15 @@ module_function (const char *name)
 CouchdbDocument *
 format_document (XeltorLayout *layout, XeltorLoggingEvent *event)
 {
-  static auto function = module_function<CouchdbDocument *(*) (XeltorLayout *,
-      XeltorLoggingEvent *)> ("xeltor_couchdb_layout_format_document");
+  static auto function = module_function<CouchdbDocument *(*) (XeltorLayout *, XeltorLoggingEvent *)> (
+      "xeltor_couchdb_layout_format_document");
   return function (layout, event);
 }
 
 bool
 is_couchdb_layout (gpointer object)
 {
-  return G_TYPE_CHECK_INSTANCE_TYPE (
-      object, g_type_from_name ("XeltorCouchdbLayout"));
+  return G_TYPE_CHECK_INSTANCE_TYPE (object, g_type_from_name ("XeltorCouchdbLayout"));
 }
 
 using Fields = std::map<std::string, std::string>;
@@ -75,16 +74,14 @@ parse (JsonObject *object)
           GList *keys = json_object_get_members (sub);
           for (GList *k = keys; k; k = k->next)
             inner[static_cast<const char *> (k->data)]
-                = json_object_get_string_member (
-                    sub, static_cast<const char *> (k->data));
+                = json_object_get_string_member (sub, static_cast<const char *> (k->data));
           g_list_free (keys);
           std::string text;
           for (const auto &[k, v] : inner)
             text += k + "=" + v + ";";
           r.fields[name] = text;
         }
-      else if (JSON_NODE_HOLDS_VALUE (node)
-               && json_node_get_value_type (node) == G_TYPE_STRING)
+      else if (JSON_NODE_HOLDS_VALUE (node) && json_node_get_value_type (node) == G_TYPE_STRING)
         {
           r.fields[name] = json_node_get_string (node);
         }
@@ -107,12 +104,11 @@ parse_text (const char *text)
 }
 
 XeltorLoggingEvent *
-event_at (const char *logger, XeltorLevel *level, const char *function,
-    const char *file, const char *line, const char *message)
+event_at (const char *logger, XeltorLevel *level, const char *function, const char *file, const char *line,
+    const char *message)
 {
   va_list none{};
-  return xeltor_logging_event_new (
-      logger, level, function, file, line, message, none);
+  return xeltor_logging_event_new (logger, level, function, file, line, message, none);
 }
 
 struct DocumentCase {
@@ -131,23 +127,17 @@ TEST (CouchdbLayout, DocumentFields)
   ASSERT_NE (layout, nullptr);
   xeltor_thread_set_name ("worker");
   const DocumentCase cases[] = {
-    { "info on a logger", "app", xeltor_level_INFO, "func", "file.c", "42",
-        nullptr, nullptr, nullptr,
-        { { "message", "hello" }, { "level", "INFO" }, { "logger", "app" },
-            { "function", "func" }, { "file", "file.c" }, { "line", "42" } } },
-    { "no call site", "app", xeltor_level_WARN, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr,
-        { { "message", "hello" }, { "level", "WARN" }, { "logger", "app" },
-            { "function", "?" }, { "file", "?" }, { "line", "?" } } },
-    { "no level, no logger", nullptr, nullptr, "f", "g.c", "1", nullptr,
-        nullptr, nullptr,
-        { { "message", "hello" }, { "function", "f" }, { "file", "g.c" },
-            { "line", "1" } } },
-    { "with MDC and NDC", "db", xeltor_level_ERROR, "f", "g.c", "7", "user",
-        "alice", "request 9",
-        { { "message", "hello" }, { "level", "ERROR" }, { "logger", "db" },
-            { "mdc", "user=alice;" }, { "ndc", "request 9" },
-            { "function", "f" }, { "file", "g.c" }, { "line", "7" } } },
+    { "info on a logger", "app", xeltor_level_INFO, "func", "file.c", "42", nullptr, nullptr, nullptr,
+        { { "message", "hello" }, { "level", "INFO" }, { "logger", "app" }, { "function", "func" },
+            { "file", "file.c" }, { "line", "42" } } },
+    { "no call site", "app", xeltor_level_WARN, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        { { "message", "hello" }, { "level", "WARN" }, { "logger", "app" }, { "function", "?" },
+            { "file", "?" }, { "line", "?" } } },
+    { "no level, no logger", nullptr, nullptr, "f", "g.c", "1", nullptr, nullptr, nullptr,
+        { { "message", "hello" }, { "function", "f" }, { "file", "g.c" }, { "line", "1" } } },
+    { "with MDC and NDC", "db", xeltor_level_ERROR, "f", "g.c", "7", "user", "alice", "request 9",
+        { { "message", "hello" }, { "level", "ERROR" }, { "logger", "db" }, { "mdc", "user=alice;" },
+            { "ndc", "request 9" }, { "function", "f" }, { "file", "g.c" }, { "line", "7" } } },
   };
   for (const auto &c : cases)
     {
@@ -156,8 +146,8 @@ TEST (CouchdbLayout, DocumentFields)
         xeltor_mdc_put (c.mdc_key, "%s", c.mdc_value);
       if (c.ndc)
         xeltor_ndc_push ("%s", c.ndc);
-      XeltorLoggingEvent *event = event_at (c.logger,
-          c.level ? c.level () : nullptr, c.function, c.file, c.line, "hello");
+      XeltorLoggingEvent *event
+          = event_at (c.logger, c.level ? c.level () : nullptr, c.function, c.file, c.line, "hello");
       CouchdbDocument *document = format_document (layout, event);
       ASSERT_NE (document, nullptr);
       Parsed p = parse (couchdb_document_get_json_object (document));
@@ -168,14 +158,12 @@ TEST (CouchdbLayout, DocumentFields)
       expected["record_type_version"] = "1.0";
       expected["thread"] = "worker";
       const struct timeval *tv = xeltor_logging_event_get_time_stamp (event);
-      expected["timestamp"] = std::to_string (
-          static_cast<gint64> (tv->tv_sec) * 1000 + tv->tv_usec / 1000);
+      expected["timestamp"] = std::to_string (static_cast<gint64> (tv->tv_sec) * 1000 + tv->tv_usec / 1000);
       EXPECT_EQ (p.fields, expected);
       // The members come in a fixed order, absent ones left out.
       std::vector<std::string> order;
-      for (const char *name : { "record_type", "record_type_version",
-               "message", "level", "logger", "mdc", "ndc", "timestamp",
-               "thread", "function", "file", "line" })
+      for (const char *name : { "record_type", "record_type_version", "message", "level", "logger", "mdc",
+               "ndc", "timestamp", "thread", "function", "file", "line" })
         if (expected.count (name))
           order.push_back (name);
       EXPECT_EQ (p.order, order);
@@ -200,8 +188,7 @@ TEST (CouchdbLayout, RefusesOtherLayoutsAndAPlainWriterPrintsJson)
   testing::internal::CaptureStderr ();
   EXPECT_EQ (format_document (XELTOR_LAYOUT (simple), event), nullptr);
   std::string err = testing::internal::GetCapturedStderr ();
-  EXPECT_NE (err.find ("XELTOR_IS_COUCHDB_LAYOUT"), std::string::npos)
-      << err;
+  EXPECT_NE (err.find ("XELTOR_IS_COUCHDB_LAYOUT"), std::string::npos) << err;
   g_object_unref (simple);
 
   // Any appender can use the layout; each event becomes one JSON text.
@@ -211,9 +198,7 @@ TEST (CouchdbLayout, RefusesOtherLayoutsAndAPlainWriterPrintsJson)
   g_object_unref (layout);
   xeltor_appender_do_append (capture, event);
   ASSERT_EQ (capture_lines (capture).size (), 1u);
-  EXPECT_EQ (
-      parse_text (capture_lines (capture)[0].c_str ()).fields["message"],
-      "hi");
+  EXPECT_EQ (parse_text (capture_lines (capture)[0].c_str ()).fields["message"], "hi");
   g_object_unref (capture);
   g_object_unref (event);
 }
@@ -222,15 +207,12 @@ TEST (CouchdbModule, LoadedByNameFromTheModuleDirectory)
 {
   GObject *appender = make_object ("XeltorCouchdbAppender");
   ASSERT_NE (appender, nullptr) << "module not loaded";
-  GTypePlugin *plugin
-      = g_type_get_plugin (g_type_from_name ("XeltorCouchdbAppender"));
+  GTypePlugin *plugin = g_type_get_plugin (g_type_from_name ("XeltorCouchdbAppender"));
   ASSERT_TRUE (G_IS_TYPE_MODULE (plugin));
   EXPECT_STREQ (G_TYPE_MODULE (plugin)->name, "couchdb");
-  EXPECT_EQ (
-      g_type_get_plugin (g_type_from_name ("XeltorCouchdbLayout")), plugin);
+  EXPECT_EQ (g_type_get_plugin (g_type_from_name ("XeltorCouchdbLayout")), plugin);
   // A new appender comes with the document layout and needs none.
-  XeltorLayout *layout
-      = xeltor_appender_get_layout (XELTOR_APPENDER (appender));
+  XeltorLayout *layout = xeltor_appender_get_layout (XELTOR_APPENDER (appender));
   EXPECT_TRUE (is_couchdb_layout (layout));
   EXPECT_FALSE (xeltor_appender_requires_layout (XELTOR_APPENDER (appender)));
   g_object_unref (appender);
@@ -243,8 +225,7 @@ new_appender (const char *name, const char *first_property = nullptr, ...)
   xeltor_log_manager_get_logger_repository ();
   va_list ap;
   va_start (ap, first_property);
-  GObject *object = g_object_new_valist (
-      g_type_from_name ("XeltorCouchdbAppender"), first_property, ap);
+  GObject *object = g_object_new_valist (g_type_from_name ("XeltorCouchdbAppender"), first_property, ap);
   va_end (ap);
   XeltorAppender *appender = XELTOR_APPENDER (object);
   xeltor_appender_set_name (appender, name);
@@ -265,28 +246,22 @@ TEST (CouchdbAppender, FailuresAreDiagnosticsAndDropTheEvent)
 {
   // Before activation there is no session.
   XeltorAppender *a = new_appender ("early");
-  EXPECT_EQ (append_one (a),
-      "xeltor:ERROR attempted to append to a disconnected CouchDB appender "
-      "named [early]\n");
+  EXPECT_EQ (append_one (a), "xeltor:ERROR attempted to append to a disconnected CouchDB appender "
+                             "named [early]\n");
   // Every failed event is reported.
-  EXPECT_EQ (append_one (a),
-      "xeltor:ERROR attempted to append to a disconnected CouchDB appender "
-      "named [early]\n");
+  EXPECT_EQ (append_one (a), "xeltor:ERROR attempted to append to a disconnected CouchDB appender "
+                             "named [early]\n");
   g_object_unref (a);
 
   // Without a database name activation warns and nothing is stored.
-  const std::string nowhere
-      = "http://127.0.0.1:" + std::to_string (test_support::free_port ());
-  a = new_appender (
-      "nodb", "uri", nowhere.c_str (), "database-name", nullptr, nullptr);
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string (test_support::free_port ());
+  a = new_appender ("nodb", "uri", nowhere.c_str (), "database-name", nullptr, nullptr);
   testing::internal::CaptureStderr ();
   xeltor_appender_activate_options (a);
   EXPECT_EQ (testing::internal::GetCapturedStderr (),
-      "xeltor:WARN database not set for CouchDB connection at " + nowhere
-          + "\n");
-  EXPECT_EQ (append_one (a),
-      "xeltor:ERROR attempted to append to a CouchDB appender named [nodb] "
-      "without specifying a database\n");
+      "xeltor:WARN database not set for CouchDB connection at " + nowhere + "\n");
+  EXPECT_EQ (append_one (a), "xeltor:ERROR attempted to append to a CouchDB appender named [nodb] "
+                             "without specifying a database\n");
   g_object_unref (a);
 
   // A server that does not answer: each store fails, the caller goes on.
@@ -315,21 +290,16 @@ TEST (CouchdbAppender, CredentialsAnswerTheServer)
   ASSERT_EQ (peer.start (PYTHON3, COUCH_PEER), "");
   // The peer asks for credentials below /basic.
   const std::string uri = peer.uri () + "/basic";
-  XeltorAppender *plain = new_appender (
-      "plain", "uri", uri.c_str (), "database-name", "db", nullptr);
+  XeltorAppender *plain = new_appender ("plain", "uri", uri.c_str (), "database-name", "db", nullptr);
   xeltor_appender_activate_options (plain);
   std::string err = append_one (plain);
-  EXPECT_NE (err.find ("failed to store document in database db: "),
-      std::string::npos)
-      << err;
+  EXPECT_NE (err.find ("failed to store document in database db: "), std::string::npos) << err;
   g_object_unref (plain);
 
   // Credentials set on a connected appender apply at once.
-  XeltorAppender *a = new_appender (
-      "auth", "uri", uri.c_str (), "database-name", "db", nullptr);
+  XeltorAppender *a = new_appender ("auth", "uri", uri.c_str (), "database-name", "db", nullptr);
   xeltor_appender_activate_options (a);
-  CouchdbCredentials *credentials
-      = couchdb_credentials_new_with_username_and_password ("user", "secret");
+  CouchdbCredentials *credentials = couchdb_credentials_new_with_username_and_password ("user", "secret");
   g_object_set (a, "credentials", credentials, nullptr);
   g_object_unref (credentials);
   EXPECT_EQ (append_one (a), "");
@@ -377,8 +347,7 @@ protected:
     g_clear_error (&error);
     std::vector<Parsed> r;
     for (GSList *l = list; l; l = l->next)
-      r.push_back (parse (
-          couchdb_document_get_json_object (COUCHDB_DOCUMENT (l->data))));
+      r.push_back (parse (couchdb_document_get_json_object (COUCHDB_DOCUMENT (l->data))));
     couchdb_database_free_document_list (list);
     g_object_unref (db);
     return r;
@@ -395,24 +364,22 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
 {
   GError *error = nullptr;
   ASSERT_TRUE (couchdb_session_create_database (session, "events", &error));
-  XeltorAppender *a = new_appender ("couch", "uri", server.uri ().c_str (),
-      "database-name", "events", nullptr);
+  XeltorAppender *a
+      = new_appender ("couch", "uri", server.uri ().c_str (), "database-name", "events", nullptr);
   xeltor_set_internal_debugging (TRUE);
   testing::internal::CaptureStdout ();
   xeltor_appender_activate_options (a);
   EXPECT_EQ (testing::internal::GetCapturedStdout (),
-      "xeltor: connected to CouchDB at " + server.uri ()
-          + "\nxeltor: events: 0 documents\n");
+      "xeltor: connected to CouchDB at " + server.uri () + "\nxeltor: events: 0 documents\n");
   xeltor_set_internal_debugging (FALSE);
   // Quotes, back-slashes, control characters and braces in the values
   // arrive as they were logged: each value is a JSON string of its own.
   xeltor_mdc_put ("user", "bob \"o'neil\"");
-  const char *messages[] = { "first", "say \"hi\", it's \\ fine",
-    "line\nbreak\ttab\x01 } ] {\"x\":1}", "\xc3\xbcml\xc3\xa4ut \xe2\x9c\x93" };
+  const char *messages[] = { "first", "say \"hi\", it's \\ fine", "line\nbreak\ttab\x01 } ] {\"x\":1}",
+    "\xc3\xbcml\xc3\xa4ut \xe2\x9c\x93" };
   for (const char *m : messages)
     {
-      XeltorLoggingEvent *event
-          = make_event ("app.db", xeltor_level_WARN (), "%s", m);
+      XeltorLoggingEvent *event = make_event ("app.db", xeltor_level_WARN (), "%s", m);
       testing::internal::CaptureStderr ();
       xeltor_appender_do_append (a, event);
       EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
@@ -420,8 +387,7 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
     }
   xeltor_mdc_remove ("user");
 
-  CouchdbDatabaseInfo *info
-      = couchdb_session_get_database_info (session, "events", &error);
+  CouchdbDatabaseInfo *info = couchdb_session_get_database_info (session, "events", &error);
   ASSERT_NE (info, nullptr);
   EXPECT_EQ (couchdb_database_info_get_documents_count (info), 4);
   couchdb_database_info_unref (info);
@@ -445,17 +411,15 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
   // After close the base class refuses events.
   xeltor_appender_close (a);
   std::string err = append_one (a);
-  EXPECT_NE (err.find ("attempted to append to closed appender named [couch]"),
-      std::string::npos)
-      << err;
+  EXPECT_NE (err.find ("attempted to append to closed appender named [couch]"), std::string::npos) << err;
   g_object_unref (a);
   EXPECT_TRUE (couchdb_session_delete_database (session, "events", &error));
 }
 
 TEST_F (CouchdbServer, MissingDatabaseIsNotCreated)
 {
-  XeltorAppender *a = new_appender ("absent", "uri", server.uri ().c_str (),
-      "database-name", "absent", nullptr);
+  XeltorAppender *a
+      = new_appender ("absent", "uri", server.uri ().c_str (), "database-name", "absent", nullptr);
   xeltor_set_internal_debugging (TRUE);
   testing::internal::CaptureStderr ();
   testing::internal::CaptureStdout ();
@@ -463,23 +427,13 @@ TEST_F (CouchdbServer, MissingDatabaseIsNotCreated)
   const std::string debug = testing::internal::GetCapturedStdout ();
   EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
   xeltor_set_internal_debugging (FALSE);
-  EXPECT_EQ (debug.rfind ("xeltor: connected to CouchDB at " + server.uri ()
-                              + "\nxeltor: absent: ",
-                 0),
-      0u)
+  EXPECT_EQ (debug.rfind ("xeltor: connected to CouchDB at " + server.uri () + "\nxeltor: absent: ", 0), 0u)
       << debug;
-  EXPECT_TRUE (g_str_has_suffix (
-      debug.c_str (), "\nxeltor: absent: created new database\n"))
-      << debug;
+  EXPECT_TRUE (g_str_has_suffix (debug.c_str (), "\nxeltor: absent: created new database\n")) << debug;
   std::string err = append_one (a);
-  EXPECT_EQ (
-      err.rfind (
-          "xeltor:ERROR failed to store document in database absent: ", 0),
-      0u)
-      << err;
+  EXPECT_EQ (err.rfind ("xeltor:ERROR failed to store document in database absent: ", 0), 0u) << err;
   GError *error = nullptr;
-  EXPECT_EQ (
-      couchdb_session_get_database_info (session, "absent", &error), nullptr);
+  EXPECT_EQ (couchdb_session_get_database_info (session, "absent", &error), nullptr);
   g_clear_error (&error);
   g_object_unref (a);
 }

@@ -35,8 +35,7 @@ TEST (PatternLayout, ConversionTable)
   xeltor_mdc_put ("user", "alice");
   xeltor_ndc_push ("ctx");
   xeltor_thread_set_name ("main");
-  XeltorLoggingEvent *e
-      = make_event ("app.net.client", xeltor_level_INFO (), "hello");
+  XeltorLoggingEvent *e = make_event ("app.net.client", xeltor_level_INFO (), "hello");
   const PatternCase cases[] = {
     { "%-5p|%5p|", "INFO | INFO|" },
     { "%.3c", "ent" },
@@ -95,26 +94,21 @@ TEST (PatternLayout, ConversionTable)
   for (const auto &c : cases)
     {
       xeltor_set_quiet_mode (TRUE);
-      GObject *layout = make_object (
-          "XeltorPatternLayout", "conversion-pattern", c.pattern, nullptr);
+      GObject *layout = make_object ("XeltorPatternLayout", "conversion-pattern", c.pattern, nullptr);
       xeltor_set_quiet_mode (FALSE);
       ASSERT_NE (layout, nullptr);
-      EXPECT_EQ (format_with (layout, e), c.expected)
-          << "pattern " << c.pattern;
+      EXPECT_EQ (format_with (layout, e), c.expected) << "pattern " << c.pattern;
       g_object_unref (layout);
     }
-  GObject *widest = make_object (
-      "XeltorPatternLayout", "conversion-pattern", "%4096m|%-4096p|", nullptr);
-  EXPECT_EQ (format_with (widest, e),
-      std::string (4091, ' ') + "hello|INFO" + std::string (4092, ' ') + "|");
+  GObject *widest = make_object ("XeltorPatternLayout", "conversion-pattern", "%4096m|%-4096p|", nullptr);
+  EXPECT_EQ (format_with (widest, e), std::string (4091, ' ') + "hello|INFO" + std::string (4092, ' ') + "|");
   g_object_unref (widest);
   char year[8];
   time_t now = time (nullptr);
   struct tm tm;
   localtime_r (&now, &tm);
   strftime (year, sizeof year, "%Y", &tm);
-  GObject *layout = make_object (
-      "XeltorPatternLayout", "conversion-pattern", "%d{%Y}", nullptr);
+  GObject *layout = make_object ("XeltorPatternLayout", "conversion-pattern", "%d{%Y}", nullptr);
   EXPECT_EQ (format_with (layout, e), year);
   g_object_unref (layout);
   GObject *unset = make_object ("XeltorPatternLayout");
@@ -145,20 +139,17 @@ TEST (PatternLayout, ReportsPatternErrors)
 TEST (Layouts, SimpleTtccAndDateFormats)
 {
   xeltor_thread_set_name ("main");
-  XeltorLoggingEvent *e
-      = make_event ("app.net", xeltor_level_WARN (), "disk full");
+  XeltorLoggingEvent *e = make_event ("app.net", xeltor_level_WARN (), "disk full");
   GObject *simple = make_object ("XeltorSimpleLayout");
   EXPECT_EQ (format_with (simple, e), "WARN - disk full\n");
   GObject *ttcc = make_object ("XeltorTTCCLayout");
   std::string full = format_with (ttcc, e);
-  EXPECT_NE (
-      full.find (" [main] WARN app.net - disk full\n"), std::string::npos)
-      << full;
-  g_object_set (ttcc, "thread-printing", FALSE, "category-prefixing", FALSE,
-      "context-printing", FALSE, nullptr);
+  EXPECT_NE (full.find (" [main] WARN app.net - disk full\n"), std::string::npos) << full;
+  g_object_set (
+      ttcc, "thread-printing", FALSE, "category-prefixing", FALSE, "context-printing", FALSE, nullptr);
   std::string bare = format_with (ttcc, e);
-  EXPECT_TRUE (g_regex_match_simple ("^-?[0-9]+ WARN - disk full\n$",
-      bare.c_str (), GRegexCompileFlags (0), GRegexMatchFlags (0)))
+  EXPECT_TRUE (g_regex_match_simple (
+      "^-?[0-9]+ WARN - disk full\n$", bare.c_str (), GRegexCompileFlags (0), GRegexMatchFlags (0)))
       << bare;
   g_object_set (ttcc, "date-format", "%H:%M", "time-zone", "UTC", nullptr);
   xeltor_layout_activate_options (XELTOR_LAYOUT (ttcc));
@@ -169,8 +160,7 @@ TEST (Layouts, SimpleTtccAndDateFormats)
   strftime (hm, sizeof hm, "%H:%M", &tm);
   EXPECT_EQ (format_with (ttcc, e), std::string (hm) + " WARN - disk full\n");
   // The zone is the layout's own: the process environment stays as it was.
-  EXPECT_EQ (
-      g_getenv ("TZ") ? std::string (g_getenv ("TZ")) : "", std::string (""));
+  EXPECT_EQ (g_getenv ("TZ") ? std::string (g_getenv ("TZ")) : "", std::string (""));
   g_object_unref (simple);
   g_object_unref (ttcc);
   g_object_unref (e);
@@ -182,9 +172,9 @@ TEST (Layouts, HtmlRowsColourLevelsAndSpanTheContextRow)
   struct {
     XeltorLevel *level;
     const char *colour;
-  } rows[] = { { xeltor_level_DEBUG (), "#339933" },
-    { xeltor_level_WARN (), "#993300" }, { xeltor_level_FATAL (), "#993300" },
-    { xeltor_level_INFO (), nullptr }, { xeltor_level_TRACE (), nullptr } };
+  } rows[] = { { xeltor_level_DEBUG (), "#339933" }, { xeltor_level_WARN (), "#993300" },
+    { xeltor_level_FATAL (), "#993300" }, { xeltor_level_INFO (), nullptr },
+    { xeltor_level_TRACE (), nullptr } };
   for (const auto &r : rows)
     {
       XeltorLoggingEvent *e = make_event ("l", r.level, "m");
@@ -214,28 +204,21 @@ TEST (Layouts, HtmlRowsColourLevelsAndSpanTheContextRow)
 TEST (Layouts, XmlEscapesFieldsAndSplitsCdataEnds)
 {
   GObject *xml = make_object ("XeltorXMLLayout", "properties", TRUE, nullptr);
-  XeltorLoggingEvent *e
-      = make_event ("a\"<b", xeltor_level_INFO (), "say \"hi\" ]]> <x/>");
+  XeltorLoggingEvent *e = make_event ("a\"<b", xeltor_level_INFO (), "say \"hi\" ]]> <x/>");
   std::string text = format_with (xml, e);
-  EXPECT_NE (
-      text.find (
-          "<xeltor:message><![CDATA[say \\\"hi\\\" ]]]]><![CDATA[> <x/>]]>"
-          "</xeltor:message>\r\n"),
+  EXPECT_NE (text.find ("<xeltor:message><![CDATA[say \\\"hi\\\" ]]]]><![CDATA[> <x/>]]>"
+                        "</xeltor:message>\r\n"),
       std::string::npos)
       << text;
-  EXPECT_NE (text.find ("logger=\"a\\&quot;&lt;b\""), std::string::npos)
-      << text;
+  EXPECT_NE (text.find ("logger=\"a\\&quot;&lt;b\""), std::string::npos) << text;
   EXPECT_EQ (text.find ("<xeltor:properties>"), std::string::npos);
-  EXPECT_EQ (text.find ("\n\""), std::string::npos)
-      << "timestamp ends in a line feed";
+  EXPECT_EQ (text.find ("\n\""), std::string::npos) << "timestamp ends in a line feed";
   EXPECT_TRUE (g_str_has_suffix (text.c_str (), "</xeltor:event>\r\n\r\n"));
   g_object_unref (e);
   xeltor_mdc_put ("k", "v&");
   e = make_event ("l", xeltor_level_INFO (), "m");
   text = format_with (xml, e);
-  EXPECT_NE (text.find ("<xeltor:data name=\"k\" value=\"v&amp;\" />"),
-      std::string::npos)
-      << text;
+  EXPECT_NE (text.find ("<xeltor:data name=\"k\" value=\"v&amp;\" />"), std::string::npos) << text;
   xeltor_mdc_remove ("k");
   g_object_unref (e);
   g_object_unref (xml);
@@ -255,28 +238,19 @@ struct FilterCase {
 TEST (Filters, DecisionTable)
 {
   const FilterCase cases[] = {
-    { "XeltorLevelRangeFilter", "level-min", "INFO", "level-max", "ERROR",
-        xeltor_level_DEBUG, "m", -1 },
-    { "XeltorLevelRangeFilter", "level-min", "INFO", "level-max", "ERROR",
-        xeltor_level_FATAL, "m", -1 },
-    { "XeltorLevelRangeFilter", "level-min", "INFO", "level-max", "ERROR",
-        xeltor_level_WARN, "m", 1 },
-    { "XeltorLevelRangeFilter", "level-min", "INFO", nullptr, nullptr,
-        xeltor_level_TRACE, "m", -1 },
-    { "XeltorLevelRangeFilter", nullptr, nullptr, nullptr, nullptr,
-        xeltor_level_TRACE, "m", 1 },
-    { "XeltorLevelRangeFilter", "level-min", "nolevel", nullptr, nullptr,
-        xeltor_level_TRACE, "m", -1 },
-    { "XeltorLevelMatchFilter", "level-to-match", "WARN", nullptr, nullptr,
-        xeltor_level_WARN, "m", 1 },
-    { "XeltorLevelMatchFilter", "level-to-match", "WARN", nullptr, nullptr,
-        xeltor_level_ERROR, "m", 0 },
-    { "XeltorStringMatchFilter", "string-to-match", "timeout", nullptr,
-        nullptr, xeltor_level_INFO, "connect timeout", 1 },
-    { "XeltorStringMatchFilter", "string-to-match", "timeout", nullptr,
-        nullptr, xeltor_level_INFO, "Timeout", 0 },
-    { "XeltorDenyAllFilter", nullptr, nullptr, nullptr, nullptr,
-        xeltor_level_FATAL, "m", -1 },
+    { "XeltorLevelRangeFilter", "level-min", "INFO", "level-max", "ERROR", xeltor_level_DEBUG, "m", -1 },
+    { "XeltorLevelRangeFilter", "level-min", "INFO", "level-max", "ERROR", xeltor_level_FATAL, "m", -1 },
+    { "XeltorLevelRangeFilter", "level-min", "INFO", "level-max", "ERROR", xeltor_level_WARN, "m", 1 },
+    { "XeltorLevelRangeFilter", "level-min", "INFO", nullptr, nullptr, xeltor_level_TRACE, "m", -1 },
+    { "XeltorLevelRangeFilter", nullptr, nullptr, nullptr, nullptr, xeltor_level_TRACE, "m", 1 },
+    { "XeltorLevelRangeFilter", "level-min", "nolevel", nullptr, nullptr, xeltor_level_TRACE, "m", -1 },
+    { "XeltorLevelMatchFilter", "level-to-match", "WARN", nullptr, nullptr, xeltor_level_WARN, "m", 1 },
+    { "XeltorLevelMatchFilter", "level-to-match", "WARN", nullptr, nullptr, xeltor_level_ERROR, "m", 0 },
+    { "XeltorStringMatchFilter", "string-to-match", "timeout", nullptr, nullptr, xeltor_level_INFO,
+        "connect timeout", 1 },
+    { "XeltorStringMatchFilter", "string-to-match", "timeout", nullptr, nullptr, xeltor_level_INFO, "Timeout",
+        0 },
+    { "XeltorDenyAllFilter", nullptr, nullptr, nullptr, nullptr, xeltor_level_FATAL, "m", -1 },
   };
   for (const auto &c : cases)
     {
@@ -284,17 +258,16 @@ TEST (Filters, DecisionTable)
       ASSERT_NE (f, nullptr) << c.type;
       XeltorLoggingEvent *e = make_event ("l", c.level (), "%s", c.message);
       EXPECT_EQ (xeltor_filter_decide (XELTOR_FILTER (f), e), c.expected)
-          << c.type << " " << (c.v1 ? c.v1 : "") << " "
-          << xeltor_level_to_string (c.level ());
+          << c.type << " " << (c.v1 ? c.v1 : "") << " " << xeltor_level_to_string (c.level ());
       g_object_unref (e);
       g_object_unref (f);
     }
-  GObject *range = make_object ("XeltorLevelRangeFilter", "level-min", "INFO",
-      "accept-on-range", FALSE, nullptr);
+  GObject *range
+      = make_object ("XeltorLevelRangeFilter", "level-min", "INFO", "accept-on-range", FALSE, nullptr);
   XeltorLoggingEvent *warn = make_event ("l", xeltor_level_WARN (), "m");
   EXPECT_EQ (xeltor_filter_decide (XELTOR_FILTER (range), warn), 0);
-  GObject *match = make_object ("XeltorLevelMatchFilter", "level-to-match",
-      "warn", "accept-on-match", FALSE, nullptr);
+  GObject *match
+      = make_object ("XeltorLevelMatchFilter", "level-to-match", "warn", "accept-on-match", FALSE, nullptr);
   EXPECT_EQ (xeltor_filter_decide (XELTOR_FILTER (match), warn), -1);
   g_object_unref (warn);
   g_object_unref (range);
@@ -303,11 +276,9 @@ TEST (Filters, DecisionTable)
 
 TEST (AsyncAppender, BlockingDeliversABurstInOrder)
 {
-  GObject *async
-      = make_object ("XeltorAsyncAppender", "buffer-size", 1, nullptr);
+  GObject *async = make_object ("XeltorAsyncAppender", "buffer-size", 1, nullptr);
   XeltorAppender *sink = capture_appender_new ("sink");
-  xeltor_appender_attachable_add_appender (
-      XELTOR_APPENDER_ATTACHABLE (async), sink);
+  xeltor_appender_attachable_add_appender (XELTOR_APPENDER_ATTACHABLE (async), sink);
   xeltor_ndc_push ("caller");
   for (int i = 0; i < 50; i++)
     {
@@ -335,14 +306,11 @@ TEST (AsyncAppender, BlockingDeliversABurstInOrder)
 // mapped contexts the caller had when it appended.
 TEST (AsyncAppender, SeveralThreadsKeepTheirOrderAndContexts)
 {
-  GObject *async
-      = make_object ("XeltorAsyncAppender", "buffer-size", 8, nullptr);
+  GObject *async = make_object ("XeltorAsyncAppender", "buffer-size", 8, nullptr);
   XeltorAppender *sink = capture_appender_new ("sink");
-  GObject *layout = make_object (
-      "XeltorPatternLayout", "conversion-pattern", "%t|%x|%X{k}|%m", nullptr);
+  GObject *layout = make_object ("XeltorPatternLayout", "conversion-pattern", "%t|%x|%X{k}|%m", nullptr);
   xeltor_appender_set_layout (sink, XELTOR_LAYOUT (layout));
-  xeltor_appender_attachable_add_appender (
-      XELTOR_APPENDER_ATTACHABLE (async), sink);
+  xeltor_appender_attachable_add_appender (XELTOR_APPENDER_ATTACHABLE (async), sink);
   constexpr int threads = 6, events = 200;
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; t++)
@@ -353,8 +321,7 @@ TEST (AsyncAppender, SeveralThreadsKeepTheirOrderAndContexts)
       xeltor_mdc_put ("k", "m%d", t);
       for (int i = 0; i < events; i++)
         {
-          XeltorLoggingEvent *e
-              = make_event ("l", xeltor_level_INFO (), "%d %d", t, i);
+          XeltorLoggingEvent *e = make_event ("l", xeltor_level_INFO (), "%d %d", t, i);
           xeltor_appender_do_append (XELTOR_APPENDER (async), e);
           g_object_unref (e);
         }
@@ -371,10 +338,7 @@ TEST (AsyncAppender, SeveralThreadsKeepTheirOrderAndContexts)
     {
       int t = -1, i = -1;
       char name[16] = "", ndc[16] = "", mdc[16] = "";
-      ASSERT_EQ (sscanf (line.c_str (), "%15[^|]|%15[^|]|%15[^|]|%d %d", name,
-                     ndc, mdc, &t, &i),
-          5)
-          << line;
+      ASSERT_EQ (sscanf (line.c_str (), "%15[^|]|%15[^|]|%15[^|]|%d %d", name, ndc, mdc, &t, &i), 5) << line;
       ASSERT_TRUE (t >= 0 && t < threads) << line;
       EXPECT_EQ (name, "w" + std::to_string (t)) << line;
       EXPECT_EQ (ndc, "n" + std::to_string (t)) << line;
@@ -422,8 +386,7 @@ TEST (AsyncAppender, ClosedWhileThreadsAppendDeliversWhatWasQueued)
     bool slow;
     int buffer_size, rounds;
   };
-  const Case cases[] = { { TRUE, true, 1, 4 }, { TRUE, false, 4, 20 },
-    { FALSE, false, 4, 20 } };
+  const Case cases[] = { { TRUE, true, 1, 4 }, { TRUE, false, 4, 20 }, { FALSE, false, 4, 20 } };
   constexpr int threads = 4;
   static std::atomic<int> complaints;
   GLogFunc previous = g_log_set_default_handler (
@@ -437,13 +400,11 @@ TEST (AsyncAppender, ClosedWhileThreadsAppendDeliversWhatWasQueued)
     for (int round = 0; round < c.rounds; round++)
       {
         complaints = 0;
-        GObject *async = make_object ("XeltorAsyncAppender", "buffer-size",
-            c.buffer_size, "blocking", c.blocking, nullptr);
-        XeltorAppender *sink = c.slow ? XELTOR_APPENDER (g_object_new (
-                                   slow_appender_get_type (), nullptr))
+        GObject *async = make_object (
+            "XeltorAsyncAppender", "buffer-size", c.buffer_size, "blocking", c.blocking, nullptr);
+        XeltorAppender *sink = c.slow ? XELTOR_APPENDER (g_object_new (slow_appender_get_type (), nullptr))
                                       : capture_appender_new ("sink");
-        xeltor_appender_attachable_add_appender (
-            XELTOR_APPENDER_ATTACHABLE (async), sink);
+        xeltor_appender_attachable_add_appender (XELTOR_APPENDER_ATTACHABLE (async), sink);
         std::atomic<int> appended{ 0 };
         std::atomic<bool> stop{ false };
         std::vector<std::thread> workers;
@@ -451,8 +412,7 @@ TEST (AsyncAppender, ClosedWhileThreadsAppendDeliversWhatWasQueued)
           workers.emplace_back ([&, t] {
             for (int i = 0; !stop.load (); i++)
               {
-                XeltorLoggingEvent *e
-                    = make_event ("l", xeltor_level_INFO (), "%d %d", t, i);
+                XeltorLoggingEvent *e = make_event ("l", xeltor_level_INFO (), "%d %d", t, i);
                 xeltor_appender_do_append (XELTOR_APPENDER (async), e);
                 g_object_unref (e);
                 appended++;
@@ -478,8 +438,7 @@ TEST (AsyncAppender, ClosedWhileThreadsAppendDeliversWhatWasQueued)
             int t = -1, i = -1;
             if (line.rfind ("INFO Discarded ", 0) == 0)
               continue;
-            ASSERT_EQ (sscanf (line.c_str (), "INFO %d %d", &t, &i), 2)
-                << line;
+            ASSERT_EQ (sscanf (line.c_str (), "INFO %d %d", &t, &i), 2) << line;
             ASSERT_TRUE (t >= 0 && t < threads) << line;
             if (c.blocking)
               EXPECT_EQ (i, next[t]) << line;
@@ -496,22 +455,17 @@ TEST (AsyncAppender, ClosedWhileThreadsAppendDeliversWhatWasQueued)
 
 TEST (AsyncAppender, NonBlockingDiscardsAndSummarises)
 {
-  GObject *async = make_object (
-      "XeltorAsyncAppender", "blocking", FALSE, "buffer-size", 0, nullptr);
-  auto *sink
-      = XELTOR_APPENDER (g_object_new (slow_appender_get_type (), nullptr));
-  xeltor_appender_attachable_add_appender (
-      XELTOR_APPENDER_ATTACHABLE (async), sink);
+  GObject *async = make_object ("XeltorAsyncAppender", "blocking", FALSE, "buffer-size", 0, nullptr);
+  auto *sink = XELTOR_APPENDER (g_object_new (slow_appender_get_type (), nullptr));
+  xeltor_appender_attachable_add_appender (XELTOR_APPENDER_ATTACHABLE (async), sink);
   for (int i = 0; i < 10; i++)
     {
-      XeltorLoggingEvent *e
-          = make_event ("burst", xeltor_level_INFO (), "msg %d", i);
+      XeltorLoggingEvent *e = make_event ("burst", xeltor_level_INFO (), "msg %d", i);
       xeltor_appender_do_append (XELTOR_APPENDER (async), e);
       g_object_unref (e);
     }
   g_usleep (100000);
-  XeltorLoggingEvent *next
-      = make_event ("burst", xeltor_level_INFO (), "after");
+  XeltorLoggingEvent *next = make_event ("burst", xeltor_level_INFO (), "after");
   xeltor_appender_do_append (XELTOR_APPENDER (async), next);
   g_object_unref (next);
   xeltor_appender_close (XELTOR_APPENDER (async));
@@ -524,10 +478,7 @@ TEST (AsyncAppender, NonBlockingDiscardsAndSummarises)
       if (l.rfind ("INFO Discarded ", 0) == 0)
         {
           summary = true;
-          EXPECT_NE (
-              l.find ("messages due to full event buffer including: msg 9"),
-              std::string::npos)
-              << l;
+          EXPECT_NE (l.find ("messages due to full event buffer including: msg 9"), std::string::npos) << l;
         }
     }
   EXPECT_TRUE (summary);
@@ -546,8 +497,7 @@ protected:
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    ASSERT_EQ (
-        bind (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0);
+    ASSERT_EQ (bind (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0);
     socklen_t len = sizeof addr;
     getsockname (fd, reinterpret_cast<sockaddr *> (&addr), &len);
     port = ntohs (addr.sin_port);
@@ -581,14 +531,11 @@ protected:
 
 TEST_F (SyslogTest, SendsOneDatagramPerEventToTheConfiguredHost)
 {
-  GObject *layout = make_object (
-      "XeltorPatternLayout", "conversion-pattern", "%c: %m", nullptr);
-  GObject *a = make_object ("XeltorSyslogAppender", "ident", "tester",
-      "option", 1, "facility", 8, nullptr);
+  GObject *layout = make_object ("XeltorPatternLayout", "conversion-pattern", "%c: %m", nullptr);
+  GObject *a = make_object ("XeltorSyslogAppender", "ident", "tester", "option", 1, "facility", 8, nullptr);
   xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
   xeltor_appender_activate_options (XELTOR_APPENDER (a));
-  XeltorLoggingEvent *e
-      = make_event ("app", xeltor_level_WARN (), "first line\nsecond line");
+  XeltorLoggingEvent *e = make_event ("app", xeltor_level_WARN (), "first line\nsecond line");
   xeltor_appender_do_append (XELTOR_APPENDER (a), e);
   XeltorLoggingEvent *f = make_event ("app", xeltor_level_ERROR (), "again");
   xeltor_appender_do_append (XELTOR_APPENDER (a), f);
@@ -596,14 +543,12 @@ TEST_F (SyslogTest, SendsOneDatagramPerEventToTheConfiguredHost)
   std::string two = receive ();
   std::string pid = std::to_string (getpid ());
   // <priority>1 time host program pid number   ident text
-  GRegex *re = g_regex_new (
-      "^<12>1 \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z \\S+ \\S+ "
-      "(\\d+) 1  tester "
-      "app: first line$",
+  GRegex *re = g_regex_new ("^<12>1 \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z \\S+ \\S+ "
+                            "(\\d+) 1  tester "
+                            "app: first line$",
       GRegexCompileFlags (0), GRegexMatchFlags (0), nullptr);
   GMatchInfo *info = nullptr;
-  EXPECT_TRUE (g_regex_match (re, one.c_str (), GRegexMatchFlags (0), &info))
-      << one;
+  EXPECT_TRUE (g_regex_match (re, one.c_str (), GRegexMatchFlags (0), &info)) << one;
   char *got_pid = g_match_info_fetch (info, 1);
   EXPECT_EQ (std::string (got_pid ? got_pid : ""), pid);
   g_free (got_pid);

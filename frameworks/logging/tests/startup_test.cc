@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-struct Args
-{
+struct Args {
   std::vector<std::string> storage;
   std::vector<char *> pointers;
   explicit Args (std::initializer_list<const char *> list)
@@ -24,7 +22,11 @@ struct Args
       pointers.push_back (s.data ());
     pointers.push_back (nullptr);
   }
-  int argc () const { return static_cast<int> (storage.size ()); }
+  int
+  argc () const
+  {
+    return static_cast<int> (storage.size ());
+  }
 };
 
 std::string
@@ -38,8 +40,7 @@ temp_config (const char *pattern)
   std::ofstream (p) << "<xeltor:configuration xmlns:xeltor='urn:x'><root>"
                        "<appender type='XeltorConsoleAppender'><layout type='XeltorPatternLayout'>"
                        "<property name='conversion-pattern' value='"
-                    << pattern
-                    << "'/></layout></appender></root></xeltor:configuration>";
+                    << pattern << "'/></layout></appender></root></xeltor:configuration>";
   return p;
 }
 
@@ -57,7 +58,7 @@ TEST (Startup, MissingConfigurationFallsBackToTheConsole)
   std::string err = testing::internal::GetCapturedStderr ();
   EXPECT_NE (err.find ("xeltor:WARN /nonexistent/xeltor.xml: failed to parse configuration\n"
                        "xeltor:WARN using basic configurator for configuration\n"),
-             std::string::npos)
+      std::string::npos)
       << err;
   EXPECT_NE (out.find (" [main] INFO app - after fallback\n"), std::string::npos) << out;
   xeltor_finalize ();
@@ -107,8 +108,7 @@ TEST (Startup, ModuleWithoutEntryPointIsReportedAndSkipped)
   testing::internal::CaptureStderr ();
   EXPECT_FALSE (g_type_module_use (G_TYPE_MODULE (bad)));
   std::string err = testing::internal::GetCapturedStderr ();
-  EXPECT_NE (err.find (std::string ("xeltor:ERROR ") + XELTOR_TEST_BAD_MODULE + ": "),
-             std::string::npos)
+  EXPECT_NE (err.find (std::string ("xeltor:ERROR ") + XELTOR_TEST_BAD_MODULE + ": "), std::string::npos)
       << err;
   g_clear_error (&error);
   // The real modules still load with the log manager.
@@ -150,13 +150,13 @@ TEST (Startup, BasicConfigurationWithoutModulesSetsTheError)
   envp = g_environ_setenv (envp, "LD_LIBRARY_PATH", dir, TRUE);
   envp = g_environ_setenv (envp, "XELTOR_TEST_WITHOUT_MODULES", "1", TRUE);
   envp = g_environ_unsetenv (envp, "XELTOR_CONFIGURATION");
-  const char *argv[] = { self, "--gtest_filter=Startup.BasicConfigurationWithoutModulesSetsTheError",
-                         nullptr };
+  const char *argv[]
+      = { self, "--gtest_filter=Startup.BasicConfigurationWithoutModulesSetsTheError", nullptr };
   char *out = nullptr;
   char *err = nullptr;
   int status = 0;
-  ASSERT_TRUE (g_spawn_sync (nullptr, const_cast<char **> (argv), envp, G_SPAWN_DEFAULT, nullptr,
-                             nullptr, &out, &err, &status, nullptr));
+  ASSERT_TRUE (g_spawn_sync (nullptr, const_cast<char **> (argv), envp, G_SPAWN_DEFAULT, nullptr, nullptr,
+      &out, &err, &status, nullptr));
   EXPECT_TRUE (g_spawn_check_wait_status (status, nullptr)) << out << err;
   EXPECT_NE (std::string (out).find ("[  PASSED  ] 1 test"), std::string::npos) << out << err;
   g_free (out);

@@ -44,8 +44,7 @@ lotrem_archive_init (LotremArchive *self)
   auto *priv = archive_priv (self);
   priv->objects = g_tree_new_full (
       [] (gconstpointer a, gconstpointer b, gpointer) {
-        return _lotrem_gtree_string_compare (static_cast<const char *> (a),
-                                             static_cast<const char *> (b));
+        return _lotrem_gtree_string_compare (static_cast<const char *> (a), static_cast<const char *> (b));
       },
       nullptr, g_free, g_object_unref);
   g_mutex_init (&priv->lock);
@@ -325,7 +324,7 @@ struct Frame {
   GArray *params;
   GType type;
   GType element_type;
-  GString *text;   // character data of a value frame
+  GString *text; // character data of a value frame
   bool root;
 };
 
@@ -333,7 +332,7 @@ struct Reader {
   LotremArchive *archive;
   GPtrArray *stack;
   int depth;
-  int skipped;  // depth of the element being skipped with all it holds
+  int skipped; // depth of the element being skipped with all it holds
   bool stop;
 };
 
@@ -396,8 +395,8 @@ find_writable_property (GObjectClass *klass, const char *name)
 // Gives a value to FRAME: an element for an array frame, or a construction
 // parameter (from TEXT, an object or an object array) for an object frame.
 static void
-frame_set_property (Frame *frame, GParamSpec *property, GObject *object, GPtrArray *array,
-                    const char *name, const char *text)
+frame_set_property (
+    Frame *frame, GParamSpec *property, GObject *object, GPtrArray *array, const char *name, const char *text)
 {
   if (frame->array)
     {
@@ -646,8 +645,7 @@ end_element (void *data, const XML_Char *)
     }
   Frame *frame = top (reader);
   guint height = reader->stack->len;
-  Frame *below = height >= 2
-      ? static_cast<Frame *> (g_ptr_array_index (reader->stack, height - 2)) : nullptr;
+  Frame *below = height >= 2 ? static_cast<Frame *> (g_ptr_array_index (reader->stack, height - 2)) : nullptr;
   if (!reader->stop && !frame->root)
     {
       if (frame->klass)
@@ -715,8 +713,7 @@ xmlarchive_read (LotremArchive *archive, const char *file_name)
       if (XML_Parse (parser, buffer, (int) n, last) == XML_STATUS_ERROR)
         {
           lotrem_set_error_full (LOTREM_ERROR_LOAD, "XmlArchive parse error: %s at line %lu\n",
-                                 XML_ErrorString (XML_GetErrorCode (parser)),
-                                 (unsigned long) XML_GetCurrentLineNumber (parser));
+              XML_ErrorString (XML_GetErrorCode (parser)), (unsigned long) XML_GetCurrentLineNumber (parser));
           break;
         }
       if (reader.stop)
@@ -758,7 +755,7 @@ xmlarchive_loadable_init (LotremLoadableInterface *iface)
 }
 
 G_DEFINE_TYPE_WITH_CODE (LotremXmlArchive, lotrem_xmlarchive, LOTREM_TYPE_ARCHIVE,
-                         G_IMPLEMENT_INTERFACE (LOTREM_TYPE_LOADABLE, xmlarchive_loadable_init))
+    G_IMPLEMENT_INTERFACE (LOTREM_TYPE_LOADABLE, xmlarchive_loadable_init))
 
 static void
 lotrem_xmlarchive_class_init (LotremXmlArchiveClass *klass)

@@ -54,9 +54,17 @@ G_DEFINE_TYPE (LotremPlugin, lotrem_plugin, LOTREM_TYPE_RUNNABLE)
 static GMutex plugin_lock;
 
 enum {
-  PLUGIN_PROP_0, PLUGIN_PROP_ID, PLUGIN_PROP_NAME, PLUGIN_PROP_VERSION, PLUGIN_PROP_PROVIDER,
-  PLUGIN_PROP_PATH, PLUGIN_PROP_MODULE, PLUGIN_PROP_SYMBOL, PLUGIN_PROP_REQUIRES,
-  PLUGIN_PROP_EXTPOINTS, PLUGIN_PROP_EXTENSIONS,
+  PLUGIN_PROP_0,
+  PLUGIN_PROP_ID,
+  PLUGIN_PROP_NAME,
+  PLUGIN_PROP_VERSION,
+  PLUGIN_PROP_PROVIDER,
+  PLUGIN_PROP_PATH,
+  PLUGIN_PROP_MODULE,
+  PLUGIN_PROP_SYMBOL,
+  PLUGIN_PROP_REQUIRES,
+  PLUGIN_PROP_EXTPOINTS,
+  PLUGIN_PROP_EXTENSIONS,
 };
 
 enum { PLUGIN_START, PLUGIN_STOP, PLUGIN_SAVE, PLUGIN_RESTORE, PLUGIN_N_SIGNALS };
@@ -72,13 +80,27 @@ plugin_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
   };
   switch (id)
     {
-    case PLUGIN_PROP_ID: set (&self->id); break;
-    case PLUGIN_PROP_NAME: set (&self->name); break;
-    case PLUGIN_PROP_VERSION: set (&self->version); break;
-    case PLUGIN_PROP_PROVIDER: set (&self->provider); break;
-    case PLUGIN_PROP_PATH: set (&self->path); break;
-    case PLUGIN_PROP_MODULE: set (&self->module_name); break;
-    case PLUGIN_PROP_SYMBOL: set (&self->symbol); break;
+    case PLUGIN_PROP_ID:
+      set (&self->id);
+      break;
+    case PLUGIN_PROP_NAME:
+      set (&self->name);
+      break;
+    case PLUGIN_PROP_VERSION:
+      set (&self->version);
+      break;
+    case PLUGIN_PROP_PROVIDER:
+      set (&self->provider);
+      break;
+    case PLUGIN_PROP_PATH:
+      set (&self->path);
+      break;
+    case PLUGIN_PROP_MODULE:
+      set (&self->module_name);
+      break;
+    case PLUGIN_PROP_SYMBOL:
+      set (&self->symbol);
+      break;
     case PLUGIN_PROP_REQUIRES:
       self->required = _lotrem_clone_object_array (
           static_cast<GPtrArray *> (g_value_get_boxed (value)), LOTREM_TYPE_REQUIRE, nullptr, nullptr);
@@ -86,9 +108,7 @@ plugin_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
     case PLUGIN_PROP_EXTPOINTS:
       self->extpoints = _lotrem_clone_object_array (
           static_cast<GPtrArray *> (g_value_get_boxed (value)), LOTREM_TYPE_EXTPOINT,
-          [] (gpointer e, gpointer p) {
-            _lotrem_ext_point_setup (LOTREM_EXTPOINT (e), LOTREM_PLUGIN (p));
-          },
+          [] (gpointer e, gpointer p) { _lotrem_ext_point_setup (LOTREM_EXTPOINT (e), LOTREM_PLUGIN (p)); },
           self);
       if (self->extpoints)
         g_ptr_array_sort (self->extpoints, _lotrem_ext_point_sort_by_id);
@@ -96,14 +116,13 @@ plugin_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
     case PLUGIN_PROP_EXTENSIONS:
       self->extensions = _lotrem_clone_object_array (
           static_cast<GPtrArray *> (g_value_get_boxed (value)), LOTREM_TYPE_EXTENSION,
-          [] (gpointer e, gpointer p) {
-            _lotrem_extension_setup (LOTREM_EXTENSION (e), LOTREM_PLUGIN (p));
-          },
+          [] (gpointer e, gpointer p) { _lotrem_extension_setup (LOTREM_EXTENSION (e), LOTREM_PLUGIN (p)); },
           self);
       if (self->extensions)
         g_ptr_array_sort (self->extensions, _lotrem_extension_sort_by_id);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -113,17 +132,38 @@ plugin_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec
   auto *self = LOTREM_PLUGIN (object);
   switch (id)
     {
-    case PLUGIN_PROP_ID: g_value_set_string (value, self->id); break;
-    case PLUGIN_PROP_NAME: g_value_set_string (value, self->name); break;
-    case PLUGIN_PROP_VERSION: g_value_set_string (value, self->version); break;
-    case PLUGIN_PROP_PROVIDER: g_value_set_string (value, self->provider); break;
-    case PLUGIN_PROP_PATH: g_value_set_string (value, self->path); break;
-    case PLUGIN_PROP_MODULE: g_value_set_string (value, self->module_name); break;
-    case PLUGIN_PROP_SYMBOL: g_value_set_string (value, self->symbol); break;
-    case PLUGIN_PROP_REQUIRES: g_value_set_boxed (value, self->required); break;
-    case PLUGIN_PROP_EXTPOINTS: g_value_set_boxed (value, self->extpoints); break;
-    case PLUGIN_PROP_EXTENSIONS: g_value_set_boxed (value, self->extensions); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PLUGIN_PROP_ID:
+      g_value_set_string (value, self->id);
+      break;
+    case PLUGIN_PROP_NAME:
+      g_value_set_string (value, self->name);
+      break;
+    case PLUGIN_PROP_VERSION:
+      g_value_set_string (value, self->version);
+      break;
+    case PLUGIN_PROP_PROVIDER:
+      g_value_set_string (value, self->provider);
+      break;
+    case PLUGIN_PROP_PATH:
+      g_value_set_string (value, self->path);
+      break;
+    case PLUGIN_PROP_MODULE:
+      g_value_set_string (value, self->module_name);
+      break;
+    case PLUGIN_PROP_SYMBOL:
+      g_value_set_string (value, self->symbol);
+      break;
+    case PLUGIN_PROP_REQUIRES:
+      g_value_set_boxed (value, self->required);
+      break;
+    case PLUGIN_PROP_EXTPOINTS:
+      g_value_set_boxed (value, self->extpoints);
+      break;
+    case PLUGIN_PROP_EXTENSIONS:
+      g_value_set_boxed (value, self->extensions);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -165,16 +205,22 @@ lotrem_plugin_class_init (LotremPluginClass *klass)
   oc->set_property = plugin_set_property;
   oc->get_property = plugin_get_property;
   oc->finalize = plugin_finalize;
-  const GParamFlags flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                                           | G_PARAM_STATIC_STRINGS);
-  const struct { guint id; const char *name; } strings[] = {
-    { PLUGIN_PROP_ID, "id" }, { PLUGIN_PROP_NAME, "name" }, { PLUGIN_PROP_VERSION, "version" },
-    { PLUGIN_PROP_PROVIDER, "provider" }, { PLUGIN_PROP_PATH, "path" },
-    { PLUGIN_PROP_MODULE, "module" }, { PLUGIN_PROP_SYMBOL, "symbol" },
+  const GParamFlags flags
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  const struct {
+    guint id;
+    const char *name;
+  } strings[] = {
+    { PLUGIN_PROP_ID, "id" },
+    { PLUGIN_PROP_NAME, "name" },
+    { PLUGIN_PROP_VERSION, "version" },
+    { PLUGIN_PROP_PROVIDER, "provider" },
+    { PLUGIN_PROP_PATH, "path" },
+    { PLUGIN_PROP_MODULE, "module" },
+    { PLUGIN_PROP_SYMBOL, "symbol" },
   };
   for (const auto &s : strings)
-    g_object_class_install_property (oc, s.id,
-                                     g_param_spec_string (s.name, s.name, s.name, nullptr, flags));
+    g_object_class_install_property (oc, s.id, g_param_spec_string (s.name, s.name, s.name, nullptr, flags));
   g_object_class_install_property (oc, PLUGIN_PROP_REQUIRES,
       g_param_spec_boxed ("requires", "requires", "Required plug-ins", LOTREM_TYPE_OBJECT_ARRAY, flags));
   g_object_class_install_property (oc, PLUGIN_PROP_EXTPOINTS,
@@ -183,18 +229,18 @@ lotrem_plugin_class_init (LotremPluginClass *klass)
       g_param_spec_boxed ("extensions", "extensions", "Extensions", LOTREM_TYPE_OBJECT_ARRAY, flags));
 
   GType type = G_TYPE_FROM_CLASS (klass);
-  plugin_signals[PLUGIN_START] = g_signal_new (
-      "start", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, start), nullptr,
-      nullptr, _lotrem_marshal_BOOLEAN__VOID, G_TYPE_BOOLEAN, 0);
-  plugin_signals[PLUGIN_STOP] = g_signal_new (
-      "stop", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, stop), nullptr,
-      nullptr, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
-  plugin_signals[PLUGIN_SAVE] = g_signal_new (
-      "save", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, save), nullptr,
-      nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOTREM_TYPE_DATASTORE);
-  plugin_signals[PLUGIN_RESTORE] = g_signal_new (
-      "restore", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, restore), nullptr,
-      nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOTREM_TYPE_DATASTORE);
+  plugin_signals[PLUGIN_START]
+      = g_signal_new ("start", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, start), nullptr,
+          nullptr, _lotrem_marshal_BOOLEAN__VOID, G_TYPE_BOOLEAN, 0);
+  plugin_signals[PLUGIN_STOP]
+      = g_signal_new ("stop", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, stop), nullptr,
+          nullptr, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  plugin_signals[PLUGIN_SAVE]
+      = g_signal_new ("save", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, save), nullptr,
+          nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOTREM_TYPE_DATASTORE);
+  plugin_signals[PLUGIN_RESTORE]
+      = g_signal_new ("restore", type, G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (LotremPluginClass, restore),
+          nullptr, nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOTREM_TYPE_DATASTORE);
 }
 
 static void
@@ -205,20 +251,19 @@ lotrem_plugin_init (LotremPlugin *self)
 
 LotremPlugin *
 lotrem_plugin_new (const char *id, const char *name, const char *version, const char *provider,
-                   const char *path, const char *module, const char *symbol, GPtrArray *required,
-                   GPtrArray *extpoints, GPtrArray *extensions)
+    const char *path, const char *module, const char *symbol, GPtrArray *required, GPtrArray *extpoints,
+    GPtrArray *extensions)
 {
-  return LOTREM_PLUGIN (g_object_new (LOTREM_TYPE_PLUGIN, "id", id, "name", name, "version",
-                                      version, "provider", provider, "path", path, "module",
-                                      module, "symbol", symbol, "requires", required,
-                                      "extpoints", extpoints, "extensions", extensions, nullptr));
+  return LOTREM_PLUGIN (g_object_new (LOTREM_TYPE_PLUGIN, "id", id, "name", name, "version", version,
+      "provider", provider, "path", path, "module", module, "symbol", symbol, "requires", required,
+      "extpoints", extpoints, "extensions", extensions, nullptr));
 }
 
-#define PLUGIN_GETTER(field, fn)                                   \
-  const char *fn (LotremPlugin *self)                              \
-  {                                                                \
-    g_return_val_if_fail (LOTREM_IS_PLUGIN (self), nullptr);       \
-    return self->field;                                            \
+#define PLUGIN_GETTER(field, fn)                             \
+  const char *fn (LotremPlugin *self)                        \
+  {                                                          \
+    g_return_val_if_fail (LOTREM_IS_PLUGIN (self), nullptr); \
+    return self->field;                                      \
   }
 PLUGIN_GETTER (id, lotrem_plugin_get_id)
 PLUGIN_GETTER (name, lotrem_plugin_get_name)
@@ -254,8 +299,7 @@ search_array (GPtrArray *array, const char *key, GCompareFunc compare)
 {
   if (!array || array->len == 0 || !key)
     return nullptr;
-  auto *found = static_cast<gpointer *> (
-      bsearch (key, array->pdata, array->len, sizeof (gpointer), compare));
+  auto *found = static_cast<gpointer *> (bsearch (key, array->pdata, array->len, sizeof (gpointer), compare));
   return found ? *found : nullptr;
 }
 
@@ -357,8 +401,7 @@ _lotrem_plugin_install (LotremPlugin *self, LotremContext *context, const char *
   // An absolute path in a descriptor already names the module's folder.
   if (directory && !(self->path && g_path_is_absolute (self->path)))
     {
-      char *path = self->path ? g_build_filename (directory, self->path, nullptr)
-                              : g_strdup (directory);
+      char *path = self->path ? g_build_filename (directory, self->path, nullptr) : g_strdup (directory);
       g_free (self->path);
       self->path = path;
     }
@@ -380,8 +423,7 @@ static LotremModule *
 resolve_failed (LotremPlugin *self)
 {
   lotrem_set_error_full (LOTREM_ERROR_LOAD, "LotremPlugin load module error: %s: %s",
-                         self->module_name ? self->module_name : "(null)",
-                         self->symbol ? self->symbol : "(null)");
+      self->module_name ? self->module_name : "(null)", self->symbol ? self->symbol : "(null)");
   return nullptr;
 }
 
@@ -488,8 +530,7 @@ _lotrem_plugin_query_module (LotremPlugin *self, LotremLoader *loader, gboolean 
       g_object_unref (module);
     }
   if (old_state == LOTREM_PLUGIN_INSTALLED)
-    _lotrem_context_plugin_state_changed (context, self, LOTREM_PLUGIN_INSTALLED,
-                                          LOTREM_PLUGIN_RESOLVED);
+    _lotrem_context_plugin_state_changed (context, self, LOTREM_PLUGIN_INSTALLED, LOTREM_PLUGIN_RESOLVED);
   g_object_unref (context);
   return result;
 }
@@ -616,9 +657,8 @@ lotrem_context_constructed (GObject *object)
   GPtrArray *points = g_ptr_array_new_with_free_func (g_object_unref);
   g_ptr_array_add (points, lotrem_ext_point_new ("archive", "Object Archive Loader"));
   g_ptr_array_add (points, lotrem_ext_point_new ("module", "Dynamic Module Loader"));
-  LotremPlugin *loader_plugin = lotrem_plugin_new (LOADER_PLUGIN_ID, "File Loader", "1.0",
-                                                   PROVIDER, nullptr, nullptr, nullptr, nullptr,
-                                                   points, nullptr);
+  LotremPlugin *loader_plugin = lotrem_plugin_new (
+      LOADER_PLUGIN_ID, "File Loader", "1.0", PROVIDER, nullptr, nullptr, nullptr, nullptr, points, nullptr);
   g_ptr_array_unref (points);
 
   LotremLoader *archive_loader = lotrem_loader_new ();
@@ -635,12 +675,10 @@ lotrem_context_constructed (GObject *object)
   g_object_unref (loader_plugin);
 
   GPtrArray *extensions = g_ptr_array_new_with_free_func (g_object_unref);
-  g_ptr_array_add (extensions, lotrem_extension_new ("loader", "XML Archive Loader",
-                                                     ARCHIVE_EXTPOINT, nullptr));
-  LotremPlugin *xml_plugin = lotrem_plugin_new ("org.lotrem.core.xml.archive",
-                                                "XML Archive Plugin", "1.0", PROVIDER, nullptr,
-                                                nullptr, "lotrem_xmlarchive_plugin", nullptr,
-                                                nullptr, extensions);
+  g_ptr_array_add (
+      extensions, lotrem_extension_new ("loader", "XML Archive Loader", ARCHIVE_EXTPOINT, nullptr));
+  LotremPlugin *xml_plugin = lotrem_plugin_new ("org.lotrem.core.xml.archive", "XML Archive Plugin", "1.0",
+      PROVIDER, nullptr, nullptr, "lotrem_xmlarchive_plugin", nullptr, nullptr, extensions);
   g_ptr_array_unref (extensions);
   lotrem_context_install_plugin (self, nullptr, xml_plugin);
   lotrem_plugin_start (xml_plugin, module_loader);
@@ -669,19 +707,19 @@ lotrem_context_class_init (LotremContextClass *klass)
   oc->constructed = lotrem_context_constructed;
   oc->finalize = lotrem_context_finalize;
   GType type = G_TYPE_FROM_CLASS (klass);
-  context_signals[CTX_STATE_CHANGED] = g_signal_new (
-      "state-changed", type, G_SIGNAL_RUN_FIRST, G_STRUCT_OFFSET (LotremContextClass, state_changed),
-      nullptr, nullptr, _lotrem_marshal_VOID__OBJECT_ENUM_ENUM, G_TYPE_NONE, 3, LOTREM_TYPE_PLUGIN,
-      LOTREM_TYPE_PLUGIN_STATE, LOTREM_TYPE_PLUGIN_STATE);
-  context_signals[CTX_ASYNC_RUN] = g_signal_new (
-      "async-run", type, G_SIGNAL_RUN_FIRST, G_STRUCT_OFFSET (LotremContextClass, async_run),
-      nullptr, nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOTREM_TYPE_RUNNABLE);
-  context_signals[CTX_CALL_GC] = g_signal_new (
-      "call-gc", type, G_SIGNAL_RUN_FIRST, G_STRUCT_OFFSET (LotremContextClass, call_gc), nullptr,
-      nullptr, g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
-  context_signals[CTX_DESTROY] = g_signal_new (
-      "destroy", type, G_SIGNAL_RUN_FIRST, G_STRUCT_OFFSET (LotremContextClass, destroy), nullptr,
-      nullptr, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  context_signals[CTX_STATE_CHANGED] = g_signal_new ("state-changed", type, G_SIGNAL_RUN_FIRST,
+      G_STRUCT_OFFSET (LotremContextClass, state_changed), nullptr, nullptr,
+      _lotrem_marshal_VOID__OBJECT_ENUM_ENUM, G_TYPE_NONE, 3, LOTREM_TYPE_PLUGIN, LOTREM_TYPE_PLUGIN_STATE,
+      LOTREM_TYPE_PLUGIN_STATE);
+  context_signals[CTX_ASYNC_RUN]
+      = g_signal_new ("async-run", type, G_SIGNAL_RUN_FIRST, G_STRUCT_OFFSET (LotremContextClass, async_run),
+          nullptr, nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, LOTREM_TYPE_RUNNABLE);
+  context_signals[CTX_CALL_GC]
+      = g_signal_new ("call-gc", type, G_SIGNAL_RUN_FIRST, G_STRUCT_OFFSET (LotremContextClass, call_gc),
+          nullptr, nullptr, g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
+  context_signals[CTX_DESTROY]
+      = g_signal_new ("destroy", type, G_SIGNAL_RUN_FIRST, G_STRUCT_OFFSET (LotremContextClass, destroy),
+          nullptr, nullptr, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
 
 static void
@@ -690,8 +728,7 @@ lotrem_context_init (LotremContext *self)
   auto *priv = ctx_priv (self);
   priv->plugins = g_tree_new_full (
       [] (gconstpointer a, gconstpointer b, gpointer) {
-        return _lotrem_gtree_string_compare (static_cast<const char *> (a),
-                                             static_cast<const char *> (b));
+        return _lotrem_gtree_string_compare (static_cast<const char *> (a), static_cast<const char *> (b));
       },
       nullptr, nullptr, plugin_entry_free);
   g_mutex_init (&priv->lock);
@@ -704,8 +741,8 @@ lotrem_context_new (void)
 }
 
 void
-_lotrem_context_plugin_state_changed (LotremContext *self, LotremPlugin *plugin,
-                                      LotremPluginState old_state, LotremPluginState new_state)
+_lotrem_context_plugin_state_changed (
+    LotremContext *self, LotremPlugin *plugin, LotremPluginState old_state, LotremPluginState new_state)
 {
   g_return_if_fail (LOTREM_IS_CONTEXT (self));
   g_signal_emit (self, context_signals[CTX_STATE_CHANGED], 0, plugin, old_state, new_state);
@@ -740,8 +777,7 @@ lotrem_context_install_plugin (LotremContext *self, const char *directory, Lotre
   g_tree_insert (priv->plugins, plugin->id, g_object_ref (plugin));
   _lotrem_plugin_install (plugin, self, directory);
   g_mutex_unlock (&priv->lock);
-  _lotrem_context_plugin_state_changed (self, plugin, LOTREM_PLUGIN_UNINSTALLED,
-                                        LOTREM_PLUGIN_INSTALLED);
+  _lotrem_context_plugin_state_changed (self, plugin, LOTREM_PLUGIN_UNINSTALLED, LOTREM_PLUGIN_INSTALLED);
   return TRUE;
 }
 
@@ -762,8 +798,7 @@ lotrem_context_uninstall_plugin (LotremContext *self, const char *id)
   g_object_ref (plugin);
   g_tree_remove (priv->plugins, id);
   g_mutex_unlock (&priv->lock);
-  _lotrem_context_plugin_state_changed (self, plugin, LOTREM_PLUGIN_INSTALLED,
-                                        LOTREM_PLUGIN_UNINSTALLED);
+  _lotrem_context_plugin_state_changed (self, plugin, LOTREM_PLUGIN_INSTALLED, LOTREM_PLUGIN_UNINSTALLED);
   g_object_unref (plugin);
 }
 
@@ -778,8 +813,8 @@ lotrem_context_query_plugin (LotremContext *self, const char *id)
     g_object_ref (plugin);
   g_mutex_unlock (&priv->lock);
   if (!plugin)
-    lotrem_set_error_full (LOTREM_ERROR_NO_PLUGIN, "LotremContext query plugin failed: %s",
-                           id ? id : "(null)");
+    lotrem_set_error_full (
+        LOTREM_ERROR_NO_PLUGIN, "LotremContext query plugin failed: %s", id ? id : "(null)");
   return plugin;
 }
 
@@ -821,8 +856,8 @@ lotrem_context_query_extpoint (LotremContext *self, const char *id)
       if (point)
         g_object_ref (point);
       else
-        lotrem_set_error_full (LOTREM_ERROR_NO_EXTPOINT, "LotremContext query extpoint failed: %s: %s",
-                               plugin_id, local_id);
+        lotrem_set_error_full (
+            LOTREM_ERROR_NO_EXTPOINT, "LotremContext query extpoint failed: %s: %s", plugin_id, local_id);
       g_object_unref (plugin);
     }
   g_free (plugin_id);
@@ -859,8 +894,7 @@ lotrem_context_resolve_extpoint (LotremContext *self, const char *id)
   if (!point)
     return nullptr;
   LotremPlugin *plugin = lotrem_ext_point_query_plugin (point);
-  GObject *result = plugin ? lotrem_plugin_resolve (plugin, lotrem_ext_point_get_local_id (point))
-                           : nullptr;
+  GObject *result = plugin ? lotrem_plugin_resolve (plugin, lotrem_ext_point_get_local_id (point)) : nullptr;
   g_clear_object (&plugin);
   g_object_unref (point);
   return result;
@@ -908,8 +942,8 @@ lotrem_context_add_paths (LotremContext *self, const char *paths)
 
 // Reads one descriptor archive and installs its plug-ins.
 static int
-load_archive (LotremContext *self, LotremLoader *archive_loader, const char *file,
-              const char *directory, GPtrArray **plugins)
+load_archive (LotremContext *self, LotremLoader *archive_loader, const char *file, const char *directory,
+    GPtrArray **plugins)
 {
   GObject *loaded = lotrem_loader_load (archive_loader, file);
   if (!loaded)
@@ -944,7 +978,7 @@ load_archive (LotremContext *self, LotremLoader *archive_loader, const char *fil
 
 static int
 scan_directory (LotremContext *self, LotremLoader *archive_loader, GFile *dir, gboolean recursive,
-                GCancellable *cancellable, GPtrArray **plugins)
+    GCancellable *cancellable, GPtrArray **plugins)
 {
   char *dir_path = g_file_get_path (dir);
   GError *error = nullptr;
@@ -953,8 +987,8 @@ scan_directory (LotremContext *self, LotremLoader *archive_loader, GFile *dir, g
   int count = 0;
   if (!children)
     {
-      lotrem_set_error_full (LOTREM_ERROR_INVALID_FILE, "LotremContext enumerate dir error: %s: %s",
-                             dir_path, error->message);
+      lotrem_set_error_full (
+          LOTREM_ERROR_INVALID_FILE, "LotremContext enumerate dir error: %s: %s", dir_path, error->message);
       g_error_free (error);
       g_free (dir_path);
       return 0;
@@ -969,9 +1003,8 @@ scan_directory (LotremContext *self, LotremLoader *archive_loader, GFile *dir, g
           if (error)
             {
               if (!g_error_matches (error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-                lotrem_set_error_full (LOTREM_ERROR_INVALID_FILE,
-                                       "LotremContext enumerate dir error: %s: %s", dir_path,
-                                       error->message);
+                lotrem_set_error_full (LOTREM_ERROR_INVALID_FILE, "LotremContext enumerate dir error: %s: %s",
+                    dir_path, error->message);
               g_clear_error (&error);
             }
           break;
@@ -993,8 +1026,8 @@ scan_directory (LotremContext *self, LotremLoader *archive_loader, GFile *dir, g
 }
 
 int
-lotrem_context_load_plugin (LotremContext *self, const char *file, gboolean recursive,
-                            GCancellable *cancellable, GPtrArray **plugins)
+lotrem_context_load_plugin (
+    LotremContext *self, const char *file, gboolean recursive, GCancellable *cancellable, GPtrArray **plugins)
 {
   g_return_val_if_fail (LOTREM_IS_CONTEXT (self), 0);
   g_return_val_if_fail (file != nullptr, 0);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-static const GParamFlags construct_flags = (GParamFlags) (
-    G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+static const GParamFlags construct_flags
+    = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
 
 // ---- Requirement ------------------------------------------------------------
 
@@ -26,10 +26,19 @@ require_set_property (GObject *object, guint id, const GValue *value, GParamSpec
   auto *self = LOTREM_REQUIRE (object);
   switch (id)
     {
-    case REQ_PROP_PLUGIN: g_free (self->plugin); self->plugin = g_value_dup_string (value); break;
-    case REQ_PROP_VERSION: g_free (self->version); self->version = g_value_dup_string (value); break;
-    case REQ_PROP_OPTIONAL: self->optional = g_value_get_boolean (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case REQ_PROP_PLUGIN:
+      g_free (self->plugin);
+      self->plugin = g_value_dup_string (value);
+      break;
+    case REQ_PROP_VERSION:
+      g_free (self->version);
+      self->version = g_value_dup_string (value);
+      break;
+    case REQ_PROP_OPTIONAL:
+      self->optional = g_value_get_boolean (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -39,10 +48,17 @@ require_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspe
   auto *self = LOTREM_REQUIRE (object);
   switch (id)
     {
-    case REQ_PROP_PLUGIN: g_value_set_string (value, self->plugin); break;
-    case REQ_PROP_VERSION: g_value_set_string (value, self->version); break;
-    case REQ_PROP_OPTIONAL: g_value_set_boolean (value, self->optional); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case REQ_PROP_PLUGIN:
+      g_value_set_string (value, self->plugin);
+      break;
+    case REQ_PROP_VERSION:
+      g_value_set_string (value, self->version);
+      break;
+    case REQ_PROP_OPTIONAL:
+      g_value_set_boolean (value, self->optional);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -78,8 +94,8 @@ lotrem_require_init (LotremRequire *)
 LotremRequire *
 lotrem_require_new (const char *plugin_id, const char *version, gboolean optional)
 {
-  return LOTREM_REQUIRE (g_object_new (LOTREM_TYPE_REQUIRE, "plugin", plugin_id, "version",
-                                       version, "optional", optional, nullptr));
+  return LOTREM_REQUIRE (g_object_new (
+      LOTREM_TYPE_REQUIRE, "plugin", plugin_id, "version", version, "optional", optional, nullptr));
 }
 
 const char *
@@ -148,8 +164,7 @@ search_configs (GPtrArray *configs, const char *name)
   if (!configs || configs->len == 0)
     return nullptr;
   auto **found = static_cast<LotremExtConfig **> (
-      bsearch (name, configs->pdata, configs->len, sizeof (gpointer),
-               _lotrem_ext_config_search_by_name));
+      bsearch (name, configs->pdata, configs->len, sizeof (gpointer), _lotrem_ext_config_search_by_name));
   return found ? *found : nullptr;
 }
 
@@ -159,13 +174,20 @@ ext_config_set_property (GObject *object, guint id, const GValue *value, GParamS
   auto *self = LOTREM_EXTCONFIG (object);
   switch (id)
     {
-    case CFG_PROP_NAME: g_free (self->name); self->name = g_value_dup_string (value); break;
-    case CFG_PROP_VALUE: g_free (self->value); self->value = g_value_dup_string (value); break;
+    case CFG_PROP_NAME:
+      g_free (self->name);
+      self->name = g_value_dup_string (value);
+      break;
+    case CFG_PROP_VALUE:
+      g_free (self->value);
+      self->value = g_value_dup_string (value);
+      break;
     case CFG_PROP_CONFIGS:
       g_clear_pointer (&self->configs, g_ptr_array_unref);
       self->configs = copy_configs (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -175,10 +197,17 @@ ext_config_get_property (GObject *object, guint id, GValue *value, GParamSpec *p
   auto *self = LOTREM_EXTCONFIG (object);
   switch (id)
     {
-    case CFG_PROP_NAME: g_value_set_string (value, self->name); break;
-    case CFG_PROP_VALUE: g_value_set_string (value, self->value); break;
-    case CFG_PROP_CONFIGS: g_value_set_boxed (value, self->configs); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case CFG_PROP_NAME:
+      g_value_set_string (value, self->name);
+      break;
+    case CFG_PROP_VALUE:
+      g_value_set_string (value, self->value);
+      break;
+    case CFG_PROP_CONFIGS:
+      g_value_set_boxed (value, self->configs);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -204,8 +233,8 @@ lotrem_ext_config_class_init (LotremExtConfigClass *klass)
   g_object_class_install_property (oc, CFG_PROP_VALUE,
       g_param_spec_string ("value", "Value", "Configuration value", nullptr, construct_flags));
   g_object_class_install_property (oc, CFG_PROP_CONFIGS,
-      g_param_spec_boxed ("configs", "Configs", "Sub-configurations", LOTREM_TYPE_OBJECT_ARRAY,
-                          construct_flags));
+      g_param_spec_boxed (
+          "configs", "Configs", "Sub-configurations", LOTREM_TYPE_OBJECT_ARRAY, construct_flags));
 }
 
 static void
@@ -216,8 +245,8 @@ lotrem_ext_config_init (LotremExtConfig *)
 LotremExtConfig *
 lotrem_ext_config_new (const char *name, const char *value, GPtrArray *configs)
 {
-  return LOTREM_EXTCONFIG (g_object_new (LOTREM_TYPE_EXTCONFIG, "name", name, "value", value,
-                                         "configs", configs, nullptr));
+  return LOTREM_EXTCONFIG (
+      g_object_new (LOTREM_TYPE_EXTCONFIG, "name", name, "value", value, "configs", configs, nullptr));
 }
 
 const char *
@@ -297,9 +326,16 @@ ext_point_set_property (GObject *object, guint id, const GValue *value, GParamSp
   auto *self = LOTREM_EXTPOINT (object);
   switch (id)
     {
-    case EP_PROP_ID: g_free (self->local_id); self->local_id = g_value_dup_string (value); break;
-    case EP_PROP_NAME: g_free (self->name); self->name = g_value_dup_string (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case EP_PROP_ID:
+      g_free (self->local_id);
+      self->local_id = g_value_dup_string (value);
+      break;
+    case EP_PROP_NAME:
+      g_free (self->name);
+      self->name = g_value_dup_string (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -309,9 +345,14 @@ ext_point_get_property (GObject *object, guint id, GValue *value, GParamSpec *ps
   auto *self = LOTREM_EXTPOINT (object);
   switch (id)
     {
-    case EP_PROP_ID: g_value_set_string (value, self->local_id); break;
-    case EP_PROP_NAME: g_value_set_string (value, self->name); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case EP_PROP_ID:
+      g_value_set_string (value, self->local_id);
+      break;
+    case EP_PROP_NAME:
+      g_value_set_string (value, self->name);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -332,10 +373,10 @@ lotrem_ext_point_class_init (LotremExtPointClass *klass)
   oc->set_property = ext_point_set_property;
   oc->get_property = ext_point_get_property;
   oc->finalize = ext_point_finalize;
-  g_object_class_install_property (oc, EP_PROP_ID,
-      g_param_spec_string ("id", "Id", "Local identifier", nullptr, construct_flags));
-  g_object_class_install_property (oc, EP_PROP_NAME,
-      g_param_spec_string ("name", "Name", "Display name", nullptr, construct_flags));
+  g_object_class_install_property (
+      oc, EP_PROP_ID, g_param_spec_string ("id", "Id", "Local identifier", nullptr, construct_flags));
+  g_object_class_install_property (
+      oc, EP_PROP_NAME, g_param_spec_string ("name", "Name", "Display name", nullptr, construct_flags));
 }
 
 static void
@@ -441,14 +482,24 @@ extension_set_property (GObject *object, guint id, const GValue *value, GParamSp
   auto *self = LOTREM_EXTENSION (object);
   switch (id)
     {
-    case EXT_PROP_ID: g_free (self->local_id); self->local_id = g_value_dup_string (value); break;
-    case EXT_PROP_NAME: g_free (self->name); self->name = g_value_dup_string (value); break;
-    case EXT_PROP_POINT: g_free (self->point); self->point = g_value_dup_string (value); break;
+    case EXT_PROP_ID:
+      g_free (self->local_id);
+      self->local_id = g_value_dup_string (value);
+      break;
+    case EXT_PROP_NAME:
+      g_free (self->name);
+      self->name = g_value_dup_string (value);
+      break;
+    case EXT_PROP_POINT:
+      g_free (self->point);
+      self->point = g_value_dup_string (value);
+      break;
     case EXT_PROP_CONFIGS:
       g_clear_pointer (&self->configs, g_ptr_array_unref);
       self->configs = copy_configs (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -458,11 +509,20 @@ extension_get_property (GObject *object, guint id, GValue *value, GParamSpec *ps
   auto *self = LOTREM_EXTENSION (object);
   switch (id)
     {
-    case EXT_PROP_ID: g_value_set_string (value, self->local_id); break;
-    case EXT_PROP_NAME: g_value_set_string (value, self->name); break;
-    case EXT_PROP_POINT: g_value_set_string (value, self->point); break;
-    case EXT_PROP_CONFIGS: g_value_set_boxed (value, self->configs); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case EXT_PROP_ID:
+      g_value_set_string (value, self->local_id);
+      break;
+    case EXT_PROP_NAME:
+      g_value_set_string (value, self->name);
+      break;
+    case EXT_PROP_POINT:
+      g_value_set_string (value, self->point);
+      break;
+    case EXT_PROP_CONFIGS:
+      g_value_set_boxed (value, self->configs);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -485,15 +545,14 @@ lotrem_extension_class_init (LotremExtensionClass *klass)
   oc->set_property = extension_set_property;
   oc->get_property = extension_get_property;
   oc->finalize = extension_finalize;
-  g_object_class_install_property (oc, EXT_PROP_ID,
-      g_param_spec_string ("id", "Id", "Local identifier", nullptr, construct_flags));
-  g_object_class_install_property (oc, EXT_PROP_NAME,
-      g_param_spec_string ("name", "Name", "Display name", nullptr, construct_flags));
+  g_object_class_install_property (
+      oc, EXT_PROP_ID, g_param_spec_string ("id", "Id", "Local identifier", nullptr, construct_flags));
+  g_object_class_install_property (
+      oc, EXT_PROP_NAME, g_param_spec_string ("name", "Name", "Display name", nullptr, construct_flags));
   g_object_class_install_property (oc, EXT_PROP_POINT,
       g_param_spec_string ("point", "Point", "Extension point identifier", nullptr, construct_flags));
   g_object_class_install_property (oc, EXT_PROP_CONFIGS,
-      g_param_spec_boxed ("configs", "Configs", "Configurations", LOTREM_TYPE_OBJECT_ARRAY,
-                          construct_flags));
+      g_param_spec_boxed ("configs", "Configs", "Configurations", LOTREM_TYPE_OBJECT_ARRAY, construct_flags));
 }
 
 static void
@@ -504,8 +563,8 @@ lotrem_extension_init (LotremExtension *)
 LotremExtension *
 lotrem_extension_new (const char *local_id, const char *name, const char *point, GPtrArray *configs)
 {
-  return LOTREM_EXTENSION (g_object_new (LOTREM_TYPE_EXTENSION, "id", local_id, "name", name,
-                                         "point", point, "configs", configs, nullptr));
+  return LOTREM_EXTENSION (g_object_new (
+      LOTREM_TYPE_EXTENSION, "id", local_id, "name", name, "point", point, "configs", configs, nullptr));
 }
 
 const char *

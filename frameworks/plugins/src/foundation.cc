@@ -15,13 +15,27 @@ static gpointer volatile error_trace;
 static GMutex error_lock;
 
 static const char *const error_names[] = {
-  "LOTREM_ERROR_NONE", "LOTREM_ERROR_NO_MEMORY", "LOTREM_ERROR_NO_FILE",
-  "LOTREM_ERROR_OPEN_FILE", "LOTREM_ERROR_INVALID_FILE", "LOTREM_ERROR_INVALID_ID",
-  "LOTREM_ERROR_NO_OBJECT", "LOTREM_ERROR_INVALID_OBJECT", "LOTREM_ERROR_INVALID_STATE",
-  "LOTREM_ERROR_INVALID_RETURN", "LOTREM_ERROR_NO_PLUGIN", "LOTREM_ERROR_NO_EXTPOINT",
-  "LOTREM_ERROR_NO_EXTENSION", "LOTREM_ERROR_CONFLICT", "LOTREM_ERROR_NO_TYPE",
-  "LOTREM_ERROR_INVALID_TYPE", "LOTREM_ERROR_LOAD", "LOTREM_ERROR_UNLOAD",
-  "LOTREM_ERROR_NO_SYMBOL", "LOTREM_ERROR_INVALID_SYMBOL", "LOTREM_ERROR_NO_ATTRIBUTE",
+  "LOTREM_ERROR_NONE",
+  "LOTREM_ERROR_NO_MEMORY",
+  "LOTREM_ERROR_NO_FILE",
+  "LOTREM_ERROR_OPEN_FILE",
+  "LOTREM_ERROR_INVALID_FILE",
+  "LOTREM_ERROR_INVALID_ID",
+  "LOTREM_ERROR_NO_OBJECT",
+  "LOTREM_ERROR_INVALID_OBJECT",
+  "LOTREM_ERROR_INVALID_STATE",
+  "LOTREM_ERROR_INVALID_RETURN",
+  "LOTREM_ERROR_NO_PLUGIN",
+  "LOTREM_ERROR_NO_EXTPOINT",
+  "LOTREM_ERROR_NO_EXTENSION",
+  "LOTREM_ERROR_CONFLICT",
+  "LOTREM_ERROR_NO_TYPE",
+  "LOTREM_ERROR_INVALID_TYPE",
+  "LOTREM_ERROR_LOAD",
+  "LOTREM_ERROR_UNLOAD",
+  "LOTREM_ERROR_NO_SYMBOL",
+  "LOTREM_ERROR_INVALID_SYMBOL",
+  "LOTREM_ERROR_NO_ATTRIBUTE",
   "LOTREM_ERROR_INVALID_ATTRIBUTE",
 };
 
@@ -40,8 +54,7 @@ trace (int code)
   if (!error_trace)
     return;
   g_mutex_lock (&error_lock);
-  const char *text = error_message ? error_message
-                                   : lotrem_error_to_string ((LotremError) code);
+  const char *text = error_message ? error_message : lotrem_error_to_string ((LotremError) code);
   g_warning ("LotremError: %d: %s", code, text ? text : "");
   g_mutex_unlock (&error_lock);
 }
@@ -139,8 +152,8 @@ take_library_handle ()
 G_DEFINE_BOXED_TYPE (LotremObjectArray, lotrem_object_array, g_ptr_array_ref, g_ptr_array_unref)
 
 GPtrArray *
-_lotrem_clone_object_array (GPtrArray *source, GType element_type,
-                            LotremAttachFunc attach, gpointer user_data)
+_lotrem_clone_object_array (
+    GPtrArray *source, GType element_type, LotremAttachFunc attach, gpointer user_data)
 {
   if (!source)
     return nullptr;
@@ -241,8 +254,8 @@ lotrem_resolve_type_lazily (const char *type_name)
 // ---- Marshallers ------------------------------------------------------------
 
 static void
-closure_targets (GClosure *closure, const GValue *instance_value, gpointer *data1,
-                 gpointer *data2, gpointer marshal_data, GCallback *callback)
+closure_targets (GClosure *closure, const GValue *instance_value, gpointer *data1, gpointer *data2,
+    gpointer marshal_data, GCallback *callback)
 {
   if (G_CCLOSURE_SWAP_DATA (closure))
     {
@@ -260,7 +273,7 @@ closure_targets (GClosure *closure, const GValue *instance_value, gpointer *data
 
 void
 _lotrem_marshal_VOID__OBJECT_ENUM_ENUM (GClosure *closure, GValue *, guint n_param_values,
-                                        const GValue *param_values, gpointer, gpointer marshal_data)
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
   g_return_if_fail (n_param_values == 4);
   gpointer data1, data2;
@@ -268,13 +281,12 @@ _lotrem_marshal_VOID__OBJECT_ENUM_ENUM (GClosure *closure, GValue *, guint n_par
   closure_targets (closure, param_values, &data1, &data2, marshal_data, &callback);
   typedef void (*Func) (gpointer, gpointer, int, int, gpointer);
   reinterpret_cast<Func> (callback) (data1, g_value_get_object (param_values + 1),
-                                     g_value_get_enum (param_values + 2),
-                                     g_value_get_enum (param_values + 3), data2);
+      g_value_get_enum (param_values + 2), g_value_get_enum (param_values + 3), data2);
 }
 
 void
 _lotrem_marshal_BOOLEAN__VOID (GClosure *closure, GValue *return_value, guint n_param_values,
-                               const GValue *param_values, gpointer, gpointer marshal_data)
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
   g_return_if_fail (return_value != nullptr && n_param_values == 1);
   gpointer data1, data2;
@@ -286,7 +298,7 @@ _lotrem_marshal_BOOLEAN__VOID (GClosure *closure, GValue *return_value, guint n_
 
 void
 _lotrem_marshal_OBJECT__VOID (GClosure *closure, GValue *return_value, guint n_param_values,
-                              const GValue *param_values, gpointer, gpointer marshal_data)
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
   g_return_if_fail (return_value != nullptr && n_param_values == 1);
   gpointer data1, data2;
@@ -353,9 +365,8 @@ static void
 lotrem_data_store_init (LotremDataStore *self)
 {
   self->entries = g_tree_new_full (
-      reinterpret_cast<GCompareDataFunc> (+[] (const char *a, const char *b, gpointer) {
-        return _lotrem_gtree_string_compare (a, b);
-      }),
+      reinterpret_cast<GCompareDataFunc> (
+          +[] (const char *a, const char *b, gpointer) { return _lotrem_gtree_string_compare (a, b); }),
       nullptr, nullptr, store_entry_free);
 }
 
@@ -406,8 +417,8 @@ lotrem_data_store_foreach (LotremDataStore *self, LotremDataStoreFunc func, gpoi
       self->entries,
       [] (gpointer key, gpointer value, gpointer data) -> gboolean {
         auto *w = static_cast<StoreWalk *> (data);
-        return w->func (static_cast<const char *> (key),
-                        &static_cast<StoreEntry *> (value)->value, w->user_data);
+        return w->func (
+            static_cast<const char *> (key), &static_cast<StoreEntry *> (value)->value, w->user_data);
       },
       &walk);
 }
@@ -489,8 +500,8 @@ lotrem_bind (GObject *object, const char *name, const GValue *value)
           g_datalist_init (&location->data);
           g_object_set_data_full (object, "lotrem_bind_location", location, bind_location_free);
         }
-      g_datalist_id_set_data_full (&location->data, g_quark_from_string (name),
-                                   value_dup (value), value_free);
+      g_datalist_id_set_data_full (
+          &location->data, g_quark_from_string (name), value_dup (value), value_free);
     }
   else if (location)
     {
@@ -565,8 +576,8 @@ static void
 lotrem_runnable_class_init (LotremRunnableClass *klass)
 {
   g_signal_new ("run", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                G_STRUCT_OFFSET (LotremRunnableClass, run), nullptr, nullptr,
-                g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+      G_STRUCT_OFFSET (LotremRunnableClass, run), nullptr, nullptr, g_cclosure_marshal_VOID__VOID,
+      G_TYPE_NONE, 0);
 }
 
 static void

@@ -21,8 +21,8 @@ static void
 lotrem_factory_class_init (LotremFactoryClass *klass)
 {
   factory_make_signal = g_signal_new ("make", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                                      G_STRUCT_OFFSET (LotremFactoryClass, make), nullptr, nullptr,
-                                      _lotrem_marshal_OBJECT__VOID, G_TYPE_OBJECT, 0);
+      G_STRUCT_OFFSET (LotremFactoryClass, make), nullptr, nullptr, _lotrem_marshal_OBJECT__VOID,
+      G_TYPE_OBJECT, 0);
 }
 
 static void
@@ -127,8 +127,8 @@ static void dlmodule_loadable_init (LotremLoadableInterface *iface);
 static void dlmodule_module_init (LotremModuleInterface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (LotremDlmodule, lotrem_dlmodule, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOTREM_TYPE_LOADABLE, dlmodule_loadable_init)
-                         G_IMPLEMENT_INTERFACE (LOTREM_TYPE_MODULE, dlmodule_module_init))
+    G_IMPLEMENT_INTERFACE (LOTREM_TYPE_LOADABLE, dlmodule_loadable_init)
+        G_IMPLEMENT_INTERFACE (LOTREM_TYPE_MODULE, dlmodule_module_init))
 
 static gboolean
 dlmodule_open (LotremModule *base, const char *file_name)
@@ -143,7 +143,7 @@ dlmodule_open (LotremModule *base, const char *file_name)
   if (!self->module)
     {
       lotrem_set_error_full (LOTREM_ERROR_LOAD, "Dlmodule: open module error: %s: %s",
-                             file_name ? file_name : "(null)", g_module_error ());
+          file_name ? file_name : "(null)", g_module_error ());
       return FALSE;
     }
   // Libraries stay loaded for the life of the process: the types and code
@@ -309,8 +309,7 @@ factory_record_ref (gconstpointer data, gpointer)
 static int
 string_compare_data (gconstpointer a, gconstpointer b, gpointer)
 {
-  return _lotrem_gtree_string_compare (static_cast<const char *> (a),
-                                       static_cast<const char *> (b));
+  return _lotrem_gtree_string_compare (static_cast<const char *> (a), static_cast<const char *> (b));
 }
 
 static void
@@ -356,11 +355,9 @@ lotrem_loader_class_init (LotremLoaderClass *klass)
   object_class->set_property = lotrem_loader_set_property;
   object_class->get_property = lotrem_loader_get_property;
   object_class->finalize = lotrem_loader_finalize;
-  g_object_class_install_property (
-      object_class, LOADER_PROP_CACHE,
+  g_object_class_install_property (object_class, LOADER_PROP_CACHE,
       g_param_spec_boolean ("cache", "Cache", "Whether loaded objects are cached", FALSE,
-                            (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                                           | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 static void
@@ -579,8 +576,7 @@ lotrem_loader_load (LotremLoader *self, const char *file_name)
       g_mutex_unlock (&self->lock);
       for (GList *l = paths; l && !result; l = l->next)
         {
-          char *joined = g_build_filename (static_cast<PathRecord *> (l->data)->path,
-                                           file_name, nullptr);
+          char *joined = g_build_filename (static_cast<PathRecord *> (l->data)->path, file_name, nullptr);
           result = try_file (entries, joined);
           g_free (joined);
         }

@@ -13,7 +13,7 @@ typedef struct {
   LotremContext *context;
   GAsyncQueue *queue;
   int capacity;
-  GArray *handlers;  // forwarding handlers on the source
+  GArray *handlers; // forwarding handlers on the source
 } LotremSignalBusPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (LotremSignalBus, lotrem_signal_bus, LOTREM_TYPE_RUNNABLE)
@@ -47,7 +47,7 @@ emission_free (gpointer data)
 
 void
 _lotrem_signal_bus_marshal (GClosure *closure, GValue *return_value, guint n_param_values,
-                            const GValue *param_values, gpointer, gpointer marshal_data)
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
   g_return_if_fail (return_value == nullptr && marshal_data == nullptr);
   auto *forward = reinterpret_cast<ForwardClosure *> (closure);
@@ -107,8 +107,8 @@ connect_source (LotremSignalBus *self, GObject *source)
       guint source_id = g_signal_lookup (query.signal_name, G_OBJECT_TYPE (source));
       if (!source_id)
         {
-          g_warning ("LotremSignalBus: %s has no signal \"%s\"", G_OBJECT_TYPE_NAME (source),
-                     query.signal_name);
+          g_warning (
+              "LotremSignalBus: %s has no signal \"%s\"", G_OBJECT_TYPE_NAME (source), query.signal_name);
           continue;
         }
       GClosure *closure = g_closure_new_simple (sizeof (ForwardClosure), nullptr);
@@ -135,8 +135,7 @@ bus_set_property (GObject *object, guint id, const GValue *value, GParamSpec *ps
   auto *priv = bus_priv (self);
   switch (id)
     {
-    case BUS_PROP_CONTEXT:
-      {
+      case BUS_PROP_CONTEXT: {
         auto *context = static_cast<LotremContext *> (g_value_dup_object (value));
         g_mutex_lock (&bus_lock);
         priv->context = context;
@@ -171,8 +170,11 @@ bus_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
       g_value_set_object (value, priv->context);
       g_mutex_unlock (&bus_lock);
       break;
-    case BUS_PROP_OBJECT: g_value_set_object (value, priv->source); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case BUS_PROP_OBJECT:
+      g_value_set_object (value, priv->source);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -204,8 +206,7 @@ bus_finalize (GObject *object)
   g_mutex_unlock (&bus_lock);
   if (context)
     {
-      g_signal_handlers_disconnect_matched (context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                            nullptr, self);
+      g_signal_handlers_disconnect_matched (context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, self);
       g_object_unref (context);
     }
   if (priv->source)
@@ -229,11 +230,10 @@ lotrem_signal_bus_class_init (LotremSignalBusClass *klass)
   oc->get_property = bus_get_property;
   oc->finalize = bus_finalize;
   LOTREM_RUNNABLE_CLASS (klass)->run = bus_run;
-  const GParamFlags flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                                           | G_PARAM_STATIC_STRINGS);
+  const GParamFlags flags
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (oc, BUS_PROP_CONTEXT,
-      g_param_spec_object ("context", "Context", "Context that runs the bus",
-                           LOTREM_TYPE_CONTEXT, flags));
+      g_param_spec_object ("context", "Context", "Context that runs the bus", LOTREM_TYPE_CONTEXT, flags));
   g_object_class_install_property (oc, BUS_PROP_OBJECT,
       g_param_spec_object ("object", "Object", "Source of the signals", G_TYPE_OBJECT, flags));
 }

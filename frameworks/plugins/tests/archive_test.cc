@@ -16,7 +16,9 @@ typedef struct {
   double ratio;
   char *label;
 } XenupraSample;
-typedef struct { GObjectClass parent_class; } XenupraSampleClass;
+typedef struct {
+  GObjectClass parent_class;
+} XenupraSampleClass;
 
 extern "C" GType xenupra_sample_get_type (void);
 G_DEFINE_TYPE (XenupraSample, xenupra_sample, G_TYPE_OBJECT)
@@ -29,13 +31,28 @@ sample_set (GObject *o, guint id, const GValue *v, GParamSpec *)
   auto *s = reinterpret_cast<XenupraSample *> (o);
   switch (id)
     {
-    case S_FLAG: s->flag = g_value_get_boolean (v); break;
-    case S_STATE: s->state = g_value_get_enum (v); break;
-    case S_FLAGS: s->flags = g_value_get_flags (v); break;
-    case S_COUNT: s->count = g_value_get_int (v); break;
-    case S_BIG: s->big = g_value_get_int64 (v); break;
-    case S_RATIO: s->ratio = g_value_get_double (v); break;
-    case S_LABEL: g_free (s->label); s->label = g_value_dup_string (v); break;
+    case S_FLAG:
+      s->flag = g_value_get_boolean (v);
+      break;
+    case S_STATE:
+      s->state = g_value_get_enum (v);
+      break;
+    case S_FLAGS:
+      s->flags = g_value_get_flags (v);
+      break;
+    case S_COUNT:
+      s->count = g_value_get_int (v);
+      break;
+    case S_BIG:
+      s->big = g_value_get_int64 (v);
+      break;
+    case S_RATIO:
+      s->ratio = g_value_get_double (v);
+      break;
+    case S_LABEL:
+      g_free (s->label);
+      s->label = g_value_dup_string (v);
+      break;
     }
 }
 
@@ -60,35 +77,50 @@ xenupra_sample_class_init (XenupraSampleClass *k)
   oc->finalize = sample_finalize;
   auto f = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY);
   g_object_class_install_property (oc, S_FLAG, g_param_spec_boolean ("flag", "", "", FALSE, f));
-  g_object_class_install_property (oc, S_STATE, g_param_spec_enum ("state", "", "", LOTREM_TYPE_PLUGIN_STATE, 0, f));
-  g_object_class_install_property (oc, S_FLAGS, g_param_spec_flags ("flags", "", "", G_TYPE_BINDING_FLAGS, 0, f));
+  g_object_class_install_property (
+      oc, S_STATE, g_param_spec_enum ("state", "", "", LOTREM_TYPE_PLUGIN_STATE, 0, f));
+  g_object_class_install_property (
+      oc, S_FLAGS, g_param_spec_flags ("flags", "", "", G_TYPE_BINDING_FLAGS, 0, f));
   g_object_class_install_property (oc, S_COUNT, g_param_spec_int ("count", "", "", G_MININT, G_MAXINT, 0, f));
-  g_object_class_install_property (oc, S_BIG, g_param_spec_int64 ("big", "", "", G_MININT64, G_MAXINT64, 0, f));
+  g_object_class_install_property (
+      oc, S_BIG, g_param_spec_int64 ("big", "", "", G_MININT64, G_MAXINT64, 0, f));
   g_object_class_install_property (oc, S_RATIO, g_param_spec_double ("ratio", "", "", -1e9, 1e9, 0, f));
   g_object_class_install_property (oc, S_LABEL, g_param_spec_string ("label", "", "", nullptr, f));
   // An object of an abstract type, and a value that may only be read.
-  g_object_class_install_property (oc, S_STREAM, g_param_spec_object ("stream", "", "", G_TYPE_INPUT_STREAM, f));
-  g_object_class_install_property (oc, S_SERIAL, g_param_spec_int ("serial", "", "", 0, 9, 0, G_PARAM_READABLE));
+  g_object_class_install_property (
+      oc, S_STREAM, g_param_spec_object ("stream", "", "", G_TYPE_INPUT_STREAM, f));
+  g_object_class_install_property (
+      oc, S_SERIAL, g_param_spec_int ("serial", "", "", 0, 9, 0, G_PARAM_READABLE));
 }
 
-static void xenupra_sample_init (XenupraSample *) {}
+static void
+xenupra_sample_init (XenupraSample *)
+{
+}
 
 class XenupraXmlArchive : public ::testing::Test {
 protected:
-  void SetUp () override { lotrem_clear_error (); }
-  void TearDown () override
+  void
+  SetUp () override
+  {
+    lotrem_clear_error ();
+  }
+  void
+  TearDown () override
   {
     g_clear_object (&archive_);
     lotrem_clear_error ();
   }
-  bool read (const std::string &xml)
+  bool
+  read (const std::string &xml)
   {
     g_clear_object (&archive_);
     archive_ = LOTREM_ARCHIVE (lotrem_xmlarchive_new ());
     std::string file = dir_.write ("doc.xml", xml);
     return lotrem_archive_read (archive_, file.c_str ());
   }
-  XenupraSample *sample (const char *key)
+  XenupraSample *
+  sample (const char *key)
   {
     GObject *o = lotrem_archive_query_object (archive_, key);
     if (!o)
@@ -108,11 +140,13 @@ TEST_F (XenupraXmlArchive, RootAndVersionChecks)
     LotremError code;
     const char *message;
   } cases[] = {
-    { "<catalogue version='1.0'/>", false, LOTREM_ERROR_INVALID_ATTRIBUTE, "XmlArchive invalid root name: catalogue" },
+    { "<catalogue version='1.0'/>", false, LOTREM_ERROR_INVALID_ATTRIBUTE,
+        "XmlArchive invalid root name: catalogue" },
     { "<archive version='1.1'/>", false, LOTREM_ERROR_INVALID_ATTRIBUTE, "XmlArchive invalid version: 1.1" },
     { "<archive/>", false, LOTREM_ERROR_NO_ATTRIBUTE, "XmlArchive version not found" },
     { "<archive kind='x' version='1.0'/>", true, LOTREM_ERROR_NONE, nullptr },
-    { "<archive version='1.0'><thing/></archive>", false, LOTREM_ERROR_INVALID_ATTRIBUTE, "XmlArchive invalid element: thing" },
+    { "<archive version='1.0'><thing/></archive>", false, LOTREM_ERROR_INVALID_ATTRIBUTE,
+        "XmlArchive invalid element: thing" },
     { "<archive version='1.0'><object class='XenupraSample'>", false, LOTREM_ERROR_LOAD, nullptr },
   };
   for (const auto &c : cases)
@@ -162,18 +196,22 @@ TEST_F (XenupraXmlArchive, SkippedElementsSkipWhatTheyHold)
     int value;
   } cases[] = {
     { "<object class='NoSuchClassHere'><count>1</count></object>"
-      "<object class='XenupraSample' id='s' count='2'/>", "s", 2 },
+      "<object class='XenupraSample' id='s' count='2'/>",
+        "s", 2 },
     { "<object id='s' class='XenupraSample'><count>1</count></object>"
-      "<object class='XenupraSample' id='t' count='2'/>", "t", 2 },
+      "<object class='XenupraSample' id='t' count='2'/>",
+        "t", 2 },
     { "<object class='NoSuchClassHere'><object class='XenupraSample' id='s'/></object>", "s", -1 },
-    { "<object class='XenupraSample' id='s' count='2'><nothing><count>5</count></nothing></object>",
-      "s", 2 },
+    { "<object class='XenupraSample' id='s' count='2'><nothing><count>5</count></nothing></object>", "s", 2 },
     { "<object class='XenupraSample' id='s'><nothing><nothing/><count>5</count></nothing>"
-      "<count>3</count></object>", "s", 3 },
+      "<count>3</count></object>",
+        "s", 3 },
     { "<object class='LotremPlugin' id='p'><requires class='LotremRequire'>"
-      "<r class='NoSuchClassHere'><plugin>x</plugin></r><r plugin='y'/></requires></object>", "p", 1 },
+      "<r class='NoSuchClassHere'><plugin>x</plugin></r><r plugin='y'/></requires></object>",
+        "p", 1 },
     { "<object class='LotremPlugin' id='p'><requires>"
-      "<r><plugin>x</plugin></r><r class='LotremRequire' plugin='y'/></requires></object>", "p", 1 },
+      "<r><plugin>x</plugin></r><r class='LotremRequire' plugin='y'/></requires></object>",
+        "p", 1 },
   };
   for (const auto &c : cases)
     {
@@ -236,8 +274,10 @@ TEST_F (XenupraXmlArchive, TextConversions)
     { "state=' LOTREM_PLUGIN_ACTIVE'", "state", LOTREM_PLUGIN_ACTIVE },
     { "state='5'", "state", 5 },
     { "state='2'", "state", 2 },
-    { "flags='G_BINDING_BIDIRECTIONAL|G_BINDING_SYNC_CREATE'", "flags", G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE },
-    { "flags='G_BINDING_BIDIRECTIONAL G_BINDING_INVERT_BOOLEAN'", "flags", G_BINDING_BIDIRECTIONAL | G_BINDING_INVERT_BOOLEAN },
+    { "flags='G_BINDING_BIDIRECTIONAL|G_BINDING_SYNC_CREATE'", "flags",
+        G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE },
+    { "flags='G_BINDING_BIDIRECTIONAL G_BINDING_INVERT_BOOLEAN'", "flags",
+        G_BINDING_BIDIRECTIONAL | G_BINDING_INVERT_BOOLEAN },
     { "flags='G_BINDING_SYNC_CREATE|4'", "flags", G_BINDING_SYNC_CREATE | G_BINDING_INVERT_BOOLEAN },
     { "count='  -42'", "count", -42 },
     { "count='junk'", "count", 0 },
@@ -247,14 +287,17 @@ TEST_F (XenupraXmlArchive, TextConversions)
   };
   for (const auto &c : cases)
     {
-      std::string xml = std::string ("<archive version='1.0'><object class='XenupraSample' id='s' ")
-          + c.attrs + "/></archive>";
+      std::string xml = std::string ("<archive version='1.0'><object class='XenupraSample' id='s' ") + c.attrs
+                        + "/></archive>";
       ASSERT_TRUE (read (xml)) << c.attrs;
       XenupraSample *s = sample ("s");
       ASSERT_NE (s, nullptr) << c.attrs;
       std::string field = c.field;
-      gint64 got = field == "flag" ? s->flag : field == "state" ? s->state
-          : field == "flags" ? (gint64) s->flags : field == "count" ? s->count : s->big;
+      gint64 got = field == "flag"    ? s->flag
+                   : field == "state" ? s->state
+                   : field == "flags" ? (gint64) s->flags
+                   : field == "count" ? s->count
+                                      : s->big;
       EXPECT_EQ (got, c.expected) << c.attrs;
     }
 }
@@ -283,28 +326,28 @@ TEST_F (XenupraXmlArchive, TextAcrossReadBoundary)
 
 TEST_F (XenupraXmlArchive, PluginDescriptor)
 {
-  ASSERT_TRUE (read (
-      "<?xml version='1.0' encoding='UTF-8'?>\n"
-      "<archive version='1.0'>\n"
-      " <object class='LotremPlugin' id='key' name='Demo' version='2.0' symbol='entry'>\n"
-      "  <id>org.demo</id>\n"
-      "  <provider>demo.example</provider>\n"
-      "  <requires class='LotremRequire'>\n"
-      "   <r plugin='org.first' version='1'/>\n"
-      "   <r plugin='org.second' version='1'/>\n"
-      "  </requires>\n"
-      "  <extpoints class='LotremExtPoint'>\n"
-      "   <p id='zeta' name='Z'/><p id='alpha' name='A'/>\n"
-      "  </extpoints>\n"
-      "  <extensions class='LotremExtension'>\n"
-      "   <e id='menu' name='Menu' point='org.host.menus'>\n"
-      "    <configs class='LotremExtConfig'>\n"
-      "     <c name='item' value='Open'><configs class='LotremExtConfig'><c name='key' value='o'/></configs></c>\n"
-      "    </configs>\n"
-      "   </e>\n"
-      "  </extensions>\n"
-      " </object>\n"
-      "</archive>\n"));
+  ASSERT_TRUE (read ("<?xml version='1.0' encoding='UTF-8'?>\n"
+                     "<archive version='1.0'>\n"
+                     " <object class='LotremPlugin' id='key' name='Demo' version='2.0' symbol='entry'>\n"
+                     "  <id>org.demo</id>\n"
+                     "  <provider>demo.example</provider>\n"
+                     "  <requires class='LotremRequire'>\n"
+                     "   <r plugin='org.first' version='1'/>\n"
+                     "   <r plugin='org.second' version='1'/>\n"
+                     "  </requires>\n"
+                     "  <extpoints class='LotremExtPoint'>\n"
+                     "   <p id='zeta' name='Z'/><p id='alpha' name='A'/>\n"
+                     "  </extpoints>\n"
+                     "  <extensions class='LotremExtension'>\n"
+                     "   <e id='menu' name='Menu' point='org.host.menus'>\n"
+                     "    <configs class='LotremExtConfig'>\n"
+                     "     <c name='item' value='Open'><configs class='LotremExtConfig'><c name='key' "
+                     "value='o'/></configs></c>\n"
+                     "    </configs>\n"
+                     "   </e>\n"
+                     "  </extensions>\n"
+                     " </object>\n"
+                     "</archive>\n"));
   GObject *object = lotrem_archive_query_object (archive_, "key");
   ASSERT_TRUE (LOTREM_IS_PLUGIN (object));
   LotremPlugin *plugin = LOTREM_PLUGIN (object);

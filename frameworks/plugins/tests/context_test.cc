@@ -13,16 +13,15 @@ struct StateChange {
 };
 
 void
-record_state (LotremContext *, LotremPlugin *plugin, LotremPluginState from, LotremPluginState to,
-              gpointer data)
+record_state (
+    LotremContext *, LotremPlugin *plugin, LotremPluginState from, LotremPluginState to, gpointer data)
 {
-  static_cast<std::vector<StateChange> *> (data)->push_back (
-      { lotrem_plugin_get_id (plugin), from, to });
+  static_cast<std::vector<StateChange> *> (data)->push_back ({ lotrem_plugin_get_id (plugin), from, to });
 }
 
 LotremPlugin *
-bare_plugin (const char *id, std::initializer_list<const char *> requires_ids = {},
-             const char *symbol = nullptr)
+bare_plugin (
+    const char *id, std::initializer_list<const char *> requires_ids = {}, const char *symbol = nullptr)
 {
   GPtrArray *reqs = nullptr;
   if (requires_ids.size ())
@@ -31,8 +30,8 @@ bare_plugin (const char *id, std::initializer_list<const char *> requires_ids = 
       for (auto *r : requires_ids)
         g_ptr_array_add (reqs, lotrem_require_new (r, "1.0", FALSE));
     }
-  LotremPlugin *plugin = lotrem_plugin_new (id, id, "1.0", "tests", nullptr, nullptr, symbol,
-                                            reqs, nullptr, nullptr);
+  LotremPlugin *plugin
+      = lotrem_plugin_new (id, id, "1.0", "tests", nullptr, nullptr, symbol, reqs, nullptr, nullptr);
   if (reqs)
     g_ptr_array_unref (reqs);
   return plugin;
@@ -50,10 +49,14 @@ descriptor (const std::string &id, const std::string &module, const std::string 
 {
   return "<?xml version='1.0'?>\n<archive version='1.0'>\n"
          " <object class='LotremPlugin' name='Fixture' version='1.0'>\n"
-         "  <id>" + id + "</id>\n"
-         "  <module>" + module + "</module>\n"
-         "  <symbol>fixture_plugin_entry</symbol>\n" + extra +
-         " </object>\n</archive>\n";
+         "  <id>"
+         + id
+         + "</id>\n"
+           "  <module>"
+         + module
+         + "</module>\n"
+           "  <symbol>fixture_plugin_entry</symbol>\n"
+         + extra + " </object>\n</archive>\n";
 }
 
 void
@@ -70,18 +73,21 @@ copy_file (const std::string &from, const std::string &to)
 
 class XenupraContext : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     lotrem_clear_error ();
     context_ = lotrem_context_new ();
     g_signal_connect (context_, "state-changed", G_CALLBACK (record_state), &changes_);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_object_unref (context_);
     lotrem_clear_error ();
   }
-  LotremPluginState state (const char *id)
+  LotremPluginState
+  state (const char *id)
   {
     LotremPlugin *plugin = lotrem_context_query_plugin (context_, id);
     if (!plugin)
@@ -100,10 +106,13 @@ TEST_F (XenupraContext, BuiltInPluginsAndLoaders)
   GPtrArray *plugins = lotrem_context_query_plugins (context_);
   ASSERT_NE (plugins, nullptr);
   ASSERT_EQ (plugins->len, 2u);
-  EXPECT_STREQ (lotrem_plugin_get_id (LOTREM_PLUGIN (g_ptr_array_index (plugins, 0))), "org.lotrem.core.loader");
-  EXPECT_STREQ (lotrem_plugin_get_id (LOTREM_PLUGIN (g_ptr_array_index (plugins, 1))), "org.lotrem.core.xml.archive");
+  EXPECT_STREQ (
+      lotrem_plugin_get_id (LOTREM_PLUGIN (g_ptr_array_index (plugins, 0))), "org.lotrem.core.loader");
+  EXPECT_STREQ (
+      lotrem_plugin_get_id (LOTREM_PLUGIN (g_ptr_array_index (plugins, 1))), "org.lotrem.core.xml.archive");
   for (guint i = 0; i < plugins->len; i++)
-    EXPECT_EQ (lotrem_plugin_get_state (LOTREM_PLUGIN (g_ptr_array_index (plugins, i))), LOTREM_PLUGIN_ACTIVE);
+    EXPECT_EQ (
+        lotrem_plugin_get_state (LOTREM_PLUGIN (g_ptr_array_index (plugins, i))), LOTREM_PLUGIN_ACTIVE);
   g_ptr_array_unref (plugins);
 
   LotremExtPoint *point = lotrem_context_query_extpoint (context_, "org.lotrem.core.loader.module");
@@ -121,7 +130,7 @@ TEST_F (XenupraContext, BuiltInPluginsAndLoaders)
   GPtrArray *exts = lotrem_context_query_extensions (context_, "org.lotrem.core.loader.archive");
   ASSERT_NE (exts, nullptr);
   EXPECT_STREQ (lotrem_extension_get_id (LOTREM_EXTENSION (g_ptr_array_index (exts, 0))),
-                "org.lotrem.core.xml.archive.loader");
+      "org.lotrem.core.xml.archive.loader");
   g_ptr_array_unref (exts);
 
   lotrem_clear_error ();
@@ -319,7 +328,8 @@ TEST_F (XenupraContext, FixturePluginLifeCycleFromDescriptors)
 TEST_F (XenupraContext, RefusedStartLeavesStateAlone)
 {
   dir_.write ("d/refuse.xml", descriptor ("t.refuse", fixture_module ()));
-  ASSERT_EQ (lotrem_context_load_plugin (context_, dir_.file ("d/refuse.xml").c_str (), FALSE, nullptr, nullptr), 1);
+  ASSERT_EQ (
+      lotrem_context_load_plugin (context_, dir_.file ("d/refuse.xml").c_str (), FALSE, nullptr, nullptr), 1);
   LotremPlugin *plugin = lotrem_context_query_plugin (context_, "t.refuse");
   lotrem_plugin_define_string (plugin, "fixture.refuse", "yes");
   EXPECT_FALSE (lotrem_plugin_start (plugin, nullptr)) << error_text ();
@@ -355,12 +365,15 @@ TEST_F (XenupraContext, SaveRestoreAndRunnables)
   LotremPlugin *plugin = bare_plugin ("t.saved");
   lotrem_context_install_plugin (context_, nullptr, plugin);
   g_signal_connect (plugin, "save", G_CALLBACK (+[] (LotremPlugin *, LotremDataStore *store, gpointer) {
-                      lotrem_data_store_set_string (store, "greeting", "hello");
-                    }), nullptr);
+    lotrem_data_store_set_string (store, "greeting", "hello");
+  }),
+      nullptr);
   std::string restored;
-  g_signal_connect (plugin, "restore", G_CALLBACK (+[] (LotremPlugin *, LotremDataStore *store, gpointer data) {
-                      *static_cast<std::string *> (data) = lotrem_data_store_get_string (store, "greeting");
-                    }), &restored);
+  g_signal_connect (plugin, "restore",
+      G_CALLBACK (+[] (LotremPlugin *, LotremDataStore *store, gpointer data) {
+        *static_cast<std::string *> (data) = lotrem_data_store_get_string (store, "greeting");
+      }),
+      &restored);
   LotremDataStore *store = lotrem_data_store_new ();
   lotrem_context_save (context_, store);
   EXPECT_TRUE (LOTREM_IS_DATASTORE (lotrem_data_store_get_object (store, "org.lotrem.core.loader")));
@@ -376,14 +389,15 @@ TEST_F (XenupraContext, SaveRestoreAndRunnables)
 
   LotremRunnable *seen = nullptr;
   g_signal_connect (context_, "async-run", G_CALLBACK (+[] (LotremContext *, LotremRunnable *r, gpointer d) {
-                      *static_cast<LotremRunnable **> (d) = r;
-                    }), &seen);
+    *static_cast<LotremRunnable **> (d) = r;
+  }),
+      &seen);
   lotrem_context_async_run (context_, LOTREM_RUNNABLE (plugin));
   EXPECT_EQ (seen, LOTREM_RUNNABLE (plugin));
   gboolean gc = FALSE;
-  g_signal_connect (context_, "call-gc", G_CALLBACK (+[] (LotremContext *, gboolean full, gpointer d) {
-                      *static_cast<gboolean *> (d) = full;
-                    }), &gc);
+  g_signal_connect (context_, "call-gc",
+      G_CALLBACK (+[] (LotremContext *, gboolean full, gpointer d) { *static_cast<gboolean *> (d) = full; }),
+      &gc);
   lotrem_context_call_gc (context_, TRUE);
   EXPECT_TRUE (gc);
   g_object_unref (plugin);
@@ -405,8 +419,8 @@ TEST_F (XenupraContext, InstallDirectoryAndPluginPaths)
   for (const auto &c : cases)
     {
       std::string id = "t.path." + std::to_string (n++);
-      LotremPlugin *plugin = lotrem_plugin_new (id.c_str (), "P", "1", nullptr, c.path, nullptr,
-                                                nullptr, nullptr, nullptr, nullptr);
+      LotremPlugin *plugin = lotrem_plugin_new (
+          id.c_str (), "P", "1", nullptr, c.path, nullptr, nullptr, nullptr, nullptr, nullptr);
       ASSERT_TRUE (lotrem_context_install_plugin (context_, c.directory, plugin));
       EXPECT_STREQ (lotrem_plugin_get_path (plugin), c.expected) << id;
       g_object_unref (plugin);
@@ -420,8 +434,8 @@ TEST (XenupraLoader, DefaultPathSitsBelowTheInstallation)
   GPtrArray *paths = lotrem_loader_dup_paths (loader);
   ASSERT_NE (paths, nullptr);
   ASSERT_EQ (paths->len, 1u);
-  EXPECT_TRUE (g_str_has_suffix (static_cast<char *> (g_ptr_array_index (paths, 0)),
-                                 "/lib/lotrem-plugins-1.0"));
+  EXPECT_TRUE (
+      g_str_has_suffix (static_cast<char *> (g_ptr_array_index (paths, 0)), "/lib/lotrem-plugins-1.0"));
   g_ptr_array_unref (paths);
   g_object_unref (loader);
 }
@@ -429,14 +443,18 @@ TEST (XenupraLoader, DefaultPathSitsBelowTheInstallation)
 TEST_F (XenupraContext, ConcurrentResolutionAttachesOneModule)
 {
   dir_.write ("r/race.xml", descriptor ("t.race", fixture_module ()));
-  ASSERT_EQ (lotrem_context_load_plugin (context_, dir_.file ("r/race.xml").c_str (), FALSE, nullptr, nullptr), 1);
+  ASSERT_EQ (
+      lotrem_context_load_plugin (context_, dir_.file ("r/race.xml").c_str (), FALSE, nullptr, nullptr), 1);
   LotremPlugin *plugin = lotrem_context_query_plugin (context_, "t.race");
   const int n = 8;
   GThread *threads[n];
   for (auto &t : threads)
-    t = g_thread_new ("resolve", [] (gpointer p) -> gpointer {
-      return _lotrem_plugin_query_module (LOTREM_PLUGIN (p), nullptr, TRUE);
-    }, plugin);
+    t = g_thread_new (
+        "resolve",
+        [] (gpointer p) -> gpointer {
+          return _lotrem_plugin_query_module (LOTREM_PLUGIN (p), nullptr, TRUE);
+        },
+        plugin);
   gpointer modules[n];
   for (int i = 0; i < n; i++)
     modules[i] = g_thread_join (threads[i]);

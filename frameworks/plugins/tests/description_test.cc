@@ -14,8 +14,8 @@ configs (std::initializer_list<LotremExtConfig *> items)
 TEST (XenupraDescriptions, ConfigurationPaths)
 {
   GPtrArray *under_a = configs ({ lotrem_ext_config_new ("b", "2", nullptr) });
-  GPtrArray *top = configs ({ lotrem_ext_config_new ("c", "3", nullptr),
-                              lotrem_ext_config_new ("a", "1", under_a) });
+  GPtrArray *top
+      = configs ({ lotrem_ext_config_new ("c", "3", nullptr), lotrem_ext_config_new ("a", "1", under_a) });
   g_ptr_array_unref (under_a);
   LotremExtension *ext = lotrem_extension_new ("e", "E", "p.q.x", top);
   g_ptr_array_unref (top);
@@ -24,8 +24,13 @@ TEST (XenupraDescriptions, ConfigurationPaths)
     const char *path;
     const char *value;
   } cases[] = {
-    { "a.b", "2" }, { "a", "1" }, { "c", "3" }, { "c.x", nullptr }, { "a.z", nullptr },
-    { "z", nullptr }, { "a.b.c", nullptr },
+    { "a.b", "2" },
+    { "a", "1" },
+    { "c", "3" },
+    { "c.x", nullptr },
+    { "a.z", nullptr },
+    { "z", nullptr },
+    { "a.b.c", nullptr },
   };
   for (const auto &c : cases)
     EXPECT_STREQ (lotrem_extension_get_config_value (ext, c.path), c.value) << c.path;
@@ -59,8 +64,8 @@ TEST (XenupraDescriptions, FullIdentifiersFollowTheOwner)
   g_ptr_array_add (points, point);
   GPtrArray *exts = g_ptr_array_new ();
   g_ptr_array_add (exts, ext);
-  LotremPlugin *plugin = lotrem_plugin_new ("p.q", "P", "1", nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, points, exts);
+  LotremPlugin *plugin
+      = lotrem_plugin_new ("p.q", "P", "1", nullptr, nullptr, nullptr, nullptr, nullptr, points, exts);
   g_ptr_array_unref (points);
   g_ptr_array_unref (exts);
   EXPECT_STREQ (lotrem_ext_point_get_id (point), "p.q.x");

@@ -66,11 +66,21 @@ TEST (XenupraHelpers, SymbolFromTypeName)
 }
 
 extern "C" GType xenupra_lazy_probe_get_type (void);
-typedef struct { GObject parent_instance; } XenupraLazyProbe;
-typedef struct { GObjectClass parent_class; } XenupraLazyProbeClass;
+typedef struct {
+  GObject parent_instance;
+} XenupraLazyProbe;
+typedef struct {
+  GObjectClass parent_class;
+} XenupraLazyProbeClass;
 G_DEFINE_TYPE (XenupraLazyProbe, xenupra_lazy_probe, G_TYPE_OBJECT)
-static void xenupra_lazy_probe_class_init (XenupraLazyProbeClass *) {}
-static void xenupra_lazy_probe_init (XenupraLazyProbe *) {}
+static void
+xenupra_lazy_probe_class_init (XenupraLazyProbeClass *)
+{
+}
+static void
+xenupra_lazy_probe_init (XenupraLazyProbe *)
+{
+}
 
 TEST (XenupraHelpers, ResolveTypeLazily)
 {
@@ -110,8 +120,7 @@ TEST (XenupraHelpers, CloneObjectArrayStopsAtForeignElement)
   g_ptr_array_add (source, lotrem_require_new ("b", "1", FALSE));
   int attached = 0;
   GPtrArray *copy = _lotrem_clone_object_array (
-      source, LOTREM_TYPE_REQUIRE, [] (gpointer, gpointer n) { ++*static_cast<int *> (n); },
-      &attached);
+      source, LOTREM_TYPE_REQUIRE, [] (gpointer, gpointer n) { ++*static_cast<int *> (n); }, &attached);
   ASSERT_NE (copy, nullptr);
   EXPECT_EQ (copy->len, 2u);
   EXPECT_EQ (attached, 2);
@@ -145,7 +154,8 @@ TEST (XenupraDataStore, OrderReplaceRemove)
   // A true result stops the walk.
   int visited = 0;
   lotrem_data_store_foreach (
-      store, [] (const char *, const GValue *, gpointer n) -> gboolean { return ++*static_cast<int *> (n) == 2; },
+      store,
+      [] (const char *, const GValue *, gpointer n) -> gboolean { return ++*static_cast<int *> (n) == 2; },
       &visited);
   EXPECT_EQ (visited, 2);
 
@@ -186,12 +196,15 @@ TEST (XenupraBindings, ConcurrentFirstBindingsShareOneLocation)
       GObject *holder = G_OBJECT (lotrem_runnable_new ());
       GThread *threads[4];
       for (int i = 0; i < 4; i++)
-        threads[i] = g_thread_new ("bind", [] (gpointer data) -> gpointer {
-          char name[32];
-          g_snprintf (name, sizeof name, "name-%p", (void *) g_thread_self ());
-          lotrem_bind_string (G_OBJECT (data), name, "x");
-          return g_strdup (name);
-        }, holder);
+        threads[i] = g_thread_new (
+            "bind",
+            [] (gpointer data) -> gpointer {
+              char name[32];
+              g_snprintf (name, sizeof name, "name-%p", (void *) g_thread_self ());
+              lotrem_bind_string (G_OBJECT (data), name, "x");
+              return g_strdup (name);
+            },
+            holder);
       for (auto *t : threads)
         {
           char *name = static_cast<char *> (g_thread_join (t));

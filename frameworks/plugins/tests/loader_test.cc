@@ -11,7 +11,9 @@ typedef struct {
   char *loaded;
   const char *maker;
 } XenupraProbeDoc;
-typedef struct { GObjectClass parent_class; } XenupraProbeDocClass;
+typedef struct {
+  GObjectClass parent_class;
+} XenupraProbeDocClass;
 
 static gboolean
 probe_doc_load (LotremLoadable *self, const char *file_name)
@@ -36,7 +38,7 @@ probe_doc_loadable_init (LotremLoadableInterface *iface)
 
 static GType xenupra_probe_doc_get_type (void);
 G_DEFINE_TYPE_WITH_CODE (XenupraProbeDoc, xenupra_probe_doc, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOTREM_TYPE_LOADABLE, probe_doc_loadable_init))
+    G_IMPLEMENT_INTERFACE (LOTREM_TYPE_LOADABLE, probe_doc_loadable_init))
 
 static void
 probe_doc_finalize (GObject *object)
@@ -45,8 +47,15 @@ probe_doc_finalize (GObject *object)
   G_OBJECT_CLASS (xenupra_probe_doc_parent_class)->finalize (object);
 }
 
-static void xenupra_probe_doc_class_init (XenupraProbeDocClass *k) { G_OBJECT_CLASS (k)->finalize = probe_doc_finalize; }
-static void xenupra_probe_doc_init (XenupraProbeDoc *) {}
+static void
+xenupra_probe_doc_class_init (XenupraProbeDocClass *k)
+{
+  G_OBJECT_CLASS (k)->finalize = probe_doc_finalize;
+}
+static void
+xenupra_probe_doc_init (XenupraProbeDoc *)
+{
+}
 
 static GObject *
 make_doc (gpointer maker)
@@ -218,8 +227,9 @@ TEST (XenupraFactory, MakeSignalOverridesFunction)
   EXPECT_TRUE (LOTREM_IS_RUNNABLE (made));
   g_object_unref (made);
   g_signal_connect (factory, "make", G_CALLBACK (+[] (LotremFactory *, gpointer) -> GObject * {
-                      return G_OBJECT (lotrem_data_store_new ());
-                    }), nullptr);
+    return G_OBJECT (lotrem_data_store_new ());
+  }),
+      nullptr);
   made = lotrem_factory_make (factory);
   EXPECT_TRUE (LOTREM_IS_DATASTORE (made));
   g_object_unref (made);

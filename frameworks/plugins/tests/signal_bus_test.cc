@@ -8,29 +8,43 @@
 
 // A source whose "changed" signal carries a number and a text, and the bus
 // that forwards it.
-typedef struct { GObject parent_instance; } XenupraSource;
-typedef struct { GObjectClass parent_class; } XenupraSourceClass;
+typedef struct {
+  GObject parent_instance;
+} XenupraSource;
+typedef struct {
+  GObjectClass parent_class;
+} XenupraSourceClass;
 static GType xenupra_source_get_type (void);
 G_DEFINE_TYPE (XenupraSource, xenupra_source, G_TYPE_OBJECT)
 static void
 xenupra_source_class_init (XenupraSourceClass *k)
 {
   g_signal_new ("changed", G_TYPE_FROM_CLASS (k), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
-                G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_STRING);
+      G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_STRING);
 }
-static void xenupra_source_init (XenupraSource *) {}
+static void
+xenupra_source_init (XenupraSource *)
+{
+}
 
-typedef struct { LotremSignalBus parent_instance; } XenupraBus;
-typedef struct { LotremSignalBusClass parent_class; } XenupraBusClass;
+typedef struct {
+  LotremSignalBus parent_instance;
+} XenupraBus;
+typedef struct {
+  LotremSignalBusClass parent_class;
+} XenupraBusClass;
 static GType xenupra_bus_get_type (void);
 G_DEFINE_TYPE (XenupraBus, xenupra_bus, LOTREM_TYPE_SIGNAL_BUS)
 static void
 xenupra_bus_class_init (XenupraBusClass *k)
 {
   g_signal_new ("changed", G_TYPE_FROM_CLASS (k), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
-                G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_STRING);
+      G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_STRING);
 }
-static void xenupra_bus_init (XenupraBus *) {}
+static void
+xenupra_bus_init (XenupraBus *)
+{
+}
 
 namespace {
 
@@ -44,7 +58,8 @@ struct Seen {
 void
 on_bus_changed (gpointer instance, int number, const char *text, gpointer data)
 {
-  static_cast<std::vector<Seen> *> (data)->push_back ({ instance, number, text ? text : "", g_thread_self () });
+  static_cast<std::vector<Seen> *> (data)->push_back (
+      { instance, number, text ? text : "", g_thread_self () });
 }
 
 void
@@ -57,21 +72,26 @@ emit (GObject *source, int number, const char *text)
 
 class XenupraSignalBus : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     context_ = lotrem_context_new ();
     // Requests arrive on the emitting threads.
-    g_signal_connect (context_, "async-run", G_CALLBACK (+[] (LotremContext *, LotremRunnable *r, gpointer d) {
-                        static GMutex lock;
-                        g_mutex_lock (&lock);
-                        static_cast<std::vector<LotremRunnable *> *> (d)->push_back (r);
-                        g_mutex_unlock (&lock);
-                      }), &requests_);
+    g_signal_connect (context_, "async-run",
+        G_CALLBACK (+[] (LotremContext *, LotremRunnable *r, gpointer d) {
+          static GMutex lock;
+          g_mutex_lock (&lock);
+          static_cast<std::vector<LotremRunnable *> *> (d)->push_back (r);
+          g_mutex_unlock (&lock);
+        }),
+        &requests_);
     source_ = G_OBJECT (g_object_new (xenupra_source_get_type (), nullptr));
-    bus_ = LOTREM_SIGNAL_BUS (g_object_new (xenupra_bus_get_type (), "context", context_, "object", source_, nullptr));
+    bus_ = LOTREM_SIGNAL_BUS (
+        g_object_new (xenupra_bus_get_type (), "context", context_, "object", source_, nullptr));
     g_signal_connect (bus_, "changed", G_CALLBACK (on_bus_changed), &seen_);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_object_unref (bus_);
     g_object_unref (source_);
@@ -133,22 +153,26 @@ TEST_F (XenupraSignalBus, SignalsFromWorkersReachTheHostThread)
   GMainContext *host = g_main_context_new ();
   g_main_context_push_thread_default (host);
   g_signal_connect (context_, "async-run", G_CALLBACK (+[] (LotremContext *, LotremRunnable *r, gpointer d) {
-                      g_main_context_invoke_full (
-                          static_cast<GMainContext *> (d), G_PRIORITY_DEFAULT,
-                          [] (gpointer runnable) -> gboolean {
-                            lotrem_runnable_run (LOTREM_RUNNABLE (runnable));
-                            return G_SOURCE_REMOVE;
-                          },
-                          g_object_ref (r), g_object_unref);
-                    }), host);
+    g_main_context_invoke_full (
+        static_cast<GMainContext *> (d), G_PRIORITY_DEFAULT,
+        [] (gpointer runnable) -> gboolean {
+          lotrem_runnable_run (LOTREM_RUNNABLE (runnable));
+          return G_SOURCE_REMOVE;
+        },
+        g_object_ref (r), g_object_unref);
+  }),
+      host);
   const int workers = 4, each = 50;
   std::vector<GThread *> threads;
   for (int w = 0; w < workers; w++)
-    threads.push_back (g_thread_new ("emitter", [] (gpointer src) -> gpointer {
-      for (int i = 0; i < 50; i++)
-        emit (G_OBJECT (src), i, "worker");
-      return nullptr;
-    }, source_));
+    threads.push_back (g_thread_new (
+        "emitter",
+        [] (gpointer src) -> gpointer {
+          for (int i = 0; i < 50; i++)
+            emit (G_OBJECT (src), i, "worker");
+          return nullptr;
+        },
+        source_));
   for (auto *t : threads)
     g_thread_join (t);
   test_support::poll_until (
@@ -169,7 +193,8 @@ TEST (XenupraSignalBusLifetime, SourceOutlivesItsBus)
   int requests = 0;
   g_signal_connect_swapped (context, "async-run", G_CALLBACK (+[] (int *n) { ++*n; }), &requests);
   GObject *source = G_OBJECT (g_object_new (xenupra_source_get_type (), nullptr));
-  GObject *bus = G_OBJECT (g_object_new (xenupra_bus_get_type (), "context", context, "object", source, nullptr));
+  GObject *bus
+      = G_OBJECT (g_object_new (xenupra_bus_get_type (), "context", context, "object", source, nullptr));
   emit (source, 1, "queued");
   g_object_unref (bus);
   emit (source, 2, "no bus any more");

@@ -10,15 +10,26 @@
 // A private temporary directory, removed with everything in it.
 class TempDir {
 public:
-  TempDir () : path_ (g_dir_make_tmp ("xenupra-XXXXXX", nullptr)) {}
+  TempDir () : path_ (g_dir_make_tmp ("xenupra-XXXXXX", nullptr))
+  {
+  }
   ~TempDir ()
   {
     remove_tree (path_);
     g_free (path_);
   }
-  const char *path () const { return path_; }
-  std::string file (const std::string &name) const { return std::string (path_) + "/" + name; }
-  std::string write (const std::string &name, const std::string &text) const
+  const char *
+  path () const
+  {
+    return path_;
+  }
+  std::string
+  file (const std::string &name) const
+  {
+    return std::string (path_) + "/" + name;
+  }
+  std::string
+  write (const std::string &name, const std::string &text) const
   {
     std::string full = file (name);
     char *dir = g_path_get_dirname (full.c_str ());
@@ -29,7 +40,8 @@ public:
   }
 
 private:
-  static void remove_tree (const char *path)
+  static void
+  remove_tree (const char *path)
   {
     if (g_file_test (path, G_FILE_TEST_IS_DIR) && !g_file_test (path, G_FILE_TEST_IS_SYMLINK))
       {

@@ -24,17 +24,15 @@ typedef GObjectClass LorvelFactoryDBusClass;
 GType lorvel_factory_dbus_get_type (void);
 G_DEFINE_TYPE (LorvelFactoryDBus, lorvel_factory_dbus, G_TYPE_OBJECT)
 
-gboolean lorvel_factory_dbus_send_message (LorvelFactoryDBus *factory,
-    const char *command, GValueArray *message, guint time_, char **response,
-    GError **error);
+gboolean lorvel_factory_dbus_send_message (LorvelFactoryDBus *factory, const char *command,
+    GValueArray *message, guint time_, char **response, GError **error);
 
 #include "lorvel-factory-glue.h"
 
 static void
 lorvel_factory_dbus_class_init (LorvelFactoryDBusClass *klass)
 {
-  dbus_g_object_type_install_info (
-      G_TYPE_FROM_CLASS (klass), &dbus_glib_lorvel_factory_dbus_object_info);
+  dbus_g_object_type_install_info (G_TYPE_FROM_CLASS (klass), &dbus_glib_lorvel_factory_dbus_object_info);
 }
 
 static void
@@ -61,9 +59,8 @@ member (GValueArray *array, guint index)
 G_GNUC_END_IGNORE_DEPRECATIONS
 
 gboolean
-lorvel_factory_dbus_send_message (LorvelFactoryDBus *factory,
-    const char *command, GValueArray *message, guint time_, char **response,
-    GError **error)
+lorvel_factory_dbus_send_message (LorvelFactoryDBus *factory, const char *command, GValueArray *message,
+    guint time_, char **response, GError **error)
 {
   (void) error;
   gint command_id = lorvel_command_from_string (factory->app, command);
@@ -76,14 +73,12 @@ lorvel_factory_dbus_send_message (LorvelFactoryDBus *factory,
   const char *bytes = g_value_get_string (member (message, 0));
   guint length = g_value_get_uint (member (message, 1));
   if (length != 0 && bytes)
-    lorvel_message_data_set (
-        data, (const guchar *) bytes, (gint) MIN (length, strlen (bytes)));
+    lorvel_message_data_set (data, (const guchar *) bytes, (gint) MIN (length, strlen (bytes)));
   data->screen = screen_by_number (g_value_get_uint (member (message, 2)));
   data->workspace = g_value_get_uint (member (message, 3));
   const char *startup_id = g_value_get_string (member (message, 4));
   data->startup_id = startup_id && *startup_id ? g_strdup (startup_id) : NULL;
-  LorvelResponse answer = lorvel_app_emit_message_received (
-      factory->app, command_id, data, time_);
+  LorvelResponse answer = lorvel_app_emit_message_received (factory->app, command_id, data, time_);
   lorvel_message_data_free (data);
   *response = g_strdup (lorvel_response_to_string (answer));
   return TRUE;
@@ -113,12 +108,11 @@ dbus_request_name (LorvelBackend *backend)
       g_error_free (error);
       return FALSE;
     }
-  DBusGProxy *bus = dbus_g_proxy_new_for_name (
-      connection, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS);
+  DBusGProxy *bus
+      = dbus_g_proxy_new_for_name (connection, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS);
   guint reply = 0;
   gboolean ok = dbus_g_proxy_call (bus, "RequestName", &error, G_TYPE_STRING,
-      lorvel_backend_get_name (backend), G_TYPE_UINT, 0, G_TYPE_INVALID,
-      G_TYPE_UINT, &reply, G_TYPE_INVALID);
+      lorvel_backend_get_name (backend), G_TYPE_UINT, 0, G_TYPE_INVALID, G_TYPE_UINT, &reply, G_TYPE_INVALID);
   g_object_unref (bus);
   if (!ok)
     {
@@ -134,8 +128,7 @@ dbus_request_name (LorvelBackend *backend)
   self->factory = g_object_new (lorvel_factory_dbus_get_type (), NULL);
   self->factory->app = lorvel_backend_get_parent (backend);
   self->factory->backend = backend;
-  dbus_g_connection_register_g_object (
-      connection, "/Factory", G_OBJECT (self->factory));
+  dbus_g_connection_register_g_object (connection, "/Factory", G_OBJECT (self->factory));
   self->connection = connection;
   return TRUE;
 }
@@ -143,8 +136,8 @@ dbus_request_name (LorvelBackend *backend)
 static GType
 message_struct_type (void)
 {
-  return dbus_g_type_get_struct ("GValueArray", G_TYPE_STRING, G_TYPE_UINT,
-      G_TYPE_UINT, G_TYPE_UINT, G_TYPE_STRING, G_TYPE_INVALID);
+  return dbus_g_type_get_struct (
+      "GValueArray", G_TYPE_STRING, G_TYPE_UINT, G_TYPE_UINT, G_TYPE_UINT, G_TYPE_STRING, G_TYPE_INVALID);
 }
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -180,8 +173,7 @@ message_struct_free (GValueArray *array)
 G_GNUC_END_IGNORE_DEPRECATIONS
 
 static LorvelResponse
-dbus_send_message (LorvelBackend *backend, gint command_id,
-    LorvelMessageData *message, guint time_)
+dbus_send_message (LorvelBackend *backend, gint command_id, LorvelMessageData *message, guint time_)
 {
   LorvelBackendDBus *self = (LorvelBackendDBus *) backend;
   GError *error = NULL;
@@ -190,14 +182,13 @@ dbus_send_message (LorvelBackend *backend, gint command_id,
       DBusGConnection *connection = dbus_g_bus_get (DBUS_BUS_SESSION, &error);
       if (!connection)
         {
-          g_warning ("Unable to open a connection to the session bus: %s",
-              error->message);
+          g_warning ("Unable to open a connection to the session bus: %s", error->message);
           g_error_free (error);
           g_warning ("Unable to connect to the running instance, aborting.");
           return LORVEL_RESPONSE_INVALID;
         }
-      self->remote = dbus_g_proxy_new_for_name (connection,
-          lorvel_backend_get_name (backend), "/Factory", "org.gtk.LorvelApp");
+      self->remote = dbus_g_proxy_new_for_name (
+          connection, lorvel_backend_get_name (backend), "/Factory", "org.gtk.LorvelApp");
       dbus_g_connection_unref (connection);
       if (!self->remote)
         {
@@ -207,17 +198,15 @@ dbus_send_message (LorvelBackend *backend, gint command_id,
       dbus_g_proxy_set_default_timeout (self->remote, 3000);
     }
   LorvelApp *app = lorvel_backend_get_parent (backend);
-  const char *command
-      = app ? lorvel_command_to_string (app, command_id) : NULL;
-  if (!lorvel_backend_texts_are_utf8 (G_LOG_DOMAIN, command,
-          (const char *) message->data, message->startup_id))
+  const char *command = app ? lorvel_command_to_string (app, command_id) : NULL;
+  if (!lorvel_backend_texts_are_utf8 (
+          G_LOG_DOMAIN, command, (const char *) message->data, message->startup_id))
     return LORVEL_RESPONSE_INVALID;
   GValueArray *body = message_struct (message);
   char *response = NULL;
-  gboolean ok
-      = dbus_g_proxy_call (self->remote, "SendMessage", &error, G_TYPE_STRING,
-          command ? command : "", message_struct_type (), body, G_TYPE_UINT,
-          time_, G_TYPE_INVALID, G_TYPE_STRING, &response, G_TYPE_INVALID);
+  gboolean ok = dbus_g_proxy_call (self->remote, "SendMessage", &error, G_TYPE_STRING, command ? command : "",
+      message_struct_type (), body, G_TYPE_UINT, time_, G_TYPE_INVALID, G_TYPE_STRING, &response,
+      G_TYPE_INVALID);
   message_struct_free (body);
   if (!ok)
     {
@@ -225,8 +214,7 @@ dbus_send_message (LorvelBackend *backend, gint command_id,
       g_error_free (error);
       return LORVEL_RESPONSE_INVALID;
     }
-  LorvelResponse answer = response ? lorvel_response_from_string (response)
-                                   : LORVEL_RESPONSE_INVALID;
+  LorvelResponse answer = response ? lorvel_response_from_string (response) : LORVEL_RESPONSE_INVALID;
   g_free (response);
   return answer;
 }
@@ -238,8 +226,7 @@ dbus_dispose (GObject *object)
   g_clear_object (&self->remote);
   if (self->factory)
     {
-      dbus_g_connection_unregister_g_object (
-          self->connection, G_OBJECT (self->factory));
+      dbus_g_connection_unregister_g_object (self->connection, G_OBJECT (self->factory));
       g_clear_object (&self->factory);
     }
   if (self->connection)

@@ -11,8 +11,7 @@ G_BEGIN_DECLS
  * NULL) are UTF-8, as the D-Bus strings that carry them must be; if not,
  * warns in LOG_DOMAIN that the message is not sent. */
 G_GNUC_INTERNAL gboolean lorvel_backend_texts_are_utf8 (
-    const char *log_domain, const char *command, const char *data,
-    const char *startup_id);
+    const char *log_domain, const char *command, const char *data, const char *startup_id);
 
 G_END_DECLS
 

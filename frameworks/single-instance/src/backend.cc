@@ -16,11 +16,9 @@ typedef struct {
   gint workspace;
 } LorvelBackendPrivate;
 
-G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (
-    LorvelBackend, lorvel_backend, G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LorvelBackend, lorvel_backend, G_TYPE_OBJECT)
 
-#define BACKEND_PRIV(b)                                                       \
-  static_cast<LorvelBackendPrivate *> (lorvel_backend_get_instance_private (b))
+#define BACKEND_PRIV(b) static_cast<LorvelBackendPrivate *> (lorvel_backend_get_instance_private (b))
 
 static void
 backend_finalize (GObject *object)
@@ -128,32 +126,30 @@ lorvel_backend_request_name (LorvelBackend *backend)
 }
 
 LorvelResponse
-lorvel_backend_send_message (LorvelBackend *backend, gint command_id,
-    LorvelMessageData *message_data, guint time_)
+lorvel_backend_send_message (
+    LorvelBackend *backend, gint command_id, LorvelMessageData *message_data, guint time_)
 {
   g_return_val_if_fail (LORVEL_IS_BACKEND (backend), LORVEL_RESPONSE_INVALID);
   g_return_val_if_fail (command_id != 0, LORVEL_RESPONSE_INVALID);
   if (time_ == 0)
     time_ = static_cast<guint> (g_get_real_time () / G_USEC_PER_SEC);
   LorvelBackendClass *klass = LORVEL_BACKEND_GET_CLASS (backend);
-  return klass->send_message
-             ? klass->send_message (backend, command_id, message_data, time_)
-             : LORVEL_RESPONSE_INVALID;
+  return klass->send_message ? klass->send_message (backend, command_id, message_data, time_)
+                             : LORVEL_RESPONSE_INVALID;
 }
 
 // The protocol carries the command, the message data and the startup id as
 // D-Bus strings, which must be UTF-8: anything else is not sent.
 gboolean
-lorvel_backend_texts_are_utf8 (const char *log_domain, const char *command,
-    const char *data, const char *startup_id)
+lorvel_backend_texts_are_utf8 (
+    const char *log_domain, const char *command, const char *data, const char *startup_id)
 {
   const char *texts[] = { command, data, startup_id };
   for (const char *text : texts)
     {
       if (text && !g_utf8_validate (text, -1, NULL))
         {
-          g_log (log_domain, G_LOG_LEVEL_WARNING,
-              "Error while sending message: %s",
+          g_log (log_domain, G_LOG_LEVEL_WARNING, "Error while sending message: %s",
               "the command, message or startup id is not valid UTF-8");
           return FALSE;
         }
@@ -166,14 +162,13 @@ lorvel_backend_texts_are_utf8 (const char *log_domain, const char *command,
 #undef G_LOG_DOMAIN
 #define G_LOG_DOMAIN "Lorvel-GDBus"
 
-static const char introspection_xml[]
-    = "<node name='/'><interface name='org.gtk.LorvelApp'><method "
-      "name='SendMessage'>"
-      "<arg name='command' type='s' direction='in'/>"
-      "<arg name='message' type='(suuus)' direction='in'/>"
-      "<arg name='time' type='u' direction='in'/>"
-      "<arg name='response' type='s' direction='out'/>"
-      "</method></interface></node>";
+static const char introspection_xml[] = "<node name='/'><interface name='org.gtk.LorvelApp'><method "
+                                        "name='SendMessage'>"
+                                        "<arg name='command' type='s' direction='in'/>"
+                                        "<arg name='message' type='(suuus)' direction='in'/>"
+                                        "<arg name='time' type='u' direction='in'/>"
+                                        "<arg name='response' type='s' direction='out'/>"
+                                        "</method></interface></node>";
 
 typedef struct {
   LorvelBackend parent_instance;
@@ -192,9 +187,7 @@ typedef struct {
 G_DEFINE_TYPE (LorvelBackendGDBus, lorvel_backend_gdbus, LORVEL_TYPE_BACKEND)
 
 #define GDBUS(o) reinterpret_cast<LorvelBackendGDBus *> (o)
-#define GDBUS_CLASS(o)                                                        \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (o), LORVEL_TYPE_BACKEND_GDBUS, LorvelBackendGDBusClass))
+#define GDBUS_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LORVEL_TYPE_BACKEND_GDBUS, LorvelBackendGDBusClass))
 
 static GdkScreen *
 screen_by_number (guint number)
@@ -207,46 +200,41 @@ screen_by_number (guint number)
 }
 
 static void
-method_call (GDBusConnection *, const gchar *, const gchar *object_path,
-    const gchar *interface_name, const gchar *method_name,
-    GVariant *parameters, GDBusMethodInvocation *invocation,
-    gpointer user_data)
+method_call (GDBusConnection *, const gchar *, const gchar *object_path, const gchar *interface_name,
+    const gchar *method_name, GVariant *parameters, GDBusMethodInvocation *invocation, gpointer user_data)
 {
   LorvelBackend *backend = LORVEL_BACKEND (user_data);
-  if (strcmp (interface_name, "org.gtk.LorvelApp") != 0
-      || strcmp (object_path, "/Factory") != 0
+  if (strcmp (interface_name, "org.gtk.LorvelApp") != 0 || strcmp (object_path, "/Factory") != 0
       || strcmp (method_name, "SendMessage") != 0)
     return;
   const gchar *command, *data, *startup_id;
   guint length, screen, workspace, time_;
-  g_variant_get (parameters, "(&s(&suuu&s)u)", &command, &data, &length,
-      &screen, &workspace, &startup_id, &time_);
+  g_variant_get (
+      parameters, "(&s(&suuu&s)u)", &command, &data, &length, &screen, &workspace, &startup_id, &time_);
   LorvelApp *app = lorvel_backend_get_parent (backend);
   gint command_id = app ? lorvel_command_from_string (app, command) : 0;
   if (command_id == 0)
     {
-      g_dbus_method_invocation_return_error (invocation, G_DBUS_ERROR,
-          G_DBUS_ERROR_INVALID_ARGS, "Invalid command `%s' received", command);
+      g_dbus_method_invocation_return_error (
+          invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "Invalid command `%s' received", command);
       return;
     }
   LorvelMessageData *message = lorvel_message_data_new ();
   if (length != 0)
-    lorvel_message_data_set (message, reinterpret_cast<const guchar *> (data),
-        static_cast<gint> (MIN (length, strlen (data))));
+    lorvel_message_data_set (
+        message, reinterpret_cast<const guchar *> (data), static_cast<gint> (MIN (length, strlen (data))));
   else
     lorvel_message_data_set (message, NULL, -1);
   message->startup_id = *startup_id ? g_strdup (startup_id) : NULL;
   message->workspace = workspace;
   message->screen = screen_by_number (screen);
-  LorvelResponse response
-      = lorvel_app_emit_message_received (app, command_id, message, time_);
+  LorvelResponse response = lorvel_app_emit_message_received (app, command_id, message, time_);
   lorvel_message_data_free (message);
   g_dbus_method_invocation_return_value (
       invocation, g_variant_new ("(s)", lorvel_response_to_string (response)));
 }
 
-static const GDBusInterfaceVTable vtable
-    = { method_call, NULL, NULL, { NULL } };
+static const GDBusInterfaceVTable vtable = { method_call, NULL, NULL, { NULL } };
 
 static void
 name_acquired (GDBusConnection *, const gchar *, gpointer user_data)
@@ -274,55 +262,46 @@ gdbus_request_name (LorvelBackend *backend)
   self->connection = g_bus_get_sync (G_BUS_TYPE_SESSION, NULL, &error);
   if (!self->connection)
     {
-      g_warning ("Unable to open a connection to the session bus: %s",
-          error->message);
+      g_warning ("Unable to open a connection to the session bus: %s", error->message);
       g_error_free (error);
       return FALSE;
     }
-  self->registration_id = g_dbus_connection_register_object (self->connection,
-      "/Factory", GDBUS_CLASS (self)->introspection->interfaces[0], &vtable,
-      self, NULL, &error);
+  self->registration_id = g_dbus_connection_register_object (self->connection, "/Factory",
+      GDBUS_CLASS (self)->introspection->interfaces[0], &vtable, self, NULL, &error);
   if (!self->registration_id)
     {
-      g_warning ("Unable to register object with the session bus: %s",
-          error->message);
+      g_warning ("Unable to register object with the session bus: %s", error->message);
       g_error_free (error);
       return FALSE;
     }
   self->owns_name = FALSE;
   self->loop = g_main_loop_new (NULL, FALSE);
-  self->owner_id = g_bus_own_name_on_connection (self->connection,
-      lorvel_backend_get_name (backend), G_BUS_NAME_OWNER_FLAGS_NONE,
-      name_acquired, name_lost, self, NULL);
+  self->owner_id = g_bus_own_name_on_connection (self->connection, lorvel_backend_get_name (backend),
+      G_BUS_NAME_OWNER_FLAGS_NONE, name_acquired, name_lost, self, NULL);
   g_main_loop_run (self->loop);
   g_clear_pointer (&self->loop, g_main_loop_unref);
   return self->owns_name;
 }
 
 static LorvelResponse
-gdbus_send_message (LorvelBackend *backend, gint command_id,
-    LorvelMessageData *message, guint time_)
+gdbus_send_message (LorvelBackend *backend, gint command_id, LorvelMessageData *message, guint time_)
 {
   LorvelBackendGDBus *self = GDBUS (backend);
   if (!self->connection)
     return LORVEL_RESPONSE_INVALID;
   LorvelApp *app = lorvel_backend_get_parent (backend);
-  const gchar *command
-      = app ? lorvel_command_to_string (app, command_id) : NULL;
-  const char *data
-      = message->data ? reinterpret_cast<const char *> (message->data) : "";
+  const gchar *command = app ? lorvel_command_to_string (app, command_id) : NULL;
+  const char *data = message->data ? reinterpret_cast<const char *> (message->data) : "";
   const char *startup_id = message->startup_id ? message->startup_id : "";
   if (!lorvel_backend_texts_are_utf8 (G_LOG_DOMAIN, command, data, startup_id))
     return LORVEL_RESPONSE_INVALID;
   // A GTK 3 display has one screen, number 0.
   guint screen_number = 0;
   GVariant *body = g_variant_new ("(s(suuus)u)", command ? command : "", data,
-      static_cast<guint> (message->length), screen_number, message->workspace,
-      startup_id, time_);
+      static_cast<guint> (message->length), screen_number, message->workspace, startup_id, time_);
   GError *error = NULL;
-  GVariant *reply = g_dbus_connection_call_sync (self->connection,
-      lorvel_backend_get_name (backend), "/Factory", "org.gtk.LorvelApp",
-      "SendMessage", body, G_VARIANT_TYPE ("(s)"),
+  GVariant *reply = g_dbus_connection_call_sync (self->connection, lorvel_backend_get_name (backend),
+      "/Factory", "org.gtk.LorvelApp", "SendMessage", body, G_VARIANT_TYPE ("(s)"),
       G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, NULL, &error);
   if (!reply)
     {
@@ -348,8 +327,7 @@ gdbus_dispose (GObject *object)
     }
   if (self->registration_id && self->connection)
     {
-      g_dbus_connection_unregister_object (
-          self->connection, self->registration_id);
+      g_dbus_connection_unregister_object (self->connection, self->registration_id);
       self->registration_id = 0;
     }
   g_clear_object (&self->connection);
@@ -362,8 +340,7 @@ lorvel_backend_gdbus_class_init (LorvelBackendGDBusClass *klass)
   G_OBJECT_CLASS (klass)->dispose = gdbus_dispose;
   LORVEL_BACKEND_CLASS (klass)->request_name = gdbus_request_name;
   LORVEL_BACKEND_CLASS (klass)->send_message = gdbus_send_message;
-  klass->introspection
-      = g_dbus_node_info_new_for_xml (introspection_xml, NULL);
+  klass->introspection = g_dbus_node_info_new_for_xml (introspection_xml, NULL);
 }
 
 static void

@@ -50,18 +50,15 @@ public:
   // Runs the second instance while this process serves its main loop.
   // Its standard output; its standard error goes to ERRORS when given.
   static std::string
-  run_second (const char *name, const char *command,
-      const char *text = nullptr, const char *kind = nullptr,
+  run_second (const char *name, const char *command, const char *text = nullptr, const char *kind = nullptr,
       std::string *errors = nullptr)
   {
-    std::vector<char *> argv = { const_cast<char *> (LORVEL_TEST_SECOND),
-      const_cast<char *> (name), const_cast<char *> (command),
-      const_cast<char *> (text), const_cast<char *> (kind), nullptr };
+    std::vector<char *> argv = { const_cast<char *> (LORVEL_TEST_SECOND), const_cast<char *> (name),
+      const_cast<char *> (command), const_cast<char *> (text), const_cast<char *> (kind), nullptr };
     GPid pid;
     int out = -1, err = -1;
-    EXPECT_TRUE (g_spawn_async_with_pipes (nullptr, argv.data (), nullptr,
-        G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, nullptr, &out,
-        errors ? &err : nullptr, nullptr));
+    EXPECT_TRUE (g_spawn_async_with_pipes (nullptr, argv.data (), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+        nullptr, &pid, nullptr, &out, errors ? &err : nullptr, nullptr));
     GMainLoop *loop = g_main_loop_new (nullptr, FALSE);
     g_child_watch_add (
         pid,
@@ -115,8 +112,7 @@ struct Received {
 };
 
 LorvelResponse
-on_message (LorvelApp *, gint command, LorvelMessageData *message, guint,
-    gpointer data)
+on_message (LorvelApp *, gint command, LorvelMessageData *message, guint, gpointer data)
 {
   auto *r = static_cast<Received *> (data);
   r->count++;
@@ -133,37 +129,30 @@ static void
 exchange (const char *backend, const char *name)
 {
   g_setenv ("LORVEL_BACKEND", backend, TRUE);
-  LorvelApp *app = lorvel_app_new_with_commands (
-      name, nullptr, "quit", 1, "refresh", 2, NULL);
+  LorvelApp *app = lorvel_app_new_with_commands (name, nullptr, "quit", 1, "refresh", 2, NULL);
   ASSERT_NE (app, nullptr);
   EXPECT_FALSE (lorvel_app_is_running (app));
   GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
   lorvel_app_watch_window (app, GTK_WINDOW (window));
   Received received;
-  g_signal_connect (
-      app, "message-received", G_CALLBACK (on_message), &received);
+  g_signal_connect (app, "message-received", G_CALLBACK (on_message), &received);
 
-  std::string out
-      = LorvelTest::run_second (name, "activate", "hello\r\nworld");
+  std::string out = LorvelTest::run_second (name, "activate", "hello\r\nworld");
   EXPECT_EQ (out, "running=1\nresponse=ok\n");
   EXPECT_EQ (received.command, LORVEL_ACTIVATE);
   EXPECT_EQ (received.text, "hello\nworld");
-  EXPECT_TRUE (
-      gtk_widget_get_visible (window)); // presented by the default handler
+  EXPECT_TRUE (gtk_widget_get_visible (window)); // presented by the default handler
 
   received.answer = LORVEL_RESPONSE_CANCEL;
-  EXPECT_EQ (LorvelTest::run_second (name, "refresh"),
-      "running=1\nresponse=cancel\n");
+  EXPECT_EQ (LorvelTest::run_second (name, "refresh"), "running=1\nresponse=cancel\n");
   EXPECT_EQ (received.command, 2);
 
   // A command the first instance does not know is refused over the bus.
-  EXPECT_EQ (
-      LorvelTest::run_second (name, "99"), "running=1\nresponse=invalid\n");
+  EXPECT_EQ (LorvelTest::run_second (name, "99"), "running=1\nresponse=invalid\n");
   EXPECT_EQ (received.count, 2);
 
   // The primary instance sends nothing to itself.
-  EXPECT_EQ (lorvel_app_send_message (app, LORVEL_ACTIVATE, nullptr),
-      LORVEL_RESPONSE_INVALID);
+  EXPECT_EQ (lorvel_app_send_message (app, LORVEL_ACTIVATE, nullptr), LORVEL_RESPONSE_INVALID);
   gtk_widget_destroy (window);
   g_object_unref (app);
 
@@ -223,34 +212,27 @@ TEST_F (LorvelTest, SecondInstanceHandsOverFileNamesAndItsStartupId)
       GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
       lorvel_app_watch_window (app, GTK_WINDOW (window));
       Handed handed;
-      g_signal_connect (
-          app, "message-received", G_CALLBACK (on_handed), &handed);
+      g_signal_connect (app, "message-received", G_CALLBACK (on_handed), &handed);
       EXPECT_EQ (
-          run_second (name.c_str (), "open",
-              "/tmp/with space/\xc3\xa9t\xc3\xa9 \"q\".txt", "filename"),
+          run_second (name.c_str (), "open", "/tmp/with space/\xc3\xa9t\xc3\xa9 \"q\".txt", "filename"),
           "running=1\nresponse=ok\n")
           << backend;
-      EXPECT_EQ (handed.bytes, "/tmp/with space/\xc3\xa9t\xc3\xa9 \"q\".txt")
-          << backend;
+      EXPECT_EQ (handed.bytes, "/tmp/with space/\xc3\xa9t\xc3\xa9 \"q\".txt") << backend;
       EXPECT_EQ (handed.startup_id, "second-startup") << backend;
       EXPECT_EQ (handed.count, 1) << backend;
       // A Latin-1 file name: the sender warns in its back-end's log domain.
       std::string errors;
-      EXPECT_EQ (run_second (name.c_str (), "open", "/tmp/caf\xe9.txt",
-                     "filename", &errors),
+      EXPECT_EQ (run_second (name.c_str (), "open", "/tmp/caf\xe9.txt", "filename", &errors),
           "running=1\nresponse=invalid\n")
           << backend;
-      const std::string domain
-          = strcmp (backend, "gdbus") == 0 ? "Lorvel-GDBus" : "Lorvel-DBus";
-      EXPECT_NE (errors.find (domain + "-WARNING"), std::string::npos)
-          << errors;
+      const std::string domain = strcmp (backend, "gdbus") == 0 ? "Lorvel-GDBus" : "Lorvel-DBus";
+      EXPECT_NE (errors.find (domain + "-WARNING"), std::string::npos) << errors;
       EXPECT_NE (errors.find ("Error while sending message: the command, "
                               "message or startup id is not valid UTF-8"),
           std::string::npos)
           << errors;
       EXPECT_EQ (handed.count, 1) << backend;
-      EXPECT_EQ (run_second (name.c_str (), "new"), "running=1\nresponse=ok\n")
-          << backend;
+      EXPECT_EQ (run_second (name.c_str (), "new"), "running=1\nresponse=ok\n") << backend;
       EXPECT_EQ (handed.count, 2) << backend;
       gtk_widget_destroy (window);
       g_object_unref (app);
@@ -260,8 +242,8 @@ TEST_F (LorvelTest, SecondInstanceHandsOverFileNamesAndItsStartupId)
 
 TEST_F (LorvelTest, CommandsResponsesAndStartupIds)
 {
-  LorvelApp *app = lorvel_app_new_with_commands (
-      "org.example.LorvelNames", nullptr, "quit", 1, "refresh", 2, NULL);
+  LorvelApp *app
+      = lorvel_app_new_with_commands ("org.example.LorvelNames", nullptr, "quit", 1, "refresh", 2, NULL);
   EXPECT_EQ (lorvel_command_from_string (app, "quit"), 1);
   EXPECT_EQ (lorvel_command_from_string (app, "open"), LORVEL_OPEN);
   EXPECT_EQ (lorvel_command_from_string (app, "unknown"), 0);
@@ -270,14 +252,11 @@ TEST_F (LorvelTest, CommandsResponsesAndStartupIds)
   lorvel_app_add_command (app, "reload", 2);
   EXPECT_EQ (lorvel_command_from_string (app, "refresh"), 0);
   EXPECT_STREQ (lorvel_command_to_string (app, 2), "reload");
-  EXPECT_STREQ (
-      lorvel_response_to_string (static_cast<LorvelResponse> (9)), "invalid");
-  EXPECT_EQ (lorvel_response_from_string ("passthrough"),
-      LORVEL_RESPONSE_PASSTHROUGH);
+  EXPECT_STREQ (lorvel_response_to_string (static_cast<LorvelResponse> (9)), "invalid");
+  EXPECT_EQ (lorvel_response_from_string ("passthrough"), LORVEL_RESPONSE_PASSTHROUGH);
   char *startup = nullptr;
   g_object_get (app, "startup-id", &startup, NULL);
-  EXPECT_TRUE (g_regex_match_simple (
-      "^_TIME[0-9]+$", startup, GRegexCompileFlags (0), GRegexMatchFlags (0)))
+  EXPECT_TRUE (g_regex_match_simple ("^_TIME[0-9]+$", startup, GRegexCompileFlags (0), GRegexMatchFlags (0)))
       << startup;
   g_free (startup);
 
@@ -286,8 +265,7 @@ TEST_F (LorvelTest, CommandsResponsesAndStartupIds)
   g_signal_connect (app, "message-received", G_CALLBACK (on_message), &first);
   g_signal_connect (app, "message-received", G_CALLBACK (on_message), &second);
   LorvelMessageData *message = lorvel_message_data_new ();
-  EXPECT_EQ (lorvel_app_emit_message_received (app, 1, message, 0),
-      LORVEL_RESPONSE_OK);
+  EXPECT_EQ (lorvel_app_emit_message_received (app, 1, message, 0), LORVEL_RESPONSE_OK);
   EXPECT_EQ (first.count + second.count, 2);
   lorvel_message_data_free (message);
   g_object_unref (app);
@@ -299,9 +277,7 @@ TEST (MessageData, TextUrisAndRawBytes)
   EXPECT_EQ (lorvel_message_data_get_text (m), nullptr);
   EXPECT_TRUE (lorvel_message_data_set_text (m, "a\r\nb\rc", -1));
   gint length = 0;
-  EXPECT_STREQ (
-      reinterpret_cast<const char *> (lorvel_message_data_get (m, &length)),
-      "a\r\nb\rc");
+  EXPECT_STREQ (reinterpret_cast<const char *> (lorvel_message_data_get (m, &length)), "a\r\nb\rc");
   EXPECT_EQ (length, 6);
   char *text = lorvel_message_data_get_text (m);
   EXPECT_STREQ (text, "a\nb\nc");
@@ -319,9 +295,7 @@ TEST (MessageData, TextUrisAndRawBytes)
   EXPECT_EQ (lorvel_message_data_get (m, nullptr)[0], 'f'); // unchanged
 
   lorvel_message_data_set (m, nullptr, 0);
-  EXPECT_STREQ (
-      reinterpret_cast<const char *> (lorvel_message_data_get (m, &length)),
-      "");
+  EXPECT_STREQ (reinterpret_cast<const char *> (lorvel_message_data_get (m, &length)), "");
   lorvel_message_data_set (m, nullptr, -1);
   EXPECT_EQ (lorvel_message_data_get (m, &length), nullptr);
   EXPECT_EQ (length, 0);

@@ -14,8 +14,7 @@ main (int argc, char **argv)
   if (argc < 3)
     return 2;
   gtk_init (&argc, &argv);
-  LorvelApp *app = lorvel_app_new_with_commands (
-      argv[1], "second-startup", "quit", 1, "refresh", 2, NULL);
+  LorvelApp *app = lorvel_app_new_with_commands (argv[1], "second-startup", "quit", 1, "refresh", 2, NULL);
   printf ("running=%d\n", lorvel_app_is_running (app));
   gint command = lorvel_command_from_string (app, argv[2]);
   if (command == 0)

@@ -22,8 +22,7 @@ typedef struct {
   char *name;
 } XesimTransliteratorPrivate;
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    XesimTransliterator, xesim_transliterator, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (XesimTransliterator, xesim_transliterator, G_TYPE_OBJECT)
 
 enum { PROP_0, PROP_NAME };
 
@@ -34,12 +33,10 @@ base_transliterate (XesimTransliterator *, const char *, guint *, GError **)
 }
 
 static void
-transliterator_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+transliterator_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   auto *priv = static_cast<XesimTransliteratorPrivate *> (
-      xesim_transliterator_get_instance_private (
-          XESIM_TRANSLITERATOR (object)));
+      xesim_transliterator_get_instance_private (XESIM_TRANSLITERATOR (object)));
   if (id == PROP_NAME)
     {
       g_free (priv->name);
@@ -50,12 +47,10 @@ transliterator_set_property (
 }
 
 static void
-transliterator_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+transliterator_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   auto *priv = static_cast<XesimTransliteratorPrivate *> (
-      xesim_transliterator_get_instance_private (
-          XESIM_TRANSLITERATOR (object)));
+      xesim_transliterator_get_instance_private (XESIM_TRANSLITERATOR (object)));
   if (id == PROP_NAME)
     g_value_set_string (value, priv->name);
   else
@@ -66,8 +61,7 @@ static void
 transliterator_finalize (GObject *object)
 {
   auto *priv = static_cast<XesimTransliteratorPrivate *> (
-      xesim_transliterator_get_instance_private (
-          XESIM_TRANSLITERATOR (object)));
+      xesim_transliterator_get_instance_private (XESIM_TRANSLITERATOR (object)));
   g_free (priv->name);
   G_OBJECT_CLASS (xesim_transliterator_parent_class)->finalize (object);
 }
@@ -81,10 +75,8 @@ xesim_transliterator_class_init (XesimTransliteratorClass *klass)
   object_class->finalize = transliterator_finalize;
   klass->transliterate = base_transliterate;
   g_object_class_install_property (object_class, PROP_NAME,
-      g_param_spec_string ("name", "Name",
-          "Identifier of the transliterator in its back-end", NULL,
-          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                                    | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("name", "Name", "Identifier of the transliterator in its back-end", NULL,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 static void
@@ -113,8 +105,8 @@ module_load (GTypeModule *base)
 {
   XesimModule *module = XESIM_MODULE (base);
   g_return_val_if_fail (module->filename, FALSE);
-  module->library = g_module_open (module->filename,
-      static_cast<GModuleFlags> (G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
+  module->library = g_module_open (
+      module->filename, static_cast<GModuleFlags> (G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
   if (!module->library)
     {
       fprintf (stderr, "%s\n", g_module_error ());
@@ -186,8 +178,7 @@ cache (void)
 {
   static GHashTable *table;
   if (!table)
-    table = g_hash_table_new_full (
-        g_str_hash, g_str_equal, g_free, g_object_unref);
+    table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
   return table;
 }
 
@@ -196,8 +187,7 @@ xesim_implement_transliterator (const char *backend, GType type)
 {
   g_return_if_fail (backend != NULL);
   g_return_if_fail (g_type_is_a (type, XESIM_TYPE_TRANSLITERATOR));
-  g_hash_table_replace (
-      backends (), g_strdup (backend), GSIZE_TO_POINTER (type));
+  g_hash_table_replace (backends (), g_strdup (backend), GSIZE_TO_POINTER (type));
 }
 
 // The directory the library was installed in: the folder that holds it, or
@@ -206,8 +196,7 @@ static char *
 installation_directory (void)
 {
   Dl_info info;
-  if (!dladdr (reinterpret_cast<void *> (&xesim_transliterator_get), &info)
-      || !info.dli_fname)
+  if (!dladdr (reinterpret_cast<void *> (&xesim_transliterator_get), &info) || !info.dli_fname)
     return NULL;
   char *dir = g_path_get_dirname (info.dli_fname);
   char *base = g_path_get_basename (dir);
@@ -234,8 +223,7 @@ find_backend (const char *backend)
     {
       char *install = installation_directory ();
       dirs = g_new0 (char *, 2);
-      dirs[0] = g_build_filename (
-          install ? install : ".", "lib", "libxesim", "modules", NULL);
+      dirs[0] = g_build_filename (install ? install : ".", "lib", "libxesim", "modules", NULL);
       g_free (install);
     }
   char *file = g_strdup_printf ("libxesim%s." G_MODULE_SUFFIX, backend);
@@ -245,14 +233,12 @@ find_backend (const char *backend)
       GDir *dir = g_dir_open (*d, 0, NULL);
       if (!dir)
         break;
-      for (const char *entry = g_dir_read_name (dir); entry && !found;
-           entry = g_dir_read_name (dir))
+      for (const char *entry = g_dir_read_name (dir); entry && !found; entry = g_dir_read_name (dir))
         {
           if (strcmp (entry, file) != 0)
             continue;
           char *full = g_build_filename (*d, entry, NULL);
-          XesimModule *module
-              = XESIM_MODULE (g_object_new (XESIM_TYPE_MODULE, NULL));
+          XesimModule *module = XESIM_MODULE (g_object_new (XESIM_TYPE_MODULE, NULL));
           module->filename = g_strdup (full);
           g_type_module_set_name (G_TYPE_MODULE (module), full);
           if (g_type_module_use (G_TYPE_MODULE (module)))
@@ -269,8 +255,7 @@ find_backend (const char *backend)
 }
 
 XesimTransliterator *
-xesim_transliterator_get (
-    const char *backend, const char *name, GError **error)
+xesim_transliterator_get (const char *backend, const char *name, GError **error)
 {
   g_return_val_if_fail (backend != NULL, NULL);
   g_return_val_if_fail (name != NULL, NULL);
@@ -286,8 +271,7 @@ xesim_transliterator_get (
   gpointer type_ptr = NULL;
   if (!g_hash_table_lookup_extended (backends (), backend, NULL, &type_ptr))
     {
-      g_set_error (error, XESIM_ERROR, XESIM_ERROR_NO_BACKEND,
-          "no such backend %s", backend);
+      g_set_error (error, XESIM_ERROR, XESIM_ERROR_NO_BACKEND, "no such backend %s", backend);
       g_free (key);
       return NULL;
     }
@@ -295,8 +279,7 @@ xesim_transliterator_get (
   GObject *object;
   if (g_type_is_a (type, G_TYPE_INITABLE))
     {
-      object
-          = G_OBJECT (g_initable_new (type, NULL, error, "name", name, NULL));
+      object = G_OBJECT (g_initable_new (type, NULL, error, "name", name, NULL));
       if (!object)
         {
           g_free (key);
@@ -310,16 +293,14 @@ xesim_transliterator_get (
 }
 
 char *
-xesim_transliterator_transliterate (XesimTransliterator *transliterator,
-    const char *input, guint *end, GError **error)
+xesim_transliterator_transliterate (
+    XesimTransliterator *transliterator, const char *input, guint *end, GError **error)
 {
   g_return_val_if_fail (XESIM_IS_TRANSLITERATOR (transliterator), NULL);
   if (!input || !g_utf8_validate (input, -1, NULL))
     {
-      g_set_error_literal (error, XESIM_ERROR, XESIM_ERROR_INVALID_UTF8,
-          "not a valid UTF-8 sequence");
+      g_set_error_literal (error, XESIM_ERROR, XESIM_ERROR_INVALID_UTF8, "not a valid UTF-8 sequence");
       return NULL;
     }
-  return XESIM_TRANSLITERATOR_GET_CLASS (transliterator)
-      ->transliterate (transliterator, input, end, error);
+  return XESIM_TRANSLITERATOR_GET_CLASS (transliterator)->transliterate (transliterator, input, end, error);
 }

@@ -35,10 +35,9 @@ void lomeca_init (void);
 void lomeca_debug_init (void);
 void lomeca_debug_init_thread (void);
 guint lomeca_debug_get_mask (void);
-void lomeca_debug (
-    guint category, const char *file, int line, const char *function);
-void lomeca_debug_message (guint category, const char *file, int line,
-    const char *function, const char *format, ...) G_GNUC_PRINTF (5, 6);
+void lomeca_debug (guint category, const char *file, int line, const char *function);
+void lomeca_debug_message (guint category, const char *file, int line, const char *function,
+    const char *format, ...) G_GNUC_PRINTF (5, 6);
 
 /* ---- Messages ---------------------------------------------------------- */
 
@@ -76,8 +75,7 @@ LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
  * NULL-terminated NAME, GType, value list (each copied); at a value that
  * cannot be collected it warns and ignores the rest.  One reference, for
  * lomeca_message_unref. */
-LomecaMessage *lomeca_message_new_full (
-    guint32 what, const char *first_name, ...) G_GNUC_NULL_TERMINATED;
+LomecaMessage *lomeca_message_new_full (guint32 what, const char *first_name, ...) G_GNUC_NULL_TERMINATED;
 /* Adds a reference (atomically, so any thread may) and returns MESSAGE; NULL
  * with a critical for NULL or a message already freed. */
 LomecaMessage *lomeca_message_ref (LomecaMessage *message);
@@ -101,13 +99,10 @@ void lomeca_message_set_data (LomecaMessage *message, const GValue *value);
    unset) with a copy of the stored value, and leaves it untouched when NAME
    is missing; on a message without any named value it gives a critical.  */
 guint lomeca_message_count_names (const LomecaMessage *message);
-gboolean lomeca_message_contains (
-    const LomecaMessage *message, const char *name);
+gboolean lomeca_message_contains (const LomecaMessage *message, const char *name);
 gboolean lomeca_message_is_empty (const LomecaMessage *message);
-void lomeca_message_get_value (
-    const LomecaMessage *message, const char *name, GValue *value);
-void lomeca_message_set_value (
-    LomecaMessage *message, const char *name, const GValue *value);
+void lomeca_message_get_value (const LomecaMessage *message, const char *name, GValue *value);
+void lomeca_message_set_value (LomecaMessage *message, const char *name, const GValue *value);
 
 /* Typed accessors of the named values.  Setters store a copy (strings
    duplicated, objects referenced).  Getters return the stored value as is:
@@ -115,11 +110,9 @@ void lomeca_message_set_value (
    (or a message without named values) gives a critical and 0, FALSE or
    NULL, as does get_string for a value that is not a string; the other
    getters expect the value to be of their type.  */
-#define LOMECA_MESSAGE_ACCESSORS(name, ctype)                                 \
-  ctype lomeca_message_get_##name (                                           \
-      const LomecaMessage *message, const char *key);                         \
-  void lomeca_message_set_##name (                                            \
-      LomecaMessage *message, const char *key, ctype value);
+#define LOMECA_MESSAGE_ACCESSORS(name, ctype)                                      \
+  ctype lomeca_message_get_##name (const LomecaMessage *message, const char *key); \
+  void lomeca_message_set_##name (LomecaMessage *message, const char *key, ctype value);
 LOMECA_MESSAGE_ACCESSORS (string, const char *)
 LOMECA_MESSAGE_ACCESSORS (int, gint)
 LOMECA_MESSAGE_ACCESSORS (int64, gint64)
@@ -188,8 +181,7 @@ gpointer lomeca_queue_timed_pop (LomecaQueue *queue, LomecaTimeVal *deadline);
 gint lomeca_queue_length (LomecaQueue *queue);
 
 #define LOMECA_TYPE_LFQUEUE (lomeca_lfqueue_get_type ())
-G_DECLARE_FINAL_TYPE (
-    LomecaLFQueue, lomeca_lfqueue, LOMECA, LFQUEUE, LomecaQueue)
+G_DECLARE_FINAL_TYPE (LomecaLFQueue, lomeca_lfqueue, LOMECA, LFQUEUE, LomecaQueue)
 /* Lock-free queue (a new GObject the caller owns).  Pushing NULL is
    refused with a critical.  pop and timed_pop poll, sleeping 10 ms between
    tries; length is the number of items.  */
@@ -199,8 +191,7 @@ LomecaQueue *lomeca_lfqueue_new (void);
 typedef struct _LomecaRRobin LomecaRRobin;
 
 #define LOMECA_TYPE_WSQUEUE (lomeca_wsqueue_get_type ())
-G_DECLARE_FINAL_TYPE (
-    LomecaWSQueue, lomeca_wsqueue, LOMECA, WSQUEUE, LomecaQueue)
+G_DECLARE_FINAL_TYPE (LomecaWSQueue, lomeca_wsqueue, LOMECA, WSQUEUE, LomecaQueue)
 /* Work-stealing deque of one worker (a new GObject the caller owns; it
    references GLOBAL and PEERS).  The owner pushes and pops at one end with
    local_push and local_pop (NULL when empty); other threads take from the
@@ -248,8 +239,7 @@ gpointer lomeca_stack_pop (LomecaStack *stack);
 #define LOMECA_TYPE_RROBIN (lomeca_rrobin_get_type ())
 GType lomeca_rrobin_get_type (void);
 typedef void (*LomecaRRobinFunc) (gpointer item, gpointer user_data);
-typedef gboolean (*LomecaRRobinForeachFunc) (
-    LomecaRRobin *rrobin, gpointer item, gpointer user_data);
+typedef gboolean (*LomecaRRobinForeachFunc) (LomecaRRobin *rrobin, gpointer item, gpointer user_data);
 /* Returns a new table of SIZE free slots with one reference
  * (lomeca_rrobin_unref); NULL with a critical for SIZE <= 0. */
 LomecaRRobin *lomeca_rrobin_new (gint size);
@@ -268,13 +258,11 @@ void lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item);
  * thread, and returns TRUE; FALSE when no slot holds an item (nothing was
  * ever appended, or every appended item has been removed) or (with a
  * critical) for a NULL argument. */
-gboolean lomeca_rrobin_apply (
-    LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data);
+gboolean lomeca_rrobin_apply (LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data);
 /* Calls CALLBACK (RROBIN, ITEM, USER_DATA) on each item in slot order, on the
  * calling thread, until it returns FALSE.  Items appended or removed
  * meanwhile by other threads may or may not be seen. */
-void lomeca_rrobin_foreach (LomecaRRobin *rrobin,
-    LomecaRRobinForeachFunc callback, gpointer user_data);
+void lomeca_rrobin_foreach (LomecaRRobin *rrobin, LomecaRRobinForeachFunc callback, gpointer user_data);
 
 /* ---- Threads and work items ------------------------------------------- */
 
@@ -313,8 +301,7 @@ GType lomeca_thread_get_type (void);
    the previous one.  */
 LomecaThread *lomeca_thread_new (gboolean exclusive);
 LomecaThread *lomeca_thread_get (void);
-void lomeca_thread_manage (
-    LomecaThread *thread, LomecaQueue *queue, gboolean leader);
+void lomeca_thread_manage (LomecaThread *thread, LomecaQueue *queue, gboolean leader);
 void lomeca_thread_shutdown (LomecaThread *thread);
 void lomeca_thread_print_stat (LomecaThread *thread);
 gboolean lomeca_thread_is_working (LomecaThread *thread);
@@ -324,8 +311,7 @@ gboolean lomeca_thread_is_exclusive (LomecaThread *thread);
 
 /* Returns a new work item for one call of CALLBACK (DATA), with no notify;
  * free it with lomeca_thread_work_free.  DATA stays the caller's. */
-LomecaThreadWork *lomeca_thread_work_new (
-    void (*callback) (gpointer data), gpointer data);
+LomecaThreadWork *lomeca_thread_work_new (void (*callback) (gpointer data), gpointer data);
 /* Calls the item's callback with its data on the calling thread, then its
  * notify on the data when set.  A critical for NULL or an item without
  * callback. */
@@ -339,14 +325,13 @@ void lomeca_thread_work_free (LomecaThreadWork *work);
    work item (CALLBACK (DATA), then NOTIFY (DATA)), and take and give back
    worker threads; the lomeca_scheduler_ calls below call them.  */
 #define LOMECA_TYPE_SCHEDULER (lomeca_scheduler_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    LomecaScheduler, lomeca_scheduler, LOMECA, SCHEDULER, GObject)
+G_DECLARE_DERIVABLE_TYPE (LomecaScheduler, lomeca_scheduler, LOMECA, SCHEDULER, GObject)
 struct _LomecaSchedulerClass {
   GObjectClass parent_class;
   gint (*get_max_threads) (LomecaScheduler *scheduler);
   gint (*get_min_threads) (LomecaScheduler *scheduler);
-  void (*queue) (LomecaScheduler *scheduler, void (*callback) (gpointer data),
-      gpointer data, GDestroyNotify notify);
+  void (*queue) (
+      LomecaScheduler *scheduler, void (*callback) (gpointer data), gpointer data, GDestroyNotify notify);
   void (*add_thread) (LomecaScheduler *scheduler, LomecaThread *thread);
   void (*remove_thread) (LomecaScheduler *scheduler, LomecaThread *thread);
 };
@@ -366,18 +351,15 @@ struct _LomecaSchedulerClass {
    drops them with their NOTIFY when none is left); add_thread references the scheduler from the
    thread's record.  */
 LomecaScheduler *lomeca_scheduler_new (void);
-LomecaScheduler *lomeca_scheduler_new_full (
-    gint min_threads, gint max_threads);
+LomecaScheduler *lomeca_scheduler_new_full (gint min_threads, gint max_threads);
 LomecaScheduler *lomeca_scheduler_default (void);
 void lomeca_scheduler_set_default (LomecaScheduler *scheduler);
-void lomeca_scheduler_queue (LomecaScheduler *scheduler,
-    void (*callback) (gpointer data), gpointer data, GDestroyNotify notify);
+void lomeca_scheduler_queue (
+    LomecaScheduler *scheduler, void (*callback) (gpointer data), gpointer data, GDestroyNotify notify);
 gint lomeca_scheduler_get_max_threads (LomecaScheduler *scheduler);
 gint lomeca_scheduler_get_min_threads (LomecaScheduler *scheduler);
-void lomeca_scheduler_add_thread (
-    LomecaScheduler *scheduler, LomecaThread *thread);
-void lomeca_scheduler_remove_thread (
-    LomecaScheduler *scheduler, LomecaThread *thread);
+void lomeca_scheduler_add_thread (LomecaScheduler *scheduler, LomecaThread *thread);
+void lomeca_scheduler_remove_thread (LomecaScheduler *scheduler, LomecaThread *thread);
 
 /* The three schedulers' types follow their #defines.  */
 #define LOMECA_TYPE_LFSCHEDULER (lomeca_lfscheduler_get_type ())
@@ -385,8 +367,7 @@ GType lomeca_lfscheduler_get_type (void);
 /* Scheduler whose threads each run a lock-free queue; a thread added
    beyond the maximum is refused with a warning.  */
 LomecaScheduler *lomeca_lfscheduler_new (void);
-LomecaScheduler *lomeca_lfscheduler_new_full (
-    gint min_threads, gint max_threads);
+LomecaScheduler *lomeca_lfscheduler_new_full (gint min_threads, gint max_threads);
 
 /* The work-stealing scheduler's type.  */
 #define LOMECA_TYPE_WSSCHEDULER (lomeca_wsscheduler_get_type ())
@@ -395,8 +376,7 @@ GType lomeca_wsscheduler_get_type (void);
    goes to that worker's deque, other work to a shared queue; idle workers
    steal from each other.  */
 LomecaScheduler *lomeca_wsscheduler_new (void);
-LomecaScheduler *lomeca_wsscheduler_new_full (
-    gint min_threads, gint max_threads);
+LomecaScheduler *lomeca_wsscheduler_new_full (gint min_threads, gint max_threads);
 
 /* The main-loop scheduler's type.  */
 #define LOMECA_TYPE_GMAINSCHEDULER (lomeca_gmainscheduler_get_type ())
@@ -409,10 +389,9 @@ GType lomeca_gmainscheduler_get_type (void);
    the source's life; it returns the source id (0 with a critical for a NULL
    QUEUE or CALLBACK).  */
 LomecaScheduler *lomeca_gmainscheduler_new (GMainContext *context);
-GMainContext *lomeca_gmainscheduler_get_context (
-    LomecaScheduler *gmain_scheduler);
-guint lomeca_gsource_new (LomecaQueue *queue, GMainContext *context,
-    GSourceFunc callback, gpointer user_data);
+GMainContext *lomeca_gmainscheduler_get_context (LomecaScheduler *gmain_scheduler);
+guint lomeca_gsource_new (
+    LomecaQueue *queue, GMainContext *context, GSourceFunc callback, gpointer user_data);
 
 /* Thread manager, used by schedulers.  prepare hands SCHEDULER its minimum
    number of exclusive threads (warning when the bounds are inconsistent).
@@ -422,8 +401,7 @@ guint lomeca_gsource_new (LomecaQueue *queue, GMainContext *context,
    print_stat writes every thread's line to standard error.  */
 void lomeca_scheduler_manager_prepare (LomecaScheduler *scheduler);
 void lomeca_scheduler_manager_unprepare (LomecaScheduler *scheduler);
-void lomeca_scheduler_manager_request (
-    LomecaScheduler *scheduler, guint per_quantum, guint total);
+void lomeca_scheduler_manager_request (LomecaScheduler *scheduler, guint per_quantum, guint total);
 void lomeca_scheduler_manager_yield (LomecaThread *thread);
 void lomeca_scheduler_manager_destroy (LomecaThread *thread);
 void lomeca_scheduler_manager_print_stat (void);
@@ -456,8 +434,7 @@ GType lomeca_delivery_status_get_type (void);
 /* A receiver (below), and the callback it runs for each message: the
    message is borrowed for the call, on the receiver's scheduler.  */
 typedef struct _LomecaReceiver LomecaReceiver;
-typedef void (*LomecaReceiverFunc) (
-    LomecaMessage *message, gpointer user_data);
+typedef void (*LomecaReceiverFunc) (LomecaMessage *message, gpointer user_data);
 
 /* The port class; set_receiver is the slot behind
    lomeca_port_set_receiver.  */
@@ -490,12 +467,10 @@ gboolean lomeca_port_is_paused (LomecaPort *port);
 
 /* The receiver class; deliver answers a port for one message.  */
 #define LOMECA_TYPE_RECEIVER (lomeca_receiver_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    LomecaReceiver, lomeca_receiver, LOMECA, RECEIVER, GObject)
+G_DECLARE_DERIVABLE_TYPE (LomecaReceiver, lomeca_receiver, LOMECA, RECEIVER, GObject)
 struct _LomecaReceiverClass {
   GObjectClass parent_class;
-  LomecaDeliveryStatus (*deliver) (
-      LomecaReceiver *receiver, LomecaMessage *message);
+  LomecaDeliveryStatus (*deliver) (LomecaReceiver *receiver, LomecaMessage *message);
 };
 
 /* Receivers run a callback for each message on a scheduler, in the order
@@ -505,13 +480,11 @@ struct _LomecaReceiverClass {
    back while the arbiter said later, and flushes the port; asked for by an
    arbiter deciding a delivery, it runs once that delivery has released
    its receiver's lock, on the same thread.  */
-LomecaDeliveryStatus lomeca_receiver_deliver (
-    LomecaReceiver *receiver, LomecaMessage *message);
+LomecaDeliveryStatus lomeca_receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message);
 gboolean lomeca_receiver_has_arbiter (LomecaReceiver *receiver);
 gboolean lomeca_receiver_has_scheduler (LomecaReceiver *receiver);
 LomecaScheduler *lomeca_receiver_get_scheduler (LomecaReceiver *receiver);
-void lomeca_receiver_set_scheduler (
-    LomecaReceiver *receiver, LomecaScheduler *scheduler);
+void lomeca_receiver_set_scheduler (LomecaReceiver *receiver, LomecaScheduler *scheduler);
 void lomeca_receiver_resume (LomecaReceiver *receiver);
 /* Work items of the receiver that are queued or running. */
 gint lomeca_receiver_get_active (LomecaReceiver *receiver);
@@ -519,12 +492,10 @@ gint lomeca_receiver_get_active (LomecaReceiver *receiver);
 /* The arbiter class: can_receive decides when a receiver may run a
    message, receive_completed hears that one has run.  */
 #define LOMECA_TYPE_ARBITER (lomeca_arbiter_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    LomecaArbiter, lomeca_arbiter, LOMECA, ARBITER, GObject)
+G_DECLARE_DERIVABLE_TYPE (LomecaArbiter, lomeca_arbiter, LOMECA, ARBITER, GObject)
 struct _LomecaArbiterClass {
   GObjectClass parent_class;
-  LomecaReceiveDecision (*can_receive) (
-      LomecaArbiter *arbiter, LomecaReceiver *receiver);
+  LomecaReceiveDecision (*can_receive) (LomecaArbiter *arbiter, LomecaReceiver *receiver);
   void (*receive_completed) (LomecaArbiter *arbiter, LomecaReceiver *receiver);
 };
 
@@ -540,19 +511,15 @@ struct _LomecaArbiterClass {
    all and no two the same (NULL with a critical).  The arbiter and its
    receivers reference each other: run g_object_run_dispose on the arbiter
    to break the cycle.  A receiver keeps the first arbiter given to it.  */
-LomecaReceiveDecision lomeca_arbiter_can_receive (
-    LomecaArbiter *arbiter, LomecaReceiver *receiver);
-void lomeca_arbiter_receive_completed (
-    LomecaArbiter *arbiter, LomecaReceiver *receiver);
-LomecaReceiver *lomeca_arbiter_receive (LomecaScheduler *scheduler,
-    LomecaPort *port, LomecaReceiverFunc callback, gpointer user_data,
-    GDestroyNotify notify);
-LomecaArbiter *lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
-    LomecaReceiver *concurrent, LomecaReceiver *teardown);
+LomecaReceiveDecision lomeca_arbiter_can_receive (LomecaArbiter *arbiter, LomecaReceiver *receiver);
+void lomeca_arbiter_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *receiver);
+LomecaReceiver *lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
+    LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify);
+LomecaArbiter *lomeca_arbiter_coordinate (
+    LomecaReceiver *exclusive, LomecaReceiver *concurrent, LomecaReceiver *teardown);
 
 /* The type of the arbiters lomeca_arbiter_coordinate makes.  */
-#define LOMECA_TYPE_COORDINATION_ARBITER                                      \
-  (lomeca_coordination_arbiter_get_type ())
+#define LOMECA_TYPE_COORDINATION_ARBITER (lomeca_coordination_arbiter_get_type ())
 GType lomeca_coordination_arbiter_get_type (void);
 
 /* ---- Tasks ------------------------------------------------------------- */
@@ -602,17 +569,13 @@ typedef void (*LomecaTaskFunc) (gpointer user_data);
    any_of return NULL with a critical for an empty list.  */
 LomecaTask *lomeca_task_new (void);
 LomecaTask *lomeca_task_new_with_closure (GClosure *closure);
-LomecaTask *lomeca_task_new_with_func (
-    LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
-LomecaTask *lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data,
-    GDestroyNotify notify, gboolean async, LomecaScheduler *scheduler,
-    GMainContext *context);
+LomecaTask *lomeca_task_new_with_func (LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
+LomecaTask *lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify,
+    gboolean async, LomecaScheduler *scheduler, GMainContext *context);
 LomecaTask *lomeca_task_all_of (GList *tasks);
-LomecaTask *lomeca_task_vall_of (
-    LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
+LomecaTask *lomeca_task_vall_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
 LomecaTask *lomeca_task_any_of (GList *tasks);
-LomecaTask *lomeca_task_vany_of (
-    LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
+LomecaTask *lomeca_task_vany_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
 
 /* run schedules the task's closure once its dependencies are done.
    run_async does the same and calls CALLBACK with a GTask whose boolean
@@ -623,8 +586,7 @@ LomecaTask *lomeca_task_vany_of (
    dependants are canceled too and handlers added later are dropped.
    complete ends an asynchronous task's closure.  */
 void lomeca_task_run (LomecaTask *task);
-void lomeca_task_run_async (
-    LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data);
+void lomeca_task_run_async (LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data);
 void lomeca_task_cancel (LomecaTask *task);
 void lomeca_task_complete (LomecaTask *task);
 /* Handlers run in order after the closure, each invoked with the task:
@@ -637,14 +599,13 @@ void lomeca_task_complete (LomecaTask *task);
    canceled task is dropped.  */
 void lomeca_task_add_callback_closure (LomecaTask *task, GClosure *closure);
 void lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure);
-void lomeca_task_add_both_closure (
-    LomecaTask *task, GClosure *callback, GClosure *errback);
-void lomeca_task_add_callback (LomecaTask *task, LomecaTaskFunc func,
+void lomeca_task_add_both_closure (LomecaTask *task, GClosure *callback, GClosure *errback);
+void lomeca_task_add_callback (
+    LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
+void lomeca_task_add_errback (
+    LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
+void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTaskFunc errback,
     gpointer user_data, GDestroyNotify notify);
-void lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func,
-    gpointer user_data, GDestroyNotify notify);
-void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback,
-    LomecaTaskFunc errback, gpointer user_data, GDestroyNotify notify);
 /* Dependencies: the task neither runs nor finishes before each of them has
    finished, and is canceled when one of them is.  The task references its
    dependencies.  remove_dependency is queued like the other calls;
@@ -656,8 +617,7 @@ void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback,
    set_scheduler references SCHEDULER for running the task.  */
 void lomeca_task_add_dependency (LomecaTask *task, LomecaTask *dependency);
 void lomeca_task_remove_dependency (LomecaTask *task, LomecaTask *dependency);
-void lomeca_task_remove_dependency_sync (
-    LomecaTask *task, LomecaTask *dependency);
+void lomeca_task_remove_dependency_sync (LomecaTask *task, LomecaTask *dependency);
 void lomeca_task_set_main_context (LomecaTask *task, GMainContext *context);
 GMainContext *lomeca_task_get_main_context (LomecaTask *task);
 void lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler);
@@ -687,8 +647,7 @@ void lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...);
 /* The service class: a subclass implements the handle_ slots described
    below.  */
 #define LOMECA_TYPE_SERVICE (lomeca_service_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    LomecaService, lomeca_service, LOMECA, SERVICE, GObject)
+G_DECLARE_DERIVABLE_TYPE (LomecaService, lomeca_service, LOMECA, SERVICE, GObject)
 struct _LomecaServiceClass {
   GObjectClass parent_class;
   void (*handle_start) (LomecaService *service);
@@ -710,10 +669,8 @@ struct _LomecaServiceClass {
 gboolean lomeca_service_is_started (LomecaService *service);
 void lomeca_service_start (LomecaService *service);
 void lomeca_service_stop (LomecaService *service);
-void lomeca_service_send_exclusive (
-    LomecaService *service, LomecaMessage *message);
-void lomeca_service_send_concurrent (
-    LomecaService *service, LomecaMessage *message);
+void lomeca_service_send_exclusive (LomecaService *service, LomecaMessage *message);
+void lomeca_service_send_concurrent (LomecaService *service, LomecaMessage *message);
 
 G_END_DECLS
 

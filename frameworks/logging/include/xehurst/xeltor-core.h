@@ -25,8 +25,7 @@ G_DECLARE_DERIVABLE_TYPE (XeltorLevel, xeltor_level, XELTOR, LEVEL, GObject)
 struct _XeltorLevelClass {
   GObjectClass parent_class;
   XeltorLevel *(*string_to_level) (const char *text);
-  XeltorLevel *(*string_to_level_default) (
-      const char *text, XeltorLevel *fallback);
+  XeltorLevel *(*string_to_level_default) (const char *text, XeltorLevel *fallback);
   XeltorLevel *(*int_to_level) (int value);
   XeltorLevel *(*int_to_level_default) (int value, XeltorLevel *fallback);
   XeltorLevel *ALL, *TRACE, *DEBUG, *INFO, *WARN, *ERROR, *FATAL, *OFF;
@@ -41,21 +40,16 @@ struct _XeltorLevelClass {
    int_to_level by number; both return a standard level (not a new
    reference), DEBUG when nothing matches (or NULL TEXT), or FALLBACK for
    the _default variants (returned as given).  */
-XeltorLevel *xeltor_level_new (
-    int level, const char *name, int syslog_equivalent);
+XeltorLevel *xeltor_level_new (int level, const char *name, int syslog_equivalent);
 int xeltor_level_to_int (const XeltorLevel *self);
 const char *xeltor_level_to_string (const XeltorLevel *self);
 int xeltor_level_get_syslog_equivalent (const XeltorLevel *self);
-gboolean xeltor_level_equals (
-    const XeltorLevel *first, const XeltorLevel *second);
-gboolean xeltor_level_is_greater_or_equal (
-    const XeltorLevel *first, const XeltorLevel *second);
+gboolean xeltor_level_equals (const XeltorLevel *first, const XeltorLevel *second);
+gboolean xeltor_level_is_greater_or_equal (const XeltorLevel *first, const XeltorLevel *second);
 XeltorLevel *xeltor_level_string_to_level (const char *text);
-XeltorLevel *xeltor_level_string_to_level_default (
-    const char *text, XeltorLevel *fallback);
+XeltorLevel *xeltor_level_string_to_level_default (const char *text, XeltorLevel *fallback);
 XeltorLevel *xeltor_level_int_to_level (int value);
-XeltorLevel *xeltor_level_int_to_level_default (
-    int value, XeltorLevel *fallback);
+XeltorLevel *xeltor_level_int_to_level_default (int value, XeltorLevel *fallback);
 XeltorLevel *xeltor_level_ALL (void);
 XeltorLevel *xeltor_level_TRACE (void);
 XeltorLevel *xeltor_level_DEBUG (void);
@@ -70,8 +64,7 @@ XeltorLevel *xeltor_level_OFF (void);
 /* The event class keeps, in @start_time, the wall-clock milliseconds of
    its first use: the start that relative times count from. */
 #define XELTOR_TYPE_LOGGING_EVENT (xeltor_logging_event_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    XeltorLoggingEvent, xeltor_logging_event, XELTOR, LOGGING_EVENT, GObject)
+G_DECLARE_DERIVABLE_TYPE (XeltorLoggingEvent, xeltor_logging_event, XELTOR, LOGGING_EVENT, GObject)
 
 struct _XeltorLoggingEventClass {
   GObjectClass parent_class;
@@ -84,10 +77,9 @@ struct _XeltorLoggingEventClass {
    with ARGUMENTS (NULL FORMAT: no message), but keeps FUNCTION_NAME,
    FILE_NAME and LINE_NUMBER as given, so they must outlive the event
    (string literals, normally).  The time stamp is taken at creation.  */
-XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name,
-    XeltorLevel *level, const char *function_name, const char *file_name,
-    const char *line_number, const char *format, va_list arguments)
-    G_GNUC_PRINTF (6, 0);
+XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name, XeltorLevel *level,
+    const char *function_name, const char *file_name, const char *line_number, const char *format,
+    va_list arguments) G_GNUC_PRINTF (6, 0);
 /* Getters return what the event owns.  get_message is the same as
    get_rendered_message (NULL without a message).  get_function_name,
    get_file_name and get_line_number return "?" when not given;
@@ -102,21 +94,17 @@ XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name,
    event class's start time in milliseconds (wrapping 32-bit).  */
 XeltorLevel *xeltor_logging_event_get_level (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_logger_name (XeltorLoggingEvent *self);
-const char *xeltor_logging_event_get_rendered_message (
-    XeltorLoggingEvent *self);
+const char *xeltor_logging_event_get_rendered_message (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_message (XeltorLoggingEvent *self);
-const struct timeval *xeltor_logging_event_get_time_stamp (
-    XeltorLoggingEvent *self);
+const struct timeval *xeltor_logging_event_get_time_stamp (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_function_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_file_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_line_number (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_full_info (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_thread_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_ndc (XeltorLoggingEvent *self);
-const char *xeltor_logging_event_get_mdc (
-    XeltorLoggingEvent *self, const char *key);
-const GArray *xeltor_logging_event_get_property_key_set (
-    XeltorLoggingEvent *self);
+const char *xeltor_logging_event_get_mdc (XeltorLoggingEvent *self, const char *key);
+const GArray *xeltor_logging_event_get_property_key_set (XeltorLoggingEvent *self);
 void xeltor_logging_event_get_thread_copy (XeltorLoggingEvent *self);
 void xeltor_logging_event_get_ndc_copy (XeltorLoggingEvent *self);
 void xeltor_logging_event_get_mdc_copy (XeltorLoggingEvent *self);
@@ -139,8 +127,7 @@ G_DECLARE_FINAL_TYPE (XeltorThread, xeltor_thread, XELTOR, THREAD, GObject)
    get returns the map's own string (valid until the key is changed), or
    NULL.  remove drops KEY.  get_context returns the thread's own hash
    table (not a copy).  */
-void xeltor_mdc_put (const char *key, const char *format, ...)
-    G_GNUC_PRINTF (2, 3);
+void xeltor_mdc_put (const char *key, const char *format, ...) G_GNUC_PRINTF (2, 3);
 const char *xeltor_mdc_get (const char *key);
 void xeltor_mdc_remove (const char *key);
 GHashTable *xeltor_mdc_get_context (void);
@@ -178,14 +165,11 @@ void xeltor_thread_set_name (const char *name);
    write "xeltor:WARN TEXT" and "xeltor:ERROR TEXT" to standard error.
    Quiet mode silences all three.  Both switches are process-wide.  */
 void xeltor_log_debug (const char *format, ...) G_GNUC_PRINTF (1, 2);
-void xeltor_log_debugv (const char *format, va_list arguments)
-    G_GNUC_PRINTF (1, 0);
+void xeltor_log_debugv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
 void xeltor_log_warn (const char *format, ...) G_GNUC_PRINTF (1, 2);
-void xeltor_log_warnv (const char *format, va_list arguments)
-    G_GNUC_PRINTF (1, 0);
+void xeltor_log_warnv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
 void xeltor_log_error (const char *format, ...) G_GNUC_PRINTF (1, 2);
-void xeltor_log_errorv (const char *format, va_list arguments)
-    G_GNUC_PRINTF (1, 0);
+void xeltor_log_errorv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
 void xeltor_set_internal_debugging (gboolean flag);
 void xeltor_set_quiet_mode (gboolean flag);
 
@@ -209,8 +193,7 @@ struct _XeltorLayoutClass {
    valid until the next call on it (NULL when the class has no format).
    The base class's content type is "text/plain" and it has no header or
    footer (NULL); activate_options does nothing.  */
-const char *xeltor_layout_format (
-    XeltorLayout *self, XeltorLoggingEvent *event);
+const char *xeltor_layout_format (XeltorLayout *self, XeltorLoggingEvent *event);
 const char *xeltor_layout_get_content_type (XeltorLayout *self);
 const char *xeltor_layout_get_header (XeltorLayout *self);
 const char *xeltor_layout_get_footer (XeltorLayout *self);
@@ -247,14 +230,12 @@ void xeltor_filter_set_next (XeltorFilter *self, XeltorFilter *filter);
 /* The interface that the library's appenders report their own failures
    to. */
 #define XELTOR_TYPE_ERROR_HANDLER (xeltor_error_handler_get_type ())
-G_DECLARE_INTERFACE (
-    XeltorErrorHandler, xeltor_error_handler, XELTOR, ERROR_HANDLER, GObject)
+G_DECLARE_INTERFACE (XeltorErrorHandler, xeltor_error_handler, XELTOR, ERROR_HANDLER, GObject)
 
 struct _XeltorErrorHandlerInterface {
   GTypeInterface parent_interface;
   void (*set_logger) (XeltorErrorHandler *self, GObject *logger);
-  void (*error) (XeltorErrorHandler *self, XeltorLoggingEvent *event,
-      const char *format, va_list arguments);
+  void (*error) (XeltorErrorHandler *self, XeltorLoggingEvent *event, const char *format, va_list arguments);
   void (*set_appender) (XeltorErrorHandler *self, GObject *appender);
   void (*set_backup_appender) (XeltorErrorHandler *self, GObject *appender);
 };
@@ -263,22 +244,18 @@ struct _XeltorErrorHandlerInterface {
    implementation and does nothing when it lacks the method.  The
    only-once handler (new returns one the caller owns) writes the first
    error with xeltor_log_error and ignores the rest.  */
-void xeltor_error_handler_set_logger (
-    XeltorErrorHandler *self, GObject *logger);
-void xeltor_error_handler_error (XeltorErrorHandler *self,
-    XeltorLoggingEvent *event, const char *format, ...) G_GNUC_PRINTF (3, 4);
-void xeltor_error_handler_set_appender (
-    XeltorErrorHandler *self, GObject *appender);
-void xeltor_error_handler_set_backup_appender (
-    XeltorErrorHandler *self, GObject *appender);
+void xeltor_error_handler_set_logger (XeltorErrorHandler *self, GObject *logger);
+void xeltor_error_handler_error (XeltorErrorHandler *self, XeltorLoggingEvent *event, const char *format, ...)
+    G_GNUC_PRINTF (3, 4);
+void xeltor_error_handler_set_appender (XeltorErrorHandler *self, GObject *appender);
+void xeltor_error_handler_set_backup_appender (XeltorErrorHandler *self, GObject *appender);
 
 /* The error handler every appender starts with: it prints the first
    error it is given to the library's own error output and ignores every
    later one.  new returns a handler the caller owns. */
-#define XELTOR_TYPE_ONLY_ONCE_ERROR_HANDLER                                   \
-  (xeltor_only_once_error_handler_get_type ())
-G_DECLARE_FINAL_TYPE (XeltorOnlyOnceErrorHandler,
-    xeltor_only_once_error_handler, XELTOR, ONLY_ONCE_ERROR_HANDLER, GObject)
+#define XELTOR_TYPE_ONLY_ONCE_ERROR_HANDLER (xeltor_only_once_error_handler_get_type ())
+G_DECLARE_FINAL_TYPE (
+    XeltorOnlyOnceErrorHandler, xeltor_only_once_error_handler, XELTOR, ONLY_ONCE_ERROR_HANDLER, GObject)
 XeltorErrorHandler *xeltor_only_once_error_handler_new (void);
 
 /* ---- Appenders --------------------------------------------------------- */
@@ -286,8 +263,7 @@ XeltorErrorHandler *xeltor_only_once_error_handler_new (void);
 /* The appender class; what each method does is told below, with the
    calls that dispatch to them. */
 #define XELTOR_TYPE_APPENDER (xeltor_appender_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    XeltorAppender, xeltor_appender, XELTOR, APPENDER, GObject)
+G_DECLARE_DERIVABLE_TYPE (XeltorAppender, xeltor_appender, XELTOR, APPENDER, GObject)
 
 struct _XeltorAppenderClass {
   GObjectClass parent_class;
@@ -298,8 +274,7 @@ struct _XeltorAppenderClass {
   void (*do_append) (XeltorAppender *self, XeltorLoggingEvent *event);
   void (*set_name) (XeltorAppender *self, const char *name);
   const char *(*get_name) (XeltorAppender *self);
-  void (*set_error_handler) (
-      XeltorAppender *self, XeltorErrorHandler *handler);
+  void (*set_error_handler) (XeltorAppender *self, XeltorErrorHandler *handler);
   XeltorErrorHandler *(*get_error_handler) (XeltorAppender *self);
   void (*set_layout) (XeltorAppender *self, XeltorLayout *layout);
   XeltorLayout *(*get_layout) (XeltorAppender *self);
@@ -328,12 +303,10 @@ void xeltor_appender_add_filter (XeltorAppender *self, XeltorFilter *filter);
 XeltorFilter *xeltor_appender_get_filter (XeltorAppender *self);
 void xeltor_appender_close (XeltorAppender *self);
 void xeltor_appender_append (XeltorAppender *self, XeltorLoggingEvent *event);
-void xeltor_appender_do_append (
-    XeltorAppender *self, XeltorLoggingEvent *event);
+void xeltor_appender_do_append (XeltorAppender *self, XeltorLoggingEvent *event);
 void xeltor_appender_set_name (XeltorAppender *self, const char *name);
 const char *xeltor_appender_get_name (XeltorAppender *self);
-void xeltor_appender_set_error_handler (
-    XeltorAppender *self, XeltorErrorHandler *handler);
+void xeltor_appender_set_error_handler (XeltorAppender *self, XeltorErrorHandler *handler);
 XeltorErrorHandler *xeltor_appender_get_error_handler (XeltorAppender *self);
 void xeltor_appender_set_layout (XeltorAppender *self, XeltorLayout *layout);
 XeltorLayout *xeltor_appender_get_layout (XeltorAppender *self);
@@ -341,10 +314,8 @@ gboolean xeltor_appender_requires_layout (XeltorAppender *self);
 void xeltor_appender_activate_options (XeltorAppender *self);
 void xeltor_appender_clear_filters (XeltorAppender *self);
 XeltorFilter *xeltor_appender_get_first_filter (XeltorAppender *self);
-gboolean xeltor_appender_is_as_severe_as (
-    XeltorAppender *self, XeltorLevel *level);
-void xeltor_appender_set_threshold (
-    XeltorAppender *self, const char *threshold);
+gboolean xeltor_appender_is_as_severe_as (XeltorAppender *self, XeltorLevel *level);
+void xeltor_appender_set_threshold (XeltorAppender *self, const char *threshold);
 XeltorLevel *xeltor_appender_get_threshold (XeltorAppender *self);
 gboolean xeltor_appender_get_closed (XeltorAppender *self);
 void xeltor_appender_set_closed (XeltorAppender *self, gboolean closed);
@@ -353,25 +324,19 @@ void xeltor_appender_set_closed (XeltorAppender *self, gboolean closed);
 
 /* The interface of objects that hold appenders: loggers, and the
    holder below that appenders passing events on are built with. */
-#define XELTOR_TYPE_APPENDER_ATTACHABLE                                       \
-  (xeltor_appender_attachable_get_type ())
-G_DECLARE_INTERFACE (XeltorAppenderAttachable, xeltor_appender_attachable,
-    XELTOR, APPENDER_ATTACHABLE, GObject)
+#define XELTOR_TYPE_APPENDER_ATTACHABLE (xeltor_appender_attachable_get_type ())
+G_DECLARE_INTERFACE (
+    XeltorAppenderAttachable, xeltor_appender_attachable, XELTOR, APPENDER_ATTACHABLE, GObject)
 
 struct _XeltorAppenderAttachableInterface {
   GTypeInterface parent_interface;
-  void (*add_appender) (
-      XeltorAppenderAttachable *self, XeltorAppender *appender);
+  void (*add_appender) (XeltorAppenderAttachable *self, XeltorAppender *appender);
   const GPtrArray *(*get_all_appenders) (XeltorAppenderAttachable *self);
-  XeltorAppender *(*get_appender) (
-      XeltorAppenderAttachable *self, const char *name);
-  gboolean (*is_attached) (
-      XeltorAppenderAttachable *self, XeltorAppender *appender);
+  XeltorAppender *(*get_appender) (XeltorAppenderAttachable *self, const char *name);
+  gboolean (*is_attached) (XeltorAppenderAttachable *self, XeltorAppender *appender);
   void (*remove_all_appenders) (XeltorAppenderAttachable *self);
-  void (*remove_appender) (
-      XeltorAppenderAttachable *self, XeltorAppender *appender);
-  void (*remove_appender_name) (
-      XeltorAppenderAttachable *self, const char *name);
+  void (*remove_appender) (XeltorAppenderAttachable *self, XeltorAppender *appender);
+  void (*remove_appender_name) (XeltorAppenderAttachable *self, const char *name);
 };
 
 /* Objects that hold appenders.  Each call goes to the implementation.  In
@@ -380,25 +345,17 @@ struct _XeltorAppenderAttachableInterface {
    array (NULL when empty), get_appender returns a new reference to the
    first appender of that name (the caller unrefs it) or NULL, and the
    remove calls drop the holder's references.  */
-void xeltor_appender_attachable_add_appender (
-    XeltorAppenderAttachable *self, XeltorAppender *appender);
-const GPtrArray *xeltor_appender_attachable_get_all_appenders (
-    XeltorAppenderAttachable *self);
-XeltorAppender *xeltor_appender_attachable_get_appender (
-    XeltorAppenderAttachable *self, const char *name);
-gboolean xeltor_appender_attachable_is_attached (
-    XeltorAppenderAttachable *self, XeltorAppender *appender);
-void xeltor_appender_attachable_remove_all_appenders (
-    XeltorAppenderAttachable *self);
-void xeltor_appender_attachable_remove_appender (
-    XeltorAppenderAttachable *self, XeltorAppender *appender);
-void xeltor_appender_attachable_remove_appender_name (
-    XeltorAppenderAttachable *self, const char *name);
+void xeltor_appender_attachable_add_appender (XeltorAppenderAttachable *self, XeltorAppender *appender);
+const GPtrArray *xeltor_appender_attachable_get_all_appenders (XeltorAppenderAttachable *self);
+XeltorAppender *xeltor_appender_attachable_get_appender (XeltorAppenderAttachable *self, const char *name);
+gboolean xeltor_appender_attachable_is_attached (XeltorAppenderAttachable *self, XeltorAppender *appender);
+void xeltor_appender_attachable_remove_all_appenders (XeltorAppenderAttachable *self);
+void xeltor_appender_attachable_remove_appender (XeltorAppenderAttachable *self, XeltorAppender *appender);
+void xeltor_appender_attachable_remove_appender_name (XeltorAppenderAttachable *self, const char *name);
 
-#define XELTOR_TYPE_APPENDER_ATTACHABLE_IMPL                                  \
-  (xeltor_appender_attachable_impl_get_type ())
-G_DECLARE_FINAL_TYPE (XeltorAppenderAttachableImpl,
-    xeltor_appender_attachable_impl, XELTOR, APPENDER_ATTACHABLE_IMPL, GObject)
+#define XELTOR_TYPE_APPENDER_ATTACHABLE_IMPL (xeltor_appender_attachable_impl_get_type ())
+G_DECLARE_FINAL_TYPE (
+    XeltorAppenderAttachableImpl, xeltor_appender_attachable_impl, XELTOR, APPENDER_ATTACHABLE_IMPL, GObject)
 /* The plain holder: new returns one the caller owns; append_loop_on_appenders
    calls xeltor_appender_do_append on each appender in order and returns
    how many there are.  */

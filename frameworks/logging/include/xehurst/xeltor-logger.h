@@ -19,93 +19,70 @@ typedef struct _XeltorLogger XeltorLogger;
 
 /* The interface that makes loggers by name for a repository (below). */
 #define XELTOR_TYPE_LOGGER_FACTORY (xeltor_logger_factory_get_type ())
-G_DECLARE_INTERFACE (XeltorLoggerFactory, xeltor_logger_factory, XELTOR,
-    LOGGER_FACTORY, GObject)
+G_DECLARE_INTERFACE (XeltorLoggerFactory, xeltor_logger_factory, XELTOR, LOGGER_FACTORY, GObject)
 struct _XeltorLoggerFactoryInterface {
   GTypeInterface parent_interface;
-  XeltorLogger *(*make_new_logger_instance) (
-      XeltorLoggerFactory *self, const char *name);
+  XeltorLogger *(*make_new_logger_instance) (XeltorLoggerFactory *self, const char *name);
 };
 /* Logger factories make the loggers a repository hands out: a new logger
    (one reference, which the repository takes).  The default factory (new
    returns one the caller owns) makes plain loggers.  */
-XeltorLogger *xeltor_logger_factory_make_new_logger_instance (
-    XeltorLoggerFactory *self, const char *name);
+XeltorLogger *xeltor_logger_factory_make_new_logger_instance (XeltorLoggerFactory *self, const char *name);
 
 /* The library's logger factory, which makes plain XeltorLogger objects. */
-#define XELTOR_TYPE_DEFAULT_LOGGER_FACTORY                                    \
-  (xeltor_default_logger_factory_get_type ())
-G_DECLARE_FINAL_TYPE (XeltorDefaultLoggerFactory,
-    xeltor_default_logger_factory, XELTOR, DEFAULT_LOGGER_FACTORY, GObject)
+#define XELTOR_TYPE_DEFAULT_LOGGER_FACTORY (xeltor_default_logger_factory_get_type ())
+G_DECLARE_FINAL_TYPE (
+    XeltorDefaultLoggerFactory, xeltor_default_logger_factory, XELTOR, DEFAULT_LOGGER_FACTORY, GObject)
 XeltorLoggerFactory *xeltor_default_logger_factory_new (void);
 
 /* The interface of a hierarchy of named loggers (below). */
 #define XELTOR_TYPE_LOGGER_REPOSITORY (xeltor_logger_repository_get_type ())
-G_DECLARE_INTERFACE (XeltorLoggerRepository, xeltor_logger_repository, XELTOR,
-    LOGGER_REPOSITORY, GObject)
+G_DECLARE_INTERFACE (XeltorLoggerRepository, xeltor_logger_repository, XELTOR, LOGGER_REPOSITORY, GObject)
 struct _XeltorLoggerRepositoryInterface {
   GTypeInterface parent_interface;
   XeltorLogger *(*exists) (XeltorLoggerRepository *self, const char *name);
   const GPtrArray *(*get_current_loggers) (XeltorLoggerRepository *self);
   XeltorLogger *(*get_logger) (XeltorLoggerRepository *self, const char *name);
-  XeltorLogger *(*get_logger_factory) (XeltorLoggerRepository *self,
-      const char *name, XeltorLoggerFactory *factory);
+  XeltorLogger *(*get_logger_factory) (
+      XeltorLoggerRepository *self, const char *name, XeltorLoggerFactory *factory);
   XeltorLogger *(*get_root_logger) (XeltorLoggerRepository *self);
   XeltorLevel *(*get_threshold) (XeltorLoggerRepository *self);
   gboolean (*is_disabled) (XeltorLoggerRepository *self, int level);
   void (*reset_configuration) (XeltorLoggerRepository *self);
   void (*set_threshold) (XeltorLoggerRepository *self, XeltorLevel *level);
-  void (*set_threshold_string) (
-      XeltorLoggerRepository *self, const char *text);
+  void (*set_threshold_string) (XeltorLoggerRepository *self, const char *text);
   void (*shutdown) (XeltorLoggerRepository *self);
-  void (*emit_no_appender_warning) (
-      XeltorLoggerRepository *self, XeltorLogger *logger);
+  void (*emit_no_appender_warning) (XeltorLoggerRepository *self, XeltorLogger *logger);
 };
 
 /* Repositories hold the loggers by name.  Each call goes to the
    implementation; the hierarchy's behaviour is described there.  The emit
    calls emit "add-appender" and "remove-appender" (logger, appender), with
    the logger's name as the signal detail.  */
-XeltorLogger *xeltor_logger_repository_exists (
-    XeltorLoggerRepository *self, const char *name);
-const GPtrArray *xeltor_logger_repository_get_current_loggers (
-    XeltorLoggerRepository *self);
-XeltorLogger *xeltor_logger_repository_get_logger (
-    XeltorLoggerRepository *self, const char *name);
+XeltorLogger *xeltor_logger_repository_exists (XeltorLoggerRepository *self, const char *name);
+const GPtrArray *xeltor_logger_repository_get_current_loggers (XeltorLoggerRepository *self);
+XeltorLogger *xeltor_logger_repository_get_logger (XeltorLoggerRepository *self, const char *name);
 XeltorLogger *xeltor_logger_repository_get_logger_factory (
-    XeltorLoggerRepository *self, const char *name,
-    XeltorLoggerFactory *factory);
-XeltorLogger *xeltor_logger_repository_get_root_logger (
-    XeltorLoggerRepository *self);
-XeltorLevel *xeltor_logger_repository_get_threshold (
-    XeltorLoggerRepository *self);
-gboolean xeltor_logger_repository_is_disabled (
-    XeltorLoggerRepository *self, int level);
-void xeltor_logger_repository_reset_configuration (
-    XeltorLoggerRepository *self);
-void xeltor_logger_repository_set_threshold (
-    XeltorLoggerRepository *self, XeltorLevel *level);
-void xeltor_logger_repository_set_threshold_string (
-    XeltorLoggerRepository *self, const char *text);
+    XeltorLoggerRepository *self, const char *name, XeltorLoggerFactory *factory);
+XeltorLogger *xeltor_logger_repository_get_root_logger (XeltorLoggerRepository *self);
+XeltorLevel *xeltor_logger_repository_get_threshold (XeltorLoggerRepository *self);
+gboolean xeltor_logger_repository_is_disabled (XeltorLoggerRepository *self, int level);
+void xeltor_logger_repository_reset_configuration (XeltorLoggerRepository *self);
+void xeltor_logger_repository_set_threshold (XeltorLoggerRepository *self, XeltorLevel *level);
+void xeltor_logger_repository_set_threshold_string (XeltorLoggerRepository *self, const char *text);
 void xeltor_logger_repository_shutdown (XeltorLoggerRepository *self);
-void xeltor_logger_repository_emit_no_appender_warning (
-    XeltorLoggerRepository *self, XeltorLogger *logger);
+void xeltor_logger_repository_emit_no_appender_warning (XeltorLoggerRepository *self, XeltorLogger *logger);
 void xeltor_logger_repository_emit_add_appender_signal (
-    XeltorLoggerRepository *self, XeltorLogger *logger,
-    XeltorAppender *appender);
+    XeltorLoggerRepository *self, XeltorLogger *logger, XeltorAppender *appender);
 void xeltor_logger_repository_emit_remove_appender_signal (
-    XeltorLoggerRepository *self, XeltorLogger *logger,
-    XeltorAppender *appender);
+    XeltorLoggerRepository *self, XeltorLogger *logger, XeltorAppender *appender);
 
 /* ---- Loggers ----------------------------------------------------------- */
 
 #define XELTOR_TYPE_LOGGER (xeltor_logger_get_type ())
-#define XELTOR_LOGGER(o)                                                      \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), XELTOR_TYPE_LOGGER, XeltorLogger))
-#define XELTOR_IS_LOGGER(o)                                                   \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_LOGGER))
-#define XELTOR_LOGGER_GET_CLASS(o)                                            \
-  (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_LOGGER, XeltorLoggerClass))
+#define XELTOR_LOGGER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), XELTOR_TYPE_LOGGER, XeltorLogger))
+#define XELTOR_IS_LOGGER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_LOGGER))
+#define XELTOR_LOGGER_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_LOGGER, XeltorLoggerClass))
 /* Loggers.  The instance structure is public for the library's modules;
    use the calls below.  */
 GType xeltor_logger_get_type (void);
@@ -128,8 +105,7 @@ typedef struct {
 
 /* The root logger's type. */
 #define XELTOR_TYPE_ROOT_LOGGER (xeltor_root_logger_get_type ())
-#define XELTOR_IS_ROOT_LOGGER(o)                                              \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ROOT_LOGGER))
+#define XELTOR_IS_ROOT_LOGGER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ROOT_LOGGER))
 GType xeltor_root_logger_get_type (void);
 /* The root logger, named "root": its effective level is its own level,
    which cannot be unset (a NULL level is refused with a warning).  new
@@ -160,24 +136,18 @@ XeltorLevel *xeltor_logger_get_level (XeltorLogger *self);
 void xeltor_logger_set_level (XeltorLogger *self, XeltorLevel *level);
 gboolean xeltor_logger_get_additivity (XeltorLogger *self);
 void xeltor_logger_set_additivity (XeltorLogger *self, gboolean additive);
-XeltorLoggerRepository *xeltor_logger_get_logger_repository (
-    XeltorLogger *self);
-void xeltor_logger_set_logger_repository (
-    XeltorLogger *self, XeltorLoggerRepository *repository);
+XeltorLoggerRepository *xeltor_logger_get_logger_repository (XeltorLogger *self);
+void xeltor_logger_set_logger_repository (XeltorLogger *self, XeltorLoggerRepository *repository);
 XeltorLevel *xeltor_logger_get_effective_level (XeltorLogger *self);
 void xeltor_logger_add_appender (XeltorLogger *self, XeltorAppender *appender);
 const GPtrArray *xeltor_logger_get_all_appenders (XeltorLogger *self);
-XeltorAppender *xeltor_logger_get_appender (
-    XeltorLogger *self, const char *name);
-gboolean xeltor_logger_is_attached (
-    XeltorLogger *self, XeltorAppender *appender);
+XeltorAppender *xeltor_logger_get_appender (XeltorLogger *self, const char *name);
+gboolean xeltor_logger_is_attached (XeltorLogger *self, XeltorAppender *appender);
 void xeltor_logger_remove_all_appenders (XeltorLogger *self);
-void xeltor_logger_remove_appender (
-    XeltorLogger *self, XeltorAppender *appender);
+void xeltor_logger_remove_appender (XeltorLogger *self, XeltorAppender *appender);
 void xeltor_logger_remove_appender_name (XeltorLogger *self, const char *name);
 void xeltor_logger_close_nested_appenders (XeltorLogger *self);
-void xeltor_logger_call_appenders (
-    XeltorLogger *self, XeltorLoggingEvent *event);
+void xeltor_logger_call_appenders (XeltorLogger *self, XeltorLoggingEvent *event);
 /* Whether a message at that level would be logged: not below the
    repository's threshold and at or above the effective level (any level
    when there is none).  FALSE for something that is not a logger.  */
@@ -194,64 +164,47 @@ gboolean xeltor_logger_is_fatal_enabled (XeltorLogger *self);
    NULL logger or level); _xeltor_logger_assert logs at ERROR when
    CONDITION is FALSE.  get_logger and get_root_logger are the log
    manager's calls.  */
-void xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level,
-    const char *function, const char *file, const char *line,
-    const char *format, va_list arguments) G_GNUC_PRINTF (6, 0);
-void _xeltor_logger_trace (XeltorLogger *self, const char *function,
-    const char *file, const char *line, const char *format, ...)
-    G_GNUC_PRINTF (5, 6);
-void _xeltor_logger_debug (XeltorLogger *self, const char *function,
-    const char *file, const char *line, const char *format, ...)
-    G_GNUC_PRINTF (5, 6);
-void _xeltor_logger_info (XeltorLogger *self, const char *function,
-    const char *file, const char *line, const char *format, ...)
-    G_GNUC_PRINTF (5, 6);
-void _xeltor_logger_warn (XeltorLogger *self, const char *function,
-    const char *file, const char *line, const char *format, ...)
-    G_GNUC_PRINTF (5, 6);
-void _xeltor_logger_error (XeltorLogger *self, const char *function,
-    const char *file, const char *line, const char *format, ...)
-    G_GNUC_PRINTF (5, 6);
-void _xeltor_logger_fatal (XeltorLogger *self, const char *function,
-    const char *file, const char *line, const char *format, ...)
-    G_GNUC_PRINTF (5, 6);
-void _xeltor_logger_log (XeltorLogger *self, XeltorLevel *level,
-    const char *function, const char *file, const char *line,
-    const char *format, ...) G_GNUC_PRINTF (6, 7);
-void _xeltor_logger_assert (XeltorLogger *self, gboolean condition,
-    const char *function, const char *file, const char *line,
-    const char *format, ...) G_GNUC_PRINTF (6, 7);
+void xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file,
+    const char *line, const char *format, va_list arguments) G_GNUC_PRINTF (6, 0);
+void _xeltor_logger_trace (XeltorLogger *self, const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_debug (XeltorLogger *self, const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_info (XeltorLogger *self, const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_warn (XeltorLogger *self, const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_error (XeltorLogger *self, const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_fatal (XeltorLogger *self, const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_log (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file,
+    const char *line, const char *format, ...) G_GNUC_PRINTF (6, 7);
+void _xeltor_logger_assert (XeltorLogger *self, gboolean condition, const char *function, const char *file,
+    const char *line, const char *format, ...) G_GNUC_PRINTF (6, 7);
 XeltorLogger *xeltor_logger_get_logger (const char *name);
 XeltorLogger *xeltor_logger_get_root_logger (void);
-XeltorLogger *xeltor_logger_get_logger_factory (
-    const char *name, XeltorLoggerFactory *factory);
+XeltorLogger *xeltor_logger_get_logger_factory (const char *name, XeltorLoggerFactory *factory);
 
 #define XELTOR_LOCATION_LINE_(l) #l
 #define XELTOR_LOCATION_LINE(l) XELTOR_LOCATION_LINE_ (l)
-#define xeltor_logger_trace(logger, ...)                                      \
-  _xeltor_logger_trace (logger, G_STRFUNC, __FILE__,                          \
-      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
-#define xeltor_logger_debug(logger, ...)                                      \
-  _xeltor_logger_debug (logger, G_STRFUNC, __FILE__,                          \
-      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
-#define xeltor_logger_info(logger, ...)                                       \
-  _xeltor_logger_info (logger, G_STRFUNC, __FILE__,                           \
-      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
-#define xeltor_logger_warn(logger, ...)                                       \
-  _xeltor_logger_warn (logger, G_STRFUNC, __FILE__,                           \
-      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
-#define xeltor_logger_error(logger, ...)                                      \
-  _xeltor_logger_error (logger, G_STRFUNC, __FILE__,                          \
-      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
-#define xeltor_logger_fatal(logger, ...)                                      \
-  _xeltor_logger_fatal (logger, G_STRFUNC, __FILE__,                          \
-      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_trace(logger, ...) \
+  _xeltor_logger_trace (logger, G_STRFUNC, __FILE__, XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_debug(logger, ...) \
+  _xeltor_logger_debug (logger, G_STRFUNC, __FILE__, XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_info(logger, ...) \
+  _xeltor_logger_info (logger, G_STRFUNC, __FILE__, XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_warn(logger, ...) \
+  _xeltor_logger_warn (logger, G_STRFUNC, __FILE__, XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_error(logger, ...) \
+  _xeltor_logger_error (logger, G_STRFUNC, __FILE__, XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_fatal(logger, ...) \
+  _xeltor_logger_fatal (logger, G_STRFUNC, __FILE__, XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
 
 /* ---- Hierarchy --------------------------------------------------------- */
 
 #define XELTOR_TYPE_HIERARCHY (xeltor_hierarchy_get_type ())
-G_DECLARE_FINAL_TYPE (
-    XeltorHierarchy, xeltor_hierarchy, XELTOR, HIERARCHY, GObject)
+G_DECLARE_FINAL_TYPE (XeltorHierarchy, xeltor_hierarchy, XELTOR, HIERARCHY, GObject)
 /* Hierarchy: the standard repository, loggers named with dots ("a.b" is
    below "a").  new references ROOT, sets the threshold to ALL and returns a
    repository the caller owns.  get_logger returns the logger of NAME, made
@@ -269,8 +222,7 @@ XeltorLoggerRepository *xeltor_hierarchy_new (XeltorLogger *root);
 void xeltor_hierarchy_clear (XeltorLoggerRepository *self);
 
 #define XELTOR_TYPE_PROVISION_NODE (xeltor_provision_node_get_type ())
-G_DECLARE_FINAL_TYPE (XeltorProvisionNode, xeltor_provision_node, XELTOR,
-    PROVISION_NODE, GObject)
+G_DECLARE_FINAL_TYPE (XeltorProvisionNode, xeltor_provision_node, XELTOR, PROVISION_NODE, GObject)
 /* Provision node: the hierarchy's placeholder for a name that has no
    logger yet, listing the loggers below it.  new returns a node the caller
    owns, holding LOGGER when given; add_element references LOGGER;
@@ -282,29 +234,23 @@ guint xeltor_provision_node_size (GObject *self);
 XeltorLogger *xeltor_provision_node_element_at (GObject *self, guint index);
 
 /* The interface that picks the repository the log manager uses (below). */
-#define XELTOR_TYPE_REPOSITORY_SELECTOR                                       \
-  (xeltor_repository_selector_get_type ())
-G_DECLARE_INTERFACE (XeltorRepositorySelector, xeltor_repository_selector,
-    XELTOR, REPOSITORY_SELECTOR, GObject)
+#define XELTOR_TYPE_REPOSITORY_SELECTOR (xeltor_repository_selector_get_type ())
+G_DECLARE_INTERFACE (
+    XeltorRepositorySelector, xeltor_repository_selector, XELTOR, REPOSITORY_SELECTOR, GObject)
 struct _XeltorRepositorySelectorInterface {
   GTypeInterface parent_interface;
-  XeltorLoggerRepository *(*get_logger_repository) (
-      XeltorRepositorySelector *self);
+  XeltorLoggerRepository *(*get_logger_repository) (XeltorRepositorySelector *self);
 };
 /* Repository selectors pick the repository the log manager uses.  The
    default one (new references REPOSITORY and returns a selector the caller
    owns) always gives REPOSITORY, without a new reference.  */
-XeltorLoggerRepository *xeltor_repository_selector_get_logger_repository (
-    XeltorRepositorySelector *self);
+XeltorLoggerRepository *xeltor_repository_selector_get_logger_repository (XeltorRepositorySelector *self);
 
 /* The library's selector, which holds one repository (below). */
-#define XELTOR_TYPE_DEFAULT_REPOSITORY_SELECTOR                               \
-  (xeltor_default_repository_selector_get_type ())
-G_DECLARE_FINAL_TYPE (XeltorDefaultRepositorySelector,
-    xeltor_default_repository_selector, XELTOR, DEFAULT_REPOSITORY_SELECTOR,
-    GObject)
-XeltorRepositorySelector *xeltor_default_repository_selector_new (
-    XeltorLoggerRepository *repository);
+#define XELTOR_TYPE_DEFAULT_REPOSITORY_SELECTOR (xeltor_default_repository_selector_get_type ())
+G_DECLARE_FINAL_TYPE (XeltorDefaultRepositorySelector, xeltor_default_repository_selector, XELTOR,
+    DEFAULT_REPOSITORY_SELECTOR, GObject)
+XeltorRepositorySelector *xeltor_default_repository_selector_new (XeltorLoggerRepository *repository);
 
 /* ---- Log manager ------------------------------------------------------- */
 
@@ -318,14 +264,12 @@ XeltorRepositorySelector *xeltor_default_repository_selector_new (
 XeltorLoggerRepository *xeltor_log_manager_get_logger_repository (void);
 XeltorLogger *xeltor_log_manager_get_root_logger (void);
 XeltorLogger *xeltor_log_manager_get_logger (const char *name);
-XeltorLogger *xeltor_log_manager_get_logger_factory (
-    const char *name, XeltorLoggerFactory *factory);
+XeltorLogger *xeltor_log_manager_get_logger_factory (const char *name, XeltorLoggerFactory *factory);
 XeltorLogger *xeltor_log_manager_exists (const char *name);
 const GPtrArray *xeltor_log_manager_get_current_loggers (void);
 void xeltor_log_manager_shutdown (void);
 void xeltor_log_manager_reset_configuration (void);
-void xeltor_log_manager_set_repository_selector (
-    XeltorRepositorySelector *selector, void *guard);
+void xeltor_log_manager_set_repository_selector (XeltorRepositorySelector *selector, void *guard);
 void xeltor_log_manager_remove_instance (void);
 
 /* ---- Configuration ----------------------------------------------------- */
@@ -337,12 +281,11 @@ GQuark xeltor_error_quark (void);
 
 /* The configurator interface and the DOM configurator (below). */
 #define XELTOR_TYPE_CONFIGURATOR (xeltor_configurator_get_type ())
-G_DECLARE_INTERFACE (
-    XeltorConfigurator, xeltor_configurator, XELTOR, CONFIGURATOR, GObject)
+G_DECLARE_INTERFACE (XeltorConfigurator, xeltor_configurator, XELTOR, CONFIGURATOR, GObject)
 struct _XeltorConfiguratorInterface {
   GTypeInterface parent_interface;
-  gboolean (*do_configure) (XeltorConfigurator *self, const char *file,
-      XeltorLoggerRepository *repository, GError **error);
+  gboolean (*do_configure) (
+      XeltorConfigurator *self, const char *file, XeltorLoggerRepository *repository, GError **error);
 };
 /* Configurators set up a repository from a file.  do_configure returns
    TRUE, or FALSE with *ERROR set.  The DOM configurator (new returns one
@@ -352,13 +295,12 @@ struct _XeltorConfiguratorInterface {
    are logged and the element skipped, and the call still returns TRUE.
    dom_configurator_configure applies a file to the log manager's
    repository.  */
-gboolean xeltor_configurator_do_configure (XeltorConfigurator *self,
-    const char *file, XeltorLoggerRepository *repository, GError **error);
+gboolean xeltor_configurator_do_configure (
+    XeltorConfigurator *self, const char *file, XeltorLoggerRepository *repository, GError **error);
 
 /* The configurator of XML files (above). */
 #define XELTOR_TYPE_DOM_CONFIGURATOR (xeltor_dom_configurator_get_type ())
-G_DECLARE_FINAL_TYPE (XeltorDOMConfigurator, xeltor_dom_configurator, XELTOR,
-    DOM_CONFIGURATOR, GObject)
+G_DECLARE_FINAL_TYPE (XeltorDOMConfigurator, xeltor_dom_configurator, XELTOR, DOM_CONFIGURATOR, GObject)
 XeltorConfigurator *xeltor_dom_configurator_new (void);
 /* Applies FILE with a new DOM configurator to the log manager's repository
    and returns what do_configure returns; FALSE with *ERROR set (domain
@@ -394,8 +336,7 @@ void xeltor_finalize (void);
 
 /* The interface that loads the library's modules (below). */
 #define XELTOR_TYPE_MODULE_LOADER (xeltor_module_loader_get_type ())
-G_DECLARE_INTERFACE (
-    XeltorModuleLoader, xeltor_module_loader, XELTOR, MODULE_LOADER, GObject)
+G_DECLARE_INTERFACE (XeltorModuleLoader, xeltor_module_loader, XELTOR, MODULE_LOADER, GObject)
 struct _XeltorModuleLoaderInterface {
   GTypeInterface parent_interface;
   void (*load_modules) (XeltorModuleLoader *self);
@@ -407,10 +348,9 @@ struct _XeltorModuleLoaderInterface {
 void xeltor_module_loader_load_modules (XeltorModuleLoader *self);
 
 /* The library's module loader (below). */
-#define XELTOR_TYPE_DEFAULT_MODULE_LOADER                                     \
-  (xeltor_default_module_loader_get_type ())
-G_DECLARE_FINAL_TYPE (XeltorDefaultModuleLoader, xeltor_default_module_loader,
-    XELTOR, DEFAULT_MODULE_LOADER, GObject)
+#define XELTOR_TYPE_DEFAULT_MODULE_LOADER (xeltor_default_module_loader_get_type ())
+G_DECLARE_FINAL_TYPE (
+    XeltorDefaultModuleLoader, xeltor_default_module_loader, XELTOR, DEFAULT_MODULE_LOADER, GObject)
 XeltorModuleLoader *xeltor_default_module_loader_new (void);
 
 #define XELTOR_TYPE_MODULE (xeltor_module_get_type ())

@@ -72,8 +72,7 @@ ignore_xml_error (void *, const char *, ...)
 bool
 refused_type (const char *name)
 {
-  static const char *const refused[]
-      = { "XeltorSyslogAppender", "XeltorCouchdbAppender" };
+  static const char *const refused[] = { "XeltorSyslogAppender", "XeltorCouchdbAppender" };
   GType type = g_type_from_name (name);
   if (!type)
     return false;
@@ -118,8 +117,8 @@ acceptable (xmlNodePtr node)
       xmlFree (type);
       if (refused)
         return false;
-      if (strcmp (reinterpret_cast<const char *> (node->name), "property") == 0
-          && is_named (node, "file") && has_char (node, "value", '/'))
+      if (strcmp (reinterpret_cast<const char *> (node->name), "property") == 0 && is_named (node, "file")
+          && has_char (node, "value", '/'))
         return false;
       if (!acceptable (node->children))
         return false;
@@ -132,8 +131,7 @@ acceptable_document (const char *path)
 {
   // The configurator's parser options.
   xmlSetGenericErrorFunc (nullptr, ignore_xml_error);
-  xmlDocPtr doc
-      = xmlReadFile (path, nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+  xmlDocPtr doc = xmlReadFile (path, nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
   xmlSetGenericErrorFunc (nullptr, nullptr);
   if (!doc)
     return true; // the configurator refuses it too
@@ -145,8 +143,7 @@ acceptable_document (const char *path)
 // GLib's own abort on a fatal message is a breakpoint trap, which the
 // fuzzer does not catch: abort here so that it reports the input.
 void
-abort_on_warning (const char *domain, GLogLevelFlags level,
-    const char *message, gpointer data)
+abort_on_warning (const char *domain, GLogLevelFlags level, const char *message, gpointer data)
 {
   g_log_default_handler (domain, level, message, data);
   if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
@@ -191,8 +188,8 @@ LLVMFuzzerInitialize (int *, char ***)
 extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
-  if (!g_file_set_contents (document, reinterpret_cast<const char *> (data),
-          static_cast<gssize> (size), nullptr)
+  if (!g_file_set_contents (
+          document, reinterpret_cast<const char *> (data), static_cast<gssize> (size), nullptr)
       || chdir (folder) != 0)
     return 0;
   if (acceptable_document (document))
@@ -203,8 +200,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
           // The hierarchy's array is rebuilt by the next call: keep the
           // loggers while they log.
           GPtrArray *loggers = g_ptr_array_new_with_free_func (g_object_unref);
-          g_ptr_array_add (
-              loggers, g_object_ref (xeltor_logger_get_root_logger ()));
+          g_ptr_array_add (loggers, g_object_ref (xeltor_logger_get_root_logger ()));
           const GPtrArray *current = xeltor_log_manager_get_current_loggers ();
           for (guint i = 0; current && i < current->len && i < 16; i++)
             g_ptr_array_add (loggers, g_object_ref (current->pdata[i]));

@@ -83,8 +83,8 @@ GType lotrem_object_array_get_type (void);
    _lotrem_symbol_from_type_name: the get_type function's name for a type
    name ("LotremPlugin" gives "lotrem_plugin_get_type"); caller frees.  */
 typedef void (*LotremAttachFunc) (gpointer element, gpointer user_data);
-GPtrArray *_lotrem_clone_object_array (GPtrArray *source, GType element_type,
-                                       LotremAttachFunc attach, gpointer user_data);
+GPtrArray *_lotrem_clone_object_array (
+    GPtrArray *source, GType element_type, LotremAttachFunc attach, gpointer user_data);
 /* Returns OBJECT when it is an instance of TYPE.  Otherwise drops the
    caller's reference to OBJECT (it takes ownership), sets
    LOTREM_ERROR_INVALID_OBJECT and returns NULL; NULL gives NULL without an
@@ -99,15 +99,12 @@ char *_lotrem_symbol_from_type_name (const char *type_name);
 GType lotrem_resolve_type_lazily (const char *type_name);
 
 /* Signal marshallers of the library's own signals.  */
-void _lotrem_marshal_VOID__OBJECT_ENUM_ENUM (GClosure *closure, GValue *return_value,
-                                             guint n_param_values, const GValue *param_values,
-                                             gpointer invocation_hint, gpointer marshal_data);
-void _lotrem_marshal_BOOLEAN__VOID (GClosure *closure, GValue *return_value,
-                                    guint n_param_values, const GValue *param_values,
-                                    gpointer invocation_hint, gpointer marshal_data);
-void _lotrem_marshal_OBJECT__VOID (GClosure *closure, GValue *return_value,
-                                   guint n_param_values, const GValue *param_values,
-                                   gpointer invocation_hint, gpointer marshal_data);
+void _lotrem_marshal_VOID__OBJECT_ENUM_ENUM (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+void _lotrem_marshal_BOOLEAN__VOID (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+void _lotrem_marshal_OBJECT__VOID (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
 /* ---- Data store -------------------------------------------------------- */
 
@@ -324,8 +321,8 @@ G_DECLARE_FINAL_TYPE (LotremExtension, lotrem_extension, LOTREM, EXTENSION, GObj
    configuration's get_config does; get_configs with a NULL PATH returns the
    top-level configurations.  query_plugin returns a new reference to the
    holding plug-in, or NULL.  */
-LotremExtension *lotrem_extension_new (const char *local_id, const char *name,
-                                       const char *point, GPtrArray *configs);
+LotremExtension *lotrem_extension_new (
+    const char *local_id, const char *name, const char *point, GPtrArray *configs);
 const char *lotrem_extension_get_local_id (LotremExtension *self);
 const char *lotrem_extension_get_id (LotremExtension *self);
 const char *lotrem_extension_get_name (LotremExtension *self);
@@ -424,8 +421,8 @@ GType lotrem_plugin_state_get_type (void);
 G_DECLARE_DERIVABLE_TYPE (LotremContext, lotrem_context, LOTREM, CONTEXT, GObject)
 struct _LotremContextClass {
   GObjectClass parent_class;
-  void (*state_changed) (LotremContext *self, LotremPlugin *plugin,
-                         LotremPluginState old_state, LotremPluginState new_state);
+  void (*state_changed) (
+      LotremContext *self, LotremPlugin *plugin, LotremPluginState old_state, LotremPluginState new_state);
   void (*async_run) (LotremContext *self, LotremRunnable *runnable);
   void (*call_gc) (LotremContext *self, gboolean full);
   void (*destroy) (LotremContext *self);
@@ -491,7 +488,7 @@ void lotrem_context_add_paths (LotremContext *self, const char *paths);
    that are no archive, and plug-ins that fail to install, are skipped
    (each leaving its own error).  */
 int lotrem_context_load_plugin (LotremContext *self, const char *file, gboolean recursive,
-                                GCancellable *cancellable, GPtrArray **plugins);
+    GCancellable *cancellable, GPtrArray **plugins);
 /* Runs ("run" signal) every installed plug-in in the calling thread.  */
 void lotrem_context_run_plugins (LotremContext *self);
 /* Emits "async-run" for RUNNABLE; call_gc emits "call-gc".  */
@@ -508,18 +505,17 @@ void lotrem_context_restore (LotremContext *self, LotremDataStore *store);
    and is freed by its last unref.  */
 void lotrem_context_destroy (LotremContext *self);
 /* Internal: emits "state-changed".  */
-void _lotrem_context_plugin_state_changed (LotremContext *self, LotremPlugin *plugin,
-                                           LotremPluginState old_state, LotremPluginState new_state);
+void _lotrem_context_plugin_state_changed (
+    LotremContext *self, LotremPlugin *plugin, LotremPluginState old_state, LotremPluginState new_state);
 
 /* A new plug-in the caller owns; strings are copied and the arrays'
    elements referenced into arrays of its own.  Extension points and
    extensions are attached to the new plug-in (each may belong to one
    plug-in only).  MODULE is the code module's file, PATH its folder and
    SYMBOL the entry function called when the module is resolved.  */
-LotremPlugin *lotrem_plugin_new (const char *id, const char *name, const char *version,
-                                 const char *provider, const char *path, const char *module,
-                                 const char *symbol, GPtrArray *required, GPtrArray *extpoints,
-                                 GPtrArray *extensions);
+LotremPlugin *lotrem_plugin_new (const char *id, const char *name, const char *version, const char *provider,
+    const char *path, const char *module, const char *symbol, GPtrArray *required, GPtrArray *extpoints,
+    GPtrArray *extensions);
 /* Getters: strings and arrays the plug-in owns, NULL when not set.  After
    installation get_path is the folder resolved against the installing
    directory.  get_extpoint and get_extension find one of the plug-in's own
@@ -597,9 +593,8 @@ void lotrem_signal_bus_set_capacity (LotremSignalBus *self, int capacity);
 /* Internal: the bus's "destroy" handler, which lets go of the context, and
    the marshaller of its forwarding closures.  */
 void _lotrem_signal_bus_reset (LotremContext *context, LotremSignalBus *self);
-void _lotrem_signal_bus_marshal (GClosure *closure, GValue *return_value,
-                                 guint n_param_values, const GValue *param_values,
-                                 gpointer invocation_hint, gpointer marshal_data);
+void _lotrem_signal_bus_marshal (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
 G_END_DECLS
 

@@ -66,8 +66,7 @@ enum {
 };
 
 void
-sample_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *)
+sample_set_property (GObject *object, guint id, const GValue *value, GParamSpec *)
 {
   GValue *slot = &reinterpret_cast<XenupraFuzzSample *> (object)->values[id];
   if (G_IS_VALUE (slot))
@@ -119,8 +118,7 @@ xenupra_fuzz_sample_class_init (XenupraFuzzSampleClass *klass)
     g_param_spec_uint64 ("uint64", "", "", 0, G_MAXUINT64, 0, rw),
     g_param_spec_float ("float", "", "", -1e6, 1e6, 0, rw),
     g_param_spec_double ("double", "", "", -G_MAXDOUBLE, G_MAXDOUBLE, 0, rw),
-    g_param_spec_enum ("state", "", "", LOTREM_TYPE_PLUGIN_STATE,
-        LOTREM_PLUGIN_INSTALLED, rw),
+    g_param_spec_enum ("state", "", "", LOTREM_TYPE_PLUGIN_STATE, LOTREM_PLUGIN_INSTALLED, rw),
     g_param_spec_flags ("flags", "", "", G_TYPE_BINDING_FLAGS, 0, rw),
     g_param_spec_string ("label", "", "", nullptr, co),
     g_param_spec_object ("object", "", "", G_TYPE_OBJECT, rw),
@@ -151,8 +149,7 @@ std::string directory;
 std::string descriptor;
 
 void
-visit_configs (LotremExtension *extension, GPtrArray *configs,
-    const std::string &prefix, int depth)
+visit_configs (LotremExtension *extension, GPtrArray *configs, const std::string &prefix, int depth)
 {
   for (guint i = 0; configs && i < configs->len; i++)
     {
@@ -170,8 +167,7 @@ visit_configs (LotremExtension *extension, GPtrArray *configs,
         }
       lotrem_ext_config_get_config (config, name);
       if (depth < 64)
-        visit_configs (extension, lotrem_ext_config_get_configs (config), path,
-            depth + 1);
+        visit_configs (extension, lotrem_ext_config_get_configs (config), path, depth + 1);
     }
 }
 
@@ -194,8 +190,7 @@ visit_extension (LotremExtension *extension)
   lotrem_extension_get_extpoint_id (extension);
   LotremPlugin *owner = lotrem_extension_query_plugin (extension);
   g_clear_object (&owner);
-  visit_configs (
-      extension, lotrem_extension_get_configs (extension, nullptr), "", 0);
+  visit_configs (extension, lotrem_extension_get_configs (extension, nullptr), "", 0);
 }
 
 void
@@ -222,10 +217,8 @@ visit_plugin (LotremPlugin *plugin)
     {
       auto *point = LOTREM_EXTPOINT (g_ptr_array_index (points, i));
       visit_extpoint (point);
-      lotrem_plugin_get_extpoint (
-          plugin, lotrem_ext_point_get_local_id (point));
-      if (GPtrArray *found = lotrem_plugin_query_extensions (
-              plugin, lotrem_ext_point_get_id (point)))
+      lotrem_plugin_get_extpoint (plugin, lotrem_ext_point_get_local_id (point));
+      if (GPtrArray *found = lotrem_plugin_query_extensions (plugin, lotrem_ext_point_get_id (point)))
         g_ptr_array_unref (found);
     }
   GPtrArray *extensions = lotrem_plugin_get_extensions (plugin);
@@ -233,10 +226,9 @@ visit_plugin (LotremPlugin *plugin)
     {
       auto *extension = LOTREM_EXTENSION (g_ptr_array_index (extensions, i));
       visit_extension (extension);
-      lotrem_plugin_get_extension (
-          plugin, lotrem_extension_get_local_id (extension));
-      if (GPtrArray *found = lotrem_plugin_query_extensions (
-              plugin, lotrem_extension_get_extpoint_id (extension)))
+      lotrem_plugin_get_extension (plugin, lotrem_extension_get_local_id (extension));
+      if (GPtrArray *found
+          = lotrem_plugin_query_extensions (plugin, lotrem_extension_get_extpoint_id (extension)))
         g_ptr_array_unref (found);
     }
 }
@@ -246,8 +238,7 @@ void
 visit_object (GObject *object)
 {
   guint n = 0;
-  GParamSpec **specs
-      = g_object_class_list_properties (G_OBJECT_GET_CLASS (object), &n);
+  GParamSpec **specs = g_object_class_list_properties (G_OBJECT_GET_CLASS (object), &n);
   for (guint i = 0; i < n; i++)
     {
       if (!(specs[i]->flags & G_PARAM_READABLE))
@@ -293,20 +284,17 @@ install_folder ()
 {
   LotremContext *context = lotrem_context_new ();
   GPtrArray *plugins = nullptr;
-  lotrem_context_load_plugin (
-      context, directory.c_str (), FALSE, nullptr, &plugins);
+  lotrem_context_load_plugin (context, directory.c_str (), FALSE, nullptr, &plugins);
   for (guint i = 0; plugins && i < plugins->len; i++)
     {
       auto *plugin = LOTREM_PLUGIN (g_ptr_array_index (plugins, i));
       visit_plugin (plugin);
-      LotremPlugin *again = lotrem_context_query_plugin (
-          context, lotrem_plugin_get_id (plugin));
+      LotremPlugin *again = lotrem_context_query_plugin (context, lotrem_plugin_get_id (plugin));
       g_clear_object (&again);
       GPtrArray *points = lotrem_plugin_get_extpoints (plugin);
       for (guint j = 0; points && j < points->len; j++)
         {
-          const char *id = lotrem_ext_point_get_id (
-              LOTREM_EXTPOINT (g_ptr_array_index (points, j)));
+          const char *id = lotrem_ext_point_get_id (LOTREM_EXTPOINT (g_ptr_array_index (points, j)));
           LotremExtPoint *point = lotrem_context_query_extpoint (context, id);
           g_clear_object (&point);
           if (GPtrArray *found = lotrem_context_query_extensions (context, id))
@@ -332,23 +320,19 @@ LLVMFuzzerInitialize (int *, char ***)
   g_type_ensure (xenupra_fuzz_sample_get_type ());
   // The reader warns of every element it skips.
   g_log_set_handler (
-      "Lotrem", G_LOG_LEVEL_WARNING,
-      [] (const char *, GLogLevelFlags, const char *, gpointer) {}, nullptr);
+      "Lotrem", G_LOG_LEVEL_WARNING, [] (const char *, GLogLevelFlags, const char *, gpointer) {}, nullptr);
   // A critical of GLib's own is a call the input led the library to make
   // wrongly: a fault, as a crash is.  Fatal messages would end the process
   // with a breakpoint trap, which the fuzzer does not catch: abort first.
   g_log_set_writer_func (
-      [] (GLogLevelFlags level, const GLogField *fields, gsize n,
-          gpointer) -> GLogWriterOutput {
+      [] (GLogLevelFlags level, const GLogField *fields, gsize n, gpointer) -> GLogWriterOutput {
         g_log_writer_default (level, fields, n, nullptr);
         bool glib = false;
         for (gsize i = 0; i < n; i++)
           if (strcmp (fields[i].key, "GLIB_DOMAIN") == 0 && fields[i].value
-              && g_str_has_prefix (
-                  static_cast<const char *> (fields[i].value), "GLib"))
+              && g_str_has_prefix (static_cast<const char *> (fields[i].value), "GLib"))
             glib = true;
-        if ((level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR))
-            || (glib && (level & G_LOG_LEVEL_CRITICAL)))
+        if ((level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) || (glib && (level & G_LOG_LEVEL_CRITICAL)))
           abort ();
         return G_LOG_WRITER_HANDLED;
       },

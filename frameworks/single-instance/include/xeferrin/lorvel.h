@@ -53,41 +53,31 @@ GType lorvel_message_data_get_type (void);
 /* Returns new empty message data; free with lorvel_message_data_free().
  * copy returns a new one sharing the screen pointer. */
 LorvelMessageData *lorvel_message_data_new (void);
-LorvelMessageData *lorvel_message_data_copy (
-    const LorvelMessageData *message_data);
+LorvelMessageData *lorvel_message_data_copy (const LorvelMessageData *message_data);
 void lorvel_message_data_free (LorvelMessageData *message_data);
 /* Stores a copy of @length bytes of @data (NULL with 0: empty text). */
-void lorvel_message_data_set (
-    LorvelMessageData *message_data, const guchar *data, gint length);
+void lorvel_message_data_set (LorvelMessageData *message_data, const guchar *data, gint length);
 /* The payload, owned by @message_data; *@length (optional) gets its size. */
-const guchar *lorvel_message_data_get (
-    const LorvelMessageData *message_data, gint *length);
+const guchar *lorvel_message_data_get (const LorvelMessageData *message_data, gint *length);
 /* Stores UTF-8 @str (@length bytes, or to the NUL when negative); FALSE
  * with a warning for invalid UTF-8. */
-gboolean lorvel_message_data_set_text (
-    LorvelMessageData *message_data, const gchar *str, gssize length);
+gboolean lorvel_message_data_set_text (LorvelMessageData *message_data, const gchar *str, gssize length);
 /* The payload as UTF-8 text with line ends made "\n", newly allocated
  * (g_free() it); NULL when empty or not convertible. */
 gchar *lorvel_message_data_get_text (const LorvelMessageData *message_data);
 /* Stores @uris as a URI list; FALSE when it cannot be stored as text. */
-gboolean lorvel_message_data_set_uris (
-    LorvelMessageData *message_data, gchar **uris);
+gboolean lorvel_message_data_set_uris (LorvelMessageData *message_data, gchar **uris);
 /* The stored URIs in a new NULL-terminated array (g_strfreev() it), or NULL. */
 gchar **lorvel_message_data_get_uris (const LorvelMessageData *message_data);
 /* Stores a copy of @filename; get_filename returns a new copy (g_free() it)
  * or NULL when empty. */
-void lorvel_message_data_set_filename (
-    LorvelMessageData *message_data, const gchar *filename);
-gchar *lorvel_message_data_get_filename (
-    const LorvelMessageData *message_data);
+void lorvel_message_data_set_filename (LorvelMessageData *message_data, const gchar *filename);
+gchar *lorvel_message_data_get_filename (const LorvelMessageData *message_data);
 /* Screen, startup id and workspace the message came with, owned by
  * @message_data. */
-GdkScreen *lorvel_message_data_get_screen (
-    const LorvelMessageData *message_data);
-const gchar *lorvel_message_data_get_startup_id (
-    const LorvelMessageData *message_data);
-guint lorvel_message_data_get_workspace (
-    const LorvelMessageData *message_data);
+GdkScreen *lorvel_message_data_get_screen (const LorvelMessageData *message_data);
+const gchar *lorvel_message_data_get_startup_id (const LorvelMessageData *message_data);
+guint lorvel_message_data_get_workspace (const LorvelMessageData *message_data);
 
 /* ---- Application ------------------------------------------------------- */
 
@@ -100,31 +90,28 @@ guint lorvel_message_data_get_workspace (
 G_DECLARE_DERIVABLE_TYPE (LorvelApp, lorvel_app, LORVEL, APP, GObject)
 struct _LorvelAppClass {
   GObjectClass parent_class;
-  LorvelResponse (*message_received) (LorvelApp *app, gint command,
-      LorvelMessageData *message_data, guint time_);
+  LorvelResponse (*message_received) (
+      LorvelApp *app, gint command, LorvelMessageData *message_data, guint time_);
 };
 
 /* Returns a new single-instance application called @name (unref it),
  * registering it or finding the running instance.  new_with_commands also
  * adds a NULL-terminated list of command name, gint id pairs. */
 LorvelApp *lorvel_app_new (const gchar *name, const gchar *startup_id);
-LorvelApp *lorvel_app_new_with_commands (const gchar *name,
-    const gchar *startup_id, const gchar *first_command_name,
-    ...) G_GNUC_NULL_TERMINATED;
+LorvelApp *lorvel_app_new_with_commands (
+    const gchar *name, const gchar *startup_id, const gchar *first_command_name, ...) G_GNUC_NULL_TERMINATED;
 /* Adds a custom command (@command_id above 0) under @command_name. */
-void lorvel_app_add_command (
-    LorvelApp *app, const gchar *command_name, gint command_id);
+void lorvel_app_add_command (LorvelApp *app, const gchar *command_name, gint command_id);
 /* TRUE when another instance was already running. */
 gboolean lorvel_app_is_running (LorvelApp *app);
 /* Sends @command_id with a copy of @message_data (may be NULL) to the running
  * instance and returns its response; LORVEL_RESPONSE_INVALID when none runs. */
-LorvelResponse lorvel_app_send_message (
-    LorvelApp *app, gint command_id, LorvelMessageData *message_data);
+LorvelResponse lorvel_app_send_message (LorvelApp *app, gint command_id, LorvelMessageData *message_data);
 /* Lets the app present @window on activation; no reference is taken. */
 void lorvel_app_watch_window (LorvelApp *app, GtkWindow *window);
 /* Emits "message-received" and returns the handlers' response. */
-LorvelResponse lorvel_app_emit_message_received (LorvelApp *app,
-    gint command_id, LorvelMessageData *message_data, guint time_);
+LorvelResponse lorvel_app_emit_message_received (
+    LorvelApp *app, gint command_id, LorvelMessageData *message_data, guint time_);
 
 /* Nick of a command (static or owned by @app; NULL with a warning when
  * unknown) and the reverse (0 when unknown). */
@@ -136,9 +123,8 @@ const gchar *lorvel_response_to_string (LorvelResponse response);
 LorvelResponse lorvel_response_from_string (const gchar *response);
 
 /* Signal marshaller of "message-received". */
-void lorvel_marshal_ENUM__INT_BOXED_UINT (GClosure *closure,
-    GValue *return_value, guint n_param_values, const GValue *param_values,
-    gpointer invocation_hint, gpointer marshal_data);
+void lorvel_marshal_ENUM__INT_BOXED_UINT (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
 /* ---- Back-ends --------------------------------------------------------- */
 
@@ -146,13 +132,12 @@ void lorvel_marshal_ENUM__INT_BOXED_UINT (GClosure *closure,
  * on the session bus and carries commands to its owner.  Subclasses
  * implement @request_name and @send_message. */
 #define LORVEL_TYPE_BACKEND (lorvel_backend_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    LorvelBackend, lorvel_backend, LORVEL, BACKEND, GObject)
+G_DECLARE_DERIVABLE_TYPE (LorvelBackend, lorvel_backend, LORVEL, BACKEND, GObject)
 struct _LorvelBackendClass {
   GObjectClass parent_class;
   gboolean (*request_name) (LorvelBackend *backend);
-  LorvelResponse (*send_message) (LorvelBackend *backend, gint command_id,
-      LorvelMessageData *message_data, guint time_);
+  LorvelResponse (*send_message) (
+      LorvelBackend *backend, gint command_id, LorvelMessageData *message_data, guint time_);
 };
 
 /* Returns a new back-end (unref it), chosen by the LORVEL_BACKEND variable. */
@@ -162,8 +147,7 @@ LorvelBackend *lorvel_backend_create (void);
  * return values owned by the back-end. */
 void lorvel_backend_set_name (LorvelBackend *backend, const gchar *name);
 const gchar *lorvel_backend_get_name (LorvelBackend *backend);
-void lorvel_backend_set_startup_id (
-    LorvelBackend *backend, const gchar *startup_id);
+void lorvel_backend_set_startup_id (LorvelBackend *backend, const gchar *startup_id);
 const gchar *lorvel_backend_get_startup_id (LorvelBackend *backend);
 void lorvel_backend_set_screen (LorvelBackend *backend, GdkScreen *screen);
 GdkScreen *lorvel_backend_get_screen (LorvelBackend *backend);
@@ -174,8 +158,8 @@ gint lorvel_backend_get_workspace (LorvelBackend *backend);
 gboolean lorvel_backend_request_name (LorvelBackend *backend);
 /* Sends a command to the running instance and returns its response
  * (LORVEL_RESPONSE_INVALID when the back-end cannot). */
-LorvelResponse lorvel_backend_send_message (LorvelBackend *backend,
-    gint command_id, LorvelMessageData *message_data, guint time_);
+LorvelResponse lorvel_backend_send_message (
+    LorvelBackend *backend, gint command_id, LorvelMessageData *message_data, guint time_);
 /* The application a back-end serves (set by the application object). */
 void lorvel_backend_set_parent (LorvelBackend *backend, LorvelApp *app);
 LorvelApp *lorvel_backend_get_parent (LorvelBackend *backend);

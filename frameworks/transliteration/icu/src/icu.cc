@@ -20,10 +20,8 @@ typedef XesimTransliteratorClass TransliteratorIcuClass;
 
 GType transliterator_icu_get_type (void);
 static void transliterator_icu_initable_init (GInitableIface *iface);
-G_DEFINE_DYNAMIC_TYPE_EXTENDED (TransliteratorIcu, transliterator_icu,
-    XESIM_TYPE_TRANSLITERATOR, 0,
-    G_IMPLEMENT_INTERFACE_DYNAMIC (
-        G_TYPE_INITABLE, transliterator_icu_initable_init))
+G_DEFINE_DYNAMIC_TYPE_EXTENDED (TransliteratorIcu, transliterator_icu, XESIM_TYPE_TRANSLITERATOR, 0,
+    G_IMPLEMENT_INTERFACE_DYNAMIC (G_TYPE_INITABLE, transliterator_icu_initable_init))
 
 // UTF-8 to UTF-16; none (with the warning) when ICU refuses.
 static UChar *
@@ -33,8 +31,7 @@ to_utf16 (const char *input, int32_t *length, UErrorCode *failure)
   u_strFromUTF8 (NULL, 0, length, input, -1, &status);
   if (status != U_BUFFER_OVERFLOW_ERROR)
     {
-      g_warning ("can't get the number of chars in UTF-8 string: %s",
-          u_errorName (status));
+      g_warning ("can't get the number of chars in UTF-8 string: %s", u_errorName (status));
       *failure = status;
       return NULL;
     }
@@ -43,8 +40,7 @@ to_utf16 (const char *input, int32_t *length, UErrorCode *failure)
   u_strFromUTF8 (text, *length + 1, NULL, input, -1, &status);
   if (U_FAILURE (status))
     {
-      g_warning (
-          "can't convert UTF-8 string to ustring: %s", u_errorName (status));
+      g_warning ("can't convert UTF-8 string to ustring: %s", u_errorName (status));
       *failure = status;
       g_free (text);
       return NULL;
@@ -60,9 +56,7 @@ to_utf8 (const UChar *text, int32_t length)
   u_strToUTF8 (NULL, 0, &bytes, text, length, &status);
   if (status != U_BUFFER_OVERFLOW_ERROR)
     {
-      g_warning (
-          "can't get the number of byte required to convert ustring: %s",
-          u_errorName (status));
+      g_warning ("can't get the number of byte required to convert ustring: %s", u_errorName (status));
       return NULL;
     }
   char *out = static_cast<char *> (g_malloc0 (static_cast<gsize> (bytes) + 1));
@@ -70,8 +64,7 @@ to_utf8 (const UChar *text, int32_t length)
   u_strToUTF8 (out, bytes + 1, NULL, text, length, &status);
   if (U_FAILURE (status))
     {
-      g_warning (
-          "can't convert ustring to UTF-8 string: %s", u_errorName (status));
+      g_warning ("can't convert ustring to UTF-8 string: %s", u_errorName (status));
       g_free (out);
       return NULL;
     }
@@ -79,8 +72,7 @@ to_utf8 (const UChar *text, int32_t length)
 }
 
 static char *
-icu_transliterate (
-    XesimTransliterator *base, const char *input, guint *end, GError **error)
+icu_transliterate (XesimTransliterator *base, const char *input, guint *end, GError **error)
 {
   TransliteratorIcu *self = reinterpret_cast<TransliteratorIcu *> (base);
   int32_t length = 0;
@@ -88,8 +80,8 @@ icu_transliterate (
   UChar *source = to_utf16 (input, &length, &failure);
   if (!source)
     {
-      g_set_error (error, XESIM_ERROR, XESIM_ERROR_TRANSLITERATE,
-          "failed to transliterate: %s", u_errorName (failure));
+      g_set_error (error, XESIM_ERROR, XESIM_ERROR_TRANSLITERATE, "failed to transliterate: %s",
+          u_errorName (failure));
       return NULL;
     }
   int32_t capacity = length + 1;
@@ -104,8 +96,7 @@ icu_transliterate (
       text_length = length;
       int32_t limit = length;
       UErrorCode status = U_ZERO_ERROR;
-      utrans_transUChars (
-          self->trans, text, &text_length, capacity, 0, &limit, &status);
+      utrans_transUChars (self->trans, text, &text_length, capacity, 0, &limit, &status);
       if (status == U_BUFFER_OVERFLOW_ERROR)
         {
           capacity = text_length + 1;
@@ -113,8 +104,8 @@ icu_transliterate (
         }
       if (U_FAILURE (status))
         {
-          g_set_error (error, XESIM_ERROR, XESIM_ERROR_TRANSLITERATE,
-              "failed to transliterate: %s", u_errorName (status));
+          g_set_error (error, XESIM_ERROR, XESIM_ERROR_TRANSLITERATE, "failed to transliterate: %s",
+              u_errorName (status));
           g_free (text);
           g_free (source);
           return NULL;
@@ -141,13 +132,11 @@ icu_initable_init (GInitable *initable, GCancellable *, GError **error)
   g_free (name);
   UErrorCode status = U_ZERO_ERROR;
   if (id)
-    self->trans
-        = utrans_openU (id, length, UTRANS_FORWARD, NULL, 0, NULL, &status);
+    self->trans = utrans_openU (id, length, UTRANS_FORWARD, NULL, 0, NULL, &status);
   g_free (id);
   if (!self->trans || U_FAILURE (status))
     {
-      g_set_error_literal (
-          error, XESIM_ERROR, XESIM_ERROR_OPEN, "can't open ICU utrans");
+      g_set_error_literal (error, XESIM_ERROR, XESIM_ERROR_OPEN, "can't open ICU utrans");
       return FALSE;
     }
   return TRUE;

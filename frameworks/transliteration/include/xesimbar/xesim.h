@@ -23,25 +23,22 @@ typedef enum {
  * transliterator caches are not locked: use the framework from one
  * thread. */
 #define XESIM_TYPE_TRANSLITERATOR (xesim_transliterator_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    XesimTransliterator, xesim_transliterator, XESIM, TRANSLITERATOR, GObject)
+G_DECLARE_DERIVABLE_TYPE (XesimTransliterator, xesim_transliterator, XESIM, TRANSLITERATOR, GObject)
 
 struct _XesimTransliteratorClass {
   GObjectClass parent_class;
-  char *(*transliterate) (XesimTransliterator *self, const char *input,
-      guint *end, GError **error);
+  char *(*transliterate) (XesimTransliterator *self, const char *input, guint *end, GError **error);
 };
 
 /* Returns transliterator @name of @backend, loading the back-end module on
  * first use.  The object is cached and owned by the library (do not unref);
  * NULL with @error set (XESIM_ERROR_NO_BACKEND, XESIM_ERROR_OPEN...). */
-XesimTransliterator *xesim_transliterator_get (
-    const char *backend, const char *name, GError **error);
+XesimTransliterator *xesim_transliterator_get (const char *backend, const char *name, GError **error);
 /* Returns the transliteration of UTF-8 @input, newly allocated (g_free()
  * it); the optional *@end receives where in the input it stopped.  NULL with
  * @error set (XESIM_ERROR_INVALID_UTF8, XESIM_ERROR_TRANSLITERATE). */
-char *xesim_transliterator_transliterate (XesimTransliterator *transliterator,
-    const char *input, guint *end, GError **error);
+char *xesim_transliterator_transliterate (
+    XesimTransliterator *transliterator, const char *input, guint *end, GError **error);
 /* Called by back-end modules to register @type as @backend's transliterator. */
 void xesim_implement_transliterator (const char *backend, GType type);
 

@@ -23,12 +23,9 @@ typedef struct {
 typedef XeltorAppenderClass XeltorAsyncAppenderClass;
 
 static void async_attachable_init (XeltorAppenderAttachableInterface *iface);
-G_DEFINE_DYNAMIC_TYPE_EXTENDED (XeltorAsyncAppender, xeltor_async_appender,
-    XELTOR_TYPE_APPENDER, 0,
-    G_IMPLEMENT_INTERFACE_DYNAMIC (
-        XELTOR_TYPE_APPENDER_ATTACHABLE, async_attachable_init))
-#define XELTOR_IS_ASYNC_APPENDER(o)                                           \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ASYNC_APPENDER))
+G_DEFINE_DYNAMIC_TYPE_EXTENDED (XeltorAsyncAppender, xeltor_async_appender, XELTOR_TYPE_APPENDER, 0,
+    G_IMPLEMENT_INTERFACE_DYNAMIC (XELTOR_TYPE_APPENDER_ATTACHABLE, async_attachable_init))
+#define XELTOR_IS_ASYNC_APPENDER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ASYNC_APPENDER))
 #define ASYNC(o) reinterpret_cast<XeltorAsyncAppender *> (o)
 
 enum { ASYNC_PROP_0, ASYNC_PROP_BLOCKING, ASYNC_PROP_BUFFER_SIZE };
@@ -59,11 +56,9 @@ summary_event (DiscardSummary *summary, ...)
 {
   va_list ap;
   va_start (ap, summary);
-  XeltorLoggingEvent *event = xeltor_logging_event_new (
-      xeltor_logging_event_get_logger_name (summary->event),
-      xeltor_logging_event_get_level (summary->event), nullptr, nullptr,
-      nullptr, "Discarded %d messages due to full event buffer including: %s",
-      ap);
+  XeltorLoggingEvent *event = xeltor_logging_event_new (xeltor_logging_event_get_logger_name (summary->event),
+      xeltor_logging_event_get_level (summary->event), nullptr, nullptr, nullptr,
+      "Discarded %d messages due to full event buffer including: %s", ap);
   va_end (ap);
   return event;
 }
@@ -77,8 +72,7 @@ worker (gpointer data, gpointer user_data)
   deliver (self, event);
   g_object_unref (event);
   g_mutex_lock (&self->summaries_lock);
-  if (self->discard_summaries
-      && g_hash_table_size (self->discard_summaries) > 0)
+  if (self->discard_summaries && g_hash_table_size (self->discard_summaries) > 0)
     {
       GHashTableIter iter;
       gpointer value;
@@ -86,8 +80,8 @@ worker (gpointer data, gpointer user_data)
       while (g_hash_table_iter_next (&iter, nullptr, &value))
         {
           DiscardSummary *summary = static_cast<DiscardSummary *> (value);
-          XeltorLoggingEvent *report = summary_event (summary, summary->count,
-              xeltor_logging_event_get_rendered_message (summary->event));
+          XeltorLoggingEvent *report = summary_event (
+              summary, summary->count, xeltor_logging_event_get_rendered_message (summary->event));
           if (report)
             {
               deliver (self, report);
@@ -109,8 +103,8 @@ discard (XeltorAsyncAppender *self, XeltorLoggingEvent *event)
       const char *name = xeltor_logging_event_get_logger_name (event);
       if (!name)
         name = "";
-      DiscardSummary *summary = static_cast<DiscardSummary *> (
-          g_hash_table_lookup (self->discard_summaries, name));
+      DiscardSummary *summary
+          = static_cast<DiscardSummary *> (g_hash_table_lookup (self->discard_summaries, name));
       if (summary)
         {
           g_object_ref (event);
@@ -123,8 +117,7 @@ discard (XeltorAsyncAppender *self, XeltorLoggingEvent *event)
           summary = g_new0 (DiscardSummary, 1);
           summary->event = XELTOR_LOGGING_EVENT (g_object_ref (event));
           summary->count = 1;
-          g_hash_table_insert (
-              self->discard_summaries, g_strdup (name), summary);
+          g_hash_table_insert (self->discard_summaries, g_strdup (name), summary);
         }
     }
   g_mutex_unlock (&self->summaries_lock);
@@ -145,13 +138,11 @@ async_append (XeltorAppender *base, XeltorLoggingEvent *event)
   xeltor_logging_event_get_mdc_copy (event);
   if (g_atomic_int_get (&self->blocking))
     {
-      while (g_thread_pool_unprocessed (self->pool)
-                 >= static_cast<guint> (self->buffer_size)
+      while (g_thread_pool_unprocessed (self->pool) >= static_cast<guint> (self->buffer_size)
              && self->buffer_size > 0)
         g_usleep (5000);
     }
-  else if (g_thread_pool_unprocessed (self->pool)
-           > static_cast<guint> (self->buffer_size))
+  else if (g_thread_pool_unprocessed (self->pool) > static_cast<guint> (self->buffer_size))
     {
       discard (self, event);
       g_mutex_unlock (&self->pool_lock);
@@ -161,8 +152,7 @@ async_append (XeltorAppender *base, XeltorLoggingEvent *event)
   g_object_ref (event);
   if (!g_thread_pool_push (self->pool, event, &error))
     {
-      xeltor_log_error (
-          "g_thread_pool_push(): %s", error ? error->message : "");
+      xeltor_log_error ("g_thread_pool_push(): %s", error ? error->message : "");
       g_clear_error (&error);
       g_object_unref (event);
       discard (self, event);
@@ -193,8 +183,7 @@ async_requires_layout (XeltorAppender *)
 }
 
 static void
-async_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+async_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorAsyncAppender *self = ASYNC (object);
   switch (id)
@@ -258,14 +247,12 @@ xeltor_async_appender_class_init (XeltorAsyncAppenderClass *klass)
   klass->append = async_append;
   klass->close = async_close;
   klass->requires_layout = async_requires_layout;
-  GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS);
+  GParamFlags flags = static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, ASYNC_PROP_BLOCKING,
-      g_param_spec_boolean ("blocking", "Blocking",
-          "Toggle whether the caller blocks", TRUE, flags));
+      g_param_spec_boolean ("blocking", "Blocking", "Toggle whether the caller blocks", TRUE, flags));
   g_object_class_install_property (object_class, ASYNC_PROP_BUFFER_SIZE,
-      g_param_spec_int ("buffer-size", "Buffer Size",
-          "The size of the logging event queue", 0, G_MAXINT32, 128, flags));
+      g_param_spec_int (
+          "buffer-size", "Buffer Size", "The size of the logging event queue", 0, G_MAXINT32, 128, flags));
 }
 static void
 xeltor_async_appender_class_finalize (XeltorAsyncAppenderClass *)
@@ -296,28 +283,24 @@ xeltor_async_appender_register (GTypeModule *module)
 
 // Attached appenders, guarded by the delivery lock.
 #define ASYNC_CHECK() g_return_if_fail (XELTOR_IS_ASYNC_APPENDER (base))
-#define ASYNC_CHECK_VAL(v)                                                    \
-  g_return_val_if_fail (XELTOR_IS_ASYNC_APPENDER (base), v)
-#define LOCKED(expr)                                                          \
-  g_mutex_lock (&ASYNC (base)->appenders_lock);                               \
-  expr;                                                                       \
+#define ASYNC_CHECK_VAL(v) g_return_val_if_fail (XELTOR_IS_ASYNC_APPENDER (base), v)
+#define LOCKED(expr)                            \
+  g_mutex_lock (&ASYNC (base)->appenders_lock); \
+  expr;                                         \
   g_mutex_unlock (&ASYNC (base)->appenders_lock)
 
 void
-xeltor_async_appender_add_appender (
-    XeltorAppender *base, XeltorAppender *appender)
+xeltor_async_appender_add_appender (XeltorAppender *base, XeltorAppender *appender)
 {
   ASYNC_CHECK ();
-  LOCKED (xeltor_appender_attachable_add_appender (
-      ASYNC (base)->appenders, appender));
+  LOCKED (xeltor_appender_attachable_add_appender (ASYNC (base)->appenders, appender));
 }
 const GPtrArray *
 xeltor_async_appender_get_all_appenders (XeltorAppender *base)
 {
   ASYNC_CHECK_VAL (nullptr);
   const GPtrArray *all;
-  LOCKED (all = xeltor_appender_attachable_get_all_appenders (
-              ASYNC (base)->appenders));
+  LOCKED (all = xeltor_appender_attachable_get_all_appenders (ASYNC (base)->appenders));
   return all;
 }
 XeltorAppender *
@@ -325,42 +308,34 @@ xeltor_async_appender_get_appender (XeltorAppender *base, const char *name)
 {
   ASYNC_CHECK_VAL (nullptr);
   XeltorAppender *a;
-  LOCKED (a = xeltor_appender_attachable_get_appender (
-              ASYNC (base)->appenders, name));
+  LOCKED (a = xeltor_appender_attachable_get_appender (ASYNC (base)->appenders, name));
   return a;
 }
 gboolean
-xeltor_async_appender_is_attached (
-    XeltorAppender *base, XeltorAppender *appender)
+xeltor_async_appender_is_attached (XeltorAppender *base, XeltorAppender *appender)
 {
   ASYNC_CHECK_VAL (FALSE);
   gboolean attached;
-  LOCKED (attached = xeltor_appender_attachable_is_attached (
-              ASYNC (base)->appenders, appender));
+  LOCKED (attached = xeltor_appender_attachable_is_attached (ASYNC (base)->appenders, appender));
   return attached;
 }
 void
 xeltor_async_appender_remove_all_appenders (XeltorAppender *base)
 {
   ASYNC_CHECK ();
-  LOCKED (xeltor_appender_attachable_remove_all_appenders (
-      ASYNC (base)->appenders));
+  LOCKED (xeltor_appender_attachable_remove_all_appenders (ASYNC (base)->appenders));
 }
 void
-xeltor_async_appender_remove_appender (
-    XeltorAppender *base, XeltorAppender *appender)
+xeltor_async_appender_remove_appender (XeltorAppender *base, XeltorAppender *appender)
 {
   ASYNC_CHECK ();
-  LOCKED (xeltor_appender_attachable_remove_appender (
-      ASYNC (base)->appenders, appender));
+  LOCKED (xeltor_appender_attachable_remove_appender (ASYNC (base)->appenders, appender));
 }
 void
-xeltor_async_appender_remove_appender_name (
-    XeltorAppender *base, const char *name)
+xeltor_async_appender_remove_appender_name (XeltorAppender *base, const char *name)
 {
   ASYNC_CHECK ();
-  LOCKED (xeltor_appender_attachable_remove_appender_name (
-      ASYNC (base)->appenders, name));
+  LOCKED (xeltor_appender_attachable_remove_appender_name (ASYNC (base)->appenders, name));
 }
 
 static void
@@ -381,12 +356,10 @@ async_attachable_init (XeltorAppenderAttachableInterface *iface)
   iface->remove_all_appenders = [] (XeltorAppenderAttachable *s) {
     xeltor_async_appender_remove_all_appenders (XELTOR_APPENDER (s));
   };
-  iface->remove_appender
-      = [] (XeltorAppenderAttachable *s, XeltorAppender *a) {
-          xeltor_async_appender_remove_appender (XELTOR_APPENDER (s), a);
-        };
-  iface->remove_appender_name
-      = [] (XeltorAppenderAttachable *s, const char *n) {
-          xeltor_async_appender_remove_appender_name (XELTOR_APPENDER (s), n);
-        };
+  iface->remove_appender = [] (XeltorAppenderAttachable *s, XeltorAppender *a) {
+    xeltor_async_appender_remove_appender (XELTOR_APPENDER (s), a);
+  };
+  iface->remove_appender_name = [] (XeltorAppenderAttachable *s, const char *n) {
+    xeltor_async_appender_remove_appender_name (XELTOR_APPENDER (s), n);
+  };
 }

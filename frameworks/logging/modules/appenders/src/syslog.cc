@@ -52,8 +52,7 @@ read_destination ()
   if (!profile)
     return;
   char *dir;
-  if (profile[0] == '/' || profile[0] == '\\'
-      || (profile[0] && profile[1] == ':'))
+  if (profile[0] == '/' || profile[0] == '\\' || (profile[0] && profile[1] == ':'))
     {
       dir = g_strdup (profile);
     }
@@ -86,10 +85,8 @@ read_destination ()
       if (getaddrinfo (line, nullptr, &hints, &result) == 0 && result)
         {
           connection.destination.sin_addr
-              = reinterpret_cast<struct sockaddr_in *> (result->ai_addr)
-                    ->sin_addr;
-          connection.destination.sin_port
-              = htons (static_cast<uint16_t> (port));
+              = reinterpret_cast<struct sockaddr_in *> (result->ai_addr)->sin_addr;
+          connection.destination.sin_port = htons (static_cast<uint16_t> (port));
           freeaddrinfo (result);
         }
     }
@@ -103,8 +100,7 @@ open_connection (const char *ident, int option, int facility)
   connection.default_facility = facility ? facility : 8;
   if (option & 1)
     {
-      g_snprintf (connection.pid_text, sizeof connection.pid_text, "%d",
-          static_cast<int> (getpid ()));
+      g_snprintf (connection.pid_text, sizeof connection.pid_text, "%d", static_cast<int> (getpid ()));
     }
   else
     {
@@ -118,8 +114,7 @@ open_connection (const char *ident, int option, int facility)
   char *exe = g_file_read_link ("/proc/self/exe", nullptr);
   const char *prog = exe ? exe : (g_get_prgname () ? g_get_prgname () : "");
   const char *slash = strrchr (prog, '/');
-  g_strlcpy (connection.program_name, slash ? slash + 1 : prog,
-      sizeof connection.program_name);
+  g_strlcpy (connection.program_name, slash ? slash + 1 : prog, sizeof connection.program_name);
   g_free (exe);
   read_destination ();
   int fd = -1;
@@ -131,8 +126,7 @@ open_connection (const char *ident, int option, int facility)
       struct sockaddr_in local {};
       local.sin_family = AF_INET;
       local.sin_addr.s_addr = htonl (INADDR_ANY);
-      if (bind (fd, reinterpret_cast<struct sockaddr *> (&local), sizeof local)
-          == 0)
+      if (bind (fd, reinterpret_cast<struct sockaddr *> (&local), sizeof local) == 0)
         break;
       close (fd);
       fd = -1;
@@ -173,21 +167,18 @@ send_message (int priority, const char *text)
   struct tm tm;
   gmtime_r (&now.tv_sec, &tm);
   char stamp[64];
-  g_snprintf (stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
-      tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-      tm.tm_sec, static_cast<int> (now.tv_nsec / 1000000));
+  g_snprintf (stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int> (now.tv_nsec / 1000000));
   GString *datagram = g_string_new (nullptr);
-  g_string_printf (datagram, "<%d>%d %s %s %s %s %ld %s %s%s ", priority, 1,
-      stamp, connection.host_name, connection.program_name,
-      connection.pid_text, number, "", "", connection.ident);
+  g_string_printf (datagram, "<%d>%d %s %s %s %s %ld %s %s%s ", priority, 1, stamp, connection.host_name,
+      connection.program_name, connection.pid_text, number, "", "", connection.ident);
   g_string_append (datagram, text);
   if (datagram->len > connection.max_message_size)
     g_string_truncate (datagram, connection.max_message_size);
   g_string_truncate (datagram, strcspn (datagram->str, "\n"));
   g_string_truncate (datagram, strcspn (datagram->str, "\r"));
   sendto (connection.socket, datagram->str, datagram->len, 0,
-      reinterpret_cast<struct sockaddr *> (&connection.destination),
-      sizeof connection.destination);
+      reinterpret_cast<struct sockaddr *> (&connection.destination), sizeof connection.destination);
   g_string_free (datagram, TRUE);
 }
 
@@ -200,20 +191,13 @@ typedef struct {
   int facility;
 } XeltorSyslogAppender;
 typedef XeltorAppenderClass XeltorSyslogAppenderClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorSyslogAppender, xeltor_syslog_appender, XELTOR_TYPE_APPENDER)
+G_DEFINE_DYNAMIC_TYPE (XeltorSyslogAppender, xeltor_syslog_appender, XELTOR_TYPE_APPENDER)
 #define SYSLOG(o) reinterpret_cast<XeltorSyslogAppender *> (o)
 
-enum {
-  SYSLOG_PROP_0,
-  SYSLOG_PROP_IDENT,
-  SYSLOG_PROP_OPTION,
-  SYSLOG_PROP_FACILITY
-};
+enum { SYSLOG_PROP_0, SYSLOG_PROP_IDENT, SYSLOG_PROP_OPTION, SYSLOG_PROP_FACILITY };
 
 static void
-syslog_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+syslog_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorSyslogAppender *self = SYSLOG (object);
   switch (id)
@@ -278,17 +262,13 @@ xeltor_syslog_appender_class_init (XeltorSyslogAppenderClass *klass)
   klass->append = syslog_append;
   klass->close = syslog_close;
   klass->requires_layout = syslog_requires_layout;
-  GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS);
+  GParamFlags flags = static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, SYSLOG_PROP_IDENT,
-      g_param_spec_string (
-          "ident", "Ident", "Syslog ident parameter", nullptr, flags));
+      g_param_spec_string ("ident", "Ident", "Syslog ident parameter", nullptr, flags));
   g_object_class_install_property (object_class, SYSLOG_PROP_OPTION,
-      g_param_spec_int ("option", "Option", "Syslog option parameter", 0,
-          G_MAXINT32, 0, flags));
+      g_param_spec_int ("option", "Option", "Syslog option parameter", 0, G_MAXINT32, 0, flags));
   g_object_class_install_property (object_class, SYSLOG_PROP_FACILITY,
-      g_param_spec_int ("facility", "Facility", "Syslog facility parameter", 0,
-          G_MAXINT32, 0, flags));
+      g_param_spec_int ("facility", "Facility", "Syslog facility parameter", 0, G_MAXINT32, 0, flags));
 }
 static void
 xeltor_syslog_appender_class_finalize (XeltorSyslogAppenderClass *)

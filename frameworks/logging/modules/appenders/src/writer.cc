@@ -8,16 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
-#define WRITE_ONLY                                                            \
-  static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)
+#define WRITE_ONLY static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)
 
 // ---- Quiet writers --------------------------------------------------------
 
 G_DEFINE_DYNAMIC_TYPE (XeltorQuietWriter, xeltor_quiet_writer, G_TYPE_OBJECT)
 
 static void
-qw_report (XeltorQuietWriter *self, const char *format, const char *a,
-    const char *b = nullptr)
+qw_report (XeltorQuietWriter *self, const char *format, const char *a, const char *b = nullptr)
 {
   if (self->error_handler)
     xeltor_error_handler_error (self->error_handler, nullptr, format, a, b);
@@ -34,8 +32,7 @@ qw_write (XeltorQuietWriter *self, const char *text)
 static void
 qw_dispose (GObject *object)
 {
-  g_clear_object (
-      &reinterpret_cast<XeltorQuietWriter *> (object)->error_handler);
+  g_clear_object (&reinterpret_cast<XeltorQuietWriter *> (object)->error_handler);
   G_OBJECT_CLASS (xeltor_quiet_writer_parent_class)->dispose (object);
 }
 static void
@@ -68,9 +65,7 @@ xeltor_quiet_writer_register (GTypeModule *module)
   xeltor_quiet_writer_register_type (module);
 }
 
-#define QW_CLASS(o)                                                           \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (o), XELTOR_TYPE_QUIET_WRITER, XeltorQuietWriterClass))
+#define QW_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_QUIET_WRITER, XeltorQuietWriterClass))
 
 static XeltorQuietWriter *
 qw_new (GType type, FILE *file, XeltorErrorHandler *error)
@@ -78,8 +73,7 @@ qw_new (GType type, FILE *file, XeltorErrorHandler *error)
   g_return_val_if_fail (file, nullptr);
   g_return_val_if_fail (error, nullptr);
   g_return_val_if_fail (XELTOR_IS_ERROR_HANDLER (error), nullptr);
-  XeltorQuietWriter *self
-      = static_cast<XeltorQuietWriter *> (g_object_new (type, nullptr));
+  XeltorQuietWriter *self = static_cast<XeltorQuietWriter *> (g_object_new (type, nullptr));
   self->stream = file;
   self->error_handler = XELTOR_ERROR_HANDLER (g_object_ref (error));
   return self;
@@ -114,8 +108,7 @@ xeltor_quiet_writer_close (XeltorQuietWriter *self)
     qw_report (self, "failed to close writer: %s", g_strerror (errno));
 }
 void
-xeltor_quiet_writer_set_error_handler (
-    XeltorQuietWriter *self, XeltorErrorHandler *error)
+xeltor_quiet_writer_set_error_handler (XeltorQuietWriter *self, XeltorErrorHandler *error)
 {
   g_return_if_fail (XELTOR_IS_QUIET_WRITER (self));
   if (!error)
@@ -139,9 +132,8 @@ typedef struct {
   guint32 count;
 } XeltorCountingQuietWriter;
 typedef XeltorQuietWriterClass XeltorCountingQuietWriterClass;
-G_DEFINE_DYNAMIC_TYPE (XeltorCountingQuietWriter, xeltor_counting_quiet_writer,
-    XELTOR_TYPE_QUIET_WRITER)
-#define XELTOR_IS_COUNTING_QUIET_WRITER(o)                                    \
+G_DEFINE_DYNAMIC_TYPE (XeltorCountingQuietWriter, xeltor_counting_quiet_writer, XELTOR_TYPE_QUIET_WRITER)
+#define XELTOR_IS_COUNTING_QUIET_WRITER(o) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_COUNTING_QUIET_WRITER))
 
 static void
@@ -149,8 +141,7 @@ cqw_write (XeltorQuietWriter *self, const char *text)
 {
   qw_write (self, text);
   if (text)
-    reinterpret_cast<XeltorCountingQuietWriter *> (self)->count
-        += strlen (text);
+    reinterpret_cast<XeltorCountingQuietWriter *> (self)->count += strlen (text);
 }
 static void
 xeltor_counting_quiet_writer_class_init (XeltorCountingQuietWriterClass *klass)
@@ -198,20 +189,16 @@ typedef struct {
   GRecMutex lock;
 } XeltorWriterAppender;
 
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorWriterAppender, xeltor_writer_appender, XELTOR_TYPE_APPENDER)
-#define XELTOR_IS_WRITER_APPENDER(o)                                          \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_WRITER_APPENDER))
+G_DEFINE_DYNAMIC_TYPE (XeltorWriterAppender, xeltor_writer_appender, XELTOR_TYPE_APPENDER)
+#define XELTOR_IS_WRITER_APPENDER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_WRITER_APPENDER))
 #define WRITER(o) reinterpret_cast<XeltorWriterAppender *> (o)
-#define WRITER_CLASS(o)                                                       \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (o), XELTOR_TYPE_WRITER_APPENDER, XeltorWriterAppenderClass))
+#define WRITER_CLASS(o) \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_WRITER_APPENDER, XeltorWriterAppenderClass))
 
 enum { WRITER_PROP_0, WRITER_PROP_IMMEDIATE_FLUSH, WRITER_PROP_WRITER };
 
 static void
-writer_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+writer_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorWriterAppender *self = WRITER (object);
   XeltorAppender *base = XELTOR_APPENDER (object);
@@ -226,8 +213,7 @@ writer_set_property (
         FILE *stream = static_cast<FILE *> (g_value_get_pointer (value));
         if (stream)
           {
-            self->quiet_writer = xeltor_quiet_writer_new (
-                stream, xeltor_appender_get_error_handler (base));
+            self->quiet_writer = xeltor_quiet_writer_new (stream, xeltor_appender_get_error_handler (base));
             xeltor_writer_appender_write_header (base);
           }
         g_rec_mutex_unlock (&self->lock);
@@ -242,8 +228,7 @@ static void
 writer_sub_append (XeltorAppender *base, XeltorLoggingEvent *event)
 {
   XeltorWriterAppender *self = WRITER (base);
-  const char *text
-      = xeltor_layout_format (xeltor_appender_get_layout (base), event);
+  const char *text = xeltor_layout_format (xeltor_appender_get_layout (base), event);
   xeltor_quiet_writer_write (self->quiet_writer, text);
   if (self->immediate_flush)
     xeltor_quiet_writer_flush (self->quiet_writer);
@@ -323,11 +308,10 @@ xeltor_writer_appender_class_init (XeltorWriterAppenderClass *klass)
   klass->close_writer = writer_close_writer;
   klass->reset = writer_reset;
   g_object_class_install_property (object_class, WRITER_PROP_IMMEDIATE_FLUSH,
-      g_param_spec_boolean ("immediate-flush", "Immediate Flush",
-          "Flush immediately after writing", TRUE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "immediate-flush", "Immediate Flush", "Flush immediately after writing", TRUE, WRITE_ONLY));
   g_object_class_install_property (object_class, WRITER_PROP_WRITER,
-      g_param_spec_pointer (
-          "writer", "Writer", "Set the stdio(3) stream to use", WRITE_ONLY));
+      g_param_spec_pointer ("writer", "Writer", "Set the stdio(3) stream to use", WRITE_ONLY));
 }
 static void
 xeltor_writer_appender_class_finalize (XeltorWriterAppenderClass *)
@@ -360,15 +344,13 @@ xeltor_writer_appender_check_entry_conditions (XeltorAppender *base)
   if (!WRITER (base)->quiet_writer)
     {
       xeltor_error_handler_error (handler, nullptr,
-          "no output stream or file set for the appender named [%s]",
-          xeltor_appender_get_name (base));
+          "no output stream or file set for the appender named [%s]", xeltor_appender_get_name (base));
       return FALSE;
     }
   if (!xeltor_appender_get_layout (base))
     {
-      xeltor_error_handler_error (handler, nullptr,
-          "no layout set for the appender named [%s]",
-          xeltor_appender_get_name (base));
+      xeltor_error_handler_error (
+          handler, nullptr, "no layout set for the appender named [%s]", xeltor_appender_get_name (base));
       return FALSE;
     }
   return TRUE;
@@ -386,8 +368,7 @@ xeltor_writer_appender_close_writer (XeltorAppender *base)
   WRITER_CLASS (base)->close_writer (base);
 }
 void
-xeltor_writer_appender_sub_append (
-    XeltorAppender *base, XeltorLoggingEvent *event)
+xeltor_writer_appender_sub_append (XeltorAppender *base, XeltorLoggingEvent *event)
 {
   WRITER_CHECK ();
   WRITER_CLASS (base)->sub_append (base, event);
@@ -432,8 +413,7 @@ xeltor_writer_appender_get_quiet_writer (XeltorAppender *base)
   return WRITER (base)->quiet_writer;
 }
 void
-xeltor_writer_appender_set_quiet_writer (
-    XeltorAppender *base, XeltorQuietWriter *writer)
+xeltor_writer_appender_set_quiet_writer (XeltorAppender *base, XeltorQuietWriter *writer)
 {
   WRITER_CHECK ();
   if (writer)
@@ -450,15 +430,13 @@ typedef struct {
   gboolean follow;
 } XeltorConsoleAppender;
 typedef XeltorWriterAppenderClass XeltorConsoleAppenderClass;
-G_DEFINE_DYNAMIC_TYPE (XeltorConsoleAppender, xeltor_console_appender,
-    XELTOR_TYPE_WRITER_APPENDER)
+G_DEFINE_DYNAMIC_TYPE (XeltorConsoleAppender, xeltor_console_appender, XELTOR_TYPE_WRITER_APPENDER)
 #define CONSOLE(o) reinterpret_cast<XeltorConsoleAppender *> (o)
 
 enum { CONSOLE_PROP_0, CONSOLE_PROP_TARGET, CONSOLE_PROP_FOLLOW };
 
 static void
-console_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+console_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorConsoleAppender *self = CONSOLE (object);
   switch (id)
@@ -475,10 +453,8 @@ console_set_property (
           }
         else
           {
-            xeltor_log_warn (
-                "[%s] should be %s or %s", text, "stdout", "stderr");
-            xeltor_log_warn (
-                "using previously set target, %s by default", "stdout");
+            xeltor_log_warn ("[%s] should be %s or %s", text, "stdout", "stderr");
+            xeltor_log_warn ("using previously set target, %s by default", "stdout");
           }
         g_free (text);
         break;
@@ -494,8 +470,7 @@ static void
 console_activate (XeltorAppender *base)
 {
   XeltorConsoleAppender *self = CONSOLE (base);
-  FILE *process_stream
-      = strcmp (self->target, "stderr") == 0 ? stderr : stdout;
+  FILE *process_stream = strcmp (self->target, "stderr") == 0 ? stderr : stdout;
   FILE *stream = process_stream;
   if (!self->follow)
     {
@@ -523,8 +498,7 @@ console_close (XeltorAppender *base)
           xeltor_appender_set_closed (base, TRUE);
           xeltor_writer_appender_write_footer (base);
           if (WRITER (base)->quiet_writer)
-            xeltor_quiet_writer_set_file (
-                WRITER (base)->quiet_writer, nullptr);
+            xeltor_quiet_writer_set_file (WRITER (base)->quiet_writer, nullptr);
         }
       return;
     }
@@ -559,11 +533,10 @@ xeltor_console_appender_class_init (XeltorConsoleAppenderClass *klass)
   XELTOR_APPENDER_CLASS (klass)->close = console_close;
   klass->close_writer = console_close_writer;
   g_object_class_install_property (object_class, CONSOLE_PROP_TARGET,
-      g_param_spec_string ("target", "Target",
-          "Output target (\"stdout\" or \"stderr\")", "stdout", WRITE_ONLY));
+      g_param_spec_string (
+          "target", "Target", "Output target (\"stdout\" or \"stderr\")", "stdout", WRITE_ONLY));
   g_object_class_install_property (object_class, CONSOLE_PROP_FOLLOW,
-      g_param_spec_boolean (
-          "follow", "Follow", "Output follows freopen()", FALSE, WRITE_ONLY));
+      g_param_spec_boolean ("follow", "Follow", "Output follows freopen()", FALSE, WRITE_ONLY));
 }
 static void
 xeltor_console_appender_class_finalize (XeltorConsoleAppenderClass *)
@@ -592,26 +565,15 @@ typedef struct {
   FILE *stream;
   GRecMutex lock;
 } XeltorFileAppender;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorFileAppender, xeltor_file_appender, XELTOR_TYPE_WRITER_APPENDER)
-#define XELTOR_IS_FILE_APPENDER(o)                                            \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_FILE_APPENDER))
+G_DEFINE_DYNAMIC_TYPE (XeltorFileAppender, xeltor_file_appender, XELTOR_TYPE_WRITER_APPENDER)
+#define XELTOR_IS_FILE_APPENDER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_FILE_APPENDER))
 #define FILEAPP(o) reinterpret_cast<XeltorFileAppender *> (o)
-#define FILE_CLASS(o)                                                         \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (o), XELTOR_TYPE_FILE_APPENDER, XeltorFileAppenderClass))
+#define FILE_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_FILE_APPENDER, XeltorFileAppenderClass))
 
-enum {
-  FILE_PROP_0,
-  FILE_PROP_FILE,
-  FILE_PROP_APPEND,
-  FILE_PROP_BUFFERED_IO,
-  FILE_PROP_BUFFER_SIZE
-};
+enum { FILE_PROP_0, FILE_PROP_FILE, FILE_PROP_APPEND, FILE_PROP_BUFFERED_IO, FILE_PROP_BUFFER_SIZE };
 
 static void
-file_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+file_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorFileAppender *self = FILEAPP (object);
   switch (id)
@@ -648,10 +610,8 @@ file_activate (XeltorAppender *base)
   g_rec_mutex_lock (&self->lock);
   if (!self->file)
     {
-      xeltor_log_warn ("file option not set for appender [%s]",
-          xeltor_appender_get_name (base));
-      xeltor_log_warn (
-          "are you using FileAppender instead of ConsoleAppender?");
+      xeltor_log_warn ("file option not set for appender [%s]", xeltor_appender_get_name (base));
+      xeltor_log_warn ("are you using FileAppender instead of ConsoleAppender?");
       g_rec_mutex_unlock (&self->lock);
       g_rec_mutex_unlock (&WRITER (base)->lock);
       return;
@@ -664,9 +624,8 @@ file_activate (XeltorAppender *base)
       g_rec_mutex_unlock (&WRITER (base)->lock);
       return;
     }
-  int rc = self->buffered_io
-               ? setvbuf (stream, nullptr, _IOFBF, self->buffer_size)
-               : setvbuf (stream, nullptr, _IONBF, 0);
+  int rc = self->buffered_io ? setvbuf (stream, nullptr, _IOFBF, self->buffer_size)
+                             : setvbuf (stream, nullptr, _IONBF, 0);
   if (rc != 0)
     xeltor_log_error ("%s: %s", self->file, g_strerror (errno));
   FILE_CLASS (base)->set_qw_for_files (base, stream);
@@ -678,8 +637,7 @@ file_activate (XeltorAppender *base)
 static void
 file_set_qw_for_files (XeltorAppender *base, FILE *stream)
 {
-  XeltorQuietWriter *qw = xeltor_quiet_writer_new (
-      stream, xeltor_appender_get_error_handler (base));
+  XeltorQuietWriter *qw = xeltor_quiet_writer_new (stream, xeltor_appender_get_error_handler (base));
   xeltor_writer_appender_set_quiet_writer (base, qw);
   g_object_unref (qw);
 }
@@ -688,8 +646,8 @@ file_set_qw_for_files (XeltorAppender *base, FILE *stream)
 // other threads wait for the new file instead of finding no writer, or one
 // being closed.
 static void
-file_set_file_full (XeltorAppender *base, const char *file, gboolean append,
-    gboolean buffered_io, guint buffer_size)
+file_set_file_full (
+    XeltorAppender *base, const char *file, gboolean append, gboolean buffered_io, guint buffer_size)
 {
   XeltorFileAppender *self = FILEAPP (base);
   g_rec_mutex_lock (&WRITER (base)->lock);
@@ -745,17 +703,14 @@ xeltor_file_appender_class_init (XeltorFileAppenderClass *klass)
   klass->set_file_full = file_set_file_full;
   klass->set_qw_for_files = file_set_qw_for_files;
   g_object_class_install_property (object_class, FILE_PROP_FILE,
-      g_param_spec_string (
-          "file", "File", "Output file name", nullptr, WRITE_ONLY));
+      g_param_spec_string ("file", "File", "Output file name", nullptr, WRITE_ONLY));
   g_object_class_install_property (object_class, FILE_PROP_APPEND,
-      g_param_spec_boolean (
-          "append", "Append", "Append or overwrite file", TRUE, WRITE_ONLY));
+      g_param_spec_boolean ("append", "Append", "Append or overwrite file", TRUE, WRITE_ONLY));
   g_object_class_install_property (object_class, FILE_PROP_BUFFERED_IO,
-      g_param_spec_boolean ("buffered-io", "Buffered I/O", "Buffer log output",
-          FALSE, WRITE_ONLY));
+      g_param_spec_boolean ("buffered-io", "Buffered I/O", "Buffer log output", FALSE, WRITE_ONLY));
   g_object_class_install_property (object_class, FILE_PROP_BUFFER_SIZE,
-      g_param_spec_uint ("buffer-size", "Buffer Size",
-          "Size of the output buffer", 0, G_MAXUINT32, 8192, WRITE_ONLY));
+      g_param_spec_uint (
+          "buffer-size", "Buffer Size", "Size of the output buffer", 0, G_MAXUINT32, 8192, WRITE_ONLY));
 }
 static void
 xeltor_file_appender_class_finalize (XeltorFileAppenderClass *)
@@ -777,12 +732,11 @@ xeltor_file_appender_register (GTypeModule *module)
 
 #define FILE_CHECK() g_return_if_fail (XELTOR_IS_FILE_APPENDER (base))
 void
-xeltor_file_appender_set_file_full (XeltorAppender *base, const char *file,
-    gboolean append, gboolean buffered_io, guint buffer_size)
+xeltor_file_appender_set_file_full (
+    XeltorAppender *base, const char *file, gboolean append, gboolean buffered_io, guint buffer_size)
 {
   FILE_CHECK ();
-  FILE_CLASS (base)->set_file_full (
-      base, file, append, buffered_io, buffer_size);
+  FILE_CLASS (base)->set_file_full (base, file, append, buffered_io, buffer_size);
 }
 void
 xeltor_file_appender_set_qw_for_files (XeltorAppender *base, FILE *file)
@@ -828,24 +782,17 @@ typedef struct {
   XeltorFileAppenderClass parent_class;
   void (*roll_over) (XeltorAppender *self);
 } XeltorRollingFileAppenderClass;
-G_DEFINE_DYNAMIC_TYPE (XeltorRollingFileAppender, xeltor_rolling_file_appender,
-    XELTOR_TYPE_FILE_APPENDER)
-#define XELTOR_IS_ROLLING_FILE_APPENDER(o)                                    \
+G_DEFINE_DYNAMIC_TYPE (XeltorRollingFileAppender, xeltor_rolling_file_appender, XELTOR_TYPE_FILE_APPENDER)
+#define XELTOR_IS_ROLLING_FILE_APPENDER(o) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ROLLING_FILE_APPENDER))
 #define ROLLING(o) reinterpret_cast<XeltorRollingFileAppender *> (o)
-#define ROLLING_CLASS(o)                                                      \
-  (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_ROLLING_FILE_APPENDER,         \
-      XeltorRollingFileAppenderClass))
+#define ROLLING_CLASS(o) \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_ROLLING_FILE_APPENDER, XeltorRollingFileAppenderClass))
 
-enum {
-  ROLLING_PROP_0,
-  ROLLING_PROP_MAX_BACKUP_INDEX,
-  ROLLING_PROP_MAXIMUM_FILE_SIZE
-};
+enum { ROLLING_PROP_0, ROLLING_PROP_MAX_BACKUP_INDEX, ROLLING_PROP_MAXIMUM_FILE_SIZE };
 
 static void
-rolling_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+rolling_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorRollingFileAppender *self = ROLLING (object);
   switch (id)
@@ -854,8 +801,7 @@ rolling_set_property (
       self->max_backup_index = g_value_get_uint (value);
       break;
     case ROLLING_PROP_MAXIMUM_FILE_SIZE:
-      self->maximum_file_size
-          = static_cast<guint32> (g_value_get_ulong (value));
+      self->maximum_file_size = static_cast<guint32> (g_value_get_ulong (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -865,8 +811,7 @@ rolling_set_property (
 static void
 rolling_set_qw_for_files (XeltorAppender *base, FILE *stream)
 {
-  XeltorQuietWriter *qw = xeltor_counting_quiet_writer_new (
-      stream, xeltor_appender_get_error_handler (base));
+  XeltorQuietWriter *qw = xeltor_counting_quiet_writer_new (stream, xeltor_appender_get_error_handler (base));
   xeltor_writer_appender_set_quiet_writer (base, qw);
   g_object_unref (qw);
 }
@@ -882,8 +827,7 @@ rolling_count_existing (XeltorAppender *base)
   GStatBuf st;
   if (g_stat (file->file, &st) == 0)
     {
-      xeltor_counting_quiet_writer_set_count (
-          qw, static_cast<guint32> (st.st_size));
+      xeltor_counting_quiet_writer_set_count (qw, static_cast<guint32> (st.st_size));
     }
   else if (errno != ENOENT)
     {
@@ -892,12 +836,11 @@ rolling_count_existing (XeltorAppender *base)
 }
 
 static void
-rolling_set_file_full (XeltorAppender *base, const char *file, gboolean append,
-    gboolean buffered_io, guint buffer_size)
+rolling_set_file_full (
+    XeltorAppender *base, const char *file, gboolean append, gboolean buffered_io, guint buffer_size)
 {
   // Activation (rolling_activate) takes the size of a continued file.
-  reinterpret_cast<XeltorFileAppenderClass *> (
-      xeltor_rolling_file_appender_parent_class)
+  reinterpret_cast<XeltorFileAppenderClass *> (xeltor_rolling_file_appender_parent_class)
       ->set_file_full (base, file, append, buffered_io, buffer_size);
 }
 
@@ -905,8 +848,7 @@ static void
 rolling_activate (XeltorAppender *base)
 {
   g_rec_mutex_lock (&WRITER (base)->lock);
-  XELTOR_APPENDER_CLASS (xeltor_rolling_file_appender_parent_class)
-      ->activate_options (base);
+  XELTOR_APPENDER_CLASS (xeltor_rolling_file_appender_parent_class)->activate_options (base);
   rolling_count_existing (base);
   g_rec_mutex_unlock (&WRITER (base)->lock);
 }
@@ -922,8 +864,7 @@ rolling_roll_over (XeltorAppender *base)
   if (self->max_backup_index == 0)
     {
       // Nothing is kept: the log starts again from empty.
-      xeltor_file_appender_set_file_full (
-          base, path, FALSE, file->buffered_io, file->buffer_size);
+      xeltor_file_appender_set_file_full (base, path, FALSE, file->buffered_io, file->buffer_size);
       file->append = TRUE;
       g_free (path);
       return;
@@ -954,8 +895,7 @@ rolling_roll_over (XeltorAppender *base)
   if (WRITER (base)->quiet_writer)
     xeltor_quiet_writer_flush (WRITER (base)->quiet_writer);
   if (g_rename (path, first) == 0)
-    xeltor_file_appender_set_file_full (
-        base, path, TRUE, file->buffered_io, file->buffer_size);
+    xeltor_file_appender_set_file_full (base, path, TRUE, file->buffered_io, file->buffer_size);
   g_free (first);
   g_free (path);
 }
@@ -966,9 +906,7 @@ rolling_sub_append (XeltorAppender *base, XeltorLoggingEvent *event)
   XeltorRollingFileAppender *self = ROLLING (base);
   writer_sub_append (base, event);
   XeltorQuietWriter *qw = WRITER (base)->quiet_writer;
-  if (FILEAPP (base)->file && qw
-      && xeltor_counting_quiet_writer_get_count (qw)
-             >= self->maximum_file_size)
+  if (FILEAPP (base)->file && qw && xeltor_counting_quiet_writer_get_count (qw) >= self->maximum_file_size)
     ROLLING_CLASS (base)->roll_over (base);
 }
 
@@ -978,21 +916,16 @@ xeltor_rolling_file_appender_class_init (XeltorRollingFileAppenderClass *klass)
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->set_property = rolling_set_property;
   XELTOR_APPENDER_CLASS (klass)->activate_options = rolling_activate;
-  reinterpret_cast<XeltorWriterAppenderClass *> (klass)->sub_append
-      = rolling_sub_append;
-  reinterpret_cast<XeltorFileAppenderClass *> (klass)->set_file_full
-      = rolling_set_file_full;
-  reinterpret_cast<XeltorFileAppenderClass *> (klass)->set_qw_for_files
-      = rolling_set_qw_for_files;
+  reinterpret_cast<XeltorWriterAppenderClass *> (klass)->sub_append = rolling_sub_append;
+  reinterpret_cast<XeltorFileAppenderClass *> (klass)->set_file_full = rolling_set_file_full;
+  reinterpret_cast<XeltorFileAppenderClass *> (klass)->set_qw_for_files = rolling_set_qw_for_files;
   klass->roll_over = rolling_roll_over;
   g_object_class_install_property (object_class, ROLLING_PROP_MAX_BACKUP_INDEX,
-      g_param_spec_uint ("max-backup-index", "Maximum Backup Index",
-          "Maximum number of backup files", 0, G_MAXUINT32, 1, WRITE_ONLY));
-  g_object_class_install_property (object_class,
-      ROLLING_PROP_MAXIMUM_FILE_SIZE,
-      g_param_spec_ulong ("maximum-file-size", "Maximum File Size",
-          "Maximum size a log file may grow to", 0, 2147483647, 10485760,
-          WRITE_ONLY));
+      g_param_spec_uint ("max-backup-index", "Maximum Backup Index", "Maximum number of backup files", 0,
+          G_MAXUINT32, 1, WRITE_ONLY));
+  g_object_class_install_property (object_class, ROLLING_PROP_MAXIMUM_FILE_SIZE,
+      g_param_spec_ulong ("maximum-file-size", "Maximum File Size", "Maximum size a log file may grow to", 0,
+          2147483647, 10485760, WRITE_ONLY));
 }
 static void
 xeltor_rolling_file_appender_class_finalize (XeltorRollingFileAppenderClass *)
@@ -1023,8 +956,7 @@ typedef struct {
   XeltorAppender parent_instance;
 } XeltorNullAppender;
 typedef XeltorAppenderClass XeltorNullAppenderClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorNullAppender, xeltor_null_appender, XELTOR_TYPE_APPENDER)
+G_DEFINE_DYNAMIC_TYPE (XeltorNullAppender, xeltor_null_appender, XELTOR_TYPE_APPENDER)
 
 static GObject *null_instance;
 static GMutex null_lock;
@@ -1035,8 +967,7 @@ null_constructor (GType type, guint n, GObjectConstructParam *params)
   g_mutex_lock (&null_lock);
   if (!null_instance)
     {
-      null_instance = G_OBJECT_CLASS (xeltor_null_appender_parent_class)
-                          ->constructor (type, n, params);
+      null_instance = G_OBJECT_CLASS (xeltor_null_appender_parent_class)->constructor (type, n, params);
       // The process keeps one reference for the lifetime of the process.
       g_object_ref (null_instance);
     }

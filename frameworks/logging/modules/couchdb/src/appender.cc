@@ -12,8 +12,7 @@ typedef struct {
   CouchdbCredentials *credentials;
 } XeltorCouchdbAppender;
 typedef XeltorAppenderClass XeltorCouchdbAppenderClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorCouchdbAppender, xeltor_couchdb_appender, XELTOR_TYPE_APPENDER)
+G_DEFINE_DYNAMIC_TYPE (XeltorCouchdbAppender, xeltor_couchdb_appender, XELTOR_TYPE_APPENDER)
 #define COUCHDB_APPENDER(o) reinterpret_cast<XeltorCouchdbAppender *> (o)
 
 enum {
@@ -24,8 +23,7 @@ enum {
 };
 
 static void
-couchdb_appender_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+couchdb_appender_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorCouchdbAppender *self = COUCHDB_APPENDER (object);
   switch (id)
@@ -40,11 +38,9 @@ couchdb_appender_set_property (
       break;
     case PROP_CREDENTIALS:
       g_clear_object (&self->credentials);
-      self->credentials
-          = static_cast<CouchdbCredentials *> (g_value_dup_object (value));
+      self->credentials = static_cast<CouchdbCredentials *> (g_value_dup_object (value));
       if (self->session && self->credentials)
-        couchdb_session_enable_authentication (
-            self->session, self->credentials);
+        couchdb_session_enable_authentication (self->session, self->credentials);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -83,8 +79,7 @@ couchdb_appender_activate (XeltorAppender *base)
       xeltor_log_error ("couchdb_session_new() returned NULL");
       return;
     }
-  const std::string shown = uri_for_diagnostics (
-      couchdb_session_get_uri (self->session));
+  const std::string shown = uri_for_diagnostics (couchdb_session_get_uri (self->session));
   const char *uri = shown.c_str ();
   xeltor_log_debug ("connected to CouchDB at %s", uri);
   if (self->credentials)
@@ -95,24 +90,22 @@ couchdb_appender_activate (XeltorAppender *base)
       return;
     }
   GError *error = nullptr;
-  CouchdbDatabaseInfo *info = couchdb_session_get_database_info (
-      self->session, self->database_name, &error);
+  CouchdbDatabaseInfo *info = couchdb_session_get_database_info (self->session, self->database_name, &error);
   if (info)
     {
-      xeltor_log_debug ("%s: %d documents", self->database_name,
-          couchdb_database_info_get_documents_count (info));
+      xeltor_log_debug (
+          "%s: %d documents", self->database_name, couchdb_database_info_get_documents_count (info));
       couchdb_database_info_unref (info);
     }
   else
     {
-      xeltor_log_debug ("%s: %s", self->database_name,
-          error ? error->message : "no database information");
+      xeltor_log_debug ("%s: %s", self->database_name, error ? error->message : "no database information");
     }
   g_clear_object (&self->database);
   self->database = couchdb_database_new (self->session, self->database_name);
   if (!self->database)
-    xeltor_log_error ("failed to create database %s: %s", self->database_name,
-        error ? error->message : "unknown error");
+    xeltor_log_error (
+        "failed to create database %s: %s", self->database_name, error ? error->message : "unknown error");
   else if (!info)
     xeltor_log_debug ("%s: created new database", self->database_name);
   g_clear_error (&error);
@@ -129,30 +122,26 @@ couchdb_appender_append (XeltorAppender *base, XeltorLoggingEvent *event)
   // dropped: logging never fails.
   if (!self->session)
     {
-      xeltor_log_error (
-          "attempted to append to a disconnected CouchDB appender named [%s]",
+      xeltor_log_error ("attempted to append to a disconnected CouchDB appender named [%s]",
           xeltor_appender_get_name (base));
       return;
     }
   if (!self->database_name || !self->database)
     {
-      xeltor_log_error (
-          "attempted to append to a CouchDB appender named [%s] without "
-          "specifying a database",
+      xeltor_log_error ("attempted to append to a CouchDB appender named [%s] without "
+                        "specifying a database",
           xeltor_appender_get_name (base));
       return;
     }
   if (!XELTOR_IS_COUCHDB_LAYOUT (layout))
     return;
-  CouchdbDocument *document
-      = xeltor_couchdb_layout_format_document (layout, event);
+  CouchdbDocument *document = xeltor_couchdb_layout_format_document (layout, event);
   if (!document)
     return;
   GError *error = nullptr;
   if (!couchdb_database_put_document (self->database, document, &error))
     {
-      xeltor_log_error (
-          "failed to store document in database %s: %s", self->database_name,
+      xeltor_log_error ("failed to store document in database %s: %s", self->database_name,
           error ? error->message : "unknown error");
       g_clear_error (&error);
     }
@@ -203,18 +192,15 @@ xeltor_couchdb_appender_class_init (XeltorCouchdbAppenderClass *klass)
   klass->append = couchdb_appender_append;
   klass->close = couchdb_appender_close;
   klass->requires_layout = couchdb_appender_requires_layout;
-  GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS);
+  GParamFlags flags = static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_URI,
-      g_param_spec_string ("uri", "CouchDB server URI",
-          "URI of a CouchDB server", nullptr, flags));
+      g_param_spec_string ("uri", "CouchDB server URI", "URI of a CouchDB server", nullptr, flags));
   g_object_class_install_property (object_class, PROP_DATABASE_NAME,
-      g_param_spec_string ("database-name", "Database name",
-          "Name of a CouchDB database", "xeltor_messages", flags));
+      g_param_spec_string (
+          "database-name", "Database name", "Name of a CouchDB database", "xeltor_messages", flags));
   g_object_class_install_property (object_class, PROP_CREDENTIALS,
-      g_param_spec_object ("credentials", "CouchDB credentials",
-          "Credentials for a CouchDB server", COUCHDB_TYPE_CREDENTIALS,
-          flags));
+      g_param_spec_object ("credentials", "CouchDB credentials", "Credentials for a CouchDB server",
+          COUCHDB_TYPE_CREDENTIALS, flags));
 }
 static void
 xeltor_couchdb_appender_class_finalize (XeltorCouchdbAppenderClass *)
@@ -224,8 +210,7 @@ static void
 xeltor_couchdb_appender_init (XeltorCouchdbAppender *self)
 {
   self->database_name = g_strdup ("xeltor_messages");
-  XeltorLayout *layout
-      = XELTOR_LAYOUT (g_object_new (XELTOR_TYPE_COUCHDB_LAYOUT, nullptr));
+  XeltorLayout *layout = XELTOR_LAYOUT (g_object_new (XELTOR_TYPE_COUCHDB_LAYOUT, nullptr));
   xeltor_appender_set_layout (XELTOR_APPENDER (self), layout);
   g_object_unref (layout);
 }

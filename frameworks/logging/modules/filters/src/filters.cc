@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#define WRITE_ONLY                                                            \
-  static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)
+#define WRITE_ONLY static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)
 
 // A level-valued property: the text names the level, nothing clears it.
 static void
@@ -22,8 +21,7 @@ typedef struct {
   XeltorFilter parent_instance;
 } XeltorDenyAllFilter;
 typedef XeltorFilterClass XeltorDenyAllFilterClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorDenyAllFilter, xeltor_deny_all_filter, XELTOR_TYPE_FILTER)
+G_DEFINE_DYNAMIC_TYPE (XeltorDenyAllFilter, xeltor_deny_all_filter, XELTOR_TYPE_FILTER)
 static int
 deny_all_decide (XeltorFilter *, XeltorLoggingEvent *)
 {
@@ -57,14 +55,12 @@ typedef struct {
   XeltorLevel *level_max;
 } XeltorLevelRangeFilter;
 typedef XeltorFilterClass XeltorLevelRangeFilterClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorLevelRangeFilter, xeltor_level_range_filter, XELTOR_TYPE_FILTER)
+G_DEFINE_DYNAMIC_TYPE (XeltorLevelRangeFilter, xeltor_level_range_filter, XELTOR_TYPE_FILTER)
 #define RANGE(o) reinterpret_cast<XeltorLevelRangeFilter *> (o)
 enum { RANGE_PROP_0, RANGE_PROP_MIN, RANGE_PROP_MAX, RANGE_PROP_ACCEPT };
 
 static void
-range_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+range_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorLevelRangeFilter *self = RANGE (object);
   switch (id)
@@ -89,11 +85,9 @@ range_decide (XeltorFilter *base, XeltorLoggingEvent *event)
   XeltorLevel *level = xeltor_logging_event_get_level (event);
   if (!level)
     return XELTOR_FILTER_NEUTRAL;
-  if (self->level_min
-      && !xeltor_level_is_greater_or_equal (level, self->level_min))
+  if (self->level_min && !xeltor_level_is_greater_or_equal (level, self->level_min))
     return XELTOR_FILTER_DENY;
-  if (self->level_max
-      && xeltor_level_to_int (level) > xeltor_level_to_int (self->level_max))
+  if (self->level_max && xeltor_level_to_int (level) > xeltor_level_to_int (self->level_max))
     return XELTOR_FILTER_DENY;
   return self->accept_on_range ? XELTOR_FILTER_ACCEPT : XELTOR_FILTER_NEUTRAL;
 }
@@ -112,14 +106,12 @@ xeltor_level_range_filter_class_init (XeltorLevelRangeFilterClass *klass)
   object_class->dispose = range_dispose;
   klass->decide = range_decide;
   g_object_class_install_property (object_class, RANGE_PROP_MIN,
-      g_param_spec_string ("level-min", "Minimum Level",
-          "Minimum log level to match", nullptr, WRITE_ONLY));
+      g_param_spec_string ("level-min", "Minimum Level", "Minimum log level to match", nullptr, WRITE_ONLY));
   g_object_class_install_property (object_class, RANGE_PROP_MAX,
-      g_param_spec_string ("level-max", "Maximum Level",
-          "Maximum log level to match", nullptr, WRITE_ONLY));
+      g_param_spec_string ("level-max", "Maximum Level", "Maximum log level to match", nullptr, WRITE_ONLY));
   g_object_class_install_property (object_class, RANGE_PROP_ACCEPT,
-      g_param_spec_boolean ("accept-on-range", "Accept on Range",
-          "Accept or deny on log level range match", TRUE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "accept-on-range", "Accept on Range", "Accept or deny on log level range match", TRUE, WRITE_ONLY));
 }
 static void
 xeltor_level_range_filter_class_finalize (XeltorLevelRangeFilterClass *)
@@ -144,14 +136,12 @@ typedef struct {
   XeltorLevel *level_to_match;
 } XeltorLevelMatchFilter;
 typedef XeltorFilterClass XeltorLevelMatchFilterClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorLevelMatchFilter, xeltor_level_match_filter, XELTOR_TYPE_FILTER)
+G_DEFINE_DYNAMIC_TYPE (XeltorLevelMatchFilter, xeltor_level_match_filter, XELTOR_TYPE_FILTER)
 #define LMATCH(o) reinterpret_cast<XeltorLevelMatchFilter *> (o)
 enum { LMATCH_PROP_0, LMATCH_PROP_LEVEL, LMATCH_PROP_ACCEPT };
 
 static void
-lmatch_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lmatch_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorLevelMatchFilter *self = LMATCH (object);
   switch (id)
@@ -171,8 +161,7 @@ lmatch_decide (XeltorFilter *base, XeltorLoggingEvent *event)
 {
   XeltorLevelMatchFilter *self = LMATCH (base);
   XeltorLevel *level = xeltor_logging_event_get_level (event);
-  if (self->level_to_match && level
-      && xeltor_level_equals (level, self->level_to_match))
+  if (self->level_to_match && level && xeltor_level_equals (level, self->level_to_match))
     return self->accept_on_match ? XELTOR_FILTER_ACCEPT : XELTOR_FILTER_DENY;
   return XELTOR_FILTER_NEUTRAL;
 }
@@ -190,11 +179,10 @@ xeltor_level_match_filter_class_init (XeltorLevelMatchFilterClass *klass)
   object_class->dispose = lmatch_dispose;
   klass->decide = lmatch_decide;
   g_object_class_install_property (object_class, LMATCH_PROP_LEVEL,
-      g_param_spec_string ("level-to-match", "Level to Match",
-          "Log level to match", nullptr, WRITE_ONLY));
+      g_param_spec_string ("level-to-match", "Level to Match", "Log level to match", nullptr, WRITE_ONLY));
   g_object_class_install_property (object_class, LMATCH_PROP_ACCEPT,
-      g_param_spec_boolean ("accept-on-match", "Accept on Match",
-          "Accept or deny on log level match", TRUE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "accept-on-match", "Accept on Match", "Accept or deny on log level match", TRUE, WRITE_ONLY));
 }
 static void
 xeltor_level_match_filter_class_finalize (XeltorLevelMatchFilterClass *)
@@ -219,14 +207,12 @@ typedef struct {
   char *string_to_match;
 } XeltorStringMatchFilter;
 typedef XeltorFilterClass XeltorStringMatchFilterClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorStringMatchFilter, xeltor_string_match_filter, XELTOR_TYPE_FILTER)
+G_DEFINE_DYNAMIC_TYPE (XeltorStringMatchFilter, xeltor_string_match_filter, XELTOR_TYPE_FILTER)
 #define SMATCH(o) reinterpret_cast<XeltorStringMatchFilter *> (o)
 enum { SMATCH_PROP_0, SMATCH_PROP_STRING, SMATCH_PROP_ACCEPT };
 
 static void
-smatch_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+smatch_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorStringMatchFilter *self = SMATCH (object);
   switch (id)
@@ -247,8 +233,7 @@ smatch_decide (XeltorFilter *base, XeltorLoggingEvent *event)
 {
   XeltorStringMatchFilter *self = SMATCH (base);
   const char *message = xeltor_logging_event_get_rendered_message (event);
-  if (message && self->string_to_match
-      && strstr (message, self->string_to_match))
+  if (message && self->string_to_match && strstr (message, self->string_to_match))
     return self->accept_on_match ? XELTOR_FILTER_ACCEPT : XELTOR_FILTER_DENY;
   return XELTOR_FILTER_NEUTRAL;
 }
@@ -266,11 +251,10 @@ xeltor_string_match_filter_class_init (XeltorStringMatchFilterClass *klass)
   object_class->finalize = smatch_finalize;
   klass->decide = smatch_decide;
   g_object_class_install_property (object_class, SMATCH_PROP_STRING,
-      g_param_spec_string ("string-to-match", "String to Match",
-          "Log string to match", nullptr, WRITE_ONLY));
+      g_param_spec_string ("string-to-match", "String to Match", "Log string to match", nullptr, WRITE_ONLY));
   g_object_class_install_property (object_class, SMATCH_PROP_ACCEPT,
-      g_param_spec_boolean ("accept-on-match", "Accept on Match",
-          "Accept or deny on log level match", TRUE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "accept-on-match", "Accept on Match", "Accept or deny on log level match", TRUE, WRITE_ONLY));
 }
 static void
 xeltor_string_match_filter_class_finalize (XeltorStringMatchFilterClass *)

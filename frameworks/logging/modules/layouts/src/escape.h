@@ -13,7 +13,6 @@ char *xeltor_escape_markup (const char *text);
 void xeltor_append_cdata (GString *buffer, const char *text);
 // strftime of SECONDS in ZONE (the local zone when absent); false when
 // nothing was appended.
-gboolean xeltor_format_time (
-    GString *buffer, time_t seconds, const char *format, const char *zone);
+gboolean xeltor_format_time (GString *buffer, time_t seconds, const char *format, const char *zone);
 
 #endif

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#define WRITE_ONLY                                                            \
-  static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)
+#define WRITE_ONLY static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)
 #define TR(s) g_dgettext ("xeltor", s)
 
 // ---- Shared text helpers --------------------------------------------------
@@ -60,8 +59,7 @@ append_markup (GString *buffer, const char *text)
 // Formats SECONDS with strftime in the named zone (the local zone when
 // ZONE is absent), without touching the process environment.
 gboolean
-xeltor_format_time (
-    GString *buffer, time_t seconds, const char *format, const char *zone)
+xeltor_format_time (GString *buffer, time_t seconds, const char *format, const char *zone)
 {
   struct tm tm;
   if (zone)
@@ -113,8 +111,7 @@ typedef struct {
   GString *buffer;
 } XeltorSimpleLayout;
 typedef XeltorLayoutClass XeltorSimpleLayoutClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorSimpleLayout, xeltor_simple_layout, XELTOR_TYPE_LAYOUT)
+G_DEFINE_DYNAMIC_TYPE (XeltorSimpleLayout, xeltor_simple_layout, XELTOR_TYPE_LAYOUT)
 
 static const char *
 simple_format (XeltorLayout *base, XeltorLoggingEvent *event)
@@ -134,8 +131,7 @@ simple_format (XeltorLayout *base, XeltorLoggingEvent *event)
 static void
 simple_finalize (GObject *object)
 {
-  g_string_free (
-      reinterpret_cast<XeltorSimpleLayout *> (object)->buffer, TRUE);
+  g_string_free (reinterpret_cast<XeltorSimpleLayout *> (object)->buffer, TRUE);
   G_OBJECT_CLASS (xeltor_simple_layout_parent_class)->finalize (object);
 }
 static void
@@ -167,17 +163,15 @@ typedef struct {
   char *time_zone;
 } XeltorDateLayout;
 typedef XeltorLayoutClass XeltorDateLayoutClass;
-G_DEFINE_DYNAMIC_TYPE_EXTENDED (XeltorDateLayout, xeltor_date_layout,
-    XELTOR_TYPE_LAYOUT, G_TYPE_FLAG_ABSTRACT, {})
-#define XELTOR_IS_DATE_LAYOUT(o)                                              \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_DATE_LAYOUT))
+G_DEFINE_DYNAMIC_TYPE_EXTENDED (
+    XeltorDateLayout, xeltor_date_layout, XELTOR_TYPE_LAYOUT, G_TYPE_FLAG_ABSTRACT, {})
+#define XELTOR_IS_DATE_LAYOUT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_DATE_LAYOUT))
 #define DATE(o) reinterpret_cast<XeltorDateLayout *> (o)
 
 enum { DATE_PROP_0, DATE_PROP_DATE_FORMAT, DATE_PROP_TIME_ZONE };
 
 static void
-date_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+date_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorDateLayout *self = DATE (object);
   switch (id)
@@ -208,11 +202,9 @@ xeltor_date_layout_class_init (XeltorDateLayoutClass *klass)
   object_class->set_property = date_set_property;
   object_class->finalize = date_finalize;
   g_object_class_install_property (object_class, DATE_PROP_DATE_FORMAT,
-      g_param_spec_string ("date-format", "Date Format",
-          "Date formatting string", nullptr, WRITE_ONLY));
+      g_param_spec_string ("date-format", "Date Format", "Date formatting string", nullptr, WRITE_ONLY));
   g_object_class_install_property (object_class, DATE_PROP_TIME_ZONE,
-      g_param_spec_string (
-          "time-zone", "Time Zone", "Time zone string", nullptr, WRITE_ONLY));
+      g_param_spec_string ("time-zone", "Time Zone", "Time zone string", nullptr, WRITE_ONLY));
 }
 static void
 xeltor_date_layout_class_finalize (XeltorDateLayoutClass *)
@@ -229,21 +221,18 @@ xeltor_date_layout_register (GTypeModule *module)
 }
 
 void
-xeltor_date_layout_date_format (
-    XeltorLayout *base, GString *buffer, XeltorLoggingEvent *event)
+xeltor_date_layout_date_format (XeltorLayout *base, GString *buffer, XeltorLoggingEvent *event)
 {
   g_return_if_fail (XELTOR_IS_DATE_LAYOUT (base));
   XeltorDateLayout *self = DATE (base);
   if (self->date_format)
     {
-      xeltor_format_time (buffer,
-          xeltor_logging_event_get_time_stamp (event)->tv_sec,
-          self->date_format, self->time_zone);
+      xeltor_format_time (
+          buffer, xeltor_logging_event_get_time_stamp (event)->tv_sec, self->date_format, self->time_zone);
     }
   else
     {
-      g_string_append_printf (
-          buffer, "%ld", xeltor_logging_event_get_relative_time (event));
+      g_string_append_printf (buffer, "%ld", xeltor_logging_event_get_relative_time (event));
     }
 }
 
@@ -257,15 +246,13 @@ typedef struct {
   GString *buffer;
 } XeltorTTCCLayout;
 typedef XeltorLayoutClass XeltorTTCCLayoutClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorTTCCLayout, xeltor_ttcc_layout, XELTOR_TYPE_DATE_LAYOUT)
+G_DEFINE_DYNAMIC_TYPE (XeltorTTCCLayout, xeltor_ttcc_layout, XELTOR_TYPE_DATE_LAYOUT)
 #define TTCC(o) reinterpret_cast<XeltorTTCCLayout *> (o)
 
 enum { TTCC_PROP_0, TTCC_PROP_THREAD, TTCC_PROP_CATEGORY, TTCC_PROP_CONTEXT };
 
 static void
-ttcc_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+ttcc_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorTTCCLayout *self = TTCC (object);
   switch (id)
@@ -337,14 +324,14 @@ xeltor_ttcc_layout_class_init (XeltorTTCCLayoutClass *klass)
   object_class->finalize = ttcc_finalize;
   klass->format = ttcc_format;
   g_object_class_install_property (object_class, TTCC_PROP_THREAD,
-      g_param_spec_boolean ("thread-printing", "Thread Printing",
-          "Toggle thread printing", TRUE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "thread-printing", "Thread Printing", "Toggle thread printing", TRUE, WRITE_ONLY));
   g_object_class_install_property (object_class, TTCC_PROP_CATEGORY,
-      g_param_spec_boolean ("category-prefixing", "Category Prefixing",
-          "Toggle category prefixing", TRUE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "category-prefixing", "Category Prefixing", "Toggle category prefixing", TRUE, WRITE_ONLY));
   g_object_class_install_property (object_class, TTCC_PROP_CONTEXT,
-      g_param_spec_boolean ("context-printing", "Context Printing",
-          "Toggle context printing", TRUE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "context-printing", "Context Printing", "Toggle context printing", TRUE, WRITE_ONLY));
 }
 static void
 xeltor_ttcc_layout_class_finalize (XeltorTTCCLayoutClass *)
@@ -374,15 +361,13 @@ typedef struct {
   gboolean location_info;
 } XeltorHTMLLayout;
 typedef XeltorLayoutClass XeltorHTMLLayoutClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorHTMLLayout, xeltor_html_layout, XELTOR_TYPE_LAYOUT)
+G_DEFINE_DYNAMIC_TYPE (XeltorHTMLLayout, xeltor_html_layout, XELTOR_TYPE_LAYOUT)
 #define HTML(o) reinterpret_cast<XeltorHTMLLayout *> (o)
 
 enum { HTML_PROP_0, HTML_PROP_TITLE, HTML_PROP_LOCATION };
 
 static void
-html_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+html_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorHTMLLayout *self = HTML (object);
   switch (id)
@@ -438,8 +423,7 @@ html_format (XeltorLayout *base, XeltorLoggingEvent *event)
   XeltorHTMLLayout *self = HTML (base);
   GString *b = fresh_buffer (&self->buffer, 1024);
   g_string_append (b, "\n<tr>\n<td>");
-  g_string_append_printf (
-      b, "%ld", xeltor_logging_event_get_relative_time (event));
+  g_string_append_printf (b, "%ld", xeltor_logging_event_get_relative_time (event));
   g_string_append (b, "</td>\n");
   html_cell (b, xeltor_logging_event_get_thread_name (event));
   g_string_append (b, "<td title=\"Level\">");
@@ -514,18 +498,16 @@ html_header (XeltorLayout *base)
 {
   XeltorHTMLLayout *self = HTML (base);
   GString *b = fresh_buffer (&self->buffer, 1024);
-  g_string_append (b,
-      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-      "\"http://www.w3.org/TR/html4/loose.dtd\">\n");
+  g_string_append (b, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                      "\"http://www.w3.org/TR/html4/loose.dtd\">\n");
   g_string_append (b, "<html>\n<head>\n<title>");
   append_markup (b, self->title);
-  g_string_append (b,
-      "</title>\n<style type=\"text/css\">\n<!--\n"
-      "body, table {font-family: arial,sans-serif; font-size: x-small;}\n"
-      "th {background: #336699; color: #ffffff; text-align: left;}\n"
-      "-->\n</style>\n</head>\n"
-      "<body bgcolor=\"#ffffff\" topmargin=\"6\" leftmargin=\"6\">\n"
-      "<hr size=\"1\" noshade />\n");
+  g_string_append (b, "</title>\n<style type=\"text/css\">\n<!--\n"
+                      "body, table {font-family: arial,sans-serif; font-size: x-small;}\n"
+                      "th {background: #336699; color: #ffffff; text-align: left;}\n"
+                      "-->\n</style>\n</head>\n"
+                      "<body bgcolor=\"#ffffff\" topmargin=\"6\" leftmargin=\"6\">\n"
+                      "<hr size=\"1\" noshade />\n");
   time_t now = time (nullptr);
   char stamp[64];
   g_string_append (b, TR ("Log session start time "));
@@ -533,8 +515,7 @@ html_header (XeltorLayout *base)
   g_string_append (b, "<br />\n<br />\n<table cellspacing=\"0\" "
                       "cellpadding=\"4\" border=\"1\" "
                       "bordercolor=\"#224466\" width=\"100%\">\n<tr>\n");
-  const char *labels[]
-      = { "Time", "Thread", "Level", "Category", "File:Line", "Message" };
+  const char *labels[] = { "Time", "Thread", "Level", "Category", "File:Line", "Message" };
   for (const char *label : labels)
     {
       if (!self->location_info && strcmp (label, "File:Line") == 0)
@@ -567,11 +548,10 @@ xeltor_html_layout_class_init (XeltorHTMLLayoutClass *klass)
   klass->get_header = html_header;
   klass->get_footer = html_footer;
   g_object_class_install_property (object_class, HTML_PROP_TITLE,
-      g_param_spec_string ("title", "Title", "HTML document title",
-          "Xeltor Log Messages", WRITE_ONLY));
+      g_param_spec_string ("title", "Title", "HTML document title", "Xeltor Log Messages", WRITE_ONLY));
   g_object_class_install_property (object_class, HTML_PROP_LOCATION,
-      g_param_spec_boolean ("location-info", "Location Information",
-          "Toggle location information", FALSE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "location-info", "Location Information", "Toggle location information", FALSE, WRITE_ONLY));
 }
 static void
 xeltor_html_layout_class_finalize (XeltorHTMLLayoutClass *)
@@ -604,8 +584,7 @@ G_DEFINE_DYNAMIC_TYPE (XeltorXMLLayout, xeltor_xml_layout, XELTOR_TYPE_LAYOUT)
 enum { XML_PROP_0, XML_PROP_PROPERTIES, XML_PROP_LOCATION };
 
 static void
-xml_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+xml_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorXMLLayout *self = XMLL (object);
   switch (id)
@@ -664,8 +643,7 @@ xml_format (XeltorLayout *base, XeltorLoggingEvent *event)
   if (self->location_info)
     {
       g_string_append (b, "<xeltor:locationInfo");
-      xml_attribute (
-          b, "function", xeltor_logging_event_get_function_name (event));
+      xml_attribute (b, "function", xeltor_logging_event_get_function_name (event));
       xml_attribute (b, "file", xeltor_logging_event_get_file_name (event));
       xml_attribute (b, "line", xeltor_logging_event_get_line_number (event));
       g_string_append (b, " />\r\n");
@@ -707,11 +685,10 @@ xeltor_xml_layout_class_init (XeltorXMLLayoutClass *klass)
   object_class->finalize = xml_finalize;
   klass->format = xml_format;
   g_object_class_install_property (object_class, XML_PROP_PROPERTIES,
-      g_param_spec_boolean ("properties", "Properties",
-          "Toggle MDC properties", FALSE, WRITE_ONLY));
+      g_param_spec_boolean ("properties", "Properties", "Toggle MDC properties", FALSE, WRITE_ONLY));
   g_object_class_install_property (object_class, XML_PROP_LOCATION,
-      g_param_spec_boolean ("location-info", "Location Information",
-          "Toggle location information", FALSE, WRITE_ONLY));
+      g_param_spec_boolean (
+          "location-info", "Location Information", "Toggle location information", FALSE, WRITE_ONLY));
 }
 static void
 xeltor_xml_layout_class_finalize (XeltorXMLLayoutClass *)

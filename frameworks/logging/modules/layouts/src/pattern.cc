@@ -10,17 +10,14 @@
 
 // ---- Converter base -------------------------------------------------------
 
-G_DEFINE_DYNAMIC_TYPE_EXTENDED (XeltorPatternConverter,
-    xeltor_pattern_converter, G_TYPE_OBJECT, G_TYPE_FLAG_ABSTRACT, {})
-#define XELTOR_IS_PATTERN_CONVERTER(o)                                        \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_PATTERN_CONVERTER))
-#define PC_CLASS(o)                                                           \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (o), XELTOR_TYPE_PATTERN_CONVERTER, XeltorPatternConverterClass))
+G_DEFINE_DYNAMIC_TYPE_EXTENDED (
+    XeltorPatternConverter, xeltor_pattern_converter, G_TYPE_OBJECT, G_TYPE_FLAG_ABSTRACT, {})
+#define XELTOR_IS_PATTERN_CONVERTER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_PATTERN_CONVERTER))
+#define PC_CLASS(o) \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_PATTERN_CONVERTER, XeltorPatternConverterClass))
 
 void
-xeltor_pattern_converter_space_pad (
-    XeltorPatternConverter *, GString *buffer, int count)
+xeltor_pattern_converter_space_pad (XeltorPatternConverter *, GString *buffer, int count)
 {
   static const char blanks[] = "                                "; // 32
   while (count >= 32)
@@ -36,12 +33,9 @@ xeltor_pattern_converter_space_pad (
 }
 
 static void
-pc_format (
-    XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event)
+pc_format (XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event)
 {
-  const char *text = PC_CLASS (self)->convert
-                         ? PC_CLASS (self)->convert (self, event)
-                         : nullptr;
+  const char *text = PC_CLASS (self)->convert ? PC_CLASS (self)->convert (self, event) : nullptr;
   if (!text)
     {
       if (self->info.min > 0)
@@ -58,13 +52,11 @@ pc_format (
       if (self->info.left_align)
         {
           g_string_append (buffer, text);
-          xeltor_pattern_converter_space_pad (
-              self, buffer, self->info.min - length);
+          xeltor_pattern_converter_space_pad (self, buffer, self->info.min - length);
         }
       else
         {
-          xeltor_pattern_converter_space_pad (
-              self, buffer, self->info.min - length);
+          xeltor_pattern_converter_space_pad (self, buffer, self->info.min - length);
           g_string_append (buffer, text);
         }
     }
@@ -96,16 +88,13 @@ xeltor_pattern_converter_init (XeltorPatternConverter *self)
 }
 
 const char *
-xeltor_pattern_converter_convert (
-    XeltorPatternConverter *self, XeltorLoggingEvent *event)
+xeltor_pattern_converter_convert (XeltorPatternConverter *self, XeltorLoggingEvent *event)
 {
   g_return_val_if_fail (XELTOR_IS_PATTERN_CONVERTER (self), nullptr);
-  return PC_CLASS (self)->convert ? PC_CLASS (self)->convert (self, event)
-                                  : nullptr;
+  return PC_CLASS (self)->convert ? PC_CLASS (self)->convert (self, event) : nullptr;
 }
 void
-xeltor_pattern_converter_format (
-    XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event)
+xeltor_pattern_converter_format (XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event)
 {
   g_return_if_fail (XELTOR_IS_PATTERN_CONVERTER (self));
   PC_CLASS (self)->format (self, buffer, event);
@@ -117,8 +106,7 @@ xeltor_pattern_converter_get_next (XeltorPatternConverter *self)
   return self->next;
 }
 void
-xeltor_pattern_converter_set_next (
-    XeltorPatternConverter *self, XeltorPatternConverter *next)
+xeltor_pattern_converter_set_next (XeltorPatternConverter *self, XeltorPatternConverter *next)
 {
   g_return_if_fail (XELTOR_IS_PATTERN_CONVERTER (self));
   if (next)
@@ -129,34 +117,26 @@ xeltor_pattern_converter_set_next (
 
 // ---- Concrete converters --------------------------------------------------
 
-#define CONVERTER_TYPE(Name, name, FIELDS)                                    \
-  typedef struct {                                                            \
-    XeltorPatternConverter parent_instance;                                   \
-    FIELDS                                                                    \
-  } Name;                                                                     \
-  typedef XeltorPatternConverterClass Name##Class;                            \
-  G_DEFINE_DYNAMIC_TYPE (Name, name, XELTOR_TYPE_PATTERN_CONVERTER)           \
-  static void name##_class_finalize (Name##Class *)                           \
-  {                                                                           \
-  }                                                                           \
-  static void name##_init (Name *)                                            \
-  {                                                                           \
+#define CONVERTER_TYPE(Name, name, FIELDS)                          \
+  typedef struct {                                                  \
+    XeltorPatternConverter parent_instance;                         \
+    FIELDS                                                          \
+  } Name;                                                           \
+  typedef XeltorPatternConverterClass Name##Class;                  \
+  G_DEFINE_DYNAMIC_TYPE (Name, name, XELTOR_TYPE_PATTERN_CONVERTER) \
+  static void name##_class_finalize (Name##Class *)                 \
+  {                                                                 \
+  }                                                                 \
+  static void name##_init (Name *)                                  \
+  {                                                                 \
   }
 
-CONVERTER_TYPE (
-    XeltorBasicPatternConverter, xeltor_basic_pattern_converter, int kind;
-    char text[128];)
-CONVERTER_TYPE (XeltorLiteralPatternConverter,
-                xeltor_literal_pattern_converter, char *literal;)
-CONVERTER_TYPE (XeltorDatePatternConverter, xeltor_date_pattern_converter,
-                char *date_format;
-                GString * text;)
-CONVERTER_TYPE (
-    XeltorMDCPatternConverter, xeltor_mdc_pattern_converter, char *key;)
-CONVERTER_TYPE (XeltorLocationPatternConverter,
-                xeltor_location_pattern_converter, int kind;)
-CONVERTER_TYPE (XeltorCategoryPatternConverter,
-                xeltor_category_pattern_converter, int precision;)
+CONVERTER_TYPE (XeltorBasicPatternConverter, xeltor_basic_pattern_converter, int kind; char text[128];)
+CONVERTER_TYPE (XeltorLiteralPatternConverter, xeltor_literal_pattern_converter, char *literal;)
+CONVERTER_TYPE (XeltorDatePatternConverter, xeltor_date_pattern_converter, char *date_format; GString * text;)
+CONVERTER_TYPE (XeltorMDCPatternConverter, xeltor_mdc_pattern_converter, char *key;)
+CONVERTER_TYPE (XeltorLocationPatternConverter, xeltor_location_pattern_converter, int kind;)
+CONVERTER_TYPE (XeltorCategoryPatternConverter, xeltor_category_pattern_converter, int precision;)
 
 static const char *
 basic_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
@@ -165,8 +145,7 @@ basic_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
   switch (self->kind)
     {
     case XELTOR_CONVERTER_RELATIVE_TIME:
-      g_snprintf (self->text, sizeof self->text, "%ld",
-          xeltor_logging_event_get_relative_time (event));
+      g_snprintf (self->text, sizeof self->text, "%ld", xeltor_logging_event_get_relative_time (event));
       return self->text;
     case XELTOR_CONVERTER_THREAD:
       return xeltor_logging_event_get_thread_name (event);
@@ -183,8 +162,7 @@ basic_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
     }
 }
 static void
-xeltor_basic_pattern_converter_class_init (
-    XeltorBasicPatternConverterClass *klass)
+xeltor_basic_pattern_converter_class_init (XeltorBasicPatternConverterClass *klass)
 {
   klass->convert = basic_convert;
 }
@@ -195,22 +173,18 @@ literal_convert (XeltorPatternConverter *base, XeltorLoggingEvent *)
   return reinterpret_cast<XeltorLiteralPatternConverter *> (base)->literal;
 }
 static void
-literal_format (
-    XeltorPatternConverter *base, GString *buffer, XeltorLoggingEvent *)
+literal_format (XeltorPatternConverter *base, GString *buffer, XeltorLoggingEvent *)
 {
-  g_string_append (buffer,
-      reinterpret_cast<XeltorLiteralPatternConverter *> (base)->literal);
+  g_string_append (buffer, reinterpret_cast<XeltorLiteralPatternConverter *> (base)->literal);
 }
 static void
 literal_finalize (GObject *object)
 {
   g_free (reinterpret_cast<XeltorLiteralPatternConverter *> (object)->literal);
-  G_OBJECT_CLASS (xeltor_literal_pattern_converter_parent_class)
-      ->finalize (object);
+  G_OBJECT_CLASS (xeltor_literal_pattern_converter_parent_class)->finalize (object);
 }
 static void
-xeltor_literal_pattern_converter_class_init (
-    XeltorLiteralPatternConverterClass *klass)
+xeltor_literal_pattern_converter_class_init (XeltorLiteralPatternConverterClass *klass)
 {
   G_OBJECT_CLASS (klass)->finalize = literal_finalize;
   klass->convert = literal_convert;
@@ -222,9 +196,8 @@ date_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
 {
   auto *self = reinterpret_cast<XeltorDatePatternConverter *> (base);
   g_string_truncate (self->text, 0);
-  if (!xeltor_format_time (self->text,
-          xeltor_logging_event_get_time_stamp (event)->tv_sec,
-          self->date_format, nullptr))
+  if (!xeltor_format_time (
+          self->text, xeltor_logging_event_get_time_stamp (event)->tv_sec, self->date_format, nullptr))
     {
       xeltor_log_error ("strftime() returned zero (0)");
       return nullptr;
@@ -238,12 +211,10 @@ date_pc_finalize (GObject *object)
   g_free (self->date_format);
   if (self->text)
     g_string_free (self->text, TRUE);
-  G_OBJECT_CLASS (xeltor_date_pattern_converter_parent_class)
-      ->finalize (object);
+  G_OBJECT_CLASS (xeltor_date_pattern_converter_parent_class)->finalize (object);
 }
 static void
-xeltor_date_pattern_converter_class_init (
-    XeltorDatePatternConverterClass *klass)
+xeltor_date_pattern_converter_class_init (XeltorDatePatternConverterClass *klass)
 {
   G_OBJECT_CLASS (klass)->finalize = date_pc_finalize;
   klass->convert = date_convert;
@@ -252,15 +223,13 @@ xeltor_date_pattern_converter_class_init (
 static const char *
 mdc_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
 {
-  return xeltor_logging_event_get_mdc (
-      event, reinterpret_cast<XeltorMDCPatternConverter *> (base)->key);
+  return xeltor_logging_event_get_mdc (event, reinterpret_cast<XeltorMDCPatternConverter *> (base)->key);
 }
 static void
 mdc_pc_finalize (GObject *object)
 {
   g_free (reinterpret_cast<XeltorMDCPatternConverter *> (object)->key);
-  G_OBJECT_CLASS (xeltor_mdc_pattern_converter_parent_class)
-      ->finalize (object);
+  G_OBJECT_CLASS (xeltor_mdc_pattern_converter_parent_class)->finalize (object);
 }
 static void
 xeltor_mdc_pattern_converter_class_init (XeltorMDCPatternConverterClass *klass)
@@ -287,8 +256,7 @@ location_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
     }
 }
 static void
-xeltor_location_pattern_converter_class_init (
-    XeltorLocationPatternConverterClass *klass)
+xeltor_location_pattern_converter_class_init (XeltorLocationPatternConverterClass *klass)
 {
   klass->convert = location_convert;
 }
@@ -296,8 +264,7 @@ xeltor_location_pattern_converter_class_init (
 static const char *
 category_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
 {
-  int precision
-      = reinterpret_cast<XeltorCategoryPatternConverter *> (base)->precision;
+  int precision = reinterpret_cast<XeltorCategoryPatternConverter *> (base)->precision;
   const char *name = xeltor_logging_event_get_logger_name (event);
   if (!name || precision <= 0)
     return name;
@@ -311,8 +278,7 @@ category_convert (XeltorPatternConverter *base, XeltorLoggingEvent *event)
   return name;
 }
 static void
-xeltor_category_pattern_converter_class_init (
-    XeltorCategoryPatternConverterClass *klass)
+xeltor_category_pattern_converter_class_init (XeltorCategoryPatternConverterClass *klass)
 {
   klass->convert = category_convert;
 }
@@ -342,25 +308,22 @@ new_converter (GType type, const XeltorFormattingInfo *info)
 XeltorPatternConverter *
 xeltor_basic_pattern_converter_new (const XeltorFormattingInfo *info, int kind)
 {
-  auto *self = new_converter<XeltorBasicPatternConverter> (
-      xeltor_basic_pattern_converter_get_type (), info);
+  auto *self = new_converter<XeltorBasicPatternConverter> (xeltor_basic_pattern_converter_get_type (), info);
   self->kind = kind;
   return &self->parent_instance;
 }
 XeltorPatternConverter *
 xeltor_literal_pattern_converter_new (const char *literal)
 {
-  auto *self = new_converter<XeltorLiteralPatternConverter> (
-      xeltor_literal_pattern_converter_get_type (), nullptr);
+  auto *self
+      = new_converter<XeltorLiteralPatternConverter> (xeltor_literal_pattern_converter_get_type (), nullptr);
   self->literal = g_strdup (literal);
   return &self->parent_instance;
 }
 XeltorPatternConverter *
-xeltor_date_pattern_converter_new (
-    const XeltorFormattingInfo *info, char *format)
+xeltor_date_pattern_converter_new (const XeltorFormattingInfo *info, char *format)
 {
-  auto *self = new_converter<XeltorDatePatternConverter> (
-      xeltor_date_pattern_converter_get_type (), info);
+  auto *self = new_converter<XeltorDatePatternConverter> (xeltor_date_pattern_converter_get_type (), info);
   self->date_format = format;
   self->text = g_string_sized_new (128);
   return &self->parent_instance;
@@ -368,39 +331,30 @@ xeltor_date_pattern_converter_new (
 XeltorPatternConverter *
 xeltor_mdc_pattern_converter_new (const XeltorFormattingInfo *info, char *key)
 {
-  auto *self = new_converter<XeltorMDCPatternConverter> (
-      xeltor_mdc_pattern_converter_get_type (), info);
+  auto *self = new_converter<XeltorMDCPatternConverter> (xeltor_mdc_pattern_converter_get_type (), info);
   self->key = key;
   return &self->parent_instance;
 }
 XeltorPatternConverter *
-xeltor_location_pattern_converter_new (
-    const XeltorFormattingInfo *info, int kind)
+xeltor_location_pattern_converter_new (const XeltorFormattingInfo *info, int kind)
 {
-  auto *self = new_converter<XeltorLocationPatternConverter> (
-      xeltor_location_pattern_converter_get_type (), info);
+  auto *self
+      = new_converter<XeltorLocationPatternConverter> (xeltor_location_pattern_converter_get_type (), info);
   self->kind = kind;
   return &self->parent_instance;
 }
 XeltorPatternConverter *
-xeltor_category_pattern_converter_new (
-    const XeltorFormattingInfo *info, int precision)
+xeltor_category_pattern_converter_new (const XeltorFormattingInfo *info, int precision)
 {
-  auto *self = new_converter<XeltorCategoryPatternConverter> (
-      xeltor_category_pattern_converter_get_type (), info);
+  auto *self
+      = new_converter<XeltorCategoryPatternConverter> (xeltor_category_pattern_converter_get_type (), info);
   self->precision = precision;
   return &self->parent_instance;
 }
 
 // ---- Parser ---------------------------------------------------------------
 
-enum ParserState {
-  LITERAL_STATE,
-  CONVERTER_STATE,
-  DOT_STATE,
-  MIN_STATE,
-  MAX_STATE
-};
+enum ParserState { LITERAL_STATE, CONVERTER_STATE, DOT_STATE, MIN_STATE, MAX_STATE };
 
 struct _XeltorPatternParser {
   GObject parent_instance;
@@ -414,8 +368,7 @@ struct _XeltorPatternParser {
   int state;
 };
 typedef GObjectClass XeltorPatternParserClass;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorPatternParser, xeltor_pattern_parser, G_TYPE_OBJECT)
+G_DEFINE_DYNAMIC_TYPE (XeltorPatternParser, xeltor_pattern_parser, G_TYPE_OBJECT)
 
 static void
 parser_finalize (GObject *object)
@@ -452,23 +405,20 @@ xeltor_pattern_parser_register (GTypeModule *module)
   xeltor_pattern_parser_register_type (module);
 }
 
-#define XELTOR_IS_PATTERN_PARSER(o)                                           \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_PATTERN_PARSER))
+#define XELTOR_IS_PATTERN_PARSER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_PATTERN_PARSER))
 
 XeltorPatternParser *
 xeltor_pattern_parser_new (const char *pattern)
 {
   g_return_val_if_fail (pattern, nullptr);
-  auto *self = static_cast<XeltorPatternParser *> (
-      g_object_new (XELTOR_TYPE_PATTERN_PARSER, nullptr));
+  auto *self = static_cast<XeltorPatternParser *> (g_object_new (XELTOR_TYPE_PATTERN_PARSER, nullptr));
   self->pattern = g_strdup (pattern);
   self->pattern_length = static_cast<int> (strlen (pattern));
   return self;
 }
 
 void
-xeltor_pattern_parser_add_to_list (
-    XeltorPatternParser *self, XeltorPatternConverter *pc)
+xeltor_pattern_parser_add_to_list (XeltorPatternParser *self, XeltorPatternConverter *pc)
 {
   g_return_if_fail (XELTOR_IS_PATTERN_PARSER (self));
   if (!self->head)
@@ -484,8 +434,7 @@ xeltor_pattern_parser_add_to_list (
 }
 
 void
-xeltor_pattern_parser_add_converter (
-    XeltorPatternParser *self, XeltorPatternConverter *pc)
+xeltor_pattern_parser_add_converter (XeltorPatternParser *self, XeltorPatternConverter *pc)
 {
   g_return_if_fail (XELTOR_IS_PATTERN_PARSER (self));
   g_string_truncate (self->buffer, 0);
@@ -523,13 +472,12 @@ xeltor_pattern_parser_extract_precision_option (XeltorPatternParser *self)
   int precision = 0;
   if (errno != 0 || end == option)
     {
-      xeltor_log_error ("category option \"%s\" is not a decimal number: %s",
-          option, g_strerror (errno ? errno : EINVAL));
+      xeltor_log_error (
+          "category option \"%s\" is not a decimal number: %s", option, g_strerror (errno ? errno : EINVAL));
     }
   else if (value <= 0 || value > INT_MAX)
     {
-      xeltor_log_error (
-          "precision option (%s) is not a positive integer", option);
+      xeltor_log_error ("precision option (%s) is not a positive integer", option);
     }
   else
     {
@@ -544,8 +492,7 @@ add_literal (XeltorPatternParser *self)
 {
   if (self->buffer->len == 0)
     return;
-  XeltorPatternConverter *pc
-      = xeltor_literal_pattern_converter_new (self->buffer->str);
+  XeltorPatternConverter *pc = xeltor_literal_pattern_converter_new (self->buffer->str);
   xeltor_pattern_parser_add_to_list (self, pc);
   g_object_unref (pc);
   g_string_truncate (self->buffer, 0);
@@ -565,35 +512,29 @@ xeltor_pattern_parser_finalize_converter (XeltorPatternParser *self, char c)
       break;
       case 'd': {
         char *format = xeltor_pattern_parser_extract_option (self);
-        pc = xeltor_date_pattern_converter_new (
-            info, format ? format : g_strdup ("%c"));
+        pc = xeltor_date_pattern_converter_new (info, format ? format : g_strdup ("%c"));
         break;
       }
     case 'F':
-      pc = xeltor_location_pattern_converter_new (
-          info, XELTOR_CONVERTER_FILE_LOCATION);
+      pc = xeltor_location_pattern_converter_new (info, XELTOR_CONVERTER_FILE_LOCATION);
       break;
     case 'l':
-      pc = xeltor_location_pattern_converter_new (
-          info, XELTOR_CONVERTER_FULL_LOCATION);
+      pc = xeltor_location_pattern_converter_new (info, XELTOR_CONVERTER_FULL_LOCATION);
       break;
     case 'L':
-      pc = xeltor_location_pattern_converter_new (
-          info, XELTOR_CONVERTER_LINE_LOCATION);
+      pc = xeltor_location_pattern_converter_new (info, XELTOR_CONVERTER_LINE_LOCATION);
       break;
     case 'm':
       pc = xeltor_basic_pattern_converter_new (info, XELTOR_CONVERTER_MESSAGE);
       break;
     case 'M':
-      pc = xeltor_location_pattern_converter_new (
-          info, XELTOR_CONVERTER_METHOD_LOCATION);
+      pc = xeltor_location_pattern_converter_new (info, XELTOR_CONVERTER_METHOD_LOCATION);
       break;
     case 'p':
       pc = xeltor_basic_pattern_converter_new (info, XELTOR_CONVERTER_LEVEL);
       break;
     case 'r':
-      pc = xeltor_basic_pattern_converter_new (
-          info, XELTOR_CONVERTER_RELATIVE_TIME);
+      pc = xeltor_basic_pattern_converter_new (info, XELTOR_CONVERTER_RELATIVE_TIME);
       break;
     case 't':
       pc = xeltor_basic_pattern_converter_new (info, XELTOR_CONVERTER_THREAD);
@@ -615,9 +556,7 @@ xeltor_pattern_parser_finalize_converter (XeltorPatternParser *self, char c)
         break;
       }
     default:
-      xeltor_log_error (
-          "unexpected char [%c] at position %d in conversion pattern", c,
-          self->index);
+      xeltor_log_error ("unexpected char [%c] at position %d in conversion pattern", c, self->index);
       pc = xeltor_literal_pattern_converter_new (self->buffer->str);
     }
   xeltor_pattern_parser_add_converter (self, pc);
@@ -636,8 +575,7 @@ append_digit (XeltorPatternParser *self, int *width, char c, int limit)
   int digit = c - '0';
   if (*width > (limit - digit) / 10)
     {
-      xeltor_log_error (
-          "error occurred in position %d\nwidth is too large", self->index);
+      xeltor_log_error ("error occurred in position %d\nwidth is too large", self->index);
       self->state = LITERAL_STATE;
       return;
     }
@@ -755,20 +693,15 @@ typedef struct {
   GString *buffer;
   XeltorPatternConverter *head;
 } XeltorPatternLayout;
-G_DEFINE_DYNAMIC_TYPE (
-    XeltorPatternLayout, xeltor_pattern_layout, XELTOR_TYPE_LAYOUT)
-#define XELTOR_IS_PATTERN_LAYOUT(o)                                           \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_PATTERN_LAYOUT))
+G_DEFINE_DYNAMIC_TYPE (XeltorPatternLayout, xeltor_pattern_layout, XELTOR_TYPE_LAYOUT)
+#define XELTOR_IS_PATTERN_LAYOUT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_PATTERN_LAYOUT))
 #define PL(o) reinterpret_cast<XeltorPatternLayout *> (o)
-#define PL_CLASS(o)                                                           \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (o), XELTOR_TYPE_PATTERN_LAYOUT, XeltorPatternLayoutClass))
+#define PL_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_PATTERN_LAYOUT, XeltorPatternLayoutClass))
 
 enum { PL_PROP_0, PL_PROP_CONVERSION_PATTERN };
 
 static void
-pl_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+pl_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   XeltorPatternLayout *self = PL (object);
   if (id != PL_PROP_CONVERSION_PATTERN)
@@ -780,8 +713,7 @@ pl_set_property (
   g_clear_object (&self->head);
   const char *text = g_value_get_string (value);
   self->pattern = g_strdup (text && *text ? text : "%m%n");
-  XeltorPatternParser *parser = PL_CLASS (self)->create_pattern_parser (
-      XELTOR_LAYOUT (self), self->pattern);
+  XeltorPatternParser *parser = PL_CLASS (self)->create_pattern_parser (XELTOR_LAYOUT (self), self->pattern);
   if (parser)
     {
       self->head = xeltor_pattern_parser_parse (parser);
@@ -833,10 +765,8 @@ xeltor_pattern_layout_class_init (XeltorPatternLayoutClass *klass)
   XELTOR_LAYOUT_CLASS (klass)->format = pl_format;
   klass->create_pattern_parser = pl_create_parser;
   g_object_class_install_property (object_class, PL_PROP_CONVERSION_PATTERN,
-      g_param_spec_string ("conversion-pattern", "Conversion Pattern",
-          "String that controls formatting", nullptr,
-          static_cast<GParamFlags> (
-              G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("conversion-pattern", "Conversion Pattern", "String that controls formatting",
+          nullptr, static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_STATIC_STRINGS)));
 }
 static void
 xeltor_pattern_layout_class_finalize (XeltorPatternLayoutClass *)
@@ -853,8 +783,7 @@ xeltor_pattern_layout_register (GTypeModule *module)
 }
 
 XeltorPatternParser *
-xeltor_pattern_layout_create_pattern_parser (
-    XeltorLayout *base, const char *pattern)
+xeltor_pattern_layout_create_pattern_parser (XeltorLayout *base, const char *pattern)
 {
   g_return_val_if_fail (XELTOR_IS_PATTERN_LAYOUT (base), nullptr);
   return PL_CLASS (base)->create_pattern_parser (base, pattern);

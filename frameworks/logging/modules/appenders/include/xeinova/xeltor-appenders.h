@@ -15,8 +15,7 @@ G_BEGIN_DECLS
 GType xeltor_quiet_writer_get_type (void);
 /* Registers the type in @module; called by xeltor_module_load(). */
 void xeltor_quiet_writer_register (GTypeModule *module);
-#define XELTOR_IS_QUIET_WRITER(o)                                             \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_QUIET_WRITER))
+#define XELTOR_IS_QUIET_WRITER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_QUIET_WRITER))
 typedef struct _XeltorQuietWriter XeltorQuietWriter;
 struct _XeltorQuietWriter {
   GObject parent_instance;
@@ -34,8 +33,7 @@ typedef struct {
  * takes a reference on @error.  Returns: (transfer full) the writer, to
  * release with g_object_unref(); NULL with a critical when @file or @error
  * is NULL or @error is not an error handler. */
-XeltorQuietWriter *xeltor_quiet_writer_new (
-    FILE *file, XeltorErrorHandler *error);
+XeltorQuietWriter *xeltor_quiet_writer_new (FILE *file, XeltorErrorHandler *error);
 /* Writes the NUL-terminated @text to the stream (nothing for a NULL @text or
  * a closed writer); a failed write goes to the error handler. */
 void xeltor_quiet_writer_write (XeltorQuietWriter *self, const char *text);
@@ -46,29 +44,25 @@ void xeltor_quiet_writer_flush (XeltorQuietWriter *self);
 void xeltor_quiet_writer_close (XeltorQuietWriter *self);
 /* Replaces the error handler, taking a reference on @error; a NULL @error is
  * refused with a warning through xeltor_log_warn. */
-void xeltor_quiet_writer_set_error_handler (
-    XeltorQuietWriter *self, XeltorErrorHandler *error);
+void xeltor_quiet_writer_set_error_handler (XeltorQuietWriter *self, XeltorErrorHandler *error);
 /* Makes the writer use @file (which may be NULL: the writer then writes
  * nothing) without closing the previous stream; the writer owns @file from
  * then on. */
 void xeltor_quiet_writer_set_file (XeltorQuietWriter *self, FILE *file);
 
-#define XELTOR_TYPE_COUNTING_QUIET_WRITER                                     \
-  (xeltor_counting_quiet_writer_get_type ())
+#define XELTOR_TYPE_COUNTING_QUIET_WRITER (xeltor_counting_quiet_writer_get_type ())
 /* A counting quiet writer is a quiet writer that also adds up the bytes
  * handed to it (the rolling-file appender uses it for the file's size).
  * get_type and register work as for the quiet writer (register also
  * registers the parent type); new works as xeltor_quiet_writer_new(). */
 GType xeltor_counting_quiet_writer_get_type (void);
 void xeltor_counting_quiet_writer_register (GTypeModule *module);
-XeltorQuietWriter *xeltor_counting_quiet_writer_new (
-    FILE *file, XeltorErrorHandler *error);
+XeltorQuietWriter *xeltor_counting_quiet_writer_new (FILE *file, XeltorErrorHandler *error);
 /* Byte count of a counting quiet writer: the getter returns it, the setter
  * replaces it (e.g. with the size of a file being continued).  A writer of
  * another type gives a critical (and 0 from the getter). */
 guint32 xeltor_counting_quiet_writer_get_count (XeltorQuietWriter *base);
-void xeltor_counting_quiet_writer_set_count (
-    XeltorQuietWriter *base, guint32 count);
+void xeltor_counting_quiet_writer_set_count (XeltorQuietWriter *base, guint32 count);
 
 /* Writer appender */
 #define XELTOR_TYPE_WRITER_APPENDER (xeltor_writer_appender_get_type ())
@@ -101,8 +95,7 @@ void xeltor_writer_appender_set_writer (XeltorAppender *base, FILE *file);
  * closes the writer's stream and drops the writer.  An appender of another
  * type gives a critical and nothing is done. */
 void xeltor_writer_appender_close_writer (XeltorAppender *base);
-void xeltor_writer_appender_sub_append (
-    XeltorAppender *base, XeltorLoggingEvent *event);
+void xeltor_writer_appender_sub_append (XeltorAppender *base, XeltorLoggingEvent *event);
 void xeltor_writer_appender_reset (XeltorAppender *base);
 /* Write the layout's header, or its footer followed by a flush, to the
  * quiet writer; nothing when there is no layout, no writer or no such text. */
@@ -112,10 +105,8 @@ void xeltor_writer_appender_write_footer (XeltorAppender *base);
  * none or, with a critical, for another type); the setter takes a
  * reference on @writer (may be NULL) and drops the previous writer without
  * closing it. */
-XeltorQuietWriter *xeltor_writer_appender_get_quiet_writer (
-    XeltorAppender *base);
-void xeltor_writer_appender_set_quiet_writer (
-    XeltorAppender *base, XeltorQuietWriter *writer);
+XeltorQuietWriter *xeltor_writer_appender_get_quiet_writer (XeltorAppender *base);
+void xeltor_writer_appender_set_quiet_writer (XeltorAppender *base, XeltorQuietWriter *writer);
 
 #define XELTOR_TYPE_CONSOLE_APPENDER (xeltor_console_appender_get_type ())
 /* Console appender: a writer appender on stdout or stderr ("target"); with
@@ -136,8 +127,8 @@ GType xeltor_file_appender_get_type (void);
 void xeltor_file_appender_register (GTypeModule *module);
 typedef struct {
   XeltorWriterAppenderClass parent_class;
-  void (*set_file_full) (XeltorAppender *self, const char *file,
-      gboolean append, gboolean buffered_io, guint buffer_size);
+  void (*set_file_full) (
+      XeltorAppender *self, const char *file, gboolean append, gboolean buffered_io, guint buffer_size);
   void (*set_qw_for_files) (XeltorAppender *self, FILE *file);
 } XeltorFileAppenderClass;
 
@@ -145,9 +136,8 @@ typedef struct {
  * writer is reset, the options stored and the file opened again in append or
  * truncate mode, with a buffer of @buffer_size bytes when @buffered_io is
  * set (otherwise unbuffered); events of other threads wait for the switch. */
-void xeltor_file_appender_set_file_full (XeltorAppender *base,
-    const char *file, gboolean append, gboolean buffered_io,
-    guint buffer_size);
+void xeltor_file_appender_set_file_full (
+    XeltorAppender *base, const char *file, gboolean append, gboolean buffered_io, guint buffer_size);
 /* Class hook run on activation: gives the appender a new quiet writer that
  * takes over @file (a counting one for the rolling-file appender). */
 void xeltor_file_appender_set_qw_for_files (XeltorAppender *base, FILE *file);
@@ -161,8 +151,7 @@ const char *xeltor_file_appender_get_file (XeltorAppender *base);
 gboolean xeltor_file_appender_get_buffered_io (XeltorAppender *base);
 guint xeltor_file_appender_get_buffer_size (XeltorAppender *base);
 
-#define XELTOR_TYPE_ROLLING_FILE_APPENDER                                     \
-  (xeltor_rolling_file_appender_get_type ())
+#define XELTOR_TYPE_ROLLING_FILE_APPENDER (xeltor_rolling_file_appender_get_type ())
 /* Rolling-file appender: a file appender that rolls the file over once the
  * bytes written (counted from the file's size when appending) reach
  * "maximum-file-size".  get_type and register work as for the quiet writer. */
@@ -196,19 +185,13 @@ void xeltor_async_appender_register (GTypeModule *module);
  * first one named @name with a new reference (transfer full, g_object_unref;
  * NULL when none); the remove calls drop the appender's references.  An
  * appender of another type gives a critical and a neutral return. */
-void xeltor_async_appender_add_appender (
-    XeltorAppender *base, XeltorAppender *appender);
-const GPtrArray *xeltor_async_appender_get_all_appenders (
-    XeltorAppender *base);
-XeltorAppender *xeltor_async_appender_get_appender (
-    XeltorAppender *base, const char *name);
-gboolean xeltor_async_appender_is_attached (
-    XeltorAppender *base, XeltorAppender *appender);
+void xeltor_async_appender_add_appender (XeltorAppender *base, XeltorAppender *appender);
+const GPtrArray *xeltor_async_appender_get_all_appenders (XeltorAppender *base);
+XeltorAppender *xeltor_async_appender_get_appender (XeltorAppender *base, const char *name);
+gboolean xeltor_async_appender_is_attached (XeltorAppender *base, XeltorAppender *appender);
 void xeltor_async_appender_remove_all_appenders (XeltorAppender *base);
-void xeltor_async_appender_remove_appender (
-    XeltorAppender *base, XeltorAppender *appender);
-void xeltor_async_appender_remove_appender_name (
-    XeltorAppender *base, const char *name);
+void xeltor_async_appender_remove_appender (XeltorAppender *base, XeltorAppender *appender);
+void xeltor_async_appender_remove_appender_name (XeltorAppender *base, const char *name);
 
 /* Syslog appender */
 #define XELTOR_TYPE_SYSLOG_APPENDER (xeltor_syslog_appender_get_type ())

@@ -13,14 +13,11 @@ G_BEGIN_DECLS
 #define XELTOR_COUCHDB_RECORD_TYPE_VERSION "1.0"
 
 #define XELTOR_TYPE_COUCHDB_LAYOUT (xeltor_couchdb_layout_get_type ())
-#define XELTOR_COUCHDB_LAYOUT(obj)                                            \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), XELTOR_TYPE_COUCHDB_LAYOUT, XeltorCouchdbLayout))
-#define XELTOR_IS_COUCHDB_LAYOUT(obj)                                         \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_LAYOUT))
-#define XELTOR_COUCHDB_LAYOUT_GET_CLASS(obj)                                  \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (obj), XELTOR_TYPE_COUCHDB_LAYOUT, XeltorCouchdbLayoutClass))
+#define XELTOR_COUCHDB_LAYOUT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), XELTOR_TYPE_COUCHDB_LAYOUT, XeltorCouchdbLayout))
+#define XELTOR_IS_COUCHDB_LAYOUT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_LAYOUT))
+#define XELTOR_COUCHDB_LAYOUT_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), XELTOR_TYPE_COUCHDB_LAYOUT, XeltorCouchdbLayoutClass))
 
 /* The layout's format gives the event's document as JSON text, kept in
  * @text (owned by the layout, valid until the next format); its class adds
@@ -34,22 +31,19 @@ struct _XeltorCouchdbLayout {
 };
 struct _XeltorCouchdbLayoutClass {
   XeltorLayoutClass parent_class;
-  CouchdbDocument *(*format_document) (
-      XeltorLayout *self, XeltorLoggingEvent *event);
+  CouchdbDocument *(*format_document) (XeltorLayout *self, XeltorLoggingEvent *event);
 };
 GType xeltor_couchdb_layout_get_type (void);
 /* Registers the layout type with @module; called by xeltor_module_load(). */
 void xeltor_couchdb_layout_register (GTypeModule *module);
 /* A new document for the event, owned by the caller. */
-CouchdbDocument *xeltor_couchdb_layout_format_document (
-    XeltorLayout *base, XeltorLoggingEvent *event);
+CouchdbDocument *xeltor_couchdb_layout_format_document (XeltorLayout *base, XeltorLoggingEvent *event);
 
 /* The appender stores each event's document with a blocking request in
  * the thread that logs; failures go to the library's error output and the
  * event is dropped. */
 #define XELTOR_TYPE_COUCHDB_APPENDER (xeltor_couchdb_appender_get_type ())
-#define XELTOR_IS_COUCHDB_APPENDER(obj)                                       \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_APPENDER))
+#define XELTOR_IS_COUCHDB_APPENDER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_APPENDER))
 GType xeltor_couchdb_appender_get_type (void);
 /* Registers the appender type with @module; called by xeltor_module_load(). */
 void xeltor_couchdb_appender_register (GTypeModule *module);

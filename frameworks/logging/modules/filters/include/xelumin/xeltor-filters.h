@@ -33,8 +33,7 @@ void xeltor_level_match_filter_register (GTypeModule *module);
 /* String match: an event whose rendered message contains
  * "string-to-match" is accepted when "accept-on-match", else denied;
  * every other event is passed on. */
-#define XELTOR_TYPE_STRING_MATCH_FILTER                                       \
-  (xeltor_string_match_filter_get_type ())
+#define XELTOR_TYPE_STRING_MATCH_FILTER (xeltor_string_match_filter_get_type ())
 GType xeltor_string_match_filter_get_type (void);
 /* Registers the filter type with @module; called by xeltor_module_load(). */
 void xeltor_string_match_filter_register (GTypeModule *module);

@@ -26,8 +26,7 @@ void xeltor_date_layout_register (GTypeModule *module);
 /* Appends the event's time to @buffer: its time stamp through "date-format"
  * in "time-zone" when a format is set, otherwise the event's relative
  * time as a decimal number.  Another type gives a critical. */
-void xeltor_date_layout_date_format (
-    XeltorLayout *base, GString *buffer, XeltorLoggingEvent *event);
+void xeltor_date_layout_date_format (XeltorLayout *base, GString *buffer, XeltorLoggingEvent *event);
 
 #define XELTOR_TYPE_TTCC_LAYOUT (xeltor_ttcc_layout_get_type ())
 /* TTCC layout: the date, then (each switched by its property) the thread
@@ -71,17 +70,14 @@ struct _XeltorPatternConverter {
 };
 typedef struct {
   GObjectClass parent_class;
-  const char *(*convert) (
-      XeltorPatternConverter *self, XeltorLoggingEvent *event);
-  void (*format) (XeltorPatternConverter *self, GString *buffer,
-      XeltorLoggingEvent *event);
+  const char *(*convert) (XeltorPatternConverter *self, XeltorLoggingEvent *event);
+  void (*format) (XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event);
 } XeltorPatternConverterClass;
 
 /* Returns the converter's text for @event (transfer none: the event's or the
  * converter's own, valid until the next conversion or the event's end), or
  * NULL when there is none; NULL with a critical for another type. */
-const char *xeltor_pattern_converter_convert (
-    XeltorPatternConverter *self, XeltorLoggingEvent *event);
+const char *xeltor_pattern_converter_convert (XeltorPatternConverter *self, XeltorLoggingEvent *event);
 /* Appends the converted text to @buffer with the converter's formatting
  * info: cut to the maximum width (keeping the end), padded with spaces to
  * the minimum width on the right or left; a missing text gives the minimum
@@ -91,13 +87,10 @@ void xeltor_pattern_converter_format (
 /* Next converter of the chain.  The getter returns it (transfer none; NULL
  * at the end); the setter takes a reference on @next (may be NULL) and drops
  * the previous one.  The chain is freed by unreferencing its head. */
-XeltorPatternConverter *xeltor_pattern_converter_get_next (
-    XeltorPatternConverter *self);
-void xeltor_pattern_converter_set_next (
-    XeltorPatternConverter *self, XeltorPatternConverter *next);
+XeltorPatternConverter *xeltor_pattern_converter_get_next (XeltorPatternConverter *self);
+void xeltor_pattern_converter_set_next (XeltorPatternConverter *self, XeltorPatternConverter *next);
 /* Appends @count spaces to @buffer (nothing for a count of 0 or less). */
-void xeltor_pattern_converter_space_pad (
-    XeltorPatternConverter *self, GString *buffer, int count);
+void xeltor_pattern_converter_space_pad (XeltorPatternConverter *self, GString *buffer, int count);
 
 /* The kinds of pattern converter, one per conversion character of a
  * pattern layout. */
@@ -131,16 +124,11 @@ GType xeltor_category_pattern_converter_get_type (void);
  * for @key (taken over); location gives the location part of @kind; category
  * gives the logger name cut to its last @precision dotted parts (all of it
  * for 0 or less). */
-XeltorPatternConverter *xeltor_basic_pattern_converter_new (
-    const XeltorFormattingInfo *info, int kind);
-XeltorPatternConverter *xeltor_literal_pattern_converter_new (
-    const char *literal);
-XeltorPatternConverter *xeltor_date_pattern_converter_new (
-    const XeltorFormattingInfo *info, char *format);
-XeltorPatternConverter *xeltor_mdc_pattern_converter_new (
-    const XeltorFormattingInfo *info, char *key);
-XeltorPatternConverter *xeltor_location_pattern_converter_new (
-    const XeltorFormattingInfo *info, int kind);
+XeltorPatternConverter *xeltor_basic_pattern_converter_new (const XeltorFormattingInfo *info, int kind);
+XeltorPatternConverter *xeltor_literal_pattern_converter_new (const char *literal);
+XeltorPatternConverter *xeltor_date_pattern_converter_new (const XeltorFormattingInfo *info, char *format);
+XeltorPatternConverter *xeltor_mdc_pattern_converter_new (const XeltorFormattingInfo *info, char *key);
+XeltorPatternConverter *xeltor_location_pattern_converter_new (const XeltorFormattingInfo *info, int kind);
 XeltorPatternConverter *xeltor_category_pattern_converter_new (
     const XeltorFormattingInfo *info, int precision);
 
@@ -160,8 +148,7 @@ XeltorPatternParser *xeltor_pattern_parser_new (const char *pattern);
  * precision) are logged with xeltor_log_error and the text is kept as a
  * literal.  Returns: (transfer full) (nullable) the head of the chain (NULL
  * for an empty pattern); unreferencing it frees the chain. */
-XeltorPatternConverter *xeltor_pattern_parser_parse (
-    XeltorPatternParser *self);
+XeltorPatternConverter *xeltor_pattern_parser_parse (XeltorPatternParser *self);
 /* Parser steps, used while parsing: add_to_list appends @pc to the chain,
  * taking a reference (the caller keeps its own); add_converter does so and
  * starts a new literal; extract_option reads a "{...}" option at the current
@@ -170,14 +157,11 @@ XeltorPatternConverter *xeltor_pattern_parser_parse (
  * reads it as a positive decimal number (0 when absent, 0 and an
  * xeltor_log_error when invalid); finalize_converter makes the converter of
  * conversion character @c with the widths read so far and adds it. */
-void xeltor_pattern_parser_add_to_list (
-    XeltorPatternParser *self, XeltorPatternConverter *pc);
-void xeltor_pattern_parser_add_converter (
-    XeltorPatternParser *self, XeltorPatternConverter *pc);
+void xeltor_pattern_parser_add_to_list (XeltorPatternParser *self, XeltorPatternConverter *pc);
+void xeltor_pattern_parser_add_converter (XeltorPatternParser *self, XeltorPatternConverter *pc);
 char *xeltor_pattern_parser_extract_option (XeltorPatternParser *self);
 int xeltor_pattern_parser_extract_precision_option (XeltorPatternParser *self);
-void xeltor_pattern_parser_finalize_converter (
-    XeltorPatternParser *self, char c);
+void xeltor_pattern_parser_finalize_converter (XeltorPatternParser *self, char c);
 
 /* Pattern layout */
 #define XELTOR_TYPE_PATTERN_LAYOUT (xeltor_pattern_layout_get_type ())
@@ -188,15 +172,13 @@ GType xeltor_pattern_layout_get_type (void);
 void xeltor_pattern_layout_register (GTypeModule *module);
 typedef struct {
   XeltorLayoutClass parent_class;
-  XeltorPatternParser *(*create_pattern_parser) (
-      XeltorLayout *self, const char *pattern);
+  XeltorPatternParser *(*create_pattern_parser) (XeltorLayout *self, const char *pattern);
 } XeltorPatternLayoutClass;
 /* Class hook: returns (transfer full) the parser the layout uses for
  * @pattern, a plain pattern parser by default; subclasses may add
  * conversion characters through their own parser.  NULL with a critical for
  * another type. */
-XeltorPatternParser *xeltor_pattern_layout_create_pattern_parser (
-    XeltorLayout *base, const char *pattern);
+XeltorPatternParser *xeltor_pattern_layout_create_pattern_parser (XeltorLayout *base, const char *pattern);
 
 /* Entry point of the layouts module: names @module "core-layouts" and
  * registers every type above in it. */
