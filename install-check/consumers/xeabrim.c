@@ -16,8 +16,7 @@ main (void)
   LonbirInterpreter *interpreter = lonbir_interpreter_new ();
   LonbirProgram *program = lonbir_interpreter_get_program (interpreter);
   gchar out = 0;
-  int ok = lonbir_check_version (1, 0, 1)
-           && lonbir_program_load (program, "++++++++[>++++++++<-]>+.", NULL);
+  int ok = lonbir_check_version (1, 0, 1) && lonbir_program_load (program, "++++++++[>++++++++<-]>+.", NULL);
   lonbir_interpreter_set_output_handler (interpreter, keep, &out);
   ok = ok && lonbir_interpreter_run (interpreter, NULL) && out == 'A';
   g_object_unref (program);

@@ -6,10 +6,8 @@
 int
 main (void)
 {
-  int ok = strcmp (g_quark_to_string (LOVANE_FILE_LOADER_ERROR),
-               "lovane-file-loader-error") == 0;
-  ok = ok && strcmp (g_quark_to_string (LOVANE_FILE_SAVER_ERROR),
-                 "gtk-source-file-saver-error") == 0;
+  int ok = strcmp (g_quark_to_string (LOVANE_FILE_LOADER_ERROR), "lovane-file-loader-error") == 0;
+  ok = ok && strcmp (g_quark_to_string (LOVANE_FILE_SAVER_ERROR), "gtk-source-file-saver-error") == 0;
   ok = ok && g_type_is_a (LOVANE_TYPE_BUFFER, GTK_SOURCE_TYPE_BUFFER);
   ok = ok && g_type_is_a (LOVANE_TYPE_VIEW, GTK_SOURCE_TYPE_VIEW);
   GEnumClass *newline = g_type_class_ref (LOVANE_TYPE_NEWLINE_TYPE);

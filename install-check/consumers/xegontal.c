@@ -4,8 +4,7 @@
 #include <xegontal/lojiva-spell-entry.h>
 
 static void
-quiet (const gchar *domain, GLogLevelFlags level, const gchar *message,
-    gpointer data)
+quiet (const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer data)
 {
   (void) domain;
   (void) level;
@@ -18,8 +17,7 @@ main (void)
 {
   /* The prefix has no iso-codes tables: each missing file is a warning. */
   g_log_set_handler ("Lojiva", G_LOG_LEVEL_WARNING, quiet, NULL);
-  int ok = strcmp (g_quark_to_string (LOJIVA_SPELL_ERROR),
-               "lojiva-spell-error-quark") == 0;
+  int ok = strcmp (g_quark_to_string (LOJIVA_SPELL_ERROR), "lojiva-spell-error-quark") == 0;
   codetable_init ();
   const gchar *language = NULL, *country = NULL;
   codetable_lookup ("pt_BR", &language, &country);

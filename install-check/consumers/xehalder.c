@@ -8,8 +8,7 @@ main (void)
 {
   ModelSimpleDictionary *d = model_simple_dictionary_new ();
   model_simple_dictionary_set_string (d, "name", "before", TRUE);
-  ModelReference *r
-      = model_dictionary_get_reference (MODEL_DICTIONARY (d), "name");
+  ModelReference *r = model_dictionary_get_reference (MODEL_DICTIONARY (d), "name");
   model_simple_dictionary_set_string (d, "name", "after", TRUE);
   ModelObject *v = model_reference_get_value (r);
   int ok = strcmp (model_string_peek (v), "after") == 0;

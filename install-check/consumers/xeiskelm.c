@@ -11,8 +11,7 @@ main (void)
   model_simple_list_append (list, MODEL_OBJECT (row));
   const gchar *keys[] = { "name" };
   GType types[] = { G_TYPE_STRING };
-  ModelGtkTreeModel *model
-      = model_gtk_tree_model_new (MODEL_LIST (list), 1, keys, types, TRUE);
+  ModelGtkTreeModel *model = model_gtk_tree_model_new (MODEL_LIST (list), 1, keys, types, TRUE);
   GtkTreeIter iter;
   gchar *name = NULL;
   int ok = gtk_tree_model_get_iter_first (GTK_TREE_MODEL (model), &iter);

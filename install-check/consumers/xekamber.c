@@ -7,8 +7,6 @@ int
 main (int argc, char **argv)
 {
   xeltor_init (&argc, &argv);
-  return g_type_from_name ("XeltorCouchdbAppender") != 0
-                 && g_type_from_name ("XeltorCouchdbLayout") != 0
-             ? 0
-             : 1;
+  return g_type_from_name ("XeltorCouchdbAppender") != 0 && g_type_from_name ("XeltorCouchdbLayout") != 0 ? 0
+                                                                                                          : 1;
 }

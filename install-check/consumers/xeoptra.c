@@ -4,6 +4,5 @@
 int
 main (void)
 {
-  return aws_s3_client_get_type () != 0 && aws_s3_client_error_quark () != 0
-           ? 0 : 1;
+  return aws_s3_client_get_type () != 0 && aws_s3_client_error_quark () != 0 ? 0 : 1;
 }

@@ -15,8 +15,7 @@ main (void)
     return 1;
 
   ConvertedDate h;
-  if (G2H (&h, 1, 1, 2020) != 1 || h.day != 6 || h.month != 5
-      || h.year != 1441)
+  if (G2H (&h, 1, 1, 2020) != 1 || h.day != 6 || h.month != 5 || h.year != 1441)
     return 1;
   free (h.event);
 

@@ -7,8 +7,7 @@ int
 main (void)
 {
   GError *error = NULL;
-  if (!lomurr_error_check_opencl (CL_INVALID_VALUE, &error)
-      || strcmp (error->message, "Invalid value") != 0)
+  if (!lomurr_error_check_opencl (CL_INVALID_VALUE, &error) || strcmp (error->message, "Invalid value") != 0)
     return 1;
   g_error_free (error);
   LomurrContext *context = lomurr_context_new_sync (CL_DEVICE_TYPE_CPU);
