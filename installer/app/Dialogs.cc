@@ -25,10 +25,11 @@ std::thread::id gMainThread;
 
 // Runs a dialog call on the main thread, which owns every window; the
 // extraction worker waits for the answer.
-bool OnMainThread(const std::function<bool()>& call) {
-  if (std::this_thread::get_id() == gMainThread) return call();
+bool OnMainThread(const std::function<bool()> &call) {
+  if (std::this_thread::get_id() == gMainThread)
+    return call();
   struct Pending {
-    const std::function<bool()>* call;
+    const std::function<bool()> *call;
     std::mutex lock;
     std::condition_variable done;
     bool finished = false;
@@ -38,7 +39,7 @@ bool OnMainThread(const std::function<bool()>& call) {
   g_main_context_invoke(
       nullptr,
       [](gpointer p) -> gboolean {
-        Pending* w = static_cast<Pending*>(p);
+        Pending *w = static_cast<Pending *>(p);
         bool r = (*w->call)();
         std::lock_guard<std::mutex> l(w->lock);
         w->result = r;
@@ -56,58 +57,68 @@ bool OnMainThread(const std::function<bool()>& call) {
 constexpr gint kButtonOk = 1203;
 constexpr gint kButtonCancel = 1204;
 
-std::string Utf8(const WideString& w) { return WideToUtf8(w); }
+std::string Utf8(const WideString &w) {
+  return WideToUtf8(w);
+}
 
-void PrintBox(const char* kind, const WideString& title, const WideString& text) {
+void PrintBox(const char *kind, const WideString &title, const WideString &text) {
   std::fprintf(stderr, "%s: %s: %s\n", kind, Utf8(title).c_str(), Utf8(text).c_str());
 }
 
-WideString Caption(const WideString& title) {
+WideString Caption(const WideString &title) {
   WideString c = ExpandWindowText(title);
   for (Int32 i = 0; i < c.Len(); i++)
-    if (c[i] < 32) c.MutablePtr()[i] = u' ';
+    if (c[i] < 32)
+      c.MutablePtr()[i] = u' ';
   return c;
 }
 
-const char* IconName(Int32 type) {
+const char *IconName(Int32 type) {
   switch (type & 28) {
-    case kIconProgram: return "system-software-install";
-    case kIconQuestion: return "dialog-question";
-    case kIconError: return "dialog-error";
-    case kIconInformation: return "dialog-information";
-    case kIconWarning: return "dialog-warning";
-    default: return nullptr;
+  case kIconProgram:
+    return "system-software-install";
+  case kIconQuestion:
+    return "dialog-question";
+  case kIconError:
+    return "dialog-error";
+  case kIconInformation:
+    return "dialog-information";
+  case kIconWarning:
+    return "dialog-warning";
+  default:
+    return nullptr;
   }
 }
 
 // One modal dialog of the installer: icon, message text, optional extra
 // widgets, and the one or two buttons of its type.
 struct SfxDialog {
-  GtkWidget* dialog = nullptr;
-  GtkWidget* content = nullptr;  // box below the message text
-  GtkWidget* ok = nullptr;
-  GtkWidget* cancel = nullptr;
-  bool confirmCancel = false;  // Cancel asks the cancel question first
+  GtkWidget *dialog = nullptr;
+  GtkWidget *content = nullptr; // box below the message text
+  GtkWidget *ok = nullptr;
+  GtkWidget *cancel = nullptr;
+  bool confirmCancel = false; // Cancel asks the cancel question first
   // Count-down.
-  GtkWidget* countButton = nullptr;
+  GtkWidget *countButton = nullptr;
   std::string countText;
   Int32 secondsLeft = 0;
   guint timer = 0;
 
-  SfxDialog(Int32 type, const WideString& title, const WideString& text) {
-    InstallerSettings& s = Settings();
+  SfxDialog(Int32 type, const WideString &title, const WideString &text) {
+    InstallerSettings &s = Settings();
     dialog = gtk_dialog_new();
     gtk_window_set_title(GTK_WINDOW(dialog), Utf8(Caption(title)).c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-    if (!(s.guiFlags & 512)) gtk_window_set_icon_name(GTK_WINDOW(dialog), "system-software-install");
-    GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    if (!(s.guiFlags & 512))
+      gtk_window_set_icon_name(GTK_WINDOW(dialog), "system-software-install");
+    GtkWidget *area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
     gtk_container_set_border_width(GTK_CONTAINER(area), 8);
-    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 11);
-    if (const char* icon = IconName(type))
+    GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 11);
+    if (const char *icon = IconName(type))
       gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG), FALSE, FALSE, 0);
-    GtkWidget* label = gtk_label_new(Utf8(ExpandWindowText(text)).c_str());
+    GtkWidget *label = gtk_label_new(Utf8(ExpandWindowText(text)).c_str());
     gtk_label_set_xalign(GTK_LABEL(label), 0);
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_selectable(GTK_LABEL(label), FALSE);
@@ -116,9 +127,10 @@ struct SfxDialog {
     content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 5);
     gtk_box_pack_start(GTK_BOX(area), content, FALSE, FALSE, 0);
     Int32 buttons = type & 3;
-    const WChar* okText = buttons == kBoxYesNo ? LoadMessage(27) : LoadMessage(25);
-    const WChar* cancelText = buttons == kBoxYesNo ? LoadMessage(28) : LoadMessage(26);
-    if (buttons != kBoxCancel) ok = gtk_dialog_add_button(GTK_DIALOG(dialog), Utf8(okText).c_str(), kButtonOk);
+    const WChar *okText = buttons == kBoxYesNo ? LoadMessage(27) : LoadMessage(25);
+    const WChar *cancelText = buttons == kBoxYesNo ? LoadMessage(28) : LoadMessage(26);
+    if (buttons != kBoxCancel)
+      ok = gtk_dialog_add_button(GTK_DIALOG(dialog), Utf8(okText).c_str(), kButtonOk);
     if (buttons != kBoxOk)
       cancel = gtk_dialog_add_button(GTK_DIALOG(dialog), Utf8(cancelText).c_str(), kButtonCancel);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), ok ? kButtonOk : kButtonCancel);
@@ -127,16 +139,20 @@ struct SfxDialog {
   }
   ~SfxDialog() {
     StopCountdown();
-    if (dialog) gtk_widget_destroy(dialog);
-    while (gtk_events_pending()) gtk_main_iteration();
+    if (dialog)
+      gtk_widget_destroy(dialog);
+    while (gtk_events_pending())
+      gtk_main_iteration();
   }
-  SfxDialog(const SfxDialog&) = delete;
-  SfxDialog& operator=(const SfxDialog&) = delete;
+  SfxDialog(const SfxDialog &) = delete;
+  SfxDialog &operator=(const SfxDialog &) = delete;
 
   void StartCountdown(Int32 seconds) {
-    if (seconds == 0) return;
+    if (seconds == 0)
+      return;
     countButton = seconds > 0 ? ok : cancel;
-    if (!countButton) return;
+    if (!countButton)
+      return;
     secondsLeft = seconds > 0 ? seconds : -seconds;
     countText = gtk_button_get_label(GTK_BUTTON(countButton));
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), countButton == ok ? kButtonOk : kButtonCancel);
@@ -144,9 +160,11 @@ struct SfxDialog {
     timer = g_timeout_add(1000, OnTick, this);
   }
   void StopCountdown() {
-    if (timer) g_source_remove(timer);
+    if (timer)
+      g_source_remove(timer);
     timer = 0;
-    if (countButton && secondsLeft > 0) gtk_button_set_label(GTK_BUTTON(countButton), countText.c_str());
+    if (countButton && secondsLeft > 0)
+      gtk_button_set_label(GTK_BUTTON(countButton), countText.c_str());
     secondsLeft = 0;
   }
   void ShowSeconds() {
@@ -155,7 +173,7 @@ struct SfxDialog {
     gtk_button_set_label(GTK_BUTTON(countButton), (countText + buf).c_str());
   }
   static gboolean OnTick(gpointer p) {
-    SfxDialog* d = static_cast<SfxDialog*>(p);
+    SfxDialog *d = static_cast<SfxDialog *>(p);
     if (--d->secondsLeft > 0) {
       d->ShowSeconds();
       return G_SOURCE_CONTINUE;
@@ -165,8 +183,8 @@ struct SfxDialog {
     gtk_dialog_response(GTK_DIALOG(d->dialog), d->countButton == d->ok ? kButtonOk : kButtonCancel);
     return G_SOURCE_REMOVE;
   }
-  static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer p) {
-    static_cast<SfxDialog*>(p)->StopCountdown();
+  static gboolean OnUserInput(GtkWidget *, GdkEvent *, gpointer p) {
+    static_cast<SfxDialog *>(p)->StopCountdown();
     return FALSE;
   }
 
@@ -177,9 +195,12 @@ struct SfxDialog {
     gtk_widget_show_all(dialog);
     for (;;) {
       gint r = gtk_dialog_run(GTK_DIALOG(dialog));
-      if (r == kButtonOk) return 1;
-      if (r == GTK_RESPONSE_DELETE_EVENT && !cancel) return 0;
-      if (confirmCancel && !ConfirmCancel(true)) continue;
+      if (r == kButtonOk)
+        return 1;
+      if (r == GTK_RESPONSE_DELETE_EVENT && !cancel)
+        return 0;
+      if (confirmCancel && !ConfirmCancel(true))
+        continue;
       return 0;
     }
   }
@@ -187,15 +208,15 @@ struct SfxDialog {
 
 // The folder entry with its browse button, for the path dialogs.
 struct PathRow {
-  GtkWidget* entry;
-  static void OnBrowse(GtkWidget*, gpointer p) {
-    PathRow* row = static_cast<PathRow*>(p);
-    GtkWidget* chooser = gtk_file_chooser_dialog_new(nullptr, GTK_WINDOW(gtk_widget_get_toplevel(row->entry)),
-                                                     GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
-                                                     Utf8(LoadMessage(26)).c_str(), GTK_RESPONSE_CANCEL,
-                                                     Utf8(LoadMessage(25)).c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget *entry;
+  static void OnBrowse(GtkWidget *, gpointer p) {
+    PathRow *row = static_cast<PathRow *>(p);
+    GtkWidget *chooser =
+        gtk_file_chooser_dialog_new(nullptr, GTK_WINDOW(gtk_widget_get_toplevel(row->entry)),
+                                    GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, Utf8(LoadMessage(26)).c_str(),
+                                    GTK_RESPONSE_CANCEL, Utf8(LoadMessage(25)).c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-      gchar* folder = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+      gchar *folder = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
       if (folder) {
         Settings().targetFolder = Utf8ToWide(folder);
         row->Fill();
@@ -209,17 +230,17 @@ struct PathRow {
     gtk_widget_grab_focus(entry);
     gtk_editable_set_position(GTK_EDITABLE(entry), -1);
   }
-  void Add(SfxDialog& d, const WideString* secondText) {
+  void Add(SfxDialog &d, const WideString *secondText) {
     if (secondText) {
-      GtkWidget* l = gtk_label_new(Utf8(ExpandWindowText(*secondText)).c_str());
+      GtkWidget *l = gtk_label_new(Utf8(ExpandWindowText(*secondText)).c_str());
       gtk_label_set_xalign(GTK_LABEL(l), 0);
       gtk_box_pack_start(GTK_BOX(d.content), l, FALSE, FALSE, 0);
     }
-    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     entry = gtk_entry_new();
     gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
     gtk_widget_set_size_request(entry, Settings().extractPathWidth - 60, -1);
-    GtkWidget* browse = gtk_button_new_from_icon_name("folder-open", GTK_ICON_SIZE_BUTTON);
+    GtkWidget *browse = gtk_button_new_from_icon_name("folder-open", GTK_ICON_SIZE_BUTTON);
     g_signal_connect(browse, "clicked", G_CALLBACK(OnBrowse), this);
     gtk_box_pack_start(GTK_BOX(box), entry, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(box), browse, FALSE, FALSE, 0);
@@ -229,18 +250,19 @@ struct PathRow {
   void Take() { Settings().targetFolder = Utf8ToWide(gtk_entry_get_text(GTK_ENTRY(entry))); }
 };
 
-}  // namespace
+} // namespace
 
-WideString ExpandWindowText(const WideString& text) {
+WideString ExpandWindowText(const WideString &text) {
   WideString t = ExpandVariables(text);
   ReplaceAll(t, u"%^", u"%");
   return t;
 }
 
-WideString ReadWindowText(void* window) {
-  if (!window || !GTK_IS_WIDGET(window)) return WideString();
-  GtkWidget* w = GTK_WIDGET(window);
-  const char* text = nullptr;
+WideString ReadWindowText(void *window) {
+  if (!window || !GTK_IS_WIDGET(window))
+    return WideString();
+  GtkWidget *w = GTK_WIDGET(window);
+  const char *text = nullptr;
   if (GTK_IS_WINDOW(w))
     text = gtk_window_get_title(GTK_WINDOW(w));
   else if (GTK_IS_LABEL(w))
@@ -266,35 +288,63 @@ bool DialogsAvailable() {
   return gDisplay == DisplayState::kOpen;
 }
 
-void SetDialogListRun(bool on) { gDialogListRun = on; }
+void SetDialogListRun(bool on) {
+  gDialogListRun = on;
+}
 
-Int32 ShowDialog(Int32 type, const WideString& title, const WideString& text, Int32 countdown) {
-  if (title.IsEmpty() || text.IsEmpty()) return 0;
-  if (!DialogsAvailable()) return 0;
+Int32 ShowDialog(Int32 type, const WideString &title, const WideString &text, Int32 countdown) {
+  if (title.IsEmpty() || text.IsEmpty())
+    return 0;
+  if (!DialogsAvailable())
+    return 0;
   SfxDialog d(type, title, text);
   d.StartCountdown(countdown);
   return d.Run();
 }
 
 WideString SystemErrorText(UInt32 error) {
-  const char* t;
+  const char *t;
   switch (error) {
-    case 0: t = "The operation completed successfully."; break;
-    case kErrorFileNotFound: t = "The system cannot find the file specified."; break;
-    case kErrorPathNotFound: t = "The system cannot find the path specified."; break;
-    case kErrorAccessDenied: t = "Access is denied."; break;
-    case kErrorNotEnoughMemory: t = "Not enough memory resources are available to process this command."; break;
-    // What a decoder reports when its window or buffers are refused.
-    case kErrorOutOfMemory:
-      t = "Not enough memory resources are available to complete this operation.";
-      break;
-    case kErrorFileExists: t = "The file exists."; break;
-    case kErrorDiskFull: t = "There is not enough space on the disk."; break;
-    case kErrorSharingViolation: t = "The file is in use by another process."; break;
-    case kErrorInvalidParameter: t = "The parameter is incorrect."; break;
-    case kErrorAlreadyExists: t = "Cannot create a file when that file already exists."; break;
-    case 16: t = "The directory cannot be removed."; break;
-    default: t = "A device attached to the system is not functioning."; break;
+  case 0:
+    t = "The operation completed successfully.";
+    break;
+  case kErrorFileNotFound:
+    t = "The system cannot find the file specified.";
+    break;
+  case kErrorPathNotFound:
+    t = "The system cannot find the path specified.";
+    break;
+  case kErrorAccessDenied:
+    t = "Access is denied.";
+    break;
+  case kErrorNotEnoughMemory:
+    t = "Not enough memory resources are available to process this command.";
+    break;
+  // What a decoder reports when its window or buffers are refused.
+  case kErrorOutOfMemory:
+    t = "Not enough memory resources are available to complete this operation.";
+    break;
+  case kErrorFileExists:
+    t = "The file exists.";
+    break;
+  case kErrorDiskFull:
+    t = "There is not enough space on the disk.";
+    break;
+  case kErrorSharingViolation:
+    t = "The file is in use by another process.";
+    break;
+  case kErrorInvalidParameter:
+    t = "The parameter is incorrect.";
+    break;
+  case kErrorAlreadyExists:
+    t = "Cannot create a file when that file already exists.";
+    break;
+  case 16:
+    t = "The directory cannot be removed.";
+    break;
+  default:
+    t = "A device attached to the system is not functioning.";
+    break;
   }
   return Utf8ToWide(t);
 }
@@ -302,7 +352,8 @@ WideString SystemErrorText(UInt32 error) {
 void ReportError(bool withSystemText, Int32 number, std::initializer_list<MessageArg> args) {
   UInt32 err = GetLastSystemError();
   WideString text = FormatText(LoadMessage(number), args);
-  if (text.Len() > 1024) text = text.Left(1024);
+  if (text.Len() > 1024)
+    text = text.Left(1024);
   if (withSystemText) {
     text += u"\n";
     text += SystemErrorText(err);
@@ -310,10 +361,11 @@ void ReportError(bool withSystemText, Int32 number, std::initializer_list<Messag
   ShowErrorBox(text);
 }
 
-void ShowErrorBox(const WideString& text) {
-  if (gErrorShown) return;
+void ShowErrorBox(const WideString &text) {
+  if (gErrorShown)
+    return;
   gErrorShown = true;
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   if (!DialogsAvailable()) {
     PrintBox("error", s.errorTitle, text);
     return;
@@ -324,8 +376,8 @@ void ShowErrorBox(const WideString& text) {
   });
 }
 
-bool ShowWarningBox(const WideString& text) {
-  InstallerSettings& s = Settings();
+bool ShowWarningBox(const WideString &text) {
+  InstallerSettings &s = Settings();
   if (!DialogsAvailable()) {
     // Nobody can agree: the safe answer is No.
     PrintBox("warning", s.warningTitle, text);
@@ -338,8 +390,8 @@ bool ShowWarningBox(const WideString& text) {
   });
 }
 
-bool AskBeginPrompt(const WideString& title, const WideString& text, bool& shiftDown) {
-  InstallerSettings& s = Settings();
+bool AskBeginPrompt(const WideString &title, const WideString &text, bool &shiftDown) {
+  InstallerSettings &s = Settings();
   shiftDown = false;
   s.promptTimedOut = false;
   if (!DialogsAvailable()) {
@@ -347,28 +399,34 @@ bool AskBeginPrompt(const WideString& title, const WideString& text, bool& shift
     return false;
   }
   Int32 type = kBoxYesNo | kIconQuestion;
-  if (s.guiFlags & 4096) type = kBoxOkCancel | kIconInformation;
-  if (s.guiFlags & 2048) type = (s.guiFlags & 4096) ? (kBoxOkCancel | kIconProgram) : (kBoxYesNo | kIconProgram);
-  if (title.IsEmpty() || text.IsEmpty()) return false;
+  if (s.guiFlags & 4096)
+    type = kBoxOkCancel | kIconInformation;
+  if (s.guiFlags & 2048)
+    type = (s.guiFlags & 4096) ? (kBoxOkCancel | kIconProgram) : (kBoxYesNo | kIconProgram);
+  if (title.IsEmpty() || text.IsEmpty())
+    return false;
   SfxDialog d(type, title, text);
   d.confirmCancel = true;
   PathRow row{};
   bool withPath = (s.guiFlags & 64) != 0;
-  if (withPath) row.Add(d, &s.extractPathText);
+  if (withPath)
+    row.Add(d, &s.extractPathText);
   d.StartCountdown(s.beginPromptTimeout);
   Int32 r = d.Run();
-  if (r == 1 && withPath) row.Take();
-  GdkDisplay* display = gdk_display_get_default();
+  if (r == 1 && withPath)
+    row.Take();
+  GdkDisplay *display = gdk_display_get_default();
   if (display) {
-    GdkKeymap* km = gdk_keymap_get_for_display(display);
+    GdkKeymap *km = gdk_keymap_get_for_display(display);
     shiftDown = (gdk_keymap_get_modifier_state(km) & GDK_SHIFT_MASK) != 0;
   }
   return r == 1;
 }
 
 bool AskExtractionPath() {
-  InstallerSettings& s = Settings();
-  if (!DialogsAvailable()) return false;
+  InstallerSettings &s = Settings();
+  if (!DialogsAvailable())
+    return false;
   Int32 type = (s.guiFlags & 1024) ? (kBoxOkCancel | kIconProgram) : kBoxOkCancel;
   WideString title = s.extractPathTitle.IsEmpty() ? WideString(u" ") : s.extractPathTitle;
   WideString text = s.extractPathText.IsEmpty() ? WideString(u" ") : s.extractPathText;
@@ -377,11 +435,12 @@ bool AskExtractionPath() {
   PathRow row{};
   row.Add(d, nullptr);
   Int32 r = d.Run();
-  if (r == 1) row.Take();
+  if (r == 1)
+    row.Take();
   return r == 1;
 }
 
-void ShowFinishMessage(const WideString& title, const WideString& text, Int32 timeoutSeconds) {
+void ShowFinishMessage(const WideString &title, const WideString &text, Int32 timeoutSeconds) {
   if (!DialogsAvailable()) {
     PrintBox("finish", title, text);
     return;
@@ -389,7 +448,7 @@ void ShowFinishMessage(const WideString& title, const WideString& text, Int32 ti
   ShowDialog(kBoxOk | kIconInformation, title, text, timeoutSeconds > 1 ? timeoutSeconds : 0);
 }
 
-void ShowHelpText(const WideString& title, const WideString& text) {
+void ShowHelpText(const WideString &title, const WideString &text) {
   if (!DialogsAvailable()) {
     std::printf("%s\n", Utf8(text).c_str());
     return;
@@ -408,10 +467,10 @@ struct ProgressState {
   UInt64 done = 0;
   bool ended = false;
   bool held = false;
-  GtkWidget* window = nullptr;
-  GtkWidget* bar = nullptr;
-  GtkWidget* percent = nullptr;
-  GMainLoop* loop = nullptr;
+  GtkWidget *window = nullptr;
+  GtkWidget *bar = nullptr;
+  GtkWidget *percent = nullptr;
+  GMainLoop *loop = nullptr;
   Int32 result = 1;
   bool simulating = false;
   Int32 ticks = 0;
@@ -427,20 +486,23 @@ gboolean SimulationTick(gpointer);
 gboolean ProgressRefresh(gpointer) {
   std::lock_guard<std::mutex> l(gProgress.lock);
   if (gProgress.bar) {
-    InstallerSettings& s = Settings();
+    InstallerSettings &s = Settings();
     UInt64 p = gProgress.total ? gProgress.done * 30000 / gProgress.total : 0;
-    if (p > 30000) p = 30000;
+    if (p > 30000)
+      p = 30000;
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgress.bar), static_cast<double>(p) / 30000.0);
     char pct[16];
     std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>((p + 299) / 300));
-    if (gProgress.percent) gtk_label_set_text(GTK_LABEL(gProgress.percent), pct);
+    if (gProgress.percent)
+      gtk_label_set_text(GTK_LABEL(gProgress.percent), pct);
     if (!(s.guiFlags & 2)) {
       std::string title = Utf8(Caption(s.extractTitle));
       std::string caption = (s.guiFlags & 1) ? title + " " + pct : std::string(pct) + " " + title;
       gtk_window_set_title(GTK_WINDOW(gProgress.window), caption.c_str());
     }
   }
-  if (gProgress.ended && gProgress.loop) g_main_loop_quit(gProgress.loop);
+  if (gProgress.ended && gProgress.loop)
+    g_main_loop_quit(gProgress.loop);
   return G_SOURCE_CONTINUE;
 }
 
@@ -462,8 +524,8 @@ void EndWith(Int32 result) {
   gProgress.ended = true;
 }
 
-void OnProgressCancel(GtkWidget*, gpointer) {
-  InstallerSettings& s = Settings();
+void OnProgressCancel(GtkWidget *, gpointer) {
+  InstallerSettings &s = Settings();
   if (gDialogListRun) {
     EndWith(0);
     return;
@@ -475,7 +537,8 @@ void OnProgressCancel(GtkWidget*, gpointer) {
       timer = gProgress.simTimer;
       gProgress.simTimer = 0;
     }
-    if (timer) g_source_remove(timer);
+    if (timer)
+      g_source_remove(timer);
     if (ConfirmCancel(true)) {
       EndWith(0);
       return;
@@ -484,7 +547,8 @@ void OnProgressCancel(GtkWidget*, gpointer) {
     gProgress.simTimer = g_timeout_add(static_cast<guint>(gProgress.tickMs), SimulationTick, nullptr);
     return;
   }
-  if (s.guiMode == 1) return;
+  if (s.guiMode == 1)
+    return;
   // Hold the worker at its next progress report while asking.
   {
     std::lock_guard<std::mutex> l(gProgress.lock);
@@ -494,24 +558,30 @@ void OnProgressCancel(GtkWidget*, gpointer) {
   {
     std::lock_guard<std::mutex> l(gProgress.lock);
     gProgress.held = false;
-    if (confirmed) gProgress.result = 0;
+    if (confirmed)
+      gProgress.result = 0;
   }
   gProgress.released.notify_all();
-  if (confirmed) s.cancelled = true;
+  if (confirmed)
+    s.cancelled = true;
 }
 
-gboolean OnProgressDelete(GtkWidget*, GdkEvent*, gpointer) {
-  if (Settings().guiMode != 1) OnProgressCancel(nullptr, nullptr);
+gboolean OnProgressDelete(GtkWidget *, GdkEvent *, gpointer) {
+  if (Settings().guiMode != 1)
+    OnProgressCancel(nullptr, nullptr);
   return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 bool ConfirmCancel(bool withOwner) {
-  InstallerSettings& s = Settings();
-  if ((s.guiFlags & 256) == 0) return true;
-  if (gDialogListRun && withOwner) return true;
-  if (!DialogsAvailable()) return true;
+  InstallerSettings &s = Settings();
+  if ((s.guiFlags & 256) == 0)
+    return true;
+  if (gDialogListRun && withOwner)
+    return true;
+  if (!DialogsAvailable())
+    return true;
   SfxDialog d(kBoxYesNo | kIconQuestion, s.title, s.cancelPrompt);
   gtk_dialog_set_default_response(GTK_DIALOG(d.dialog), kButtonCancel);
   return d.Run() == 1;
@@ -522,9 +592,11 @@ void WaitWhileProgressHeld() {
   gProgress.released.wait(l, [] { return !gProgress.held; });
 }
 
-bool ProgressDialogExists() { return gProgressExists.load(); }
+bool ProgressDialogExists() {
+  return gProgressExists.load();
+}
 
-void WaitServingDialogs(const std::atomic<bool>& finished) {
+void WaitServingDialogs(const std::atomic<bool> &finished) {
   while (!finished.load()) {
     if (DialogsAvailable())
       while (g_main_context_iteration(nullptr, FALSE)) {
@@ -548,8 +620,8 @@ void EndProgressDialog() {
   gProgress.ended = true;
 }
 
-Int32 RunProgressDialog(const ProgressSimulation& sim) {
-  InstallerSettings& s = Settings();
+Int32 RunProgressDialog(const ProgressSimulation &sim) {
+  InstallerSettings &s = Settings();
   {
     std::lock_guard<std::mutex> l(gProgress.lock);
     gProgress.result = 1;
@@ -568,8 +640,10 @@ Int32 RunProgressDialog(const ProgressSimulation& sim) {
     for (;;) {
       {
         std::lock_guard<std::mutex> l(gProgress.lock);
-        if (gProgress.ended) break;
-        if (sim.enabled && ++gProgress.ticks > 100) break;
+        if (gProgress.ended)
+          break;
+        if (sim.enabled && ++gProgress.ticks > 100)
+          break;
       }
       g_usleep(static_cast<gulong>(sim.enabled ? gProgress.tickMs * 1000 : 20000));
     }
@@ -578,42 +652,43 @@ Int32 RunProgressDialog(const ProgressSimulation& sim) {
     gProgress.ended = false;
     return 1;
   }
-  GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget *w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(w), s.extractDialogWidth, -1);
   gtk_window_set_position(GTK_WINDOW(w), GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(GTK_WINDOW(w), FALSE);
   gtk_window_set_title(GTK_WINDOW(w), Utf8(Caption(s.extractTitle)).c_str());
-  if (!(s.guiFlags & 512)) gtk_window_set_icon_name(GTK_WINDOW(w), "system-software-install");
-  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+  if (!(s.guiFlags & 512))
+    gtk_window_set_icon_name(GTK_WINDOW(w), "system-software-install");
+  GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
-  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 11);
+  GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 11);
   if (s.guiFlags & 32)
     gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_icon_name("system-software-install", GTK_ICON_SIZE_DIALOG),
                        FALSE, FALSE, 0);
   if (!s.extractDialogText.IsEmpty()) {
-    GtkWidget* l = gtk_label_new(Utf8(ExpandWindowText(s.extractDialogText)).c_str());
+    GtkWidget *l = gtk_label_new(Utf8(ExpandWindowText(s.extractDialogText)).c_str());
     gtk_label_set_xalign(GTK_LABEL(l), 0);
     gtk_label_set_line_wrap(GTK_LABEL(l), TRUE);
     gtk_box_pack_start(GTK_BOX(row), l, TRUE, TRUE, 0);
   }
   gtk_box_pack_start(GTK_BOX(box), row, FALSE, FALSE, 0);
-  GtkWidget* percent = nullptr;
+  GtkWidget *percent = nullptr;
   if (s.guiFlags & 4) {
     percent = gtk_label_new("0%");
     if (s.guiFlags & 16) {
-      PangoAttrList* attrs = pango_attr_list_new();
+      PangoAttrList *attrs = pango_attr_list_new();
       pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
       gtk_label_set_attributes(GTK_LABEL(percent), attrs);
       pango_attr_list_unref(attrs);
     }
     gtk_box_pack_start(GTK_BOX(box), percent, FALSE, FALSE, 0);
   }
-  GtkWidget* bar = gtk_progress_bar_new();
+  GtkWidget *bar = gtk_progress_bar_new();
   gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
   if (s.guiMode != 1) {
     WideString cancelText = s.extractCancelText.IsEmpty() ? WideString(LoadMessage(26)) : s.extractCancelText;
-    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-    GtkWidget* cancel = gtk_button_new_with_label(Utf8(ExpandWindowText(cancelText)).c_str());
+    GtkWidget *buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    GtkWidget *cancel = gtk_button_new_with_label(Utf8(ExpandWindowText(cancelText)).c_str());
     g_signal_connect(cancel, "clicked", G_CALLBACK(OnProgressCancel), nullptr);
     gtk_box_set_center_widget(GTK_BOX(buttons), cancel);
     gtk_box_pack_end(GTK_BOX(box), buttons, FALSE, FALSE, 0);
@@ -623,14 +698,15 @@ Int32 RunProgressDialog(const ProgressSimulation& sim) {
   }
   gtk_container_add(GTK_CONTAINER(w), box);
   g_signal_connect(w, "delete-event", G_CALLBACK(OnProgressDelete), nullptr);
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
   {
     std::lock_guard<std::mutex> l(gProgress.lock);
     gProgress.window = w;
     gProgress.bar = bar;
     gProgress.percent = percent;
     gProgress.loop = loop;
-    if (sim.enabled) gProgress.simTimer = g_timeout_add(static_cast<guint>(gProgress.tickMs), SimulationTick, nullptr);
+    if (sim.enabled)
+      gProgress.simTimer = g_timeout_add(static_cast<guint>(gProgress.tickMs), SimulationTick, nullptr);
   }
   gtk_widget_show_all(w);
   s.progressWindow = w;
@@ -642,7 +718,8 @@ Int32 RunProgressDialog(const ProgressSimulation& sim) {
   s.progressWindow = nullptr;
   {
     std::lock_guard<std::mutex> l(gProgress.lock);
-    if (gProgress.simTimer) g_source_remove(gProgress.simTimer);
+    if (gProgress.simTimer)
+      g_source_remove(gProgress.simTimer);
     gProgress.simTimer = 0;
     gProgress.window = nullptr;
     gProgress.bar = nullptr;
@@ -652,9 +729,10 @@ Int32 RunProgressDialog(const ProgressSimulation& sim) {
   }
   gtk_widget_destroy(w);
   g_main_loop_unref(loop);
-  while (gtk_events_pending()) gtk_main_iteration();
+  while (gtk_events_pending())
+    gtk_main_iteration();
   std::lock_guard<std::mutex> l(gProgress.lock);
   return gProgress.result;
 }
 
-}  // namespace jamorin
+} // namespace jamorin

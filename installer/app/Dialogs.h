@@ -25,22 +25,22 @@ inline constexpr Int32 kIconProgram = 4, kIconQuestion = 8, kIconError = 12, kIc
 // are expanded first; a missing title or text shows nothing and gives 0.
 // countdown > 0 presses OK/Yes after that many seconds, < 0 presses
 // Cancel/No.
-Int32 ShowDialog(Int32 type, const WideString& title, const WideString& text, Int32 countdown = 0);
+Int32 ShowDialog(Int32 type, const WideString &title, const WideString &text, Int32 countdown = 0);
 // The window-text expansion of dialog texts: variables, then "%^" -> "%".
-WideString ExpandWindowText(const WideString& text);
+WideString ExpandWindowText(const WideString &text);
 
 // Formats message number with args, appends the text of the last system
 // error when asked, and shows it in the error box.
 void ReportError(bool withSystemText, Int32 number, std::initializer_list<MessageArg> args);
 // At most one error box per run.
-void ShowErrorBox(const WideString& text);
-bool ShowWarningBox(const WideString& text);
+void ShowErrorBox(const WideString &text);
+bool ShowWarningBox(const WideString &text);
 // True when the user accepts; shiftDown receives whether Shift was held.
-bool AskBeginPrompt(const WideString& title, const WideString& text, bool& shiftDown);
+bool AskBeginPrompt(const WideString &title, const WideString &text, bool &shiftDown);
 // The extraction-path dialog; edits targetFolder.  True on acceptance.
 bool AskExtractionPath();
-void ShowFinishMessage(const WideString& title, const WideString& text, Int32 timeoutSeconds);
-void ShowHelpText(const WideString& title, const WideString& text);
+void ShowFinishMessage(const WideString &title, const WideString &text, Int32 timeoutSeconds);
+void ShowHelpText(const WideString &title, const WideString &text);
 // withOwner: asked from another dialog (the dialog-list test run then
 // takes it as confirmed).
 bool ConfirmCancel(bool withOwner = true);
@@ -57,18 +57,18 @@ struct ProgressSimulation {
   bool enabled = false;
   Int32 tickMs = 100;
 };
-Int32 RunProgressDialog(const ProgressSimulation& sim);
+Int32 RunProgressDialog(const ProgressSimulation &sim);
 void ReportProgressTotal(UInt64 total);
 void ReportProgressCompleted(UInt64 done);
 void EndProgressDialog();
 bool ProgressDialogExists();
 // Without a progress dialog: waits until finished is set, meanwhile
 // showing the boxes the worker asks for.
-void WaitServingDialogs(const std::atomic<bool>& finished);
+void WaitServingDialogs(const std::atomic<bool> &finished);
 
 // The text a window shows: its title for a top-level window, the text of
 // a label, an entry or a button; empty for anything else.
-WideString ReadWindowText(void* window);
+WideString ReadWindowText(void *window);
 
 // Answers the decoders' memory question with the warning box (message 43).
 void InstallMemoryQuestion();
@@ -76,4 +76,4 @@ void InstallMemoryQuestion();
 // The system's text for an error number of the installer's numbering.
 WideString SystemErrorText(UInt32 error);
 
-}  // namespace jamorin
+} // namespace jamorin

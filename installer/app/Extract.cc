@@ -31,9 +31,13 @@ constexpr UInt32 kAttributeReadOnly = 0x01;
 constexpr UInt32 kAttributeUnixExtension = 0x8000;
 constexpr UInt64 kFileTimeUnixEpoch = 116444736000000000ull;
 
-void SetErrnoError() { SetLastSystemErrorFromErrno(); }
+void SetErrnoError() {
+  SetLastSystemErrorFromErrno();
+}
 
-bool IsSeparator(WChar c) { return c == u'\\' || c == u'/'; }
+bool IsSeparator(WChar c) {
+  return c == u'\\' || c == u'/';
+}
 
 // File times count from 1601: those before 1970 become negative seconds
 // with the fraction counted forward from the second before.
@@ -54,7 +58,7 @@ timespec TimespecOfFileTime(UInt64 ft) {
   return ts;
 }
 
-UInt64 FileTimeOfTimespec(const timespec& ts) {
+UInt64 FileTimeOfTimespec(const timespec &ts) {
   return kFileTimeUnixEpoch + static_cast<UInt64>(ts.tv_sec) * 10000000 + static_cast<UInt64>(ts.tv_nsec) / 100;
 }
 
@@ -67,41 +71,48 @@ UInt64 FileTimeNow() {
 // Sink over a file descriptor the callback opened, or (fd -1) the
 // collector of a symbolic link's target text.
 class CItemFileSink final : public IByteSink, private RefCountedObject {
- public:
+public:
   static constexpr size_t kLinkTextLimit = 4095;
   explicit CItemFileSink(int f) : fd(f) {}
   ~CItemFileSink() override {
-    if (fd >= 0) close(fd);
+    if (fd >= 0)
+      close(fd);
   }
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<IByteSink>(this, iid, out, true)) return S_OK;
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<IByteSink>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
-  HRESULT Write(const void* data, UInt32 size, UInt32* count) override {
-    if (count) *count = 0;
-    const Byte* p = static_cast<const Byte*>(data);
+  HRESULT Write(const void *data, UInt32 size, UInt32 *count) override {
+    if (count)
+      *count = 0;
+    const Byte *p = static_cast<const Byte *>(data);
     if (fd < 0) {
       if (linkText.size() + size > kLinkTextLimit) {
         SetLastSystemError(kErrorInvalidParameter);
         return HResultFromSystemError(kErrorInvalidParameter);
       }
-      linkText.append(reinterpret_cast<const char*>(p), size);
-      if (count) *count = size;
+      linkText.append(reinterpret_cast<const char *>(p), size);
+      if (count)
+        *count = size;
       return S_OK;
     }
     UInt32 done = 0;
     while (done < size) {
       ssize_t n = ::write(fd, p + done, size - done);
       if (n < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR)
+          continue;
         SetErrnoError();
-        if (count) *count = done;
+        if (count)
+          *count = done;
         return HResultFromSystemError(GetLastSystemError());
       }
       done += static_cast<UInt32>(n);
     }
-    if (count) *count = done;
+    if (count)
+      *count = done;
     return S_OK;
   }
   int fd;
@@ -109,13 +120,14 @@ class CItemFileSink final : public IByteSink, private RefCountedObject {
 };
 
 class CExtractionCallback final : public IExtractionCallback, private RefCountedObject {
- public:
+public:
   ~CExtractionCallback() override {
-    if (rootFd >= 0) close(rootFd);
+    if (rootFd >= 0)
+      close(rootFd);
   }
-  HRESULT QueryInterface(const IID& iid, void** out) override {
+  HRESULT QueryInterface(const IID &iid, void **out) override {
     if (iid == IUnknown::kIid || iid == IExtractionCallback::kIid || iid == IProgress::kIid) {
-      *out = static_cast<IExtractionCallback*>(this);
+      *out = static_cast<IExtractionCallback *>(this);
       AddRef();
       return S_OK;
     }
@@ -124,7 +136,7 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
   JAMORIN_REFCOUNTING
 
   HRESULT SetTotal(UInt64 total) override {
-    InstallerSettings& s = Settings();
+    InstallerSettings &s = Settings();
     if ((s.miscFlags & 1) == 0 && !gArchiveTestRun) {
       struct statvfs sv;
       if (statvfs(SystemPath(s.targetFolder).c_str(), &sv) == 0) {
@@ -143,28 +155,35 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
     return S_OK;
   }
 
-  HRESULT ReportCompleted(const UInt64* value) override {
+  HRESULT ReportCompleted(const UInt64 *value) override {
     WaitWhileProgressHeld();
-    if (Settings().cancelled) return E_ABORT;
-    if (value) ReportProgressCompleted(*value);
+    if (Settings().cancelled)
+      return E_ABORT;
+    if (value)
+      ReportProgressCompleted(*value);
     return S_OK;
   }
 
-  HRESULT OpenItemSink(UInt32 index, IByteSink** out, Int32 askMode) override {
+  HRESULT OpenItemSink(UInt32 index, IByteSink **out, Int32 askMode) override {
     *out = nullptr;
-    if (Settings().cancelled) return E_ABORT;
+    if (Settings().cancelled)
+      return E_ABORT;
     sink.Release();
     extracting = false;
     CPropValue prop;
     HRESULT hr = reader->GetItemProperty(index, kItemPath, &prop);
-    if (hr != S_OK) return hr;
-    if (prop.vt != VT_BSTR) return EndItem(kExtractBadPath);
+    if (hr != S_OK)
+      return hr;
+    if (prop.vt != VT_BSTR)
+      return EndItem(kExtractBadPath);
     itemPath = WideString(prop.bstrVal);
-    if (askMode != kAskExtract) return S_OK;
+    if (askMode != kAskExtract)
+      return S_OK;
 
     prop.Clear();
     hr = reader->GetItemProperty(index, kItemAttributes, &prop);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
     if (prop.vt == VT_EMPTY)
       attributes = 0;
     else if (prop.vt == VT_UI4)
@@ -173,11 +192,13 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       return EndItem(kExtractBadAttributes);
     prop.Clear();
     hr = reader->GetItemProperty(index, kItemIsDir, &prop);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
     isFolder = prop.vt == VT_BOOL && prop.boolVal != 0;
     prop.Clear();
     hr = reader->GetItemProperty(index, kItemModified, &prop);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
     if (prop.vt == VT_EMPTY)
       modificationTime = FileTimeNow();
     else if (prop.vt == VT_FILETIME)
@@ -197,8 +218,10 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
     }
     if (isFolder) {
       int fd = OpenFolderChain(parts, parts.size());
-      if (fd < 0) return FolderFailed();
-      if (fd != rootFd) close(fd);
+      if (fd < 0)
+        return FolderFailed();
+      if (fd != rootFd)
+        close(fd);
       extracting = true;
       folderParts = parts;
       return S_OK;
@@ -208,32 +231,39 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       return ReportItemError(kExtractCreateFailed);
     }
     int parent = OpenFolderChain(parts, parts.size() - 1);
-    if (parent < 0) return FolderFailed();
-    const std::string& name = parts.back();
+    if (parent < 0)
+      return FolderFailed();
+    const std::string &name = parts.back();
     Int32 decision = DecideOverwrite(parent, name);
     if (decision < 0) {
-      if (parent != rootFd) close(parent);
+      if (parent != rootFd)
+        close(parent);
       return ReportItemError(kExtractOverwriteFailed);
     }
     if (decision == 1) {
-      if (parent != rootFd) close(parent);
+      if (parent != rootFd)
+        close(parent);
       return S_OK;
     }
     if (IsLink()) {
       // The link is made when its target text is complete.
-      if (parent != rootFd) close(parent);
+      if (parent != rootFd)
+        close(parent);
       linkParts = parts;
-      CItemFileSink* s = new CItemFileSink(-1);
+      CItemFileSink *s = new CItemFileSink(-1);
       sink = s;
       s->AddRef();
       *out = s;
       return S_OK;
     }
     int fd = openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) SetErrnoError();
-    if (parent != rootFd) close(parent);
-    if (fd < 0) return ReportItemError(kExtractCreateFailed);
-    CItemFileSink* s = new CItemFileSink(fd);
+    if (fd < 0)
+      SetErrnoError();
+    if (parent != rootFd)
+      close(parent);
+    if (fd < 0)
+      return ReportItemError(kExtractCreateFailed);
+    CItemFileSink *s = new CItemFileSink(fd);
     sink = s;
     s->AddRef();
     *out = s;
@@ -256,7 +286,8 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       sink.Release();
       int parent = OpenFolderChain(linkParts, linkParts.size() - 1);
       bool made = parent >= 0 && symlinkat(target.c_str(), parent, linkParts.back().c_str()) == 0;
-      if (!made && parent >= 0) SetErrnoError();
+      if (!made && parent >= 0)
+        SetErrnoError();
       if (made) {
         // The link's own time, as for a file; what it points to is untouched.
         timespec times[2];
@@ -265,15 +296,18 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
         times[1] = TimespecOfFileTime(modificationTime);
         utimensat(parent, linkParts.back().c_str(), times, AT_SYMLINK_NOFOLLOW);
       }
-      if (parent >= 0 && parent != rootFd) close(parent);
-      if (!made) return ReportItemError(kExtractCreateFailed);
+      if (parent >= 0 && parent != rootFd)
+        close(parent);
+      if (!made)
+        return ReportItemError(kExtractCreateFailed);
     } else if (sink) {
       timespec times[2];
       times[0].tv_nsec = UTIME_OMIT;
       times[0].tv_sec = 0;
       times[1] = TimespecOfFileTime(modificationTime);
       futimens(sink->fd, times);
-      if (extracting) fchmod(sink->fd, ModeOfAttributes(false));
+      if (extracting)
+        fchmod(sink->fd, ModeOfAttributes(false));
       sink.Release();
     } else if (extracting && isFolder && !folderParts.empty()) {
       int fd = OpenFolderChain(folderParts, folderParts.size());
@@ -299,7 +333,8 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       // The owner keeps access to what was extracted.
       return folder ? (m | 0700) : (m | 0600);
     }
-    if (folder) return 0755;
+    if (folder)
+      return 0755;
     return (attributes & kAttributeReadOnly) ? 0444 : 0644;
   }
 
@@ -316,37 +351,46 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
   // Opens (making them as needed) the first count components below the
   // target folder, never following a symbolic link.  Returns the folder's
   // descriptor (rootFd for none) or -1 with the error set.
-  int OpenFolderChain(const std::vector<std::string>& parts, size_t count) {
+  int OpenFolderChain(const std::vector<std::string> &parts, size_t count) {
     int fd = rootFd;
     for (size_t i = 0; i < count; i++) {
       if (mkdirat(fd, parts[i].c_str(), 0755) != 0 && errno != EEXIST) {
         SetErrnoError();
-        if (fd != rootFd) close(fd);
+        if (fd != rootFd)
+          close(fd);
         return -1;
       }
       int next = openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (next < 0) SetErrnoError();
-      if (fd != rootFd) close(fd);
-      if (next < 0) return -1;
+      if (next < 0)
+        SetErrnoError();
+      if (fd != rootFd)
+        close(fd);
+      if (next < 0)
+        return -1;
       fd = next;
     }
     return fd;
   }
 
   // 0 create, 1 skip, -1 error.
-  Int32 DecideOverwrite(int parent, const std::string& name) {
+  Int32 DecideOverwrite(int parent, const std::string &name) {
     struct stat st;
-    if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return 0;
     if (S_ISDIR(st.st_mode)) {
       SetLastSystemError(16);
       return -1;
     }
-    InstallerSettings& s = Settings();
-    if (s.overwriteMode == 1) return 1;
-    if (s.overwriteMode == 2 && FileTimeOfTimespec(st.st_mtim) >= modificationTime) return 1;
-    if (unlinkat(parent, name.c_str(), 0) == 0) return 0;
+    InstallerSettings &s = Settings();
+    if (s.overwriteMode == 1)
+      return 1;
+    if (s.overwriteMode == 2 && FileTimeOfTimespec(st.st_mtim) >= modificationTime)
+      return 1;
+    if (unlinkat(parent, name.c_str(), 0) == 0)
+      return 0;
     SetErrnoError();
-    if (GetLastSystemError() == kErrorAccessDenied && (s.overwriteFlags & 8)) return 1;
+    if (GetLastSystemError() == kErrorAccessDenied && (s.overwriteFlags & 8))
+      return 1;
     return -1;
   }
 
@@ -364,24 +408,26 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
 };
 
 struct WorkerArgs {
-  CExtractionCallback* callback;
+  CExtractionCallback *callback;
   HRESULT result = S_OK;
   std::atomic<bool> finished{false};
 };
 
-UInt32 ExtractionWorker(void* p) {
-  WorkerArgs* a = static_cast<WorkerArgs*>(p);
-  InstallerSettings& s = Settings();
+UInt32 ExtractionWorker(void *p) {
+  WorkerArgs *a = static_cast<WorkerArgs *>(p);
+  InstallerSettings &s = Settings();
   if (s.guiMode != 2)
-    while (!ProgressDialogExists()) usleep(20000);
+    while (!ProgressDialogExists())
+      usleep(20000);
   a->result = a->callback->reader->ExtractItems(nullptr, 0xFFFFFFFFu, gArchiveTestRun ? 1 : 0, a->callback);
-  if (s.guiMode != 2) EndProgressDialog();
+  if (s.guiMode != 2)
+    EndProgressDialog();
   a->finished = true;
   return 0;
 }
 
-Int32 RunExtraction(CExtractionCallback* callback) {
-  InstallerSettings& s = Settings();
+Int32 RunExtraction(CExtractionCallback *callback) {
+  InstallerSettings &s = Settings();
   gExtractionResult = 0;
   WorkerArgs args;
   args.callback = callback;
@@ -403,7 +449,8 @@ Int32 RunExtraction(CExtractionCallback* callback) {
   Int32 result = gExtractionResult;
   if (result == 0 && !s.cancelled) {
     UInt32 code = static_cast<UInt32>(args.result);
-    if (code == 0) return 0;
+    if (code == 0)
+      return 0;
     if ((code >> 16) != 0x8007) {
       ReportError(false, 33, {code});
     } else if (!((code & 0xFFFF) == kErrorOutOfMemory && s.miscFlags == -1)) {
@@ -412,58 +459,70 @@ Int32 RunExtraction(CExtractionCallback* callback) {
     }
     return 1;
   }
-  if (s.cancelled) return 1;
+  if (s.cancelled)
+    return 1;
   switch (result) {
-    case kExtractFolderFailed:
-    case kExtractOverwriteFailed:
-    case kExtractCreateFailed:
-      return 1;
-    case 1:
-      ReportError(false, 17, {});
-      return 1;
-    case 2:
-      ReportError(false, 19, {});
-      return 1;
-    case 3:
-      ReportError(false, 18, {});
-      return 1;
-    default:
-      ReportError(false, 20, {static_cast<UInt32>(result)});
-      return 1;
+  case kExtractFolderFailed:
+  case kExtractOverwriteFailed:
+  case kExtractCreateFailed:
+    return 1;
+  case 1:
+    ReportError(false, 17, {});
+    return 1;
+  case 2:
+    ReportError(false, 19, {});
+    return 1;
+  case 3:
+    ReportError(false, 18, {});
+    return 1;
+  default:
+    ReportError(false, 20, {static_cast<UInt32>(result)});
+    return 1;
   }
 }
 
-}  // namespace
+} // namespace
 
-std::string SystemPath(const WideString& path) {
+std::string SystemPath(const WideString &path) {
   WideString p = path;
   p.ReplaceChar(u'\\', u'/');
   return WideToUtf8(p);
 }
 
-void SetArchiveTestRun(bool on) { gArchiveTestRun = on; }
-bool IsArchiveTestRun() { return gArchiveTestRun; }
-void SetAnyTestRun(bool on) { gAnyTestRun = on; }
+void SetArchiveTestRun(bool on) {
+  gArchiveTestRun = on;
+}
+bool IsArchiveTestRun() {
+  return gArchiveTestRun;
+}
+void SetAnyTestRun(bool on) {
+  gAnyTestRun = on;
+}
 
-bool SplitConfinedPath(const WideString& itemPath, std::vector<std::string>& parts) {
+bool SplitConfinedPath(const WideString &itemPath, std::vector<std::string> &parts) {
   parts.clear();
   Int32 n = itemPath.Len();
-  if (n > 0 && IsSeparator(itemPath[0])) return false;
-  if (n >= 2 && itemPath[1] == u':') return false;  // a drive letter
+  if (n > 0 && IsSeparator(itemPath[0]))
+    return false;
+  if (n >= 2 && itemPath[1] == u':')
+    return false; // a drive letter
   Int32 start = 0;
   for (Int32 i = 0; i <= n; i++) {
-    if (i < n && !IsSeparator(itemPath[i])) continue;
+    if (i < n && !IsSeparator(itemPath[i]))
+      continue;
     WideString comp = itemPath.Mid(start, i - start);
     start = i + 1;
-    if (comp.IsEmpty() || comp == u".") continue;
-    if (comp == u"..") return false;
+    if (comp.IsEmpty() || comp == u".")
+      continue;
+    if (comp == u"..")
+      return false;
     parts.push_back(WideToUtf8(comp));
   }
   return true;
 }
 
-Int32 ExtractArchive(CVolumeStream* volumes, const WideString& targetFolder) {
-  InstallerSettings& s = Settings();
+Int32 ExtractArchive(CVolumeStream *volumes, const WideString &targetFolder) {
+  InstallerSettings &s = Settings();
   ComPtr<NArchive::N7z::CArchiveHandler> reader(new NArchive::N7z::CArchiveHandler());
   volumes->Seek(0, STREAM_SEEK_SET, nullptr);
   volumes->OpenFurtherVolumes(s.modulePath, s.volumeNameStyle);
@@ -478,7 +537,8 @@ Int32 ExtractArchive(CVolumeStream* volumes, const WideString& targetFolder) {
   callback->outputFolder = targetFolder;
   callback->outputFolder += u"/";
   if (!gArchiveTestRun) {
-    if (!CreateFolderPath(targetFolder)) return 1;
+    if (!CreateFolderPath(targetFolder))
+      return 1;
     callback->rootFd = open(SystemPath(targetFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (callback->rootFd < 0) {
       SetErrnoError();
@@ -489,11 +549,13 @@ Int32 ExtractArchive(CVolumeStream* volumes, const WideString& targetFolder) {
   return RunExtraction(callback.get());
 }
 
-bool CreateOneFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0755) == 0) return true;
+bool CreateOneFolder(const std::string &path) {
+  if (mkdir(path.c_str(), 0755) == 0)
+    return true;
   if (errno == EEXIST) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+      return true;
     SetLastSystemError(kErrorAlreadyExists);
     return false;
   }
@@ -501,17 +563,20 @@ bool CreateOneFolder(const std::string& path) {
   return false;
 }
 
-bool CreateFolderPath(const WideString& pathIn) {
+bool CreateFolderPath(const WideString &pathIn) {
   std::string path = SystemPath(pathIn);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
   // The longest prefix that can be made, then the rest one by one.
   std::string head = path;
   std::vector<std::string> rest;
   for (;;) {
-    if (CreateOneFolder(head)) break;
+    if (CreateOneFolder(head))
+      break;
     size_t cut = head.find_last_of('/');
     if (cut == std::string::npos || cut == 0) {
-      if (cut == 0) break;  // the root exists
+      if (cut == 0)
+        break; // the root exists
       ReportError(true, 12, {Utf8ToWide(path)});
       return false;
     }
@@ -528,30 +593,33 @@ bool CreateFolderPath(const WideString& pathIn) {
   return true;
 }
 
-bool DeleteTree(const std::string& path) {
+bool DeleteTree(const std::string &path) {
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     SetErrnoError();
     return false;
   }
-  DIR* d = fdopendir(fd);
+  DIR *d = fdopendir(fd);
   if (!d) {
     close(fd);
     return false;
   }
   bool ok = true;
-  while (dirent* e = readdir(d)) {
-    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+  while (dirent *e = readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
+      continue;
     std::string child = path + "/" + e->d_name;
     struct stat st;
-    if (lstat(child.c_str(), &st) != 0) continue;
+    if (lstat(child.c_str(), &st) != 0)
+      continue;
     if (S_ISDIR(st.st_mode)) {
       ok = DeleteTree(child);
     } else if (unlink(child.c_str()) != 0) {
       SetErrnoError();
       ok = false;
     }
-    if (!ok) break;
+    if (!ok)
+      break;
   }
   closedir(d);
   if (ok && rmdir(path.c_str()) != 0) {
@@ -561,12 +629,15 @@ bool DeleteTree(const std::string& path) {
   return ok;
 }
 
-bool DeletePath(const WideString& pathIn) {
-  if (gAnyTestRun) return true;
+bool DeletePath(const WideString &pathIn) {
+  if (gAnyTestRun)
+    return true;
   std::string path = SystemPath(pathIn);
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode)) return DeleteTree(path);
+  if (lstat(path.c_str(), &st) != 0)
+    return true;
+  if (S_ISDIR(st.st_mode))
+    return DeleteTree(path);
   if (unlink(path.c_str()) != 0) {
     SetErrnoError();
     return false;
@@ -575,7 +646,7 @@ bool DeletePath(const WideString& pathIn) {
 }
 
 WideString MakeTemporaryFolder() {
-  const char* tmp = std::getenv("TMPDIR");
+  const char *tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/JarvocSfx.XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back(0);
@@ -586,4 +657,4 @@ WideString MakeTemporaryFolder() {
   return Utf8ToWide(buf.data());
 }
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -20,7 +20,7 @@ inline constexpr Int32 kExtractOverwriteFailed = 105;
 inline constexpr Int32 kExtractCreateFailed = 106;
 
 // A configuration or dialog path ('\' or '/' separated) as a system path.
-std::string SystemPath(const WideString& path);
+std::string SystemPath(const WideString &path);
 
 // Whether the run only tests the archive (no folder and no file made).
 void SetArchiveTestRun(bool on);
@@ -29,18 +29,18 @@ bool IsArchiveTestRun();
 void SetAnyTestRun(bool on);
 
 // 0 on success; a non-zero value after the failure was reported.
-Int32 ExtractArchive(CVolumeStream* volumes, const WideString& targetFolder);
+Int32 ExtractArchive(CVolumeStream *volumes, const WideString &targetFolder);
 
-bool CreateFolderPath(const WideString& path);
-bool CreateOneFolder(const std::string& path);
-bool DeletePath(const WideString& path);
-bool DeleteTree(const std::string& path);
+bool CreateFolderPath(const WideString &path);
+bool CreateOneFolder(const std::string &path);
+bool DeletePath(const WideString &path);
+bool DeleteTree(const std::string &path);
 // A new private folder (mode 0700) in the temporary folder, or empty.
 WideString MakeTemporaryFolder();
 
 // Splits an archive item path into its components; false when the path
 // could leave the folder it is extracted to (.., a leading separator, a
 // drive letter).
-bool SplitConfinedPath(const WideString& itemPath, std::vector<std::string>& parts);
+bool SplitConfinedPath(const WideString &itemPath, std::vector<std::string> &parts);
 
-}  // namespace jamorin
+} // namespace jamorin

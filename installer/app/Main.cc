@@ -40,33 +40,38 @@ bool IsAlnum(WChar c) {
 // The arguments joined into one command line, quoted where needed.  An
 // argument that carries double quotes of its own is taken as written, so
 // that a key argument such as -Title="My Title" keeps its form.
-WideString JoinArguments(int argc, char** argv) {
+WideString JoinArguments(int argc, char **argv) {
   WideString line;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     bool quote = a.empty() || (a.find_first_of(" \t") != std::string::npos && a.find('"') == std::string::npos);
     line += u" ";
-    if (quote) line += u"\"";
+    if (quote)
+      line += u"\"";
     line += Utf8ToWide(a);
-    if (quote) line += u"\"";
+    if (quote)
+      line += u"\"";
   }
   return line;
 }
 
-void SkipBlanks(const WideString& s, Int32& pos) {
-  while (pos < s.Len() && s[pos] <= 32) pos++;
+void SkipBlanks(const WideString &s, Int32 &pos) {
+  while (pos < s.Len() && s[pos] <= 32)
+    pos++;
 }
 
 // A switch: '-', "--" or '/' and the name (any case), then a blank, ':'
 // or the end.  Returns the position after the name, or -1.
-Int32 MatchSwitch(const WideString& s, Int32 pos, const char* name) {
+Int32 MatchSwitch(const WideString &s, Int32 pos, const char *name) {
   SkipBlanks(s, pos);
-  if (pos >= s.Len()) return -1;
+  if (pos >= s.Len())
+    return -1;
   if (s[pos] == u'/') {
     pos++;
   } else if (s[pos] == u'-') {
     pos++;
-    if (pos < s.Len() && s[pos] == u'-') pos++;
+    if (pos < s.Len() && s[pos] == u'-')
+      pos++;
   } else {
     return -1;
   }
@@ -74,26 +79,29 @@ Int32 MatchSwitch(const WideString& s, Int32 pos, const char* name) {
   if (pos + n.Len() > s.Len() || CompareNoCaseN(s.Ptr() + pos, n.Ptr(), static_cast<size_t>(n.Len())) != 0)
     return -1;
   pos += n.Len();
-  if (pos < s.Len() && s[pos] > 32 && s[pos] != u':') return -1;
+  if (pos < s.Len() && s[pos] > 32 && s[pos] != u':')
+    return -1;
   return pos;
 }
 
-void SkipToken(const WideString& s, Int32& pos) {
-  while (pos < s.Len() && s[pos] > 32) pos++;
+void SkipToken(const WideString &s, Int32 &pos) {
+  while (pos < s.Len() && s[pos] > 32)
+    pos++;
   SkipBlanks(s, pos);
 }
 
-Int32 ParseDecimal(const WideString& s, Int32& pos) {
+Int32 ParseDecimal(const WideString &s, Int32 &pos) {
   Int64 v = 0;
   while (pos < s.Len() && s[pos] >= u'0' && s[pos] <= u'9') {
     v = v * 10 + (s[pos++] - u'0');
-    if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
+    if (v > 0x7FFFFFFF)
+      v = 0x7FFFFFFF;
   }
   return static_cast<Int32>(v);
 }
 
 void ShowVersion() {
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   s.guiFlags = 8;
   WideString text = LoadMessage(1);
   for (UInt32 i = 0; i < CodecCount(); i++) {
@@ -109,15 +117,17 @@ void ShowVersion() {
   ShowHelpText(s.title, text);
 }
 
-bool WriteConfigFile(const WideString& path, const std::string& text) {
+bool WriteConfigFile(const WideString &path, const std::string &text) {
   std::string p = SystemPath(path);
-  FILE* f = std::fopen(p.c_str(), "wb");
+  FILE *f = std::fopen(p.c_str(), "wb");
   if (!f) {
     Int32 a = path.ReverseFind(u'\\'), b = path.ReverseFind(u'/');
     Int32 sep = a > b ? a : b;
-    if (sep < 0 || !CreateFolderPath(path.Left(sep))) return false;
+    if (sep < 0 || !CreateFolderPath(path.Left(sep)))
+      return false;
     f = std::fopen(p.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+      return false;
   }
   std::string begin, end;
   BuildMarkers(0, nullptr, begin, end);
@@ -128,9 +138,10 @@ bool WriteConfigFile(const WideString& path, const std::string& text) {
 }
 
 // A switch that acts like a configuration entry: Key="value-up-to-blank".
-bool AddSwitchEntry(const char* key, const WideString& line, Int32 valuePos) {
+bool AddSwitchEntry(const char *key, const WideString &line, Int32 valuePos) {
   Int32 end = valuePos;
-  while (end < line.Len() && line[end] > 32) end++;
+  while (end < line.Len() && line[end] > 32)
+    end++;
   WideString arg = Utf8ToWide(key);
   arg += u"=\"";
   arg += line.Mid(valuePos, end - valuePos);
@@ -139,16 +150,18 @@ bool AddSwitchEntry(const char* key, const WideString& line, Int32 valuePos) {
 }
 
 // Reads the ordinary switches; false on a wrong key-and-value argument.
-bool ReadOrdinarySwitches(const WideString& line, Int32 pos) {
-  CommandLineState& cl = CommandLine();
+bool ReadOrdinarySwitches(const WideString &line, Int32 pos) {
+  CommandLineState &cl = CommandLine();
   auto blankOrEnd = [&](Int32 k) { return k >= line.Len() || line[k] <= 32; };
   for (;;) {
     SkipBlanks(line, pos);
-    if (pos >= line.Len()) return true;
+    if (pos >= line.Len())
+      return true;
     WChar lead = line[pos];
-    if (lead != u'/' && lead != u'-') break;
+    if (lead != u'/' && lead != u'-')
+      break;
     Int32 p = pos + 1;
-    auto is = [&](const char* prefix) {
+    auto is = [&](const char *prefix) {
       size_t n = std::strlen(prefix);
       WideString w = Utf8ToWide(prefix);
       return p + static_cast<Int32>(n) <= line.Len() && CompareNoCaseN(line.Ptr() + p, w.Ptr(), n) == 0;
@@ -160,46 +173,61 @@ bool ReadOrdinarySwitches(const WideString& line, Int32 pos) {
     if (is("ai")) {
       Int32 k = p + 2;
       Int32 start = k;
-      while (k < line.Len() && IsAlnum(line[k])) k++;
-      if (!blankOrEnd(k)) break;
+      while (k < line.Len() && IsAlnum(line[k]))
+        k++;
+      if (!blankOrEnd(k))
+        break;
       cl.silent = cl.autoInstall = true;
       cl.autoInstallLetters = line.Mid(start, k - start);
       pos = k;
       continue;
     }
     if (is("om")) {
-      if (!AddSwitchEntry("OverwriteMode", line, p + 2)) return false;
+      if (!AddSwitchEntry("OverwriteMode", line, p + 2))
+        return false;
     } else if (is("gm")) {
       WChar d = p + 2 < line.Len() ? line[p + 2] : 0;
-      if (d < u'0' || d > u'2' || !blankOrEnd(p + 3)) break;
-      if (!AddSwitchEntry("GUIMode", line, p + 2)) return false;
+      if (d < u'0' || d > u'2' || !blankOrEnd(p + 3))
+        break;
+      if (!AddSwitchEntry("GUIMode", line, p + 2))
+        return false;
     } else if (is("gf")) {
-      if (!AddSwitchEntry("GUIFlags", line, p + 2)) return false;
+      if (!AddSwitchEntry("GUIFlags", line, p + 2))
+        return false;
     } else if (is("mf")) {
-      if (!AddSwitchEntry("MiscFlags", line, p + 2)) return false;
+      if (!AddSwitchEntry("MiscFlags", line, p + 2))
+        return false;
     } else if (is("sd")) {
       WChar d = p + 2 < line.Len() ? line[p + 2] : 0;
-      if ((d != u'0' && d != u'1') || !blankOrEnd(p + 3)) break;
-      if (!AddSwitchEntry("SelfDelete", line, p + 2)) return false;
+      if ((d != u'0' && d != u'1') || !blankOrEnd(p + 3))
+        break;
+      if (!AddSwitchEntry("SelfDelete", line, p + 2))
+        return false;
     } else if (is("nr")) {
-      if (!blankOrEnd(p + 2)) break;
+      if (!blankOrEnd(p + 2))
+        break;
       cl.noRun = true;
     } else if (is("fm")) {
       Int32 k = p + 2;
-      if (k >= line.Len() || line[k] < u'0' || line[k] > u'9') break;
+      if (k >= line.Len() || line[k] < u'0' || line[k] > u'9')
+        break;
       Int32 v = ParseDecimal(line, k);
-      if (!blankOrEnd(k)) break;
+      if (!blankOrEnd(k))
+        break;
       Settings().finishMessageTimeout = v;
     } else if (is("bpt")) {
-      if (!AddSwitchEntry("BeginPromptTimeout", line, p + 3)) return false;
+      if (!AddSwitchEntry("BeginPromptTimeout", line, p + 3))
+        return false;
     } else if (is("y") && blankOrEnd(p + 1)) {
       cl.silent = true;
     } else if ((is("?") || is("h")) && blankOrEnd(p + 1)) {
       cl.showHelp = true;
     } else {
       Int32 r = ParseCommandLineKey(line, p, Settings().config);
-      if (r == kCommandLineKeyError) return false;
-      if (r < 0) break;
+      if (r == kCommandLineKeyError)
+        return false;
+      if (r < 0)
+        break;
       pos = r;
       continue;
     }
@@ -210,16 +238,24 @@ bool ReadOrdinarySwitches(const WideString& line, Int32 pos) {
 }
 
 void PrintDialogLetters() {
-  InstallerSettings& s = Settings();
-  auto has = [](const WChar* k) { return ConfigValue(k) != nullptr; };
-  if (has(u"BeginPrompt")) WriteStdOutChar('b');
-  if (s.guiFlags & 256) WriteStdOutChar('c');
-  if ((s.guiFlags & 128) && !(s.guiFlags & 64)) WriteStdOutChar('p');
-  if (s.guiMode != 2) WriteStdOutChar('e');
-  if (has(u"ErrorTitle")) WriteStdOutChar('z');
-  if (has(u"FinishMessage")) WriteStdOutChar('f');
-  if (has(u"HelpText")) WriteStdOutChar('h');
-  if (has(u"WarningTitle")) WriteStdOutChar('w');
+  InstallerSettings &s = Settings();
+  auto has = [](const WChar *k) { return ConfigValue(k) != nullptr; };
+  if (has(u"BeginPrompt"))
+    WriteStdOutChar('b');
+  if (s.guiFlags & 256)
+    WriteStdOutChar('c');
+  if ((s.guiFlags & 128) && !(s.guiFlags & 64))
+    WriteStdOutChar('p');
+  if (s.guiMode != 2)
+    WriteStdOutChar('e');
+  if (has(u"ErrorTitle"))
+    WriteStdOutChar('z');
+  if (has(u"FinishMessage"))
+    WriteStdOutChar('f');
+  if (has(u"HelpText"))
+    WriteStdOutChar('h');
+  if (has(u"WarningTitle"))
+    WriteStdOutChar('w');
 }
 
 ProgressSimulation Simulation() {
@@ -230,82 +266,93 @@ ProgressSimulation Simulation() {
 }
 
 Int32 ShowTestDialogs() {
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   Int32 result = 0;
-  const WideString& letters = s.testDialogs;
+  const WideString &letters = s.testDialogs;
   for (Int32 i = 0; i < letters.Len(); i++) {
     WChar c = letters[i];
     bool upper = c >= u'A' && c <= u'Z';
     WChar l = upper ? static_cast<WChar>(c + 32) : c;
-    const WideString* v = nullptr;
+    const WideString *v = nullptr;
     bool wanted = upper;
     switch (l) {
-      case u'b': {
-        v = ConfigValue(u"BeginPrompt");
-        if (!v && !upper) break;
-        bool shift;
-        AskBeginPrompt(s.title, v ? *v : WideString(u"BeginPrompt"), shift);
-        wanted = true;
+    case u'b': {
+      v = ConfigValue(u"BeginPrompt");
+      if (!v && !upper)
         break;
-      }
-      case u'c':
-        if (!upper && !(s.guiFlags & 256)) break;
-        {
-          Int32 saved = s.guiFlags;
-          s.guiFlags |= 256;
-          ConfirmCancel(false);
-          s.guiFlags = saved;
-        }
-        wanted = true;
-        break;
-      case u'e':
-        if (!upper && s.guiMode == 2) break;
-        RunProgressDialog(Simulation());
-        wanted = true;
-        break;
-      case u'f': {
-        v = ConfigValue(u"FinishMessage");
-        Int32 t = s.finishMessageTimeout == -1 ? 1 : s.finishMessageTimeout;
-        if (!upper && (!v || t <= 0)) break;
-        ShowFinishMessage(s.title, v ? *v : WideString(u"FinishMessage"), t > 0 ? t : 0);
-        wanted = true;
-        break;
-      }
-      case u'h':
-        v = ConfigValue(u"HelpText");
-        if (!v && !upper) break;
-        ShowHelpText(s.title, v ? *v : WideString(LoadMessage(24)));
-        wanted = true;
-        break;
-      case u'p':
-        if (!upper && !((s.guiFlags & 128) && !(s.guiFlags & 64))) break;
-        AskExtractionPath();
-        wanted = true;
-        break;
-      case u'w':
-        if (!upper && !ConfigValue(u"WarningTitle")) break;
-        ShowWarningBox(LoadMessage(42));
-        wanted = true;
-        break;
-      case u'z':
-        if (!upper && !ConfigValue(u"ErrorTitle")) break;
-        ShowErrorBox(LoadMessage(15));
-        wanted = true;
-        break;
-      default:
-        continue;
+      bool shift;
+      AskBeginPrompt(s.title, v ? *v : WideString(u"BeginPrompt"), shift);
+      wanted = true;
+      break;
     }
-    if (!wanted) result = 100;
+    case u'c':
+      if (!upper && !(s.guiFlags & 256))
+        break;
+      {
+        Int32 saved = s.guiFlags;
+        s.guiFlags |= 256;
+        ConfirmCancel(false);
+        s.guiFlags = saved;
+      }
+      wanted = true;
+      break;
+    case u'e':
+      if (!upper && s.guiMode == 2)
+        break;
+      RunProgressDialog(Simulation());
+      wanted = true;
+      break;
+    case u'f': {
+      v = ConfigValue(u"FinishMessage");
+      Int32 t = s.finishMessageTimeout == -1 ? 1 : s.finishMessageTimeout;
+      if (!upper && (!v || t <= 0))
+        break;
+      ShowFinishMessage(s.title, v ? *v : WideString(u"FinishMessage"), t > 0 ? t : 0);
+      wanted = true;
+      break;
+    }
+    case u'h':
+      v = ConfigValue(u"HelpText");
+      if (!v && !upper)
+        break;
+      ShowHelpText(s.title, v ? *v : WideString(LoadMessage(24)));
+      wanted = true;
+      break;
+    case u'p':
+      if (!upper && !((s.guiFlags & 128) && !(s.guiFlags & 64)))
+        break;
+      AskExtractionPath();
+      wanted = true;
+      break;
+    case u'w':
+      if (!upper && !ConfigValue(u"WarningTitle"))
+        break;
+      ShowWarningBox(LoadMessage(42));
+      wanted = true;
+      break;
+    case u'z':
+      if (!upper && !ConfigValue(u"ErrorTitle"))
+        break;
+      ShowErrorBox(LoadMessage(15));
+      wanted = true;
+      break;
+    default:
+      continue;
+    }
+    if (!wanted)
+      result = 100;
   }
   return result;
 }
 
 // -sfxtest: returns an exit code when the run ends here, else -1.
-Int32 ReadTestSwitch(const WideString& line, Int32& pos, bool& configFileGiven, WideString& configFile) {
-  InstallerSettings& s = Settings();
+Int32 ReadTestSwitch(const WideString &line, Int32 &pos, bool &configFileGiven, WideString &configFile) {
+  InstallerSettings &s = Settings();
   Int32 p = MatchSwitch(line, pos, "sfxtest");
-  if (p < 0) return -1;
-  if (p >= line.Len() || line[p] != u':' || p + 1 >= line.Len()) return 100;
+  if (p < 0)
+    return -1;
+  if (p >= line.Len() || line[p] != u':' || p + 1 >= line.Len())
+    return 100;
   WChar mode = line[p + 1];
   Int32 k = p + 2;
   auto seconds = [&]() {
@@ -313,52 +360,59 @@ Int32 ReadTestSwitch(const WideString& line, Int32& pos, bool& configFileGiven, 
     if (k < line.Len() && line[k] == u':') {
       k++;
       Int32 v = ParseDecimal(line, k);
-      if (v >= 1 && v <= 3600) s.testTimeout = v;
+      if (v >= 1 && v <= 3600)
+        s.testTimeout = v;
     }
   };
   switch (mode) {
-    case u'a':
-    case u'A':
-      s.testMode = kTestArchive;
-      break;
-    case u'c':
-    case u'C':
-      s.testMode = (k < line.Len() && line[k] == u'c') ? kTestCheckOnly : kTestCheck;
-      if (s.testMode == kTestCheckOnly) k++;
-      break;
-    case u'd':
-      s.testMode = kTestDialogs;
-      seconds();
-      break;
-    case u'D': {
-      if (k >= line.Len() || line[k] != u':') return 100;
-      Int32 start = ++k;
-      while (k < line.Len() && line[k] > 32 && line[k] != u':') k++;
-      if (k == start) return 100;
-      s.testDialogs = line.Mid(start, k - start);
-      s.testMode = kTestDialogList;
-      seconds();
-      break;
-    }
-    case u'o':
-    case u'O': {
-      if (k >= line.Len() || line[k] != u':') return 100;
+  case u'a':
+  case u'A':
+    s.testMode = kTestArchive;
+    break;
+  case u'c':
+  case u'C':
+    s.testMode = (k < line.Len() && line[k] == u'c') ? kTestCheckOnly : kTestCheck;
+    if (s.testMode == kTestCheckOnly)
       k++;
-      Int32 n = ParseDecimal(line, k);
-      return n >= 1 && n <= 5 ? static_cast<Int32>(kOptionWords[n - 1]) : 0;
-    }
-    case u'v':
-    case u'V':
-      return 0x4834;
-    default:
+    break;
+  case u'd':
+    s.testMode = kTestDialogs;
+    seconds();
+    break;
+  case u'D': {
+    if (k >= line.Len() || line[k] != u':')
       return 100;
+    Int32 start = ++k;
+    while (k < line.Len() && line[k] > 32 && line[k] != u':')
+      k++;
+    if (k == start)
+      return 100;
+    s.testDialogs = line.Mid(start, k - start);
+    s.testMode = kTestDialogList;
+    seconds();
+    break;
+  }
+  case u'o':
+  case u'O': {
+    if (k >= line.Len() || line[k] != u':')
+      return 100;
+    k++;
+    Int32 n = ParseDecimal(line, k);
+    return n >= 1 && n <= 5 ? static_cast<Int32>(kOptionWords[n - 1]) : 0;
+  }
+  case u'v':
+  case u'V':
+    return 0x4834;
+  default:
+    return 100;
   }
   pos = k;
   SkipToken(line, pos);
   Int32 c = MatchSwitch(line, pos, "sfxconfig");
   if (c >= 0) {
     pos = c;
-    if (pos < line.Len() && line[pos] == u':') pos++;
+    if (pos < line.Len() && line[pos] == u':')
+      pos++;
     configFile = SplitFirstToken(line, pos);
     configFileGiven = !configFile.IsEmpty();
   }
@@ -371,10 +425,10 @@ void OnAllocationFailure() {
   throw std::bad_alloc();
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char **argv) {
   std::set_new_handler(OnAllocationFailure);
-  InstallerSettings& s = Settings();
-  CommandLineState& cl = CommandLine();
+  InstallerSettings &s = Settings();
+  CommandLineState &cl = CommandLine();
   PrepareMarkers();
   DialogsAvailable();
 
@@ -388,7 +442,8 @@ int Run(int argc, char** argv) {
     if (p >= 0 && p < line.Len() && line[p] == u':') {
       p++;
       Int32 n = ParseDecimal(line, p);
-      if (n >= 1 && n <= 65535) s.language = static_cast<UInt16>(n);
+      if (n >= 1 && n <= 65535)
+        s.language = static_cast<UInt16>(n);
       pos = p;
       SkipToken(line, pos);
     }
@@ -409,8 +464,10 @@ int Run(int argc, char** argv) {
   }
   // Started by RunInJob: the program and its arguments come one per
   // element and must reach the program unchanged.
-  if (argc >= 2 && IsWaitHelperArgument(argv[1])) return RunWaitHelperArguments(argc, argv);
-  if (Int32 p = MatchSwitch(line, pos, "sfxwaitall"); p >= 0) return RunWaitHelper(line.Mid(p));
+  if (argc >= 2 && IsWaitHelperArgument(argv[1]))
+    return RunWaitHelperArguments(argc, argv);
+  if (Int32 p = MatchSwitch(line, pos, "sfxwaitall"); p >= 0)
+    return RunWaitHelper(line.Mid(p));
   if (Int32 p = MatchSwitch(line, pos, "sfxelevation"); p >= 0) {
     cl.elevated = true;
     pos = p;
@@ -425,8 +482,10 @@ int Run(int argc, char** argv) {
   bool configFileGiven = false;
   WideString configFile;
   Int32 testExit = ReadTestSwitch(line, pos, configFileGiven, configFile);
-  if (testExit >= 0) return testExit;
-  if (configFileGiven && s.testMode != kTestArchive) modulePath = configFile;
+  if (testExit >= 0)
+    return testExit;
+  if (configFileGiven && s.testMode != kTestArchive)
+    modulePath = configFile;
   SetAnyTestRun(s.testMode != kTestNone);
   SetArchiveTestRun(s.testMode == kTestArchive);
   SetConfigCheckOutput(s.testMode == kTestCheck || s.testMode == kTestCheckOnly);
@@ -436,7 +495,8 @@ int Run(int argc, char** argv) {
   if (!s.moduleFolder.IsEmpty() || modulePath.Find(u'/') >= 0) {
     WideString t = s.moduleName;
     Int32 dot = t.ReverseFind(u'.');
-    if (dot > 0) t = t.Left(dot);
+    if (dot > 0)
+      t = t.Left(dot);
     s.title = t;
     s.errorTitle = t;
     s.errorTitle += LoadMessage(4);
@@ -456,7 +516,8 @@ int Run(int argc, char** argv) {
   if (s.testMode == kTestNone) {
     Int32 p = MatchSwitch(line, pos, "sfxconfig");
     if (p >= 0) {
-      if (p < line.Len() && line[p] == u':') p++;
+      if (p < line.Len() && line[p] == u':')
+        p++;
       SkipBlanks(line, p);
       if (p < line.Len()) {
         // The rest of the line is the file name.  A name with blanks given
@@ -473,18 +534,21 @@ int Run(int argc, char** argv) {
       return 0;
     }
   }
-  if (!ParseConfigText(configText, s.config, false)) return 4;
-  if (s.testMode == kTestCheckOnly) return 0;
+  if (!ParseConfigText(configText, s.config, false))
+    return 4;
+  if (s.testMode == kTestCheckOnly)
+    return 0;
 
   Int32 count = 0;
-  const Int32* numbers = MessageNumbers(count);
+  const Int32 *numbers = MessageNumbers(count);
   for (Int32 i = 0; i < count; i++) {
     char name[32];
     std::snprintf(name, sizeof name, "7rEzeString%d", static_cast<int>(numbers[i]));
     s.variableList.Add(Utf8ToWide(name).Ptr(), LoadMessage(numbers[i]));
   }
 
-  if (!ReadOrdinarySwitches(line, pos)) return 32;
+  if (!ReadOrdinarySwitches(line, pos))
+    return 32;
   ApplySettings(s.config);
 
   if (!cl.elevated && (s.miscFlags & 4) && geteuid() != 0) {
@@ -500,51 +564,63 @@ int Run(int argc, char** argv) {
   }
 
   for (Int32 at = 0;; at++) {
-    const WideString* v = s.config.FindValue(u"SetEnvironment", at);
-    if (!v) break;
+    const WideString *v = s.config.FindValue(u"SetEnvironment", at);
+    if (!v)
+      break;
     Int32 eq = v->Find(u'=');
     s.variableList.Add(v->Left(eq).Ptr(), v->Mid(eq + 1).Ptr());
   }
   PublishVariables();
-  if (s.guiFlags == -1) s.guiFlags = 0;
+  if (s.guiFlags == -1)
+    s.guiFlags = 0;
 
   if (cl.showHelp) {
-    const WideString* h = ConfigValue(u"HelpText");
+    const WideString *h = ConfigValue(u"HelpText");
     ShowHelpText(s.title, h ? *h : WideString(LoadMessage(24)));
     return 0;
   }
 
-  if (cl.silent) s.guiFlags &= ~256;
-  if (const WideString* p = ConfigValue(u"InstallPath")) s.targetFolder = ExpandVariablesNoTarget(*p);
-  if (const WideString* t = ConfigValue(u"BeginPromptTimeout")) {
+  if (cl.silent)
+    s.guiFlags &= ~256;
+  if (const WideString *p = ConfigValue(u"InstallPath"))
+    s.targetFolder = ExpandVariablesNoTarget(*p);
+  if (const WideString *t = ConfigValue(u"BeginPromptTimeout")) {
     Int32 k = 0;
     bool negative = t->Len() > 0 && (*t)[0] == u'-';
-    if (negative || (t->Len() > 0 && (*t)[0] == u'+')) k++;
+    if (negative || (t->Len() > 0 && (*t)[0] == u'+'))
+      k++;
     s.beginPromptTimeout = ParseDecimal(*t, k);
-    if (negative) s.beginPromptTimeout = -s.beginPromptTimeout;
+    if (negative)
+      s.beginPromptTimeout = -s.beginPromptTimeout;
   }
   if (s.testMode == kTestCheck) {
     PrintDialogLetters();
     return 0;
   }
-  if (s.testMode == kTestDialogList) return ShowTestDialogs();
+  if (s.testMode == kTestDialogList)
+    return ShowTestDialogs();
 
   WideString programKey;
   for (;;) {
-    const WideString* prompt = ConfigValue(u"BeginPrompt");
+    const WideString *prompt = ConfigValue(u"BeginPrompt");
     if (prompt && !cl.silent) {
       bool shift = false;
-      if (!AskBeginPrompt(s.title, *prompt, shift)) return 5;
-      if (shift) cl.autoInstall = true;
-      if (s.promptTimedOut) s.guiFlags &= ~128;
+      if (!AskBeginPrompt(s.title, *prompt, shift))
+        return 5;
+      if (shift)
+        cl.autoInstall = true;
+      if (s.promptTimedOut)
+        s.guiFlags &= ~128;
     }
     if (cl.autoInstall) {
-      const WideString& letters = cl.autoInstallLetters;
+      const WideString &letters = cl.autoInstallLetters;
       WideString first = u"AutoInstall";
-      if (!letters.IsEmpty()) first += letters[0];
+      if (!letters.IsEmpty())
+        first += letters[0];
       for (Int32 i = 0; i == 0 || (i < letters.Len() && IsAlnum(letters[i])); i++) {
         WideString key = u"AutoInstall";
-        if (i < letters.Len()) key += letters[i];
+        if (i < letters.Len())
+          key += letters[i];
         if (!ConfigValue(key.Ptr())) {
           ReportError(false, 14, {key});
           return 6;
@@ -556,9 +632,12 @@ int Run(int argc, char** argv) {
     } else if (ConfigValue(u"RunProgram")) {
       programKey = u"RunProgram";
     }
-    if (cl.autoInstall || cl.silent || !((s.guiFlags & 128) && !(s.guiFlags & 64))) break;
-    if (AskExtractionPath()) break;
-    if (!s.backPressed) return 5;
+    if (cl.autoInstall || cl.silent || !((s.guiFlags & 128) && !(s.guiFlags & 64)))
+      break;
+    if (AskExtractionPath())
+      break;
+    if (!s.backPressed)
+      return 5;
   }
 
   if (s.targetFolder.IsEmpty()) {
@@ -571,9 +650,11 @@ int Run(int argc, char** argv) {
   } else {
     s.targetIsTemporary = false;
     WChar last = s.targetFolder[s.targetFolder.Len() - 1];
-    if ((last == u'\\' || last == u'/') && s.targetFolder.Len() > 1) s.targetFolder.Delete(s.targetFolder.Len() - 1, 1);
+    if ((last == u'\\' || last == u'/') && s.targetFolder.Len() > 1)
+      s.targetFolder.Delete(s.targetFolder.Len() - 1, 1);
   }
-  if (cl.silent) s.miscFlags |= 3;
+  if (cl.silent)
+    s.miscFlags |= 3;
 
   Int32 failed;
   if (s.testMode == kTestDialogs) {
@@ -596,7 +677,8 @@ int Run(int argc, char** argv) {
   PublishVariables();
   if (!cl.noRun || s.targetIsTemporary) {
     Int32 r = RunConfiguredPrograms(programKey);
-    if (r != 0) return r;
+    if (r != 0)
+      return r;
     if (s.testMode == kTestNone) {
       PublishVariables();
       ForEachKeyVariant(ShortcutEntry, s.config, u"Shortcut", cl.autoInstallLetters, cl.shortcutSelector);
@@ -604,28 +686,32 @@ int Run(int argc, char** argv) {
         // The Delete entries then resolve against the old folder.
       }
       ForEachKeyVariant(DeleteEntry, s.config, u"Delete", cl.autoInstallLetters, cl.deleteSelector);
-      if (s.targetIsTemporary) DeleteTree(SystemPath(s.targetFolder));
+      if (s.targetIsTemporary)
+        DeleteTree(SystemPath(s.targetFolder));
     }
   }
 
   // A test run made the temporary folder but wrote nothing into it.
-  if (s.targetIsTemporary && s.testMode != kTestNone) rmdir(SystemPath(s.targetFolder).c_str());
+  if (s.targetIsTemporary && s.testMode != kTestNone)
+    rmdir(SystemPath(s.targetFolder).c_str());
 
-  if (s.finishMessageTimeout == -1) s.finishMessageTimeout = cl.silent ? 0 : 1;
-  if (const WideString* fin = ConfigValue(u"FinishMessage"); fin && s.finishMessageTimeout > 0 && !cl.silent) {
+  if (s.finishMessageTimeout == -1)
+    s.finishMessageTimeout = cl.silent ? 0 : 1;
+  if (const WideString *fin = ConfigValue(u"FinishMessage"); fin && s.finishMessageTimeout > 0 && !cl.silent) {
     ShowFinishMessage(s.title, *fin, s.finishMessageTimeout > 999 ? 999 : s.finishMessageTimeout);
   }
 
   if (!cl.noRun && s.testMode == kTestNone) {
-    const WideString* sd = ConfigValue(u"SelfDelete");
-    if (sd && sd->Len() > 0 && (*sd)[0] == u'1') DeleteSelf(s.modulePath);
+    const WideString *sd = ConfigValue(u"SelfDelete");
+    if (sd && sd->Len() > 0 && (*sd)[0] == u'1')
+      DeleteSelf(s.modulePath);
   }
   return 0;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   int code = Run(argc, argv);
   FreeMessages();
   return code;

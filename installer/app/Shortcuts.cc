@@ -21,7 +21,7 @@ bool IsAlnum(WChar c) {
 }
 
 // A desktop-entry value: the characters the format escapes.
-std::string EntryValue(const WideString& w) {
+std::string EntryValue(const WideString &w) {
   std::string s = WideToUtf8(w), out;
   for (char c : s) {
     if (c == '\n')
@@ -35,10 +35,11 @@ std::string EntryValue(const WideString& w) {
 }
 
 // An Exec argument, quoted for the desktop-entry format.
-std::string ExecArgument(const std::string& a) {
+std::string ExecArgument(const std::string &a) {
   std::string out = "\"";
   for (char c : a) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') out += "\\\\";
+    if (c == '"' || c == '`' || c == '$' || c == '\\')
+      out += "\\\\";
     if (c == '%') {
       out += "%%";
       continue;
@@ -48,10 +49,10 @@ std::string ExecArgument(const std::string& a) {
   return out + "\"";
 }
 
-}  // namespace
+} // namespace
 
-void ForEachKeyVariant(const std::function<void(const WideString&)>& action, const KeyValueList& list,
-                       const WChar* key, const WideString& letters, Int32 selector) {
+void ForEachKeyVariant(const std::function<void(const WideString &)> &action, const KeyValueList &list,
+                       const WChar *key, const WideString &letters, Int32 selector) {
   bool anyLetterValue = false;
   bool haveLetters = false;
   for (Int32 i = 0; i < letters.Len() && IsAlnum(letters[i]); i++) {
@@ -59,8 +60,9 @@ void ForEachKeyVariant(const std::function<void(const WideString&)>& action, con
     WideString k = key;
     k += letters[i];
     for (Int32 at = 0;; at++) {
-      const WideString* v = list.FindValue(k.Ptr(), at);
-      if (!v) break;
+      const WideString *v = list.FindValue(k.Ptr(), at);
+      if (!v)
+        break;
       anyLetterValue = true;
       action(*v);
     }
@@ -74,21 +76,27 @@ void ForEachKeyVariant(const std::function<void(const WideString&)>& action, con
     plain = true;
   else
     plain = haveLetters && !anyLetterValue;
-  if (!plain) return;
+  if (!plain)
+    return;
   for (Int32 at = 0;; at++) {
-    const WideString* v = list.FindValue(key, at);
-    if (!v) break;
+    const WideString *v = list.FindValue(key, at);
+    if (!v)
+      break;
     action(*v);
   }
 }
 
-Int32 SplitShortcutField(const WideString& text, Int32 pos, WideString& field) {
+Int32 SplitShortcutField(const WideString &text, Int32 pos, WideString &field) {
   field.Empty();
   Int32 n = text.Len();
-  while (pos < n && text[pos] <= 32) pos++;
-  if (pos < n && text[pos] == u',') pos++;
-  while (pos < n && text[pos] != u'{' && text[pos] != u',') pos++;
-  if (pos >= n || text[pos] != u'{') return pos;
+  while (pos < n && text[pos] <= 32)
+    pos++;
+  if (pos < n && text[pos] == u',')
+    pos++;
+  while (pos < n && text[pos] != u'{' && text[pos] != u',')
+    pos++;
+  if (pos >= n || text[pos] != u'{')
+    return pos;
   pos++;
   while (pos < n) {
     WChar c = text[pos];
@@ -108,17 +116,20 @@ Int32 SplitShortcutField(const WideString& text, Int32 pos, WideString& field) {
   return pos;
 }
 
-bool CreateShortcut(const WideString& text) {
+bool CreateShortcut(const WideString &text) {
   Int32 pos = 0;
   Int32 n = text.Len();
-  while (pos < n && text[pos] <= 32) pos++;
-  if (pos >= n) return false;
+  while (pos < n && text[pos] <= 32)
+    pos++;
+  if (pos >= n)
+    return false;
   Int32 csidl = -1;
   WChar code = UpperChar(text[pos]);
   WChar second = pos + 1 < n ? UpperChar(text[pos + 1]) : 0;
   if (code >= u'0' && code <= u'9') {
     csidl = 0;
-    while (pos < n && text[pos] >= u'0' && text[pos] <= u'9') csidl = csidl * 10 + (text[pos++] - u'0');
+    while (pos < n && text[pos] >= u'0' && text[pos] <= u'9')
+      csidl = csidl * 10 + (text[pos++] - u'0');
   } else if (code == u'D') {
     csidl = second == u'U' ? 16 : 25;
   } else if (code == u'P') {
@@ -131,20 +142,25 @@ bool CreateShortcut(const WideString& text) {
     return false;
   }
   Int32 comma = text.Find(u',', pos);
-  if (comma < 0) return false;
+  if (comma < 0)
+    return false;
   WideString folder = SpecialFolderPath(csidl);
-  if (folder.IsEmpty()) return false;
+  if (folder.IsEmpty())
+    return false;
   WideString fields[8];
   pos = comma;
-  for (WideString& f : fields) pos = SplitShortcutField(text, pos, f);
-  const WideString& target = fields[0];
-  if (target.IsEmpty()) return false;
+  for (WideString &f : fields)
+    pos = SplitShortcutField(text, pos, f);
+  const WideString &target = fields[0];
+  if (target.IsEmpty())
+    return false;
   WideString name = fields[4];
   if (name.IsEmpty()) {
     Int32 a = target.ReverseFind(u'\\'), b = target.ReverseFind(u'/');
     name = target.Mid((a > b ? a : b) + 1);
     Int32 dot = name.ReverseFind(u'.');
-    if (dot > 0) name = name.Left(dot);
+    if (dot > 0)
+      name = name.Left(dot);
   }
   WideString dir = folder;
   dir += u"/";
@@ -152,28 +168,37 @@ bool CreateShortcut(const WideString& text) {
     dir += fields[2];
     dir += u"/";
   }
-  if (!CreateFolderPath(dir)) return false;
+  if (!CreateFolderPath(dir))
+    return false;
   std::string exec = ExecArgument(SystemPath(target));
-  for (const std::string& a : SplitArguments(fields[1])) exec += " " + ExecArgument(a);
+  for (const std::string &a : SplitArguments(fields[1]))
+    exec += " " + ExecArgument(a);
   std::string path = SystemPath(dir) + WideToUtf8(name) + ".desktop";
   std::ofstream out(path, std::ios::trunc);
   out << "[Desktop Entry]\nType=Application\nName=" << EntryValue(name) << "\nExec=" << exec << "\n";
-  if (!fields[3].IsEmpty()) out << "Comment=" << EntryValue(fields[3]) << "\n";
-  if (!fields[5].IsEmpty()) out << "Path=" << EntryValue(Utf8ToWide(SystemPath(fields[5]))) << "\n";
-  if (!fields[6].IsEmpty()) out << "Icon=" << EntryValue(Utf8ToWide(SystemPath(fields[6]))) << "\n";
+  if (!fields[3].IsEmpty())
+    out << "Comment=" << EntryValue(fields[3]) << "\n";
+  if (!fields[5].IsEmpty())
+    out << "Path=" << EntryValue(Utf8ToWide(SystemPath(fields[5]))) << "\n";
+  if (!fields[6].IsEmpty())
+    out << "Icon=" << EntryValue(Utf8ToWide(SystemPath(fields[6]))) << "\n";
   out.close();
   return static_cast<bool>(out);
 }
 
-void ShortcutEntry(const WideString& value) { CreateShortcut(SubstituteShortcutVariables(value)); }
+void ShortcutEntry(const WideString &value) {
+  CreateShortcut(SubstituteShortcutVariables(value));
+}
 
-void DeleteEntry(const WideString& value) { DeletePath(ExpandVariables(value)); }
+void DeleteEntry(const WideString &value) {
+  DeletePath(ExpandVariables(value));
+}
 
-void DeleteSelf(const WideString& path) {
+void DeleteSelf(const WideString &path) {
   if (unlink(SystemPath(path).c_str()) != 0) {
     SetLastSystemErrorFromErrno();
     ReportError(true, 13, {path});
   }
 }
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -8,15 +8,15 @@
 
 namespace jamorin {
 
-void ForEachKeyVariant(const std::function<void(const WideString&)>& action, const KeyValueList& list,
-                       const WChar* key, const WideString& letters, Int32 selector);
+void ForEachKeyVariant(const std::function<void(const WideString &)> &action, const KeyValueList &list,
+                       const WChar *key, const WideString &letters, Int32 selector);
 // Reads one field at pos; returns the position after it.
-Int32 SplitShortcutField(const WideString& text, Int32 pos, WideString& field);
+Int32 SplitShortcutField(const WideString &text, Int32 pos, WideString &field);
 // Creates the desktop entry a Shortcut value describes; true when made.
-bool CreateShortcut(const WideString& text);
-void ShortcutEntry(const WideString& value);
-void DeleteEntry(const WideString& value);
+bool CreateShortcut(const WideString &text);
+void ShortcutEntry(const WideString &value);
+void DeleteEntry(const WideString &value);
 // Removes the installer file; a failure is reported once.
-void DeleteSelf(const WideString& path);
+void DeleteSelf(const WideString &path);
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -27,7 +27,7 @@ struct CCoderRecord {
 struct CBindLink {
   UInt32 inIndex;
   UInt32 outIndex;
-  bool operator==(const CBindLink& o) const { return inIndex == o.inIndex && outIndex == o.outIndex; }
+  bool operator==(const CBindLink &o) const { return inIndex == o.inIndex && outIndex == o.outIndex; }
 };
 
 struct CFolderRecord {
@@ -39,7 +39,7 @@ struct CFolderRecord {
   bool unpackCrcDefined = false;
 
   CFolderRecord() = default;
-  CFolderRecord(const CFolderRecord& o);
+  CFolderRecord(const CFolderRecord &o);
 
   UInt32 CountOutputs() const;
   UInt32 CountInputs() const;
@@ -72,8 +72,9 @@ struct COptionalU64List {
     values.Clear();
     defined.Clear();
   }
-  bool Get(Int32 i, UInt64& v) const {
-    if (i >= defined.Count() || !defined[i]) return false;
+  bool Get(Int32 i, UInt64 &v) const {
+    if (i >= defined.Count() || !defined[i])
+      return false;
     v = values[i];
     return true;
   }
@@ -108,20 +109,20 @@ struct CArchiveCatalog {
 
 // Bounds-checked reader over a block it does not own.
 struct CHeaderBytes {
-  const Byte* block = nullptr;
+  const Byte *block = nullptr;
   UInt32 size = 0;
   UInt32 position = 0;
 
   UInt32 Remaining() const { return size - position; }
   Byte GetByte();
-  void GetBytes(Byte* dest, size_t n);
+  void GetBytes(Byte *dest, size_t n);
   void SkipBytes(UInt64 count);
   UInt64 GetNumber();
   UInt32 GetCount();
   UInt32 GetU32();
   UInt64 GetU64();
-  void GetName(WideString& out);
+  void GetName(WideString &out);
   void SkipRecord() { SkipBytes(GetNumber()); }
 };
 
-}  // namespace NArchive::N7z
+} // namespace NArchive::N7z

@@ -17,13 +17,11 @@ struct CFolderJob {
 };
 
 class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefCountedObject {
- public:
-  CFolderSink() {
-    crcSink = new CCrcSink();
-  }
-  HRESULT QueryInterface(const IID& iid, void** out) override {
+public:
+  CFolderSink() { crcSink = new CCrcSink(); }
+  HRESULT QueryInterface(const IID &iid, void **out) override {
     if (iid == IUnknown::kIid || iid == ISubStreamSizes::kIid) {
-      *out = static_cast<ISubStreamSizes*>(this);
+      *out = static_cast<ISubStreamSizes *>(this);
       AddRef();
       return S_OK;
     }
@@ -31,8 +29,8 @@ class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefC
   }
   JAMORIN_REFCOUNTING
 
-  HRESULT Start(const CArchiveCatalog* cat, UInt32 first, const std::vector<bool>* flags,
-                IExtractionCallback* cb, bool test, bool crc) {
+  HRESULT Start(const CArchiveCatalog *cat, UInt32 first, const std::vector<bool> *flags, IExtractionCallback *cb,
+                bool test, bool crc) {
     catalog = cat;
     firstEntry = first;
     wanted = flags;
@@ -44,44 +42,54 @@ class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefC
     return PassEmptyEntries();
   }
 
-  HRESULT Write(const void* data, UInt32 size, UInt32* processed) override {
-    if (processed) *processed = 0;
-    const Byte* p = static_cast<const Byte*>(data);
+  HRESULT Write(const void *data, UInt32 size, UInt32 *processed) override {
+    if (processed)
+      *processed = 0;
+    const Byte *p = static_cast<const Byte *>(data);
     while (size > 0) {
       if (itemOpen) {
         UInt32 n = size < remaining ? size : static_cast<UInt32>(remaining);
         UInt32 taken = 0;
         HRESULT hr = crcSink->Write(p, n, &taken);
-        if (hr != S_OK) return hr;
-        if (taken == 0) return S_OK;
+        if (hr != S_OK)
+          return hr;
+        if (taken == 0)
+          return S_OK;
         p += taken;
         size -= taken;
         remaining -= taken;
-        if (processed) *processed += taken;
+        if (processed)
+          *processed += taken;
         if (remaining == 0) {
           hr = CloseWithCrc();
-          if (hr != S_OK) return hr;
+          if (hr != S_OK)
+            return hr;
           hr = PassEmptyEntries();
-          if (hr != S_OK) return hr;
+          if (hr != S_OK)
+            return hr;
         }
       } else {
         HRESULT hr = PassEmptyEntries();
-        if (hr != S_OK) return hr;
+        if (hr != S_OK)
+          return hr;
         if (AllItemsDone()) {
           // Data of entries nobody asked for.
-          if (processed) *processed += size;
+          if (processed)
+            *processed += size;
           return S_OK;
         }
         hr = OpenEntry();
-        if (hr != S_OK) return hr;
+        if (hr != S_OK)
+          return hr;
       }
     }
     return S_OK;
   }
 
-  HRESULT GetSubStreamSize(UInt64 index, UInt64* size) override {
+  HRESULT GetSubStreamSize(UInt64 index, UInt64 *size) override {
     *size = 0;
-    if (index >= wanted->size()) return S_FALSE;
+    if (index >= wanted->size())
+      return S_FALSE;
     *size = catalog->entries[static_cast<Int32>(firstEntry + index)].size;
     return S_OK;
   }
@@ -90,10 +98,12 @@ class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefC
     while (current < static_cast<Int32>(wanted->size())) {
       if (itemOpen) {
         HRESULT hr = CloseWith(result);
-        if (hr != S_OK) return hr;
+        if (hr != S_OK)
+          return hr;
       } else {
         HRESULT hr = OpenEntry();
-        if (hr != S_OK) return hr;
+        if (hr != S_OK)
+          return hr;
       }
     }
     return S_OK;
@@ -101,18 +111,19 @@ class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefC
 
   bool AllItemsDone() const { return current >= static_cast<Int32>(wanted->size()); }
 
- private:
-  const CEntryRecord& Entry() const { return catalog->entries[static_cast<Int32>(firstEntry) + current]; }
+private:
+  const CEntryRecord &Entry() const { return catalog->entries[static_cast<Int32>(firstEntry) + current]; }
 
   HRESULT OpenEntry() {
     UInt32 index = firstEntry + static_cast<UInt32>(current);
     Int32 askMode = !(*wanted)[current] ? kAskSkip : testMode ? kAskTest : kAskExtract;
     ComPtr<IByteSink> out;
     HRESULT hr = callback->OpenItemSink(index, out.Receive(), askMode);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
     crcSink->Init(out.get(), checkCrc);
     itemOpen = true;
-    const CEntryRecord& e = Entry();
+    const CEntryRecord &e = Entry();
     remaining = e.size;
     if (askMode == kAskExtract && !out && !catalog->IsAntiItem(static_cast<Int32>(index)) && !e.isDir)
       askMode = kAskSkip;
@@ -120,9 +131,10 @@ class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefC
   }
 
   HRESULT CloseWithCrc() {
-    const CEntryRecord& e = Entry();
+    const CEntryRecord &e = Entry();
     Int32 result = kResultOk;
-    if (!e.isDir && e.crcDefined && checkCrc && e.crc != crcSink->FinalCrc()) result = kResultCrcError;
+    if (!e.isDir && e.crcDefined && checkCrc && e.crc != crcSink->FinalCrc())
+      result = kResultCrcError;
     return CloseWith(result);
   }
 
@@ -136,16 +148,18 @@ class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefC
   HRESULT PassEmptyEntries() {
     while (!itemOpen && current < static_cast<Int32>(wanted->size()) && Entry().size == 0) {
       HRESULT hr = OpenEntry();
-      if (hr != S_OK) return hr;
+      if (hr != S_OK)
+        return hr;
       hr = CloseWithCrc();
-      if (hr != S_OK) return hr;
+      if (hr != S_OK)
+        return hr;
     }
     return S_OK;
   }
 
   ComPtr<CCrcSink> crcSink;
-  const CArchiveCatalog* catalog = nullptr;
-  const std::vector<bool>* wanted = nullptr;
+  const CArchiveCatalog *catalog = nullptr;
+  const std::vector<bool> *wanted = nullptr;
   ComPtr<IExtractionCallback> callback;
   UInt32 firstEntry = 0;
   Int32 current = 0;
@@ -155,21 +169,24 @@ class CFolderSink final : public IByteSink, public ISubStreamSizes, private RefC
   UInt64 remaining = 0;
 };
 
-}  // namespace
+} // namespace
 
-HRESULT CArchiveHandler::ExtractItems(const UInt32* indices, UInt32 count, Int32 testMode,
-                                      IExtractionCallback* callbackIn) {
+HRESULT CArchiveHandler::ExtractItems(const UInt32 *indices, UInt32 count, Int32 testMode,
+                                      IExtractionCallback *callbackIn) {
   try {
     ComPtr<IExtractionCallback> callback(callbackIn);
     bool all = count == 0xFFFFFFFFu;
-    if (all) count = static_cast<UInt32>(catalog.entries.Count());
-    if (count == 0) return S_OK;
+    if (all)
+      count = static_cast<UInt32>(catalog.entries.Count());
+    if (count == 0)
+      return S_OK;
 
     std::vector<CFolderJob> jobs;
     UInt64 total = 0;
     for (UInt32 k = 0; k < count; k++) {
       UInt32 entry = all ? k : indices[k];
-      if (entry >= static_cast<UInt32>(catalog.entries.Count())) return E_INVALIDARG;
+      if (entry >= static_cast<UInt32>(catalog.entries.Count()))
+        return E_INVALIDARG;
       Int32 folder = catalog.entryFolder[static_cast<Int32>(entry)];
       if (folder < 0) {
         CFolderJob job;
@@ -185,16 +202,18 @@ HRESULT CArchiveHandler::ExtractItems(const UInt32* indices, UInt32 count, Int32
         total += job.unpackSize;
         jobs.push_back(std::move(job));
       }
-      CFolderJob& job = jobs.back();
+      CFolderJob &job = jobs.back();
       UInt32 pos = entry - catalog.folderFirstEntry[folder];
-      while (job.wanted.size() <= pos) job.wanted.push_back(job.wanted.size() == pos);
+      while (job.wanted.size() <= pos)
+        job.wanted.push_back(job.wanted.size() == pos);
     }
 
     HRESULT hr = callback->SetTotal(total);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
 
     CFolderDecoder decoder;
-    CProgressAdaptor* adaptor = new CProgressAdaptor();
+    CProgressAdaptor *adaptor = new CProgressAdaptor();
     ComPtr<IRatioProgress> adaptorRef(adaptor);
     adaptor->Init(callback.get(), false);
 
@@ -203,16 +222,20 @@ HRESULT CArchiveHandler::ExtractItems(const UInt32* indices, UInt32 count, Int32
       adaptor->baseIn = packedDone;
       adaptor->baseOut = unpackedDone;
       hr = adaptor->ReportCurrentTotals();
-      if (hr != S_OK) return hr;
-      if (i == jobs.size()) return S_OK;
+      if (hr != S_OK)
+        return hr;
+      if (i == jobs.size())
+        return S_OK;
 
-      CFolderJob& job = jobs[i];
-      CFolderSink* sink = new CFolderSink();
-      ComPtr<IByteSink> sinkRef(static_cast<IByteSink*>(sink));
+      CFolderJob &job = jobs[i];
+      CFolderSink *sink = new CFolderSink();
+      ComPtr<IByteSink> sinkRef(static_cast<IByteSink *>(sink));
       UInt32 first = job.folder < 0 ? static_cast<UInt32>(job.entry) : catalog.folderFirstEntry[job.folder];
       hr = sink->Start(&catalog, first, &job.wanted, callback.get(), testMode != 0, crcWidth != 0);
-      if (hr != S_OK) return hr;
-      if (job.folder < 0) continue;
+      if (hr != S_OK)
+        return hr;
+      if (job.folder < 0)
+        continue;
 
       Int32 f = job.folder;
       try {
@@ -228,7 +251,8 @@ HRESULT CArchiveHandler::ExtractItems(const UInt32* indices, UInt32 count, Int32
       } catch (...) {
         hr = sink->FailRemaining(kResultDataError);
       }
-      if (hr != S_OK) return hr;
+      if (hr != S_OK)
+        return hr;
       unpackedDone += job.unpackSize;
       packedDone += catalog.GetFolderPackedSize(f);
     }
@@ -237,4 +261,4 @@ HRESULT CArchiveHandler::ExtractItems(const UInt32* indices, UInt32 count, Int32
   }
 }
 
-}  // namespace NArchive::N7z
+} // namespace NArchive::N7z

@@ -2,9 +2,9 @@
 
 namespace jamorin {
 
-HRESULT CBcj2Decoder::QueryInterface(const IID& iid, void** out) {
+HRESULT CBcj2Decoder::QueryInterface(const IID &iid, void **out) {
   if (iid == IUnknown::kIid || iid == IBufferSizes::kIid) {
-    *out = static_cast<IBufferSizes*>(this);
+    *out = static_cast<IBufferSizes *>(this);
     AddRef();
     return S_OK;
   }
@@ -12,7 +12,8 @@ HRESULT CBcj2Decoder::QueryInterface(const IID& iid, void** out) {
 }
 
 HRESULT CBcj2Decoder::SetInputBlockSize(UInt32 streamNo, UInt32 size) {
-  if (streamNo > 3) return E_INVALIDARG;
+  if (streamNo > 3)
+    return E_INVALIDARG;
   inputBlockSizes[streamNo] = size;
   return S_OK;
 }
@@ -30,16 +31,16 @@ void CBcj2Decoder::ReleaseStreams() {
   output.Detach();
 }
 
-HRESULT CBcj2Decoder::Code(IByteSource* const* sources, const UInt64* const*, UInt32 sourceCount,
-                           IByteSink* const* sinks, const UInt64* const*, UInt32 sinkCount,
-                           IRatioProgress* progress) {
-  if (sourceCount != 4 || sinkCount != 1) return E_INVALIDARG;
+HRESULT CBcj2Decoder::Code(IByteSource *const *sources, const UInt64 *const *, UInt32 sourceCount,
+                           IByteSink *const *sinks, const UInt64 *const *, UInt32 sinkCount, IRatioProgress *progress) {
+  if (sourceCount != 4 || sinkCount != 1)
+    return E_INVALIDARG;
   HRESULT hr;
   try {
     hr = CodeReal(sources, sinks[0], progress);
-  } catch (const CInBufferException& e) {
+  } catch (const CInBufferException &e) {
     hr = e.result;
-  } catch (const COutBufferException& e) {
+  } catch (const COutBufferException &e) {
     hr = e.result;
   } catch (...) {
     hr = S_FALSE;
@@ -49,7 +50,7 @@ HRESULT CBcj2Decoder::Code(IByteSource* const* sources, const UInt64* const*, UI
 }
 
 unsigned CBcj2Decoder::DecodeFlag(UInt32 index) {
-  UInt32& prob = flagProbs[index];
+  UInt32 &prob = flagProbs[index];
   UInt32 bound = (flagDecoder.rcRange >> 11) * prob;
   unsigned bit;
   if (flagDecoder.rcCode < bound) {
@@ -69,8 +70,7 @@ unsigned CBcj2Decoder::DecodeFlag(UInt32 index) {
   return bit;
 }
 
-HRESULT CBcj2Decoder::CodeReal(IByteSource* const* sources, IByteSink* sink,
-                               IRatioProgress* progress) {
+HRESULT CBcj2Decoder::CodeReal(IByteSource *const *sources, IByteSink *sink, IRatioProgress *progress) {
   if (!mainIn.Reserve(inputBlockSizes[0]) || !callIn.Reserve(inputBlockSizes[1]) ||
       !jumpIn.Reserve(inputBlockSizes[2]) || !flagDecoder.input.Reserve(inputBlockSizes[3]) ||
       !output.Reserve(outputBlockSize))
@@ -90,7 +90,8 @@ HRESULT CBcj2Decoder::CodeReal(IByteSource* const* sources, IByteSink* sink,
   flagDecoder.rcCode = 0;
   for (int i = 0; i < 5; i++)
     flagDecoder.rcCode = (flagDecoder.rcCode << 8) | flagDecoder.input.NextByteOrFF();
-  for (UInt32& p : flagProbs) p = 1024;
+  for (UInt32 &p : flagProbs)
+    p = 1024;
   Byte lastByte = 0;
   UInt32 sinceReport = 0;
 
@@ -98,14 +99,16 @@ HRESULT CBcj2Decoder::CodeReal(IByteSource* const* sources, IByteSink* sink,
     if (sinceReport >= 0x100000 && progress) {
       UInt64 written = output.Produced();
       HRESULT hr = progress->ReportRatio(nullptr, &written);
-      if (hr != S_OK) return hr;
+      if (hr != S_OK)
+        return hr;
       sinceReport = 0;
     }
     Byte b = 0;
     UInt32 copied = 0;
     bool candidate = false;
     while (copied < 0x40000) {
-      if (!mainIn.NextByte(b)) return output.FlushAll();
+      if (!mainIn.NextByte(b))
+        return output.FlushAll();
       output.Put(b);
       if ((b & 0xFE) == 0xE8 || (lastByte == 0x0F && (b & 0xF0) == 0x80)) {
         candidate = true;
@@ -115,14 +118,16 @@ HRESULT CBcj2Decoder::CodeReal(IByteSource* const* sources, IByteSink* sink,
       copied++;
     }
     sinceReport += copied;
-    if (!candidate) continue;
+    if (!candidate)
+      continue;
     UInt32 index = b == 0xE8 ? lastByte : (b == 0xE9 ? 256u : 257u);
     if (DecodeFlag(index) == 1) {
-      CInBuffer& in = b == 0xE8 ? callIn : jumpIn;
+      CInBuffer &in = b == 0xE8 ? callIn : jumpIn;
       UInt32 src = 0;
       for (int i = 0; i < 4; i++) {
         Byte x;
-        if (!in.NextByte(x)) return S_FALSE;
+        if (!in.NextByte(x))
+          return S_FALSE;
         src = (src << 8) | x;
       }
       UInt32 dest = src - static_cast<UInt32>(output.Produced() + 4);
@@ -138,4 +143,4 @@ HRESULT CBcj2Decoder::CodeReal(IByteSource* const* sources, IByteSink* sink,
   }
 }
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -5,11 +5,14 @@
 namespace jamorin {
 
 bool CInBuffer::Reserve(UInt32 size) {
-  if (size == 0) size = 1;
-  if (startPtr && capacity == size) return true;
+  if (size == 0)
+    size = 1;
+  if (startPtr && capacity == size)
+    return true;
   Free();
-  startPtr = static_cast<Byte*>(AllocateBigBuffer(size));
-  if (!startPtr) return false;
+  startPtr = static_cast<Byte *>(AllocateBigBuffer(size));
+  if (!startPtr)
+    return false;
   capacity = size;
   readPtr = endPtr = startPtr;
   return true;
@@ -28,11 +31,13 @@ void CInBuffer::Reset() {
 }
 
 bool CInBuffer::Refill() {
-  if (sourceEnded) return false;
+  if (sourceEnded)
+    return false;
   consumedBefore += static_cast<UInt64>(readPtr - startPtr);
   UInt32 got = 0;
   HRESULT hr = source->Read(startPtr, capacity, &got);
-  if (hr != S_OK) throw CInBufferException{hr};
+  if (hr != S_OK)
+    throw CInBufferException{hr};
   readPtr = startPtr;
   endPtr = startPtr + got;
   sourceEnded = got == 0;
@@ -40,11 +45,14 @@ bool CInBuffer::Refill() {
 }
 
 bool COutBuffer::Reserve(UInt32 size) {
-  if (size == 0) size = 1;
-  if (block && capacity == size) return true;
+  if (size == 0)
+    size = 1;
+  if (block && capacity == size)
+    return true;
   Free();
-  block = static_cast<Byte*>(AllocateBigBuffer(size));
-  if (!block) return false;
+  block = static_cast<Byte *>(AllocateBigBuffer(size));
+  if (!block)
+    return false;
   capacity = size;
   return true;
 }
@@ -72,7 +80,8 @@ HRESULT COutBuffer::FlushSome() {
     hr = sink->Write(block + handedPos, size, &done);
   }
   handedPos += done;
-  if (handedPos == capacity) handedPos = 0;
+  if (handedPos == capacity)
+    handedPos = 0;
   if (writePos == capacity) {
     wrapped = true;
     writePos = 0;
@@ -87,37 +96,44 @@ HRESULT COutBuffer::FlushAll() {
     UInt32 before = handedPos;
     UInt64 beforeCount = handedCount;
     HRESULT hr = FlushSome();
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
     // A sink that takes nothing would make this loop forever.
-    if (handedCount == beforeCount && handedPos == before) return E_FAIL;
+    if (handedCount == beforeCount && handedPos == before)
+      return E_FAIL;
   }
   return S_OK;
 }
 
 void COutBuffer::FlushOrThrow() {
   HRESULT hr = FlushAll();
-  if (hr != S_OK) throw COutBufferException{hr};
+  if (hr != S_OK)
+    throw COutBufferException{hr};
 }
 
 bool CLzWindow::CopyMatch(UInt32 d, UInt32 len) {
   UInt32 from = writePos - d - 1;
   if (d >= writePos) {
-    if (!wrapped || d >= capacity) return false;
+    if (!wrapped || d >= capacity)
+      return false;
     from += capacity;
   }
   if (len < flushAt - writePos && len < capacity - from) {
-    Byte* dst = block + writePos;
-    const Byte* src = block + from;
-    for (UInt32 i = 0; i < len; i++) dst[i] = src[i];
+    Byte *dst = block + writePos;
+    const Byte *src = block + from;
+    for (UInt32 i = 0; i < len; i++)
+      dst[i] = src[i];
     writePos += len;
     return true;
   }
   for (; len != 0; len--) {
     block[writePos++] = block[from++];
-    if (from == capacity) from = 0;
-    if (writePos == flushAt) FlushOrThrow();
+    if (from == capacity)
+      from = 0;
+    if (writePos == flushAt)
+      FlushOrThrow();
   }
   return true;
 }
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -9,7 +9,7 @@ namespace jamorin {
 void InitBitReverseTable();
 
 class CDeflateBitReader {
- public:
+public:
   UInt32 freeBits = 32;
   UInt32 reversedBits = 0;
   CInBuffer input;
@@ -44,14 +44,13 @@ class CDeflateBitReader {
   bool UsedPhantomBits() const { return phantomBytes != 0 && phantomBytes * 8 > 32 - freeBits; }
 };
 
-template <UInt32 kNumSymbols>
-class CHuffmanDecoder {
- public:
+template <UInt32 kNumSymbols> class CHuffmanDecoder {
+public:
   static constexpr unsigned kMaxLen = 15;
   static constexpr unsigned kDirectBits = 9;
 
-  bool Build(const Byte* lens);
-  UInt32 Decode(CDeflateBitReader& reader) const {
+  bool Build(const Byte *lens);
+  UInt32 Decode(CDeflateBitReader &reader) const {
     unsigned len;
     UInt32 sym = DecodeValue(reader.PeekBits(kMaxLen), len);
     reader.SkipBits(len);
@@ -59,7 +58,7 @@ class CHuffmanDecoder {
   }
   // Symbol of the 15 bits v (first bit highest) and its code length;
   // 0xFFFFFFFF for an invalid code.
-  UInt32 DecodeValue(UInt32 v, unsigned& len) const {
+  UInt32 DecodeValue(UInt32 v, unsigned &len) const {
     if (v < codeLimit[kDirectBits]) {
       UInt32 e = directEntry[v >> (kMaxLen - kDirectBits)];
       len = e >> 16;
@@ -69,7 +68,8 @@ class CHuffmanDecoder {
     for (len = kDirectBits + 1; v >= codeLimit[len]; len++) {
     }
     UInt32 index = firstIndex[len] + ((v - codeLimit[len - 1]) >> (kMaxLen - len));
-    if (index >= kNumSymbols) return 0xFFFFFFFFu;
+    if (index >= kNumSymbols)
+      return 0xFFFFFFFFu;
     return symbolOrder[index];
   }
 
@@ -86,13 +86,13 @@ class CHuffmanDecoder {
 };
 
 class CDeflateDecoder final : public ICoder, public IInputCount, private RefCountedObject {
- public:
+public:
   CDeflateDecoder();
-  HRESULT QueryInterface(const IID& iid, void** out) override;
+  HRESULT QueryInterface(const IID &iid, void **out) override;
   JAMORIN_REFCOUNTING
-  HRESULT Code(IByteSource* inStream, IByteSink* outStream, const UInt64* inSize,
-               const UInt64* outSize, IRatioProgress* progress) override;
-  HRESULT GetInputCount(UInt64* value) override;
+  HRESULT Code(IByteSource *inStream, IByteSink *outStream, const UInt64 *inSize, const UInt64 *outSize,
+               IRatioProgress *progress) override;
+  HRESULT GetInputCount(UInt64 *value) override;
 
   CLzWindow window;
   CDeflateBitReader bits;
@@ -107,12 +107,12 @@ class CDeflateDecoder final : public ICoder, public IInputCount, private RefCoun
   UInt32 pendingDist = 0;
   bool needHeader = true;
 
- private:
-  void SetOutSize(const UInt64* outSize);
-  HRESULT CodeReal(IByteSink* outStream, const UInt64* outSize, IRatioProgress* progress);
+private:
+  void SetOutSize(const UInt64 *outSize);
+  HRESULT CodeReal(IByteSink *outStream, const UInt64 *outSize, IRatioProgress *progress);
   HRESULT DecodeStep(UInt32 curSize);
-  HRESULT DecodeFast(UInt32& allowed);
+  HRESULT DecodeFast(UInt32 &allowed);
   bool ReadBlockHeader();
 };
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -10,10 +10,13 @@
 
 namespace jamorin {
 
-CFileHandle::~CFileHandle() { Close(); }
+CFileHandle::~CFileHandle() {
+  Close();
+}
 
 bool CFileHandle::Close() {
-  if (fd_ < 0) return true;
+  if (fd_ < 0)
+    return true;
   if (::close(fd_) != 0 && errno != EINTR) {
     SetLastSystemErrorFromErrno();
     return false;
@@ -22,7 +25,7 @@ bool CFileHandle::Close() {
   return true;
 }
 
-bool CFileHandle::GetLength(UInt64& length) const {
+bool CFileHandle::GetLength(UInt64 &length) const {
   struct stat st;
   if (::fstat(fd_, &st) != 0) {
     SetLastSystemErrorFromErrno();
@@ -32,13 +35,21 @@ bool CFileHandle::GetLength(UInt64& length) const {
   return true;
 }
 
-bool CFileHandle::Seek(Int64 distance, UInt32 origin, UInt64& newPosition) {
+bool CFileHandle::Seek(Int64 distance, UInt32 origin, UInt64 &newPosition) {
   int whence;
   switch (origin) {
-    case FILE_BEGIN: whence = SEEK_SET; break;
-    case FILE_CURRENT: whence = SEEK_CUR; break;
-    case FILE_END: whence = SEEK_END; break;
-    default: SetLastSystemError(kErrorInvalidParameter); return false;
+  case FILE_BEGIN:
+    whence = SEEK_SET;
+    break;
+  case FILE_CURRENT:
+    whence = SEEK_CUR;
+    break;
+  case FILE_END:
+    whence = SEEK_END;
+    break;
+  default:
+    SetLastSystemError(kErrorInvalidParameter);
+    return false;
   }
   off_t r = ::lseek(fd_, static_cast<off_t>(distance), whence);
   if (r < 0) {
@@ -56,7 +67,7 @@ bool CFileHandle::SeekTo(UInt64 position) {
 
 namespace {
 // 100 ns units since 1601 to a timespec.
-timespec ToTimespec(const FILETIME* t) {
+timespec ToTimespec(const FILETIME *t) {
   timespec ts;
   if (!t) {
     ts.tv_sec = 0;
@@ -76,10 +87,9 @@ timespec ToTimespec(const FILETIME* t) {
   ts.tv_nsec = static_cast<long>(rem * 100);
   return ts;
 }
-}  // namespace
+} // namespace
 
-bool CFileHandle::SetTimes(const FILETIME* /*creation*/, const FILETIME* access,
-                           const FILETIME* write) {
+bool CFileHandle::SetTimes(const FILETIME * /*creation*/, const FILETIME *access, const FILETIME *write) {
   // The creation time has no place to go on this system.
   timespec ts[2] = {ToTimespec(access), ToTimespec(write)};
   if (::futimens(fd_, ts) != 0) {
@@ -100,7 +110,8 @@ bool CFileHandle::SetEndHere() {
 
 bool CFileHandle::SetLength(UInt64 length) {
   UInt64 newPos;
-  if (!Seek(static_cast<Int64>(length), FILE_BEGIN, newPos)) return false;
+  if (!Seek(static_cast<Int64>(length), FILE_BEGIN, newPos))
+    return false;
   if (newPos != length) {
     SetLastSystemError(kErrorInvalidParameter);
     return false;
@@ -108,8 +119,9 @@ bool CFileHandle::SetLength(UInt64 length) {
   return SetEndHere();
 }
 
-bool CFileHandle::OpenWith(const std::string& path, int flags) {
-  if (!Close()) return false;
+bool CFileHandle::OpenWith(const std::string &path, int flags) {
+  if (!Close())
+    return false;
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
@@ -123,25 +135,32 @@ bool CFileHandle::OpenWith(const std::string& path, int flags) {
 }
 
 namespace {
-int DispositionFlags(UInt32 disposition, bool& ok) {
+int DispositionFlags(UInt32 disposition, bool &ok) {
   ok = true;
   switch (disposition) {
-    case CREATE_NEW: return O_CREAT | O_EXCL;
-    case CREATE_ALWAYS: return O_CREAT | O_TRUNC;
-    case OPEN_EXISTING: return 0;
-    case OPEN_ALWAYS: return O_CREAT;
-    case TRUNCATE_EXISTING: return O_TRUNC;
-    default: ok = false; return 0;
+  case CREATE_NEW:
+    return O_CREAT | O_EXCL;
+  case CREATE_ALWAYS:
+    return O_CREAT | O_TRUNC;
+  case OPEN_EXISTING:
+    return 0;
+  case OPEN_ALWAYS:
+    return O_CREAT;
+  case TRUNCATE_EXISTING:
+    return O_TRUNC;
+  default:
+    ok = false;
+    return 0;
   }
 }
-}  // namespace
+} // namespace
 
-bool CReadFile::Open(const std::string& path, UInt32 /*shareMode*/, UInt32 disposition,
-                     UInt32 /*flags*/) {
+bool CReadFile::Open(const std::string &path, UInt32 /*shareMode*/, UInt32 disposition, UInt32 /*flags*/) {
   bool ok;
   int extra = DispositionFlags(disposition, ok);
   if (!ok) {
-    if (!Close()) return false;
+    if (!Close())
+      return false;
     SetLastSystemError(kErrorInvalidParameter);
     return false;
   }
@@ -150,14 +169,14 @@ bool CReadFile::Open(const std::string& path, UInt32 /*shareMode*/, UInt32 dispo
   return OpenWith(path, O_RDONLY | extra);
 }
 
-bool CReadFile::Open(const std::string& path, bool shareWrite) {
-  return Open(path, FILE_SHARE_READ | (shareWrite ? FILE_SHARE_WRITE : 0), OPEN_EXISTING,
-              FILE_ATTRIBUTE_NORMAL);
+bool CReadFile::Open(const std::string &path, bool shareWrite) {
+  return Open(path, FILE_SHARE_READ | (shareWrite ? FILE_SHARE_WRITE : 0), OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
 }
 
-bool CReadFile::ReadChunk(void* buffer, UInt32 size, UInt32& processed) {
+bool CReadFile::ReadChunk(void *buffer, UInt32 size, UInt32 &processed) {
   processed = 0;
-  if (size > kFileChunkLimit) size = kFileChunkLimit;
+  if (size > kFileChunkLimit)
+    size = kFileChunkLimit;
   ssize_t r;
   do {
     r = ::read(fd_, buffer, size);
@@ -170,26 +189,26 @@ bool CReadFile::ReadChunk(void* buffer, UInt32 size, UInt32& processed) {
   return true;
 }
 
-bool CWriteFile::Create(const std::string& path, UInt32 /*shareMode*/, UInt32 disposition,
-                        UInt32 /*flags*/) {
+bool CWriteFile::Create(const std::string &path, UInt32 /*shareMode*/, UInt32 disposition, UInt32 /*flags*/) {
   bool ok;
   int extra = DispositionFlags(disposition, ok);
   if (!ok) {
-    if (!Close()) return false;
+    if (!Close())
+      return false;
     SetLastSystemError(kErrorInvalidParameter);
     return false;
   }
   return OpenWith(path, O_WRONLY | extra);
 }
 
-bool CWriteFile::Create(const std::string& path, bool createAlways) {
-  return Create(path, FILE_SHARE_READ, createAlways ? CREATE_ALWAYS : CREATE_NEW,
-                FILE_ATTRIBUTE_NORMAL);
+bool CWriteFile::Create(const std::string &path, bool createAlways) {
+  return Create(path, FILE_SHARE_READ, createAlways ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
 }
 
-bool CWriteFile::WriteChunk(const void* buffer, UInt32 size, UInt32& processed) {
+bool CWriteFile::WriteChunk(const void *buffer, UInt32 size, UInt32 &processed) {
   processed = 0;
-  if (size > kFileChunkLimit) size = kFileChunkLimit;
+  if (size > kFileChunkLimit)
+    size = kFileChunkLimit;
   ssize_t r;
   do {
     r = ::write(fd_, buffer, size);
@@ -203,11 +222,14 @@ bool CWriteFile::WriteChunk(const void* buffer, UInt32 size, UInt32& processed) 
 }
 
 HRESULT HResultFromBool(bool ok) {
-  if (ok) return S_OK;
+  if (ok)
+    return S_OK;
   UInt32 e = GetLastSystemError();
-  if (e == 0) return E_FAIL;
-  if (static_cast<Int32>(e) < 0) return static_cast<HRESULT>(e);
+  if (e == 0)
+    return E_FAIL;
+  if (static_cast<Int32>(e) < 0)
+    return static_cast<HRESULT>(e);
   return HResultFromSystemError(e);
 }
 
-}  // namespace jamorin
+} // namespace jamorin

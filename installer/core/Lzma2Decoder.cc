@@ -5,16 +5,18 @@
 namespace jamorin {
 
 UInt32 Lzma2DictSize(Byte b) {
-  if (b >= 40) return 0xFFFFFFFFu;
+  if (b >= 40)
+    return 0xFFFFFFFFu;
   return (2u | (b & 1u)) << (b / 2 + 11);
 }
 
 int CLzma2State::Lzma2Allocate(Byte dictByte) {
-  if (dictByte > 40) return kLzmaUnsupported;
+  if (dictByte > 40)
+    return kLzmaUnsupported;
   UInt32 dict = Lzma2DictSize(dictByte);
   // lc 4, lp 0, pb 0: the largest probability table LZMA2 can need.
-  Byte props[5] = {4, static_cast<Byte>(dict), static_cast<Byte>(dict >> 8),
-                   static_cast<Byte>(dict >> 16), static_cast<Byte>(dict >> 24)};
+  Byte props[5] = {4, static_cast<Byte>(dict), static_cast<Byte>(dict >> 8), static_cast<Byte>(dict >> 16),
+                   static_cast<Byte>(dict >> 24)};
   return lzma.Allocate(props, 5);
 }
 
@@ -27,56 +29,62 @@ void CLzma2State::Lzma2Init() {
 
 int CLzma2State::ParseHeaderByte(Byte b) {
   switch (phase) {
-    case kL2Control:
-      chunkControl = b;
-      if (b == 0) return kL2Finished;
-      if (IsLzmaChunk()) {
-        chunkUnpacked = static_cast<UInt32>(b & 0x1F) << 16;
-        return kL2Unpack1;
-      }
-      if (b > 2) return kL2Error;
-      chunkUnpacked = 0;
+  case kL2Control:
+    chunkControl = b;
+    if (b == 0)
+      return kL2Finished;
+    if (IsLzmaChunk()) {
+      chunkUnpacked = static_cast<UInt32>(b & 0x1F) << 16;
       return kL2Unpack1;
-    case kL2Unpack1:
-      chunkUnpacked |= static_cast<UInt32>(b) << 8;
-      return kL2Unpack2;
-    case kL2Unpack2:
-      chunkUnpacked |= b;
-      chunkUnpacked += 1;
-      return IsLzmaChunk() ? kL2Pack1 : kL2DataStart;
-    case kL2Pack1:
-      chunkPacked = static_cast<UInt32>(b) << 8;
-      return kL2Pack2;
-    case kL2Pack2:
-      chunkPacked |= b;
-      chunkPacked += 1;
-      if (((chunkControl >> 5) & 3) >= 2) return kL2Props;
-      return mustSetProps ? kL2Error : kL2DataStart;
-    case kL2Props: {
-      if (b >= 9 * 5 * 5) return kL2Error;
-      UInt32 lc = b % 9;
-      UInt32 rest = b / 9;
-      UInt32 lp = rest % 5;
-      UInt32 pb = rest / 5;
-      if (lc + lp > 4) return kL2Error;
-      lzma.lc = lc;
-      lzma.lp = lp;
-      lzma.pb = pb;
-      mustSetProps = false;
-      return kL2DataStart;
     }
-    default: return kL2Error;
+    if (b > 2)
+      return kL2Error;
+    chunkUnpacked = 0;
+    return kL2Unpack1;
+  case kL2Unpack1:
+    chunkUnpacked |= static_cast<UInt32>(b) << 8;
+    return kL2Unpack2;
+  case kL2Unpack2:
+    chunkUnpacked |= b;
+    chunkUnpacked += 1;
+    return IsLzmaChunk() ? kL2Pack1 : kL2DataStart;
+  case kL2Pack1:
+    chunkPacked = static_cast<UInt32>(b) << 8;
+    return kL2Pack2;
+  case kL2Pack2:
+    chunkPacked |= b;
+    chunkPacked += 1;
+    if (((chunkControl >> 5) & 3) >= 2)
+      return kL2Props;
+    return mustSetProps ? kL2Error : kL2DataStart;
+  case kL2Props: {
+    if (b >= 9 * 5 * 5)
+      return kL2Error;
+    UInt32 lc = b % 9;
+    UInt32 rest = b / 9;
+    UInt32 lp = rest % 5;
+    UInt32 pb = rest / 5;
+    if (lc + lp > 4)
+      return kL2Error;
+    lzma.lc = lc;
+    lzma.lp = lp;
+    lzma.pb = pb;
+    mustSetProps = false;
+    return kL2DataStart;
+  }
+  default:
+    return kL2Error;
   }
 }
 
-int CLzma2State::Lzma2DecodeToWindow(UInt32 windowLimit, const Byte* src, size_t* srcCount,
-                                     int mustEnd, int* status) {
+int CLzma2State::Lzma2DecodeToWindow(UInt32 windowLimit, const Byte *src, size_t *srcCount, int mustEnd, int *status) {
   size_t inSize = *srcCount;
   *srcCount = 0;
   *status = kLzmaStatusNone;
 
   while (phase != kL2Finished) {
-    if (phase == kL2Error) return kLzmaDataError;
+    if (phase == kL2Error)
+      return kLzmaDataError;
     if (lzma.windowPos == windowLimit && mustEnd == 0) {
       *status = kLzmaStatusLimitReached;
       return kLzmaOk;
@@ -151,7 +159,8 @@ int CLzma2State::Lzma2DecodeToWindow(UInt32 windowLimit, const Byte* src, size_t
         lzma.totalPos = 0;
         lzma.historyLimit = 0;
       }
-      if (resetState) lzma.needProbReset = true;
+      if (resetState)
+        lzma.needProbReset = true;
       mustResetDict = false;
       mustResetState = false;
       phase = kL2Data;
@@ -187,7 +196,8 @@ int CLzma2State::Lzma2DecodeToWindow(UInt32 windowLimit, const Byte* src, size_t
       }
       phase = kL2Control;
     }
-    if (coreStatus == kLzmaStatusMaybeFinished) *status = kLzmaStatusLimitReached;
+    if (coreStatus == kLzmaStatusMaybeFinished)
+      *status = kLzmaStatusLimitReached;
   }
   *status = kLzmaStatusEndMark;
   return kLzmaOk;
@@ -200,40 +210,50 @@ CLzma2Decoder::~CLzma2Decoder() {
   FreeBuffer(inputBlock);
 }
 
-HRESULT CLzma2Decoder::QueryInterface(const IID& iid, void** out) {
+HRESULT CLzma2Decoder::QueryInterface(const IID &iid, void **out) {
   if (iid == IUnknown::kIid) {
-    *out = static_cast<ICoder*>(this);
+    *out = static_cast<ICoder *>(this);
     AddRef();
     return S_OK;
   }
-  if (AnswerInterface<ISetDecoderProps>(this, iid, out)) return S_OK;
-  if (AnswerInterface<IInputCount>(this, iid, out)) return S_OK;
+  if (AnswerInterface<ISetDecoderProps>(this, iid, out))
+    return S_OK;
+  if (AnswerInterface<IInputCount>(this, iid, out))
+    return S_OK;
   return E_NOINTERFACE;
 }
 
-HRESULT CLzma2Decoder::SetDecoderProps(const Byte* data, UInt32 size) {
-  if (size != 1) return E_FAIL;
+HRESULT CLzma2Decoder::SetDecoderProps(const Byte *data, UInt32 size) {
+  if (size != 1)
+    return E_FAIL;
   int res = state.Lzma2Allocate(data[0]);
   switch (res) {
-    case kLzmaOk: break;
-    case kLzmaDataError: return S_FALSE;
-    case kLzmaOutOfMemory: return E_OUTOFMEMORY;
-    case kLzmaBadParameter: return E_INVALIDARG;
-    default: return E_FAIL;
+  case kLzmaOk:
+    break;
+  case kLzmaDataError:
+    return S_FALSE;
+  case kLzmaOutOfMemory:
+    return E_OUTOFMEMORY;
+  case kLzmaBadParameter:
+    return E_INVALIDARG;
+  default:
+    return E_FAIL;
   }
   if (!inputBlock) {
-    inputBlock = static_cast<Byte*>(AllocateBuffer(kInputBlockSize));
-    if (!inputBlock) return E_OUTOFMEMORY;
+    inputBlock = static_cast<Byte *>(AllocateBuffer(kInputBlockSize));
+    if (!inputBlock)
+      return E_OUTOFMEMORY;
   }
   return S_OK;
 }
 
-HRESULT CLzma2Decoder::GetInputCount(UInt64* value) {
-  if (value) *value = inDone;
+HRESULT CLzma2Decoder::GetInputCount(UInt64 *value) {
+  if (value)
+    *value = inDone;
   return S_OK;
 }
 
-void CLzma2Decoder::SetOutSize(const UInt64* outSize) {
+void CLzma2Decoder::SetOutSize(const UInt64 *outSize) {
   hasOutLimit = outSize != nullptr;
   outLimit = outSize ? *outSize : 0;
   state.Lzma2Init();
@@ -241,28 +261,31 @@ void CLzma2Decoder::SetOutSize(const UInt64* outSize) {
   inDone = outDone = 0;
 }
 
-HRESULT CLzma2Decoder::Code(IByteSource* inStream, IByteSink* outStream, const UInt64*,
-                            const UInt64* outSize, IRatioProgress* progress) {
-  if (!inputBlock || !state.lzma.window) return S_FALSE;
+HRESULT CLzma2Decoder::Code(IByteSource *inStream, IByteSink *outStream, const UInt64 *, const UInt64 *outSize,
+                            IRatioProgress *progress) {
+  if (!inputBlock || !state.lzma.window)
+    return S_FALSE;
   SetOutSize(outSize);
-  CLzmaState& core = state.lzma;
+  CLzmaState &core = state.lzma;
   for (;;) {
     if (inputPos == inputEnd) {
       inputPos = inputEnd = 0;
       UInt32 got = 0;
       HRESULT hr = inStream->Read(inputBlock, kInputBlockSize, &got);
-      if (hr != S_OK) return hr;
+      if (hr != S_OK)
+        return hr;
       inputEnd = got;
     }
     UInt32 allowed = core.windowSize - core.windowPos;
-    if (allowed > 0x400000) allowed = 0x400000;
-    if (hasOutLimit && outLimit - outDone < allowed) allowed = static_cast<UInt32>(outLimit - outDone);
+    if (allowed > 0x400000)
+      allowed = 0x400000;
+    if (hasOutLimit && outLimit - outDone < allowed)
+      allowed = static_cast<UInt32>(outLimit - outDone);
 
     UInt32 posBefore = core.windowPos;
     size_t consumed = inputEnd - inputPos;
     int status;
-    int res = state.Lzma2DecodeToWindow(core.windowPos + allowed, inputBlock + inputPos, &consumed,
-                                        0, &status);
+    int res = state.Lzma2DecodeToWindow(core.windowPos + allowed, inputBlock + inputPos, &consumed, 0, &status);
     UInt32 produced = core.windowPos - posBefore;
     inputPos += consumed;
     inDone += consumed;
@@ -272,17 +295,23 @@ HRESULT CLzma2Decoder::Code(IByteSource* inStream, IByteSink* outStream, const U
     bool outReached = hasOutLimit && outDone >= outLimit;
     if (res != kLzmaOk || core.windowPos == core.windowSize || idle || outReached) {
       HRESULT wr = WriteAll(outStream, core.window, core.windowPos);
-      if (res != kLzmaOk) return S_FALSE;
-      if (wr != S_OK) return wr;
-      if (outReached) return S_OK;
-      if (idle) return status == kLzmaStatusEndMark ? S_OK : S_FALSE;
+      if (res != kLzmaOk)
+        return S_FALSE;
+      if (wr != S_OK)
+        return wr;
+      if (outReached)
+        return S_OK;
+      if (idle)
+        return status == kLzmaStatusEndMark ? S_OK : S_FALSE;
     }
-    if (core.windowPos == core.windowSize) core.windowPos = 0;
+    if (core.windowPos == core.windowSize)
+      core.windowPos = 0;
     if (progress) {
       HRESULT hr = progress->ReportRatio(&inDone, &outDone);
-      if (hr != S_OK) return hr;
+      if (hr != S_OK)
+        return hr;
     }
   }
 }
 
-}  // namespace jamorin
+} // namespace jamorin

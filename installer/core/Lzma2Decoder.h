@@ -27,10 +27,9 @@ struct CLzma2State {
 
   int Lzma2Allocate(Byte dictByte);
   void Lzma2Init();
-  int Lzma2DecodeToWindow(UInt32 windowLimit, const Byte* src, size_t* srcCount, int mustEnd,
-                          int* status);
+  int Lzma2DecodeToWindow(UInt32 windowLimit, const Byte *src, size_t *srcCount, int mustEnd, int *status);
 
- private:
+private:
   int ParseHeaderByte(Byte b);
   bool IsLzmaChunk() const { return (chunkControl & 0x80) != 0; }
 };
@@ -38,28 +37,25 @@ struct CLzma2State {
 // Dictionary size named by the LZMA2 property byte (b <= 40).
 UInt32 Lzma2DictSize(Byte b);
 
-class CLzma2Decoder final : public ICoder,
-                           public ISetDecoderProps,
-                           public IInputCount,
-                           private RefCountedObject {
- public:
+class CLzma2Decoder final : public ICoder, public ISetDecoderProps, public IInputCount, private RefCountedObject {
+public:
   ~CLzma2Decoder() override;
-  HRESULT QueryInterface(const IID& iid, void** out) override;
+  HRESULT QueryInterface(const IID &iid, void **out) override;
   JAMORIN_REFCOUNTING
-  HRESULT Code(IByteSource* inStream, IByteSink* outStream, const UInt64* inSize,
-               const UInt64* outSize, IRatioProgress* progress) override;
-  HRESULT SetDecoderProps(const Byte* data, UInt32 size) override;
-  HRESULT GetInputCount(UInt64* value) override;
+  HRESULT Code(IByteSource *inStream, IByteSink *outStream, const UInt64 *inSize, const UInt64 *outSize,
+               IRatioProgress *progress) override;
+  HRESULT SetDecoderProps(const Byte *data, UInt32 size) override;
+  HRESULT GetInputCount(UInt64 *value) override;
 
   static constexpr UInt32 kInputBlockSize = 0x100000;
-  Byte* inputBlock = nullptr;
+  Byte *inputBlock = nullptr;
   size_t inputPos = 0, inputEnd = 0;
   CLzma2State state;
   bool hasOutLimit = false;
   UInt64 outLimit = 0, inDone = 0, outDone = 0;
 
- private:
-  void SetOutSize(const UInt64* outSize);
+private:
+  void SetOutSize(const UInt64 *outSize);
 };
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -21,9 +21,9 @@ void SetFreeMemoryProbe(FreeMemoryProbe probe);
 bool CheckMemory(UInt64 size);
 // The memoryLimit setting, with its default filled in.
 UInt64 MemoryLimitWithoutQuestion();
-void* AllocateBigBuffer(size_t size);
-void FreeBigBuffer(void* p);
-void* AllocateBuffer(size_t size);
-void FreeBuffer(void* p);
+void *AllocateBigBuffer(size_t size);
+void FreeBigBuffer(void *p);
+void *AllocateBuffer(size_t size);
+void FreeBuffer(void *p);
 
-}  // namespace jamorin
+} // namespace jamorin

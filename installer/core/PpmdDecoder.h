@@ -6,13 +6,13 @@
 namespace jamorin {
 
 class CByteInReader {
- public:
+public:
   static constexpr UInt32 kBlockSize = 0x100000;
-  Byte* readPtr = nullptr;
-  Byte* endPtr = nullptr;
-  Byte* startPtr = nullptr;
+  Byte *readPtr = nullptr;
+  Byte *endPtr = nullptr;
+  Byte *startPtr = nullptr;
   UInt32 blockSize = kBlockSize;
-  IByteSource* source = nullptr;
+  IByteSource *source = nullptr;
   UInt64 consumedBefore = 0;
   bool overrun = false;
   HRESULT readResult = S_OK;
@@ -24,19 +24,20 @@ class CByteInReader {
     readResult = S_OK;
   }
   Byte NextByte() {
-    if (readPtr != endPtr) return *readPtr++;
+    if (readPtr != endPtr)
+      return *readPtr++;
     return NextByteSlow();
   }
   UInt64 Consumed() const { return consumedBefore + static_cast<UInt64>(readPtr - startPtr); }
 
- private:
+private:
   Byte NextByteSlow();
 };
 
 class CPpmdRangeDecoder {
- public:
+public:
   UInt32 rcRange = 0, rcCode = 0;
-  CByteInReader* reader = nullptr;
+  CByteInReader *reader = nullptr;
 
   bool Start();
   UInt32 Threshold(UInt32 total) { return rcCode / (rcRange /= total); }
@@ -73,17 +74,17 @@ class CPpmdRangeDecoder {
 
 // The statistics model and its memory arena.
 class CPpmdState {
- public:
+public:
   CPpmdState();
-  CPpmdState(const CPpmdState&) = delete;
-  CPpmdState& operator=(const CPpmdState&) = delete;
+  CPpmdState(const CPpmdState &) = delete;
+  CPpmdState &operator=(const CPpmdState &) = delete;
   ~CPpmdState() { Free(); }
 
   bool Allocate(UInt32 size);
   void Free();
   void Init(unsigned maxOrder);
   // Next symbol (0..255), -1 at the end mark, -2 or lower for bad data.
-  int DecodeSymbol(CPpmdRangeDecoder& rc);
+  int DecodeSymbol(CPpmdRangeDecoder &rc);
   UInt32 Size() const { return size_; }
 
   struct State;
@@ -94,23 +95,23 @@ class CPpmdState {
     Byte count;
   };
 
- private:
-  Byte* Ptr(UInt32 ref) const { return base_ + ref; }
-  UInt32 Ref(const void* p) const { return static_cast<UInt32>(static_cast<const Byte*>(p) - base_); }
-  Context* Ctx(UInt32 ref) const { return reinterpret_cast<Context*>(base_ + ref); }
-  State* Stats(const Context* c) const;
-  static State* OneState(Context* c);
-  Context* Suffix(const Context* c) const;
+private:
+  Byte *Ptr(UInt32 ref) const { return base_ + ref; }
+  UInt32 Ref(const void *p) const { return static_cast<UInt32>(static_cast<const Byte *>(p) - base_); }
+  Context *Ctx(UInt32 ref) const { return reinterpret_cast<Context *>(base_ + ref); }
+  State *Stats(const Context *c) const;
+  static State *OneState(Context *c);
+  Context *Suffix(const Context *c) const;
 
   void RestartModel();
-  void InsertNode(void* node, unsigned indx);
-  void* RemoveNode(unsigned indx);
-  void SplitBlock(void* ptr, unsigned oldIndx, unsigned newIndx);
+  void InsertNode(void *node, unsigned indx);
+  void *RemoveNode(unsigned indx);
+  void SplitBlock(void *ptr, unsigned oldIndx, unsigned newIndx);
   void GlueFreeBlocks();
-  void* AllocUnitsRare(unsigned indx);
-  void* AllocUnits(unsigned indx);
-  void* ShrinkUnits(void* oldPtr, unsigned oldNU, unsigned newNU);
-  Context* CreateSuccessors(bool skip);
+  void *AllocUnitsRare(unsigned indx);
+  void *AllocUnits(unsigned indx);
+  void *ShrinkUnits(void *oldPtr, unsigned oldNU, unsigned newNU);
+  Context *CreateSuccessors(bool skip);
   void UpdateModel();
   void Rescale();
   void NextContext();
@@ -118,22 +119,22 @@ class CPpmdState {
   void Update1_0();
   void Update2();
   void UpdateBin();
-  See* MakeEscFreq(unsigned numMasked, UInt32* escFreq);
-  UInt16* BinSumm();
+  See *MakeEscFreq(unsigned numMasked, UInt32 *escFreq);
+  UInt16 *BinSumm();
 
-  Context* minContext_ = nullptr;
-  Context* maxContext_ = nullptr;
-  State* foundState_ = nullptr;
+  Context *minContext_ = nullptr;
+  Context *maxContext_ = nullptr;
+  State *foundState_ = nullptr;
   unsigned orderFall_ = 0, initEsc_ = 0, prevSuccess_ = 0, maxOrder_ = 0, hiBitsFlag_ = 0;
   Int32 runLength_ = 0, initRL_ = 0;
 
   UInt32 size_ = 0;
   UInt32 glueCount_ = 0;
-  Byte* base_ = nullptr;
-  Byte* loUnit_ = nullptr;
-  Byte* hiUnit_ = nullptr;
-  Byte* text_ = nullptr;
-  Byte* unitsStart_ = nullptr;
+  Byte *base_ = nullptr;
+  Byte *loUnit_ = nullptr;
+  Byte *hiUnit_ = nullptr;
+  Byte *text_ = nullptr;
+  Byte *unitsStart_ = nullptr;
   UInt32 alignOffset_ = 0;
 
   Byte indx2Units_[38];
@@ -146,16 +147,16 @@ class CPpmdState {
 };
 
 class CPpmdDecoder final : public ICoder, public ISetDecoderProps, private RefCountedObject {
- public:
+public:
   ~CPpmdDecoder() override;
-  HRESULT QueryInterface(const IID& iid, void** out) override;
+  HRESULT QueryInterface(const IID &iid, void **out) override;
   JAMORIN_REFCOUNTING
-  HRESULT Code(IByteSource* inStream, IByteSink* outStream, const UInt64* inSize,
-               const UInt64* outSize, IRatioProgress* progress) override;
-  HRESULT SetDecoderProps(const Byte* data, UInt32 size) override;
+  HRESULT Code(IByteSource *inStream, IByteSink *outStream, const UInt64 *inSize, const UInt64 *outSize,
+               IRatioProgress *progress) override;
+  HRESULT SetDecoderProps(const Byte *data, UInt32 size) override;
 
   static constexpr UInt32 kOutBlockSize = 0x100000;
-  Byte* outputBlock = nullptr;
+  Byte *outputBlock = nullptr;
   CPpmdRangeDecoder rc;
   CByteInReader reader;
   CPpmdState stats;
@@ -164,9 +165,9 @@ class CPpmdDecoder final : public ICoder, public ISetDecoderProps, private RefCo
   int phase = 0;
   UInt64 outLimit = 0, produced = 0;
 
- private:
-  void SetOutSize(const UInt64* outSize);
-  HRESULT DecodeBlock(Byte* dest, UInt32 size, UInt32* stored);
+private:
+  void SetOutSize(const UInt64 *outSize);
+  HRESULT DecodeBlock(Byte *dest, UInt32 size, UInt32 *stored);
 };
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -8,7 +8,7 @@
 namespace jamorin {
 
 // Length-prefixed UTF-16 text owned by the value that holds it.
-using BSTR = WChar*;
+using BSTR = WChar *;
 
 enum VarType : UInt16 {
   VT_EMPTY = 0,
@@ -51,35 +51,35 @@ struct PROPVARIANT {
 static_assert(sizeof(PROPVARIANT) == 16);
 
 // Stand-ins of the system's text and value calls.
-BSTR SysAllocString(const WChar* text);
+BSTR SysAllocString(const WChar *text);
 void SysFreeString(BSTR s);
 UInt32 SysStringLen(BSTR s);
-HRESULT VariantClear(PROPVARIANT* v);
+HRESULT VariantClear(PROPVARIANT *v);
 
 class CPropValue : public PROPVARIANT {
- public:
+public:
   CPropValue() {
     vt = VT_EMPTY;
     wReserved1 = wReserved2 = wReserved3 = 0;
     uhVal = 0;
   }
-  CPropValue(const CPropValue&) = delete;
-  CPropValue& operator=(const CPropValue&) = delete;
+  CPropValue(const CPropValue &) = delete;
+  CPropValue &operator=(const CPropValue &) = delete;
   ~CPropValue() { Clear(); }
 
   HRESULT Clear();
   HRESULT ClearOrMarkError();
-  HRESULT Detach(PROPVARIANT* dest);
-  void SetText(const WChar* text);
+  HRESULT Detach(PROPVARIANT *dest);
+  void SetText(const WChar *text);
   void SetBool(bool b);
   void SetUInt32(UInt32 v);
   void SetUInt64(UInt64 v);
-  void SetFileTime(const FILETIME& t);
+  void SetFileTime(const FILETIME &t);
 };
 
 // Exception text raised when SetText cannot allocate.
 struct PropValueOutOfMemory {
-  const char* text = "out of memory";
+  const char *text = "out of memory";
 };
 
-}  // namespace jamorin
+} // namespace jamorin

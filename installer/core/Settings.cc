@@ -4,7 +4,7 @@
 
 namespace jamorin {
 
-const WideString* KeyValueList::FindValue(const WChar* key, Int32& index) const {
+const WideString *KeyValueList::FindValue(const WChar *key, Int32 &index) const {
   for (Int32 i = index < 0 ? 0 : index; i < entries_.Count(); i++) {
     if (entries_[i].key == key) {
       index = i;
@@ -14,29 +14,30 @@ const WideString* KeyValueList::FindValue(const WChar* key, Int32& index) const 
   return nullptr;
 }
 
-void KeyValueList::RemoveKey(const WChar* key) {
+void KeyValueList::RemoveKey(const WChar *key) {
   for (Int32 i = entries_.Count(); i-- > 0;)
-    if (entries_[i].key == key) entries_.RemoveRange(i, 1);
+    if (entries_[i].key == key)
+      entries_.RemoveRange(i, 1);
 }
 
-void KeyValueList::Add(const WChar* key, const WChar* value) {
-  KeyValue& kv = entries_.AddNew();
+void KeyValueList::Add(const WChar *key, const WChar *value) {
+  KeyValue &kv = entries_.AddNew();
   kv.key = key;
   kv.value = value;
 }
 
-InstallerSettings& Settings() {
+InstallerSettings &Settings() {
   static InstallerSettings settings;
   return settings;
 }
 
-CommandLineState& CommandLine() {
+CommandLineState &CommandLine() {
   static CommandLineState state;
   return state;
 }
 
-void SetModulePath(const WideString& path) {
-  InstallerSettings& s = Settings();
+void SetModulePath(const WideString &path) {
+  InstallerSettings &s = Settings();
   s.modulePath = path;
   Int32 a = path.ReverseFind(u'\\');
   Int32 b = path.ReverseFind(u'/');
@@ -46,4 +47,4 @@ void SetModulePath(const WideString& path) {
   s.platformName = NativeArchitecture() == 9 ? u"x64" : u"x86";
 }
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -14,18 +14,18 @@ struct KeyValue {
 };
 
 class KeyValueList {
- public:
+public:
   // Value of the first entry at or after index whose key equals key
   // (exact match); index receives its position.  Null when none.
-  const WideString* FindValue(const WChar* key, Int32& index) const;
-  void RemoveKey(const WChar* key);
-  void Add(const WChar* key, const WChar* value);
-  void SetValue(Int32 index, const WChar* value) { entries_[index].value = value; }
+  const WideString *FindValue(const WChar *key, Int32 &index) const;
+  void RemoveKey(const WChar *key);
+  void Add(const WChar *key, const WChar *value);
+  void SetValue(Int32 index, const WChar *value) { entries_[index].value = value; }
   Int32 Count() const { return entries_.Count(); }
-  const KeyValue& operator[](Int32 i) const { return entries_[i]; }
+  const KeyValue &operator[](Int32 i) const { return entries_[i]; }
   void Clear() { entries_.Clear(); }
 
- private:
+private:
   CObjectVector<KeyValue> entries_;
 };
 
@@ -42,8 +42,7 @@ struct InstallerSettings {
   WideString extractTitle, extractPathTitle, extractPathText, cancelPrompt;
   WideString extractDialogText, extractCancelText;
   Int32 titleMessage = 2, errorTitleMessage = 3, warningTitleMessage = 40;
-  Int32 extractTitleMessage = 5, extractPathTitleMessage = 21, extractPathTextMessage = 22,
-        cancelPromptMessage = 23;
+  Int32 extractTitleMessage = 5, extractPathTitleMessage = 21, extractPathTextMessage = 22, cancelPromptMessage = 23;
   Int32 extractDialogWidth = 300;
   Int32 extractPathWidth = 300;
   Int32 guiFlags = -1;
@@ -61,7 +60,7 @@ struct InstallerSettings {
   Int32 testTimeout = 0;
   WideString testDialogs;
   volatile bool cancelled = false;
-  void* volatile progressWindow = nullptr;
+  void *volatile progressWindow = nullptr;
   bool backPressed = false;
   bool promptTimedOut = false;
 
@@ -82,9 +81,9 @@ struct CommandLineState {
 };
 
 // The one settings record of the process.
-InstallerSettings& Settings();
-CommandLineState& CommandLine();
+InstallerSettings &Settings();
+CommandLineState &CommandLine();
 // Fills the module path fields and the platform name.
-void SetModulePath(const WideString& path);
+void SetModulePath(const WideString &path);
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -12,9 +12,12 @@ CStreamBridge::~CStreamBridge() {
 
 UInt32 CStreamBridge::PrepareEvents() {
   UInt32 r = 0;
-  if (!writeDone) r = CreateEventObject(writeDone, true, true);
-  if (r == 0 && !dataReady) r = CreateEventObject(dataReady, true, false);
-  if (r == 0 && !readerClosed) r = CreateEventObject(readerClosed, true, false);
+  if (!writeDone)
+    r = CreateEventObject(writeDone, true, true);
+  if (r == 0 && !dataReady)
+    r = CreateEventObject(dataReady, true, false);
+  if (r == 0 && !readerClosed)
+    r = CreateEventObject(readerClosed, true, false);
   return r;
 }
 
@@ -25,33 +28,38 @@ void CStreamBridge::Rearm() {
   passedCount = 0;
 }
 
-void CStreamBridge::MakeEnds(IByteSource** source, IByteSink** sink) {
+void CStreamBridge::MakeEnds(IByteSource **source, IByteSink **sink) {
   waitForData = true;
   blockLeft = 0;
   blockPtr = nullptr;
   passedCount = 0;
-  CBridgeSource* s = new CBridgeSource(this);
+  CBridgeSource *s = new CBridgeSource(this);
   s->AddRef();
   *source = s;
-  CBridgeSink* k = new CBridgeSink(this);
+  CBridgeSink *k = new CBridgeSink(this);
   k->AddRef();
   *sink = k;
 }
 
-HRESULT CStreamBridge::Read(void* data, UInt32 size, UInt32* count) {
-  if (count) *count = 0;
-  if (size == 0) return S_OK;
+HRESULT CStreamBridge::Read(void *data, UInt32 size, UInt32 *count) {
+  if (count)
+    *count = 0;
+  if (size == 0)
+    return S_OK;
   if (waitForData) {
     UInt32 r = WaitForEvent(dataReady);
-    if (r != 0) return HResultFromSystemError(r);
+    if (r != 0)
+      return HResultFromSystemError(r);
     waitForData = false;
   }
   UInt32 n = size < blockLeft ? size : blockLeft;
-  if (n == 0) return S_OK;
+  if (n == 0)
+    return S_OK;
   std::memcpy(data, blockPtr, n);
   blockPtr += n;
   passedCount += n;
-  if (count) *count = n;
+  if (count)
+    *count = n;
   blockLeft -= n;
   if (blockLeft == 0) {
     waitForData = true;
@@ -61,34 +69,37 @@ HRESULT CStreamBridge::Read(void* data, UInt32 size, UInt32* count) {
   return S_OK;
 }
 
-HRESULT CStreamBridge::Write(const void* data, UInt32 size, UInt32* count) {
-  if (count) *count = 0;
-  if (size == 0) return S_OK;
-  blockPtr = static_cast<const Byte*>(data);
+HRESULT CStreamBridge::Write(const void *data, UInt32 size, UInt32 *count) {
+  if (count)
+    *count = 0;
+  if (size == 0)
+    return S_OK;
+  blockPtr = static_cast<const Byte *>(data);
   blockLeft = size;
   ResetEventObject(writeDone);
   SetEventObject(dataReady);
   int index = -1;
   UInt32 r = WaitForEitherEvent(writeDone, readerClosed, index);
   if (r == 0 && index == 0) {
-    if (count) *count = size;
+    if (count)
+      *count = size;
     return S_OK;
   }
   return S_FALSE;
 }
 
-HRESULT CBridgeSource::QueryInterface(const IID& iid, void** out) {
+HRESULT CBridgeSource::QueryInterface(const IID &iid, void **out) {
   if (iid == IUnknown::kIid) {
-    *out = static_cast<IByteSource*>(this);
+    *out = static_cast<IByteSource *>(this);
     AddRef();
     return S_OK;
   }
   return E_NOINTERFACE;
 }
 
-HRESULT CBridgeSink::QueryInterface(const IID& iid, void** out) {
+HRESULT CBridgeSink::QueryInterface(const IID &iid, void **out) {
   if (iid == IUnknown::kIid) {
-    *out = static_cast<IByteSink*>(this);
+    *out = static_cast<IByteSink *>(this);
     AddRef();
     return S_OK;
   }
@@ -101,11 +112,12 @@ CWorkerThread::~CWorkerThread() {
   CloseEventHandle(doneSignal);
 }
 
-UInt32 CWorkerThread::Body(void* p) {
-  CWorkerThread* self = static_cast<CWorkerThread*>(p);
+UInt32 CWorkerThread::Body(void *p) {
+  CWorkerThread *self = static_cast<CWorkerThread *>(p);
   for (;;) {
     WaitForEvent(self->startSignal);
-    if (self->quit) return 0;
+    if (self->quit)
+      return 0;
     self->RunJob();
     SetEventObject(self->doneSignal);
   }
@@ -113,13 +125,17 @@ UInt32 CWorkerThread::Body(void* p) {
 
 UInt32 CWorkerThread::Launch() {
   UInt32 r = 0;
-  if (!startSignal) r = CreateAutoResetEvent(startSignal);
-  if (r == 0 && !doneSignal) r = CreateAutoResetEvent(doneSignal);
-  if (r != 0) return r;
+  if (!startSignal)
+    r = CreateAutoResetEvent(startSignal);
+  if (r == 0 && !doneSignal)
+    r = CreateAutoResetEvent(doneSignal);
+  if (r != 0)
+    return r;
   ResetEventObject(startSignal);
   ResetEventObject(doneSignal);
   quit = false;
-  if (!threadHandle) r = StartThread(Body, this, threadHandle);
+  if (!threadHandle)
+    r = StartThread(Body, this, threadHandle);
   return r;
 }
 
@@ -130,11 +146,12 @@ void CWorkerThread::Go() {
 
 void CWorkerThread::Shutdown() {
   quit = true;
-  if (startSignal) SetEventObject(startSignal);
+  if (startSignal)
+    SetEventObject(startSignal);
   if (threadHandle) {
     WaitForThread(threadHandle);
     CloseThreadHandle(threadHandle);
   }
 }
 
-}  // namespace jamorin
+} // namespace jamorin

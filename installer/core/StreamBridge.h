@@ -9,57 +9,53 @@
 namespace jamorin {
 
 class CStreamBridge {
- public:
+public:
   CStreamBridge() = default;
-  CStreamBridge(const CStreamBridge&) = delete;
-  CStreamBridge& operator=(const CStreamBridge&) = delete;
+  CStreamBridge(const CStreamBridge &) = delete;
+  CStreamBridge &operator=(const CStreamBridge &) = delete;
   ~CStreamBridge();
 
   UInt32 PrepareEvents();
   void Rearm();
   // Creates the two ends, each with one reference owned by the caller.
-  void MakeEnds(IByteSource** source, IByteSink** sink);
-  HRESULT Read(void* data, UInt32 size, UInt32* count);
-  HRESULT Write(const void* data, UInt32 size, UInt32* count);
+  void MakeEnds(IByteSource **source, IByteSink **sink);
+  HRESULT Read(void *data, UInt32 size, UInt32 *count);
+  HRESULT Write(const void *data, UInt32 size, UInt32 *count);
 
   EventHandle writeDone = nullptr;
   EventHandle dataReady = nullptr;
   EventHandle readerClosed = nullptr;
   bool waitForData = true;
   UInt32 blockLeft = 0;
-  const Byte* blockPtr = nullptr;
+  const Byte *blockPtr = nullptr;
   UInt64 passedCount = 0;
 };
 
 class CBridgeSource final : public IByteSource, private RefCountedObject {
- public:
-  explicit CBridgeSource(CStreamBridge* b) : bridge(b) {}
+public:
+  explicit CBridgeSource(CStreamBridge *b) : bridge(b) {}
   ~CBridgeSource() override { SetEventObject(bridge->readerClosed); }
-  HRESULT QueryInterface(const IID& iid, void** out) override;
+  HRESULT QueryInterface(const IID &iid, void **out) override;
   JAMORIN_REFCOUNTING
-  HRESULT Read(void* data, UInt32 size, UInt32* count) override {
-    return bridge->Read(data, size, count);
-  }
-  CStreamBridge* bridge;
+  HRESULT Read(void *data, UInt32 size, UInt32 *count) override { return bridge->Read(data, size, count); }
+  CStreamBridge *bridge;
 };
 
 class CBridgeSink final : public IByteSink, private RefCountedObject {
- public:
-  explicit CBridgeSink(CStreamBridge* b) : bridge(b) {}
+public:
+  explicit CBridgeSink(CStreamBridge *b) : bridge(b) {}
   ~CBridgeSink() override { SetEventObject(bridge->dataReady); }
-  HRESULT QueryInterface(const IID& iid, void** out) override;
+  HRESULT QueryInterface(const IID &iid, void **out) override;
   JAMORIN_REFCOUNTING
-  HRESULT Write(const void* data, UInt32 size, UInt32* count) override {
-    return bridge->Write(data, size, count);
-  }
-  CStreamBridge* bridge;
+  HRESULT Write(const void *data, UInt32 size, UInt32 *count) override { return bridge->Write(data, size, count); }
+  CStreamBridge *bridge;
 };
 
 class CWorkerThread {
- public:
+public:
   CWorkerThread() = default;
-  CWorkerThread(const CWorkerThread&) = delete;
-  CWorkerThread& operator=(const CWorkerThread&) = delete;
+  CWorkerThread(const CWorkerThread &) = delete;
+  CWorkerThread &operator=(const CWorkerThread &) = delete;
   virtual ~CWorkerThread();
   virtual void RunJob() = 0;
 
@@ -73,8 +69,8 @@ class CWorkerThread {
   ThreadHandle threadHandle = nullptr;
   volatile bool quit = false;
 
- private:
-  static UInt32 Body(void* self);
+private:
+  static UInt32 Body(void *self);
 };
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -6,11 +6,12 @@
 
 namespace jamorin {
 
-WideString MultiByteToWide(const char* bytes, size_t size, UInt32 codePage) {
+WideString MultiByteToWide(const char *bytes, size_t size, UInt32 codePage) {
   WideString out;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
   if (codePage != CP_UTF8) {
-    for (size_t i = 0; i < size; i++) out += static_cast<WChar>(p[i]);
+    for (size_t i = 0; i < size; i++)
+      out += static_cast<WChar>(p[i]);
     return out;
   }
   size_t i = 0;
@@ -64,13 +65,13 @@ WideString MultiByteToWide(const char* bytes, size_t size, UInt32 codePage) {
   return out;
 }
 
-WideString MultiByteToWide(const NarrowString& s, UInt32 codePage) {
+WideString MultiByteToWide(const NarrowString &s, UInt32 codePage) {
   return MultiByteToWide(s.Ptr(), static_cast<size_t>(s.Len()), codePage);
 }
 
-NarrowString WideToMultiByte(const WideString& s, UInt32 codePage) {
+NarrowString WideToMultiByte(const WideString &s, UInt32 codePage) {
   NarrowString out;
-  const WChar* p = s.Ptr();
+  const WChar *p = s.Ptr();
   size_t n = static_cast<size_t>(s.Len());
   for (size_t i = 0; i < n; i++) {
     UInt32 c = p[i];
@@ -103,60 +104,72 @@ NarrowString WideToMultiByte(const WideString& s, UInt32 codePage) {
   return out;
 }
 
-std::string WideToUtf8(const WideString& s) {
+std::string WideToUtf8(const WideString &s) {
   NarrowString n = WideToMultiByte(s, CP_UTF8);
   return std::string(n.Ptr(), static_cast<size_t>(n.Len()));
 }
 
-WideString Utf8ToWide(std::string_view s) { return MultiByteToWide(s.data(), s.size(), CP_UTF8); }
+WideString Utf8ToWide(std::string_view s) {
+  return MultiByteToWide(s.data(), s.size(), CP_UTF8);
+}
 
-WideString GetEnvironmentText(const WChar* name) {
+WideString GetEnvironmentText(const WChar *name) {
   std::string key = WideToUtf8(WideString(name));
-  const char* v = std::getenv(key.c_str());
-  if (!v) return WideString();
+  const char *v = std::getenv(key.c_str());
+  if (!v)
+    return WideString();
   return Utf8ToWide(v);
 }
 
-Int32 FindCharIndex(const WChar* text, WChar ch) {
+Int32 FindCharIndex(const WChar *text, WChar ch) {
   for (Int32 i = 0;; i++) {
-    if (text[i] == ch) return i;
-    if (text[i] == 0) return -1;
+    if (text[i] == ch)
+      return i;
+    if (text[i] == 0)
+      return -1;
   }
 }
 
-WideString ToBackslashes(const WideString& source) {
+WideString ToBackslashes(const WideString &source) {
   WideString r(source);
   r.ReplaceChar(u'/', u'\\');
   return r;
 }
 
 WChar UpperChar(WChar ch) {
-  if (ch < 0x80) return (ch >= u'a' && ch <= u'z') ? static_cast<WChar>(ch - 32) : ch;
-  if (ch >= 0xD800 && ch < 0xE000) return ch;
+  if (ch < 0x80)
+    return (ch >= u'a' && ch <= u'z') ? static_cast<WChar>(ch - 32) : ch;
+  if (ch >= 0xD800 && ch < 0xE000)
+    return ch;
   static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (!loc) return ch;
+  if (!loc)
+    return ch;
   wint_t u = towupper_l(static_cast<wint_t>(ch), loc);
   return u < 0x10000 ? static_cast<WChar>(u) : ch;
 }
 
-int CompareWide(const WChar* a, const WChar* b) {
+int CompareWide(const WChar *a, const WChar *b) {
   for (size_t i = 0;; i++) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    if (a[i] == 0) return 0;
+    if (a[i] != b[i])
+      return a[i] < b[i] ? -1 : 1;
+    if (a[i] == 0)
+      return 0;
   }
 }
 
-int CompareNoCaseN(const WChar* a, const WChar* b, size_t n) {
+int CompareNoCaseN(const WChar *a, const WChar *b, size_t n) {
   for (size_t i = 0; i < n; i++) {
     WChar ca = a[i], cb = b[i];
     if (ca == 0 || cb == 0) {
-      if (ca == cb) return 0;
+      if (ca == cb)
+        return 0;
       return ca == 0 ? -1 : 1;
     }
     WChar ua = UpperChar(ca), ub = UpperChar(cb);
-    if (ua != ub) return static_cast<int>(ua) - static_cast<int>(ub);
+    if (ua != ub)
+      return static_cast<int>(ua) - static_cast<int>(ub);
   }
   return 0;
 }
 
-}  // namespace jamorin
+} // namespace jamorin

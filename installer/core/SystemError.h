@@ -30,4 +30,4 @@ inline constexpr UInt32 kErrorDiskFull = 112;
 inline constexpr UInt32 kErrorNegativeSeek = 131;
 inline constexpr UInt32 kErrorAlreadyExists = 183;
 
-}  // namespace jamorin
+} // namespace jamorin

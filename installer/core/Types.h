@@ -38,4 +38,4 @@ struct FILETIME {
   UInt32 dwHighDateTime;
 };
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -4,9 +4,10 @@
 
 namespace jamorin {
 
-bool VolumeBaseName(const WideString& path, Int32 style, WideString& base, UInt32& firstNumber) {
+bool VolumeBaseName(const WideString &path, Int32 style, WideString &base, UInt32 &firstNumber) {
   Int32 dot = path.ReverseFind(u'.');
-  if (dot <= 0) return false;
+  if (dot <= 0)
+    return false;
   WideString rest = path.Left(dot);
   Int32 dot2 = rest.ReverseFind(u'.');
   auto followedByZeros = [&](Int32 d) {
@@ -14,11 +15,13 @@ bool VolumeBaseName(const WideString& path, Int32 style, WideString& base, UInt3
   };
   auto numberAfter = [&](Int32 d) {
     UInt32 n = 0;
-    for (Int32 i = d + 1; i < rest.Len() && rest[i] >= u'0' && rest[i] <= u'9'; i++) n = n * 10 + (rest[i] - u'0');
+    for (Int32 i = d + 1; i < rest.Len() && rest[i] >= u'0' && rest[i] <= u'9'; i++)
+      n = n * 10 + (rest[i] - u'0');
     return n;
   };
   if (style == 0) {
-    if (dot2 <= 0 || !followedByZeros(dot2)) return false;
+    if (dot2 <= 0 || !followedByZeros(dot2))
+      return false;
   } else {
     if (dot2 < 0 || dot2 != rest.Len() - 4 || !followedByZeros(dot2)) {
       base = rest;
@@ -31,30 +34,32 @@ bool VolumeBaseName(const WideString& path, Int32 style, WideString& base, UInt3
   return true;
 }
 
-HRESULT CVolumeStream::QueryInterface(const IID& iid, void** out) {
+HRESULT CVolumeStream::QueryInterface(const IID &iid, void **out) {
   if (iid == IUnknown::kIid || iid == IByteSource::kIid || iid == ISeekableSource::kIid) {
-    *out = static_cast<ISeekableSource*>(this);
+    *out = static_cast<ISeekableSource *>(this);
     AddRef();
     return S_OK;
   }
   return E_NOINTERFACE;
 }
 
-bool CVolumeStream::OpenVolume(const WideString& path) {
+bool CVolumeStream::OpenVolume(const WideString &path) {
   volumes.emplace_back();
-  Volume& v = volumes.back();
+  Volume &v = volumes.back();
   v.source = new CFileSource();
-  if (v.source->file.Open(WideToUtf8(path)) && v.source->file.GetLength(v.size)) return true;
+  if (v.source->file.Open(WideToUtf8(path)) && v.source->file.GetLength(v.size))
+    return true;
   volumes.pop_back();
   return false;
 }
 
 HRESULT CVolumeStream::ComputeOffsets() {
   UInt64 sum = 0;
-  for (Volume& v : volumes) {
+  for (Volume &v : volumes) {
     v.start = sum;
     HRESULT hr = v.source->Seek(0, STREAM_SEEK_CUR, &v.sourcePosition);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
     sum += v.size;
   }
   position = 0;
@@ -63,58 +68,67 @@ HRESULT CVolumeStream::ComputeOffsets() {
   return S_OK;
 }
 
-bool CVolumeStream::OpenFirstVolume(const WideString& path) {
+bool CVolumeStream::OpenFirstVolume(const WideString &path) {
   volumes.clear();
-  if (!OpenVolume(path)) return false;
+  if (!OpenVolume(path))
+    return false;
   return ComputeOffsets() == S_OK;
 }
 
-bool CVolumeStream::OpenFurtherVolumes(const WideString& modulePath, Int32 style) {
-  if (volumes.empty()) return false;
+bool CVolumeStream::OpenFurtherVolumes(const WideString &modulePath, Int32 style) {
+  if (volumes.empty())
+    return false;
   WideString base;
   UInt32 n = 0;
-  if (!VolumeBaseName(modulePath, style, base, n)) return false;
+  if (!VolumeBaseName(modulePath, style, base, n))
+    return false;
   for (;; n++) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%03u", n);
     WideString name = base;
     name += Utf8ToWide(suffix);
-    if (!OpenVolume(name)) break;
+    if (!OpenVolume(name))
+      break;
   }
   ComputeOffsets();
   return true;
 }
 
-HRESULT CVolumeStream::Seek(Int64 offset, UInt32 origin, UInt64* resultPos) {
+HRESULT CVolumeStream::Seek(Int64 offset, UInt32 origin, UInt64 *resultPos) {
   UInt64 basePos;
   switch (origin) {
-    case STREAM_SEEK_SET:
-      basePos = 0;
-      break;
-    case STREAM_SEEK_CUR:
-      basePos = position;
-      break;
-    case STREAM_SEEK_END:
-      basePos = totalSize;
-      break;
-    default:
-      return STG_E_INVALIDFUNCTION;
+  case STREAM_SEEK_SET:
+    basePos = 0;
+    break;
+  case STREAM_SEEK_CUR:
+    basePos = position;
+    break;
+  case STREAM_SEEK_END:
+    basePos = totalSize;
+    break;
+  default:
+    return STG_E_INVALIDFUNCTION;
   }
   position = basePos + static_cast<UInt64>(offset);
-  if (resultPos) *resultPos = position;
+  if (resultPos)
+    *resultPos = position;
   return S_OK;
 }
 
-HRESULT CVolumeStream::Read(void* data, UInt32 size, UInt32* count) {
-  if (count) *count = 0;
-  if (size == 0) return S_OK;
-  if (position == totalSize) return S_OK;
-  if (position > totalSize) return E_FAIL;
+HRESULT CVolumeStream::Read(void *data, UInt32 size, UInt32 *count) {
+  if (count)
+    *count = 0;
+  if (size == 0)
+    return S_OK;
+  if (position == totalSize)
+    return S_OK;
+  if (position > totalSize)
+    return E_FAIL;
   // Halving search from the remembered volume.
   UInt32 lo = 0, hi = static_cast<UInt32>(volumes.size());
   UInt32 mid = currentVolume < hi ? currentVolume : 0;
   for (;;) {
-    const Volume& v = volumes[mid];
+    const Volume &v = volumes[mid];
     if (position < v.start)
       hi = mid;
     else if (position >= v.start + v.size)
@@ -124,20 +138,23 @@ HRESULT CVolumeStream::Read(void* data, UInt32 size, UInt32* count) {
     mid = (lo + hi) / 2;
   }
   currentVolume = mid;
-  Volume& v = volumes[mid];
+  Volume &v = volumes[mid];
   UInt64 inVolume = position - v.start;
   if (inVolume != v.sourcePosition) {
     HRESULT hr = v.source->Seek(static_cast<Int64>(inVolume), STREAM_SEEK_SET, &v.sourcePosition);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK)
+      return hr;
   }
   UInt64 left = v.size - inVolume;
-  if (size > left) size = static_cast<UInt32>(left);
+  if (size > left)
+    size = static_cast<UInt32>(left);
   UInt32 got = 0;
   HRESULT hr = v.source->Read(data, size, &got);
   position += got;
   v.sourcePosition += got;
-  if (count) *count = got;
+  if (count)
+    *count = got;
   return hr;
 }
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -11,19 +11,19 @@ namespace jamorin {
 
 // Base name and first number of the volumes that continue the installer
 // file at path; false when volume names do not apply.
-bool VolumeBaseName(const WideString& path, Int32 style, WideString& base, UInt32& firstNumber);
+bool VolumeBaseName(const WideString &path, Int32 style, WideString &base, UInt32 &firstNumber);
 
 class CVolumeStream final : public ISeekableSource, private RefCountedObject {
- public:
-  HRESULT QueryInterface(const IID& iid, void** out) override;
+public:
+  HRESULT QueryInterface(const IID &iid, void **out) override;
   JAMORIN_REFCOUNTING
-  HRESULT Read(void* data, UInt32 size, UInt32* count) override;
-  HRESULT Seek(Int64 offset, UInt32 origin, UInt64* resultPos) override;
+  HRESULT Read(void *data, UInt32 size, UInt32 *count) override;
+  HRESULT Seek(Int64 offset, UInt32 origin, UInt64 *resultPos) override;
 
-  bool OpenFirstVolume(const WideString& path);
+  bool OpenFirstVolume(const WideString &path);
   // Appends the numbered volumes that follow modulePath under the given
   // naming style.
-  bool OpenFurtherVolumes(const WideString& modulePath, Int32 style);
+  bool OpenFurtherVolumes(const WideString &modulePath, Int32 style);
 
   struct Volume {
     ComPtr<CFileSource> source;
@@ -37,9 +37,9 @@ class CVolumeStream final : public ISeekableSource, private RefCountedObject {
   UInt32 currentVolume = 0;
   std::vector<Volume> volumes;
 
- private:
-  bool OpenVolume(const WideString& path);
+private:
+  bool OpenVolume(const WideString &path);
   HRESULT ComputeOffsets();
 };
 
-}  // namespace jamorin
+} // namespace jamorin

@@ -20,35 +20,37 @@ namespace {
 
 constexpr int kRounds = 250;
 
-Bytes Mutate(const Bytes& in, std::mt19937& rng) {
+Bytes Mutate(const Bytes &in, std::mt19937 &rng) {
   Bytes b = in;
   UInt64 off = Le32(&b[12]);
   size_t headerStart = static_cast<size_t>(32 + off);
-  if (headerStart >= b.size()) headerStart = 32;
+  if (headerStart >= b.size())
+    headerStart = 32;
   size_t span = b.size() - headerStart;
   switch (rng() % 5) {
-    case 0:  // header bytes
-    case 1:
-      for (int i = 0, k = 1 + static_cast<int>(rng() % 4); i < k; i++)
-        b[headerStart + rng() % span] = static_cast<Byte>(rng() % 3 == 0 ? 0xFF : rng());
-      break;
-    case 2:  // packed data
-      if (headerStart > 32)
-        for (int i = 0, k = 1 + static_cast<int>(rng() % 8); i < k; i++) b[32 + rng() % (headerStart - 32)] ^= 0x55;
-      break;
-    case 3:  // header length or offset in the start header
-      b[12 + rng() % 16] = static_cast<Byte>(rng());
-      break;
-    default:  // truncation
-      b.resize(32 + rng() % (b.size() - 32));
-      break;
+  case 0: // header bytes
+  case 1:
+    for (int i = 0, k = 1 + static_cast<int>(rng() % 4); i < k; i++)
+      b[headerStart + rng() % span] = static_cast<Byte>(rng() % 3 == 0 ? 0xFF : rng());
+    break;
+  case 2: // packed data
+    if (headerStart > 32)
+      for (int i = 0, k = 1 + static_cast<int>(rng() % 8); i < k; i++)
+        b[32 + rng() % (headerStart - 32)] ^= 0x55;
+    break;
+  case 3: // header length or offset in the start header
+    b[12 + rng() % 16] = static_cast<Byte>(rng());
+    break;
+  default: // truncation
+    b.resize(32 + rng() % (b.size() - 32));
+    break;
   }
   FixCrcs(b);
   return b;
 }
 
-class ArchiveFuzz : public testing::TestWithParam<const char*> {
- protected:
+class ArchiveFuzz : public testing::TestWithParam<const char *> {
+protected:
   static void SetUpTestSuite() {
     // Huge dictionaries of damaged headers are refused instead of allocated.
     SetFreeMemoryProbe([]() -> UInt64 { return 64u << 20; });
@@ -66,7 +68,8 @@ TEST_P(ArchiveFuzz, DamagedArchivesEndWithResults) {
     ComPtr<MemArchive> src(new MemArchive(Mutate(original, rng)));
     ComPtr<CArchiveHandler> h(new CArchiveHandler());
     UInt64 limit = 0x100000;
-    if (h->OpenArchive(src.get(), &limit, nullptr) != S_OK) continue;
+    if (h->OpenArchive(src.get(), &limit, nullptr) != S_OK)
+      continue;
     opened++;
     UInt32 n = 0;
     h->GetItemCount(&n);
@@ -86,4 +89,4 @@ TEST_P(ArchiveFuzz, DamagedArchivesEndWithResults) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, ArchiveFuzz,
                          testing::Values("bcj", "bcj_encoded_header", "bcj2", "folders", "multi", "badcrc"));
 
-}  // namespace
+} // namespace

@@ -26,22 +26,22 @@ TEST(WideString, GrowthRule) {
   EXPECT_EQ(s.Capacity(), 4u);
   s = u"abc";
   EXPECT_EQ(s.Capacity(), 4u);
-  s += u'd';  // capacity 4, length 3: grows by 4 + 1
+  s += u'd'; // capacity 4, length 3: grows by 4 + 1
   EXPECT_EQ(s.Capacity(), 9u);
   EXPECT_TRUE(s == u"abcd");
 
   struct Case {
-    size_t startLen;   // assigned first (capacity = startLen + 1)
-    size_t append;     // units appended at once
-    UInt32 capacity;   // expected capacity afterwards
+    size_t startLen; // assigned first (capacity = startLen + 1)
+    size_t append;   // units appended at once
+    UInt32 capacity; // expected capacity afterwards
   } cases[] = {
-      {99, 1, 151},    // full capacity 100 grows by half
-      {20, 1, 38},     // capacity 21: d = 16
-      {20, 40, 62},    // more than d: old capacity + missing room + 1
-      {63, 1, 81},     // capacity 64 is not above 64: d = 16
-      {64, 1, 98},     // capacity 65: d = 32
+      {99, 1, 151}, // full capacity 100 grows by half
+      {20, 1, 38},  // capacity 21: d = 16
+      {20, 40, 62}, // more than d: old capacity + missing room + 1
+      {63, 1, 81},  // capacity 64 is not above 64: d = 16
+      {64, 1, 98},  // capacity 65: d = 32
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     WideString w;
     std::u16string text(c.startLen, u'x');
     w = text.c_str();
@@ -68,7 +68,7 @@ TEST(WideString, EditingOperations) {
   EXPECT_TRUE(s == u"world");
   s.Insert(5, u"!");
   EXPECT_TRUE(s == u"world!");
-  s += s;  // appending itself
+  s += s; // appending itself
   EXPECT_TRUE(s == u"world!world!");
   EXPECT_LT(WideString(u"a").Compare(u"b"), 0);
   EXPECT_EQ(WideString(u"").Compare(u""), 0);
@@ -86,7 +86,7 @@ TEST(WideString, CharacterOperations) {
   EXPECT_EQ(CompareWide(u"a", u"ab"), -1);
   EXPECT_EQ(CompareWide(u"ab", u"a"), 1);
   EXPECT_EQ(CompareWide(u"", u""), 0);
-  EXPECT_EQ(CompareWide(u"\xE9", u"z"), 1);  // unsigned comparison
+  EXPECT_EQ(CompareWide(u"\xE9", u"z"), 1); // unsigned comparison
   EXPECT_EQ(UpperChar(u'a'), u'A');
   EXPECT_EQ(UpperChar(u'\u00E9'), u'\u00C9');
   EXPECT_EQ(UpperChar(u'\u0436'), u'\u0416');
@@ -97,7 +97,7 @@ TEST(WideString, CharacterOperations) {
 }
 
 TEST(WideString, CodePageConversions) {
-  const char* utf8 = "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+  const char *utf8 = "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
   WideString w = Utf8ToWide(utf8);
   ASSERT_EQ(w.Len(), 6);
   EXPECT_EQ(w[2], u'\u00E9');
@@ -128,16 +128,19 @@ TEST(RecordVector, CapacityGrowth) {
   std::vector<int> seen;
   for (int i = 0; i < 100; i++) {
     v.Add(i);
-    if (seen.empty() || seen.back() != v.Capacity()) seen.push_back(v.Capacity());
+    if (seen.empty() || seen.back() != v.Capacity())
+      seen.push_back(v.Capacity());
   }
   std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 16, 24, 32, 40, 48, 56, 64, 80, 100};
   EXPECT_EQ(seen, expected);
-  for (int i = 0; i < 100; i++) EXPECT_EQ(v[i], i);
+  for (int i = 0; i < 100; i++)
+    EXPECT_EQ(v[i], i);
 }
 
 TEST(RecordVector, RemoveRangeIsCut) {
   CRecordVector<int> v;
-  for (int i = 0; i < 8; i++) v.Add(i);
+  for (int i = 0; i < 8; i++)
+    v.Add(i);
   v.RemoveRange(5, 10);
   EXPECT_EQ(v.Count(), 5);
   v.RemoveRange(1, 2);
@@ -163,7 +166,7 @@ TEST(RecordVector, ReserveLimits) {
     EXPECT_EQ(e, 0x100EC1);
   }
   try {
-    v.ReserveRaw(0x20000000u);  // 8-byte records: byte size above 32 bits
+    v.ReserveRaw(0x20000000u); // 8-byte records: byte size above 32 bits
     FAIL();
   } catch (int e) {
     EXPECT_EQ(e, 0x100EC2);
@@ -175,14 +178,15 @@ TEST(RecordVector, ReserveLimits) {
 struct Counted {
   static inline int alive = 0;
   Counted() { alive++; }
-  Counted(const Counted&) { alive++; }
+  Counted(const Counted &) { alive++; }
   ~Counted() { alive--; }
 };
 
 TEST(RecordVector, OwnedObjectsAreDestroyed) {
   {
     CObjectVector<Counted> v;
-    for (int i = 0; i < 10; i++) v.AddNew();
+    for (int i = 0; i < 10; i++)
+      v.AddNew();
     EXPECT_EQ(Counted::alive, 10);
     v.RemoveRange(2, 3);
     EXPECT_EQ(Counted::alive, 7);
@@ -254,10 +258,10 @@ TEST(KeyValueList, FindWalksAllValuesOfAKey) {
   list.Add(u"RunProgram", u"a.exe");
   list.Add(u"Title", u"T");
   list.Add(u"RunProgram", u"b.exe");
-  list.Add(u"runprogram", u"c.exe");  // keys compare with case
+  list.Add(u"runprogram", u"c.exe"); // keys compare with case
   std::vector<std::u16string> values;
   Int32 index = 0;
-  while (const WideString* v = list.FindValue(u"RunProgram", index)) {
+  while (const WideString *v = list.FindValue(u"RunProgram", index)) {
     values.emplace_back(v->Ptr());
     index++;
   }
@@ -285,7 +289,7 @@ TEST(InstallerSettings, DefaultsAndModulePath) {
 // ---- memory checks
 
 class MemoryCheck : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     Settings().miscFlags = 0;
     asked = 0;
@@ -331,7 +335,7 @@ TEST_F(MemoryCheck, FlagTwoNeverAsksAndLargeFreeMemoryIsNotJudged) {
     return false;
   });
   Settings().miscFlags = 2;
-  void* p = AllocateBigBuffer(5000);
+  void *p = AllocateBigBuffer(5000);
   EXPECT_NE(p, nullptr);
   FreeBigBuffer(p);
   Settings().miscFlags = 0;
@@ -360,11 +364,11 @@ TEST_F(MemoryCheck, WithoutAQuestionLargeRequestsAreRefused) {
   EXPECT_TRUE(CheckMemory(2 << 20));
 }
 
-template <class Decoder>
-HRESULT DecodeWithProps(const Bytes& props) {
+template <class Decoder> HRESULT DecodeWithProps(const Bytes &props) {
   ComPtr<Decoder> dec(new Decoder());
   HRESULT hr = dec->SetDecoderProps(props.data(), static_cast<UInt32>(props.size()));
-  if (hr != S_OK) return hr;
+  if (hr != S_OK)
+    return hr;
   Bytes packed(64, 0);
   ComPtr<MemSource> src(new MemSource(packed, 0xFFFFFFFFu));
   ComPtr<VecSink> sink(new VecSink());
@@ -376,15 +380,16 @@ TEST_F(MemoryCheck, DecodersAskingForHugeDictionariesGetOutOfMemory) {
   SetFreeMemoryProbe(nullptr);
   Settings().memoryLimit = 256 << 20;
   struct Case {
-    const char* what;
-    HRESULT (*decode)(const Bytes&);
+    const char *what;
+    HRESULT (*decode)(const Bytes &);
     Bytes props;
   } cases[] = {
       {"LZMA 4 GiB", DecodeWithProps<CLzmaDecoder>, {0x5D, 0xFF, 0xFF, 0xFF, 0xFF}},
       {"LZMA2 byte 40", DecodeWithProps<CLzma2Decoder>, {40}},
       {"PPMd 4 GiB", DecodeWithProps<CPpmdDecoder>, {6, 0xDB, 0xFF, 0xFF, 0xFF}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.decode(c.props), E_OUTOFMEMORY) << c.what;
+  for (const Case &c : cases)
+    EXPECT_EQ(c.decode(c.props), E_OUTOFMEMORY) << c.what;
 }
 
 // ---- threads and events
@@ -399,8 +404,8 @@ TEST(Threads, StartWaitAndEvents) {
   } ctx{go, done};
   ThreadHandle t = nullptr;
   ASSERT_EQ(StartThread(
-                [](void* p) -> UInt32 {
-                  Ctx* c = static_cast<Ctx*>(p);
+                [](void *p) -> UInt32 {
+                  Ctx *c = static_cast<Ctx *>(p);
                   WaitForEvent(c->go);
                   c->value = 42;
                   SetEventObject(c->done);
@@ -434,7 +439,7 @@ TEST(Threads, CriticalSectionAndArchitecture) {
   EXPECT_TRUE(NativeArchitecture() == 0 || NativeArchitecture() == 9);
 }
 
-}  // namespace
+} // namespace
 
 #include "Bcj2Decoder.h"
 #include "BcjFilter.h"
@@ -480,8 +485,8 @@ TEST_F(MemoryCheck, DecodersReportRefusedMemory) {
   EXPECT_EQ(deflate->Code(src.get(), sink.get(), nullptr, nullptr, nullptr), E_OUTOFMEMORY);
   reset();
   ComPtr<CBcj2Decoder> bcj2(new CBcj2Decoder());
-  IByteSource* sources[4] = {src.get(), src.get(), src.get(), src.get()};
-  IByteSink* sinks[1] = {sink.get()};
+  IByteSource *sources[4] = {src.get(), src.get(), src.get(), src.get()};
+  IByteSink *sinks[1] = {sink.get()};
   EXPECT_EQ(bcj2->Code(sources, nullptr, 4, sinks, nullptr, 1, nullptr), E_OUTOFMEMORY);
   reset();
   ComPtr<CBcjFilter> filter(new CBcjFilter());
@@ -494,7 +499,7 @@ TEST_F(MemoryCheck, DecodersReportRefusedMemory) {
   EXPECT_TRUE(sink->data.empty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -512,7 +517,7 @@ TEST_F(MemoryCheck, LzmaRefusedReallocationLeavesNoHalfReadyDecoder) {
   ASSERT_EQ(lzma->SetDecoderProps(props, 5), S_OK);
   allow = false;
   Settings().miscFlags = 0;
-  Byte other[5] = {0x00, 0, 0x10, 0, 0};  // lc 0: another probability count
+  Byte other[5] = {0x00, 0, 0x10, 0, 0}; // lc 0: another probability count
   EXPECT_EQ(lzma->SetDecoderProps(other, 5), E_OUTOFMEMORY);
   ComPtr<MemSource> src(new MemSource(Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
   ComPtr<VecSink> sink(new VecSink());
@@ -520,4 +525,4 @@ TEST_F(MemoryCheck, LzmaRefusedReallocationLeavesNoHalfReadyDecoder) {
   EXPECT_TRUE(sink->data.empty());
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,8 @@ struct Result {
   UInt64 inputCount;
 };
 
-Result Inflate(const Bytes& packed, const UInt64* outSize = nullptr, UInt32 chunk = 0xFFFFFFFFu,
-               IRatioProgress* progress = nullptr) {
+Result Inflate(const Bytes &packed, const UInt64 *outSize = nullptr, UInt32 chunk = 0xFFFFFFFFu,
+               IRatioProgress *progress = nullptr) {
   ComPtr<CDeflateDecoder> dec(new CDeflateDecoder());
   ComPtr<MemSource> src(new MemSource(packed, chunk));
   ComPtr<VecSink> sink(new VecSink());
@@ -28,7 +28,7 @@ Result Inflate(const Bytes& packed, const UInt64* outSize = nullptr, UInt32 chun
 TEST(DeflateDecoder, HandVectors) {
   Bytes five = {'h', 'e', 'l', 'l', 'o'};
   struct Case {
-    const char* what;
+    const char *what;
     Bytes packed;
     HRESULT hr;
     Bytes out;
@@ -45,7 +45,7 @@ TEST(DeflateDecoder, HandVectors) {
       // 'a', then a match of length 3 at distance 2.
       {"distance beyond data", {0x4B, 0x04, 0x41, 0x00}, S_FALSE, {'a'}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Result r = Inflate(c.packed);
     EXPECT_EQ(r.hr, c.hr) << c.what;
     if (c.hr == S_OK || !c.out.empty()) {
@@ -66,7 +66,7 @@ TEST(DeflateDecoder, InterfacesAndNullCount) {
 class DeflateFixture : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(DeflateFixture, DecodesZlibStreams) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   Result r = Inflate(packed);
   EXPECT_EQ(r.hr, S_OK);
@@ -82,7 +82,7 @@ TEST_P(DeflateFixture, DecodesZlibStreams) {
 class DeflateCuttableFixture : public DeflateFixture {};
 
 TEST_P(DeflateCuttableFixture, ShortSizeAndTruncation) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   UInt64 half = expected.size() / 2;
   Result r = Inflate(packed, &half);
@@ -96,18 +96,17 @@ TEST_P(DeflateCuttableFixture, ShortSizeAndTruncation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, DeflateFixture, testing::ValuesIn(LoadFixtures("deflate")), CaseName);
-INSTANTIATE_TEST_SUITE_P(Streams, DeflateCuttableFixture,
-                         testing::ValuesIn(LoadFixturesSized("deflate",
-                                                             [](size_t, size_t out) {
-                                                               return out >= 3 && out <= 2000000;
-                                                             })),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Streams, DeflateCuttableFixture,
+    testing::ValuesIn(LoadFixturesSized("deflate", [](size_t, size_t out) { return out >= 3 && out <= 2000000; })),
+    CaseName);
 
 TEST(DeflateDecoder, ProgressAndFailures) {
   auto cases = LoadFixtures("deflate");
   FixtureCase big;
-  for (auto& c : cases)
-    if (c.name == "big") big = c;
+  for (auto &c : cases)
+    if (c.name == "big")
+      big = c;
   ASSERT_FALSE(big.name.empty());
   Bytes packed = big.Packed();
   ComPtr<RatioRecorder> progress(new RatioRecorder());
@@ -137,4 +136,4 @@ TEST(DeflateDecoder, ProgressAndFailures) {
   EXPECT_TRUE(sink3->data == big.Expected());
 }
 
-}  // namespace
+} // namespace

@@ -25,14 +25,16 @@ TEST(Crc32, KnownValuesAndZlibAgreement) {
   EXPECT_EQ(Crc32Of("", 0), 0u);
   std::mt19937 rng(5);
   std::vector<Byte> data(100000);
-  for (auto& b : data) b = static_cast<Byte>(rng());
+  for (auto &b : data)
+    b = static_cast<Byte>(rng());
   EXPECT_EQ(Crc32Of(data.data(), data.size()), crc32(0, data.data(), static_cast<uInt>(data.size())));
 }
 
 TEST(Crc32, BothRoutinesAgreeForEveryLengthAndAlignment) {
   BuildCrc32Tables();
   alignas(16) Byte buf[64];
-  for (int i = 0; i < 64; i++) buf[i] = static_cast<Byte>(i * 37 + 11);
+  for (int i = 0; i < 64; i++)
+    buf[i] = static_cast<Byte>(i * 37 + 11);
   for (size_t offset = 0; offset < 8; offset++) {
     for (size_t len = 0; len <= 40; len++) {
       UInt32 a = Crc32UpdateBy4(0xFFFFFFFFu, buf + offset, len, Crc32Table);
@@ -49,21 +51,21 @@ TEST(Crc32, BothRoutinesAgreeForEveryLengthAndAlignment) {
 // ---- file handles
 
 class FileLayer : public testing::Test {
- protected:
+protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("jamorin_files_" + std::to_string(::getpid()) + "_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("jamorin_files_" + std::to_string(::getpid()) + "_" +
+                                                    testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string Path(const char* name) { return (dir / name).string(); }
+  std::string Path(const char *name) { return (dir / name).string(); }
   std::filesystem::path dir;
 };
 
 TEST_F(FileLayer, WriteReadAndChunkLimit) {
   std::vector<Byte> data(10 << 20);
-  for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<Byte>(i * 7);
+  for (size_t i = 0; i < data.size(); i++)
+    data[i] = static_cast<Byte>(i * 7);
   CWriteFile w;
   ASSERT_TRUE(w.Create(Path("a.bin"), true));
   UInt32 done = 0;
@@ -121,7 +123,7 @@ TEST_F(FileLayer, LengthChangesAndSinkSetSize) {
   ASSERT_EQ(sink->SetSize(3), S_OK);
   UInt64 cur = 0;
   ASSERT_EQ(sink->Seek(0, STREAM_SEEK_CUR, &cur), S_OK);
-  EXPECT_EQ(cur, 6u);  // the position is kept
+  EXPECT_EQ(cur, 6u); // the position is kept
   EXPECT_EQ(sink->Seek(0, 7, nullptr), STG_E_INVALIDFUNCTION);
 }
 
@@ -145,19 +147,21 @@ TEST_F(FileLayer, CreateNewRefusesExistingAndErrorsBecomeResults) {
 }
 
 TEST_F(FileLayer, OpeningAgainClosesTheFirstHandle) {
-  for (const char* n : {"f1", "f2"}) {
+  for (const char *n : {"f1", "f2"}) {
     CWriteFile w;
     ASSERT_TRUE(w.Create(Path(n), true));
     UInt32 done;
     w.WriteChunk(n, 2, done);
   }
   int before = 0;
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) (void)e, before++;
+  for (const auto &e : std::filesystem::directory_iterator("/proc/self/fd"))
+    (void)e, before++;
   CReadFile r;
   ASSERT_TRUE(r.Open(Path("f1")));
   ASSERT_TRUE(r.Open(Path("f2")));
   int after = 0;
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) (void)e, after++;
+  for (const auto &e : std::filesystem::directory_iterator("/proc/self/fd"))
+    (void)e, after++;
   EXPECT_EQ(after, before + 1);
   char buf[2];
   UInt32 got;
@@ -176,9 +180,9 @@ TEST_F(FileLayer, WriteTimeIsStamped) {
   ASSERT_TRUE(w.SetWriteTime(&t));
   w.Close();
   auto when = std::filesystem::last_write_time(Path("t.bin"));
-  auto secs = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::file_clock::to_sys(when).time_since_epoch());
+  auto secs =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(when).time_since_epoch());
   EXPECT_EQ(secs.count(), 1577836800);
 }
 
-}  // namespace
+} // namespace

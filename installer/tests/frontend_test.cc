@@ -23,22 +23,27 @@ using namespace jamorin::test;
 
 namespace {
 
-std::string U8(const WideString& w) { return WideToUtf8(w); }
-WideString W(const char* s) { return Utf8ToWide(s); }
+std::string U8(const WideString &w) {
+  return WideToUtf8(w);
+}
+WideString W(const char *s) {
+  return Utf8ToWide(s);
+}
 
-std::vector<std::string> Values(const KeyValueList& l, const char* key) {
+std::vector<std::string> Values(const KeyValueList &l, const char *key) {
   std::vector<std::string> out;
   WideString k = W(key);
   for (Int32 at = 0;; at++) {
-    const WideString* v = l.FindValue(k.Ptr(), at);
-    if (!v) break;
+    const WideString *v = l.FindValue(k.Ptr(), at);
+    if (!v)
+      break;
     out.push_back(U8(*v));
   }
   return out;
 }
 
 class Frontend : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     PrepareMarkers();
     SetConfigCheckOutput(false);
@@ -47,10 +52,9 @@ class Frontend : public testing::Test {
 
 TEST_F(Frontend, ConfigLinesAndMultiValuedKeys) {
   KeyValueList l;
-  ASSERT_TRUE(ParseConfigText(
-      "; comment\nTitle=\"one\"\nTitle=\"two\"\nRunProgram=\"a\"\r\nRunProgram = \"b\"\n"
-      "AutoInstallX=\"c\"\nText=\"q\\\"x\\\\y\\nz\\tw\\k\"\nRtf=\"{\\rtf1\\n \\\"q\\\" \"\n",
-      l, false));
+  ASSERT_TRUE(ParseConfigText("; comment\nTitle=\"one\"\nTitle=\"two\"\nRunProgram=\"a\"\r\nRunProgram = \"b\"\n"
+                              "AutoInstallX=\"c\"\nText=\"q\\\"x\\\\y\\nz\\tw\\k\"\nRtf=\"{\\rtf1\\n \\\"q\\\" \"\n",
+                              l, false));
   EXPECT_EQ(Values(l, "Title"), std::vector<std::string>{"two"});
   EXPECT_EQ(Values(l, "RunProgram"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Values(l, "AutoInstallX"), std::vector<std::string>{"c"});
@@ -61,8 +65,8 @@ TEST_F(Frontend, ConfigLinesAndMultiValuedKeys) {
 }
 
 TEST_F(Frontend, ConfigSyntaxErrors) {
-  SetConfigCheckOutput(true);  // no boxes
-  for (const char* bad : {"Title", "Title=", "Title=x", "=\"v\"", "Title=\"open", "SetEnvironment=\"novalue\"",
+  SetConfigCheckOutput(true); // no boxes
+  for (const char *bad : {"Title", "Title=", "Title=x", "=\"v\"", "Title=\"open", "SetEnvironment=\"novalue\"",
                           "SetEnvironment=\"=v\""}) {
     KeyValueList l;
     EXPECT_FALSE(ParseConfigText(bad, l, false)) << bad;
@@ -76,12 +80,17 @@ TEST_F(Frontend, Escapes) {
 
 TEST_F(Frontend, FlagValues) {
   struct Case {
-    const char* text;
+    const char *text;
     Int32 start, expect;
-  } cases[] = {{"8", 0, 8}, {"+32", 8, 40}, {"-4", 12, 8}, {"8+32-4", 0, 40}, {"x", 5, 5},
+  } cases[] = {{"8", 0, 8},
+               {"+32", 8, 40},
+               {"-4", 12, 8},
+               {"8+32-4", 0, 40},
+               {"x", 5, 5},
                // Numbers too long for 64 bits stay at the largest value.
-               {"18446744073709551617", 0, 0x7FFFFFFF}, {"-36893488147419103233", -1, -0x7FFFFFFF - 1}};
-  for (const Case& c : cases) {
+               {"18446744073709551617", 0, 0x7FFFFFFF},
+               {"-36893488147419103233", -1, -0x7FFFFFFF - 1}};
+  for (const Case &c : cases) {
     Int32 f = c.start;
     ParseFlagValue(W(c.text).Ptr(), f);
     EXPECT_EQ(f, c.expect) << c.text;
@@ -89,7 +98,7 @@ TEST_F(Frontend, FlagValues) {
 }
 
 TEST_F(Frontend, ApplySettingsFlagsAndOverwrite) {
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   KeyValueList l;
   ASSERT_TRUE(ParseConfigText("GUIFlags=\"8\"\nGUIFlags=\"+32\"\nOverwriteMode=\"2+8\"\nProgress=\"no\"\n"
                               "VolumeNameStyle=\"1\"",
@@ -107,7 +116,7 @@ TEST_F(Frontend, ApplySettingsFlagsAndOverwrite) {
   ASSERT_TRUE(ParseConfigText("GUIFlags=\"4\"\nOverwriteMode=\"3\"", l2, false));
   ApplySettings(l2);
   EXPECT_EQ(s.guiFlags, 4);
-  EXPECT_EQ(s.overwriteMode, 2);  // 3 is no mode
+  EXPECT_EQ(s.overwriteMode, 2); // 3 is no mode
   EXPECT_EQ(s.overwriteFlags, 0);
   s.guiMode = 0;
   s.volumeNameStyle = 0;
@@ -116,13 +125,15 @@ TEST_F(Frontend, ApplySettingsFlagsAndOverwrite) {
 // Widths of more digits than 64 bits hold, one of them 2^64 + 300, stay
 // at the largest width instead of wrapping to a small one.
 TEST_F(Frontend, LongWidthsStayAtTheLargest) {
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   struct Case {
-    const char* text;
+    const char *text;
     Int32 expect;
-  } cases[] = {{"640", 640}, {"18446744073709551916", 0x7FFFFFFF}, {"99999999999999999999999", 0x7FFFFFFF},
+  } cases[] = {{"640", 640},
+               {"18446744073709551916", 0x7FFFFFFF},
+               {"99999999999999999999999", 0x7FFFFFFF},
                {"2147483648", 0x7FFFFFFF}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     KeyValueList l;
     std::string text = std::string("ExtractDialogWidth=\"") + c.text + "\"\nExtractPathWidth=\"" + c.text + "\"";
     ASSERT_TRUE(ParseConfigText(text.c_str(), l, false));
@@ -145,8 +156,8 @@ TEST_F(Frontend, CommandLineKeys) {
   EXPECT_EQ(Values(l, "title"), std::vector<std::string>{"lower"});
   // One argument is one entry: what follows it is an error and sets nothing
   // further, so keys that the command line may not set stay unset.
-  for (const char* chained : {"Title=\"a\"RunProgram=\"evil\"", "Title=-RunProgram=\"evil\"",
-                              "SetEnvironment=\"A=1\"AutoInstall=\"evil\""}) {
+  for (const char *chained :
+       {"Title=\"a\"RunProgram=\"evil\"", "Title=-RunProgram=\"evil\"", "SetEnvironment=\"A=1\"AutoInstall=\"evil\""}) {
     SCOPED_TRACE(chained);
     KeyValueList c;
     EXPECT_EQ(ParseCommandLineKey(W(chained), 0, c), kCommandLineKeyError);
@@ -161,25 +172,30 @@ TEST_F(Frontend, CommandLineKeys) {
 
 // Seekable source over a text, read in pieces of at most 1000 bytes.
 class MemSeekSource final : public ISeekableSource, private RefCountedObject {
- public:
+public:
   explicit MemSeekSource(std::string d) : data(std::move(d)) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<ISeekableSource>(this, iid, out, true)) return S_OK;
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<ISeekableSource>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
-  HRESULT Read(void* buf, UInt32 size, UInt32* count) override {
+  HRESULT Read(void *buf, UInt32 size, UInt32 *count) override {
     size_t n = pos < data.size() ? data.size() - pos : 0;
-    if (n > size) n = size;
-    if (n > 1000) n = 1000;
+    if (n > size)
+      n = size;
+    if (n > 1000)
+      n = 1000;
     std::memcpy(buf, data.data() + pos, n);
     pos += n;
-    if (count) *count = static_cast<UInt32>(n);
+    if (count)
+      *count = static_cast<UInt32>(n);
     return S_OK;
   }
-  HRESULT Seek(Int64 offset, UInt32 origin, UInt64* result) override {
+  HRESULT Seek(Int64 offset, UInt32 origin, UInt64 *result) override {
     pos = (origin == STREAM_SEEK_SET ? 0 : origin == STREAM_SEEK_CUR ? pos : data.size()) + offset;
-    if (result) *result = pos;
+    if (result)
+      *result = pos;
     return S_OK;
   }
   std::string data;
@@ -188,21 +204,21 @@ class MemSeekSource final : public ISeekableSource, private RefCountedObject {
 
 // The installer file: some program bytes, then the block.
 class SectionScan : public Frontend {
- protected:
-  ComPtr<MemSeekSource> Source(const std::string& data) { return ComPtr<MemSeekSource>(new MemSeekSource(data)); }
+protected:
+  ComPtr<MemSeekSource> Source(const std::string &data) { return ComPtr<MemSeekSource>(new MemSeekSource(data)); }
 };
 
 TEST_F(SectionScan, FindsSectionsAcrossReads) {
   std::string begin, end;
   BuildMarkers(0, nullptr, begin, end);
-  std::string file(4090, 'P');  // the marker straddles the first read
+  std::string file(4090, 'P'); // the marker straddles the first read
   file += begin + "Title=\"x\"\n" + end + "7z...";
   std::string text;
   EXPECT_TRUE(ScanSection(Source(file).get(), begin, end, text));
   EXPECT_EQ(text, "Title=\"x\"\n");
 
   std::string platBegin, platEnd;
-  const char* names[2];
+  const char *names[2];
   ASSERT_GT(PlatformNames(names), 0);
   BuildMarkers(1049, names[0], platBegin, platEnd);
   EXPECT_EQ(platBegin, std::string(";!@Install@!UTF-8:") + names[0] + ":Language:1049!");
@@ -227,7 +243,7 @@ TEST_F(SectionScan, MissingEndAndZeroBytes) {
 }
 
 TEST_F(Frontend, VariablesAndReplacement) {
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   s.targetFolder = W("/t/x");
   s.moduleFolder = W("/m");
   s.moduleName = W("setup.run");
@@ -259,9 +275,9 @@ TEST_F(Frontend, MessagesFromTheEnvironment) {
 // would write memory or read arguments of another type stay plain text.
 TEST_F(Frontend, EnvironmentMessageConversionsAreHarmless) {
   struct Case {
-    const char* text;
-    bool numbers;  // the arguments: six numbers, else a text and a number
-    const char* expected;
+    const char *text;
+    bool numbers; // the arguments: six numbers, else a text and a number
+    const char *expected;
   };
   const Case cases[] = {
       {"a%nb", false, "a%nb"},
@@ -271,12 +287,11 @@ TEST_F(Frontend, EnvironmentMessageConversionsAreHarmless) {
       {"100%% %", false, "100% %"},
       {"%n%08X %u %5d %x %o %c", true, "%n0000002A 42    42 2a 52 *"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     setenv("7rEzeString16", c.text, 1);
-    const WChar* format = LoadMessage(16);
-    WideString got = c.numbers ? FormatText(format, {42u, 42u, 42, 42u, 42, 42})
-                               : FormatText(format, {W("x.exe"), 42});
+    const WChar *format = LoadMessage(16);
+    WideString got = c.numbers ? FormatText(format, {42u, 42u, 42, 42u, 42, 42}) : FormatText(format, {W("x.exe"), 42});
     EXPECT_EQ(U8(got), c.expected);
   }
   unsetenv("7rEzeString16");
@@ -299,12 +314,13 @@ TEST_F(Frontend, CommandTokensAndPrefixes) {
 // The finish message time of an fm prefix, in a test run that starts
 // nothing: 2^32 + 300 and longer numbers stay at the largest time.
 TEST_F(Frontend, FinishTimePrefixOfManyDigits) {
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   struct Case {
-    const char* command;
+    const char *command;
     Int32 expect;
-  } cases[] = {{"fm12:run", 12}, {"fm4294967596:run", 0x7FFFFFFF}, {"hidcon:fm99999999999999999999999:run", 0x7FFFFFFF}};
-  for (const Case& c : cases) {
+  } cases[] = {
+      {"fm12:run", 12}, {"fm4294967596:run", 0x7FFFFFFF}, {"hidcon:fm99999999999999999999999:run", 0x7FFFFFFF}};
+  for (const Case &c : cases) {
     std::string text = std::string("RunProgram=\"") + c.command + "\"";
     ASSERT_TRUE(ParseConfigText(text.c_str(), s.config, false));
     s.testMode = 1;
@@ -321,8 +337,7 @@ TEST_F(Frontend, FinishTimePrefixOfManyDigits) {
 TEST_F(Frontend, OutOfMemoryHasItsOwnText) {
   EXPECT_EQ(U8(SystemErrorText(kErrorOutOfMemory)),
             "Not enough memory resources are available to complete this operation.");
-  EXPECT_EQ(U8(SystemErrorText(kErrorGenFailure)),
-            "A device attached to the system is not functioning.");
+  EXPECT_EQ(U8(SystemErrorText(kErrorGenFailure)), "A device attached to the system is not functioning.");
 }
 
 // A substituted value stays one piece of its argument whatever blanks or
@@ -330,7 +345,7 @@ TEST_F(Frontend, OutOfMemoryHasItsOwnText) {
 // cut the program line, quoted or not.
 TEST_F(Frontend, SubstitutedValuesStayInTheirArgument) {
   namespace fs = std::filesystem;
-  InstallerSettings& s = Settings();
+  InstallerSettings &s = Settings();
   fs::path folder = fs::temp_directory_path() / "jamorin \"quoted\" folder";
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -338,7 +353,7 @@ TEST_F(Frontend, SubstitutedValuesStayInTheirArgument) {
   WideString oldTarget = s.targetFolder;
   s.targetFolder = W(folder.c_str());
   s.testMode = 0;
-  for (const char* program : {"RunProgram=\"/bin/cp \\\"%%T/src.txt\\\" \\\"%%T/quoted.txt\\\"\"",
+  for (const char *program : {"RunProgram=\"/bin/cp \\\"%%T/src.txt\\\" \\\"%%T/quoted.txt\\\"\"",
                               "RunProgram=\"/bin/cp %%T/src.txt %%T/bare.txt\""}) {
     SCOPED_TRACE(program);
     ASSERT_TRUE(ParseConfigText(program, s.config, false));
@@ -348,8 +363,7 @@ TEST_F(Frontend, SubstitutedValuesStayInTheirArgument) {
   EXPECT_TRUE(fs::exists(folder / "bare.txt"));
   // What a split token gives back is the value as it was.
   EXPECT_EQ(U8(CommandText(ExpandCommandVariables(W("%%T")))), folder.string());
-  EXPECT_EQ(SplitArguments(ExpandCommandVariables(W("-d %%T"))),
-            (std::vector<std::string>{"-d", folder.string()}));
+  EXPECT_EQ(SplitArguments(ExpandCommandVariables(W("-d %%T"))), (std::vector<std::string>{"-d", folder.string()}));
   ASSERT_TRUE(ParseConfigText("RunProgram=-", s.config, false));
   s.targetFolder = oldTarget;
   fs::remove_all(folder);
@@ -375,12 +389,12 @@ TEST_F(Frontend, ElevatedRunsAreRefusedWithoutRunning) {
 
 TEST_F(Frontend, ConfinedPaths) {
   struct Case {
-    const char* path;
+    const char *path;
     bool ok;
     size_t parts;
-  } cases[] = {{"a\\b\\c.txt", true, 3}, {"./a", true, 1},   {"..\\x", false, 0}, {"a/../../x", false, 0},
+  } cases[] = {{"a\\b\\c.txt", true, 3}, {"./a", true, 1},     {"..\\x", false, 0}, {"a/../../x", false, 0},
                {"\\etc\\x", false, 0},   {"/etc/x", false, 0}, {"C:\\x", false, 0}, {"a..b", true, 1}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     std::vector<std::string> parts;
     EXPECT_EQ(SplitConfinedPath(W(c.path), parts), c.ok) << c.path;
     if (c.ok) {
@@ -392,9 +406,9 @@ TEST_F(Frontend, ConfinedPaths) {
 TEST_F(Frontend, KeyVariantsBySelector) {
   KeyValueList l;
   ASSERT_TRUE(ParseConfigText("Delete=\"p\"\nDeleteA=\"a\"", l, false));
-  auto run = [&](const char* letters, Int32 selector) {
+  auto run = [&](const char *letters, Int32 selector) {
     std::vector<std::string> got;
-    ForEachKeyVariant([&](const WideString& v) { got.push_back(U8(v)); }, l, u"Delete", W(letters), selector);
+    ForEachKeyVariant([&](const WideString &v) { got.push_back(U8(v)); }, l, u"Delete", W(letters), selector);
     return got;
   };
   EXPECT_EQ(run("", -1), std::vector<std::string>{"p"});
@@ -426,6 +440,8 @@ TEST_F(Frontend, ShortcutsBecomeDesktopEntries) {
   std::filesystem::remove_all(home);
 }
 
-TEST_F(Frontend, WindowTextWithoutAWindow) { EXPECT_TRUE(ReadWindowText(nullptr).IsEmpty()); }
+TEST_F(Frontend, WindowTextWithoutAWindow) {
+  EXPECT_TRUE(ReadWindowText(nullptr).IsEmpty());
+}
 
-}  // namespace
+} // namespace

@@ -22,40 +22,45 @@ namespace {
 
 constexpr int kRounds = 150;
 
-Bytes Mutate(const Bytes& in, std::mt19937& rng) {
+Bytes Mutate(const Bytes &in, std::mt19937 &rng) {
   Bytes b = in;
   int kind = static_cast<int>(rng() % 6);
   size_t n = b.size();
   switch (kind) {
-    case 0:  // flip bits
-      for (int i = 0, k = 1 + static_cast<int>(rng() % 8); i < k && n; i++) b[rng() % n] ^= static_cast<Byte>(1u << (rng() % 8));
-      break;
-    case 1:  // overwrite bytes
-      for (int i = 0, k = 1 + static_cast<int>(rng() % 4); i < k && n; i++) b[rng() % n] = static_cast<Byte>(rng());
-      break;
-    case 2:  // truncate
-      if (n) b.resize(rng() % n);
-      break;
-    case 3: {  // insert random bytes
-      size_t at = n ? rng() % n : 0;
-      Bytes extra(1 + rng() % 16);
-      for (auto& x : extra) x = static_cast<Byte>(rng());
-      b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
-      break;
+  case 0: // flip bits
+    for (int i = 0, k = 1 + static_cast<int>(rng() % 8); i < k && n; i++)
+      b[rng() % n] ^= static_cast<Byte>(1u << (rng() % 8));
+    break;
+  case 1: // overwrite bytes
+    for (int i = 0, k = 1 + static_cast<int>(rng() % 4); i < k && n; i++)
+      b[rng() % n] = static_cast<Byte>(rng());
+    break;
+  case 2: // truncate
+    if (n)
+      b.resize(rng() % n);
+    break;
+  case 3: { // insert random bytes
+    size_t at = n ? rng() % n : 0;
+    Bytes extra(1 + rng() % 16);
+    for (auto &x : extra)
+      x = static_cast<Byte>(rng());
+    b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
+    break;
+  }
+  case 4: { // duplicate a range
+    if (n > 2) {
+      size_t from = rng() % n, len = 1 + rng() % std::min<size_t>(n - from, 64);
+      Bytes piece(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + len));
+      b.insert(b.begin() + static_cast<std::ptrdiff_t>(rng() % n), piece.begin(), piece.end());
     }
-    case 4: {  // duplicate a range
-      if (n > 2) {
-        size_t from = rng() % n, len = 1 + rng() % std::min<size_t>(n - from, 64);
-        Bytes piece(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + len));
-        b.insert(b.begin() + static_cast<std::ptrdiff_t>(rng() % n), piece.begin(), piece.end());
-      }
-      break;
-    }
-    default: {  // pure noise
-      b.resize(rng() % 2000);
-      for (auto& x : b) x = static_cast<Byte>(rng());
-      break;
-    }
+    break;
+  }
+  default: { // pure noise
+    b.resize(rng() % 2000);
+    for (auto &x : b)
+      x = static_cast<Byte>(rng());
+    break;
+  }
   }
   return b;
 }
@@ -64,22 +69,22 @@ bool AllowedResult(HRESULT hr) {
   return hr == S_OK || hr == S_FALSE || hr == E_FAIL || hr == E_OUTOFMEMORY;
 }
 
-std::vector<FixtureCase> Pick(const std::string& coder, size_t maxSize) {
+std::vector<FixtureCase> Pick(const std::string &coder, size_t maxSize) {
   std::vector<FixtureCase> out;
-  for (auto& c : LoadFixtures(coder))
-    if (c.Expected().size() <= maxSize) out.push_back(c);
+  for (auto &c : LoadFixtures(coder))
+    if (c.Expected().size() <= maxSize)
+      out.push_back(c);
   return out;
 }
 
 // Runs one single-input coder on every mutation of every fixture.
-template <class MakeCoder>
-void FuzzSingle(const std::string& coderName, MakeCoder make, size_t maxSize) {
+template <class MakeCoder> void FuzzSingle(const std::string &coderName, MakeCoder make, size_t maxSize) {
   std::mt19937 rng(0x5EED0000u + static_cast<unsigned>(coderName.size()));
   auto cases = Pick(coderName, maxSize);
   ASSERT_FALSE(cases.empty());
   int rounds = 0;
   for (int round = 0; round < kRounds; round++) {
-    const FixtureCase& c = cases[static_cast<size_t>(round) % cases.size()];
+    const FixtureCase &c = cases[static_cast<size_t>(round) % cases.size()];
     Bytes packed = Mutate(c.Packed(), rng);
     UInt64 limit = c.Expected().size() * 2 + 4096;
     for (bool withSize : {true, false}) {
@@ -100,7 +105,7 @@ void FuzzSingle(const std::string& coderName, MakeCoder make, size_t maxSize) {
 TEST(Fuzz, Lzma) {
   FuzzSingle(
       "lzma",
-      [](const FixtureCase& c) {
+      [](const FixtureCase &c) {
         ComPtr<CLzmaDecoder> d(new CLzmaDecoder());
         d->SetInputBlockSize(0, 1 + static_cast<UInt32>(c.name.size()) * 37);
         EXPECT_EQ(d->SetDecoderProps(c.props.data(), static_cast<UInt32>(c.props.size())), S_OK);
@@ -112,7 +117,7 @@ TEST(Fuzz, Lzma) {
 TEST(Fuzz, Lzma2) {
   FuzzSingle(
       "lzma2",
-      [](const FixtureCase& c) {
+      [](const FixtureCase &c) {
         ComPtr<CLzma2Decoder> d(new CLzma2Decoder());
         EXPECT_EQ(d->SetDecoderProps(c.props.data(), 1), S_OK);
         return ComPtr<ICoder>(d.get());
@@ -122,13 +127,13 @@ TEST(Fuzz, Lzma2) {
 
 TEST(Fuzz, Deflate) {
   FuzzSingle(
-      "deflate", [](const FixtureCase&) { return ComPtr<ICoder>(new CDeflateDecoder()); }, 70000);
+      "deflate", [](const FixtureCase &) { return ComPtr<ICoder>(new CDeflateDecoder()); }, 70000);
 }
 
 TEST(Fuzz, Ppmd) {
   FuzzSingle(
       "ppmd",
-      [](const FixtureCase& c) {
+      [](const FixtureCase &c) {
         ComPtr<CPpmdDecoder> d(new CPpmdDecoder());
         // A small arena makes the model restart often under mutated input.
         Bytes props = c.props;
@@ -144,8 +149,7 @@ TEST(Fuzz, Ppmd) {
 
 TEST(Fuzz, BcjAdapter) {
   FuzzSingle(
-      "bcj_lzma",
-      [](const FixtureCase&) { return ComPtr<ICoder>(new CFilterAdapter(new CBcjFilter())); }, 300000);
+      "bcj_lzma", [](const FixtureCase &) { return ComPtr<ICoder>(new CFilterAdapter(new CBcjFilter())); }, 300000);
 }
 
 TEST(Fuzz, Bcj2) {
@@ -153,20 +157,21 @@ TEST(Fuzz, Bcj2) {
   auto cases = Pick("bcj2", 5000);
   ASSERT_FALSE(cases.empty());
   for (int round = 0; round < kRounds; round++) {
-    const FixtureCase& c = cases[static_cast<size_t>(round) % cases.size()];
+    const FixtureCase &c = cases[static_cast<size_t>(round) % cases.size()];
     Bytes streams[4];
-    for (int i = 0; i < 4; i++) streams[i] = c.Packed(static_cast<size_t>(i));
+    for (int i = 0; i < 4; i++)
+      streams[i] = c.Packed(static_cast<size_t>(i));
     int which = static_cast<int>(rng() % 4);
     streams[which] = Mutate(streams[which], rng);
     ComPtr<CBcj2Decoder> dec(new CBcj2Decoder());
     ComPtr<MemSource> s[4];
-    IByteSource* raw[4];
+    IByteSource *raw[4];
     for (int i = 0; i < 4; i++) {
       s[i] = new MemSource(streams[i], 1 + rng() % 5000);
       raw[i] = s[i].get();
     }
     ComPtr<VecSink> sink(new VecSink());
-    IByteSink* sinks[1] = {sink.get()};
+    IByteSink *sinks[1] = {sink.get()};
     HRESULT hr = dec->Code(raw, nullptr, 4, sinks, nullptr, 1, nullptr);
     EXPECT_TRUE(hr == S_OK || hr == S_FALSE) << round;
   }
@@ -183,8 +188,10 @@ TEST(Fuzz, LzmaPropertiesAndNoise) {
       continue;
     }
     Bytes noise(rng() % 3000);
-    for (auto& x : noise) x = static_cast<Byte>(rng());
-    if (!noise.empty() && rng() % 2) noise[0] = 0;
+    for (auto &x : noise)
+      x = static_cast<Byte>(rng());
+    if (!noise.empty() && rng() % 2)
+      noise[0] = 0;
     ComPtr<MemSource> src(new MemSource(noise, 1 + rng() % 100));
     ComPtr<VecSink> sink(new VecSink());
     UInt64 limit = 100000;
@@ -194,4 +201,4 @@ TEST(Fuzz, LzmaPropertiesAndNoise) {
   }
 }
 
-}  // namespace
+} // namespace

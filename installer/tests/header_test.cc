@@ -12,7 +12,7 @@ using namespace NArchive::N7z;
 
 namespace {
 
-CHeaderBytes Over(const Bytes& b) {
+CHeaderBytes Over(const Bytes &b) {
   CHeaderBytes h;
   h.block = b.data();
   h.size = static_cast<UInt32>(b.size());
@@ -30,7 +30,7 @@ TEST(HeaderBytes, Numbers) {
       {{0xC1, 0x02, 0x03}, 0x010302},
       {{0xFF, 1, 2, 3, 4, 5, 6, 7, 8}, 0x0807060504030201ull},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CHeaderBytes h = Over(c.bytes);
     EXPECT_EQ(h.GetNumber(), c.value);
     EXPECT_EQ(h.position, c.bytes.size());
@@ -69,9 +69,9 @@ TEST(HeaderBytes, NamesAndBounds) {
 // A header of one entry whose names record claims one byte more than it
 // holds: accepted up to format 0.2, refused from 0.3 on.
 TEST(HeaderParse, RecordSizeCheckFollowsTheVersion) {
-  Bytes header{0x05, 0x01,                    // files: one entry
-               0x0E, 0x01, 0x80,              // empty stream
-               0x11, 0x06, 0x00, 'a', 0, 0, 0,  // names, one byte short of 6
+  Bytes header{0x05, 0x01,                     // files: one entry
+               0x0E, 0x01, 0x80,               // empty stream
+               0x11, 0x06, 0x00, 'a', 0, 0, 0, // names, one byte short of 6
                0x00};
   for (Byte minor : {2, 3}) {
     CHeaderReader r;
@@ -88,7 +88,7 @@ TEST(HeaderParse, RecordSizeCheckFollowsTheVersion) {
   }
 }
 
-void PutNumber(Bytes& b, UInt64 v) {
+void PutNumber(Bytes &b, UInt64 v) {
   if (v < 0x80) {
     b.push_back(static_cast<Byte>(v));
   } else if (v < 0x4000) {
@@ -107,13 +107,15 @@ TEST(HeaderParse, LongCoderChainsParseInLinearTime) {
   constexpr UInt32 kCoders = 200000;
   Bytes b{0x07, 0x0B, 0x01, 0x00};
   PutNumber(b, kCoders);
-  for (UInt32 i = 0; i < kCoders; i++) b.push_back(0x00);  // Copy, one in, one out
+  for (UInt32 i = 0; i < kCoders; i++)
+    b.push_back(0x00); // Copy, one in, one out
   for (UInt32 i = 0; i + 1 < kCoders; i++) {
     PutNumber(b, i);
     PutNumber(b, i + 1);
   }
   b.push_back(0x0C);
-  for (UInt32 i = 0; i < kCoders; i++) PutNumber(b, 7);
+  for (UInt32 i = 0; i < kCoders; i++)
+    PutNumber(b, 7);
   b.push_back(0x00);
   b.push_back(0x00);
   CHeaderReader r;
@@ -134,7 +136,7 @@ TEST(HeaderParse, EmptyEntriesBeforeDataMapOutsideFolders) {
   // Two folders of one stream each; entries: empty, data, empty, data.
   CArchiveCatalog cat;
   for (int f = 0; f < 2; f++) {
-    CFolderRecord& rec = cat.folders.AddNew();
+    CFolderRecord &rec = cat.folders.AddNew();
     rec.coders.AddNew();
     rec.packedInputs.Add(0);
     rec.unpackSizes.Add(5);
@@ -142,7 +144,7 @@ TEST(HeaderParse, EmptyEntriesBeforeDataMapOutsideFolders) {
     cat.unpackStreamCounts.Add(1);
   }
   for (bool data : {false, true, false, true}) {
-    CEntryRecord& e = cat.entries.AddNew();
+    CEntryRecord &e = cat.entries.AddNew();
     e.hasStream = data;
   }
   cat.BuildIndexMaps();
@@ -160,10 +162,13 @@ TEST(HeaderParse, EmptyEntriesBeforeDataMapOutsideFolders) {
 
 CFolderRecord Chain(int coders) {
   CFolderRecord f;
-  for (int i = 0; i < coders; i++) f.coders.AddNew();
-  for (int i = 0; i + 1 < coders; i++) f.links.Add(CBindLink{static_cast<UInt32>(i), static_cast<UInt32>(i + 1)});
+  for (int i = 0; i < coders; i++)
+    f.coders.AddNew();
+  for (int i = 0; i + 1 < coders; i++)
+    f.links.Add(CBindLink{static_cast<UInt32>(i), static_cast<UInt32>(i + 1)});
   f.packedInputs.Add(static_cast<UInt32>(coders - 1));
-  for (int i = 0; i < coders; i++) f.unpackSizes.Add(10);
+  for (int i = 0; i < coders; i++)
+    f.unpackSizes.Add(10);
   return f;
 }
 
@@ -172,10 +177,10 @@ TEST(FolderGraph, Checks) {
   EXPECT_TRUE(Chain(32).CheckGraph());
   EXPECT_FALSE(Chain(33).CheckGraph());
   CFolderRecord twice = Chain(3);
-  twice.links[1].inIndex = 0;  // input 0 fed twice
+  twice.links[1].inIndex = 0; // input 0 fed twice
   EXPECT_FALSE(twice.CheckGraph());
   CFolderRecord cycle = Chain(2);
-  cycle.links[0] = CBindLink{1, 1};  // coder 1 feeds itself
+  cycle.links[0] = CBindLink{1, 1}; // coder 1 feeds itself
   EXPECT_FALSE(cycle.CheckGraph());
   CFolderRecord all = Chain(1);
   all.links.Add(CBindLink{0, 0});
@@ -183,13 +188,14 @@ TEST(FolderGraph, Checks) {
 }
 
 TEST(CodecTable, OrderAndKinds) {
-  const char* names[] = {"BCJ", "BCJ2", "Copy", "Deflate", "LZMA", "LZMA2", "PPMD"};
+  const char *names[] = {"BCJ", "BCJ2", "Copy", "Deflate", "LZMA", "LZMA2", "PPMD"};
   ASSERT_EQ(CodecCount(), 7u);
-  for (UInt32 i = 0; i < 7; i++) EXPECT_EQ(WideToUtf8(WideString(CodecAt(i)->name)), names[i]);
+  for (UInt32 i = 0; i < 7; i++)
+    EXPECT_EQ(WideToUtf8(WideString(CodecAt(i)->name)), names[i]);
   ComPtr<ICoder> c;
   ComPtr<IMultiCoder> m;
   CreateCoderForMethod(0x03030103, c, m, false);
-  EXPECT_TRUE(c);  // the filter comes wrapped
+  EXPECT_TRUE(c); // the filter comes wrapped
   c.Release();
   CreateCoderForMethod(0x0303011B, c, m, false);
   EXPECT_FALSE(c);
@@ -206,26 +212,29 @@ TEST(CodecTable, OrderAndKinds) {
 
 // A coder that returns a fixed result after passing its input through.
 class FixedResultCoder final : public ICoder, private RefCountedObject {
- public:
+public:
   explicit FixedResultCoder(HRESULT r) : result(r) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<ICoder>(this, iid, out, true)) return S_OK;
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<ICoder>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
-  HRESULT Code(IByteSource* in, IByteSink* out, const UInt64*, const UInt64*, IRatioProgress*) override {
+  HRESULT Code(IByteSource *in, IByteSink *out, const UInt64 *, const UInt64 *, IRatioProgress *) override {
     Byte buf[256];
     for (;;) {
       UInt32 n = 0;
-      if (in->Read(buf, sizeof buf, &n) != S_OK || n == 0) break;
-      if (WriteAll(out, buf, n) != S_OK) break;
+      if (in->Read(buf, sizeof buf, &n) != S_OK || n == 0)
+        break;
+      if (WriteAll(out, buf, n) != S_OK)
+        break;
     }
     return result;
   }
   HRESULT result;
 };
 
-HRESULT RunTwoCoders(ICoder* main, ICoder* worker, VecSink* sink, const Bytes& input) {
+HRESULT RunTwoCoders(ICoder *main, ICoder *worker, VecSink *sink, const Bytes &input) {
   CFolderRecord f = Chain(2);
   CCoderGraph g = CCoderGraph::FromFolder(f);
   ComPtr<CThreadedMixer> mixer(new CThreadedMixer());
@@ -235,20 +244,25 @@ HRESULT RunTwoCoders(ICoder* main, ICoder* worker, VecSink* sink, const Bytes& i
   mixer->ResetLinks();
   mixer->SetMainSlot(0);
   ComPtr<MemSource> src(new MemSource(input));
-  IByteSource* ins[] = {src.get()};
-  IByteSink* outs[] = {sink};
+  IByteSource *ins[] = {src.get()};
+  IByteSink *outs[] = {sink};
   return mixer->Code(ins, nullptr, 1, outs, nullptr, 1, nullptr);
 }
 
 TEST(Mixer, ResultPriority) {
   struct Case {
     HRESULT main, worker, expect;
-  } cases[] = {{S_OK, S_OK, S_OK},          {S_FALSE, E_FAIL, S_FALSE},        {E_FAIL, S_FALSE, S_FALSE},
-               {E_FAIL, S_OK, E_FAIL},      {E_ABORT, E_OUTOFMEMORY, E_ABORT}, {S_FALSE, E_OUTOFMEMORY, E_OUTOFMEMORY},
+  } cases[] = {{S_OK, S_OK, S_OK},
+               {S_FALSE, E_FAIL, S_FALSE},
+               {E_FAIL, S_FALSE, S_FALSE},
+               {E_FAIL, S_OK, E_FAIL},
+               {E_ABORT, E_OUTOFMEMORY, E_ABORT},
+               {S_FALSE, E_OUTOFMEMORY, E_OUTOFMEMORY},
                {E_NOTIMPL, S_FALSE, E_NOTIMPL}};
   Bytes input(100000);
-  for (size_t i = 0; i < input.size(); i++) input[i] = static_cast<Byte>(i * 7);
-  for (const Case& c : cases) {
+  for (size_t i = 0; i < input.size(); i++)
+    input[i] = static_cast<Byte>(i * 7);
+  for (const Case &c : cases) {
     ComPtr<FixedResultCoder> a(new FixedResultCoder(c.main)), b(new FixedResultCoder(c.worker));
     ComPtr<VecSink> sink(new VecSink());
     EXPECT_EQ(RunTwoCoders(a.get(), b.get(), sink.get(), input), c.expect);
@@ -267,23 +281,27 @@ TEST(Mixer, RefusingSinkEndsEveryWorker) {
 
 // A seekable source over bytes.
 class SeekBytes final : public ISeekableSource, private RefCountedObject {
- public:
+public:
   explicit SeekBytes(Bytes d) : data(std::move(d)) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<ISeekableSource>(this, iid, out, true)) return S_OK;
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<ISeekableSource>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
-  HRESULT Read(void* buf, UInt32 size, UInt32* count) override {
+  HRESULT Read(void *buf, UInt32 size, UInt32 *count) override {
     size_t n = pos < data.size() ? std::min<size_t>(size, data.size() - pos) : 0;
-    if (n) std::memcpy(buf, data.data() + pos, n);
+    if (n)
+      std::memcpy(buf, data.data() + pos, n);
     pos += n;
-    if (count) *count = static_cast<UInt32>(n);
+    if (count)
+      *count = static_cast<UInt32>(n);
     return S_OK;
   }
-  HRESULT Seek(Int64 offset, UInt32 origin, UInt64* result) override {
+  HRESULT Seek(Int64 offset, UInt32 origin, UInt64 *result) override {
     pos = (origin == STREAM_SEEK_SET ? 0 : origin == STREAM_SEEK_CUR ? pos : data.size()) + offset;
-    if (result) *result = pos;
+    if (result)
+      *result = pos;
     return S_OK;
   }
   Bytes data;
@@ -303,8 +321,8 @@ TEST(FolderDecoder, ReusesCodersForTheSameGraph) {
   UInt64 sizes[] = {3, 3};
   ComPtr<VecSink> out(new VecSink());
   ASSERT_EQ(d.DecodeFolder(arc.get(), 0, sizes, OneCoder(0, 3), out.get(), nullptr), S_OK);
-  CThreadedMixer* first = d.mixer.get();
-  IUnknown* coder = d.coderObjects[0].get();
+  CThreadedMixer *first = d.mixer.get();
+  IUnknown *coder = d.coderObjects[0].get();
   ASSERT_EQ(d.DecodeFolder(arc.get(), 3, sizes + 1, OneCoder(0, 3), out.get(), nullptr), S_OK);
   EXPECT_EQ(d.mixer.get(), first);
   EXPECT_EQ(d.coderObjects[0].get(), coder);
@@ -325,4 +343,4 @@ TEST(Mixer, MismatchedStreamCounts) {
   EXPECT_EQ(mixer->Code(nullptr, nullptr, 0, nullptr, nullptr, 1, nullptr), E_INVALIDARG);
 }
 
-}  // namespace
+} // namespace

@@ -15,33 +15,36 @@ struct DecodeResult {
 };
 
 template <class Decoder>
-DecodeResult RunDecoder(Decoder* dec, const Bytes& packed, const UInt64* outSize, UInt32 readChunk = 0xFFFFFFFFu,
-                        IRatioProgress* progress = nullptr) {
+DecodeResult RunDecoder(Decoder *dec, const Bytes &packed, const UInt64 *outSize, UInt32 readChunk = 0xFFFFFFFFu,
+                        IRatioProgress *progress = nullptr) {
   ComPtr<MemSource> src(new MemSource(packed, readChunk));
   ComPtr<VecSink> sink(new VecSink());
   HRESULT hr = dec->Code(src.get(), sink.get(), nullptr, outSize, progress);
   return {hr, sink->data};
 }
 
-DecodeResult DecodeLzma(const Bytes& props, const Bytes& packed, const UInt64* outSize,
-                        UInt32 readChunk = 0xFFFFFFFFu, UInt32 inBlock = 0, UInt32 outStep = 0) {
+DecodeResult DecodeLzma(const Bytes &props, const Bytes &packed, const UInt64 *outSize, UInt32 readChunk = 0xFFFFFFFFu,
+                        UInt32 inBlock = 0, UInt32 outStep = 0) {
   ComPtr<CLzmaDecoder> dec(new CLzmaDecoder());
-  if (inBlock) dec->SetInputBlockSize(0, inBlock);
-  if (outStep) dec->SetOutputBlockSize(0, outStep);
+  if (inBlock)
+    dec->SetInputBlockSize(0, inBlock);
+  if (outStep)
+    dec->SetOutputBlockSize(0, outStep);
   HRESULT hr = dec->SetDecoderProps(props.data(), static_cast<UInt32>(props.size()));
-  if (hr != S_OK) return {hr, {}};
+  if (hr != S_OK)
+    return {hr, {}};
   return RunDecoder(dec.get(), packed, outSize, readChunk);
 }
 
-DecodeResult DecodeLzma2(Byte dictByte, const Bytes& packed, const UInt64* outSize,
-                         UInt32 readChunk = 0xFFFFFFFFu) {
+DecodeResult DecodeLzma2(Byte dictByte, const Bytes &packed, const UInt64 *outSize, UInt32 readChunk = 0xFFFFFFFFu) {
   ComPtr<CLzma2Decoder> dec(new CLzma2Decoder());
   HRESULT hr = dec->SetDecoderProps(&dictByte, 1);
-  if (hr != S_OK) return {hr, {}};
+  if (hr != S_OK)
+    return {hr, {}};
   return RunDecoder(dec.get(), packed, outSize, readChunk);
 }
 
-bool IsPrefix(const Bytes& part, const Bytes& whole) {
+bool IsPrefix(const Bytes &part, const Bytes &whole) {
   return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
@@ -50,7 +53,7 @@ bool IsPrefix(const Bytes& part, const Bytes& whole) {
 class LzmaFixture : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(LzmaFixture, DecodesWithAndWithoutKnownSize) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   UInt64 size = expected.size();
   DecodeResult r = DecodeLzma(c.props, packed, &size);
@@ -72,14 +75,14 @@ TEST_P(LzmaFixture, DecodesWithAndWithoutKnownSize) {
 class LzmaSmallFixture : public LzmaFixture {};
 
 TEST_P(LzmaSmallFixture, SmallReadsAndBuffersDecodeIdentically) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes expected = c.Expected();
   Bytes packed = c.Packed();
   UInt64 size = expected.size();
   struct Setting {
     UInt32 readChunk, inBlock, outStep;
   } settings[] = {{1, 0, 0}, {7, 0, 0}, {0xFFFFFFFFu, 1, 0}, {0xFFFFFFFFu, 19, 1}, {3, 21, 4096}};
-  for (const Setting& s : settings) {
+  for (const Setting &s : settings) {
     DecodeResult r = DecodeLzma(c.props, packed, &size, s.readChunk, s.inBlock, s.outStep);
     EXPECT_EQ(r.hr, S_OK) << s.readChunk << "/" << s.inBlock << "/" << s.outStep;
     EXPECT_TRUE(r.out == expected) << s.readChunk << "/" << s.inBlock << "/" << s.outStep;
@@ -90,10 +93,9 @@ TEST_P(LzmaSmallFixture, SmallReadsAndBuffersDecodeIdentically) {
 class LzmaShortenableFixture : public LzmaFixture {};
 
 TEST_P(LzmaShortenableFixture, ShorterKnownSizeStopsExactly) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes expected = c.Expected();
-  for (UInt64 size : {UInt64{1}, static_cast<UInt64>(expected.size() / 2),
-                      static_cast<UInt64>(expected.size() - 1)}) {
+  for (UInt64 size : {UInt64{1}, static_cast<UInt64>(expected.size() / 2), static_cast<UInt64>(expected.size() - 1)}) {
     DecodeResult r = DecodeLzma(c.props, c.Packed(), &size);
     EXPECT_EQ(r.hr, S_OK);
     ASSERT_EQ(r.out.size(), size);
@@ -105,7 +107,7 @@ TEST_P(LzmaShortenableFixture, ShorterKnownSizeStopsExactly) {
 class LzmaCuttableFixture : public LzmaFixture {};
 
 TEST_P(LzmaCuttableFixture, TruncatedInputIsDataErrorWithPrefixWritten) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   UInt64 size = expected.size();
   for (size_t cut : {size_t{3}, packed.size() / 2, packed.size() * 3 / 4}) {
@@ -128,12 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Streams, LzmaSmallFixture,
 INSTANTIATE_TEST_SUITE_P(Streams, LzmaShortenableFixture,
                          testing::ValuesIn(LoadFixturesSized("lzma", [](size_t, size_t out) { return out >= 2; })),
                          CaseName);
-INSTANTIATE_TEST_SUITE_P(Streams, LzmaCuttableFixture,
-                         testing::ValuesIn(LoadFixturesSized("lzma",
-                                                             [](size_t in, size_t out) {
-                                                               return in >= 12 && out <= 2000000;
-                                                             })),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Streams, LzmaCuttableFixture,
+    testing::ValuesIn(LoadFixturesSized("lzma", [](size_t in, size_t out) { return in >= 12 && out <= 2000000; })),
+    CaseName);
 
 // ---- LZMA properties and failures
 
@@ -142,12 +142,12 @@ TEST(LzmaDecoder, PropertyChecks) {
     Bytes props;
     HRESULT hr;
   } cases[] = {
-      {{0x5D, 0, 0, 0x10}, E_NOTIMPL},                // shorter than 5 bytes
-      {{225, 0, 0, 0x10, 0}, E_NOTIMPL},              // byte 0 out of range
-      {{224, 0, 0x10, 0, 0}, S_OK},                   // lc 8 lp 4 pb 4
-      {{0x5D, 0, 0, 0x10, 0, 0xAA, 0xBB}, S_OK},      // extra bytes ignored
+      {{0x5D, 0, 0, 0x10}, E_NOTIMPL},           // shorter than 5 bytes
+      {{225, 0, 0, 0x10, 0}, E_NOTIMPL},         // byte 0 out of range
+      {{224, 0, 0x10, 0, 0}, S_OK},              // lc 8 lp 4 pb 4
+      {{0x5D, 0, 0, 0x10, 0, 0xAA, 0xBB}, S_OK}, // extra bytes ignored
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ComPtr<CLzmaDecoder> dec(new CLzmaDecoder());
     EXPECT_EQ(dec->SetDecoderProps(c.props.data(), static_cast<UInt32>(c.props.size())), c.hr);
   }
@@ -176,11 +176,12 @@ TEST(LzmaDecoder, QueryInterfaceAnswersItsInterfacesOnly) {
 }
 
 class LzmaErrors : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     auto cases = LoadFixtures("lzma");
-    for (auto& c : cases)
-      if (c.name == "mixed65539") fixture = c;
+    for (auto &c : cases)
+      if (c.name == "mixed65539")
+        fixture = c;
     ASSERT_FALSE(fixture.name.empty());
     packed = fixture.Packed();
     expected = fixture.Expected();
@@ -246,9 +247,8 @@ TEST_F(LzmaErrors, DecoderIsReusableAcrossStreams) {
 // output: after the 5 init bytes, a code value of all ones decodes bit 1
 // for is-match.
 TEST(LzmaDecoder, MatchBeforeAnyByteIsDataError) {
-  Bytes packed = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  Bytes packed = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   Bytes props = {0x5D, 0, 0, 1, 0};
   DecodeResult r = DecodeLzma(props, packed, nullptr);
   EXPECT_EQ(r.hr, S_FALSE);
@@ -260,7 +260,7 @@ TEST(LzmaDecoder, MatchBeforeAnyByteIsDataError) {
 class Lzma2Fixture : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(Lzma2Fixture, DecodesWithAndWithoutKnownSize) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   UInt64 size = expected.size();
   DecodeResult r = DecodeLzma2(c.props[0], packed, &size);
@@ -274,7 +274,7 @@ TEST_P(Lzma2Fixture, DecodesWithAndWithoutKnownSize) {
 class Lzma2SmallFixture : public Lzma2Fixture {};
 
 TEST_P(Lzma2SmallFixture, SmallReadsAndShortSizes) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   UInt64 size = expected.size();
   for (UInt32 chunk : {1u, 5u, 4093u}) {
@@ -299,7 +299,8 @@ TEST_P(Lzma2SmallFixture, SmallReadsAndShortSizes) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, Lzma2Fixture, testing::ValuesIn(LoadFixtures("lzma2")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Streams, Lzma2SmallFixture,
-                         testing::ValuesIn(LoadFixturesSized("lzma2", [](size_t, size_t out) { return out <= 300000; })),
+                         testing::ValuesIn(LoadFixturesSized("lzma2",
+                                                             [](size_t, size_t out) { return out <= 300000; })),
                          CaseName);
 
 TEST(Lzma2Decoder, PropertyChecks) {
@@ -308,10 +309,10 @@ TEST(Lzma2Decoder, PropertyChecks) {
     HRESULT hr;
     UInt32 window;
   } cases[] = {
-      {{}, E_FAIL, 0},          {{0, 0}, E_FAIL, 0},   {{41}, E_FAIL, 0},
-      {{0}, S_OK, 4096},        {{1}, S_OK, 6144},     {{18}, S_OK, 2u << 20},
+      {{}, E_FAIL, 0},   {{0, 0}, E_FAIL, 0}, {{41}, E_FAIL, 0},
+      {{0}, S_OK, 4096}, {{1}, S_OK, 6144},   {{18}, S_OK, 2u << 20},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ComPtr<CLzma2Decoder> dec(new CLzma2Decoder());
     EXPECT_EQ(dec->SetDecoderProps(c.props.data(), static_cast<UInt32>(c.props.size())), c.hr);
     if (c.hr == S_OK) {
@@ -325,7 +326,7 @@ TEST(Lzma2Decoder, PropertyChecks) {
 TEST(Lzma2Decoder, HandMadeChunkSequences) {
   const Bytes abc = {'a', 'b', 'c'};
   struct Case {
-    const char* what;
+    const char *what;
     Bytes packed;
     HRESULT hr;
     Bytes out;
@@ -342,12 +343,14 @@ TEST(Lzma2Decoder, HandMadeChunkSequences) {
       {"lzma mode 0 first", {0x80, 0x00, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0}, S_FALSE, {}},
       {"lzma mode 1 first", {0xA0, 0x00, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0}, S_FALSE, {}},
       // After a stored chunk with reset new properties are demanded.
-      {"mode 1 after stored reset", {0x01, 0x00, 0x00, 'a', 0xA0, 0x00, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0},
-       S_FALSE, {'a'}},
+      {"mode 1 after stored reset",
+       {0x01, 0x00, 0x00, 'a', 0xA0, 0x00, 0x00, 0x00, 0x05, 0, 0, 0, 0, 0, 0},
+       S_FALSE,
+       {'a'}},
       {"bad properties byte", {0xE0, 0x00, 0x00, 0x00, 0x05, 225, 0, 0, 0, 0, 0, 0}, S_FALSE, {}},
       {"lc+lp above 4", {0xE0, 0x00, 0x00, 0x00, 0x05, 0x0E /*lc 5*/, 0, 0, 0, 0, 0, 0}, S_FALSE, {}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     DecodeResult r = DecodeLzma2(18, c.packed, nullptr);
     EXPECT_EQ(r.hr, c.hr) << c.what;
     EXPECT_TRUE(r.out == c.out) << c.what;
@@ -355,14 +358,15 @@ TEST(Lzma2Decoder, HandMadeChunkSequences) {
 }
 
 class Lzma2Chunks : public testing::Test {
- protected:
+protected:
   void SetUp() override {
-    for (auto& c : LoadFixtures("lzma2"))
-      if (c.name == "mixed65539") fixture = c;
+    for (auto &c : LoadFixtures("lzma2"))
+      if (c.name == "mixed65539")
+        fixture = c;
     ASSERT_FALSE(fixture.name.empty());
     packed = fixture.Packed();
     expected = fixture.Expected();
-    ASSERT_GE(packed[0], 0xE0);  // first chunk: LZMA with dictionary reset
+    ASSERT_GE(packed[0], 0xE0); // first chunk: LZMA with dictionary reset
   }
   FixtureCase fixture;
   Bytes packed, expected;
@@ -389,8 +393,9 @@ TEST_F(Lzma2Chunks, UnpackSizeBeyondDataIsDataError) {
 }
 
 TEST_F(Lzma2Chunks, WindowIsWrittenInWindowSizedPieces) {
-  for (auto& c : LoadFixtures("lzma2")) {
-    if (c.name != "window4k") continue;
+  for (auto &c : LoadFixtures("lzma2")) {
+    if (c.name != "window4k")
+      continue;
     ComPtr<CLzma2Decoder> dec(new CLzma2Decoder());
     Byte b = 0;
     ASSERT_EQ(dec->SetDecoderProps(&b, 1), S_OK);
@@ -407,4 +412,4 @@ TEST_F(Lzma2Chunks, WindowIsWrittenInWindowSizedPieces) {
   }
 }
 
-}  // namespace
+} // namespace

@@ -13,10 +13,11 @@ struct Result {
   Bytes out;
 };
 
-Result Unpack(const Bytes& props, const Bytes& packed, const UInt64* outSize, UInt32 chunk = 0xFFFFFFFFu) {
+Result Unpack(const Bytes &props, const Bytes &packed, const UInt64 *outSize, UInt32 chunk = 0xFFFFFFFFu) {
   ComPtr<CPpmdDecoder> dec(new CPpmdDecoder());
   HRESULT hr = dec->SetDecoderProps(props.data(), static_cast<UInt32>(props.size()));
-  if (hr != S_OK) return {hr, {}};
+  if (hr != S_OK)
+    return {hr, {}};
   ComPtr<MemSource> src(new MemSource(packed, chunk));
   ComPtr<VecSink> sink(new VecSink());
   hr = dec->Code(src.get(), sink.get(), nullptr, outSize, nullptr);
@@ -28,12 +29,11 @@ TEST(PpmdDecoder, PropertyChecks) {
     Bytes props;
     HRESULT hr;
   } cases[] = {
-      {{6, 0, 0, 0}, E_INVALIDARG},          {{1, 0, 0, 1, 0}, E_NOTIMPL},
-      {{65, 0, 0, 1, 0}, E_NOTIMPL},         {{6, 0xFF, 0x07, 0, 0}, E_NOTIMPL},  // 2047 bytes
-      {{2, 0x00, 0x08, 0, 0}, S_OK},         {{64, 0, 0, 0x10, 0}, S_OK},
-      {{6, 0xDC, 0xFF, 0xFF, 0xFF}, E_NOTIMPL},
+      {{6, 0, 0, 0}, E_INVALIDARG},       {{1, 0, 0, 1, 0}, E_NOTIMPL}, {{65, 0, 0, 1, 0}, E_NOTIMPL},
+      {{6, 0xFF, 0x07, 0, 0}, E_NOTIMPL}, // 2047 bytes
+      {{2, 0x00, 0x08, 0, 0}, S_OK},      {{64, 0, 0, 0x10, 0}, S_OK},  {{6, 0xDC, 0xFF, 0xFF, 0xFF}, E_NOTIMPL},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ComPtr<CPpmdDecoder> dec(new CPpmdDecoder());
     EXPECT_EQ(dec->SetDecoderProps(c.props.data(), static_cast<UInt32>(c.props.size())), c.hr);
   }
@@ -61,8 +61,9 @@ TEST(PpmdDecoder, EndMarkEndsTheStream) {
   EXPECT_EQ(r.hr, S_OK);
   EXPECT_TRUE(r.out.empty());
   // Without end mark and without size the input runs out: data error.
-  for (auto& c : LoadFixtures("ppmd")) {
-    if (c.name != "text100k") continue;
+  for (auto &c : LoadFixtures("ppmd")) {
+    if (c.name != "text100k")
+      continue;
     r = Unpack(c.props, c.Packed(), nullptr);
     EXPECT_EQ(r.hr, S_FALSE);
     Bytes expected = c.Expected();
@@ -73,12 +74,13 @@ TEST(PpmdDecoder, EndMarkEndsTheStream) {
 
 // Refused properties leave the decoder as the last accepted ones set it up.
 TEST(PpmdDecoder, RefusedPropertiesKeepTheAcceptedOrder) {
-  for (auto& c : LoadFixtures("ppmd")) {
-    if (c.name != "text100k") continue;
+  for (auto &c : LoadFixtures("ppmd")) {
+    if (c.name != "text100k")
+      continue;
     ComPtr<CPpmdDecoder> dec(new CPpmdDecoder());
     ASSERT_EQ(dec->SetDecoderProps(c.props.data(), static_cast<UInt32>(c.props.size())), S_OK);
     Bytes refused[] = {{6, 0xFF, 0x07, 0, 0}, {1, 0, 0, 0x10, 0}, {200, 0, 0, 0x10, 0}};
-    for (const Bytes& p : refused)
+    for (const Bytes &p : refused)
       EXPECT_EQ(dec->SetDecoderProps(p.data(), static_cast<UInt32>(p.size())), E_NOTIMPL);
     Bytes packed = c.Packed(), expected = c.Expected();
     UInt64 size = expected.size();
@@ -92,7 +94,7 @@ TEST(PpmdDecoder, RefusedPropertiesKeepTheAcceptedOrder) {
 class PpmdFixture : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(PpmdFixture, DecodesStreamsOfAnIndependentEncoder) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   UInt64 size = expected.size();
   Result r = Unpack(c.props, packed, &size);
@@ -110,7 +112,7 @@ TEST_P(PpmdFixture, DecodesStreamsOfAnIndependentEncoder) {
 class PpmdCuttableFixture : public PpmdFixture {};
 
 TEST_P(PpmdCuttableFixture, ShortSizeAndTruncation) {
-  const FixtureCase& c = GetParam();
+  const FixtureCase &c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
   UInt64 part = expected.size() / 3;
   Result r = Unpack(c.props, packed, &part);
@@ -131,4 +133,4 @@ INSTANTIATE_TEST_SUITE_P(Streams, PpmdCuttableFixture,
                          testing::ValuesIn(LoadFixturesSized("ppmd", [](size_t, size_t out) { return out >= 100; })),
                          CaseName);
 
-}  // namespace
+} // namespace

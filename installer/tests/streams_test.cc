@@ -15,7 +15,8 @@ namespace {
 
 Bytes Iota(size_t n) {
   Bytes b(n);
-  for (size_t i = 0; i < n; i++) b[i] = static_cast<Byte>(i * 13 + (i >> 8));
+  for (size_t i = 0; i < n; i++)
+    b[i] = static_cast<Byte>(i * 13 + (i >> 8));
   return b;
 }
 
@@ -34,14 +35,14 @@ TEST(StreamHelpers, ReadAvailableReadRequiredWriteAll) {
   failing->failAfter = 6;
   n = 10;
   EXPECT_EQ(ReadAvailable(failing.get(), buf, &n), E_FAIL);
-  EXPECT_EQ(n, 6u);  // counted before the error is looked at
+  EXPECT_EQ(n, 6u); // counted before the error is looked at
 
   Byte mem[8];
   ComPtr<CMemorySink> sink(new CMemorySink());
   sink->Init(mem, sizeof(mem));
   EXPECT_EQ(WriteAll(sink.get(), buf, 0), S_OK);
   EXPECT_EQ(WriteAll(sink.get(), buf, 8), S_OK);
-  EXPECT_EQ(WriteAll(sink.get(), buf, 1), E_FAIL);  // full
+  EXPECT_EQ(WriteAll(sink.get(), buf, 1), E_FAIL); // full
   EXPECT_EQ(WriteAll(sink.get(), buf, 0), S_OK);
 }
 
@@ -89,25 +90,30 @@ TEST(StreamAdaptors, CrcSinkCountsWhatTheInnerSinkTook) {
 }
 
 class FakeFileSource final : public ISeekableSource, private RefCountedObject {
- public:
+public:
   explicit FakeFileSource(Bytes d) : data(std::move(d)) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<ISeekableSource>(this, iid, out, true)) return S_OK;
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<ISeekableSource>(this, iid, out, true))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
-  HRESULT Read(void* buf, UInt32 size, UInt32* count) override {
+  HRESULT Read(void *buf, UInt32 size, UInt32 *count) override {
     size_t n = std::min<size_t>(size, data.size() - std::min(pos, data.size()));
     std::this_thread::yield();
-    if (n) std::memcpy(buf, data.data() + pos, n);
+    if (n)
+      std::memcpy(buf, data.data() + pos, n);
     pos += n;
-    if (count) *count = static_cast<UInt32>(n);
+    if (count)
+      *count = static_cast<UInt32>(n);
     return S_OK;
   }
-  HRESULT Seek(Int64 offset, UInt32 origin, UInt64* result) override {
-    if (origin != STREAM_SEEK_SET) return STG_E_INVALIDFUNCTION;
+  HRESULT Seek(Int64 offset, UInt32 origin, UInt64 *result) override {
+    if (origin != STREAM_SEEK_SET)
+      return STG_E_INVALIDFUNCTION;
     pos = static_cast<size_t>(offset);
-    if (result) *result = pos;
+    if (result)
+      *result = pos;
     return S_OK;
   }
   Bytes data;
@@ -118,7 +124,7 @@ TEST(StreamAdaptors, SharedSourceReadersKeepTheirOwnPositions) {
   Bytes data = Iota(200000);
   CSharedSource shared;
   shared.source = new FakeFileSource(data);
-  auto worker = [&](UInt64 start, Bytes* out) {
+  auto worker = [&](UInt64 start, Bytes *out) {
     ComPtr<CSharedSourceReader> r(new CSharedSourceReader());
     r->shared = &shared;
     r->pos = start;
@@ -126,7 +132,8 @@ TEST(StreamAdaptors, SharedSourceReadersKeepTheirOwnPositions) {
     for (;;) {
       UInt32 got = 0;
       ASSERT_EQ(r->Read(buf, sizeof(buf), &got), S_OK);
-      if (got == 0) break;
+      if (got == 0)
+        break;
       out->insert(out->end(), buf, buf + got);
     }
   };
@@ -141,19 +148,21 @@ TEST(StreamAdaptors, SharedSourceReadersKeepTheirOwnPositions) {
 }
 
 class Totals final : public IProgress, public IRatioProgress, private RefCountedObject {
- public:
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (AnswerInterface<IProgress>(this, iid, out, true)) return S_OK;
-    if (withRatio && AnswerInterface<IRatioProgress>(this, iid, out)) return S_OK;
+public:
+  HRESULT QueryInterface(const IID &iid, void **out) override {
+    if (AnswerInterface<IProgress>(this, iid, out, true))
+      return S_OK;
+    if (withRatio && AnswerInterface<IRatioProgress>(this, iid, out))
+      return S_OK;
     return E_NOINTERFACE;
   }
   JAMORIN_REFCOUNTING
   HRESULT SetTotal(UInt64) override { return S_OK; }
-  HRESULT ReportCompleted(const UInt64* v) override {
+  HRESULT ReportCompleted(const UInt64 *v) override {
     completed.push_back(v ? *v : ~0ull);
     return answer;
   }
-  HRESULT ReportRatio(const UInt64* in, const UInt64* out) override {
+  HRESULT ReportRatio(const UInt64 *in, const UInt64 *out) override {
     ratios.emplace_back(*in, *out);
     return S_OK;
   }
@@ -188,11 +197,11 @@ TEST(StreamAdaptors, ProgressAdaptor) {
 
 TEST(StreamAdaptors, QueryInterfaceKeepsCountsOnMiss) {
   ComPtr<CMemorySink> sink(new CMemorySink());
-  void* out = reinterpret_cast<void*>(0x1);
+  void *out = reinterpret_cast<void *>(0x1);
   UInt32 before = sink->AddRef();
   sink->Release();
   EXPECT_EQ(sink->QueryInterface(ICoder::kIid, &out), E_NOINTERFACE);
-  EXPECT_EQ(out, reinterpret_cast<void*>(0x1));
+  EXPECT_EQ(out, reinterpret_cast<void *>(0x1));
   EXPECT_EQ(sink->AddRef(), before);
   sink->Release();
   ComPtr<IByteSink> asSink;
@@ -209,7 +218,7 @@ TEST(CopyCoder, BlocksSizesAndLimits) {
     size_t expectedLen;
     int expectedReads;
   } cases[] = {{false, 0, 300000, 4}, {true, 0, 0, 0}, {true, 1000, 1000, 1}, {true, 500000, 300000, 4}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ComPtr<CPlainCopyCoder> coder(new CPlainCopyCoder());
     ComPtr<MemSource> src(new MemSource(data));
     ComPtr<VecSink> sink(new VecSink());
@@ -243,8 +252,8 @@ TEST(StreamBridge, BlockPassesInPiecesAndWriterWaits) {
   CStreamBridge bridge;
   ASSERT_EQ(bridge.PrepareEvents(), 0u);
   bridge.Rearm();
-  IByteSource* srcRaw;
-  IByteSink* sinkRaw;
+  IByteSource *srcRaw;
+  IByteSink *sinkRaw;
   bridge.MakeEnds(&srcRaw, &sinkRaw);
   ComPtr<IByteSource> src;
   src.Attach(srcRaw);
@@ -257,7 +266,7 @@ TEST(StreamBridge, BlockPassesInPiecesAndWriterWaits) {
   std::thread writer([&] {
     writeResult = sink->Write("0123456789", 10, &written);
     writeReturned = true;
-    sink.Release();  // end of data
+    sink.Release(); // end of data
   });
   Byte buf[4];
   std::vector<UInt32> sizes;
@@ -284,10 +293,10 @@ TEST(StreamBridge, ClosingEitherEndUnblocksTheOther) {
   ASSERT_EQ(bridge.PrepareEvents(), 0u);
   {
     bridge.Rearm();
-    IByteSource* s;
-    IByteSink* k;
+    IByteSource *s;
+    IByteSink *k;
     bridge.MakeEnds(&s, &k);
-    k->Release();  // writer ends without writing
+    k->Release(); // writer ends without writing
     Byte b;
     UInt32 got = 5;
     EXPECT_EQ(s->Read(&b, 1, &got), S_OK);
@@ -296,8 +305,8 @@ TEST(StreamBridge, ClosingEitherEndUnblocksTheOther) {
   }
   {
     bridge.Rearm();
-    IByteSource* s;
-    IByteSink* k;
+    IByteSource *s;
+    IByteSink *k;
     bridge.MakeEnds(&s, &k);
     HRESULT hr = S_OK;
     std::thread writer([&] {
@@ -307,7 +316,7 @@ TEST(StreamBridge, ClosingEitherEndUnblocksTheOther) {
     Byte b[2];
     UInt32 got;
     EXPECT_EQ(s->Read(b, 2, &got), S_OK);
-    s->Release();  // reader gives up mid-block
+    s->Release(); // reader gives up mid-block
     writer.join();
     EXPECT_EQ(hr, S_FALSE);
     k->Release();
@@ -315,7 +324,7 @@ TEST(StreamBridge, ClosingEitherEndUnblocksTheOther) {
 }
 
 class CountingWorker final : public CWorkerThread {
- public:
+public:
   void RunJob() override { runs++; }
   std::atomic<int> runs{0};
 };
@@ -323,7 +332,7 @@ class CountingWorker final : public CWorkerThread {
 TEST(StreamBridge, WorkerThreadRunsJobsAndShutsDown) {
   {
     CountingWorker never;
-    never.Shutdown();  // never started: returns at once
+    never.Shutdown(); // never started: returns at once
   }
   CountingWorker w;
   ASSERT_EQ(w.Launch(), 0u);
@@ -363,7 +372,7 @@ TEST(Buffers, InBufferPastTheEnd) {
   try {
     in.NextByte(b);
     FAIL();
-  } catch (const CInBufferException& e) {
+  } catch (const CInBufferException &e) {
     EXPECT_EQ(e.result, static_cast<HRESULT>(0x8007001F));
   }
 }
@@ -374,7 +383,8 @@ TEST(Buffers, OutBufferHandsOverInPieces) {
   ComPtr<VecSink> sink(new VecSink());
   out.Attach(sink.get());
   out.Reset();
-  for (int i = 0; i < 10; i++) out.Put(static_cast<Byte>(i));
+  for (int i = 0; i < 10; i++)
+    out.Put(static_cast<Byte>(i));
   EXPECT_EQ(out.Produced(), 10u);
   EXPECT_EQ(sink->writes, 2);
   EXPECT_EQ(out.FlushAll(), S_OK);
@@ -390,7 +400,8 @@ TEST(Buffers, OutBufferHandsOverInPieces) {
   partial.Attach(slow.get());
   partial.Reset();
   Bytes data = Iota(50);
-  for (Byte b : data) partial.Put(b);
+  for (Byte b : data)
+    partial.Put(b);
   EXPECT_EQ(partial.FlushAll(), S_OK);
   EXPECT_TRUE(slow->data == data);
 
@@ -413,14 +424,14 @@ TEST(Buffers, LzWindowMatches) {
   w.Reset();
   w.PutLiteral('a');
   EXPECT_TRUE(w.CopyMatch(0, 5));
-  EXPECT_FALSE(w.CopyMatch(6, 1));  // reaches before the first byte
+  EXPECT_FALSE(w.CopyMatch(6, 1)); // reaches before the first byte
   w.PutLiteral('b');
-  EXPECT_TRUE(w.CopyMatch(1, 9));  // wraps and flushes on the way
+  EXPECT_TRUE(w.CopyMatch(1, 9)); // wraps and flushes on the way
   EXPECT_EQ(w.PeekBack(0), 'a');
   EXPECT_TRUE(w.CopyMatch(7, 1));  // after the wrap the whole window is history
-  EXPECT_FALSE(w.CopyMatch(8, 1));  // not below the window size
+  EXPECT_FALSE(w.CopyMatch(8, 1)); // not below the window size
   ASSERT_EQ(w.FlushAll(), S_OK);
   EXPECT_EQ(std::string(sink->data.begin(), sink->data.end()), "aaaaaabababababab");
 }
 
-}  // namespace
+} // namespace

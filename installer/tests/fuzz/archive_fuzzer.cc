@@ -22,33 +22,35 @@ namespace {
 
 constexpr UInt64 kMaxExtracted = 4 << 20;
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   InitBitReverseTable();
   SetMemoryQuestion(nullptr);
   Settings().memoryLimit = 64 << 20;
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Bytes archive(data, data + size);
   FixCrcs(archive);
   Settings().miscFlags = 0;
   ComPtr<MemArchive> src(new MemArchive(archive));
   ComPtr<CArchiveHandler> h(new CArchiveHandler());
   UInt64 limit = 1 << 20;
-  if (h->OpenArchive(src.get(), &limit, nullptr) != S_OK) return 0;
+  if (h->OpenArchive(src.get(), &limit, nullptr) != S_OK)
+    return 0;
 
   UInt32 n = 0;
   h->GetItemCount(&n);
   UInt64 total = 0;
   for (UInt32 i = 0; i < n && i < 1000; i++) {
     CPropValue v;
-    for (UInt32 id : {kItemPath, kItemIsDir, kItemSize, kItemPackedSize, kItemAttributes, kItemCreated,
-                      kItemAccessed, kItemModified, kItemEncrypted, kItemCrc, kItemIsAnti, kItemStartPos}) {
+    for (UInt32 id : {kItemPath, kItemIsDir, kItemSize, kItemPackedSize, kItemAttributes, kItemCreated, kItemAccessed,
+                      kItemModified, kItemEncrypted, kItemCrc, kItemIsAnti, kItemStartPos}) {
       h->GetItemProperty(i, id, &v);
-      if (id == kItemSize && v.vt != VT_EMPTY) total += v.uhVal;
+      if (id == kItemSize && v.vt != VT_EMPTY)
+        total += v.uhVal;
       v.Clear();
     }
   }
