@@ -38,12 +38,49 @@ namespace
 enum ada_token : int
 {
   TOK_END = 0,
-  INT = 256, FLOAT, CHARLIT, STRING, NAME, DOT_ID, DOT_ALL,
-  SPECIAL_VARIABLE, NULL_PTR, TRUEKEYWORD, FALSEKEYWORD, ABS, _AND_,
-  ELSE, IN, MOD, NEW, NOT, OR, OTHERS, REM, THEN, XOR,
-  ARROW, DOTDOT, STARSTAR, ASSIGN, NOTEQUAL, LEQ, GEQ, COLONCOLON,
-  TICK_ACCESS, TICK_ADDRESS, TICK_FIRST, TICK_LAST, TICK_LENGTH, TICK_MAX,
-  TICK_MIN, TICK_MODULUS, TICK_POS, TICK_RANGE, TICK_SIZE, TICK_TAG,
+  INT = 256,
+  FLOAT,
+  CHARLIT,
+  STRING,
+  NAME,
+  DOT_ID,
+  DOT_ALL,
+  SPECIAL_VARIABLE,
+  NULL_PTR,
+  TRUEKEYWORD,
+  FALSEKEYWORD,
+  ABS,
+  _AND_,
+  ELSE,
+  IN,
+  MOD,
+  NEW,
+  NOT,
+  OR,
+  OTHERS,
+  REM,
+  THEN,
+  XOR,
+  ARROW,
+  DOTDOT,
+  STARSTAR,
+  ASSIGN,
+  NOTEQUAL,
+  LEQ,
+  GEQ,
+  COLONCOLON,
+  TICK_ACCESS,
+  TICK_ADDRESS,
+  TICK_FIRST,
+  TICK_LAST,
+  TICK_LENGTH,
+  TICK_MAX,
+  TICK_MIN,
+  TICK_MODULUS,
+  TICK_POS,
+  TICK_RANGE,
+  TICK_SIZE,
+  TICK_TAG,
   TICK_VAL,
 };
 
@@ -65,10 +102,21 @@ struct reserved_word
 };
 
 const reserved_word reserved_words[] = {
-  { "null", NULL_PTR }, { "true", TRUEKEYWORD }, { "false", FALSEKEYWORD },
-  { "abs", ABS }, { "and", _AND_ }, { "else", ELSE }, { "in", IN },
-  { "mod", MOD }, { "new", NEW }, { "not", NOT }, { "or", OR },
-  { "others", OTHERS }, { "rem", REM }, { "then", THEN }, { "xor", XOR },
+  { "null", NULL_PTR },
+  { "true", TRUEKEYWORD },
+  { "false", FALSEKEYWORD },
+  { "abs", ABS },
+  { "and", _AND_ },
+  { "else", ELSE },
+  { "in", IN },
+  { "mod", MOD },
+  { "new", NEW },
+  { "not", NOT },
+  { "or", OR },
+  { "others", OTHERS },
+  { "rem", REM },
+  { "then", THEN },
+  { "xor", XOR },
 };
 
 struct attribute_row
@@ -97,9 +145,9 @@ const attribute_row ada_attribute_table[] = {
 
 /* The quoted operator symbols that may end a dotted name.  */
 const char *const quoted_operators[] = {
-  "\"**\"", "\"<=\"", "\">=\"", "\"/=\"", "\"and\"", "\"xor\"", "\"mod\"",
-  "\"rem\"", "\"not\"", "\"abs\"", "\"or\"", "\"+\"", "\"-\"", "\"*\"",
-  "\"/\"", "\"&\"", "\"<\"", "\">\"", "\"=\"",
+  "\"**\"",  "\"<=\"",	"\">=\"",  "\"/=\"", "\"and\"", "\"xor\"", "\"mod\"",
+  "\"rem\"", "\"not\"", "\"abs\"", "\"or\"", "\"+\"",	"\"-\"",   "\"*\"",
+  "\"/\"",   "\"&\"",	"\"<\"",   "\">\"",  "\"=\"",
 };
 
 /* Lexer state.  */
@@ -231,7 +279,7 @@ int_literal_type (ULONGEST v)
   if (long_bits < 64 && v < ((ULONGEST) 1 << (long_bits - 1)))
     return bt->long_type;
   if (long_bits >= 64 ? v < ((ULONGEST) 1 << 63)
-      : v < ((ULONGEST) 1 << long_bits))
+		      : v < ((ULONGEST) 1 << long_bits))
     return long_bits >= 64 ? bt->long_type : bt->unsigned_long_type;
   return bt->long_long_type;
 }
@@ -257,8 +305,9 @@ int_literal_process (token &tok, const char *base_text, const char *digits,
       char c = digits[i];
       if (c == '_')
 	continue;
-      int d = isdigit ((unsigned char) c) ? c - '0'
-	      : tolower ((unsigned char) c) - 'a' + 10;
+      int d = isdigit ((unsigned char) c)
+		? c - '0'
+		: tolower ((unsigned char) c) - 'a' + 10;
       if (d >= base)
 	raise_error ("Invalid digit `%c' in based literal", c);
       if (value > (~(ULONGEST) 0 - (ULONGEST) d) / (ULONGEST) base)
@@ -367,8 +416,7 @@ scan_number (token &tok, const char *p)
     }
 
   std::string digits = canonical_numeral (p, n);
-  int_literal_process (tok, nullptr, digits.c_str (), digits.size (),
-		       nullptr);
+  int_literal_process (tok, nullptr, digits.c_str (), digits.size (), nullptr);
   return q;
 }
 
@@ -671,8 +719,9 @@ scan_token (token &tok)
     const char *text;
     int kind;
   } pairs[] = {
-    { "=>", ARROW }, { "**", STARSTAR }, { ":=", ASSIGN },
-    { "/=", NOTEQUAL }, { "<=", LEQ }, { ">=", GEQ }, { "::", COLONCOLON },
+    { "=>", ARROW },	  { "**", STARSTAR }, { ":=", ASSIGN },
+    { "/=", NOTEQUAL },	  { "<=", LEQ },      { ">=", GEQ },
+    { "::", COLONCOLON },
   };
   for (const auto &pair : pairs)
     if (p[0] == pair.text[0] && p[1] == pair.text[1])
@@ -712,9 +761,22 @@ scan_token (token &tok)
 	parse_lex_cursor = q;
 	return;
       }
-    case '-': case '&': case '*': case '+': case '/': case ':': case '<':
-    case '>': case '=': case '|': case ';': case '[': case ']': case '{':
-    case '}': case '@':
+    case '-':
+    case '&':
+    case '*':
+    case '+':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '=':
+    case '|':
+    case ';':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '@':
       break;
     default:
       raise_error ("Invalid character '%c' in expression.", *p);
@@ -834,9 +896,8 @@ write_selectors (const std::string &encoded, size_t from)
   while (from < encoded.size ())
     {
       size_t sep = encoded.find ("__", from);
-      std::string comp = encoded.substr (from, sep == std::string::npos
-					     ? std::string::npos
-					     : sep - from);
+      std::string comp = encoded.substr (
+	from, sep == std::string::npos ? std::string::npos : sep - from);
       write_with_text (STRUCTOP_STRUCT, comp);
       if (sep == std::string::npos)
 	break;
@@ -849,9 +910,8 @@ write_selectors (const std::string &encoded, size_t from)
 struct type *
 ada_address_type_get (struct kezarch *arch)
 {
-  struct type *type
-    = language_primitive_type_by_name (&ada_language_defn, arch,
-				       "system__address");
+  struct type *type = language_primitive_type_by_name (
+    &ada_language_defn, arch, "system__address");
   if (type != nullptr)
     return type;
   return builtin_type (arch)->data_pointer_type;
@@ -866,16 +926,15 @@ struct type *
 builtin_type_by_name (const std::string &name)
 {
   struct kezarch *arch = ada_pstate->expout->arch;
-  struct type *type
-    = language_primitive_type_by_name (&ada_language_defn, arch,
-				       name.c_str ());
+  struct type *type = language_primitive_type_by_name (&ada_language_defn,
+						       arch, name.c_str ());
   if (type == nullptr && name == "system__address")
     type = ada_address_type_get (arch);
   if (type != nullptr)
     {
       std::string std_name = "standard__" + name;
-      struct symbol *sym = lookup_symbol (std_name.c_str (), nullptr,
-					  VAR_DOMAIN, nullptr);
+      struct symbol *sym
+	= lookup_symbol (std_name.c_str (), nullptr, VAR_DOMAIN, nullptr);
       if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
 	type = symbol_type (sym);
     }
@@ -898,8 +957,12 @@ candidates_lookup (const std::string &name, const struct block *block)
   auto variable_like = [] (const ada_symbol_candidate &k) {
     switch (symbol_class (k.symbol))
       {
-      case LOC_REGISTER: case LOC_ARG: case LOC_REF_ARG:
-      case LOC_REGPARM_ADDR: case LOC_LOCAL: case LOC_COMPUTED:
+      case LOC_REGISTER:
+      case LOC_ARG:
+      case LOC_REF_ARG:
+      case LOC_REGPARM_ADDR:
+      case LOC_LOCAL:
+      case LOC_COMPUTED:
       case LOC_STATIC:
 	return true;
       default:
@@ -919,7 +982,7 @@ candidates_lookup (const std::string &name, const struct block *block)
     return symbol_class (sym) == LOC_BLOCK
 	   || (symbol_class (sym) == LOC_CONST && symbol_type (sym) != nullptr
 	       && TYPE_CODE (check_typedef (symbol_type (sym)))
-		  == TYPE_CODE_ENUM);
+		    == TYPE_CODE_ENUM);
   };
   /* Types of one name from several units: the preferred one serves and
      the others are ignored.  */
@@ -948,7 +1011,8 @@ candidates_lookup (const std::string &name, const struct block *block)
   else if (found.size () > 1 && !parse_completion
 	   && !std::all_of (found.begin (), found.end (), function_or_literal))
     {
-      stdout_printf ("Multiple matches for %s\n", ada_name_decode (name.c_str ()));
+      stdout_printf ("Multiple matches for %s\n",
+		     ada_name_decode (name.c_str ()));
       std::vector<struct symbol *> menu;
       for (const ada_symbol_candidate &k : found)
 	menu.push_back (k.symbol);
@@ -969,8 +1033,8 @@ name_lookup (const std::string &name, const struct block *block,
 {
   if (wild)
     return candidates_lookup (name, block);
-  struct symbol *sym = lookup_symbol (name.c_str (), block, VAR_DOMAIN,
-				      nullptr);
+  struct symbol *sym
+    = lookup_symbol (name.c_str (), block, VAR_DOMAIN, nullptr);
   if (sym == nullptr)
     sym = lookup_symbol (name.c_str (), block, STRUCT_DOMAIN, nullptr);
   return sym;
@@ -1023,8 +1087,7 @@ name_write_or_type (const struct block *block, const std::string &name)
     encoded = name.substr (1);
   else
     encoded = ada_name_encode (name.c_str ());
-  const struct block *context = block != nullptr ? block
-				: parse_context_block;
+  const struct block *context = block != nullptr ? block : parse_context_block;
 
   size_t tail = encoded.size ();
   while (tail != std::string::npos && tail > 0)
@@ -1044,8 +1107,8 @@ name_write_or_type (const struct block *block, const std::string &name)
 	    {
 	      size_t sep = encoded.find ("__", from);
 	      std::string comp = encoded.substr (from, sep == std::string::npos
-						 ? std::string::npos
-						 : sep - from);
+							 ? std::string::npos
+							 : sep - from);
 	      type = field_type_of (type, comp);
 	      if (type == nullptr)
 		raise_error ("Invalid attempt to select from type: \"%s\".",
@@ -1094,10 +1157,8 @@ name_write_or_type (const struct block *block, const std::string &name)
       && block == nullptr && parse_context_block == nullptr)
     raise_error ("No symbol table is loaded.  Use the \"file\" command.");
   if (block == nullptr)
-    raise_error ("No definition of \"%s\" in current context.",
-		 name.c_str ());
-  raise_error ("No definition of \"%s\" in specified context.",
-	       name.c_str ());
+    raise_error ("No definition of \"%s\" in current context.", name.c_str ());
+  raise_error ("No definition of \"%s\" in specified context.", name.c_str ());
 }
 
 /* The block that a "NAME::" prefix denotes.  */
@@ -1105,9 +1166,10 @@ const struct block *
 block_for_prefix (const struct block *context, const std::string &name)
 {
   std::string encoded = name.size () > 0 && name[0] == '\''
-			? name.substr (1) : ada_name_encode (name.c_str ());
-  struct symbol *sym = lookup_symbol (encoded.c_str (), context, VAR_DOMAIN,
-				      nullptr);
+			  ? name.substr (1)
+			  : ada_name_encode (name.c_str ());
+  struct symbol *sym
+    = lookup_symbol (encoded.c_str (), context, VAR_DOMAIN, nullptr);
   if (sym != nullptr && symbol_class (sym) == LOC_BLOCK)
     return symbol_block_value (sym);
   if (context == nullptr)
@@ -1433,8 +1495,9 @@ parse_postfix (struct type *type)
 	    type = nullptr;
 	    LONGEST dim = parse_tick_arglist ();
 	    write_long_const (dim, int_type ());
-	    write_op (kind == TICK_FIRST ? OP_ATR_FIRST
-		      : kind == TICK_LAST ? OP_ATR_LAST : OP_ATR_LENGTH);
+	    write_op (kind == TICK_FIRST  ? OP_ATR_FIRST
+		      : kind == TICK_LAST ? OP_ATR_LAST
+					  : OP_ATR_LENGTH);
 	    break;
 	  }
 	case TICK_SIZE:
@@ -1507,8 +1570,8 @@ parse_primary ()
     case CHARLIT:
       {
 	token t = next_token ();
-	struct type *type = language_string_char_type_of (&ada_language_defn,
-							   arch);
+	struct type *type
+	  = language_string_char_type_of (&ada_language_defn, arch);
 	LONGEST value = t.ival;
 	struct type *qual = ada_current_qualifier_type;
 	if (qual != nullptr
@@ -1777,12 +1840,24 @@ parse_relation ()
   int op = 0;
   switch (k)
     {
-    case '=': op = BINOP_EQUAL; break;
-    case NOTEQUAL: op = BINOP_NOTEQUAL; break;
-    case LEQ: op = BINOP_LEQ; break;
-    case GEQ: op = BINOP_GEQ; break;
-    case '<': op = BINOP_LESS; break;
-    case '>': op = BINOP_GTR; break;
+    case '=':
+      op = BINOP_EQUAL;
+      break;
+    case NOTEQUAL:
+      op = BINOP_NOTEQUAL;
+      break;
+    case LEQ:
+      op = BINOP_LEQ;
+      break;
+    case GEQ:
+      op = BINOP_GEQ;
+      break;
+    case '<':
+      op = BINOP_LESS;
+      break;
+    case '>':
+      op = BINOP_GTR;
+      break;
     case IN:
       next_token ();
       parse_membership ();

@@ -99,7 +99,8 @@ struct ada_buffer
 
   /* Make room for at least MIN characters: double, or grow to MIN if
      that is larger.  Never shrinks.  */
-  void grow (size_t min)
+  void
+  grow (size_t min)
   {
     if (size >= min)
       return;
@@ -208,10 +209,10 @@ ada_name_decode (const char *encoded)
   if (len > 1 && isdigit ((unsigned char) e[len - 1]))
     {
       int i = len - 2;
-      while (i >= 0
-	     && (isdigit ((unsigned char) e[i])
-		 || (i >= 1 && e[i] == '_'
-		     && isdigit ((unsigned char) e[i - 1]))))
+      while (
+	i >= 0
+	&& (isdigit ((unsigned char) e[i])
+	    || (i >= 1 && e[i] == '_' && isdigit ((unsigned char) e[i - 1]))))
 	i--;
       if (i > 1 && e[i] == '_' && e[i - 1] == '_')
 	len = i - 1;
@@ -646,7 +647,8 @@ ada_fixed_point_small (struct type *type)
     return 1.0;
   double numbers[4];
   int n = TYPE_NAME (carrier) != nullptr
-	  ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers) : -1;
+	    ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers)
+	    : -1;
   if (n >= 4)
     return numbers[2] / numbers[3];
   if (n >= 2)
@@ -666,7 +668,8 @@ ada_fixed_point_delta (struct type *type)
     return -1.0;
   double numbers[4];
   int n = TYPE_NAME (carrier) != nullptr
-	  ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers) : -1;
+	    ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers)
+	    : -1;
   if (n >= 2)
     return numbers[0] / numbers[1];
   if (n >= 0)
@@ -731,7 +734,8 @@ ada_array_from_bounds (struct value *bounds, CORE_ADDR data_addr,
 
   /* The elements of a packed array take that many bits each.  */
   int bits = ada_type_is_packed_encoded (packed_type)
-	     ? decode_packed_array_bitsize (packed_type) : 0;
+	       ? decode_packed_array_bitsize (packed_type)
+	       : 0;
   struct type *result = elt;
   for (int i = ndims - 1; i >= 0; i--)
     {
@@ -760,10 +764,9 @@ ada_fat_pointer_array (struct value *fat)
   if (data_addr == 0)
     raise_error ("Attempt to take contents of a null pointer.");
   struct value *bounds = value_dereference (bounds_ptr);
-  return ada_array_from_bounds (bounds, data_addr,
-				TYPE_TARGET_TYPE (check_typedef (
-				  value_type (data))),
-				value_type (fat));
+  return ada_array_from_bounds (
+    bounds, data_addr, TYPE_TARGET_TYPE (check_typedef (value_type (data))),
+    value_type (fat));
 }
 
 int
@@ -785,10 +788,10 @@ ada_is_thin_pointer_type (struct type *type)
   if (type == nullptr)
     return 0;
   type = check_typedef (type);
-  return ((TYPE_CODE (type) == TYPE_CODE_PTR
-	   || TYPE_CODE (type) == TYPE_CODE_REF)
-	  && TYPE_TARGET_TYPE (type) != nullptr
-	  && ada_type_is_thin_pointer (TYPE_TARGET_TYPE (type)));
+  return (
+    (TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
+    && TYPE_TARGET_TYPE (type) != nullptr
+    && ada_type_is_thin_pointer (TYPE_TARGET_TYPE (type)));
 }
 
 int
@@ -856,9 +859,8 @@ ada_thin_pointer_array (struct value *thin)
     }
   if (data_addr == 0)
     raise_error ("Attempt to take contents of a null pointer.");
-  struct value *bounds
-    = value_at_address_lazy (bounds_type,
-			     data_addr - TYPE_LENGTH (bounds_type));
+  struct value *bounds = value_at_address_lazy (
+    bounds_type, data_addr - TYPE_LENGTH (bounds_type));
   return ada_array_from_bounds (bounds, data_addr, data_type, type);
 }
 
@@ -887,7 +889,7 @@ ada_coerce_to_array (struct value *value)
     return ada_packed_array_decode (value);
   if (TYPE_CODE (type) == TYPE_CODE_PTR
       && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
-	 == TYPE_CODE_ARRAY)
+	   == TYPE_CODE_ARRAY)
     return value_dereference (value);
   return value;
 }
@@ -934,7 +936,8 @@ ada_variant_discriminant_name (struct type *union_type)
   if (TYPE_CODE (union_type) == TYPE_CODE_PTR)
     union_type = check_typedef (TYPE_TARGET_TYPE (union_type));
   const char *name = TYPE_NAME (union_type) != nullptr
-		       ? TYPE_NAME (union_type) : TYPE_TAG_NAME (union_type);
+		       ? TYPE_NAME (union_type)
+		       : TYPE_TAG_NAME (union_type);
   result.clear ();
   if (name == nullptr)
     return result.c_str ();
@@ -1070,8 +1073,8 @@ static struct value *ada_component_find (struct value *value,
 					 const char *name);
 
 static struct value *ada_value_over (struct type *type,
-				    const kez_byte *contents,
-				    CORE_ADDR address);
+				     const kez_byte *contents,
+				     CORE_ADDR address);
 
 /* The record with no components that an unmatched variant becomes.  */
 static struct type *
@@ -1177,7 +1180,10 @@ static int trust_pad_setting = 1;
 
 /* Records whose size computed from an object exceeds this are taken as
    read from garbage.  */
-enum { ADA_VARSIZE_LIMIT = 65536 };
+enum
+{
+  ADA_VARSIZE_LIMIT = 65536
+};
 
 static void
 ada_varsize_check (ULONGEST len, const char *message)
@@ -1190,8 +1196,8 @@ ada_varsize_check (ULONGEST len, const char *message)
 static struct type *
 ada_parallel_type_find (struct type *type, const char *suffix)
 {
-  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-		     : TYPE_TAG_NAME (type);
+  const char *name
+    = TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : TYPE_TAG_NAME (type);
   if (name == nullptr || current_program_space == nullptr)
     return nullptr;
   return ada_type_find ((std::string (name) + suffix).c_str ());
@@ -1226,8 +1232,7 @@ ada_type_name_or_tag (struct type *type)
 {
   if (type == nullptr)
     return nullptr;
-  return TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-	 : TYPE_TAG_NAME (type);
+  return TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : TYPE_TAG_NAME (type);
 }
 
 /* TYPE resolved, then the target of a pointer or reference.  */
@@ -1331,12 +1336,10 @@ ada_packed_array_type_build (struct type *type, int *bits)
       index_desc = check_typedef (index_desc);
       if (TYPE_NFIELDS (index_desc) > 0
 	  && TYPE_NAME (TYPE_FIELD_TYPE (index_desc, 0)) != nullptr)
-	index = to_fixed_range_type (TYPE_FIELD_TYPE (index_desc, 0),
-				     nullptr);
+	index = to_fixed_range_type (TYPE_FIELD_TYPE (index_desc, 0), nullptr);
     }
-  struct type *elt
-    = ada_packed_array_type_build (check_typedef (TYPE_TARGET_TYPE (raw)),
-				   bits);
+  struct type *elt = ada_packed_array_type_build (
+    check_typedef (TYPE_TARGET_TYPE (raw)), bits);
   int elt_bits = *bits;
   struct type *result
     = array_type_create_with_stride (nullptr, elt, index, (unsigned) elt_bits);
@@ -1369,7 +1372,8 @@ ada_packed_array_type_decode (struct type *type)
     return nullptr;
   std::string shadow_name (name, strstr (name, "___XP") - name);
   struct type *shadow = current_program_space != nullptr
-			? ada_type_find (shadow_name.c_str ()) : nullptr;
+			  ? ada_type_find (shadow_name.c_str ())
+			  : nullptr;
   if (shadow == nullptr)
     {
       ada_limited_warning ("could not find bounds information on packed "
@@ -1450,7 +1454,7 @@ ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
       && value_bitpos_of (obj) == 0
       && (value_lazy (obj)
 	  || offset + src_len
-	     > (long) TYPE_LENGTH (check_typedef (value_type (obj)))))
+	       > (long) TYPE_LENGTH (check_typedef (value_type (obj)))))
     {
       /* Only the bytes that hold the bits are read, from where the
 	 object lies: an array in the program need not be fetched whole,
@@ -1466,7 +1470,7 @@ ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
 	bytes = value_contents_fetched (obj);
       if (obj != nullptr
 	  && offset + src_len
-	     > (long) TYPE_LENGTH (check_typedef (value_type (obj))))
+	       > (long) TYPE_LENGTH (check_typedef (value_type (obj))))
 	raise_error ("Bits past the end of a value that is not in memory "
 		     "are not available.");
       src = bytes + offset;
@@ -1486,7 +1490,7 @@ ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
       bool negative
 	= big ? ((src[0] << bit_offset) & 0x80) != 0
 	      : ((src[src_len - 1] >> ((bit_offset + bit_size - 1) % 8)) & 1)
-		!= 0;
+		  != 0;
       sign = negative ? ~0u : 0;
     }
 
@@ -1526,8 +1530,8 @@ ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
   while (bits_left > 0 && out_left > 0)
     {
       int take = std::min (bits_left, 8 - unused_low);
-      unsigned piece = ((unsigned) src[src_idx] >> unused_low)
-		       & ((1u << take) - 1);
+      unsigned piece
+	= ((unsigned) src[src_idx] >> unused_low) & ((1u << take) - 1);
       accum |= (unsigned long) piece << accum_bits;
       accum_bits += take;
       bits_left -= take;
@@ -1584,8 +1588,8 @@ ada_value_retype (struct value *value, struct type *type)
 		     "object size is larger than varsize-limit");
   if (value_lval_const (value) == lval_memory
       && (value_lazy (value)
-	  || TYPE_LENGTH (type) > TYPE_LENGTH (check_typedef (
-	       value_type (value)))))
+	  || TYPE_LENGTH (type)
+	       > TYPE_LENGTH (check_typedef (value_type (value)))))
     return value_at_address_lazy (type, value_location_address (value));
   struct value *copy = value_zero_of_type (type, not_lval);
   size_t have = TYPE_LENGTH (check_typedef (value_type (value)));
@@ -1619,8 +1623,8 @@ ada_packed_array_decode (struct value *value)
       for (; high != 0; high >>= 1)
 	size++;
       int pos = 8 * (int) TYPE_LENGTH (raw) - size;
-      value = ada_packed_value_extract (value, nullptr, pos / 8, pos % 8,
-					size, raw);
+      value = ada_packed_value_extract (value, nullptr, pos / 8, pos % 8, size,
+					raw);
     }
   return ada_value_retype (value, decoded);
 }
@@ -1633,7 +1637,8 @@ ada_type_index_descriptor (struct type *type)
     return nullptr;
   desc = check_typedef (desc);
   return TYPE_CODE (desc) == TYPE_CODE_STRUCT && TYPE_NFIELDS (desc) > 0
-	 ? desc : nullptr;
+	   ? desc
+	   : nullptr;
 }
 
 int
@@ -1709,7 +1714,7 @@ ada_field_is_variant_part (struct type *type, int field)
     return 1;
   return ada_field_is_dynamic (type, field)
 	 && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (ftype)))
-	    == TYPE_CODE_UNION;
+	      == TYPE_CODE_UNION;
 }
 
 /* The alignment, in bits, that the name of component FIELD asks for.  */
@@ -1723,10 +1728,11 @@ ada_field_alignment (struct type *type, int field)
   if (len == 0 || !isdigit ((unsigned char) name[len - 1]))
     return 1;
   /* "___XV", a letter, then one or two digits: that many bytes.  */
-  size_t digits = isdigit ((unsigned char) name[len - 2 < len ? len - 2 : 0])
-		  && len >= 2 ? 2 : 1;
-  if (len >= digits + 6
-      && strncmp (name + len - digits - 6, "___XV", 5) == 0)
+  size_t digits
+    = isdigit ((unsigned char) name[len - 2 < len ? len - 2 : 0]) && len >= 2
+	? 2
+	: 1;
+  if (len >= digits + 6 && strncmp (name + len - digits - 6, "___XV", 5) == 0)
     return atoi (name + len - digits) * 8;
   return 8;
 }
@@ -1748,8 +1754,8 @@ ada_dynamic_template_type (struct type *type)
      of a record of dynamic size.  */
   if (ada_type_is_thin_pointer (type))
     return nullptr;
-  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-		     : TYPE_TAG_NAME (type);
+  const char *name
+    = TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : TYPE_TAG_NAME (type);
   if (name != nullptr)
     {
       size_t len = strlen (name);
@@ -1766,8 +1772,8 @@ ada_record_copy_start (struct type *type, int nfields)
 {
   struct type *copy = type_alloc_same_owner (type);
   copy->main->code = TYPE_CODE_STRUCT;
-  TYPE_NAME (copy) = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-		     : TYPE_TAG_NAME (type);
+  TYPE_NAME (copy)
+    = TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : TYPE_TAG_NAME (type);
   TYPE_TAG_NAME (copy) = nullptr;
   copy->main->nfields = nfields;
   copy->main->flds.fields = ada_fields_alloc (copy, nfields > 0 ? nfields : 1);
@@ -1779,8 +1785,7 @@ ada_record_copy_start (struct type *type, int nfields)
    TYPE may be a record still being laid out: its dynamic properties are
    not resolved.  */
 static struct value *
-ada_value_over (struct type *type, const kez_byte *contents,
-		CORE_ADDR address)
+ada_value_over (struct type *type, const kez_byte *contents, CORE_ADDR address)
 {
   if (contents != nullptr)
     return value_from_bytes (type, contents);
@@ -1847,9 +1852,8 @@ ada_record_template_fix (struct type *type, const kez_byte *contents,
 	    fcontents += off / 8;
 	  if (faddress != 0)
 	    faddress += off / 8;
-	  struct type *fixed
-	    = ada_type_to_fixed (ada_type_base_of (ftype), fcontents, faddress,
-				 dval, 0);
+	  struct type *fixed = ada_type_to_fixed (
+	    ada_type_base_of (ftype), fcontents, faddress, dval, 0);
 	  ada_varsize_check (TYPE_LENGTH (fixed),
 			     "object size is larger than varsize-limit");
 	  out.type = fixed;
@@ -1874,11 +1878,10 @@ ada_record_template_fix (struct type *type, const kez_byte *contents,
       off = TYPE_FIELD_BITPOS (rtype, variant);
       if (dval0 == nullptr)
 	dval = ada_value_over (rtype, contents, address);
-      struct type *branch
-	= ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant),
-				  contents != nullptr ? contents + off / 8
-				  : nullptr, address != 0 ? address + off / 8
-				  : 0, dval);
+      struct type *branch = ada_variant_branch_fix (
+	TYPE_FIELD_TYPE (type, variant),
+	contents != nullptr ? contents + off / 8 : nullptr,
+	address != 0 ? address + off / 8 : 0, dval);
       if (branch == nullptr)
 	{
 	  for (int f = variant + 1; f < nfields; f++)
@@ -1898,11 +1901,11 @@ ada_record_template_fix (struct type *type, const kez_byte *contents,
   if (TYPE_LENGTH (type) == 0)
     {
       if (TYPE_NAME (rtype) != nullptr)
-	emit_warning ("Invalid type size for `%s' detected: %d.", TYPE_NAME (rtype),
-		 (int) TYPE_LENGTH (rtype));
+	emit_warning ("Invalid type size for `%s' detected: %d.",
+		      TYPE_NAME (rtype), (int) TYPE_LENGTH (rtype));
       else
 	emit_warning ("Invalid type size for <unnamed> detected: %d.",
-		 (int) TYPE_LENGTH (rtype));
+		      (int) TYPE_LENGTH (rtype));
     }
   else
     TYPE_LENGTH (rtype)
@@ -1955,8 +1958,8 @@ ada_type_to_static_fixed (struct type *type)
       struct type *ftype = check_typedef (TYPE_FIELD_TYPE (templ, f));
       struct type *approx
 	= ada_field_is_dynamic (templ, f)
-	  ? ada_type_to_static_fixed (TYPE_TARGET_TYPE (ftype))
-	  : ada_type_static_unwrap (ftype);
+	    ? ada_type_to_static_fixed (TYPE_TARGET_TYPE (ftype))
+	    : ada_type_static_unwrap (ftype);
       if (result == templ && approx != ftype)
 	{
 	  result = ada_record_copy_start (templ, nfields);
@@ -1979,10 +1982,10 @@ ada_int_variable_value (const char *name, bool *found)
   std::vector<ada_symbol_candidate> candidates;
   if (ada_symbol_candidates (name, block, VAR_DOMAIN, &candidates) != 1)
     return 0;
-  struct stack_frame *frame = target_any_has_stack ()
-			      ? get_selected_frame (nullptr) : nullptr;
-  LONGEST result = value_to_long (read_var_value (candidates[0].symbol,
-						  frame));
+  struct stack_frame *frame
+    = target_any_has_stack () ? get_selected_frame (nullptr) : nullptr;
+  LONGEST result
+    = value_to_long (read_var_value (candidates[0].symbol, frame));
   *found = true;
   return result;
 }
@@ -2008,8 +2011,8 @@ ada_type_to_fixed_1 (struct type *type, const kez_byte *contents,
 	if (TYPE_NAME (fixed) != nullptr && current_program_space != nullptr)
 	  {
 	    bool found = false;
-	    LONGEST size = ada_int_variable_value
-	      ((std::string (TYPE_NAME (fixed)) + "___XVZ").c_str (), &found);
+	    LONGEST size = ada_int_variable_value (
+	      (std::string (TYPE_NAME (fixed)) + "___XVZ").c_str (), &found);
 	    if (found && size >= 0 && (ULONGEST) size != TYPE_LENGTH (fixed))
 	      {
 		struct type *copy = type_alloc_same_owner (fixed);
@@ -2046,7 +2049,8 @@ ada_type_to_fixed (struct type *type, const kez_byte *contents,
     = ada_type_to_fixed_1 (type, contents, address, dval, check_tag);
   /* A typedef whose target is already the fixed type stays as it is, so
      that its name (and what it stands for) is kept.  */
-  if (TYPE_CODE (type) == TYPE_CODE_TYPEDEF && TYPE_TARGET_TYPE (type) != nullptr
+  if (TYPE_CODE (type) == TYPE_CODE_TYPEDEF
+      && TYPE_TARGET_TYPE (type) != nullptr
       && TYPE_MAIN_TYPE (TYPE_TARGET_TYPE (type)) == TYPE_MAIN_TYPE (fixed))
     return type;
   return fixed;
@@ -2059,17 +2063,18 @@ static bool
 ada_range_bound_scan (const char **p, struct value *dval, LONGEST *bound)
 {
   const char *q = *p;
-  if (choice_number_scan (&q, bound) && (*q == '\0' || strncmp (q, "__", 2) == 0))
+  if (choice_number_scan (&q, bound)
+      && (*q == '\0' || strncmp (q, "__", 2) == 0))
     {
       *p = q;
       return true;
     }
   const char *end = strstr (*p, "__");
-  std::string name = end != nullptr ? std::string (*p, end - *p)
-		     : std::string (*p);
+  std::string name
+    = end != nullptr ? std::string (*p, end - *p) : std::string (*p);
   *p = end != nullptr ? end : *p + strlen (*p);
-  struct value *discr = dval != nullptr
-			? ada_component_find (dval, name.c_str ()) : nullptr;
+  struct value *discr
+    = dval != nullptr ? ada_component_find (dval, name.c_str ()) : nullptr;
   if (discr == nullptr)
     return false;
   *bound = value_to_long (discr);
@@ -2100,7 +2105,8 @@ to_fixed_range_type (struct type *raw_type, struct value *dval)
   const char *name = TYPE_NAME (raw_type);
   const char *xd = strstr (name, "___XD");
   struct type *base = raw_type;
-  if (TYPE_CODE (base) == TYPE_CODE_RANGE && TYPE_TARGET_TYPE (base) != nullptr)
+  if (TYPE_CODE (base) == TYPE_CODE_RANGE
+      && TYPE_TARGET_TYPE (base) != nullptr)
     base = TYPE_TARGET_TYPE (base);
   if (xd == nullptr)
     return raw_type;
@@ -2170,9 +2176,9 @@ ada_array_type_fix (struct type *type, struct value *dval)
       for (int i = n - 1; i >= 0; i--)
 	{
 	  struct type *field_type = TYPE_FIELD_TYPE (index_desc, i);
-	  struct type *range
-	    = TYPE_NAME (field_type) != nullptr
-	      ? to_fixed_range_type (field_type, dval) : field_type;
+	  struct type *range = TYPE_NAME (field_type) != nullptr
+				 ? to_fixed_range_type (field_type, dval)
+				 : field_type;
 	  result = array_type_create (nullptr, result, range);
 	}
     }
@@ -2183,8 +2189,8 @@ ada_array_type_fix (struct type *type, struct value *dval)
       if (fixed_elt == elt)
 	result = type;
       else
-	result = array_type_create (nullptr, fixed_elt,
-				    TYPE_INDEX_TYPE (type));
+	result
+	  = array_type_create (nullptr, fixed_elt, TYPE_INDEX_TYPE (type));
     }
   if (result != type)
     TYPE_NAME (result) = TYPE_NAME (type);
@@ -2197,7 +2203,8 @@ static CORE_ADDR
 ada_value_memory_address (struct value *value)
 {
   return value_lval_const (value) == lval_memory
-	 ? value_location_address (value) : 0;
+	   ? value_location_address (value)
+	   : 0;
 }
 
 /* VALUE seen with the fixed type FIXED: read again at its address when it
@@ -2227,15 +2234,15 @@ ada_value_unwrap (struct value *value)
      stands for.  */
   if (ada_type_is_thin_pointer (type))
     return value_lval_const (value) == lval_memory
-	   ? ada_thin_pointer_array (value) : value;
+	     ? ada_thin_pointer_array (value)
+	     : value;
   struct type *base = check_typedef (ada_type_base_of (type));
   if (base == type && ada_parallel_type_find (type, "___XVE") == nullptr)
     return value;
   CORE_ADDR address = ada_value_memory_address (value);
-  struct type *fixed
-    = ada_type_to_fixed (base,
-			 address == 0 ? value_contents_fetched (value)
-			 : nullptr, address, nullptr, 1);
+  struct type *fixed = ada_type_to_fixed (
+    base, address == 0 ? value_contents_fetched (value) : nullptr, address,
+    nullptr, 1);
   return ada_value_with_fixed_type (value, fixed);
 }
 
@@ -2245,10 +2252,9 @@ ada_value_to_fixed (struct value *value)
   value = ada_value_unwrap (value);
   struct type *type = value_type (value);
   CORE_ADDR address = ada_value_memory_address (value);
-  struct type *fixed
-    = ada_type_to_fixed (type,
-			 address == 0 ? value_contents_fetched (value)
-			 : nullptr, address, nullptr, 1);
+  struct type *fixed = ada_type_to_fixed (
+    type, address == 0 ? value_contents_fetched (value) : nullptr, address,
+    nullptr, 1);
   if (fixed == type || fixed == check_typedef (type))
     return value;
   return ada_value_with_fixed_type (value, fixed);
@@ -2317,8 +2323,8 @@ ada_component_find (struct value *value, const char *name)
 	  || (ada_field_is_wrapper (type, i)
 	      && TYPE_CODE (ftype) == TYPE_CODE_STRUCT))
 	{
-	  struct value *found = ada_component_find (value_field_at (value, i),
-						    name);
+	  struct value *found
+	    = ada_component_find (value_field_at (value, i), name);
 	  if (found != nullptr)
 	    return found;
 	}
@@ -2334,8 +2340,8 @@ ada_component (struct value *value, const char *name)
       && TYPE_CODE (type) != TYPE_CODE_UNION)
     raise_error ("Attempt to extract a component of a value that is not a "
 		 "record.");
-  struct value *found = ada_component_find (ada_value_fixed_form (value),
-					    name);
+  struct value *found
+    = ada_component_find (ada_value_fixed_form (value), name);
   if (found == nullptr)
     raise_error ("There is no member named %s.", name);
   return found;
@@ -2380,59 +2386,58 @@ ada_tag_actual_value (struct value *value)
     return value;
   struct value *result = value;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      struct type *tsd_type
-	= ada_find_type_named ("ada__tags__type_specific_data");
-      if (tsd_type == nullptr)
-	return;
-      tsd_type = check_typedef (tsd_type);
-      int name_offset = -1;
-      for (int i = 0; i < TYPE_NFIELDS (tsd_type); i++)
-	if (TYPE_FIELD_NAME (tsd_type, i) != nullptr
-	    && strcmp (TYPE_FIELD_NAME (tsd_type, i), "expanded_name") == 0)
-	  name_offset = TYPE_FIELD_BITPOS (tsd_type, i) / 8;
-      if (name_offset < 0)
-	return;
-      struct kezarch *arch = type_owner_arch (type);
-      if (arch == nullptr)
-	arch = current_arch ();
-      enum bfd_endian order = kezarch_byte_order (arch);
-      int ptr_len = kezarch_ptr_bit (arch) / 8;
-      CORE_ADDR address = value_location_address (value);
-      kez_byte word[8];
-      auto read_pointer = [&] (CORE_ADDR at) -> CORE_ADDR {
-	if (target_memory_read (at, word, ptr_len) != 0)
-	  raise_error ("cannot read the tag");
-	return (CORE_ADDR) bytes_to_unsigned (word, ptr_len, order);
-      };
-      /* The tag is the first word of the object.  */
-      CORE_ADDR tag = read_pointer (address);
-      if (tag == 0)
-	return;
-      CORE_ADDR tsd = read_pointer (tag - ptr_len);
-      CORE_ADDR name_address = read_pointer (tsd + name_offset);
-      char *text = nullptr;
-      int error = 0;
-      target_read_string (name_address, &text, 1024, &error);
-      if (text == nullptr)
-	return;
-      std::string full = text;
-      mem_free (text);
-      /* "PCK.DOG" is the type encoded as "pck__dog".  */
-      std::string encoded;
-      for (char c : full)
-	{
-	  if (c == '.')
-	    encoded += "__";
-	  else
-	    encoded += (char) tolower ((unsigned char) c);
-	}
-      struct type *actual = ada_find_type_named (encoded.c_str ());
-      if (actual == nullptr || check_typedef (actual) == check_typedef (type))
-	return;
-      result = value_at_address_lazy (actual, address);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct type *tsd_type
+      = ada_find_type_named ("ada__tags__type_specific_data");
+    if (tsd_type == nullptr)
+      return;
+    tsd_type = check_typedef (tsd_type);
+    int name_offset = -1;
+    for (int i = 0; i < TYPE_NFIELDS (tsd_type); i++)
+      if (TYPE_FIELD_NAME (tsd_type, i) != nullptr
+	  && strcmp (TYPE_FIELD_NAME (tsd_type, i), "expanded_name") == 0)
+	name_offset = TYPE_FIELD_BITPOS (tsd_type, i) / 8;
+    if (name_offset < 0)
+      return;
+    struct kezarch *arch = type_owner_arch (type);
+    if (arch == nullptr)
+      arch = current_arch ();
+    enum bfd_endian order = kezarch_byte_order (arch);
+    int ptr_len = kezarch_ptr_bit (arch) / 8;
+    CORE_ADDR address = value_location_address (value);
+    kez_byte word[8];
+    auto read_pointer = [&] (CORE_ADDR at) -> CORE_ADDR {
+      if (target_memory_read (at, word, ptr_len) != 0)
+	raise_error ("cannot read the tag");
+      return (CORE_ADDR) bytes_to_unsigned (word, ptr_len, order);
+    };
+    /* The tag is the first word of the object.  */
+    CORE_ADDR tag = read_pointer (address);
+    if (tag == 0)
+      return;
+    CORE_ADDR tsd = read_pointer (tag - ptr_len);
+    CORE_ADDR name_address = read_pointer (tsd + name_offset);
+    char *text = nullptr;
+    int error = 0;
+    target_read_string (name_address, &text, 1024, &error);
+    if (text == nullptr)
+      return;
+    std::string full = text;
+    mem_free (text);
+    /* "PCK.DOG" is the type encoded as "pck__dog".  */
+    std::string encoded;
+    for (char c : full)
+      {
+	if (c == '.')
+	  encoded += "__";
+	else
+	  encoded += (char) tolower ((unsigned char) c);
+      }
+    struct type *actual = ada_find_type_named (encoded.c_str ());
+    if (actual == nullptr || check_typedef (actual) == check_typedef (type))
+      return;
+    result = value_at_address_lazy (actual, address);
+  });
   return result;
 }
 
@@ -2496,9 +2501,8 @@ ada_attribute_prefix (struct expression *exp, int *pos, enum noside noside)
    candidate when ALL_CHOICE is set (the candidates then start at 2).  At
    most MAX_RESULTS may be chosen.  */
 static void
-ada_selections_read (std::vector<int> *choices, int n_choices,
-		     int max_results, bool all_choice,
-		     const char *annotation_suffix)
+ada_selections_read (std::vector<int> *choices, int n_choices, int max_results,
+		     bool all_choice, const char *annotation_suffix)
 {
   const char *prompt = getenv ("PS2");
   const char *line = command_line_read (prompt != nullptr ? prompt : "> ", 0,
@@ -2663,8 +2667,11 @@ ada_argument_suits (struct type *param, struct type *arg)
   auto discrete = [] (struct type *t) {
     switch (TYPE_CODE (t))
       {
-      case TYPE_CODE_INT: case TYPE_CODE_ENUM: case TYPE_CODE_RANGE:
-      case TYPE_CODE_CHAR: case TYPE_CODE_BOOL:
+      case TYPE_CODE_INT:
+      case TYPE_CODE_ENUM:
+      case TYPE_CODE_RANGE:
+      case TYPE_CODE_CHAR:
+      case TYPE_CODE_BOOL:
 	return true;
       default:
 	return false;
@@ -2711,7 +2718,8 @@ ada_overloads_title (struct symbol *sym)
   if (noted != ada_noted_overloads.end ())
     for (struct symbol *other : noted->second.subprograms)
       if (strcmp (ada_symbol_decoded_name (other),
-		  ada_symbol_decoded_name (sym)) != 0)
+		  ada_symbol_decoded_name (sym))
+	  != 0)
 	return noted->second.name.c_str ();
   return ada_symbol_decoded_name (sym);
 }
@@ -2817,23 +2825,23 @@ ada_operator_candidates (const std::string &encoded)
     return name == encoded
 	   || (name.size () > encoded.size () + 2
 	       && name.compare (name.size () - encoded.size (),
-				encoded.size (), encoded) == 0
+				encoded.size (), encoded)
+		    == 0
 	       && name.compare (name.size () - encoded.size () - 2, 2, "__")
-		  == 0);
+		    == 0);
   };
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
-      objfile->sf->qf->expand_symtabs_matching
-	(objfile, nullptr,
-	 [] (const char *name, void *data) -> int {
-	   return strstr (name, ((std::string *) data)->c_str ()) != nullptr;
-	 },
-	 /* functions */ 1, const_cast<std::string *> (&encoded));
+      objfile->sf->qf->expand_symtabs_matching (
+	objfile, nullptr,
+	[] (const char *name, void *data) -> int {
+	  return strstr (name, ((std::string *) data)->c_str ()) != nullptr;
+	},
+	/* functions */ 1, const_cast<std::string *> (&encoded));
   file_level_symbols_iterate ([&] (int, struct symbol *sym) {
-    if (symbol_class (sym) == LOC_BLOCK
-	&& matches (symbol_linkage_name (sym))
+    if (symbol_class (sym) == LOC_BLOCK && matches (symbol_linkage_name (sym))
 	&& std::find (found.begin (), found.end (), sym) == found.end ())
       found.push_back (sym);
   });
@@ -2843,8 +2851,7 @@ ada_operator_candidates (const std::string &encoded)
 /* Whether the built-in operator OP cannot take operands of types A and
    B (B null for a unary operator), so that a user-defined one may.  */
 static bool
-ada_possible_user_operator (enum exp_opcode op, struct type *a,
-			    struct type *b)
+ada_possible_user_operator (enum exp_opcode op, struct type *a, struct type *b)
 {
   auto code_of = [] (struct type *t) {
     t = check_typedef (t);
@@ -2871,19 +2878,32 @@ ada_possible_user_operator (enum exp_opcode op, struct type *a,
   };
   switch (op)
     {
-    case BINOP_ADD: case BINOP_SUB: case BINOP_MUL: case BINOP_DIV:
+    case BINOP_ADD:
+    case BINOP_SUB:
+    case BINOP_MUL:
+    case BINOP_DIV:
       return !(numeric (a) && numeric (b));
-    case BINOP_REM: case BINOP_MOD: case BINOP_BITWISE_AND:
-    case BINOP_BITWISE_IOR: case BINOP_BITWISE_XOR:
+    case BINOP_REM:
+    case BINOP_MOD:
+    case BINOP_BITWISE_AND:
+    case BINOP_BITWISE_IOR:
+    case BINOP_BITWISE_XOR:
       return !(integral (a) && integral (b));
-    case BINOP_EQUAL: case BINOP_NOTEQUAL: case BINOP_LESS: case BINOP_GTR:
-    case BINOP_LEQ: case BINOP_GEQ:
+    case BINOP_EQUAL:
+    case BINOP_NOTEQUAL:
+    case BINOP_LESS:
+    case BINOP_GTR:
+    case BINOP_LEQ:
+    case BINOP_GEQ:
       return !(scalar (a) && scalar (b));
     case BINOP_CONCAT:
       return !array (a) && !array (b);
     case BINOP_EXP:
       return !(numeric (a) && integral (b));
-    case UNOP_NEG: case UNOP_PLUS: case UNOP_LOGICAL_NOT: case UNOP_ABS:
+    case UNOP_NEG:
+    case UNOP_PLUS:
+    case UNOP_LOGICAL_NOT:
+    case UNOP_ABS:
       return !numeric (a);
     default:
       return false;
@@ -2894,14 +2914,13 @@ ada_possible_user_operator (enum exp_opcode op, struct type *a,
    reference to a function) by a call of SYM, found in BLOCK, with the
    NARGS operands that follow as its arguments.  */
 static void
-ada_operator_to_call (struct expression **expp, int pc, int nargs,
-		      int length, struct symbol *sym,
-		      const struct block *block)
+ada_operator_to_call (struct expression **expp, int pc, int nargs, int length,
+		      struct symbol *sym, const struct block *block)
 {
   struct expression *old = *expp;
   int nelts = old->nelts + 7 - length;
-  struct expression *exp = (struct expression *)
-    mem_alloc_checked (sizeof (struct expression) + EXP_ELEM_TO_BYTES (nelts));
+  struct expression *exp = (struct expression *) mem_alloc_checked (
+    sizeof (struct expression) + EXP_ELEM_TO_BYTES (nelts));
   exp->language = old->language;
   exp->arch = old->arch;
   exp->nelts = nelts;
@@ -2952,9 +2971,11 @@ ada_post_parse_resolve (struct expression **expp, int)
 		  && exp->elts[pc + 3].opcode == OP_VAR_VALUE
 		  && symbol_class (exp->elts[pc + 5].symbol) == LOC_BLOCK;
       int nargs = call ? exp_count_checked (exp->elts[pc + 1].longconst)
-		       : op >= BINOP_ADD && op <= BINOP_CONCAT ? 2
-		       : op == UNOP_NEG || op == UNOP_PLUS
-			 || op == UNOP_LOGICAL_NOT || op == UNOP_ABS ? 1 : 0;
+		  : op >= BINOP_ADD && op <= BINOP_CONCAT ? 2
+		  : op == UNOP_NEG || op == UNOP_PLUS || op == UNOP_LOGICAL_NOT
+		      || op == UNOP_ABS
+		    ? 1
+		    : 0;
       if (nargs == 0 && !call)
 	continue;
       std::vector<struct symbol *> candidates;
@@ -2972,8 +2993,8 @@ ada_post_parse_resolve (struct expression **expp, int)
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
 	int p = call ? pc + 7 : pc + 1;
 	for (int i = 0; i < nargs; i++)
-	  args.push_back (subexp_evaluate (nullptr, exp, &p,
-					   eval_no_side_effects));
+	  args.push_back (
+	    subexp_evaluate (nullptr, exp, &p, eval_no_side_effects));
       });
       if (rec.reason < 0)
 	{
@@ -2982,10 +3003,8 @@ ada_post_parse_resolve (struct expression **expp, int)
 	}
       if (call)
 	{
-	  struct symbol *chosen
-	    = ada_overload_choose (candidates, args,
-				   ada_overloads_title (exp->elts[pc + 5]
-							.symbol));
+	  struct symbol *chosen = ada_overload_choose (
+	    candidates, args, ada_overloads_title (exp->elts[pc + 5].symbol));
 	  if (chosen != nullptr)
 	    exp->elts[pc + 5].symbol = chosen;
 	}
@@ -2995,9 +3014,8 @@ ada_post_parse_resolve (struct expression **expp, int)
 	{
 	  const char *decoded = ada_opcode_operator_name (op);
 	  std::string encoded = ada_name_encode (decoded);
-	  struct symbol *chosen
-	    = ada_overload_choose (ada_operator_candidates (encoded), args,
-				   decoded);
+	  struct symbol *chosen = ada_overload_choose (
+	    ada_operator_candidates (encoded), args, decoded);
 	  if (chosen != nullptr)
 	    ada_operator_to_call (expp, pc, nargs, 1, chosen, nullptr);
 	}
@@ -3036,7 +3054,9 @@ ada_element_at (struct value *array, LONGEST index)
     }
   if (index < lo || index > hi)
     ada_limited_warning (string_printf ("packed array index %ld out of "
-					"bounds", (long) index).c_str ());
+					"bounds",
+					(long) index)
+			   .c_str ());
   LONGEST bit = (index - lo) * bitsize;
   long offset = (long) (bit / 8);
   int bit_offset = (int) (bit % 8);
@@ -3045,26 +3065,27 @@ ada_element_at (struct value *array, LONGEST index)
       bit_offset += 8;
       offset--;
     }
-  return ada_packed_value_extract (array, nullptr, offset, bit_offset,
-				   bitsize, TYPE_TARGET_TYPE (atype));
+  return ada_packed_value_extract (array, nullptr, offset, bit_offset, bitsize,
+				   TYPE_TARGET_TYPE (atype));
 }
 
 static struct value *
-ada_call_or_index (struct type *expect_type, struct expression *exp,
-		   int *pos, enum noside noside)
+ada_call_or_index (struct type *expect_type, struct expression *exp, int *pos,
+		   enum noside noside)
 {
   int pc = *pos;
   int nargs = exp_count_checked (exp->elts[pc + 1].longconst);
   int after_op = pc + 3;
   int p = after_op;
-  struct value *callee = subexp_evaluate (nullptr, exp, &p, eval_no_side_effects);
+  struct value *callee
+    = subexp_evaluate (nullptr, exp, &p, eval_no_side_effects);
   struct type *type = check_typedef (value_type (callee));
   bool array_like = TYPE_CODE (type) == TYPE_CODE_ARRAY
 		    || ada_is_array_descriptor_type (type)
 		    || ada_type_is_constrained_packed (type)
 		    || (TYPE_CODE (type) == TYPE_CODE_PTR
 			&& TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
-			   == TYPE_CODE_ARRAY);
+			     == TYPE_CODE_ARRAY);
   if (!array_like)
     {
       /* A subprogram with overloads: choose by the arguments.  */
@@ -3112,8 +3133,8 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
       LONGEST lo, hi;
       if (ada_array_packed_bits (atype) == 0
 	  && array_type_bounds (atype, &lo, &hi) && (index < lo || index > hi))
-	raise_error ("Index %s out of bounds (%s .. %s)",
-		     plongest (index), plongest (lo), plongest (hi));
+	raise_error ("Index %s out of bounds (%s .. %s)", plongest (index),
+		     plongest (lo), plongest (hi));
       array = ada_element_at (array, index);
     }
   return array;
@@ -3176,8 +3197,8 @@ ada_assign_component (struct value *component, struct expression *exp,
       ada_assign_aggregate (component, exp, pos);
       return;
     }
-  struct value *v = subexp_evaluate (value_type (component), exp, pos,
-				     eval_normal);
+  struct value *v
+    = subexp_evaluate (value_type (component), exp, pos, eval_normal);
   value_assign (component, v);
 }
 
@@ -3221,9 +3242,8 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
 	  LONGEST position = exp->elts[*pos + 1].longconst;
 	  *pos += 3;
 	  LONGEST k = is_array ? lo + position : position;
-	  ada_assign_component (ada_aggregate_component (container, nullptr,
-							 k, true),
-				exp, pos);
+	  ada_assign_component (
+	    ada_aggregate_component (container, nullptr, k, true), exp, pos);
 	  mark (is_array ? k : position);
 	}
       else if (op == OP_CHOICES)
@@ -3243,16 +3263,16 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
 	      else if (cop == OP_DISCRETE_RANGE)
 		{
 		  *pos += 1;
-		  LONGEST a = value_to_long (subexp_evaluate (nullptr, exp, pos,
-							      eval_normal));
-		  LONGEST b = value_to_long (subexp_evaluate (nullptr, exp, pos,
-							      eval_normal));
+		  LONGEST a = value_to_long (
+		    subexp_evaluate (nullptr, exp, pos, eval_normal));
+		  LONGEST b = value_to_long (
+		    subexp_evaluate (nullptr, exp, pos, eval_normal));
 		  ranges.emplace_back (a, b);
 		}
 	      else
 		{
-		  LONGEST a = value_to_long (subexp_evaluate (nullptr, exp, pos,
-							      eval_normal));
+		  LONGEST a = value_to_long (
+		    subexp_evaluate (nullptr, exp, pos, eval_normal));
 		  ranges.emplace_back (a, a);
 		}
 	    }
@@ -3267,11 +3287,10 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
 	  for (const std::string &name : names)
 	    {
 	      int p = value_pos;
-	      struct value *comp = is_array
-				   ? nullptr
-				   : ada_aggregate_component (container,
-							      name.c_str (), 0,
-							      false);
+	      struct value *comp
+		= is_array ? nullptr
+			   : ada_aggregate_component (container, name.c_str (),
+						      0, false);
 	      if (comp == nullptr)
 		raise_error ("Invalid record component association.");
 	      ada_assign_component (comp, exp, &p);
@@ -3284,10 +3303,9 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
 	    for (LONGEST k = r.first; k <= r.second; k++)
 	      {
 		int p = value_pos;
-		ada_assign_component (ada_aggregate_component (container,
-							       nullptr, k,
-							       true),
-				      exp, &p);
+		ada_assign_component (
+		  ada_aggregate_component (container, nullptr, k, true), exp,
+		  &p);
 		mark (k);
 	      }
 	  *pos = value_pos + value_len;
@@ -3301,10 +3319,9 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
 	    if (!done[(size_t) (k - lo)])
 	      {
 		int p = value_pos;
-		ada_assign_component (ada_aggregate_component (container,
-							       nullptr, k,
-							       true),
-				      exp, &p);
+		ada_assign_component (
+		  ada_aggregate_component (container, nullptr, k, true), exp,
+		  &p);
 	      }
 	  *pos = value_pos + value_len;
 	}
@@ -3338,8 +3355,8 @@ ada_value_to_fixed (struct type *type, struct value *val)
   if (check_typedef (from) == check_typedef (type))
     return val;
   double x = ada_type_is_fixed_point (from)
-	     ? ada_fixed_to_double (from, value_to_long (val))
-	     : value_to_double (val);
+	       ? ada_fixed_to_double (from, value_to_long (val))
+	       : value_to_double (val);
   return value_from_integer (type, ada_double_to_fixed (type, x));
 }
 
@@ -3430,7 +3447,7 @@ ada_promote_array_of_integrals (struct type *type, struct value *val)
   check (is_integral_type (TYPE_TARGET_TYPE (vtype)),
 	 "is_integral_type (TYPE_TARGET_TYPE (value_type (val)))");
   check (TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type)))
-	 > TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (vtype))),
+	   > TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (vtype))),
 	 "TYPE_LENGTH (TYPE_TARGET_TYPE (type)) > "
 	 "TYPE_LENGTH (TYPE_TARGET_TYPE (value_type (val)))");
   return ada_array_elements_convert (type, val);
@@ -3486,9 +3503,10 @@ ada_assign_source_coerce (struct type *type, struct value *val)
   struct type *src_elt = TYPE_TARGET_TYPE (source);
   if (is_integral_type (elt) && is_integral_type (src_elt)
       && TYPE_LENGTH (check_typedef (src_elt))
-	 < TYPE_LENGTH (check_typedef (elt)))
+	   < TYPE_LENGTH (check_typedef (elt)))
     return ada_promote_array_of_integrals (target, val);
-  if (TYPE_LENGTH (check_typedef (src_elt)) != TYPE_LENGTH (check_typedef (elt)))
+  if (TYPE_LENGTH (check_typedef (src_elt))
+      != TYPE_LENGTH (check_typedef (elt)))
     raise_error ("Incompatible types in assignment");
   /* Elements packed into bits on one side only are moved one by one.  */
   if (ada_array_packed_bits (target) != ada_array_packed_bits (source))
@@ -3562,8 +3580,8 @@ ada_value_cast_fixed (struct type *type, struct value *val)
   if (ada_type_is_fixed_point (type))
     return ada_value_to_fixed (type, val);
   if (ada_type_is_fixed_point (value_type (val)))
-    return value_from_float (type, ada_fixed_to_double (value_type (val),
-							value_to_long (val)));
+    return value_from_float (
+      type, ada_fixed_to_double (value_type (val), value_to_long (val)));
   return value_cast (type, val);
 }
 
@@ -3573,9 +3591,9 @@ ada_fixed_operand_as_double (struct expression *exp, struct value *value)
 {
   if (!ada_type_is_fixed_point (value_type (value)))
     return value;
-  return value_from_float (builtin_type (exp->arch)->double_type,
-			   ada_fixed_to_double (value_type (value),
-						value_to_long (value)));
+  return value_from_float (
+    builtin_type (exp->arch)->double_type,
+    ada_fixed_to_double (value_type (value), value_to_long (value)));
 }
 
 /* TYPE with its typedefs resolved and its range types followed to the
@@ -3585,7 +3603,8 @@ ada_integer_base_type (struct type *type)
 {
   type = check_typedef (type);
   for (int depth = 0; depth < 8 && TYPE_CODE (type) == TYPE_CODE_RANGE
-		      && TYPE_TARGET_TYPE (type) != nullptr; depth++)
+		      && TYPE_TARGET_TYPE (type) != nullptr;
+       depth++)
     type = check_typedef (TYPE_TARGET_TYPE (type));
   return type;
 }
@@ -3605,8 +3624,7 @@ ada_operator_text (enum exp_opcode op)
    integer division and remainder by zero are refused, and a signed
    dividend divides and takes its remainder truncating toward zero.  */
 static struct value *
-ada_integer_binop (struct value *arg1, struct value *arg2,
-		   enum exp_opcode op)
+ada_integer_binop (struct value *arg1, struct value *arg2, enum exp_opcode op)
 {
   arg1 = value_deref_reference (arg1);
   arg2 = value_deref_reference (arg2);
@@ -3664,7 +3682,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	*pos += 1;
 	struct value *lhs = subexp_evaluate (nullptr, exp, pos, noside);
 	struct type *want = value_lval_const (lhs) == lval_internalvar
-			    ? nullptr : value_type (lhs);
+			      ? nullptr
+			      : value_type (lhs);
 	struct value *rhs = subexp_evaluate (want, exp, pos, noside);
 	if (noside == eval_skip || noside == eval_no_side_effects)
 	  return lhs;
@@ -3712,7 +3731,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	if (ada_is_array_descriptor_type (value_type (arg)))
 	  return ada_descriptor_array (arg);
 	if (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_INT)
-	  return value_at_address_lazy (int_type, (CORE_ADDR) value_to_long (arg));
+	  return value_at_address_lazy (int_type,
+					(CORE_ADDR) value_to_long (arg));
 	return ada_tag_actual_value (value_dereference (arg));
       }
 
@@ -3754,7 +3774,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	      }
 	    return slice;
 	  }
-	return value_slice_of (array, (int) lo, (int) (hi < lo ? 0 : hi - lo + 1));
+	return value_slice_of (array, (int) lo,
+			       (int) (hi < lo ? 0 : hi - lo + 1));
       }
 
     case OP_ATR_FIRST:
@@ -3783,9 +3804,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	struct type *type = ada_attribute_prefix (exp, pos, noside);
 	if (noside == eval_skip)
 	  return value_from_integer (int_type, 0);
-	return value_from_integer (int_type,
-				   (LONGEST) TYPE_LENGTH (check_typedef (type))
-				   * 8);
+	return value_from_integer (
+	  int_type, (LONGEST) TYPE_LENGTH (check_typedef (type)) * 8);
       }
 
     case OP_ATR_MODULUS:
@@ -3937,15 +3957,14 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	    /* Step over the components.  */
 	    int count = 1;
 	    *pos += 1;
-	    if (op == OP_AGGREGATE || op == OP_CHOICES
-		|| op == OP_POSITIONAL)
+	    if (op == OP_AGGREGATE || op == OP_CHOICES || op == OP_POSITIONAL)
 	      {
 		*pos += 2;
 		count = op == OP_AGGREGATE
-			? exp_count_checked (exp->elts[pc + 1].longconst)
+			  ? exp_count_checked (exp->elts[pc + 1].longconst)
 			: op == OP_CHOICES
-			? exp_count_checked (exp->elts[pc + 1].longconst) + 1
-			: 1;
+			  ? exp_count_checked (exp->elts[pc + 1].longconst) + 1
+			  : 1;
 	      }
 	    else if (op == OP_DISCRETE_RANGE)
 	      count = 2;
@@ -3961,11 +3980,11 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	/* A string literal is an array of characters indexed from 1.  */
 	int len = exp_count_checked (exp->elts[pc + 1].longconst);
 	*pos += 4 + BYTES_TO_EXP_ELEM (len + 1);
-	struct type *chartype = language_string_char_type_of (exp->language,
-							       exp->arch);
+	struct type *chartype
+	  = language_string_char_type_of (exp->language, exp->arch);
 	struct type *type = array_type_for_range (chartype, 1, len);
-	return value_from_bytes (type, (const kez_byte *)
-					 &exp->elts[pc + 2].string[0]);
+	return value_from_bytes (
+	  type, (const kez_byte *) &exp->elts[pc + 2].string[0]);
       }
 
     case OP_NAME:
@@ -3975,7 +3994,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	if (noside == eval_skip)
 	  return value_from_integer (int_type, 1);
 	raise_error ("Undefined name, ambiguous name, or renaming used in "
-		     "component association: %s.", &exp->elts[pc + 2].string[0]);
+		     "component association: %s.",
+		     &exp->elts[pc + 2].string[0]);
       }
 
     case BINOP_EQUAL:
@@ -4011,10 +4031,11 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 		|| TYPE_CODE (tb) == TYPE_CODE_ARRAY))
 	  {
 	    /* Composite objects are equal when their bytes are.  */
-	    bool equal = TYPE_LENGTH (ta) == TYPE_LENGTH (tb)
-			 && memcmp (value_contents_fetched (a),
-				    value_contents_fetched (b),
-				    TYPE_LENGTH (ta)) == 0;
+	    bool equal
+	      = TYPE_LENGTH (ta) == TYPE_LENGTH (tb)
+		&& memcmp (value_contents_fetched (a),
+			   value_contents_fetched (b), TYPE_LENGTH (ta))
+		     == 0;
 	    return value_from_integer (ada_bool_type (exp),
 				       op == BINOP_EQUAL ? equal : !equal);
 	  }
@@ -4062,8 +4083,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	if (a_array)
 	  array_type_bounds (ta, &lo, &hi);
 	LONGEST count = elt_len > 0 ? (LONGEST) (bytes.size () / elt_len) : 0;
-	struct type *result_type = array_type_for_range (elt, lo,
-							 lo + count - 1);
+	struct type *result_type
+	  = array_type_for_range (elt, lo, lo + count - 1);
 	return value_from_bytes (result_type,
 				 (const kez_byte *) bytes.data ());
       }
@@ -4088,14 +4109,15 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	if ((ada_type_is_fixed_point (value_type (arg1))
 	     || ada_type_is_fixed_point (value_type (arg2)))
 	    && value_type (arg1) != value_type (arg2))
-	  raise_error (op == BINOP_ADD
-		       ? "Operands of fixed-point addition must have the same "
-			 "type"
-		       : "Operands of fixed-point subtraction must have the "
-			 "same type");
+	  raise_error (
+	    op == BINOP_ADD
+	      ? "Operands of fixed-point addition must have the same "
+		"type"
+	      : "Operands of fixed-point subtraction must have the "
+		"same type");
 	binary_operands_promote (exp->language, exp->arch, &arg1, &arg2);
-	return value_cast (type1, value_scalar_binop (arg1, arg2,
-						      (enum exp_opcode) op));
+	return value_cast (
+	  type1, value_scalar_binop (arg1, arg2, (enum exp_opcode) op));
       }
 
     case BINOP_MUL:
@@ -4123,9 +4145,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	/* The result has the first operand's type: a modular operand
 	   stays modular.  */
 	int first = pc + 1;
-	struct type *type
-	  = value_type (subexp_evaluate (nullptr, exp, &first,
-					 eval_no_side_effects));
+	struct type *type = value_type (
+	  subexp_evaluate (nullptr, exp, &first, eval_no_side_effects));
 	struct value *result
 	  = evaluate_subexp_standard (expect_type, exp, pos, noside);
 	if (noside == eval_skip)
@@ -4179,10 +4200,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	  return ada_thin_pointer_array (v);
 	struct value *array = v;
 	struct exception_record rec;
-	catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	  {
-	    array = ada_thin_pointer_array (v);
-	  });
+	catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			      [&] () { array = ada_thin_pointer_array (v); });
 	return array;
       }
 
@@ -4257,27 +4276,48 @@ ada_opcode_name (enum exp_opcode opcode)
 {
   switch ((int) opcode)
     {
-    case BINOP_IN_BOUNDS: return "BINOP_IN_BOUNDS";
-    case TERNOP_IN_RANGE: return "TERNOP_IN_RANGE";
-    case OP_ATR_FIRST: return "OP_ATR_FIRST";
-    case OP_ATR_LAST: return "OP_ATR_LAST";
-    case OP_ATR_LENGTH: return "OP_ATR_LENGTH";
-    case OP_ATR_IMAGE: return "OP_ATR_IMAGE";
-    case OP_ATR_MAX: return "OP_ATR_MAX";
-    case OP_ATR_MIN: return "OP_ATR_MIN";
-    case OP_ATR_MODULUS: return "OP_ATR_MODULUS";
-    case OP_ATR_POS: return "OP_ATR_POS";
-    case OP_ATR_SIZE: return "OP_ATR_SIZE";
-    case OP_ATR_TAG: return "OP_ATR_TAG";
-    case OP_ATR_VAL: return "OP_ATR_VAL";
-    case UNOP_QUAL: return "UNOP_QUAL";
-    case UNOP_IN_RANGE: return "UNOP_IN_RANGE";
-    case OP_AGGREGATE: return "OP_AGGREGATE";
-    case OP_OTHERS: return "OP_OTHERS";
-    case OP_CHOICES: return "OP_CHOICES";
-    case OP_POSITIONAL: return "OP_POSITIONAL";
-    case OP_DISCRETE_RANGE: return "OP_DISCRETE_RANGE";
-    default: return opcode_name_default (opcode);
+    case BINOP_IN_BOUNDS:
+      return "BINOP_IN_BOUNDS";
+    case TERNOP_IN_RANGE:
+      return "TERNOP_IN_RANGE";
+    case OP_ATR_FIRST:
+      return "OP_ATR_FIRST";
+    case OP_ATR_LAST:
+      return "OP_ATR_LAST";
+    case OP_ATR_LENGTH:
+      return "OP_ATR_LENGTH";
+    case OP_ATR_IMAGE:
+      return "OP_ATR_IMAGE";
+    case OP_ATR_MAX:
+      return "OP_ATR_MAX";
+    case OP_ATR_MIN:
+      return "OP_ATR_MIN";
+    case OP_ATR_MODULUS:
+      return "OP_ATR_MODULUS";
+    case OP_ATR_POS:
+      return "OP_ATR_POS";
+    case OP_ATR_SIZE:
+      return "OP_ATR_SIZE";
+    case OP_ATR_TAG:
+      return "OP_ATR_TAG";
+    case OP_ATR_VAL:
+      return "OP_ATR_VAL";
+    case UNOP_QUAL:
+      return "UNOP_QUAL";
+    case UNOP_IN_RANGE:
+      return "UNOP_IN_RANGE";
+    case OP_AGGREGATE:
+      return "OP_AGGREGATE";
+    case OP_OTHERS:
+      return "OP_OTHERS";
+    case OP_CHOICES:
+      return "OP_CHOICES";
+    case OP_POSITIONAL:
+      return "OP_POSITIONAL";
+    case OP_DISCRETE_RANGE:
+      return "OP_DISCRETE_RANGE";
+    default:
+      return opcode_name_default (opcode);
     }
 }
 
@@ -4287,18 +4327,30 @@ ada_attribute_text (int op)
 {
   switch (op)
     {
-    case OP_ATR_FIRST: return "'first";
-    case OP_ATR_LAST: return "'last";
-    case OP_ATR_LENGTH: return "'length";
-    case OP_ATR_IMAGE: return "'image";
-    case OP_ATR_MAX: return "'max";
-    case OP_ATR_MIN: return "'min";
-    case OP_ATR_MODULUS: return "'modulus";
-    case OP_ATR_POS: return "'pos";
-    case OP_ATR_SIZE: return "'size";
-    case OP_ATR_TAG: return "'tag";
-    case OP_ATR_VAL: return "'val";
-    default: return "'?";
+    case OP_ATR_FIRST:
+      return "'first";
+    case OP_ATR_LAST:
+      return "'last";
+    case OP_ATR_LENGTH:
+      return "'length";
+    case OP_ATR_IMAGE:
+      return "'image";
+    case OP_ATR_MAX:
+      return "'max";
+    case OP_ATR_MIN:
+      return "'min";
+    case OP_ATR_MODULUS:
+      return "'modulus";
+    case OP_ATR_POS:
+      return "'pos";
+    case OP_ATR_SIZE:
+      return "'size";
+    case OP_ATR_TAG:
+      return "'tag";
+    case OP_ATR_VAL:
+      return "'val";
+    default:
+      return "'?";
     }
 }
 
@@ -4444,12 +4496,8 @@ ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
 }
 
 const struct expression_ops ada_expression_ops = {
-  ada_subexp_print,
-  ada_op_length_backward,
-  operator_check_standard,
-  ada_opcode_name,
-  subexp_dump_body_default,
-  ada_subexp_evaluate,
+  ada_subexp_print, ada_op_length_backward,   operator_check_standard,
+  ada_opcode_name,  subexp_dump_body_default, ada_subexp_evaluate,
 };
 
 const struct op_print ada_operator_table[] = {
@@ -4487,16 +4535,14 @@ const struct op_print ada_operator_table[] = {
   { nullptr, OP_NULL, PREC_NULL, 0 },
 };
 
-static const char ada_word_breaks[]
-  = " \t\n!@#$%^&*()+=|~`}{[]\";:?/,-";
+static const char ada_word_breaks[] = " \t\n!@#$%^&*()+=|~`}{[]\";:?/,-";
 
 /* ------------------------------------------------------------------ */
 /* Completion.  Names are offered in their decoded form; the word being
    completed may be a qualified name, since "." does not break words.  */
 
 char **
-ada_make_symbol_completion_list (const char *text, const char *word,
-				 int code)
+ada_make_symbol_completion_list (const char *text, const char *word, int code)
 {
   if (current_program_space == nullptr || text == nullptr || word == nullptr)
     return nullptr;
@@ -4533,37 +4579,35 @@ ada_make_symbol_completion_list (const char *text, const char *word,
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
-      objfile->sf->qf->expand_symtabs_matching
-	(objfile, nullptr,
-	 [] (const char *name, void *p) -> int
-	 {
-	   /* The partial symbols may hold either form of the name.  */
-	   const std::string *pre = static_cast<const std::string *> (p);
-	   if (strncmp (name, pre[0].c_str (), pre[0].size ()) == 0)
-	     return 1;
-	   const char *decoded = ada_name_decode (name);
-	   return strncmp (decoded, pre[1].c_str (), pre[1].size ()) == 0;
-	 },
-	 3, prefixes);
+      objfile->sf->qf->expand_symtabs_matching (
+	objfile, nullptr,
+	[] (const char *name, void *p) -> int {
+	  /* The partial symbols may hold either form of the name.  */
+	  const std::string *pre = static_cast<const std::string *> (p);
+	  if (strncmp (name, pre[0].c_str (), pre[0].size ()) == 0)
+	    return 1;
+	  const char *decoded = ada_name_decode (name);
+	  return strncmp (decoded, pre[1].c_str (), pre[1].size ()) == 0;
+	},
+	3, prefixes);
 
   std::function<void (const char *)> offer_minsym = offer;
   if (code == 0)
     for (struct objfile *objfile = current_program_space->objfiles;
 	 objfile != nullptr; objfile = objfile->next)
-      minsym_iterate_objfile
-	(objfile,
-	 [] (struct minimal_symbol *msym, void *p) -> int
-	 {
-	   (*static_cast<std::function<void (const char *)> *> (p))
-	     (minsym_linkage_name (msym));
-	   return 0;
-	 },
-	 &offer_minsym);
+      minsym_iterate_objfile (
+	objfile,
+	[] (struct minimal_symbol *msym, void *p) -> int {
+	  (*static_cast<std::function<void (const char *)> *> (p)) (
+	    minsym_linkage_name (msym));
+	  return 0;
+	},
+	&offer_minsym);
 
   auto offer_block = [&] (const struct block *block) {
     struct block_iterator iter;
-    for (struct symbol *sym = block_iter_first (block, &iter);
-	 sym != nullptr; sym = block_iter_next (&iter))
+    for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
+	 sym = block_iter_next (&iter))
       {
 	QUIT;
 	if (code != 0
@@ -4586,8 +4630,8 @@ ada_make_symbol_completion_list (const char *text, const char *word,
 
   if (found.empty ())
     return nullptr;
-  char **list = static_cast<char **>
-    (common_xzalloc (sizeof (char *) * (found.size () + 1)));
+  char **list = static_cast<char **> (
+    common_xzalloc (sizeof (char *) * (found.size () + 1)));
   size_t i = 0;
   for (const std::string &name : found)
     list[i++] = mem_strdup (name.c_str () + std::min (skip, name.size ()));
@@ -4608,12 +4652,12 @@ ada_primitive_types_fill (struct kezarch *arch,
 			  struct language_arch_info *info)
 {
   const struct builtin_type *bt = builtin_type (arch);
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, 13 * sizeof (struct type *));
-  types[0] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
-				    "integer");
-  types[1] = arch_integer_type_new (arch, kezarch_long_bit (arch), 0,
-				    "long_integer");
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, 13 * sizeof (struct type *));
+  types[0]
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 0, "integer");
+  types[1]
+    = arch_integer_type_new (arch, kezarch_long_bit (arch), 0, "long_integer");
   types[2] = arch_integer_type_new (arch, kezarch_short_bit (arch), 0,
 				    "short_integer");
   types[3] = arch_integer_type_new (arch, 8, 0, "character");
@@ -4625,17 +4669,15 @@ ada_primitive_types_fill (struct kezarch *arch,
   types[7] = arch_integer_type_new (arch, kezarch_long_long_bit (arch), 0,
 				    "long_long_integer");
   types[8] = arch_float_type (arch, kezarch_double_bit (arch),
-			      "long_long_float",
-			      kezarch_double_format (arch));
-  types[9] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
-				    "natural");
-  types[10] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
-				     "positive");
+			      "long_long_float", kezarch_double_format (arch));
+  types[9]
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 0, "natural");
+  types[10]
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 0, "positive");
   struct type *void_1 = arch_type_new (arch, TYPE_CODE_VOID, 1, "void");
   /* A pointer type of its own, so that naming it leaves void * alone.  */
-  struct type *address = arch_type_new (arch, TYPE_CODE_PTR,
-					kezarch_ptr_bit (arch) / 8,
-					"system__address");
+  struct type *address = arch_type_new (
+    arch, TYPE_CODE_PTR, kezarch_ptr_bit (arch) / 8, "system__address");
   TYPE_TARGET_TYPE (address) = void_1;
   TYPE_UNSIGNED (address) = 1;
   types[11] = address;
@@ -4694,8 +4736,9 @@ ada_name_wild_match (const char *sym_name, const char *name)
 		return 0;
 	      const char *decoded = ada_name_decode (sym_name);
 	      if (decoded[0] != '<'
-		  && std::none_of (decoded, decoded + strlen (decoded),
-				   [] (char ch) { return ch >= 'A' && ch <= 'Z'; }))
+		  && std::none_of (
+		    decoded, decoded + strlen (decoded),
+		    [] (char ch) { return ch >= 'A' && ch <= 'Z'; }))
 		return 0;
 	    }
 	  size_t stop = i + j;
@@ -4787,7 +4830,10 @@ struct ada_symbol_cache_entry
   struct ada_symbol_cache_entry *next;
 };
 
-enum { ADA_SYMBOL_CACHE_BUCKETS = 1009 };
+enum
+{
+  ADA_SYMBOL_CACHE_BUCKETS = 1009
+};
 
 struct ada_symbol_cache
 {
@@ -4817,8 +4863,9 @@ ada_symbol_cache_get (void)
 {
   if (current_program_space == nullptr)
     return nullptr;
-  struct ada_symbol_cache *cache = (struct ada_symbol_cache *)
-    pspace_slot_get (current_program_space, ada_symbol_cache_key);
+  struct ada_symbol_cache *cache
+    = (struct ada_symbol_cache *) pspace_slot_get (current_program_space,
+						   ada_symbol_cache_key);
   if (cache == nullptr)
     {
       cache = new ada_symbol_cache;
@@ -4856,8 +4903,8 @@ ada_symbol_cache_find (const char *name, enum domain_enum domain,
   struct ada_symbol_cache *cache = ada_symbol_cache_get ();
   if (cache == nullptr)
     return false;
-  for (struct ada_symbol_cache_entry *e = *ada_symbol_cache_bucket (cache,
-								   name);
+  for (struct ada_symbol_cache_entry *e
+       = *ada_symbol_cache_bucket (cache, name);
        e != nullptr; e = e->next)
     if (e->domain == domain && e->name == name)
       {
@@ -4921,23 +4968,21 @@ ada_cached_lookup (const char *name, const struct block *block,
   if (ada_symbol_cache_find (name, domain, &sym, &found))
     return sym;
   sym = symbol_lookup_in_language (name, block, domain, language_c, nullptr);
-  ada_symbol_cache_record (name, domain, sym,
-			   sym != nullptr
-			   ? ada_symbol_outer_block (sym, name, domain)
-			   : nullptr);
+  ada_symbol_cache_record (
+    name, domain, sym,
+    sym != nullptr ? ada_symbol_outer_block (sym, name, domain) : nullptr);
   return sym;
 }
 
 struct symbol *
 ada_type_symbol_find (const char *name)
 {
-  struct symbol *sym = symbol_lookup_in_language (name, selected_frame_block (nullptr),
-						  VAR_DOMAIN, language_c,
-						  nullptr);
+  struct symbol *sym = symbol_lookup_in_language (
+    name, selected_frame_block (nullptr), VAR_DOMAIN, language_c, nullptr);
   if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
     return sym;
-  return symbol_lookup_in_language (name, nullptr, STRUCT_DOMAIN,
-				    language_c, nullptr);
+  return symbol_lookup_in_language (name, nullptr, STRUCT_DOMAIN, language_c,
+				    nullptr);
 }
 
 struct type *
@@ -4963,8 +5008,10 @@ ada_types_equivalent (struct type *a, struct type *b)
       || (TYPE_CODE (a) != TYPE_CODE_STRUCT
 	  && TYPE_CODE (a) != TYPE_CODE_ENUM))
     return false;
-  const char *na = TYPE_NAME (a) != nullptr ? TYPE_NAME (a) : TYPE_TAG_NAME (a);
-  const char *nb = TYPE_NAME (b) != nullptr ? TYPE_NAME (b) : TYPE_TAG_NAME (b);
+  const char *na
+    = TYPE_NAME (a) != nullptr ? TYPE_NAME (a) : TYPE_TAG_NAME (a);
+  const char *nb
+    = TYPE_NAME (b) != nullptr ? TYPE_NAME (b) : TYPE_TAG_NAME (b);
   return na != nullptr && nb != nullptr && strcmp (na, nb) == 0;
 }
 
@@ -4989,10 +5036,11 @@ ada_symbol_no_better_defined (struct symbol *x, struct symbol *y)
 	  return false;
 	if (ada_types_equivalent (tx, ty))
 	  return true;
-	const char *nx = symbol_linkage_name (x), *ny = symbol_linkage_name (y);
+	const char *nx = symbol_linkage_name (x),
+		   *ny = symbol_linkage_name (y);
 	size_t len = strlen (nx);
-	return strncmp (nx, ny, len) == 0 && strncmp (ny + len, "___XV", 5) == 0
-	       && ny[len + 5] != '\0';
+	return strncmp (nx, ny, len) == 0
+	       && strncmp (ny + len, "___XV", 5) == 0 && ny[len + 5] != '\0';
       }
     default:
       return false;
@@ -5063,7 +5111,8 @@ ada_block_candidates_add (const struct block *block, const char *name,
       ada_candidate_add (fixup_symbol_section (argument, nullptr), block);
   };
   if (wild)
-    pass ([name] (const char *s) { return ada_name_wild_match (s, name) == 0; });
+    pass (
+      [name] (const char *s) { return ada_name_wild_match (s, name) == 0; });
   else
     {
       size_t n = strlen (name);
@@ -5108,17 +5157,16 @@ ada_nonlocal_candidates_add (const char *name, enum domain_enum domain,
     {
       if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	  && objfile->sf->qf->expand_symtabs_matching != nullptr)
-	objfile->sf->qf->expand_symtabs_matching (objfile, nullptr,
-						  ada_nonlocal_name_matches,
-						  3, &matcher);
+	objfile->sf->qf->expand_symtabs_matching (
+	  objfile, nullptr, ada_nonlocal_name_matches, 3, &matcher);
       for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
 	{
 	  if (quit_requested ())
 	    raise_quit ();
 	  if (!s->primary || s->blockvector == nullptr)
 	    continue;
-	  const struct block *block
-	    = BLOCKVECTOR_BLOCK (s->blockvector, global ? BV_GLOBAL : BV_STATIC);
+	  const struct block *block = BLOCKVECTOR_BLOCK (
+	    s->blockvector, global ? BV_GLOBAL : BV_STATIC);
 	  struct symbol *argument = nullptr;
 	  bool found = false;
 	  struct block_iterator iter;
@@ -5176,9 +5224,11 @@ ada_extra_candidates_remove (std::vector<ada_symbol_candidate> &c)
 	    remove = true;
 	  else if (symbol_class (sym) == LOC_STATIC && type != nullptr
 		   && TYPE_NAME (type) != nullptr
-		   && strcmp (TYPE_NAME (type), "<variable, no debug info>") == 0
+		   && strcmp (TYPE_NAME (type), "<variable, no debug info>")
+			== 0
 		   && symbol_class (other) == LOC_STATIC
-		   && symbol_value_address (other) == symbol_value_address (sym))
+		   && symbol_value_address (other)
+			== symbol_value_address (sym))
 	    remove = true;
 	}
       if (remove)
@@ -5233,11 +5283,11 @@ ada_old_renaming_visible (const char *type_name, const char *function_name)
   if (scope_end == nullptr)
     return true;
   std::string scope (type_name, scope_end - type_name);
-  bool package = scope.find ("__") == std::string::npos
-		 && ada_cached_lookup (scope.c_str (), nullptr, VAR_DOMAIN)
-		    == nullptr
-		 && ada_cached_lookup (("_ada_" + scope).c_str (), nullptr,
-				       VAR_DOMAIN) == nullptr;
+  bool package
+    = scope.find ("__") == std::string::npos
+      && ada_cached_lookup (scope.c_str (), nullptr, VAR_DOMAIN) == nullptr
+      && ada_cached_lookup (("_ada_" + scope).c_str (), nullptr, VAR_DOMAIN)
+	   == nullptr;
   if (package)
     return true;
   if (strncmp (function_name, "_ada_", 5) == 0)
@@ -5275,8 +5325,8 @@ ada_irrelevant_renamings_remove (std::vector<ada_symbol_candidate> &c,
       c = std::move (kept);
       return;
     }
-  struct symbol *function = block != nullptr ? block_nearest_function (block)
-			    : nullptr;
+  struct symbol *function
+    = block != nullptr ? block_nearest_function (block) : nullptr;
   if (function == nullptr || symbol_linkage_name (function) == nullptr)
     return;
   const char *function_name = symbol_linkage_name (function);
@@ -5286,7 +5336,7 @@ ada_irrelevant_renamings_remove (std::vector<ada_symbol_candidate> &c,
       if (symbol_class (sym) != LOC_TYPEDEF || symbol_type (sym) == nullptr
 	  || TYPE_NAME (symbol_type (sym)) == nullptr
 	  || ada_renaming_decode (sym, nullptr, nullptr, nullptr)
-	     == ADA_NOT_RENAMING)
+	       == ADA_NOT_RENAMING)
 	continue;
       if (!ada_old_renaming_visible (TYPE_NAME (symbol_type (sym)),
 				     function_name))
@@ -5341,8 +5391,8 @@ ada_symbol_candidates_collect (const char *name0, const struct block *block0,
 	{
 	  ada_nonlocal_candidates_add (name, domain, true, wild);
 	  if (ada_candidate_stack.empty () && !wild)
-	    ada_nonlocal_candidates_add (("_ada_" + std::string (name)).c_str (),
-					 domain, true, false);
+	    ada_nonlocal_candidates_add (
+	      ("_ada_" + std::string (name)).c_str (), domain, true, false);
 	  if (ada_candidate_stack.empty ())
 	    ada_nonlocal_candidates_add (name, domain, false, wild);
 	}
@@ -5401,10 +5451,9 @@ static struct symbol *
 ada_symbol_lookup_nonlocal (const char *name, const struct block *block,
 			    int domain)
 {
-  return ada_symbol_lookup (name,
-			    block != nullptr ? block_static_block (block)
-			    : nullptr,
-			    (enum domain_enum) domain, nullptr);
+  return ada_symbol_lookup (
+    name, block != nullptr ? block_static_block (block) : nullptr,
+    (enum domain_enum) domain, nullptr);
 }
 
 static void
@@ -5412,8 +5461,8 @@ ada_symbols_iterate (const struct block *block, const char *name, int domain,
 		     language_symbol_found_ftype *callback, void *data)
 {
   std::vector<ada_symbol_candidate> found;
-  ada_symbol_candidates_collect (name, block, (enum domain_enum) domain,
-				 false, &found);
+  ada_symbol_candidates_collect (name, block, (enum domain_enum) domain, false,
+				 &found);
   for (const ada_symbol_candidate &k : found)
     if (!callback (k.symbol, data))
       return;
@@ -5443,7 +5492,8 @@ ada_minsym_lookup (const char *name)
 	[] (struct minimal_symbol *msym, void *data) -> int {
 	  auto *s = static_cast<scan *> (data);
 	  const char *linkage = minsym_linkage_name (msym);
-	  if (linkage == nullptr || minsym_kind (msym) == MINSYM_SOLIB_TRAMPOLINE)
+	  if (linkage == nullptr
+	      || minsym_kind (msym) == MINSYM_SOLIB_TRAMPOLINE)
 	    return 0;
 	  bool match = s->wild ? ada_name_wild_match (linkage, s->name) == 0
 			       : ada_name_full_match (linkage, s->name);
@@ -5481,11 +5531,24 @@ ada_renaming_decode (struct symbol *sym, const char **entity, int *len,
 	  return ADA_NOT_RENAMING;
 	switch (info[5])
 	  {
-	  case '_': kind = ADA_OBJECT_RENAMING; info += 6; break;
-	  case 'E': kind = ADA_EXCEPTION_RENAMING; info += 7; break;
-	  case 'P': kind = ADA_PACKAGE_RENAMING; info += 7; break;
-	  case 'S': kind = ADA_SUBPROGRAM_RENAMING; info += 7; break;
-	  default: return ADA_NOT_RENAMING;
+	  case '_':
+	    kind = ADA_OBJECT_RENAMING;
+	    info += 6;
+	    break;
+	  case 'E':
+	    kind = ADA_EXCEPTION_RENAMING;
+	    info += 7;
+	    break;
+	  case 'P':
+	    kind = ADA_PACKAGE_RENAMING;
+	    info += 7;
+	    break;
+	  case 'S':
+	    kind = ADA_SUBPROGRAM_RENAMING;
+	    info += 7;
+	    break;
+	  default:
+	    return ADA_NOT_RENAMING;
 	  }
 	break;
       }
@@ -5501,11 +5564,20 @@ ada_renaming_decode (struct symbol *sym, const char **entity, int *len,
 	switch (xr[5])
 	  {
 	  case '\0':
-	  case '_': kind = ADA_OBJECT_RENAMING; break;
-	  case 'E': kind = ADA_EXCEPTION_RENAMING; break;
-	  case 'P': kind = ADA_PACKAGE_RENAMING; break;
-	  case 'S': kind = ADA_SUBPROGRAM_RENAMING; break;
-	  default: return ADA_NOT_RENAMING;
+	  case '_':
+	    kind = ADA_OBJECT_RENAMING;
+	    break;
+	  case 'E':
+	    kind = ADA_EXCEPTION_RENAMING;
+	    break;
+	  case 'P':
+	    kind = ADA_PACKAGE_RENAMING;
+	    break;
+	  case 'S':
+	    kind = ADA_SUBPROGRAM_RENAMING;
+	    break;
+	  default:
+	    return ADA_NOT_RENAMING;
 	  }
 	info = TYPE_FIELD_NAME (type, 0);
 	if (info == nullptr)
@@ -5535,8 +5607,8 @@ ada_renaming_symbol_find (struct symbol *sym, const struct block *block)
     return nullptr;
   if (strstr (name, "___XR") != nullptr)
     return sym;
-  struct symbol *function = block != nullptr ? block_nearest_function (block)
-			    : nullptr;
+  struct symbol *function
+    = block != nullptr ? block_nearest_function (block) : nullptr;
   std::string wanted;
   if (function != nullptr && symbol_linkage_name (function) != nullptr)
     {
@@ -5578,11 +5650,11 @@ ada_var_value_read (struct symbol *sym, struct stack_frame *frame)
 {
   const struct block *block
     = frame != nullptr ? get_frame_block (frame, nullptr) : nullptr;
-  struct symbol *renaming = block != nullptr
-			    ? ada_renaming_symbol_find (sym, block) : nullptr;
+  struct symbol *renaming
+    = block != nullptr ? ada_renaming_symbol_find (sym, block) : nullptr;
   if (renaming != nullptr && renaming != sym
       && ada_renaming_decode (renaming, nullptr, nullptr, nullptr)
-	 != ADA_NOT_RENAMING)
+	   != ADA_NOT_RENAMING)
     {
       const char *text = symbol_linkage_name (renaming);
       struct expression *exp
@@ -5603,21 +5675,45 @@ ada_by_reference_never (struct type *)
 /* The variable-object operations of Ada, when the machine interface is
    part of the program.  */
 
-const struct language_descriptor ada_language_defn = {
-  "ada", "Ada", language_ada, range_check_off, case_sensitive_on,
-  array_row_major, macro_expansion_no, &ada_expression_ops,
-  ada_parse, ada_expression_error, ada_post_parse_resolve,
-  ada_char_print, ada_string_print, ada_char_emit_1,
-  ada_print_type, ada_print_typedef, ada_value_contents_print,
-  ada_value_top_print, ada_var_value_read, nullptr, nullptr,
-  ada_symbol_lookup_nonlocal, complete_type_lookup_basic, ada_name_demangle,
-  nullptr, ada_operator_table, 0, 1, ada_word_break_characters,
-  ada_make_symbol_completion_list, ada_primitive_types_fill,
-  ada_print_array_index, ada_by_reference_never, c_string_value_read,
-  ada_symbol_name_cmp_select, ada_symbols_iterate, &ada_varobj_ops,
-  LANG_MAGIC
-};
-
+const struct language_descriptor ada_language_defn
+  = { "ada",
+      "Ada",
+      language_ada,
+      range_check_off,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_no,
+      &ada_expression_ops,
+      ada_parse,
+      ada_expression_error,
+      ada_post_parse_resolve,
+      ada_char_print,
+      ada_string_print,
+      ada_char_emit_1,
+      ada_print_type,
+      ada_print_typedef,
+      ada_value_contents_print,
+      ada_value_top_print,
+      ada_var_value_read,
+      nullptr,
+      nullptr,
+      ada_symbol_lookup_nonlocal,
+      complete_type_lookup_basic,
+      ada_name_demangle,
+      nullptr,
+      ada_operator_table,
+      0,
+      1,
+      ada_word_break_characters,
+      ada_make_symbol_completion_list,
+      ada_primitive_types_fill,
+      ada_print_array_index,
+      ada_by_reference_never,
+      c_string_value_read,
+      ada_symbol_name_cmp_select,
+      ada_symbols_iterate,
+      &ada_varobj_ops,
+      LANG_MAGIC };
 
 /* ------------------------------------------------------------------ */
 /* The main program.  The binder leaves the name of the Ada main
@@ -5627,8 +5723,8 @@ const char *
 ada_main_name (void)
 {
   static std::string name;
-  for (const char *symbol : { "__faldor_ada_main_program_name",
-			      "__gnat_ada_main_program_name" })
+  for (const char *symbol :
+       { "__faldor_ada_main_program_name", "__gnat_ada_main_program_name" })
     {
       struct bound_minimal_symbol msym = minsym_lookup_name (symbol);
       if (msym.minsym == nullptr)
@@ -5647,7 +5743,10 @@ ada_main_name (void)
 }
 
 static const char *const ada_standard_exceptions[] = {
-  "constraint_error", "program_error", "storage_error", "tasking_error",
+  "constraint_error",
+  "program_error",
+  "storage_error",
+  "tasking_error",
 };
 
 /* ------------------------------------------------------------------ */
@@ -5692,9 +5791,9 @@ ada_exception_names_collect (const char *regexp)
       {
 	if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	    && objfile->sf->qf->expand_symtabs_matching != nullptr)
-	  objfile->sf->qf->expand_symtabs_matching
-	    (objfile, nullptr,
-	     [] (const char *, void *) -> int { return 1; }, 0, nullptr);
+	  objfile->sf->qf->expand_symtabs_matching (
+	    objfile, nullptr, [] (const char *, void *) -> int { return 1; },
+	    0, nullptr);
 	for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
 	  {
 	    if (!s->primary || s->blockvector == nullptr)
@@ -5712,27 +5811,26 @@ ada_exception_names_collect (const char *regexp)
 		    const char *natural = symbol_display_name (sym);
 		    if (!matches (natural))
 		      continue;
-		    globals.push_back ({ natural,
-					 SYMBOL_CLASS (sym) == LOC_STATIC
-					   ? sym->value.address : 0 });
+		    globals.push_back (
+		      { natural, SYMBOL_CLASS (sym) == LOC_STATIC
+				   ? sym->value.address
+				   : 0 });
 		  }
 	      }
 	  }
       }
   std::sort (globals.begin (), globals.end (),
-	     [] (const ada_exc_info &a, const ada_exc_info &b)
-	     {
+	     [] (const ada_exc_info &a, const ada_exc_info &b) {
 	       int c = strcmp (a.name, b.name);
 	       return c != 0 ? c < 0 : a.address < b.address;
 	     });
-  globals.erase (std::unique (globals.begin (), globals.end (),
-			      [] (const ada_exc_info &a,
-				  const ada_exc_info &b)
-			      {
-				return strcmp (a.name, b.name) == 0
-				       && a.address == b.address;
-			      }),
-		 globals.end ());
+  globals.erase (
+    std::unique (globals.begin (), globals.end (),
+		 [] (const ada_exc_info &a, const ada_exc_info &b) {
+		   return strcmp (a.name, b.name) == 0
+			  && a.address == b.address;
+		 }),
+    globals.end ());
   result.insert (result.end (), globals.begin (), globals.end ());
   if (have_re)
     regfree (&re);
@@ -5745,7 +5843,8 @@ info_exceptions_command (char *regexp, int)
   std::vector<ada_exc_info> list = ada_exception_names_collect (regexp);
   if (regexp != nullptr && *regexp != '\0')
     stdout_printf_paged ("All Ada exceptions matching regular expression "
-			 "\"%s\":\n", regexp);
+			 "\"%s\":\n",
+			 regexp);
   else
     stdout_printf_paged ("All defined Ada exceptions:\n");
   for (const ada_exc_info &e : list)
@@ -5784,8 +5883,7 @@ void
 _initialize_ada_lang (void)
 {
   language_register (&ada_language_defn);
-  ada_symbol_cache_key = pspace_slot_register (nullptr,
-						ada_symbol_cache_free);
+  ada_symbol_cache_key = pspace_slot_register (nullptr, ada_symbol_cache_free);
   observer_attach_new_objfile (ada_symbol_cache_clear);
   observer_attach_free_objfile (ada_symbol_cache_clear);
 
@@ -5795,20 +5893,20 @@ _initialize_ada_lang (void)
   install_prefix_cmd ("ada", COMMAND_NONE, show_ada_command,
 		      "Generic command for showing Ada-specific settings.",
 		      &show_ada_commands, "show ada ", 0, &show_commands);
-  install_setshow_boolean_cmd
-    ("trust-PAD-over-XVS", COMMAND_DATA, &trust_pad_setting,
-     "Enable or disable an optimization trusting PAD types over XVS types",
-     "Show whether an optimization trusting PAD types over XVS types is "
-     "activated",
-     "This is related to the encoding used by the FALDOR compiler.  The "
-     "debugger\nshould normally trust the contents of PAD types, but "
-     "certain older versions\nof FALDOR have a bug that sometimes causes "
-     "the information in the PAD type\nto be incorrect.  Turning this "
-     "setting \"off\" allows the debugger to\nwork around this bug.  It "
-     "is always safe to turn this option \"off\", but\nthis incurs a "
-     "slight performance penalty, so it is recommended to NOT change\nthis "
-     "option to \"off\" unless necessary.",
-     nullptr, nullptr, &set_ada_commands, &show_ada_commands);
+  install_setshow_boolean_cmd (
+    "trust-PAD-over-XVS", COMMAND_DATA, &trust_pad_setting,
+    "Enable or disable an optimization trusting PAD types over XVS types",
+    "Show whether an optimization trusting PAD types over XVS types is "
+    "activated",
+    "This is related to the encoding used by the FALDOR compiler.  The "
+    "debugger\nshould normally trust the contents of PAD types, but "
+    "certain older versions\nof FALDOR have a bug that sometimes causes "
+    "the information in the PAD type\nto be incorrect.  Turning this "
+    "setting \"off\" allows the debugger to\nwork around this bug.  It "
+    "is always safe to turn this option \"off\", but\nthis incurs a "
+    "slight performance penalty, so it is recommended to NOT change\nthis "
+    "option to \"off\" unless necessary.",
+    nullptr, nullptr, &set_ada_commands, &show_ada_commands);
 
   install_info_cmd ("exceptions", info_exceptions_command,
 		    "List all Ada exception names.\n"

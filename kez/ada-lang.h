@@ -199,8 +199,7 @@ int ada_variant_which (struct type *union_type, struct value *outer);
    "___XVE" template when it has one, its variant part replaced by the
    chosen alternative (named "S", itself fixed) or removed when that is
    empty.  DVAL supplies the discriminants (the object when null).  */
-struct type *ada_record_type_fix (struct type *type,
-				  const kez_byte *contents,
+struct type *ada_record_type_fix (struct type *type, const kez_byte *contents,
 				  CORE_ADDR address, struct value *dval);
 
 /* The decoded form of an Ada name; it begins with "<" when the name
@@ -300,8 +299,7 @@ int ada_type_is_constrained_packed (struct type *type);
 int ada_type_prefer (struct type *a, struct type *b);
 int decode_packed_array_bitsize (struct type *type);
 struct type *ada_packed_array_type_decode (struct type *type);
-struct type *ada_packed_array_type_build (struct type *array_type,
-					  int *bits);
+struct type *ada_packed_array_type_build (struct type *array_type, int *bits);
 struct value *ada_packed_array_decode (struct value *value);
 /* A value of TYPE made of the BIT_SIZE bits that start BIT_OFFSET
    (0 to 7) bits into byte OFFSET of BYTES (the contents of OBJ when it
@@ -347,8 +345,7 @@ void ada_string_print (struct ui_file *stream, struct type *elttype,
 		       const kez_byte *string, unsigned int length,
 		       const char *encoding, int force_ellipses,
 		       const struct value_print_options *options);
-void ada_print_array_index (struct value *index_value,
-			    struct ui_file *stream,
+void ada_print_array_index (struct value *index_value, struct ui_file *stream,
 			    const struct value_print_options *options);
 /* The Ada name of TYPE, decoded.  */
 const char *ada_type_name (struct type *type);
@@ -396,8 +393,8 @@ struct ada_task_info_s
   CORE_ADDR caller_task;
 };
 /* Call CALLBACK with each known task that has not terminated.  */
-void ada_live_tasks_iterate
-  (const std::function<void (const ada_task_info_s &)> &callback);
+void ada_live_tasks_iterate (
+  const std::function<void (const ada_task_info_s &)> &callback);
 int ada_task_number_valid (int num);
 int ada_get_task_number (struct ptid ptid);
 int ada_task_number_of_id (CORE_ADDR task_id, struct inferior *inf);

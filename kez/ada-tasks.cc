@@ -34,7 +34,6 @@
 namespace
 {
 
-
 enum ada_known_tasks_kind
 {
   ADA_TASKS_UNKNOWN = 0,
@@ -69,19 +68,44 @@ struct ada_tasks_pspace_data
 };
 
 const char *const task_states[] = {
-  "Unactivated", "Runnable", "Terminated", "Child Activation Wait",
-  "Accept or Select Term", "Waiting on entry call", "Async Select Wait",
-  "Delay Sleep", "Child Termination Wait", "Wait Child in Term Alt",
-  "", "", "", "", "Asynchronous Hold", "", "Activating", "Selective Wait",
+  "Unactivated",
+  "Runnable",
+  "Terminated",
+  "Child Activation Wait",
+  "Accept or Select Term",
+  "Waiting on entry call",
+  "Async Select Wait",
+  "Delay Sleep",
+  "Child Termination Wait",
+  "Wait Child in Term Alt",
+  "",
+  "",
+  "",
+  "",
+  "Asynchronous Hold",
+  "",
+  "Activating",
+  "Selective Wait",
 };
 
 const char *const long_task_states[] = {
-  "Unactivated", "Runnable", "Terminated", "Waiting for child activation",
-  "Blocked in accept or select with terminate", "Waiting on entry call",
-  "Asynchronous Selective Wait", "Delay Sleep",
+  "Unactivated",
+  "Runnable",
+  "Terminated",
+  "Waiting for child activation",
+  "Blocked in accept or select with terminate",
+  "Waiting on entry call",
+  "Asynchronous Selective Wait",
+  "Delay Sleep",
   "Waiting for children termination",
-  "Waiting for children in terminate alternative", "", "", "", "",
-  "Asynchronous Hold", "", "Activating",
+  "Waiting for children in terminate alternative",
+  "",
+  "",
+  "",
+  "",
+  "Asynchronous Hold",
+  "",
+  "Activating",
   "Blocked in selective wait statement",
 };
 
@@ -111,8 +135,8 @@ pspace_data_free (struct program_space *, void *data)
 ada_tasks_inferior_data *
 inferior_data_get (struct inferior *inf)
 {
-  auto *data = static_cast<ada_tasks_inferior_data *>
-    (inferior_slot_get (inf, ada_tasks_inferior_key));
+  auto *data = static_cast<ada_tasks_inferior_data *> (
+    inferior_slot_get (inf, ada_tasks_inferior_key));
   if (data == nullptr)
     {
       data = new ada_tasks_inferior_data;
@@ -124,8 +148,8 @@ inferior_data_get (struct inferior *inf)
 ada_tasks_pspace_data *
 pspace_data_get (struct program_space *pspace)
 {
-  auto *data = static_cast<ada_tasks_pspace_data *>
-    (pspace_slot_get (pspace, ada_tasks_pspace_key));
+  auto *data = static_cast<ada_tasks_pspace_data *> (
+    pspace_slot_get (pspace, ada_tasks_pspace_key));
   if (data == nullptr)
     {
       data = new ada_tasks_pspace_data;
@@ -224,8 +248,8 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
   /* The name.  */
   if (pd->common_image_len >= 0 && pd->common_image >= 0)
     {
-      LONGEST len = value_to_long (value_field_at (common,
-						   pd->common_image_len));
+      LONGEST len
+	= value_to_long (value_field_at (common, pd->common_image_len));
       len = std::max<LONGEST> (0, std::min<LONGEST> (len, 256));
       const kez_byte *bytes
 	= value_contents_fetched (value_field_at (common, pd->common_image));
@@ -239,16 +263,14 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
       int p_array = field_index (fat, "P_ARRAY", false);
       int p_bounds = field_index (fat, "P_BOUNDS", false);
       struct value *bounds_ptr = value_field_at (image, p_bounds);
-      struct type *bounds_type
-	= check_typedef (TYPE_TARGET_TYPE (check_typedef
-					   (value_type (bounds_ptr))));
+      struct type *bounds_type = check_typedef (
+	TYPE_TARGET_TYPE (check_typedef (value_type (bounds_ptr))));
       if (TYPE_CODE (bounds_type) != TYPE_CODE_STRUCT)
 	raise_error ("Unknown task name format. Aborting");
       struct value *bounds
 	= value_at_address_lazy (bounds_type, value_to_address (bounds_ptr));
-      LONGEST len = value_to_long (value_field_at
-				   (bounds, field_index (bounds_type, "UB0",
-							 false)));
+      LONGEST len = value_to_long (
+	value_field_at (bounds, field_index (bounds_type, "UB0", false)));
       len = std::max<LONGEST> (0, std::min<LONGEST> (len, 256));
       target_memory_read (value_to_address (value_field_at (image, p_array)),
 			  (kez_byte *) info.name, len);
@@ -273,13 +295,14 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
   info.priority
     = (int) value_to_long (value_field_at (common, pd->common_base_priority));
   if (pd->common_parent >= 0)
-    info.parent = value_to_address (value_field_at (common, pd->common_parent));
+    info.parent
+      = value_to_address (value_field_at (common, pd->common_parent));
 
   if (pd->atcb_fieldno_atc_nesting_level > 0
       && pd->atcb_fieldno_entry_calls > 0)
     {
-      LONGEST level = value_to_long
-	(value_field_at (tcb, pd->atcb_fieldno_atc_nesting_level));
+      LONGEST level = value_to_long (
+	value_field_at (tcb, pd->atcb_fieldno_atc_nesting_level));
       struct value *calls = value_field_at (tcb, pd->atcb_fieldno_entry_calls);
       struct type *calls_type = check_typedef (value_type (calls));
       LONGEST low = 0, high = -1;
@@ -288,28 +311,28 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
 	  && level <= high)
 	{
 	  struct type *elt = check_typedef (TYPE_TARGET_TYPE (calls_type));
-	  struct value *call
-	    = value_at_address_lazy (elt, value_location_address (calls)
-					    + (level - low) * TYPE_LENGTH (elt));
-	  info.called_task = value_to_address
-	    (value_field_at (call, field_index (elt, "called_task", false)));
+	  struct value *call = value_at_address_lazy (
+	    elt, value_location_address (calls)
+		   + (level - low) * TYPE_LENGTH (elt));
+	  info.called_task = value_to_address (
+	    value_field_at (call, field_index (elt, "called_task", false)));
 	}
     }
   if (pd->common_call >= 0)
     {
-      CORE_ADDR call = value_to_address (value_field_at (common,
-							 pd->common_call));
+      CORE_ADDR call
+	= value_to_address (value_field_at (common, pd->common_call));
       if (call != 0)
-	info.caller_task = value_to_address
-	  (value_field_at (value_at_address_lazy (pd->atcb_call_type, call),
-			   pd->call_self));
+	info.caller_task = value_to_address (value_field_at (
+	  value_at_address_lazy (pd->atcb_call_type, call), pd->call_self));
     }
 
   if (target_has_execution_current () && info.state != 2)
     {
       struct value *ll = value_field_at (common, pd->common_ll);
       long lwp = pd->ll_lwp >= 0
-		 ? (long) value_to_long (value_field_at (ll, pd->ll_lwp)) : 0;
+		   ? (long) value_to_long (value_field_at (ll, pd->ll_lwp))
+		   : 0;
       long thread = (long) value_to_long (value_field_at (ll, pd->ll_thread));
       info.ptid = target_ada_task_ptid (lwp, thread);
     }
@@ -330,16 +353,16 @@ known_tasks_find (ada_tasks_inferior_data *data)
       data->known_tasks_addr = bound_minsym_address (msym);
       data->known_tasks_element = builtin_type (arch)->data_pointer_type;
       data->known_tasks_length = 1000;
-      struct symbol *sym = symbol_lookup_in_language
-	("system__tasking__debug__known_tasks", nullptr, VAR_DOMAIN,
-	 language_c, nullptr);
+      struct symbol *sym
+	= symbol_lookup_in_language ("system__tasking__debug__known_tasks",
+				     nullptr, VAR_DOMAIN, language_c, nullptr);
       if (sym != nullptr && symbol_type (sym) != nullptr)
 	{
 	  struct type *t = check_typedef (symbol_type (sym));
 	  LONGEST low, high;
 	  if (TYPE_CODE (t) == TYPE_CODE_ARRAY
 	      && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (t)))
-		 == TYPE_CODE_PTR
+		   == TYPE_CODE_PTR
 	      && array_type_bounds (t, &low, &high))
 	    {
 	      data->known_tasks_element = check_typedef (TYPE_TARGET_TYPE (t));
@@ -373,9 +396,8 @@ read_known_tasks (ada_tasks_inferior_data *data)
       struct type *elt = data->known_tasks_element;
       for (int i = 0; i < data->known_tasks_length; i++)
 	{
-	  CORE_ADDR id = value_to_address
-	    (value_at_address_lazy (elt, data->known_tasks_addr
-					 + (CORE_ADDR) i * TYPE_LENGTH (elt)));
+	  CORE_ADDR id = value_to_address (value_at_address_lazy (
+	    elt, data->known_tasks_addr + (CORE_ADDR) i * TYPE_LENGTH (elt)));
 	  if (id != 0)
 	    task_add (id, data);
 	}
@@ -385,24 +407,23 @@ read_known_tasks (ada_tasks_inferior_data *data)
       ada_tasks_pspace_data *pd = atcb_description ();
       if (pd->common_activation_link >= 0)
 	{
-	  CORE_ADDR id = value_to_address
-	    (value_at_address_lazy (data->known_tasks_element,
-				    data->known_tasks_addr));
+	  CORE_ADDR id = value_to_address (value_at_address_lazy (
+	    data->known_tasks_element, data->known_tasks_addr));
 	  while (id != 0)
 	    {
 	      task_add (id, data);
 	      struct value *tcb = value_at_address_lazy (pd->atcb_type, id);
-	      struct value *common = value_field_at (tcb,
-						     pd->atcb_fieldno_common);
-	      id = value_to_address (value_field_at
-				     (common, pd->common_activation_link));
+	      struct value *common
+		= value_field_at (tcb, pd->atcb_fieldno_common);
+	      id = value_to_address (
+		value_field_at (common, pd->common_activation_link));
 	    }
 	}
     }
   data->task_list_valid = true;
 }
 
-}  // namespace
+} // namespace
 
 int
 ada_task_list_build (void)
@@ -445,12 +466,12 @@ ada_get_task_number (struct ptid ptid)
 }
 
 void
-ada_live_tasks_iterate (const std::function<void (const ada_task_info_s &)>
-			&callback)
+ada_live_tasks_iterate (
+  const std::function<void (const ada_task_info_s &)> &callback)
 {
   ada_task_list_build ();
-  for (const ada_task_info_s &t
-       : inferior_data_get (inferior_current ())->task_list)
+  for (const ada_task_info_s &t :
+       inferior_data_get (inferior_current ())->task_list)
     if (t.state != 2)
       callback (t);
 }
@@ -464,7 +485,8 @@ const char no_tasks[] = "Your application does not use any Ada tasks.\n";
 task_unknown (int num)
 {
   raise_error ("Task ID %d not known.  Use the \"info tasks\" command to\n"
-	       "see the IDs of currently known tasks", num);
+	       "see the IDs of currently known tasks",
+	       num);
 }
 
 void
@@ -476,7 +498,8 @@ task_details_print (int num, struct inferior *inf)
   const ada_task_info_s &t = data->task_list[num - 1];
   auto named = [data] (int n) -> const char * {
     return n >= 1 && n <= (int) data->task_list.size ()
-	   ? data->task_list[n - 1].name : "";
+	     ? data->task_list[n - 1].name
+	     : "";
   };
   stdout_printf ("Ada Task: %s\n", hex_string ((int64_t) t.task_id));
   if (t.name[0] != '\0')
@@ -514,7 +537,7 @@ task_details_print (int num, struct inferior *inf)
   stdout_printf ("\n");
 }
 
-}  // namespace
+} // namespace
 
 void
 print_ada_task_info (struct ui_out *uiout, const char *arg,
@@ -531,8 +554,8 @@ print_ada_task_info (struct ui_out *uiout, const char *arg,
   if (arg != nullptr && *arg != '\0')
     requested = (int) value_to_long (parse_and_eval (arg));
   int count = (int) data->task_list.size ();
-  int rows = requested < 0 ? count
-	     : (requested >= 1 && requested <= count ? 1 : 0);
+  int rows
+    = requested < 0 ? count : (requested >= 1 && requested <= count ? 1 : 0);
   struct cleanup *table = out_table_begin_scoped (uiout, 7, rows, "tasks");
   out_table_header (uiout, 1, OUT_ALIGN_LEFT, "current", "");
   out_table_header (uiout, 3, OUT_ALIGN_RIGHT, "id", "ID");
@@ -626,7 +649,8 @@ task_command (char *arg, int)
   thread_list_update ();
   if (thread_by_ptid (t.ptid) == nullptr)
     raise_error ("Unable to compute thread ID for task %d.\n"
-		 "Cannot switch to this task.", num);
+		 "Cannot switch to this task.",
+		 num);
   switch_to_thread (t.ptid);
   ada_user_frame_select (frame_current ());
   stdout_printf ("[Switching to task %d]\n", num);
@@ -644,8 +668,7 @@ void
 tasks_invalidate_on_new_objfile (struct objfile *)
 {
   /* Every program space's descriptions and every inferior's list.  */
-  for (struct program_space *ps = program_spaces; ps != nullptr;
-       ps = ps->next)
+  for (struct program_space *ps = program_spaces; ps != nullptr; ps = ps->next)
     pspace_data_get (ps)->initialized = false;
   for (struct inferior *inf = inferior_list; inf != nullptr; inf = inf->next)
     {
@@ -655,19 +678,20 @@ tasks_invalidate_on_new_objfile (struct objfile *)
     }
 }
 
-}  // namespace
+} // namespace
 
 void
 _initialize_ada_tasks (void)
 {
-  ada_tasks_inferior_key = inferior_slot_register (nullptr, inferior_data_free);
+  ada_tasks_inferior_key
+    = inferior_slot_register (nullptr, inferior_data_free);
   ada_tasks_pspace_key = pspace_slot_register (nullptr, pspace_data_free);
   observer_attach_normal_stop (tasks_invalidate_on_stop);
   observer_attach_new_objfile (tasks_invalidate_on_new_objfile);
   install_info_cmd ("tasks", info_tasks_command,
 		    "Provide information about all known Ada tasks");
   install_top_cmd ("task", COMMAND_RUNNING, task_command,
-	       "Use this command to switch between Ada tasks.\n"
-	       "Without argument, this command simply prints the current "
-	       "task ID");
+		   "Use this command to switch between Ada tasks.\n"
+		   "Without argument, this command simply prints the current "
+		   "task ID");
 }

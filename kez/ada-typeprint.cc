@@ -72,15 +72,16 @@ ada_print_range (struct type *type, struct ui_file *stream)
    (a number, or the name of the discriminant that holds it), or kept in
    the variable PREFIX + VARIABLE_SUFFIX.  */
 static void
-ada_print_encoded_bound (const char **p, bool spelled, const std::string &prefix,
+ada_print_encoded_bound (const char **p, bool spelled,
+			 const std::string &prefix,
 			 const char *variable_suffix, struct type *base,
 			 struct ui_file *stream)
 {
   if (!spelled)
     {
       bool found = false;
-      LONGEST v = ada_int_variable_value ((prefix + variable_suffix).c_str (),
-					  &found);
+      LONGEST v
+	= ada_int_variable_value ((prefix + variable_suffix).c_str (), &found);
       if (found)
 	ada_print_scalar (base, v, stream);
       else
@@ -94,8 +95,8 @@ ada_print_encoded_bound (const char **p, bool spelled, const std::string &prefix
   size_t digits = 0;
   while (digits < text.size () && isdigit ((unsigned char) text[digits]))
     digits++;
-  bool negative = digits > 0 && digits + 1 == text.size ()
-		  && text[digits] == 'm';
+  bool negative
+    = digits > 0 && digits + 1 == text.size () && text[digits] == 'm';
   if (digits > 0 && (digits == text.size () || negative))
     {
       LONGEST v = (LONGEST) strtoull (text.c_str (), nullptr, 10);
@@ -151,7 +152,8 @@ ada_print_array_type (struct type *type, struct ui_file *stream, int show,
 	      if (TYPE_NFIELDS (t) > 0 && TYPE_FIELD_BITSIZE (t, 0) > 0)
 		bitsize = TYPE_FIELD_BITSIZE (t, 0);
 	      t = i + 1 < TYPE_NFIELDS (index_desc)
-		  ? check_typedef (TYPE_TARGET_TYPE (t)) : TYPE_TARGET_TYPE (t);
+		    ? check_typedef (TYPE_TARGET_TYPE (t))
+		    : TYPE_TARGET_TYPE (t);
 	    }
 	}
     }
@@ -325,7 +327,8 @@ ada_print_component_lines (struct type *type, struct type *outer, int first,
 	      stream_put_spaces (level + 8, stream);
 	      stream_printf_paged (stream, "when ");
 	      const char *alt = TYPE_FIELD_NAME (ftype, k);
-	      if (alt != nullptr && ada_print_choices (alt, discr_type, stream))
+	      if (alt != nullptr
+		  && ada_print_choices (alt, discr_type, stream))
 		{
 		  if (ada_print_component_lines (TYPE_FIELD_TYPE (ftype, k),
 						 outer, 0, stream, show,
@@ -349,7 +352,8 @@ ada_print_component_lines (struct type *type, struct type *outer, int first,
 	  printed = printed > 0 ? printed : 1;
 	  continue;
 	}
-      if (ada_field_is_wrapper (type, i) && TYPE_CODE (ftype) == TYPE_CODE_STRUCT)
+      if (ada_field_is_wrapper (type, i)
+	  && TYPE_CODE (ftype) == TYPE_CODE_STRUCT)
 	{
 	  printed += ada_print_component_lines (ftype, outer, 0, stream, show,
 						level);
@@ -377,8 +381,8 @@ ada_print_record_type (struct type *type, struct ui_file *stream, int show,
     {
       stream_printf_paged (stream, "new %s with ",
 			   ada_type_name (TYPE_FIELD_TYPE (type, 0)) != nullptr
-			   ? ada_type_name (TYPE_FIELD_TYPE (type, 0))
-			   : "<parent>");
+			     ? ada_type_name (TYPE_FIELD_TYPE (type, 0))
+			     : "<parent>");
       first_field = 1;
     }
   if (show < 0)
@@ -387,8 +391,8 @@ ada_print_record_type (struct type *type, struct ui_file *stream, int show,
       return;
     }
   stream_printf_paged (stream, "record");
-  int printed = ada_print_component_lines (type, type, first_field, stream,
-					   show, level);
+  int printed
+    = ada_print_component_lines (type, type, first_field, stream, show, level);
   if (printed == 0)
     stream_printf_paged (stream, " null; end record");
   else
@@ -436,10 +440,9 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
     }
   if (ada_is_array_descriptor_type (ctype))
     {
-      struct type *array
-	= ada_is_fat_pointer_type (ctype)
-	  ? TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (ctype, 0))
-	  : ada_thin_data_type (ctype);
+      struct type *array = ada_is_fat_pointer_type (ctype)
+			     ? TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (ctype, 0))
+			     : ada_thin_data_type (ctype);
       stream_printf_paged (stream, "access ");
       const char *aname = array != nullptr ? TYPE_NAME (array) : nullptr;
       if (aname != nullptr)
@@ -490,7 +493,7 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
       break;
     case TYPE_CODE_UNION:
       stream_printf_paged (stream, "record (?) is case ... end case; "
-			   "end record");
+				   "end record");
       break;
     case TYPE_CODE_RANGE:
       {
@@ -500,7 +503,8 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
 	  {
 	    stream_printf_paged (stream, "%s range ",
 				 ada_type_name (base) != nullptr
-				 ? ada_type_name (base) : "<enum>");
+				   ? ada_type_name (base)
+				   : "<enum>");
 	    ada_print_range (ctype, stream);
 	  }
 	else if (ada_type_is_modular (ctype) && ada_modulus_of (ctype) != 0)

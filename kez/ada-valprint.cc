@@ -42,16 +42,16 @@ print_enum_literal (struct type *type, LONGEST value, struct ui_file *stream)
   for (int i = 0; i < TYPE_NFIELDS (type); i++)
     if (TYPE_FIELD_ENUMVAL (type, i) == value)
       {
-	stream_printf_paged (stream, "%s",
-			     ada_enum_literal_text (TYPE_FIELD_NAME (type, i)));
+	stream_printf_paged (
+	  stream, "%s", ada_enum_literal_text (TYPE_FIELD_NAME (type, i)));
 	return;
       }
   stream_printf_paged (stream, "%s", plongest (value));
 }
 
-void print_components (struct type *type, const kez_byte *valaddr,
-		       int offset, CORE_ADDR address, struct ui_file *stream,
-		       int recurse, const struct value *val,
+void print_components (struct type *type, const kez_byte *valaddr, int offset,
+		       CORE_ADDR address, struct ui_file *stream, int recurse,
+		       const struct value *val,
 		       const struct value_print_options *options,
 		       int *printed);
 
@@ -132,16 +132,16 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
       struct value *v = element (i);
       const kez_byte *first = value_contents_fetched (v);
       LONGEST run = 1;
-      while (i + run < count
-	     && memcmp (value_contents_fetched (element (i + run)), first,
-			elt_len) == 0)
+      while (
+	i + run < count
+	&& memcmp (value_contents_fetched (element (i + run)), first, elt_len)
+	     == 0)
 	run++;
       if (run > (LONGEST) options->repeats_threshold)
 	{
 	  value_contents_print (value_type (v), first, 0, 0, stream,
 				recurse + 1, v, &opts, &ada_language_defn);
-	  stream_printf_paged (stream, " <repeats %u times>",
-			       (unsigned) run);
+	  stream_printf_paged (stream, " <repeats %u times>", (unsigned) run);
 	  i += run;
 	  printed += (unsigned) run;
 	  continue;
@@ -151,8 +151,8 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
 	  if (k > 0)
 	    {
 	      separate ();
-	      print_array_index_if_enabled (TYPE_INDEX_TYPE (type),
-					    lo + i + k, stream, options);
+	      print_array_index_if_enabled (TYPE_INDEX_TYPE (type), lo + i + k,
+					    stream, options);
 	    }
 	  value_contents_print (value_type (v), first, 0, 0, stream,
 				recurse + 1, v, &opts, &ada_language_defn);
@@ -181,8 +181,8 @@ print_array (struct type *type, const kez_byte *valaddr, int offset,
     }
   if (is_character_type (elt) && options->format == 0)
     {
-      unsigned int len = TYPE_LENGTH (type) / (TYPE_LENGTH (elt) > 0
-					      ? TYPE_LENGTH (elt) : 1);
+      unsigned int len
+	= TYPE_LENGTH (type) / (TYPE_LENGTH (elt) > 0 ? TYPE_LENGTH (elt) : 1);
       ada_string_print (stream, elt, valaddr + offset, len, nullptr, 0,
 			options);
       return;
@@ -219,14 +219,12 @@ print_field_value (struct type *type, int fieldno, const kez_byte *valaddr,
 	  return;
 	}
       /* The component's bits, taken out into a value of its own type.  */
-      struct value *v
-	= ada_packed_value_extract (nullptr, valaddr + offset, bitpos / 8,
-				    bitpos % 8, bitsize, ftype);
+      struct value *v = ada_packed_value_extract (
+	nullptr, valaddr + offset, bitpos / 8, bitpos % 8, bitsize, ftype);
       struct value_print_options opts = *options;
       opts.deref_refs = 0;
       value_contents_print (value_type (v), value_contents_fetched (v), 0, 0,
-			    stream, recurse + 1, v, &opts,
-			    &ada_language_defn);
+			    stream, recurse + 1, v, &opts, &ada_language_defn);
       return;
     }
   value_contents_print (ftype, valaddr, offset + bitpos / 8,
@@ -289,8 +287,8 @@ print_record (struct type *type, const kez_byte *valaddr, int offset,
       /* A padding wrapper: the object it holds.  */
       int skip = TYPE_FIELD_BITPOS (type, 0) / 8;
       value_contents_print (TYPE_FIELD_TYPE (type, 0), valaddr, offset + skip,
-			    address != 0 ? address + skip : 0, stream,
-			    recurse, val, options, &ada_language_defn);
+			    address != 0 ? address + skip : 0, stream, recurse,
+			    val, options, &ada_language_defn);
       return;
     }
   /* Only the variant that the object's discriminant selects is shown,
@@ -374,8 +372,9 @@ ada_print_scalar (struct type *type, LONGEST value, struct ui_file *stream)
 	ada_char_print ((int) value, type, stream);
       else
 	stream_printf_paged (stream, "%s",
-			     TYPE_UNSIGNED (type) ? pulongest ((ULONGEST) value)
-			     : plongest (value));
+			     TYPE_UNSIGNED (type)
+			       ? pulongest ((ULONGEST) value)
+			       : plongest (value));
       break;
     default:
       if (TYPE_CODE (type) == TYPE_CODE_FLAGS
@@ -397,12 +396,12 @@ ada_char_print (int ch, struct type *type, struct ui_file *stream)
 
 void
 ada_string_print (struct ui_file *stream, struct type *elttype,
-		  const kez_byte *string, unsigned int length,
-		  const char *, int force_ellipses,
+		  const kez_byte *string, unsigned int length, const char *,
+		  int force_ellipses,
 		  const struct value_print_options *options)
 {
-  unsigned int width = elttype != nullptr
-		       ? TYPE_LENGTH (check_typedef (elttype)) : 1;
+  unsigned int width
+    = elttype != nullptr ? TYPE_LENGTH (check_typedef (elttype)) : 1;
   if (width == 0)
     width = 1;
   if (length == 0)
@@ -415,7 +414,7 @@ ada_string_print (struct ui_file *stream, struct type *elttype,
   bool in_quotes = false;
   bool need_comma = false;
   unsigned int i = 0;
-  for (; i < length && (limit == 0 || i < limit); )
+  for (; i < length && (limit == 0 || i < limit);)
     {
       QUIT;
       int ch = string[i * width];
@@ -476,10 +475,10 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
       && TYPE_CODE (ctype) != TYPE_CODE_PTR)
     {
       /* The raw bits of a packed array, shown as the array they hold.  */
-      struct value *raw = address != 0
-			  ? value_at_with_contents (ctype, valaddr + offset,
-						    address)
-			  : value_from_bytes (ctype, valaddr + offset);
+      struct value *raw
+	= address != 0
+	    ? value_at_with_contents (ctype, valaddr + offset, address)
+	    : value_from_bytes (ctype, valaddr + offset);
       struct value *array = ada_packed_array_decode (raw);
       value_print_with_language (array, stream, recurse, options,
 				 &ada_language_defn);
@@ -526,8 +525,8 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
       && options->format == 0 && ada_type_is_fixed_point (type))
     {
       LONGEST stored = typed_bytes_to_long (ctype, valaddr + offset);
-      stream_printf_paged (stream, TYPE_LENGTH (ctype) <= 3 ? "%.11g"
-						       : "%.17g",
+      stream_printf_paged (stream,
+			   TYPE_LENGTH (ctype) <= 3 ? "%.11g" : "%.17g",
 			   ada_fixed_to_double (type, stored));
       return;
     }
@@ -543,9 +542,9 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
 	    stream_printf_paged (stream, "<ref to undefined type>");
 	    return;
 	  }
-	CORE_ADDR at = (CORE_ADDR) bytes_to_unsigned (valaddr + offset,
-						      (int) TYPE_LENGTH (ctype),
-						      type_byte_order (ctype));
+	CORE_ADDR at = (CORE_ADDR) bytes_to_unsigned (
+	  valaddr + offset, (int) TYPE_LENGTH (ctype),
+	  type_byte_order (ctype));
 	if (at == 0)
 	  {
 	    stream_printf_paged (stream, "(null)");
@@ -584,8 +583,7 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
     case TYPE_CODE_RANGE:
       {
 	struct type *base = TYPE_TARGET_TYPE (ctype);
-	struct type *cbase
-	  = base != nullptr ? check_typedef (base) : nullptr;
+	struct type *cbase = base != nullptr ? check_typedef (base) : nullptr;
 	if (cbase != nullptr
 	    && (TYPE_CODE (cbase) == TYPE_CODE_ENUM
 		|| TYPE_CODE (cbase) == TYPE_CODE_BOOL
@@ -638,11 +636,11 @@ ada_value_top_print (struct value *val, struct ui_file *stream,
       || (ada_is_fat_pointer_type (ctype)
 	  && TYPE_CODE (type) == TYPE_CODE_TYPEDEF))
     {
-      bool char_target = TYPE_CODE (ctype) == TYPE_CODE_PTR
-			 && TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (ctype)))
-			    == 1
-			 && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (ctype)))
-			    == TYPE_CODE_INT;
+      bool char_target
+	= TYPE_CODE (ctype) == TYPE_CODE_PTR
+	  && TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (ctype))) == 1
+	  && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (ctype)))
+	       == TYPE_CODE_INT;
       if (!char_target)
 	{
 	  stream_printf_paged (stream, "(");

@@ -93,10 +93,10 @@ ada_varobj_ind (const ada_pair &p)
   if (ada_is_array_descriptor_type (type))
     {
       struct type *data = ada_is_fat_pointer_type (type)
-			  ? check_typedef (TYPE_FIELD_TYPE (type, 0))
-			  : ada_thin_data_type (type);
-      out.type = TYPE_CODE (data) == TYPE_CODE_PTR ? TYPE_TARGET_TYPE (data)
-						   : data;
+			    ? check_typedef (TYPE_FIELD_TYPE (type, 0))
+			    : ada_thin_data_type (type);
+      out.type
+	= TYPE_CODE (data) == TYPE_CODE_PTR ? TYPE_TARGET_TYPE (data) : data;
       if (p.value != nullptr)
 	{
 	  struct value *v = nullptr;
@@ -302,17 +302,18 @@ ada_varobj_describe_struct_child (ada_pair p, const std::string &parent_name,
 	{
 	  ada_pair inner = { nullptr, ft };
 	  if (p.value != nullptr)
-	    ada_varobj_try ([&] () { inner.value = value_field_at (p.value, i);
-				     inner.type = value_type (inner.value); });
+	    ada_varobj_try ([&] () {
+	      inner.value = value_field_at (p.value, i);
+	      inner.type = value_type (inner.value);
+	    });
 	  bool tagged = ada_is_tagged_record (ft);
 	  int n = tagged ? ada_varobj_struct_children (ft)
 			 : ada_varobj_get_number_of_children (inner);
 	  if (index < counted + n)
 	    {
 	      if (tagged)
-		return ada_varobj_describe_struct_child (inner, parent_name,
-							 parent_path,
-							 index - counted, out);
+		return ada_varobj_describe_struct_child (
+		  inner, parent_name, parent_path, index - counted, out);
 	      ada_varobj_describe_child (inner, parent_name, parent_path,
 					 index - counted, out);
 	      return true;
@@ -336,8 +337,8 @@ ada_varobj_describe_struct_child (ada_pair p, const std::string &parent_name,
 	      out->type = value_type (out->value);
 	    });
 	  if (parent_path != nullptr)
-	    out->path = string_printf ("(%s).%.*s", parent_path->c_str (), len,
-				       fname);
+	    out->path
+	      = string_printf ("(%s).%.*s", parent_path->c_str (), len, fname);
 	  return true;
 	}
       counted++;
@@ -391,8 +392,8 @@ ada_varobj_describe_child (ada_pair p, const std::string &parent_name,
 		 && TYPE_CODE (check_typedef (base)) == TYPE_CODE_RANGE
 		 && TYPE_TARGET_TYPE (check_typedef (base)) != nullptr)
 	    base = TYPE_TARGET_TYPE (check_typedef (base));
-	  struct type *cbase = base != nullptr ? check_typedef (base)
-					       : nullptr;
+	  struct type *cbase
+	    = base != nullptr ? check_typedef (base) : nullptr;
 	  const char *tname = cbase != nullptr ? TYPE_NAME (cbase) : nullptr;
 	  if (cbase != nullptr && tname != nullptr
 	      && (TYPE_CODE (cbase) == TYPE_CODE_ENUM
@@ -400,9 +401,9 @@ ada_varobj_describe_child (ada_pair p, const std::string &parent_name,
 	    {
 	      std::string decoded = ada_name_decode (tname);
 	      int len = ada_name_prefix_length (decoded.c_str ());
-	      out->path = string_printf ("(%s)(%.*s'(%s))",
-					 parent_path->c_str (), len,
-					 decoded.c_str (), out->name.c_str ());
+	      out->path
+		= string_printf ("(%s)(%.*s'(%s))", parent_path->c_str (), len,
+				 decoded.c_str (), out->name.c_str ());
 	    }
 	  else
 	    out->path = string_printf ("(%s)(%s)", parent_path->c_str (),
@@ -497,9 +498,9 @@ ada_value_of_variable (struct value *value, struct type *type,
       int n = ada_varobj_get_number_of_children (p);
       if (p.value != nullptr && ada_is_string_type (t)
 	  && format == FORMAT_NATURAL)
-	return string_printf ("[%d] %s", n,
-			      varobj_formatted_value_text (p.value, format)
-				.c_str ());
+	return string_printf (
+	  "[%d] %s", n,
+	  varobj_formatted_value_text (p.value, format).c_str ());
       return string_printf ("[%d]", n);
     }
   if (p.value == nullptr)
@@ -532,16 +533,15 @@ ada_value_has_mutated (const std::string &name, int known_count,
   for (int i = 0; i < n; i++)
     if (child_names[i] != nullptr
 	&& describe (new_value, new_type, name, nullptr, i).name
-	   != *child_names[i])
+	     != *child_names[i])
       return 1;
   return 0;
 }
 
 } // namespace
 
-
 const struct lang_varobj_ops ada_varobj_ops = {
-  ada_number_of_children, ada_name_of_variable, ada_name_of_child,
-  ada_path_expr_of_child, ada_value_of_child,   ada_type_of_child,
+  ada_number_of_children, ada_name_of_variable,	     ada_name_of_child,
+  ada_path_expr_of_child, ada_value_of_child,	     ada_type_of_child,
   ada_value_of_variable,  ada_value_is_changeable_p, ada_value_has_mutated,
 };

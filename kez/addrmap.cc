@@ -139,13 +139,9 @@ addrmap_fixed_foreach (struct addrmap *self, addrmap_foreach_fn *fn,
   return 0;
 }
 
-static const struct addrmap_funcs addrmap_fixed_funcs =
-{
-  addrmap_fixed_set_empty,
-  addrmap_fixed_find,
-  addrmap_fixed_create_fixed,
-  addrmap_fixed_relocate,
-  addrmap_fixed_foreach,
+static const struct addrmap_funcs addrmap_fixed_funcs = {
+  addrmap_fixed_set_empty, addrmap_fixed_find,	  addrmap_fixed_create_fixed,
+  addrmap_fixed_relocate,  addrmap_fixed_foreach,
 };
 
 /* ------------------------------------------------------------------ */
@@ -347,12 +343,9 @@ addrmap_mutable_foreach (struct addrmap *self, addrmap_foreach_fn *fn,
   return splay_tree_foreach (map->tree, splay_foreach_transition, &c);
 }
 
-static const struct addrmap_funcs addrmap_mutable_funcs =
-{
-  addrmap_mutable_set_empty,
-  addrmap_mutable_find,
-  addrmap_mutable_create_fixed,
-  addrmap_mutable_relocate,
+static const struct addrmap_funcs addrmap_mutable_funcs = {
+  addrmap_mutable_set_empty,	addrmap_mutable_find,
+  addrmap_mutable_create_fixed, addrmap_mutable_relocate,
   addrmap_mutable_foreach,
 };
 

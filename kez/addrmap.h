@@ -23,8 +23,7 @@ void addrmap_relocate (struct addrmap *map, CORE_ADDR offset);
 
 /* Call FN for each transition in address order until it returns
    non-zero; returns that value, else 0.  */
-typedef int addrmap_foreach_fn (void *data, CORE_ADDR start_addr,
-				void *obj);
+typedef int addrmap_foreach_fn (void *data, CORE_ADDR start_addr, void *obj);
 int addrmap_for_each_transition (struct addrmap *map, addrmap_foreach_fn *fn,
 				 void *data);
 

@@ -13,14 +13,14 @@ static int agent_capabilities_known;
 int
 agent_symbols_lookup (struct objfile *objfile)
 {
-  static const char *const names[] =
-  {
-    "kez_agent_helper_thread_id", "kez_agent_cmd_buf",
+  static const char *const names[] = {
+    "kez_agent_helper_thread_id",
+    "kez_agent_cmd_buf",
     "kez_agent_capability",
   };
-  CORE_ADDR *const addresses[] =
-  {
-    &agent_helper_thread_id_address, &agent_cmd_buf_address,
+  CORE_ADDR *const addresses[] = {
+    &agent_helper_thread_id_address,
+    &agent_cmd_buf_address,
     &agent_capability_address,
   };
 

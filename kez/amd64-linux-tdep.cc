@@ -45,7 +45,7 @@
 /* The integer argument registers, in order.  */
 static const int amd64_sysv_int_regs[] = {
   AMD64_RDI_REGNUM, AMD64_RSI_REGNUM, AMD64_RDX_REGNUM,
-  AMD64_RCX_REGNUM, AMD64_R8_REGNUM, AMD64_R9_REGNUM,
+  AMD64_RCX_REGNUM, AMD64_R8_REGNUM,  AMD64_R9_REGNUM,
 };
 
 /* The SSE argument registers.  */
@@ -199,8 +199,9 @@ amd64_sysv_classify_at (struct type *type, int offset,
 	    {
 	      /* A bit-field: INTEGER in every eightbyte it touches.  */
 	      int first = (offset * 8 + bitpos) / 64;
-	      int last = (offset * 8 + bitpos + TYPE_FIELD_BITSIZE (type, i)
-			  - 1) / 64;
+	      int last
+		= (offset * 8 + bitpos + TYPE_FIELD_BITSIZE (type, i) - 1)
+		  / 64;
 	      for (int e = first; e <= last && e < 2; e++)
 		theclass[e] = amd64_sysv_merge (theclass[e], AMD64_INTEGER);
 	      continue;
@@ -234,8 +235,7 @@ amd64_sysv_classify_at (struct type *type, int offset,
     {
       struct type *part = check_typedef (TYPE_TARGET_TYPE (type));
       int part_len = TYPE_LENGTH (part);
-      return (part_len > 0
-	      && amd64_sysv_classify_at (part, offset, theclass)
+      return (part_len > 0 && amd64_sysv_classify_at (part, offset, theclass)
 	      && amd64_sysv_classify_at (part, offset + part_len, theclass));
     }
 
@@ -271,8 +271,7 @@ amd64_sysv_classify (struct type *type, enum amd64_reg_class theclass[2])
   /* Objects of C++ classes that cannot be copied bit by bit, and every
      aggregate over 16 bytes, live in memory.  */
   if (TYPE_LENGTH (type) > 16
-      || (TYPE_CODE (type) != TYPE_CODE_ARRAY
-	  && cxx_pass_by_reference (type)))
+      || (TYPE_CODE (type) != TYPE_CODE_ARRAY && cxx_pass_by_reference (type)))
     {
       theclass[0] = theclass[1] = AMD64_MEMORY;
       return;
@@ -314,8 +313,8 @@ amd64_sysv_type_align (struct type *type)
 	int align = 1;
 	for (int i = 0; i < TYPE_NFIELDS (type); i++)
 	  if (!field_is_static_member (&TYPE_FIELD (type, i)))
-	    align = std::max (align,
-			      amd64_sysv_type_align (TYPE_FIELD_TYPE (type, i)));
+	    align = std::max (
+	      align, amd64_sysv_type_align (TYPE_FIELD_TYPE (type, i)));
 	return align;
       }
     case TYPE_CODE_ARRAY:
@@ -601,8 +600,7 @@ amd64_sysv_skip_prologue (struct kezarch *arch, CORE_ADDR start_pc)
 
   struct amd64_prologue_cache cache;
   amd64_prologue_cache_init (&cache);
-  CORE_ADDR pc = amd64_scan_prologue (arch, start_pc, (CORE_ADDR) -1,
-				      &cache);
+  CORE_ADDR pc = amd64_scan_prologue (arch, start_pc, (CORE_ADDR) -1, &cache);
   if (cache.frameless)
     return start_pc;
   return pc;
@@ -636,8 +634,8 @@ amd64_sysv_frame_id (struct stack_frame *this_frame, void **this_cache,
   else if (cache->frame_base_addr == 0)
     return;
   else
-    *this_id = frame_ident_make (cache->frame_base_addr + 16,
-				 cache->func_start);
+    *this_id
+      = frame_ident_make (cache->frame_base_addr + 16, cache->func_start);
 }
 
 static struct value *
@@ -686,18 +684,18 @@ amd64_linux_sigtramp_start (CORE_ADDR pc)
    order of the kernel's signal context), by our register number; -1 for
    registers it does not hold.  */
 static const int amd64_linux_sc_reg_offset[] = {
-  13 * 8,			/* rax */
-  11 * 8,			/* rbx */
-  14 * 8,			/* rcx */
-  12 * 8,			/* rdx */
-  9 * 8,			/* rsi */
-  8 * 8,			/* rdi */
-  10 * 8,			/* rbp */
-  15 * 8,			/* rsp */
-  0 * 8, 1 * 8, 2 * 8, 3 * 8,	/* r8-r11 */
-  4 * 8, 5 * 8, 6 * 8, 7 * 8,	/* r12-r15 */
-  16 * 8,			/* rip */
-  17 * 8,			/* eflags */
+  13 * 8,		       /* rax */
+  11 * 8,		       /* rbx */
+  14 * 8,		       /* rcx */
+  12 * 8,		       /* rdx */
+  9 * 8,		       /* rsi */
+  8 * 8,		       /* rdi */
+  10 * 8,		       /* rbp */
+  15 * 8,		       /* rsp */
+  0 * 8,  1 * 8, 2 * 8, 3 * 8, /* r8-r11 */
+  4 * 8,  5 * 8, 6 * 8, 7 * 8, /* r12-r15 */
+  16 * 8,		       /* rip */
+  17 * 8,		       /* eflags */
 };
 
 /* The machine context inside the ucontext that the trampoline's rsp
@@ -718,8 +716,8 @@ amd64_linux_sigtramp_cache_build (struct stack_frame *this_frame,
   if (*this_cache != nullptr)
     return (struct amd64_linux_sigtramp_cache *) *this_cache;
   struct amd64_linux_sigtramp_cache *cache
-    = (struct amd64_linux_sigtramp_cache *) frame_obstack_zalloc
-	(sizeof *cache);
+    = (struct amd64_linux_sigtramp_cache *) frame_obstack_zalloc (
+      sizeof *cache);
   *this_cache = cache;
 
   run_swallowing_unavailable ([&] () {
@@ -827,7 +825,7 @@ amd64_linux_stack_auxv_search (enum bfd_endian order, CORE_ADDR match,
       || argc > (ULONGEST) max_words)
     return 0;
   CORE_ADDR p = sp + 8 * (argc + 2);
-  for (int i = 0; ; i++, p += 8)
+  for (int i = 0;; i++, p += 8)
     {
       if (i == max_words || !amd64_linux_read_word (p, order, &word))
 	return 0;
@@ -880,9 +878,9 @@ static CORE_ADDR
 amd64_sysv_pointer_argument (struct stack_frame *frame, int argi,
 			     struct type *)
 {
-  static const int regs[] = { AMD64_RDI_REGNUM, AMD64_RSI_REGNUM,
-			      AMD64_RDX_REGNUM, AMD64_RCX_REGNUM,
-			      AMD64_R8_REGNUM, AMD64_R9_REGNUM };
+  static const int regs[]
+    = { AMD64_RDI_REGNUM, AMD64_RSI_REGNUM, AMD64_RDX_REGNUM,
+	AMD64_RCX_REGNUM, AMD64_R8_REGNUM,  AMD64_R9_REGNUM };
   if (argi < 0 || argi >= (int) (sizeof regs / sizeof regs[0]))
     raise_error ("Cannot fetch argument %d from registers.", argi);
   return frame_register_unsigned (frame, regs[argi]);
@@ -894,12 +892,12 @@ amd64_sysv_pointer_argument (struct stack_frame *frame, int argi,
    cs, eflags, rsp, ss, fs_base, gs_base, ds, es, fs, gs, eight bytes
    each), in register-number order.  */
 static const int amd64_linux_gregset_reg_offset[] = {
-  10 * 8, 5 * 8, 11 * 8, 12 * 8,	/* rax, rbx, rcx, rdx */
-  13 * 8, 14 * 8, 4 * 8, 19 * 8,	/* rsi, rdi, rbp, rsp */
-  9 * 8, 8 * 8, 7 * 8, 6 * 8,		/* r8 - r11 */
-  3 * 8, 2 * 8, 1 * 8, 0 * 8,		/* r12 - r15 */
-  16 * 8, 18 * 8, 17 * 8, 20 * 8,	/* rip, eflags, cs, ss */
-  23 * 8, 24 * 8, 25 * 8, 26 * 8,	/* ds, es, fs, gs */
+  10 * 8, 5 * 8,  11 * 8, 12 * 8, /* rax, rbx, rcx, rdx */
+  13 * 8, 14 * 8, 4 * 8,  19 * 8, /* rsi, rdi, rbp, rsp */
+  9 * 8,  8 * 8,  7 * 8,  6 * 8,  /* r8 - r11 */
+  3 * 8,  2 * 8,  1 * 8,  0 * 8,  /* r12 - r15 */
+  16 * 8, 18 * 8, 17 * 8, 20 * 8, /* rip, eflags, cs, ss */
+  23 * 8, 24 * 8, 25 * 8, 26 * 8, /* ds, es, fs, gs */
 };
 
 /* The size of that register note.  */
@@ -945,8 +943,8 @@ amd64_linux_core_library_text (struct kezarch *arch, struct bfd *cbfd)
   buffer_zero (&buffer);
   buffer_grow_str (&buffer, "<library-list>\n");
   asection *note = cbfd != nullptr
-		   ? bfd_get_section_by_name (cbfd, ".note.linuxcore.file")
-		   : nullptr;
+		     ? bfd_get_section_by_name (cbfd, ".note.linuxcore.file")
+		     : nullptr;
   bfd_size_type size = note != nullptr ? bfd_section_size (note) : 0;
   ufile_ptr file_size = cbfd != nullptr ? bfd_get_file_size (cbfd) : 0;
   /* A size the file cannot hold is broken: nothing is made of it.  */
@@ -962,15 +960,15 @@ amd64_linux_core_library_text (struct kezarch *arch, struct bfd *cbfd)
       ULONGEST count = bytes_to_unsigned (contents.data (), 8, order);
       if (count <= (size - 16) / 24)
 	{
-	  const char *names = (const char *) contents.data () + 16 + count * 24;
+	  const char *names
+	    = (const char *) contents.data () + 16 + count * 24;
 	  const char *end = (const char *) contents.data () + size;
 	  std::string program;
 	  if (current_program_space != nullptr
 	      && current_program_space->ebfd != nullptr)
 	    {
-	      char *real
-		= realpath (bfd_get_filename (current_program_space->ebfd),
-			    nullptr);
+	      char *real = realpath (
+		bfd_get_filename (current_program_space->ebfd), nullptr);
 	      if (real != nullptr)
 		{
 		  program = real;
@@ -1004,10 +1002,9 @@ amd64_linux_core_library_text (struct kezarch *arch, struct bfd *cbfd)
 	      /* The element adds the fixed offset of a file that is not a
 		 PE image to the address it is given.  */
 	      if (shared)
-		windows_library_element_append (name.c_str (),
-						start - low - pe_text_offset
-							    (nullptr),
-						arch, &buffer);
+		windows_library_element_append (
+		  name.c_str (), start - low - pe_text_offset (nullptr), arch,
+		  &buffer);
 	    }
 	}
     }
@@ -1021,8 +1018,7 @@ static ULONGEST
 amd64_linux_core_library_list (struct kezarch *arch, kez_byte *readbuf,
 			       ULONGEST offset, ULONGEST len)
 {
-  return library_document_read (amd64_linux_core_library_text (arch,
-								core_bfd),
+  return library_document_read (amd64_linux_core_library_text (arch, core_bfd),
 				readbuf, offset, len);
 }
 
@@ -1130,8 +1126,7 @@ amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
 		       / sizeof amd64_linux_gregset_reg_offset[0];
   tdep->sizeof_gregset = amd64_linux_sizeof_gregset;
   set_kezarch_regset_from_core_section (arch, amd64_linux_core_regset);
-  set_kezarch_core_xfer_shared_libraries (arch,
-					  amd64_linux_core_library_list);
+  set_kezarch_core_xfer_shared_libraries (arch, amd64_linux_core_library_list);
   set_kezarch_get_siginfo_type (arch, amd64_linux_siginfo_type);
 }
 
@@ -1203,10 +1198,10 @@ i386_linux_signal_context (struct stack_frame *frame)
 
 /* Where the signal context holds each register, by our numbers.  */
 static const int i386_linux_sc_reg_offset[] = {
-  44, 40, 36, 32,		/* eax, ecx, edx, ebx */
-  28, 24, 20, 16,		/* esp, ebp, esi, edi */
-  56, 64, 60, 72,		/* eip, eflags, cs, ss */
-  12, 8, 4, 0,			/* ds, es, fs, gs */
+  44, 40, 36, 32, /* eax, ecx, edx, ebx */
+  28, 24, 20, 16, /* esp, ebp, esi, edi */
+  56, 64, 60, 72, /* eip, eflags, cs, ss */
+  12, 8,  4,  0,  /* ds, es, fs, gs */
 };
 
 /* The 32-bit sibling: the SVR4 set-up with UTF-32 wide characters and
@@ -1276,8 +1271,8 @@ _initialize_amd64_linux_tdep (void)
 			     amd64_linux_elf_sniffer);
   kezarch_register_osabi (bfd_arch_i386, bfd_mach_x86_64, KEZ_OSABI_LINUX,
 			  amd64_linux_arch_setup);
-  kezarch_register_osabi (bfd_arch_i386, 0,
-			  KEZ_OSABI_LINUX, i386_linux_arch_setup);
+  kezarch_register_osabi (bfd_arch_i386, 0, KEZ_OSABI_LINUX,
+			  i386_linux_arch_setup);
   amd64_linux_siginfo_key
     = kezarch_data_register_post (amd64_linux_siginfo_type_build);
   observer_attach_inferior_created (amd64_linux_core_relocate_main_program);

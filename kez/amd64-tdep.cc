@@ -33,26 +33,25 @@
 /* Register names.  */
 
 static const char *const amd64_raw_names[] = {
-  "rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp", "rsp",
-  "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15",
-  "rip", "eflags", "cs", "ss", "ds", "es", "fs", "gs",
-  "st0", "st1", "st2", "st3", "st4", "st5", "st6", "st7",
-  "fctrl", "fstat", "ftag", "fiseg", "fioff", "foseg", "fooff", "fop",
-  "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7",
-  "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15",
+  "rax",   "rbx",    "rcx",   "rdx",   "rsi",	"rdi",	 "rbp",	  "rsp",
+  "r8",	   "r9",     "r10",   "r11",   "r12",	"r13",	 "r14",	  "r15",
+  "rip",   "eflags", "cs",    "ss",    "ds",	"es",	 "fs",	  "gs",
+  "st0",   "st1",    "st2",   "st3",   "st4",	"st5",	 "st6",	  "st7",
+  "fctrl", "fstat",  "ftag",  "fiseg", "fioff", "foseg", "fooff", "fop",
+  "xmm0",  "xmm1",   "xmm2",  "xmm3",  "xmm4",	"xmm5",	 "xmm6",  "xmm7",
+  "xmm8",  "xmm9",   "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15",
   "mxcsr",
 };
 
 static const char *const amd64_ymm_upper_names[] = {
-  "ymm0h", "ymm1h", "ymm2h", "ymm3h", "ymm4h", "ymm5h", "ymm6h", "ymm7h",
-  "ymm8h", "ymm9h", "ymm10h", "ymm11h", "ymm12h", "ymm13h", "ymm14h",
-  "ymm15h",
+  "ymm0h", "ymm1h", "ymm2h",  "ymm3h",	"ymm4h",  "ymm5h",  "ymm6h",  "ymm7h",
+  "ymm8h", "ymm9h", "ymm10h", "ymm11h", "ymm12h", "ymm13h", "ymm14h", "ymm15h",
 };
 
 static const char *const amd64_ymm16_upper_names[] = {
-  "ymm16h", "ymm17h", "ymm18h", "ymm19h", "ymm20h", "ymm21h", "ymm22h",
-  "ymm23h", "ymm24h", "ymm25h", "ymm26h", "ymm27h", "ymm28h", "ymm29h",
-  "ymm30h", "ymm31h",
+  "ymm16h", "ymm17h", "ymm18h", "ymm19h", "ymm20h", "ymm21h",
+  "ymm22h", "ymm23h", "ymm24h", "ymm25h", "ymm26h", "ymm27h",
+  "ymm28h", "ymm29h", "ymm30h", "ymm31h",
 };
 
 static const char *const amd64_bound_names[] = {
@@ -64,11 +63,11 @@ static const char *const amd64_mask_names[] = {
 };
 
 static const char *const amd64_zmm_upper_names[] = {
-  "zmm0h", "zmm1h", "zmm2h", "zmm3h", "zmm4h", "zmm5h", "zmm6h", "zmm7h",
-  "zmm8h", "zmm9h", "zmm10h", "zmm11h", "zmm12h", "zmm13h", "zmm14h",
-  "zmm15h", "zmm16h", "zmm17h", "zmm18h", "zmm19h", "zmm20h", "zmm21h",
-  "zmm22h", "zmm23h", "zmm24h", "zmm25h", "zmm26h", "zmm27h", "zmm28h",
-  "zmm29h", "zmm30h", "zmm31h",
+  "zmm0h",  "zmm1h",  "zmm2h",	"zmm3h",  "zmm4h",  "zmm5h",  "zmm6h",
+  "zmm7h",  "zmm8h",  "zmm9h",	"zmm10h", "zmm11h", "zmm12h", "zmm13h",
+  "zmm14h", "zmm15h", "zmm16h", "zmm17h", "zmm18h", "zmm19h", "zmm20h",
+  "zmm21h", "zmm22h", "zmm23h", "zmm24h", "zmm25h", "zmm26h", "zmm27h",
+  "zmm28h", "zmm29h", "zmm30h", "zmm31h",
 };
 
 static const char *const amd64_xmm16_names[] = {
@@ -77,24 +76,23 @@ static const char *const amd64_xmm16_names[] = {
 };
 
 static const char *const amd64_byte_reg_names[] = {
-  "al", "bl", "cl", "dl", "sil", "dil", "bpl", "spl",
-  "r8l", "r9l", "r10l", "r11l", "r12l", "r13l", "r14l", "r15l",
-  "ah", "bh", "ch", "dh",
+  "al",	  "bl",	  "cl",	  "dl",	  "sil",  "dil",  "bpl", "spl", "r8l", "r9l",
+  "r10l", "r11l", "r12l", "r13l", "r14l", "r15l", "ah",	 "bh",	"ch",  "dh",
 };
 
 /* The stack pointer's word register has no name.  */
 static const char *const amd64_word_reg_names[] = {
-  "ax", "bx", "cx", "dx", "si", "di", "bp", "",
+  "ax",	 "bx",	"cx",	"dx",	"si",	"di",	"bp",	"",
   "r8w", "r9w", "r10w", "r11w", "r12w", "r13w", "r14w", "r15w",
 };
 
 static const char *const amd64_dword_reg_names[] = {
-  "eax", "ebx", "ecx", "edx", "esi", "edi", "ebp", "esp",
+  "eax", "ebx", "ecx",	"edx",	"esi",	"edi",	"ebp",	"esp",
   "r8d", "r9d", "r10d", "r11d", "r12d", "r13d", "r14d", "r15d",
 };
 
 static const char *const amd64_ymm_reg_names[] = {
-  "ymm0", "ymm1", "ymm2", "ymm3", "ymm4", "ymm5", "ymm6", "ymm7",
+  "ymm0", "ymm1", "ymm2",  "ymm3",  "ymm4",  "ymm5",  "ymm6",  "ymm7",
   "ymm8", "ymm9", "ymm10", "ymm11", "ymm12", "ymm13", "ymm14", "ymm15",
 };
 
@@ -104,8 +102,8 @@ static const char *const amd64_ymm16_reg_names[] = {
 };
 
 static const char *const amd64_zmm_reg_names[] = {
-  "zmm0", "zmm1", "zmm2", "zmm3", "zmm4", "zmm5", "zmm6", "zmm7",
-  "zmm8", "zmm9", "zmm10", "zmm11", "zmm12", "zmm13", "zmm14", "zmm15",
+  "zmm0",  "zmm1",  "zmm2",  "zmm3",  "zmm4",  "zmm5",	"zmm6",	 "zmm7",
+  "zmm8",  "zmm9",  "zmm10", "zmm11", "zmm12", "zmm13", "zmm14", "zmm15",
   "zmm16", "zmm17", "zmm18", "zmm19", "zmm20", "zmm21", "zmm22", "zmm23",
   "zmm24", "zmm25", "zmm26", "zmm27", "zmm28", "zmm29", "zmm30", "zmm31",
 };
@@ -114,27 +112,82 @@ static const char *const amd64_zmm_reg_names[] = {
    processor supplement; -1 for registers that have no number here.  */
 static const int amd64_dwarf_reg_map[] = {
   /* rax, rdx, rcx, rbx, rsi, rdi, rbp, rsp.  */
-  AMD64_RAX_REGNUM, AMD64_RDX_REGNUM, AMD64_RCX_REGNUM, AMD64_RBX_REGNUM,
-  AMD64_RSI_REGNUM, AMD64_RDI_REGNUM, AMD64_RBP_REGNUM, AMD64_RSP_REGNUM,
+  AMD64_RAX_REGNUM,
+  AMD64_RDX_REGNUM,
+  AMD64_RCX_REGNUM,
+  AMD64_RBX_REGNUM,
+  AMD64_RSI_REGNUM,
+  AMD64_RDI_REGNUM,
+  AMD64_RBP_REGNUM,
+  AMD64_RSP_REGNUM,
   /* r8-r15.  */
-  8, 9, 10, 11, 12, 13, 14, 15,
+  8,
+  9,
+  10,
+  11,
+  12,
+  13,
+  14,
+  15,
   /* The return-address column.  */
   AMD64_RIP_REGNUM,
   /* xmm0-xmm15.  */
-  40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55,
+  40,
+  41,
+  42,
+  43,
+  44,
+  45,
+  46,
+  47,
+  48,
+  49,
+  50,
+  51,
+  52,
+  53,
+  54,
+  55,
   /* st0-st7.  */
-  24, 25, 26, 27, 28, 29, 30, 31,
+  24,
+  25,
+  26,
+  27,
+  28,
+  29,
+  30,
+  31,
   /* mm0-mm7.  */
-  -1, -1, -1, -1, -1, -1, -1, -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
   /* rflags.  */
   AMD64_EFLAGS_REGNUM,
   /* es, cs, ss, ds, fs, gs.  */
-  AMD64_ES_REGNUM, AMD64_CS_REGNUM, AMD64_SS_REGNUM, AMD64_DS_REGNUM,
-  AMD64_FS_REGNUM, AMD64_GS_REGNUM,
+  AMD64_ES_REGNUM,
+  AMD64_CS_REGNUM,
+  AMD64_SS_REGNUM,
+  AMD64_DS_REGNUM,
+  AMD64_FS_REGNUM,
+  AMD64_GS_REGNUM,
   /* 56-63: reserved, fs.base, gs.base and more.  */
-  -1, -1, -1, -1, -1, -1, -1, -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
+  -1,
   /* mxcsr, fcw, fsw.  */
-  AMD64_MXCSR_REGNUM, AMD64_FCTRL_REGNUM, AMD64_FSTAT_REGNUM,
+  AMD64_MXCSR_REGNUM,
+  AMD64_FCTRL_REGNUM,
+  AMD64_FSTAT_REGNUM,
 };
 
 static const int amd64_dwarf_reg_count
@@ -244,8 +297,7 @@ amd64_pseudo_reg_read (struct kezarch *arch, struct regcache *regcache,
   if (regcache_raw_read (regcache, raw, buf) == REG_KNOWN)
     memcpy (value_contents_raw_ptr (value), buf + offset, len);
   else
-    value_mark_bytes_unavailable (value, 0,
-				  TYPE_LENGTH (value_type (value)));
+    value_mark_bytes_unavailable (value, 0, TYPE_LENGTH (value_type (value)));
   return value;
 }
 
@@ -329,9 +381,22 @@ amd64_prologue_cache_init (struct amd64_prologue_cache *cache)
 }
 
 const int amd64_encoding_regnum[16] = {
-  AMD64_RAX_REGNUM, AMD64_RCX_REGNUM, AMD64_RDX_REGNUM, AMD64_RBX_REGNUM,
-  AMD64_RSP_REGNUM, AMD64_RBP_REGNUM, AMD64_RSI_REGNUM, AMD64_RDI_REGNUM,
-  8, 9, 10, 11, 12, 13, 14, 15,
+  AMD64_RAX_REGNUM,
+  AMD64_RCX_REGNUM,
+  AMD64_RDX_REGNUM,
+  AMD64_RBX_REGNUM,
+  AMD64_RSP_REGNUM,
+  AMD64_RBP_REGNUM,
+  AMD64_RSI_REGNUM,
+  AMD64_RDI_REGNUM,
+  8,
+  9,
+  10,
+  11,
+  12,
+  13,
+  14,
+  15,
 };
 
 /* Recognise a prologue that realigns the stack at PC:
@@ -457,8 +522,7 @@ new_prologue_cache (void **this_cache)
 }
 
 struct amd64_prologue_cache *
-amd64_prologue_cache_build (struct stack_frame *this_frame,
-			    void **this_cache)
+amd64_prologue_cache_build (struct stack_frame *this_frame, void **this_cache)
 {
   if (*this_cache != nullptr)
     return (struct amd64_prologue_cache *) *this_cache;
@@ -469,8 +533,8 @@ amd64_prologue_cache_build (struct stack_frame *this_frame,
   run_swallowing_unavailable ([&] () {
     cache->func_start = get_frame_func (this_frame);
     if (cache->func_start != 0)
-      amd64_scan_prologue (arch, cache->func_start,
-			   get_frame_pc (this_frame), cache);
+      amd64_scan_prologue (arch, cache->func_start, get_frame_pc (this_frame),
+			   cache);
 
     if (cache->frameless)
       {
@@ -482,8 +546,8 @@ amd64_prologue_cache_build (struct stack_frame *this_frame,
 	  {
 	    /* Halfway through realigning the stack: the incoming rsp is
 	       in the register.  */
-	    CORE_ADDR v = frame_register_unsigned (this_frame,
-						   cache->realign_reg);
+	    CORE_ADDR v
+	      = frame_register_unsigned (this_frame, cache->realign_reg);
 	    cache->frame_base_addr = ((v - 8) & ~(CORE_ADDR) 0xf) - 8;
 	    cache->save_slots[AMD64_RIP_REGNUM]
 	      = (int64_t) (v - cache->frame_base_addr - 8);
@@ -514,8 +578,7 @@ amd64_prologue_cache_build (struct stack_frame *this_frame,
 static CORE_ADDR
 amd64_frame_base_address (struct stack_frame *this_frame, void **this_cache)
 {
-  return amd64_prologue_cache_build (this_frame, this_cache)
-	   ->frame_base_addr;
+  return amd64_prologue_cache_build (this_frame, this_cache)->frame_base_addr;
 }
 
 static const struct frame_base amd64_frame_base = {
@@ -608,8 +671,8 @@ amd64_on_ret_frame_id (struct stack_frame *this_frame, void **this_cache,
 }
 
 static struct value *
-amd64_on_ret_prev_register (struct stack_frame *this_frame,
-			    void **this_cache, int regnum)
+amd64_on_ret_prev_register (struct stack_frame *this_frame, void **this_cache,
+			    int regnum)
 {
   struct amd64_prologue_cache *cache
     = amd64_on_ret_cache_build (this_frame, this_cache);
@@ -639,43 +702,43 @@ amd64_on_ret_unwinder (void)
 /* Whether a ModRM byte follows each opcode of the one-byte map.  */
 static const kez_byte amd64_modrm_map1[256] = {
   /*  0 1 2 3 4 5 6 7 8 9 a b c d e f */
-  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 0x */
-  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 1x */
-  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 2x */
-  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 3x */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 4x */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 5x */
-  0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0,	/* 6x */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 7x */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 8x */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 9x */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* ax */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* bx */
-  1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,	/* cx */
-  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,	/* dx */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* ex */
-  0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1,	/* fx */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, /* 0x */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, /* 1x */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, /* 2x */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, /* 3x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* 4x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* 5x */
+  0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, /* 6x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* 7x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 8x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* 9x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* ax */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* bx */
+  1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, /* cx */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, /* dx */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* ex */
+  0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, /* fx */
 };
 
 /* The same for the second byte of the 0x0F two-byte map.  */
 static const kez_byte amd64_modrm_map2[256] = {
   /*  0 1 2 3 4 5 6 7 8 9 a b c d e f */
-  1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1,	/* 0x */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 1x */
-  1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1,	/* 2x */
-  0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0,	/* 3x */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 4x */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 5x */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 6x */
-  1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1,	/* 7x */
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 8x */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 9x */
-  0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1,	/* ax */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1,	/* bx */
-  1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,	/* cx */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* dx */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* ex */
-  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0,	/* fx */
+  1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, /* 0x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 1x */
+  1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, /* 2x */
+  0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, /* 3x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 4x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 5x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 6x */
+  1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, /* 7x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* 8x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 9x */
+  0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, /* ax */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, /* bx */
+  1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, /* cx */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* dx */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* ex */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, /* fx */
 };
 
 /* Whether B is one of the legacy prefixes.  */
@@ -684,9 +747,17 @@ amd64_legacy_prefix_p (kez_byte b)
 {
   switch (b)
     {
-    case 0x26: case 0x2e: case 0x36: case 0x3e:
-    case 0x64: case 0x65: case 0x66: case 0x67:
-    case 0xf0: case 0xf2: case 0xf3:
+    case 0x26:
+    case 0x2e:
+    case 0x36:
+    case 0x3e:
+    case 0x64:
+    case 0x65:
+    case 0x66:
+    case 0x67:
+    case 0xf0:
+    case 0xf2:
+    case 0xf3:
       return 1;
     default:
       return 0;
@@ -726,7 +797,12 @@ amd64_insn_layout_decode (const kez_byte *insn,
     {
       switch (at[1])
 	{
-	case 0x24: case 0x25: case 0x38: case 0x3a: case 0x7a: case 0x7b:
+	case 0x24:
+	case 0x25:
+	case 0x38:
+	case 0x3a:
+	case 0x7a:
+	case 0x7b:
 	  details->opcode_bytes = 3;
 	  break;
 	default:
@@ -775,8 +851,7 @@ amd64_is_indirect_call (const struct amd64_insn_layout *details)
 int
 amd64_is_call (const struct amd64_insn_layout *details)
 {
-  return amd64_opcode (details, 0) == 0xe8
-	 || amd64_is_indirect_call (details);
+  return amd64_opcode (details, 0) == 0xe8 || amd64_is_indirect_call (details);
 }
 
 int
@@ -784,7 +859,11 @@ amd64_is_ret (const struct amd64_insn_layout *details)
 {
   switch (amd64_opcode (details, 0))
     {
-    case 0xc2: case 0xc3: case 0xca: case 0xcb: case 0xcf:
+    case 0xc2:
+    case 0xc3:
+    case 0xca:
+    case 0xcb:
+    case 0xcf:
       return 1;
     default:
       return 0;
@@ -875,11 +954,10 @@ amd64_relocate_insn (struct kezarch *arch, CORE_ADDR *to, CORE_ADDR oldloc)
       jmp[0] = 0xe9;
       signed_to_bytes (jmp + 1, 4, BFD_ENDIAN_LITTLE, new_rel);
       if (debug_displaced)
-	stream_printf (stdlog_stream,
-		       "Adjusted insn rel32=%s at %s to rel32=%s at %s\n",
-		       hex_string (rel), format_target_address (arch, oldloc),
-		       hex_string (new_rel),
-		       format_target_address (arch, *to));
+	stream_printf (
+	  stdlog_stream, "Adjusted insn rel32=%s at %s to rel32=%s at %s\n",
+	  hex_string (rel), format_target_address (arch, oldloc),
+	  hex_string (new_rel), format_target_address (arch, *to));
       memory_write_checked (*to, jmp, 5);
       *to += 5;
       return;

@@ -128,8 +128,7 @@ CORE_ADDR amd64_scan_prologue (struct kezarch *arch, CORE_ADDR pc,
 
 /* The prologue cache of THIS_FRAME, built once in *THIS_CACHE.  */
 struct amd64_prologue_cache *
-amd64_prologue_cache_build (struct stack_frame *this_frame,
-			    void **this_cache);
+amd64_prologue_cache_build (struct stack_frame *this_frame, void **this_cache);
 
 /* The caller's value of register REGNUM of THIS_FRAME by its prologue
    CACHE.  */
@@ -177,8 +176,7 @@ void amd64_relocate_insn (struct kezarch *arch, CORE_ADDR *to,
 /* The 64-bit Windows OS/ABI.  */
 
 /* The OS/ABI handler of 64-bit Windows programs.  */
-void amd64_windows_arch_setup (struct kezarch_info info,
-			       struct kezarch *arch);
+void amd64_windows_arch_setup (struct kezarch_info info, struct kezarch *arch);
 
 /* Find the exception-directory entry covering PC: 0 with its unwind
    information address (0 when no entry covers PC), the image base and
@@ -250,16 +248,13 @@ enum amd64_reg_class
 };
 
 /* The classes of the two eightbytes of a value of TYPE.  */
-void amd64_sysv_classify (struct type *type,
-			  enum amd64_reg_class theclass[2]);
+void amd64_sysv_classify (struct type *type, enum amd64_reg_class theclass[2]);
 
-CORE_ADDR amd64_sysv_push_dummy_call (struct kezarch *arch,
-				      struct value *function,
-				      struct regcache *regcache,
-				      CORE_ADDR bp_addr, int nargs,
-				      struct value **args, CORE_ADDR sp,
-				      int struct_return,
-				      CORE_ADDR struct_addr);
+CORE_ADDR
+amd64_sysv_push_dummy_call (struct kezarch *arch, struct value *function,
+			    struct regcache *regcache, CORE_ADDR bp_addr,
+			    int nargs, struct value **args, CORE_ADDR sp,
+			    int struct_return, CORE_ADDR struct_addr);
 enum return_value_convention
 amd64_sysv_return_value (struct kezarch *arch, struct value *function,
 			 struct type *type, struct regcache *regcache,

@@ -33,7 +33,10 @@
 
 /* The integer argument registers.  */
 static const int amd64_windows_arg_regs[] = {
-  AMD64_RCX_REGNUM, AMD64_RDX_REGNUM, AMD64_R8_REGNUM, AMD64_R9_REGNUM,
+  AMD64_RCX_REGNUM,
+  AMD64_RDX_REGNUM,
+  AMD64_R8_REGNUM,
+  AMD64_R9_REGNUM,
 };
 
 /* Operations of the unwind codes.  */
@@ -187,8 +190,7 @@ amd64_windows_dummy_call (struct kezarch *arch, struct value *,
 {
   enum bfd_endian order = kezarch_byte_order (arch);
 
-  sp = amd64_windows_pass_arguments (regcache, nargs, args, sp,
-				     struct_return);
+  sp = amd64_windows_pass_arguments (regcache, nargs, args, sp, struct_return);
   if (struct_return)
     regcache_cooked_write_unsigned (regcache, AMD64_RCX_REGNUM, struct_addr);
 
@@ -335,8 +337,8 @@ amd64_windows_find_unwind_data (struct kezarch *arch, CORE_ADDR pc,
   if (!pe_exception_directory (objfile->obfd, &header_base, &dir_rva,
 			       &dir_size))
     return -1;
-  CORE_ADDR base = header_base
-		   + objfile->section_offsets[objfile->sect_index_text];
+  CORE_ADDR base
+    = header_base + objfile->section_offsets[objfile->sect_index_text];
   CORE_ADDR dir = base + dir_rva;
 
   *unwind_info = 0;
@@ -455,8 +457,8 @@ amd64_windows_frame_decode_epilogue (struct amd64_win_unwind_cache *cache)
 	  kez_byte disp[4];
 	  if (target_memory_read (addr + 1, disp, len) == 0)
 	    {
-	      CORE_ADDR target = addr + 1 + len
-				 + bytes_to_signed (disp, len, order);
+	      CORE_ADDR target
+		= addr + 1 + len + bytes_to_signed (disp, len, order);
 	      epilogue = target < func_lo || target >= func_hi;
 	    }
 	}
@@ -530,7 +532,8 @@ amd64_windows_frame_decodes_insn (struct stack_frame *this_frame,
       std::vector<kez_byte> codes (2 * count);
       if (count > 0
 	  && target_memory_read (base + unwind_info + 4, codes.data (),
-				 codes.size ()) != 0)
+				 codes.size ())
+	       != 0)
 	return;
 
       size_t at = 0;
@@ -684,17 +687,15 @@ amd64_win_cache_build (struct stack_frame *this_frame, void **this_cache)
   run_swallowing_unavailable ([&] () {
     cache->frame_pc = get_frame_pc (this_frame);
     CORE_ADDR unwind_info = 0, image_base = 0, start = 0, end = 0;
-    int found = amd64_windows_find_unwind_data (arch, cache->frame_pc,
-						&unwind_info, &image_base,
-						&start, &end);
+    int found = amd64_windows_find_unwind_data (
+      arch, cache->frame_pc, &unwind_info, &image_base, &start, &end);
     if (found == 0)
       {
 	cache->module_base = image_base;
 	cache->func_begin_rva = start;
 	cache->func_end_rva = end;
       }
-    cache->frame_rsp = frame_register_unsigned (this_frame,
-						AMD64_RSP_REGNUM);
+    cache->frame_rsp = frame_register_unsigned (this_frame, AMD64_RSP_REGNUM);
     if (found == 0)
       {
 	if (unwind_info == 0)
@@ -801,7 +802,8 @@ amd64_windows_prologue_end (struct kezarch *arch, CORE_ADDR pc)
 {
   CORE_ADDR unwind_info = 0, image_base = 0, start = 0, end = 0;
   if (amd64_windows_find_unwind_data (arch, pc, &unwind_info, &image_base,
-				      &start, &end) == 0)
+				      &start, &end)
+      == 0)
     {
       if (unwind_info == 0)
 	return pc;
@@ -831,8 +833,7 @@ amd64_windows_skip_main_call (struct kezarch *, CORE_ADDR pc)
   if (target_memory_read (pc, buf, 1) != 0 || buf[0] != 0xe8
       || target_memory_read (pc + 1, buf + 1, 4) != 0)
     return pc;
-  CORE_ADDR target = pc + 5 + bytes_to_signed (buf + 1, 4,
-					       BFD_ENDIAN_LITTLE);
+  CORE_ADDR target = pc + 5 + bytes_to_signed (buf + 1, 4, BFD_ENDIAN_LITTLE);
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (target);
   if (msym.minsym != nullptr
       && strcmp (minsym_linkage_name (msym.minsym), "__main") == 0)
@@ -844,8 +845,8 @@ CORE_ADDR
 amd64_windows_import_target (struct stack_frame *, CORE_ADDR pc)
 {
   kez_byte buf[8];
-  if (pc == 0 || target_memory_read (pc, buf, 6) != 0
-      || buf[0] != 0xff || buf[1] != 0x25)
+  if (pc == 0 || target_memory_read (pc, buf, 6) != 0 || buf[0] != 0xff
+      || buf[1] != 0x25)
     return 0;
 
   /* jmp *disp32(%rip) through the import slot.  */

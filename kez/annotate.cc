@@ -72,8 +72,7 @@ annotate_breakpoints_invalid (void)
 void
 annotate_frames_invalid (void)
 {
-  if (annotation_level == 2
-      && (!frames_invalid_emitted || async_and_idle ()))
+  if (annotation_level == 2 && (!frames_invalid_emitted || async_and_idle ()))
     {
       target_terminal_ours ();
       annotation_unpaged ("frames-invalid\n");
@@ -95,17 +94,17 @@ annotate_prompt_display (void)
   frames_invalid_emitted = 0;
 }
 
-#define ANNOTATE_ABOVE_1(name, text)	\
-  void name (void)			\
-  {					\
-    if (annotation_level > 1)		\
-      annotation (text);		\
+#define ANNOTATE_ABOVE_1(name, text)                                          \
+  void name (void)                                                            \
+  {                                                                           \
+    if (annotation_level > 1)                                                 \
+      annotation (text);                                                      \
   }
-#define ANNOTATE_LEVEL_2(name, text)	\
-  void name (void)			\
-  {					\
-    if (annotation_level == 2)		\
-      annotation (text);		\
+#define ANNOTATE_LEVEL_2(name, text)                                          \
+  void name (void)                                                            \
+  {                                                                           \
+    if (annotation_level == 2)                                                \
+      annotation (text);                                                      \
   }
 
 ANNOTATE_ABOVE_1 (annotate_starting, "starting\n")
@@ -130,8 +129,7 @@ ANNOTATE_LEVEL_2 (annotate_display_begin, "display-begin\n")
 ANNOTATE_LEVEL_2 (annotate_display_number_end, "display-number-end\n")
 ANNOTATE_LEVEL_2 (annotate_display_format, "display-format\n")
 ANNOTATE_LEVEL_2 (annotate_display_expression, "display-expression\n")
-ANNOTATE_LEVEL_2 (annotate_display_expression_end,
-		  "display-expression-end\n")
+ANNOTATE_LEVEL_2 (annotate_display_expression_end, "display-expression-end\n")
 ANNOTATE_LEVEL_2 (annotate_display_value, "display-value\n")
 ANNOTATE_LEVEL_2 (annotate_display_end, "display-end\n")
 ANNOTATE_LEVEL_2 (annotate_arg_begin, "arg-begin\n")
@@ -309,15 +307,15 @@ annotate_source_line (struct symtab *symtab, int line, int mid_statement,
   if (offset < 0)
     return 0;
   struct kezarch *arch = symtab->objfile != nullptr
-			 ? objfile_arch_if_any (symtab->objfile) : nullptr;
+			   ? objfile_arch_if_any (symtab->objfile)
+			   : nullptr;
   if (annotation_level == 1)
     stdout_printf_paged ("\032\032");
   else
     stdout_printf_paged ("\n\032\032source ");
-  stdout_printf_paged ("%s:%d:%ld:%s:%s\n", full, line, offset,
-		       mid_statement ? "middle" : "beg",
-		       arch != nullptr ? format_target_address (arch, pc)
-				       : hex_text (pc));
+  stdout_printf_paged (
+    "%s:%d:%ld:%s:%s\n", full, line, offset, mid_statement ? "middle" : "beg",
+    arch != nullptr ? format_target_address (arch, pc) : hex_text (pc));
   return 1;
 }
 

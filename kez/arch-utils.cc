@@ -118,8 +118,7 @@ generic_skip_solib_resolver (struct kezarch *, CORE_ADDR)
 }
 
 int
-generic_in_solib_return_trampoline (struct kezarch *, CORE_ADDR,
-				    const char *)
+generic_in_solib_return_trampoline (struct kezarch *, CORE_ADDR, const char *)
 {
   return 0;
 }
@@ -184,9 +183,9 @@ default_gen_return_address (struct kezarch *, struct agent_expr *,
 }
 
 void
-default_iterate_over_objfiles_in_search_order
-  (struct kezarch *, iterate_over_objfiles_in_search_order_cb_ftype *cb,
-   void *cb_data, struct objfile *)
+default_iterate_over_objfiles_in_search_order (
+  struct kezarch *, iterate_over_objfiles_in_search_order_cb_ftype *cb,
+  void *cb_data, struct objfile *)
 {
   if (current_program_space == nullptr)
     return;
@@ -285,7 +284,10 @@ static const char endian_big[] = "big";
 static const char endian_little[] = "little";
 static const char endian_auto[] = "auto";
 static const char *const endian_enum[] = {
-  endian_big, endian_little, endian_auto, nullptr,
+  endian_big,
+  endian_little,
+  endian_auto,
+  nullptr,
 };
 static const char *set_endian_string = endian_auto;
 
@@ -389,9 +391,9 @@ kezarch_info_fill (struct kezarch_info *info)
   if (info->byte_order == BFD_ENDIAN_UNKNOWN)
     info->byte_order = target_byte_order_user;
   if (info->byte_order == BFD_ENDIAN_UNKNOWN && info->abfd != nullptr)
-    info->byte_order = (bfd_big_endian (info->abfd) ? BFD_ENDIAN_BIG
+    info->byte_order = (bfd_big_endian (info->abfd)	 ? BFD_ENDIAN_BIG
 			: bfd_little_endian (info->abfd) ? BFD_ENDIAN_LITTLE
-			: BFD_ENDIAN_UNKNOWN);
+							 : BFD_ENDIAN_UNKNOWN);
   if (info->byte_order == BFD_ENDIAN_UNKNOWN)
     {
       if (default_byte_order == BFD_ENDIAN_UNKNOWN)
@@ -414,8 +416,8 @@ int
 kezarch_update_p (struct kezarch_info info)
 {
   if (info.abfd == nullptr)
-    info.abfd = (current_program_space != nullptr
-		 ? current_program_space->ebfd : nullptr);
+    info.abfd = (current_program_space != nullptr ? current_program_space->ebfd
+						  : nullptr);
   if (info.abfd == nullptr)
     info.abfd = core_bfd;
   if (info.target_desc == nullptr)
@@ -497,10 +499,10 @@ show_endian (struct ui_file *file, int, struct cmd_list_element *,
     {
       if (big)
 	stream_printf (file, "The target endianness is set automatically "
-		       "(currently big endian)\n");
+			     "(currently big endian)\n");
       else
 	stream_printf (file, "The target endianness is set automatically "
-		       "(currently little endian)\n");
+			     "(currently little endian)\n");
     }
   else if (target_byte_order_user == BFD_ENDIAN_BIG)
     stream_printf (file, "The target is assumed to be big endian\n");
@@ -550,8 +552,10 @@ show_architecture (struct ui_file *file, int, struct cmd_list_element *,
 		   const char *)
 {
   if (target_architecture_user == nullptr)
-    stream_printf (file, "The target architecture is set automatically "
-		   "(currently %s)\n", current_arch_name ());
+    stream_printf (file,
+		   "The target architecture is set automatically "
+		   "(currently %s)\n",
+		   current_arch_name ());
   else
     stream_printf (file, "The target architecture is assumed to be %s\n",
 		   set_architecture_string);
@@ -591,8 +595,8 @@ set_architecture (char *, int from_tty, struct cmd_list_element *c)
 static enum bfd_endian
 configured_byte_order (void)
 {
-  const bfd_target *target = bfd_find_target (default_bfd_target_name,
-					      nullptr);
+  const bfd_target *target
+    = bfd_find_target (default_bfd_target_name, nullptr);
   if (target != nullptr)
     {
       if (target->byteorder == BFD_ENDIAN_BIG)
@@ -601,8 +605,8 @@ configured_byte_order (void)
 	return BFD_ENDIAN_LITTLE;
     }
   const char *dash = strchr (configured_target_name, '-');
-  if (dash != nullptr && dash - configured_target_name >= 2
-      && dash[-2] == 'e' && dash[-1] == 'l')
+  if (dash != nullptr && dash - configured_target_name >= 2 && dash[-2] == 'e'
+      && dash[-1] == 'l')
     return BFD_ENDIAN_LITTLE;
   return BFD_ENDIAN_BIG;
 }
@@ -621,9 +625,9 @@ initialize_current_architecture (void)
       if (sorted.empty ())
 	raise_internal_error (__FILE__, __LINE__,
 			      "initialize_current_architecture: No arch");
-      std::sort (sorted.begin (), sorted.end (),
-		 [] (const char *a, const char *b)
-		 { return strcmp (a, b) < 0; });
+      std::sort (
+	sorted.begin (), sorted.end (),
+	[] (const char *a, const char *b) { return strcmp (a, b) < 0; });
       default_bfd_arch = bfd_scan_arch (sorted[0]);
       if (default_bfd_arch == nullptr)
 	raise_internal_error (__FILE__, __LINE__,
@@ -652,18 +656,16 @@ initialize_current_architecture (void)
   size_t count = 0;
   while (arches[count] != nullptr)
     count++;
-  arches = (const char **) mem_realloc_checked (arches, (count + 2)
-						* sizeof (const char *));
+  arches = (const char **) mem_realloc_checked (
+    arches, (count + 2) * sizeof (const char *));
   arches[count] = "auto";
   arches[count + 1] = nullptr;
   set_architecture_string = "auto";
 
-  install_setshow_enum_cmd ("architecture", COMMAND_SUPPORT, arches,
-			    &set_architecture_string,
-			    "Set architecture of target.",
-			    "Show architecture of target.", nullptr,
-			    set_architecture, show_architecture,
-			    &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "architecture", COMMAND_SUPPORT, arches, &set_architecture_string,
+    "Set architecture of target.", "Show architecture of target.", nullptr,
+    set_architecture, show_architecture, &set_commands, &show_commands);
   add_alias_cmd ("processor", "architecture", COMMAND_SUPPORT, 1,
 		 &set_commands);
 }
@@ -678,9 +680,7 @@ void
 _initialize_kezarch_utils (void)
 {
   install_setshow_enum_cmd ("endian", COMMAND_SUPPORT, endian_enum,
-			    &set_endian_string,
-			    "Set endianness of target.",
-			    "Show endianness of target.", nullptr,
-			    set_endian, show_endian,
-			    &set_commands, &show_commands);
+			    &set_endian_string, "Set endianness of target.",
+			    "Show endianness of target.", nullptr, set_endian,
+			    show_endian, &set_commands, &show_commands);
 }

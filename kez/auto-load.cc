@@ -44,7 +44,7 @@ static char *auto_load_dir;
 static char *auto_load_safe_path;
 /* The safe path after expansion, with the absolute form of an entry
    appended where it differs.  */
-static VEC (char_ptr) *auto_load_safe_path_vec;
+static VEC (char_ptr) * auto_load_safe_path_vec;
 /* Whether the advice after a declined file was printed in this run.  */
 static int advice_printed;
 
@@ -62,7 +62,8 @@ struct auto_load_pspace_info
 {
   /* By (name, language).  */
   std::map<std::pair<std::string, const struct extension_language_defn *>,
-	   loaded_script> scripts;
+	   loaded_script>
+    scripts;
   int unsupported_script_warning_printed;
   int script_not_found_warning_printed;
 };
@@ -78,8 +79,8 @@ auto_load_pspace_free (struct program_space *, void *data)
 static struct auto_load_pspace_info *
 get_auto_load_pspace_data (struct program_space *pspace)
 {
-  auto *info = (struct auto_load_pspace_info *)
-    pspace_slot_get (pspace, auto_load_pspace_data);
+  auto *info = (struct auto_load_pspace_info *) pspace_slot_get (
+    pspace, auto_load_pspace_data);
   if (info == nullptr)
     {
       info = new auto_load_pspace_info ();
@@ -88,8 +89,7 @@ get_auto_load_pspace_data (struct program_space *pspace)
   return info;
 }
 
-static void ATTRIBUTE_PRINTF (1, 2)
-auto_load_debug (const char *fmt, ...)
+static void ATTRIBUTE_PRINTF (1, 2) auto_load_debug (const char *fmt, ...)
 {
   if (!debug_auto_load)
     return;
@@ -100,7 +100,7 @@ auto_load_debug (const char *fmt, ...)
 }
 
 static void
-free_dir_vec (VEC (char_ptr) **vec)
+free_dir_vec (VEC (char_ptr) * *vec)
 {
   char *dir;
   for (unsigned ix = 0; VEC_iterate (char_ptr, *vec, ix, dir); ix++)
@@ -111,8 +111,7 @@ free_dir_vec (VEC (char_ptr) **vec)
 /* Expand $datadir and $debugdir in the directory list TEXT and split it.
    An entry that only named a directory which is not set is dropped: left
    empty it would match every file.  */
-static VEC (char_ptr) *
-auto_load_expand_dir_vars (const char *text)
+static VEC (char_ptr) * auto_load_expand_dir_vars (const char *text)
 {
   VEC (char_ptr) *entries = path_list_split (text);
   VEC (char_ptr) *dirs = nullptr;
@@ -121,12 +120,11 @@ auto_load_expand_dir_vars (const char *text)
   for (unsigned ix = 0; VEC_iterate (char_ptr, entries, ix, entry); ix++)
     {
       char *copy = mem_strdup (entry);
-      path_substitute_component (&copy, "$datadir",
-				 data_directory != nullptr
-				 ? data_directory : "");
-      path_substitute_component (&copy, "$debugdir",
-				 separate_debug_directory != nullptr
-				 ? separate_debug_directory : "");
+      path_substitute_component (
+	&copy, "$datadir", data_directory != nullptr ? data_directory : "");
+      path_substitute_component (
+	&copy, "$debugdir",
+	separate_debug_directory != nullptr ? separate_debug_directory : "");
       if (ix > 0)
 	expanded += ';';
       expanded += copy;
@@ -208,10 +206,12 @@ show_auto_load_safe_path (struct ui_file *file, int, struct cmd_list_element *,
       break;
   if (*p == '\0')
     stream_printf (file, "Auto-load files are safe to load from any "
-		   "directory.\n");
+			 "directory.\n");
   else
-    stream_printf (file, "List of directories from which it is safe to "
-		   "auto-load files is %s.\n", value);
+    stream_printf (file,
+		   "List of directories from which it is safe to "
+		   "auto-load files is %s.\n",
+		   value);
 }
 
 static void
@@ -264,10 +264,12 @@ filename_is_in_pattern (const char *filename, const char *pattern)
 	  return 0;
 	}
       if (kez_filename_fnmatch (pat.c_str (), name.c_str (),
-				FNM_FILE_NAME | FNM_NOESCAPE) == 0)
+				FNM_FILE_NAME | FNM_NOESCAPE)
+	  == 0)
 	{
 	  auto_load_debug ("auto-load: Matched - file \"%s\" to pattern "
-			   "\"%s\".\n", name.c_str (), pat.c_str ());
+			   "\"%s\".\n",
+			   name.c_str (), pat.c_str ());
 	  return 1;
 	}
       size_t sep = name.find_last_of ("/\\");
@@ -288,8 +290,7 @@ filename_is_in_auto_load_safe_path_vec (const char *filename,
   char *p;
   unsigned ix;
   if (*filename_real == nullptr)
-    for (ix = 0; VEC_iterate (char_ptr, auto_load_safe_path_vec, ix, p);
-	 ix++)
+    for (ix = 0; VEC_iterate (char_ptr, auto_load_safe_path_vec, ix, p); ix++)
       if (filename_is_in_pattern (filename, p))
 	{
 	  pattern = p;
@@ -355,9 +356,8 @@ auto_load_file_is_safe (const char *filename, const char *debug_fmt, ...)
   if (!advice_printed)
     {
       const char *home = getenv ("HOME");
-      std::string init = string_printf ("%s/%s",
-					home != nullptr ? home : "$HOME",
-					".kezinit");
+      std::string init = string_printf (
+	"%s/%s", home != nullptr ? home : "$HOME", ".kezinit");
       stdout_printf_paged ("To enable execution of this file add\n"
 			   "\tadd-auto-load-safe-path %s\n"
 			   "line to your configuration file \"%s\".\n"
@@ -414,11 +414,10 @@ static int
 auto_load_objfile_script_1 (struct objfile *objfile, const char *realname,
 			    const struct extension_language_defn *language)
 {
-  std::string filename = std::string (realname)
-			 + ext_lang_auto_load_suffix (language);
+  std::string filename
+    = std::string (realname) + ext_lang_auto_load_suffix (language);
   FILE *input = fopen (filename.c_str (), "re");
-  auto_load_debug ("auto-load: Attempted file \"%s\" %s.\n",
-		   filename.c_str (),
+  auto_load_debug ("auto-load: Attempted file \"%s\" %s.\n", filename.c_str (),
 		   input != nullptr ? "exists" : "does not exist");
 
   std::string debugfile = filename;
@@ -428,7 +427,8 @@ auto_load_objfile_script_1 (struct objfile *objfile, const char *realname,
 	auto_load_dir = mem_strdup (default_directories);
       VEC (char_ptr) *dirs = auto_load_expand_dir_vars (auto_load_dir);
       auto_load_debug ("auto-load: Searching 'set auto-load "
-		       "scripts-directory' path \"%s\".\n", auto_load_dir);
+		       "scripts-directory' path \"%s\".\n",
+		       auto_load_dir);
       char *dir;
       for (unsigned ix = 0; VEC_iterate (char_ptr, dirs, ix, dir); ++ix)
 	{
@@ -446,10 +446,10 @@ auto_load_objfile_script_1 (struct objfile *objfile, const char *realname,
     return 0;
 
   struct cleanup *mark = cleanup_push (close_file_cleanup, input);
-  int is_safe = auto_load_file_is_safe
-    (debugfile.c_str (),
-     "auto-load: Loading %s script \"%s\" by extension for objfile \"%s\".\n",
-     ext_lang_name (language), debugfile.c_str (), objfile_name (objfile));
+  int is_safe = auto_load_file_is_safe (
+    debugfile.c_str (),
+    "auto-load: Loading %s script \"%s\" by extension for objfile \"%s\".\n",
+    ext_lang_name (language), debugfile.c_str (), objfile_name (objfile));
   maybe_add_script (objfile->pspace, debugfile.c_str (), debugfile.c_str (),
 		    is_safe != 0, language);
   if (is_safe)
@@ -475,7 +475,8 @@ objfile_script_auto_load (struct objfile *objfile,
 	{
 	  realname[len - 4] = '\0';
 	  auto_load_debug ("auto-load: Stripped .exe suffix, retrying with "
-			   "\"%s\".\n", realname);
+			   "\"%s\".\n",
+			   realname);
 	  auto_load_objfile_script_1 (objfile, realname, language);
 	}
     }
@@ -551,20 +552,22 @@ auto_load_section_scripts (struct objfile *objfile)
 	continue;
 
       char *full_path = nullptr;
-      int fd = openp (source_search_path,
-		      OPF_TRY_CWD_FIRST | OPF_SEARCH_IN_PATH
-		      | OPF_RETURN_REALPATH,
-		      file, O_RDONLY | O_CLOEXEC, &full_path);
+      int fd
+	= openp (source_search_path,
+		 OPF_TRY_CWD_FIRST | OPF_SEARCH_IN_PATH | OPF_RETURN_REALPATH,
+		 file, O_RDONLY | O_CLOEXEC, &full_path);
       FILE *stream = fd >= 0 ? fdopen (fd, "r") : nullptr;
       struct cleanup *entry_mark = cleanup_push (mem_free, full_path);
       bool loaded = false;
       if (stream != nullptr)
 	{
 	  cleanup_push (close_file_cleanup, stream);
-	  loaded = auto_load_file_is_safe
-	    (full_path, "auto-load: Loading %s script \"%s\" from section "
-	     "\"%s\" of objfile \"%s\".\n", ext_lang_name (language),
-	     full_path, debug_section_name, objfile_name (objfile));
+	  loaded = auto_load_file_is_safe (
+	    full_path,
+	    "auto-load: Loading %s script \"%s\" from section "
+	    "\"%s\" of objfile \"%s\".\n",
+	    ext_lang_name (language), full_path, debug_section_name,
+	    objfile_name (objfile));
 	}
       else
 	{
@@ -574,16 +577,17 @@ auto_load_section_scripts (struct objfile *objfile)
 	    {
 	      emit_warning ("Missing auto-load scripts referenced in section "
 			    "%s\nof file %s\nUse `info auto-load %s-scripts "
-			    "[REGEXP]' to list them.", debug_section_name,
-			    objfile_name (objfile), ext_lang_name (language));
+			    "[REGEXP]' to list them.",
+			    debug_section_name, objfile_name (objfile),
+			    ext_lang_name (language));
 	      info->script_not_found_warning_printed = 1;
 	    }
 	}
-      bool known = maybe_add_script (objfile->pspace, file, full_path,
-				     loaded, language);
+      bool known = maybe_add_script (objfile->pspace, file, full_path, loaded,
+				     language);
       if (!known && loaded)
-	ext_lang_objfile_script_sourcer (language)
-	  (language, objfile, stream, full_path);
+	ext_lang_objfile_script_sourcer (language) (language, objfile, stream,
+						    full_path);
       cleanup_run_to (entry_mark);
     }
   cleanup_run_to (mark);
@@ -604,8 +608,8 @@ auto_load_new_objfile (struct objfile *objfile)
       if (current_program_space == nullptr)
 	return;
       struct auto_load_pspace_info *info
-	= (struct auto_load_pspace_info *)
-	  pspace_slot_get (current_program_space, auto_load_pspace_data);
+	= (struct auto_load_pspace_info *) pspace_slot_get (
+	  current_program_space, auto_load_pspace_data);
       if (info != nullptr)
 	{
 	  info->scripts.clear ();
@@ -628,9 +632,8 @@ auto_load_info_scripts (char *pattern,
 {
   command_no_repeat ();
   regex_t rx;
-  struct cleanup *mark
-    = compile_rx_or_error (&rx, pattern != nullptr ? pattern : "",
-			   "Invalid regexp");
+  struct cleanup *mark = compile_rx_or_error (
+    &rx, pattern != nullptr ? pattern : "", "Invalid regexp");
 
   struct auto_load_pspace_info *info
     = get_auto_load_pspace_data (current_program_space);
@@ -643,9 +646,8 @@ auto_load_info_scripts (char *pattern,
   struct ui_out *uiout = current_uiout;
   if (!rows.empty () && pattern == auto_load_info_pattern_all)
     out_text (uiout, "\n");
-  struct cleanup *table
-    = out_table_begin_scoped (uiout, 2, rows.size (),
-			      "AutoLoadedScriptsTable");
+  struct cleanup *table = out_table_begin_scoped (uiout, 2, rows.size (),
+						  "AutoLoadedScriptsTable");
   out_table_header (uiout, 7, OUT_ALIGN_LEFT, "loaded", "Loaded");
   out_table_header (uiout, 70, OUT_ALIGN_LEFT, "script", "Script");
   out_table_body (uiout);
@@ -669,8 +671,7 @@ auto_load_info_scripts (char *pattern,
   if (rows.empty ())
     {
       if (pattern != nullptr && *pattern != '\0')
-	out_message (uiout, 0, "No auto-load scripts matching %s.\n",
-		     pattern);
+	out_message (uiout, 0, "No auto-load scripts matching %s.\n", pattern);
       else
 	out_message (uiout, 0, "No auto-load scripts.\n");
     }
@@ -699,7 +700,8 @@ info_auto_load_local_kezinit (char *, int)
 			 auto_load_local_kezinit_file);
   else
     stdout_printf_paged ("Local .kezinit file \"%s\" has not been "
-			 "loaded.\n", auto_load_local_kezinit_file);
+			 "loaded.\n",
+			 auto_load_local_kezinit_file);
 }
 
 static struct cmd_list_element *set_auto_load_commands;
@@ -725,8 +727,8 @@ set_auto_load_cmd (char *args, int from_tty)
        c = c->next)
     if (c->var_type == var_boolean && c->var != nullptr)
       {
-	std::string command = std::string ("set auto-load ") + c->name
-			      + " " + value;
+	std::string command
+	  = std::string ("set auto-load ") + c->name + " " + value;
 	run_command_line (&command[0], from_tty);
       }
 }
@@ -756,18 +758,16 @@ info_auto_load_cmd (char *, int from_tty)
 }
 
 static void
-show_setting_text (struct ui_file *file, const char *format,
-		   const char *value)
+show_setting_text (struct ui_file *file, const char *format, const char *value)
 {
   stream_printf (file, format, value);
 }
 
-#define SHOW_SETTING(fname, text)					\
-  static void								\
-  fname (struct ui_file *file, int, struct cmd_list_element *,		\
-	 const char *value)						\
-  {									\
-    show_setting_text (file, text, value);				\
+#define SHOW_SETTING(fname, text)                                             \
+  static void fname (struct ui_file *file, int, struct cmd_list_element *,    \
+		     const char *value)                                       \
+  {                                                                           \
+    show_setting_text (file, text, value);                                    \
   }
 SHOW_SETTING (show_auto_load_kez_scripts,
 	      "Auto-loading of canned sequences of commands scripts is %s.\n")
@@ -786,22 +786,23 @@ SHOW_SETTING (show_debug_auto_load,
 void
 _initialize_auto_load (void)
 {
-  auto_load_pspace_data = pspace_slot_register (nullptr,
-						auto_load_pspace_free);
+  auto_load_pspace_data
+    = pspace_slot_register (nullptr, auto_load_pspace_free);
   observer_attach_new_objfile (auto_load_new_objfile);
   observer_attach_kez_datadir_changed (auto_load_datadir_changed);
 
-  install_prefix_cmd ("auto-load", COMMAND_MAINTENANCE, set_auto_load_cmd,
-		      "Auto-loading specific settings.\nConfigure various "
-		      "auto-load-specific variables such as\nautomatic loading "
-		      "of Python scripts.", &set_auto_load_commands,
-		      "set auto-load ", 1, &set_commands);
-  install_prefix_cmd ("auto-load", COMMAND_MAINTENANCE, show_auto_load_cmd,
-		      "Show auto-loading specific settings.\nShow configuration "
-		      "of various auto-load-specific variables such as\n"
-		      "automatic loading of Python scripts.",
-		      &show_auto_load_commands, "show auto-load ", 0,
-		      &show_commands);
+  install_prefix_cmd (
+    "auto-load", COMMAND_MAINTENANCE, set_auto_load_cmd,
+    "Auto-loading specific settings.\nConfigure various "
+    "auto-load-specific variables such as\nautomatic loading "
+    "of Python scripts.",
+    &set_auto_load_commands, "set auto-load ", 1, &set_commands);
+  install_prefix_cmd (
+    "auto-load", COMMAND_MAINTENANCE, show_auto_load_cmd,
+    "Show auto-loading specific settings.\nShow configuration "
+    "of various auto-load-specific variables such as\n"
+    "automatic loading of Python scripts.",
+    &show_auto_load_commands, "show auto-load ", 0, &show_commands);
   install_prefix_cmd ("auto-load", COMMAND_STATUS, info_auto_load_cmd,
 		      "Print current status of auto-loaded files.\nPrint "
 		      "whether various files like Python scripts or .kezinit "
@@ -809,41 +810,45 @@ _initialize_auto_load (void)
 		      &info_auto_load_commands, "info auto-load ", 0,
 		      &info_commands);
 
-  install_setshow_boolean_cmd
-    ("kez-scripts", COMMAND_MAINTENANCE, &auto_load_kez_scripts,
-     "Enable or disable auto-loading of canned sequences of commands "
-     "scripts.", "Show whether auto-loading of canned sequences of commands "
-     "scripts is enabled.", "If enabled, canned sequences of commands are "
-     "loaded when the debugger reads\nan executable or shared library.\n"
-     "This options has security implications for untrusted inferiors.",
-     nullptr, show_auto_load_kez_scripts, &set_auto_load_commands,
-     &show_auto_load_commands);
+  install_setshow_boolean_cmd (
+    "kez-scripts", COMMAND_MAINTENANCE, &auto_load_kez_scripts,
+    "Enable or disable auto-loading of canned sequences of commands "
+    "scripts.",
+    "Show whether auto-loading of canned sequences of commands "
+    "scripts is enabled.",
+    "If enabled, canned sequences of commands are "
+    "loaded when the debugger reads\nan executable or shared library.\n"
+    "This options has security implications for untrusted inferiors.",
+    nullptr, show_auto_load_kez_scripts, &set_auto_load_commands,
+    &show_auto_load_commands);
   install_cmd ("kez-scripts", COMMAND_MAINTENANCE, info_auto_load_kez_scripts,
 	       "Print the list of automatically loaded sequences of "
 	       "commands.\nUsage: info auto-load kez-scripts [REGEXP]",
 	       &info_auto_load_commands);
 
-  install_setshow_boolean_cmd
-    ("python-scripts", COMMAND_MAINTENANCE, &auto_load_python_scripts,
-     "Set the debugger's behaviour regarding auto-loaded Python scripts.",
-     "Show the debugger's behaviour regarding auto-loaded Python scripts.",
-     "If enabled, auto-loaded Python scripts are loaded when the debugger "
-     "reads\nan executable or shared library.\nThis options has security "
-     "implications for untrusted inferiors.", nullptr,
-     show_auto_load_python_scripts, &set_auto_load_commands,
-     &show_auto_load_commands);
+  install_setshow_boolean_cmd (
+    "python-scripts", COMMAND_MAINTENANCE, &auto_load_python_scripts,
+    "Set the debugger's behaviour regarding auto-loaded Python scripts.",
+    "Show the debugger's behaviour regarding auto-loaded Python scripts.",
+    "If enabled, auto-loaded Python scripts are loaded when the debugger "
+    "reads\nan executable or shared library.\nThis options has security "
+    "implications for untrusted inferiors.",
+    nullptr, show_auto_load_python_scripts, &set_auto_load_commands,
+    &show_auto_load_commands);
   install_cmd ("python-scripts", COMMAND_MAINTENANCE,
 	       info_auto_load_python_scripts,
 	       "Print the list of automatically loaded Python scripts.\n"
 	       "Usage: info auto-load python-scripts [REGEXP]",
 	       &info_auto_load_commands);
 
-  install_setshow_boolean_cmd
-    ("auto-load-scripts", COMMAND_MAINTENANCE, &auto_load_python_scripts,
-     "Set the debugger's behaviour regarding auto-loaded Python scripts, "
-     "deprecated.", "Show the debugger's behaviour regarding auto-loaded "
-     "Python scripts, deprecated.", nullptr, nullptr,
-     show_auto_load_python_scripts, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "auto-load-scripts", COMMAND_MAINTENANCE, &auto_load_python_scripts,
+    "Set the debugger's behaviour regarding auto-loaded Python scripts, "
+    "deprecated.",
+    "Show the debugger's behaviour regarding auto-loaded "
+    "Python scripts, deprecated.",
+    nullptr, nullptr, show_auto_load_python_scripts, &set_commands,
+    &show_commands);
   const char *cursor = "auto-load-scripts";
   deprecate_cmd (find_cmd_in_list (&cursor, set_commands, nullptr, 0),
 		 "set auto-load python-scripts");
@@ -853,20 +858,23 @@ _initialize_auto_load (void)
   deprecate_cmd (install_cmd ("auto-load-scripts", COMMAND_MAINTENANCE,
 			      info_auto_load_python_scripts,
 			      "Print the list of automatically loaded Python "
-			      "scripts, deprecated.", &info_commands),
+			      "scripts, deprecated.",
+			      &info_commands),
 		 "info auto-load python-scripts");
 
-  install_setshow_boolean_cmd
-    ("local-kezinit", COMMAND_MAINTENANCE, &auto_load_local_kezinit,
-     "Enable or disable auto-loading of .kezinit script in current "
-     "directory.", "Show whether auto-loading .kezinit script in current "
-     "directory is enabled.", "If enabled, canned sequences of commands are "
-     "loaded when the debugger starts\nfrom .kezinit file in current "
-     "directory.  Such files are deprecated,\nuse a script associated with "
-     "inferior executable file instead.\nThis options has security "
-     "implications for untrusted inferiors.", nullptr,
-     show_auto_load_local_kezinit, &set_auto_load_commands,
-     &show_auto_load_commands);
+  install_setshow_boolean_cmd (
+    "local-kezinit", COMMAND_MAINTENANCE, &auto_load_local_kezinit,
+    "Enable or disable auto-loading of .kezinit script in current "
+    "directory.",
+    "Show whether auto-loading .kezinit script in current "
+    "directory is enabled.",
+    "If enabled, canned sequences of commands are "
+    "loaded when the debugger starts\nfrom .kezinit file in current "
+    "directory.  Such files are deprecated,\nuse a script associated with "
+    "inferior executable file instead.\nThis options has security "
+    "implications for untrusted inferiors.",
+    nullptr, show_auto_load_local_kezinit, &set_auto_load_commands,
+    &show_auto_load_commands);
   install_cmd ("local-kezinit", COMMAND_MAINTENANCE,
 	       info_auto_load_local_kezinit,
 	       "Print whether current directory .kezinit file has been "
@@ -874,43 +882,45 @@ _initialize_auto_load (void)
 	       &info_auto_load_commands);
 
   auto_load_dir = mem_strdup (default_directories);
-  install_setshow_optional_filename_cmd
-    ("scripts-directory", COMMAND_MAINTENANCE, &auto_load_dir,
-     "Set the list of directories from which to load auto-loaded scripts.",
-     "Show the list of directories from which to load auto-loaded scripts.",
-     "Automatically loaded scripts are looked up in each of these "
-     "directories\nafter the file beside the object file.  The variables "
-     "$debugdir and $datadir\nstand for the debug-file directory and the "
-     "data directory.", set_auto_load_dir, show_auto_load_dir,
-     &set_auto_load_commands, &show_auto_load_commands);
+  install_setshow_optional_filename_cmd (
+    "scripts-directory", COMMAND_MAINTENANCE, &auto_load_dir,
+    "Set the list of directories from which to load auto-loaded scripts.",
+    "Show the list of directories from which to load auto-loaded scripts.",
+    "Automatically loaded scripts are looked up in each of these "
+    "directories\nafter the file beside the object file.  The variables "
+    "$debugdir and $datadir\nstand for the debug-file directory and the "
+    "data directory.",
+    set_auto_load_dir, show_auto_load_dir, &set_auto_load_commands,
+    &show_auto_load_commands);
 
   auto_load_safe_path = mem_strdup (default_directories);
   auto_load_safe_path_vec_update ();
-  install_setshow_optional_filename_cmd
-    ("safe-path", COMMAND_MAINTENANCE, &auto_load_safe_path,
-     "Set the list of files and directories that are safe for auto-loading.",
-     "Show the list of files and directories that are safe for "
-     "auto-loading.", "Various files loaded automatically for the "
-     "'set auto-load ...' options must\nbe located in one of the "
-     "directories listed by this option.  Setting it to\n\"/\" allows "
-     "every file; an empty value restores the default.",
-     set_auto_load_safe_path, show_auto_load_safe_path,
-     &set_auto_load_commands, &show_auto_load_commands);
+  install_setshow_optional_filename_cmd (
+    "safe-path", COMMAND_MAINTENANCE, &auto_load_safe_path,
+    "Set the list of files and directories that are safe for auto-loading.",
+    "Show the list of files and directories that are safe for "
+    "auto-loading.",
+    "Various files loaded automatically for the "
+    "'set auto-load ...' options must\nbe located in one of the "
+    "directories listed by this option.  Setting it to\n\"/\" allows "
+    "every file; an empty value restores the default.",
+    set_auto_load_safe_path, show_auto_load_safe_path, &set_auto_load_commands,
+    &show_auto_load_commands);
 
-  struct cmd_list_element *c
-    = install_cmd ("add-auto-load-safe-path", COMMAND_SUPPORT,
-		   add_auto_load_safe_path,
-		   "Add entries to the list of directories from which it is "
-		   "safe to auto-load files.\nSee the commands 'set "
-		   "auto-load safe-path' and 'show auto-load safe-path' to\n"
-		   "access the current full list setting.", &top_commands);
+  struct cmd_list_element *c = install_cmd (
+    "add-auto-load-safe-path", COMMAND_SUPPORT, add_auto_load_safe_path,
+    "Add entries to the list of directories from which it is "
+    "safe to auto-load files.\nSee the commands 'set "
+    "auto-load safe-path' and 'show auto-load safe-path' to\n"
+    "access the current full list setting.",
+    &top_commands);
   cmd_set_completer (c, file_name_completer);
 
-  install_setshow_boolean_cmd
-    ("auto-load", COMMAND_MAINTENANCE, &debug_auto_load,
-     "Set auto-load verifications debugging.",
-     "Show auto-load verifications debugging.",
-     "When non-zero, debugging output for files of 'set auto-load ...'\n"
-     "is displayed.", nullptr, show_debug_auto_load, &set_debug_commands,
-     &show_debug_commands);
+  install_setshow_boolean_cmd (
+    "auto-load", COMMAND_MAINTENANCE, &debug_auto_load,
+    "Set auto-load verifications debugging.",
+    "Show auto-load verifications debugging.",
+    "When non-zero, debugging output for files of 'set auto-load ...'\n"
+    "is displayed.",
+    nullptr, show_debug_auto_load, &set_debug_commands, &show_debug_commands);
 }

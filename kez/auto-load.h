@@ -27,8 +27,8 @@ void auto_load_local_file_set (const char *full_path);
 /* 1 when FILENAME lies on the auto-load safe path, else 0.  DEBUG_FMT and
    its argument are printed when auto-load debugging is on; a refused file
    is warned about.  */
-int auto_load_file_is_safe (const char *filename, const char *debug_fmt,
-			    ...) ATTRIBUTE_PRINTF (2, 3);
+int auto_load_file_is_safe (const char *filename, const char *debug_fmt, ...)
+  ATTRIBUTE_PRINTF (2, 3);
 
 /* Load the scripts belonging to OBJFILE when the global setting is on.  */
 void objfile_auto_load_scripts (struct objfile *objfile);

@@ -66,8 +66,8 @@ auxv_of_current (struct target_vector *ops)
     {
       rec = new auxv_record ();
       rec->data = nullptr;
-      rec->length = target_read_alloc (ops, TARGET_OBJECT_AUXV, nullptr,
-				       &rec->data);
+      rec->length
+	= target_read_alloc (ops, TARGET_OBJECT_AUXV, nullptr, &rec->data);
       inferior_slot_set (inf, auxv_key, rec);
     }
   return rec;
@@ -83,7 +83,12 @@ target_auxv_parse (struct target_vector *ops, kez_byte **readptr,
   return current_target.to_auxv_parse (ops, readptr, endptr, typep, valp);
 }
 
-enum auxv_format { AUXV_DEC, AUXV_HEX, AUXV_STR };
+enum auxv_format
+{
+  AUXV_DEC,
+  AUXV_HEX,
+  AUXV_STR
+};
 
 struct auxv_entry_kind
 {
@@ -134,22 +139,18 @@ static const struct auxv_entry_kind auxv_kinds[] = {
   { 2003, "AT_SUN_RGID", "Real group ID", AUXV_DEC },
   { 2004, "AT_SUN_LDELF", "Dynamic linker's ELF header", AUXV_HEX },
   { 2005, "AT_SUN_LDSHDR", "Dynamic linker's section headers", AUXV_HEX },
-  { 2006, "AT_SUN_LDNAME", "String giving name of dynamic linker",
-    AUXV_STR },
+  { 2006, "AT_SUN_LDNAME", "String giving name of dynamic linker", AUXV_STR },
   { 2007, "AT_SUN_LPAGESZ", "Large pagesize", AUXV_DEC },
   { 2008, "AT_SUN_PLATFORM", "Platform name string", AUXV_STR },
-  { 2009, "AT_SUN_HWCAP", "Machine-dependent CPU capability hints",
-    AUXV_HEX },
+  { 2009, "AT_SUN_HWCAP", "Machine-dependent CPU capability hints", AUXV_HEX },
   { 2010, "AT_SUN_IFLUSH", "Should flush icache?", AUXV_DEC },
   { 2011, "AT_SUN_CPU", "CPU name string", AUXV_STR },
   { 2012, "AT_SUN_EMUL_ENTRY", "COFF entry point address", AUXV_HEX },
-  { 2013, "AT_SUN_EMUL_EXECFD", "COFF executable file descriptor",
-    AUXV_DEC },
+  { 2013, "AT_SUN_EMUL_EXECFD", "COFF executable file descriptor", AUXV_DEC },
   { 2014, "AT_SUN_EXECNAME", "Canonicalized file name given to execve",
     AUXV_STR },
   { 2015, "AT_SUN_MMU", "String for name of MMU module", AUXV_STR },
-  { 2016, "AT_SUN_LDDATA", "Dynamic linker's data segment address",
-    AUXV_HEX },
+  { 2016, "AT_SUN_LDDATA", "Dynamic linker's data segment address", AUXV_HEX },
   { 2017, "AT_SUN_AUXFLAGS", "AF_SUN_ flags passed from the kernel",
     AUXV_HEX },
 };

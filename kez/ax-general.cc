@@ -13,7 +13,7 @@
 
 const struct aop_map aop_map[] = {
   { nullptr, 0, 0, 0, 0 },
-#define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE) \
+#define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE)               \
   { #NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED },
 #include "common/ax-ops.def"
 #undef DEFOP
@@ -211,7 +211,8 @@ ax_reg (struct agent_expr *x, int reg)
     {
       if (!kezarch_ax_pseudo_register_push_stack_p (x->arch))
 	raise_error ("'%s' is a pseudo-register; KEZ cannot yet trace its "
-		     "contents.", kezarch_register_name (x->arch, reg));
+		     "contents.",
+		     kezarch_register_name (x->arch, reg));
       if (kezarch_ax_pseudo_register_push_stack (x->arch, x, reg))
 	raise_error ("Trace '%s' failed.",
 		     kezarch_register_name (x->arch, reg));
@@ -234,7 +235,8 @@ ax_collect_register (struct agent_expr *x, int reg)
     {
       if (!kezarch_ax_pseudo_register_collect_p (x->arch))
 	raise_error ("'%s' is a pseudo-register; KEZ cannot yet trace its "
-		     "contents.", kezarch_register_name (x->arch, reg));
+		     "contents.",
+		     kezarch_register_name (x->arch, reg));
       if (kezarch_ax_pseudo_register_collect (x->arch, x, reg))
 	raise_error ("Trace '%s' failed.",
 		     kezarch_register_name (x->arch, reg));
@@ -247,8 +249,7 @@ ax_collect_register (struct agent_expr *x, int reg)
   if (byte >= x->reg_mask_len)
     {
       int new_len = byte + 1;
-      x->reg_mask
-	= (kez_byte *) mem_realloc_checked (x->reg_mask, new_len);
+      x->reg_mask = (kez_byte *) mem_realloc_checked (x->reg_mask, new_len);
       memset (x->reg_mask + x->reg_mask_len, 0, new_len - x->reg_mask_len);
       x->reg_mask_len = new_len;
     }
@@ -261,7 +262,8 @@ ax_tsv (struct agent_expr *x, enum agent_op op, int num)
   if (num < 0 || num >= (1 << 16))
     raise_internal_error (__FILE__, __LINE__,
 			  "ax-general (ax_tsv): variable number is %d, out "
-			  "of range", num);
+			  "of range",
+			  num);
   ax_grow (x, 3);
   x->buf[x->len] = op;
   x->buf[x->len + 1] = (kez_byte) ((num >> 8) & 0xff);
@@ -275,7 +277,8 @@ ax_string (struct agent_expr *x, const char *str, int slen)
   if (slen < 0 || slen > 0xffff)
     raise_internal_error (__FILE__, __LINE__,
 			  "ax-general (ax_string): string length is %d, out "
-			  "of allowed range", slen);
+			  "of allowed range",
+			  slen);
   append_const (x, slen + 1, 2);
   ax_grow (x, slen + 1);
   memcpy (x->buf + x->len, str, slen);
@@ -339,9 +342,9 @@ ax_disassemble (struct ui_file *f, struct agent_expr *x)
 	  stream_printf (f, " \"%s\", %d args", format.c_str (), nargs);
 	}
       else if (operands > 0)
-	stream_printf (f, " %s",
-		       plongest ((LONGEST) read_const (x, i + 1,
-						       (int) operands)));
+	stream_printf (
+	  f, " %s",
+	  plongest ((LONGEST) read_const (x, i + 1, (int) operands)));
       stream_printf (f, "\n");
       i += 1 + (int) operands;
     }

@@ -95,10 +95,18 @@ gen_fetch (struct agent_expr *ax, struct type *type)
     case TYPE_CODE_BOOL:
       switch (TYPE_LENGTH (type))
 	{
-	case 1: ax_emit_op (ax, aop_ref8); break;
-	case 2: ax_emit_op (ax, aop_ref16); break;
-	case 4: ax_emit_op (ax, aop_ref32); break;
-	case 8: ax_emit_op (ax, aop_ref64); break;
+	case 1:
+	  ax_emit_op (ax, aop_ref8);
+	  break;
+	case 2:
+	  ax_emit_op (ax, aop_ref16);
+	  break;
+	case 4:
+	  ax_emit_op (ax, aop_ref32);
+	  break;
+	case 8:
+	  ax_emit_op (ax, aop_ref64);
+	  break;
 	default:
 	  raise_internal_error (__FILE__, __LINE__, "gen_fetch: strange size");
 	}
@@ -256,14 +264,13 @@ ax_usual_arithmetic (struct agent_expr *ax, struct axs_value *v1,
 }
 
 static void
-ax_binop (struct agent_expr *ax, struct axs_value *value,
-	  struct axs_value *v1, struct axs_value *v2, enum agent_op op,
-	  enum agent_op op_unsigned, int extend, const char *name)
+ax_binop (struct agent_expr *ax, struct axs_value *value, struct axs_value *v1,
+	  struct axs_value *v2, enum agent_op op, enum agent_op op_unsigned,
+	  int extend, const char *name)
 {
   if (!is_int_like (v1->type) || !is_int_like (v2->type))
     raise_error ("Invalid combination of types in %s.", name);
-  ax_emit_op (ax, TYPE_UNSIGNED (check_typedef (v1->type)) ? op_unsigned
-							   : op);
+  ax_emit_op (ax, TYPE_UNSIGNED (check_typedef (v1->type)) ? op_unsigned : op);
   if (extend)
     ax_extend (ax, v1->type);
   value->kind = axs_rvalue;
@@ -284,19 +291,20 @@ gen_deref (struct axs_value *value)
 {
   struct type *type = check_typedef (value->type);
   if (!type_is_pointer_or_ref (type))
-    raise_internal_error (__FILE__, __LINE__,
-			  "gen_deref: expected a pointer");
+    raise_internal_error (__FILE__, __LINE__, "gen_deref: expected a pointer");
   value->type = TYPE_TARGET_TYPE (type);
   if (TYPE_CODE (check_typedef (value->type)) == TYPE_CODE_VOID)
     raise_error ("Attempt to dereference a generic pointer.");
   value->kind = (TYPE_CODE (check_typedef (value->type)) == TYPE_CODE_FUNC
-		 ? axs_rvalue : axs_lvalue_memory);
+		   ? axs_rvalue
+		   : axs_lvalue_memory);
 }
 
 static void
 ax_scale (struct agent_expr *ax, enum agent_op op, struct type *type)
 {
-  struct type *element = check_typedef (TYPE_TARGET_TYPE (check_typedef (type)));
+  struct type *element
+    = check_typedef (TYPE_TARGET_TYPE (check_typedef (type)));
   if (TYPE_LENGTH (element) != 1)
     {
       ax_const_int (ax, (LONGEST) TYPE_LENGTH (element));
@@ -400,8 +408,7 @@ gen_var_ref (struct agent_expr *ax, struct axs_value *value,
       value->kind = axs_lvalue_memory;
       break;
     case LOC_REGPARM_ADDR:
-      ax_reg (ax, symbol_register_ops (var)->register_number (var,
-							       ax->arch));
+      ax_reg (ax, symbol_register_ops (var)->register_number (var, ax->arch));
       value->kind = axs_lvalue_memory;
       break;
     case LOC_TYPEDEF:
@@ -450,8 +457,8 @@ static void
 gen_bitfield_ref (struct agent_expr *ax, struct axs_value *value,
 		  struct type *type, LONGEST start, LONGEST end)
 {
-  static const enum agent_op ops[] = { aop_ref8, aop_ref16, aop_ref32,
-				       aop_ref64 };
+  static const enum agent_op ops[]
+    = { aop_ref8, aop_ref16, aop_ref32, aop_ref64 };
   const int num_ops = sizeof ops / sizeof ops[0];
   if (end - start > 128)
     raise_internal_error (__FILE__, __LINE__, "%s",
@@ -550,9 +557,9 @@ is_char_pointer (struct type *type)
   if (TYPE_CODE (type) != TYPE_CODE_PTR)
     return 0;
   struct type *target = check_typedef (TYPE_TARGET_TYPE (type));
-  return (TYPE_CODE (target) == TYPE_CODE_CHAR
-	  || (TYPE_CODE (target) == TYPE_CODE_INT
-	      && TYPE_LENGTH (target) == 1));
+  return (
+    TYPE_CODE (target) == TYPE_CODE_CHAR
+    || (TYPE_CODE (target) == TYPE_CODE_INT && TYPE_LENGTH (target) == 1));
 }
 
 void
@@ -585,8 +592,9 @@ ax_traced_pop (struct agent_expr *ax, struct axs_value *value)
 	  /* The pointer is read whole: a 64-bit pointer read with ref32
 	     loses its high half and sends tracenz elsewhere.  */
 	  int length = (int) TYPE_LENGTH (check_typedef (value->type));
-	  ax_emit_op (ax, length == 8 ? aop_ref64
-			  : length == 2 ? aop_ref16 : aop_ref32);
+	  ax_emit_op (ax, length == 8	? aop_ref64
+			  : length == 2 ? aop_ref16
+					: aop_ref32);
 	  ax_const_int (ax, ax->trace_string);
 	  ax_emit_op (ax, aop_tracenz);
 	}
@@ -704,11 +712,23 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 
   switch (op)
     {
-    case BINOP_ADD: case BINOP_SUB: case BINOP_MUL: case BINOP_DIV:
-    case BINOP_REM: case BINOP_LSH: case BINOP_RSH:
-    case BINOP_BITWISE_AND: case BINOP_BITWISE_IOR: case BINOP_BITWISE_XOR:
-    case BINOP_EQUAL: case BINOP_NOTEQUAL: case BINOP_LESS: case BINOP_GTR:
-    case BINOP_LEQ: case BINOP_GEQ: case BINOP_SUBSCRIPT:
+    case BINOP_ADD:
+    case BINOP_SUB:
+    case BINOP_MUL:
+    case BINOP_DIV:
+    case BINOP_REM:
+    case BINOP_LSH:
+    case BINOP_RSH:
+    case BINOP_BITWISE_AND:
+    case BINOP_BITWISE_IOR:
+    case BINOP_BITWISE_XOR:
+    case BINOP_EQUAL:
+    case BINOP_NOTEQUAL:
+    case BINOP_LESS:
+    case BINOP_GTR:
+    case BINOP_LEQ:
+    case BINOP_GEQ:
+    case BINOP_SUBSCRIPT:
       gen_expr (exp, pc, ax, value);
       return;
 
@@ -811,7 +831,8 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 	struct trace_state_variable *tsv = trace_variable_find (name);
 	if (tsv == nullptr)
 	  raise_error ("$%s is not a trace state variable, may not assign "
-		       "to it", name);
+		       "to it",
+		       name);
 	*pc = left + 3;
 	if (op == BINOP_ASSIGN)
 	  {
@@ -870,7 +891,8 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 	if (reg >= kezarch_num_regs (ax->arch)
 		     + kezarch_num_pseudo_regs (ax->arch))
 	  raise_error ("'%s' is a user-register; KEZ cannot yet trace "
-		       "user-register contents.", name);
+		       "user-register contents.",
+		       name);
 	value->kind = axs_lvalue_register;
 	value->u.reg = reg;
 	value->type = register_type (ax->arch, reg);
@@ -888,7 +910,8 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 	struct trace_state_variable *tsv = trace_variable_find (name);
 	if (tsv == nullptr)
 	  raise_error ("$%s is not a trace state variable; KEZ agent "
-		       "expressions cannot use convenience variables.", name);
+		       "expressions cannot use convenience variables.",
+		       name);
 	ax_tsv (ax, aop_getv, tsv->number);
 	if (ax->tracing)
 	  ax_tsv (ax, aop_tracev, tsv->number);
@@ -948,8 +971,7 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 	zero.optimized_out = 0;
 	compile_operand (exp, pc, ax, &operand);
 	ax_usual_arithmetic (ax, &zero, &operand);
-	ax_binop (ax, value, &zero, &operand, aop_sub, aop_sub, 1,
-		  "negation");
+	ax_binop (ax, value, &zero, &operand, aop_sub, aop_sub, 1, "negation");
 	return;
       }
 
@@ -1083,8 +1105,10 @@ apply_binop (enum exp_opcode op, struct agent_expr *ax,
 	}
       else if (is_pointer (v1.type) && is_pointer (v2.type))
 	{
-	  if (TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (check_typedef (v1.type))))
-	      != TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (check_typedef (v2.type)))))
+	  if (TYPE_LENGTH (
+		check_typedef (TYPE_TARGET_TYPE (check_typedef (v1.type))))
+	      != TYPE_LENGTH (
+		check_typedef (TYPE_TARGET_TYPE (check_typedef (v2.type)))))
 	    raise_error ("First argument of `-' is a pointer, but second "
 			 "argument is neither\nan integer nor a pointer of "
 			 "the same type.");
@@ -1119,8 +1143,7 @@ apply_binop (enum exp_opcode op, struct agent_expr *ax,
 		"bitwise and");
       break;
     case BINOP_BITWISE_IOR:
-      ax_binop (ax, value, &v1, &v2, aop_bit_or, aop_bit_or, 0,
-		"bitwise or");
+      ax_binop (ax, value, &v1, &v2, aop_bit_or, aop_bit_or, 0, "bitwise or");
       break;
     case BINOP_BITWISE_XOR:
       ax_binop (ax, value, &v1, &v2, aop_bit_xor, aop_bit_xor, 0,
@@ -1254,8 +1277,7 @@ ax_compile_trace_return_address (CORE_ADDR scope, struct kezarch *arch,
 struct agent_expr *
 ax_compile_printf (CORE_ADDR scope, struct kezarch *arch, CORE_ADDR function,
 		   LONGEST channel, const char *format, int fmtlen,
-		   struct format_piece *, int nargs,
-		   struct expression **exprs)
+		   struct format_piece *, int nargs, struct expression **exprs)
 {
   struct agent_expr *ax = agent_expr_new (scope, arch);
   struct cleanup *old = agent_expr_free_later (ax);
@@ -1398,10 +1420,9 @@ maint_agent_printf_command (char *arg, int)
       cmd = skip_blanks (cmd);
     }
 
-  struct agent_expr *expr
-    = ax_compile_printf (pc, current_arch (), 0, 0, format_start,
-			 (int) (format_end - format_start), fpieces,
-			 (int) argvec.size (), argvec.data ());
+  struct agent_expr *expr = ax_compile_printf (
+    pc, current_arch (), 0, 0, format_start, (int) (format_end - format_start),
+    fpieces, (int) argvec.size (), argvec.data ());
   agent_expr_free_later (expr);
   ax_analyse (expr);
   ax_disassemble (stdout_stream, expr);
@@ -1430,8 +1451,7 @@ _initialize_ax_kez (void)
 	       "If not, generate remote agent bytecode for current frame pc "
 	       "address.",
 	       &maintenance_commands);
-  install_cmd ("agent-printf", COMMAND_MAINTENANCE,
-	       maint_agent_printf_command,
+  install_cmd ("agent-printf", COMMAND_MAINTENANCE, maint_agent_printf_command,
 	       "Translate an expression into remote agent bytecode for "
 	       "evaluation and display the bytecodes.",
 	       &maintenance_commands);

@@ -16,8 +16,7 @@ struct format_piece;
 struct agent_expr *ax_compile_trace_expr (CORE_ADDR scope,
 					  struct expression *expr,
 					  int trace_string);
-struct agent_expr *ax_compile_trace_var (CORE_ADDR scope,
-					 struct kezarch *arch,
+struct agent_expr *ax_compile_trace_var (CORE_ADDR scope, struct kezarch *arch,
 					 struct symbol *var, int trace_string);
 struct agent_expr *ax_compile_trace_return_address (CORE_ADDR scope,
 						    struct kezarch *arch,

@@ -14,7 +14,7 @@ struct type;
 /* The opcodes.  */
 enum agent_op
 {
-#define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE) \
+#define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE)               \
   aop_##NAME = VALUE,
 #include "common/ax-ops.def"
 #undef DEFOP

@@ -206,12 +206,11 @@ bcache_new (bcache_hash_ftype *hash, bcache_compare_ftype *compare)
 static void
 expand_hash_table (struct bcache *bcache)
 {
-  static const unsigned long sizes[] = {
-    1021, 2053, 4099, 8191, 16381, 32771,
-    65537, 131071, 262144, 524287, 1048573, 2097143,
-    4194301, 8388617, 16777213, 33554467, 67108859, 134217757,
-    268435459, 536870923, 1073741827, 2147483659UL
-  };
+  static const unsigned long sizes[]
+    = { 1021,	   2053,      4099,	  8191,	       16381,	 32771,
+	65537,	   131071,    262144,	  524287,      1048573,	 2097143,
+	4194301,   8388617,   16777213,	  33554467,    67108859, 134217757,
+	268435459, 536870923, 1073741827, 2147483659UL };
 
   bcache->expand_count++;
   bcache->expand_hash_count += bcache->unique_count;
@@ -224,8 +223,8 @@ expand_hash_table (struct bcache *bcache)
 	break;
       }
 
-  struct bstring **new_buckets = (struct bstring **)
-    mem_calloc_checked (new_num_buckets, sizeof (struct bstring *));
+  struct bstring **new_buckets = (struct bstring **) mem_calloc_checked (
+    new_num_buckets, sizeof (struct bstring *));
   std::vector<uint32_t> new_halves (new_num_buckets);
   for (unsigned int i = 0; i < bcache->num_buckets; i++)
     {
@@ -258,12 +257,10 @@ expand_hash_table (struct bcache *bcache)
 }
 
 const void *
-bcache_insert (const void *addr, int length, struct bcache *bcache,
-	       int *added)
+bcache_insert (const void *addr, int length, struct bcache *bcache, int *added)
 {
-  return bcache_insert_hashed (addr, length,
-			       bcache->hash_function (addr, length), bcache,
-			       added);
+  return bcache_insert_hashed (
+    addr, length, bcache->hash_function (addr, length), bcache, added);
 }
 
 /* bcache_insert_hashed while other threads may offer too.  A chain only
@@ -442,8 +439,8 @@ bcache_insert_hashed (const void *addr, int length, unsigned long full_hash,
 				      length, &bcache->half_hash_miss_count))
     return found;
 
-  struct bstring *newobj = (struct bstring *)
-    obstack_alloc (&bcache->cache, BSTRING_HEADER_SIZE + length);
+  struct bstring *newobj = (struct bstring *) obstack_alloc (
+    &bcache->cache, BSTRING_HEADER_SIZE + length);
   memcpy (&newobj->d.data, addr, length);
   newobj->length = (unsigned short) length;
   newobj->next = bcache->bucket[hash_index];
@@ -617,15 +614,15 @@ print_bcache_statistics (struct bcache *c, const char *type)
   stdout_printf_paged ("\n");
 
   stdout_printf_paged ("    Total memory used by bcache, including "
-		       "overhead: %ld\n", c->structure_size);
+		       "overhead: %ld\n",
+		       c->structure_size);
   stdout_printf_paged ("    Percentage memory overhead: ");
   print_percentage (c->structure_size - c->unique_size, c->unique_size);
   stdout_printf_paged ("    Net memory savings:         ");
   print_percentage (c->total_size - c->structure_size, c->total_size);
   stdout_printf_paged ("\n");
 
-  stdout_printf_paged ("    Hash table size:           %3d\n",
-		       c->num_buckets);
+  stdout_printf_paged ("    Hash table size:           %3d\n", c->num_buckets);
   stdout_printf_paged ("    Hash table expands:        %lu\n",
 		       c->expand_count);
   stdout_printf_paged ("    Hash table hashes:         %lu\n",

@@ -58,8 +58,8 @@ void bcache_free (struct bcache *cache);
 /* The same operations under their other names.  */
 struct bcache *bcache_create (bcache_hash_ftype *hash,
 			      bcache_compare_ftype *compare);
-const void *bcache_insert (const void *addr, int length,
-			   struct bcache *cache, int *added);
+const void *bcache_insert (const void *addr, int length, struct bcache *cache,
+			   int *added);
 const void *bcache (const void *addr, int length, struct bcache *cache);
 
 /* The default hash of LENGTH bytes at ADDR.  */

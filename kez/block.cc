@@ -287,8 +287,8 @@ call_site_at_pc (struct kezarch *arch, CORE_ADDR pc)
   if (symtab != nullptr && symtab->call_site_htab != nullptr)
     {
       /* The table's records begin with their return address.  */
-      void **slot = htab_find_slot ((htab_t) symtab->call_site_htab, &pc,
-				    NO_INSERT);
+      void **slot
+	= htab_find_slot ((htab_t) symtab->call_site_htab, &pc, NO_INSERT);
       if (slot != nullptr)
 	return (struct call_site *) *slot;
     }
@@ -298,10 +298,11 @@ call_site_at_pc (struct kezarch *arch, CORE_ADDR pc)
 	       "DW_OP_GNU_entry_value resolving cannot find "
 	       "DW_TAG_GNU_call_site %s in %s",
 	       format_target_address (arch, pc),
-	       msym.minsym == nullptr ? "???"
-	       : (demangle && minsym_demangled_name (msym.minsym) != nullptr
-		  ? minsym_demangled_name (msym.minsym)
-		  : minsym_linkage_name (msym.minsym)));
+	       msym.minsym == nullptr
+		 ? "???"
+		 : (demangle && minsym_demangled_name (msym.minsym) != nullptr
+		      ? minsym_demangled_name (msym.minsym)
+		      : minsym_linkage_name (msym.minsym)));
 }
 
 /* ------------------------------------------------------------------ */
@@ -422,8 +423,7 @@ block_iter_named_first (const struct block *block, const char *name,
 struct symbol *
 block_iter_named_next (const char *name, struct block_iterator *iterator)
 {
-  return block_iter_compare_next (name, names_equal_ignoring_space,
-				  iterator);
+  return block_iter_compare_next (name, names_equal_ignoring_space, iterator);
 }
 
 struct symbol *

@@ -51,9 +51,8 @@ catch_command_add (const char *name, const char *doc,
 		   cmd_dispatch_ftype *handler, completer_ftype *completer,
 		   int catch_context, int tcatch_context)
 {
-  struct cmd_list_element *c
-    = install_cmd (name, COMMAND_BREAKPOINTS, nullptr, doc,
-		   &catch_subcommands);
+  struct cmd_list_element *c = install_cmd (name, COMMAND_BREAKPOINTS, nullptr,
+					    doc, &catch_subcommands);
   c->dispatch = handler;
   cmd_set_context (c, (void *) (intptr_t) catch_context);
   if (completer != nullptr)
@@ -112,7 +111,8 @@ static void
 catchpoint_print_heading (struct breakpoint *b)
 {
   out_text (current_uiout, b->disposition == disp_del
-			     ? "\nTemporary catchpoint " : "\nCatchpoint ");
+			     ? "\nTemporary catchpoint "
+			     : "\nCatchpoint ");
 }
 
 static void
@@ -130,9 +130,9 @@ catch_mention (struct breakpoint *b, const std::string &text)
 {
   if (ui_out_is_mi_like_p (current_uiout))
     return;
-  out_text (current_uiout,
-	    string_printf ("Catchpoint %d (%s)", b->number,
-			   text.c_str ()).c_str ());
+  out_text (
+    current_uiout,
+    string_printf ("Catchpoint %d (%s)", b->number, text.c_str ()).c_str ());
 }
 
 static void
@@ -220,8 +220,7 @@ vfork_hit (const struct bp_location *bl, struct address_space *, CORE_ADDR,
   return fork_event_hit (bl, ws, TARGET_WAITKIND_VFORKED);
 }
 
-static int
-is_vfork_catchpoint (const struct breakpoint *b);
+static int is_vfork_catchpoint (const struct breakpoint *b);
 
 static enum print_stop_action
 fork_print_it (struct bpstat *bs)
@@ -269,15 +268,35 @@ fork_destroy (struct breakpoint *b)
 static void fork_print_recreate (struct breakpoint *b, struct ui_file *fp);
 
 static const struct breakpoint_kind_ops fork_catchpoint_ops = {
-  fork_insert, fork_remove, fork_hit, nullptr, fork_print_it,
-  fork_print_mention, nullptr, fork_destroy, fork_print_one, nullptr,
-  nullptr, nullptr, fork_print_recreate,
+  fork_insert,
+  fork_remove,
+  fork_hit,
+  nullptr,
+  fork_print_it,
+  fork_print_mention,
+  nullptr,
+  fork_destroy,
+  fork_print_one,
+  nullptr,
+  nullptr,
+  nullptr,
+  fork_print_recreate,
 };
 
 static const struct breakpoint_kind_ops vfork_catchpoint_ops = {
-  vfork_insert, vfork_remove, vfork_hit, nullptr, fork_print_it,
-  fork_print_mention, nullptr, fork_destroy, fork_print_one, nullptr,
-  nullptr, nullptr, fork_print_recreate,
+  vfork_insert,
+  vfork_remove,
+  vfork_hit,
+  nullptr,
+  fork_print_it,
+  fork_print_mention,
+  nullptr,
+  fork_destroy,
+  fork_print_one,
+  nullptr,
+  nullptr,
+  nullptr,
+  fork_print_recreate,
 };
 
 /* A saved fork or vfork catchpoint, temporary ones too, is made again
@@ -358,7 +377,8 @@ exec_hit (const struct bp_location *bl, struct address_space *, CORE_ADDR,
   struct exec_catchpoint *c = (struct exec_catchpoint *) bl->owner;
   mem_free (c->exec_pathname);
   c->exec_pathname = ws->value.execd_pathname != nullptr
-		       ? mem_strdup (ws->value.execd_pathname) : nullptr;
+		       ? mem_strdup (ws->value.execd_pathname)
+		       : nullptr;
   return 1;
 }
 
@@ -413,9 +433,19 @@ exec_print_recreate (struct breakpoint *, struct ui_file *fp)
 }
 
 static const struct breakpoint_kind_ops exec_catchpoint_ops = {
-  exec_insert, exec_remove, exec_hit, nullptr, exec_print_it,
-  exec_print_mention, nullptr, exec_destroy, exec_print_one, nullptr,
-  nullptr, nullptr, exec_print_recreate,
+  exec_insert,
+  exec_remove,
+  exec_hit,
+  nullptr,
+  exec_print_it,
+  exec_print_mention,
+  nullptr,
+  exec_destroy,
+  exec_print_one,
+  nullptr,
+  nullptr,
+  nullptr,
+  exec_print_recreate,
 };
 
 static void
@@ -456,8 +486,8 @@ static const struct inferior_slot_key *catch_syscall_inferior_data_key;
 static struct catch_syscall_inferior_data *
 syscall_counts_of (struct inferior *inf)
 {
-  auto *data = (struct catch_syscall_inferior_data *)
-    inferior_slot_get (inf, catch_syscall_inferior_data_key);
+  auto *data = (struct catch_syscall_inferior_data *) inferior_slot_get (
+    inf, catch_syscall_inferior_data_key);
   if (data == nullptr)
     {
       data = new catch_syscall_inferior_data ();
@@ -485,10 +515,10 @@ syscall_counts_clear_on_exit (struct inferior *inf)
 static int
 syscall_target_update (struct catch_syscall_inferior_data *data)
 {
-  return current_target.to_set_syscall_catchpoint
-    (&current_target, inferior_ptid.pid, data->total_syscalls_count != 0,
-     data->any_syscall_count, (int) data->syscalls_counts.size (),
-     data->syscalls_counts.data ());
+  return current_target.to_set_syscall_catchpoint (
+    &current_target, inferior_ptid.pid, data->total_syscalls_count != 0,
+    data->any_syscall_count, (int) data->syscalls_counts.size (),
+    data->syscalls_counts.data ());
 }
 
 static int
@@ -564,8 +594,7 @@ syscall_print_it (struct bpstat *bs)
   catchpoint_print_heading (b);
   catch_mi_reason (b, entry ? "syscall-entry" : "syscall-return");
   out_field_int (uiout, "bkptno", b->number);
-  out_text (uiout, entry ? " (call to syscall "
-			 : " (returned from syscall ");
+  out_text (uiout, entry ? " (call to syscall " : " (returned from syscall ");
   if (s.name == nullptr || ui_out_is_mi_like_p (uiout))
     out_field_int (uiout, "syscall-number", s.number);
   if (s.name != nullptr)
@@ -581,7 +610,8 @@ syscall_print_one (struct breakpoint *b, int with_addr)
   catch_skip_addr (with_addr);
   std::vector<int> *list = c->syscalls_to_be_caught;
   out_text (current_uiout, list != nullptr && list->size () > 1
-			     ? "syscalls \"" : "syscall \"");
+			     ? "syscalls \""
+			     : "syscall \"");
   if (list == nullptr)
     out_field_string (current_uiout, "what", "<any syscall>");
   else
@@ -614,9 +644,9 @@ syscall_print_mention (struct breakpoint *b)
       catch_mention (b, "any syscall");
       return;
     }
-  std::string text = string_printf ("Catchpoint %d (%s", b->number,
-				    list->size () > 1 ? "syscalls"
-						      : "syscall");
+  std::string text
+    = string_printf ("Catchpoint %d (%s", b->number,
+		     list->size () > 1 ? "syscalls" : "syscall");
   for (int number : *list)
     {
       struct syscall s;
@@ -658,9 +688,19 @@ syscall_print_recreate (struct breakpoint *b, struct ui_file *fp)
 }
 
 static const struct breakpoint_kind_ops syscall_catchpoint_ops = {
-  syscall_insert, syscall_remove, syscall_hit, nullptr, syscall_print_it,
-  syscall_print_mention, nullptr, syscall_destroy, syscall_print_one,
-  nullptr, nullptr, nullptr, syscall_print_recreate,
+  syscall_insert,
+  syscall_remove,
+  syscall_hit,
+  nullptr,
+  syscall_print_it,
+  syscall_print_mention,
+  nullptr,
+  syscall_destroy,
+  syscall_print_one,
+  nullptr,
+  nullptr,
+  nullptr,
+  syscall_print_recreate,
 };
 
 int
@@ -673,8 +713,7 @@ int
 syscall_number_caught (int number)
 {
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    if (b->ops == &syscall_catchpoint_ops
-	&& b->enable_state != bp_disabled
+    if (b->ops == &syscall_catchpoint_ops && b->enable_state != bp_disabled
 	&& b->enable_state != bp_call_disabled
 	&& syscall_listed ((struct syscall_catchpoint *) b, number))
       return 1;
@@ -788,8 +827,8 @@ solib_check_status (struct bpstat *bs)
 {
   struct solib_catchpoint *c = (struct solib_catchpoint *) bs->breakpoint_at;
   struct program_space *pspace = current_program_space;
-  int count = c->is_load ? pspace->added_solibs_count
-			 : pspace->deleted_solibs_count;
+  int count
+    = c->is_load ? pspace->added_solibs_count : pspace->deleted_solibs_count;
   if (count == 0 || c->regex == nullptr)
     {
       /* A load catchpoint ignores unloads and the other way round.  */
@@ -804,7 +843,8 @@ solib_check_status (struct bpstat *bs)
     {
       for (int i = 0; i < pspace->added_solibs_count; i++)
 	if (regexec (&c->compiled, pspace->added_solibs[i]->so_name, 0,
-		     nullptr, 0) == 0)
+		     nullptr, 0)
+	    == 0)
 	  return;
     }
   else
@@ -822,7 +862,7 @@ solib_check_status (struct bpstat *bs)
    later ones on lines of their own.  */
 static void
 library_list_print (const char *heading, const char *list_name, int count,
-		    const char *(*name_at) (struct program_space *, int))
+		    const char *(*name_at) (struct program_space *, int) )
 {
   struct ui_out *uiout = current_uiout;
   struct program_space *pspace = current_program_space;
@@ -933,9 +973,19 @@ solib_print_recreate (struct breakpoint *b, struct ui_file *fp)
 }
 
 static const struct breakpoint_kind_ops solib_catchpoint_ops = {
-  solib_insert, solib_insert, solib_hit, solib_check_status, solib_print_it,
-  solib_print_mention, nullptr, solib_destroy, solib_print_one, nullptr,
-  nullptr, nullptr, solib_print_recreate,
+  solib_insert,
+  solib_insert,
+  solib_hit,
+  solib_check_status,
+  solib_print_it,
+  solib_print_mention,
+  nullptr,
+  solib_destroy,
+  solib_print_one,
+  nullptr,
+  nullptr,
+  nullptr,
+  solib_print_recreate,
 };
 
 void
@@ -1086,8 +1136,8 @@ signal_print_one (struct breakpoint *b, int with_addr)
   struct signal_catchpoint *c = (struct signal_catchpoint *) b;
   catch_skip_addr (with_addr);
   std::vector<int> *list = c->signals_to_be_caught;
-  out_text (current_uiout, list != nullptr && list->size () > 1
-			     ? "signals \"" : "signal \"");
+  out_text (current_uiout,
+	    list != nullptr && list->size () > 1 ? "signals \"" : "signal \"");
   if (list != nullptr)
     {
       std::string text;
@@ -1100,9 +1150,8 @@ signal_print_one (struct breakpoint *b, int with_addr)
       out_field_string (current_uiout, "what", text.c_str ());
     }
   else
-    out_field_string (current_uiout, "what", c->catch_all
-					       ? "<any signal>"
-					       : "<standard signals>");
+    out_field_string (current_uiout, "what",
+		      c->catch_all ? "<any signal>" : "<standard signals>");
   out_text (current_uiout, "\" ");
   catch_type_field ("signal");
 }
@@ -1156,9 +1205,19 @@ signal_print_recreate (struct breakpoint *b, struct ui_file *fp)
 }
 
 static const struct breakpoint_kind_ops signal_catchpoint_ops = {
-  signal_insert, signal_remove, signal_hit, nullptr, signal_print_it,
-  signal_print_mention, nullptr, signal_destroy, signal_print_one, nullptr,
-  signal_explains, nullptr, signal_print_recreate,
+  signal_insert,
+  signal_remove,
+  signal_hit,
+  nullptr,
+  signal_print_it,
+  signal_print_mention,
+  nullptr,
+  signal_destroy,
+  signal_print_one,
+  nullptr,
+  signal_explains,
+  nullptr,
+  signal_print_recreate,
 };
 
 static void
@@ -1174,8 +1233,8 @@ catch_signal_command (struct cmd_list_element *c, char *arg, int)
       int first = 1;
       while (*skip_blanks_const (cursor) != '\0')
 	{
-	  std::unique_ptr<char, void (*) (void *)> word
-	    (take_word_arg (&cursor), mem_free);
+	  std::unique_ptr<char, void (*) (void *)> word (
+	    take_word_arg (&cursor), mem_free);
 	  if (word == nullptr)
 	    break;
 	  long number;
@@ -1221,7 +1280,9 @@ enum exception_event_kind
 
 /* The runtime's function for each event.  */
 static const char *const exception_functions[] = {
-  "__cxa_throw", "__cxa_rethrow", "__cxa_begin_catch",
+  "__cxa_throw",
+  "__cxa_rethrow",
+  "__cxa_begin_catch",
 };
 
 struct exception_catchpoint : breakpoint
@@ -1233,7 +1294,8 @@ struct exception_catchpoint : breakpoint
 
 /* The runtime's probe for each event.  */
 static const char *const exception_probes[] = {
-  "-probe-stap libstdcxx:throw", "-probe-stap libstdcxx:rethrow",
+  "-probe-stap libstdcxx:throw",
+  "-probe-stap libstdcxx:rethrow",
   "-probe-stap libstdcxx:catch",
 };
 
@@ -1294,9 +1356,8 @@ static std::string
 exception_type_name (CORE_ADDR tinfo)
 {
   int ptr_size = kezarch_ptr_bit (current_arch ()) / 8;
-  CORE_ADDR name_addr
-    = memory_read_unsigned (tinfo + ptr_size, ptr_size,
-			    kezarch_byte_order (current_arch ()));
+  CORE_ADDR name_addr = memory_read_unsigned (
+    tinfo + ptr_size, ptr_size, kezarch_byte_order (current_arch ()));
   char *mangled = nullptr;
   int errcode = 0;
   if (target_read_string (name_addr, &mangled, 1024, &errcode) <= 0)
@@ -1357,7 +1418,9 @@ compute_exception (struct kezarch *, struct internalvar *, void *)
 }
 
 static const struct internalvar_compute_ops exception_funcs = {
-  compute_exception, nullptr, nullptr,
+  compute_exception,
+  nullptr,
+  nullptr,
 };
 
 static void
@@ -1392,7 +1455,8 @@ exception_print_it (struct bpstat *bs)
   if (!ui_out_is_mi_like_p (uiout))
     out_field_int (uiout, "bkptno", b->number);
   static const char *const events[] = {
-    " (exception thrown), ", " (exception rethrown), ",
+    " (exception thrown), ",
+    " (exception rethrown), ",
     " (exception caught), ",
   };
   out_text (uiout, events[c->kind]);
@@ -1418,7 +1482,9 @@ exception_print_one (struct breakpoint *b, int with_addr)
 	out_field_address (uiout, "addr", b->loc->arch, b->loc->address);
     }
   static const char *const what[] = {
-    "exception throw", "exception rethrow", "exception catch",
+    "exception throw",
+    "exception rethrow",
+    "exception catch",
   };
   static const char *const types[] = { "throw", "rethrow", "catch" };
   out_field_string (uiout, "what", what[c->kind]);
@@ -1445,8 +1511,7 @@ exception_print_mention (struct breakpoint *b)
   out_text (uiout, b->disposition == disp_del ? "Temporary catchpoint "
 					      : "Catchpoint ");
   out_field_int (uiout, "bkptno", b->number);
-  static const char *const events[] = { " (throw)", " (rethrow)",
-					" (catch)" };
+  static const char *const events[] = { " (throw)", " (rethrow)", " (catch)" };
   out_text (uiout, events[c->kind]);
 }
 
@@ -1519,9 +1584,8 @@ catch_exception_event (enum exception_event_kind kind, char *arg,
   if (!pattern.empty ())
     {
       compiled.reset (new regex_t);
-      struct cleanup *mark
-	= compile_rx_or_error (compiled.get (), pattern.c_str (),
-			       "invalid type-matching regexp");
+      struct cleanup *mark = compile_rx_or_error (
+	compiled.get (), pattern.c_str (), "invalid type-matching regexp");
       cleanup_discard_to (mark);
     }
   struct exception_catchpoint *b = new exception_catchpoint ();
@@ -1562,8 +1626,8 @@ void
 _initialize_break_catch (void)
 {
   install_prefix_cmd ("catch", COMMAND_BREAKPOINTS, catch_command,
-		      "Set catchpoints to catch events.",
-		      &catch_subcommands, "catch ", 0, &top_commands);
+		      "Set catchpoints to catch events.", &catch_subcommands,
+		      "catch ", 0, &top_commands);
   install_prefix_cmd ("tcatch", COMMAND_BREAKPOINTS, catch_command,
 		      "Set temporary catchpoints to catch events.",
 		      &tcatch_subcommands, "tcatch ", 0, &top_commands);
@@ -1574,17 +1638,20 @@ _initialize_break_catch (void)
 		     nullptr, 3, 1);
   catch_command_add ("exec", "Catch calls to exec.", catch_exec_command,
 		     nullptr, 0, 1);
-  catch_command_add ("load", "Catch loads of shared libraries.\n"
+  catch_command_add ("load",
+		     "Catch loads of shared libraries.\n"
 		     "Usage: catch load [REGEX]\n"
 		     "If REGEX is given, only stop for libraries matching "
 		     "the regular expression.",
 		     catch_load_command, nullptr, 0, 1);
-  catch_command_add ("unload", "Catch unloads of shared libraries.\n"
+  catch_command_add ("unload",
+		     "Catch unloads of shared libraries.\n"
 		     "Usage: catch unload [REGEX]\n"
 		     "If REGEX is given, only stop for libraries matching "
 		     "the regular expression.",
 		     catch_unload_command, nullptr, 0, 1);
-  catch_command_add ("syscall", "Catch system calls by their names and/or "
+  catch_command_add ("syscall",
+		     "Catch system calls by their names and/or "
 		     "numbers.\nArguments say which system calls to catch.  "
 		     "If no arguments\nare given, every system call will be "
 		     "caught.\nArguments, if given, should be one or more "
@@ -1600,7 +1667,8 @@ _initialize_break_catch (void)
 void
 _initialize_break_catch_sig (void)
 {
-  catch_command_add ("signal", "Catch signals by their names and/or "
+  catch_command_add ("signal",
+		     "Catch signals by their names and/or "
 		     "numbers.\nUsage: catch signal [[NAME|NUMBER] "
 		     "[NAME|NUMBER]...|all]\nArguments say which signals to "
 		     "catch.  If no arguments\nare given, every \"normal\" "

@@ -71,7 +71,7 @@ tracepoint_print_mention (struct breakpoint *b)
   struct ui_out *uiout = current_uiout;
   if (ui_out_is_mi_like_p (uiout))
     return;
-  const char *what = b->type == bp_fast_tracepoint ? "Fast tracepoint"
+  const char *what = b->type == bp_fast_tracepoint     ? "Fast tracepoint"
 		     : b->type == bp_static_tracepoint ? "Static tracepoint"
 						       : "Tracepoint";
   out_text (uiout, string_printf ("%s %d", what, b->number).c_str ());
@@ -202,8 +202,8 @@ marker_tracepoints_create (const char *text, int from_tty)
   for (size_t i = 0; i < markers.size (); i++)
     {
       struct tracepoint *tp = new tracepoint ();
-      breakpoint_init (tp, bp_static_tracepoint,
-		       &static_marker_breakpoint_ops, current_arch ());
+      breakpoint_init (tp, bp_static_tracepoint, &static_marker_breakpoint_ops,
+		       current_arch ());
       tp->static_marker_id = mem_strdup (id.c_str ());
       tp->static_marker_index = (int) i;
       tp->location_text = mem_strdup (location.c_str ());
@@ -265,8 +265,8 @@ marker_tracepoint_re_set (struct breakpoint *b)
       emit_warning ("marker %s not found", tp->static_marker_id);
       return;
     }
-  tracepoint_places_update
-    (tp, { marker_place (markers[tp->static_marker_index].address) });
+  tracepoint_places_update (
+    tp, { marker_place (markers[tp->static_marker_index].address) });
 }
 
 /* "Now in FUNC at FILE:LINE" for a static tracepoint that moved to its
@@ -303,9 +303,8 @@ tracepoint_re_set (struct breakpoint *b)
   struct tracepoint *tp = (struct tracepoint *) b;
   const char *cursor = b->location_text;
   std::vector<struct symtab_and_line> places;
-  if (!marker_query ([&] () {
-	places = decode_location_all (&cursor, 1, nullptr, 0);
-      }))
+  if (!marker_query (
+	[&] () { places = decode_location_all (&cursor, 1, nullptr, 0); }))
     return;
   struct symtab_and_line &sal = places[0];
   CORE_ADDR pc = sal.pc;
@@ -321,9 +320,10 @@ tracepoint_re_set (struct breakpoint *b)
 	  || marker.str_id != tp->static_marker_id)
 	{
 	  emit_warning ("static tracepoint %d changed probed marker from %s "
-			"to %s", b->number,
-			tp->static_marker_id != nullptr
-			  ? tp->static_marker_id : "",
+			"to %s",
+			b->number,
+			tp->static_marker_id != nullptr ? tp->static_marker_id
+							: "",
 			marker.str_id.c_str ());
 	  mem_free (tp->static_marker_id);
 	  tp->static_marker_id = mem_strdup (marker.str_id.c_str ());
@@ -348,16 +348,16 @@ tracepoint_re_set (struct breakpoint *b)
 	  mem_free (tp->static_marker_id);
 	  tp->static_marker_id = mem_strdup (m.str_id.c_str ());
 	  emit_warning ("marker for static tracepoint %d (%s) not found at "
-			"previous line number", b->number,
-			tp->static_marker_id);
+			"previous line number",
+			b->number, tp->static_marker_id);
 	  moved.pc = m.address;
 	  moved.pspace = sal.pspace;
 	  marker_move_announce (moved);
 	  mem_free (b->location_text);
-	  b->location_text
-	    = mem_strdup (string_printf ("%s:%d",
-					 symtab_display_filename (moved.symtab),
-					 moved.line).c_str ());
+	  b->location_text = mem_strdup (
+	    string_printf ("%s:%d", symtab_display_filename (moved.symtab),
+			   moved.line)
+	      .c_str ());
 	  sal = moved;
 	}
     }

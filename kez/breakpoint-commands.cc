@@ -51,8 +51,7 @@ refuse_tracepoint_actions (struct command_line *lines)
 }
 
 void
-breakpoint_commands_validate (struct breakpoint *b,
-			      struct command_line *lines)
+breakpoint_commands_validate (struct breakpoint *b, struct command_line *lines)
 {
   if (!is_tracepoint (b))
     {
@@ -92,11 +91,11 @@ breakpoint_commands_validate (struct breakpoint *b,
 /* Give every breakpoint ARGS names the command lines from BODY (a
    script block) or, without one, read from the user.  */
 static void
-commands_command_1 (const char *args, struct command_line *body,
-		    int from_tty)
+commands_command_1 (const char *args, struct command_line *body, int from_tty)
 {
   std::string list = args != nullptr && *args != '\0'
-		       ? std::string (args) : last_made_breakpoints ();
+		       ? std::string (args)
+		       : last_made_breakpoints ();
   if (list.empty ())
     error_argument_required ("one or more breakpoint numbers");
 
@@ -128,7 +127,8 @@ commands_command_1 (const char *args, struct command_line *body,
 	    {
 	      std::string prompt
 		= string_printf ("Type commands for breakpoint(s) %s, one "
-				 "per line.", list.c_str ());
+				 "per line.",
+				 list.c_str ());
 	      lines = command_lines_read (prompt.c_str (), from_tty, 1,
 					  nullptr, nullptr);
 	    }
@@ -162,8 +162,7 @@ commands_command_1 (const char *args, struct command_line *body,
 int
 breakpoint_commands_from_control (const char *args, struct command_line *cmd)
 {
-  commands_command_1 (args, cmd->body_count > 0 ? cmd->bodies[0] : nullptr,
-		      0);
+  commands_command_1 (args, cmd->body_count > 0 ? cmd->bodies[0] : nullptr, 0);
   return control_simple;
 }
 

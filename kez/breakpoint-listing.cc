@@ -107,7 +107,7 @@ print_location_what (const struct bp_location *bl)
       /* No source line: the symbol and offset of the address.  */
       struct ui_file *stream = membuf_stream_new ();
       struct cleanup *mark = cleanup_push_stream_delete (stream);
-      struct kezarch *arch = bl->arch != nullptr ? bl->arch
+      struct kezarch *arch = bl->arch != nullptr    ? bl->arch
 			     : bl->owner != nullptr ? bl->owner->arch
 						    : current_arch ();
       print_address_symbolic_form (arch, bl->address, stream, demangle, "");
@@ -164,8 +164,9 @@ print_location_inferiors (const struct breakpoint *b,
       return;
     }
   for (size_t i = 0; i < numbers.size (); i++)
-    out_text (uiout, string_printf ("%s%d", i == 0 ? " inf " : ", ",
-				    numbers[i]).c_str ());
+    out_text (
+      uiout,
+      string_printf ("%s%d", i == 0 ? " inf " : ", ", numbers[i]).c_str ());
 }
 
 static void
@@ -189,7 +190,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
   out_field_string (uiout, "type",
 		    loc != nullptr ? "" : breakpoint_type_text (b));
   annotate_field (2);
-  out_field_string (uiout, "disp", loc != nullptr ? "" : bpdisp_text (b->disposition));
+  out_field_string (uiout, "disp",
+		    loc != nullptr ? "" : bpdisp_text (b->disposition));
   annotate_field (3);
   if (loc != nullptr)
     out_field_string (uiout, "enabled", loc->enabled ? "y" : "n");
@@ -219,8 +221,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 	  else if (bl == nullptr || bl->shlib_disabled)
 	    out_field_string (uiout, "addr", "<PENDING>");
 	  else
-	    out_field_address (uiout, "addr", bl->arch != nullptr
-						? bl->arch : b->arch,
+	    out_field_address (uiout, "addr",
+			       bl->arch != nullptr ? bl->arch : b->arch,
 			       bl->address);
 	}
       annotate_field (5);
@@ -268,8 +270,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
     b->ops->print_one_detail (b);
   if (b->condition_text != nullptr)
     {
-      out_text (uiout, is_tracepoint (b) ? "\ttrace only if "
-					   : "\tstop only if ");
+      out_text (uiout,
+		is_tracepoint (b) ? "\ttrace only if " : "\tstop only if ");
       out_field_string (uiout, "cond", b->condition_text);
       const char *evaluator = condition_evaluator_text (b);
       if (evaluator != nullptr && condition_evaluation_on_target ())
@@ -289,7 +291,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
   if (b->hit_count != 0)
     {
       out_text (uiout, b->type == bp_catchpoint ? "\tcatchpoint"
-		       : is_tracepoint (b) ? "\ttracepoint" : "\tbreakpoint");
+		       : is_tracepoint (b)	? "\ttracepoint"
+						: "\tbreakpoint");
       out_text (uiout, " already hit ");
       out_field_int (uiout, "times", b->hit_count);
       out_text (uiout, b->hit_count == 1 ? " time\n" : " times\n");
@@ -380,21 +383,22 @@ breakpoint_describe_guarded (struct ui_out *uiout, int number,
   if (b == nullptr)
     {
       if (error_message != nullptr)
-	*error_message = mem_strdup (string_printf ("unknown breakpoint %d",
-						    number).c_str ());
+	*error_message = mem_strdup (
+	  string_printf ("unknown breakpoint %d", number).c_str ());
       return 0;
     }
   struct ui_out *saved = current_uiout;
   current_uiout = uiout;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    { print_one_breakpoint (b, user_print_options.address_print, 0); });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    print_one_breakpoint (b, user_print_options.address_print, 0);
+  });
   current_uiout = saved;
   if (rec.reason < 0)
     {
       if (error_message != nullptr)
-	*error_message = mem_strdup (rec.message != nullptr ? rec.message
-							    : "");
+	*error_message
+	  = mem_strdup (rec.message != nullptr ? rec.message : "");
       return 0;
     }
   return 1;
@@ -429,9 +433,8 @@ breakpoint_table_print (const char *args, int all,
   int with_addr = user_print_options.address_print;
   struct ui_out *uiout = current_uiout;
   last_listed_location = nullptr;
-  struct cleanup *mark
-    = out_table_begin_scoped (uiout, with_addr ? 6 : 5, count,
-			      "BreakpointTable");
+  struct cleanup *mark = out_table_begin_scoped (uiout, with_addr ? 6 : 5,
+						 count, "BreakpointTable");
   if (count > 0)
     annotate_breakpoints_headers ();
   int column = 0;
@@ -482,7 +485,9 @@ breakpoint_table_print (const char *args, int all,
 	out_text (uiout, "No breakpoints or watchpoints.\n");
       else
 	out_text (uiout, string_printf ("No breakpoint or watchpoint "
-					"matching '%s'.\n", args).c_str ());
+					"matching '%s'.\n",
+					args)
+			   .c_str ());
     }
   return count;
 }
@@ -508,8 +513,8 @@ info_watchpoints_command (char *args, int)
   if (args == nullptr || *args == '\0')
     out_text (current_uiout, "No watchpoints.\n");
   else
-    out_text (current_uiout, string_printf ("No watchpoint matching '%s'.\n",
-					    args).c_str ());
+    out_text (current_uiout,
+	      string_printf ("No watchpoint matching '%s'.\n", args).c_str ());
 }
 
 static void
@@ -521,7 +526,9 @@ info_tracepoints_command (char *args, int)
 	out_text (current_uiout, "No tracepoints.\n");
       else
 	out_text (current_uiout, string_printf ("No tracepoint matching "
-						"'%s'.\n", args).c_str ());
+						"'%s'.\n",
+						args)
+				   .c_str ());
     }
   print_default_collect_line ();
 }

@@ -76,11 +76,10 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
        that function.  */
     case bp_zorv_ifunc_resolver:
       {
-	const char *command = b->type == bp_hardware_breakpoint
-				? (b->disposition == disp_del ? "thbreak"
-							      : "hbreak")
-				: (b->disposition == disp_del ? "tbreak"
-							      : "break");
+	const char *command
+	  = b->type == bp_hardware_breakpoint
+	      ? (b->disposition == disp_del ? "thbreak" : "hbreak")
+	      : (b->disposition == disp_del ? "tbreak" : "break");
 	stream_printf (fp, "%s %s", command, b->location_text);
       }
       break;
@@ -88,8 +87,9 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
     case bp_fast_tracepoint:
     case bp_static_tracepoint:
       stream_printf (fp, "%s %s",
-		     b->type == bp_fast_tracepoint ? "ftrace"
-		     : b->type == bp_static_tracepoint ? "strace" : "trace",
+		     b->type == bp_fast_tracepoint     ? "ftrace"
+		     : b->type == bp_static_tracepoint ? "strace"
+						       : "trace",
 		     b->location_text);
       break;
     case bp_dprintf:
@@ -174,12 +174,13 @@ save_breakpoints_to_file (const char *filename, int from_tty,
 	  && b->commands->commands != nullptr)
 	{
 	  /* A tracepoint's lines are its actions.  */
-	  stream_printf (fp, is_tracepoint (b) ? "  actions\n"
-					       : "  commands\n");
+	  stream_printf (fp,
+			 is_tracepoint (b) ? "  actions\n" : "  commands\n");
 	  if (out_redirect (current_uiout, fp) < 0)
 	    raise_error ("Cannot write the commands of breakpoint %d.",
 			 b->number);
-	  struct cleanup *redirect = cleanup_push_out_redirect_pop (current_uiout);
+	  struct cleanup *redirect
+	    = cleanup_push_out_redirect_pop (current_uiout);
 	  print_command_block (current_uiout, b->commands->commands, 2);
 	  cleanup_run_to (redirect);
 	  stream_printf (fp, "  end\n");

@@ -157,9 +157,9 @@ static int hw_breakpoint_used_count (void);
 static void
 check_hardware_breakpoint_room (void)
 {
-  int answer = current_target.to_can_use_hw_breakpoint
-		 (&current_target, bp_hardware_breakpoint,
-		  hw_breakpoint_used_count () + 1, 0);
+  int answer = current_target.to_can_use_hw_breakpoint (
+    &current_target, bp_hardware_breakpoint, hw_breakpoint_used_count () + 1,
+    0);
   if (answer == 0)
     raise_error ("No hardware breakpoint support in the target.");
   if (answer < 0)
@@ -272,9 +272,8 @@ enable_or_disable (char *args, int enable,
       if (strchr (text.c_str (), '.') != nullptr)
 	location_by_number_text (text.c_str (), enable);
       else
-	for_each_breakpoint_number (text.c_str (),
-				    enable ? related_enable : related_disable,
-				    nullptr);
+	for_each_breakpoint_number (
+	  text.c_str (), enable ? related_enable : related_disable, nullptr);
     }
 }
 
@@ -307,8 +306,8 @@ disable_tracepoints_command (char *args, int)
 /* "delete" and "delete tracepoints": the numbers given, or, after the
    QUESTION, every user breakpoint that ONLY (when given) accepts.  */
 static void
-delete_some (char *args, int from_tty,
-	     int (*only) (const struct breakpoint *), const char *question)
+delete_some (char *args, int from_tty, int (*only) (const struct breakpoint *),
+	     const char *question)
 {
   command_no_repeat ();
   if (args != nullptr && *skip_blanks (args) != '\0')
@@ -317,10 +316,9 @@ delete_some (char *args, int from_tty,
       return;
     }
 
-  auto wanted = [only] (const struct breakpoint *b)
-    {
-      return b->number > 0 && (only == nullptr || only (b));
-    };
+  auto wanted = [only] (const struct breakpoint *b) {
+    return b->number > 0 && (only == nullptr || only (b));
+  };
   int any_wanted = 0;
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
     if (wanted (b))
@@ -421,15 +419,39 @@ install_enable_variants (struct cmd_list_element **list)
 /* Types, records and numbering.  */
 
 static const char *const bptype_texts[] = {
-  "?deleted?", "breakpoint", "hw breakpoint", "until", "finish",
-  "watchpoint", "hw watchpoint", "read watchpoint", "acc watchpoint",
-  "longjmp", "longjmp resume", "longjmp for call dummy", "exception",
-  "exception resume", "step resume", "high-priority step resume",
-  "watchpoint scope", "call dummy", "std::terminate", "shlib events",
-  "thread events", "overlay events", "longjmp master",
-  "std::terminate master", "exception master", "catchpoint", "tracepoint",
-  "fast tracepoint", "static tracepoint", "dprintf", "jit events",
-  "STT_GNU_IFUNC resolver", "STT_GNU_IFUNC resolver return",
+  "?deleted?",
+  "breakpoint",
+  "hw breakpoint",
+  "until",
+  "finish",
+  "watchpoint",
+  "hw watchpoint",
+  "read watchpoint",
+  "acc watchpoint",
+  "longjmp",
+  "longjmp resume",
+  "longjmp for call dummy",
+  "exception",
+  "exception resume",
+  "step resume",
+  "high-priority step resume",
+  "watchpoint scope",
+  "call dummy",
+  "std::terminate",
+  "shlib events",
+  "thread events",
+  "overlay events",
+  "longjmp master",
+  "std::terminate master",
+  "exception master",
+  "catchpoint",
+  "tracepoint",
+  "fast tracepoint",
+  "static tracepoint",
+  "dprintf",
+  "jit events",
+  "STT_GNU_IFUNC resolver",
+  "STT_GNU_IFUNC resolver return",
 };
 
 const char *
@@ -437,8 +459,8 @@ bptype_string (enum bptype type)
 {
   if ((int) type < 0 || (int) type > bp_zorv_ifunc_resolver_return)
     raise_internal_error (__FILE__, __LINE__,
-		       "bptypes table does not describe type #%d.",
-		       (int) type);
+			  "bptypes table does not describe type #%d.",
+			  (int) type);
   return bptype_texts[type];
 }
 
@@ -639,7 +661,8 @@ add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
   bl->owner = b;
   bl->enabled = 1;
   bl->loc_type = b->type == bp_hardware_breakpoint
-		   ? bp_loc_hardware_breakpoint : bp_loc_software_breakpoint;
+		   ? bp_loc_hardware_breakpoint
+		   : bp_loc_software_breakpoint;
   bl->arch = b->arch;
   bl->pspace = pspace != nullptr ? pspace : current_program_space;
   bl->requested_address = pc;
@@ -752,9 +775,10 @@ show_always_inserted_mode (struct ui_file *file, int,
 			   struct cmd_list_element *, const char *value)
 {
   if (always_inserted_mode == AUTO_BOOLEAN_AUTO)
-    stream_printf (file, "Always inserted breakpoint mode is %s "
-		   "(currently %s).\n", value,
-		   breakpoints_always_inserted_mode () ? "on" : "off");
+    stream_printf (file,
+		   "Always inserted breakpoint mode is %s "
+		   "(currently %s).\n",
+		   value, breakpoints_always_inserted_mode () ? "on" : "off");
   else
     stream_printf (file, "Always inserted breakpoint mode is %s.\n", value);
 }
@@ -778,15 +802,15 @@ location_type_for_memory (struct bp_location *bl)
       || (bl->loc_type != bp_loc_software_breakpoint
 	  && bl->loc_type != bp_loc_hardware_breakpoint))
     return;
-  struct mem_region *region = memory_region_at (bl->target_info.placed_address);
+  struct mem_region *region
+    = memory_region_at (bl->target_info.placed_address);
   int writable = region->attrib.mode == MEM_RW;
   if (automatic_hardware_breakpoints)
     {
       static int said;
-      enum bp_loc_type type = writable ? bp_loc_software_breakpoint
-				       : bp_loc_hardware_breakpoint;
-      if (type != bl->loc_type && type == bp_loc_hardware_breakpoint
-	  && !said)
+      enum bp_loc_type type
+	= writable ? bp_loc_software_breakpoint : bp_loc_hardware_breakpoint;
+      if (type != bl->loc_type && type == bp_loc_hardware_breakpoint && !said)
 	{
 	  stdout_printf ("Note: automatically using hardware breakpoints for "
 			 "read-only addresses.\n");
@@ -917,8 +941,8 @@ inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
   struct bp_location *found = nullptr;
   for_each_location ([&] (struct bp_location *bl) {
     if (found == nullptr && bl->inserted && !bl->duplicate
-	&& !tracepoint_location_p (bl) && bl->loc_type == type && bl->address == addr
-	&& aspace_match (location_aspace (bl), aspace))
+	&& !tracepoint_location_p (bl) && bl->loc_type == type
+	&& bl->address == addr && aspace_match (location_aspace (bl), aspace))
       found = bl;
   });
   return found;
@@ -950,8 +974,8 @@ static const char *condition_evaluation_previous = condition_evaluation_auto;
 static int
 target_evaluates_conditions (void)
 {
-  return current_target.to_supports_evaluation_of_breakpoint_conditions
-	   (&current_target);
+  return current_target.to_supports_evaluation_of_breakpoint_conditions (
+    &current_target);
 }
 
 /* The mode in effect: "auto" resolved for the current target.  */
@@ -1202,8 +1226,8 @@ target_commands_build (struct bp_location *bl)
   for (struct bp_location *loc : here)
     {
       agent_expr_free (loc->cmd_bytecode);
-      loc->cmd_bytecode = parse_cmd_to_aexpr (loc->address,
-					      loc->owner->extra_text);
+      loc->cmd_bytecode
+	= parse_cmd_to_aexpr (loc->address, loc->owner->extra_text);
       if (loc->cmd_bytecode == nullptr)
 	{
 	  usable = false;
@@ -1229,8 +1253,7 @@ target_commands_build (struct bp_location *bl)
 static int
 insert_location (struct bp_location *bl)
 {
-  if (bl->loc_type == bp_loc_hardware_watchpoint
-      || catchpoint_location_p (bl))
+  if (bl->loc_type == bp_loc_hardware_watchpoint || catchpoint_location_p (bl))
     return bl->owner->ops->insert_location (bl);
   struct bp_target_info *info = &bl->target_info;
   *info = bp_target_info ();
@@ -1246,8 +1269,8 @@ insert_location (struct bp_location *bl)
   const struct bp_target_info *step
     = single_step_placement_at (info->placed_address_space, bl->address);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
-    status = current_target.to_insert_hw_breakpoint (&current_target,
-						     bl->arch, info);
+    status = current_target.to_insert_hw_breakpoint (&current_target, bl->arch,
+						     info);
   else if (step != nullptr)
     {
       /* A single-step breakpoint already holds the address: share its
@@ -1272,12 +1295,10 @@ insert_location (struct bp_location *bl)
 static int
 remove_location (struct bp_location *bl)
 {
-  if (bl->loc_type == bp_loc_hardware_watchpoint
-      || catchpoint_location_p (bl))
+  if (bl->loc_type == bp_loc_hardware_watchpoint || catchpoint_location_p (bl))
     return bl->owner->ops->remove_location (bl);
   if (bl->probe != nullptr && bl->probe->pops->clear_semaphore != nullptr)
-    bl->probe->pops->clear_semaphore (bl->probe, bl->probe_objfile,
-				      bl->arch);
+    bl->probe->pops->clear_semaphore (bl->probe, bl->probe_objfile, bl->arch);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
 						   &bl->target_info);
@@ -1377,9 +1398,8 @@ remove_inserted_breakpoints (void)
 static int
 persistent_dprintf_location_p (const struct bp_location *bl)
 {
-  return (bl->owner != nullptr && bl->owner->type == bp_dprintf
-	  && bl->inserted && !bl->target_info.commands.empty ()
-	  && bl->target_info.persist);
+  return (bl->owner != nullptr && bl->owner->type == bp_dprintf && bl->inserted
+	  && !bl->target_info.commands.empty () && bl->target_info.persist);
 }
 
 int
@@ -1492,8 +1512,7 @@ update_locations (int should_insert, int forced)
 	return;
       }
     struct bp_location *holder
-      = inserted_location_at (location_aspace (bl), bl->address,
-			      bl->loc_type);
+      = inserted_location_at (location_aspace (bl), bl->address, bl->loc_type);
     if (holder != nullptr && bl->loc_type == bp_loc_hardware_watchpoint
 	&& !watch_locations_match (bl, holder))
       holder = nullptr;
@@ -1572,8 +1591,7 @@ update_locations (int should_insert, int forced)
 	else
 	  errors += string_printf ("Cannot insert breakpoint %d.\n"
 				   "Cannot access memory at address %s\n",
-				   bl->owner->number,
-				   hex_text (bl->address));
+				   bl->owner->number, hex_text (bl->address));
 	return;
       }
     bl->inserted = 1;
@@ -1724,8 +1742,8 @@ one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,
 	      bp_size);
       int insn_len = 0;
       CORE_ADDR placed = info->placed_address;
-      const kez_byte *insn = kezarch_breakpoint_from_pc (arch, &placed,
-							 &insn_len);
+      const kez_byte *insn
+	= kezarch_breakpoint_from_pc (arch, &placed, &insn_len);
       if (insn != nullptr && insn_len >= bptoffset + bp_size)
 	memcpy (writebuf + offset, insn + bptoffset, bp_size);
     }
@@ -1850,9 +1868,9 @@ detach_breakpoints (struct ptid ptid)
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
     for_each_location ([&] (struct bp_location *bl) {
-      if (bl->pspace != current_program_space || !bl->inserted
-	  || bl->duplicate || bl->loc_type == bp_loc_other
-	  || permanent_location_p (bl) || tracepoint_location_p (bl))
+      if (bl->pspace != current_program_space || !bl->inserted || bl->duplicate
+	  || bl->loc_type == bp_loc_other || permanent_location_p (bl)
+	  || tracepoint_location_p (bl))
 	return;
       /* The location stays inserted in the process that keeps it.  */
       result |= remove_location (bl);
@@ -1919,8 +1937,7 @@ retiring_breakpoint_here_p (struct address_space *aspace, CORE_ADDR addr)
 void
 breakpoint_retire_locations (void)
 {
-  for (auto it = retiring_locations.begin ();
-       it != retiring_locations.end ();)
+  for (auto it = retiring_locations.begin (); it != retiring_locations.end ();)
     if (--(*it)->events_till_retirement <= 0)
       {
 	location_unref (*it);
@@ -2073,8 +2090,8 @@ print_breakpoint_place (struct breakpoint *b)
   struct ui_out *uiout = current_uiout;
   if (b->loc == nullptr)
     {
-      out_text (uiout, string_printf (" (%s) pending.",
-				      b->location_text).c_str ());
+      out_text (uiout,
+		string_printf (" (%s) pending.", b->location_text).c_str ());
       return;
     }
   int count = 0;
@@ -2088,9 +2105,10 @@ print_breakpoint_place (struct breakpoint *b)
   if (b->loc->symtab == nullptr)
     ;
   else if (count == 1)
-    out_text (uiout, string_printf (": file %s, line %d.",
-				    b->loc->symtab->filename,
-				    b->loc->line_number).c_str ());
+    out_text (uiout,
+	      string_printf (": file %s, line %d.", b->loc->symtab->filename,
+			     b->loc->line_number)
+		.c_str ());
   else
     out_text (uiout, string_printf (": %s.", b->location_text).c_str ());
   if (count > 1)
@@ -2104,24 +2122,35 @@ bkpt_print_mention (struct breakpoint *b)
   if (ui_out_is_mi_like_p (uiout))
     return;
   if (b->type == bp_hardware_breakpoint)
-    out_text (uiout, string_printf ("Hardware assisted breakpoint %d",
-				    b->number).c_str ());
+    out_text (
+      uiout,
+      string_printf ("Hardware assisted breakpoint %d", b->number).c_str ());
   else
-    out_text (uiout,
-	      string_printf ("%s %d%s",
-			     b->disposition == disp_del
-			       ? "Temporary breakpoint" : "Breakpoint",
-			     b->number,
-			     b->type == bp_zorv_ifunc_resolver
-			       ? " at gnu-indirect-function resolver"
-			       : "").c_str ());
+    out_text (uiout, string_printf ("%s %d%s",
+				    b->disposition == disp_del
+				      ? "Temporary breakpoint"
+				      : "Breakpoint",
+				    b->number,
+				    b->type == bp_zorv_ifunc_resolver
+				      ? " at gnu-indirect-function resolver"
+				      : "")
+		       .c_str ());
   print_breakpoint_place (b);
 }
 
 const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
-  insert_location, remove_location, bkpt_breakpoint_hit,
-  check_status_nothing, bkpt_print_it, bkpt_print_mention,
-  after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
+  insert_location,
+  remove_location,
+  bkpt_breakpoint_hit,
+  check_status_nothing,
+  bkpt_print_it,
+  bkpt_print_mention,
+  after_condition_nothing,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
   nullptr,
 };
 
@@ -2209,8 +2238,7 @@ dprintf_command_line (struct breakpoint *b, bool *fell_back)
    list that stays the same is not told about again (the re-set after
    every change of symbols).  */
 static void
-update_dprintf_command_list (struct breakpoint *b, int notify,
-			     int quiet = 0)
+update_dprintf_command_list (struct breakpoint *b, int notify, int quiet = 0)
 {
   bool fell_back;
   std::string line = dprintf_command_line (b, &fell_back);
@@ -2225,8 +2253,8 @@ update_dprintf_command_list (struct breakpoint *b, int notify,
 		  "KEZ printf");
   if (same)
     return;
-  struct command_line *cmd = (struct command_line *)
-    mem_zalloc_checked (sizeof (struct command_line));
+  struct command_line *cmd = (struct command_line *) mem_zalloc_checked (
+    sizeof (struct command_line));
   cmd->kind = control_simple;
   cmd->text = mem_strdup (line.c_str ());
   struct counted_command_list *list = new counted_command_list;
@@ -2276,10 +2304,19 @@ dprintf_print_mention (struct breakpoint *b)
 }
 
 static const struct breakpoint_kind_ops dprintf_breakpoint_ops = {
-  insert_location, remove_location, dprintf_breakpoint_hit,
-  check_status_nothing, bkpt_print_it, dprintf_print_mention,
-  dprintf_after_condition_true, nullptr, nullptr, nullptr, nullptr,
-  dprintf_re_set, nullptr,
+  insert_location,
+  remove_location,
+  dprintf_breakpoint_hit,
+  check_status_nothing,
+  bkpt_print_it,
+  dprintf_print_mention,
+  dprintf_after_condition_true,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  dprintf_re_set,
+  nullptr,
 };
 
 /* Ranged breakpoints: one hardware location that stops the program
@@ -2303,8 +2340,7 @@ ranged_location (const struct breakpoint *b)
     raise_internal_error (__FILE__, __LINE__, "%s",
 			  "b->type == bp_hardware_breakpoint");
   if (b->loc == nullptr || b->loc->next != nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s",
-			  "bl && bl->next == NULL");
+    raise_internal_error (__FILE__, __LINE__, "%s", "bl && bl->next == NULL");
   return b->loc;
 }
 
@@ -2316,7 +2352,8 @@ ranged_print_it (struct bpstat *bs)
   struct ui_out *uiout = current_uiout;
   annotate_breakpoint (b->number);
   out_text (uiout, b->disposition == disp_del
-		     ? "\nTemporary ranged breakpoint " : "\nRanged breakpoint ");
+		     ? "\nTemporary ranged breakpoint "
+		     : "\nRanged breakpoint ");
   if (ui_out_is_mi_like_p (uiout))
     {
       out_field_string (uiout, "reason", "breakpoint-hit");
@@ -2336,8 +2373,10 @@ ranged_print_mention (struct breakpoint *b)
   std::string start = hex_text (bl->address);
   out_text (current_uiout,
 	    string_printf ("Hardware assisted ranged breakpoint %d from %s "
-			   "to %s.", b->number, start.c_str (),
-			   hex_text (bl->address + bl->length - 1)).c_str ());
+			   "to %s.",
+			   b->number, start.c_str (),
+			   hex_text (bl->address + bl->length - 1))
+	      .c_str ());
 }
 
 static void
@@ -2362,11 +2401,11 @@ ranged_print_one_detail (const struct breakpoint *b)
   struct kezarch *arch = bl->arch != nullptr ? bl->arch : b->arch;
   struct ui_out *uiout = current_uiout;
   out_text (uiout, "\taddress range: ");
-  out_field_string (uiout, "addr",
-		    ("[" + fixed_width_address_text (arch, bl->address) + ", "
-		     + fixed_width_address_text (arch,
-					    bl->address + bl->length - 1)
-		     + "]").c_str ());
+  out_field_string (
+    uiout, "addr",
+    ("[" + fixed_width_address_text (arch, bl->address) + ", "
+     + fixed_width_address_text (arch, bl->address + bl->length - 1) + "]")
+      .c_str ());
   out_text (uiout, "\n");
 }
 
@@ -2433,7 +2472,8 @@ ranged_breakpoint_re_set (struct breakpoint *b)
       b->enable_state = bp_disabled;
       update_global_location_list (1);
       stdout_printf ("Could not reset ranged breakpoint %d: multiple "
-		     "locations found\n", b->number);
+		     "locations found\n",
+		     b->number);
       return;
     }
   CORE_ADDR end = range_end_address (ends[0]);
@@ -2449,10 +2489,10 @@ ranged_breakpoint_re_set (struct breakpoint *b)
 }
 
 static const struct breakpoint_kind_ops ranged_breakpoint_ops = {
-  insert_location, remove_location, ranged_breakpoint_hit,
-  check_status_nothing, ranged_print_it, ranged_print_mention,
-  after_condition_nothing, nullptr, ranged_print_one,
-  ranged_print_one_detail, nullptr, ranged_breakpoint_re_set,
+  insert_location,	   remove_location, ranged_breakpoint_hit,
+  check_status_nothing,	   ranged_print_it, ranged_print_mention,
+  after_condition_nothing, nullptr,	    ranged_print_one,
+  ranged_print_one_detail, nullptr,	    ranged_breakpoint_re_set,
   ranged_print_recreate,
 };
 
@@ -2485,9 +2525,18 @@ momentary_print_mention (struct breakpoint *)
 }
 
 static const struct breakpoint_kind_ops momentary_breakpoint_ops = {
-  insert_location, remove_location, bkpt_breakpoint_hit,
-  check_status_nothing, momentary_print_it, momentary_print_mention,
-  after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
+  insert_location,
+  remove_location,
+  bkpt_breakpoint_hit,
+  check_status_nothing,
+  momentary_print_it,
+  momentary_print_mention,
+  after_condition_nothing,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
   nullptr,
 };
 
@@ -2495,8 +2544,8 @@ struct breakpoint *
 momentary_breakpoint_set (struct kezarch *arch, CORE_ADDR pc,
 			  struct frame_id frame, enum bptype type)
 {
-  struct breakpoint *b = breakpoint_new (type, &momentary_breakpoint_ops,
-					 arch);
+  struct breakpoint *b
+    = breakpoint_new (type, &momentary_breakpoint_ops, arch);
   struct symtab_and_line sal = find_pc_line (pc, 0);
   add_location (b, pc, sal.symtab, sal.line, current_program_space);
   b->enable_state = bp_enabled;
@@ -2521,12 +2570,11 @@ master_type_p (enum bptype type)
 
 /* A disabled internal breakpoint of TYPE at PC in PSPACE, named TEXT.  */
 static void
-master_breakpoint_create (struct kezarch *arch, CORE_ADDR pc,
-			  enum bptype type, const char *text,
-			  struct program_space *pspace)
+master_breakpoint_create (struct kezarch *arch, CORE_ADDR pc, enum bptype type,
+			  const char *text, struct program_space *pspace)
 {
-  struct breakpoint *b = breakpoint_new (type, &momentary_breakpoint_ops,
-					 arch);
+  struct breakpoint *b
+    = breakpoint_new (type, &momentary_breakpoint_ops, arch);
   add_location (b, pc, nullptr, 0, pspace);
   b->enable_state = bp_disabled;
   b->disposition = disp_keep;
@@ -2537,8 +2585,7 @@ master_breakpoint_create (struct kezarch *arch, CORE_ADDR pc,
 
 /* The text symbol NAME of OBJFILE, with its address in *PC.  */
 static int
-objfile_text_symbol (struct objfile *objfile, const char *name,
-		     CORE_ADDR *pc)
+objfile_text_symbol (struct objfile *objfile, const char *name, CORE_ADDR *pc)
 {
   struct bound_minimal_symbol msym
     = minsym_lookup_by_name (name, nullptr, objfile);
@@ -2625,8 +2672,8 @@ master_breakpoints_remake (void)
 static struct breakpoint *
 master_clone (struct breakpoint *b, enum bptype type, int thread)
 {
-  struct breakpoint *c = breakpoint_new (type, &momentary_breakpoint_ops,
-					 b->arch);
+  struct breakpoint *c
+    = breakpoint_new (type, &momentary_breakpoint_ops, b->arch);
   add_location (c, b->loc->address, nullptr, 0, b->loc->pspace);
   c->enable_state = bp_enabled;
   c->disposition = disp_keep;
@@ -2887,7 +2934,10 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
   chains_being_built.push_back (&head);
   struct chain_built
   {
-    ~chain_built () { chains_being_built.pop_back (); }
+    ~chain_built ()
+    {
+      chains_being_built.pop_back ();
+    }
   } popped_at_end;
   int need_rebuild = 0;
   for (struct bpstat *bs = head; bs != nullptr; bs = bs->next)
@@ -2950,16 +3000,16 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 struct bpstat_what_result
 bpstat_what (struct bpstat *chain)
 {
-  struct bpstat_what_result result = { BPSTAT_WHAT_KEEP_CHECKING,
-				       STACK_DUMMY_NONE, 0 };
+  struct bpstat_what_result result
+    = { BPSTAT_WHAT_KEEP_CHECKING, STACK_DUMMY_NONE, 0 };
   for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
     {
       int action = BPSTAT_WHAT_KEEP_CHECKING;
       struct breakpoint *b = bs->breakpoint_at;
       if (b == nullptr)
 	continue;
-      int stop_action = bs->print ? BPSTAT_WHAT_STOP_NOISY
-				  : BPSTAT_WHAT_STOP_SILENT;
+      int stop_action
+	= bs->print ? BPSTAT_WHAT_STOP_NOISY : BPSTAT_WHAT_STOP_SILENT;
       switch (b->type)
 	{
 	case bp_none:
@@ -3030,11 +3080,11 @@ bpstat_what (struct bpstat *chain)
 	case bp_fast_tracepoint:
 	case bp_static_tracepoint:
 	  raise_internal_error (__FILE__, __LINE__,
-			     "bpstat_what: tracepoint encountered");
+				"bpstat_what: tracepoint encountered");
 	default:
 	  raise_internal_error (__FILE__, __LINE__,
-			     "bpstat_what: unhandled bptype %d",
-			     (int) b->type);
+				"bpstat_what: unhandled bptype %d",
+				(int) b->type);
 	}
       if (action > result.main_action)
 	result.main_action = action;
@@ -3072,7 +3122,7 @@ print_bp_stop_message (struct bpstat *bs)
       return bs->breakpoint_at->ops->print_it (bs);
     }
   raise_internal_error (__FILE__, __LINE__,
-		     "print_bp_stop_message: unrecognized enum value");
+			"print_bp_stop_message: unrecognized enum value");
 }
 
 enum print_stop_action
@@ -3147,8 +3197,8 @@ void
 breakpoint_auto_delete (struct bpstat *chain)
 {
   for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
-    if (bs->breakpoint_at != nullptr && bs->breakpoint_at->disposition == disp_del
-	&& bs->stop)
+    if (bs->breakpoint_at != nullptr
+	&& bs->breakpoint_at->disposition == disp_del && bs->stop)
       delete_breakpoint (bs->breakpoint_at);
   struct breakpoint *b = breakpoint_list;
   while (b != nullptr)
@@ -3312,9 +3362,8 @@ decode_location_all (const char **textp, int funfirstline,
   if (!from_frame)
     {
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	default_source_location_select ();
-      });
+      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			    [&] () { default_source_location_select (); });
       struct source_location loc = current_source_location ();
       if (rec.reason == 0 && loc.symtab != nullptr)
 	{
@@ -3327,8 +3376,8 @@ decode_location_all (const char **textp, int funfirstline,
   decode_line_with_default (&sals, textp,
 			    funfirstline ? DECODE_LINE_FUNFIRSTLINE : 0,
 			    symtab, line, &canonical);
-  std::unique_ptr<struct symtab_and_line, void (*) (void *)>
-    owner (sals.sals, mem_free);
+  std::unique_ptr<struct symtab_and_line, void (*) (void *)> owner (sals.sals,
+								    mem_free);
   std::string chosen;
   if (choose)
     decode_line_select (&sals, &chosen);
@@ -3378,10 +3427,8 @@ parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
 	{
 	  const char *cond_start = skip_blanks_const (tok_end);
 	  const char *cond_end = cond_start;
-	  struct expression *expr
-	    = expression_parse_prefix (&cond_end, pc,
-				       pc != 0 ? block_at_pc (pc) : nullptr,
-				       0);
+	  struct expression *expr = expression_parse_prefix (
+	    &cond_end, pc, pc != 0 ? block_at_pc (pc) : nullptr, 0);
 	  mem_free (expr);
 	  std::string c (cond_start, cond_end - cond_start);
 	  while (!c.empty () && isspace ((unsigned char) c.back ()))
@@ -3389,8 +3436,8 @@ parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
 	  *cond = c;
 	  text = cond_end;
 	}
-      else if (!tok.empty () && strncmp (tok.c_str (), "thread",
-					 tok.size ()) == 0)
+      else if (!tok.empty ()
+	       && strncmp (tok.c_str (), "thread", tok.size ()) == 0)
 	{
 	  const char *num = skip_blanks_const (tok_end);
 	  char *after;
@@ -3462,8 +3509,8 @@ note_other_breakpoints (CORE_ADDR pc)
 	  }
   if (others.empty ())
     return;
-  std::string text = others.size () == 1 ? "Note: breakpoint "
-					  : "Note: breakpoints ";
+  std::string text
+    = others.size () == 1 ? "Note: breakpoint " : "Note: breakpoints ";
   for (size_t i = 0; i < others.size (); i++)
     {
       struct breakpoint *b = others[i];
@@ -3473,11 +3520,13 @@ note_other_breakpoints (CORE_ADDR pc)
 	text += string_printf (" (thread %d)", b->thread);
       text += string_printf ("%s%s ",
 			     b->enable_state == bp_disabled
-			       || b->enable_state == bp_call_disabled
+				 || b->enable_state == bp_call_disabled
 			       ? " (disabled)"
-			       : b->enable_state == bp_permanent
-				 ? " (permanent)" : "",
-			     left > 1 ? "," : left == 1 ? " and" : "");
+			     : b->enable_state == bp_permanent ? " (permanent)"
+							       : "",
+			     left > 1	 ? ","
+			     : left == 1 ? " and"
+					 : "");
     }
   text += string_printf ("also set at pc %s.\n", hex_text (pc));
   stdout_printf ("%s", text.c_str ());
@@ -3497,10 +3546,11 @@ hw_breakpoint_used_count (void)
   return count;
 }
 
-static int
-create_breakpoint_1 (const char *text, int temporary, int hardware,
-		     int from_tty, const char *dprintf_text = nullptr,
-		     struct breakpoint *record = nullptr, int internal = 0);
+static int create_breakpoint_1 (const char *text, int temporary, int hardware,
+				int from_tty,
+				const char *dprintf_text = nullptr,
+				struct breakpoint *record = nullptr,
+				int internal = 0);
 
 int
 create_breakpoint_with_record (struct breakpoint *b, const char *text,
@@ -3545,8 +3595,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     else
       delete unused;
   };
-  std::unique_ptr<struct breakpoint, decltype (discard)> owned_record
-    (record, discard);
+  std::unique_ptr<struct breakpoint, decltype (discard)> owned_record (
+    record, discard);
   if (text == nullptr)
     text = "";
   const char *cursor = text;
@@ -3585,11 +3635,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 	exception_raise (rec);
       exception_report (stderr_stream, rec);
       if (pending_break_support == AUTO_BOOLEAN_AUTO
-	  && !ask_user_default_no ("Make %s pending on future shared library "
-				   "load? ",
-				   bptype_string (record != nullptr
-						  ? record->type
-						  : bp_breakpoint)))
+	  && !ask_user_default_no (
+	    "Make %s pending on future shared library "
+	    "load? ",
+	    bptype_string (record != nullptr ? record->type : bp_breakpoint)))
 	return 0;
       pending = 1;
     }
@@ -3611,9 +3660,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     {
       b->extra_text = mem_strdup (dprintf_text);
       struct exception_record list_rec;
-      catch_exceptions_run (&list_rec, EXC_MASK_ALL, [&] () {
-	update_dprintf_command_list (b, 0);
-      });
+      catch_exceptions_run (&list_rec, EXC_MASK_ALL,
+			    [&] () { update_dprintf_command_list (b, 0); });
       if (list_rec.reason != 0)
 	{
 	  command_list_unref (b->commands);
@@ -3651,17 +3699,17 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     }
   if (from_tty)
     note_other_breakpoints (sal.pc);
-  std::string location (skip_blanks_const (text), cursor - skip_blanks_const (text));
+  std::string location (skip_blanks_const (text),
+			cursor - skip_blanks_const (text));
   while (!location.empty () && isspace ((unsigned char) location.back ()))
     location.pop_back ();
   if (!lasting.empty ())
     location = lasting;
   /* A record may come with the text it was made from already.  */
   if (b->location_text == nullptr)
-    b->location_text = mem_strdup (location.empty ()
-				     ? string_printf ("*%s",
-						      hex_text (sal.pc)).c_str ()
-				     : location.c_str ());
+    b->location_text = mem_strdup (
+      location.empty () ? string_printf ("*%s", hex_text (sal.pc)).c_str ()
+			: location.c_str ());
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
@@ -3670,10 +3718,9 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     places.push_back (sal);
   for (const struct symtab_and_line &place : places)
     {
-      struct bp_location *bl = add_location (b, place.pc, place.symtab,
-					     place.line, place.pspace,
-					     place.explicit_pc
-					     || place.explicit_line);
+      struct bp_location *bl
+	= add_location (b, place.pc, place.symtab, place.line, place.pspace,
+			place.explicit_pc || place.explicit_line);
       bl->probe = place.probe;
       bl->probe_objfile = place.probe_objfile;
       /* A tracepoint is never a trap in the program: the target places
@@ -3812,13 +3859,13 @@ void
 breakpoint_locations_replace (struct breakpoint *b,
 			      const struct symtab_and_line *sal)
 {
-  breakpoint_locations_replace (b, std::vector<struct symtab_and_line> (1,
-									  *sal));
+  breakpoint_locations_replace (b,
+				std::vector<struct symtab_and_line> (1, *sal));
 }
 
 void
-breakpoint_locations_replace (struct breakpoint *b,
-			      const std::vector<struct symtab_and_line> &places)
+breakpoint_locations_replace (
+  struct breakpoint *b, const std::vector<struct symtab_and_line> &places)
 {
   /* What the user disabled carries over to the new locations.  */
   struct disabled_place
@@ -3871,15 +3918,17 @@ breakpoint_locations_replace (struct breakpoint *b,
     {
       int named = 0;
       for (struct bp_location *nl = b->loc; nl != nullptr; nl = nl->next)
-	named += nl->function_name != nullptr && old.function == nl->function_name;
+	named
+	  += nl->function_name != nullptr && old.function == nl->function_name;
       struct bp_location *match = nullptr;
       for (struct bp_location *nl = b->loc; nl != nullptr && match == nullptr;
 	   nl = nl->next)
 	{
-	  if (nl->function_name == nullptr || old.function != nl->function_name)
+	  if (nl->function_name == nullptr
+	      || old.function != nl->function_name)
 	    continue;
-	  if (named == 1 || (nl->address == old.address
-			     && nl->pspace == old.pspace))
+	  if (named == 1
+	      || (nl->address == old.address && nl->pspace == old.pspace))
 	    match = nl;
 	}
       for (struct bp_location *nl = b->loc; nl != nullptr && match == nullptr;
@@ -4023,7 +4072,8 @@ breakpoints_disable_in_unloaded_library (struct so_list *so)
 	    {
 	      target_terminal_ours ();
 	      emit_warning ("Temporarily disabling breakpoints for unloaded "
-			    "shared library \"%s\"", so->so_name);
+			    "shared library \"%s\"",
+			    so->so_name);
 	      warned = 1;
 	    }
 	  changed = 1;
@@ -4111,11 +4161,10 @@ clear_command (char *arg, int from_tty)
 	{
 	  int pc_match = match_pc && sal.pc != 0 && bl->pspace == sal.pspace
 			 && bl->address == sal.pc;
-	  int line_match = match_line && sal.symtab != nullptr
-			   && bl->symtab != nullptr
-			   && bl->line_number == sal.line
-			   && strcmp (bl->symtab->filename,
-				      sal.symtab->filename) == 0;
+	  int line_match
+	    = match_line && sal.symtab != nullptr && bl->symtab != nullptr
+	      && bl->line_number == sal.line
+	      && strcmp (bl->symtab->filename, sal.symtab->filename) == 0;
 	  if (pc_match || line_match)
 	    {
 	      found.push_back (b);
@@ -4136,7 +4185,7 @@ clear_command (char *arg, int from_tty)
   int report = from_tty || found.size () > 1;
   if (report)
     stdout_printf (found.size () == 1 ? "Deleted breakpoint "
-				       : "Deleted breakpoints ");
+				      : "Deleted breakpoints ");
   for (struct breakpoint *b : found)
     {
       if (report)
@@ -4160,10 +4209,8 @@ ignore_command (char *args, int from_tty)
   cursor = skip_blanks_const (cursor);
   if (*cursor == '\0')
     raise_error ("Second argument (specified ignore-count) is missing.");
-  breakpoint_ignore_count_set (number,
-			       long_to_int_checked (eval_string_to_long
-							(cursor)),
-			       from_tty);
+  breakpoint_ignore_count_set (
+    number, long_to_int_checked (eval_string_to_long (cursor)), from_tty);
   if (from_tty)
     stdout_printf ("\n");
 }
@@ -4205,9 +4252,8 @@ condition_command (char *args, int from_tty)
       /* Check the text now: what the parser leaves over is junk.  */
       CORE_ADDR pc = b->loc != nullptr ? b->loc->address : 0;
       const char *end = cursor;
-      struct expression *expr
-	= expression_parse_prefix (&end, pc,
-				   pc != 0 ? block_at_pc (pc) : nullptr, 0);
+      struct expression *expr = expression_parse_prefix (
+	&end, pc, pc != 0 ? block_at_pc (pc) : nullptr, 0);
       mem_free (expr);
       if (*skip_blanks_const (end) != '\0')
 	raise_error ("Junk at end of expression");
@@ -4310,14 +4356,14 @@ stop_at_command (char *arg, int from_tty)
 static void
 break_range_command (char *arg, int from_tty)
 {
-  int needed
-    = current_target.to_ranged_breakpoint_registers (&current_target);
+  int needed = current_target.to_ranged_breakpoint_registers (&current_target);
   if (needed < 0)
     raise_error ("This target does not support hardware ranged "
 		 "breakpoints.");
-  if (current_target.to_can_use_hw_breakpoint
-	(&current_target, bp_hardware_breakpoint,
-	 hw_breakpoint_used_count () + needed, 0) < 0)
+  if (current_target.to_can_use_hw_breakpoint (
+	&current_target, bp_hardware_breakpoint,
+	hw_breakpoint_used_count () + needed, 0)
+      < 0)
     raise_error ("Hardware breakpoints used exceeds limit.");
   const char *cursor = skip_blanks_const (arg != nullptr ? arg : "");
   if (*cursor == '\0')
@@ -4368,9 +4414,8 @@ break_range_command (char *arg, int from_tty)
       return;
     }
 
-  struct breakpoint *b = breakpoint_new (bp_hardware_breakpoint,
-					 &ranged_breakpoint_ops,
-					 current_arch ());
+  struct breakpoint *b = breakpoint_new (
+    bp_hardware_breakpoint, &ranged_breakpoint_ops, current_arch ());
   struct bp_location *bl = add_location (b, start_sal.pc, start_sal.symtab,
 					 start_sal.line, start_sal.pspace);
   bl->length = length;
@@ -4409,11 +4454,13 @@ show_breakpoint_command (char *args, int from_tty)
 }
 
 static void
-show_pending_break_support (struct ui_file *file, int, struct cmd_list_element *,
-			    const char *value)
+show_pending_break_support (struct ui_file *file, int,
+			    struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Debugger's behavior regarding pending breakpoints "
-			"is %s.\n", value);
+  stream_printf (file,
+		 "Debugger's behavior regarding pending breakpoints "
+		 "is %s.\n",
+		 value);
 }
 
 static void
@@ -4478,8 +4525,7 @@ install_break_commands (void)
       install_cmd ("in", COMMAND_BREAKPOINTS, stop_in_command,
 		   "Break in function or address.", &stop_subcommands);
       install_cmd ("at", COMMAND_BREAKPOINTS, stop_at_command,
-		   "Break at a line in the current file.",
-		   &stop_subcommands);
+		   "Break at a line in the current file.", &stop_subcommands);
     }
   install_cmd ("clear", COMMAND_BREAKPOINTS, clear_command,
 	       "Clear breakpoint at specified line or function.\nArgument "
@@ -4511,101 +4557,98 @@ install_break_commands (void)
 		   &top_commands);
   cmd_set_completer (c, location_name_completer);
 
-  install_prefix_cmd ("breakpoint", COMMAND_MAINTENANCE,
-		      set_breakpoint_command,
-		      "Breakpoint specific settings\nConfigure various "
-		      "breakpoint-specific variables such as\npending "
-		      "breakpoint behavior",
-		      &breakpoint_set_list, "set breakpoint ", 0,
-		      &set_commands);
-  install_prefix_cmd ("breakpoint", COMMAND_MAINTENANCE,
-		      show_breakpoint_command,
-		      "Breakpoint specific settings\nConfigure various "
-		      "breakpoint-specific variables such as\npending "
-		      "breakpoint behavior",
-		      &breakpoint_show_list, "show breakpoint ", 0,
-		      &show_commands);
-  install_setshow_auto_boolean_cmd
-    ("pending", COMMAND_BREAKPOINTS, &pending_break_support,
-     "Set debugger's behavior regarding pending breakpoints.",
-     "Show debugger's behavior regarding pending breakpoints.",
-     "If on, an unrecognized breakpoint location will cause kez to create "
-     "a\npending breakpoint.  If off, an unrecognized breakpoint location "
-     "results in\nan error.  If auto, an unrecognized breakpoint location "
-     "results in a\nuser-query to see if a pending breakpoint should be "
-     "created.",
-     nullptr, show_pending_break_support, &breakpoint_set_list,
-     &breakpoint_show_list);
-  install_setshow_enum_cmd
-    ("condition-evaluation", COMMAND_BREAKPOINTS, condition_evaluation_enums,
-     &condition_evaluation_mode,
-     "Set mode of breakpoint condition evaluation.",
-     "Show mode of breakpoint condition evaluation.",
-     "When this is set to \"host\", breakpoint conditions are evaluated by "
-     "the\ndebugger.  When \"target\", a target that can evaluate them does "
-     "so\nitself and reports only the hits whose condition holds.  When "
-     "\"auto\"\n(the default), conditions are evaluated on the target when "
-     "it can,\nelse by the debugger.",
-     set_condition_evaluation_mode, show_condition_evaluation_mode,
-     &breakpoint_set_list, &breakpoint_show_list);
-  install_setshow_enum_cmd
-    ("dprintf-style", COMMAND_SUPPORT, dprintf_style_enums, &dprintf_style,
-     "Set the style of usage for dynamic printf.",
-     "Show the style of usage for dynamic printf.",
-     "This setting chooses how kez will do a dynamic printf.\n"
-     "If the value is \"kez\", then the printing is done by kez to its "
-     "own\nconsole, as with the \"printf\" command.\n"
-     "If the value is \"call\", the print is done by calling a function "
-     "in your\nprogram; by default printf(), but you can choose a "
-     "different function or\noutput stream by setting dprintf-function "
-     "and dprintf-channel.\nIf the value is \"agent\", the target's "
-     "agent prints without stopping\nthe program, when the target can run "
-     "breakpoint commands.",
-     dprintf_settings_changed, nullptr, &set_commands, &show_commands);
+  install_prefix_cmd (
+    "breakpoint", COMMAND_MAINTENANCE, set_breakpoint_command,
+    "Breakpoint specific settings\nConfigure various "
+    "breakpoint-specific variables such as\npending "
+    "breakpoint behavior",
+    &breakpoint_set_list, "set breakpoint ", 0, &set_commands);
+  install_prefix_cmd (
+    "breakpoint", COMMAND_MAINTENANCE, show_breakpoint_command,
+    "Breakpoint specific settings\nConfigure various "
+    "breakpoint-specific variables such as\npending "
+    "breakpoint behavior",
+    &breakpoint_show_list, "show breakpoint ", 0, &show_commands);
+  install_setshow_auto_boolean_cmd (
+    "pending", COMMAND_BREAKPOINTS, &pending_break_support,
+    "Set debugger's behavior regarding pending breakpoints.",
+    "Show debugger's behavior regarding pending breakpoints.",
+    "If on, an unrecognized breakpoint location will cause kez to create "
+    "a\npending breakpoint.  If off, an unrecognized breakpoint location "
+    "results in\nan error.  If auto, an unrecognized breakpoint location "
+    "results in a\nuser-query to see if a pending breakpoint should be "
+    "created.",
+    nullptr, show_pending_break_support, &breakpoint_set_list,
+    &breakpoint_show_list);
+  install_setshow_enum_cmd (
+    "condition-evaluation", COMMAND_BREAKPOINTS, condition_evaluation_enums,
+    &condition_evaluation_mode, "Set mode of breakpoint condition evaluation.",
+    "Show mode of breakpoint condition evaluation.",
+    "When this is set to \"host\", breakpoint conditions are evaluated by "
+    "the\ndebugger.  When \"target\", a target that can evaluate them does "
+    "so\nitself and reports only the hits whose condition holds.  When "
+    "\"auto\"\n(the default), conditions are evaluated on the target when "
+    "it can,\nelse by the debugger.",
+    set_condition_evaluation_mode, show_condition_evaluation_mode,
+    &breakpoint_set_list, &breakpoint_show_list);
+  install_setshow_enum_cmd (
+    "dprintf-style", COMMAND_SUPPORT, dprintf_style_enums, &dprintf_style,
+    "Set the style of usage for dynamic printf.",
+    "Show the style of usage for dynamic printf.",
+    "This setting chooses how kez will do a dynamic printf.\n"
+    "If the value is \"kez\", then the printing is done by kez to its "
+    "own\nconsole, as with the \"printf\" command.\n"
+    "If the value is \"call\", the print is done by calling a function "
+    "in your\nprogram; by default printf(), but you can choose a "
+    "different function or\noutput stream by setting dprintf-function "
+    "and dprintf-channel.\nIf the value is \"agent\", the target's "
+    "agent prints without stopping\nthe program, when the target can run "
+    "breakpoint commands.",
+    dprintf_settings_changed, nullptr, &set_commands, &show_commands);
   dprintf_function = mem_strdup ("printf");
-  install_setshow_string_cmd
-    ("dprintf-function", COMMAND_SUPPORT, &dprintf_function,
-     "Set the function to use for dynamic printf.",
-     "Show the function to use for dynamic printf.", nullptr,
-     dprintf_settings_changed, nullptr, &set_commands, &show_commands);
+  install_setshow_string_cmd (
+    "dprintf-function", COMMAND_SUPPORT, &dprintf_function,
+    "Set the function to use for dynamic printf.",
+    "Show the function to use for dynamic printf.", nullptr,
+    dprintf_settings_changed, nullptr, &set_commands, &show_commands);
   dprintf_channel = mem_strdup ("");
-  install_setshow_string_cmd
-    ("dprintf-channel", COMMAND_SUPPORT, &dprintf_channel,
-     "Set the channel to use for dynamic printf.",
-     "Show the channel to use for dynamic printf.", nullptr,
-     dprintf_settings_changed, nullptr, &set_commands, &show_commands);
-  install_setshow_boolean_cmd
-    ("disconnected-dprintf", COMMAND_RUNNING, &disconnected_dprintf,
-     "Set whether dprintf continues after kez disconnects.",
-     "Show whether dprintf continues after kez disconnects.",
-     "Use this to let dprintf commands continue to hit and produce "
-     "output\neven if kez disconnects or detaches from the target.",
-     nullptr, nullptr, &set_commands, &show_commands);
-  install_setshow_auto_boolean_cmd
-    ("always-inserted", COMMAND_BREAKPOINTS, &always_inserted_mode,
-     "Set mode for inserting breakpoints.",
-     "Show mode for inserting breakpoints.",
-     "When this mode is off, breakpoints are inserted in inferior when it "
-     "is\nresumed, and removed when execution stops.  When this mode is "
-     "on,\nbreakpoints are inserted immediately and removed only when the "
-     "user\ndeletes the breakpoint.  When this mode is auto (which is the "
-     "default),\nthe behaviour depends on the non-stop setting (see help "
-     "set non-stop).\nIn this case, if kez is controlling the inferior in "
-     "non-stop mode, kez\nbehaves as if always-inserted mode is on; if kez "
-     "is controlling the\ninferior in all-stop mode, kez behaves as if "
-     "always-inserted mode is off.",
-     nullptr, show_always_inserted_mode, &breakpoint_set_list,
-     &breakpoint_show_list);
-  install_setshow_boolean_cmd
-    ("auto-hw", COMMAND_BREAKPOINTS, &automatic_hardware_breakpoints,
-     "Set automatic usage of hardware breakpoints.",
-     "Show automatic usage of hardware breakpoints.",
-     "If set, the debugger will automatically use hardware breakpoints for "
-     "breakpoints\nset with \"break\" but falling in read-only memory.  If "
-     "not set, the debugger will\nreport an error when attempting to insert "
-     "such a breakpoint.",
-     nullptr, show_automatic_hardware_breakpoints, &breakpoint_set_list,
-     &breakpoint_show_list);
+  install_setshow_string_cmd (
+    "dprintf-channel", COMMAND_SUPPORT, &dprintf_channel,
+    "Set the channel to use for dynamic printf.",
+    "Show the channel to use for dynamic printf.", nullptr,
+    dprintf_settings_changed, nullptr, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "disconnected-dprintf", COMMAND_RUNNING, &disconnected_dprintf,
+    "Set whether dprintf continues after kez disconnects.",
+    "Show whether dprintf continues after kez disconnects.",
+    "Use this to let dprintf commands continue to hit and produce "
+    "output\neven if kez disconnects or detaches from the target.",
+    nullptr, nullptr, &set_commands, &show_commands);
+  install_setshow_auto_boolean_cmd (
+    "always-inserted", COMMAND_BREAKPOINTS, &always_inserted_mode,
+    "Set mode for inserting breakpoints.",
+    "Show mode for inserting breakpoints.",
+    "When this mode is off, breakpoints are inserted in inferior when it "
+    "is\nresumed, and removed when execution stops.  When this mode is "
+    "on,\nbreakpoints are inserted immediately and removed only when the "
+    "user\ndeletes the breakpoint.  When this mode is auto (which is the "
+    "default),\nthe behaviour depends on the non-stop setting (see help "
+    "set non-stop).\nIn this case, if kez is controlling the inferior in "
+    "non-stop mode, kez\nbehaves as if always-inserted mode is on; if kez "
+    "is controlling the\ninferior in all-stop mode, kez behaves as if "
+    "always-inserted mode is off.",
+    nullptr, show_always_inserted_mode, &breakpoint_set_list,
+    &breakpoint_show_list);
+  install_setshow_boolean_cmd (
+    "auto-hw", COMMAND_BREAKPOINTS, &automatic_hardware_breakpoints,
+    "Set automatic usage of hardware breakpoints.",
+    "Show automatic usage of hardware breakpoints.",
+    "If set, the debugger will automatically use hardware breakpoints for "
+    "breakpoints\nset with \"break\" but falling in read-only memory.  If "
+    "not set, the debugger will\nreport an error when attempting to insert "
+    "such a breakpoint.",
+    nullptr, show_automatic_hardware_breakpoints, &breakpoint_set_list,
+    &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
   observer_attach_free_objfile (objfile_locations_forget);
   observer_attach_free_objfile (user_library_objfile_freed);
@@ -4620,13 +4663,14 @@ _initialize_breakpoint (void)
   breakpoint_list = nullptr;
   install_break_commands ();
 
-  install_prefix_cmd ("enable", COMMAND_BREAKPOINTS, enable_command,
-		      "Enable some breakpoints.\nGive breakpoint numbers "
-		      "(separated by spaces) as arguments.\nWith no subcommand,"
-		      " breakpoints are enabled until you command otherwise.\n"
-		      "This is used to cancel the effect of the \"disable\" "
-		      "command.\nWith a subcommand you can enable temporarily.",
-		      &enable_subcommands, "enable ", 1, &top_commands);
+  install_prefix_cmd (
+    "enable", COMMAND_BREAKPOINTS, enable_command,
+    "Enable some breakpoints.\nGive breakpoint numbers "
+    "(separated by spaces) as arguments.\nWith no subcommand,"
+    " breakpoints are enabled until you command otherwise.\n"
+    "This is used to cancel the effect of the \"disable\" "
+    "command.\nWith a subcommand you can enable temporarily.",
+    &enable_subcommands, "enable ", 1, &top_commands);
   install_top_alias ("en", "enable", COMMAND_BREAKPOINTS, 1);
   if (xdb_mode)
     install_top_alias ("ab", "enable", COMMAND_BREAKPOINTS, 1);
@@ -4636,8 +4680,8 @@ _initialize_breakpoint (void)
 		      "(separated by spaces) as arguments.\nThis is used to "
 		      "cancel the effect of the \"disable\" command.\nMay be "
 		      "abbreviated to simply \"enable\".",
-		      &enable_breakpoints_subcommands, "enable breakpoints ", 1,
-		      &enable_subcommands);
+		      &enable_breakpoints_subcommands, "enable breakpoints ",
+		      1, &enable_subcommands);
   install_enable_variants (&enable_breakpoints_subcommands);
   install_enable_variants (&enable_subcommands);
 
@@ -4659,13 +4703,14 @@ _initialize_breakpoint (void)
 	       "\"disable\".",
 	       &disable_subcommands);
 
-  install_prefix_cmd ("delete", COMMAND_BREAKPOINTS, delete_command,
-		      "Delete some breakpoints or auto-display expressions.\n"
-		      "Arguments are breakpoint numbers with spaces in "
-		      "between.\nTo delete all breakpoints, give no argument.\n"
-		      "\nAlso a prefix command for deletion of other "
-		      "kez objects.",
-		      &delete_subcommands, "delete ", 1, &top_commands);
+  install_prefix_cmd (
+    "delete", COMMAND_BREAKPOINTS, delete_command,
+    "Delete some breakpoints or auto-display expressions.\n"
+    "Arguments are breakpoint numbers with spaces in "
+    "between.\nTo delete all breakpoints, give no argument.\n"
+    "\nAlso a prefix command for deletion of other "
+    "kez objects.",
+    &delete_subcommands, "delete ", 1, &top_commands);
   install_top_alias ("d", "delete", COMMAND_BREAKPOINTS, 1);
   install_top_alias ("del", "delete", COMMAND_BREAKPOINTS, 1);
   if (xdb_mode)

@@ -293,8 +293,7 @@ int raw_breakpoint_remove (struct kezarch *arch,
    is inserted at ADDR; and the same for any inserted breakpoint.  */
 int software_breakpoint_inserted_at (struct address_space *aspace,
 				     CORE_ADDR addr);
-int any_breakpoint_inserted_at (struct address_space *aspace,
-				CORE_ADDR addr);
+int any_breakpoint_inserted_at (struct address_space *aspace, CORE_ADDR addr);
 
 /* Take the inserted breakpoints out of the memory of PTID's process, a
    fork child, while they stay inserted in the current process (0 on
@@ -396,8 +395,8 @@ void breakpoint_locations_replace (struct breakpoint *b,
 				   const struct symtab_and_line *sal);
 /* The same with one location for each of PLACES that has a program
    space.  */
-void breakpoint_locations_replace
-  (struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
+void breakpoint_locations_replace (
+  struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
 /* Whether B's locations are exactly PLACES (address and program
    space).  */
 int breakpoint_has_places (const struct breakpoint *b,
@@ -472,8 +471,8 @@ int breakpoint_describe_guarded (struct ui_out *uiout, int number,
 
 /* Creation from location text (break and tbreak).  An INTERNAL
    breakpoint takes the next internal number and is not announced.  */
-int create_breakpoint_from_text (const char *text, int temporary,
-				 int from_tty, int internal = 0);
+int create_breakpoint_from_text (const char *text, int temporary, int from_tty,
+				 int internal = 0);
 /* The same for a hardware-assisted breakpoint.  */
 int create_hardware_breakpoint_from_text (const char *text, int temporary,
 					  int from_tty);

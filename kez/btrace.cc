@@ -27,16 +27,15 @@
 #include <map>
 #include <string>
 
-
-#define DEBUG(...)                                                      \
-  do                                                                    \
-    {                                                                   \
-      if (record_debug)                                                 \
-	{                                                               \
-	  stream_printf (stdlog_stream, "[btrace] ");                   \
-	  stream_printf (stdlog_stream, __VA_ARGS__);                   \
-	}                                                               \
-    }                                                                   \
+#define DEBUG(...)                                                            \
+  do                                                                          \
+    {                                                                         \
+      if (record_debug)                                                       \
+	{                                                                     \
+	  stream_printf (stdlog_stream, "[btrace] ");                         \
+	  stream_printf (stdlog_stream, __VA_ARGS__);                         \
+	}                                                                     \
+    }                                                                         \
   while (0)
 
 /* The traces of the threads, by thread.  */
@@ -87,9 +86,10 @@ ftrace_debug (const struct btrace_function *bfun, const char *prefix)
     return;
   unsigned int ibegin = bfun->insn_offset;
   unsigned int iend = ibegin + (unsigned int) bfun->insn.size ();
-  stream_printf (stdlog_stream, "[btrace] [ftrace] %s: fun = %s, file = %s, "
-		 "level = %d, lines = [%d; %d], insn = [%u; %u)\n", prefix,
-		 ftrace_print_function_name (bfun),
+  stream_printf (stdlog_stream,
+		 "[btrace] [ftrace] %s: fun = %s, file = %s, "
+		 "level = %d, lines = [%d; %d], insn = [%u; %u)\n",
+		 prefix, ftrace_print_function_name (bfun),
 		 ftrace_print_filename (bfun), bfun->level, bfun->lbegin,
 		 bfun->lend, ibegin, iend);
 }
@@ -141,8 +141,8 @@ ftrace_new_function (struct btrace_function *prev, struct minimal_symbol *mfun,
     {
       prev->flow_next = bfun;
       bfun->number = prev->number + 1;
-      bfun->insn_offset = prev->insn_offset
-			  + (unsigned int) prev->insn.size ();
+      bfun->insn_offset
+	= prev->insn_offset + (unsigned int) prev->insn.size ();
     }
   return bfun;
 }
@@ -300,9 +300,9 @@ ftrace_update_function (struct kezarch *arch, struct btrace_function *bfun,
   if (ftrace_function_switched (bfun, mfun, fun))
     {
       DEBUG ("[ftrace] switching from %s in %s at %s\n",
-	     bfun->insn.empty () ? "<nil>"
-				 : format_target_address (arch,
-							  bfun->insn.back ()),
+	     bfun->insn.empty ()
+	       ? "<nil>"
+	       : format_target_address (arch, bfun->insn.back ()),
 	     ftrace_print_function_name (bfun), ftrace_print_filename (bfun));
       if (!bfun->insn.empty ())
 	{
@@ -332,7 +332,8 @@ ftrace_update_lines (struct btrace_function *bfun, CORE_ADDR pc)
     }
   if (bfun->sym == nullptr || symbol_symtab (bfun->sym) == nullptr
       || strcmp (symtab_full_path (sal.symtab),
-		 symtab_full_path (symbol_symtab (bfun->sym))) != 0)
+		 symtab_full_path (symbol_symtab (bfun->sym)))
+	   != 0)
     {
       DEBUG ("[ftrace] ignoring file at %s, file=%s\n",
 	     format_target_address (target_kezarch (), pc),
@@ -414,8 +415,7 @@ btrace_enable (struct thread_record *tp)
   if (!current_target.to_supports_btrace (&current_target))
     raise_error ("Target does not support branch tracing.");
   DEBUG ("enable thread %d (%s)\n", tp->num, thread_text (tp));
-  btinfo->target = current_target.to_enable_btrace (&current_target,
-						   tp->ptid);
+  btinfo->target = current_target.to_enable_btrace (&current_target, tp->ptid);
   if (btinfo->target != nullptr)
     {
       /* Tracing starts where it was enabled.  */
@@ -625,8 +625,7 @@ check_xml_btrace_version (struct xml_parser_state *parser,
   const char *version
     = (const char *) xml_attribute_lookup (attributes, "version")->value;
   if (strcmp (version, "1.0") != 0)
-    xml_parser_error (parser, "Unsupported btrace version: \"%s\"",
-		      version);
+    xml_parser_error (parser, "Unsupported btrace version: \"%s\"", version);
 }
 
 static void
@@ -661,8 +660,8 @@ static const struct xml_element_rule btrace_children[] = {
 };
 
 static const struct xml_element_rule btrace_elements[] = {
-  { "btrace", btrace_attributes, btrace_children, 0,
-    check_xml_btrace_version, nullptr },
+  { "btrace", btrace_attributes, btrace_children, 0, check_xml_btrace_version,
+    nullptr },
   { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
 };
 
@@ -671,7 +670,8 @@ btrace_parse_xml (const char *buffer)
 {
   struct btrace_block_vector btrace;
   if (xml_parse_document ("btrace", "btrace.dtd", btrace_elements, buffer,
-			  &btrace) != 0)
+			  &btrace)
+      != 0)
     raise_error ("Error parsing branch trace.");
   return btrace;
 }

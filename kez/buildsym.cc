@@ -58,7 +58,11 @@ static char *last_source_file;
 static CORE_ADDR last_source_start_addr;
 static int have_line_numbers;
 
-enum { INITIAL_CONTEXT_STACK_SIZE = 10, INITIAL_LINETABLE_LENGTH = 1000 };
+enum
+{
+  INITIAL_CONTEXT_STACK_SIZE = 10,
+  INITIAL_LINETABLE_LENGTH = 1000
+};
 
 static void
 buildsym_internal_error (const char *text)
@@ -68,7 +72,6 @@ buildsym_internal_error (const char *text)
 
 /* ------------------------------------------------------------------ */
 /* File names and languages.  */
-
 
 static int
 is_dir_separator (int c)
@@ -216,8 +219,8 @@ record_pending_block (struct block *block, struct pending_block *opblock)
 {
   if (pending_blocks == nullptr)
     pending_block_obstack_ensure ();
-  struct pending_block *pblock = XOBNEW (&pending_block_obstack,
-					 struct pending_block);
+  struct pending_block *pblock
+    = XOBNEW (&pending_block_obstack, struct pending_block);
   pblock->block = block;
   if (opblock != nullptr)
     {
@@ -233,9 +236,9 @@ record_pending_block (struct block *block, struct pending_block *opblock)
 
 static struct block *
 finish_block_internal (struct symbol *symbol, struct pending **listhead,
-		       struct pending_block *old_blocks,
-		       CORE_ADDR start, CORE_ADDR end,
-		       struct objfile *objfile, int is_global, int expandable)
+		       struct pending_block *old_blocks, CORE_ADDR start,
+		       CORE_ADDR end, struct objfile *objfile, int is_global,
+		       int expandable)
 {
   struct obstack *ob = &objfile->objfile_obstack;
   struct block *block = is_global ? global_block_alloc (ob) : block_alloc (ob);
@@ -343,8 +346,8 @@ finish_block_internal (struct symbol *symbol, struct pending **listhead,
 
 struct block *
 block_finish (struct symbol *symbol, struct pending **listhead,
-	      struct pending_block *old_blocks, CORE_ADDR start,
-	      CORE_ADDR end, struct objfile *objfile)
+	      struct pending_block *old_blocks, CORE_ADDR start, CORE_ADDR end,
+	      struct objfile *objfile)
 {
   return finish_block_internal (symbol, listhead, old_blocks, start, end,
 				objfile, 0, 0);
@@ -401,8 +404,8 @@ subfile_start (const char *name, const char *dirname)
       if (is_absolute_name (name) && !is_absolute_name (subfile->name)
 	  && subfile->dirname != nullptr)
 	{
-	  std::string full = std::string (subfile->dirname) + "/"
-			     + subfile->name;
+	  std::string full
+	    = std::string (subfile->dirname) + "/" + subfile->name;
 	  match = file_name_compare (full.c_str (), name) == 0;
 	}
       else
@@ -518,10 +521,9 @@ subfile_record_line (struct subfile *subfile, int line, CORE_ADDR pc)
   if (subfile->line_vector == nullptr)
     {
       subfile->line_vector_length = INITIAL_LINETABLE_LENGTH;
-      subfile->line_vector
-	= (struct linetable *) mem_alloc_checked
-	    (sizeof (struct linetable)
-	     + subfile->line_vector_length * sizeof (struct linetable_entry));
+      subfile->line_vector = (struct linetable *) mem_alloc_checked (
+	sizeof (struct linetable)
+	+ subfile->line_vector_length * sizeof (struct linetable_entry));
       subfile->line_vector->nitems = 0;
       have_line_numbers = 1;
     }
@@ -529,11 +531,10 @@ subfile_record_line (struct subfile *subfile, int line, CORE_ADDR pc)
   if (subfile->line_vector->nitems + 1 >= subfile->line_vector_length)
     {
       subfile->line_vector_length *= 2;
-      subfile->line_vector
-	= (struct linetable *) mem_realloc_checked
-	    (subfile->line_vector,
-	     sizeof (struct linetable)
-	     + subfile->line_vector_length * sizeof (struct linetable_entry));
+      subfile->line_vector = (struct linetable *) mem_realloc_checked (
+	subfile->line_vector,
+	sizeof (struct linetable)
+	  + subfile->line_vector_length * sizeof (struct linetable_entry));
     }
 
   /* Lines just before the end of a sequence at the same address are
@@ -560,10 +561,11 @@ pending_macro_table (struct objfile *objfile, const char *comp_dir)
   if (pending_macros == nullptr)
     {
       struct obstack *ob = objfile->per_bfd != nullptr
-			   ? &objfile->per_bfd->per_bfd_arena
-			   : &objfile->objfile_obstack;
+			     ? &objfile->per_bfd->per_bfd_arena
+			     : &objfile->objfile_obstack;
       pending_macros = macro_table_new (
-	ob, objfile->per_bfd != nullptr ? objfile->per_bfd->macro_cache : nullptr,
+	ob,
+	objfile->per_bfd != nullptr ? objfile->per_bfd->macro_cache : nullptr,
 	comp_dir);
     }
   return pending_macros;
@@ -577,11 +579,10 @@ context_stack_push (int depth, CORE_ADDR valu)
 {
   if (context_stack_depth == context_stack_size)
     {
-      context_stack_size = context_stack_size == 0
-			   ? INITIAL_CONTEXT_STACK_SIZE
-			   : context_stack_size * 2;
-      context_stack = (struct context_stack *) mem_realloc_checked
-	(context_stack, context_stack_size * sizeof (struct context_stack));
+      context_stack_size = context_stack_size == 0 ? INITIAL_CONTEXT_STACK_SIZE
+						   : context_stack_size * 2;
+      context_stack = (struct context_stack *) mem_realloc_checked (
+	context_stack, context_stack_size * sizeof (struct context_stack));
     }
 
   struct context_stack *newobj = &context_stack[context_stack_depth++];
@@ -621,12 +622,12 @@ restart_symtab (CORE_ADDR start_addr)
   if (context_stack_size == 0)
     {
       context_stack_size = INITIAL_CONTEXT_STACK_SIZE;
-      context_stack = (struct context_stack *) mem_alloc_checked
-	(context_stack_size * sizeof (struct context_stack));
+      context_stack = (struct context_stack *) mem_alloc_checked (
+	context_stack_size * sizeof (struct context_stack));
     }
   context_stack_depth = 0;
 
-  kez_assert (! pending_addrmap);
+  kez_assert (!pending_addrmap);
 
   subfiles_discard ();
   current_subfile = nullptr;
@@ -674,7 +675,7 @@ buildsym_init (void)
   using_directives = nullptr;
   subfile_stack.clear ();
 
-  kez_assert (! pending_addrmap);
+  kez_assert (!pending_addrmap);
   pending_addrmap_interesting = 0;
 }
 
@@ -719,8 +720,8 @@ make_blockvector (struct objfile *objfile)
        next = next->next)
     i++;
 
-  size_t size = sizeof (struct blockvector)
-		+ (i > 2 ? i : 2) * sizeof (struct block *);
+  size_t size
+    = sizeof (struct blockvector) + (i > 2 ? i : 2) * sizeof (struct block *);
   struct blockvector *blockvector
     = (struct blockvector *) obstack_alloc (&objfile->objfile_obstack, size);
   memset (blockvector, 0, size);
@@ -779,8 +780,9 @@ end_symtab_static_block (CORE_ADDR end_addr, struct objfile *objfile,
 	   pb = pb->next)
 	barray.push_back (pb->block);
       std::stable_sort (barray.begin (), barray.end (),
-			[] (const struct block *a, const struct block *b)
-			{ return BLOCK_START (a) > BLOCK_START (b); });
+			[] (const struct block *a, const struct block *b) {
+			  return BLOCK_START (a) > BLOCK_START (b);
+			});
       size_t i = 0;
       for (struct pending_block *pb = pending_blocks; pb != nullptr;
 	   pb = pb->next)
@@ -793,8 +795,8 @@ end_symtab_static_block (CORE_ADDR end_addr, struct objfile *objfile,
     return nullptr;
 
   return finish_block_internal (nullptr, &file_symbols, nullptr,
-				last_source_start_addr, end_addr, objfile,
-				0, expandable);
+				last_source_start_addr, end_addr, objfile, 0,
+				expandable);
 }
 
 /* When the main file has no lines of its own but exactly one other
@@ -872,9 +874,8 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
   if (static_block != nullptr)
     {
       finish_block_internal (nullptr, &global_symbols, nullptr,
-			     last_source_start_addr,
-			     BLOCK_END (static_block), objfile, 1,
-			     expandable);
+			     last_source_start_addr, BLOCK_END (static_block),
+			     objfile, 1, expandable);
       blockvector = make_blockvector (objfile);
     }
 
@@ -893,10 +894,9 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
 	      && (objfile->flags & OBJF_OUT_OF_ORDER) != 0)
 	    std::stable_sort (subfile->line_vector->item,
 			      subfile->line_vector->item
-			      + subfile->line_vector->nitems,
+				+ subfile->line_vector->nitems,
 			      [] (const struct linetable_entry &a,
-				  const struct linetable_entry &b)
-			      {
+				  const struct linetable_entry &b) {
 				if (a.pc == b.pc && a.line != 0 && b.line == 0)
 				  return false;
 				if (a.pc == b.pc && a.line == 0 && b.line != 0)
@@ -913,17 +913,19 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
 	  if (subfile->line_vector != nullptr)
 	    {
 	      int n = subfile->line_vector->nitems;
-	      size_t size = sizeof (struct linetable)
-			    + (n > 0 ? n - 1 : 0)
-			      * sizeof (struct linetable_entry);
-	      symtab->linetable = (struct linetable *) obstack_alloc (ob, size);
+	      size_t size
+		= sizeof (struct linetable)
+		  + (n > 0 ? n - 1 : 0) * sizeof (struct linetable_entry);
+	      symtab->linetable
+		= (struct linetable *) obstack_alloc (ob, size);
 	      memcpy (symtab->linetable, subfile->line_vector, size);
 	    }
 	  else
 	    symtab->linetable = nullptr;
 	  symtab->block_line_section = section;
 	  symtab->dirname = subfile->dirname != nullptr
-			    ? obstack_copy_string (ob, subfile->dirname) : nullptr;
+			      ? obstack_copy_string (ob, subfile->dirname)
+			      : nullptr;
 	  symtab->language = subfile->language;
 	  /* A sub-file without a debug format keeps the symtab's
 	     "unknown".  */
@@ -959,8 +961,8 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
 
 	/* The block's own dictionary, not the included symtabs.  */
 	struct dict_iterator iter;
-	for (struct symbol *sym = dict_iter_all_first (BLOCK_DICT (block),
-						       &iter);
+	for (struct symbol *sym
+	     = dict_iter_all_first (BLOCK_DICT (block), &iter);
 	     sym != nullptr; sym = dict_iter_all_next (&iter))
 	  if (SYMBOL_SYMTAB (sym) == nullptr)
 	    sym->symtab = symtab;

@@ -63,8 +63,8 @@ void symtab_build_start (const char *name, const char *comp_dir,
 			 CORE_ADDR start_addr);
 void restart_symtab (CORE_ADDR start_addr);
 struct block *end_symtab_static_block (CORE_ADDR end_addr,
-				       struct objfile *objfile,
-				       int expandable, int required);
+				       struct objfile *objfile, int expandable,
+				       int required);
 struct symtab *end_symtab_finish (struct block *static_block,
 				  struct objfile *objfile, int section,
 				  int expandable);
@@ -101,9 +101,8 @@ void pending_list_set_symtab (struct pending *list, struct symtab *symtab);
 struct context_stack *context_stack_push (int depth, CORE_ADDR valu);
 struct context_stack *pop_context (void);
 struct block *block_finish (struct symbol *symbol, struct pending **listhead,
-			    struct pending_block *old_blocks,
-			    CORE_ADDR start, CORE_ADDR end,
-			    struct objfile *objfile);
+			    struct pending_block *old_blocks, CORE_ADDR start,
+			    CORE_ADDR end, struct objfile *objfile);
 void block_range_record (struct block *block, CORE_ADDR start,
 			 CORE_ADDR end_inclusive);
 

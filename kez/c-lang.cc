@@ -33,7 +33,6 @@
 #include <cstring>
 #include <string>
 
-
 /* ------------------------------------------------------------------ */
 /* Characters and strings.  */
 
@@ -48,10 +47,10 @@ c_string_type_charset (c_string_type str_type, struct kezarch *arch)
       return current_target_wide_charset (arch);
     case C_STRING_16:
       return kezarch_byte_order (arch) == BFD_ENDIAN_BIG ? "UTF-16BE"
-							   : "UTF-16LE";
+							 : "UTF-16LE";
     case C_STRING_32:
       return kezarch_byte_order (arch) == BFD_ENDIAN_BIG ? "UTF-32BE"
-							   : "UTF-32LE";
+							 : "UTF-32LE";
     }
   raise_internal_error (__FILE__, __LINE__, "unhandled c_string_type");
 }
@@ -164,9 +163,9 @@ c_print_string_literal (struct ui_file *stream, struct type *type,
   const char *type_encoding;
   const char *encoding;
 
-  str_type = (c_classify_char_type (type, type_owner_arch (type),
-				    &type_encoding)
-	      & ~C_CHAR);
+  str_type
+    = (c_classify_char_type (type, type_owner_arch (type), &type_encoding)
+       & ~C_CHAR);
   switch (str_type)
     {
     case C_STRING:
@@ -183,10 +182,11 @@ c_print_string_literal (struct ui_file *stream, struct type *type,
     }
 
   encoding = (user_encoding != nullptr && *user_encoding != '\0')
-	     ? user_encoding : type_encoding;
+	       ? user_encoding
+	       : type_encoding;
 
-  print_string_generic (stream, type, string, length, encoding,
-			force_ellipses, '"', 1, options);
+  print_string_generic (stream, type, string, length, encoding, force_ellipses,
+			'"', 1, options);
 }
 
 void
@@ -227,8 +227,7 @@ c_string_value_read (struct value *value, kez_byte **buffer, int *length,
 
   if (!c_is_text_element_type (element_type, 0))
     goto error;
-  c_classify_char_type (element_type, type_owner_arch (element_type),
-			charset);
+  c_classify_char_type (element_type, type_owner_arch (element_type), charset);
   width = TYPE_LENGTH (element_type);
 
   /* If the string lives in the debugger's memory instead of the program's
@@ -281,8 +280,7 @@ c_string_value_read (struct value *value, kez_byte **buffer, int *length,
   if (req_length == -1)
     /* If the last character is null, subtract it from LENGTH.  */
     if (*length > 0
-	&& typed_bytes_to_long (element_type,
-				*buffer + *length - width) == 0)
+	&& typed_bytes_to_long (element_type, *buffer + *length - width) == 0)
       *length -= width;
 
   /* The read_string function will return the number of bytes read.  If
@@ -315,8 +313,7 @@ error:
 /* Append the character code VALUE, packed into the element TYPE, to
    OUTPUT.  */
 static void
-c_append_char_code (struct obstack *output, struct type *type,
-		    ULONGEST value)
+c_append_char_code (struct obstack *output, struct type *type, ULONGEST value)
 {
   kez_byte buf[16];
   unsigned int len = TYPE_LENGTH (type);
@@ -357,8 +354,14 @@ convert_escape (struct type *type, const char *dest_charset, const char *p,
       }
       break;
 
-    case '0': case '1': case '2': case '3':
-    case '4': case '5': case '6': case '7':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
       {
 	int i;
 	ULONGEST value = 0;
@@ -472,8 +475,8 @@ c_expression_evaluate (struct type *expect_type, struct expression *exp,
       type = language_string_char_type_of (exp->language, exp->arch);
       break;
     case C_WIDE_STRING:
-      type = type_lookup_by_name (exp->language, exp->arch, "wchar_t",
-				  nullptr, 0);
+      type = type_lookup_by_name (exp->language, exp->arch, "wchar_t", nullptr,
+				  0);
       break;
     case C_STRING_16:
       type = type_lookup_by_name (exp->language, exp->arch, "char16_t",
@@ -494,8 +497,8 @@ c_expression_evaluate (struct type *expect_type, struct expression *exp,
      If something odder is expected, rely on the caller to cast.  */
   if (expect_type != nullptr && TYPE_CODE (expect_type) == TYPE_CODE_ARRAY)
     {
-      struct type *element_type = check_typedef (TYPE_TARGET_TYPE
-						 (expect_type));
+      struct type *element_type
+	= check_typedef (TYPE_TARGET_TYPE (expect_type));
 
       if (TYPE_CODE (element_type) == TYPE_CODE_INT
 	  || TYPE_CODE (element_type) == TYPE_CODE_CHAR)
@@ -513,8 +516,8 @@ c_expression_evaluate (struct type *expect_type, struct expression *exp,
       int len = (int) exp->elts[at].longconst;
       ++at;
       if (noside != eval_skip)
-	parse_one_string (&output, &exp->elts[at].string[0], len,
-			  dest_charset, type);
+	parse_one_string (&output, &exp->elts[at].string[0], len, dest_charset,
+			  type);
       at += (int) BYTES_TO_EXP_ELEM (len);
     }
 
@@ -537,8 +540,8 @@ c_expression_evaluate (struct type *expect_type, struct expression *exp,
       if (obstack_object_size (&output) != TYPE_LENGTH (type))
 	raise_error ("Could not convert character constant to target "
 		     "character set");
-      LONGEST value
-	= typed_bytes_to_long (type, (const kez_byte *) obstack_base (&output));
+      LONGEST value = typed_bytes_to_long (
+	type, (const kez_byte *) obstack_base (&output));
       result = value_from_integer (type, value);
     }
   else
@@ -556,12 +559,11 @@ c_expression_evaluate (struct type *expect_type, struct expression *exp,
 
 	  /* An array of unknown size takes the size of the string.  */
 	  if (array_bound_is_open (expect_type))
-	    expect_type
-	      = array_type_with_count (expect_type,
-				       obstack_object_size (&output)
-				       / element_size);
-	  if (discrete_type_bounds (TYPE_INDEX_TYPE (expect_type),
-				    &low_bound, &high_bound) < 0)
+	    expect_type = array_type_with_count (
+	      expect_type, obstack_object_size (&output) / element_size);
+	  if (discrete_type_bounds (TYPE_INDEX_TYPE (expect_type), &low_bound,
+				    &high_bound)
+	      < 0)
 	    {
 	      low_bound = 0;
 	      high_bound = (TYPE_LENGTH (expect_type) / element_size) - 1;
@@ -640,14 +642,21 @@ c_escape_parse (const char **ptr, struct obstack *output)
 
       /* Octal escapes do not undergo character set conversion, so keep
 	 the escape sequence for later.  */
-    case '0': case '1': case '2': case '3':
-    case '4': case '5': case '6': case '7':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
       {
 	int i;
 	if (output != nullptr)
 	  obstack_grow (output, "\\", 1);
 	for (i = 0; i < 3 && isdigit ((unsigned char) *tokptr)
-		    && *tokptr != '8' && *tokptr != '9'; ++i)
+		    && *tokptr != '8' && *tokptr != '9';
+	     ++i)
 	  {
 	    if (output != nullptr)
 	      obstack_1grow (output, *tokptr);
@@ -665,7 +674,13 @@ c_escape_parse (const char **ptr, struct obstack *output)
       break;
 
       /* Escapes which undergo conversion; \e is an extension.  */
-    case 'a': case 'b': case 'f': case 'n': case 'r': case 't': case 'v':
+    case 'a':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+    case 'v':
     case 'e':
       if (output != nullptr)
 	obstack_1grow (output, simple_escape_char (*tokptr));
@@ -814,12 +829,12 @@ c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
 	  continue;
 	}
       else
-	return 0;		/* Char not a digit */
+	return 0; /* Char not a digit */
 
       if (found_suffix)
 	return 0;
       if (i >= base)
-	return 0;		/* Invalid digit in this base */
+	return 0; /* Invalid digit in this base */
 
       if (n > (~(ULONGEST) 0 - (ULONGEST) i) / (ULONGEST) base)
 	raise_error ("Numeric constant too large.");
@@ -834,8 +849,7 @@ c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
      one shift by the full width of LONGEST would be undefined.  */
 
   un = n >> 2;
-  if (long_p == 0
-      && (un >> (kezarch_int_bit (arch) - 2)) == 0)
+  if (long_p == 0 && (un >> (kezarch_int_bit (arch) - 2)) == 0)
     {
       high_bit = ((ULONGEST) 1) << (kezarch_int_bit (arch) - 1);
 
@@ -846,8 +860,7 @@ c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
       unsigned_type = bt->unsigned_int_type;
       signed_type = bt->int_type;
     }
-  else if (long_p <= 1
-	   && (un >> (kezarch_long_bit (arch) - 2)) == 0)
+  else if (long_p <= 1 && (un >> (kezarch_long_bit (arch) - 2)) == 0)
     {
       high_bit = ((ULONGEST) 1) << (kezarch_long_bit (arch) - 1);
       unsigned_type = bt->unsigned_long_type;
@@ -882,50 +895,42 @@ c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
 /* ------------------------------------------------------------------ */
 /* Tables.  */
 
-const struct op_print c_operator_table[] =
-{
-  {",", BINOP_COMMA, PREC_COMMA, 0},
-  {"=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {"||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0},
-  {"&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0},
-  {"|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0},
-  {"^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0},
-  {"&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0},
-  {"==", BINOP_EQUAL, PREC_EQUAL, 0},
-  {"!=", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {"<=", BINOP_LEQ, PREC_ORDER, 0},
-  {">=", BINOP_GEQ, PREC_ORDER, 0},
-  {">", BINOP_GTR, PREC_ORDER, 0},
-  {"<", BINOP_LESS, PREC_ORDER, 0},
-  {">>", BINOP_RSH, PREC_SHIFT, 0},
-  {"<<", BINOP_LSH, PREC_SHIFT, 0},
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"%", BINOP_REM, PREC_MUL, 0},
-  {"@", BINOP_REPEAT, PREC_REPEAT, 0},
-  {"+", UNOP_PLUS, PREC_PREFIX, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {"~", UNOP_COMPLEMENT, PREC_PREFIX, 0},
-  {"*", UNOP_IND, PREC_PREFIX, 0},
-  {"&", UNOP_ADDR, PREC_PREFIX, 0},
-  {"sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0},
-  {"++", UNOP_PREINCREMENT, PREC_PREFIX, 0},
-  {"--", UNOP_PREDECREMENT, PREC_PREFIX, 0},
-  {nullptr, OP_NULL, PREC_PREFIX, 0}
-};
+const struct op_print c_operator_table[]
+  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
+      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+      { ">", BINOP_GTR, PREC_ORDER, 0 },
+      { "<", BINOP_LESS, PREC_ORDER, 0 },
+      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
+      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
+      { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "%", BINOP_REM, PREC_MUL, 0 },
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      { "+", UNOP_PLUS, PREC_PREFIX, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
+      { "*", UNOP_IND, PREC_PREFIX, 0 },
+      { "&", UNOP_ADDR, PREC_PREFIX, 0 },
+      { "sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },
+      { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },
+      { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 },
+      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
 
-const struct expression_ops c_expression_ops =
-{
-  print_subexp_standard,
-  operator_length_standard,
-  operator_check_standard,
-  opcode_name_default,
-  subexp_dump_body_default,
-  c_expression_evaluate
-};
+const struct expression_ops c_expression_ops
+  = { print_subexp_standard, operator_length_standard, operator_check_standard,
+      opcode_name_default,   subexp_dump_body_default, c_expression_evaluate };
 
 /* The primitive types of C, in the order of the table; C++ inserts bool
    after double complex.  */
@@ -935,18 +940,32 @@ primitive_types_fill (struct kezarch *arch, struct language_arch_info *info,
 {
   const struct builtin_type *bt = builtin_type (arch);
   struct type *list[] = {
-    bt->int_type, bt->long_type, bt->short_type, bt->char_type,
-    bt->float_type, bt->double_type, bt->void_type, bt->long_long_type,
-    bt->signed_char_type, bt->unsigned_char_type, bt->unsigned_short_type,
-    bt->unsigned_int_type, bt->unsigned_long_type,
-    bt->unsigned_long_long_type, bt->long_double_type, bt->complex_type,
-    bt->double_complex_type, bt->bool_type, bt->decimal32_type,
-    bt->decimal64_type, bt->decimal128_type,
+    bt->int_type,
+    bt->long_type,
+    bt->short_type,
+    bt->char_type,
+    bt->float_type,
+    bt->double_type,
+    bt->void_type,
+    bt->long_long_type,
+    bt->signed_char_type,
+    bt->unsigned_char_type,
+    bt->unsigned_short_type,
+    bt->unsigned_int_type,
+    bt->unsigned_long_type,
+    bt->unsigned_long_long_type,
+    bt->long_double_type,
+    bt->complex_type,
+    bt->double_complex_type,
+    bt->bool_type,
+    bt->decimal32_type,
+    bt->decimal64_type,
+    bt->decimal128_type,
   };
   const int count = (int) (sizeof list / sizeof list[0]);
   const int bool_index = 17;
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, (count + 1) * sizeof (struct type *));
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, (count + 1) * sizeof (struct type *));
   int n = 0;
   for (int i = 0; i < count; ++i)
     {
@@ -970,8 +989,7 @@ primitive_types_fill (struct kezarch *arch, struct language_arch_info *info,
 }
 
 void
-c_primitive_types_setup (struct kezarch *arch,
-			 struct language_arch_info *info)
+c_primitive_types_setup (struct kezarch *arch, struct language_arch_info *info)
 {
   primitive_types_fill (arch, info, 0);
 }
@@ -1007,8 +1025,7 @@ static struct symbol *
 c_nonlocal_symbol_search (const char *name, const struct block *block,
 			  int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static struct symbol *
@@ -1018,21 +1035,19 @@ cxx_nonlocal_symbol_search (const char *name, const struct block *block,
   return cxx_lookup_symbol_nonlocal (name, block, (enum domain_enum) domain);
 }
 
-#define C_FAMILY_LANGUAGE(NAME, NATURAL, CODE, TRAMPOLINE, THIS, DEMANGLE, \
-			  CLASS_NAME, ARCH_INFO, BY_REFERENCE, NONLOCAL,	\
-			  TRANSPARENT)					\
-  {									\
-    NAME, NATURAL, CODE, range_check_off, case_sensitive_on,		\
-    array_row_major, macro_expansion_c, &c_expression_ops,		\
-    c_parse, c_expression_error, post_parser_none,			\
-    c_print_char_literal, c_print_string_literal, c_put_escaped_char,	\
-    c_print_type, c_print_typedef_decl, c_print_contents,		\
-    c_print_value_top, c_read_var_value, TRAMPOLINE, THIS,		\
-    NONLOCAL, TRANSPARENT, DEMANGLE,					\
-    CLASS_NAME, c_operator_table, 1, 0, default_word_break_chars,	\
-    symbol_completion_list_default, ARCH_INFO,				\
-    default_print_array_index, BY_REFERENCE, c_string_value_read,	\
-    nullptr, c_symbols_iterate, nullptr, LANG_MAGIC		\
+#define C_FAMILY_LANGUAGE(NAME, NATURAL, CODE, TRAMPOLINE, THIS, DEMANGLE,    \
+			  CLASS_NAME, ARCH_INFO, BY_REFERENCE, NONLOCAL,      \
+			  TRANSPARENT)                                        \
+  {                                                                           \
+    NAME, NATURAL, CODE, range_check_off, case_sensitive_on, array_row_major, \
+      macro_expansion_c, &c_expression_ops, c_parse, c_expression_error,      \
+      post_parser_none, c_print_char_literal, c_print_string_literal,         \
+      c_put_escaped_char, c_print_type, c_print_typedef_decl,                 \
+      c_print_contents, c_print_value_top, c_read_var_value, TRAMPOLINE,      \
+      THIS, NONLOCAL, TRANSPARENT, DEMANGLE, CLASS_NAME, c_operator_table, 1, \
+      0, default_word_break_chars, symbol_completion_list_default, ARCH_INFO, \
+      default_print_array_index, BY_REFERENCE, c_string_value_read, nullptr,  \
+      c_symbols_iterate, nullptr, LANG_MAGIC                                  \
   }
 
 const struct language_descriptor c_language_defn
@@ -1040,23 +1055,21 @@ const struct language_descriptor c_language_defn
 		       nullptr, c_primitive_types_setup, by_reference_never,
 		       c_nonlocal_symbol_search, complete_type_lookup_basic);
 
-const struct language_descriptor cplus_language_defn
-  = C_FAMILY_LANGUAGE ("c++", "C++", language_cplus, cxx_skip_trampoline,
-		       "this", demangle_name, cxx_class_name_from_physname,
-		       cxx_primitive_types_setup, cxx_pass_by_reference,
-		       cxx_nonlocal_symbol_search, cxx_lookup_transparent_type);
+const struct language_descriptor cplus_language_defn = C_FAMILY_LANGUAGE (
+  "c++", "C++", language_cplus, cxx_skip_trampoline, "this", demangle_name,
+  cxx_class_name_from_physname, cxx_primitive_types_setup,
+  cxx_pass_by_reference, cxx_nonlocal_symbol_search,
+  cxx_lookup_transparent_type);
 
-const struct language_descriptor asm_language_defn
-  = C_FAMILY_LANGUAGE ("asm", "assembly", language_asm, nullptr, nullptr,
-		       nullptr, nullptr, c_primitive_types_setup,
-		       by_reference_never, c_nonlocal_symbol_search,
-		       complete_type_lookup_basic);
+const struct language_descriptor asm_language_defn = C_FAMILY_LANGUAGE (
+  "asm", "assembly", language_asm, nullptr, nullptr, nullptr, nullptr,
+  c_primitive_types_setup, by_reference_never, c_nonlocal_symbol_search,
+  complete_type_lookup_basic);
 
-const struct language_descriptor minimal_language_defn
-  = C_FAMILY_LANGUAGE ("minimal", "Minimal", language_minimal, nullptr,
-		       nullptr, nullptr, nullptr, c_primitive_types_setup,
-		       by_reference_never, c_nonlocal_symbol_search,
-		       complete_type_lookup_basic);
+const struct language_descriptor minimal_language_defn = C_FAMILY_LANGUAGE (
+  "minimal", "Minimal", language_minimal, nullptr, nullptr, nullptr, nullptr,
+  c_primitive_types_setup, by_reference_never, c_nonlocal_symbol_search,
+  complete_type_lookup_basic);
 
 static language_names_install
   install_c_names (language_c, { .print_declaration = c_print_declaration,

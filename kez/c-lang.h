@@ -46,8 +46,7 @@ void c_expression_error (const char *message);
 /* Characters and strings.  */
 const char *c_string_type_charset (c_string_type str_type,
 				   struct kezarch *arch);
-c_string_type c_classify_char_type (struct type *elttype,
-				    struct kezarch *arch,
+c_string_type c_classify_char_type (struct type *elttype, struct kezarch *arch,
 				    const char **encoding);
 void c_put_escaped_char (int c, struct type *type, struct ui_file *stream,
 			 int quoter);
@@ -56,9 +55,8 @@ void c_print_string_literal (struct ui_file *stream, struct type *type,
 			     const kez_byte *string, unsigned int length,
 			     const char *user_encoding, int force_ellipses,
 			     const struct value_print_options *options);
-void c_string_value_read (struct value *value, kez_byte **buffer,
-			  int *length, struct type **char_type,
-			  const char **charset);
+void c_string_value_read (struct value *value, kez_byte **buffer, int *length,
+			  struct type **char_type, const char **charset);
 struct value *c_expression_evaluate (struct type *expect_type,
 				     struct expression *exp, int *pos,
 				     enum noside noside);
@@ -118,15 +116,11 @@ void cxx_print_object_members (struct type *type, struct type *real_type,
 			       const struct value_print_options *options,
 			       struct type **dont_print_vb,
 			       int statics_untracked);
-void cxx_print_object_members_dynamic (struct type *type,
-				       const kez_byte *valaddr, int offset,
-				       CORE_ADDR address,
-				       struct ui_file *stream, int recurse,
-				       const struct value *val,
-				       const struct value_print_options
-				       *options,
-				       struct type **dont_print_vb,
-				       int statics_untracked);
+void cxx_print_object_members_dynamic (
+  struct type *type, const kez_byte *valaddr, int offset, CORE_ADDR address,
+  struct ui_file *stream, int recurse, const struct value *val,
+  const struct value_print_options *options, struct type **dont_print_vb,
+  int statics_untracked);
 void cxx_print_member_pointer (const kez_byte *valaddr, struct type *type,
 			       struct ui_file *stream, const char *prefix);
 int cxx_is_vtable_entry_type (struct type *type);

@@ -39,17 +39,15 @@ find_typedef_for_canonicalize (struct type *t, void *data)
 }
 
 void
-c_print_name_canonical (const char *name,
-			const struct type_print_flags *flags,
+c_print_name_canonical (const char *name, const struct type_print_flags *flags,
 			struct ui_file *stream)
 {
   char *s = nullptr;
 
   if (!flags->raw_form)
-    s = cp_canonicalize_string_full (name, find_typedef_for_canonicalize,
-				     (void *) flags,
-				     flags->class_typedefs == nullptr
-				     && flags->global_typedefs == nullptr);
+    s = cp_canonicalize_string_full (
+      name, find_typedef_for_canonicalize, (void *) flags,
+      flags->class_typedefs == nullptr && flags->global_typedefs == nullptr);
 
   stream_puts_paged (s != nullptr ? s : name, stream);
   mem_free (s);
@@ -105,8 +103,7 @@ c_print_declaration (struct type *type, const char *varstring,
 	      && (code == TYPE_CODE_PTR || code == TYPE_CODE_FUNC
 		  || code == TYPE_CODE_METHOD
 		  || (code == TYPE_CODE_ARRAY && !TYPE_VECTOR (type))
-		  || code == TYPE_CODE_MEMBERPTR
-		  || code == TYPE_CODE_METHODPTR
+		  || code == TYPE_CODE_MEMBERPTR || code == TYPE_CODE_METHODPTR
 		  || code == TYPE_CODE_REF)))
 	stream_puts_paged (" ", stream);
       need_post_space = (varstring != nullptr && strcmp (varstring, "") != 0);
@@ -131,8 +128,8 @@ c_print_declaration (struct type *type, const char *varstring,
 
 /* The type_print slot of the C family.  */
 void
-c_print_type (struct type *type, const char *varstring,
-	      struct ui_file *stream, int show, int level, const void *flags)
+c_print_type (struct type *type, const char *varstring, struct ui_file *stream,
+	      int show, int level, const void *flags)
 {
   c_print_declaration (type, varstring, stream, show, level,
 		       (const struct type_print_flags *) flags);
@@ -189,7 +186,8 @@ c_type_print_qualifiers (struct type *type, struct ui_file *stream,
   const char *address_space_id = nullptr;
   if ((TYPE_INSTANCE_FLAGS (type)
        & (TYPE_FLAG_CODE_SPACE | TYPE_FLAG_DATA_SPACE
-	  | TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL)) != 0)
+	  | TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL))
+      != 0)
     address_space_id = address_space_name_of (type_owner_arch (type),
 					      TYPE_INSTANCE_FLAGS (type));
   if (address_space_id != nullptr)
@@ -296,10 +294,8 @@ cp_type_print_method_args (struct type *mtype, const char *prefix,
   int varargs = TYPE_VARARGS (mtype);
   int i;
 
-  stream_puts_symbol_name (stream, prefix, language_cplus,
-			   DMGL_ANSI);
-  stream_puts_symbol_name (stream, varstring, language_cplus,
-			   DMGL_ANSI);
+  stream_puts_symbol_name (stream, prefix, language_cplus, DMGL_ANSI);
+  stream_puts_symbol_name (stream, varstring, language_cplus, DMGL_ANSI);
   stream_puts_paged ("(", stream);
 
   /* Skip the class variable, and the parameters the compiler adds (the
@@ -360,42 +356,42 @@ c_type_print_varspec_prefix (struct type *type, struct ui_file *stream,
   switch (TYPE_CODE (type))
     {
     case TYPE_CODE_PTR:
-      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 1,
-				   1, flags);
+      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 1, 1,
+				   flags);
       stream_printf_paged (stream, "*");
       c_type_print_qualifiers (type, stream, 1, need_post_space);
       break;
 
     case TYPE_CODE_MEMBERPTR:
-      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 0,
-				   0, flags);
+      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 0, 0,
+				   flags);
       name = TYPE_NAME (TYPE_DOMAIN_TYPE (type));
       if (name != nullptr)
 	c_print_name_canonical (name, flags, stream);
       else
-	c_type_print_base (TYPE_DOMAIN_TYPE (type), stream, -1,
-			   passed_a_ptr, flags);
+	c_type_print_base (TYPE_DOMAIN_TYPE (type), stream, -1, passed_a_ptr,
+			   flags);
       stream_printf_paged (stream, "::*");
       break;
 
     case TYPE_CODE_METHODPTR:
-      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 0,
-				   0, flags);
+      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 0, 0,
+				   flags);
       stream_printf_paged (stream, "(");
       name = TYPE_NAME (TYPE_DOMAIN_TYPE (TYPE_TARGET_TYPE (type)));
       if (name != nullptr)
 	c_print_name_canonical (name, flags, stream);
       else
-	c_type_print_base (TYPE_DOMAIN_TYPE (TYPE_TARGET_TYPE (type)),
-			   stream, -1, passed_a_ptr, flags);
+	c_type_print_base (TYPE_DOMAIN_TYPE (TYPE_TARGET_TYPE (type)), stream,
+			   -1, passed_a_ptr, flags);
       stream_printf_paged (stream, "::*");
       break;
 
     case TYPE_CODE_REF:
-      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 1,
-				   0, flags);
-      stream_printf_paged (stream, type_is_rvalue_reference (type)
-				   ? "&&" : "&");
+      c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 1, 0,
+				   flags);
+      stream_printf_paged (stream,
+			   type_is_rvalue_reference (type) ? "&&" : "&");
       c_type_print_qualifiers (type, stream, 1, need_post_space);
       break;
 
@@ -513,8 +509,8 @@ c_type_print_varspec_suffix (struct type *type, struct ui_file *stream,
 	if (passed_a_ptr)
 	  stream_printf_paged (stream, ")");
 
-	stream_printf_paged (stream, (is_vector
-				      ? " __attribute__ ((vector_size(" : "["));
+	stream_printf_paged (
+	  stream, (is_vector ? " __attribute__ ((vector_size(" : "["));
 	if (array_upper_bound_is_dynamic (type))
 	  stream_printf_paged (stream, "variable length");
 	else if (array_type_bounds (type, &low_bound, &high_bound))
@@ -528,20 +524,20 @@ c_type_print_varspec_suffix (struct type *type, struct ui_file *stream,
       break;
 
     case TYPE_CODE_MEMBERPTR:
-      c_type_print_varspec_suffix (TYPE_TARGET_TYPE (type), stream, show, 0,
-				   0, flags);
+      c_type_print_varspec_suffix (TYPE_TARGET_TYPE (type), stream, show, 0, 0,
+				   flags);
       break;
 
     case TYPE_CODE_METHODPTR:
       stream_printf_paged (stream, ")");
-      c_type_print_varspec_suffix (TYPE_TARGET_TYPE (type), stream, show, 0,
-				   0, flags);
+      c_type_print_varspec_suffix (TYPE_TARGET_TYPE (type), stream, show, 0, 0,
+				   flags);
       break;
 
     case TYPE_CODE_PTR:
     case TYPE_CODE_REF:
-      c_type_print_varspec_suffix (TYPE_TARGET_TYPE (type), stream, show, 1,
-				   0, flags);
+      c_type_print_varspec_suffix (TYPE_TARGET_TYPE (type), stream, show, 1, 0,
+				   flags);
       break;
 
     case TYPE_CODE_METHOD:
@@ -585,8 +581,8 @@ c_type_print_template_args (const struct type_print_flags *flags,
       if (first)
 	{
 	  pager_wrap_point ("    ");
-	  stream_printf_paged (stream, "[with %s = ",
-			       symbol_linkage_name (sym));
+	  stream_printf_paged (stream,
+			       "[with %s = ", symbol_linkage_name (sym));
 	  first = 0;
 	}
       else
@@ -668,12 +664,14 @@ output_access_specifier (struct ui_file *stream, enum member_access *section,
 			 int level, int is_protected, int is_private)
 {
   enum member_access wanted = is_protected ? s_protected
-			      : is_private ? s_private : s_public;
+			      : is_private ? s_private
+					   : s_public;
   if (*section == wanted)
     return;
   *section = wanted;
   const char *label = wanted == s_protected ? "protected:\n"
-		      : wanted == s_private ? "private:\n" : "public:\n";
+		      : wanted == s_private ? "private:\n"
+					    : "public:\n";
   stream_printf_indented (level + 2, stream, "%s", label);
 }
 
@@ -690,17 +688,14 @@ method_is_constructor (const struct type_method *m, const char *method_name,
 		       const char *class_name, const char *physname)
 {
   return (class_name != nullptr && strcmp (method_name, class_name) == 0)
-	 || m->is_constructor
-	 || is_constructor_name (physname)
-	 || is_destructor_name (physname)
-	 || method_name[0] == '~';
+	 || m->is_constructor || is_constructor_name (physname)
+	 || is_destructor_name (physname) || method_name[0] == '~';
 }
 
 /* Print the body of the struct or union TYPE.  */
 static void
-c_type_print_struct_body (struct type *type, struct ui_file *stream,
-			  int show, int level,
-			  const struct type_print_flags *flags)
+c_type_print_struct_body (struct type *type, struct ui_file *stream, int show,
+			  int level, const struct type_print_flags *flags)
 {
   struct type_print_flags local_flags = *flags;
   struct type_print_flags semi_local_flags = *flags;
@@ -765,7 +760,7 @@ c_type_print_struct_body (struct type *type, struct ui_file *stream,
 	  stream_printf_paged (stream, "%s%s ",
 			       TYPE_FIELD_PROTECTED (type, i) ? "protected"
 			       : TYPE_FIELD_PRIVATE (type, i) ? "private"
-			       : "public",
+							      : "public",
 			       TYPE_FIELD_VIRTUAL (type, i) ? " virtual" : "");
 	  name = TYPE_NAME (TYPE_FIELD_TYPE (type, i));
 	  if (name != nullptr)
@@ -788,18 +783,17 @@ c_type_print_struct_body (struct type *type, struct ui_file *stream,
 
       stream_printf_paged (stream, "{\n");
 
-      uint32_t n_typedefs = type_is_cplus_struct (type)
-			    ? TYPE_CPLUS_SPECIFIC (type)->typedef_member_count
-			    : 0;
+      uint32_t n_typedefs
+	= type_is_cplus_struct (type)
+	    ? TYPE_CPLUS_SPECIFIC (type)->typedef_member_count
+	    : 0;
       if (TYPE_NFIELDS (type) == 0 && TYPE_NFN_FIELDS (type) == 0
 	  && n_typedefs == 0)
 	{
 	  if (TYPE_STUB (type))
-	    stream_printf_indented (level + 4, stream,
-				    "<incomplete type>\n");
+	    stream_printf_indented (level + 4, stream, "<incomplete type>\n");
 	  else
-	    stream_printf_indented (level + 4, stream,
-				    "<no data fields>\n");
+	    stream_printf_indented (level + 4, stream, "<no data fields>\n");
 	}
 
       /* Start off with no specific section type, so we will print one of
@@ -863,7 +857,8 @@ c_type_print_struct_body (struct type *type, struct ui_file *stream,
 
       /* C++: print out the methods.  */
       const char *class_name = TYPE_TAG_NAME (type) != nullptr
-			       ? TYPE_TAG_NAME (type) : TYPE_NAME (type);
+				 ? TYPE_TAG_NAME (type)
+				 : TYPE_NAME (type);
       if (class_name != nullptr)
 	class_name = c_strip_scope_prefix (class_name);
       for (i = 0; i < len; i++)
@@ -893,7 +888,8 @@ c_type_print_struct_body (struct type *type, struct ui_file *stream,
 		stream_printf_paged (stream, "virtual ");
 	      else if (method_is_static (&f[j]))
 		stream_printf_paged (stream, "static ");
-	      if (f[j].type == nullptr || TYPE_TARGET_TYPE (f[j].type) == nullptr)
+	      if (f[j].type == nullptr
+		  || TYPE_TARGET_TYPE (f[j].type) == nullptr)
 		{
 		  /* Keep the debugger alive with broken debug info.  */
 		  stream_printf_paged (stream, "<undefined type> %s;\n",
@@ -917,8 +913,8 @@ c_type_print_struct_body (struct type *type, struct ui_file *stream,
 	      else
 		mangled_name = physname;
 
-	      demangled_name = demangle_name (mangled_name,
-					      DMGL_ANSI | DMGL_PARAMS);
+	      demangled_name
+		= demangle_name (mangled_name, DMGL_ANSI | DMGL_PARAMS);
 	      if (demangled_name == nullptr)
 		{
 		  /* In some cases (for instance with the HP demangling), if
@@ -933,8 +929,7 @@ c_type_print_struct_body (struct type *type, struct ui_file *stream,
 						 &local_flags);
 		    }
 		  else
-		    stream_printf_paged (stream,
-					 "<badly mangled name '%s'>",
+		    stream_printf_paged (stream, "<badly mangled name '%s'>",
 					 mangled_name);
 		}
 	      else
@@ -1091,7 +1086,8 @@ c_type_print_base (struct type *type, struct ui_file *stream, int show,
 	  if (current_language->code == language_cplus
 	      && TYPE_TARGET_TYPE (type) != nullptr)
 	    {
-	      struct type *underlying = check_typedef (TYPE_TARGET_TYPE (type));
+	      struct type *underlying
+		= check_typedef (TYPE_TARGET_TYPE (type));
 
 	      if (TYPE_NAME (underlying) != nullptr)
 		stream_printf_paged (stream, ": %s ", TYPE_NAME (underlying));
@@ -1108,9 +1104,8 @@ c_type_print_base (struct type *type, struct ui_file *stream, int show,
 	      stream_puts_paged (TYPE_FIELD_NAME (type, i), stream);
 	      if (lastval != TYPE_FIELD_ENUMVAL (type, i))
 		{
-		  stream_printf_paged (stream, " = %s",
-				       plongest (TYPE_FIELD_ENUMVAL (type,
-								     i)));
+		  stream_printf_paged (
+		    stream, " = %s", plongest (TYPE_FIELD_ENUMVAL (type, i)));
 		  lastval = TYPE_FIELD_ENUMVAL (type, i);
 		}
 	      lastval++;
@@ -1136,8 +1131,8 @@ c_type_print_base (struct type *type, struct ui_file *stream, int show,
 
     case TYPE_CODE_NAMESPACE:
       stream_puts_paged ("namespace ", stream);
-      stream_puts_paged (TYPE_TAG_NAME (type) != nullptr
-			 ? TYPE_TAG_NAME (type) : "", stream);
+      stream_puts_paged (
+	TYPE_TAG_NAME (type) != nullptr ? TYPE_TAG_NAME (type) : "", stream);
       break;
 
     default:

@@ -19,15 +19,8 @@
 
 #include <cstring>
 
-static const struct print_decorations c_literal_decorations =
-{
-  "",
-  " + ",
-  " * I",
-  "true",
-  "false",
-  "void"
-};
+static const struct print_decorations c_literal_decorations
+  = { "", " + ", " * I", "true", "false", "void" };
 
 /* Whether NAME names one of the text types.  */
 static int
@@ -103,8 +96,9 @@ c_is_text_element_type (struct type *type, char format)
    as declared, ELTTYPE resolved).  */
 static void
 print_unpacked_pointer (struct type *type, struct type *elttype,
-			struct type *unresolved_elttype, CORE_ADDR address, struct ui_file *stream,
-			int recurse, const struct value_print_options *options)
+			struct type *unresolved_elttype, CORE_ADDR address,
+			struct ui_file *stream, int recurse,
+			const struct value_print_options *options)
 {
   int want_space = 0;
   struct kezarch *arch = type_owner_arch (type);
@@ -117,8 +111,8 @@ print_unpacked_pointer (struct type *type, struct type *elttype,
     }
 
   if (options->symbol_print)
-    want_space = print_address_with_options (options, arch, address, stream,
-					     demangle);
+    want_space
+      = print_address_with_options (options, arch, address, stream, demangle);
   else if (options->address_print)
     {
       stream_puts_paged (format_target_address (arch, address), stream);
@@ -206,8 +200,8 @@ c_print_pointer (struct type *type, struct type *unresolved_elttype,
       /* Print the unmangled name if desired.  Print vtable entry - we only
 	 get here if we ARE using -fvtable_thunks.  (Otherwise, look under
 	 TYPE_CODE_STRUCT.)  */
-      CORE_ADDR addr = typed_bytes_to_address (type,
-					       valaddr + embedded_offset);
+      CORE_ADDR addr
+	= typed_bytes_to_address (type, valaddr + embedded_offset);
       print_func_ptr_address (options, arch, addr, stream);
       return;
     }
@@ -267,9 +261,10 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 
 		  for (temp_len = 0;
 		       (temp_len < len && temp_len < print_max_chars
-			&& typed_bytes_to_long (elttype,
-						valaddr + embedded_offset
-						+ temp_len * eltlen) != 0);
+			&& typed_bytes_to_long (elttype, valaddr
+							   + embedded_offset
+							   + temp_len * eltlen)
+			     != 0);
 		       ++temp_len)
 		    ;
 
@@ -277,9 +272,9 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 		     maximum characters and the next character is not \000.  */
 		  if (temp_len == print_max_chars && temp_len < len)
 		    {
-		      LONGEST val = typed_bytes_to_long
-			(elttype, valaddr + embedded_offset
-				  + temp_len * eltlen);
+		      LONGEST val = typed_bytes_to_long (
+			elttype,
+			valaddr + embedded_offset + temp_len * eltlen);
 		      if (val != 0)
 			force_ellipses = 1;
 		    }
@@ -287,10 +282,9 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 		  len = temp_len;
 		}
 
-	      current_language->print_string (stream, unresolved_elttype,
-					      valaddr + embedded_offset, len,
-					      nullptr, force_ellipses,
-					      options);
+	      current_language->print_string (
+		stream, unresolved_elttype, valaddr + embedded_offset, len,
+		nullptr, force_ellipses, options);
 	    }
 	  else
 	    {
@@ -322,9 +316,8 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
       break;
 
     case TYPE_CODE_PTR:
-      c_print_pointer (type, TYPE_TARGET_TYPE (type), valaddr,
-		       embedded_offset, stream, recurse, original_value,
-		       options);
+      c_print_pointer (type, TYPE_TARGET_TYPE (type), valaddr, embedded_offset,
+		       stream, recurse, original_value, options);
       break;
 
     case TYPE_CODE_UNION:
@@ -340,8 +333,7 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 	  /* Print the unmangled name if desired.  Print vtable entry - we
 	     only get here if NOT using -fvtable_thunks.  (Otherwise, look
 	     under TYPE_CODE_PTR.)  */
-	  int offset = (embedded_offset
-			+ TYPE_FIELD_BITPOS (type, 2) / 8);
+	  int offset = (embedded_offset + TYPE_FIELD_BITPOS (type, 2) / 8);
 	  struct type *field_type = TYPE_FIELD_TYPE (type, 2);
 	  CORE_ADDR a = typed_bytes_to_address (field_type, valaddr + offset);
 
@@ -358,8 +350,8 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 	{
 	  struct value_print_options opts = *options;
 
-	  opts.format = (options->format ? options->format
-		       : options->output_format);
+	  opts.format
+	    = (options->format ? options->format : options->output_format);
 	  val_print_scalar_formatted (type, valaddr, embedded_offset,
 				      original_value, &opts, 0, stream);
 	}
@@ -373,9 +365,9 @@ c_print_contents (struct type *type, const kez_byte *valaddr,
 	  if (c_is_text_element_type (unresolved_type, options->format))
 	    {
 	      stream_puts_paged (" ", stream);
-	      current_language->print_char
-		((int) typed_bytes_to_long (type, valaddr + embedded_offset),
-		 unresolved_type, stream);
+	      current_language->print_char (
+		(int) typed_bytes_to_long (type, valaddr + embedded_offset),
+		unresolved_type, stream);
 	    }
 	}
       break;
@@ -448,9 +440,10 @@ c_print_value_top (struct value *val, struct ui_file *stream,
       if (TYPE_CODE (original_type) == TYPE_CODE_PTR
 	  && TYPE_NAME (original_type) == nullptr
 	  && TYPE_NAME (TYPE_TARGET_TYPE (original_type)) != nullptr
-	  && (strcmp (TYPE_NAME (TYPE_TARGET_TYPE (original_type)), "char") == 0
-	      || c_is_text_type_name (TYPE_NAME (TYPE_TARGET_TYPE
-						 (original_type)))))
+	  && (strcmp (TYPE_NAME (TYPE_TARGET_TYPE (original_type)), "char")
+		== 0
+	      || c_is_text_type_name (
+		TYPE_NAME (TYPE_TARGET_TYPE (original_type)))))
 	/* Print nothing.  */
 	;
       else if (options->object_print
@@ -468,8 +461,8 @@ c_print_value_top (struct value *val, struct ui_file *stream,
 
 	  if (value_fully_available (val))
 	    {
-	      real_type = value_rtti_target_type (val, &full, &top,
-						  &using_enc);
+	      real_type
+		= value_rtti_target_type (val, &full, &top, &using_enc);
 	      if (real_type != nullptr)
 		{
 		  /* RTTI entry found.  Need to adjust pointer address
@@ -484,9 +477,8 @@ c_print_value_top (struct value *val, struct ui_file *stream,
 	      val = value_make_reference (value_dereference (val));
 	      /* The object's own type, bound as the reference was.  */
 	      if (is_rvalue_ref)
-		value_set_type (val,
-				rvalue_reference_type_to
-				  (TYPE_TARGET_TYPE (value_type (val))));
+		value_set_type (val, rvalue_reference_type_to (
+				       TYPE_TARGET_TYPE (value_type (val))));
 	    }
 
 	  type = value_type (val);
@@ -521,8 +513,8 @@ c_print_value_top (struct value *val, struct ui_file *stream,
 	{
 	  stream_printf_paged (stream, "(%s ?) ",
 			       TYPE_NAME (value_enclosing_type_of (val)));
-	  val = value_full_object_of (val, value_enclosing_type_of (val), 0,
-				      0, 0);
+	  val = value_full_object_of (val, value_enclosing_type_of (val), 0, 0,
+				      0);
 	}
       value_contents_print (value_enclosing_type_of (val),
 			    value_contents_for_printing_const (val), 0,

@@ -23,12 +23,10 @@ static const char charset_iso_8859_1[] = "ISO-8859-1";
 static const char charset_wchar_t[] = "wchar_t";
 
 /* The offered names: "auto", "ISO-8859-1", then a null terminator.  */
-static VEC (const_char_ptr) *charset_enum;
+static VEC (const_char_ptr) * charset_enum;
 
-static const char *const default_charset_names[] =
-{
-  "auto", charset_iso_8859_1, nullptr
-};
+static const char *const default_charset_names[]
+  = { "auto", charset_iso_8859_1, nullptr };
 
 static const char *host_charset_name = "auto";
 static const char *target_charset_name = "auto";
@@ -171,9 +169,9 @@ charset_close_cleanup (void *arg)
 }
 
 void
-convert_charset_bytes (const char *from, const char *to,
-		       const kez_byte *bytes, unsigned int count, int width,
-		       struct obstack *output, enum transliterations translit)
+convert_charset_bytes (const char *from, const char *to, const kez_byte *bytes,
+		       unsigned int count, int width, struct obstack *output,
+		       enum transliterations translit)
 {
   if (strcmp (from, to) == 0)
     {
@@ -350,8 +348,8 @@ next_wide_chars (struct wchar_iterator *iter,
 	  *ptr = iter->input;
 	  *len = iter->width;
 	  {
-	    size_t skip = iter->width < iter->bytes ? iter->width
-						    : iter->bytes;
+	    size_t skip
+	      = iter->width < iter->bytes ? iter->width : iter->bytes;
 	    iter->input += skip;
 	    iter->bytes -= skip;
 	  }
@@ -369,8 +367,8 @@ next_wide_chars (struct wchar_iterator *iter,
 	  if (out_request > iter->out_size)
 	    {
 	      iter->out_size = out_request;
-	      iter->out = (kez_wchar_t *) mem_realloc_checked
-		(iter->out, out_request * sizeof (kez_wchar_t));
+	      iter->out = (kez_wchar_t *) mem_realloc_checked (
+		iter->out, out_request * sizeof (kez_wchar_t));
 	    }
 	  continue;
 	case EINVAL:
@@ -431,8 +429,10 @@ show_host_charset_name (struct ui_file *file, int, struct cmd_list_element *,
 			const char *value)
 {
   if (is_auto (value))
-    stream_printf_paged (file, "The host character set is \"auto; "
-			 "currently %s\".\n", current_host_charset ());
+    stream_printf_paged (file,
+			 "The host character set is \"auto; "
+			 "currently %s\".\n",
+			 current_host_charset ());
   else
     stream_printf_paged (file, "The host character set is \"%s\".\n", value);
 }
@@ -444,28 +444,27 @@ auto_charset_of_current_arch (int wide)
 {
   const char *name = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      struct kezarch *arch = current_arch ();
-      name = wide ? kezarch_auto_wide_charset (arch)
-		  : kezarch_auto_charset (arch);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct kezarch *arch = current_arch ();
+    name
+      = wide ? kezarch_auto_wide_charset (arch) : kezarch_auto_charset (arch);
+  });
   if (rec.reason != 0 || name == nullptr)
     return wide ? default_auto_wide_charset () : default_auto_charset ();
   return name;
 }
 
 static void
-show_target_charset_name (struct ui_file *file, int,
-			  struct cmd_list_element *, const char *value)
+show_target_charset_name (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
 {
   if (is_auto (value))
-    stream_printf_paged (file, "The target character set is \"auto; "
+    stream_printf_paged (file,
+			 "The target character set is \"auto; "
 			 "currently %s\".\n",
 			 auto_charset_of_current_arch (0));
   else
-    stream_printf_paged (file, "The target character set is \"%s\".\n",
-			 value);
+    stream_printf_paged (file, "The target character set is \"%s\".\n", value);
 }
 
 static void
@@ -473,7 +472,8 @@ show_target_wide_charset_name (struct ui_file *file, int,
 			       struct cmd_list_element *, const char *value)
 {
   if (is_auto (value))
-    stream_printf_paged (file, "The target wide character set is \"auto; "
+    stream_printf_paged (file,
+			 "The target wide character set is \"auto; "
 			 "currently %s\".\n",
 			 auto_charset_of_current_arch (1));
   else
@@ -514,44 +514,41 @@ _initialize_charset (void)
   VEC_safe_push (const_char_ptr, charset_enum, nullptr);
 
   const char *const *names = VEC_length (const_char_ptr, charset_enum) >= 3
-    ? VEC_address (const_char_ptr, charset_enum) : default_charset_names;
+			       ? VEC_address (const_char_ptr, charset_enum)
+			       : default_charset_names;
   host_charset_name = names[0];
   target_charset_name = names[0];
   target_wide_charset_name = names[0];
 
-  install_setshow_enum_cmd ("charset", COMMAND_SUPPORT, names,
-			    &host_charset_name,
-			    "Set the host and target character sets.",
-			    "Show the host and target character sets.",
-			    "The `host character set' is the one used by the "
-			    "system KEZ is running on.\n"
-			    "The `target character set' is the one used by "
-			    "the program being debugged.",
-			    set_charset_sfunc, show_charset,
-			    &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "charset", COMMAND_SUPPORT, names, &host_charset_name,
+    "Set the host and target character sets.",
+    "Show the host and target character sets.",
+    "The `host character set' is the one used by the "
+    "system KEZ is running on.\n"
+    "The `target character set' is the one used by "
+    "the program being debugged.",
+    set_charset_sfunc, show_charset, &set_commands, &show_commands);
   install_setshow_enum_cmd ("host-charset", COMMAND_SUPPORT, names,
-			    &host_charset_name,
-			    "Set the host character set.",
+			    &host_charset_name, "Set the host character set.",
 			    "Show the host character set.",
 			    "The `host character set' is the one used by the "
 			    "system KEZ is running on.",
 			    set_any_charset_sfunc, show_host_charset_name,
 			    &set_commands, &show_commands);
-  install_setshow_enum_cmd ("target-charset", COMMAND_SUPPORT, names,
-			    &target_charset_name,
-			    "Set the target character set.",
-			    "Show the target character set.",
-			    "The `target character set' is the one used by "
-			    "the program being debugged.",
-			    set_any_charset_sfunc, show_target_charset_name,
-			    &set_commands, &show_commands);
-  install_setshow_enum_cmd ("target-wide-charset", COMMAND_SUPPORT, names,
-			    &target_wide_charset_name,
-			    "Set the target wide character set.",
-			    "Show the target wide character set.",
-			    "The `target wide character set' is the one used "
-			    "by the program being debugged.",
-			    set_any_charset_sfunc,
-			    show_target_wide_charset_name,
-			    &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "target-charset", COMMAND_SUPPORT, names, &target_charset_name,
+    "Set the target character set.", "Show the target character set.",
+    "The `target character set' is the one used by "
+    "the program being debugged.",
+    set_any_charset_sfunc, show_target_charset_name, &set_commands,
+    &show_commands);
+  install_setshow_enum_cmd (
+    "target-wide-charset", COMMAND_SUPPORT, names, &target_wide_charset_name,
+    "Set the target wide character set.",
+    "Show the target wide character set.",
+    "The `target wide character set' is the one used "
+    "by the program being debugged.",
+    set_any_charset_sfunc, show_target_wide_charset_name, &set_commands,
+    &show_commands);
 }

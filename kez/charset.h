@@ -53,9 +53,8 @@ void convert_charset_bytes (const char *from, const char *to,
 
 /* Step through the COUNT bytes at BYTES in CHARSET, characters of WIDTH
    bytes, converting them to host wide characters.  */
-struct wchar_iterator *new_wchar_iterator (const kez_byte *bytes,
-					   size_t count, const char *charset,
-					   size_t width);
+struct wchar_iterator *new_wchar_iterator (const kez_byte *bytes, size_t count,
+					   const char *charset, size_t width);
 /* The next characters: returns how many were produced (-1 at the end)
    and stores the result kind, the characters, and the position and length
    of the input they came from.  */

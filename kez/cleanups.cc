@@ -25,8 +25,8 @@ cleanup_sentinel (void)
 }
 
 static struct cleanup *
-make_my_cleanup2 (struct cleanup **pmy_chain, cleanup_fn *function,
-		  void *arg, cleanup_dtor_fn *free_arg)
+make_my_cleanup2 (struct cleanup **pmy_chain, cleanup_fn *function, void *arg,
+		  cleanup_dtor_fn *free_arg)
 {
   struct cleanup *old_chain = *pmy_chain;
   kez_assert (old_chain != NULL);
@@ -172,21 +172,24 @@ cleanup_push_stream_delete (struct ui_file *stream)
   return cleanup_push (do_stream_delete, stream);
 }
 
-namespace {
+namespace
+{
 template <typename T> struct restore_state
 {
   T *variable;
   T value;
 };
 
-template <typename T> void
+template <typename T>
+void
 do_restore (void *arg)
 {
   auto *state = (restore_state<T> *) arg;
   *state->variable = state->value;
 }
 
-template <typename T> struct cleanup *
+template <typename T>
+struct cleanup *
 push_restore (T *variable)
 {
   auto *state

@@ -22,7 +22,7 @@ struct cleanup *cleanup_sentinel (void);
 
 struct cleanup *cleanup_push (cleanup_fn *function, void *arg);
 struct cleanup *cleanup_push_with_dtor (cleanup_fn *function, void *arg,
-				       cleanup_dtor_fn *free_arg);
+					cleanup_dtor_fn *free_arg);
 void cleanup_push_final (cleanup_fn *function, void *arg);
 
 void cleanup_run_to (struct cleanup *mark);

@@ -75,8 +75,8 @@ cli_table_header (struct ui_out *uiout, int width, enum ui_align align,
 }
 
 void
-cli_field_int (struct ui_out *uiout, int fldno, int width,
-	       enum ui_align align, const char *fldname, int value)
+cli_field_int (struct ui_out *uiout, int fldno, int width, enum ui_align align,
+	       const char *fldname, int value)
 {
   if (cli_data (uiout)->suppress_output)
     return;
@@ -209,26 +209,13 @@ cli_data_destroy (struct ui_out *uiout)
   delete cli_data (uiout);
 }
 
-const struct ui_out_ops cli_ui_out_ops =
-{
-  cli_table_begin,
-  cli_table_body,
-  cli_table_end,
-  cli_table_header,
-  nullptr,			/* begin */
-  nullptr,			/* end */
-  cli_field_int,
-  cli_field_skip,
-  cli_field_string,
-  cli_field_fmt,
-  cli_spaces,
-  cli_text,
-  cli_message,
-  cli_wrap_hint,
-  cli_flush,
-  cli_redirect,
-  cli_data_destroy,
-  0,				/* not machine-style */
+const struct ui_out_ops cli_ui_out_ops = {
+  cli_table_begin, cli_table_body, cli_table_end,    cli_table_header,
+  nullptr, /* begin */
+  nullptr, /* end */
+  cli_field_int,   cli_field_skip, cli_field_string, cli_field_fmt,
+  cli_spaces,	   cli_text,	   cli_message,	     cli_wrap_hint,
+  cli_flush,	   cli_redirect,   cli_data_destroy, 0, /* not machine-style */
 };
 
 void

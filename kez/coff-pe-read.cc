@@ -19,19 +19,19 @@
 
 static unsigned int debug_coff_pe_read;
 
-#define DEBUG1(...)                                                     \
-  do                                                                    \
-    {                                                                   \
-      if (debug_coff_pe_read)                                           \
-	stream_printf (stdlog_stream, __VA_ARGS__);                     \
-    }                                                                   \
+#define DEBUG1(...)                                                           \
+  do                                                                          \
+    {                                                                         \
+      if (debug_coff_pe_read)                                                 \
+	stream_printf (stdlog_stream, __VA_ARGS__);                           \
+    }                                                                         \
   while (0)
-#define DEBUG2(...)                                                     \
-  do                                                                    \
-    {                                                                   \
-      if (debug_coff_pe_read > 1)                                       \
-	stream_printf (stdlog_stream, __VA_ARGS__);                     \
-    }                                                                   \
+#define DEBUG2(...)                                                           \
+  do                                                                          \
+    {                                                                         \
+      if (debug_coff_pe_read > 1)                                             \
+	stream_printf (stdlog_stream, __VA_ARGS__);                           \
+    }                                                                         \
   while (0)
 
 struct pe_section_range
@@ -78,8 +78,7 @@ read_section_name (struct bfd *abfd, file_ptr pos)
 {
   char name[9];
   memset (name, 0, sizeof name);
-  if (bfd_seek (abfd, pos, SEEK_SET) != 0
-      || bfd_bread (name, 8, abfd) != 8)
+  if (bfd_seek (abfd, pos, SEEK_SET) != 0 || bfd_bread (name, 8, abfd) != 8)
     return std::string ();
   return std::string (name);
 }
@@ -91,12 +90,14 @@ struct export_data
   std::vector<kez_byte> bytes;
   unsigned long rva;
 
-  bool contains (unsigned long at, unsigned long len) const
+  bool
+  contains (unsigned long at, unsigned long len) const
   {
     return at >= rva && at - rva <= bytes.size ()
 	   && len <= bytes.size () - (at - rva);
   }
-  unsigned long le (unsigned long at, int len) const
+  unsigned long
+  le (unsigned long at, int len) const
   {
     if (!contains (at, len))
       return 0;
@@ -107,7 +108,8 @@ struct export_data
   }
   /* The NUL-terminated string at AT, or null when it does not end inside
      the data.  */
-  const char *string (unsigned long at) const
+  const char *
+  string (unsigned long at) const
   {
     if (!contains (at, 1))
       return nullptr;
@@ -131,8 +133,8 @@ add_pe_export (const char *name, unsigned long func_rva, int ordinal,
   std::string qualified = std::string (dll_name) + "!" + bare;
   if (section->ms_type == MINSYM_UNKNOWN)
     DEBUG1 ("Unknown section type for \"%s\" for entry \"%s\" in dll "
-	    "\"%s\"\n", section->section_name.c_str (), bare.c_str (),
-	    dll_name);
+	    "\"%s\"\n",
+	    section->section_name.c_str (), bare.c_str (), dll_name);
   DEBUG2 ("Adding exported symbol \"%s\" in dll \"%s\"\n", bare.c_str (),
 	  dll_name);
   minsym_record_full (qualified.c_str (), (int) qualified.size (), 1, addr,
@@ -147,8 +149,8 @@ add_pe_forward (const char *name, const char *forward_dll_name,
 		const char *forward_func_name, int ordinal,
 		const char *dll_name, struct objfile *objfile)
 {
-  std::string forward_qualified = std::string (forward_dll_name) + "!"
-				  + forward_func_name;
+  std::string forward_qualified
+    = std::string (forward_dll_name) + "!" + forward_func_name;
   struct bound_minimal_symbol msymbol
     = minsym_lookup_any_objfile (forward_qualified.c_str ());
   if (msymbol.minsym == nullptr)
@@ -161,13 +163,14 @@ add_pe_forward (const char *name, const char *forward_dll_name,
   if (msymbol.minsym == nullptr)
     {
       DEBUG1 ("Unable to find function \"%s\" in dll \"%s\", forward of "
-	      "\"%s\" in dll \"%s\"\n", forward_func_name, forward_dll_name,
-	      name, dll_name);
+	      "\"%s\" in dll \"%s\"\n",
+	      forward_func_name, forward_dll_name, name, dll_name);
       return 0;
     }
 
   DEBUG2 ("Adding forwarded exported symbol \"%s\" in dll \"%s\", pointing "
-	  "to \"%s\"\n", name, dll_name, forward_qualified.c_str ());
+	  "to \"%s\"\n",
+	  name, dll_name, forward_qualified.c_str ());
   int section = minsym_section_index (msymbol.minsym);
   if (section < 0)
     raise_internal_error (__FILE__, __LINE__, "%s",
@@ -175,10 +178,10 @@ add_pe_forward (const char *name, const char *forward_dll_name,
   if (objfile->sect_index_text < 0)
     raise_internal_error (__FILE__, __LINE__, "%s",
 			  "sect_index_text not initialized");
-  CORE_ADDR addr = minsym_raw_address (msymbol.minsym)
-		   + objfile_section_offset (msymbol.objfile, section)
-		   - objfile_section_offset (objfile,
-					     objfile->sect_index_text);
+  CORE_ADDR addr
+    = minsym_raw_address (msymbol.minsym)
+      + objfile_section_offset (msymbol.objfile, section)
+      - objfile_section_offset (objfile, objfile->sect_index_text);
   std::string bare = (name != nullptr && *name != '\0')
 		       ? std::string (name)
 		       : "#" + std::to_string (ordinal);
@@ -249,7 +252,8 @@ read_pe_exports (struct objfile *objfile)
 		    dll_file, sname.c_str ());
 	  else if (export_opthdrrva != vaddr)
 	    DEBUG1 ("Wrong value of export RVA for dll \"%s\": 0x%lx instead "
-		    "of 0x%lx\n", dll_file, export_opthdrrva, vaddr);
+		    "of 0x%lx\n",
+		    dll_file, export_opthdrrva, vaddr);
 	  expptr = fptr + (export_opthdrrva - vaddr);
 	  break;
 	}
@@ -267,8 +271,10 @@ read_pe_exports (struct objfile *objfile)
       std::string sname = read_section_name (dll, secptr1);
       asection *section = bfd_get_section_by_name (dll, sname.c_str ());
       int index = section != nullptr ? section->index : -1;
-      int slot = sname == ".text" ? 0 : sname == ".data" ? 1
-		 : sname == ".bss" ? 2 : -1;
+      int slot = sname == ".text"   ? 0
+		 : sname == ".data" ? 1
+		 : sname == ".bss"  ? 2
+				    : -1;
       if (slot >= 0)
 	{
 	  ranges[slot].rva_start = vaddr;
@@ -331,8 +337,7 @@ read_pe_exports (struct objfile *objfile)
       unsigned long name_rva_i = data.le (exp_namebase + i * 4, 4);
       unsigned long ordinal = data.le (exp_ordbase + i * 2, 2);
       unsigned long func_rva = data.le (exp_funcbase + ordinal * 4, 4);
-      const char *name = name_rva_i != 0 ? data.string (name_rva_i)
-					  : nullptr;
+      const char *name = name_rva_i != 0 ? data.string (name_rva_i) : nullptr;
       if (name_rva_i != 0 && name == nullptr)
 	continue;
 
@@ -343,10 +348,10 @@ read_pe_exports (struct objfile *objfile)
 	    continue;
 	  std::string fwd = forward;
 	  size_t sep = fwd.rfind ('.');
-	  std::string fwd_dll = sep != std::string::npos ? fwd.substr (0, sep)
-							 : fwd;
-	  std::string fwd_func = sep != std::string::npos
-				   ? fwd.substr (sep + 1) : fwd;
+	  std::string fwd_dll
+	    = sep != std::string::npos ? fwd.substr (0, sep) : fwd;
+	  std::string fwd_func
+	    = sep != std::string::npos ? fwd.substr (sep + 1) : fwd;
 	  if (add_pe_forward (name, fwd_dll.c_str (), fwd_func.c_str (),
 			      (int) ordinal, dll_name.c_str (), objfile))
 	    nbforward++;
@@ -373,13 +378,15 @@ read_pe_exports (struct objfile *objfile)
 	    }
 	  else
 	    DEBUG1 ("Export name \"%s\" ord. %lu, RVA 0x%lx in dll \"%s\" not "
-		    "handled\n", name, ordinal, func_rva, dll_name.c_str ());
+		    "handled\n",
+		    name, ordinal, func_rva, dll_name.c_str ());
 	}
     }
 
   DEBUG1 ("Finished reading \"%s\", exports %ld, forwards %ld, total "
-	  "%ld/%ld.\n", dll_name.c_str (), nbnormal, nbforward,
-	  nbnormal + nbforward, (long) nexp);
+	  "%ld/%ld.\n",
+	  dll_name.c_str (), nbnormal, nbforward, nbnormal + nbforward,
+	  (long) nexp);
 }
 
 CORE_ADDR
@@ -388,8 +395,7 @@ pe_text_rva (struct bfd *abfd)
   if (abfd == nullptr || pe_kind (abfd) < 0)
     return 0x1000;
   unsigned long pe_header_offset = read_file_le (abfd, 0x3c, 4);
-  unsigned long nsections
-    = read_file_le (abfd, pe_header_offset + 4 + 2, 2);
+  unsigned long nsections = read_file_le (abfd, pe_header_offset + 4 + 2, 2);
   unsigned long secptr = pe_header_offset + 4 + 20
 			 + read_file_le (abfd, pe_header_offset + 4 + 16, 2);
   for (unsigned long i = 0; i < nsections; i++)
@@ -402,8 +408,8 @@ pe_text_rva (struct bfd *abfd)
 }
 
 static void
-show_debug_coff_pe_read (struct ui_file *file, int,
-			 struct cmd_list_element *, const char *value)
+show_debug_coff_pe_read (struct ui_file *file, int, struct cmd_list_element *,
+			 const char *value)
 {
   stream_printf (file, "Coff PE read debugging is %s.\n", value);
 }
@@ -411,10 +417,11 @@ show_debug_coff_pe_read (struct ui_file *file, int,
 void
 _initialize_coff_pe_read (void)
 {
-  install_setshow_zuinteger_cmd
-    ("coff-pe-read", COMMAND_MAINTENANCE, &debug_coff_pe_read,
-     "Set coff PE read debugging.", "Show coff PE read debugging.",
-     "When set, debugging messages for coff reading of exported symbols are "
-     "displayed.", nullptr, show_debug_coff_pe_read, &set_debug_commands,
-     &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "coff-pe-read", COMMAND_MAINTENANCE, &debug_coff_pe_read,
+    "Set coff PE read debugging.", "Show coff PE read debugging.",
+    "When set, debugging messages for coff reading of exported symbols are "
+    "displayed.",
+    nullptr, show_debug_coff_pe_read, &set_debug_commands,
+    &show_debug_commands);
 }

@@ -222,8 +222,8 @@ coff_objfile_info_free (struct objfile *, void *arg)
 static struct coff_objfile_info *
 coff_objfile_info_get (struct objfile *objfile)
 {
-  auto *info = (struct coff_objfile_info *)
-    objfile_registry_get (objfile, coff_objfile_info_key);
+  auto *info = (struct coff_objfile_info *) objfile_registry_get (
+    objfile, coff_objfile_info_key);
   if (info == nullptr)
     {
       info = new coff_objfile_info ();
@@ -259,9 +259,18 @@ is_section_relative_class (int sclass)
 {
   switch (sclass)
     {
-    case C_EXT: case C_STAT: case C_LABEL: case C_BLOCK: case C_FCN:
-    case C_EFCN: case C_THUMBEXT: case C_THUMBSTAT: case C_THUMBLABEL:
-    case C_THUMBEXTFUNC: case C_THUMBSTATFUNC: case C_PE_SECTION:
+    case C_EXT:
+    case C_STAT:
+    case C_LABEL:
+    case C_BLOCK:
+    case C_FCN:
+    case C_EFCN:
+    case C_THUMBEXT:
+    case C_THUMBSTAT:
+    case C_THUMBLABEL:
+    case C_THUMBEXTFUNC:
+    case C_THUMBSTATFUNC:
+    case C_PE_SECTION:
     case C_PE_WEAK:
       return 1;
     default:
@@ -290,9 +299,8 @@ static int
 coff_symbol_section (const struct coff_symbol_entry &cs,
 		     struct objfile *objfile)
 {
-  asection *sect = cs.secnum > 0 ? section_of_number (objfile->obfd,
-						       cs.secnum)
-				 : nullptr;
+  asection *sect
+    = cs.secnum > 0 ? section_of_number (objfile->obfd, cs.secnum) : nullptr;
   if (sect != nullptr)
     return kez_bfd_section_index (objfile->obfd, sect);
   if (objfile->sect_index_text == -1)
@@ -356,8 +364,8 @@ read_coff_symbol (struct coff_symbol_entry *cs, struct coff_aux_entry *aux)
   if (cs->numaux > r->nsyms - r->symnum - 1)
     raise_error ("%s: error reading symbols", objfile_name (r->objfile));
   if (le (raw, 4) != 0)
-    cs->name = std::string ((const char *) raw,
-			    strnlen ((const char *) raw, 8));
+    cs->name
+      = std::string ((const char *) raw, strnlen ((const char *) raw, 8));
   else
     {
       unsigned long offset = le (raw + 4, 4);
@@ -375,8 +383,7 @@ read_coff_symbol (struct coff_symbol_entry *cs, struct coff_aux_entry *aux)
     memset (aux, 0, sizeof *aux);
   r->symnum += 1 + cs->numaux;
 
-  if (r->pe_file && is_section_relative_class (cs->sclass)
-      && cs->secnum != 0)
+  if (r->pe_file && is_section_relative_class (cs->sclass) && cs->secnum != 0)
     {
       asection *sect = section_of_number (r->abfd, cs->secnum);
       if (sect != nullptr)
@@ -419,9 +426,8 @@ coff_type_of_index (int index)
 {
   struct coff_reader_state *r = coff_state;
   if ((size_t) index >= r->type_vector.size ())
-    r->type_vector.resize (std::max (r->type_vector.size () * 2,
-				     (size_t) index * 2),
-			   nullptr);
+    r->type_vector.resize (
+      std::max (r->type_vector.size () * 2, (size_t) index * 2), nullptr);
   struct type *&slot = r->type_vector[index];
   if (slot == nullptr)
     slot = alloc_type (r->objfile);
@@ -484,8 +490,8 @@ coff_read_struct_type (int index, int length, long lastsym,
 	}
       f.name = obstack_copy_string (&objfile->objfile_obstack,
 				    coff_symbol_name (ms));
-      f.type = decode_coff_type (ms, ms.type,
-				 ms.numaux > 0 ? &aux : nullptr, objfile);
+      f.type = decode_coff_type (ms, ms.type, ms.numaux > 0 ? &aux : nullptr,
+				 objfile);
       if (f.type == nullptr)
 	f.type = objfile_builtin_types (objfile)->int_type;
       fields.push_back (f);
@@ -507,9 +513,9 @@ static struct symbol *
 coff_new_symbol (const char *name, struct objfile *objfile)
 {
   struct symbol *sym = symbol_alloc (objfile);
-  symbol_set_language (sym, current_subfile != nullptr
-			      ? current_subfile->language : language_c,
-		       &objfile->objfile_obstack);
+  symbol_set_language (
+    sym, current_subfile != nullptr ? current_subfile->language : language_c,
+    &objfile->objfile_obstack);
   symbol_store_names (sym, name, (int) strlen (name), 1, objfile);
   return sym;
 }
@@ -608,8 +614,8 @@ decode_base_type (const struct coff_symbol_entry &cs, unsigned int bt,
     case T_STRUCT:
     case T_UNION:
       {
-	enum type_code code = bt == T_STRUCT ? TYPE_CODE_STRUCT
-					     : TYPE_CODE_UNION;
+	enum type_code code
+	  = bt == T_STRUCT ? TYPE_CODE_STRUCT : TYPE_CODE_UNION;
 	if (!one_aux)
 	  {
 	    /* An anonymous type of this symbol's number.  */
@@ -620,8 +626,8 @@ decode_base_type (const struct coff_symbol_entry &cs, unsigned int bt,
 	    TYPE_FIELDS (type) = nullptr;
 	    return type;
 	  }
-	return coff_read_struct_type (cs.number, aux->size, aux->endndx,
-				      code, objfile);
+	return coff_read_struct_type (cs.number, aux->size, aux->endndx, code,
+				      objfile);
       }
     case T_ENUM:
       if (!one_aux)
@@ -633,8 +639,7 @@ decode_base_type (const struct coff_symbol_entry &cs, unsigned int bt,
 	  TYPE_FIELDS (type) = nullptr;
 	  return type;
 	}
-      return coff_read_enum_type (cs.number, aux->size, aux->endndx,
-				  objfile);
+      return coff_read_enum_type (cs.number, aux->size, aux->endndx, objfile);
     case T_UCHAR:
       return ot->unsigned_char_type;
     case T_USHORT:
@@ -642,8 +647,7 @@ decode_base_type (const struct coff_symbol_entry &cs, unsigned int bt,
     case T_UINT:
       return ot->unsigned_int_type;
     case T_ULONG:
-      return wide_field ? ot->unsigned_long_long_type
-			: ot->unsigned_long_type;
+      return wide_field ? ot->unsigned_long_long_type : ot->unsigned_long_type;
     case T_LNGDBL:
       return ot->long_double_type;
     default:
@@ -667,8 +671,8 @@ decode_coff_type (const struct coff_symbol_entry &cs, unsigned int c_type,
 	{
 	case DT_PTR:
 	  {
-	    struct type *target = decode_coff_type (cs, new_c_type, aux,
-						    objfile);
+	    struct type *target
+	      = decode_coff_type (cs, new_c_type, aux, objfile);
 	    /* A derivation the reader cannot describe leaves no type.  */
 	    if (target == nullptr)
 	      return nullptr;
@@ -676,8 +680,8 @@ decode_coff_type (const struct coff_symbol_entry &cs, unsigned int c_type,
 	  }
 	case DT_FCN:
 	  {
-	    struct type *target = decode_coff_type (cs, new_c_type, aux,
-						    objfile);
+	    struct type *target
+	      = decode_coff_type (cs, new_c_type, aux, objfile);
 	    if (target == nullptr)
 	      return nullptr;
 	    return function_type_returning (target);
@@ -719,9 +723,8 @@ decode_coff_type (const struct coff_symbol_entry &cs, unsigned int c_type,
     {
       /* The index names a symbol of this file: one beyond them is as bad
 	 as a negative one, and would size the type table by it.  */
-      if (cs.sclass != C_STRTAG && cs.sclass != C_UNTAG
-	  && cs.sclass != C_ENTAG && aux->tagndx >= 0
-	  && aux->tagndx < coff_state->nsyms)
+      if (cs.sclass != C_STRTAG && cs.sclass != C_UNTAG && cs.sclass != C_ENTAG
+	  && aux->tagndx >= 0 && aux->tagndx < coff_state->nsyms)
 	return coff_type_of_index ((int) aux->tagndx);
       raise_complaint (&symfile_complaints,
 		       "Symbol table entry for %s has bad tagndx value",
@@ -738,9 +741,8 @@ coff_register_number (struct symbol *sym, struct kezarch *arch)
   return kezarch_sdb_reg_to_regnum (arch, (int) sym->value.ivalue);
 }
 
-static const struct symbol_regnum_ops coff_register_funcs = {
-  coff_register_number
-};
+static const struct symbol_regnum_ops coff_register_funcs
+  = { coff_register_number };
 
 /* The full symbol of CS with its first auxiliary entry AUX.  */
 static struct symbol *
@@ -753,19 +755,17 @@ make_coff_full_symbol (const struct coff_symbol_entry &cs,
   sym->value.ivalue = (LONGEST) (int32_t) cs.value;
   sym->domain = VAR_DOMAIN;
   sym->section = coff_symbol_section (cs, objfile);
-  const struct coff_aux_entry *type_aux
-    = cs.numaux > 0 ? aux : nullptr;
+  const struct coff_aux_entry *type_aux = cs.numaux > 0 ? aux : nullptr;
 
   if (is_function_type (cs.type))
     {
       sym->value.address = cs.value + r->text_offset;
       unsigned int rest
 	= ((cs.type >> N_TSHIFT) & ~N_BTMASK) | (cs.type & N_BTMASK);
-      struct type *ret
-	= decode_coff_type (cs, rest,
-			    type_aux != nullptr && type_aux->tagndx != 0
-			      ? type_aux : nullptr,
-			    objfile);
+      struct type *ret = decode_coff_type (
+	cs, rest,
+	type_aux != nullptr && type_aux->tagndx != 0 ? type_aux : nullptr,
+	objfile);
       if (ret == nullptr)
 	ret = objfile_builtin_types (objfile)->int_type;
       sym->type = function_type_returning (ret);
@@ -892,8 +892,8 @@ patch_opaque_types (struct objfile *objfile)
 	      struct type *from = TYPE_TARGET_TYPE (real->type);
 	      TYPE_LENGTH (to) = TYPE_LENGTH (from);
 	      TYPE_NFIELDS (to) = TYPE_NFIELDS (from);
-	      TYPE_FIELDS (to) = coff_fields_alloc (objfile,
-						    TYPE_NFIELDS (from));
+	      TYPE_FIELDS (to)
+		= coff_fields_alloc (objfile, TYPE_NFIELDS (from));
 	      if (TYPE_NFIELDS (from) > 0)
 		memcpy (TYPE_FIELDS (to), TYPE_FIELDS (from),
 			TYPE_NFIELDS (from) * sizeof (struct type_field));
@@ -941,7 +941,8 @@ enter_linenos (long file_offset, int first_line, int last_line,
     {
       raise_complaint (&symfile_complaints,
 		       "Line number pointer %ld lower than start of line "
-		       "numbers", file_offset);
+		       "numbers",
+		       file_offset);
       if (file_offset > r->linetab_size)
 	return;
       file_offset += r->linetab_offset;
@@ -982,8 +983,7 @@ coff_external_symbol (const struct coff_symbol_entry &cs,
       /* An absolute symbol has no section of its own: it takes the text
 	 section, as every user of a minimal symbol's address needs one.  */
       section = coff_symbol_section (cs, objfile);
-      record_coff_minsym (cs.name, address, MINSYM_ABS, section, cs.sclass,
-			  0);
+      record_coff_minsym (cs.name, address, MINSYM_ABS, section, cs.sclass, 0);
     }
   else
     {
@@ -991,8 +991,7 @@ coff_external_symbol (const struct coff_symbol_entry &cs,
       if (sect == nullptr)
 	return;
       section = kez_bfd_section_index (r->abfd, sect);
-      if (is_external_class (cs.sclass)
-	  || (r->pe_file && cs.sclass == C_STAT))
+      if (is_external_class (cs.sclass) || (r->pe_file && cs.sclass == C_STAT))
 	offset = objfile->section_offsets[section];
       int external = is_external_class (cs.sclass);
       flagword flags = bfd_section_flags (sect);
@@ -1001,15 +1000,16 @@ coff_external_symbol (const struct coff_symbol_entry &cs,
       if (flags & SEC_CODE)
 	{
 	  type = external ? MINSYM_TEXT : MINSYM_FILE_TEXT;
-	  maddr = kezarch_addr_bits_remove (objfile_architecture (objfile),
-					    maddr);
+	  maddr
+	    = kezarch_addr_bits_remove (objfile_architecture (objfile), maddr);
 	}
       else if ((flags & SEC_ALLOC) && (flags & SEC_LOAD))
 	type = cs.sclass == C_EXT || cs.sclass == C_THUMBEXT
-		 ? MINSYM_DATA : MINSYM_FILE_DATA;
+		 ? MINSYM_DATA
+		 : MINSYM_FILE_DATA;
       else if (flags & SEC_ALLOC)
-	type = cs.sclass == C_EXT || cs.sclass == C_THUMBEXT
-		 ? MINSYM_BSS : MINSYM_FILE_BSS;
+	type = cs.sclass == C_EXT || cs.sclass == C_THUMBEXT ? MINSYM_BSS
+							     : MINSYM_FILE_BSS;
       else
 	type = MINSYM_UNKNOWN;
       record_coff_minsym (cs.name, maddr, type, section, cs.sclass, 0);
@@ -1070,8 +1070,8 @@ coff_symtab_read (struct objfile *objfile, file_ptr symtab_offset)
 
       if (is_function_type (cs.type) && cs.sclass != C_TPDEF)
 	{
-	  enum minsym_type type = is_external_class (cs.sclass)
-				    ? MINSYM_TEXT : MINSYM_FILE_TEXT;
+	  enum minsym_type type
+	    = is_external_class (cs.sclass) ? MINSYM_TEXT : MINSYM_FILE_TEXT;
 	  int section = cs.secnum > 0 ? coff_symbol_section (cs, objfile)
 				      : objfile->sect_index_text;
 	  record_coff_minsym (cs.name, cs.value, type, section, cs.sclass, 1);
@@ -1121,11 +1121,9 @@ coff_symtab_read (struct objfile *objfile, file_ptr symtab_offset)
 	      if (cs.name == ".text")
 		{
 		  if (in_source_file)
-		    complete_symtab (r->filestring.c_str (),
-				     cs.value + r->text_offset,
-				     cs.numaux > 0 ? (unsigned int) le (aux.raw,
-									4)
-						   : 0);
+		    complete_symtab (
+		      r->filestring.c_str (), cs.value + r->text_offset,
+		      cs.numaux > 0 ? (unsigned int) le (aux.raw, 4) : 0);
 		  in_source_file = false;
 		}
 	      break;
@@ -1159,8 +1157,8 @@ coff_symtab_read (struct objfile *objfile, file_ptr symtab_offset)
 	      r->depth = 0;
 	      struct context_stack *ctx
 		= context_stack_push (r->depth, r->fcn_start + r->text_offset);
-	      ctx->name = make_coff_full_symbol (r->fcn_symbol, &r->fcn_aux,
-						 objfile);
+	      ctx->name
+		= make_coff_full_symbol (r->fcn_symbol, &r->fcn_aux, objfile);
 	    }
 	  else if (cs.name == ".ef")
 	    {
@@ -1180,7 +1178,8 @@ coff_symtab_read (struct objfile *objfile, file_ptr symtab_offset)
 		{
 		  raise_complaint (&symfile_complaints,
 				   "Unmatched .ef symbol(s) ignored starting "
-				   "at symnum %d", cs.number);
+				   "at symnum %d",
+				   cs.number);
 		  within_function = 0;
 		  break;
 		}
@@ -1202,11 +1201,10 @@ coff_symtab_read (struct objfile *objfile, file_ptr symtab_offset)
 	      else
 		enter_linenos ((long) r->fcn_line_ptr, r->fcn_first_line,
 			       last_line, objfile);
-	      block_finish (ctx->name, &local_symbols, ctx->old_blocks,
-			    ctx->start_addr,
-			    r->fcn_symbol.value + r->fcn_aux.fsize
-			      + r->text_offset,
-			    objfile);
+	      block_finish (
+		ctx->name, &local_symbols, ctx->old_blocks, ctx->start_addr,
+		r->fcn_symbol.value + r->fcn_aux.fsize + r->text_offset,
+		objfile);
 	      local_symbols = ctx->locals;
 	      within_function = 0;
 	    }
@@ -1230,7 +1228,8 @@ coff_symtab_read (struct objfile *objfile, file_ptr symtab_offset)
 		{
 		  raise_complaint (&symfile_complaints,
 				   "Mismatched .eb symbol ignored starting at "
-				   "symnum %d", cs.number);
+				   "symnum %d",
+				   cs.number);
 		  break;
 		}
 	      if (local_symbols != nullptr && context_stack_depth > 0)
@@ -1363,8 +1362,8 @@ coff_reader_read (struct objfile *objfile, int add_flags)
   struct coff_reader_state state;
   state.abfd = abfd;
   state.objfile = objfile;
-  state.pe_file = strncmp (target, "pe", 2) == 0
-		  || strcmp (target, "epoc-pe") == 0;
+  state.pe_file
+    = strncmp (target, "pe", 2) == 0 || strcmp (target, "epoc-pe") == 0;
   state.leading_char = bfd_get_symbol_leading_char (abfd);
   state.text_offset = objfile->sect_index_text >= 0
 			? objfile->section_offsets[objfile->sect_index_text]
@@ -1482,9 +1481,10 @@ coff_reader_read (struct objfile *objfile, int add_flags)
 	raise_error ("The debugging information in `%s' is corrupted.\nThe "
 		     "file has a `.stabs' section, but no `.stabstr' section.",
 		     objfile_name (objfile));
-      stabs_build_from_coff (objfile, info->textaddr, info->textsize,
-			     info->stabsects, info->stabstrsect->filepos,
-			     (unsigned int) bfd_section_size (info->stabstrsect));
+      stabs_build_from_coff (
+	objfile, info->textaddr, info->textsize, info->stabsects,
+	info->stabstrsect->filepos,
+	(unsigned int) bfd_section_size (info->stabstrsect));
     }
 
   /* DWARF gives the partial symbols, read on demand.  */

@@ -39,8 +39,7 @@ struct complaint_book
 /* The end of every list.  */
 static struct complaint complaint_sentinel;
 
-static const struct complaint_explanation symfile_explanations[] =
-{
+static const struct complaint_explanation symfile_explanations[] = {
   { "During symbol reading, ", "." },
   { "During symbol reading...", "..." },
   { "", "..." },
@@ -48,10 +47,8 @@ static const struct complaint_explanation symfile_explanations[] =
   { nullptr, nullptr },
 };
 
-static struct complaint_book symfile_complaint_book =
-{
-  &complaint_sentinel, COMPLAINT_ISOLATED, symfile_explanations
-};
+static struct complaint_book symfile_complaint_book
+  = { &complaint_sentinel, COMPLAINT_ISOLATED, symfile_explanations };
 
 struct complaint_book *symfile_complaints = &symfile_complaint_book;
 
@@ -79,8 +76,7 @@ find_complaint (struct complaint_book *complaints, const char *file, int line,
     if (c->fmt == fmt && c->file == file && c->line == line)
       return c;
 
-  struct complaint *c
-    = (struct complaint *) mem_zalloc_checked (sizeof *c);
+  struct complaint *c = (struct complaint *) mem_zalloc_checked (sizeof *c);
   c->fmt = fmt;
   c->file = file;
   c->line = line;
@@ -91,8 +87,8 @@ find_complaint (struct complaint_book *complaints, const char *file, int line,
 }
 
 static void ATTRIBUTE_PRINTF (4, 0)
-vcomplaint (struct complaint_book **book, const char *file, int line,
-	    const char *fmt, va_list args)
+  vcomplaint (struct complaint_book **book, const char *file, int line,
+	      const char *fmt, va_list args)
 {
   /* Complaints come out in the order of the main thread's reading.  */
   worker_give_up_if_helper ();
@@ -118,8 +114,8 @@ vcomplaint (struct complaint_book **book, const char *file, int line,
       pager_wrap_point ("");
       if (series != COMPLAINT_SUBSEQUENT)
 	start_fresh_line ();
-      stream_printf_paged (stderr_stream, "%s%s%s", explanation->prefix,
-			   msg, explanation->postfix);
+      stream_printf_paged (stderr_stream, "%s%s%s", explanation->prefix, msg,
+			   explanation->postfix);
       if (series == COMPLAINT_ISOLATED)
 	stream_puts_paged ("\n", stderr_stream);
       else
@@ -195,8 +191,10 @@ static void
 complaints_show_value (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *value)
 {
-  stream_printf_paged (file, "Max number of complaints about incorrect "
-		       "symbols is %s.\n", value);
+  stream_printf_paged (file,
+		       "Max number of complaints about incorrect "
+		       "symbols is %s.\n",
+		       value);
 }
 
 void

@@ -18,9 +18,9 @@ extern int stop_whining;
 void raise_complaint (struct complaint_book **book, const char *fmt, ...)
   ATTRIBUTE_PRINTF (2, 3);
 /* A complaint reported as an internal warning at FILE:LINE.  */
-void raise_internal_complaint (struct complaint_book **book,
-			       const char *file, int line, const char *fmt,
-			       ...) ATTRIBUTE_PRINTF (4, 5);
+void raise_internal_complaint (struct complaint_book **book, const char *file,
+			       int line, const char *fmt, ...)
+  ATTRIBUTE_PRINTF (4, 5);
 /* Reset the counters; with LESS_VERBOSE the next complaints form a series
    ("During symbol reading..."), shorter when NOISY is 1.  */
 void complaints_clear (struct complaint_book **book, int less_verbose,

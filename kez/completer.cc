@@ -51,8 +51,8 @@ list_finish (std::vector<char *> &v)
 {
   if (v.empty ())
     return nullptr;
-  char **result = (char **) mem_alloc_checked ((v.size () + 1)
-					       * sizeof (char *));
+  char **result
+    = (char **) mem_alloc_checked ((v.size () + 1) * sizeof (char *));
   for (size_t i = 0; i < v.size (); i++)
     result[i] = v[i];
   result[v.size ()] = nullptr;
@@ -187,11 +187,12 @@ location_name_completer (struct cmd_list_element *, const char *text,
   if (colon != nullptr)
     {
       std::string file (start, colon - start);
-      while (!file.empty () && (file.back () == ':' || file.back () == '\''
-				|| file.back () == '"'))
+      while (!file.empty ()
+	     && (file.back () == ':' || file.back () == '\''
+		 || file.back () == '"'))
 	file.pop_back ();
-      list_append (v, file_symbol_completion_list (symbol_start, word,
-						   file.c_str ()));
+      list_append (
+	v, file_symbol_completion_list (symbol_start, word, file.c_str ()));
       return list_finish (v);
     }
 
@@ -206,8 +207,8 @@ location_name_completer (struct cmd_list_element *, const char *text,
 	    {
 	      if (symbols == 0 && word > text)
 		{
-		  char *cut = mem_strdup (*f + std::min (strlen (*f),
-							 (size_t) (word - text)));
+		  char *cut = mem_strdup (
+		    *f + std::min (strlen (*f), (size_t) (word - text)));
 		  mem_free (*f);
 		  v.push_back (cut);
 		}
@@ -222,7 +223,6 @@ location_name_completer (struct cmd_list_element *, const char *text,
   return list_finish (v);
 }
 
-
 char **
 expression_completer (struct cmd_list_element *c, const char *text,
 		      const char *word)
@@ -231,10 +231,9 @@ expression_completer (struct cmd_list_element *c, const char *text,
   char *fieldname = nullptr;
   enum type_code code = TYPE_CODE_UNDEF;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      type = expression_parse_for_completion (text, &fieldname, &code);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    type = expression_parse_for_completion (text, &fieldname, &code);
+  });
   if (rec.reason < 0)
     return nullptr;
 
@@ -249,8 +248,8 @@ expression_completer (struct cmd_list_element *c, const char *text,
     }
   else if (fieldname != nullptr && code != TYPE_CODE_UNDEF)
     {
-      char **list = symbol_completion_list_of_type_code (fieldname,
-							 fieldname, code);
+      char **list
+	= symbol_completion_list_of_type_code (fieldname, fieldname, code);
       mem_free (fieldname);
       return list;
     }
@@ -329,12 +328,11 @@ completion_for_line (const char *text, const char *line_buffer, int point,
       char **list = nullptr;
       if (purpose != complete_word_break_only)
 	{
-	  struct cmd_list_element *l = result_list != nullptr
-				       && result_list->prefixlist != nullptr
-				       ? *result_list->prefixlist
-				       : top_commands;
-	  list = complete_from_cmd_list (l, p, word,
-					 purpose != complete_help);
+	  struct cmd_list_element *l
+	    = result_list != nullptr && result_list->prefixlist != nullptr
+		? *result_list->prefixlist
+		: top_commands;
+	  list = complete_from_cmd_list (l, p, word, purpose != complete_help);
 	}
       rl_completer_word_break_characters
 	= (char *) command_word_break_characters;
@@ -438,10 +436,9 @@ line_completion_entry (const char *text, int state)
       entry_list = nullptr;
       entry_index = 0;
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  entry_list = complete_line_text (text, rl_line_buffer, rl_point);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	entry_list = complete_line_text (text, rl_line_buffer, rl_point);
+      });
       if (rec.reason == EXC_REASON_QUIT)
 	quit_flag_set ();
     }
@@ -457,11 +454,10 @@ kez_completion_word_break_characters (void)
 {
   struct exception_record rec;
   char **list = nullptr;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      list = completion_for_line (rl_line_buffer, rl_line_buffer, rl_point,
-				  complete_word_break_only);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    list = completion_for_line (rl_line_buffer, rl_line_buffer, rl_point,
+				complete_word_break_only);
+  });
   if (list != nullptr)
     {
       for (char **p = list; *p != nullptr; p++)

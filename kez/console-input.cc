@@ -315,8 +315,8 @@ console_line_assemble (char *line)
 	  if ((size_t) repeat_line_size < assembly_size)
 	    {
 	      repeat_line_size = assembly_size;
-	      repeat_line_buffer = (char *) mem_realloc_checked
-		(repeat_line_buffer, repeat_line_size);
+	      repeat_line_buffer = (char *) mem_realloc_checked (
+		repeat_line_buffer, repeat_line_size);
 	    }
 	  strcpy (repeat_line_buffer, text);
 	  console_line_execute (repeat_line_buffer);
@@ -442,8 +442,8 @@ void
 async_signals_init (void)
 {
   signal (SIGINT, sigint_handler);
-  sigint_handler_token = async_signal_handler_new (quit_request_async,
-						   nullptr);
+  sigint_handler_token
+    = async_signal_handler_new (quit_request_async, nullptr);
   /* Without SA_RESTART: a system call blocked when the signal comes (a
      read or an open that waits for a peer) fails with EINTR instead of
      waiting on, so that the pending forced quit is acted upon.  */
@@ -454,6 +454,5 @@ async_signals_init (void)
   sigaction (SIGTERM, &term, nullptr);
   sigterm_handler_token = async_signal_handler_new (sigterm_async, nullptr);
   signal (SIGFPE, sigfpe_handler);
-  sigfpe_handler_token = async_signal_handler_new (float_error_async,
-						   nullptr);
+  sigfpe_handler_token = async_signal_handler_new (float_error_async, nullptr);
 }

@@ -26,14 +26,12 @@ memory_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
   while (done < (ULONGEST) length)
     {
       ULONGEST xfered = 0;
-      enum target_xfer_status status
-	= target_xfer_partial (target_current_object, TARGET_OBJECT_MEMORY,
-			       nullptr, buffer + done, nullptr, addr + done,
-			       (ULONGEST) length - done, &xfered);
+      enum target_xfer_status status = target_xfer_partial (
+	target_current_object, TARGET_OBJECT_MEMORY, nullptr, buffer + done,
+	nullptr, addr + done, (ULONGEST) length - done, &xfered);
       if (status != TARGET_XFER_OK)
-	raise_memory_error (status == TARGET_XFER_EOF ? TARGET_XFER_E_IO
-						      : status,
-			    addr + done);
+	raise_memory_error (
+	  status == TARGET_XFER_EOF ? TARGET_XFER_E_IO : status, addr + done);
       done += xfered;
       QUIT;
     }
@@ -138,8 +136,8 @@ static int
 integer_read_body (void *data)
 {
   struct integer_read_args *args = (struct integer_read_args *) data;
-  args->result = memory_read_signed (args->addr, args->length,
-				     args->byte_order);
+  args->result
+    = memory_read_signed (args->addr, args->length, args->byte_order);
   return 1;
 }
 
@@ -164,8 +162,8 @@ memory_read_typed_address (CORE_ADDR addr, struct type *type)
 }
 
 void
-memory_write_unsigned (CORE_ADDR addr, int length,
-		       enum bfd_endian byte_order, ULONGEST value)
+memory_write_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order,
+		       ULONGEST value)
 {
   kez_byte buf[8];
   check_integer_length (length);
@@ -197,11 +195,10 @@ memory_error_text (int status, struct kezarch *arch, CORE_ADDR addr)
       return format_to_new_string ("Memory at address %s unavailable.",
 				   format_target_address (arch, addr));
     default:
-      raise_internal_error (__FILE__, __LINE__,
-			    "unhandled target_xfer_status: %s (%s)",
-			    target_xfer_status_name
-			      ((enum target_xfer_status) status),
-			    signed_text (status));
+      raise_internal_error (
+	__FILE__, __LINE__, "unhandled target_xfer_status: %s (%s)",
+	target_xfer_status_name ((enum target_xfer_status) status),
+	signed_text (status));
     }
 }
 
@@ -297,7 +294,7 @@ static void
 call_extra_exec_file_hooks (const char *filename)
 {
   for (int i = 0; i < exec_file_hook_count; i++)
-    exec_file_extra_hooks[i] (filename);
+    exec_file_extra_hooks[i](filename);
 }
 
 void
@@ -310,16 +307,16 @@ exec_file_hook_add (exec_file_hook_ftype *hook)
     }
   if (exec_file_hook_count == 0)
     {
-      exec_file_extra_hooks = (exec_file_hook_ftype **)
-	mem_alloc_checked (sizeof (exec_file_hook_ftype *));
+      exec_file_extra_hooks = (exec_file_hook_ftype **) mem_alloc_checked (
+	sizeof (exec_file_hook_ftype *));
       exec_file_extra_hooks[0] = exec_file_display_hook;
       exec_file_display_hook = call_extra_exec_file_hooks;
       exec_file_hook_count = 1;
     }
   exec_file_hook_count++;
-  exec_file_extra_hooks = (exec_file_hook_ftype **) mem_realloc_checked
-    (exec_file_extra_hooks, exec_file_hook_count
-			    * sizeof (exec_file_hook_ftype *));
+  exec_file_extra_hooks = (exec_file_hook_ftype **) mem_realloc_checked (
+    exec_file_extra_hooks,
+    exec_file_hook_count * sizeof (exec_file_hook_ftype *));
   exec_file_extra_hooks[exec_file_hook_count - 1] = hook;
 }
 
@@ -379,8 +376,8 @@ complete_set_zorvtarget (struct cmd_list_element *, const char *text,
       int count = 0;
       while (list[count] != nullptr)
 	count++;
-      bfd_target_names = (const char **)
-	mem_alloc_checked ((count + 2) * sizeof (const char *));
+      bfd_target_names = (const char **) mem_alloc_checked (
+	(count + 2) * sizeof (const char *));
       for (int i = 0; i < count; i++)
 	bfd_target_names[i] = list[i];
       bfd_target_names[count] = "auto";
@@ -393,18 +390,19 @@ complete_set_zorvtarget (struct cmd_list_element *, const char *text,
 void
 _initialize_corefile (void)
 {
-  struct cmd_list_element *c = install_cmd
-    ("core-file", COMMAND_FILES, core_file_cmd,
-     "Use FILE as core dump for examining memory and registers.\n"
-     "No arg means have no core file.  This command has been superseded by "
-     "the\n`target core' and `detach' commands.", &top_commands);
+  struct cmd_list_element *c = install_cmd (
+    "core-file", COMMAND_FILES, core_file_cmd,
+    "Use FILE as core dump for examining memory and registers.\n"
+    "No arg means have no core file.  This command has been superseded by "
+    "the\n`target core' and `detach' commands.",
+    &top_commands);
   cmd_set_completer (c, file_name_completer);
 
-  struct cmd_list_element *set_cmd = install_setshow_string_noescape_cmd
-    ("zorvtarget", COMMAND_FILES, &zorvtarget_string,
-     "Set the current BFD target.", "Show the current BFD target.",
-     "Use `set zorvtarget auto' to specify automatic detection.",
-     set_zorvtarget, show_zorvtarget, &set_commands, &show_commands);
+  struct cmd_list_element *set_cmd = install_setshow_string_noescape_cmd (
+    "zorvtarget", COMMAND_FILES, &zorvtarget_string,
+    "Set the current BFD target.", "Show the current BFD target.",
+    "Use `set zorvtarget auto' to specify automatic detection.",
+    set_zorvtarget, show_zorvtarget, &set_commands, &show_commands);
   cmd_set_completer (set_cmd, complete_set_zorvtarget);
   add_alias_cmd ("g", "zorvtarget", COMMAND_FILES, 1, &set_commands);
 

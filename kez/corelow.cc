@@ -34,7 +34,10 @@
 #include <readline/tilde.h>
 
 /* The process id used when the dump names none.  */
-enum { CORELOW_PID = 1 };
+enum
+{
+  CORELOW_PID = 1
+};
 
 static struct target_vector core_ops;
 struct target_vector *core_target;
@@ -99,8 +102,8 @@ core_thread_section (const char *name, std::string *section_name)
     return bfd_get_section_by_name (core_bfd, name);
   std::string base = *section_name + "/";
   *section_name = base + std::to_string ((long) inferior_ptid.lwp);
-  asection *section = bfd_get_section_by_name (core_bfd,
-					       section_name->c_str ());
+  asection *section
+    = bfd_get_section_by_name (core_bfd, section_name->c_str ());
   if (section == nullptr && inferior_ptid.lwp < 0)
     {
       std::string other
@@ -139,7 +142,8 @@ get_core_register_section (struct regcache *regcache, const char *name,
 				    size))
     {
       emit_warning ("Couldn't read %s registers from `%s' section in core "
-		    "file.", human_name, section_name.c_str ());
+		    "file.",
+		    human_name, section_name.c_str ());
       return;
     }
 
@@ -207,8 +211,8 @@ core_section_read (const char *name, const char *failure, kez_byte *readbuf,
     len = size - offset;
   if (len == 0)
     return TARGET_XFER_EOF;
-  if (!bfd_get_section_contents (core_bfd, section, readbuf,
-				 (file_ptr) offset, len))
+  if (!bfd_get_section_contents (core_bfd, section, readbuf, (file_ptr) offset,
+				 len))
     {
       emit_warning ("%s", failure);
       return TARGET_XFER_E_IO;
@@ -256,8 +260,9 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
 	for (struct target_section *p = core_data->sections;
 	     p < core_data->sections_end; p++)
 	  {
-	    int contents = (bfd_section_flags (p->the_bfd_section)
-			    & SEC_HAS_CONTENTS) != 0;
+	    int contents
+	      = (bfd_section_flags (p->the_bfd_section) & SEC_HAS_CONTENTS)
+		!= 0;
 	    if (offset >= p->addr && offset < p->endaddr)
 	      {
 		if (contents)
@@ -277,11 +282,9 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
 						  end - offset, xfered_len);
 	  }
       }
-      return section_table_xfer_memory_partial (readbuf, writebuf, offset,
-						len, xfered_len,
-						core_data->sections,
-						core_data->sections_end,
-						nullptr);
+      return section_table_xfer_memory_partial (
+	readbuf, writebuf, offset, len, xfered_len, core_data->sections,
+	core_data->sections_end, nullptr);
 
     case TARGET_OBJECT_AUXV:
       return core_section_read (".auxv",
@@ -291,22 +294,20 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
     case TARGET_OBJECT_WCOOKIE:
       return core_section_read (".wcookie",
 				"Couldn't read StackGhost cookie in core "
-				"file.", readbuf, writebuf, offset, len,
-				xfered_len);
+				"file.",
+				readbuf, writebuf, offset, len, xfered_len);
 
     case TARGET_OBJECT_LIBRARIES:
       if (core_kezarch != nullptr
 	  && kezarch_core_xfer_shared_libraries_p (core_kezarch))
-	return core_library_read (kezarch_core_xfer_shared_libraries,
-				  readbuf, writebuf, offset, len,
-				  xfered_len);
+	return core_library_read (kezarch_core_xfer_shared_libraries, readbuf,
+				  writebuf, offset, len, xfered_len);
       [[fallthrough]];
     case TARGET_OBJECT_LIBRARIES_AIX:
       if (core_kezarch != nullptr
 	  && kezarch_core_xfer_shared_libraries_aix_p (core_kezarch))
 	return core_library_read (kezarch_core_xfer_shared_libraries_aix,
-				  readbuf, writebuf, offset, len,
-				  xfered_len);
+				  readbuf, writebuf, offset, len, xfered_len);
       [[fallthrough]];
     case TARGET_OBJECT_SPU:
       {
@@ -317,7 +318,8 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
 	    std::string name = std::string ("SPU/") + annex;
 	    return core_section_read (name.c_str (),
 				      "Couldn't read SPU section in core "
-				      "file.", readbuf, writebuf, offset, len,
+				      "file.",
+				      readbuf, writebuf, offset, len,
 				      xfered_len);
 	  }
 	/* The list of context numbers, one 4-byte entry per
@@ -332,8 +334,7 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
 	      continue;
 	    if (pos >= offset && pos + 4 <= offset + len)
 	      {
-		bfd_put_32 (core_bfd, (bfd_vma) fd,
-			    readbuf + (pos - offset));
+		bfd_put_32 (core_bfd, (bfd_vma) fd, readbuf + (pos - offset));
 		copied += 4;
 	      }
 	    pos += 4;
@@ -349,8 +350,8 @@ core_xfer_partial (struct target_vector *ops, enum target_object object,
 	if (writebuf != nullptr)
 	  return TARGET_XFER_E_IO;
 	std::string name;
-	asection *section = core_thread_section (".note.linuxcore.siginfo",
-						 &name);
+	asection *section
+	  = core_thread_section (".note.linuxcore.siginfo", &name);
 	if (section == nullptr)
 	  return TARGET_XFER_E_IO;
 	ULONGEST size = bfd_section_size (section);
@@ -492,10 +493,10 @@ core_open (struct target_vector *ops, const char *filename, int from_tty)
   int had_core = core_bfd != nullptr;
   target_open_prepare (from_tty);
   if (filename == nullptr)
-    raise_error (had_core
-		 ? "No core file specified.  (Use `detach' to stop debugging "
-		   "a core file.)"
-		 : "No core file specified.");
+    raise_error (
+      had_core ? "No core file specified.  (Use `detach' to stop debugging "
+		 "a core file.)"
+	       : "No core file specified.");
 
   char *expanded = tilde_expand (filename);
   struct cleanup *old_chain = cleanup_push (mem_free, expanded);
@@ -532,8 +533,8 @@ core_open (struct target_vector *ops, const char *filename, int from_tty)
 
   core_exec_files_check ();
 
-  core_data = (struct target_section_table *)
-    mem_zalloc_checked (sizeof (struct target_section_table));
+  core_data = (struct target_section_table *) mem_zalloc_checked (
+    sizeof (struct target_section_table));
   if (build_section_table (core_bfd, &core_data->sections,
 			   &core_data->sections_end))
     raise_error ("\"%s\": Can't find sections: %s",
@@ -596,8 +597,7 @@ core_open (struct target_vector *ops, const char *filename, int from_tty)
 
   target_fetch_registers (current_thread_regcache (), -1);
   reinit_frame_cache ();
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 void
@@ -620,7 +620,8 @@ init_core_ops (void)
   if (core_target != nullptr)
     raise_internal_error (__FILE__, __LINE__,
 			  "init_core_ops: core target already exists "
-			  "(\"%s\").", core_target->to_longname);
+			  "(\"%s\").",
+			  core_target->to_longname);
   core_ops.to_shortname = "core";
   core_ops.to_longname = "Local core dump file";
   core_ops.to_doc = "Use a core file as a target.  Specify the filename of "

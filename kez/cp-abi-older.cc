@@ -45,8 +45,8 @@ zorv_v2_is_vtable_name (const char *name)
 	   && (((name)[1] == 'V' && (name)[2] == 'T')
 	       || ((name)[1] == 'v' && (name)[2] == 't'))
 	   && is_cplus_marker_char ((name)[3]))
-	  || ((name)[0] == '_' && (name)[1] == '_'
-	      && (name)[2] == 'v' && (name)[3] == 't' && (name)[4] == '_'));
+	  || ((name)[0] == '_' && (name)[1] == '_' && (name)[2] == 'v'
+	      && (name)[3] == 't' && (name)[4] == '_'));
 }
 
 static int
@@ -57,7 +57,7 @@ zorv_v2_is_operator_name (const char *name)
 
 static struct value *
 zorv_v2_virtual_fn_field (struct value **arg1p, struct type_method *f, int j,
-			struct type *type, int)
+			  struct type *type, int)
 {
   struct value *arg1 = *arg1p;
   struct type *type1 = check_typedef (value_type (arg1));
@@ -69,22 +69,21 @@ zorv_v2_virtual_fn_field (struct value **arg1p, struct type_method *f, int j,
   if (context == nullptr)
     context = TYPE_VPTR_BASETYPE (type);
   struct type *context_vptr_basetype = nullptr;
-  int context_vptr_fieldno = vptr_field_index (context,
-					       &context_vptr_basetype);
+  int context_vptr_fieldno
+    = vptr_field_index (context, &context_vptr_basetype);
 
   /* The object as seen from the class that declares the method.  */
   if (context != type1)
     {
-      struct value *tmp = value_cast (pointer_type_to (context),
-				      value_address_of (arg1));
+      struct value *tmp
+	= value_cast (pointer_type_to (context), value_address_of (arg1));
       arg1 = value_dereference (tmp);
     }
 
   struct value *vtbl = value_field_at (arg1, context_vptr_fieldno);
   struct value *entry;
   if (TYPE_CODE (TYPE_TARGET_TYPE (value_type (vtbl))) == TYPE_CODE_ARRAY)
-    entry = value_subscript_checked (value_dereference (vtbl),
-				     slot);
+    entry = value_subscript_checked (value_dereference (vtbl), slot);
   else
     entry = value_dereference (value_pointer_add (vtbl, slot));
 
@@ -93,9 +92,9 @@ zorv_v2_virtual_fn_field (struct value **arg1p, struct type_method *f, int j,
   if (TYPE_CODE (entry_type) == TYPE_CODE_STRUCT)
     {
       /* The entry adjusts the object before the call.  */
-      value_set_offset (arg1, value_offset (arg1)
-			      + (int) value_to_long (value_field_at (entry,
-								     0)));
+      value_set_offset (arg1,
+			value_offset (arg1)
+			  + (int) value_to_long (value_field_at (entry, 0)));
       if (!value_lazy (arg1))
 	{
 	  value_set_lazy (arg1, 1);
@@ -161,8 +160,7 @@ zorv_v2_value_rtti_type (struct value *v, int *full, int *top, int *using_enc)
   if (blank != std::string::npos)
     class_name.resize (blank);
 
-  struct type *rtti_type = cxx_lookup_rtti_type (class_name.c_str (),
-						 nullptr);
+  struct type *rtti_type = cxx_lookup_rtti_type (class_name.c_str (), nullptr);
   if (rtti_type == nullptr)
     return nullptr;
 
@@ -194,8 +192,8 @@ same_class_name (struct type *type1, struct type *type2)
 
 static int
 zorv_v2_baseclass_offset (struct type *type, int index,
-			const kez_byte *valaddr, int embedded_offset,
-			CORE_ADDR address, const struct value *val)
+			  const kez_byte *valaddr, int embedded_offset,
+			  CORE_ADDR address, const struct value *val)
 {
   struct type *basetype = TYPE_BASECLASS (type, index);
 
@@ -230,17 +228,16 @@ zorv_v2_baseclass_offset (struct type *type, int index,
 	error_throw (ERR_NOT_AVAILABLE,
 		     "Virtual baseclass pointer is not available");
 
-      CORE_ADDR addr
-	= typed_bytes_to_address (field_type,
-				  valaddr + embedded_offset + field_offset);
+      CORE_ADDR addr = typed_bytes_to_address (
+	field_type, valaddr + embedded_offset + field_offset);
       return (int) (addr - (LONGEST) address + embedded_offset);
     }
 
   /* Otherwise a later base class may lead to it.  */
   for (int i = index + 1; i < n_baseclasses; i++)
     {
-      int boffset = zorv_v2_baseclass_offset (type, i, valaddr, embedded_offset,
-					    address, val);
+      int boffset = zorv_v2_baseclass_offset (type, i, valaddr,
+					      embedded_offset, address, val);
       if (boffset)
 	return boffset;
     }

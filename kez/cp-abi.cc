@@ -17,7 +17,9 @@
 static struct cp_abi
 empty_abi (const char *name)
 {
-  struct cp_abi abi {};
+  struct cp_abi abi
+  {
+  };
   abi.name = name;
   return abi;
 }
@@ -70,7 +72,8 @@ cp_abi_set_auto_default (const char *short_name)
   if (abi == nullptr)
     raise_internal_error (__FILE__, __LINE__,
 			  "Cannot find C++ ABI \"%s\" to set it as auto "
-			  "default.", short_name);
+			  "default.",
+			  short_name);
 
   /* The texts of the automatic record are its own.  */
   mem_free ((char *) auto_cp_abi.longname);
@@ -78,11 +81,9 @@ cp_abi_set_auto_default (const char *short_name)
 
   auto_cp_abi = *abi;
   auto_cp_abi.name = "auto";
-  auto_cp_abi.longname = format_to_new_string ("currently \"%s\"",
-					       abi->name);
-  auto_cp_abi.doc
-    = format_to_new_string ("Automatically selected; currently \"%s\"",
-			    abi->name);
+  auto_cp_abi.longname = format_to_new_string ("currently \"%s\"", abi->name);
+  auto_cp_abi.doc = format_to_new_string (
+    "Automatically selected; currently \"%s\"", abi->name);
 
   if (strcmp (current_cp_abi.name, "auto") == 0)
     cp_abi_switch_to ("auto");
@@ -138,17 +139,15 @@ baseclass_offset (struct type *type, int index, const kez_byte *valaddr,
 
   int result = 0;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      result = current_cp_abi.baseclass_offset (type, index, valaddr,
-						embedded_offset, address,
-						val);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    result = current_cp_abi.baseclass_offset (type, index, valaddr,
+					      embedded_offset, address, val);
+  });
   if (rec.reason < 0)
     {
       if (rec.error == ERR_NOT_AVAILABLE)
 	error_throw (ERR_NOT_AVAILABLE, "Cannot determine virtual baseclass "
-		     "offset of incomplete object");
+					"offset of incomplete object");
       exception_raise (rec);
     }
   return result;
@@ -167,18 +166,16 @@ cxx_virtual_fn_field (struct value **arg1p, struct type_method *fn, int j,
 }
 
 struct type *
-cxx_value_rtti_type (struct value *value, int *full, int *top,
-		     int *using_enc)
+cxx_value_rtti_type (struct value *value, int *full, int *top, int *using_enc)
 {
   if (current_cp_abi.runtime_type == nullptr)
     return nullptr;
 
   struct type *result = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      result = current_cp_abi.runtime_type (value, full, top, using_enc);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    result = current_cp_abi.runtime_type (value, full, top, using_enc);
+  });
   return rec.reason < 0 ? nullptr : result;
 }
 
@@ -345,16 +342,16 @@ cp_abi_completer (struct cmd_list_element *, const char *text,
 {
   if (cp_abi_names == nullptr)
     {
-      cp_abi_names = (const char **) mem_zalloc_checked
-	((num_cp_abis + 1) * sizeof (const char *));
+      cp_abi_names = (const char **) mem_zalloc_checked (
+	(num_cp_abis + 1) * sizeof (const char *));
       for (int i = 0; i < num_cp_abis; i++)
 	cp_abi_names[i] = cp_abis[i]->name;
       cp_abi_names[num_cp_abis] = nullptr;
     }
   size_t text_len = strlen (text);
   int count = 0;
-  char **result = (char **) mem_zalloc_checked ((num_cp_abis + 1)
-						* sizeof (char *));
+  char **result
+    = (char **) mem_zalloc_checked ((num_cp_abis + 1) * sizeof (char *));
   for (int i = 0; cp_abi_names[i] != nullptr; i++)
     if (strncmp (cp_abi_names[i], text, text_len) == 0)
       {
@@ -394,7 +391,8 @@ _initialize_cp_abi (void)
     = install_cmd ("cp-abi", COMMAND_OBSCURE, set_cp_abi_cmd,
 		   "Set the ABI used for inspecting C++ objects.\n"
 		   "\"set cp-abi\" with no arguments will list the available "
-		   "ABIs.", &set_commands);
+		   "ABIs.",
+		   &set_commands);
   cmd_set_completer (c, cp_abi_completer);
 
   install_cmd ("cp-abi", COMMAND_OBSCURE, show_cp_abi_cmd,

@@ -45,9 +45,8 @@ struct cp_abi
 					 struct type *type,
 					 struct ui_file *stream);
   int (*member_function_pointer_size) (struct type *type);
-  void (*make_member_function_pointer) (struct type *type,
-					kez_byte *contents, CORE_ADDR value,
-					int is_virtual);
+  void (*make_member_function_pointer) (struct type *type, kez_byte *contents,
+					CORE_ADDR value, int is_virtual);
   struct value *(*member_function_pointer_target) (struct value **this_p,
 						   struct value *method_ptr);
   void (*show_vtable) (struct value *value);
@@ -60,7 +59,10 @@ struct cp_abi
 };
 
 /* Registry.  */
-enum { CP_ABI_MAX = 8 };
+enum
+{
+  CP_ABI_MAX = 8
+};
 int cp_abi_register (struct cp_abi *abi);
 struct cp_abi *cp_abi_lookup (const char *short_name);
 int cp_abi_switch_to (const char *short_name);
@@ -86,8 +88,8 @@ struct value *cxx_virtual_fn_field (struct value **arg1p,
 				    struct type *type, int offset);
 
 /* The run-time type of a C++ object, or null when unknown.  */
-struct type *cxx_value_rtti_type (struct value *value, int *full,
-				  int *top, int *using_enc);
+struct type *cxx_value_rtti_type (struct value *value, int *full, int *top,
+				  int *using_enc);
 
 /* Method pointers.  These raise "KEZ does not support pointers to
    methods on this target" when the ABI has none.  */

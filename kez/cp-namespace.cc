@@ -48,8 +48,8 @@ cxx_record_using_directive (const char *dest, const char *src,
       n_excludes++;
 
   /* An identical directive is recorded once.  */
-  for (struct using_directive *current = using_directives;
-       current != nullptr; current = current->next_directive)
+  for (struct using_directive *current = using_directives; current != nullptr;
+       current = current->next_directive)
     {
       if (strcmp (current->source, src) != 0
 	  || strcmp (current->destination, dest) != 0
@@ -67,8 +67,8 @@ cxx_record_using_directive (const char *dest, const char *src,
       return;
     }
 
-  size_t size = sizeof (struct using_directive)
-		+ n_excludes * sizeof (const char *);
+  size_t size
+    = sizeof (struct using_directive) + n_excludes * sizeof (const char *);
   struct using_directive *newobj
     = (struct using_directive *) obstack_alloc (obstack, size);
   memset (newobj, 0, size);
@@ -77,8 +77,8 @@ cxx_record_using_directive (const char *dest, const char *src,
     {
       newobj->source = obstack_copy_string (obstack, src);
       newobj->destination = obstack_copy_string (obstack, dest);
-      newobj->alias_name = alias != nullptr
-			   ? obstack_copy_string (obstack, alias) : nullptr;
+      newobj->alias_name
+	= alias != nullptr ? obstack_copy_string (obstack, alias) : nullptr;
       newobj->imported_declaration
 	= declaration != nullptr ? obstack_copy_string (obstack, declaration)
 				 : nullptr;
@@ -113,7 +113,8 @@ cxx_record_anonymous_namespaces (const struct symbol *symbol,
     {
       if (next_component - previous_component == CP_ANONYMOUS_NAMESPACE_LEN
 	  && strncmp (name + previous_component, CP_ANONYMOUS_NAMESPACE_STR,
-		      CP_ANONYMOUS_NAMESPACE_LEN) == 0)
+		      CP_ANONYMOUS_NAMESPACE_LEN)
+	       == 0)
 	{
 	  int dest_len = previous_component == 0 ? 0 : previous_component - 2;
 	  int src_len = next_component;
@@ -132,9 +133,11 @@ cxx_record_anonymous_namespaces (const struct symbol *symbol,
 /* ------------------------------------------------------------------ */
 /* Look-up in one scope.  */
 
-static struct symbol *cp_lookup_symbol_in_namespace
-  (const char *the_namespace, const char *name, const struct block *block,
-   enum domain_enum domain, int search);
+static struct symbol *cp_lookup_symbol_in_namespace (const char *the_namespace,
+						     const char *name,
+						     const struct block *block,
+						     enum domain_enum domain,
+						     int search);
 
 /* NAME at file scope: the block's static block, then the global blocks
    (only the block's own one for a name in an anonymous namespace), then,
@@ -198,8 +201,8 @@ cp_basic_lookup_symbol (const char *name, const struct block *block,
       nested = name + prefix_len + 2;
     }
 
-  struct symbol *klass_sym = global_symbol_lookup (klass.c_str (), block,
-						   domain);
+  struct symbol *klass_sym
+    = global_symbol_lookup (klass.c_str (), block, domain);
   if (klass_sym == nullptr || SYMBOL_TYPE (klass_sym) == nullptr)
     return nullptr;
 
@@ -223,8 +226,7 @@ cp_basic_lookup_symbol (const char *name, const struct block *block,
      constructor.  */
   sym = cp_lookup_nested_symbol (SYMBOL_TYPE (klass_sym), nested, block);
   if (sym != nullptr
-      && !symbol_domain_matches (language_cplus, symbol_domain (sym),
-				 domain))
+      && !symbol_domain_matches (language_cplus, symbol_domain (sym), domain))
     return nullptr;
   return sym;
 }
@@ -257,9 +259,8 @@ find_symbol_in_baseclass (struct type *parent_type, const char *name,
       if (base_name == nullptr)
 	continue;
 
-      struct symbol *sym = cp_lookup_symbol_in_namespace (base_name, name,
-							  block, VAR_DOMAIN,
-							  0);
+      struct symbol *sym = cp_lookup_symbol_in_namespace (
+	base_name, name, block, VAR_DOMAIN, 0);
       if (sym != nullptr)
 	return sym;
 
@@ -299,9 +300,8 @@ cp_lookup_nested_symbol (struct type *parent_type, const char *nested_name,
     case TYPE_CODE_MODULE:
       {
 	const char *parent_name = type_name_or_error (saved_parent_type);
-	struct symbol *sym
-	  = cp_lookup_symbol_in_namespace (parent_name, nested_name, block,
-					   VAR_DOMAIN, 0);
+	struct symbol *sym = cp_lookup_symbol_in_namespace (
+	  parent_name, nested_name, block, VAR_DOMAIN, 0);
 	if (sym != nullptr)
 	  return sym;
 
@@ -378,9 +378,9 @@ cp_lookup_symbol_imports (const char *scope, const char *name,
       size_t len = strlen (current->destination);
       int directive_match
 	= search_parents
-	  ? (strncmp (scope, current->destination, len) == 0
-	     && (len == 0 || scope[len] == ':' || scope[len] == '\0'))
-	  : strcmp (scope, current->destination) == 0;
+	    ? (strncmp (scope, current->destination, len) == 0
+	       && (len == 0 || scope[len] == ':' || scope[len] == '\0'))
+	    : strcmp (scope, current->destination) == 0;
 
       if (!directive_match || current->in_search)
 	continue;
@@ -390,11 +390,11 @@ cp_lookup_symbol_imports (const char *scope, const char *name,
 
       if (current->imported_declaration != nullptr
 	  && strcmp (name, current->alias_name != nullptr
-			   ? current->alias_name
-			   : current->imported_declaration) == 0)
-	sym = cp_lookup_symbol_in_namespace (current->source,
-					     current->imported_declaration,
-					     block, domain, 1);
+			     ? current->alias_name
+			     : current->imported_declaration)
+	       == 0)
+	sym = cp_lookup_symbol_in_namespace (
+	  current->source, current->imported_declaration, block, domain, 1);
 
       if (declaration_only || sym != nullptr
 	  || current->imported_declaration != nullptr)
@@ -433,8 +433,8 @@ struct symbol *
 cxx_lookup_in_namespace (const char *scope, const char *name,
 			 const struct block *block, enum domain_enum domain)
 {
-  struct symbol *sym = cp_lookup_symbol_in_namespace (scope, name, block,
-						      domain, 1);
+  struct symbol *sym
+    = cp_lookup_symbol_in_namespace (scope, name, block, domain, 1);
   if (sym != nullptr)
     return sym;
 
@@ -467,8 +467,8 @@ lookup_namespace_scope (const char *name, const struct block *block,
 	  new_scope_len += 2;
 	}
       new_scope_len += cxx_first_component_len (scope + new_scope_len);
-      struct symbol *sym = lookup_namespace_scope (name, block, domain,
-						   scope, new_scope_len);
+      struct symbol *sym
+	= lookup_namespace_scope (name, block, domain, scope, new_scope_len);
       if (sym != nullptr)
 	return sym;
     }
@@ -513,9 +513,8 @@ cxx_lookup_template_params_then_imports (const char *scope, const char *name,
       if (function->is_cplus_template_function)
 	{
 	  struct template_symbol *templ = (struct template_symbol *) function;
-	  struct symbol *result
-	    = search_symbol_list (name, templ->n_template_arguments,
-				  templ->template_arguments);
+	  struct symbol *result = search_symbol_list (
+	    name, templ->n_template_arguments, templ->template_arguments);
 	  if (result != nullptr)
 	    return result;
 	}
@@ -532,24 +531,19 @@ cxx_lookup_template_params_then_imports (const char *scope, const char *name,
 
 	  struct symbol *type_sym = nullptr;
 	  struct exception_record rec;
-	  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	    {
-	      type_sym = lookup_symbol_for_language (name_copy.c_str (), parent,
-						     VAR_DOMAIN,
-						     language_cplus, nullptr);
-	    });
+	  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	    type_sym = lookup_symbol_for_language (
+	      name_copy.c_str (), parent, VAR_DOMAIN, language_cplus, nullptr);
+	  });
 	  if (rec.reason != 0 || type_sym == nullptr
 	      || SYMBOL_CLASS (type_sym) != LOC_TYPEDEF)
 	    break;
 	  struct type *context = check_typedef (SYMBOL_TYPE (type_sym));
 	  if (!TYPE_HAS_OWN_CPLUS (context))
 	    continue;
-	  struct symbol *result
-	    = search_symbol_list (name,
-				  TYPE_CPLUS_SPECIFIC (context)
-				    ->n_template_arguments,
-				  TYPE_CPLUS_SPECIFIC (context)
-				    ->template_arguments);
+	  struct symbol *result = search_symbol_list (
+	    name, TYPE_CPLUS_SPECIFIC (context)->n_template_arguments,
+	    TYPE_CPLUS_SPECIFIC (context)->template_arguments);
 	  if (result != nullptr)
 	    return result;
 	}
@@ -607,10 +601,9 @@ maintenance_cplus_namespace (char *, int)
 void
 _initialize_cp_namespace (void)
 {
-  struct cmd_list_element *cmd
-    = install_cmd ("namespace", COMMAND_MAINTENANCE,
-		   maintenance_cplus_namespace,
-		   "Deprecated placeholder for removed functionality.",
-		   &maintenance_commands);
+  struct cmd_list_element *cmd = install_cmd (
+    "namespace", COMMAND_MAINTENANCE, maintenance_cplus_namespace,
+    "Deprecated placeholder for removed functionality.",
+    &maintenance_commands);
   deprecate_cmd (cmd, nullptr);
 }

@@ -36,7 +36,10 @@
 
 /* Names that are never replaced by what their typedef stands for.  */
 static const char *const ignore_typedefs[] = {
-  "std::istream", "std::iostream", "std::ostream", "std::string",
+  "std::istream",
+  "std::iostream",
+  "std::ostream",
+  "std::string",
 };
 
 /* ------------------------------------------------------------------ */
@@ -140,7 +143,8 @@ unqualified_name_from_comp (struct demangle_component *comp)
       if (kind == DEMANGLE_COMPONENT_QUAL_NAME
 	  || kind == DEMANGLE_COMPONENT_LOCAL_NAME)
 	ret_comp = d_right (ret_comp);
-      else if (kind == DEMANGLE_COMPONENT_TYPED_NAME || is_qualifier_kind (kind))
+      else if (kind == DEMANGLE_COMPONENT_TYPED_NAME
+	       || is_qualifier_kind (kind))
 	ret_comp = d_left (ret_comp);
       else if (kind == DEMANGLE_COMPONENT_TEMPLATE)
 	{
@@ -175,8 +179,8 @@ unqualified_name_text (struct demangle_component *tree)
 char *
 cxx_function_name_of (const char *full_name)
 {
-  struct demangle_parse_result *info = parse_demangled_name (full_name,
-							     nullptr);
+  struct demangle_parse_result *info
+    = parse_demangled_name (full_name, nullptr);
   if (info == nullptr)
     return nullptr;
   char *result = unqualified_name_text (info->tree);
@@ -463,10 +467,9 @@ quiet_lookup (const char *name)
 {
   struct symbol *sym = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      sym = lookup_symbol (name, nullptr, VAR_DOMAIN, nullptr);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    sym = lookup_symbol (name, nullptr, VAR_DOMAIN, nullptr);
+  });
   return rec.reason != 0 ? nullptr : sym;
 }
 
@@ -477,8 +480,7 @@ static std::unordered_set<std::string> *looked_up_names;
 /* Whether the finder of the canonicalisation under way names no type.  */
 static bool finder_names_nothing_now;
 
-cp_lookup_once_scope::cp_lookup_once_scope ()
-  : m_outer (looked_up_names)
+cp_lookup_once_scope::cp_lookup_once_scope () : m_outer (looked_up_names)
 {
   looked_up_names = &m_names;
 }
@@ -513,7 +515,8 @@ make_plain_name (struct demangle_component *node, const char *text)
    last.  */
 static std::vector<std::string> substituting_names;
 
-namespace {
+namespace
+{
 
 /* Marks a name as being substituted for the life of the object.  */
 struct substitution_in_progress
@@ -522,7 +525,10 @@ struct substitution_in_progress
   {
     substituting_names.push_back (name);
   }
-  ~substitution_in_progress () { substituting_names.pop_back (); }
+  ~substitution_in_progress ()
+  {
+    substituting_names.pop_back ();
+  }
   substitution_in_progress (const substitution_in_progress &) = delete;
   substitution_in_progress &operator= (const substitution_in_progress &)
     = delete;
@@ -572,15 +578,13 @@ inspect_type (struct demangle_parse_result *info,
 
   struct type *type = otype;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      type = check_typedef (otype);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { type = check_typedef (otype); });
   if (rec.reason != 0)
     return 0;
 
-  if (TYPE_CODE (type) == TYPE_CODE_NAMESPACE
-      && TYPE_NAME (type) != nullptr && strcmp (TYPE_NAME (type), name) == 0)
+  if (TYPE_CODE (type) == TYPE_CODE_NAMESPACE && TYPE_NAME (type) != nullptr
+      && strcmp (TYPE_NAME (type), name) == 0)
     return 0;
 
   int is_anon = (TYPE_TAG_NAME (type) == nullptr
@@ -602,11 +606,10 @@ inspect_type (struct demangle_parse_result *info,
 
   char *printed = nullptr;
   struct ui_file *buf = membuf_stream_new ();
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      print_type_in_language (type, "", buf, -1);
-      printed = stream_collect_text (buf, nullptr);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    print_type_in_language (type, "", buf, -1);
+    printed = stream_collect_text (buf, nullptr);
+  });
   stream_delete (buf);
   if (rec.reason != 0 || printed == nullptr)
     {
@@ -637,8 +640,8 @@ inspect_type (struct demangle_parse_result *info,
       char *canon = cxx_canonical_name_no_typedefs (text);
       if (canon != nullptr)
 	{
-	  const char *copy = obstack_text (&info->obstack, canon,
-					   strlen (canon));
+	  const char *copy
+	    = obstack_text (&info->obstack, canon, strlen (canon));
 	  free (canon);
 	  text = copy;
 	}
@@ -669,8 +672,8 @@ replace_typedefs_qualified_name (struct demangle_parse_result *info,
 	  struct demangle_component newobj;
 	  memset (&newobj, 0, sizeof newobj);
 	  buf.append (left->u.s_name.s, left->u.s_name.len);
-	  make_plain_name (&newobj, obstack_text (&info->obstack, buf.data (),
-						  buf.size ()));
+	  make_plain_name (
+	    &newobj, obstack_text (&info->obstack, buf.data (), buf.size ()));
 	  if (inspect_type (info, &newobj, finder, data))
 	    {
 	      char *n = demangle_tree_to_string (&newobj, 100);
@@ -709,8 +712,8 @@ replace_typedefs_qualified_name (struct demangle_parse_result *info,
   if (comp->type == DEMANGLE_COMPONENT_NAME)
     {
       buf.append (comp->u.s_name.s, comp->u.s_name.len);
-      make_plain_name (ret_comp, obstack_text (&info->obstack, buf.data (),
-					       buf.size ()));
+      make_plain_name (
+	ret_comp, obstack_text (&info->obstack, buf.data (), buf.size ()));
       inspect_type (info, ret_comp, finder, data);
     }
   else
@@ -820,7 +823,10 @@ cp_canonicalize_string_full (const char *name, canonicalization_ftype *finder,
     struct restore_flag
     {
       bool outer = finder_names_nothing_now;
-      ~restore_flag () { finder_names_nothing_now = outer; }
+      ~restore_flag ()
+      {
+	finder_names_nothing_now = outer;
+      }
     } restore;
     finder_names_nothing_now = finder != nullptr && finder_names_nothing;
     replace_typedefs (info, info->tree, finder, data);
@@ -833,7 +839,8 @@ cp_canonicalize_string_full (const char *name, canonicalization_ftype *finder,
   if (result == nullptr)
     {
       emit_warning ("internal error: string \"%s\" failed to be "
-		    "canonicalized", name);
+		    "canonicalized",
+		    name);
       return nullptr;
     }
 
@@ -870,7 +877,8 @@ overload_list_add_symbol (struct symbol *sym, const char *func_name)
 
   for (int i = 0; i < sym_return_val_index; ++i)
     if (strcmp (symbol_linkage_name (sym),
-		symbol_linkage_name (sym_return_val[i])) == 0)
+		symbol_linkage_name (sym_return_val[i]))
+	== 0)
       return;
 
   char *sym_name = cxx_strip_parameters (symbol_display_name (sym));
@@ -884,8 +892,8 @@ overload_list_add_symbol (struct symbol *sym, const char *func_name)
   if (sym_return_val_index + 2 >= sym_return_val_size)
     {
       sym_return_val_size *= 2;
-      sym_return_val = (struct symbol **) mem_realloc_checked
-	(sym_return_val, sym_return_val_size * sizeof (struct symbol *));
+      sym_return_val = (struct symbol **) mem_realloc_checked (
+	sym_return_val, sym_return_val_size * sizeof (struct symbol *));
     }
   sym_return_val[sym_return_val_index++] = sym;
   sym_return_val[sym_return_val_index] = nullptr;
@@ -985,17 +993,16 @@ overload_list_search_qualified (const char *func_name)
        objfile != nullptr; objfile = objfile->next)
     for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
       if (s->primary)
-	overload_list_search_block (func_name,
-				    BLOCKVECTOR_BLOCK (s->blockvector,
-						       BV_GLOBAL));
+	overload_list_search_block (
+	  func_name, BLOCKVECTOR_BLOCK (s->blockvector, BV_GLOBAL));
 
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
       if (s->primary)
 	{
-	  const struct block *b = BLOCKVECTOR_BLOCK (s->blockvector,
-						     BV_STATIC);
+	  const struct block *b
+	    = BLOCKVECTOR_BLOCK (s->blockvector, BV_STATIC);
 	  if (b == surrounding_static_block)
 	    continue;
 	  overload_list_search_block (func_name, b);
@@ -1003,13 +1010,12 @@ overload_list_search_qualified (const char *func_name)
 }
 
 struct symbol **
-overload_candidates_for_name (const char *func_name,
-			      const char *the_namespace)
+overload_candidates_for_name (const char *func_name, const char *the_namespace)
 {
   sym_return_val_size = 100;
   sym_return_val_index = 0;
-  sym_return_val = (struct symbol **) mem_alloc_checked
-    ((sym_return_val_size + 1) * sizeof (struct symbol *));
+  sym_return_val = (struct symbol **) mem_alloc_checked (
+    (sym_return_val_size + 1) * sizeof (struct symbol *));
   sym_return_val[0] = nullptr;
 
   try
@@ -1082,8 +1088,8 @@ make_symbol_overload_list_adl (struct type **arg_types, int nargs,
 struct type *
 cxx_lookup_rtti_type (const char *name, const struct block *block)
 {
-  struct symbol *rtti_sym = lookup_symbol (name, block, STRUCT_DOMAIN,
-					   nullptr);
+  struct symbol *rtti_sym
+    = lookup_symbol (name, block, STRUCT_DOMAIN, nullptr);
   if (rtti_sym == nullptr)
     {
       emit_warning ("RTTI symbol not found for class '%s'", name);
@@ -1189,8 +1195,7 @@ _initialize_cp_support (void)
       install_prefix_cmd ("cplus", COMMAND_MAINTENANCE, maint_cplus_command,
 			  "C++ maintenance commands.", &maint_cplus_commands,
 			  "maintenance cplus ", 0, maint->prefixlist);
-      add_alias_cmd ("cp", "cplus", COMMAND_MAINTENANCE, 1,
-		     maint->prefixlist);
+      add_alias_cmd ("cp", "cplus", COMMAND_MAINTENANCE, 1, maint->prefixlist);
       install_cmd ("first_component", COMMAND_MAINTENANCE,
 		   first_component_command,
 		   "Print the first class/namespace component of NAME.",

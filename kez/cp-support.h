@@ -52,8 +52,8 @@ char *demangle_name (const char *name, int options);
 struct demangle_parse_result *mangled_name_to_tree (const char *mangled_name,
 						    void **memory,
 						    char **demangled);
-struct demangle_component *unqualified_name_from_comp
-  (struct demangle_component *comp);
+struct demangle_component *
+unqualified_name_from_comp (struct demangle_component *comp);
 
 /* The length of the first component of NAME (templates and parameter
    lists skipped).  */
@@ -75,8 +75,7 @@ typedef const char *canonicalization_ftype (struct type *type, void *data);
    look-ups only read in the symbols that hold the names, and while a
    cp_lookup_once_scope lives each name is looked up once.  */
 char *cp_canonicalize_string_full (const char *name,
-				   canonicalization_ftype *finder,
-				   void *data,
+				   canonicalization_ftype *finder, void *data,
 				   bool finder_names_nothing = false);
 
 /* While one lives, canonicalisations whose finder names no type look
@@ -128,9 +127,10 @@ void cxx_record_anonymous_namespaces (const struct symbol *symbol,
 struct symbol *cxx_lookup_symbol_nonlocal (const char *name,
 					   const struct block *block,
 					   enum domain_enum domain);
-struct symbol *cxx_lookup_template_params_then_imports
-  (const char *scope, const char *name, const struct block *block,
-   enum domain_enum domain);
+struct symbol *
+cxx_lookup_template_params_then_imports (const char *scope, const char *name,
+					 const struct block *block,
+					 enum domain_enum domain);
 /* NAME as a member of PARENT_TYPE (a class, union, enumeration or
    namespace), or null.  */
 struct symbol *cp_lookup_nested_symbol (struct type *parent_type,

@@ -90,11 +90,9 @@ cxx_points_to_vtable (struct type *type)
 
 static void cxx_print_static_field (struct type *type, struct value *val,
 				    struct ui_file *stream, int recurse,
-				    const struct value_print_options
-				    *options);
+				    const struct value_print_options *options);
 
-static void cxx_print_base_classes (struct type *type,
-				    struct type *real_type,
+static void cxx_print_base_classes (struct type *type, struct type *real_type,
 				    const kez_byte *valaddr, int offset,
 				    CORE_ADDR address, struct ui_file *stream,
 				    int recurse, const struct value *val,
@@ -130,9 +128,8 @@ cxx_print_object_members (struct type *type, struct type *real_type,
   n_baseclasses = TYPE_N_BASECLASSES (type);
 
   if (n_baseclasses > 0)
-    cxx_print_base_classes (type, real_type, valaddr, offset, address,
-			    stream, recurse + 1, val, options,
-			    dont_print_vb);
+    cxx_print_base_classes (type, real_type, valaddr, offset, address, stream,
+			    recurse + 1, val, options, dont_print_vb);
 
   /* Second, print out data fields.  */
 
@@ -199,10 +196,10 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 	      || *TYPE_FIELD_NAME (type, i) != '\0')
 	    stream_puts_paged (" = ", stream);
 
-	  int ignored = TYPE_HAS_OWN_CPLUS (type)
-			&& TYPE_CPLUS_SPECIFIC (type)->ignore_field_bits != 0
-			&& B_TST (TYPE_CPLUS_SPECIFIC (type)->ignore_field_bits,
-				  i);
+	  int ignored
+	    = TYPE_HAS_OWN_CPLUS (type)
+	      && TYPE_CPLUS_SPECIFIC (type)->ignore_field_bits != 0
+	      && B_TST (TYPE_CPLUS_SPECIFIC (type)->ignore_field_bits, i);
 
 	  if (!is_static && TYPE_FIELD_PACKED (type, i))
 	    {
@@ -212,12 +209,11 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 		 order problems.  */
 	      if (ignored)
 		stream_puts_paged ("<optimized out or zero length>", stream);
-	      else if (value_bits_are_synthetic_pointer
-			 (val, TYPE_FIELD_BITPOS (type, i),
-			  TYPE_FIELD_BITSIZE (type, i)))
+	      else if (value_bits_are_synthetic_pointer (
+			 val, TYPE_FIELD_BITPOS (type, i),
+			 TYPE_FIELD_BITSIZE (type, i)))
 		stream_puts_paged ("<synthetic pointer>", stream);
-	      else if (!value_bits_are_valid (val,
-					      TYPE_FIELD_BITPOS (type, i),
+	      else if (!value_bits_are_valid (val, TYPE_FIELD_BITPOS (type, i),
 					      TYPE_FIELD_BITSIZE (type, i)))
 		print_optimized_out_text (val, stream);
 	      else
@@ -239,16 +235,14 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 		  struct value *v = nullptr;
 		  struct exception_record rec;
 
-		  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-		    {
-		      v = value_static_field (type, i);
-		    });
+		  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+		    v = value_static_field (type, i);
+		  });
 
 		  if (rec.reason < 0)
-		    stream_printf_paged (stream,
-					 "<error reading variable: %s>",
-					 rec.message != nullptr ? rec.message
-								: "");
+		    stream_printf_paged (
+		      stream, "<error reading variable: %s>",
+		      rec.message != nullptr ? rec.message : "");
 		  else
 		    cxx_print_static_field (TYPE_FIELD_TYPE (type, i), v,
 					    stream, recurse + 1, options);
@@ -262,19 +256,17 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 		    {
 		      CORE_ADDR addr
 			= typed_bytes_to_address (i_type, valaddr + i_offset);
-		      print_func_ptr_address (options,
-					      type_owner_arch (type), addr,
-					      stream);
+		      print_func_ptr_address (options, type_owner_arch (type),
+					      addr, stream);
 		    }
 		}
 	      else
 		{
 		  opts.deref_refs = 0;
-		  value_contents_print (TYPE_FIELD_TYPE (type, i), valaddr,
-					offset + TYPE_FIELD_BITPOS (type, i)
-						 / 8,
-					address, stream, recurse + 1, val,
-					&opts, current_language);
+		  value_contents_print (
+		    TYPE_FIELD_TYPE (type, i), valaddr,
+		    offset + TYPE_FIELD_BITPOS (type, i) / 8, address, stream,
+		    recurse + 1, val, &opts, current_language);
 		}
 	    }
 	}
@@ -320,24 +312,23 @@ cxx_print_object_members_dynamic (struct type *type, const kez_byte *valaddr,
       struct type *found = nullptr;
       struct exception_record rec;
 
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  found = cxx_value_rtti_type (value, &full, &top, &using_enc);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	found = cxx_value_rtti_type (value, &full, &top, &using_enc);
+      });
       if (rec.reason == 0 && found != nullptr)
 	real_type = found;
     }
 
-  cxx_print_object_members (type, real_type, valaddr, offset, address,
-			    stream, recurse, val, options, dont_print_vb,
+  cxx_print_object_members (type, real_type, valaddr, offset, address, stream,
+			    recurse, val, options, dont_print_vb,
 			    statics_untracked);
 }
 
 static void
 cxx_print_base_classes (struct type *type, struct type *real_type,
-			const kez_byte *valaddr, int offset,
-			CORE_ADDR address, struct ui_file *stream,
-			int recurse, const struct value *val,
+			const kez_byte *valaddr, int offset, CORE_ADDR address,
+			struct ui_file *stream, int recurse,
+			const struct value *val,
 			const struct value_print_options *options,
 			struct type **dont_print_vb)
 {
@@ -388,10 +379,9 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
 	}
 
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  boffset = baseclass_offset (type, i, valaddr, offset, address, val);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	boffset = baseclass_offset (type, i, valaddr, offset, address, val);
+      });
       if (rec.reason < 0)
 	{
 	  if (rec.error == ERR_NOT_AVAILABLE)
@@ -408,10 +398,11 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
 	      /* The virtual base class pointer might have been clobbered by
 		 the user program.  Make sure that it still points to a
 		 valid memory location.  */
-	      std::unique_ptr<kez_byte[]> buf
-		(new kez_byte[TYPE_LENGTH (baseclass)]);
+	      std::unique_ptr<kez_byte[]> buf (
+		new kez_byte[TYPE_LENGTH (baseclass)]);
 	      if (target_memory_read (address + boffset, buf.get (),
-				      TYPE_LENGTH (baseclass)) != 0)
+				      TYPE_LENGTH (baseclass))
+		  != 0)
 		skip = 1;
 	      else
 		{
@@ -450,19 +441,17 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
 	  /* Attempt to run an extension language pretty-printer on the
 	     baseclass if possible.  */
 	  if (!options->raw)
-	    result = apply_ext_lang_val_pretty_printer
-	      (baseclass, base_valaddr, base_offset + boffset, base_address,
-	       stream, recurse, shown, options, current_language);
+	    result = apply_ext_lang_val_pretty_printer (
+	      baseclass, base_valaddr, base_offset + boffset, base_address,
+	      stream, recurse, shown, options, current_language);
 
 	  if (!result)
 	    {
 	      struct type *vb_marker = nullptr;
-	      cxx_print_object_members (baseclass, base_real_type,
-					base_valaddr, base_offset + boffset,
-					base_address, stream, recurse, shown,
-					options,
-					dont_print_vb != nullptr
-					? dont_print_vb : &vb_marker, 0);
+	      cxx_print_object_members (
+		baseclass, base_real_type, base_valaddr, base_offset + boffset,
+		base_address, stream, recurse, shown, options,
+		dont_print_vb != nullptr ? dont_print_vb : &vb_marker, 0);
 	    }
 	}
       stream_puts_paged (", ", stream);
@@ -637,18 +626,16 @@ show_objectprint (struct ui_file *file, int, struct cmd_list_element *,
 void
 cxx_value_print_setup (void)
 {
-  install_setshow_boolean_cmd ("static-members", COMMAND_SUPPORT,
-			       &user_print_options.static_members,
-			       "Set printing of C++ static members.",
-			       "Show printing of C++ static members.",
-			       nullptr, nullptr, show_static_field_print,
-			       &set_print_commands, &show_print_commands);
-  install_setshow_boolean_cmd ("vtbl", COMMAND_SUPPORT,
-			       &user_print_options.vtbl_print,
-			       "Set printing of C++ virtual function tables.",
-			       "Show printing of C++ virtual function tables.",
-			       nullptr, nullptr, show_vtblprint,
-			       &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "static-members", COMMAND_SUPPORT, &user_print_options.static_members,
+    "Set printing of C++ static members.",
+    "Show printing of C++ static members.", nullptr, nullptr,
+    show_static_field_print, &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "vtbl", COMMAND_SUPPORT, &user_print_options.vtbl_print,
+    "Set printing of C++ virtual function tables.",
+    "Show printing of C++ virtual function tables.", nullptr, nullptr,
+    show_vtblprint, &set_print_commands, &show_print_commands);
   install_setshow_boolean_cmd ("object", COMMAND_SUPPORT,
 			       &user_print_options.object_print,
 			       "Set printing of object's derived type based "

@@ -29,7 +29,8 @@
 /* ------------------------------------------------------------------ */
 /* The demangler.  */
 
-namespace {
+namespace
+{
 
 /* One demangling: the linkage name and a position in it.  Every reader
    appends to OUT and returns false when the text is not a D mangling.  */
@@ -426,10 +427,10 @@ d_demangler::type (std::string &out)
       {
 	static const char letters[] = "nvghstiklmfdeopjqrcbauw";
 	static const char *const names[] = {
-	  "none", "void", "byte", "ubyte", "short", "ushort", "int", "uint",
-	  "long", "ulong", "float", "double", "real", "ifloat", "idouble",
-	  "ireal", "cfloat", "cdouble", "creal", "bool", "char", "wchar",
-	  "dchar",
+	  "none",  "void",   "byte",	"ubyte", "short",  "ushort",
+	  "int",   "uint",   "long",	"ulong", "float",  "double",
+	  "real",  "ifloat", "idouble", "ireal", "cfloat", "cdouble",
+	  "creal", "bool",   "char",	"wchar", "dchar",
 	};
 	const char *found = strchr (letters, c);
 	if (c == '\0' || found == nullptr)
@@ -457,7 +458,7 @@ d_demangle_name (const char *mangled, int)
     return mem_strdup ("D main");
   if (strncmp (mangled, "_D", 2) != 0)
     return nullptr;
-  d_demangler d{mangled, mangled + 2};
+  d_demangler d{ mangled, mangled + 2 };
   std::string out;
   if (!d.qualified_name (out))
     return nullptr;
@@ -480,22 +481,20 @@ d_main_program_name (void)
 static int
 d_is_dynamic_array (struct type *type)
 {
-  return (TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 2
-	  && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 0)))
-	       == TYPE_CODE_INT
-	  && TYPE_FIELD_NAME (type, 0) != nullptr
-	  && strcmp (TYPE_FIELD_NAME (type, 0), "length") == 0
-	  && TYPE_FIELD_NAME (type, 1) != nullptr
-	  && strcmp (TYPE_FIELD_NAME (type, 1), "ptr") == 0
-	  && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 1)))
-	       == TYPE_CODE_PTR);
+  return (
+    TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 2
+    && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 0))) == TYPE_CODE_INT
+    && TYPE_FIELD_NAME (type, 0) != nullptr
+    && strcmp (TYPE_FIELD_NAME (type, 0), "length") == 0
+    && TYPE_FIELD_NAME (type, 1) != nullptr
+    && strcmp (TYPE_FIELD_NAME (type, 1), "ptr") == 0
+    && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 1))) == TYPE_CODE_PTR);
 }
 
 void
 d_value_printer (struct type *type, const kez_byte *valaddr,
 		 int embedded_offset, CORE_ADDR address,
-		 struct ui_file *stream, int recurse,
-		 const struct value *val,
+		 struct ui_file *stream, int recurse, const struct value *val,
 		 const struct value_print_options *options)
 {
   struct type *real = check_typedef (type);
@@ -505,23 +504,21 @@ d_value_printer (struct type *type, const kez_byte *valaddr,
 	    val, (LONGEST) KEZ_TARGET_CHAR_BIT * embedded_offset,
 	    (LONGEST) KEZ_TARGET_CHAR_BIT * TYPE_LENGTH (real))))
     {
-      LONGEST length = field_bits_to_long (real, valaddr + embedded_offset,
-					   0);
+      LONGEST length = field_bits_to_long (real, valaddr + embedded_offset, 0);
       struct type *ptr_type = check_typedef (TYPE_FIELD_TYPE (real, 1));
-      CORE_ADDR addr
-	= typed_bytes_to_address (ptr_type,
-				  valaddr + embedded_offset
-				  + TYPE_FIELD_BITPOS (real, 1) / 8);
+      CORE_ADDR addr = typed_bytes_to_address (
+	ptr_type, valaddr + embedded_offset + TYPE_FIELD_BITPOS (real, 1) / 8);
       struct type *elt = check_typedef (TYPE_TARGET_TYPE (ptr_type));
       struct type *array = array_type_for_range (elt, 0, length - 1);
       struct value *v = value_at_address (array, addr);
       d_value_printer (value_type (v), value_contents_for_printing_const (v),
-		       value_embedded_offset_of (v), value_location_address (v),
-		       stream, recurse + 1, v, options);
+		       value_embedded_offset_of (v),
+		       value_location_address (v), stream, recurse + 1, v,
+		       options);
       return;
     }
-  c_print_contents (type, valaddr, embedded_offset, address, stream,
-		    recurse, val, options);
+  c_print_contents (type, valaddr, embedded_offset, address, stream, recurse,
+		    val, options);
 }
 
 /* ------------------------------------------------------------------ */
@@ -534,12 +531,10 @@ d_language_arch_setup (struct kezarch *arch, struct language_arch_info *info)
   byte_type->instance_flags |= TYPE_NOTTEXT;
   struct type *ubyte_type = arch_integer_type_new (arch, 8, 1, "ubyte");
   ubyte_type->instance_flags |= TYPE_NOTTEXT;
-  struct type *float_type
-    = arch_float_type (arch, kezarch_float_bit (arch), "float",
-		       kezarch_float_format (arch));
-  struct type *double_type
-    = arch_float_type (arch, kezarch_double_bit (arch), "double",
-		       kezarch_double_format (arch));
+  struct type *float_type = arch_float_type (
+    arch, kezarch_float_bit (arch), "float", kezarch_float_format (arch));
+  struct type *double_type = arch_float_type (
+    arch, kezarch_double_bit (arch), "double", kezarch_double_format (arch));
   struct type *real_type
     = arch_float_type (arch, kezarch_long_double_bit (arch), "real",
 		       kezarch_long_double_format (arch));
@@ -574,8 +569,8 @@ d_language_arch_setup (struct kezarch *arch, struct language_arch_info *info)
     arch_char_type_new (arch, 32, 1, "dchar"),
   };
   const int count = (int) (sizeof list / sizeof list[0]);
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, (count + 1) * sizeof (struct type *));
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, (count + 1) * sizeof (struct type *));
   for (int i = 0; i < count; ++i)
     types[i] = list[i];
   types[count] = nullptr;
@@ -586,39 +581,37 @@ d_language_arch_setup (struct kezarch *arch, struct language_arch_info *info)
 }
 
 /* The C operator table without its unary plus.  */
-static const struct op_print d_operator_table[] =
-{
-  {",", BINOP_COMMA, PREC_COMMA, 0},
-  {"=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {"||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0},
-  {"&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0},
-  {"|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0},
-  {"^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0},
-  {"&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0},
-  {"==", BINOP_EQUAL, PREC_EQUAL, 0},
-  {"!=", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {"<=", BINOP_LEQ, PREC_ORDER, 0},
-  {">=", BINOP_GEQ, PREC_ORDER, 0},
-  {">", BINOP_GTR, PREC_ORDER, 0},
-  {"<", BINOP_LESS, PREC_ORDER, 0},
-  {">>", BINOP_RSH, PREC_SHIFT, 0},
-  {"<<", BINOP_LSH, PREC_SHIFT, 0},
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"%", BINOP_REM, PREC_MUL, 0},
-  {"@", BINOP_REPEAT, PREC_REPEAT, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {"~", UNOP_COMPLEMENT, PREC_PREFIX, 0},
-  {"*", UNOP_IND, PREC_PREFIX, 0},
-  {"&", UNOP_ADDR, PREC_PREFIX, 0},
-  {"sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0},
-  {"++", UNOP_PREINCREMENT, PREC_PREFIX, 0},
-  {"--", UNOP_PREDECREMENT, PREC_PREFIX, 0},
-  {nullptr, OP_NULL, PREC_PREFIX, 0}
-};
+static const struct op_print d_operator_table[]
+  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
+      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+      { ">", BINOP_GTR, PREC_ORDER, 0 },
+      { "<", BINOP_LESS, PREC_ORDER, 0 },
+      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
+      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
+      { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "%", BINOP_REM, PREC_MUL, 0 },
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
+      { "*", UNOP_IND, PREC_PREFIX, 0 },
+      { "&", UNOP_ADDR, PREC_PREFIX, 0 },
+      { "sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },
+      { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },
+      { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 },
+      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
 
 /* Names not found in the blocks are looked up as written, then in the
    modules enclosing the current function, innermost first: the compiler
@@ -664,22 +657,45 @@ d_symbols_iterate (const struct block *block, const char *name, int domain,
 			   data);
 }
 
-
-const struct language_descriptor d_language_defn =
-{
-  "d", "D", language_d, range_check_off, case_sensitive_on,
-  array_row_major, macro_expansion_no, &c_expression_ops,
-  c_parse, c_expression_error, post_parser_none,
-  c_print_char_literal, c_print_string_literal, c_put_escaped_char,
-  c_print_type, c_print_typedef_decl, d_value_printer,
-  c_print_value_top, default_read_var_value, nullptr, "this",
-  d_nonlocal_symbol_search, complete_type_lookup_basic,
-  d_demangle_name, nullptr, d_operator_table, 1, 0,
-  default_word_break_chars, symbol_completion_list_default,
-  d_language_arch_setup, default_print_array_index, d_pass_by_reference,
-  c_string_value_read, nullptr, d_symbols_iterate, nullptr,
-  LANG_MAGIC
-};
+const struct language_descriptor d_language_defn
+  = { "d",
+      "D",
+      language_d,
+      range_check_off,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_no,
+      &c_expression_ops,
+      c_parse,
+      c_expression_error,
+      post_parser_none,
+      c_print_char_literal,
+      c_print_string_literal,
+      c_put_escaped_char,
+      c_print_type,
+      c_print_typedef_decl,
+      d_value_printer,
+      c_print_value_top,
+      default_read_var_value,
+      nullptr,
+      "this",
+      d_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      d_demangle_name,
+      nullptr,
+      d_operator_table,
+      1,
+      0,
+      default_word_break_chars,
+      symbol_completion_list_default,
+      d_language_arch_setup,
+      default_print_array_index,
+      d_pass_by_reference,
+      c_string_value_read,
+      nullptr,
+      d_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 static language_names_install
   install_d_names (language_d, { .demangle = d_demangle_name,

@@ -72,7 +72,10 @@ enum
 };
 
 /* The size of one entry of a stab section.  */
-enum { STAB_ENTRY_SIZE = 12 };
+enum
+{
+  STAB_ENTRY_SIZE = 12
+};
 
 static struct complaint_book *stabs_book;
 
@@ -88,8 +91,8 @@ struct stab_entry
 /* The string of STRX in the unit whose strings start at BASE, or null
    when it lies outside the string table.  */
 const char *
-stabs_next_symbol_text (const char *strtab, size_t strtab_size,
-			size_t base, unsigned long strx)
+stabs_next_symbol_text (const char *strtab, size_t strtab_size, size_t base,
+			unsigned long strx)
 {
   if (base > strtab_size || strx >= strtab_size - base)
     return nullptr;
@@ -128,8 +131,8 @@ stabs_objfile_info_free (struct objfile *, void *arg)
 static struct stabs_objfile_info *
 stabs_objfile_info_get (struct objfile *objfile)
 {
-  auto *info = (struct stabs_objfile_info *)
-    objfile_registry_get (objfile, stabs_objfile_info_key);
+  auto *info = (struct stabs_objfile_info *) objfile_registry_get (
+    objfile, stabs_objfile_info_key);
   if (info == nullptr)
     {
       info = new stabs_objfile_info ();
@@ -157,7 +160,7 @@ struct stabs_reader
   std::map<int, struct type *> types;
   /* File number F > 0 names header file unit_header_files[F] of the
      object file's table; entry 0 stands for the unit's own file.  */
-  std::vector<int> unit_header_files { 0 };
+  std::vector<int> unit_header_files{ 0 };
   struct stabs_objfile_info *info;
   /* The entry being read, for complaints.  */
   int symnum = 0;
@@ -175,8 +178,7 @@ struct stabs_reader
   struct pending *common_block_list = nullptr;
   int common_block_count = 0;
   /* Numbered types referred to before their definition.  */
-  std::vector<std::pair<std::pair<int, int>, struct type *>>
-    undefined_numbers;
+  std::vector<std::pair<std::pair<int, int>, struct type *>> undefined_numbers;
 };
 
 static struct type *read_type (struct stabs_reader *r, const char **pp);
@@ -209,7 +211,10 @@ stabs_read_type_number (const char **pp, std::pair<int, int> *num)
   return true;
 }
 
-enum { STABS_NUM_BUILTIN_TYPES = 35 };
+enum
+{
+  STABS_NUM_BUILTIN_TYPES = 35
+};
 static struct type **stabs_builtin_type (struct objfile *objfile, int n);
 
 /* The slot that holds the type of NUM; null for a number that names no
@@ -221,17 +226,17 @@ stabs_lookup_type_slot (struct stabs_reader *r, std::pair<int, int> num)
   if (filenum < 0 || (size_t) filenum >= r->unit_header_files.size ()
       || (filenum > 0 && num.second < 0))
     {
-      raise_complaint (&stabs_book, "Invalid symbol data: type number "
-		       "(%d,%d) out of range at symtab pos %d.", num.first,
-		       num.second, r->symnum);
+      raise_complaint (&stabs_book,
+		       "Invalid symbol data: type number "
+		       "(%d,%d) out of range at symtab pos %d.",
+		       num.first, num.second, r->symnum);
       return nullptr;
     }
   if (filenum == 0 && num.second < 0)
     {
       if (num.second <= -STABS_NUM_BUILTIN_TYPES)
 	{
-	  raise_complaint (&stabs_book, "Unknown builtin type %d",
-			   num.second);
+	  raise_complaint (&stabs_book, "Unknown builtin type %d", num.second);
 	  return nullptr;
 	}
       return stabs_builtin_type (r->objfile, -num.second);
@@ -331,8 +336,8 @@ stabs_complex_type (struct objfile *objfile, int length, const char *name,
 static struct type **
 stabs_builtin_type (struct objfile *objfile, int n)
 {
-  auto *types = (struct type **) objfile_registry_get (objfile,
-						       stabs_builtin_key);
+  auto *types
+    = (struct type **) objfile_registry_get (objfile, stabs_builtin_key);
   if (types == nullptr)
     {
       types = XOBNEWVEC (&objfile->objfile_obstack, struct type *,
@@ -559,7 +564,10 @@ read_range_type (struct stabs_reader *r, const char **pp,
   if (hi == 0 && lo < 0 && (self_range || -lo == 8))
     return stabs_int_type (objfile, (int) -lo, false);
   if (lo == -hi - 1 && (hi == 127 || hi == 32767 || hi == 2147483647))
-    return stabs_int_type (objfile, hi == 127 ? 1 : hi == 32767 ? 2 : 4,
+    return stabs_int_type (objfile,
+			   hi == 127	 ? 1
+			   : hi == 32767 ? 2
+					 : 4,
 			   false);
 
   /* A true range over the index type.  */
@@ -570,8 +578,10 @@ read_range_type (struct stabs_reader *r, const char **pp,
       struct type **slot = stabs_lookup_type_slot (r, index);
       if (slot == nullptr || *slot == nullptr)
 	{
-	  raise_complaint (&stabs_book, "base type %d of range type is not "
-			   "defined", index.second);
+	  raise_complaint (&stabs_book,
+			   "base type %d of range type is not "
+			   "defined",
+			   index.second);
 	  index_type = objfile_builtin_types (objfile)->int_type;
 	}
       else
@@ -586,8 +596,8 @@ stabs_set_field_bit (struct objfile *objfile, unsigned char **bits,
 		     int nfields, int index)
 {
   if (*bits == nullptr)
-    *bits = (unsigned char *) objfile_type_zalloc (objfile,
-						   (nfields + 7) / 8 + 1);
+    *bits
+      = (unsigned char *) objfile_type_zalloc (objfile, (nfields + 7) / 8 + 1);
   (*bits)[index >> 3] |= 1 << (index & 7);
 }
 
@@ -638,8 +648,8 @@ stabs_read_method_group (struct stabs_reader *r, const char **pp,
       const char *semi = strchr (*pp, ';');
       if (semi == nullptr)
 	return false;
-      m.physname = obstack_copy_string (&objfile->objfile_obstack,
-					 std::string (*pp, semi - *pp).c_str ());
+      m.physname = obstack_copy_string (
+	&objfile->objfile_obstack, std::string (*pp, semi - *pp).c_str ());
       *pp = semi + 1;
       char visibility = **pp;
       if (visibility == '\0')
@@ -649,7 +659,10 @@ stabs_read_method_group (struct stabs_reader *r, const char **pp,
       m.is_protected = visibility == '1';
       switch (**pp)
 	{
-	case 'A': case 'B': case 'C': case 'D':
+	case 'A':
+	case 'B':
+	case 'C':
+	case 'D':
 	  m.is_const = **pp == 'B' || **pp == 'D';
 	  m.is_volatile = **pp == 'C' || **pp == 'D';
 	  (*pp)++;
@@ -690,8 +703,10 @@ stabs_read_method_group (struct stabs_reader *r, const char **pp,
 	  (*pp)++;
 	  break;
 	default:
-	  raise_complaint (&stabs_book, "const/volatile indicator missing, "
-			   "got '%c'", **pp);
+	  raise_complaint (&stabs_book,
+			   "const/volatile indicator missing, "
+			   "got '%c'",
+			   **pp);
 	  break;
 	}
       if (TYPE_CODE (mtype) == TYPE_CODE_METHOD)
@@ -713,8 +728,10 @@ stabs_read_method_group (struct stabs_reader *r, const char **pp,
 	  /* A plain function type: the method of a class with unknown
 	     parameters.  */
 	  m.type = alloc_type (objfile);
-	  type_set_method (m.type, st, TYPE_CODE (mtype) == TYPE_CODE_FUNC
-					 ? TYPE_TARGET_TYPE (mtype) : mtype,
+	  type_set_method (m.type, st,
+			   TYPE_CODE (mtype) == TYPE_CODE_FUNC
+			     ? TYPE_TARGET_TYPE (mtype)
+			     : mtype,
 			   nullptr, 0, 0);
 	  m.is_stub = 1;
 	}
@@ -731,8 +748,7 @@ stabs_read_method_group (struct stabs_reader *r, const char **pp,
    "$vbTYPE:FIELDTYPE,BITPOS;" for the pointer to the virtual base class
    TYPE ('.' may stand for '$').  False when the member cannot be read.  */
 static bool
-stabs_read_cpp_abbrev (struct stabs_reader *r, const char **pp,
-		       stabs_field *f)
+stabs_read_cpp_abbrev (struct stabs_reader *r, const char **pp, stabs_field *f)
 {
   const char *start = *pp;
   if ((*pp)[1] != 'v')
@@ -761,8 +777,10 @@ stabs_read_cpp_abbrev (struct stabs_reader *r, const char **pp,
     case 'b':
       if (context_name == nullptr)
 	{
-	  raise_complaint (&stabs_book, "C++ abbreviated type name unknown "
-			   "at symtab pos %d", r->symnum);
+	  raise_complaint (&stabs_book,
+			   "C++ abbreviated type name unknown "
+			   "at symtab pos %d",
+			   r->symnum);
 	  name = "FOO";
 	}
       else
@@ -788,8 +806,8 @@ stabs_read_cpp_abbrev (struct stabs_reader *r, const char **pp,
   if (*end != ';')
     return false;
   *pp = end + 1;
-  f->field.name = obstack_copy_string (&r->objfile->objfile_obstack,
-				       name.c_str ());
+  f->field.name
+    = obstack_copy_string (&r->objfile->objfile_obstack, name.c_str ());
   f->field.loc_kind = FIELD_LOC_BITPOS;
   f->field.loc.bitpos = (int32_t) bitpos;
   f->field.bitsize = 0;
@@ -811,8 +829,7 @@ stabs_name_group_from_physname (stabs_method_group *group)
     = language_names_of (language_cplus).method_part_of_name (physname);
   if (method == nullptr)
     {
-      raise_complaint (&stabs_book, "Method has bad physname %s\n",
-		       physname);
+      raise_complaint (&stabs_book, "Method has bad physname %s\n", physname);
       return;
     }
   group->name = method;
@@ -854,8 +871,10 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	  if (**pp == '\0')
 	    return nullptr;
 	  if (**pp != '0' && **pp != '1')
-	    raise_complaint (&stabs_book, "Unknown virtual character `%c' "
-			     "for baseclass", **pp);
+	    raise_complaint (&stabs_book,
+			     "Unknown virtual character `%c' "
+			     "for baseclass",
+			     **pp);
 	  f.is_virtual = **pp == '1';
 	  (*pp)++;
 	  if (**pp == '\0')
@@ -864,8 +883,10 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	  if (f.visibility != '0' && f.visibility != '1'
 	      && f.visibility != '2')
 	    {
-	      raise_complaint (&stabs_book, "Unknown visibility `%c' for "
-			       "baseclass", f.visibility);
+	      raise_complaint (&stabs_book,
+			       "Unknown visibility `%c' for "
+			       "baseclass",
+			       f.visibility);
 	      f.visibility = '2';
 	    }
 	  (*pp)++;
@@ -882,8 +903,9 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	  /* Named after the base class once its name is known.  */
 	  f.field.name = TYPE_TAG_NAME (f.field.type) != nullptr
 			   ? TYPE_TAG_NAME (f.field.type)
-			   : TYPE_NAME (f.field.type) != nullptr
-			   ? TYPE_NAME (f.field.type) : "";
+			 : TYPE_NAME (f.field.type) != nullptr
+			   ? TYPE_NAME (f.field.type)
+			   : "";
 	  fields.push_back (f);
 	}
       n_baseclasses = (int) count;
@@ -916,8 +938,8 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	      /* Constructors and destructors are written once per variant;
 		 the complete-object one stands for them all.  */
 	      bool base_variant = name.compare (5, 4, "base") == 0;
-	      const char *tag = TYPE_TAG_NAME (st) != nullptr
-				  ? TYPE_TAG_NAME (st) : "";
+	      const char *tag
+		= TYPE_TAG_NAME (st) != nullptr ? TYPE_TAG_NAME (st) : "";
 	      group.name = name[2] == 'c' ? tag : std::string ("~") + tag;
 	      if (!stabs_read_method_group (r, pp, st, &group))
 		return nullptr;
@@ -949,8 +971,8 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
       struct type *ftype = read_type (r, pp);
       if (ftype == nullptr)
 	return nullptr;
-      f.field.name = obstack_copy_string (&objfile->objfile_obstack,
-					  name.c_str ());
+      f.field.name
+	= obstack_copy_string (&objfile->objfile_obstack, name.c_str ());
       f.field.type = ftype;
       if (**pp == ':')
 	{
@@ -960,8 +982,8 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	  if (semi == nullptr)
 	    return nullptr;
 	  f.field.loc_kind = FIELD_LOC_PHYSNAME;
-	  f.field.loc.physname = obstack_copy_string (&objfile->objfile_obstack,
-					 std::string (*pp, semi - *pp).c_str ());
+	  f.field.loc.physname = obstack_copy_string (
+	    &objfile->objfile_obstack, std::string (*pp, semi - *pp).c_str ());
 	  *pp = semi + 1;
 	  fields.push_back (f);
 	  continue;
@@ -1014,14 +1036,14 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 
   int nfields = (int) fields.size ();
   TYPE_NFIELDS (st) = nfields;
-  TYPE_FIELDS (st) = (struct type_field *)
-    objfile_type_zalloc (objfile, fields.size () * sizeof (type_field) + 1);
+  TYPE_FIELDS (st) = (struct type_field *) objfile_type_zalloc (
+    objfile, fields.size () * sizeof (type_field) + 1);
   for (int i = 0; i < nfields; i++)
     TYPE_FIELDS (st)[i] = fields[i].field;
   TYPE_VPTR_FIELDNO (st) = -1;
 
-  bool need_cplus = n_baseclasses > 0 || !methods.empty ()
-		    || vptr_basetype != nullptr;
+  bool need_cplus
+    = n_baseclasses > 0 || !methods.empty () || vptr_basetype != nullptr;
   for (const stabs_field &f : fields)
     need_cplus |= f.visibility != '2' || f.field.artificial;
   if (!need_cplus)
@@ -1034,8 +1056,7 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
     {
       char v = fields[i].visibility;
       if (v != '0' && v != '1' && v != '2' && v != '9')
-	raise_complaint (&stabs_book, "Unknown visibility `%c' for field",
-			 v);
+	raise_complaint (&stabs_book, "Unknown visibility `%c' for field", v);
       if (fields[i].visibility == '0' || fields[i].field.artificial)
 	stabs_set_field_bit (objfile, &cp->private_field_bits, nfields, i);
       else if (fields[i].visibility == '1')
@@ -1074,10 +1095,11 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	      }
 	  TYPE_VPTR_FIELDNO (st) = fieldno;
 	  if (fieldno < 0)
-	    raise_complaint (&stabs_book, "virtual function table pointer "
+	    raise_complaint (&stabs_book,
+			     "virtual function table pointer "
 			     "not found when defining class `%s'",
-			     TYPE_TAG_NAME (st) != nullptr
-			       ? TYPE_TAG_NAME (st) : "");
+			     TYPE_TAG_NAME (st) != nullptr ? TYPE_TAG_NAME (st)
+							   : "");
 	}
       else
 	TYPE_VPTR_FIELDNO (st) = TYPE_VPTR_FIELDNO (vptr_basetype);
@@ -1116,17 +1138,19 @@ read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
       *pp = end + 1;
       struct type_field f;
       memset (&f, 0, sizeof f);
-      f.name = obstack_copy_string (&r->objfile->objfile_obstack, name.c_str ());
+      f.name
+	= obstack_copy_string (&r->objfile->objfile_obstack, name.c_str ());
       f.loc_kind = FIELD_LOC_ENUMVAL;
       f.loc.enumval = value;
       negative |= value < 0;
       fields.push_back (f);
       /* Each enumerator is a constant of the unit.  */
       struct symbol *sym = symbol_alloc (r->objfile);
-      symbol_set_language (sym, current_subfile != nullptr
-				  && current_subfile->language
-				       != language_unknown
-				  ? current_subfile->language : language_c,
+      symbol_set_language (sym,
+			   current_subfile != nullptr
+			       && current_subfile->language != language_unknown
+			     ? current_subfile->language
+			     : language_c,
 			   &r->objfile->objfile_obstack);
       symbol_store_names (sym, f.name, strlen (f.name), 0, r->objfile);
       sym->aclass_index = LOC_CONST;
@@ -1142,9 +1166,8 @@ read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
       pending_list_add_symbol (sym, &file_symbols);
     }
   TYPE_NFIELDS (et) = (int) fields.size ();
-  TYPE_FIELDS (et) = (struct type_field *)
-    objfile_type_zalloc (r->objfile, fields.size () * sizeof (type_field)
-				       + 1);
+  TYPE_FIELDS (et) = (struct type_field *) objfile_type_zalloc (
+    r->objfile, fields.size () * sizeof (type_field) + 1);
   for (size_t i = 0; i < fields.size (); i++)
     TYPE_FIELDS (et)[i] = fields[i];
   if (!negative)
@@ -1157,22 +1180,28 @@ read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
 static void
 stabs_complain_redefinition (struct type *type)
 {
-  const char *kind = TYPE_CODE (type) == TYPE_CODE_STRUCT ? "struct "
+  const char *kind = TYPE_CODE (type) == TYPE_CODE_STRUCT  ? "struct "
 		     : TYPE_CODE (type) == TYPE_CODE_UNION ? "union "
-		     : TYPE_CODE (type) == TYPE_CODE_ENUM ? "enum " : "";
+		     : TYPE_CODE (type) == TYPE_CODE_ENUM  ? "enum "
+							   : "";
   const char *name = TYPE_TAG_NAME (type);
   if (name == nullptr)
     {
       kind = "";
       name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "<unknown>";
     }
-  raise_complaint (&stabs_book, "struct/union type gets multiply defined: "
-		   "%s%s", kind, name);
+  raise_complaint (&stabs_book,
+		   "struct/union type gets multiply defined: "
+		   "%s%s",
+		   kind, name);
 }
 
 /* The deepest nesting of type definitions read; crafted strings nest
    without end.  */
-enum { MAX_TYPE_DEPTH = 1000 };
+enum
+{
+  MAX_TYPE_DEPTH = 1000
+};
 
 static struct type *read_type_1 (struct stabs_reader *r, const char **pp);
 
@@ -1229,7 +1258,7 @@ read_type_1 (struct stabs_reader *r, const char **pp)
       if (t == slot)
 	{
 	  raise_complaint (&stabs_book, "couldn't parse type; debugger out "
-			   "of date?");
+					"of date?");
 	  return nullptr;
 	}
   struct defining_guard
@@ -1241,7 +1270,7 @@ read_type_1 (struct stabs_reader *r, const char **pp)
       if (pushed)
 	v.pop_back ();
     }
-  } guard { r->defining, slot != nullptr };
+  } guard{ r->defining, slot != nullptr };
   if (slot != nullptr)
     r->defining.push_back (slot);
 
@@ -1269,8 +1298,16 @@ read_type_1 (struct stabs_reader *r, const char **pp)
     {
     case '(':
     case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
       {
 	std::pair<int, int> other;
 	const char *save = *pp;
@@ -1329,10 +1366,9 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	if (nbits == 0)
 	  result = init_type (TYPE_CODE_VOID, 1, 0, nullptr, r->objfile);
 	else
-	  result = init_type (boolean ? TYPE_CODE_BOOL : TYPE_CODE_INT,
-			      (int) (nbits + 7) / 8,
-			      sign == 'u' ? TYPE_FLAG_UNSIGNED : 0, nullptr,
-			      r->objfile);
+	  result = init_type (
+	    boolean ? TYPE_CODE_BOOL : TYPE_CODE_INT, (int) (nbits + 7) / 8,
+	    sign == 'u' ? TYPE_FLAG_UNSIGNED : 0, nullptr, r->objfile);
 	break;
       }
     case 'R':
@@ -1373,8 +1409,10 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	if (**pp == '#')
 	  (*pp)++;
 	else
-	  raise_complaint (&stabs_book, "Prototyped function type didn't "
-			   "end arguments with `#':\n%s", *pp);
+	  raise_complaint (&stabs_book,
+			   "Prototyped function type didn't "
+			   "end arguments with `#':\n%s",
+			   *pp);
 	if (args.size () == 1 && TYPE_CODE (args[0]) == TYPE_CODE_VOID)
 	  args.clear ();
 	result = lookup_function_type_with_arguments (ret, (int) args.size (),
@@ -1396,9 +1434,10 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	  return nullptr;
 	/* A placeholder nobody defined yet becomes the variant itself.  */
 	struct type *storage = slot != nullptr && slot != target
-				 && TYPE_CODE (slot) == TYPE_CODE_UNDEF
-				 && TYPE_CHAIN (slot) == slot
-				 ? slot : nullptr;
+				   && TYPE_CODE (slot) == TYPE_CODE_UNDEF
+				   && TYPE_CHAIN (slot) == slot
+				 ? slot
+				 : nullptr;
 	result = make_cv_type (kind == 'k' || TYPE_CONST (target),
 			       kind == 'B' || TYPE_VOLATILE (target), target,
 			       storage != nullptr ? &storage : nullptr);
@@ -1449,9 +1488,8 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	  }
 	if (args.empty () && domain == nullptr)
 	  varargs = false;
-	struct type_field *fields = (struct type_field *)
-	  objfile_type_zalloc (r->objfile,
-			       (args.size () + 1) * sizeof (type_field));
+	struct type_field *fields = (struct type_field *) objfile_type_zalloc (
+	  r->objfile, (args.size () + 1) * sizeof (type_field));
 	for (size_t i = 0; i < args.size (); i++)
 	  {
 	    fields[i].type = args[i];
@@ -1544,8 +1582,10 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	if (which == '\0')
 	  return nullptr;
 	if (which != 's' && which != 'u' && which != 'e')
-	  raise_complaint (&stabs_book, "Unrecognized cross-reference type "
-			   "`%c'", which);
+	  raise_complaint (&stabs_book,
+			   "Unrecognized cross-reference type "
+			   "`%c'",
+			   which);
 	(*pp)++;
 	const char *colon = strchr (*pp, ':');
 	if (colon == nullptr)
@@ -1553,10 +1593,11 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	std::string name (*pp, colon - *pp);
 	*pp = colon + 1;
 	struct type *t = slot != nullptr ? slot : alloc_type (r->objfile);
-	t->main->code = which == 'u' ? TYPE_CODE_UNION
-			: which == 'e' ? TYPE_CODE_ENUM : TYPE_CODE_STRUCT;
-	TYPE_TAG_NAME (t) = obstack_copy_string (&r->objfile->objfile_obstack,
-					    name.c_str ());
+	t->main->code = which == 'u'   ? TYPE_CODE_UNION
+			: which == 'e' ? TYPE_CODE_ENUM
+				       : TYPE_CODE_STRUCT;
+	TYPE_TAG_NAME (t)
+	  = obstack_copy_string (&r->objfile->objfile_obstack, name.c_str ());
 	TYPE_STUB (t) = 1;
 	r->undefined_types.push_back (t);
 	return t;
@@ -1617,17 +1658,17 @@ stab_register_number (struct symbol *sym, struct kezarch *arch)
   int count = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
   if (regno < 0 || regno >= count)
     {
-      raise_complaint (&stabs_book, "register number %d too large (max %d) "
-		       "in symbol %s", regno, count - 1,
-		       symbol_print_name (sym));
+      raise_complaint (&stabs_book,
+		       "register number %d too large (max %d) "
+		       "in symbol %s",
+		       regno, count - 1, symbol_print_name (sym));
       regno = kezarch_sp_regnum (arch);
     }
   return regno;
 }
 
-static const struct symbol_regnum_ops stab_register_funcs = {
-  stab_register_number
-};
+static const struct symbol_regnum_ops stab_register_funcs
+  = { stab_register_number };
 
 /* The symbol class indexes of register variables and of parameters whose
    address is in a register, made once.  */
@@ -1648,8 +1689,7 @@ stab_regparm_addr_index (void)
 {
   if (stab_regparm_addr_class < 0)
     stab_regparm_addr_class
-      = register_symbol_register_impl (LOC_REGPARM_ADDR,
-				       &stab_register_funcs);
+      = register_symbol_register_impl (LOC_REGPARM_ADDR, &stab_register_funcs);
   return stab_regparm_addr_class;
 }
 
@@ -1658,15 +1698,14 @@ static struct type *
 stabs_error_type (struct objfile *objfile)
 {
   raise_complaint (&stabs_book, "couldn't parse type; debugger out of "
-		   "date?");
+				"date?");
   return objfile_builtin_types (objfile)->error_type;
 }
 
 /* The value of a constant stab "NAME:c=..." at P into SYM; false when it
    is malformed.  */
 static bool
-stabs_read_constant (struct stabs_reader *r, const char *p,
-		     struct symbol *sym)
+stabs_read_constant (struct stabs_reader *r, const char *p, struct symbol *sym)
 {
   struct objfile *objfile = r->objfile;
   const struct objfile_builtin_type_set *bt = objfile_builtin_types (objfile);
@@ -1762,9 +1801,8 @@ stabs_read_function_parameters (struct stabs_reader *r, const char **pp,
 	t = objfile_builtin_types (r->objfile)->int_type;
       params.push_back (t);
     }
-  struct type *ftype
-    = lookup_function_type_with_arguments (return_type, (int) params.size (),
-					   params.data ());
+  struct type *ftype = lookup_function_type_with_arguments (
+    return_type, (int) params.size (), params.data ());
   TYPE_PROTOTYPED (ftype) = 1;
   if (varargs)
     TYPE_VARARGS (ftype) = 1;
@@ -1803,7 +1841,8 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
   struct symbol *sym = symbol_alloc (objfile);
   enum language language = current_subfile != nullptr
 			       && current_subfile->language != language_unknown
-			     ? current_subfile->language : language_c;
+			     ? current_subfile->language
+			     : language_c;
   symbol_set_language (sym, language, &objfile->objfile_obstack);
   if (nameless)
     name.clear ();
@@ -1821,8 +1860,7 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
       case '_':
 	break;
       default:
-	raise_complaint (&stabs_book, "Unknown C++ symbol name `%s'",
-			 string);
+	raise_complaint (&stabs_book, "Unknown C++ symbol name `%s'", string);
 	break;
       }
   symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
@@ -1851,8 +1889,10 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
       /* Only a function entry opens the block a function symbol needs.  */
       if (stab_type != N_FUN)
 	{
-	  raise_complaint (&stabs_book, "function stab \"%s\" outside a "
-			   "function entry", string);
+	  raise_complaint (&stabs_book,
+			   "function stab \"%s\" outside a "
+			   "function entry",
+			   string);
 	  return nullptr;
 	}
       {
@@ -1860,7 +1900,8 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
 	struct type *ftype = stabs_read_function_parameters (r, &p, type);
 	if (ftype == nullptr)
 	  ftype = TYPE_CODE (type) == TYPE_CODE_FUNC
-		    ? type : function_type_returning (type);
+		    ? type
+		    : function_type_returning (type);
 	sym->type = ftype;
 	sym->aclass_index = LOC_BLOCK;
 	sym->value.address = value;
@@ -1900,8 +1941,8 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
       sym->aclass_index = stab_register_index ();
       sym->is_argument = desc != 'r';
       sym->value.ivalue = (LONGEST) value;
-      pending_list_add_symbol (sym, desc != 'r' || within_function
-				      ? &local_symbols : &file_symbols);
+      pending_list_add_symbol (
+	sym, desc != 'r' || within_function ? &local_symbols : &file_symbols);
       return sym;
 
     case 'a':
@@ -1956,8 +1997,8 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
       sym->type = read_symbol_type ();
       sym->aclass_index = LOC_STATIC;
       sym->value.address = value + r->data_offset;
-      pending_list_add_symbol (sym, desc == 'V' && within_function
-				      ? &local_symbols : &file_symbols);
+      pending_list_add_symbol (
+	sym, desc == 'V' && within_function ? &local_symbols : &file_symbols);
       return sym;
 
     case 't':
@@ -2034,9 +2075,8 @@ stabs_section_contents (struct objfile *objfile, asection *sect,
 	 holds; relocating writes as much as the section's allocation
 	 size.  */
       bfd *abfd = objfile->obfd;
-      const bfd_size_type room
-	= std::max<bfd_size_type> (*size, bfd_get_section_alloc_size (abfd,
-								      sect));
+      const bfd_size_type room = std::max<bfd_size_type> (
+	*size, bfd_get_section_alloc_size (abfd, sect));
       const ufile_ptr file_size = bfd_get_file_size (abfd);
       if (file_size != 0 && room > file_size)
 	return nullptr;
@@ -2082,14 +2122,16 @@ static CORE_ADDR
 stabs_text_offset (struct objfile *objfile)
 {
   return objfile->sect_index_text >= 0
-	   ? objfile_section_offset (objfile, objfile->sect_index_text) : 0;
+	   ? objfile_section_offset (objfile, objfile->sect_index_text)
+	   : 0;
 }
 
 static CORE_ADDR
 stabs_data_offset (struct objfile *objfile)
 {
   return objfile->sect_index_data >= 0
-	   ? objfile_section_offset (objfile, objfile->sect_index_data) : 0;
+	   ? objfile_section_offset (objfile, objfile->sect_index_data)
+	   : 0;
 }
 
 /* The state of the second pass over one unit: the open function and
@@ -2199,12 +2241,11 @@ stabs_common_block_start (struct stabs_reader *r, const char *name)
 {
   if (r->common_block_open)
     raise_complaint (&stabs_book, "Invalid symbol data: common block "
-		     "within common block");
+				  "within common block");
   r->common_block_open = true;
   r->common_block_name = name;
   r->common_block_list = local_symbols;
-  r->common_block_count = local_symbols != nullptr ? local_symbols->nsyms
-						    : 0;
+  r->common_block_count = local_symbols != nullptr ? local_symbols->nsyms : 0;
 }
 
 /* N_ECOMM: the members filed since N_BCOMM hold offsets into the block,
@@ -2228,16 +2269,16 @@ stabs_common_block_end (struct stabs_reader *r)
       if (p == r->common_block_list)
 	break;
     }
-  struct bound_minimal_symbol msym
-    = minsym_lookup_by_name (r->common_block_name.c_str (), nullptr,
-			     r->objfile);
+  struct bound_minimal_symbol msym = minsym_lookup_by_name (
+    r->common_block_name.c_str (), nullptr, r->objfile);
   for (struct symbol *sym : members)
     {
       if (sym->aclass_index != LOC_STATIC)
 	continue;
       if (msym.minsym == nullptr)
 	{
-	  raise_complaint (&stabs_book, "%s: common block `%s' from "
+	  raise_complaint (&stabs_book,
+			   "%s: common block `%s' from "
 			   "global_sym_chain unresolved",
 			   objfile_name (r->objfile),
 			   r->common_block_name.c_str ());
@@ -2245,8 +2286,8 @@ stabs_common_block_end (struct stabs_reader *r)
 	  continue;
 	}
       /* The member's value is its offset in the block.  */
-      sym->value.address = bound_minsym_address (msym)
-			   + (sym->value.address - r->data_offset);
+      sym->value.address
+	= bound_minsym_address (msym) + (sym->value.address - r->data_offset);
     }
 }
 
@@ -2285,9 +2326,9 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 		      objfile->sect_index_text);
 	}
       buildsym_init ();
-      symtab_build_start (name, u->directory.empty ()
-				  ? nullptr : u->directory.c_str (),
-			  s.value + r->text_offset);
+      symtab_build_start (
+	name, u->directory.empty () ? nullptr : u->directory.c_str (),
+	s.value + r->text_offset);
       subfile_set_debug_format ("stabs");
       u->unit_open = true;
       u->include_depth = 0;
@@ -2310,24 +2351,26 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
       subfile_stack_push ();
       u->include_depth++;
       r->info->header_files.push_back ({ name, s.value, {} });
-      r->unit_header_files.push_back (
-	(int) r->info->header_files.size () - 1);
-      subfile_start (name, u->directory.empty () ? nullptr
-						 : u->directory.c_str ());
+      r->unit_header_files.push_back ((int) r->info->header_files.size () - 1);
+      subfile_start (name,
+		     u->directory.empty () ? nullptr : u->directory.c_str ());
       subfile_set_debug_format ("stabs");
       break;
 
     case N_EINCL:
       if (u->include_depth == 0)
-	raise_complaint (&stabs_book, "N_EINCL without N_BINCL at symtab "
-			 "pos %d", r->symnum);
+	raise_complaint (&stabs_book,
+			 "N_EINCL without N_BINCL at symtab "
+			 "pos %d",
+			 r->symnum);
       else if (u->unit_open)
 	{
 	  u->include_depth--;
 	  char *previous = subfile_stack_pop ();
 	  if (previous != nullptr)
 	    subfile_start (previous, u->directory.empty ()
-				       ? nullptr : u->directory.c_str ());
+				       ? nullptr
+				       : u->directory.c_str ());
 	}
       break;
 
@@ -2339,14 +2382,16 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	   instance.  */
 	std::vector<stabs_header_file> &headers = r->info->header_files;
 	size_t i = headers.size ();
-	while (i > 0 && !(headers[i - 1].instance == s.value
-			  && headers[i - 1].name == name))
+	while (i > 0
+	       && !(headers[i - 1].instance == s.value
+		    && headers[i - 1].name == name))
 	  i--;
 	if (i == 0)
 	  {
-	    raise_complaint (&stabs_book, "\"repeated\" header file %s not "
-			     "previously seen, at symtab pos %d", name,
-			     r->symnum);
+	    raise_complaint (&stabs_book,
+			     "\"repeated\" header file %s not "
+			     "previously seen, at symtab pos %d",
+			     name, r->symnum);
 	    /* Keep the file numbers of later headers in step.  */
 	    headers.push_back ({ name, s.value, {} });
 	    i = headers.size ();
@@ -2371,16 +2416,18 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	}
       u->line_seen = false;
       if (u->function != nullptr && context_stack_depth > 1)
-	raise_complaint (&stabs_book, "unmatched N_LBRAC before symtab pos "
-			 "%d", r->symnum);
+	raise_complaint (&stabs_book,
+			 "unmatched N_LBRAC before symtab pos "
+			 "%d",
+			 r->symnum);
       stabs_finish_function (r, u, s.value + r->text_offset);
       u->function_start = s.value + r->text_offset;
-      u->function = define_symbol (r, name, u->function_start, s.type,
-				   nullptr);
+      u->function
+	= define_symbol (r, name, u->function_start, s.type, nullptr);
       if (u->function != nullptr)
 	{
-	  struct context_stack *ctx = context_stack_push (0,
-							  u->function_start);
+	  struct context_stack *ctx
+	    = context_stack_push (0, u->function_start);
 	  ctx->name = u->function;
 	  within_function = 1;
 	}
@@ -2396,18 +2443,23 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	if (!u->unit_open || u->function == nullptr
 	    || context_stack_depth <= 1)
 	  {
-	    raise_complaint (&stabs_book, "N_LBRAC/N_RBRAC symbol mismatch "
-			     "at symtab pos %d", r->symnum);
+	    raise_complaint (&stabs_book,
+			     "N_LBRAC/N_RBRAC symbol mismatch "
+			     "at symtab pos %d",
+			     r->symnum);
 	    break;
 	  }
 	struct context_stack *ctx = pop_context ();
 	if (ctx->depth != s.desc)
-	  raise_complaint (&stabs_book, "N_LBRAC/N_RBRAC symbol mismatch "
-			   "at symtab pos %d", r->symnum);
+	  raise_complaint (&stabs_book,
+			   "N_LBRAC/N_RBRAC symbol mismatch "
+			   "at symtab pos %d",
+			   r->symnum);
 	/* The compiler puts a block's variables before its N_LBRAC: they
 	   are the ones the context saved.  */
 	if (local_symbols != nullptr)
-	  raise_complaint (&stabs_book, "misplaced N_LBRAC entry; "
+	  raise_complaint (&stabs_book,
+			   "misplaced N_LBRAC entry; "
 			   "discarding local symbols which have no "
 			   "enclosing block");
 	local_symbols = ctx->locals;
@@ -2418,11 +2470,11 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	    if (start > end)
 	      {
 		raise_complaint (&stabs_book, "block start larger than block "
-				 "end");
+					      "end");
 		start = end;
 	      }
-	    block_finish (nullptr, &local_symbols, ctx->old_blocks, start,
-			  end, objfile);
+	    block_finish (nullptr, &local_symbols, ctx->old_blocks, start, end,
+			  objfile);
 	    local_symbols = nullptr;
 	  }
 	break;
@@ -2451,8 +2503,7 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 
     case N_ENTRY:
       if (u->unit_open)
-	define_symbol (r, name, s.value + r->text_offset,
-		       s.type, nullptr);
+	define_symbol (r, name, s.value + r->text_offset, s.type, nullptr);
       break;
 
     case N_MAIN:
@@ -2519,8 +2570,8 @@ static void stabs_read_psymtab (struct partial_symtab *pst,
 static struct stabs_psymtab_locator *
 stabs_locator_new (struct objfile *objfile)
 {
-  auto *loc = XOBNEWVEC (&objfile->objfile_obstack,
-			 struct stabs_psymtab_locator, 1);
+  auto *loc
+    = XOBNEWVEC (&objfile->objfile_obstack, struct stabs_psymtab_locator, 1);
   memset (loc, 0, sizeof *loc);
   return loc;
 }
@@ -2539,18 +2590,18 @@ stabs_end_psymtab (struct objfile *objfile, struct partial_symtab *pst,
   loc->length = capping_offset - loc->first_offset;
   if (capping_text > pst->texthigh)
     pst->texthigh = capping_text;
-  pst->n_global_syms = (int) (objfile->global_psymbols.next
-			      - (objfile->global_psymbols.list
-				 + pst->globals_offset));
-  pst->n_static_syms = (int) (objfile->static_psymbols.next
-			      - (objfile->static_psymbols.list
-				 + pst->statics_offset));
+  pst->n_global_syms
+    = (int) (objfile->global_psymbols.next
+	     - (objfile->global_psymbols.list + pst->globals_offset));
+  pst->n_static_syms
+    = (int) (objfile->static_psymbols.next
+	     - (objfile->static_psymbols.list + pst->statics_offset));
   pst->number_of_dependencies = (int) dependencies.size ();
   if (!dependencies.empty ())
     {
-      pst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
-				     struct partial_symtab *,
-				     dependencies.size ());
+      pst->dependencies
+	= XOBNEWVEC (&objfile->objfile_obstack, struct partial_symtab *,
+		     dependencies.size ());
       for (size_t i = 0; i < dependencies.size (); i++)
 	pst->dependencies[i] = dependencies[i];
     }
@@ -2558,10 +2609,9 @@ stabs_end_psymtab (struct objfile *objfile, struct partial_symtab *pst,
     {
       struct partial_symtab *sub = psymtab_new (name.c_str (), objfile);
       sub->section_offsets = pst->section_offsets;
-      sub->read_symtab_private
-	= stabs_locator_new (objfile);
-      sub->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
-				     struct partial_symtab *, 1);
+      sub->read_symtab_private = stabs_locator_new (objfile);
+      sub->dependencies
+	= XOBNEWVEC (&objfile->objfile_obstack, struct partial_symtab *, 1);
       sub->dependencies[0] = pst;
       sub->number_of_dependencies = 1;
       sub->read_symtab = pst->read_symtab;
@@ -2620,8 +2670,8 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
   bfd *abfd = objfile->obfd;
   std::vector<kez_byte> buf;
   bfd_size_type stabsize, strsize;
-  const kez_byte *stabs = stabs_section_contents (objfile, sect, buf,
-						  &stabsize);
+  const kez_byte *stabs
+    = stabs_section_contents (objfile, sect, buf, &stabsize);
   const char *strtab = stabs_string_table (objfile, &strsize);
   if (stabs == nullptr || strtab == nullptr)
     return;
@@ -2642,8 +2692,8 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
   auto close = [&] (uint32_t capping_offset, CORE_ADDR capping_text) {
     if (pst == nullptr)
       return;
-    stabs_end_psymtab (objfile, pst, includes, capping_offset,
-		       capping_text, dependencies, has_line_numbers);
+    stabs_end_psymtab (objfile, pst, includes, capping_offset, capping_text,
+		       dependencies, has_line_numbers);
     pst = nullptr;
     includes.clear ();
     dependencies.clear ();
@@ -2670,18 +2720,27 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 	}
       switch (s.type)
 	{
-	case N_SO: case N_BINCL: case N_SOL: case N_EXCL: case N_FUN:
-	case N_GSYM: case N_STSYM: case N_LCSYM: case N_LSYM:
+	case N_SO:
+	case N_BINCL:
+	case N_SOL:
+	case N_EXCL:
+	case N_FUN:
+	case N_GSYM:
+	case N_STSYM:
+	case N_LCSYM:
+	case N_LSYM:
 	  break;
 	default:
 	  continue;
 	}
-      const char *name = stabs_next_symbol_text (strtab, strsize, base,
-						 s.strx);
+      const char *name
+	= stabs_next_symbol_text (strtab, strsize, base, s.strx);
       if (name == nullptr)
 	{
-	  raise_complaint (&stabs_book, "bad string table offset in symbol "
-			   "%d", (int) symnum);
+	  raise_complaint (&stabs_book,
+			   "bad string table offset in symbol "
+			   "%d",
+			   (int) symnum);
 	  continue;
 	}
 
@@ -2695,7 +2754,8 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 		first_so = symnum;
 		close ((uint32_t) (symnum * STAB_ENTRY_SIZE),
 		       pst != nullptr && value > pst->texthigh
-			 ? value : (pst != nullptr ? pst->texthigh : 0));
+			 ? value
+			 : (pst != nullptr ? pst->texthigh : 0));
 	      }
 	    prev_so = symnum;
 	    if (*name == '\0')
@@ -2737,9 +2797,10 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 	      {
 		if (pst == nullptr)
 		  {
-		    raise_complaint (&stabs_book, "N_BINCL %s not in entries "
-				     "for any file, at symtab pos %d", name,
-				     (int) symnum);
+		    raise_complaint (&stabs_book,
+				     "N_BINCL %s not in entries "
+				     "for any file, at symtab pos %d",
+				     name, (int) symnum);
 		    break;
 		  }
 		bincls.push_back ({ name, s.value, pst });
@@ -2767,7 +2828,8 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 		}
 	    if (owner == nullptr)
 	      {
-		raise_complaint (&stabs_book, "\"repeated\" header file %s "
+		raise_complaint (&stabs_book,
+				 "\"repeated\" header file %s "
 				 "not previously seen, at symtab pos %d",
 				 name, (int) symnum);
 		break;
@@ -2800,8 +2862,7 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 	    char desc = colon[1];
 	    /* C++ symbols are looked up by their demangled names.  */
 	    std::string demangled;
-	    if (language == language_cplus && name[0] == '_'
-		&& name[1] == 'Z')
+	    if (language == language_cplus && name[0] == '_' && name[1] == 'Z')
 	      {
 		char *text = language_names_of (language_cplus)
 			       .demangle (std::string (name, namelen).c_str (),
@@ -2838,9 +2899,8 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 				      0, 0, language, objfile);
 		    if (colon[2] == 't')
 		      psymbol_list_add (name, namelen, 1, VAR_DOMAIN,
-					LOC_TYPEDEF,
-					&objfile->static_psymbols, 0, 0,
-					language, objfile);
+					LOC_TYPEDEF, &objfile->static_psymbols,
+					0, 0, language, objfile);
 		  }
 		stabs_scan_enumerators (objfile, colon + 2, language);
 		break;
@@ -2855,17 +2915,19 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect,
 	      case 'c':
 		if (pst != nullptr)
 		  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_CONST,
-				    &objfile->static_psymbols, 0, 0,
-				    language, objfile);
+				    &objfile->static_psymbols, 0, 0, language,
+				    objfile);
 		break;
 	      case 'f':
 	      case 'F':
 		{
 		  if (pst == nullptr)
 		    {
-		      raise_complaint (&stabs_book, "function `%.*s' appears "
+		      raise_complaint (&stabs_book,
+				       "function `%.*s' appears "
 				       "to be defined outside of all "
-				       "compilation units", namelen, name);
+				       "compilation units",
+				       namelen, name);
 		      break;
 		    }
 		  CORE_ADDR value = s.value + text_offset;
@@ -2924,11 +2986,10 @@ stabs_expand_partial_table (struct objfile *objfile,
   bfd *abfd = objfile->obfd;
   std::vector<kez_byte> buf;
   bfd_size_type stabsize, strsize;
-  const kez_byte *stabs = stabs_section_contents (objfile, loc->section,
-						  buf, &stabsize);
+  const kez_byte *stabs
+    = stabs_section_contents (objfile, loc->section, buf, &stabsize);
   const char *strtab = stabs_string_table (objfile, &strsize);
-  if (stabs == nullptr || strtab == nullptr
-      || loc->first_offset > stabsize
+  if (stabs == nullptr || strtab == nullptr || loc->first_offset > stabsize
       || loc->length > stabsize - loc->first_offset)
     return;
 
@@ -2950,13 +3011,14 @@ stabs_expand_partial_table (struct objfile *objfile,
 	 symbols.  */
       if ((s.type & 0xe0) == 0)
 	continue;
-      const char *name = stabs_next_symbol_text (strtab, strsize,
-						 loc->file_string_offset,
-						 s.strx);
+      const char *name = stabs_next_symbol_text (
+	strtab, strsize, loc->file_string_offset, s.strx);
       if (name == nullptr)
 	{
-	  raise_complaint (&stabs_book, "bad string table offset in symbol "
-			   "%d", r.symnum);
+	  raise_complaint (&stabs_book,
+			   "bad string table offset in symbol "
+			   "%d",
+			   r.symnum);
 	  continue;
 	}
       /* A string ending in '\\' (or a last '?') goes on in the string
@@ -2969,9 +3031,8 @@ stabs_expand_partial_table (struct objfile *objfile,
 	  joined.pop_back ();
 	  off += STAB_ENTRY_SIZE;
 	  struct stab_entry next = stabs_decode_entry (abfd, stabs + off);
-	  const char *more = stabs_next_symbol_text (strtab, strsize,
-						     loc->file_string_offset,
-						     next.strx);
+	  const char *more = stabs_next_symbol_text (
+	    strtab, strsize, loc->file_string_offset, next.strx);
 	  if (more == nullptr)
 	    break;
 	  joined += more;
@@ -2983,8 +3044,8 @@ stabs_expand_partial_table (struct objfile *objfile,
   if (u.unit_open)
     {
       stabs_fix_up_undefined_types (&r);
-      pst->symtab = end_symtab (pst->texthigh, objfile,
-				objfile->sect_index_text);
+      pst->symtab
+	= end_symtab (pst->texthigh, objfile, objfile->sect_index_text);
     }
 }
 
@@ -2994,8 +3055,10 @@ stabs_read_psymtab (struct partial_symtab *pst, struct objfile *objfile)
 {
   if (pst->readin)
     {
-      stream_printf (stderr_stream, "Psymtab for %s already read in.  "
-		     "Shouldn't happen.\n", pst->filename);
+      stream_printf (stderr_stream,
+		     "Psymtab for %s already read in.  "
+		     "Shouldn't happen.\n",
+		     pst->filename);
       return;
     }
   if (verbose_messages)
@@ -3054,7 +3117,9 @@ struct symbol *
 stabs_process_one_symbol (struct stabs_unit_reader *u, int type, int desc,
 			  CORE_ADDR value, const char *name)
 {
-  struct stab_entry s {};
+  struct stab_entry s
+  {
+  };
   s.type = type;
   s.desc = desc;
   s.value = value;
@@ -3077,8 +3142,8 @@ stabs_entry_estimate (struct objfile *objfile,
       bfd_size_type bytes = bfd_section_size (sect);
       if (file_size != 0 && bytes > file_size)
 	bytes = file_size;
-      count = std::min<bfd_size_type> (count + bytes / STAB_ENTRY_SIZE,
-				       INT_MAX);
+      count
+	= std::min<bfd_size_type> (count + bytes / STAB_ENTRY_SIZE, INT_MAX);
     }
   return (int) count;
 }
@@ -3089,8 +3154,8 @@ void
 elfstab_read (struct objfile *objfile, asection *stabsect)
 {
   if (objfile->global_psymbols.size == 0)
-    psymbol_arrays_init (objfile, stabs_entry_estimate (objfile,
-							 { stabsect }));
+    psymbol_arrays_init (objfile,
+			 stabs_entry_estimate (objfile, { stabsect }));
   stabs_scan_symbols (objfile, stabsect);
 }
 

@@ -30,8 +30,8 @@ struct stabs_unit_reader *stabs_unit_reader_new (struct objfile *objfile,
 						 bool blocks_absolute);
 void stabs_unit_reader_free (struct stabs_unit_reader *u);
 /* Process one stab; the function symbol an N_FUN defines is returned.  */
-struct symbol *stabs_process_one_symbol (struct stabs_unit_reader *u,
-					 int type, int desc, CORE_ADDR value,
+struct symbol *stabs_process_one_symbol (struct stabs_unit_reader *u, int type,
+					 int desc, CORE_ADDR value,
 					 const char *name);
 bool stabs_unit_is_open (const struct stabs_unit_reader *u);
 /* End the open function and unit at END; the unit's symbol table, or
@@ -45,7 +45,6 @@ struct symtab *stabs_unit_reader_finish (struct stabs_unit_reader *u,
    malformed input, else the bit count of an octal value too large;
    TWOS_WIDTH, when positive, is the width of an octal two's-complement
    value.  */
-long stabs_read_number (const char **pp, int end, int *bits,
-			int twos_width);
+long stabs_read_number (const char **pp, int end, int *bits, int twos_width);
 
 #endif

@@ -107,7 +107,8 @@ free_block_list (struct dcache_line **blist)
 struct dcache *
 dcache_new (void)
 {
-  struct dcache *dcache = (struct dcache *) mem_zalloc_checked (sizeof *dcache);
+  struct dcache *dcache
+    = (struct dcache *) mem_zalloc_checked (sizeof *dcache);
   dcache->tree = splay_tree_new (dcache_splay_tree_compare, nullptr, nullptr);
   dcache->line_size = dcache_line_size_setting;
   dcache->ptid = null_ptid;
@@ -148,9 +149,8 @@ dcache_invalidate (struct dcache *dcache)
 static struct dcache_line *
 line_lookup (struct dcache *dcache, CORE_ADDR addr)
 {
-  splay_tree_node node
-    = splay_tree_lookup (dcache->tree,
-			 (splay_tree_key) line_start (dcache, addr));
+  splay_tree_node node = splay_tree_lookup (
+    dcache->tree, (splay_tree_key) line_start (dcache, addr));
   if (node == nullptr)
     return nullptr;
   return (struct dcache_line *) node->value;
@@ -192,9 +192,8 @@ dcache_alloc (struct dcache *dcache, CORE_ADDR addr)
 	  remove_block (&dcache->freelist, db);
 	}
       else
-	db = (struct dcache_line *)
-	  mem_alloc_checked (offsetof (struct dcache_line, data)
-			     + dcache->line_size);
+	db = (struct dcache_line *) mem_alloc_checked (
+	  offsetof (struct dcache_line, data) + dcache->line_size);
       dcache->size++;
     }
   else
@@ -263,8 +262,8 @@ dcache_xfer_memory (struct target_vector *ops, struct dcache *dcache,
 	      dcache_invalidate_line (dcache, memaddr + i);
 	      if (i == 0)
 		return ops->to_xfer_partial (ops, TARGET_OBJECT_MEMORY,
-					     nullptr, myaddr, nullptr,
-					     memaddr, len, xfered_len);
+					     nullptr, myaddr, nullptr, memaddr,
+					     len, xfered_len);
 	      *xfered_len = i;
 	      return TARGET_XFER_OK;
 	    }
@@ -389,10 +388,9 @@ dcache_info_1 (struct dcache *dcache, const char *exp)
       return;
     }
 
-  stdout_printf_paged ("Dcache %u lines of %u bytes each.\n",
-		       dcache_size_setting,
-		       dcache != nullptr ? dcache->line_size
-					 : dcache_line_size_setting);
+  stdout_printf_paged (
+    "Dcache %u lines of %u bytes each.\n", dcache_size_setting,
+    dcache != nullptr ? dcache->line_size : dcache_line_size_setting);
   if (dcache == nullptr || thread_id_equal (dcache->ptid, null_ptid))
     {
       stdout_printf_paged ("No data cache available.\n");
@@ -466,19 +464,17 @@ show_dcache_enabled_p (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_dcache (void)
 {
-  install_setshow_boolean_cmd ("remotecache", COMMAND_SUPPORT,
-			       &dcache_enabled_p,
-			       "Set cache use for remote targets.",
-			       "Show cache use for remote targets.",
-			       "This used to enable the data cache for remote "
-			       "targets.  The cache\n"
-			       "functionality is now controlled by the memory "
-			       "region system and the\n"
-			       "\"stack-cache\" flag; \"remotecache\" now does "
-			       "nothing and\n"
-			       "exists only for compatibility reasons.",
-			       nullptr, show_dcache_enabled_p,
-			       &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "remotecache", COMMAND_SUPPORT, &dcache_enabled_p,
+    "Set cache use for remote targets.", "Show cache use for remote targets.",
+    "This used to enable the data cache for remote "
+    "targets.  The cache\n"
+    "functionality is now controlled by the memory "
+    "region system and the\n"
+    "\"stack-cache\" flag; \"remotecache\" now does "
+    "nothing and\n"
+    "exists only for compatibility reasons.",
+    nullptr, show_dcache_enabled_p, &set_commands, &show_commands);
 
   install_info_cmd ("dcache", info_dcache_command,
 		    "Print information on the dcache performance.\n"
@@ -493,20 +489,17 @@ _initialize_dcache (void)
 		      "line-size.",
 		      &dcache_set_list, "set dcache ", 0, &set_commands);
   install_prefix_cmd ("dcache", COMMAND_OBSCURE, show_dcache_command,
-		      "Show dcachesettings.",
-		      &dcache_show_list, "show dcache ", 0, &show_commands);
+		      "Show dcachesettings.", &dcache_show_list,
+		      "show dcache ", 0, &show_commands);
 
-  install_setshow_zuinteger_cmd ("line-size", COMMAND_OBSCURE,
-				 &dcache_line_size_setting,
-				 "Set dcache line size in bytes (must be power "
-				 "of 2).",
-				 "Show dcache line size.",
-				 nullptr, set_dcache_line_size, nullptr,
-				 &dcache_set_list, &dcache_show_list);
-  install_setshow_zuinteger_cmd ("size", COMMAND_OBSCURE,
-				 &dcache_size_setting,
-				 "Set number of dcache lines.",
-				 "Show number of dcache lines.",
-				 nullptr, set_dcache_size, nullptr,
-				 &dcache_set_list, &dcache_show_list);
+  install_setshow_zuinteger_cmd (
+    "line-size", COMMAND_OBSCURE, &dcache_line_size_setting,
+    "Set dcache line size in bytes (must be power "
+    "of 2).",
+    "Show dcache line size.", nullptr, set_dcache_line_size, nullptr,
+    &dcache_set_list, &dcache_show_list);
+  install_setshow_zuinteger_cmd (
+    "size", COMMAND_OBSCURE, &dcache_size_setting,
+    "Set number of dcache lines.", "Show number of dcache lines.", nullptr,
+    set_dcache_size, nullptr, &dcache_set_list, &dcache_show_list);
 }

@@ -19,14 +19,15 @@
 
 /* The library's conversions between numbers and the three interchange
    formats, in the binary-integer encoding of this machine.  */
-extern "C" {
-decNumber *decimal32ToNumber (const void *d32, decNumber *dn);
-decNumber *decimal64ToNumber (const void *d64, decNumber *dn);
-decNumber *decimal128ToNumber (const void *d128, decNumber *dn);
-void *decimal32FromNumber (void *d32, const decNumber *dn, decContext *set);
-void *decimal64FromNumber (void *d64, const decNumber *dn, decContext *set);
-void *decimal128FromNumber (void *d128, const decNumber *dn,
-			    decContext *set);
+extern "C"
+{
+  decNumber *decimal32ToNumber (const void *d32, decNumber *dn);
+  decNumber *decimal64ToNumber (const void *d64, decNumber *dn);
+  decNumber *decimal128ToNumber (const void *d128, decNumber *dn);
+  void *decimal32FromNumber (void *d32, const decNumber *dn, decContext *set);
+  void *decimal64FromNumber (void *d64, const decNumber *dn, decContext *set);
+  void *decimal128FromNumber (void *d128, const decNumber *dn,
+			      decContext *set);
 }
 
 void
@@ -135,8 +136,8 @@ number_to_bytes (const decNumber *number, kez_byte *to, int len,
 }
 
 void
-decimal_to_text (const kez_byte *decbytes, int len,
-		 enum bfd_endian byte_order, char *text)
+decimal_to_text (const kez_byte *decbytes, int len, enum bfd_endian byte_order,
+		 char *text)
 {
   decNumber number;
   bytes_to_number (decbytes, len, byte_order, &number);

@@ -21,8 +21,8 @@ void decimal_match_byte_order (const kez_byte *from, int len,
 void decimal_to_text (const kez_byte *decbytes, int len,
 		      enum bfd_endian byte_order, char *text);
 /* Convert TEXT into the decimal format of LEN (4, 8 or 16) bytes.  */
-int decimal_from_text (kez_byte *decbytes, int len,
-		       enum bfd_endian byte_order, const char *text);
+int decimal_from_text (kez_byte *decbytes, int len, enum bfd_endian byte_order,
+		       const char *text);
 /* Whether the decimal number held in DECBYTES is zero.  */
 int decimal_is_zero_value (const kez_byte *decbytes, int len,
 			   enum bfd_endian byte_order);

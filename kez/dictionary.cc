@@ -314,9 +314,8 @@ expand_hashtable (struct dictionary *dict)
   int old_nbuckets = dict->data.hashed_expandable.nbuckets;
   struct symbol **old_buckets = dict->data.hashed_expandable.buckets;
   int new_nbuckets = 2 * old_nbuckets + 1;
-  struct symbol **new_buckets
-    = (struct symbol **) mem_calloc_checked (new_nbuckets,
-					     sizeof (struct symbol *));
+  struct symbol **new_buckets = (struct symbol **) mem_calloc_checked (
+    new_nbuckets, sizeof (struct symbol *));
 
   dict->data.hashed_expandable.nbuckets = new_nbuckets;
   dict->data.hashed_expandable.buckets = new_buckets;
@@ -425,9 +424,9 @@ add_symbol_linear_expandable (struct dictionary *dict, struct symbol *sym)
     {
       dict->data.linear_expandable.capacity *= 2;
       dict->data.linear_expandable.syms
-	= (struct symbol **) mem_realloc_checked
-	    (dict->data.linear_expandable.syms,
-	     dict->data.linear_expandable.capacity * sizeof (struct symbol *));
+	= (struct symbol **) mem_realloc_checked (
+	  dict->data.linear_expandable.syms,
+	  dict->data.linear_expandable.capacity * sizeof (struct symbol *));
     }
   dict->data.linear_expandable.syms[nsyms - 1] = sym;
 }
@@ -435,34 +434,39 @@ add_symbol_linear_expandable (struct dictionary *dict, struct symbol *sym)
 /* ------------------------------------------------------------------ */
 /* The tables.  */
 
-static const struct dict_ops dict_hashed_vector =
-{
-  DICT_HASHED, free_obstack, add_symbol_nonexpandable,
-  iterator_first_hashed, iterator_next_hashed,
-  iter_match_first_hashed, iter_match_next_hashed, size_hashed,
+static const struct dict_ops dict_hashed_vector = {
+  DICT_HASHED,
+  free_obstack,
+  add_symbol_nonexpandable,
+  iterator_first_hashed,
+  iterator_next_hashed,
+  iter_match_first_hashed,
+  iter_match_next_hashed,
+  size_hashed,
 };
 
-static const struct dict_ops dict_hashed_expandable_vector =
-{
-  DICT_HASHED_EXPANDABLE, free_hashed_expandable,
-  add_symbol_hashed_expandable,
-  iterator_first_hashed, iterator_next_hashed,
-  iter_match_first_hashed, iter_match_next_hashed, size_hashed_expandable,
+static const struct dict_ops dict_hashed_expandable_vector = {
+  DICT_HASHED_EXPANDABLE, free_hashed_expandable, add_symbol_hashed_expandable,
+  iterator_first_hashed,  iterator_next_hashed,	  iter_match_first_hashed,
+  iter_match_next_hashed, size_hashed_expandable,
 };
 
-static const struct dict_ops dict_linear_vector =
-{
-  DICT_LINEAR, free_obstack, add_symbol_nonexpandable,
-  iterator_first_linear, iterator_next_linear,
-  iter_match_first_linear, iter_match_next_linear, size_linear,
+static const struct dict_ops dict_linear_vector = {
+  DICT_LINEAR,
+  free_obstack,
+  add_symbol_nonexpandable,
+  iterator_first_linear,
+  iterator_next_linear,
+  iter_match_first_linear,
+  iter_match_next_linear,
+  size_linear,
 };
 
-static const struct dict_ops dict_linear_expandable_vector =
-{
-  DICT_LINEAR_EXPANDABLE, free_linear_expandable,
-  add_symbol_linear_expandable,
-  iterator_first_linear, iterator_next_linear,
-  iter_match_first_linear, iter_match_next_linear, size_linear,
+static const struct dict_ops dict_linear_expandable_vector = {
+  DICT_LINEAR_EXPANDABLE,	free_linear_expandable,
+  add_symbol_linear_expandable, iterator_first_linear,
+  iterator_next_linear,		iter_match_first_linear,
+  iter_match_next_linear,	size_linear,
 };
 
 /* ------------------------------------------------------------------ */
@@ -520,8 +524,8 @@ dict_new_linear (struct obstack *obstack, const struct pending *symbol_list)
 
   retval->vector = &dict_linear_vector;
   retval->data.linear.nsyms = nsyms;
-  struct symbol **syms = XOBNEWVEC (obstack, struct symbol *,
-				    nsyms > 0 ? nsyms : 1);
+  struct symbol **syms
+    = XOBNEWVEC (obstack, struct symbol *, nsyms > 0 ? nsyms : 1);
   retval->data.linear.syms = syms;
 
   /* Fill from the end so that the first symbol added comes first.  */
@@ -540,9 +544,8 @@ dict_new_linear_growable (void)
   retval->vector = &dict_linear_expandable_vector;
   retval->data.linear_expandable.nsyms = 0;
   retval->data.linear_expandable.capacity = DICT_EXPANDABLE_INITIAL_CAPACITY;
-  retval->data.linear_expandable.syms
-    = (struct symbol **) mem_alloc_checked (DICT_EXPANDABLE_INITIAL_CAPACITY
-					    * sizeof (struct symbol *));
+  retval->data.linear_expandable.syms = (struct symbol **) mem_alloc_checked (
+    DICT_EXPANDABLE_INITIAL_CAPACITY * sizeof (struct symbol *));
   return retval;
 }
 

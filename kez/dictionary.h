@@ -10,7 +10,10 @@ struct dictionary;
 
 /* A pending symbol list: blocks of up to PENDINGSIZE symbols, newest block
    first, each holding its symbols in the order they were added.  */
-enum { PENDINGSIZE = 100 };
+enum
+{
+  PENDINGSIZE = 100
+};
 
 struct pending
 {

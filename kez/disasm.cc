@@ -74,13 +74,11 @@ run_contained (Body &&body)
     }
 }
 
-[[noreturn]] void
-raise_kind (enum return_reason reason, enum errors error, const char *fmt,
-	    ...) ATTRIBUTE_PRINTF (3, 4);
+[[noreturn]] void raise_kind (enum return_reason reason, enum errors error,
+			      const char *fmt, ...) ATTRIBUTE_PRINTF (3, 4);
 
 void
-raise_kind (enum return_reason reason, enum errors error, const char *fmt,
-	    ...)
+raise_kind (enum return_reason reason, enum errors error, const char *fmt, ...)
 {
   va_list ap;
   va_start (ap, fmt);
@@ -112,16 +110,15 @@ disasm_vprintf (void *stream, const char *format, va_list args)
 {
   va_list copy;
   va_copy (copy, args);
-  run_contained ([&] ()
-    {
-      stream_vprintf_paged ((struct ui_file *) stream, format, copy);
-    });
+  run_contained ([&] () {
+    stream_vprintf_paged ((struct ui_file *) stream, format, copy);
+  });
   va_end (copy);
   return 0;
 }
 
 static int ATTRIBUTE_PRINTF (2, 3)
-disasm_fprintf (void *stream, const char *format, ...)
+  disasm_fprintf (void *stream, const char *format, ...)
 {
   va_list args;
   va_start (args, format);
@@ -131,8 +128,8 @@ disasm_fprintf (void *stream, const char *format, ...)
 }
 
 static int ATTRIBUTE_PRINTF (3, 4)
-disasm_fprintf_styled (void *stream, enum disassembler_style,
-		       const char *format, ...)
+  disasm_fprintf_styled (void *stream, enum disassembler_style,
+			 const char *format, ...)
 {
   va_list args;
   va_start (args, format);
@@ -142,8 +139,7 @@ disasm_fprintf_styled (void *stream, enum disassembler_style,
 }
 
 static void
-disasm_memory_error (int status, bfd_vma memaddr,
-		     struct disassemble_info *)
+disasm_memory_error (int status, bfd_vma memaddr, struct disassemble_info *)
 {
   if (parked.set)
     return;
@@ -157,11 +153,10 @@ static void
 disasm_print_address (bfd_vma addr, struct disassemble_info *info)
 {
   struct kezarch *arch = (struct kezarch *) info->application_data;
-  run_contained ([&] ()
-    {
-      print_code_address (arch, (CORE_ADDR) addr,
-			  (struct ui_file *) info->stream);
-    });
+  run_contained ([&] () {
+    print_code_address (arch, (CORE_ADDR) addr,
+			(struct ui_file *) info->stream);
+  });
 }
 
 static int
@@ -169,10 +164,8 @@ disasm_read_memory (bfd_vma memaddr, bfd_byte *myaddr, unsigned int len,
 		    struct disassemble_info *)
 {
   int status = TARGET_XFER_E_IO;
-  run_contained ([&] ()
-    {
-      status = target_code_read ((CORE_ADDR) memaddr, myaddr, len);
-    });
+  run_contained (
+    [&] () { status = target_code_read ((CORE_ADDR) memaddr, myaddr, len); });
   return status;
 }
 
@@ -180,8 +173,7 @@ void
 disassemble_info_for (struct disassemble_info *info, struct kezarch *arch,
 		      struct ui_file *stream)
 {
-  init_disassemble_info (info, stream, disasm_fprintf,
-			 disasm_fprintf_styled);
+  init_disassemble_info (info, stream, disasm_fprintf, disasm_fprintf_styled);
   info->flavour = bfd_target_unknown_flavour;
   info->memory_error_func = disasm_memory_error;
   info->print_address_func = disasm_print_address;
@@ -414,8 +406,8 @@ void
 disassembly_print_with (struct kezarch *arch, struct ui_out *uiout,
 			struct disassemble_info *di, struct ui_file *stb,
 			struct symtab *symtab,
-			const struct disassembly_line_source *lines,
-			int flags, int how_many, CORE_ADDR low, CORE_ADDR high)
+			const struct disassembly_line_source *lines, int flags,
+			int how_many, CORE_ADDR low, CORE_ADDR high)
 {
   struct linetable *table = symtab != nullptr ? symtab->linetable : nullptr;
   int nlines = table != nullptr ? table->nitems : 0;
@@ -427,8 +419,8 @@ disassembly_print_with (struct kezarch *arch, struct ui_out *uiout,
       cleanup_run_to (mark);
     }
   else
-    print_source_and_assembly (arch, uiout, di, nlines, table->item, low,
-			       high, symtab, lines, how_many, flags, stb);
+    print_source_and_assembly (arch, uiout, di, nlines, table->item, low, high,
+			       symtab, lines, how_many, flags, stb);
 
   stream_flush (stdout_stream);
 }
@@ -439,9 +431,8 @@ static const struct disassembly_line_source symbol_table_lines = {
 };
 
 void
-disassembly_print (struct kezarch *arch, struct ui_out *uiout,
-		   const char *, int flags, int how_many, CORE_ADDR low,
-		   CORE_ADDR high)
+disassembly_print (struct kezarch *arch, struct ui_out *uiout, const char *,
+		   int flags, int how_many, CORE_ADDR low, CORE_ADDR high)
 {
   struct ui_file *stb = membuf_stream_new ();
   struct cleanup *mark = cleanup_push_stream_delete (stb);
@@ -490,14 +481,13 @@ insn_length (struct kezarch *arch, CORE_ADDR addr)
   return insn_print_one (arch, addr, null_stream, nullptr);
 }
 
-static int ATTRIBUTE_PRINTF (2, 3)
-print_nothing (void *, const char *, ...)
+static int ATTRIBUTE_PRINTF (2, 3) print_nothing (void *, const char *, ...)
 {
   return 0;
 }
 
 static int ATTRIBUTE_PRINTF (3, 4)
-print_nothing_styled (void *, enum disassembler_style, const char *, ...)
+  print_nothing_styled (void *, enum disassembler_style, const char *, ...)
 {
   return 0;
 }

@@ -45,8 +45,8 @@ int insn_length_from_buffer (struct kezarch *arch, const kez_byte *insn,
 /* Fill INFO for disassembling ARCH's code into STREAM: text through the
    paged printer, addresses through print_code_address, code read through
    target_code_read, unreadable code raised as a memory error.  */
-void disassemble_info_for (struct disassemble_info *info,
-			   struct kezarch *arch, struct ui_file *stream);
+void disassemble_info_for (struct disassemble_info *info, struct kezarch *arch,
+			   struct ui_file *stream);
 
 /* Run ARCH's print-instruction method at ADDR with INFO (filled by
    disassemble_info_for, possibly with another read-memory callback).

@@ -14,25 +14,32 @@
 #include <cmath>
 
 const struct floatformat *floatformats_ieee_half[2] = {
-  &floatformat_ieee_half_big, &floatformat_ieee_half_little,
+  &floatformat_ieee_half_big,
+  &floatformat_ieee_half_little,
 };
 const struct floatformat *floatformats_ieee_single[2] = {
-  &floatformat_ieee_single_big, &floatformat_ieee_single_little,
+  &floatformat_ieee_single_big,
+  &floatformat_ieee_single_little,
 };
 const struct floatformat *floatformats_ieee_double[2] = {
-  &floatformat_ieee_double_big, &floatformat_ieee_double_little,
+  &floatformat_ieee_double_big,
+  &floatformat_ieee_double_little,
 };
 const struct floatformat *floatformats_ieee_double_littlebyte_bigword[2] = {
-  &floatformat_ieee_double_big, &floatformat_ieee_double_littlebyte_bigword,
+  &floatformat_ieee_double_big,
+  &floatformat_ieee_double_littlebyte_bigword,
 };
 const struct floatformat *floatformats_i387_ext[2] = {
-  &floatformat_i387_ext, &floatformat_i387_ext,
+  &floatformat_i387_ext,
+  &floatformat_i387_ext,
 };
 const struct floatformat *floatformats_ieee_quad[2] = {
-  &floatformat_ieee_quad_big, &floatformat_ieee_quad_little,
+  &floatformat_ieee_quad_big,
+  &floatformat_ieee_quad_little,
 };
 const struct floatformat *floatformats_ibm_long_double[2] = {
-  &floatformat_ibm_long_double_big, &floatformat_ibm_long_double_little,
+  &floatformat_ibm_long_double_big,
+  &floatformat_ibm_long_double_little,
 };
 
 #define FLOATFORMAT_CHAR_BIT 8
@@ -44,21 +51,21 @@ static int
 get_bit (const kez_byte *data, enum floatformat_byteorders order,
 	 unsigned int total_len, unsigned int p)
 {
-  unsigned int nbytes = (total_len + FLOATFORMAT_CHAR_BIT - 1)
-			/ FLOATFORMAT_CHAR_BIT;
+  unsigned int nbytes
+    = (total_len + FLOATFORMAT_CHAR_BIT - 1) / FLOATFORMAT_CHAR_BIT;
   unsigned int byte = p / FLOATFORMAT_CHAR_BIT;
   if (order == floatformat_little)
     byte = nbytes - 1 - byte;
-  return (data[byte] >> (FLOATFORMAT_CHAR_BIT - 1
-			 - p % FLOATFORMAT_CHAR_BIT)) & 1;
+  return (data[byte] >> (FLOATFORMAT_CHAR_BIT - 1 - p % FLOATFORMAT_CHAR_BIT))
+	 & 1;
 }
 
 static void
 set_bit (kez_byte *data, enum floatformat_byteorders order,
 	 unsigned int total_len, unsigned int p, int value)
 {
-  unsigned int nbytes = (total_len + FLOATFORMAT_CHAR_BIT - 1)
-			/ FLOATFORMAT_CHAR_BIT;
+  unsigned int nbytes
+    = (total_len + FLOATFORMAT_CHAR_BIT - 1) / FLOATFORMAT_CHAR_BIT;
   unsigned int byte = p / FLOATFORMAT_CHAR_BIT;
   if (order == floatformat_little)
     byte = nbytes - 1 - byte;
@@ -153,19 +160,18 @@ floatformat_classify (const struct floatformat *fmt, const kez_byte *uval)
   if (order != fmt->byteorder)
     uval = newfrom;
 
-  long exponent = get_field (uval, order, fmt->totalsize, fmt->exp_start,
-			     fmt->exp_len);
+  long exponent
+    = get_field (uval, order, fmt->totalsize, fmt->exp_start, fmt->exp_len);
   unsigned int mant_bits_left = fmt->man_len;
   unsigned int mant_off = fmt->man_start;
   int mant_zero = 1;
   while (mant_bits_left > 0)
     {
       unsigned int mant_bits = mant_bits_left < 32 ? mant_bits_left : 32;
-      unsigned long mant = get_field (uval, order, fmt->totalsize, mant_off,
-				      mant_bits);
+      unsigned long mant
+	= get_field (uval, order, fmt->totalsize, mant_off, mant_bits);
       /* The stored integer bit does not count.  */
-      if (mant_off == fmt->man_start
-	  && fmt->intbit == floatformat_intbit_yes)
+      if (mant_off == fmt->man_start && fmt->intbit == floatformat_intbit_yes)
 	mant &= ~(1UL << (mant_bits - 1));
       if (mant != 0)
 	{
@@ -188,8 +194,7 @@ floatformat_classify (const struct floatformat *fmt, const kez_byte *uval)
 }
 
 int
-floatformat_is_negative (const struct floatformat *fmt,
-			 const kez_byte *uval)
+floatformat_is_negative (const struct floatformat *fmt, const kez_byte *uval)
 {
   kez_byte newfrom[FLOATFORMAT_LARGEST_BYTES];
   kez_assert (fmt != NULL);
@@ -219,10 +224,10 @@ floatformat_mantissa (const struct floatformat *fmt, const kez_byte *val)
 
   unsigned int mant_off = fmt->man_start;
   unsigned int mant_bits_left = fmt->man_len;
-  unsigned int mant_bits = (mant_bits_left % 32) > 0 ? mant_bits_left % 32
-						      : 32;
-  unsigned long mant = get_field (uval, order, fmt->totalsize, mant_off,
-				  mant_bits);
+  unsigned int mant_bits
+    = (mant_bits_left % 32) > 0 ? mant_bits_left % 32 : 32;
+  unsigned long mant
+    = get_field (uval, order, fmt->totalsize, mant_off, mant_bits);
   size_t len = xsnprintf (res, sizeof res, "%lx", mant);
   mant_off += mant_bits;
   mant_bits_left -= mant_bits;
@@ -250,9 +255,8 @@ floatformat_to_doublest (const struct floatformat *fmt, const void *from,
   if (kind == float_infinite || kind == float_nan)
     {
       double dto;
-      floatformat_to_double (fmt->split_half != nullptr ? fmt->split_half
-							 : fmt,
-			     from, &dto);
+      floatformat_to_double (
+	fmt->split_half != nullptr ? fmt->split_half : fmt, from, &dto);
       *to = dto;
       return;
     }
@@ -272,15 +276,15 @@ floatformat_to_doublest (const struct floatformat *fmt, const void *from,
 	  *to = dtop;
 	  return;
 	}
-      floatformat_to_doublest (fmt->split_half,
-			       ufrom + fmt->totalsize / FLOATFORMAT_CHAR_BIT / 2,
-			       &dbot);
+      floatformat_to_doublest (
+	fmt->split_half, ufrom + fmt->totalsize / FLOATFORMAT_CHAR_BIT / 2,
+	&dbot);
       *to = dtop + dbot;
       return;
     }
 
-  long exponent = get_field (ufrom, order, fmt->totalsize, fmt->exp_start,
-			     fmt->exp_len);
+  long exponent
+    = get_field (ufrom, order, fmt->totalsize, fmt->exp_start, fmt->exp_len);
   int special_exponent = exponent == 0 || exponent == (long) fmt->exp_nan;
   if (!special_exponent)
     exponent -= fmt->exp_bias;
@@ -301,8 +305,8 @@ floatformat_to_doublest (const struct floatformat *fmt, const void *from,
   while (mant_bits_left > 0)
     {
       unsigned int mant_bits = mant_bits_left < 32 ? mant_bits_left : 32;
-      unsigned long mant = get_field (ufrom, order, fmt->totalsize, mant_off,
-				      mant_bits);
+      unsigned long mant
+	= get_field (ufrom, order, fmt->totalsize, mant_off, mant_bits);
       dto += ldexp ((double) mant, exponent - mant_bits);
       exponent -= mant_bits;
       mant_off += mant_bits;
@@ -328,8 +332,8 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
     uto = newto;
 
   double dfrom = *from;
-  memset (uto, 0, (fmt->totalsize + FLOATFORMAT_CHAR_BIT - 1)
-		  / FLOATFORMAT_CHAR_BIT);
+  memset (uto, 0,
+	  (fmt->totalsize + FLOATFORMAT_CHAR_BIT - 1) / FLOATFORMAT_CHAR_BIT);
 
   if (fmt->split_half != nullptr)
     {
@@ -343,9 +347,9 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
 	dbot = dfrom - dtop;
       double top = dtop;
       floatformat_from_doublest (fmt->split_half, &top, uto);
-      floatformat_from_doublest (fmt->split_half, &dbot,
-				 uto + fmt->totalsize / FLOATFORMAT_CHAR_BIT
-				       / 2);
+      floatformat_from_doublest (
+	fmt->split_half, &dbot,
+	uto + fmt->totalsize / FLOATFORMAT_CHAR_BIT / 2);
       goto finalize;
     }
 
@@ -356,8 +360,7 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
       put_field (uto, order, fmt->totalsize, fmt->exp_start, fmt->exp_len,
 		 fmt->exp_nan);
       /* Any non-zero mantissa makes it a NaN rather than infinity.  */
-      put_field (uto, order, fmt->totalsize, fmt->man_start, fmt->man_len,
-		 1);
+      put_field (uto, order, fmt->totalsize, fmt->man_start, fmt->man_len, 1);
       goto finalize;
     }
 
@@ -371,8 +374,7 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
     {
       put_field (uto, order, fmt->totalsize, fmt->exp_start, fmt->exp_len,
 		 fmt->exp_nan);
-      put_field (uto, order, fmt->totalsize, fmt->man_start, fmt->man_len,
-		 0);
+      put_field (uto, order, fmt->totalsize, fmt->man_start, fmt->man_len, 0);
       goto finalize;
     }
 
@@ -426,8 +428,8 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
 	    unsigned int mant_off = fmt->man_start;
 	    while (mant_bits_left > 0)
 	      {
-		unsigned int mant_bits = mant_bits_left < 32 ? mant_bits_left
-							     : 32;
+		unsigned int mant_bits
+		  = mant_bits_left < 32 ? mant_bits_left : 32;
 		frac *= 4294967296.0;
 		unsigned long chunk = ((unsigned long) frac) & 0xffffffffUL;
 		frac -= chunk;
@@ -475,8 +477,7 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
 	if (mant_bits < 32)
 	  mant_long >>= 32 - mant_bits;
 
-	put_field (uto, order, fmt->totalsize, mant_off, mant_bits,
-		   mant_long);
+	put_field (uto, order, fmt->totalsize, mant_off, mant_bits, mant_long);
 	mant_off += mant_bits;
 	mant_bits_left -= mant_bits;
       }
@@ -515,8 +516,9 @@ floatformat_of_type_if_any (const struct type *type)
       else if (bits == kezarch_long_double_bit (arch)
 	       || (kezarch_long_double_format (arch) != nullptr
 		   && kezarch_long_double_format (arch)[0] != nullptr
-		   && bits == (int) kezarch_long_double_format (arch)[0]
-				       ->totalsize))
+		   && bits
+			== (int) kezarch_long_double_format (arch)[0]
+			     ->totalsize))
 	pair = kezarch_long_double_format (arch);
       if (pair != nullptr && pair[order] != nullptr)
 	return pair[order];
@@ -565,8 +567,8 @@ typed_float_convert (const kez_byte *from, struct type *from_type,
   else if (from_fmt == to_fmt)
     {
       memset (to, 0, TYPE_LENGTH (to_type));
-      memcpy (to, from, std::min (TYPE_LENGTH (from_type),
-				  TYPE_LENGTH (to_type)));
+      memcpy (to, from,
+	      std::min (TYPE_LENGTH (from_type), TYPE_LENGTH (to_type)));
     }
   else
     {

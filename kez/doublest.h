@@ -28,16 +28,15 @@ const char *floatformat_mantissa (const struct floatformat *fmt,
 				  const kez_byte *bytes);
 
 /* Conversions between FMT's bytes and the host double.  */
-void floatformat_to_doublest (const struct floatformat *fmt,
-			      const void *from, double *to);
+void floatformat_to_doublest (const struct floatformat *fmt, const void *from,
+			      double *to);
 void floatformat_from_doublest (const struct floatformat *fmt,
 				const double *from, void *to);
 
 /* The host double held in BYTES in TYPE's floating-point format.  */
 double typed_bytes_to_double (const kez_byte *bytes, struct type *type);
 /* Zero-fill TYPE's length of BYTES and store VALUE in TYPE's format.  */
-void double_to_typed_bytes (kez_byte *bytes, struct type *type,
-			    double value);
+void double_to_typed_bytes (kez_byte *bytes, struct type *type, double value);
 /* Convert the number in FROM (FROM_TYPE) to TO (TO_TYPE).  */
 void typed_float_convert (const kez_byte *from, struct type *from_type,
 			  kez_byte *to, struct type *to_type);

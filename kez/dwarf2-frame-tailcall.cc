@@ -40,8 +40,7 @@ static htab_t cache_htab;
 static hashval_t
 cache_hash (const void *arg)
 {
-  const struct tail_chain_cache *cache
-    = (const struct tail_chain_cache *) arg;
+  const struct tail_chain_cache *cache = (const struct tail_chain_cache *) arg;
   return htab_hash_pointer (cache->next_bottom_frame);
 }
 
@@ -189,8 +188,8 @@ tailcall_frame_this_id (struct stack_frame *this_frame, void **this_cache,
   *this_id = get_frame_id (next_frame);
   (*this_id).code_addr = get_frame_pc (this_frame);
   (*this_id).code_addr_p = 1;
-  (*this_id).artificial_depth = (cache->chain_levels
-				 - existing_next_levels (this_frame, cache));
+  (*this_id).artificial_depth
+    = (cache->chain_levels - existing_next_levels (this_frame, cache));
   kez_assert ((*this_id).artificial_depth > 0);
 }
 
@@ -208,16 +207,16 @@ pretend_pc (struct stack_frame *this_frame, struct tail_chain_cache *cache)
   kez_assert (next_levels >= 0);
 
   if (next_levels < (int) chain->callees)
-    return call_site_return_pc
-      (chain->call_site[chain->length - next_levels - 1]);
+    return call_site_return_pc (
+      chain->call_site[chain->length - next_levels - 1]);
   next_levels -= chain->callees;
 
   /* The callee side may already cover the whole chain.  */
   if (chain->callees != chain->length)
     {
       if (next_levels < (int) chain->callers)
-	return call_site_return_pc
-	  (chain->call_site[chain->callers - next_levels - 1]);
+	return call_site_return_pc (
+	  chain->call_site[chain->callers - next_levels - 1]);
       next_levels -= chain->callers;
     }
 
@@ -259,8 +258,8 @@ tailcall_frame_prev_register (struct stack_frame *this_frame,
 
   kez_assert (this_frame != cache->next_bottom_frame);
 
-  struct value *val = tailcall_prev_register_first (this_frame, this_cache,
-						    regnum);
+  struct value *val
+    = tailcall_prev_register_first (this_frame, this_cache, regnum);
   if (val != nullptr)
     return val;
 
@@ -285,29 +284,28 @@ dwarf2_tailcall_sniffer_first (struct stack_frame *this_frame,
   this_pc = frame_pc_in_block (this_frame);
 
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      int sp_regnum;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    int sp_regnum;
 
-      prev_arch = frame_unwind_arch (this_frame);
+    prev_arch = frame_unwind_arch (this_frame);
 
-      /* Not memoised in the frame: its unwinder is still being set
+    /* Not memoised in the frame: its unwinder is still being set
 	 up.  */
-      prev_pc = kezarch_unwind_pc (prev_arch, this_frame);
+    prev_pc = kezarch_unwind_pc (prev_arch, this_frame);
 
-      /* A chain of length 0 is a direct call.  */
-      chain = find_tail_call_chain (prev_arch, prev_pc, this_pc);
+    /* A chain of length 0 is a direct call.  */
+    chain = find_tail_call_chain (prev_arch, prev_pc, this_pc);
 
-      if (entry_cfa_sp_offsetp != nullptr && chain != nullptr)
-	{
-	  sp_regnum = kezarch_sp_regnum (prev_arch);
-	  if (sp_regnum != -1)
-	    {
-	      prev_sp = unwound_register_unsigned (this_frame, sp_regnum);
-	      prev_sp_p = 1;
-	    }
-	}
-    });
+    if (entry_cfa_sp_offsetp != nullptr && chain != nullptr)
+      {
+	sp_regnum = kezarch_sp_regnum (prev_arch);
+	if (sp_regnum != -1)
+	  {
+	    prev_sp = unwound_register_unsigned (this_frame, sp_regnum);
+	    prev_sp_p = 1;
+	  }
+      }
+  });
   if (rec.reason < 0)
     {
       if (entry_value_debug_level)
@@ -367,6 +365,6 @@ const struct frame_unwinder tailcall_frame_unwind = {
 void
 _initialize_dwarf2_frame_tailcall (void)
 {
-  cache_htab = htab_create_alloc (50, cache_hash, cache_eq, nullptr,
-				  xcalloc, free);
+  cache_htab
+    = htab_create_alloc (50, cache_hash, cache_eq, nullptr, xcalloc, free);
 }

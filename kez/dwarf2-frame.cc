@@ -145,7 +145,8 @@ need (const kez_byte *p, const kez_byte *end, size_t len)
 {
   if (p > end || (size_t) (end - p) < len)
     raise_error ("DWARF expression error: ran off end of buffer reading "
-		 "%d-byte operand", (int) len);
+		 "%d-byte operand",
+		 (int) len);
 }
 
 static ULONGEST
@@ -231,9 +232,10 @@ read_encoded_pointer (struct frame_comp_unit *unit, kez_byte encoding,
 
   if ((encoding & 0x07) == 0x00)
     {
-      encoding |= (ptr_len == 2 ? DW_EH_PE_udata2
+      encoding |= (ptr_len == 2	  ? DW_EH_PE_udata2
 		   : ptr_len == 4 ? DW_EH_PE_udata4
-		   : ptr_len == 8 ? DW_EH_PE_udata8 : 0);
+		   : ptr_len == 8 ? DW_EH_PE_udata8
+				  : 0);
       if ((encoding & 0x07) == 0)
 	raise_error ("Unsupported address size");
       if (bfd_get_sign_extend_vma (unit->abfd))
@@ -300,10 +302,10 @@ find_cie (struct cie_table *cie_table, ULONGEST cie_pointer)
     }
   struct frame_cie **lo = cie_table->entries;
   struct frame_cie **hi = cie_table->entries + cie_table->num_entries;
-  struct frame_cie **p
-    = std::lower_bound (lo, hi, cie_pointer,
-			[] (const struct frame_cie *c, ULONGEST ptr)
-			{ return c->cie_pointer < ptr; });
+  struct frame_cie **p = std::lower_bound (
+    lo, hi, cie_pointer, [] (const struct frame_cie *c, ULONGEST ptr) {
+      return c->cie_pointer < ptr;
+    });
   if (p != hi && (*p)->cie_pointer == cie_pointer)
     return *p;
   return nullptr;
@@ -316,8 +318,8 @@ static void
 add_cie (struct cie_table *cie_table, struct frame_cie *cie)
 {
   const int n = cie_table->num_entries;
-  cie_table->entries = (struct frame_cie **)
-    common_xrealloc (cie_table->entries, (n + 1) * sizeof (cie));
+  cie_table->entries = (struct frame_cie **) common_xrealloc (
+    cie_table->entries, (n + 1) * sizeof (cie));
   int i = n;
   while (i > 0 && cie_table->entries[i - 1]->cie_pointer > cie->cie_pointer)
     {
@@ -334,9 +336,8 @@ add_fde (struct fde_table *fde_table, struct frame_fde *fde)
   /* An entry with an empty range is never found.  */
   if (fde->address_range == 0)
     return;
-  fde_table->entries = (struct frame_fde **)
-    common_xrealloc (fde_table->entries,
-		     (fde_table->num_entries + 1) * sizeof (fde));
+  fde_table->entries = (struct frame_fde **) common_xrealloc (
+    fde_table->entries, (fde_table->num_entries + 1) * sizeof (fde));
   fde_table->entries[fde_table->num_entries++] = fde;
 }
 
@@ -427,8 +428,8 @@ decode_frame_entry_1 (struct frame_comp_unit *unit, const kez_byte *start,
       if (find_cie (cie_table, cie_pointer))
 	return end;
 
-      cie = (struct frame_cie *)
-	obstack_alloc (&unit->objfile->objfile_obstack, sizeof (*cie));
+      cie = (struct frame_cie *) obstack_alloc (
+	&unit->objfile->objfile_obstack, sizeof (*cie));
       memset (cie, 0, sizeof (*cie));
       cie->initial_instructions = nullptr;
       cie->cie_pointer = cie_pointer;
@@ -590,15 +591,15 @@ decode_frame_entry_1 (struct frame_comp_unit *unit, const kez_byte *start,
 
       /* In .eh_frame the pointer counts back from its own field.  */
       if (eh_frame_p)
-	cie_offset = (ULONGEST) (buf - unit->dwarf_frame_buffer) - cie_pointer
-		     - id_len;
+	cie_offset
+	  = (ULONGEST) (buf - unit->dwarf_frame_buffer) - cie_pointer - id_len;
       else
 	cie_offset = cie_pointer;
       if (cie_offset >= unit->dwarf_frame_size)
 	return nullptr;
 
-      fde = (struct frame_fde *)
-	obstack_alloc (&unit->objfile->objfile_obstack, sizeof (*fde));
+      fde = (struct frame_fde *) obstack_alloc (
+	&unit->objfile->objfile_obstack, sizeof (*fde));
       memset (fde, 0, sizeof (*fde));
       fde->cie = find_cie (cie_table, cie_offset);
       if (fde->cie == nullptr)
@@ -659,7 +660,8 @@ decode_frame_entry (struct frame_comp_unit *unit, const kez_byte *start,
     ALIGN4,
     ALIGN8,
     FAIL
-  } workaround = NONE;
+  } workaround
+    = NONE;
   const kez_byte *ret;
   ptrdiff_t start_offset;
 
@@ -763,24 +765,22 @@ decode_section (struct frame_comp_unit *unit, int eh_frame_p,
 {
   int num_old_fde_entries = fde_table->num_entries;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      const kez_byte *frame_ptr = unit->dwarf_frame_buffer;
-      const kez_byte *frame_end = frame_ptr + unit->dwarf_frame_size;
-      while (frame_ptr < frame_end)
-	{
-	  QUIT;
-	  frame_ptr = decode_frame_entry (unit, frame_ptr, eh_frame_p,
-					  cie_table, fde_table,
-					  EH_CIE_OR_FDE_TYPE_ID);
-	}
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    const kez_byte *frame_ptr = unit->dwarf_frame_buffer;
+    const kez_byte *frame_end = frame_ptr + unit->dwarf_frame_size;
+    while (frame_ptr < frame_end)
+      {
+	QUIT;
+	frame_ptr = decode_frame_entry (unit, frame_ptr, eh_frame_p, cie_table,
+					fde_table, EH_CIE_OR_FDE_TYPE_ID);
+      }
+  });
   if (rec.reason < 0)
     {
       if (rec.reason == EXC_REASON_QUIT)
 	exception_raise (rec);
       emit_warning (eh_frame_p ? "skipping .eh_frame info of %s: %s"
-		    : "skipping .debug_frame info of %s: %s",
+			       : "skipping .debug_frame info of %s: %s",
 		    objfile_name (unit->objfile), rec.message);
       fde_table->num_entries = num_old_fde_entries;
     }
@@ -793,8 +793,8 @@ build_frame_tables (struct objfile *objfile)
   struct cie_table cie_table = { 0, nullptr };
   struct fde_table fde_table = { 0, nullptr };
 
-  unit = (struct frame_comp_unit *)
-    obstack_alloc (&objfile->objfile_obstack, sizeof (*unit));
+  unit = (struct frame_comp_unit *) obstack_alloc (&objfile->objfile_obstack,
+						   sizeof (*unit));
   memset (unit, 0, sizeof (*unit));
   unit->abfd = objfile->obfd;
   unit->objfile = objfile;
@@ -847,8 +847,7 @@ build_frame_tables (struct objfile *objfile)
      first, and entries of the same section keep their order.  */
   std::stable_sort (fde_table.entries,
 		    fde_table.entries + fde_table.num_entries,
-		    [] (const struct frame_fde *a, const struct frame_fde *b)
-		    {
+		    [] (const struct frame_fde *a, const struct frame_fde *b) {
 		      if (a->initial_location != b->initial_location)
 			return a->initial_location < b->initial_location;
 		      return a->eh_frame_p < b->eh_frame_p;
@@ -857,8 +856,8 @@ build_frame_tables (struct objfile *objfile)
   /* Copy to the object file, dropping FDEs at address 0 that overlap the
      first real function (left over from discarded code) and duplicates
      of an address already kept.  */
-  struct fde_table *final = (struct fde_table *)
-    obstack_alloc (&objfile->objfile_obstack, sizeof (*final));
+  struct fde_table *final = (struct fde_table *) obstack_alloc (
+    &objfile->objfile_obstack, sizeof (*final));
   final->num_entries = 0;
   final->entries = nullptr;
   if (fde_table.num_entries > 0)
@@ -871,9 +870,9 @@ build_frame_tables (struct objfile *objfile)
 	    break;
 	  }
 
-      final->entries = (struct frame_fde **)
-	obstack_alloc (&objfile->objfile_obstack,
-		       fde_table.num_entries * sizeof (struct frame_fde *));
+      final->entries = (struct frame_fde **) obstack_alloc (
+	&objfile->objfile_obstack,
+	fde_table.num_entries * sizeof (struct frame_fde *));
       struct frame_fde *fde_prev = nullptr;
       for (int i = 0; i < fde_table.num_entries; i++)
 	{
@@ -906,7 +905,7 @@ cfi_objfile_fde_table (struct objfile *objfile)
     {
       build_frame_tables (objfile);
       table = (struct fde_table *) objfile_registry_get (objfile,
-							  cfi_objfile_data);
+							 cfi_objfile_data);
     }
   return table;
 }
@@ -929,9 +928,8 @@ dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset)
       if (objfile->sect_index_text < 0)
 	raise_internal_error (__FILE__, __LINE__,
 			      "sect_index_text not initialized");
-      CORE_ADDR offset
-	= (CORE_ADDR) objfile_section_offset (objfile,
-					      objfile->sect_index_text);
+      CORE_ADDR offset = (CORE_ADDR) objfile_section_offset (
+	objfile, objfile->sect_index_text);
 
       if (*pc < offset + fde_table->entries[0]->initial_location)
 	continue;
@@ -940,10 +938,10 @@ dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset)
       struct frame_fde **lo = fde_table->entries;
       struct frame_fde **hi = lo + fde_table->num_entries;
       /* The last FDE starting at or below the pc.  */
-      struct frame_fde **p
-	= std::upper_bound (lo, hi, seek_pc,
-			    [] (CORE_ADDR v, const struct frame_fde *f)
-			    { return v < f->initial_location; });
+      struct frame_fde **p = std::upper_bound (
+	lo, hi, seek_pc, [] (CORE_ADDR v, const struct frame_fde *f) {
+	  return v < f->initial_location;
+	});
       if (p == lo)
 	continue;
       struct frame_fde *fde = *(p - 1);
@@ -966,7 +964,8 @@ grow_regs (struct frame_state_regs *rs, ULONGEST regnum)
 {
   if (regnum > CFI_MAX_REGNUM)
     raise_error ("Unsupported register number %s in call-frame "
-		 "information", pulongest (regnum));
+		 "information",
+		 pulongest (regnum));
   if (rs->reg.size () <= regnum)
     {
       struct frame_reg_rule unspecified;
@@ -1053,16 +1052,14 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	    case DW_CFA_set_loc:
 	      {
 		struct objfile *objfile = fde->cie->unit->objfile;
-		fs->pc = read_encoded_pointer (fde->cie->unit,
-					       fde->cie->encoding,
-					       fde->cie->ptr_size, insn_ptr,
-					       insn_end, &bytes_read,
-					       fde->initial_location);
+		fs->pc = read_encoded_pointer (
+		  fde->cie->unit, fde->cie->encoding, fde->cie->ptr_size,
+		  insn_ptr, insn_end, &bytes_read, fde->initial_location);
 		if (objfile->sect_index_text < 0)
 		  raise_internal_error (__FILE__, __LINE__,
 					"sect_index_text not initialized");
-		fs->pc += (CORE_ADDR)
-		  objfile_section_offset (objfile, objfile->sect_index_text);
+		fs->pc += (CORE_ADDR) objfile_section_offset (
+		  objfile, objfile->sect_index_text);
 		insn_ptr += bytes_read;
 	      }
 	      break;
@@ -1138,8 +1135,8 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 			       "more than %d deep at %s",
 			       CFI_MAX_REMEMBERED_STATES,
 			       format_target_address (arch, fs->pc));
-		std::unique_ptr<struct frame_state_regs> new_rs
-		  (new frame_state_regs (fs->regs));
+		std::unique_ptr<struct frame_state_regs> new_rs (
+		  new frame_state_regs (fs->regs));
 		new_rs->prev = std::move (fs->regs.prev);
 		fs->regs.prev = std::move (new_rs);
 	      }
@@ -1201,7 +1198,8 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
 	      if (utmp > (ULONGEST) (insn_end - insn_ptr))
 		raise_error ("DWARF expression error: ran off end of buffer "
-			     "reading %s-byte operand", pulongest (utmp));
+			     "reading %s-byte operand",
+			     pulongest (utmp));
 	      fs->regs.cfa_reg = utmp;
 	      fs->regs.cfa_exp = insn_ptr;
 	      fs->regs.cfa_how = CFA_EXP;
@@ -1215,7 +1213,8 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
 	      if (utmp > (ULONGEST) (insn_end - insn_ptr))
 		raise_error ("DWARF expression error: ran off end of buffer "
-			     "reading %s-byte operand", pulongest (utmp));
+			     "reading %s-byte operand",
+			     pulongest (utmp));
 	      fs->regs.reg[reg].loc.exp = insn_ptr;
 	      fs->regs.reg[reg].exp_len = utmp;
 	      fs->regs.reg[reg].how = REG_SAVED_EXP;
@@ -1256,7 +1255,8 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
 	      if (utmp > (ULONGEST) (insn_end - insn_ptr))
 		raise_error ("DWARF expression error: ran off end of buffer "
-			     "reading %s-byte operand", pulongest (utmp));
+			     "reading %s-byte operand",
+			     pulongest (utmp));
 	      fs->regs.reg[reg].loc.exp = insn_ptr;
 	      fs->regs.reg[reg].exp_len = utmp;
 	      fs->regs.reg[reg].how = REG_SAVED_VAL_EXP;
@@ -1267,15 +1267,15 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
 	      fs->regs.cfa_reg = adjust_regnum (arch, reg, eh_frame_p);
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      fs->regs.cfa_offset = scale_by_data_align ((ULONGEST) offset,
-						     fs->data_align);
+	      fs->regs.cfa_offset
+		= scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      fs->regs.cfa_how = CFA_REG_OFFSET;
 	      break;
 
 	    case DW_CFA_def_cfa_offset_sf:
 	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
-	      fs->regs.cfa_offset = scale_by_data_align ((ULONGEST) offset,
-						     fs->data_align);
+	      fs->regs.cfa_offset
+		= scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      /* The CFA rule kind stays as it is.  */
 	      break;
 
@@ -1376,8 +1376,7 @@ cfi_get_reg_value (void *baton, struct type *type, int dwarf_regnum)
 {
   struct stack_frame *this_frame = (struct stack_frame *) baton;
   struct kezarch *arch = frame_get_arch (this_frame);
-  return value_from_frame_register (type, checked_regnum (arch,
-							   dwarf_regnum),
+  return value_from_frame_register (type, checked_regnum (arch, dwarf_regnum),
 				    this_frame);
 }
 
@@ -1388,17 +1387,10 @@ cfi_read_mem (void *, kez_byte *buf, CORE_ADDR addr, size_t len)
 }
 
 static const struct dwarf_expr_client_ops cfi_ctx_funcs = {
-  cfi_read_addr_from_reg,
-  cfi_get_reg_value,
-  cfi_read_mem,
-  reject_frame_base,
-  reject_frame_cfa,
-  reject_frame_pc,
-  reject_tls_address,
-  reject_dwarf_call,
-  reject_base_type,
-  reject_entry_value,
-  reject_addr_index,
+  cfi_read_addr_from_reg, cfi_get_reg_value, cfi_read_mem,
+  reject_frame_base,	  reject_frame_cfa,  reject_frame_pc,
+  reject_tls_address,	  reject_dwarf_call, reject_base_type,
+  reject_entry_value,	  reject_addr_index,
 };
 
 static void
@@ -1432,8 +1424,8 @@ cfi_evaluate_expression (const kez_byte *exp, ULONGEST len, int addr_size,
   if (ctx->location == LOCATION_MEMORY)
     result = expr_stack_fetch_address (ctx, 0);
   else if (ctx->location == LOCATION_REGISTER)
-    result = cfi_read_addr_from_reg
-      (this_frame, (int) value_to_long (expr_stack_fetch (ctx, 0)));
+    result = cfi_read_addr_from_reg (
+      this_frame, (int) value_to_long (expr_stack_fetch (ctx, 0)));
   else
     {
       raise_error ("Not implemented: computing unwound register using "
@@ -1463,8 +1455,8 @@ struct dwarf2_frame_cache *
 dwarf2_frame_cache (struct stack_frame *this_frame, void **this_cache)
 {
   struct kezarch *arch = frame_get_arch (this_frame);
-  const int num_regs = kezarch_num_regs (arch)
-		       + kezarch_num_pseudo_regs (arch);
+  const int num_regs
+    = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
   struct dwarf2_frame_cache *cache;
   struct frame_fde *fde;
   CORE_ADDR entry_pc;
@@ -1473,12 +1465,12 @@ dwarf2_frame_cache (struct stack_frame *this_frame, void **this_cache)
   if (*this_cache != nullptr)
     return (struct dwarf2_frame_cache *) *this_cache;
 
-  cache = (struct dwarf2_frame_cache *)
-    frame_obstack_zalloc (sizeof (struct dwarf2_frame_cache));
-  cache->reg = (struct frame_reg_rule *)
-    frame_obstack_zalloc (num_regs * sizeof (struct frame_reg_rule));
+  cache = (struct dwarf2_frame_cache *) frame_obstack_zalloc (
+    sizeof (struct dwarf2_frame_cache));
+  cache->reg = (struct frame_reg_rule *) frame_obstack_zalloc (
+    num_regs * sizeof (struct frame_reg_rule));
   *this_cache = cache;
-  cache_build_guard guard { this_cache };
+  cache_build_guard guard{ this_cache };
 
   std::unique_ptr<struct frame_state> fs (new frame_state ());
 
@@ -1523,35 +1515,32 @@ dwarf2_frame_cache (struct stack_frame *this_frame, void **this_cache)
 		   fs.get ());
 
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      switch (fs->regs.cfa_how)
-	{
-	case CFA_REG_OFFSET:
-	  if (fs->regs.cfa_reg > (ULONGEST) INT_MAX)
-	    raise_error ("Unable to access DWARF register number %s",
-			 pulongest (fs->regs.cfa_reg));
-	  cache->cfa = cfi_read_addr_from_reg (this_frame,
-					       (int) fs->regs.cfa_reg);
-	  if (fs->armcc_cfa_offsets_reversed)
-	    cache->cfa -= fs->regs.cfa_offset;
-	  else
-	    cache->cfa += fs->regs.cfa_offset;
-	  break;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    switch (fs->regs.cfa_how)
+      {
+      case CFA_REG_OFFSET:
+	if (fs->regs.cfa_reg > (ULONGEST) INT_MAX)
+	  raise_error ("Unable to access DWARF register number %s",
+		       pulongest (fs->regs.cfa_reg));
+	cache->cfa
+	  = cfi_read_addr_from_reg (this_frame, (int) fs->regs.cfa_reg);
+	if (fs->armcc_cfa_offsets_reversed)
+	  cache->cfa -= fs->regs.cfa_offset;
+	else
+	  cache->cfa += fs->regs.cfa_offset;
+	break;
 
-	case CFA_EXP:
-	  cache->cfa = cfi_evaluate_expression (fs->regs.cfa_exp,
-						fs->regs.cfa_reg,
-						cache->addr_size,
-						cache->text_offset,
-						this_frame, 0, 0);
-	  break;
+      case CFA_EXP:
+	cache->cfa = cfi_evaluate_expression (
+	  fs->regs.cfa_exp, fs->regs.cfa_reg, cache->addr_size,
+	  cache->text_offset, this_frame, 0, 0);
+	break;
 
-	default:
-	  /* The programs never defined the CFA.  */
-	  raise_error ("Unknown CFA rule.");
-	}
-    });
+      default:
+	/* The programs never defined the CFA.  */
+	raise_error ("Unknown CFA rule.");
+      }
+  });
   if (rec.reason < 0)
     {
       if (rec.error == ERR_NOT_AVAILABLE)
@@ -1652,8 +1641,8 @@ static enum unwind_stop_reason
 dwarf2_frame_unwind_stop_reason (struct stack_frame *this_frame,
 				 void **this_cache)
 {
-  struct dwarf2_frame_cache *cache = dwarf2_frame_cache (this_frame,
-							  this_cache);
+  struct dwarf2_frame_cache *cache
+    = dwarf2_frame_cache (this_frame, this_cache);
 
   if (cache->unavailable_retaddr)
     return UNWIND_UNAVAILABLE;
@@ -1668,12 +1657,12 @@ static void
 dwarf2_frame_this_id (struct stack_frame *this_frame, void **this_cache,
 		      struct frame_id *this_id)
 {
-  struct dwarf2_frame_cache *cache = dwarf2_frame_cache (this_frame,
-							  this_cache);
+  struct dwarf2_frame_cache *cache
+    = dwarf2_frame_cache (this_frame, this_cache);
 
   if (cache->unavailable_retaddr)
-    (*this_id) = frame_ident_make_unavailable_stack (get_frame_func
-						     (this_frame));
+    (*this_id)
+      = frame_ident_make_unavailable_stack (get_frame_func (this_frame));
   else if (cache->undefined_retaddr)
     return;
   else
@@ -1692,12 +1681,12 @@ rule_regnum (struct kezarch *arch, ULONGEST dwarf_reg)
 }
 
 static struct value *
-dwarf2_frame_prev_register (struct stack_frame *this_frame,
-			    void **this_cache, int regnum)
+dwarf2_frame_prev_register (struct stack_frame *this_frame, void **this_cache,
+			    int regnum)
 {
   struct kezarch *arch = frame_get_arch (this_frame);
-  struct dwarf2_frame_cache *cache = dwarf2_frame_cache (this_frame,
-							  this_cache);
+  struct dwarf2_frame_cache *cache
+    = dwarf2_frame_cache (this_frame, this_cache);
   CORE_ADDR addr;
   int realnum;
 
@@ -1714,17 +1703,16 @@ dwarf2_frame_prev_register (struct stack_frame *this_frame,
       cache->checked_tailcall_bottom = 1;
       dwarf2_tailcall_sniffer_first (this_frame, &cache->tailcall_cache,
 				     (cache->entry_cfa_sp_offset_p
-				      ? &cache->entry_cfa_sp_offset
-				      : nullptr));
+					? &cache->entry_cfa_sp_offset
+					: nullptr));
     }
 
   /* The chain answers the pc and stack pointer of the virtual callers'
      sides.  */
   if (cache->tailcall_cache != nullptr)
     {
-      struct value *val
-	= tailcall_prev_register_first (this_frame, &cache->tailcall_cache,
-					regnum);
+      struct value *val = tailcall_prev_register_first (
+	this_frame, &cache->tailcall_cache, regnum);
       if (val != nullptr)
 	return val;
     }
@@ -1750,10 +1738,9 @@ dwarf2_frame_prev_register (struct stack_frame *this_frame,
       return unwound_value_from_register (this_frame, regnum, realnum);
 
     case REG_SAVED_EXP:
-      addr = cfi_evaluate_expression (cache->reg[regnum].loc.exp,
-				       cache->reg[regnum].exp_len,
-				       cache->addr_size, cache->text_offset,
-				       this_frame, cache->cfa, 1);
+      addr = cfi_evaluate_expression (
+	cache->reg[regnum].loc.exp, cache->reg[regnum].exp_len,
+	cache->addr_size, cache->text_offset, this_frame, cache->cfa, 1);
       return unwound_value_at_memory (this_frame, regnum, addr);
 
     case REG_SAVED_VAL_OFFSET:
@@ -1761,10 +1748,9 @@ dwarf2_frame_prev_register (struct stack_frame *this_frame,
       return unwound_value_constant (this_frame, regnum, addr);
 
     case REG_SAVED_VAL_EXP:
-      addr = cfi_evaluate_expression (cache->reg[regnum].loc.exp,
-				       cache->reg[regnum].exp_len,
-				       cache->addr_size, cache->text_offset,
-				       this_frame, cache->cfa, 1);
+      addr = cfi_evaluate_expression (
+	cache->reg[regnum].loc.exp, cache->reg[regnum].exp_len,
+	cache->addr_size, cache->text_offset, this_frame, cache->cfa, 1);
       return unwound_value_constant (this_frame, regnum, addr);
 
     case REG_UNSPECIFIED:
@@ -1799,8 +1785,7 @@ static void
 dwarf2_frame_dealloc_cache (struct stack_frame *, void *this_cache)
 {
   /* A cache that was never built holds nothing.  */
-  struct dwarf2_frame_cache *cache
-    = (struct dwarf2_frame_cache *) this_cache;
+  struct dwarf2_frame_cache *cache = (struct dwarf2_frame_cache *) this_cache;
 
   if (cache != nullptr && cache->tailcall_cache != nullptr)
     tailcall_cache_release (cache->tailcall_cache);

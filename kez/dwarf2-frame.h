@@ -125,12 +125,13 @@ struct frame_state_regs
   frame_state_regs () = default;
   /* A copy without the saved sets.  */
   frame_state_regs (const frame_state_regs &other)
-    : reg (other.reg), cfa_offset (other.cfa_offset),
-      cfa_reg (other.cfa_reg), cfa_how (other.cfa_how),
-      cfa_exp (other.cfa_exp)
+      : reg (other.reg), cfa_offset (other.cfa_offset),
+	cfa_reg (other.cfa_reg), cfa_how (other.cfa_how),
+	cfa_exp (other.cfa_exp)
   {
   }
-  frame_state_regs &operator= (const frame_state_regs &other)
+  frame_state_regs &
+  operator= (const frame_state_regs &other)
   {
     reg = other.reg;
     cfa_offset = other.cfa_offset;
@@ -191,8 +192,7 @@ void cfi_set_adjust_regnum (struct kezarch *arch,
 void build_frame_tables (struct objfile *objfile);
 /* The FDE covering *PC in the current program space, or null; on success
    *PC becomes the FDE's relocated start.  */
-struct frame_fde *dwarf2_frame_find_fde (CORE_ADDR *pc,
-					 CORE_ADDR *out_offset);
+struct frame_fde *dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset);
 /* The FDE table of OBJFILE, built on demand.  */
 const struct fde_table *cfi_objfile_fde_table (struct objfile *objfile);
 

@@ -49,9 +49,8 @@ expr_address_type (struct kezarch *arch, int addr_size)
     raise_error ("Unsupported address size in DWARF expressions: %d bits",
 		 8 * addr_size);
   if (types->dw_types[ndx] == nullptr)
-    types->dw_types[ndx]
-      = arch_integer_type_new (arch, 8 * addr_size, 0,
-			       "<signed DWARF address type>");
+    types->dw_types[ndx] = arch_integer_type_new (
+      arch, 8 * addr_size, 0, "<signed DWARF address type>");
   return types->dw_types[ndx];
 }
 
@@ -70,8 +69,8 @@ expr_context_new (void)
   struct dwarf_expr_state *ctx
     = (struct dwarf_expr_state *) common_xzalloc (sizeof (*ctx));
   ctx->stack_allocated = 10;
-  ctx->stack = (struct dwarf_stack_entry *)
-    common_xzalloc (ctx->stack_allocated * sizeof (*ctx->stack));
+  ctx->stack = (struct dwarf_stack_entry *) common_xzalloc (
+    ctx->stack_allocated * sizeof (*ctx->stack));
   ctx->max_recursion_depth = 0x100;
   return ctx;
 }
@@ -108,8 +107,8 @@ expr_stack_grow (struct dwarf_expr_state *ctx, int need)
 	 would otherwise copy the whole stack every few pushes.  */
       int newlen = std::max (ctx->stack_len + need + 10,
 			     ctx->stack_allocated + ctx->stack_allocated / 2);
-      ctx->stack = (struct dwarf_stack_entry *)
-	common_xrealloc (ctx->stack, newlen * sizeof (*ctx->stack));
+      ctx->stack = (struct dwarf_stack_entry *) common_xrealloc (
+	ctx->stack, newlen * sizeof (*ctx->stack));
       ctx->stack_allocated = newlen;
     }
 }
@@ -128,8 +127,8 @@ void
 expr_stack_push_address (struct dwarf_expr_state *ctx, ULONGEST value,
 			 int in_stack_memory)
 {
-  expr_stack_push (ctx, value_from_integer (address_type (ctx),
-					    (LONGEST) value),
+  expr_stack_push (ctx,
+		   value_from_integer (address_type (ctx), (LONGEST) value),
 		   in_stack_memory);
 }
 
@@ -242,9 +241,8 @@ expr_add_piece (struct dwarf_expr_state *ctx, ULONGEST size, ULONGEST offset)
     {
       ctx->pieces_allocated
 	= std::max (ctx->pieces_allocated + ctx->pieces_allocated / 2, 4);
-      ctx->pieces = (struct dwarf_location_piece *)
-	common_xrealloc (ctx->pieces,
-			 ctx->pieces_allocated * sizeof (*ctx->pieces));
+      ctx->pieces = (struct dwarf_location_piece *) common_xrealloc (
+	ctx->pieces, ctx->pieces_allocated * sizeof (*ctx->pieces));
     }
   ctx->num_pieces++;
   struct dwarf_location_piece *p = &ctx->pieces[ctx->num_pieces - 1];
@@ -346,7 +344,8 @@ need_bytes (const kez_byte *p, const kez_byte *end, size_t len)
 {
   if (p > end || (size_t) (end - p) < len)
     raise_error ("DWARF expression error: ran off end of buffer reading "
-		 "%d-byte operand", (int) len);
+		 "%d-byte operand",
+		 (int) len);
 }
 
 /* ------------------------------------------------------------------ */
@@ -515,15 +514,13 @@ reject_frame_cfa (void *)
 CORE_ADDR
 reject_frame_pc (void *)
 {
-  raise_error ("%s is invalid in this context",
-	       "DW_OP_GNU_implicit_pointer");
+  raise_error ("%s is invalid in this context", "DW_OP_GNU_implicit_pointer");
 }
 
 CORE_ADDR
 reject_tls_address (void *, CORE_ADDR)
 {
-  raise_error ("%s is invalid in this context",
-	       "DW_OP_GNU_push_tls_address");
+  raise_error ("%s is invalid in this context", "DW_OP_GNU_push_tls_address");
 }
 
 void
@@ -599,7 +596,7 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 
   while (op_ptr < op_end)
     {
-      enum dwarf_location_atom op = (enum dwarf_location_atom) *op_ptr++;
+      enum dwarf_location_atom op = (enum dwarf_location_atom) * op_ptr++;
       ULONGEST result;
       struct value *result_val = nullptr;
       /* Set by the operations whose result lies on the stack.  */
@@ -619,8 +616,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	{
 	case DW_OP_lit0 ... DW_OP_lit31:
 	  result = op - DW_OP_lit0;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 
 	case DW_OP_addr:
@@ -631,8 +628,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	     the thread's storage, which the text offset must not move.  */
 	  if (op_ptr >= op_end || *op_ptr != DW_OP_GNU_push_tls_address)
 	    result += ctx->offset;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 
 	case DW_OP_GNU_addr_index:
@@ -640,15 +637,15 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	  result = ctx->funcs->address_at_index (ctx->baton,
 						 (unsigned int) uoffset);
 	  result += ctx->offset;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 	case DW_OP_GNU_const_index:
 	  op_ptr = read_uleb128_checked (op_ptr, op_end, &uoffset);
 	  result = ctx->funcs->address_at_index (ctx->baton,
 						 (unsigned int) uoffset);
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 
 	case DW_OP_const1u:
@@ -674,21 +671,21 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	    else
 	      result = (ULONGEST) bytes_to_signed (op_ptr, size, byte_order);
 	    op_ptr += size;
-	    result_val = value_from_integer (address_type (ctx),
-					     (LONGEST) result);
+	    result_val
+	      = value_from_integer (address_type (ctx), (LONGEST) result);
 	  }
 	  break;
 	case DW_OP_constu:
 	  op_ptr = read_uleb128_checked (op_ptr, op_end, &uoffset);
 	  result = uoffset;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 	case DW_OP_consts:
 	  op_ptr = read_sleb128_checked (op_ptr, op_end, &offset);
 	  result = (ULONGEST) offset;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 
 	case DW_OP_reg0 ... DW_OP_reg31:
@@ -698,8 +695,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 			 "be used either alone or in conjunction with "
 			 "DW_OP_piece or DW_OP_bit_piece.");
 	  result = op - DW_OP_reg0;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  ctx->location = LOCATION_REGISTER;
 	  break;
 
@@ -707,8 +704,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	  op_ptr = read_uleb128_checked (op_ptr, op_end, &reg);
 	  expr_require_composition (op_ptr, op_end, "DW_OP_regx");
 	  result = reg;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  ctx->location = LOCATION_REGISTER;
 	  break;
 
@@ -735,20 +732,23 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	  {
 	    LONGEST len;
 	    if (ctx->ref_addr_size == -1)
-	      raise_error ("DWARF-2 expression error: DW_OP_GNU_implicit_pointer "
-			   "is not allowed in frame context");
+	      raise_error (
+		"DWARF-2 expression error: DW_OP_GNU_implicit_pointer "
+		"is not allowed in frame context");
 	    if (ctx->ref_addr_size != 2 && ctx->ref_addr_size != 4
 		&& ctx->ref_addr_size != 8)
-	      raise_error ("DWARF-2 expression error: unsupported DIE reference "
-			   "size %d", ctx->ref_addr_size);
+	      raise_error (
+		"DWARF-2 expression error: unsupported DIE reference "
+		"size %d",
+		ctx->ref_addr_size);
 	    need_bytes (op_ptr, op_end, ctx->ref_addr_size);
-	    ctx->len = bytes_to_unsigned (op_ptr, ctx->ref_addr_size,
-					  byte_order);
+	    ctx->len
+	      = bytes_to_unsigned (op_ptr, ctx->ref_addr_size, byte_order);
 	    op_ptr += ctx->ref_addr_size;
 	    op_ptr = read_sleb128_checked (op_ptr, op_end, &len);
 	    result = (ULONGEST) len;
-	    result_val = value_from_integer (address_type (ctx),
-					     (LONGEST) result);
+	    result_val
+	      = value_from_integer (address_type (ctx), (LONGEST) result);
 	    ctx->location = LOCATION_IMPLICIT_POINTER;
 	    expr_require_composition (op_ptr, op_end,
 				      "DW_OP_GNU_implicit_pointer");
@@ -757,11 +757,11 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 
 	case DW_OP_breg0 ... DW_OP_breg31:
 	  op_ptr = read_sleb128_checked (op_ptr, op_end, &offset);
-	  result = ctx->funcs->read_register_address (ctx->baton,
-						      op - DW_OP_breg0);
+	  result
+	    = ctx->funcs->read_register_address (ctx->baton, op - DW_OP_breg0);
 	  result += (ULONGEST) offset;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 	case DW_OP_bregx:
 	  op_ptr = read_uleb128_checked (op_ptr, op_end, &reg);
@@ -771,8 +771,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 			 pulongest (reg));
 	  result = ctx->funcs->read_register_address (ctx->baton, (int) reg);
 	  result += (ULONGEST) offset;
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 	case DW_OP_fbreg:
 	  {
@@ -802,8 +802,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	      raise_error ("Not implemented: computing frame "
 			   "base using explicit value operator");
 	    result = result + (ULONGEST) offset;
-	    result_val = value_from_integer (address_type (ctx),
-					     (LONGEST) result);
+	    result_val
+	      = value_from_integer (address_type (ctx), (LONGEST) result);
 	    in_stack_memory = 1;
 	    ctx->stack_len = before_stack_len;
 	    ctx->location = LOCATION_MEMORY;
@@ -896,8 +896,10 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	      {
 		/* The size of the value read differs from the type's:
 		   extend (or truncate) it as an unsigned number.  */
-		ULONGEST datum = addr_size == 0
-		  ? 0 : bytes_to_unsigned (buf.data (), addr_size, byte_order);
+		ULONGEST datum
+		  = addr_size == 0
+		      ? 0
+		      : bytes_to_unsigned (buf.data (), addr_size, byte_order);
 		unsigned_to_bytes (contents.data (), TYPE_LENGTH (type),
 				   byte_order, datum);
 	      }
@@ -916,9 +918,9 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	    switch (op)
 	      {
 	      case DW_OP_abs:
-		if (value_less_than (result_val,
-				     value_zero_of_type (value_type (result_val),
-							 not_lval)))
+		if (value_less_than (
+		      result_val,
+		      value_zero_of_type (value_type (result_val), not_lval)))
 		  result_val = value_negate (result_val);
 		break;
 	      case DW_OP_neg:
@@ -933,8 +935,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		result = (ULONGEST) value_to_long (result_val);
 		op_ptr = read_uleb128_checked (op_ptr, op_end, &reg);
 		result += reg;
-		result_val = value_from_integer (address_type (ctx),
-						 (LONGEST) result);
+		result_val
+		  = value_from_integer (address_type (ctx), (LONGEST) result);
 		break;
 	      default:
 		break;
@@ -977,8 +979,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	      case DW_OP_and:
 		expr_require_integral (value_type (first));
 		expr_require_integral (value_type (second));
-		result_val = value_scalar_binop (first, second,
-						 BINOP_BITWISE_AND);
+		result_val
+		  = value_scalar_binop (first, second, BINOP_BITWISE_AND);
 		break;
 	      case DW_OP_div:
 		result_val = value_scalar_binop (first, second, BINOP_DIV);
@@ -995,9 +997,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		     remainder.  */
 		  if (orig_type == address_type (ctx))
 		    {
-		      struct type *utype
-			= expr_unsigned_type (ctx->arch,
-					      TYPE_LENGTH (orig_type));
+		      struct type *utype = expr_unsigned_type (
+			ctx->arch, TYPE_LENGTH (orig_type));
 
 		      cast_back = 1;
 		      first = value_cast (utype, first);
@@ -1014,8 +1015,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	      case DW_OP_or:
 		expr_require_integral (value_type (first));
 		expr_require_integral (value_type (second));
-		result_val = value_scalar_binop (first, second,
-						 BINOP_BITWISE_IOR);
+		result_val
+		  = value_scalar_binop (first, second, BINOP_BITWISE_IOR);
 		break;
 	      case DW_OP_plus:
 		result_val = value_scalar_binop (first, second, BINOP_ADD);
@@ -1031,12 +1032,13 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		  expr_require_integral (value_type (first));
 		  expr_require_integral (value_type (second));
 		  int want_unsigned = op == DW_OP_shr;
-		  if ((TYPE_UNSIGNED (value_type (first)) != 0) != want_unsigned)
+		  if ((TYPE_UNSIGNED (value_type (first)) != 0)
+		      != want_unsigned)
 		    {
 		      int len = TYPE_LENGTH (value_type (first));
 		      struct type *t = want_unsigned
-			? expr_unsigned_type (ctx->arch, len)
-			: expr_signed_type (ctx->arch, len);
+					 ? expr_unsigned_type (ctx->arch, len)
+					 : expr_signed_type (ctx->arch, len);
 		      first = value_cast (t, first);
 		    }
 
@@ -1049,50 +1051,49 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	      case DW_OP_xor:
 		expr_require_integral (value_type (first));
 		expr_require_integral (value_type (second));
-		result_val = value_scalar_binop (first, second,
-						 BINOP_BITWISE_XOR);
+		result_val
+		  = value_scalar_binop (first, second, BINOP_BITWISE_XOR);
 		break;
 	      case DW_OP_le:
 		result = !value_less_than (second, first);
-		result_val = value_from_integer (address_type (ctx),
-						 (LONGEST) result);
+		result_val
+		  = value_from_integer (address_type (ctx), (LONGEST) result);
 		break;
 	      case DW_OP_ge:
 		result = !value_less_than (first, second);
-		result_val = value_from_integer (address_type (ctx),
-						 (LONGEST) result);
+		result_val
+		  = value_from_integer (address_type (ctx), (LONGEST) result);
 		break;
 	      case DW_OP_eq:
 		result = value_equals (first, second);
-		result_val = value_from_integer (address_type (ctx),
-						 (LONGEST) result);
+		result_val
+		  = value_from_integer (address_type (ctx), (LONGEST) result);
 		break;
 	      case DW_OP_lt:
 		result = value_less_than (first, second);
-		result_val = value_from_integer (address_type (ctx),
-						 (LONGEST) result);
+		result_val
+		  = value_from_integer (address_type (ctx), (LONGEST) result);
 		break;
 	      case DW_OP_gt:
 		result = value_less_than (second, first);
-		result_val = value_from_integer (address_type (ctx),
-						 (LONGEST) result);
+		result_val
+		  = value_from_integer (address_type (ctx), (LONGEST) result);
 		break;
 	      case DW_OP_ne:
 		result = !value_equals (first, second);
-		result_val = value_from_integer (address_type (ctx),
-						 (LONGEST) result);
+		result_val
+		  = value_from_integer (address_type (ctx), (LONGEST) result);
 		break;
 	      default:
-		raise_internal_error (__FILE__, __LINE__,
-				      "Can't be reached.");
+		raise_internal_error (__FILE__, __LINE__, "Can't be reached.");
 	      }
 	  }
 	  break;
 
 	case DW_OP_call_frame_cfa:
 	  result = ctx->funcs->frame_cfa (ctx->baton);
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  in_stack_memory = 1;
 	  break;
 
@@ -1102,8 +1103,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	  result = expr_stack_fetch_address (ctx, 0);
 	  expr_stack_pop (ctx);
 	  result = ctx->funcs->tls_address (ctx->baton, result);
-	  result_val = value_from_integer (address_type (ctx),
-					   (LONGEST) result);
+	  result_val
+	    = value_from_integer (address_type (ctx), (LONGEST) result);
 	  break;
 
 	case DW_OP_skip:
@@ -1112,8 +1113,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 
 	case DW_OP_bra:
 	  {
-	    const kez_byte *target = branch_target (ctx, start, op_ptr,
-						    op_end);
+	    const kez_byte *target
+	      = branch_target (ctx, start, op_ptr, op_end);
 	    struct value *val = expr_stack_fetch (ctx, 0);
 	    expr_require_integral (value_type (val));
 	    if (value_to_long (val) != 0)
@@ -1133,8 +1134,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 
 	    op_ptr = read_uleb128_checked (op_ptr, op_end, &size);
 	    /* A size beyond what counts in bits is as large as can be.  */
-	    expr_add_piece (ctx, size > ~(ULONGEST) 0 / 8 ? ~(ULONGEST) 0
-						      : 8 * size, 0);
+	    expr_add_piece (
+	      ctx, size > ~(ULONGEST) 0 / 8 ? ~(ULONGEST) 0 : 8 * size, 0);
 
 	    /* The piece took the location off the stack.  */
 	    if (ctx->location != LOCATION_LITERAL
@@ -1162,8 +1163,9 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 
 	case DW_OP_GNU_uninit:
 	  if (op_ptr != op_end)
-	    raise_error ("DWARF-2 expression error: DW_OP_GNU_uninit must always "
-			 "be the very last op.");
+	    raise_error (
+	      "DWARF-2 expression error: DW_OP_GNU_uninit must always "
+	      "be the very last op.");
 
 	  ctx->initialized = 0;
 	  goto no_push;
@@ -1205,8 +1207,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		goto no_push;
 	      }
 
-	    dwarf_reg = block_as_register_deref (op_ptr, op_ptr + len,
-						 &deref_size);
+	    dwarf_reg
+	      = block_as_register_deref (op_ptr, op_ptr + len, &deref_size);
 	    if (dwarf_reg != -1)
 	      {
 		if (deref_size == -1)
@@ -1267,8 +1269,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 			   pulongest (reg));
 
 	    type = expr_base_type (ctx, type_die, 0);
-	    result_val = ctx->funcs->read_register_value (ctx->baton, type,
-							  (int) reg);
+	    result_val
+	      = ctx->funcs->read_register_value (ctx->baton, type, (int) reg);
 	  }
 	  break;
 
@@ -1296,9 +1298,8 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		     != TYPE_LENGTH (value_type (result_val)))
 	      raise_error ("DW_OP_GNU_reinterpret has wrong size");
 	    else
-	      result_val
-		= value_from_bytes (type,
-				    value_contents_available (result_val));
+	      result_val = value_from_bytes (
+		type, value_contents_available (result_val));
 	  }
 	  break;
 
@@ -1308,8 +1309,7 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 
       kez_assert (result_val != NULL);
       expr_stack_push (ctx, result_val, in_stack_memory);
-    no_push:
-      ;
+    no_push:;
     }
 
   /* An implicit pointer on its own is one piece of a pointer's size, so

@@ -151,19 +151,18 @@ struct type *expr_unsigned_type (struct kezarch *arch, int length);
 struct type *expr_signed_type (struct kezarch *arch, int length);
 /* The signed address type of ADDR_SIZE bytes of ARCH.  */
 struct type *expr_address_type (struct kezarch *arch, int addr_size);
-struct type *expr_base_type (struct dwarf_expr_state *ctx,
-			     ULONGEST die_offset, int size);
+struct type *expr_base_type (struct dwarf_expr_state *ctx, ULONGEST die_offset,
+			     int size);
 void expr_require_composition (const kez_byte *op_ptr, const kez_byte *end,
 			       const char *op_name);
 
 /* LEB128 numbers (decoded by common/leb128.h), with the errors of an
    expression that runs off its end.  */
-const kez_byte *read_uleb128_checked (const kez_byte *buf,
-				      const kez_byte *end, ULONGEST *r);
-const kez_byte *read_sleb128_checked (const kez_byte *buf,
-				      const kez_byte *end, LONGEST *r);
-const kez_byte *skip_leb128_checked (const kez_byte *buf,
-				     const kez_byte *end);
+const kez_byte *read_uleb128_checked (const kez_byte *buf, const kez_byte *end,
+				      ULONGEST *r);
+const kez_byte *read_sleb128_checked (const kez_byte *buf, const kez_byte *end,
+				      LONGEST *r);
+const kez_byte *skip_leb128_checked (const kez_byte *buf, const kez_byte *end);
 
 /* Whole-expression patterns.  */
 int block_as_single_register (const kez_byte *buf, const kez_byte *end);

@@ -52,9 +52,10 @@ access_memory (struct kezarch *arch, struct agent_expr *expr, ULONGEST nbits)
   int width = nbits <= 8 ? 8 : nbits <= 16 ? 16 : nbits <= 32 ? 32 : 64;
   if (expr->tracing)
     ax_trace_quick (expr, width / 8);
-  ax_emit_op (expr, width == 8 ? aop_ref8
+  ax_emit_op (expr, width == 8	  ? aop_ref8
 		    : width == 16 ? aop_ref16
-		    : width == 32 ? aop_ref32 : aop_ref64);
+		    : width == 32 ? aop_ref32
+				  : aop_ref64);
   if ((ULONGEST) width == nbits)
     return;
   if (bits_big_endian (arch))
@@ -134,25 +135,30 @@ struct operand_reader
   const kez_byte *end;
   enum bfd_endian order;
 
-  void need (const kez_byte *p, size_t n) const
+  void
+  need (const kez_byte *p, size_t n) const
   {
     if (p > end || (size_t) (end - p) < n)
       raise_error ("Corrupted DWARF expression.");
   }
-  const kez_byte *uleb (const kez_byte *p, ULONGEST *v) const
+  const kez_byte *
+  uleb (const kez_byte *p, ULONGEST *v) const
   {
     return read_uleb128_checked (p, end, v);
   }
-  const kez_byte *sleb (const kez_byte *p, LONGEST *v) const
+  const kez_byte *
+  sleb (const kez_byte *p, LONGEST *v) const
   {
     return read_sleb128_checked (p, end, v);
   }
-  ULONGEST fixed (const kez_byte *p, size_t n) const
+  ULONGEST
+  fixed (const kez_byte *p, size_t n) const
   {
     need (p, n);
     return bytes_to_unsigned (p, n, order);
   }
-  LONGEST fixed_signed (const kez_byte *p, size_t n) const
+  LONGEST
+  fixed_signed (const kez_byte *p, size_t n) const
   {
     need (p, n);
     return bytes_to_signed (p, n, order);
@@ -165,9 +171,11 @@ untranslatable (kez_byte op)
   const char *name = get_DW_OP_name (op);
   if (name != nullptr)
     raise_error ("DWARF operator %s cannot be translated to an agent "
-		 "expression", name);
+		 "expression",
+		 name);
   raise_error ("Unknown DWARF operator 0x%02x cannot be translated to an "
-	       "agent expression", op);
+	       "agent expression",
+	       op);
 }
 
 } // namespace
@@ -178,13 +186,13 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 			   const kez_byte *op_ptr, const kez_byte *op_end,
 			   struct dwarf2_per_cu_data *per_cu)
 {
-  const kez_byte * const base = op_ptr;
+  const kez_byte *const base = op_ptr;
   /* Where the operations of the current piece began.  */
   const kez_byte *piece_start = op_ptr;
   enum bfd_endian order = kezarch_byte_order (arch);
   ULONGEST bits_collected = 0;
   int addr_bits = 8 * (int) addr_size;
-  operand_reader rd { op_end, order };
+  operand_reader rd{ op_end, order };
 
   /* The agent position at which the operation at each DWARF byte was
      translated, or -1.  */
@@ -218,8 +226,8 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	    /* A thread-local address is refused when its push is reached,
 	       so it is not relocated here.  */
 	    if (op_ptr >= op_end || *op_ptr != DW_OP_GNU_push_tls_address)
-	      uoffset += per_cu != nullptr ? dwarf2_per_cu_text_offset (per_cu)
-					   : 0;
+	      uoffset
+		+= per_cu != nullptr ? dwarf2_per_cu_text_offset (per_cu) : 0;
 	    ax_const_int (expr, (LONGEST) uoffset);
 	  }
 	  break;
@@ -299,12 +307,10 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	    if (len > sizeof (ULONGEST))
 	      raise_error ("Cannot translate DW_OP_implicit_value of %d bytes",
 			   (int) len);
-	    ax_const_int (expr,
-			  (LONGEST) bytes_to_unsigned (op_ptr, (int) len,
-						       order));
+	    ax_const_int (
+	      expr, (LONGEST) bytes_to_unsigned (op_ptr, (int) len, order));
 	    op_ptr += len;
-	    expr_require_composition (op_ptr, op_end,
-				      "DW_OP_implicit_value");
+	    expr_require_composition (op_ptr, op_end, "DW_OP_implicit_value");
 	    loc->kind = axs_rvalue;
 	  }
 	  break;
@@ -636,7 +642,8 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
   for (size_t i = 0; i < dw_labels.size (); i++)
     {
       size_t target = dw_labels[i];
-      int to = target < offsets.size () ? offsets[target]
+      int to = target < offsets.size ()
+		 ? offsets[target]
 		 : (target == offsets.size () ? expr->len : -1);
       /* A jump into the middle of an operation comes from corrupt
 	 debug information, not from a fault of ours: an error, not an
@@ -674,7 +681,6 @@ dwarf2_tracepoint_var_ref (struct symbol *symbol, struct kezarch *arch,
       value->optimized_out = 1;
       return;
     }
-  dwarf2_compile_expr_to_ax (ax, value, arch,
-			     dwarf2_per_cu_addr_size (per_cu), data,
-			     data + size, per_cu);
+  dwarf2_compile_expr_to_ax (ax, value, arch, dwarf2_per_cu_addr_size (per_cu),
+			     data, data + size, per_cu);
 }

@@ -274,8 +274,7 @@ void
 function_frame_base_block (struct symbol *framefunc, CORE_ADDR pc,
 			   const kez_byte **start, size_t *length)
 {
-  const struct symbol_frame_base_ops *ops
-    = SYMBOL_IMPL (framefunc).ops_block;
+  const struct symbol_frame_base_ops *ops = SYMBOL_IMPL (framefunc).ops_block;
   *length = 0;
   if (ops != nullptr)
     ops->find_frame_base_location (framefunc, pc, start, length);
@@ -313,8 +312,8 @@ static CORE_ADDR
 dwarf_expr_tls_address (void *baton, CORE_ADDR offset)
 {
   struct frame_expr_baton *debaton = (struct frame_expr_baton *) baton;
-  return target_tls_variable_address (dwarf2_per_cu_objfile
-				      (debaton->per_cu), offset);
+  return target_tls_variable_address (dwarf2_per_cu_objfile (debaton->per_cu),
+				      offset);
 }
 
 static CORE_ADDR
@@ -354,22 +353,16 @@ dwarf_expr_base_type (struct dwarf_expr_state *ctx, ULONGEST die_offset)
   return dwarf2_get_die_type (die_offset, debaton->per_cu);
 }
 
-static void dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
-						   int kind,
-						   ULONGEST reg_or_offset,
-						   int deref_size);
+static void
+dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx, int kind,
+				       ULONGEST reg_or_offset, int deref_size);
 
 static const struct dwarf_expr_client_ops dwarf_expr_ctx_funcs = {
-  dwarf_expr_read_addr_from_reg,
-  dwarf_expr_get_reg_value,
-  dwarf_expr_read_mem,
-  dwarf_expr_frame_base,
-  dwarf_expr_frame_cfa,
-  dwarf_expr_frame_pc,
-  dwarf_expr_tls_address,
-  dwarf_expr_dwarf_call,
-  dwarf_expr_base_type,
-  dwarf_expr_push_dwarf_reg_entry_value,
+  dwarf_expr_read_addr_from_reg, dwarf_expr_get_reg_value,
+  dwarf_expr_read_mem,		 dwarf_expr_frame_base,
+  dwarf_expr_frame_cfa,		 dwarf_expr_frame_pc,
+  dwarf_expr_tls_address,	 dwarf_expr_dwarf_call,
+  dwarf_expr_base_type,		 dwarf_expr_push_dwarf_reg_entry_value,
   dwarf_expr_get_addr_index,
 };
 
@@ -415,8 +408,8 @@ pieces_closure_new (struct dwarf2_per_cu_data *per_cu, int n_pieces,
   c->per_cu = per_cu;
   c->n_pieces = n_pieces;
   c->addr_size = addr_size;
-  c->pieces = (struct dwarf_location_piece *)
-    common_xzalloc (n_pieces * sizeof (*pieces));
+  c->pieces = (struct dwarf_location_piece *) common_xzalloc (
+    n_pieces * sizeof (*pieces));
   memcpy (c->pieces, pieces, n_pieces * sizeof (*pieces));
   for (int i = 0; i < n_pieces; i++)
     if (c->pieces[i].location == LOCATION_STACK)
@@ -466,7 +459,7 @@ pieced_bit_range (const struct value *v, LONGEST *start, LONGEST *length)
 /* Walks the pieces overlapping a bit range, calling FN (piece, bit offset
    inside the piece, bit offset inside the range, bit count) for each;
    FN returns false to stop.  */
-template<typename F>
+template <typename F>
 static void
 walk_pieces (struct pieces_closure *c, LONGEST start, LONGEST length, F fn)
 {
@@ -520,122 +513,121 @@ pieced_value_read (struct value *v)
 			  "Should not be able to create a lazy value with "
 			  "an enclosing type");
 
-  int bits_big_endian = kezarch_bits_big_endian
-    (objfile_architecture (dwarf2_per_cu_objfile (c->per_cu)));
+  int bits_big_endian = kezarch_bits_big_endian (
+    objfile_architecture (dwarf2_per_cu_objfile (c->per_cu)));
   LONGEST start, length;
   pieced_bit_range (v, &start, &length);
   /* The contents of the value start at its own first byte.  */
   LONGEST value_base = 8 * (LONGEST) value_offset (v);
   std::vector<kez_byte> buffer;
 
-  walk_pieces (c, start, length, [&] (struct dwarf_location_piece *p,
-				      LONGEST source_offset_bits,
-				      LONGEST dest_offset_bits,
-				      LONGEST this_size_bits) {
-    LONGEST dest_bits = dest_offset_bits + (start - value_base);
-    LONGEST this_size = (this_size_bits + source_offset_bits % 8 + 7) / 8;
-    LONGEST source_offset = source_offset_bits / 8;
-    const kez_byte *intermediate;
+  walk_pieces (
+    c, start, length,
+    [&] (struct dwarf_location_piece *p, LONGEST source_offset_bits,
+	 LONGEST dest_offset_bits, LONGEST this_size_bits) {
+      LONGEST dest_bits = dest_offset_bits + (start - value_base);
+      LONGEST this_size = (this_size_bits + source_offset_bits % 8 + 7) / 8;
+      LONGEST source_offset = source_offset_bits / 8;
+      const kez_byte *intermediate;
 
-    if ((LONGEST) buffer.size () < this_size)
-      buffer.resize (this_size);
-    std::fill (buffer.begin (), buffer.end (), 0);
-    intermediate = buffer.data ();
+      if ((LONGEST) buffer.size () < this_size)
+	buffer.resize (this_size);
+      std::fill (buffer.begin (), buffer.end (), 0);
+      intermediate = buffer.data ();
 
-    switch (p->location)
-      {
-      case LOCATION_REGISTER:
+      switch (p->location)
 	{
-	  if (frame == nullptr)
-	    {
-	      value_set_optimized_out (v, 1);
-	      return true;
-	    }
-	  struct kezarch *arch = frame_get_arch (frame);
-	  int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
-	  if (regnum < 0
-	      || regnum >= kezarch_num_regs (arch)
-			       + kezarch_num_pseudo_regs (arch))
-	    raise_error ("Unable to access DWARF register number %s",
-			 format_target_address (arch, p->v.regno));
-	  int reg_offset = (int) source_offset;
-	  int reg_size = register_size (arch, regnum);
-	  if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
-	      && this_size < reg_size)
-	    {
-	      /* On a big-endian target a short piece is the register's tail.  */
-	      reg_offset = reg_size - (int) this_size;
-	      source_offset_bits += 8 * this_size - this_size_bits;
-	    }
-	  int optim, unavail;
-	  if (!frame_register_read_bytes (frame, regnum, reg_offset,
-					  (int) this_size, buffer.data (),
-					  &optim, &unavail))
-	    {
-	      std::fill (buffer.begin (), buffer.end (), 0);
-	      if (optim)
+	case LOCATION_REGISTER:
+	  {
+	    if (frame == nullptr)
+	      {
 		value_set_optimized_out (v, 1);
-	      if (unavail)
-		value_mark_bits_unavailable (v, (int) dest_bits,
-					     (int) this_size_bits);
-	    }
+		return true;
+	      }
+	    struct kezarch *arch = frame_get_arch (frame);
+	    int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
+	    if (regnum < 0
+		|| regnum >= kezarch_num_regs (arch)
+			       + kezarch_num_pseudo_regs (arch))
+	      raise_error ("Unable to access DWARF register number %s",
+			   format_target_address (arch, p->v.regno));
+	    int reg_offset = (int) source_offset;
+	    int reg_size = register_size (arch, regnum);
+	    if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
+		&& this_size < reg_size)
+	      {
+		/* On a big-endian target a short piece is the register's tail.  */
+		reg_offset = reg_size - (int) this_size;
+		source_offset_bits += 8 * this_size - this_size_bits;
+	      }
+	    int optim, unavail;
+	    if (!frame_register_read_bytes (frame, regnum, reg_offset,
+					    (int) this_size, buffer.data (),
+					    &optim, &unavail))
+	      {
+		std::fill (buffer.begin (), buffer.end (), 0);
+		if (optim)
+		  value_set_optimized_out (v, 1);
+		if (unavail)
+		  value_mark_bits_unavailable (v, (int) dest_bits,
+					       (int) this_size_bits);
+	      }
+	  }
+	  break;
+
+	case LOCATION_MEMORY:
+	  value_read_memory (
+	    v, (int) (dest_bits / 8), p->v.mem.in_stack_memory,
+	    p->v.mem.addr + source_offset, buffer.data (), this_size);
+	  break;
+
+	case LOCATION_STACK:
+	  {
+	    size_t n = this_size;
+	    LONGEST avail = c->addr_size - source_offset;
+	    if (avail < 0)
+	      avail = 0;
+	    if (n > (size_t) avail)
+	      n = avail;
+	    if (n > 0)
+	      {
+		const kez_byte *val_bytes = value_contents_all (p->v.value);
+		size_t have = TYPE_LENGTH (value_type (p->v.value));
+		if ((size_t) source_offset < have)
+		  memcpy (buffer.data (), val_bytes + source_offset,
+			  std::min (n, have - (size_t) source_offset));
+	      }
+	  }
+	  break;
+
+	case LOCATION_LITERAL:
+	  {
+	    size_t n = this_size;
+	    if ((ULONGEST) source_offset < p->v.literal.length)
+	      {
+		if (n > p->v.literal.length - source_offset)
+		  n = p->v.literal.length - source_offset;
+		memcpy (buffer.data (), p->v.literal.data + source_offset, n);
+	      }
+	  }
+	  break;
+
+	case LOCATION_IMPLICIT_POINTER:
+	  /* Those bits are the pointer only the debugger knows.  */
+	  return true;
+
+	case LOCATION_OPTIMIZED_OUT:
+	  value_set_optimized_out (v, 1);
+	  return true;
+
+	default:
+	  raise_internal_error (__FILE__, __LINE__, "invalid location type");
 	}
-	break;
 
-      case LOCATION_MEMORY:
-	value_read_memory (v, (int) (dest_bits / 8), p->v.mem.in_stack_memory,
-			   p->v.mem.addr + source_offset, buffer.data (),
-			   this_size);
-	break;
-
-      case LOCATION_STACK:
-	{
-	  size_t n = this_size;
-	  LONGEST avail = c->addr_size - source_offset;
-	  if (avail < 0)
-	    avail = 0;
-	  if (n > (size_t) avail)
-	    n = avail;
-	  if (n > 0)
-	    {
-	      const kez_byte *val_bytes
-		= value_contents_all (p->v.value);
-	      size_t have = TYPE_LENGTH (value_type (p->v.value));
-	      if ((size_t) source_offset < have)
-		memcpy (buffer.data (), val_bytes + source_offset,
-			std::min (n, have - (size_t) source_offset));
-	    }
-	}
-	break;
-
-      case LOCATION_LITERAL:
-	{
-	  size_t n = this_size;
-	  if ((ULONGEST) source_offset < p->v.literal.length)
-	    {
-	      if (n > p->v.literal.length - source_offset)
-		n = p->v.literal.length - source_offset;
-	      memcpy (buffer.data (), p->v.literal.data + source_offset, n);
-	    }
-	}
-	break;
-
-      case LOCATION_IMPLICIT_POINTER:
-	/* Those bits are the pointer only the debugger knows.  */
-	return true;
-
-      case LOCATION_OPTIMIZED_OUT:
-	value_set_optimized_out (v, 1);
-	return true;
-
-      default:
-	raise_internal_error (__FILE__, __LINE__, "invalid location type");
-      }
-
-    copy_bitwise (contents, dest_bits, intermediate, source_offset_bits % 8,
-		  this_size_bits, bits_big_endian);
-    return true;
-  });
+      copy_bitwise (contents, dest_bits, intermediate, source_offset_bits % 8,
+		    this_size_bits, bits_big_endian);
+      return true;
+    });
 }
 
 static void
@@ -652,97 +644,98 @@ pieced_value_write (struct value *to, struct value *from)
     }
 
   const kez_byte *contents = value_contents_available (from);
-  int bits_big_endian = kezarch_bits_big_endian
-    (objfile_architecture (dwarf2_per_cu_objfile (c->per_cu)));
+  int bits_big_endian = kezarch_bits_big_endian (
+    objfile_architecture (dwarf2_per_cu_objfile (c->per_cu)));
   LONGEST start, length;
   pieced_bit_range (to, &start, &length);
   std::vector<kez_byte> buffer;
 
-  walk_pieces (c, start, length, [&] (struct dwarf_location_piece *p,
-				      LONGEST source_offset_bits,
-				      LONGEST dest_offset_bits,
-				      LONGEST this_size_bits) {
-    /* Here the piece is the destination and the value the source.  */
-    LONGEST piece_bits = source_offset_bits;
-    LONGEST value_bits = dest_offset_bits;
-    LONGEST this_size = (this_size_bits + piece_bits % 8 + 7) / 8;
-    LONGEST piece_offset = piece_bits / 8;
-    const kez_byte *source;
-    bool need_bitwise = piece_bits % 8 != 0 || value_bits % 8 != 0
-			|| this_size_bits % 8 != 0;
+  walk_pieces (
+    c, start, length,
+    [&] (struct dwarf_location_piece *p, LONGEST source_offset_bits,
+	 LONGEST dest_offset_bits, LONGEST this_size_bits) {
+      /* Here the piece is the destination and the value the source.  */
+      LONGEST piece_bits = source_offset_bits;
+      LONGEST value_bits = dest_offset_bits;
+      LONGEST this_size = (this_size_bits + piece_bits % 8 + 7) / 8;
+      LONGEST piece_offset = piece_bits / 8;
+      const kez_byte *source;
+      bool need_bitwise = piece_bits % 8 != 0 || value_bits % 8 != 0
+			  || this_size_bits % 8 != 0;
 
-    if ((LONGEST) buffer.size () < this_size)
-      buffer.resize (this_size);
-    if (need_bitwise)
-      source = buffer.data ();
-    else
-      source = contents + value_bits / 8;
+      if ((LONGEST) buffer.size () < this_size)
+	buffer.resize (this_size);
+      if (need_bitwise)
+	source = buffer.data ();
+      else
+	source = contents + value_bits / 8;
 
-    switch (p->location)
-      {
-      case LOCATION_REGISTER:
+      switch (p->location)
 	{
-	  struct kezarch *arch = frame_get_arch (frame);
-	  int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
-	  if (regnum < 0
-	      || regnum >= kezarch_num_regs (arch)
+	case LOCATION_REGISTER:
+	  {
+	    struct kezarch *arch = frame_get_arch (frame);
+	    int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
+	    if (regnum < 0
+		|| regnum >= kezarch_num_regs (arch)
 			       + kezarch_num_pseudo_regs (arch))
-	    raise_error ("Unable to write to DWARF register number %s",
-			 format_target_address (arch, p->v.regno));
-	  int reg_offset = (int) piece_offset;
-	  int reg_size = register_size (arch, regnum);
-	  if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
-	      && this_size <= reg_size)
-	    reg_offset = reg_size - (int) this_size;
+	      raise_error ("Unable to write to DWARF register number %s",
+			   format_target_address (arch, p->v.regno));
+	    int reg_offset = (int) piece_offset;
+	    int reg_size = register_size (arch, regnum);
+	    if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
+		&& this_size <= reg_size)
+	      reg_offset = reg_size - (int) this_size;
+	    if (need_bitwise)
+	      {
+		int optim, unavail;
+		if (!frame_register_read_bytes (
+		      frame, regnum, reg_offset, (int) this_size,
+		      buffer.data (), &optim, &unavail))
+		  {
+		    if (optim)
+		      error_throw (ERR_OPTIMIZED_OUT,
+				   "Can't do read-modify-write to update "
+				   "bitfield; containing word has been "
+				   "optimized out");
+		    error_throw (ERR_NOT_AVAILABLE,
+				 "Can't do read-modify-write to update "
+				 "bitfield; containing word is unavailable");
+		  }
+		copy_bitwise (buffer.data (), piece_bits % 8, contents,
+			      value_bits, this_size_bits, bits_big_endian);
+	      }
+	    frame_register_write_bytes (frame, regnum, reg_offset,
+					(int) this_size, source);
+	  }
+	  break;
+	case LOCATION_MEMORY:
 	  if (need_bitwise)
 	    {
-	      int optim, unavail;
-	      if (!frame_register_read_bytes (frame, regnum, reg_offset,
-					      (int) this_size, buffer.data (),
-					      &optim, &unavail))
-		{
-		  if (optim)
-		    error_throw (ERR_OPTIMIZED_OUT,
-				 "Can't do read-modify-write to update "
-				 "bitfield; containing word has been "
-				 "optimized out");
-		  error_throw (ERR_NOT_AVAILABLE,
-			       "Can't do read-modify-write to update "
-			       "bitfield; containing word is unavailable");
-		}
+	      /* Only the first and the last byte are partly kept.  */
+	      memory_read_checked (p->v.mem.addr + piece_offset,
+				   buffer.data (), 1);
+	      if (this_size > 1)
+		memory_read_checked (p->v.mem.addr + piece_offset + this_size
+				       - 1,
+				     buffer.data () + this_size - 1, 1);
 	      copy_bitwise (buffer.data (), piece_bits % 8, contents,
 			    value_bits, this_size_bits, bits_big_endian);
 	    }
-	  frame_register_write_bytes (frame, regnum, reg_offset,
-				      (int) this_size, source);
+	  memory_write_checked (p->v.mem.addr + piece_offset, source,
+				this_size);
+	  break;
+	default:
+	  value_set_optimized_out (to, 1);
+	  break;
 	}
-	break;
-      case LOCATION_MEMORY:
-	if (need_bitwise)
-	  {
-	    /* Only the first and the last byte are partly kept.  */
-	    memory_read_checked (p->v.mem.addr + piece_offset, buffer.data (),
-				 1);
-	    if (this_size > 1)
-	      memory_read_checked (p->v.mem.addr + piece_offset + this_size
-				   - 1, buffer.data () + this_size - 1, 1);
-	    copy_bitwise (buffer.data (), piece_bits % 8, contents,
-			  value_bits, this_size_bits, bits_big_endian);
-	  }
-	memory_write_checked (p->v.mem.addr + piece_offset, source,
-			      this_size);
-	break;
-      default:
-	value_set_optimized_out (to, 1);
-	break;
-      }
-    return true;
-  });
+      return true;
+    });
 }
 
 /* Whether any overlapped piece of [BIT_OFFSET, +BIT_LENGTH) of V is one
    PRED accepts (or, with WANT false, rejects).  */
-template<typename P>
+template <typename P>
 static bool
 pieces_check (const struct value *v, LONGEST bit_offset, LONGEST bit_length,
 	      P pred)
@@ -753,16 +746,16 @@ pieces_check (const struct value *v, LONGEST bit_offset, LONGEST bit_length,
   if (value_bitsize_of (v) != 0)
     start += value_bitpos_of (v);
   bool found = false;
-  walk_pieces (c, start, bit_length,
-	       [&] (struct dwarf_location_piece *p, LONGEST, LONGEST,
-		    LONGEST) {
-		 if (pred (p))
-		   {
-		     found = true;
-		     return false;
-		   }
-		 return true;
-	       });
+  walk_pieces (
+    c, start, bit_length,
+    [&] (struct dwarf_location_piece *p, LONGEST, LONGEST, LONGEST) {
+      if (pred (p))
+	{
+	  found = true;
+	  return false;
+	}
+      return true;
+    });
   return found;
 }
 
@@ -873,7 +866,8 @@ pieced_value_indirect (struct value *value)
   else
     {
       if (byte_offset < 0
-	  || byte_offset + (LONGEST) TYPE_LENGTH (check_typedef (target)) > len)
+	  || byte_offset + (LONGEST) TYPE_LENGTH (check_typedef (target))
+	       > len)
 	raise_invalid_synthetic_pointer ();
       result = value_from_bytes (target, bytes + byte_offset);
     }
@@ -925,8 +919,7 @@ frame_context_setup (struct dwarf_expr_state *ctx,
 }
 
 struct value *
-evaluate_location_expression_at (struct type *type,
-				 struct stack_frame *frame,
+evaluate_location_expression_at (struct type *type, struct stack_frame *frame,
 				 const kez_byte *data, size_t size,
 				 struct dwarf2_per_cu_data *per_cu,
 				 LONGEST byte_offset)
@@ -950,10 +943,8 @@ evaluate_location_expression_at (struct type *type,
   frame_context_setup (ctx, per_cu, &baton, &dwarf_expr_ctx_funcs);
 
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      dwarf_expr_eval (ctx, data, size);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[&] () { dwarf_expr_eval (ctx, data, size); });
   if (rec.reason < 0)
     {
       if (rec.error == ERR_NOT_AVAILABLE)
@@ -983,17 +974,17 @@ evaluate_location_expression_at (struct type *type,
       ULONGEST bit_size = 0;
       for (int i = 0; i < ctx->num_pieces; ++i)
 	bit_size = ctx->pieces[i].size > ~(ULONGEST) 0 - bit_size
-		     ? ~(ULONGEST) 0 : bit_size + ctx->pieces[i].size;
+		     ? ~(ULONGEST) 0
+		     : bit_size + ctx->pieces[i].size;
       if (8 * (ULONGEST) (byte_offset + TYPE_LENGTH (type)) > bit_size)
 	raise_invalid_synthetic_pointer ();
 
-      struct pieces_closure *c
-	= pieces_closure_new (per_cu, ctx->num_pieces, ctx->pieces,
-			      ctx->addr_size);
+      struct pieces_closure *c = pieces_closure_new (
+	per_cu, ctx->num_pieces, ctx->pieces, ctx->addr_size);
       cleanup_run_to (old_chain);
       retval = value_new_computed (type, &piece_value_ops, c);
-      *value_frame_id_ref (retval) = frame != nullptr ? get_frame_id (frame)
-						      : null_frame_id;
+      *value_frame_id_ref (retval)
+	= frame != nullptr ? get_frame_id (frame) : null_frame_id;
       value_set_offset (retval, (int) byte_offset);
     }
   else
@@ -1005,15 +996,15 @@ evaluate_location_expression_at (struct type *type,
 	    if (frame == nullptr)
 	      raise_error ("frame address is not available.");
 	    struct kezarch *arch = frame_get_arch (frame);
-	    int dwarf_regnum
-	      = long_to_int_checked (value_to_long (expr_stack_fetch (ctx, 0)));
+	    int dwarf_regnum = long_to_int_checked (
+	      value_to_long (expr_stack_fetch (ctx, 0)));
 	    if (byte_offset != 0)
 	      raise_error ("cannot use offset on synthetic pointer to "
 			   "register");
 	    int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
 	    if (regnum < 0
 		|| regnum >= kezarch_num_regs (arch)
-				 + kezarch_num_pseudo_regs (arch))
+			       + kezarch_num_pseudo_regs (arch))
 	      raise_error ("Unable to access DWARF register number %d",
 			   dwarf_regnum);
 	    cleanup_run_to (old_chain);
@@ -1055,8 +1046,7 @@ evaluate_location_expression_at (struct type *type,
 	      raise_invalid_synthetic_pointer ();
 	    bytes += byte_offset;
 	    n -= byte_offset;
-	    if (n > len
-		&& kezarch_byte_order (ctx->arch) == BFD_ENDIAN_BIG)
+	    if (n > len && kezarch_byte_order (ctx->arch) == BFD_ENDIAN_BIG)
 	      bytes += n - len;
 	    /* The evaluation's values go before the result is made.  */
 	    std::vector<kez_byte> copy (bytes, bytes + std::min (n, len));
@@ -1088,8 +1078,7 @@ evaluate_location_expression (struct type *type, struct stack_frame *frame,
 			      const kez_byte *data, size_t size,
 			      struct dwarf2_per_cu_data *per_cu)
 {
-  return evaluate_location_expression_at (type, frame, data, size, per_cu,
-					  0);
+  return evaluate_location_expression_at (type, frame, data, size, per_cu, 0);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1145,8 +1134,7 @@ needs_frame_tls_address (void *baton, CORE_ADDR)
 }
 
 static void
-needs_frame_push_entry_value (struct dwarf_expr_state *ctx, int, ULONGEST,
-			      int)
+needs_frame_push_entry_value (struct dwarf_expr_state *ctx, int, ULONGEST, int)
 {
   ((struct frame_need_baton *) ctx->baton)->needs_frame = 1;
   expr_stack_push_address (ctx, 0, 0);
@@ -1210,8 +1198,7 @@ location_needs_frame (const kez_byte *data, size_t size,
 static struct value *
 locexpr_read_variable (struct symbol *symbol, struct stack_frame *frame)
 {
-  struct locexpr_baton *dlbaton
-    = (struct locexpr_baton *) symbol->aux_value;
+  struct locexpr_baton *dlbaton = (struct locexpr_baton *) symbol->aux_value;
   return evaluate_location_expression (SYMBOL_TYPE (symbol), frame,
 				       dlbaton->data, dlbaton->size,
 				       dlbaton->per_cu);
@@ -1220,23 +1207,19 @@ locexpr_read_variable (struct symbol *symbol, struct stack_frame *frame)
 static int
 locexpr_read_needs_frame (struct symbol *symbol)
 {
-  struct locexpr_baton *dlbaton
-    = (struct locexpr_baton *) symbol->aux_value;
-  return location_needs_frame (dlbaton->data, dlbaton->size,
-			       dlbaton->per_cu);
+  struct locexpr_baton *dlbaton = (struct locexpr_baton *) symbol->aux_value;
+  return location_needs_frame (dlbaton->data, dlbaton->size, dlbaton->per_cu);
 }
 
 static struct value *
 loclist_read_variable (struct symbol *symbol, struct stack_frame *frame)
 {
-  struct loclist_baton *dlbaton
-    = (struct loclist_baton *) symbol->aux_value;
+  struct loclist_baton *dlbaton = (struct loclist_baton *) symbol->aux_value;
   size_t size;
   CORE_ADDR pc = frame != nullptr ? frame_pc_in_block (frame) : 0;
-  const kez_byte *data = dwarf2_find_location_expression (dlbaton, &size,
-							   pc);
-  return evaluate_location_expression (SYMBOL_TYPE (symbol), frame, data,
-				       size, dlbaton->per_cu);
+  const kez_byte *data = dwarf2_find_location_expression (dlbaton, &size, pc);
+  return evaluate_location_expression (SYMBOL_TYPE (symbol), frame, data, size,
+				       dlbaton->per_cu);
 }
 
 static int
@@ -1245,10 +1228,12 @@ loclist_read_needs_frame (struct symbol *)
   return 1;
 }
 
-static struct value *locexpr_read_variable_at_entry (struct symbol *symbol,
-						    struct stack_frame *frame);
-static struct value *loclist_read_variable_at_entry (struct symbol *symbol,
-						    struct stack_frame *frame);
+static struct value *
+locexpr_read_variable_at_entry (struct symbol *symbol,
+				struct stack_frame *frame);
+static struct value *
+loclist_read_variable_at_entry (struct symbol *symbol,
+				struct stack_frame *frame);
 
 const struct symbol_location_ops locexpr_symbol_ops = {
   locexpr_read_variable,
@@ -1340,9 +1325,9 @@ evaluate_dynamic_property (const struct dynamic_prop *prop, CORE_ADDR *value)
 	      *value = dwarf_expr_read_addr_from_reg (&fbaton, (int) *value);
 	    break;
 	  case LOCATION_LITERAL:
-	    *value = (CORE_ADDR)
-	      bytes_to_signed (ctx->data, (int) std::min<ULONGEST> (ctx->len, 8),
-			       kezarch_byte_order (ctx->arch));
+	    *value = (CORE_ADDR) bytes_to_signed (
+	      ctx->data, (int) std::min<ULONGEST> (ctx->len, 8),
+	      kezarch_byte_order (ctx->arch));
 	    break;
 	  default:
 	    found = 0;
@@ -1351,8 +1336,8 @@ evaluate_dynamic_property (const struct dynamic_prop *prop, CORE_ADDR *value)
 	cleanup_run_to (old_chain);
 	if (found && baton->referenced_type != nullptr)
 	  {
-	    struct value *val = value_at_address (baton->referenced_type,
-						  *value);
+	    struct value *val
+	      = value_at_address (baton->referenced_type, *value);
 	    *value = value_to_address (val);
 	  }
 	return found;
@@ -1369,10 +1354,9 @@ evaluate_dynamic_property (const struct dynamic_prop *prop, CORE_ADDR *value)
 	  = dwarf2_find_location_expression (&baton->loclist, &size, pc);
 	if (data != nullptr && baton->referenced_type != nullptr)
 	  {
-	    struct value *val
-	      = evaluate_location_expression (baton->referenced_type, frame,
-					      data, size,
-					      baton->loclist.per_cu);
+	    struct value *val = evaluate_location_expression (
+	      baton->referenced_type, frame, data, size,
+	      baton->loclist.per_cu);
 	    if (!value_optimized_out (val))
 	      {
 		*value = value_to_address (val);
@@ -1402,8 +1386,7 @@ static void
 show_entry_values_debug (struct ui_file *file, int, struct cmd_list_element *,
 			 const char *value)
 {
-  stream_printf (file,
-		 "Entry values and tail call frames debugging is %s.\n",
+  stream_printf (file, "Entry values and tail call frames debugging is %s.\n",
 		 value);
 }
 
@@ -1429,10 +1412,11 @@ call_site_target_address (struct kezarch *call_site_arch,
       {
 	struct locexpr_baton *dwarf_block = call_site->target.dwarf_block;
 	if (dwarf_block == nullptr)
-	  error_throw (ERR_NO_ENTRY_VALUE,
-		       "DW_AT_GNU_call_site_target is not specified at %s in %s",
-		       format_target_address (call_site_arch, call_site->pc),
-		       function_name_at (call_site->pc - 1));
+	  error_throw (
+	    ERR_NO_ENTRY_VALUE,
+	    "DW_AT_GNU_call_site_target is not specified at %s in %s",
+	    format_target_address (call_site_arch, call_site->pc),
+	    function_name_at (call_site->pc - 1));
 	if (caller_frame == nullptr)
 	  error_throw (ERR_NO_ENTRY_VALUE,
 		       "DW_AT_GNU_call_site_target DWARF block resolving "
@@ -1443,10 +1427,9 @@ call_site_target_address (struct kezarch *call_site_arch,
 	struct kezarch *caller_arch = frame_get_arch (caller_frame);
 	struct type *caller_core_addr_type
 	  = builtin_type (caller_arch)->function_pointer_type;
-	struct value *val
-	  = evaluate_location_expression (caller_core_addr_type, caller_frame,
-					  dwarf_block->data, dwarf_block->size,
-					  dwarf_block->per_cu);
+	struct value *val = evaluate_location_expression (
+	  caller_core_addr_type, caller_frame, dwarf_block->data,
+	  dwarf_block->size, dwarf_block->per_cu);
 	if (value_lval_const (val) == lval_memory)
 	  return value_location_address (val);
 	return value_to_address (val);
@@ -1507,9 +1490,8 @@ static struct tail_call_chain *
 chain_new (const std::vector<struct call_site *> &sites)
 {
   size_t n = sites.size ();
-  struct tail_call_chain *chain = (struct tail_call_chain *)
-    common_xzalloc (sizeof (*chain)
-		    + (n > 0 ? n - 1 : 0) * sizeof (struct call_site *));
+  struct tail_call_chain *chain = (struct tail_call_chain *) common_xzalloc (
+    sizeof (*chain) + (n > 0 ? n - 1 : 0) * sizeof (struct call_site *));
   chain->length = n;
   chain->callers = chain->callees = n;
   for (size_t i = 0; i < n; i++)
@@ -1553,8 +1535,7 @@ chain_candidate (struct kezarch *arch, struct tail_call_chain **resultp,
   result->callers = idx;
 
   for (idx = 0; idx < length && idx < result->callees; idx++)
-    if (result->call_site[result->length - 1 - idx]
-	!= chain[length - 1 - idx])
+    if (result->call_site[result->length - 1 - idx] != chain[length - 1 - idx])
       break;
   result->callees = idx;
 
@@ -1565,9 +1546,8 @@ chain_candidate (struct kezarch *arch, struct tail_call_chain **resultp,
 	tailcall_dump (arch, result->call_site[idx]);
       stream_printf (stdlog_stream, " |");
       for (idx = 0; idx < result->callees; idx++)
-	tailcall_dump (arch,
-		       result->call_site[result->length - result->callees
-					 + idx]);
+	tailcall_dump (
+	  arch, result->call_site[result->length - result->callees + idx]);
       stream_printf (stdlog_stream, "\n");
     }
 
@@ -1597,10 +1577,8 @@ call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
 
   std::unordered_set<CORE_ADDR> addr_hash;
   std::vector<struct call_site *> chain;
-  struct cleanup *back
-    = cleanup_push ([] (void *p) {
-		      free (*(struct tail_call_chain **) p);
-		    }, &retval);
+  struct cleanup *back = cleanup_push (
+    [] (void *p) { free (*(struct tail_call_chain **) p); }, &retval);
 
   /* The first call site is the caller's own: it is not part of the
      chain.  */
@@ -1623,8 +1601,8 @@ call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
 	  target_call_site = nullptr;
 	}
       else
-	target_call_site = func_addr_to_tail_call_list (arch,
-						       target_func_addr);
+	target_call_site
+	  = func_addr_to_tail_call_list (arch, target_func_addr);
 
       /* Visit the first call site of the list not on the chain yet.  */
       auto visit = [&] (struct call_site *site) {
@@ -1660,14 +1638,13 @@ call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
     }
 
   if (retval == nullptr)
-    error_throw (ERR_NO_ENTRY_VALUE,
-		 "There are no unambiguously determinable intermediate "
-		 "callers or callees between caller function \"%s\" at %s "
-		 "and callee function \"%s\" at %s",
-		 function_name_at (caller_pc),
-		 format_target_address (arch, caller_pc),
-		 function_name_at (callee_pc),
-		 format_target_address (arch, callee_pc));
+    error_throw (
+      ERR_NO_ENTRY_VALUE,
+      "There are no unambiguously determinable intermediate "
+      "callers or callees between caller function \"%s\" at %s "
+      "and callee function \"%s\" at %s",
+      function_name_at (caller_pc), format_target_address (arch, caller_pc),
+      function_name_at (callee_pc), format_target_address (arch, callee_pc));
 
   cleanup_discard_to (back);
   return retval;
@@ -1679,10 +1656,9 @@ find_tail_call_chain (struct kezarch *arch, CORE_ADDR caller_pc,
 {
   struct tail_call_chain *retval = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      retval = call_site_find_chain_1 (arch, caller_pc, callee_pc);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    retval = call_site_find_chain_1 (arch, caller_pc, callee_pc);
+  });
   if (rec.reason < 0)
     {
       if (rec.error == ERR_NO_ENTRY_VALUE)
@@ -1713,8 +1689,8 @@ func_verify_no_selftailcall (struct kezarch *arch, CORE_ADDR verify_addr)
       CORE_ADDR addr = todo.back ();
       todo.pop_back ();
 
-      for (struct call_site *call_site = func_addr_to_tail_call_list (arch,
-								       addr);
+      for (struct call_site *call_site
+	   = func_addr_to_tail_call_list (arch, addr);
 	   call_site != nullptr; call_site = call_site->tail_call_next)
 	{
 	  CORE_ADDR target_addr
@@ -1768,8 +1744,8 @@ dwarf_expr_reg_to_entry_parameter (struct stack_frame *frame, int kind,
   CORE_ADDR caller_pc = get_frame_pc (caller_frame);
   struct call_site *call_site = call_site_at_pc (arch, caller_pc);
 
-  CORE_ADDR target_addr = call_site_target_address (arch, call_site,
-						    caller_frame);
+  CORE_ADDR target_addr
+    = call_site_target_address (arch, call_site, caller_frame);
   if (target_addr != func_addr)
     error_throw (ERR_NO_ENTRY_VALUE,
 		 "DW_OP_GNU_entry_value resolving expects callee %s at %s "
@@ -1834,9 +1810,8 @@ entry_parameter_expression (struct call_site_parameter *parameter,
 }
 
 static void
-dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
-				       int kind, ULONGEST reg_or_offset,
-				       int deref_size)
+dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx, int kind,
+				       ULONGEST reg_or_offset, int deref_size)
 {
   struct frame_expr_baton *debaton = (struct frame_expr_baton *) ctx->baton;
   struct stack_frame *frame = baton_frame (debaton);
@@ -1845,9 +1820,8 @@ dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
 
   /* The caller of the function the frame belongs to: for an inlined
      function's frame, the caller of the function it is inlined into.  */
-  struct call_site_parameter *parameter
-    = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
-					 &caller_per_cu, &caller_frame);
+  struct call_site_parameter *parameter = dwarf_expr_reg_to_entry_parameter (
+    frame, kind, reg_or_offset, &caller_per_cu, &caller_frame);
   const kez_byte *data_src;
   size_t size;
   entry_parameter_expression (parameter, deref_size, &data_src, &size);
@@ -1940,12 +1914,10 @@ value_of_dwarf_reg_entry (struct type *type, struct stack_frame *frame,
   struct stack_frame *caller_frame;
   struct dwarf2_per_cu_data *caller_per_cu;
 
-  struct call_site_parameter *parameter
-    = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
-					 &caller_per_cu, &caller_frame);
-  struct value *outer_val
-    = entry_parameter_to_value (parameter, -1, type, caller_frame,
-				caller_per_cu);
+  struct call_site_parameter *parameter = dwarf_expr_reg_to_entry_parameter (
+    frame, kind, reg_or_offset, &caller_per_cu, &caller_frame);
+  struct value *outer_val = entry_parameter_to_value (
+    parameter, -1, type, caller_frame, caller_per_cu);
 
   if (TYPE_CODE (checked_type) != TYPE_CODE_REF || target_type == nullptr)
     return outer_val;
@@ -1954,13 +1926,13 @@ value_of_dwarf_reg_entry (struct type *type, struct stack_frame *frame,
     = entry_parameter_to_value (parameter, TYPE_LENGTH (target_type),
 				target_type, caller_frame, caller_per_cu);
   *value_lval_ref (target_val) = lval_memory;
-  set_value_address (target_val,
-		     extract_typed_address (value_contents_fetched (outer_val),
-					    checked_type));
+  set_value_address (
+    target_val,
+    extract_typed_address (value_contents_fetched (outer_val), checked_type));
   value_detach_from_chain (target_val);
 
-  struct value *val = value_new_computed (type, &entry_data_value_ops,
-					  target_val);
+  struct value *val
+    = value_new_computed (type, &entry_data_value_ops, target_val);
   memcpy (value_contents_raw_ptr (val), value_contents_fetched (outer_val),
 	  TYPE_LENGTH (type));
   value_set_lazy (val, 0);
@@ -1975,14 +1947,12 @@ value_of_dwarf_block_entry (struct type *type, struct stack_frame *frame,
 
   int dwarf_reg = block_as_single_register (block, block + block_len);
   if (dwarf_reg != -1)
-    return value_of_dwarf_reg_entry (type, frame,
-				     CALL_SITE_PARAMETER_DWARF_REG,
-				     (ULONGEST) dwarf_reg);
+    return value_of_dwarf_reg_entry (
+      type, frame, CALL_SITE_PARAMETER_DWARF_REG, (ULONGEST) dwarf_reg);
 
   if (block_as_frame_base_offset (block, block + block_len, &kind_offset))
-    return value_of_dwarf_reg_entry (type, frame,
-				     CALL_SITE_PARAMETER_FB_OFFSET,
-				     (ULONGEST) kind_offset);
+    return value_of_dwarf_reg_entry (
+      type, frame, CALL_SITE_PARAMETER_FB_OFFSET, (ULONGEST) kind_offset);
 
   error_throw (ERR_NO_ENTRY_VALUE,
 	       "DWARF-2 expression error: DW_OP_GNU_entry_value is "
@@ -1993,8 +1963,7 @@ static struct value *
 locexpr_read_variable_at_entry (struct symbol *symbol,
 				struct stack_frame *frame)
 {
-  struct locexpr_baton *dlbaton
-    = (struct locexpr_baton *) symbol->aux_value;
+  struct locexpr_baton *dlbaton = (struct locexpr_baton *) symbol->aux_value;
   return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame,
 				     dlbaton->data, dlbaton->size);
 }
@@ -2003,20 +1972,17 @@ static struct value *
 loclist_read_variable_at_entry (struct symbol *symbol,
 				struct stack_frame *frame)
 {
-  struct loclist_baton *dlbaton
-    = (struct loclist_baton *) symbol->aux_value;
+  struct loclist_baton *dlbaton = (struct loclist_baton *) symbol->aux_value;
   CORE_ADDR pc;
   if (frame == nullptr || !frame_func_if_available (frame, &pc))
     return value_new_optimized_out (SYMBOL_TYPE (symbol));
 
   size_t size;
-  const kez_byte *data = dwarf2_find_location_expression (dlbaton, &size,
-							   pc);
+  const kez_byte *data = dwarf2_find_location_expression (dlbaton, &size, pc);
   if (data == nullptr)
     return value_new_optimized_out (SYMBOL_TYPE (symbol));
 
-  return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame, data,
-				     size);
+  return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame, data, size);
 }
 
 void
@@ -2046,8 +2012,8 @@ const char *
 dwarf_register_name (struct kezarch *arch, int dwarf_reg)
 {
   int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_reg);
-  const char *name = regnum >= 0 ? kezarch_register_name (arch, regnum)
-				 : nullptr;
+  const char *name
+    = regnum >= 0 ? kezarch_register_name (arch, regnum) : nullptr;
   return name != nullptr ? name : "?";
 }
 
@@ -2089,8 +2055,7 @@ describe_in_words (struct symbol *symbol, CORE_ADDR addr,
   if (op == DW_OP_fbreg)
     {
       LONGEST frame_offset;
-      const kez_byte *after = leb128_decode_signed (p + 1, end,
-						    &frame_offset);
+      const kez_byte *after = leb128_decode_signed (p + 1, end, &frame_offset);
       if (after == nullptr || !is_piece_end (after, end))
 	return data;
       const struct block *b = block_at_pc (addr);
@@ -2112,19 +2077,18 @@ describe_in_words (struct symbol *symbol, CORE_ADDR addr,
       if (base_data[0] >= DW_OP_breg0 && base_data[0] <= DW_OP_breg31)
 	{
 	  frame_reg = base_data[0] - DW_OP_breg0;
-	  const kez_byte *q = leb128_decode_signed (base_data + 1, base_end,
-						    &base_offset);
+	  const kez_byte *q
+	    = leb128_decode_signed (base_data + 1, base_end, &base_offset);
 	  if (q != base_end)
 	    raise_error ("Unexpected opcode after DW_OP_breg%u for symbol "
-			 "\"%s\".", (unsigned) frame_reg,
-			 symbol_print_name (symbol));
+			 "\"%s\".",
+			 (unsigned) frame_reg, symbol_print_name (symbol));
 	}
       else if (base_data[0] >= DW_OP_reg0 && base_data[0] <= DW_OP_reg31)
 	frame_reg = base_data[0] - DW_OP_reg0;
       else
 	return data;
-      stream_printf (stream,
-		     "a variable at frame base reg $%s offset %s+%s",
+      stream_printf (stream, "a variable at frame base reg $%s offset %s+%s",
 		     dwarf_register_name (arch, frame_reg),
 		     plongest (base_offset), plongest (frame_offset));
       return after;
@@ -2148,7 +2112,8 @@ describe_in_words (struct symbol *symbol, CORE_ADDR addr,
       && is_piece_end (p + 2 + addr_size, end))
     {
       ULONGEST offset = bytes_to_unsigned (p + 1, addr_size, order);
-      stream_printf (stream, "a thread-local variable at offset 0x%s in "
+      stream_printf (stream,
+		     "a thread-local variable at offset 0x%s in "
 		     "the thread-local storage for `%s'",
 		     phex_nz (offset, addr_size), objfile_name (objfile));
       return p + 2 + addr_size;
@@ -2161,7 +2126,8 @@ describe_in_words (struct symbol *symbol, CORE_ADDR addr,
 	  && *q == DW_OP_GNU_push_tls_address && is_piece_end (q + 1, end))
 	{
 	  ULONGEST offset = dwarf2_read_addr_index (per_cu, (unsigned) index);
-	  stream_printf (stream, "a thread-local variable at offset 0x%s in "
+	  stream_printf (stream,
+			 "a thread-local variable at offset 0x%s in "
 			 "the thread-local storage for `%s'",
 			 phex_nz (offset, addr_size), objfile_name (objfile));
 	  return q + 1;
@@ -2210,15 +2176,16 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 			    struct dwarf2_per_cu_data *per_cu)
 {
   enum bfd_endian order = kezarch_byte_order (arch);
-  auto need = [&] (const kez_byte *p, size_t n)
-  {
+  auto need = [&] (const kez_byte *p, size_t n) {
     if ((size_t) (end - p) < n)
       raise_error ("Corrupted DWARF expression.");
   };
-  auto uleb = [&] (const kez_byte *p, ULONGEST *v)
-  { return read_uleb128_checked (p, end, v); };
-  auto sleb = [&] (const kez_byte *p, LONGEST *v)
-  { return read_sleb128_checked (p, end, v); };
+  auto uleb = [&] (const kez_byte *p, ULONGEST *v) {
+    return read_uleb128_checked (p, end, v);
+  };
+  auto sleb = [&] (const kez_byte *p, LONGEST *v) {
+    return read_sleb128_checked (p, end, v);
+  };
   while (data < end)
     {
       kez_byte op = *data;
@@ -2228,8 +2195,8 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
       if (name == nullptr)
 	raise_error ("Unrecognized DWARF opcode 0x%02x at %ld", op,
 		     (long) (data - start));
-      stream_printf (stream, "  %*ld: %s", indent + 4,
-		     (long) (data - start), name);
+      stream_printf (stream, "  %*ld: %s", indent + 4, (long) (data - start),
+		     name);
       data++;
       ULONGEST ul, ul2;
       LONGEST l;
@@ -2237,47 +2204,60 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	{
 	case DW_OP_addr:
 	  need (data, addr_size);
-	  stream_printf (stream, " 0x%s",
-			 phex_nz (bytes_to_unsigned (data, addr_size, order),
-				  addr_size));
+	  stream_printf (
+	    stream, " 0x%s",
+	    phex_nz (bytes_to_unsigned (data, addr_size, order), addr_size));
 	  data += addr_size;
 	  break;
-	case DW_OP_const1u: case DW_OP_const2u: case DW_OP_const4u:
+	case DW_OP_const1u:
+	case DW_OP_const2u:
+	case DW_OP_const4u:
 	case DW_OP_const8u:
 	  {
-	    int n = op == DW_OP_const1u ? 1 : op == DW_OP_const2u ? 2
-		    : op == DW_OP_const4u ? 4 : 8;
+	    int n = op == DW_OP_const1u	  ? 1
+		    : op == DW_OP_const2u ? 2
+		    : op == DW_OP_const4u ? 4
+					  : 8;
 	    need (data, n);
 	    stream_printf (stream, " %s",
 			   pulongest (bytes_to_unsigned (data, n, order)));
 	    data += n;
 	  }
 	  break;
-	case DW_OP_const1s: case DW_OP_const2s: case DW_OP_const4s:
+	case DW_OP_const1s:
+	case DW_OP_const2s:
+	case DW_OP_const4s:
 	case DW_OP_const8s:
 	  {
-	    int n = op == DW_OP_const1s ? 1 : op == DW_OP_const2s ? 2
-		    : op == DW_OP_const4s ? 4 : 8;
+	    int n = op == DW_OP_const1s	  ? 1
+		    : op == DW_OP_const2s ? 2
+		    : op == DW_OP_const4s ? 4
+					  : 8;
 	    need (data, n);
 	    stream_printf (stream, " %s",
 			   plongest (bytes_to_signed (data, n, order)));
 	    data += n;
 	  }
 	  break;
-	case DW_OP_constu: case DW_OP_plus_uconst:
+	case DW_OP_constu:
+	case DW_OP_plus_uconst:
 	  data = uleb (data, &ul);
 	  stream_printf (stream, " %s", pulongest (ul));
 	  break;
-	case DW_OP_consts: case DW_OP_fbreg:
+	case DW_OP_consts:
+	case DW_OP_fbreg:
 	  data = sleb (data, &l);
 	  stream_printf (stream, " %s", plongest (l));
 	  break;
-	case DW_OP_pick: case DW_OP_deref_size: case DW_OP_xderef_size:
+	case DW_OP_pick:
+	case DW_OP_deref_size:
+	case DW_OP_xderef_size:
 	  need (data, 1);
 	  stream_printf (stream, " %d", *data);
 	  data++;
 	  break;
-	case DW_OP_bra: case DW_OP_skip:
+	case DW_OP_bra:
+	case DW_OP_skip:
 	  need (data, 2);
 	  l = bytes_to_signed (data, 2, order);
 	  data += 2;
@@ -2303,10 +2283,12 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	case DW_OP_bit_piece:
 	  data = uleb (data, &ul);
 	  data = uleb (data, &ul2);
-	  stream_printf (stream, " size %s offset %s (bits)",
-			 pulongest (ul), pulongest (ul2));
+	  stream_printf (stream, " size %s offset %s (bits)", pulongest (ul),
+			 pulongest (ul2));
 	  break;
-	case DW_OP_call2: case DW_OP_call4: case DW_OP_GNU_parameter_ref:
+	case DW_OP_call2:
+	case DW_OP_call4:
+	case DW_OP_GNU_parameter_ref:
 	  {
 	    int n = op == DW_OP_call2 ? 2 : 4;
 	    need (data, n);
@@ -2318,8 +2300,8 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	case DW_OP_call_ref:
 	  need (data, offset_size);
 	  stream_printf (stream, " offset %s",
-			 phex_nz (bytes_to_unsigned (data, offset_size,
-						     order), offset_size));
+			 phex_nz (bytes_to_unsigned (data, offset_size, order),
+				  offset_size));
 	  data += offset_size;
 	  break;
 	case DW_OP_implicit_value:
@@ -2328,7 +2310,8 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	  stream_printf (stream, " %s", pulongest (ul));
 	  data += ul;
 	  break;
-	case DW_OP_implicit_pointer: case DW_OP_GNU_implicit_pointer:
+	case DW_OP_implicit_pointer:
+	case DW_OP_GNU_implicit_pointer:
 	  need (data, offset_size);
 	  ul = bytes_to_unsigned (data, offset_size, order);
 	  data += offset_size;
@@ -2336,30 +2319,35 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	  stream_printf (stream, " DIE %s offset %s",
 			 phex_nz (ul, offset_size), plongest (l));
 	  break;
-	case DW_OP_entry_value: case DW_OP_GNU_entry_value:
+	case DW_OP_entry_value:
+	case DW_OP_GNU_entry_value:
 	  data = uleb (data, &ul);
 	  need (data, ul);
 	  stream_printf (stream, "\n");
 	  print_dwarf_expression_ops (stream, arch, addr_size, offset_size,
-				      start, data, data + ul, indent + 2,
-				      all, per_cu);
+				      start, data, data + ul, indent + 2, all,
+				      per_cu);
 	  data += ul;
 	  continue;
 	/* Typed operations name their base type and its unit offset.  */
-	case DW_OP_const_type: case DW_OP_GNU_const_type:
+	case DW_OP_const_type:
+	case DW_OP_GNU_const_type:
 	  data = uleb (data, &ul);
 	  print_typed_op_type (stream, ul, per_cu);
 	  need (data, 1);
 	  need (data + 1, *data);
 	  data += 1 + *data;
 	  break;
-	case DW_OP_regval_type: case DW_OP_GNU_regval_type:
+	case DW_OP_regval_type:
+	case DW_OP_GNU_regval_type:
 	  data = uleb (data, &ul);
 	  data = uleb (data, &ul2);
 	  print_typed_op_type (stream, ul2, per_cu);
-	  stream_printf (stream, " [$%s]", dwarf_register_name (arch, (int) ul));
+	  stream_printf (stream, " [$%s]",
+			 dwarf_register_name (arch, (int) ul));
 	  break;
-	case DW_OP_deref_type: case DW_OP_GNU_deref_type:
+	case DW_OP_deref_type:
+	case DW_OP_GNU_deref_type:
 	  need (data, 1);
 	  {
 	    int size = *data++;
@@ -2368,15 +2356,19 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	    stream_printf (stream, " %d", size);
 	  }
 	  break;
-	case DW_OP_convert: case DW_OP_GNU_convert:
-	case DW_OP_reinterpret: case DW_OP_GNU_reinterpret:
+	case DW_OP_convert:
+	case DW_OP_GNU_convert:
+	case DW_OP_reinterpret:
+	case DW_OP_GNU_reinterpret:
 	  data = uleb (data, &ul);
 	  if (ul == 0)
 	    stream_printf (stream, "<0>");
 	  else
 	    print_typed_op_type (stream, ul, per_cu);
 	  break;
-	case DW_OP_addrx: case DW_OP_constx: case DW_OP_GNU_variable_value:
+	case DW_OP_addrx:
+	case DW_OP_constx:
+	case DW_OP_GNU_variable_value:
 	  if (op == DW_OP_GNU_variable_value)
 	    {
 	      need (data, offset_size);
@@ -2387,16 +2379,16 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	  break;
 	case DW_OP_GNU_addr_index:
 	  data = uleb (data, &ul);
-	  stream_printf (stream, " 0x%s",
-			 phex_nz (dwarf2_read_addr_index (per_cu,
-							  (unsigned) ul),
-				  addr_size));
+	  stream_printf (
+	    stream, " 0x%s",
+	    phex_nz (dwarf2_read_addr_index (per_cu, (unsigned) ul),
+		     addr_size));
 	  break;
 	case DW_OP_GNU_const_index:
 	  data = uleb (data, &ul);
-	  stream_printf (stream, " %s",
-			 pulongest (dwarf2_read_addr_index (per_cu,
-							    (unsigned) ul)));
+	  stream_printf (
+	    stream, " %s",
+	    pulongest (dwarf2_read_addr_index (per_cu, (unsigned) ul)));
 	  break;
 	default:
 	  if (op >= DW_OP_reg0 && op <= DW_OP_reg31)
@@ -2422,8 +2414,7 @@ describe_location_expression (struct symbol *symbol, CORE_ADDR addr,
 			      int offset_size,
 			      struct dwarf2_per_cu_data *per_cu)
 {
-  struct kezarch *arch
-    = objfile_architecture (dwarf2_per_cu_objfile (per_cu));
+  struct kezarch *arch = objfile_architecture (dwarf2_per_cu_objfile (per_cu));
   const kez_byte *end = data + size;
   bool first_piece = true, bad = false;
   while (data < end)
@@ -2436,24 +2427,22 @@ describe_location_expression (struct symbol *symbol, CORE_ADDR addr,
 	stream_printf (stream, ", and ");
       if (!dwarf2_always_disassemble)
 	{
-	  data = describe_in_words (symbol, addr, stream, data, end,
-				    addr_size, per_cu);
+	  data = describe_in_words (symbol, addr, stream, data, end, addr_size,
+				    per_cu);
 	  if (data == nullptr)
 	    {
 	      bad = true;
 	      break;
 	    }
-	  if (data != here || *data == DW_OP_piece
-	      || *data == DW_OP_bit_piece)
+	  if (data != here || *data == DW_OP_piece || *data == DW_OP_bit_piece)
 	    disassemble = false;
 	}
       if (disassemble)
 	{
 	  stream_printf (stream, "a complex DWARF expression:\n");
-	  data = print_dwarf_expression_ops (stream, arch, addr_size,
-					     offset_size, data, data, end, 0,
-					     dwarf2_always_disassemble,
-					     per_cu);
+	  data = print_dwarf_expression_ops (
+	    stream, arch, addr_size, offset_size, data, data, end, 0,
+	    dwarf2_always_disassemble, per_cu);
 	}
       if (data < end)
 	{
@@ -2497,8 +2486,7 @@ static void
 loclist_describe_location (struct symbol *symbol, CORE_ADDR,
 			   struct ui_file *stream)
 {
-  struct loclist_baton *dlbaton
-    = (struct loclist_baton *) symbol->aux_value;
+  struct loclist_baton *dlbaton = (struct loclist_baton *) symbol->aux_value;
   struct objfile *objfile = dwarf2_per_cu_objfile (dlbaton->per_cu);
   struct kezarch *arch = objfile_architecture (objfile);
   enum bfd_endian order = kezarch_byte_order (arch);
@@ -2509,8 +2497,7 @@ loclist_describe_location (struct symbol *symbol, CORE_ADDR,
   CORE_ADDR base_address = dlbaton->base_address + text_offset;
   const kez_byte *loc_ptr = dlbaton->data;
   const kez_byte *buf_end = dlbaton->data + dlbaton->size;
-  auto corrupt = [&] [[noreturn]] ()
-  {
+  auto corrupt = [&] [[noreturn]] () {
     raise_error ("Corrupted DWARF expression for symbol \"%s\".",
 		 symbol_print_name (symbol));
   };
@@ -2558,8 +2545,8 @@ loclist_describe_location (struct symbol *symbol, CORE_ADDR,
       loc_ptr += 2;
       if ((size_t) (buf_end - loc_ptr) < length)
 	corrupt ();
-      stream_printf (stream, "  Range %s-%s: ",
-		     format_target_address (arch, low),
+      stream_printf (stream,
+		     "  Range %s-%s: ", format_target_address (arch, low),
 		     format_target_address (arch, high));
       describe_location_expression (symbol, low, stream, loc_ptr, length,
 				    addr_size, offset_size, dlbaton->per_cu);
@@ -2577,10 +2564,9 @@ dwarf2_describe_location (struct symbol *symbol, CORE_ADDR addr,
       loclist_describe_location (symbol, addr, stream);
       return;
     }
-  struct locexpr_baton *dlbaton
-    = (struct locexpr_baton *) symbol->aux_value;
-  describe_location_expression
-    (symbol, addr, stream, dlbaton->data, dlbaton->size,
-     dwarf2_per_cu_addr_size (dlbaton->per_cu),
-     dwarf2_per_cu_offset_size (dlbaton->per_cu), dlbaton->per_cu);
+  struct locexpr_baton *dlbaton = (struct locexpr_baton *) symbol->aux_value;
+  describe_location_expression (
+    symbol, addr, stream, dlbaton->data, dlbaton->size,
+    dwarf2_per_cu_addr_size (dlbaton->per_cu),
+    dwarf2_per_cu_offset_size (dlbaton->per_cu), dlbaton->per_cu);
 }

@@ -81,26 +81,25 @@ struct value *evaluate_location_expression (struct type *type,
 					    struct stack_frame *frame,
 					    const kez_byte *data, size_t size,
 					    struct dwarf2_per_cu_data *per_cu);
-struct value *evaluate_location_expression_at
-  (struct type *type, struct stack_frame *frame, const kez_byte *data,
-   size_t size, struct dwarf2_per_cu_data *per_cu, LONGEST byte_offset);
+struct value *evaluate_location_expression_at (
+  struct type *type, struct stack_frame *frame, const kez_byte *data,
+  size_t size, struct dwarf2_per_cu_data *per_cu, LONGEST byte_offset);
 
 /* The expression of list BATON that applies at PC, or null with
    *LOCEXPR_LENGTH 0.  */
 const kez_byte *dwarf2_find_location_expression (struct loclist_baton *baton,
 						 size_t *locexpr_length,
 						 CORE_ADDR pc);
-enum debug_loc_kind decode_loclist_entry (const kez_byte *loc_ptr,
-					  const kez_byte *buf_end,
-					  const kez_byte **new_ptr,
-					  CORE_ADDR *low, CORE_ADDR *high,
-					  enum bfd_endian byte_order,
-					  unsigned int addr_size,
-					  int signed_addr_p);
-enum debug_loc_kind decode_dwo_loclist_entry
-  (struct dwarf2_per_cu_data *per_cu, const kez_byte *loc_ptr,
-   const kez_byte *buf_end, const kez_byte **new_ptr, CORE_ADDR *low,
-   CORE_ADDR *high, enum bfd_endian byte_order);
+enum debug_loc_kind
+decode_loclist_entry (const kez_byte *loc_ptr, const kez_byte *buf_end,
+		      const kez_byte **new_ptr, CORE_ADDR *low,
+		      CORE_ADDR *high, enum bfd_endian byte_order,
+		      unsigned int addr_size, int signed_addr_p);
+enum debug_loc_kind
+decode_dwo_loclist_entry (struct dwarf2_per_cu_data *per_cu,
+			  const kez_byte *loc_ptr, const kez_byte *buf_end,
+			  const kez_byte **new_ptr, CORE_ADDR *low,
+			  CORE_ADDR *high, enum bfd_endian byte_order);
 
 /* Whether evaluating the expression needs a frame.  */
 int location_needs_frame (const kez_byte *data, size_t size,
@@ -163,11 +162,10 @@ void describe_location_expression (struct symbol *symbol, CORE_ADDR addr,
 /* Disassemble the operations from DATA to END (offsets counted from
    START), INDENT more columns in; stops at a piece unless ALL.  Returns
    where it stopped.  */
-const kez_byte *print_dwarf_expression_ops
-  (struct ui_file *stream, struct kezarch *arch, unsigned int addr_size,
-   int offset_size, const kez_byte *start, const kez_byte *data,
-   const kez_byte *end, int indent, int all,
-   struct dwarf2_per_cu_data *per_cu);
+const kez_byte *print_dwarf_expression_ops (
+  struct ui_file *stream, struct kezarch *arch, unsigned int addr_size,
+  int offset_size, const kez_byte *start, const kez_byte *data,
+  const kez_byte *end, int indent, int all, struct dwarf2_per_cu_data *per_cu);
 
 /* What the DWARF reader (dwarf2read.cc) gives the location expressions and
    the call-frame code: the facts of a unit, the batons of computed

@@ -15,7 +15,8 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace
+{
 
 enum
 {
@@ -167,11 +168,11 @@ read_macro_header (opcode_table &opcodes, const macro_reader &r,
 		   const char *section_name, const decode_state &st)
 {
   opcodes.fill (nullptr);
-  if (! use_debug_macro)
+  if (!use_debug_macro)
     return true;
 
   ULONGEST version, flags;
-  if (! r.fixed (p, 2, &version) || ! r.fixed (p, 1, &flags))
+  if (!r.fixed (p, 2, &version) || !r.fixed (p, 1, &flags))
     {
       complain_overflow (st, section_name);
       return false;
@@ -187,7 +188,7 @@ read_macro_header (opcode_table &opcodes, const macro_reader &r,
   if (flags & 2)
     {
       ULONGEST skip;
-      if (! r.fixed (p, *offset_size, &skip))
+      if (!r.fixed (p, *offset_size, &skip))
 	{
 	  complain_overflow (st, section_name);
 	  return false;
@@ -196,7 +197,7 @@ read_macro_header (opcode_table &opcodes, const macro_reader &r,
   if (flags & 4)
     {
       ULONGEST count;
-      if (! r.fixed (p, 1, &count))
+      if (!r.fixed (p, 1, &count))
 	{
 	  complain_overflow (st, section_name);
 	  return false;
@@ -204,13 +205,13 @@ read_macro_header (opcode_table &opcodes, const macro_reader &r,
       for (ULONGEST i = 0; i < count; i++)
 	{
 	  ULONGEST opcode, argc;
-	  if (! r.fixed (p, 1, &opcode))
+	  if (!r.fixed (p, 1, &opcode))
 	    {
 	      complain_overflow (st, section_name);
 	      return false;
 	    }
 	  opcodes[opcode] = p;
-	  if (! r.leb128 (p, &argc) || (ULONGEST) (r.end - p) < argc)
+	  if (!r.leb128 (p, &argc) || (ULONGEST) (r.end - p) < argc)
 	    {
 	      complain_overflow (st, section_name);
 	      return false;
@@ -279,16 +280,15 @@ skip_operand_form (const macro_reader &r, const kez_byte *&p, int form,
 		       section_name);
       return false;
     }
-  if (! ok)
+  if (!ok)
     complain_overflow (st, section_name);
   return ok;
 }
 
 bool
 skip_macro_opcode (int opcode, const opcode_table &opcodes,
-		   const macro_reader &r, const kez_byte *&p,
-		   int offset_size, const char *section_name,
-		   const decode_state &st)
+		   const macro_reader &r, const kez_byte *&p, int offset_size,
+		   const char *section_name, const decode_state &st)
 {
   const kez_byte *defn = opcodes[opcode];
   if (defn == nullptr)
@@ -299,10 +299,10 @@ skip_macro_opcode (int opcode, const opcode_table &opcodes,
     }
   ULONGEST argc = 0;
   const kez_byte *q = defn;
-  if (! r.leb128 (q, &argc))
+  if (!r.leb128 (q, &argc))
     return false;
   for (ULONGEST i = 0; i < argc; i++)
-    if (! skip_operand_form (r, p, q[i], offset_size, section_name, st))
+    if (!skip_operand_form (r, p, q[i], offset_size, section_name, st))
       return false;
   return true;
 }
@@ -411,7 +411,7 @@ indexed_string_offset (const dwarf2_macro_input &in, const macro_reader &r,
 		       const kez_byte *&p, ULONGEST *offset)
 {
   ULONGEST index;
-  if (! r.leb128 (p, &index))
+  if (!r.leb128 (p, &index))
     return false;
   if (index >= in.str_offsets_size / 4)
     {
@@ -420,11 +420,10 @@ indexed_string_offset (const dwarf2_macro_input &in, const macro_reader &r,
       return true;
     }
   const kez_byte *entry = in.str_offsets + index * 4;
-  *offset = in.big_endian
-	      ? (ULONGEST) entry[0] << 24 | entry[1] << 16 | entry[2] << 8
-		  | entry[3]
-	      : (ULONGEST) entry[3] << 24 | entry[2] << 16 | entry[1] << 8
-		  | entry[0];
+  *offset = in.big_endian ? (ULONGEST) entry[0] << 24 | entry[1] << 16
+			      | entry[2] << 8 | entry[3]
+			  : (ULONGEST) entry[3] << 24 | entry[2] << 16
+			      | entry[1] << 8 | entry[0];
   return true;
 }
 
@@ -449,12 +448,12 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 			  int offset_size, bool top_level)
 {
   const dwarf2_macro_input &in = *st.in;
-  macro_reader r = { section_start, section_start + section_size,
-		     in.big_endian };
+  macro_reader r
+    = { section_start, section_start + section_size, in.big_endian };
   const kez_byte *p = start;
   opcode_table opcodes;
-  if (! read_macro_header (opcodes, r, p, &offset_size, st.use_debug_macro,
-			   section_name, st))
+  if (!read_macro_header (opcodes, r, p, &offset_size, st.use_debug_macro,
+			  section_name, st))
     return;
 
   /* A unit's own bytes start in the command-line state (before the first
@@ -484,7 +483,7 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	  {
 	    ULONGEST line;
 	    const char *body = nullptr;
-	    if (! r.leb128 (p, &line))
+	    if (!r.leb128 (p, &line))
 	      {
 		complain_overflow (st, section_name);
 		return;
@@ -501,13 +500,12 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	    else
 	      {
 		ULONGEST off;
-		bool read_ok
-		  = in.str_offsets != nullptr
-		      && (opcode == MACRO_DEFINE_INDIRECT
-			  || opcode == MACRO_UNDEF_INDIRECT)
-		    ? indexed_string_offset (in, r, p, &off)
-		    : r.fixed (p, offset_size, &off);
-		if (! read_ok)
+		bool read_ok = in.str_offsets != nullptr
+				   && (opcode == MACRO_DEFINE_INDIRECT
+				       || opcode == MACRO_UNDEF_INDIRECT)
+				 ? indexed_string_offset (in, r, p, &off)
+				 : r.fixed (p, offset_size, &off);
+		if (!read_ok)
 		  {
 		    complain_overflow (st, section_name);
 		    return;
@@ -539,7 +537,7 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 		break;
 	      }
 	    if ((command_line_state && line != 0)
-		|| (! command_line_state && line == 0))
+		|| (!command_line_state && line == 0))
 	      raise_complaint (&symfile_complaints,
 			       "debug info gives %s macro %s with %s line "
 			       "%d: %s",
@@ -551,14 +549,14 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	      parse_definition_body (file, line, body);
 	    else
 	      {
-		kez_assert_as (opcode == MACRO_UNDEF
-			       || opcode == MACRO_UNDEF_INDIRECT
-			       || opcode == MACRO_UNDEF_INDIRECT_ALT,
-			       __func__,
-			       "macinfo_type == DW_MACRO_GNU_undef "
-			       "|| macinfo_type == DW_MACRO_GNU_undef_indirect "
-			       "|| macinfo_type == "
-			       "DW_MACRO_GNU_undef_indirect_alt");
+		kez_assert_as (
+		  opcode == MACRO_UNDEF || opcode == MACRO_UNDEF_INDIRECT
+		    || opcode == MACRO_UNDEF_INDIRECT_ALT,
+		  __func__,
+		  "macinfo_type == DW_MACRO_GNU_undef "
+		  "|| macinfo_type == DW_MACRO_GNU_undef_indirect "
+		  "|| macinfo_type == "
+		  "DW_MACRO_GNU_undef_indirect_alt");
 		macro_undefine (file, line, body);
 	      }
 	  }
@@ -567,13 +565,13 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	case MACRO_START_FILE:
 	  {
 	    ULONGEST line, file;
-	    if (! r.leb128 (p, &line) || ! r.leb128 (p, &file))
+	    if (!r.leb128 (p, &line) || !r.leb128 (p, &file))
 	      {
 		complain_overflow (st, section_name);
 		return;
 	      }
 	    if ((command_line_state && line != 0)
-		|| (! command_line_state && line == 0))
+		|| (!command_line_state && line == 0))
 	      raise_complaint (&symfile_complaints,
 			       "debug info gives source %d included from %s "
 			       "at %s line %d",
@@ -583,8 +581,7 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	    if (command_line_state)
 	      command_line_state = false;
 	    else
-	      current_file
-		= start_macro_file (in, file, line, current_file);
+	      current_file = start_macro_file (in, file, line, current_file);
 	  }
 	  break;
 
@@ -613,7 +610,7 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	case MACRO_TRANSPARENT_INCLUDE_ALT:
 	  {
 	    ULONGEST off;
-	    if (! r.fixed (p, offset_size, &off))
+	    if (!r.fixed (p, offset_size, &off))
 	      {
 		complain_overflow (st, section_name);
 		return;
@@ -681,10 +678,10 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	  break;
 
 	case MACINFO_VENDOR_EXT:
-	  if (! st.use_debug_macro)
+	  if (!st.use_debug_macro)
 	    {
 	      ULONGEST constant;
-	      if (! r.leb128 (p, &constant) || r.string (p) == nullptr)
+	      if (!r.leb128 (p, &constant) || r.string (p) == nullptr)
 		{
 		  complain_overflow (st, section_name);
 		  return;
@@ -693,8 +690,8 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	    }
 	  /* Fall through.  */
 	default:
-	  if (! skip_macro_opcode (opcode, opcodes, r, p, offset_size,
-				   section_name, st))
+	  if (!skip_macro_opcode (opcode, opcodes, r, p, offset_size,
+				  section_name, st))
 	    return;
 	  break;
 	}
@@ -724,14 +721,13 @@ decode_unit_macros (const struct dwarf2_macro_input &in, ULONGEST offset,
       return;
     }
 
-  macro_reader r = { in.section, in.section + in.section_size,
-		     in.big_endian };
+  macro_reader r = { in.section, in.section + in.section_size, in.big_endian };
   const kez_byte *start = in.section + offset;
   const kez_byte *p = start;
   int offset_size = in.unit_offset_size;
   opcode_table opcodes;
-  if (! read_macro_header (opcodes, r, p, &offset_size, use_debug_macro,
-			   section_name, st))
+  if (!read_macro_header (opcodes, r, p, &offset_size, use_debug_macro,
+			  section_name, st))
     return;
 
   /* First pass: find the unit's main file.  */
@@ -774,19 +770,19 @@ decode_unit_macros (const struct dwarf2_macro_input &in, ULONGEST offset,
 	  ok = r.fixed (p, offset_size, &v);
 	  break;
 	case MACINFO_VENDOR_EXT:
-	  if (! use_debug_macro)
+	  if (!use_debug_macro)
 	    {
 	      ok = r.leb128 (p, &v) && r.string (p) != nullptr;
 	      break;
 	    }
 	  /* Fall through.  */
 	default:
-	  if (! skip_macro_opcode (opcode, opcodes, r, p, offset_size,
-				   section_name, st))
+	  if (!skip_macro_opcode (opcode, opcodes, r, p, offset_size,
+				  section_name, st))
 	    return;
 	  break;
 	}
-      if (! ok)
+      if (!ok)
 	{
 	  complain_overflow (st, section_name);
 	  break;

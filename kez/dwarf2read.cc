@@ -207,8 +207,7 @@ read_section_contents (struct objfile *objfile,
     raise_error ("Dwarf Error: section %s is larger than its file "
 		 "[in module %s]",
 		 bfd_section_name (sectp), bfd_get_filename (abfd));
-  kez_byte *buf
-    = (kez_byte *) obstack_alloc (&objfile->objfile_obstack, room);
+  kez_byte *buf = (kez_byte *) obstack_alloc (&objfile->objfile_obstack, room);
   kez_byte *relocated = symfile_relocate_debug_section (objfile, sectp, buf);
   if (relocated != nullptr)
     {
@@ -755,8 +754,7 @@ struct dwarf2_reader_private
   std::vector<struct signatured_type *> package_type_units;
   /* Those of them that were expanded: they have no partial symtab to
      say so.  */
-  std::unordered_set<const struct dwarf2_per_cu_data *>
-    expanded_package_units;
+  std::unordered_set<const struct dwarf2_per_cu_data *> expanded_package_units;
   int units_built;
   /* The index section in use, none for a faked index.  */
   std::unique_ptr<struct index_map> index_table;
@@ -2947,7 +2945,6 @@ get_scope_pc_bounds (struct die_info *die, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 
 static int check_physname;
 
-
 /* The linkage-name attribute of DIE, or null.  */
 static struct attribute *
 die_linkage_name_attr (struct die_info *die, struct dwarf2_cu *cu)
@@ -3100,8 +3097,8 @@ dwarf2_name (struct die_info *die, struct dwarf2_cu *cu)
 static const char *
 language_separator (struct dwarf2_cu *cu)
 {
-  return (cu->language == language_java || cu->language == language_d
-	  ? "." : "::");
+  return (cu->language == language_java || cu->language == language_d ? "."
+								      : "::");
 }
 
 /* PREFIX and SUFFIX joined by the separator of the unit's language: in
@@ -3308,7 +3305,8 @@ variable_needs_scope_prefix (struct die_info *die, struct dwarf2_cu *cu,
   struct die_info *parent = die->parent;
   if (dwarf2_attr (die, DW_AT_external, cu) == nullptr
       && (parent == nullptr
-	  || (parent->tag != DW_TAG_namespace && parent->tag != DW_TAG_module)))
+	  || (parent->tag != DW_TAG_namespace
+	      && parent->tag != DW_TAG_module)))
     return false;
   if (parent != nullptr
       && (parent->tag == DW_TAG_lexical_block
@@ -3346,8 +3344,7 @@ die_needs_scope_prefix (struct die_info *die, struct dwarf2_cu *cu)
     }
 }
 
-static struct type *read_type_die (struct die_info *die,
-				   struct dwarf2_cu *cu);
+static struct type *read_type_die (struct die_info *die, struct dwarf2_cu *cu);
 static struct type *die_type (struct die_info *die, struct dwarf2_cu *cu);
 
 /* Append to BUF the template arguments of DIE that its name leaves
@@ -3381,8 +3378,7 @@ append_template_args (std::string &buf, struct die_info *die,
 	  .print_declaration (type, "", stream, -1, 0, &raw_type_print_flags);
       else
 	{
-	  struct attribute *value
-	    = dwarf2_attr (child, DW_AT_const_value, cu);
+	  struct attribute *value = dwarf2_attr (child, DW_AT_const_value, cu);
 	  if (value == nullptr || !attr_form_is_constant (value))
 	    {
 	      if (value == nullptr)
@@ -3409,7 +3405,8 @@ append_template_args (std::string &buf, struct die_info *die,
 		    u |= ~mask;
 		  v = (LONGEST) u;
 		}
-	      if (TYPE_NOSIGN (checked) || TYPE_CODE (checked) == TYPE_CODE_CHAR)
+	      if (TYPE_NOSIGN (checked)
+		  || TYPE_CODE (checked) == TYPE_CODE_CHAR)
 		language_names_of (language_c)
 		  .print_char_literal ((int) v, checked, stream);
 	      else if (TYPE_UNSIGNED (checked))
@@ -3570,8 +3567,8 @@ dwarf2_physname (const char *name, struct die_info *die, struct dwarf2_cu *cu)
 			   "Computed physname <%s> does not match demangled "
 			   "<%s> (from linkage <%s>) - DIE at 0x%x [in module "
 			   "%s]",
-			   computed, canon, mangled, (unsigned int) die->offset,
-			   objfile_name (objfile));
+			   computed, canon, mangled,
+			   (unsigned int) die->offset, objfile_name (objfile));
 	  result = canon;
 	}
       else
@@ -3594,8 +3591,9 @@ finish_delayed_physnames ()
     {
       struct delayed_method_info mi = delayed_methods[i];
       const char *physname = dwarf2_physname (mi.name, mi.die, mi.cu);
-      TYPE_FN_FIELDLISTS (mi.type)[mi.fnfield_index].fn_fields[mi.index]
-	.physname = physname != nullptr ? physname : "";
+      TYPE_FN_FIELDLISTS (mi.type)
+      [mi.fnfield_index].fn_fields[mi.index].physname
+	= physname != nullptr ? physname : "";
     }
   delayed_methods.clear ();
 }
@@ -3876,8 +3874,7 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 		      || inl->u.unsnd == DW_INL_declared_inlined);
   if ((pc_valid
        || (inlinable && !dwarf2_flag_true_p (die, DW_AT_external, cu)))
-      && !partial_die_is_declaration (die)
-      && dwarf2_name (die, cu) != nullptr)
+      && !partial_die_is_declaration (die) && dwarf2_name (die, cu) != nullptr)
     add_partial_symbol (die, cu);
 }
 
@@ -5112,8 +5109,7 @@ read_dwp_v1_unit_sections (struct dwp_file *dwp, struct dwo_file *file,
 /* The compilation unit (or, with IS_DEBUG_TYPES, the type unit) of
    SIGNATURE in the index of the package, or null.  */
 static struct dwo_unit *
-dwp_lookup_unit (struct dwp_file *dwp, ULONGEST signature,
-		 bool is_debug_types)
+dwp_lookup_unit (struct dwp_file *dwp, ULONGEST signature, bool is_debug_types)
 {
   auto &known = is_debug_types ? dwp->tus : dwp->cus;
   auto found = known.find (signature);
@@ -5150,8 +5146,7 @@ dwp_lookup_unit (struct dwp_file *dwp, ULONGEST signature,
 	raise_error ("Dwarf Error: number of slots in DWP hash table (%u) is "
 		     "not power of 2 [in module %s]",
 		     nr_slots, module);
-      if (nr_slots == 0 || nr_units == 0
-	  || (version == 2 && nr_columns == 0))
+      if (nr_slots == 0 || nr_units == 0 || (version == 2 && nr_columns == 0))
 	{
 	  /* An empty table holds no unit.  */
 	  if (nr_slots != 0 || nr_units != 0 || nr_columns != 0)
@@ -5162,8 +5157,7 @@ dwp_lookup_unit (struct dwp_file *dwp, ULONGEST signature,
 	  return;
 	}
       if (nr_units > nr_slots)
-	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
-		     module);
+	raise_error ("Dwarf Error: bad DWP hash table [in module %s]", module);
       if ((ULONGEST) nr_slots * 12 > (ULONGEST) (cur.end - cur.p))
 	raise_error ("Dwarf Error: DWP index section is corrupt (too small) "
 		     "[in module %s]",
@@ -5317,8 +5311,7 @@ sections_by_elf_number (struct bfd *abfd)
       || bfd_bread (table.data (), table.size (), abfd) != table.size ())
     return result;
   std::map<std::pair<ULONGEST, ULONGEST>, asection *> by_place;
-  for (asection *sectp = abfd->sections; sectp != nullptr;
-       sectp = sectp->next)
+  for (asection *sectp = abfd->sections; sectp != nullptr; sectp = sectp->next)
     if ((bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
       by_place.emplace (std::make_pair ((ULONGEST) sectp->filepos,
 					(ULONGEST) bfd_section_size (sectp)),
@@ -5882,9 +5875,9 @@ static struct type *
 objfile_int_type_of_length (struct objfile *objfile, unsigned int length)
 {
   const struct objfile_builtin_type_set *types = objtypes (objfile);
-  struct type *candidates[] = { types->int_type, types->long_type,
-				types->long_long_type, types->short_type,
-				types->signed_char_type };
+  struct type *candidates[]
+    = { types->int_type, types->long_type, types->long_long_type,
+	types->short_type, types->signed_char_type };
   for (struct type *t : candidates)
     if (t != nullptr && TYPE_LENGTH (t) == length)
       return t;
@@ -5924,13 +5917,13 @@ read_tag_string_type (struct die_info *die, struct dwarf2_cu *cu)
 		    : cu->header.addr_size;
 	      struct dwarf2_property_baton *pb
 		= (struct dwarf2_property_baton *) high.data.baton;
-	      pb->referenced_type = objfile_int_type_of_length (objfile,
-								length);
+	      pb->referenced_type
+		= objfile_int_type_of_length (objfile, length);
 	      if (pb->referenced_type == nullptr)
 		high.kind = BOUND_UNDEFINED;
 	    }
-	  range = range_type_create_with_bounds (nullptr, index_type, &low,
-						 &high);
+	  range
+	    = range_type_create_with_bounds (nullptr, index_type, &low, &high);
 	}
     }
   if (range == nullptr)
@@ -6383,8 +6376,8 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 		    stack.push_back (cur.sleb ());
 		  else if (op == DW_OP_plus_uconst)
 		    /* Wrapping, as the target's address arithmetic does.  */
-		    stack.back () = (LONGEST) ((ULONGEST) stack.back ()
-					       + cur.uleb ());
+		    stack.back ()
+		      = (LONGEST) ((ULONGEST) stack.back () + cur.uleb ());
 		  else if (op == DW_OP_dup)
 		    stack.push_back (stack.back ());
 		  else if (op == DW_OP_deref)
@@ -6399,9 +6392,9 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 		      LONGEST top = stack.back ();
 		      stack.pop_back ();
 		      ULONGEST base = (ULONGEST) stack.back ();
-		      stack.back () = (LONGEST) (op == DW_OP_plus
-						 ? base + (ULONGEST) top
-						 : base - (ULONGEST) top);
+		      stack.back ()
+			= (LONGEST) (op == DW_OP_plus ? base + (ULONGEST) top
+						      : base - (ULONGEST) top);
 		    }
 		  else
 		    simple = false;
@@ -6430,8 +6423,7 @@ static bool
 is_constructor_die (struct die_info *die, struct die_info *parent,
 		    struct dwarf2_cu *cu)
 {
-  if (parent->tag != DW_TAG_structure_type
-      && parent->tag != DW_TAG_union_type
+  if (parent->tag != DW_TAG_structure_type && parent->tag != DW_TAG_union_type
       && parent->tag != DW_TAG_class_type)
     return false;
   const char *name = dwarf2_name (die, cu);
@@ -6574,10 +6566,10 @@ variant_choices_name (struct die_info *die, bool is_unsigned)
 {
   struct attribute *value = dwarf2_attr_no_follow (die, DW_AT_discr_value);
   if (value != nullptr)
-    return "S" + variant_choice_number (is_unsigned
-					  ? (LONGEST) value->u.unsnd
-					  : constant_attribute_value (value,
-								      0));
+    return "S"
+	   + variant_choice_number (is_unsigned
+				      ? (LONGEST) value->u.unsnd
+				      : constant_attribute_value (value, 0));
   struct attribute *list = dwarf2_attr_no_follow (die, DW_AT_discr_list);
   if (list == nullptr || !attr_form_is_block (list))
     return "O";
@@ -6632,9 +6624,8 @@ record_extent (struct type *type)
 	{
 	  end = 0;
 	  for (int k = 0; k < TYPE_NFIELDS (ftype); k++)
-	    end = std::max (end,
-			    record_extent (check_typedef (
-			      TYPE_FIELD_TYPE (ftype, k))));
+	    end = std::max (
+	      end, record_extent (check_typedef (TYPE_FIELD_TYPE (ftype, k))));
 	}
       else
 	{
@@ -6686,16 +6677,15 @@ read_variant_part (struct die_info *die, struct dwarf2_cu *cu,
       if (n != nullptr)
 	discr_name = n;
       struct type *dtype = check_typedef (die_type (discr_die, discr_cu));
-      discr_unsigned = TYPE_UNSIGNED (dtype)
-		       || TYPE_CODE (dtype) == TYPE_CODE_ENUM;
+      discr_unsigned
+	= TYPE_UNSIGNED (dtype) || TYPE_CODE (dtype) == TYPE_CODE_ENUM;
     }
   struct type *type = alloc_type (objfile);
   type->main->code = TYPE_CODE_UNION;
   type->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
   type->main->type_specific.cplus_stuff = &cplus_struct_default;
-  TYPE_TAG_NAME (type)
-    = obstack_copy_string (&objfile->objfile_obstack,
-			   (std::string (discr_name) + "___XVN").c_str ());
+  TYPE_TAG_NAME (type) = obstack_copy_string (
+    &objfile->objfile_obstack, (std::string (discr_name) + "___XVN").c_str ());
   TYPE_LENGTH (type) = record_length;
 
   std::vector<struct dwarf2_field_info> variants;
@@ -6980,8 +6970,8 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      if (cu->language == language_cplus
 		  || cu->language == language_java)
 		for (int j = 0; j < list->length; j++)
-		  delayed_methods.push_back ({ type, (int) k, j, list->name,
-					       methods[k].dies[j], cu });
+		  delayed_methods.push_back (
+		    { type, (int) k, j, list->name, methods[k].dies[j], cu });
 	    }
 	}
       if (!template_args.empty ())
@@ -7615,8 +7605,7 @@ dwarf2_record_block_ranges (struct die_info *die, struct block *block,
   if (attr == nullptr)
     {
       if (BLOCK_END (block) > BLOCK_START (block))
-	block_range_record (block, BLOCK_START (block),
-			    BLOCK_END (block) - 1);
+	block_range_record (block, BLOCK_START (block), BLOCK_END (block) - 1);
       return;
     }
   std::vector<struct block_range> ranges;
@@ -7664,9 +7653,8 @@ dwarf2_func_entry_pc (struct die_info *die, const struct block *block,
   struct symbol *func = BLOCK_FUNCTION (block);
   if (func != nullptr && symbol_linkage_name (func) != nullptr)
     {
-      struct bound_minimal_symbol msym
-	= minsym_lookup_by_name (symbol_linkage_name (func), nullptr,
-				 cu->objfile);
+      struct bound_minimal_symbol msym = minsym_lookup_by_name (
+	symbol_linkage_name (func), nullptr, cu->objfile);
       if (msym.minsym != nullptr)
 	{
 	  CORE_ADDR at = bound_minsym_address (msym);
@@ -7837,13 +7825,13 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
 	  /* The block keeps the scope as long as the objfile lives.  */
 	  std::string prefix = determine_prefix (die, cu);
 	  block_namespace_scope_set (
-	    block, obstack_copy_string (&objfile->objfile_obstack,
-					prefix.c_str ()),
+	    block,
+	    obstack_copy_string (&objfile->objfile_obstack, prefix.c_str ()),
 	    &objfile->objfile_obstack);
 	}
       dwarf2_record_block_ranges (die, block, baseaddr, cu);
-      block->entry_offset
-	= dwarf2_func_entry_pc (die, block, baseaddr, cu) - BLOCK_START (block);
+      block->entry_offset = dwarf2_func_entry_pc (die, block, baseaddr, cu)
+			    - BLOCK_START (block);
     }
   local_symbols = newobj->locals;
   using_directives = newobj->local_using_directives;
@@ -8319,9 +8307,9 @@ read_common_block (struct die_info *die, struct dwarf2_cu *cu)
     return;
   size_t size = sizeof (struct common_block)
 		+ (members.size () > 0 ? members.size () - 1 : 0)
-		  * sizeof (struct symbol *);
-  struct common_block *block = (struct common_block *)
-    obstack_alloc (&cu->objfile->objfile_obstack, size);
+		    * sizeof (struct symbol *);
+  struct common_block *block = (struct common_block *) obstack_alloc (
+    &cu->objfile->objfile_obstack, size);
   block->n = members.size ();
   for (size_t i = 0; i < members.size (); i++)
     block->contents[i] = members[i];
@@ -8557,8 +8545,9 @@ read_unit_macros (struct die_info *unit_die, struct line_header *lh,
     return;
   struct objfile *objfile = cu->objfile;
   if (gnu_macros != nullptr && macinfo != nullptr)
-    raise_complaint (&symfile_complaints,
-		     "CU refers to both DW_AT_GNU_macros and DW_AT_macro_info");
+    raise_complaint (
+      &symfile_complaints,
+      "CU refers to both DW_AT_GNU_macros and DW_AT_macro_info");
   if (cu->dwo_file != nullptr)
     {
       read_split_unit_macros (gnu_macros, macinfo, lh, comp_dir, cu);
@@ -8573,7 +8562,8 @@ read_unit_macros (struct die_info *unit_die, struct line_header *lh,
   if (use_debug_macro)
     {
       section = (cu->per_cu->is_dwz && alt != nullptr)
-		? &alt->macro : &dwarf2_per_objfile->macro;
+		  ? &alt->macro
+		  : &dwarf2_per_objfile->macro;
       in.section_name = ".debug_macro";
     }
   else
@@ -8687,8 +8677,7 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   /* The unit's own ranges may cover code that no function DIE describes
      (thunks, for one): they belong to the file's static block, so that
      the address map finds this symtab for them too.  */
-  struct block *static_block
-    = end_symtab_static_block (highpc, objfile, 0, 1);
+  struct block *static_block = end_symtab_static_block (highpc, objfile, 0, 1);
   dwarf2_record_block_ranges (unit_die, static_block, baseaddr, cu);
   struct symtab *symtab
     = end_symtab_finish (static_block, objfile, objfile->sect_index_text, 0);
@@ -8768,8 +8757,7 @@ expand_pulled_in_unit (struct dwarf2_per_cu_data *dep, struct objfile *objfile,
       || !reader_private ()->expanded_package_units.insert (dep).second)
     return;
   if (dwarf2_read_debug >= 2)
-    stream_printf (stdlog_stream,
-		   "Expanding symtab of TU %s at offset 0x%x\n",
+    stream_printf (stdlog_stream, "Expanding symtab of TU %s at offset 0x%x\n",
 		   hex_text (((struct signatured_type *) dep)->signature),
 		   (unsigned int) dep->offset);
   process_full_type_unit (dep);
@@ -9000,9 +8988,9 @@ dwarf2_fetch_die_location_at_offset (ULONGEST offset,
     ;
   else if (attr_form_is_section_offset (attr))
     {
-      struct dwarf2_section_info *section
-	= cu->dwo_file != nullptr ? &cu->dwo_file->loc
-				  : &dwarf2_per_objfile->loc;
+      struct dwarf2_section_info *section = cu->dwo_file != nullptr
+					      ? &cu->dwo_file->loc
+					      : &dwarf2_per_objfile->loc;
       dwarf2_read_section (cu->objfile, section);
       if (section->buffer != nullptr && attr->u.unsnd < section->size)
 	{
@@ -9062,8 +9050,9 @@ dwarf2_fetch_die_constant_bytes (ULONGEST offset,
     for (size_t i = 0; i < n; i++)
       {
 	size_t at = byte_order == BFD_ENDIAN_BIG ? n - 1 - i : i;
-	bytes[at] = i < sizeof value ? (kez_byte) (value >> (8 * i))
-				     : (LONGEST) value < 0 ? 0xff : 0;
+	bytes[at] = i < sizeof value	  ? (kez_byte) (value >> (8 * i))
+		    : (LONGEST) value < 0 ? 0xff
+					  : 0;
       }
     *len = n;
     result = bytes;
@@ -9077,8 +9066,9 @@ dwarf2_fetch_die_constant_bytes (ULONGEST offset,
 	kez_byte *bytes = (kez_byte *) obstack_alloc (obstack, n);
 	for (int i = 0; i < n; i++)
 	  bytes[byte_order == BFD_ENDIAN_BIG ? n - 1 - i : i]
-	    = i < (int) sizeof (CORE_ADDR) ? (kez_byte) (attr->u.addr >> (8 * i))
-					   : 0;
+	    = i < (int) sizeof (CORE_ADDR)
+		? (kez_byte) (attr->u.addr >> (8 * i))
+		: 0;
 	*len = n;
 	result = bytes;
       }
@@ -9530,7 +9520,8 @@ dwarf2_index_read (struct objfile *objfile)
       sig->per_cu.offset = index_le64 (types_list + i * 8);
       sig->type_offset_in_tu = index_le64 (types_list + i * 8 + 8);
       sig->signature = index_le64 (types_list + i * 8 + 16);
-      sig->type_offset_in_section = sig->per_cu.offset + sig->type_offset_in_tu;
+      sig->type_offset_in_section
+	= sig->per_cu.offset + sig->type_offset_in_tu;
       sig->per_cu.section = &dwarf2_per_objfile->type_sections[0];
       sig->per_cu.objfile = objfile;
       sig->per_cu.is_debug_types = 1;
@@ -9766,7 +9757,8 @@ find_index_slot (const struct index_map *map, const char *name,
       if (name_off < map->constant_pool_size
 	  && vec_off + 4 <= map->constant_pool_size
 	  && memchr (map->constant_pool + name_off, 0,
-		     map->constant_pool_size - name_off) != nullptr)
+		     map->constant_pool_size - name_off)
+	       != nullptr)
 	{
 	  const char *str = (const char *) map->constant_pool + name_off;
 	  if ((ignore_case ? strcasecmp (str, name) : strcmp (str, name)) == 0)
@@ -9945,14 +9937,14 @@ dw2_map_symtabs_matching_filename (struct objfile *objfile, const char *name,
 			     "IS_ABSOLUTE_PATH (real_path)");
 	      kez_assert_as (dwarf_is_absolute (name), __func__,
 			     "IS_ABSOLUTE_PATH (name)");
-	      match = file_name_compare (real_path,
-					 file_resolved_name (names, j))
-		      == 0;
+	      match
+		= file_name_compare (real_path, file_resolved_name (names, j))
+		  == 0;
 	    }
 	  if (!match)
 	    continue;
-	  if (dw2_map_expand_apply (objfile, per_cu, name, real_path,
-				    callback, data))
+	  if (dw2_map_expand_apply (objfile, per_cu, name, real_path, callback,
+				    data))
 	    return 1;
 	  break;
 	}
@@ -9971,9 +9963,9 @@ dw2_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
   const kez_byte *vec;
   if (!find_index_slot (map, name, &vec))
     return nullptr;
-  struct index_symbol_iterator iter
-    = { map, 1, block_index, domain, vec, cu_vector_length (map, vec), 0,
-	false };
+  struct index_symbol_iterator iter = {
+    map, 1, block_index, domain, vec, cu_vector_length (map, vec), 0, false
+  };
   struct symtab *stab_best = nullptr;
   struct dwarf2_per_cu_data *per_cu;
   while ((per_cu = iter.advance ()) != nullptr)
@@ -10129,7 +10121,8 @@ dw2_expand_symtabs_matching (struct objfile *objfile,
 	      if (file_matcher (this_name, data, 0)
 		  || ((basenames_may_differ
 		       || file_matcher (lbasename (this_name), data, 1))
-		      && file_matcher (file_resolved_name (names, j), data, 0)))
+		      && file_matcher (file_resolved_name (names, j), data,
+				       0)))
 		{
 		  per_cu->quick->mark = 1;
 		  break;
@@ -10149,7 +10142,8 @@ dw2_expand_symtabs_matching (struct objfile *objfile,
       if (name_off >= map->constant_pool_size
 	  || vec_off + 4 > map->constant_pool_size
 	  || memchr (map->constant_pool + name_off, 0,
-		     map->constant_pool_size - name_off) == nullptr)
+		     map->constant_pool_size - name_off)
+	       == nullptr)
 	continue;
       if (quit_requested ())
 	raise_quit ();
@@ -10201,14 +10195,15 @@ dw2_expand_symtabs_matching (struct objfile *objfile,
 static struct symtab *
 recursively_find_pc_sect_symtab (struct symtab *symtab, CORE_ADDR pc)
 {
-  if (symtab->blockvector != nullptr && blockvector_has_pc (symtab->blockvector, pc))
+  if (symtab->blockvector != nullptr
+      && blockvector_has_pc (symtab->blockvector, pc))
     return symtab;
   if (symtab->includes == nullptr)
     return nullptr;
   for (int i = 0; symtab->includes[i] != nullptr; i++)
     {
-      struct symtab *s = recursively_find_pc_sect_symtab (symtab->includes[i],
-							 pc);
+      struct symtab *s
+	= recursively_find_pc_sect_symtab (symtab->includes[i], pc);
       if (s != nullptr)
 	return s;
     }
@@ -10216,15 +10211,16 @@ recursively_find_pc_sect_symtab (struct symtab *symtab, CORE_ADDR pc)
 }
 
 static struct symtab *
-dw2_find_pc_sect_symtab (struct objfile *objfile,
-			 struct bound_minimal_symbol, CORE_ADDR pc,
-			 struct obj_section *, int warn_if_readin)
+dw2_find_pc_sect_symtab (struct objfile *objfile, struct bound_minimal_symbol,
+			 CORE_ADDR pc, struct obj_section *,
+			 int warn_if_readin)
 {
   dw2_setup (objfile);
   if (objfile->psymtab_address_map == nullptr)
     return nullptr;
-  struct dwarf2_per_cu_data *per_cu = (struct dwarf2_per_cu_data *)
-    addrmap_find (objfile->psymtab_address_map, pc);
+  struct dwarf2_per_cu_data *per_cu
+    = (struct dwarf2_per_cu_data *) addrmap_find (objfile->psymtab_address_map,
+						  pc);
   if (per_cu == nullptr)
     return nullptr;
   if (warn_if_readin && per_cu->quick->readin)
@@ -10409,11 +10405,10 @@ write_psymbols (struct index_writer_table &table,
 }
 
 static void
-write_psymtab_symbols (struct objfile *objfile,
-		       struct index_writer_table &table,
-		       std::unordered_set<const struct partial_symbol *> &added,
-		       struct partial_symtab *pst, ULONGEST cu_index,
-		       int depth)
+write_psymtab_symbols (
+  struct objfile *objfile, struct index_writer_table &table,
+  std::unordered_set<const struct partial_symbol *> &added,
+  struct partial_symtab *pst, ULONGEST cu_index, int depth)
 {
   if (depth > 64)
     return;
@@ -10457,10 +10452,8 @@ index_address_transition (void *data, CORE_ADDR start, void *obj)
   w->open = false;
   if (obj != nullptr)
     {
-      auto found
-	= w->cu_numbers->find ((const struct partial_symtab *) obj);
-      kez_assert_as (found != w->cu_numbers->end (), __func__,
-		     "map != NULL");
+      auto found = w->cu_numbers->find ((const struct partial_symtab *) obj);
+      kez_assert_as (found != w->cu_numbers->end (), __func__, "map != NULL");
       w->previous_start = start;
       w->previous_cu = found->second;
       w->open = true;
@@ -10560,9 +10553,9 @@ write_psymtabs_to_index (struct objfile *objfile, const char *dir)
       if (entry == nullptr)
 	continue;
       std::sort (entry->cu_indices.begin (), entry->cu_indices.end ());
-      entry->cu_indices.erase (std::unique (entry->cu_indices.begin (),
-					    entry->cu_indices.end ()),
-			       entry->cu_indices.end ());
+      entry->cu_indices.erase (
+	std::unique (entry->cu_indices.begin (), entry->cu_indices.end ()),
+	entry->cu_indices.end ());
       auto found = vector_offsets.find (entry->cu_indices);
       if (found == vector_offsets.end ())
 	{
@@ -10641,9 +10634,9 @@ save_kez_index_command (char *arg, int)
 	continue;
       dw2_setup (objfile);
       std::string error;
-      if (!dwarf2_try ([&] () { write_psymtabs_to_index (objfile,
-							   dir.c_str ()); },
-		       &error))
+      if (!dwarf2_try (
+	    [&] () { write_psymtabs_to_index (objfile, dir.c_str ()); },
+	    &error))
 	stream_printf (stderr_stream,
 		       "Error while writing index for `%s': %s\n",
 		       objfile_name (objfile), error.c_str ());
@@ -10733,11 +10726,11 @@ _initialize_dwarf2_read (void)
   if (save != nullptr && save != CMD_LIST_AMBIGUOUS
       && save->prefixlist != nullptr)
     {
-      struct cmd_list_element *c = install_cmd (
-	"kez-index", COMMAND_FILES, save_kez_index_command,
-	"Save a kez-index file.\n"
-	"Usage: save kez-index DIRECTORY",
-	save->prefixlist);
+      struct cmd_list_element *c
+	= install_cmd ("kez-index", COMMAND_FILES, save_kez_index_command,
+		       "Save a kez-index file.\n"
+		       "Usage: save kez-index DIRECTORY",
+		       save->prefixlist);
       cmd_set_completer (c, file_name_completer);
     }
 

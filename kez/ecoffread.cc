@@ -41,8 +41,7 @@ enum
 static ULONGEST
 get_bytes (int big, const kez_byte *p, int len)
 {
-  return bytes_to_unsigned (p, len, big ? BFD_ENDIAN_BIG
-					: BFD_ENDIAN_LITTLE);
+  return bytes_to_unsigned (p, len, big ? BFD_ENDIAN_BIG : BFD_ENDIAN_LITTLE);
 }
 
 void
@@ -107,8 +106,8 @@ ecoff_alpha_dynamic_symbols (
 	      if (got_off < 0 || (size_t) got_off >= secs->got_size
 		  || secs->got_size - (size_t) got_off < 8)
 		continue;
-	      value = (CORE_ADDR) get_bytes (big_endian, secs->got + got_off,
-					     8);
+	      value
+		= (CORE_ADDR) get_bytes (big_endian, secs->got + got_off, 8);
 	      if (value == 0)
 		continue;
 	    }
@@ -162,8 +161,8 @@ read_alpha_dynamic_symbols (struct objfile *objfile)
   struct bfd *abfd = objfile->obfd;
   struct ecoff_dynamic_section_set set;
   bfd_map_over_sections (abfd, ecoff_dynamic_sections_find, &set);
-  if (set.dynsym == nullptr || set.dynstr == nullptr
-      || set.dynamic == nullptr || set.got == nullptr)
+  if (set.dynsym == nullptr || set.dynstr == nullptr || set.dynamic == nullptr
+      || set.got == nullptr)
     return;
   std::vector<kez_byte> bufs[4];
   asection *sects[4] = { set.dynsym, set.dynstr, set.dynamic, set.got };
@@ -264,16 +263,11 @@ ecoff_symfile_finish (struct objfile *)
 }
 
 static const struct sym_fns ecoff_sym_fns = {
-  ecoff_new_init,
-  ecoff_symfile_init,
-  ecoff_symfile_read,
-  nullptr,
-  ecoff_symfile_finish,
-  symfile_offsets_default,
-  symfile_segments_default,
-  nullptr,
-  symfile_relocate_default,
-  nullptr,
+  ecoff_new_init,	    ecoff_symfile_init,
+  ecoff_symfile_read,	    nullptr,
+  ecoff_symfile_finish,	    symfile_offsets_default,
+  symfile_segments_default, nullptr,
+  symfile_relocate_default, nullptr,
   &psym_functions,
 };
 

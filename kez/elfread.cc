@@ -50,7 +50,8 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* The ELF section numbers of MIPS special sections.  */
 enum
@@ -217,7 +218,8 @@ read_section_headers (struct bfd *abfd)
       uint32_t name_offset;
       if (h.is64)
 	{
-	  name_offset = get_field (abfd, p + offsetof (Elf64_Shdr, sh_name), 4);
+	  name_offset
+	    = get_field (abfd, p + offsetof (Elf64_Shdr, sh_name), 4);
 	  sh.type = get_field (abfd, p + offsetof (Elf64_Shdr, sh_type), 4);
 	  sh.link = get_field (abfd, p + offsetof (Elf64_Shdr, sh_link), 4);
 	  sh.info = get_field (abfd, p + offsetof (Elf64_Shdr, sh_info), 4);
@@ -229,7 +231,8 @@ read_section_headers (struct bfd *abfd)
 	}
       else
 	{
-	  name_offset = get_field (abfd, p + offsetof (Elf32_Shdr, sh_name), 4);
+	  name_offset
+	    = get_field (abfd, p + offsetof (Elf32_Shdr, sh_name), 4);
 	  sh.type = get_field (abfd, p + offsetof (Elf32_Shdr, sh_type), 4);
 	  sh.link = get_field (abfd, p + offsetof (Elf32_Shdr, sh_link), 4);
 	  sh.info = get_field (abfd, p + offsetof (Elf32_Shdr, sh_info), 4);
@@ -247,8 +250,7 @@ read_section_headers (struct bfd *abfd)
   /* A damaged header can give the names table any size: it must lie in
      the file.  */
   uint64_t file_size = (uint64_t) bfd_get_file_size (abfd);
-  if (h.shstrndx < result.size ()
-      && result[h.shstrndx].offset <= file_size
+  if (h.shstrndx < result.size () && result[h.shstrndx].offset <= file_size
       && result[h.shstrndx].size <= file_size - result[h.shstrndx].offset)
     {
       const elf_section_header &strtab = result[h.shstrndx];
@@ -313,7 +315,8 @@ objfile_pointer_size (struct objfile *objfile)
 /* ------------------------------------------------------------------ */
 /* Reading symbol tables a chunk at a time.  */
 
-namespace {
+namespace
+{
 
 /* The bytes read from a string table in one piece: names of a chunk whose
    offsets lie this close together come from one read.  */
@@ -334,8 +337,8 @@ append_string_at (file_reader read, const elf_section_header &strtab,
   char buf[256];
   while (offset < strtab.size)
     {
-      size_t n = (size_t) std::min<uint64_t> (sizeof buf,
-					      strtab.size - offset);
+      size_t n
+	= (size_t) std::min<uint64_t> (sizeof buf, strtab.size - offset);
       if (!read (strtab.offset + offset, buf, n))
 	return false;
       const char *nul = (const char *) memchr (buf, '\0', n);
@@ -409,8 +412,8 @@ read_symtab_layout (struct bfd *abfd, bool dynamic,
   const elf_section_header &symtab = shdrs[symtab_index];
   size_t entsize = h.is64 ? sizeof (Elf64_Sym) : sizeof (Elf32_Sym);
   uint64_t file_size = bfd_get_file_size (abfd);
-  if (symtab.link >= shdrs.size ()
-      || symtab.offset > file_size || symtab.size > file_size - symtab.offset
+  if (symtab.link >= shdrs.size () || symtab.offset > file_size
+      || symtab.size > file_size - symtab.offset
       || (symtab.entsize != 0 && symtab.entsize != entsize))
     return -1;
   const elf_section_header &strtab = shdrs[symtab.link];
@@ -762,10 +765,9 @@ elf_record_minimal_symbol (const char *name, int name_len, int copy_name,
       && arch != nullptr)
     address = kezarch_addr_bits_remove (arch, address);
 
-  return minsym_record_full (name, name_len, copy_name, address, ms_type,
-			     kez_bfd_section_index (objfile->obfd,
-						    bfd_section),
-			     objfile);
+  return minsym_record_full (
+    name, name_len, copy_name, address, ms_type,
+    kez_bfd_section_index (objfile->obfd, bfd_section), objfile);
 }
 
 /* Push the pending stab-section record of the classification onto the
@@ -905,18 +907,19 @@ classify_symbol (int type, asymbol *sym, enum minsym_type *ms_type_p,
 }
 
 void
-elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
-		      asymbol **symbol_table, int copy_names)
+elf_symbols_classify (struct objfile *objfile, int type,
+		      long number_of_symbols, asymbol **symbol_table,
+		      int copy_names)
 {
   struct kezarch *arch = objfile_arch_if_any (objfile);
-  auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
-							    stab_info_key);
+  auto *dbx
+    = (struct elf_stab_info *) objfile_registry_get (objfile, stab_info_key);
   struct stab_section_info *sectinfo
     = elf_carry != nullptr ? elf_carry->sectinfo : nullptr;
-  const char *filesymname
-    = elf_carry != nullptr ? elf_carry->filesymname : "";
+  const char *filesymname = elf_carry != nullptr ? elf_carry->filesymname : "";
   int stripped = (elf_regular_symcount >= 0 ? elf_regular_symcount
-		  : bfd_get_symcount (objfile->obfd)) == 0;
+					    : bfd_get_symcount (objfile->obfd))
+		 == 0;
   int elf_make_msymbol_special_p = arch != nullptr;
   /* How many symbols ahead the buckets of the names in the byte cache,
      and half as many the heads of their chains, are fetched.  */
@@ -942,10 +945,8 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	  continue;
 	}
 
-      CORE_ADDR offset
-	= objfile_section_offset (objfile,
-				  kez_bfd_section_index (objfile->obfd,
-							 sym->section));
+      CORE_ADDR offset = objfile_section_offset (
+	objfile, kez_bfd_section_index (objfile->obfd, sym->section));
 
       if (type == ST_DYNAMIC && sym->section == bfd_und_section_ptr
 	  && (sym->flags & BSF_FUNCTION) != 0)
@@ -961,7 +962,8 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	      if ((bfd_section_flags (sect) & SEC_ALLOC) == 0)
 		continue;
 	      if (symaddr >= bfd_section_vma (sect)
-		  && symaddr < bfd_section_vma (sect) + bfd_section_size (sect))
+		  && symaddr
+		       < bfd_section_vma (sect) + bfd_section_size (sect))
 		break;
 	    }
 	  if (sect == nullptr)
@@ -971,10 +973,9 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	      && bfd_get_section_by_name (objfile->obfd, ".plt") != nullptr)
 	    continue;
 
-	  struct minimal_symbol *msym
-	    = minsym_record (sym->name, symaddr, MINSYM_SOLIB_TRAMPOLINE,
-			     kez_bfd_section_index (objfile->obfd, sect),
-			     objfile);
+	  struct minimal_symbol *msym = minsym_record (
+	    sym->name, symaddr, MINSYM_SOLIB_TRAMPOLINE,
+	    kez_bfd_section_index (objfile->obfd, sect), objfile);
 	  if (msym != nullptr)
 	    minsym_filename_set (msym, filesymname);
 	  continue;
@@ -987,9 +988,9 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	{
 	  if (dbx != nullptr)
 	    close_pending_record (dbx, &sectinfo);
-	  filesymname = (const char *) bcache (sym->name,
-					       (int) strlen (sym->name) + 1,
-					       objfile->per_bfd->filename_cache);
+	  filesymname
+	    = (const char *) bcache (sym->name, (int) strlen (sym->name) + 1,
+				     objfile->per_bfd->filename_cache);
 	  continue;
 	}
 
@@ -1053,15 +1054,15 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	    continue;
 	}
 
-      struct minimal_symbol *msym
-	= elf_record_minimal_symbol (sym->name, (int) strlen (sym->name),
-				     copy_names, symaddr, ms_type,
-				     sym->section, objfile);
+      struct minimal_symbol *msym = elf_record_minimal_symbol (
+	sym->name, (int) strlen (sym->name), copy_names, symaddr, ms_type,
+	sym->section, objfile);
       if (msym != nullptr)
 	{
 	  if (type != ST_SYNTHETIC)
-	    minsym_size_set (msym, ((struct elf_symbol_view *) sym)
-				     ->internal_elf_sym.st_size);
+	    minsym_size_set (
+	      msym,
+	      ((struct elf_symbol_view *) sym)->internal_elf_sym.st_size);
 	  minsym_filename_set (msym, filesymname);
 	  if (elf_make_msymbol_special_p)
 	    kezarch_elf_make_msymbol_special (arch, sym, msym);
@@ -1081,10 +1082,9 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	  int len = (int) strlen (sym->name);
 	  if (len > 4 && strcmp (sym->name + len - 4, "@plt") == 0)
 	    {
-	      struct minimal_symbol *mtramp
-		= elf_record_minimal_symbol (sym->name, len - 4, 1, symaddr,
-					     MINSYM_SOLIB_TRAMPOLINE,
-					     sym->section, objfile);
+	      struct minimal_symbol *mtramp = elf_record_minimal_symbol (
+		sym->name, len - 4, 1, symaddr, MINSYM_SOLIB_TRAMPOLINE,
+		sym->section, objfile);
 	      if (mtramp != nullptr)
 		{
 		  minsym_size_set (mtramp, minsym_size (msym));
@@ -1443,18 +1443,17 @@ unversioned_name (const char *name)
    indirect function whose selector that is, found among DYN_SYMBOLS and
    else in the regular symbol table of OBJFILE.  */
 static void
-name_irelative_slots (struct objfile *objfile, asymbol **dyn_symbols,
-		      long dyn_count,
-		      const std::vector<std::pair<CORE_ADDR, CORE_ADDR>> &unnamed,
-		      std::vector<got_plt_slot> *slots)
+name_irelative_slots (
+  struct objfile *objfile, asymbol **dyn_symbols, long dyn_count,
+  const std::vector<std::pair<CORE_ADDR, CORE_ADDR>> &unnamed,
+  std::vector<got_plt_slot> *slots)
 {
   if (unnamed.empty ())
     return;
   std::multimap<CORE_ADDR, std::string> ifuncs;
   auto is_ifunc = [] (const asymbol *sym) {
     return (sym->flags & BSF_GNU_INDIRECT_FUNCTION) != 0
-	   && sym->section != nullptr
-	   && sym->section != bfd_und_section_ptr;
+	   && sym->section != nullptr && sym->section != bfd_und_section_ptr;
   };
   for (long i = 0; i < dyn_count; i++)
     if (is_ifunc (dyn_symbols[i]))
@@ -1516,8 +1515,7 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
 	plt_elf_idx = i;
 	break;
       }
-  if (plt_elf_idx == 0
-      || bfd_get_section_by_name (obfd, ".plt") == nullptr)
+  if (plt_elf_idx == 0 || bfd_get_section_by_name (obfd, ".plt") == nullptr)
     return;
 
   const char *got_suffix = "@got.plt";
@@ -1613,9 +1611,10 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
       if (symidx == 0 || (long) symidx > dyn_count)
 	continue;
 
-      slots->push_back ({ std::string (bfd_asymbol_name (dyn_symbols[symidx
-								     - 1]))
-			  + got_suffix, address });
+      slots->push_back (
+	{ std::string (bfd_asymbol_name (dyn_symbols[symidx - 1]))
+	    + got_suffix,
+	  address });
     }
   name_irelative_slots (objfile, dyn_symbols, dyn_count, unnamed, slots);
 }
@@ -1635,10 +1634,9 @@ record_got_plt_slots (struct objfile *objfile,
   int ptr_size = objfile_pointer_size (objfile);
   for (const auto &slot : slots)
     {
-      struct minimal_symbol *msym
-	= minsym_record_full (slot.name.c_str (), (int) slot.name.size (), 1,
-			      slot.address, MINSYM_SLOT_GOT_PLT, got_index,
-			      objfile);
+      struct minimal_symbol *msym = minsym_record_full (
+	slot.name.c_str (), (int) slot.name.size (), 1, slot.address,
+	MINSYM_SLOT_GOT_PLT, got_index, objfile);
       if (msym != nullptr)
 	minsym_size_set (msym, ptr_size);
     }
@@ -1649,8 +1647,8 @@ static void
 free_elf_stab_info (void *arg)
 {
   auto *objfile = (struct objfile *) arg;
-  auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
-							    stab_info_key);
+  auto *dbx
+    = (struct elf_stab_info *) objfile_registry_get (objfile, stab_info_key);
   if (dbx == nullptr)
     return;
   while (dbx->stab_section_info != nullptr)
@@ -1674,7 +1672,8 @@ open_symbol_bfd (struct bfd *abfd)
   if (abfd->my_archive != nullptr || (abfd->flags & BFD_IN_MEMORY) != 0
       || bfd_get_filename (abfd) == nullptr)
     return abfd;
-  struct bfd *copy = bfd_openr (bfd_get_filename (abfd), bfd_get_target (abfd));
+  struct bfd *copy
+    = bfd_openr (bfd_get_filename (abfd), bfd_get_target (abfd));
   if (copy == nullptr)
     return abfd;
   if (!bfd_check_format (copy, bfd_object)
@@ -1682,7 +1681,7 @@ open_symbol_bfd (struct bfd *abfd)
       || bfd_get_size (copy) != bfd_get_size (abfd)
       || bfd_get_mtime (copy) != bfd_get_mtime (abfd)
       || bfd_get_symtab_upper_bound (copy)
-	 != bfd_get_symtab_upper_bound (abfd))
+	   != bfd_get_symtab_upper_bound (abfd))
     {
       bfd_close (copy);
       return abfd;
@@ -1803,15 +1802,15 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   struct bfd *abfd = objfile->obfd;
 
   if (symtab_create_debug)
-    stream_printf (stdlog_stream, "Reading minimal symbols of objfile %s ...\n",
+    stream_printf (stdlog_stream,
+		   "Reading minimal symbols of objfile %s ...\n",
 		   objfile_name (objfile));
 
   if (objfile->per_bfd->minsyms_read && stabsect == nullptr
       && mdebugsect == nullptr)
     {
       if (symtab_create_debug)
-	stream_printf (stdlog_stream,
-		       "... minimal symbols previously read\n");
+	stream_printf (stdlog_stream, "... minimal symbols previously read\n");
       return;
     }
 
@@ -1838,8 +1837,7 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   /* Synthetic symbols come from the parent's BFD for a separate debug
      file.  */
   auto synthetic_bfd = [objfile, separate] (struct bfd *symbfd) {
-    return separate ? objfile->separate_debug_objfile_backlink->obfd
-		    : symbfd;
+    return separate ? objfile->separate_debug_objfile_backlink->obfd : symbfd;
   };
   struct bfd *symbfd = nullptr;
   asymbol *synthsyms = nullptr;
@@ -1864,8 +1862,8 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 	  long nregular = 0;
 	  if (!x86)
 	    nregular = canonicalize_symbols (objfile, symbfd, false, &regular);
-	  long ndynamic = canonicalize_symbols (objfile, symbfd, true,
-						&dynamic);
+	  long ndynamic
+	    = canonicalize_symbols (objfile, symbfd, true, &dynamic);
 	  if (ndynamic > 0)
 	    elf_rel_plt_read_minimal_symbols (objfile, dynamic, ndynamic,
 					      &slots);
@@ -1887,8 +1885,8 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 			while (own != nullptr
 			       && own->index != sym.section->index)
 			  own = own->next;
-			sym.section = own != nullptr ? own
-						     : bfd_abs_section_ptr;
+			sym.section
+			  = own != nullptr ? own : bfd_abs_section_ptr;
 		      }
 		    if (sym.the_bfd == symbfd)
 		      sym.the_bfd = abfd;
@@ -1964,8 +1962,7 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   cleanup_push (close_symbol_bfd, &symbfd);
 
   asymbol **symbol_table = nullptr;
-  long symcount = canonicalize_symbols (objfile, symbfd, false,
-					&symbol_table);
+  long symcount = canonicalize_symbols (objfile, symbfd, false, &symbol_table);
   elf_regular_symcount = symcount;
   elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
 
@@ -1983,21 +1980,21 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
     }
 
   asymbol **dyn_symbol_table = nullptr;
-  long dynsymcount = canonicalize_symbols (objfile, symbfd, true,
-					   &dyn_symbol_table);
+  long dynsymcount
+    = canonicalize_symbols (objfile, symbfd, true, &dyn_symbol_table);
   if (dynsymcount > 0)
     {
-      elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount,
-			    dyn_symbol_table, 0);
-      elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table,
-					dynsymcount, &slots);
+      elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount, dyn_symbol_table,
+			    0);
+      elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table, dynsymcount,
+					&slots);
       record_got_plt_slots (objfile, slots);
     }
 
   synthsyms = nullptr;
-  synthcount = bfd_get_synthetic_symtab (synthetic_bfd (symbfd), symcount,
-					 symbol_table, dynsymcount,
-					 dyn_symbol_table, &synthsyms);
+  synthcount
+    = bfd_get_synthetic_symtab (synthetic_bfd (symbfd), symcount, symbol_table,
+				dynsymcount, dyn_symbol_table, &synthsyms);
   if (synthcount > 0)
     {
       cleanup_push (free_symbol_array, synthsyms);
@@ -2047,9 +2044,8 @@ elf_reader_read (struct objfile *objfile, int add_flags)
     {
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	mdebug_build_psymtabs_from_section (objfile,
-					    mdebug_swap_for_bfd (abfd),
-					    mdebugsect);
+	mdebug_build_psymtabs_from_section (
+	  objfile, mdebug_swap_for_bfd (abfd), mdebugsect);
       });
       if (rec.reason < 0)
 	exception_report (stderr_stream, rec);
@@ -2155,7 +2151,8 @@ static const struct sym_fns elf_sym_fns_index = {
 /* ------------------------------------------------------------------ */
 /* Indirect functions.  */
 
-namespace {
+namespace
+{
 
 /* The cache of one object file: function name to resolved address.  */
 typedef std::unordered_map<std::string, CORE_ADDR> ifunc_cache;
@@ -2163,8 +2160,8 @@ typedef std::unordered_map<std::string, CORE_ADDR> ifunc_cache;
 ifunc_cache *
 objfile_ifunc_cache (struct objfile *objfile, bool create)
 {
-  auto *cache = (ifunc_cache *) objfile_registry_get (objfile,
-						      ifunc_cache_key);
+  auto *cache
+    = (ifunc_cache *) objfile_registry_get (objfile, ifunc_cache_key);
   if (cache == nullptr && create)
     {
       cache = new ifunc_cache ();
@@ -2227,8 +2224,7 @@ elf_zorv_ifunc_record_cache (const char *name, CORE_ADDR addr)
     {
       objfile = msym.objfile;
       int idx = minsym_section_index (msym.minsym);
-      if (idx >= 0
-	  && idx < (int) (objfile->sections_end - objfile->sections))
+      if (idx >= 0 && idx < (int) (objfile->sections_end - objfile->sections))
 	{
 	  struct obj_section *sect = &objfile->sections[idx];
 	  if (sect->the_bfd_section != nullptr
@@ -2292,8 +2288,7 @@ elf_zorv_ifunc_resolve_by_got (const char *name, CORE_ADDR *addr_p)
       if ((int) minsym_size (msym.minsym) != ptr_size)
 	continue;
       kez_byte buf[16];
-      if (target_memory_read (bound_minsym_address (msym), buf, ptr_size)
-	  != 0)
+      if (target_memory_read (bound_minsym_address (msym), buf, ptr_size) != 0)
 	continue;
       CORE_ADDR addr
 	= bytes_to_unsigned (buf, ptr_size, kezarch_byte_order (arch));
@@ -2336,8 +2331,8 @@ elf_zorv_ifunc_resolve_addr (struct kezarch *arch, CORE_ADDR pc)
 
   struct type *func_func_type
     = builtin_type (arch)->function_returning_function_pointer_type;
-  struct value *function = value_from_pointer (pointer_type_to
-					       (func_func_type), pc);
+  struct value *function
+    = value_from_pointer (pointer_type_to (func_func_type), pc);
   struct value *result = call_function_by_hand (function, 0, nullptr);
   address = value_to_address (result);
   address = kezarch_convert_from_func_ptr_addr (arch, address,

@@ -22,12 +22,10 @@ void elf_minsyms_read (struct objfile *objfile, int add_flags,
 void elf_symbols_classify (struct objfile *objfile, int type,
 			   long number_of_symbols, asymbol **symbol_table,
 			   int copy_names);
-struct minimal_symbol *elf_record_minimal_symbol (const char *name,
-						  int name_len, int copy_name,
-						  CORE_ADDR address,
-						  enum minsym_type ms_type,
-						  asection *bfd_section,
-						  struct objfile *objfile);
+struct minimal_symbol *
+elf_record_minimal_symbol (const char *name, int name_len, int copy_name,
+			   CORE_ADDR address, enum minsym_type ms_type,
+			   asection *bfd_section, struct objfile *objfile);
 struct symfile_segment_data *elf_reader_segments (struct bfd *abfd);
 
 /* An ELF symbol as BFD lays it out: the generic symbol followed by the

@@ -62,11 +62,17 @@ subexp_evaluate (struct type *expect_type, struct expression *exp, int *pos,
     raise_error ("Expression too complex to evaluate.");
   struct depth_guard
   {
-    depth_guard () { evaluation_depth++; }
-    ~depth_guard () { evaluation_depth--; }
+    depth_guard ()
+    {
+      evaluation_depth++;
+    }
+    ~depth_guard ()
+    {
+      evaluation_depth--;
+    }
   } guard;
-  return exp->language->expression_ops->evaluate_subexp (expect_type, exp,
-							 pos, noside);
+  return exp->language->expression_ops->evaluate_subexp (expect_type, exp, pos,
+							 noside);
 }
 
 struct value *
@@ -154,10 +160,9 @@ subexp_fetch_value (struct expression *exp, int *pc, struct value **valp,
   struct value *mark = value_chain_mark ();
   struct value *result = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      result = subexp_evaluate (nullptr, exp, pc, eval_normal);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    result = subexp_evaluate (nullptr, exp, pc, eval_normal);
+  });
   if (rec.reason < 0)
     {
       /* An unreadable address makes no value, unless asked to keep the
@@ -181,10 +186,8 @@ subexp_fetch_value (struct expression *exp, int *pc, struct value **valp,
       else
 	{
 	  struct exception_record fetch;
-	  catch_exceptions_run (&fetch, EXC_MASK_ERROR, [&] ()
-	    {
-	      value_fetch_lazy (result);
-	    });
+	  catch_exceptions_run (&fetch, EXC_MASK_ERROR,
+				[&] () { value_fetch_lazy (result); });
 	  if (fetch.reason == 0)
 	    *valp = result;
 	}
@@ -226,7 +229,7 @@ evaluate_register (struct expression *exp, int *pos, int pc,
   struct value *val;
   if (noside == eval_no_side_effects
       && regno < kezarch_num_regs (exp->arch)
-		 + kezarch_num_pseudo_regs (exp->arch))
+		   + kezarch_num_pseudo_regs (exp->arch))
     val = value_zero_of_type (register_type (exp->arch, regno), not_lval);
   else
     val = value_of_frame_register (regno, get_selected_frame (nullptr));
@@ -263,9 +266,9 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
 
     case OP_BOOL:
       (*pos) += 2;
-      return value_from_integer (language_bool_type_of (exp->language,
-							exp->arch),
-				 exp->elts[pc + 1].longconst);
+      return value_from_integer (
+	language_bool_type_of (exp->language, exp->arch),
+	exp->elts[pc + 1].longconst);
 
     case OP_ADL_FUNC:
     case OP_VAR_VALUE:
@@ -283,10 +286,9 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
 	struct symbol *sym = exp->elts[pc + 2].symbol;
 	struct value *ret = nullptr;
 	struct exception_record rec;
-	catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	  {
-	    ret = variable_value_in_block (sym, exp->elts[pc + 1].block);
-	  });
+	catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	  ret = variable_value_in_block (sym, exp->elts[pc + 1].block);
+	});
 	if (rec.reason < 0)
 	  {
 	    if (noside == eval_no_side_effects)
@@ -316,8 +318,8 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
 
     case OP_LAST:
       (*pos) += 2;
-      return value_history_get (exp_count_checked
-				(exp->elts[pc + 1].longconst));
+      return value_history_get (
+	exp_count_checked (exp->elts[pc + 1].longconst));
 
     case OP_REGISTER:
       return evaluate_register (exp, pos, pc, noside);
@@ -331,9 +333,9 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
       (*pos) += 3 + BYTES_TO_EXP_ELEM (tem + 1);
       if (noside == eval_skip)
 	return skip_result (exp);
-      return value_from_char_string (&exp->elts[pc + 2].string[0], tem,
-				     language_string_char_type_of
-				     (exp->language, exp->arch));
+      return value_from_char_string (
+	&exp->elts[pc + 2].string[0], tem,
+	language_string_char_type_of (exp->language, exp->arch));
 
     case OP_OBJC_SELECTOR:
       {
@@ -353,9 +355,8 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
 	(*pos) += 3 + BYTES_TO_EXP_ELEM (tem + 1);
 	if (noside == eval_skip)
 	  return skip_result (exp);
-	struct value *nsstring
-	  = objc_nsstring_value (exp->arch, &exp->elts[pc + 2].string[0],
-				 tem + 1);
+	struct value *nsstring = objc_nsstring_value (
+	  exp->arch, &exp->elts[pc + 2].string[0], tem + 1);
 	/* Without a running program there is no string object to make;
 	   a null value must not reach the callers.  */
 	if (nsstring == nullptr)
@@ -476,8 +477,8 @@ subexp_evaluate_with_coercion (struct expression *exp, int *pos,
       if (TYPE_CODE (type) == TYPE_CODE_ARRAY && !TYPE_VECTOR (type))
 	{
 	  (*pos) += 4;
-	  struct value *val = address_of_variable (var,
-						   exp->elts[pc + 1].block);
+	  struct value *val
+	    = address_of_variable (var, exp->elts[pc + 1].block);
 	  return value_cast (pointer_type_to (TYPE_TARGET_TYPE (type)), val);
 	}
     }
@@ -530,8 +531,8 @@ binary_operands_promote (const struct language_descriptor *language,
   struct type *type2 = check_typedef (value_type (*arg2));
 
   auto numeric = [] (struct type *t) {
-    return TYPE_CODE (t) == TYPE_CODE_FLT || TYPE_CODE (t) == TYPE_CODE_DECFLOAT
-	   || is_integral_type (t);
+    return TYPE_CODE (t) == TYPE_CODE_FLT
+	   || TYPE_CODE (t) == TYPE_CODE_DECFLOAT || is_integral_type (t);
   };
   if (!numeric (type1) || !numeric (type2))
     return;
@@ -612,15 +613,15 @@ binary_operands_promote (const struct language_descriptor *language,
 					       : builtin->long_type;
 	  else
 	    promoted_type = unsigned_operation
-			    ? builtin->unsigned_long_long_type
-			    : builtin->long_long_type;
+			      ? builtin->unsigned_long_long_type
+			      : builtin->long_long_type;
 	  break;
 	case language_opencl:
 	  {
-	    struct type *int_t = language_primitive_type_by_name
-	      (language, arch, unsigned_operation ? "unsigned int" : "int");
-	    struct type *long_t = language_primitive_type_by_name
-	      (language, arch, unsigned_operation ? "unsigned long" : "long");
+	    struct type *int_t = language_primitive_type_by_name (
+	      language, arch, unsigned_operation ? "unsigned int" : "int");
+	    struct type *long_t = language_primitive_type_by_name (
+	      language, arch, unsigned_operation ? "unsigned long" : "long");
 	    if (int_t != nullptr && result_len <= int_t->length)
 	      promoted_type = int_t;
 	    else if (long_t != nullptr && result_len <= long_t->length)
@@ -630,8 +631,8 @@ binary_operands_promote (const struct language_descriptor *language,
 	default:
 	  if (result_len > builtin->long_type->length)
 	    promoted_type = unsigned_operation
-			    ? builtin->unsigned_long_long_type
-			    : builtin->long_long_type;
+			      ? builtin->unsigned_long_long_type
+			      : builtin->long_long_type;
 	  else
 	    promoted_type = unsigned_operation ? builtin->unsigned_long_type
 					       : builtin->long_type;
@@ -648,8 +649,8 @@ binary_operands_promote (const struct language_descriptor *language,
 
 /* Promote ARG1 and ARG2 for the arithmetic operator OP and apply it.  */
 static struct value *
-promoted_binop (struct expression *exp, struct value *arg1,
-		struct value *arg2, enum exp_opcode op)
+promoted_binop (struct expression *exp, struct value *arg1, struct value *arg2,
+		enum exp_opcode op)
 {
   if ((op == BINOP_LSH || op == BINOP_RSH || op == BINOP_EXP)
       && is_integral_value (arg2))
@@ -669,8 +670,7 @@ negated_count (LONGEST n)
 static struct value *
 bool_result (struct expression *exp, int truth)
 {
-  return value_from_integer (language_bool_type_of (exp->language,
-						    exp->arch),
+  return value_from_integer (language_bool_type_of (exp->language, exp->arch),
 			     truth);
 }
 
@@ -695,8 +695,7 @@ apply_user_arrow (struct value *arg1, enum noside noside)
       struct type *cls = check_typedef (value_type (arg1));
       if (TYPE_CODE (cls) == TYPE_CODE_REF)
 	cls = check_typedef (TYPE_TARGET_TYPE (cls));
-      if (std::find (classes.begin (), classes.end (), cls)
-	  != classes.end ())
+      if (std::find (classes.begin (), classes.end (), cls) != classes.end ())
 	{
 	  const char *name = type_display_name (cls);
 	  raise_error ("operator-> of `%s' leads back to the same class.",
@@ -705,10 +704,9 @@ apply_user_arrow (struct value *arg1, enum noside noside)
       classes.push_back (cls);
       struct value *value = nullptr;
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  value = value_x_unop (arg1, STRUCTOP_PTR, noside);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	value = value_x_unop (arg1, STRUCTOP_PTR, noside);
+      });
       if (rec.reason < 0)
 	{
 	  if (rec.error == ERR_NOT_FOUND)
@@ -798,8 +796,7 @@ subexp_evaluate_for_address (struct expression *exp, int *pos,
 	return value_zero_of_type (pointer_type_to (TYPE_TARGET_TYPE (type)),
 				   not_lval);
       if (value_lval_const (x) == lval_memory || value_needs_target_copy (x))
-	return value_zero_of_type (pointer_type_to (value_type (x)),
-				   not_lval);
+	return value_zero_of_type (pointer_type_to (value_type (x)), not_lval);
       raise_error ("Attempt to take address of value not located in "
 		   "memory.");
     }
@@ -886,8 +883,8 @@ evaluate_subexp_for_sizeof (struct expression *exp, int *pos,
 		  && type_is_dynamic (TYPE_INDEX_TYPE (type)))
 		{
 		  val = subexp_evaluate (nullptr, exp, pos, eval_normal);
-		  return sizeof_value
-		    (size_type, check_typedef (value_type (val))->length);
+		  return sizeof_value (
+		    size_type, check_typedef (value_type (val))->length);
 		}
 	    }
 	}
@@ -910,9 +907,9 @@ evaluate_subexp_for_sizeof (struct expression *exp, int *pos,
    the next unlabelled element goes.  */
 static LONGEST
 array_tuple_element_init (struct value *array, struct value *element,
-			  struct expression *exp, int *pos,
-			  enum noside noside, LONGEST low_bound,
-			  LONGEST high_bound, int element_size)
+			  struct expression *exp, int *pos, enum noside noside,
+			  LONGEST low_bound, LONGEST high_bound,
+			  int element_size)
 {
   LONGEST index;
   kez_byte *contents = value_contents_raw_ptr (array);
@@ -927,10 +924,10 @@ array_tuple_element_init (struct value *array, struct value *element,
   if (exp->elts[*pos].opcode == BINOP_RANGE)
     {
       (*pos)++;
-      LONGEST low = value_to_long (subexp_evaluate (nullptr, exp, pos,
-						    noside));
-      LONGEST high = value_to_long (subexp_evaluate (nullptr, exp, pos,
-						     noside));
+      LONGEST low
+	= value_to_long (subexp_evaluate (nullptr, exp, pos, noside));
+      LONGEST high
+	= value_to_long (subexp_evaluate (nullptr, exp, pos, noside));
       if (low < low_bound || high > high_bound)
 	raise_error ("tuple range index out of range");
       for (index = low; index <= high; index++)
@@ -949,12 +946,12 @@ array_tuple_element_init (struct value *array, struct value *element,
 /* An aggregate of the NARGS elements at *POS, with bounds LOW and
    HIGH.  */
 static struct value *
-evaluate_aggregate (struct type *expect_type, struct expression *exp,
-		    int *pos, enum noside noside, int low, int high)
+evaluate_aggregate (struct type *expect_type, struct expression *exp, int *pos,
+		    enum noside noside, int low, int high)
 {
   int nargs = high - low + 1;
-  struct type *type = expect_type != nullptr ? check_typedef (expect_type)
-					     : nullptr;
+  struct type *type
+    = expect_type != nullptr ? check_typedef (expect_type) : nullptr;
   /* An array of unknown size ("(int[]) {1, 2}") takes its size from the
      elements given.  */
   if (type != nullptr && noside != eval_skip && array_bound_is_open (type))
@@ -1007,7 +1004,8 @@ evaluate_aggregate (struct type *expect_type, struct expression *exp,
 	{
 	  low_bound = 0;
 	  high_bound = element_size != 0
-		       ? (LONGEST) type->length / element_size - 1 : -1;
+			 ? (LONGEST) type->length / element_size - 1
+			 : -1;
 	}
       LONGEST index = low_bound;
       for (int idx = 0; idx < nargs; idx++)
@@ -1036,7 +1034,7 @@ evaluate_aggregate (struct type *expect_type, struct expression *exp,
 	      if (index > high_bound)
 		raise_error ("Too many array elements");
 	      memcpy (value_contents_raw_ptr (array)
-		      + (index - low_bound) * element_size,
+			+ (index - low_bound) * element_size,
 		      value_contents_available (element), element_size);
 	    }
 	  index++;
@@ -1245,11 +1243,10 @@ evaluate_funcall (struct type *expect_type, struct expression *exp, int *pos,
       (*pos) += 5 + BYTES_TO_EXP_ELEM (local_tem + 1);
       if (TYPE_CODE (type) == TYPE_CODE_NAMESPACE)
 	{
-	  const char *ns = TYPE_TAG_NAME (type) != nullptr
-			   ? TYPE_TAG_NAME (type) : "";
-	  function = cxx_lookup_in_namespace (ns, name,
-					      selected_frame_block (nullptr),
-					      VAR_DOMAIN);
+	  const char *ns
+	    = TYPE_TAG_NAME (type) != nullptr ? TYPE_TAG_NAME (type) : "";
+	  function = cxx_lookup_in_namespace (
+	    ns, name, selected_frame_block (nullptr), VAR_DOMAIN);
 	  if (function == nullptr)
 	    raise_error ("No symbol \"%s\" in namespace \"%s\".", name, ns);
 	  tem = 1;
@@ -1257,7 +1254,7 @@ evaluate_funcall (struct type *expect_type, struct expression *exp, int *pos,
       else
 	{
 	  kez_assert_as (TYPE_CODE (type) == TYPE_CODE_STRUCT
-			 || TYPE_CODE (type) == TYPE_CODE_UNION,
+			   || TYPE_CODE (type) == TYPE_CODE_UNION,
 			 "evaluate_subexp_standard",
 			 "TYPE_CODE (type) == TYPE_CODE_STRUCT || "
 			 "TYPE_CODE (type) == TYPE_CODE_UNION");
@@ -1323,20 +1320,20 @@ evaluate_funcall (struct type *expect_type, struct expression *exp, int *pos,
 			       &valp, nullptr, &static_memfuncp, 0);
 	  if (op == OP_SCOPE && !static_memfuncp)
 	    raise_error ("Call to overloaded function %s requires `this' "
-			 "pointer", tstr);
+			 "pointer",
+			 tstr);
 	  args[1] = arg2;
 	  args[0] = valp;
 	}
       else
 	{
 	  struct value *temp = arg2;
-	  args[0] = value_struct_member (&temp, args + 1, tstr,
-					 &static_memfuncp,
-					 op == STRUCTOP_STRUCT
-					 ? "structure" : "structure pointer");
+	  args[0] = value_struct_member (
+	    &temp, args + 1, tstr, &static_memfuncp,
+	    op == STRUCTOP_STRUCT ? "structure" : "structure pointer");
 	  arg2 = value_from_integer (pointer_type_to (value_type (temp)),
 				     value_location_address (temp)
-				     + value_embedded_offset_of (temp));
+				       + value_embedded_offset_of (temp));
 	  args[1] = arg2;
 	}
       if (static_memfuncp)
@@ -1359,12 +1356,12 @@ evaluate_funcall (struct type *expect_type, struct expression *exp, int *pos,
 	  if (op == OP_VAR_VALUE)
 	    {
 	      exp->elts[save_pos1 + 2].symbol = symp;
-	      args[0] = subexp_evaluate_with_coercion (exp, &save_pos1,
-						       noside);
+	      args[0]
+		= subexp_evaluate_with_coercion (exp, &save_pos1, noside);
 	    }
 	  else
-	    args[0] = variable_value_in_block (symp,
-					       selected_frame_block (nullptr));
+	    args[0]
+	      = variable_value_in_block (symp, selected_frame_block (nullptr));
 	}
     }
 
@@ -1388,8 +1385,9 @@ evaluate_type_instance (struct expression *exp, int *pos, int pc,
       num_types--;
     }
   else if (num_types > 0
-	   && TYPE_CODE (check_typedef (exp->elts[pc + 2 + num_types - 1]
-					  .type)) == TYPE_CODE_VOID)
+	   && TYPE_CODE (
+		check_typedef (exp->elts[pc + 2 + num_types - 1].type))
+		== TYPE_CODE_VOID)
     {
       /* An empty prototyped list.  */
       num_types--;
@@ -1397,13 +1395,19 @@ evaluate_type_instance (struct expression *exp, int *pos, int pc,
     }
   for (int i = 0; i < num_types; i++)
     {
-      struct type_field f {};
+      struct type_field f
+      {
+      };
       f.type = exp->elts[pc + 2 + i].type;
       params.push_back (f);
     }
 
-  struct type_main main_part {};
-  struct type method_type {};
+  struct type_main main_part
+  {
+  };
+  struct type method_type
+  {
+  };
   main_part.code = TYPE_CODE_METHOD;
   main_part.vptr_fieldno = -1;
   main_part.flag_varargs = varargs;
@@ -1444,10 +1448,10 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
     }
 
   /* Finding the method needs the program even for its type.  */
-  enum noside sub_no_side = noside == eval_no_side_effects ? eval_normal
-							  : noside;
-  struct value *target = subexp_evaluate (selector_type, exp, pos,
-					  sub_no_side);
+  enum noside sub_no_side
+    = noside == eval_no_side_effects ? eval_normal : noside;
+  struct value *target
+    = subexp_evaluate (selector_type, exp, pos, sub_no_side);
   if (value_to_address (target) == 0)
     {
       /* A message to nil: nothing is called.  */
@@ -1461,10 +1465,8 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
   struct value *msg_send, *msg_send_stret;
   if (gnu_runtime)
     {
-      struct type *type
-	= pointer_type_to (function_type_returning
-			     (pointer_type_to (function_type_returning
-						 (selector_type))));
+      struct type *type = pointer_type_to (function_type_returning (
+	pointer_type_to (function_type_returning (selector_type))));
       msg_send = inferior_function_value ("objc_msg_lookup", nullptr);
       value_set_type (msg_send, type);
       msg_send_stret = inferior_function_value ("objc_msg_lookup", nullptr);
@@ -1473,8 +1475,7 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
   else
     {
       msg_send = inferior_function_value ("objc_msgSend", nullptr);
-      msg_send_stret = inferior_function_value ("objc_msgSend_stret",
-						nullptr);
+      msg_send_stret = inferior_function_value ("objc_msgSend_stret", nullptr);
     }
 
   CORE_ADDR responds_selector
@@ -1529,8 +1530,7 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
 	  && expect_type != nullptr)
 	val_type = expect_type;
       if (val_type != nullptr)
-	struct_return = returns_struct_in_memory (exp->arch, method,
-						  val_type);
+	struct_return = returns_struct_in_memory (exp->arch, method, val_type);
     }
   else if (expect_type != nullptr)
     struct_return = returns_struct_in_memory (exp->arch, nullptr,
@@ -1543,9 +1543,8 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
 	raise_error ("method address has symbol information with "
 		     "non-function type; skipping");
       struct value *dispatcher = struct_return ? msg_send_stret : msg_send;
-      called_method = value_from_pointer (pointer_type_to
-					    (value_type (method)),
-					  value_to_address (dispatcher));
+      called_method = value_from_pointer (
+	pointer_type_to (value_type (method)), value_to_address (dispatcher));
     }
   else
     called_method = struct_return ? msg_send_stret : msg_send;
@@ -1574,19 +1573,18 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
 
   if (gnu_runtime && method != nullptr)
     {
-      value_set_type (argvec[0],
-		      pointer_type_to (function_type_returning
-					 (value_type (argvec[0]))));
-      argvec[0] = call_function_by_hand (argvec[0], nargs + 2,
-					 argvec.data () + 1);
+      value_set_type (argvec[0], pointer_type_to (function_type_returning (
+				   value_type (argvec[0]))));
+      argvec[0]
+	= call_function_by_hand (argvec[0], nargs + 2, argvec.data () + 1);
     }
   return call_function_by_hand (argvec[0], nargs + 2, argvec.data () + 1);
 }
 
 /* The section of ARRAY named by the OP_F90_RANGE group at *POS.  */
 static struct value *
-fortran_subarray_value (struct value *array, struct expression *exp,
-			int *pos, enum noside noside)
+fortran_subarray_value (struct value *array, struct expression *exp, int *pos,
+			enum noside noside)
 {
   int pc = *pos;
   LONGEST kind = exp->elts[pc + 1].longconst;
@@ -1596,20 +1594,22 @@ fortran_subarray_value (struct value *array, struct expression *exp,
   if (kind == 1 || kind == 0)
     low_bound = TYPE_LOW_BOUND (range);
   else
-    low_bound = long_to_int_checked
-		  (value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
+    low_bound = long_to_int_checked (
+      value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
   if (kind == 2 || kind == 0)
     high_bound = TYPE_HIGH_BOUND (range);
   else
-    high_bound = long_to_int_checked
-		   (value_to_long (subexp_evaluate (nullptr, exp, pos,
-						    noside)));
+    high_bound = long_to_int_checked (
+      value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
   return value_slice_of (array, (int) low_bound,
 			 long_to_int_checked (high_bound - low_bound + 1));
 }
 
 /* The maximum count of subscripts of a Fortran array element.  */
-enum { MAX_FORTRAN_DIMS = 7 };
+enum
+{
+  MAX_FORTRAN_DIMS = 7
+};
 
 /* A Fortran argument list at PC whose meaning depends on its first
    operand: a subscript, a substring or a call.  */
@@ -1648,16 +1648,14 @@ evaluate_f77_arglist (struct expression *exp, int *pos, int pc,
 	LONGEST subscripts[MAX_FORTRAN_DIMS];
 	for (int i = 0; i < nargs; i++)
 	  subscripts[i]
-	    = value_to_long (subexp_evaluate_with_coercion (exp, pos,
-							    noside));
+	    = value_to_long (subexp_evaluate_with_coercion (exp, pos, noside));
 	/* The outermost array type holds the last dimension.  */
 	struct value *array = arg1;
 	for (int i = nargs - 1; i >= 0; i--)
 	  {
 	    struct type *array_type = check_typedef (value_type (array));
-	    array = value_element_of_rvalue (array, subscripts[i],
-					     fortran_array_lower_bound
-					       (array_type));
+	    array = value_element_of_rvalue (
+	      array, subscripts[i], fortran_array_lower_bound (array_type));
 	  }
 	return array;
       }
@@ -1686,8 +1684,8 @@ evaluate_f77_arglist (struct expression *exp, int *pos, int pc,
 }
 
 static struct value *
-evaluate_operator (struct type *expect_type, struct expression *exp,
-		   int *pos, int pc, enum noside noside)
+evaluate_operator (struct type *expect_type, struct expression *exp, int *pos,
+		   int pc, enum noside noside)
 {
   enum exp_opcode op = exp->elts[pc].opcode;
   struct value *arg1, *arg2, *arg3;
@@ -1861,8 +1859,8 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 	    && is_integral_value (arg2))
 	  {
 	    LONGEST n = value_to_long (arg2);
-	    arg2 = value_pointer_add (arg1,
-				      op2 == BINOP_ADD ? n : negated_count (n));
+	    arg2 = value_pointer_add (
+	      arg1, op2 == BINOP_ADD ? n : negated_count (n));
 	  }
 	else
 	  arg2 = promoted_binop (exp, arg1, arg2, op2);
@@ -1959,8 +1957,8 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 	      }
 	    if (binop_needs_user_operator_values (BINOP_SUBSCRIPT, arg1, arg2))
 	      {
-		arg1 = value_x_binop (arg1, arg2, BINOP_SUBSCRIPT, OP_NULL,
-				      mode);
+		arg1
+		  = value_x_binop (arg1, arg2, BINOP_SUBSCRIPT, OP_NULL, mode);
 		continue;
 	      }
 	    arg1 = value_deref_reference (arg1);
@@ -2080,20 +2078,19 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 		type = check_typedef (value_type (arg1));
 		if (TYPE_CODE (type) == TYPE_CODE_PTR
 		    && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
-		       == TYPE_CODE_STRUCT)
+			 == TYPE_CODE_STRUCT)
 		  {
 		    int full, top, using_enc;
 		    struct type *real_type
-		      = value_rtti_target_type (arg1, &full, &top,
-						&using_enc);
+		      = value_rtti_target_type (arg1, &full, &top, &using_enc);
 		    if (real_type != nullptr)
 		      arg1 = value_cast (real_type, arg1);
 		  }
 	      }
 	  }
-	arg3 = value_struct_member (&arg1, nullptr, name, nullptr,
-				    op == STRUCTOP_STRUCT
-				    ? "structure" : "structure pointer");
+	arg3 = value_struct_member (
+	  &arg1, nullptr, name, nullptr,
+	  op == STRUCTOP_STRUCT ? "structure" : "structure pointer");
 	if (noside == eval_no_side_effects)
 	  arg3 = value_zero_of_type (value_type (arg3), not_lval);
 	return arg3;
@@ -2103,8 +2100,8 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
       tem = exp_count_checked (exp->elts[pc + 2].longconst);
       (*pos) += 4 + BYTES_TO_EXP_ELEM (tem + 1);
       arg1 = value_aggregate_elt (exp->elts[pc + 1].type,
-				  &exp->elts[pc + 3].string[0], expect_type,
-				  0, noside);
+				  &exp->elts[pc + 3].string[0], expect_type, 0,
+				  noside);
       if (arg1 == nullptr)
 	raise_error ("There is no field named %s",
 		     &exp->elts[pc + 3].string[0]);
@@ -2133,13 +2130,12 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 
 	case TYPE_CODE_MEMBERPTR:
 	  {
-	    arg1 = value_cast_pointers (pointer_type_to
-					  (TYPE_DOMAIN_TYPE (type)),
-					arg1, 1);
+	    arg1 = value_cast_pointers (
+	      pointer_type_to (TYPE_DOMAIN_TYPE (type)), arg1, 1);
 	    int mem_offset = (int) value_to_long (arg2);
-	    arg3 = value_from_pointer (pointer_type_to
-					 (TYPE_TARGET_TYPE (type)),
-				       value_to_address (arg1) + mem_offset);
+	    arg3
+	      = value_from_pointer (pointer_type_to (TYPE_TARGET_TYPE (type)),
+				    value_to_address (arg1) + mem_offset);
 	    return value_dereference (arg3);
 	  }
 

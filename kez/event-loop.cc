@@ -58,7 +58,8 @@ struct check_set
   int count;
   int fds[KEZ_FD_SETSIZE];
 
-  bool contains (int fd) const
+  bool
+  contains (int fd) const
   {
     for (int i = 0; i < count; i++)
       if (fds[i] == fd)
@@ -66,13 +67,15 @@ struct check_set
     return false;
   }
 
-  void add (int fd)
+  void
+  add (int fd)
   {
     if (!contains (fd) && count < KEZ_FD_SETSIZE)
       fds[count++] = fd;
   }
 
-  void remove (int fd)
+  void
+  remove (int fd)
   {
     for (int i = 0; i < count; i++)
       if (fds[i] == fd)
@@ -95,7 +98,8 @@ template <typename T> struct handler_list
   T *first = nullptr;
   T *last = nullptr;
 
-  void append (T *h)
+  void
+  append (T *h)
   {
     h->next = nullptr;
     if (first == nullptr)
@@ -106,7 +110,8 @@ template <typename T> struct handler_list
   }
 
   /* Unlink and free H; it must be on the list.  */
-  void remove (T *h, const char *caller)
+  void
+  remove (T *h, const char *caller)
   {
     T *prev = nullptr;
     T *p = first;
@@ -196,8 +201,7 @@ file_handler_delete (int fd)
   if (fd + 1 == descriptor_limit)
     {
       int highest = -1;
-      for (const check_set *set : { &check_read, &check_write,
-				    &check_except })
+      for (const check_set *set : { &check_read, &check_write, &check_except })
 	for (int i = 0; i < set->count; i++)
 	  if (set->fds[i] > highest)
 	    highest = set->fds[i];
@@ -390,7 +394,7 @@ async_event_handlers_check (void)
       {
 	h->ready = 0;
 	queue_event (async_event_handler_invoke,
-		     new async_event_call { h->proc, h->client_data });
+		     new async_event_call{ h->proc, h->client_data });
       }
 }
 
@@ -482,8 +486,7 @@ timers_poll (void)
     }
   if (delta.tv_sec < 0 || (delta.tv_sec == 0 && delta.tv_usec == 0))
     {
-      queue_event (timers_run_expired,
-		   (void *) (intptr_t) timer_list->number);
+      queue_event (timers_run_expired, (void *) (intptr_t) timer_list->number);
       delta.tv_sec = 0;
       delta.tv_usec = 0;
     }

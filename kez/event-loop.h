@@ -42,8 +42,8 @@ void async_signal_handler_mark (struct async_signal_handler *handler);
 void async_signal_handler_call (struct async_signal_handler *handler);
 void delete_async_signal_handler (struct async_signal_handler **handler);
 
-struct async_event_handler *async_event_handler_new
-  (async_event_handler_func *proc, void *client_data);
+struct async_event_handler *
+async_event_handler_new (async_event_handler_func *proc, void *client_data);
 void async_event_handler_mark (struct async_event_handler *handler);
 void delete_async_event_handler (struct async_event_handler *handler);
 

@@ -126,8 +126,8 @@ throw_it (enum return_reason reason, enum errors error, const char *fmt,
     {
       int old_capacity = message_slots_capacity;
       message_slots_capacity = depth + 10;
-      message_slots = (char **) mem_realloc_checked
-	(message_slots, sizeof (char *) * message_slots_capacity);
+      message_slots = (char **) mem_realloc_checked (
+	message_slots, sizeof (char *) * message_slots_capacity);
       for (int i = old_capacity; i < message_slots_capacity; i++)
 	message_slots[i] = nullptr;
     }

@@ -68,10 +68,19 @@ extern const struct exception_record exception_none;
 class kez_exception : public std::exception
 {
 public:
-  explicit kez_exception (const exception_record &rec) : m_rec (rec) {}
-  const exception_record &record () const noexcept { return m_rec; }
-  const char *what () const noexcept override
-  { return m_rec.message != nullptr ? m_rec.message : ""; }
+  explicit kez_exception (const exception_record &rec) : m_rec (rec)
+  {
+  }
+  const exception_record &
+  record () const noexcept
+  {
+    return m_rec;
+  }
+  const char *
+  what () const noexcept override
+  {
+    return m_rec.message != nullptr ? m_rec.message : "";
+  }
 
 private:
   exception_record m_rec;
@@ -123,7 +132,6 @@ extern void (*error_end_hook) (enum return_reason reason);
 				  va_list ap) ATTRIBUTE_PRINTF (2, 0);
 [[noreturn]] void quit_throw_va (const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (1, 0);
-
 
 /* Print an error or quit on STREAM; nothing for reason 0 or no message.  */
 void exception_report (struct ui_file *stream, struct exception_record rec);

@@ -24,7 +24,6 @@
 #include <readline/tilde.h>
 #include <libiberty.h>
 
-
 #include <algorithm>
 
 #include <cerrno>
@@ -53,8 +52,9 @@ static struct target_section_table *
 pspace_table (struct program_space *pspace)
 {
   if (pspace->target_sections == nullptr)
-    pspace->target_sections = (struct target_section_table *)
-      mem_zalloc_checked (sizeof (struct target_section_table));
+    pspace->target_sections
+      = (struct target_section_table *) mem_zalloc_checked (
+	sizeof (struct target_section_table));
   return pspace->target_sections;
 }
 
@@ -83,9 +83,8 @@ resize_section_table (struct target_section_table *table, int change)
   int new_count = old_count + change;
   if (new_count > 0)
     {
-      table->sections = (struct target_section *)
-	mem_realloc_checked (table->sections,
-			     sizeof (struct target_section) * new_count);
+      table->sections = (struct target_section *) mem_realloc_checked (
+	table->sections, sizeof (struct target_section) * new_count);
       table->sections_end = table->sections + new_count;
     }
   else
@@ -102,11 +101,10 @@ build_section_table (struct bfd *abfd, struct target_section **start,
 {
   unsigned count = bfd_count_sections (abfd);
   mem_free (*start);
-  *start = (struct target_section *)
-    mem_calloc_checked (count + 1, sizeof (struct target_section));
+  *start = (struct target_section *) mem_calloc_checked (
+    count + 1, sizeof (struct target_section));
   struct target_section *p = *start;
-  for (asection *asect = abfd->sections; asect != nullptr;
-       asect = asect->next)
+  for (asection *asect = abfd->sections; asect != nullptr; asect = asect->next)
     {
       kez_assert (abfd == asect->owner);
       if ((bfd_section_flags (asect) & SEC_ALLOC) == 0)
@@ -167,14 +165,14 @@ add_target_sections_of_objfile (struct objfile *objfile)
 	  || bfd_section_size (osect->the_bfd_section) == 0)
 	continue;
       kez_assert (ts < table->sections + space + count);
-      int index = kez_bfd_section_index (objfile->obfd,
-					 osect->the_bfd_section);
+      int index
+	= kez_bfd_section_index (objfile->obfd, osect->the_bfd_section);
       /* After a file is read again its kept offsets may cover fewer
 	 sections than the new image has.  */
-      CORE_ADDR offset
-	= (objfile->section_offsets != nullptr && index >= 0
-	   && index < objfile->num_sections)
-	  ? (CORE_ADDR) objfile->section_offsets[index] : 0;
+      CORE_ADDR offset = (objfile->section_offsets != nullptr && index >= 0
+			  && index < objfile->num_sections)
+			   ? (CORE_ADDR) objfile->section_offsets[index]
+			   : 0;
       ts->addr = bfd_section_vma (osect->the_bfd_section) + offset;
       ts->endaddr = ts->addr + bfd_section_size (osect->the_bfd_section);
       ts->the_bfd_section = osect->the_bfd_section;
@@ -200,8 +198,8 @@ remove_target_sections (void *owner)
   if (table == nullptr)
     return;
   struct target_section *dest = table->sections;
-  for (struct target_section *src = table->sections;
-       src < table->sections_end; src++)
+  for (struct target_section *src = table->sections; src < table->sections_end;
+       src++)
     if (src->owner != owner)
       {
 	if (dest < src)
@@ -217,8 +215,7 @@ remove_target_sections (void *owner)
 }
 
 enum target_xfer_status
-section_table_xfer_memory_partial (kez_byte *readbuf,
-				   const kez_byte *writebuf,
+section_table_xfer_memory_partial (kez_byte *readbuf, const kez_byte *writebuf,
 				   ULONGEST offset, ULONGEST len,
 				   ULONGEST *xfered_len,
 				   struct target_section *sections,
@@ -254,8 +251,8 @@ section_table_xfer_memory_partial (kez_byte *readbuf,
 }
 
 enum target_xfer_status
-exec_read_partial_read_only (kez_byte *readbuf, ULONGEST offset,
-			     ULONGEST len, ULONGEST *xfered_len)
+exec_read_partial_read_only (kez_byte *readbuf, ULONGEST offset, ULONGEST len,
+			     ULONGEST *xfered_len)
 {
   struct bfd *abfd = current_program_space->ebfd;
   if (abfd == nullptr)
@@ -269,8 +266,8 @@ exec_read_partial_read_only (kez_byte *readbuf, ULONGEST offset,
       bfd_size_type size = bfd_section_size (s);
       if (vma <= offset && offset < vma + size)
 	{
-	  ULONGEST amt = offset + len <= vma + size ? len
-						    : vma + size - offset;
+	  ULONGEST amt
+	    = offset + len <= vma + size ? len : vma + size - offset;
 	  if (!bfd_get_section_contents (abfd, s, readbuf, offset - vma, amt))
 	    return TARGET_XFER_EOF;
 	  *xfered_len = amt;
@@ -287,8 +284,8 @@ section_table_read_available_memory (kez_byte *readbuf, ULONGEST offset,
   struct target_section_table *table = target_get_section_table (&exec_ops);
   std::vector<std::pair<ULONGEST, ULONGEST>> ranges;
   if (table != nullptr)
-    for (struct target_section *p = table->sections;
-	 p < table->sections_end; p++)
+    for (struct target_section *p = table->sections; p < table->sections_end;
+	 p++)
       {
 	if ((bfd_section_flags (p->the_bfd_section) & SEC_READONLY) == 0)
 	  continue;
@@ -329,8 +326,7 @@ exec_section_address_set (const char *filename, int index, CORE_ADDR address)
     return;
   for (struct target_section *p = table->sections; p < table->sections_end;
        p++)
-    if (strcmp (filename,
-		      bfd_get_filename (p->the_bfd_section->owner)) == 0
+    if (strcmp (filename, bfd_get_filename (p->the_bfd_section->owner)) == 0
 	&& index == (int) p->the_bfd_section->index)
       {
 	p->endaddr += address - p->addr;
@@ -369,8 +365,8 @@ print_section_info (struct target_section_table *t, struct bfd *abfd)
 		!= (SEC_ALLOC | SEC_LOAD))
 	      continue;
 	    if (bfd_section_vma (psect) <= entry_point
-		&& entry_point < (bfd_section_vma (psect)
-				  + bfd_section_size (psect)))
+		&& entry_point
+		     < (bfd_section_vma (psect) + bfd_section_size (psect)))
 	      {
 		displacement = p->addr - bfd_section_vma (psect);
 		break;
@@ -396,8 +392,7 @@ print_section_info (struct target_section_table *t, struct bfd *abfd)
       stdout_printf_paged ("\t%s", hex_string_custom (p->addr, wid));
       stdout_printf_paged (" - %s", hex_string_custom (p->endaddr, wid));
       if (verbose_messages)
-	stdout_printf_paged (" @ %s",
-			     hex_string_custom (psect->filepos, 8));
+	stdout_printf_paged (" @ %s", hex_string_custom (psect->filepos, 8));
       stdout_printf_paged (" is %s", bfd_section_name (psect));
       if (pbfd != abfd)
 	stdout_printf_paged (" in %s", bfd_get_filename (pbfd));
@@ -510,8 +505,7 @@ exec_file_attach (const char *filename, int from_tty)
     {
       char *scratch_pathname = nullptr;
       int mode = write_files ? O_RDWR : O_RDONLY;
-      int scratch_chan = exec_file_search (filename, mode,
-					   &scratch_pathname);
+      int scratch_chan = exec_file_search (filename, mode, &scratch_pathname);
       if (scratch_chan < 0)
 	{
 	  /* What the name itself is (a directory, say) tells more than a
@@ -531,9 +525,8 @@ exec_file_attach (const char *filename, int from_tty)
       /* With "set write on" the file is opened for update, so that memory
 	 written through this target reaches it.  */
       struct bfd *abfd
-	= write_files
-	  ? kez_bfd_fopen (scratch_pathname, zorvtarget, "r+b", -1)
-	  : kez_bfd_open_read (scratch_pathname, zorvtarget);
+	= write_files ? kez_bfd_fopen (scratch_pathname, zorvtarget, "r+b", -1)
+		      : kez_bfd_open_read (scratch_pathname, zorvtarget);
       if (abfd == nullptr)
 	raise_error ("\"%s\": could not open as an executable file: %s",
 		     scratch_pathname, bfd_errmsg (bfd_get_error ()));
@@ -599,8 +592,7 @@ static void
 exec_target_close (struct target_vector *)
 {
   struct program_space *saved = current_program_space;
-  for (struct program_space *ss = program_spaces; ss != nullptr;
-       ss = ss->next)
+  for (struct program_space *ss = program_spaces; ss != nullptr; ss = ss->next)
     {
       current_program_space = ss;
       target_section_table_free (ss->target_sections);
@@ -656,9 +648,8 @@ exec_xfer_partial (struct target_vector *ops, enum target_object object,
     {
       if (table == nullptr || table->sections == table->sections_end)
 	return TARGET_XFER_EOF;
-      return section_table_xfer_memory_partial (readbuf, writebuf, offset,
-						len, xfered_len,
-						table->sections,
+      return section_table_xfer_memory_partial (readbuf, writebuf, offset, len,
+						xfered_len, table->sections,
 						table->sections_end, nullptr);
     }
   return TARGET_XFER_E_IO;

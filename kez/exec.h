@@ -21,14 +21,10 @@ void add_target_sections_of_objfile (struct objfile *objfile);
 /* Free a program space's section table.  */
 void target_section_table_free (struct target_section_table *table);
 
-enum target_xfer_status
-section_table_xfer_memory_partial (kez_byte *readbuf,
-				   const kez_byte *writebuf,
-				   ULONGEST offset, ULONGEST len,
-				   ULONGEST *xfered_len,
-				   struct target_section *sections,
-				   struct target_section *sections_end,
-				   const char *section_name);
+enum target_xfer_status section_table_xfer_memory_partial (
+  kez_byte *readbuf, const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
+  ULONGEST *xfered_len, struct target_section *sections,
+  struct target_section *sections_end, const char *section_name);
 enum target_xfer_status exec_read_partial_read_only (kez_byte *readbuf,
 						     ULONGEST offset,
 						     ULONGEST len,
@@ -38,7 +34,6 @@ section_table_read_available_memory (kez_byte *readbuf, ULONGEST offset,
 				     ULONGEST len, ULONGEST *xfered_len);
 void exec_section_address_set (const char *filename, int index,
 			       CORE_ADDR address);
-void print_section_info (struct target_section_table *table,
-			 struct bfd *abfd);
+void print_section_info (struct target_section_table *table, struct bfd *abfd);
 
 #endif

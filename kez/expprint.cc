@@ -158,8 +158,8 @@ print_subexp_standard (struct expression *exp, int *pos,
 
     case OP_INTERNALVAR:
       *pos += 2;
-      stream_printf_paged (stream, "$%s",
-			   internalvar_name_of (exp->elts[pc + 1].internalvar));
+      stream_printf_paged (
+	stream, "$%s", internalvar_name_of (exp->elts[pc + 1].internalvar));
       return;
 
     case OP_FUNCALL:
@@ -188,10 +188,9 @@ print_subexp_standard (struct expression *exp, int *pos,
 	int len;
 	const char *s = group_string (exp, pos, pc, &len, 3);
 	print_options_user (&opts);
-	exp->language->print_string (stream,
-				     builtin_type (exp->arch)->char_type,
-				     (const kez_byte *) s, len, nullptr, 0,
-				     &opts);
+	exp->language->print_string (
+	  stream, builtin_type (exp->arch)->char_type, (const kez_byte *) s,
+	  len, nullptr, 0, &opts);
 	return;
       }
 
@@ -201,10 +200,9 @@ print_subexp_standard (struct expression *exp, int *pos,
 	const char *s = group_string (exp, pos, pc, &len, 3);
 	stream_puts_paged ("@\"", stream);
 	print_options_user (&opts);
-	exp->language->print_string (stream,
-				     builtin_type (exp->arch)->char_type,
-				     (const kez_byte *) s, len, nullptr, 0,
-				     &opts);
+	exp->language->print_string (
+	  stream, builtin_type (exp->arch)->char_type, (const kez_byte *) s,
+	  len, nullptr, 0, &opts);
 	stream_puts_paged ("\"", stream);
 	return;
       }
@@ -267,8 +265,8 @@ print_subexp_standard (struct expression *exp, int *pos,
 		    ok = 0;
 		    break;
 		  }
-		chars.push_back ((char) exp_count_checked
-				 (exp->elts[p + 2].longconst));
+		chars.push_back (
+		  (char) exp_count_checked (exp->elts[p + 2].longconst));
 		p += 4;
 	      }
 	    if (ok)
@@ -391,9 +389,8 @@ print_subexp_standard (struct expression *exp, int *pos,
 	  && exp->elts[pc + 3].opcode == OP_LONG)
 	{
 	  /* A function known only from the minimal symbols.  */
-	  struct value *val
-	    = value_at_address_lazy (exp->elts[pc + 1].type,
-				     (CORE_ADDR) exp->elts[pc + 5].longconst);
+	  struct value *val = value_at_address_lazy (
+	    exp->elts[pc + 1].type, (CORE_ADDR) exp->elts[pc + 5].longconst);
 	  print_options_no_pretty (&opts);
 	  value_print_top (val, stream, &opts);
 	  *pos += 4;
@@ -488,8 +485,7 @@ print_subexp_standard (struct expression *exp, int *pos,
 	  {
 	    if (i != 0)
 	      stream_printf (stream, ",");
-	    print_type_in_language (exp->elts[pc + 2 + i].type, "", stream,
-				    0);
+	    print_type_in_language (exp->elts[pc + 2 + i].type, "", stream, 0);
 	  }
 	stream_printf (stream, ",");
 	*pos += exp_count_checked (count) + 3;
@@ -577,41 +573,58 @@ opcode_name_default (enum exp_opcode opcode)
 
   switch (opcode)
     {
-#define CASE(X) case X: return #X;
-      CASE (OP_NULL) CASE (BINOP_ADD) CASE (BINOP_SUB) CASE (BINOP_MUL)
-      CASE (BINOP_DIV) CASE (BINOP_REM) CASE (BINOP_MOD) CASE (BINOP_LSH)
-      CASE (BINOP_RSH) CASE (BINOP_LOGICAL_AND) CASE (BINOP_LOGICAL_OR)
-      CASE (BINOP_BITWISE_AND) CASE (BINOP_BITWISE_IOR)
-      CASE (BINOP_BITWISE_XOR) CASE (BINOP_EQUAL) CASE (BINOP_NOTEQUAL)
-      CASE (BINOP_LESS) CASE (BINOP_GTR) CASE (BINOP_LEQ) CASE (BINOP_GEQ)
-      CASE (BINOP_REPEAT) CASE (BINOP_ASSIGN) CASE (BINOP_COMMA)
-      CASE (BINOP_SUBSCRIPT) CASE (BINOP_EXP) CASE (BINOP_MIN)
-      CASE (BINOP_MAX) CASE (STRUCTOP_MEMBER) CASE (STRUCTOP_MPTR)
-      CASE (TYPE_INSTANCE) CASE (BINOP_INTDIV) CASE (BINOP_ASSIGN_MODIFY)
-      CASE (BINOP_VAL) CASE (BINOP_CONCAT) CASE (BINOP_IN) CASE (BINOP_RANGE)
-      CASE (BINOP_END) CASE (TERNOP_COND) CASE (TERNOP_SLICE)
-      CASE (MULTI_SUBSCRIPT) CASE (OP_LONG) CASE (OP_DOUBLE)
-      CASE (OP_VAR_VALUE) CASE (OP_VAR_ENTRY_VALUE) CASE (OP_LAST)
-      CASE (OP_REGISTER) CASE (OP_INTERNALVAR) CASE (OP_FUNCALL)
-      CASE (OP_OBJC_MSGCALL) CASE (OP_F77_UNDETERMINED_ARGLIST)
-      CASE (OP_COMPLEX) CASE (OP_STRING) CASE (OP_ARRAY) CASE (UNOP_CAST)
-      CASE (UNOP_CAST_TYPE) CASE (UNOP_DYNAMIC_CAST)
-      CASE (UNOP_REINTERPRET_CAST) CASE (UNOP_MEMVAL) CASE (UNOP_MEMVAL_TLS)
-      CASE (UNOP_MEMVAL_TYPE) CASE (UNOP_NEG) CASE (UNOP_LOGICAL_NOT)
-      CASE (UNOP_COMPLEMENT) CASE (UNOP_IND) CASE (UNOP_ADDR)
-      CASE (UNOP_PREINCREMENT) CASE (UNOP_POSTINCREMENT)
-      CASE (UNOP_PREDECREMENT) CASE (UNOP_POSTDECREMENT) CASE (UNOP_SIZEOF)
-      CASE (UNOP_PLUS) CASE (UNOP_CAP) CASE (UNOP_CHR) CASE (UNOP_ORD)
-      CASE (UNOP_ABS) CASE (UNOP_FLOAT) CASE (UNOP_HIGH) CASE (UNOP_MAX)
-      CASE (UNOP_MIN) CASE (UNOP_ODD) CASE (UNOP_TRUNC) CASE (OP_BOOL)
-      CASE (OP_M2_STRING) CASE (STRUCTOP_STRUCT) CASE (STRUCTOP_PTR)
-      CASE (OP_THIS) CASE (OP_OBJC_SELECTOR) CASE (OP_SCOPE) CASE (OP_TYPE)
-      CASE (OP_NAME) CASE (OP_OBJC_NSSTRING) CASE (OP_F90_RANGE)
-      CASE (OP_DECFLOAT) CASE (OP_ADL_FUNC) CASE (OP_TYPEOF)
-      CASE (OP_DECLTYPE) CASE (OP_TYPEID)
+#define CASE(X)                                                               \
+  case X:                                                                     \
+    return #X;
+      CASE (OP_NULL)
+      CASE (BINOP_ADD) CASE (BINOP_SUB) CASE (BINOP_MUL) CASE (
+	BINOP_DIV) CASE (BINOP_REM) CASE (BINOP_MOD) CASE (BINOP_LSH)
+	CASE (BINOP_RSH) CASE (BINOP_LOGICAL_AND) CASE (
+	  BINOP_LOGICAL_OR) CASE (BINOP_BITWISE_AND) CASE (BINOP_BITWISE_IOR)
+	  CASE (BINOP_BITWISE_XOR) CASE (BINOP_EQUAL) CASE (
+	    BINOP_NOTEQUAL) CASE (BINOP_LESS) CASE (BINOP_GTR) CASE (BINOP_LEQ)
+	    CASE (BINOP_GEQ) CASE (BINOP_REPEAT) CASE (BINOP_ASSIGN) CASE (
+	      BINOP_COMMA) CASE (BINOP_SUBSCRIPT) CASE (BINOP_EXP)
+	      CASE (BINOP_MIN) CASE (BINOP_MAX) CASE (STRUCTOP_MEMBER) CASE (
+		STRUCTOP_MPTR) CASE (TYPE_INSTANCE) CASE (BINOP_INTDIV)
+		CASE (BINOP_ASSIGN_MODIFY) CASE (BINOP_VAL) CASE (BINOP_CONCAT)
+		  CASE (BINOP_IN) CASE (BINOP_RANGE) CASE (BINOP_END) CASE (
+		    TERNOP_COND) CASE (TERNOP_SLICE) CASE (MULTI_SUBSCRIPT)
+		    CASE (OP_LONG) CASE (OP_DOUBLE) CASE (OP_VAR_VALUE) CASE (
+		      OP_VAR_ENTRY_VALUE) CASE (OP_LAST) CASE (OP_REGISTER)
+		      CASE (OP_INTERNALVAR) CASE (OP_FUNCALL) CASE (
+			OP_OBJC_MSGCALL) CASE (OP_F77_UNDETERMINED_ARGLIST)
+			CASE (OP_COMPLEX) CASE (OP_STRING) CASE (OP_ARRAY)
+			  CASE (UNOP_CAST) CASE (UNOP_CAST_TYPE) CASE (
+			    UNOP_DYNAMIC_CAST) CASE (UNOP_REINTERPRET_CAST)
+			    CASE (UNOP_MEMVAL) CASE (UNOP_MEMVAL_TLS)
+			      CASE (UNOP_MEMVAL_TYPE) CASE (UNOP_NEG) CASE (
+				UNOP_LOGICAL_NOT) CASE (UNOP_COMPLEMENT)
+				CASE (UNOP_IND) CASE (UNOP_ADDR) CASE (
+				  UNOP_PREINCREMENT) CASE (UNOP_POSTINCREMENT)
+				  CASE (UNOP_PREDECREMENT) CASE (
+				    UNOP_POSTDECREMENT) CASE (UNOP_SIZEOF)
+				    CASE (UNOP_PLUS) CASE (UNOP_CAP) CASE (
+				      UNOP_CHR) CASE (UNOP_ORD) CASE (UNOP_ABS)
+				      CASE (UNOP_FLOAT) CASE (UNOP_HIGH)
+					CASE (UNOP_MAX) CASE (UNOP_MIN)
+					  CASE (UNOP_ODD) CASE (UNOP_TRUNC)
+					    CASE (OP_BOOL) CASE (OP_M2_STRING)
+					      CASE (STRUCTOP_STRUCT) CASE (
+						STRUCTOP_PTR) CASE (OP_THIS)
+						CASE (OP_OBJC_SELECTOR) CASE (
+						  OP_SCOPE) CASE (OP_TYPE)
+						  CASE (OP_NAME) CASE (
+						    OP_OBJC_NSSTRING)
+						    CASE (OP_F90_RANGE)
+						      CASE (OP_DECFLOAT)
+							CASE (OP_ADL_FUNC)
+							  CASE (OP_TYPEOF)
+							    CASE (OP_DECLTYPE)
+							      CASE (OP_TYPEID)
 #undef CASE
-    default:
-      xsnprintf (buf, sizeof buf, "<unknown %d>", (int) opcode);
+								default
+	  : xsnprintf (buf, sizeof buf, "<unknown %d>", (int) opcode);
       return buf;
     }
 }
@@ -624,10 +637,9 @@ expression_dump_raw (struct expression *exp, struct ui_file *stream,
   stream_print_pointer (exp, stream);
   if (note != nullptr)
     stream_printf_paged (stream, ", %s:", note);
-  stream_printf_paged (stream,
-		       "\n\tLanguage %s, %d elements, %ld bytes each.\n",
-		       exp->language->name, exp->nelts,
-		       (long) sizeof (union exp_element));
+  stream_printf_paged (
+    stream, "\n\tLanguage %s, %d elements, %ld bytes each.\n",
+    exp->language->name, exp->nelts, (long) sizeof (union exp_element));
   stream_printf_paged (stream, "\t%5s  %20s  %16s  %s\n", "Index", "Opcode",
 		       "Hex Value", "String Value");
   for (int elt = 0; elt < exp->nelts; elt++)
@@ -642,9 +654,8 @@ expression_dump_raw (struct expression *exp, struct ui_file *stream,
       const char *eltscan = (const char *) &exp->elts[elt];
       for (size_t eltsize = sizeof (union exp_element); eltsize-- > 0;
 	   eltscan++)
-	stream_printf_paged (stream, "%c",
-			     isprint ((unsigned char) *eltscan) ? (*eltscan)
-							      : '.');
+	stream_printf_paged (
+	  stream, "%c", isprint ((unsigned char) *eltscan) ? (*eltscan) : '.');
       stream_printf_paged (stream, "\n");
     }
 }
@@ -794,8 +805,9 @@ subexp_dump_body_default (struct expression *exp, struct ui_file *stream,
     case OP_REGISTER:
       stream_printf_paged (stream, "Register $%s",
 			   &exp->elts[elt + 1].string[0]);
-      elt += 3 + BYTES_TO_EXP_ELEM (exp_count_checked
-				    (exp->elts[elt].longconst) + 1);
+      elt += 3
+	     + BYTES_TO_EXP_ELEM (exp_count_checked (exp->elts[elt].longconst)
+				  + 1);
       break;
     case OP_INTERNALVAR:
       stream_printf_paged (stream, "Internal var @");
@@ -870,8 +882,7 @@ subexp_dump_body_default (struct expression *exp, struct ui_file *stream,
 	len = exp_count_checked (exp->elts[elt].longconst);
 	const char *elem_name = &exp->elts[elt + 1].string[0];
 	stream_printf_paged (stream, "Element name: `%.*s'", len, elem_name);
-	elt = subexp_dump (exp, stream,
-			   elt + 3 + BYTES_TO_EXP_ELEM (len + 1));
+	elt = subexp_dump (exp, stream, elt + 3 + BYTES_TO_EXP_ELEM (len + 1));
       }
       break;
     case OP_SCOPE:
@@ -888,8 +899,8 @@ subexp_dump_body_default (struct expression *exp, struct ui_file *stream,
     case TYPE_INSTANCE:
       {
 	LONGEST type_count = exp->elts[elt].longconst;
-	stream_printf_paged (stream, "%s TypeInstance: ",
-			     plongest (type_count));
+	stream_printf_paged (stream,
+			     "%s TypeInstance: ", plongest (type_count));
 	for (LONGEST j = 0; j < type_count; j++)
 	  {
 	    if (j != 0)
@@ -918,13 +929,12 @@ expression_dump_prefix (struct expression *exp, struct ui_file *stream)
   stream_puts_paged (", after conversion to prefix form:\nExpression: `",
 		     stream);
   expression_print (exp, stream);
-  stream_printf_paged (stream,
-		       "'\n\tLanguage %s, %d elements, %ld bytes each.\n",
-		       exp->language->name, exp->nelts,
-		       (long) sizeof (union exp_element));
+  stream_printf_paged (
+    stream, "'\n\tLanguage %s, %d elements, %ld bytes each.\n",
+    exp->language->name, exp->nelts, (long) sizeof (union exp_element));
   stream_puts_paged ("\n", stream);
 
-  for (int elt = 0; elt < exp->nelts; )
+  for (int elt = 0; elt < exp->nelts;)
     elt = subexp_dump (exp, stream, elt);
   stream_puts_paged ("\n", stream);
 }

@@ -18,42 +18,102 @@
 enum exp_opcode : int
 {
   OP_NULL = 0,
-  BINOP_ADD = 1, BINOP_SUB = 2, BINOP_MUL = 3, BINOP_DIV = 4, BINOP_REM = 5,
-  BINOP_MOD = 6, BINOP_LSH = 7, BINOP_RSH = 8,
-  BINOP_LOGICAL_AND = 9, BINOP_LOGICAL_OR = 10, BINOP_BITWISE_AND = 11,
-  BINOP_BITWISE_IOR = 12, BINOP_BITWISE_XOR = 13,
-  BINOP_EQUAL = 14, BINOP_NOTEQUAL = 15, BINOP_LESS = 16, BINOP_GTR = 17,
-  BINOP_LEQ = 18, BINOP_GEQ = 19,
-  BINOP_REPEAT = 20, BINOP_ASSIGN = 21, BINOP_COMMA = 22,
-  BINOP_SUBSCRIPT = 23, BINOP_EXP = 24, BINOP_MIN = 25, BINOP_MAX = 26,
-  STRUCTOP_MEMBER = 27, STRUCTOP_MPTR = 28,
+  BINOP_ADD = 1,
+  BINOP_SUB = 2,
+  BINOP_MUL = 3,
+  BINOP_DIV = 4,
+  BINOP_REM = 5,
+  BINOP_MOD = 6,
+  BINOP_LSH = 7,
+  BINOP_RSH = 8,
+  BINOP_LOGICAL_AND = 9,
+  BINOP_LOGICAL_OR = 10,
+  BINOP_BITWISE_AND = 11,
+  BINOP_BITWISE_IOR = 12,
+  BINOP_BITWISE_XOR = 13,
+  BINOP_EQUAL = 14,
+  BINOP_NOTEQUAL = 15,
+  BINOP_LESS = 16,
+  BINOP_GTR = 17,
+  BINOP_LEQ = 18,
+  BINOP_GEQ = 19,
+  BINOP_REPEAT = 20,
+  BINOP_ASSIGN = 21,
+  BINOP_COMMA = 22,
+  BINOP_SUBSCRIPT = 23,
+  BINOP_EXP = 24,
+  BINOP_MIN = 25,
+  BINOP_MAX = 26,
+  STRUCTOP_MEMBER = 27,
+  STRUCTOP_MPTR = 28,
   TYPE_INSTANCE = 29,
   BINOP_INTDIV = 30,
   BINOP_ASSIGN_MODIFY = 31,
   BINOP_VAL = 32,
-  BINOP_CONCAT = 33, BINOP_IN = 34, BINOP_RANGE = 35,
+  BINOP_CONCAT = 33,
+  BINOP_IN = 34,
+  BINOP_RANGE = 35,
   BINOP_END = 36,
-  TERNOP_COND = 37, TERNOP_SLICE = 38,
+  TERNOP_COND = 37,
+  TERNOP_SLICE = 38,
   MULTI_SUBSCRIPT = 39,
-  OP_LONG = 40, OP_DOUBLE = 41, OP_VAR_VALUE = 42, OP_VAR_ENTRY_VALUE = 43,
-  OP_LAST = 44, OP_REGISTER = 45, OP_INTERNALVAR = 46, OP_FUNCALL = 47,
-  OP_OBJC_MSGCALL = 48, OP_F77_UNDETERMINED_ARGLIST = 49, OP_COMPLEX = 50,
-  OP_STRING = 51, OP_ARRAY = 52,
-  UNOP_CAST = 53, UNOP_CAST_TYPE = 54, UNOP_DYNAMIC_CAST = 55,
-  UNOP_REINTERPRET_CAST = 56, UNOP_MEMVAL = 57, UNOP_MEMVAL_TLS = 58,
+  OP_LONG = 40,
+  OP_DOUBLE = 41,
+  OP_VAR_VALUE = 42,
+  OP_VAR_ENTRY_VALUE = 43,
+  OP_LAST = 44,
+  OP_REGISTER = 45,
+  OP_INTERNALVAR = 46,
+  OP_FUNCALL = 47,
+  OP_OBJC_MSGCALL = 48,
+  OP_F77_UNDETERMINED_ARGLIST = 49,
+  OP_COMPLEX = 50,
+  OP_STRING = 51,
+  OP_ARRAY = 52,
+  UNOP_CAST = 53,
+  UNOP_CAST_TYPE = 54,
+  UNOP_DYNAMIC_CAST = 55,
+  UNOP_REINTERPRET_CAST = 56,
+  UNOP_MEMVAL = 57,
+  UNOP_MEMVAL_TLS = 58,
   UNOP_MEMVAL_TYPE = 59,
-  UNOP_NEG = 60, UNOP_LOGICAL_NOT = 61, UNOP_COMPLEMENT = 62, UNOP_IND = 63,
-  UNOP_ADDR = 64, UNOP_PREINCREMENT = 65, UNOP_POSTINCREMENT = 66,
-  UNOP_PREDECREMENT = 67, UNOP_POSTDECREMENT = 68, UNOP_SIZEOF = 69,
+  UNOP_NEG = 60,
+  UNOP_LOGICAL_NOT = 61,
+  UNOP_COMPLEMENT = 62,
+  UNOP_IND = 63,
+  UNOP_ADDR = 64,
+  UNOP_PREINCREMENT = 65,
+  UNOP_POSTINCREMENT = 66,
+  UNOP_PREDECREMENT = 67,
+  UNOP_POSTDECREMENT = 68,
+  UNOP_SIZEOF = 69,
   UNOP_PLUS = 70,
-  UNOP_CAP = 71, UNOP_CHR = 72, UNOP_ORD = 73, UNOP_ABS = 74,
-  UNOP_FLOAT = 75, UNOP_HIGH = 76,
-  UNOP_MAX = 77, UNOP_MIN = 78, UNOP_ODD = 79, UNOP_TRUNC = 80,
-  OP_BOOL = 81, OP_M2_STRING = 82,
-  STRUCTOP_STRUCT = 83, STRUCTOP_PTR = 84,
-  OP_THIS = 85, OP_OBJC_SELECTOR = 86, OP_SCOPE = 87, OP_TYPE = 88,
-  OP_NAME = 89, OP_OBJC_NSSTRING = 90, OP_F90_RANGE = 91, OP_DECFLOAT = 92,
-  OP_ADL_FUNC = 93, OP_TYPEOF = 94, OP_DECLTYPE = 95, OP_TYPEID = 96,
+  UNOP_CAP = 71,
+  UNOP_CHR = 72,
+  UNOP_ORD = 73,
+  UNOP_ABS = 74,
+  UNOP_FLOAT = 75,
+  UNOP_HIGH = 76,
+  UNOP_MAX = 77,
+  UNOP_MIN = 78,
+  UNOP_ODD = 79,
+  UNOP_TRUNC = 80,
+  OP_BOOL = 81,
+  OP_M2_STRING = 82,
+  STRUCTOP_STRUCT = 83,
+  STRUCTOP_PTR = 84,
+  OP_THIS = 85,
+  OP_OBJC_SELECTOR = 86,
+  OP_SCOPE = 87,
+  OP_TYPE = 88,
+  OP_NAME = 89,
+  OP_OBJC_NSSTRING = 90,
+  OP_F90_RANGE = 91,
+  OP_DECFLOAT = 92,
+  OP_ADL_FUNC = 93,
+  OP_TYPEOF = 94,
+  OP_DECLTYPE = 95,
+  OP_TYPEID = 96,
   OP_EXTENDED0 = 97,
 };
 
@@ -92,18 +152,17 @@ exp_count_checked (LONGEST value)
 }
 
 /* Elements occupied by BYTES bytes, and the bytes of N elements.  */
-#define BYTES_TO_EXP_ELEM(bytes) \
+#define BYTES_TO_EXP_ELEM(bytes)                                              \
   (((bytes) + sizeof (union exp_element) - 1) / sizeof (union exp_element))
-#define EXP_ELEM_TO_BYTES(elements) \
-  ((elements) * sizeof (union exp_element))
+#define EXP_ELEM_TO_BYTES(elements) ((elements) * sizeof (union exp_element))
 
 /* The operations of a language on its expressions.  */
 struct expression_ops
 {
   void (*print_subexp) (struct expression *exp, int *pos,
 			struct ui_file *stream, int prec);
-  void (*operator_length) (const struct expression *exp, int pc,
-			   int *oplen, int *args);
+  void (*operator_length) (const struct expression *exp, int pc, int *oplen,
+			   int *args);
   int (*operator_check) (struct expression *exp, int pos,
 			 int (*objfile_func) (struct objfile *objfile,
 					      void *data),
@@ -210,8 +269,7 @@ void expout_write_element (struct parser_state *ps, union exp_element *elt);
 void expout_write_opcode (struct parser_state *ps, enum exp_opcode op);
 void expout_write_long (struct parser_state *ps, LONGEST value);
 void expout_write_double (struct parser_state *ps, double value);
-void expout_write_decfloat (struct parser_state *ps,
-			    const kez_byte value[16]);
+void expout_write_decfloat (struct parser_state *ps, const kez_byte value[16]);
 void expout_write_symbol (struct parser_state *ps, struct symbol *sym);
 void expout_write_block (struct parser_state *ps, const struct block *b);
 void expout_write_type (struct parser_state *ps, struct type *type);
@@ -223,8 +281,7 @@ void expout_write_string_vector (struct parser_state *ps, int kind,
 				 struct stoken_vector *vec);
 void expout_write_minsym (struct parser_state *ps, struct minimal_symbol *msym,
 			  struct objfile *objfile);
-void expout_write_dollar_variable (struct parser_state *ps,
-				   struct stoken str);
+void expout_write_dollar_variable (struct parser_state *ps, struct stoken str);
 void expout_write_bitstring (struct parser_state *ps, struct stoken str);
 
 /* Helpers for the grammars.  */
@@ -284,8 +341,8 @@ struct value *evaluate_subexp_standard (struct type *expect_type,
 struct value *subexp_evaluate (struct type *expect_type,
 			       struct expression *exp, int *pos,
 			       enum noside noside);
-struct value *subexp_evaluate_with_coercion (struct expression *exp,
-					     int *pos, enum noside noside);
+struct value *subexp_evaluate_with_coercion (struct expression *exp, int *pos,
+					     enum noside noside);
 struct value *subexp_evaluate_type_only (struct expression *exp, int pos);
 /* Raises an error when LENGTH, a result of sizeof, does not fit in
    SIZE_TYPE: a size is never shown wrapped.  */
@@ -303,9 +360,9 @@ char *subexp_field_name (struct expression *exp, int *pos);
 struct type *eval_type (const char *p, int length);
 /* Evaluate the subexpression at *POS under a catcher: on a memory error
    *VALP stays lazy or null instead of raising.  */
-void subexp_fetch_value (struct expression *exp, int *pc,
-			 struct value **valp, struct value **resultp,
-			 struct value **val_chain, int preserve_errors);
+void subexp_fetch_value (struct expression *exp, int *pc, struct value **valp,
+			 struct value **resultp, struct value **val_chain,
+			 int preserve_errors);
 
 /* Parse and evaluate EXP in the current scope.  */
 struct value *parse_and_eval (const char *exp);
@@ -330,11 +387,10 @@ const char *opcode_name_via_language (struct expression *exp,
 const char *opcode_name_default (enum exp_opcode opcode);
 void expression_dump_raw (struct expression *exp, struct ui_file *stream,
 			  const char *note);
-void expression_dump_prefix (struct expression *exp,
-			     struct ui_file *stream);
+void expression_dump_prefix (struct expression *exp, struct ui_file *stream);
 int subexp_dump (struct expression *exp, struct ui_file *stream, int elt);
-int subexp_dump_body_default (struct expression *exp,
-			      struct ui_file *stream, int elt);
+int subexp_dump_body_default (struct expression *exp, struct ui_file *stream,
+			      int elt);
 
 /* ------------------------------------------------------------------ */
 /* The declarator type stack.  */
@@ -367,8 +423,7 @@ struct type_list
 void type_stack_reset (void);
 void type_stack_push_op (enum type_pieces tp);
 void type_stack_push_int (LONGEST n);
-void type_stack_push_address_space (struct parser_state *ps,
-				    const char *name);
+void type_stack_push_address_space (struct parser_state *ps, const char *name);
 void type_stack_push_stack (struct type_stack *stack);
 void type_stack_push_typelist (struct type_list *list);
 void insert_type (enum type_pieces tp);

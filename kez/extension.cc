@@ -31,49 +31,56 @@ kez_auto_load_enabled (const struct extension_language_defn *)
   return auto_load_kez_scripts;
 }
 
-static const struct ext_lang_script_ops kez_extension_script_ops =
-{
+static const struct ext_lang_script_ops kez_extension_script_ops = {
   source_kez_script,
   source_kez_objfile_script,
   kez_auto_load_enabled,
 };
 
-const struct extension_language_defn extension_language_kez =
-{
-  EXT_LANG_KEZ, "kez", "KEZ", ".kez", "-kez.kez", control_commands,
-  &kez_extension_script_ops, nullptr,
+const struct extension_language_defn extension_language_kez = {
+  EXT_LANG_KEZ,
+  "kez",
+  "KEZ",
+  ".kez",
+  "-kez.kez",
+  control_commands,
+  &kez_extension_script_ops,
+  nullptr,
 };
 
-static const struct extension_language_defn extension_language_python =
-{
-  EXT_LANG_PYTHON, "python", "Python", ".py", "-kez.py", control_python,
-  &python_extension_script_ops, &python_extension_ops,
+static const struct extension_language_defn extension_language_python = {
+  EXT_LANG_PYTHON,
+  "python",
+  "Python",
+  ".py",
+  "-kez.py",
+  control_python,
+  &python_extension_script_ops,
+  &python_extension_ops,
 };
 
-static const struct extension_language_defn extension_language_quillon =
-{
-  EXT_LANG_QUILLON, "quillon", "Quillon", ".scm", "-kez.scm",
-  control_quillon, nullptr, nullptr,
+static const struct extension_language_defn extension_language_quillon = {
+  EXT_LANG_QUILLON, "quillon",	     "Quillon", ".scm",
+  "-kez.scm",	    control_quillon, nullptr,	nullptr,
 };
 
 /* The languages the hooks ask, in order.  The command language is not
    among them.  */
-static const struct extension_language_defn *const extension_languages[] =
-{
+static const struct extension_language_defn *const extension_languages[] = {
   &extension_language_python,
   &extension_language_quillon,
   nullptr,
 };
 
-#define ALL_EXTENSION_LANGUAGES(i, extlang)				\
+#define ALL_EXTENSION_LANGUAGES(i, extlang)                                   \
   for (i = 0; (extlang = extension_languages[i]) != nullptr; ++i)
 
 /* The languages whose hooks can be asked.  */
-#define ALL_ENABLED_EXTENSION_LANGUAGES(i, extlang)			\
-  ALL_EXTENSION_LANGUAGES (i, extlang)					\
-    if (extlang->ops == nullptr)					\
-      continue;								\
-    else
+#define ALL_ENABLED_EXTENSION_LANGUAGES(i, extlang)                           \
+  ALL_EXTENSION_LANGUAGES (i, extlang)                                        \
+  if (extlang->ops == nullptr)                                                \
+    continue;                                                                 \
+  else
 
 const struct extension_language_defn *
 get_ext_lang_defn (enum extension_language lang)
@@ -85,8 +92,8 @@ get_ext_lang_defn (enum extension_language lang)
   int i;
   const struct extension_language_defn *extlang;
   ALL_EXTENSION_LANGUAGES (i, extlang)
-    if (extlang->language == lang)
-      return extlang;
+  if (extlang->language == lang)
+    return extlang;
   raise_internal_error (__FILE__, __LINE__,
 			"unable to find extension_language_defn");
 }
@@ -106,8 +113,8 @@ ext_lang_of_file (const char *file)
   int i;
   const struct extension_language_defn *extlang;
   ALL_EXTENSION_LANGUAGES (i, extlang)
-    if (has_extension (file, extlang->suffix))
-      return extlang;
+  if (has_extension (file, extlang->suffix))
+    return extlang;
   return nullptr;
 }
 
@@ -121,7 +128,8 @@ void
 raise_ext_lang_unsupported (const struct extension_language_defn *extlang)
 {
   raise_error ("Scripting in the \"%s\" language is not supported in this "
-	       "copy of KEZ.", ext_lang_capital_name (extlang));
+	       "copy of KEZ.",
+	       ext_lang_capital_name (extlang));
 }
 
 script_sourcer_func *
@@ -134,8 +142,7 @@ ext_lang_script_sourcer (const struct extension_language_defn *extlang)
 }
 
 objfile_script_sourcer_func *
-ext_lang_objfile_script_sourcer
-  (const struct extension_language_defn *extlang)
+ext_lang_objfile_script_sourcer (const struct extension_language_defn *extlang)
 {
   if (extlang->script_ops == nullptr)
     return nullptr;
@@ -205,8 +212,8 @@ finish_ext_lang_init (void)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    if (extlang->ops->finish_init != nullptr)
-      extlang->ops->finish_init (extlang);
+  if (extlang->ops->finish_init != nullptr)
+    extlang->ops->finish_init (extlang);
 }
 
 void
@@ -238,8 +245,8 @@ objfile_ext_lang_scripts_auto_load (struct objfile *objfile)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    if (ext_lang_auto_load_enabled (extlang))
-      objfile_script_auto_load (objfile, extlang);
+  if (ext_lang_auto_load_enabled (extlang))
+    objfile_script_auto_load (objfile, extlang);
 }
 
 struct ext_lang_type_printers *
@@ -250,8 +257,8 @@ ext_lang_type_printers_start (void)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    if (extlang->ops->type_printers_start != nullptr)
-      extlang->ops->type_printers_start (extlang, printers);
+  if (extlang->ops->type_printers_start != nullptr)
+    extlang->ops->type_printers_start (extlang, printers);
   return printers;
 }
 
@@ -261,8 +268,8 @@ ext_lang_type_printers_free (struct ext_lang_type_printers *printers)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    if (extlang->ops->type_printers_free != nullptr)
-      extlang->ops->type_printers_free (extlang, printers);
+  if (extlang->ops->type_printers_free != nullptr)
+    extlang->ops->type_printers_free (extlang, printers);
   mem_free (printers);
 }
 
@@ -273,78 +280,78 @@ apply_ext_lang_type_printers (struct ext_lang_type_printers *printers,
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    {
-      if (extlang->ops->apply_type_printers == nullptr)
-	continue;
-      char *result = nullptr;
-      enum ext_lang_rc rc
-	= extlang->ops->apply_type_printers (extlang, printers, type,
-					     &result);
-      switch (rc)
-	{
-	case EXT_LANG_RC_OK:
-	  kez_assert (result != NULL);
-	  return result;
-	case EXT_LANG_RC_ERROR:
-	  return nullptr;
-	case EXT_LANG_RC_NOP:
-	  break;
-	default:
-	  raise_internal_error (__FILE__, __LINE__,
-				"bad return from apply_type_printers");
-	}
-    }
+  {
+    if (extlang->ops->apply_type_printers == nullptr)
+      continue;
+    char *result = nullptr;
+    enum ext_lang_rc rc
+      = extlang->ops->apply_type_printers (extlang, printers, type, &result);
+    switch (rc)
+      {
+      case EXT_LANG_RC_OK:
+	kez_assert (result != NULL);
+	return result;
+      case EXT_LANG_RC_ERROR:
+	return nullptr;
+      case EXT_LANG_RC_NOP:
+	break;
+      default:
+	raise_internal_error (__FILE__, __LINE__,
+			      "bad return from apply_type_printers");
+      }
+  }
   return nullptr;
 }
 
 int
-apply_ext_lang_val_pretty_printer
-  (struct type *type, const kez_byte *valaddr, int embedded_offset,
-   CORE_ADDR address, struct ui_file *stream, int recurse,
-   const struct value *val, const struct value_print_options *options,
-   const struct language_descriptor *language)
+apply_ext_lang_val_pretty_printer (struct type *type, const kez_byte *valaddr,
+				   int embedded_offset, CORE_ADDR address,
+				   struct ui_file *stream, int recurse,
+				   const struct value *val,
+				   const struct value_print_options *options,
+				   const struct language_descriptor *language)
 {
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    {
-      if (extlang->ops->apply_val_pretty_printer == nullptr)
-	continue;
-      enum ext_lang_rc rc = extlang->ops->apply_val_pretty_printer
-	(extlang, type, valaddr, embedded_offset, address, stream, recurse,
-	 val, options, language);
-      switch (rc)
-	{
-	case EXT_LANG_RC_OK:
-	  return 1;
-	case EXT_LANG_RC_ERROR:
-	  return 0;
-	case EXT_LANG_RC_NOP:
-	  break;
-	default:
-	  raise_internal_error (__FILE__, __LINE__,
-				"bad return from apply_val_pretty_printer");
-	}
-    }
+  {
+    if (extlang->ops->apply_val_pretty_printer == nullptr)
+      continue;
+    enum ext_lang_rc rc = extlang->ops->apply_val_pretty_printer (
+      extlang, type, valaddr, embedded_offset, address, stream, recurse, val,
+      options, language);
+    switch (rc)
+      {
+      case EXT_LANG_RC_OK:
+	return 1;
+      case EXT_LANG_RC_ERROR:
+	return 0;
+      case EXT_LANG_RC_NOP:
+	break;
+      default:
+	raise_internal_error (__FILE__, __LINE__,
+			      "bad return from apply_val_pretty_printer");
+      }
+  }
   return 0;
 }
 
 enum ext_lang_bt_status
 ext_lang_apply_frame_filter (struct stack_frame *frame, int flags,
-			     int args_type, struct ui_out *out,
-			     int frame_low, int frame_high)
+			     int args_type, struct ui_out *out, int frame_low,
+			     int frame_high)
 {
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    {
-      if (extlang->ops->frame_filter_apply == nullptr)
-	continue;
-      enum ext_lang_bt_status status = extlang->ops->frame_filter_apply
-	(extlang, frame, flags, args_type, out, frame_low, frame_high);
-      if (status != EXT_LANG_BT_NO_FILTERS)
-	return status;
-    }
+  {
+    if (extlang->ops->frame_filter_apply == nullptr)
+      continue;
+    enum ext_lang_bt_status status = extlang->ops->frame_filter_apply (
+      extlang, frame, flags, args_type, out, frame_low, frame_high);
+    if (status != EXT_LANG_BT_NO_FILTERS)
+      return status;
+  }
   return EXT_LANG_BT_NO_FILTERS;
 }
 
@@ -354,8 +361,8 @@ ext_lang_preserve_values (struct objfile *objfile, struct htab *copied_types)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    if (extlang->ops->values_preserve != nullptr)
-      extlang->ops->values_preserve (extlang, objfile, copied_types);
+  if (extlang->ops->values_preserve != nullptr)
+    extlang->ops->values_preserve (extlang, objfile, copied_types);
 }
 
 const struct extension_language_defn *
@@ -365,13 +372,13 @@ ext_lang_with_bp_condition (struct breakpoint *b,
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    {
-      if (extlang->language == skip_lang
-	  || extlang->ops->breakpoint_has_condition == nullptr)
-	continue;
-      if (extlang->ops->breakpoint_has_condition (extlang, b))
-	return extlang;
-    }
+  {
+    if (extlang->language == skip_lang
+	|| extlang->ops->breakpoint_has_condition == nullptr)
+      continue;
+    if (extlang->ops->breakpoint_has_condition (extlang, b))
+      return extlang;
+  }
   return nullptr;
 }
 
@@ -382,18 +389,18 @@ breakpoint_ext_lang_cond_says_stop (struct breakpoint *b)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    {
-      if (extlang->ops->breakpoint_condition_says_stop == nullptr)
-	continue;
-      enum ext_lang_bp_stop this_stop
-	= extlang->ops->breakpoint_condition_says_stop (extlang, b);
-      if (this_stop != EXT_LANG_BP_STOP_UNSET)
-	{
-	  /* At most one language may hold a condition for B.  */
-	  kez_assert (stop == EXT_LANG_BP_STOP_UNSET);
-	  stop = this_stop;
-	}
-    }
+  {
+    if (extlang->ops->breakpoint_condition_says_stop == nullptr)
+      continue;
+    enum ext_lang_bp_stop this_stop
+      = extlang->ops->breakpoint_condition_says_stop (extlang, b);
+    if (this_stop != EXT_LANG_BP_STOP_UNSET)
+      {
+	/* At most one language may hold a condition for B.  */
+	kez_assert (stop == EXT_LANG_BP_STOP_UNSET);
+	stop = this_stop;
+      }
+  }
   return stop != EXT_LANG_BP_STOP_NO;
 }
 
@@ -403,24 +410,24 @@ ext_lang_before_prompt (const char *current_prompt)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    {
-      if (extlang->ops->before_prompt == nullptr)
-	continue;
-      enum ext_lang_rc rc = extlang->ops->before_prompt (extlang,
-							 current_prompt);
-      switch (rc)
-	{
-	case EXT_LANG_RC_OK:
-	case EXT_LANG_RC_ERROR:
-	  return;
-	case EXT_LANG_RC_NOP:
-	  break;
-	default:
-	  raise_internal_error (__FILE__, __LINE__, "%s: %s",
-				"ext_lang_before_prompt",
-				"bad return from before_prompt");
-	}
-    }
+  {
+    if (extlang->ops->before_prompt == nullptr)
+      continue;
+    enum ext_lang_rc rc
+      = extlang->ops->before_prompt (extlang, current_prompt);
+    switch (rc)
+      {
+      case EXT_LANG_RC_OK:
+      case EXT_LANG_RC_ERROR:
+	return;
+      case EXT_LANG_RC_NOP:
+	break;
+      default:
+	raise_internal_error (__FILE__, __LINE__, "%s: %s",
+			      "ext_lang_before_prompt",
+			      "bad return from before_prompt");
+      }
+  }
 }
 
 /* The interrupt flag.  The interrupt handler may run outside the main
@@ -435,13 +442,13 @@ quit_flag_clear (void)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    if (extlang->ops->quit_clear != nullptr)
-      extlang->ops->quit_clear (extlang);
+  if (extlang->ops->quit_clear != nullptr)
+    extlang->ops->quit_clear (extlang);
   quit_flag = 0;
 }
 
-static ground_hook_install install_quit_flag_clear
-  (quit_flag_clear_hook, quit_flag_clear);
+static ground_hook_install install_quit_flag_clear (quit_flag_clear_hook,
+						    quit_flag_clear);
 
 void
 quit_flag_set (void)
@@ -460,9 +467,9 @@ quit_requested (void)
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    if (extlang->ops->quit_check != nullptr
-	&& extlang->ops->quit_check (extlang) != 0)
-      result = 1;
+  if (extlang->ops->quit_check != nullptr
+      && extlang->ops->quit_check (extlang) != 0)
+    result = 1;
   if (quit_flag)
     {
       quit_flag = 0;
@@ -534,10 +541,9 @@ clone_xmethod_worker (struct xmethod_worker *worker)
 {
   const struct extension_language_defn *extlang = worker->extlang;
   kez_assert_as (extlang->ops != nullptr
-		 && extlang->ops->clone_xmethod_worker_data != nullptr,
+		   && extlang->ops->clone_xmethod_worker_data != nullptr,
 		 __func__, "extlang->ops->clone_xmethod_worker_data != NULL");
-  void *data = extlang->ops->clone_xmethod_worker_data (extlang,
-							worker->data);
+  void *data = extlang->ops->clone_xmethod_worker_data (extlang, worker->data);
   return xmethod_worker_create (extlang, data);
 }
 
@@ -546,7 +552,7 @@ free_xmethod_worker (struct xmethod_worker *worker)
 {
   const struct extension_language_defn *extlang = worker->extlang;
   kez_assert_as (extlang->ops != nullptr
-		 && extlang->ops->free_xmethod_worker_data != nullptr,
+		   && extlang->ops->free_xmethod_worker_data != nullptr,
 		 __func__,
 		 "worker->extlang->ops->free_xmethod_worker_data != NULL");
   extlang->ops->free_xmethod_worker_data (extlang, worker->data);
@@ -554,7 +560,7 @@ free_xmethod_worker (struct xmethod_worker *worker)
 }
 
 void
-xmethod_worker_list_free (VEC (xmethod_worker_ptr) *workers)
+xmethod_worker_list_free (VEC (xmethod_worker_ptr) * workers)
 {
   xmethod_worker_ptr worker;
   for (unsigned ix = 0; VEC_iterate (xmethod_worker_ptr, workers, ix, worker);
@@ -563,31 +569,33 @@ xmethod_worker_list_free (VEC (xmethod_worker_ptr) *workers)
   VEC_free (xmethod_worker_ptr, workers);
 }
 
-VEC (xmethod_worker_ptr) *
-ext_lang_matching_xmethod_workers (struct type *type, const char *method_name)
+VEC (xmethod_worker_ptr)
+  * ext_lang_matching_xmethod_workers (struct type *type,
+				       const char *method_name)
 {
   VEC (xmethod_worker_ptr) *workers = nullptr;
   int i;
   const struct extension_language_defn *extlang;
   ALL_ENABLED_EXTENSION_LANGUAGES (i, extlang)
-    {
-      if (extlang->ops->match_xmethod_workers == nullptr)
-	continue;
-      VEC (xmethod_worker_ptr) *lang_workers = nullptr;
-      enum ext_lang_rc rc = extlang->ops->match_xmethod_workers
-	(extlang, type, method_name, &lang_workers);
-      if (rc == EXT_LANG_RC_ERROR)
-	{
-	  xmethod_worker_list_free (workers);
-	  raise_error ("Error while looking for matching xmethod workers "
-		       "defined in %s.", extlang->capitalized_name);
-	}
-      xmethod_worker_ptr worker;
-      for (unsigned ix = 0;
-	   VEC_iterate (xmethod_worker_ptr, lang_workers, ix, worker); ix++)
-	VEC_safe_push (xmethod_worker_ptr, workers, worker);
-      VEC_free (xmethod_worker_ptr, lang_workers);
-    }
+  {
+    if (extlang->ops->match_xmethod_workers == nullptr)
+      continue;
+    VEC (xmethod_worker_ptr) *lang_workers = nullptr;
+    enum ext_lang_rc rc = extlang->ops->match_xmethod_workers (
+      extlang, type, method_name, &lang_workers);
+    if (rc == EXT_LANG_RC_ERROR)
+      {
+	xmethod_worker_list_free (workers);
+	raise_error ("Error while looking for matching xmethod workers "
+		     "defined in %s.",
+		     extlang->capitalized_name);
+      }
+    xmethod_worker_ptr worker;
+    for (unsigned ix = 0;
+	 VEC_iterate (xmethod_worker_ptr, lang_workers, ix, worker); ix++)
+      VEC_safe_push (xmethod_worker_ptr, workers, worker);
+    VEC_free (xmethod_worker_ptr, lang_workers);
+  }
   return workers;
 }
 
@@ -596,14 +604,15 @@ get_xmethod_arg_types (struct xmethod_worker *worker, int *nargs)
 {
   const struct extension_language_defn *extlang = worker->extlang;
   kez_assert_as (extlang->ops != nullptr
-		 && extlang->ops->get_xmethod_arg_types != nullptr,
+		   && extlang->ops->get_xmethod_arg_types != nullptr,
 		 __func__, "extlang->ops->get_xmethod_arg_types != NULL");
   struct type **types = nullptr;
   enum ext_lang_rc rc
     = extlang->ops->get_xmethod_arg_types (extlang, worker, nargs, &types);
   if (rc == EXT_LANG_RC_ERROR)
     raise_error ("Error while looking for arg types of a xmethod worker "
-		 "defined in %s.", extlang->capitalized_name);
+		 "defined in %s.",
+		 extlang->capitalized_name);
   return types;
 }
 
@@ -613,7 +622,7 @@ invoke_xmethod (struct xmethod_worker *worker, struct value *obj,
 {
   const struct extension_language_defn *extlang = worker->extlang;
   kez_assert_as (extlang->ops != nullptr
-		 && extlang->ops->invoke_xmethod != nullptr,
+		   && extlang->ops->invoke_xmethod != nullptr,
 		 __func__, "worker->extlang->ops->invoke_xmethod != NULL");
   return extlang->ops->invoke_xmethod (extlang, worker, obj, args, nargs);
 }

@@ -38,20 +38,20 @@ static const struct kezarch_data_key *fortran_type_data;
 static void *
 fortran_type_table_build (struct kezarch *arch)
 {
-  auto *t = (struct fortran_type_table *)
-    kezarch_obstack_zalloc (arch, sizeof (struct fortran_type_table));
+  auto *t = (struct fortran_type_table *) kezarch_obstack_zalloc (
+    arch, sizeof (struct fortran_type_table));
   t->character = arch_integer_type_new (arch, 8, 0, "character");
-  t->integer = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
-				      "integer");
-  t->integer_s2 = arch_integer_type_new (arch, kezarch_short_bit (arch), 0,
-					 "integer*2");
-  t->logical_s4 = arch_bool_type_new (arch, kezarch_int_bit (arch), 1,
-				      "logical*4");
+  t->integer
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 0, "integer");
+  t->integer_s2
+    = arch_integer_type_new (arch, kezarch_short_bit (arch), 0, "integer*2");
+  t->logical_s4
+    = arch_bool_type_new (arch, kezarch_int_bit (arch), 1, "logical*4");
   t->logical_s1 = arch_bool_type_new (arch, 8, 1, "logical*1");
-  t->logical_s2 = arch_bool_type_new (arch, kezarch_short_bit (arch), 1,
-				      "logical*2");
-  t->logical_s8 = arch_bool_type_new (arch, kezarch_long_long_bit (arch), 1,
-				      "logical*8");
+  t->logical_s2
+    = arch_bool_type_new (arch, kezarch_short_bit (arch), 1, "logical*2");
+  t->logical_s8
+    = arch_bool_type_new (arch, kezarch_long_long_bit (arch), 1, "logical*8");
   t->real = arch_float_type (arch, kezarch_float_bit (arch), "real",
 			     kezarch_float_format (arch));
   t->real_s8 = arch_float_type (arch, kezarch_double_bit (arch), "real*8",
@@ -78,13 +78,13 @@ fortran_arch_types_setup (struct kezarch *arch,
 {
   const struct fortran_type_table *t = fortran_types (arch);
   struct type *list[] = {
-    t->character, t->logical_s4, t->logical_s1, t->logical_s2,
-    t->logical_s8, t->real, t->real_s8, t->real_s16, t->complex_s8,
-    t->complex_s16, t->void_type,
+    t->character,  t->logical_s4,  t->logical_s1, t->logical_s2,
+    t->logical_s8, t->real,	   t->real_s8,	  t->real_s16,
+    t->complex_s8, t->complex_s16, t->void_type,
   };
   const int count = (int) (sizeof list / sizeof list[0]);
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, (count + 1) * sizeof (struct type *));
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, (count + 1) * sizeof (struct type *));
   for (int i = 0; i < count; ++i)
     types[i] = list[i];
   info->primitive_types = types;
@@ -124,8 +124,8 @@ fortran_aggregate_length_fix (struct type *type)
     fortran_aggregate_length_fix (target);
   LONGEST upper = fortran_array_upper_bound (type);
   LONGEST lower = fortran_array_lower_bound (type);
-  TYPE_LENGTH (type) = (upper - lower + 1)
-		       * TYPE_LENGTH (check_typedef (target));
+  TYPE_LENGTH (type)
+    = (upper - lower + 1) * TYPE_LENGTH (check_typedef (target));
 }
 
 /* ------------------------------------------------------------------ */
@@ -140,7 +140,8 @@ fortran_char_charset (struct type *type)
       return current_target_charset (type_owner_arch (type));
     case 4:
       return kezarch_byte_order (type_owner_arch (type)) == BFD_ENDIAN_BIG
-	       ? "UTF-32BE" : "UTF-32LE";
+	       ? "UTF-32BE"
+	       : "UTF-32LE";
     default:
       raise_error ("unrecognized character type");
     }
@@ -171,16 +172,15 @@ fortran_string_print (struct ui_file *stream, struct type *type,
     stream_puts_paged ("4_", stream);
   if (encoding == nullptr || *encoding == '\0')
     encoding = fortran_char_charset (type);
-  print_string_generic (stream, type, string, length, encoding,
-			force_ellipses, '\'', 0, options);
+  print_string_generic (stream, type, string, length, encoding, force_ellipses,
+			'\'', 0, options);
 }
 
 /* ------------------------------------------------------------------ */
 /* The type printer.  */
 
-static void fortran_type_body_print (struct type *type,
-				     struct ui_file *stream, int show,
-				     int level);
+static void fortran_type_body_print (struct type *type, struct ui_file *stream,
+				     int show, int level);
 
 static int
 stops_at_name (struct type *type, int show)
@@ -189,8 +189,8 @@ stops_at_name (struct type *type, int show)
 }
 
 static void
-fortran_decl_prefix_print (struct type *type, struct ui_file *stream,
-			   int show, int through_pointer)
+fortran_decl_prefix_print (struct type *type, struct ui_file *stream, int show,
+			   int through_pointer)
 {
   if (stops_at_name (type, show))
     return;
@@ -213,8 +213,8 @@ fortran_decl_prefix_print (struct type *type, struct ui_file *stream,
 }
 
 static void
-fortran_decl_suffix_print (struct type *type, struct ui_file *stream,
-			   int show, int through_pointer, int depth)
+fortran_decl_suffix_print (struct type *type, struct ui_file *stream, int show,
+			   int through_pointer, int depth)
 {
   if (stops_at_name (type, show))
     return;
@@ -229,7 +229,8 @@ fortran_decl_suffix_print (struct type *type, struct ui_file *stream,
 	  fortran_decl_suffix_print (target, stream, 0, 0, depth + 1);
 	struct type *range = TYPE_INDEX_TYPE (type);
 	LONGEST lower = TYPE_LOW_BOUND_KIND (range) == BOUND_CONST
-			  ? TYPE_LOW_BOUND (range) : 1;
+			  ? TYPE_LOW_BOUND (range)
+			  : 1;
 	if (lower != 1)
 	  stream_printf_paged (stream, "%s:", plongest (lower));
 	if (TYPE_HIGH_BOUND_KIND (range) == BOUND_CONST)
@@ -251,8 +252,7 @@ fortran_decl_suffix_print (struct type *type, struct ui_file *stream,
       break;
     case TYPE_CODE_PTR:
     case TYPE_CODE_REF:
-      fortran_decl_suffix_print (TYPE_TARGET_TYPE (type), stream, 0, 1,
-				 depth);
+      fortran_decl_suffix_print (TYPE_TARGET_TYPE (type), stream, 0, 1, depth);
       stream_puts_paged (")", stream);
       break;
     default:
@@ -267,8 +267,8 @@ print_indented (struct ui_file *stream, int level, const char *text)
 }
 
 static void
-fortran_type_body_print (struct type *type, struct ui_file *stream,
-			 int show, int level)
+fortran_type_body_print (struct type *type, struct ui_file *stream, int show,
+			 int level)
 {
   if (type == nullptr)
     {
@@ -284,12 +284,14 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
     type = check_typedef (type);
   /* A derived type is named by its tag: pointed to, it is not spelled out
      again, or a type holding a pointer to itself would never end.  */
-  if (show <= 0 && (TYPE_CODE (type) == TYPE_CODE_STRUCT
-		    || TYPE_CODE (type) == TYPE_CODE_UNION)
+  if (show <= 0
+      && (TYPE_CODE (type) == TYPE_CODE_STRUCT
+	  || TYPE_CODE (type) == TYPE_CODE_UNION)
       && TYPE_TAG_NAME (type) != nullptr)
     {
-      print_indented (stream, level, TYPE_CODE (type) == TYPE_CODE_UNION
-				       ? "Type, C_Union :: " : "Type ");
+      print_indented (stream, level,
+		      TYPE_CODE (type) == TYPE_CODE_UNION ? "Type, C_Union :: "
+							  : "Type ");
       stream_puts_paged (TYPE_TAG_NAME (type), stream);
       return;
     }
@@ -318,8 +320,9 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
       print_indented (stream, level, "struct <unknown>");
       break;
     case TYPE_CODE_ERROR:
-      print_indented (stream, level, TYPE_NAME (type) != nullptr
-				       ? TYPE_NAME (type) : "<error type>");
+      print_indented (stream, level,
+		      TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+						  : "<error type>");
       break;
     case TYPE_CODE_RANGE:
       print_indented (stream, level, "<range type>");
@@ -337,9 +340,9 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
     case TYPE_CODE_STRUCT:
     case TYPE_CODE_UNION:
       {
-	print_indented (stream, level,
-			TYPE_CODE (type) == TYPE_CODE_UNION
-			  ? "Type, C_Union :: " : "Type ");
+	print_indented (
+	  stream, level,
+	  TYPE_CODE (type) == TYPE_CODE_UNION ? "Type, C_Union :: " : "Type ");
 	if (TYPE_TAG_NAME (type) != nullptr)
 	  stream_puts_paged (TYPE_TAG_NAME (type), stream);
 	stream_puts_paged ("\n", stream);
@@ -352,8 +355,8 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
 				 ? TYPE_FIELD_NAME (type, i)
 				 : "",
 			       stream);
-	    fortran_decl_suffix_print (TYPE_FIELD_TYPE (type, i), stream, 0,
-				       0, 0);
+	    fortran_decl_suffix_print (TYPE_FIELD_TYPE (type, i), stream, 0, 0,
+				       0);
 	    stream_puts_paged ("\n", stream);
 	  }
 	print_indented (stream, level, "End Type ");
@@ -369,7 +372,8 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
     default:
       if ((TYPE_CODE (type) == TYPE_CODE_INT
 	   || TYPE_CODE (type) == TYPE_CODE_CHAR)
-	  && TYPE_NAME (type) != nullptr && strcmp (TYPE_NAME (type), "char") == 0)
+	  && TYPE_NAME (type) != nullptr
+	  && strcmp (TYPE_NAME (type), "char") == 0)
 	{
 	  print_indented (stream, level, "character");
 	  break;
@@ -428,8 +432,7 @@ fortran_array_dim_print (const struct fortran_dims &dims, int nss,
 			 int embedded_offset, CORE_ADDR address,
 			 struct ui_file *stream, int recurse,
 			 const struct value *val,
-			 const struct value_print_options *options,
-			 int *elts)
+			 const struct value_print_options *options, int *elts)
 {
   LONGEST size = dims.size[nss];
   LONGEST stride = dims.stride[nss];
@@ -440,10 +443,9 @@ fortran_array_dim_print (const struct fortran_dims &dims, int nss,
       for (i = 0; i < size && *elts < (int) options->elements_limit; i++)
 	{
 	  stream_puts_paged ("( ", stream);
-	  fortran_array_dim_print (dims, nss + 1, elt, valaddr,
-				   embedded_offset + (int) (i * stride),
-				   address, stream, recurse, val, options,
-				   elts);
+	  fortran_array_dim_print (
+	    dims, nss + 1, elt, valaddr, embedded_offset + (int) (i * stride),
+	    address, stream, recurse, val, options, elts);
 	  stream_puts_paged (") ", stream);
 	}
       if (*elts >= (int) options->elements_limit && i < size)
@@ -465,14 +467,8 @@ fortran_array_dim_print (const struct fortran_dims &dims, int nss,
     }
 }
 
-static const struct print_decorations fortran_decorations =
-{
-  "(",
-  ",",
-  ")",
-  ".TRUE.",
-  ".FALSE.",
-  "VOID",
+static const struct print_decorations fortran_decorations = {
+  "(", ",", ")", ".TRUE.", ".FALSE.", "VOID",
 };
 
 void
@@ -491,8 +487,7 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
       fortran_aggregate_length_fix (real);
       current_language->print_string (stream, builtin_type (arch)->char_type,
 				      valaddr + embedded_offset,
-				      TYPE_LENGTH (real), nullptr, 0,
-				      options);
+				      TYPE_LENGTH (real), nullptr, 0, options);
       return;
 
     case TYPE_CODE_ARRAY:
@@ -501,18 +496,17 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 	if (TYPE_CODE (elt) == TYPE_CODE_CHAR)
 	  {
 	    fortran_aggregate_length_fix (real);
-	    current_language->print_string (stream, elt,
-					    valaddr + embedded_offset,
-					    TYPE_LENGTH (real)
-					      / TYPE_LENGTH (elt),
-					    nullptr, 0, options);
+	    current_language->print_string (
+	      stream, elt, valaddr + embedded_offset,
+	      TYPE_LENGTH (real) / TYPE_LENGTH (elt), nullptr, 0, options);
 	    return;
 	  }
 	stream_puts_paged ("(", stream);
 	int ndims = array_dimension_count (real);
 	if (ndims > max_fortran_dims)
 	  raise_error ("Type node corrupt! F77 arrays cannot have %d "
-		       "subscripts (%d Max)", ndims, max_fortran_dims);
+		       "subscripts (%d Max)",
+		       ndims, max_fortran_dims);
 	struct fortran_dims dims;
 	dims.ndims = ndims;
 	struct type *t = real;
@@ -535,17 +529,15 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 	    if (index == nullptr)
 	      index = builtin_type (arch)->int_type;
 	    LONGEST low = fortran_array_lower_bound (real);
-	    struct type *shown
-	      = array_type_create (nullptr, TYPE_TARGET_TYPE (real),
-				   range_type_new (nullptr, index, low,
-						   low + dims.size[1] - 1));
-	    struct value *v = value_at_address (shown,
-						address + embedded_offset);
-	    fortran_array_dim_print (dims, 1, shown,
-				     value_contents_for_printing_const (v),
-				     value_embedded_offset_of (v),
-				     value_location_address (v), stream,
-				     recurse, v, options, &elts);
+	    struct type *shown = array_type_create (
+	      nullptr, TYPE_TARGET_TYPE (real),
+	      range_type_new (nullptr, index, low, low + dims.size[1] - 1));
+	    struct value *v
+	      = value_at_address (shown, address + embedded_offset);
+	    fortran_array_dim_print (
+	      dims, 1, shown, value_contents_for_printing_const (v),
+	      value_embedded_offset_of (v), value_location_address (v), stream,
+	      recurse, v, options, &elts);
 	    stream_puts_paged (")", stream);
 	    return;
 	  }
@@ -564,8 +556,8 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 					options, 0, stream);
 	    return;
 	  }
-	CORE_ADDR addr = typed_bytes_to_address (real,
-						 valaddr + embedded_offset);
+	CORE_ADDR addr
+	  = typed_bytes_to_address (real, valaddr + embedded_offset);
 	struct type *target = check_typedef (TYPE_TARGET_TYPE (real));
 	if (TYPE_CODE (target) == TYPE_CODE_FUNC)
 	  {
@@ -574,8 +566,8 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 	  }
 	int want_space = 0;
 	if (options->symbol_print)
-	  want_space = print_address_with_options (options, arch, addr,
-						   stream, demangle);
+	  want_space = print_address_with_options (options, arch, addr, stream,
+						   demangle);
 	else if (options->address_print && options->format != 's')
 	  {
 	    stream_puts_paged (format_target_address (arch, addr), stream);
@@ -596,8 +588,8 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
       if (options->format || options->output_format)
 	{
 	  struct value_print_options opts = *options;
-	  opts.format = options->format ? options->format
-					: options->output_format;
+	  opts.format
+	    = options->format ? options->format : options->output_format;
 	  val_print_scalar_formatted (type, valaddr, embedded_offset, val,
 				      &opts, 0, stream);
 	  return;
@@ -676,11 +668,10 @@ info_common_command_for_block (const struct block *block, const char *name,
 			       "%s = ", symbol_print_name (member));
 	  std::string msg;
 	  struct exception_record rec;
-	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	    {
-	      struct value *val = read_var_value (member, frame);
-	      value_print_top (val, stdout_stream, &opts);
-	    });
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    struct value *val = read_var_value (member, frame);
+	    value_print_top (val, stdout_stream, &opts);
+	  });
 	  if (rec.reason < 0)
 	    stream_printf_paged (stdout_stream, "<error reading variable: %s>",
 				 rec.message != nullptr ? rec.message : "");
@@ -719,30 +710,28 @@ info_common_command (char *comname, int)
 /* ------------------------------------------------------------------ */
 /* The record.  */
 
-static const struct op_print fortran_operator_table[] =
-{
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"+", UNOP_PLUS, PREC_PREFIX, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"DIV", BINOP_INTDIV, PREC_MUL, 0},
-  {"MOD", BINOP_REM, PREC_MUL, 0},
-  {"=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {".OR.", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0},
-  {".AND.", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0},
-  {".NOT.", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {".EQ.", BINOP_EQUAL, PREC_EQUAL, 0},
-  {".NE.", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {".LE.", BINOP_LEQ, PREC_ORDER, 0},
-  {".GE.", BINOP_GEQ, PREC_ORDER, 0},
-  {".GT.", BINOP_GTR, PREC_ORDER, 0},
-  {".LT.", BINOP_LESS, PREC_ORDER, 0},
-  {"**", UNOP_IND, PREC_PREFIX, 0},
-  {"@", BINOP_REPEAT, PREC_REPEAT, 0},
-  {nullptr, OP_NULL, PREC_REPEAT, 0}
-};
+static const struct op_print fortran_operator_table[]
+  = { { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "+", UNOP_PLUS, PREC_PREFIX, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "DIV", BINOP_INTDIV, PREC_MUL, 0 },
+      { "MOD", BINOP_REM, PREC_MUL, 0 },
+      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { ".OR.", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+      { ".AND.", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+      { ".NOT.", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { ".EQ.", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { ".NE.", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { ".LE.", BINOP_LEQ, PREC_ORDER, 0 },
+      { ".GE.", BINOP_GEQ, PREC_ORDER, 0 },
+      { ".GT.", BINOP_GTR, PREC_ORDER, 0 },
+      { ".LT.", BINOP_LESS, PREC_ORDER, 0 },
+      { "**", UNOP_IND, PREC_PREFIX, 0 },
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      { nullptr, OP_NULL, PREC_REPEAT, 0 } };
 
 /* The default word-break characters without ":".  */
 static const char *
@@ -792,22 +781,45 @@ fortran_symbols_iterate (const struct block *block, const char *name,
 			   data);
 }
 
-
-const struct language_descriptor fortran_language_defn =
-{
-  "fortran", "Fortran", language_fortran, range_check_on,
-  case_sensitive_off, array_column_major, macro_expansion_no,
-  &expression_ops_standard, f_parse, fortran_syntax_error, post_parser_none,
-  fortran_char_print, fortran_string_print, fortran_char_emit,
-  fortran_declaration_print, default_print_typedef, fortran_contents_print,
-  c_print_value_top, default_read_var_value, nullptr, nullptr,
-  fortran_nonlocal_symbol_search, complete_type_lookup_basic,
-  nullptr, nullptr, fortran_operator_table, 0, 1,
-  fortran_word_breaks, fortran_completion_candidates,
-  fortran_arch_types_setup, default_print_array_index,
-  fortran_pass_by_reference, c_string_value_read, nullptr,
-  fortran_symbols_iterate, nullptr, LANG_MAGIC
-};
+const struct language_descriptor fortran_language_defn
+  = { "fortran",
+      "Fortran",
+      language_fortran,
+      range_check_on,
+      case_sensitive_off,
+      array_column_major,
+      macro_expansion_no,
+      &expression_ops_standard,
+      f_parse,
+      fortran_syntax_error,
+      post_parser_none,
+      fortran_char_print,
+      fortran_string_print,
+      fortran_char_emit,
+      fortran_declaration_print,
+      default_print_typedef,
+      fortran_contents_print,
+      c_print_value_top,
+      default_read_var_value,
+      nullptr,
+      nullptr,
+      fortran_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      nullptr,
+      nullptr,
+      fortran_operator_table,
+      0,
+      1,
+      fortran_word_breaks,
+      fortran_completion_candidates,
+      fortran_arch_types_setup,
+      default_print_array_index,
+      fortran_pass_by_reference,
+      c_string_value_read,
+      nullptr,
+      fortran_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 void
 _initialize_f_lang (void)

@@ -165,9 +165,9 @@ find_command (char *args, int)
 	 && found_count < max_count)
     {
       CORE_ADDR found_addr;
-      int found = target_search_memory (start_addr, search_space_len,
-					pattern.data (), pattern.size (),
-					&found_addr);
+      int found
+	= target_search_memory (start_addr, search_space_len, pattern.data (),
+				pattern.size (), &found_addr);
       if (found <= 0)
 	break;
 
@@ -180,14 +180,16 @@ find_command (char *args, int)
       ULONGEST next_iter_incr = (found_addr - start_addr) + 1;
       start_addr += next_iter_incr;
       search_space_len = search_space_len > next_iter_incr
-	? search_space_len - next_iter_incr : 0;
+			   ? search_space_len - next_iter_incr
+			   : 0;
     }
 
   internalvar_set_integer (internalvar_lookup_or_create ("numfound"),
 			   found_count);
   if (found_count > 0)
     {
-      struct type *ptr_type = builtin_type (current_arch ())->data_pointer_type;
+      struct type *ptr_type
+	= builtin_type (current_arch ())->data_pointer_type;
       set_internalvar (internalvar_lookup_or_create ("_"),
 		       value_from_pointer (ptr_type, last_found_addr));
       stdout_printf_paged ("%d pattern%s found.\n", found_count,

@@ -38,8 +38,7 @@ void
 address_to_pointer_unsigned (struct kezarch *arch, struct type *type,
 			     kez_byte *buf, CORE_ADDR addr)
 {
-  unsigned_to_bytes (buf, TYPE_LENGTH (type), kezarch_byte_order (arch),
-		     addr);
+  unsigned_to_bytes (buf, TYPE_LENGTH (type), kezarch_byte_order (arch), addr);
 }
 
 void
@@ -76,8 +75,8 @@ struct value *
 value_of_register_lazy (struct stack_frame *frame, int regnum)
 {
   struct kezarch *kezarch = frame_get_arch (frame);
-  kez_assert (regnum < (kezarch_num_regs (kezarch)
-			+ kezarch_num_pseudo_regs (kezarch)));
+  kez_assert (
+    regnum < (kezarch_num_regs (kezarch) + kezarch_num_pseudo_regs (kezarch)));
   if (!frame_id_p (get_frame_id (frame)))
     {
       /* The sentinel standing in for a current frame that could not be
@@ -101,8 +100,7 @@ struct value *
 value_of_frame_register (int regnum, struct stack_frame *frame)
 {
   struct kezarch *kezarch = frame_get_arch (frame);
-  if (regnum >= kezarch_num_regs (kezarch)
-		+ kezarch_num_pseudo_regs (kezarch))
+  if (regnum >= kezarch_num_regs (kezarch) + kezarch_num_pseudo_regs (kezarch))
     return value_of_user_reg (regnum, frame);
   struct value *reg_val = value_of_register_lazy (frame, regnum);
   value_fetch_lazy (reg_val);
@@ -158,8 +156,7 @@ read_frame_register_value (struct value *value, struct stack_frame *frame)
 	}
       if (reg_len > len)
 	reg_len = len;
-      value_contents_copy_fetched (value, offset, regval, reg_offset,
-				   reg_len);
+      value_contents_copy_fetched (value, offset, regval, reg_offset, reg_len);
       offset += reg_len;
       len -= reg_len;
       reg_offset = 0;
@@ -226,8 +223,8 @@ address_from_register (int regnum, struct stack_frame *frame)
     }
 
   /* The null identity: the frame's own may still be being computed.  */
-  struct value *value = kezarch_value_from_register (kezarch, type, regnum,
-						     null_frame_id);
+  struct value *value
+    = kezarch_value_from_register (kezarch, type, regnum, null_frame_id);
   read_frame_register_value (value, frame);
   /* Freed here: the value chain must not keep it.  */
   value_detach_from_chain (value);
@@ -338,8 +335,7 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	  type = type_resolve_dynamic (type, 0);
 	struct value *v = value_new (type);
 	signed_to_bytes (value_contents_raw_ptr (v), TYPE_LENGTH (type),
-			 type_byte_order (type),
-			 symbol_value_long (var));
+			 type_byte_order (type), symbol_value_long (var));
 	*value_lval_ref (v) = not_lval;
 	return v;
       }
@@ -347,8 +343,7 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
     case LOC_LABEL:
       {
 	struct value *v = value_new (type);
-	addr = overlay_mapped_symbol_address (var,
-					      symbol_value_address (var));
+	addr = overlay_mapped_symbol_address (var, symbol_value_address (var));
 	store_typed_address (value_contents_raw_ptr (v), type, addr);
 	*value_lval_ref (v) = not_lval;
 	return v;
@@ -399,15 +394,15 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 		   symbol_print_name (var));
 
     case LOC_BLOCK:
-      addr = overlay_mapped_symbol_address
-	       (var, BLOCK_ENTRY_PC (symbol_block_value (var)));
+      addr = overlay_mapped_symbol_address (
+	var, BLOCK_ENTRY_PC (symbol_block_value (var)));
       break;
 
     case LOC_REGISTER:
     case LOC_REGPARM_ADDR:
       {
-	int regno = symbol_register_ops (var)
-		      ->register_number (var, frame_get_arch (frame));
+	int regno = symbol_register_ops (var)->register_number (
+	  var, frame_get_arch (frame));
 	struct value *regval;
 	if (symbol_class (var) == LOC_REGPARM_ADDR)
 	  {
@@ -415,7 +410,8 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 						frame);
 	    if (regval == nullptr)
 	      raise_error ("Value of register variable not available for "
-			   "`%s'.", symbol_print_name (var));
+			   "`%s'.",
+			   symbol_print_name (var));
 	    addr = value_to_address (regval);
 	  }
 	else
@@ -423,7 +419,8 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	    regval = value_from_frame_register (type, regno, frame);
 	    if (regval == nullptr)
 	      raise_error ("Value of register variable not available for "
-			   "`%s'.", symbol_print_name (var));
+			   "`%s'.",
+			   symbol_print_name (var));
 	    return regval;
 	  }
       }
@@ -440,13 +437,13 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	memset (&lookup_data, 0, sizeof (lookup_data));
 	lookup_data.name = symbol_linkage_name (var);
 	struct symtab *symtab = symbol_symtab (var);
-	struct objfile *objfile = symtab != nullptr ? symtab->objfile
-						    : nullptr;
+	struct objfile *objfile
+	  = symtab != nullptr ? symtab->objfile : nullptr;
 	struct kezarch *arch = objfile != nullptr
-			       ? objfile_architecture (objfile)
-			       : target_kezarch ();
-	kezarch_iterate_over_objfiles_in_search_order
-	  (arch, minsym_lookup_iterator_cb, &lookup_data, objfile);
+				 ? objfile_architecture (objfile)
+				 : target_kezarch ();
+	kezarch_iterate_over_objfiles_in_search_order (
+	  arch, minsym_lookup_iterator_cb, &lookup_data, objfile);
 	struct bound_minimal_symbol msym = lookup_data.result;
 	if (msym.minsym == nullptr)
 	  raise_error ("No global symbol \"%s\".", symbol_linkage_name (var));
@@ -550,7 +547,7 @@ function_start_at_pc (CORE_ADDR pc)
       if (minsym_section_index (msymbol.minsym) >= 0
 	  && msymbol.objfile != nullptr
 	  && minsym_section_index (msymbol.minsym)
-	     < msymbol.objfile->num_sections)
+	       < msymbol.objfile->num_sections)
 	return maddr;
     }
   return 0;
@@ -568,8 +565,9 @@ frame_function_symbol (struct stack_frame *frame)
 struct symbol *
 function_symbol_at_pc_section (CORE_ADDR pc, struct obj_section *section)
 {
-  const struct block *b
-    = section != nullptr ? block_at_pc_section (pc, section) : block_at_pc (pc);
+  const struct block *b = section != nullptr
+			    ? block_at_pc_section (pc, section)
+			    : block_at_pc (pc);
   if (b == nullptr)
     return nullptr;
   return block_enclosing_function (b);
@@ -615,17 +613,15 @@ section_of_pc (CORE_ADDR pc)
 }
 
 int
-pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
-			  CORE_ADDR *address, CORE_ADDR *endaddr,
-			  int *is_gnu_ifunc_p)
+pc_function_bounds_ifunc (CORE_ADDR pc, const char **name, CORE_ADDR *address,
+			  CORE_ADDR *endaddr, int *is_gnu_ifunc_p)
 {
   struct obj_section *section = section_of_pc (pc);
   CORE_ADDR mapped_pc = pc;
   if (section != nullptr && overlay_debugging)
     mapped_pc = overlay_address_to_mapped (pc, section);
 
-  if (mapped_pc >= cache_pc_function_low
-      && mapped_pc < cache_pc_function_high
+  if (mapped_pc >= cache_pc_function_low && mapped_pc < cache_pc_function_high
       && section == cache_pc_function_section)
     goto return_cached_value;
 
@@ -701,8 +697,8 @@ return_cached_value:
     {
       if (section != nullptr && overlay_debugging
 	  && pc_in_overlay_load_range (pc, section))
-	*endaddr = 1 + overlay_address_to_load (cache_pc_function_high - 1,
-						section);
+	*endaddr
+	  = 1 + overlay_address_to_load (cache_pc_function_high - 1, section);
       else
 	*endaddr = cache_pc_function_high;
     }

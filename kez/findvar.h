@@ -16,8 +16,7 @@ struct symbol;
 
 /* Addresses held by a pointer or reference of TYPE.  */
 CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);
-void store_typed_address (kez_byte *bytes, struct type *type,
-			  CORE_ADDR addr);
+void store_typed_address (kez_byte *bytes, struct type *type, CORE_ADDR addr);
 
 /* The value of SYMBOL in FRAME (null: no frame) through its language.  */
 struct value *read_var_value (struct symbol *symbol,
@@ -29,12 +28,10 @@ int symbol_read_needs_frame (struct symbol *symbol);
 
 /* The value of register REGNUM (or a user register) in FRAME, or null
    when it cannot be produced.  */
-struct value *value_of_frame_register (int regnum,
-				       struct stack_frame *frame);
+struct value *value_of_frame_register (int regnum, struct stack_frame *frame);
 
 /* A lazy value of register REGNUM of FRAME.  */
-struct value *value_of_register_lazy (struct stack_frame *frame,
-				      int regnum);
+struct value *value_of_register_lazy (struct stack_frame *frame, int regnum);
 /* The value of register REGNUM of FRAME taken as TYPE.  */
 struct value *value_from_frame_register (struct type *type, int regnum,
 					 struct stack_frame *frame);

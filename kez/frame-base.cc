@@ -61,8 +61,8 @@ frame_base_sniffer_add (struct kezarch *kezarch,
   struct frame_base_table *table
     = (struct frame_base_table *) kezarch_data (kezarch, frame_base_data);
   struct frame_base_table_entry *entry
-    = (struct frame_base_table_entry *)
-	kezarch_obstack_zalloc (kezarch, sizeof (*entry));
+    = (struct frame_base_table_entry *) kezarch_obstack_zalloc (
+      kezarch, sizeof (*entry));
   entry->sniffer = sniffer;
   (*table->tail) = entry;
   table->tail = &entry->next;

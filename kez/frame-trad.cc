@@ -62,8 +62,8 @@ saved_reg_in_register_p (const struct saved_reg *regs, int regnum)
 }
 
 struct value *
-saved_reg_unwind (struct stack_frame *this_frame,
-		  const struct saved_reg *regs, int regnum)
+saved_reg_unwind (struct stack_frame *this_frame, const struct saved_reg *regs,
+		  int regnum)
 {
   if (saved_reg_in_memory_p (regs, regnum))
     return unwound_value_at_memory (this_frame, regnum, regs[regnum].addr);
@@ -129,8 +129,8 @@ trad_cache_base (struct trad_cache *cache)
 }
 
 struct value *
-trad_cache_register (struct trad_cache *cache,
-		     struct stack_frame *this_frame, int regnum)
+trad_cache_register (struct trad_cache *cache, struct stack_frame *this_frame,
+		     int regnum)
 {
   return saved_reg_unwind (this_frame, cache->prev_regs, regnum);
 }

@@ -16,8 +16,7 @@ struct saved_reg
 };
 
 struct saved_reg *saved_regs_new (struct stack_frame *this_frame);
-void saved_reg_set_value (struct saved_reg *regs, int regnum,
-			  LONGEST value);
+void saved_reg_set_value (struct saved_reg *regs, int regnum, LONGEST value);
 void saved_reg_set_unknown (struct saved_reg *regs, int regnum);
 int saved_reg_is_value_p (const struct saved_reg *regs, int regnum);
 int saved_reg_in_memory_p (const struct saved_reg *regs, int regnum);
@@ -39,7 +38,6 @@ void trad_cache_id (struct trad_cache *cache, struct frame_id *id);
 void trad_cache_set_base (struct trad_cache *cache, CORE_ADDR base);
 CORE_ADDR trad_cache_base (struct trad_cache *cache);
 struct value *trad_cache_register (struct trad_cache *cache,
-				   struct stack_frame *this_frame,
-				   int regnum);
+				   struct stack_frame *this_frame, int regnum);
 
 #endif

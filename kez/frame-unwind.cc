@@ -18,7 +18,6 @@
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 
-
 struct frame_unwind_table_entry
 {
   const struct frame_unwinder *unwinder;
@@ -37,14 +36,15 @@ static const struct kezarch_data_key *frame_unwind_data;
 static void *
 frame_unwind_init (struct obstack *obstack)
 {
-  struct frame_unwind_table *table = (struct frame_unwind_table *)
-    obstack_zalloc_in (obstack, sizeof (struct frame_unwind_table));
+  struct frame_unwind_table *table
+    = (struct frame_unwind_table *) obstack_zalloc_in (
+      obstack, sizeof (struct frame_unwind_table));
 
-  table->list = (struct frame_unwind_table_entry *)
-    obstack_zalloc_in (obstack, sizeof (struct frame_unwind_table_entry));
+  table->list = (struct frame_unwind_table_entry *) obstack_zalloc_in (
+    obstack, sizeof (struct frame_unwind_table_entry));
   table->list->unwinder = &dummy_frame_unwind;
-  table->list->next = (struct frame_unwind_table_entry *)
-    obstack_zalloc_in (obstack, sizeof (struct frame_unwind_table_entry));
+  table->list->next = (struct frame_unwind_table_entry *) obstack_zalloc_in (
+    obstack, sizeof (struct frame_unwind_table_entry));
   table->list->next->unwinder = &inline_frame_unwind;
   table->osabi_head = &table->list->next->next;
   return table;
@@ -57,8 +57,8 @@ frame_unwinder_prepend (struct kezarch *kezarch,
   struct frame_unwind_table *table
     = (struct frame_unwind_table *) kezarch_data (kezarch, frame_unwind_data);
   struct frame_unwind_table_entry *entry
-    = (struct frame_unwind_table_entry *)
-	kezarch_obstack_zalloc (kezarch, sizeof (*entry));
+    = (struct frame_unwind_table_entry *) kezarch_obstack_zalloc (
+      kezarch, sizeof (*entry));
   entry->unwinder = unwinder;
   entry->next = *table->osabi_head;
   *table->osabi_head = entry;
@@ -73,8 +73,8 @@ frame_unwinder_append (struct kezarch *kezarch,
   struct frame_unwind_table_entry **ip;
   for (ip = table->osabi_head; *ip != nullptr; ip = &(*ip)->next)
     ;
-  *ip = (struct frame_unwind_table_entry *)
-	  kezarch_obstack_zalloc (kezarch, sizeof (**ip));
+  *ip = (struct frame_unwind_table_entry *) kezarch_obstack_zalloc (
+    kezarch, sizeof (**ip));
   (*ip)->unwinder = unwinder;
 }
 
@@ -114,10 +114,9 @@ frame_try_unwinder (struct stack_frame *this_frame, void **this_cache,
 
   int res = 0;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      res = unwinder->sniffer (unwinder, this_frame, this_cache);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    res = unwinder->sniffer (unwinder, this_frame, this_cache);
+  });
   if (rec.reason < 0)
     {
       if (rec.error == ERR_NOT_AVAILABLE)
@@ -201,8 +200,7 @@ unwound_value_unavailable (struct stack_frame *frame, int regnum)
 {
   struct kezarch *kezarch = frame_unwind_arch (frame);
   struct value *reg_val = value_new (register_type (kezarch, regnum));
-  value_mark_bytes_unavailable (reg_val, 0,
-				register_size (kezarch, regnum));
+  value_mark_bytes_unavailable (reg_val, 0, register_size (kezarch, regnum));
   *value_lval_ref (reg_val) = lval_register;
   *value_regnum_ref (reg_val) = regnum;
   *value_frame_id_ref (reg_val) = get_frame_id (frame);
@@ -218,12 +216,11 @@ unwound_value_from_register (struct stack_frame *frame, int regnum,
 }
 
 struct value *
-unwound_value_at_memory (struct stack_frame *frame, int regnum,
-			 CORE_ADDR addr)
+unwound_value_at_memory (struct stack_frame *frame, int regnum, CORE_ADDR addr)
 {
   struct kezarch *kezarch = frame_unwind_arch (frame);
-  struct value *v = value_at_address_lazy (register_type (kezarch, regnum),
-					   addr);
+  struct value *v
+    = value_at_address_lazy (register_type (kezarch, regnum), addr);
   value_set_stack (v, 1);
   return v;
 }

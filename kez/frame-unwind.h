@@ -54,16 +54,15 @@ frame_default_stop_reason (struct stack_frame *this_frame,
 			   void **this_prologue_cache);
 
 /* Register values for prev_register implementations.  */
-struct value *unwound_value_not_saved (struct stack_frame *frame,
-				       int regnum);
+struct value *unwound_value_not_saved (struct stack_frame *frame, int regnum);
 struct value *unwound_value_unavailable (struct stack_frame *frame,
 					 int regnum);
 struct value *unwound_value_from_register (struct stack_frame *frame,
 					   int regnum, int new_regnum);
-struct value *unwound_value_at_memory (struct stack_frame *frame,
-				       int regnum, CORE_ADDR addr);
-struct value *unwound_value_constant (struct stack_frame *frame,
-				      int regnum, ULONGEST val);
+struct value *unwound_value_at_memory (struct stack_frame *frame, int regnum,
+				       CORE_ADDR addr);
+struct value *unwound_value_constant (struct stack_frame *frame, int regnum,
+				      ULONGEST val);
 struct value *unwound_value_bytes (struct stack_frame *frame, int regnum,
 				   const kez_byte *buf);
 struct value *unwound_value_address (struct stack_frame *frame, int regnum,

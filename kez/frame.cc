@@ -43,8 +43,7 @@
 #define obstack_chunk_free free
 
 const struct frame_id null_frame_id = { 0, 0, 0, FID_STACK_INVALID, 0, 0, 0 };
-const struct frame_id outer_frame_id = { 0, 0, 0, FID_STACK_INVALID, 0, 1,
-					 0 };
+const struct frame_id outer_frame_id = { 0, 0, 0, FID_STACK_INVALID, 0, 1, 0 };
 
 unsigned int frame_debug = 0;
 int backtrace_past_main = 0;
@@ -148,8 +147,7 @@ frame_id_all_equal (struct frame_id l, struct frame_id r)
 {
   return (l.stack_addr == r.stack_addr && l.code_addr == r.code_addr
 	  && l.special_addr == r.special_addr
-	  && l.stack_status == r.stack_status
-	  && l.code_addr_p == r.code_addr_p
+	  && l.stack_status == r.stack_status && l.code_addr_p == r.code_addr_p
 	  && l.special_addr_p == r.special_addr_p
 	  && l.artificial_depth == r.artificial_depth);
 }
@@ -244,8 +242,7 @@ frame_id_inner (struct kezarch *kezarch, struct frame_id l, struct frame_id r)
   if (l.stack_status != FID_STACK_SET || r.stack_status != FID_STACK_SET)
     inner = 0;
   else if (l.artificial_depth > r.artificial_depth
-	   && l.stack_addr == r.stack_addr
-	   && l.code_addr_p == r.code_addr_p
+	   && l.stack_addr == r.stack_addr && l.code_addr_p == r.code_addr_p
 	   && l.special_addr_p == r.special_addr_p
 	   && l.special_addr == r.special_addr)
     {
@@ -290,8 +287,8 @@ frame_addr_hash (const void *ap)
   if (f_id.code_addr_p)
     hash = iterative_hash (&f_id.code_addr, sizeof (f_id.code_addr), hash);
   if (f_id.special_addr_p)
-    hash = iterative_hash (&f_id.special_addr, sizeof (f_id.special_addr),
-			   hash);
+    hash
+      = iterative_hash (&f_id.special_addr, sizeof (f_id.special_addr), hash);
   return hash;
 }
 
@@ -306,8 +303,8 @@ frame_addr_hash_eq (const void *a, const void *b)
 static void
 frame_stash_create (void)
 {
-  frame_stash = htab_create (100, frame_addr_hash, frame_addr_hash_eq,
-			     nullptr);
+  frame_stash
+    = htab_create (100, frame_addr_hash, frame_addr_hash_eq, nullptr);
 }
 
 /* Add FRAME; 0 when a frame of equal identity is there already.  */
@@ -509,8 +506,7 @@ frame_current_failure (void)
 }
 
 static struct stack_frame *
-create_sentinel_frame (struct program_space *pspace,
-		       struct regcache *regcache)
+create_sentinel_frame (struct program_space *pspace, struct regcache *regcache)
 {
   struct stack_frame *frame
     = (struct stack_frame *) frame_obstack_zalloc (sizeof *frame);
@@ -570,15 +566,12 @@ frame_current (void)
 
   if (current_frame == nullptr)
     {
-      struct stack_frame *sentinel
-	= create_sentinel_frame (current_program_space,
-				 current_thread_regcache ());
+      struct stack_frame *sentinel = create_sentinel_frame (
+	current_program_space, current_thread_regcache ());
       struct exception_record rec;
       struct stack_frame *prev = nullptr;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  prev = get_prev_frame (sentinel);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			    [&] () { prev = get_prev_frame (sentinel); });
       /* A target that went while its registers were read leaves no
 	 frame at all to stand in.  */
       if (rec.reason < 0 && rec.error == ERR_TARGET_CLOSED)
@@ -589,8 +582,8 @@ frame_current (void)
 	     failed is kept to be told to whoever needs a frame's
 	     registers.  */
 	  current_frame = sentinel;
-	  current_frame_failure = rec.reason < 0 && rec.message != nullptr
-				  ? rec.message : "";
+	  current_frame_failure
+	    = rec.reason < 0 && rec.message != nullptr ? rec.message : "";
 	}
       else
 	current_frame = prev;
@@ -771,23 +764,26 @@ frame_unwind_pc (struct stack_frame *this_frame)
 
       struct exception_record rec;
       CORE_ADDR pc = 0;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  pc = kezarch_unwind_pc (prev_kezarch, this_frame);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	pc = kezarch_unwind_pc (prev_kezarch, this_frame);
+      });
       if (rec.reason < 0 && rec.error == ERR_NOT_AVAILABLE)
 	{
 	  this_frame->prev_pc.status = CC_UNAVAILABLE;
 	  if (frame_debug)
-	    stream_printf (stdlog_stream, "{ frame_unwind_pc (this_frame=%d) "
-			   "-> <unavailable> }\n", this_frame->level);
+	    stream_printf (stdlog_stream,
+			   "{ frame_unwind_pc (this_frame=%d) "
+			   "-> <unavailable> }\n",
+			   this_frame->level);
 	}
       else if (rec.reason < 0 && rec.error == ERR_OPTIMIZED_OUT)
 	{
 	  this_frame->prev_pc.status = CC_NOT_SAVED;
 	  if (frame_debug)
-	    stream_printf (stdlog_stream, "{ frame_unwind_pc (this_frame=%d) "
-			   "-> <not saved> }\n", this_frame->level);
+	    stream_printf (stdlog_stream,
+			   "{ frame_unwind_pc (this_frame=%d) "
+			   "-> <not saved> }\n",
+			   this_frame->level);
 	}
       else if (rec.reason < 0)
 	exception_raise (rec);
@@ -796,8 +792,10 @@ frame_unwind_pc (struct stack_frame *this_frame)
 	  this_frame->prev_pc.value = pc;
 	  this_frame->prev_pc.status = CC_VALUE;
 	  if (frame_debug)
-	    stream_printf (stdlog_stream, "{ frame_unwind_pc (this_frame=%d) "
-			   "-> %s }\n", this_frame->level, hex_text (pc));
+	    stream_printf (stdlog_stream,
+			   "{ frame_unwind_pc (this_frame=%d) "
+			   "-> %s }\n",
+			   this_frame->level, hex_text (pc));
 	}
     }
 
@@ -808,8 +806,7 @@ frame_unwind_pc (struct stack_frame *this_frame)
   else if (this_frame->prev_pc.status == CC_NOT_SAVED)
     error_throw (ERR_OPTIMIZED_OUT, "PC not saved");
   else
-    raise_internal_error (__FILE__, __LINE__,
-			  "unexpected prev_pc status: %d",
+    raise_internal_error (__FILE__, __LINE__, "unexpected prev_pc status: %d",
 			  (int) this_frame->prev_pc.status);
 }
 
@@ -825,10 +822,8 @@ get_frame_pc_if_available (struct stack_frame *frame, CORE_ADDR *pc)
 {
   kez_assert (frame->next != NULL);
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      *pc = frame_unwind_pc (frame->next);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[&] () { *pc = frame_unwind_pc (frame->next); });
   if (rec.reason < 0)
     {
       if (rec.error == ERR_NOT_AVAILABLE)
@@ -839,8 +834,7 @@ get_frame_pc_if_available (struct stack_frame *frame, CORE_ADDR *pc)
 }
 
 int
-frame_pc_in_block_if_available (struct stack_frame *this_frame,
-				CORE_ADDR *pc)
+frame_pc_in_block_if_available (struct stack_frame *this_frame, CORE_ADDR *pc)
 {
   if (!get_frame_pc_if_available (this_frame, pc))
     return 0;
@@ -879,16 +873,20 @@ frame_func_if_available (struct stack_frame *this_frame, CORE_ADDR *pc)
 	{
 	  next_frame->prev_func.status = -1;
 	  if (frame_debug)
-	    stream_printf (stdlog_stream, "{ get_frame_func (this_frame=%d) "
-			   "-> unavailable }\n", this_frame->level);
+	    stream_printf (stdlog_stream,
+			   "{ get_frame_func (this_frame=%d) "
+			   "-> unavailable }\n",
+			   this_frame->level);
 	}
       else
 	{
 	  next_frame->prev_func.status = 1;
 	  next_frame->prev_func.addr = function_start_at_pc (addr_in_block);
 	  if (frame_debug)
-	    stream_printf (stdlog_stream, "{ get_frame_func (this_frame=%d) "
-			   "-> %s }\n", this_frame->level,
+	    stream_printf (stdlog_stream,
+			   "{ get_frame_func (this_frame=%d) "
+			   "-> %s }\n",
+			   this_frame->level,
 			   hex_text (next_frame->prev_func.addr));
 	}
     }
@@ -926,8 +924,10 @@ frame_unwind_arch (struct stack_frame *next_frame)
       next_frame->prev_arch.arch = arch;
       next_frame->prev_arch.p = 1;
       if (frame_debug)
-	stream_printf (stdlog_stream, "{ frame_unwind_arch (next_frame=%d) "
-		       "-> %s }\n", next_frame->level,
+	stream_printf (stdlog_stream,
+		       "{ frame_unwind_arch (next_frame=%d) "
+		       "-> %s }\n",
+		       next_frame->level,
 		       kezarch_bfd_arch_info (arch)->printable_name);
     }
   return next_frame->prev_arch.arch;
@@ -995,16 +995,16 @@ frame_unwind_register_value (struct stack_frame *frame, int regnum)
   if (frame_debug)
     {
       const char *name = register_name_by_number (kezarch, regnum);
-      stream_printf (stdlog_stream, "{ frame_unwind_register_value "
-		     "(frame=%d,regnum=%d(%s),...) ", frame->level, regnum,
-		     name != nullptr ? name : "");
+      stream_printf (stdlog_stream,
+		     "{ frame_unwind_register_value "
+		     "(frame=%d,regnum=%d(%s),...) ",
+		     frame->level, regnum, name != nullptr ? name : "");
     }
 
   if (frame->unwind == nullptr)
     frame_unwind_find_by_frame (frame, &frame->prologue_cache);
-  struct value *value = frame->unwind->prev_register (frame,
-						      &frame->prologue_cache,
-						      regnum);
+  struct value *value
+    = frame->unwind->prev_register (frame, &frame->prologue_cache, regnum);
 
   if (frame_debug)
     {
@@ -1053,9 +1053,9 @@ register_value_release (struct value *value)
 }
 
 void
-frame_register_unwind (struct stack_frame *frame, int regnum,
-		       int *optimizedp, int *unavailablep, int *lvalp,
-		       CORE_ADDR *addrp, int *realnump, kez_byte *bufferp)
+frame_register_unwind (struct stack_frame *frame, int regnum, int *optimizedp,
+		       int *unavailablep, int *lvalp, CORE_ADDR *addrp,
+		       int *realnump, kez_byte *bufferp)
 {
   kez_assert (optimizedp != NULL);
   kez_assert (lvalp != NULL);
@@ -1085,12 +1085,12 @@ frame_register_unwind (struct stack_frame *frame, int regnum,
 
 void
 frame_register (struct stack_frame *frame, int regnum, int *optimizedp,
-		int *unavailablep, int *lvalp, CORE_ADDR *addrp,
-		int *realnump, kez_byte *bufferp)
+		int *unavailablep, int *lvalp, CORE_ADDR *addrp, int *realnump,
+		kez_byte *bufferp)
 {
   kez_assert (frame != NULL && frame->next != NULL);
-  frame_register_unwind (frame->next, regnum, optimizedp, unavailablep,
-			 lvalp, addrp, realnump, bufferp);
+  frame_register_unwind (frame->next, regnum, optimizedp, unavailablep, lvalp,
+			 addrp, realnump, bufferp);
 }
 
 int
@@ -1114,13 +1114,12 @@ frame_register_read_status (void *src, int regnum, kez_byte *buf)
 }
 
 void
-unwound_register_bytes (struct stack_frame *frame, int regnum,
-			kez_byte *buf)
+unwound_register_bytes (struct stack_frame *frame, int regnum, kez_byte *buf)
 {
   int optimized, unavailable, realnum, lval;
   CORE_ADDR addr;
-  frame_register_unwind (frame, regnum, &optimized, &unavailable, &lval,
-			 &addr, &realnum, buf);
+  frame_register_unwind (frame, regnum, &optimized, &unavailable, &lval, &addr,
+			 &realnum, buf);
   if (optimized)
     error_throw (ERR_OPTIMIZED_OUT, "Register %d was not saved", regnum);
   if (unavailable)
@@ -1182,8 +1181,7 @@ frame_register_read_unsigned_if (struct stack_frame *frame, int regnum,
 }
 
 void
-frame_register_put (struct stack_frame *frame, int regnum,
-		    const kez_byte *buf)
+frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
 {
   struct kezarch *kezarch = frame_get_arch (frame);
   int realnum, optim, unavail, lval;
@@ -1218,8 +1216,8 @@ frame_register_read_bytes (struct stack_frame *frame, int regnum,
   int numregs = kezarch_num_regs (kezarch) + kezarch_num_pseudo_regs (kezarch);
 
   /* Skip whole registers.  */
-  while (regnum < numregs && offset >= (CORE_ADDR) register_size (kezarch,
-								  regnum))
+  while (regnum < numregs
+	 && offset >= (CORE_ADDR) register_size (kezarch, regnum))
     {
       offset -= register_size (kezarch, regnum);
       regnum++;
@@ -1236,7 +1234,8 @@ frame_register_read_bytes (struct stack_frame *frame, int regnum,
     }
   if (len > maxsize)
     raise_error ("Bad debug information detected: "
-		 "Attempt to read %d bytes from registers.", len);
+		 "Attempt to read %d bytes from registers.",
+		 len);
 
   while (len > 0)
     {
@@ -1315,8 +1314,8 @@ frame_register_write_bytes (struct stack_frame *frame, int regnum,
 
 void
 frame_register_unwind_location (struct stack_frame *this_frame, int regnum,
-				int *optimizedp, int *lvalp,
-				CORE_ADDR *addrp, int *realnump)
+				int *optimizedp, int *lvalp, CORE_ADDR *addrp,
+				int *realnump)
 {
   kez_assert (this_frame == NULL || this_frame->level >= 0);
   while (this_frame != nullptr)
@@ -1336,9 +1335,8 @@ frame_register_unwind_location (struct stack_frame *this_frame, int regnum,
 struct regcache *
 frame_registers_snapshot (struct stack_frame *this_frame)
 {
-  struct regcache *regcache
-    = regcache_xmalloc_1 (frame_get_arch (this_frame),
-			  frame_address_space_of (this_frame), 1);
+  struct regcache *regcache = regcache_xmalloc_1 (
+    frame_get_arch (this_frame), frame_address_space_of (this_frame), 1);
   struct cleanup *cleanups = cleanup_push_regcache_free (regcache);
   regcache_save (regcache, frame_register_read_status, this_frame);
   cleanup_discard_to (cleanups);
@@ -1480,8 +1478,7 @@ remove_prev_frame (void *arg)
 }
 
 static void
-frame_debug_got_null_frame (struct stack_frame *this_frame,
-			    const char *reason)
+frame_debug_got_null_frame (struct stack_frame *this_frame, const char *reason)
 {
   if (frame_debug)
     {
@@ -1539,8 +1536,7 @@ frame_minsym_name (struct stack_frame *frame)
   if (!frame_pc_in_block_if_available (frame, &pc))
     return nullptr;
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
-  return msym.minsym != nullptr ? minsym_linkage_name (msym.minsym)
-				: nullptr;
+  return msym.minsym != nullptr ? minsym_linkage_name (msym.minsym) : nullptr;
 }
 
 static struct stack_frame *
@@ -1582,9 +1578,8 @@ get_prev_frame_always_1 (struct stack_frame *this_frame)
   if (frame_kind_of (this_frame) == INLINE_FRAME)
     return get_prev_frame_if_no_cycle (this_frame);
 
-  this_frame->stop_reason
-    = this_frame->unwind->stop_reason (this_frame,
-				       &this_frame->prologue_cache);
+  this_frame->stop_reason = this_frame->unwind->stop_reason (
+    this_frame, &this_frame->prologue_cache);
   if (this_frame->stop_reason != UNWIND_NONE)
     {
       if (frame_debug)
@@ -1632,14 +1627,13 @@ get_prev_frame_always_1 (struct stack_frame *this_frame)
       CORE_ADDR addr, naddr;
       int pc_regnum = kezarch_pc_regnum (frame_get_arch (this_frame));
 
-      frame_register_unwind_location (this_frame, pc_regnum, &optimized,
-				      &lval, &addr, &realnum);
+      frame_register_unwind_location (this_frame, pc_regnum, &optimized, &lval,
+				      &addr, &realnum);
       frame_register_unwind_location (frame_next_of (this_frame), pc_regnum,
 				      &optimized, &nlval, &naddr, &nrealnum);
 
       if ((lval == lval_memory && lval == nlval && addr == naddr)
-	  || (lval == lval_register && lval == nlval
-	      && realnum == nrealnum))
+	  || (lval == lval_register && lval == nlval && realnum == nrealnum))
 	{
 	  if (frame_debug)
 	    {
@@ -1661,10 +1655,9 @@ get_prev_frame_always (struct stack_frame *this_frame)
 {
   struct stack_frame *prev_frame = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      prev_frame = get_prev_frame_always_1 (this_frame);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    prev_frame = get_prev_frame_always_1 (this_frame);
+  });
   if (rec.reason < 0)
     {
       if (rec.error == ERR_MEMORY)
@@ -1694,18 +1687,16 @@ inside_main_func (struct stack_frame *this_frame)
   if (current_program_space == nullptr
       || symfile_objfile_of (current_program_space) == nullptr)
     return 0;
-  struct bound_minimal_symbol msymbol
-    = minsym_lookup_by_name (main_name (), nullptr,
-			     symfile_objfile_of (current_program_space));
+  struct bound_minimal_symbol msymbol = minsym_lookup_by_name (
+    main_name (), nullptr, symfile_objfile_of (current_program_space));
   if (msymbol.minsym == nullptr)
     return 0;
   if (minsym_section_index (msymbol.minsym) < 0)
     raise_internal_error (__FILE__, __LINE__,
 			  "Section index is uninitialized");
-  CORE_ADDR maddr
-    = kezarch_convert_from_func_ptr_addr (frame_get_arch (this_frame),
-					  bound_minsym_address (msymbol),
-					  target_current_object);
+  CORE_ADDR maddr = kezarch_convert_from_func_ptr_addr (
+    frame_get_arch (this_frame), bound_minsym_address (msymbol),
+    target_current_object);
   return maddr == get_frame_func (this_frame);
 }
 
@@ -1727,10 +1718,8 @@ get_prev_frame (struct stack_frame *this_frame)
   kez_assert (this_frame != NULL);
   frame_pc_p = get_frame_pc_if_available (this_frame, &frame_pc);
 
-  if (this_frame->level >= 0
-      && frame_kind_of (this_frame) == NORMAL_FRAME
-      && !backtrace_past_main && frame_pc_p
-      && inside_main_func (this_frame))
+  if (this_frame->level >= 0 && frame_kind_of (this_frame) == NORMAL_FRAME
+      && !backtrace_past_main && frame_pc_p && inside_main_func (this_frame))
     {
       frame_debug_got_null_frame (this_frame, "inside main func");
       return nullptr;
@@ -1742,10 +1731,8 @@ get_prev_frame (struct stack_frame *this_frame)
       return nullptr;
     }
 
-  if (this_frame->level >= 0
-      && frame_kind_of (this_frame) == NORMAL_FRAME
-      && !backtrace_past_entry && frame_pc_p
-      && inside_entry_func (this_frame))
+  if (this_frame->level >= 0 && frame_kind_of (this_frame) == NORMAL_FRAME
+      && !backtrace_past_entry && frame_pc_p && inside_entry_func (this_frame))
     {
       frame_debug_got_null_frame (this_frame, "inside entry func");
       return nullptr;
@@ -1754,8 +1741,8 @@ get_prev_frame (struct stack_frame *this_frame)
   if (this_frame->level > 0
       && (frame_kind_of (this_frame) == NORMAL_FRAME
 	  || frame_kind_of (this_frame) == INLINE_FRAME)
-      && frame_kind_of (this_frame->next) == NORMAL_FRAME
-      && frame_pc_p && frame_pc == 0)
+      && frame_kind_of (this_frame->next) == NORMAL_FRAME && frame_pc_p
+      && frame_pc == 0)
     {
       frame_debug_got_null_frame (this_frame, "zero PC");
       return nullptr;
@@ -1774,7 +1761,7 @@ frame_find_by_ident (struct frame_id id)
   if (frame != nullptr)
     return frame;
 
-  for (frame = frame_current (); ; )
+  for (frame = frame_current ();;)
     {
       struct frame_id self = get_frame_id (frame);
       if (frame_id_eq (id, self))
@@ -1906,27 +1893,33 @@ show_frame_debug (struct ui_file *file, int, struct cmd_list_element *,
 }
 
 static void
-show_backtrace_past_main (struct ui_file *file, int,
-			  struct cmd_list_element *, const char *value)
+show_backtrace_past_main (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
 {
-  stream_printf (file, "Whether backtraces should continue past \"main\" "
-		 "is %s.\n", value);
+  stream_printf (file,
+		 "Whether backtraces should continue past \"main\" "
+		 "is %s.\n",
+		 value);
 }
 
 static void
 show_backtrace_past_entry (struct ui_file *file, int,
 			   struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Whether backtraces should continue past the entry "
-		 "point of a program is %s.\n", value);
+  stream_printf (file,
+		 "Whether backtraces should continue past the entry "
+		 "point of a program is %s.\n",
+		 value);
 }
 
 static void
 show_backtrace_limit (struct ui_file *file, int, struct cmd_list_element *,
 		      const char *value)
 {
-  stream_printf (file, "An upper bound on the number of backtrace levels "
-		 "is %s.\n", value);
+  stream_printf (file,
+		 "An upper bound on the number of backtrace levels "
+		 "is %s.\n",
+		 value);
 }
 
 static void
@@ -1953,33 +1946,31 @@ _initialize_frame (void)
 		      &show_backtrace_cmdlist, "show backtrace ", 0,
 		      &show_commands);
 
-  install_setshow_boolean_cmd ("past-main", COMMAND_OBSCURE,
-			       &backtrace_past_main,
-			       "Set whether backtraces should continue past "
-			       "\"main\".",
-			       "Show whether backtraces should continue past "
-			       "\"main\".",
-			       "Normally the caller of \"main\" is not of "
-			       "interest, so KEZ will terminate\nthe backtrace "
-			       "at \"main\".  Set this variable if you need to "
-			       "see the rest\nof the stack trace.",
-			       nullptr, show_backtrace_past_main,
-			       &set_backtrace_cmdlist,
-			       &show_backtrace_cmdlist);
+  install_setshow_boolean_cmd (
+    "past-main", COMMAND_OBSCURE, &backtrace_past_main,
+    "Set whether backtraces should continue past "
+    "\"main\".",
+    "Show whether backtraces should continue past "
+    "\"main\".",
+    "Normally the caller of \"main\" is not of "
+    "interest, so KEZ will terminate\nthe backtrace "
+    "at \"main\".  Set this variable if you need to "
+    "see the rest\nof the stack trace.",
+    nullptr, show_backtrace_past_main, &set_backtrace_cmdlist,
+    &show_backtrace_cmdlist);
 
-  install_setshow_boolean_cmd ("past-entry", COMMAND_OBSCURE,
-			       &backtrace_past_entry,
-			       "Set whether backtraces should continue past "
-			       "the entry point of a program.",
-			       "Show whether backtraces should continue past "
-			       "the entry point of a program.",
-			       "Normally there are no callers beyond the entry "
-			       "point of a program, so KEZ\nwill terminate the "
-			       "backtrace there.  Set this variable if you need "
-			       "to see\nthe rest of the stack trace.",
-			       nullptr, show_backtrace_past_entry,
-			       &set_backtrace_cmdlist,
-			       &show_backtrace_cmdlist);
+  install_setshow_boolean_cmd (
+    "past-entry", COMMAND_OBSCURE, &backtrace_past_entry,
+    "Set whether backtraces should continue past "
+    "the entry point of a program.",
+    "Show whether backtraces should continue past "
+    "the entry point of a program.",
+    "Normally there are no callers beyond the entry "
+    "point of a program, so KEZ\nwill terminate the "
+    "backtrace there.  Set this variable if you need "
+    "to see\nthe rest of the stack trace.",
+    nullptr, show_backtrace_past_entry, &set_backtrace_cmdlist,
+    &show_backtrace_cmdlist);
 
   install_setshow_uinteger_cmd ("limit", COMMAND_OBSCURE, &backtrace_limit,
 				"Set an upper bound on the number of "
@@ -1993,11 +1984,10 @@ _initialize_frame (void)
 				&set_backtrace_cmdlist,
 				&show_backtrace_cmdlist);
 
-  install_setshow_zuinteger_cmd ("frame", COMMAND_MAINTENANCE, &frame_debug,
-				 "Set frame debugging.",
-				 "Show frame debugging.",
-				 "When non-zero, frame specific internal "
-				 "debugging is enabled.",
-				 nullptr, show_frame_debug,
-				 &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "frame", COMMAND_MAINTENANCE, &frame_debug, "Set frame debugging.",
+    "Show frame debugging.",
+    "When non-zero, frame specific internal "
+    "debugging is enabled.",
+    nullptr, show_frame_debug, &set_debug_commands, &show_debug_commands);
 }

@@ -53,8 +53,9 @@ struct frame_id frame_ident_make_special (CORE_ADDR stack_addr,
 					  CORE_ADDR code_addr,
 					  CORE_ADDR special_addr);
 struct frame_id frame_ident_make_unavailable_stack (CORE_ADDR code_addr);
-struct frame_id frame_ident_make_unavailable_stack_special
-  (CORE_ADDR code_addr, CORE_ADDR special_addr);
+struct frame_id
+frame_ident_make_unavailable_stack_special (CORE_ADDR code_addr,
+					    CORE_ADDR special_addr);
 struct frame_id frame_ident_make_wild (CORE_ADDR stack_addr);
 int frame_ident_is_artificial (struct frame_id l);
 /* Whether L is strictly inner to R.  */
@@ -108,20 +109,19 @@ int frame_read_memory_safe (struct stack_frame *frame, CORE_ADDR addr,
 			    kez_byte *buf, int len);
 LONGEST frame_read_memory_signed (struct stack_frame *frame, CORE_ADDR addr,
 				  int len);
-ULONGEST frame_read_memory_unsigned (struct stack_frame *frame,
-				     CORE_ADDR addr, int len);
+ULONGEST frame_read_memory_unsigned (struct stack_frame *frame, CORE_ADDR addr,
+				     int len);
 
 /* Registers of a frame.  LVALP receives an enum lval_type.  */
 struct value *frame_unwind_register_value (struct stack_frame *next_frame,
 					   int regnum);
 void frame_register_unwind (struct stack_frame *frame, int regnum,
-			    int *optimizedp, int *unavailablep,
-			    int *lvalp, CORE_ADDR *addrp,
-			    int *realnump, kez_byte *bufferp);
-void frame_register (struct stack_frame *frame, int regnum,
-		     int *optimizedp, int *unavailablep,
-		     int *lvalp, CORE_ADDR *addrp, int *realnump,
-		     kez_byte *bufferp);
+			    int *optimizedp, int *unavailablep, int *lvalp,
+			    CORE_ADDR *addrp, int *realnump,
+			    kez_byte *bufferp);
+void frame_register (struct stack_frame *frame, int regnum, int *optimizedp,
+		     int *unavailablep, int *lvalp, CORE_ADDR *addrp,
+		     int *realnump, kez_byte *bufferp);
 int frame_register_read_checked (struct stack_frame *frame, int regnum,
 				 kez_byte *buf);
 enum register_status frame_register_read_status (void *frame, int regnum,
@@ -130,8 +130,7 @@ void unwound_register_bytes (struct stack_frame *next_frame, int regnum,
 			     kez_byte *buf);
 void frame_register_bytes (struct stack_frame *frame, int regnum,
 			   kez_byte *buf);
-LONGEST unwound_register_signed (struct stack_frame *next_frame,
-				 int regnum);
+LONGEST unwound_register_signed (struct stack_frame *next_frame, int regnum);
 ULONGEST unwound_register_unsigned (struct stack_frame *next_frame,
 				    int regnum);
 LONGEST frame_register_as_signed (struct stack_frame *frame, int regnum);

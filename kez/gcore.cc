@@ -30,7 +30,10 @@
 #include <readline/tilde.h>
 
 /* The largest piece of memory copied at once.  */
-enum { MAX_COPY_BYTES = 1024 * 1024 };
+enum
+{
+  MAX_COPY_BYTES = 1024 * 1024
+};
 
 /* The BFD target the core file is written in.  */
 static const char *
@@ -97,8 +100,8 @@ region_backed_by_file (CORE_ADDR start, unsigned long size)
 	asection *asec = osect->the_bfd_section;
 	CORE_ADDR align = (CORE_ADDR) 1 << bfd_section_alignment (asec);
 	CORE_ADDR sec_start = obj_section_addr (osect) & -align;
-	CORE_ADDR sec_end = (obj_section_end_address (osect) + align - 1)
-			    & -align;
+	CORE_ADDR sec_end
+	  = (obj_section_end_address (osect) + align - 1) & -align;
 	if ((start >= sec_start && start + size <= sec_end)
 	    || (start <= sec_start && start + size >= sec_end))
 	  return true;
@@ -137,8 +140,7 @@ gcore_create_callback (CORE_ADDR vaddr, unsigned long size, int read,
       return 1;
     }
   if (verbose_messages)
-    stdout_printf ("Save segment, %s bytes at %s\n",
-		   plongest ((LONGEST) size),
+    stdout_printf ("Save segment, %s bytes at %s\n", plongest ((LONGEST) size),
 		   format_target_address (target_kezarch (), vaddr));
   bfd_set_section_size (osec, size);
   bfd_set_section_vma (osec, vaddr);
@@ -180,12 +182,14 @@ gcore_copy_callback (bfd *obfd, asection *osec, void *)
     {
       bfd_size_type piece = size < max_copy ? size : max_copy;
       if (target_memory_read (bfd_section_vma (osec) + offset, buffer.data (),
-			      piece) != 0)
+			      piece)
+	  != 0)
 	{
-	  emit_warning ("Memory read failed for corefile section, %s bytes "
-			"at %s.", plongest ((LONGEST) piece),
-			format_target_address (target_kezarch (),
-					       bfd_section_vma (osec)));
+	  emit_warning (
+	    "Memory read failed for corefile section, %s bytes "
+	    "at %s.",
+	    plongest ((LONGEST) piece),
+	    format_target_address (target_kezarch (), bfd_section_vma (osec)));
 	  break;
 	}
       if (!bfd_set_section_contents (obfd, osec, buffer.data (), offset,
@@ -215,8 +219,8 @@ write_gcore_file (struct bfd *obfd)
   if (note_data == nullptr || note_size == 0)
     raise_error ("Target does not support core file generation.");
 
-  asection *note_sec = bfd_make_section_anyway_with_flags
-    (obfd, "note0", SEC_HAS_CONTENTS | SEC_READONLY | SEC_ALLOC);
+  asection *note_sec = bfd_make_section_anyway_with_flags (
+    obfd, "note0", SEC_HAS_CONTENTS | SEC_READONLY | SEC_ALLOC);
   if (note_sec == nullptr)
     raise_error ("Failed to create 'note' section for corefile: %s",
 		 bfd_errmsg (bfd_get_error ()));
@@ -225,8 +229,7 @@ write_gcore_file (struct bfd *obfd)
   bfd_set_section_size (note_sec, note_size);
 
   if ((arch == nullptr || !kezarch_find_memory_regions_p (arch)
-       || kezarch_find_memory_regions (arch, gcore_create_callback, obfd)
-	    != 0)
+       || kezarch_find_memory_regions (arch, gcore_create_callback, obfd) != 0)
       && current_target.to_find_memory_regions (&current_target,
 						gcore_create_callback, obfd)
 	   != 0)
@@ -337,10 +340,8 @@ heap_region (find_memory_region_ftype *func, void *data)
   struct value *arg = sbrk_argument (arch);
   struct value *result = call_function_by_hand (function, 1, &arg);
   LONGEST top = value_to_long (result);
-  if (top > 0 && (ULONGEST) top != 0xffffffff
-      && (CORE_ADDR) top > top_of_data)
-    return func (top_of_data, (CORE_ADDR) top - top_of_data, 1, 1, 0, 1,
-		 data);
+  if (top > 0 && (ULONGEST) top != 0xffffffff && (CORE_ADDR) top > top_of_data)
+    return func (top_of_data, (CORE_ADDR) top - top_of_data, 1, 1, 0, 1, data);
   return 0;
 }
 
@@ -377,8 +378,8 @@ objfile_find_memory_regions (struct target_vector *,
       if (kezarch_inner_than (target_kezarch (), sp, top))
 	top = sp;
       struct stack_frame *outer = frame;
-      for (struct stack_frame *prev = get_prev_frame (outer);
-	   prev != nullptr; prev = get_prev_frame (outer))
+      for (struct stack_frame *prev = get_prev_frame (outer); prev != nullptr;
+	   prev = get_prev_frame (outer))
 	outer = prev;
       CORE_ADDR bottom = frame_base_address (outer);
       if (bottom > top)
@@ -394,11 +395,12 @@ objfile_find_memory_regions (struct target_vector *,
 void
 _initialize_gcore (void)
 {
-  struct cmd_list_element *c = install_cmd
-    ("generate-core-file", COMMAND_FILES, gcore_command,
-     "Save a core file with the current state of the debugged process.\n"
-     "Argument is optional filename.  Default filename is "
-     "'core.<process_id>'.", &top_commands);
+  struct cmd_list_element *c = install_cmd (
+    "generate-core-file", COMMAND_FILES, gcore_command,
+    "Save a core file with the current state of the debugged process.\n"
+    "Argument is optional filename.  Default filename is "
+    "'core.<process_id>'.",
+    &top_commands);
   cmd_set_completer (c, file_name_completer);
   add_alias_cmd ("gcore", "generate-core-file", COMMAND_FILES, 1,
 		 &top_commands);

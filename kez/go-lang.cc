@@ -146,20 +146,19 @@ go_demangle_name (const char *mangled, int)
     return nullptr;
   const char *package, *object, *method_package, *method_object;
   int is_pointer;
-  char *buf = unpack_mangled_go_symbol (mangled, &package, &object,
-					&method_package, &method_object,
-					&is_pointer);
+  char *buf = unpack_mangled_go_symbol (
+    mangled, &package, &object, &method_package, &method_object, &is_pointer);
   if (buf == nullptr)
     return nullptr;
   std::string out;
   if (method_object != nullptr)
     {
       if (is_pointer)
-	out = std::string ("(*") + method_package + "." + method_object
-	      + ")." + object;
-      else
-	out = std::string (method_package) + "." + method_object + "."
+	out = std::string ("(*") + method_package + "." + method_object + ")."
 	      + object;
+      else
+	out
+	  = std::string (method_package) + "." + method_object + "." + object;
     }
   else
     out = std::string (package) + "." + object;
@@ -174,9 +173,8 @@ go_symbol_package_name (const struct symbol *sym)
   const char *linkage = symbol_linkage_name (sym);
   const char *package, *object, *method_package, *method_object;
   int is_pointer;
-  char *buf = unpack_mangled_go_symbol (linkage, &package, &object,
-					&method_package, &method_object,
-					&is_pointer);
+  char *buf = unpack_mangled_go_symbol (
+    linkage, &package, &object, &method_package, &method_object, &is_pointer);
   if (buf != nullptr)
     {
       char *result = package != nullptr ? mem_strdup (package) : nullptr;
@@ -222,16 +220,15 @@ static const struct kezarch_data_key *go_type_data;
 static void *
 go_builtin_types_init (struct kezarch *arch)
 {
-  struct type **t = (struct type **)
-    kezarch_obstack_zalloc (arch, (nr_go_primitive_types + 1)
-				  * sizeof (struct type *));
+  struct type **t = (struct type **) kezarch_obstack_zalloc (
+    arch, (nr_go_primitive_types + 1) * sizeof (struct type *));
   t[go_type_void] = arch_type_new (arch, TYPE_CODE_VOID, 1, "void");
   t[go_type_char] = arch_char_type_new (arch, 8, 1, "char");
   t[go_type_bool] = arch_bool_type_new (arch, 8, 0, "bool");
-  t[go_type_int] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
-					  "int");
-  t[go_type_uint] = arch_integer_type_new (arch, kezarch_int_bit (arch), 1,
-					   "uint");
+  t[go_type_int]
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 0, "int");
+  t[go_type_uint]
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 1, "uint");
   t[go_type_uintptr]
     = arch_integer_type_new (arch, kezarch_ptr_bit (arch), 1, "uintptr");
   t[go_type_int8] = arch_integer_type_new (arch, 8, 0, "int8");
@@ -259,8 +256,7 @@ go_builtin_type (struct kezarch *arch, enum go_type which)
 }
 
 static void
-go_primitive_types_fill (struct kezarch *arch,
-			 struct language_arch_info *info)
+go_primitive_types_fill (struct kezarch *arch, struct language_arch_info *info)
 {
   struct type **t = (struct type **) kezarch_data (arch, go_type_data);
   info->primitive_types = t;
@@ -372,46 +368,43 @@ go_type_print (struct type *type, const char *varstring,
 /* ------------------------------------------------------------------ */
 /* The record.  */
 
-static const struct op_print go_operator_table[] =
-{
-  {",", BINOP_COMMA, PREC_COMMA, 0},
-  {"=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {"||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0},
-  {"&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0},
-  {"|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0},
-  {"^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0},
-  {"&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0},
-  {"==", BINOP_EQUAL, PREC_EQUAL, 0},
-  {"!=", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {"<=", BINOP_LEQ, PREC_ORDER, 0},
-  {">=", BINOP_GEQ, PREC_ORDER, 0},
-  {">", BINOP_GTR, PREC_ORDER, 0},
-  {"<", BINOP_LESS, PREC_ORDER, 0},
-  {">>", BINOP_RSH, PREC_SHIFT, 0},
-  {"<<", BINOP_LSH, PREC_SHIFT, 0},
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"%", BINOP_REM, PREC_MUL, 0},
-  {"@", BINOP_REPEAT, PREC_REPEAT, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {"^", UNOP_COMPLEMENT, PREC_PREFIX, 0},
-  {"*", UNOP_IND, PREC_PREFIX, 0},
-  {"&", UNOP_ADDR, PREC_PREFIX, 0},
-  {"unsafe.Sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0},
-  {"++", UNOP_POSTINCREMENT, PREC_SUFFIX, 0},
-  {"--", UNOP_POSTDECREMENT, PREC_SUFFIX, 0},
-  {nullptr, OP_NULL, PREC_PREFIX, 0}
-};
+static const struct op_print go_operator_table[]
+  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
+      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+      { ">", BINOP_GTR, PREC_ORDER, 0 },
+      { "<", BINOP_LESS, PREC_ORDER, 0 },
+      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
+      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
+      { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "%", BINOP_REM, PREC_MUL, 0 },
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { "^", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
+      { "*", UNOP_IND, PREC_PREFIX, 0 },
+      { "&", UNOP_ADDR, PREC_PREFIX, 0 },
+      { "unsafe.Sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },
+      { "++", UNOP_POSTINCREMENT, PREC_SUFFIX, 0 },
+      { "--", UNOP_POSTDECREMENT, PREC_SUFFIX, 0 },
+      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
 
 static struct symbol *
 go_nonlocal_symbol_search (const char *name, const struct block *block,
 			   int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static int
@@ -428,20 +421,45 @@ go_symbols_iterate (const struct block *block, const char *name, int domain,
 			   data);
 }
 
-const struct language_descriptor go_language_defn =
-{
-  "go", "Go", language_go, range_check_off, case_sensitive_on,
-  array_row_major, macro_expansion_no, &c_expression_ops,
-  go_parse, go_parse_error, post_parser_none,
-  c_print_char_literal, c_print_string_literal, c_put_escaped_char,
-  go_type_print, c_print_typedef_decl, go_print_contents,
-  c_print_value_top, default_read_var_value, nullptr, nullptr,
-  go_nonlocal_symbol_search, complete_type_lookup_basic,
-  go_demangle_name, nullptr, go_operator_table, 1, 0,
-  default_word_break_chars, symbol_completion_list_default,
-  go_primitive_types_fill, default_print_array_index, go_pass_by_reference,
-  c_string_value_read, nullptr, go_symbols_iterate, nullptr, LANG_MAGIC
-};
+const struct language_descriptor go_language_defn
+  = { "go",
+      "Go",
+      language_go,
+      range_check_off,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_no,
+      &c_expression_ops,
+      go_parse,
+      go_parse_error,
+      post_parser_none,
+      c_print_char_literal,
+      c_print_string_literal,
+      c_put_escaped_char,
+      go_type_print,
+      c_print_typedef_decl,
+      go_print_contents,
+      c_print_value_top,
+      default_read_var_value,
+      nullptr,
+      nullptr,
+      go_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      go_demangle_name,
+      nullptr,
+      go_operator_table,
+      1,
+      0,
+      default_word_break_chars,
+      symbol_completion_list_default,
+      go_primitive_types_fill,
+      default_print_array_index,
+      go_pass_by_reference,
+      c_string_value_read,
+      nullptr,
+      go_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 static language_names_install
   install_go_names (language_go, { .demangle = go_demangle_name,

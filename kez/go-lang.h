@@ -36,11 +36,25 @@ const char *go_main_program_find (void);
 /* The Go primitive types of ARCH.  */
 enum go_type
 {
-  go_type_void, go_type_char, go_type_bool, go_type_int, go_type_uint,
-  go_type_uintptr, go_type_int8, go_type_int16, go_type_int32,
-  go_type_int64, go_type_uint8, go_type_uint16, go_type_uint32,
-  go_type_uint64, go_type_float32, go_type_float64, go_type_complex64,
-  go_type_complex128, nr_go_primitive_types
+  go_type_void,
+  go_type_char,
+  go_type_bool,
+  go_type_int,
+  go_type_uint,
+  go_type_uintptr,
+  go_type_int8,
+  go_type_int16,
+  go_type_int32,
+  go_type_int64,
+  go_type_uint8,
+  go_type_uint16,
+  go_type_uint32,
+  go_type_uint64,
+  go_type_float32,
+  go_type_float64,
+  go_type_complex64,
+  go_type_complex128,
+  nr_go_primitive_types
 };
 struct type *go_builtin_type (struct kezarch *arch, enum go_type which);
 

@@ -21,15 +21,15 @@
 
 /* Offsets of the raw registers in a 32-bit Windows thread context.  */
 static const int win32_context_reg_offset[] = {
-  176, 172, 168, 164,		/* eax, ecx, edx, ebx */
-  196, 180, 160, 156,		/* esp, ebp, esi, edi */
-  184, 192, 188, 200,		/* eip, eflags, cs, ss */
-  152, 148, 144, 140,		/* ds, es, fs, gs */
-  56, 66, 76, 86, 96, 106, 116, 126,	/* st0-st7 */
-  28, 32, 36, 44,		/* fctrl, fstat, ftag, fiseg */
-  40, 52, 48, 44,		/* fioff, foseg, fooff, fop */
-  364, 380, 396, 412, 428, 444, 460, 476,	/* xmm0-xmm7 */
-  228,				/* mxcsr */
+  176, 172, 168, 164,			  /* eax, ecx, edx, ebx */
+  196, 180, 160, 156,			  /* esp, ebp, esi, edi */
+  184, 192, 188, 200,			  /* eip, eflags, cs, ss */
+  152, 148, 144, 140,			  /* ds, es, fs, gs */
+  56,  66,  76,	 86,  96,  106, 116, 126, /* st0-st7 */
+  28,  32,  36,	 44,			  /* fctrl, fstat, ftag, fiseg */
+  40,  52,  48,	 44,			  /* fioff, foseg, fooff, fop */
+  364, 380, 396, 412, 428, 444, 460, 476, /* xmm0-xmm7 */
+  228,					  /* mxcsr */
 };
 
 /* The size of that context.  */
@@ -96,11 +96,10 @@ win32_core_library_text (struct kezarch *arch, struct bfd *abfd)
       /* The first module is the executable itself.  */
       if (module_count != 0)
 	{
-	  std::string name ((const char *) contents.data () + 12,
-			    strnlen ((const char *) contents.data () + 12,
-				     name_len));
-	  windows_library_element_append (name.c_str (), base, arch,
-					  &buffer);
+	  std::string name (
+	    (const char *) contents.data () + 12,
+	    strnlen ((const char *) contents.data () + 12, name_len));
+	  windows_library_element_append (name.c_str (), base, arch, &buffer);
 	}
       module_count++;
     }
@@ -126,17 +125,17 @@ win32_arch_setup (struct kezarch_info info, struct kezarch *arch)
 
   windows_arch_setup (info, arch);
 
-  set_kezarch_skip_trampoline_code (arch, [] (struct stack_frame *frame,
-					      CORE_ADDR pc) {
-    return i386_import_thunk_target (frame, pc, nullptr);
-  });
+  set_kezarch_skip_trampoline_code (
+    arch, [] (struct stack_frame *frame, CORE_ADDR pc) {
+      return i386_import_thunk_target (frame, pc, nullptr);
+    });
   set_kezarch_skip_main_prologue (arch, i386_after_main_call);
 
   tdep->small_struct_convention = reg_struct_return;
 
   tdep->gp_set_offsets = win32_context_reg_offset;
-  tdep->gp_set_count = sizeof win32_context_reg_offset
-		       / sizeof win32_context_reg_offset[0];
+  tdep->gp_set_count
+    = sizeof win32_context_reg_offset / sizeof win32_context_reg_offset[0];
   tdep->sizeof_gregset = win32_context_size;
 
   set_kezarch_regset_from_core_section (arch, win32_core_regset);

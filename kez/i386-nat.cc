@@ -94,13 +94,17 @@ i386_length_and_rw_bits (int len, int type)
       rw = DR_RW_WRITE;
       break;
     case hw_read:
-      raise_internal_error (__FILE__, __LINE__, "The i386 doesn't support data-read watchpoints.\n");
+      raise_internal_error (
+	__FILE__, __LINE__,
+	"The i386 doesn't support data-read watchpoints.\n");
     case hw_access:
       rw = DR_RW_READ;
       break;
     default:
-      raise_internal_error (__FILE__, __LINE__, "Invalid hardware breakpoint type %d in "
-		      "i386_length_and_rw_bits.\n", type);
+      raise_internal_error (__FILE__, __LINE__,
+			    "Invalid hardware breakpoint type %d in "
+			    "i386_length_and_rw_bits.\n",
+			    type);
     }
   switch (len)
     {
@@ -115,8 +119,10 @@ i386_length_and_rw_bits (int len, int type)
 	return DR_LEN_8 | rw;
       [[fallthrough]];
     default:
-      raise_internal_error (__FILE__, __LINE__, "Invalid hardware breakpoint length %d in "
-		      "i386_length_and_rw_bits.\n", len);
+      raise_internal_error (__FILE__, __LINE__,
+			    "Invalid hardware breakpoint length %d in "
+			    "i386_length_and_rw_bits.\n",
+			    len);
     }
 }
 
@@ -179,21 +185,22 @@ i386_remove_aligned (i386_debug_reg_state *state, CORE_ADDR addr,
   return retval;
 }
 
-enum split_mode { WP_INSERT, WP_REMOVE, WP_COUNT };
+enum split_mode
+{
+  WP_INSERT,
+  WP_REMOVE,
+  WP_COUNT
+};
 
 /* The largest naturally aligned piece at an address (column: address
    modulo the maximum) that fits in the remaining length (row).  The row
    of 3 bytes gives 2 at even addresses, so that 1+2+2 never happens and
    every length splits into aligned 1, 2, 4 and 8-byte pieces.  */
 static const unsigned char i386_dr_size_table[8][8] = {
-  { 1, 1, 1, 1, 1, 1, 1, 1 },
-  { 2, 1, 2, 1, 2, 1, 2, 1 },
-  { 2, 1, 2, 1, 2, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 8, 1, 2, 1, 4, 1, 2, 1 },
+  { 1, 1, 1, 1, 1, 1, 1, 1 }, { 2, 1, 2, 1, 2, 1, 2, 1 },
+  { 2, 1, 2, 1, 2, 1, 2, 1 }, { 4, 1, 2, 1, 4, 1, 2, 1 },
+  { 4, 1, 2, 1, 4, 1, 2, 1 }, { 4, 1, 2, 1, 4, 1, 2, 1 },
+  { 4, 1, 2, 1, 4, 1, 2, 1 }, { 8, 1, 2, 1, 4, 1, 2, 1 },
 };
 
 static int
@@ -212,8 +219,9 @@ i386_split_region (i386_debug_reg_state *state, enum split_mode what,
       else
 	{
 	  unsigned code = i386_length_and_rw_bits (size, type);
-	  retval = (what == WP_INSERT ? i386_insert_aligned (state, addr, code)
-				      : i386_remove_aligned (state, addr, code));
+	  retval
+	    = (what == WP_INSERT ? i386_insert_aligned (state, addr, code)
+				 : i386_remove_aligned (state, addr, code));
 	  if (retval != 0)
 	    break;
 	}
@@ -251,19 +259,20 @@ i386_show_dr (const i386_debug_reg_state *state, const char *func,
   struct ui_file *out = stdlog_stream;
   stream_printf (out, "%s", func);
   if (addr || len)
-    stream_printf (out, " (addr=%lx, len=%d, type=%s)",
-		   (unsigned long) addr, len,
-		   type == hw_write ? "data-write"
-		   : type == hw_read ? "data-read"
-		   : type == hw_access ? "data-read/write"
+    stream_printf (out, " (addr=%lx, len=%d, type=%s)", (unsigned long) addr,
+		   len,
+		   type == hw_write	? "data-write"
+		   : type == hw_read	? "data-read"
+		   : type == hw_access	? "data-read/write"
 		   : type == hw_execute ? "instruction-execute"
-		   : "??unknown??");
+					: "??unknown??");
   stream_printf (out, ":\n");
   stream_printf (out, "\tCONTROL (DR7): %s          STATUS (DR6): %s\n",
 		 hex_padded_text (state->dr_control_mirror, 8),
 		 hex_padded_text (state->dr_status_word, 8));
   for (int i = 0; i < DR_NADDR; i += 2)
-    stream_printf (out, "\tDR%d: addr=0x%s, ref.count=%d  "
+    stream_printf (out,
+		   "\tDR%d: addr=0x%s, ref.count=%d  "
 		   "DR%d: addr=0x%s, ref.count=%d\n",
 		   i, hex_digits_text (state->dr_mirror[i], addr_size),
 		   state->dr_use_count[i], i + 1,
@@ -290,8 +299,8 @@ i386_insert_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
   if (!length_is_aligned_single (addr, len))
     retval = i386_split_region (&copy, WP_INSERT, addr, len, type);
   else
-    retval = i386_insert_aligned (&copy, addr,
-				  i386_length_and_rw_bits (len, type));
+    retval
+      = i386_insert_aligned (&copy, addr, i386_length_and_rw_bits (len, type));
   if (retval == 0)
     i386_update_inferior_debug_regs (&copy);
   i386_show_dr (current_state (), "insert_watchpoint", addr, len, type);
@@ -307,8 +316,8 @@ i386_remove_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
   if (!length_is_aligned_single (addr, len))
     retval = i386_split_region (&copy, WP_REMOVE, addr, len, type);
   else
-    retval = i386_remove_aligned (&copy, addr,
-				  i386_length_and_rw_bits (len, type));
+    retval
+      = i386_remove_aligned (&copy, addr, i386_length_and_rw_bits (len, type));
   if (retval == 0)
     i386_update_inferior_debug_regs (&copy);
   i386_show_dr (current_state (), "remove_watchpoint", addr, len, type);
@@ -316,8 +325,7 @@ i386_remove_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
 }
 
 int
-i386_region_ok_for_watchpoint (struct target_vector *, CORE_ADDR addr,
-			       int len)
+i386_region_ok_for_watchpoint (struct target_vector *, CORE_ADDR addr, int len)
 {
   i386_debug_reg_state *state = current_state ();
   int nregs = i386_split_region (state, WP_COUNT, addr, len, hw_write);
@@ -332,8 +340,8 @@ i386_stopped_data_address (struct target_vector *, CORE_ADDR *addr_p)
   int rc = 0;
   unsigned control = 0;
   int control_read = 0;
-  unsigned long status = i386_dr_low.get_status != nullptr
-			 ? i386_dr_low.get_status () : 0;
+  unsigned long status
+    = i386_dr_low.get_status != nullptr ? i386_dr_low.get_status () : 0;
   for (int i = 0; i < DR_NADDR; i++)
     {
       if (!(status & (1ul << i)))
@@ -428,17 +436,16 @@ i386_set_debug_register_length (int len)
   kez_assert (i386_dr_low.debug_register_length == 0);
   kez_assert (len == 4 || len == 8);
   i386_dr_low.debug_register_length = len;
-  install_setshow_boolean_cmd ("show-debug-regs", COMMAND_MAINTENANCE,
-			       &show_debug_regs,
-			       "Set whether to show variables that mirror the "
-			       "x86 debug registers.",
-			       "Show whether to show variables that mirror the "
-			       "x86 debug registers.",
-			       "Use \"on\" to enable, \"off\" to disable.\n"
-			       "If enabled, the debug registers values are "
-			       "shown when KEZ inserts\nor removes a hardware "
-			       "breakpoint or watchpoint, and when the inferior"
-			       "\ntriggers a breakpoint or watchpoint.",
-			       nullptr, nullptr, &maintenance_set_commands,
-			       &maintenance_show_commands);
+  install_setshow_boolean_cmd (
+    "show-debug-regs", COMMAND_MAINTENANCE, &show_debug_regs,
+    "Set whether to show variables that mirror the "
+    "x86 debug registers.",
+    "Show whether to show variables that mirror the "
+    "x86 debug registers.",
+    "Use \"on\" to enable, \"off\" to disable.\n"
+    "If enabled, the debug registers values are "
+    "shown when KEZ inserts\nor removes a hardware "
+    "breakpoint or watchpoint, and when the inferior"
+    "\ntriggers a breakpoint or watchpoint.",
+    nullptr, nullptr, &maintenance_set_commands, &maintenance_show_commands);
 }

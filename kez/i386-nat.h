@@ -21,7 +21,10 @@ struct i386_dr_low_type
 };
 extern struct i386_dr_low_type i386_dr_low;
 
-enum { DR_NADDR = 4 };
+enum
+{
+  DR_NADDR = 4
+};
 
 /* What the registers of one process should hold.  */
 struct i386_debug_reg_state

@@ -49,7 +49,9 @@
 static const char att_flavor[] = "att";
 static const char intel_flavor[] = "intel";
 static const char *const valid_flavors[] = {
-  att_flavor, intel_flavor, nullptr,
+  att_flavor,
+  intel_flavor,
+  nullptr,
 };
 const char *disassembly_flavor = att_flavor;
 
@@ -57,7 +59,9 @@ static const char default_struct_convention[] = "default";
 static const char pcc_struct_convention[] = "pcc";
 static const char reg_struct_convention[] = "reg";
 static const char *const valid_conventions[] = {
-  default_struct_convention, pcc_struct_convention, reg_struct_convention,
+  default_struct_convention,
+  pcc_struct_convention,
+  reg_struct_convention,
   nullptr,
 };
 const char *struct_convention = default_struct_convention;
@@ -70,12 +74,12 @@ static struct reggroup *i386_mmx_reggroup;
 /* Register names.  */
 
 static const char *const i386_core_sse_names[] = {
-  "eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi",
-  "eip", "eflags", "cs", "ss", "ds", "es", "fs", "gs",
-  "st0", "st1", "st2", "st3", "st4", "st5", "st6", "st7",
-  "fctrl", "fstat", "ftag", "fiseg", "fioff", "foseg", "fooff", "fop",
-  "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7",
-  "mxcsr",
+  "eax",   "ecx",   "edx",    "ebx",   "esp",	"ebp",	 "esi",
+  "edi",   "eip",   "eflags", "cs",    "ss",	"ds",	 "es",
+  "fs",	   "gs",    "st0",    "st1",   "st2",	"st3",	 "st4",
+  "st5",   "st6",   "st7",    "fctrl", "fstat", "ftag",	 "fiseg",
+  "fioff", "foseg", "fooff",  "fop",   "xmm0",	"xmm1",	 "xmm2",
+  "xmm3",  "xmm4",  "xmm5",   "xmm6",  "xmm7",	"mxcsr",
 };
 
 static const char *const i386_ymmh_names[] = {
@@ -108,19 +112,22 @@ static const char *const i386_mmx_names[] = {
 };
 
 static const char *const i386_bnd_names[] = {
-  "bnd0", "bnd1", "bnd2", "bnd3",
+  "bnd0",
+  "bnd1",
+  "bnd2",
+  "bnd3",
 };
 
 static const char *const i386_ymm_names[] = {
-  "ymm0", "ymm1", "ymm2", "ymm3", "ymm4", "ymm5", "ymm6", "ymm7",
-  "ymm8", "ymm9", "ymm10", "ymm11", "ymm12", "ymm13", "ymm14", "ymm15",
+  "ymm0",  "ymm1",  "ymm2",  "ymm3",  "ymm4",  "ymm5",	"ymm6",	 "ymm7",
+  "ymm8",  "ymm9",  "ymm10", "ymm11", "ymm12", "ymm13", "ymm14", "ymm15",
   "ymm16", "ymm17", "ymm18", "ymm19", "ymm20", "ymm21", "ymm22", "ymm23",
   "ymm24", "ymm25", "ymm26", "ymm27", "ymm28", "ymm29", "ymm30", "ymm31",
 };
 
 static const char *const i386_zmm_names[] = {
-  "zmm0", "zmm1", "zmm2", "zmm3", "zmm4", "zmm5", "zmm6", "zmm7",
-  "zmm8", "zmm9", "zmm10", "zmm11", "zmm12", "zmm13", "zmm14", "zmm15",
+  "zmm0",  "zmm1",  "zmm2",  "zmm3",  "zmm4",  "zmm5",	"zmm6",	 "zmm7",
+  "zmm8",  "zmm9",  "zmm10", "zmm11", "zmm12", "zmm13", "zmm14", "zmm15",
   "zmm16", "zmm17", "zmm18", "zmm19", "zmm20", "zmm21", "zmm22", "zmm23",
   "zmm24", "zmm25", "zmm26", "zmm27", "zmm28", "zmm29", "zmm30", "zmm31",
 };
@@ -162,8 +169,7 @@ fstat_of (const struct i386_tdep *tdep)
 static int
 in_block (int regnum, int first, int count)
 {
-  return first >= 0 && count > 0 && regnum >= first
-	 && regnum < first + count;
+  return first >= 0 && count > 0 && regnum >= first && regnum < first + count;
 }
 
 int
@@ -261,8 +267,7 @@ int
 i386_ymmh_avx512_regnum_p (struct kezarch *arch, int regnum)
 {
   struct i386_tdep *tdep = i386_tdep_of (arch);
-  return in_block (regnum, tdep->ymm_hi16_upper_first,
-		   tdep->ymm_hi16_count);
+  return in_block (regnum, tdep->ymm_hi16_upper_first, tdep->ymm_hi16_count);
 }
 
 int
@@ -350,10 +355,9 @@ vector_union (struct kezarch *arch, const char *tag, const char *name,
 {
   struct type *t = arch_composite_type (arch, tag, TYPE_CODE_UNION);
   for (int i = 0; i < n; i++)
-    composite_type_append_field (t, field_names[i],
-				 counts[i] == 1
-				 ? elements[i]
-				 : vector_type_new (elements[i], counts[i]));
+    composite_type_append_field (
+      t, field_names[i],
+      counts[i] == 1 ? elements[i] : vector_type_new (elements[i], counts[i]));
   TYPE_VECTOR (t) = 1;
   TYPE_NAME (t) = name;
   return t;
@@ -368,8 +372,8 @@ wide_vector_union (struct kezarch *arch, const char *tag, const char *name,
 {
   const struct builtin_type *bt = builtin_type (arch);
   struct type *const elements[] = {
-    bt->float_type, bt->double_type, bt->int8_type, bt->int16_type,
-    bt->int32_type, bt->int64_type, bt->int128_type,
+    bt->float_type, bt->double_type, bt->int8_type,   bt->int16_type,
+    bt->int32_type, bt->int64_type,  bt->int128_type,
   };
   return vector_union (arch, tag, name, field_names, elements, counts, 7);
 }
@@ -382,10 +386,16 @@ i386_mmx_type (struct kezarch *arch)
     {
       const struct builtin_type *bt = builtin_type (arch);
       static const char *const names[] = {
-	"uint64", "v2_int32", "v4_int16", "v8_int8",
+	"uint64",
+	"v2_int32",
+	"v4_int16",
+	"v8_int8",
       };
       struct type *const elements[] = {
-	bt->int64_type, bt->int32_type, bt->int16_type, bt->int8_type,
+	bt->int64_type,
+	bt->int32_type,
+	bt->int16_type,
+	bt->int8_type,
       };
       static const int counts[] = { 1, 2, 4, 8 };
       tdep->mmx_vector_type
@@ -402,8 +412,8 @@ i386_ymm_type (struct kezarch *arch)
   if (tdep->ymm_vector_type == nullptr)
     {
       static const char *const names[] = {
-	"v8_float", "v4_double", "v32_int8", "v16_int16", "v8_int32",
-	"v4_int64", "v2_int128",
+	"v8_float", "v4_double", "v32_int8",  "v16_int16",
+	"v8_int32", "v4_int64",	 "v2_int128",
       };
       static const int counts[] = { 8, 4, 32, 16, 8, 4, 2 };
       tdep->ymm_vector_type
@@ -420,8 +430,8 @@ i386_zmm_type (struct kezarch *arch)
   if (tdep->zmm_vector_type == nullptr)
     {
       static const char *const names[] = {
-	"v16_float", "v8_double", "v64_int8", "v32_int16", "v16_int32",
-	"v8_int64", "v4_int128",
+	"v16_float", "v8_double", "v64_int8",  "v32_int16",
+	"v16_int32", "v8_int64",  "v4_int128",
       };
       static const int counts[] = { 16, 8, 64, 32, 16, 8, 4 };
       tdep->zmm_vector_type
@@ -438,9 +448,8 @@ i386_bnd_type (struct kezarch *arch)
   if (tdep->bound_pair_type == nullptr)
     {
       const struct builtin_type *bt = builtin_type (arch);
-      struct type *t = arch_composite_type (arch,
-					    "__kez_builtin_type_bound128",
-					    TYPE_CODE_STRUCT);
+      struct type *t = arch_composite_type (
+	arch, "__kez_builtin_type_bound128", TYPE_CODE_STRUCT);
       composite_type_append_field (t, "lbound", bt->data_pointer_type);
       composite_type_append_field (t, "ubound", bt->data_pointer_type);
       TYPE_NAME (t) = "builtin_type_bound128";
@@ -512,15 +521,13 @@ read_raw_part (struct regcache *regcache, int raw, int offset, int len,
   kez_byte buf[MAX_REGISTER_SIZE];
   enum register_status status = regcache_raw_read (regcache, raw, buf);
   if (status == REG_KNOWN)
-    memcpy (value_contents_raw_ptr (value) + value_offset, buf + offset,
-	    len);
+    memcpy (value_contents_raw_ptr (value) + value_offset, buf + offset, len);
   else
     value_mark_bytes_unavailable (value, value_offset, len);
 }
 
 struct value *
-i386_pseudo_read (struct kezarch *arch, struct regcache *regcache,
-		  int regnum)
+i386_pseudo_read (struct kezarch *arch, struct regcache *regcache, int regnum)
 {
   struct i386_tdep *tdep = i386_tdep_of (arch);
   struct value *value = value_new (register_type (arch, regnum));
@@ -595,8 +602,8 @@ write_raw_part (struct regcache *regcache, int raw, int offset, int len,
 }
 
 void
-i386_pseudo_write (struct kezarch *arch, struct regcache *regcache,
-		   int regnum, const kez_byte *buf)
+i386_pseudo_write (struct kezarch *arch, struct regcache *regcache, int regnum,
+		   const kez_byte *buf)
 {
   struct i386_tdep *tdep = i386_tdep_of (arch);
 
@@ -635,8 +642,7 @@ i386_pseudo_write (struct kezarch *arch, struct regcache *regcache,
     {
       int n = regnum - tdep->ymm_hi16_first;
       regcache_raw_write (regcache, tdep->xmm_hi16_first + n, buf);
-      regcache_raw_write (regcache, tdep->ymm_hi16_upper_first + n,
-			  buf + 16);
+      regcache_raw_write (regcache, tdep->ymm_hi16_upper_first + n, buf + 16);
     }
   else if (i386_word_regnum_p (arch, regnum))
     write_raw_part (regcache, regnum - tdep->word_reg_first, 0, 2, buf);
@@ -711,9 +717,8 @@ i386_register_in_group (struct kezarch *arch, int regnum,
     return 1;
 
   if (group == general_reggroup)
-    return !(mmx || mxcsr || xmm || xmm_avx512 || ymm || ymm_avx512
-	     || ymmh || ymmh_avx512 || zmm || zmmh || fp || bnd || bndr
-	     || mpx_ctrl);
+    return !(mmx || mxcsr || xmm || xmm_avx512 || ymm || ymm_avx512 || ymmh
+	     || ymmh_avx512 || zmm || zmmh || fp || bnd || bndr || mpx_ctrl);
 
   return register_in_group_default (arch, regnum, group);
 }
@@ -892,7 +897,9 @@ i386_collect_gregset (const struct regset *, const struct regcache *regcache,
 }
 
 const struct regset i386_gregset = {
-  nullptr, i386_supply_gregset, i386_collect_gregset,
+  nullptr,
+  i386_supply_gregset,
+  i386_collect_gregset,
 };
 
 /* ------------------------------------------------------------------ */
@@ -912,8 +919,7 @@ bind_names (const struct tdesc_feature *feature,
 {
   int valid = 1;
   for (int i = 0; i < count; i++)
-    valid &= tdesc_assign_register_number (feature, data, first + i,
-					   names[i]);
+    valid &= tdesc_assign_register_number (feature, data, first + i, names[i]);
   return valid;
 }
 
@@ -923,15 +929,15 @@ i386_check_description (struct i386_tdep *tdep,
 {
   const struct target_desc *desc = tdep->description;
 
-  const struct tdesc_feature *core = tdesc_feature_by_name (desc,
-							    feature_core);
+  const struct tdesc_feature *core
+    = tdesc_feature_by_name (desc, feature_core);
   if (core == nullptr)
     return 0;
   const struct tdesc_feature *sse = tdesc_feature_by_name (desc, feature_sse);
   const struct tdesc_feature *avx = tdesc_feature_by_name (desc, feature_avx);
   const struct tdesc_feature *mpx = tdesc_feature_by_name (desc, feature_mpx);
-  const struct tdesc_feature *avx512 = tdesc_feature_by_name (desc,
-							      feature_avx512);
+  const struct tdesc_feature *avx512
+    = tdesc_feature_by_name (desc, feature_avx512);
   int valid = 1;
 
   if (avx512 != nullptr)
@@ -990,8 +996,8 @@ i386_check_description (struct i386_tdep *tdep,
 			   tdep->ymm_upper_names, tdep->ymm_count);
     }
 
-  valid &= bind_names (core, data, 0, tdep->core_sse_names,
-		       tdep->core_reg_count);
+  valid
+    &= bind_names (core, data, 0, tdep->core_sse_names, tdep->core_reg_count);
 
   if (sse != nullptr)
     valid &= bind_names (sse, data, tdep->core_reg_count,
@@ -1007,8 +1013,8 @@ i386_check_description (struct i386_tdep *tdep,
 	  tdep->bound_config_reg = I386_BNDCFGU_REGNUM;
 	  tdep->mpx_names = i386_mpx_names;
 	}
-      valid &= bind_names (mpx, data, tdep->bound_raw_first,
-			   tdep->mpx_names, 6);
+      valid
+	&= bind_names (mpx, data, tdep->bound_raw_first, tdep->mpx_names, 6);
     }
 
   return valid;
@@ -1149,8 +1155,8 @@ i386_print_insn (CORE_ADDR pc, struct disassemble_info *info)
   kez_assert (disassembly_flavor == att_flavor
 	      || disassembly_flavor == intel_flavor);
   info->disassembler_options = disassembly_flavor;
-  disassembler_ftype printer = disassembler (bfd_arch_i386, false,
-					     info->mach, nullptr);
+  disassembler_ftype printer
+    = disassembler (bfd_arch_i386, false, info->mach, nullptr);
   return printer (pc, info);
 }
 
@@ -1178,8 +1184,9 @@ static int
 i386_svr4_sigtramp_test (struct stack_frame *frame)
 {
   const char *name = frame_function_name_at_pc (frame);
-  return name != nullptr && (strcmp (name, "_sigreturn") == 0
-			     || strcmp (name, "sigvechandler") == 0);
+  return name != nullptr
+	 && (strcmp (name, "_sigreturn") == 0
+	     || strcmp (name, "sigvechandler") == 0);
 }
 
 static CORE_ADDR
@@ -1193,10 +1200,12 @@ i386_svr4_signal_context (struct stack_frame *frame)
 static const char *const i386_probe_integer_prefixes[] = { "$", nullptr };
 static const char *const i386_probe_register_prefixes[] = { "%", nullptr };
 static const char *const i386_probe_indirection_prefixes[] = {
-  "(", nullptr,
+  "(",
+  nullptr,
 };
 static const char *const i386_probe_indirection_suffixes[] = {
-  ")", nullptr,
+  ")",
+  nullptr,
 };
 
 void
@@ -1204,10 +1213,10 @@ i386_probe_syntax_setup (struct kezarch *arch)
 {
   set_kezarch_stap_integer_prefixes (arch, i386_probe_integer_prefixes);
   set_kezarch_stap_register_prefixes (arch, i386_probe_register_prefixes);
-  set_kezarch_stap_register_indirection_prefixes
-    (arch, i386_probe_indirection_prefixes);
-  set_kezarch_stap_register_indirection_suffixes
-    (arch, i386_probe_indirection_suffixes);
+  set_kezarch_stap_register_indirection_prefixes (
+    arch, i386_probe_indirection_prefixes);
+  set_kezarch_stap_register_indirection_suffixes (
+    arch, i386_probe_indirection_suffixes);
   set_kezarch_stap_is_single_operand (arch, i386_probe_single_operand_p);
   set_kezarch_stap_parse_special_token (arch, i386_probe_parse_operand);
 }
@@ -1264,9 +1273,17 @@ i386_prefix_byte_p (kez_byte b)
 {
   switch (b)
     {
-    case 0x26: case 0x2e: case 0x36: case 0x3e:
-    case 0x64: case 0x65: case 0x66: case 0x67:
-    case 0xf0: case 0xf2: case 0xf3:
+    case 0x26:
+    case 0x2e:
+    case 0x36:
+    case 0x3e:
+    case 0x64:
+    case 0x65:
+    case 0x66:
+    case 0x67:
+    case 0xf0:
+    case 0xf2:
+    case 0xf3:
       return 1;
     default:
       return 0;
@@ -1301,7 +1318,11 @@ i386_is_ret_insn (const kez_byte *insn)
 {
   switch (insn[0])
     {
-    case 0xc2: case 0xc3: case 0xca: case 0xcb: case 0xcf:
+    case 0xc2:
+    case 0xc3:
+    case 0xca:
+    case 0xcb:
+    case 0xcf:
       return 1;
     default:
       return 0;
@@ -1417,7 +1438,8 @@ i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
     {
       if (msg != nullptr)
 	*msg = xasprintf ("; instruction is only %d bytes long, need at least "
-			  "%d bytes for the jump", len, needed);
+			  "%d bytes for the jump",
+			  len, needed);
       return 0;
     }
   if (msg != nullptr)
@@ -1426,13 +1448,11 @@ i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
 }
 
 CORE_ADDR
-i386_import_thunk_target (struct stack_frame *, CORE_ADDR pc,
-			  const char *name)
+i386_import_thunk_target (struct stack_frame *, CORE_ADDR pc, const char *name)
 {
   kez_byte buf[4];
-  if (pc == 0 || target_memory_read (pc, buf, 2) != 0
-      || buf[0] != 0xff || buf[1] != 0x25
-      || target_memory_read (pc + 2, buf, 4) != 0)
+  if (pc == 0 || target_memory_read (pc, buf, 2) != 0 || buf[0] != 0xff
+      || buf[1] != 0x25 || target_memory_read (pc + 2, buf, 4) != 0)
     return 0;
 
   /* jmp *slot, through the import slot.  */
@@ -1635,9 +1655,9 @@ i386_needs_16_alignment (struct type *type)
 
 CORE_ADDR
 i386_layout_call_args (struct kezarch *arch, struct value *,
-		       struct regcache *regcache, CORE_ADDR bp_addr,
-		       int nargs, struct value **args, CORE_ADDR sp,
-		       int struct_return, CORE_ADDR struct_addr)
+		       struct regcache *regcache, CORE_ADDR bp_addr, int nargs,
+		       struct value **args, CORE_ADDR sp, int struct_return,
+		       CORE_ADDR struct_addr)
 {
   enum bfd_endian order = kezarch_byte_order (arch);
 
@@ -1715,8 +1735,7 @@ i386_extract_return (struct kezarch *arch, struct type *type,
     regcache_raw_read_part (regcache, I386_EAX_REGNUM, 0, len, readbuf);
   else if (len <= low_size + high_size)
     {
-      regcache_raw_read_part (regcache, I386_EAX_REGNUM, 0, low_size,
-			      readbuf);
+      regcache_raw_read_part (regcache, I386_EAX_REGNUM, 0, low_size, readbuf);
       regcache_raw_read_part (regcache, I386_EDX_REGNUM, 0, len - low_size,
 			      readbuf + low_size);
     }
@@ -2049,9 +2068,9 @@ i386_scan_stack_realign (CORE_ADDR pc, CORE_ADDR current_pc,
       reg = (buf[1] >> 3) & 7;
       next = 4;
     }
-  else if ((buf[0] & 0xf8) == 0x50 && buf[1] == 0x8d
-	   && (buf[2] & 0xc7) == 0x44 && ((buf[2] >> 3) & 7) == (buf[0] & 7)
-	   && buf[3] == 0x24 && buf[4] == 0x08)
+  else if ((buf[0] & 0xf8) == 0x50 && buf[1] == 0x8d && (buf[2] & 0xc7) == 0x44
+	   && ((buf[2] >> 3) & 7) == (buf[0] & 7) && buf[3] == 0x24
+	   && buf[4] == 0x08)
     {
       reg = buf[0] & 7;
       next = 5;
@@ -2157,22 +2176,22 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
 	      if (buf[0] == 0x83 && buf[1] == 0xec
 		  && target_memory_read (pc + 2, buf + 2, 1) == 0)
 		{
-		  cache->locals_size = bytes_to_signed (buf + 2, 1,
-							BFD_ENDIAN_LITTLE);
+		  cache->locals_size
+		    = bytes_to_signed (buf + 2, 1, BFD_ENDIAN_LITTLE);
 		  pc += 3;
 		}
 	      else if (buf[0] == 0x81 && buf[1] == 0xec
 		       && target_memory_read (pc + 2, buf + 2, 4) == 0)
 		{
-		  cache->locals_size = bytes_to_unsigned (buf + 2, 4,
-							  BFD_ENDIAN_LITTLE);
+		  cache->locals_size
+		    = bytes_to_unsigned (buf + 2, 4, BFD_ENDIAN_LITTLE);
 		  pc += 6;
 		}
 	      else if (buf[0] == 0x8d && buf[1] == 0x64
 		       && target_memory_read (pc + 2, buf + 2, 2) == 0)
 		{
-		  cache->locals_size = -bytes_to_signed (buf + 3, 1,
-							 BFD_ENDIAN_LITTLE);
+		  cache->locals_size
+		    = -bytes_to_signed (buf + 3, 1, BFD_ENDIAN_LITTLE);
 		  pc += 4;
 		}
 	    }
@@ -2256,8 +2275,7 @@ i386_after_main_call (struct kezarch *, CORE_ADDR pc)
       || target_memory_read (pc + 1, buf + 1, 4) != 0)
     return pc;
   CORE_ADDR target
-    = (pc + 5 + bytes_to_signed (buf + 1, 4, BFD_ENDIAN_LITTLE))
-      & 0xffffffff;
+    = (pc + 5 + bytes_to_signed (buf + 1, 4, BFD_ENDIAN_LITTLE)) & 0xffffffff;
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (target);
   if (msym.minsym != nullptr
       && strcmp (minsym_linkage_name (msym.minsym), "__main") == 0)
@@ -2299,8 +2317,8 @@ i386_frame_cache (struct stack_frame *this_frame, void **this_cache)
 
     cache->save_slots[I386_EIP_REGNUM] = 4;
     if (cache->func_start != 0)
-      i386_scan_prologue (arch, cache->func_start,
-			  get_frame_pc (this_frame), cache);
+      i386_scan_prologue (arch, cache->func_start, get_frame_pc (this_frame),
+			  cache);
 
     if (cache->locals_size < 0)
       {
@@ -2309,8 +2327,7 @@ i386_frame_cache (struct stack_frame *this_frame, void **this_cache)
 	    /* Halfway through realigning the stack.  */
 	    cache->caller_sp
 	      = frame_register_unsigned (this_frame, cache->realign_reg);
-	    cache->frame_base_addr
-	      = ((cache->caller_sp - 4) & 0xfffffff0) - 4;
+	    cache->frame_base_addr = ((cache->caller_sp - 4) & 0xfffffff0) - 4;
 	    cache->save_slots[I386_EIP_REGNUM]
 	      = cache->caller_sp - cache->frame_base_addr - 4;
 	  }
@@ -2382,8 +2399,8 @@ i386_frame_prev_register (struct stack_frame *this_frame,
 static enum unwind_stop_reason
 i386_frame_stop_reason (struct stack_frame *this_frame, void **this_cache)
 {
-  struct i386_prologue_cache *cache = i386_frame_cache (this_frame,
-							 this_cache);
+  struct i386_prologue_cache *cache
+    = i386_frame_cache (this_frame, this_cache);
   if (!cache->complete)
     return UNWIND_UNAVAILABLE;
   if (cache->frame_base_addr == 0)
@@ -2395,22 +2412,21 @@ static void
 i386_frame_this_id (struct stack_frame *this_frame, void **this_cache,
 		    struct frame_id *this_id)
 {
-  struct i386_prologue_cache *cache = i386_frame_cache (this_frame,
-							 this_cache);
+  struct i386_prologue_cache *cache
+    = i386_frame_cache (this_frame, this_cache);
   if (!cache->complete)
     *this_id = frame_ident_make_unavailable_stack (cache->func_start);
   else if (cache->frame_base_addr != 0)
-    *this_id = frame_ident_make (cache->frame_base_addr + 8,
-				 cache->func_start);
+    *this_id
+      = frame_ident_make (cache->frame_base_addr + 8, cache->func_start);
 }
 
 static struct value *
 i386_frame_this_prev_register (struct stack_frame *this_frame,
 			       void **this_cache, int regnum)
 {
-  return i386_frame_prev_register (this_frame,
-				   i386_frame_cache (this_frame, this_cache),
-				   regnum);
+  return i386_frame_prev_register (
+    this_frame, i386_frame_cache (this_frame, this_cache), regnum);
 }
 
 static const struct frame_unwinder i386_prologue_frame_unwind = {
@@ -2463,23 +2479,21 @@ static void
 i386_epilogue_this_id (struct stack_frame *this_frame, void **this_cache,
 		       struct frame_id *this_id)
 {
-  struct i386_prologue_cache *cache = i386_epilogue_cache (this_frame,
-							    this_cache);
+  struct i386_prologue_cache *cache
+    = i386_epilogue_cache (this_frame, this_cache);
   if (!cache->complete)
     *this_id = frame_ident_make_unavailable_stack (cache->func_start);
   else
-    *this_id = frame_ident_make (cache->frame_base_addr + 8,
-				 cache->func_start);
+    *this_id
+      = frame_ident_make (cache->frame_base_addr + 8, cache->func_start);
 }
 
 static struct value *
-i386_epilogue_prev_register (struct stack_frame *this_frame,
-			     void **this_cache, int regnum)
+i386_epilogue_prev_register (struct stack_frame *this_frame, void **this_cache,
+			     int regnum)
 {
-  return i386_frame_prev_register (this_frame,
-				   i386_epilogue_cache (this_frame,
-							this_cache),
-				   regnum);
+  return i386_frame_prev_register (
+    this_frame, i386_epilogue_cache (this_frame, this_cache), regnum);
 }
 
 int
@@ -2614,8 +2628,8 @@ static void
 i386_signal_this_id (struct stack_frame *this_frame, void **this_cache,
 		     struct frame_id *this_id)
 {
-  struct i386_prologue_cache *cache = i386_signal_cache (this_frame,
-							  this_cache);
+  struct i386_prologue_cache *cache
+    = i386_signal_cache (this_frame, this_cache);
   if (!cache->complete)
     *this_id = frame_ident_make_unavailable_stack (get_frame_pc (this_frame));
   else
@@ -2627,9 +2641,8 @@ static struct value *
 i386_signal_prev_register (struct stack_frame *this_frame, void **this_cache,
 			   int regnum)
 {
-  return i386_frame_prev_register (this_frame,
-				   i386_signal_cache (this_frame, this_cache),
-				   regnum);
+  return i386_frame_prev_register (
+    this_frame, i386_signal_cache (this_frame, this_cache), regnum);
 }
 
 static int
@@ -2787,8 +2800,8 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   set_kezarch_num_regs (arch, I386_NUM_REGS);
 
   /* The description the registers come from.  */
-  tdep->description = tdesc_has_registers (info.target_desc)
-		      ? info.target_desc : x86_desc_i386;
+  tdep->description = tdesc_has_registers (info.target_desc) ? info.target_desc
+							     : x86_desc_i386;
   tdep->core_reg_count = I386_NUM_CORE_REGS;
   tdep->core_sse_names = i386_core_sse_names;
   tdep->ymm_upper_first = -1;
@@ -2822,13 +2835,10 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
       return nullptr;
     }
 
-  set_kezarch_num_pseudo_regs (arch, tdep->byte_reg_count
-				     + tdep->word_reg_count
-				     + tdep->dword_reg_count
-				     + tdep->mmx_count + tdep->ymm_count
-				     + tdep->ymm_hi16_count
-				     + tdep->zmm_count
-				     + (tdep->bound_raw_first > 0 ? 4 : 0));
+  set_kezarch_num_pseudo_regs (
+    arch, tdep->byte_reg_count + tdep->word_reg_count + tdep->dword_reg_count
+	    + tdep->mmx_count + tdep->ymm_count + tdep->ymm_hi16_count
+	    + tdep->zmm_count + (tdep->bound_raw_first > 0 ? 4 : 0));
   tdesc_use_registers (arch, tdep->description, tdesc_data);
   set_kezarch_register_reggroup_p (arch, tdep->group_test);
   /* The description's namer would show the hidden upper halves.  */
@@ -2850,9 +2860,8 @@ _initialize_i386_tdep (void)
 {
   kezarch_register (bfd_arch_i386, i386_arch_init, nullptr);
 
-  install_setshow_enum_cmd ("disassembly-flavor", COMMAND_NONE,
-			    valid_flavors, &disassembly_flavor,
-			    "Set the disassembly flavor.",
+  install_setshow_enum_cmd ("disassembly-flavor", COMMAND_NONE, valid_flavors,
+			    &disassembly_flavor, "Set the disassembly flavor.",
 			    "Show the disassembly flavor.",
 			    "The valid values are \"att\" and \"intel\", and "
 			    "the default value is \"att\".",

@@ -81,8 +81,7 @@ struct i386_tdep
   const char *const *zmm_upper_names;
   const char *const *xmm_hi16_names;
 
-  int (*group_test) (struct kezarch *arch, int regnum,
-		     struct reggroup *group);
+  int (*group_test) (struct kezarch *arch, int regnum, struct reggroup *group);
 
   const struct target_desc *description;
 
@@ -207,8 +206,8 @@ int i386_stabs_regnum (struct kezarch *arch, int reg);
 int i386_needs_conversion (struct kezarch *arch, int regnum,
 			   struct type *type);
 int i386_register_to_value (struct stack_frame *frame, int regnum,
-			    struct type *type, kez_byte *to,
-			    int *optimizedp, int *unavailablep);
+			    struct type *type, kez_byte *to, int *optimizedp,
+			    int *unavailablep);
 void i386_value_to_register (struct stack_frame *frame, int regnum,
 			     struct type *type, const kez_byte *from);
 void i386_supply_gregset (const struct regset *regset,
@@ -274,9 +273,8 @@ std::string win32_core_library_text (struct kezarch *arch, struct bfd *abfd);
    floating-point results in st0.  */
 CORE_ADDR i386_layout_call_args (struct kezarch *arch, struct value *function,
 				 struct regcache *regcache, CORE_ADDR bp_addr,
-				 int nargs, struct value **args,
-				 CORE_ADDR sp, int struct_return,
-				 CORE_ADDR struct_addr);
+				 int nargs, struct value **args, CORE_ADDR sp,
+				 int struct_return, CORE_ADDR struct_addr);
 enum return_value_convention
 i386_returned_value (struct kezarch *arch, struct value *function,
 		     struct type *type, struct regcache *regcache,
@@ -284,8 +282,7 @@ i386_returned_value (struct kezarch *arch, struct value *function,
 /* Whether arguments of TYPE start on a 16-byte boundary.  */
 int i386_needs_16_alignment (struct type *type);
 /* Mark the x87 stack as holding one value, in st0.  */
-void i387_mark_single_result (struct kezarch *arch,
-			      struct regcache *regcache);
+void i387_mark_single_result (struct kezarch *arch, struct regcache *regcache);
 /* ------------------------------------------------------------------ */
 /* Prologue analysis and the unwinders of 32-bit frames.  */
 
@@ -312,8 +309,7 @@ struct i386_byte_pattern
   kez_byte mask[I386_MAX_MATCHED_INSN_LEN];
 };
 
-int i386_match_pattern (CORE_ADDR pc,
-			const struct i386_byte_pattern *pattern);
+int i386_match_pattern (CORE_ADDR pc, const struct i386_byte_pattern *pattern);
 const struct i386_byte_pattern *
 i386_find_pattern (CORE_ADDR pc, const struct i386_byte_pattern *list);
 /* Whether PC is at one of the instructions of the sequence LIST.  */
@@ -409,8 +405,7 @@ int i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr,
 CORE_ADDR i386_import_thunk_target (struct stack_frame *frame, CORE_ADDR pc,
 				    const char *name);
 int i386_probe_single_operand_p (struct kezarch *arch, const char *s);
-int i386_probe_parse_operand (struct kezarch *arch,
-			      struct stap_parse_info *p);
+int i386_probe_parse_operand (struct kezarch *arch, struct stap_parse_info *p);
 /* Send a name to the remote protocol's list of architectures whose XML
    descriptions it announces.  */
 void remote_support_xml_add (const char *name);
@@ -422,8 +417,8 @@ struct type *i387_ext_type (struct kezarch *arch);
 int i387_needs_conversion (struct kezarch *arch, int regnum,
 			   struct type *type);
 int i387_register_to_value (struct stack_frame *frame, int regnum,
-			    struct type *type, kez_byte *to,
-			    int *optimizedp, int *unavailablep);
+			    struct type *type, kez_byte *to, int *optimizedp,
+			    int *unavailablep);
 void i387_value_to_register (struct stack_frame *frame, int regnum,
 			     struct type *type, const kez_byte *from);
 void i387_print_float_info (struct kezarch *arch, struct ui_file *file,

@@ -37,8 +37,7 @@ i387_ext_type (struct kezarch *kezarch)
 /* Value conversion.  */
 
 int
-i387_needs_conversion (struct kezarch *kezarch, int regnum,
-		       struct type *type)
+i387_needs_conversion (struct kezarch *kezarch, int regnum, struct type *type)
 {
   if (!i386_fp_regnum_p (kezarch, regnum))
     return 0;
@@ -125,8 +124,8 @@ print_i387_value (struct kezarch *arch, const kez_byte *raw,
 		  struct ui_file *file)
 {
   const struct floatformat *fmt
-    = floatformats_i387_ext[kezarch_byte_order (arch) == BFD_ENDIAN_BIG
-			    ? 0 : 1];
+    = floatformats_i387_ext[kezarch_byte_order (arch) == BFD_ENDIAN_BIG ? 0
+									: 1];
   double value;
   floatformat_to_doublest (fmt, raw, &value);
   stream_printf_paged (file, " %-+27.19g", value);
@@ -203,8 +202,8 @@ print_status_word (int status_p, ULONGEST status, struct ui_file *file)
   static const char *const exceptions[] = {
     "IE", "DE", "ZE", "OE", "UE", "PE",
   };
-  if (!print_word_start ("Status Word:         ", status_p, status,
-			 exceptions, file))
+  if (!print_word_start ("Status Word:         ", status_p, status, exceptions,
+			 file))
     return;
   stream_puts_paged ("  ", file);
   print_flag (file, status, 7, "ES");
@@ -232,11 +231,15 @@ print_control_word (int control_p, ULONGEST control, struct ui_file *file)
   stream_puts_paged ("\n", file);
 
   static const char *const precision[] = {
-    "Single Precision (24-bits)\n", "Reserved\n",
-    "Double Precision (53-bits)\n", "Extended Precision (64-bits)\n",
+    "Single Precision (24-bits)\n",
+    "Reserved\n",
+    "Double Precision (53-bits)\n",
+    "Extended Precision (64-bits)\n",
   };
   static const char *const rounding[] = {
-    "Round to nearest\n", "Round down\n", "Round up\n",
+    "Round to nearest\n",
+    "Round down\n",
+    "Round up\n",
     "Round toward zero\n",
   };
   stream_puts_paged ("                       PC: ", file);
@@ -282,7 +285,10 @@ i387_print_float_info (struct kezarch *kezarch, struct ui_file *file,
 	  if (ftag_p)
 	    {
 	      static const char *const tag_text[] = {
-		"Valid   ", "Zero    ", "Special ", "Empty   ",
+		"Valid   ",
+		"Zero    ",
+		"Special ",
+		"Empty   ",
 	      };
 	      tag = (int) ((ftag >> (fpreg * 2)) & 3);
 	      stream_puts_paged (tag_text[tag], file);
@@ -312,13 +318,13 @@ i387_print_float_info (struct kezarch *kezarch, struct ui_file *file,
 
   stream_printf_paged (file, "Tag Word:            %s\n",
 		       hex_or_unavailable (ftag_p, ftag, 4));
-  stream_printf_paged (file, "Instruction Pointer: %s:",
-		       hex_or_unavailable (fiseg_p, fiseg, 2));
+  stream_printf_paged (
+    file, "Instruction Pointer: %s:", hex_or_unavailable (fiseg_p, fiseg, 2));
   stream_printf_paged (file, "%s\n", hex_or_unavailable (fioff_p, fioff, 8));
-  stream_printf_paged (file, "Operand Pointer:     %s:",
-		       hex_or_unavailable (foseg_p, foseg, 2));
+  stream_printf_paged (
+    file, "Operand Pointer:     %s:", hex_or_unavailable (foseg_p, foseg, 2));
   stream_printf_paged (file, "%s\n", hex_or_unavailable (fooff_p, fooff, 8));
-  stream_printf_paged (file, "Opcode:              %s\n",
-		       hex_or_unavailable (fop_p, fop ? (fop | 0xd800) : 0,
-					   4));
+  stream_printf_paged (
+    file, "Opcode:              %s\n",
+    hex_or_unavailable (fop_p, fop ? (fop | 0xd800) : 0, 4));
 }

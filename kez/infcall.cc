@@ -324,9 +324,14 @@ dummy_frame_dealloc (struct stack_frame *, void *this_cache)
 }
 
 extern const struct frame_unwinder dummy_frame_unwind = {
-  DUMMY_FRAME, frame_default_stop_reason, dummy_frame_this_id,
-  dummy_frame_prev_register, nullptr, dummy_frame_sniffer,
-  dummy_frame_dealloc, nullptr,
+  DUMMY_FRAME,
+  frame_default_stop_reason,
+  dummy_frame_this_id,
+  dummy_frame_prev_register,
+  nullptr,
+  dummy_frame_sniffer,
+  dummy_frame_dealloc,
+  nullptr,
 };
 
 static void
@@ -375,7 +380,8 @@ infcall_function_address (struct value *function, struct type **retval_type)
 	  value_type_out = nullptr;
 	  if (sym != nullptr
 	      && BLOCK_ENTRY_PC (symbol_block_value (sym)) == funaddr)
-	    value_type_out = TYPE_TARGET_TYPE (check_typedef (symbol_type (sym)));
+	    value_type_out
+	      = TYPE_TARGET_TYPE (check_typedef (symbol_type (sym)));
 	}
     }
   else if (TYPE_CODE (ftype) == TYPE_CODE_PTR)
@@ -386,7 +392,7 @@ infcall_function_address (struct value *function, struct type **retval_type)
 	  || TYPE_CODE (target) == TYPE_CODE_METHOD)
 	{
 	  funaddr = kezarch_convert_from_func_ptr_addr (arch, funaddr,
-							 &current_target);
+							&current_target);
 	  value_type_out = TYPE_TARGET_TYPE (target);
 	}
     }
@@ -397,9 +403,8 @@ infcall_function_address (struct value *function, struct type **retval_type)
       else if (value_lval_const (function) == lval_memory)
 	{
 	  funaddr = value_location_address (function);
-	  CORE_ADDR converted
-	    = kezarch_convert_from_func_ptr_addr (arch, funaddr,
-						  &current_target);
+	  CORE_ADDR converted = kezarch_convert_from_func_ptr_addr (
+	    arch, funaddr, &current_target);
 	  if (converted != funaddr)
 	    funaddr = converted;
 	  else
@@ -441,8 +446,8 @@ value_arg_coerce (struct kezarch *arch, struct value *arg,
 {
   const struct builtin_type *builtin = builtin_type (arch);
   struct type *arg_type = check_typedef (value_type (arg));
-  struct type *type = param_type != nullptr ? check_typedef (param_type)
-					    : arg_type;
+  struct type *type
+    = param_type != nullptr ? check_typedef (param_type) : arg_type;
 
   switch (TYPE_CODE (type))
     {
@@ -486,8 +491,7 @@ value_arg_coerce (struct kezarch *arch, struct value *arg,
 /* Reserve LEN bytes at SP on the stack, returning the new sp; the
    reserved address goes to *ADDR.  */
 static CORE_ADDR
-reserve_on_stack (struct kezarch *arch, CORE_ADDR sp, int len,
-		  CORE_ADDR *addr)
+reserve_on_stack (struct kezarch *arch, CORE_ADDR sp, int len, CORE_ADDR *addr)
 {
   int grows_down = kezarch_inner_than (arch, 1, 2);
   if (grows_down)
@@ -564,9 +568,8 @@ call_run_synchronously (CORE_ADDR real_pc)
   tc->finish_pending = 1;
 
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [real_pc] () {
-    proceed (real_pc, 0, 0);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[real_pc] () { proceed (real_pc, 0, 0); });
 
   struct thread_record *tp = thread_by_ptid (call_thread_ptid);
   if (tp != nullptr)
@@ -580,8 +583,7 @@ call_run_synchronously (CORE_ADDR real_pc)
 }
 
 struct value *
-call_function_by_hand (struct value *function, int nargs,
-		       struct value **args)
+call_function_by_hand (struct value *function, int nargs, struct value **args)
 {
   if (!target_has_execution_current ())
     raise_no_process ();
@@ -613,7 +615,7 @@ call_function_by_hand (struct value *function, int nargs,
       call_stop_snapshot_restore (caller);
       call_control_snapshot_restore (control);
     }
-  } guard { control, caller, under_way };
+  } guard{ control, caller, under_way };
 
   /* The stack pointer, below the red zone and aligned.  */
   CORE_ADDR old_sp = frame_sp (frame_current ());
@@ -630,8 +632,7 @@ call_function_by_hand (struct value *function, int nargs,
 	raise_internal_error (__FILE__, __LINE__,
 			      "sp == kezarch_frame_align (kezarch, sp)");
       if (sp == old_sp)
-	sp = kezarch_frame_align (arch, grows_down ? old_sp - 1
-						   : old_sp + 1);
+	sp = kezarch_frame_align (arch, grows_down ? old_sp - 1 : old_sp + 1);
     }
 
   struct type *values_type = nullptr;
@@ -710,7 +711,8 @@ call_function_by_hand (struct value *function, int nargs,
     = momentary_breakpoint_set (arch, bp_addr, dummy_id, bp_call_dummy);
   bpt->disposition = disp_del;
   if (bpt->related_breakpoint != bpt)
-    raise_internal_error (__FILE__, __LINE__, "bpt->related_breakpoint == bpt");
+    raise_internal_error (__FILE__, __LINE__,
+			  "bpt->related_breakpoint == bpt");
   struct breakpoint *longjmp_ring = set_longjmp_breakpoint_for_call_dummy ();
   if (longjmp_ring != nullptr)
     std::swap (bpt->related_breakpoint, longjmp_ring->related_breakpoint);
@@ -723,7 +725,7 @@ call_function_by_hand (struct value *function, int nargs,
       if (armed)
 	std_terminate_breakpoints_delete ();
     }
-  } terminate_guard { unwind_on_terminating_exception != 0 };
+  } terminate_guard{ unwind_on_terminating_exception != 0 };
   if (terminate_guard.armed)
     arm_std_terminate_breakpoint ();
 
@@ -755,7 +757,8 @@ call_function_by_hand (struct value *function, int nargs,
       call_control_snapshot_discard (control);
       raise_error ("The program being debugged exited while in a function "
 		   "called from KEZ.\nEvaluation of the expression containing "
-		   "the function\n(%s) will be abandoned.", name);
+		   "the function\n(%s) will be abandoned.",
+		   name);
     }
 
   int stop_kind = infrun_call_dummy_stop ();
@@ -769,7 +772,8 @@ call_function_by_hand (struct value *function, int nargs,
 		     "making a function call from KEZ.\nEvaluation of the "
 		     "expression containing the function\n(%s) will be "
 		     "abandoned.\nWhen the function is done executing, KEZ "
-		     "will silently stop.", name);
+		     "will silently stop.",
+		     name);
       raise_error ("The program stopped in another thread while making a "
 		   "function call from KEZ.\nEvaluation of the expression "
 		   "containing the function\n(%s) will be abandoned.\nWhen "
@@ -788,7 +792,8 @@ call_function_by_hand (struct value *function, int nargs,
 		       "context to what it was before the call.\nTo change "
 		       "this behavior use \"set unwindonsignal off\".\n"
 		       "Evaluation of the expression containing the function\n"
-		       "(%s) will be abandoned.", name);
+		       "(%s) will be abandoned.",
+		       name);
 	}
       call_control_snapshot_discard (control);
       raise_error ("The program being debugged was signaled while in a "
@@ -797,7 +802,8 @@ call_function_by_hand (struct value *function, int nargs,
 		   "use \"set unwindonsignal on\".\nEvaluation of the "
 		   "expression containing the function\n(%s) will be "
 		   "abandoned.\nWhen the function is done executing, KEZ will "
-		   "silently stop.", name);
+		   "silently stop.",
+		   name);
     }
 
   if (stop_kind == STACK_DUMMY_STD_TERMINATE)
@@ -811,7 +817,8 @@ call_function_by_hand (struct value *function, int nargs,
 		   "its original state before the call.\nTo change this "
 		   "behaviour use \"set unwind-on-terminating-exception "
 		   "off\".\nEvaluation of the expression containing the "
-		   "function (%s)\nwill be abandoned.", name);
+		   "function (%s)\nwill be abandoned.",
+		   name);
     }
 
   if (stop_kind == STACK_DUMMY_NONE)
@@ -820,7 +827,8 @@ call_function_by_hand (struct value *function, int nargs,
       raise_error ("The program being debugged stopped while in a function "
 		   "called from KEZ.\nEvaluation of the expression containing "
 		   "the function\n(%s) will be abandoned.\nWhen the function "
-		   "is done executing, KEZ will silently stop.", name);
+		   "is done executing, KEZ will silently stop.",
+		   name);
     }
 
   if (stop_kind != STACK_DUMMY_REACHED)
@@ -867,16 +875,20 @@ static void
 show_coerce_float_to_double (struct ui_file *file, int,
 			     struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Coercion of floats to doubles when calling functions "
-		 "is %s.\n", value);
+  stream_printf (file,
+		 "Coercion of floats to doubles when calling functions "
+		 "is %s.\n",
+		 value);
 }
 
 static void
 show_unwind_on_signal (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *value)
 {
-  stream_printf (file, "Unwinding of stack if a signal is received while in "
-		 "a call dummy is %s.\n", value);
+  stream_printf (file,
+		 "Unwinding of stack if a signal is received while in "
+		 "a call dummy is %s.\n",
+		 value);
 }
 
 static void
@@ -884,8 +896,10 @@ show_unwind_on_terminating_exception (struct ui_file *file, int,
 				      struct cmd_list_element *,
 				      const char *value)
 {
-  stream_printf (file, "Unwind stack if a C++ exception is unhandled while "
-		 "in a call dummy is %s.\n", value);
+  stream_printf (file,
+		 "Unwind stack if a C++ exception is unhandled while "
+		 "in a call dummy is %s.\n",
+		 value);
 }
 
 void
@@ -896,8 +910,8 @@ _initialize_infcall (void)
     "Set coercion of floats to doubles when calling functions.",
     "Show coercion of floats to doubles when calling functions.",
     "Variables of type float should generally be converted to doubles when "
-    "calling\nfunctions without prototypes.", nullptr,
-    show_coerce_float_to_double, &set_commands, &show_commands);
+    "calling\nfunctions without prototypes.",
+    nullptr, show_coerce_float_to_double, &set_commands, &show_commands);
   install_setshow_boolean_cmd (
     "unwindonsignal", COMMAND_DATA, &unwind_on_signal,
     "Set unwinding of stack if a signal is received while in a call dummy.",
@@ -919,8 +933,9 @@ _initialize_infcall (void)
     "KEZ should do if a std::terminate() call is made from the\ndefault "
     "exception handler.  If set, KEZ unwinds the stack and restores\nthe "
     "context to what it was before the call.  If unset, KEZ allows the\n"
-    "std::terminate call to proceed.", nullptr,
-    show_unwind_on_terminating_exception, &set_commands, &show_commands);
+    "std::terminate call to proceed.",
+    nullptr, show_unwind_on_terminating_exception, &set_commands,
+    &show_commands);
   install_cmd ("dummy-frames", COMMAND_MAINTENANCE,
 	       maintenance_print_dummy_frames,
 	       "Print the contents of the internal dummy-frame stack.",

@@ -57,8 +57,7 @@ unset_command (char *, int)
 {
   stdout_printf ("\"unset\" must be followed by the name of an unset "
 		 "subcommand.\n");
-  print_cmd_help_list (unset_commands, "unset ", COMMAND_NONE,
-		       stdout_stream);
+  print_cmd_help_list (unset_commands, "unset ", COMMAND_NONE, stdout_stream);
 }
 
 /* "info float": the architecture's own printer, else every register of
@@ -303,7 +302,8 @@ static void
 set_inferior_tty_command (char *, int, struct cmd_list_element *)
 {
   current_inferior_tty_set (inferior_io_terminal_scratch != nullptr
-			      ? inferior_io_terminal_scratch : "");
+			      ? inferior_io_terminal_scratch
+			      : "");
 }
 
 static void
@@ -311,8 +311,10 @@ show_inferior_tty_command (struct ui_file *file, int,
 			   struct cmd_list_element *, const char *)
 {
   const char *terminal = inferior_current ()->terminal;
-  stream_printf (file, "Terminal for future runs of program being debugged "
-			"is \"%s\".\n", terminal != nullptr ? terminal : "");
+  stream_printf (file,
+		 "Terminal for future runs of program being debugged "
+		 "is \"%s\".\n",
+		 terminal != nullptr ? terminal : "");
 }
 
 /* "tty": "set inferior-tty" under a short name.  */
@@ -570,10 +572,9 @@ run_command_1 (char *args, int from_tty, int tbreak_at_main)
     raise_error ("No executable file specified.\nUse the \"file\" or "
 		 "\"exec-file\" command.");
 
-  run_target->to_create_inferior (run_target, exec_file,
-				  inferior_args_get (),
-				  environment_strings (inferior_environment ()),
-				  from_tty);
+  run_target->to_create_inferior (
+    run_target, exec_file, inferior_args_get (),
+    environment_strings (inferior_environment ()), from_tty);
   created_program_setup (run_target, 0);
   proceed (regcache_read_pc (current_thread_regcache ()), 0, 0);
 }
@@ -608,8 +609,7 @@ continue_all_stopped_threads (int background, int pid)
 {
   {
     current_thread_restorer restore;
-    for (struct thread_record *tp = thread_list; tp != nullptr;
-	 tp = tp->next)
+    for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
       {
 	if (tp->state != THREAD_STATE_STOPPED || tp->executing)
 	  continue;
@@ -637,8 +637,8 @@ continue_command (char *args, int from_tty)
   if (arg != nullptr && strncmp (arg, "-a", 2) == 0)
     {
       all_threads = 1;
-      arg = *skip_blanks_const (arg + 2) != '\0'
-	      ? skip_blanks_const (arg + 2) : nullptr;
+      arg = *skip_blanks_const (arg + 2) != '\0' ? skip_blanks_const (arg + 2)
+						 : nullptr;
       if (!non_stop)
 	raise_error ("`-a' is meaningless in all-stop mode.");
     }
@@ -650,17 +650,16 @@ continue_command (char *args, int from_tty)
       struct ptid last;
       struct target_waitstatus ws;
       last_wait_status_get (&last, &ws);
-      struct thread_record *tp = thread_by_ptid (non_stop ? inferior_ptid
-							   : last);
-      struct bpstat *bs = tp != nullptr ? thread_control (tp)->stop_chain
-					: nullptr;
+      struct thread_record *tp
+	= thread_by_ptid (non_stop ? inferior_ptid : last);
+      struct bpstat *bs
+	= tp != nullptr ? thread_control (tp)->stop_chain : nullptr;
       int num, stat, stopped = 0;
       while ((stat = bpstat_num (&bs, &num)) != 0)
 	if (stat > 0)
 	  {
-	    breakpoint_ignore_count_set (num,
-					 (int) eval_string_to_long (arg) - 1,
-					 from_tty);
+	    breakpoint_ignore_count_set (
+	      num, (int) eval_string_to_long (arg) - 1, from_tty);
 	    if (from_tty)
 	      stdout_printf ("  ");
 	    stopped = 1;
@@ -724,10 +723,10 @@ background_step_next (void *arg, int err)
   int count = steps->count - 1;
   if (count == 1)
     tc->multi_step = 0;
-  thread_continuation_add (tp, background_step_next,
-			   new background_steps { steps->skip_calls,
-						  steps->single_inst, count },
-			   background_steps_free);
+  thread_continuation_add (
+    tp, background_step_next,
+    new background_steps{ steps->skip_calls, steps->single_inst, count },
+    background_steps_free);
   execution_background = 1;
   step_command_once (steps->skip_calls, steps->single_inst, count);
 }
@@ -750,10 +749,10 @@ step_1 (int skip_calls, int single_inst, char *args)
     {
       /* The remaining steps and the clean-up follow the stops.  */
       struct thread_record *tp = inferior_thread ();
-      thread_continuation_add (tp, background_step_next,
-			       new background_steps { skip_calls,
-						      single_inst, count },
-			       background_steps_free);
+      thread_continuation_add (
+	tp, background_step_next,
+	new background_steps{ skip_calls, single_inst, count },
+	background_steps_free);
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
 	step_command_once (skip_calls, single_inst, count);
@@ -765,7 +764,7 @@ step_1 (int skip_calls, int single_inst, char *args)
 	}
       return;
     }
-  longjmp_breakpoints_guard guard { inferior_thread ()->num };
+  longjmp_breakpoints_guard guard{ inferior_thread ()->num };
   while (count > 0)
     {
       step_command_once (skip_calls, single_inst, count);
@@ -876,7 +875,7 @@ until_next_command (int background)
 	}
       return;
     }
-  longjmp_breakpoints_guard guard { tp->num };
+  longjmp_breakpoints_guard guard{ tp->num };
   proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
 }
 
@@ -915,22 +914,22 @@ until_break_command (const char *arg, int anywhere)
   struct stack_frame *frame = get_selected_frame (nullptr);
   struct kezarch *arch = frame_get_arch (frame);
   struct stack_frame *caller = get_prev_frame (frame);
-  struct breakpoint *location_bp
-    = momentary_breakpoint_set (arch, sal.pc,
-				anywhere ? null_frame_id
-					 : frame_stack_ident (frame),
-				bp_until);
+  struct breakpoint *location_bp = momentary_breakpoint_set (
+    arch, sal.pc, anywhere ? null_frame_id : frame_stack_ident (frame),
+    bp_until);
   struct breakpoint *caller_bp = nullptr;
   if (caller != nullptr)
     {
       CORE_ADDR caller_pc = 0;
       get_frame_pc_if_available (caller, &caller_pc);
-      caller_bp = momentary_breakpoint_set (frame_get_arch (caller),
-					    caller_pc,
-					    frame_stack_ident (caller),
-					    bp_until);
+      caller_bp
+	= momentary_breakpoint_set (frame_get_arch (caller), caller_pc,
+				    frame_stack_ident (caller), bp_until);
     }
-  struct until_breakpoints bps { location_bp, caller_bp };
+  struct until_breakpoints bps
+  {
+    location_bp, caller_bp
+  };
   int background = execution_background;
   if (background)
     push_thread_continuation (inferior_thread (), until_breakpoints_delete,
@@ -1127,14 +1126,15 @@ finish_end (struct finish_state *state, int err)
       && target_any_has_execution_for (inferior_ptid)
       && !thread_id_equal (inferior_ptid, null_ptid)
       && !is_exited (inferior_ptid)
-      && bpstat_find_breakpoint (thread_control (inferior_thread ())
-				   ->stop_chain,
-				 state->breakpoint) != nullptr)
-    catch_errors_call ([] (void *data) -> int {
-			 finish_value_print ((struct symbol *) data);
-			 return 0;
-		       },
-		       state->function, "", EXC_MASK_ALL);
+      && bpstat_find_breakpoint (
+	   thread_control (inferior_thread ())->stop_chain, state->breakpoint)
+	   != nullptr)
+    catch_errors_call (
+      [] (void *data) -> int {
+	finish_value_print ((struct symbol *) data);
+	return 0;
+      },
+      state->function, "", EXC_MASK_ALL);
   if (!err && target_any_has_execution_for (inferior_ptid)
       && !thread_id_equal (inferior_ptid, null_ptid)
       && !is_exited (inferior_ptid))
@@ -1216,24 +1216,26 @@ finish_command (char *args, int from_tty)
     }
   CORE_ADDR caller_pc = 0;
   get_frame_pc_if_available (caller, &caller_pc);
-  struct breakpoint *finish_bp
-    = momentary_breakpoint_set (frame_get_arch (caller), caller_pc,
-				frame_stack_ident (caller), bp_finish);
+  struct breakpoint *finish_bp = momentary_breakpoint_set (
+    frame_get_arch (caller), caller_pc, frame_stack_ident (caller), bp_finish);
   struct thread_run_control *tc = thread_control (inferior_thread ());
   tc->finish_pending = 1;
   /* A jump or exception that leaves the function ends the command where
      it lands in the caller or above.  */
   arm_longjmp_breakpoints (inferior_thread ()->num,
 			   frame_stack_ident (caller));
-  longjmp_breakpoints_guard guard { inferior_thread ()->num };
-  struct finish_state state { finish_bp, function, 0 };
+  longjmp_breakpoints_guard guard{ inferior_thread ()->num };
+  struct finish_state state
+  {
+    finish_bp, function, 0
+  };
   if (background)
     {
       /* The stop ends the command later.  */
-      push_thread_continuation (inferior_thread (), finish_continuation,
-				new finish_state { finish_bp, function,
-						   inferior_thread ()->num },
-				finish_state_free);
+      push_thread_continuation (
+	inferior_thread (), finish_continuation,
+	new finish_state{ finish_bp, function, inferior_thread ()->num },
+	finish_state_free);
       guard.thread = 0;
     }
   struct exception_record rec;
@@ -1331,9 +1333,8 @@ process_attach_cmd (const char *args, int from_tty)
   execution_prepare (background);
   if (non_stop && !attach_target->to_supports_non_stop (attach_target))
     raise_error ("Cannot attach to this target in non-stop mode");
-  attach_target->to_attach (attach_target,
-			    storage.empty () ? nullptr : storage.c_str (),
-			    from_tty);
+  attach_target->to_attach (
+    attach_target, storage.empty () ? nullptr : storage.c_str (), from_tty);
   wait_state_reset ();
   proceed_status_clear ();
   /* In non-stop mode the target may leave the process running: stop the
@@ -1386,8 +1387,8 @@ interrupt_command (char *args, int)
   if (!target_can_async_p ())
     return;
   command_no_repeat ();
-  int all_threads = args != nullptr
-		    && strncmp (skip_blanks (args), "-a", 2) == 0;
+  int all_threads
+    = args != nullptr && strncmp (skip_blanks (args), "-a", 2) == 0;
   if (all_threads && !non_stop)
     raise_error ("-a is meaningless in all-stop mode.");
   static const struct ptid all = { -1, 0, 0 };
@@ -1409,8 +1410,7 @@ program_info (char *, int from_tty)
   struct ptid ptid;
   struct target_waitstatus ws;
   last_wait_status_get (&ptid, &ws);
-  struct thread_record *tp = thread_by_ptid (non_stop ? inferior_ptid
-						       : ptid);
+  struct thread_record *tp = thread_by_ptid (non_stop ? inferior_ptid : ptid);
   if (tp == nullptr || tp->state == THREAD_EXITED)
     raise_error ("Invalid selected thread.");
   if (tp->state == THREAD_STATE_RUNNING)
@@ -1519,8 +1519,7 @@ all_registers_info (char *args, int)
 
 /* One register line: the name padded to column 15, then the value.  */
 static void
-register_line_print (struct ui_file *file, const char *name,
-		     struct value *val)
+register_line_print (struct ui_file *file, const char *name, struct value *val)
 {
   stream_puts (name, file);
   for (int col = (int) strlen (name); col < 15; col++)
@@ -1530,10 +1529,12 @@ register_line_print (struct ui_file *file, const char *name,
      is a pointer (a description's "code_ptr") gets no type prefix.  */
   struct value_print_options opts;
   print_options_user (&opts);
-  if (TYPE_CODE (type) == TYPE_CODE_FLT || TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
+  if (TYPE_CODE (type) == TYPE_CODE_FLT
+      || TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
     {
       value_print_with_language (val, file, 0, &opts, current_language);
-      if (value_bytes_available (val, 0, TYPE_LENGTH (type)) && !value_optimized_out (val))
+      if (value_bytes_available (val, 0, TYPE_LENGTH (type))
+	  && !value_optimized_out (val))
 	{
 	  stream_puts ("\t(raw 0x", file);
 	  const kez_byte *bytes = value_contents_for_printing_const (val);
@@ -1547,8 +1548,8 @@ register_line_print (struct ui_file *file, const char *name,
       struct value_print_options hex = opts;
       print_options_formatted (&hex, 'x');
       value_print_with_language (val, file, 0, &hex, current_language);
-      if (value_bytes_available (val, 0, TYPE_LENGTH (type)) && TYPE_CODE (type) != TYPE_CODE_ARRAY
-	  && !TYPE_VECTOR (type))
+      if (value_bytes_available (val, 0, TYPE_LENGTH (type))
+	  && TYPE_CODE (type) != TYPE_CODE_ARRAY && !TYPE_VECTOR (type))
 	{
 	  stream_puts ("\t", file);
 	  value_print_with_language (val, file, 0, &opts, current_language);
@@ -1566,8 +1567,8 @@ registers_info_print_default (struct kezarch *arch, struct ui_file *file,
     {
       if (regnum == -1)
 	{
-	  if (!kezarch_register_reggroup_p (arch, r, all ? all_reggroup
-							 : general_reggroup))
+	  if (!kezarch_register_reggroup_p (
+		arch, r, all ? all_reggroup : general_reggroup))
 	    continue;
 	}
       else if (r != regnum)
@@ -1614,30 +1615,29 @@ _initialize_infcmd (void)
 	       "List all available /proc info.", &info_proc_commands);
   install_info_cmd ("vector", vector_info_command,
 		    "Print the status of the vector unit.");
-  install_setshow_string_noescape_cmd
-    ("args", COMMAND_RUNNING, &inferior_args_scratch,
-     "Set argument list to give program being debugged when it is started.",
-     "Show argument list to give program being debugged when it is "
-     "started.",
-     "Follow this command with any number of args, to be passed to the "
-     "program.",
-     set_args_command, show_args_command, &set_commands, &show_commands);
-  install_setshow_filename_cmd
-    ("inferior-tty", COMMAND_RUNNING, &inferior_io_terminal_scratch,
-     "Set terminal for future runs of program being debugged.",
-     "Show terminal for future runs of program being debugged.",
-     "Usage: set inferior-tty /dev/pts/1",
-     set_inferior_tty_command, show_inferior_tty_command, &set_commands,
-     &show_commands);
+  install_setshow_string_noescape_cmd (
+    "args", COMMAND_RUNNING, &inferior_args_scratch,
+    "Set argument list to give program being debugged when it is started.",
+    "Show argument list to give program being debugged when it is "
+    "started.",
+    "Follow this command with any number of args, to be passed to the "
+    "program.",
+    set_args_command, show_args_command, &set_commands, &show_commands);
+  install_setshow_filename_cmd (
+    "inferior-tty", COMMAND_RUNNING, &inferior_io_terminal_scratch,
+    "Set terminal for future runs of program being debugged.",
+    "Show terminal for future runs of program being debugged.",
+    "Usage: set inferior-tty /dev/pts/1", set_inferior_tty_command,
+    show_inferior_tty_command, &set_commands, &show_commands);
   add_alias_cmd ("tty", "inferior-tty", COMMAND_RUNNING, 0, &set_commands);
   install_top_cmd ("tty", COMMAND_ALIASES, tty_command,
 		   "Set terminal for future runs of program being debugged.\n"
 		   "Usage: set inferior-tty /dev/pts/1");
-  install_setshow_boolean_cmd
-    ("startup-with-shell", COMMAND_SUPPORT, &startup_with_shell,
-     "Set use of shell to start subprocesses.  The default is on.",
-     "Show use of shell to start subprocesses.", nullptr, nullptr, nullptr,
-     &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "startup-with-shell", COMMAND_SUPPORT, &startup_with_shell,
+    "Set use of shell to start subprocesses.  The default is on.",
+    "Show use of shell to start subprocesses.", nullptr, nullptr, nullptr,
+    &set_commands, &show_commands);
   install_cmd ("environment", COMMAND_RUNNING, environment_info,
 	       "The environment to give the program, or one variable's "
 	       "value.\nWith an argument VAR, prints the value of "

@@ -70,8 +70,7 @@ struct restore_inferior_state
 static void
 restore_inferior (void *arg)
 {
-  struct restore_inferior_state *state
-    = (struct restore_inferior_state *) arg;
+  struct restore_inferior_state *state = (struct restore_inferior_state *) arg;
   /* The inferior may have been removed meanwhile.  */
   for (struct inferior *inf = inferior_list; inf != nullptr; inf = inf->next)
     if (inf == state->inf)
@@ -88,10 +87,9 @@ cleanup_push_restore_inferior (void)
   struct restore_inferior_state *state = new restore_inferior_state;
   state->inf = current_inferior_;
   state->ptid = inferior_ptid;
-  return cleanup_push_with_dtor (restore_inferior, state,
-				 [] (void *arg) {
-				   delete (struct restore_inferior_state *) arg;
-				 });
+  return cleanup_push_with_dtor (restore_inferior, state, [] (void *arg) {
+    delete (struct restore_inferior_state *) arg;
+  });
 }
 
 static void
@@ -125,10 +123,9 @@ const struct inferior_slot_key *
 inferior_slot_register (inferior_slot_save_ftype *save,
 			inferior_slot_free_ftype *free_fn)
 {
-  return (const struct inferior_slot_key *)
-    registry_key_register (&inferior_registry,
-			   (registry_data_callback *) save,
-			   (registry_data_callback *) free_fn);
+  return (const struct inferior_slot_key *) registry_key_register (
+    &inferior_registry, (registry_data_callback *) save,
+    (registry_data_callback *) free_fn);
 }
 
 const struct inferior_slot_key *
@@ -153,8 +150,7 @@ inferior_slot_get (struct inferior *inf, const struct inferior_slot_key *key)
 void
 inferior_slots_clear (struct inferior *inf)
 {
-  registry_clear_data (&inferior_registry, inferior_adaptor, inf,
-		       &inf->slots);
+  registry_clear_data (&inferior_registry, inferior_adaptor, inf, &inf->slots);
 }
 
 /* ------------------------------------------------------------------ */
@@ -163,8 +159,7 @@ inferior_slots_clear (struct inferior *inf)
 struct inferior *
 inferior_add_silent (int pid)
 {
-  struct inferior *inf
-    = (struct inferior *) mem_zalloc_checked (sizeof *inf);
+  struct inferior *inf = (struct inferior *) mem_zalloc_checked (sizeof *inf);
   inf->pid = pid;
   inf->num = ++highest_inferior_num;
   inf->next = inferior_list;
@@ -188,7 +183,8 @@ inferior_add (int pid)
 struct inferior *
 add_inferior_with_spaces (void)
 {
-  struct program_space *pspace = program_space_add (address_space_maybe_new ());
+  struct program_space *pspace
+    = program_space_add (address_space_maybe_new ());
   struct inferior *inf = inferior_add (0);
   inf->pspace = pspace;
   inf->aspace = pspace->aspace;
@@ -497,8 +493,7 @@ print_inferior (struct ui_out *uiout, const char *requested)
       return;
     }
 
-  struct cleanup *old = out_table_begin_scoped (uiout, 4, count,
-						"inferiors");
+  struct cleanup *old = out_table_begin_scoped (uiout, 4, count, "inferiors");
   out_table_header (uiout, 1, OUT_ALIGN_LEFT, "current", "");
   out_table_header (uiout, 4, OUT_ALIGN_LEFT, "number", "Num");
   out_table_header (uiout, 17, OUT_ALIGN_LEFT, "target-id", "Description");
@@ -562,8 +557,9 @@ inferior_command (char *args, int)
   stdout_printf_paged ("[Switching to inferior %d [%s] (%s)]\n", inf->num,
 		       inferior_pid_text (inf->pid),
 		       inf->pspace != nullptr
-		       && inf->pspace->exec_filename != nullptr
-		       ? inf->pspace->exec_filename : "<noexec>");
+			   && inf->pspace->exec_filename != nullptr
+			 ? inf->pspace->exec_filename
+			 : "<noexec>");
 
   if (inf->pid != 0)
     {
@@ -805,8 +801,8 @@ install_inferiors_subcommand (const char *prefix, cmd_plain_ftype *handler,
 			      const char *doc)
 {
   const char *word = prefix;
-  struct cmd_list_element *c = find_cmd_in_list (&word, top_commands,
-						 nullptr, 1);
+  struct cmd_list_element *c
+    = find_cmd_in_list (&word, top_commands, nullptr, 1);
   if (c == nullptr || c == CMD_LIST_AMBIGUOUS || c->prefixlist == nullptr)
     return;
   install_cmd ("inferiors", COMMAND_RUNNING, handler, doc, c->prefixlist);

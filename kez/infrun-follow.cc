@@ -112,8 +112,7 @@ pending_fork_follow (void)
       last_wait_status_get (&wait_ptid, &wait_status);
       if ((wait_status.kind == TARGET_WAITKIND_FORKED
 	   || wait_status.kind == TARGET_WAITKIND_VFORKED)
-	  && wait_ptid.pid > 0
-	  && !thread_id_equal (wait_ptid, inferior_ptid))
+	  && wait_ptid.pid > 0 && !thread_id_equal (wait_ptid, inferior_ptid))
 	{
 	  switch_to_process_thread (wait_ptid);
 	  should_resume = 0;
@@ -154,8 +153,7 @@ pending_fork_follow (void)
 
   struct thread_record *parent_tp = thread_by_ptid (parent);
   if (parent_tp != nullptr)
-    thread_control (parent_tp)->pending_follow.kind
-      = TARGET_WAITKIND_SPURIOUS;
+    thread_control (parent_tp)->pending_follow.kind = TARGET_WAITKIND_SPURIOUS;
   last_wait_ptid_forget ();
 
   if (!follow_child)

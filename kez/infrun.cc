@@ -85,8 +85,8 @@ static unsigned int stop_on_solib_events = 0;
 static const char schedlock_off[] = "off";
 static const char schedlock_on[] = "on";
 static const char schedlock_step[] = "step";
-static const char *const scheduler_enums[] = { schedlock_off, schedlock_on,
-					       schedlock_step, nullptr };
+static const char *const scheduler_enums[]
+  = { schedlock_off, schedlock_on, schedlock_step, nullptr };
 static const char *scheduler_mode = schedlock_off;
 static int sched_multi = 0;
 
@@ -102,7 +102,6 @@ static const char follow_exec_mode_same[] = "same";
 static const char *const follow_exec_mode_names[]
   = { follow_exec_mode_new, follow_exec_mode_same, nullptr };
 static const char *follow_exec_mode_string = follow_exec_mode_same;
-
 
 /* The breakpoint being stepped over in place.  */
 static struct
@@ -221,8 +220,8 @@ signal_table_defaults (void)
     }
   signal_program[KEZ_SIGNAL_TRAP] = 0;
   signal_program[KEZ_SIGNAL_INT] = 0;
-  static const int quiet[] = { 14, 16, 20, 23, 26, 27, 28, 33, 36, 37, 44,
-			       76 };
+  static const int quiet[]
+    = { 14, 16, 20, 23, 26, 27, 28, 33, 36, 37, 44, 76 };
   for (int sig : quiet)
     {
       signal_stop[sig] = 0;
@@ -593,8 +592,7 @@ report_signal_received (struct ui_out *uiout, int siggnal)
       annotate_signal_name_end ();
       out_text (uiout, ", ");
       annotate_signal_string ();
-      out_field_string (uiout, "signal-meaning",
-			signal_description (siggnal));
+      out_field_string (uiout, "signal-meaning", signal_description (siggnal));
       annotate_signal_string_end ();
     }
   else
@@ -628,8 +626,8 @@ stop_frame_print (struct stack_frame *frame, enum print_what what)
 void
 frame_print_for_stop (struct stack_frame *frame, int print_level, int source)
 {
-  frame_and_source_print (frame, print_level,
-			  source ? SRC_AND_LOC : LOCATION, 1, 1);
+  frame_and_source_print (frame, print_level, source ? SRC_AND_LOC : LOCATION,
+			  1, 1);
 }
 
 void
@@ -862,7 +860,7 @@ static struct displaced_step_inferior_state *
 displaced_state_of (int pid)
 {
   for (struct displaced_step_inferior_state *s
-	 = displaced_step_inferior_states;
+       = displaced_step_inferior_states;
        s != nullptr; s = s->next)
     if (s->pid == pid)
       return s;
@@ -900,7 +898,7 @@ remove_displaced_stepping_state (int pid)
   if (pid == 0)
     raise_internal_error (__FILE__, __LINE__, "%s", "pid != 0");
   for (struct displaced_step_inferior_state **p
-	 = &displaced_step_inferior_states;
+       = &displaced_step_inferior_states;
        *p != nullptr; p = &(*p)->next)
     if ((*p)->pid == pid)
       {
@@ -956,8 +954,8 @@ displaced_run_dump (struct ptid ptid, CORE_ADDR pc)
   if (!debug_displaced)
     return;
   kez_byte buf[4];
-  stream_printf (stdlog_stream, "displaced: run %s: ",
-		 target_ptid_to_string (ptid));
+  stream_printf (stdlog_stream,
+		 "displaced: run %s: ", target_ptid_to_string (ptid));
   if (target_memory_read (pc, buf, sizeof buf) == 0)
     stream_print_hex_bytes (buf, sizeof buf);
   else
@@ -1044,18 +1042,19 @@ displaced_scratch_restore (struct displaced_step_inferior_state *state,
 {
   struct ptid saved_ptid = inferior_ptid;
   inferior_ptid = ptid;
-  int status = target_memory_write (state->step_copy,
-				    state->step_saved_copy.data (),
-				    (ssize_t) state->step_saved_copy.size ());
+  int status
+    = target_memory_write (state->step_copy, state->step_saved_copy.data (),
+			   (ssize_t) state->step_saved_copy.size ());
   inferior_ptid = saved_ptid;
   if (status != 0)
-    emit_warning ("Error restoring displaced-stepping scratch space at %s.",
-		  format_target_address (state->step_kezarch,
-					 state->step_copy));
+    emit_warning (
+      "Error restoring displaced-stepping scratch space at %s.",
+      format_target_address (state->step_kezarch, state->step_copy));
   if (debug_displaced)
-    stream_printf (stdlog_stream, "displaced: restored %s %s\n",
-		   target_ptid_to_string (ptid),
-		   format_target_address (state->step_kezarch, state->step_copy));
+    stream_printf (
+      stdlog_stream, "displaced: restored %s %s\n",
+      target_ptid_to_string (ptid),
+      format_target_address (state->step_kezarch, state->step_copy));
 }
 
 void
@@ -1110,8 +1109,8 @@ displaced_step_finish (struct ptid event_ptid, int signal)
 	  displaced_step_prepare (ptid);
 	  CORE_ADDR copy_pc = regcache_read_pc (regcache);
 	  displaced_run_dump (ptid, copy_pc);
-	  int step = kezarch_displaced_step_hw_singlestep
-		       (arch, state->step_closure);
+	  int step
+	    = kezarch_displaced_step_hw_singlestep (arch, state->step_closure);
 	  tc->resume_pc = pc;
 	  set_running (ptid, 1);
 	  set_executing (ptid, 1);
@@ -1140,7 +1139,7 @@ static void
 displaced_queues_forget (struct ptid ptid)
 {
   for (struct displaced_step_inferior_state *s
-	 = displaced_step_inferior_states;
+       = displaced_step_inferior_states;
        s != nullptr; s = s->next)
     {
       auto &q = s->step_request_queue;
@@ -1156,7 +1155,7 @@ static void
 displaced_ptid_changed (struct ptid old_ptid, struct ptid new_ptid)
 {
   for (struct displaced_step_inferior_state *s
-	 = displaced_step_inferior_states;
+       = displaced_step_inferior_states;
        s != nullptr; s = s->next)
     {
       if (thread_id_equal (s->step_ptid, old_ptid))
@@ -1286,8 +1285,8 @@ resume (int step, int sig)
 	  return;
 	}
       pc = regcache_read_pc (current_thread_regcache ());
-      step = kezarch_displaced_step_hw_singlestep
-	       (resume_arch, displaced_closure_at (pc));
+      step = kezarch_displaced_step_hw_singlestep (resume_arch,
+						   displaced_closure_at (pc));
       displaced = 1;
     }
   /* Software watchpoints compare their values after every instruction.  */
@@ -1363,13 +1362,12 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   else
     regcache_write_pc (current_thread_regcache (), addr);
 
-  infrun_debug ("proceed (addr=%s, signal=%s, step=%d)\n",
-		hex_text (addr), kez_signal_to_symbol_string (siggnal),
-		step);
+  infrun_debug ("proceed (addr=%s, signal=%s, step=%d)\n", hex_text (addr),
+		kez_signal_to_symbol_string (siggnal), step);
 
   if (tc->needs_step_over
-      && !displaced_stepping_in_use (regcache_arch_of
-					(current_thread_regcache ())))
+      && !displaced_stepping_in_use (
+	regcache_arch_of (current_thread_regcache ())))
     step_over_target_set (aspace, pc);
   else
     step_over_target_clear ();
@@ -1455,14 +1453,15 @@ event_keep_going (struct event_context *ecs)
       return;
     }
   if (tc->needs_step_over
-      && !displaced_stepping_in_use (regcache_arch_of
-					(current_thread_regcache ())))
+      && !displaced_stepping_in_use (
+	regcache_arch_of (current_thread_regcache ())))
     step_over_target_set (target_thread_address_space (tp->ptid),
 			  tc->resume_pc);
   else
     step_over_target_clear ();
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [] () { insert_breakpoints (); });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[] () { insert_breakpoints (); });
   if (rec.reason != 0)
     {
       exception_report (stderr_stream, rec);
@@ -1470,8 +1469,7 @@ event_keep_going (struct event_context *ecs)
       return;
     }
   tc->trap_expected = tc->needs_step_over;
-  if (tc->thread_signal == KEZ_SIGNAL_TRAP
-      && !signal_program[KEZ_SIGNAL_TRAP])
+  if (tc->thread_signal == KEZ_SIGNAL_TRAP && !signal_program[KEZ_SIGNAL_TRAP])
     tc->thread_signal = 0;
   /* A thread stepping over a breakpoint that is out moves one
      instruction, alone.  */
@@ -1486,8 +1484,8 @@ insert_step_resume_breakpoint_at_pc (struct kezarch *arch, CORE_ADDR pc,
   struct thread_run_control *tc = current_control ();
   kez_assert (tc->step_resume_breakpoint == nullptr);
   infrun_debug ("inserting step-resume breakpoint at %s\n", hex_text (pc));
-  tc->step_resume_breakpoint = momentary_breakpoint_set (arch, pc, frame,
-							 type);
+  tc->step_resume_breakpoint
+    = momentary_breakpoint_set (arch, pc, frame, type);
 }
 
 static void
@@ -1497,9 +1495,8 @@ insert_step_resume_breakpoint_at_caller (struct stack_frame *frame)
   kez_assert (caller != nullptr);
   CORE_ADDR pc = 0;
   get_frame_pc_if_available (caller, &pc);
-  insert_step_resume_breakpoint_at_pc (frame_get_arch (caller), pc,
-				       frame_stack_ident (caller),
-				       bp_step_resume);
+  insert_step_resume_breakpoint_at_pc (
+    frame_get_arch (caller), pc, frame_stack_ident (caller), bp_step_resume);
 }
 
 static void
@@ -1508,9 +1505,8 @@ insert_hp_step_resume_breakpoint_at_frame (struct stack_frame *frame)
   kez_assert (frame != nullptr);
   CORE_ADDR pc = 0;
   get_frame_pc_if_available (frame, &pc);
-  insert_step_resume_breakpoint_at_pc (frame_get_arch (frame), pc,
-				       frame_stack_ident (frame),
-				       bp_hp_step_resume);
+  insert_step_resume_breakpoint_at_pc (
+    frame_get_arch (frame), pc, frame_stack_ident (frame), bp_hp_step_resume);
 }
 
 /* The momentary breakpoint at the resume address of a non-local jump;
@@ -1523,8 +1519,7 @@ insert_longjmp_resume_breakpoint (struct kezarch *arch, CORE_ADDR pc)
     raise_internal_error (__FILE__, __LINE__, "%s",
 			  "inferior_thread ()->control."
 			  "exception_resume_breakpoint == NULL");
-  infrun_debug ("inserting longjmp-resume breakpoint at %s\n",
-		hex_text (pc));
+  infrun_debug ("inserting longjmp-resume breakpoint at %s\n", hex_text (pc));
   tc->exception_resume_breakpoint
     = momentary_breakpoint_set (arch, pc, null_frame_id, bp_longjmp_resume);
 }
@@ -1562,8 +1557,8 @@ exception_resume_check (struct stack_frame *frame)
 	if (msym.minsym == nullptr || bound_minsym_address (msym) != pc
 	    || !kezarch_fetch_pointer_argument_p (arch))
 	  return;
-	handler = kezarch_fetch_pointer_argument
-	  (arch, frame, 1, builtin_type (arch)->void_type);
+	handler = kezarch_fetch_pointer_argument (
+	  arch, frame, 1, builtin_type (arch)->void_type);
 	found = 1;
 	infrun_debug ("exception resume at %s\n", hex_text (handler));
 	return;
@@ -1589,9 +1584,8 @@ exception_resume_check (struct stack_frame *frame)
   });
   if (rec.reason != 0 || !found)
     return;
-  tc->exception_resume_breakpoint
-    = momentary_breakpoint_set (frame_get_arch (frame), handler,
-				null_frame_id, bp_exception_resume);
+  tc->exception_resume_breakpoint = momentary_breakpoint_set (
+    frame_get_arch (frame), handler, null_frame_id, bp_exception_resume);
 }
 
 static void
@@ -1818,8 +1812,8 @@ process_event_stop_test (struct event_context *ecs)
 	 stubs are stepped through.  */
       if (after == 0)
 	{
-	  CORE_ADDR target = kezarch_skip_trampoline_code (arch, frame,
-							   stop_pc);
+	  CORE_ADDR target
+	    = kezarch_skip_trampoline_code (arch, frame, stop_pc);
 	  if (target != 0 && !solib_in_dynamic_resolver (target)
 	      && !minsym_pc_in_indirect_function (target))
 	    after = target;
@@ -1862,14 +1856,12 @@ process_event_stop_test (struct event_context *ecs)
   /* Stepped into a subroutine call.  */
   struct frame_id current_stack = frame_stack_ident (frame);
   if (!frame_id_eq (current_stack, tc->step_origin_stack_frame)
-      && frame_id_eq (caller_id_of_frame (frame),
-		      tc->step_origin_stack_frame)
+      && frame_id_eq (caller_id_of_frame (frame), tc->step_origin_stack_frame)
       && (!frame_id_eq (tc->step_origin_stack_frame, outer_frame_id)
 	  || step_origin_function != ecs->stop_func_start))
     {
       infrun_debug ("stepped into subroutine\n");
-      int single_inst = tp->step_range_start == 1
-			&& tp->step_range_end == 1;
+      int single_inst = tp->step_range_start == 1 && tp->step_range_end == 1;
       if (tc->call_stepping == CALLS_STEP_INTO
 	  || (single_inst && ecs->stop_func_start != 0
 	      && tc->resume_pc >= ecs->stop_func_start
@@ -1901,8 +1893,8 @@ process_event_stop_test (struct event_context *ecs)
 	  return;
 	}
       /* A step: enter a function that has line information.  */
-      struct symtab_and_line start_sal = find_pc_line (ecs->stop_func_start,
-						       0);
+      struct symtab_and_line start_sal
+	= find_pc_line (ecs->stop_func_start, 0);
       if (ecs->stop_func_start != 0 && start_sal.line != 0
 	  && !step_skip_matches (ecs->stop_func_name, start_sal))
 	{
@@ -1965,8 +1957,8 @@ process_event_stop_test (struct event_context *ecs)
     {
       infrun_debug ("stepped into inlined function\n");
       struct symtab_and_line call_sal = find_frame_sal (frame);
-      int same_line = call_sal.line == tc->step_line
-		      && call_sal.symtab == tc->step_symtab;
+      int same_line
+	= call_sal.line == tc->step_line && call_sal.symtab == tc->step_symtab;
       if (tc->call_stepping != CALLS_STEP_OVER)
 	{
 	  if (same_line)
@@ -2040,18 +2032,17 @@ handle_signal_stop (struct event_context *ecs)
   if (singlestep_breakpoints_inserted_p)
     {
       struct ptid stepper = singlestep_ptid;
-      int foreign_hit
-	= !thread_id_equal (ecs->ptid, stepper)
-	  && tc->thread_signal == KEZ_SIGNAL_TRAP
-	  && single_step_breakpoint_at (target_thread_address_space
-					  (ecs->ptid),
-					stop_pc);
+      int foreign_hit = !thread_id_equal (ecs->ptid, stepper)
+			&& tc->thread_signal == KEZ_SIGNAL_TRAP
+			&& single_step_breakpoint_at (
+			  target_thread_address_space (ecs->ptid), stop_pc);
       single_step_breakpoints_end (1);
       struct thread_record *stepping = thread_by_ptid (stepper);
       if (foreign_hit && stepping != nullptr)
 	{
 	  infrun_debug ("[%s] hit step over single-step breakpoint of "
-			"[%s]\n", target_ptid_to_string (ecs->ptid),
+			"[%s]\n",
+			target_ptid_to_string (ecs->ptid),
 			target_ptid_to_string (stepper));
 	  tc->thread_signal = 0;
 	  switch_to_thread (stepper);
@@ -2127,8 +2118,8 @@ handle_signal_stop (struct event_context *ecs)
 				 stop_pc, ecs->ptid, &ecs->ws);
   stop_frame_printing = 1;
 
-  int random_signal = !bpstat_explains_signal (tc->stop_chain,
-					       tc->thread_signal);
+  int random_signal
+    = !bpstat_explains_signal (tc->stop_chain, tc->thread_signal);
   /* The trap of a breakpoint deleted while this thread ran into it.  */
   if (tc->thread_signal == KEZ_SIGNAL_TRAP && non_stop
       && retiring_breakpoint_here_p (target_thread_address_space (ecs->ptid),
@@ -2172,8 +2163,7 @@ handle_signal_stop (struct event_context *ecs)
     }
   if (tp->step_range_end != 0 && tc->thread_signal != 0
       && thread_step_range_contains (stop_pc, tp)
-      && frame_id_eq (get_frame_id (frame_current ()),
-		      tc->step_origin_frame)
+      && frame_id_eq (get_frame_id (frame_current ()), tc->step_origin_frame)
       && tc->step_resume_breakpoint == nullptr)
     {
       infrun_debug ("signal may take us out of single-step range\n");
@@ -2204,8 +2194,7 @@ fork_event_displaced_finish (struct event_context *ecs)
   CORE_ADDR parent_pc = regcache_read_pc (regcache_for_ptid (ecs->ptid));
   struct regcache *child_regcache = regcache_for_ptid (child);
   if (debug_displaced)
-    stream_printf (stdlog_stream,
-		   "displaced: write child pc from %s to %s\n",
+    stream_printf (stdlog_stream, "displaced: write child pc from %s to %s\n",
 		   hex_text (regcache_read_pc (child_regcache)),
 		   hex_text (parent_pc));
   regcache_write_pc (child_regcache, parent_pc);
@@ -2236,7 +2225,8 @@ static void
 handle_fork_event (struct event_context *ecs)
 {
   infrun_debug (ecs->ws.kind == TARGET_WAITKIND_FORKED
-		  ? "TARGET_WAITKIND_FORKED\n" : "TARGET_WAITKIND_VFORKED\n");
+		  ? "TARGET_WAITKIND_FORKED\n"
+		  : "TARGET_WAITKIND_VFORKED\n");
   fork_event_displaced_finish (ecs);
   event_thread_switch_to (ecs, ecs->ptid);
   struct ptid parent = ecs->ptid;
@@ -2355,8 +2345,8 @@ handle_inferior_event (struct event_context *ecs)
       inferior_ptid = ecs->ptid;
       struct regcache *regcache = current_thread_regcache ();
       struct kezarch *arch = regcache_arch_of (regcache);
-      CORE_ADDR decr = current_target.to_decr_pc_after_break (&current_target,
-							      arch);
+      CORE_ADDR decr
+	= current_target.to_decr_pc_after_break (&current_target, arch);
       if (decr != 0)
 	{
 	  CORE_ADDR pc = regcache_read_pc (regcache);
@@ -2366,11 +2356,11 @@ handle_inferior_event (struct event_context *ecs)
 	  /* Another thread may have hit the breakpoint the resumed thread
 	     steps over before it was taken out: its report arrives only
 	     now, while the breakpoint is out.  */
-	  int hit_here = software_breakpoint_inserted_at (aspace, bp_addr)
-			 || (step_over_address_is (aspace, bp_addr)
-			     && !thread_control (tp)->trap_expected)
-			 || (non_stop
-			     && retiring_breakpoint_here_p (aspace, bp_addr));
+	  int hit_here
+	    = software_breakpoint_inserted_at (aspace, bp_addr)
+	      || (step_over_address_is (aspace, bp_addr)
+		  && !thread_control (tp)->trap_expected)
+	      || (non_stop && retiring_breakpoint_here_p (aspace, bp_addr));
 	  if (hit_here
 	      && (singlestep_breakpoints_inserted_p
 		  || !thread_id_equal (ecs->ptid, saved)
@@ -2428,9 +2418,9 @@ handle_inferior_event (struct event_context *ecs)
 	if (ecs->ws.kind == TARGET_WAITKIND_EXITED)
 	  {
 	    infrun_debug ("TARGET_WAITKIND_EXITED\n");
-	    internalvar_set_integer (internalvar_lookup_or_create
-				       ("_exitcode"),
-				     ecs->ws.value.integer);
+	    internalvar_set_integer (
+	      internalvar_lookup_or_create ("_exitcode"),
+	      ecs->ws.value.integer);
 	    inferior_current ()->has_exit_code = 1;
 	    inferior_current ()->exit_code = ecs->ws.value.integer;
 	    child_exit_code = ecs->ws.value.integer;
@@ -2440,11 +2430,11 @@ handle_inferior_event (struct event_context *ecs)
 	  {
 	    infrun_debug ("TARGET_WAITKIND_SIGNALLED\n");
 	    int hostsig = signal_has_host_equivalent (ecs->ws.value.sig)
-			    ? signal_to_host_checked (ecs->ws.value.sig) : 0;
+			    ? signal_to_host_checked (ecs->ws.value.sig)
+			    : 0;
 	    if (hostsig != 0)
-	      internalvar_set_integer (internalvar_lookup_or_create
-					 ("_exitsignal"),
-				       hostsig);
+	      internalvar_set_integer (
+		internalvar_lookup_or_create ("_exitsignal"), hostsig);
 	    observer_notify_signal_exited (ecs->ws.value.sig);
 	  }
 	stream_flush (stdout_stream);
@@ -2480,8 +2470,8 @@ handle_inferior_event (struct event_context *ecs)
 	    struct thread_run_control *tc = thread_control (ecs->event_thread);
 	    free_bpstat_chain (&tc->stop_chain);
 	    tc->stop_chain
-	      = bpstat_build (target_thread_address_space (ecs->ptid),
-			      stop_pc, ecs->ptid, &ecs->ws);
+	      = bpstat_build (target_thread_address_space (ecs->ptid), stop_pc,
+			      ecs->ptid, &ecs->ws);
 	    if (bpstat_causes_stop (tc->stop_chain))
 	      {
 		tc->thread_signal = 0;
@@ -2711,19 +2701,18 @@ normal_stop (void)
     finish_thread_state (inferior_ptid);
   if (stop_command_hook_target != nullptr
       && stop_command_hook_target->prehook != nullptr)
-    catch_errors_call ([] (void *) -> int {
-			 command_pre_hook_run (stop_command_hook_target);
-			 return 0;
-		       },
-		       nullptr, "Error while running hook_stop:\n",
-		       EXC_MASK_ALL);
+    catch_errors_call (
+      [] (void *) -> int {
+	command_pre_hook_run (stop_command_hook_target);
+	return 0;
+      },
+      nullptr, "Error while running hook_stop:\n", EXC_MASK_ALL);
 
-  struct thread_run_control *tc
-    = has_execution ? current_control () : nullptr;
+  struct thread_run_control *tc = has_execution ? current_control () : nullptr;
   /* In the middle of a step command with a count, only the last step
      shows where it stopped.  */
-  int mid_multi_step = has_execution && !exited && tc->multi_step
-		       && tc->stopped_by_step;
+  int mid_multi_step
+    = has_execution && !exited && tc->multi_step && tc->stopped_by_step;
   if (has_execution && target_any_has_stack () && !exited && !mid_multi_step
       && ws.kind != TARGET_WAITKIND_NO_RESUMED)
     {
@@ -2809,9 +2798,8 @@ target_event_fetch (void)
     return 0;
   wait_result_trace (ecs);
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    handle_inferior_event (ecs);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { handle_inferior_event (ecs); });
   if (rec.reason != 0)
     {
       all_stop_events_ignore ();
@@ -2835,7 +2823,8 @@ target_event_fetch (void)
 	       || ecs->ws.kind == TARGET_WAITKIND_NO_RESUMED;
   struct thread_record *tp
     = !exited && !thread_id_equal (inferior_ptid, null_ptid)
-      ? thread_by_ptid (inferior_ptid) : nullptr;
+	? thread_by_ptid (inferior_ptid)
+	: nullptr;
   int step_continues = 0;
   if (tp != nullptr && tp->state != THREAD_EXITED)
     {
@@ -2973,8 +2962,10 @@ static void
 show_follow_fork_mode_string (struct ui_file *file, int,
 			      struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Debugger response to a program call of fork or "
-		 "vfork is \"%s\".\n", value);
+  stream_printf (file,
+		 "Debugger response to a program call of fork or "
+		 "vfork is \"%s\".\n",
+		 value);
 }
 
 static void
@@ -3021,8 +3012,8 @@ static int non_stop_1 = 0;
 int disable_randomization = 1;
 static const char exec_forward[] = "forward";
 static const char exec_reverse[] = "reverse";
-static const char *const exec_direction_names[] = { exec_forward,
-						    exec_reverse, nullptr };
+static const char *const exec_direction_names[]
+  = { exec_forward, exec_reverse, nullptr };
 static const char *exec_direction = exec_forward;
 
 int
@@ -3050,19 +3041,21 @@ show_disable_randomization (struct ui_file *file, int,
 			    struct cmd_list_element *, const char *value)
 {
   if (target_supports_disable_randomization ())
-    stream_printf (file, "Disabling randomization of debuggee's virtual "
-			  "address space is %s.\n", value);
+    stream_printf (file,
+		   "Disabling randomization of debuggee's virtual "
+		   "address space is %s.\n",
+		   value);
   else
     stream_puts ("Disabling randomization of debuggee's virtual address "
-		 "space is unsupported on\nthis platform.\n", file);
+		 "space is unsupported on\nthis platform.\n",
+		 file);
 }
 
 static void
 show_stop_on_solib_events (struct ui_file *file, int,
 			   struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Stopping for shared library events is %s.\n",
-		 value);
+  stream_printf (file, "Stopping for shared library events is %s.\n", value);
 }
 
 static void
@@ -3080,8 +3073,8 @@ static void
 show_exec_direction (struct ui_file *file, int, struct cmd_list_element *,
 		     const char *)
 {
-  stream_puts (exec_direction == exec_forward ? "Forward.\n"
-					      : "Reverse.\n", file);
+  stream_puts (exec_direction == exec_forward ? "Forward.\n" : "Reverse.\n",
+	       file);
 }
 
 static void
@@ -3099,16 +3092,20 @@ static void
 show_scheduler_mode (struct ui_file *file, int, struct cmd_list_element *,
 		     const char *value)
 {
-  stream_printf (file, "Mode for locking scheduler during execution is "
-			"\"%s\".\n", value);
+  stream_printf (file,
+		 "Mode for locking scheduler during execution is "
+		 "\"%s\".\n",
+		 value);
 }
 
 static void
 show_schedule_multiple (struct ui_file *file, int, struct cmd_list_element *,
 			const char *value)
 {
-  stream_printf (file, "Resuming the execution of threads of all processes "
-			"is %s.\n", value);
+  stream_printf (file,
+		 "Resuming the execution of threads of all processes "
+		 "is %s.\n",
+		 value);
 }
 
 /* A setting that cannot change while the program runs: refused then,
@@ -3276,25 +3273,26 @@ _initialize_infrun (void)
 		       "What debugger does when program gets various "
 		       "signals.\nSpecify a signal as argument to print info "
 		       "on that signal only.");
-      install_top_cmd ("z", COMMAND_RUNNING, xdb_handle_command,
-		       "Specify how to handle a signal.\nArgs are signals "
-		       "and actions to apply to those signals.\nSymbolic "
-		       "signals (e.g. SIGSEGV) are recommended but numeric "
-		       "signals\nfrom 1-15 are allowed for compatibility with "
-		       "old versions of kez.\nNumeric ranges may be specified "
-		       "with the form LOW-HIGH (e.g. 1-5).\nThe special arg "
-		       "\"all\" is recognized to mean all signals except "
-		       "those\nused by the debugger, typically SIGTRAP and "
-		       "SIGINT.\nRecognized actions include \"s\" (toggles "
-		       "between stop and nostop),\n\"r\" (toggles between "
-		       "print and noprint), \"i\" (toggles between pass and "
-		       "nopass), \"Q\" (noprint)\nStop means reenter "
-		       "debugger if this signal happens (implies print).\n"
-		       "Print means print a message if this signal happens.\n"
-		       "Pass means let program see this signal; otherwise "
-		       "program doesn't know.\nIgnore is a synonym for nopass "
-		       "and noignore is a synonym for pass.\nPass and Stop may "
-		       "be combined.");
+      install_top_cmd (
+	"z", COMMAND_RUNNING, xdb_handle_command,
+	"Specify how to handle a signal.\nArgs are signals "
+	"and actions to apply to those signals.\nSymbolic "
+	"signals (e.g. SIGSEGV) are recommended but numeric "
+	"signals\nfrom 1-15 are allowed for compatibility with "
+	"old versions of kez.\nNumeric ranges may be specified "
+	"with the form LOW-HIGH (e.g. 1-5).\nThe special arg "
+	"\"all\" is recognized to mean all signals except "
+	"those\nused by the debugger, typically SIGTRAP and "
+	"SIGINT.\nRecognized actions include \"s\" (toggles "
+	"between stop and nostop),\n\"r\" (toggles between "
+	"print and noprint), \"i\" (toggles between pass and "
+	"nopass), \"Q\" (noprint)\nStop means reenter "
+	"debugger if this signal happens (implies print).\n"
+	"Print means print a message if this signal happens.\n"
+	"Pass means let program see this signal; otherwise "
+	"program doesn't know.\nIgnore is a synonym for nopass "
+	"and noignore is a synonym for pass.\nPass and Stop may "
+	"be combined.");
     }
   if (!dbx_mode)
     stop_command_hook_target
@@ -3304,125 +3302,115 @@ _initialize_infrun (void)
 		     "be run each time execution\nof the program stops.",
 		     &top_commands);
 
-  install_setshow_boolean_cmd ("step-mode", COMMAND_RUNNING, &step_mode,
-			       "Set mode of the step operation.",
-			       "Show mode of the step operation.",
-			       "When set, doing a step over a function without "
-			       "debug line information\nwill stop at the first "
-			       "instruction of that function. Otherwise, the\n"
-			       "function is skipped and the step command stops "
-			       "at a different source line.",
-			       nullptr, show_step_mode, &set_commands,
-			       &show_commands);
-  install_setshow_zuinteger_cmd ("infrun", COMMAND_MAINTENANCE,
-				 &debug_infrun,
-				 "Set inferior debugging.",
-				 "Show inferior debugging.",
-				 "When non-zero, inferior specific debugging "
-				 "is enabled.",
-				 nullptr, show_debug_infrun,
-				 &set_debug_commands, &show_debug_commands);
-  install_setshow_enum_cmd ("scheduler-locking", COMMAND_RUNNING,
-			    scheduler_enums, &scheduler_mode,
-			    "Set mode for locking scheduler during execution.",
-			    "Show mode for locking scheduler during "
-			    "execution.",
-			    "off  == no locking (threads may preempt at any "
-			    "time)\non   == full locking (no thread except the "
-			    "current thread may run)\nstep == scheduler locked "
-			    "during every single-step operation.",
-			    set_schedlock, show_scheduler_mode, &set_commands,
-			    &show_commands);
-  install_setshow_enum_cmd ("follow-fork-mode", COMMAND_RUNNING,
-			    follow_fork_mode_kind_names,
-			    &follow_fork_mode_string,
-			    "Set debugger response to a program call of fork "
-			    "or vfork.",
-			    "Show debugger response to a program call of fork "
-			    "or vfork.",
-			    "A fork or vfork creates a new process.  "
-			    "follow-fork-mode can be:\n  parent  - the original "
-			    "process is debugged after a fork\n  child   - the "
-			    "new process is debugged after a fork\nThe unfollowed "
-			    "process will continue to run.\nBy default, the "
-			    "debugger will follow the parent process.",
-			    nullptr, show_follow_fork_mode_string,
-			    &set_commands, &show_commands);
-  install_setshow_boolean_cmd ("detach-on-fork", COMMAND_RUNNING,
-			       &detach_fork,
-			       "Set whether kez will detach the child of a "
-			       "fork.",
-			       "Show whether kez will detach the child of a "
-			       "fork.",
-			       "Tells kez whether to detach the child of a fork.",
-			       nullptr, show_detach_fork, &set_commands,
-			       &show_commands);
-  install_setshow_enum_cmd ("follow-exec-mode", COMMAND_RUNNING,
-			    follow_exec_mode_names, &follow_exec_mode_string,
-			    "Set debugger response to a program call of exec.",
-			    "Show debugger response to a program call of exec.",
-			    "An exec call replaces the program image of a "
-			    "process.\n\nfollow-exec-mode can be:\n\n  new - "
-			    "the debugger creates a new inferior and rebinds the "
-			    "process\nto this new inferior.  The program the "
-			    "process was running before\nthe exec call can be "
-			    "restarted afterwards by restarting the original\n"
-			    "inferior.\n\n  same - the debugger keeps the process "
-			    "bound to the same inferior.\nThe new executable "
-			    "image replaces the previous executable loaded in\n"
-			    "the inferior.  Restarting the inferior after the "
-			    "exec call restarts\nthe executable the process was "
-			    "running after the exec call.\n\nBy default, the "
-			    "debugger will use the same inferior.",
-			    nullptr, show_follow_exec_mode_string,
-			    &set_commands, &show_commands);
-  install_setshow_boolean_cmd ("schedule-multiple", COMMAND_RUNNING,
-			       &sched_multi,
-			       "Set mode for resuming threads of all "
-			       "processes.",
-			       "Show mode for resuming threads of all "
-			       "processes.",
-			       "When on, execution commands (such as "
-			       "'continue' or 'next') resume all threads of "
-			       "all processes.  When off (which is the "
-			       "default), execution commands only resume the "
-			       "threads of the current process.",
-			       nullptr, show_schedule_multiple, &set_commands,
-			       &show_commands);
-  install_setshow_boolean_cmd ("disable-randomization", COMMAND_SUPPORT,
-			       &disable_randomization,
-			       "Set disabling of debuggee's virtual address "
-			       "space randomization.",
-			       "Show disabling of debuggee's virtual address "
-			       "space randomization.",
-			       "When this mode is on (which is the default), "
-			       "randomization of the virtual\naddress space is "
-			       "disabled.  Standalone programs run with the "
-			       "randomization\nenabled by default on some "
-			       "platforms.",
-			       set_disable_randomization,
-			       show_disable_randomization, &set_commands,
-			       &show_commands);
-  install_setshow_zuinteger_cmd ("stop-on-solib-events", COMMAND_RUNNING,
-				 &stop_on_solib_events,
-				 "Set stopping for shared library events.",
-				 "Show stopping for shared library events.",
-				 "If nonzero, kez will give control to the user "
-				 "when the dynamic linker\nnotifies kez of "
-				 "shared library events.  The most common "
-				 "event of interest\nto the user would be "
-				 "loading/unloading of a new library.",
-				 nullptr, show_stop_on_solib_events,
-				 &set_commands, &show_commands);
-  install_setshow_enum_cmd ("exec-direction", COMMAND_RUNNING,
-			    exec_direction_names, &exec_direction,
-			    "Set direction of execution.\nOptions are "
-			    "'forward' or 'reverse'.",
-			    "Show direction of execution (forward/reverse).",
-			    "Tells kez whether to execute forward or "
-			    "backward.",
-			    set_exec_direction, show_exec_direction,
-			    &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "step-mode", COMMAND_RUNNING, &step_mode,
+    "Set mode of the step operation.", "Show mode of the step operation.",
+    "When set, doing a step over a function without "
+    "debug line information\nwill stop at the first "
+    "instruction of that function. Otherwise, the\n"
+    "function is skipped and the step command stops "
+    "at a different source line.",
+    nullptr, show_step_mode, &set_commands, &show_commands);
+  install_setshow_zuinteger_cmd (
+    "infrun", COMMAND_MAINTENANCE, &debug_infrun, "Set inferior debugging.",
+    "Show inferior debugging.",
+    "When non-zero, inferior specific debugging "
+    "is enabled.",
+    nullptr, show_debug_infrun, &set_debug_commands, &show_debug_commands);
+  install_setshow_enum_cmd (
+    "scheduler-locking", COMMAND_RUNNING, scheduler_enums, &scheduler_mode,
+    "Set mode for locking scheduler during execution.",
+    "Show mode for locking scheduler during "
+    "execution.",
+    "off  == no locking (threads may preempt at any "
+    "time)\non   == full locking (no thread except the "
+    "current thread may run)\nstep == scheduler locked "
+    "during every single-step operation.",
+    set_schedlock, show_scheduler_mode, &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "follow-fork-mode", COMMAND_RUNNING, follow_fork_mode_kind_names,
+    &follow_fork_mode_string,
+    "Set debugger response to a program call of fork "
+    "or vfork.",
+    "Show debugger response to a program call of fork "
+    "or vfork.",
+    "A fork or vfork creates a new process.  "
+    "follow-fork-mode can be:\n  parent  - the original "
+    "process is debugged after a fork\n  child   - the "
+    "new process is debugged after a fork\nThe unfollowed "
+    "process will continue to run.\nBy default, the "
+    "debugger will follow the parent process.",
+    nullptr, show_follow_fork_mode_string, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "detach-on-fork", COMMAND_RUNNING, &detach_fork,
+    "Set whether kez will detach the child of a "
+    "fork.",
+    "Show whether kez will detach the child of a "
+    "fork.",
+    "Tells kez whether to detach the child of a fork.", nullptr,
+    show_detach_fork, &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "follow-exec-mode", COMMAND_RUNNING, follow_exec_mode_names,
+    &follow_exec_mode_string,
+    "Set debugger response to a program call of exec.",
+    "Show debugger response to a program call of exec.",
+    "An exec call replaces the program image of a "
+    "process.\n\nfollow-exec-mode can be:\n\n  new - "
+    "the debugger creates a new inferior and rebinds the "
+    "process\nto this new inferior.  The program the "
+    "process was running before\nthe exec call can be "
+    "restarted afterwards by restarting the original\n"
+    "inferior.\n\n  same - the debugger keeps the process "
+    "bound to the same inferior.\nThe new executable "
+    "image replaces the previous executable loaded in\n"
+    "the inferior.  Restarting the inferior after the "
+    "exec call restarts\nthe executable the process was "
+    "running after the exec call.\n\nBy default, the "
+    "debugger will use the same inferior.",
+    nullptr, show_follow_exec_mode_string, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "schedule-multiple", COMMAND_RUNNING, &sched_multi,
+    "Set mode for resuming threads of all "
+    "processes.",
+    "Show mode for resuming threads of all "
+    "processes.",
+    "When on, execution commands (such as "
+    "'continue' or 'next') resume all threads of "
+    "all processes.  When off (which is the "
+    "default), execution commands only resume the "
+    "threads of the current process.",
+    nullptr, show_schedule_multiple, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "disable-randomization", COMMAND_SUPPORT, &disable_randomization,
+    "Set disabling of debuggee's virtual address "
+    "space randomization.",
+    "Show disabling of debuggee's virtual address "
+    "space randomization.",
+    "When this mode is on (which is the default), "
+    "randomization of the virtual\naddress space is "
+    "disabled.  Standalone programs run with the "
+    "randomization\nenabled by default on some "
+    "platforms.",
+    set_disable_randomization, show_disable_randomization, &set_commands,
+    &show_commands);
+  install_setshow_zuinteger_cmd (
+    "stop-on-solib-events", COMMAND_RUNNING, &stop_on_solib_events,
+    "Set stopping for shared library events.",
+    "Show stopping for shared library events.",
+    "If nonzero, kez will give control to the user "
+    "when the dynamic linker\nnotifies kez of "
+    "shared library events.  The most common "
+    "event of interest\nto the user would be "
+    "loading/unloading of a new library.",
+    nullptr, show_stop_on_solib_events, &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "exec-direction", COMMAND_RUNNING, exec_direction_names, &exec_direction,
+    "Set direction of execution.\nOptions are "
+    "'forward' or 'reverse'.",
+    "Show direction of execution (forward/reverse).",
+    "Tells kez whether to execute forward or "
+    "backward.",
+    set_exec_direction, show_exec_direction, &set_commands, &show_commands);
   install_setshow_boolean_cmd ("observer", COMMAND_SUPPORT, &observer_mode_1,
 			       "Set whether kez controls the inferior in "
 			       "observer mode.",
@@ -3435,51 +3423,48 @@ _initialize_infrun (void)
 			       "cannot be interrupted\nor signalled.",
 			       set_observer_mode, show_observer_mode,
 			       &set_commands, &show_commands);
-  install_setshow_auto_boolean_cmd ("displaced-stepping", COMMAND_RUNNING,
-				    &can_use_displaced_stepping,
-				    "Set debugger's willingness to use "
-				    "displaced stepping to step over "
-				    "breakpoints.",
-				    "Show debugger's willingness to use "
-				    "displaced stepping to step over "
-				    "breakpoints.",
-				    "If on, kez will use displaced stepping "
-				    "to step over breakpoints if it is "
-				    "supported\nby the target architecture.  "
-				    "If off, kez will not use displaced "
-				    "stepping\nto step over breakpoints, even "
-				    "if such is supported by the target\n"
-				    "architecture.  If auto (which is the "
-				    "default), kez will use displaced stepping"
-				    "\nif the target architecture supports it "
-				    "and non-stop mode is active, but will "
-				    "not\nuse it in all-stop mode (see help "
-				    "set non-stop).",
-				    nullptr, show_can_use_displaced_stepping,
-				    &set_commands, &show_commands);
-  install_setshow_boolean_cmd ("displaced", COMMAND_MAINTENANCE,
-			       (int *) &debug_displaced,
-			       "Set displaced stepping debugging.",
-			       "Show displaced stepping debugging.",
-			       "When non-zero, displaced stepping specific "
-			       "debugging is enabled.",
-			       nullptr, show_debug_displaced,
-			       &set_debug_commands, &show_debug_commands);
+  install_setshow_auto_boolean_cmd (
+    "displaced-stepping", COMMAND_RUNNING, &can_use_displaced_stepping,
+    "Set debugger's willingness to use "
+    "displaced stepping to step over "
+    "breakpoints.",
+    "Show debugger's willingness to use "
+    "displaced stepping to step over "
+    "breakpoints.",
+    "If on, kez will use displaced stepping "
+    "to step over breakpoints if it is "
+    "supported\nby the target architecture.  "
+    "If off, kez will not use displaced "
+    "stepping\nto step over breakpoints, even "
+    "if such is supported by the target\n"
+    "architecture.  If auto (which is the "
+    "default), kez will use displaced stepping"
+    "\nif the target architecture supports it "
+    "and non-stop mode is active, but will "
+    "not\nuse it in all-stop mode (see help "
+    "set non-stop).",
+    nullptr, show_can_use_displaced_stepping, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "displaced", COMMAND_MAINTENANCE, (int *) &debug_displaced,
+    "Set displaced stepping debugging.", "Show displaced stepping debugging.",
+    "When non-zero, displaced stepping specific "
+    "debugging is enabled.",
+    nullptr, show_debug_displaced, &set_debug_commands, &show_debug_commands);
   observer_attach_thread_ptid_changed (displaced_ptid_changed);
   observer_attach_thread_stop_requested (displaced_queues_forget);
   observer_attach_inferior_exit (displaced_inferior_exit);
-  install_setshow_boolean_cmd ("non-stop", COMMAND_RUNNING, &non_stop_1,
-			       "Set whether kez controls the inferior in "
-			       "non-stop mode.",
-			       "Show whether kez controls the inferior in "
-			       "non-stop mode.",
-			       "When debugging a multi-threaded program and "
-			       "this setting is\noff (the default, also called "
-			       "all-stop mode), when one thread stops\n(for a "
-			       "breakpoint, watchpoint, exception, or similar "
-			       "events), kez stops\nall other threads in the "
-			       "program while you interact with the thread "
-			       "of\ninterest.",
-			       set_non_stop, show_non_stop, &set_commands,
-			       &show_commands);
+  install_setshow_boolean_cmd (
+    "non-stop", COMMAND_RUNNING, &non_stop_1,
+    "Set whether kez controls the inferior in "
+    "non-stop mode.",
+    "Show whether kez controls the inferior in "
+    "non-stop mode.",
+    "When debugging a multi-threaded program and "
+    "this setting is\noff (the default, also called "
+    "all-stop mode), when one thread stops\n(for a "
+    "breakpoint, watchpoint, exception, or similar "
+    "events), kez stops\nall other threads in the "
+    "program while you interact with the thread "
+    "of\ninterest.",
+    set_non_stop, show_non_stop, &set_commands, &show_commands);
 }

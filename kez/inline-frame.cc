@@ -133,8 +133,8 @@ skip_inline_frames (struct ptid ptid)
     }
 
   kez_assert (find_inline_frame_state (ptid) == NULL);
-  inline_states.push_back ({ ptid, skip_count, this_pc,
-			    std::move (skipped_syms) });
+  inline_states.push_back (
+    { ptid, skip_count, this_pc, std::move (skipped_syms) });
 
   if (skip_count != 0)
     reinit_frame_cache ();

@@ -62,8 +62,8 @@ interp_set (struct interp *interp, int top_level)
 	{
 	  out_flush (current_uiout);
 	  if (current_interpreter->procs->suspend_proc != nullptr
-	      && !current_interpreter->procs->suspend_proc
-		    (current_interpreter->data))
+	      && !current_interpreter->procs->suspend_proc (
+		current_interpreter->data))
 	    raise_error ("Could not suspend interpreter \"%s\".",
 			 current_interpreter->name);
 	}
@@ -104,18 +104,17 @@ interp_set (struct interp *interp, int top_level)
       && !interp->procs->resume_proc (interp->data))
     {
       if (old_interp == nullptr || !interp_set (old_interp, 0))
-	raise_internal_error (__FILE__, __LINE__,
-			      "Failed to initialize new interp \"%s\" %s",
-			      interp->name,
-			      "and could not restore old interp!\n");
+	raise_internal_error (
+	  __FILE__, __LINE__, "Failed to initialize new interp \"%s\" %s",
+	  interp->name, "and could not restore old interp!\n");
       return 0;
     }
 
   if (!first_time && !interp_is_quiet (interp))
     {
       char buffer[64];
-      xsnprintf (buffer, sizeof buffer, "Switching to interpreter \"%.24s\".\n",
-		 interp->name);
+      xsnprintf (buffer, sizeof buffer,
+		 "Switching to interpreter \"%.24s\".\n", interp->name);
       out_text (current_uiout, buffer);
     }
   return 1;
@@ -173,8 +172,8 @@ interp_logging_set (int start_log, struct ui_file *out,
   if (current_interpreter == nullptr
       || current_interpreter->procs->set_logging_proc == nullptr)
     return 0;
-  return current_interpreter->procs->set_logging_proc
-	   (current_interpreter, start_log, out, logfile);
+  return current_interpreter->procs->set_logging_proc (
+    current_interpreter, start_log, out, logfile);
 }
 
 void *
@@ -234,8 +233,7 @@ interp_hooks_clear (void)
   register_changed_hook = nullptr;
 }
 
-static const char *const async_reason_names[] =
-{
+static const char *const async_reason_names[] = {
   "breakpoint-hit",
   "watchpoint-trigger",
   "read-watchpoint-trigger",
@@ -321,11 +319,10 @@ interpreter_exec_cmd (char *args, int)
   /* The quiet flags and the interpreter in use are put back before any
      error leaves this command, also one thrown by the switch or by the
      interpreter itself.  */
-  auto restore_quiet = [&] ()
-    {
-      old_interp->quiet = old_quiet;
-      interp_to_use->quiet = use_quiet;
-    };
+  auto restore_quiet = [&] () {
+    old_interp->quiet = old_quiet;
+    interp_to_use->quiet = use_quiet;
+  };
 
   int switched;
   try
@@ -369,16 +366,14 @@ interpreter_exec_cmd (char *args, int)
   cleanup_run_to (mark);
 }
 
-
 void
 _initialize_interps (void)
 {
-  struct cmd_list_element *c
-    = install_top_cmd ("interpreter-exec", COMMAND_SUPPORT,
-		       interpreter_exec_cmd,
-		       "Execute a command in an interpreter.  It takes two "
-		       "arguments:\nThe first argument is the name of the "
-		       "interpreter to use.\nThe second argument is the "
-		       "command to execute.\n");
+  struct cmd_list_element *c = install_top_cmd (
+    "interpreter-exec", COMMAND_SUPPORT, interpreter_exec_cmd,
+    "Execute a command in an interpreter.  It takes two "
+    "arguments:\nThe first argument is the name of the "
+    "interpreter to use.\nThe second argument is the "
+    "command to execute.\n");
   cmd_set_completer (c, interp_name_completer);
 }

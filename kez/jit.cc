@@ -43,12 +43,12 @@
 
 static unsigned int jit_debug;
 
-#define jit_debug_printf(...)						\
-  do									\
-    {									\
-      if (jit_debug)							\
-	stream_printf (stdlog_stream, __VA_ARGS__);			\
-    }									\
+#define jit_debug_printf(...)                                                 \
+  do                                                                          \
+    {                                                                         \
+      if (jit_debug)                                                          \
+	stream_printf (stdlog_stream, __VA_ARGS__);                           \
+    }                                                                         \
   while (0)
 
 /* What an object file knows of the protocol: the registration function
@@ -88,8 +88,8 @@ jit_objfile_data_free (struct objfile *objfile, void *data)
 static struct jit_objfile_data *
 jit_objfile_data_of (struct objfile *objfile)
 {
-  auto *od = (struct jit_objfile_data *)
-    objfile_registry_get (objfile, jit_objfile_key);
+  auto *od = (struct jit_objfile_data *) objfile_registry_get (
+    objfile, jit_objfile_key);
   if (od == nullptr)
     {
       od = new jit_objfile_data ();
@@ -145,8 +145,7 @@ jit_read_descriptor (struct kezarch *arch, struct jit_descriptor *desc,
   desc->version = (uint32_t) bytes_to_unsigned (buf, 4, order);
   desc->action_flag = (uint32_t) bytes_to_unsigned (buf + 4, 4, order);
   desc->relevant_entry = bytes_to_unsigned (buf + 8, ptr_size, order);
-  desc->first_entry = bytes_to_unsigned (buf + 8 + ptr_size, ptr_size,
-					 order);
+  desc->first_entry = bytes_to_unsigned (buf + 8 + ptr_size, ptr_size, order);
   return 1;
 }
 
@@ -164,8 +163,8 @@ jit_read_code_entry (struct kezarch *arch, CORE_ADDR addr,
     raise_error ("Unable to read JIT code entry from remote memory!");
   entry->next_entry = bytes_to_unsigned (buf, ptr_size, order);
   entry->prev_entry = bytes_to_unsigned (buf + ptr_size, ptr_size, order);
-  entry->symfile_addr = bytes_to_unsigned (buf + 2 * ptr_size, ptr_size,
-					   order);
+  entry->symfile_addr
+    = bytes_to_unsigned (buf + 2 * ptr_size, ptr_size, order);
   entry->symfile_size = bytes_to_unsigned (buf + size_off, 8, order);
 }
 
@@ -305,7 +304,8 @@ static enum kez_status
 jit_target_read_impl (KEZ_CORE_ADDR target_mem, void *buf, int len)
 {
   return target_memory_read (target_mem, (kez_byte *) buf, len) == 0
-	   ? KEZ_SUCCESS : KEZ_FAIL;
+	   ? KEZ_SUCCESS
+	   : KEZ_FAIL;
 }
 
 /* Turn the reader's symbol table STAB into a symbol table of OBJFILE:
@@ -351,13 +351,11 @@ finalize_symtab (struct kez_symtab *stab, struct objfile *objfile)
 }
 
 static void
-jit_object_close_impl (struct kez_symbol_callbacks *cb,
-		       struct kez_object *obj)
+jit_object_close_impl (struct kez_symbol_callbacks *cb, struct kez_object *obj)
 {
   std::unique_ptr<kez_object> owned (obj);
   struct objfile *objfile
-    = allocate_objfile (nullptr, "<< JIT compiled code >>",
-			OBJF_NOT_FILENAME);
+    = allocate_objfile (nullptr, "<< JIT compiled code >>", OBJF_NOT_FILENAME);
   for (auto &stab : obj->symtabs)
     finalize_symtab (stab.get (), objfile);
   jit_objfile_data_of (objfile)->addr = *(CORE_ADDR *) cb->priv_data;
@@ -372,18 +370,20 @@ jit_reader_try_read_symtab (const struct jit_code_entry *entry,
 {
   std::vector<kez_byte> bytes (entry->symfile_size);
   if (entry->symfile_size == 0
-      || target_memory_read (entry->symfile_addr, bytes.data (),
-			     bytes.size ()) != 0)
+      || target_memory_read (entry->symfile_addr, bytes.data (), bytes.size ())
+	   != 0)
     return 0;
   CORE_ADDR priv = entry_addr;
   struct kez_symbol_callbacks callbacks = {
-    jit_object_open_impl, jit_symtab_open_impl, jit_block_open_impl,
-    jit_symtab_close_impl, jit_object_close_impl,
-    jit_symtab_line_mapping_add_impl, jit_target_read_impl, &priv,
+    jit_object_open_impl,  jit_symtab_open_impl,
+    jit_block_open_impl,   jit_symtab_close_impl,
+    jit_object_close_impl, jit_symtab_line_mapping_add_impl,
+    jit_target_read_impl,  &priv,
   };
   struct kez_reader_funcs *funcs = loaded_jit_reader->functions;
   return funcs->read (funcs, &callbacks, bytes.data (),
-		      (int32_t) bytes.size ()) == KEZ_SUCCESS;
+		      (int32_t) bytes.size ())
+	 == KEZ_SUCCESS;
 }
 
 /* The frames of JIT code a loaded reader unwinds.  */
@@ -409,14 +409,13 @@ jit_unwind_reg_get_impl (struct kez_unwind_callbacks *cb, int dwarf_regnum)
   struct kezarch *arch = frame_get_arch (priv->this_frame);
   int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
   int size = regnum >= 0 ? register_size (arch, regnum) : 0;
-  auto *value = (struct kez_reg_value *)
-    mem_zalloc_checked (sizeof (struct kez_reg_value) + size);
+  auto *value = (struct kez_reg_value *) mem_zalloc_checked (
+    sizeof (struct kez_reg_value) + size);
   value->size = size;
   value->free = jit_dealloc_reg_value;
   value->defined
     = regnum >= 0
-      && frame_register_read_checked (priv->this_frame, regnum,
-				      value->value);
+      && frame_register_read_checked (priv->this_frame, regnum, value->value);
   return value;
 }
 
@@ -449,8 +448,8 @@ jit_dealloc_cache (struct stack_frame *, void *cache)
 }
 
 static int
-jit_frame_sniffer (const struct frame_unwinder *, struct stack_frame *this_frame,
-		   void **cache)
+jit_frame_sniffer (const struct frame_unwinder *,
+		   struct stack_frame *this_frame, void **cache)
 {
   if (loaded_jit_reader == nullptr)
     return 0;
@@ -460,7 +459,9 @@ jit_frame_sniffer (const struct frame_unwinder *, struct stack_frame *this_frame
 			  nullptr);
   priv->this_frame = this_frame;
   struct kez_unwind_callbacks callbacks = {
-    jit_unwind_reg_get_impl, jit_unwind_reg_set_impl, jit_target_read_impl,
+    jit_unwind_reg_get_impl,
+    jit_unwind_reg_set_impl,
+    jit_target_read_impl,
     priv,
   };
   struct kez_reader_funcs *funcs = loaded_jit_reader->functions;
@@ -482,7 +483,10 @@ jit_frame_this_id (struct stack_frame *this_frame, void **cache,
   struct jit_unwind_private priv;
   priv.this_frame = this_frame;
   struct kez_unwind_callbacks callbacks = {
-    jit_unwind_reg_get_impl, nullptr, jit_target_read_impl, &priv,
+    jit_unwind_reg_get_impl,
+    nullptr,
+    jit_target_read_impl,
+    &priv,
   };
   (void) cache;
   struct kez_reader_funcs *funcs = loaded_jit_reader->functions;
@@ -505,9 +509,10 @@ jit_frame_prev_register (struct stack_frame *this_frame, void **cache,
 }
 
 static const struct frame_unwinder jit_frame_unwind = {
-  NORMAL_FRAME, frame_default_stop_reason, jit_frame_this_id,
-  jit_frame_prev_register, nullptr, jit_frame_sniffer, jit_dealloc_cache,
-  nullptr,
+  NORMAL_FRAME,	     frame_default_stop_reason,
+  jit_frame_this_id, jit_frame_prev_register,
+  nullptr,	     jit_frame_sniffer,
+  jit_dealloc_cache, nullptr,
 };
 
 /* The architectures that have the JIT unwinder already.  */
@@ -528,13 +533,12 @@ jit_reader_load_command (char *args, int)
   if (loaded_jit_reader != nullptr)
     raise_error ("JIT reader already loaded.  Run jit-reader-unload first.");
   std::string path;
-  if (args[0] == '/' || args[0] == '\\' || (args[0] != '\0'
-						&& args[1] == ':'))
+  if (args[0] == '/' || args[0] == '\\' || (args[0] != '\0' && args[1] == ':'))
     path = args;
   else
     {
-      char *dir = install_dir_relocate (KEZ_CONFIGURED_JIT_READER_DIRECTORY,
-					1);
+      char *dir
+	= install_dir_relocate (KEZ_CONFIGURED_JIT_READER_DIRECTORY, 1);
       path = string_printf ("%s%s%s", dir, "/", args);
       mem_free (dir);
     }
@@ -558,7 +562,7 @@ jit_reader_load_command (char *args, int)
       dynlib_close (handle);
       throw;
     }
-  loaded_jit_reader = new jit_reader { funcs, handle };
+  loaded_jit_reader = new jit_reader{ funcs, handle };
 }
 
 static void
@@ -577,7 +581,8 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
 		   const struct jit_code_entry *entry)
 {
   jit_debug_printf ("jit_register_code, symfile_addr = %s, "
-		    "symfile_size = %s\n", hex_text (entry->symfile_addr),
+		    "symfile_size = %s\n",
+		    hex_text (entry->symfile_addr),
 		    pulongest (entry->symfile_size));
   if (loaded_jit_reader != nullptr)
     {
@@ -592,10 +597,10 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
 			"reader.\n");
     }
   jit_debug_printf ("Could not read symtab using the loaded JIT reader.\n");
-  struct bfd *nbfd = kez_bfd_open_iovec
-    ("<in-memory>", nullptr, mem_bfd_iovec_open,
-     new target_buffer { entry->symfile_addr, entry->symfile_size },
-     mem_bfd_iovec_pread, mem_bfd_iovec_close, mem_bfd_iovec_stat);
+  struct bfd *nbfd = kez_bfd_open_iovec (
+    "<in-memory>", nullptr, mem_bfd_iovec_open,
+    new target_buffer{ entry->symfile_addr, entry->symfile_size },
+    mem_bfd_iovec_pread, mem_bfd_iovec_close, mem_bfd_iovec_stat);
   if (nbfd == nullptr)
     {
       stream_puts ("Error opening JITed symbol file, ignoring it.\n",
@@ -605,7 +610,8 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
   if (!bfd_check_format (nbfd, bfd_object))
     {
       stream_puts ("JITed symbol file is not an object file, "
-		   "ignoring it.\n", stderr_stream);
+		   "ignoring it.\n",
+		   stderr_stream);
       kez_bfd_unref (nbfd);
       return;
     }
@@ -613,8 +619,7 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
   if (b->compatible (b, bfd_get_arch_info (nbfd)) != b)
     emit_warning ("JITed object file architecture %s is not compatible "
 		  "with target architecture %s.",
-		  bfd_get_arch_info (nbfd)->printable_name,
-		  b->printable_name);
+		  bfd_get_arch_info (nbfd)->printable_name, b->printable_name);
 
   /* The sections sit at the addresses the file gives them.  */
   size_t count = 0;
@@ -634,9 +639,9 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
   struct objfile *objfile = nullptr;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    objfile = symbol_file_add_bfd (nbfd, bfd_get_filename (nbfd), 0, addrs,
-				   OBJF_SHARED_LIBRARY | OBJF_NOT_FILENAME,
-				   nullptr);
+    objfile
+      = symbol_file_add_bfd (nbfd, bfd_get_filename (nbfd), 0, addrs,
+			     OBJF_SHARED_LIBRARY | OBJF_NOT_FILENAME, nullptr);
   });
   section_addr_info_free (addrs);
   /* The object file holds its own reference.  */
@@ -650,11 +655,11 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
 static struct objfile *
 jit_find_objf_with_entry_addr (CORE_ADDR entry_addr)
 {
-  for (struct objfile *objf = current_program_space->objfiles;
-       objf != nullptr; objf = objf->next)
+  for (struct objfile *objf = current_program_space->objfiles; objf != nullptr;
+       objf = objf->next)
     {
-      auto *od = (struct jit_objfile_data *)
-	objfile_registry_get (objf, jit_objfile_key);
+      auto *od = (struct jit_objfile_data *) objfile_registry_get (
+	objf, jit_objfile_key);
       if (od != nullptr && od->addr == entry_addr)
 	return objf;
     }
@@ -728,9 +733,8 @@ jit_breakpoint_update (struct kezarch *arch,
 	= minsym_lookup_name ("__jit_debug_register_code");
       if (reg.minsym == nullptr || bound_minsym_address (reg) == 0)
 	return 1;
-      struct bound_minimal_symbol desc
-	= minsym_lookup_by_name ("__jit_debug_descriptor", nullptr,
-				 reg.objfile);
+      struct bound_minimal_symbol desc = minsym_lookup_by_name (
+	"__jit_debug_descriptor", nullptr, reg.objfile);
       if (desc.minsym == nullptr || bound_minsym_address (desc) == 0)
 	return 1;
       struct jit_objfile_data *od = jit_objfile_data_of (reg.objfile);
@@ -744,7 +748,8 @@ jit_breakpoint_update (struct kezarch *arch,
 			  "Section index is uninitialized");
   CORE_ADDR addr = bound_minsym_address (od->register_code);
   jit_debug_printf ("jit_breakpoint_re_set_internal, breakpoint_addr = "
-		    "%s\n", hex_text (addr));
+		    "%s\n",
+		    hex_text (addr));
   if (psd->cached_code_address == addr && psd->jit_breakpoint != nullptr)
     return 1;
   if (psd->jit_breakpoint != nullptr)
@@ -789,8 +794,10 @@ jit_inferior_init (struct kezarch *arch)
     return;
   if (desc.version != 1)
     {
-      stream_printf (stdout_stream, "Unsupported JIT protocol version %ld "
-		     "in descriptor (expected 1)\n", (long) desc.version);
+      stream_printf (stdout_stream,
+		     "Unsupported JIT protocol version %ld "
+		     "in descriptor (expected 1)\n",
+		     (long) desc.version);
       return;
     }
   for (CORE_ADDR cur = desc.first_entry; cur != 0;)
@@ -831,8 +838,8 @@ jit_inferior_exit (struct inferior *)
   while (objf != nullptr)
     {
       struct objfile *next = objf->next;
-      auto *od = (struct jit_objfile_data *)
-	objfile_registry_get (objf, jit_objfile_key);
+      auto *od = (struct jit_objfile_data *) objfile_registry_get (
+	objf, jit_objfile_key);
       if (od != nullptr && od->addr != 0)
 	{
 	  objfile_breakpoints_mark_disabled (objf);
@@ -853,11 +860,10 @@ show_jit_debug (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_jit (void)
 {
-  install_setshow_zuinteger_cmd ("jit", COMMAND_MAINTENANCE, &jit_debug,
-				 "Set JIT debugging.", "Show JIT debugging.",
-				 "When non-zero, JIT debugging is enabled.",
-				 nullptr, show_jit_debug, &set_debug_commands,
-				 &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "jit", COMMAND_MAINTENANCE, &jit_debug, "Set JIT debugging.",
+    "Show JIT debugging.", "When non-zero, JIT debugging is enabled.", nullptr,
+    show_jit_debug, &set_debug_commands, &show_debug_commands);
   jit_objfile_key = objfile_registry_key_new (nullptr, jit_objfile_data_free);
   jit_event_ops = bkpt_breakpoint_ops;
   jit_event_ops.after_condition_true = jit_event_after_hit;
@@ -867,14 +873,14 @@ _initialize_jit (void)
   observer_attach_breakpoint_deleted (jit_breakpoint_deleted);
   if (dynlib_available ())
     {
-      install_top_cmd ("jit-reader-load", COMMAND_NONE,
-		       jit_reader_load_command,
-		       "Load FILE as debug info reader and unwinder for JIT "
-		       "compiled code.\nUsage: jit-reader-load FILE\nTry to "
-		       "load file FILE as a debug info reader (and unwinder) "
-		       "for\nJIT compiled code.  The file is loaded from "
-		       KEZ_CONFIGURED_JIT_READER_DIRECTORY ",\nrelocated "
-		       "relative to the KEZ executable if required.");
+      install_top_cmd (
+	"jit-reader-load", COMMAND_NONE, jit_reader_load_command,
+	"Load FILE as debug info reader and unwinder for JIT "
+	"compiled code.\nUsage: jit-reader-load FILE\nTry to "
+	"load file FILE as a debug info reader (and unwinder) "
+	"for\nJIT compiled code.  The file is loaded "
+	"from " KEZ_CONFIGURED_JIT_READER_DIRECTORY ",\nrelocated "
+	"relative to the KEZ executable if required.");
       install_top_cmd ("jit-reader-unload", COMMAND_NONE,
 		       jit_reader_unload_command,
 		       "Unload the currently loaded JIT debug info reader.\n"

@@ -41,9 +41,8 @@ static const struct kezarch_data_key *java_type_data;
 static void *
 java_builtin_types_init (struct kezarch *arch)
 {
-  struct type **t = (struct type **)
-    kezarch_obstack_zalloc (arch, (nr_java_primitive_types + 1)
-				  * sizeof (struct type *));
+  struct type **t = (struct type **) kezarch_obstack_zalloc (
+    arch, (nr_java_primitive_types + 1) * sizeof (struct type *));
   t[java_type_int] = arch_integer_type_new (arch, 32, 0, "int");
   t[java_type_byte] = arch_integer_type_new (arch, 8, 0, "byte");
   t[java_type_short] = arch_integer_type_new (arch, 16, 0, "short");
@@ -67,13 +66,13 @@ java_primitive_types_fill (struct kezarch *arch,
 			   struct language_arch_info *info)
 {
   static const enum java_type_index order[] = {
-    java_type_int, java_type_short, java_type_long, java_type_byte,
-    java_type_boolean, java_type_char, java_type_float, java_type_double,
-    java_type_void,
+    java_type_int,   java_type_short,	java_type_long,
+    java_type_byte,  java_type_boolean, java_type_char,
+    java_type_float, java_type_double,	java_type_void,
   };
   const int count = (int) (sizeof order / sizeof order[0]);
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, (count + 1) * sizeof (struct type *));
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, (count + 1) * sizeof (struct type *));
   for (int i = 0; i < count; i++)
     types[i] = java_builtin_type (arch, order[i]);
   info->primitive_types = types;
@@ -101,9 +100,11 @@ static const struct
   char signature;
   enum java_type_index index;
 } signature_table[] = {
-  {'B', java_type_byte}, {'C', java_type_char}, {'D', java_type_double},
-  {'F', java_type_float}, {'I', java_type_int}, {'J', java_type_long},
-  {'S', java_type_short}, {'V', java_type_void}, {'Z', java_type_boolean},
+  { 'B', java_type_byte },    { 'C', java_type_char },
+  { 'D', java_type_double },  { 'F', java_type_float },
+  { 'I', java_type_int },     { 'J', java_type_long },
+  { 'S', java_type_short },   { 'V', java_type_void },
+  { 'Z', java_type_boolean },
 };
 
 struct type *
@@ -128,9 +129,9 @@ java_signature_to_display (struct kezarch *arch, const char *signature)
   if (*signature == 'L')
     {
       const char *end = strchr (signature, ';');
-      std::string name (signature + 1,
-			end != nullptr ? end - signature - 1
-				       : strlen (signature + 1));
+      std::string name (signature + 1, end != nullptr
+					 ? end - signature - 1
+					 : strlen (signature + 1));
       for (char &c : name)
 	if (c == '/')
 	  c = '.';
@@ -156,8 +157,8 @@ java_class_lookup (const char *name, const struct block *block)
 static struct type *
 java_object_type_get (void)
 {
-  struct symbol *sym = lookup_symbol ("java.lang.Object", nullptr,
-				      STRUCT_DOMAIN, nullptr);
+  struct symbol *sym
+    = lookup_symbol ("java.lang.Object", nullptr, STRUCT_DOMAIN, nullptr);
   if (sym == nullptr)
     raise_error ("cannot find java.lang.Object");
   return SYMBOL_TYPE (sym);
@@ -198,12 +199,11 @@ java_class_of_object (struct value *value)
   struct type *type = check_typedef (value_type (value));
   if (TYPE_CODE (type) == TYPE_CODE_PTR
       && TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type))) == 0)
-    value = value_at_address (java_object_type_get (),
-			      value_to_address (value));
+    value
+      = value_at_address (java_object_type_get (), value_to_address (value));
   struct value *vtable
     = value_struct_member (&value, nullptr, "vtable", nullptr, "struct");
-  return value_struct_member (&vtable, nullptr, "class", nullptr,
-			      "vtable");
+  return value_struct_member (&vtable, nullptr, "class", nullptr, "vtable");
 }
 
 /* ------------------------------------------------------------------ */
@@ -224,10 +224,9 @@ static void
 jv_per_objfile_free (struct objfile *objfile, void *data)
 {
   auto *record = (struct jv_per_objfile *) data;
-  kez_assert_as (objfile
-		   == pspace_slot_get (objfile->pspace,
-				       jv_dynamics_objfile_key),
-		 __func__, "objfile == dynamics_objfile");
+  kez_assert_as (
+    objfile == pspace_slot_get (objfile->pspace, jv_dynamics_objfile_key),
+    __func__, "objfile == dynamics_objfile");
   if (record->dict != nullptr)
     dict_free (record->dict);
   delete record;
@@ -239,8 +238,8 @@ jv_per_objfile_free (struct objfile *objfile, void *data)
 static struct objfile *
 java_dynamics_objfile (struct kezarch *arch)
 {
-  auto *objfile = (struct objfile *)
-    pspace_slot_get (current_program_space, jv_dynamics_objfile_key);
+  auto *objfile = (struct objfile *) pspace_slot_get (current_program_space,
+						      jv_dynamics_objfile_key);
   if (objfile == nullptr)
     {
       objfile = allocate_objfile (nullptr, nullptr,
@@ -267,9 +266,8 @@ java_class_dictionary (struct objfile *objfile)
   struct obstack *ob = &objfile->objfile_obstack;
   struct symtab *symtab = symtab_alloc ("<java-classes>", objfile);
   symtab->language = language_java;
-  auto *bv = (struct blockvector *)
-    obstack_alloc (ob, sizeof (struct blockvector)
-			 + 2 * sizeof (struct block *));
+  auto *bv = (struct blockvector *) obstack_alloc (
+    ob, sizeof (struct blockvector) + 2 * sizeof (struct block *));
   memset (bv, 0, sizeof (struct blockvector) + 2 * sizeof (struct block *));
   /* Both blocks are counted, as every reader of block vectors expects a
      global and a static block.  */
@@ -310,8 +308,8 @@ java_read_name_string (struct value *name)
 static const char *
 java_objfile_string (struct objfile *objfile, const std::string &text)
 {
-  return (const char *) obstack_copy0 (&objfile->objfile_obstack,
-				       text.data (), text.size ());
+  return (const char *) obstack_copy0 (&objfile->objfile_obstack, text.data (),
+				       text.size ());
 }
 
 /* The member NAME of the record VALUE.  */
@@ -406,7 +404,8 @@ java_record_array (struct value *clas, const char *member, LONGEST count)
   struct value *ptr = java_member (clas, member);
   if (value_to_address (ptr) == 0)
     return records;
-  struct type *record_type = TYPE_TARGET_TYPE (check_typedef (value_type (ptr)));
+  struct type *record_type
+    = TYPE_TARGET_TYPE (check_typedef (value_type (ptr)));
   CORE_ADDR at = value_to_address (ptr);
   for (LONGEST i = 0; i < count; i++)
     {
@@ -448,13 +447,13 @@ java_link_class_type (struct kezarch *arch, struct type *type,
     field_count = 0;
   int nfields = (int) field_count + nbases + 1;
   TYPE_NFIELDS (type) = nfields;
-  TYPE_FIELDS (type) = (struct type_field *)
-    objfile_type_zalloc (objfile, nfields * sizeof (struct type_field));
+  TYPE_FIELDS (type) = (struct type_field *) objfile_type_zalloc (
+    objfile, nfields * sizeof (struct type_field));
   struct type_cplus_part *cplus = TYPE_CPLUS_SPECIFIC (type);
   cplus->n_baseclasses = nbases;
   size_t bits = nfields / 8 + 1;
-  cplus->virtual_field_bits = (unsigned char *)
-    objfile_type_zalloc (objfile, nbases / 8 + 1);
+  cplus->virtual_field_bits
+    = (unsigned char *) objfile_type_zalloc (objfile, nbases / 8 + 1);
   cplus->private_field_bits
     = (unsigned char *) objfile_type_zalloc (objfile, bits);
   cplus->protected_field_bits
@@ -486,14 +485,11 @@ java_link_class_type (struct kezarch *arch, struct type *type,
   int i = nbases;
   for (struct value *field : java_record_array (clas, "fields", field_count))
     {
-      TYPE_FIELD_NAME (type, i)
-	= java_objfile_string (objfile,
-			       java_read_name_string (java_member (field,
-								   "name")));
+      TYPE_FIELD_NAME (type, i) = java_objfile_string (
+	objfile, java_read_name_string (java_member (field, "name")));
       LONGEST flags = value_to_long (java_member (field, "accflags"));
       LONGEST boffset
-	= value_to_long (java_member (java_member (field, "info"),
-				      "boffset"));
+	= value_to_long (java_member (java_member (field, "info"), "boffset"));
       if ((flags & 0x0002) != 0)
 	set_bit (cplus->private_field_bits, i);
       if ((flags & 0x0004) != 0)
@@ -510,8 +506,8 @@ java_link_class_type (struct kezarch *arch, struct type *type,
 	ftype = java_object_type_get ();
       else
 	{
-	  ftype = java_type_of_class_object (arch,
-					     java_member (field, "type"));
+	  ftype
+	    = java_type_of_class_object (arch, java_member (field, "type"));
 	  if (ftype != nullptr
 	      && TYPE_CODE (check_typedef (ftype)) == TYPE_CODE_STRUCT)
 	    ftype = pointer_type_to (ftype);
@@ -527,9 +523,9 @@ java_link_class_type (struct kezarch *arch, struct type *type,
     = java_record_array (clas, "methods", method_count);
   if (!methods.empty ())
     {
-      struct type_method *entries = (struct type_method *)
-	objfile_type_zalloc (objfile,
-			     methods.size () * sizeof (struct type_method));
+      struct type_method *entries
+	= (struct type_method *) objfile_type_zalloc (
+	  objfile, methods.size () * sizeof (struct type_method));
       struct type *jvoid = java_builtin_type (arch, java_type_void);
       struct group
       {
@@ -562,8 +558,8 @@ java_link_class_type (struct kezarch *arch, struct type *type,
 	  else
 	    {
 	      at = used;
-	      groups.push_back ({ java_objfile_string (objfile, mname), 1,
-				  at });
+	      groups.push_back (
+		{ java_objfile_string (objfile, mname), 1, at });
 	    }
 	  memset (&entries[at], 0, sizeof (struct type_method));
 	  entries[at].is_stub = 1;
@@ -576,9 +572,9 @@ java_link_class_type (struct kezarch *arch, struct type *type,
 	  entries[at].type = method_type;
 	  used++;
 	}
-      struct type_method_list *lists = (struct type_method_list *)
-	objfile_type_zalloc (objfile,
-			     groups.size () * sizeof (struct type_method_list));
+      struct type_method_list *lists
+	= (struct type_method_list *) objfile_type_zalloc (
+	  objfile, groups.size () * sizeof (struct type_method_list));
       for (size_t g = 0; g < groups.size (); g++)
 	{
 	  lists[g].name = groups[g].name;
@@ -611,8 +607,8 @@ java_name_demangle (const char *mangled, int options)
 static char *
 java_class_name_of_method (const char *physname)
 {
-  char *demangled = demangle_name (physname,
-				   DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
+  char *demangled
+    = demangle_name (physname, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
   if (demangled == nullptr)
     return nullptr;
   const char *paren = strchr (demangled, '(');
@@ -637,8 +633,8 @@ java_class_name_of_method (const char *physname)
 static int
 is_java_array_type (struct type *type)
 {
-  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-						 : TYPE_TAG_NAME (type);
+  const char *name
+    = TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : TYPE_TAG_NAME (type);
   return TYPE_CODE (type) == TYPE_CODE_STRUCT && name != nullptr
 	 && strlen (name) > 2 && name[strlen (name) - 1] == ']';
 }
@@ -665,12 +661,10 @@ java_evaluate_subexp (struct type *expect_type, struct expression *exp,
 	if (is_java_array_type (type))
 	  {
 	    struct value *clas = java_class_of_object (arg1);
-	    if (TYPE_CODE (check_typedef (value_type (clas)))
-		== TYPE_CODE_PTR)
+	    if (TYPE_CODE (check_typedef (value_type (clas))) == TYPE_CODE_PTR)
 	      clas = value_dereference (clas);
-	    struct type *el_type
-	      = java_type_of_class_object (exp->arch,
-					   java_array_element_class (clas));
+	    struct type *el_type = java_type_of_class_object (
+	      exp->arch, java_array_element_class (clas));
 	    if (TYPE_CODE (el_type) == TYPE_CODE_STRUCT)
 	      el_type = pointer_type_to (el_type);
 	    if (noside == eval_no_side_effects)
@@ -679,14 +673,13 @@ java_evaluate_subexp (struct type *expect_type, struct expression *exp,
 	    int header = java_object_header_size (exp->arch);
 	    kez_byte buf[4];
 	    memory_read_checked (address + header, buf, 4);
-	    LONGEST length = (int32_t) bytes_to_signed
-	      (buf, 4, kezarch_byte_order (exp->arch));
+	    LONGEST length = (int32_t) bytes_to_signed (
+	      buf, 4, kezarch_byte_order (exp->arch));
 	    LONGEST index = value_to_long (arg2);
 	    if (index >= length || index < 0)
 	      raise_error ("array index (%ld) out of bounds (length: %ld)",
 			   (long) index, (long) length);
-	    address = (address + header + 4)
-		      + index * TYPE_LENGTH (el_type);
+	    address = (address + header + 4) + index * TYPE_LENGTH (el_type);
 	    return value_at_address (el_type, address);
 	  }
 	if (TYPE_CODE (type) == TYPE_CODE_ARRAY)
@@ -719,9 +712,8 @@ java_evaluate_subexp (struct type *expect_type, struct expression *exp,
 	struct value *arg1 = subexp_evaluate (nullptr, exp, pos, eval_normal);
 	if (java_is_object_reference (value_type (arg1)))
 	  {
-	    struct type *type
-	      = java_type_of_class_object (exp->arch,
-					   java_class_of_object (arg1));
+	    struct type *type = java_type_of_class_object (
+	      exp->arch, java_class_of_object (arg1));
 	    if (type != nullptr)
 	      arg1 = value_cast (pointer_type_to (type), arg1);
 	  }
@@ -730,8 +722,8 @@ java_evaluate_subexp (struct type *expect_type, struct expression *exp,
 
     case STRUCTOP_PTR:
       {
-	struct value *v = evaluate_subexp_standard (expect_type, exp, pos,
-						    noside);
+	struct value *v
+	  = evaluate_subexp_standard (expect_type, exp, pos, noside);
 	if (noside != eval_skip
 	    && TYPE_CODE (check_typedef (value_type (v))) == TYPE_CODE_STRUCT)
 	  v = value_address_of (v);
@@ -747,55 +739,46 @@ java_evaluate_subexp (struct type *expect_type, struct expression *exp,
 /* ------------------------------------------------------------------ */
 /* The record.  */
 
-static const struct op_print java_operator_table[] =
-{
-  {",", BINOP_COMMA, PREC_COMMA, 0},
-  {"=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {"||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0},
-  {"&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0},
-  {"|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0},
-  {"^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0},
-  {"&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0},
-  {"==", BINOP_EQUAL, PREC_EQUAL, 0},
-  {"!=", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {"<=", BINOP_LEQ, PREC_ORDER, 0},
-  {">=", BINOP_GEQ, PREC_ORDER, 0},
-  {">", BINOP_GTR, PREC_ORDER, 0},
-  {"<", BINOP_LESS, PREC_ORDER, 0},
-  {">>", BINOP_RSH, PREC_SHIFT, 0},
-  {"<<", BINOP_LSH, PREC_SHIFT, 0},
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"%", BINOP_REM, PREC_MUL, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {"~", UNOP_COMPLEMENT, PREC_PREFIX, 0},
-  {"*", UNOP_IND, PREC_PREFIX, 0},
-  {"++", UNOP_PREINCREMENT, PREC_PREFIX, 0},
-  {"--", UNOP_PREDECREMENT, PREC_PREFIX, 0},
-  {"++", UNOP_POSTINCREMENT, PREC_SUFFIX, 0},
-  {"--", UNOP_POSTDECREMENT, PREC_SUFFIX, 0},
-  {nullptr, OP_NULL, PREC_PREFIX, 0}
-};
+static const struct op_print java_operator_table[]
+  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
+      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+      { ">", BINOP_GTR, PREC_ORDER, 0 },
+      { "<", BINOP_LESS, PREC_ORDER, 0 },
+      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
+      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
+      { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "%", BINOP_REM, PREC_MUL, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
+      { "*", UNOP_IND, PREC_PREFIX, 0 },
+      { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },
+      { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 },
+      { "++", UNOP_POSTINCREMENT, PREC_SUFFIX, 0 },
+      { "--", UNOP_POSTDECREMENT, PREC_SUFFIX, 0 },
+      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
 
-static const struct expression_ops java_expression_ops =
-{
-  print_subexp_standard,
-  operator_length_standard,
-  operator_check_standard,
-  opcode_name_default,
-  subexp_dump_body_default,
-  java_evaluate_subexp
-};
+static const struct expression_ops java_expression_ops
+  = { print_subexp_standard, operator_length_standard, operator_check_standard,
+      opcode_name_default,   subexp_dump_body_default, java_evaluate_subexp };
 
 static struct symbol *
 java_nonlocal_symbol_search (const char *name, const struct block *block,
 			     int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static int
@@ -805,29 +788,52 @@ java_pass_by_reference (struct type *)
 }
 
 static void
-java_symbols_iterate (const struct block *block, const char *name,
-		      int domain, language_symbol_found_ftype *callback,
-		      void *data)
+java_symbols_iterate (const struct block *block, const char *name, int domain,
+		      language_symbol_found_ftype *callback, void *data)
 {
   symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
 			   data);
 }
 
-const struct language_descriptor java_language_defn =
-{
-  "java", "Java", language_java, range_check_off, case_sensitive_on,
-  array_row_major, macro_expansion_no, &java_expression_ops,
-  java_parse, java_parse_error, post_parser_none,
-  java_print_char_literal, java_print_string, java_char_emit,
-  java_type_print, default_print_typedef, java_print_contents,
-  java_print_value_top, default_read_var_value, nullptr, "this",
-  java_nonlocal_symbol_search, complete_type_lookup_basic,
-  java_name_demangle, java_class_name_of_method, java_operator_table, 0, 0,
-  default_word_break_chars, symbol_completion_list_default,
-  java_primitive_types_fill, default_print_array_index,
-  java_pass_by_reference, c_string_value_read, nullptr,
-  java_symbols_iterate, nullptr, LANG_MAGIC
-};
+const struct language_descriptor java_language_defn
+  = { "java",
+      "Java",
+      language_java,
+      range_check_off,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_no,
+      &java_expression_ops,
+      java_parse,
+      java_parse_error,
+      post_parser_none,
+      java_print_char_literal,
+      java_print_string,
+      java_char_emit,
+      java_type_print,
+      default_print_typedef,
+      java_print_contents,
+      java_print_value_top,
+      default_read_var_value,
+      nullptr,
+      "this",
+      java_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      java_name_demangle,
+      java_class_name_of_method,
+      java_operator_table,
+      0,
+      0,
+      default_word_break_chars,
+      symbol_completion_list_default,
+      java_primitive_types_fill,
+      default_print_array_index,
+      java_pass_by_reference,
+      c_string_value_read,
+      nullptr,
+      java_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 void
 _initialize_jv_lang (void)

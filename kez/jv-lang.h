@@ -16,9 +16,16 @@ struct value_print_options;
 /* The Java primitive types of an architecture, by index.  */
 enum java_type_index
 {
-  java_type_int, java_type_byte, java_type_short, java_type_long,
-  java_type_boolean, java_type_char, java_type_float, java_type_double,
-  java_type_void, nr_java_primitive_types
+  java_type_int,
+  java_type_byte,
+  java_type_short,
+  java_type_long,
+  java_type_boolean,
+  java_type_char,
+  java_type_float,
+  java_type_double,
+  java_type_void,
+  nr_java_primitive_types
 };
 struct type *java_builtin_type (struct kezarch *arch,
 				enum java_type_index which);

@@ -83,8 +83,8 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
   for (int i = 0; i < nbases; i++)
     {
       int is_virtual = TYPE_FIELD_VIRTUAL (type, i);
-      int first_of_run = i == 0 || TYPE_FIELD_VIRTUAL (type, i - 1)
-				     != is_virtual;
+      int first_of_run
+	= i == 0 || TYPE_FIELD_VIRTUAL (type, i - 1) != is_virtual;
       if (first_of_run)
 	stream_puts_paged (is_virtual ? " implements " : " extends ", stream);
       else
@@ -139,14 +139,13 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
 	  /* Methods read from the runtime's class objects carry no
 	     signature: their name stands for it.  */
 	  std::string cut = p != nullptr
-			    ? std::string (physname, p + 1 - physname)
-			    : std::string (list->name);
-	  int is_constructor
-	    = (TYPE_NAME (type) != nullptr
-	       && strcmp (list->name, TYPE_NAME (type)) == 0)
-	      || m->is_constructor
-	      || is_constructor_name (cut.c_str ()) != 0
-	      || is_destructor_name (cut.c_str ()) != 0;
+			      ? std::string (physname, p + 1 - physname)
+			      : std::string (list->name);
+	  int is_constructor = (TYPE_NAME (type) != nullptr
+				&& strcmp (list->name, TYPE_NAME (type)) == 0)
+			       || m->is_constructor
+			       || is_constructor_name (cut.c_str ()) != 0
+			       || is_destructor_name (cut.c_str ()) != 0;
 	  stream_printf_paged (stream, "%*s", level + 4, "");
 	  stream_puts_paged (access_word (m->is_protected, m->is_private),
 			     stream);
@@ -161,9 +160,8 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
 			       flags);
 	      stream_puts_paged (" ", stream);
 	    }
-	  char *demangled = demangle_name (cut.c_str (),
-					   DMGL_PARAMS | DMGL_ANSI
-					   | DMGL_JAVA);
+	  char *demangled = demangle_name (
+	    cut.c_str (), DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
 	  std::string name = demangled != nullptr ? demangled : cut;
 	  mem_free (demangled);
 	  size_t paren = name.find ('(');

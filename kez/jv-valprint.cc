@@ -57,22 +57,18 @@ java_print_string (struct ui_file *stream, struct type *type,
 {
   if (encoding == nullptr || *encoding == '\0')
     encoding = java_charset_of_type (type);
-  print_string_generic (stream, type, string, length, encoding,
-			force_ellipses, '"', 0, options);
+  print_string_generic (stream, type, string, length, encoding, force_ellipses,
+			'"', 0, options);
 }
 
-static void java_print_object_fields (struct type *type,
-				      const kez_byte *valaddr, int offset,
-				      CORE_ADDR address,
-				      struct ui_file *stream, int recurse,
-				      const struct value *val,
-				      const struct value_print_options
-				      *options);
+static void java_print_object_fields (
+  struct type *type, const kez_byte *valaddr, int offset, CORE_ADDR address,
+  struct ui_file *stream, int recurse, const struct value *val,
+  const struct value_print_options *options);
 
 /* A Java array object at ADDRESS whose class type is TYPE.  */
 static void
-java_print_array (struct type *type, CORE_ADDR address,
-		  struct ui_file *stream,
+java_print_array (struct type *type, CORE_ADDR address, struct ui_file *stream,
 		  const struct value_print_options *options)
 {
   struct kezarch *arch = type_owner_arch (type);
@@ -164,7 +160,8 @@ java_print_value_top (struct value *val, struct ui_file *stream,
     }
 
   struct type *target = TYPE_CODE (real) == TYPE_CODE_PTR
-			  ? check_typedef (TYPE_TARGET_TYPE (real)) : nullptr;
+			  ? check_typedef (TYPE_TARGET_TYPE (real))
+			  : nullptr;
   if (target != nullptr && TYPE_CODE (target) == TYPE_CODE_STRUCT
       && TYPE_TAG_NAME (target) != nullptr
       && strlen (TYPE_TAG_NAME (target)) > 2
@@ -188,18 +185,14 @@ java_print_value_top (struct value *val, struct ui_file *stream,
       struct value *mark = value_chain_mark ();
       struct value *obj = value_dereference (val);
       struct value *temp = obj;
-      CORE_ADDR data = value_to_address (value_struct_member (&temp, nullptr,
-							      "data", nullptr,
-							      "structure"));
+      CORE_ADDR data = value_to_address (
+	value_struct_member (&temp, nullptr, "data", nullptr, "structure"));
       temp = obj;
-      LONGEST boffset = value_to_long (value_struct_member (&temp, nullptr,
-							    "boffset",
-							    nullptr,
-							    "structure"));
+      LONGEST boffset = value_to_long (
+	value_struct_member (&temp, nullptr, "boffset", nullptr, "structure"));
       temp = obj;
-      LONGEST count = value_to_long (value_struct_member (&temp, nullptr,
-							  "count", nullptr,
-							  "structure"));
+      LONGEST count = value_to_long (
+	value_struct_member (&temp, nullptr, "count", nullptr, "structure"));
       value_free_back_to_mark (mark);
       stream_puts_paged (" ", stream);
       print_string_from_memory (java_builtin_type (arch, java_type_char),
@@ -289,17 +282,16 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
 		     val, (LONGEST) offset * 8 + bitpos, bitsize))
 	    print_optimized_out_text (val, stream);
 	  else
-	    value_print_with_language (value_from_bitfield (type, i, valaddr,
-							    offset, val),
-				       stream, recurse + 1, &opts,
-				       current_language);
+	    value_print_with_language (
+	      value_from_bitfield (type, i, valaddr, offset, val), stream,
+	      recurse + 1, &opts, current_language);
 	}
       else if (TYPE_FIELD_TYPE (type, i) == nullptr)
 	stream_puts_paged ("<unknown type>", stream);
       else
 	java_print_contents (TYPE_FIELD_TYPE (type, i), valaddr,
-			     offset + TYPE_FIELD_BITPOS (type, i) / 8,
-			     address, stream, recurse + 1, val, &opts);
+			     offset + TYPE_FIELD_BITPOS (type, i) / 8, address,
+			     stream, recurse + 1, val, &opts);
     }
   if (options->pretty_structs)
     stream_printf_paged (stream, "\n%*s", 2 * recurse, "");
@@ -325,8 +317,8 @@ java_print_contents (struct type *type, const kez_byte *valaddr,
 					options, 0, stream);
 	    return;
 	  }
-	CORE_ADDR addr = typed_bytes_to_address (real,
-						 valaddr + embedded_offset);
+	CORE_ADDR addr
+	  = typed_bytes_to_address (real, valaddr + embedded_offset);
 	if (addr == 0)
 	  {
 	    stream_puts_paged ("null", stream);
@@ -335,8 +327,7 @@ java_print_contents (struct type *type, const kez_byte *valaddr,
 	struct type *target = check_typedef (TYPE_TARGET_TYPE (real));
 	if (TYPE_CODE (target) == TYPE_CODE_FUNC)
 	  {
-	    print_address_with_options (options, arch, addr, stream,
-					demangle);
+	    print_address_with_options (options, arch, addr, stream, demangle);
 	    return;
 	  }
 	if (options->address_print && options->format != 's')
@@ -349,8 +340,8 @@ java_print_contents (struct type *type, const kez_byte *valaddr,
       if (options->format || options->output_format)
 	{
 	  struct value_print_options opts = *options;
-	  opts.format = options->format ? options->format
-					: options->output_format;
+	  opts.format
+	    = options->format ? options->format : options->output_format;
 	  val_print_scalar_formatted (type, valaddr, embedded_offset, val,
 				      &opts, 0, stream);
 	  return;
@@ -359,9 +350,9 @@ java_print_contents (struct type *type, const kez_byte *valaddr,
 	  || (TYPE_LENGTH (real) == 2 && TYPE_NAME (real) != nullptr
 	      && strcmp (TYPE_NAME (real), "char") == 0))
 	{
-	  LONGEST c = bytes_to_signed (valaddr + embedded_offset,
-				       TYPE_LENGTH (real),
-				       kezarch_byte_order (arch));
+	  LONGEST c
+	    = bytes_to_signed (valaddr + embedded_offset, TYPE_LENGTH (real),
+			       kezarch_byte_order (arch));
 	  if (TYPE_UNSIGNED (real))
 	    c = (LONGEST) bytes_to_unsigned (valaddr + embedded_offset,
 					     TYPE_LENGTH (real),

@@ -27,10 +27,20 @@
 #include <unordered_set>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* One argument of a BFD message, as its directive reads it.  */
-enum class bfd_arg_kind { none, int_, long_, long_long, double_, long_double, ptr };
+enum class bfd_arg_kind
+{
+  none,
+  int_,
+  long_,
+  long_long,
+  double_,
+  long_double,
+  ptr
+};
 
 union bfd_arg_value
 {
@@ -149,11 +159,22 @@ bfd_message_scan (const char *fmt, std::vector<bfd_directive> &out,
       bfd_arg_kind kind;
       switch (*q)
 	{
-	case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c':
+	case 'd':
+	case 'i':
+	case 'o':
+	case 'u':
+	case 'x':
+	case 'X':
+	case 'c':
 	  kind = shorts || (longs == 0 && !big) ? bfd_arg_kind::int_
-		 : longs == 1 ? bfd_arg_kind::long_ : bfd_arg_kind::long_long;
+		 : longs == 1			? bfd_arg_kind::long_
+						: bfd_arg_kind::long_long;
 	  break;
-	case 'f': case 'e': case 'E': case 'g': case 'G':
+	case 'f':
+	case 'e':
+	case 'E':
+	case 'g':
+	case 'G':
 	  kind = longs == 0 && !big ? bfd_arg_kind::double_
 				    : bfd_arg_kind::long_double;
 	  break;
@@ -235,8 +256,12 @@ bfd_message_handler (const char *fmt, va_list ap)
       for (int i = 0; i < n_args; i++)
 	switch (kinds[i])
 	  {
-	  case bfd_arg_kind::int_: values[i].i = va_arg (args, int); break;
-	  case bfd_arg_kind::long_: values[i].l = va_arg (args, long); break;
+	  case bfd_arg_kind::int_:
+	    values[i].i = va_arg (args, int);
+	    break;
+	  case bfd_arg_kind::long_:
+	    values[i].l = va_arg (args, long);
+	    break;
 	  case bfd_arg_kind::long_long:
 	    values[i].ll = va_arg (args, long long);
 	    break;
@@ -282,8 +307,9 @@ bfd_message_handler (const char *fmt, va_list ap)
 	      else
 		{
 		  const asection *sec = (const asection *) v.p;
-		  name = sec == nullptr ? "(null)"
-			 : sec->name != nullptr ? sec->name : "(null)";
+		  name = sec == nullptr		? "(null)"
+			 : sec->name != nullptr ? sec->name
+						: "(null)";
 		}
 	      out += name;
 	      continue;
@@ -420,7 +446,8 @@ struct name_key
 {
   std::string name;
   int32_t mtime;
-  bool operator== (const name_key &other) const
+  bool
+  operator== (const name_key &other) const
   {
     return mtime == other.mtime && name == other.name;
   }
@@ -428,7 +455,8 @@ struct name_key
 
 struct name_key_hash
 {
-  size_t operator() (const name_key &key) const
+  size_t
+  operator() (const name_key &key) const
   {
     return std::hash<std::string> () (key.name);
   }
@@ -499,8 +527,8 @@ struct bfd *
 kez_bfd_open (const char *name, const char *target, int fd)
 {
   if (name_cache == nullptr)
-    name_cache = new std::unordered_map<name_key, struct bfd *,
-					name_key_hash> (1);
+    name_cache
+      = new std::unordered_map<name_key, struct bfd *, name_key_hash> (1);
 
   if (fd == -1)
     {
@@ -515,7 +543,7 @@ kez_bfd_open (const char *name, const char *target, int fd)
   struct stat st;
   int32_t mtime = fstat (fd, &st) < 0 ? 0 : (int32_t) st.st_mtime;
 
-  name_key key { name, mtime };
+  name_key key{ name, mtime };
   auto found = name_cache->find (key);
   if (found != name_cache->end ())
     {
@@ -586,7 +614,7 @@ kez_bfd_unref (struct bfd *abfd)
 
   if (name_cache != nullptr)
     {
-      auto found = name_cache->find (name_key { name, gdata->mtime });
+      auto found = name_cache->find (name_key{ name, gdata->mtime });
       if (found != name_cache->end () && found->second == abfd)
 	name_cache->erase (found);
     }
@@ -596,8 +624,8 @@ kez_bfd_unref (struct bfd *abfd)
   for (struct bfd *inc : included)
     kez_bfd_unref (inc);
 
-  registry_container_free_data (&bfd_data_registry, bfd_registry_adaptor,
-				abfd, &gdata->registry_data);
+  registry_container_free_data (&bfd_data_registry, bfd_registry_adaptor, abfd,
+				&gdata->registry_data);
   bfd_set_usrdata (abfd, nullptr);
   delete gdata;
   all_bfds_set ().erase (abfd);
@@ -634,8 +662,7 @@ ref_new (struct bfd *result)
 }
 
 struct bfd *
-kez_bfd_fopen (const char *name, const char *target, const char *mode,
-	       int fd)
+kez_bfd_fopen (const char *name, const char *target, const char *mode, int fd)
 {
   return ref_new (bfd_fopen (name, target, mode, fd));
 }
@@ -653,14 +680,15 @@ kez_bfd_open_write (const char *name, const char *target)
 }
 
 struct bfd *
-kez_bfd_open_iovec
-  (const char *name, const char *target,
-   void *(*open_func) (struct bfd *nbfd, void *open_closure),
-   void *open_closure,
-   file_ptr (*pread_func) (struct bfd *nbfd, void *stream, void *buf,
-			   file_ptr nbytes, file_ptr offset),
-   int (*close_func) (struct bfd *nbfd, void *stream),
-   int (*stat_func) (struct bfd *abfd, void *stream, struct stat *sb))
+kez_bfd_open_iovec (const char *name, const char *target,
+		    void *(*open_func) (struct bfd *nbfd, void *open_closure),
+		    void *open_closure,
+		    file_ptr (*pread_func) (struct bfd *nbfd, void *stream,
+					    void *buf, file_ptr nbytes,
+					    file_ptr offset),
+		    int (*close_func) (struct bfd *nbfd, void *stream),
+		    int (*stat_func) (struct bfd *abfd, void *stream,
+				      struct stat *sb))
 {
   return ref_new (bfd_openr_iovec (name, target, open_func, open_closure,
 				   pread_func, close_func, stat_func));
@@ -864,8 +892,7 @@ kez_bfd_requires_relocation (struct bfd *abfd)
   if (!gdata->relocation_computed)
     {
       int needs = 0;
-      for (asection *sect = abfd->sections; sect != nullptr;
-	   sect = sect->next)
+      for (asection *sect = abfd->sections; sect != nullptr; sect = sect->next)
 	if ((sect->flags & SEC_RELOC) != 0)
 	  {
 	    needs = 1;
@@ -906,10 +933,9 @@ const struct bfd_registry_key *
 bfd_registry_key_new (bfd_registry_callback *save,
 		      bfd_registry_callback *free_fn)
 {
-  return (const struct bfd_registry_key *)
-    registry_key_register (&bfd_data_registry,
-			   (registry_data_callback *) save,
-			   (registry_data_callback *) free_fn);
+  return (const struct bfd_registry_key *) registry_key_register (
+    &bfd_data_registry, (registry_data_callback *) save,
+    (registry_data_callback *) free_fn);
 }
 
 const struct bfd_registry_key *
@@ -949,8 +975,7 @@ static void
 maintenance_info_bfds (char *, int)
 {
   struct ui_out *uiout = current_uiout;
-  struct cleanup *cleanup
-    = out_table_begin_scoped (uiout, 3, -1, "bfds");
+  struct cleanup *cleanup = out_table_begin_scoped (uiout, 3, -1, "bfds");
   out_table_header (uiout, 10, OUT_ALIGN_LEFT, "refcount", "Refcount");
   out_table_header (uiout, 18, OUT_ALIGN_LEFT, "addr", "Address");
   out_table_header (uiout, 40, OUT_ALIGN_LEFT, "filename", "Filename");

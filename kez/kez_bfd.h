@@ -56,14 +56,14 @@ void kez_bfd_ref (struct bfd *abfd);
 struct bfd *kez_bfd_fopen (const char *name, const char *target,
 			   const char *mode, int descriptor);
 struct bfd *kez_bfd_openr (const char *name, const char *target);
-struct bfd *kez_bfd_open_iovec
-  (const char *name, const char *target,
-   void *(*open_func) (struct bfd *nbfd, void *open_closure),
-   void *open_closure,
-   file_ptr (*pread_func) (struct bfd *nbfd, void *stream, void *buf,
-			   file_ptr nbytes, file_ptr offset),
-   int (*close_func) (struct bfd *nbfd, void *stream),
-   int (*stat_func) (struct bfd *abfd, void *stream, struct stat *sb));
+struct bfd *kez_bfd_open_iovec (
+  const char *name, const char *target,
+  void *(*open_func) (struct bfd *nbfd, void *open_closure),
+  void *open_closure,
+  file_ptr (*pread_func) (struct bfd *nbfd, void *stream, void *buf,
+			  file_ptr nbytes, file_ptr offset),
+  int (*close_func) (struct bfd *nbfd, void *stream),
+  int (*stat_func) (struct bfd *abfd, void *stream, struct stat *sb));
 struct bfd *kez_bfd_fdopenr (const char *name, const char *target,
 			     int descriptor);
 /* The next member of ARCHIVE after PREV (null: the first), referenced and

@@ -29,7 +29,7 @@ unsigned int kezarch_debug = 0;
    still name this file.  */
 static const char kezarch_file[] = __FILE__;
 
-#define kezarch_assert(expr)						\
+#define kezarch_assert(expr)                                                  \
   kez_assert_in (kezarch_file, expr, __func__, #expr)
 
 /* The record.  Head fields first, then the data slots, then every
@@ -53,7 +53,7 @@ struct kezarch
 #define KEZARCH_INFO(name, type, dump)
 #define KEZARCH_VALUE(name, type, dflt, check, dump) type name;
 #define KEZARCH_VALUE_P KEZARCH_VALUE
-#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt) \
+#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)            \
   kezarch_##name##_ftype *name;
 #define KEZARCH_METHOD_P KEZARCH_METHOD
 #include "kezarch-components.def"
@@ -186,7 +186,7 @@ kezarch_new (const struct kezarch_info *info, void *tdep)
 #define KEZARCH_INFO(name, type, dump)
 #define KEZARCH_VALUE(name, type, dflt, check, dump) kezarch->name = dflt;
 #define KEZARCH_VALUE_P KEZARCH_VALUE
-#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt) \
+#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)            \
   kezarch->name = dflt;
 #define KEZARCH_METHOD_P KEZARCH_METHOD
 #include "kezarch-components.def"
@@ -309,66 +309,59 @@ verify_kezarch (struct kezarch *kezarch)
 /* ------------------------------------------------------------------ */
 /* Accessors.  */
 
-#define KEZARCH_LOG_CALL(name)						\
-  do									\
-    {									\
-      if (kezarch_debug >= 2)						\
-	stream_printf (stdlog_stream, "kezarch_" #name " called\n");	\
-    }									\
+#define KEZARCH_LOG_CALL(name)                                                \
+  do                                                                          \
+    {                                                                         \
+      if (kezarch_debug >= 2)                                                 \
+	stream_printf (stdlog_stream, "kezarch_" #name " called\n");          \
+    }                                                                         \
   while (0)
 
-#define KEZARCH_INFO(name, type, dump)		\
-  type						\
-  kezarch_##name (struct kezarch *kezarch)	\
-  {						\
-    kezarch_assert (kezarch != NULL);		\
-    KEZARCH_LOG_CALL (name);			\
-    return kezarch->name;			\
+#define KEZARCH_INFO(name, type, dump)                                        \
+  type kezarch_##name (struct kezarch *kezarch)                               \
+  {                                                                           \
+    kezarch_assert (kezarch != NULL);                                         \
+    KEZARCH_LOG_CALL (name);                                                  \
+    return kezarch->name;                                                     \
   }
-#define KEZARCH_VALUE(name, type, dflt, check, dump)		\
-  type								\
-  kezarch_##name (struct kezarch *kezarch)			\
-  {								\
-    kezarch_assert (kezarch != NULL);				\
-    kezarch_assert (check);						\
-    KEZARCH_LOG_CALL (name);					\
-    return kezarch->name;					\
-  }								\
-  void								\
-  set_kezarch_##name (struct kezarch *kezarch, type name)	\
-  {								\
-    kezarch->name = name;					\
+#define KEZARCH_VALUE(name, type, dflt, check, dump)                          \
+  type kezarch_##name (struct kezarch *kezarch)                               \
+  {                                                                           \
+    kezarch_assert (kezarch != NULL);                                         \
+    kezarch_assert (check);                                                   \
+    KEZARCH_LOG_CALL (name);                                                  \
+    return kezarch->name;                                                     \
+  }                                                                           \
+  void set_kezarch_##name (struct kezarch *kezarch, type name)                \
+  {                                                                           \
+    kezarch->name = name;                                                     \
   }
-#define KEZARCH_VALUE_P(name, type, dflt, check, dump)	\
-  int							\
-  kezarch_##name##_p (struct kezarch *kezarch)		\
-  {							\
-    kezarch_assert (kezarch != NULL);			\
-    return kezarch->name != 0;				\
-  }							\
+#define KEZARCH_VALUE_P(name, type, dflt, check, dump)                        \
+  int kezarch_##name##_p (struct kezarch *kezarch)                            \
+  {                                                                           \
+    kezarch_assert (kezarch != NULL);                                         \
+    return kezarch->name != 0;                                                \
+  }                                                                           \
   KEZARCH_VALUE (name, type, dflt, check, dump)
-#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)	\
-  result								\
-  kezarch_##name gparams						\
-  {									\
-    kezarch_assert (kezarch != NULL);					\
-    kezarch_assert (kezarch->name != NULL);					\
-    KEZARCH_LOG_CALL (name);						\
-    return kezarch->name args;						\
-  }									\
-  void									\
-  set_kezarch_##name (struct kezarch *kezarch,				\
-		      kezarch_##name##_ftype *name)			\
-  {									\
-    kezarch->name = name;						\
+#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)            \
+  result kezarch_##name gparams                                               \
+  {                                                                           \
+    kezarch_assert (kezarch != NULL);                                         \
+    kezarch_assert (kezarch->name != NULL);                                   \
+    KEZARCH_LOG_CALL (name);                                                  \
+    return kezarch->name args;                                                \
+  }                                                                           \
+  void set_kezarch_##name (struct kezarch *kezarch,                           \
+			   kezarch_##name##_ftype *name)                      \
+  {                                                                           \
+    kezarch->name = name;                                                     \
   }
-#define KEZARCH_METHOD_P(name, result, gparams, mparams, args, dflt)	\
-  int									\
-  kezarch_##name##_p (struct kezarch *kezarch)				\
-  {									\
-    kezarch_assert (kezarch != NULL);					\
-    return kezarch->name != NULL;					\
-  }									\
+#define KEZARCH_METHOD_P(name, result, gparams, mparams, args, dflt)          \
+  int kezarch_##name##_p (struct kezarch *kezarch)                            \
+  {                                                                           \
+    kezarch_assert (kezarch != NULL);                                         \
+    return kezarch->name != NULL;                                             \
+  }                                                                           \
   KEZARCH_METHOD (name, result, gparams, mparams, args, dflt)
 #include "kezarch-components.def"
 #undef KEZARCH_INFO
@@ -429,7 +422,7 @@ static const char *
 dump_text_FLOATFORMAT (const struct floatformat **formats)
 {
   return formats != nullptr && formats[0] != nullptr ? formats[0]->name
-						      : "(null)";
+						     : "(null)";
 }
 
 static const char *
@@ -452,39 +445,35 @@ struct dump_entry
   dump_line_ftype *print;
 };
 
-#define KEZARCH_INFO(name, type, dump)					\
-  static void								\
-  dump_##name (struct kezarch *kezarch, struct ui_file *file)		\
-  {									\
-    stream_printf (file, "kezarch_dump: " #name " = %s\n",		\
-		   dump_text_##dump (kezarch->name));			\
+#define KEZARCH_INFO(name, type, dump)                                        \
+  static void dump_##name (struct kezarch *kezarch, struct ui_file *file)     \
+  {                                                                           \
+    stream_printf (file, "kezarch_dump: " #name " = %s\n",                    \
+		   dump_text_##dump (kezarch->name));                         \
   }
-#define KEZARCH_VALUE(name, type, dflt, check, dump) \
+#define KEZARCH_VALUE(name, type, dflt, check, dump)                          \
   KEZARCH_INFO (name, type, dump)
-#define KEZARCH_VALUE_P(name, type, dflt, check, dump)			\
-  static void								\
-  dump_##name (struct kezarch *kezarch, struct ui_file *file)		\
-  {									\
-    stream_printf (file, "kezarch_dump: kezarch_" #name "_p() = %d\n",	\
-		   kezarch_##name##_p (kezarch));			\
-    stream_printf (file, "kezarch_dump: " #name " = %s\n",		\
-		   dump_text_##dump (kezarch->name));			\
+#define KEZARCH_VALUE_P(name, type, dflt, check, dump)                        \
+  static void dump_##name (struct kezarch *kezarch, struct ui_file *file)     \
+  {                                                                           \
+    stream_printf (file, "kezarch_dump: kezarch_" #name "_p() = %d\n",        \
+		   kezarch_##name##_p (kezarch));                             \
+    stream_printf (file, "kezarch_dump: " #name " = %s\n",                    \
+		   dump_text_##dump (kezarch->name));                         \
   }
-#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)	\
-  static void								\
-  dump_##name (struct kezarch *kezarch, struct ui_file *file)		\
-  {									\
-    stream_printf (file, "kezarch_dump: " #name " = <%s>\n",		\
-		   hex_pointer_text ((const void *) kezarch->name));	\
+#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)            \
+  static void dump_##name (struct kezarch *kezarch, struct ui_file *file)     \
+  {                                                                           \
+    stream_printf (file, "kezarch_dump: " #name " = <%s>\n",                  \
+		   hex_pointer_text ((const void *) kezarch->name));          \
   }
-#define KEZARCH_METHOD_P(name, result, gparams, mparams, args, dflt)	\
-  static void								\
-  dump_##name (struct kezarch *kezarch, struct ui_file *file)		\
-  {									\
-    stream_printf (file, "kezarch_dump: kezarch_" #name "_p() = %d\n",	\
-		   kezarch_##name##_p (kezarch));			\
-    stream_printf (file, "kezarch_dump: " #name " = <%s>\n",		\
-		   hex_pointer_text ((const void *) kezarch->name));	\
+#define KEZARCH_METHOD_P(name, result, gparams, mparams, args, dflt)          \
+  static void dump_##name (struct kezarch *kezarch, struct ui_file *file)     \
+  {                                                                           \
+    stream_printf (file, "kezarch_dump: kezarch_" #name "_p() = %d\n",        \
+		   kezarch_##name##_p (kezarch));                             \
+    stream_printf (file, "kezarch_dump: " #name " = <%s>\n",                  \
+		   hex_pointer_text ((const void *) kezarch->name));          \
   }
 #include "kezarch-components.def"
 #undef KEZARCH_INFO
@@ -497,7 +486,7 @@ static const struct dump_entry dump_entries[] = {
 #define KEZARCH_INFO(name, type, dump) { #name, dump_##name },
 #define KEZARCH_VALUE(name, type, dflt, check, dump) { #name, dump_##name },
 #define KEZARCH_VALUE_P KEZARCH_VALUE
-#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt) \
+#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)            \
   { #name, dump_##name },
 #define KEZARCH_METHOD_P KEZARCH_METHOD
 #include "kezarch-components.def"
@@ -517,8 +506,9 @@ kezarch_dump (struct kezarch *kezarch, struct ui_file *file)
   for (const struct dump_entry &entry : dump_entries)
     order.push_back (&entry);
   std::sort (order.begin (), order.end (),
-	     [] (const struct dump_entry *a, const struct dump_entry *b)
-	     { return strcmp (a->name, b->name) < 0; });
+	     [] (const struct dump_entry *a, const struct dump_entry *b) {
+	       return strcmp (a->name, b->name) < 0;
+	     });
   for (const struct dump_entry *entry : order)
     entry->print (kezarch, file);
 
@@ -547,11 +537,12 @@ kezarch_architecture_names (void)
   for (struct kezarch_registration *rego = kezarch_registry; rego != nullptr;
        rego = rego->next)
     {
-      const struct bfd_arch_info *ap = bfd_lookup_arch (rego->bfd_architecture,
-							0);
+      const struct bfd_arch_info *ap
+	= bfd_lookup_arch (rego->bfd_architecture, 0);
       if (ap == nullptr)
-	raise_internal_error (__FILE__, __LINE__,
-			      "kezarch_architecture_names: multi-arch unknown");
+	raise_internal_error (
+	  __FILE__, __LINE__,
+	  "kezarch_architecture_names: multi-arch unknown");
       do
 	{
 	  names.push_back (ap->printable_name);
@@ -574,13 +565,15 @@ kezarch_register (enum bfd_architecture bfd_architecture,
   if (bfd_arch_info == nullptr)
     raise_internal_error (__FILE__, __LINE__,
 			  "kezarch: Attempt to register unknown architecture "
-			  "(%d)", (int) bfd_architecture);
+			  "(%d)",
+			  (int) bfd_architecture);
   struct kezarch_registration **curr;
   for (curr = &kezarch_registry; *curr != nullptr; curr = &(*curr)->next)
     if (bfd_architecture == (*curr)->bfd_architecture)
       raise_internal_error (__FILE__, __LINE__,
 			    "kezarch: Duplicate registration of architecture "
-			    "(%s)", bfd_arch_info->printable_name);
+			    "(%s)",
+			    bfd_arch_info->printable_name);
   if (kezarch_debug)
     stream_printf (stdlog_stream, "register_kezarch_init (%s, %s)\n",
 		   bfd_arch_info->printable_name,
@@ -622,8 +615,9 @@ kezarch_list_lookup (struct kezarch_list *arches,
 static const char *
 byte_order_text (enum bfd_endian order)
 {
-  return order == BFD_ENDIAN_BIG ? "big"
-	 : order == BFD_ENDIAN_LITTLE ? "little" : "default";
+  return order == BFD_ENDIAN_BIG      ? "big"
+	 : order == BFD_ENDIAN_LITTLE ? "little"
+				      : "default";
 }
 
 /* The body of kezarch_find_by_info, with the request already filled.  */
@@ -658,7 +652,7 @@ find_arch_by_info (struct kezarch_info info)
     {
       if (kezarch_debug)
 	stream_printf (stdlog_stream, "kezarch_find_by_info: "
-		       "No matching architecture\n");
+				      "No matching architecture\n");
       return nullptr;
     }
 
@@ -667,7 +661,7 @@ find_arch_by_info (struct kezarch_info info)
     {
       if (kezarch_debug)
 	stream_printf (stdlog_stream, "kezarch_find_by_info: "
-		       "Target rejected architecture\n");
+				      "Target rejected architecture\n");
       return nullptr;
     }
 
@@ -675,7 +669,8 @@ find_arch_by_info (struct kezarch_info info)
     {
       struct kezarch_list **list;
       if (kezarch_debug)
-	stream_printf (stdlog_stream, "kezarch_find_by_info: "
+	stream_printf (stdlog_stream,
+		       "kezarch_find_by_info: "
 		       "Previous architecture %s (%s) selected\n",
 		       hex_pointer_text (new_kezarch),
 		       new_kezarch->bfd_arch_info->printable_name);
@@ -692,7 +687,8 @@ find_arch_by_info (struct kezarch_info info)
     }
 
   if (kezarch_debug)
-    stream_printf (stdlog_stream, "kezarch_find_by_info: "
+    stream_printf (stdlog_stream,
+		   "kezarch_find_by_info: "
 		   "New architecture %s (%s) selected\n",
 		   hex_pointer_text (new_kezarch),
 		   new_kezarch->bfd_arch_info->printable_name);
@@ -760,13 +756,12 @@ show_kezarch_debug (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_kezarch (void)
 {
-  install_setshow_zuinteger_cmd ("arch", COMMAND_MAINTENANCE, &kezarch_debug,
-				 "Set architecture debugging.",
-				 "Show architecture debugging.",
-				 "When non-zero, architecture debugging is "
-				 "enabled.",
-				 nullptr, show_kezarch_debug,
-				 &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "arch", COMMAND_MAINTENANCE, &kezarch_debug, "Set architecture debugging.",
+    "Show architecture debugging.",
+    "When non-zero, architecture debugging is "
+    "enabled.",
+    nullptr, show_kezarch_debug, &set_debug_commands, &show_debug_commands);
 }
 
 std::string

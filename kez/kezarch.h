@@ -54,8 +54,9 @@ typedef int find_memory_region_ftype (CORE_ADDR addr, unsigned long size,
 				      int modified, void *data);
 /* Callback of the object-file walk in search order: stop when it returns
    non-zero.  */
-typedef int iterate_over_objfiles_in_search_order_cb_ftype
-  (struct objfile *objfile, void *cb_data);
+typedef int
+iterate_over_objfiles_in_search_order_cb_ftype (struct objfile *objfile,
+						void *cb_data);
 
 /* The request for an architecture.  */
 struct kezarch_info
@@ -97,8 +98,7 @@ void register_kezarch_init (enum bfd_architecture bfd_architecture,
 
 /* A new architecture for INFO, not yet initialised; TDEP is the
    architecture support's own record.  */
-struct kezarch *kezarch_new (const struct kezarch_info *info,
-			     void *tdep);
+struct kezarch *kezarch_new (const struct kezarch_info *info, void *tdep);
 /* Free an architecture that an init function gives up on.  */
 void kezarch_free (struct kezarch *arch);
 /* The first architecture on ARCHES that matches INFO, or null.  */
@@ -145,8 +145,7 @@ const struct kezarch_data_key *
 kezarch_data_register_pre (kezarch_data_pre_init_ftype *init);
 const struct kezarch_data_key *
 kezarch_data_register_post (kezarch_data_post_init_ftype *init);
-void *kezarch_data (struct kezarch *arch,
-		    const struct kezarch_data_key *key);
+void *kezarch_data (struct kezarch *arch, const struct kezarch_data_key *key);
 void deprecated_set_kezarch_data (struct kezarch *arch,
 				  const struct kezarch_data_key *key,
 				  void *pointer);
@@ -169,21 +168,21 @@ void *kezarch_tdep (struct kezarch *arch);
 int kezarch_elf_msymbol_special_default_p (struct kezarch *arch);
 
 /* Getters, setters and predicates of every setting.  */
-#define KEZARCH_INFO(name, type, dump) \
+#define KEZARCH_INFO(name, type, dump)                                        \
   type kezarch_##name (struct kezarch *kezarch);
-#define KEZARCH_VALUE(name, type, dflt, check, dump)		\
-  type kezarch_##name (struct kezarch *kezarch);		\
+#define KEZARCH_VALUE(name, type, dflt, check, dump)                          \
+  type kezarch_##name (struct kezarch *kezarch);                              \
   void set_kezarch_##name (struct kezarch *kezarch, type name);
-#define KEZARCH_VALUE_P(name, type, dflt, check, dump)		\
-  int kezarch_##name##_p (struct kezarch *kezarch);		\
+#define KEZARCH_VALUE_P(name, type, dflt, check, dump)                        \
+  int kezarch_##name##_p (struct kezarch *kezarch);                           \
   KEZARCH_VALUE (name, type, dflt, check, dump)
-#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)	\
-  typedef result kezarch_##name##_ftype mparams;			\
-  result kezarch_##name gparams;					\
-  void set_kezarch_##name (struct kezarch *kezarch,			\
+#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)            \
+  typedef result kezarch_##name##_ftype mparams;                              \
+  result kezarch_##name gparams;                                              \
+  void set_kezarch_##name (struct kezarch *kezarch,                           \
 			   kezarch_##name##_ftype *name);
-#define KEZARCH_METHOD_P(name, result, gparams, mparams, args, dflt)	\
-  int kezarch_##name##_p (struct kezarch *kezarch);			\
+#define KEZARCH_METHOD_P(name, result, gparams, mparams, args, dflt)          \
+  int kezarch_##name##_p (struct kezarch *kezarch);                           \
   KEZARCH_METHOD (name, result, gparams, mparams, args, dflt)
 #include "kezarch-components.def"
 #undef KEZARCH_INFO

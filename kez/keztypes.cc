@@ -49,7 +49,8 @@ unsigned int overload_debug = 0;
 /* ------------------------------------------------------------------ */
 /* Storage of objfile-owned types.  */
 
-namespace {
+namespace
+{
 
 typedef std::unordered_map<const struct type *, struct type *> copied_map;
 
@@ -73,7 +74,7 @@ void *
 objfile_type_zalloc (struct objfile *objfile, size_t size)
 {
   auto &store = objfile_stores ()[objfile];
-  std::unique_ptr<char[]> block (new char[size == 0 ? 1 : size] ());
+  std::unique_ptr<char[]> block (new char[size == 0 ? 1 : size]());
   void *result = block.get ();
   store.blocks.push_back (std::move (block));
   return result;
@@ -257,8 +258,8 @@ alloc_type (struct objfile *objfile)
   types_assert (objfile != NULL);
   struct type *t
     = (struct type *) objfile_type_zalloc (objfile, sizeof (struct type));
-  t->main = (struct type_main *) objfile_type_zalloc (objfile,
-						       sizeof (type_main));
+  t->main
+    = (struct type_main *) objfile_type_zalloc (objfile, sizeof (type_main));
   t->main->flag_objfile_owned = 1;
   t->main->owner.objfile = objfile;
   t->main->code = TYPE_CODE_UNDEF;
@@ -381,8 +382,8 @@ type_faldor_part_alloc (struct type *type)
 {
   type->main->type_specific_kind = TYPE_SPECIFIC_FALDOR_STUFF;
   type->main->type_specific.faldor_stuff
-    = (struct type_faldor_part *) type_zalloc (type,
-					       sizeof (struct type_faldor_part));
+    = (struct type_faldor_part *) type_zalloc (
+      type, sizeof (struct type_faldor_part));
 }
 
 int
@@ -429,8 +430,8 @@ struct type *
 make_cv_type (int is_const, int is_volatile, struct type *type,
 	      struct type **typeptr)
 {
-  int new_flags = (type->instance_flags
-		   & ~(TYPE_FLAG_CONST | TYPE_FLAG_VOLATILE));
+  int new_flags
+    = (type->instance_flags & ~(TYPE_FLAG_CONST | TYPE_FLAG_VOLATILE));
   if (is_const)
     new_flags |= TYPE_FLAG_CONST;
   if (is_volatile)
@@ -533,8 +534,8 @@ static struct type *
 make_pointer_or_reference (struct type *type, struct type **typeptr,
 			   int is_reference)
 {
-  struct type *&cache = is_reference ? type->reference_type
-				     : type->pointer_type;
+  struct type *&cache
+    = is_reference ? type->reference_type : type->pointer_type;
   struct type *ntype = cache;
   if (ntype != nullptr)
     {
@@ -656,8 +657,8 @@ lookup_function_type_with_arguments (struct type *type, int nparams,
 	}
     }
   fn->main->nfields = nparams;
-  fn->main->flds.fields = (struct type_field *)
-    type_zalloc (fn, size_mul_checked (nparams, sizeof (struct type_field)));
+  fn->main->flds.fields = (struct type_field *) type_zalloc (
+    fn, size_mul_checked (nparams, sizeof (struct type_field)));
   for (int i = 0; i < nparams; i++)
     fn->main->flds.fields[i].type = param_types[i];
   return fn;
@@ -758,8 +759,8 @@ range_type_create_with_bounds (struct type *result, struct type *index_type,
     result->main->flag_target_stub = 1;
   else
     result->length = check_typedef (index_type)->length;
-  struct type_range_bounds *bounds = (struct type_range_bounds *)
-    type_zalloc (result, sizeof (struct type_range_bounds));
+  struct type_range_bounds *bounds = (struct type_range_bounds *) type_zalloc (
+    result, sizeof (struct type_range_bounds));
   bounds->low = *low;
   bounds->high = *high;
   result->main->flds.bounds = bounds;
@@ -835,8 +836,8 @@ array_type_create_with_stride (struct type *result, struct type *element_type,
     result->length = 0;
 
   result->main->nfields = 1;
-  result->main->flds.fields = (struct type_field *)
-    type_zalloc (result, sizeof (struct type_field));
+  result->main->flds.fields
+    = (struct type_field *) type_zalloc (result, sizeof (struct type_field));
   result->main->flds.fields[0].type = range_type;
   result->main->vptr_fieldno = -1;
   if (bit_stride != 0)
@@ -869,13 +870,14 @@ array_type_with_count (struct type *array, LONGEST count)
 {
   array = check_typedef (array);
   struct type *range = TYPE_INDEX_TYPE (array);
-  LONGEST low = (TYPE_LOW_BOUND_KIND (range) == BOUND_CONST
-		 ? TYPE_LOW_BOUND (range) : 0);
+  LONGEST low
+    = (TYPE_LOW_BOUND_KIND (range) == BOUND_CONST ? TYPE_LOW_BOUND (range)
+						  : 0);
   LONGEST high;
   if (__builtin_add_overflow (low, count - 1, &high))
     raise_error ("Array of %s elements is too large.", plongest (count));
-  struct type *sized = range_type_new (nullptr, TYPE_TARGET_TYPE (range),
-				       low, high);
+  struct type *sized
+    = range_type_new (nullptr, TYPE_TARGET_TYPE (range), low, high);
   return array_type_create (nullptr, TYPE_TARGET_TYPE (array), sized);
 }
 
@@ -912,8 +914,8 @@ set_type_create (struct type *result, struct type *domain_type)
     result = type_alloc_same_owner (domain_type);
   result->main->code = TYPE_CODE_SET;
   result->main->nfields = 1;
-  result->main->flds.fields = (struct type_field *)
-    type_zalloc (result, sizeof (struct type_field));
+  result->main->flds.fields
+    = (struct type_field *) type_zalloc (result, sizeof (struct type_field));
   if (!TYPE_STUB (domain_type))
     {
       LONGEST low, high;
@@ -937,8 +939,7 @@ type_mark_vector (struct type *array_type)
   struct type *elt = TYPE_TARGET_TYPE (inner);
   if (TYPE_CODE (elt) == TYPE_CODE_INT)
     inner->main->target_type
-      = make_qualified_type (elt, elt->instance_flags | TYPE_NOTTEXT,
-			     nullptr);
+      = make_qualified_type (elt, elt->instance_flags | TYPE_NOTTEXT, nullptr);
   array_type->main->flag_vector = 1;
 }
 
@@ -1021,8 +1022,8 @@ struct type *
 arch_complex_type_new (struct kezarch *arch, const char *name,
 		       struct type *target_type)
 {
-  struct type *t = arch_type_new (arch, TYPE_CODE_COMPLEX,
-				  2 * target_type->length, name);
+  struct type *t
+    = arch_type_new (arch, TYPE_CODE_COMPLEX, 2 * target_type->length, name);
   t->main->target_type = target_type;
   return t;
 }
@@ -1034,9 +1035,8 @@ arch_flags_type_new (struct kezarch *arch, const char *name, int length)
   t->main->flag_unsigned = 1;
   int nfields = (int) size_mul_checked (length, 8);
   t->main->nfields = nfields;
-  t->main->flds.fields = (struct type_field *)
-    mem_zalloc_checked (size_mul_checked (nfields,
-					  sizeof (struct type_field)));
+  t->main->flds.fields = (struct type_field *) mem_zalloc_checked (
+    size_mul_checked (nfields, sizeof (struct type_field)));
   return t;
 }
 
@@ -1074,9 +1074,8 @@ composite_type_append_raw_field (struct type *t, const char *name,
 				 struct type *field)
 {
   int n = t->main->nfields + 1;
-  t->main->flds.fields = (struct type_field *)
-    mem_realloc_checked (t->main->flds.fields,
-			 size_mul_checked (n, sizeof (struct type_field)));
+  t->main->flds.fields = (struct type_field *) mem_realloc_checked (
+    t->main->flds.fields, size_mul_checked (n, sizeof (struct type_field)));
   struct type_field *f = &t->main->flds.fields[n - 1];
   memset (f, 0, sizeof *f);
   f->type = field;
@@ -1166,10 +1165,10 @@ copy_type_recursive (struct objfile *objfile, struct type *type,
   *new_type->main = *type->main;
   new_type->main->flag_objfile_owned = 0;
   new_type->main->owner.kezarch = arch;
-  new_type->main->name = type->main->name ? mem_strdup (type->main->name)
-					  : nullptr;
-  new_type->main->tagname = type->main->tagname
-			    ? mem_strdup (type->main->tagname) : nullptr;
+  new_type->main->name
+    = type->main->name ? mem_strdup (type->main->name) : nullptr;
+  new_type->main->tagname
+    = type->main->tagname ? mem_strdup (type->main->tagname) : nullptr;
   new_type->instance_flags = type->instance_flags;
   new_type->length = type->length;
 
@@ -1177,8 +1176,8 @@ copy_type_recursive (struct objfile *objfile, struct type *type,
     {
       if (TYPE_RANGE_DATA (type) != nullptr)
 	{
-	  auto *bounds = (struct type_range_bounds *)
-	    mem_zalloc_checked (sizeof (struct type_range_bounds));
+	  auto *bounds = (struct type_range_bounds *) mem_zalloc_checked (
+	    sizeof (struct type_range_bounds));
 	  *bounds = *TYPE_RANGE_DATA (type);
 	  /* Run-time bounds point into the object file's debug
 	     information, which goes away with it: the copy keeps them as
@@ -1195,8 +1194,8 @@ copy_type_recursive (struct objfile *objfile, struct type *type,
   else if (TYPE_NFIELDS (type) > 0)
     {
       int n = TYPE_NFIELDS (type);
-      new_type->main->flds.fields = (struct type_field *)
-	mem_zalloc_checked (size_mul_checked (n, sizeof (struct type_field)));
+      new_type->main->flds.fields = (struct type_field *) mem_zalloc_checked (
+	size_mul_checked (n, sizeof (struct type_field)));
       for (int i = 0; i < n; i++)
 	{
 	  const struct type_field *of = &TYPE_FIELD (type, i);
@@ -1235,8 +1234,7 @@ copy_type_recursive (struct objfile *objfile, struct type *type,
       = copy_type_recursive (objfile, TYPE_TARGET_TYPE (type), copied_types);
   if (TYPE_VPTR_BASETYPE (type) != nullptr)
     new_type->main->vptr_basetype
-      = copy_type_recursive (objfile, TYPE_VPTR_BASETYPE (type),
-			     copied_types);
+      = copy_type_recursive (objfile, TYPE_VPTR_BASETYPE (type), copied_types);
 
   switch (TYPE_CODE (type))
     {
@@ -1341,10 +1339,9 @@ resolve_dynamic_range (struct type *dyn_range_type)
       if (b->upper_bound_is_count)
 	high.data.const_val = low.data.const_val + high.data.const_val - 1;
     }
-  struct type *range
-    = range_type_create_with_bounds (copy_type (dyn_range_type),
-				     TYPE_TARGET_TYPE (dyn_range_type),
-				     &low, &high);
+  struct type *range = range_type_create_with_bounds (
+    copy_type (dyn_range_type), TYPE_TARGET_TYPE (dyn_range_type), &low,
+    &high);
   TYPE_RANGE_DATA (range)->bound_evaluated = 1;
   return range;
 }
@@ -1355,8 +1352,7 @@ resolve_dynamic_string (struct type *type)
 {
   struct type *range = check_typedef (TYPE_INDEX_TYPE (type));
   range = resolve_dynamic_range (range);
-  return string_type_create (copy_type (type), TYPE_TARGET_TYPE (type),
-			     range);
+  return string_type_create (copy_type (type), TYPE_TARGET_TYPE (type), range);
 }
 
 static struct type *
@@ -1377,8 +1373,8 @@ copy_type_and_fields (struct type *type)
 {
   struct type *rt = copy_type (type);
   size_t n = TYPE_NFIELDS (type);
-  rt->main->flds.fields = (struct type_field *)
-    type_zalloc (rt, size_mul_checked (n, sizeof (struct type_field)));
+  rt->main->flds.fields = (struct type_field *) type_zalloc (
+    rt, size_mul_checked (n, sizeof (struct type_field)));
   if (n > 0)
     memcpy (rt->main->flds.fields, TYPE_FIELDS (type),
 	    n * sizeof (struct type_field));
@@ -1436,18 +1432,16 @@ resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
     case TYPE_CODE_TYPEDEF:
       {
 	struct type *copy = copy_type (type);
-	copy->main->target_type
-	  = resolve_dynamic_internal (TYPE_TARGET_TYPE (type), addr,
-				      top_level);
+	copy->main->target_type = resolve_dynamic_internal (
+	  TYPE_TARGET_TYPE (type), addr, top_level);
 	return copy;
       }
     case TYPE_CODE_REF:
       {
 	CORE_ADDR target = memory_read_typed_address (addr, type);
 	struct type *copy = copy_type (type);
-	copy->main->target_type
-	  = resolve_dynamic_internal (TYPE_TARGET_TYPE (type), target,
-				      top_level);
+	copy->main->target_type = resolve_dynamic_internal (
+	  TYPE_TARGET_TYPE (type), target, top_level);
 	return copy;
       }
     case TYPE_CODE_ARRAY:
@@ -1595,8 +1589,8 @@ check_typedef (struct type *type)
 	      raise_complaint (&symfile_complaints, "stub type has NULL name");
 	      return make_qualified_type (type, instance_flags, nullptr);
 	    }
-	  struct symbol *sym = lookup_symbol (name, nullptr, STRUCT_DOMAIN,
-					      nullptr);
+	  struct symbol *sym
+	    = lookup_symbol (name, nullptr, STRUCT_DOMAIN, nullptr);
 	  struct type *target;
 	  if (sym != nullptr)
 	    target = symbol_type (sym);
@@ -1611,8 +1605,8 @@ check_typedef (struct type *type)
 	}
       else
 	type = TYPE_TARGET_TYPE (type);
-      instance_flags = merge_instance_flags (instance_flags,
-					     type->instance_flags);
+      instance_flags
+	= merge_instance_flags (instance_flags, type->instance_flags);
     }
 
   if ((TYPE_CODE (type) == TYPE_CODE_STRUCT
@@ -1645,8 +1639,8 @@ check_typedef (struct type *type)
 	  raise_complaint (&symfile_complaints, "stub type has NULL name");
 	  return make_qualified_type (type, instance_flags, nullptr);
 	}
-      struct symbol *sym = lookup_symbol (name, nullptr, STRUCT_DOMAIN,
-					  nullptr);
+      struct symbol *sym
+	= lookup_symbol (name, nullptr, STRUCT_DOMAIN, nullptr);
       if (sym != nullptr && symbol_type (sym) != type)
 	{
 	  struct type *found = symbol_type (sym);
@@ -1739,16 +1733,15 @@ signed_type_lookup_by_name (const struct language_descriptor *lang,
 			    struct kezarch *arch, const char *name)
 {
   std::string full = std::string ("signed ") + name;
-  struct type *t = type_lookup_by_name (lang, arch, full.c_str (), nullptr,
-					1);
+  struct type *t = type_lookup_by_name (lang, arch, full.c_str (), nullptr, 1);
   if (t != nullptr)
     return t;
   return type_lookup_by_name (lang, arch, name, nullptr, 0);
 }
 
 static struct type *
-tag_lookup (const char *name, const struct block *block,
-	    enum type_code code, const char *missing, const char *wrong)
+tag_lookup (const char *name, const struct block *block, enum type_code code,
+	    const char *missing, const char *wrong)
 {
   struct symbol *sym = lookup_symbol (name, block, STRUCT_DOMAIN, nullptr);
   if (sym == nullptr)
@@ -1762,8 +1755,7 @@ tag_lookup (const char *name, const struct block *block,
 struct type *
 struct_type_lookup (const char *name, const struct block *block)
 {
-  return tag_lookup (name, block, TYPE_CODE_STRUCT,
-		     "No struct type named %s.",
+  return tag_lookup (name, block, TYPE_CODE_STRUCT, "No struct type named %s.",
 		     "This context has class, union or enum %s, "
 		     "not a struct.");
 }
@@ -1771,8 +1763,7 @@ struct_type_lookup (const char *name, const struct block *block)
 struct type *
 union_type_lookup (const char *name, const struct block *block)
 {
-  return tag_lookup (name, block, TYPE_CODE_UNION,
-		     "No union type named %s.",
+  return tag_lookup (name, block, TYPE_CODE_UNION, "No union type named %s.",
 		     "This context has class, struct or enum %s, "
 		     "not a union.");
 }
@@ -1792,8 +1783,8 @@ template_type_lookup (const char *name, struct type *type,
   std::string full = std::string (name) + "<"
 		     + (TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "")
 		     + " >";
-  struct symbol *sym = lookup_symbol (full.c_str (), block, VAR_DOMAIN,
-				      nullptr);
+  struct symbol *sym
+    = lookup_symbol (full.c_str (), block, VAR_DOMAIN, nullptr);
   if (sym == nullptr)
     raise_error ("No template type named %s.", name);
   if (TYPE_CODE (symbol_type (sym)) != TYPE_CODE_STRUCT)
@@ -1826,7 +1817,8 @@ struct type *
 member_type_lookup (struct type *type, const char *name, int noerr)
 {
   type = check_typedef (type);
-  while (TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
+  while (TYPE_CODE (type) == TYPE_CODE_PTR
+	 || TYPE_CODE (type) == TYPE_CODE_REF)
     type = check_typedef (TYPE_TARGET_TYPE (type));
 
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT
@@ -1835,8 +1827,7 @@ member_type_lookup (struct type *type, const char *name, int noerr)
       char *text = type_to_text (type);
       std::string copy = text != nullptr ? text : "";
       mem_free (text);
-      raise_error ("Type %s is not a structure or union type.",
-		   copy.c_str ());
+      raise_error ("Type %s is not a structure or union type.", copy.c_str ());
     }
 
   int nbases = TYPE_N_BASECLASSES (type);
@@ -1850,8 +1841,8 @@ member_type_lookup (struct type *type, const char *name, int noerr)
 	}
       else
 	{
-	  struct type *t = member_type_lookup (TYPE_FIELD_TYPE (type, i),
-					       name, 1);
+	  struct type *t
+	    = member_type_lookup (TYPE_FIELD_TYPE (type, i), name, 1);
 	  if (t != nullptr)
 	    return t;
 	}
@@ -1974,8 +1965,7 @@ discrete_type_bounds (struct type *type, LONGEST *lowp, LONGEST *highp)
 }
 
 int
-array_type_bounds (struct type *type, LONGEST *low_bound,
-		   LONGEST *high_bound)
+array_type_bounds (struct type *type, LONGEST *low_bound, LONGEST *high_bound)
 {
   if (TYPE_NFIELDS (type) < 1)
     return 0;
@@ -1988,11 +1978,11 @@ array_type_bounds (struct type *type, LONGEST *low_bound,
   struct type *rindex = check_typedef (index);
   if (TYPE_CODE (rindex) == TYPE_CODE_RANGE)
     {
-      if (low_bound != nullptr && TYPE_LOW_BOUND_KIND (rindex)
-				    == BOUND_UNDEFINED)
+      if (low_bound != nullptr
+	  && TYPE_LOW_BOUND_KIND (rindex) == BOUND_UNDEFINED)
 	return 0;
-      if (high_bound != nullptr && TYPE_HIGH_BOUND_KIND (rindex)
-				     == BOUND_UNDEFINED)
+      if (high_bound != nullptr
+	  && TYPE_HIGH_BOUND_KIND (rindex) == BOUND_UNDEFINED)
 	return 0;
     }
   if (low_bound != nullptr)
@@ -2078,7 +2068,8 @@ type_is_scalar_recursive (struct type *t)
     case TYPE_CODE_ARRAY:
     case TYPE_CODE_STRING:
       if (TYPE_NFIELDS (t) == 1
-	  && TYPE_CODE (check_typedef (TYPE_INDEX_TYPE (t))) == TYPE_CODE_RANGE)
+	  && TYPE_CODE (check_typedef (TYPE_INDEX_TYPE (t)))
+	       == TYPE_CODE_RANGE)
 	{
 	  LONGEST low, high;
 	  if (array_type_bounds (t, &low, &high) && low == high)
@@ -2104,7 +2095,8 @@ type_is_scalar_recursive (struct type *t)
 int
 type_is_pointer_or_ref (const struct type *type)
 {
-  return TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF;
+  return TYPE_CODE (type) == TYPE_CODE_PTR
+	 || TYPE_CODE (type) == TYPE_CODE_REF;
 }
 
 struct type *
@@ -2115,10 +2107,8 @@ type_parse_safely (struct kezarch *arch, const char *text, int length)
   stderr_stream = null_stream;
   struct type *result = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      result = eval_type (text, length);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { result = eval_type (text, length); });
   stderr_stream = saved;
   stream_delete (null_stream);
   if (rec.reason < 0 || result == nullptr)
@@ -2139,8 +2129,7 @@ method_stub_check (struct type *type, int method_id)
       char *mangled = cplus_method_mangle_name (type, method_id, j);
       char *demangled = language_names_of (language_cplus)
 			  .demangle (mangled, DMGL_PARAMS | DMGL_ANSI);
-      const char *p = demangled != nullptr ? strchr (demangled, '(')
-					   : nullptr;
+      const char *p = demangled != nullptr ? strchr (demangled, '(') : nullptr;
       if (p == nullptr)
 	{
 	  std::string copy = mangled;
@@ -2161,9 +2150,8 @@ method_stub_check (struct type *type, int method_id)
 	  else if (*q == ',' && depth == 0)
 	    argcount++;
 	}
-      struct type_field *args = (struct type_field *)
-	type_zalloc (type, size_mul_checked (argcount + 1,
-					     sizeof (struct type_field)));
+      struct type_field *args = (struct type_field *) type_zalloc (
+	type, size_mul_checked (argcount + 1, sizeof (struct type_field)));
       int nargs = 0;
       if (m->voffset != 1)
 	args[nargs++].type = pointer_type_to (type);
@@ -2178,12 +2166,13 @@ method_stub_check (struct type *type, int method_id)
 	      else if ((*q == ',' || *q == ')') && depth <= 0)
 		{
 		  size_t len = q - start;
-		  bool skip = len == 0
-			      || (len <= 3 && strncmp (start, "...", len) == 0)
-			      || (len <= 4 && strncmp (start, "void", len) == 0);
+		  bool skip
+		    = len == 0
+		      || (len <= 3 && strncmp (start, "...", len) == 0)
+		      || (len <= 4 && strncmp (start, "void", len) == 0);
 		  if (!skip && nargs <= argcount)
-		    args[nargs++].type = type_parse_safely (arch, start,
-							    (int) len);
+		    args[nargs++].type
+		      = type_parse_safely (arch, start, (int) len);
 		  start = q + 1;
 		  if (*q == ')')
 		    break;
@@ -2216,56 +2205,51 @@ static const struct objfile_registry_key *objfile_type_data;
 static void *
 arch_builtin_types_build (struct kezarch *arch)
 {
-  auto *bt = (struct builtin_type *)
-    kezarch_obstack_zalloc (arch, sizeof (struct builtin_type));
+  auto *bt = (struct builtin_type *) kezarch_obstack_zalloc (
+    arch, sizeof (struct builtin_type));
 
   bt->void_type = arch_type_new (arch, TYPE_CODE_VOID, 1, "void");
-  bt->char_type = arch_integer_type_new (arch, 8, !kezarch_char_signed (arch),
-					 "char");
-  bt->short_type = arch_integer_type_new (arch, kezarch_short_bit (arch), 0,
-					  "short");
-  bt->int_type = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
-					"int");
-  bt->long_type = arch_integer_type_new (arch, kezarch_long_bit (arch), 0,
-					 "long");
+  bt->char_type
+    = arch_integer_type_new (arch, 8, !kezarch_char_signed (arch), "char");
+  bt->short_type
+    = arch_integer_type_new (arch, kezarch_short_bit (arch), 0, "short");
+  bt->int_type
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 0, "int");
+  bt->long_type
+    = arch_integer_type_new (arch, kezarch_long_bit (arch), 0, "long");
   bt->signed_char_type = arch_integer_type_new (arch, 8, 0, "signed char");
-  bt->unsigned_char_type = arch_integer_type_new (arch, 8, 1,
-						  "unsigned char");
-  bt->unsigned_short_type
-    = arch_integer_type_new (arch, kezarch_short_bit (arch), 1,
-			     "unsigned short");
-  bt->unsigned_int_type = arch_integer_type_new (arch, kezarch_int_bit (arch),
-						 1, "unsigned int");
-  bt->unsigned_long_type
-    = arch_integer_type_new (arch, kezarch_long_bit (arch), 1,
-			     "unsigned long");
+  bt->unsigned_char_type = arch_integer_type_new (arch, 8, 1, "unsigned char");
+  bt->unsigned_short_type = arch_integer_type_new (
+    arch, kezarch_short_bit (arch), 1, "unsigned short");
+  bt->unsigned_int_type
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 1, "unsigned int");
+  bt->unsigned_long_type = arch_integer_type_new (
+    arch, kezarch_long_bit (arch), 1, "unsigned long");
   bt->float_type = arch_float_type (arch, kezarch_float_bit (arch), "float",
 				    kezarch_float_format (arch));
-  bt->double_type = arch_float_type (arch, kezarch_double_bit (arch),
-				     "double", kezarch_double_format (arch));
+  bt->double_type = arch_float_type (arch, kezarch_double_bit (arch), "double",
+				     kezarch_double_format (arch));
   bt->long_double_type
     = arch_float_type (arch, kezarch_long_double_bit (arch), "long double",
 		       kezarch_long_double_format (arch));
   bt->complex_type = arch_complex_type_new (arch, "complex", bt->float_type);
-  bt->double_complex_type = arch_complex_type_new (arch, "double complex",
-						   bt->double_type);
+  bt->double_complex_type
+    = arch_complex_type_new (arch, "double complex", bt->double_type);
   bt->string_type = arch_type_new (arch, TYPE_CODE_STRING, 1, "string");
   bt->bool_type = arch_type_new (arch, TYPE_CODE_BOOL, 1, "bool");
-  bt->long_long_type
-    = arch_integer_type_new (arch, kezarch_long_long_bit (arch), 0,
-			     "long long");
-  bt->unsigned_long_long_type
-    = arch_integer_type_new (arch, kezarch_long_long_bit (arch), 1,
-			     "unsigned long long");
-  bt->decimal32_type = arch_type_new (arch, TYPE_CODE_DECFLOAT, 4,
-				      "_Decimal32");
-  bt->decimal64_type = arch_type_new (arch, TYPE_CODE_DECFLOAT, 8,
-				      "_Decimal64");
-  bt->decimal128_type = arch_type_new (arch, TYPE_CODE_DECFLOAT, 16,
-				       "_Decimal128");
+  bt->long_long_type = arch_integer_type_new (
+    arch, kezarch_long_long_bit (arch), 0, "long long");
+  bt->unsigned_long_long_type = arch_integer_type_new (
+    arch, kezarch_long_long_bit (arch), 1, "unsigned long long");
+  bt->decimal32_type
+    = arch_type_new (arch, TYPE_CODE_DECFLOAT, 4, "_Decimal32");
+  bt->decimal64_type
+    = arch_type_new (arch, TYPE_CODE_DECFLOAT, 8, "_Decimal64");
+  bt->decimal128_type
+    = arch_type_new (arch, TYPE_CODE_DECFLOAT, 16, "_Decimal128");
   bt->true_char_type = arch_char_type_new (arch, 8, 0, "true character");
-  bt->true_unsigned_char_type = arch_char_type_new (arch, 8, 1,
-						    "true character");
+  bt->true_unsigned_char_type
+    = arch_char_type_new (arch, 8, 1, "true character");
   bt->int0_type = arch_integer_type_new (arch, 0, 0, "int0_t");
   bt->int8_type = arch_integer_type_new (arch, 8, 0, "int8_t");
   bt->int8_type->instance_flags |= TYPE_NOTTEXT;
@@ -2286,9 +2270,8 @@ arch_builtin_types_build (struct kezarch *arch)
     = pointer_type_to (function_type_returning (bt->void_type));
   bt->function_returning_function_pointer_type
     = function_type_returning (bt->function_pointer_type);
-  bt->internal_function_type
-    = arch_type_new (arch, TYPE_CODE_INTERNAL_FUNCTION, 0,
-		     "<internal function>");
+  bt->internal_function_type = arch_type_new (
+    arch, TYPE_CODE_INTERNAL_FUNCTION, 0, "<internal function>");
   bt->xmethod_type = arch_type_new (arch, TYPE_CODE_XMETHOD, 0, "<xmethod>");
   return bt;
 }
@@ -2302,76 +2285,68 @@ builtin_type (struct kezarch *arch)
 const struct objfile_builtin_type_set *
 objfile_builtin_types (struct objfile *objfile)
 {
-  auto *set = (struct objfile_builtin_type_set *)
-    objfile_registry_get (objfile, objfile_type_data);
+  auto *set = (struct objfile_builtin_type_set *) objfile_registry_get (
+    objfile, objfile_type_data);
   if (set != nullptr)
     return set;
 
   struct kezarch *arch = objfile_arch (objfile);
-  set = (struct objfile_builtin_type_set *)
-    objfile_type_zalloc (objfile, sizeof (struct objfile_builtin_type_set));
+  set = (struct objfile_builtin_type_set *) objfile_type_zalloc (
+    objfile, sizeof (struct objfile_builtin_type_set));
 
   set->void_type = init_type (TYPE_CODE_VOID, 1, 0, "void", objfile);
   set->char_type = init_type (TYPE_CODE_INT, 1,
 			      kezarch_char_signed (arch)
-			      ? TYPE_FLAG_NOSIGN
-			      : TYPE_FLAG_UNSIGNED | TYPE_FLAG_NOSIGN,
+				? TYPE_FLAG_NOSIGN
+				: TYPE_FLAG_UNSIGNED | TYPE_FLAG_NOSIGN,
 			      "char", objfile);
-  set->short_type = init_type (TYPE_CODE_INT, kezarch_short_bit (arch) / 8,
-			       0, "short", objfile);
-  set->int_type = init_type (TYPE_CODE_INT, kezarch_int_bit (arch) / 8, 0,
-			     "int", objfile);
+  set->short_type = init_type (TYPE_CODE_INT, kezarch_short_bit (arch) / 8, 0,
+			       "short", objfile);
+  set->int_type
+    = init_type (TYPE_CODE_INT, kezarch_int_bit (arch) / 8, 0, "int", objfile);
   set->long_type = init_type (TYPE_CODE_INT, kezarch_long_bit (arch) / 8, 0,
 			      "long", objfile);
-  set->long_long_type = init_type (TYPE_CODE_INT,
-				   kezarch_long_long_bit (arch) / 8, 0,
-				   "long long", objfile);
-  set->signed_char_type = init_type (TYPE_CODE_INT, 1, 0, "signed char",
-				     objfile);
+  set->long_long_type = init_type (
+    TYPE_CODE_INT, kezarch_long_long_bit (arch) / 8, 0, "long long", objfile);
+  set->signed_char_type
+    = init_type (TYPE_CODE_INT, 1, 0, "signed char", objfile);
   set->unsigned_char_type = init_type (TYPE_CODE_INT, 1, TYPE_FLAG_UNSIGNED,
 				       "unsigned char", objfile);
   set->unsigned_short_type
     = init_type (TYPE_CODE_INT, kezarch_short_bit (arch) / 8,
 		 TYPE_FLAG_UNSIGNED, "unsigned short", objfile);
-  set->unsigned_int_type = init_type (TYPE_CODE_INT,
-				      kezarch_int_bit (arch) / 8,
-				      TYPE_FLAG_UNSIGNED, "unsigned int",
-				      objfile);
-  set->unsigned_long_type = init_type (TYPE_CODE_INT,
-				       kezarch_long_bit (arch) / 8,
-				       TYPE_FLAG_UNSIGNED, "unsigned long",
-				       objfile);
+  set->unsigned_int_type
+    = init_type (TYPE_CODE_INT, kezarch_int_bit (arch) / 8, TYPE_FLAG_UNSIGNED,
+		 "unsigned int", objfile);
+  set->unsigned_long_type
+    = init_type (TYPE_CODE_INT, kezarch_long_bit (arch) / 8,
+		 TYPE_FLAG_UNSIGNED, "unsigned long", objfile);
   set->unsigned_long_long_type
     = init_type (TYPE_CODE_INT, kezarch_long_long_bit (arch) / 8,
 		 TYPE_FLAG_UNSIGNED, "unsigned long long", objfile);
-  set->float_type = init_type (TYPE_CODE_FLT, kezarch_float_bit (arch) / 8,
-			       0, "float", objfile);
+  set->float_type = init_type (TYPE_CODE_FLT, kezarch_float_bit (arch) / 8, 0,
+			       "float", objfile);
   set->float_type->main->type_specific.floatformat
     = kezarch_float_format (arch);
-  set->double_type = init_type (TYPE_CODE_FLT,
-				kezarch_double_bit (arch) / 8, 0, "double",
-				objfile);
+  set->double_type = init_type (TYPE_CODE_FLT, kezarch_double_bit (arch) / 8,
+				0, "double", objfile);
   set->double_type->main->type_specific.floatformat
     = kezarch_double_format (arch);
-  set->long_double_type = init_type (TYPE_CODE_FLT,
-				     kezarch_long_double_bit (arch) / 8, 0,
-				     "long double", objfile);
+  set->long_double_type
+    = init_type (TYPE_CODE_FLT, kezarch_long_double_bit (arch) / 8, 0,
+		 "long double", objfile);
   set->long_double_type->main->type_specific.floatformat
     = kezarch_long_double_format (arch);
-  set->core_addr_type = init_type (TYPE_CODE_INT,
-				   kezarch_addr_bit (arch) / 8,
-				   TYPE_FLAG_UNSIGNED, "__CORE_ADDR",
-				   objfile);
-  set->error_type = init_type (TYPE_CODE_ERROR, 0, 0, "<unknown type>",
-			       objfile);
-  set->nodebug_text_type
-    = init_type (TYPE_CODE_FUNC, 1, 0, "<text variable, no debug info>",
-		 objfile);
+  set->core_addr_type = init_type (TYPE_CODE_INT, kezarch_addr_bit (arch) / 8,
+				   TYPE_FLAG_UNSIGNED, "__CORE_ADDR", objfile);
+  set->error_type
+    = init_type (TYPE_CODE_ERROR, 0, 0, "<unknown type>", objfile);
+  set->nodebug_text_type = init_type (
+    TYPE_CODE_FUNC, 1, 0, "<text variable, no debug info>", objfile);
   set->nodebug_text_type->main->target_type = set->int_type;
-  set->nodebug_ifunc_type
-    = init_type (TYPE_CODE_FUNC, 1, TYPE_FLAG_IFUNC,
-		 "<text gnu-indirect-function variable, no debug info>",
-		 objfile);
+  set->nodebug_ifunc_type = init_type (
+    TYPE_CODE_FUNC, 1, TYPE_FLAG_IFUNC,
+    "<text gnu-indirect-function variable, no debug info>", objfile);
   set->nodebug_ifunc_type->main->target_type = set->nodebug_text_type;
   set->nodebug_got_plt_type
     = init_type (TYPE_CODE_PTR, kezarch_addr_bit (arch) / 8, 0,
@@ -2395,13 +2370,14 @@ objfile_builtin_types (struct objfile *objfile)
 /* The type dump.  */
 
 static const char *const type_code_names[] = {
-  "TYPE_CODE_UNDEF", "TYPE_CODE_PTR", "TYPE_CODE_ARRAY", "TYPE_CODE_STRUCT",
-  "TYPE_CODE_UNION", "TYPE_CODE_ENUM", "TYPE_CODE_FLAGS", "TYPE_CODE_FUNC",
-  "TYPE_CODE_INT", "TYPE_CODE_FLT", "TYPE_CODE_VOID", "TYPE_CODE_SET",
-  "TYPE_CODE_RANGE", "TYPE_CODE_STRING", "TYPE_CODE_ERROR",
-  "TYPE_CODE_METHOD", "TYPE_CODE_METHODPTR", "TYPE_CODE_MEMBERPTR",
-  "TYPE_CODE_REF", "TYPE_CODE_CHAR", "TYPE_CODE_BOOL", "TYPE_CODE_COMPLEX",
-  "TYPE_CODE_TYPEDEF", "TYPE_CODE_NAMESPACE",
+  "TYPE_CODE_UNDEF",   "TYPE_CODE_PTR",	      "TYPE_CODE_ARRAY",
+  "TYPE_CODE_STRUCT",  "TYPE_CODE_UNION",     "TYPE_CODE_ENUM",
+  "TYPE_CODE_FLAGS",   "TYPE_CODE_FUNC",      "TYPE_CODE_INT",
+  "TYPE_CODE_FLT",     "TYPE_CODE_VOID",      "TYPE_CODE_SET",
+  "TYPE_CODE_RANGE",   "TYPE_CODE_STRING",    "TYPE_CODE_ERROR",
+  "TYPE_CODE_METHOD",  "TYPE_CODE_METHODPTR", "TYPE_CODE_MEMBERPTR",
+  "TYPE_CODE_REF",     "TYPE_CODE_CHAR",      "TYPE_CODE_BOOL",
+  "TYPE_CODE_COMPLEX", "TYPE_CODE_TYPEDEF",   "TYPE_CODE_NAMESPACE",
 };
 
 static std::vector<struct type *> *dump_seen;
@@ -2447,8 +2423,8 @@ dump_fn_fieldlists (struct type *type, int spaces)
 	  stdout_puts_paged (")\n");
 	  dump_address_line (spaces + 8, "type ", m->type);
 	  type_dump_recursive (m->type, spaces + 10);
-	  struct type_field *args = m->type != nullptr
-				    ? TYPE_FIELDS (m->type) : nullptr;
+	  struct type_field *args
+	    = m->type != nullptr ? TYPE_FIELDS (m->type) : nullptr;
 	  dump_address_line (spaces + 8, "args ", args);
 	  if (m->type != nullptr)
 	    for (int k = 0; k < TYPE_NFIELDS (m->type); k++)
@@ -2488,14 +2464,14 @@ type_dump_recursive (struct type *type, int spaces)
 	  dump_seen = nullptr;
 	}
     }
-  } guard { top };
+  } guard{ top };
 
   if (TYPE_NFIELDS (type) > 0
       || (TYPE_HAS_OWN_CPLUS (type) && TYPE_NFN_FIELDS (type) > 0))
     {
       if (dump_seen != nullptr
 	  && std::find (dump_seen->begin (), dump_seen->end (), type)
-	     != dump_seen->end ())
+	       != dump_seen->end ())
 	{
 	  stdout_printf_indented (spaces, "type node ");
 	  stream_print_pointer (type, stdout_stream);
@@ -2537,7 +2513,11 @@ type_dump_recursive (struct type *type, int spaces)
 
   stdout_printf_indented (spaces, "instance_flags 0x%x",
 			  (unsigned) TYPE_INSTANCE_FLAGS (type));
-  static const struct { int bit; const char *name; } iflags[] = {
+  static const struct
+  {
+    int bit;
+    const char *name;
+  } iflags[] = {
     { TYPE_FLAG_CONST, " TYPE_FLAG_CONST" },
     { TYPE_FLAG_VOLATILE, " TYPE_FLAG_VOLATILE" },
     { TYPE_FLAG_CODE_SPACE, " TYPE_FLAG_CODE_SPACE" },
@@ -2553,7 +2533,11 @@ type_dump_recursive (struct type *type, int spaces)
 
   stdout_printf_indented (spaces, "flags");
   const struct type_main *m = type->main;
-  const struct { bool set; const char *name; } mflags[] = {
+  const struct
+  {
+    bool set;
+    const char *name;
+  } mflags[] = {
     { m->flag_unsigned != 0, " TYPE_FLAG_UNSIGNED" },
     { m->flag_nosign != 0, " TYPE_FLAG_NOSIGN" },
     { m->flag_stub != 0, " TYPE_FLAG_STUB" },
@@ -2574,8 +2558,9 @@ type_dump_recursive (struct type *type, int spaces)
 
   stdout_printf_indented (spaces, "nfields %d ", TYPE_NFIELDS (type));
   stream_print_pointer (TYPE_CODE (type) == TYPE_CODE_RANGE
-			? (const void *) TYPE_RANGE_DATA (type)
-			: (const void *) TYPE_FIELDS (type), stdout_stream);
+			  ? (const void *) TYPE_RANGE_DATA (type)
+			  : (const void *) TYPE_FIELDS (type),
+			stdout_stream);
   stdout_puts_paged ("\n");
   if (TYPE_CODE (type) != TYPE_CODE_RANGE)
     for (int i = 0; i < TYPE_NFIELDS (type); i++)
@@ -2584,9 +2569,9 @@ type_dump_recursive (struct type *type, int spaces)
 	  stdout_printf_indented (spaces + 2, "[%d] enumval %s type ", i,
 				  plongest (TYPE_FIELD_ENUMVAL (type, i)));
 	else
-	  stdout_printf_indented (spaces + 2, "[%d] bitpos %d bitsize %d type ",
-				  i, TYPE_FIELD_BITPOS (type, i),
-				  TYPE_FIELD_BITSIZE (type, i));
+	  stdout_printf_indented (
+	    spaces + 2, "[%d] bitpos %d bitsize %d type ", i,
+	    TYPE_FIELD_BITPOS (type, i), TYPE_FIELD_BITSIZE (type, i));
 	stream_print_pointer (TYPE_FIELD_TYPE (type, i), stdout_stream);
 	const char *fname = TYPE_FIELD_NAME (type, i);
 	stdout_printf_paged (" name '%s' (", fname ? fname : "<NULL>");
@@ -2596,13 +2581,11 @@ type_dump_recursive (struct type *type, int spaces)
 	  type_dump_recursive (TYPE_FIELD_TYPE (type, i), spaces + 4);
       }
   if (TYPE_CODE (type) == TYPE_CODE_RANGE && TYPE_RANGE_DATA (type) != nullptr)
-    stdout_printf_indented (spaces, "low %s%s  high %s%s\n",
-			    plongest (TYPE_LOW_BOUND (type)),
-			    TYPE_LOW_BOUND_KIND (type) == BOUND_UNDEFINED
-			    ? " (undefined)" : "",
-			    plongest (TYPE_HIGH_BOUND (type)),
-			    TYPE_HIGH_BOUND_KIND (type) == BOUND_UNDEFINED
-			    ? " (undefined)" : "");
+    stdout_printf_indented (
+      spaces, "low %s%s  high %s%s\n", plongest (TYPE_LOW_BOUND (type)),
+      TYPE_LOW_BOUND_KIND (type) == BOUND_UNDEFINED ? " (undefined)" : "",
+      plongest (TYPE_HIGH_BOUND (type)),
+      TYPE_HIGH_BOUND_KIND (type) == BOUND_UNDEFINED ? " (undefined)" : "");
 
   dump_address_line (spaces, "vptr_basetype ", TYPE_VPTR_BASETYPE (type));
   if (TYPE_VPTR_BASETYPE (type) != nullptr)
@@ -2645,8 +2628,7 @@ type_dump_recursive (struct type *type, int spaces)
 		stdout_printf_indented (spaces,
 					"protected_field_bits (%d bits at *",
 					TYPE_NFIELDS (type));
-		stream_print_pointer (cp->protected_field_bits,
-				      stdout_stream);
+		stream_print_pointer (cp->protected_field_bits, stdout_stream);
 		stdout_puts_paged (")");
 		dump_bits (cp->protected_field_bits, TYPE_NFIELDS (type));
 		stdout_puts_paged ("\n");
@@ -2667,8 +2649,8 @@ type_dump_recursive (struct type *type, int spaces)
     case TYPE_SPECIFIC_FUNC:
       stdout_printf_indented (spaces, "calling_convention %d\n",
 			      TYPE_FUNC_SPECIFIC (type) != nullptr
-			      ? TYPE_FUNC_SPECIFIC (type)->calling_convention
-			      : 0);
+				? TYPE_FUNC_SPECIFIC (type)->calling_convention
+				: 0);
       break;
     default:
       break;
@@ -2694,11 +2676,11 @@ type_dump_recursive (struct type *type, int spaces)
 /* Completion of struct members.  */
 
 int
-struct_field_completion (struct type *type, const char *prefix,
-			 char ***list)
+struct_field_completion (struct type *type, const char *prefix, char ***list)
 {
   type = check_typedef (type);
-  while (TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
+  while (TYPE_CODE (type) == TYPE_CODE_PTR
+	 || TYPE_CODE (type) == TYPE_CODE_REF)
     type = check_typedef (TYPE_TARGET_TYPE (type));
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT
       && TYPE_CODE (type) != TYPE_CODE_UNION)
@@ -2706,7 +2688,7 @@ struct_field_completion (struct type *type, const char *prefix,
 
   std::vector<char *> names;
   size_t plen = strlen (prefix);
-  std::vector<struct type *> work { type };
+  std::vector<struct type *> work{ type };
   while (!work.empty ())
     {
       struct type *t = check_typedef (work.back ());
@@ -2738,8 +2720,8 @@ struct_field_completion (struct type *type, const char *prefix,
 	    }
 	}
     }
-  char **result = (char **) mem_alloc_checked ((names.size () + 1)
-					       * sizeof (char *));
+  char **result
+    = (char **) mem_alloc_checked ((names.size () + 1) * sizeof (char *));
   for (size_t i = 0; i < names.size (); i++)
     result[i] = names[i];
   result[names.size ()] = nullptr;
@@ -2751,8 +2733,8 @@ struct_field_completion (struct type *type, const char *prefix,
 /* Settings.  */
 
 static void
-show_strict_type_checking (struct ui_file *file, int, struct cmd_list_element *,
-			   const char *value)
+show_strict_type_checking (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
 {
   stream_printf (file, "Strict type checking is %s.\n", value);
 }
@@ -2761,8 +2743,10 @@ static void
 show_opaque_type_resolution (struct ui_file *file, int,
 			     struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Resolution of opaque struct/class/union types "
-		 "(if set before loading symbols) is %s.\n", value);
+  stream_printf (file,
+		 "Resolution of opaque struct/class/union types "
+		 "(if set before loading symbols) is %s.\n",
+		 value);
 }
 
 static void
@@ -2791,13 +2775,12 @@ keztypes_settings_init (void)
 			       "types (if set before loading symbols).",
 			       nullptr, nullptr, show_opaque_type_resolution,
 			       &set_commands, &show_commands);
-  install_setshow_zuinteger_cmd ("overload", COMMAND_NONE, &overload_debug,
-				 "Set debugging of C++ overloading.",
-				 "Show debugging of C++ overloading.",
-				 "When enabled, ranking of the functions is "
-				 "displayed.",
-				 nullptr, show_overload_debug,
-				 &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "overload", COMMAND_NONE, &overload_debug,
+    "Set debugging of C++ overloading.", "Show debugging of C++ overloading.",
+    "When enabled, ranking of the functions is "
+    "displayed.",
+    nullptr, show_overload_debug, &set_debug_commands, &show_debug_commands);
 }
 
 void
@@ -2832,8 +2815,8 @@ rank_sum (struct rank a, struct rank b)
 {
   struct rank c;
   c.rank = (int16_t) (uint16_t) ((uint16_t) a.rank + (uint16_t) b.rank);
-  c.subrank = (int16_t) (uint16_t) ((uint16_t) a.subrank
-				     + (uint16_t) b.subrank);
+  c.subrank
+    = (int16_t) (uint16_t) ((uint16_t) a.subrank + (uint16_t) b.subrank);
   return c;
 }
 
@@ -2870,19 +2853,18 @@ badness_compare (const struct badness_vector *a,
 }
 
 struct badness_vector *
-candidate_badness_vector (struct type **parms, int nparms,
-			  struct value **args, int nargs)
+candidate_badness_vector (struct type **parms, int nparms, struct value **args,
+			  int nargs)
 {
-  auto *bv = (struct badness_vector *)
-    mem_zalloc_checked (sizeof (struct badness_vector));
+  auto *bv = (struct badness_vector *) mem_zalloc_checked (
+    sizeof (struct badness_vector));
   bv->length = nargs + 1;
-  bv->rank = (struct rank *)
-    mem_zalloc_checked (size_mul_checked (bv->length, sizeof (struct rank)));
+  bv->rank = (struct rank *) mem_zalloc_checked (
+    size_mul_checked (bv->length, sizeof (struct rank)));
   bv->rank[0] = nargs == nparms ? RANK_EXACT : RANK_LENGTH_MISMATCH;
   int n = std::min (nparms, nargs);
   for (int i = 1; i <= n; i++)
-    bv->rank[i] = type_conversion_rank (parms[i - 1],
-					value_type (args[i - 1]),
+    bv->rank[i] = type_conversion_rank (parms[i - 1], value_type (args[i - 1]),
 					args[i - 1]);
   for (int i = n + 1; i <= nargs; i++)
     bv->rank[i] = RANK_TOO_FEW_PARAMETERS;
@@ -2973,11 +2955,12 @@ ancestor_distance (struct type *base, struct type *derived, int public_only)
     return 0;
   for (int i = 0; i < TYPE_N_BASECLASSES (derived); i++)
     {
-      if (public_only && (TYPE_FIELD_PRIVATE (derived, i)
-			  || TYPE_FIELD_PROTECTED (derived, i)))
+      if (public_only
+	  && (TYPE_FIELD_PRIVATE (derived, i)
+	      || TYPE_FIELD_PROTECTED (derived, i)))
 	continue;
-      int d = ancestor_distance (base, TYPE_BASECLASS (derived, i),
-				 public_only);
+      int d
+	= ancestor_distance (base, TYPE_BASECLASS (derived, i), public_only);
       if (d >= 0)
 	return d + 1;
     }
@@ -3025,8 +3008,8 @@ unique_ancestor_count (struct type *base, struct type *dclass,
 	}
       else
 	count += unique_ancestor_count (base, iter, valaddr,
-					embedded_offset + this_offset,
-					address, val, offset, found);
+					embedded_offset + this_offset, address,
+					val, offset, found);
     }
   return count;
 }
@@ -3036,11 +3019,11 @@ is_unique_ancestor_class (struct type *base, struct value *val)
 {
   int offset = -1;
   bool found = false;
-  return unique_ancestor_count (base, value_type (val),
-				value_contents_for_display (val),
-				value_embedded_offset_of (val),
-				value_location_address (val), val, &offset,
-				&found) == 1;
+  return unique_ancestor_count (
+	   base, value_type (val), value_contents_for_display (val),
+	   value_embedded_offset_of (val), value_location_address (val), val,
+	   &offset, &found)
+	 == 1;
 }
 
 static struct rank
@@ -3065,8 +3048,7 @@ plain_signed (struct type *t)
 }
 
 struct rank
-type_conversion_rank (struct type *parm, struct type *arg,
-		      struct value *value)
+type_conversion_rank (struct type *parm, struct type *arg, struct value *value)
 {
   if (types_match (parm, arg))
     return RANK_EXACT;
@@ -3077,20 +3059,19 @@ type_conversion_rank (struct type *parm, struct type *arg,
     arg = check_typedef (arg);
 
   if (TYPE_CODE (arg) == TYPE_CODE_REF)
-    return rank_sum (type_conversion_rank (parm, TYPE_TARGET_TYPE (arg),
-					   nullptr),
-		     RANK_REFERENCE_CONVERSION);
+    return rank_sum (
+      type_conversion_rank (parm, TYPE_TARGET_TYPE (arg), nullptr),
+      RANK_REFERENCE_CONVERSION);
   if (TYPE_CODE (parm) == TYPE_CODE_REF)
-    return rank_sum (type_conversion_rank (TYPE_TARGET_TYPE (parm), arg,
-					   nullptr),
-		     RANK_REFERENCE_CONVERSION);
+    return rank_sum (
+      type_conversion_rank (TYPE_TARGET_TYPE (parm), arg, nullptr),
+      RANK_REFERENCE_CONVERSION);
 
   if (overload_debug)
-    stream_printf (stderr_stream, "------ Arg is %s [%d], parm is %s [%d]\n",
-		   TYPE_NAME (arg) ? TYPE_NAME (arg) : "(null)",
-		   (int) TYPE_CODE (arg),
-		   TYPE_NAME (parm) ? TYPE_NAME (parm) : "(null)",
-		   (int) TYPE_CODE (parm));
+    stream_printf (
+      stderr_stream, "------ Arg is %s [%d], parm is %s [%d]\n",
+      TYPE_NAME (arg) ? TYPE_NAME (arg) : "(null)", (int) TYPE_CODE (arg),
+      TYPE_NAME (parm) ? TYPE_NAME (parm) : "(null)", (int) TYPE_CODE (parm));
 
   enum type_code ac = TYPE_CODE (arg);
   switch (TYPE_CODE (parm))
@@ -3101,18 +3082,19 @@ type_conversion_rank (struct type *parm, struct type *arg,
 	case TYPE_CODE_PTR:
 	  if (TYPE_CODE (TYPE_TARGET_TYPE (parm)) == TYPE_CODE_VOID)
 	    return RANK_VOID_POINTER_CONVERSION;
-	  return rank_with_distance (1,
-				     ancestor_distance (TYPE_TARGET_TYPE (parm),
-							TYPE_TARGET_TYPE (arg),
-							0));
+	  return rank_with_distance (
+	    1, ancestor_distance (TYPE_TARGET_TYPE (parm),
+				  TYPE_TARGET_TYPE (arg), 0));
 	case TYPE_CODE_ARRAY:
 	  return types_match (TYPE_TARGET_TYPE (parm), TYPE_TARGET_TYPE (arg))
-		 ? RANK_EXACT : RANK_INCOMPATIBLE;
+		   ? RANK_EXACT
+		   : RANK_INCOMPATIBLE;
 	case TYPE_CODE_FUNC:
 	  return type_conversion_rank (TYPE_TARGET_TYPE (parm), arg, nullptr);
 	case TYPE_CODE_INT:
 	  if (value != nullptr
-	      && TYPE_CODE (check_typedef (value_type (value))) == TYPE_CODE_INT)
+	      && TYPE_CODE (check_typedef (value_type (value)))
+		   == TYPE_CODE_INT)
 	    {
 	      if (value_to_long (value) == 0)
 		return RANK_NULL_POINTER_CONVERSION;
@@ -3207,7 +3189,8 @@ type_conversion_rank (struct type *parm, struct type *arg,
 	case TYPE_CODE_BOOL:
 	case TYPE_CODE_ENUM:
 	  return scoped_enum (parm) || scoped_enum (arg)
-		 ? RANK_INCOMPATIBLE : RANK_INTEGER_CONVERSION;
+		   ? RANK_INCOMPATIBLE
+		   : RANK_INTEGER_CONVERSION;
 	case TYPE_CODE_FLT:
 	  return RANK_INT_FLOAT_CONVERSION;
 	default:
@@ -3350,7 +3333,8 @@ check_types_equal (struct type *a, struct type *b,
 	  default:
 	    raise_internal_error ("keztypes.c", __LINE__,
 				  "Unsupported field kind %d by "
-				  "check_types_equal", (int) fa->loc_kind);
+				  "check_types_equal",
+				  (int) fa->loc_kind);
 	  }
 	if ((fa->type == nullptr) != (fb->type == nullptr))
 	  return false;

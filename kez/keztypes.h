@@ -245,9 +245,9 @@ struct type
 /* The shared all-zero C++ part of classes without C++ data.  */
 extern struct type_cplus_part cplus_struct_default;
 
-#define TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL \
+#define TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL                                  \
   (TYPE_FLAG_ADDRESS_CLASS_1 | TYPE_FLAG_ADDRESS_CLASS_2)
-#define TYPE_ADDRESS_CLASS_ALL(t) \
+#define TYPE_ADDRESS_CLASS_ALL(t)                                             \
   (TYPE_INSTANCE_FLAGS (t) & TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL)
 
 #define TYPE_MAIN_TYPE(t) ((t)->main)
@@ -263,7 +263,7 @@ extern struct type_cplus_part cplus_struct_default;
 #define TYPE_NFIELDS(t) ((t)->main->nfields)
 #define TYPE_FIELDS(t) ((t)->main->flds.fields)
 #define TYPE_OBJFILE_OWNED(t) ((t)->main->flag_objfile_owned)
-#define TYPE_OBJFILE(t) \
+#define TYPE_OBJFILE(t)                                                       \
   (TYPE_OBJFILE_OWNED (t) ? (t)->main->owner.objfile : (struct objfile *) 0)
 #define TYPE_UNSIGNED(t) ((t)->main->flag_unsigned)
 #define TYPE_NOSIGN(t) ((t)->main->flag_nosign)
@@ -306,28 +306,30 @@ extern struct type_cplus_part cplus_struct_default;
 #define TYPE_FIELD_ARTIFICIAL(t, i) (TYPE_FIELD (t, i).artificial)
 #define TYPE_FIELD_PACKED(t, i) (TYPE_FIELD_BITSIZE (t, i) != 0)
 #define TYPE_INDEX_TYPE(t) TYPE_FIELD_TYPE (t, 0)
-#define TYPE_HAS_OWN_CPLUS(t) \
-  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
+#define TYPE_HAS_OWN_CPLUS(t)                                                 \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF                        \
    && TYPE_CPLUS_SPECIFIC (t) != &cplus_struct_default)
-#define TYPE_N_BASECLASSES(t) \
-  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
-   ? TYPE_CPLUS_SPECIFIC (t)->n_baseclasses : 0)
-#define TYPE_NFN_FIELDS(t) \
-  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
-   ? TYPE_CPLUS_SPECIFIC (t)->nfn_fields : 0)
+#define TYPE_N_BASECLASSES(t)                                                 \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF                        \
+     ? TYPE_CPLUS_SPECIFIC (t)->n_baseclasses                                 \
+     : 0)
+#define TYPE_NFN_FIELDS(t)                                                    \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF                        \
+     ? TYPE_CPLUS_SPECIFIC (t)->nfn_fields                                    \
+     : 0)
 #define TYPE_FN_FIELDLISTS(t) (TYPE_CPLUS_SPECIFIC (t)->fn_fieldlists)
 #define TYPE_BASECLASS(t, i) TYPE_FIELD_TYPE (t, i)
-#define B_TST(bits, i) ((bits)[(i) >> 3] & (1 << ((i) & 7)))
-#define TYPE_FIELD_VIRTUAL(t, i) \
-  (TYPE_CPLUS_SPECIFIC (t)->virtual_field_bits != 0 \
+#define B_TST(bits, i) ((bits)[(i) >> 3] & (1 << ((i) &7)))
+#define TYPE_FIELD_VIRTUAL(t, i)                                              \
+  (TYPE_CPLUS_SPECIFIC (t)->virtual_field_bits != 0                           \
    && B_TST (TYPE_CPLUS_SPECIFIC (t)->virtual_field_bits, i))
-#define TYPE_FIELD_PRIVATE(t, i) \
-  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
-   && TYPE_CPLUS_SPECIFIC (t)->private_field_bits != 0 \
+#define TYPE_FIELD_PRIVATE(t, i)                                              \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF                        \
+   && TYPE_CPLUS_SPECIFIC (t)->private_field_bits != 0                        \
    && B_TST (TYPE_CPLUS_SPECIFIC (t)->private_field_bits, i))
-#define TYPE_FIELD_PROTECTED(t, i) \
-  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
-   && TYPE_CPLUS_SPECIFIC (t)->protected_field_bits != 0 \
+#define TYPE_FIELD_PROTECTED(t, i)                                            \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF                        \
+   && TYPE_CPLUS_SPECIFIC (t)->protected_field_bits != 0                      \
    && B_TST (TYPE_CPLUS_SPECIFIC (t)->protected_field_bits, i))
 
 /* Storage of objfile-owned types: zeroed memory that lives until
@@ -425,8 +427,8 @@ struct type *lookup_function_type_with_arguments (struct type *type,
 						  struct type **param_types);
 struct type *method_type_stub_new (struct type *type);
 void type_set_method (struct type *type, struct type *self_type,
-		      struct type *to_type, struct type_field *args,
-		      int nargs, int varargs);
+		      struct type *to_type, struct type_field *args, int nargs,
+		      int varargs);
 void type_set_method_pointer (struct type *type, struct type *method_type);
 struct type *method_pointer_type_to (struct type *to_type);
 void type_set_member_pointer (struct type *type, struct type *self_type,
@@ -442,8 +444,7 @@ struct type *range_type_create_with_bounds (struct type *result,
 					    const struct dynamic_prop *high);
 struct type *range_type_new (struct type *result, struct type *index_type,
 			     LONGEST low, LONGEST high);
-struct type *array_type_create (struct type *result,
-				struct type *element_type,
+struct type *array_type_create (struct type *result, struct type *element_type,
 				struct type *range_type);
 struct type *array_type_create_with_stride (struct type *result,
 					    struct type *element_type,
@@ -457,8 +458,7 @@ int array_bound_is_open (struct type *array);
 /* A copy of ARRAY, whose upper bound is open, that holds COUNT elements
    from its lower bound.  */
 struct type *array_type_with_count (struct type *array, LONGEST count);
-struct type *string_type_create (struct type *result,
-				 struct type *char_type,
+struct type *string_type_create (struct type *result, struct type *char_type,
 				 struct type *range_type);
 struct type *string_type_for_range (struct type *char_type, LONGEST low,
 				    LONGEST high);
@@ -475,15 +475,13 @@ struct type *arch_char_type_new (struct kezarch *arch, int bits,
 				 int is_unsigned, const char *name);
 struct type *arch_bool_type_new (struct kezarch *arch, int bits,
 				 int is_unsigned, const char *name);
-struct type *arch_float_type (struct kezarch *arch, int bits,
-			      const char *name,
+struct type *arch_float_type (struct kezarch *arch, int bits, const char *name,
 			      const struct floatformat **floatformats);
 struct type *arch_complex_type_new (struct kezarch *arch, const char *name,
 				    struct type *target_type);
 struct type *arch_flags_type_new (struct kezarch *arch, const char *name,
 				  int length);
-void append_flags_type_flag (struct type *type, int bitpos,
-			     const char *name);
+void append_flags_type_flag (struct type *type, int bitpos, const char *name);
 struct type *arch_composite_type (struct kezarch *arch, const char *name,
 				  enum type_code code);
 struct type_field *composite_type_append_raw_field (struct type *t,

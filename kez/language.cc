@@ -54,8 +54,8 @@ static const char *range_setting;
 static const char *case_setting;
 static char *language_set_doc;
 
-static const char *const range_enums[] = { "on", "off", "warn", "auto",
-					   nullptr };
+static const char *const range_enums[]
+  = { "on", "off", "warn", "auto", nullptr };
 static const char *const case_enums[] = { "on", "off", "auto", nullptr };
 
 static const struct kezarch_data_key *language_arch_key;
@@ -196,8 +196,10 @@ show_language_command (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *)
 {
   if (language_mode == language_mode_auto)
-    stream_printf (file, "The current source language is \"auto; currently "
-		   "%s\".\n", current_language->name);
+    stream_printf (file,
+		   "The current source language is \"auto; currently "
+		   "%s\".\n",
+		   current_language->name);
   else
     stream_printf (file, "The current source language is \"%s\".\n",
 		   current_language->name);
@@ -207,7 +209,8 @@ show_language_command (struct ui_file *file, int, struct cmd_list_element *,
       enum language flang = selected_frame_language ();
       if (flang != language_unknown && flang != current_language->code)
 	{
-	  stream_printf (file, "%s", "Warning: the current language does "
+	  stream_printf (file, "%s",
+			 "Warning: the current language does "
 			 "not match this frame.");
 	  stream_printf (file, "\n");
 	}
@@ -240,7 +243,8 @@ set_language_command (char *, int, struct cmd_list_element *)
       }
   raise_internal_error (__FILE__, __LINE__,
 			"Couldn't find language `%s' in known languages "
-			"list.", language_setting);
+			"list.",
+			language_setting);
 }
 
 static void
@@ -265,8 +269,7 @@ show_range_command (struct ui_file *file, int, struct cmd_list_element *,
 	  raise_internal_error (__FILE__, __LINE__,
 				"Unrecognized range check setting.");
 	}
-      stream_printf (file, "Range checking is \"auto; currently %s\".\n",
-		     tmp);
+      stream_printf (file, "Range checking is \"auto; currently %s\".\n", tmp);
     }
   else
     stream_printf (file, "Range checking is \"%s\".\n", value);
@@ -328,8 +331,10 @@ show_case_command (struct ui_file *file, int, struct cmd_list_element *,
 	  raise_internal_error (__FILE__, __LINE__,
 				"Unrecognized case-sensitive setting.");
 	}
-      stream_printf (file, "Case sensitivity in name search is \"auto; "
-		     "currently %s\".\n", tmp);
+      stream_printf (file,
+		     "Case sensitivity in name search is \"auto; "
+		     "currently %s\".\n",
+		     tmp);
     }
   else
     stream_printf (file, "Case sensitivity in name search is \"%s\".\n",
@@ -415,42 +420,43 @@ language_register (const struct language_descriptor *lang)
 {
   if (lang->magic != LANG_MAGIC)
     {
-      stream_printf (stderr_stream, "Magic number of %s language struct "
-		     "wrong\n", lang->name);
+      stream_printf (stderr_stream,
+		     "Magic number of %s language struct "
+		     "wrong\n",
+		     lang->name);
       raise_internal_error (__FILE__, __LINE__,
 			    "failed internal consistency check");
     }
 
   if (languages_size == languages_allocsize)
     {
-      languages_allocsize = languages_allocsize == 0 ? 4
-						     : languages_allocsize * 2;
-      languages = (const struct language_descriptor **)
-	mem_realloc_checked (languages,
-			     size_mul_checked (languages_allocsize,
-					       sizeof (*languages)));
+      languages_allocsize
+	= languages_allocsize == 0 ? 4 : languages_allocsize * 2;
+      languages = (const struct language_descriptor **) mem_realloc_checked (
+	languages,
+	size_mul_checked (languages_allocsize, sizeof (*languages)));
     }
   languages[languages_size++] = lang;
 
   mem_free (language_names);
-  language_names = (const char **)
-    mem_alloc_checked ((languages_size + 1) * sizeof (const char *));
+  language_names = (const char **) mem_alloc_checked ((languages_size + 1)
+						      * sizeof (const char *));
   for (unsigned int i = 0; i < languages_size; i++)
     language_names[i] = languages[i]->name;
   language_names[languages_size] = nullptr;
 
-  std::string doc = "Set the current source language.\n"
-		    "The currently understood settings are:\n\n"
-		    "local or auto    Automatic setting based on source file\n";
+  std::string doc
+    = "Set the current source language.\n"
+      "The currently understood settings are:\n\n"
+      "local or auto    Automatic setting based on source file\n";
   for (unsigned int i = 0; i < languages_size; i++)
     {
       if (languages[i]->code <= language_auto)
 	continue;
       const char *name = languages[i]->name;
-      char *line = format_to_new_string ("%-16s Use the %c%s language\n",
-					 name, toupper ((unsigned char)
-							name[0]),
-					 name + 1);
+      char *line
+	= format_to_new_string ("%-16s Use the %c%s language\n", name,
+				toupper ((unsigned char) name[0]), name + 1);
       doc += line;
       mem_free (line);
     }
@@ -481,8 +487,8 @@ language_skip_trampoline (struct stack_frame *frame, CORE_ADDR pc)
 }
 
 char *
-language_demangle (const struct language_descriptor *lang,
-		   const char *mangled, int options)
+language_demangle (const struct language_descriptor *lang, const char *mangled,
+		   int options)
 {
   if (lang != nullptr && lang->demangle != nullptr)
     return lang->demangle (mangled, options);
@@ -521,8 +527,7 @@ default_word_break_chars (void)
 }
 
 void
-default_print_array_index (struct value *index_value,
-			   struct ui_file *stream,
+default_print_array_index (struct value *index_value, struct ui_file *stream,
 			   const struct value_print_options *options)
 {
   stream_puts_paged ("[", stream);
@@ -536,9 +541,8 @@ default_print_array_index (struct value *index_value,
 static void *
 language_arch_info_build (struct kezarch *arch)
 {
-  auto *infos = (struct language_arch_info *)
-    kezarch_obstack_zalloc (arch, nr_languages
-				  * sizeof (struct language_arch_info));
+  auto *infos = (struct language_arch_info *) kezarch_obstack_zalloc (
+    arch, nr_languages * sizeof (struct language_arch_info));
   for (unsigned int i = 0; i < languages_size; i++)
     if (languages[i]->arch_info != nullptr)
       languages[i]->arch_info (arch, &infos[languages[i]->code]);
@@ -549,8 +553,8 @@ static struct language_arch_info *
 language_arch_info_of (const struct language_descriptor *la,
 		       struct kezarch *arch)
 {
-  auto *infos = (struct language_arch_info *)
-    kezarch_data (arch, language_arch_key);
+  auto *infos
+    = (struct language_arch_info *) kezarch_data (arch, language_arch_key);
   return &infos[la->code];
 }
 
@@ -568,8 +572,8 @@ language_bool_type_of (const struct language_descriptor *la,
   struct language_arch_info *info = language_arch_info_of (la, arch);
   if (info->bool_type_symbol != nullptr)
     {
-      struct symbol *sym = lookup_symbol (info->bool_type_symbol, nullptr,
-					  VAR_DOMAIN, nullptr);
+      struct symbol *sym
+	= lookup_symbol (info->bool_type_symbol, nullptr, VAR_DOMAIN, nullptr);
       if (sym != nullptr)
 	{
 	  struct type *type = symbol_type (sym);
@@ -678,8 +682,7 @@ static struct symbol *
 unk_lang_lookup_nonlocal (const char *name, const struct block *block,
 			  int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static char *
@@ -728,21 +731,20 @@ unk_lang_iterate_over_symbols (const struct block *block, const char *name,
 			   data);
 }
 
-#define REGISTRY_LANGUAGE(NAME, NATURAL, CODE)				\
-  {									\
-    NAME, NATURAL, CODE, range_check_off, case_sensitive_on,		\
-    array_row_major, macro_expansion_no, &expression_ops_standard,	\
-    unk_lang_parser, unk_lang_error, unk_lang_post_parser,		\
-    unk_lang_printchar, unk_lang_printstr, unk_lang_emit_char,		\
-    unk_lang_print_type, default_print_typedef, unk_lang_val_print,	\
-    unk_lang_value_print, unk_lang_read_var_value,			\
-    unk_lang_trampoline, "this", unk_lang_lookup_nonlocal,		\
-    complete_type_lookup_basic, unk_lang_demangle, unk_lang_class_name,	\
-    nullptr, 1, 0, default_word_break_chars,				\
-    symbol_completion_list_default, unknown_language_arch_info,		\
-    default_print_array_index, unk_lang_pass_by_reference,		\
-    unk_lang_get_string, nullptr, unk_lang_iterate_over_symbols,	\
-    nullptr, LANG_MAGIC						\
+#define REGISTRY_LANGUAGE(NAME, NATURAL, CODE)                                \
+  {                                                                           \
+    NAME, NATURAL, CODE, range_check_off, case_sensitive_on, array_row_major, \
+      macro_expansion_no, &expression_ops_standard, unk_lang_parser,          \
+      unk_lang_error, unk_lang_post_parser, unk_lang_printchar,               \
+      unk_lang_printstr, unk_lang_emit_char, unk_lang_print_type,             \
+      default_print_typedef, unk_lang_val_print, unk_lang_value_print,        \
+      unk_lang_read_var_value, unk_lang_trampoline, "this",                   \
+      unk_lang_lookup_nonlocal, complete_type_lookup_basic,                   \
+      unk_lang_demangle, unk_lang_class_name, nullptr, 1, 0,                  \
+      default_word_break_chars, symbol_completion_list_default,               \
+      unknown_language_arch_info, default_print_array_index,                  \
+      unk_lang_pass_by_reference, unk_lang_get_string, nullptr,               \
+      unk_lang_iterate_over_symbols, nullptr, LANG_MAGIC                      \
   }
 
 const struct language_descriptor unknown_language_defn
@@ -783,22 +785,20 @@ language_commands_init (void)
   add_alias_cmd ("c", "check", COMMAND_NONE, 1, &show_commands);
   add_alias_cmd ("ch", "check", COMMAND_NONE, 1, &show_commands);
 
-  install_setshow_enum_cmd ("range", COMMAND_SUPPORT, range_enums,
-			    &range_setting,
-			    "Set range checking.  (on/warn/off/auto)",
-			    "Show range checking.  (on/warn/off/auto)",
-			    nullptr, set_range_command, show_range_command,
-			    &set_check_commands, &show_check_commands);
-  install_setshow_enum_cmd ("case-sensitive", COMMAND_SUPPORT, case_enums,
-			    &case_setting,
-			    "Set case sensitivity in name search.  "
-			    "(on/off/auto)",
-			    "Show case sensitivity in name search.  "
-			    "(on/off/auto)",
-			    "For Fortran the default is off; for other "
-			    "languages the default is on.",
-			    set_case_command, show_case_command,
-			    &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "range", COMMAND_SUPPORT, range_enums, &range_setting,
+    "Set range checking.  (on/warn/off/auto)",
+    "Show range checking.  (on/warn/off/auto)", nullptr, set_range_command,
+    show_range_command, &set_check_commands, &show_check_commands);
+  install_setshow_enum_cmd (
+    "case-sensitive", COMMAND_SUPPORT, case_enums, &case_setting,
+    "Set case sensitivity in name search.  "
+    "(on/off/auto)",
+    "Show case sensitivity in name search.  "
+    "(on/off/auto)",
+    "For Fortran the default is off; for other "
+    "languages the default is on.",
+    set_case_command, show_case_command, &set_commands, &show_commands);
 
   language_register (&auto_language_defn);
   language_register (&local_language_defn);

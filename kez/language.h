@@ -91,8 +91,7 @@ struct language_descriptor
   char **(*make_symbol_completion_list) (const char *text, const char *word,
 					 int code);
   void (*arch_info) (struct kezarch *arch, struct language_arch_info *info);
-  void (*print_array_index) (struct value *index_value,
-			     struct ui_file *stream,
+  void (*print_array_index) (struct value *index_value, struct ui_file *stream,
 			     const struct value_print_options *options);
   int (*pass_by_reference) (struct type *type);
   void (*get_string) (struct value *value, kez_byte **buffer, int *length,
@@ -142,14 +141,13 @@ void range_error_report (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 CORE_ADDR language_skip_trampoline (struct stack_frame *frame, CORE_ADDR pc);
 char *language_demangle (const struct language_descriptor *current_language,
 			 const char *mangled, int options);
-char *language_class_name_of_physname (const struct language_descriptor
-				       *lang,
+char *language_class_name_of_physname (const struct language_descriptor *lang,
 				       const char *physname);
 
 /* Per-architecture types of a language.  */
-struct type *language_string_char_type_of (const struct language_descriptor
-					   *la,
-					   struct kezarch *arch);
+struct type *
+language_string_char_type_of (const struct language_descriptor *la,
+			      struct kezarch *arch);
 struct type *language_bool_type_of (const struct language_descriptor *la,
 				    struct kezarch *arch);
 

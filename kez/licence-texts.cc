@@ -6,8 +6,7 @@
 #include "utils.h"
 
 /* The GNU General Public License, version 3.  */
-static const char *const copying_lines[] =
-{
+static const char *const copying_lines[] = {
   "                    GNU GENERAL PUBLIC LICENSE",
   "                       Version 3, 29 June 2007",
   "",
@@ -84,7 +83,8 @@ static const char *const copying_lines[] =
   "",
   "  \"This License\" refers to version 3 of the GNU General Public License.",
   "",
-  "  \"Copyright\" also means copyright-like laws that apply to other kinds of",
+  "  \"Copyright\" also means copyright-like laws that apply to other kinds "
+  "of",
   "works, such as semiconductor masks.",
   "",
   "  \"The Program\" refers to any copyrightable work licensed under this",
@@ -554,7 +554,8 @@ static const char *const copying_lines[] =
   "excuse you from the conditions of this License.  If you cannot convey a",
   "covered work so as to satisfy simultaneously your obligations under this",
   "License and any other pertinent obligations, then as a consequence you may",
-  "not convey it at all.  For example, if you agree to terms that obligate you",
+  "not convey it at all.  For example, if you agree to terms that obligate "
+  "you",
   "to collect a royalty for further conveying from those to whom you convey",
   "the Program, the only way you could satisfy both those terms and this",
   "License would be to refrain entirely from conveying the Program.",
@@ -600,7 +601,8 @@ static const char *const copying_lines[] =
   "",
   "  THERE IS NO WARRANTY FOR THE PROGRAM, TO THE EXTENT PERMITTED BY",
   "APPLICABLE LAW.  EXCEPT WHEN OTHERWISE STATED IN WRITING THE COPYRIGHT",
-  "HOLDERS AND/OR OTHER PARTIES PROVIDE THE PROGRAM \"AS IS\" WITHOUT WARRANTY",
+  "HOLDERS AND/OR OTHER PARTIES PROVIDE THE PROGRAM \"AS IS\" WITHOUT "
+  "WARRANTY",
   "OF ANY KIND, EITHER EXPRESSED OR IMPLIED, INCLUDING, BUT NOT LIMITED TO,",
   "THE IMPLIED WARRANTIES OF MERCHANTABILITY AND FITNESS FOR A PARTICULAR",
   "PURPOSE.  THE ENTIRE RISK AS TO THE QUALITY AND PERFORMANCE OF THE PROGRAM",
@@ -611,7 +613,8 @@ static const char *const copying_lines[] =
   "",
   "  IN NO EVENT UNLESS REQUIRED BY APPLICABLE LAW OR AGREED TO IN WRITING",
   "WILL ANY COPYRIGHT HOLDER, OR ANY OTHER PARTY WHO MODIFIES AND/OR CONVEYS",
-  "THE PROGRAM AS PERMITTED ABOVE, BE LIABLE TO YOU FOR DAMAGES, INCLUDING ANY",
+  "THE PROGRAM AS PERMITTED ABOVE, BE LIABLE TO YOU FOR DAMAGES, INCLUDING "
+  "ANY",
   "GENERAL, SPECIAL, INCIDENTAL OR CONSEQUENTIAL DAMAGES ARISING OUT OF THE",
   "USE OR INABILITY TO USE THE PROGRAM (INCLUDING BUT NOT LIMITED TO LOSS OF",
   "DATA OR DATA BEING RENDERED INACCURATE OR LOSSES SUSTAINED BY YOU OR THIRD",
@@ -634,14 +637,16 @@ static const char *const copying_lines[] =
   "",
   "  If you develop a new program, and you want it to be of the greatest",
   "possible use to the public, the best way to achieve this is to make it",
-  "free software which everyone can redistribute and change under these terms.",
+  "free software which everyone can redistribute and change under these "
+  "terms.",
   "",
   "  To do so, attach the following notices to the program.  It is safest",
   "to attach them to the start of each source file to most effectively",
   "state the exclusion of warranty; and each file should have at least",
   "the \"copyright\" line and a pointer to where the full notice is found.",
   "",
-  "    <one line to give the program's name and a brief idea of what it does.>",
+  "    <one line to give the program's name and a brief idea of what it "
+  "does.>",
   "    Copyright (C) <year>  <name of author>",
   "",
   "    This program is free software: you can redistribute it and/or modify",
@@ -663,22 +668,27 @@ static const char *const copying_lines[] =
   "notice like this when it starts in an interactive mode:",
   "",
   "    <program>  Copyright (C) <year>  <name of author>",
-  "    This program comes with ABSOLUTELY NO WARRANTY; for details type `show w'.",
+  "    This program comes with ABSOLUTELY NO WARRANTY; for details type `show "
+  "w'.",
   "    This is free software, and you are welcome to redistribute it",
   "    under certain conditions; type `show c' for details.",
   "",
-  "The hypothetical commands `show w' and `show c' should show the appropriate",
+  "The hypothetical commands `show w' and `show c' should show the "
+  "appropriate",
   "parts of the General Public License.  Of course, your program's commands",
   "might be different; for a GUI interface, you would use an \"about box\".",
   "",
-  "  You should also get your employer (if you work as a programmer) or school,",
+  "  You should also get your employer (if you work as a programmer) or "
+  "school,",
   "if any, to sign a \"copyright disclaimer\" for the program, if necessary.",
   "For more information on this, and how to apply and follow the GNU GPL, see",
   "<https://www.gnu.org/licenses/>.",
   "",
-  "  The GNU General Public License does not permit incorporating your program",
+  "  The GNU General Public License does not permit incorporating your "
+  "program",
   "into proprietary programs.  If your program is a subroutine library, you",
-  "may consider it more useful to permit linking proprietary applications with",
+  "may consider it more useful to permit linking proprietary applications "
+  "with",
   "the library.  If this is what you want to do, use the GNU Lesser General",
   "Public License instead of this License.  But first, please read",
   "<https://www.gnu.org/licenses/why-not-lgpl.html>.",
@@ -686,13 +696,13 @@ static const char *const copying_lines[] =
 };
 
 /* Sections 15 to 17 of the licence.  */
-static const char *const warranty_lines[] =
-{
+static const char *const warranty_lines[] = {
   "  15. Disclaimer of Warranty.",
   "",
   "  THERE IS NO WARRANTY FOR THE PROGRAM, TO THE EXTENT PERMITTED BY",
   "APPLICABLE LAW.  EXCEPT WHEN OTHERWISE STATED IN WRITING THE COPYRIGHT",
-  "HOLDERS AND/OR OTHER PARTIES PROVIDE THE PROGRAM \"AS IS\" WITHOUT WARRANTY",
+  "HOLDERS AND/OR OTHER PARTIES PROVIDE THE PROGRAM \"AS IS\" WITHOUT "
+  "WARRANTY",
   "OF ANY KIND, EITHER EXPRESSED OR IMPLIED, INCLUDING, BUT NOT LIMITED TO,",
   "THE IMPLIED WARRANTIES OF MERCHANTABILITY AND FITNESS FOR A PARTICULAR",
   "PURPOSE.  THE ENTIRE RISK AS TO THE QUALITY AND PERFORMANCE OF THE PROGRAM",
@@ -703,7 +713,8 @@ static const char *const warranty_lines[] =
   "",
   "  IN NO EVENT UNLESS REQUIRED BY APPLICABLE LAW OR AGREED TO IN WRITING",
   "WILL ANY COPYRIGHT HOLDER, OR ANY OTHER PARTY WHO MODIFIES AND/OR CONVEYS",
-  "THE PROGRAM AS PERMITTED ABOVE, BE LIABLE TO YOU FOR DAMAGES, INCLUDING ANY",
+  "THE PROGRAM AS PERMITTED ABOVE, BE LIABLE TO YOU FOR DAMAGES, INCLUDING "
+  "ANY",
   "GENERAL, SPECIAL, INCIDENTAL OR CONSEQUENTIAL DAMAGES ARISING OUT OF THE",
   "USE OR INABILITY TO USE THE PROGRAM (INCLUDING BUT NOT LIMITED TO LOSS OF",
   "DATA OR DATA BEING RENDERED INACCURATE OR LOSSES SUSTAINED BY YOU OR THIRD",

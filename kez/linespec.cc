@@ -76,8 +76,8 @@ lex_string (const char **pp)
       const char *q = digits;
       while (isdigit ((unsigned char) *q))
 	q++;
-      if (*q == '\0' || isspace ((unsigned char) *q) || *q == ','
-	  || *q == ':' || *q == '"' || *q == '\'')
+      if (*q == '\0' || isspace ((unsigned char) *q) || *q == ',' || *q == ':'
+	  || *q == '"' || *q == '\'')
 	{
 	  *pp = q;
 	  return std::string (p, q - p);
@@ -231,8 +231,8 @@ skip_prologue_at (struct kezarch *arch, CORE_ADDR func_addr)
 static struct symtab_and_line
 function_start_sal (CORE_ADDR func_addr, int funfirstline)
 {
-  CORE_ADDR pc = funfirstline
-    ? skip_prologue_at (current_arch (), func_addr) : func_addr;
+  CORE_ADDR pc
+    = funfirstline ? skip_prologue_at (current_arch (), func_addr) : func_addr;
   struct symtab_and_line sal = find_pc_line (pc, 0);
   sal.pspace = current_program_space;
   sal.pc = pc;
@@ -306,20 +306,20 @@ find_minsyms_named (const std::string &name, int list_mode)
       if (objfile->per_bfd == nullptr)
 	continue;
       data.objfile = objfile;
-      minsym_iterate_by_name
-	(objfile, wanted.c_str (),
-	 [] (struct minimal_symbol *msym, void *d) {
-	   auto *c = static_cast<collected *> (d);
-	   struct bound_minimal_symbol bound = { msym, c->objfile };
-	   if (!c->list_mode && minsym_is_data (msym)
-	       && minsym_code_address (bound) == bound_minsym_address (bound))
-	     return;
-	   for (const struct bound_minimal_symbol &o : c->found)
-	     if (o.minsym == msym)
-	       return;
-	   c->found.push_back (bound);
-	 },
-	 &data);
+      minsym_iterate_by_name (
+	objfile, wanted.c_str (),
+	[] (struct minimal_symbol *msym, void *d) {
+	  auto *c = static_cast<collected *> (d);
+	  struct bound_minimal_symbol bound = { msym, c->objfile };
+	  if (!c->list_mode && minsym_is_data (msym)
+	      && minsym_code_address (bound) == bound_minsym_address (bound))
+	    return;
+	  for (const struct bound_minimal_symbol &o : c->found)
+	    if (o.minsym == msym)
+	      return;
+	  c->found.push_back (bound);
+	},
+	&data);
     }
   std::stable_sort (data.found.begin (), data.found.end (),
 		    [] (const struct bound_minimal_symbol &a,
@@ -328,17 +328,18 @@ find_minsyms_named (const std::string &name, int list_mode)
 		      int cb = minsym_match_class (b.minsym);
 		      if (ca != cb)
 			return ca < cb;
-		      return bound_minsym_address (a) < bound_minsym_address (b);
+		      return bound_minsym_address (a)
+			     < bound_minsym_address (b);
 		    });
   if (!data.found.empty ())
     {
       int best = minsym_match_class (data.found.front ().minsym);
-      data.found.erase
-	(std::find_if (data.found.begin (), data.found.end (),
-		       [best] (const struct bound_minimal_symbol &m) {
-			 return minsym_match_class (m.minsym) != best;
-		       }),
-	 data.found.end ());
+      data.found.erase (
+	std::find_if (data.found.begin (), data.found.end (),
+		      [best] (const struct bound_minimal_symbol &m) {
+			return minsym_match_class (m.minsym) != best;
+		      }),
+	data.found.end ());
     }
   return data.found;
 }
@@ -397,7 +398,7 @@ find_functions_named (const std::string &name,
 	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
 	    struct block_iterator iter;
 	    for (struct symbol *sym
-		   = block_iter_named_first (block, name.c_str (), &iter);
+		 = block_iter_named_first (block, name.c_str (), &iter);
 		 sym != nullptr;
 		 sym = block_iter_named_next (name.c_str (), &iter))
 	      {
@@ -430,8 +431,7 @@ function_full_name (struct symbol *func)
 {
   CORE_ADDR start = BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (func));
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (start);
-  if (msym.minsym != nullptr
-      && minsym_demangled_name (msym.minsym) != nullptr
+  if (msym.minsym != nullptr && minsym_demangled_name (msym.minsym) != nullptr
       && bound_minsym_address (msym) == start)
     return minsym_print_name (msym.minsym);
   return symbol_print_name (func);
@@ -455,7 +455,7 @@ class_name_matches (const char *qualified, const std::string &name)
   size_t len = strlen (qualified);
   if (len < name.size ()
       || name.compare (0, std::string::npos, qualified + len - name.size ())
-	 != 0)
+	   != 0)
     return false;
   return len == name.size ()
 	 || (len > name.size () + 1 && qualified[len - name.size () - 1] == ':'
@@ -477,13 +477,12 @@ classes_named (const std::string &name,
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
-      objfile->sf->qf->expand_symtabs_matching
-	(objfile, nullptr,
-	 [] (const char *symbol_name, void *data) -> int {
-	   return class_name_matches (symbol_name,
-				      *(const std::string *) data);
-	 },
-	 /* types */ 2, const_cast<std::string *> (&name));
+      objfile->sf->qf->expand_symtabs_matching (
+	objfile, nullptr,
+	[] (const char *symbol_name, void *data) -> int {
+	  return class_name_matches (symbol_name, *(const std::string *) data);
+	},
+	/* types */ 2, const_cast<std::string *> (&name));
   for (domain_enum domain : { STRUCT_DOMAIN, VAR_DOMAIN })
     for (struct objfile *objfile = current_program_space->objfiles;
 	 objfile != nullptr; objfile = objfile->next)
@@ -505,15 +504,14 @@ classes_named (const std::string &name,
 		      || SYMBOL_TYPE (sym) == nullptr
 		      || !symbol_domain_matches (SYMBOL_LANGUAGE (sym),
 						 SYMBOL_DOMAIN (sym), domain)
-		      || !class_name_matches (symbol_display_name (sym),
-					      name))
+		      || !class_name_matches (symbol_display_name (sym), name))
 		    continue;
 		  struct type *t = check_typedef (SYMBOL_TYPE (sym));
 		  if ((TYPE_CODE (t) != TYPE_CODE_STRUCT
 		       && TYPE_CODE (t) != TYPE_CODE_UNION
 		       && TYPE_CODE (t) != TYPE_CODE_NAMESPACE)
 		      || std::find (classes.begin (), classes.end (), t)
-			 != classes.end ())
+			   != classes.end ())
 		    continue;
 		  classes.push_back (t);
 		}
@@ -553,11 +551,11 @@ find_class_methods (const std::string &name,
 	  if ((TYPE_CODE (t) != TYPE_CODE_STRUCT
 	       && TYPE_CODE (t) != TYPE_CODE_UNION)
 	      || std::find (visited.begin (), visited.end (), t)
-		 != visited.end ())
+		   != visited.end ())
 	    continue;
 	  visited.push_back (t);
-	  const char *owner = TYPE_NAME (t) != nullptr ? TYPE_NAME (t)
-						      : TYPE_TAG_NAME (t);
+	  const char *owner
+	    = TYPE_NAME (t) != nullptr ? TYPE_NAME (t) : TYPE_TAG_NAME (t);
 	  for (int i = 0; owner != nullptr && i < TYPE_NFN_FIELDS (t); i++)
 	    {
 	      const char *listed = TYPE_FN_FIELDLISTS (t)[i].name;
@@ -566,9 +564,9 @@ find_class_methods (const std::string &name,
 	      /* With parameter types, only the overload they name.  */
 	      std::string wanted
 		= without_blanks (std::string (owner) + "::" + method);
-	      for (struct symbol *m
-		     : find_functions_named (std::string (owner) + "::"
-					     + method_name, files, list_mode))
+	      for (struct symbol *m : find_functions_named (
+		     std::string (owner) + "::" + method_name, files,
+		     list_mode))
 		{
 		  if (std::find (found.begin (), found.end (), m)
 		      != found.end ())
@@ -624,9 +622,8 @@ find_functions (const std::string &name,
     = find_functions_named (encoded, files, list_mode);
   for (int n = 2;; n++)
     {
-      std::vector<struct symbol *> more
-	= find_functions_named (encoded + "__" + std::to_string (n), files,
-				list_mode);
+      std::vector<struct symbol *> more = find_functions_named (
+	encoded + "__" + std::to_string (n), files, list_mode);
       if (more.empty ())
 	break;
       found.insert (found.end (), more.begin (), more.end ());
@@ -843,8 +840,8 @@ label_line_offset (const char *p,
     {
       if (label.symtab == nullptr)
 	continue;
-      int line = line_in_range (text[0] == '+' || text[0] == '-'
-				? label.line + offset : offset);
+      int line = line_in_range (
+	text[0] == '+' || text[0] == '-' ? label.line + offset : offset);
       size_t before = out->size ();
       line_sals ({ label.symtab }, line, funfirstline, list_mode, out);
       if (out->size () == before)
@@ -920,11 +917,11 @@ linespec_objc_decode (std::vector<struct symtab_and_line> *out,
       for (struct symbol *sym : funcs)
 	if (SYMBOL_CLASS (sym) == LOC_BLOCK)
 	  add_sal (&found,
-		   function_start_sal (BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (sym)),
-				       funfirstline));
+		   function_start_sal (
+		     BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (sym)), funfirstline));
       if (funcs.empty ())
-	for (const struct bound_minimal_symbol &msym
-	       : find_minsyms_named (name, list_mode))
+	for (const struct bound_minimal_symbol &msym :
+	     find_minsyms_named (name, list_mode))
 	  add_sal (&found, function_start_sal (minsym_code_address (msym),
 					       funfirstline));
     }
@@ -972,12 +969,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 		  if (canonical->text.empty ())
 		    {
 		      canonical->text = inner;
-		      while (!canonical->text.empty ()
-			     && isspace ((unsigned char) canonical->text.back ()))
+		      while (
+			!canonical->text.empty ()
+			&& isspace ((unsigned char) canonical->text.back ()))
 			canonical->text.pop_back ();
-		      canonical->text.erase
-			(0, skip_blanks_const (canonical->text.c_str ())
-			      - canonical->text.c_str ());
+		      canonical->text.erase (
+			0, skip_blanks_const (canonical->text.c_str ())
+			     - canonical->text.c_str ());
 		    }
 		  canonical->unquoted = 1;
 		}
@@ -1009,8 +1007,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     unexpected_token ("end of input", "");
   if (current_program_space == nullptr)
     raise_error ("No symbol table is loaded.  Use the \"file\" command.");
-  if (linespec_objc_decode (out, argptr, funfirstline, list_mode,
-			    canonical))
+  if (linespec_objc_decode (out, argptr, funfirstline, list_mode, canonical))
     return;
   std::string first = lex_string (&p);
   if (first.empty ())
@@ -1024,8 +1021,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       /* FIRST names a source file.  */
       file_name = first;
       iterate_over_symtabs (first.c_str (), collect_symtab, &files);
-      if (files.empty ()
-	  && !find_functions (first, files, list_mode).empty ())
+      if (files.empty () && !find_functions (first, files, list_mode).empty ())
 	{
 	  /* FUNC:LINE: FIRST names a function, not a file.  */
 	  file_name.clear ();
@@ -1039,7 +1035,7 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	{
 	  if (!any_symbols_loaded ())
 	    error_throw (ERR_NOT_FOUND, "No symbol table is loaded.  Use the "
-			 "\"file\" command.");
+					"\"file\" command.");
 	  error_throw (ERR_NOT_FOUND, "No source file named %s.",
 		       first.c_str ());
 	}
@@ -1114,8 +1110,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 				 &offset);
 	  if (canonical != nullptr)
 	    {
-	      canonical->text = canonical_text ("", symbol_print_name (func),
-						item, offset);
+	      canonical->text
+		= canonical_text ("", symbol_print_name (func), item, offset);
 	      canonical->label = 1;
 	    }
 	  const char *rest = skip_blanks_const (p);
@@ -1141,12 +1137,12 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 			     "No label \"%s\" defined in function \"%s\".",
 			     next.c_str (), item.c_str ());
 	      std::string offset;
-	      p = label_line_offset (q, in_funcs, funfirstline, list_mode,
-				     out, &offset);
+	      p = label_line_offset (q, in_funcs, funfirstline, list_mode, out,
+				     &offset);
 	      if (canonical != nullptr)
 		{
-		  canonical->text = canonical_text (file_name, item, next,
-						    offset);
+		  canonical->text
+		    = canonical_text (file_name, item, next, offset);
 		  canonical->label = 1;
 		}
 	      const char *rest = skip_blanks_const (p);
@@ -1181,10 +1177,9 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	  /* An inlined copy has no prologue: its first instruction, where
 	     the inline-frame logic knows it begins.  */
 	  const struct block *body = SYMBOL_BLOCK_VALUE (sym);
-	  struct symtab_and_line sal
-	    = function_start_sal (SYMBOL_INLINED (sym) ? BLOCK_START (body)
-						       : BLOCK_ENTRY_PC (body),
-				  funfirstline && !SYMBOL_INLINED (sym));
+	  struct symtab_and_line sal = function_start_sal (
+	    SYMBOL_INLINED (sym) ? BLOCK_START (body) : BLOCK_ENTRY_PC (body),
+	    funfirstline && !SYMBOL_INLINED (sym));
 	  if (list_mode && sal.symtab == nullptr)
 	    {
 	      sal.symtab = symbol_symtab (sym);
@@ -1199,18 +1194,18 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	 address and adds nothing.  A line after the name belongs to the
 	 debugged functions only.  */
       if (files.empty () && (line_offset == 0 || funcs.empty ()))
-	for (const struct bound_minimal_symbol &msym
-	       : find_minsyms_named (item, list_mode))
+	for (const struct bound_minimal_symbol &msym :
+	     find_minsyms_named (item, list_mode))
 	  add_sal (out, function_start_sal (minsym_code_address (msym),
 					    funfirstline));
       if (out->empty ())
 	{
 	  if (!any_symbols_loaded () && !any_objfile_has_minimal_symbols ())
 	    error_throw (ERR_NOT_FOUND, "No symbol table is loaded.  Use the "
-			 "\"file\" command.");
+					"\"file\" command.");
 	  const char *what = item[0] == '$'
-			     ? "Undefined convenience variable or function"
-			     : "Function";
+			       ? "Undefined convenience variable or function"
+			       : "Function";
 	  if (!file_name.empty ())
 	    error_throw (ERR_NOT_FOUND, "%s \"%s\" not defined in \"%s\".",
 			 what, item.c_str (), file_name.c_str ());
@@ -1234,11 +1229,10 @@ decode_line_with_default (struct symtabs_and_lines *result,
   std::vector<struct symtab_and_line> out;
   if (canonical != nullptr)
     *canonical = linespec_canonical ();
-  decode_line_2 (&out, argptr, flags, default_symtab, default_line,
-		 canonical);
+  decode_line_2 (&out, argptr, flags, default_symtab, default_line, canonical);
   result->nelts = (int) out.size ();
-  result->sals = static_cast<struct symtab_and_line *>
-    (common_xzalloc (sizeof (struct symtab_and_line) * (out.size () + 1)));
+  result->sals = static_cast<struct symtab_and_line *> (
+    common_xzalloc (sizeof (struct symtab_and_line) * (out.size () + 1)));
   std::copy (out.begin (), out.end (), result->sals);
 }
 
@@ -1264,10 +1258,9 @@ decode_line_at_current_source (const char *text, int flags)
 static const char multiple_symbols_ask[] = "ask";
 static const char multiple_symbols_all[] = "all";
 static const char multiple_symbols_cancel[] = "cancel";
-static const char *const multiple_symbols_modes[] = {
-  multiple_symbols_ask, multiple_symbols_all, multiple_symbols_cancel,
-  nullptr
-};
+static const char *const multiple_symbols_modes[]
+  = { multiple_symbols_ask, multiple_symbols_all, multiple_symbols_cancel,
+      nullptr };
 static const char *multiple_symbols_mode = multiple_symbols_all;
 
 const char *
@@ -1306,8 +1299,8 @@ place_suffix (const struct symtab_and_line &sal)
       struct bound_minimal_symbol msym = minsym_lookup_by_pc (sal.pc);
       if (msym.minsym != nullptr)
 	return minsym_demangled_name (msym.minsym) != nullptr
-	       ? minsym_demangled_name (msym.minsym)
-	       : minsym_linkage_name (msym.minsym);
+		 ? minsym_demangled_name (msym.minsym)
+		 : minsym_linkage_name (msym.minsym);
       const char *name = nullptr;
       if (pc_function_bounds (sal.pc, &name, nullptr, nullptr)
 	  && name != nullptr)
@@ -1323,8 +1316,7 @@ place_choice_of (const struct symtab_and_line &sal)
   if (sal.symtab == nullptr)
     return { suffix, suffix };
   return { std::string (symtab_full_path (sal.symtab)) + ":" + suffix,
-	   std::string (symtab_display_filename (sal.symtab)) + ":"
-	   + suffix };
+	   std::string (symtab_display_filename (sal.symtab)) + ":" + suffix };
 }
 
 void
@@ -1334,8 +1326,7 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
     return;
   struct interp *top = interp_top_level ();
   if (multiple_symbols_mode == multiple_symbols_all
-      || (top != nullptr
-	  && ui_out_is_mi_like_p (interp_output_object (top))))
+      || (top != nullptr && ui_out_is_mi_like_p (interp_output_object (top))))
     return;
 
   std::vector<place_choice> items;
@@ -1347,8 +1338,7 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
 					     : a.full < b.full;
 	     });
   items.erase (std::unique (items.begin (), items.end (),
-			    [] (const place_choice &a,
-				const place_choice &b) {
+			    [] (const place_choice &a, const place_choice &b) {
 			      return a.full == b.full;
 			    }),
 	       items.end ());
@@ -1363,7 +1353,7 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
     stdout_printf ("[%d] %s\n", (int) i + 2, items[i].display.c_str ());
   const char *prompt = getenv ("PS2");
   const char *answer = command_line_read (prompt != nullptr ? prompt : "> ", 0,
-				    "overload-choice");
+					  "overload-choice");
   std::string text = answer != nullptr ? answer : "";
   if (*skip_blanks_const (text.c_str ()) == '\0')
     error_argument_required ("one or more choice numbers");

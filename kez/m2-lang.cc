@@ -34,17 +34,15 @@ static const struct kezarch_data_key *modula2_type_data;
 static void *
 modula2_type_table_build (struct kezarch *arch)
 {
-  auto *t = (struct modula2_type_table *)
-    kezarch_obstack_zalloc (arch, sizeof (struct modula2_type_table));
+  auto *t = (struct modula2_type_table *) kezarch_obstack_zalloc (
+    arch, sizeof (struct modula2_type_table));
   t->char_type = arch_char_type_new (arch, 8, 1, "CHAR");
-  t->integer = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
-				      "INTEGER");
-  t->cardinal = arch_integer_type_new (arch, kezarch_int_bit (arch), 1,
-				       "CARDINAL");
-  t->real = arch_float_type (arch, kezarch_float_bit (arch), "REAL",
-			     nullptr);
-  t->boolean = arch_bool_type_new (arch, kezarch_int_bit (arch), 1,
-				   "BOOLEAN");
+  t->integer
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 0, "INTEGER");
+  t->cardinal
+    = arch_integer_type_new (arch, kezarch_int_bit (arch), 1, "CARDINAL");
+  t->real = arch_float_type (arch, kezarch_float_bit (arch), "REAL", nullptr);
+  t->boolean = arch_bool_type_new (arch, kezarch_int_bit (arch), 1, "BOOLEAN");
   return t;
 }
 
@@ -60,8 +58,8 @@ modula2_arch_types_setup (struct kezarch *arch,
 			  struct language_arch_info *info)
 {
   const struct modula2_type_table *t = modula2_types (arch);
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, 6 * sizeof (struct type *));
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, 6 * sizeof (struct type *));
   types[0] = t->char_type;
   types[1] = t->integer;
   types[2] = t->cardinal;
@@ -178,16 +176,16 @@ modula2_evaluate_operation (struct type *expect_type, struct expression *exp,
 	  {
 	    struct value *temp = arg1;
 	    type = TYPE_FIELD_TYPE (type, 0);
-	    arg1 = value_struct_member (&temp, nullptr, "_m2_contents",
-					nullptr,
-					"unbounded structure "
-					"missing _m2_contents field");
+	    arg1
+	      = value_struct_member (&temp, nullptr, "_m2_contents", nullptr,
+				     "unbounded structure "
+				     "missing _m2_contents field");
 	    if (value_type (arg1) != type)
 	      arg1 = value_cast (type, arg1);
 	    LONGEST index = value_to_long (arg2);
 	    LONGEST size = find_size_for_pointer_math (type);
-	    arg1 = value_from_pointer (type, value_to_address (arg1)
-					       + index * size);
+	    arg1 = value_from_pointer (type,
+				       value_to_address (arg1) + index * size);
 	    return value_dereference (arg1);
 	  }
 	if (TYPE_CODE (type) != TYPE_CODE_ARRAY)
@@ -351,8 +349,8 @@ modula2_bound_print (struct type *range, struct ui_file *stream, int upper)
   struct type *target = TYPE_TARGET_TYPE (range);
   if (target == nullptr)
     target = range;
-  print_type_scalar (target, upper ? TYPE_HIGH_BOUND (range)
-				   : TYPE_LOW_BOUND (range), stream);
+  print_type_scalar (
+    target, upper ? TYPE_HIGH_BOUND (range) : TYPE_LOW_BOUND (range), stream);
 }
 
 void
@@ -398,7 +396,8 @@ modula2_declaration_print (struct type *type, const char *,
       if (modula2_long_set_test (type))
 	{
 	  const char *name = TYPE_TAG_NAME (type) != nullptr
-			       ? TYPE_TAG_NAME (type) : TYPE_NAME (type);
+			       ? TYPE_TAG_NAME (type)
+			       : TYPE_NAME (type);
 	  if (name != nullptr)
 	    {
 	      stream_puts_paged (name, stream);
@@ -421,13 +420,11 @@ modula2_declaration_print (struct type *type, const char *,
 	  else
 	    {
 	      stream_puts_paged ("[", stream);
-	      modula2_bound_print (TYPE_INDEX_TYPE (TYPE_FIELD_TYPE (type,
-								     first)),
-				   stream, 0);
+	      modula2_bound_print (
+		TYPE_INDEX_TYPE (TYPE_FIELD_TYPE (type, first)), stream, 0);
 	      stream_puts_paged ("..", stream);
-	      modula2_bound_print (TYPE_INDEX_TYPE
-				     (TYPE_FIELD_TYPE (type,
-						       TYPE_NFIELDS (type) - 1)),
+	      modula2_bound_print (TYPE_INDEX_TYPE (TYPE_FIELD_TYPE (
+				     type, TYPE_NFIELDS (type) - 1)),
 				   stream, 1);
 	      stream_puts_paged ("]", stream);
 	    }
@@ -438,9 +435,9 @@ modula2_declaration_print (struct type *type, const char *,
 	  if (show > 0)
 	    {
 	      stream_puts_paged ("ARRAY OF ", stream);
-	      modula2_declaration_print (TYPE_TARGET_TYPE
-					   (TYPE_FIELD_TYPE (type, 0)),
-					 "", stream, 0, level, flags);
+	      modula2_declaration_print (
+		TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (type, 0)), "", stream, 0,
+		level, flags);
 	    }
 	  break;
 	}
@@ -456,16 +453,15 @@ modula2_declaration_print (struct type *type, const char *,
       else if (show > 0)
 	{
 	  stream_puts_paged ("RECORD\n", stream);
-	  for (int i = TYPE_N_BASECLASSES (type); i < TYPE_NFIELDS (type);
-	       i++)
+	  for (int i = TYPE_N_BASECLASSES (type); i < TYPE_NFIELDS (type); i++)
 	    {
 	      QUIT;
 	      stream_printf_paged (stream, "%*s%s : ", level + 4, "",
 				   TYPE_FIELD_NAME (type, i) != nullptr
 				     ? TYPE_FIELD_NAME (type, i)
 				     : "");
-	      modula2_declaration_print (TYPE_FIELD_TYPE (type, i), "",
-					 stream, 0, level + 4, flags);
+	      modula2_declaration_print (TYPE_FIELD_TYPE (type, i), "", stream,
+					 0, level + 4, flags);
 	      if (TYPE_FIELD_PACKED (type, i))
 		stream_printf_paged (stream, " : %d",
 				     TYPE_FIELD_BITSIZE (type, i));
@@ -598,15 +594,8 @@ modula2_typedef_print (struct type *type, struct symbol *new_symbol,
 /* ------------------------------------------------------------------ */
 /* The value printer.  */
 
-static const struct print_decorations modula2_decorations =
-{
-  "",
-  " + ",
-  " * I",
-  "TRUE",
-  "FALSE",
-  "void"
-};
+static const struct print_decorations modula2_decorations
+  = { "", " + ", " * I", "TRUE", "FALSE", "void" };
 
 static void
 modula2_pointer_print (struct type *type, CORE_ADDR address,
@@ -628,8 +617,8 @@ modula2_pointer_print (struct type *type, CORE_ADDR address,
     {
       if (address_printed)
 	stream_puts_paged (" ", stream);
-      print_string_from_memory (TYPE_TARGET_TYPE (type), nullptr, address,
-				-1, stream, options);
+      print_string_from_memory (TYPE_TARGET_TYPE (type), nullptr, address, -1,
+				stream, options);
     }
 }
 
@@ -679,7 +668,8 @@ modula2_set_print (struct type *type, const kez_byte *valaddr,
 	  if (i + 1 <= high && set_type_bit_at (type, valaddr, i + 1) > 0)
 	    {
 	      LONGEST j = i + 1;
-	      while (j + 1 <= high && set_type_bit_at (type, valaddr, j + 1) > 0)
+	      while (j + 1 <= high
+		     && set_type_bit_at (type, valaddr, j + 1) > 0)
 		j++;
 	      stream_puts_paged ("..", stream);
 	      print_type_scalar (range, j, stream);
@@ -725,8 +715,8 @@ modula2_long_set_print (struct type *type, const kez_byte *valaddr,
       struct type *elt = TYPE_TARGET_TYPE (range);
       if (elt == nullptr)
 	elt = range;
-      const kez_byte *bits = valaddr + embedded_offset
-			     + TYPE_FIELD_BITPOS (type, field) / 8;
+      const kez_byte *bits
+	= valaddr + embedded_offset + TYPE_FIELD_BITPOS (type, field) / 8;
       for (LONGEST e = plow; e <= phigh; e++)
 	{
 	  int member = set_type_bit_at (part, bits, e);
@@ -767,8 +757,8 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
     {
     case TYPE_CODE_PTR:
       {
-	CORE_ADDR addr = typed_bytes_to_address (real,
-						 valaddr + embedded_offset);
+	CORE_ADDR addr
+	  = typed_bytes_to_address (real, valaddr + embedded_offset);
 	if (TYPE_CONST (real))
 	  {
 	    stream_printf_paged (
@@ -778,10 +768,9 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 	    if (TYPE_CODE (target) == TYPE_CODE_UNDEF)
 	      stream_puts_paged ("???", stream);
 	    else
-	      value_print_with_language (value_at_address (TYPE_TARGET_TYPE
-							     (real), addr),
-					 stream, recurse, options,
-					 current_language);
+	      value_print_with_language (
+		value_at_address (TYPE_TARGET_TYPE (real), addr), stream,
+		recurse, options, current_language);
 	  }
 	else if (options->format && options->format != 's')
 	  val_print_scalar_formatted (type, valaddr, embedded_offset,
@@ -810,17 +799,16 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 			break;
 		    len = k;
 		  }
-		current_language->print_string (stream,
-						TYPE_TARGET_TYPE (real),
-						valaddr + embedded_offset,
-						len, nullptr, 0, options);
+		current_language->print_string (
+		  stream, TYPE_TARGET_TYPE (real), valaddr + embedded_offset,
+		  len, nullptr, 0, options);
 	      }
 	    else
 	      {
 		stream_puts_paged ("{", stream);
 		print_array_elements (type, valaddr, embedded_offset, address,
-				      stream, recurse, original_value,
-				      options, 0);
+				      stream, recurse, original_value, options,
+				      0);
 		stream_puts_paged ("}", stream);
 	      }
 	    break;
@@ -843,13 +831,12 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
       else if (modula2_unbounded_array_test (real))
 	{
 	  struct type *ptr_type = TYPE_FIELD_TYPE (real, 0);
-	  CORE_ADDR addr
-	    = typed_bytes_to_address (ptr_type,
-				      valaddr + embedded_offset
-				      + TYPE_FIELD_BITPOS (real, 0) / 8);
+	  CORE_ADDR addr = typed_bytes_to_address (
+	    ptr_type,
+	    valaddr + embedded_offset + TYPE_FIELD_BITPOS (real, 0) / 8);
 	  struct type *elttype = TYPE_TARGET_TYPE (ptr_type);
-	  LONGEST high = field_bits_to_long (real, valaddr + embedded_offset,
-					     1);
+	  LONGEST high
+	    = field_bits_to_long (real, valaddr + embedded_offset, 1);
 	  stream_puts_paged ("{", stream);
 	  if (TYPE_LENGTH (check_typedef (elttype)) > 0)
 	    {
@@ -863,8 +850,7 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 		  struct type *array = array_type_for_range (elttype, 0, high);
 		  struct value *v = value_at_address_lazy (array, addr);
 		  stream_puts_paged ("{", stream);
-		  print_array_elements (array,
-					value_contents_for_display (v),
+		  print_array_elements (array, value_contents_for_display (v),
 					value_embedded_offset_of (v), addr,
 					stream, recurse, v, options, 0);
 		  stream_puts_paged ("}", stream);
@@ -904,56 +890,48 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 /* ------------------------------------------------------------------ */
 /* The record.  */
 
-static const struct op_print modula2_operator_table[] =
-{
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"+", UNOP_PLUS, PREC_PREFIX, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"DIV", BINOP_INTDIV, PREC_MUL, 0},
-  {"MOD", BINOP_REM, PREC_MUL, 0},
-  {":=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {"OR", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0},
-  {"AND", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0},
-  {"NOT", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {"=", BINOP_EQUAL, PREC_EQUAL, 0},
-  {"<>", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {"<=", BINOP_LEQ, PREC_ORDER, 0},
-  {">=", BINOP_GEQ, PREC_ORDER, 0},
-  {">", BINOP_GTR, PREC_ORDER, 0},
-  {"<", BINOP_LESS, PREC_ORDER, 0},
-  {"^", UNOP_IND, PREC_PREFIX, 0},
-  {"@", BINOP_REPEAT, PREC_REPEAT, 0},
-  {"CAP", UNOP_CAP, PREC_BUILTIN_FUNCTION, 0},
-  {"CHR", UNOP_CHR, PREC_BUILTIN_FUNCTION, 0},
-  {"ORD", UNOP_ORD, PREC_BUILTIN_FUNCTION, 0},
-  {"FLOAT", UNOP_FLOAT, PREC_BUILTIN_FUNCTION, 0},
-  {"HIGH", UNOP_HIGH, PREC_BUILTIN_FUNCTION, 0},
-  {"MAX", UNOP_MAX, PREC_BUILTIN_FUNCTION, 0},
-  {"MIN", UNOP_MIN, PREC_BUILTIN_FUNCTION, 0},
-  {"ODD", UNOP_ODD, PREC_BUILTIN_FUNCTION, 0},
-  {"TRUNC", UNOP_TRUNC, PREC_BUILTIN_FUNCTION, 0},
-  {nullptr, OP_NULL, PREC_BUILTIN_FUNCTION, 0}
-};
+static const struct op_print modula2_operator_table[]
+  = { { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "+", UNOP_PLUS, PREC_PREFIX, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "DIV", BINOP_INTDIV, PREC_MUL, 0 },
+      { "MOD", BINOP_REM, PREC_MUL, 0 },
+      { ":=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { "OR", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+      { "AND", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+      { "NOT", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { "=", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { "<>", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+      { ">", BINOP_GTR, PREC_ORDER, 0 },
+      { "<", BINOP_LESS, PREC_ORDER, 0 },
+      { "^", UNOP_IND, PREC_PREFIX, 0 },
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      { "CAP", UNOP_CAP, PREC_BUILTIN_FUNCTION, 0 },
+      { "CHR", UNOP_CHR, PREC_BUILTIN_FUNCTION, 0 },
+      { "ORD", UNOP_ORD, PREC_BUILTIN_FUNCTION, 0 },
+      { "FLOAT", UNOP_FLOAT, PREC_BUILTIN_FUNCTION, 0 },
+      { "HIGH", UNOP_HIGH, PREC_BUILTIN_FUNCTION, 0 },
+      { "MAX", UNOP_MAX, PREC_BUILTIN_FUNCTION, 0 },
+      { "MIN", UNOP_MIN, PREC_BUILTIN_FUNCTION, 0 },
+      { "ODD", UNOP_ODD, PREC_BUILTIN_FUNCTION, 0 },
+      { "TRUNC", UNOP_TRUNC, PREC_BUILTIN_FUNCTION, 0 },
+      { nullptr, OP_NULL, PREC_BUILTIN_FUNCTION, 0 } };
 
-static const struct expression_ops modula2_expression_ops =
-{
-  print_subexp_standard,
-  operator_length_standard,
-  operator_check_standard,
-  opcode_name_default,
-  subexp_dump_body_default,
-  modula2_evaluate_operation
-};
+static const struct expression_ops modula2_expression_ops
+  = { print_subexp_standard,	operator_length_standard,
+      operator_check_standard,	opcode_name_default,
+      subexp_dump_body_default, modula2_evaluate_operation };
 
 static struct symbol *
 modula2_nonlocal_symbol_search (const char *name, const struct block *block,
 				int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static int
@@ -971,22 +949,45 @@ modula2_symbols_iterate (const struct block *block, const char *name,
 			   data);
 }
 
-
-const struct language_descriptor m2_language_defn =
-{
-  "modula-2", "Modula-2", language_m2, range_check_on, case_sensitive_on,
-  array_row_major, macro_expansion_no, &modula2_expression_ops,
-  m2_parse, modula2_syntax_error, post_parser_none,
-  modula2_char_print, modula2_string_print, modula2_char_emit,
-  modula2_declaration_print, modula2_typedef_print, modula2_contents_print,
-  c_print_value_top, default_read_var_value, nullptr, nullptr,
-  modula2_nonlocal_symbol_search, complete_type_lookup_basic,
-  nullptr, nullptr, modula2_operator_table, 0, 0,
-  default_word_break_chars, symbol_completion_list_default,
-  modula2_arch_types_setup, default_print_array_index,
-  modula2_pass_by_reference, c_string_value_read, nullptr,
-  modula2_symbols_iterate, nullptr, LANG_MAGIC
-};
+const struct language_descriptor m2_language_defn
+  = { "modula-2",
+      "Modula-2",
+      language_m2,
+      range_check_on,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_no,
+      &modula2_expression_ops,
+      m2_parse,
+      modula2_syntax_error,
+      post_parser_none,
+      modula2_char_print,
+      modula2_string_print,
+      modula2_char_emit,
+      modula2_declaration_print,
+      modula2_typedef_print,
+      modula2_contents_print,
+      c_print_value_top,
+      default_read_var_value,
+      nullptr,
+      nullptr,
+      modula2_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      nullptr,
+      nullptr,
+      modula2_operator_table,
+      0,
+      0,
+      default_word_break_chars,
+      symbol_completion_list_default,
+      modula2_arch_types_setup,
+      default_print_array_index,
+      modula2_pass_by_reference,
+      c_string_value_read,
+      nullptr,
+      modula2_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 void
 _initialize_m2_lang (void)

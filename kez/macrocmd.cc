@@ -40,10 +40,11 @@ macro_scope_at_location (struct symtab *symtab, int line)
   struct macro_source *file = macro_inclusion_lookup (main, symtab->filename);
   if (file != nullptr)
     return new_scope (file, line);
-  raise_complaint (&symfile_complaints,
-		   "symtab found for `%s', but that file\n"
-		   "is not covered in the compilation unit's macro information",
-		   symtab_display_filename (symtab));
+  raise_complaint (
+    &symfile_complaints,
+    "symtab found for `%s', but that file\n"
+    "is not covered in the compilation unit's macro information",
+    symtab_display_filename (symtab));
   return new_scope (main, -1);
 }
 
@@ -139,8 +140,7 @@ macro_expand_once_command (char *exp, int)
     raise_error ("You must follow the `macro expand-once' command with the "
 		 "expression\nyou want to expand.");
   scope_up ms (macro_scope_default ());
-  text_up expanded (macro_expand_once (exp, macro_standard_lookup,
-				       ms.get ()));
+  text_up expanded (macro_expand_once (exp, macro_standard_lookup, ms.get ()));
   stdout_puts_paged ("expands to: ");
   stdout_puts_paged (expanded.get ());
   stdout_puts_paged ("\n");
@@ -161,8 +161,7 @@ show_pp_source_pos (struct macro_source *file, int line)
 }
 
 static void
-print_macro_definition (const char *name,
-			const struct macro_definition *d,
+print_macro_definition (const char *name, const struct macro_definition *d,
 			struct macro_source *file, int line)
 {
   stdout_puts_paged ("Defined at ");
@@ -189,8 +188,7 @@ print_macro_definition (const char *name,
 }
 
 static void
-print_definition_callback (const char *name,
-			   const struct macro_definition *d,
+print_definition_callback (const char *name, const struct macro_definition *d,
 			   struct macro_source *file, int line, void *)
 {
   print_macro_definition (name, d, file, line);
@@ -227,7 +225,7 @@ info_macro_command (char *args, int)
   while (*name == '-')
     {
       const char *word_end = name;
-      while (*word_end != '\0' && ! isspace ((unsigned char) *word_end))
+      while (*word_end != '\0' && !isspace ((unsigned char) *word_end))
 	word_end++;
       std::string word (name, word_end - name);
       name = word_end;
@@ -244,7 +242,7 @@ info_macro_command (char *args, int)
     }
 
   std::string macro_name (name);
-  while (! macro_name.empty () && isspace ((unsigned char) macro_name.back ()))
+  while (!macro_name.empty () && isspace ((unsigned char) macro_name.back ()))
     macro_name.pop_back ();
   if (macro_name.empty ())
     raise_error ("You must follow the `info macro' command with the name of "
@@ -268,9 +266,8 @@ info_macro_command (char *args, int)
   if (d != nullptr)
     {
       int line;
-      struct macro_source *file
-	= macro_definition_location (ms->file, ms->line, macro_name.c_str (),
-				     &line);
+      struct macro_source *file = macro_definition_location (
+	ms->file, ms->line, macro_name.c_str (), &line);
       print_macro_definition (macro_name.c_str (), d, file, line);
     }
   else
@@ -290,11 +287,10 @@ info_macros_command (char *args, int)
     ms.reset (macro_scope_default ());
   else
     {
-      struct symtabs_and_lines sals
-	= decode_line_at_current_source (args, 0);
+      struct symtabs_and_lines sals = decode_line_at_current_source (args, 0);
       if (sals.nelts > 0)
-	ms.reset (macro_scope_at_location (sals.sals[0].symtab,
-					   sals.sals[0].line));
+	ms.reset (
+	  macro_scope_at_location (sals.sals[0].symtab, sals.sals[0].line));
       mem_free (sals.sals);
     }
   if (ms == nullptr || ms->file == nullptr || ms->file->table == nullptr)
@@ -302,14 +298,14 @@ info_macros_command (char *args, int)
       no_macro_information ();
       return;
     }
-  macro_table_for_each_in_scope (ms->file, ms->line,
-				 print_definition_callback, nullptr);
+  macro_table_for_each_in_scope (ms->file, ms->line, print_definition_callback,
+				 nullptr);
 }
 
 static bool
 identifier_char (int c, bool first)
 {
-  return c == '_' || isalpha (c) || (! first && isdigit (c));
+  return c == '_' || isalpha (c) || (!first && isdigit (c));
 }
 
 /* Read an identifier at *P; empty when there is none.  */
@@ -317,7 +313,7 @@ static std::string
 read_identifier (const char *&p)
 {
   const char *start = p;
-  if (! identifier_char ((unsigned char) *p, true))
+  if (!identifier_char ((unsigned char) *p, true))
     return "";
   while (identifier_char ((unsigned char) *p, false))
     p++;
@@ -344,7 +340,7 @@ macro_define_command (char *exp, int)
       p++;
       while (isspace ((unsigned char) *p))
 	p++;
-      while (*p != ')' || ! params.empty ())
+      while (*p != ')' || !params.empty ())
 	{
 	  std::string param;
 	  if (strncmp (p, "...", 3) == 0)
@@ -482,10 +478,11 @@ _initialize_macro_commands (void)
 	       "  (kez) macro define PI (3.1415926)\n"
 	       "  (kez) macro define MIN(x,y) ((x) < (y) ? (x) : (y))",
 	       &macro_commands);
-  install_cmd ("undef", COMMAND_NONE, macro_undef_command,
-	       "Remove the definition of the C/C++ preprocessor macro with the "
-	       "given name.",
-	       &macro_commands);
+  install_cmd (
+    "undef", COMMAND_NONE, macro_undef_command,
+    "Remove the definition of the C/C++ preprocessor macro with the "
+    "given name.",
+    &macro_commands);
   install_cmd ("list", COMMAND_NONE, macro_list_command,
 	       "List all the macros defined using the `macro define' command.",
 	       &macro_commands);

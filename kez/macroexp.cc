@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* A token: a stretch of the text being scanned.  */
 struct macro_token
@@ -94,7 +95,7 @@ skip_blanks_and_comments (const char *&p, const char *end)
       else if (*p == '/' && p + 1 < end && p[1] == '*')
 	{
 	  const char *close = p + 2;
-	  while (close + 1 < end && ! (close[0] == '*' && close[1] == '/'))
+	  while (close + 1 < end && !(close[0] == '*' && close[1] == '/'))
 	    close++;
 	  if (close + 1 >= end)
 	    raise_error ("Unterminated comment in macro expansion.");
@@ -111,20 +112,19 @@ skip_blanks_and_comments (const char *&p, const char *end)
   return false;
 }
 
-const char *const punctuators[] = {
-  "[", "]", "(", ")", "{", "}", "?", ";", ",", "~", "...", ".", "->",
-  "--", "-=", "-", "++", "+=", "+", "*=", "*", "!=", "!", "&&", "&=", "&",
-  "/=", "/", "%>", "%:%:", "%:", "%=", "%", "^=", "^", "##", "#", ":>",
-  ":", "||", "|=", "|", "<<=", "<<", "<=", "<:", "<%", "<", ">>=", ">>",
-  ">=", ">", "==", "="
-};
+const char *const punctuators[]
+  = { "[",  "]",  "(",	")",  "{",   "}",  "?",	 ";",	 ",",  "~",   "...",
+      ".",  "->", "--", "-=", "-",   "++", "+=", "+",	 "*=", "*",   "!=",
+      "!",  "&&", "&=", "&",  "/=",  "/",  "%>", "%:%:", "%:", "%=",  "%",
+      "^=", "^",  "##", "#",  ":>",  ":",  "||", "|=",	 "|",  "<<=", "<<",
+      "<=", "<:", "<%", "<",  ">>=", ">>", ">=", ">",	 "==", "=" };
 
 /* Read the token at *P (after whitespace and comments), advancing *P past
    it; false at the end of the text.  */
 bool
 get_token (macro_token &tok, const char *&p, const char *end)
 {
-  if (! skip_blanks_and_comments (p, end))
+  if (!skip_blanks_and_comments (p, end))
     return false;
 
   const char *start = p;
@@ -138,8 +138,8 @@ get_token (macro_token &tok, const char *&p, const char *end)
       p++;
       while (p < end)
 	{
-	  if ((*p == 'e' || *p == 'E' || *p == 'p' || *p == 'P')
-	      && p + 1 < end && (p[1] == '+' || p[1] == '-'))
+	  if ((*p == 'e' || *p == 'E' || *p == 'p' || *p == 'P') && p + 1 < end
+	      && (p[1] == '+' || p[1] == '-'))
 	    p += 2;
 	  else if (is_identifier_char ((unsigned char) *p) || *p == '.')
 	    p++;
@@ -244,7 +244,7 @@ append_tokens_without_splicing (expansion_buffer &dest, const char *text,
     const char *p = begin + dest.last_token;
     const char *end = begin + dest.text.size ();
     macro_token tok;
-    if (! get_token (tok, p, end) || tok.text != begin + dest.last_token
+    if (!get_token (tok, p, end) || tok.text != begin + dest.last_token
 	|| p != begin + old_len)
       return false;
     /* And does the new text read back as itself?  */
@@ -280,7 +280,7 @@ append_tokens_without_splicing (expansion_buffer &dest, const char *text,
     {
       ok2 = false;
     }
-  if (! ok2)
+  if (!ok2)
     raise_internal_error (__FILE__, __LINE__, "%s",
 			  "unable to avoid splicing tokens during macro "
 			  "expansion");
@@ -365,7 +365,7 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
 	      const macro_name_list *no_loop, macro_lookup_ftype *lookup,
 	      void *baton)
 {
-  if (! tok.is_identifier || on_list (no_loop, tok))
+  if (!tok.is_identifier || on_list (no_loop, tok))
     return false;
   std::string name (tok.text, tok.len);
   struct macro_definition *def = lookup (name.c_str (), baton);
@@ -391,7 +391,7 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
   /* Variadic parameters.  */
   std::string va_name;
   bool variadic = false;
-  if (! params.empty ())
+  if (!params.empty ())
     {
       const std::string &last = params.back ();
       if (last == "...")
@@ -410,7 +410,7 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
   /* Gather the arguments.  */
   const char *p = rest;
   macro_token t;
-  if (! get_token (t, p, end) || ! t.is ("("))
+  if (!get_token (t, p, end) || !t.is ("("))
     return false;
   std::vector<macro_argument> args;
   args.reserve (6);
@@ -418,12 +418,12 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
   int depth = 0;
   for (;;)
     {
-      if (! get_token (t, p, end))
+      if (!get_token (t, p, end))
 	raise_error ("Malformed argument list for macro `%s'.", name.c_str ());
       if (t.is (")") && depth == 0)
 	break;
       if (t.is (",") && depth == 0
-	  && ! (variadic && args.size () >= params.size ()))
+	  && !(variadic && args.size () >= params.size ()))
 	{
 	  args.emplace_back ();
 	  continue;
@@ -442,22 +442,23 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
 
   int argc = args.size ();
   int expected = params.size ();
-  bool count_ok = argc == expected
-		  || (expected == 0 && argc == 1 && args[0].len == 0);
-  if (! count_ok)
+  bool count_ok
+    = argc == expected || (expected == 0 && argc == 1 && args[0].len == 0);
+  if (!count_ok)
     raise_error ("Wrong number of arguments to macro `%s' (expected %d, "
 		 "got %d).",
 		 name.c_str (), expected, argc);
 
   /* Which parameter does a token name?  */
   auto param_index = [&] (const macro_token &pt) -> int {
-    if (! pt.is_identifier)
+    if (!pt.is_identifier)
       return -1;
     for (int i = 0; i < expected; i++)
       {
 	const std::string &pn
 	  = (variadic && i == expected - 1) ? va_name : params[i];
-	if ((int) pn.size () == pt.len && memcmp (pn.data (), pt.text, pt.len) == 0)
+	if ((int) pn.size () == pt.len
+	    && memcmp (pn.data (), pt.text, pt.len) == 0)
 	  return i;
       }
     return -1;
@@ -484,7 +485,7 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
 
       if (cur.is ("#"))
 	{
-	  if (! have_next)
+	  if (!have_next)
 	    raise_error ("Stringification operator requires an argument.");
 	  int i = param_index (next);
 	  if (i < 0)
@@ -520,14 +521,14 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
 	  macro_token right;
 	  for (;;)
 	    {
-	      if (! get_token (right, cp, rend))
+	      if (!get_token (right, cp, rend))
 		raise_error ("Splicing operator at end of macro");
 	      if (held_comma)
 		{
 		  int i = param_index (right);
-		  bool drop = variadic && i == expected - 1
-			      && args[i].len == 0;
-		  if (! drop)
+		  bool drop
+		    = variadic && i == expected - 1 && args[i].len == 0;
+		  if (!drop)
 		    sub.text += ',';
 		  held_comma = false;
 		}
@@ -576,15 +577,14 @@ maybe_expand (expansion_buffer &dest, const macro_token &tok,
 
 void
 scan (expansion_buffer &dest, const char *text, const char *end,
-      const macro_name_list *no_loop, macro_lookup_ftype *lookup,
-      void *baton)
+      const macro_name_list *no_loop, macro_lookup_ftype *lookup, void *baton)
 {
   const char *p = text;
   for (;;)
     {
       const char *before = p;
       macro_token tok;
-      if (! get_token (tok, p, end))
+      if (!get_token (tok, p, end))
 	{
 	  p = before;
 	  break;
@@ -594,7 +594,7 @@ scan (expansion_buffer &dest, const char *text, const char *end,
 	  dest.text.append (before, tok.text - before);
 	  dest.last_token = dest.text.size ();
 	}
-      if (! maybe_expand (dest, tok, p, end, no_loop, lookup, baton))
+      if (!maybe_expand (dest, tok, p, end, no_loop, lookup, baton))
 	append_tokens_without_splicing (dest, tok.text, tok.len);
     }
   if (p < end)
@@ -637,15 +637,15 @@ macro_expand_next_token (const char **lexptr, macro_lookup_ftype *lookup,
   const char *q = p;
   while (q < end && is_blank (*q))
     q++;
-  if (q == end || ! is_identifier_start ((unsigned char) *q)
+  if (q == end || !is_identifier_start ((unsigned char) *q)
       || ((*q == 'L' || *q == 'u' || *q == 'U') && q + 1 < end
 	  && (q[1] == '\'' || q[1] == '"')))
     return nullptr;
   macro_token tok;
-  if (! get_token (tok, p, end))
+  if (!get_token (tok, p, end))
     return nullptr;
   expansion_buffer dest;
-  if (! maybe_expand (dest, tok, p, end, nullptr, lookup, baton))
+  if (!maybe_expand (dest, tok, p, end, nullptr, lookup, baton))
     return nullptr;
   *lexptr = p;
   return mem_strdup (dest.text.c_str ());

@@ -39,7 +39,8 @@ struct macro_key_less
     if (c != 0)
       return c < 0;
     return compare_locations (a.start_file, a.start_line, b.start_file,
-			      b.start_line) < 0;
+			      b.start_line)
+	   < 0;
   }
 };
 
@@ -153,8 +154,7 @@ macro_table_free (struct macro_table *t)
 static struct macro_source *
 new_source (struct macro_table *t, const char *name)
 {
-  struct macro_source *s
-    = (struct macro_source *) macro_alloc (sizeof *s, t);
+  struct macro_source *s = (struct macro_source *) macro_alloc (sizeof *s, t);
   memset (s, 0, sizeof *s);
   s->table = t;
   s->filename = macro_string_save (name, t);
@@ -164,7 +164,7 @@ new_source (struct macro_table *t, const char *name)
 struct macro_source *
 macro_set_main (struct macro_table *t, const char *filename)
 {
-  kez_assert_as (! t->main_source, __func__, "! t->main_source");
+  kez_assert_as (!t->main_source, __func__, "! t->main_source");
   t->main_source = new_source (t, filename);
   return t->main_source;
 }
@@ -179,7 +179,7 @@ macro_main (struct macro_table *t)
 void
 macro_allow_redefinitions (struct macro_table *t)
 {
-  kez_assert_as (! t->obstack, __func__, "! t->obstack");
+  kez_assert_as (!t->obstack, __func__, "! t->obstack");
   t->redefinitions_allowed = 1;
 }
 
@@ -188,8 +188,8 @@ macro_source_fullname (struct macro_source *source)
 {
   const char *name = source->filename;
   const char *dir = source->table->compilation_directory;
-  bool absolute = name[0] == '/' || name[0] == '\\'
-		  || (name[0] != '\0' && name[1] == ':');
+  bool absolute
+    = name[0] == '/' || name[0] == '\\' || (name[0] != '\0' && name[1] == ':');
   if (dir == nullptr || absolute)
     return mem_strdup (name);
   std::string full = std::string (dir) + "/" + name;
@@ -206,8 +206,7 @@ fullname_string (struct macro_source *source)
 }
 
 struct macro_source *
-macro_include_add (struct macro_source *source, int line,
-		   const char *included)
+macro_include_add (struct macro_source *source, int line, const char *included)
 {
   struct macro_source **link = &source->first_include;
   while (*link != nullptr && (*link)->include_line < line)
@@ -331,7 +330,7 @@ compare_locations (struct macro_source *file1, int line1,
 
   if (line1 != line2)
     return line1 - line2;
-  kez_assert_as (! included1 || ! included2, __func__,
+  kez_assert_as (!included1 || !included2, __func__,
 		 "! included1 || ! included2");
   if (included1)
     return 1;
@@ -358,7 +357,8 @@ macro_find_definition (struct macro_table *t, const char *name,
     }
   if (it->first.end_file != nullptr
       && compare_locations (source, line, it->first.end_file,
-			    it->first.end_line) >= 0)
+			    it->first.end_line)
+	   >= 0)
     return t->definitions.end ();
   return it;
 }
@@ -384,19 +384,18 @@ same_definition (const struct macro_definition *d, enum macro_kind kind,
 }
 
 static void
-macro_define_internal (struct macro_source *source, int line,
-		       const char *name, enum macro_kind kind, int argc,
-		       const char **argv, const char *replacement)
+macro_define_internal (struct macro_source *source, int line, const char *name,
+		       enum macro_kind kind, int argc, const char **argv,
+		       const char *replacement)
 {
   struct macro_table *t = source->table;
 
-  if (! t->redefinitions_allowed)
+  if (!t->redefinitions_allowed)
     {
-      macro_tree::iterator old
-	= macro_find_definition (t, name, source, line);
+      macro_tree::iterator old = macro_find_definition (t, name, source, line);
       if (old != t->definitions.end ())
 	{
-	  if (! same_definition (old->second, kind, argc, argv, replacement))
+	  if (!same_definition (old->second, kind, argc, argv, replacement))
 	    raise_complaint (&symfile_complaints,
 			     "macro `%s' redefined at %s:%d; original "
 			     "definition at %s:%d",
@@ -416,17 +415,16 @@ macro_define_internal (struct macro_source *source, int line,
   d->argc = argc;
   if (kind == MACRO_FUNCTION_LIKE)
     {
-      const char **saved
-	= (const char **) macro_alloc ((argc > 0 ? argc : 1) * sizeof (char *),
-				       t);
+      const char **saved = (const char **) macro_alloc (
+	(argc > 0 ? argc : 1) * sizeof (char *), t);
       for (int i = 0; i < argc; i++)
 	saved[i] = macro_string_save (argv[i], t);
       d->argv = saved;
     }
   d->replacement = macro_string_save (replacement, t);
 
-  macro_entry_key key = { t, macro_string_save (name, t), source, line,
-			  nullptr, 0 };
+  macro_entry_key key
+    = { t, macro_string_save (name, t), source, line, nullptr, 0 };
   macro_tree::iterator same = t->definitions.find (key);
   if (same != t->definitions.end ())
     {
@@ -443,8 +441,8 @@ void
 macro_define_object_like (struct macro_source *source, int line,
 			  const char *name, const char *replacement)
 {
-  macro_define_internal (source, line, name, MACRO_OBJECT_LIKE,
-			 MACRO_ORDINARY, nullptr, replacement);
+  macro_define_internal (source, line, name, MACRO_OBJECT_LIKE, MACRO_ORDINARY,
+			 nullptr, replacement);
 }
 
 void

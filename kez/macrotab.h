@@ -59,18 +59,16 @@ struct macro_source *macro_set_main (struct macro_table *table,
 struct macro_source *macro_main (struct macro_table *table);
 void macro_allow_redefinitions (struct macro_table *table);
 void macro_define_special_names (struct macro_table *table);
-struct macro_source *macro_include_add (struct macro_source *source,
-					int line, const char *included);
+struct macro_source *macro_include_add (struct macro_source *source, int line,
+					const char *included);
 struct macro_source *macro_inclusion_lookup (struct macro_source *source,
 					     const char *name);
 void macro_define_object_like (struct macro_source *source, int line,
 			       const char *name, const char *replacement);
 void macro_define_function_like (struct macro_source *source, int line,
-				 const char *name, int argc,
-				 const char **argv,
+				 const char *name, int argc, const char **argv,
 				 const char *replacement);
-void macro_undefine (struct macro_source *source, int line,
-		     const char *name);
+void macro_undefine (struct macro_source *source, int line, const char *name);
 struct macro_definition *macro_lookup_definition (struct macro_source *source,
 						  int line, const char *name);
 struct macro_source *macro_definition_location (struct macro_source *source,
@@ -92,8 +90,7 @@ void macro_table_for_each_in_scope (struct macro_source *file, int line,
 				    macro_callback_fn *fn, void *user_data);
 
 /* Scopes; the caller frees them.  */
-struct macro_scope *macro_scope_at_location (struct symtab *symtab,
-					     int line);
+struct macro_scope *macro_scope_at_location (struct symtab *symtab, int line);
 struct macro_scope *macro_scope_user (void);
 struct macro_scope *macro_scope_default (void);
 
@@ -103,8 +100,7 @@ extern struct macro_table *macro_user_table;
 /* Look-up and expansion.  */
 typedef struct macro_definition *macro_lookup_ftype (const char *name,
 						     void *baton);
-struct macro_definition *macro_standard_lookup (const char *name,
-						void *scope);
+struct macro_definition *macro_standard_lookup (const char *name, void *scope);
 /* TEXT with every macro invocation expanded; the caller frees it.  */
 char *macro_expand (const char *text, macro_lookup_ftype *lookup_func,
 		    void *lookup_baton);

@@ -89,9 +89,8 @@ install_dir_relocate (const char *configured, int relocatable)
   char *result = nullptr;
   if (relocatable && program_path != nullptr)
     {
-      char *relocated = make_relative_prefix (program_path,
-					      KEZ_CONFIGURED_BINDIR,
-					      configured);
+      char *relocated = make_relative_prefix (
+	program_path, KEZ_CONFIGURED_BINDIR, configured);
       if (relocated != nullptr)
 	{
 	  struct stat st;
@@ -179,14 +178,13 @@ static int
 run_guarded (function_view<void ()> body)
 {
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      /* A termination signal that came during an earlier step ends the
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    /* A termination signal that came during an earlier step ends the
 	 session before the next one.  */
-      if (sync_quit_force_pending)
-	raise_quit ();
-      body ();
-    });
+    if (sync_quit_force_pending)
+      raise_quit ();
+    body ();
+  });
   if (rec.reason < 0)
     {
       exception_report (stderr_stream, rec);
@@ -197,8 +195,7 @@ run_guarded (function_view<void ()> body)
 }
 
 int
-command_call_guarded (void (*function) (char *, int), char *text,
-		      int from_tty)
+command_call_guarded (void (*function) (char *, int), char *text, int from_tty)
 {
   return run_guarded ([&] () { function (text, from_tty); });
 }
@@ -247,82 +244,97 @@ print_kez_help (struct ui_file *stream)
   const char *system_file, *home_file, *local_file;
   init_files_locate (&system_file, &home_file, &local_file);
 
-  stream_puts ("This is the zorv debugger.  Usage:\n\n"
-	       "    kez [options] [executable-file [core-file or process-id]]\n"
-	       "    kez [options] --args executable-file [inferior-arguments ...]\n\n",
-	       stream);
-  stream_puts ("Selection of debuggee and its files:\n\n"
-	       "  --args             Arguments after executable-file are passed to inferior\n"
-	       "  --core=COREFILE    Analyze the core dump COREFILE.\n"
-	       "  --exec=EXECFILE    Use EXECFILE as the executable.\n"
-	       "  --pid=PID          Attach to running process PID.\n"
-	       "  --directory=DIR    Search for source files in DIR.\n"
-	       "  --se=FILE          Use FILE as symbol file and executable file.\n"
-	       "  --symbols=SYMFILE  Read symbols from SYMFILE.\n"
-	       "  --readnow          Fully read symbol files on first access.\n"
-	       "  --write            Set writing into executable and core files.\n\n",
-	       stream);
-  stream_puts ("Initial commands and command files:\n\n"
-	       "  --command=FILE, -x Execute KEZ commands from FILE.\n"
-	       "  --init-command=FILE, -ix\n"
-	       "                     Like -x but execute commands before loading inferior.\n"
-	       "  --eval-command=COMMAND, -ex\n"
-	       "                     Execute a single KEZ command.\n"
-	       "                     May be used multiple times and in conjunction\n"
-	       "                     with --command.\n"
-	       "  --init-eval-command=COMMAND, -iex\n"
-	       "                     Like -ex but before loading inferior.\n"
-	       "  --nh               Do not read ~/.kezinit.\n"
-	       "  --nx               Do not read any .kezinit files in any directory.\n\n",
-	       stream);
-  stream_puts ("Output and user interface control:\n\n"
-	       "  --fullname         Output information used by vedra-KEZ interface.\n"
-	       "  --interpreter=INTERP\n"
-	       "                     Select a specific interpreter / user interface\n"
-	       "  --tty=TTY          Use TTY for input/output by the program being debugged.\n"
-	       "  -w                 Use the GUI interface.\n"
-	       "  --nw               Do not use the GUI interface.\n",
-	       stream);
+  stream_puts (
+    "This is the zorv debugger.  Usage:\n\n"
+    "    kez [options] [executable-file [core-file or process-id]]\n"
+    "    kez [options] --args executable-file [inferior-arguments ...]\n\n",
+    stream);
+  stream_puts (
+    "Selection of debuggee and its files:\n\n"
+    "  --args             Arguments after executable-file are passed to "
+    "inferior\n"
+    "  --core=COREFILE    Analyze the core dump COREFILE.\n"
+    "  --exec=EXECFILE    Use EXECFILE as the executable.\n"
+    "  --pid=PID          Attach to running process PID.\n"
+    "  --directory=DIR    Search for source files in DIR.\n"
+    "  --se=FILE          Use FILE as symbol file and executable file.\n"
+    "  --symbols=SYMFILE  Read symbols from SYMFILE.\n"
+    "  --readnow          Fully read symbol files on first access.\n"
+    "  --write            Set writing into executable and core files.\n\n",
+    stream);
+  stream_puts (
+    "Initial commands and command files:\n\n"
+    "  --command=FILE, -x Execute KEZ commands from FILE.\n"
+    "  --init-command=FILE, -ix\n"
+    "                     Like -x but execute commands before loading "
+    "inferior.\n"
+    "  --eval-command=COMMAND, -ex\n"
+    "                     Execute a single KEZ command.\n"
+    "                     May be used multiple times and in conjunction\n"
+    "                     with --command.\n"
+    "  --init-eval-command=COMMAND, -iex\n"
+    "                     Like -ex but before loading inferior.\n"
+    "  --nh               Do not read ~/.kezinit.\n"
+    "  --nx               Do not read any .kezinit files in any "
+    "directory.\n\n",
+    stream);
+  stream_puts (
+    "Output and user interface control:\n\n"
+    "  --fullname         Output information used by vedra-KEZ interface.\n"
+    "  --interpreter=INTERP\n"
+    "                     Select a specific interpreter / user interface\n"
+    "  --tty=TTY          Use TTY for input/output by the program being "
+    "debugged.\n"
+    "  -w                 Use the GUI interface.\n"
+    "  --nw               Do not use the GUI interface.\n",
+    stream);
   stream_puts ("  --tui              Use a terminal user interface.\n",
 	       stream);
-  stream_puts ("  --dbx              DBX compatibility mode.\n"
-	       "  --xdb              XDB compatibility mode.\n"
-	       "  -q, --quiet, --silent\n"
-	       "                     Do not print version number on startup.\n\n",
-	       stream);
-  stream_puts ("Operating modes:\n\n"
-	       "  --batch            Exit after processing options.\n"
-	       "  --batch-silent     Like --batch, but suppress all kez stdout output.\n"
-	       "  --return-child-result\n"
-	       "                     KEZ exit code will be the child's exit code.\n"
-	       "  --configuration    Print details about KEZ configuration and then exit.\n"
-	       "  --help             Print this message and then exit.\n"
-	       "  --version          Print version information and then exit.\n\n"
-	       "Remote debugging options:\n\n"
-	       "  -b BAUDRATE        Set serial port baud rate used for remote debugging.\n"
-	       "  -l TIMEOUT         Set timeout in seconds for remote debugging.\n\n"
-	       "Other options:\n\n"
-	       "  --cd=DIR           Change current directory to DIR.\n"
-	       "  --data-directory=DIR, -D\n"
-	       "                     Set KEZ's data-directory to DIR.\n",
-	       stream);
+  stream_puts (
+    "  --dbx              DBX compatibility mode.\n"
+    "  --xdb              XDB compatibility mode.\n"
+    "  -q, --quiet, --silent\n"
+    "                     Do not print version number on startup.\n\n",
+    stream);
+  stream_puts (
+    "Operating modes:\n\n"
+    "  --batch            Exit after processing options.\n"
+    "  --batch-silent     Like --batch, but suppress all kez stdout output.\n"
+    "  --return-child-result\n"
+    "                     KEZ exit code will be the child's exit code.\n"
+    "  --configuration    Print details about KEZ configuration and then "
+    "exit.\n"
+    "  --help             Print this message and then exit.\n"
+    "  --version          Print version information and then exit.\n\n"
+    "Remote debugging options:\n\n"
+    "  -b BAUDRATE        Set serial port baud rate used for remote "
+    "debugging.\n"
+    "  -l TIMEOUT         Set timeout in seconds for remote debugging.\n\n"
+    "Other options:\n\n"
+    "  --cd=DIR           Change current directory to DIR.\n"
+    "  --data-directory=DIR, -D\n"
+    "                     Set KEZ's data-directory to DIR.\n",
+    stream);
   stream_puts ("\nAt startup, KEZ reads the following init files and "
-	       "executes their commands:\n", stream);
+	       "executes their commands:\n",
+	       stream);
   if (system_file != nullptr)
     stream_printf (stream, "   * system-wide init file: %s\n", system_file);
   if (home_file != nullptr)
     stream_printf (stream, "   * user-specific init file: %s\n", home_file);
   if (local_file != nullptr)
-    stream_printf (stream, "   * local init file (see also 'set auto-load "
-		   "local-kezinit'): ./%s\n", local_file);
+    stream_printf (stream,
+		   "   * local init file (see also 'set auto-load "
+		   "local-kezinit'): ./%s\n",
+		   local_file);
   if (system_file == nullptr && home_file == nullptr && local_file == nullptr)
     stream_puts ("   None found.\n", stream);
   stream_puts ("\nFor more information, type \"help\" from within KEZ, or "
 	       "consult the\nKEZ manual (available as on-line info or a "
-	       "printed manual).\n", stream);
+	       "printed manual).\n",
+	       stream);
   if (stream == stdout_stream)
-    stream_printf (stream, "Report bugs to \"%s\".\n",
-		   KEZ_BUG_REPORT_ADDRESS);
+    stream_printf (stream, "Report bugs to \"%s\".\n", KEZ_BUG_REPORT_ADDRESS);
 }
 
 static void
@@ -357,10 +369,12 @@ text_screen_prepare (void)
   int master = posix_openpt (O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0)
     return;
-  const char *slave_name = (grantpt (master) == 0 && unlockpt (master) == 0
-			    ? ptsname (master) : nullptr);
-  int slave = (slave_name != nullptr
-	       ? open (slave_name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1);
+  const char *slave_name
+    = (grantpt (master) == 0 && unlockpt (master) == 0 ? ptsname (master)
+						       : nullptr);
+  int slave
+    = (slave_name != nullptr ? open (slave_name, O_RDWR | O_NOCTTY | O_CLOEXEC)
+			     : -1);
   if (slave < 0)
     {
       close (master);
@@ -372,23 +386,22 @@ text_screen_prepare (void)
     ioctl (slave, TIOCSWINSZ, &size);
 
   /* Reads until the last descriptor of the pseudo-terminal is closed.  */
-  std::thread drain ([master] ()
-    {
-      char buffer[4096];
-      for (;;)
-	{
-	  ssize_t n = read (master, buffer, sizeof buffer);
-	  if (n <= 0 && !(n < 0 && errno == EINTR))
-	    break;
-	}
-    });
+  std::thread drain ([master] () {
+    char buffer[4096];
+    for (;;)
+      {
+	ssize_t n = read (master, buffer, sizeof buffer);
+	if (n <= 0 && !(n < 0 && errno == EINTR))
+	  break;
+      }
+  });
 
   int out_fd = fcntl (slave, F_DUPFD_CLOEXEC, 3);
   int in_fd = fcntl (slave, F_DUPFD_CLOEXEC, 3);
   FILE *out = out_fd >= 0 ? fdopen (out_fd, "w") : nullptr;
   FILE *in = in_fd >= 0 ? fdopen (in_fd, "r") : nullptr;
-  SCREEN *screen = (out != nullptr && in != nullptr
-		    ? newterm (nullptr, out, in) : nullptr);
+  SCREEN *screen
+    = (out != nullptr && in != nullptr ? newterm (nullptr, out, in) : nullptr);
   if (screen != nullptr)
     {
       cbreak ();
@@ -488,8 +501,7 @@ run_cmdargs (std::vector<cmdarg> &items, enum cmdarg_kind file_kind,
   for (cmdarg &item : items)
     {
       if (item.kind == file_kind)
-	command_call_guarded_const (source_file_cmd, item.text,
-				    !batch_mode);
+	command_call_guarded_const (source_file_cmd, item.text, !batch_mode);
       else if (item.kind == command_kind)
 	command_call_guarded (execute_command_text, item.text, !batch_mode);
     }
@@ -503,9 +515,9 @@ static struct ui_file *standard_streams[3];
 static void
 standard_streams_release (void)
 {
-  struct ui_file **uses[] = { &stdout_stream, &stderr_stream, &stdlog_stream,
-			      &stdtarg_stream, &stdtargerr_stream,
-			      &stdin_stream };
+  struct ui_file **uses[]
+    = { &stdout_stream,	 &stderr_stream,     &stdlog_stream,
+	&stdtarg_stream, &stdtargerr_stream, &stdin_stream };
   for (struct ui_file *&stream : standard_streams)
     {
       if (stream == nullptr)
@@ -585,79 +597,98 @@ startup_sequence (void *data)
   {
     enum opts
     {
-      OPT_TUI = 1, OPT_NOWINDOWS, OPT_WINDOWS, OPT_IX, OPT_IEX,
-      OPT_READNOW, OPT_STATISTICS, OPT_ARGS, OPT_SE, OPT_SYMBOLS, OPT_EXEC,
-      OPT_CORE, OPT_PID, OPT_COMMAND, OPT_EVAL_COMMAND, OPT_INTERPRETER,
-      OPT_DIRECTORY, OPT_DATA_DIRECTORY, OPT_CD, OPT_TTY, OPT_BAUD, OPT_L,
-      OPT_ANNOTATE, OPT_FULLNAME, OPT_BATCH_SILENT, OPT_WRITE,
+      OPT_TUI = 1,
+      OPT_NOWINDOWS,
+      OPT_WINDOWS,
+      OPT_IX,
+      OPT_IEX,
+      OPT_READNOW,
+      OPT_STATISTICS,
+      OPT_ARGS,
+      OPT_SE,
+      OPT_SYMBOLS,
+      OPT_EXEC,
+      OPT_CORE,
+      OPT_PID,
+      OPT_COMMAND,
+      OPT_EVAL_COMMAND,
+      OPT_INTERPRETER,
+      OPT_DIRECTORY,
+      OPT_DATA_DIRECTORY,
+      OPT_CD,
+      OPT_TTY,
+      OPT_BAUD,
+      OPT_L,
+      OPT_ANNOTATE,
+      OPT_FULLNAME,
+      OPT_BATCH_SILENT,
+      OPT_WRITE,
     };
     static int flag_dummy;
-    const struct option long_options[] = {
-      { "tui", no_argument, nullptr, OPT_TUI },
-      { "xdb", no_argument, &xdb_mode, 1 },
-      { "dbx", no_argument, &dbx_mode, 1 },
-      { "readnow", no_argument, nullptr, OPT_READNOW },
-      { "r", no_argument, nullptr, OPT_READNOW },
-      { "quiet", no_argument, &quiet_startup, 1 },
-      { "q", no_argument, &quiet_startup, 1 },
-      { "silent", no_argument, &quiet_startup, 1 },
-      { "nh", no_argument, &skip_home_init_file, 1 },
-      { "nx", no_argument, &skip_init_files, 1 },
-      { "n", no_argument, &skip_init_files, 1 },
-      { "batch-silent", no_argument, nullptr, OPT_BATCH_SILENT },
-      { "batch", no_argument, &batch_mode, 1 },
-      { "fullname", no_argument, nullptr, OPT_FULLNAME },
-      { "f", no_argument, nullptr, OPT_FULLNAME },
-      { "annotate", required_argument, nullptr, OPT_ANNOTATE },
-      { "help", no_argument, &help_request, 1 },
-      { "se", required_argument, nullptr, OPT_SE },
-      { "symbols", required_argument, nullptr, OPT_SYMBOLS },
-      { "s", required_argument, nullptr, OPT_SYMBOLS },
-      { "exec", required_argument, nullptr, OPT_EXEC },
-      { "e", required_argument, nullptr, OPT_EXEC },
-      { "core", required_argument, nullptr, OPT_CORE },
-      { "c", required_argument, nullptr, OPT_CORE },
-      { "pid", required_argument, nullptr, OPT_PID },
-      { "p", required_argument, nullptr, OPT_PID },
-      { "command", required_argument, nullptr, OPT_COMMAND },
-      { "eval-command", required_argument, nullptr, OPT_EVAL_COMMAND },
-      { "version", no_argument, &version_request, 1 },
-      { "configuration", no_argument, &configuration_request, 1 },
-      { "x", required_argument, nullptr, OPT_COMMAND },
-      { "ex", required_argument, nullptr, OPT_EVAL_COMMAND },
-      { "init-command", required_argument, nullptr, OPT_IX },
-      { "init-eval-command", required_argument, nullptr, OPT_IEX },
-      { "ix", required_argument, nullptr, OPT_IX },
-      { "iex", required_argument, nullptr, OPT_IEX },
-      { "ui", required_argument, nullptr, OPT_INTERPRETER },
-      { "interpreter", required_argument, nullptr, OPT_INTERPRETER },
-      { "i", required_argument, nullptr, OPT_INTERPRETER },
-      { "directory", required_argument, nullptr, OPT_DIRECTORY },
-      { "d", required_argument, nullptr, OPT_DIRECTORY },
-      { "data-directory", required_argument, nullptr, OPT_DATA_DIRECTORY },
-      { "D", required_argument, nullptr, OPT_DATA_DIRECTORY },
-      { "cd", required_argument, nullptr, OPT_CD },
-      { "tty", required_argument, nullptr, OPT_TTY },
-      { "baud", required_argument, nullptr, OPT_BAUD },
-      { "b", required_argument, nullptr, OPT_BAUD },
-      { "nw", no_argument, nullptr, OPT_NOWINDOWS },
-      { "nowindows", no_argument, nullptr, OPT_NOWINDOWS },
-      { "w", no_argument, nullptr, OPT_WINDOWS },
-      { "windows", no_argument, nullptr, OPT_WINDOWS },
-      { "statistics", no_argument, nullptr, OPT_STATISTICS },
-      { "write", no_argument, nullptr, OPT_WRITE },
-      { "args", no_argument, nullptr, OPT_ARGS },
-      { "l", required_argument, nullptr, OPT_L },
-      { "return-child-result", no_argument, &return_child_result, 1 },
-      { nullptr, no_argument, nullptr, 0 }
-    };
+    const struct option long_options[]
+      = { { "tui", no_argument, nullptr, OPT_TUI },
+	  { "xdb", no_argument, &xdb_mode, 1 },
+	  { "dbx", no_argument, &dbx_mode, 1 },
+	  { "readnow", no_argument, nullptr, OPT_READNOW },
+	  { "r", no_argument, nullptr, OPT_READNOW },
+	  { "quiet", no_argument, &quiet_startup, 1 },
+	  { "q", no_argument, &quiet_startup, 1 },
+	  { "silent", no_argument, &quiet_startup, 1 },
+	  { "nh", no_argument, &skip_home_init_file, 1 },
+	  { "nx", no_argument, &skip_init_files, 1 },
+	  { "n", no_argument, &skip_init_files, 1 },
+	  { "batch-silent", no_argument, nullptr, OPT_BATCH_SILENT },
+	  { "batch", no_argument, &batch_mode, 1 },
+	  { "fullname", no_argument, nullptr, OPT_FULLNAME },
+	  { "f", no_argument, nullptr, OPT_FULLNAME },
+	  { "annotate", required_argument, nullptr, OPT_ANNOTATE },
+	  { "help", no_argument, &help_request, 1 },
+	  { "se", required_argument, nullptr, OPT_SE },
+	  { "symbols", required_argument, nullptr, OPT_SYMBOLS },
+	  { "s", required_argument, nullptr, OPT_SYMBOLS },
+	  { "exec", required_argument, nullptr, OPT_EXEC },
+	  { "e", required_argument, nullptr, OPT_EXEC },
+	  { "core", required_argument, nullptr, OPT_CORE },
+	  { "c", required_argument, nullptr, OPT_CORE },
+	  { "pid", required_argument, nullptr, OPT_PID },
+	  { "p", required_argument, nullptr, OPT_PID },
+	  { "command", required_argument, nullptr, OPT_COMMAND },
+	  { "eval-command", required_argument, nullptr, OPT_EVAL_COMMAND },
+	  { "version", no_argument, &version_request, 1 },
+	  { "configuration", no_argument, &configuration_request, 1 },
+	  { "x", required_argument, nullptr, OPT_COMMAND },
+	  { "ex", required_argument, nullptr, OPT_EVAL_COMMAND },
+	  { "init-command", required_argument, nullptr, OPT_IX },
+	  { "init-eval-command", required_argument, nullptr, OPT_IEX },
+	  { "ix", required_argument, nullptr, OPT_IX },
+	  { "iex", required_argument, nullptr, OPT_IEX },
+	  { "ui", required_argument, nullptr, OPT_INTERPRETER },
+	  { "interpreter", required_argument, nullptr, OPT_INTERPRETER },
+	  { "i", required_argument, nullptr, OPT_INTERPRETER },
+	  { "directory", required_argument, nullptr, OPT_DIRECTORY },
+	  { "d", required_argument, nullptr, OPT_DIRECTORY },
+	  { "data-directory", required_argument, nullptr, OPT_DATA_DIRECTORY },
+	  { "D", required_argument, nullptr, OPT_DATA_DIRECTORY },
+	  { "cd", required_argument, nullptr, OPT_CD },
+	  { "tty", required_argument, nullptr, OPT_TTY },
+	  { "baud", required_argument, nullptr, OPT_BAUD },
+	  { "b", required_argument, nullptr, OPT_BAUD },
+	  { "nw", no_argument, nullptr, OPT_NOWINDOWS },
+	  { "nowindows", no_argument, nullptr, OPT_NOWINDOWS },
+	  { "w", no_argument, nullptr, OPT_WINDOWS },
+	  { "windows", no_argument, nullptr, OPT_WINDOWS },
+	  { "statistics", no_argument, nullptr, OPT_STATISTICS },
+	  { "write", no_argument, nullptr, OPT_WRITE },
+	  { "args", no_argument, nullptr, OPT_ARGS },
+	  { "l", required_argument, nullptr, OPT_L },
+	  { "return-child-result", no_argument, &return_child_result, 1 },
+	  { nullptr, no_argument, nullptr, 0 } };
     (void) flag_dummy;
 
     while (!args_follow)
       {
 	int option_index;
-	int c = getopt_long_only (argc, argv, "", long_options,
-				  &option_index);
+	int c = getopt_long_only (argc, argv, "", long_options, &option_index);
 	if (c == EOF)
 	  break;
 	if (c == 0 && long_options[option_index].flag != nullptr)
@@ -885,8 +916,7 @@ startup_sequence (void *data)
   int saved_auto_load = auto_load_global;
   auto_load_global = 0;
 
-  if (execarg != nullptr && symarg != nullptr
-      && strcmp (execarg, symarg) == 0)
+  if (execarg != nullptr && symarg != nullptr && strcmp (execarg, symarg) == 0)
     {
       if (command_call_guarded_const (exec_file_text, execarg, !batch_mode))
 	command_call_guarded_const (symbol_file_text, symarg, !batch_mode);
@@ -930,9 +960,9 @@ startup_sequence (void *data)
       char *full = path_full_copy (local_init);
       auto_load_local_file_set (full);
       if (!skip_init_files && auto_load_local_kezinit
-	  && auto_load_file_is_safe (local_init,
-				     "auto-load: Loading .kezinit file \"%s\".\n",
-				     local_init))
+	  && auto_load_file_is_safe (
+	    local_init, "auto-load: Loading .kezinit file \"%s\".\n",
+	    local_init))
 	{
 	  auto_load_local_kezinit_loaded = 1;
 	  command_call_guarded_const (source_file_cmd, local_init, 0);
@@ -952,12 +982,12 @@ startup_sequence (void *data)
   cleanup_run_to (stats_mark);
 
   for (;;)
-    catch_errors_call ([] (void *) -> int
-		       {
-			 command_loop_entry ();
-			 return 0;
-		       },
-		       nullptr, "", EXC_MASK_ALL);
+    catch_errors_call (
+      [] (void *) -> int {
+	command_loop_entry ();
+	return 0;
+      },
+      nullptr, "", EXC_MASK_ALL);
   return 0;
 }
 

@@ -97,8 +97,8 @@ maintenance_demangle (char *args, int)
 		     "demangle.\n");
       return;
     }
-  char *demangled = language_demangle (current_language, args,
-				       DMGL_ANSI | DMGL_PARAMS);
+  char *demangled
+    = language_demangle (current_language, args, DMGL_ANSI | DMGL_PARAMS);
   if (demangled != nullptr)
     {
       stdout_printf ("%s\n", demangled);
@@ -219,12 +219,18 @@ static const struct
 {
   flagword flag;
   const char *name;
-} section_flag_names[] =
-{
-  { 0x1, "ALLOC" }, { 0x2, "LOAD" }, { 0x4, "RELOC" }, { 0x8, "READONLY" },
-  { 0x10, "CODE" }, { 0x20, "DATA" }, { 0x40, "ROM" },
-  { 0x80, "CONSTRUCTOR" }, { 0x100, "HAS_CONTENTS" },
-  { 0x200, "NEVER_LOAD" }, { 0x4000000, "COFF_SHARED_LIBRARY" },
+} section_flag_names[] = {
+  { 0x1, "ALLOC" },
+  { 0x2, "LOAD" },
+  { 0x4, "RELOC" },
+  { 0x8, "READONLY" },
+  { 0x10, "CODE" },
+  { 0x20, "DATA" },
+  { 0x40, "ROM" },
+  { 0x80, "CONSTRUCTOR" },
+  { 0x100, "HAS_CONTENTS" },
+  { 0x200, "NEVER_LOAD" },
+  { 0x4000000, "COFF_SHARED_LIBRARY" },
   { 0x1000, "IS_COMMON" },
 };
 
@@ -257,8 +263,7 @@ print_section_line (struct bfd *abfd, asection *asect, CORE_ADDR offset)
   CORE_ADDR end = start + bfd_section_size (asect);
   stdout_printf_paged ("    %s", hex_string_custom (start, addr_size));
   stdout_printf_paged ("->%s", hex_string_custom (end, addr_size));
-  stdout_printf_paged (" at %s",
-		       hex_string_custom (asect->filepos, 8));
+  stdout_printf_paged (" at %s", hex_string_custom (asect->filepos, 8));
   stdout_printf_paged (": %s", bfd_section_name (asect));
   flagword flags = bfd_section_flags (asect);
   for (const auto &f : section_flag_names)
@@ -270,8 +275,7 @@ print_section_line (struct bfd *abfd, asection *asect, CORE_ADDR offset)
 static void
 print_bfd_sections (struct bfd *abfd, const char *filter)
 {
-  for (asection *asect = abfd->sections; asect != nullptr;
-       asect = asect->next)
+  for (asection *asect = abfd->sections; asect != nullptr; asect = asect->next)
     if (section_passes (filter, asect))
       {
 	/* The sections on the list are the real ones, numbered by their
@@ -294,8 +298,8 @@ static void
 maintenance_info_sections (char *arg, int)
 {
   const char *filter = arg;
-  struct bfd *ebfd = current_program_space != nullptr
-		     ? current_program_space->ebfd : nullptr;
+  struct bfd *ebfd
+    = current_program_space != nullptr ? current_program_space->ebfd : nullptr;
   if (ebfd != nullptr)
     {
       print_file_header ("Exec file:\n", ebfd);
@@ -315,10 +319,10 @@ maintenance_info_sections (char *arg, int)
 		  if (asect == nullptr || !section_passes (filter, asect))
 		    continue;
 		  int index = kez_bfd_section_index (ofile->obfd, asect);
-		  CORE_ADDR offset
-		    = ofile->section_offsets != nullptr
-		      && index < ofile->num_sections
-		      ? ofile->section_offsets[index] : 0;
+		  CORE_ADDR offset = ofile->section_offsets != nullptr
+					 && index < ofile->num_sections
+				       ? ofile->section_offsets[index]
+				       : 0;
 		  print_section_line (ofile->obfd, asect, offset);
 		}
 	    }
@@ -383,23 +387,22 @@ maintenance_translate_address (char *arg, int)
     }
 
   const char *symbol_name = demangle && minsym_demangled_name (sym.minsym)
-			    ? minsym_demangled_name (sym.minsym)
-			    : minsym_linkage_name (sym.minsym);
+			      ? minsym_demangled_name (sym.minsym)
+			      : minsym_linkage_name (sym.minsym);
   const char *offset = unsigned_text (address - bound_minsym_address (sym));
   int index = minsym_section_index (sym.minsym);
   if (index == -1)
     raise_internal_error (__FILE__, __LINE__,
 			  "Section index is uninitialized");
   struct obj_section *osect = nullptr;
-  if (sym.objfile != nullptr && index < sym.objfile->sections_end
-					 - sym.objfile->sections)
+  if (sym.objfile != nullptr
+      && index < sym.objfile->sections_end - sym.objfile->sections)
     osect = &sym.objfile->sections[index];
   if (osect != nullptr && osect->the_bfd_section != nullptr)
     {
-      kez_assert_as (osect->the_bfd_section
-		     && bfd_section_name (osect->the_bfd_section),
-		     __func__,
-		     "sect->the_bfd_section && sect->the_bfd_section->name");
+      kez_assert_as (
+	osect->the_bfd_section && bfd_section_name (osect->the_bfd_section),
+	__func__, "sect->the_bfd_section && sect->the_bfd_section->name");
       kez_assert_as (osect->objfile && objfile_name (osect->objfile), __func__,
 		     "sect->objfile && objfile_name (sect->objfile)");
       int objfile_count = 0;
@@ -485,9 +488,9 @@ command_stats_report (void *arg)
 	  wall_sec -= 1;
 	}
       stdout_printf (stats->msg_type == 0
-		     ? "Startup time: %ld.%06ld (cpu), %ld.%06ld (wall)\n"
-		     : "Command execution time: %ld.%06ld (cpu), "
-		       "%ld.%06ld (wall)\n",
+		       ? "Startup time: %ld.%06ld (cpu), %ld.%06ld (wall)\n"
+		       : "Command execution time: %ld.%06ld (cpu), "
+			 "%ld.%06ld (wall)\n",
 		     cpu_used / 1000000, cpu_used % 1000000, wall_sec,
 		     wall_usec);
     }
@@ -621,41 +624,43 @@ internal_problem_settings_install (struct cmd_list_element **maint_set_list,
 	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
       struct cmd_list_element **show_list
 	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
-      char *set_doc = format_to_new_string
-	("Configure what KEZ does when %s is detected.", problem->name);
-      char *show_doc = format_to_new_string
-	("Show what KEZ does when %s is detected.", problem->name);
-      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
-			  internal_problem_prefix_cmd, set_doc, set_list,
-			  format_to_new_string ("maintenance set %s ",
-						problem->name),
-			  0, maint_set_list);
-      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
-			  internal_problem_prefix_cmd, show_doc, show_list,
-			  format_to_new_string ("maintenance show %s ",
-						problem->name),
-			  0, maint_show_list);
+      char *set_doc = format_to_new_string (
+	"Configure what KEZ does when %s is detected.", problem->name);
+      char *show_doc = format_to_new_string (
+	"Show what KEZ does when %s is detected.", problem->name);
+      install_prefix_cmd (
+	problem->name, COMMAND_MAINTENANCE, internal_problem_prefix_cmd,
+	set_doc, set_list,
+	format_to_new_string ("maintenance set %s ", problem->name), 0,
+	maint_set_list);
+      install_prefix_cmd (
+	problem->name, COMMAND_MAINTENANCE, internal_problem_prefix_cmd,
+	show_doc, show_list,
+	format_to_new_string ("maintenance show %s ", problem->name), 0,
+	maint_show_list);
       /* The settings keep copies of their texts.  */
-      char *quit_set = format_to_new_string
-	("Set whether KEZ should quit when an %s is detected", problem->name);
-      char *quit_show = format_to_new_string
-	("Show whether KEZ will quit when an %s is detected", problem->name);
-      install_setshow_enum_cmd
-	("quit", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_quit, quit_set, quit_show,
-	 nullptr, nullptr, nullptr, set_list, show_list);
+      char *quit_set = format_to_new_string (
+	"Set whether KEZ should quit when an %s is detected", problem->name);
+      char *quit_show = format_to_new_string (
+	"Show whether KEZ will quit when an %s is detected", problem->name);
+      install_setshow_enum_cmd ("quit", COMMAND_MAINTENANCE,
+				internal_problem_modes, &problem->should_quit,
+				quit_set, quit_show, nullptr, nullptr, nullptr,
+				set_list, show_list);
       mem_free (quit_set);
       mem_free (quit_show);
-      char *core_set = format_to_new_string
-	("Set whether KEZ should create a core file of KEZ when %s is "
-	 "detected", problem->name);
-      char *core_show = format_to_new_string
-	("Show whether KEZ will create a core file of KEZ when %s is "
-	 "detected", problem->name);
-      install_setshow_enum_cmd
-	("corefile", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_dump_core, core_set, core_show,
-	 nullptr, nullptr, nullptr, set_list, show_list);
+      char *core_set = format_to_new_string (
+	"Set whether KEZ should create a core file of KEZ when %s is "
+	"detected",
+	problem->name);
+      char *core_show = format_to_new_string (
+	"Show whether KEZ will create a core file of KEZ when %s is "
+	"detected",
+	problem->name);
+      install_setshow_enum_cmd (
+	"corefile", COMMAND_MAINTENANCE, internal_problem_modes,
+	&problem->should_dump_core, core_set, core_show, nullptr, nullptr,
+	nullptr, set_list, show_list);
       mem_free (core_set);
       mem_free (core_show);
     }
@@ -692,19 +697,20 @@ _initialize_maint (void)
 	       "implies all sections).  In addition, the special argument\n"
 	       "\tALLOBJ\n"
 	       "lists all sections from all object files, including shared "
-	       "libraries.", &maintenance_info_commands);
+	       "libraries.",
+	       &maintenance_info_commands);
 
   install_prefix_cmd ("print", COMMAND_MAINTENANCE, maintenance_print_command,
 		      "Maintenance command for printing KEZ internal state.",
 		      &maintenance_print_commands, "maintenance print ", 0,
 		      &maintenance_commands);
 
-  install_prefix_cmd ("set", COMMAND_MAINTENANCE, maintenance_set_cmd,
-		      "Set KEZ internal variables used by the KEZ maintainer.\n"
-		      "Configure variables internal to KEZ that aid in KEZ's "
-		      "maintenance",
-		      &maintenance_set_commands, "maintenance set ", 0,
-		      &maintenance_commands);
+  install_prefix_cmd (
+    "set", COMMAND_MAINTENANCE, maintenance_set_cmd,
+    "Set KEZ internal variables used by the KEZ maintainer.\n"
+    "Configure variables internal to KEZ that aid in KEZ's "
+    "maintenance",
+    &maintenance_set_commands, "maintenance set ", 0, &maintenance_commands);
   install_prefix_cmd ("show", COMMAND_MAINTENANCE, maintenance_show_cmd,
 		      "Show KEZ internal variables used by the KEZ "
 		      "maintainer.\n"
@@ -726,39 +732,38 @@ _initialize_maint (void)
   install_cmd ("demangle", COMMAND_MAINTENANCE, maintenance_demangle,
 	       "Demangle a C++/ObjC mangled name.\n"
 	       "Call internal KEZ demangler routine to demangle a C++ link "
-	       "name\nand prints the result.", &maintenance_commands);
+	       "name\nand prints the result.",
+	       &maintenance_commands);
 
-  install_prefix_cmd ("per-command", COMMAND_MAINTENANCE,
-		      set_per_command_cmd, "Per-command statistics settings.",
-		      &per_command_set_commands, "maintenance set per-command ",
-		      1, &maintenance_set_commands);
-  install_prefix_cmd ("per-command", COMMAND_MAINTENANCE,
-		      show_per_command_cmd,
-		      "Show per-command statistics settings.",
-		      &per_command_show_commands,
-		      "maintenance show per-command ", 0,
-		      &maintenance_show_commands);
-  install_setshow_boolean_cmd
-    ("time", COMMAND_MAINTENANCE, &per_command_time,
-     "Set whether to display per-command execution time.",
-     "Show whether to display per-command execution time.",
-     "If enabled, the execution time for each command will be\n"
-     "displayed following the command's output.",
-     nullptr, nullptr, &per_command_set_commands, &per_command_show_commands);
-  install_setshow_boolean_cmd
-    ("space", COMMAND_MAINTENANCE, &per_command_space,
-     "Set whether to display per-command space usage.",
-     "Show whether to display per-command space usage.",
-     "If enabled, the space usage for each command will be\n"
-     "displayed following the command's output.",
-     nullptr, nullptr, &per_command_set_commands, &per_command_show_commands);
-  install_setshow_boolean_cmd
-    ("symtab", COMMAND_MAINTENANCE, &per_command_symtab,
-     "Set whether to display per-command symtab statistics.",
-     "Show whether to display per-command symtab statistics.",
-     "If enabled, the basic symtab statistics for each command will be\n"
-     "displayed following the command's output.",
-     nullptr, nullptr, &per_command_set_commands, &per_command_show_commands);
+  install_prefix_cmd (
+    "per-command", COMMAND_MAINTENANCE, set_per_command_cmd,
+    "Per-command statistics settings.", &per_command_set_commands,
+    "maintenance set per-command ", 1, &maintenance_set_commands);
+  install_prefix_cmd (
+    "per-command", COMMAND_MAINTENANCE, show_per_command_cmd,
+    "Show per-command statistics settings.", &per_command_show_commands,
+    "maintenance show per-command ", 0, &maintenance_show_commands);
+  install_setshow_boolean_cmd (
+    "time", COMMAND_MAINTENANCE, &per_command_time,
+    "Set whether to display per-command execution time.",
+    "Show whether to display per-command execution time.",
+    "If enabled, the execution time for each command will be\n"
+    "displayed following the command's output.",
+    nullptr, nullptr, &per_command_set_commands, &per_command_show_commands);
+  install_setshow_boolean_cmd (
+    "space", COMMAND_MAINTENANCE, &per_command_space,
+    "Set whether to display per-command space usage.",
+    "Show whether to display per-command space usage.",
+    "If enabled, the space usage for each command will be\n"
+    "displayed following the command's output.",
+    nullptr, nullptr, &per_command_set_commands, &per_command_show_commands);
+  install_setshow_boolean_cmd (
+    "symtab", COMMAND_MAINTENANCE, &per_command_symtab,
+    "Set whether to display per-command symtab statistics.",
+    "Show whether to display per-command symtab statistics.",
+    "If enabled, the basic symtab statistics for each command will be\n"
+    "displayed following the command's output.",
+    nullptr, nullptr, &per_command_set_commands, &per_command_show_commands);
 
   install_cmd ("time", COMMAND_MAINTENANCE, maintenance_time_display,
 	       "Set the display of time usage.\n"
@@ -775,9 +780,9 @@ _initialize_maint (void)
 	       "Print a type chain for a given symbol.\n"
 	       "For each node in a type chain, print the raw data for each "
 	       "member of\nthe type structure, and the interpretation of the "
-	       "data.", &maintenance_print_commands);
-  install_cmd ("statistics", COMMAND_MAINTENANCE,
-	       maintenance_print_statistics,
+	       "data.",
+	       &maintenance_print_commands);
+  install_cmd ("statistics", COMMAND_MAINTENANCE, maintenance_print_statistics,
 	       "Print statistics about internal kez state.",
 	       &maintenance_print_commands);
   install_cmd ("architecture", COMMAND_MAINTENANCE,
@@ -806,23 +811,24 @@ _initialize_maint (void)
 	       "testsuite can check the command deprecator.  You probably "
 	       "shouldn't use this,\n"
 	       "If you decide you want to use it: maintenance undeprecate "
-	       "'commandname'", &maintenance_commands);
+	       "'commandname'",
+	       &maintenance_commands);
 
-  install_setshow_zinteger_cmd
-    ("watchdog", COMMAND_MAINTENANCE, &watchdog, "Set watchdog timer.",
-     "Show watchdog timer.",
-     "When non-zero, this timeout is used instead of waiting forever for a "
-     "target\nto finish a low-level step or continue operation.  If the "
-     "specified amount\nof time passes without a response from the target, "
-     "an error occurs.",
-     nullptr, show_watchdog, &set_commands, &show_commands);
+  install_setshow_zinteger_cmd (
+    "watchdog", COMMAND_MAINTENANCE, &watchdog, "Set watchdog timer.",
+    "Show watchdog timer.",
+    "When non-zero, this timeout is used instead of waiting forever for a "
+    "target\nto finish a low-level step or continue operation.  If the "
+    "specified amount\nof time passes without a response from the target, "
+    "an error occurs.",
+    nullptr, show_watchdog, &set_commands, &show_commands);
 
-  install_setshow_boolean_cmd
-    ("profile", COMMAND_MAINTENANCE, &maintenance_profile_p,
-     "Set internal profiling.", "Show internal profiling.",
-     "When enabled KEZ is profiled.", maintenance_set_profile_cmd,
-     show_maintenance_profile_p, &maintenance_set_commands,
-     &maintenance_show_commands);
+  install_setshow_boolean_cmd (
+    "profile", COMMAND_MAINTENANCE, &maintenance_profile_p,
+    "Set internal profiling.", "Show internal profiling.",
+    "When enabled KEZ is profiled.", maintenance_set_profile_cmd,
+    show_maintenance_profile_p, &maintenance_set_commands,
+    &maintenance_show_commands);
 
   internal_problem_settings_install (&maintenance_set_commands,
 				     &maintenance_show_commands);

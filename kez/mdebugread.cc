@@ -37,8 +37,8 @@ static struct complaint_book *mdebug_book;
 static long
 get32 (int big, const kez_byte *p)
 {
-  return (long) bytes_to_signed (p, 4, big ? BFD_ENDIAN_BIG
-					   : BFD_ENDIAN_LITTLE);
+  return (long) bytes_to_signed (p, 4,
+				 big ? BFD_ENDIAN_BIG : BFD_ENDIAN_LITTLE);
 }
 
 /* The signed 64-bit number at P; offsets and addresses of the 64-bit
@@ -46,15 +46,15 @@ get32 (int big, const kez_byte *p)
 static long
 get64 (int big, const kez_byte *p)
 {
-  return (long) bytes_to_signed (p, 8, big ? BFD_ENDIAN_BIG
-					   : BFD_ENDIAN_LITTLE);
+  return (long) bytes_to_signed (p, 8,
+				 big ? BFD_ENDIAN_BIG : BFD_ENDIAN_LITTLE);
 }
 
 static int
 get16 (int big, const kez_byte *p)
 {
-  return (int) bytes_to_signed (p, 2, big ? BFD_ENDIAN_BIG
-					  : BFD_ENDIAN_LITTLE);
+  return (int) bytes_to_signed (p, 2,
+				big ? BFD_ENDIAN_BIG : BFD_ENDIAN_LITTLE);
 }
 
 /* The packed fields, laid out alike in both layouts: a file descriptor's
@@ -91,8 +91,7 @@ sym_bits_in (const kez_byte *b, struct mdebug_symr *s)
     {
       s->st = b[0] >> 2;
       s->sc = ((b[0] & 3) << 3) | (b[1] >> 5);
-      s->index = ((unsigned) (b[1] & 0xf) << 16) | (unsigned) b[2] << 8
-		 | b[3];
+      s->index = ((unsigned) (b[1] & 0xf) << 16) | (unsigned) b[2] << 8 | b[3];
     }
   else
     {
@@ -132,11 +131,12 @@ swap_hdr_in (const kez_byte *r, struct mdebug_hdr *h)
   h->magic = get16 (BIG, r) & 0xffff;
   h->vstamp = get16 (BIG, r + 2) & 0xffff;
   long *fields[] = {
-    &h->ilineMax, &h->cbLine, &h->cbLineOffset, &h->idnMax, &h->cbDnOffset,
-    &h->ipdMax, &h->cbPdOffset, &h->isymMax, &h->cbSymOffset, &h->ioptMax,
-    &h->cbOptOffset, &h->iauxMax, &h->cbAuxOffset, &h->issMax,
-    &h->cbSsOffset, &h->issExtMax, &h->cbSsExtOffset, &h->ifdMax,
-    &h->cbFdOffset, &h->crfd, &h->cbRfdOffset, &h->iextMax, &h->cbExtOffset,
+    &h->ilineMax,      &h->cbLine,  &h->cbLineOffset, &h->idnMax,
+    &h->cbDnOffset,    &h->ipdMax,  &h->cbPdOffset,   &h->isymMax,
+    &h->cbSymOffset,   &h->ioptMax, &h->cbOptOffset,  &h->iauxMax,
+    &h->cbAuxOffset,   &h->issMax,  &h->cbSsOffset,   &h->issExtMax,
+    &h->cbSsExtOffset, &h->ifdMax,  &h->cbFdOffset,   &h->crfd,
+    &h->cbRfdOffset,   &h->iextMax, &h->cbExtOffset,
   };
   for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++)
     *fields[i] = get32 (BIG, r + 4 + 4 * i);
@@ -213,15 +213,37 @@ swap_rfd_in (const kez_byte *r, long *rfd)
 }
 
 const struct mdebug_swap mdebug_swap_big = {
-  1, 96, 72, 12, 16, 52, 4, 4,
-  swap_hdr_in<1>, swap_fdr_in<1>, swap_sym_in<1>, swap_ext_in<1>,
-  swap_pdr_in<1>, swap_rfd_in<1>,
+  1,
+  96,
+  72,
+  12,
+  16,
+  52,
+  4,
+  4,
+  swap_hdr_in<1>,
+  swap_fdr_in<1>,
+  swap_sym_in<1>,
+  swap_ext_in<1>,
+  swap_pdr_in<1>,
+  swap_rfd_in<1>,
 };
 
 const struct mdebug_swap mdebug_swap_little = {
-  0, 96, 72, 12, 16, 52, 4, 4,
-  swap_hdr_in<0>, swap_fdr_in<0>, swap_sym_in<0>, swap_ext_in<0>,
-  swap_pdr_in<0>, swap_rfd_in<0>,
+  0,
+  96,
+  72,
+  12,
+  16,
+  52,
+  4,
+  4,
+  swap_hdr_in<0>,
+  swap_fdr_in<0>,
+  swap_sym_in<0>,
+  swap_ext_in<0>,
+  swap_pdr_in<0>,
+  swap_rfd_in<0>,
 };
 
 /* ------------------------------------------------------------------ */
@@ -236,17 +258,17 @@ swap_hdr64_in (const kez_byte *r, struct mdebug_hdr *h)
   h->magic = get16 (BIG, r) & 0xffff;
   h->vstamp = get16 (BIG, r + 2) & 0xffff;
   long *counts[] = {
-    &h->ilineMax, &h->idnMax, &h->ipdMax, &h->isymMax, &h->ioptMax,
-    &h->iauxMax, &h->issMax, &h->issExtMax, &h->ifdMax, &h->crfd,
-    &h->iextMax,
+    &h->ilineMax, &h->idnMax,  &h->ipdMax,  &h->isymMax,
+    &h->ioptMax,  &h->iauxMax, &h->issMax,  &h->issExtMax,
+    &h->ifdMax,	  &h->crfd,    &h->iextMax,
   };
   const size_t ncounts = sizeof counts / sizeof counts[0];
   for (size_t i = 0; i < ncounts; i++)
     *counts[i] = get32 (BIG, r + 4 + 4 * i);
   long *wide[] = {
-    &h->cbLine, &h->cbLineOffset, &h->cbDnOffset, &h->cbPdOffset,
-    &h->cbSymOffset, &h->cbOptOffset, &h->cbAuxOffset, &h->cbSsOffset,
-    &h->cbSsExtOffset, &h->cbFdOffset, &h->cbRfdOffset, &h->cbExtOffset,
+    &h->cbLine,	       &h->cbLineOffset, &h->cbDnOffset,  &h->cbPdOffset,
+    &h->cbSymOffset,   &h->cbOptOffset,	 &h->cbAuxOffset, &h->cbSsOffset,
+    &h->cbSsExtOffset, &h->cbFdOffset,	 &h->cbRfdOffset, &h->cbExtOffset,
   };
   for (size_t i = 0; i < sizeof wide / sizeof wide[0]; i++)
     *wide[i] = get64 (BIG, r + 4 + 4 * ncounts + 8 * i);
@@ -317,15 +339,37 @@ swap_pdr64_in (const kez_byte *r, struct mdebug_pdr *p)
 }
 
 const struct mdebug_swap mdebug_swap64_big = {
-  1, 144, 96, 16, 24, 64, 4, 4,
-  swap_hdr64_in<1>, swap_fdr64_in<1>, swap_sym64_in<1>, swap_ext64_in<1>,
-  swap_pdr64_in<1>, swap_rfd_in<1>,
+  1,
+  144,
+  96,
+  16,
+  24,
+  64,
+  4,
+  4,
+  swap_hdr64_in<1>,
+  swap_fdr64_in<1>,
+  swap_sym64_in<1>,
+  swap_ext64_in<1>,
+  swap_pdr64_in<1>,
+  swap_rfd_in<1>,
 };
 
 const struct mdebug_swap mdebug_swap64_little = {
-  0, 144, 96, 16, 24, 64, 4, 4,
-  swap_hdr64_in<0>, swap_fdr64_in<0>, swap_sym64_in<0>, swap_ext64_in<0>,
-  swap_pdr64_in<0>, swap_rfd_in<0>,
+  0,
+  144,
+  96,
+  16,
+  24,
+  64,
+  4,
+  4,
+  swap_hdr64_in<0>,
+  swap_fdr64_in<0>,
+  swap_sym64_in<0>,
+  swap_ext64_in<0>,
+  swap_pdr64_in<0>,
+  swap_rfd_in<0>,
 };
 
 const struct mdebug_swap *
@@ -374,8 +418,7 @@ mdebug_swap_rndx_in (int bigend, const kez_byte *r, struct mdebug_rndxr *x)
   if (bigend)
     {
       x->rfd = ((unsigned) r[0] << 4) | (r[1] >> 4);
-      x->index = ((unsigned) (r[1] & 0xf) << 16) | (unsigned) r[2] << 8
-		 | r[3];
+      x->index = ((unsigned) (r[1] & 0xf) << 16) | (unsigned) r[2] << 8 | r[3];
     }
   else
     {
@@ -620,15 +663,33 @@ mdebug_record_minsym (const char *name, CORE_ADDR address,
     case scBss:
       section = objfile->sect_index_bss;
       break;
-    case scSData: section = section_index_named (objfile, ".sdata"); break;
-    case scSBss: section = section_index_named (objfile, ".sbss"); break;
-    case scRData: section = section_index_named (objfile, ".rdata"); break;
-    case scInit: section = section_index_named (objfile, ".init"); break;
-    case scXData: section = section_index_named (objfile, ".xdata"); break;
-    case scPData: section = section_index_named (objfile, ".pdata"); break;
-    case scFini: section = section_index_named (objfile, ".fini"); break;
-    case scRConst: section = section_index_named (objfile, ".rconst"); break;
-    default: section = -1; break;
+    case scSData:
+      section = section_index_named (objfile, ".sdata");
+      break;
+    case scSBss:
+      section = section_index_named (objfile, ".sbss");
+      break;
+    case scRData:
+      section = section_index_named (objfile, ".rdata");
+      break;
+    case scInit:
+      section = section_index_named (objfile, ".init");
+      break;
+    case scXData:
+      section = section_index_named (objfile, ".xdata");
+      break;
+    case scPData:
+      section = section_index_named (objfile, ".pdata");
+      break;
+    case scFini:
+      section = section_index_named (objfile, ".fini");
+      break;
+    case scRConst:
+      section = section_index_named (objfile, ".rconst");
+      break;
+    default:
+      section = -1;
+      break;
     }
   return minsym_record (name, address, kind, section, objfile);
 }
@@ -640,17 +701,16 @@ local_symbol (const struct mdebug_swap *swap,
 	      const struct mdebug_fdr *fdr, long isym)
 {
   struct mdebug_symr s;
-  swap->swap_sym_in (info->external_sym
-		       + (fdr->isymBase + isym) * swap->external_sym_size,
-		     &s);
+  swap->swap_sym_in (
+    info->external_sym + (fdr->isymBase + isym) * swap->external_sym_size, &s);
   return s;
 }
 
 /* The name of a local symbol; the empty string when its offset is out of
    the file's string space.  */
 static const char *
-local_name (const struct mdebug_debug_info *info,
-	    const struct mdebug_fdr *fdr, long iss)
+local_name (const struct mdebug_debug_info *info, const struct mdebug_fdr *fdr,
+	    long iss)
 {
   long at = fdr->issBase + iss;
   if (iss < 0 || at < 0 || at >= info->symbolic_header.issMax)
@@ -686,8 +746,7 @@ aux_word (const struct mdebug_debug_info *info, const struct mdebug_fdr *f,
 {
   if (index < 0 || index >= f->caux)
     return -1;
-  return get32 (f->fBigendian,
-		info->external_aux + (f->iauxBase + index) * 4);
+  return get32 (f->fBigendian, info->external_aux + (f->iauxBase + index) * 4);
 }
 
 static const kez_byte *
@@ -827,8 +886,8 @@ scan_native_file (struct objfile *objfile, const struct mdebug_swap *swap,
 	  cur++;
 	  continue;
 	}
-      CORE_ADDR value = relocate_by_class (objfile, s.sc, s.value,
-					   s.st == stEnd);
+      CORE_ADDR value
+	= relocate_by_class (objfile, s.sc, s.value, s.st == stEnd);
       switch (s.st)
 	{
 	case stStaticProc:
@@ -928,19 +987,61 @@ scan_native_file (struct objfile *objfile, const struct mdebug_swap *swap,
 /* Stab types, with the external bit.  */
 enum
 {
-  N_EXT = 0x01, N_ABS = 0x02, N_TEXT = 0x04, N_DATA = 0x06, N_BSS = 0x08,
-  N_INDR = 0x0a, N_FN_SEQ = 0x0c, N_SETA = 0x14, N_SETT = 0x16,
-  N_SETD = 0x18, N_SETB = 0x1a, N_SETV = 0x1c, N_FN = 0x1f, N_GSYM = 0x20,
-  N_FNAME = 0x22, N_FUN = 0x24, N_STSYM = 0x26, N_LCSYM = 0x28,
-  N_MAIN = 0x2a, N_ROSYM = 0x2c, N_PC = 0x30, N_NSYMS = 0x32, N_OBJ = 0x38,
-  N_OPT = 0x3c, N_RSYM = 0x40, N_M2C = 0x42, N_SLINE = 0x44,
-  N_DSLINE = 0x46, N_BSLINE = 0x48, N_DEFD = 0x4a, N_EHDECL = 0x50,
-  N_CATCH = 0x54, N_SSYM = 0x60, N_ENDM = 0x62, N_SO = 0x64,
-  N_ALIAS = 0x6c, N_LSYM = 0x80, N_BINCL = 0x82, N_SOL = 0x84,
-  N_PSYM = 0xa0, N_EINCL = 0xa2, N_ENTRY = 0xa4, N_LBRAC = 0xc0,
-  N_EXCL = 0xc2, N_SCOPE = 0xc4, N_RBRAC = 0xe0, N_BCOMM = 0xe2,
-  N_ECOMM = 0xe4, N_ECOML = 0xe8, N_NBTEXT = 0xf0, N_NBDATA = 0xf2,
-  N_NBBSS = 0xf4, N_NBSTS = 0xf6, N_NBLCS = 0xf8, N_LENG = 0xfe,
+  N_EXT = 0x01,
+  N_ABS = 0x02,
+  N_TEXT = 0x04,
+  N_DATA = 0x06,
+  N_BSS = 0x08,
+  N_INDR = 0x0a,
+  N_FN_SEQ = 0x0c,
+  N_SETA = 0x14,
+  N_SETT = 0x16,
+  N_SETD = 0x18,
+  N_SETB = 0x1a,
+  N_SETV = 0x1c,
+  N_FN = 0x1f,
+  N_GSYM = 0x20,
+  N_FNAME = 0x22,
+  N_FUN = 0x24,
+  N_STSYM = 0x26,
+  N_LCSYM = 0x28,
+  N_MAIN = 0x2a,
+  N_ROSYM = 0x2c,
+  N_PC = 0x30,
+  N_NSYMS = 0x32,
+  N_OBJ = 0x38,
+  N_OPT = 0x3c,
+  N_RSYM = 0x40,
+  N_M2C = 0x42,
+  N_SLINE = 0x44,
+  N_DSLINE = 0x46,
+  N_BSLINE = 0x48,
+  N_DEFD = 0x4a,
+  N_EHDECL = 0x50,
+  N_CATCH = 0x54,
+  N_SSYM = 0x60,
+  N_ENDM = 0x62,
+  N_SO = 0x64,
+  N_ALIAS = 0x6c,
+  N_LSYM = 0x80,
+  N_BINCL = 0x82,
+  N_SOL = 0x84,
+  N_PSYM = 0xa0,
+  N_EINCL = 0xa2,
+  N_ENTRY = 0xa4,
+  N_LBRAC = 0xc0,
+  N_EXCL = 0xc2,
+  N_SCOPE = 0xc4,
+  N_RBRAC = 0xe0,
+  N_BCOMM = 0xe2,
+  N_ECOMM = 0xe4,
+  N_ECOML = 0xe8,
+  N_NBTEXT = 0xf0,
+  N_NBDATA = 0xf2,
+  N_NBBSS = 0xf4,
+  N_NBSTS = 0xf6,
+  N_NBLCS = 0xf8,
+  N_LENG = 0xfe,
 };
 
 /* The string of the stab at *CUR of file F, with the strings of the
@@ -948,8 +1049,8 @@ enum
    backslash; *CUR moves to the last record used.  */
 static std::string
 stab_string (const struct mdebug_swap *swap,
-	     const struct mdebug_debug_info *info,
-	     const struct mdebug_fdr *f, long *cur)
+	     const struct mdebug_debug_info *info, const struct mdebug_fdr *f,
+	     long *cur)
 {
   struct mdebug_symr s = local_symbol (swap, info, f, *cur);
   std::string text = local_name (info, f, s.iss);
@@ -1019,11 +1120,10 @@ scan_stabs_file (struct objfile *objfile, const struct mdebug_swap *swap,
 	    }
 	  else if (s.st == stStatic && !is_undefined_class (s.sc)
 		   && s.sc != scNil && s.sc != scAbs)
-	    mdebug_record_minsym (name, s.value,
-				  is_data_class (s.sc) ? MINSYM_FILE_DATA
-						       : MINSYM_FILE_BSS,
-				  is_data_class (s.sc) ? scData : scBss,
-				  objfile);
+	    mdebug_record_minsym (
+	      name, s.value,
+	      is_data_class (s.sc) ? MINSYM_FILE_DATA : MINSYM_FILE_BSS,
+	      is_data_class (s.sc) ? scData : scBss, objfile);
 	  continue;
 	}
       int type = s.index & 0xff;
@@ -1038,24 +1138,76 @@ scan_stabs_file (struct objfile *objfile, const struct mdebug_swap *swap,
 	  if (s.value + text_offset (objfile) > pst->texthigh)
 	    pst->texthigh = s.value + text_offset (objfile);
 	  continue;
-	case N_LSYM: case N_STSYM: case N_LCSYM: case N_ROSYM: case N_NBSTS:
-	case N_NBLCS: case N_FUN: case N_GSYM: case N_PC: case N_M2C:
+	case N_LSYM:
+	case N_STSYM:
+	case N_LCSYM:
+	case N_ROSYM:
+	case N_NBSTS:
+	case N_NBLCS:
+	case N_FUN:
+	case N_GSYM:
+	case N_PC:
+	case N_M2C:
 	case N_SCOPE:
 	  break;
-	case N_TEXT | N_EXT: case N_DATA | N_EXT: case N_DATA: case N_BSS:
-	case N_BSS | N_EXT: case N_SETV | N_EXT: case N_NBTEXT | N_EXT:
-	case N_NBDATA | N_EXT: case N_NBBSS | N_EXT: case N_NBSTS | N_EXT:
+	case N_TEXT | N_EXT:
+	case N_DATA | N_EXT:
+	case N_DATA:
+	case N_BSS:
+	case N_BSS | N_EXT:
+	case N_SETV | N_EXT:
+	case N_NBTEXT | N_EXT:
+	case N_NBDATA | N_EXT:
+	case N_NBBSS | N_EXT:
+	case N_NBSTS | N_EXT:
 	case N_NBLCS | N_EXT:
-	case N_BINCL: case N_EXCL: case N_SOL: case N_ENDM:
-	case N_TEXT: case N_FN: case N_FN_SEQ: case N_NBTEXT: case N_NBDATA:
-	case N_NBBSS: case N_EINCL: case N_DSLINE: case N_BSLINE: case N_SSYM:
-	case N_ENTRY: case N_MAIN: case N_CATCH: case N_EHDECL: case N_LENG:
-	case N_BCOMM: case N_ECOMM: case N_ECOML: case N_FNAME: case N_SLINE:
-	case N_RSYM: case N_PSYM: case N_LBRAC: case N_NSYMS: case N_DEFD:
-	case N_ALIAS: case N_OBJ: case N_OPT: case N_SETA: case N_SETA | N_EXT:
-	case N_SETT: case N_SETT | N_EXT: case N_SETD: case N_SETD | N_EXT:
-	case N_SETB: case N_SETB | N_EXT: case N_SETV: case N_INDR:
-	case N_INDR | N_EXT: case 0: case N_EXT: case N_ABS: case N_ABS | N_EXT:
+	case N_BINCL:
+	case N_EXCL:
+	case N_SOL:
+	case N_ENDM:
+	case N_TEXT:
+	case N_FN:
+	case N_FN_SEQ:
+	case N_NBTEXT:
+	case N_NBDATA:
+	case N_NBBSS:
+	case N_EINCL:
+	case N_DSLINE:
+	case N_BSLINE:
+	case N_SSYM:
+	case N_ENTRY:
+	case N_MAIN:
+	case N_CATCH:
+	case N_EHDECL:
+	case N_LENG:
+	case N_BCOMM:
+	case N_ECOMM:
+	case N_ECOML:
+	case N_FNAME:
+	case N_SLINE:
+	case N_RSYM:
+	case N_PSYM:
+	case N_LBRAC:
+	case N_NSYMS:
+	case N_DEFD:
+	case N_ALIAS:
+	case N_OBJ:
+	case N_OPT:
+	case N_SETA:
+	case N_SETA | N_EXT:
+	case N_SETT:
+	case N_SETT | N_EXT:
+	case N_SETD:
+	case N_SETD | N_EXT:
+	case N_SETB:
+	case N_SETB | N_EXT:
+	case N_SETV:
+	case N_INDR:
+	case N_INDR | N_EXT:
+	case 0:
+	case N_EXT:
+	case N_ABS:
+	case N_ABS | N_EXT:
 	  continue;
 	default:
 	  raise_complaint (&mdebug_book, "unknown symbol type %s",
@@ -1112,7 +1264,8 @@ scan_stabs_file (struct objfile *objfile, const struct mdebug_swap *swap,
 	    break;
 	  if (!current)
 	    {
-	      raise_complaint (&mdebug_book, "function `%s' appears to be "
+	      raise_complaint (&mdebug_book,
+			       "function `%s' appears to be "
 			       "defined outside of all compilation units",
 			       std::string (name, namelen).c_str ());
 	      break;
@@ -1130,9 +1283,9 @@ scan_stabs_file (struct objfile *objfile, const struct mdebug_swap *swap,
 
 /* The external symbols of a file's slice as partial symbols.  */
 static void
-scan_file_externals (struct objfile *objfile,
-		     struct mdebug_debug_info *info, long fdr_index,
-		     long start, long count, enum language lang)
+scan_file_externals (struct objfile *objfile, struct mdebug_debug_info *info,
+		     long fdr_index, long start, long count,
+		     enum language lang)
 {
   for (long i = start; i < start + count; i++)
     {
@@ -1190,8 +1343,9 @@ external_minsym (struct objfile *objfile, struct mdebug_debug_info *info,
     case stGlobal:
       if (is_common_class (s->sc))
 	return;
-      kind = is_data_class (s->sc) ? MINSYM_DATA
-	     : s->sc == scBss || s->sc == scSBss ? MINSYM_BSS : MINSYM_ABS;
+      kind = is_data_class (s->sc)		 ? MINSYM_DATA
+	     : s->sc == scBss || s->sc == scSBss ? MINSYM_BSS
+						 : MINSYM_ABS;
       break;
     case stLabel:
       if (is_text_class (s->sc))
@@ -1258,8 +1412,8 @@ mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
   struct partial_symtab *placeholder = psymtab_start (
     objfile, objfile->section_offsets, "", 0, objfile->global_psymbols.next,
     objfile->static_psymbols.next);
-  auto *ploc = XOBNEW (&objfile->objfile_obstack,
-		       struct mdebug_psymtab_locator);
+  auto *ploc
+    = XOBNEW (&objfile->objfile_obstack, struct mdebug_psymtab_locator);
   memset (ploc, 0, sizeof *ploc);
   ploc->fdr_index = -1;
   ploc->abfd = abfd;
@@ -1284,8 +1438,8 @@ mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
   for (long i = 1; i <= h->ifdMax; i++)
     starts[i] = starts[i - 1] + counts[i - 1];
   fill = starts;
-  info->externs.assign (starts.empty () ? 0
-			  : starts[h->ifdMax] + counts[h->ifdMax], {});
+  info->externs.assign (
+    starts.empty () ? 0 : starts[h->ifdMax] + counts[h->ifdMax], {});
   for (long i = 0; i < h->iextMax; i++)
     {
       const struct mdebug_extr *e = &all[i];
@@ -1333,14 +1487,14 @@ mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
 	  if (relocatable || textlow != 0)
 	    textlow += text_offset (objfile);
 	}
-      const char *fname = f->rss == -1 ? "<stripped file>"
+      const char *fname = f->rss == -1	? "<stripped file>"
 			  : f->rss == 0 ? "<NFY>"
-			  : local_name (info, f, f->rss);
+					: local_name (info, f, f->rss);
       struct partial_symtab *pst = psymtab_start (
 	objfile, objfile->section_offsets, fname, textlow,
 	objfile->global_psymbols.next, objfile->static_psymbols.next);
-      auto *loc = XOBNEW (&objfile->objfile_obstack,
-			  struct mdebug_psymtab_locator);
+      auto *loc
+	= XOBNEW (&objfile->objfile_obstack, struct mdebug_psymtab_locator);
       memset (loc, 0, sizeof *loc);
       loc->fdr_index = fi;
       loc->abfd = abfd;
@@ -1380,13 +1534,12 @@ mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
 	continue;
       struct partial_symtab *other;
       ALL_OBJFILE_PSYMTABS (objfile, other)
-	if (other != pst && pst->textlow >= other->textlow
-	    && pst->textlow < other->texthigh
-	    && pst->texthigh > other->texthigh)
-	  {
-	    objfile->flags |= OBJF_OUT_OF_ORDER;
-	    break;
-	  }
+      if (other != pst && pst->textlow >= other->textlow
+	  && pst->textlow < other->texthigh && pst->texthigh > other->texthigh)
+	{
+	  objfile->flags |= OBJF_OUT_OF_ORDER;
+	  break;
+	}
     }
 
   /* Dependencies from the relative file descriptors.  */
@@ -1504,8 +1657,9 @@ struct mdebug_reader
   std::vector<struct mdebug_nesting_frame> stack;
   bool found_debugging_info;
   /* The function symbols of the file by name, with their information.  */
-  std::map<std::string, std::pair<struct symbol *,
-				  struct mdebug_function_info *>> functions;
+  std::map<std::string,
+	   std::pair<struct symbol *, struct mdebug_function_info *>>
+    functions;
   int n_undef_vars, n_undef_procs, n_undef_labels, n_undef_symbols;
 };
 
@@ -1532,8 +1686,8 @@ mdebug_basic_type (int bt, struct objfile *objfile)
 {
   if (bt < 0 || bt >= 64)
     return nullptr;
-  auto *set = (struct basic_types *) objfile_registry_get (objfile,
-							    basic_type_key);
+  auto *set
+    = (struct basic_types *) objfile_registry_get (objfile, basic_type_key);
   if (set == nullptr)
     {
       set = new basic_types ();
@@ -1551,27 +1705,45 @@ mdebug_basic_type (int bt, struct objfile *objfile)
   };
   switch (bt)
     {
-    case btNil: case btVoid: t = v; break;
+    case btNil:
+    case btVoid:
+      t = v;
+      break;
     case btAdr:
-      t = init_type (TYPE_CODE_PTR, 4, TYPE_FLAG_UNSIGNED, "adr_32",
-		     objfile);
+      t = init_type (TYPE_CODE_PTR, 4, TYPE_FLAG_UNSIGNED, "adr_32", objfile);
       TYPE_TARGET_TYPE (t) = v;
       break;
-    case btChar: t = integer (1, false, "char"); break;
-    case btUChar: t = integer (1, true, "unsigned char"); break;
-    case btShort: t = integer (2, false, "short"); break;
-    case btUShort: t = integer (2, true, "unsigned short"); break;
-    case btInt: t = integer (4, false, "int"); break;
-    case btUInt: t = integer (4, true, "unsigned int"); break;
-    case btLong: t = integer (4, false, "long"); break;
-    case btULong: t = integer (4, true, "unsigned long"); break;
+    case btChar:
+      t = integer (1, false, "char");
+      break;
+    case btUChar:
+      t = integer (1, true, "unsigned char");
+      break;
+    case btShort:
+      t = integer (2, false, "short");
+      break;
+    case btUShort:
+      t = integer (2, true, "unsigned short");
+      break;
+    case btInt:
+      t = integer (4, false, "int");
+      break;
+    case btUInt:
+      t = integer (4, true, "unsigned int");
+      break;
+    case btLong:
+      t = integer (4, false, "long");
+      break;
+    case btULong:
+      t = integer (4, true, "unsigned long");
+      break;
     case btFloat:
       t = init_type (TYPE_CODE_FLT, kezarch_float_bit (arch) / 8, 0, "float",
 		     objfile);
       break;
     case btDouble:
-      t = init_type (TYPE_CODE_FLT, kezarch_double_bit (arch) / 8, 0,
-		     "double", objfile);
+      t = init_type (TYPE_CODE_FLT, kezarch_double_bit (arch) / 8, 0, "double",
+		     objfile);
       break;
     case btComplex:
       t = init_type (TYPE_CODE_COMPLEX, 2 * kezarch_float_bit (arch) / 8, 0,
@@ -1593,18 +1765,30 @@ mdebug_basic_type (int bt, struct objfile *objfile)
     case btString:
       t = init_type (TYPE_CODE_STRING, 1, 0, "string", objfile);
       break;
-    case btLong64: t = integer (8, false, "long"); break;
-    case btULong64: t = integer (8, true, "unsigned long"); break;
-    case btLongLong64: t = integer (8, false, "long long"); break;
-    case btULongLong64: t = integer (8, true, "unsigned long long"); break;
+    case btLong64:
+      t = integer (8, false, "long");
+      break;
+    case btULong64:
+      t = integer (8, true, "unsigned long");
+      break;
+    case btLongLong64:
+      t = integer (8, false, "long long");
+      break;
+    case btULongLong64:
+      t = integer (8, true, "unsigned long long");
+      break;
     case btAdr64:
-      t = init_type (TYPE_CODE_PTR, 8, TYPE_FLAG_UNSIGNED, "adr_64",
-		     objfile);
+      t = init_type (TYPE_CODE_PTR, 8, TYPE_FLAG_UNSIGNED, "adr_64", objfile);
       TYPE_TARGET_TYPE (t) = v;
       break;
-    case btInt64: t = integer (8, false, "int"); break;
-    case btUInt64: t = integer (8, true, "unsigned int"); break;
-    default: return nullptr;
+    case btInt64:
+      t = integer (8, false, "int");
+      break;
+    case btUInt64:
+      t = integer (8, true, "unsigned int");
+      break;
+    default:
+      return nullptr;
     }
   set->types[bt] = t;
   return t;
@@ -1638,9 +1822,8 @@ relative_file (struct mdebug_reader *r, long fd, long rf)
   if (at < 0 || at >= r->info->symbolic_header.crfd)
     return -1;
   long out;
-  r->swap->swap_rfd_in (r->info->external_rfd
-			  + at * r->swap->external_rfd_size,
-			&out);
+  r->swap->swap_rfd_in (
+    r->info->external_rfd + at * r->swap->external_rfd_size, &out);
   return out;
 }
 
@@ -1692,8 +1875,7 @@ mdebug_resolve_relative_index (struct mdebug_reader *r, long fd, long aux,
   const kez_byte *raw = f != nullptr ? aux_raw (r->info, f, aux) : nullptr;
   if (raw == nullptr)
     {
-      raise_complaint (&mdebug_book, "bad aux index at symbol %s",
-		       sym_name);
+      raise_complaint (&mdebug_book, "bad aux index at symbol %s", sym_name);
       return 1;
     }
   struct mdebug_rndxr rn;
@@ -1721,8 +1903,9 @@ mdebug_resolve_relative_index (struct mdebug_reader *r, long fd, long aux,
   const struct mdebug_fdr *xf = file_of (r, xfd);
   if (xf == nullptr || (long) rn.index >= xf->csym)
     {
-      raise_complaint (&mdebug_book, "bad rfd entry for %s: file %ld, index %d",
-		       sym_name, xfd, (int) rn.index);
+      raise_complaint (&mdebug_book,
+		       "bad rfd entry for %s: file %ld, index %d", sym_name,
+		       xfd, (int) rn.index);
       return result;
     }
   struct mdebug_symr s = local_symbol (r->swap, r->info, xf, rn.index);
@@ -1732,8 +1915,9 @@ mdebug_resolve_relative_index (struct mdebug_reader *r, long fd, long aux,
 	    || (s.st == stBlock && is_common_class (s.sc));
   if (!ok)
     {
-      raise_complaint (&mdebug_book, "bad rfd entry for %s: file %ld, index %d",
-		       sym_name, xfd, (int) rn.index);
+      raise_complaint (&mdebug_book,
+		       "bad rfd entry for %s: file %ld, index %d", sym_name,
+		       xfd, (int) rn.index);
       return result;
     }
   *pname = local_name (r->info, xf, s.iss);
@@ -1772,8 +1956,10 @@ mdebug_resolve_relative_index (struct mdebug_reader *r, long fd, long aux,
 	  add_pending (r, xfd, rn.index, *tpp);
 	  break;
 	default:
-	  raise_complaint (&mdebug_book, "illegal bt %d in forward typedef "
-			   "for %s", t.bt, sym_name);
+	  raise_complaint (&mdebug_book,
+			   "illegal bt %d in forward typedef "
+			   "for %s",
+			   t.bt, sym_name);
 	  *tpp = new_empty_type (r, code);
 	  break;
 	}
@@ -1829,12 +2015,14 @@ mdebug_apply_type_qualifier (struct mdebug_reader *r, long fd,
 	    off = 2;
 	  }
 	long xfd = relative_file (r, fd, rf);
-	struct type *index = mdebug_parse_type (r, xfd, rn.index, nullptr,
-						sym_name, depth + 1);
+	struct type *index
+	  = mdebug_parse_type (r, xfd, rn.index, nullptr, sym_name, depth + 1);
 	if (TYPE_CODE (index) != TYPE_CODE_INT)
 	  {
-	    raise_complaint (&mdebug_book, "illegal array index type for %s, "
-			     "assuming int", sym_name);
+	    raise_complaint (&mdebug_book,
+			     "illegal array index type for %s, "
+			     "assuming int",
+			     sym_name);
 	    index = int_type (r);
 	  }
 	long lower = aux_word (r->info, f, aux + off);
@@ -1872,15 +2060,28 @@ mdebug_parse_type (struct mdebug_reader *r, long fd, long aux_index, int *bs,
   if (tp == nullptr)
     switch (t.bt)
       {
-      case btStruct: code = TYPE_CODE_STRUCT; break;
-      case btUnion: code = TYPE_CODE_UNION; break;
-      case btEnum: code = TYPE_CODE_ENUM; break;
-      case btRange: code = TYPE_CODE_RANGE; break;
-      case btSet: code = TYPE_CODE_SET; break;
-      case btIndirect: case btTypedef: break;
+      case btStruct:
+	code = TYPE_CODE_STRUCT;
+	break;
+      case btUnion:
+	code = TYPE_CODE_UNION;
+	break;
+      case btEnum:
+	code = TYPE_CODE_ENUM;
+	break;
+      case btRange:
+	code = TYPE_CODE_RANGE;
+	break;
+      case btSet:
+	code = TYPE_CODE_SET;
+	break;
+      case btIndirect:
+      case btTypedef:
+	break;
       default:
-	raise_complaint (&mdebug_book, "cannot map ECOFF basic type 0x%x for %s",
-			 t.bt, sym_name);
+	raise_complaint (&mdebug_book,
+			 "cannot map ECOFF basic type 0x%x for %s", t.bt,
+			 sym_name);
 	return int_type (r);
       }
 
@@ -1890,8 +2091,8 @@ mdebug_parse_type (struct mdebug_reader *r, long fd, long aux_index, int *bs,
       if (bs != nullptr)
 	*bs = width;
       else if ((t.bt == btShort || t.bt == btUShort) && width == 8)
-	tp = mdebug_basic_type (t.bt == btShort ? btChar : btUChar,
-				r->objfile);
+	tp
+	  = mdebug_basic_type (t.bt == btShort ? btChar : btUChar, r->objfile);
       else if (t.bt != btEnum)
 	raise_complaint (&mdebug_book, "can't handle TIR fBitfield for %s",
 			 sym_name);
@@ -1910,17 +2111,17 @@ mdebug_parse_type (struct mdebug_reader *r, long fd, long aux_index, int *bs,
 	rf = aux_word (r->info, f, ax++);
       if (rf == -1)
 	{
-	  raise_complaint (&mdebug_book, "unable to cross ref btIndirect for "
-			   "%s", sym_name);
+	  raise_complaint (&mdebug_book,
+			   "unable to cross ref btIndirect for "
+			   "%s",
+			   sym_name);
 	  return int_type (r);
 	}
       long xfd = relative_file (r, fd, rf);
-      tp = mdebug_parse_type (r, xfd, rn.index, nullptr, sym_name,
-			      depth + 1);
+      tp = mdebug_parse_type (r, xfd, rn.index, nullptr, sym_name, depth + 1);
     }
 
-  if (t.bt == btStruct || t.bt == btUnion || t.bt == btEnum
-      || t.bt == btSet)
+  if (t.bt == btStruct || t.bt == btUnion || t.bt == btEnum || t.bt == btSet)
     {
       const char *name;
       ax += mdebug_resolve_relative_index (r, fd, ax, &tp, code, &name,
@@ -1938,8 +2139,10 @@ mdebug_parse_type (struct mdebug_reader *r, long fd, long aux_index, int *bs,
       else
 	{
 	  if ((TYPE_CODE (tp) == TYPE_CODE_ENUM) != (code == TYPE_CODE_ENUM))
-	    raise_complaint (&mdebug_book, "guessed tag type of %s "
-			     "incorrectly", sym_name);
+	    raise_complaint (&mdebug_book,
+			     "guessed tag type of %s "
+			     "incorrectly",
+			     sym_name);
 	  if (TYPE_CODE (tp) != code)
 	    tp->main->code = code;
 	  if (name[0] == '\0' || name[0] == '.')
@@ -1965,8 +2168,8 @@ mdebug_parse_type (struct mdebug_reader *r, long fd, long aux_index, int *bs,
       long hi = aux_word (r->info, f, ax++);
       tp = range_type_new (nullptr, int_type (r), lo, hi);
       if (name[0] != '\0')
-	TYPE_NAME (tp) = obstack_copy_string (&r->objfile->objfile_obstack,
-					      name);
+	TYPE_NAME (tp)
+	  = obstack_copy_string (&r->objfile->objfile_obstack, name);
     }
 
   if (t.bt == btTypedef)
@@ -1976,8 +2179,8 @@ mdebug_parse_type (struct mdebug_reader *r, long fd, long aux_index, int *bs,
 					   sym_name, depth + 1);
       if (tp == nullptr)
 	{
-	  raise_complaint (&mdebug_book, "unable to cross ref btTypedef for %s",
-			   sym_name);
+	  raise_complaint (&mdebug_book,
+			   "unable to cross ref btTypedef for %s", sym_name);
 	  tp = int_type (r);
 	}
     }
@@ -2048,17 +2251,16 @@ mdebug_register_number (struct symbol *sym, struct kezarch *arch)
   return kezarch_ecoff_reg_to_regnum (arch, (int) sym->value.ivalue);
 }
 
-static const struct symbol_regnum_ops mdebug_register_funcs = {
-  mdebug_register_number
-};
+static const struct symbol_regnum_ops mdebug_register_funcs
+  = { mdebug_register_number };
 
 /* Add a "__KEZ_EFI_INFO__" symbol with a zeroed procedure descriptor to
    LIST; its information record is returned.  */
 static struct mdebug_function_info *
 add_efi_symbol (struct mdebug_reader *r, struct pending **list, int numargs)
 {
-  auto *efi = XOBNEW (&r->objfile->objfile_obstack,
-		      struct mdebug_function_info);
+  auto *efi
+    = XOBNEW (&r->objfile->objfile_obstack, struct mdebug_function_info);
   memset (efi, 0, sizeof *efi);
   efi->pdr.framereg = -1;
   efi->numargs = numargs;
@@ -2104,8 +2306,8 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 	    || s->index == indexNil)
 	  sym->type = objfile_builtin_types (objfile)->nodebug_data_type;
 	else
-	  sym->type = mdebug_parse_type (r, r->fdr_index, aux, nullptr, name,
-					 0);
+	  sym->type
+	    = mdebug_parse_type (r, r->fdr_index, aux, nullptr, name, 0);
 	if (s->st == stGlobal)
 	  pending_list_add_symbol (sym, &global_symbols);
 	else if (is_common_class (s->sc))
@@ -2127,8 +2329,8 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
       {
 	struct symbol *sym = new_symbol (r, name);
 	sym->domain = VAR_DOMAIN;
-	sym->aclass_index = s->sc == scRegister ? mdebug_register_index
-						: LOC_LOCAL;
+	sym->aclass_index
+	  = s->sc == scRegister ? mdebug_register_index : LOC_LOCAL;
 	sym->value.ivalue = (LONGEST) (int32_t) s->value;
 	sym->type = mdebug_parse_type (r, r->fdr_index, aux, nullptr, name, 0);
 	pending_list_add_symbol (sym, current_list (r));
@@ -2139,17 +2341,25 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
       {
 	top (r).numargs++;
 	r->found_debugging_info = true;
-	struct symbol *sym
-	  = new_symbol (r, (name[0] == '$' && name[1] == 't' && name[2] == '\0')
-			     ? "this" : name);
+	struct symbol *sym = new_symbol (
+	  r, (name[0] == '$' && name[1] == 't' && name[2] == '\0') ? "this"
+								   : name);
 	sym->domain = VAR_DOMAIN;
 	sym->is_argument = 1;
 	switch (s->sc)
 	  {
-	  case scVar: sym->aclass_index = LOC_REF_ARG; break;
-	  case scVarRegister: sym->aclass_index = mdebug_regparm_index; break;
-	  case scRegister: sym->aclass_index = mdebug_register_index; break;
-	  default: sym->aclass_index = LOC_ARG; break;
+	  case scVar:
+	    sym->aclass_index = LOC_REF_ARG;
+	    break;
+	  case scVarRegister:
+	    sym->aclass_index = mdebug_regparm_index;
+	    break;
+	  case scRegister:
+	    sym->aclass_index = mdebug_register_index;
+	    break;
+	  default:
+	    sym->aclass_index = LOC_ARG;
+	    break;
 	  }
 	sym->value.ivalue = (LONGEST) (int32_t) s->value;
 	sym->type = mdebug_parse_type (r, r->fdr_index, aux, nullptr, name, 0);
@@ -2193,12 +2403,12 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 	  ret = int_type (r);
 	else
 	  {
-	    ret = mdebug_parse_type (r, r->fdr_index, aux + 1, nullptr, name,
-				     0);
+	    ret
+	      = mdebug_parse_type (r, r->fdr_index, aux + 1, nullptr, name, 0);
 	    if (strcmp (name, "malloc") == 0
 		&& TYPE_CODE (ret) == TYPE_CODE_VOID)
-	      ret = pointer_type_to (objfile_builtin_types (objfile)
-				       ->void_type);
+	      ret
+		= pointer_type_to (objfile_builtin_types (objfile)->void_type);
 	  }
 	struct symbol *sym = new_symbol (r, name);
 	sym->domain = VAR_DOMAIN;
@@ -2207,10 +2417,11 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 	sym->type = function_type_returning (ret);
 	if (r->language == language_cplus)
 	  TYPE_PROTOTYPED (sym->type) = 1;
-	bool global = s->st == stProc
-		      && (context_stack_depth == 0 || value == top (r).procadr);
-	pending_list_add_symbol (sym, global ? &global_symbols
-					     : current_list (r));
+	bool global
+	  = s->st == stProc
+	    && (context_stack_depth == 0 || value == top (r).procadr);
+	pending_list_add_symbol (sym,
+				 global ? &global_symbols : current_list (r));
 	if (is_undefined_class (s->sc) || s->sc == scNil)
 	  return 1;
 	struct context_stack *ctx = context_stack_push (0, value);
@@ -2254,10 +2465,10 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 	top (r).blocktype = stBlock;
 	int nfields = 0;
 	long max_value = 0;
-	enum type_code code = s->st == stStruct ? TYPE_CODE_STRUCT
+	enum type_code code = s->st == stStruct	 ? TYPE_CODE_STRUCT
 			      : s->st == stUnion ? TYPE_CODE_UNION
-			      : s->st == stEnum ? TYPE_CODE_ENUM
-						: TYPE_CODE_UNDEF;
+			      : s->st == stEnum	 ? TYPE_CODE_ENUM
+						 : TYPE_CODE_UNDEF;
 	bool all_zero = true;
 	for (long i = isym + 1; i < f->csym; i++)
 	  {
@@ -2296,8 +2507,10 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 	      }
 	    if (m.st == stTypedef || m.st == stIndirect)
 	      continue;
-	    raise_complaint (&mdebug_book, "declaration block contains "
-			     "unhandled symbol type %d", m.st);
+	    raise_complaint (&mdebug_book,
+			     "declaration block contains "
+			     "unhandled symbol type %d",
+			     m.st);
 	  }
 	if (code == TYPE_CODE_UNDEF)
 	  code = nfields > 1 && all_zero ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
@@ -2308,8 +2521,8 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 	    add_pending (r, r->fdr_index, isym, t);
 	  }
 	if (name[0] != '\0' && name[0] != '.')
-	  TYPE_TAG_NAME (t) = obstack_copy_string (&objfile->objfile_obstack,
-						   name);
+	  TYPE_TAG_NAME (t)
+	    = obstack_copy_string (&objfile->objfile_obstack, name);
 	else
 	  TYPE_TAG_NAME (t) = nullptr;
 	t->main->code = code;
@@ -2333,8 +2546,8 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 		  break;
 		const char *mname = local_name (r->info, f, m.iss);
 		struct type_field *fl = &TYPE_FIELDS (t)[n];
-		fl->name = obstack_copy_string (&objfile->objfile_obstack,
-						mname);
+		fl->name
+		  = obstack_copy_string (&objfile->objfile_obstack, mname);
 		fl->loc_kind = FIELD_LOC_ENUMVAL;
 		fl->loc.enumval = (LONGEST) (int32_t) m.value;
 		fl->type = t;
@@ -2400,8 +2613,10 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 			if ((*c)->symbol[i]->is_argument)
 			  args.push_back ((*c)->symbol[i]);
 		    TYPE_NFIELDS (ft) = (int) args.size ();
-		    TYPE_FIELDS (ft) = (struct type_field *) objfile_type_zalloc (
-		      objfile, args.size () * sizeof (struct type_field) + 1);
+		    TYPE_FIELDS (ft)
+		      = (struct type_field *) objfile_type_zalloc (
+			objfile,
+			args.size () * sizeof (struct type_field) + 1);
 		    for (size_t i = 0; i < args.size (); i++)
 		      TYPE_FIELDS (ft)[i].type = args[i]->type;
 		  }
@@ -2431,8 +2646,10 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 		 && (fr.blocktype == stNil || fr.blocktype == stFile))
 	  ;
 	else
-	  raise_complaint (&mdebug_book, "stEnd with storage class %d not "
-			   "handled", s->sc);
+	  raise_complaint (&mdebug_book,
+			   "stEnd with storage class %d not "
+			   "handled",
+			   s->sc);
 	r->stack.pop_back ();
 	return 1;
       }
@@ -2511,8 +2728,10 @@ mdebug_parse_procedure (struct mdebug_reader *r, const struct mdebug_pdr *pdr)
 	  name = external_name (r->info, e.asym.iss);
       if (name == nullptr)
 	{
-	  raise_complaint (&mdebug_book, "can't handle PDR for static proc "
-			   "at 0x%lx", (unsigned long) pdr->adr);
+	  raise_complaint (&mdebug_book,
+			   "can't handle PDR for static proc "
+			   "at 0x%lx",
+			   (unsigned long) pdr->adr);
 	  return;
 	}
     }
@@ -2637,8 +2856,8 @@ mdebug_expand_partial_table (struct objfile *objfile,
 	psymtab_announce_dependency (pst->dependencies[i]);
 	mdebug_expand_partial_table (objfile, pst->dependencies[i]);
       }
-  if (pst->n_global_syms == 0 && pst->n_static_syms == 0
-      && pst->textlow == 0 && pst->texthigh == 0)
+  if (pst->n_global_syms == 0 && pst->n_static_syms == 0 && pst->textlow == 0
+      && pst->texthigh == 0)
     return;
   auto *loc = (struct mdebug_psymtab_locator *) pst->read_symtab_private;
   if (loc == nullptr || loc->fdr_index < 0)
@@ -2692,9 +2911,8 @@ mdebug_expand_partial_table (struct objfile *objfile,
     {
       struct context_stack *ctx = pop_context ();
       block_finish (ctx->name, &local_symbols, ctx->old_blocks,
-		    ctx->start_addr, std::max (ctx->start_addr + 1,
-					       pst->texthigh),
-		    objfile);
+		    ctx->start_addr,
+		    std::max (ctx->start_addr + 1, pst->texthigh), objfile);
       local_symbols = ctx->locals;
     }
   within_function = 0;
@@ -2705,8 +2923,8 @@ mdebug_expand_partial_table (struct objfile *objfile,
   for (const struct mdebug_pdr &p : pdrs)
     lowest = std::min (lowest, p.adr);
   const struct mdebug_hdr *h = &r.info->symbolic_header;
-  if (f->cbLine > 0 && f->cbLineOffset >= 0
-      && f->cbLineOffset <= h->cbLine && f->cbLine <= h->cbLine - f->cbLineOffset)
+  if (f->cbLine > 0 && f->cbLineOffset >= 0 && f->cbLineOffset <= h->cbLine
+      && f->cbLine <= h->cbLine - f->cbLineOffset)
     {
       const kez_byte *lines = r.info->line + f->cbLineOffset;
       size_t room = 2 * (size_t) std::max (f->cline, 0L);
@@ -2725,8 +2943,10 @@ mdebug_expand_partial_table (struct objfile *objfile,
 	  if (!mdebug_decode_lines (lines + start, end - start, p->lnLow, word,
 				    room, &prev, &out))
 	    {
-	      raise_complaint (&mdebug_book, "guessed size of linetable for "
-			       "%s incorrectly", pst->filename);
+	      raise_complaint (&mdebug_book,
+			       "guessed size of linetable for "
+			       "%s incorrectly",
+			       pst->filename);
 	    }
 	}
       for (const struct mdebug_line_entry &e : out)
@@ -2747,30 +2967,43 @@ mdebug_expand_partial_table (struct objfile *objfile,
 	  const char *what;
 	  switch (s->st)
 	    {
-	    case stGlobal: what = "variable"; r.n_undef_vars++; break;
+	    case stGlobal:
+	      what = "variable";
+	      r.n_undef_vars++;
+	      break;
 	    case stProc:
-	    case stStaticProc: what = "procedure"; r.n_undef_procs++; break;
-	    case stLabel: what = "label"; r.n_undef_labels++; break;
-	    case stNil: continue;
-	    default: what = "symbol"; r.n_undef_symbols++; break;
+	    case stStaticProc:
+	      what = "procedure";
+	      r.n_undef_procs++;
+	      break;
+	    case stLabel:
+	      what = "label";
+	      r.n_undef_labels++;
+	      break;
+	    case stNil:
+	      continue;
+	    default:
+	      what = "symbol";
+	      r.n_undef_symbols++;
+	      break;
 	    }
 	  if (verbose_messages)
 	    stdout_printf ("Warning: %s `%s' is undefined (in %s)\n", what,
 			   name, pst->filename);
 	  continue;
 	}
-      if ((s->st == stGlobal || s->st == stLabel)
-	  && !is_common_class (s->sc))
+      if ((s->st == stGlobal || s->st == stLabel) && !is_common_class (s->sc))
 	mdebug_parse_symbol (&r, s, -1, true);
     }
   if (verbose_messages
       && r.n_undef_vars + r.n_undef_procs + r.n_undef_labels
-	   + r.n_undef_symbols > 0)
+	     + r.n_undef_symbols
+	   > 0)
     {
-      stdout_printf ("File %s contains %d unresolved references:",
-		     pst->filename,
-		     r.n_undef_vars + r.n_undef_procs + r.n_undef_labels
-		       + r.n_undef_symbols);
+      stdout_printf (
+	"File %s contains %d unresolved references:", pst->filename,
+	r.n_undef_vars + r.n_undef_procs + r.n_undef_labels
+	  + r.n_undef_symbols);
       stdout_printf ("\n\t%4d variables\n\t%4d procedures\n\t%4d labels\n",
 		     r.n_undef_vars, r.n_undef_procs, r.n_undef_labels);
     }
@@ -2803,6 +3036,5 @@ _initialize_mdebugread (void)
   mdebug_register_index
     = register_symbol_register_impl (LOC_REGISTER, &mdebug_register_funcs);
   mdebug_regparm_index
-    = register_symbol_register_impl (LOC_REGPARM_ADDR,
-				     &mdebug_register_funcs);
+    = register_symbol_register_impl (LOC_REGPARM_ADDR, &mdebug_register_funcs);
 }

@@ -17,49 +17,124 @@ struct type;
 /* Symbol types.  */
 enum
 {
-  stNil = 0, stGlobal = 1, stStatic = 2, stParam = 3, stLocal = 4,
-  stLabel = 5, stProc = 6, stBlock = 7, stEnd = 8, stMember = 9,
-  stTypedef = 10, stFile = 11, stRegReloc = 12, stForward = 13,
-  stStaticProc = 14, stConstant = 15, stStaParam = 16, stStruct = 26,
-  stUnion = 27, stEnum = 28, stIndirect = 34,
+  stNil = 0,
+  stGlobal = 1,
+  stStatic = 2,
+  stParam = 3,
+  stLocal = 4,
+  stLabel = 5,
+  stProc = 6,
+  stBlock = 7,
+  stEnd = 8,
+  stMember = 9,
+  stTypedef = 10,
+  stFile = 11,
+  stRegReloc = 12,
+  stForward = 13,
+  stStaticProc = 14,
+  stConstant = 15,
+  stStaParam = 16,
+  stStruct = 26,
+  stUnion = 27,
+  stEnum = 28,
+  stIndirect = 34,
 };
 
 /* Storage classes.  */
 enum
 {
-  scNil = 0, scText = 1, scData = 2, scBss = 3, scRegister = 4, scAbs = 5,
-  scUndefined = 6, scCdbLocal = 7, scBits = 8, scCdbSystem = 9,
-  scRegImage = 10, scInfo = 11, scUserStruct = 12, scSData = 13,
-  scSBss = 14, scRData = 15, scVar = 16, scCommon = 17, scSCommon = 18,
-  scVarRegister = 19, scVariant = 20, scSUndefined = 21, scInit = 22,
-  scBasedVar = 23, scXData = 24, scPData = 25, scFini = 26, scRConst = 27,
+  scNil = 0,
+  scText = 1,
+  scData = 2,
+  scBss = 3,
+  scRegister = 4,
+  scAbs = 5,
+  scUndefined = 6,
+  scCdbLocal = 7,
+  scBits = 8,
+  scCdbSystem = 9,
+  scRegImage = 10,
+  scInfo = 11,
+  scUserStruct = 12,
+  scSData = 13,
+  scSBss = 14,
+  scRData = 15,
+  scVar = 16,
+  scCommon = 17,
+  scSCommon = 18,
+  scVarRegister = 19,
+  scVariant = 20,
+  scSUndefined = 21,
+  scInit = 22,
+  scBasedVar = 23,
+  scXData = 24,
+  scPData = 25,
+  scFini = 26,
+  scRConst = 27,
 };
 
 /* Basic types.  */
 enum
 {
-  btNil = 0, btAdr = 1, btChar = 2, btUChar = 3, btShort = 4, btUShort = 5,
-  btInt = 6, btUInt = 7, btLong = 8, btULong = 9, btFloat = 10,
-  btDouble = 11, btStruct = 12, btUnion = 13, btEnum = 14, btTypedef = 15,
-  btRange = 16, btSet = 17, btComplex = 18, btDComplex = 19,
-  btIndirect = 20, btFixedDec = 21, btFloatDec = 22, btString = 23,
-  btBit = 24, btPicture = 25, btVoid = 26, btLong64 = 30, btULong64 = 31,
-  btLongLong64 = 32, btULongLong64 = 33, btAdr64 = 34, btInt64 = 35,
+  btNil = 0,
+  btAdr = 1,
+  btChar = 2,
+  btUChar = 3,
+  btShort = 4,
+  btUShort = 5,
+  btInt = 6,
+  btUInt = 7,
+  btLong = 8,
+  btULong = 9,
+  btFloat = 10,
+  btDouble = 11,
+  btStruct = 12,
+  btUnion = 13,
+  btEnum = 14,
+  btTypedef = 15,
+  btRange = 16,
+  btSet = 17,
+  btComplex = 18,
+  btDComplex = 19,
+  btIndirect = 20,
+  btFixedDec = 21,
+  btFloatDec = 22,
+  btString = 23,
+  btBit = 24,
+  btPicture = 25,
+  btVoid = 26,
+  btLong64 = 30,
+  btULong64 = 31,
+  btLongLong64 = 32,
+  btULongLong64 = 33,
+  btAdr64 = 34,
+  btInt64 = 35,
   btUInt64 = 36,
 };
 
 /* Type qualifiers.  */
 enum
 {
-  tqNil = 0, tqPtr = 1, tqProc = 2, tqArray = 3, tqFar = 4, tqVol = 5,
+  tqNil = 0,
+  tqPtr = 1,
+  tqProc = 2,
+  tqArray = 3,
+  tqFar = 4,
+  tqVol = 5,
   tqConst = 6,
 };
 
 /* The auxiliary index of a symbol without one.  */
-enum { indexNil = 0xfffff };
+enum
+{
+  indexNil = 0xfffff
+};
 
 /* The language code of C++ in a file descriptor.  */
-enum { langCplusplusV2 = 10 };
+enum
+{
+  langCplusplusV2 = 10
+};
 
 /* The symbolic header.  */
 struct mdebug_hdr
@@ -147,8 +222,7 @@ struct mdebug_swap
 {
   int big_endian;
   size_t external_hdr_size, external_fdr_size, external_sym_size,
-    external_ext_size, external_pdr_size, external_rfd_size,
-    external_aux_size;
+    external_ext_size, external_pdr_size, external_rfd_size, external_aux_size;
   void (*swap_hdr_in) (const kez_byte *raw, struct mdebug_hdr *hdr);
   void (*swap_fdr_in) (const kez_byte *raw, struct mdebug_fdr *fdr);
   void (*swap_sym_in) (const kez_byte *raw, struct mdebug_symr *sym);

@@ -40,10 +40,8 @@ int inaccessible_by_default = 1;
 struct cmd_list_element *mem_set_cmdlist;
 struct cmd_list_element *mem_show_cmdlist;
 
-const struct mem_attrib default_mem_attrib
-  = { MEM_RW, 0, 0, 0, 0, -1 };
-const struct mem_attrib unknown_mem_attrib
-  = { MEM_NONE, 0, 0, 0, 0, -1 };
+const struct mem_attrib default_mem_attrib = { MEM_RW, 0, 0, 0, 0, -1 };
+const struct mem_attrib unknown_mem_attrib = { MEM_NONE, 0, 0, 0, 0, -1 };
 
 bool
 mem_use_target ()
@@ -104,8 +102,8 @@ create_mem_region (CORE_ADDR lo, CORE_ADDR hi, const struct mem_attrib *attrib)
   std::vector<struct mem_region> &list = *mem_region_list;
   struct mem_region probe = {};
   probe.lo = lo;
-  auto it = std::lower_bound (list.begin (), list.end (), probe,
-			      region_lo_less);
+  auto it
+    = std::lower_bound (list.begin (), list.end (), probe, region_lo_less);
   size_t ix = it - list.begin ();
 
   /* Only the neighbours can overlap a region of a sorted list without
@@ -316,9 +314,8 @@ change_enabled (char *args, int from_tty, int enabled)
 	m.enabled_p = enabled;
       return;
     }
-  for_each_region_numbered (args, [&] (struct mem_region *m) {
-    m->enabled_p = enabled;
-  });
+  for_each_region_numbered (
+    args, [&] (struct mem_region *m) { m->enabled_p = enabled; });
 }
 
 void
@@ -346,9 +343,8 @@ delete_mem_command (char *args, int from_tty)
       return;
     }
   std::vector<int> doomed;
-  for_each_region_numbered (args, [&] (struct mem_region *m) {
-    doomed.push_back (m->number);
-  });
+  for_each_region_numbered (
+    args, [&] (struct mem_region *m) { doomed.push_back (m->number); });
   std::vector<struct mem_region> &list = *mem_region_list;
   list.erase (std::remove_if (list.begin (), list.end (),
 			      [&] (const struct mem_region &m) {
@@ -365,7 +361,7 @@ show_inaccessible_by_default (struct ui_file *file, int,
 {
   if (inaccessible_by_default)
     stream_printf (file, "Unknown memory addresses will "
-		   "be treated as inaccessible.\n");
+			 "be treated as inaccessible.\n");
   else
     stream_printf (file, "Unknown memory addresses will be treated as RAM.\n");
 }
@@ -464,14 +460,14 @@ _initialize_mem (void)
   install_prefix_cmd ("mem", COMMAND_OBSCURE, mem_show_command,
 		      "Memory regions settings", &mem_show_cmdlist,
 		      "show mem  ", 0, &show_commands);
-  install_setshow_boolean_cmd ("inaccessible-by-default", COMMAND_OBSCURE,
-			       &inaccessible_by_default,
-			       "Set handling of unknown memory regions.",
-			       "Show handling of unknown memory regions.",
-			       "If on, and some memory map is defined, debugger "
-			       "will emit errors on\naccesses to memory not "
-			       "defined in the memory map. If off, accesses to "
-			       "all\nmemory addresses will be allowed.",
-			       nullptr, show_inaccessible_by_default,
-			       &mem_set_cmdlist, &mem_show_cmdlist);
+  install_setshow_boolean_cmd (
+    "inaccessible-by-default", COMMAND_OBSCURE, &inaccessible_by_default,
+    "Set handling of unknown memory regions.",
+    "Show handling of unknown memory regions.",
+    "If on, and some memory map is defined, debugger "
+    "will emit errors on\naccesses to memory not "
+    "defined in the memory map. If off, accesses to "
+    "all\nmemory addresses will be allowed.",
+    nullptr, show_inaccessible_by_default, &mem_set_cmdlist,
+    &mem_show_cmdlist);
 }

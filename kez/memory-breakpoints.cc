@@ -36,13 +36,11 @@ memory_breakpoint_remove_default (struct kezarch *,
 				  struct bp_target_info *bp_tgt)
 {
   return target_raw_memory_write (bp_tgt->placed_address,
-				  bp_tgt->shadow_contents,
-				  bp_tgt->shadow_len);
+				  bp_tgt->shadow_contents, bp_tgt->shadow_len);
 }
 
 int
-memory_breakpoint_present (struct kezarch *arch,
-			   struct bp_target_info *bp_tgt)
+memory_breakpoint_present (struct kezarch *arch, struct bp_target_info *bp_tgt)
 {
   CORE_ADDR addr = bp_tgt->placed_address;
   int len = 0;

@@ -104,8 +104,8 @@ const struct xml_attribute_rule property_attributes[] = {
 
 const struct xml_element_rule memory_children[] = {
   { "property", property_attributes, nullptr,
-    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL,
-    memory_map_start_property, memory_map_end_property },
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL, memory_map_start_property,
+    memory_map_end_property },
   { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
 };
 
@@ -127,17 +127,17 @@ memory_map_parse (const char *memory_map)
 {
   struct memory_map_parsing_data data;
   if (xml_parse_document ("target memory map", nullptr, memory_map_elements,
-			  memory_map, &data) != 0)
+			  memory_map, &data)
+      != 0)
     return nullptr;
   struct mem_region_vector *result
     = (struct mem_region_vector *) mem_zalloc_checked (sizeof *result);
   result->count = (int) data.regions.size ();
   if (result->count > 0)
     {
-      result->regions = (struct mem_region *)
-	mem_calloc_checked (result->count, sizeof (struct mem_region));
-      std::copy (data.regions.begin (), data.regions.end (),
-		 result->regions);
+      result->regions = (struct mem_region *) mem_calloc_checked (
+	result->count, sizeof (struct mem_region));
+      std::copy (data.regions.begin (), data.regions.end (), result->regions);
     }
   return result;
 }

@@ -30,8 +30,8 @@ mem_ranges_normalize (std::vector<struct mem_range> *ranges)
       const struct mem_range &rb = (*ranges)[b];
       if (rb.start <= ra.start + ra.length)
 	{
-	  CORE_ADDR end = std::max (ra.start + ra.length,
-				    rb.start + rb.length);
+	  CORE_ADDR end
+	    = std::max (ra.start + ra.length, rb.start + rb.length);
 	  ra.length = (int) (end - ra.start);
 	}
       else

@@ -50,7 +50,8 @@ interrupt_event_take (void)
 {
   bool fired = false;
   char buf[64];
-  while (interrupt_pipe[0] >= 0 && read (interrupt_pipe[0], buf, sizeof buf) > 0)
+  while (interrupt_pipe[0] >= 0
+	 && read (interrupt_pipe[0], buf, sizeof buf) > 0)
     fired = true;
   return fired;
 }
@@ -108,8 +109,8 @@ kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
 	 too: taking the event here is its only chance.  */
       interrupt_event_take ();
       ret--;
-      struct async_signal_handler *h = sigint_handler_pending.exchange
-	(nullptr);
+      struct async_signal_handler *h
+	= sigint_handler_pending.exchange (nullptr);
       if (h != nullptr)
 	async_signal_handler_call (h);
       if (ret == 0)

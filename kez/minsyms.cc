@@ -264,8 +264,7 @@ CORE_ADDR
 minsym_address_in (const struct objfile *objfile,
 		   const struct minimal_symbol *msym)
 {
-  return msym->value_address
-	 + objfile_section_offset (objfile, msym->section);
+  return msym->value_address + objfile_section_offset (objfile, msym->section);
 }
 
 CORE_ADDR
@@ -374,8 +373,7 @@ minsym_lookup_by_name (const char *name, const char *sfile,
       if (pb->minsym_count == 0)
 	continue;
 
-      for (int pass = 1; pass <= 2 && found_symbol.minsym == nullptr;
-	   pass++)
+      for (int pass = 1; pass <= 2 && found_symbol.minsym == nullptr; pass++)
 	{
 	  struct minimal_symbol *msymbol = pass == 1
 					     ? linkage_chain (pb, hash)
@@ -384,10 +382,12 @@ minsym_lookup_by_name (const char *name, const char *sfile,
 	       msymbol = pass == 1 ? hash_next_of (msymbol)
 				   : demangled_hash_next_of (msymbol))
 	    {
-	      int match = pass == 1
-		? linkage_name_matches (msymbol->linkage_name, name)
-		: names_equal_ignoring_space (minsym_search_name (msymbol),
-					      name) == 0;
+	      int match
+		= pass == 1
+		    ? linkage_name_matches (msymbol->linkage_name, name)
+		    : names_equal_ignoring_space (minsym_search_name (msymbol),
+						  name)
+			== 0;
 	      if (!match)
 		continue;
 
@@ -440,7 +440,7 @@ minsym_lookup_name (const char *name)
 /* Walk the linkage-name bucket of NAME in every file within the limit,
    calling FN on each symbol of exactly that linkage name until it returns
    true.  */
-template<typename Fn>
+template <typename Fn>
 static void
 for_each_exact (const char *name, struct objfile *objf, Fn fn)
 {
@@ -455,8 +455,7 @@ for_each_exact (const char *name, struct objfile *objf, Fn fn)
       for (struct minimal_symbol *msymbol
 	   = linkage_chain (objfile->per_bfd, hash);
 	   msymbol != nullptr; msymbol = hash_next_of (msymbol))
-	if (strcmp (msymbol->linkage_name, name) == 0
-	    && fn (objfile, msymbol))
+	if (strcmp (msymbol->linkage_name, name) == 0 && fn (objfile, msymbol))
 	  return;
     }
 }
@@ -468,8 +467,7 @@ minsym_lookup_text (const char *name, struct objfile *objf)
   struct bound_minimal_symbol found_file_symbol = {};
 
   for_each_exact (name, objf,
-		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
-		  {
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym) {
 		    switch (msym->type)
 		      {
 		      case MINSYM_TEXT:
@@ -495,8 +493,7 @@ minsym_lookup_by_pc_and_name (CORE_ADDR pc, const char *name,
 {
   struct minimal_symbol *result = nullptr;
   for_each_exact (name, objf,
-		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
-		  {
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym) {
 		    if (minsym_address_in (objfile, msym) != pc)
 		      return false;
 		    result = msym;
@@ -510,8 +507,7 @@ minsym_lookup_trampoline (const char *name, struct objfile *objf)
 {
   struct bound_minimal_symbol result = {};
   for_each_exact (name, objf,
-		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
-		  {
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym) {
 		    if (msym->type != MINSYM_SOLIB_TRAMPOLINE)
 		      return false;
 		    result = { msym, objfile };
@@ -525,8 +521,7 @@ minsym_lookup_any_objfile (const char *name)
 {
   struct bound_minimal_symbol result = {};
   for_each_exact (name, nullptr,
-		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
-		  {
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym) {
 		    result = { msym, objfile };
 		    return true;
 		  });
@@ -600,8 +595,7 @@ minsym_iterate_objfile_wanted (struct objfile *objfile,
 
 /* Whether the obj_section of index IDX in OBJFILE is SECTION.  */
 static int
-section_matches (struct objfile *objfile, int idx,
-		 struct obj_section *section)
+section_matches (struct objfile *objfile, int idx, struct obj_section *section)
 {
   if (idx < 0)
     return 1;
@@ -618,10 +612,10 @@ section_matches (struct objfile *objfile, int idx,
     return 0;
   if (s->objfile != section->objfile
       && (s->objfile->separate_debug_objfile_backlink == section->objfile
-	  || section->objfile->separate_debug_objfile_backlink
-	     == s->objfile)
+	  || section->objfile->separate_debug_objfile_backlink == s->objfile)
       && strcmp (bfd_section_name (s->the_bfd_section),
-		 bfd_section_name (section->the_bfd_section)) == 0
+		 bfd_section_name (section->the_bfd_section))
+	   == 0
       && obj_section_addr (s) == obj_section_addr (section))
     return 1;
   return 0;
@@ -633,8 +627,8 @@ objfile_section_at (struct objfile *objfile, CORE_ADDR pc)
 {
   struct obj_section *s;
   ALL_OBJFILE_OSECTIONS (objfile, s)
-    if (obj_section_addr (s) <= pc && pc < obj_section_end_address (s))
-      return s;
+  if (obj_section_addr (s) <= pc && pc < obj_section_end_address (s))
+    return s;
   return nullptr;
 }
 
@@ -665,9 +659,8 @@ lookup_minimal_symbol_by_pc_section_1 (CORE_ADDR pc_in,
       if (osect == nullptr)
 	continue;
       CORE_ADDR pc = pc_in
-		     - objfile_section_offset (objfile,
-					       (int) (osect
-						      - objfile->sections));
+		     - objfile_section_offset (
+		       objfile, (int) (osect - objfile->sections));
 
       if (pc < msymbol[0].value_address)
 	continue;
@@ -730,8 +723,7 @@ lookup_minimal_symbol_by_pc_section_1 (CORE_ADDR pc_in,
 	      break;
 	    }
 
-	  if (hi > 0
-	      && pc >= msymbol[hi].value_address + msymbol[hi].size
+	  if (hi > 0 && pc >= msymbol[hi].value_address + msymbol[hi].size
 	      && pc < msymbol[hi - 1].value_address + msymbol[hi - 1].size)
 	    {
 	      hi--;
@@ -741,8 +733,7 @@ lookup_minimal_symbol_by_pc_section_1 (CORE_ADDR pc_in,
 	  break;
 	}
 
-      if (best_zero_sized != -1
-	  && (hi < 0 || msymbol[hi].size == 0))
+      if (best_zero_sized != -1 && (hi < 0 || msymbol[hi].size == 0))
 	hi = best_zero_sized;
 
       if (hi >= 0 && msymbol[hi].size != 0
@@ -824,8 +815,8 @@ solib_trampoline_target (struct stack_frame *, CORE_ADDR pc)
 	      CORE_ADDR addr = minsym_address_in (objfile, msymbol);
 	      if (arch == nullptr)
 		continue;
-	      CORE_ADDR func = kezarch_convert_from_func_ptr_addr
-		(arch, addr, target_current_object);
+	      CORE_ADDR func = kezarch_convert_from_func_ptr_addr (
+		arch, addr, target_current_object);
 	      if (func != addr)
 		return func;
 	    }
@@ -862,8 +853,8 @@ minimal_symbol_upper_bound (struct bound_minimal_symbol minsym)
 
   struct obj_section *obj_section = &objfile->sections[msym->section];
   CORE_ADDR section_end = obj_section->the_bfd_section != nullptr
-			  ? obj_section_end_address (obj_section)
-			  : bound_minsym_address (minsym);
+			    ? obj_section_end_address (obj_section)
+			    : bound_minsym_address (minsym);
   if (iter < past_the_end)
     {
       CORE_ADDR next = minsym_address_in (objfile, iter);
@@ -1258,8 +1249,8 @@ compact_minimal_symbols (struct minimal_symbol *msymbol, int mcount)
     {
       if (copyfrom->value_address == (copyfrom + 1)->value_address
 	  && copyfrom->section == (copyfrom + 1)->section
-	  && strcmp (copyfrom->linkage_name,
-		     (copyfrom + 1)->linkage_name) == 0)
+	  && strcmp (copyfrom->linkage_name, (copyfrom + 1)->linkage_name)
+	       == 0)
 	{
 	  if ((copyfrom + 1)->type == MINSYM_UNKNOWN)
 	    (copyfrom + 1)->type = copyfrom->type;
@@ -1458,9 +1449,8 @@ minsym_install (struct objfile *objfile)
 
   int existing = pb->minsym_count;
   int alloc_count = msym_count + existing + 1;
-  struct minimal_symbol *msymbols = XOBNEWVEC (&pb->per_bfd_arena,
-					       struct minimal_symbol,
-					       alloc_count);
+  struct minimal_symbol *msymbols
+    = XOBNEWVEC (&pb->per_bfd_arena, struct minimal_symbol, alloc_count);
   /* Each record is written below as its bunch is released; the pages of
      the table are touched no sooner.  */
   memset ((void *) &msymbols[alloc_count - 1], 0,
@@ -1564,14 +1554,16 @@ static int
 stub_ifunc_resolve_name (const char *function_name, CORE_ADDR *)
 {
   raise_error ("KEZ cannot resolve STT_GNU_IFUNC symbol \"%s\" without "
-	       "the ELF support compiled in.", function_name);
+	       "the ELF support compiled in.",
+	       function_name);
 }
 
 static CORE_ADDR
 stub_ifunc_resolve_addr (struct kezarch *, CORE_ADDR pc)
 {
   raise_error ("KEZ cannot resolve STT_GNU_IFUNC symbol at address %s "
-	       "without the ELF support compiled in.", hex_text (pc));
+	       "without the ELF support compiled in.",
+	       hex_text (pc));
 }
 
 static void

@@ -98,8 +98,7 @@ void minsym_target_flag_1_set (struct minimal_symbol *msym, int value);
 void minsym_target_flag_2_set (struct minimal_symbol *msym, int value);
 /* The installed symbol of OBJFILE at INDEX (0 to the count, the entry at
    the count being the terminator).  */
-struct minimal_symbol *objfile_minsym_at (struct objfile *objfile,
-					  int index);
+struct minimal_symbol *objfile_minsym_at (struct objfile *objfile, int index);
 /* The relocated address of MSYM in OBJFILE.  */
 CORE_ADDR minsym_address_in (const struct objfile *objfile,
 			     const struct minimal_symbol *msym);
@@ -116,7 +115,8 @@ void minsym_name_prefetch (const char *name, bool chain,
 struct minimal_symbol *minsym_record_full (const char *name, int name_len,
 					   int copy_name, CORE_ADDR address,
 					   enum minsym_type ms_type,
-					   int section, struct objfile *objfile);
+					   int section,
+					   struct objfile *objfile);
 struct minimal_symbol *minsym_record (const char *name, CORE_ADDR address,
 				      enum minsym_type ms_type, int section,
 				      struct objfile *objfile);
@@ -170,10 +170,8 @@ void minsym_iterate_by_name (struct objfile *objfile, const char *name,
 					       void *data),
 			     void *data);
 /* The search by pc, optionally preferring trampolines.  */
-struct bound_minimal_symbol
-lookup_minimal_symbol_by_pc_section_1 (CORE_ADDR pc,
-				       struct obj_section *section,
-				       int want_trampoline);
+struct bound_minimal_symbol lookup_minimal_symbol_by_pc_section_1 (
+  CORE_ADDR pc, struct obj_section *section, int want_trampoline);
 int minsym_pc_in_indirect_function (CORE_ADDR pc);
 CORE_ADDR solib_trampoline_target (struct stack_frame *frame, CORE_ADDR pc);
 /* The name hashes of the look-up tables.  */

@@ -255,26 +255,26 @@ static void
 show_agent_setting (struct ui_file *file, int, struct cmd_list_element *,
 		    const char *value)
 {
-  stream_printf (file, "Debugger's willingness to use agent in inferior "
-		 "as a helper is %s.\n", value);
+  stream_printf (file,
+		 "Debugger's willingness to use agent in inferior "
+		 "as a helper is %s.\n",
+		 value);
 }
 
 void
 _initialize_agent (void)
 {
-  install_setshow_enum_cmd ("agent", COMMAND_RUNNING, agent_enums,
-			    &agent_setting,
-			    "Set debugger's willingness to use agent as a "
-			    "helper.",
-			    "Show debugger's willingness to use agent as a "
-			    "helper.",
-			    "If on, KEZ will delegate some of the debugging "
-			    "operations to the\nagent, if the target supports "
-			    "it.  This will speed up those\noperations that "
-			    "are supported by the agent.\nIf off, KEZ will "
-			    "not use agent, even if such is supported by the\n"
-			    "target.",
-			    set_agent_setting, show_agent_setting,
-			    &set_commands,
-			    &show_commands);
+  install_setshow_enum_cmd (
+    "agent", COMMAND_RUNNING, agent_enums, &agent_setting,
+    "Set debugger's willingness to use agent as a "
+    "helper.",
+    "Show debugger's willingness to use agent as a "
+    "helper.",
+    "If on, KEZ will delegate some of the debugging "
+    "operations to the\nagent, if the target supports "
+    "it.  This will speed up those\noperations that "
+    "are supported by the agent.\nIf off, KEZ will "
+    "not use agent, even if such is supported by the\n"
+    "target.",
+    set_agent_setting, show_agent_setting, &set_commands, &show_commands);
 }

@@ -44,7 +44,6 @@
 #include <string>
 #include <vector>
 
-
 /* ------------------------------------------------------------------ */
 /* Method names.  */
 
@@ -329,7 +328,8 @@ find_methods_callback (const char *symname, const char *, void *data)
   char *ncategory;
   char *nselector;
   if (parse_method (req->buffer.data (), &ntype, &nclass, &ncategory,
-		    &nselector) == nullptr)
+		    &nselector)
+      == nullptr)
     return;
 
   if (req->type != '\0' && ntype != req->type)
@@ -423,8 +423,8 @@ objc_find_method_symbols (const char *method,
   int selector_case = 0;
 
   std::vector<char> buf (method, method + strlen (method) + 1);
-  char *tmp = parse_method (buf.data (), &type, &theclass, &category,
-			    &selector);
+  char *tmp
+    = parse_method (buf.data (), &type, &theclass, &category, &selector);
   if (tmp == nullptr)
     {
       /* The method parse may have edited the copy; start again from the
@@ -444,8 +444,8 @@ objc_find_method_symbols (const char *method,
   /* A bare selector that names methods may also name a function.  */
   if (selector_case && !symbol_names->empty ())
     {
-      struct symbol *sym = lookup_symbol (selector, nullptr, VAR_DOMAIN,
-					  nullptr);
+      struct symbol *sym
+	= lookup_symbol (selector, nullptr, VAR_DOMAIN, nullptr);
       if (sym != nullptr)
 	symbol_names->push_back (symbol_display_name (sym));
       else
@@ -457,9 +457,9 @@ objc_find_method_symbols (const char *method,
     }
 
   std::sort (symbol_names->begin (), symbol_names->end (), string_less);
-  symbol_names->erase (std::unique (symbol_names->begin (),
-				    symbol_names->end (), string_equal),
-		       symbol_names->end ());
+  symbol_names->erase (
+    std::unique (symbol_names->begin (), symbol_names->end (), string_equal),
+    symbol_names->end ());
 
   return method + (tmp - buf.data ());
 }
@@ -467,8 +467,8 @@ objc_find_method_symbols (const char *method,
 /* ------------------------------------------------------------------ */
 /* The program's run time.  */
 
-CORE_ADDR (*objc_runtime_lookup_override) (const char *runtime_function,
-					   const char *name);
+CORE_ADDR (*objc_runtime_lookup_override)
+(const char *runtime_function, const char *name);
 
 /* Call the first of the run-time functions PRIMARY and SECONDARY the
    program has with NAME placed in the program; a complaint when it has
@@ -500,11 +500,10 @@ runtime_name_lookup (struct kezarch *arch, const char *primary,
     }
 
   struct type *char_type = builtin_type (arch)->char_type;
-  struct value *text = value_from_char_string (name, strlen (name) + 1,
-					       char_type);
+  struct value *text
+    = value_from_char_string (name, strlen (name) + 1, char_type);
   struct value *arg = value_array_to_pointer (text);
-  return (CORE_ADDR) value_to_long (call_function_by_hand (function, 1,
-							     &arg));
+  return (CORE_ADDR) value_to_long (call_function_by_hand (function, 1, &arg));
 }
 
 CORE_ADDR
@@ -535,8 +534,8 @@ objc_make_nsstring (struct kezarch *arch, const char *ptr, int len)
 
   const struct builtin_type *bt = builtin_type (arch);
   struct value *string_value[3];
-  string_value[2] = value_copy_to_inferior
-    (value_from_char_string (ptr, len, bt->char_type));
+  string_value[2] = value_copy_to_inferior (
+    value_from_char_string (ptr, len, bt->char_type));
 
   struct value *nsstring_value;
   if (minsym_lookup_name ("_NSNewStringFromCString").minsym != nullptr)
@@ -554,17 +553,12 @@ objc_make_nsstring (struct kezarch *arch, const char *ptr, int len)
 	   != nullptr)
     {
       struct value *function
-	= inferior_function_value ("+[NSString stringWithCString:]",
-				   nullptr);
+	= inferior_function_value ("+[NSString stringWithCString:]", nullptr);
       struct type *type = bt->long_type;
-      string_value[0]
-	= value_from_integer (type,
-			      objc_class_address_in_inferior (arch,
-							      "NSString"));
-      string_value[1]
-	= value_from_integer (type,
-			      objc_selector_in_inferior (arch,
-							 "stringWithCString:"));
+      string_value[0] = value_from_integer (
+	type, objc_class_address_in_inferior (arch, "NSString"));
+      string_value[1] = value_from_integer (
+	type, objc_selector_in_inferior (arch, "stringWithCString:"));
       nsstring_value = call_function_by_hand (function, 3, &string_value[0]);
     }
   else
@@ -586,8 +580,7 @@ objc_nsstring_value (struct kezarch *arch, const char *ptr, int len)
 }
 
 struct symbol *
-objc_struct_type_named (const char *name, const struct block *block,
-			int noerr)
+objc_struct_type_named (const char *name, const struct block *block, int noerr)
 {
   struct symbol *sym = lookup_symbol (name, block, STRUCT_DOMAIN, nullptr);
   if (sym == nullptr)
@@ -663,8 +656,8 @@ dispatch_arguments (int receiver_arg, struct kezarch **arch,
   struct stack_frame *frame = frame_current ();
   *arch = frame_get_arch (frame);
   struct type *ptr_type = builtin_type (*arch)->data_pointer_type;
-  *receiver = kezarch_fetch_pointer_argument (*arch, frame, receiver_arg,
-					      ptr_type);
+  *receiver
+    = kezarch_fetch_pointer_argument (*arch, frame, receiver_arg, ptr_type);
   *sel = kezarch_fetch_pointer_argument (*arch, frame, receiver_arg + 1,
 					 ptr_type);
 }
@@ -772,10 +765,8 @@ objc_dispatch_target (CORE_ADDR pc, CORE_ADDR *new_pc)
 
       int not_found = 1;
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  not_found = f.resolver (new_pc);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL,
+			    [&] () { not_found = f.resolver (new_pc); });
       if (rec.reason < 0)
 	{
 	  exception_fprintf (stderr_stream, rec,
@@ -800,8 +791,8 @@ objc_skip_dispatch (struct stack_frame *frame, CORE_ADDR pc)
 			&method_stop_pc);
   if (method_stop_pc != 0)
     {
-      real_stop_pc = kezarch_skip_trampoline_code (arch, frame,
-						   method_stop_pc);
+      real_stop_pc
+	= kezarch_skip_trampoline_code (arch, frame, method_stop_pc);
       if (real_stop_pc == 0)
 	real_stop_pc = method_stop_pc;
     }
@@ -833,7 +824,7 @@ objc_message_begin (void)
 {
   cleanup_push (objc_message_stack_truncate,
 		(void *) (uintptr_t) objc_message_stack.size ());
-  objc_message_stack.push_back (objc_message_level { std::string (), 0 });
+  objc_message_stack.push_back (objc_message_level{ std::string (), 0 });
 }
 
 void
@@ -864,8 +855,8 @@ objc_message_end (struct parser_state *ps)
   objc_message_level level = objc_message_stack.back ();
   objc_message_stack.pop_back ();
 
-  CORE_ADDR selid = objc_selector_in_inferior (ps->expout->arch,
-					       level.selector.c_str ());
+  CORE_ADDR selid
+    = objc_selector_in_inferior (ps->expout->arch, level.selector.c_str ());
   if (selid == 0)
     raise_error ("Can't find selector \"%s\"", level.selector.c_str ());
   expout_write_long (ps, (LONGEST) selid);
@@ -881,8 +872,8 @@ objc_message_end (struct parser_state *ps)
 static int
 specialcmp (const char *a, const char *b)
 {
-  while (*a != '\0' && *a != ' ' && *a != ']'
-	 && *b != '\0' && *b != ' ' && *b != ']')
+  while (*a != '\0' && *a != ' ' && *a != ']' && *b != '\0' && *b != ' '
+	 && *b != ']')
     {
       if (*a != *b)
 	return *a - *b;
@@ -942,7 +933,8 @@ struct compiled_pattern
       regfree (&rx);
   }
 
-  void compile (const std::string &pattern, const char *regexp)
+  void
+  compile (const std::string &pattern, const char *regexp)
   {
     int code = regex_compile (&rx, pattern.c_str (), REG_NOSUB);
     if (code != 0)
@@ -955,7 +947,8 @@ struct compiled_pattern
     live = true;
   }
 
-  bool matches (const char *text) const
+  bool
+  matches (const char *text) const
   {
     return !live || regexec (&rx, text, 0, nullptr, 0) == 0;
   }
@@ -1080,7 +1073,7 @@ selectors_collect (const char *name, const char *print_name, void *data)
   const char *end = strchr (sel, ']');
   if (end != nullptr && (size_t) (end - sel) > search->maxlen)
     search->maxlen = end - sel;
-  search->found.push_back (method_symbol { name, print_name });
+  search->found.push_back (method_symbol{ name, print_name });
 }
 
 static void
@@ -1131,7 +1124,7 @@ classes_collect (const char *name, const char *print_name, void *data)
   const char *end = strchr (start, ' ');
   if (end != nullptr && (size_t) (end - start) > search->maxlen)
     search->maxlen = end - start;
-  search->found.push_back (method_symbol { name, print_name });
+  search->found.push_back (method_symbol{ name, print_name });
 }
 
 static void
@@ -1175,8 +1168,8 @@ print_object_command (char *args, int)
 	== nullptr
       && minsym_lookup_name ("_NSPrintForDebugger").minsym == nullptr)
     raise_error ("Unable to locate _NSPrintForDebugger in child process");
-  struct value *function = inferior_function_value ("_NSPrintForDebugger",
-						    nullptr);
+  struct value *function
+    = inferior_function_value ("_NSPrintForDebugger", nullptr);
   struct value *description = call_function_by_hand (function, 1, &object);
 
   CORE_ADDR string_addr = (CORE_ADDR) value_to_long (description);
@@ -1202,39 +1195,37 @@ print_object_command (char *args, int)
 /* The language record.  */
 
 /* The C operators without unary plus.  */
-static const struct op_print objc_operator_table[] =
-{
-  {",", BINOP_COMMA, PREC_COMMA, 0},
-  {"=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {"||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0},
-  {"&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0},
-  {"|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0},
-  {"^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0},
-  {"&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0},
-  {"==", BINOP_EQUAL, PREC_EQUAL, 0},
-  {"!=", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {"<=", BINOP_LEQ, PREC_ORDER, 0},
-  {">=", BINOP_GEQ, PREC_ORDER, 0},
-  {">", BINOP_GTR, PREC_ORDER, 0},
-  {"<", BINOP_LESS, PREC_ORDER, 0},
-  {">>", BINOP_RSH, PREC_SHIFT, 0},
-  {"<<", BINOP_LSH, PREC_SHIFT, 0},
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"%", BINOP_REM, PREC_MUL, 0},
-  {"@", BINOP_REPEAT, PREC_REPEAT, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {"~", UNOP_COMPLEMENT, PREC_PREFIX, 0},
-  {"*", UNOP_IND, PREC_PREFIX, 0},
-  {"&", UNOP_ADDR, PREC_PREFIX, 0},
-  {"sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0},
-  {"++", UNOP_PREINCREMENT, PREC_PREFIX, 0},
-  {"--", UNOP_PREDECREMENT, PREC_PREFIX, 0},
-  {nullptr, OP_NULL, PREC_PREFIX, 0}
-};
+static const struct op_print objc_operator_table[]
+  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
+      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+      { ">", BINOP_GTR, PREC_ORDER, 0 },
+      { "<", BINOP_LESS, PREC_ORDER, 0 },
+      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
+      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
+      { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "%", BINOP_REM, PREC_MUL, 0 },
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
+      { "*", UNOP_IND, PREC_PREFIX, 0 },
+      { "&", UNOP_ADDR, PREC_PREFIX, 0 },
+      { "sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },
+      { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },
+      { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 },
+      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
 
 static struct value *
 objc_read_var_value (struct symbol *symbol, struct stack_frame *frame)
@@ -1246,8 +1237,7 @@ static struct symbol *
 objc_nonlocal_symbol_search (const char *name, const struct block *block,
 			     int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static int
@@ -1264,29 +1254,52 @@ objc_string_read (struct value *, kez_byte **, int *, struct type **,
 }
 
 static void
-objc_symbols_iterate (const struct block *block, const char *name,
-		      int domain, language_symbol_found_ftype *callback,
-		      void *data)
+objc_symbols_iterate (const struct block *block, const char *name, int domain,
+		      language_symbol_found_ftype *callback, void *data)
 {
   symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
 			   data);
 }
 
-const struct language_descriptor objc_language_defn =
-{
-  "objective-c", "Objective-C", language_objc, range_check_off,
-  case_sensitive_on, array_row_major, macro_expansion_c, &c_expression_ops,
-  c_parse, c_expression_error, post_parser_none,
-  c_print_char_literal, c_print_string_literal, c_put_escaped_char,
-  c_print_type, c_print_typedef_decl, c_print_contents,
-  c_print_value_top, objc_read_var_value, objc_skip_dispatch, "self",
-  objc_nonlocal_symbol_search, complete_type_lookup_basic,
-  objc_demangle_symbol, nullptr, objc_operator_table, 1, 0,
-  default_word_break_chars, symbol_completion_list_default,
-  c_primitive_types_setup, default_print_array_index,
-  objc_pass_by_reference, objc_string_read, nullptr, objc_symbols_iterate,
-  nullptr, LANG_MAGIC
-};
+const struct language_descriptor objc_language_defn
+  = { "objective-c",
+      "Objective-C",
+      language_objc,
+      range_check_off,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_c,
+      &c_expression_ops,
+      c_parse,
+      c_expression_error,
+      post_parser_none,
+      c_print_char_literal,
+      c_print_string_literal,
+      c_put_escaped_char,
+      c_print_type,
+      c_print_typedef_decl,
+      c_print_contents,
+      c_print_value_top,
+      objc_read_var_value,
+      objc_skip_dispatch,
+      "self",
+      objc_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      objc_demangle_symbol,
+      nullptr,
+      objc_operator_table,
+      1,
+      0,
+      default_word_break_chars,
+      symbol_completion_list_default,
+      c_primitive_types_setup,
+      default_print_array_index,
+      objc_pass_by_reference,
+      objc_string_read,
+      nullptr,
+      objc_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 static language_names_install
   install_objc_names (language_objc,

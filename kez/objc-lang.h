@@ -35,16 +35,15 @@ char *objc_demangle_symbol (const char *mangled, int options);
    category or null, *SELECTOR the selector with its blanks dropped.
    Returns the position after the method name, or null when METHOD does
    not start with one.  */
-char *parse_method (char *method, char *type, char **theclass,
-		    char **category, char **selector);
+char *parse_method (char *method, char *type, char **theclass, char **category,
+		    char **selector);
 
 /* Append to *SYMBOL_NAMES the names of the method symbols the location
    text METHOD (a method name or a bare selector) stands for,
    then sort them and drop duplicates.  Returns the position in METHOD
    after the method name, or null when METHOD is neither form.  */
 const char *objc_find_method_symbols (const char *method,
-				      std::vector<const char *>
-				      *symbol_names);
+				      std::vector<const char *> *symbol_names);
 
 /* The program's run time, asked by calling into the program; 0 or null
    without a running program.  */
@@ -68,9 +67,8 @@ extern CORE_ADDR (*objc_runtime_lookup_override) (const char *runtime_function,
    DATA) for each.  */
 typedef void objc_method_symbol_ftype (const char *natural_name,
 				       const char *print_name, void *data);
-extern void (*objc_method_symbols_override) (objc_method_symbol_ftype
-					     *callback,
-					     void *data);
+extern void (*objc_method_symbols_override) (
+  objc_method_symbol_ftype *callback, void *data);
 
 /* The structure symbol NAME seen from BLOCK; with NOERR null instead of
    the errors for a missing name or a tag that is not a struct.  */

@@ -48,10 +48,9 @@ const struct objfile_registry_key *
 objfile_registry_key_new (objfile_registry_callback *save,
 			  objfile_registry_callback *free_fn)
 {
-  return (const struct objfile_registry_key *)
-    registry_key_register (&objfile_data_registry,
-			   (registry_data_callback *) save,
-			   (registry_data_callback *) free_fn);
+  return (const struct objfile_registry_key *) registry_key_register (
+    &objfile_data_registry, (registry_data_callback *) save,
+    (registry_data_callback *) free_fn);
 }
 
 const struct objfile_registry_key *
@@ -87,7 +86,8 @@ objfile_registry_clear (struct objfile *objfile)
 /* ------------------------------------------------------------------ */
 /* The section map of a program space.  */
 
-namespace {
+namespace
+{
 
 struct pspace_section_map
 {
@@ -218,8 +218,8 @@ objfile_section_table_build (struct objfile *objfile)
   struct bfd *abfd = objfile->obfd;
   int count = kez_bfd_count_sections (abfd);
 
-  objfile->sections = XOBNEWVEC (&objfile->objfile_obstack,
-				 struct obj_section, count);
+  objfile->sections
+    = XOBNEWVEC (&objfile->objfile_obstack, struct obj_section, count);
   memset (objfile->sections, 0, count * sizeof (struct obj_section));
   objfile->sections_end = objfile->sections + count;
 
@@ -309,8 +309,8 @@ objfile_per_bfd_get (struct objfile *objfile, struct bfd *abfd)
   struct objfile_per_bfd *storage = nullptr;
 
   if (abfd != nullptr)
-    storage = (struct objfile_per_bfd *) bfd_registry_get (abfd,
-							   per_bfd_key ());
+    storage
+      = (struct objfile_per_bfd *) bfd_registry_get (abfd, per_bfd_key ());
   if (storage != nullptr)
     return storage;
 
@@ -352,9 +352,8 @@ allocate_objfile (struct bfd *abfd, const char *name, int flags)
     expanded_name = mem_strdup (name);
   else
     expanded_name = kez_abspath (name);
-  objfile->given_name
-    = (const char *) obstack_copy0 (&objfile->objfile_obstack,
-				    expanded_name, strlen (expanded_name));
+  objfile->given_name = (const char *) obstack_copy0 (
+    &objfile->objfile_obstack, expanded_name, strlen (expanded_name));
   mem_free (expanded_name);
 
   objfile->obfd = abfd;
@@ -417,8 +416,8 @@ objfile_name (const struct objfile *objfile)
 void
 unlink_objfile (struct objfile *objfile)
 {
-  for (struct objfile **objpp = &objfile->pspace->objfiles;
-       *objpp != nullptr; objpp = &(*objpp)->next)
+  for (struct objfile **objpp = &objfile->pspace->objfiles; *objpp != nullptr;
+       objpp = &(*objpp)->next)
     if (*objpp == objfile)
       {
 	*objpp = (*objpp)->next;
@@ -509,8 +508,7 @@ free_objfile (struct objfile *objfile)
       struct objfile *parent = objfile->separate_debug_objfile_backlink;
       struct objfile *child = parent->separate_debug_objfile;
       if (child == objfile)
-	parent->separate_debug_objfile
-	  = objfile->separate_debug_objfile_link;
+	parent->separate_debug_objfile = objfile->separate_debug_objfile_link;
       else
 	{
 	  while (1)
@@ -615,8 +613,8 @@ objfile_main_name_set (struct objfile *objfile, const char *name,
 {
   struct objfile_per_bfd *pb = objfile->per_bfd;
   if (pb->main_name == nullptr || strcmp (pb->main_name, name) != 0)
-    pb->main_name = (const char *) obstack_copy0 (&pb->per_bfd_arena, name,
-						 strlen (name));
+    pb->main_name
+      = (const char *) obstack_copy0 (&pb->per_bfd_arena, name, strlen (name));
   pb->main_language = lang;
 }
 
@@ -711,19 +709,17 @@ obj_section_contains_address (CORE_ADDR pc, struct objfile *objfile)
 {
   struct obj_section *osect;
   ALL_OBJFILE_OSECTIONS (objfile, osect)
-    {
-      if (obj_section_is_overlay (osect) && !obj_section_is_mapped (osect))
-	continue;
-      if (obj_section_addr (osect) <= pc
-	  && pc < obj_section_end_address (osect))
-	return 1;
-    }
+  {
+    if (obj_section_is_overlay (osect) && !obj_section_is_mapped (osect))
+      continue;
+    if (obj_section_addr (osect) <= pc && pc < obj_section_end_address (osect))
+      return 1;
+  }
   return 0;
 }
 
 int
-shared_objfile_contains_address (struct program_space *pspace,
-				 CORE_ADDR pc)
+shared_objfile_contains_address (struct program_space *pspace, CORE_ADDR pc)
 {
   for (struct objfile *o = pspace->objfiles; o != nullptr; o = o->next)
     if ((o->flags & OBJF_SHARED_LIBRARY) != 0
@@ -763,8 +759,7 @@ insert_section_p (const struct bfd *abfd, const struct bfd_section *section)
 /* The ordering of the map; ties between sections at the same address are
    broken by file and table order.  */
 static bool
-section_less (const struct obj_section *sect1,
-	      const struct obj_section *sect2)
+section_less (const struct obj_section *sect1, const struct obj_section *sect2)
 {
   CORE_ADDR sect1_addr = obj_section_addr (sect1);
   CORE_ADDR sect2_addr = obj_section_addr (sect2);
@@ -901,17 +896,16 @@ filter_overlapping_sections (struct obj_section **map, int map_size)
 	      std::string b1 = arch_address_text (arch, sect2_addr);
 	      std::string b2
 		= arch_address_text (arch, obj_section_end_address (sect2));
-	      raise_complaint (&symfile_complaints,
-			       "unexpected overlap between:\n"
-			       " (A) section `%s' from `%s' [%s, %s)\n"
-			       " (B) section `%s' from `%s' [%s, %s).\n"
-			       "Will ignore section B",
-			       bfd_section_name (sect1->the_bfd_section),
-			       objfile_name (sect1->objfile),
-			       a1.c_str (), a2.c_str (),
-			       bfd_section_name (sect2->the_bfd_section),
-			       objfile_name (sect2->objfile),
-			       b1.c_str (), b2.c_str ());
+	      raise_complaint (
+		&symfile_complaints,
+		"unexpected overlap between:\n"
+		" (A) section `%s' from `%s' [%s, %s)\n"
+		" (B) section `%s' from `%s' [%s, %s).\n"
+		"Will ignore section B",
+		bfd_section_name (sect1->the_bfd_section),
+		objfile_name (sect1->objfile), a1.c_str (), a2.c_str (),
+		bfd_section_name (sect2->the_bfd_section),
+		objfile_name (sect2->objfile), b1.c_str (), b2.c_str ());
 	    }
 	}
       i = k;
@@ -927,8 +921,7 @@ filter_overlapping_sections (struct obj_section **map, int map_size)
 }
 
 static void
-update_section_map (struct program_space *pspace,
-		    pspace_section_map &info)
+update_section_map (struct program_space *pspace, pspace_section_map &info)
 {
   kez_assert (info.section_map_dirty != 0 || info.new_objfiles_available != 0);
 
@@ -942,8 +935,8 @@ update_section_map (struct program_space *pspace,
     {
       struct obj_section *s;
       ALL_OBJFILE_OSECTIONS (objfile, s)
-	if (insert_section_p (objfile->obfd, s->the_bfd_section))
-	  map.push_back (s);
+      if (insert_section_p (objfile->obfd, s->the_bfd_section))
+	map.push_back (s);
     }
 
   if (map.empty ())
@@ -954,8 +947,8 @@ update_section_map (struct program_space *pspace,
   int map_size = filter_debuginfo_sections (map.data (), alloc_size);
   map_size = filter_overlapping_sections (map.data (), map_size);
 
-  info.sections = (struct obj_section **)
-    mem_alloc_checked (map_size * sizeof (struct obj_section *));
+  info.sections = (struct obj_section **) mem_alloc_checked (
+    map_size * sizeof (struct obj_section *));
   std::copy (map.begin (), map.begin () + map_size, info.sections);
   info.num_sections = map_size;
 }
@@ -988,10 +981,10 @@ find_pc_section (CORE_ADDR pc)
   struct obj_section **end = info.sections + info.num_sections;
   /* The first section that starts beyond PC; the one before it is the
      candidate.  */
-  struct obj_section **after
-    = std::upper_bound (begin, end, pc,
-			[] (CORE_ADDR addr, const struct obj_section *sect)
-			{ return addr < obj_section_addr (sect); });
+  struct obj_section **after = std::upper_bound (
+    begin, end, pc, [] (CORE_ADDR addr, const struct obj_section *sect) {
+      return addr < obj_section_addr (sect);
+    });
   if (after == begin)
     return nullptr;
   struct obj_section *candidate = *(after - 1);
@@ -1043,10 +1036,13 @@ static void
 call_sites_relocate (htab_t table, LONGEST delta)
 {
   std::vector<void *> sites;
-  htab_traverse_noresize (table, [] (void **slot, void *data) -> int {
-    ((std::vector<void *> *) data)->push_back (*slot);
-    return 1;
-  }, &sites);
+  htab_traverse_noresize (
+    table,
+    [] (void **slot, void *data) -> int {
+      ((std::vector<void *> *) data)->push_back (*slot);
+      return 1;
+    },
+    &sites);
   htab_empty (table);
   for (void *site : sites)
     {
@@ -1074,13 +1070,12 @@ objfile_relocate_one (struct objfile *objfile, const LONGEST *new_offsets)
   if (!something_changed)
     return 0;
 
-  auto delta_at = [&] (int idx) -> LONGEST
-    {
-      if (idx == -1)
-	raise_internal_error (__FILE__, __LINE__,
-			      "Section index is uninitialized");
-      return idx < (int) delta.size () ? delta[idx] : 0;
-    };
+  auto delta_at = [&] (int idx) -> LONGEST {
+    if (idx == -1)
+      raise_internal_error (__FILE__, __LINE__,
+			    "Section index is uninitialized");
+    return idx < (int) delta.size () ? delta[idx] : 0;
+  };
 
   for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
     {
@@ -1132,11 +1127,11 @@ objfile_relocate_one (struct objfile *objfile, const LONGEST *new_offsets)
 
   struct obj_section *s;
   ALL_OBJFILE_OSECTIONS (objfile, s)
-    {
-      int idx = (int) (s - objfile->sections);
-      exec_section_address_set (bfd_get_filename (objfile->obfd), idx,
-				obj_section_addr (s));
-    }
+  {
+    int idx = (int) (s - objfile->sections);
+    exec_section_address_set (bfd_get_filename (objfile->obfd), idx,
+			      obj_section_addr (s));
+  }
 
   return 1;
 }
@@ -1161,12 +1156,11 @@ objfile_relocate (struct objfile *objfile, const LONGEST *new_offsets)
       kez_assert (debug_objfile->num_sections
 		  == kez_bfd_count_sections (debug_objfile->obfd));
       std::vector<LONGEST> new_debug_offsets (debug_objfile->num_sections);
-      section_offsets_from_relative_addrs (new_debug_offsets.data (),
-					   debug_objfile->num_sections,
-					   objfile_addrs);
+      section_offsets_from_relative_addrs (
+	new_debug_offsets.data (), debug_objfile->num_sections, objfile_addrs);
 
-      changed |= objfile_relocate_one (debug_objfile,
-				       new_debug_offsets.data ());
+      changed
+	|= objfile_relocate_one (debug_objfile, new_debug_offsets.data ());
       cleanup_run_to (cleanup);
     }
 

@@ -144,12 +144,11 @@ struct objfile
 };
 
 /* Iterate over the used sections of OBJFILE.  */
-#define ALL_OBJFILE_OSECTIONS(objfile, osect)				\
-  for (osect = (objfile)->sections; osect < (objfile)->sections_end;	\
-       osect++)								\
-    if (osect->the_bfd_section == NULL)					\
-      {									\
-      }									\
+#define ALL_OBJFILE_OSECTIONS(objfile, osect)                                 \
+  for (osect = (objfile)->sections; osect < (objfile)->sections_end; osect++) \
+    if (osect->the_bfd_section == NULL)                                       \
+      {                                                                       \
+      }                                                                       \
     else
 
 /* The address of SECTION after relocation, and its end.  */
@@ -187,8 +186,7 @@ int obj_section_contains_address (CORE_ADDR pc, struct objfile *objfile);
 int shared_objfile_contains_address (struct program_space *pspace,
 				     CORE_ADDR pc);
 int objfile_iterate_all (struct kezarch *arch,
-			 int (*callback) (struct objfile *objfile,
-					  void *data),
+			 int (*callback) (struct objfile *objfile, void *data),
 			 void *data);
 int pc_in_named_section (CORE_ADDR pc, const char *name);
 int pc_in_section_named (CORE_ADDR pc, const char *name);
@@ -207,8 +205,7 @@ void objfile_relocate (struct objfile *objfile, const LONGEST *new_offsets);
 void objfile_shift (struct objfile *objfile, CORE_ADDR shift);
 
 /* Per-object-file data slots with actions.  */
-typedef void objfile_registry_callback (struct objfile *objfile,
-					void *value);
+typedef void objfile_registry_callback (struct objfile *objfile, void *value);
 const struct objfile_registry_key *
 objfile_registry_key_new (objfile_registry_callback *save,
 			  objfile_registry_callback *free_fn);
@@ -260,8 +257,7 @@ const struct objfile_registry_key *objfile_registry_key_new_simple (void);
 void *objfile_registry_get (struct objfile *objfile,
 			    const struct objfile_registry_key *key);
 void objfile_registry_set (struct objfile *objfile,
-			   const struct objfile_registry_key *key,
-			   void *data);
+			   const struct objfile_registry_key *key, void *data);
 
 /* "maintenance print statistics".  */
 void objfile_statistics_print (void);
@@ -274,11 +270,9 @@ int obj_section_is_mapped (struct obj_section *section);
 int pc_in_overlay_load_range (CORE_ADDR pc, struct obj_section *section);
 CORE_ADDR overlay_address_to_mapped (CORE_ADDR pc,
 				     struct obj_section *section);
-CORE_ADDR overlay_address_to_load (CORE_ADDR pc,
-				   struct obj_section *section);
+CORE_ADDR overlay_address_to_load (CORE_ADDR pc, struct obj_section *section);
 struct obj_section *overlay_section_for_pc (CORE_ADDR pc);
-CORE_ADDR overlay_symbol_address (CORE_ADDR addr,
-				  struct obj_section *section);
+CORE_ADDR overlay_symbol_address (CORE_ADDR addr, struct obj_section *section);
 struct obj_section *overlay_mapped_section_for_pc (CORE_ADDR pc);
 /* The reader of the program's overlay table ("_ovly_table" of "_novlys"
    entries) that architectures may install: updates SECTION, or every

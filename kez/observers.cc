@@ -35,8 +35,9 @@ observer_list_attach (struct observer_list_entry **subject,
 		      observer_notify_adaptor_ftype *notify,
 		      observer_generic_ftype *callback)
 {
-  struct observer_list_entry *entry = (struct observer_list_entry *)
-    mem_alloc_checked (sizeof (struct observer_list_entry));
+  struct observer_list_entry *entry
+    = (struct observer_list_entry *) mem_alloc_checked (
+      sizeof (struct observer_list_entry));
   struct observer *observer
     = (struct observer *) mem_alloc_checked (sizeof (struct observer));
   observer->notify = notify;
@@ -78,47 +79,39 @@ observer_list_notify (struct observer_list_entry *first, const void *args)
 
 /* The argument record of a subject: its arguments in order, by value.  */
 template <typename Signature> struct observer_record;
-template <typename... Args>
-struct observer_record<void (Args...)>
+template <typename... Args> struct observer_record<void (Args...)>
 {
   typedef std::tuple<Args...> type;
 };
 
-#define KEZ_OBSERVER(name, params, args)				\
-  static struct observer_list_entry *name##_subject;			\
-  typedef observer_record<observer_##name##_ftype>::type		\
-    name##_args_record;							\
-									\
-  static void								\
-  name##_notify_adaptor (observer_generic_ftype *callback,		\
-			 const void *record)				\
-  {									\
-    std::apply ((observer_##name##_ftype *) callback,			\
-		*(const name##_args_record *) record);			\
-  }									\
-									\
-  struct observer *							\
-  observer_attach_##name (observer_##name##_ftype *f)			\
-  {									\
-    return observer_list_attach (&name##_subject,			\
-				 name##_notify_adaptor,			\
-				 (observer_generic_ftype *) f);		\
-  }									\
-									\
-  void									\
-  observer_detach_##name (struct observer *observer)			\
-  {									\
-    observer_list_detach (&name##_subject, observer);			\
-  }									\
-									\
-  void									\
-  observer_notify_##name params						\
-  {									\
-    name##_args_record record = std::make_tuple args;			\
-    if (observer_trace_level)						\
-      stream_printf (stdlog_stream,					\
-		     "observer_notify_" #name "() called\n");		\
-    observer_list_notify (name##_subject, &record);			\
+#define KEZ_OBSERVER(name, params, args)                                      \
+  static struct observer_list_entry *name##_subject;                          \
+  typedef observer_record<observer_##name##_ftype>::type name##_args_record;  \
+                                                                              \
+  static void name##_notify_adaptor (observer_generic_ftype *callback,        \
+				     const void *record)                      \
+  {                                                                           \
+    std::apply ((observer_##name##_ftype *) callback,                         \
+		*(const name##_args_record *) record);                        \
+  }                                                                           \
+                                                                              \
+  struct observer *observer_attach_##name (observer_##name##_ftype *f)        \
+  {                                                                           \
+    return observer_list_attach (&name##_subject, name##_notify_adaptor,      \
+				 (observer_generic_ftype *) f);               \
+  }                                                                           \
+                                                                              \
+  void observer_detach_##name (struct observer *observer)                     \
+  {                                                                           \
+    observer_list_detach (&name##_subject, observer);                         \
+  }                                                                           \
+                                                                              \
+  void observer_notify_##name params                                          \
+  {                                                                           \
+    name##_args_record record = std::make_tuple args;                         \
+    if (observer_trace_level)                                                 \
+      stream_printf (stdlog_stream, "observer_notify_" #name "() called\n");  \
+    observer_list_notify (name##_subject, &record);                           \
   }
 #include "observer-subjects.def"
 #undef KEZ_OBSERVER
@@ -155,11 +148,9 @@ show_observer_debug (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_observer (void)
 {
-  install_setshow_zuinteger_cmd ("observer", COMMAND_MAINTENANCE,
-				 &observer_trace_level,
-				 "Set observer debugging.",
-				 "Show observer debugging.",
-				 "When non-zero, observer debugging is enabled.",
-				 nullptr, show_observer_debug,
-				 &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "observer", COMMAND_MAINTENANCE, &observer_trace_level,
+    "Set observer debugging.", "Show observer debugging.",
+    "When non-zero, observer debugging is enabled.", nullptr,
+    show_observer_debug, &set_debug_commands, &show_debug_commands);
 }

@@ -10,10 +10,10 @@
 struct observer;
 struct trace_state_variable;
 
-#define KEZ_OBSERVER(name, params, args)				\
-  typedef void observer_##name##_ftype params;				\
-  struct observer *observer_attach_##name (observer_##name##_ftype *f);	\
-  void observer_detach_##name (struct observer *observer);		\
+#define KEZ_OBSERVER(name, params, args)                                      \
+  typedef void observer_##name##_ftype params;                                \
+  struct observer *observer_attach_##name (observer_##name##_ftype *f);       \
+  void observer_detach_##name (struct observer *observer);                    \
   void observer_notify_##name params;
 #include "observer-subjects.def"
 #undef KEZ_OBSERVER

@@ -38,9 +38,8 @@ static const struct kezarch_data_key *opencl_type_data;
 static void *
 opencl_builtin_types_init (struct kezarch *arch)
 {
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, (opencl_type_count + 1)
-				  * sizeof (struct type *));
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, (opencl_type_count + 1) * sizeof (struct type *));
   static const struct
   {
     const char *name;
@@ -49,19 +48,19 @@ opencl_builtin_types_init (struct kezarch *arch)
     int is_unsigned;
     const struct floatformat **format;
   } scalars[opencl_scalar_count] = {
-    {"char", TYPE_CODE_INT, 8, 0, nullptr},
-    {"uchar", TYPE_CODE_INT, 8, 1, nullptr},
-    {"short", TYPE_CODE_INT, 16, 0, nullptr},
-    {"ushort", TYPE_CODE_INT, 16, 1, nullptr},
-    {"int", TYPE_CODE_INT, 32, 0, nullptr},
-    {"uint", TYPE_CODE_INT, 32, 1, nullptr},
-    {"long", TYPE_CODE_INT, 64, 0, nullptr},
-    {"ulong", TYPE_CODE_INT, 64, 1, nullptr},
-    {"half", TYPE_CODE_FLT, 16, 0, floatformats_ieee_half},
-    {"float", TYPE_CODE_FLT, 32, 0, floatformats_ieee_single},
-    {"double", TYPE_CODE_FLT, 64, 0, floatformats_ieee_double},
+    { "char", TYPE_CODE_INT, 8, 0, nullptr },
+    { "uchar", TYPE_CODE_INT, 8, 1, nullptr },
+    { "short", TYPE_CODE_INT, 16, 0, nullptr },
+    { "ushort", TYPE_CODE_INT, 16, 1, nullptr },
+    { "int", TYPE_CODE_INT, 32, 0, nullptr },
+    { "uint", TYPE_CODE_INT, 32, 1, nullptr },
+    { "long", TYPE_CODE_INT, 64, 0, nullptr },
+    { "ulong", TYPE_CODE_INT, 64, 1, nullptr },
+    { "half", TYPE_CODE_FLT, 16, 0, floatformats_ieee_half },
+    { "float", TYPE_CODE_FLT, 32, 0, floatformats_ieee_single },
+    { "double", TYPE_CODE_FLT, 64, 0, floatformats_ieee_double },
   };
-  static const int counts[] = {2, 3, 4, 8, 16};
+  static const int counts[] = { 2, 3, 4, 8, 16 };
   int n = 0;
   for (const auto &s : scalars)
     {
@@ -78,7 +77,8 @@ opencl_builtin_types_init (struct kezarch *arch)
 	  if (count == 3)
 	    TYPE_LENGTH (vector) = 4 * TYPE_LENGTH (scalar);
 	  std::string name = std::string (s.name) + std::to_string (count);
-	  char *copy = (char *) kezarch_obstack_zalloc (arch, name.size () + 1);
+	  char *copy
+	    = (char *) kezarch_obstack_zalloc (arch, name.size () + 1);
 	  memcpy (copy, name.c_str (), name.size ());
 	  TYPE_NAME (vector) = copy;
 	  types[n++] = vector;
@@ -156,8 +156,8 @@ struct opencl_component_closure
 static struct opencl_component_closure *
 component_closure_new (int n, const int *indices, struct value *val)
 {
-  auto *c = (struct opencl_component_closure *)
-    mem_alloc_checked (sizeof (struct opencl_component_closure));
+  auto *c = (struct opencl_component_closure *) mem_alloc_checked (
+    sizeof (struct opencl_component_closure));
   c->refc = 1;
   c->n = n;
   c->indices = (int *) mem_alloc_checked (n * sizeof (int));
@@ -298,18 +298,16 @@ opencl_component_any_valid (const struct value *v)
   return 0;
 }
 
-static const struct computed_location_ops opencl_value_funcs =
-{
-  lval_func_read,
-  lval_func_write,
-  opencl_component_bits_valid,
-  opencl_component_any_valid,
-  nullptr,
-  nullptr,
-  opencl_component_synthetic_pointer_test,
-  component_closure_copy,
-  component_closure_free
-};
+static const struct computed_location_ops opencl_value_funcs
+  = { lval_func_read,
+      lval_func_write,
+      opencl_component_bits_valid,
+      opencl_component_any_valid,
+      nullptr,
+      nullptr,
+      opencl_component_synthetic_pointer_test,
+      component_closure_copy,
+      component_closure_free };
 
 /* The components INDICES (N of them) of the vector VAL.  */
 static struct value *
@@ -407,8 +405,7 @@ opencl_component_ref (struct expression *exp, struct value *val,
 	{
 	  int index = hex_digit_value (*p);
 	  if (index < 0 || index >= src_len)
-	    raise_error ("Invalid OpenCL vector component accessor %s",
-			 comps);
+	    raise_error ("Invalid OpenCL vector component accessor %s", comps);
 	  indices.push_back (index);
 	}
     }
@@ -436,8 +433,7 @@ opencl_component_ref (struct expression *exp, struct value *val,
 	      break;
 	    }
 	  if (index < 0)
-	    raise_error ("Invalid OpenCL vector component accessor %s",
-			 comps);
+	    raise_error ("Invalid OpenCL vector component accessor %s", comps);
 	  indices.push_back (index);
 	}
     }
@@ -549,9 +545,8 @@ signed_result_vector (struct kezarch *arch, struct type *vector_type)
   LONGEST low, high;
   vector_bounds (vector_type, &low, &high);
   struct type *elt = check_typedef (TYPE_TARGET_TYPE (vector_type));
-  struct type *result
-    = opencl_vector_type_find (arch, TYPE_CODE_INT, TYPE_LENGTH (elt), 0,
-			       (int) (high - low + 1));
+  struct type *result = opencl_vector_type_find (
+    arch, TYPE_CODE_INT, TYPE_LENGTH (elt), 0, (int) (high - low + 1));
   if (result == nullptr)
     raise_error ("Could not determine the vector bounds");
   return result;
@@ -584,8 +579,8 @@ opencl_vector_compare (struct expression *exp, struct value *val1,
 }
 
 static struct value *
-opencl_compare (struct expression *exp, struct value *arg1,
-		struct value *arg2, enum exp_opcode op)
+opencl_compare (struct expression *exp, struct value *arg1, struct value *arg2,
+		enum exp_opcode op)
 {
   struct type *type1 = check_typedef (value_type (arg1));
   struct type *type2 = check_typedef (value_type (arg2));
@@ -594,9 +589,8 @@ opencl_compare (struct expression *exp, struct value *arg1,
   if (!t1_is_vec && !t2_is_vec)
     {
       int tmp = opencl_scalar_compare (arg1, arg2, op);
-      return value_from_integer (language_bool_type_of (exp->language,
-							exp->arch),
-				 tmp);
+      return value_from_integer (
+	language_bool_type_of (exp->language, exp->arch), tmp);
     }
   if (t1_is_vec && t2_is_vec)
     return opencl_vector_compare (exp, arg1, arg2, op);
@@ -697,9 +691,9 @@ opencl_evaluate_subexp (struct type *expect_type, struct expression *exp,
 	    }
 	  return ret;
 	}
-      return value_from_integer (language_bool_type_of (exp->language,
-							exp->arch),
-				 value_is_false (arg1) ? 1 : 0);
+      return value_from_integer (
+	language_bool_type_of (exp->language, exp->arch),
+	value_is_false (arg1) ? 1 : 0);
 
     case BINOP_LOGICAL_AND:
     case BINOP_LOGICAL_OR:
@@ -734,9 +728,8 @@ opencl_evaluate_subexp (struct type *expect_type, struct expression *exp,
 	    arg2 = subexp_evaluate (nullptr, exp, pos, noside);
 	    res = !value_is_false (arg2);
 	  }
-	return value_from_integer (language_bool_type_of (exp->language,
-							  exp->arch),
-				   res);
+	return value_from_integer (
+	  language_bool_type_of (exp->language, exp->arch), res);
       }
 
     case TERNOP_COND:
@@ -775,9 +768,8 @@ opencl_evaluate_subexp (struct type *expect_type, struct expression *exp,
 	    for (LONGEST i = 0; i <= highb1 - lowb1; i++)
 	      {
 		struct value *c = value_subscript_checked (arg1, i);
-		struct value *pick
-		  = value_subscript_checked (value_is_false (c) ? arg3 : arg2,
-					     i);
+		struct value *pick = value_subscript_checked (
+		  value_is_false (c) ? arg3 : arg2, i);
 		memcpy (value_contents_raw_ptr (ret) + i * elsize,
 			value_contents_fetched (pick), elsize);
 	      }
@@ -837,22 +829,16 @@ opencl_type_print (struct type *type, const char *varstring,
   c_print_type (type, varstring, stream, show, level, flags);
 }
 
-static const struct expression_ops opencl_expression_ops =
-{
-  print_subexp_standard,
-  operator_length_standard,
-  operator_check_standard,
-  opcode_name_default,
-  subexp_dump_body_default,
-  opencl_evaluate_subexp
+static const struct expression_ops opencl_expression_ops = {
+  print_subexp_standard, operator_length_standard, operator_check_standard,
+  opcode_name_default,	 subexp_dump_body_default, opencl_evaluate_subexp
 };
 
 static struct symbol *
 opencl_nonlocal_symbol_search (const char *name, const struct block *block,
 			       int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static int
@@ -870,21 +856,45 @@ opencl_symbols_iterate (const struct block *block, const char *name,
 			   data);
 }
 
-const struct language_descriptor opencl_language_defn =
-{
-  "opencl", "OpenCL C", language_opencl, range_check_off, case_sensitive_on,
-  array_row_major, macro_expansion_c, &opencl_expression_ops,
-  c_parse, c_expression_error, post_parser_none,
-  c_print_char_literal, c_print_string_literal, c_put_escaped_char,
-  opencl_type_print, c_print_typedef_decl, c_print_contents,
-  c_print_value_top, default_read_var_value, nullptr, nullptr,
-  opencl_nonlocal_symbol_search, complete_type_lookup_basic,
-  nullptr, nullptr, c_operator_table, 1, 0,
-  default_word_break_chars, symbol_completion_list_default,
-  opencl_primitive_types_fill, default_print_array_index,
-  opencl_pass_by_reference, c_string_value_read, nullptr,
-  opencl_symbols_iterate, nullptr, LANG_MAGIC
-};
+const struct language_descriptor opencl_language_defn
+  = { "opencl",
+      "OpenCL C",
+      language_opencl,
+      range_check_off,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_c,
+      &opencl_expression_ops,
+      c_parse,
+      c_expression_error,
+      post_parser_none,
+      c_print_char_literal,
+      c_print_string_literal,
+      c_put_escaped_char,
+      opencl_type_print,
+      c_print_typedef_decl,
+      c_print_contents,
+      c_print_value_top,
+      default_read_var_value,
+      nullptr,
+      nullptr,
+      opencl_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      nullptr,
+      nullptr,
+      c_operator_table,
+      1,
+      0,
+      default_word_break_chars,
+      symbol_completion_list_default,
+      opencl_primitive_types_fill,
+      default_print_array_index,
+      opencl_pass_by_reference,
+      c_string_value_read,
+      nullptr,
+      opencl_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 void
 _initialize_opencl_lang (void)

@@ -31,7 +31,10 @@ static const char set_osabi_auto[] = "auto";
 static const char set_osabi_default[] = "default";
 static const char set_osabi_none[] = "none";
 static const char *kez_osabi_available_names[KEZ_OSABI_INVALID + 3] = {
-  set_osabi_auto, set_osabi_default, set_osabi_none, nullptr,
+  set_osabi_auto,
+  set_osabi_default,
+  set_osabi_none,
+  nullptr,
 };
 static const char *set_osabi_string = set_osabi_auto;
 
@@ -80,8 +83,7 @@ kezarch_register_osabi (enum bfd_architecture arch, unsigned long machine,
   /* Add the name to the setting's values unless it is there.  */
   const char **name_ptr;
   const char *name = osabi_name_of (osabi);
-  for (name_ptr = kez_osabi_available_names; *name_ptr != nullptr;
-       name_ptr++)
+  for (name_ptr = kez_osabi_available_names; *name_ptr != nullptr; name_ptr++)
     if (*name_ptr == name)
       return;
   *name_ptr++ = name;
@@ -146,17 +148,16 @@ kezarch_lookup_osabi (struct bfd *abfd)
 	{
 	  if ((match_specific && sniffer->arch != bfd_arch_unknown)
 	      || (!match_specific && sniffer->arch == bfd_arch_unknown))
-	    raise_internal_error (__FILE__, __LINE__,
-				  "kezarch_lookup_osabi: multiple %sspecific "
-				  "OS ABI match for architecture %s flavour "
-				  "%d: first match \"%s\", second match "
-				  "\"%s\"",
-				  match_specific ? "" : "non-",
-				  bfd_printable_arch_mach (bfd_get_arch (abfd),
-							   0),
-				  (int) bfd_get_flavour (abfd),
-				  osabi_name_of (match),
-				  osabi_name_of (osabi));
+	    raise_internal_error (
+	      __FILE__, __LINE__,
+	      "kezarch_lookup_osabi: multiple %sspecific "
+	      "OS ABI match for architecture %s flavour "
+	      "%d: first match \"%s\", second match "
+	      "\"%s\"",
+	      match_specific ? "" : "non-",
+	      bfd_printable_arch_mach (bfd_get_arch (abfd), 0),
+	      (int) bfd_get_flavour (abfd), osabi_name_of (match),
+	      osabi_name_of (osabi));
 	  else if (sniffer->arch != bfd_arch_unknown)
 	    {
 	      match = osabi;
@@ -176,8 +177,7 @@ kezarch_lookup_osabi (struct bfd *abfd)
 /* Whether a machine of architecture A can run code of B, as BFD's
    compatibility test sees it.  */
 static int
-can_run_code_for (const struct bfd_arch_info *a,
-		  const struct bfd_arch_info *b)
+can_run_code_for (const struct bfd_arch_info *a, const struct bfd_arch_info *b)
 {
   return a->compatible (a, b) == a;
 }
@@ -337,8 +337,7 @@ elf_osabi_sniffer (struct bfd *abfd)
     case ELFOSABI_HPUX:
       if (elfosabi == ELFOSABI_HPUX)
 	osabi = KEZ_OSABI_HPUX_ELF;
-      for (asection *sect = abfd->sections; sect != nullptr;
-	   sect = sect->next)
+      for (asection *sect = abfd->sections; sect != nullptr; sect = sect->next)
 	generic_elf_osabi_sniff_abi_tag_sections (abfd, sect, &osabi);
       break;
     case ELFOSABI_NETBSD:
@@ -350,13 +349,12 @@ elf_osabi_sniffer (struct bfd *abfd)
     case ELFOSABI_FREEBSD:
       osabi = KEZ_OSABI_FREEBSD_ELF;
       break;
-    case 13:		/* OpenVMS */
+    case 13: /* OpenVMS */
       osabi = KEZ_OSABI_OPENVMS;
       break;
     }
 
-  if (osabi == KEZ_OSABI_UNKNOWN
-      && memcmp (&ident[8], "FreeBSD", 8) == 0)
+  if (osabi == KEZ_OSABI_UNKNOWN && memcmp (&ident[8], "FreeBSD", 8) == 0)
     osabi = KEZ_OSABI_FREEBSD_ELF;
 
   return osabi;
@@ -393,7 +391,8 @@ osabi_set_handler (char *, int, struct cmd_list_element *)
       if (i == KEZ_OSABI_INVALID)
 	raise_internal_error (__FILE__, __LINE__,
 			      "Invalid OS ABI \"%s\" passed to command "
-			      "handler.", set_osabi_string);
+			      "handler.",
+			      set_osabi_string);
     }
 
   struct kezarch_info info;
@@ -412,12 +411,12 @@ osabi_show_handler (struct ui_file *file, int, struct cmd_list_element *,
 {
   if (user_osabi_state == osabi_auto)
     {
-      struct kezarch *arch = (target_kezarch_if_any () != nullptr
-			      ? current_arch () : nullptr);
+      struct kezarch *arch
+	= (target_kezarch_if_any () != nullptr ? current_arch () : nullptr);
       stream_printf (file,
 		     "The current OS ABI is \"auto\" (currently \"%s\").\n",
 		     osabi_name_of (arch != nullptr ? kezarch_osabi (arch)
-				    : KEZ_OSABI_UNKNOWN));
+						    : KEZ_OSABI_UNKNOWN));
     }
   else
     stream_printf (file, "The current OS ABI is \"%s\".\n",
@@ -436,10 +435,9 @@ _initialize_kez_osabi (void)
   kezarch_add_osabi_sniffer (bfd_arch_unknown, bfd_target_elf_flavour,
 			     elf_osabi_sniffer);
 
-  install_setshow_enum_cmd ("osabi", COMMAND_SUPPORT,
-			    kez_osabi_available_names, &set_osabi_string,
-			    "Set OS ABI of target.", "Show OS ABI of target.",
-			    nullptr, osabi_set_handler, osabi_show_handler,
-			    &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "osabi", COMMAND_SUPPORT, kez_osabi_available_names, &set_osabi_string,
+    "Set OS ABI of target.", "Show OS ABI of target.", nullptr,
+    osabi_set_handler, osabi_show_handler, &set_commands, &show_commands);
   user_osabi_state = osabi_auto;
 }

@@ -17,8 +17,8 @@ typedef void kez_osabi_handler_ftype (struct kezarch_info info,
 				      struct kezarch *arch);
 /* Register HANDLER for BFD architecture ARCH, machine MACHINE and
    OSABI.  */
-void kezarch_register_osabi (enum bfd_architecture arch,
-			     unsigned long machine, enum kez_osabi osabi,
+void kezarch_register_osabi (enum bfd_architecture arch, unsigned long machine,
+			     enum kez_osabi osabi,
 			     kez_osabi_handler_ftype *handler);
 
 /* Recognise the OS/ABI of an object file, or answer

@@ -23,7 +23,12 @@
 #include <vector>
 
 /* 0 off, 1 manual, 2 automatic.  */
-enum { ovly_off = 0, ovly_on = 1, ovly_auto = 2 };
+enum
+{
+  ovly_off = 0,
+  ovly_on = 1,
+  ovly_auto = 2
+};
 int overlay_debugging = ovly_off;
 
 /* The automatic mode's copy of the program's overlay table.  */
@@ -39,7 +44,7 @@ overlay_cache_invalidate (void)
 
 /* Call FUNC for every section of every object file of the current
    program space until it returns true; that section, or null.  */
-template<typename F>
+template <typename F>
 static struct obj_section *
 all_sections (F func)
 {
@@ -199,8 +204,8 @@ read_target_long_array (CORE_ADDR memaddr, unsigned int *myaddr, int len,
   for (int i = 0; i < len; i++)
     {
       memory_read_checked (memaddr + i * size, buf.data (), size);
-      myaddr[i] = (unsigned int) bytes_to_unsigned (buf.data (), size,
-						    byte_order);
+      myaddr[i]
+	= (unsigned int) bytes_to_unsigned (buf.data (), size, byte_order);
     }
 }
 
@@ -210,8 +215,8 @@ overlay_symbol_required (const char *name, const char *what)
   struct bound_minimal_symbol msym = minsym_lookup_name (name);
   if (msym.minsym == nullptr)
     raise_error ("Error reading inferior's overlay table: couldn't find "
-		 "`%s' %s\nin inferior.  Use `overlay manual' mode.", name,
-		 what);
+		 "`%s' %s\nin inferior.  Use `overlay manual' mode.",
+		 name, what);
   return msym;
 }
 
@@ -234,8 +239,7 @@ overlay_table_refresh_default (struct obj_section *osect)
 	  for (size_t i = 0; i + 3 < cache_ovly_table.size (); i += 4)
 	    if (cache_ovly_table[i] == vma && cache_ovly_table[i + 2] == lma)
 	      {
-		read_target_long_array (cache_ovly_table_base
-					  + i * word_size,
+		read_target_long_array (cache_ovly_table_base + i * word_size,
 					&cache_ovly_table[i], 4, word_size,
 					byte_order);
 		if (cache_ovly_table[i] == vma
@@ -254,8 +258,8 @@ overlay_table_refresh_default (struct obj_section *osect)
     = overlay_symbol_required ("_novlys", "variable");
   struct bound_minimal_symbol table
     = overlay_symbol_required ("_ovly_table", "array");
-  LONGEST count = memory_read_signed (bound_minsym_address (novlys), 4,
-				      byte_order);
+  LONGEST count
+    = memory_read_signed (bound_minsym_address (novlys), 4, byte_order);
   if (count < 0)
     count = 0;
   cache_ovly_table.resize (count * 4);
@@ -306,8 +310,8 @@ map_overlay_command (char *args, int)
   CORE_ADDR start = obj_section_addr (sec);
   CORE_ADDR end = obj_section_end_address (sec);
   all_sections ([&] (struct obj_section *s) {
-    if (s != sec && s->overlay_mapped != 0
-	&& obj_section_addr (s) < end && start < obj_section_end_address (s))
+    if (s != sec && s->overlay_mapped != 0 && obj_section_addr (s) < end
+	&& start < obj_section_end_address (s))
       {
 	if (verbose_messages)
 	  stdout_printf ("Note: section %s unmapped by overlap\n",

@@ -50,8 +50,7 @@ pascal_string_record_layout (struct type *type, int *length_pos,
 	*arrayname = TYPE_FIELD_NAME (type, 1);
       return 2;
     }
-  if (TYPE_NFIELDS (type) == 3 && named (0, "Capacity")
-      && named (1, "length"))
+  if (TYPE_NFIELDS (type) == 3 && named (0, "Capacity") && named (1, "length"))
     {
       if (length_pos)
 	*length_pos = TYPE_FIELD_BITPOS (type, 1) / 8;
@@ -122,15 +121,14 @@ pascal_char_print (int c, struct type *type, struct ui_file *stream)
 
 void
 pascal_string_print (struct ui_file *stream, struct type *type,
-		     const kez_byte *string, unsigned int length,
-		     const char *, int force_ellipses,
+		     const kez_byte *string, unsigned int length, const char *,
+		     int force_ellipses,
 		     const struct value_print_options *options)
 {
   enum bfd_endian byte_order = kezarch_byte_order (type_owner_arch (type));
   int width = TYPE_LENGTH (type);
   auto char_at = [&] (unsigned int i) {
-    return (int) bytes_to_unsigned (string + i * width, width,
-					   byte_order);
+    return (int) bytes_to_unsigned (string + i * width, width, byte_order);
   };
 
   if (!force_ellipses && length > 0 && char_at (length - 1) == 0)
@@ -210,52 +208,60 @@ pascal_program_entry_name (void)
 /* ------------------------------------------------------------------ */
 /* The record.  */
 
-static const struct op_print pascal_operator_table[] =
-{
-  {",", BINOP_COMMA, PREC_COMMA, 0},
-  {":=", BINOP_ASSIGN, PREC_ASSIGN, 1},
-  {"or", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0},
-  {"xor", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0},
-  {"and", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0},
-  {"=", BINOP_EQUAL, PREC_EQUAL, 0},
-  {"<>", BINOP_NOTEQUAL, PREC_EQUAL, 0},
-  {"<=", BINOP_LEQ, PREC_ORDER, 0},
-  {">=", BINOP_GEQ, PREC_ORDER, 0},
-  {">", BINOP_GTR, PREC_ORDER, 0},
-  {"<", BINOP_LESS, PREC_ORDER, 0},
-  {"shr", BINOP_RSH, PREC_SHIFT, 0},
-  {"shl", BINOP_LSH, PREC_SHIFT, 0},
-  {"+", BINOP_ADD, PREC_ADD, 0},
-  {"-", BINOP_SUB, PREC_ADD, 0},
-  {"*", BINOP_MUL, PREC_MUL, 0},
-  {"/", BINOP_DIV, PREC_MUL, 0},
-  {"div", BINOP_INTDIV, PREC_MUL, 0},
-  {"mod", BINOP_REM, PREC_MUL, 0},
-  {"@", BINOP_REPEAT, PREC_REPEAT, 0},
-  {"-", UNOP_NEG, PREC_PREFIX, 0},
-  {"not", UNOP_LOGICAL_NOT, PREC_PREFIX, 0},
-  {"^", UNOP_IND, PREC_SUFFIX, 1},
-  {"@", UNOP_ADDR, PREC_PREFIX, 0},
-  {"sizeof", UNOP_SIZEOF, PREC_PREFIX, 0},
-  {nullptr, OP_NULL, PREC_PREFIX, 0}
-};
+static const struct op_print pascal_operator_table[]
+  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
+      { ":=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+      { "or", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+      { "xor", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+      { "and", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+      { "=", BINOP_EQUAL, PREC_EQUAL, 0 },
+      { "<>", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+      { ">", BINOP_GTR, PREC_ORDER, 0 },
+      { "<", BINOP_LESS, PREC_ORDER, 0 },
+      { "shr", BINOP_RSH, PREC_SHIFT, 0 },
+      { "shl", BINOP_LSH, PREC_SHIFT, 0 },
+      { "+", BINOP_ADD, PREC_ADD, 0 },
+      { "-", BINOP_SUB, PREC_ADD, 0 },
+      { "*", BINOP_MUL, PREC_MUL, 0 },
+      { "/", BINOP_DIV, PREC_MUL, 0 },
+      { "div", BINOP_INTDIV, PREC_MUL, 0 },
+      { "mod", BINOP_REM, PREC_MUL, 0 },
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      { "-", UNOP_NEG, PREC_PREFIX, 0 },
+      { "not", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+      { "^", UNOP_IND, PREC_SUFFIX, 1 },
+      { "@", UNOP_ADDR, PREC_PREFIX, 0 },
+      { "sizeof", UNOP_SIZEOF, PREC_PREFIX, 0 },
+      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
 
 static void
-pascal_arch_types_setup (struct kezarch *arch,
-			 struct language_arch_info *info)
+pascal_arch_types_setup (struct kezarch *arch, struct language_arch_info *info)
 {
   const struct builtin_type *bt = builtin_type (arch);
   struct type *list[] = {
-    bt->int_type, bt->long_type, bt->short_type, bt->char_type,
-    bt->float_type, bt->double_type, bt->void_type, bt->long_long_type,
-    bt->signed_char_type, bt->unsigned_char_type, bt->unsigned_short_type,
-    bt->unsigned_int_type, bt->unsigned_long_type,
-    bt->unsigned_long_long_type, bt->long_double_type, bt->complex_type,
+    bt->int_type,
+    bt->long_type,
+    bt->short_type,
+    bt->char_type,
+    bt->float_type,
+    bt->double_type,
+    bt->void_type,
+    bt->long_long_type,
+    bt->signed_char_type,
+    bt->unsigned_char_type,
+    bt->unsigned_short_type,
+    bt->unsigned_int_type,
+    bt->unsigned_long_type,
+    bt->unsigned_long_long_type,
+    bt->long_double_type,
+    bt->complex_type,
     bt->double_complex_type,
   };
   const int count = (int) (sizeof list / sizeof list[0]);
-  struct type **types = (struct type **)
-    kezarch_obstack_zalloc (arch, (count + 1) * sizeof (struct type *));
+  struct type **types = (struct type **) kezarch_obstack_zalloc (
+    arch, (count + 1) * sizeof (struct type *));
   for (int i = 0; i < count; ++i)
     types[i] = list[i];
   info->primitive_types = types;
@@ -268,8 +274,7 @@ static struct symbol *
 pascal_nonlocal_symbol_search (const char *name, const struct block *block,
 			       int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
 static int
@@ -287,22 +292,45 @@ pascal_symbols_iterate (const struct block *block, const char *name,
 			   data);
 }
 
-
-const struct language_descriptor pascal_language_defn =
-{
-  "pascal", "Pascal", language_pascal, range_check_on, case_sensitive_on,
-  array_row_major, macro_expansion_no, &expression_ops_standard,
-  pascal_parse, pascal_syntax_error, post_parser_none,
-  pascal_char_print, pascal_string_print, pascal_char_emit,
-  pascal_declaration_print, pascal_typedef_print, pascal_contents_print,
-  pascal_top_value_print, default_read_var_value, nullptr, "this",
-  pascal_nonlocal_symbol_search, complete_type_lookup_basic,
-  nullptr, nullptr, pascal_operator_table, 1, 0,
-  default_word_break_chars, symbol_completion_list_default,
-  pascal_arch_types_setup, default_print_array_index,
-  pascal_pass_by_reference, c_string_value_read, nullptr,
-  pascal_symbols_iterate, nullptr, LANG_MAGIC
-};
+const struct language_descriptor pascal_language_defn
+  = { "pascal",
+      "Pascal",
+      language_pascal,
+      range_check_on,
+      case_sensitive_on,
+      array_row_major,
+      macro_expansion_no,
+      &expression_ops_standard,
+      pascal_parse,
+      pascal_syntax_error,
+      post_parser_none,
+      pascal_char_print,
+      pascal_string_print,
+      pascal_char_emit,
+      pascal_declaration_print,
+      pascal_typedef_print,
+      pascal_contents_print,
+      pascal_top_value_print,
+      default_read_var_value,
+      nullptr,
+      "this",
+      pascal_nonlocal_symbol_search,
+      complete_type_lookup_basic,
+      nullptr,
+      nullptr,
+      pascal_operator_table,
+      1,
+      0,
+      default_word_break_chars,
+      symbol_completion_list_default,
+      pascal_arch_types_setup,
+      default_print_array_index,
+      pascal_pass_by_reference,
+      c_string_value_read,
+      nullptr,
+      pascal_symbols_iterate,
+      nullptr,
+      LANG_MAGIC };
 
 static language_names_install
   install_pascal_names (language_pascal,

@@ -22,12 +22,12 @@
 #include <string>
 
 static void pascal_type_print_varspec_prefix (struct type *type,
-					      struct ui_file *stream,
-					      int show, int through_pointer,
+					      struct ui_file *stream, int show,
+					      int through_pointer,
 					      const void *flags);
 static void pascal_type_print_varspec_suffix (struct type *type,
-					      struct ui_file *stream,
-					      int show, int through_pointer,
+					      struct ui_file *stream, int show,
+					      int through_pointer,
 					      int args_demangled,
 					      const void *flags);
 
@@ -123,8 +123,8 @@ pascal_type_print_varspec_prefix (struct type *type, struct ui_file *stream,
     {
     case TYPE_CODE_PTR:
       stream_puts_paged ("^", stream);
-      pascal_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, 0,
-					1, flags);
+      pascal_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, 0, 1,
+					flags);
       break;
     case TYPE_CODE_METHOD:
       if (through_pointer)
@@ -139,8 +139,8 @@ pascal_type_print_varspec_prefix (struct type *type, struct ui_file *stream,
 	}
       break;
     case TYPE_CODE_REF:
-      pascal_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, 0,
-					1, flags);
+      pascal_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, 0, 1,
+					flags);
       stream_puts_paged ("&", stream);
       break;
     case TYPE_CODE_FUNC:
@@ -248,14 +248,14 @@ print_section (int is_protected, int is_private, int *section,
   if (wanted == *section)
     return;
   *section = wanted;
-  static const char *const names[] = {"public\n", "private\n",
-				      "protected\n"};
+  static const char *const names[]
+    = { "public\n", "private\n", "protected\n" };
   stream_printf_paged (stream, "%*s%s", level + 2, "", names[wanted]);
 }
 
 static void
-pascal_record_body_print (struct type *type, struct ui_file *stream,
-			  int show, int level, const void *flags)
+pascal_record_body_print (struct type *type, struct ui_file *stream, int show,
+			  int level, const void *flags)
 {
   if (show < 0)
     {
@@ -270,9 +270,10 @@ pascal_record_body_print (struct type *type, struct ui_file *stream,
   for (int i = 0; i < nbases; i++)
     {
       stream_puts_paged (i == 0 ? ": " : ", ", stream);
-      const char *access = (TYPE_FIELD_PRIVATE (type, i)
-			    || TYPE_FIELD_PROTECTED (type, i))
-			     ? "private" : "public";
+      const char *access
+	= (TYPE_FIELD_PRIVATE (type, i) || TYPE_FIELD_PROTECTED (type, i))
+	    ? "private"
+	    : "public";
       stream_printf_paged (stream, "%s%s ", access,
 			   TYPE_FIELD_VIRTUAL (type, i) ? " virtual" : "");
       const char *name = type_display_name (TYPE_BASECLASS (type, i));
@@ -399,8 +400,8 @@ pascal_type_body_print (struct type *type, struct ui_file *stream, int show,
 			      flags);
       break;
     case TYPE_CODE_ARRAY:
-      pascal_declaration_print (TYPE_TARGET_TYPE (type), nullptr, stream, 0,
-				0, flags);
+      pascal_declaration_print (TYPE_TARGET_TYPE (type), nullptr, stream, 0, 0,
+				flags);
       break;
     case TYPE_CODE_FUNC:
     case TYPE_CODE_METHOD:

@@ -27,15 +27,8 @@
 #include <cstring>
 #include <vector>
 
-static const struct print_decorations pascal_decorations =
-{
-  "",
-  " + ",
-  " * I",
-  "true",
-  "false",
-  "void"
-};
+static const struct print_decorations pascal_decorations
+  = { "", " + ", " * I", "true", "false", "void" };
 
 /* The record-typed static members already printed, by address.  */
 static std::vector<CORE_ADDR> seen_static_members;
@@ -47,19 +40,15 @@ pascal_names_vtbl_ptr_type (struct type *type)
   return name != nullptr && strcmp (name, "__vtbl_ptr_type") == 0;
 }
 
-static void pascal_record_fields_print (struct type *type,
-					const kez_byte *valaddr, int offset,
-					CORE_ADDR address,
-					struct ui_file *stream, int recurse,
-					const struct value *val,
-					const struct value_print_options
-					*options, int inside_static);
+static void pascal_record_fields_print (
+  struct type *type, const kez_byte *valaddr, int offset, CORE_ADDR address,
+  struct ui_file *stream, int recurse, const struct value *val,
+  const struct value_print_options *options, int inside_static);
 
 static void
 pascal_base_parts_print (struct type *type, const kez_byte *valaddr,
-			 int offset, CORE_ADDR address,
-			 struct ui_file *stream, int recurse,
-			 const struct value *val,
+			 int offset, CORE_ADDR address, struct ui_file *stream,
+			 int recurse, const struct value *val,
 			 const struct value_print_options *options)
 {
   for (int i = 0; i < TYPE_N_BASECLASSES (type); i++)
@@ -69,10 +58,9 @@ pascal_base_parts_print (struct type *type, const kez_byte *valaddr,
       int boffset = 0;
       int unavailable = 0, invalid = 0;
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  boffset = baseclass_offset (type, i, valaddr, offset, address, val);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	boffset = baseclass_offset (type, i, valaddr, offset, address, val);
+      });
       if (rec.reason < 0)
 	{
 	  if (rec.error == ERR_NOT_AVAILABLE)
@@ -155,12 +143,11 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 	      else
 		{
 		  seen_static_members.push_back (addr);
-		  pascal_record_fields_print (check_typedef (value_type (v)),
-					      value_contents_for_printing_const
-						(v),
-					      value_embedded_offset_of (v),
-					      addr, stream, recurse + 1, v,
-					      &opts, 1);
+		  pascal_record_fields_print (
+		    check_typedef (value_type (v)),
+		    value_contents_for_printing_const (v),
+		    value_embedded_offset_of (v), addr, stream, recurse + 1, v,
+		    &opts, 1);
 		}
 	    }
 	  else
@@ -181,8 +168,8 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 	    print_optimized_out_text (val, stream);
 	  else
 	    {
-	      struct value *v = value_from_bitfield (type, i, valaddr, offset,
-						     val);
+	      struct value *v
+		= value_from_bitfield (type, i, valaddr, offset, val);
 	      value_print_with_language (v, stream, recurse + 1, &opts,
 					 current_language);
 	    }
@@ -222,8 +209,9 @@ print_pointer (struct type *type, const kez_byte *valaddr, int offset,
       want_space = 1;
     }
   int len = TYPE_LENGTH (elttype);
-  if (((len == 1 && (TYPE_CODE (elttype) == TYPE_CODE_CHAR
-		     || TYPE_CODE (elttype) == TYPE_CODE_INT))
+  if (((len == 1
+	&& (TYPE_CODE (elttype) == TYPE_CODE_CHAR
+	    || TYPE_CODE (elttype) == TYPE_CODE_INT))
        || ((len == 2 || len == 4) && TYPE_CODE (elttype) == TYPE_CODE_CHAR))
       && (options->format == 0 || options->format == 's') && addr != 0)
     {
@@ -275,7 +263,8 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	    if (options->pretty_arrays)
 	      stream_printf_paged (stream, "%*s", 2 + 2 * recurse, "");
 	    if (options->format == 's'
-		|| (options->format == 0 && TYPE_CODE (elttype) == TYPE_CODE_CHAR
+		|| (options->format == 0
+		    && TYPE_CODE (elttype) == TYPE_CODE_CHAR
 		    && (eltlen == 1 || eltlen == 2 || eltlen == 4)))
 	      {
 		unsigned int len = (unsigned int) (n + 1);
@@ -285,13 +274,14 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 		    for (k = 0; k < len && k < options->elements_limit; k++)
 		      if (bytes_to_unsigned (valaddr + embedded_offset
 					       + k * eltlen,
-					     eltlen, byte_order) == 0)
+					     eltlen, byte_order)
+			  == 0)
 			break;
 		    len = k;
 		  }
 		current_language->print_string (stream, elttype,
-						valaddr + embedded_offset,
-						len, nullptr, 0, options);
+						valaddr + embedded_offset, len,
+						nullptr, 0, options);
 		return;
 	      }
 	    stream_puts_paged ("{", stream);
@@ -321,16 +311,14 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 					original_value, options, 0, stream);
 	    return;
 	  }
-	CORE_ADDR addr = typed_bytes_to_address (real,
-						 valaddr + embedded_offset);
+	CORE_ADDR addr
+	  = typed_bytes_to_address (real, valaddr + embedded_offset);
 	if (options->vtbl_print && pascal_names_vtbl_ptr_type (real))
 	  {
-	    print_address_with_options (options, arch, addr, stream,
-					demangle);
+	    print_address_with_options (options, arch, addr, stream, demangle);
 	    return;
 	  }
-	print_pointer (real, valaddr, embedded_offset, addr, stream,
-		       options);
+	print_pointer (real, valaddr, embedded_offset, addr, stream, options);
 	return;
       }
 
@@ -348,14 +336,11 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	if (pascal_string_record_layout (real, &length_pos, &length_size,
 					 &string_pos, &char_type, nullptr))
 	  {
-	    ULONGEST len
-	      = bytes_to_unsigned (valaddr + embedded_offset + length_pos,
-				   length_size, byte_order);
-	    current_language->print_string (stream, char_type,
-					    valaddr + embedded_offset
-					    + string_pos,
-					    (unsigned int) len, nullptr, 0,
-					    options);
+	    ULONGEST len = bytes_to_unsigned (
+	      valaddr + embedded_offset + length_pos, length_size, byte_order);
+	    current_language->print_string (
+	      stream, char_type, valaddr + embedded_offset + string_pos,
+	      (unsigned int) len, nullptr, 0, options);
 	    return;
 	  }
 	pascal_record_fields_print (real, valaddr, embedded_offset, address,
@@ -402,12 +387,14 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	    print_type_scalar (range, i, stream);
 	    need_comma = 1;
 	    if (i + 1 <= high
-		&& set_type_bit_at (real, valaddr + embedded_offset, i + 1) > 0)
+		&& set_type_bit_at (real, valaddr + embedded_offset, i + 1)
+		     > 0)
 	      {
 		LONGEST j = i + 1;
-		while (j + 1 <= high
-		       && set_type_bit_at (real, valaddr + embedded_offset,
-					   j + 1) > 0)
+		while (
+		  j + 1 <= high
+		  && set_type_bit_at (real, valaddr + embedded_offset, j + 1)
+		       > 0)
 		  j++;
 		stream_puts_paged ("..", stream);
 		print_type_scalar (range, j, stream);
@@ -468,11 +455,10 @@ show_pascal_static_field_print (struct ui_file *file, int,
 void
 _initialize_pascal_valprint (void)
 {
-  install_setshow_boolean_cmd ("pascal_static-members", COMMAND_SUPPORT,
-			       &user_print_options.pascal_static_members,
-			       "Set printing of pascal static members.",
-			       "Show printing of pascal static members.",
-			       nullptr, nullptr,
-			       show_pascal_static_field_print,
-			       &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "pascal_static-members", COMMAND_SUPPORT,
+    &user_print_options.pascal_static_members,
+    "Set printing of pascal static members.",
+    "Show printing of pascal static members.", nullptr, nullptr,
+    show_pascal_static_field_print, &set_print_commands, &show_print_commands);
 }

@@ -291,14 +291,13 @@ stream_puts_paged (const char *text, struct ui_file *stream)
 
   /* Characters not held back by a wrap point are written in runs.  */
   std::string run;
-  auto run_flush = [&] ()
-    {
-      if (!run.empty ())
-	{
-	  stream_puts (run.c_str (), stream);
-	  run.clear ();
-	}
-    };
+  auto run_flush = [&] () {
+    if (!run.empty ())
+      {
+	stream_puts (run.c_str (), stream);
+	run.clear ();
+      }
+  };
 
   const char *p = text;
   while (*p != '\0')
@@ -335,8 +334,8 @@ stream_puts_paged (const char *text, struct ui_file *stream)
 		  stream_puts (wrap_indent, stream);
 		  *wrap_pointer = '\0';
 		  stream_puts (wrap_buffer, stream);
-		  pager_chars_printed = strlen (wrap_indent)
-					+ (save_chars - wrap_column);
+		  pager_chars_printed
+		    = strlen (wrap_indent) + (save_chars - wrap_column);
 		  wrap_pointer = wrap_buffer;
 		  wrap_buffer[0] = '\0';
 		  wrap_column = 0;
@@ -417,8 +416,7 @@ stream_vprintf (struct ui_file *stream, const char *format, va_list args)
       struct timeval tv;
       gettimeofday (&tv, nullptr);
       size_t length = strlen (text);
-      const char *newline
-	= length > 0 && text[length - 1] != '\n' ? "\n" : "";
+      const char *newline = length > 0 && text[length - 1] != '\n' ? "\n" : "";
       char *stamped = format_to_new_string ("%ld:%ld %s%s", (long) tv.tv_sec,
 					    (long) tv.tv_usec, text, newline);
       mem_free (text);
@@ -484,8 +482,8 @@ stream_put_spaces (int n, struct ui_file *stream)
 }
 
 void
-stream_printf_indented (int spaces, struct ui_file *stream,
-			const char *format, ...)
+stream_printf_indented (int spaces, struct ui_file *stream, const char *format,
+			...)
 {
   stream_put_spaces (spaces, stream);
   va_list args;
@@ -573,14 +571,30 @@ char_print_escaped (int c, int quote, struct ui_file *stream, int paged)
     {
       switch (c)
 	{
-	case 7: strcpy (text, "\\a"); break;
-	case 8: strcpy (text, "\\b"); break;
-	case 9: strcpy (text, "\\t"); break;
-	case 10: strcpy (text, "\\n"); break;
-	case 12: strcpy (text, "\\f"); break;
-	case 13: strcpy (text, "\\r"); break;
-	case 27: strcpy (text, "\\e"); break;
-	default: xsnprintf (text, sizeof text, "\\%.3o", (unsigned) c); break;
+	case 7:
+	  strcpy (text, "\\a");
+	  break;
+	case 8:
+	  strcpy (text, "\\b");
+	  break;
+	case 9:
+	  strcpy (text, "\\t");
+	  break;
+	case 10:
+	  strcpy (text, "\\n");
+	  break;
+	case 12:
+	  strcpy (text, "\\f");
+	  break;
+	case 13:
+	  strcpy (text, "\\r");
+	  break;
+	case 27:
+	  strcpy (text, "\\e");
+	  break;
+	default:
+	  xsnprintf (text, sizeof text, "\\%.3o", (unsigned) c);
+	  break;
 	}
     }
   else if (quote != 0 && (c == quote || c == '\\'))
@@ -609,8 +623,7 @@ stream_put_escaped_n (const char *bytes, int n, int quote,
 }
 
 void
-stream_put_escaped_paged (const char *text, int quote,
-			  struct ui_file *stream)
+stream_put_escaped_paged (const char *text, int quote, struct ui_file *stream)
 {
   for (const char *p = text; *p != '\0'; p++)
     char_print_escaped (*p, quote, stream, 1);
@@ -643,21 +656,25 @@ static void
 show_chars_per_line (struct ui_file *file, int, struct cmd_list_element *,
 		     const char *value)
 {
-  stream_printf_paged (file, "Number of characters kez thinks are in a line "
-		       "is %s.\n", value);
+  stream_printf_paged (file,
+		       "Number of characters kez thinks are in a line "
+		       "is %s.\n",
+		       value);
 }
 
 static void
 show_lines_per_page (struct ui_file *file, int, struct cmd_list_element *,
 		     const char *value)
 {
-  stream_printf_paged (file, "Number of lines kez thinks are in a page is "
-		       "%s.\n", value);
+  stream_printf_paged (file,
+		       "Number of lines kez thinks are in a page is "
+		       "%s.\n",
+		       value);
 }
 
 static void
-show_pagination_enabled (struct ui_file *file, int,
-			 struct cmd_list_element *, const char *value)
+show_pagination_enabled (struct ui_file *file, int, struct cmd_list_element *,
+			 const char *value)
 {
   stream_printf_paged (file, "State of pagination is %s.\n", value);
 }
@@ -666,8 +683,10 @@ static void
 show_sevenbit_strings (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *value)
 {
-  stream_printf_paged (file, "Printing of 8-bit characters in strings as "
-		       "\\nnn is %s.\n", value);
+  stream_printf_paged (file,
+		       "Printing of 8-bit characters in strings as "
+		       "\\nnn is %s.\n",
+		       value);
 }
 
 static void
@@ -693,34 +712,34 @@ pagination_off_command (char *, int)
 void
 page_info_init (void)
 {
-  install_setshow_uinteger_cmd
-    ("width", COMMAND_SUPPORT, &page_width,
-     "Set number of characters where KEZ should wrap lines of its output.",
-     "Show number of characters where KEZ should wrap lines of its output.",
-     "This affects where KEZ wraps its output to fit the screen width.\n"
-     "Setting this to \"unlimited\" or zero prevents KEZ from wrapping its "
-     "output.",
-     set_width_command, show_chars_per_line, &set_commands, &show_commands);
-  install_setshow_uinteger_cmd
-    ("height", COMMAND_SUPPORT, &page_height,
-     "Set number of lines in a page for KEZ output pagination.",
-     "Show number of lines in a page for KEZ output pagination.",
-     "This affects the number of lines after which KEZ will pause\n"
-     "its output and ask you whether to continue.\n"
-     "Setting this to \"unlimited\" or zero causes KEZ never pause during "
-     "output.",
-     set_height_command, show_lines_per_page, &set_commands, &show_commands);
+  install_setshow_uinteger_cmd (
+    "width", COMMAND_SUPPORT, &page_width,
+    "Set number of characters where KEZ should wrap lines of its output.",
+    "Show number of characters where KEZ should wrap lines of its output.",
+    "This affects where KEZ wraps its output to fit the screen width.\n"
+    "Setting this to \"unlimited\" or zero prevents KEZ from wrapping its "
+    "output.",
+    set_width_command, show_chars_per_line, &set_commands, &show_commands);
+  install_setshow_uinteger_cmd (
+    "height", COMMAND_SUPPORT, &page_height,
+    "Set number of lines in a page for KEZ output pagination.",
+    "Show number of lines in a page for KEZ output pagination.",
+    "This affects the number of lines after which KEZ will pause\n"
+    "its output and ask you whether to continue.\n"
+    "Setting this to \"unlimited\" or zero causes KEZ never pause during "
+    "output.",
+    set_height_command, show_lines_per_page, &set_commands, &show_commands);
 
   page_size_compute ();
 
-  install_setshow_boolean_cmd
-    ("pagination", COMMAND_SUPPORT, &pagination_enabled,
-     "Set state of KEZ output pagination.",
-     "Show state of KEZ output pagination.",
-     "When pagination is ON, KEZ pauses at end of each screenful of\n"
-     "its output and asks you whether to continue.\n"
-     "Turning pagination off is an alternative to \"set height unlimited\".",
-     nullptr, show_pagination_enabled, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "pagination", COMMAND_SUPPORT, &pagination_enabled,
+    "Set state of KEZ output pagination.",
+    "Show state of KEZ output pagination.",
+    "When pagination is ON, KEZ pauses at end of each screenful of\n"
+    "its output and asks you whether to continue.\n"
+    "Turning pagination off is an alternative to \"set height unlimited\".",
+    nullptr, show_pagination_enabled, &set_commands, &show_commands);
 
   if (xdb_mode)
     {
@@ -730,21 +749,19 @@ page_info_init (void)
 		       "Disable pagination");
     }
 
-  install_setshow_boolean_cmd
-    ("sevenbit-strings", COMMAND_SUPPORT, &sevenbit_strings,
-     "Set printing of 8-bit characters in strings as \\nnn.",
-     "Show printing of 8-bit characters in strings as \\nnn.",
-     nullptr, nullptr, show_sevenbit_strings, &set_print_commands,
-     &show_print_commands);
+  install_setshow_boolean_cmd (
+    "sevenbit-strings", COMMAND_SUPPORT, &sevenbit_strings,
+    "Set printing of 8-bit characters in strings as \\nnn.",
+    "Show printing of 8-bit characters in strings as \\nnn.", nullptr, nullptr,
+    show_sevenbit_strings, &set_print_commands, &show_print_commands);
 
-  install_setshow_boolean_cmd
-    ("timestamp", COMMAND_MAINTENANCE, &debug_timestamp,
-     "Set timestamping of debugging messages.",
-     "Show timestamping of debugging messages.",
-     "When set, debugging messages will be marked with seconds and "
-     "microseconds.",
-     nullptr, show_debug_timestamp, &set_debug_commands,
-     &show_debug_commands);
+  install_setshow_boolean_cmd (
+    "timestamp", COMMAND_MAINTENANCE, &debug_timestamp,
+    "Set timestamping of debugging messages.",
+    "Show timestamping of debugging messages.",
+    "When set, debugging messages will be marked with seconds and "
+    "microseconds.",
+    nullptr, show_debug_timestamp, &set_debug_commands, &show_debug_commands);
 }
 
 int (*ask_user_hook) (char defchar, const char *fmt, va_list ap);

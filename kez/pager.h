@@ -32,11 +32,9 @@ struct cleanup *cleanup_push_restore_page_info (void);
 void stdout_puts (const char *text);
 int stream_putc (int c, struct ui_file *stream);
 int stdout_putc (int c);
-void stdout_vprintf (const char *format, va_list args)
-  ATTRIBUTE_PRINTF (1, 0);
+void stdout_vprintf (const char *format, va_list args) ATTRIBUTE_PRINTF (1, 0);
 void stream_put_spaces_unpaged (int n, struct ui_file *stream);
-void stream_put_escaped (const char *text, int quote,
-			 struct ui_file *stream);
+void stream_put_escaped (const char *text, int quote, struct ui_file *stream);
 void stream_put_escaped_n (const char *bytes, int n, int quote,
 			   struct ui_file *stream);
 
@@ -57,8 +55,7 @@ void puts_filtered_tabular (const char *text, int width, int right_align);
 
 /* Print the byte C, with a C escape when it is not printable; QUOTE (when
    non-zero) and the backslash get a backslash before them.  */
-void char_print_escaped (int c, int quote, struct ui_file *stream,
-			 int paged);
+void char_print_escaped (int c, int quote, struct ui_file *stream, int paged);
 
 /* A string of N spaces, valid until the next call with a larger N.  */
 const char *spaces_text (int n);

@@ -72,9 +72,8 @@ parser_state_init (struct parser_state *ps, size_t initial_size,
 {
   ps->expout_size = initial_size;
   ps->expout_ptr = 0;
-  ps->expout = (struct expression *)
-    mem_alloc_checked (sizeof (struct expression)
-		       + EXP_ELEM_TO_BYTES (ps->expout_size));
+  ps->expout = (struct expression *) mem_alloc_checked (
+    sizeof (struct expression) + EXP_ELEM_TO_BYTES (ps->expout_size));
   ps->expout->language = lang;
   ps->expout->arch = arch;
   ps->expout->nelts = 0;
@@ -84,9 +83,9 @@ void
 expout_finalize (struct parser_state *ps)
 {
   ps->expout->nelts = (int32_t) ps->expout_ptr;
-  ps->expout = (struct expression *)
-    mem_realloc_checked (ps->expout, sizeof (struct expression)
-				     + EXP_ELEM_TO_BYTES (ps->expout_ptr));
+  ps->expout = (struct expression *) mem_realloc_checked (
+    ps->expout,
+    sizeof (struct expression) + EXP_ELEM_TO_BYTES (ps->expout_ptr));
 }
 
 void
@@ -95,9 +94,9 @@ expout_write_element (struct parser_state *ps, union exp_element *elt)
   if (ps->expout_ptr >= ps->expout_size)
     {
       ps->expout_size = size_mul_checked (ps->expout_size, 2);
-      ps->expout = (struct expression *)
-	mem_realloc_checked (ps->expout, sizeof (struct expression)
-					 + EXP_ELEM_TO_BYTES (ps->expout_size));
+      ps->expout = (struct expression *) mem_realloc_checked (
+	ps->expout,
+	sizeof (struct expression) + EXP_ELEM_TO_BYTES (ps->expout_size));
     }
   ps->expout->elts[ps->expout_ptr++] = *elt;
 }
@@ -111,9 +110,9 @@ expout_reserve (struct parser_state *ps, size_t n)
       size_t doubled = size_mul_checked (ps->expout_size, 2);
       size_t wanted = size_add_checked (needed, 10);
       ps->expout_size = doubled > wanted ? doubled : wanted;
-      ps->expout = (struct expression *)
-	mem_realloc_checked (ps->expout, sizeof (struct expression)
-					 + EXP_ELEM_TO_BYTES (ps->expout_size));
+      ps->expout = (struct expression *) mem_realloc_checked (
+	ps->expout,
+	sizeof (struct expression) + EXP_ELEM_TO_BYTES (ps->expout_size));
     }
 }
 
@@ -368,8 +367,8 @@ expout_write_dollar_variable (struct parser_state *ps, struct stoken str)
     }
 
   /* A register of the expression's architecture.  */
-  int regnum = register_number_by_name (ps->expout->arch, str.ptr + 1,
-					str.length - 1);
+  int regnum
+    = register_number_by_name (ps->expout->arch, str.ptr + 1, str.length - 1);
   if (regnum >= 0)
     {
       struct stoken name = { str.ptr + 1, str.length - 1 };
@@ -391,8 +390,8 @@ expout_write_dollar_variable (struct parser_state *ps, struct stoken str)
 
   /* A symbol whose name starts with "$".  */
   std::string whole (str.ptr, str.length);
-  struct symbol *sym = lookup_symbol (whole.c_str (), nullptr, VAR_DOMAIN,
-				      nullptr);
+  struct symbol *sym
+    = lookup_symbol (whole.c_str (), nullptr, VAR_DOMAIN, nullptr);
   if (sym != nullptr)
     {
       expout_write_opcode (ps, OP_VAR_VALUE);
@@ -456,14 +455,10 @@ mark_struct_expression (struct parser_state *ps)
 void
 mark_completion_tag (enum type_code tag, const char *ptr, int length)
 {
-  kez_assert (parse_completion
-	      && expout_tag_completion_type == TYPE_CODE_UNDEF
-	      && expout_completion_name == NULL
-	      && expout_last_struct == -1);
-  kez_assert (tag == TYPE_CODE_UNION
-	      || tag == TYPE_CODE_STRUCT
-	      || tag == TYPE_CODE_CLASS
-	      || tag == TYPE_CODE_ENUM);
+  kez_assert (parse_completion && expout_tag_completion_type == TYPE_CODE_UNDEF
+	      && expout_completion_name == NULL && expout_last_struct == -1);
+  kez_assert (tag == TYPE_CODE_UNION || tag == TYPE_CODE_STRUCT
+	      || tag == TYPE_CODE_CLASS || tag == TYPE_CODE_ENUM);
   expout_tag_completion_type = tag;
   expout_completion_name = string_copy_n (ptr, length);
 }
@@ -492,7 +487,7 @@ template_name_end (const char *p)
   int colons = 0;
   char prev = '<';
 
-  for (p++; ; p++)
+  for (p++;; p++)
     {
       char c = *p;
       switch (c)
@@ -524,7 +519,8 @@ template_name_end (const char *p)
 	case '\n':
 	  break;
 	default:
-	  if (!isalnum ((unsigned char) c) && strchr ("_,&*()[]", c) == nullptr)
+	  if (!isalnum ((unsigned char) c)
+	      && strchr ("_,&*()[]", c) == nullptr)
 	    return nullptr;
 	  break;
 	}
@@ -865,12 +861,12 @@ subexp_prefixify (struct expression *inexpr, struct expression *outexpr,
 int
 expression_prefixify (struct expression *expr)
 {
-  int len = (int) (sizeof (struct expression)
-		   + EXP_ELEM_TO_BYTES (expr->nelts));
+  int len
+    = (int) (sizeof (struct expression) + EXP_ELEM_TO_BYTES (expr->nelts));
   struct expression *temp = (struct expression *) mem_alloc_checked (len);
   memcpy (temp, expr, len);
-  int result = subexp_prefixify (temp, expr, temp->nelts, 0,
-				 expout_last_struct);
+  int result
+    = subexp_prefixify (temp, expr, temp->nelts, 0, expout_last_struct);
   mem_free (temp);
   return result;
 }
@@ -962,7 +958,7 @@ exp_iterate (struct expression *exp,
 {
   int endpos;
 
-  for (endpos = exp->nelts; endpos > 0; )
+  for (endpos = exp->nelts; endpos > 0;)
     {
       int pos, args, oplen = 0;
 
@@ -994,12 +990,8 @@ exp_uses_objfile (struct expression *exp, struct objfile *objfile)
 }
 
 const struct expression_ops expression_ops_standard = {
-  print_subexp_standard,
-  operator_length_standard,
-  operator_check_standard,
-  opcode_name_default,
-  subexp_dump_body_default,
-  evaluate_subexp_standard,
+  print_subexp_standard, operator_length_standard, operator_check_standard,
+  opcode_name_default,	 subexp_dump_body_default, evaluate_subexp_standard,
 };
 
 /* ------------------------------------------------------------------ */
@@ -1013,8 +1005,7 @@ restore_current_language (void *lang)
 
 struct expression *
 expression_parse_in_context (const char **stringptr, CORE_ADDR pc,
-			     const struct block *block, int comma,
-			     int *subexp)
+			     const struct block *block, int comma, int *subexp)
 {
   expout_last_struct = -1;
   parse_lex_previous = nullptr;
@@ -1045,7 +1036,8 @@ expression_parse_in_context (const char **stringptr, CORE_ADDR pc,
       if (parse_context_block == nullptr)
 	{
 	  struct source_location cursal = current_source_location ();
-	  if (cursal.symtab != nullptr && cursal.symtab->blockvector != nullptr)
+	  if (cursal.symtab != nullptr
+	      && cursal.symtab->blockvector != nullptr)
 	    {
 	      parse_context_block
 		= cursal.symtab->blockvector->block[BV_STATIC];
@@ -1069,18 +1061,16 @@ expression_parse_in_context (const char **stringptr, CORE_ADDR pc,
 
   /* Symbol look-ups made by the grammar follow the parse's language.  */
   struct cleanup *lang_mark
-    = cleanup_push (restore_current_language,
-		    (void *) current_language);
+    = cleanup_push (restore_current_language, (void *) current_language);
   current_language = lang;
 
   struct parser_state *saved_state = current_parser_state;
   current_parser_state = &ps;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      if (lang->parser () != 0)
-	lang->parse_error (nullptr);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (lang->parser () != 0)
+      lang->parse_error (nullptr);
+  });
   current_parser_state = saved_state;
 
   if (rec.reason < 0)
@@ -1141,10 +1131,9 @@ expression_parse_for_completion (const char *text, char **name,
   struct exception_record rec;
 
   parse_completion = 1;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      exp = expression_parse_in_context (&text, 0, nullptr, 0, &subexp);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    exp = expression_parse_in_context (&text, 0, nullptr, 0, &subexp);
+  });
   parse_completion = 0;
   *name = nullptr;
   if (rec.reason < 0 || exp == nullptr)
@@ -1213,10 +1202,9 @@ check_type_stack_depth (void)
   if (type_stack.depth + 1 >= type_stack.size)
     {
       type_stack.size = type_stack.size == 0 ? 1 : type_stack.size * 2;
-      type_stack.elements = (union type_stack_elt *)
-	mem_realloc_checked (type_stack.elements,
-			     size_mul_checked (type_stack.size,
-					       sizeof (union type_stack_elt)));
+      type_stack.elements = (union type_stack_elt *) mem_realloc_checked (
+	type_stack.elements,
+	size_mul_checked (type_stack.size, sizeof (union type_stack_elt)));
     }
 }
 
@@ -1354,10 +1342,9 @@ type_stack_append (struct type_stack *to, struct type_stack *from)
       int doubled = to->size * 2;
       int wanted = to->depth + from->depth;
       to->size = doubled > wanted ? doubled : wanted;
-      to->elements = (union type_stack_elt *)
-	mem_realloc_checked (to->elements,
-			     size_mul_checked (to->size,
-					       sizeof (union type_stack_elt)));
+      to->elements = (union type_stack_elt *) mem_realloc_checked (
+	to->elements,
+	size_mul_checked (to->size, sizeof (union type_stack_elt)));
     }
   memcpy (&to->elements[to->depth], from->elements,
 	  from->depth * sizeof (union type_stack_elt));
@@ -1395,9 +1382,8 @@ follow_types (struct type *follow_type)
       {
       case tp_end:
 	done = 1;
-	follow_type = apply_pending_qualifiers (follow_type, &make_const,
-						&make_volatile,
-						&make_addr_space);
+	follow_type = apply_pending_qualifiers (
+	  follow_type, &make_const, &make_volatile, &make_addr_space);
 	break;
       case tp_const:
 	make_const = 1;
@@ -1410,28 +1396,24 @@ follow_types (struct type *follow_type)
 	break;
       case tp_pointer:
 	follow_type = pointer_type_to (follow_type);
-	follow_type = apply_pending_qualifiers (follow_type, &make_const,
-						&make_volatile,
-						&make_addr_space);
+	follow_type = apply_pending_qualifiers (
+	  follow_type, &make_const, &make_volatile, &make_addr_space);
 	break;
       case tp_reference:
 	follow_type = reference_type_to (follow_type);
-	follow_type = apply_pending_qualifiers (follow_type, &make_const,
-						&make_volatile,
-						&make_addr_space);
+	follow_type = apply_pending_qualifiers (
+	  follow_type, &make_const, &make_volatile, &make_addr_space);
 	break;
       case tp_rvalue_reference:
 	follow_type = rvalue_reference_type_to (follow_type);
-	follow_type = apply_pending_qualifiers (follow_type, &make_const,
-						&make_volatile,
-						&make_addr_space);
+	follow_type = apply_pending_qualifiers (
+	  follow_type, &make_const, &make_volatile, &make_addr_space);
 	break;
       case tp_array:
 	array_size = type_stack_pop_int ();
 	/* An unknown size is written as -1.  */
-	follow_type = array_type_for_range (follow_type, 0,
-					    array_size >= 0 ? array_size - 1
-							    : 0);
+	follow_type = array_type_for_range (
+	  follow_type, 0, array_size >= 0 ? array_size - 1 : 0);
 	if (array_size < 0)
 	  TYPE_HIGH_BOUND_KIND (TYPE_INDEX_TYPE (follow_type))
 	    = BOUND_UNDEFINED;
@@ -1442,9 +1424,8 @@ follow_types (struct type *follow_type)
       case tp_function_params:
 	{
 	  struct type_list *list = pop_typelist ();
-	  follow_type = lookup_function_type_with_arguments (follow_type,
-							     list->count,
-							     list->types);
+	  follow_type = lookup_function_type_with_arguments (
+	    follow_type, list->count, list->types);
 	  mem_free (list->types);
 	  mem_free (list);
 	}
@@ -1459,8 +1440,11 @@ follow_types (struct type *follow_type)
 	  struct lend
 	  {
 	    struct type_stack outer;
-	    ~lend () { type_stack = outer; }
-	  } lent { type_stack };
+	    ~lend ()
+	    {
+	      type_stack = outer;
+	    }
+	  } lent{ type_stack };
 	  type_stack = *stack;
 	  follow_type = follow_types (follow_type);
 	  kez_assert (type_stack.depth == 0);
@@ -1498,20 +1482,16 @@ _initialize_parse (void)
   type_stack.depth = 0;
   type_stack.elements = nullptr;
 
-  install_setshow_zuinteger_cmd ("expression", COMMAND_MAINTENANCE,
-				 &expressiondebug_level,
-				 "Set expression debugging.",
-				 "Show expression debugging.",
-				 "When non-zero, the internal representation "
-				 "of expressions will be printed.",
-				 nullptr, show_expressiondebug,
-				 &set_debug_commands, &show_debug_commands);
-  install_setshow_boolean_cmd ("parser", COMMAND_MAINTENANCE,
-			       &parser_debug_flag,
-			       "Set parser debugging.",
-			       "Show parser debugging.",
-			       "When non-zero, expression parser tracing will "
-			       "be enabled.",
-			       nullptr, show_parserdebug,
-			       &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "expression", COMMAND_MAINTENANCE, &expressiondebug_level,
+    "Set expression debugging.", "Show expression debugging.",
+    "When non-zero, the internal representation "
+    "of expressions will be printed.",
+    nullptr, show_expressiondebug, &set_debug_commands, &show_debug_commands);
+  install_setshow_boolean_cmd (
+    "parser", COMMAND_MAINTENANCE, &parser_debug_flag, "Set parser debugging.",
+    "Show parser debugging.",
+    "When non-zero, expression parser tracing will "
+    "be enabled.",
+    nullptr, show_parserdebug, &set_debug_commands, &show_debug_commands);
 }

@@ -230,8 +230,7 @@ print_scalar_formatted (const kez_byte *valaddr, struct type *type,
   if (TYPE_CODE (type) == TYPE_CODE_PTR && arch != nullptr)
     len = kezarch_addr_bit (arch) / KEZ_TARGET_CHAR_BIT;
 
-  if (len < sizeof (LONGEST)
-      && !(format == 'd' && !TYPE_UNSIGNED (type)))
+  if (len < sizeof (LONGEST) && !(format == 'd' && !TYPE_UNSIGNED (type)))
     val_long &= ((LONGEST) 1 << (KEZ_TARGET_CHAR_BIT * len)) - 1;
 
   switch (format)
@@ -295,11 +294,21 @@ print_scalar_formatted (const kez_byte *valaddr, struct type *type,
 	int width;
 	switch (size)
 	  {
-	  case 'b': width = 8; break;
-	  case 'h': width = 16; break;
-	  case 'w': width = 32; break;
-	  case 'g': width = 64; break;
-	  case 0: width = 64; break;
+	  case 'b':
+	    width = 8;
+	    break;
+	  case 'h':
+	    width = 16;
+	    break;
+	  case 'w':
+	    width = 32;
+	    break;
+	  case 'g':
+	    width = 64;
+	    break;
+	  case 0:
+	    width = 64;
+	    break;
 	  default:
 	    raise_error ("Undefined output size \"%c\".", size);
 	  }
@@ -347,10 +356,9 @@ print_formatted (struct value *val, int size,
 	  {
 	    struct type *elttype = value_type (val);
 	    next_address = value_location_address (val)
-			   + print_string_from_memory (elttype, nullptr,
-						       value_location_address
-							 (val),
-						       -1, stream, options)
+			   + print_string_from_memory (
+			       elttype, nullptr, value_location_address (val),
+			       -1, stream, options)
 			       * len;
 	  }
 	  return;
@@ -400,9 +408,9 @@ minsym_print_name (const struct minimal_symbol *msym, int do_demangle)
 }
 
 int
-address_symbolic_parts (struct kezarch *arch, CORE_ADDR addr,
-			int do_demangle, char **name, int *offset,
-			char **filename, int *line, int *unmapped)
+address_symbolic_parts (struct kezarch *arch, CORE_ADDR addr, int do_demangle,
+			char **name, int *offset, char **filename, int *line,
+			int *unmapped)
 {
   struct obj_section *section = nullptr;
   const char *name_temp = "";
@@ -552,8 +560,7 @@ pc_prefix (CORE_ADDR addr)
 {
   struct stack_frame *frame = frame_selected_if_any ();
   CORE_ADDR pc;
-  if (frame != nullptr && get_frame_pc_if_available (frame, &pc)
-      && pc == addr)
+  if (frame != nullptr && get_frame_pc_if_available (frame, &pc) && pc == addr)
     return "=> ";
   return "   ";
 }
@@ -565,19 +572,17 @@ variable_print_with_value (const char *name, struct symbol *var,
 {
   if (name == nullptr)
     name = symbol_print_name (var);
-  stream_printf_paged (stream, "%s%s = ", std::string (2 * indent, ' ').c_str (),
-		       name);
+  stream_printf_paged (
+    stream, "%s%s = ", std::string (2 * indent, ' ').c_str (), name);
 
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      struct value_print_options opts;
-      print_options_user (&opts);
-      opts.deref_refs = 1;
-      struct value *val = read_var_value (var, frame);
-      value_print_with_language (val, stream, indent, &opts,
-				 current_language);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct value_print_options opts;
+    print_options_user (&opts);
+    opts.deref_refs = 1;
+    struct value *val = read_var_value (var, frame);
+    value_print_with_language (val, stream, indent, &opts, current_language);
+  });
   if (rec.reason < 0)
     stream_printf_paged (stream, "<error reading variable %s (%s)>", name,
 			 rec.message != nullptr ? rec.message : "");
@@ -589,9 +594,9 @@ next_examine_address_set (struct kezarch *arch, CORE_ADDR addr)
 {
   next_arch = arch;
   next_address = addr;
-  set_internalvar (internalvar_lookup_or_create ("_"),
-		   value_from_pointer (builtin_type (arch)->data_pointer_type,
-				       addr));
+  set_internalvar (
+    internalvar_lookup_or_create ("_"),
+    value_from_pointer (builtin_type (arch)->data_pointer_type, addr));
 }
 
 static ground_hook_install
@@ -604,10 +609,13 @@ static ground_hook_install
 /* Free an expression when the scope ends.  */
 struct expression_deleter
 {
-  void operator() (struct expression *exp) const { mem_free (exp); }
+  void
+  operator() (struct expression *exp) const
+  {
+    mem_free (exp);
+  }
 };
-typedef std::unique_ptr<struct expression, expression_deleter>
-  expression_up;
+typedef std::unique_ptr<struct expression, expression_deleter> expression_up;
 
 static void
 print_command_1 (const char *exp, int voidprint)
@@ -638,8 +646,9 @@ print_command_1 (const char *exp, int voidprint)
   else
     val = value_history_get (0);
 
-  if (voidprint || (val != nullptr && value_type (val) != nullptr
-		    && TYPE_CODE (value_type (val)) != TYPE_CODE_VOID))
+  if (voidprint
+      || (val != nullptr && value_type (val) != nullptr
+	  && TYPE_CODE (value_type (val)) != TYPE_CODE_VOID))
     {
       int histindex = value_history_record (val);
       annotate_value_history_begin (histindex, value_type (val));
@@ -759,9 +768,15 @@ examine_memory (struct format_request fmt, struct kezarch *arch,
     {
       switch (kezarch_ptr_bit (next_arch))
 	{
-	case 64: size = 'g'; break;
-	case 32: size = 'w'; break;
-	case 16: size = 'h'; break;
+	case 64:
+	  size = 'g';
+	  break;
+	case 32:
+	  size = 'w';
+	  break;
+	case 16:
+	  size = 'h';
+	  break;
 	default:
 	  raise_internal_error (__FILE__, __LINE__,
 				"failed internal consistency check");
@@ -790,8 +805,10 @@ examine_memory (struct format_request fmt, struct kezarch *arch,
       else
 	{
 	  if (size != '\0' && size != 'b')
-	    emit_warning ("Unable to display strings with size '%c', using 'b' "
-			  "instead.", size);
+	    emit_warning (
+	      "Unable to display strings with size '%c', using 'b' "
+	      "instead.",
+	      size);
 	  size = 'b';
 	  val_type = bt->int8_type;
 	}
@@ -944,7 +961,8 @@ printf_piece (struct ui_file *stream, const char *format, ...)
 {
   if (printf_field_too_large (format))
     raise_error ("Unable to format \"%s\": field width or precision too "
-		 "large", format);
+		 "large",
+		 format);
   va_list ap;
   va_start (ap, format);
   char *text = nullptr;
@@ -993,8 +1011,8 @@ print_wide_text (struct ui_file *stream, const char *format,
   struct obstack output;
   obstack_init (&output);
   convert_charset_bytes (current_target_wide_charset (arch),
-			 current_host_charset (), bytes, len, wcwidth,
-			 &output, translit_char);
+			 current_host_charset (), bytes, len, wcwidth, &output,
+			 translit_char);
   obstack_1grow (&output, '\0');
   const char *text = (const char *) obstack_finish (&output);
   try
@@ -1148,8 +1166,7 @@ as_string_directive (const char *format)
 }
 
 void
-printf_pieces_print (struct ui_file *stream,
-		     const struct format_piece *pieces,
+printf_pieces_print (struct ui_file *stream, const struct format_piece *pieces,
 		     struct value **args, int nargs)
 {
   int nargs_wanted = 0;
@@ -1170,7 +1187,7 @@ printf_pieces_print (struct ui_file *stream,
 	  continue;
 	case int_arg:
 	  printf_piece (stream, piece,
-			       (int) (int32_t) value_to_long (args[i]));
+			(int) (int32_t) value_to_long (args[i]));
 	  break;
 	case long_arg:
 	  if (long_is_wide (args[i]))
@@ -1180,8 +1197,7 @@ printf_pieces_print (struct ui_file *stream,
 			  (int) (int32_t) value_to_long (args[i]));
 	  break;
 	case long_long_arg:
-	  printf_piece (stream, piece,
-			       (long long) value_to_long (args[i]));
+	  printf_piece (stream, piece, (long long) value_to_long (args[i]));
 	  break;
 	case ptr_arg:
 	  printf_pointer (stream, piece, args[i]);
@@ -1209,11 +1225,11 @@ printf_pieces_print (struct ui_file *stream,
 	  break;
 	case double_arg:
 	  {
-	    struct type *type = float_type_from_length
-				  (check_typedef (value_type (args[i])));
+	    struct type *type
+	      = float_type_from_length (check_typedef (value_type (args[i])));
 	    int invalid = 0;
-	    double d = typed_bytes_as_double
-			 (type, value_contents_available (args[i]), &invalid);
+	    double d = typed_bytes_as_double (
+	      type, value_contents_available (args[i]), &invalid);
 	    if (invalid)
 	      raise_error ("Invalid floating value found in program.");
 	    printf_piece (stream, piece, d);
@@ -1226,13 +1242,11 @@ printf_pieces_print (struct ui_file *stream,
 	    struct type *type = check_typedef (value_type (args[i]));
 	    struct kezarch *arch = type_owner_arch (type);
 	    char text[DECIMAL_TEXT_BUFFER_SIZE];
-	    decimal_to_text (value_contents_available (args[i]),
-			     TYPE_LENGTH (type),
-			     arch != nullptr ? kezarch_byte_order (arch)
-					     : BFD_ENDIAN_LITTLE,
-			     text);
-	    printf_piece (stream, as_string_directive (piece).c_str (),
-				 text);
+	    decimal_to_text (
+	      value_contents_available (args[i]), TYPE_LENGTH (type),
+	      arch != nullptr ? kezarch_byte_order (arch) : BFD_ENDIAN_LITTLE,
+	      text);
+	    printf_piece (stream, as_string_directive (piece).c_str (), text);
 	  }
 	  break;
 	default:
@@ -1481,12 +1495,11 @@ display_show_one (struct auto_display *d)
   if (d->expression == nullptr)
     {
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  parse_innermost_block = nullptr;
-	  d->expression = expression_parse (d->expression_text);
-	  d->block = parse_innermost_block;
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	parse_innermost_block = nullptr;
+	d->expression = expression_parse (d->expression_text);
+	d->block = parse_innermost_block;
+      });
       if (rec.reason < 0)
 	{
 	  d->enabled = 0;
@@ -1538,14 +1551,13 @@ display_show_one (struct auto_display *d)
 	  annotate_display_value ();
 
 	  struct exception_record rec;
-	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	    {
-	      struct value *val = expression_evaluate (d->expression);
-	      CORE_ADDR addr = value_to_address (val);
-	      if (d->format.letter == 'i')
-		addr = kezarch_addr_bits_remove (d->expression->arch, addr);
-	      examine_memory (d->format, d->expression->arch, addr);
-	    });
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    struct value *val = expression_evaluate (d->expression);
+	    CORE_ADDR addr = value_to_address (val);
+	    if (d->format.letter == 'i')
+	      addr = kezarch_addr_bits_remove (d->expression->arch, addr);
+	    examine_memory (d->format, d->expression->arch, addr);
+	  });
 	  if (rec.reason < 0)
 	    stdout_printf_paged ("<error: %s>\n",
 				 rec.message != nullptr ? rec.message : "");
@@ -1562,14 +1574,13 @@ display_show_one (struct auto_display *d)
 	  annotate_display_expression ();
 
 	  struct exception_record rec;
-	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	    {
-	      struct value_print_options opts;
-	      print_options_formatted (&opts, d->format.letter);
-	      opts.raw = d->format.raw;
-	      struct value *val = expression_evaluate (d->expression);
-	      print_formatted (val, d->format.size, &opts, stdout_stream);
-	    });
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    struct value_print_options opts;
+	    print_options_formatted (&opts, d->format.letter);
+	    opts.raw = d->format.raw;
+	    struct value *val = expression_evaluate (d->expression);
+	    print_formatted (val, d->format.size, &opts, stdout_stream);
+	  });
 	  if (rec.reason < 0)
 	    stdout_printf_paged ("<error: %s>",
 				 rec.message != nullptr ? rec.message : "");
@@ -1726,9 +1737,10 @@ sym_info (char *arg, int)
 	QUIT;
 	asection *bsect = osect->the_bfd_section;
 	int idx = bsect->index;
-	LONGEST offset = idx < objfile->num_sections
-			   && objfile->section_offsets != nullptr
-			 ? objfile->section_offsets[idx] : 0;
+	LONGEST offset
+	  = idx < objfile->num_sections && objfile->section_offsets != nullptr
+	      ? objfile->section_offsets[idx]
+	      : 0;
 	CORE_ADDR start = bfd_section_vma (bsect) + offset;
 	CORE_ADDR end = start + bfd_section_size (bsect);
 	CORE_ADDR sect_addr = overlay_address_to_mapped (addr, osect);
@@ -1747,27 +1759,29 @@ sym_info (char *arg, int)
 	/* The display name under "set print demangle", whatever
 	   "set print asm-demangle" says.  */
 	const char *msym_name = minsym_print_name (msymbol.minsym, 1);
-	char *loc_string = sym_offset != 0
-			     ? format_to_new_string ("%s + %u", msym_name, sym_offset)
-			     : format_to_new_string ("%s", msym_name);
+	char *loc_string
+	  = sym_offset != 0
+	      ? format_to_new_string ("%s + %u", msym_name, sym_offset)
+	      : format_to_new_string ("%s", msym_name);
 	const char *obj_name = objfile_name (objfile);
 	if (obj_name == nullptr)
 	  raise_internal_error (__FILE__, __LINE__, "%s: %s", "sym_info",
 				"the object file has no name");
 	const char *sec_name = bfd_section_name (bsect);
-	const char *mapped = obj_section_is_mapped (osect) ? "mapped"
-							   : "unmapped";
+	const char *mapped
+	  = obj_section_is_mapped (osect) ? "mapped" : "unmapped";
 	int in_load = pc_in_overlay_load_range (addr, osect);
 	int is_overlay = obj_section_is_overlay (osect);
 	if (nobjfiles > 1)
 	  {
 	    if (in_load && is_overlay)
 	      stdout_printf_paged ("%s in load address range of %s overlay "
-				   "section %s of %s\n", loc_string, mapped,
-				   sec_name, obj_name);
+				   "section %s of %s\n",
+				   loc_string, mapped, sec_name, obj_name);
 	    else if (in_load)
 	      stdout_printf_paged ("%s in load address range of section %s "
-				   "of %s\n", loc_string, sec_name, obj_name);
+				   "of %s\n",
+				   loc_string, sec_name, obj_name);
 	    else if (is_overlay)
 	      stdout_printf_paged ("%s in %s overlay section %s of %s\n",
 				   loc_string, mapped, sec_name, obj_name);
@@ -1779,17 +1793,16 @@ sym_info (char *arg, int)
 	  {
 	    if (in_load && is_overlay)
 	      stdout_printf_paged ("%s in load address range of %s overlay "
-				   "section %s\n", loc_string, mapped,
-				   sec_name);
+				   "section %s\n",
+				   loc_string, mapped, sec_name);
 	    else if (in_load)
 	      stdout_printf_paged ("%s in load address range of section %s\n",
 				   loc_string, sec_name);
 	    else if (is_overlay)
-	      stdout_printf_paged ("%s in %s overlay section %s\n",
-				   loc_string, mapped, sec_name);
+	      stdout_printf_paged ("%s in %s overlay section %s\n", loc_string,
+				   mapped, sec_name);
 	    else
-	      stdout_printf_paged ("%s in section %s\n", loc_string,
-				   sec_name);
+	      stdout_printf_paged ("%s in section %s\n", loc_string, sec_name);
 	  }
 	free (loc_string);
       }
@@ -1807,7 +1820,8 @@ section_of_symbol (struct symbol *sym)
   struct objfile *objfile = st->objfile;
   for (struct obj_section *s = objfile->sections;
        s != nullptr && s < objfile->sections_end; s++)
-    if (s->the_bfd_section != nullptr && (int) s->the_bfd_section->index == idx)
+    if (s->the_bfd_section != nullptr
+	&& (int) s->the_bfd_section->index == idx)
       return s;
   return nullptr;
 }
@@ -1819,8 +1833,8 @@ print_overlay_suffix (struct kezarch *arch, CORE_ADDR addr,
   if (section == nullptr || !obj_section_is_overlay (section))
     return;
   stdout_printf_paged (",\n -- loaded at ");
-  stdout_puts_paged (format_target_address
-		       (arch, overlay_address_to_load (addr, section)));
+  stdout_puts_paged (
+    format_target_address (arch, overlay_address_to_load (addr, section)));
   stdout_printf_paged (" in overlay section %s",
 		       bfd_section_name (section->the_bfd_section));
 }
@@ -1835,8 +1849,8 @@ address_info (char *exp, int)
   const struct block *block = selected_frame_block (&context_pc);
   struct field_of_this_result is_a_field_of_this;
   memset (&is_a_field_of_this, 0, sizeof is_a_field_of_this);
-  struct symbol *sym = lookup_symbol (exp, block, VAR_DOMAIN,
-				      &is_a_field_of_this);
+  struct symbol *sym
+    = lookup_symbol (exp, block, VAR_DOMAIN, &is_a_field_of_this);
   if (sym == nullptr)
     {
       if (is_a_field_of_this.type != nullptr)
@@ -1883,7 +1897,8 @@ address_info (char *exp, int)
 
   struct symtab *st = symbol_symtab (sym);
   struct kezarch *arch = st != nullptr && st->objfile != nullptr
-			   ? objfile_arch (st->objfile) : current_arch ();
+			   ? objfile_arch (st->objfile)
+			   : current_arch ();
   const struct symbol_location_ops *ops = symbol_computed_ops (sym);
   if (ops != nullptr && ops->describe_location != nullptr)
     {
@@ -2004,19 +2019,23 @@ address_info (char *exp, int)
 /* Registration.  */
 
 static void
-show_max_symbolic_offset (struct ui_file *file, int,
-			  struct cmd_list_element *, const char *value)
+show_max_symbolic_offset (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
 {
-  stream_printf_paged (file, "The largest offset that will be printed in "
-		       "<symbol+1234> form is %s.\n", value);
+  stream_printf_paged (file,
+		       "The largest offset that will be printed in "
+		       "<symbol+1234> form is %s.\n",
+		       value);
 }
 
 static void
 show_print_symbol_filename (struct ui_file *file, int,
 			    struct cmd_list_element *, const char *value)
 {
-  stream_printf_paged (file, "Printing of source filename and line number "
-		       "with <symbol> is %s.\n", value);
+  stream_printf_paged (file,
+		       "Printing of source filename and line number "
+		       "with <symbol> is %s.\n",
+		       value);
 }
 
 static const char set_doc[]
@@ -2039,32 +2058,34 @@ printcmd_commands_init (void)
 		    "Only for symbols with fixed locations (global or static "
 		    "scope).");
 
-  install_top_cmd ("x", COMMAND_DATA, x_command,
-		   "Examine memory: x/FMT ADDRESS.\n"
-		   "ADDRESS is an expression for the memory address to "
-		   "examine.\nFMT is a repeat count followed by a format letter "
-		   "and a size letter.\nFormat letters are o(octal), x(hex), "
-		   "d(decimal), u(unsigned decimal),\n  t(binary), f(float), "
-		   "a(address), i(instruction), c(char), s(string)\n  and "
-		   "z(hex, zero padded on the left).\nSize letters are b(byte), "
-		   "h(halfword), w(word), g(giant, 8 bytes).\nThe specified "
-		   "number of objects of the specified size are printed\n"
-		   "according to the format.\n\nDefaults for format and size "
-		   "letters are those previously used.\nDefault count is 1.  "
-		   "Default address is following last thing printed\nwith this "
-		   "command or \"print\".");
+  install_top_cmd (
+    "x", COMMAND_DATA, x_command,
+    "Examine memory: x/FMT ADDRESS.\n"
+    "ADDRESS is an expression for the memory address to "
+    "examine.\nFMT is a repeat count followed by a format letter "
+    "and a size letter.\nFormat letters are o(octal), x(hex), "
+    "d(decimal), u(unsigned decimal),\n  t(binary), f(float), "
+    "a(address), i(instruction), c(char), s(string)\n  and "
+    "z(hex, zero padded on the left).\nSize letters are b(byte), "
+    "h(halfword), w(word), g(giant, 8 bytes).\nThe specified "
+    "number of objects of the specified size are printed\n"
+    "according to the format.\n\nDefaults for format and size "
+    "letters are those previously used.\nDefault count is 1.  "
+    "Default address is following last thing printed\nwith this "
+    "command or \"print\".");
 
   install_info_cmd ("display", info_display_command,
 		    "Expressions to display when program stops, with code "
 		    "numbers.");
 
-  install_top_cmd ("undisplay", COMMAND_DATA, undisplay_command,
-		   "Cancel some expressions to be displayed when program "
-		   "stops.\nArguments are the code numbers of the expressions "
-		   "to stop displaying.\nNo argument means cancel all "
-		   "automatic-display expressions.\n\"delete display\" has the "
-		   "same effect as this command.\nDo \"info display\" to see "
-		   "current list of code numbers.");
+  install_top_cmd (
+    "undisplay", COMMAND_DATA, undisplay_command,
+    "Cancel some expressions to be displayed when program "
+    "stops.\nArguments are the code numbers of the expressions "
+    "to stop displaying.\nNo argument means cancel all "
+    "automatic-display expressions.\n\"delete display\" has the "
+    "same effect as this command.\nDo \"info display\" to see "
+    "current list of code numbers.");
 
   install_cmd ("display", COMMAND_DATA, enable_display_command,
 	       "Enable some expressions to be displayed when program stops.\n"
@@ -2088,15 +2109,16 @@ printcmd_commands_init (void)
 	       "numbers.",
 	       &delete_subcommands);
 
-  install_top_cmd ("display", COMMAND_DATA, display_command,
-		   "Print value of expression EXP each time the program stops."
-		   "\n/FMT may be used before EXP as in the \"print\" command."
-		   "\n/FMT \"i\" or \"s\" or including a size-letter is allowed,"
-		   "\nas in the \"x\" command, and then EXP is used to get the "
-		   "address to examine\nand examining is done as in the \"x\" "
-		   "command.\n\nWith no argument, display all currently "
-		   "requested auto-display expressions.\nUse \"undisplay\" to "
-		   "cancel display requests previously made.");
+  install_top_cmd (
+    "display", COMMAND_DATA, display_command,
+    "Print value of expression EXP each time the program stops."
+    "\n/FMT may be used before EXP as in the \"print\" command."
+    "\n/FMT \"i\" or \"s\" or including a size-letter is allowed,"
+    "\nas in the \"x\" command, and then EXP is used to get the "
+    "address to examine\nand examining is done as in the \"x\" "
+    "command.\n\nWith no argument, display all currently "
+    "requested auto-display expressions.\nUse \"undisplay\" to "
+    "cancel display requests previously made.");
 
   install_top_cmd ("printf", COMMAND_DATA, printf_command,
 		   "printf \"printf format string\", arg1, arg2, arg3, ..., "
@@ -2130,46 +2152,46 @@ printcmd_commands_init (void)
 		       "saved in the value\nhistory, if it is not void.");
   cmd_set_completer (c, expression_completer);
 
-  c = install_top_cmd
-    ("print", COMMAND_DATA, print_command,
-     "Print value of expression EXP.\nVariables accessible are those of the "
-     "lexical environment of the selected\nstack frame, plus all those whose "
-     "scope is global or an entire file.\n\n$NUM gets previous value number "
-     "NUM.  $ and $$ are the last two values.\n$$NUM refers to NUM'th value "
-     "back from the last one.\nNames starting with $ refer to registers "
-     "(with the values they would have\nif the program were to return to "
-     "the stack frame now selected, restoring\nall registers saved by "
-     "frames farther in) or else to debugger\n\"convenience\" variables (any "
-     "such name not a known register).\nUse assignment expressions to give "
-     "values to convenience variables.\n\n{TYPE}ADREXP refers to a datum of "
-     "data type TYPE, located at address ADREXP.\n@ is a binary operator for "
-     "treating consecutive data objects\nanywhere in memory as an array.  "
-     "FOO@NUM gives an array whose first\nelement is FOO, whose second "
-     "element is stored in the space following\nwhere FOO is stored, etc.  "
-     "FOO must be an expression whose value\nresides in memory.\n\nEXP may "
-     "be preceded with /FMT, where FMT is a format letter\nbut no count or "
-     "size letter (see \"x\" command).");
+  c = install_top_cmd (
+    "print", COMMAND_DATA, print_command,
+    "Print value of expression EXP.\nVariables accessible are those of the "
+    "lexical environment of the selected\nstack frame, plus all those whose "
+    "scope is global or an entire file.\n\n$NUM gets previous value number "
+    "NUM.  $ and $$ are the last two values.\n$$NUM refers to NUM'th value "
+    "back from the last one.\nNames starting with $ refer to registers "
+    "(with the values they would have\nif the program were to return to "
+    "the stack frame now selected, restoring\nall registers saved by "
+    "frames farther in) or else to debugger\n\"convenience\" variables (any "
+    "such name not a known register).\nUse assignment expressions to give "
+    "values to convenience variables.\n\n{TYPE}ADREXP refers to a datum of "
+    "data type TYPE, located at address ADREXP.\n@ is a binary operator for "
+    "treating consecutive data objects\nanywhere in memory as an array.  "
+    "FOO@NUM gives an array whose first\nelement is FOO, whose second "
+    "element is stored in the space following\nwhere FOO is stored, etc.  "
+    "FOO must be an expression whose value\nresides in memory.\n\nEXP may "
+    "be preceded with /FMT, where FMT is a format letter\nbut no count or "
+    "size letter (see \"x\" command).");
   cmd_set_completer (c, expression_completer);
   install_top_alias ("p", "print", COMMAND_DATA, 1);
   install_top_alias ("inspect", "print", COMMAND_DATA, 0);
 
-  install_setshow_uinteger_cmd
-    ("max-symbolic-offset", COMMAND_NONE, &max_symbolic_offset,
-     "Set the largest offset that will be printed in <symbol+1234> form.",
-     "Show the largest offset that will be printed in <symbol+1234> form.",
-     "Tell KEZ to only display the symbolic form of an address if the\n"
-     "offset between the closest earlier symbol and the address is less "
-     "than\nthe specified maximum offset.  The default is \"unlimited\", "
-     "which tells KEZ\nto always print the symbolic form of an address if "
-     "any symbol precedes\nit.  Zero is equivalent to \"unlimited\".",
-     nullptr, show_max_symbolic_offset, &set_print_commands,
-     &show_print_commands);
-  install_setshow_boolean_cmd
-    ("symbol-filename", COMMAND_NONE, &print_symbol_filename,
-     "Set printing of source filename and line number with <symbol>.",
-     "Show printing of source filename and line number with <symbol>.",
-     nullptr, nullptr, show_print_symbol_filename, &set_print_commands,
-     &show_print_commands);
+  install_setshow_uinteger_cmd (
+    "max-symbolic-offset", COMMAND_NONE, &max_symbolic_offset,
+    "Set the largest offset that will be printed in <symbol+1234> form.",
+    "Show the largest offset that will be printed in <symbol+1234> form.",
+    "Tell KEZ to only display the symbolic form of an address if the\n"
+    "offset between the closest earlier symbol and the address is less "
+    "than\nthe specified maximum offset.  The default is \"unlimited\", "
+    "which tells KEZ\nto always print the symbolic form of an address if "
+    "any symbol precedes\nit.  Zero is equivalent to \"unlimited\".",
+    nullptr, show_max_symbolic_offset, &set_print_commands,
+    &show_print_commands);
+  install_setshow_boolean_cmd (
+    "symbol-filename", COMMAND_NONE, &print_symbol_filename,
+    "Set printing of source filename and line number with <symbol>.",
+    "Show printing of source filename and line number with <symbol>.", nullptr,
+    nullptr, show_print_symbol_filename, &set_print_commands,
+    &show_print_commands);
 
   install_top_cmd ("eval", COMMAND_NONE, eval_command,
 		   "Convert \"printf format string\", arg1, arg2, arg3, ..., "

@@ -91,8 +91,8 @@ objfile_offers_probes (struct objfile *objfile)
 const std::vector<struct probe *> &
 objfile_probes_get (struct objfile *objfile)
 {
-  auto *list = (struct objfile_probe_list *)
-    objfile_registry_get (objfile, probes_key);
+  auto *list
+    = (struct objfile_probe_list *) objfile_registry_get (objfile, probes_key);
   if (list == nullptr)
     {
       list = new objfile_probe_list ();
@@ -211,9 +211,9 @@ probe_locations_decode (const char **cursor)
     error_throw (ERR_NOT_FOUND,
 		 "No probe matching objfile=`%s', provider=`%s', "
 		 "name=`%s'",
-		      obj_name.empty () ? "<any>" : obj_name.c_str (),
-		      provider.empty () ? "<any>" : provider.c_str (),
-		      name.c_str ());
+		 obj_name.empty () ? "<any>" : obj_name.c_str (),
+		 provider.empty () ? "<any>" : provider.c_str (),
+		 name.c_str ());
   *cursor = end;
   return result;
 }
@@ -286,18 +286,18 @@ info_probes_for_kind (const char *arg, int, const struct probe_ops *kind)
       mem_free (w);
     }
   regex_t prov_rx, name_rx, obj_rx;
-  bool has_prov = pattern_compile (&prov_rx, nwords > 0
-					       ? words[0].c_str () : nullptr,
-				   "Invalid provider regexp");
+  bool has_prov
+    = pattern_compile (&prov_rx, nwords > 0 ? words[0].c_str () : nullptr,
+		       "Invalid provider regexp");
   bool has_name = false, has_obj = false;
   try
     {
-      has_name = pattern_compile (&name_rx, nwords > 1
-					      ? words[1].c_str () : nullptr,
-				  "Invalid probe regexp");
-      has_obj = pattern_compile (&obj_rx, nwords > 2
-					    ? words[2].c_str () : nullptr,
-				 "Invalid object file regexp");
+      has_name
+	= pattern_compile (&name_rx, nwords > 1 ? words[1].c_str () : nullptr,
+			   "Invalid probe regexp");
+      has_obj
+	= pattern_compile (&obj_rx, nwords > 2 ? words[2].c_str () : nullptr,
+			   "Invalid object file regexp");
     }
   catch (...)
     {
@@ -320,8 +320,8 @@ info_probes_for_kind (const char *arg, int, const struct probe_ops *kind)
     {
       if (!objfile_offers_probes (objfile))
 	continue;
-      if (has_obj && regexec (&obj_rx, objfile_name (objfile), 0, nullptr,
-			      0) != 0)
+      if (has_obj
+	  && regexec (&obj_rx, objfile_name (objfile), 0, nullptr, 0) != 0)
 	continue;
       for (struct probe *probe : objfile_probes_get (objfile))
 	{
@@ -332,8 +332,8 @@ info_probes_for_kind (const char *arg, int, const struct probe_ops *kind)
 	    continue;
 	  if (has_name && regexec (&name_rx, probe->name, 0, nullptr, 0) != 0)
 	    continue;
-	  listed.push_back ({ probe, objfile,
-			      probe_address_get (probe, objfile) });
+	  listed.push_back (
+	    { probe, objfile, probe_address_get (probe, objfile) });
 	}
     }
   if (has_prov)
@@ -343,19 +343,19 @@ info_probes_for_kind (const char *arg, int, const struct probe_ops *kind)
   if (has_obj)
     regfree (&obj_rx);
 
-  std::sort (listed.begin (), listed.end (),
-	     [] (const listed_probe &a, const listed_probe &b) {
-	       int c = strcmp (a.probe->provider, b.probe->provider);
-	       if (c != 0)
-		 return c < 0;
-	       c = strcmp (a.probe->name, b.probe->name);
-	       if (c != 0)
-		 return c < 0;
-	       if (a.address != b.address)
-		 return a.address < b.address;
-	       return strcmp (objfile_name (a.objfile),
-			      objfile_name (b.objfile)) < 0;
-	     });
+  std::sort (
+    listed.begin (), listed.end (),
+    [] (const listed_probe &a, const listed_probe &b) {
+      int c = strcmp (a.probe->provider, b.probe->provider);
+      if (c != 0)
+	return c < 0;
+      c = strcmp (a.probe->name, b.probe->name);
+      if (c != 0)
+	return c < 0;
+      if (a.address != b.address)
+	return a.address < b.address;
+      return strcmp (objfile_name (a.objfile), objfile_name (b.objfile)) < 0;
+    });
 
   /* The extra columns of each kind, with the values its probes give.  */
   struct kind_columns
@@ -405,9 +405,8 @@ info_probes_for_kind (const char *arg, int, const struct probe_ops *kind)
   struct ui_out *uiout = current_uiout;
   struct kezarch *arch = current_arch ();
   {
-    struct cleanup *table
-      = out_table_begin_scoped (uiout, 4 + (int) extra_count,
-				(int) listed.size (), "StaticProbes");
+    struct cleanup *table = out_table_begin_scoped (
+      uiout, 4 + (int) extra_count, (int) listed.size (), "StaticProbes");
     out_table_header (uiout, (int) prov_w, OUT_ALIGN_LEFT, "provider",
 		      "Provider");
     out_table_header (uiout, (int) name_w, OUT_ALIGN_LEFT, "name", "Name");
@@ -416,10 +415,8 @@ info_probes_for_kind (const char *arg, int, const struct probe_ops *kind)
     for (const kind_columns &kc : extra)
       for (size_t c = 0; c < kc.columns.size (); c++)
 	out_table_header (uiout, (int) kc.widths[c], OUT_ALIGN_LEFT,
-			  kc.columns[c].field_name,
-			  kc.columns[c].print_name);
-    out_table_header (uiout, (int) obj_w, OUT_ALIGN_LEFT, "object",
-		      "Object");
+			  kc.columns[c].field_name, kc.columns[c].print_name);
+    out_table_header (uiout, (int) obj_w, OUT_ALIGN_LEFT, "object", "Object");
     out_table_body (uiout);
     for (size_t i = 0; i < listed.size (); i++)
       {
@@ -484,8 +481,18 @@ generic_linespec_matches (const char **cursor)
 }
 
 static const struct probe_ops generic_probe_ops = {
-  generic_linespec_matches, nullptr, nullptr, nullptr, nullptr, nullptr,
-  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+  generic_linespec_matches,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
 };
 
 void

@@ -45,11 +45,11 @@ struct probe_ops
   void (*clear_semaphore) (struct probe *probe, struct objfile *objfile,
 			   struct kezarch *arch);
   void (*destroy) (struct probe *probe);
-  void (*gen_info_probes_table_header)
-    (std::vector<struct info_probe_column_s> *columns);
+  void (*gen_info_probes_table_header) (
+    std::vector<struct info_probe_column_s> *columns);
   /* One text per column (null: an empty field).  */
-  void (*gen_info_probes_table_values)
-    (struct probe *probe, std::vector<std::string *> *values);
+  void (*gen_info_probes_table_values) (struct probe *probe,
+					std::vector<std::string *> *values);
 };
 
 struct probe
@@ -77,9 +77,11 @@ int probe_keyword_match (const char **cursor, const char *const *keywords);
 const struct probe_ops *probe_linespec_kind (const char **cursor);
 /* The locations of the probes the text at *CURSOR names; *CURSOR moves
    past the probe's name.  */
-std::vector<struct symtab_and_line> probe_locations_decode (const char **cursor);
+std::vector<struct symtab_and_line>
+probe_locations_decode (const char **cursor);
 /* The probes of OBJFILE (read once and kept with it).  */
-const std::vector<struct probe *> &objfile_probes_get (struct objfile *objfile);
+const std::vector<struct probe *> &
+objfile_probes_get (struct objfile *objfile);
 /* The first probe of the current program space at PC.  */
 struct bound_probe_s probe_find_by_pc (CORE_ADDR pc);
 CORE_ADDR probe_address_get (struct probe *probe, struct objfile *objfile);

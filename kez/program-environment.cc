@@ -14,8 +14,8 @@ environment_new (void)
 {
   struct environment_vector *e = new environment_vector ();
   e->allocated = 10;
-  e->vector = (char **) mem_zalloc_checked ((e->allocated + 1)
-					    * sizeof (char *));
+  e->vector
+    = (char **) mem_zalloc_checked ((e->allocated + 1) * sizeof (char *));
   return e;
 }
 
@@ -45,8 +45,8 @@ environment_grow (struct environment_vector *e, size_t needed)
   if (needed <= e->allocated)
     return;
   size_t count = environment_count (e);
-  e->vector = (char **) mem_realloc_checked (e->vector, (needed + 1)
-							  * sizeof (char *));
+  e->vector = (char **) mem_realloc_checked (e->vector,
+					     (needed + 1) * sizeof (char *));
   for (size_t i = count; i <= needed; i++)
     e->vector[i] = nullptr;
   e->allocated = needed;
@@ -59,8 +59,8 @@ environment_from_host (struct environment_vector *e)
   while (environ[count] != nullptr)
     count++;
   if (e->allocated < count)
-    environment_grow (e, count > e->allocated + 10 ? count
-						    : e->allocated + 10);
+    environment_grow (e,
+		      count > e->allocated + 10 ? count : e->allocated + 10);
   for (size_t i = 0; i < count; i++)
     e->vector[i] = mem_strdup (environ[i]);
   e->vector[count] = nullptr;

@@ -19,8 +19,7 @@ void environment_free (struct environment_vector *e);
 void environment_from_host (struct environment_vector *e);
 char **environment_strings (struct environment_vector *e);
 /* The value of NAME, or null.  */
-const char *environ_get_value (struct environment_vector *e,
-			       const char *name);
+const char *environ_get_value (struct environment_vector *e, const char *name);
 void environment_set (struct environment_vector *e, const char *name,
 		      const char *value);
 void environment_unset (struct environment_vector *e, const char *name);

@@ -55,10 +55,9 @@ address_space_free (struct address_space *aspace)
 const struct aspace_slot_key *
 aspace_slot_register (aspace_slot_ftype *save, aspace_slot_ftype *free_fn)
 {
-  return (const struct aspace_slot_key *)
-    registry_key_register (&aspace_registry,
-			   (registry_data_callback *) save,
-			   (registry_data_callback *) free_fn);
+  return (const struct aspace_slot_key *) registry_key_register (
+    &aspace_registry, (registry_data_callback *) save,
+    (registry_data_callback *) free_fn);
 }
 
 const struct aspace_slot_key *
@@ -71,8 +70,7 @@ void
 aspace_slot_set (struct address_space *aspace,
 		 const struct aspace_slot_key *key, void *data)
 {
-  registry_set_data (&aspace->slots, (const struct registry_data *) key,
-		     data);
+  registry_set_data (&aspace->slots, (const struct registry_data *) key, data);
 }
 
 void *
@@ -130,10 +128,9 @@ program_spaces_count (void)
 const struct pspace_slot_key *
 pspace_slot_register (pspace_slot_ftype *save, pspace_slot_ftype *free_fn)
 {
-  return (const struct pspace_slot_key *)
-    registry_key_register (&pspace_registry,
-			   (registry_data_callback *) save,
-			   (registry_data_callback *) free_fn);
+  return (const struct pspace_slot_key *) registry_key_register (
+    &pspace_registry, (registry_data_callback *) save,
+    (registry_data_callback *) free_fn);
 }
 
 const struct pspace_slot_key *
@@ -146,8 +143,7 @@ void
 pspace_slot_set (struct program_space *pspace,
 		 const struct pspace_slot_key *key, void *data)
 {
-  registry_set_data (&pspace->slots, (const struct registry_data *) key,
-		     data);
+  registry_set_data (&pspace->slots, (const struct registry_data *) key, data);
 }
 
 void *

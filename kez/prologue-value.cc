@@ -309,8 +309,8 @@ pv_area_reg_slot (struct pv_area *area, struct kezarch *arch, int reg,
   do
     {
       if (e->value.kind == pvk_register && e->value.reg == reg
-	  && e->value.k == 0 && e->size == (CORE_ADDR) register_size (arch,
-								      reg))
+	  && e->value.k == 0
+	  && e->size == (CORE_ADDR) register_size (arch, reg))
 	{
 	  if (offset_p != nullptr)
 	    *offset_p = e->offset;

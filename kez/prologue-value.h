@@ -48,8 +48,7 @@ struct pv_area *pv_area_new (int base_reg, int addr_bit);
 void pv_area_release (struct pv_area *area);
 struct cleanup *cleanup_push_pv_area_release (struct pv_area *area);
 int pv_area_untrackable (struct pv_area *area, pv_t addr);
-void pv_area_put (struct pv_area *area, pv_t addr, CORE_ADDR size,
-		  pv_t value);
+void pv_area_put (struct pv_area *area, pv_t addr, CORE_ADDR size, pv_t value);
 pv_t pv_area_get (struct pv_area *area, pv_t addr, CORE_ADDR size);
 int pv_area_reg_slot (struct pv_area *area, struct kezarch *arch, int reg,
 		      CORE_ADDR *offset_p);

@@ -214,9 +214,9 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   std::string copy (name, namelength);
   psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
 					objfile->per_bfd->filename_cache);
-  psymbol_store (psymbol, list, objfile,
-		 bcache_hash_of (objfile->psymbol_cache, &psymbol,
-				 sizeof psymbol));
+  psymbol_store (
+    psymbol, list, objfile,
+    bcache_hash_of (objfile->psymbol_cache, &psymbol, sizeof psymbol));
 }
 
 void

@@ -17,9 +17,11 @@ static struct cmd_list_element *info_quillon_commands;
 static const char quillon_print_none[] = "none";
 static const char quillon_print_full[] = "full";
 static const char quillon_print_message[] = "message";
-static const char *const quillon_print_enums[] =
-{
-  quillon_print_none, quillon_print_full, quillon_print_message, nullptr,
+static const char *const quillon_print_enums[] = {
+  quillon_print_none,
+  quillon_print_full,
+  quillon_print_message,
+  nullptr,
 };
 static const char *quillon_print_stack_mode = quillon_print_message;
 
@@ -61,8 +63,8 @@ quillon_command (char *arg, int)
 static void
 set_quillon (char *, int)
 {
-  print_cmd_help_list (set_quillon_commands, "set quillon ",
-		       COMMAND_NONE, stdout_stream);
+  print_cmd_help_list (set_quillon_commands, "set quillon ", COMMAND_NONE,
+		       stdout_stream);
 }
 
 static void
@@ -76,8 +78,8 @@ info_quillon (char *, int)
 {
   stdout_printf ("\"info quillon\" must be followed by the name of an info "
 		 "command.\n");
-  print_cmd_help_list (info_quillon_commands, "info quillon ",
-		       COMMAND_NONE, stdout_stream);
+  print_cmd_help_list (info_quillon_commands, "info quillon ", COMMAND_NONE,
+		       stdout_stream);
 }
 
 void
@@ -109,15 +111,15 @@ _initialize_quillon (void)
 		      &info_commands);
   add_alias_cmd ("qu", "quillon", COMMAND_OBSCURE, 1, &info_commands);
 
-  install_setshow_enum_cmd ("print-stack", COMMAND_NONE, quillon_print_enums,
-			    &quillon_print_stack_mode,
-			    "Set mode for Quillon exception printing on error.",
-			    "Show the mode of Quillon exception printing on "
-			    "error.",
-			    "none  == no stack or message will be printed.\n"
-			    "full == a message and a stack will be printed.\n"
-			    "message == an error message without a stack will "
-			    "be printed.",
-			    nullptr, nullptr, &set_quillon_commands,
-			    &show_quillon_commands);
+  install_setshow_enum_cmd (
+    "print-stack", COMMAND_NONE, quillon_print_enums,
+    &quillon_print_stack_mode,
+    "Set mode for Quillon exception printing on error.",
+    "Show the mode of Quillon exception printing on "
+    "error.",
+    "none  == no stack or message will be printed.\n"
+    "full == a message and a stack will be printed.\n"
+    "message == an error message without a stack will "
+    "be printed.",
+    nullptr, nullptr, &set_quillon_commands, &show_quillon_commands);
 }

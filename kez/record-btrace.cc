@@ -55,15 +55,15 @@ enum btrace_thread_flag
   BTHR_RCONT = 8,
 };
 
-#define DEBUG(...)                                                      \
-  do                                                                    \
-    {                                                                   \
-      if (record_debug)                                                 \
-	{                                                               \
-	  stream_printf (stdlog_stream, "[record-btrace] ");            \
-	  stream_printf (stdlog_stream, __VA_ARGS__);                   \
-	}                                                               \
-    }                                                                   \
+#define DEBUG(...)                                                            \
+  do                                                                          \
+    {                                                                         \
+      if (record_debug)                                                       \
+	{                                                                     \
+	  stream_printf (stdlog_stream, "[record-btrace] ");                  \
+	  stream_printf (stdlog_stream, __VA_ARGS__);                         \
+	}                                                                     \
+    }                                                                         \
   while (0)
 
 static struct thread_record *
@@ -101,9 +101,7 @@ static void
 record_btrace_new_thread (struct thread_record *tp)
 {
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [tp] () {
-    btrace_enable (tp);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [tp] () { btrace_enable (tp); });
   if (rec.reason != 0)
     emit_warning ("%s", rec.message);
 }
@@ -135,8 +133,7 @@ record_btrace_open (struct target_vector *, const char *args, int)
   std::vector<struct thread_record *> enabled;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    for (struct thread_record *tp = thread_list; tp != nullptr;
-	 tp = tp->next)
+    for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
       if (!is_exited (tp->ptid)
 	  && (args == nullptr || *args == '\0'
 	      || list_contains_number (args, tp->num)))
@@ -233,8 +230,8 @@ record_btrace_step_thread (struct thread_record *tp)
     }
   unsigned int flags = btinfo->flags;
   btinfo->flags &= ~15u;
-  DEBUG ("stepping %d (%s): %u\n", tp->num,
-	 target_ptid_to_string (tp->ptid), flags);
+  DEBUG ("stepping %d (%s): %u\n", tp->num, target_ptid_to_string (tp->ptid),
+	 flags);
 
   struct btrace_insn_iterator *replay = btinfo->replay;
   switch (flags)
@@ -326,7 +323,8 @@ record_btrace_resume (struct target_vector *ops, struct ptid ptid, int step,
 
   struct thread_record *tp
     = (thread_id_equal (ptid, minus_one_ptid) || thread_id_is_pid_only (ptid))
-	? thread_by_ptid (inferior_ptid) : thread_by_ptid (ptid);
+	? thread_by_ptid (inferior_ptid)
+	: thread_by_ptid (ptid);
   if (tp == nullptr)
     raise_error ("Cannot find thread to resume.");
 
@@ -345,10 +343,9 @@ record_btrace_resume (struct target_vector *ops, struct ptid ptid, int step,
       return;
     }
 
-  unsigned int flag = step ? (record_btrace_execution_dir ? BTHR_RSTEP
-							  : BTHR_STEP)
-			   : (record_btrace_execution_dir ? BTHR_RCONT
-							  : BTHR_CONT);
+  unsigned int flag
+    = step ? (record_btrace_execution_dir ? BTHR_RSTEP : BTHR_STEP)
+	   : (record_btrace_execution_dir ? BTHR_RCONT : BTHR_CONT);
   DEBUG ("resuming %d (%s): %u\n", tp->num, target_ptid_to_string (tp->ptid),
 	 flag);
   struct btrace_thread_info *btinfo = btrace_info (tp);
@@ -601,8 +598,7 @@ static void
 print_selected_frame (void)
 {
   reinit_frame_cache ();
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 static void
@@ -663,8 +659,8 @@ record_btrace_info (struct target_vector *)
       insns = btrace_insn_number (&insn);
     }
   stdout_printf ("Recorded %u instructions in %u functions for thread %d "
-		 "(%s).\n", insns, calls, tp->num,
-		 target_ptid_to_string (tp->ptid));
+		 "(%s).\n",
+		 insns, calls, tp->num, target_ptid_to_string (tp->ptid));
   if (btinfo->replay != nullptr)
     stdout_printf ("Replay in progress.  At instruction %u.\n",
 		   btrace_insn_number (btinfo->replay));
@@ -822,10 +818,10 @@ btrace_call_history_print (struct ui_out *uiout,
       if (flags & 4)
 	for (int level = bfun->level + btinfo->level; level > 0; level--)
 	  out_text (uiout, "  ");
-      const char *name = bfun->sym != nullptr
-			   ? symbol_print_name (bfun->sym)
-			   : bfun->msym != nullptr
-			       ? minsym_print_name (bfun->msym) : nullptr;
+      const char *name = bfun->sym != nullptr ? symbol_print_name (bfun->sym)
+			 : bfun->msym != nullptr
+			   ? minsym_print_name (bfun->msym)
+			   : nullptr;
       if (name != nullptr)
 	out_field_string (uiout, "function", name);
       else if (!ui_out_is_mi_like_p (uiout))
@@ -994,8 +990,8 @@ record_btrace_frame_unwind_stop_reason (struct stack_frame *,
 }
 
 static void
-record_btrace_frame_this_id (struct stack_frame *this_frame,
-			     void **this_cache, struct frame_id *this_id)
+record_btrace_frame_this_id (struct stack_frame *this_frame, void **this_cache,
+			     struct frame_id *this_id)
 {
   const struct btrace_frame_cache *cache
     = (const struct btrace_frame_cache *) *this_cache;
@@ -1006,8 +1002,9 @@ record_btrace_frame_this_id (struct stack_frame *this_frame,
   CORE_ADDR special = bfun->number;
   *this_id = frame_ident_make_unavailable_stack_special (code, special);
   DEBUG ("[frame] %s id: (!stack, pc=%s, special=%s)\n",
-	 bfun->sym != nullptr ? symbol_print_name (bfun->sym)
-	   : bfun->msym != nullptr ? minsym_print_name (bfun->msym) : "??",
+	 bfun->sym != nullptr	 ? symbol_print_name (bfun->sym)
+	 : bfun->msym != nullptr ? minsym_print_name (bfun->msym)
+				 : "??",
 	 hex_text (code), hex_text (special));
 }
 
@@ -1034,8 +1031,9 @@ record_btrace_frame_prev_register (struct stack_frame *this_frame,
       pc += insn_length (arch, pc);
     }
   DEBUG ("[frame] unwound PC in %s on level %d: %s\n",
-	 bfun->sym != nullptr ? symbol_print_name (bfun->sym)
-	   : bfun->msym != nullptr ? minsym_print_name (bfun->msym) : "??",
+	 bfun->sym != nullptr	 ? symbol_print_name (bfun->sym)
+	 : bfun->msym != nullptr ? minsym_print_name (bfun->msym)
+				 : "??",
 	 bfun->level, format_target_address (arch, pc));
   return unwound_value_address (this_frame, regnum, pc);
 }
@@ -1048,8 +1046,9 @@ record_btrace_frame_accept (struct stack_frame *this_frame, void **this_cache,
   if (bfun == nullptr)
     return 0;
   DEBUG ("[frame] sniffed %sframe for %s on level %d\n", what,
-	 bfun->sym != nullptr ? symbol_print_name (bfun->sym)
-	   : bfun->msym != nullptr ? minsym_print_name (bfun->msym) : "??",
+	 bfun->sym != nullptr	 ? symbol_print_name (bfun->sym)
+	 : bfun->msym != nullptr ? minsym_print_name (bfun->msym)
+				 : "??",
 	 frame_level_of (this_frame));
   if (btrace_frame_caches ().count (this_frame) != 0)
     raise_internal_error (__FILE__, __LINE__, "%s", "*slot == NULL");
@@ -1064,8 +1063,7 @@ record_btrace_frame_accept (struct stack_frame *this_frame, void **this_cache,
 
 static int
 record_btrace_frame_sniffer (const struct frame_unwinder *,
-			     struct stack_frame *this_frame,
-			     void **this_cache)
+			     struct stack_frame *this_frame, void **this_cache)
 {
   const struct btrace_function *bfun = nullptr;
   struct stack_frame *next = frame_next_of (this_frame);
@@ -1168,8 +1166,7 @@ static void
 show_replay_memory_access (struct ui_file *file, int,
 			   struct cmd_list_element *, const char *)
 {
-  stream_printf (file, "Replay memory access is %s.\n",
-		 replay_memory_access);
+  stream_printf (file, "Replay memory access is %s.\n", replay_memory_access);
 }
 
 static void
@@ -1230,25 +1227,24 @@ _initialize_record_btrace (void)
   install_prefix_cmd ("btrace", COMMAND_SUPPORT, cmd_set_record_btrace,
 		      "Show record options", &show_record_btrace_cmdlist,
 		      "show record btrace ", 0, &show_record_cmdlist);
-  install_setshow_enum_cmd
-    ("replay-memory-access", COMMAND_NONE, replay_memory_access_types,
-     &replay_memory_access,
-     "Set what memory accesses are allowed during replay.",
-     "Show what memory accesses are allowed during replay.",
-     "Default is READ-ONLY.\n\nThe btrace record target does not trace "
-     "data.\nThe memory therefore corresponds to the live target and not to "
-     "the current replay position.\n\nWhen READ-ONLY, allow accesses to "
-     "read-only memory during replay.\nWhen READ-WRITE, allow accesses to "
-     "read-only and read-write memory during replay.", nullptr,
-     show_replay_memory_access, &set_record_btrace_cmdlist,
-     &show_record_btrace_cmdlist);
+  install_setshow_enum_cmd (
+    "replay-memory-access", COMMAND_NONE, replay_memory_access_types,
+    &replay_memory_access,
+    "Set what memory accesses are allowed during replay.",
+    "Show what memory accesses are allowed during replay.",
+    "Default is READ-ONLY.\n\nThe btrace record target does not trace "
+    "data.\nThe memory therefore corresponds to the live target and not to "
+    "the current replay position.\n\nWhen READ-ONLY, allow accesses to "
+    "read-only memory during replay.\nWhen READ-WRITE, allow accesses to "
+    "read-only and read-write memory during replay.",
+    nullptr, show_replay_memory_access, &set_record_btrace_cmdlist,
+    &show_record_btrace_cmdlist);
 
   init_record_btrace_ops ();
   target_register (&record_btrace_ops);
 
   /* Traces refer to object files' symbols and to threads.  */
   observer_attach_free_objfile (btrace_free_objfile);
-  observer_attach_thread_exit ([] (struct thread_record *tp, int) {
-    btrace_thread_forget (tp);
-  });
+  observer_attach_thread_exit (
+    [] (struct thread_record *tp, int) { btrace_thread_forget (tp); });
 }

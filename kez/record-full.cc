@@ -86,16 +86,16 @@ entry_value (struct record_full_entry *rec)
 {
   if (rec->type == record_full_reg)
     return rec->u.reg.len > sizeof rec->u.reg.val.buf ? rec->u.reg.val.ptr
-						       : rec->u.reg.val.buf;
+						      : rec->u.reg.val.buf;
   return rec->u.mem.len > sizeof rec->u.mem.val.buf ? rec->u.mem.val.ptr
-						     : rec->u.mem.val.buf;
+						    : rec->u.mem.val.buf;
 }
 
 static struct record_full_entry *
 alloc_reg_entry (int regnum, int len)
 {
-  struct record_full_entry *rec = (struct record_full_entry *)
-    mem_zalloc_checked (sizeof *rec);
+  struct record_full_entry *rec
+    = (struct record_full_entry *) mem_zalloc_checked (sizeof *rec);
   rec->type = record_full_reg;
   rec->u.reg.num = (unsigned short) regnum;
   rec->u.reg.len = (unsigned short) len;
@@ -107,8 +107,8 @@ alloc_reg_entry (int regnum, int len)
 static struct record_full_entry *
 alloc_mem_entry (CORE_ADDR addr, unsigned int len)
 {
-  struct record_full_entry *rec = (struct record_full_entry *)
-    mem_zalloc_checked (sizeof *rec);
+  struct record_full_entry *rec
+    = (struct record_full_entry *) mem_zalloc_checked (sizeof *rec);
   rec->type = record_full_mem;
   rec->u.mem.addr = addr;
   rec->u.mem.len = len;
@@ -120,8 +120,8 @@ alloc_mem_entry (CORE_ADDR addr, unsigned int len)
 static struct record_full_entry *
 alloc_end_entry (void)
 {
-  struct record_full_entry *rec = (struct record_full_entry *)
-    mem_zalloc_checked (sizeof *rec);
+  struct record_full_entry *rec
+    = (struct record_full_entry *) mem_zalloc_checked (sizeof *rec);
   rec->type = record_full_end;
   return rec;
 }
@@ -184,19 +184,19 @@ static std::vector<record_full_core_buf> record_full_core_bufs;
 static struct target_vector record_full_ops;
 static struct target_vector record_full_core_ops;
 
-#define DEBUG(...)                                                      \
-  do                                                                    \
-    {                                                                   \
-      if (record_debug)                                                 \
-	stream_printf (stdlog_stream, __VA_ARGS__);                     \
-    }                                                                   \
+#define DEBUG(...)                                                            \
+  do                                                                          \
+    {                                                                         \
+      if (record_debug)                                                       \
+	stream_printf (stdlog_stream, __VA_ARGS__);                           \
+    }                                                                         \
   while (0)
-#define DEBUG2(...)                                                     \
-  do                                                                    \
-    {                                                                   \
-      if (record_debug > 1)                                             \
-	stream_printf (stdlog_stream, __VA_ARGS__);                     \
-    }                                                                   \
+#define DEBUG2(...)                                                           \
+  do                                                                          \
+    {                                                                         \
+      if (record_debug > 1)                                                   \
+	stream_printf (stdlog_stream, __VA_ARGS__);                           \
+    }                                                                         \
   while (0)
 
 static int
@@ -208,8 +208,7 @@ replaying (void)
 static int
 record_full_is_replaying_now (void)
 {
-  return record_full_list->next != nullptr
-	 || execution_direction_get ();
+  return record_full_list->next != nullptr || execution_direction_get ();
 }
 
 int
@@ -276,11 +275,9 @@ arch_list_free_cleanup (void *)
 int
 record_full_log_register (struct regcache *regcache, int regnum)
 {
-  DEBUG2 ("Process record: add register num = %d to record list.\n",
-	  regnum);
-  struct record_full_entry *rec
-    = alloc_reg_entry (regnum, register_size (regcache_arch_of (regcache),
-					      regnum));
+  DEBUG2 ("Process record: add register num = %d to record list.\n", regnum);
+  struct record_full_entry *rec = alloc_reg_entry (
+    regnum, register_size (regcache_arch_of (regcache), regnum));
   regcache_raw_read (regcache, regnum, entry_value (rec));
   arch_list_add (rec);
   return 0;
@@ -374,9 +371,9 @@ check_insn_num (int set_terminal)
     {
       if (set_terminal)
 	target_terminal_ours ();
-      int yes = ask_user_default_yes
-	("Do you want to auto delete previous execution log entries when "
-	 "record/replay buffer becomes full (record full stop-at-limit)?");
+      int yes = ask_user_default_yes (
+	"Do you want to auto delete previous execution log entries when "
+	"record/replay buffer becomes full (record full stop-at-limit)?");
       if (set_terminal)
 	target_terminal_inferior ();
       if (!yes)
@@ -422,8 +419,7 @@ record_full_message (struct regcache *regcache, int signal)
   if (signal != KEZ_SIGNAL_0 && kezarch_process_record_signal_p (arch))
     ret = kezarch_process_record_signal (arch, regcache, signal);
   else
-    ret = kezarch_process_record (arch, regcache,
-				  regcache_read_pc (regcache));
+    ret = kezarch_process_record (arch, regcache, regcache_read_pc (regcache));
   if (ret > 0)
     raise_error ("Process record: inferior program stopped.");
   if (ret < 0)
@@ -439,9 +435,8 @@ static int
 record_full_message_caught (struct regcache *regcache, int signal)
 {
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    record_full_message (regcache, signal);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { record_full_message (regcache, signal); });
   if (rec.reason != 0)
     {
       exception_report (stderr_stream, rec);
@@ -473,14 +468,16 @@ record_full_exec_insn (struct regcache *regcache, struct kezarch *arch,
 	{
 	  std::vector<kez_byte> mem (rec->u.mem.len);
 	  DEBUG2 ("Process record: record_full_mem %s to inferior addr = %s "
-		  "len = %d.\n", hex_pointer_text (rec),
+		  "len = %d.\n",
+		  hex_pointer_text (rec),
 		  format_target_address (arch, rec->u.mem.addr),
 		  rec->u.mem.len);
 	  if (record_read_memory (arch, rec->u.mem.addr, mem.data (),
 				  rec->u.mem.len))
 	    rec->u.mem.mem_entry_not_accessible = 1;
 	  else if (target_memory_write (rec->u.mem.addr, entry_value (rec),
-					rec->u.mem.len) != 0)
+					rec->u.mem.len)
+		   != 0)
 	    {
 	      rec->u.mem.mem_entry_not_accessible = 1;
 	      if (record_debug)
@@ -492,9 +489,9 @@ record_full_exec_insn (struct regcache *regcache, struct kezarch *arch,
 	  else
 	    {
 	      memcpy (entry_value (rec), mem.data (), rec->u.mem.len);
-	      if (hardware_watchpoint_inserted_in_range
-		    (regcache_address_space (regcache), rec->u.mem.addr,
-		     rec->u.mem.len))
+	      if (hardware_watchpoint_inserted_in_range (
+		    regcache_address_space (regcache), rec->u.mem.addr,
+		    rec->u.mem.len))
 		record_full_hw_watchpoint = 1;
 	    }
 	}
@@ -537,8 +534,7 @@ record_full_core_open_1 (void)
     {
       record_full_core_regbuf.clear ();
       raise_error ("\"%s\": Can't find sections: %s",
-		   bfd_get_filename (core_bfd),
-		   bfd_errmsg (bfd_get_error ()));
+		   bfd_get_filename (core_bfd), bfd_errmsg (bfd_get_error ()));
     }
   target_push (&record_full_core_ops);
 }
@@ -673,15 +669,15 @@ record_full_wait_1 (struct target_vector *ops, struct ptid ptid,
     {
       if (record_full_resume_step)
 	{
-	  struct ptid ret = ops->beneath->to_wait (ops->beneath, ptid,
-						   status, options);
+	  struct ptid ret
+	    = ops->beneath->to_wait (ops->beneath, ptid, status, options);
 	  cleanup_run_to (set_cleanups);
 	  return ret;
 	}
       for (;;)
 	{
-	  struct ptid ret = ops->beneath->to_wait (ops->beneath, ptid,
-						   status, options);
+	  struct ptid ret
+	    = ops->beneath->to_wait (ops->beneath, ptid, status, options);
 	  if (status->kind == TARGET_WAITKIND_IGNORE)
 	    {
 	      DEBUG ("Process record: record_full_wait target beneath not "
@@ -741,8 +737,7 @@ record_full_wait_1 (struct target_vector *ops, struct ptid ptid,
   status->kind = TARGET_WAITKIND_STOPPED;
 
   CORE_ADDR tmp_pc = regcache_read_pc (regcache);
-  if (!record_full_execution_dir
-      && record_full_breakpoint_at (aspace, tmp_pc))
+  if (!record_full_execution_dir && record_full_breakpoint_at (aspace, tmp_pc))
     {
       DEBUG ("Process record: break at %s.\n",
 	     format_target_address (arch, tmp_pc));
@@ -852,8 +847,7 @@ record_full_stopped_by_watchpoint (struct target_vector *ops)
 }
 
 static int
-record_full_stopped_data_address (struct target_vector *ops,
-				  CORE_ADDR *addr_p)
+record_full_stopped_data_address (struct target_vector *ops, CORE_ADDR *addr_p)
 {
   if (replaying ())
     return 0;
@@ -898,11 +892,12 @@ record_full_store_registers (struct target_vector *ops,
 			   "unusable from this point onward.  Change all "
 			   "registers?");
 	  else
-	    ok = ask_user ("Because KEZ is in replay mode, changing the value "
-			   "of a register will make the execution log "
-			   "unusable from this point onward.  Change register "
-			   "%s?", register_name_by_number
-				    (regcache_arch_of (regcache), regno));
+	    ok = ask_user (
+	      "Because KEZ is in replay mode, changing the value "
+	      "of a register will make the execution log "
+	      "unusable from this point onward.  Change register "
+	      "%s?",
+	      register_name_by_number (regcache_arch_of (regcache), regno));
 	  if (!ok)
 	    {
 	      if (regno < 0)
@@ -921,14 +916,13 @@ record_full_store_registers (struct target_vector *ops,
 }
 
 static enum target_xfer_status
-record_full_xfer_partial (struct target_vector *ops,
-			  enum target_object object, const char *annex,
-			  kez_byte *readbuf, const kez_byte *writebuf,
-			  ULONGEST offset, ULONGEST len, ULONGEST *xfered_len)
+record_full_xfer_partial (struct target_vector *ops, enum target_object object,
+			  const char *annex, kez_byte *readbuf,
+			  const kez_byte *writebuf, ULONGEST offset,
+			  ULONGEST len, ULONGEST *xfered_len)
 {
   if (!record_full_operation_disable
-      && (object == TARGET_OBJECT_MEMORY
-	  || object == TARGET_OBJECT_RAW_MEMORY)
+      && (object == TARGET_OBJECT_MEMORY || object == TARGET_OBJECT_RAW_MEMORY)
       && writebuf != nullptr)
     {
       if (record_full_is_replaying_now ())
@@ -958,16 +952,15 @@ record_full_xfer_partial (struct target_vector *ops,
 /* Breakpoints.  */
 
 static int
-record_full_insert_breakpoint (struct target_vector *ops,
-			       struct kezarch *arch,
+record_full_insert_breakpoint (struct target_vector *ops, struct kezarch *arch,
 			       struct bp_target_info *bp_tgt)
 {
   int in_target_beneath = 0;
   if (!replaying ())
     {
       struct cleanup *old = record_full_operation_disable_set ();
-      int ret = ops->beneath->to_insert_breakpoint (ops->beneath, arch,
-						    bp_tgt);
+      int ret
+	= ops->beneath->to_insert_breakpoint (ops->beneath, arch, bp_tgt);
       cleanup_run_to (old);
       if (ret != 0)
 	return ret;
@@ -980,8 +973,7 @@ record_full_insert_breakpoint (struct target_vector *ops,
 }
 
 static int
-record_full_remove_breakpoint (struct target_vector *ops,
-			       struct kezarch *arch,
+record_full_remove_breakpoint (struct target_vector *ops, struct kezarch *arch,
 			       struct bp_target_info *bp_tgt)
 {
   for (auto it = record_full_breakpoints.begin ();
@@ -1071,8 +1063,7 @@ record_full_goto_entry (struct record_full_entry *p)
 
   invalidate_all_regcaches ();
   reinit_frame_cache ();
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 static void
@@ -1117,8 +1108,7 @@ record_full_get_bookmark (struct target_vector *, const char *, int)
 }
 
 static void
-record_full_goto_bookmark (struct target_vector *, kez_byte *raw_bookmark,
-			   int)
+record_full_goto_bookmark (struct target_vector *, kez_byte *raw_bookmark, int)
 {
   const char *bookmark = (const char *) raw_bookmark;
   DEBUG ("record_full_goto_bookmark receives %s\n", bookmark);
@@ -1150,16 +1140,15 @@ record_full_info (struct target_vector *)
       if (replaying ())
 	stdout_printf ("Current instruction number is %s.\n",
 		       pulongest (record_full_list->type == record_full_end
-				  ? record_full_list->u.end.insn_num : 0));
+				    ? record_full_list->u.end.insn_num
+				    : 0));
       stdout_printf ("Highest recorded instruction number is %s.\n",
 		     pulongest (record_full_insn_count));
-      stdout_printf ("Log contains %u instructions.\n",
-		     record_full_insn_num);
+      stdout_printf ("Log contains %u instructions.\n", record_full_insn_num);
     }
   else
     stdout_printf ("No instructions have been logged.\n");
-  stdout_printf ("Max logged instructions is %u.\n",
-		 record_full_insn_max_num);
+  stdout_printf ("Max logged instructions is %u.\n", record_full_insn_max_num);
 }
 
 static void
@@ -1238,7 +1227,8 @@ record_full_save (struct target_vector *, const char *recfilename)
 	  break;
 	case record_full_mem:
 	  DEBUG ("  Writing memory %s (1 plus %lu plus %lu plus %d "
-		 "bytes)\n", format_target_address (arch, p->u.mem.addr),
+		 "bytes)\n",
+		 format_target_address (arch, p->u.mem.addr),
 		 (unsigned long) 4, (unsigned long) 8, p->u.mem.len);
 	  put_be (data, p->u.mem.len, 4);
 	  put_be (data, p->u.mem.addr, 8);
@@ -1254,8 +1244,8 @@ record_full_save (struct target_vector *, const char *recfilename)
 	}
     }
 
-  asection *osec = bfd_make_section_anyway_with_flags
-    (save.obfd, "precord", SEC_HAS_CONTENTS | SEC_READONLY);
+  asection *osec = bfd_make_section_anyway_with_flags (
+    save.obfd, "precord", SEC_HAS_CONTENTS | SEC_READONLY);
   if (osec == nullptr)
     raise_error ("Failed to create 'precord' section for corefile %s: %s",
 		 recfilename, bfd_errmsg (bfd_get_error ()));
@@ -1367,8 +1357,9 @@ record_full_restore (void)
 	    arch_list_add (rec);
 	    restore_read (osec, entry_value (rec), len, &offset);
 	    DEBUG ("  Reading memory %s (1 plus %lu plus %lu plus %d "
-		   "bytes)\n", format_target_address (arch, addr),
-		   (unsigned long) 4, (unsigned long) 8, len);
+		   "bytes)\n",
+		   format_target_address (arch, addr), (unsigned long) 4,
+		   (unsigned long) 8, len);
 	  }
 	  break;
 	case record_full_end:
@@ -1379,7 +1370,8 @@ record_full_restore (void)
 	  record_full_insn_count = rec->u.end.insn_num;
 	  record_full_insn_num++;
 	  DEBUG ("  Reading record_full_end (1 + %lu + %lu bytes), offset == "
-		 "%s\n", (unsigned long) 4, (unsigned long) 4,
+		 "%s\n",
+		 (unsigned long) 4, (unsigned long) 4,
 		 plongest ((LONGEST) offset));
 	  break;
 	default:
@@ -1408,8 +1400,7 @@ record_full_restore (void)
 
   stdout_printf ("Restored records from core file %s.\n",
 		 bfd_get_filename (core_bfd));
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			  1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 /* record-core.  */
@@ -1467,8 +1458,7 @@ record_full_core_xfer_partial (struct target_vector *ops,
 	  if (offset + len > p->endaddr)
 	    len = p->endaddr - offset;
 	  ULONGEST sec_offset = offset - p->addr;
-	  if ((bfd_section_flags (p->the_bfd_section) & SEC_HAS_CONTENTS)
-	      == 0)
+	  if ((bfd_section_flags (p->the_bfd_section) & SEC_HAS_CONTENTS) == 0)
 	    {
 	      if (readbuf != nullptr)
 		memset (readbuf, 0, len);
@@ -1487,10 +1477,9 @@ record_full_core_xfer_partial (struct target_vector *ops,
 		  record_full_core_bufs.push_back ({ p, {} });
 		  entry = &record_full_core_bufs.back ();
 		  entry->contents.resize (size);
-		  if (!bfd_get_section_contents (p->the_bfd_section->owner,
-						 p->the_bfd_section,
-						 entry->contents.data (), 0,
-						 size))
+		  if (!bfd_get_section_contents (
+			p->the_bfd_section->owner, p->the_bfd_section,
+			entry->contents.data (), 0, size))
 		    {
 		      record_full_core_bufs.pop_back ();
 		      return TARGET_XFER_EOF;
@@ -1658,19 +1647,21 @@ _initialize_record_full (void)
   init_record_full_core_ops ();
   target_register (&record_full_core_ops);
 
-  struct cmd_list_element *c = install_prefix_cmd
-    ("full", COMMAND_OBSCURE, cmd_record_full_start,
-     "Start full execution recording.", &record_full_cmdlist,
-     "record full ", 0, &record_cmdlist);
+  struct cmd_list_element *c = install_prefix_cmd (
+    "full", COMMAND_OBSCURE, cmd_record_full_start,
+    "Start full execution recording.", &record_full_cmdlist, "record full ", 0,
+    &record_cmdlist);
   c = install_cmd ("restore", COMMAND_OBSCURE, cmd_record_full_restore,
 		   "Restore the execution log from a file.\n"
 		   "Argument is filename.  File must be created with 'record "
-		   "save'.", &record_full_cmdlist);
+		   "save'.",
+		   &record_full_cmdlist);
   cmd_set_completer (c, file_name_completer);
   c = install_cmd ("restore", COMMAND_OBSCURE, cmd_record_full_restore,
 		   "Restore the execution log from a file.\n"
 		   "Argument is filename.  File must be created with 'record "
-		   "save'.", &record_cmdlist);
+		   "save'.",
+		   &record_cmdlist);
   cmd_set_completer (c, file_name_completer);
   deprecate_cmd (c, "record full restore");
 
@@ -1702,38 +1693,39 @@ _initialize_record_full (void)
   };
   for (auto &l : lists)
     {
-      install_setshow_boolean_cmd
-	("stop-at-limit", COMMAND_NONE, &record_full_stop_at_limit,
-	 "Set whether record/replay stops when record/replay buffer becomes "
-	 "full.",
-	 "Show whether record/replay stops when record/replay buffer becomes "
-	 "full.", stop_at_limit_help, nullptr, nullptr, l.set_list,
-	 l.show_list);
-      install_setshow_uinteger_cmd
-	("insn-number-max", COMMAND_NONE, &record_full_insn_max_num,
-	 "Set record/replay buffer limit.", "Show record/replay buffer limit.",
-	 insn_max_help, set_record_full_insn_max_num, nullptr, l.set_list,
-	 l.show_list);
-      install_setshow_boolean_cmd
-	("memory-query", COMMAND_NONE, &record_full_memory_query,
-	 "Set whether query if PREC cannot record memory change of next "
-	 "instruction.",
-	 "Show whether query if PREC cannot record memory change of next "
-	 "instruction.", memory_query_help, nullptr, nullptr, l.set_list,
-	 l.show_list);
+      install_setshow_boolean_cmd (
+	"stop-at-limit", COMMAND_NONE, &record_full_stop_at_limit,
+	"Set whether record/replay stops when record/replay buffer becomes "
+	"full.",
+	"Show whether record/replay stops when record/replay buffer becomes "
+	"full.",
+	stop_at_limit_help, nullptr, nullptr, l.set_list, l.show_list);
+      install_setshow_uinteger_cmd (
+	"insn-number-max", COMMAND_NONE, &record_full_insn_max_num,
+	"Set record/replay buffer limit.", "Show record/replay buffer limit.",
+	insn_max_help, set_record_full_insn_max_num, nullptr, l.set_list,
+	l.show_list);
+      install_setshow_boolean_cmd (
+	"memory-query", COMMAND_NONE, &record_full_memory_query,
+	"Set whether query if PREC cannot record memory change of next "
+	"instruction.",
+	"Show whether query if PREC cannot record memory change of next "
+	"instruction.",
+	memory_query_help, nullptr, nullptr, l.set_list, l.show_list);
     }
   /* The short forms directly under "set record" give way to the "record
      full" ones.  */
-  for (const char *name : { "stop-at-limit", "insn-number-max",
-			    "memory-query" })
+  for (const char *name :
+       { "stop-at-limit", "insn-number-max", "memory-query" })
     {
       std::string full = std::string ("record full ") + name;
-      for (struct cmd_list_element **list : { &set_record_cmdlist,
-					      &show_record_cmdlist })
+      for (struct cmd_list_element **list :
+	   { &set_record_cmdlist, &show_record_cmdlist })
 	for (struct cmd_list_element *e = *list; e != nullptr; e = e->next)
 	  if (strcmp (e->name, name) == 0)
-	    deprecate_cmd (e, mem_strdup (((list == &set_record_cmdlist
-					    ? "set " : "show ") + full)
-					  .c_str ()));
+	    deprecate_cmd (
+	      e, mem_strdup (
+		   ((list == &set_record_cmdlist ? "set " : "show ") + full)
+		     .c_str ()));
     }
 }

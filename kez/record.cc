@@ -39,12 +39,12 @@ static unsigned int record_insn_history_size_setshow_var = 10;
 static unsigned int record_call_history_size = 10;
 static unsigned int record_call_history_size_setshow_var = 10;
 
-#define DEBUG(...)                                                      \
-  do                                                                    \
-    {                                                                   \
-      if (record_debug)                                                 \
-	stream_printf (stdlog_stream, __VA_ARGS__);                     \
-    }                                                                   \
+#define DEBUG(...)                                                            \
+  do                                                                          \
+    {                                                                         \
+      if (record_debug)                                                       \
+	stream_printf (stdlog_stream, __VA_ARGS__);                           \
+    }                                                                         \
   while (0)
 
 struct target_vector *
@@ -159,8 +159,7 @@ command_size_to_target_size (unsigned int size)
   if (size == UINT_MAX)
     return INT_MAX;
   if (size > (unsigned int) INT_MAX)
-    raise_internal_error (__FILE__, __LINE__, "%s",
-			  "size <= INT_MAX");
+    raise_internal_error (__FILE__, __LINE__, "%s", "size <= INT_MAX");
   return (int) size;
 }
 
@@ -179,8 +178,7 @@ set_record_command (char *, int)
 {
   stdout_printf ("\"set record\" must be followed by an apporpriate "
 		 "subcommand.\n");
-  print_cmd_help_list (set_record_cmdlist, "set record ", -1,
-		       stdout_stream);
+  print_cmd_help_list (set_record_cmdlist, "set record ", -1, stdout_stream);
 }
 
 static void
@@ -478,51 +476,51 @@ static void
 show_record_debug (struct ui_file *file, int, struct cmd_list_element *,
 		   const char *value)
 {
-  stream_printf (file, "Debugging of process record target is %s.\n",
-		 value);
+  stream_printf (file, "Debugging of process record target is %s.\n", value);
 }
 
 void
 _initialize_record (void)
 {
-  install_setshow_zuinteger_cmd
-    ("record", COMMAND_MAINTENANCE, &record_debug,
-     "Set debugging of record/replay feature.",
-     "Show debugging of record/replay feature.",
-     "When enabled, debugging output for record/replay feature is "
-     "displayed.", nullptr, show_record_debug, &set_debug_commands,
-     &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "record", COMMAND_MAINTENANCE, &record_debug,
+    "Set debugging of record/replay feature.",
+    "Show debugging of record/replay feature.",
+    "When enabled, debugging output for record/replay feature is "
+    "displayed.",
+    nullptr, show_record_debug, &set_debug_commands, &show_debug_commands);
 
-  install_setshow_uinteger_cmd
-    ("instruction-history-size", COMMAND_SUPPORT,
-     &record_insn_history_size_setshow_var,
-     "Set number of instructions to print in \"record "
-     "instruction-history\".",
-     "Show number of instructions to print in \"record "
-     "instruction-history\".",
-     "A size of \"unlimited\" means unlimited instructions.  The default "
-     "is 10.", set_record_insn_history_size, nullptr, &set_record_cmdlist,
-     &show_record_cmdlist);
-  install_setshow_uinteger_cmd
-    ("function-call-history-size", COMMAND_SUPPORT,
-     &record_call_history_size_setshow_var,
-     "Set number of function to print in \"record "
-     "function-call-history\".",
-     "Show number of functions to print in \"record "
-     "function-call-history\".",
-     "A size of \"unlimited\" means unlimited lines.  The default is 10.",
-     set_record_call_history_size, nullptr, &set_record_cmdlist,
-     &show_record_cmdlist);
+  install_setshow_uinteger_cmd (
+    "instruction-history-size", COMMAND_SUPPORT,
+    &record_insn_history_size_setshow_var,
+    "Set number of instructions to print in \"record "
+    "instruction-history\".",
+    "Show number of instructions to print in \"record "
+    "instruction-history\".",
+    "A size of \"unlimited\" means unlimited instructions.  The default "
+    "is 10.",
+    set_record_insn_history_size, nullptr, &set_record_cmdlist,
+    &show_record_cmdlist);
+  install_setshow_uinteger_cmd (
+    "function-call-history-size", COMMAND_SUPPORT,
+    &record_call_history_size_setshow_var,
+    "Set number of function to print in \"record "
+    "function-call-history\".",
+    "Show number of functions to print in \"record "
+    "function-call-history\".",
+    "A size of \"unlimited\" means unlimited lines.  The default is 10.",
+    set_record_call_history_size, nullptr, &set_record_cmdlist,
+    &show_record_cmdlist);
 
-  struct cmd_list_element *c = install_prefix_cmd
-    ("record", COMMAND_OBSCURE, cmd_record_start, "Start recording.",
-     &record_cmdlist, "record ", 0, &top_commands);
+  struct cmd_list_element *c = install_prefix_cmd (
+    "record", COMMAND_OBSCURE, cmd_record_start, "Start recording.",
+    &record_cmdlist, "record ", 0, &top_commands);
   cmd_set_completer (c, file_name_completer);
   install_top_alias ("rec", "record", COMMAND_OBSCURE, 1);
 
   install_prefix_cmd ("record", COMMAND_SUPPORT, set_record_command,
-		      "Set record options", &set_record_cmdlist,
-		      "set record ", 0, &set_commands);
+		      "Set record options", &set_record_cmdlist, "set record ",
+		      0, &set_commands);
   add_alias_cmd ("rec", "record", COMMAND_OBSCURE, 1, &set_commands);
   install_prefix_cmd ("record", COMMAND_SUPPORT, show_record_command,
 		      "Show record options", &show_record_cmdlist,
@@ -542,7 +540,8 @@ _initialize_record (void)
 
   install_cmd ("delete", COMMAND_OBSCURE, cmd_record_delete,
 	       "Delete the rest of execution log and start recording it "
-	       "anew.", &record_cmdlist);
+	       "anew.",
+	       &record_cmdlist);
   add_alias_cmd ("d", "delete", COMMAND_OBSCURE, 1, &record_cmdlist);
   add_alias_cmd ("del", "delete", COMMAND_OBSCURE, 1, &record_cmdlist);
 
@@ -553,8 +552,9 @@ _initialize_record (void)
   install_prefix_cmd ("goto", COMMAND_OBSCURE, cmd_record_goto,
 		      "Restore the program to its state at instruction "
 		      "number N.\nArgument is instruction number, as shown by "
-		      "'info record'.", &record_goto_cmdlist, "record goto ",
-		      1, &record_cmdlist);
+		      "'info record'.",
+		      &record_goto_cmdlist, "record goto ", 1,
+		      &record_cmdlist);
   install_cmd ("begin", COMMAND_OBSCURE, cmd_record_goto_begin,
 	       "Go to the beginning of the execution log.",
 	       &record_goto_cmdlist);
@@ -562,8 +562,7 @@ _initialize_record (void)
   install_cmd ("end", COMMAND_OBSCURE, cmd_record_goto_end,
 	       "Go to the end of the execution log.", &record_goto_cmdlist);
 
-  install_cmd ("instruction-history", COMMAND_OBSCURE,
-	       cmd_record_insn_history,
+  install_cmd ("instruction-history", COMMAND_OBSCURE, cmd_record_insn_history,
 	       "Print disassembled instructions stored in the execution "
 	       "log.\n"
 	       "With a /m modifier, source lines are included (if "
@@ -583,7 +582,8 @@ _initialize_record (void)
 	       "If the second argument is preceded by '+' or '-', it "
 	       "specifies the distance from the first argument.\n"
 	       "The number of instructions to disassemble can be defined with "
-	       "\"set record instruction-history-size\".", &record_cmdlist);
+	       "\"set record instruction-history-size\".",
+	       &record_cmdlist);
 
   install_cmd ("function-call-history", COMMAND_OBSCURE,
 	       cmd_record_call_history,
@@ -608,5 +608,6 @@ _initialize_record (void)
 	       "If the second argument is preceded by '+' or '-', it "
 	       "specifies the distance from the first argument.\n"
 	       "The number of functions to print can be defined with \"set "
-	       "record function-call-history-size\".", &record_cmdlist);
+	       "record function-call-history-size\".",
+	       &record_cmdlist);
 }

@@ -22,14 +22,13 @@ struct target_vector *record_require_target (void);
 /* Refuse to open a record target while one is pushed.  */
 void record_preopen (void);
 /* 0 on success, else non-zero (with a debug line).  */
-int record_read_memory (struct kezarch *arch, CORE_ADDR addr,
-			kez_byte *buffer, ssize_t length);
+int record_read_memory (struct kezarch *arch, CORE_ADDR addr, kez_byte *buffer,
+			ssize_t length);
 
 /* The common target methods of the record targets.  */
 void record_disconnect (struct target_vector *t, const char *args,
 			int from_tty);
-void record_detach (struct target_vector *t, const char *args,
-		    int from_tty);
+void record_detach (struct target_vector *t, const char *args, int from_tty);
 void record_mourn_inferior (struct target_vector *t);
 void record_kill (struct target_vector *t);
 void record_stop (struct target_vector *t);

@@ -50,25 +50,22 @@ init_regcache_descr (struct kezarch *kezarch)
 							sizeof (*descr));
   (void) ob;
   descr->kezarch = kezarch;
-  descr->nr_cooked_registers = (kezarch_num_regs (kezarch)
-				+ kezarch_num_pseudo_regs (kezarch));
+  descr->nr_cooked_registers
+    = (kezarch_num_regs (kezarch) + kezarch_num_pseudo_regs (kezarch));
   descr->sizeof_cooked_register_status = descr->nr_cooked_registers;
 
-  descr->register_type = (struct type **)
-    kezarch_obstack_zalloc (kezarch, sizeof (struct type *)
-				     * (descr->nr_cooked_registers + 1));
+  descr->register_type = (struct type **) kezarch_obstack_zalloc (
+    kezarch, sizeof (struct type *) * (descr->nr_cooked_registers + 1));
   for (int i = 0; i < descr->nr_cooked_registers; i++)
     descr->register_type[i] = kezarch_register_type (kezarch, i);
 
   descr->nr_raw_registers = kezarch_num_regs (kezarch);
   descr->sizeof_raw_register_status = kezarch_num_regs (kezarch);
 
-  descr->sizeof_register = (long *)
-    kezarch_obstack_zalloc (kezarch, sizeof (long)
-				     * (descr->nr_cooked_registers + 1));
-  descr->register_offset = (long *)
-    kezarch_obstack_zalloc (kezarch, sizeof (long)
-				     * (descr->nr_cooked_registers + 1));
+  descr->sizeof_register = (long *) kezarch_obstack_zalloc (
+    kezarch, sizeof (long) * (descr->nr_cooked_registers + 1));
+  descr->register_offset = (long *) kezarch_obstack_zalloc (
+    kezarch, sizeof (long) * (descr->nr_cooked_registers + 1));
   long offset = 0;
   int i;
   for (i = 0; i < descr->nr_raw_registers; i++)
@@ -109,8 +106,9 @@ int
 register_size (struct kezarch *kezarch, int regnum)
 {
   struct regcache_descr *descr = regcache_descr (kezarch);
-  kez_assert (regnum >= 0 && regnum < (kezarch_num_regs (kezarch)
-				       + kezarch_num_pseudo_regs (kezarch)));
+  kez_assert (regnum >= 0
+	      && regnum < (kezarch_num_regs (kezarch)
+			   + kezarch_num_pseudo_regs (kezarch)));
   return descr->sizeof_register[regnum];
 }
 
@@ -220,8 +218,7 @@ regcache_save (struct regcache *dst, regcache_cooked_read_ftype *cooked_read,
   struct kezarch *kezarch = dst->descr->kezarch;
   kez_assert (dst->readonly_p);
   memset (dst->registers, 0, dst->descr->sizeof_cooked_registers);
-  memset (dst->register_status, 0,
-	  dst->descr->sizeof_cooked_register_status);
+  memset (dst->register_status, 0, dst->descr->sizeof_cooked_register_status);
   for (int regnum = 0; regnum < dst->descr->nr_cooked_registers; regnum++)
     {
       if (kezarch_register_reggroup_p (kezarch, regnum, save_reggroup))
@@ -283,8 +280,7 @@ regcache_cpy_no_passthrough (struct regcache *dst, struct regcache *src)
   kez_assert (src != NULL && dst != NULL);
   kez_assert (src->descr->kezarch == dst->descr->kezarch);
   kez_assert (src->readonly_p && dst->readonly_p);
-  memcpy (dst->registers, src->registers,
-	  dst->descr->sizeof_cooked_registers);
+  memcpy (dst->registers, src->registers, dst->descr->sizeof_cooked_registers);
   memcpy (dst->register_status, src->register_status,
 	  dst->descr->sizeof_cooked_register_status);
 }
@@ -292,8 +288,8 @@ regcache_cpy_no_passthrough (struct regcache *dst, struct regcache *src)
 struct regcache *
 regcache_clone (struct regcache *src)
 {
-  struct regcache *newbuf = regcache_xmalloc_1 (src->descr->kezarch,
-						src->aspace, 1);
+  struct regcache *newbuf
+    = regcache_xmalloc_1 (src->descr->kezarch, src->aspace, 1);
   regcache_cpy (newbuf, src);
   return newbuf;
 }
@@ -489,8 +485,7 @@ regcache_raw_read (struct regcache *regcache, int regnum, kez_byte *buf)
 }
 
 enum register_status
-regcache_raw_read_signed (struct regcache *regcache, int regnum,
-			  LONGEST *val)
+regcache_raw_read_signed (struct regcache *regcache, int regnum, LONGEST *val)
 {
   kez_byte buf[MAX_REGISTER_SIZE];
   kez_assert (regcache != NULL);
@@ -521,8 +516,7 @@ regcache_raw_read_unsigned (struct regcache *regcache, int regnum,
 }
 
 void
-regcache_raw_write_signed (struct regcache *regcache, int regnum,
-			   LONGEST val)
+regcache_raw_write_signed (struct regcache *regcache, int regnum, LONGEST val)
 {
   kez_byte buf[MAX_REGISTER_SIZE];
   kez_assert (regcache != NULL);
@@ -564,9 +558,8 @@ regcache_cooked_read (struct regcache *regcache, int regnum, kez_byte *buf)
   else if (kezarch_pseudo_register_read_value_p (regcache->descr->kezarch))
     {
       struct value *mark = value_chain_mark ();
-      struct value *computed
-	= kezarch_pseudo_register_read_value (regcache->descr->kezarch,
-					      regcache, regnum);
+      struct value *computed = kezarch_pseudo_register_read_value (
+	regcache->descr->kezarch, regcache, regnum);
       enum register_status result;
       if (value_fully_available (computed))
 	{
@@ -666,8 +659,7 @@ regcache_cooked_write_unsigned (struct regcache *regcache, int regnum,
 }
 
 void
-regcache_raw_write (struct regcache *regcache, int regnum,
-		    const kez_byte *buf)
+regcache_raw_write (struct regcache *regcache, int regnum, const kez_byte *buf)
 {
   kez_assert (regcache != NULL && buf != NULL);
   kez_assert (regnum >= 0 && regnum < regcache->descr->nr_raw_registers);
@@ -680,7 +672,8 @@ regcache_raw_write (struct regcache *regcache, int regnum,
   /* A write that changes nothing costs nothing.  */
   if (regcache_register_status (regcache, regnum) == REG_KNOWN
       && memcmp (register_buffer (regcache, regnum), buf,
-		 regcache->descr->sizeof_register[regnum]) == 0)
+		 regcache->descr->sizeof_register[regnum])
+	   == 0)
     return;
 
   struct cleanup *old = switch_to_regcache_thread (regcache);
@@ -701,8 +694,8 @@ regcache_cooked_write (struct regcache *regcache, int regnum,
   if (regnum < regcache->descr->nr_raw_registers)
     regcache_raw_write (regcache, regnum, buf);
   else
-    kezarch_pseudo_register_write (regcache->descr->kezarch, regcache,
-				   regnum, buf);
+    kezarch_pseudo_register_write (regcache->descr->kezarch, regcache, regnum,
+				   buf);
 }
 
 typedef enum register_status regcache_read_ftype (struct regcache *regcache,
@@ -712,8 +705,8 @@ typedef void regcache_write_ftype (struct regcache *regcache, int regnum,
 
 /* Transfer LEN bytes at OFFSET of register REGNUM in or out.  */
 static enum register_status
-regcache_xfer_part (struct regcache *regcache, int regnum, int offset,
-		    int len, const kez_byte *in, kez_byte *out,
+regcache_xfer_part (struct regcache *regcache, int regnum, int offset, int len,
+		    const kez_byte *in, kez_byte *out,
 		    regcache_read_ftype *read, regcache_write_ftype *write)
 {
   struct regcache_descr *descr = regcache->descr;
@@ -762,8 +755,8 @@ regcache_raw_write_part (struct regcache *regcache, int regnum, int offset,
 }
 
 enum register_status
-regcache_cooked_read_part (struct regcache *regcache, int regnum,
-			   int offset, int len, kez_byte *buf)
+regcache_cooked_read_part (struct regcache *regcache, int regnum, int offset,
+			   int len, kez_byte *buf)
 {
   kez_assert (regnum >= 0 && regnum < regcache->descr->nr_cooked_registers);
   return regcache_xfer_part (regcache, regnum, offset, len, nullptr, buf,
@@ -771,8 +764,8 @@ regcache_cooked_read_part (struct regcache *regcache, int regnum,
 }
 
 void
-regcache_cooked_write_part (struct regcache *regcache, int regnum,
-			    int offset, int len, const kez_byte *buf)
+regcache_cooked_write_part (struct regcache *regcache, int regnum, int offset,
+			    int len, const kez_byte *buf)
 {
   kez_assert (regnum >= 0 && regnum < regcache->descr->nr_cooked_registers);
   regcache_xfer_part (regcache, regnum, offset, len, buf, nullptr,
@@ -824,7 +817,8 @@ regcache_read_pc (struct regcache *regcache)
     {
       ULONGEST raw_val;
       if (regcache_cooked_read_unsigned (regcache, kezarch_pc_regnum (kezarch),
-					 &raw_val) == REG_ABSENT)
+					 &raw_val)
+	  == REG_ABSENT)
 	error_throw (ERR_NOT_AVAILABLE, "PC register is not available");
       pc_val = kezarch_addr_bits_remove (kezarch, raw_val);
     }
@@ -842,8 +836,7 @@ regcache_write_pc (struct regcache *regcache, CORE_ADDR pc)
   if (kezarch_write_pc_p (kezarch))
     kezarch_write_pc (kezarch, regcache, pc);
   else if (kezarch_pc_regnum (kezarch) >= 0)
-    regcache_cooked_write_unsigned (regcache, kezarch_pc_regnum (kezarch),
-				    pc);
+    regcache_cooked_write_unsigned (regcache, kezarch_pc_regnum (kezarch), pc);
   else
     raise_internal_error (__FILE__, __LINE__,
 			  "regcache_write_pc: Unable to update PC");
@@ -878,9 +871,9 @@ regcache_dump (struct regcache *regcache, struct ui_file *file,
   long register_offset = 0;
   kez_byte buf[MAX_REGISTER_SIZE];
 
-  kez_assert (regcache->descr->nr_cooked_registers
-	      == (kezarch_num_regs (kezarch)
-		  + kezarch_num_pseudo_regs (kezarch)));
+  kez_assert (
+    regcache->descr->nr_cooked_registers
+    == (kezarch_num_regs (kezarch) + kezarch_num_pseudo_regs (kezarch)));
 
   for (int regnum = -1; regnum < regcache->descr->nr_cooked_registers;
        regnum++)
@@ -935,7 +928,8 @@ regcache_dump (struct regcache *regcache, struct ui_file *file,
       if (regnum < 0)
 	stream_printf (file, " %5s ", "Size");
       else
-	stream_printf (file, " %5ld", regcache->descr->sizeof_register[regnum]);
+	stream_printf (file, " %5ld",
+		       regcache->descr->sizeof_register[regnum]);
 
       /* Type.  */
       {
@@ -1016,7 +1010,8 @@ regcache_dump (struct regcache *regcache, struct ui_file *file,
 		   group != nullptr; group = reggroup_next (kezarch, group))
 		if (kezarch_register_reggroup_p (kezarch, regnum, group))
 		  {
-		    stream_printf (file, "%s%s", sep, reggroup_name_of (group));
+		    stream_printf (file, "%s%s", sep,
+				   reggroup_name_of (group));
 		    sep = ",";
 		  }
 	    }

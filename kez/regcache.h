@@ -29,8 +29,7 @@ enum regcache_dump_what
 
 /* The number of the register named by the LEN characters of NAME (LEN -1:
    the whole string), or -1.  */
-int register_number_by_name (struct kezarch *arch, const char *name,
-			     int len);
+int register_number_by_name (struct kezarch *arch, const char *name, int len);
 
 /* Making and releasing caches.  */
 struct regcache *regcache_xmalloc_1 (struct kezarch *arch,
@@ -50,9 +49,9 @@ int regcache_readonly_p (const struct regcache *regcache);
 struct regcache *regcache_for_ptid (struct ptid ptid);
 struct regcache *regcache_for_thread_arch (struct ptid ptid,
 					   struct kezarch *arch);
-struct regcache *regcache_for_thread_arch_aspace (struct ptid ptid,
-						  struct kezarch *arch,
-						  struct address_space *aspace);
+struct regcache *
+regcache_for_thread_arch_aspace (struct ptid ptid, struct kezarch *arch,
+				 struct address_space *aspace);
 struct regcache *current_thread_regcache (void);
 void invalidate_regcaches_for_ptid (struct ptid ptid);
 
@@ -60,8 +59,8 @@ void invalidate_regcaches_for_ptid (struct ptid ptid);
 enum register_status regcache_register_status (const struct regcache *rc,
 					       int regnum);
 void regcache_invalidate (struct regcache *regcache, int regnum);
-enum register_status regcache_raw_read (struct regcache *regcache,
-					int regnum, kez_byte *buf);
+enum register_status regcache_raw_read (struct regcache *regcache, int regnum,
+					kez_byte *buf);
 void regcache_raw_write (struct regcache *regcache, int regnum,
 			 const kez_byte *buf);
 enum register_status regcache_cooked_read (struct regcache *regcache,
@@ -74,9 +73,8 @@ enum register_status regcache_raw_read_unsigned (struct regcache *regcache,
 						 int regnum, ULONGEST *val);
 enum register_status regcache_cooked_read_signed (struct regcache *regcache,
 						  int regnum, LONGEST *val);
-enum register_status
-regcache_cooked_read_unsigned (struct regcache *regcache, int regnum,
-			       ULONGEST *val);
+enum register_status regcache_cooked_read_unsigned (struct regcache *regcache,
+						    int regnum, ULONGEST *val);
 void regcache_raw_write_signed (struct regcache *regcache, int regnum,
 				LONGEST val);
 void regcache_raw_write_unsigned (struct regcache *regcache, int regnum,
@@ -104,14 +102,12 @@ void regcache_raw_collect (const struct regcache *regcache, int regnum,
 			   void *buf);
 
 /* Saving and restoring whole sets of registers.  */
-typedef enum register_status regcache_cooked_read_ftype (void *src,
-							 int regnum,
+typedef enum register_status regcache_cooked_read_ftype (void *src, int regnum,
 							 kez_byte *buf);
 void regcache_save (struct regcache *dst, regcache_cooked_read_ftype *read,
 		    void *src);
 void regcache_cpy (struct regcache *dst, struct regcache *src);
-void regcache_cpy_no_passthrough (struct regcache *dst,
-				  struct regcache *src);
+void regcache_cpy_no_passthrough (struct regcache *dst, struct regcache *src);
 
 CORE_ADDR regcache_read_pc (struct regcache *regcache);
 void regcache_write_pc (struct regcache *regcache, CORE_ADDR pc);

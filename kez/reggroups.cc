@@ -222,9 +222,8 @@ _initialize_reggroups (void)
   add_default_group (save_reggroup);
   add_default_group (restore_reggroup);
 
-  install_cmd ("reggroups", COMMAND_MAINTENANCE,
-		 maintenance_print_reggroups,
-		 "Print the internal register group names.\n"
-		 "Takes an optional file parameter.",
-		 &maintenance_print_commands);
+  install_cmd ("reggroups", COMMAND_MAINTENANCE, maintenance_print_reggroups,
+	       "Print the internal register group names.\n"
+	       "Takes an optional file parameter.",
+	       &maintenance_print_commands);
 }

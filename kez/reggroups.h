@@ -30,7 +30,6 @@ enum reggroup_type reggroup_kind_of (const struct reggroup *group);
 /* Append GROUP to ARCH's own list.  */
 void reggroup_append (struct kezarch *arch, struct reggroup *group);
 /* The group after LAST (null: the first), or null.  */
-struct reggroup *reggroup_next (struct kezarch *arch,
-				struct reggroup *last);
+struct reggroup *reggroup_next (struct kezarch *arch, struct reggroup *last);
 
 #endif

@@ -11,11 +11,11 @@ registry_key_register (struct registry_data_registry *registry,
   while (*curr != nullptr)
     curr = &(*curr)->next;
 
-  *curr = (struct registry_data_registration *)
-    mem_alloc_checked (sizeof (struct registry_data_registration));
+  *curr = (struct registry_data_registration *) mem_alloc_checked (
+    sizeof (struct registry_data_registration));
   (*curr)->next = nullptr;
-  (*curr)->data = (struct registry_data *)
-    mem_alloc_checked (sizeof (struct registry_data));
+  (*curr)->data = (struct registry_data *) mem_alloc_checked (
+    sizeof (struct registry_data));
   (*curr)->data->index = registry->num_registrations++;
   (*curr)->data->save = save;
   (*curr)->data->free = free;
@@ -28,8 +28,8 @@ registry_alloc_data (struct registry_data_registry *registry,
 {
   kez_assert (fields->data == NULL);
   fields->num_data = registry->num_registrations;
-  fields->data = (void **) mem_calloc_checked (fields->num_data + 1,
-					       sizeof (void *));
+  fields->data
+    = (void **) mem_calloc_checked (fields->num_data + 1, sizeof (void *));
 }
 
 void
@@ -65,8 +65,8 @@ registry_set_data_growing (struct registry_data_registry *registry,
   if (data->index >= fields->num_data)
     {
       unsigned wanted = registry->num_registrations;
-      fields->data = (void **) mem_realloc_checked
-	(fields->data, (wanted + 1) * sizeof (void *));
+      fields->data = (void **) mem_realloc_checked (
+	fields->data, (wanted + 1) * sizeof (void *));
       for (unsigned i = fields->num_data; i <= wanted; i++)
 	fields->data[i] = nullptr;
       fields->num_data = wanted;
@@ -85,12 +85,12 @@ registry_clear_data (struct registry_data_registry *registry,
      earlier key's data; then the free actions.  */
   struct registry_data_registration *r;
   unsigned i;
-  for (r = registry->registrations, i = 0; i < fields->num_data && r != nullptr;
-       r = r->next, i++)
+  for (r = registry->registrations, i = 0;
+       i < fields->num_data && r != nullptr; r = r->next, i++)
     if (fields->data[i] != nullptr && r->data->save != nullptr)
       adaptor (r->data->save, container, fields->data[i]);
-  for (r = registry->registrations, i = 0; i < fields->num_data && r != nullptr;
-       r = r->next, i++)
+  for (r = registry->registrations, i = 0;
+       i < fields->num_data && r != nullptr; r = r->next, i++)
     if (fields->data[i] != nullptr && r->data->free != nullptr)
       adaptor (r->data->free, container, fields->data[i]);
 

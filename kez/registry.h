@@ -41,9 +41,10 @@ struct registry_fields
 typedef void registry_callback_adaptor (registry_data_callback *func,
 					void *container, void *data);
 
-const struct registry_data *registry_key_register
-  (struct registry_data_registry *registry, registry_data_callback *save,
-   registry_data_callback *free);
+const struct registry_data *
+registry_key_register (struct registry_data_registry *registry,
+		       registry_data_callback *save,
+		       registry_data_callback *free);
 void registry_alloc_data (struct registry_data_registry *registry,
 			  struct registry_fields *fields);
 void registry_set_data (struct registry_fields *fields,
@@ -57,13 +58,12 @@ void *registry_data_if_any (struct registry_fields *fields,
 			    const struct registry_data *data);
 void registry_set_data_growing (struct registry_data_registry *registry,
 				struct registry_fields *fields,
-				const struct registry_data *data,
-				void *value);
+				const struct registry_data *data, void *value);
 /* Run the save actions, then the free actions, of every set slot in key
    order, and clear the slots.  */
 void registry_clear_data (struct registry_data_registry *registry,
-			  registry_callback_adaptor *adaptor,
-			  void *container, struct registry_fields *fields);
+			  registry_callback_adaptor *adaptor, void *container,
+			  struct registry_fields *fields);
 /* registry_clear_data, then free the slots.  */
 void registry_container_free_data (struct registry_data_registry *registry,
 				   registry_callback_adaptor *adaptor,

@@ -13,8 +13,8 @@ typedef void supply_regset_ftype (const struct regset *regset,
 				  struct regcache *regcache, int regnum,
 				  const void *regs, size_t len);
 typedef void collect_regset_ftype (const struct regset *regset,
-				   const struct regcache *regcache,
-				   int regnum, void *regs, size_t len);
+				   const struct regcache *regcache, int regnum,
+				   void *regs, size_t len);
 
 struct regset
 {

@@ -102,9 +102,9 @@ remote_hostio_send_command (int which, const char *packet, int length,
     {
       long offset = p + 1 - buf;
       std::vector<kez_byte> out (n - offset + 1);
-      int got = binary_unescape ((const kez_byte *) buf + offset,
-				 (int) (n - offset), out.data (),
-				 (int) out.size ());
+      int got
+	= binary_unescape ((const kez_byte *) buf + offset, (int) (n - offset),
+			   out.data (), (int) out.size ());
       attachment->assign ((const char *) out.data (), got);
     }
   *remote_errno = err;
@@ -155,9 +155,9 @@ remote_hostio_pread (int fd, kez_byte *buf, int len, ULONGEST offset,
   std::string packet = string_printf ("vFile:pread:%x,%x,%llx", fd, len,
 				      (unsigned long long) offset);
   std::string data;
-  int ret = remote_hostio_send_command (PACKET_vFile_pread, packet.data (),
-					(int) packet.size (), remote_errno,
-					&data);
+  int ret
+    = remote_hostio_send_command (PACKET_vFile_pread, packet.data (),
+				  (int) packet.size (), remote_errno, &data);
   if (ret < 0)
     return ret;
   if ((int) data.size () != ret)
@@ -172,8 +172,8 @@ int
 remote_hostio_pwrite (int fd, const kez_byte *data, int len, ULONGEST offset,
 		      int *remote_errno)
 {
-  std::string packet = string_printf ("vFile:pwrite:%x,%llx,", fd,
-				      (unsigned long long) offset);
+  std::string packet
+    = string_printf ("vFile:pwrite:%x,%llx,", fd, (unsigned long long) offset);
   long room = get_remote_packet_size () - (long) packet.size ();
   if (room < 2)
     raise_error ("Packet too long for target.");
@@ -181,9 +181,9 @@ remote_hostio_pwrite (int fd, const kez_byte *data, int len, ULONGEST offset,
   int consumed = 0;
   int out_len = binary_escape (data, len, out.data (), &consumed, (int) room);
   packet.append ((const char *) out.data (), out_len);
-  int ret = remote_hostio_send_command (PACKET_vFile_pwrite, packet.data (),
-					(int) packet.size (), remote_errno,
-					nullptr);
+  int ret
+    = remote_hostio_send_command (PACKET_vFile_pwrite, packet.data (),
+				  (int) packet.size (), remote_errno, nullptr);
   /* The stub cannot have written more than it was sent.  */
   if (ret > consumed)
     raise_error ("Remote write of %d bytes returned %d!", consumed, ret);
@@ -206,9 +206,9 @@ remote_hostio_readlink (const char *filename, int *remote_errno)
   std::string packet = "vFile:readlink:" + hex_of (filename);
   hostio_room_check (packet, get_remote_packet_size ());
   std::string data;
-  int ret = remote_hostio_send_command (PACKET_vFile_readlink, packet.data (),
-					(int) packet.size (), remote_errno,
-					&data);
+  int ret
+    = remote_hostio_send_command (PACKET_vFile_readlink, packet.data (),
+				  (int) packet.size (), remote_errno, &data);
   if (ret < 0)
     return nullptr;
   if ((int) data.size () != ret)
@@ -347,8 +347,8 @@ remote_put_command (char *args, int from_tty)
 	}
       if (pending == 0 && eof)
 	break;
-      int written = remote_hostio_pwrite (fd, buffer.data (), pending,
-					  offset, &remote_errno);
+      int written = remote_hostio_pwrite (fd, buffer.data (), pending, offset,
+					  &remote_errno);
       if (written < 0)
 	{
 	  failed_errno = remote_errno;
@@ -356,8 +356,8 @@ remote_put_command (char *args, int from_tty)
 	}
       if (written == 0)
 	{
-	  failure = string_printf ("Remote write of %d bytes returned 0!",
-				   pending);
+	  failure
+	    = string_printf ("Remote write of %d bytes returned 0!", pending);
 	  break;
 	}
       offset += written;
@@ -388,8 +388,8 @@ remote_get_command (char *args, int from_tty)
   int fd = remote_hostio_open (argv[0].c_str (), 0, 0, &remote_errno);
   if (fd == -1)
     remote_hostio_error (remote_errno);
-  int local = open (argv[1].c_str (), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-		    0666);
+  int local
+    = open (argv[1].c_str (), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (local < 0)
     {
       int saved = errno;
@@ -449,8 +449,7 @@ static struct cmd_list_element *remote_cmdlist;
 static void
 remote_command (char *, int)
 {
-  print_cmd_help_list (remote_cmdlist, "remote ", COMMAND_NONE,
-		       stdout_stream);
+  print_cmd_help_list (remote_cmdlist, "remote ", COMMAND_NONE, stdout_stream);
 }
 
 void
@@ -524,9 +523,8 @@ remote_bfd_iovec_close (struct bfd *, void *stream)
   int ignored;
   /* The connection may be gone by now.  */
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    remote_hostio_close (*fd, &ignored);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[&] () { remote_hostio_close (*fd, &ignored); });
   delete fd;
   return 0;
 }

@@ -44,11 +44,12 @@ static const struct
   int proto;
   int host;
 } fileio_errnos[] = {
-  { 1, EPERM }, { 2, ENOENT }, { 4, EINTR }, { 5, EIO }, { 9, EBADF },
-  { 13, EACCES }, { 14, EFAULT }, { 16, EBUSY }, { 17, EEXIST },
-  { 19, ENODEV }, { 20, ENOTDIR }, { 21, EISDIR }, { 22, EINVAL },
-  { 23, ENFILE }, { 24, EMFILE }, { 27, EFBIG }, { 28, ENOSPC },
-  { 29, ESPIPE }, { 30, EROFS }, { 88, ENOSYS }, { 91, ENAMETOOLONG },
+  { 1, EPERM },		{ 2, ENOENT },	{ 4, EINTR },	 { 5, EIO },
+  { 9, EBADF },		{ 13, EACCES }, { 14, EFAULT },	 { 16, EBUSY },
+  { 17, EEXIST },	{ 19, ENODEV }, { 20, ENOTDIR }, { 21, EISDIR },
+  { 22, EINVAL },	{ 23, ENFILE }, { 24, EMFILE },	 { 27, EFBIG },
+  { 28, ENOSPC },	{ 29, ESPIPE }, { 30, EROFS },	 { 88, ENOSYS },
+  { 91, ENAMETOOLONG },
 };
 
 int
@@ -71,7 +72,12 @@ remote_fileio_errno_from_host (int errnum)
 
 /* The descriptor table: host descriptors by target number; -1 free, -2
    console input, -3 console output.  */
-enum { FIO_FREE = -1, FIO_CONSOLE_IN = -2, FIO_CONSOLE_OUT = -3 };
+enum
+{
+  FIO_FREE = -1,
+  FIO_CONSOLE_IN = -2,
+  FIO_CONSOLE_OUT = -3
+};
 static std::vector<int> fileio_fds;
 static std::string fileio_leftover;
 static int fileio_ctrl_c;
@@ -152,8 +158,8 @@ fileio_reply (long retcode, int error)
 static void
 fileio_return_errno (long retcode)
 {
-  fileio_reply (retcode, retcode < 0
-			 ? remote_fileio_errno_from_host (errno) : 0);
+  fileio_reply (retcode,
+		retcode < 0 ? remote_fileio_errno_from_host (errno) : 0);
 }
 
 static void
@@ -402,7 +408,8 @@ fileio_func_read (const char *buf)
 	  return;
 	}
     }
-  if (ret > 0 && target_memory_write ((CORE_ADDR) addr, data.data (), ret) != 0)
+  if (ret > 0
+      && target_memory_write ((CORE_ADDR) addr, data.data (), ret) != 0)
     {
       fileio_reply (-1, 14);
       return;
@@ -429,8 +436,8 @@ fileio_func_write (const char *buf)
       return;
     }
   std::vector<kez_byte> data (count);
-  if (count > 0 && target_memory_read ((CORE_ADDR) addr, data.data (), count)
-		     != 0)
+  if (count > 0
+      && target_memory_read ((CORE_ADDR) addr, data.data (), count) != 0)
     {
       fileio_ioerror ();
       return;
@@ -488,9 +495,15 @@ fileio_func_lseek (const char *buf)
   int hwhence;
   switch (whence)
     {
-    case 0: hwhence = SEEK_SET; break;
-    case 1: hwhence = SEEK_CUR; break;
-    case 2: hwhence = SEEK_END; break;
+    case 0:
+      hwhence = SEEK_SET;
+      break;
+    case 1:
+      hwhence = SEEK_CUR;
+      break;
+    case 2:
+      hwhence = SEEK_END;
+      break;
     default:
       fileio_error (22);
       return;
@@ -519,10 +532,10 @@ fileio_func_rename (const char *buf)
   if (!fileio_files_gate ())
     return;
   struct stat st;
-  if ((stat (from.c_str (), &st) == 0
-       && !S_ISREG (st.st_mode) && !S_ISDIR (st.st_mode))
-      || (stat (to.c_str (), &st) == 0
-	  && !S_ISREG (st.st_mode) && !S_ISDIR (st.st_mode)))
+  if ((stat (from.c_str (), &st) == 0 && !S_ISREG (st.st_mode)
+       && !S_ISDIR (st.st_mode))
+      || (stat (to.c_str (), &st) == 0 && !S_ISREG (st.st_mode)
+	  && !S_ISDIR (st.st_mode)))
     {
       fileio_error (13);
       return;
@@ -847,7 +860,8 @@ show_system_call_allowed (char *args, int)
 {
   if (args != nullptr && *args != '\0')
     raise_error ("Garbage after \"show remote system-call-allowed\" "
-		 "command: `%s'", args);
+		 "command: `%s'",
+		 args);
   stdout_printf ("Calling host system(3) call from target is %sallowed\n",
 		 remote_fileio_system_allowed ? "" : "not ");
 }
@@ -861,11 +875,11 @@ remote_fileio_initialize (void)
   install_cmd ("system-call-allowed", COMMAND_NONE, show_system_call_allowed,
 	       "Show if the host system(3) call is allowed for the target.",
 	       &remote_show_cmdlist);
-  install_setshow_boolean_cmd
-    ("file-io", COMMAND_NONE, &remote_fileio_files_allowed,
-     "Set whether the target's File-I/O requests may reach host files.",
-     "Show whether the target's File-I/O requests may reach host files.",
-     "When off (the default), the File-I/O requests that reach host files "
-     "are refused\nwith EACCES.",
-     nullptr, nullptr, &remote_set_cmdlist, &remote_show_cmdlist);
+  install_setshow_boolean_cmd (
+    "file-io", COMMAND_NONE, &remote_fileio_files_allowed,
+    "Set whether the target's File-I/O requests may reach host files.",
+    "Show whether the target's File-I/O requests may reach host files.",
+    "When off (the default), the File-I/O requests that reach host files "
+    "are refused\nwith EACCES.",
+    nullptr, nullptr, &remote_set_cmdlist, &remote_show_cmdlist);
 }

@@ -79,8 +79,12 @@ struct remote_connection
   int vcont_r = 0;
   int ctrlc_pending = 0;
   struct serial_device *remote_desc = nullptr;
-  struct ptid general_thread {};
-  struct ptid continue_thread {};
+  struct ptid general_thread
+  {
+  };
+  struct ptid continue_thread
+  {
+  };
   int remote_traceframe_number = -1;
   std::string last_pass_packet;
   std::string last_program_signals_packet;
@@ -127,8 +131,9 @@ struct remote_arch_layout
    came yet.  */
 long remote_actual_register_packet_size (struct remote_arch_layout *layout);
 /* Record LEN as that size, unless one is known.  */
-void remote_actual_register_packet_size_learn (struct remote_arch_layout *layout,
-					       long len);
+void
+remote_actual_register_packet_size_learn (struct remote_arch_layout *layout,
+					  long len);
 
 struct remote_arch_layout *remote_arch_layout_get (struct kezarch *arch);
 struct packet_reg *packet_reg_from_regnum (struct remote_arch_layout *layout,
@@ -168,12 +173,10 @@ enum target_xfer_status remote_read_qxfer (const char *object_name,
 					   LONGEST len, ULONGEST *xfered_len,
 					   struct packet_config *config);
 /* One "qXfer" write of as much of WRITEBUF as fits in a packet.  */
-enum target_xfer_status remote_write_qxfer (const char *object_name,
-					    const char *annex,
-					    const kez_byte *writebuf,
-					    ULONGEST offset, LONGEST len,
-					    ULONGEST *xfered_len,
-					    struct packet_config *config);
+enum target_xfer_status
+remote_write_qxfer (const char *object_name, const char *annex,
+		    const kez_byte *writebuf, ULONGEST offset, LONGEST len,
+		    ULONGEST *xfered_len, struct packet_config *config);
 
 /* "set debug notification": the "notif: " lines on the debug log.  */
 extern int notif_debug;

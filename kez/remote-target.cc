@@ -156,8 +156,8 @@ remote_ptid_read (const char *text, const char **end)
 void
 stub_thread_select (struct ptid ptid, int general)
 {
-  struct ptid *state = general ? &remote_state.general_thread
-			       : &remote_state.continue_thread;
+  struct ptid *state
+    = general ? &remote_state.general_thread : &remote_state.continue_thread;
   if (thread_id_equal (*state, ptid))
     return;
   std::string packet = general ? "Hg" : "Hc";
@@ -369,8 +369,8 @@ remote_threads_from_document (void)
   if (document == nullptr)
     return packet_support_of (PACKET_qXfer_threads) == PACKET_ENABLE;
   struct threads_parsing data;
-  int status = xml_parse_document ("threads", "threads.dtd",
-				   threads_elements, document, &data);
+  int status = xml_parse_document ("threads", "threads.dtd", threads_elements,
+				   document, &data);
   free (document);
   if (status != 0)
     return true;
@@ -429,8 +429,8 @@ remote_threads_from_list_query (void)
 	  emit_warning ("Remote fetch threadlist -infinite loop-.");
 	  return;
 	}
-      std::string packet = string_printf ("qL%1x%02x", loop == 0 ? 1 : 0,
-					  max_count) + next;
+      std::string packet
+	= string_printf ("qL%1x%02x", loop == 0 ? 1 : 0, max_count) + next;
       putpkt (packet.c_str ());
       packet_receive (0);
       std::string reply = remote_buffer ();
@@ -577,9 +577,8 @@ remote_thread_info_query (struct ptid ptid, char *display, size_t size)
     TAG_MOREDISPLAY = 16,
     ALL_TAGS = 0x1f,
   };
-  std::string packet
-    = string_printf ("qP%08x", (unsigned) ALL_TAGS)
-      + thread_reference_write (ptid.lwp);
+  std::string packet = string_printf ("qP%08x", (unsigned) ALL_TAGS)
+		       + thread_reference_write (ptid.lwp);
   putpkt (packet.c_str ());
   packet_receive (0);
   std::string reply = remote_buffer ();
@@ -600,8 +599,8 @@ remote_thread_info_query (struct ptid ptid, char *display, size_t size)
       if (strlen (p) < 10 || !hex_digits_p (p, 10))
 	break;
       unsigned long tag = strtoul (std::string (p, 8).c_str (), nullptr, 16);
-      size_t length = (size_t) (hex_digit_value (p[8]) * 16
-				+ hex_digit_value (p[9]));
+      size_t length
+	= (size_t) (hex_digit_value (p[8]) * 16 + hex_digit_value (p[9]));
       p += 10;
       if ((tag & mode) == 0)
 	{
@@ -691,13 +690,13 @@ remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
       return remote_thread_info_query (tp->ptid, display, sizeof display);
     }
   size_t n = 0;
-  for (const char *p = buf; p[0] != '\0' && p[1] != '\0'
-			    && n < sizeof display - 1; p += 2)
+  for (const char *p = buf;
+       p[0] != '\0' && p[1] != '\0' && n < sizeof display - 1; p += 2)
     {
       if (!isxdigit ((unsigned char) p[0]) || !isxdigit ((unsigned char) p[1]))
 	break;
-      display[n++] = (char) ((hex_digit_value (p[0]) << 4)
-			     | hex_digit_value (p[1]));
+      display[n++]
+	= (char) ((hex_digit_value (p[0]) << 4) | hex_digit_value (p[1]));
     }
   display[n] = '\0';
   return n > 0 ? display : nullptr;
@@ -709,7 +708,9 @@ remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
 struct stop_reply
 {
   struct ptid ptid = null_ptid;
-  struct target_waitstatus ws {};
+  struct target_waitstatus ws
+  {
+  };
   std::vector<std::pair<int, std::vector<kez_byte>>> regs;
   int stopped_by_watchpoint = 0;
   CORE_ADDR watch_data_address = 0;
@@ -770,8 +771,8 @@ remote_parse_stop_reply (const char *buf, struct stop_reply *event)
 		while (got < size && isxdigit ((unsigned char) p[0])
 		       && isxdigit ((unsigned char) p[1]))
 		  {
-		    value[got++] = (hex_digit_value (p[0]) << 4)
-				   | hex_digit_value (p[1]);
+		    value[got++]
+		      = (hex_digit_value (p[0]) << 4) | hex_digit_value (p[1]);
 		    p += 2;
 		  }
 		if (got < size)
@@ -781,12 +782,14 @@ remote_parse_stop_reply (const char *buf, struct stop_reply *event)
 	      }
 	    else if (is_register && *after_num != ':')
 	      raise_error ("Malformed packet(b) (missing colon): %s\n"
-			   "Packet: '%s'\n", p, buf);
+			   "Packet: '%s'\n",
+			   p, buf);
 	    else
 	      {
 		if (colon == nullptr)
 		  raise_error ("Malformed packet(a) (missing colon): %s\n"
-			       "Packet: '%s'\n", p, buf);
+			       "Packet: '%s'\n",
+			       p, buf);
 		std::string name (p, colon - p);
 		p = colon + 1;
 		if (name == "thread")
@@ -1078,8 +1081,8 @@ remote_is_async_p (struct target_vector *self)
 }
 
 static void
-remote_async (struct target_vector *self, target_async_callback_ftype *callback,
-	      void *context)
+remote_async (struct target_vector *self,
+	      target_async_callback_ftype *callback, void *context)
 {
   if (remote_state.remote_desc == nullptr)
     return;
@@ -1087,9 +1090,9 @@ remote_async (struct target_vector *self, target_async_callback_ftype *callback,
     return;
   remote_async_callback = callback;
   remote_async_context = context;
-  serial_set_async_handler (remote_state.remote_desc,
-			    callback != nullptr ? remote_serial_ready : nullptr,
-			    nullptr);
+  serial_set_async_handler (
+    remote_state.remote_desc,
+    callback != nullptr ? remote_serial_ready : nullptr, nullptr);
   remote_state.async_active = callback != nullptr;
   if (callback != nullptr)
     remote_queue_events_mark ();
@@ -1419,13 +1422,14 @@ static void
 show_range_stepping (struct ui_file *file, int, struct cmd_list_element *,
 		     const char *value)
 {
-  stream_printf_paged (file, "Debugger's willingness to use range stepping "
-		       "is %s.\n", value);
+  stream_printf_paged (file,
+		       "Debugger's willingness to use range stepping "
+		       "is %s.\n",
+		       value);
 }
 
 static void
-remote_resume (struct target_vector *, struct ptid ptid, int step,
-	       int siggnal)
+remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
 {
   remote_state.last_sent_signal = siggnal;
   remote_state.last_sent_step = step;
@@ -1441,7 +1445,8 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
 	{
 	  if (siggnal != 0 && verbose_messages)
 	    emit_warning (" - Can't pass signal %d to target in reverse: "
-			  "ignored.", siggnal);
+			  "ignored.",
+			  siggnal);
 	  if (packet_support_of (step ? PACKET_bs : PACKET_bc)
 	      == PACKET_DISABLE)
 	    raise_error (step ? "Remote reverse-step not supported."
@@ -1489,8 +1494,8 @@ void
 register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
 				const struct target_desc *tdesc)
 {
-  auto *data = (struct remote_g_packet_data *)
-    kezarch_data (kezarch, remote_g_packet_data_handle);
+  auto *data = (struct remote_g_packet_data *) kezarch_data (
+    kezarch, remote_g_packet_data_handle);
   if (tdesc == nullptr)
     raise_internal_error (__FILE__, __LINE__, "%s", "tdesc != NULL");
   for (struct remote_g_packet_guess *g = data->guesses; g != nullptr;
@@ -1498,9 +1503,10 @@ register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
     if (g->bytes == bytes)
       raise_internal_error (__FILE__, __LINE__,
 			    "Duplicate g packet description added for size "
-			    "%d", bytes);
-  auto *guess = (struct remote_g_packet_guess *)
-    kezarch_obstack_zalloc (kezarch, sizeof (struct remote_g_packet_guess));
+			    "%d",
+			    bytes);
+  auto *guess = (struct remote_g_packet_guess *) kezarch_obstack_zalloc (
+    kezarch, sizeof (struct remote_g_packet_guess));
   guess->bytes = bytes;
   guess->tdesc = tdesc;
   struct remote_g_packet_guess **tail = &data->guesses;
@@ -1513,8 +1519,8 @@ register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
 static bool
 remote_read_description_p (void)
 {
-  auto *data = (struct remote_g_packet_data *)
-    kezarch_data (target_kezarch (), remote_g_packet_data_handle);
+  auto *data = (struct remote_g_packet_data *) kezarch_data (
+    target_kezarch (), remote_g_packet_data_handle);
   return data->guesses != nullptr;
 }
 
@@ -1523,8 +1529,8 @@ remote_read_description_p (void)
 const struct target_desc *
 remote_g_packet_guess_read (struct kezarch *arch)
 {
-  auto *data = (struct remote_g_packet_data *)
-    kezarch_data (arch, remote_g_packet_data_handle);
+  auto *data = (struct remote_g_packet_data *) kezarch_data (
+    arch, remote_g_packet_data_handle);
   if (data->guesses == nullptr)
     return nullptr;
   putpkt ("g");
@@ -1579,8 +1585,7 @@ remote_stop_non_stop (struct ptid ptid)
       || (!remote_multi_process_p () && thread_id_is_pid_only (ptid)))
     packet = "vCont;t";
   else if (thread_id_is_pid_only (ptid))
-    packet = "vCont;t:" + remote_ptid_write (thread_id_make (ptid.pid, -1,
-								0));
+    packet = "vCont;t:" + remote_ptid_write (thread_id_make (ptid.pid, -1, 0));
   else
     {
       /* A thread whose stop is already here needs no request.  */
@@ -1634,11 +1639,10 @@ fetch_register_using_p (struct regcache *regcache, struct packet_reg *reg)
     case PACKET_UNKNOWN:
       return 0;
     case PACKET_ERROR:
-      raise_error ("Could not fetch register \"%s\"; remote failure reply "
-		   "'%s'",
-		   kezarch_register_name (regcache_arch_of (regcache),
-					  reg->regnum),
-		   buf);
+      raise_error (
+	"Could not fetch register \"%s\"; remote failure reply "
+	"'%s'",
+	kezarch_register_name (regcache_arch_of (regcache), reg->regnum), buf);
     }
   struct kezarch *arch = regcache_arch_of (regcache);
   int size = register_size (arch, reg->regnum);
@@ -1788,7 +1792,8 @@ store_register_using_P (struct regcache *regcache, struct packet_reg *reg)
       return 1;
     case PACKET_ERROR:
       raise_error ("Could not write register \"%s\"; remote failure reply "
-		   "'%s'", kezarch_register_name (arch, reg->regnum), buf);
+		   "'%s'",
+		   kezarch_register_name (arch, reg->regnum), buf);
     case PACKET_UNKNOWN:
       return 0;
     }
@@ -1836,9 +1841,8 @@ remote_read_bytes (CORE_ADDR memaddr, kez_byte *myaddr, ULONGEST len,
   if (todo <= 0)
     return TARGET_XFER_EOF;
   remote_traceframe_sync ();
-  std::string packet = string_printf ("m%llx,%lx",
-				      (unsigned long long)
-				      packet_address_mask (memaddr), todo);
+  std::string packet = string_printf (
+    "m%llx,%lx", (unsigned long long) packet_address_mask (memaddr), todo);
   putpkt (packet.c_str ());
   packet_receive (0);
   const char *buf = remote_buffer ();
@@ -1891,8 +1895,8 @@ remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
   remote_check_binary_download (memaddr);
   int binary = packet_support_of (PACKET_X) == PACKET_ENABLE;
   CORE_ADDR addr = packet_address_mask (memaddr);
-  std::string header = string_printf ("%c%llx,", binary ? 'X' : 'M',
-				      (unsigned long long) addr);
+  std::string header
+    = string_printf ("%c%llx,", binary ? 'X' : 'M', (unsigned long long) addr);
   long room = memory_write_packet_size () - 6 - (long) header.size ();
   /* A packet size that leaves no room for one byte after the header (a
      stub's short "g" reply set it, and the address is long) is not taken
@@ -1923,13 +1927,13 @@ remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
     {
       std::vector<kez_byte> out (room + 1);
       int consumed = 0;
-      int out_len = binary_escape (myaddr, (int) todo, out.data (),
-				   &consumed, (int) room);
+      int out_len = binary_escape (myaddr, (int) todo, out.data (), &consumed,
+				   (int) room);
       if (consumed < todo && consumed > 32)
 	{
 	  /* Fewer fitted than planned: end on a 16-byte boundary.  */
-	  long aligned = (long) (((memaddr + consumed) & ~(CORE_ADDR) 0xf)
-				 - memaddr);
+	  long aligned
+	    = (long) (((memaddr + consumed) & ~(CORE_ADDR) 0xf) - memaddr);
 	  if (aligned > 0)
 	    out_len = binary_escape (myaddr, (int) aligned, out.data (),
 				     &consumed, (int) room);
@@ -1940,8 +1944,8 @@ remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
 	  /* The count keeps its width: zero-padded.  */
 	  int width = hex_number_length (todo);
 	  todo = consumed;
-	  std::string packet = header + string_printf ("%0*lx:", width, todo)
-			       + payload;
+	  std::string packet
+	    = header + string_printf ("%0*lx:", width, todo) + payload;
 	  putpkt_counted (packet.data (), (int) packet.size ());
 	  packet_receive (0);
 	  if (remote_buffer ()[0] == 'E')
@@ -1990,13 +1994,12 @@ remote_read_qxfer (const char *object_name, const char *annex,
 		 annex != nullptr && *annex ? ":" : "",
 		 annex != nullptr ? annex : "", REMOTE_OBJECT_SIZE_LIMIT);
   long n = std::min ((LONGEST) get_remote_packet_size () - 5, len);
-  std::string packet = string_printf ("qXfer:%s:read:%s:%llx,%lx",
-				      object_name, annex ? annex : "",
-				      (unsigned long long) offset, n);
+  std::string packet
+    = string_printf ("qXfer:%s:read:%s:%llx,%lx", object_name,
+		     annex ? annex : "", (unsigned long long) offset, n);
   putpkt (packet.c_str ());
   int length = packet_receive (0);
-  if (length < 0
-      || packet_ok (remote_buffer (), config) != PACKET_OK)
+  if (length < 0 || packet_ok (remote_buffer (), config) != PACKET_OK)
     return TARGET_XFER_E_IO;
   char *buf = remote_buffer ();
   if (buf[0] != 'l' && buf[0] != 'm')
@@ -2026,9 +2029,9 @@ remote_write_qxfer (const char *object_name, const char *annex,
 {
   if (packet_config_support (config) == PACKET_DISABLE)
     return TARGET_XFER_E_IO;
-  std::string packet = string_printf ("qXfer:%s:write:%s:%llx:", object_name,
-				      annex ? annex : "",
-				      (unsigned long long) offset);
+  std::string packet
+    = string_printf ("qXfer:%s:write:%s:%llx:", object_name,
+		     annex ? annex : "", (unsigned long long) offset);
   long room = memory_write_packet_size () - (long) packet.size () - 1;
   if (room <= 0)
     return TARGET_XFER_E_IO;
@@ -2121,8 +2124,7 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
 	return remote_write_bytes (offset, writebuf, len, xfered_len);
       {
 	enum target_xfer_status status;
-	if (remote_traceframe_memory_limit (offset, &len, xfered_len,
-					    &status))
+	if (remote_traceframe_memory_limit (offset, &len, xfered_len, &status))
 	  return status;
       }
       return remote_read_bytes (offset, readbuf, len, xfered_len);
@@ -2135,15 +2137,13 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
     switch (object)
       {
       case TARGET_OBJECT_SPU:
-	return remote_write_qxfer ("spu", annex, writebuf, offset, len,
-				   xfered_len,
-				   &remote_protocol_packets
-				     [PACKET_qXfer_spu_write]);
+	return remote_write_qxfer (
+	  "spu", annex, writebuf, offset, len, xfered_len,
+	  &remote_protocol_packets[PACKET_qXfer_spu_write]);
       case TARGET_OBJECT_SIGINFO:
-	return remote_write_qxfer ("siginfo", annex, writebuf, offset, len,
-				   xfered_len,
-				   &remote_protocol_packets
-				     [PACKET_qXfer_siginfo_write]);
+	return remote_write_qxfer (
+	  "siginfo", annex, writebuf, offset, len, xfered_len,
+	  &remote_protocol_packets[PACKET_qXfer_siginfo_write]);
       default:
 	return TARGET_XFER_E_IO;
       }
@@ -2225,8 +2225,8 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
 static struct mem_region_vector *
 remote_memory_map (struct target_vector *ops)
 {
-  char *text = target_read_object_text (ops, TARGET_OBJECT_MEMORY_MAP,
-					nullptr);
+  char *text
+    = target_read_object_text (ops, TARGET_OBJECT_MEMORY_MAP, nullptr);
   if (text == nullptr)
     return nullptr;
   struct mem_region_vector *result = memory_map_parse (text);
@@ -2285,13 +2285,13 @@ remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
       CORE_ADDR addr = bp->placed_address;
       int kind = 1;
       kezarch_remote_breakpoint_from_pc (arch, &addr, &kind);
-      std::string packet = string_printf ("Z0,%llx,%x",
-					  (unsigned long long)
-					  packet_address_mask (addr), kind);
+      std::string packet = string_printf (
+	"Z0,%llx,%x", (unsigned long long) packet_address_mask (addr), kind);
       packet += breakpoint_target_side_text (bp);
       putpkt (packet.c_str ());
       packet_receive (0);
-      switch (packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0]))
+      switch (
+	packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0]))
 	{
 	case PACKET_ERROR:
 	  return -1;
@@ -2305,7 +2305,7 @@ remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
     }
   if (!bp->commands.empty ())
     error_throw (ERR_NOT_SUPPORTED, "Target doesn't support breakpoints "
-		 "that have target side commands.");
+				    "that have target side commands.");
   return target_memory_insert_breakpoint (self, arch, bp);
 }
 
@@ -2315,11 +2315,10 @@ remote_remove_breakpoint (struct target_vector *self, struct kezarch *arch,
 {
   if (packet_support_of (PACKET_Z0) != PACKET_DISABLE)
     {
-      std::string packet = string_printf ("z0,%llx,%x",
-					  (unsigned long long)
-					  packet_address_mask
-					    (bp->placed_address),
-					  bp->placed_size);
+      std::string packet = string_printf (
+	"z0,%llx,%x",
+	(unsigned long long) packet_address_mask (bp->placed_address),
+	bp->placed_size);
       putpkt (packet.c_str ());
       packet_receive (0);
       return remote_buffer ()[0] == 'E' ? -1 : 0;
@@ -2334,7 +2333,10 @@ static int remote_hw_watchpoint_length_limit = -1;
 static int remote_hw_breakpoint_limit = -1;
 
 /* Breakpoint types of to_can_use_hw_breakpoint.  */
-enum { REMOTE_BP_HARDWARE_BREAKPOINT = 2 };
+enum
+{
+  REMOTE_BP_HARDWARE_BREAKPOINT = 2
+};
 
 static int
 remote_can_use_hw_breakpoint (struct target_vector *, int type, int cnt,
@@ -2358,8 +2360,7 @@ remote_can_use_hw_breakpoint (struct target_vector *, int type, int cnt,
 }
 
 static int
-remote_region_ok_for_hw_watchpoint (struct target_vector *, CORE_ADDR,
-				    int len)
+remote_region_ok_for_hw_watchpoint (struct target_vector *, CORE_ADDR, int len)
 {
   if (remote_hw_watchpoint_length_limit == 0)
     return 0;
@@ -2401,13 +2402,12 @@ remote_insert_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
   int z = watchpoint_z_number (type);
   if (packet_support_of (PACKET_Z0 + z) == PACKET_DISABLE)
     return 1;
-  std::string packet = string_printf ("Z%x,%llx,%x", z,
-				      (unsigned long long)
-				      packet_address_mask (addr), len);
+  std::string packet = string_printf (
+    "Z%x,%llx,%x", z, (unsigned long long) packet_address_mask (addr), len);
   putpkt (packet.c_str ());
   packet_receive (0);
-  switch (packet_ok (remote_buffer (),
-		     &remote_protocol_packets[PACKET_Z0 + z]))
+  switch (
+    packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0 + z]))
     {
     case PACKET_ERROR:
       return -1;
@@ -2427,13 +2427,14 @@ remote_remove_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
   int z = watchpoint_z_number (type);
   if (packet_support_of (PACKET_Z0 + z) == PACKET_DISABLE)
     return -1;
-  std::string packet = string_printf ("z%x,%llx,%x", z,
-				      (unsigned long long)
-				      packet_address_mask (addr), len);
+  std::string packet = string_printf (
+    "z%x,%llx,%x", z, (unsigned long long) packet_address_mask (addr), len);
   putpkt (packet.c_str ());
   packet_receive (0);
   return packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0 + z])
-	 == PACKET_OK ? 0 : -1;
+	     == PACKET_OK
+	   ? 0
+	   : -1;
 }
 
 static int
@@ -2447,9 +2448,8 @@ remote_insert_hw_breakpoint (struct target_vector *, struct kezarch *arch,
   bp->placed_size = kind;
   if (packet_support_of (PACKET_Z1) == PACKET_DISABLE)
     return -1;
-  std::string packet = string_printf ("Z1,%llx,%x",
-				      (unsigned long long)
-				      packet_address_mask (addr), kind);
+  std::string packet = string_printf (
+    "Z1,%llx,%x", (unsigned long long) packet_address_mask (addr), kind);
   packet += breakpoint_target_side_text (bp);
   putpkt (packet.c_str ());
   packet_receive (0);
@@ -2478,14 +2478,16 @@ remote_remove_hw_breakpoint (struct target_vector *, struct kezarch *,
 {
   if (packet_support_of (PACKET_Z1) == PACKET_DISABLE)
     return -1;
-  std::string packet = string_printf ("z1,%llx,%x",
-				      (unsigned long long)
-				      packet_address_mask (bp->placed_address),
-				      bp->placed_size);
+  std::string packet = string_printf (
+    "z1,%llx,%x",
+    (unsigned long long) packet_address_mask (bp->placed_address),
+    bp->placed_size);
   putpkt (packet.c_str ());
   packet_receive (0);
   return packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z1])
-	 == PACKET_OK ? 0 : -1;
+	     == PACKET_OK
+	   ? 0
+	   : -1;
 }
 
 /* ------------------------------------------------------------------ */
@@ -2498,8 +2500,8 @@ remote_signal_list (int which, std::string *last, int count,
   if (packet_support_of (which) == PACKET_DISABLE)
     return;
   kez_assert (count < 256);
-  std::string packet = which == PACKET_QPassSignals ? "QPassSignals:"
-						    : "QProgramSignals:";
+  std::string packet
+    = which == PACKET_QPassSignals ? "QPassSignals:" : "QProgramSignals:";
   for (int i = 0; i < count; i++)
     if (table[i])
       packet += string_printf ("%x;", i);
@@ -2523,8 +2525,7 @@ remote_program_signals (struct target_vector *, int count,
 			unsigned char *table)
 {
   remote_signal_list (PACKET_QProgramSignals,
-		      &remote_state.last_program_signals_packet, count,
-		      table);
+		      &remote_state.last_program_signals_packet, count, table);
 }
 
 static int
@@ -2534,9 +2535,8 @@ remote_verify_memory (struct target_vector *self, const kez_byte *data,
   if (packet_support_of (PACKET_qCRC) == PACKET_DISABLE
       || !target_any_has_execution_for (inferior_ptid))
     return default_verify_memory (self, data, addr, size);
-  std::string packet = string_printf ("qCRC:%llx,%llx",
-				      (unsigned long long) addr,
-				      (unsigned long long) size);
+  std::string packet = string_printf (
+    "qCRC:%llx,%llx", (unsigned long long) addr, (unsigned long long) size);
   putpkt (packet.c_str ());
   unsigned int host_crc = xcrc32 (data, (int) size, 0xffffffff);
   packet_receive (0);
@@ -2568,19 +2568,19 @@ remote_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
       return 1;
     }
   if (packet_support_of (PACKET_qSearch_memory) == PACKET_DISABLE)
-    return simple_search_memory (ops, start_addr, search_space_len,
-				 pattern, pattern_len, found_addrp);
-  std::string packet = string_printf ("qSearch:memory:%llx;%llx;",
-				      (unsigned long long)
-				      packet_address_mask (start_addr),
-				      (unsigned long long) search_space_len);
+    return simple_search_memory (ops, start_addr, search_space_len, pattern,
+				 pattern_len, found_addrp);
+  std::string packet
+    = string_printf ("qSearch:memory:%llx;%llx;",
+		     (unsigned long long) packet_address_mask (start_addr),
+		     (unsigned long long) search_space_len);
   long room = memory_write_packet_size () - (long) packet.size ();
   std::vector<kez_byte> escaped (room > 0 ? room : 1);
   int consumed = 0;
-  int out_len = room > 0 ? binary_escape (pattern, (int) pattern_len,
-					  escaped.data (), &consumed,
-					  (int) room)
-			 : 0;
+  int out_len = room > 0
+		  ? binary_escape (pattern, (int) pattern_len, escaped.data (),
+				   &consumed, (int) room)
+		  : 0;
   if ((ULONGEST) consumed != pattern_len)
     raise_error ("Pattern is too large to transmit to remote target.");
   packet.append ((const char *) escaped.data (), out_len);
@@ -2618,15 +2618,15 @@ remote_get_thread_local_address (struct target_vector *, struct ptid ptid,
 {
   if (packet_support_of (PACKET_qGetTLSAddr) == PACKET_DISABLE)
     error_throw (ERR_TLS_NO_SUPPORT, "TLS not supported or disabled on this "
-		 "target");
-  std::string packet = "qGetTLSAddr:" + remote_ptid_write (ptid)
-		       + string_printf (",%llx,%llx",
-					(unsigned long long) offset,
-					(unsigned long long) lm);
+				     "target");
+  std::string packet
+    = "qGetTLSAddr:" + remote_ptid_write (ptid)
+      + string_printf (",%llx,%llx", (unsigned long long) offset,
+		       (unsigned long long) lm);
   putpkt (packet.c_str ());
   packet_receive (0);
-  switch (packet_ok (remote_buffer (),
-		     &remote_protocol_packets[PACKET_qGetTLSAddr]))
+  switch (
+    packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_qGetTLSAddr]))
     {
     case PACKET_OK:
       {
@@ -2636,12 +2636,12 @@ remote_get_thread_local_address (struct target_vector *, struct ptid ptid,
       }
     case PACKET_UNKNOWN:
       error_throw (ERR_TLS_OTHER, "Remote target doesn't support "
-		   "qGetTLSAddr packet");
+				  "qGetTLSAddr packet");
     case PACKET_ERROR:
       break;
     }
   error_throw (ERR_TLS_OTHER, "Remote target failed to process "
-	       "qGetTLSAddr request");
+			      "qGetTLSAddr request");
 }
 
 static int
@@ -2653,8 +2653,8 @@ remote_get_tib_address (struct target_vector *, struct ptid ptid,
   std::string packet = "qGetTIBAddr:" + remote_ptid_write (ptid);
   putpkt (packet.c_str ());
   packet_receive (0);
-  switch (packet_ok (remote_buffer (),
-		     &remote_protocol_packets[PACKET_qGetTIBAddr]))
+  switch (
+    packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_qGetTIBAddr]))
     {
     case PACKET_OK:
       {
@@ -2736,8 +2736,8 @@ remote_detach (struct target_vector *ops, const char *args, int from_tty)
 		     target_pid_to_str (pid));
       stream_flush (stdout_stream);
     }
-  std::string packet = remote_multi_process_p ()
-		       ? string_printf ("D;%x", pid) : std::string ("D");
+  std::string packet = remote_multi_process_p () ? string_printf ("D;%x", pid)
+						 : std::string ("D");
   putpkt (packet.c_str ());
   packet_receive (0);
   const char *buf = remote_buffer ();
@@ -2774,8 +2774,8 @@ remote_kill (struct target_vector *ops)
       std::string packet = string_printf ("vKill;%x", inferior_ptid.pid);
       putpkt (packet.c_str ());
       packet_receive (0);
-      switch (packet_ok (remote_buffer (),
-			 &remote_protocol_packets[PACKET_vKill]))
+      switch (
+	packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_vKill]))
 	{
 	case PACKET_OK:
 	  target_mourn_inferior ();
@@ -2846,8 +2846,8 @@ remote_rcmd (struct target_vector *, const char *command,
 	  if (!isxdigit ((unsigned char) p[0])
 	      || !isxdigit ((unsigned char) p[1]))
 	    break;
-	  text += (char) ((hex_digit_value (p[0]) << 4)
-			  | hex_digit_value (p[1]));
+	  text
+	    += (char) ((hex_digit_value (p[0]) << 4) | hex_digit_value (p[1]));
 	}
       stream_puts (text.c_str (), outbuf);
       break;
@@ -2895,12 +2895,10 @@ remote_get_offsets (void)
     {
       p = hex_number_parse (p + 5, &text);
       if (strncmp (p, ";Data=", 6) != 0)
-	raise_error ("Malformed response to offset query, %s",
-		     reply.c_str ());
+	raise_error ("Malformed response to offset query, %s", reply.c_str ());
       p = hex_number_parse (p + 6, &data);
       if (strncmp (p, ";Bss=", 5) != 0)
-	raise_error ("Malformed response to offset query, %s",
-		     reply.c_str ());
+	raise_error ("Malformed response to offset query, %s", reply.c_str ());
       p = hex_number_parse (p + 5, &bss);
       if (bss != data)
 	emit_warning ("Target reported unsupported offsets: %s",
@@ -2924,7 +2922,7 @@ remote_get_offsets (void)
     return;
   std::vector<LONGEST> offsets (objfile->section_offsets,
 				objfile->section_offsets
-				+ objfile->num_sections);
+				  + objfile->num_sections);
 
   /* Segments: as the stub gave them, or the file's own one or two
      segments moved by the text and data offsets.  */
@@ -2935,8 +2933,8 @@ remote_get_offsets (void)
     {
       CORE_ADDR bases[2] = { (CORE_ADDR) text_seg, (CORE_ADDR) data_seg };
       int count = num_segments;
-      if (count == 0 && (layout->num_segments == 1
-			 || layout->num_segments == 2))
+      if (count == 0
+	  && (layout->num_segments == 1 || layout->num_segments == 2))
 	{
 	  bases[0] = layout->segment_bases[0] + text;
 	  if (layout->num_segments == 2)
@@ -2944,9 +2942,8 @@ remote_get_offsets (void)
 	  count = layout->num_segments;
 	}
       if (count > 0)
-	mapped = symfile_map_offsets_to_segments (objfile->obfd, layout,
-						  offsets.data (), count,
-						  bases);
+	mapped = symfile_map_offsets_to_segments (
+	  objfile->obfd, layout, offsets.data (), count, bases);
       symfile_segment_data_free (layout);
     }
   if (num_segments > 0 && !mapped)
@@ -2965,8 +2962,7 @@ remote_get_offsets (void)
 	for (int i = 0; i < objfile->num_sections; i++)
 	  offsets[i] = (LONGEST) text;
     }
-  if (std::equal (offsets.begin (), offsets.end (),
-		  objfile->section_offsets))
+  if (std::equal (offsets.begin (), offsets.end (), objfile->section_offsets))
     return;
   objfile_relocate (objfile, offsets.data ());
 }
@@ -3025,8 +3021,8 @@ remote_start_up_non_stop (int extended, const std::string &reply)
 	    tp->stop_requested = 1;
     }
   if (remote_queue_events == nullptr)
-    remote_queue_events = async_event_handler_new (remote_queue_events_ready,
-						   nullptr);
+    remote_queue_events
+      = async_event_handler_new (remote_queue_events_ready, nullptr);
   remote_async (nullptr, inferior_event_callback, nullptr);
   if (threads_total () == 0)
     {
@@ -3166,8 +3162,8 @@ remote_open_1 (const char *name, int from_tty, struct target_vector *target,
     raise_error ("To open a remote debug connection, you need to specify "
 		 "what\nserial device is attached to the remote system\n"
 		 "(e.g. /dev/ttyS0, /dev/ttya, COM1, etc.).");
-  if (remote_state.remote_desc != nullptr && !target_any_has_execution_for (inferior_ptid)
-      && from_tty)
+  if (remote_state.remote_desc != nullptr
+      && !target_any_has_execution_for (inferior_ptid) && from_tty)
     {
       if (!ask_user ("Already connected to a remote target.  Disconnect? "))
 	raise_error ("Still connected.");
@@ -3235,9 +3231,8 @@ remote_connect (struct serial_device *dev, struct target_vector *target,
   remote_push_on_device (dev, target, extended);
   int running = 0;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    running = remote_start_up (extended);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { running = remote_start_up (extended); });
   if (rec.reason != 0)
     {
       remote_state.starting_up = 0;
@@ -3323,8 +3318,8 @@ extended_remote_create_inferior (struct target_vector *, const char *,
 	}
       putpkt (packet.c_str ());
       packet_receive (0);
-      switch (packet_ok (remote_buffer (),
-			 &remote_protocol_packets[PACKET_vRun]))
+      switch (
+	packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_vRun]))
 	{
 	case PACKET_OK:
 	  run_worked = 1;
@@ -3358,7 +3353,7 @@ extended_remote_create_inferior (struct target_vector *, const char *,
   remote_state.general_thread = not_sent_ptid;
   remote_state.continue_thread = not_sent_ptid;
   remote_add_current_inferior_and_thread (reply.empty () ? nullptr
-						       : reply.c_str ());
+							 : reply.c_str ());
   /* In non-stop mode the program stands stopped at its start and its
      later stops come as notifications.  */
   if (remote_state.non_stop)
@@ -3373,8 +3368,7 @@ extended_remote_create_inferior (struct target_vector *, const char *,
 }
 
 static void
-extended_remote_attach (struct target_vector *, const char *args,
-			int from_tty)
+extended_remote_attach (struct target_vector *, const char *args, int from_tty)
 {
   int pid = attach_pid_parse (args);
   if (packet_support_of (PACKET_vAttach) == PACKET_DISABLE)
@@ -3561,7 +3555,8 @@ compare_sections_command (char *args, int)
   for (asection *s = abfd->sections; s != nullptr; s = s->next)
     {
       flagword flags = bfd_section_flags (s);
-      if ((flags & SEC_LOAD) == 0 || (read_only && (flags & SEC_READONLY) == 0))
+      if ((flags & SEC_LOAD) == 0
+	  || (read_only && (flags & SEC_READONLY) == 0))
 	continue;
       bfd_size_type size = bfd_section_size (s);
       if (size == 0)
@@ -3572,8 +3567,8 @@ compare_sections_command (char *args, int)
       matched_name = true;
       CORE_ADDR lma = bfd_section_lma (s);
       if (objfile != nullptr)
-	lma += objfile_section_offset (objfile,
-				       kez_bfd_section_index (abfd, s));
+	lma
+	  += objfile_section_offset (objfile, kez_bfd_section_index (abfd, s));
       std::vector<kez_byte> data (size);
       if (!bfd_get_section_contents (abfd, s, data.data (), 0, size))
 	raise_error ("Could not read section %s of the exec file", name);
@@ -3641,24 +3636,24 @@ _initialize_remote (void)
 		   "sections).\nTo compare only read-only loaded sections, "
 		   "specify the -r option.");
 
-  install_setshow_boolean_cmd
-    ("range-stepping", COMMAND_RUNNING, &use_range_stepping,
-     "Enable or disable range stepping.",
-     "Show whether target-assisted range stepping is enabled.",
-     "If on, and the target supports it, when stepping a source line, "
-     "KEZ\ntells the target to step the corresponding range of "
-     "addresses itself instead\nof issuing multiple single-steps.  This "
-     "speeds up source level\nstepping.  If off, KEZ always issues "
-     "single-steps, even if range\nstepping is supported by the target.  "
-     "The default is on.",
-     set_range_stepping, show_range_stepping, &remote_set_cmdlist,
-     &remote_show_cmdlist);
+  install_setshow_boolean_cmd (
+    "range-stepping", COMMAND_RUNNING, &use_range_stepping,
+    "Enable or disable range stepping.",
+    "Show whether target-assisted range stepping is enabled.",
+    "If on, and the target supports it, when stepping a source line, "
+    "KEZ\ntells the target to step the corresponding range of "
+    "addresses itself instead\nof issuing multiple single-steps.  This "
+    "speeds up source level\nstepping.  If off, KEZ always issues "
+    "single-steps, even if range\nstepping is supported by the target.  "
+    "The default is on.",
+    set_range_stepping, show_range_stepping, &remote_set_cmdlist,
+    &remote_show_cmdlist);
 
-  install_setshow_string_noescape_cmd
-    ("exec-file", COMMAND_FILES, &remote_exec_file,
-     "Set the remote pathname for \"run\"",
-     "Show the remote pathname for \"run\"", nullptr, nullptr,
-     show_remote_exec_file, &remote_set_cmdlist, &remote_show_cmdlist);
+  install_setshow_string_noescape_cmd (
+    "exec-file", COMMAND_FILES, &remote_exec_file,
+    "Set the remote pathname for \"run\"",
+    "Show the remote pathname for \"run\"", nullptr, nullptr,
+    show_remote_exec_file, &remote_set_cmdlist, &remote_show_cmdlist);
 
   static const struct
   {
@@ -3670,8 +3665,7 @@ _initialize_remote (void)
     { "hardware-watchpoint-limit", &remote_hw_watchpoint_limit,
       "Set the maximum number of target hardware watchpoints.",
       "Show the maximum number of target hardware watchpoints." },
-    { "hardware-watchpoint-length-limit",
-      &remote_hw_watchpoint_length_limit,
+    { "hardware-watchpoint-length-limit", &remote_hw_watchpoint_length_limit,
       "Set the maximum length (in bytes) of a target hardware watchpoint.",
       "Show the maximum length (in bytes) of a target hardware "
       "watchpoint." },
@@ -3680,11 +3674,10 @@ _initialize_remote (void)
       "Show the maximum number of target hardware breakpoints." },
   };
   for (const auto &l : limits)
-    install_setshow_zinteger_cmd (l.name, COMMAND_NONE, l.var, l.set_doc,
-				  l.show_doc,
-				  "Specify a negative limit for unlimited.",
-				  nullptr, nullptr, &remote_set_cmdlist,
-				  &remote_show_cmdlist);
+    install_setshow_zinteger_cmd (
+      l.name, COMMAND_NONE, l.var, l.set_doc, l.show_doc,
+      "Specify a negative limit for unlimited.", nullptr, nullptr,
+      &remote_set_cmdlist, &remote_show_cmdlist);
 
   remote_file_commands_initialize ();
   remote_fileio_initialize ();

@@ -72,10 +72,9 @@ static void
 remote_download_source (int number, const char *addr, const char *kind,
 			const char *text)
 {
-  std::string packet
-    = string_printf ("QTDPsrc:%x:%s:%s:%x:%x:", number, addr, kind, 0,
-		     (unsigned) strlen (text))
-      + text_to_hex (text);
+  std::string packet = string_printf ("QTDPsrc:%x:%s:%s:%x:%x:", number, addr,
+				      kind, 0, (unsigned) strlen (text))
+		       + text_to_hex (text);
   if (trace_request (packet) != "OK")
     emit_warning ("Target does not support source download.");
 }
@@ -90,8 +89,7 @@ remote_download_commands (int number, const char *addr,
 	raise_quit ();
       remote_download_source (number, addr, "cmd",
 			      c->text != nullptr ? c->text : "");
-      if (c->body_count > 0 && c->bodies != nullptr
-	  && c->text != nullptr
+      if (c->body_count > 0 && c->bodies != nullptr && c->text != nullptr
 	  && (strncmp (c->text, "while-stepping", 14) == 0
 	      || strncmp (c->text, "stepping", 8) == 0
 	      || strncmp (c->text, "ws", 2) == 0
@@ -120,8 +118,8 @@ static int
 remote_static_tracepoint_marker_at (struct target_vector *, CORE_ADDR addr,
 				    struct static_tracepoint_marker *marker)
 {
-  std::string reply = static_marker_request
-    ((std::string ("qTSTMat:") + phex_nz_text (addr)).c_str ());
+  std::string reply = static_marker_request (
+    (std::string ("qTSTMat:") + phex_nz_text (addr)).c_str ());
   if (reply.empty () || reply[0] != 'm')
     return 0;
   const char *p = reply.c_str () + 1;
@@ -133,8 +131,8 @@ static struct static_marker_vector *
 remote_static_tracepoint_markers_by_strid (struct target_vector *,
 					   const char *id)
 {
-  std::unique_ptr<struct static_marker_vector> found
-    (new static_marker_vector);
+  std::unique_ptr<struct static_marker_vector> found (
+    new static_marker_vector);
   std::string reply = static_marker_request ("qTfSTM");
   while (!reply.empty () && reply[0] == 'm')
     {
@@ -182,15 +180,15 @@ remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
 	}
       else
 	emit_warning ("Target does not support fast tracepoints, "
-		      "downloading %d as regular tracepoint", b->number);
+		      "downloading %d as regular tracepoint",
+		      b->number);
     }
   else if (b->type == bp_static_tracepoint)
     {
       if (packet_support_of (PACKET_StaticTracepoints) != PACKET_ENABLE)
 	raise_error ("Target does not support static tracepoints");
       struct static_tracepoint_marker marker;
-      if (!remote_static_tracepoint_marker_at (nullptr, loc->address,
-					       &marker))
+      if (!remote_static_tracepoint_marker_at (nullptr, loc->address, &marker))
 	raise_error ("Static tracepoint not valid during download");
       packet += ":S";
     }
@@ -209,7 +207,8 @@ remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
 	}
       else
 	emit_warning ("Target does not support conditional tracepoints, "
-		      "ignoring tp %d cond", b->number);
+		      "ignoring tp %d cond",
+		      b->number);
     }
 
   if (b->commands != nullptr || !tracing_items.empty ()
@@ -225,9 +224,9 @@ remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
       if (quit_requested ())
 	raise_quit ();
       bool more = i + 1 < tracing_items.size () || !stepping_items.empty ();
-      std::string p = string_printf ("QTDP:-%x:%s:%s%s", b->number,
-				     addr.c_str (), tracing_items[i].c_str (),
-				     more ? "-" : "");
+      std::string p
+	= string_printf ("QTDP:-%x:%s:%s%s", b->number, addr.c_str (),
+			 tracing_items[i].c_str (), more ? "-" : "");
       if (trace_request (p) != "OK")
 	raise_error ("Error on target while setting tracepoints.");
     }
@@ -236,10 +235,9 @@ remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
       if (quit_requested ())
 	raise_quit ();
       bool more = i + 1 < stepping_items.size ();
-      std::string p = string_printf ("QTDP:-%x:%s:%s%s%s", b->number,
-				     addr.c_str (), i == 0 ? "S" : "",
-				     stepping_items[i].c_str (),
-				     more ? "-" : "");
+      std::string p = string_printf (
+	"QTDP:-%x:%s:%s%s%s", b->number, addr.c_str (), i == 0 ? "S" : "",
+	stepping_items[i].c_str (), more ? "-" : "");
       if (trace_request (p) != "OK")
 	raise_error ("Error on target while setting tracepoints.");
     }
@@ -385,11 +383,10 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
   /* Under a catcher of its own, so that a failure runs only the cleanups
      of the exchange.  */
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      putpkt ("qTStatus");
-      reply = noisy_reply_read ();
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    putpkt ("qTStatus");
+    reply = noisy_reply_read ();
+  });
   if (rec.reason != 0)
     {
       if (rec.error == ERR_TARGET_CLOSED)
@@ -402,11 +399,11 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
       == PACKET_UNKNOWN)
     return -1;
   ts->filename = nullptr;
-  struct remote_arch_layout *layout
-    = remote_arch_layout_get (current_arch ());
-  trace_regblock_size = remote_actual_register_packet_size (layout) != 0
-			  ? (int) remote_actual_register_packet_size (layout) / 2
-			  : (int) layout->sizeof_g_packet;
+  struct remote_arch_layout *layout = remote_arch_layout_get (current_arch ());
+  trace_regblock_size
+    = remote_actual_register_packet_size (layout) != 0
+	? (int) remote_actual_register_packet_size (layout) / 2
+	: (int) layout->sizeof_g_packet;
   if (reply[0] != 'T')
     raise_error ("Bogus trace status reply from target: %s", reply.c_str ());
   trace_status_parse (reply.c_str () + 1, ts);
@@ -423,9 +420,8 @@ remote_get_tracepoint_status (struct target_vector *, struct breakpoint *b,
 	return;
       utp->hit_count = 0;
       utp->traceframe_usage = 0;
-      std::string reply
-	= trace_request (string_printf ("qTP:%x:%s", utp->number,
-					phex_nz_text (utp->addr)));
+      std::string reply = trace_request (
+	string_printf ("qTP:%x:%s", utp->number, phex_nz_text (utp->addr)));
       if (!reply.empty () && reply[0] == 'V')
 	{
 	  uint64_t hits = 0, usage = 0;
@@ -444,17 +440,16 @@ remote_get_tracepoint_status (struct target_vector *, struct breakpoint *b,
     return;
   for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
     {
-      std::string reply
-	= trace_request (string_printf ("qTP:%x:%s", tp->number_on_target,
-					phex_nz_text (loc->address)));
+      std::string reply = trace_request (string_printf (
+	"qTP:%x:%s", tp->number_on_target, phex_nz_text (loc->address)));
       if (!reply.empty () && reply[0] == 'V')
 	tracepoint_def_status_parse (reply.c_str () + 1, b);
     }
 }
 
 static int
-remote_trace_find (struct target_vector *, int type, int num,
-		   CORE_ADDR addr1, CORE_ADDR addr2, int *tpp)
+remote_trace_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
+		   CORE_ADDR addr2, int *tpp)
 {
   if (type != 0)
     remote_traceframe_sync ();
@@ -587,8 +582,8 @@ remote_upload_trace_state_variables (struct target_vector *,
 static struct traceframe_info *
 remote_traceframe_info (struct target_vector *self)
 {
-  char *text = target_read_object_text (self, TARGET_OBJECT_TRACEFRAME_INFO,
-					nullptr);
+  char *text
+    = target_read_object_text (self, TARGET_OBJECT_TRACEFRAME_INFO, nullptr);
   if (text == nullptr)
     return nullptr;
   std::string doc (text);
@@ -609,10 +604,10 @@ remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
   struct target_section_table *table
     = target_get_section_table (&current_target);
   if (table != nullptr)
-    for (struct target_section *s = table->sections;
-	 s < table->sections_end; s++)
-      if ((s->the_bfd_section->flags & SEC_READONLY) != 0
-	  && s->addr <= offset && offset < s->endaddr)
+    for (struct target_section *s = table->sections; s < table->sections_end;
+	 s++)
+      if ((s->the_bfd_section->flags & SEC_READONLY) != 0 && s->addr <= offset
+	  && offset < s->endaddr)
 	return 0;
   std::vector<std::pair<ULONGEST, ULONGEST>> ranges;
   if (!traceframe_memory_ranges (offset, *len, &ranges))
@@ -632,8 +627,9 @@ static LONGEST
 remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
 			   ULONGEST offset, LONGEST len)
 {
-  putpkt (string_printf ("qTBuffer:%s,", phex_nz_text (offset)).append
-	  (phex_nz_text ((ULONGEST) len)).c_str ());
+  putpkt (string_printf ("qTBuffer:%s,", phex_nz_text (offset))
+	    .append (phex_nz_text ((ULONGEST) len))
+	    .c_str ());
   std::string reply = noisy_reply_read ();
   if (reply.empty ())
     return -1;
@@ -657,8 +653,7 @@ remote_save_trace_data (struct target_vector *, const char *filename)
 static void
 remote_set_disconnected_tracing (struct target_vector *, int val)
 {
-  if (packet_support_of (PACKET_DisconnectedTracing_feature)
-      == PACKET_ENABLE)
+  if (packet_support_of (PACKET_DisconnectedTracing_feature) == PACKET_ENABLE)
     trace_simple_command (string_printf ("QTDisconnected:%x", val));
   else if (val)
     emit_warning ("Target does not support disconnected tracing.");
@@ -681,7 +676,8 @@ remote_set_trace_buffer_size (struct target_vector *, LONGEST val)
   putpkt (packet.c_str ());
   packet_receive (0);
   std::string reply = remote_buffer ();
-  if (packet_ok (reply.c_str (), &remote_protocol_packets[PACKET_QTBuffer_size])
+  if (packet_ok (reply.c_str (),
+		 &remote_protocol_packets[PACKET_QTBuffer_size])
       != PACKET_OK)
     emit_warning ("Bogus reply from target: %s", reply.c_str ());
 }
@@ -730,12 +726,11 @@ remote_get_min_fast_tracepoint_insn_len (struct target_vector *)
 static void
 remote_set_permissions (struct target_vector *)
 {
-  std::string packet
-    = string_printf ("QAllow:WriteReg:%x;WriteMem:%x;InsertBreak:%x;"
-		     "InsertTrace:%x;InsertFastTrace:%x;Stop:%x",
-		     may_write_registers, may_write_memory,
-		     may_insert_breakpoints, may_insert_tracepoints,
-		     may_insert_fast_tracepoints, may_stop);
+  std::string packet = string_printf (
+    "QAllow:WriteReg:%x;WriteMem:%x;InsertBreak:%x;"
+    "InsertTrace:%x;InsertFastTrace:%x;Stop:%x",
+    may_write_registers, may_write_memory, may_insert_breakpoints,
+    may_insert_tracepoints, may_insert_fast_tracepoints, may_stop);
   putpkt (packet.c_str ());
   packet_receive (0);
   if (strcmp (remote_buffer (), "OK") != 0)
@@ -904,8 +899,7 @@ remote_trace_fill (struct target_vector *t)
   t->to_get_tracepoint_status = remote_get_tracepoint_status;
   t->to_trace_stop = remote_trace_stop;
   t->to_trace_find = remote_trace_find;
-  t->to_get_trace_state_variable_value
-    = remote_get_trace_state_variable_value;
+  t->to_get_trace_state_variable_value = remote_get_trace_state_variable_value;
   t->to_get_raw_trace_data = remote_get_raw_trace_data;
   t->to_traceframe_info = remote_traceframe_info;
   t->to_save_trace_data = remote_save_trace_data;

@@ -32,7 +32,10 @@ struct remote_connection remote_state;
 /* No reply of the protocol comes near this size: a frame that grows
    beyond it is refused, so that a stub cannot make the buffer grow
    without bound.  */
-enum { MAX_RECEIVED_PACKET_SIZE = 4 << 20 };
+enum
+{
+  MAX_RECEIVED_PACKET_SIZE = 4 << 20
+};
 
 unsigned int remote_address_size;
 int interrupt_on_connect;
@@ -40,13 +43,9 @@ int interrupt_on_connect;
 static const char interrupt_sequence_control_c[] = "Ctrl-C";
 static const char interrupt_sequence_break[] = "BREAK";
 static const char interrupt_sequence_break_g[] = "BREAK-g";
-static const char *const interrupt_sequence_modes[] =
-{
-  interrupt_sequence_control_c,
-  interrupt_sequence_break,
-  interrupt_sequence_break_g,
-  nullptr
-};
+static const char *const interrupt_sequence_modes[]
+  = { interrupt_sequence_control_c, interrupt_sequence_break,
+      interrupt_sequence_break_g, nullptr };
 const char *interrupt_sequence_mode = interrupt_sequence_control_c;
 
 /* ------------------------------------------------------------------ */
@@ -173,8 +172,7 @@ remote_escape_text (const char *text, long length)
   return out;
 }
 
-static void ATTRIBUTE_PRINTF (1, 2)
-remote_log (const char *fmt, ...)
+static void ATTRIBUTE_PRINTF (1, 2) remote_log (const char *fmt, ...)
 {
   if (!remote_debug)
     return;
@@ -290,10 +288,9 @@ remote_char_read (int timeout)
     case SERIAL_ERROR:
       {
 	int saved = errno;
-	std::string text
-	  = string_printf ("%s: %s.",
-			   "Remote communication error.  Target disconnected.",
-			   describe_errno (saved));
+	std::string text = string_printf (
+	  "%s: %s.", "Remote communication error.  Target disconnected.",
+	  describe_errno (saved));
 	remote_device_lost (text.c_str ());
       }
     default:
@@ -309,10 +306,9 @@ remote_bytes_write (const char *bytes, int length)
   if (serial_write_bytes (remote_state.remote_desc, bytes, length) != 0)
     {
       int saved = errno;
-      std::string text
-	= string_printf ("%s: %s.",
-			 "Remote communication error.  Target disconnected.",
-			 describe_errno (saved));
+      std::string text = string_printf (
+	"%s: %s.", "Remote communication error.  Target disconnected.",
+	describe_errno (saved));
       remote_device_lost (text.c_str ());
     }
 }
@@ -372,8 +368,8 @@ packet_frame_read (void)
 
   while (1)
     {
-      int c = remote_char_read (remote_timeout > INT_MAX ? -1
-				: (int) remote_timeout);
+      int c = remote_char_read (
+	remote_timeout > INT_MAX ? -1 : (int) remote_timeout);
       switch (c)
 	{
 	case SERIAL_TIMEOUT:
@@ -385,12 +381,12 @@ packet_frame_read (void)
 	case '#':
 	  {
 	    buf[bc] = '\0';
-	    int c1 = remote_char_read (remote_timeout > INT_MAX ? -1
-				       : (int) remote_timeout);
+	    int c1 = remote_char_read (
+	      remote_timeout > INT_MAX ? -1 : (int) remote_timeout);
 	    int c2 = SERIAL_TIMEOUT;
 	    if (c1 != SERIAL_TIMEOUT)
-	      c2 = remote_char_read (remote_timeout > INT_MAX ? -1
-				     : (int) remote_timeout);
+	      c2 = remote_char_read (
+		remote_timeout > INT_MAX ? -1 : (int) remote_timeout);
 	    if (c1 == SERIAL_TIMEOUT || c2 == SERIAL_TIMEOUT)
 	      {
 		remote_log ("Timeout in checksum, retrying\n");
@@ -411,8 +407,8 @@ packet_frame_read (void)
 	case '*':
 	  {
 	    csum += c;
-	    int repeat_char = remote_char_read (remote_timeout > INT_MAX ? -1
-						: (int) remote_timeout);
+	    int repeat_char = remote_char_read (
+	      remote_timeout > INT_MAX ? -1 : (int) remote_timeout);
 	    if (repeat_char == SERIAL_TIMEOUT)
 	      {
 		remote_log ("Timeout in mid-packet, retrying\n");
@@ -501,9 +497,9 @@ putpkt_counted (const char *bytes, int length)
     {
       if (remote_debug)
 	{
-	  stream_printf (stdlog_stream, "Sending packet: %s...",
-			 remote_escape_text (frame.data (),
-					     (long) frame.size ()).c_str ());
+	  stream_printf (
+	    stdlog_stream, "Sending packet: %s...",
+	    remote_escape_text (frame.data (), (long) frame.size ()).c_str ());
 	  stream_flush (stdlog_stream);
 	}
       remote_bytes_write (frame.data (), (int) frame.size ());
@@ -515,8 +511,8 @@ putpkt_counted (const char *bytes, int length)
       int failed = 0;
       while (!failed)
 	{
-	  int ch = remote_char_read (remote_timeout > INT_MAX ? -1
-				     : (int) remote_timeout);
+	  int ch = remote_char_read (
+	    remote_timeout > INT_MAX ? -1 : (int) remote_timeout);
 	  if (junk_run
 	      && (ch == '+' || ch == '-' || ch == '$' || ch == '%'
 		  || ch == SERIAL_TIMEOUT))
@@ -543,8 +539,8 @@ putpkt_counted (const char *bytes, int length)
 		int skipped = 0;
 		while (1)
 		  {
-		    int c = remote_char_read (remote_timeout > INT_MAX ? -1
-					      : (int) remote_timeout);
+		    int c = remote_char_read (
+		      remote_timeout > INT_MAX ? -1 : (int) remote_timeout);
 		    if (c == SERIAL_TIMEOUT)
 		      {
 			skipped = -1;
@@ -565,7 +561,7 @@ putpkt_counted (const char *bytes, int length)
 			if (remote_char_read ((int) remote_timeout)
 			      == SERIAL_TIMEOUT
 			    || remote_char_read ((int) remote_timeout)
-			      == SERIAL_TIMEOUT)
+				 == SERIAL_TIMEOUT)
 			  skipped = -1;
 			break;
 		      }
@@ -581,10 +577,9 @@ putpkt_counted (const char *bytes, int length)
 		  {
 		    if (remote_debug)
 		      {
-			stream_printf (stdlog_stream,
-				       "  Notification received: %s\n",
-				       remote_escape_text (remote_state.buf,
-							   n).c_str ());
+			stream_printf (
+			  stdlog_stream, "  Notification received: %s\n",
+			  remote_escape_text (remote_state.buf, n).c_str ());
 			stream_flush (stdlog_stream);
 		      }
 		    remote_notification_hand_over (remote_state.buf);
@@ -592,11 +587,11 @@ putpkt_counted (const char *bytes, int length)
 		  }
 		else if (remote_debug)
 		  {
-		    stream_printf (stdlog_stream, "putpkt: Junk: %s\n",
-				   remote_escape_text
-				     (remote_state.buf,
-				      (long) strlen (remote_state.buf))
-				   .c_str ());
+		    stream_printf (
+		      stdlog_stream, "putpkt: Junk: %s\n",
+		      remote_escape_text (remote_state.buf,
+					  (long) strlen (remote_state.buf))
+			.c_str ());
 		    stream_flush (stdlog_stream);
 		  }
 		continue;
@@ -685,9 +680,9 @@ getpkt_or_notif_sane_1 (int forever, int expecting_notif, int *is_notif)
 	{
 	  if (remote_debug)
 	    {
-	      stream_printf (stdlog_stream, "Packet received: %s\n",
-			     remote_escape_text (remote_state.buf,
-						 val).c_str ());
+	      stream_printf (
+		stdlog_stream, "Packet received: %s\n",
+		remote_escape_text (remote_state.buf, val).c_str ());
 	      stream_flush (stdlog_stream);
 	    }
 	  if (!remote_state.noack_mode)
@@ -793,9 +788,8 @@ noisy_reply_read (void)
 	  });
 	  if (rec.reason == 0)
 	    {
-	      std::string reply
-		= string_printf ("qRelocInsn:%llx",
-				 (unsigned long long) (to - original_to));
+	      std::string reply = string_printf (
+		"qRelocInsn:%llx", (unsigned long long) (to - original_to));
 	      putpkt (reply.c_str ());
 	    }
 	  else
@@ -897,14 +891,16 @@ remote_arch_layout_init (struct kezarch *arch)
       struct packet_reg *r = &layout->regs[regnum];
       r->regnum = regnum;
       r->pnum = register_size (arch, regnum) != 0
-		? kezarch_remote_register_number (arch, regnum) : -1;
+		  ? kezarch_remote_register_number (arch, regnum)
+		  : -1;
       r->offset = 0;
       r->in_g_packet = 0;
       if (r->pnum >= 0)
 	order.push_back (regnum);
     }
-  std::stable_sort (order.begin (), order.end (), [&] (int a, int b)
-    { return layout->regs[a].pnum < layout->regs[b].pnum; });
+  std::stable_sort (order.begin (), order.end (), [&] (int a, int b) {
+    return layout->regs[a].pnum < layout->regs[b].pnum;
+  });
   long offset = 0;
   for (int regnum : order)
     {
@@ -1001,10 +997,10 @@ struct memory_packet_limit
   int fixed_p;
 };
 
-static struct memory_packet_limit memory_write_packet_limit =
-  { "memory-write-packet-size", 0, 0 };
-static struct memory_packet_limit memory_read_packet_limit =
-  { "memory-read-packet-size", 0, 0 };
+static struct memory_packet_limit memory_write_packet_limit
+  = { "memory-write-packet-size", 0, 0 };
+static struct memory_packet_limit memory_read_packet_limit
+  = { "memory-read-packet-size", 0, 0 };
 
 static long
 memory_packet_size_get (struct memory_packet_limit *limit)
@@ -1022,8 +1018,8 @@ memory_packet_size_get (struct memory_packet_limit *limit)
       struct kezarch *arch = target_kezarch_if_any ();
       if (remote_state.explicit_packet_size == 0 && arch != nullptr)
 	{
-	  long first = remote_actual_register_packet_size
-			 (remote_arch_layout_get (arch));
+	  long first = remote_actual_register_packet_size (
+	    remote_arch_layout_get (arch));
 	  if (first > 0 && first < what)
 	    what = first;
 	}
@@ -1115,8 +1111,7 @@ packet_support_of (int index)
 enum packet_result
 packet_ok (const char *reply, struct packet_config *config)
 {
-  if (config->detect != AUTO_BOOLEAN_TRUE
-      && config->support == PACKET_DISABLE)
+  if (config->detect != AUTO_BOOLEAN_TRUE && config->support == PACKET_DISABLE)
     raise_internal_error (__FILE__, __LINE__, "%s",
 			  "packet_ok: attempt to use a disabled packet");
 
@@ -1168,7 +1163,8 @@ remote_supported_packet (int index, enum packet_support support,
   if (value != nullptr)
     {
       emit_warning ("Remote qSupported response supplied an unexpected "
-		    "value for \"%s\".", name);
+		    "value for \"%s\".",
+		    name);
       return;
     }
   remote_protocol_packets[index].support = support;
@@ -1204,13 +1200,11 @@ remote_packet_size (int, enum packet_support support, const char *name,
   remote_state.explicit_packet_size = (long) size;
 }
 
-static const struct supported_feature remote_protocol_features[] =
-{
+static const struct supported_feature remote_protocol_features[] = {
   { "PacketSize", remote_packet_size, -1 },
   { "qXfer:auxv:read", remote_supported_packet, PACKET_qXfer_auxv },
   { "qXfer:features:read", remote_supported_packet, PACKET_qXfer_features },
-  { "qXfer:libraries:read", remote_supported_packet,
-    PACKET_qXfer_libraries },
+  { "qXfer:libraries:read", remote_supported_packet, PACKET_qXfer_libraries },
   { "qXfer:libraries-svr4:read", remote_supported_packet,
     PACKET_qXfer_libraries_svr4 },
   { "augmented-libraries-svr4-read", remote_supported_packet,
@@ -1228,16 +1222,14 @@ static const struct supported_feature remote_protocol_features[] =
   { "QStartNoAckMode", remote_supported_packet, PACKET_QStartNoAckMode },
   { "multiprocess", remote_supported_packet, PACKET_multiprocess_feature },
   { "QNonStop", remote_supported_packet, PACKET_QNonStop },
-  { "qXfer:siginfo:read", remote_supported_packet,
-    PACKET_qXfer_siginfo_read },
+  { "qXfer:siginfo:read", remote_supported_packet, PACKET_qXfer_siginfo_read },
   { "qXfer:siginfo:write", remote_supported_packet,
     PACKET_qXfer_siginfo_write },
   { "ConditionalTracepoints", remote_supported_packet,
     PACKET_ConditionalTracepoints },
   { "ConditionalBreakpoints", remote_supported_packet,
     PACKET_ConditionalBreakpoints },
-  { "BreakpointCommands", remote_supported_packet,
-    PACKET_BreakpointCommands },
+  { "BreakpointCommands", remote_supported_packet, PACKET_BreakpointCommands },
   { "FastTracepoints", remote_supported_packet, PACKET_FastTracepoints },
   { "StaticTracepoints", remote_supported_packet, PACKET_StaticTracepoints },
   { "InstallInTrace", remote_supported_packet, PACKET_InstallInTrace },
@@ -1320,7 +1312,8 @@ remote_supported_reply_apply (const char *reply)
 	  else
 	    {
 	      emit_warning ("unrecognized item \"%s\" in \"qSupported\" "
-			    "response", item.c_str ());
+			    "response",
+			    item.c_str ());
 	      if (end == text.size ())
 		break;
 	      continue;
@@ -1330,9 +1323,9 @@ remote_supported_reply_apply (const char *reply)
 	if (name == remote_protocol_features[i].name)
 	  {
 	    seen[i] = 1;
-	    remote_protocol_features[i].handler
-	      (remote_protocol_features[i].packet, support, name.c_str (),
-	       value);
+	    remote_protocol_features[i].handler (
+	      remote_protocol_features[i].packet, support, name.c_str (),
+	      value);
 	    break;
 	  }
       if (end == text.size ())
@@ -1344,10 +1337,9 @@ remote_supported_reply_apply (const char *reply)
 
   for (int i = 0; i < remote_feature_count; i++)
     if (!seen[i])
-      remote_protocol_features[i].handler (remote_protocol_features[i].packet,
-					   PACKET_DISABLE,
-					   remote_protocol_features[i].name,
-					   nullptr);
+      remote_protocol_features[i].handler (
+	remote_protocol_features[i].packet, PACKET_DISABLE,
+	remote_protocol_features[i].name, nullptr);
 }
 
 void
@@ -1458,16 +1450,17 @@ show_interrupt_sequence (struct ui_file *file, int, struct cmd_list_element *,
 			 const char *)
 {
   if (interrupt_sequence_mode == interrupt_sequence_control_c)
-    stream_printf_paged (file, "Send the ASCII ETX character (Ctrl-c) to the "
+    stream_printf_paged (file,
+			 "Send the ASCII ETX character (Ctrl-c) to the "
 			 "remote target to interrupt the execution of the "
 			 "program.\n");
   else if (interrupt_sequence_mode == interrupt_sequence_break)
     stream_printf_paged (file, "send a break signal to the remote target to "
-			 "interrupt the execution of the program.\n");
+			       "interrupt the execution of the program.\n");
   else if (interrupt_sequence_mode == interrupt_sequence_break_g)
     stream_printf_paged (file, "Send a break signal and 'g' a.k.a. Magic "
-			 "SysRq g to the remote target to interrupt the "
-			 "execution of Linux kernel.\n");
+			       "SysRq g to the remote target to interrupt the "
+			       "execution of Linux kernel.\n");
   else
     raise_internal_error (__FILE__, __LINE__,
 			  "Invalid value for interrupt_sequence_mode: %s.",
@@ -1479,8 +1472,8 @@ static int remote_break;
 static void
 set_remotebreak (char *, int, struct cmd_list_element *)
 {
-  interrupt_sequence_mode = remote_break ? interrupt_sequence_break
-					 : interrupt_sequence_control_c;
+  interrupt_sequence_mode
+    = remote_break ? interrupt_sequence_break : interrupt_sequence_control_c;
 }
 
 static void
@@ -1544,26 +1537,28 @@ show_remote_cmd (char *, int from_tty)
 static void
 show_packet_config_line (struct ui_file *file, struct packet_config *config)
 {
-  static const char *const support_names[] =
-    { "unknown", "enabled", "disabled" };
+  static const char *const support_names[]
+    = { "unknown", "enabled", "disabled" };
   enum packet_support support = packet_config_support (config);
-  const char *support_text = (unsigned) support < 3
-			     ? support_names[support] : "internal-error";
+  const char *support_text
+    = (unsigned) support < 3 ? support_names[support] : "internal-error";
   if (config->detect == AUTO_BOOLEAN_AUTO)
-    stream_printf_paged (file, "Support for the `%s' packet is "
+    stream_printf_paged (file,
+			 "Support for the `%s' packet is "
 			 "auto-detected, currently %s.\n",
 			 config->name, support_text);
   else
-    stream_printf_paged (file, "Support for the `%s' packet is currently "
-			 "%s.\n", config->name, support_text);
+    stream_printf_paged (file,
+			 "Support for the `%s' packet is currently "
+			 "%s.\n",
+			 config->name, support_text);
 }
 
 static void
 show_remote_protocol_packet_cmd (struct ui_file *file, int,
 				 struct cmd_list_element *c, const char *)
 {
-  struct packet_config *config
-    = (struct packet_config *) cmd_context (c);
+  struct packet_config *config = (struct packet_config *) cmd_context (c);
   if (config == nullptr)
     raise_internal_error (__FILE__, __LINE__, "Could not find config for %s",
 			  "packet");
@@ -1592,8 +1587,7 @@ static const struct
   int index;
   const char *name;
   const char *title;
-} remote_packet_names[] =
-{
+} remote_packet_names[] = {
   { PACKET_vCont, "vCont", "verbose-resume" },
   { PACKET_X, "X", "binary-download" },
   { PACKET_qSymbol, "qSymbol", "symbol-lookup" },
@@ -1693,17 +1687,17 @@ remote_packet_settings_install (void)
 			 entry.name, entry.title);
       std::string show_doc
 	= string_printf ("Show current use of remote protocol `%s' (%s) "
-			 "packet", entry.name, entry.title);
+			 "packet",
+			 entry.name, entry.title);
       /* The command tree keeps pointers to the texts.  */
       const char *name_copy = remote_command_text (command);
       const char *set_copy = remote_command_text (set_doc);
       const char *show_copy = remote_command_text (show_doc);
       struct cmd_list_element *set_cmd = nullptr, *show_cmd = nullptr;
-      install_setshow_pair (name_copy, COMMAND_OBSCURE, var_auto_boolean,
-			    &config->detect, set_copy, show_copy, nullptr,
-			    nullptr, show_remote_protocol_packet_cmd,
-			    &remote_set_cmdlist, &remote_show_cmdlist,
-			    &set_cmd, &show_cmd);
+      install_setshow_pair (
+	name_copy, COMMAND_OBSCURE, var_auto_boolean, &config->detect,
+	set_copy, show_copy, nullptr, nullptr, show_remote_protocol_packet_cmd,
+	&remote_set_cmdlist, &remote_show_cmdlist, &set_cmd, &show_cmd);
       cmd_set_context (show_cmd, config);
       cmd_set_context (set_cmd, config);
       if (entry.index == PACKET_X || entry.index == PACKET_P
@@ -1727,15 +1721,14 @@ remote_packet_settings_install (void)
     }
 
   struct cmd_list_element *z_set = nullptr;
-  install_setshow_pair
-    ("Z-packet", COMMAND_OBSCURE, var_auto_boolean, &remote_z_packet_detect,
-     "Set use of remote protocol `Z' packets",
-     "Show use of remote protocol `Z' packets ",
-     "When set, KEZ will attempt to use the remote breakpoint and "
-     "watchpoint\npackets.",
-     set_remote_protocol_Z_packet_cmd, show_remote_protocol_Z_packet_cmd,
-     &remote_set_cmdlist, &remote_show_cmdlist, &z_set,
-     &remote_z_packet_show);
+  install_setshow_pair (
+    "Z-packet", COMMAND_OBSCURE, var_auto_boolean, &remote_z_packet_detect,
+    "Set use of remote protocol `Z' packets",
+    "Show use of remote protocol `Z' packets ",
+    "When set, KEZ will attempt to use the remote breakpoint and "
+    "watchpoint\npackets.",
+    set_remote_protocol_Z_packet_cmd, show_remote_protocol_Z_packet_cmd,
+    &remote_set_cmdlist, &remote_show_cmdlist, &z_set, &remote_z_packet_show);
 }
 
 void
@@ -1753,37 +1746,35 @@ remote_packet_layer_initialize (void)
 		      "Remote protocol specific variables\n"
 		      "Configure various remote-protocol specific variables "
 		      "such as\nthe packets being used",
-		      &remote_show_cmdlist, "show remote ", 0,
-		      &show_commands);
+		      &remote_show_cmdlist, "show remote ", 0, &show_commands);
 
-  install_setshow_enum_cmd
-    ("interrupt-sequence", COMMAND_SUPPORT, interrupt_sequence_modes,
-     &interrupt_sequence_mode,
-     "Set interrupt sequence to remote target.",
-     "Show interrupt sequence to remote target.",
-     "Valid value is \"Ctrl-C\", \"BREAK\" or \"BREAK-g\". The default is "
-     "Ctrl-C.",
-     nullptr, show_interrupt_sequence, &remote_set_cmdlist,
-     &remote_show_cmdlist);
+  install_setshow_enum_cmd (
+    "interrupt-sequence", COMMAND_SUPPORT, interrupt_sequence_modes,
+    &interrupt_sequence_mode, "Set interrupt sequence to remote target.",
+    "Show interrupt sequence to remote target.",
+    "Valid value is \"Ctrl-C\", \"BREAK\" or \"BREAK-g\". The default is "
+    "Ctrl-C.",
+    nullptr, show_interrupt_sequence, &remote_set_cmdlist,
+    &remote_show_cmdlist);
 
-  install_setshow_boolean_cmd
-    ("interrupt-on-connect", COMMAND_SUPPORT, &interrupt_on_connect,
-     "Set whether interrupt-sequence is sent to remote target when "
-     "kez connects to.",
-     "Show whether interrupt-sequence is sent to remote target when "
-     "kez connects to.",
-     "If set, interrupt sequence is sent to remote target.",
-     nullptr, nullptr, &remote_set_cmdlist, &remote_show_cmdlist);
+  install_setshow_boolean_cmd (
+    "interrupt-on-connect", COMMAND_SUPPORT, &interrupt_on_connect,
+    "Set whether interrupt-sequence is sent to remote target when "
+    "kez connects to.",
+    "Show whether interrupt-sequence is sent to remote target when "
+    "kez connects to.",
+    "If set, interrupt sequence is sent to remote target.", nullptr, nullptr,
+    &remote_set_cmdlist, &remote_show_cmdlist);
 
   struct cmd_list_element *set_break = nullptr, *show_break = nullptr;
-  install_setshow_pair ("remotebreak", COMMAND_SUPPORT, var_boolean,
-			&remote_break,
-			"Set whether to send break if interrupted.",
-			"Show whether to send break if interrupted.",
-			"If set, a break, instead of a cntrl-c, is sent to the "
-			"remote target.",
-			set_remotebreak, show_remotebreak, &set_commands,
-			&show_commands, &set_break, &show_break);
+  install_setshow_pair (
+    "remotebreak", COMMAND_SUPPORT, var_boolean, &remote_break,
+    "Set whether to send break if interrupted.",
+    "Show whether to send break if interrupted.",
+    "If set, a break, instead of a cntrl-c, is sent to the "
+    "remote target.",
+    set_remotebreak, show_remotebreak, &set_commands, &show_commands,
+    &set_break, &show_break);
   deprecate_cmd (set_break, "set remote interrupt-sequence");
   deprecate_cmd (show_break, "show remote interrupt-sequence");
 
@@ -1814,17 +1805,19 @@ remote_packet_layer_initialize (void)
   install_cmd ("remotewritesize", COMMAND_OBSCURE,
 	       set_memory_write_packet_size,
 	       "Set the maximum number of bytes per memory write packet "
-	       "(deprecated).", &set_commands);
+	       "(deprecated).",
+	       &set_commands);
   install_cmd ("remotewritesize", COMMAND_OBSCURE,
 	       show_memory_write_packet_size,
 	       "Show the maximum number of bytes per memory write packet "
-	       "(deprecated).", &show_commands);
+	       "(deprecated).",
+	       &show_commands);
 
-  install_setshow_zuinteger_cmd
-    ("remoteaddresssize", COMMAND_OBSCURE, &remote_address_size,
-     "Set the maximum size of the address (in bits) in a memory packet.",
-     "Show the maximum size of the address (in bits) in a memory packet.",
-     nullptr, nullptr, nullptr, &set_commands, &show_commands);
+  install_setshow_zuinteger_cmd (
+    "remoteaddresssize", COMMAND_OBSCURE, &remote_address_size,
+    "Set the maximum size of the address (in bits) in a memory packet.",
+    "Show the maximum size of the address (in bits) in a memory packet.",
+    nullptr, nullptr, nullptr, &set_commands, &show_commands);
 
   install_cmd ("packet", COMMAND_MAINTENANCE, maintenance_packet_cmd,
 	       "Send an arbitrary packet to a remote target.\n"
@@ -1833,15 +1826,16 @@ remote_packet_layer_initialize (void)
 	       "then\nthis command sends the string TEXT to the inferior, "
 	       "and displays the\nresponse packet.  KEZ supplies the initial "
 	       "`$' character, and the\nterminating `#' character and "
-	       "checksum.", &maintenance_commands);
+	       "checksum.",
+	       &maintenance_commands);
 
-  install_setshow_boolean_cmd
-    ("notification", COMMAND_MAINTENANCE, &notif_debug,
-     "Set debugging of async remote notification.",
-     "Show debugging of async remote notification.",
-     "When non-zero, debugging output about async remote notifications is "
-     "enabled.",
-     nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_boolean_cmd (
+    "notification", COMMAND_MAINTENANCE, &notif_debug,
+    "Set debugging of async remote notification.",
+    "Show debugging of async remote notification.",
+    "When non-zero, debugging output about async remote notifications is "
+    "enabled.",
+    nullptr, nullptr, &set_debug_commands, &show_debug_commands);
 
   remote_packet_settings_install ();
 }

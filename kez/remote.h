@@ -203,10 +203,9 @@ void register_remote_g_packet_guess (struct kezarch *arch, int bytes,
 /* Parse TEXT as a stop reply (tests): the wait kind, its value, the
    thread, the count of register values, the core and the watchpoint
    address (0 when none).  */
-void remote_stop_reply_parse_for_test (const char *text, int *kind,
-				       int *value, struct ptid *ptid,
-				       int *nregs, int *core,
-				       CORE_ADDR *watch);
+void remote_stop_reply_parse_for_test (const char *text, int *kind, int *value,
+				       struct ptid *ptid, int *nregs,
+				       int *core, CORE_ADDR *watch);
 
 /* Connect the remote target (EXTENDED: the extended one) over DEV, an
    open device, as "target remote" does once it has opened its device:

@@ -29,13 +29,14 @@ exec_reverse_once (const char *forward, const char *args, int from_tty)
 {
   if (execution_direction_get ())
     raise_error ("Already in reverse mode.  Use '%s' or 'set exec-dir "
-		 "forward'.", forward);
+		 "forward'.",
+		 forward);
   if (!current_target.to_can_execute_reverse (&current_target))
     raise_error ("Target %s does not support this command.",
 		 target_shortname_current ());
 
-  std::string line = std::string (forward) + " "
-		     + (args != nullptr ? args : "");
+  std::string line
+    = std::string (forward) + " " + (args != nullptr ? args : "");
   execution_direction_set (1);
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
@@ -114,8 +115,8 @@ save_bookmark_command (char *args, int from_tty)
   if (bookmark_id == nullptr)
     raise_error ("target_get_bookmark failed.");
 
-  struct bookmark *b = (struct bookmark *)
-    mem_zalloc_checked (sizeof (struct bookmark));
+  struct bookmark *b
+    = (struct bookmark *) mem_zalloc_checked (sizeof (struct bookmark));
   b->number = ++bookmark_count;
   b->pc = regcache_read_pc (current_thread_regcache ());
   b->sal = find_pc_line (b->pc, 0);
@@ -135,8 +136,7 @@ save_bookmark_command (char *args, int from_tty)
 static int
 delete_bookmark_number (int num)
 {
-  for (struct bookmark **p = &bookmark_chain; *p != nullptr;
-       p = &(*p)->next)
+  for (struct bookmark **p = &bookmark_chain; *p != nullptr; p = &(*p)->next)
     if ((*p)->number == num)
       {
 	struct bookmark *b = *p;
@@ -208,9 +208,8 @@ goto_bookmark_command (char *args, int from_tty)
   for (struct bookmark *b = bookmark_chain; b != nullptr; b = b->next)
     if (b->number == num)
       {
-	current_target.to_goto_bookmark (&current_target,
-					 (kez_byte *) b->opaque_data,
-					 from_tty);
+	current_target.to_goto_bookmark (
+	  &current_target, (kez_byte *) b->opaque_data, from_tty);
 	return;
       }
   raise_error ("goto-bookmark: no bookmark found for '%s'.", args);
@@ -253,18 +252,20 @@ info_bookmarks_command (char *args, int)
 void
 _initialize_reverse (void)
 {
-  install_top_cmd ("reverse-step", COMMAND_RUNNING, reverse_step,
-		   "Step program backward until it reaches the beginning of "
-		   "another source line.\nArgument N means do this N times (or "
-		   "till program stops for another reason).");
+  install_top_cmd (
+    "reverse-step", COMMAND_RUNNING, reverse_step,
+    "Step program backward until it reaches the beginning of "
+    "another source line.\nArgument N means do this N times (or "
+    "till program stops for another reason).");
   install_top_alias ("rs", "reverse-step", COMMAND_RUNNING, 1);
 
-  install_top_cmd ("reverse-next", COMMAND_RUNNING, reverse_next,
-		   "Step program backward, proceeding through subroutine "
-		   "calls.\nLike the \"reverse-step\" command as long as "
-		   "subroutine calls do not happen;\nwhen they do, the call is "
-		   "treated as one instruction.\nArgument N means do this N "
-		   "times (or till program stops for another reason).");
+  install_top_cmd (
+    "reverse-next", COMMAND_RUNNING, reverse_next,
+    "Step program backward, proceeding through subroutine "
+    "calls.\nLike the \"reverse-step\" command as long as "
+    "subroutine calls do not happen;\nwhen they do, the call is "
+    "treated as one instruction.\nArgument N means do this N "
+    "times (or till program stops for another reason).");
   install_top_alias ("rn", "reverse-next", COMMAND_RUNNING, 1);
 
   install_top_cmd ("reverse-stepi", COMMAND_RUNNING, reverse_stepi,

@@ -30,7 +30,7 @@ typedef const struct serial_device_ops *serial_ops_p;
 DEF_VEC_P (serial_ops_p);
 
 /* The registered kinds, in registration order.  */
-static VEC (serial_ops_p) *serial_ops_list;
+static VEC (serial_ops_p) * serial_ops_list;
 
 /* The open devices, newest first.  */
 static struct serial_device *serial_list;
@@ -90,13 +90,27 @@ serial_log_value (struct ui_file *stream, int direction, int ch, int timeout)
   else
     switch (ch)
       {
-      case '\\': stream_puts ("\\\\", stream); break;
-      case '\b': stream_puts ("\\b", stream); break;
-      case '\f': stream_puts ("\\f", stream); break;
-      case '\n': stream_puts ("\\n", stream); break;
-      case '\r': stream_puts ("\\r", stream); break;
-      case '\t': stream_puts ("\\t", stream); break;
-      case '\v': stream_puts ("\\v", stream); break;
+      case '\\':
+	stream_puts ("\\\\", stream);
+	break;
+      case '\b':
+	stream_puts ("\\b", stream);
+	break;
+      case '\f':
+	stream_puts ("\\f", stream);
+	break;
+      case '\n':
+	stream_puts ("\\n", stream);
+	break;
+      case '\r':
+	stream_puts ("\\r", stream);
+	break;
+      case '\t':
+	stream_puts ("\\t", stream);
+	break;
+      case '\v':
+	stream_puts ("\\v", stream);
+	break;
       default:
 	if (isprint (ch))
 	  stream_printf (stream, "%c", ch);
@@ -285,8 +299,7 @@ do_serial_close (struct serial_device *dev, int really_close)
   dev->name = nullptr;
   dev->bufp = nullptr;
 
-  for (struct serial_device **p = &serial_list; *p != nullptr;
-       p = &(*p)->next)
+  for (struct serial_device **p = &serial_list; *p != nullptr; p = &(*p)->next)
     if (*p == dev)
       {
 	*p = dev->next;
@@ -762,9 +775,11 @@ hardwire_tty_state_print (struct serial_device *, serial_ttystate state,
   struct termios *t = (struct termios *) state;
   stream_printf_paged (stream, "c_iflag = 0x%x, c_oflag = 0x%x,\n",
 		       (unsigned) t->c_iflag, (unsigned) t->c_oflag);
-  stream_printf_paged (stream, "c_cflag = 0x%x, c_lflag = 0x%x, "
-		       "c_line = 0x%x.\n", (unsigned) t->c_cflag,
-		       (unsigned) t->c_lflag, (unsigned) t->c_line);
+  stream_printf_paged (stream,
+		       "c_cflag = 0x%x, c_lflag = 0x%x, "
+		       "c_line = 0x%x.\n",
+		       (unsigned) t->c_cflag, (unsigned) t->c_lflag,
+		       (unsigned) t->c_line);
   stream_printf_paged (stream, "c_cc: ");
   for (int i = 0; i < NCCS; i++)
     stream_printf_paged (stream, "0x%x ", (unsigned) t->c_cc[i]);
@@ -814,13 +829,14 @@ rate_to_speed (int rate)
   {
     int rate;
     speed_t code;
-  } rates[] =
-  {
-    { 50, B50 }, { 75, B75 }, { 110, B110 }, { 134, B134 }, { 150, B150 },
-    { 200, B200 }, { 300, B300 }, { 600, B600 }, { 1200, B1200 },
-    { 1800, B1800 }, { 2400, B2400 }, { 4800, B4800 }, { 9600, B9600 },
-    { 19200, B19200 }, { 38400, B38400 }, { 57600, B57600 },
-    { 115200, B115200 }, { 230400, B230400 }, { 460800, B460800 },
+  } rates[] = {
+    { 50, B50 },	 { 75, B75 },	      { 110, B110 },
+    { 134, B134 },	 { 150, B150 },	      { 200, B200 },
+    { 300, B300 },	 { 600, B600 },	      { 1200, B1200 },
+    { 1800, B1800 },	 { 2400, B2400 },     { 4800, B4800 },
+    { 9600, B9600 },	 { 19200, B19200 },   { 38400, B38400 },
+    { 57600, B57600 },	 { 115200, B115200 }, { 230400, B230400 },
+    { 460800, B460800 },
   };
   for (const auto &r : rates)
     if (r.rate == rate)
@@ -858,8 +874,7 @@ hardwire_set_stop_bits (struct serial_device *dev, int num)
   return tcsetattr (dev->fd, TCSANOW, &t);
 }
 
-const struct serial_device_ops hardwire_ops =
-{
+const struct serial_device_ops hardwire_ops = {
   "hardwire",
   hardwire_open,
   fd_close,
@@ -897,8 +912,7 @@ terminal_close (struct serial_device *dev)
   dev->fd = -1;
 }
 
-const struct serial_device_ops terminal_ops =
-{
+const struct serial_device_ops terminal_ops = {
   "terminal",
   nullptr,
   terminal_close,
@@ -997,8 +1011,7 @@ pipe_send_break (struct serial_device *)
   return 0;
 }
 
-const struct serial_device_ops pipe_ops =
-{
+const struct serial_device_ops pipe_ops = {
   "pipe",
   pipe_open,
   pipe_close,
@@ -1176,8 +1189,8 @@ tcp_open (struct serial_device *dev, const char *name)
 	  if (saved_errno == ETIMEDOUT || saved_errno == EINTR)
 	    break;
 	}
-      if (fd >= 0 || !refused || !tcp_auto_retry
-	  || saved_errno == ETIMEDOUT || saved_errno == EINTR)
+      if (fd >= 0 || !refused || !tcp_auto_retry || saved_errno == ETIMEDOUT
+	  || saved_errno == EINTR)
 	break;
       if (tcp_connect_poll (-1, &polls) < 0)
 	{
@@ -1219,8 +1232,7 @@ tcp_send_break (struct serial_device *dev)
   return serial_write_bytes (dev, brk, sizeof brk);
 }
 
-const struct serial_device_ops tcp_ops =
-{
+const struct serial_device_ops tcp_ops = {
   "tcp",
   tcp_open,
   fd_close,
@@ -1291,34 +1303,34 @@ _initialize_serial (void)
 		      &serial_show_commands, "show serial ", 0,
 		      &show_commands);
 
-  install_setshow_zinteger_cmd
-    ("baud", COMMAND_NONE, &serial_baud_rate,
-     "Set baud rate for remote serial I/O.",
-     "Show baud rate for remote serial I/O.",
-     "This value is used to set the speed of the serial port when "
-     "debugging\nusing remote targets.",
-     nullptr, serial_baud_show_cmd, &serial_set_commands,
-     &serial_show_commands);
+  install_setshow_zinteger_cmd (
+    "baud", COMMAND_NONE, &serial_baud_rate,
+    "Set baud rate for remote serial I/O.",
+    "Show baud rate for remote serial I/O.",
+    "This value is used to set the speed of the serial port when "
+    "debugging\nusing remote targets.",
+    nullptr, serial_baud_show_cmd, &serial_set_commands,
+    &serial_show_commands);
 
-  install_setshow_filename_cmd
-    ("remotelogfile", COMMAND_NONE, &serial_log_file,
-     "Set filename for remote session recording.",
-     "Show filename for remote session recording.",
-     "This file is used to record the remote session for future playback\n"
-     "by kezstub.",
-     nullptr, nullptr, &set_commands, &show_commands);
+  install_setshow_filename_cmd (
+    "remotelogfile", COMMAND_NONE, &serial_log_file,
+    "Set filename for remote session recording.",
+    "Show filename for remote session recording.",
+    "This file is used to record the remote session for future playback\n"
+    "by kezstub.",
+    nullptr, nullptr, &set_commands, &show_commands);
 
-  install_setshow_enum_cmd
-    ("remotelogbase", COMMAND_NONE, logbase_enums, &serial_log_base,
-     "Set numerical base for remote session logging",
-     "Show numerical base for remote session logging",
-     nullptr, nullptr, nullptr, &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "remotelogbase", COMMAND_NONE, logbase_enums, &serial_log_base,
+    "Set numerical base for remote session logging",
+    "Show numerical base for remote session logging", nullptr, nullptr,
+    nullptr, &set_commands, &show_commands);
 
-  install_setshow_zuinteger_cmd
-    ("serial", COMMAND_MAINTENANCE, &serial_debug,
-     "Set serial debugging.", "Show serial debugging.",
-     "When non-zero, serial port debugging is enabled.",
-     nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "serial", COMMAND_MAINTENANCE, &serial_debug, "Set serial debugging.",
+    "Show serial debugging.",
+    "When non-zero, serial port debugging is enabled.", nullptr, nullptr,
+    &set_debug_commands, &show_debug_commands);
 }
 
 /* "set tcp" and "show tcp".  */
@@ -1350,16 +1362,16 @@ _initialize_ser_tcp (void)
 		      "TCP protocol specific variables\n"
 		      "Configure variables specific to remote TCP connections",
 		      &tcp_show_commands, "show tcp ", 0, &show_commands);
-  install_setshow_boolean_cmd
-    ("auto-retry", COMMAND_SUPPORT, &tcp_auto_retry,
-     "Set auto-retry on socket connect", "Show auto-retry on socket connect",
-     nullptr, nullptr, nullptr, &tcp_set_commands, &tcp_show_commands);
-  install_setshow_zuinteger_unlimited_cmd
-    ("connect-timeout", COMMAND_SUPPORT, &tcp_retry_limit,
-     "Set timeout limit in seconds for socket connection",
-     "Show timeout limit in seconds for socket connection",
-     "If set to \"unlimited\", KEZ will keep attempting to establish a\n"
-     "connection forever, unless interrupted with Ctrl-c.\n"
-     "The default is 15 seconds.",
-     nullptr, nullptr, &tcp_set_commands, &tcp_show_commands);
+  install_setshow_boolean_cmd (
+    "auto-retry", COMMAND_SUPPORT, &tcp_auto_retry,
+    "Set auto-retry on socket connect", "Show auto-retry on socket connect",
+    nullptr, nullptr, nullptr, &tcp_set_commands, &tcp_show_commands);
+  install_setshow_zuinteger_unlimited_cmd (
+    "connect-timeout", COMMAND_SUPPORT, &tcp_retry_limit,
+    "Set timeout limit in seconds for socket connection",
+    "Show timeout limit in seconds for socket connection",
+    "If set to \"unlimited\", KEZ will keep attempting to establish a\n"
+    "connection forever, unless interrupted with Ctrl-c.\n"
+    "The default is 15 seconds.",
+    nullptr, nullptr, &tcp_set_commands, &tcp_show_commands);
 }

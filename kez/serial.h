@@ -53,11 +53,9 @@ struct serial_device_ops
   int (*drain_output) (struct serial_device *dev);
   void (*async_mode) (struct serial_device *dev, int on);
   int (*raw_read) (struct serial_device *dev, size_t count);
-  int (*raw_write) (struct serial_device *dev, const void *buf,
-		    size_t count);
+  int (*raw_write) (struct serial_device *dev, const void *buf, size_t count);
   int (*bytes_available) (struct serial_device *dev, int fd);
-  void (*wait_handle) (struct serial_device *dev, void **read,
-		       void **except);
+  void (*wait_handle) (struct serial_device *dev, void **read, void **except);
   void (*wait_handle_done) (struct serial_device *dev);
 };
 
@@ -99,8 +97,8 @@ const struct serial_device_ops *serial_interface_find (const char *name);
 /* Opening and closing.  */
 struct serial_device *serial_open_by_name (const char *name);
 struct serial_device *serial_adopt_fd (int fd);
-struct serial_device *serial_adopt_fd_with_kind
-  (int fd, const struct serial_device_ops *ops);
+struct serial_device *
+serial_adopt_fd_with_kind (int fd, const struct serial_device_ops *ops);
 /* A connected pair of "pipe" devices, reading end first: 0, or -1 with
    errno set.  */
 int serial_pipe_pair (struct serial_device *pair[2]);
@@ -131,8 +129,8 @@ serial_ttystate serial_tty_state_copy (struct serial_device *dev,
 				       serial_ttystate state);
 /* Apply STATE; 0 on success, -1 with errno set on failure.  */
 int serial_tty_state_set (struct serial_device *dev, serial_ttystate state);
-void serial_tty_state_print (struct serial_device *dev,
-			     serial_ttystate state, struct ui_file *stream);
+void serial_tty_state_print (struct serial_device *dev, serial_ttystate state,
+			     struct ui_file *stream);
 /* Apply NEW_STATE without discarding pending input.  */
 int serial_tty_state_set_noflush (struct serial_device *dev,
 				  serial_ttystate new_state,

@@ -37,9 +37,8 @@ inserted_location_of_type_at (struct address_space *aspace, CORE_ADDR addr,
     for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
       if (bl->loc_type == type && bl->inserted && !bl->duplicate
 	  && bl->address == addr
-	  && aspaces_match (bl->pspace != nullptr ? bl->pspace->aspace
-						  : nullptr,
-			    aspace))
+	  && aspaces_match (
+	    bl->pspace != nullptr ? bl->pspace->aspace : nullptr, aspace))
 	return bl;
   return nullptr;
 }
@@ -101,9 +100,8 @@ int
 raw_breakpoint_remove (struct kezarch *arch, struct bp_target_info *placement)
 {
   int status = 0;
-  struct bp_location *bl
-    = inserted_software_location_at (placement->placed_address_space,
-				     placement->placed_address);
+  struct bp_location *bl = inserted_software_location_at (
+    placement->placed_address_space, placement->placed_address);
   if (bl == nullptr)
     status = target_remove_breakpoint (arch, placement);
   else if (placement_has_target_side_work (&bl->target_info))
@@ -211,8 +209,7 @@ single_step_breakpoint_at (struct address_space *aspace, CORE_ADDR addr)
 }
 
 int
-software_breakpoint_inserted_at (struct address_space *aspace,
-				 CORE_ADDR addr)
+software_breakpoint_inserted_at (struct address_space *aspace, CORE_ADDR addr)
 {
   return inserted_software_location_at (aspace, addr) != nullptr
 	 || single_step_breakpoint_at (aspace, addr);
@@ -233,9 +230,9 @@ single_step_breakpoints_shadow (kez_byte *readbuf, kez_byte *writebuf,
 				const kez_byte *writebuf_org,
 				CORE_ADDR memaddr, LONGEST len)
 {
-  struct address_space *aspace
-    = current_program_space != nullptr ? current_program_space->aspace
-					: nullptr;
+  struct address_space *aspace = current_program_space != nullptr
+				   ? current_program_space->aspace
+				   : nullptr;
   for (int i = 0; i < 2; i++)
     {
       struct bp_target_info *p = single_step_breakpoints[i];

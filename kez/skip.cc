@@ -57,8 +57,8 @@ skip_file_command (char *arg, int)
   const char *name = arg != nullptr ? skip_blanks (arg) : nullptr;
   if (name == nullptr || *name == '\0')
     {
-      struct symtab *symtab = last_displayed_sal_valid ()
-			      ? last_displayed_symtab () : nullptr;
+      struct symtab *symtab
+	= last_displayed_sal_valid () ? last_displayed_symtab () : nullptr;
       if (symtab == nullptr)
 	raise_error ("No default file now.");
       name = symtab_full_path (symtab);
@@ -200,8 +200,8 @@ info_skip_command (char *arg, int)
       return;
     }
 
-  struct cleanup *table = out_table_begin_scoped (uiout, 4, count,
-						  "SkiplistTable");
+  struct cleanup *table
+    = out_table_begin_scoped (uiout, 4, count, "SkiplistTable");
   out_table_header (uiout, 7, OUT_ALIGN_LEFT, "number", "Num");
   out_table_header (uiout, 14, OUT_ALIGN_LEFT, "type", "Type");
   out_table_header (uiout, 3, OUT_ALIGN_LEFT, "enabled", "Enb");
@@ -251,8 +251,8 @@ step_skip_matches (const char *function_name,
 	continue;
       if (e->function_name != nullptr)
 	{
-	  if (names_compare_ignoring_space (function_name,
-					    e->function_name) == 0)
+	  if (names_compare_ignoring_space (function_name, e->function_name)
+	      == 0)
 	    return 1;
 	  continue;
 	}
@@ -262,7 +262,8 @@ step_skip_matches (const char *function_name,
 	return 1;
       if (basenames_may_differ
 	  || file_name_compare (lbasename (sal.symtab->filename),
-				lbasename (e->file_name)) == 0)
+				lbasename (e->file_name))
+	       == 0)
 	{
 	  if (!have_full_path)
 	    {

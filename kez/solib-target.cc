@@ -73,7 +73,7 @@ parse_address (parse_state *st, const char *text, CORE_ADDR *value)
   if (*text == '\0' || *text == '-' || *end != '\0' || errno != 0)
     {
       fail (st, std::string ("Can't convert address=\"") + text
-		+ "\" to an integer");
+		  + "\" to an integer");
       return false;
     }
   *value = v;
@@ -101,7 +101,7 @@ start_element (void *data, const XML_Char *name, const XML_Char **atts)
       if (strcmp (version, "1.0") != 0)
 	return fail (st, std::string ("Library list has unsupported "
 				      "version \"")
-			 + version + "\"");
+			   + version + "\"");
     }
   else if (strcmp (name, "library") == 0)
     {
@@ -119,7 +119,7 @@ start_element (void *data, const XML_Char *name, const XML_Char **atts)
       const char *text = attribute (atts, "address");
       if (text == nullptr)
 	return fail (st, std::string ("Required attribute \"address\" of <")
-			 + name + "> not specified");
+			   + name + "> not specified");
       if (st->libraries.empty ())
 	return;
       lm_info *last = st->libraries.back ();
@@ -166,10 +166,9 @@ solib_target_parse_libraries (const char *document)
   if (status != XML_STATUS_OK || !st.error.empty ())
     {
       std::string text = !st.error.empty ()
-			 ? st.error
-			 : XML_ErrorString (XML_GetErrorCode (st.parser));
-      emit_warning ("while parsing %s (at line %d): %s",
-		    "target library list",
+			   ? st.error
+			   : XML_ErrorString (XML_GetErrorCode (st.parser));
+      emit_warning ("while parsing %s (at line %d): %s", "target library list",
 		    (int) XML_GetCurrentLineNumber (st.parser), text.c_str ());
       for (lm_info *info : st.libraries)
 	delete info;
@@ -236,7 +235,8 @@ solib_target_relocate_section_addresses (struct so_list *so,
 	      num_alloc++;
 	  if (num_alloc != info->section_bases.size ())
 	    emit_warning ("Could not relocate shared library \"%s\": wrong "
-			  "number of ALLOC sections", so->so_name);
+			  "number of ALLOC sections",
+			  so->so_name);
 	  else
 	    {
 	      int bases_index = 0;
@@ -252,7 +252,8 @@ solib_target_relocate_section_addresses (struct so_list *so,
 		    info->offsets[i] = base;
 		    if (bfd_section_size (s) != 0)
 		      {
-			CORE_ADDR low = base, high = base + bfd_section_size (s) - 1;
+			CORE_ADDR low = base,
+				  high = base + bfd_section_size (s) - 1;
 			if (low < so->addr_low)
 			  so->addr_low = low;
 			if (high > so->addr_high)
@@ -272,16 +273,17 @@ solib_target_relocate_section_addresses (struct so_list *so,
 	    = symfile_segment_data_get (so->abfd);
 	  if (data == nullptr)
 	    emit_warning ("Could not relocate shared library \"%s\": no "
-			  "segments", so->so_name);
+			  "segments",
+			  so->so_name);
 	  else
 	    {
 	      int num_bases = (int) info->segment_bases.size ();
-	      if (!symfile_map_offsets_to_segments (so->abfd, data,
-						    info->offsets.data (),
-						    num_bases,
-						    info->segment_bases.data ()))
+	      if (!symfile_map_offsets_to_segments (
+		    so->abfd, data, info->offsets.data (), num_bases,
+		    info->segment_bases.data ()))
 		emit_warning ("Could not relocate shared library \"%s\": bad "
-			      "offsets", so->so_name);
+			      "offsets",
+			      so->so_name);
 	      kez_assert (num_bases > 0);
 	      CORE_ADDR orig_delta
 		= info->segment_bases[0] - data->segment_bases[0];

@@ -67,8 +67,8 @@ current_ops (void)
 void
 solib_ops_set (struct kezarch *arch, const struct shared_library_ops *ops)
 {
-  deprecated_set_kezarch_data (arch, solib_data,
-			       (void *) const_cast<shared_library_ops *> (ops));
+  deprecated_set_kezarch_data (
+    arch, solib_data, (void *) const_cast<shared_library_ops *> (ops));
 }
 
 /* ------------------------------------------------------------------ */
@@ -119,15 +119,15 @@ solib_locate_file (const char *in_pathname, int *fd)
 	name++;
     }
   if (found_fd < 0 && solib_search_path != nullptr)
-    found_fd = openp (solib_search_path,
-		      OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH, name,
-		      O_RDONLY, &found);
+    found_fd
+      = openp (solib_search_path, OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH,
+	       name, O_RDONLY, &found);
   if (found_fd < 0 && solib_search_path != nullptr)
     {
       const char *base = lbasename (name);
-      found_fd = openp (solib_search_path,
-			OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH, base,
-			O_RDONLY, &found);
+      found_fd
+	= openp (solib_search_path, OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH,
+		 base, O_RDONLY, &found);
     }
   const struct shared_library_ops *ops = current_ops ();
   if (found_fd < 0 && ops->find_library_file != nullptr)
@@ -155,8 +155,8 @@ struct bfd *
 solib_bfd_fopen (char *pathname, int fd)
 {
   struct bfd *abfd = fd == -1 && remote_filename_p (pathname)
-		     ? open_remote_bfd (pathname, nullptr)
-		     : kez_bfd_open (pathname, nullptr, fd);
+		       ? open_remote_bfd (pathname, nullptr)
+		       : kez_bfd_open (pathname, nullptr, fd);
   if (abfd == nullptr)
     {
       std::string name = pathname;
@@ -315,7 +315,8 @@ solib_load_symbols (struct so_list *so, int flags)
     {
       exception_fprintf (stderr_stream, rec,
 			 "Error while reading shared library symbols for "
-			 "%s:\n", so->so_name);
+			 "%s:\n",
+			 so->so_name);
       return 1;
     }
   if (((flags & SYMFILE_ADD_VERBOSE) != 0 || verbose_messages)
@@ -339,8 +340,7 @@ solib_objfile_shared (struct objfile *objfile, struct so_list *so)
 static void
 solib_free_objfile_of (struct so_list *so)
 {
-  if (so->objfile != nullptr
-      && (so->objfile->flags & OBJF_USER_ADDED) == 0
+  if (so->objfile != nullptr && (so->objfile->flags & OBJF_USER_ADDED) == 0
       && !solib_objfile_shared (so->objfile, so))
     free_objfile (so->objfile);
   so->objfile = nullptr;
@@ -411,10 +411,11 @@ solib_update_list (int from_tty, struct target_vector *)
       struct so_list **ilink = &inferior;
       while (*ilink != nullptr)
 	{
-	  bool same = ops->same_library != nullptr
-		      ? ops->same_library (listed, *ilink)
-		      : strcmp (listed->so_original_name,
-				(*ilink)->so_original_name) == 0;
+	  bool same
+	    = ops->same_library != nullptr
+		? ops->same_library (listed, *ilink)
+		: strcmp (listed->so_original_name, (*ilink)->so_original_name)
+		    == 0;
 	  if (same)
 	    break;
 	  ilink = &(*ilink)->next;
@@ -429,9 +430,8 @@ solib_update_list (int from_tty, struct target_vector *)
       else
 	{
 	  observer_notify_solib_unloaded (listed);
-	  pspace->deleted_solibs = XRESIZEVEC (char *, pspace->deleted_solibs,
-					       pspace->deleted_solibs_count
-					       + 1);
+	  pspace->deleted_solibs = XRESIZEVEC (
+	    char *, pspace->deleted_solibs, pspace->deleted_solibs_count + 1);
 	  pspace->deleted_solibs[pspace->deleted_solibs_count++]
 	    = xstrdup (listed->so_name);
 	  *link = listed->next;
@@ -449,15 +449,14 @@ solib_update_list (int from_tty, struct target_vector *)
   for (struct so_list *so = inferior; so != nullptr; so = so->next)
     {
       so->pspace = pspace;
-      pspace->added_solibs = XRESIZEVEC (struct so_list *,
-					 pspace->added_solibs,
-					 pspace->added_solibs_count + 1);
+      pspace->added_solibs
+	= XRESIZEVEC (struct so_list *, pspace->added_solibs,
+		      pspace->added_solibs_count + 1);
       pspace->added_solibs[pspace->added_solibs_count++] = so;
       struct exception_record rec;
       int loaded = 1;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	loaded = solib_load_sections (so);
-      });
+      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			    [&] () { loaded = solib_load_sections (so); });
       if (rec.reason != 0)
 	exception_fprintf (stderr_stream, rec,
 			   "Error while mapping shared library sections:\n");
@@ -508,8 +507,8 @@ solib_load_all (const char *pattern, int from_tty,
   solib_update_list (from_tty, target);
 
   int any_matches = 0, loaded_any = 0;
-  int add_flags = SYMFILE_ADD_DEFER_BP_RESET
-		  | (from_tty ? SYMFILE_ADD_VERBOSE : 0);
+  int add_flags
+    = SYMFILE_ADD_DEFER_BP_RESET | (from_tty ? SYMFILE_ADD_VERBOSE : 0);
   for (struct so_list *so = current_program_space->so_list; so != nullptr;
        so = so->next)
     {
@@ -599,8 +598,8 @@ solib_in_dynamic_resolver (CORE_ADDR pc)
 struct symbol *
 solib_global_symbol (struct objfile *objfile, const char *name, int domain)
 {
-  struct kezarch *arch = objfile != nullptr ? objfile_arch_if_any (objfile)
-					    : nullptr;
+  struct kezarch *arch
+    = objfile != nullptr ? objfile_arch_if_any (objfile) : nullptr;
   const struct shared_library_ops *ops
     = arch != nullptr ? solib_ops (arch) : current_ops ();
   if (ops == nullptr || ops->lookup_library_global == nullptr)
@@ -639,9 +638,8 @@ solib_reload_all (int from_tty)
       if (!found.empty () && (!so->symbols_loaded || found != so->so_name))
 	{
 	  int mapped = 0;
-	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	    mapped = solib_load_sections (so);
-	  });
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+				[&] () { mapped = solib_load_sections (so); });
 	  if (rec.reason != 0)
 	    exception_fprintf (stderr_stream, rec,
 			       "Error while mapping shared library "
@@ -701,12 +699,11 @@ info_sharedlibrary_command (char *pattern, int from_tty)
 
   int note_due = 0;
   {
-    struct cleanup *table = out_table_begin_scoped (uiout, 4, rows,
-						    "SharedLibraryTable");
+    struct cleanup *table
+      = out_table_begin_scoped (uiout, 4, rows, "SharedLibraryTable");
     out_table_header (uiout, addr_width - 1, OUT_ALIGN_LEFT, "from", "From");
     out_table_header (uiout, addr_width - 1, OUT_ALIGN_LEFT, "to", "To");
-    out_table_header (uiout, 12 - 1, OUT_ALIGN_LEFT, "syms-read",
-		      "Syms Read");
+    out_table_header (uiout, 12 - 1, OUT_ALIGN_LEFT, "syms-read", "Syms Read");
     out_table_header (uiout, 0, OUT_ALIGN_NONE, "name",
 		      "Shared Object Library");
     out_table_body (uiout);
@@ -778,7 +775,8 @@ show_solib_search_path (struct ui_file *file, int, struct cmd_list_element *,
 {
   stream_printf (file,
 		 "The search path for loading non-absolute shared library "
-		 "symbol files is %s.\n", value);
+		 "symbol files is %s.\n",
+		 value);
 }
 
 /* A user-loaded object file that goes away is no library's any more.  */
@@ -821,42 +819,40 @@ _initialize_solib (void)
   install_top_cmd ("nosharedlibrary", COMMAND_FILES, nosharedlibrary_command,
 		   "Unload all shared object library symbols.");
 
-  install_setshow_boolean_cmd ("auto-solib-add", COMMAND_SUPPORT,
-			       &auto_solib_add,
-			       "Set autoloading of shared library symbols.",
-			       "Show autoloading of shared library symbols.",
-			       "If \"on\", symbols from all shared object "
-			       "libraries will be loaded\nautomatically when "
-			       "the inferior begins execution, when the "
-			       "dynamic linker\ninforms kez that a new library "
-			       "has been loaded, or when attaching to the\n"
-			       "inferior.  Otherwise, symbols must be loaded "
-			       "manually, using `sharedlibrary'.",
-			       nullptr, show_auto_solib_add, &set_commands,
-			       &show_commands);
+  install_setshow_boolean_cmd (
+    "auto-solib-add", COMMAND_SUPPORT, &auto_solib_add,
+    "Set autoloading of shared library symbols.",
+    "Show autoloading of shared library symbols.",
+    "If \"on\", symbols from all shared object "
+    "libraries will be loaded\nautomatically when "
+    "the inferior begins execution, when the "
+    "dynamic linker\ninforms kez that a new library "
+    "has been loaded, or when attaching to the\n"
+    "inferior.  Otherwise, symbols must be loaded "
+    "manually, using `sharedlibrary'.",
+    nullptr, show_auto_solib_add, &set_commands, &show_commands);
   kez_sysroot = xstrdup ("");
-  install_setshow_filename_cmd ("sysroot", COMMAND_SUPPORT, &kez_sysroot,
-				"Set an alternate system root.",
-				"Show the current system root.",
-				"The system root is used to load absolute "
-				"shared library symbol files.\nFor other "
-				"(relative) files, you can add directories "
-				"using\n`set solib-search-path'.",
-				reload_on_change, nullptr, &set_commands,
-				&show_commands);
+  install_setshow_filename_cmd (
+    "sysroot", COMMAND_SUPPORT, &kez_sysroot, "Set an alternate system root.",
+    "Show the current system root.",
+    "The system root is used to load absolute "
+    "shared library symbol files.\nFor other "
+    "(relative) files, you can add directories "
+    "using\n`set solib-search-path'.",
+    reload_on_change, nullptr, &set_commands, &show_commands);
   add_alias_cmd ("solib-absolute-prefix", "sysroot", COMMAND_SUPPORT, 0,
 		 &set_commands);
   add_alias_cmd ("solib-absolute-prefix", "sysroot", COMMAND_SUPPORT, 0,
 		 &show_commands);
-  install_setshow_optional_filename_cmd
-    ("solib-search-path", COMMAND_SUPPORT, &solib_search_path,
-     "Set the search path for loading non-absolute shared library symbol "
-     "files.",
-     "Show the search path for loading non-absolute shared library symbol "
-     "files.",
-     "This takes precedence over the environment variables PATH and "
-     "LD_LIBRARY_PATH.",
-     reload_on_change, show_solib_search_path, &set_commands, &show_commands);
+  install_setshow_optional_filename_cmd (
+    "solib-search-path", COMMAND_SUPPORT, &solib_search_path,
+    "Set the search path for loading non-absolute shared library symbol "
+    "files.",
+    "Show the search path for loading non-absolute shared library symbol "
+    "files.",
+    "This takes precedence over the environment variables PATH and "
+    "LD_LIBRARY_PATH.",
+    reload_on_change, show_solib_search_path, &set_commands, &show_commands);
 
   observer_attach_free_objfile (solib_forget_objfile);
   observer_attach_inferior_created (solib_on_inferior_created);

@@ -12,7 +12,10 @@ struct target_section;
 struct target_vector;
 struct lm_info;
 
-enum { SO_NAME_MAX_PATH_SIZE = 512 };
+enum
+{
+  SO_NAME_MAX_PATH_SIZE = 512
+};
 
 /* One loaded library.  */
 struct so_list
@@ -66,7 +69,8 @@ struct shared_library_ops
 extern struct shared_library_ops solib_target_ops;
 
 /* Select the shared-library operations of ARCH.  */
-void solib_ops_set (struct kezarch *arch, const struct shared_library_ops *ops);
+void solib_ops_set (struct kezarch *arch,
+		    const struct shared_library_ops *ops);
 
 /* "auto-solib-add".  */
 extern int auto_solib_add;

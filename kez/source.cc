@@ -76,10 +76,9 @@ static int last_source_error;
 static const char filename_display_basename[] = "basename";
 static const char filename_display_relative[] = "relative";
 static const char filename_display_absolute[] = "absolute";
-static const char *const filename_display_kind_names[] = {
-  filename_display_basename, filename_display_relative,
-  filename_display_absolute, nullptr
-};
+static const char *const filename_display_kind_names[]
+  = { filename_display_basename, filename_display_relative,
+      filename_display_absolute, nullptr };
 static const char *filename_display_string = filename_display_relative;
 
 static std::string
@@ -125,8 +124,8 @@ openp (const char *path, int opts, const char *name, int mode,
 
   std::string found;
   int fd = -1;
-  int has_dir = strchr (name, '/') != nullptr
-		|| strchr (name, '\\') != nullptr;
+  int has_dir
+    = strchr (name, '/') != nullptr || strchr (name, '\\') != nullptr;
   if ((opts & OPF_TRY_CWD_FIRST) != 0 || is_dir_sep (name[0]))
     {
       if (regular_file_p (name))
@@ -190,7 +189,8 @@ openp (const char *path, int opts, const char *name, int mode,
   if (filename_opened != nullptr)
     {
       char *real = (opts & OPF_RETURN_REALPATH) != 0
-		   ? realpath (found.c_str (), nullptr) : nullptr;
+		     ? realpath (found.c_str (), nullptr)
+		     : nullptr;
       if (real != nullptr)
 	{
 	  *filename_opened = mem_strdup (real);
@@ -329,15 +329,13 @@ symtab_display_filename (struct symtab *s)
     return symtab_full_path (s);
   if (filename_display_string == filename_display_relative)
     return s->filename;
-  raise_internal_error ("source", __LINE__,
-			"invalid filename_display_string");
+  raise_internal_error ("source", __LINE__, "invalid filename_display_string");
 }
 
 void
 source_cache_forget (void)
 {
-  for (struct program_space *ps = program_spaces; ps != nullptr;
-       ps = ps->next)
+  for (struct program_space *ps = program_spaces; ps != nullptr; ps = ps->next)
     for (struct objfile *objfile = ps->objfiles; objfile != nullptr;
 	 objfile = objfile->next)
       {
@@ -374,8 +372,8 @@ find_source_lines (struct symtab *s, int fd)
     if (text[i] == '\n')
       starts.push_back ((int) i + 1);
   mem_free (s->line_charpos);
-  s->line_charpos = static_cast<int *>
-    (common_xzalloc (sizeof (int) * starts.size ()));
+  s->line_charpos
+    = static_cast<int *> (common_xzalloc (sizeof (int) * starts.size ()));
   std::copy (starts.begin (), starts.end (), s->line_charpos);
   s->nlines = (int) starts.size ();
 }
@@ -423,8 +421,8 @@ source_path_add (const char *text, char **which_path, int parse)
 	{
 	  size_t end = old.find (path_separator, start);
 	  elements.push_back (old.substr (start, end == std::string::npos
-						  ? std::string::npos
-						  : end - start));
+						   ? std::string::npos
+						   : end - start));
 	  if (end == std::string::npos)
 	    break;
 	  start = end + 1;
@@ -473,9 +471,9 @@ source_path_add (const char *text, char **which_path, int parse)
       auto same = [&name] (const std::string &e) { return e == name; };
       if (std::any_of (elements.begin (), elements.begin () + added, same))
 	continue;
-      elements.erase (std::remove_if (elements.begin () + added,
-				      elements.end (), same),
-		      elements.end ());
+      elements.erase (
+	std::remove_if (elements.begin () + added, elements.end (), same),
+	elements.end ());
       elements.insert (elements.begin () + added, name);
       added++;
     }
@@ -538,8 +536,7 @@ static char *source_path_setting;
 static void
 set_directories_command (char *, int, struct cmd_list_element *)
 {
-  std::string text = source_path_setting != nullptr ? source_path_setting
-						    : "";
+  std::string text = source_path_setting != nullptr ? source_path_setting : "";
   source_path_init ();
   if (!text.empty ())
     source_path_add (text.c_str (), &source_search_path, 1);
@@ -594,7 +591,8 @@ set_substitute_path_command (char *args, int)
   strip_one_separator (&argv[1]);
   for (size_t i = 0; i < substitute_path_rules.size (); i++)
     if (file_name_compare (substitute_path_rules[i].from.c_str (),
-			   argv[0].c_str ()) == 0)
+			   argv[0].c_str ())
+	== 0)
       {
 	substitute_path_rules.erase (substitute_path_rules.begin () + i);
 	break;
@@ -621,7 +619,8 @@ unset_substitute_path_command (char *args, int from_tty)
       int found = 0;
       for (size_t i = 0; i < substitute_path_rules.size ();)
 	if (file_name_compare (substitute_path_rules[i].from.c_str (),
-			       argv[0].c_str ()) == 0)
+			       argv[0].c_str ())
+	    == 0)
 	  {
 	    substitute_path_rules.erase (substitute_path_rules.begin () + i);
 	    found = 1;
@@ -695,8 +694,8 @@ source_symtab_select (struct symtab *s)
       const char *p = main_name;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	decode_line_with_default (&sals, &p, DECODE_LINE_FUNFIRSTLINE,
-				  nullptr, 0);
+	decode_line_with_default (&sals, &p, DECODE_LINE_FUNFIRSTLINE, nullptr,
+				  0);
       });
       if (rec.reason == 0)
 	{
@@ -719,8 +718,9 @@ source_symtab_select (struct symtab *s)
       {
 	const char *name = st->filename;
 	size_t len = strlen (name);
-	if (len < 3 || (strcmp (name + len - 2, ".h") != 0
-			&& strcmp (name, "<<C++-namespaces>>") != 0))
+	if (len < 3
+	    || (strcmp (name + len - 2, ".h") != 0
+		&& strcmp (name, "<<C++-namespaces>>") != 0))
 	  last = st;
       }
   if (last != nullptr)
@@ -733,8 +733,7 @@ source_symtab_select (struct symtab *s)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	&& objfile->sf->qf->find_last_source_symtab != nullptr)
       {
-	struct symtab *st
-	  = objfile->sf->qf->find_last_source_symtab (objfile);
+	struct symtab *st = objfile->sf->qf->find_last_source_symtab (objfile);
 	if (st != nullptr)
 	  last = st;
       }
@@ -751,7 +750,8 @@ default_source_location_select (void)
 {
   int any = 0;
   for (struct objfile *objfile = current_program_space != nullptr
-				 ? current_program_space->objfiles : nullptr;
+				   ? current_program_space->objfiles
+				   : nullptr;
        objfile != nullptr; objfile = objfile->next)
     if (objfile_has_partial_table (objfile)
 	|| objfile_has_full_symtabs (objfile))
@@ -771,8 +771,9 @@ source_position_forget (struct objfile *objfile)
       current_source.symtab = nullptr;
       current_source.line = 0;
     }
-  if (objfile == nullptr || (last_source_visited != nullptr
-			     && last_source_visited->objfile == objfile))
+  if (objfile == nullptr
+      || (last_source_visited != nullptr
+	  && last_source_visited->objfile == objfile))
     last_source_visited = nullptr;
 }
 
@@ -826,8 +827,8 @@ source_lines_print (struct symtab *s, int line, int stopline, int flags)
       if (!(flags & PRINT_SOURCE_LINES_NOERROR))
 	{
 	  int err = errno;
-	  std::string name = string_printf ("%d\t%s", line,
-					    symtab_display_filename (s));
+	  std::string name
+	    = string_printf ("%d\t%s", line, symtab_display_filename (s));
 	  stream_printf (stderr_stream, "%s: %s.\n", name.c_str (),
 			 strerror (err));
 	}
@@ -868,8 +869,7 @@ source_lines_print (struct symtab *s, int line, int stopline, int flags)
   if (ui_out_is_mi_like_p (uiout))
     {
       /* Structured output names the lines instead of showing them.  */
-      for (; line <= s->nlines && (stopline <= 0 || line < stopline);
-	   line++)
+      for (; line <= s->nlines && (stopline <= 0 || line < stopline); line++)
 	{
 	  last_line_listed = line;
 	  out_field_int (uiout, "line", line);
@@ -938,8 +938,7 @@ info_source_command (char *, int)
   stdout_printf_paged ("Source language is %s.\n",
 		       language_name_by_code (s->language));
   stdout_printf_paged ("Compiled with %s debugging format.\n",
-		       s->debugformat != nullptr ? s->debugformat
-						 : "unknown");
+		       s->debugformat != nullptr ? s->debugformat : "unknown");
   stdout_printf_paged ("%s preprocessor macro info.\n",
 		       s->macro_table != nullptr ? "Includes"
 						 : "Does not include");
@@ -955,19 +954,18 @@ info_line_command (char *arg, int)
       symtab_and_line_init (&sal);
       sal.pspace = current_program_space;
       sal.symtab = current_source.symtab;
-      sal.line = last_line_listed != 0 ? last_line_listed
-				       : current_source.line;
+      sal.line
+	= last_line_listed != 0 ? last_line_listed : current_source.line;
       sals.push_back (sal);
     }
   else
     {
       struct symtabs_and_lines decoded;
       const char *p = arg;
-      decode_line_with_default (&decoded, &p, DECODE_LINE_LIST_MODE,
-				last_displayed_sal_valid ()
-				? last_displayed_symtab () : nullptr,
-				last_displayed_sal_valid ()
-				? last_displayed_line () : 0);
+      decode_line_with_default (
+	&decoded, &p, DECODE_LINE_LIST_MODE,
+	last_displayed_sal_valid () ? last_displayed_symtab () : nullptr,
+	last_displayed_sal_valid () ? last_displayed_line () : 0);
       sals.assign (decoded.sals, decoded.sals + decoded.nelts);
       mem_free (decoded.sals);
       p = skip_blanks_const (p);
@@ -994,8 +992,7 @@ info_line_command (char *arg, int)
 	    stdout_printf_paged (".");
 	  stdout_printf_paged ("\n");
 	}
-      else if (sal.line > 0
-	       && symtab_line_pc_range (sal, &start_pc, &end_pc))
+      else if (sal.line > 0 && symtab_line_pc_range (sal, &start_pc, &end_pc))
 	{
 	  stdout_printf_paged ("Line %d of \"%s\"", sal.line,
 			       symtab_display_filename (sal.symtab));
@@ -1066,9 +1063,8 @@ search_command_helper (const char *regex, int forward)
     {
       size_t start = s->line_charpos[line - 1];
       size_t end = text.find ('\n', start);
-      std::string one = text.substr (start, end == std::string::npos
-					    ? std::string::npos
-					    : end - start);
+      std::string one = text.substr (
+	start, end == std::string::npos ? std::string::npos : end - start);
       if (!one.empty () && one.back () == '\r')
 	one.pop_back ();
       one += "\n";
@@ -1103,7 +1099,8 @@ show_listsize (struct ui_file *, int, struct cmd_list_element *,
 	       const char *value)
 {
   stdout_printf_paged ("Number of source lines kez will list by default "
-		       "is %s.\n", value);
+		       "is %s.\n",
+		       value);
 }
 
 static void
@@ -1120,33 +1117,33 @@ _initialize_source (void)
   source_path_init ();
   source_path_setting = mem_strdup (source_search_path);
 
-  struct cmd_list_element *c
-    = install_top_cmd ("directory", COMMAND_FILES, directory_command,
-		       "Add directory DIR to beginning of search path for "
-		       "source files.\n"
-		       "Forget cached info on source file locations and line "
-		       "positions.\n"
-		       "DIR can also be $cwd for the current working "
-		       "directory, or $cdir for the\n"
-		       "directory in which the source file was compiled into "
-		       "object code.\n"
-		       "With no argument, reset the search path to $cdir:$cwd, "
-		       "the default.");
+  struct cmd_list_element *c = install_top_cmd (
+    "directory", COMMAND_FILES, directory_command,
+    "Add directory DIR to beginning of search path for "
+    "source files.\n"
+    "Forget cached info on source file locations and line "
+    "positions.\n"
+    "DIR can also be $cwd for the current working "
+    "directory, or $cdir for the\n"
+    "directory in which the source file was compiled into "
+    "object code.\n"
+    "With no argument, reset the search path to $cdir:$cwd, "
+    "the default.");
   cmd_set_completer (c, file_name_completer);
 
-  install_setshow_optional_filename_cmd
-    ("directories", COMMAND_FILES, &source_path_setting,
-     "Set the search path for finding source files.",
-     "Show the search path for finding source files.",
-     "$cwd in the path means the current working directory.\n"
-     "$cdir in the path means the compilation directory of the source "
-     "file.\n"
-     "KEZ ensures the search path always ends with $cdir:$cwd by\n"
-     "appending these directories if necessary.\n"
-     "Setting the value to an empty string sets it to $cdir:$cwd, the "
-     "default.",
-     set_directories_command, show_directories_command, &set_commands,
-     &show_commands);
+  install_setshow_optional_filename_cmd (
+    "directories", COMMAND_FILES, &source_path_setting,
+    "Set the search path for finding source files.",
+    "Show the search path for finding source files.",
+    "$cwd in the path means the current working directory.\n"
+    "$cdir in the path means the compilation directory of the source "
+    "file.\n"
+    "KEZ ensures the search path always ends with $cdir:$cwd by\n"
+    "appending these directories if necessary.\n"
+    "Setting the value to an empty string sets it to $cdir:$cwd, the "
+    "default.",
+    set_directories_command, show_directories_command, &set_commands,
+    &show_commands);
 
   install_info_cmd ("source", info_source_command,
 		    "Information about the current source file.");
@@ -1178,48 +1175,43 @@ _initialize_source (void)
 		   "stored as the value of \"$_\".");
   install_top_alias ("rev", "reverse-search", COMMAND_FILES, 1);
 
-  install_setshow_integer_cmd
-    ("listsize", COMMAND_SUPPORT, &lines_to_list,
-     "Set number of source lines kez will list by default.",
-     "Show number of source lines kez will list by default.",
-     "Use this to choose how many source lines the \"list\" displays "
-     "(unless\nthe \"list\" argument explicitly specifies some other "
-     "number).\nA value of \"unlimited\", or zero, means there's no limit.",
-     nullptr, show_listsize, &set_commands, &show_commands);
+  install_setshow_integer_cmd (
+    "listsize", COMMAND_SUPPORT, &lines_to_list,
+    "Set number of source lines kez will list by default.",
+    "Show number of source lines kez will list by default.",
+    "Use this to choose how many source lines the \"list\" displays "
+    "(unless\nthe \"list\" argument explicitly specifies some other "
+    "number).\nA value of \"unlimited\", or zero, means there's no limit.",
+    nullptr, show_listsize, &set_commands, &show_commands);
 
-  install_cmd ("substitute-path", COMMAND_FILES,
-	       set_substitute_path_command,
+  install_cmd ("substitute-path", COMMAND_FILES, set_substitute_path_command,
 	       "Usage: set substitute-path FROM TO\n"
 	       "Add a substitution rule replacing FROM into TO in source "
 	       "file names.\nIf a substitution rule was previously set for "
 	       "FROM, the old rule\nis replaced by the new one.",
 	       &set_commands);
-  install_cmd ("substitute-path", COMMAND_FILES,
-	       unset_substitute_path_command,
+  install_cmd ("substitute-path", COMMAND_FILES, unset_substitute_path_command,
 	       "Usage: unset substitute-path [FROM]\n"
 	       "Delete the rule for substituting FROM in source file names.  "
 	       "If FROM\nis not specified, all substituting rules are "
 	       "deleted.\nIf the debugger cannot find a rule for FROM, it "
 	       "will display a warning.",
 	       &unset_commands);
-  install_cmd ("substitute-path", COMMAND_FILES,
-	       show_substitute_path_command,
+  install_cmd ("substitute-path", COMMAND_FILES, show_substitute_path_command,
 	       "Usage: show substitute-path [FROM]\n"
 	       "Print the rule for substituting FROM in source file names. If "
 	       "FROM\nis not specified, print all substitution rules.",
 	       &show_commands);
 
-  install_setshow_enum_cmd ("filename-display", COMMAND_FILES,
-			    filename_display_kind_names,
-			    &filename_display_string,
-			    "Set how to display filenames.",
-			    "Show how to display filenames.",
-			    "filename-display can be:\n"
-			    "  basename - display only basename of a filename\n"
-			    "  relative - display a filename relative to the "
-			    "compilation directory\n"
-			    "  absolute - display an absolute filename\n"
-			    "By default, relative filenames are displayed.",
-			    nullptr, show_filename_display, &set_commands,
-			    &show_commands);
+  install_setshow_enum_cmd (
+    "filename-display", COMMAND_FILES, filename_display_kind_names,
+    &filename_display_string, "Set how to display filenames.",
+    "Show how to display filenames.",
+    "filename-display can be:\n"
+    "  basename - display only basename of a filename\n"
+    "  relative - display a filename relative to the "
+    "compilation directory\n"
+    "  absolute - display an absolute filename\n"
+    "By default, relative filenames are displayed.",
+    nullptr, show_filename_display, &set_commands, &show_commands);
 }

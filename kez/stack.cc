@@ -118,10 +118,9 @@ last_displayed_pspace (void)
 static const char print_frame_arguments_all[] = "all";
 static const char print_frame_arguments_scalars[] = "scalars";
 static const char print_frame_arguments_none[] = "none";
-static const char *const print_frame_arguments_choices[] = {
-  print_frame_arguments_all, print_frame_arguments_scalars,
-  print_frame_arguments_none, nullptr
-};
+static const char *const print_frame_arguments_choices[]
+  = { print_frame_arguments_all, print_frame_arguments_scalars,
+      print_frame_arguments_none, nullptr };
 static const char *print_frame_arguments = print_frame_arguments_scalars;
 
 static int print_raw_frame_arguments;
@@ -138,10 +137,10 @@ static const char print_entry_values_both[] = "both";
 static const char print_entry_values_compact[] = "compact";
 static const char print_entry_values_default[] = "default";
 static const char *const print_entry_values_choices[] = {
-  print_entry_values_no, print_entry_values_only,
+  print_entry_values_no,	print_entry_values_only,
   print_entry_values_preferred, print_entry_values_if_needed,
-  print_entry_values_both, print_entry_values_compact,
-  print_entry_values_default, nullptr,
+  print_entry_values_both,	print_entry_values_compact,
+  print_entry_values_default,	nullptr,
 };
 static const char *print_entry_values = print_entry_values_default;
 
@@ -210,13 +209,11 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
   arg.sym = entry.sym = sym;
   bool mi = ui_out_is_mi_like_p (current_uiout) != 0;
 
-  auto read_current = [&] ()
-  {
+  auto read_current = [&] () {
     struct exception_record rec;
     struct value *v = nullptr;
-    catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-      v = read_var_value (sym, frame);
-    });
+    catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			  [&] () { v = read_var_value (sym, frame); });
     if (rec.reason != 0)
       arg.set_error (rec.message);
     else
@@ -230,8 +227,7 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
   bool equal = false;
   if (ops != nullptr && ops->read_variable_at_entry != nullptr
       && e != print_entry_values_no
-      && (e != print_entry_values_if_needed
-	  || missing_or_optimized_out (arg)))
+      && (e != print_entry_values_if_needed || missing_or_optimized_out (arg)))
     {
       struct exception_record rec;
       struct value *v = nullptr;
@@ -248,8 +244,7 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
       else if (v != nullptr && !value_optimized_out (v))
 	entry.val = v;
 
-      if ((e == print_entry_values_compact
-	   || e == print_entry_values_default)
+      if ((e == print_entry_values_compact || e == print_entry_values_default)
 	  && arg.val != nullptr && entry.val != nullptr && !mi
 	  && !value_optimized_out (arg.val))
 	{
@@ -311,8 +306,8 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
 
   if (arg.empty ())
     arg.entry_kind = print_entry_values_only;
-  else if ((e == print_entry_values_compact
-	    || e == print_entry_values_default) && equal)
+  else if ((e == print_entry_values_compact || e == print_entry_values_default)
+	   && equal)
     {
       kez_assert_in ("stack", !mi, __func__,
 		     "!ui_out_is_mi_like_p (current_uiout)");
@@ -320,8 +315,8 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
     }
   else
     arg.entry_kind = print_entry_values_no;
-  entry.entry_kind = entry.empty () ? print_entry_values_no
-				    : print_entry_values_only;
+  entry.entry_kind
+    = entry.empty () ? print_entry_values_no : print_entry_values_only;
   *argp = arg;
   *entryargp = entry;
 }
@@ -383,9 +378,8 @@ variable_value_read (struct symbol *sym, struct stack_frame *frame)
   arg.sym = sym;
   struct exception_record rec;
   struct value *v = nullptr;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    v = read_var_value (sym, frame);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[&] () { v = read_var_value (sym, frame); });
   if (rec.reason != 0)
     arg.set_error (rec.message);
   else
@@ -404,8 +398,8 @@ print_frame_arg (const struct frame_argument &arg, struct ui_out *uiout)
   annotate_arg_name_end ();
   out_text (uiout, "=");
   annotate_arg_value (SYMBOL_TYPE (arg.sym));
-  std::string value = frame_arg_value_text
-    (arg, print_frame_arguments == print_frame_arguments_scalars);
+  std::string value = frame_arg_value_text (
+    arg, print_frame_arguments == print_frame_arguments_scalars);
   out_field_string (uiout, "value", value.c_str ());
   out_tuple_end (uiout);
   annotate_arg_end ();
@@ -416,8 +410,8 @@ print_frame_arg (const struct frame_argument &arg, struct ui_out *uiout)
    to have (-1 when it cannot tell); words that no symbol covers are
    printed as plain integers after the named arguments.  */
 static void
-print_frame_args (struct symbol *function, struct stack_frame *frame,
-		  int num, struct ui_out *uiout)
+print_frame_args (struct symbol *function, struct stack_frame *frame, int num,
+		  struct ui_out *uiout)
 {
   int first = 1;
   /* The offset just past the highest stack argument, and the words the
@@ -427,8 +421,8 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
   const struct block *block
     = function != nullptr ? SYMBOL_BLOCK_VALUE (function) : nullptr;
   struct block_iterator iter;
-  for (struct symbol *sym = block != nullptr
-			    ? block_iter_first (block, &iter) : nullptr;
+  for (struct symbol *sym
+       = block != nullptr ? block_iter_first (block, &iter) : nullptr;
        sym != nullptr; sym = block_iter_next (&iter))
     {
       if (!SYMBOL_IS_ARGUMENT (sym))
@@ -447,11 +441,9 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
 	{
 	  /* Looked up under the name the block is searched by: a
 	     printed name may differ (an Ada name that does not decode).  */
-	  struct symbol *nsym
-	    = lookup_symbol_in_block (symbol_lookup_name (sym), block,
-				      VAR_DOMAIN);
-	  kez_assert_in ("stack", nsym != nullptr, __func__,
-			 "nsym != NULL");
+	  struct symbol *nsym = lookup_symbol_in_block (
+	    symbol_lookup_name (sym), block, VAR_DOMAIN);
+	  kez_assert_in ("stack", nsym != nullptr, __func__, "nsym != NULL");
 	  if (!(SYMBOL_CLASS (nsym) == LOC_REGISTER
 		&& !SYMBOL_IS_ARGUMENT (nsym)))
 	    shown = nsym;
@@ -483,8 +475,8 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
   if (num != -1)
     {
       long start = highest_offset == -1
-		   ? (long) kezarch_frame_args_skip (frame_get_arch (frame))
-		   : highest_offset;
+		     ? (long) kezarch_frame_args_skip (frame_get_arch (frame))
+		     : highest_offset;
       enum bfd_endian order = kezarch_byte_order (frame_get_arch (frame));
       for (int i = 0; i < num - args_printed; i++)
 	{
@@ -496,8 +488,9 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
 	  frame_read_memory (frame, args + start, word, sizeof word);
 	  if (!first)
 	    out_text (uiout, ", ");
-	  out_text (uiout, string_printf ("%ld", (long) bytes_to_signed
-					  (word, sizeof word, order)).c_str ());
+	  out_text (uiout, string_printf ("%ld", (long) bytes_to_signed (
+						   word, sizeof word, order))
+			     .c_str ());
 	  first = 0;
 	  start += sizeof word;
 	}
@@ -534,7 +527,7 @@ frame_function_name (struct stack_frame *frame, struct symbol **funcp)
 	  struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
 	  if (msym.minsym != nullptr
 	      && bound_minsym_address (msym)
-		 > BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (func)))
+		   > BLOCK_ENTRY_PC (SYMBOL_BLOCK_VALUE (func)))
 	    return mem_strdup (minsym_print_name (msym.minsym));
 	}
       *funcp = func;
@@ -646,8 +639,8 @@ print_frame (struct stack_frame *frame, int print_level,
     }
   if (pc_p && (name == nullptr || sal.symtab == nullptr))
     {
-      const char *lib = solib_name_at_address (frame_program_space_of (frame),
-					   pc);
+      const char *lib
+	= solib_name_at_address (frame_program_space_of (frame), pc);
       if (lib != nullptr)
 	{
 	  annotate_frame_where ();
@@ -669,8 +662,10 @@ static void
 show_disassemble_next_line (struct ui_file *file, int,
 			    struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Debugger's willingness to use "
-			"disassemble-next-line is %s.\n", value);
+  stream_printf (file,
+		 "Debugger's willingness to use "
+		 "disassemble-next-line is %s.\n",
+		 value);
 }
 
 /* Disassemble at most HOW_MANY instructions (-1: all) from LOW up to
@@ -723,8 +718,9 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 			   get_frame_pc (frame));
       out_field_string (uiout, "func",
 			type == DUMMY_FRAME ? "<function called from kez>"
-			: type == SIGTRAMP_FRAME ? "<signal handler called>"
-			: "<cross-architecture call>");
+			: type == SIGTRAMP_FRAME
+			  ? "<signal handler called>"
+			  : "<cross-architecture call>");
       out_text (uiout, "\n");
       if (disassemble_next_line != AUTO_BOOLEAN_FALSE)
 	frame_next_insn_print (frame);
@@ -742,8 +738,8 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
     frame_next_insn_print (frame);
   if (source_print && sal.symtab != nullptr)
     {
-      int mid_statement = print_what == SRC_LINE
-			  && frame_show_address (frame, sal);
+      int mid_statement
+	= print_what == SRC_LINE && frame_show_address (frame, sal);
       /* An annotated source position stands in for the source text.  */
       int annotated = annotation_level > 0
 		      && annotate_source_line (sal.symtab, sal.line,
@@ -753,10 +749,10 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 	{
 	  if (mid_statement && user_print_options.address_print)
 	    {
-	      out_field_string (uiout, "addr",
-				address_hex_fixed_width
-				  (frame_get_arch (frame),
-				   get_frame_pc (frame)));
+	      out_field_string (
+		uiout, "addr",
+		address_hex_fixed_width (frame_get_arch (frame),
+					 get_frame_pc (frame)));
 	      out_text (uiout, "\t");
 	    }
 	  if (frame_list_hook != nullptr)
@@ -775,15 +771,14 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 	    }
 	}
       if (disassemble_next_line == AUTO_BOOLEAN_TRUE)
-	frame_disassembly_print (frame_get_arch (frame), -1, sal.pc,
-				 sal.end);
+	frame_disassembly_print (frame_get_arch (frame), -1, sal.pc, sal.end);
     }
   if (set_position)
     {
       CORE_ADDR pc;
       if (get_frame_pc_if_available (frame, &pc))
-	set_last_displayed_sal (frame_program_space_of (frame), pc,
-				sal.symtab, sal.line);
+	set_last_displayed_sal (frame_program_space_of (frame), pc, sal.symtab,
+				sal.line);
       else
 	clear_last_displayed_sal ();
     }
@@ -798,8 +793,7 @@ frame_print_guarded (struct stack_frame *frame, int print_level,
     print_what = LOC_AND_ADDRESS;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    frame_and_source_print (frame, print_level, print_what, 1,
-			    set_position);
+    frame_and_source_print (frame, print_level, print_what, 1, set_position);
     if (set_position)
       source_position_from_frame (frame);
   });
@@ -817,8 +811,7 @@ source_position_from_frame (struct stack_frame *frame)
 /* Locals and arguments.  */
 
 static void
-print_variable_line (struct symbol *sym, struct stack_frame *frame,
-		     int indent)
+print_variable_line (struct symbol *sym, struct stack_frame *frame, int indent)
 {
   /* Printed straight to the terminal, so that a long value breaks at
      its wrap points.  */
@@ -921,8 +914,8 @@ info_args_command (char *, int)
     {
       if (!SYMBOL_IS_ARGUMENT (sym))
 	continue;
-      struct symbol *nsym = lookup_symbol_in_block (symbol_print_name (sym),
-						     block, VAR_DOMAIN);
+      struct symbol *nsym
+	= lookup_symbol_in_block (symbol_print_name (sym), block, VAR_DOMAIN);
       print_variable_line (nsym != nullptr ? nsym : sym, frame, 0);
       count++;
     }
@@ -955,8 +948,8 @@ frame_relative_find (struct stack_frame *frame, int *count)
     }
   while (*count < 0)
     {
-      struct stack_frame *next = frame_level_of (frame) > 0
-				 ? frame_next_of (frame) : nullptr;
+      struct stack_frame *next
+	= frame_level_of (frame) > 0 ? frame_next_of (frame) : nullptr;
       if (next == nullptr)
 	break;
       frame = next;
@@ -1051,8 +1044,8 @@ up_silently_base (const char *count_exp)
   int count = 1;
   if (count_exp != nullptr)
     count = (int) value_to_long (parse_and_eval (count_exp));
-  struct stack_frame *frame = frame_relative_find
-    (get_selected_frame ("No stack."), &count);
+  struct stack_frame *frame
+    = frame_relative_find (get_selected_frame ("No stack."), &count);
   if (count != 0 && count_exp == nullptr)
     raise_error ("Initial frame selected; you cannot go up.");
   frame_select (frame);
@@ -1064,8 +1057,8 @@ down_silently_base (const char *count_exp)
   int count = -1;
   if (count_exp != nullptr)
     count = -(int) value_to_long (parse_and_eval (count_exp));
-  struct stack_frame *frame = frame_relative_find
-    (get_selected_frame ("No stack."), &count);
+  struct stack_frame *frame
+    = frame_relative_find (get_selected_frame ("No stack."), &count);
   if (count != 0 && count_exp == nullptr)
     raise_error ("Bottom (innermost) frame selected; you cannot go down.");
   frame_select (frame);
@@ -1199,11 +1192,11 @@ backtrace_run (char *arg, int full, int from_tty)
       int flags = PRINT_LEVEL | PRINT_FRAME_INFO | PRINT_ARGS;
       if (full)
 	flags |= PRINT_LOCALS;
-      int args_type
-	= print_frame_arguments == print_frame_arguments_scalars
-	  ? CLI_SCALAR_VALUES
-	  : print_frame_arguments == print_frame_arguments_all
-	  ? CLI_ALL_VALUES : NO_VALUES;
+      int args_type = print_frame_arguments == print_frame_arguments_scalars
+			? CLI_SCALAR_VALUES
+		      : print_frame_arguments == print_frame_arguments_all
+			? CLI_ALL_VALUES
+			: NO_VALUES;
       int low = 0, high = -1;
       if (!count_exp.empty ())
 	{
@@ -1270,8 +1263,10 @@ info_frame_command (char *args, int)
   int selected;
   struct stack_frame *fi = frame_spec_parse (args, "No stack.", &selected);
   struct kezarch *arch = frame_get_arch (fi);
-  const char *pc_regname = kezarch_pc_regnum (arch) >= 0
-    ? kezarch_register_name (arch, kezarch_pc_regnum (arch)) : "pc";
+  const char *pc_regname
+    = kezarch_pc_regnum (arch) >= 0
+	? kezarch_register_name (arch, kezarch_pc_regnum (arch))
+	: "pc";
 
   struct frame_id id = get_frame_id (fi);
   CORE_ADDR pc = 0;
@@ -1290,7 +1285,8 @@ info_frame_command (char *args, int)
     stdout_printf_paged ("Stack frame at ");
   stdout_printf_paged ("%s:\n", format_target_address (arch, id.stack_addr));
   stdout_printf_paged (" %s = %s", pc_regname,
-		       pc_p ? format_target_address (arch, pc) : "<unavailable>");
+		       pc_p ? format_target_address (arch, pc)
+			    : "<unavailable>");
   if (funname != nullptr)
     stdout_printf_paged (" in %s", funname);
   if (sal.symtab != nullptr)
@@ -1315,8 +1311,8 @@ info_frame_command (char *args, int)
   }
 
   struct stack_frame *calling_frame = get_prev_frame (fi);
-  struct stack_frame *called_frame = frame_level_of (fi) > 0
-				     ? frame_next_of (fi) : nullptr;
+  struct stack_frame *called_frame
+    = frame_level_of (fi) > 0 ? frame_next_of (fi) : nullptr;
   if (calling_frame != nullptr)
     {
       if (frame_kind_of (fi) == TAILCALL_FRAME)
@@ -1326,8 +1322,8 @@ info_frame_command (char *args, int)
 			     frame_level_of (calling_frame));
       else
 	stdout_printf_paged (" called by frame at %s",
-			     format_target_address
-			       (arch, get_frame_id (calling_frame).stack_addr));
+			     format_target_address (
+			       arch, get_frame_id (calling_frame).stack_addr));
     }
   else if (get_frame_unwind_stop_reason (fi) != UNWIND_NONE)
     stdout_printf_paged (" Outermost frame: %s\n",
@@ -1335,9 +1331,9 @@ info_frame_command (char *args, int)
   if (called_frame != nullptr && calling_frame != nullptr)
     stdout_printf_paged (",");
   if (called_frame != nullptr)
-    stdout_printf_paged (" caller of frame at %s",
-			 format_target_address
-			   (arch, get_frame_id (called_frame).stack_addr));
+    stdout_printf_paged (
+      " caller of frame at %s",
+      format_target_address (arch, get_frame_id (called_frame).stack_addr));
   if (called_frame != nullptr || calling_frame != nullptr)
     stdout_printf_paged ("\n");
 
@@ -1350,7 +1346,8 @@ info_frame_command (char *args, int)
     stdout_printf_paged (" Arglist at unknown address.\n");
   else
     {
-      stdout_printf_paged (" Arglist at %s,", format_target_address (arch, arg_list));
+      stdout_printf_paged (" Arglist at %s,",
+			   format_target_address (arch, arg_list));
       int numargs = frame_arg_count (fi);
       if (numargs == -1)
 	stdout_printf_paged (" args: ");
@@ -1369,7 +1366,8 @@ info_frame_command (char *args, int)
   if (locals == 0)
     stdout_printf_paged (" Locals at unknown address,");
   else
-    stdout_printf_paged (" Locals at %s,", format_target_address (arch, locals));
+    stdout_printf_paged (" Locals at %s,",
+			 format_target_address (arch, locals));
 
   int need_nl = 1;
   int sp_regnum = kezarch_sp_regnum (arch);
@@ -1381,25 +1379,25 @@ info_frame_command (char *args, int)
 	  if (value_lval_const (value) == not_lval)
 	    {
 	      int size = register_size (arch, sp_regnum);
-	      ULONGEST sp = bytes_to_unsigned
-		(value_contents_fetched (value), size,
-		 kezarch_byte_order (arch));
+	      ULONGEST sp
+		= bytes_to_unsigned (value_contents_fetched (value), size,
+				     kezarch_byte_order (arch));
 	      stdout_printf_paged (" Previous frame's sp is %s\n",
 				   format_target_address (arch, sp));
 	      need_nl = 0;
 	    }
 	  else if (value_lval_const (value) == lval_memory)
 	    {
-	      stdout_printf_paged (" Previous frame's sp at %s\n",
-				   format_target_address
-				     (arch, value_location_address (value)));
+	      stdout_printf_paged (
+		" Previous frame's sp at %s\n",
+		format_target_address (arch, value_location_address (value)));
 	      need_nl = 0;
 	    }
 	  else if (value_lval_const (value) == lval_register)
 	    {
-	      stdout_printf_paged (" Previous frame's sp in %s\n",
-				   kezarch_register_name
-				     (arch, *value_regnum_ref (value)));
+	      stdout_printf_paged (
+		" Previous frame's sp in %s\n",
+		kezarch_register_name (arch, *value_regnum_ref (value)));
 	      need_nl = 0;
 	    }
 	}
@@ -1409,8 +1407,7 @@ info_frame_command (char *args, int)
   /* Only raw registers are saved by callees.  */
   int numregs = kezarch_num_regs (arch);
   for (int i = 0; i < numregs; i++)
-    if (i != sp_regnum
-	&& kezarch_register_reggroup_p (arch, i, all_reggroup))
+    if (i != sp_regnum && kezarch_register_reggroup_p (arch, i, all_reggroup))
       {
 	int optimized, unavailable, realnum, lval;
 	CORE_ADDR addr;
@@ -1473,10 +1470,9 @@ return_command (char *retval_exp, int from_tty)
 	{
 	  struct value *function = read_var_value (thisfun, nullptr);
 	  enum return_value_convention conv
-	    = kezarch_return_value_p (arch)
-	      ? kezarch_return_value (arch, function, return_type, nullptr,
-				      nullptr, nullptr)
-	      : RETURN_VALUE_STRUCT_CONVENTION;
+	    = kezarch_return_value_p (arch) ? kezarch_return_value (
+		arch, function, return_type, nullptr, nullptr, nullptr)
+					    : RETURN_VALUE_STRUCT_CONVENTION;
 	  if (conv == RETURN_VALUE_STRUCT_CONVENTION
 	      || conv == RETURN_VALUE_ABI_RETURNS_ADDRESS)
 	    {
@@ -1590,11 +1586,12 @@ _initialize_stack (void)
   if (xdb_mode)
     {
       install_top_alias ("t", "backtrace", COMMAND_STACK, 0);
-      install_top_cmd ("T", COMMAND_STACK, backtrace_full_command,
-		       "Print backtrace of all stack frames, or innermost COUNT "
-		       "frames\nand the values of the local variables.\n"
-		       "With a negative argument, print outermost -COUNT "
-		       "frames.\nUsage: T <count>\n");
+      install_top_cmd (
+	"T", COMMAND_STACK, backtrace_full_command,
+	"Print backtrace of all stack frames, or innermost COUNT "
+	"frames\nand the values of the local variables.\n"
+	"With a negative argument, print outermost -COUNT "
+	"frames.\nUsage: T <count>\n");
     }
   install_info_cmd ("stack", backtrace_command,
 		    "Backtrace of the stack, or innermost COUNT frames.");
@@ -1615,28 +1612,26 @@ _initialize_stack (void)
     install_top_cmd ("l", COMMAND_STATUS, args_plus_locals_command,
 		     "Argument and local variables of current stack frame.");
 
-  install_setshow_enum_cmd ("frame-arguments", COMMAND_STACK,
-			     print_frame_arguments_choices,
-			     &print_frame_arguments,
-			     "Set printing of non-scalar frame arguments",
-			     "Show printing of non-scalar frame arguments",
-			     nullptr, nullptr, nullptr, &set_print_commands,
-			     &show_print_commands);
+  install_setshow_enum_cmd (
+    "frame-arguments", COMMAND_STACK, print_frame_arguments_choices,
+    &print_frame_arguments, "Set printing of non-scalar frame arguments",
+    "Show printing of non-scalar frame arguments", nullptr, nullptr, nullptr,
+    &set_print_commands, &show_print_commands);
   install_setshow_enum_cmd ("entry-values", COMMAND_STACK,
-			     print_entry_values_choices, &print_entry_values,
-			     "Set printing of function arguments at function "
-			     "entry",
-			     "Show printing of function arguments at function "
-			     "entry",
-			     "KEZ can sometimes determine the values of "
-			     "function arguments at entry,\nin addition to "
-			     "their current values.  This option tells KEZ "
-			     "whether\nto print the current value, the value "
-			     "at entry (marked as val@entry),\nor both.  Note "
-			     "that one or both of these values may be "
-			     "<optimized out>.",
-			     nullptr, nullptr, &set_print_commands,
-			     &show_print_commands);
+			    print_entry_values_choices, &print_entry_values,
+			    "Set printing of function arguments at function "
+			    "entry",
+			    "Show printing of function arguments at function "
+			    "entry",
+			    "KEZ can sometimes determine the values of "
+			    "function arguments at entry,\nin addition to "
+			    "their current values.  This option tells KEZ "
+			    "whether\nto print the current value, the value "
+			    "at entry (marked as val@entry),\nor both.  Note "
+			    "that one or both of these values may be "
+			    "<optimized out>.",
+			    nullptr, nullptr, &set_print_commands,
+			    &show_print_commands);
   install_setshow_auto_boolean_cmd (
     "disassemble-next-line", COMMAND_STACK, &disassemble_next_line,
     "Set whether to disassemble next source line or insn when execution "
@@ -1652,15 +1647,14 @@ _initialize_stack (void)
     "(which is the default), never display the disassembly of the next\n"
     "source line.",
     nullptr, show_disassemble_next_line, &set_commands, &show_commands);
-  install_setshow_boolean_cmd ("frame-arguments", COMMAND_NONE,
-				&print_raw_frame_arguments,
-				"Set whether to print frame arguments in raw "
-				"form.",
-				"Show whether to print frame arguments in raw "
-				"form.",
-				"If set, frame arguments are printed in raw "
-				"form, bypassing any\npretty-printers for that "
-				"value.",
-				nullptr, nullptr, &set_print_raw_commands,
-				&show_print_raw_commands);
+  install_setshow_boolean_cmd (
+    "frame-arguments", COMMAND_NONE, &print_raw_frame_arguments,
+    "Set whether to print frame arguments in raw "
+    "form.",
+    "Show whether to print frame arguments in raw "
+    "form.",
+    "If set, frame arguments are printed in raw "
+    "form, bypassing any\npretty-printers for that "
+    "value.",
+    nullptr, nullptr, &set_print_raw_commands, &show_print_raw_commands);
 }

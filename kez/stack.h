@@ -27,14 +27,20 @@ struct frame_argument
   const char *entry_kind = nullptr;
 
   frame_argument ();
-  bool empty () const { return val == nullptr && !has_error; }
-  void set_error (const char *message)
+  bool
+  empty () const
+  {
+    return val == nullptr && !has_error;
+  }
+  void
+  set_error (const char *message)
   {
     val = nullptr;
     has_error = true;
     error = message != nullptr ? message : "";
   }
-  void clear ()
+  void
+  clear ()
   {
     val = nullptr;
     has_error = false;

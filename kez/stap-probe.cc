@@ -84,8 +84,7 @@ stap_expected_type (struct kezarch *arch, enum stap_arg_bitness b)
   switch (b)
     {
     case STAP_ARG_BITNESS_UNDEFINED:
-      return kezarch_addr_bit (arch) == 32 ? bt->uint32_type
-					    : bt->uint64_type;
+      return kezarch_addr_bit (arch) == 32 ? bt->uint32_type : bt->uint64_type;
     case STAP_ARG_BITNESS_8BIT_UNSIGNED:
       return bt->uint8_type;
     case STAP_ARG_BITNESS_8BIT_SIGNED:
@@ -214,8 +213,7 @@ stap_is_integer_prefix (struct kezarch *arch, const char *s, int *len)
   for (const char *const *e = list; *e != nullptr; e++)
     {
       size_t l = strlen (*e);
-      if (l == 0 ? isdigit ((unsigned char) *s)
-		 : strncasecmp (*e, s, l) == 0)
+      if (l == 0 ? isdigit ((unsigned char) *s) : strncasecmp (*e, s, l) == 0)
 	{
 	  *len = (int) l;
 	  return true;
@@ -255,12 +253,13 @@ stap_parse_register_operand (struct stap_parse_info *p)
       stap_write_long (p, neg ? -disp : disp);
       has_disp = true;
     }
-  int ind = prefix_match (kezarch_stap_register_indirection_prefixes (arch),
-			  p->arg);
+  int ind
+    = prefix_match (kezarch_stap_register_indirection_prefixes (arch), p->arg);
   bool indirect = ind > 0;
   if (!indirect && has_disp)
     raise_error ("Invalid register displacement syntax on expression "
-		 "`%s'.", p->saved_arg);
+		 "`%s'.",
+		 p->saved_arg);
   if (indirect)
     p->arg += ind;
   int rp = prefix_match (kezarch_stap_register_prefixes (arch), p->arg);
@@ -280,8 +279,8 @@ stap_parse_register_operand (struct stap_parse_info *p)
   if (has_disp)
     stap_write_opcode (p, BINOP_ADD);
   stap_write_indirection (p);
-  int is = prefix_match (kezarch_stap_register_indirection_suffixes (arch),
-			 p->arg);
+  int is
+    = prefix_match (kezarch_stap_register_indirection_suffixes (arch), p->arg);
   if (is <= 0)
     raise_error ("Missing indirection suffix on expression `%s'.",
 		 p->saved_arg);
@@ -307,11 +306,13 @@ stap_parse_single_operand (struct stap_parse_info *p)
       while (isdigit ((unsigned char) *look))
 	look++;
       if (prefix_match (kezarch_stap_register_indirection_prefixes (arch),
-			look) > 0)
+			look)
+	  > 0)
 	{
 	  if (sign == '~')
 	    raise_error ("Invalid operator `%c' for register displacement "
-			 "on expression `%s'.", sign, p->saved_arg);
+			 "on expression `%s'.",
+			 sign, p->saved_arg);
 	  stap_parse_register_operand (p);
 	  return;
 	}
@@ -330,17 +331,17 @@ stap_parse_single_operand (struct stap_parse_info *p)
       const char *look = start;
       while (isdigit ((unsigned char) *look))
 	look++;
-      const char *after = p->inside_paren_p ? skip_blanks_const (look)
-					    : look;
+      const char *after = p->inside_paren_p ? skip_blanks_const (look) : look;
       bool indirect
 	= prefix_match (kezarch_stap_register_indirection_prefixes (arch),
-			after) > 0;
+			after)
+	  > 0;
       if (!indirect && stap_is_integer_prefix (arch, start, &len))
 	{
 	  p->arg = start + len;
 	  stap_write_long (p, stap_read_number (p));
-	  int suffix = prefix_match (kezarch_stap_integer_suffixes (arch),
-				     p->arg);
+	  int suffix
+	    = prefix_match (kezarch_stap_integer_suffixes (arch), p->arg);
 	  if (suffix < 0)
 	    raise_error ("Invalid constant suffix on expression `%s'.",
 			 p->saved_arg);
@@ -352,8 +353,7 @@ stap_parse_single_operand (struct stap_parse_info *p)
 	  stap_parse_register_operand (p);
 	  return;
 	}
-      raise_error ("Unknown numeric token on expression `%s'.",
-		   p->saved_arg);
+      raise_error ("Unknown numeric token on expression `%s'.", p->saved_arg);
     }
   if (stap_is_integer_prefix (arch, p->arg, &len) && len > 0)
     {
@@ -362,8 +362,7 @@ stap_parse_single_operand (struct stap_parse_info *p)
 	raise_error ("Invalid constant suffix on expression `%s'.",
 		     p->saved_arg);
       stap_write_long (p, stap_read_number (p));
-      int suffix = prefix_match (kezarch_stap_integer_suffixes (arch),
-				 p->arg);
+      int suffix = prefix_match (kezarch_stap_integer_suffixes (arch), p->arg);
       if (suffix < 0)
 	raise_error ("Invalid constant suffix on expression `%s'.",
 		     p->saved_arg);
@@ -372,7 +371,8 @@ stap_parse_single_operand (struct stap_parse_info *p)
     }
   if (prefix_match (kezarch_stap_register_prefixes (arch), p->arg) > 0
       || prefix_match (kezarch_stap_register_indirection_prefixes (arch),
-		       p->arg) > 0)
+		       p->arg)
+	   > 0)
     {
       stap_parse_register_operand (p);
       return;
@@ -398,7 +398,10 @@ struct stap_operand_level
 		   p->saved_arg);
     stap_operand_depth++;
   }
-  ~stap_operand_level () { stap_operand_depth--; }
+  ~stap_operand_level ()
+  {
+    stap_operand_depth--;
+  }
   stap_operand_level (const stap_operand_level &) = delete;
   stap_operand_level &operator= (const stap_operand_level &) = delete;
 };
@@ -421,8 +424,7 @@ stap_parse_operand (struct stap_parse_info *p)
       stap_parse_argument_1 (p, false, STAP_OPERAND_PREC_NONE);
       p->arg = skip_blanks_const (p->arg);
       if (*p->arg != ')')
-	raise_error ("Missign close-paren on expression `%s'.",
-		     p->saved_arg);
+	raise_error ("Missign close-paren on expression `%s'.", p->saved_arg);
       p->arg++;
       p->inside_paren_p--;
       stap_skip_blanks_in_paren (p);
@@ -494,15 +496,14 @@ stap_parse_operand_text (const std::string &operand, struct type *atype,
 {
   struct parser_state ps;
   parser_state_init (&ps, 10, language_definition (language_c), arch);
-  struct stap_parse_info p = { operand.c_str (), operand.c_str (), atype,
-			       arch, 0, &ps };
+  struct stap_parse_info p
+    = { operand.c_str (), operand.c_str (), atype, arch, 0, &ps };
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
     stap_parse_argument_1 (&p, false, STAP_OPERAND_PREC_NONE);
     if (*p.arg != '\0')
       raise_error ("Cannot parse expression `%s'.", p.saved_arg);
-    kez_assert_as (p.inside_paren_p == 0, __func__,
-		   "p.inside_paren_p == 0");
+    kez_assert_as (p.inside_paren_p == 0, __func__, "p.inside_paren_p == 0");
     expout_write_opcode (&ps, UNOP_CAST);
     expout_write_type (&ps, atype);
     expout_write_opcode (&ps, UNOP_CAST);
@@ -598,8 +599,11 @@ stap_get_probes (std::vector<struct probe *> *probes, struct objfile *objfile)
       base_sect = s;
   if (base_sect == nullptr)
     {
-      raise_complaint (&symfile_complaints, "could not obtain base address for SystemTap section on "
-		 "objfile `%s'.", bfd_get_filename (abfd));
+      raise_complaint (
+	&symfile_complaints,
+	"could not obtain base address for SystemTap section on "
+	"objfile `%s'.",
+	bfd_get_filename (abfd));
       return;
     }
   CORE_ADDR base = bfd_section_vma (base_sect);
@@ -610,8 +614,8 @@ stap_get_probes (std::vector<struct probe *> *probes, struct objfile *objfile)
     return;
   struct kezarch *arch = objfile_arch (objfile);
   int addr_size = bfd_get_arch_size (abfd) / 8;
-  enum bfd_endian order = bfd_big_endian (abfd) ? BFD_ENDIAN_BIG
-						: BFD_ENDIAN_LITTLE;
+  enum bfd_endian order
+    = bfd_big_endian (abfd) ? BFD_ENDIAN_BIG : BFD_ENDIAN_LITTLE;
   size_t before = probes->size ();
   size_t off = 0;
   auto align4 = [] (size_t v) { return (v + 3) & ~(size_t) 3; };
@@ -634,20 +638,22 @@ stap_get_probes (std::vector<struct probe *> *probes, struct objfile *objfile)
       const char *strings = (const char *) desc + 3 * addr_size;
       const char *desc_end = (const char *) desc + descsz;
       const char *provider = strings;
-      const char *nul = (const char *) memchr (provider, 0,
-					       desc_end - provider);
+      const char *nul
+	= (const char *) memchr (provider, 0, desc_end - provider);
       if (nul == nullptr || nul + 1 >= desc_end)
 	{
-	  raise_complaint (&symfile_complaints, "corrupt probe name when reading `%s'",
-		     objfile_name (objfile));
+	  raise_complaint (&symfile_complaints,
+			   "corrupt probe name when reading `%s'",
+			   objfile_name (objfile));
 	  continue;
 	}
       const char *name = nul + 1;
       nul = (const char *) memchr (name, 0, desc_end - name);
       if (nul == nullptr)
 	{
-	  raise_complaint (&symfile_complaints, "corrupt probe name when reading `%s'",
-		     objfile_name (objfile));
+	  raise_complaint (&symfile_complaints,
+			   "corrupt probe name when reading `%s'",
+			   objfile_name (objfile));
 	  continue;
 	}
       const char *args = nul + 1;
@@ -656,27 +662,29 @@ stap_get_probes (std::vector<struct probe *> *probes, struct objfile *objfile)
 			  : nullptr;
       if (args_end == nullptr || args_end != desc_end - 1)
 	{
-	  raise_complaint (&symfile_complaints, "corrupt probe argument when reading `%s'",
-		     objfile_name (objfile));
+	  raise_complaint (&symfile_complaints,
+			   "corrupt probe argument when reading `%s'",
+			   objfile_name (objfile));
 	  continue;
 	}
-      CORE_ADDR link_base = bytes_to_unsigned (desc + addr_size, addr_size,
-					       order);
-      CORE_ADDR sem_addr = bytes_to_unsigned (desc + 2 * addr_size,
-					      addr_size, order);
+      CORE_ADDR link_base
+	= bytes_to_unsigned (desc + addr_size, addr_size, order);
+      CORE_ADDR sem_addr
+	= bytes_to_unsigned (desc + 2 * addr_size, addr_size, order);
       if (sem_addr != 0)
 	sem_addr += base - link_base;
-      probes->push_back (stap_probe_new
-	(arch,
-	 (const char *) obstack_copy0 (&objfile->objfile_obstack, provider,
-				       strlen (provider)),
-	 (const char *) obstack_copy0 (&objfile->objfile_obstack, name,
-				       strlen (name)),
-	 bytes_to_unsigned (desc, addr_size, order) + base - link_base,
-	 sem_addr, args));
+      probes->push_back (stap_probe_new (
+	arch,
+	(const char *) obstack_copy0 (&objfile->objfile_obstack, provider,
+				      strlen (provider)),
+	(const char *) obstack_copy0 (&objfile->objfile_obstack, name,
+				      strlen (name)),
+	bytes_to_unsigned (desc, addr_size, order) + base - link_base,
+	sem_addr, args));
     }
   if (probes->size () == before)
-    raise_complaint (&symfile_complaints, "could not parse SystemTap probe(s) from inferior");
+    raise_complaint (&symfile_complaints,
+		     "could not parse SystemTap probe(s) from inferior");
 }
 
 /* The offset that relocates OBJFILE's data section.  */
@@ -754,8 +762,7 @@ stap_compile_to_ax (struct probe *probe_generic, struct agent_expr *expr,
 
 /* Add INCREMENT to the semaphore at ADDRESS.  */
 void
-stap_semaphore_update (CORE_ADDR address, int increment,
-		       struct kezarch *arch)
+stap_semaphore_update (CORE_ADDR address, int increment, struct kezarch *arch)
 {
   if (address == 0)
     return;
@@ -800,8 +807,8 @@ stap_probe_destroy (struct probe *probe_generic)
 }
 
 void
-stap_gen_info_probes_table_header
-  (std::vector<struct info_probe_column_s> *columns)
+stap_gen_info_probes_table_header (
+  std::vector<struct info_probe_column_s> *columns)
 {
   columns->push_back ({ "semaphore", "Semaphore" });
 }
@@ -841,14 +848,14 @@ compute_probe_arg (struct kezarch *arch, struct internalvar *, void *data)
   CORE_ADDR pc = get_frame_pc (frame);
   struct bound_probe_s pc_probe = probe_find_by_pc (pc);
   if (pc_probe.probe == nullptr)
-    raise_error ("No SystemTap probe at PC %s",
-		 hex_text (pc));
+    raise_error ("No SystemTap probe at PC %s", hex_text (pc));
   unsigned n_args = probe_argument_count (pc_probe.probe, frame);
   if (sel == -1)
     return value_from_integer (builtin_type (arch)->int_type, n_args);
   if ((unsigned) sel >= n_args)
     raise_error ("Invalid probe argument %d -- probe has %u arguments "
-		 "available", sel, n_args);
+		 "available",
+		 sel, n_args);
   return probe_argument_evaluate (pc_probe.probe, sel, frame);
 }
 
@@ -873,21 +880,23 @@ compile_probe_arg (struct internalvar *, struct agent_expr *expr,
     }
   if ((unsigned) sel >= n_args)
     raise_error ("Invalid probe argument %d -- probe has %d arguments "
-		 "available", sel, (int) n_args);
+		 "available",
+		 sel, (int) n_args);
   pc_probe.probe->pops->compile_to_ax (pc_probe.probe, expr, value, sel);
   return 1;
 }
 
 const struct internalvar_compute_ops probe_funcs = {
-  compute_probe_arg, compile_probe_arg, nullptr,
+  compute_probe_arg,
+  compile_probe_arg,
+  nullptr,
 };
 
 } // namespace
 
 struct probe *
-stap_probe_new (struct kezarch *arch, const char *provider,
-		const char *name, CORE_ADDR address, CORE_ADDR sem_addr,
-		const char *args)
+stap_probe_new (struct kezarch *arch, const char *provider, const char *name,
+		CORE_ADDR address, CORE_ADDR sem_addr, const char *args)
 {
   struct stap_probe *ret = new stap_probe ();
   ret->pops = &stap_probe_ops;
@@ -902,8 +911,7 @@ stap_probe_new (struct kezarch *arch, const char *provider,
 }
 
 void
-stap_write_register (struct stap_parse_info *p, const char *name,
-		     size_t len)
+stap_write_register (struct stap_parse_info *p, const char *name, size_t len)
 {
   struct kezarch *arch = p->kezarch;
   std::string reg (name, len);

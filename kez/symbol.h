@@ -30,7 +30,10 @@ struct address_class_impl
   const struct symbol_regnum_ops *ops_register;
 };
 
-enum { MAX_SYMBOL_IMPLS = 26 };
+enum
+{
+  MAX_SYMBOL_IMPLS = 26
+};
 extern struct address_class_impl symbol_impls[MAX_SYMBOL_IMPLS];
 
 struct symbol

@@ -55,8 +55,7 @@ load_progress (ULONGEST bytes, void *untyped)
   if (bytes == 0 && args->section_sent == 0)
     {
       out_message (current_uiout, 0, "Loading section %s, size %s lma %s\n",
-		   args->section_name.c_str (),
-		   hex_text (args->section_size),
+		   args->section_name.c_str (), hex_text (args->section_size),
 		   format_target_address (target_kezarch (), args->lma));
       return;
     }
@@ -178,8 +177,7 @@ target_download_file (const char *args, int from_tty)
       r.section = s;
       r.begin = bfd_section_lma (s) + offset;
       r.data.resize (size);
-      if (!bfd_get_section_contents (loadfile_bfd, s, r.data.data (), 0,
-				     size))
+      if (!bfd_get_section_contents (loadfile_bfd, s, r.data.data (), 0, size))
 	raise_error ("\"%s\" is not an object file: %s", filename,
 		     bfd_errmsg (bfd_get_error ()));
       r.progress = { bfd_section_name (s), size, r.begin, 0, &totals };
@@ -188,8 +186,8 @@ target_download_file (const char *args, int from_tty)
 
   std::vector<struct memory_write_request> blocks;
   for (request &r : requests)
-    blocks.push_back ({ r.begin, r.begin + r.data.size (), r.data.data (),
-			&r.progress });
+    blocks.push_back (
+      { r.begin, r.begin + r.data.size (), r.data.data (), &r.progress });
 
   struct timeval start_time, end_time;
   gettimeofday (&start_time, nullptr);
@@ -250,9 +248,9 @@ load_command (char *arg, int from_tty)
 void
 _initialize_symfile_load (void)
 {
-  struct cmd_list_element *c = install_top_cmd
-    ("load", COMMAND_FILES, load_command,
-     "Dynamically load FILE into the running program, and record its "
-     "symbols\nfor access from KEZ.\nA load OFFSET may also be given.");
+  struct cmd_list_element *c = install_top_cmd (
+    "load", COMMAND_FILES, load_command,
+    "Dynamically load FILE into the running program, and record its "
+    "symbols\nfor access from KEZ.\nA load OFFSET may also be given.");
   cmd_set_completer (c, file_name_completer);
 }

@@ -16,8 +16,7 @@ void transfer_rate_report (struct ui_file *stream, ULONGEST data_count,
 			   const struct timeval *end);
 
 /* A front end's progress display of a download.  */
-typedef void load_progress_hook_ftype (const char *section,
-				       unsigned long sent,
+typedef void load_progress_hook_ftype (const char *section, unsigned long sent,
 				       unsigned long section_size,
 				       unsigned long total_sent,
 				       unsigned long total_size);

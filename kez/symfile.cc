@@ -45,12 +45,9 @@ int currently_reading_symbols = 0;
 static const char print_symbol_loading_off[] = "off";
 static const char print_symbol_loading_brief[] = "brief";
 static const char print_symbol_loading_full[] = "full";
-static const char *const print_symbol_loading_enums[] = {
-  print_symbol_loading_off,
-  print_symbol_loading_brief,
-  print_symbol_loading_full,
-  nullptr
-};
+static const char *const print_symbol_loading_enums[]
+  = { print_symbol_loading_off, print_symbol_loading_brief,
+      print_symbol_loading_full, nullptr };
 const char *print_symbol_loading = print_symbol_loading_full;
 
 /* A tilde-expanded copy of NAME, freed with mem_free.  */
@@ -86,7 +83,8 @@ filenames_equal (const char *name1, const char *name2)
 /* ------------------------------------------------------------------ */
 /* The reader registry.  */
 
-namespace {
+namespace
+{
 
 struct registered_sym_fns
 {
@@ -179,8 +177,8 @@ symbol_bfd_open (const char *cname)
   char *name = tilde_expand_copy (cname);
   struct cleanup *back_to = cleanup_push_xfree (name);
 
-  desc = openp (getenv ("PATH"), OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH,
-		name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, &absolute_name);
+  desc = openp (getenv ("PATH"), OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH, name,
+		O_RDONLY | O_CLOEXEC | O_NONBLOCK, &absolute_name);
   if (desc < 0)
     {
       std::string exename = std::string (name) + ".exe";
@@ -302,17 +300,16 @@ entry_info_init (struct objfile *objfile)
   int found = 0;
   struct obj_section *osect;
   ALL_OBJFILE_OSECTIONS (objfile, osect)
-    {
-      asection *sect = osect->the_bfd_section;
-      if (entry >= bfd_section_vma (sect)
-	  && entry < bfd_section_vma (sect) + bfd_section_size (sect))
-	{
-	  pb->entry_section_index
-	    = kez_bfd_section_index (abfd, sect);
-	  found = 1;
-	  break;
-	}
-    }
+  {
+    asection *sect = osect->the_bfd_section;
+    if (entry >= bfd_section_vma (sect)
+	&& entry < bfd_section_vma (sect) + bfd_section_size (sect))
+      {
+	pb->entry_section_index = kez_bfd_section_index (abfd, sect);
+	found = 1;
+	break;
+      }
+  }
 
   if (!found)
     {
@@ -379,9 +376,8 @@ symbol_file_add_bfd (struct bfd *abfd, const char *name, int add_flags,
       && !ask_user ("Load new symbol table from \"%s\"? ", name))
     raise_error ("Not confirmed.");
 
-  struct objfile *objfile
-    = allocate_objfile (abfd, name,
-			flags | (mainline ? OBJF_MAIN_PROGRAM : 0));
+  struct objfile *objfile = allocate_objfile (
+    abfd, name, flags | (mainline ? OBJF_MAIN_PROGRAM : 0));
   if (parent != nullptr)
     add_separate_debug_objfile (objfile, parent);
 
@@ -407,16 +403,14 @@ symbol_file_add_bfd (struct bfd *abfd, const char *name, int add_flags,
   if (objfile->sf == nullptr)
     {
       objfile->num_sections = kez_bfd_count_sections (abfd);
-      objfile->section_offsets
-	= XOBNEWVEC (&objfile->objfile_obstack, LONGEST,
-		     objfile->num_sections);
+      objfile->section_offsets = XOBNEWVEC (&objfile->objfile_obstack, LONGEST,
+					    objfile->num_sections);
       memset (objfile->section_offsets, 0,
 	      objfile->num_sections * sizeof (LONGEST));
     }
   else
     {
-      struct cleanup *old_chain = cleanup_push (free_objfile_cleanup,
-						objfile);
+      struct cleanup *old_chain = cleanup_push (free_objfile_cleanup, objfile);
       struct section_addr_info *local_addr = nullptr;
       if (addrs == nullptr)
 	{
@@ -504,9 +498,8 @@ symbol_file_add_by_name (const char *name, int add_flags,
   struct cleanup *cleanup = cleanup_push_bfd_release (bfd);
   /* The file as found, with its full path.  */
   std::string found_name = bfd_get_filename (bfd);
-  struct objfile *objf = symbol_file_add_bfd (bfd, found_name.c_str (),
-					      add_flags, addrs, flags,
-					      nullptr);
+  struct objfile *objf = symbol_file_add_bfd (
+    bfd, found_name.c_str (), add_flags, addrs, flags, nullptr);
   cleanup_run_to (cleanup);
   return objf;
 }
@@ -519,9 +512,9 @@ symbol_file_add_debug_companion (struct bfd *bfd, const char *name,
   struct cleanup *cleanup = cleanup_push_free_section_addrs (sap);
 
   symbol_file_add_bfd (bfd, name, add_flags, sap,
-		       objfile->flags & (OBJF_OUT_OF_ORDER
-					 | OBJF_SHARED_LIBRARY
-					 | OBJF_EXPAND_NOW | OBJF_USER_ADDED),
+		       objfile->flags
+			 & (OBJF_OUT_OF_ORDER | OBJF_SHARED_LIBRARY
+			    | OBJF_EXPAND_NOW | OBJF_USER_ADDED),
 		       objfile);
   cleanup_run_to (cleanup);
 }
@@ -530,9 +523,9 @@ void
 symbol_file_add_program (const char *args, int from_tty, int flags)
 {
   struct inferior *inf = inferior_current ();
-  const int add_flags = ((inf != nullptr ? inf->symfile_flags : 0)
-			 | SYMFILE_ADD_MAIN
-			 | (from_tty ? SYMFILE_ADD_VERBOSE : 0));
+  const int add_flags
+    = ((inf != nullptr ? inf->symfile_flags : 0) | SYMFILE_ADD_MAIN
+       | (from_tty ? SYMFILE_ADD_VERBOSE : 0));
   symbol_file_add_by_name (args, add_flags, nullptr, flags);
 
   frame_cache_reinit_hook ();
@@ -561,11 +554,11 @@ initial_language_set (void)
 
   if (lang == language_unknown)
     {
-      const char *name = symfile != nullptr
-			 && symfile->per_bfd->main_name != nullptr
-			 ? symfile->per_bfd->main_name : "main";
-      struct symbol *sym = lookup_symbol (name, nullptr, VAR_DOMAIN,
-					  nullptr);
+      const char *name
+	= symfile != nullptr && symfile->per_bfd->main_name != nullptr
+	    ? symfile->per_bfd->main_name
+	    : "main";
+      struct symbol *sym = lookup_symbol (name, nullptr, VAR_DOMAIN, nullptr);
       if (sym != nullptr)
 	lang = symbol_language (sym);
     }
@@ -583,10 +576,9 @@ symbol_file_clear (int from_tty)
   struct objfile *symfile = symfile_objfile_of (current_program_space);
   if ((any_objfile_has_full_symbols () || any_objfile_has_partial_symbols ())
       && from_tty
-      && (symfile != nullptr
-	  ? !ask_user ("Discard symbol table from `%s'? ",
-		       objfile_name (symfile))
-	  : !ask_user ("Discard symbol table? ")))
+      && (symfile != nullptr ? !ask_user ("Discard symbol table from `%s'? ",
+					  objfile_name (symfile))
+			     : !ask_user ("Discard symbol table? ")))
     raise_error ("Not confirmed.");
 
   solib_discard_all ();
@@ -621,8 +613,7 @@ symfile_relocate_default (struct objfile *objfile, asection *sectp,
     }
 
   (void) objfile;
-  return bfd_simple_get_relocated_section_contents (abfd, sectp, buf,
-						    nullptr);
+  return bfd_simple_get_relocated_section_contents (abfd, sectp, buf, nullptr);
 }
 
 /* ------------------------------------------------------------------ */
@@ -723,8 +714,7 @@ add_symbol_file_command (char *args, int from_tty)
     }
 
   if (sect_opts.empty ())
-    raise_error ("The address where %s has been loaded is missing",
-		 filename);
+    raise_error ("The address where %s has been loaded is missing", filename);
   /* A "-s" without its section name or address is a usage error too.  */
   if (expecting_sec_name || expecting_sec_addr)
     raise_error ("USAGE: add-symbol-file <filename> <textaddress> "
@@ -749,9 +739,8 @@ add_symbol_file_command (char *args, int from_tty)
   if (from_tty && !ask_user ("%s", ""))
     raise_error ("Not confirmed.");
 
-  struct objfile *objf
-    = symbol_file_add_by_name (filename, from_tty ? SYMFILE_ADD_VERBOSE : 0,
-			       section_addrs, flags);
+  struct objfile *objf = symbol_file_add_by_name (
+    filename, from_tty ? SYMFILE_ADD_VERBOSE : 0, section_addrs, flags);
 
   add_target_sections_of_objfile (objf);
 
@@ -832,7 +821,7 @@ objfile_reset_for_reread (struct objfile *objfile, struct bfd *new_bfd)
 {
   std::vector<LONGEST> offsets (objfile->section_offsets,
 				objfile->section_offsets
-				+ objfile->num_sections);
+				  + objfile->num_sections);
   int num_offsets = objfile->num_sections;
   std::string given_name = objfile->given_name;
 
@@ -856,9 +845,8 @@ objfile_reset_for_reread (struct objfile *objfile, struct bfd *new_bfd)
 
   objfile->obfd = new_bfd;
   objfile->per_bfd = objfile_per_bfd_get (objfile, new_bfd);
-  objfile->given_name
-    = (const char *) obstack_copy0 (&objfile->objfile_obstack,
-				    given_name.c_str (), given_name.size ());
+  objfile->given_name = (const char *) obstack_copy0 (
+    &objfile->objfile_obstack, given_name.c_str (), given_name.size ());
 
   objfile_set_sym_fns (objfile, sym_fns_find (new_bfd));
   objfile_section_table_build (objfile);
@@ -883,10 +871,9 @@ reread_changed_symbol_files (void)
       if (objfile->separate_debug_objfile_backlink != nullptr)
 	continue;
 
-      const char *stat_name
-	= objfile->obfd->my_archive != nullptr
-	  ? bfd_get_filename (objfile->obfd->my_archive)
-	  : objfile_name (objfile);
+      const char *stat_name = objfile->obfd->my_archive != nullptr
+				? bfd_get_filename (objfile->obfd->my_archive)
+				: objfile_name (objfile);
       struct stat new_statbuf;
       if (stat (stat_name, &new_statbuf) != 0)
 	{
@@ -920,8 +907,7 @@ reread_changed_symbol_files (void)
       std::string obfd_filename = bfd_get_filename (objfile->obfd);
       struct bfd *new_bfd = symfile_bfd_open_plain (obfd_filename.c_str ());
       if (new_bfd == nullptr)
-	raise_error ("Can't open %s to read symbols.",
-		     obfd_filename.c_str ());
+	raise_error ("Can't open %s to read symbols.", obfd_filename.c_str ());
       kez_bfd_unref (objfile->obfd);
       objfile->obfd = nullptr;
       if (!bfd_check_format (new_bfd, bfd_object))
@@ -977,8 +963,8 @@ struct section_addr_info *
 section_addr_info_alloc (size_t num_sections)
 {
   size_t size = (sizeof (struct section_addr_info)
-		 + sizeof (struct other_sections) * (num_sections
-						     ? num_sections - 1 : 0));
+		 + sizeof (struct other_sections)
+		     * (num_sections ? num_sections - 1 : 0));
   auto *sap = (struct section_addr_info *) mem_zalloc_checked (size);
   sap->num_sections = num_sections;
   return sap;
@@ -1028,11 +1014,10 @@ section_addr_info_from_bfd (struct bfd *abfd)
 struct section_addr_info *
 section_addr_info_from_objfile (const struct objfile *objfile)
 {
-  struct section_addr_info *sap
-    = section_addr_info_from_bfd (objfile->obfd);
+  struct section_addr_info *sap = section_addr_info_from_bfd (objfile->obfd);
   for (size_t i = 0; i < sap->num_sections; i++)
-    sap->other[i].addr += objfile_section_offset (objfile,
-						  sap->other[i].sectindex);
+    sap->other[i].addr
+      += objfile_section_offset (objfile, sap->other[i].sectindex);
   return sap;
 }
 
@@ -1052,8 +1037,8 @@ static bool
 addrs_section_less (const struct other_sections *a,
 		    const struct other_sections *b)
 {
-  int retval = strcmp (addr_section_name (a->name),
-		       addr_section_name (b->name));
+  int retval
+    = strcmp (addr_section_name (a->name), addr_section_name (b->name));
   if (retval != 0)
     return retval < 0;
   return a->sectindex < b->sectindex;
@@ -1101,22 +1086,23 @@ addr_info_make_relative (struct section_addr_info *addrs, struct bfd *abfd)
   std::vector<struct other_sections *> abfd_addrs_sorted
     = addrs_section_sort (abfd_addrs);
 
-  std::vector<struct other_sections *> addrs_to_abfd_addrs
-    (addrs->num_sections, nullptr);
+  std::vector<struct other_sections *> addrs_to_abfd_addrs (
+    addrs->num_sections, nullptr);
 
   auto abfd_sorted_iter = abfd_addrs_sorted.begin ();
   for (struct other_sections *sect : addrs_sorted)
     {
       const char *sect_name = addr_section_name (sect->name);
 
-      while (abfd_sorted_iter != abfd_addrs_sorted.end ()
-	     && strcmp (addr_section_name ((*abfd_sorted_iter)->name),
-			sect_name) < 0)
+      while (
+	abfd_sorted_iter != abfd_addrs_sorted.end ()
+	&& strcmp (addr_section_name ((*abfd_sorted_iter)->name), sect_name)
+	     < 0)
 	abfd_sorted_iter++;
 
       if (abfd_sorted_iter != abfd_addrs_sorted.end ()
-	  && strcmp (addr_section_name ((*abfd_sorted_iter)->name),
-		     sect_name) == 0)
+	  && strcmp (addr_section_name ((*abfd_sorted_iter)->name), sect_name)
+	       == 0)
 	{
 	  size_t index_in_addrs = sect - addrs->other;
 	  kez_assert (addrs_to_abfd_addrs[index_in_addrs] == NULL);
@@ -1198,8 +1184,7 @@ place_sections (struct bfd *abfd, LONGEST *offsets)
       do
 	{
 	  done = 1;
-	  for (asection *cur = abfd->sections; cur != nullptr;
-	       cur = cur->next)
+	  for (asection *cur = abfd->sections; cur != nullptr; cur = cur->next)
 	    {
 	      if (cur == sect || (bfd_section_flags (cur) & SEC_ALLOC) == 0)
 		continue;
@@ -1252,8 +1237,7 @@ symfile_offsets_default (struct objfile *objfile,
 	  LONGEST *offsets = objfile->section_offsets;
 	  place_sections (abfd, offsets);
 
-	  for (asection *cur = abfd->sections; cur != nullptr;
-	       cur = cur->next)
+	  for (asection *cur = abfd->sections; cur != nullptr; cur = cur->next)
 	    {
 	      if ((bfd_section_flags (cur) & SEC_ALLOC) == 0)
 		continue;
@@ -1299,8 +1283,7 @@ objfile_sect_indices_init (struct objfile *objfile)
     objfile->sect_index_rodata = kez_bfd_section_index (abfd, sect);
 
   struct symfile_segment_data *data = symfile_segment_data_get (abfd);
-  if (data != nullptr
-      && (data->num_segments == 1 || data->num_segments == 2))
+  if (data != nullptr && (data->num_segments == 1 || data->num_segments == 2))
     {
       int i = 0;
       for (sect = abfd->sections; sect != nullptr; sect = sect->next, i++)
@@ -1426,8 +1409,7 @@ symfile_map_offsets_to_segments (struct bfd *abfd,
 	continue;
       if (which > num_segment_bases)
 	which = num_segment_bases;
-      offsets[i] = segment_bases[which - 1]
-		   - data->segment_bases[which - 1];
+      offsets[i] = segment_bases[which - 1] - data->segment_bases[which - 1];
     }
   return 1;
 }
@@ -1435,12 +1417,13 @@ symfile_map_offsets_to_segments (struct bfd *abfd,
 /* ------------------------------------------------------------------ */
 
 static void
-show_debug_file_directory (struct ui_file *file, int, struct cmd_list_element *,
-			   const char *value)
+show_debug_file_directory (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
 {
   stream_printf (file,
 		 "The directory where separate debug symbols are searched "
-		 "for is \"%s\".\n", value);
+		 "for is \"%s\".\n",
+		 value);
 }
 
 void
@@ -1468,8 +1451,7 @@ _initialize_symfile (void)
 		   "SECT_ADDR.",
 		   &top_commands);
 
-  install_cmd ("remove-symbol-file", COMMAND_FILES,
-	       remove_symbol_file_command,
+  install_cmd ("remove-symbol-file", COMMAND_FILES, remove_symbol_file_command,
 	       "Remove a symbol file added via the add-symbol-file command.\n"
 	       "Usage: remove-symbol-file FILENAME\n"
 	       "       remove-symbol-file -a ADDRESS\n"
@@ -1478,25 +1460,24 @@ _initialize_symfile (void)
 	       "file in memory.",
 	       &top_commands);
 
-  install_setshow_enum_cmd ("symbol-loading", COMMAND_NONE,
-			    print_symbol_loading_enums,
-			    &print_symbol_loading,
-			    "Set printing of symbol loading messages.",
-			    "Show printing of symbol loading messages.",
-			    "off   == turn all messages off\n"
-			    "brief == print messages for the executable,\n"
-			    "         and brief messages for shared libraries\n"
-			    "full  == print messages for the executable,\n"
-			    "         and messages for each shared library.",
-			    nullptr, nullptr, &set_commands, &show_commands);
+  install_setshow_enum_cmd (
+    "symbol-loading", COMMAND_NONE, print_symbol_loading_enums,
+    &print_symbol_loading, "Set printing of symbol loading messages.",
+    "Show printing of symbol loading messages.",
+    "off   == turn all messages off\n"
+    "brief == print messages for the executable,\n"
+    "         and brief messages for shared libraries\n"
+    "full  == print messages for the executable,\n"
+    "         and messages for each shared library.",
+    nullptr, nullptr, &set_commands, &show_commands);
 
-  install_setshow_optional_filename_cmd
-    ("debug-file-directory", COMMAND_SUPPORT, &separate_debug_directory,
-     "Set the directories where separate debug symbols are searched for.",
-     "Show the directories where separate debug symbols are searched for.",
-     "Separate debug symbols are first searched for in the same\n"
-     "directory as the binary, then in the `.debug' subdirectory,\n"
-     "and lastly at the path of the directory of the binary with\n"
-     "each global debug-file-directory component prepended.",
-     nullptr, show_debug_file_directory, &set_commands, &show_commands);
+  install_setshow_optional_filename_cmd (
+    "debug-file-directory", COMMAND_SUPPORT, &separate_debug_directory,
+    "Set the directories where separate debug symbols are searched for.",
+    "Show the directories where separate debug symbols are searched for.",
+    "Separate debug symbols are first searched for in the same\n"
+    "directory as the binary, then in the `.debug' subdirectory,\n"
+    "and lastly at the path of the directory of the binary with\n"
+    "each global debug-file-directory component prepended.",
+    nullptr, show_debug_file_directory, &set_commands, &show_commands);
 }

@@ -15,8 +15,7 @@ struct bound_minimal_symbol;
 
 /* The lazy symbol index of an object file: a cheap summary that expands
    only the compilation units a question needs.  */
-typedef int symtab_filename_callback_ftype (struct symtab *symtab,
-					    void *data);
+typedef int symtab_filename_callback_ftype (struct symtab *symtab, void *data);
 typedef int quick_map_symbol_callback_ftype (const struct block *block,
 					     struct symbol *symbol,
 					     void *data);
@@ -24,8 +23,7 @@ typedef int quick_file_matcher_ftype (const char *filename, void *data,
 				      int basenames);
 typedef int quick_symbol_matcher_ftype (const char *name, void *data);
 typedef void quick_filename_callback_ftype (const char *filename,
-					    const char *fullname,
-					    void *data);
+					    const char *fullname, void *data);
 typedef int quick_symbol_compare_ftype (const char *string1,
 					const char *string2);
 
@@ -34,17 +32,17 @@ struct quick_symbol_ops
   int (*has_symbols) (struct objfile *objfile);
   struct symtab *(*find_last_source_symtab) (struct objfile *objfile);
   void (*forget_cached_source_info) (struct objfile *objfile);
-  int (*map_symtabs_matching_filename)
-    (struct objfile *objfile, const char *name, const char *real_path,
-     symtab_filename_callback_ftype *callback, void *data);
+  int (*map_symtabs_matching_filename) (
+    struct objfile *objfile, const char *name, const char *real_path,
+    symtab_filename_callback_ftype *callback, void *data);
   /* The symtab of a unit defining NAME in block BLOCK_INDEX (0 global, 1
      static), expanded; null when none.  */
   struct symtab *(*lookup_symbol) (struct objfile *objfile, int block_index,
 				   const char *name, int domain);
   void (*print_stats) (struct objfile *objfile);
   void (*dump) (struct objfile *objfile);
-  void (*relocate) (struct objfile *objfile,
-		    const LONGEST *new_offsets, const LONGEST *delta);
+  void (*relocate) (struct objfile *objfile, const LONGEST *new_offsets,
+		    const LONGEST *delta);
   void (*expand_symtabs_for_function) (struct objfile *objfile,
 				       const char *func_name);
   void (*expand_all_symtabs) (struct objfile *objfile);
@@ -65,8 +63,8 @@ struct quick_symbol_ops
 					 struct obj_section *section,
 					 int warn_if_readin);
   void (*map_symbol_filenames) (struct objfile *objfile,
-				quick_filename_callback_ftype *fun,
-				void *data, int need_fullname);
+				quick_filename_callback_ftype *fun, void *data,
+				int need_fullname);
 };
 
 /* Load FILENAME as the main symbol file, as "symbol-file" does.  */
@@ -76,8 +74,8 @@ void main_symbol_file_add (const char *filename, int from_tty);
 /* Free a section-address list and its names.  */
 void section_addr_info_free (struct section_addr_info *addrs);
 /* The same, on the cleanup chain.  */
-struct cleanup *cleanup_push_free_section_addrs
-  (struct section_addr_info *addrs);
+struct cleanup *
+cleanup_push_free_section_addrs (struct section_addr_info *addrs);
 
 /* One (address, section name, section index) entry.  */
 struct other_sections
@@ -166,8 +164,8 @@ void entry_info_init (struct objfile *objfile);
 struct cleanup *increment_reading_symtab (void);
 kez_byte *symfile_relocate_debug_section (struct objfile *objfile,
 					  asection *sectp, kez_byte *buf);
-kez_byte *symfile_relocate_default (struct objfile *objfile,
-				    asection *sectp, kez_byte *buf);
+kez_byte *symfile_relocate_default (struct objfile *objfile, asection *sectp,
+				    kez_byte *buf);
 void reread_changed_symbol_files (void);
 /* The "symbol-file" command.  */
 void symbol_file_command (const char *args, int from_tty);
@@ -184,13 +182,13 @@ struct section_addr_info *
 section_addr_info_from_objfile (const struct objfile *objfile);
 void addr_info_make_relative (struct section_addr_info *addrs,
 			      struct bfd *abfd);
-void section_offsets_from_relative_addrs (LONGEST *offsets, int num_sections,
-					  const struct section_addr_info *addrs);
+void
+section_offsets_from_relative_addrs (LONGEST *offsets, int num_sections,
+				     const struct section_addr_info *addrs);
 void symfile_offsets_default (struct objfile *objfile,
 			      const struct section_addr_info *addrs);
 void objfile_sect_indices_init (struct objfile *objfile);
-int objfile_section_index_by_name (struct objfile *objfile,
-				   const char *name);
+int objfile_section_index_by_name (struct objfile *objfile, const char *name);
 struct symfile_segment_data *symfile_segment_data_get (struct bfd *abfd);
 void symfile_segment_data_free (struct symfile_segment_data *data);
 struct symfile_segment_data *symfile_segments_default (struct bfd *abfd);
@@ -206,8 +204,7 @@ void objfile_expand_all_symtabs (struct objfile *objfile);
 int objfile_index_has_symbols (struct objfile *objfile);
 void objfile_forget_cached_source_info (struct objfile *objfile);
 void objfile_index_relocate (struct objfile *objfile,
-			     const LONGEST *new_offsets,
-			     const LONGEST *delta);
+			     const LONGEST *new_offsets, const LONGEST *delta);
 void partial_symbols_ensure (struct objfile *objfile, int verbose);
 /* The psymbol arrays of OBJFILE are released.  */
 void objfile_psymbols_free (struct objfile *objfile);

@@ -74,9 +74,10 @@ dump_msymbols (struct objfile *objfile, struct ui_file *outfile)
       char ms_type = kind <= 10 ? letters[kind] : '?';
 
       stream_printf_paged (outfile, "[%2d] %c ", index, ms_type);
-      stream_puts_paged (objfile_address_text
-			   (objfile, minsym_address_in (objfile, msymbol))
-			   .c_str (), outfile);
+      stream_puts_paged (
+	objfile_address_text (objfile, minsym_address_in (objfile, msymbol))
+	  .c_str (),
+	outfile);
       stream_printf_paged (outfile, " %s", minsym_linkage_name (msymbol));
 
       int idx = minsym_section_index (msymbol);
@@ -84,25 +85,24 @@ dump_msymbols (struct objfile *objfile, struct ui_file *outfile)
 	{
 	  struct obj_section *section
 	    = idx < (int) (objfile->sections_end - objfile->sections)
-	      ? &objfile->sections[idx] : nullptr;
+		? &objfile->sections[idx]
+		: nullptr;
 	  if (section != nullptr && section->the_bfd_section != nullptr)
 	    stream_printf_paged (outfile, " section %s",
 				 bfd_section_name (section->the_bfd_section));
 	  else
-	    stream_printf_paged (outfile, " spurious section %ld",
-				 (long) idx);
+	    stream_printf_paged (outfile, " spurious section %ld", (long) idx);
 	}
       if (minsym_demangled_name (msymbol) != nullptr)
-	stream_printf_paged (outfile, "  %s",
-			     minsym_demangled_name (msymbol));
+	stream_printf_paged (outfile, "  %s", minsym_demangled_name (msymbol));
       if (minsym_filename (msymbol) != nullptr
 	  && *minsym_filename (msymbol) != '\0')
 	stream_printf_paged (outfile, "  %s", minsym_filename (msymbol));
       stream_puts_paged ("\n", outfile);
     }
   if (count != index)
-    emit_warning ("internal error:  minimal symbol count %d != %d",
-		  count, index);
+    emit_warning ("internal error:  minimal symbol count %d != %d", count,
+		  index);
   stream_printf_paged (outfile, "\n");
 }
 
@@ -197,26 +197,28 @@ objfile_statistics_print (void)
 	}
       stdout_printf_paged ("  Number of symbol tables: %d\n", symtabs);
       stdout_printf_paged ("  Number of symbol tables with line tables: "
-			   "%d\n", linetables);
+			   "%d\n",
+			   linetables);
       stdout_printf_paged ("  Number of symbol tables with blockvectors: "
-			   "%d\n", blockvectors);
+			   "%d\n",
+			   blockvectors);
 
       if (objfile->stats.sz_strtab > 0)
 	stdout_printf_paged ("  Space used by a.out string tables: %d\n",
 			     objfile->stats.sz_strtab);
-      stdout_printf_paged ("  Total memory used for objfile obstack: %d\n",
-			   (int) obstack_memory_used
-			     (&objfile->objfile_obstack));
-      stdout_printf_paged ("  Total memory used for BFD obstack: %d\n",
-			   (int) obstack_memory_used
-			     (&objfile->per_bfd->per_bfd_arena));
+      stdout_printf_paged (
+	"  Total memory used for objfile obstack: %d\n",
+	(int) obstack_memory_used (&objfile->objfile_obstack));
+      stdout_printf_paged (
+	"  Total memory used for BFD obstack: %d\n",
+	(int) obstack_memory_used (&objfile->per_bfd->per_bfd_arena));
       stdout_printf_paged ("  Total memory used for psymbol cache: %d\n",
 			   bcache_bytes_used (objfile->psymbol_cache));
       stdout_printf_paged ("  Total memory used for macro cache: %d\n",
 			   bcache_bytes_used (objfile->per_bfd->macro_cache));
-      stdout_printf_paged ("  Total memory used for file name cache: %d\n",
-			   bcache_bytes_used
-			     (objfile->per_bfd->filename_cache));
+      stdout_printf_paged (
+	"  Total memory used for file name cache: %d\n",
+	bcache_bytes_used (objfile->per_bfd->filename_cache));
     }
 }
 
@@ -231,8 +233,7 @@ bcache_statistics_print (void)
 	raise_quit ();
       stdout_printf_paged ("Byte cache statistics for '%s':\n",
 			   objfile_name (objfile));
-      print_bcache_statistics (objfile->psymbol_cache,
-			       "partial symbol cache");
+      print_bcache_statistics (objfile->psymbol_cache, "partial symbol cache");
       print_bcache_statistics (objfile->per_bfd->macro_cache,
 			       "preprocessor macro cache");
       print_bcache_statistics (objfile->per_bfd->filename_cache,
@@ -271,16 +272,15 @@ print_symbol_dump (struct objfile *objfile, struct symbol *symbol, int depth,
     if (idx >= 0 && idx < objfile->num_sections
 	&& objfile->sections[idx].the_bfd_section != nullptr)
       stream_printf_paged (
-	  outfile, " section %s",
-	  bfd_section_name (objfile->sections[idx].the_bfd_section));
+	outfile, " section %s",
+	bfd_section_name (objfile->sections[idx].the_bfd_section));
   };
   if (symbol_domain (symbol) == LABEL_DOMAIN)
     {
       stream_printf_paged (outfile, "label %s at ", print_name);
       stream_puts_paged (
-	  objfile_address_text (objfile, symbol_value_address (symbol))
-	    .c_str (),
-	  outfile);
+	objfile_address_text (objfile, symbol_value_address (symbol)).c_str (),
+	outfile);
       section_suffix ();
       stream_printf_paged (outfile, "\n");
       return;
@@ -290,10 +290,9 @@ print_symbol_dump (struct objfile *objfile, struct symbol *symbol, int depth,
     {
       if (type != nullptr && TYPE_TAG_NAME (type) == nullptr)
 	stream_printf_paged (outfile, "%s %s = ",
-			     TYPE_CODE (type) == TYPE_CODE_ENUM ? "enum"
-			     : TYPE_CODE (type) == TYPE_CODE_STRUCT
-			       ? "struct"
-			       : "union",
+			     TYPE_CODE (type) == TYPE_CODE_ENUM	    ? "enum"
+			     : TYPE_CODE (type) == TYPE_CODE_STRUCT ? "struct"
+								    : "union",
 			     symbol_linkage_name (symbol));
       if (type != nullptr)
 	print_type_in_language (type, "", outfile, 1);
@@ -330,17 +329,15 @@ print_symbol_dump (struct objfile *objfile, struct symbol *symbol, int depth,
     case LOC_STATIC:
       stream_printf_paged (outfile, "static at ");
       stream_puts_paged (
-	  objfile_address_text (objfile, symbol_value_address (symbol))
-	    .c_str (),
-	  outfile);
+	objfile_address_text (objfile, symbol_value_address (symbol)).c_str (),
+	outfile);
       section_suffix ();
       break;
     case LOC_REGISTER:
-      stream_printf_paged (outfile,
-			   symbol_is_argument (symbol)
-			     ? "parameter register %s"
-			     : "register %s",
-			   plongest (symbol_value_long (symbol)));
+      stream_printf_paged (
+	outfile,
+	symbol_is_argument (symbol) ? "parameter register %s" : "register %s",
+	plongest (symbol_value_long (symbol)));
       break;
     case LOC_ARG:
       stream_printf_paged (outfile, "arg at offset %s",
@@ -363,9 +360,8 @@ print_symbol_dump (struct objfile *objfile, struct symbol *symbol, int depth,
     case LOC_LABEL:
       stream_printf_paged (outfile, "label at ");
       stream_puts_paged (
-	  objfile_address_text (objfile, symbol_value_address (symbol))
-	    .c_str (),
-	  outfile);
+	objfile_address_text (objfile, symbol_value_address (symbol)).c_str (),
+	outfile);
       section_suffix ();
       break;
     case LOC_BLOCK:
@@ -374,10 +370,10 @@ print_symbol_dump (struct objfile *objfile, struct symbol *symbol, int depth,
 	stream_printf_paged (outfile, "block object %s, ",
 			     hex_pointer_text (b));
 	stream_puts_paged (
-	    objfile_address_text (objfile, BLOCK_START (b)).c_str (), outfile);
+	  objfile_address_text (objfile, BLOCK_START (b)).c_str (), outfile);
 	stream_printf_paged (outfile, "..");
-	stream_puts_paged (objfile_address_text (objfile, BLOCK_END (b)).c_str (),
-			   outfile);
+	stream_puts_paged (
+	  objfile_address_text (objfile, BLOCK_END (b)).c_str (), outfile);
 	section_suffix ();
       }
       break;
@@ -418,7 +414,7 @@ dump_symtab (struct symtab *symtab, struct ui_file *outfile)
 	{
 	  stream_printf_paged (outfile, " line %d at ", l->item[i].line);
 	  stream_puts_paged (
-	      objfile_address_text (objfile, l->item[i].pc).c_str (), outfile);
+	    objfile_address_text (objfile, l->item[i].pc).c_str (), outfile);
 	  stream_printf_paged (outfile, "\n");
 	}
     }
@@ -441,17 +437,16 @@ dump_symtab (struct symtab *symtab, struct ui_file *outfile)
 			     hex_pointer_text (BLOCK_SUPERBLOCK (b)));
       stream_printf_paged (outfile, ", %d syms/buckets in ",
 			   dict_capacity (BLOCK_DICT (b)));
-      stream_puts_paged (objfile_address_text (objfile, BLOCK_START (b)).c_str (),
-			 outfile);
+      stream_puts_paged (
+	objfile_address_text (objfile, BLOCK_START (b)).c_str (), outfile);
       stream_printf_paged (outfile, "..");
-      stream_puts_paged (objfile_address_text (objfile, BLOCK_END (b)).c_str (),
-			 outfile);
+      stream_puts_paged (
+	objfile_address_text (objfile, BLOCK_END (b)).c_str (), outfile);
       if (BLOCK_FUNCTION (b) != nullptr)
 	{
 	  stream_printf_paged (outfile, ", function %s",
 			       symbol_linkage_name (BLOCK_FUNCTION (b)));
-	  const char *demangled
-	    = symbol_demangled_text (BLOCK_FUNCTION (b));
+	  const char *demangled = symbol_demangled_text (BLOCK_FUNCTION (b));
 	  if (demangled != nullptr)
 	    stream_printf_paged (outfile, ", %s", demangled);
 	}
@@ -551,10 +546,9 @@ maintenance_print_objfiles (char *regexp, int)
       if (have_re && regexec (&re, objfile_name (objfile), 0, nullptr, 0) != 0)
 	continue;
       stdout_printf_paged ("\nObject file %s:  ", objfile_name (objfile));
-      stdout_printf_paged ("Objfile at %s, bfd at %s, %d minsyms\n\n",
-			   hex_pointer_text (objfile),
-			   hex_pointer_text (objfile->obfd),
-			   objfile->per_bfd->minsym_count);
+      stdout_printf_paged (
+	"Objfile at %s, bfd at %s, %d minsyms\n\n", hex_pointer_text (objfile),
+	hex_pointer_text (objfile->obfd), objfile->per_bfd->minsym_count);
       if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
 	objfile->sf->qf->dump (objfile);
       if (objfile->symtabs != nullptr)
@@ -604,18 +598,21 @@ maintenance_info_symtabs (char *regexp, int)
 	    }
 	  stdout_printf_paged ("\t{ symtab %s ", symtab_dump_name (s));
 	  pager_wrap_point ("    ");
-	  stdout_printf_paged ("((struct symtab *) %s)\n", hex_pointer_text (s));
+	  stdout_printf_paged ("((struct symtab *) %s)\n",
+			       hex_pointer_text (s));
 	  stdout_printf_paged ("\t  dirname %s\n",
 			       s->dirname != nullptr ? s->dirname : "(null)");
-	  stdout_printf_paged ("\t  fullname %s\n",
-			       s->fullname != nullptr ? s->fullname : "(null)");
+	  stdout_printf_paged ("\t  fullname %s\n", s->fullname != nullptr
+						      ? s->fullname
+						      : "(null)");
 	  stdout_printf_paged (
-	      "\t  blockvector ((struct blockvector *) %s)%s\n",
-	      hex_pointer_text (s->blockvector), s->primary ? " (primary)" : "");
+	    "\t  blockvector ((struct blockvector *) %s)%s\n",
+	    hex_pointer_text (s->blockvector), s->primary ? " (primary)" : "");
 	  stdout_printf_paged ("\t  linetable ((struct linetable *) %s)\n",
 			       hex_pointer_text (s->linetable));
 	  stdout_printf_paged ("\t  debugformat %s\n",
-			       s->debugformat != nullptr ? s->debugformat : "");
+			       s->debugformat != nullptr ? s->debugformat
+							 : "");
 	  stdout_printf_paged ("\t}\n");
 	}
       if (printed_header)
@@ -702,9 +699,8 @@ maintenance_expand_symtabs (char *args, int)
   for (struct objfile *objfile = next_objfile_of_all (&pspace, nullptr);
        objfile != nullptr; objfile = next_objfile_of_all (&pspace, objfile))
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
-      objfile->sf->qf->expand_symtabs_matching (objfile, expand_file_matcher,
-						expand_symbol_matcher, 3,
-						&data);
+      objfile->sf->qf->expand_symtabs_matching (
+	objfile, expand_file_matcher, expand_symbol_matcher, 3, &data);
   if (data.have_re)
     regfree (&re);
   if (cleanups != nullptr)

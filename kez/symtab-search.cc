@@ -92,9 +92,20 @@ operator_spacing (const char *text)
 	  /* A needless quote: the character after it decides.  */
 	  p++;
 	break;
-      case '!': case '%': case '&': case '*': case '+': case ',':
-      case '-': case '/': case '<': case '=': case '>': case '^':
-      case '|': case '~':
+      case '!':
+      case '%':
+      case '&':
+      case '*':
+      case '+':
+      case ',':
+      case '-':
+      case '/':
+      case '<':
+      case '=':
+      case '>':
+      case '^':
+      case '|':
+      case '~':
 	opname = p;
 	break;
       case '(':
@@ -151,7 +162,8 @@ public:
       regfree (&m_re);
   }
   /* NAME matches with its ABI tags or without them.  */
-  bool matches (const char *name) const
+  bool
+  matches (const char *name) const
   {
     if (!m_active)
       return true;
@@ -216,7 +228,7 @@ name_matches_any (const char *file, const std::vector<std::string> &files,
 {
   for (const std::string &f : files)
     if (filename_matches_search_tail (file, basenames ? lbasename (f.c_str ())
-						       : f.c_str ()))
+						      : f.c_str ()))
       return 1;
   return 0;
 }
@@ -248,7 +260,7 @@ name_matcher (const char *name, void *data)
    program space that the debugger did not make itself, whose kind counts
    for DOMAIN and whose display name (demangled whatever "set print
    demangle" says) RE matches.  */
-template<typename Fn>
+template <typename Fn>
 static void
 matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
 			  Fn fn)
@@ -264,20 +276,19 @@ matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
        objfile != nullptr; objfile = objfile->next)
     {
       struct scan data = { objfile, domain, &re, &fn };
-      minsym_iterate_objfile
-	(objfile,
-	 [] (struct minimal_symbol *msym, void *p) -> int
-	 {
-	   struct scan *d = static_cast<struct scan *> (p);
-	   QUIT;
-	   if (minsym_created_by_debugger (msym)
-	       || !minsym_kind_in_domain (minsym_kind (msym), d->domain)
-	       || !d->re->matches (minsym_search_name (msym)))
-	     return 0;
-	   (*d->fn) (bound_minimal_symbol { msym, d->objfile });
-	   return 0;
-	 },
-	 &data);
+      minsym_iterate_objfile (
+	objfile,
+	[] (struct minimal_symbol *msym, void *p) -> int {
+	  struct scan *d = static_cast<struct scan *> (p);
+	  QUIT;
+	  if (minsym_created_by_debugger (msym)
+	      || !minsym_kind_in_domain (minsym_kind (msym), d->domain)
+	      || !d->re->matches (minsym_search_name (msym)))
+	    return 0;
+	  (*d->fn) (bound_minimal_symbol{ msym, d->objfile });
+	  return 0;
+	},
+	&data);
     }
 }
 
@@ -383,8 +394,9 @@ sort_search_results (std::vector<search_result> &found)
     {
       std::vector<const char *> order (names);
       std::sort (order.begin (), order.end (),
-		 [] (const char *a, const char *b)
-		 { return file_name_compare (a, b) < 0; });
+		 [] (const char *a, const char *b) {
+		   return file_name_compare (a, b) < 0;
+		 });
       /* Names the comparison finds equal share their rank.  */
       std::vector<std::pair<const char *, unsigned int>> ranks;
       unsigned int next = 0;
@@ -397,28 +409,28 @@ sort_search_results (std::vector<search_result> &found)
       std::sort (ranks.begin (), ranks.end ());
       rank.reserve (found.size ());
       for (const search_result &r : found)
-	rank.push_back (std::lower_bound (ranks.begin (), ranks.end (),
-					  std::make_pair (r.symtab->filename,
-							  0u))->second);
+	rank.push_back (
+	  std::lower_bound (ranks.begin (), ranks.end (),
+			    std::make_pair (r.symtab->filename, 0u))
+	    ->second);
     }
 
   std::vector<unsigned int> index (found.size ());
   for (size_t i = 0; i < index.size (); i++)
     index[i] = (unsigned int) i;
-  std::sort (index.begin (), index.end (),
-	     [&] (unsigned int i, unsigned int j)
-	     {
-	       const search_result &a = found[i], &b = found[j];
-	       int c = (plain
-			? (rank[i] == rank[j] ? 0 : (rank[i] < rank[j] ? -1 : 1))
-			: result_file_compare (a, b));
-	       if (c != 0)
-		 return c < 0;
-	       if (a.block != b.block)
-		 return a.block < b.block;
-	       return strcmp (symbol_print_name (a.symbol),
-			      symbol_print_name (b.symbol)) < 0;
-	     });
+  std::sort (
+    index.begin (), index.end (), [&] (unsigned int i, unsigned int j) {
+      const search_result &a = found[i], &b = found[j];
+      int c = (plain ? (rank[i] == rank[j] ? 0 : (rank[i] < rank[j] ? -1 : 1))
+		     : result_file_compare (a, b));
+      if (c != 0)
+	return c < 0;
+      if (a.block != b.block)
+	return a.block < b.block;
+      return strcmp (symbol_print_name (a.symbol),
+		     symbol_print_name (b.symbol))
+	     < 0;
+    });
   rank = std::vector<unsigned int> ();
 
   /* Position K takes the result at INDEX[K]: follow each cycle.  */
@@ -439,25 +451,22 @@ sort_search_results (std::vector<search_result> &found)
       index[at] = (unsigned int) at;
     }
 
-  found.erase (std::unique (found.begin (), found.end (),
-			    [] (const search_result &a,
-				const search_result &b)
-			    {
-			      return result_file_compare (a, b) == 0
-				     && a.block == b.block
-				     && strcmp (symbol_print_name (a.symbol),
-						symbol_print_name (b.symbol))
-					  == 0;
-			    }),
-	       found.end ());
+  found.erase (
+    std::unique (found.begin (), found.end (),
+		 [] (const search_result &a, const search_result &b) {
+		   return result_file_compare (a, b) == 0 && a.block == b.block
+			  && strcmp (symbol_print_name (a.symbol),
+				     symbol_print_name (b.symbol))
+			       == 0;
+		 }),
+    found.end ());
 }
 
 static std::vector<search_result>
 search_symbols (const char *regexp, enum search_domain domain,
 		const std::vector<std::string> &files)
 {
-  kez_assert_as (domain <= TYPES_DOMAIN, __func__,
-		 "kind <= TYPES_DOMAIN");
+  kez_assert_as (domain <= TYPES_DOMAIN, __func__, "kind <= TYPES_DOMAIN");
   search_regex re (regexp);
   std::vector<search_result> found;
   if (current_program_space == nullptr)
@@ -467,10 +476,9 @@ search_symbols (const char *regexp, enum search_domain domain,
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
-      objfile->sf->qf->expand_symtabs_matching (objfile, nullptr,
-						name_matcher, domain,
-						const_cast<search_regex *>
-						  (&re));
+      objfile->sf->qf->expand_symtabs_matching (
+	objfile, nullptr, name_matcher, domain,
+	const_cast<search_regex *> (&re));
 
   /* Whether some matching minimal symbol has no debug information.  The
      look-up of a function's symtab by its address also reads in the unit
@@ -522,19 +530,18 @@ search_symbols (const char *regexp, enum search_domain domain,
 
   /* Minimal symbols without debug information, after the symbols.  The
      absolute ones stand for types: no minimal symbol is a type.  */
-  auto add_misc =
-    [&] (struct bound_minimal_symbol bound) {
-      if (domain == FUNCTIONS_DOMAIN
-	  && finder->found (bound_minsym_address (bound)))
-	return;
-      if (objfile_lookup_linkage_name (bound.objfile,
-				       minsym_linkage_name (bound.minsym))
-	  != nullptr)
-	return;
-      search_result r = {};
-      r.msymbol = bound;
-      found.push_back (r);
-    };
+  auto add_misc = [&] (struct bound_minimal_symbol bound) {
+    if (domain == FUNCTIONS_DOMAIN
+	&& finder->found (bound_minsym_address (bound)))
+      return;
+    if (objfile_lookup_linkage_name (bound.objfile,
+				     minsym_linkage_name (bound.minsym))
+	!= nullptr)
+      return;
+    search_result r = {};
+    r.msymbol = bound;
+    found.push_back (r);
+  };
   if (misc_known)
     for (const struct bound_minimal_symbol &bound : misc)
       {
@@ -552,8 +559,7 @@ search_result_print (enum search_domain domain, const search_result &r,
 {
   if (last != nullptr && r.symtab != *last)
     {
-      stdout_printf_paged ("\nFile %s:\n",
-			   symtab_display_filename (r.symtab));
+      stdout_printf_paged ("\nFile %s:\n", symtab_display_filename (r.symtab));
       *last = r.symtab;
     }
   if (r.block == BV_STATIC && domain != TYPES_DOMAIN)
@@ -564,10 +570,10 @@ search_result_print (enum search_domain domain, const search_result &r,
       print_typedef_declaration (SYMBOL_TYPE (sym), sym, stdout_stream);
       return;
     }
-  print_type_in_language (SYMBOL_TYPE (sym),
-			  SYMBOL_CLASS (sym) == LOC_TYPEDEF
-			  ? "" : symbol_print_name (sym),
-			  stdout_stream, 0);
+  print_type_in_language (
+    SYMBOL_TYPE (sym),
+    SYMBOL_CLASS (sym) == LOC_TYPEDEF ? "" : symbol_print_name (sym),
+    stdout_stream, 0);
   stdout_printf_paged (";\n");
 }
 
@@ -577,8 +583,8 @@ print_msymbol_result (const search_result &r)
   struct kezarch *arch = objfile_architecture (r.msymbol.objfile);
   CORE_ADDR addr = bound_minsym_address (r.msymbol);
   const char *text = kezarch_addr_bit (arch) <= 32
-    ? hex_string_custom (addr & 0xffffffff, 8)
-    : hex_string_custom (addr, 16);
+		       ? hex_string_custom (addr & 0xffffffff, 8)
+		       : hex_string_custom (addr, 16);
   stdout_printf_paged ("%s  %s\n", text, minsym_print_name (r.msymbol.minsym));
 }
 
@@ -655,8 +661,7 @@ rbreak_command (char *regexp, int from_tty)
     {
       std::string command;
       if (r.symbol != nullptr)
-	command = string_printf ("break %s:'%s'",
-				 symtab_full_path (r.symtab),
+	command = string_printf ("break %s:'%s'", symtab_full_path (r.symtab),
 				 symbol_linkage_name (r.symbol));
       else
 	command = string_printf ("break '%s'",
@@ -677,7 +682,8 @@ info_sources_command (char *, int)
 {
   int any = 0;
   for (struct objfile *objfile = current_program_space != nullptr
-				 ? current_program_space->objfiles : nullptr;
+				   ? current_program_space->objfiles
+				   : nullptr;
        objfile != nullptr; objfile = objfile->next)
     if (objfile_has_any_symbols (objfile))
       any = 1;
@@ -710,18 +716,17 @@ info_sources_command (char *, int)
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	&& objfile->sf->qf->map_symbol_filenames != nullptr)
-      objfile->sf->qf->map_symbol_filenames
-	(objfile,
-	 [] (const char *filename, const char *fullname, void *p)
-	 {
-	   struct names *d = static_cast<struct names *> (p);
-	   const char *name = fullname != nullptr ? fullname : filename;
-	   if (!d->seen.insert (name).second)
-	     return;
-	   stdout_printf_paged ("%s%s", d->first ? "" : ", ", name);
-	   d->first = 0;
-	 },
-	 &data, 1);
+      objfile->sf->qf->map_symbol_filenames (
+	objfile,
+	[] (const char *filename, const char *fullname, void *p) {
+	  struct names *d = static_cast<struct names *> (p);
+	  const char *name = fullname != nullptr ? fullname : filename;
+	  if (!d->seen.insert (name).second)
+	    return;
+	  stdout_printf_paged ("%s%s", d->first ? "" : ", ", name);
+	  d->first = 0;
+	},
+	&data, 1);
   stdout_printf_paged ("\n");
 }
 
@@ -748,19 +753,20 @@ _initialize_symtab_search (void)
 /* ------------------------------------------------------------------ */
 /* Completion of symbol and file names.  */
 
-namespace {
+namespace
+{
 
 /* Collects completion entries for the text being completed.  */
 class completion_collector
 {
 public:
-  completion_collector (const char *sym_text, size_t sym_len,
-			const char *word)
-    : m_sym_text (sym_text), m_sym_len (sym_len), m_word (word)
+  completion_collector (const char *sym_text, size_t sym_len, const char *word)
+      : m_sym_text (sym_text), m_sym_len (sym_len), m_word (word)
   {
   }
 
-  void add (const char *name)
+  void
+  add (const char *name)
   {
     if (name == nullptr || !matches (name))
       return;
@@ -768,26 +774,27 @@ public:
     if (m_word == m_sym_text)
       entry = name;
     else if (m_word > m_sym_text)
-      entry = name + std::min (strlen (name),
-			       (size_t) (m_word - m_sym_text));
+      entry = name + std::min (strlen (name), (size_t) (m_word - m_sym_text));
     else
       entry = std::string (m_word, m_sym_text - m_word) + name;
     m_entries.push_back (entry);
   }
 
-  char **finish ()
+  char **
+  finish ()
   {
     if (m_entries.empty ())
       return nullptr;
-    char **list = static_cast<char **>
-      (common_xzalloc (sizeof (char *) * (m_entries.size () + 1)));
+    char **list = static_cast<char **> (
+      common_xzalloc (sizeof (char *) * (m_entries.size () + 1)));
     for (size_t i = 0; i < m_entries.size (); i++)
       list[i] = mem_strdup (m_entries[i].c_str ());
     return list;
   }
 
 private:
-  bool matches (const char *name) const
+  bool
+  matches (const char *name) const
   {
     if (case_sensitivity == case_sensitive_off)
       return strncasecmp (name, m_sym_text, m_sym_len) == 0;
@@ -896,26 +903,25 @@ completion_list_with_name_chars (const char *text, const char *word,
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
-      objfile->sf->qf->expand_symtabs_matching
-	(objfile, nullptr,
-	 [] (const char *name, void *p) -> int
-	 {
-	   const std::string *pre = static_cast<const std::string *> (p);
-	   return strncmp (name, pre->c_str (), pre->size ()) == 0;
-	 },
-	 ALL_DOMAIN, &prefix);
+      objfile->sf->qf->expand_symtabs_matching (
+	objfile, nullptr,
+	[] (const char *name, void *p) -> int {
+	  const std::string *pre = static_cast<const std::string *> (p);
+	  return strncmp (name, pre->c_str (), pre->size ()) == 0;
+	},
+	ALL_DOMAIN, &prefix);
 
   if (code == 0)
     for (struct objfile *objfile = current_program_space->objfiles;
 	 objfile != nullptr; objfile = objfile->next)
-      minsym_iterate_objfile (objfile,
-			      [] (struct minimal_symbol *msym, void *p) -> int
-			      {
-				static_cast<completion_collector *> (p)->add
-				  (minsym_search_name (msym));
-				return 0;
-			      },
-			      &c);
+      minsym_iterate_objfile (
+	objfile,
+	[] (struct minimal_symbol *msym, void *p) -> int {
+	  static_cast<completion_collector *> (p)->add (
+	    minsym_search_name (msym));
+	  return 0;
+	},
+	&c);
 
   /* The scopes of the selected frame, out to its file's block.  */
   for (const struct block *b = selected_frame_block (nullptr);
@@ -950,7 +956,8 @@ symbol_completion_list_of_type_code (const char *text, const char *word,
 				     int code)
 {
   kez_assert_as (code == TYPE_CODE_UNION || code == TYPE_CODE_STRUCT
-		 || code == TYPE_CODE_ENUM, __func__,
+		   || code == TYPE_CODE_ENUM,
+		 __func__,
 		 "code == TYPE_CODE_UNION || code == TYPE_CODE_STRUCT || "
 		 "code == TYPE_CODE_CLASS || code == TYPE_CODE_ENUM");
   return current_language->make_symbol_completion_list (text, word, code);
@@ -993,22 +1000,22 @@ source_file_completion_list (const char *text, const char *word)
   std::set<std::string> seen;
   std::vector<std::string> out;
   size_t len = strlen (text);
-  auto consider = [&] (const char *name)
-    {
-      if (name == nullptr || strcmp (name, "_globals_") == 0)
-	return;
-      const char *base = strrchr (name, '/');
-      base = base != nullptr ? base + 1 : name;
-      for (const char *cand : { name, base })
-	if (strncmp (cand, text, len) == 0 && seen.insert (cand).second)
-	  {
-	    out.push_back (word == text ? std::string (cand)
-			   : std::string (cand + std::min (strlen (cand),
-							   (size_t) (word
-								     - text))));
-	    break;
-	  }
-    };
+  auto consider = [&] (const char *name) {
+    if (name == nullptr || strcmp (name, "_globals_") == 0)
+      return;
+    const char *base = strrchr (name, '/');
+    base = base != nullptr ? base + 1 : name;
+    for (const char *cand : { name, base })
+      if (strncmp (cand, text, len) == 0 && seen.insert (cand).second)
+	{
+	  out.push_back (
+	    word == text
+	      ? std::string (cand)
+	      : std::string (
+		cand + std::min (strlen (cand), (size_t) (word - text))));
+	  break;
+	}
+  };
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     {
@@ -1018,22 +1025,21 @@ source_file_completion_list (const char *text, const char *word)
 	  && objfile->sf->qf->map_symbol_filenames != nullptr)
 	{
 	  std::vector<std::string> names;
-	  objfile->sf->qf->map_symbol_filenames
-	    (objfile,
-	     [] (const char *filename, const char *, void *p)
-	     {
-	       static_cast<std::vector<std::string> *> (p)->push_back
-		 (filename);
-	     },
-	     &names, 0);
+	  objfile->sf->qf->map_symbol_filenames (
+	    objfile,
+	    [] (const char *filename, const char *, void *p) {
+	      static_cast<std::vector<std::string> *> (p)->push_back (
+		filename);
+	    },
+	    &names, 0);
 	  for (const std::string &n : names)
 	    consider (n.c_str ());
 	}
     }
   if (out.empty ())
     return nullptr;
-  char **list = static_cast<char **>
-    (common_xzalloc (sizeof (char *) * (out.size () + 1)));
+  char **list = static_cast<char **> (
+    common_xzalloc (sizeof (char *) * (out.size () + 1)));
   for (size_t i = 0; i < out.size (); i++)
     list[i] = mem_strdup (out[i].c_str ());
   return list;

@@ -49,8 +49,7 @@ unsigned int symtab_create_debug = 0;
 /* ------------------------------------------------------------------ */
 /* The address-class implementations.  */
 
-struct address_class_impl symbol_impls[MAX_SYMBOL_IMPLS] =
-{
+struct address_class_impl symbol_impls[MAX_SYMBOL_IMPLS] = {
   { LOC_UNDEF, nullptr, nullptr, nullptr },
   { LOC_CONST, nullptr, nullptr, nullptr },
   { LOC_STATIC, nullptr, nullptr, nullptr },
@@ -351,14 +350,16 @@ symbol_set_language (struct symbol *symbol, enum language language,
       symbol->language_specific.obstack = obstack;
       break;
     default:
-      memset (&symbol->language_specific, 0,
-	      sizeof symbol->language_specific);
+      memset (&symbol->language_specific, 0, sizeof symbol->language_specific);
       break;
     }
 }
 
 static const char java_prefix[] = "##JAVA$$";
-enum { java_prefix_len = sizeof java_prefix - 1 };
+enum
+{
+  java_prefix_len = sizeof java_prefix - 1
+};
 
 /* An entry of the per-BFD table of demangled names: the stored linkage
    name and the demangled name inline (empty when none).  */
@@ -465,8 +466,8 @@ symbol_store_names (struct symbol *symbol, const char *linkage_name, int len,
 	symbol->linkage_name = linkage_name;
       else
 	{
-	  char *name = (char *) obstack_alloc (&per_bfd->per_bfd_arena,
-					       len + 1);
+	  char *name
+	    = (char *) obstack_alloc (&per_bfd->per_bfd_arena, len + 1);
 	  memcpy (name, linkage_name, len);
 	  name[len] = '\0';
 	  symbol->linkage_name = name;
@@ -503,9 +504,9 @@ symbol_store_names (struct symbol *symbol, const char *linkage_name, int len,
       lookup_name = linkage_name;
       lookup_len = len;
     }
-  const char *linkage_name_copy = lookup_name
-				  + (SYMBOL_LANGUAGE (symbol) == language_java
-				     ? java_prefix_len : 0);
+  const char *linkage_name_copy
+    = lookup_name
+      + (SYMBOL_LANGUAGE (symbol) == language_java ? java_prefix_len : 0);
 
   struct demangled_name_entry key;
   key.mangled = lookup_name;
@@ -515,16 +516,16 @@ symbol_store_names (struct symbol *symbol, const char *linkage_name, int len,
       || (SYMBOL_LANGUAGE (symbol) == language_go
 	  && ((struct demangled_name_entry *) *slot)->demangled[0] == '\0'))
     {
-      char *demangled_name = symbol_find_demangled_name (symbol,
-							 linkage_name_copy);
-      int demangled_len = demangled_name != nullptr
-			  ? (int) strlen (demangled_name) : 0;
+      char *demangled_name
+	= symbol_find_demangled_name (symbol, linkage_name_copy);
+      int demangled_len
+	= demangled_name != nullptr ? (int) strlen (demangled_name) : 0;
       int keep_key = lookup_name == linkage_name && !copy_name;
       size_t size = sizeof (struct demangled_name_entry) + demangled_len
 		    + (keep_key ? 0 : lookup_len + 1);
       struct demangled_name_entry *entry
-	= (struct demangled_name_entry *) obstack_alloc
-	    (&per_bfd->per_bfd_arena, size);
+	= (struct demangled_name_entry *) obstack_alloc (
+	  &per_bfd->per_bfd_arena, size);
       if (demangled_name != nullptr)
 	memcpy (entry->demangled, demangled_name, demangled_len + 1);
       else
@@ -543,13 +544,12 @@ symbol_store_names (struct symbol *symbol, const char *linkage_name, int len,
     }
 
   struct demangled_name_entry *entry = (struct demangled_name_entry *) *slot;
-  symbol->linkage_name = entry->mangled
-			 + (SYMBOL_LANGUAGE (symbol) == language_java
-			    ? java_prefix_len : 0);
-  symbol_demangled_name_set (symbol,
-			     entry->demangled[0] != '\0' ? entry->demangled
-							 : nullptr,
-			     &per_bfd->per_bfd_arena);
+  symbol->linkage_name
+    = entry->mangled
+      + (SYMBOL_LANGUAGE (symbol) == language_java ? java_prefix_len : 0);
+  symbol_demangled_name_set (
+    symbol, entry->demangled[0] != '\0' ? entry->demangled : nullptr,
+    &per_bfd->per_bfd_arena);
 }
 
 static int
@@ -696,7 +696,8 @@ filename_matches_search_tail (const char *file_name, const char *search_name)
   if (len < search_len)
     return 0;
   if (file_name_compare_n (file_name + len - search_len, search_name,
-			   search_len) != 0)
+			   search_len)
+      != 0)
     return 0;
   if (len == search_len)
     return 1;
@@ -704,8 +705,7 @@ filename_matches_search_tail (const char *file_name, const char *search_name)
     return 1;
   if (is_dir_separator (file_name[len - search_len - 1]))
     return 1;
-  if (has_drive_spec (file_name)
-      && len == search_len + 2)
+  if (has_drive_spec (file_name) && len == search_len + 2)
     return 1;
   return 0;
 }
@@ -719,12 +719,11 @@ symtab_full_name_quiet (struct symtab *symtab)
     return symtab->fullname;
   std::string result;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      const char *full = symtab_full_path (symtab);
-      if (full != nullptr)
-	result = full;
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    const char *full = symtab_full_path (symtab);
+    if (full != nullptr)
+      result = full;
+  });
   if (rec.reason == 0 && !result.empty ())
     return result;
   if (symtab->dirname == nullptr || is_absolute_path (symtab->filename))
@@ -739,8 +738,7 @@ iterate_over_some_symtabs (const char *name, const char *real_path,
 {
   const char *name_basename = file_base_name (name);
 
-  for (struct symtab *s = first; s != nullptr && s != after_last;
-       s = s->next)
+  for (struct symtab *s = first; s != nullptr && s != after_last; s = s->next)
     {
       if (filename_matches_search_tail (s->filename, name))
 	{
@@ -752,7 +750,7 @@ iterate_over_some_symtabs (const char *name, const char *real_path,
       /* Comparing base names is cheap; full names are not.  */
       if (!basenames_may_differ
 	  && file_name_compare (name_basename, file_base_name (s->filename))
-	     != 0)
+	       != 0)
 	continue;
 
       std::string fullname = symtab_full_name_quiet (s);
@@ -805,9 +803,8 @@ iterate_over_symtabs (const char *name, symtab_callback_ftype *callback,
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr
-	&& objfile->sf->qf->map_symtabs_matching_filename (objfile, name,
-							    real_path,
-							    callback, data))
+	&& objfile->sf->qf->map_symtabs_matching_filename (
+	  objfile, name, real_path, callback, data))
       break;
   mem_free (real_path);
 }
@@ -856,13 +853,13 @@ filename_language_table (void)
 	const char *ext;
 	enum language lang;
       } initial[] = {
-	{ ".c", language_c },	     { ".d", language_d },
-	{ ".C", language_cplus },    { ".cc", language_cplus },
-	{ ".cp", language_cplus },   { ".cpp", language_cplus },
-	{ ".cxx", language_cplus },  { ".c++", language_cplus },
-	{ ".java", language_java },  { ".class", language_java },
-	{ ".m", language_objc },     { ".f", language_fortran },
-	{ ".F", language_fortran },  { ".for", language_fortran },
+	{ ".c", language_c },	      { ".d", language_d },
+	{ ".C", language_cplus },     { ".cc", language_cplus },
+	{ ".cp", language_cplus },    { ".cpp", language_cplus },
+	{ ".cxx", language_cplus },   { ".c++", language_cplus },
+	{ ".java", language_java },   { ".class", language_java },
+	{ ".m", language_objc },      { ".f", language_fortran },
+	{ ".F", language_fortran },   { ".for", language_fortran },
 	{ ".FOR", language_fortran }, { ".ftn", language_fortran },
 	{ ".FTN", language_fortran }, { ".fpp", language_fortran },
 	{ ".FPP", language_fortran }, { ".f90", language_fortran },
@@ -870,11 +867,11 @@ filename_language_table (void)
 	{ ".F95", language_fortran }, { ".f03", language_fortran },
 	{ ".F03", language_fortran }, { ".f08", language_fortran },
 	{ ".F08", language_fortran }, { ".s", language_asm },
-	{ ".sx", language_asm },     { ".S", language_asm },
-	{ ".pas", language_pascal }, { ".p", language_pascal },
-	{ ".pp", language_pascal },  { ".adb", language_ada },
-	{ ".ads", language_ada },    { ".a", language_ada },
-	{ ".ada", language_ada },    { ".dg", language_ada },
+	{ ".sx", language_asm },      { ".S", language_asm },
+	{ ".pas", language_pascal },  { ".p", language_pascal },
+	{ ".pp", language_pascal },   { ".adb", language_ada },
+	{ ".ads", language_ada },     { ".a", language_ada },
+	{ ".ada", language_ada },     { ".dg", language_ada },
       };
       table.reserve (20);
       for (const auto &entry : initial)
@@ -953,11 +950,11 @@ static void
 filename_languages_commands_init (void)
 {
   install_setshow_string_noescape_cmd (
-      "extension-language", COMMAND_FILES, &ext_args,
-      "Set mapping between filename extension and source language.",
-      "Show mapping between filename extension and source language.",
-      "Usage: set extension-language .foo bar", set_ext_lang_command,
-      show_ext_args, &set_commands, &show_commands);
+    "extension-language", COMMAND_FILES, &ext_args,
+    "Set mapping between filename extension and source language.",
+    "Show mapping between filename extension and source language.",
+    "Usage: set extension-language .foo bar", set_ext_lang_command,
+    show_ext_args, &set_commands, &show_commands);
   install_info_cmd ("extensions", info_ext_lang_command,
 		    "All filename extensions associated with a source "
 		    "language.");
@@ -969,10 +966,10 @@ symtab_alloc (const char *filename, struct objfile *objfile)
   struct obstack *ob = &objfile->objfile_obstack;
   struct symtab *symtab = XOBNEW (ob, struct symtab);
   memset (symtab, 0, sizeof *symtab);
-  if (objfile->per_bfd != nullptr && objfile->per_bfd->filename_cache != nullptr)
-    symtab->filename
-      = (const char *) bcache (filename, strlen (filename) + 1,
-			       objfile->per_bfd->filename_cache);
+  if (objfile->per_bfd != nullptr
+      && objfile->per_bfd->filename_cache != nullptr)
+    symtab->filename = (const char *) bcache (
+      filename, strlen (filename) + 1, objfile->per_bfd->filename_cache);
   else
     symtab->filename = obstack_copy_string (ob, filename);
   symtab->objfile = objfile;
@@ -986,10 +983,9 @@ symtab_alloc (const char *filename, struct objfile *objfile)
       static struct objfile *last_objfile_reported;
       if (last_objfile_reported != objfile)
 	{
-	  stream_printf (stdlog_stream,
-			 "Creating one or more symtabs for objfile %s ...\n",
-			 objfile->given_name != nullptr ? objfile->given_name
-							: "");
+	  stream_printf (
+	    stdlog_stream, "Creating one or more symtabs for objfile %s ...\n",
+	    objfile->given_name != nullptr ? objfile->given_name : "");
 	  last_objfile_reported = objfile;
 	}
       stream_printf (stdlog_stream, "Created symtab %s for module %s.\n",
@@ -1003,8 +999,7 @@ symtab_alloc (const char *filename, struct objfile *objfile)
 
 int
 symbol_domain_matches (enum language symbol_language,
-		       enum domain_enum symbol_domain,
-		       enum domain_enum domain)
+		       enum domain_enum symbol_domain, enum domain_enum domain)
 {
   if (symbol_language == language_cplus || symbol_language == language_d
       || symbol_language == language_java || symbol_language == language_ada)
@@ -1188,9 +1183,8 @@ lookup_symbol (const char *name, const struct block *block,
 	       enum domain_enum domain,
 	       struct field_of_this_result *is_a_field_of_this)
 {
-  return lookup_symbol_for_language (name, block, domain,
-				     current_language_code (),
-				     is_a_field_of_this);
+  return lookup_symbol_for_language (
+    name, block, domain, current_language_code (), is_a_field_of_this);
 }
 
 struct symbol *
@@ -1214,9 +1208,8 @@ objfile_quick_lookup_symbol (struct objfile *objfile, int block_index,
   if (objfile->sf == nullptr || objfile->sf->qf == nullptr)
     return nullptr;
 
-  struct symtab *symtab = objfile->sf->qf->lookup_symbol (objfile,
-							  block_index, name,
-							  domain);
+  struct symtab *symtab
+    = objfile->sf->qf->lookup_symbol (objfile, block_index, name, domain);
   if (symtab == nullptr)
     return nullptr;
 
@@ -1228,8 +1221,8 @@ objfile_quick_lookup_symbol (struct objfile *objfile, int block_index,
 		 "symtab.\n%s may be an inlined function, or may be a "
 		 "template function\n\t (if a template, try specifying an "
 		 "instantiation: %s<type>).",
-		 block_index == BV_GLOBAL ? "global" : "static",
-		 name, symtab->filename, name, name);
+		 block_index == BV_GLOBAL ? "global" : "static", name,
+		 symtab->filename, name, name);
   symbol_lookup_block = block;
   return fixup_symbol_section (sym, objfile);
 }
@@ -1406,8 +1399,8 @@ objfile_expanded_lookup_symbol (struct objfile *objfile, int block_index,
     {
       if (!s->primary)
 	continue;
-      const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector,
-						     block_index);
+      const struct block *block
+	= BLOCKVECTOR_BLOCK (s->blockvector, block_index);
       struct symbol *sym = block_find_symbol (block, name, domain);
       if (sym != nullptr)
 	{
@@ -1427,10 +1420,10 @@ objfile_of_block (const struct block *block)
   for (struct objfile *obj = current_program_space->objfiles; obj != nullptr;
        obj = obj->next)
     for (struct symtab *s = obj->symtabs; s != nullptr; s = s->next)
-      if (s->primary
-	  && block == BLOCKVECTOR_BLOCK (s->blockvector, BV_GLOBAL))
+      if (s->primary && block == BLOCKVECTOR_BLOCK (s->blockvector, BV_GLOBAL))
 	return obj->separate_debug_objfile_backlink != nullptr
-	       ? obj->separate_debug_objfile_backlink : obj;
+		 ? obj->separate_debug_objfile_backlink
+		 : obj;
   return nullptr;
 }
 
@@ -1452,8 +1445,8 @@ lookup_symbol_global_iterator_cb (struct objfile *objfile, void *cb_data)
   data->result = objfile_expanded_lookup_symbol (objfile, BV_GLOBAL,
 						 data->name, data->domain);
   if (data->result == nullptr)
-    data->result = objfile_quick_lookup_symbol (objfile, BV_GLOBAL,
-						data->name, data->domain);
+    data->result = objfile_quick_lookup_symbol (objfile, BV_GLOBAL, data->name,
+						data->domain);
   return data->result != nullptr;
 }
 
@@ -1484,11 +1477,11 @@ global_symbol_lookup (const char *name, const struct block *block,
   if (arch == nullptr)
     arch = target_kezarch_if_any ();
   if (arch != nullptr)
-    kezarch_iterate_over_objfiles_in_search_order
-      (arch, lookup_symbol_global_iterator_cb, &data, objfile);
+    kezarch_iterate_over_objfiles_in_search_order (
+      arch, lookup_symbol_global_iterator_cb, &data, objfile);
   else
-    default_iterate_over_objfiles_in_search_order
-      (nullptr, lookup_symbol_global_iterator_cb, &data, objfile);
+    default_iterate_over_objfiles_in_search_order (
+      nullptr, lookup_symbol_global_iterator_cb, &data, objfile);
   return data.result;
 }
 
@@ -1511,16 +1504,16 @@ static_symbol_lookup (const char *name, enum domain_enum domain)
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     {
-      struct symbol *sym = objfile_expanded_lookup_symbol (objfile, BV_STATIC,
-							   name, domain);
+      struct symbol *sym
+	= objfile_expanded_lookup_symbol (objfile, BV_STATIC, name, domain);
       if (sym != nullptr)
 	return sym;
     }
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     {
-      struct symbol *sym = objfile_quick_lookup_symbol (objfile, BV_STATIC,
-							name, domain);
+      struct symbol *sym
+	= objfile_quick_lookup_symbol (objfile, BV_STATIC, name, domain);
       if (sym != nullptr)
 	return sym;
     }
@@ -1532,12 +1525,12 @@ objfile_lookup_global_symbol (struct objfile *main_objfile, const char *name,
 			      enum domain_enum domain)
 {
   for (struct objfile *objfile = main_objfile; objfile != nullptr;
-       objfile = (objfile == main_objfile
-		  ? main_objfile->separate_debug_objfile
-		  : objfile->separate_debug_objfile_link))
+       objfile
+       = (objfile == main_objfile ? main_objfile->separate_debug_objfile
+				  : objfile->separate_debug_objfile_link))
     {
-      struct symbol *sym = objfile_expanded_lookup_symbol (objfile, BV_GLOBAL,
-							   name, domain);
+      struct symbol *sym
+	= objfile_expanded_lookup_symbol (objfile, BV_GLOBAL, name, domain);
       if (sym == nullptr)
 	sym = objfile_quick_lookup_symbol (objfile, BV_GLOBAL, name, domain);
       if (sym != nullptr)
@@ -1547,15 +1540,15 @@ objfile_lookup_global_symbol (struct objfile *main_objfile, const char *name,
 }
 
 struct symbol *
-objfile_lookup_linkage_name (struct objfile *objfile,
-			     const char *linkage_name)
+objfile_lookup_linkage_name (struct objfile *objfile, const char *linkage_name)
 {
   std::string storage;
-  const char *name = lookup_name_demangle (linkage_name,
-					  current_language_code (), &storage);
+  const char *name
+    = lookup_name_demangle (linkage_name, current_language_code (), &storage);
   struct objfile *main_objfile
     = objfile->separate_debug_objfile_backlink != nullptr
-      ? objfile->separate_debug_objfile_backlink : objfile;
+	? objfile->separate_debug_objfile_backlink
+	: objfile;
 
   for (struct objfile *cur = main_objfile; cur != nullptr;
        cur = (cur == main_objfile ? main_objfile->separate_debug_objfile
@@ -1603,17 +1596,16 @@ complete_type_in_blocks (const char *name, int block_index, int quick)
 		continue;
 	      const struct block *block
 		= BLOCKVECTOR_BLOCK (s->blockvector, block_index);
-	      struct symbol *sym = block_find_symbol (block, name,
-						      STRUCT_DOMAIN);
+	      struct symbol *sym
+		= block_find_symbol (block, name, STRUCT_DOMAIN);
 	      if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
 		return SYMBOL_TYPE (sym);
 	    }
 	}
       else
 	{
-	  struct symbol *sym = objfile_quick_lookup_symbol (objfile,
-							    block_index, name,
-							    STRUCT_DOMAIN);
+	  struct symbol *sym = objfile_quick_lookup_symbol (
+	    objfile, block_index, name, STRUCT_DOMAIN);
 	  if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
 	    return SYMBOL_TYPE (sym);
 	}
@@ -1658,8 +1650,7 @@ complete_type_lookup_basic (const char *name)
 void
 block_for_each_symbol_named (const struct block *block, const char *name,
 			     enum domain_enum domain,
-			     symbol_found_callback_ftype *callback,
-			     void *data)
+			     symbol_found_callback_ftype *callback, void *data)
 {
   struct block_iterator iter;
   for (struct symbol *sym = block_iter_named_first (block, name, &iter);
@@ -1872,9 +1863,8 @@ symtab_for_pc_section (CORE_ADDR pc, struct obj_section *section)
       if (objfile->sf == nullptr || objfile->sf->qf == nullptr)
 	continue;
       struct bound_minimal_symbol msym = {};
-      struct symtab *s = objfile->sf->qf->find_pc_sect_symtab (objfile, msym,
-							       pc, section,
-							       1);
+      struct symtab *s
+	= objfile->sf->qf->find_pc_sect_symtab (objfile, msym, pc, section, 1);
       if (s != nullptr)
 	return s;
     }
@@ -1905,8 +1895,8 @@ find_pc_section_line (CORE_ADDR pc, struct obj_section *section,
   if (msymbol.minsym != nullptr
       && minsym_kind (msymbol.minsym) == MINSYM_SOLIB_TRAMPOLINE)
     {
-      struct bound_minimal_symbol target = minsym_lookup_text (
-	  minsym_linkage_name (msymbol.minsym), nullptr);
+      struct bound_minimal_symbol target
+	= minsym_lookup_text (minsym_linkage_name (msymbol.minsym), nullptr);
       if (target.minsym != nullptr
 	  && bound_minsym_address (target) != bound_minsym_address (msymbol))
 	return find_pc_line (bound_minsym_address (target), 0);
@@ -2024,8 +2014,7 @@ linetable_find_line (const struct linetable *l, int lineno, int *exact_match,
 }
 
 struct symtab *
-symtab_for_line (struct symtab *symtab, int line, int *index,
-		 int *exact_match)
+symtab_for_line (struct symtab *symtab, int line, int *index, int *exact_match)
 {
   int exact = 0;
   int best_index = -1;
@@ -2099,8 +2088,8 @@ symtab_line_pcs (struct symtab *symtab, int line,
   while (true)
     {
       int was_exact;
-      int idx = linetable_find_line (symtab->linetable, line, &was_exact,
-				     start);
+      int idx
+	= linetable_find_line (symtab->linetable, line, &was_exact, start);
       if (idx < 0)
 	break;
       if (!was_exact)
@@ -2135,8 +2124,8 @@ symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
   CORE_ADDR startaddr = sal.pc;
   if (startaddr == 0 && !symtab_line_to_pc (sal.symtab, sal.line, &startaddr))
     return 0;
-  struct symtab_and_line found_sal = find_pc_section_line (startaddr,
-							   sal.section, 0);
+  struct symtab_and_line found_sal
+    = find_pc_section_line (startaddr, sal.section, 0);
   *startptr = found_sal.pc;
   *endptr = found_sal.line != sal.line ? found_sal.pc : found_sal.end;
   return 1;
@@ -2153,7 +2142,10 @@ sal_skip_prologue (struct symtab_and_line *sal)
   struct program_space_restore
   {
     struct program_space *pspace;
-    ~program_space_restore () { current_program_space = pspace; }
+    ~program_space_restore ()
+    {
+      current_program_space = pspace;
+    }
   } restore{ saved_pspace };
 
   struct symbol *function
@@ -2179,8 +2171,8 @@ sal_skip_prologue (struct symtab_and_line *sal)
       start = bound_minsym_address (msymbol);
       name = minsym_linkage_name (msymbol.minsym);
     }
-  struct kezarch *arch = objfile != nullptr ? objfile_architecture (objfile)
-					    : nullptr;
+  struct kezarch *arch
+    = objfile != nullptr ? objfile_architecture (objfile) : nullptr;
   if (arch == nullptr)
     return;
   int force_skip = 1;
@@ -2232,10 +2224,9 @@ sal_skip_prologue (struct symtab_and_line *sal)
       CORE_ADDR low = BLOCK_START (symbol_block_value (function));
       CORE_ADDR entry = BLOCK_ENTRY_PC (symbol_block_value (function));
       CORE_ADDR high = BLOCK_END (symbol_block_value (function));
-      const struct linetable *l
-	= symbol_symtab (function) != nullptr
-	    ? symbol_symtab (function)->linetable
-	    : nullptr;
+      const struct linetable *l = symbol_symtab (function) != nullptr
+				    ? symbol_symtab (function)->linetable
+				    : nullptr;
       for (CORE_ADDR from : { entry, low })
 	{
 	  int found = 0;
@@ -2269,9 +2260,9 @@ void
 sal_at_inlined_call_site (struct symtab_and_line *sal)
 {
   const struct block *outermost = nullptr;
-  for (const struct block *b
-	 = sal->section != nullptr ? block_at_pc_section (sal->pc, sal->section)
-				   : block_at_pc (sal->pc);
+  for (const struct block *b = sal->section != nullptr
+				 ? block_at_pc_section (sal->pc, sal->section)
+				 : block_at_pc (sal->pc);
        b != nullptr; b = BLOCK_SUPERBLOCK (b))
     {
       if (BLOCK_FUNCTION (b) == nullptr)
@@ -2342,9 +2333,8 @@ prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
   CORE_ADDR start_pc, end_pc;
   if (!pc_function_bounds_hook (func_addr, nullptr, &start_pc, &end_pc))
     return 0;
-  struct symtab_and_line prologue_sal
-    = find_pc_line (start_pc + kezarch_deprecated_function_start_offset (arch),
-		    0);
+  struct symtab_and_line prologue_sal = find_pc_line (
+    start_pc + kezarch_deprecated_function_start_offset (arch), 0);
   if (prologue_sal.line == 0)
     return prologue_sal.end < end_pc ? prologue_sal.end : prologue_sal.pc;
   if (prologue_sal.symtab != nullptr
@@ -2437,7 +2427,8 @@ main_function_find (void)
   if (current_program_space != nullptr)
     for (struct objfile *objfile = current_program_space->objfiles;
 	 objfile != nullptr; objfile = objfile->next)
-      if (objfile->per_bfd != nullptr && objfile->per_bfd->main_name != nullptr)
+      if (objfile->per_bfd != nullptr
+	  && objfile->per_bfd->main_name != nullptr)
 	{
 	  main_info_cache.name = objfile->per_bfd->main_name;
 	  main_info_cache.language = objfile->per_bfd->main_language;
@@ -2501,11 +2492,13 @@ main_name (void)
 /* Settings.  */
 
 static void
-show_basenames_may_differ (struct ui_file *file, int, struct cmd_list_element *,
-			   const char *value)
+show_basenames_may_differ (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Whether a source file may have multiple base names "
-		 "is %s.\n", value);
+  stream_printf (file,
+		 "Whether a source file may have multiple base names "
+		 "is %s.\n",
+		 value);
 }
 
 static void
@@ -2527,35 +2520,35 @@ _initialize_symtab (void)
   filename_languages_commands_init ();
   observer_attach_executable_changed (symtab_executable_changed);
 
-  install_setshow_boolean_cmd
-    ("basenames-may-differ", COMMAND_FILES, &basenames_may_differ,
-     "Set whether a source file may have multiple base names.",
-     "Show whether a source file may have multiple base names.",
-     "(A \"base name\" is the name of a file with the directory part "
-     "removed.\nExample: The base name of \"/home/user/hello.c\" is "
-     "\"hello.c\".)\nIf set, KEZ will canonicalize file names (e.g., expand "
-     "symlinks)\nbefore comparing them.  Canonicalization is an expensive "
-     "operation,\nbut it allows the same file be known by more than one "
-     "base name.\nIf not set (the default), all source files are assumed "
-     "to have just\none base name, and KEZ will do file name comparisons "
-     "more efficiently.",
-     nullptr, show_basenames_may_differ, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "basenames-may-differ", COMMAND_FILES, &basenames_may_differ,
+    "Set whether a source file may have multiple base names.",
+    "Show whether a source file may have multiple base names.",
+    "(A \"base name\" is the name of a file with the directory part "
+    "removed.\nExample: The base name of \"/home/user/hello.c\" is "
+    "\"hello.c\".)\nIf set, KEZ will canonicalize file names (e.g., expand "
+    "symlinks)\nbefore comparing them.  Canonicalization is an expensive "
+    "operation,\nbut it allows the same file be known by more than one "
+    "base name.\nIf not set (the default), all source files are assumed "
+    "to have just\none base name, and KEZ will do file name comparisons "
+    "more efficiently.",
+    nullptr, show_basenames_may_differ, &set_commands, &show_commands);
 
-  install_setshow_zuinteger_cmd
-    ("symtab-create", COMMAND_MAINTENANCE, &symtab_create_debug,
-     "Set debugging of symbol table creation.",
-     "Show debugging of symbol table creation.",
-     "When enabled (non-zero), debugging messages are printed when building\n"
-     "symbol tables.  A value of 1 (one) normally provides enough "
-     "information.\nA value greater than 1 provides more verbose "
-     "information.",
-     nullptr, show_symtab_create_debug, &set_debug_commands,
-     &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "symtab-create", COMMAND_MAINTENANCE, &symtab_create_debug,
+    "Set debugging of symbol table creation.",
+    "Show debugging of symbol table creation.",
+    "When enabled (non-zero), debugging messages are printed when building\n"
+    "symbol tables.  A value of 1 (one) normally provides enough "
+    "information.\nA value greater than 1 provides more verbose "
+    "information.",
+    nullptr, show_symtab_create_debug, &set_debug_commands,
+    &show_debug_commands);
 }
 
 void
-file_level_symbols_iterate
-  (function_view<void (int block, struct symbol *sym)> fn)
+file_level_symbols_iterate (
+  function_view<void (int block, struct symbol *sym)> fn)
 {
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)

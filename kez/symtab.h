@@ -201,8 +201,8 @@ struct symbol *lookup_static_symbol (const char *name,
 struct symbol *lookup_this_symbol (const struct language_descriptor *lang,
 				   const struct block *block);
 struct symbol *symbol_lookup_nonlocal_basic (const char *name,
-					    const struct block *block,
-					    enum domain_enum domain);
+					     const struct block *block,
+					     enum domain_enum domain);
 /* The complete definition of a struct, union or enum tag.  */
 struct type *complete_type_lookup (const char *name);
 struct type *complete_type_lookup_basic (const char *name);
@@ -235,8 +235,8 @@ void initial_language_set (void);
 /* Completion.  Each returns a null-ended vector of new strings, or null
    when nothing matches.  */
 char **symbol_completion_list (const char *text, const char *word);
-char **symbol_completion_list_of_type_code (const char *text,
-					    const char *word, int code);
+char **symbol_completion_list_of_type_code (const char *text, const char *word,
+					    int code);
 char **symbol_completion_list_default (const char *text, const char *word,
 				       int code);
 /* The same for a language whose names may also hold the characters of
@@ -279,7 +279,8 @@ int filename_matches_search_tail (const char *file_name,
 typedef int symtab_callback_ftype (struct symtab *symtab, void *data);
 int iterate_over_some_symtabs (const char *name, const char *real_path,
 			       symtab_callback_ftype *callback, void *data,
-			       struct symtab *first, struct symtab *after_last);
+			       struct symtab *first,
+			       struct symtab *after_last);
 void iterate_over_symtabs (const char *name, symtab_callback_ftype *callback,
 			   void *data);
 struct symtab *symtab_lookup_by_name (const char *name);
@@ -296,8 +297,8 @@ struct symtab *symtab_alloc (const char *filename, struct objfile *objfile);
 int symbol_domain_matches (enum language symbol_language,
 			   enum domain_enum symbol_domain,
 			   enum domain_enum domain);
-struct symbol *block_find_symbol (const struct block *block,
-				  const char *name, enum domain_enum domain);
+struct symbol *block_find_symbol (const struct block *block, const char *name,
+				  enum domain_enum domain);
 struct symbol *
 lookup_symbol_for_language (const char *name, const struct block *block,
 			    enum domain_enum domain, enum language lang,
@@ -341,8 +342,8 @@ private:
 };
 struct type *transparent_type_lookup (const char *name);
 struct type *default_lookup_transparent_type (const char *name);
-void block_for_each_symbol_named (const struct block *block,
-				  const char *name, enum domain_enum domain,
+void block_for_each_symbol_named (const struct block *block, const char *name,
+				  enum domain_enum domain,
 				  symbol_found_callback_ftype *callback,
 				  void *data);
 struct symbol *fixup_symbol_section (struct symbol *symbol,
@@ -407,9 +408,9 @@ struct symtab *symtab_for_line (struct symtab *symtab, int line, int *index,
 				int *exact_match);
 /* The pcs of every entry of LINE in SYMTAB; with none exact, the best
    later entry is offered through *BEST_ITEM.  */
-std::vector<CORE_ADDR> symtab_line_pcs (struct symtab *symtab, int line,
-					const struct linetable_entry
-					  **best_item);
+std::vector<CORE_ADDR>
+symtab_line_pcs (struct symtab *symtab, int line,
+		 const struct linetable_entry **best_item);
 int symtab_line_to_pc (struct symtab *symtab, int line, CORE_ADDR *pc);
 int symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
 			  CORE_ADDR *endptr);
@@ -434,8 +435,8 @@ int is_cplus_marker_char (int c);
 /* Call FN with BLOCK (BV_GLOBAL or BV_STATIC) and each symbol of that
    block of every expanded primary symbol table of the current program
    space.  */
-void file_level_symbols_iterate
-  (function_view<void (int block, struct symbol *sym)> fn);
+void file_level_symbols_iterate (
+  function_view<void (int block, struct symbol *sym)> fn);
 
 /* 1 and the name, start and end (exclusive) of the function containing
    PC, else 0 (the values' pc_function_bounds, which caches the last

@@ -113,30 +113,27 @@ show_code_cache (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_target_dcache (void)
 {
-  install_setshow_boolean_cmd ("stack-cache", COMMAND_SUPPORT,
-			       &stack_cache_enabled_1,
-			       "Set cache use for stack access.",
-			       "Show cache use for stack access.",
-			       "When on, use the target memory cache for all "
-			       "stack access, regardless of any\n"
-			       "configured memory regions.  This improves "
-			       "remote performance significantly.\n"
-			       "By default, caching for stack access is on.",
-			       set_stack_cache, show_stack_cache,
-			       &set_commands, &show_commands);
-  install_setshow_boolean_cmd ("code-cache", COMMAND_SUPPORT,
-			       &code_cache_enabled_1,
-			       "Set cache use for code segment access.",
-			       "Show cache use for code segment access.",
-			       "When on, use the target memory cache for all "
-			       "code segment accesses,\n"
-			       "regardless of any configured memory regions.  "
-			       "This improves remote\n"
-			       "performance significantly.  By default, "
-			       "caching for code segment\n"
-			       "access is on.",
-			       set_code_cache, show_code_cache,
-			       &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "stack-cache", COMMAND_SUPPORT, &stack_cache_enabled_1,
+    "Set cache use for stack access.", "Show cache use for stack access.",
+    "When on, use the target memory cache for all "
+    "stack access, regardless of any\n"
+    "configured memory regions.  This improves "
+    "remote performance significantly.\n"
+    "By default, caching for stack access is on.",
+    set_stack_cache, show_stack_cache, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "code-cache", COMMAND_SUPPORT, &code_cache_enabled_1,
+    "Set cache use for code segment access.",
+    "Show cache use for code segment access.",
+    "When on, use the target memory cache for all "
+    "code segment accesses,\n"
+    "regardless of any configured memory regions.  "
+    "This improves remote\n"
+    "performance significantly.  By default, "
+    "caching for code segment\n"
+    "access is on.",
+    set_code_cache, show_code_cache, &set_commands, &show_commands);
   target_dcache_aspace_key
     = aspace_slot_register (nullptr, target_dcache_cleanup);
 }

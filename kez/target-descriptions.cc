@@ -97,7 +97,8 @@ tdesc_add_compatible (struct target_desc *desc,
       != desc->compatible.end ())
     raise_internal_error (__FILE__, __LINE__,
 			  "Attempted to add duplicate compatible "
-			  "architecture \"%s\"", arch->printable_name);
+			  "architecture \"%s\"",
+			  arch->printable_name);
   desc->compatible.push_back (arch);
 }
 
@@ -123,9 +124,9 @@ tdesc_create_feature (struct target_desc *desc, const char *name)
 }
 
 void
-tdesc_create_reg (struct tdesc_feature *feature, const char *name,
-		  long regnum, int save_restore, const char *group,
-		  int bitsize, const char *type)
+tdesc_create_reg (struct tdesc_feature *feature, const char *name, long regnum,
+		  int save_restore, const char *group, int bitsize,
+		  const char *type)
 {
   struct tdesc_reg *reg = new struct tdesc_reg;
   reg->name = name;
@@ -154,8 +155,8 @@ struct tdesc_type *
 tdesc_create_vector (struct tdesc_feature *feature, const char *name,
 		     struct tdesc_type *field_type, int count)
 {
-  struct tdesc_type *type = new_feature_type (feature, name,
-					      TDESC_TYPE_VECTOR);
+  struct tdesc_type *type
+    = new_feature_type (feature, name, TDESC_TYPE_VECTOR);
   type->element_type = field_type;
   type->count = count;
   return type;
@@ -177,8 +178,7 @@ struct tdesc_type *
 tdesc_create_flags (struct tdesc_feature *feature, const char *name,
 		    LONGEST size)
 {
-  struct tdesc_type *type = new_feature_type (feature, name,
-					      TDESC_TYPE_FLAGS);
+  struct tdesc_type *type = new_feature_type (feature, name, TDESC_TYPE_FLAGS);
   type->size = size;
   return type;
 }
@@ -200,8 +200,8 @@ tdesc_add_field (struct tdesc_type *type, const char *field_name,
 }
 
 void
-tdesc_add_bitfield (struct tdesc_type *type, const char *field_name,
-		    int start, int end)
+tdesc_add_bitfield (struct tdesc_type *type, const char *field_name, int start,
+		    int end)
 {
   kez_assert (type->kind == TDESC_TYPE_STRUCT);
   type->fields.push_back ({ field_name, nullptr, start, end });
@@ -325,7 +325,8 @@ static const struct kezarch_data_key *tdesc_data;
 static void *
 tdesc_data_init (struct obstack *obstack)
 {
-  void *storage = obstack_alloc (obstack, sizeof (struct tdesc_arch_registers));
+  void *storage
+    = obstack_alloc (obstack, sizeof (struct tdesc_arch_registers));
   return new (storage) struct tdesc_arch_registers;
 }
 
@@ -349,8 +350,7 @@ tdesc_arch_registers_free (struct tdesc_arch_registers *data)
 
 /* The register of FEATURE named NAME, compared without regard to case.  */
 static struct tdesc_reg *
-tdesc_feature_register (const struct tdesc_feature *feature,
-			const char *name)
+tdesc_feature_register (const struct tdesc_feature *feature, const char *name)
 {
   for (struct tdesc_reg *reg : feature->registers)
     if (strcasecmp (reg->name.c_str (), name) == 0)
@@ -561,8 +561,8 @@ tdesc_kez_type (struct kezarch *arch, const struct tdesc_type *tdesc_type)
 
     case TDESC_TYPE_STRUCT:
       {
-	struct type *type = arch_composite_type (arch, nullptr,
-						 TYPE_CODE_STRUCT);
+	struct type *type
+	  = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
 	TYPE_TAG_NAME (type) = arch_name_copy (arch, tdesc_type->name);
 	for (const struct tdesc_type_field &f : tdesc_type->fields)
 	  {
@@ -571,9 +571,8 @@ tdesc_kez_type (struct kezarch *arch, const struct tdesc_type *tdesc_type)
 	      {
 		/* A bit field of a struct whose size is fixed.  */
 		kez_assert (tdesc_type->size != 0);
-		struct type *field_type = tdesc_type->size > 4
-					  ? bt->uint64_type
-					  : bt->uint32_type;
+		struct type *field_type
+		  = tdesc_type->size > 4 ? bt->uint64_type : bt->uint32_type;
 		struct type_field *fld
 		  = composite_type_append_raw_field (type, fname, field_type);
 		int bitsize = f.end - f.start + 1;
@@ -594,8 +593,8 @@ tdesc_kez_type (struct kezarch *arch, const struct tdesc_type *tdesc_type)
 
     case TDESC_TYPE_UNION:
       {
-	struct type *type = arch_composite_type (arch, nullptr,
-						 TYPE_CODE_UNION);
+	struct type *type
+	  = arch_composite_type (arch, nullptr, TYPE_CODE_UNION);
 	TYPE_TAG_NAME (type) = arch_name_copy (arch, tdesc_type->name);
 	for (const struct tdesc_type_field &f : tdesc_type->fields)
 	  {
@@ -611,13 +610,11 @@ tdesc_kez_type (struct kezarch *arch, const struct tdesc_type *tdesc_type)
 
     case TDESC_TYPE_FLAGS:
       {
-	struct type *type = arch_flags_type_new (arch,
-						 tdesc_type->name.c_str (),
-						 (int) tdesc_type->size);
+	struct type *type = arch_flags_type_new (
+	  arch, tdesc_type->name.c_str (), (int) tdesc_type->size);
 	for (const struct tdesc_type_flag &f : tdesc_type->flags)
 	  append_flags_type_flag (type, f.start,
-				  f.name.empty () ? nullptr
-						  : f.name.c_str ());
+				  f.name.empty () ? nullptr : f.name.c_str ());
 	return type;
       }
 
@@ -821,7 +818,7 @@ tdesc_info_of (struct inferior *inf)
     return &tdesc_info_without_inferior;
   struct inferior_tdesc_info *info
     = (struct inferior_tdesc_info *) inferior_slot_get (inf,
-							 tdesc_inferior_data);
+							tdesc_inferior_data);
   if (info == nullptr)
     {
       info = XCNEW (struct inferior_tdesc_info);
@@ -844,8 +841,8 @@ inferior_tdesc_info_copy (struct inferior *dest, struct inferior *src)
   mem_free (to->filename);
   to->fetched = from->fetched;
   to->tdesc = from->tdesc;
-  to->filename = from->filename != nullptr ? mem_strdup (from->filename)
-					    : nullptr;
+  to->filename
+    = from->filename != nullptr ? mem_strdup (from->filename) : nullptr;
 }
 
 int
@@ -899,8 +896,8 @@ const char *
 tdesc_filename_current (void)
 {
   struct inferior_tdesc_info *info = current_tdesc_info ();
-  return info->filename != nullptr && *info->filename != '\0'
-	 ? info->filename : nullptr;
+  return info->filename != nullptr && *info->filename != '\0' ? info->filename
+							      : nullptr;
 }
 
 void
@@ -970,16 +967,18 @@ set_tdesc_filename_cmd (char *, int, struct cmd_list_element *)
 }
 
 static void
-show_tdesc_filename_cmd (struct ui_file *file, int,
-			 struct cmd_list_element *, const char *)
+show_tdesc_filename_cmd (struct ui_file *file, int, struct cmd_list_element *,
+			 const char *)
 {
   const char *name = current_tdesc_info ()->filename;
   if (name != nullptr && *name != '\0')
-    stream_printf (file, "The target description will be read from "
-		   "\"%s\".\n", name);
+    stream_printf (file,
+		   "The target description will be read from "
+		   "\"%s\".\n",
+		   name);
   else
     stream_printf (file, "The target description will be read from "
-		   "the target.\n");
+			 "the target.\n");
 }
 
 static void
@@ -1017,7 +1016,7 @@ maint_print_c_tdesc_cmd (char *, int)
   struct ui_file *out = stdout_stream;
 
   stream_printf (out, "/* THIS FILE IS GENERATED.  "
-		 "-*- buffer-read-only: t -*- vi:set ro:\n");
+		      "-*- buffer-read-only: t -*- vi:set ro:\n");
   stream_printf (out, "  Original: %s */\n\n", base);
   stream_printf (out, "#include \"defs.h\"\n");
   stream_printf (out, "#include \"osabi.h\"\n");
@@ -1028,7 +1027,7 @@ maint_print_c_tdesc_cmd (char *, int)
   stream_printf (out, "initialize_tdesc_%s (void)\n", fn);
   stream_printf (out, "{\n");
   stream_printf (out, "  struct target_desc *result = "
-		 "allocate_target_description ();\n");
+		      "allocate_target_description ();\n");
   stream_printf (out, "  struct tdesc_feature *feature;\n");
 
   bool any_types = false, any_fields = false;
@@ -1036,8 +1035,8 @@ maint_print_c_tdesc_cmd (char *, int)
     for (const struct tdesc_type *type : feature->types)
       {
 	any_types = true;
-	if ((type->kind == TDESC_TYPE_STRUCT
-	     || type->kind == TDESC_TYPE_UNION) && !type->fields.empty ())
+	if ((type->kind == TDESC_TYPE_STRUCT || type->kind == TDESC_TYPE_UNION)
+	    && !type->fields.empty ())
 	  any_fields = true;
       }
   if (any_types)
@@ -1050,21 +1049,25 @@ maint_print_c_tdesc_cmd (char *, int)
 
   if (tdesc->arch != nullptr)
     {
-      stream_printf (out, "  set_tdesc_architecture (result, "
+      stream_printf (out,
+		     "  set_tdesc_architecture (result, "
 		     "bfd_scan_arch (\"%s\"));\n",
 		     tdesc->arch->printable_name);
       stream_printf (out, "\n");
     }
   if (tdesc->osabi > KEZ_OSABI_UNKNOWN && tdesc->osabi < KEZ_OSABI_INVALID)
     {
-      stream_printf (out, "  set_tdesc_osabi (result, "
+      stream_printf (out,
+		     "  set_tdesc_osabi (result, "
 		     "osabi_from_tdesc_string (\"%s\"));\n",
 		     osabi_name_of (tdesc->osabi));
       stream_printf (out, "\n");
     }
   for (const struct bfd_arch_info *compat : tdesc->compatible)
-    stream_printf (out, "  tdesc_add_compatible (result, "
-		   "bfd_scan_arch (\"%s\"));\n", compat->printable_name);
+    stream_printf (out,
+		   "  tdesc_add_compatible (result, "
+		   "bfd_scan_arch (\"%s\"));\n",
+		   compat->printable_name);
   if (!tdesc->compatible.empty ())
     stream_printf (out, "\n");
   for (const auto &prop : tdesc->properties)
@@ -1073,8 +1076,10 @@ maint_print_c_tdesc_cmd (char *, int)
 
   for (const struct tdesc_feature *feature : tdesc->features)
     {
-      stream_printf (out, "  feature = tdesc_create_feature (result, "
-		     "\"%s\");\n", feature->name.c_str ());
+      stream_printf (out,
+		     "  feature = tdesc_create_feature (result, "
+		     "\"%s\");\n",
+		     feature->name.c_str ());
       for (const struct tdesc_type *type : feature->types)
 	{
 	  const char *name = type->name.c_str ();
@@ -1082,12 +1087,16 @@ maint_print_c_tdesc_cmd (char *, int)
 	    {
 	    case TDESC_TYPE_VECTOR:
 	      print_named_type_line (type->element_type->name);
-	      stream_printf (out, "  tdesc_create_vector (feature, \"%s\", "
-			     "field_type, %d);\n", name, type->count);
+	      stream_printf (out,
+			     "  tdesc_create_vector (feature, \"%s\", "
+			     "field_type, %d);\n",
+			     name, type->count);
 	      break;
 	    case TDESC_TYPE_STRUCT:
-	      stream_printf (out, "  type = tdesc_create_struct (feature, "
-			     "\"%s\");\n", name);
+	      stream_printf (out,
+			     "  type = tdesc_create_struct (feature, "
+			     "\"%s\");\n",
+			     name);
 	      if (type->size != 0)
 		stream_printf (out, "  tdesc_set_struct_size (type, %s);\n",
 			       plongest (type->size));
@@ -1095,30 +1104,41 @@ maint_print_c_tdesc_cmd (char *, int)
 		if (f.type != nullptr)
 		  {
 		    print_named_type_line (f.type->name);
-		    stream_printf (out, "  tdesc_add_field (type, \"%s\", "
-				   "field_type);\n", f.name.c_str ());
+		    stream_printf (out,
+				   "  tdesc_add_field (type, \"%s\", "
+				   "field_type);\n",
+				   f.name.c_str ());
 		  }
 		else
-		  stream_printf (out, "  tdesc_add_bitfield (type, \"%s\", "
-				 "%d, %d);\n", f.name.c_str (), f.start,
-				 f.end);
+		  stream_printf (out,
+				 "  tdesc_add_bitfield (type, \"%s\", "
+				 "%d, %d);\n",
+				 f.name.c_str (), f.start, f.end);
 	      break;
 	    case TDESC_TYPE_UNION:
-	      stream_printf (out, "  type = tdesc_create_union (feature, "
-			     "\"%s\");\n", name);
+	      stream_printf (out,
+			     "  type = tdesc_create_union (feature, "
+			     "\"%s\");\n",
+			     name);
 	      for (const struct tdesc_type_field &f : type->fields)
 		{
 		  print_named_type_line (f.type->name);
-		  stream_printf (out, "  tdesc_add_field (type, \"%s\", "
-				 "field_type);\n", f.name.c_str ());
+		  stream_printf (out,
+				 "  tdesc_add_field (type, \"%s\", "
+				 "field_type);\n",
+				 f.name.c_str ());
 		}
 	      break;
 	    case TDESC_TYPE_FLAGS:
-	      stream_printf (out, "  field_type = tdesc_create_flags (feature, "
-			     "\"%s\", %d);\n", name, (int) type->size);
+	      stream_printf (out,
+			     "  field_type = tdesc_create_flags (feature, "
+			     "\"%s\", %d);\n",
+			     name, (int) type->size);
 	      for (const struct tdesc_type_flag &f : type->flags)
-		stream_printf (out, "  tdesc_add_flag (field_type, %d, "
-			       "\"%s\");\n", f.start, f.name.c_str ());
+		stream_printf (out,
+			       "  tdesc_add_flag (field_type, %d, "
+			       "\"%s\");\n",
+			       f.start, f.name.c_str ());
 	      break;
 	    default:
 	      raise_error ("C output is not supported type \"%s\".", name);
@@ -1161,18 +1181,17 @@ _initialize_target_descriptions (void)
 		      &tdesc_unset_commands, "unset tdesc ", 0,
 		      &unset_commands);
 
-  install_setshow_filename_cmd ("filename", COMMAND_OBSCURE,
-				&tdesc_filename_setting,
-				"Set the file to read for an XML target "
-				"description",
-				"Show the file to read for an XML target "
-				"description",
-				"When set, KEZ will read the target description "
-				"from a local\nfile instead of querying the "
-				"remote target.",
-				set_tdesc_filename_cmd,
-				show_tdesc_filename_cmd,
-				&tdesc_set_commands, &tdesc_show_commands);
+  install_setshow_filename_cmd (
+    "filename", COMMAND_OBSCURE, &tdesc_filename_setting,
+    "Set the file to read for an XML target "
+    "description",
+    "Show the file to read for an XML target "
+    "description",
+    "When set, KEZ will read the target description "
+    "from a local\nfile instead of querying the "
+    "remote target.",
+    set_tdesc_filename_cmd, show_tdesc_filename_cmd, &tdesc_set_commands,
+    &tdesc_show_commands);
   install_cmd ("filename", COMMAND_OBSCURE, unset_tdesc_filename_cmd,
 	       "Unset the file to read for an XML target description.  When "
 	       "unset,\nKEZ will read the description from the target.",

@@ -62,7 +62,7 @@ struct tdesc_type
 {
   tdesc_type () = default;
   tdesc_type (const char *name_, enum tdesc_type_kind kind_)
-    : name (name_), kind (kind_)
+      : name (name_), kind (kind_)
   {
   }
 
@@ -181,8 +181,8 @@ void tdesc_arch_registers_free (struct tdesc_arch_registers *data);
 /* Number register NAME of FEATURE (looked up without regard to case)
    REGNO; 1 when found.  */
 int tdesc_assign_register_number (const struct tdesc_feature *feature,
-				  struct tdesc_arch_registers *data,
-				  int regno, const char *name);
+				  struct tdesc_arch_registers *data, int regno,
+				  const char *name);
 /* Number the first of NAMES that FEATURE has REGNO; 1 when one is.  */
 int tdesc_assign_first_register_of (const struct tdesc_feature *feature,
 				    struct tdesc_arch_registers *data,
@@ -192,10 +192,8 @@ int tdesc_feature_has_register (const struct tdesc_feature *feature,
 int tdesc_register_size (const struct tdesc_feature *feature,
 			 const char *name);
 
-typedef const char *tdesc_pseudo_name_ftype (struct kezarch *arch,
-					     int regno);
-typedef struct type *tdesc_pseudo_type_ftype (struct kezarch *arch,
-					      int regno);
+typedef const char *tdesc_pseudo_name_ftype (struct kezarch *arch, int regno);
+typedef struct type *tdesc_pseudo_type_ftype (struct kezarch *arch, int regno);
 typedef int tdesc_pseudo_group_ftype (struct kezarch *arch, int regno,
 				      struct reggroup *group);
 void tdesc_set_pseudo_register_name_hook (struct kezarch *arch,
@@ -209,8 +207,7 @@ void tdesc_set_pseudo_register_group_hook (struct kezarch *arch,
    every other one after the architecture's own raw registers; install the
    name, type, remote-number and group methods.  DATA becomes the
    architecture's.  */
-void tdesc_use_registers (struct kezarch *arch,
-			  const struct target_desc *desc,
+void tdesc_use_registers (struct kezarch *arch, const struct target_desc *desc,
 			  struct tdesc_arch_registers *data);
 
 /* The methods tdesc_use_registers installs.  */
@@ -280,8 +277,7 @@ tdesc_new_register (struct tdesc_feature *feature, const char *name,
 		    long regnum, int save_restore, const char *group,
 		    int bitsize, const char *type)
 {
-  tdesc_create_reg (feature, name, regnum, save_restore, group, bitsize,
-		    type);
+  tdesc_create_reg (feature, name, regnum, save_restore, group, bitsize, type);
 }
 
 inline struct tdesc_type *

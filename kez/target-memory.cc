@@ -113,10 +113,10 @@ compute_garbled_blocks (const std::vector<memory_write_request> &erased,
 } // namespace
 
 int
-target_write_memory_blocks
-  (const std::vector<struct memory_write_request> &requests,
-   enum flash_preserve_mode preserve_flash_p,
-   target_write_progress_ftype *progress_cb)
+target_write_memory_blocks (
+  const std::vector<struct memory_write_request> &requests,
+  enum flash_preserve_mode preserve_flash_p,
+  target_write_progress_ftype *progress_cb)
 {
   for (const memory_write_request &r : requests)
     kez_assert (r.end != 0);
@@ -142,7 +142,7 @@ target_write_memory_blocks
 	      kez_assert (g.data == nullptr);
 	      preserved.emplace_back (g.end - g.begin);
 	      int err = target_memory_read (g.begin, preserved.back ().data (),
-					   g.end - g.begin);
+					    g.end - g.begin);
 	      if (err != 0)
 		return err;
 	      g.data = preserved.back ().data ();

@@ -27,9 +27,9 @@ enum flash_preserve_mode
    flash_preserve, the parts of those blocks that no request writes are
    read and written back.  0 on success, else the failed read's code or
    -1.  */
-int target_write_memory_blocks
-  (const std::vector<struct memory_write_request> &requests,
-   enum flash_preserve_mode preserve_flash_p,
-   target_write_progress_ftype *progress_cb);
+int target_write_memory_blocks (
+  const std::vector<struct memory_write_request> &requests,
+  enum flash_preserve_mode preserve_flash_p,
+  target_write_progress_ftype *progress_cb);
 
 #endif

@@ -88,25 +88,31 @@ template <typename R, typename... A,
 	  R (*target_vector::*M) (struct target_vector *, A...)>
 struct slot_bodies<M>
 {
-  static R forward (struct target_vector *self, A... args)
+  static R
+  forward (struct target_vector *self, A... args)
   {
     struct target_vector *t = self->beneath;
     return (t->*M) (t, args...);
   }
-  static R zero (struct target_vector *, A...)
+  static R
+  zero (struct target_vector *, A...)
   {
     if constexpr (!std::is_void_v<R>)
-      return R {};
+      return R{};
   }
-  static R complain (struct target_vector *, A...)
+  static R
+  complain (struct target_vector *, A...)
   {
     tcomplain ();
   }
-  static R noprocess (struct target_vector *, A...)
+  static R
+  noprocess (struct target_vector *, A...)
   {
     raise_no_process ();
   }
-  template <int V> static R constant (struct target_vector *, A...)
+  template <int V>
+  static R
+  constant (struct target_vector *, A...)
   {
     return (R) V;
   }
@@ -190,9 +196,9 @@ default_make_corefile_notes (struct target_vector *, struct bfd *, int *)
 }
 
 static enum target_xfer_status
-default_xfer_partial (struct target_vector *, enum target_object,
-		      const char *, kez_byte *, const kez_byte *, ULONGEST,
-		      ULONGEST, ULONGEST *)
+default_xfer_partial (struct target_vector *, enum target_object, const char *,
+		      kez_byte *, const kez_byte *, ULONGEST, ULONGEST,
+		      ULONGEST *)
 {
   return TARGET_XFER_E_IO;
 }
@@ -272,12 +278,13 @@ static struct address_space *
 default_thread_address_space (struct target_vector *, struct ptid ptid)
 {
   int pid = ptid.pid;
-  struct inferior *inf = pid != 0
-    ? inferiors_iterate (find_inferior_of_pid, &pid) : nullptr;
+  struct inferior *inf
+    = pid != 0 ? inferiors_iterate (find_inferior_of_pid, &pid) : nullptr;
   if (inf == nullptr || pid == 0)
     raise_internal_error (__FILE__, __LINE__,
 			  "Can't determine the current address space of "
-			  "thread %s\n", target_ptid_to_string (ptid));
+			  "thread %s\n",
+			  target_ptid_to_string (ptid));
   return inf->aspace;
 }
 
@@ -310,13 +317,13 @@ return_zero_has_execution (struct target_vector *, struct ptid)
 /* Registration.  */
 
 #define TV_DEFAULT_NOOP(name) slot_bodies<&target_vector::to_##name>::zero
-#define TV_DEFAULT_TCOMPLAIN(name) \
+#define TV_DEFAULT_TCOMPLAIN(name)                                            \
   slot_bodies<&target_vector::to_##name>::complain
-#define TV_DEFAULT_NOPROCESS(name) \
+#define TV_DEFAULT_NOPROCESS(name)                                            \
   slot_bodies<&target_vector::to_##name>::noprocess
-#define TV_DEFAULT_CONST_M1(name) \
+#define TV_DEFAULT_CONST_M1(name)                                             \
   slot_bodies<&target_vector::to_##name>::constant<-1>
-#define TV_DEFAULT_CONST_1(name) \
+#define TV_DEFAULT_CONST_1(name)                                              \
   slot_bodies<&target_vector::to_##name>::constant<1>
 #define TV_DEFAULT_NONE(name) nullptr
 
@@ -326,8 +333,8 @@ void
 install_delegators_all (struct target_vector *t)
 {
 #define TV_FIELD(type, name)
-#define TV_OP(name, result, dflt, ...)					\
-  if (t->to_##name == nullptr)						\
+#define TV_OP(name, result, dflt, ...)                                        \
+  if (t->to_##name == nullptr)                                                \
     t->to_##name = slot_bodies<&target_vector::to_##name>::forward;
 #define TV_OP_NF(name, result, dflt, ...)
 #include "target-vector.def"
@@ -356,9 +363,9 @@ void
 complete_target_initialization (struct target_vector *t)
 {
   install_has_defaults (t);
-  kez_assert (t->to_can_run == NULL
-	      || (t->to_can_async_p != NULL
-		  && t->to_supports_non_stop != NULL));
+  kez_assert (
+    t->to_can_run == NULL
+    || (t->to_can_async_p != NULL && t->to_supports_non_stop != NULL));
   install_delegators_all (t);
 }
 
@@ -374,7 +381,7 @@ init_dummy_target (void)
   dummy_target.to_magic = OPS_MAGIC;
 #define TV_DEFAULT_FN_NAME(name) default_##name
 #define TV_FIELD(type, name)
-#define TV_OP(name, result, dflt, ...)				\
+#define TV_OP(name, result, dflt, ...)                                        \
   dummy_target.to_##name = TV_SLOT_DEFAULT_##dflt (name);
 #define TV_OP_NF TV_OP
 #define TV_SLOT_DEFAULT_NOOP TV_DEFAULT_NOOP
@@ -393,8 +400,8 @@ init_dummy_target (void)
   install_has_defaults (&dummy_target);
 }
 
-static void
-target_open_command (char *args, int from_tty, struct cmd_list_element *c);
+static void target_open_command (char *args, int from_tty,
+				 struct cmd_list_element *c);
 
 static void
 target_command (char *, int)
@@ -455,11 +462,10 @@ target_register_with_completer (struct target_vector *t,
   complete_target_initialization (t);
   if (target_struct_size >= target_struct_allocsize)
     {
-      target_struct_allocsize = target_struct_allocsize == 0
-	? 10 : target_struct_allocsize * 2;
-      target_structs = (struct target_vector **)
-	mem_realloc_checked (target_structs,
-			     target_struct_allocsize * sizeof *target_structs);
+      target_struct_allocsize
+	= target_struct_allocsize == 0 ? 10 : target_struct_allocsize * 2;
+      target_structs = (struct target_vector **) mem_realloc_checked (
+	target_structs, target_struct_allocsize * sizeof *target_structs);
     }
   target_structs[target_struct_size++] = t;
   install_target_subcommand (t, t->to_shortname, completer, nullptr);
@@ -505,8 +511,8 @@ static int
 debug_to_can_use_hw_breakpoint (struct target_vector *, int type, int cnt,
 				int from_tty)
 {
-  int retval = debug_target.to_can_use_hw_breakpoint (&debug_target, type,
-						      cnt, from_tty);
+  int retval = debug_target.to_can_use_hw_breakpoint (&debug_target, type, cnt,
+						      from_tty);
   stream_printf (stdlog_stream,
 		 "target_can_use_hw_breakpoint (%ld, %ld, %ld) = %ld\n",
 		 (long) type, (long) cnt, (long) from_tty, (long) retval);
@@ -526,19 +532,17 @@ static int
 debug_to_stopped_data_address (struct target_vector *, CORE_ADDR *addr)
 {
   int retval = debug_target.to_stopped_data_address (&debug_target, addr);
-  stream_printf (stdlog_stream,
-		 "target_stopped_data_address ([%s]) = %ld\n",
+  stream_printf (stdlog_stream, "target_stopped_data_address ([%s]) = %ld\n",
 		 hex_text (*addr), (long) retval);
   return retval;
 }
 
 static int
-debug_to_watchpoint_addr_within_range (struct target_vector *,
-				       CORE_ADDR addr, CORE_ADDR start,
-				       int length)
+debug_to_watchpoint_addr_within_range (struct target_vector *, CORE_ADDR addr,
+				       CORE_ADDR start, int length)
 {
-  int retval = debug_target.to_watchpoint_addr_within_range
-    (&debug_target, addr, start, length);
+  int retval = debug_target.to_watchpoint_addr_within_range (
+    &debug_target, addr, start, length);
   stream_printf (stdlog_stream,
 		 "target_watchpoint_addr_within_range (%s, %s, %d) = %d\n",
 		 hex_text (addr), hex_text (start), length, retval);
@@ -546,23 +550,22 @@ debug_to_watchpoint_addr_within_range (struct target_vector *,
 }
 
 static int
-debug_to_region_ok_for_hw_watchpoint (struct target_vector *,
-				      CORE_ADDR addr, int len)
+debug_to_region_ok_for_hw_watchpoint (struct target_vector *, CORE_ADDR addr,
+				      int len)
 {
-  int retval = debug_target.to_region_ok_for_hw_watchpoint (&debug_target,
-							    addr, len);
+  int retval
+    = debug_target.to_region_ok_for_hw_watchpoint (&debug_target, addr, len);
   stream_printf (stdlog_stream,
 		 "target_region_ok_for_hw_watchpoint (%s, %ld) = %s\n",
 		 hex_text (addr), (long) len, hex_text (retval));
   return retval;
 }
 
-#define DEBUG_TERMINAL(name)						\
-  static void								\
-  debug_to_##name (struct target_vector *)				\
-  {									\
-    debug_target.to_##name (&debug_target);				\
-    stream_printf (stdlog_stream, "target_" #name " ()\n");		\
+#define DEBUG_TERMINAL(name)                                                  \
+  static void debug_to_##name (struct target_vector *)                        \
+  {                                                                           \
+    debug_target.to_##name (&debug_target);                                   \
+    stream_printf (stdlog_stream, "target_" #name " ()\n");                   \
   }
 DEBUG_TERMINAL (terminal_init)
 DEBUG_TERMINAL (terminal_inferior)
@@ -572,8 +575,7 @@ DEBUG_TERMINAL (terminal_save_ours)
 #undef DEBUG_TERMINAL
 
 static void
-debug_to_terminal_info (struct target_vector *, const char *arg,
-			int from_tty)
+debug_to_terminal_info (struct target_vector *, const char *arg, int from_tty)
 {
   debug_target.to_terminal_info (&debug_target, arg, from_tty);
   stream_printf (stdlog_stream, "target_terminal_info (%s, %d)\n", arg,
@@ -595,14 +597,13 @@ debug_to_post_startup_inferior (struct target_vector *, struct ptid ptid)
 		 (int) ptid.pid);
 }
 
-#define DEBUG_CATCHPOINT(name)						\
-  static int								\
-  debug_to_##name (struct target_vector *, int pid)			\
-  {									\
-    int retval = debug_target.to_##name (&debug_target, pid);		\
-    stream_printf (stdlog_stream, "target_" #name " (%d) = %d\n", pid,	\
-		   retval);						\
-    return retval;							\
+#define DEBUG_CATCHPOINT(name)                                                \
+  static int debug_to_##name (struct target_vector *, int pid)                \
+  {                                                                           \
+    int retval = debug_target.to_##name (&debug_target, pid);                 \
+    stream_printf (stdlog_stream, "target_" #name " (%d) = %d\n", pid,        \
+		   retval);                                                   \
+    return retval;                                                            \
   }
 DEBUG_CATCHPOINT (insert_fork_catchpoint)
 DEBUG_CATCHPOINT (remove_fork_catchpoint)
@@ -616,10 +617,10 @@ static int
 debug_to_has_exited (struct target_vector *, int pid, int wait_status,
 		     int *exit_status)
 {
-  int has_exited = debug_target.to_has_exited (&debug_target, pid,
-					       wait_status, exit_status);
-  stream_printf (stdlog_stream, "target_has_exited (%d, %d, %d) = %d\n",
-		 pid, wait_status, *exit_status, has_exited);
+  int has_exited = debug_target.to_has_exited (&debug_target, pid, wait_status,
+					       exit_status);
+  stream_printf (stdlog_stream, "target_has_exited (%d, %d, %d) = %d\n", pid,
+		 wait_status, *exit_status, has_exited);
   return has_exited;
 }
 
@@ -661,22 +662,20 @@ debug_to_thread_architecture (struct target_vector *, struct ptid ptid)
 {
   struct kezarch *retval
     = debug_target.to_thread_architecture (&debug_target, ptid);
-  stream_printf (stdlog_stream,
-		 "target_thread_architecture (%s) = %s [%s]\n",
+  stream_printf (stdlog_stream, "target_thread_architecture (%s) = %s [%s]\n",
 		 target_ptid_to_string (ptid), hex_pointer_text (retval),
 		 kezarch_bfd_arch_info (retval)->printable_name);
   return retval;
 }
 
-#define DEBUG_BREAKPOINT(name)						\
-  static int								\
-  debug_to_##name (struct target_vector *, struct kezarch *arch,	\
-		   struct bp_target_info *placement)			\
-  {									\
-    int retval = debug_target.to_##name (&debug_target, arch, placement); \
-    stream_printf (stdlog_stream, "target_" #name " (%s, xxx) = %ld\n",	\
-		   hex_text (bp_placed_address (placement)), (long) retval); \
-    return retval;							\
+#define DEBUG_BREAKPOINT(name)                                                \
+  static int debug_to_##name (struct target_vector *, struct kezarch *arch,   \
+			      struct bp_target_info *placement)               \
+  {                                                                           \
+    int retval = debug_target.to_##name (&debug_target, arch, placement);     \
+    stream_printf (stdlog_stream, "target_" #name " (%s, xxx) = %ld\n",       \
+		   hex_text (bp_placed_address (placement)), (long) retval);  \
+    return retval;                                                            \
   }
 DEBUG_BREAKPOINT (insert_breakpoint)
 DEBUG_BREAKPOINT (remove_breakpoint)
@@ -684,18 +683,16 @@ DEBUG_BREAKPOINT (insert_hw_breakpoint)
 DEBUG_BREAKPOINT (remove_hw_breakpoint)
 #undef DEBUG_BREAKPOINT
 
-#define DEBUG_WATCHPOINT(name)						\
-  static int								\
-  debug_to_##name (struct target_vector *, CORE_ADDR addr, int len,	\
-		   int type, struct expression *cond)			\
-  {									\
-    int retval = debug_target.to_##name (&debug_target, addr, len, type, \
-					 cond);				\
-    stream_printf (stdlog_stream,					\
-		   "target_" #name " (%s, %d, %d, %s) = %ld\n",		\
-		   hex_text (addr), len, type, hex_pointer_text (cond),	\
-		   (long) retval);					\
-    return retval;							\
+#define DEBUG_WATCHPOINT(name)                                                \
+  static int debug_to_##name (struct target_vector *, CORE_ADDR addr,         \
+			      int len, int type, struct expression *cond)     \
+  {                                                                           \
+    int retval                                                                \
+      = debug_target.to_##name (&debug_target, addr, len, type, cond);        \
+    stream_printf (                                                           \
+      stdlog_stream, "target_" #name " (%s, %d, %d, %s) = %ld\n",             \
+      hex_text (addr), len, type, hex_pointer_text (cond), (long) retval);    \
+    return retval;                                                            \
   }
 DEBUG_WATCHPOINT (insert_watchpoint)
 DEBUG_WATCHPOINT (remove_watchpoint)
@@ -735,10 +732,8 @@ setup_target_debug (void)
   current_target.to_post_startup_inferior = debug_to_post_startup_inferior;
   current_target.to_insert_fork_catchpoint = debug_to_insert_fork_catchpoint;
   current_target.to_remove_fork_catchpoint = debug_to_remove_fork_catchpoint;
-  current_target.to_insert_vfork_catchpoint
-    = debug_to_insert_vfork_catchpoint;
-  current_target.to_remove_vfork_catchpoint
-    = debug_to_remove_vfork_catchpoint;
+  current_target.to_insert_vfork_catchpoint = debug_to_insert_vfork_catchpoint;
+  current_target.to_remove_vfork_catchpoint = debug_to_remove_vfork_catchpoint;
   current_target.to_insert_exec_catchpoint = debug_to_insert_exec_catchpoint;
   current_target.to_remove_exec_catchpoint = debug_to_remove_exec_catchpoint;
   current_target.to_has_exited = debug_to_has_exited;
@@ -917,8 +912,7 @@ default_run_target (const char *action)
     for (unsigned i = 0; i < target_struct_size; i++)
       {
 	struct target_vector *t = target_structs[i];
-	if (t->to_can_run
-	    != slot_bodies<&target_vector::to_can_run>::forward
+	if (t->to_can_run != slot_bodies<&target_vector::to_can_run>::forward
 	    && t->to_can_run (t))
 	  {
 	    runable = t;
@@ -964,7 +958,8 @@ target_check_can_run (void)
 	  || t->to_stratum == arch_stratum)
 	continue;
       raise_error ("The \"%s\" target does not support \"run\".  "
-		   "Try \"help target\" or \"continue\".", t->to_shortname);
+		   "Try \"help target\" or \"continue\".",
+		   t->to_shortname);
     }
   raise_internal_error (__FILE__, __LINE__, "No targets found");
 }
@@ -1098,8 +1093,8 @@ target_terminal_ours (void)
   current_target.to_terminal_ours (&current_target);
 }
 
-static ground_hook_install install_terminal_ours
-  (terminal_ours_hook, target_terminal_ours);
+static ground_hook_install install_terminal_ours (terminal_ours_hook,
+						  target_terminal_ours);
 
 void
 target_terminal_ours_for_output (void)
@@ -1180,16 +1175,14 @@ target_wait (struct ptid ptid, struct target_waitstatus *status, int options)
 }
 
 static void
-debug_print_register (const char *func, struct regcache *regcache,
-		      int regno)
+debug_print_register (const char *func, struct regcache *regcache, int regno)
 {
   struct kezarch *arch = regcache_arch_of (regcache);
   stream_printf (stdlog_stream, "%s ", func);
   if (regno >= 0 && regno < kezarch_num_regs (arch)
       && kezarch_register_name (arch, regno) != nullptr
       && kezarch_register_name (arch, regno)[0] != '\0')
-    stream_printf (stdlog_stream, "(%s)",
-		   kezarch_register_name (arch, regno));
+    stream_printf (stdlog_stream, "(%s)", kezarch_register_name (arch, regno));
   else
     stream_printf (stdlog_stream, "(%d)", regno);
   if (regno >= 0 && regno < kezarch_num_regs (arch))
@@ -1285,8 +1278,7 @@ target_detach (const char *args, int from_tty)
   detach_prepare ();
   current_target.to_detach (&current_target, args, from_tty);
   if (target_debug_level)
-    stream_printf (stdlog_stream, "target_detach (%s, %d)\n", args,
-		   from_tty);
+    stream_printf (stdlog_stream, "target_detach (%s, %d)\n", args, from_tty);
 }
 
 void
@@ -1401,8 +1393,7 @@ target_thread_address_space (struct ptid ptid)
     = current_target.to_thread_address_space (&current_target, ptid);
   kez_assert (aspace != NULL);
   if (target_debug_level)
-    stream_printf (stdlog_stream,
-		   "target_thread_address_space (%s) = %d\n",
+    stream_printf (stdlog_stream, "target_thread_address_space (%s) = %d\n",
 		   target_ptid_to_string (ptid),
 		   address_space_number (aspace));
   return aspace;
@@ -1472,9 +1463,8 @@ target_search_memory (CORE_ADDR start, ULONGEST length,
   if (target_debug_level)
     stream_printf (stdlog_stream, "target_search_memory (%s, ...)\n",
 		   hex_text (start));
-  int found_p = current_target.to_search_memory (&current_target, start,
-						 length, pattern,
-						 pattern_length, found);
+  int found_p = current_target.to_search_memory (
+    &current_target, start, length, pattern, pattern_length, found);
   if (target_debug_level)
     stream_printf (stdlog_stream, "  = %d\n", found_p);
   return found_p;
@@ -1483,8 +1473,8 @@ target_search_memory (CORE_ADDR start, ULONGEST length,
 int
 target_verify_memory (const kez_byte *data, CORE_ADDR addr, ULONGEST size)
 {
-  int retval = current_target.to_verify_memory (&current_target, data, addr,
-						size);
+  int retval
+    = current_target.to_verify_memory (&current_target, data, addr, size);
   if (target_debug_level)
     stream_printf (stdlog_stream, "target_verify_memory (%s, %s) = %d\n",
 		   hex_text (addr), pulongest (size), retval);
@@ -1497,9 +1487,9 @@ target_supports_delete_record (void)
   for (struct target_vector *t = current_target.beneath; t != nullptr;
        t = t->beneath)
     if (t->to_delete_record
-	!= slot_bodies<&target_vector::to_delete_record>::forward
+	  != slot_bodies<&target_vector::to_delete_record>::forward
 	&& t->to_delete_record
-	!= slot_bodies<&target_vector::to_delete_record>::complain)
+	     != slot_bodies<&target_vector::to_delete_record>::complain)
       return 1;
   return 0;
 }
@@ -1507,8 +1497,7 @@ target_supports_delete_record (void)
 int
 target_supports_disable_randomization (void)
 {
-  for (struct target_vector *t = &current_target; t != nullptr;
-       t = t->beneath)
+  for (struct target_vector *t = &current_target; t != nullptr; t = t->beneath)
     if (t->to_supports_disable_randomization != nullptr)
       return t->to_supports_disable_randomization (t);
   return 0;
@@ -1575,10 +1564,8 @@ target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
   CORE_ADDR addr = 0;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    CORE_ADDR lm_addr = kezarch_fetch_tls_load_module_address (arch,
-							       objfile);
-    addr = t->to_get_thread_local_address (t, inferior_ptid, lm_addr,
-					   offset);
+    CORE_ADDR lm_addr = kezarch_fetch_tls_load_module_address (arch, objfile);
+    addr = t->to_get_thread_local_address (t, inferior_ptid, lm_addr, offset);
   });
   if (rec.reason >= 0)
     return addr;
@@ -1594,14 +1581,17 @@ target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
     case ERR_TLS_NO_MODULE:
       if (is_lib)
 	raise_error ("Cannot find shared library `%s' in dynamic linker's "
-		     "load module list", name);
+		     "load module list",
+		     name);
       raise_error ("Cannot find executable file `%s' in dynamic linker's "
-		   "load module list", name);
+		   "load module list",
+		   name);
     case ERR_TLS_NOT_ALLOCATED:
       if (is_lib)
 	raise_error ("The inferior has not yet allocated storage for "
 		     "thread-local variables in\nthe shared library `%s'\n"
-		     "for %s", name, target_ptid_to_string (inferior_ptid));
+		     "for %s",
+		     name, target_ptid_to_string (inferior_ptid));
       raise_error ("The inferior has not yet allocated storage for "
 		   "thread-local variables in\nthe executable `%s'\nfor %s",
 		   name, target_ptid_to_string (inferior_ptid));
@@ -1612,8 +1602,9 @@ target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
 		     target_ptid_to_string (inferior_ptid), name,
 		     message.c_str ());
       raise_error ("Cannot find thread-local storage for %s, executable "
-		   "file %s:\n%s", target_ptid_to_string (inferior_ptid),
-		   name, message.c_str ());
+		   "file %s:\n%s",
+		   target_ptid_to_string (inferior_ptid), name,
+		   message.c_str ());
     default:
       exception_raise (rec);
     }
@@ -1756,17 +1747,20 @@ static void
 show_target_async_command (struct ui_file *file, int,
 			   struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Controlling the inferior in asynchronous mode is "
-		 "%s.\n", value);
+  stream_printf (file,
+		 "Controlling the inferior in asynchronous mode is "
+		 "%s.\n",
+		 value);
 }
 
 static void
 show_auto_connect_native_target (struct ui_file *file, int,
-				 struct cmd_list_element *,
-				 const char *value)
+				 struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Whether KEZ may automatically connect to the "
-		 "native target is %s.\n", value);
+  stream_printf (file,
+		 "Whether KEZ may automatically connect to the "
+		 "native target is %s.\n",
+		 value);
 }
 
 void
@@ -1816,9 +1810,9 @@ install_permission (const char *name, int *var, const char *set_doc,
 		    const char *show_doc, const char *help,
 		    cmd_setshow_ftype *set_func)
 {
-  install_setshow_boolean_cmd (name, COMMAND_SUPPORT, var, set_doc,
-			       show_doc, help, set_func, nullptr,
-			       &set_commands, &show_commands);
+  install_setshow_boolean_cmd (name, COMMAND_SUPPORT, var, set_doc, show_doc,
+			       help, set_func, nullptr, &set_commands,
+			       &show_commands);
 }
 
 /* Start-up: the dummy target at the bottom of the stack, and the target
@@ -1837,7 +1831,10 @@ namespace
 {
 struct target_stack_start
 {
-  target_stack_start () { target_stack_reset (); }
+  target_stack_start ()
+  {
+    target_stack_reset ();
+  }
 } target_stack_start_instance;
 }
 
@@ -1855,30 +1852,27 @@ targets_init (void)
   install_info_cmd ("target", info_target_command, info_target_doc);
   install_info_cmd ("files", info_target_command, info_target_doc);
 
-  install_setshow_zuinteger_cmd ("target", COMMAND_MAINTENANCE,
-				 &target_debug_level,
-				 "Set target debugging.",
-				 "Show target debugging.",
-				 "When non-zero, target debugging is enabled.  "
-				 "Higher numbers are more\n"
-				 "verbose.  Changes do not take effect until "
-				 "the next \"run\" or \"target\"\n"
-				 "command.",
-				 nullptr, show_target_debug,
-				 &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "target", COMMAND_MAINTENANCE, &target_debug_level,
+    "Set target debugging.", "Show target debugging.",
+    "When non-zero, target debugging is enabled.  "
+    "Higher numbers are more\n"
+    "verbose.  Changes do not take effect until "
+    "the next \"run\" or \"target\"\n"
+    "command.",
+    nullptr, show_target_debug, &set_debug_commands, &show_debug_commands);
 
-  install_setshow_boolean_cmd ("trust-readonly-sections", COMMAND_SUPPORT,
-			       &trust_readonly_sections,
-			       "Set mode for reading from readonly sections.",
-			       "Show mode for reading from readonly sections.",
-			       "When this mode is on, memory reads from "
-			       "readonly sections (such as .text)\n"
-			       "will be read from the object file instead of "
-			       "from the target.  This will\n"
-			       "result in significant performance improvement "
-			       "for remote targets.",
-			       nullptr, show_trust_readonly,
-			       &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "trust-readonly-sections", COMMAND_SUPPORT, &trust_readonly_sections,
+    "Set mode for reading from readonly sections.",
+    "Show mode for reading from readonly sections.",
+    "When this mode is on, memory reads from "
+    "readonly sections (such as .text)\n"
+    "will be read from the object file instead of "
+    "from the target.  This will\n"
+    "result in significant performance improvement "
+    "for remote targets.",
+    nullptr, show_trust_readonly, &set_commands, &show_commands);
 
   install_top_cmd ("monitor", COMMAND_OBSCURE, monitor_command,
 		   "Send a command to the remote monitor (remote targets "
@@ -1889,31 +1883,28 @@ targets_init (void)
 	       "Print the name of each layer of the internal target stack.",
 	       &maintenance_print_commands);
 
-  install_setshow_boolean_cmd ("target-async", COMMAND_MAINTENANCE,
-			       &target_async_permitted_1,
-			       "Set whether kez controls the inferior in "
-			       "asynchronous mode.",
-			       "Show whether kez controls the inferior in "
-			       "asynchronous mode.",
-			       "Tells kez whether to control the inferior in "
-			       "asynchronous mode.",
-			       set_target_async_command,
-			       show_target_async_command,
-			       &maintenance_set_commands,
-			       &maintenance_show_commands);
+  install_setshow_boolean_cmd (
+    "target-async", COMMAND_MAINTENANCE, &target_async_permitted_1,
+    "Set whether kez controls the inferior in "
+    "asynchronous mode.",
+    "Show whether kez controls the inferior in "
+    "asynchronous mode.",
+    "Tells kez whether to control the inferior in "
+    "asynchronous mode.",
+    set_target_async_command, show_target_async_command,
+    &maintenance_set_commands, &maintenance_show_commands);
 
-  install_setshow_boolean_cmd ("auto-connect-native-target", COMMAND_SUPPORT,
-			       &auto_connect_native_target,
-			       "Set whether KEZ may automatically connect to "
-			       "the native target.",
-			       "Show whether KEZ may automatically connect to "
-			       "the native target.",
-			       "When on, and KEZ is not connected to a target "
-			       "yet, KEZ\n"
-			       "attempts \"run\" and other commands with the "
-			       "native target.",
-			       nullptr, show_auto_connect_native_target,
-			       &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "auto-connect-native-target", COMMAND_SUPPORT, &auto_connect_native_target,
+    "Set whether KEZ may automatically connect to "
+    "the native target.",
+    "Show whether KEZ may automatically connect to "
+    "the native target.",
+    "When on, and KEZ is not connected to a target "
+    "yet, KEZ\n"
+    "attempts \"run\" and other commands with the "
+    "native target.",
+    nullptr, show_auto_connect_native_target, &set_commands, &show_commands);
 
   install_permission ("may-write-registers", &may_write_registers_1,
 		      "Set permission to write into registers.",
@@ -1921,45 +1912,53 @@ targets_init (void)
 		      "When this permission is on, KEZ may write into the "
 		      "target's registers.\n"
 		      "Otherwise, any sort of write attempt will result in an "
-		      "error.", set_target_permissions);
+		      "error.",
+		      set_target_permissions);
   install_permission ("may-write-memory", &may_write_memory_1,
 		      "Set permission to write into target memory.",
 		      "Show permission to write into target memory.",
 		      "When this permission is on, KEZ may write into the "
 		      "target's memory.\n"
 		      "Otherwise, any sort of write attempt will result in an "
-		      "error.", set_write_memory_permission);
-  install_permission ("may-insert-breakpoints", &may_insert_breakpoints_1,
-		      "Set permission to insert breakpoints in the target.",
-		      "Show permission to insert breakpoints in the target.",
-		      "When this permission is on, KEZ may insert breakpoints "
-		      "in the program.\n"
-		      "Otherwise, any sort of insertion attempt will result in "
-		      "an error.", set_target_permissions);
-  install_permission ("may-insert-tracepoints", &may_insert_tracepoints_1,
-		      "Set permission to insert tracepoints in the target.",
-		      "Show permission to insert tracepoints in the target.",
-		      "When this permission is on, KEZ may insert tracepoints "
-		      "in the program.\n"
-		      "Otherwise, any sort of insertion attempt will result in "
-		      "an error.", set_target_permissions);
-  install_permission ("may-insert-fast-tracepoints",
-		      &may_insert_fast_tracepoints_1,
-		      "Set permission to insert fast tracepoints in the "
-		      "target.",
-		      "Show permission to insert fast tracepoints in the "
-		      "target.",
-		      "When this permission is on, KEZ may insert fast "
-		      "tracepoints.\n"
-		      "Otherwise, any sort of insertion attempt will result in "
-		      "an error.", set_target_permissions);
+		      "error.",
+		      set_write_memory_permission);
+  install_permission (
+    "may-insert-breakpoints", &may_insert_breakpoints_1,
+    "Set permission to insert breakpoints in the target.",
+    "Show permission to insert breakpoints in the target.",
+    "When this permission is on, KEZ may insert breakpoints "
+    "in the program.\n"
+    "Otherwise, any sort of insertion attempt will result in "
+    "an error.",
+    set_target_permissions);
+  install_permission (
+    "may-insert-tracepoints", &may_insert_tracepoints_1,
+    "Set permission to insert tracepoints in the target.",
+    "Show permission to insert tracepoints in the target.",
+    "When this permission is on, KEZ may insert tracepoints "
+    "in the program.\n"
+    "Otherwise, any sort of insertion attempt will result in "
+    "an error.",
+    set_target_permissions);
+  install_permission (
+    "may-insert-fast-tracepoints", &may_insert_fast_tracepoints_1,
+    "Set permission to insert fast tracepoints in the "
+    "target.",
+    "Show permission to insert fast tracepoints in the "
+    "target.",
+    "When this permission is on, KEZ may insert fast "
+    "tracepoints.\n"
+    "Otherwise, any sort of insertion attempt will result in "
+    "an error.",
+    set_target_permissions);
   install_permission ("may-interrupt", &may_stop_1,
 		      "Set permission to interrupt or signal the target.",
 		      "Show permission to interrupt or signal the target.",
 		      "When this permission is on, KEZ may interrupt/stop the "
 		      "target's execution.\n"
 		      "Otherwise, any attempt to interrupt or stop will be "
-		      "ignored.", set_target_permissions);
+		      "ignored.",
+		      set_target_permissions);
 }
 
 /* ------------------------------------------------------------------ */
@@ -2011,9 +2010,8 @@ raw_memory_xfer_partial (struct target_vector *ops, kez_byte *readbuf,
   enum target_xfer_status res;
   do
     {
-      res = ops->to_xfer_partial (ops, TARGET_OBJECT_MEMORY, nullptr,
-				  readbuf, writebuf, memaddr, len,
-				  xfered_len);
+      res = ops->to_xfer_partial (ops, TARGET_OBJECT_MEMORY, nullptr, readbuf,
+				  writebuf, memaddr, len, xfered_len);
       if (res == TARGET_XFER_OK || res == TARGET_XFER_UNAVAILABLE)
 	break;
       if (ops->to_has_all_memory (ops))
@@ -2061,19 +2059,15 @@ memory_xfer_checked (struct target_vector *ops, enum target_object object,
       struct obj_section *section = overlay_section_for_pc (memaddr);
       if (section != nullptr && pc_in_overlay_load_range (memaddr, section))
 	{
-	  struct target_section_table *table
-	    = target_get_section_table (ops);
+	  struct target_section_table *table = target_get_section_table (ops);
 	  const char *section_name
 	    = bfd_section_name (section->the_bfd_section);
 	  memaddr = overlay_address_to_mapped (memaddr, section);
 	  if (table == nullptr)
 	    return TARGET_XFER_E_IO;
-	  return section_table_xfer_memory_partial (readbuf, writebuf,
-						    memaddr, len,
-						    xfered_len,
-						    table->sections,
-						    table->sections_end,
-						    section_name);
+	  return section_table_xfer_memory_partial (
+	    readbuf, writebuf, memaddr, len, xfered_len, table->sections,
+	    table->sections_end, section_name);
 	}
     }
 
@@ -2081,11 +2075,9 @@ memory_xfer_checked (struct target_vector *ops, enum target_object object,
     {
       struct target_section_table *table = target_get_section_table (ops);
       if (in_readonly_section (table, memaddr))
-	return section_table_xfer_memory_partial (readbuf, writebuf, memaddr,
-						  len, xfered_len,
-						  table->sections,
-						  table->sections_end,
-						  nullptr);
+	return section_table_xfer_memory_partial (
+	  readbuf, writebuf, memaddr, len, xfered_len, table->sections,
+	  table->sections_end, nullptr);
     }
 
   struct mem_region *region = memory_region_at (memaddr);
@@ -2136,13 +2128,11 @@ debug_print_xfer (struct target_vector *ops, enum target_object object,
 		  enum target_xfer_status retval, ULONGEST xfered)
 {
   const kez_byte *data = readbuf != nullptr ? readbuf : writebuf;
-  stream_printf (stdlog_stream,
-		 "%s:target_xfer_partial (%d, %s, %s, %s, %s, %s) = %d, %s",
-		 ops->to_shortname, (int) object,
-		 annex != nullptr ? annex : "(null)",
-		 hex_pointer_text (readbuf), hex_pointer_text (writebuf),
-		 hex_text (offset), pulongest (len), (int) retval,
-		 pulongest (xfered));
+  stream_printf (
+    stdlog_stream, "%s:target_xfer_partial (%d, %s, %s, %s, %s, %s) = %d, %s",
+    ops->to_shortname, (int) object, annex != nullptr ? annex : "(null)",
+    hex_pointer_text (readbuf), hex_pointer_text (writebuf), hex_text (offset),
+    pulongest (len), (int) retval, pulongest (xfered));
   if (retval == TARGET_XFER_OK && data != nullptr)
     {
       stream_puts (", bytes =", stdlog_stream);
@@ -2230,10 +2220,9 @@ target_read_whole (struct target_vector *ops, enum target_object object,
   while (xfered_total < len)
     {
       ULONGEST xfered_partial = 0;
-      enum target_xfer_status status
-	= target_xfer_partial (ops, object, annex, buf + xfered_total,
-			       nullptr, offset + xfered_total,
-			       len - xfered_total, &xfered_partial);
+      enum target_xfer_status status = target_xfer_partial (
+	ops, object, annex, buf + xfered_total, nullptr, offset + xfered_total,
+	len - xfered_total, &xfered_partial);
       if (status == TARGET_XFER_EOF)
 	return xfered_total;
       if (status != TARGET_XFER_OK)
@@ -2257,10 +2246,9 @@ target_write_with_progress (struct target_vector *ops,
   while (xfered_total < len)
     {
       ULONGEST xfered_partial = 0;
-      enum target_xfer_status status
-	= target_xfer_partial (ops, object, annex, nullptr,
-			       buf + xfered_total, offset + xfered_total,
-			       len - xfered_total, &xfered_partial);
+      enum target_xfer_status status = target_xfer_partial (
+	ops, object, annex, nullptr, buf + xfered_total, offset + xfered_total,
+	len - xfered_total, &xfered_partial);
       if (status == TARGET_XFER_EOF)
 	return xfered_total;
       if (status != TARGET_XFER_OK)
@@ -2343,8 +2331,8 @@ target_read_alloc (struct target_vector *ops, enum target_object object,
 }
 
 char *
-target_read_object_text (struct target_vector *ops,
-			 enum target_object object, const char *annex)
+target_read_object_text (struct target_vector *ops, enum target_object object,
+			 const char *annex)
 {
   kez_byte *buffer = nullptr;
   LONGEST transferred = target_read_alloc_1 (ops, object, annex, &buffer, 1);
@@ -2355,17 +2343,18 @@ target_read_object_text (struct target_vector *ops,
   buffer[transferred] = 0;
   if (memchr (buffer, 0, transferred) != nullptr)
     emit_warning ("target object %d, annex %s, contained unexpected null "
-		  "characters", (int) object,
-		  annex != nullptr ? annex : "(none)");
+		  "characters",
+		  (int) object, annex != nullptr ? annex : "(none)");
   return (char *) buffer;
 }
 
 static int
-memory_read_kind (enum target_object object, CORE_ADDR addr,
-		  kez_byte *buffer, ssize_t length)
+memory_read_kind (enum target_object object, CORE_ADDR addr, kez_byte *buffer,
+		  ssize_t length)
 {
-  if (target_read_whole (current_target.beneath, object, nullptr, buffer,
-			 addr, length) == length)
+  if (target_read_whole (current_target.beneath, object, nullptr, buffer, addr,
+			 length)
+      == length)
     return 0;
   return -1;
 }
@@ -2398,8 +2387,9 @@ static int
 memory_write_kind (enum target_object object, CORE_ADDR addr,
 		   const kez_byte *bytes, ssize_t length)
 {
-  if (target_write_whole (current_target.beneath, object, nullptr, bytes,
-			  addr, length) == length)
+  if (target_write_whole (current_target.beneath, object, nullptr, bytes, addr,
+			  length)
+      == length)
     return 0;
   return -1;
 }
@@ -2411,8 +2401,7 @@ target_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
 }
 
 int
-target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
-			 ssize_t length)
+target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
 {
   return memory_write_kind (TARGET_OBJECT_RAW_MEMORY, addr, bytes, length);
 }
@@ -2488,8 +2477,8 @@ memory_read_result_push (struct memory_read_result_vector *v, ULONGEST begin,
   if (v->count == v->allocated)
     {
       v->allocated = v->allocated == 0 ? 4 : v->allocated * 2;
-      v->items = (struct memory_read_result *)
-	mem_realloc_checked (v->items, v->allocated * sizeof *v->items);
+      v->items = (struct memory_read_result *) mem_realloc_checked (
+	v->items, v->allocated * sizeof *v->items);
     }
   v->items[v->count].begin = begin;
   v->items[v->count].end = end;
@@ -2538,7 +2527,8 @@ read_whatever_is_readable (struct target_vector *ops, ULONGEST begin,
       == 1)
     forward = 1;
   else if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr, &byte,
-			      end - 1, 1) == 1)
+			      end - 1, 1)
+	   == 1)
     forward = 0;
   else
     return;
@@ -2561,8 +2551,7 @@ read_whatever_is_readable (struct target_vector *ops, ULONGEST begin,
 	  data.insert (data.end (), chunk.begin (), chunk.begin () + n);
 	  current_begin += n;
 	}
-      ULONGEST current_end = std::min (end, current_begin
-					    + robust_read_chunk);
+      ULONGEST current_end = std::min (end, current_begin + robust_read_chunk);
       while (current_end - current_begin > 1)
 	{
 	  ULONGEST middle = current_begin + (current_end - current_begin) / 2;
@@ -2578,13 +2567,12 @@ read_whatever_is_readable (struct target_vector *ops, ULONGEST begin,
 	  else
 	    current_end = middle;
 	}
-      memory_read_result_push_copy (result, begin, data.data (),
-				    data.size ());
+      memory_read_result_push_copy (result, begin, data.data (), data.size ());
     }
   else
     {
       /* The chunks read backward, nearest the end first.  */
-      std::vector<std::vector<kez_byte>> pieces { { byte } };
+      std::vector<std::vector<kez_byte>> pieces{ { byte } };
       ULONGEST current_end = end - 1;
       while (current_end > begin)
 	{
@@ -2625,8 +2613,7 @@ struct memory_read_result_vector *
 read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len)
 {
   struct memory_read_result_vector *result
-    = (struct memory_read_result_vector *) mem_zalloc_checked
-	(sizeof *result);
+    = (struct memory_read_result_vector *) mem_zalloc_checked (sizeof *result);
   LONGEST xfered_total = 0;
   while (xfered_total < len)
     {
@@ -2643,21 +2630,21 @@ read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len)
 	  xfered_total += region_len;
 	  continue;
 	}
-      LONGEST to_read = region_len < len - xfered_total
-	? region_len : len - xfered_total;
+      LONGEST to_read
+	= region_len < len - xfered_total ? region_len : len - xfered_total;
       /* Read TO_READ bytes a chunk at a time: all of them, or those up to
 	 the end of the memory, or -1 when some do not read.  */
       std::vector<kez_byte> buffer;
       LONGEST xfered_partial = 0;
       while (xfered_partial < to_read)
 	{
-	  LONGEST n = std::min ((LONGEST) robust_read_chunk,
-				to_read - xfered_partial);
+	  LONGEST n
+	    = std::min ((LONGEST) robust_read_chunk, to_read - xfered_partial);
 	  buffer.resize (xfered_partial + n);
-	  LONGEST got = target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
-					   buffer.data () + xfered_partial,
-					   offset + xfered_total
-					   + xfered_partial, n);
+	  LONGEST got
+	    = target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
+				 buffer.data () + xfered_partial,
+				 offset + xfered_total + xfered_partial, n);
 	  if (got < 0)
 	    {
 	      xfered_partial = -1;
@@ -2670,8 +2657,7 @@ read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len)
       if (xfered_partial <= 0)
 	{
 	  read_whatever_is_readable (ops, offset + xfered_total,
-				     offset + xfered_total + to_read,
-				     result);
+				     offset + xfered_total + to_read, result);
 	  xfered_total += to_read;
 	}
       else
@@ -2706,8 +2692,8 @@ simple_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
       != (LONGEST) search_buf_size)
     {
       emit_warning ("Unable to access %s bytes of target memory at %s, "
-		    "halting search.", pulongest (search_buf_size),
-		    hex_text (start_addr));
+		    "halting search.",
+		    pulongest (search_buf_size), hex_text (start_addr));
       cleanup_run_to (old);
       return -1;
     }
@@ -2715,7 +2701,8 @@ simple_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
   while (search_space_len >= pattern_len)
     {
       unsigned nr_search_bytes = search_space_len < search_buf_size
-	? search_space_len : search_buf_size;
+				   ? search_space_len
+				   : search_buf_size;
       kez_byte *found_ptr = (kez_byte *) memmem (search_buf, nr_search_bytes,
 						 pattern, pattern_len);
       if (found_ptr != nullptr)
@@ -2737,14 +2724,15 @@ simple_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
 	  kez_assert (keep_len == pattern_len - 1);
 	  memcpy (search_buf, search_buf + chunk_size, keep_len);
 	  unsigned nr_to_read = search_space_len - keep_len < chunk_size
-	    ? search_space_len - keep_len : chunk_size;
+				  ? search_space_len - keep_len
+				  : chunk_size;
 	  if (target_read_whole (ops, TARGET_OBJECT_MEMORY, nullptr,
-				 search_buf + keep_len, read_addr,
-				 nr_to_read) != nr_to_read)
+				 search_buf + keep_len, read_addr, nr_to_read)
+	      != nr_to_read)
 	    {
 	      emit_warning ("Unable to access %s bytes of target memory at "
-			    "%s, halting search.", pulongest (nr_to_read),
-			    hex_text (read_addr));
+			    "%s, halting search.",
+			    pulongest (nr_to_read), hex_text (read_addr));
 	      cleanup_run_to (old);
 	      return -1;
 	    }

@@ -43,7 +43,10 @@ enum strata
 };
 
 /* The magic word of every valid target vector.  */
-enum { OPS_MAGIC = 3840 };
+enum
+{
+  OPS_MAGIC = 3840
+};
 
 /* Callbacks of the asynchrony and memory-region walk operations.  */
 typedef void target_async_callback_ftype (int event_type, void *context);
@@ -54,8 +57,8 @@ typedef int find_memory_region_ftype (CORE_ADDR addr, unsigned long size,
 struct target_vector
 {
 #define TV_FIELD(type, name) type name;
-#define TV_OP(name, result, dflt, ...) \
-  result (*to_##name) (struct target_vector * __VA_OPT__(,) __VA_ARGS__);
+#define TV_OP(name, result, dflt, ...)                                        \
+  result (*to_##name) (struct target_vector * __VA_OPT__ (, ) __VA_ARGS__);
 #define TV_OP_NF TV_OP
 #include "target-vector.def"
 #undef TV_FIELD
@@ -119,7 +122,10 @@ int process_has_execution (struct target_vector *ops, struct ptid ptid);
 void target_resume (struct ptid ptid, int step, int signal);
 /* The option of target_wait that asks not to block: with nothing to
    report the status is TARGET_WAITKIND_IGNORE.  */
-enum { TARGET_WNOHANG = 1 };
+enum
+{
+  TARGET_WNOHANG = 1
+};
 struct ptid target_wait (struct ptid ptid, struct target_waitstatus *status,
 			 int options);
 int target_insert_breakpoint (struct kezarch *arch,
@@ -144,13 +150,12 @@ int target_core_of_thread (struct ptid ptid);
 void target_rcmd (const char *command, struct ui_file *stream);
 int target_insert_mask_watchpoint (CORE_ADDR addr, CORE_ADDR mask, int rw);
 int target_remove_mask_watchpoint (CORE_ADDR addr, CORE_ADDR mask, int rw);
-struct target_section_table *target_get_section_table
-  (struct target_vector *t);
+struct target_section_table *
+target_get_section_table (struct target_vector *t);
 int target_search_memory (CORE_ADDR start, ULONGEST length,
 			  const kez_byte *pattern, ULONGEST pattern_length,
 			  CORE_ADDR *found);
-int target_verify_memory (const kez_byte *data, CORE_ADDR addr,
-			  ULONGEST size);
+int target_verify_memory (const kez_byte *data, CORE_ADDR addr, ULONGEST size);
 int target_supports_delete_record (void);
 int target_supports_disable_randomization (void);
 int target_info_proc (const char *args, int what);
@@ -181,16 +186,14 @@ LONGEST target_write_with_progress (struct target_vector *ops,
 				    void *context);
 LONGEST target_write_whole (struct target_vector *ops,
 			    enum target_object object, const char *annex,
-			    const kez_byte *buf, ULONGEST offset,
-			    LONGEST len);
+			    const kez_byte *buf, ULONGEST offset, LONGEST len);
 LONGEST target_read_alloc_1 (struct target_vector *ops,
 			     enum target_object object, const char *annex,
 			     kez_byte **buf_p, int reserve);
 LONGEST target_read_alloc (struct target_vector *ops,
 			   enum target_object object, const char *annex,
 			   kez_byte **buf_p);
-int target_raw_memory_read (CORE_ADDR addr, kez_byte *buffer,
-			    ssize_t length);
+int target_raw_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
 int target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
 			     ssize_t length);
 const char *xfer_status_text (enum target_xfer_status status);
@@ -215,8 +218,8 @@ struct memory_read_result_vector
   size_t count;
   size_t allocated;
 };
-struct memory_read_result_vector *read_memory_robust
-  (struct target_vector *ops, ULONGEST offset, LONGEST len);
+struct memory_read_result_vector *
+read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len);
 void memory_read_results_free (struct memory_read_result_vector *v);
 
 int simple_search_memory (struct target_vector *ops, CORE_ADDR start_addr,

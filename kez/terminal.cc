@@ -67,12 +67,12 @@ terminal_record_get (struct inferior *inf)
   if (inf == nullptr || terminal_record_key == nullptr)
     return nullptr;
   struct inferior_terminal_record *rec
-    = (struct inferior_terminal_record *) inferior_slot_get
-	(inf, terminal_record_key);
+    = (struct inferior_terminal_record *) inferior_slot_get (
+      inf, terminal_record_key);
   if (rec == nullptr)
     {
-      rec = (struct inferior_terminal_record *)
-	mem_zalloc_checked (sizeof *rec);
+      rec
+	= (struct inferior_terminal_record *) mem_zalloc_checked (sizeof *rec);
       inferior_slot_set (inf, terminal_record_key, rec);
     }
   return rec;
@@ -125,12 +125,11 @@ inferior_terminal_restore (void)
     return;
   struct inferior_terminal_record *rec
     = terminal_record_get (inferior_current ());
-  if (debugger_has_terminal () && rec != nullptr
-      && rec->saved_state != nullptr && rec->terminal_name == nullptr)
+  if (debugger_has_terminal () && rec != nullptr && rec->saved_state != nullptr
+      && rec->terminal_name == nullptr)
     {
       if (serial_tty_state_set (stdin_device, rec->saved_state) == -1)
-	stream_printf (stderr_stream,
-		       "[%s failed in terminal_inferior: %s]\n",
+	stream_printf (stderr_stream, "[%s failed in terminal_inferior: %s]\n",
 		       "setting tty state", describe_errno (errno));
       saved_sigint_handler = signal (SIGINT, SIG_IGN);
     }
@@ -196,10 +195,17 @@ terminal_info_print (const char *, int)
   stdout_printf_paged ("File descriptor flags = ");
   switch (flags & 3)
     {
-    case 0: stdout_printf_paged ("O_RDONLY"); break;
-    case 1: stdout_printf_paged ("O_WRONLY"); break;
-    case 2: stdout_printf_paged ("O_RDWR"); break;
-    default: break;
+    case 0:
+      stdout_printf_paged ("O_RDONLY");
+      break;
+    case 1:
+      stdout_printf_paged ("O_WRONLY");
+      break;
+    case 2:
+      stdout_printf_paged ("O_RDWR");
+      break;
+    default:
+      break;
     }
   int rest = flags & ~3;
   if (rest & 0x8)
@@ -226,12 +232,12 @@ interactive_mode_show (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *value)
 {
   if (interactive_mode_setting == AUTO_BOOLEAN_AUTO)
-    stream_printf_paged (file, "Debugger's interactive mode is %s "
-			 "(currently %s).\n", value,
-			 debugger_has_terminal () ? "on" : "off");
+    stream_printf_paged (file,
+			 "Debugger's interactive mode is %s "
+			 "(currently %s).\n",
+			 value, debugger_has_terminal () ? "on" : "off");
   else
-    stream_printf_paged (file, "Debugger's interactive mode is %s.\n",
-			 value);
+    stream_printf_paged (file, "Debugger's interactive mode is %s.\n", value);
 }
 
 void
@@ -239,19 +245,18 @@ _initialize_terminal (void)
 {
   install_info_cmd ("terminal", terminal_info_cmd,
 		    "Print inferior's saved terminal status.");
-  install_setshow_auto_boolean_cmd
-    ("interactive-mode", COMMAND_SUPPORT, &interactive_mode_setting,
-     "Set whether KEZ's standard input is a terminal.",
-     "Show whether KEZ's standard input is a terminal.",
-     "If on, KEZ assumes that standard input is a terminal.  In practice, "
-     "it\nmeans that KEZ should wait for the user to answer queries "
-     "associated to\ncommands entered at the command prompt.  If off, KEZ "
-     "assumes that standard\ninput is not a terminal, and uses the default "
-     "answer to all queries.\nIf auto (the default), determine which mode "
-     "to use based on the standard\ninput settings.",
-     nullptr, interactive_mode_show, &set_commands, &show_commands);
+  install_setshow_auto_boolean_cmd (
+    "interactive-mode", COMMAND_SUPPORT, &interactive_mode_setting,
+    "Set whether KEZ's standard input is a terminal.",
+    "Show whether KEZ's standard input is a terminal.",
+    "If on, KEZ assumes that standard input is a terminal.  In practice, "
+    "it\nmeans that KEZ should wait for the user to answer queries "
+    "associated to\ncommands entered at the command prompt.  If off, KEZ "
+    "assumes that standard\ninput is not a terminal, and uses the default "
+    "answer to all queries.\nIf auto (the default), determine which mode "
+    "to use based on the standard\ninput settings.",
+    nullptr, interactive_mode_show, &set_commands, &show_commands);
   debugger_terminal_active = 1;
   observer_attach_inferior_exit (terminal_record_on_inferior_exit);
-  terminal_record_key = inferior_slot_register (nullptr,
-						terminal_record_free);
+  terminal_record_key = inferior_slot_register (nullptr, terminal_record_free);
 }

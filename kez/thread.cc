@@ -319,11 +319,11 @@ thread_list_update (void)
 void
 thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid)
 {
-  struct inferior *inf = inferiors_iterate
-    ([] (struct inferior *i, void *data) -> int
-     {
-       return i->pid == ((struct ptid *) data)->pid;
-     }, &old_ptid);
+  struct inferior *inf = inferiors_iterate (
+    [] (struct inferior *i, void *data) -> int {
+      return i->pid == ((struct ptid *) data)->pid;
+    },
+    &old_ptid);
   if (inf != nullptr)
     inf->pid = new_ptid.pid;
 
@@ -392,8 +392,7 @@ set_running (struct ptid ptid, int running)
 	      continue;
 	    if (running && tp->state == THREAD_STATE_STOPPED)
 	      any_started = 1;
-	    tp->state = running ? THREAD_STATE_RUNNING
-				: THREAD_STATE_STOPPED;
+	    tp->state = running ? THREAD_STATE_RUNNING : THREAD_STATE_STOPPED;
 	  }
     }
   else
@@ -488,12 +487,14 @@ thread_id_make_value (struct kezarch *arch, struct internalvar *, void *)
 }
 
 static const struct internalvar_compute_ops thread_funcs = {
-  thread_id_make_value, nullptr, nullptr,
+  thread_id_make_value,
+  nullptr,
+  nullptr,
 };
 
 static void
-show_print_thread_events (struct ui_file *file, int,
-			  struct cmd_list_element *, const char *value)
+show_print_thread_events (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
 {
   stream_printf (file, "Printing of thread events is %s.\n", value);
 }
@@ -502,7 +503,7 @@ show_print_thread_events (struct ui_file *file, int,
 /* Thread commands.  */
 
 current_thread_restorer::current_thread_restorer ()
-  : m_ptid (inferior_ptid), m_frame_id (null_frame_id)
+    : m_ptid (inferior_ptid), m_frame_id (null_frame_id)
 {
   struct thread_record *tp = thread_by_ptid (m_ptid);
   /* Referenced first: making the selected frame may lose the target
@@ -515,15 +516,14 @@ current_thread_restorer::current_thread_restorer ()
   if (tp != nullptr && is_stopped (m_ptid) && frames_available ())
     {
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  struct stack_frame *frame = frame_selected_if_any ();
-	  if (frame != nullptr)
-	    {
-	      m_frame_id = get_frame_id (frame);
-	      m_level = frame_level_of (frame);
-	    }
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	struct stack_frame *frame = frame_selected_if_any ();
+	if (frame != nullptr)
+	  {
+	    m_frame_id = get_frame_id (frame);
+	    m_level = frame_level_of (frame);
+	  }
+      });
       if (rec.reason != 0)
 	{
 	  /* No restorer is made: the reference goes.  */
@@ -539,48 +539,46 @@ current_thread_restorer::~current_thread_restorer ()
      lost while asking whether the thread lives) runs only the cleanups
      pushed in here, not those of the command being left.  */
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      if (m_thread != nullptr && thread_alive (m_thread))
-	switch_to_thread (m_ptid);
-      else if (m_thread == nullptr)
-	switch_to_thread (null_ptid);
-      /* The thread may be gone with its target: no frame to restore.  */
-      if (m_level >= 0 && thread_by_ptid (inferior_ptid) != nullptr
-	  && is_stopped (inferior_ptid) && frames_available ())
-	{
-	  /* By level first, when the frame there is still the one that
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (m_thread != nullptr && thread_alive (m_thread))
+      switch_to_thread (m_ptid);
+    else if (m_thread == nullptr)
+      switch_to_thread (null_ptid);
+    /* The thread may be gone with its target: no frame to restore.  */
+    if (m_level >= 0 && thread_by_ptid (inferior_ptid) != nullptr
+	&& is_stopped (inferior_ptid) && frames_available ())
+      {
+	/* By level first, when the frame there is still the one that
 	     was selected; else wherever that frame is now.  */
-	  struct stack_frame *frame = frame_current ();
-	  int count = m_level;
-	  while (count > 0 && frame != nullptr)
-	    {
-	      frame = get_prev_frame (frame);
-	      count--;
-	    }
-	  if (frame == nullptr
-	      || !frame_id_eq (get_frame_id (frame), m_frame_id))
-	    frame = frame_find_by_ident (m_frame_id);
-	  if (frame != nullptr)
-	    frame_select (frame);
-	  else
-	    {
-	      frame_select (frame_current ());
-	      if (m_level > 0 && !ui_out_is_mi_like_p (current_uiout))
-		{
-		  emit_warning ("Couldn't restore frame #%d in current "
-				"thread.  Bottom (innermost) frame selected:",
-				m_level);
-		  frame_print_guarded (get_selected_frame (nullptr), 1,
-				       SRC_AND_LOC, 1);
-		}
-	    }
-	}
-    });
+	struct stack_frame *frame = frame_current ();
+	int count = m_level;
+	while (count > 0 && frame != nullptr)
+	  {
+	    frame = get_prev_frame (frame);
+	    count--;
+	  }
+	if (frame == nullptr
+	    || !frame_id_eq (get_frame_id (frame), m_frame_id))
+	  frame = frame_find_by_ident (m_frame_id);
+	if (frame != nullptr)
+	  frame_select (frame);
+	else
+	  {
+	    frame_select (frame_current ());
+	    if (m_level > 0 && !ui_out_is_mi_like_p (current_uiout))
+	      {
+		emit_warning ("Couldn't restore frame #%d in current "
+			      "thread.  Bottom (innermost) frame selected:",
+			      m_level);
+		frame_print_guarded (get_selected_frame (nullptr), 1,
+				     SRC_AND_LOC, 1);
+	      }
+	  }
+      }
+  });
   if (m_thread != nullptr)
     m_thread->refcount--;
 }
-
 
 /* The target's description of TP: text, name and extra information.  */
 static std::string
@@ -612,10 +610,8 @@ info_threads_command (char *arg, int)
   {
     current_thread_restorer restore;
     int count = 0;
-    for (struct thread_record *tp = thread_list; tp != nullptr;
-	 tp = tp->next)
-      if (list_contains_number (arg, tp->num)
-	  && tp->state != THREAD_EXITED)
+    for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+      if (list_contains_number (arg, tp->num) && tp->state != THREAD_EXITED)
 	count++;
     if (count == 0)
       {
@@ -626,15 +622,14 @@ info_threads_command (char *arg, int)
 	return;
       }
 
-    struct cleanup *table = out_table_begin_scoped (uiout, 4, count,
-						    "threads");
+    struct cleanup *table
+      = out_table_begin_scoped (uiout, 4, count, "threads");
     out_table_header (uiout, 1, OUT_ALIGN_LEFT, "current", "");
     out_table_header (uiout, 4, OUT_ALIGN_LEFT, "id", "Id");
     out_table_header (uiout, 17, OUT_ALIGN_LEFT, "target-id", "Target Id");
     out_table_header (uiout, 1, OUT_ALIGN_LEFT, "frame", "Frame");
     out_table_body (uiout);
-    for (struct thread_record *tp = thread_list; tp != nullptr;
-	 tp = tp->next)
+    for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
       {
 	if (!list_contains_number (arg, tp->num))
 	  continue;
@@ -644,7 +639,8 @@ info_threads_command (char *arg, int)
 	  continue;
 	out_tuple_begin (uiout, nullptr);
 	out_field_string (uiout, "current",
-			  thread_id_equal (tp->ptid, current_ptid) ? "*" : " ");
+			  thread_id_equal (tp->ptid, current_ptid) ? "*"
+								   : " ");
 	out_field_int (uiout, "id", tp->num);
 	out_field_string (uiout, "target-id",
 			  thread_target_id_text (tp).c_str ());
@@ -653,8 +649,7 @@ info_threads_command (char *arg, int)
 	else
 	  {
 	    switch_to_thread (tp->ptid);
-	    frame_print_guarded (get_selected_frame (nullptr), 0, LOCATION,
-				 0);
+	    frame_print_guarded (get_selected_frame (nullptr), 0, LOCATION, 0);
 	  }
 	out_tuple_end (uiout);
       }
@@ -684,8 +679,8 @@ thread_command (char *arg, int)
 	raise_error ("No stack.");
       struct thread_record *tp = inferior_thread ();
       if (is_exited (inferior_ptid))
-	stdout_printf_paged ("[Current thread is %d (%s) (exited)]\n",
-			     tp->num, target_ptid_to_string (inferior_ptid));
+	stdout_printf_paged ("[Current thread is %d (%s) (exited)]\n", tp->num,
+			     target_ptid_to_string (inferior_ptid));
       else
 	stdout_printf_paged ("[Current thread is %d (%s)]\n", tp->num,
 			     target_ptid_to_string (inferior_ptid));
@@ -750,7 +745,7 @@ thread_apply_all_command (char *cmd, int from_tty)
       for (struct thread_record *tp : *v)
 	tp->refcount--;
     }
-  } release_refs { &snapshot };
+  } release_refs{ &snapshot };
   for (struct thread_record *tp : snapshot)
     if (thread_alive (tp))
       thread_apply_one (tp, command, from_tty);
@@ -811,14 +806,14 @@ thread_find_command (char *arg, int)
     }
   thread_list_update ();
   int match = 0;
-  auto matches = [&] (const char *text)
-    { return text != nullptr && regexec (&re, text, 0, nullptr, 0) == 0; };
+  auto matches = [&] (const char *text) {
+    return text != nullptr && regexec (&re, text, 0, nullptr, 0) == 0;
+  };
   for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
     {
       if (matches (tp->name))
 	{
-	  stdout_printf_paged ("Thread %d has name '%s'\n", tp->num,
-			       tp->name);
+	  stdout_printf_paged ("Thread %d has name '%s'\n", tp->num, tp->name);
 	  match++;
 	}
       char *tname = current_target.to_thread_name (&current_target, tp);
@@ -834,8 +829,7 @@ thread_find_command (char *arg, int)
 	  stdout_printf_paged ("Thread %d has target id '%s'\n", tp->num, id);
 	  match++;
 	}
-      char *extra = current_target.to_extra_thread_info (&current_target,
-							 tp);
+      char *extra = current_target.to_extra_thread_info (&current_target, tp);
       if (matches (extra))
 	{
 	  stdout_printf_paged ("Thread %d has extra info '%s'\n", tp->num,
@@ -856,14 +850,14 @@ _initialize_thread (void)
 {
   internalvar_lazy_new ("_thread", &thread_funcs, nullptr);
 
-  install_setshow_boolean_cmd ("thread-events", COMMAND_NONE,
-			       &print_thread_events,
-			       "Set printing of thread events (such as thread "
-			       "start and exit).",
-			       "Show printing of thread events (such as thread "
-			       "start and exit).",
-			       nullptr, nullptr, show_print_thread_events,
-			       &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "thread-events", COMMAND_NONE, &print_thread_events,
+    "Set printing of thread events (such as thread "
+    "start and exit).",
+    "Show printing of thread events (such as thread "
+    "start and exit).",
+    nullptr, nullptr, show_print_thread_events, &set_print_commands,
+    &show_print_commands);
 
   install_info_cmd ("threads", info_threads_command,
 		    "Display currently known threads.\n"

@@ -108,7 +108,7 @@ raise_quit (void)
 /* Questions.  */
 
 static int ATTRIBUTE_PRINTF (2, 0)
-defaulted_query (char defchar, const char *fmt, va_list ap)
+  defaulted_query (char defchar, const char *fmt, va_list ap)
 {
   int def_value;
   char def_answer, not_def_answer;
@@ -146,8 +146,9 @@ defaulted_query (char defchar, const char *fmt, va_list ap)
     {
       pager_wrap_point ("");
       stream_vprintf_paged (stdout_stream, fmt, ap);
-      stdout_printf_paged ("(%s or %s) [answered %c; input not from terminal]\n",
-			   y_string, n_string, def_answer);
+      stdout_printf_paged (
+	"(%s or %s) [answered %c; input not from terminal]\n", y_string,
+	n_string, def_answer);
       stream_flush (stdout_stream);
       return def_value;
     }
@@ -237,7 +238,7 @@ static ground_hook_install install_ask_user (ask_user_hook, defaulted_query);
 /* The ground floor's questions about internal problems: none while
    confirmations are off.  */
 static int ATTRIBUTE_PRINTF (1, 2)
-internal_problem_query (const char *fmt, ...)
+  internal_problem_query (const char *fmt, ...)
 {
   if (!confirm_enabled)
     return -1;
@@ -248,8 +249,9 @@ internal_problem_query (const char *fmt, ...)
   return r;
 }
 
-static ground_hook_install install_internal_problem_query
-  (internal_problem_query_hook, internal_problem_query);
+static ground_hook_install
+  install_internal_problem_query (internal_problem_query_hook,
+				  internal_problem_query);
 
 static ground_hook_install install_raise_quit (raise_quit_hook, raise_quit);
 
@@ -314,7 +316,7 @@ frame_language_check (void)
       && flang != current_language_code () && !frame_language_warned)
     {
       stdout_printf_paged ("%s\n", "Warning: the current language does not "
-			   "match this frame.");
+				   "match this frame.");
       frame_language_warned = 1;
     }
 }
@@ -341,7 +343,10 @@ run_command_line (char *line, int from_tty)
     {
       struct flag_guard
       {
-	~flag_guard () { processing_events = 0; }
+	~flag_guard ()
+	{
+	  processing_events = 0;
+	}
       } guard;
       processing_events = 1;
       inferior_events_process_pending ();
@@ -387,8 +392,7 @@ run_command_line (char *line, int from_tty)
       else
 	invoke_cmd (c, arg, from_tty);
 
-      if (!was_foreground && !commands_may_run_async
-	  && foreground_execution)
+      if (!was_foreground && !commands_may_run_async && foreground_execution)
 	{
 	  while (foreground_execution && event_loop_step () >= 0)
 	    ;
@@ -546,8 +550,8 @@ char *
 kez_readline_wrapper (const char *prompt)
 {
   struct kez_readline_wrapper_state *state
-    = (struct kez_readline_wrapper_state *)
-      mem_alloc_checked (sizeof (struct kez_readline_wrapper_state));
+    = (struct kez_readline_wrapper_state *) mem_alloc_checked (
+      sizeof (struct kez_readline_wrapper_state));
   state->handler_orig = input_handler;
   input_handler = kez_readline_wrapper_line;
   state->already_prompted_orig = rl_already_prompted;
@@ -592,9 +596,9 @@ command_line_read (const char *prompt_arg, int repeat,
       const char *prompt = prompt_arg;
       if (annotation_level > 1 && input_stream == stdin)
 	{
-	  local_prompt = format_to_new_string
-	    ("%s\n\032\032%s\n", prompt_arg != nullptr ? prompt_arg : "",
-	     annotation_suffix);
+	  local_prompt = format_to_new_string (
+	    "%s\n\032\032%s\n", prompt_arg != nullptr ? prompt_arg : "",
+	    annotation_suffix);
 	  prompt = local_prompt;
 	}
       struct cleanup *prompt_mark = cleanup_push_xfree (local_prompt);
@@ -710,8 +714,8 @@ command_line_read (const char *prompt_arg, int repeat,
 	  if ((size_t) repeat_line_size < line_buffer_size)
 	    {
 	      repeat_line_size = line_buffer_size;
-	      repeat_line_buffer = (char *) mem_realloc_checked
-		(repeat_line_buffer, repeat_line_size);
+	      repeat_line_buffer = (char *) mem_realloc_checked (
+		repeat_line_buffer, repeat_line_size);
 	    }
 	  strcpy (repeat_line_buffer, text);
 	  return repeat_line_buffer;
@@ -730,9 +734,9 @@ command_loop_sync (void)
       if (input_stream == stdin && stdin_is_tty)
 	pager_reset ();
       struct cleanup *mark = cleanup_push (cleanup_null, nullptr);
-      char *line = command_line_read (input_stream == stdin ? prompt_get ()
-							     : nullptr,
-				      input_stream == stdin, "prompt");
+      char *line
+	= command_line_read (input_stream == stdin ? prompt_get () : nullptr,
+			     input_stream == stdin, "prompt");
       if (line == nullptr)
 	{
 	  cleanup_run_to (mark);
@@ -858,18 +862,16 @@ debugger_exit_forced (const char *args, int from_tty)
   else if (return_child_result)
     exit_code = child_exit_code;
 
-  run_exit_step ([&] ()
-    {
-      reset_trace_frame_context ();
-      inferiors_iterate (kill_or_detach, &from_tty);
-    });
+  run_exit_step ([&] () {
+    reset_trace_frame_context ();
+    inferiors_iterate (kill_or_detach, &from_tty);
+  });
   run_exit_step ([] () { targets_pop_all (); });
-  run_exit_step ([] ()
-    {
-      if (history_save_enabled && history_file_name != nullptr
-	  && input_is_interactive ())
-	write_history (history_file_name);
-    });
+  run_exit_step ([] () {
+    if (history_save_enabled && history_file_name != nullptr
+	&& input_is_interactive ())
+      write_history (history_file_name);
+  });
   run_exit_step ([] () { final_cleanup_run_to (cleanup_sentinel ()); });
 
   stream_flush (stdout_stream);
@@ -903,8 +905,8 @@ history_init (void)
       history_file_name = mem_strdup (env_file);
     }
   else if (history_file_name == nullptr)
-    history_file_name = format_to_new_string ("%s/.kez_history",
-					      working_directory);
+    history_file_name
+      = format_to_new_string ("%s/.kez_history", working_directory);
   read_history (history_file_name);
 }
 
@@ -938,8 +940,8 @@ history_filename_set_hook (char *, int, struct cmd_list_element *)
 {
   if (history_file_name != nullptr && !path_is_absolute (history_file_name))
     {
-      char *full = format_to_new_string ("%s/%s", working_directory,
-					 history_file_name);
+      char *full
+	= format_to_new_string ("%s/%s", working_directory, history_file_name);
       mem_free (history_file_name);
       history_file_name = full;
     }
@@ -1053,21 +1055,24 @@ version_banner_print (struct ui_file *stream)
   else
     stream_printf_paged (stream, "%s", KEZ_HOST_TRIPLET);
   stream_printf_paged (stream, "\".\nType \"show configuration\" for "
-		       "configuration details.");
+			       "configuration details.");
   stream_printf_paged (stream, "\nFor bug reporting instructions, please "
-		       "see:\n");
+			       "see:\n");
   stream_printf_paged (stream, "%s.\n", KEZ_BUG_REPORT_ADDRESS);
-  stream_printf_paged (stream, "Find the KEZ manual and other documentation "
-		       "resources in %s.\n", KEZ_DOC_ADDRESS);
+  stream_printf_paged (stream,
+		       "Find the KEZ manual and other documentation "
+		       "resources in %s.\n",
+		       KEZ_DOC_ADDRESS);
   stream_printf_paged (stream, "For help, type \"help\".\n");
   stream_printf_paged (stream, "Type \"apropos word\" to search for commands "
-		       "related to \"word\".");
+			       "related to \"word\".");
 }
 
 void
 configuration_print (struct ui_file *stream)
 {
-  stream_printf_paged (stream, "This KEZ was configured as follows:\n"
+  stream_printf_paged (stream,
+		       "This KEZ was configured as follows:\n"
 		       "   configure --host=%s --target=%s\n",
 		       KEZ_HOST_TRIPLET, KEZ_TARGET_TRIPLET);
   stream_printf_paged (stream,
@@ -1085,14 +1090,14 @@ configuration_print (struct ui_file *stream)
   stream_printf_paged (stream, "             --with-python=%s%s\n",
 		       KEZ_CONFIGURED_PYTHON_HOME, "");
   stream_printf_paged (stream, "             --without-quillon\n");
-  stream_printf_paged (stream,
-		       "             --with-separate-debug-dir=%s%s\n",
+  stream_printf_paged (stream, "             --with-separate-debug-dir=%s%s\n",
 		       KEZ_CONFIGURED_DEBUG_DIRECTORY, " (relocatable)");
   stream_printf_paged (stream, "             --with-zlib\n");
   stream_printf_paged (stream, "             --without-babeltrace\n");
-  stream_printf_paged (stream, "\n(\"Relocatable\" means the directory can "
-		       "be moved with the KEZ installation\ntree, and KEZ will "
-		       "still find it.)\n");
+  stream_printf_paged (
+    stream, "\n(\"Relocatable\" means the directory can "
+	    "be moved with the KEZ installation\ntree, and KEZ will "
+	    "still find it.)\n");
 }
 
 /* Settings of the top level.  */
@@ -1108,8 +1113,10 @@ static void
 show_editing (struct ui_file *file, int, struct cmd_list_element *,
 	      const char *value)
 {
-  stream_printf_paged (file, "Editing of command lines as they are typed is "
-		       "%s.\n", value);
+  stream_printf_paged (file,
+		       "Editing of command lines as they are typed is "
+		       "%s.\n",
+		       value);
 }
 
 static void
@@ -1132,16 +1139,20 @@ static void
 show_history_filename (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *value)
 {
-  stream_printf_paged (file, "The filename in which to record the command "
-		       "history is \"%s\".\n", value);
+  stream_printf_paged (file,
+		       "The filename in which to record the command "
+		       "history is \"%s\".\n",
+		       value);
 }
 
 static void
 show_confirm (struct ui_file *file, int, struct cmd_list_element *,
 	      const char *value)
 {
-  stream_printf_paged (file, "Whether to confirm potentially dangerous "
-		       "operations is %s.\n", value);
+  stream_printf_paged (file,
+		       "Whether to confirm potentially dangerous "
+		       "operations is %s.\n",
+		       value);
 }
 
 static void
@@ -1152,11 +1163,13 @@ show_annotation_level (struct ui_file *file, int, struct cmd_list_element *,
 }
 
 static void
-show_exec_done_display (struct ui_file *file, int,
-			struct cmd_list_element *, const char *value)
+show_exec_done_display (struct ui_file *file, int, struct cmd_list_element *,
+			const char *value)
 {
-  stream_printf_paged (file, "Notification of completion for asynchronous "
-		       "execution commands is %s.\n", value);
+  stream_printf_paged (file,
+		       "Notification of completion for asynchronous "
+		       "execution commands is %s.\n",
+		       value);
 }
 
 static void
@@ -1180,8 +1193,7 @@ set_editing (char *, int, struct cmd_list_element *)
   line_handler_update (line_editing_enabled);
 }
 
-static int
-operate_saved_history = -1;
+static int operate_saved_history = -1;
 
 static void
 operate_and_get_next_finish (void)
@@ -1224,46 +1236,45 @@ top_level_init (void)
   completion_set_up_line_editor ();
 
   install_setshow_string_cmd ("prompt", COMMAND_SUPPORT, &prompt_text,
-			      "Set kez's prompt", "Show kez's prompt",
-			      nullptr, nullptr, show_prompt, &set_commands,
+			      "Set kez's prompt", "Show kez's prompt", nullptr,
+			      nullptr, show_prompt, &set_commands,
 			      &show_commands);
   install_top_cmd ("dont-repeat", COMMAND_SUPPORT, dont_repeat_cmd,
 		   "Don't repeat this command.\nPrimarily used inside of "
 		   "user-defined commands that should not be repeated when\n"
 		   "hitting return.");
-  install_setshow_boolean_cmd ("editing", COMMAND_SUPPORT,
-			       &line_editing_enabled,
-			       "Set editing of command lines as they are "
-			       "typed.",
-			       "Show editing of command lines as they are "
-			       "typed.",
-			       "Use \"on\" to enable the editing, and \"off\" "
-			       "to disable it.\nWithout an argument, command "
-			       "line editing is enabled.  To edit, use\n"
-			       "VEDRA-like or VI-like commands like control-P "
-			       "or ESC.",
-			       set_editing, show_editing, &set_commands,
-			       &show_commands);
-  install_setshow_boolean_cmd ("save", COMMAND_NONE, &history_save_enabled,
-			       "Set saving of the history record on exit.",
-			       "Show saving of the history record on exit.",
-			       "Use \"on\" to enable the saving, and \"off\" to "
-			       "disable it.\nWithout an argument, saving is "
-			       "enabled.",
-			       nullptr, show_history_save,
-			       &set_history_commands, &show_history_commands);
-  install_setshow_uinteger_cmd ("size", COMMAND_NONE, &history_size_setting,
-				"Set the size of the command history,",
-				"Show the size of the command history,",
-				"ie. the number of previous commands to keep "
-				"a record of.\nIf set to \"unlimited\", the "
-				"number of commands kept in the history\nlist "
-				"is unlimited.  This defaults to the value of "
-				"the environment\nvariable \"HISTSIZE\", or to "
-				"256 if this variable is not set.",
-				history_size_set_hook, show_history_size,
-				&set_history_commands,
-				&show_history_commands);
+  install_setshow_boolean_cmd (
+    "editing", COMMAND_SUPPORT, &line_editing_enabled,
+    "Set editing of command lines as they are "
+    "typed.",
+    "Show editing of command lines as they are "
+    "typed.",
+    "Use \"on\" to enable the editing, and \"off\" "
+    "to disable it.\nWithout an argument, command "
+    "line editing is enabled.  To edit, use\n"
+    "VEDRA-like or VI-like commands like control-P "
+    "or ESC.",
+    set_editing, show_editing, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "save", COMMAND_NONE, &history_save_enabled,
+    "Set saving of the history record on exit.",
+    "Show saving of the history record on exit.",
+    "Use \"on\" to enable the saving, and \"off\" to "
+    "disable it.\nWithout an argument, saving is "
+    "enabled.",
+    nullptr, show_history_save, &set_history_commands, &show_history_commands);
+  install_setshow_uinteger_cmd (
+    "size", COMMAND_NONE, &history_size_setting,
+    "Set the size of the command history,",
+    "Show the size of the command history,",
+    "ie. the number of previous commands to keep "
+    "a record of.\nIf set to \"unlimited\", the "
+    "number of commands kept in the history\nlist "
+    "is unlimited.  This defaults to the value of "
+    "the environment\nvariable \"HISTSIZE\", or to "
+    "256 if this variable is not set.",
+    history_size_set_hook, show_history_size, &set_history_commands,
+    &show_history_commands);
   install_setshow_filename_cmd ("filename", COMMAND_NONE, &history_file_name,
 				"Set the filename in which to record the "
 				"command history",
@@ -1281,32 +1292,28 @@ top_level_init (void)
 			       "operations.",
 			       nullptr, nullptr, show_confirm, &set_commands,
 			       &show_commands);
-  install_setshow_zinteger_cmd ("annotate", COMMAND_OBSCURE,
-				&annotation_level,
-				"Set annotation_level.",
-				"Show annotation_level.",
-				"0 == normal;     1 == fullname (for use when "
-				"running under vedra)\n2 == output annotated "
-				"suitably for use by programs that control "
-				"KEZ.",
-				nullptr, show_annotation_level, &set_commands,
-				&show_commands);
-  install_setshow_boolean_cmd ("exec-done-display", COMMAND_SUPPORT,
-			       &exec_done_display,
-			       "Set notification of completion for "
-			       "asynchronous execution commands.",
-			       "Show notification of completion for "
-			       "asynchronous execution commands.",
-			       "Use \"on\" to enable the notification, and "
-			       "\"off\" to disable it.",
-			       nullptr, show_exec_done_display, &set_commands,
-			       &show_commands);
-  install_setshow_filename_cmd ("data-directory", COMMAND_MAINTENANCE,
-				&staged_data_directory,
-				"Set KEZ's data directory.",
-				"Show KEZ's data directory.",
-				"When set, KEZ uses the specified path to "
-				"search for data files.",
-				data_directory_set_hook, show_data_directory,
-				&set_commands, &show_commands);
+  install_setshow_zinteger_cmd (
+    "annotate", COMMAND_OBSCURE, &annotation_level, "Set annotation_level.",
+    "Show annotation_level.",
+    "0 == normal;     1 == fullname (for use when "
+    "running under vedra)\n2 == output annotated "
+    "suitably for use by programs that control "
+    "KEZ.",
+    nullptr, show_annotation_level, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "exec-done-display", COMMAND_SUPPORT, &exec_done_display,
+    "Set notification of completion for "
+    "asynchronous execution commands.",
+    "Show notification of completion for "
+    "asynchronous execution commands.",
+    "Use \"on\" to enable the notification, and "
+    "\"off\" to disable it.",
+    nullptr, show_exec_done_display, &set_commands, &show_commands);
+  install_setshow_filename_cmd (
+    "data-directory", COMMAND_MAINTENANCE, &staged_data_directory,
+    "Set KEZ's data directory.", "Show KEZ's data directory.",
+    "When set, KEZ uses the specified path to "
+    "search for data files.",
+    data_directory_set_hook, show_data_directory, &set_commands,
+    &show_commands);
 }

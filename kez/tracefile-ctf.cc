@@ -19,8 +19,8 @@
 
 #include <readline/tilde.h>
 
-
-namespace {
+namespace
+{
 
 const int CTF_MAGIC = (int) 0xC1FC1FC1;
 const int CTF_SAVE_MAJOR = 1;
@@ -48,9 +48,14 @@ public:
       fclose (m_datastream);
   }
 
-  int save_on_target (const char *) override { return 0; }
+  int
+  save_on_target (const char *) override
+  {
+    return 0;
+  }
 
-  void start (const char *name) override
+  void
+  start (const char *name) override
   {
     char *expanded = tilde_expand (name);
     std::string dirname = expanded;
@@ -89,7 +94,8 @@ public:
 		     "\t\tuint32_t content_size;\n"
 		     "\t\tuint32_t packet_size;\n\t\tuint16_t tpnum;\n\t};\n"
 		     "\tevent.header := struct {\n\t\tuint32_t id;\n\t};\n"
-		     "};\n", CTF_SAVE_MAJOR, CTF_SAVE_MINOR, "le");
+		     "};\n",
+		     CTF_SAVE_MAJOR, CTF_SAVE_MINOR, "le");
     metadata_printf ("\n");
     std::string data = dirname + "/datastream";
     m_datastream = fopen (data.c_str (), "wb");
@@ -98,25 +104,30 @@ public:
 		   data.c_str (), strerror (errno));
   }
 
-  void write_header () override
+  void
+  write_header () override
   {
     metadata_printf ("\n");
     metadata_printf ("event {\n\tname = \"memory\";\n\tid = %u;\n"
 		     "\tfields := struct { \n\t\tuint64_t address;\n"
 		     "\t\tuint16_t length;\n\t\tuint8_t contents[length];\n"
-		     "\t};\n};\n", CTF_EVENT_ID_MEMORY);
+		     "\t};\n};\n",
+		     CTF_EVENT_ID_MEMORY);
     metadata_printf ("\n");
     metadata_printf ("event {\n\tname = \"tsv\";\n\tid = %u;\n"
 		     "\tfields := struct { \n\t\tuint64_t val;\n"
-		     "\t\tuint32_t num;\n\t};\n};\n", CTF_EVENT_ID_TSV);
+		     "\t\tuint32_t num;\n\t};\n};\n",
+		     CTF_EVENT_ID_TSV);
     metadata_printf ("\n");
     metadata_printf ("event {\n\tname = \"frame\";\n\tid = %u;\n"
-		     "\tfields := struct { \n\t};\n};\n", CTF_EVENT_ID_FRAME);
+		     "\tfields := struct { \n\t};\n};\n",
+		     CTF_EVENT_ID_FRAME);
     metadata_printf ("\n");
     metadata_printf ("event {\n\tname = \"tsv_def\";\n\tid = %u;\n"
 		     "\tfields := struct { \n\t\tint64_t initial_value;\n"
 		     "\t\tint32_t number;\n\t\tint32_t builtin;\n"
-		     "\t\tchars name;\n\t};\n};\n", CTF_EVENT_ID_TSV_DEF);
+		     "\t\tchars name;\n\t};\n};\n",
+		     CTF_EVENT_ID_TSV_DEF);
     metadata_printf ("\n");
     metadata_printf ("event {\n\tname = \"tp_def\";\n\tid = %u;\n"
 		     "\tfields := struct { \n\t\tuint64_t addr;\n"
@@ -139,15 +150,18 @@ public:
     frame_start (0);
   }
 
-  void write_regblock_type (int size) override
+  void
+  write_regblock_type (int size) override
   {
     metadata_printf ("\n");
     metadata_printf ("event {\n\tname = \"register\";\n\tid = %u;\n"
 		     "\tfields := struct { \n\t\tascii contents[%d];\n"
-		     "\t};\n};\n", CTF_EVENT_ID_REGISTER, size);
+		     "\t};\n};\n",
+		     CTF_EVENT_ID_REGISTER, size);
   }
 
-  void write_status (struct trace_status *ts) override
+  void
+  write_status (struct trace_status *ts) override
   {
     metadata_printf ("\n");
     metadata_printf ("event {\n\tname = \"status\";\n\tid = %u;\n"
@@ -161,14 +175,15 @@ public:
 		     CTF_EVENT_ID_STATUS);
     event (CTF_EVENT_ID_STATUS);
     int32_t fields[8] = { (int32_t) ts->stop_reason, ts->stopping_tracepoint,
-			  ts->traceframe_count, ts->traceframes_created,
-			  ts->buffer_free, ts->buffer_size,
-			  ts->disconnected_tracing, ts->circular_buffer };
+			  ts->traceframe_count,	     ts->traceframes_created,
+			  ts->buffer_free,	     ts->buffer_size,
+			  ts->disconnected_tracing,  ts->circular_buffer };
     for (int32_t f : fields)
       align_write (&f, 4, 4);
   }
 
-  void write_uploaded_tsv (struct uploaded_tsv *tsv) override
+  void
+  write_uploaded_tsv (struct uploaded_tsv *tsv) override
   {
     event (CTF_EVENT_ID_TSV_DEF);
     int64_t initial = tsv->initial_value;
@@ -180,7 +195,8 @@ public:
     write_string (tsv->name);
   }
 
-  void write_uploaded_tp (struct uploaded_tp *tp) override
+  void
+  write_uploaded_tp (struct uploaded_tp *tp) override
   {
     event (CTF_EVENT_ID_TP_DEF);
     int64_t addr = (int64_t) tp->addr;
@@ -188,10 +204,11 @@ public:
     int64_t usage = (int64_t) tp->traceframe_usage;
     align_write (&usage, 8, 8);
     /* The field holds the breakpoint type of the tracepoint.  */
-    int32_t kind = tp->kind == 'F' ? bp_fast_tracepoint
-		   : tp->kind == 'S' ? bp_static_tracepoint : bp_tracepoint;
-    int32_t ints[6] = { tp->number, tp->enabled, tp->step, tp->pass,
-			tp->hit_count, kind };
+    int32_t kind = tp->kind == 'F'   ? bp_fast_tracepoint
+		   : tp->kind == 'S' ? bp_static_tracepoint
+				     : bp_tracepoint;
+    int32_t ints[6]
+      = { tp->number, tp->enabled, tp->step, tp->pass, tp->hit_count, kind };
     for (int32_t v : ints)
       align_write (&v, 4, 4);
     write_string (tp->cond);
@@ -202,9 +219,14 @@ public:
     write_strings (tp->cmd_strings);
   }
 
-  void write_definition_end () override { frame_end (); }
+  void
+  write_definition_end () override
+  {
+    frame_end ();
+  }
 
-  void frame_start (int tpnum) override
+  void
+  frame_start (int tpnum) override
   {
     uint32_t magic = (uint32_t) CTF_MAGIC;
     align_write (&magic, 4, 4);
@@ -215,13 +237,15 @@ public:
     event (CTF_EVENT_ID_FRAME);
   }
 
-  void frame_write_regblock (const kez_byte *buf, int size) override
+  void
+  frame_write_regblock (const kez_byte *buf, int size) override
   {
     event (CTF_EVENT_ID_REGISTER);
     align_write (buf, size, 1);
   }
 
-  void frame_write_memblock_header (ULONGEST addr, int length) override
+  void
+  frame_write_memblock_header (ULONGEST addr, int length) override
   {
     event (CTF_EVENT_ID_MEMORY);
     uint64_t a = addr;
@@ -230,12 +254,14 @@ public:
     align_write (&len, 2, 2);
   }
 
-  void frame_write_memblock_content (const kez_byte *buf, int len) override
+  void
+  frame_write_memblock_content (const kez_byte *buf, int len) override
   {
     align_write (buf, len, 1);
   }
 
-  void frame_write_var_block (int num, LONGEST val) override
+  void
+  frame_write_var_block (int num, LONGEST val) override
   {
     event (CTF_EVENT_ID_TSV);
     int64_t v = val;
@@ -244,7 +270,8 @@ public:
     align_write (&n, 4, 4);
   }
 
-  void frame_end () override
+  void
+  frame_end () override
   {
     long content = m_content_size;
     seek (m_packet_start + 4, SEEK_SET);
@@ -261,7 +288,8 @@ public:
     m_content_size = 0;
   }
 
-  void end () override
+  void
+  end () override
   {
     kez_assert_as (m_content_size == 0, "ctf_end",
 		   "writer->tcs.content_size == 0");
@@ -294,7 +322,8 @@ public:
   }
 
 private:
-  void metadata_printf (const char *fmt, ...) ATTRIBUTE_PRINTF (2, 3)
+  void
+  metadata_printf (const char *fmt, ...) ATTRIBUTE_PRINTF (2, 3)
   {
     va_list ap;
     va_start (ap, fmt);
@@ -305,20 +334,23 @@ private:
   }
 
   /* Bytes written without counting them in the packet's content.  */
-  void raw_write (const void *buf, size_t size)
+  void
+  raw_write (const void *buf, size_t size)
   {
     if (fwrite (buf, 1, size, m_datastream) != size)
       raise_error ("Unable to write file for saving trace data (%s)",
 		   strerror (errno));
   }
 
-  void stream_write (const void *buf, size_t size)
+  void
+  stream_write (const void *buf, size_t size)
   {
     raw_write (buf, size);
     m_content_size += (long) size;
   }
 
-  void seek (long offset, int whence)
+  void
+  seek (long offset, int whence)
   {
     kez_assert_as (whence != SEEK_END, "ctf_save_fseek", "whence != SEEK_END");
     kez_assert_as (whence != SEEK_SET
@@ -333,7 +365,8 @@ private:
       m_content_size += offset;
   }
 
-  void align_write (const void *buf, size_t size, size_t align)
+  void
+  align_write (const void *buf, size_t size, size_t align)
   {
     long pad = (long) ((align - (size_t) m_content_size % align) % align);
     if (pad != 0)
@@ -345,17 +378,20 @@ private:
     stream_write (buf, size);
   }
 
-  void event (uint32_t id)
+  void
+  event (uint32_t id)
   {
     align_write (&id, 4, 4);
   }
 
-  void write_string (const std::string &text)
+  void
+  write_string (const std::string &text)
   {
     stream_write (text.c_str (), text.size () + 1);
   }
 
-  void write_strings (const std::vector<std::string> &texts)
+  void
+  write_strings (const std::vector<std::string> &texts)
   {
     uint32_t n = (uint32_t) texts.size ();
     align_write (&n, 4, 4);

@@ -40,10 +40,9 @@ int trace_regblock_size;
 /* ------------------------------------------------------------------ */
 /* Writers.  */
 
-
 static const char *const stop_reason_names[]
-  = { "tunknown", "tnotrun", "tstop", "tfull", "tdisconnected",
-      "tpasscount", "terror" };
+  = { "tunknown",      "tnotrun",    "tstop", "tfull",
+      "tdisconnected", "tpasscount", "terror" };
 
 class tfile_writer : public trace_writer
 {
@@ -54,12 +53,14 @@ public:
       fclose (m_fp);
   }
 
-  int save_on_target (const char *name) override
+  int
+  save_on_target (const char *name) override
   {
     return current_target.to_save_trace_data (&current_target, name) >= 0;
   }
 
-  void start (const char *name) override
+  void
+  start (const char *name) override
   {
     char *expanded = tilde_expand (name);
     m_path = expanded;
@@ -70,18 +71,21 @@ public:
 		   m_path.c_str (), strerror (errno));
   }
 
-  void write_header () override
+  void
+  write_header () override
   {
     static const char header[] = "\x7fTRACE0\n";
     write_bytes (header, 8);
   }
 
-  void write_regblock_type (int size) override
+  void
+  write_regblock_type (int size) override
   {
     fprintf (m_fp, "R %x\n", size);
   }
 
-  void write_status (struct trace_status *ts) override
+  void
+  write_status (struct trace_status *ts) override
   {
     fprintf (m_fp, "status %c;%s", ts->running ? '1' : '0',
 	     stop_reason_names[ts->stop_reason]);
@@ -113,14 +117,16 @@ public:
     fprintf (m_fp, "\n");
   }
 
-  void write_uploaded_tsv (struct uploaded_tsv *tsv) override
+  void
+  write_uploaded_tsv (struct uploaded_tsv *tsv) override
   {
     fprintf (m_fp, "tsv %x:%s:%x:%s\n", tsv->number,
 	     phex_nz ((ULONGEST) tsv->initial_value, 8), tsv->builtin,
 	     text_to_hex (tsv->name).c_str ());
   }
 
-  void write_uploaded_tp (struct uploaded_tp *utp) override
+  void
+  write_uploaded_tp (struct uploaded_tp *utp) override
   {
     std::string addr = phex_nz (utp->addr, 8);
     fprintf (m_fp, "tp T%x:%s:%c:%x:%x", utp->number, addr.c_str (),
@@ -132,11 +138,9 @@ public:
 	       utp->cond.c_str ());
     fprintf (m_fp, "\n");
     for (const std::string &a : utp->actions)
-      fprintf (m_fp, "tp A%x:%s:%s\n", utp->number, addr.c_str (),
-	       a.c_str ());
+      fprintf (m_fp, "tp A%x:%s:%s\n", utp->number, addr.c_str (), a.c_str ());
     for (const std::string &a : utp->step_actions)
-      fprintf (m_fp, "tp S%x:%s:%s\n", utp->number, addr.c_str (),
-	       a.c_str ());
+      fprintf (m_fp, "tp S%x:%s:%s\n", utp->number, addr.c_str (), a.c_str ());
     auto source = [&] (const char *kind, const std::string &text) {
       fprintf (m_fp, "tp Z%x:%s:%s\n", utp->number, addr.c_str (),
 	       source_string_encode (kind, text.c_str ()).c_str ());
@@ -151,19 +155,26 @@ public:
 	     utp->hit_count, phex_nz (utp->traceframe_usage, 8));
   }
 
-  void write_definition_end () override
+  void
+  write_definition_end () override
   {
     fprintf (m_fp, "\n");
   }
 
-  bool has_raw_data () const override { return true; }
+  bool
+  has_raw_data () const override
+  {
+    return true;
+  }
 
-  void write_raw_data (const kez_byte *buf, LONGEST len) override
+  void
+  write_raw_data (const kez_byte *buf, LONGEST len) override
   {
     write_bytes (buf, (size_t) len);
   }
 
-  void end () override
+  void
+  end () override
   {
     static const char zeros[4] = { 0, 0, 0, 0 };
     write_bytes (zeros, 4);
@@ -172,7 +183,8 @@ public:
   }
 
 private:
-  void write_bytes (const void *data, size_t len)
+  void
+  write_bytes (const void *data, size_t len)
   {
     if (fwrite (data, 1, len, m_fp) != len)
       raise_system_error (m_path.c_str ());
@@ -220,8 +232,8 @@ trace_data_save (const char *filename, trace_writer *writer,
       ULONGEST offset = 0;
       for (;;)
 	{
-	  LONGEST got = current_target.to_get_raw_trace_data
-	    (&current_target, buf.data (), offset, (LONGEST) buf.size ());
+	  LONGEST got = current_target.to_get_raw_trace_data (
+	    &current_target, buf.data (), offset, (LONGEST) buf.size ());
 	  if (got < 0)
 	    raise_error ("Failure to get requested trace buffer data");
 	  if (got == 0)
@@ -238,8 +250,8 @@ trace_data_save (const char *filename, trace_writer *writer,
 	LONGEST done = 0;
 	while (done < len)
 	  {
-	    LONGEST got = current_target.to_get_raw_trace_data
-	      (&current_target, to + done, offset, len - done);
+	    LONGEST got = current_target.to_get_raw_trace_data (
+	      &current_target, to + done, offset, len - done);
 	    if (got <= 0)
 	      raise_error ("Failure to get requested trace buffer data");
 	    done += got;
@@ -252,8 +264,8 @@ trace_data_save (const char *filename, trace_writer *writer,
       for (;;)
 	{
 	  kez_byte head[6];
-	  LONGEST got = current_target.to_get_raw_trace_data
-	    (&current_target, head, offset, 6);
+	  LONGEST got = current_target.to_get_raw_trace_data (&current_target,
+							      head, offset, 6);
 	  if (got == 0)
 	    break;
 	  if (got < 6)
@@ -404,8 +416,7 @@ tfile_seek (off_t offset)
 static ULONGEST
 tfile_number (const kez_byte *p, int len)
 {
-  return bytes_to_unsigned (p, len,
-				   kezarch_byte_order (target_kezarch ()));
+  return bytes_to_unsigned (p, len, kezarch_byte_order (target_kezarch ()));
 }
 
 static void
@@ -511,7 +522,8 @@ tfile_target_open (struct target_vector *ops, const char *arg, int from_tty)
 	      unsigned long size = strtoul (digits, nullptr, 16);
 	      if (errno != 0 || size > (unsigned long) INT_MAX)
 		raise_error ("Invalid register block size \"%s\" in trace "
-			     "file", digits);
+			     "file",
+			     digits);
 	      trace_regblock_size = (int) size;
 	    }
 	  else if (line.compare (0, 7, "status ") == 0)
@@ -714,11 +726,10 @@ tfile_frame_check (int tfnum, off_t start, off_t data_size)
 {
   struct exception_record rec;
   std::string message;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      tfile_walk_blocks_at (start, data_size,
-			    [] (char, off_t) { return false; });
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    tfile_walk_blocks_at (start, data_size,
+			  [] (char, off_t) { return false; });
+  });
   if (rec.reason != 0)
     {
       message = rec.message != nullptr ? rec.message : "";
@@ -754,7 +765,7 @@ tracefile_infer_pc (struct regcache *regcache, int regno)
     }
   std::vector<kez_byte> bytes (register_size (arch, pc));
   unsigned_to_bytes (bytes.data (), (int) bytes.size (),
-			  kezarch_byte_order (arch), tp->loc->address);
+		     kezarch_byte_order (arch), tp->loc->address);
   regcache_raw_supply (regcache, pc, bytes.data ());
 }
 
@@ -764,9 +775,8 @@ tfile_registers_supply (struct target_vector *, struct regcache *regcache,
 {
   if (trace_regblock_size == 0 || current_traceframe_number () < 0)
     return;
-  off_t pos = tfile_walk_blocks ([] (char type, off_t) {
-    return type == 'R';
-  });
+  off_t pos
+    = tfile_walk_blocks ([] (char type, off_t) { return type == 'R'; });
   if (pos < 0)
     {
       tracefile_infer_pc (regcache, regno);

@@ -24,14 +24,39 @@ struct trace_writer
   virtual void write_uploaded_tsv (struct uploaded_tsv *tsv) = 0;
   virtual void write_uploaded_tp (struct uploaded_tp *tp) = 0;
   virtual void write_definition_end () = 0;
-  virtual bool has_raw_data () const { return false; }
-  virtual void write_raw_data (const kez_byte *, LONGEST) {}
-  virtual void frame_start (int) {}
-  virtual void frame_write_regblock (const kez_byte *, int) {}
-  virtual void frame_write_memblock_header (ULONGEST, int) {}
-  virtual void frame_write_memblock_content (const kez_byte *, int) {}
-  virtual void frame_write_var_block (int, LONGEST) {}
-  virtual void frame_end () {}
+  virtual bool
+  has_raw_data () const
+  {
+    return false;
+  }
+  virtual void
+  write_raw_data (const kez_byte *, LONGEST)
+  {
+  }
+  virtual void
+  frame_start (int)
+  {
+  }
+  virtual void
+  frame_write_regblock (const kez_byte *, int)
+  {
+  }
+  virtual void
+  frame_write_memblock_header (ULONGEST, int)
+  {
+  }
+  virtual void
+  frame_write_memblock_content (const kez_byte *, int)
+  {
+  }
+  virtual void
+  frame_write_var_block (int, LONGEST)
+  {
+  }
+  virtual void
+  frame_end ()
+  {
+  }
   virtual void end () = 0;
 };
 

@@ -33,10 +33,16 @@
 #include <strings.h>
 
 /* The longest bytecode one action item can carry.  */
-enum { MAX_AGENT_EXPR_LEN = 184 };
+enum
+{
+  MAX_AGENT_EXPR_LEN = 184
+};
 
 /* The deepest stack an action's bytecode may need.  */
-enum { MAX_AGENT_STACK = 20 };
+enum
+{
+  MAX_AGENT_STACK = 20
+};
 
 /* "set default-collect": collected at every tracepoint.  */
 static char *default_collect;
@@ -65,14 +71,14 @@ plan_add_register (struct collection_plan *plan, unsigned int regno)
 }
 
 void
-plan_add_memrange (struct collection_plan *plan, int basereg,
-		   CORE_ADDR start, ULONGEST len)
+plan_add_memrange (struct collection_plan *plan, int basereg, CORE_ADDR start,
+		   ULONGEST len)
 {
   if (verbose_messages)
     stdout_printf ("(%d,%s,%s)\n", basereg, hex_padded_text (start, 8),
 		   pulongest (len));
-  plan->ranges.push_back ({ basereg, (LONGEST) start,
-			    (LONGEST) (start + len) });
+  plan->ranges.push_back (
+    { basereg, (LONGEST) start, (LONGEST) (start + len) });
   if (basereg != -1)
     plan_add_register (plan, basereg);
 }
@@ -104,9 +110,8 @@ plan_sort_merge (struct collection_plan *plan)
 		: m.start <= merged.back ().end))
 	{
 	  struct mem_range &last = merged.back ();
-	  if (m.basereg == -1
-		? (ULONGEST) m.end > (ULONGEST) last.end
-		: m.end > last.end)
+	  if (m.basereg == -1 ? (ULONGEST) m.end > (ULONGEST) last.end
+			      : m.end > last.end)
 	    last.end = m.end;
 	}
       else
@@ -223,8 +228,7 @@ ax_require_sound (struct agent_expr *ax)
   if (ax->flaw != agent_flaw_none)
     raise_internal_error (__FILE__, __LINE__, "expression is malformed");
   if (ax->min_height < 0)
-    raise_internal_error (__FILE__, __LINE__,
-			  "expression has min height < 0");
+    raise_internal_error (__FILE__, __LINE__, "expression has min height < 0");
   if (ax->max_height > MAX_AGENT_STACK)
     raise_error ("Expression is too complicated.");
 }
@@ -275,8 +279,7 @@ parse_at_location (const std::string &item, struct bp_location *bl)
 {
   const char *p = item.c_str ();
   struct expression *expr
-    = expression_parse_prefix (&p, bl->address, block_at_pc (bl->address),
-			       1);
+    = expression_parse_prefix (&p, bl->address, block_at_pc (bl->address), 1);
   if (*skip_blanks_const (p) != '\0')
     {
       mem_free (expr);
@@ -333,8 +336,8 @@ static void end_actions_pseudocommand (char *, int);
 static struct cmd_list_element *
 action_command (const char **line)
 {
-  struct cmd_list_element *c = find_cmd_in_list (line, top_commands,
-						 nullptr, 1);
+  struct cmd_list_element *c
+    = find_cmd_in_list (line, top_commands, nullptr, 1);
   if (c == CMD_LIST_AMBIGUOUS)
     return nullptr;
   return c;
@@ -396,8 +399,7 @@ tracepoint_actions_validate_list (struct command_line *lines,
       if (cl->kind == control_while_stepping)
 	{
 	  /* The line keeps its command word.  */
-	  tracepoint_action_validate (cl->text != nullptr ? cl->text : "",
-				      b);
+	  tracepoint_action_validate (cl->text != nullptr ? cl->text : "", b);
 	  for (int i = 0; i < cl->body_count; i++)
 	    for (struct command_line *in = cl->bodies[i]; in != nullptr;
 		 in = in->next)
@@ -431,8 +433,8 @@ plan_collect_aexpr (struct collection_plan *plan, struct agent_expr *ax)
 
 void
 plan_collect_symbol (struct collection_plan *plan, struct symbol *sym,
-		     struct kezarch *arch, int frame_reg,
-		     LONGEST frame_offset, CORE_ADDR scope, int limit)
+		     struct kezarch *arch, int frame_reg, LONGEST frame_offset,
+		     CORE_ADDR scope, int limit)
 {
   const char *name = symbol_print_name (sym);
   struct type *type = check_typedef (symbol_type (sym));
@@ -440,8 +442,8 @@ plan_collect_symbol (struct collection_plan *plan, struct symbol *sym,
   switch (symbol_class (sym))
     {
     case LOC_CONST:
-      stdout_printf ("constant %s (value %s) will not be collected.\n",
-		     name, plongest (symbol_value_long (sym)));
+      stdout_printf ("constant %s (value %s) will not be collected.\n", name,
+		     plongest (symbol_value_long (sym)));
       return;
     case LOC_STATIC:
       {
@@ -473,8 +475,9 @@ plan_collect_symbol (struct collection_plan *plan, struct symbol *sym,
 	LONGEST offset = frame_offset + symbol_value_long (sym);
 	if (verbose_messages)
 	  stdout_printf ("LOC_LOCAL %s: Collect %s bytes at offset %s from "
-			 "frame ptr reg %d\n", name, pulongest (len),
-			 hex_padded_text (offset, 8), frame_reg);
+			 "frame ptr reg %d\n",
+			 name, pulongest (len), hex_padded_text (offset, 8),
+			 frame_reg);
 	plan_add_memrange (plan, frame_reg, offset, len);
       }
       return;
@@ -487,8 +490,8 @@ plan_collect_symbol (struct collection_plan *plan, struct symbol *sym,
 	int reg = symbol_register_ops (sym)->register_number (sym, arch);
 	if (verbose_messages)
 	  stdout_printf ("LOC_REGPARM_ADDR %s: Collect %s bytes at offset %s "
-			 "from reg %d\n", name, pulongest (len),
-			 hex_padded_text (0, 8), reg);
+			 "from reg %d\n",
+			 name, pulongest (len), hex_padded_text (0, 8), reg);
 	plan_add_memrange (plan, reg, 0, len);
       }
       return;
@@ -513,9 +516,7 @@ plan_collect_symbol (struct collection_plan *plan, struct symbol *sym,
       return;
     }
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    ax_require_sound (ax);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () { ax_require_sound (ax); });
   if (rec.reason != 0)
     {
       agent_expr_free (ax);
@@ -579,17 +580,17 @@ plan_collect_scope (struct collection_plan *plan, struct bp_location *bl,
 	break;
     }
   if (!found)
-    emit_warning (args ? "No args found in scope." : "No locals found in "
-						    "scope.");
+    emit_warning (args ? "No args found in scope."
+		       : "No locals found in "
+			 "scope.");
 }
 
 /* Add collecting ITEM, an expression at BL, to PLAN: a lone register
    by number, `{TYPE} ADDR` as the memory it names, a lone variable as
    its storage (collected whole), anything else through bytecode.  */
 static void
-plan_collect_expression (struct collection_plan *plan,
-			 const std::string &item, struct bp_location *bl,
-			 int limit)
+plan_collect_expression (struct collection_plan *plan, const std::string &item,
+			 struct bp_location *bl, int limit)
 {
   struct expression *expr = parse_at_location (item, bl);
   struct cleanup *free_expr = cleanup_push (mem_free, expr);
@@ -647,8 +648,7 @@ encode_actions_1 (struct command_line *lines, struct bp_location *bl,
 {
   for (struct command_line *cl = lines; cl != nullptr; cl = cl->next)
     {
-      const char *p = skip_blanks_const (cl->text != nullptr ? cl->text
-							      : "");
+      const char *p = skip_blanks_const (cl->text != nullptr ? cl->text : "");
       if (cl->kind == control_while_stepping)
 	{
 	  if (stepping_plan == nullptr)
@@ -686,9 +686,8 @@ encode_actions_1 (struct command_line *lines, struct bp_location *bl,
 		}
 	      else if (collect_keyword_p (item, "$_ret"))
 		{
-		  struct agent_expr *ax
-		    = ax_compile_trace_return_address (bl->address, bl->arch,
-						       limit);
+		  struct agent_expr *ax = ax_compile_trace_return_address (
+		    bl->address, bl->arch, limit);
 		  ax_require_sound (ax);
 		  plan_collect_aexpr (plan, ax);
 		}
@@ -768,8 +767,7 @@ tracepoint_encode_actions (struct bp_location *bl,
     }
   struct breakpoint *b = bl->owner;
   if (b->commands != nullptr)
-    encode_actions_1 (b->commands->commands, bl, tracing_plan,
-		      stepping_plan);
+    encode_actions_1 (b->commands->commands, bl, tracing_plan, stepping_plan);
   plan_sort_merge (tracing_plan);
   plan_sort_merge (stepping_plan);
 }
@@ -798,9 +796,8 @@ actions_command (char *args, int from_tty)
   struct tracepoint *tp = get_tracepoint_by_number (&p, nullptr);
   if (tp == nullptr)
     return;
-  std::string prompt
-    = string_printf ("Enter actions for tracepoint %d, one per line.",
-		     tp->number);
+  std::string prompt = string_printf (
+    "Enter actions for tracepoint %d, one per line.", tp->number);
   struct command_line *lines
     = command_lines_read (prompt.c_str (), from_tty, 1, validate_line, tp);
   struct counted_command_list *list = nullptr;
@@ -850,44 +847,46 @@ _initialize_tracepoint_actions (void)
 		   "Tracepoint actions may include collecting of specified "
 		   "data,\nsingle-stepping, or enabling/disabling other "
 		   "tracepoints,\ndepending on target's capabilities.");
-  install_top_cmd ("collect", COMMAND_TRACEPOINTS, collect_pseudocommand,
-		   "Specify one or more data items to be collected at a "
-		   "tracepoint.\nAccepts a comma-separated list of (one or "
-		   "more) expressions.  KEZ will\ncollect all data (variables, "
-		   "registers) referenced by that expression.\nAlso accepts "
-		   "the following special arguments:\n    $regs   -- all "
-		   "registers.\n    $args   -- all function arguments.\n    "
-		   "$locals -- all variables local to the block/function "
-		   "scope.\n    $_sdata -- static tracepoint data (ignored for "
-		   "non-static tracepoints).\nNote: this command can only be "
-		   "used in a tracepoint \"actions\" list.");
+  install_top_cmd (
+    "collect", COMMAND_TRACEPOINTS, collect_pseudocommand,
+    "Specify one or more data items to be collected at a "
+    "tracepoint.\nAccepts a comma-separated list of (one or "
+    "more) expressions.  KEZ will\ncollect all data (variables, "
+    "registers) referenced by that expression.\nAlso accepts "
+    "the following special arguments:\n    $regs   -- all "
+    "registers.\n    $args   -- all function arguments.\n    "
+    "$locals -- all variables local to the block/function "
+    "scope.\n    $_sdata -- static tracepoint data (ignored for "
+    "non-static tracepoints).\nNote: this command can only be "
+    "used in a tracepoint \"actions\" list.");
   install_top_cmd ("teval", COMMAND_TRACEPOINTS, teval_pseudocommand,
 		   "Specify one or more expressions to be evaluated at a "
 		   "tracepoint.\nAccepts a comma-separated list of (one or "
 		   "more) expressions.\nThe result of each evaluation will be "
 		   "discarded.\nNote: this command can only be used in a "
 		   "tracepoint \"actions\" list.");
-  install_top_cmd ("while-stepping", COMMAND_TRACEPOINTS,
-		   while_stepping_pseudocommand,
-		   "Specify single-stepping behavior at a tracepoint.\n"
-		   "Argument is number of instructions to trace in "
-		   "single-step mode\nfollowing the tracepoint.  This command "
-		   "is normally followed by\none or more \"collect\" commands, "
-		   "to specify what to collect\nwhile single-stepping.\n\n"
-		   "Note: this command can only be used in a tracepoint "
-		   "\"actions\" list.");
+  install_top_cmd (
+    "while-stepping", COMMAND_TRACEPOINTS, while_stepping_pseudocommand,
+    "Specify single-stepping behavior at a tracepoint.\n"
+    "Argument is number of instructions to trace in "
+    "single-step mode\nfollowing the tracepoint.  This command "
+    "is normally followed by\none or more \"collect\" commands, "
+    "to specify what to collect\nwhile single-stepping.\n\n"
+    "Note: this command can only be used in a tracepoint "
+    "\"actions\" list.");
   install_top_alias ("ws", "while-stepping", COMMAND_TRACEPOINTS, 0);
   install_top_alias ("stepping", "while-stepping", COMMAND_TRACEPOINTS, 0);
-  install_top_cmd ("end", COMMAND_TRACEPOINTS, end_actions_pseudocommand,
-		   "Ends a list of commands or actions.\n"
-		   "Several KEZ commands allow you to enter a list of commands "
-		   "or actions.\nEntering \"end\" on a line by itself is the "
-		   "normal way to terminate\nsuch a list.\n\n"
-		   "Note: the \"end\" command cannot be used at the kez "
-		   "prompt.");
-  install_setshow_string_noescape_cmd
-    ("default-collect", COMMAND_TRACEPOINTS, &default_collect,
-     "Set the list of expressions to collect by default",
-     "Show the list of expressions to collect by default", nullptr,
-     nullptr, nullptr, &set_commands, &show_commands);
+  install_top_cmd (
+    "end", COMMAND_TRACEPOINTS, end_actions_pseudocommand,
+    "Ends a list of commands or actions.\n"
+    "Several KEZ commands allow you to enter a list of commands "
+    "or actions.\nEntering \"end\" on a line by itself is the "
+    "normal way to terminate\nsuch a list.\n\n"
+    "Note: the \"end\" command cannot be used at the kez "
+    "prompt.");
+  install_setshow_string_noescape_cmd (
+    "default-collect", COMMAND_TRACEPOINTS, &default_collect,
+    "Set the list of expressions to collect by default",
+    "Show the list of expressions to collect by default", nullptr, nullptr,
+    nullptr, &set_commands, &show_commands);
 }

@@ -142,7 +142,8 @@ tvariable_command (char *args, int)
   tsv->initial_value = initval;
   observer_notify_tsv_created (tsv);
   stdout_printf ("Trace state variable $%s created, with initial value "
-		 "%s.\n", tsv->name, plongest (tsv->initial_value));
+		 "%s.\n",
+		 tsv->name, plongest (tsv->initial_value));
 }
 
 static void
@@ -201,9 +202,8 @@ tvariables_info_command (char *, int)
   for (struct trace_state_variable *tsv : tvariables)
     {
       LONGEST value;
-      if (current_target.to_get_trace_state_variable_value (&current_target,
-							    tsv->number,
-							    &value))
+      if (current_target.to_get_trace_state_variable_value (
+	    &current_target, tsv->number, &value))
 	{
 	  tsv->value = value;
 	  tsv->value_known = 1;
@@ -212,9 +212,8 @@ tvariables_info_command (char *, int)
 	tsv->value_known = 0;
     }
 
-  struct cleanup *table
-    = out_table_begin_scoped (uiout, 3, (int) tvariables.size (),
-			      "trace-variables");
+  struct cleanup *table = out_table_begin_scoped (
+    uiout, 3, (int) tvariables.size (), "trace-variables");
   out_table_header (uiout, 15, OUT_ALIGN_LEFT, "name", "Name");
   out_table_header (uiout, 11, OUT_ALIGN_LEFT, "initial", "Initial");
   out_table_header (uiout, 11, OUT_ALIGN_LEFT, "current", "Current");
@@ -261,8 +260,7 @@ scope_listing_command (char *args, int)
 		 "a scope");
   std::string where = args;
   struct symtabs_and_lines sals
-    = decode_line_at_current_source (where.c_str (),
-				     DECODE_LINE_FUNFIRSTLINE);
+    = decode_line_at_current_source (where.c_str (), DECODE_LINE_FUNFIRSTLINE);
   struct cleanup *old = cleanup_push_xfree (sals.sals);
   if (sals.nelts == 0)
     {
@@ -290,15 +288,15 @@ scope_listing_command (char *args, int)
 	  stdout_printf_paged ("Symbol %s is ", name);
 	  const struct symbol_location_ops *ops = symbol_computed_ops (sym);
 	  if (ops != nullptr)
-	    ops->describe_location (sym, BLOCK_ENTRY_PC (block), stdout_stream);
+	    ops->describe_location (sym, BLOCK_ENTRY_PC (block),
+				    stdout_stream);
 	  else
 	    {
 	      auto regname = [&] () {
 		const struct symbol_regnum_ops *rops
 		  = symbol_register_ops (sym);
-		int regno = rops != nullptr
-			      ? rops->register_number (sym, arch)
-			      : (int) symbol_value_long (sym);
+		int regno = rops != nullptr ? rops->register_number (sym, arch)
+					    : (int) symbol_value_long (sym);
 		return kezarch_register_name (arch, regno);
 	      };
 	      switch (symbol_class (sym))
@@ -325,13 +323,13 @@ scope_listing_command (char *args, int)
 		  break;
 		case LOC_STATIC:
 		  stdout_printf_paged ("in static storage at address ");
-		  stdout_puts_paged (format_target_address
-				     (arch, symbol_value_address (sym)));
+		  stdout_puts_paged (
+		    format_target_address (arch, symbol_value_address (sym)));
 		  break;
 		case LOC_REGISTER:
 		  stdout_printf_paged (symbol_is_argument (sym)
-				       ? "an argument in register $%s"
-				       : "a local variable in register $%s",
+					 ? "an argument in register $%s"
+					 : "a local variable in register $%s",
 				       regname ());
 		  break;
 		case LOC_ARG:
@@ -348,21 +346,21 @@ scope_listing_command (char *args, int)
 		  break;
 		case LOC_REGPARM_ADDR:
 		  stdout_printf_paged ("the address of an argument, in "
-				       "register $%s", regname ());
+				       "register $%s",
+				       regname ());
 		  break;
 		case LOC_TYPEDEF:
 		  stdout_printf_paged ("a typedef.\n");
 		  continue;
 		case LOC_LABEL:
 		  stdout_printf_paged ("a label at address ");
-		  stdout_puts_paged (format_target_address
-				     (arch, symbol_value_address (sym)));
+		  stdout_puts_paged (
+		    format_target_address (arch, symbol_value_address (sym)));
 		  break;
 		case LOC_BLOCK:
 		  stdout_printf_paged ("a function at address ");
-		  stdout_puts_paged (format_target_address
-				     (arch,
-				      BLOCK_ENTRY_PC (symbol_block_value (sym))));
+		  stdout_puts_paged (format_target_address (
+		    arch, BLOCK_ENTRY_PC (symbol_block_value (sym))));
 		  break;
 		case LOC_UNRESOLVED:
 		  {
@@ -373,8 +371,8 @@ scope_listing_command (char *args, int)
 		    else
 		      {
 			stdout_printf_paged ("static storage at address ");
-			stdout_puts_paged (format_target_address
-					   (arch, bound_minsym_address (msym)));
+			stdout_puts_paged (format_target_address (
+			  arch, bound_minsym_address (msym)));
 		      }
 		  }
 		  break;
@@ -478,15 +476,15 @@ trace_status_parse (const char *line, struct trace_status *ts)
   ts->user_name.clear ();
   ts->notes.clear ();
   static const char *const reasons[]
-    = { "tunknown", "tnotrun", "tstop", "tfull", "tdisconnected",
-	"tpasscount", "terror" };
+    = { "tunknown",	 "tnotrun",    "tstop", "tfull",
+	"tdisconnected", "tpasscount", "terror" };
   while (*p == ';')
     {
       p++;
       const char *colon = strchr (p, ':');
       if (colon == nullptr)
-	raise_error ("Malformed trace status, at %s\nStatus line: '%s'\n",
-		     p, line);
+	raise_error ("Malformed trace status, at %s\nStatus line: '%s'\n", p,
+		     line);
       std::string name (p, colon - p);
       p = colon + 1;
       const char *end = strchr (p, ';');
@@ -588,8 +586,8 @@ start_tracing (const char *notes)
     }
   if (!any_enabled)
     {
-      if (current_target.to_supports_enable_disable_tracepoint
-	  (&current_target))
+      if (current_target.to_supports_enable_disable_tracepoint (
+	    &current_target))
 	emit_warning ("No tracepoints enabled");
       else
 	raise_error ("No tracepoints enabled, not starting trace");
@@ -623,8 +621,7 @@ start_tracing (const char *notes)
 					      disconnected_tracing);
   current_target.to_set_circular_trace_buffer (&current_target,
 					       circular_trace_buffer);
-  current_target.to_set_trace_buffer_size (&current_target,
-					   trace_buffer_size);
+  current_target.to_set_trace_buffer_size (&current_target, trace_buffer_size);
   if (notes == nullptr)
     notes = trace_notes;
   int ok = current_target.to_set_trace_notes (&current_target, trace_user,
@@ -730,8 +727,8 @@ tstatus_command (char *, int)
   if (ts->traceframes_created >= 0
       && ts->traceframe_count != ts->traceframes_created)
     stdout_printf ("Buffer contains %d trace frames (of %d created "
-		   "total).\n", ts->traceframe_count,
-		   ts->traceframes_created);
+		   "total).\n",
+		   ts->traceframe_count, ts->traceframes_created);
   else if (ts->traceframe_count >= 0)
     stdout_printf ("Collected %d trace frames.\n", ts->traceframe_count);
   if (ts->buffer_free >= 0)
@@ -750,8 +747,8 @@ tstatus_command (char *, int)
 	stdout_printf ("Trace buffer has %d bytes free.\n", ts->buffer_free);
     }
   stdout_printf (ts->disconnected_tracing
-		 ? "Trace will continue if KEZ disconnects.\n"
-		 : "Trace will stop if KEZ disconnects.\n");
+		   ? "Trace will continue if KEZ disconnects.\n"
+		   : "Trace will stop if KEZ disconnects.\n");
   if (ts->circular_buffer)
     stdout_printf ("Trace buffer is circular.\n");
   if (!ts->user_name.empty ())
@@ -809,8 +806,8 @@ trace_status_mi (int on_stop)
       if (!on_stop)
 	out_field_string (uiout, "running", "0");
       static const char *const reasons[]
-	= { nullptr, nullptr, "request", "overflow", "disconnection",
-	    "passcount", "error" };
+	= { nullptr,	     nullptr,	  "request", "overflow",
+	    "disconnection", "passcount", "error" };
       int r = (int) ts->stop_reason;
       if (r >= 2 && r <= 6)
 	{
@@ -851,11 +848,10 @@ query_disconnect_tracing (int from_tty)
   /* Under a catcher of its own, so that a failure runs only the cleanups
      made here.  */
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      if (trace_status_fetch () < 0)
-	trace_status_record.running = 0;
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (trace_status_fetch () < 0)
+      trace_status_record.running = 0;
+  });
   if (rec.reason != 0)
     trace_status_record.running = 0;
   if (!trace_status_record.running)
@@ -874,10 +870,10 @@ query_disconnect_tracing (int from_tty)
 	}
     }
   if (!ask_user (disconnected_tracing
-		 ? "Trace is running and will continue after detach; "
-		   "detach anyway? "
-		 : "Trace is running but will stop on detach; detach "
-		   "anyway? "))
+		   ? "Trace is running and will continue after detach; "
+		     "detach anyway? "
+		   : "Trace is running but will stop on detach; detach "
+		     "anyway? "))
     raise_error ("Not confirmed.");
 }
 
@@ -960,7 +956,9 @@ sdata_value_make (struct kezarch *arch, struct internalvar *, void *)
 }
 
 static const struct internalvar_compute_ops sdata_ops = {
-  sdata_value_make, nullptr, nullptr,
+  sdata_value_make,
+  nullptr,
+  nullptr,
 };
 
 void
@@ -976,8 +974,8 @@ traceframe_select (int number)
 {
   if (number == traceframe_number)
     return;
-  int got = current_target.to_trace_find (&current_target, 0, number, 0, 0,
-					  nullptr);
+  int got
+    = current_target.to_trace_find (&current_target, 0, number, 0, 0, nullptr);
   if (got != number)
     emit_warning ("could not change traceframe");
   set_traceframe_num (got);
@@ -1005,20 +1003,18 @@ trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
 {
   int stop_request = type == 0 && num == -1;
   struct frame_id old_id = null_frame_id;
-  if (!stop_request
-      && (frames_available () || traceframe_number >= 0))
+  if (!stop_request && (frames_available () || traceframe_number >= 0))
     {
       /* Under a catcher of its own, so that a failure runs only the
 	 cleanups made here.  */
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  old_id = get_frame_id (frame_current ());
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	old_id = get_frame_id (frame_current ());
+      });
     }
   int target_tracept = -1;
-  int newnum = current_target.to_trace_find (&current_target, type, num,
-					     addr1, addr2, &target_tracept);
+  int newnum = current_target.to_trace_find (&current_target, type, num, addr1,
+					     addr2, &target_tracept);
   if (newnum == -1 && !stop_request)
     {
       if (from_tty)
@@ -1029,17 +1025,19 @@ trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
   reinit_frame_cache ();
   target_dcache_invalidate_current ();
   struct tracepoint *tp = tracepoint_by_target_number (target_tracept);
-  set_tracepoint_num (newnum == -1 ? -1
-		      : tp != nullptr ? tp->number : target_tracept);
+  set_tracepoint_num (newnum == -1    ? -1
+		      : tp != nullptr ? tp->number
+				      : target_tracept);
   if (newnum != traceframe_number)
     observer_notify_traceframe_changed (newnum, tracepoint_number);
   traceframe_number = -2;
   set_traceframe_num (newnum);
   invalidate_all_regcaches ();
   reinit_frame_cache ();
-  trace_frame_context_set (newnum == -1 ? nullptr : frame_selected_if_any ()
-					  ? get_selected_frame (nullptr)
-					  : frame_current ());
+  trace_frame_context_set (newnum == -1 ? nullptr
+			   : frame_selected_if_any ()
+			     ? get_selected_frame (nullptr)
+			     : frame_current ());
 
   struct ui_out *uiout = current_uiout;
   if (ui_out_is_mi_like_p (uiout))
@@ -1202,8 +1200,8 @@ tfind_line_command (char *args, int from_tty)
       if (start == end)
 	{
 	  stdout_printf ("Line %d of \"%s\" is at address %s but contains "
-			 "no code.\n", sal.line,
-			 symtab_display_filename (sal.symtab),
+			 "no code.\n",
+			 sal.line, symtab_display_filename (sal.symtab),
 			 format_target_address (current_arch (), start));
 	  sal = find_pc_line (start, 0);
 	  if (sal.line <= 0 || !symtab_line_pc_range (sal, &start, &end)
@@ -1294,13 +1292,11 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
 	      /* Under a catcher of its own, so that a failure runs only
 		 the cleanups of the command.  */
 	      struct exception_record rec;
-	      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-		{
-		  run_command_line (&cmd[0], 0);
-		});
+	      catch_exceptions_run (&rec, EXC_MASK_ALL,
+				    [&] () { run_command_line (&cmd[0], 0); });
 	      if (rec.reason != 0)
-		stdout_printf ("<error: %s>", rec.message != nullptr
-					      ? rec.message : "");
+		stdout_printf ("<error: %s>",
+			       rec.message != nullptr ? rec.message : "");
 	      stdout_printf ("\n");
 	    }
 	}
@@ -1328,7 +1324,7 @@ tdump_command (char *, int)
   struct selected_frame_restorer
   {
     explicit selected_frame_restorer (struct stack_frame *selected)
-      : known (selected != nullptr)
+	: known (selected != nullptr)
     {
       if (known)
 	id = get_frame_id (selected);
@@ -1348,7 +1344,9 @@ tdump_command (char *, int)
 	}
     }
     bool known;
-    struct frame_id id {};
+    struct frame_id id
+    {
+    };
   } restore (frame_selected_if_any ());
   frame_select (frame_current ());
   /* The default collection first, as the tracepoint collected it.  */
@@ -1382,15 +1380,14 @@ set_circular_trace_buffer (char *, int, struct cmd_list_element *)
 static void
 set_trace_buffer_size (char *, int, struct cmd_list_element *)
 {
-  current_target.to_set_trace_buffer_size (&current_target,
-					   trace_buffer_size);
+  current_target.to_set_trace_buffer_size (&current_target, trace_buffer_size);
 }
 
 static void
 set_trace_user (char *, int, struct cmd_list_element *)
 {
-  if (!current_target.to_set_trace_notes (&current_target, trace_user,
-					  nullptr, nullptr))
+  if (!current_target.to_set_trace_notes (&current_target, trace_user, nullptr,
+					  nullptr))
     emit_warning ("Target does not support trace notes, user ignored");
 }
 
@@ -1439,15 +1436,15 @@ target_static_marker_at (CORE_ADDR address,
 			 struct static_tracepoint_marker *marker)
 {
   return current_target.to_static_tracepoint_marker_at (&current_target,
-							 address, marker);
+							address, marker);
 }
 
 std::vector<struct static_tracepoint_marker>
 target_static_markers_by_strid (const char *id)
 {
-  std::unique_ptr<struct static_marker_vector> found
-    (current_target.to_static_tracepoint_markers_by_strid (&current_target,
-							    id));
+  std::unique_ptr<struct static_marker_vector> found (
+    current_target.to_static_tracepoint_markers_by_strid (&current_target,
+							  id));
   if (found == nullptr)
     return {};
   return std::move (found->markers);
@@ -1528,9 +1525,8 @@ static_markers_command (char *, int)
     = target_static_markers_by_strid (nullptr);
   int wide = kezarch_addr_bit (current_arch ()) > 32;
 
-  struct cleanup *table
-    = out_table_begin_scoped (uiout, 5, (int) markers.size (),
-			      "StaticTracepointMarkersTable");
+  struct cleanup *table = out_table_begin_scoped (
+    uiout, 5, (int) markers.size (), "StaticTracepointMarkersTable");
   out_table_header (uiout, 7, OUT_ALIGN_LEFT, "counter", "Cnt");
   out_table_header (uiout, 40, OUT_ALIGN_LEFT, "marker-id", "ID");
   out_table_header (uiout, 3, OUT_ALIGN_LEFT, "enabled", "Enb");
@@ -1548,18 +1544,20 @@ static struct cmd_list_element *tfind_subcommands;
 static void
 trace_run_commands_install (void)
 {
-  install_top_cmd ("tstart", COMMAND_TRACEPOINTS, tstart_command,
-		   "Start trace data collection.\n"
-		   "Usage: tstart [ <notes> ... ]\n"
-		   "Any arguments supplied are recorded with the trace as a "
-		   "note and\n"
-		   "reported by tstatus (if the target supports trace notes).");
-  install_top_cmd ("tstop", COMMAND_TRACEPOINTS, trace_stop_command,
-		   "Stop trace data collection.\n"
-		   "Usage: tstop [ <notes> ... ]\n"
-		   "Any arguments supplied are recorded with the trace as a "
-		   "stop reason and\n"
-		   "reported by tstatus (if the target supports trace notes).");
+  install_top_cmd (
+    "tstart", COMMAND_TRACEPOINTS, tstart_command,
+    "Start trace data collection.\n"
+    "Usage: tstart [ <notes> ... ]\n"
+    "Any arguments supplied are recorded with the trace as a "
+    "note and\n"
+    "reported by tstatus (if the target supports trace notes).");
+  install_top_cmd (
+    "tstop", COMMAND_TRACEPOINTS, trace_stop_command,
+    "Stop trace data collection.\n"
+    "Usage: tstop [ <notes> ... ]\n"
+    "Any arguments supplied are recorded with the trace as a "
+    "stop reason and\n"
+    "reported by tstatus (if the target supports trace notes).");
   install_top_cmd ("tstatus", COMMAND_TRACEPOINTS, tstatus_command,
 		   "Display the status of the current trace data "
 		   "collection.");
@@ -1590,7 +1588,8 @@ trace_run_commands_install (void)
   install_cmd ("pc", COMMAND_TRACEPOINTS, tfind_pc_command,
 	       "Select a trace frame by PC.\n"
 	       "Default is the current PC, or the PC of the current trace "
-	       "frame.", &tfind_subcommands);
+	       "frame.",
+	       &tfind_subcommands);
   install_cmd ("end", COMMAND_TRACEPOINTS, tfind_end_command,
 	       "De-select any trace frame and resume 'live' debugging.",
 	       &tfind_subcommands);
@@ -1603,57 +1602,56 @@ trace_run_commands_install (void)
   install_info_cmd ("static-tracepoint-markers", static_markers_command,
 		    "List target static tracepoints markers.\n");
 
-  install_setshow_boolean_cmd ("disconnected-tracing", COMMAND_TRACEPOINTS,
-			       &disconnected_tracing,
-			       "Set whether tracing continues after KEZ "
-			       "disconnects.",
-			       "Show whether tracing continues after KEZ "
-			       "disconnects.",
-			       "Use this to continue a tracing run even if KEZ "
-			       "disconnects\nor detaches from the target.  You "
-			       "can reconnect later and look at\ntrace data "
-			       "collected in the meantime.",
-			       set_disconnected_tracing, nullptr,
-			       &set_commands, &show_commands);
-  install_setshow_boolean_cmd ("circular-trace-buffer", COMMAND_TRACEPOINTS,
-			       &circular_trace_buffer,
-			       "Set target's use of circular trace buffer.",
-			       "Show target's use of circular trace buffer.",
-			       "Use this to make the trace buffer into a "
-			       "circular buffer,\nwhich will discard "
-			       "traceframes (oldest first) instead of "
-			       "filling\nup and stopping the trace run.",
-			       set_circular_trace_buffer, nullptr,
-			       &set_commands, &show_commands);
-  install_setshow_zuinteger_unlimited_cmd
-    ("trace-buffer-size", COMMAND_TRACEPOINTS, &trace_buffer_size,
-     "Set requested size of trace buffer.",
-     "Show requested size of trace buffer.",
-     "Use this to choose a size for the trace buffer.  Some targets\n"
-     "may have fixed or limited buffer sizes.  Specifying \"unlimited\" or "
-     "-1\ndisables any attempt to set the buffer size and lets the target "
-     "choose.", set_trace_buffer_size, nullptr, &set_commands,
-     &show_commands);
+  install_setshow_boolean_cmd (
+    "disconnected-tracing", COMMAND_TRACEPOINTS, &disconnected_tracing,
+    "Set whether tracing continues after KEZ "
+    "disconnects.",
+    "Show whether tracing continues after KEZ "
+    "disconnects.",
+    "Use this to continue a tracing run even if KEZ "
+    "disconnects\nor detaches from the target.  You "
+    "can reconnect later and look at\ntrace data "
+    "collected in the meantime.",
+    set_disconnected_tracing, nullptr, &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "circular-trace-buffer", COMMAND_TRACEPOINTS, &circular_trace_buffer,
+    "Set target's use of circular trace buffer.",
+    "Show target's use of circular trace buffer.",
+    "Use this to make the trace buffer into a "
+    "circular buffer,\nwhich will discard "
+    "traceframes (oldest first) instead of "
+    "filling\nup and stopping the trace run.",
+    set_circular_trace_buffer, nullptr, &set_commands, &show_commands);
+  install_setshow_zuinteger_unlimited_cmd (
+    "trace-buffer-size", COMMAND_TRACEPOINTS, &trace_buffer_size,
+    "Set requested size of trace buffer.",
+    "Show requested size of trace buffer.",
+    "Use this to choose a size for the trace buffer.  Some targets\n"
+    "may have fixed or limited buffer sizes.  Specifying \"unlimited\" or "
+    "-1\ndisables any attempt to set the buffer size and lets the target "
+    "choose.",
+    set_trace_buffer_size, nullptr, &set_commands, &show_commands);
   install_setshow_string_cmd ("trace-user", COMMAND_TRACEPOINTS, &trace_user,
 			      "Set the user name to use for current and "
 			      "future trace runs",
 			      "Show the user name to use for current and "
-			      "future trace runs", nullptr, set_trace_user,
-			      nullptr, &set_commands, &show_commands);
-  install_setshow_string_cmd ("trace-notes", COMMAND_TRACEPOINTS,
-			      &trace_notes,
+			      "future trace runs",
+			      nullptr, set_trace_user, nullptr, &set_commands,
+			      &show_commands);
+  install_setshow_string_cmd ("trace-notes", COMMAND_TRACEPOINTS, &trace_notes,
 			      "Set notes string to use for current and "
 			      "future trace runs",
 			      "Show the notes string to use for current and "
-			      "future trace runs", nullptr, set_trace_notes,
-			      nullptr, &set_commands, &show_commands);
-  install_setshow_string_cmd ("trace-stop-notes", COMMAND_TRACEPOINTS,
-			      &trace_stop_notes,
-			      "Set notes string to use for future tstop "
-			      "commands",
-			      "Show the notes string to use for future tstop "
-			      "commands", nullptr, set_trace_stop_notes,
-			      nullptr, &set_commands, &show_commands);
+			      "future trace runs",
+			      nullptr, set_trace_notes, nullptr, &set_commands,
+			      &show_commands);
+  install_setshow_string_cmd (
+    "trace-stop-notes", COMMAND_TRACEPOINTS, &trace_stop_notes,
+    "Set notes string to use for future tstop "
+    "commands",
+    "Show the notes string to use for future tstop "
+    "commands",
+    nullptr, set_trace_stop_notes, nullptr, &set_commands, &show_commands);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1787,7 +1785,8 @@ tracepoint_def_parse (const char *line, struct uploaded_tp **list)
 	      }
 	    else
 	      emit_warning ("Unrecognized char '%c' in tracepoint definition, "
-			    "skipping rest", *p);
+			    "skipping rest",
+			    *p);
 	  }
       }
       break;
@@ -1865,16 +1864,17 @@ merge_target_tsvs (struct uploaded_tsv **list)
 	{
 	  if (verbose_messages)
 	    stdout_printf ("Assuming trace state variable $%s is same as "
-			   "target's variable %d.\n", tsv->name, u->number);
+			   "target's variable %d.\n",
+			   tsv->name, u->number);
 	}
       else
 	{
 	  std::string base = u->name.empty () ? "__tsv" : u->name;
 	  int counter = 0;
-	  std::string name = u->name.empty ()
-			       ? string_printf ("%s_%d", base.c_str (),
-						counter++)
-			       : base;
+	  std::string name
+	    = u->name.empty ()
+		? string_printf ("%s_%d", base.c_str (), counter++)
+		: base;
 	  while (trace_variable_find (name.c_str ()) != nullptr)
 	    name = string_printf ("%s_%d", base.c_str (), counter++);
 	  tsv = trace_variable_create (name.c_str ());
@@ -1883,7 +1883,8 @@ merge_target_tsvs (struct uploaded_tsv **list)
 	  observer_notify_tsv_created (tsv);
 	  if (verbose_messages)
 	    stdout_printf ("Created trace state variable $%s for target's "
-			   "variable %d.\n", tsv->name, u->number);
+			   "variable %d.\n",
+			   tsv->name, u->number);
 	}
       tsv->number = u->number;
     }
@@ -1913,14 +1914,14 @@ static struct tracepoint *
 create_tracepoint_from_upload (struct uploaded_tp *u)
 {
   std::string where = string_printf ("*%s", hex_string ((LONGEST) u->addr));
-  const char *command = u->kind == 'F' ? "ftrace " : u->kind == 'S'
-					    ? "strace " : "trace ";
+  const char *command = u->kind == 'F'	 ? "ftrace "
+			: u->kind == 'S' ? "strace "
+					 : "trace ";
   std::string line = command + where;
   if (!u->cond_string.empty ())
     line += " if " + u->cond_string;
   run_command_line (&line[0], 0);
-  struct tracepoint *tp
-    = find_tracepoint_by_number (tracepoint_count_get ());
+  struct tracepoint *tp = find_tracepoint_by_number (tracepoint_count_get ());
   if (tp == nullptr)
     return nullptr;
   tp->pass_count = u->pass;
@@ -1933,8 +1934,7 @@ create_tracepoint_from_upload (struct uploaded_tp *u)
       commands_being_read = &lines;
       commands_read_index = 0;
       struct command_line *cmds
-	= command_lines_read_from (next_uploaded_command, 1, nullptr,
-				   nullptr);
+	= command_lines_read_from (next_uploaded_command, 1, nullptr, nullptr);
       commands_being_read = nullptr;
       if (cmds != nullptr)
 	{
@@ -1957,10 +1957,11 @@ merge_target_tracepoints (struct uploaded_tp **list)
       struct tracepoint *match = nullptr;
       for (struct tracepoint *t : collect_tracepoints ())
 	{
-	  char kind = t->type == bp_fast_tracepoint ? 'F'
-		      : t->type == bp_static_tracepoint ? 'S' : 'T';
-	  std::string cond = t->condition_text != nullptr ? t->condition_text
-							   : "";
+	  char kind = t->type == bp_fast_tracepoint	? 'F'
+		      : t->type == bp_static_tracepoint ? 'S'
+							: 'T';
+	  std::string cond
+	    = t->condition_text != nullptr ? t->condition_text : "";
 	  if (kind != u->kind || t->step_count != u->step
 	      || t->pass_count != u->pass || cond != u->cond_string)
 	    continue;
@@ -1978,8 +1979,8 @@ merge_target_tracepoints (struct uploaded_tp **list)
       if (match != nullptr)
 	{
 	  stdout_printf ("Assuming tracepoint %d is same as target's "
-			 "tracepoint %d at %s.\n", match->number, u->number,
-			 addr.c_str ());
+			 "tracepoint %d at %s.\n",
+			 match->number, u->number, addr.c_str ());
 	  match->number_on_target = u->number;
 	  if (std::find (modified.begin (), modified.end (), match)
 	      == modified.end ())
@@ -1990,10 +1991,8 @@ merge_target_tracepoints (struct uploaded_tp **list)
 	 cleanups of the creation.  */
       struct tracepoint *t = nullptr;
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  t = create_tracepoint_from_upload (u);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL,
+			    [&] () { t = create_tracepoint_from_upload (u); });
       if (rec.reason != 0)
 	t = nullptr;
       if (t != nullptr)
@@ -2005,11 +2004,13 @@ merge_target_tracepoints (struct uploaded_tp **list)
 	      loc->inserted = 1;
 	  t->number_on_target = u->number;
 	  stdout_printf ("Created tracepoint %d for target's tracepoint %d at "
-			 "%s.\n", t->number, u->number, addr.c_str ());
+			 "%s.\n",
+			 t->number, u->number, addr.c_str ());
 	}
       else
 	stdout_printf ("Failed to create tracepoint for target's tracepoint "
-		       "%d at %s, skipping it.\n", u->number, addr.c_str ());
+		       "%d at %s, skipping it.\n",
+		       u->number, addr.c_str ());
     }
   for (struct tracepoint *t : modified)
     observer_notify_breakpoint_modified (t);
@@ -2019,7 +2020,8 @@ merge_target_tracepoints (struct uploaded_tp **list)
 /* ------------------------------------------------------------------ */
 /* What a trace frame holds.  */
 
-namespace {
+namespace
+{
 
 void
 traceframe_info_start_memory (struct xml_parser_state *,
@@ -2057,8 +2059,8 @@ const struct xml_element_rule traceframe_info_children[] = {
     XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL,
     traceframe_info_start_memory, nullptr },
   { "tvar", tvar_attributes, nullptr,
-    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL,
-    traceframe_info_start_tvar, nullptr },
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL, traceframe_info_start_tvar,
+    nullptr },
   { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
 };
 
@@ -2079,7 +2081,8 @@ traceframe_contents_parse (const char *text)
 {
   std::unique_ptr<struct traceframe_info> info (new traceframe_info);
   if (xml_parse_document ("trace frame info", "traceframe-info.dtd",
-			  traceframe_info_elements, text, info.get ()) != 0)
+			  traceframe_info_elements, text, info.get ())
+      != 0)
     return nullptr;
   return info.release ();
 }
@@ -2119,7 +2122,8 @@ traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
 	&& r.first <= merged.back ().first + merged.back ().second)
       merged.back ().second
 	= std::max (merged.back ().first + merged.back ().second,
-		    r.first + r.second) - merged.back ().first;
+		    r.first + r.second)
+	  - merged.back ().first;
     else
       merged.push_back (r);
   *out = merged;
@@ -2133,8 +2137,8 @@ void
 tracepoint_enable_on_target (struct breakpoint *b, int enable)
 {
   if (!is_tracepoint (b) || !trace_status_record.running
-      || !current_target.to_supports_enable_disable_tracepoint
-	    (&current_target))
+      || !current_target.to_supports_enable_disable_tracepoint (
+	&current_target))
     return;
   for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
     if (enable)

@@ -57,7 +57,8 @@ static CORE_ADDR
 tramp_frame_start (const struct tramp_frame *tramp,
 		   struct stack_frame *this_frame, CORE_ADDR pc)
 {
-  enum bfd_endian byte_order = kezarch_byte_order (frame_get_arch (this_frame));
+  enum bfd_endian byte_order
+    = kezarch_byte_order (frame_get_arch (this_frame));
   for (int ti = 0; tramp->insn[ti].bytes != TRAMP_SENTINEL_INSN; ti++)
     {
       CORE_ADDR func = pc - tramp->insn_size * ti;
@@ -67,12 +68,11 @@ tramp_frame_start (const struct tramp_frame *tramp,
 	  kez_byte buf[sizeof (tramp->insn[0].bytes)];
 	  if (tramp->insn[i].bytes == TRAMP_SENTINEL_INSN)
 	    return func;
-	  if (!frame_read_memory_safe (this_frame,
-				       func + i * tramp->insn_size,
+	  if (!frame_read_memory_safe (this_frame, func + i * tramp->insn_size,
 				       buf, tramp->insn_size))
 	    break;
-	  ULONGEST insn = bytes_to_unsigned (buf, tramp->insn_size,
-					     byte_order);
+	  ULONGEST insn
+	    = bytes_to_unsigned (buf, tramp->insn_size, byte_order);
 	  if (tramp->insn[i].bytes != (insn & tramp->insn[i].mask))
 	    break;
 	}
@@ -91,8 +91,8 @@ tramp_frame_sniffer (const struct frame_unwinder *self,
   if (func == 0)
     return 0;
   struct tramp_frame_cache *tramp_cache
-    = (struct tramp_frame_cache *)
-	frame_obstack_zalloc (sizeof (struct tramp_frame_cache));
+    = (struct tramp_frame_cache *) frame_obstack_zalloc (
+      sizeof (struct tramp_frame_cache));
   tramp_cache->tramp_frame = tramp;
   tramp_cache->func = func;
   *this_cache = tramp_cache;
@@ -109,12 +109,10 @@ tramp_frame_prepend_unwinder (struct kezarch *kezarch,
   int i = 0;
   while (i < ninsns && tramp_frame->insn[i].bytes != TRAMP_SENTINEL_INSN)
     i++;
-  kez_assert_as (i < ninsns, __func__,
-		 "i < ARRAY_SIZE (tramp_frame->insn)");
-  kez_assert_as (tramp_frame->insn_size
-		   <= (int) sizeof (tramp_frame->insn[0].bytes),
-		 __func__,
-		 "tramp_frame->insn_size <= sizeof (tramp_frame->insn[0].bytes)");
+  kez_assert_as (i < ninsns, __func__, "i < ARRAY_SIZE (tramp_frame->insn)");
+  kez_assert_as (
+    tramp_frame->insn_size <= (int) sizeof (tramp_frame->insn[0].bytes),
+    __func__, "tramp_frame->insn_size <= sizeof (tramp_frame->insn[0].bytes)");
 
   struct frame_unwinder *unwinder
     = (struct frame_unwinder *) kezarch_obstack_zalloc (kezarch,

@@ -30,9 +30,8 @@ struct tramp_frame
   struct tramp_frame_insn insn[48];
   /* Fill THIS_CACHE (saved registers, identity) for the trampoline
      that starts at FUNC.  */
-  void (*init) (const struct tramp_frame *self,
-		struct stack_frame *this_frame, struct trad_cache *this_cache,
-		CORE_ADDR func);
+  void (*init) (const struct tramp_frame *self, struct stack_frame *this_frame,
+		struct trad_cache *this_cache, CORE_ADDR func);
 };
 
 /* Put an unwinder for TRAMP at the front of ARCH's list.  */

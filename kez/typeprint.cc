@@ -82,9 +82,8 @@ static struct typedef_name_hash *
 typedef_name_hash_alloc (std::shared_ptr<typedef_store> store)
 {
   struct typedef_name_hash *result = new typedef_name_hash;
-  result->table = htab_create_alloc (10, typedef_entry_hash,
-				     typedef_entry_eq, nullptr, xcalloc,
-				     free);
+  result->table = htab_create_alloc (10, typedef_entry_hash, typedef_entry_eq,
+				     nullptr, xcalloc, free);
   result->store = std::move (store);
   return result;
 }
@@ -158,8 +157,7 @@ typedef_name_hash_add (struct typedef_name_hash *table, const char *name,
 }
 
 void
-typedef_name_hash_add_class (struct typedef_name_hash *table,
-			     struct type *t)
+typedef_name_hash_add_class (struct typedef_name_hash *table, struct type *t)
 {
   if (table == nullptr || t == nullptr)
     return;
@@ -186,23 +184,21 @@ typedef_name_hash_add_template_args (struct typedef_name_hash *table,
       struct symbol *arg = cp->template_arguments[i];
       if (symbol_class (arg) != LOC_TYPEDEF)
 	continue;
-      typedef_name_hash_add (table,
-			     typedef_store_name (table,
-						 symbol_linkage_name (arg)),
-			     symbol_type (arg));
+      typedef_name_hash_add (
+	table, typedef_store_name (table, symbol_linkage_name (arg)),
+	symbol_type (arg));
     }
 }
 
 const char *
-typedef_name_hash_lookup (const struct type_print_flags *flags,
-			  struct type *t)
+typedef_name_hash_lookup (const struct type_print_flags *flags, struct type *t)
 {
   struct typedef_entry probe = { nullptr, t };
 
   if (flags->class_typedefs != nullptr)
     {
-      struct typedef_entry *found = (struct typedef_entry *)
-	htab_find (flags->class_typedefs->table, &probe);
+      struct typedef_entry *found = (struct typedef_entry *) htab_find (
+	flags->class_typedefs->table, &probe);
       if (found != nullptr)
 	return found->name;
     }
@@ -260,12 +256,11 @@ type_to_text (struct type *type)
   char *result = nullptr;
   struct exception_record rec;
 
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      print_type_in_language (type, "", stb, -1);
-      long length;
-      result = stream_collect_text (stb, &length);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    print_type_in_language (type, "", stb, -1);
+    long length;
+    result = stream_collect_text (stb, &length);
+  });
   stream_delete (stb);
   if (rec.reason != 0)
     {
@@ -508,8 +503,8 @@ set_print_type_typedefs (char *, int, struct cmd_list_element *)
 }
 
 static void
-show_print_type_typedefs (struct ui_file *file, int,
-			  struct cmd_list_element *, const char *value)
+show_print_type_typedefs (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
 {
   stream_printf_paged (file, "Printing of typedefs defined in a class in %s\n",
 		       value);
@@ -557,20 +552,18 @@ type_print_commands_setup (void)
 		      &set_print_type_commands, "set print type ", 0,
 		      &set_print_commands);
 
-  install_setshow_boolean_cmd ("methods", COMMAND_NONE, &print_methods,
-			       "Set printing of methods defined in classes.",
-			       "Show printing of methods defined in classes.",
-			       nullptr, set_print_type_methods,
-			       show_print_type_methods,
-			       &set_print_type_commands,
-			       &show_print_type_commands);
-  install_setshow_boolean_cmd ("typedefs", COMMAND_NONE, &print_typedefs,
-			       "Set printing of typedefs defined in classes.",
-			       "Show printing of typedefs defined in classes.",
-			       nullptr, set_print_type_typedefs,
-			       show_print_type_typedefs,
-			       &set_print_type_commands,
-			       &show_print_type_commands);
+  install_setshow_boolean_cmd (
+    "methods", COMMAND_NONE, &print_methods,
+    "Set printing of methods defined in classes.",
+    "Show printing of methods defined in classes.", nullptr,
+    set_print_type_methods, show_print_type_methods, &set_print_type_commands,
+    &show_print_type_commands);
+  install_setshow_boolean_cmd (
+    "typedefs", COMMAND_NONE, &print_typedefs,
+    "Set printing of typedefs defined in classes.",
+    "Show printing of typedefs defined in classes.", nullptr,
+    set_print_type_typedefs, show_print_type_typedefs,
+    &set_print_type_commands, &show_print_type_commands);
 }
 
 void

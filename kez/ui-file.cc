@@ -15,10 +15,15 @@ struct ui_file *stdin_stream;
 
 static const int ui_file_magic = 0;
 
-static void null_file_flush (struct ui_file *) {}
+static void
+null_file_flush (struct ui_file *)
+{
+}
 static void null_file_write (struct ui_file *, const char *, long);
-static void null_file_write_async_safe (struct ui_file *, const char *,
-					long) {}
+static void
+null_file_write_async_safe (struct ui_file *, const char *, long)
+{
+}
 static void null_file_fputs (const char *, struct ui_file *);
 static long
 null_file_read (struct ui_file *, char *, long)
@@ -26,11 +31,23 @@ null_file_read (struct ui_file *, char *, long)
   errno = EBADF;
   return 0;
 }
-static void null_file_delete (struct ui_file *) {}
-static int null_file_isatty (struct ui_file *) { return 0; }
-static void null_file_rewind (struct ui_file *) {}
-static void null_file_put (struct ui_file *, ui_file_put_method_ftype *,
-			   void *) {}
+static void
+null_file_delete (struct ui_file *)
+{
+}
+static int
+null_file_isatty (struct ui_file *)
+{
+  return 0;
+}
+static void
+null_file_rewind (struct ui_file *)
+{
+}
+static void
+null_file_put (struct ui_file *, ui_file_put_method_ftype *, void *)
+{
+}
 static int
 null_file_fseek (struct ui_file *, long, int)
 {
@@ -105,41 +122,99 @@ stream_set_data (struct ui_file *file, void *data,
   file->to_delete = delete_operation;
 }
 
-void stream_set_flush (struct ui_file *f, ui_file_flush_ftype *op)
-{ f->to_flush = op; }
-void stream_set_write (struct ui_file *f, ui_file_write_ftype *op)
-{ f->to_write = op; }
-void stream_set_write_async_safe (struct ui_file *f,
-				  ui_file_write_async_safe_ftype *op)
-{ f->to_write_async_safe = op; }
-void stream_set_fputs (struct ui_file *f, ui_file_fputs_ftype *op)
-{ f->to_fputs = op; }
-void stream_set_read (struct ui_file *f, ui_file_read_ftype *op)
-{ f->to_read = op; }
-void stream_set_isatty (struct ui_file *f, ui_file_isatty_ftype *op)
-{ f->to_isatty = op; }
-void stream_set_rewind (struct ui_file *f, ui_file_rewind_ftype *op)
-{ f->to_rewind = op; }
-void stream_set_put (struct ui_file *f, ui_file_put_ftype *op)
-{ f->to_put = op; }
-void stream_set_seek (struct ui_file *f, ui_file_seek_ftype *op)
-{ f->to_fseek = op; }
+void
+stream_set_flush (struct ui_file *f, ui_file_flush_ftype *op)
+{
+  f->to_flush = op;
+}
+void
+stream_set_write (struct ui_file *f, ui_file_write_ftype *op)
+{
+  f->to_write = op;
+}
+void
+stream_set_write_async_safe (struct ui_file *f,
+			     ui_file_write_async_safe_ftype *op)
+{
+  f->to_write_async_safe = op;
+}
+void
+stream_set_fputs (struct ui_file *f, ui_file_fputs_ftype *op)
+{
+  f->to_fputs = op;
+}
+void
+stream_set_read (struct ui_file *f, ui_file_read_ftype *op)
+{
+  f->to_read = op;
+}
+void
+stream_set_isatty (struct ui_file *f, ui_file_isatty_ftype *op)
+{
+  f->to_isatty = op;
+}
+void
+stream_set_rewind (struct ui_file *f, ui_file_rewind_ftype *op)
+{
+  f->to_rewind = op;
+}
+void
+stream_set_put (struct ui_file *f, ui_file_put_ftype *op)
+{
+  f->to_put = op;
+}
+void
+stream_set_seek (struct ui_file *f, ui_file_seek_ftype *op)
+{
+  f->to_fseek = op;
+}
 
-void stream_flush (struct ui_file *f) { f->to_flush (f); }
-void stream_write (struct ui_file *f, const char *b, long n)
-{ f->to_write (f, b, n); }
-void stream_write_async_safe (struct ui_file *f, const char *b, long n)
-{ f->to_write_async_safe (f, b, n); }
-void stream_puts (const char *t, struct ui_file *f) { f->to_fputs (t, f); }
-long stream_read (struct ui_file *f, char *b, long n)
-{ return f->to_read (f, b, n); }
-int stream_is_tty (struct ui_file *f) { return f->to_isatty (f); }
-void stream_rewind (struct ui_file *f) { f->to_rewind (f); }
-void stream_put_contents (struct ui_file *f, ui_file_put_method_ftype *w,
-			  void *dest)
-{ f->to_put (f, w, dest); }
-int stream_seek (struct ui_file *f, long offset, int whence)
-{ return f->to_fseek (f, offset, whence); }
+void
+stream_flush (struct ui_file *f)
+{
+  f->to_flush (f);
+}
+void
+stream_write (struct ui_file *f, const char *b, long n)
+{
+  f->to_write (f, b, n);
+}
+void
+stream_write_async_safe (struct ui_file *f, const char *b, long n)
+{
+  f->to_write_async_safe (f, b, n);
+}
+void
+stream_puts (const char *t, struct ui_file *f)
+{
+  f->to_fputs (t, f);
+}
+long
+stream_read (struct ui_file *f, char *b, long n)
+{
+  return f->to_read (f, b, n);
+}
+int
+stream_is_tty (struct ui_file *f)
+{
+  return f->to_isatty (f);
+}
+void
+stream_rewind (struct ui_file *f)
+{
+  f->to_rewind (f);
+}
+void
+stream_put_contents (struct ui_file *f, ui_file_put_method_ftype *w,
+		     void *dest)
+{
+  f->to_put (f, w, dest);
+}
+int
+stream_seek (struct ui_file *f, long offset, int whence)
+{
+  return f->to_fseek (f, offset, whence);
+}
 
 /* Collecting text.  */
 

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct ui_out_level
 {
@@ -71,7 +72,7 @@ static struct ui_out_level *
 current_level (struct ui_out *uiout)
 {
   kez_assert_as (uiout->level >= 0
-		 && (size_t) uiout->level < uiout->levels.size (),
+		   && (size_t) uiout->level < uiout->levels.size (),
 		 "VEC_ui_out_level_p_index", "index");
   return &uiout->levels[uiout->level];
 }
@@ -513,11 +514,10 @@ catch_exceptions_with_msg (struct ui_out *uiout,
 			   char **message_copy, return_mask mask)
 {
   int val = 0;
-  struct exception_record rec = run_with_uiout_restored (mask, [&] ()
-    {
-      current_uiout = uiout;
-      val = function (current_uiout, data);
-    });
+  struct exception_record rec = run_with_uiout_restored (mask, [&] () {
+    current_uiout = uiout;
+    val = function (current_uiout, data);
+  });
 
   exception_report (stderr_stream, rec);
   kez_assert (val >= 0);
@@ -592,8 +592,8 @@ out_impl_data (struct ui_out *uiout)
 }
 
 int
-out_query_column (struct ui_out *uiout, int colno, int *width,
-		  int *alignment, const char **col_name)
+out_query_column (struct ui_out *uiout, int colno, int *width, int *alignment,
+		  const char **col_name)
 {
   if (!uiout->table.flag)
     return 0;

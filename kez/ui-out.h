@@ -41,9 +41,8 @@ typedef void table_end_ftype (struct ui_out *uiout);
 typedef void table_header_ftype (struct ui_out *uiout, int width,
 				 enum ui_align align, const char *col_name,
 				 const char *colhdr);
-typedef void ui_out_begin_ftype (struct ui_out *uiout,
-				 enum ui_out_type type, int level,
-				 const char *id);
+typedef void ui_out_begin_ftype (struct ui_out *uiout, enum ui_out_type type,
+				 int level, const char *id);
 typedef void ui_out_end_ftype (struct ui_out *uiout, enum ui_out_type type,
 			       int level);
 typedef void field_int_ftype (struct ui_out *uiout, int fldno, int width,
@@ -132,8 +131,8 @@ void out_field_stream (struct ui_out *uiout, const char *fldname,
 /* Free output.  */
 void out_text (struct ui_out *uiout, const char *string);
 void out_spaces (struct ui_out *uiout, int numspaces);
-void out_message (struct ui_out *uiout, int verbosity, const char *format,
-		  ...) ATTRIBUTE_PRINTF (3, 4);
+void out_message (struct ui_out *uiout, int verbosity, const char *format, ...)
+  ATTRIBUTE_PRINTF (3, 4);
 void out_wrap_hint (struct ui_out *uiout, const char *identstring);
 void out_flush (struct ui_out *uiout);
 /* Send the output to STREAM until out_redirect (UIOUT, NULL); returns -1

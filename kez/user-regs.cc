@@ -29,9 +29,8 @@ struct kez_user_regs
 };
 
 /* The registers every architecture starts with, in registration order.  */
-static struct kez_user_regs builtin_user_regs = {
-  nullptr, &builtin_user_regs.first
-};
+static struct kez_user_regs builtin_user_regs
+  = { nullptr, &builtin_user_regs.first };
 
 static void
 append_user_reg (struct kez_user_regs *regs, const char *name,
@@ -54,7 +53,8 @@ builtin_user_reg_add (const char *name, user_reg_read_ftype *read,
 		      const void *baton)
 {
   append_user_reg (&builtin_user_regs, name, read, baton,
-		   static_cast<struct user_reg *> (common_xzalloc (sizeof (struct user_reg))));
+		   static_cast<struct user_reg *> (
+		     common_xzalloc (sizeof (struct user_reg))));
 }
 
 static const struct kezarch_data_key *user_regs_data;
@@ -62,15 +62,14 @@ static const struct kezarch_data_key *user_regs_data;
 static void *
 user_regs_init (struct kezarch *arch)
 {
-  struct kez_user_regs *regs = static_cast<struct kez_user_regs *>
-    (kezarch_obstack_zalloc (arch, sizeof (struct kez_user_regs)));
+  struct kez_user_regs *regs = static_cast<struct kez_user_regs *> (
+    kezarch_obstack_zalloc (arch, sizeof (struct kez_user_regs)));
   regs->last = &regs->first;
   for (struct user_reg *reg = builtin_user_regs.first; reg != nullptr;
        reg = reg->next)
     append_user_reg (regs, reg->name, reg->read, reg->baton,
-		     static_cast<struct user_reg *>
-		       (kezarch_obstack_zalloc (arch,
-						sizeof (struct user_reg))));
+		     static_cast<struct user_reg *> (kezarch_obstack_zalloc (
+		       arch, sizeof (struct user_reg))));
   return regs;
 }
 
@@ -78,8 +77,8 @@ void
 arch_user_reg_add (struct kezarch *arch, const char *name,
 		   user_reg_read_ftype *read, const void *baton)
 {
-  struct kez_user_regs *regs = static_cast<struct kez_user_regs *>
-    (kezarch_data (arch, user_regs_data));
+  struct kez_user_regs *regs = static_cast<struct kez_user_regs *> (
+    kezarch_data (arch, user_regs_data));
   if (regs == nullptr)
     {
       /* ARCH is still being built: make its list now.  */
@@ -87,15 +86,15 @@ arch_user_reg_add (struct kezarch *arch, const char *name,
       deprecated_set_kezarch_data (arch, user_regs_data, regs);
     }
   append_user_reg (regs, name, read, baton,
-		   static_cast<struct user_reg *>
-		     (kezarch_obstack_zalloc (arch, sizeof (struct user_reg))));
+		   static_cast<struct user_reg *> (
+		     kezarch_obstack_zalloc (arch, sizeof (struct user_reg))));
 }
 
 static struct kez_user_regs *
 arch_user_regs (struct kezarch *arch)
 {
-  return static_cast<struct kez_user_regs *> (kezarch_data (arch,
-							    user_regs_data));
+  return static_cast<struct kez_user_regs *> (
+    kezarch_data (arch, user_regs_data));
 }
 
 static int

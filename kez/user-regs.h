@@ -11,7 +11,7 @@ struct stack_frame;
 struct value;
 
 typedef struct value *(user_reg_read_ftype) (struct stack_frame *frame,
-					      const void *baton);
+					     const void *baton);
 
 /* Append a register every architecture made from now on offers.  */
 void builtin_user_reg_add (const char *name, user_reg_read_ftype *read,

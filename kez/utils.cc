@@ -35,9 +35,9 @@ void
 raise_out_of_memory (long size)
 {
   if (size > 0)
-    raise_internal_error (__FILE__, __LINE__,
-			  "virtual memory exhausted: can't allocate %ld bytes.",
-			  size);
+    raise_internal_error (
+      __FILE__, __LINE__,
+      "virtual memory exhausted: can't allocate %ld bytes.", size);
   raise_internal_error (__FILE__, __LINE__, "virtual memory exhausted.");
 }
 
@@ -190,8 +190,8 @@ split_args_checked (const char *text)
 char *
 regex_error_text (int code, const void *compiled_regex)
 {
-  size_t length = regerror (code, (const regex_t *) compiled_regex,
-			    nullptr, 0);
+  size_t length
+    = regerror (code, (const regex_t *) compiled_regex, nullptr, 0);
   char *result = (char *) mem_alloc_checked (length);
   regerror (code, (const regex_t *) compiled_regex, result, length);
   return result;
@@ -461,12 +461,11 @@ describe_errno (int errnum)
       LocalFree (message);
       message = nullptr;
     }
-  DWORD len = FormatMessageA (FORMAT_MESSAGE_ALLOCATE_BUFFER
-			      | FORMAT_MESSAGE_FROM_SYSTEM
-			      | FORMAT_MESSAGE_IGNORE_INSERTS,
-			      nullptr, (DWORD) errnum,
-			      MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT),
-			      (LPSTR) &message, 0, nullptr);
+  DWORD len = FormatMessageA (
+    FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+      | FORMAT_MESSAGE_IGNORE_INSERTS,
+    nullptr, (DWORD) errnum, MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT),
+    (LPSTR) &message, 0, nullptr);
   if (len == 0 || message == nullptr)
     {
       static char undocumented[32];
@@ -565,8 +564,8 @@ void
 print_system_error (const char *text, int errnum)
 {
   stream_flush (stdout_stream);
-  char *message = format_to_new_string ("%s: %s.\n", text,
-					describe_errno (errnum));
+  char *message
+    = format_to_new_string ("%s: %s.\n", text, describe_errno (errnum));
   stream_puts (message, stderr_stream);
   mem_free (message);
 }
@@ -611,10 +610,9 @@ warn_system_error (const char *text)
 extern const char internal_problem_ask[] = "ask";
 extern const char internal_problem_yes[] = "yes";
 extern const char internal_problem_no[] = "no";
-extern const char *const internal_problem_modes[] =
-{
-  internal_problem_ask, internal_problem_yes, internal_problem_no, nullptr
-};
+extern const char *const internal_problem_modes[]
+  = { internal_problem_ask, internal_problem_yes, internal_problem_no,
+      nullptr };
 
 void (*terminal_ours_hook) (void);
 int (*internal_problem_query_hook) (const char *fmt, ...);
@@ -630,21 +628,17 @@ quit_check (void)
     raise_quit_hook ();
 }
 
-struct internal_problem internal_error_problem =
-{
-  "internal-error", internal_problem_ask, internal_problem_ask
-};
+struct internal_problem internal_error_problem
+  = { "internal-error", internal_problem_ask, internal_problem_ask };
 
-struct internal_problem internal_warning_problem =
-{
-  "internal-warning", internal_problem_ask, internal_problem_ask
-};
+struct internal_problem internal_warning_problem
+  = { "internal-warning", internal_problem_ask, internal_problem_ask };
 
 static const char recursive_message[] = "Recursive internal problem.\n";
 
 static void ATTRIBUTE_PRINTF (4, 0)
-internal_vproblem (struct internal_problem *problem, const char *file,
-		   int line, const char *fmt, va_list ap)
+  internal_vproblem (struct internal_problem *problem, const char *file,
+		     int line, const char *fmt, va_list ap)
 {
   static int dejavu;
   struct cleanup *mark = cleanup_push (cleanup_null, nullptr);
@@ -673,20 +667,22 @@ internal_vproblem (struct internal_problem *problem, const char *file,
   start_fresh_line ();
 
   char *message = format_to_new_string_va (fmt, ap);
-  char *reason = format_to_new_string
-    ("%s:%d: %s: %s\n"
-     "A problem internal to KEZ has been detected,\n"
-     "further debugging may prove unreliable.",
-     file, line, problem->name, message);
+  char *reason
+    = format_to_new_string ("%s:%d: %s: %s\n"
+			    "A problem internal to KEZ has been detected,\n"
+			    "further debugging may prove unreliable.",
+			    file, line, problem->name, message);
   mem_free (message);
   cleanup_push_xfree (reason);
 
   int quit_p;
   if (problem->should_quit == internal_problem_ask)
     {
-      quit_p = (internal_problem_query_hook == nullptr ? -1
-		: internal_problem_query_hook ("%s\nQuit this debugging "
-					       "session? ", reason));
+      quit_p = (internal_problem_query_hook == nullptr
+		  ? -1
+		  : internal_problem_query_hook ("%s\nQuit this debugging "
+						 "session? ",
+						 reason));
       if (quit_p < 0)
 	{
 	  stream_puts (reason, stderr_stream);
@@ -714,9 +710,11 @@ internal_vproblem (struct internal_problem *problem, const char *file,
   if (problem->should_dump_core == internal_problem_ask)
     {
       /* Without questions the default answer is yes.  */
-      dump_core_p = (internal_problem_query_hook == nullptr ? -1
-		     : internal_problem_query_hook ("%s\nCreate a core file "
-						    "of KEZ? ", reason));
+      dump_core_p = (internal_problem_query_hook == nullptr
+		       ? -1
+		       : internal_problem_query_hook ("%s\nCreate a core file "
+						      "of KEZ? ",
+						      reason));
       if (dump_core_p < 0)
 	dump_core_p = 1;
     }
@@ -855,8 +853,14 @@ escape_sequence_parse (struct kezarch *, const char **ptr)
     {
     case '\n':
       return -2;
-    case '0': case '1': case '2': case '3':
-    case '4': case '5': case '6': case '7':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
       {
 	int value = c - '0';
 	for (int i = 0; i < 2 && **ptr >= '0' && **ptr <= '7'; i++)
@@ -920,9 +924,9 @@ kez_abspath (const char *path)
       cwd = cwd_buffer;
     }
   size_t n = strlen (cwd);
-  return format_to_new_string ("%s%s%s", cwd,
-			       n > 0 && (cwd[n - 1] == '/' || cwd[n - 1] == '\\')
-			       ? "" : "/", path);
+  return format_to_new_string (
+    "%s%s%s", cwd,
+    n > 0 && (cwd[n - 1] == '/' || cwd[n - 1] == '\\') ? "" : "/", path);
 }
 
 /* The host's full-path form of PATH: absolute, with "." and ".."
@@ -1015,25 +1019,25 @@ names_compare_ignoring_space (const char *string1, const char *string2)
   const int32_t *lower_table = *__ctype_tolower_loc ();
   const unsigned short *class_table = *__ctype_b_loc ();
   auto lower = [lower_table] (unsigned char c) { return lower_table[c]; };
-  auto space = [class_table] (unsigned char c)
-    { return (class_table[c] & (unsigned short) _ISspace) != 0; };
+  auto space = [class_table] (unsigned char c) {
+    return (class_table[c] & (unsigned short) _ISspace) != 0;
+  };
 #else
   auto lower = [] (unsigned char c) { return tolower (c); };
   auto space = [] (unsigned char c) { return isspace (c) != 0; };
 #endif
   /* Step over white space and ABI tags.  */
-  auto skip = [&space] (const char **p)
-    {
-      for (;;)
-	{
-	  while (space ((unsigned char) **p))
-	    (*p)++;
-	  size_t tag = **p == '[' ? abi_tag_length (*p) : 0;
-	  if (tag == 0)
-	    return;
-	  *p += tag;
-	}
-    };
+  auto skip = [&space] (const char **p) {
+    for (;;)
+      {
+	while (space ((unsigned char) **p))
+	  (*p)++;
+	size_t tag = **p == '[' ? abi_tag_length (*p) : 0;
+	if (tag == 0)
+	  return;
+	*p += tag;
+      }
+  };
   const char *saved1 = string1, *saved2 = string2;
   for (int exact = 0; exact <= 1; exact++)
     {
@@ -1105,10 +1109,10 @@ path_real_keep_file (const char *path)
     dir += ".";
   char *full_dir = path_full_copy (dir.c_str ());
   size_t n = strlen (full_dir);
-  char *result = format_to_new_string ("%s%s%s", full_dir,
-				       n > 0 && (full_dir[n - 1] == '/'
-						 || full_dir[n - 1] == '\\')
-				       ? "" : "/", base);
+  char *result = format_to_new_string (
+    "%s%s%s", full_dir,
+    n > 0 && (full_dir[n - 1] == '/' || full_dir[n - 1] == '\\') ? "" : "/",
+    base);
   mem_free (full_dir);
   return result;
 }

@@ -80,8 +80,7 @@ void quit_check (void);
      static ground_hook_install install_x (x_hook, x_function);  */
 struct ground_hook_install
 {
-  template<typename T>
-  ground_hook_install (T *&hook, T *function)
+  template <typename T> ground_hook_install (T *&hook, T *function)
   {
     hook = function;
   }
@@ -97,11 +96,12 @@ struct ground_hook_install
    kez_assert names the current function and EXPR as written; kez_assert_as
    names FUNCTION and TEXT instead, and kez_assert_in also the source FILE,
    for reports whose wording is fixed.  */
-#define kez_assert_in(file, expr, function, text)			\
-  ((void) ((expr) ? 0							\
-	   : (raise_assertion_failure ((file), __LINE__, (function),	\
-				       (text)), 0)))
-#define kez_assert_as(expr, function, text)				\
+#define kez_assert_in(file, expr, function, text)                             \
+  ((void) ((expr) ? 0                                                         \
+		  : (raise_assertion_failure ((file), __LINE__, (function),   \
+					      (text)),                        \
+		     0)))
+#define kez_assert_as(expr, function, text)                                   \
   kez_assert_in (__FILE__, expr, function, text)
 #define kez_assert(expr) kez_assert_as (expr, __func__, #expr)
 
@@ -139,8 +139,7 @@ int xsnprintf (char *buffer, size_t size, const char *fmt, ...)
 char *string_copy_n (const char *text, size_t n);
 void free_current_contents (void *pointer_address);
 char **split_args_checked (const char *text);
-struct cleanup *compile_rx_or_error (void *compiled_regex,
-				     const char *pattern,
+struct cleanup *compile_rx_or_error (void *compiled_regex, const char *pattern,
 				     const char *message);
 char *regex_error_text (int code, const void *compiled_regex);
 /* regcomp of PATTERN with CFLAGS into the regex_t COMPILED_REGEX, unless
@@ -161,8 +160,8 @@ void stream_vprintf (struct ui_file *stream, const char *fmt, va_list ap)
 void stdout_printf (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 void stream_printf_paged (struct ui_file *stream, const char *fmt, ...)
   ATTRIBUTE_PRINTF (2, 3);
-void stream_vprintf_paged (struct ui_file *stream, const char *fmt,
-			   va_list ap) ATTRIBUTE_PRINTF (2, 0);
+void stream_vprintf_paged (struct ui_file *stream, const char *fmt, va_list ap)
+  ATTRIBUTE_PRINTF (2, 0);
 void stdout_printf_paged (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 void stream_puts_paged (const char *text, struct ui_file *stream);
 void stdout_puts_paged (const char *text);
@@ -249,7 +248,6 @@ void *dynlib_open_or_error (const char *path);
 void *dynlib_symbol (void *handle, const char *name);
 void dynlib_close (void *handle);
 int dynlib_available (void);
-
 
 /* Set batch mode and remove the page limits for the duration; returns the
    cleanup that restores them.  */

@@ -71,8 +71,10 @@ find_size_for_pointer_math (struct type *ptr_type)
 	  if (name == nullptr)
 	    raise_error ("Cannot perform pointer math on incomplete types, "
 			 "try casting to a known type, or void *.");
-	  raise_error ("Cannot perform pointer math on incomplete type \"%s\", "
-		       "try casting to a known type, or void *.", name);
+	  raise_error (
+	    "Cannot perform pointer math on incomplete type \"%s\", "
+	    "try casting to a known type, or void *.",
+	    name);
 	}
     }
   return sz;
@@ -87,10 +89,8 @@ value_pointer_add (struct value *arg1, LONGEST arg2)
     raise_internal_error (__FILE__, __LINE__,
 			  "value_pointer_add: operand is not a pointer");
   LONGEST sz = find_size_for_pointer_math (check_typedef (valptrtype));
-  struct value *result
-    = value_from_pointer (valptrtype,
-			  value_to_address (arg1)
-			  + (CORE_ADDR) sz * (CORE_ADDR) arg2);
+  struct value *result = value_from_pointer (
+    valptrtype, value_to_address (arg1) + (CORE_ADDR) sz * (CORE_ADDR) arg2);
   if (value_lval_const (result) != lval_internalvar)
     set_value_component_location (result, arg1);
   return result;
@@ -131,17 +131,17 @@ value_ptrdiff (struct value *arg1, struct value *arg2)
 /* Subscripts.  */
 
 struct value *
-value_element_of_rvalue (struct value *array, LONGEST index, LONGEST lowerbound)
+value_element_of_rvalue (struct value *array, LONGEST index,
+			 LONGEST lowerbound)
 {
   struct type *array_type = check_typedef (value_type (array));
   struct type *elt_type = check_typedef (TYPE_TARGET_TYPE (array_type));
   unsigned int elt_size = elt_type->length;
   /* The offset is taken in 64 bits so that a large index cannot wrap
      around onto the first elements.  */
-  LONGEST elt_offs
-    = (LONGEST) elt_size
-      * long_to_int_checked ((LONGEST) ((ULONGEST) index
-					 - (ULONGEST) lowerbound));
+  LONGEST elt_offs = (LONGEST) elt_size
+		     * long_to_int_checked (
+		       (LONGEST) ((ULONGEST) index - (ULONGEST) lowerbound));
 
   /* An array whose upper bound is unknown has no length to check.  */
   struct type *index_type = TYPE_INDEX_TYPE (array_type);
@@ -162,12 +162,12 @@ value_element_of_rvalue (struct value *array, LONGEST index, LONGEST lowerbound)
       /* Contents already held can only be read within their bounds.  */
       if (elt_offs + elt_size
 	  > (LONGEST) check_typedef (value_enclosing_type_of (array))->length
-	    - value_embedded_offset_of (array))
+	      - value_embedded_offset_of (array))
 	raise_error ("no such vector element");
       v = value_new (elt_type);
-      value_contents_copy_fetched (v, value_embedded_offset_of (v), array,
-				   value_embedded_offset_of (array)
-				   + (int) elt_offs, elt_size);
+      value_contents_copy_fetched (
+	v, value_embedded_offset_of (v), array,
+	value_embedded_offset_of (array) + (int) elt_offs, elt_size);
     }
   set_value_component_location (v, array);
   *value_regnum_ref (v) = *value_regnum_ref (array);
@@ -267,16 +267,17 @@ value_concatenate (struct value *arg1, struct value *arg2)
       if (count < 0)
 	raise_error ("Invalid number %d of repetitions.", count);
       /* The repeated string must fit a value.  */
-      ULONGEST total = (ULONGEST) count
-		       * (TYPE_CODE (type2) == TYPE_CODE_CHAR
-			  ? 1 : (ULONGEST) type2->length);
+      ULONGEST total
+	= (ULONGEST) count
+	  * (TYPE_CODE (type2) == TYPE_CODE_CHAR ? 1
+						 : (ULONGEST) type2->length);
       if (total > (ULONGEST) INT_MAX)
 	raise_error ("Value of %s bytes is too large.", pulongest (total));
       if (TYPE_CODE (type2) == TYPE_CODE_CHAR)
 	{
 	  char_type = type2;
-	  char ch = (char) typed_bytes_to_long (type2,
-					      value_contents_available (inval2));
+	  char ch = (char) typed_bytes_to_long (
+	    type2, value_contents_available (inval2));
 	  buffer.assign (count, ch);
 	}
       else
@@ -317,7 +318,8 @@ value_concatenate (struct value *arg1, struct value *arg2)
       append (inval1, type1);
       append (inval2, type2);
       char_type = TYPE_CODE (type1) == TYPE_CODE_CHAR
-		  ? type1 : TYPE_TARGET_TYPE (type1);
+		    ? type1
+		    : TYPE_TARGET_TYPE (type1);
       return value_from_char_string (buffer.data (), (int) buffer.size (),
 				     char_type);
     }
@@ -374,9 +376,9 @@ value_set_contains (struct value *element, struct value *set)
 /* Decimal operands.  */
 
 void
-value_args_as_decimal (struct value *arg1, struct value *arg2,
-		       kez_byte *x, int *len_x, enum bfd_endian *byte_order_x,
-		       kez_byte *y, int *len_y, enum bfd_endian *byte_order_y)
+value_args_as_decimal (struct value *arg1, struct value *arg2, kez_byte *x,
+		       int *len_x, enum bfd_endian *byte_order_x, kez_byte *y,
+		       int *len_y, enum bfd_endian *byte_order_y)
 {
   struct type *type1 = check_typedef (value_type (arg1));
   struct type *type2 = check_typedef (value_type (arg2));
@@ -390,9 +392,8 @@ value_args_as_decimal (struct value *arg1, struct value *arg2,
     raise_error ("Mixing decimal floating types with other floating types "
 		 "is not allowed.");
 
-  auto convert = [&] (struct value *arg, struct type *type,
-		      struct type *other, kez_byte *out, int *len,
-		      enum bfd_endian *order) {
+  auto convert = [&] (struct value *arg, struct type *type, struct type *other,
+		      kez_byte *out, int *len, enum bfd_endian *order) {
     if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
       {
 	*len = decimal_length_checked (type);
@@ -507,7 +508,7 @@ uint_pow (ULONGEST base, ULONGEST exp)
    same for signed and unsigned integers.  Return false when OP is not
    one of them.  */
 
-template<typename T>
+template <typename T>
 static bool
 int_binop_same_for_sign (int op, T v1, T v2, T *result)
 {
@@ -605,8 +606,8 @@ scalar_binop (struct value *arg1, struct value *arg2, int op)
 	case BINOP_MUL:
 	case BINOP_DIV:
 	case BINOP_EXP:
-	  decimal_binary_op (op, v1, len_v1, order_v1, v2, len_v2, order_v2,
-			     v, result_type->length,
+	  decimal_binary_op (op, v1, len_v1, order_v1, v2, len_v2, order_v2, v,
+			     result_type->length,
 			     type_byte_order (result_type));
 	  break;
 	default:
@@ -664,7 +665,8 @@ scalar_binop (struct value *arg1, struct value *arg2, int op)
       return val;
     }
 
-  if (TYPE_CODE (type1) == TYPE_CODE_BOOL || TYPE_CODE (type2) == TYPE_CODE_BOOL)
+  if (TYPE_CODE (type1) == TYPE_CODE_BOOL
+      || TYPE_CODE (type2) == TYPE_CODE_BOOL)
     {
       LONGEST v1 = value_to_long (arg1);
       LONGEST v2 = value_to_long (arg2);
@@ -895,8 +897,7 @@ value_equals (struct value *arg1, struct value *arg2)
       enum bfd_endian order_v1, order_v2;
       value_args_as_decimal (arg1, arg2, v1, &len_v1, &order_v1, v2, &len_v2,
 			     &order_v2);
-      return decimal_compare (v1, len_v1, order_v1, v2, len_v2, order_v2)
-	     == 0;
+      return decimal_compare (v1, len_v1, order_v1, v2, len_v2, order_v2) == 0;
     }
   if (code1 == TYPE_CODE_PTR && is_int2)
     return value_to_address (arg1) == (CORE_ADDR) value_to_long (arg2);
@@ -904,7 +905,8 @@ value_equals (struct value *arg1, struct value *arg2)
     return (CORE_ADDR) value_to_long (arg1) == value_to_address (arg2);
   if (code1 == code2 && type1->length == type2->length)
     return memcmp (value_contents_available (arg1),
-		   value_contents_available (arg2), type1->length) == 0;
+		   value_contents_available (arg2), type1->length)
+	   == 0;
   if (code1 == TYPE_CODE_STRING && code2 == TYPE_CODE_STRING)
     return value_string_compare (arg1, arg2) == 0;
   raise_error ("Invalid type combination in equality test.");
@@ -955,7 +957,7 @@ value_less_than (struct value *arg1, struct value *arg2)
 /* Apply FN to each element of the vector ARG1 of type TYPE.  */
 static struct value *
 vector_unop (struct value *arg1, struct type *type,
-	     struct value *(*fn) (struct value *))
+	     struct value *(*fn) (struct value *) )
 {
   LONGEST low_bound, high_bound;
   if (!array_type_bounds (type, &low_bound, &high_bound))
@@ -1011,8 +1013,8 @@ value_negate (struct value *arg1)
   if (TYPE_CODE (type) == TYPE_CODE_FLT)
     return value_from_float (type, -value_to_double (arg1));
   if (is_integral_type (type))
-    return value_from_integer (type,
-			       (LONGEST) (0 - (ULONGEST) value_to_long (arg1)));
+    return value_from_integer (
+      type, (LONGEST) (0 - (ULONGEST) value_to_long (arg1)));
   if (is_vector_type (type))
     return vector_unop (arg1, type, value_negate);
   raise_error ("Argument to negate operation not a number.");
@@ -1092,40 +1094,71 @@ binop_symbol (int op, int op2)
 {
   switch (op)
     {
-    case BINOP_ADD: return "+";
-    case BINOP_SUB: return "-";
-    case BINOP_MUL: return "*";
-    case BINOP_DIV: return "/";
-    case BINOP_REM: return "%";
-    case BINOP_LSH: return "<<";
-    case BINOP_RSH: return ">>";
-    case BINOP_LOGICAL_AND: return "&&";
-    case BINOP_LOGICAL_OR: return "||";
-    case BINOP_BITWISE_AND: return "&";
-    case BINOP_BITWISE_IOR: return "|";
-    case BINOP_BITWISE_XOR: return "^";
-    case BINOP_EQUAL: return "==";
-    case BINOP_NOTEQUAL: return "!=";
-    case BINOP_LESS: return "<";
-    case BINOP_GTR: return ">";
-    case BINOP_LEQ: return "<=";
-    case BINOP_GEQ: return ">=";
-    case BINOP_ASSIGN: return "=";
-    case BINOP_SUBSCRIPT: return "[]";
-    case BINOP_MIN: return "<?";
-    case BINOP_MAX: return ">?";
+    case BINOP_ADD:
+      return "+";
+    case BINOP_SUB:
+      return "-";
+    case BINOP_MUL:
+      return "*";
+    case BINOP_DIV:
+      return "/";
+    case BINOP_REM:
+      return "%";
+    case BINOP_LSH:
+      return "<<";
+    case BINOP_RSH:
+      return ">>";
+    case BINOP_LOGICAL_AND:
+      return "&&";
+    case BINOP_LOGICAL_OR:
+      return "||";
+    case BINOP_BITWISE_AND:
+      return "&";
+    case BINOP_BITWISE_IOR:
+      return "|";
+    case BINOP_BITWISE_XOR:
+      return "^";
+    case BINOP_EQUAL:
+      return "==";
+    case BINOP_NOTEQUAL:
+      return "!=";
+    case BINOP_LESS:
+      return "<";
+    case BINOP_GTR:
+      return ">";
+    case BINOP_LEQ:
+      return "<=";
+    case BINOP_GEQ:
+      return ">=";
+    case BINOP_ASSIGN:
+      return "=";
+    case BINOP_SUBSCRIPT:
+      return "[]";
+    case BINOP_MIN:
+      return "<?";
+    case BINOP_MAX:
+      return ">?";
     case BINOP_ASSIGN_MODIFY:
       switch (op2)
 	{
-	case BINOP_ADD: return "+=";
-	case BINOP_SUB: return "-=";
-	case BINOP_MUL: return "*=";
-	case BINOP_DIV: return "/=";
-	case BINOP_REM: return "%=";
-	case BINOP_BITWISE_AND: return "&=";
-	case BINOP_BITWISE_IOR: return "|=";
-	case BINOP_BITWISE_XOR: return "^=";
-	default: break;
+	case BINOP_ADD:
+	  return "+=";
+	case BINOP_SUB:
+	  return "-=";
+	case BINOP_MUL:
+	  return "*=";
+	case BINOP_DIV:
+	  return "/=";
+	case BINOP_REM:
+	  return "%=";
+	case BINOP_BITWISE_AND:
+	  return "&=";
+	case BINOP_BITWISE_IOR:
+	  return "|=";
+	case BINOP_BITWISE_XOR:
+	  return "^=";
+	default:
+	  break;
 	}
       break;
     default:
@@ -1139,17 +1172,26 @@ unop_symbol (int op)
 {
   switch (op)
     {
-    case UNOP_NEG: return "-";
-    case UNOP_LOGICAL_NOT: return "!";
-    case UNOP_COMPLEMENT: return "~";
-    case UNOP_IND: return "*";
+    case UNOP_NEG:
+      return "-";
+    case UNOP_LOGICAL_NOT:
+      return "!";
+    case UNOP_COMPLEMENT:
+      return "~";
+    case UNOP_IND:
+      return "*";
     case UNOP_PREINCREMENT:
-    case UNOP_POSTINCREMENT: return "++";
+    case UNOP_POSTINCREMENT:
+      return "++";
     case UNOP_PREDECREMENT:
-    case UNOP_POSTDECREMENT: return "--";
-    case UNOP_PLUS: return "+";
-    case STRUCTOP_PTR: return "->";
-    default: break;
+    case UNOP_POSTDECREMENT:
+      return "--";
+    case UNOP_PLUS:
+      return "+";
+    case STRUCTOP_PTR:
+      return "->";
+    default:
+      break;
     }
   raise_error ("Invalid unary operation specified.");
 }
@@ -1165,8 +1207,8 @@ apply_user_operator (struct value **arg1p, struct value **argvec, int nargs,
   if (current_language->code == language_cplus)
     function = find_user_operator_cpp (argvec, nargs, name, &static_memfuncp);
   else
-    function = value_struct_member (arg1p, argvec, name,
-				    &static_memfuncp, "structure");
+    function = value_struct_member (arg1p, argvec, name, &static_memfuncp,
+				    "structure");
   if (function == nullptr)
     error_throw (ERR_NOT_FOUND, "member function %s not found", name);
 

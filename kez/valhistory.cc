@@ -28,7 +28,10 @@
 /* ------------------------------------------------------------------ */
 /* The value history.  */
 
-enum { VALUE_HISTORY_CHUNK = 60 };
+enum
+{
+  VALUE_HISTORY_CHUNK = 60
+};
 
 struct history_chunk
 {
@@ -55,8 +58,9 @@ value_history_record (struct value *val)
   int i = value_history_count % VALUE_HISTORY_CHUNK;
   if (i == 0)
     {
-      struct history_chunk *chunk = (struct history_chunk *)
-	mem_zalloc_checked (sizeof (struct history_chunk));
+      struct history_chunk *chunk
+	= (struct history_chunk *) mem_zalloc_checked (
+	  sizeof (struct history_chunk));
       chunk->next = value_history_head;
       value_history_head = chunk;
     }
@@ -323,8 +327,8 @@ internalvar_value (struct kezarch *arch, struct internalvar *var)
   struct trace_state_variable *tsv = trace_variable_find (var->name);
   if (tsv != nullptr)
     {
-      tsv->value_known = target_trace_state_variable_value (tsv->number,
-							    &tsv->value);
+      tsv->value_known
+	= target_trace_state_variable_value (tsv->number, &tsv->value);
       if (tsv->value_known)
 	return value_from_integer (builtin_type (arch)->int64_type,
 				   tsv->value);
@@ -341,8 +345,8 @@ internalvar_value (struct kezarch *arch, struct internalvar *var)
       break;
     case INTERNALVAR_KIND_INTEGER:
       val = value_from_integer (var->u.integer.type != nullptr
-				? var->u.integer.type
-				: builtin_type (arch)->int_type,
+				  ? var->u.integer.type
+				  : builtin_type (arch)->int_type,
 				var->u.integer.val);
       break;
     case INTERNALVAR_KIND_STRING:
@@ -393,8 +397,7 @@ internalvar_get_integer (struct internalvar *var, LONGEST *result)
 }
 
 int
-internalvar_compile_to_agent (struct internalvar *var,
-			      struct agent_expr *expr,
+internalvar_compile_to_agent (struct internalvar *var, struct agent_expr *expr,
 			      struct axs_value *value)
 {
   if (var->kind != INTERNALVAR_KIND_COMPUTED
@@ -444,7 +447,8 @@ set_internalvar (struct internalvar *var, struct value *val)
 	struct internalvar *source = *value_internalvar_ref (val);
 	new_kind = INTERNALVAR_KIND_FUNCTION;
 	new_data.fn.function = source->kind == INTERNALVAR_KIND_FUNCTION
-			       ? source->u.fn.function : nullptr;
+				 ? source->u.fn.function
+				 : nullptr;
 	/* Copies are not canonical.  */
 	new_data.fn.canonical = 0;
       }
@@ -605,8 +609,8 @@ value_preserve_types (struct value *value, struct objfile *objfile,
 
   struct type *enclosing = value_enclosing_type_of (value);
   if (TYPE_OBJFILE (enclosing) == objfile)
-    value_set_enclosing_type (value, copy_type_recursive (objfile, enclosing,
-							  table));
+    value_set_enclosing_type (value,
+			      copy_type_recursive (objfile, enclosing, table));
 }
 
 void
@@ -628,9 +632,8 @@ values_preserve_from_objfile (struct objfile *objfile)
       else if (var->kind == INTERNALVAR_KIND_INTEGER
 	       && var->u.integer.type != nullptr
 	       && TYPE_OBJFILE (var->u.integer.type) == objfile)
-	var->u.integer.type = copy_type_recursive (objfile,
-						   var->u.integer.type,
-						   copied_types);
+	var->u.integer.type
+	  = copy_type_recursive (objfile, var->u.integer.type, copied_types);
     }
 
   ext_lang_preserve_values (objfile, copied_types);
@@ -660,11 +663,10 @@ show_convenience (char *, int)
       stdout_printf_paged ("$%s = ", var->name);
 
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  struct value *val = internalvar_value (arch, var);
-	  value_print_top (val, stdout_stream, &opts);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	struct value *val = internalvar_value (arch, var);
+	value_print_top (val, stdout_stream, &opts);
+      });
       if (rec.reason < 0)
 	stdout_printf_paged ("<error: %s>", rec.message);
       stdout_printf_paged ("\n");
@@ -715,7 +717,8 @@ value_commands_init (void)
 
   install_cmd ("values", COMMAND_NO_SET, show_values,
 	       "Elements of value history around item number IDX (or last "
-	       "ten).", &show_commands);
+	       "ten).",
+	       &show_commands);
 
   install_top_cmd ("init-if-undefined", COMMAND_DATA,
 		   init_if_undefined_command,
@@ -728,8 +731,8 @@ value_commands_init (void)
 
   install_prefix_cmd ("function", COMMAND_NONE, function_command,
 		      "Placeholder command for showing help on convenience "
-		      "functions.", &function_commands, "function ", 0,
-		      &top_commands);
+		      "functions.",
+		      &function_commands, "function ", 0, &top_commands);
 
   internal_function_add ("_isvoid",
 			 "Check whether an expression is void.\n"

@@ -33,8 +33,6 @@
 #include <string>
 #include <vector>
 
-
-
 /* ------------------------------------------------------------------ */
 /* Values at addresses.  */
 
@@ -59,15 +57,14 @@ value_read_memory (struct value *val, int embedded_offset, int stack,
 		   CORE_ADDR memaddr, kez_byte *buffer, size_t length)
 {
   size_t done = 0;
-  enum target_object object = stack ? TARGET_OBJECT_STACK_MEMORY
-				    : TARGET_OBJECT_MEMORY;
+  enum target_object object
+    = stack ? TARGET_OBJECT_STACK_MEMORY : TARGET_OBJECT_MEMORY;
   while (done < length)
     {
       ULONGEST xfered = 0;
-      enum target_xfer_status status
-	= target_xfer_partial (target_current_object, object, nullptr,
-			       buffer + done, nullptr, memaddr + done,
-			       length - done, &xfered);
+      enum target_xfer_status status = target_xfer_partial (
+	target_current_object, object, nullptr, buffer + done, nullptr,
+	memaddr + done, length - done, &xfered);
       if (status == TARGET_XFER_OK)
 	;
       else if (status == TARGET_XFER_UNAVAILABLE)
@@ -92,8 +89,8 @@ value_repeat_from_memory (struct value *arg1, int count)
     raise_error ("Only values in memory can be extended with '@'.");
   if (count < 1)
     raise_error ("Invalid number %d of repetitions.", count);
-  struct value *val = value_new_repeated (value_enclosing_type_of (arg1),
-					  count);
+  struct value *val
+    = value_new_repeated (value_enclosing_type_of (arg1), count);
   *value_lval_ref (val) = lval_memory;
   set_value_address (val, value_location_address (arg1));
   value_read_memory (val, 0, value_stack_flag (val),
@@ -186,7 +183,7 @@ address_of_variable (struct symbol *var, const struct block *b)
       || TYPE_CODE (type) == TYPE_CODE_FUNC)
     return value_from_pointer (pointer_type_to (type),
 			       value_location_address (val)
-			       + value_embedded_offset_of (val));
+				 + value_embedded_offset_of (val));
 
   switch (value_lval_const (val))
     {
@@ -197,14 +194,14 @@ address_of_variable (struct symbol *var, const struct block *b)
 	if (frame == nullptr)
 	  raise_internal_error (__FILE__, __LINE__,
 				"address_of_variable: frame not found");
-	const char *regname
-	  = register_name_by_number (frame_get_arch (frame),
-				     *value_regnum_ref (val));
+	const char *regname = register_name_by_number (
+	  frame_get_arch (frame), *value_regnum_ref (val));
 	if (regname == nullptr || *regname == '\0')
 	  raise_internal_error (__FILE__, __LINE__,
 				"address_of_variable: register has no name");
 	raise_error ("Address requested for identifier \"%s\" which is in "
-		     "register $%s", symbol_print_name (var), regname);
+		     "register $%s",
+		     symbol_print_name (var), regname);
       }
     default:
       raise_error ("Can't take address of \"%s\" which isn't an lvalue.",
@@ -230,8 +227,7 @@ inferior_function_value (const char *name, struct objfile **objf_p)
     {
       struct objfile *objfile = msym.objfile;
       struct kezarch *arch = objfile_arch (objfile);
-      struct type *type
-	= pointer_type_to (builtin_type (arch)->char_type);
+      struct type *type = pointer_type_to (builtin_type (arch)->char_type);
       type = function_type_returning (type);
       type = pointer_type_to (type);
       if (minsym_section_index (msym.minsym) == -1)
@@ -245,7 +241,8 @@ inferior_function_value (const char *name, struct objfile **objf_p)
     raise_error ("evaluation of this expression requires the target program "
 		 "to be active");
   raise_error ("evaluation of this expression requires the program to have "
-	       "a function \"%s\".", name);
+	       "a function \"%s\".",
+	       name);
 }
 
 struct value *
@@ -253,10 +250,10 @@ inferior_allocate_space (int len)
 {
   struct objfile *objf;
   struct value *val = inferior_function_value ("malloc", &objf);
-  struct kezarch *arch = objf != nullptr ? objfile_arch (objf)
-					 : target_kezarch ();
-  struct value *blocklen = value_from_integer (builtin_type (arch)->int_type,
-					       len);
+  struct kezarch *arch
+    = objf != nullptr ? objfile_arch (objf) : target_kezarch ();
+  struct value *blocklen
+    = value_from_integer (builtin_type (arch)->int_type, len);
   val = call_function_by_hand (val, 1, &blocklen);
   if (value_is_false (val))
     {
@@ -302,7 +299,7 @@ value_array_to_pointer (struct value *arg1)
     raise_error ("Attempt to take address of value not located in memory.");
   return value_from_pointer (pointer_type_to (TYPE_TARGET_TYPE (type)),
 			     value_location_address (arg1)
-			     + value_embedded_offset_of (arg1));
+			       + value_embedded_offset_of (arg1));
 }
 
 struct value *
@@ -331,10 +328,9 @@ value_address_of (struct value *arg1)
   if (value_lval_const (arg1) != lval_memory)
     raise_error ("Attempt to take address of value not located in memory.");
 
-  struct value *arg2
-    = value_from_pointer (pointer_type_to (value_type (arg1)),
-			  value_location_address (arg1)
-			  + value_embedded_offset_of (arg1));
+  struct value *arg2 = value_from_pointer (
+    pointer_type_to (value_type (arg1)),
+    value_location_address (arg1) + value_embedded_offset_of (arg1));
   value_set_enclosing_type (arg2,
 			    pointer_type_to (value_enclosing_type_of (arg1)));
   value_set_pointed_to_offset (arg2, value_embedded_offset_of (arg1));
@@ -398,9 +394,8 @@ value_array_of (int lowbound, int highbound, struct value **elemvec)
 	!= typelength)
       raise_error ("array elements must all be the same size");
 
-  struct type *arraytype
-    = array_type_for_range (value_enclosing_type_of (elemvec[0]), lowbound,
-			    highbound);
+  struct type *arraytype = array_type_for_range (
+    value_enclosing_type_of (elemvec[0]), lowbound, highbound);
   struct value *val = value_new (arraytype);
   for (int idx = 0; idx < nelem; idx++)
     value_contents_copy_fetched (val, idx * typelength, elemvec[idx], 0,
@@ -416,10 +411,9 @@ value_from_chars (const char *ptr, int len, struct type *char_type,
   int char_len = check_typedef (char_type)->length;
   int highbound = len / char_len;
   struct type *type
-    = is_string ? string_type_for_range (char_type, lowbound,
-					 highbound + lowbound - 1)
-		: array_type_for_range (char_type, lowbound,
-					highbound + lowbound - 1);
+    = is_string
+	? string_type_for_range (char_type, lowbound, highbound + lowbound - 1)
+	: array_type_for_range (char_type, lowbound, highbound + lowbound - 1);
   struct value *val = value_new (type);
   memcpy (value_contents_raw_ptr (val), ptr, len);
   return val;
@@ -459,8 +453,8 @@ value_slice_of (struct value *array, int lowbound, int length)
   struct type *slice_range
     = range_type_new (nullptr, TYPE_TARGET_TYPE (range_type), lowbound,
 		      (LONGEST) lowbound + length - 1);
-  struct type *slice_type = array_type_create (nullptr, element_type,
-					       slice_range);
+  struct type *slice_type
+    = array_type_create (nullptr, element_type, slice_range);
   slice_type->main->code = TYPE_CODE (array_type);
 
   struct value *slice;
@@ -488,8 +482,8 @@ value_complex_from_parts (struct value *arg1, struct value *arg2,
   arg2 = value_cast (real_type, arg2);
   unsigned int len = check_typedef (real_type)->length;
   memcpy (value_contents_raw_ptr (val), value_contents_available (arg1), len);
-  memcpy (value_contents_raw_ptr (val) + len,
-	  value_contents_available (arg2), len);
+  memcpy (value_contents_raw_ptr (val) + len, value_contents_available (arg2),
+	  len);
   return val;
 }
 
@@ -544,12 +538,12 @@ value_cast_structs (struct type *type, struct value *v2)
   if (t2_name != nullptr)
     {
       int full, top, using_enc;
-      struct type *real_type = cxx_value_rtti_type (v2, &full, &top,
-						    &using_enc);
+      struct type *real_type
+	= cxx_value_rtti_type (v2, &full, &top, &using_enc);
       if (real_type != nullptr)
 	{
-	  struct value *v = value_full_object_of (v2, real_type, full, top,
-						  using_enc);
+	  struct value *v
+	    = value_full_object_of (v2, real_type, full, top, using_enc);
 	  v = value_at_address_lazy (real_type, value_location_address (v));
 	  const char *rname = type_display_name (check_typedef (real_type));
 	  if (rname != nullptr && t1_name != nullptr
@@ -560,8 +554,8 @@ value_cast_structs (struct type *type, struct value *v2)
 	    return v;
 	}
 
-      struct value *v = base_part_by_name (value_zero_of_type (t1, not_lval),
-					   t2_name);
+      struct value *v
+	= base_part_by_name (value_zero_of_type (t1, not_lval), t2_name);
       if (v != nullptr)
 	{
 	  CORE_ADDR addr2 = value_location_address (v2);
@@ -575,8 +569,7 @@ value_cast_structs (struct type *type, struct value *v2)
 static int value_is_zero_pointer (struct value *val);
 
 struct value *
-value_cast_pointers (struct type *type, struct value *arg2,
-		     int subclass_check)
+value_cast_pointers (struct type *type, struct value *arg2, int subclass_check)
 {
   struct type *type1 = check_typedef (type);
   struct type *type2 = check_typedef (value_type (arg2));
@@ -618,8 +611,7 @@ value_is_zero_pointer (struct value *val)
      address would follow it to the object.  */
   struct type *type = check_typedef (value_type (val));
   if (TYPE_CODE (type) == TYPE_CODE_REF)
-    return typed_bytes_to_address (type, value_contents_available (val))
-	   == 0;
+    return typed_bytes_to_address (type, value_contents_available (val)) == 0;
   return value_to_address (val) == 0;
 }
 
@@ -677,10 +669,9 @@ value_cast (struct type *type, struct value *arg2)
 	    emit_warning ("array element type size does not divide object "
 			  "size in cast");
 	  range_type = range_type_new (nullptr, TYPE_TARGET_TYPE (range_type),
-				       low_bound,
-				       new_length + low_bound - 1);
-	  value_set_type (arg2, array_type_create (nullptr, element_type,
-						   range_type));
+				       low_bound, new_length + low_bound - 1);
+	  value_set_type (
+	    arg2, array_type_create (nullptr, element_type, range_type));
 	  return arg2;
 	}
     }
@@ -708,10 +699,8 @@ value_cast (struct type *type, struct value *arg2)
 	  return value_complex_from_parts (re, im, type);
 	}
       if (own == TYPE_CODE_FLT || own == TYPE_CODE_INT)
-	return value_complex_from_parts (arg2,
-					 value_zero_of_type (value_type (arg2),
-							     not_lval),
-					 type);
+	return value_complex_from_parts (
+	  arg2, value_zero_of_type (value_type (arg2), not_lval), type);
       raise_error ("cannot cast non-number to complex");
     }
 
@@ -749,8 +738,8 @@ value_cast (struct type *type, struct value *arg2)
 	decimal_from_double_value (arg2, dec_buf, type->length, order);
       else if (code2 == TYPE_CODE_DECFLOAT)
 	decimal_convert (value_contents_available (arg2), type2->length,
-			 type_byte_order (type2),
-			 dec_buf, type->length, order);
+			 type_byte_order (type2), dec_buf, type->length,
+			 order);
       else
 	decimal_from_integer_value (arg2, dec_buf, type->length, order);
       return value_from_decimal_bytes (type, dec_buf);
@@ -761,14 +750,13 @@ value_cast (struct type *type, struct value *arg2)
     {
       LONGEST longest;
       if (code2 == TYPE_CODE_PTR)
-	longest = (LONGEST) bytes_to_unsigned
-	  (value_contents_available (arg2), type2->length,
-	   type_byte_order (type2));
+	longest = (LONGEST) bytes_to_unsigned (value_contents_available (arg2),
+					       type2->length,
+					       type_byte_order (type2));
       else
 	longest = value_to_long (arg2);
-      return value_from_integer (type, convert_to_boolean
-				       ? (LONGEST) (longest ? 1 : 0)
-				       : longest);
+      return value_from_integer (
+	type, convert_to_boolean ? (LONGEST) (longest ? 1 : 0) : longest);
     }
   if (code1 == TYPE_CODE_PTR
       && (code2 == TYPE_CODE_INT || code2 == TYPE_CODE_ENUM
@@ -867,17 +855,19 @@ dynamic_cast_search (struct type *desired_type, struct type *search_type,
   struct value *obj = value_at_address_lazy (search_type, address);
   for (int i = 0; i < TYPE_N_BASECLASSES (search_type) && hits < 2; i++)
     {
-      if (public_only && (TYPE_FIELD_PRIVATE (search_type, i)
-			  || TYPE_FIELD_PROTECTED (search_type, i)))
+      if (public_only
+	  && (TYPE_FIELD_PRIVATE (search_type, i)
+	      || TYPE_FIELD_PROTECTED (search_type, i)))
 	continue;
       struct value *part = value_field_at (obj, i);
-      CORE_ADDR part_addr = value_location_address (part)
-			    + value_embedded_offset_of (part);
+      CORE_ADDR part_addr
+	= value_location_address (part) + value_embedded_offset_of (part);
       struct type *base = check_typedef (TYPE_BASECLASS (search_type, i));
       if (class_types_same (desired_type, base))
 	{
-	  if (!limit || (part_addr >= arg_address
-			 && part_addr < arg_address + arg_length))
+	  if (!limit
+	      || (part_addr >= arg_address
+		  && part_addr < arg_address + arg_length))
 	    {
 	      if (hits == 0 || *result != part_addr)
 		{
@@ -941,8 +931,7 @@ value_dynamic_cast_to (struct type *type, struct value *arg)
     }
 
   int full, top, using_enc;
-  struct type *rtti_type = cxx_value_rtti_type (arg, &full, &top,
-						&using_enc);
+  struct type *rtti_type = cxx_value_rtti_type (arg, &full, &top, &using_enc);
   if (rtti_type == nullptr)
     raise_error ("Couldn't determine value's most derived type for "
 		 "dynamic_cast");
@@ -971,18 +960,19 @@ value_dynamic_cast_to (struct type *type, struct value *arg)
       if (class_types_same (rtti_type, class_type))
 	return result_at (addr);
       CORE_ADDR found = 0;
-      CORE_ADDR arg_addr = value_location_address (arg)
-			   + value_embedded_offset_of (arg);
+      CORE_ADDR arg_addr
+	= value_location_address (arg) + value_embedded_offset_of (arg);
       if (dynamic_cast_search (class_type, rtti_type, addr, true, arg_addr,
-			       check_typedef (arg_type)->length, false,
-			       &found) == 1)
+			       check_typedef (arg_type)->length, false, &found)
+	  == 1)
 	return result_at (found);
     }
   if (is_public_ancestor_class (arg_type, rtti_type))
     {
       CORE_ADDR found = 0;
       if (dynamic_cast_search (class_type, rtti_type, addr, false, 0, 0, true,
-			       &found) == 1)
+			       &found)
+	  == 1)
 	return result_at (found);
     }
   if (TYPE_CODE (resolved_type) == TYPE_CODE_PTR)
@@ -1009,8 +999,9 @@ value_full_object_of (struct value *argp, struct type *rtype, int xfull,
   if (real_type == nullptr || real_type == value_enclosing_type_of (argp))
     return argp;
 
-  if (full && check_typedef (real_type)->length
-	      < check_typedef (value_enclosing_type_of (argp))->length)
+  if (full
+      && check_typedef (real_type)->length
+	   < check_typedef (value_enclosing_type_of (argp))->length)
     return argp;
   if (full)
     {
@@ -1030,9 +1021,8 @@ value_full_object_of (struct value *argp, struct type *rtype, int xfull,
     addr += value_embedded_offset_of (argp);
   struct value *new_val = value_at_address_lazy (real_type, addr);
   value_set_type (new_val, value_type (argp));
-  value_set_embedded_offset (new_val,
-			     using_enc ? top + value_embedded_offset_of (argp)
-				       : top);
+  value_set_embedded_offset (
+    new_val, using_enc ? top + value_embedded_offset_of (argp) : top);
   return new_val;
 }
 
@@ -1048,8 +1038,7 @@ value_rtti_target_type (struct value *v, int *full, int *top, int *using_enc)
   else
     return nullptr;
 
-  struct type *real_type = cxx_value_rtti_type (target, full, top,
-						using_enc);
+  struct type *real_type = cxx_value_rtti_type (target, full, top, using_enc);
   if (real_type == nullptr)
     return nullptr;
   struct type *target_type = value_type (target);
@@ -1057,8 +1046,8 @@ value_rtti_target_type (struct value *v, int *full, int *top, int *using_enc)
 			    TYPE_VOLATILE (target_type), real_type, nullptr);
   if (TYPE_CODE (type) == TYPE_CODE_REF)
     real_type = type_is_rvalue_reference (type)
-		? rvalue_reference_type_to (real_type)
-		: reference_type_to (real_type);
+		  ? rvalue_reference_type_to (real_type)
+		  : reference_type_to (real_type);
   else if (TYPE_CODE (type) == TYPE_CODE_PTR)
     real_type = pointer_type_to (real_type);
   else
@@ -1118,8 +1107,8 @@ value_assign (struct value *toval, struct value *fromval)
       {
 	if (bitsize != 0)
 	  {
-	    CORE_ADDR changed_addr = value_location_address (parent)
-				     + value_offset (toval);
+	    CORE_ADDR changed_addr
+	      = value_location_address (parent) + value_offset (toval);
 	    int changed_len = (value_bitpos_of (toval) + bitsize + 7) / 8;
 	    if (changed_len < (int) rtype->length
 		&& rtype->length <= (int) sizeof (LONGEST)
@@ -1127,7 +1116,8 @@ value_assign (struct value *toval, struct value *fromval)
 	      changed_len = rtype->length;
 	    if (changed_len > (int) sizeof (LONGEST))
 	      raise_error ("Can't handle bitfields which don't fit in a %d "
-			   "bit word.", (int) sizeof (LONGEST) * 8);
+			   "bit word.",
+			   (int) sizeof (LONGEST) * 8);
 	    kez_byte buffer[sizeof (LONGEST)];
 	    memory_read_checked (changed_addr, buffer, changed_len);
 	    bitfield_store (type, buffer, value_to_long (fromval),
@@ -1158,12 +1148,12 @@ value_assign (struct value *toval, struct value *fromval)
 	    int changed_len = (value_bitpos_of (toval) + bitsize + 7) / 8;
 	    if (changed_len > (int) sizeof (LONGEST))
 	      raise_error ("Can't handle bitfields which don't fit in a %d "
-			   "bit word.", (int) sizeof (LONGEST) * 8);
+			   "bit word.",
+			   (int) sizeof (LONGEST) * 8);
 	    kez_byte buffer[sizeof (LONGEST)];
 	    int optim, unavail;
-	    if (!frame_register_read_bytes (frame, regnum, offset,
-					    changed_len, buffer, &optim,
-					    &unavail))
+	    if (!frame_register_read_bytes (frame, regnum, offset, changed_len,
+					    buffer, &optim, &unavail))
 	      {
 		if (optim)
 		  error_throw (ERR_OPTIMIZED_OUT,
@@ -1222,8 +1212,7 @@ value_assign (struct value *toval, struct value *fromval)
       LONGEST fieldval = value_to_long (fromval);
       LONGEST valmask = (LONGEST) (((ULONGEST) 1 << bitsize) - 1);
       fieldval &= valmask;
-      if (!TYPE_UNSIGNED (rtype)
-	  && (fieldval & (valmask ^ (valmask >> 1))))
+      if (!TYPE_UNSIGNED (rtype) && (fieldval & (valmask ^ (valmask >> 1))))
 	fieldval |= ~valmask;
       fromval = value_from_integer (type, fieldval);
     }
@@ -1320,23 +1309,23 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
       if (TYPE_FIELD_VIRTUAL (type, i))
 	{
 	  struct value *v2;
-	  boffset = baseclass_offset (type, i,
-				      value_contents_for_display (arg1),
-				      value_embedded_offset_of (arg1) + offset,
-				      value_location_address (arg1), arg1);
+	  boffset
+	    = baseclass_offset (type, i, value_contents_for_display (arg1),
+				value_embedded_offset_of (arg1) + offset,
+				value_location_address (arg1), arg1);
 	  boffset += value_embedded_offset_of (arg1) + offset;
 	  if (boffset < 0
-	      || boffset >= (int) check_typedef (value_enclosing_type_of
-						 (arg1))->length)
+	      || boffset
+		   >= (int) check_typedef (value_enclosing_type_of (arg1))
+			->length)
 	    {
 	      CORE_ADDR base_addr = value_location_address (arg1) + boffset;
 	      v2 = nullptr;
 	      struct exception_record rec;
-	      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-		{
-		  v2 = value_at_address_lazy (basetype, base_addr);
-		  value_fetch_lazy (v2);
-		});
+	      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+		v2 = value_at_address_lazy (basetype, base_addr);
+		value_fetch_lazy (v2);
+	      });
 	      if (rec.reason < 0)
 		raise_error ("virtual baseclass botch");
 	    }
@@ -1357,10 +1346,9 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
       else if (found_baseclass)
 	v = value_field_extract (arg1, offset, i, type);
       else
-	do_search_struct_field (name, arg1,
-				offset + TYPE_FIELD_BITPOS (type, i) / 8,
-				basetype, looking_for_baseclass, result_ptr,
-				last_boffset, outermost_type);
+	do_search_struct_field (
+	  name, arg1, offset + TYPE_FIELD_BITPOS (type, i) / 8, basetype,
+	  looking_for_baseclass, result_ptr, last_boffset, outermost_type);
 
       if (v != nullptr)
 	{
@@ -1385,8 +1373,8 @@ struct_field_search (const char *name, struct value *arg1, struct type *type,
 {
   struct value *result = nullptr;
   int boffset = 0;
-  do_search_struct_field (name, arg1, 0, type, looking_for_baseclass,
-			  &result, &boffset, type);
+  do_search_struct_field (name, arg1, 0, type, looking_for_baseclass, &result,
+			  &boffset, type);
   return result;
 }
 
@@ -1411,8 +1399,8 @@ typecmp (int staticp, int varargs, int nargs, struct type_field *t1,
       struct type *tt2 = check_typedef (value_type (t2[i]));
 
       if (TYPE_CODE (tt1) == TYPE_CODE_REF
-	  && TYPE_CODE (tt2) == TYPE_CODE (check_typedef
-					   (TYPE_TARGET_TYPE (tt1))))
+	  && TYPE_CODE (tt2)
+	       == TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (tt1))))
 	{
 	  if (TYPE_CODE (tt2) == TYPE_CODE_ARRAY)
 	    t2[i] = value_array_to_pointer (t2[i]);
@@ -1463,7 +1451,8 @@ struct_method_search (const char *name, struct value **arg1p,
       method_stub_check (type, i);
       if (j > 0 && args == nullptr)
 	raise_error ("cannot resolve overloaded method `%s': no arguments "
-		     "supplied", name);
+		     "supplied",
+		     name);
       else if (j == 0 && args == nullptr)
 	{
 	  struct value *v = value_of_method_field (arg1p, list, j, type);
@@ -1502,7 +1491,8 @@ struct_method_search (const char *name, struct value **arg1p,
 	      std::vector<kez_byte> tmp (baseclass->length);
 	      CORE_ADDR address = value_location_address (*arg1p);
 	      if (target_memory_read (address + offset, tmp.data (),
-				      baseclass->length) != 0)
+				      baseclass->length)
+		  != 0)
 		raise_error ("virtual baseclass botch");
 	      base_val = value_from_bytes (baseclass, tmp.data ());
 	      base_valaddr = value_contents_for_printing_const (base_val);
@@ -1513,18 +1503,17 @@ struct_method_search (const char *name, struct value **arg1p,
 	    {
 	      base_val = *arg1p;
 	      base_valaddr = value_contents_for_display (*arg1p);
-	      base_offset = baseclass_offset (type, i, base_valaddr, offset,
-					      value_location_address (*arg1p),
-					      *arg1p);
+	      base_offset
+		= baseclass_offset (type, i, base_valaddr, offset,
+				    value_location_address (*arg1p), *arg1p);
 	    }
 	}
       else
 	base_offset = TYPE_FIELD_BITPOS (type, i) / 8;
 
-      struct value *v = struct_method_search (name, arg1p, args,
-					      base_offset + offset,
-					      static_memfuncp,
-					      TYPE_BASECLASS (type, i));
+      struct value *v
+	= struct_method_search (name, arg1p, args, base_offset + offset,
+				static_memfuncp, TYPE_BASECLASS (type, i));
       if (v == no_fitting_overload)
 	name_matched = 1;
       else if (v != nullptr)
@@ -1549,7 +1538,8 @@ struct_object_of (struct value **argp, const char *err)
     }
   if (TYPE_CODE (t) != TYPE_CODE_STRUCT && TYPE_CODE (t) != TYPE_CODE_UNION)
     raise_error ("Attempt to extract a component of a value that is not a "
-		 "%s.", err);
+		 "%s.",
+		 err);
   return t;
 }
 
@@ -1582,7 +1572,8 @@ value_struct_member (struct value **argp, struct value **args,
   v = struct_method_search (name, argp, args, 0, static_memfuncp, t);
   if (v == no_fitting_overload)
     raise_error ("One of the arguments you tried to pass to %s could not "
-		 "be converted to what the function wants.", name);
+		 "be converted to what the function wants.",
+		 name);
   if (v == nullptr)
     {
       /* A callable data member is called as a static function.  */
@@ -1591,8 +1582,7 @@ value_struct_member (struct value **argp, struct value **args,
 	*static_memfuncp = 1;
     }
   if (v == nullptr)
-    error_throw (ERR_NOT_FOUND, "Structure has no component named %s.",
-		 name);
+    error_throw (ERR_NOT_FOUND, "Structure has no component named %s.", name);
   return v;
 }
 
@@ -1633,7 +1623,7 @@ is_destructor_name_of (const char *name, struct type *type)
 static void
 find_method_list_1 (struct value **argp, const char *method, int offset,
 		    struct type *type, struct type_method_list **method_list,
-		    int *num_fns, VEC (xmethod_worker_ptr) **xm_worker_vec,
+		    int *num_fns, VEC (xmethod_worker_ptr) * *xm_worker_vec,
 		    struct type **basetype, int *boffset)
 {
   type = check_typedef (type);
@@ -1658,8 +1648,8 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
   VEC (xmethod_worker_ptr) *workers
     = ext_lang_matching_xmethod_workers (type, method);
   xmethod_worker_ptr worker;
-  for (unsigned ix = 0;
-       VEC_iterate (xmethod_worker_ptr, workers, ix, worker); ix++)
+  for (unsigned ix = 0; VEC_iterate (xmethod_worker_ptr, workers, ix, worker);
+       ix++)
     VEC_safe_push (xmethod_worker_ptr, *xm_worker_vec, worker);
   VEC_free (xmethod_worker_ptr, workers);
 
@@ -1667,11 +1657,10 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
     {
       int base_offset;
       if (TYPE_FIELD_VIRTUAL (type, i))
-	base_offset = baseclass_offset (type, i,
-					value_contents_for_display (*argp),
-					value_offset (*argp) + offset,
-					value_location_address (*argp),
-					*argp);
+	base_offset
+	  = baseclass_offset (type, i, value_contents_for_display (*argp),
+			      value_offset (*argp) + offset,
+			      value_location_address (*argp), *argp);
       else
 	base_offset = TYPE_FIELD_BITPOS (type, i) / 8;
       find_method_list_1 (argp, method, base_offset + offset,
@@ -1683,7 +1672,7 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
 static void
 find_method_list (struct value **argp, const char *method, int offset,
 		  struct type *type, struct type_method_list **method_list,
-		  int *num_fns, VEC (xmethod_worker_ptr) **xm_worker_vec,
+		  int *num_fns, VEC (xmethod_worker_ptr) * *xm_worker_vec,
 		  struct type **basetype, int *boffset)
 {
   if (method_list == nullptr || xm_worker_vec == nullptr)
@@ -1744,7 +1733,7 @@ method_parameter_types (struct type *mtype)
 int
 find_oload_champ (struct value **args, int nargs, int num_fns,
 		  struct type_method *fns_ptr,
-		  VEC (xmethod_worker_ptr) *xm_worker_vec,
+		  VEC (xmethod_worker_ptr) * xm_worker_vec,
 		  struct symbol **oload_syms,
 		  struct badness_vector **oload_champ_bv)
 {
@@ -1787,10 +1776,9 @@ find_oload_champ (struct value **args, int nargs, int num_fns,
 	    parms = method_parameter_types (check_typedef (ftype));
 	}
 
-      struct badness_vector *bv
-	= candidate_badness_vector (parms.data (), (int) parms.size (),
-				    args + static_offset,
-				    nargs - static_offset);
+      struct badness_vector *bv = candidate_badness_vector (
+	parms.data (), (int) parms.size (), args + static_offset,
+	nargs - static_offset);
       if (fns_ptr != nullptr && static_offset == 0 && nargs > 0)
 	rank_object_constness (bv, &fns_ptr[ix], args[0]);
       /* The vector that loses is freed after the trace below.  */
@@ -1832,10 +1820,9 @@ find_oload_champ (struct value **args, int nargs, int num_fns,
 	    stream_printf (stderr_stream, "Xmethod worker, # of parms %d\n",
 			   (int) parms.size ());
 	  else
-	    stream_printf (stderr_stream,
-			   "Overloaded function instance %s # of parms %d\n",
-			   symbol_display_name (oload_syms[ix]),
-			   (int) parms.size ());
+	    stream_printf (
+	      stderr_stream, "Overloaded function instance %s # of parms %d\n",
+	      symbol_display_name (oload_syms[ix]), (int) parms.size ());
 	  for (int jj = 0; jj < nargs - static_offset; jj++)
 	    stream_printf (stderr_stream, "...Badness @ %d : %d\n", jj,
 			   bv->length > jj + 1 ? bv->rank[jj + 1].rank : 0);
@@ -1869,8 +1856,8 @@ classify_oload_match (struct badness_vector *oload_champ_bv, int nargs,
 	break;
       if (rank_compare (oload_champ_bv->rank[ix], RANK_INCOMPATIBLE) <= 0)
 	return INCOMPATIBLE;
-      if (rank_compare (oload_champ_bv->rank[ix],
-			NS_POINTER_CONVERSION_RANK) <= 0)
+      if (rank_compare (oload_champ_bv->rank[ix], NS_POINTER_CONVERSION_RANK)
+	  <= 0)
 	worst = NON_STANDARD;
     }
   return worst;
@@ -1889,8 +1876,7 @@ argument_types (struct value **args, int nargs)
 static int
 find_oload_champ_namespace_loop (struct value **args, int nargs,
 				 const char *func_name,
-				 const char *qualified_name,
-				 int namespace_len,
+				 const char *qualified_name, int namespace_len,
 				 struct symbol ***oload_syms,
 				 struct badness_vector **oload_champ_bv,
 				 int *oload_champ, const int no_adl)
@@ -1914,10 +1900,9 @@ find_oload_champ_namespace_loop (struct value **args, int nargs,
       && strncmp (qualified_name + next_namespace_len, "::", 2) == 0)
     {
       searched_deeper = 1;
-      if (find_oload_champ_namespace_loop (args, nargs, func_name,
-					   qualified_name, next_namespace_len,
-					   oload_syms, oload_champ_bv,
-					   oload_champ, no_adl))
+      if (find_oload_champ_namespace_loop (
+	    args, nargs, func_name, qualified_name, next_namespace_len,
+	    oload_syms, oload_champ_bv, oload_champ, no_adl))
 	return 1;
     }
 
@@ -1940,9 +1925,8 @@ find_oload_champ_namespace_loop (struct value **args, int nargs,
   struct badness_vector *new_oload_champ_bv = nullptr;
   int new_oload_champ = -1;
   if (num_fns > 0)
-    new_oload_champ = find_oload_champ (args, nargs, num_fns, nullptr,
-					nullptr, new_oload_syms,
-					&new_oload_champ_bv);
+    new_oload_champ = find_oload_champ (args, nargs, num_fns, nullptr, nullptr,
+					new_oload_syms, &new_oload_champ_bv);
 
   int standard
     = (new_oload_champ != -1
@@ -2030,8 +2014,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
 			      "find_overload_match: no object for a method "
 			      "search");
       while (TYPE_CODE (check_typedef (value_type (temp))) == TYPE_CODE_PTR
-	     || TYPE_CODE (check_typedef (value_type (temp)))
-		== TYPE_CODE_REF)
+	     || TYPE_CODE (check_typedef (value_type (temp))) == TYPE_CODE_REF)
 	temp = value_dereference (temp);
       obj_type = check_typedef (value_type (temp));
       const char *tn = TYPE_NAME (obj_type);
@@ -2073,10 +2056,9 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	  src_method_oload_champ
 	    = find_oload_champ (args, nargs, num_fns, fns_ptr, nullptr,
 				nullptr, &src_method_badness);
-	  src_method_match_quality
-	    = classify_oload_match (src_method_badness, nargs,
-				    fns_ptr[src_method_oload_champ].voffset
-				    == 1);
+	  src_method_match_quality = classify_oload_match (
+	    src_method_badness, nargs,
+	    fns_ptr[src_method_oload_champ].voffset == 1);
 	}
       if (xm_worker_vec != nullptr)
 	{
@@ -2138,7 +2120,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	  const char *qualified_name = symbol_display_name (fsym);
 	  if (qualified_name == nullptr
 	      || TYPE_CODE (check_typedef (symbol_type (fsym)))
-		 != TYPE_CODE_FUNC)
+		   != TYPE_CODE_FUNC)
 	    {
 	      *symp = fsym;
 	      return 0;
@@ -2152,10 +2134,9 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	    }
 	  func_name = func_name_owned;
 	  func_oload_champ = -1;
-	  find_oload_champ_namespace_loop (args, nargs, func_name,
-					   qualified_name, 0, &oload_syms,
-					   &func_badness, &func_oload_champ,
-					   no_adl);
+	  find_oload_champ_namespace_loop (
+	    args, nargs, func_name, qualified_name, 0, &oload_syms,
+	    &func_badness, &func_oload_champ, no_adl);
 	}
       else
 	{
@@ -2203,8 +2184,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
     {
       if (method == METHOD)
 	raise_error ("Cannot resolve method %s%s%s to any overloaded instance",
-		     obj_type_name, *obj_type_name != '\0' ? "::" : "",
-		     name);
+		     obj_type_name, *obj_type_name != '\0' ? "::" : "", name);
       raise_error ("Cannot resolve function %s to any overloaded instance",
 		   func_name);
     }
@@ -2213,11 +2193,11 @@ find_overload_match (struct value **args, int nargs, const char *name,
       if (method == METHOD)
 	emit_warning ("Using non-standard conversion to match method "
 		      "%s%s%s to supplied arguments",
-		      obj_type_name, *obj_type_name != '\0' ? "::" : "",
-		      name);
+		      obj_type_name, *obj_type_name != '\0' ? "::" : "", name);
       else
 	emit_warning ("Using non-standard conversion to match function %s to "
-		      "supplied arguments", func_name);
+		      "supplied arguments",
+		      func_name);
     }
 
   if (staticp != nullptr)
@@ -2232,14 +2212,12 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	    *valp = cxx_virtual_fn_field (&temp, fns_ptr, method_oload_champ,
 					  basetype, boffset);
 	  else
-	    *valp = value_of_method_field (&temp, fns_list,
-					   method_oload_champ, basetype);
+	    *valp = value_of_method_field (&temp, fns_list, method_oload_champ,
+					   basetype);
 	}
       else
-	*valp = value_of_xmethod_worker
-		  (clone_xmethod_worker (VEC_index (xmethod_worker_ptr,
-						    xm_worker_vec,
-						    ext_method_oload_champ)));
+	*valp = value_of_xmethod_worker (clone_xmethod_worker (VEC_index (
+	  xmethod_worker_ptr, xm_worker_vec, ext_method_oload_champ)));
     }
   else
     *symp = oload_syms[func_oload_champ];
@@ -2278,8 +2256,7 @@ enum_constant_from_type (struct type *type, const char *name)
       size_t len = strlen (fname);
       if (len < name_len + 2)
 	continue;
-      if (fname[len - name_len - 2] == ':'
-	  && fname[len - name_len - 1] == ':'
+      if (fname[len - name_len - 2] == ':' && fname[len - name_len - 1] == ':'
 	  && strcmp (&fname[len - name_len], name) == 0)
 	return value_from_integer (type, TYPE_FIELD_ENUMVAL (type, i));
     }
@@ -2295,9 +2272,8 @@ value_namespace_member (struct type *curtype, const char *name,
   const char *namespace_name = TYPE_TAG_NAME (curtype);
   if (namespace_name == nullptr)
     namespace_name = "";
-  struct symbol *sym
-    = cxx_lookup_in_namespace (namespace_name, name,
-			       selected_frame_block (nullptr), VAR_DOMAIN);
+  struct symbol *sym = cxx_lookup_in_namespace (
+    namespace_name, name, selected_frame_block (nullptr), VAR_DOMAIN);
   if (sym == nullptr)
     {
       std::string concatenated = std::string (namespace_name) + "::" + name;
@@ -2333,7 +2309,8 @@ method_params_match (struct type *t1, struct type *t2, int skip_artificial)
   for (int i = 0; i < n1; i++)
     if (rank_compare (type_conversion_rank (TYPE_FIELD_TYPE (t1, start + i),
 					    TYPE_FIELD_TYPE (t2, i), nullptr),
-		      RANK_EXACT) != 0)
+		      RANK_EXACT)
+	!= 0)
       return 0;
   return 1;
 }
@@ -2379,27 +2356,24 @@ value_struct_elt_for_reference (struct type *domain, int offset,
       if (TYPE_FIELD_PACKED (t, i))
 	raise_error ("pointers to bitfield members not allowed");
       if (want_address)
-	return value_from_integer (member_pointer_type_to
-				     (TYPE_FIELD_TYPE (t, i), domain),
-				   offset + (LONGEST) (TYPE_FIELD_BITPOS (t, i)
-						       >> 3));
+	return value_from_integer (
+	  member_pointer_type_to (TYPE_FIELD_TYPE (t, i), domain),
+	  offset + (LONGEST) (TYPE_FIELD_BITPOS (t, i) >> 3));
       if (noside != eval_normal)
 	return value_zero_of_type (TYPE_FIELD_TYPE (t, i), not_lval);
 
       struct value *this_v = this_value_quiet (current_language);
       if (this_v == nullptr)
 	raise_error ("Cannot reference non-static field \"%s\"", name);
-      struct value *mem_offset
-	= value_struct_elt_for_reference (domain, offset, curtype, name,
-					  nullptr, 1, eval_normal);
+      struct value *mem_offset = value_struct_elt_for_reference (
+	domain, offset, curtype, name, nullptr, 1, eval_normal);
       struct type *type = check_typedef (value_type (mem_offset));
       if (TYPE_CODE (type) != TYPE_CODE_MEMBERPTR)
 	raise_internal_error (__FILE__, __LINE__,
 			      "value_struct_elt_for_reference: not a member "
 			      "pointer");
-      struct value *ptr
-	= value_cast_pointers (pointer_type_to (TYPE_DOMAIN_TYPE (type)),
-			       this_v, 1);
+      struct value *ptr = value_cast_pointers (
+	pointer_type_to (TYPE_DOMAIN_TYPE (type)), this_v, 1);
       CORE_ADDR addr = value_to_address (ptr) + value_to_long (mem_offset);
       return value_at_address_lazy (TYPE_TARGET_TYPE (type), addr);
     }
@@ -2441,7 +2415,8 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 		continue;
 	      if (j >= 0)
 		raise_error ("non-unique member `%s' requires type "
-			     "instantiation", name);
+			     "instantiation",
+			     name);
 	      j = ii;
 	    }
 	  if (j == -1)
@@ -2506,12 +2481,11 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 
   for (int i = TYPE_N_BASECLASSES (t) - 1; i >= 0; i--)
     {
-      int base_offset = TYPE_FIELD_VIRTUAL (t, i)
-			? 0 : TYPE_FIELD_BITPOS (t, i) / 8;
-      struct value *v
-	= value_struct_elt_for_reference (domain, offset + base_offset,
-					  TYPE_BASECLASS (t, i), name, intype,
-					  want_address, noside);
+      int base_offset
+	= TYPE_FIELD_VIRTUAL (t, i) ? 0 : TYPE_FIELD_BITPOS (t, i) / 8;
+      struct value *v = value_struct_elt_for_reference (
+	domain, offset + base_offset, TYPE_BASECLASS (t, i), name, intype,
+	want_address, noside);
       if (v != nullptr)
 	return v;
     }
@@ -2528,17 +2502,16 @@ value_aggregate_elt (struct type *curtype, const char *name,
     {
     case TYPE_CODE_STRUCT:
     case TYPE_CODE_UNION:
-      return value_struct_elt_for_reference (curtype, 0, curtype, name,
-					     expect_type, want_address,
-					     noside);
+      return value_struct_elt_for_reference (
+	curtype, 0, curtype, name, expect_type, want_address, noside);
     case TYPE_CODE_NAMESPACE:
       {
-	struct value *v = value_namespace_member (curtype, name, want_address,
-						  noside);
+	struct value *v
+	  = value_namespace_member (curtype, name, want_address, noside);
 	if (v == nullptr)
-	  raise_error ("No symbol \"%s\" in namespace \"%s\".", name,
-		       TYPE_TAG_NAME (curtype) != nullptr
-		       ? TYPE_TAG_NAME (curtype) : "");
+	  raise_error (
+	    "No symbol \"%s\" in namespace \"%s\".", name,
+	    TYPE_TAG_NAME (curtype) != nullptr ? TYPE_TAG_NAME (curtype) : "");
 	return v;
       }
     case TYPE_CODE_ENUM:
@@ -2562,7 +2535,8 @@ value_of_this_object (const struct language_descriptor *lang)
   struct symbol *sym = lookup_this_symbol (lang, b);
   if (sym == nullptr)
     raise_error ("current stack frame does not contain a variable named "
-		 "`%s'", lang->name_of_this);
+		 "`%s'",
+		 lang->name_of_this);
   return read_var_value (sym, frame);
 }
 
@@ -2571,10 +2545,8 @@ this_value_quiet (const struct language_descriptor *lang)
 {
   struct value *ret = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      ret = value_of_this_object (lang);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[&] () { ret = value_of_this_object (lang); });
   if (rec.reason < 0)
     return nullptr;
   return ret;
@@ -2584,24 +2556,25 @@ this_value_quiet (const struct language_descriptor *lang)
 /* Settings.  */
 
 static void
-show_overload_resolution (struct ui_file *file, int,
-			  struct cmd_list_element *, const char *value)
+show_overload_resolution (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
 {
-  stream_printf (file, "Overload resolution in evaluating C++ functions is "
-		 "%s.\n", value);
+  stream_printf (file,
+		 "Overload resolution in evaluating C++ functions is "
+		 "%s.\n",
+		 value);
 }
 
 void
 valops_settings_init (void)
 {
-  install_setshow_boolean_cmd ("overload-resolution", COMMAND_SUPPORT,
-			       &overload_resolution,
-			       "Set overload resolution in evaluating C++ "
-			       "functions.",
-			       "Show overload resolution in evaluating C++ "
-			       "functions.",
-			       nullptr, nullptr, show_overload_resolution,
-			       &set_commands, &show_commands);
+  install_setshow_boolean_cmd (
+    "overload-resolution", COMMAND_SUPPORT, &overload_resolution,
+    "Set overload resolution in evaluating C++ "
+    "functions.",
+    "Show overload resolution in evaluating C++ "
+    "functions.",
+    nullptr, nullptr, show_overload_resolution, &set_commands, &show_commands);
 }
 
 void

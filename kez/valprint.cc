@@ -218,11 +218,10 @@ value_contents_print (struct type *type, const kez_byte *valaddr,
     }
 
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      language->val_print (type, valaddr, embedded_offset, address, stream,
-			   recurse, val, &local_opts);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    language->val_print (type, valaddr, embedded_offset, address, stream,
+			 recurse, val, &local_opts);
+  });
   if (rec.reason < 0)
     stream_puts_paged ("<error reading variable>", stream);
 }
@@ -237,11 +236,10 @@ value_print_top (struct value *val, struct ui_file *stream,
   if (!options->raw)
     {
       const kez_byte *contents = value_contents_for_display (val);
-      if (apply_ext_lang_val_pretty_printer (value_type (val), contents,
-					     value_embedded_offset_of (val),
-					     value_address_if_any (val),
-					     stream, 0, val, options,
-					     current_language))
+      if (apply_ext_lang_val_pretty_printer (
+	    value_type (val), contents, value_embedded_offset_of (val),
+	    value_address_if_any (val), stream, 0, val, options,
+	    current_language))
 	return;
     }
 
@@ -418,8 +416,7 @@ generic_val_print (struct type *type, const kez_byte *valaddr,
 	val_print_scalar_formatted (type, valaddr, embedded_offset,
 				    original_value, options, 0, stream);
       else
-	print_unpacked_pointer (type,
-				check_typedef (TYPE_TARGET_TYPE (type)),
+	print_unpacked_pointer (type, check_typedef (TYPE_TARGET_TYPE (type)),
 				typed_bytes_to_address (type, bytes), stream,
 				options);
       break;
@@ -436,14 +433,12 @@ generic_val_print (struct type *type, const kez_byte *valaddr,
 	      print_indent (stream, recurse);
 	    stream_puts_paged ("{", stream);
 	    print_array_elements (type, valaddr, embedded_offset, address,
-				  stream, recurse, original_value, options,
-				  0);
+				  stream, recurse, original_value, options, 0);
 	    stream_puts_paged ("}", stream);
 	  }
 	else
 	  print_unpacked_pointer (type, check_typedef (unresolved_elttype),
-				  address + embedded_offset, stream,
-				  options);
+				  address + embedded_offset, stream, options);
       }
       break;
 
@@ -473,8 +468,8 @@ generic_val_print (struct type *type, const kez_byte *valaddr,
 	  stream_puts_paged ("{", stream);
 	  print_type_in_language (type, "", stream, -1);
 	  stream_puts_paged ("} ", stream);
-	  print_address_with_options (options, type_owner_arch (type),
-				      address, stream, demangle);
+	  print_address_with_options (options, type_owner_arch (type), address,
+				      stream, demangle);
 	}
       break;
 
@@ -535,7 +530,7 @@ generic_val_print (struct type *type, const kez_byte *valaddr,
 
     case TYPE_CODE_ERROR:
       stream_puts_paged (TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-						      : "<error type>",
+						     : "<error type>",
 			 stream);
       break;
 
@@ -582,8 +577,7 @@ val_print_scalar_formatted (struct type *type, const kez_byte *valaddr,
 			    const struct value_print_options *options,
 			    int size, struct ui_file *stream)
 {
-  if (val == nullptr
-      || valaddr != value_contents_for_printing_const (val))
+  if (val == nullptr || valaddr != value_contents_for_printing_const (val))
     raise_internal_error (__FILE__, __LINE__, "%s: %s",
 			  "val_print_scalar_formatted",
 			  "the bytes are not the value's contents");
@@ -727,9 +721,8 @@ print_func_ptr_address (const struct value_print_options *options,
 			struct kezarch *arch, CORE_ADDR address,
 			struct ui_file *stream)
 {
-  CORE_ADDR func_addr
-    = kezarch_convert_from_func_ptr_addr (arch, address,
-					  target_current_object);
+  CORE_ADDR func_addr = kezarch_convert_from_func_ptr_addr (
+    arch, address, target_current_object);
   if (options->address_print && func_addr != address)
     {
       stream_puts_paged ("@", stream);
@@ -765,8 +758,8 @@ print_flags_value (struct type *type, const kez_byte *valaddr,
 /* Numbers.  */
 
 void
-print_longest_formatted (struct ui_file *stream, int format,
-			 int use_c_format, LONGEST val_long)
+print_longest_formatted (struct ui_file *stream, int format, int use_c_format,
+			 LONGEST val_long)
 {
   const char *text;
   switch (format)
@@ -820,9 +813,9 @@ print_int_bytes (struct type *type, const kez_byte *valaddr,
     if (msb[i] != 0)
       fits = 0;
   if (TYPE_UNSIGNED (type) && fits)
-    print_longest_formatted (stream, 'u', 0,
-			     (LONGEST) bytes_to_unsigned (msb.data () + len - 8,
-							  8, BFD_ENDIAN_BIG));
+    print_longest_formatted (
+      stream, 'u', 0,
+      (LONGEST) bytes_to_unsigned (msb.data () + len - 8, 8, BFD_ENDIAN_BIG));
   else
     print_bytes_as_hex (stream, valaddr, len, order);
 }
@@ -846,13 +839,12 @@ print_octal_bytes (struct ui_file *stream, const kez_byte *valaddr,
   unsigned int nbits = 8 * len;
   unsigned int ndigits = (nbits + 2) / 3;
   /* Bit N counts from the least significant bit of the number.  */
-  auto bit = [&] (unsigned int n) -> int
-    {
-      if (n >= nbits)
-	return 0;
-      unsigned int byte = len - 1 - n / 8;
-      return (msb[byte] >> (n % 8)) & 1;
-    };
+  auto bit = [&] (unsigned int n) -> int {
+    if (n >= nbits)
+      return 0;
+    unsigned int byte = len - 1 - n / 8;
+    return (msb[byte] >> (n % 8)) & 1;
+  };
   std::string text = "0";
   for (unsigned int d = ndigits; d-- > 0;)
     {
@@ -919,10 +911,8 @@ print_float_bytes (const kez_byte *valaddr, struct type *type,
   if (TYPE_CODE (type) == TYPE_CODE_FLT)
     {
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  fmt = floatformat_from_type (type);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			    [&] () { fmt = floatformat_from_type (type); });
     }
   if (fmt != nullptr)
     {
@@ -974,7 +964,12 @@ char_is_printable (int c)
 {
   switch (c)
     {
-    case '\a': case '\b': case '\t': case '\n': case '\v': case '\f':
+    case '\a':
+    case '\b':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
     case '\r':
       return 1;
     default:
@@ -1019,13 +1014,27 @@ print_wide_char (int c, const kez_byte *bytes, int length, int width,
 
   switch (c)
     {
-    case '\a': *out += "\\a"; return;
-    case '\b': *out += "\\b"; return;
-    case '\t': *out += "\\t"; return;
-    case '\n': *out += "\\n"; return;
-    case '\v': *out += "\\v"; return;
-    case '\f': *out += "\\f"; return;
-    case '\r': *out += "\\r"; return;
+    case '\a':
+      *out += "\\a";
+      return;
+    case '\b':
+      *out += "\\b";
+      return;
+    case '\t':
+      *out += "\\t";
+      return;
+    case '\n':
+      *out += "\\n";
+      return;
+    case '\v':
+      *out += "\\v";
+      return;
+    case '\f':
+      *out += "\\f";
+      return;
+    case '\r':
+      *out += "\\r";
+      return;
     default:
       break;
     }
@@ -1086,9 +1095,8 @@ emit_char_generic (int c, struct type *type, struct ui_file *stream,
   std::vector<kez_byte> buf (width > 0 ? width : 1);
   long_to_typed_bytes (buf.data (), type, c);
 
-  struct wchar_iterator *iter
-    = new_wchar_iterator (buf.data (), width,
-			  encoding_or_default (encoding, type), width);
+  struct wchar_iterator *iter = new_wchar_iterator (
+    buf.data (), width, encoding_or_default (encoding, type), width);
   std::string wide;
   int need_escape = 0;
   try
@@ -1128,7 +1136,8 @@ emit_char_generic (int c, struct type *type, struct ui_file *stream,
   print_converted_text (wide, stream);
 }
 
-namespace {
+namespace
+{
 
 /* One step of the conversion of a string.  */
 struct converted_character
@@ -1167,7 +1176,8 @@ steps_equal (const converted_character &a, const converted_character &b)
     return false;
   if (a.num_chars > 0)
     return memcmp (a.converted, b.converted,
-		   a.num_chars * sizeof (kez_wchar_t)) == 0;
+		   a.num_chars * sizeof (kez_wchar_t))
+	   == 0;
   if (a.num_chars == 0)
     return a.source_length == b.source_length
 	   && memcmp (a.source_bytes, b.source_bytes, a.source_length) == 0;
@@ -1299,8 +1309,9 @@ emit_converted_characters (std::string *out,
 	    case WCHAR_ITERATE_OK:
 	    case WCHAR_ITERATE_INVALID:
 	      state = (unsigned int) elem->repeat_count
-			> options->repeats_threshold
-		      ? STATE_REPEAT : STATE_SINGLE;
+			  > options->repeats_threshold
+			? STATE_REPEAT
+			: STATE_SINGLE;
 	      break;
 	    case WCHAR_ITERATE_INCOMPLETE:
 	      state = STATE_INCOMPLETE;
@@ -1318,8 +1329,8 @@ emit_converted_characters (std::string *out,
 void
 print_string_generic (struct ui_file *stream, struct type *type,
 		      const kez_byte *string, unsigned int length,
-		      const char *encoding, int force_ellipses,
-		      int quote_char, int c_style_terminator,
+		      const char *encoding, int force_ellipses, int quote_char,
+		      int c_style_terminator,
 		      const struct value_print_options *options)
 {
   enum bfd_endian byte_order = type_byte_order (type);
@@ -1331,14 +1342,14 @@ print_string_generic (struct ui_file *stream, struct type *type,
       for (length = 0; current_char != 0; ++length)
 	{
 	  QUIT;
-	  current_char = bytes_to_unsigned (string + length * width, width,
-					    byte_order);
+	  current_char
+	    = bytes_to_unsigned (string + length * width, width, byte_order);
 	}
     }
 
   if (c_style_terminator && !force_ellipses && length > 0
-      && bytes_to_unsigned (string + (length - 1) * width, width,
-			    byte_order) == 0)
+      && bytes_to_unsigned (string + (length - 1) * width, width, byte_order)
+	   == 0)
     length--;
 
   if (length == 0)
@@ -1413,8 +1424,7 @@ string_read_from_memory (CORE_ADDR addr, int len, int width,
     {
       unsigned int fetch = std::min ((unsigned int) len, fetchlimit);
       *buffer = (kez_byte *) xmalloc ((size_t) fetch * width + 1);
-      int nread = memory_read_partial (addr, *buffer, fetch * width,
-				       &errcode);
+      int nread = memory_read_partial (addr, *buffer, fetch * width, &errcode);
       *bytes_read = nread - nread % width;
     }
   else if (len == -1)
@@ -1436,8 +1446,8 @@ string_read_from_memory (CORE_ADDR addr, int len, int width,
 	      bufsize += (size_t) nfetch * width;
 	      *buffer = (kez_byte *) xrealloc (*buffer, bufsize + 1);
 	      kez_byte *bufptr = *buffer + old;
-	      int nread = memory_read_partial (cur, bufptr, nfetch * width,
-					       &errcode);
+	      int nread
+		= memory_read_partial (cur, bufptr, nfetch * width, &errcode);
 	      nread -= nread % width;
 	      cur += nread;
 	      limit = bufptr + nread;
@@ -1495,8 +1505,8 @@ print_string_from_memory (struct type *elttype, const char *encoding,
       addr += bytes_read;
       int found_nul = 0;
       if (bytes_read >= width
-	  && bytes_to_unsigned (buffer + bytes_read - width, width,
-				byte_order) == 0)
+	  && bytes_to_unsigned (buffer + bytes_read - width, width, byte_order)
+	       == 0)
 	found_nul = 1;
 
       if (len == -1 && !found_nul)
@@ -1515,8 +1525,8 @@ print_string_from_memory (struct type *elttype, const char *encoding,
 					force_ellipsis, options);
       if (errcode != 0)
 	{
-	  char *text = memory_error_text (errcode, type_owner_arch (elttype),
-					  addr);
+	  char *text
+	    = memory_error_text (errcode, type_owner_arch (elttype), addr);
 	  stream_printf_paged (stream, "<error: %s>", text);
 	  free (text);
 	}
@@ -1534,12 +1544,11 @@ print_string_from_memory (struct type *elttype, const char *encoding,
 /* ------------------------------------------------------------------ */
 /* Settings.  */
 
-#define SHOW_FUNCTION(NAME, TEXT)					\
-  static void								\
-  NAME (struct ui_file *file, int, struct cmd_list_element *,		\
-	const char *value)						\
-  {									\
-    stream_printf_paged (file, TEXT, value);				\
+#define SHOW_FUNCTION(NAME, TEXT)                                             \
+  static void NAME (struct ui_file *file, int, struct cmd_list_element *,     \
+		    const char *value)                                        \
+  {                                                                           \
+    stream_printf_paged (file, TEXT, value);                                  \
   }
 
 SHOW_FUNCTION (show_print_max,
@@ -1557,8 +1566,7 @@ SHOW_FUNCTION (show_prettyformat_arrays,
 SHOW_FUNCTION (show_addressprint, "Printing of addresses is %s.\n")
 SHOW_FUNCTION (show_symbol_print,
 	       "Printing of symbols when printing pointers is %s.\n")
-SHOW_FUNCTION (show_print_array_indexes,
-	       "Printing of array indexes is %s.\n")
+SHOW_FUNCTION (show_print_array_indexes, "Printing of array indexes is %s.\n")
 SHOW_FUNCTION (show_input_radix,
 	       "Default input radix for entering numbers is %s.\n")
 SHOW_FUNCTION (show_output_radix,
@@ -1571,12 +1579,14 @@ set_input_radix_1 (int from_tty, unsigned int radix)
     {
       input_radix_store = input_radix;
       raise_error ("Nonsense input radix ``decimal %u''; input radix "
-		   "unchanged.", radix);
+		   "unchanged.",
+		   radix);
     }
   input_radix_store = input_radix = radix;
   if (from_tty)
     stdout_printf_paged ("Input radix now set to decimal %u, hex %x, "
-			 "octal %o.\n", radix, radix, radix);
+			 "octal %o.\n",
+			 radix, radix, radix);
 }
 
 static void
@@ -1602,12 +1612,14 @@ set_output_radix_1 (int from_tty, unsigned int radix)
     default:
       output_radix_store = output_radix;
       raise_error ("Unsupported output radix ``decimal %u''; output radix "
-		   "unchanged.", radix);
+		   "unchanged.",
+		   radix);
     }
   output_radix_store = output_radix = radix;
   if (from_tty)
     stdout_printf_paged ("Output radix now set to decimal %u, hex %x, "
-			 "octal %o.\n", radix, radix, radix);
+			 "octal %o.\n",
+			 radix, radix, radix);
 }
 
 static void
@@ -1619,13 +1631,15 @@ set_output_radix (char *, int from_tty, struct cmd_list_element *)
 static void
 set_radix (char *arg, int from_tty)
 {
-  unsigned int radix
-    = arg == nullptr ? 10 : (unsigned int) value_to_long (parse_and_eval (arg));
+  unsigned int radix = arg == nullptr
+			 ? 10
+			 : (unsigned int) value_to_long (parse_and_eval (arg));
   set_output_radix_1 (0, radix);
   set_input_radix_1 (0, radix);
   if (from_tty)
     stdout_printf_paged ("Input and output radices now set to decimal %u, "
-			 "hex %x, octal %o.\n", radix, radix, radix);
+			 "hex %x, octal %o.\n",
+			 radix, radix, radix);
 }
 
 static void
@@ -1635,15 +1649,16 @@ show_radix (char *, int from_tty)
     return;
   if (input_radix == output_radix)
     stdout_printf_paged ("Input and output radices set to decimal %u, hex %x, "
-			 "octal %o.\n", input_radix, input_radix, input_radix);
+			 "octal %o.\n",
+			 input_radix, input_radix, input_radix);
   else
     {
       stdout_printf_paged ("Input radix set to decimal %u, hex %x, "
-			   "octal %o.\n", input_radix, input_radix,
-			   input_radix);
+			   "octal %o.\n",
+			   input_radix, input_radix, input_radix);
       stdout_printf_paged ("Output radix set to decimal %u, hex %x, "
-			   "octal %o.\n", output_radix, output_radix,
-			   output_radix);
+			   "octal %o.\n",
+			   output_radix, output_radix, output_radix);
     }
 }
 
@@ -1667,8 +1682,8 @@ set_print_raw (char *, int)
 {
   stdout_printf ("\"set print raw\" must be followed by the name of a "
 		 "\"print raw\" subcommand.\n");
-  print_cmd_help_list (set_print_raw_commands, "set print raw ",
-		       COMMAND_NONE, stdout_stream);
+  print_cmd_help_list (set_print_raw_commands, "set print raw ", COMMAND_NONE,
+		       stdout_stream);
 }
 
 static void
@@ -1701,66 +1716,66 @@ valprint_commands_init (void)
 		      &show_print_raw_commands, "show print raw ", 0,
 		      &show_print_commands);
 
-  install_setshow_uinteger_cmd
-    ("elements", COMMAND_NONE, &user_print_options.elements_limit,
-     "Set limit on string chars or array elements to print.",
-     "Show limit on string chars or array elements to print.",
-     "\"set print elements unlimited\" causes there to be no limit.",
-     nullptr, show_print_max, &set_print_commands, &show_print_commands);
-  install_setshow_boolean_cmd
-    ("null-stop", COMMAND_NONE, &user_print_options.null_stop,
-     "Set printing of char arrays to stop at first null char.",
-     "Show printing of char arrays to stop at first null char.", nullptr,
-     nullptr, show_stop_print_at_null, &set_print_commands,
-     &show_print_commands);
-  install_setshow_uinteger_cmd
-    ("repeats", COMMAND_NONE, &user_print_options.repeats_threshold,
-     "Set threshold for repeated print elements.",
-     "Show threshold for repeated print elements.",
-     "\"set print repeats unlimited\" causes all elements to be "
-     "individually printed.",
-     nullptr, show_repeat_count_threshold, &set_print_commands,
-     &show_print_commands);
-  install_setshow_boolean_cmd
-    ("pretty", COMMAND_SUPPORT, &user_print_options.pretty_structs,
-     "Set pretty formatting of structures.",
-     "Show pretty formatting of structures.", nullptr, nullptr,
-     show_prettyformat_structs, &set_print_commands, &show_print_commands);
-  install_setshow_boolean_cmd
-    ("union", COMMAND_SUPPORT, &user_print_options.union_print,
-     "Set printing of unions interior to structures.",
-     "Show printing of unions interior to structures.", nullptr, nullptr,
-     show_unionprint, &set_print_commands, &show_print_commands);
-  install_setshow_boolean_cmd
-    ("array", COMMAND_SUPPORT, &user_print_options.pretty_arrays,
-     "Set pretty formatting of arrays.", "Show pretty formatting of arrays.",
-     nullptr, nullptr, show_prettyformat_arrays, &set_print_commands,
-     &show_print_commands);
-  install_setshow_boolean_cmd
-    ("address", COMMAND_SUPPORT, &user_print_options.address_print,
-     "Set printing of addresses.", "Show printing of addresses.", nullptr,
-     nullptr, show_addressprint, &set_print_commands, &show_print_commands);
-  install_setshow_boolean_cmd
-    ("symbol", COMMAND_SUPPORT, &user_print_options.symbol_print,
-     "Set printing of symbol names when printing pointers.",
-     "Show printing of symbol names when printing pointers.", nullptr,
-     nullptr, show_symbol_print, &set_print_commands, &show_print_commands);
-  install_setshow_boolean_cmd
-    ("array-indexes", COMMAND_SUPPORT, &user_print_options.array_indexes,
-     "Set printing of array indexes.", "Show printing of array indexes",
-     nullptr, nullptr, show_print_array_indexes, &set_print_commands,
-     &show_print_commands);
+  install_setshow_uinteger_cmd (
+    "elements", COMMAND_NONE, &user_print_options.elements_limit,
+    "Set limit on string chars or array elements to print.",
+    "Show limit on string chars or array elements to print.",
+    "\"set print elements unlimited\" causes there to be no limit.", nullptr,
+    show_print_max, &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "null-stop", COMMAND_NONE, &user_print_options.null_stop,
+    "Set printing of char arrays to stop at first null char.",
+    "Show printing of char arrays to stop at first null char.", nullptr,
+    nullptr, show_stop_print_at_null, &set_print_commands,
+    &show_print_commands);
+  install_setshow_uinteger_cmd (
+    "repeats", COMMAND_NONE, &user_print_options.repeats_threshold,
+    "Set threshold for repeated print elements.",
+    "Show threshold for repeated print elements.",
+    "\"set print repeats unlimited\" causes all elements to be "
+    "individually printed.",
+    nullptr, show_repeat_count_threshold, &set_print_commands,
+    &show_print_commands);
+  install_setshow_boolean_cmd (
+    "pretty", COMMAND_SUPPORT, &user_print_options.pretty_structs,
+    "Set pretty formatting of structures.",
+    "Show pretty formatting of structures.", nullptr, nullptr,
+    show_prettyformat_structs, &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "union", COMMAND_SUPPORT, &user_print_options.union_print,
+    "Set printing of unions interior to structures.",
+    "Show printing of unions interior to structures.", nullptr, nullptr,
+    show_unionprint, &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "array", COMMAND_SUPPORT, &user_print_options.pretty_arrays,
+    "Set pretty formatting of arrays.", "Show pretty formatting of arrays.",
+    nullptr, nullptr, show_prettyformat_arrays, &set_print_commands,
+    &show_print_commands);
+  install_setshow_boolean_cmd (
+    "address", COMMAND_SUPPORT, &user_print_options.address_print,
+    "Set printing of addresses.", "Show printing of addresses.", nullptr,
+    nullptr, show_addressprint, &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "symbol", COMMAND_SUPPORT, &user_print_options.symbol_print,
+    "Set printing of symbol names when printing pointers.",
+    "Show printing of symbol names when printing pointers.", nullptr, nullptr,
+    show_symbol_print, &set_print_commands, &show_print_commands);
+  install_setshow_boolean_cmd (
+    "array-indexes", COMMAND_SUPPORT, &user_print_options.array_indexes,
+    "Set printing of array indexes.", "Show printing of array indexes",
+    nullptr, nullptr, show_print_array_indexes, &set_print_commands,
+    &show_print_commands);
 
-  install_setshow_zuinteger_cmd
-    ("input-radix", COMMAND_SUPPORT, &input_radix_store,
-     "Set default input radix for entering numbers.",
-     "Show default input radix for entering numbers.", nullptr,
-     set_input_radix, show_input_radix, &set_commands, &show_commands);
-  install_setshow_zuinteger_cmd
-    ("output-radix", COMMAND_SUPPORT, &output_radix_store,
-     "Set default output radix for printing of values.",
-     "Show default output radix for printing of values.", nullptr,
-     set_output_radix, show_output_radix, &set_commands, &show_commands);
+  install_setshow_zuinteger_cmd (
+    "input-radix", COMMAND_SUPPORT, &input_radix_store,
+    "Set default input radix for entering numbers.",
+    "Show default input radix for entering numbers.", nullptr, set_input_radix,
+    show_input_radix, &set_commands, &show_commands);
+  install_setshow_zuinteger_cmd (
+    "output-radix", COMMAND_SUPPORT, &output_radix_store,
+    "Set default output radix for printing of values.",
+    "Show default output radix for printing of values.", nullptr,
+    set_output_radix, show_output_radix, &set_commands, &show_commands);
 
   install_cmd ("radix", COMMAND_SUPPORT, set_radix,
 	       "Set default input and output number radices.\n"
@@ -1768,11 +1783,12 @@ valprint_commands_init (void)
 	       "set each.\nWithout an argument, sets both radices back to the "
 	       "default value of 10.",
 	       &set_commands);
-  install_cmd ("radix", COMMAND_SUPPORT, show_radix,
-	       "Show the default input and output number radices.\n"
-	       "Use 'show input-radix' or 'show output-radix' to independently "
-	       "show each.",
-	       &show_commands);
+  install_cmd (
+    "radix", COMMAND_SUPPORT, show_radix,
+    "Show the default input and output number radices.\n"
+    "Use 'show input-radix' or 'show output-radix' to independently "
+    "show each.",
+    &show_commands);
 }
 
 void

@@ -9,7 +9,6 @@
 
 #include <string>
 
-
 /* The "set print raw" and "show print raw" lists.  */
 extern struct cmd_list_element *set_print_raw_commands;
 extern struct cmd_list_element *show_print_raw_commands;
@@ -60,8 +59,7 @@ void generic_val_print (struct type *type, const kez_byte *valaddr,
 			const struct value_print_options *options,
 			const struct print_decorations *decorations);
 void val_print_scalar_formatted (struct type *type, const kez_byte *valaddr,
-				 int embedded_offset,
-				 const struct value *val,
+				 int embedded_offset, const struct value *val,
 				 const struct value_print_options *options,
 				 int size, struct ui_file *stream);
 void print_scalar_formatted (const kez_byte *valaddr, struct type *type,
@@ -116,8 +114,8 @@ void print_bytes_as_hex (struct ui_file *stream, const kez_byte *valaddr,
 int char_is_printable (int c);
 /* Append C (or, for C == -1, the escaped BYTES) to *OUT.  */
 void print_wide_char (int c, const kez_byte *bytes, int length, int width,
-		      enum bfd_endian byte_order, std::string *out,
-		      int quoter, int *need_escape);
+		      enum bfd_endian byte_order, std::string *out, int quoter,
+		      int *need_escape);
 /* Read what the target gives of LEN bytes at ADDR; returns the count
    read and stores the error code of the failing byte in *ERROR.  */
 int memory_read_partial (CORE_ADDR addr, kez_byte *buffer, int len,
@@ -136,8 +134,7 @@ int string_read_from_memory (CORE_ADDR addr, int len, int width,
 			     enum bfd_endian byte_order, kez_byte **buffer,
 			     int *bytes_read);
 int print_string_from_memory (struct type *elttype, const char *encoding,
-			      CORE_ADDR addr, int len,
-			      struct ui_file *stream,
+			      CORE_ADDR addr, int len, struct ui_file *stream,
 			      const struct value_print_options *options);
 
 /* ------------------------------------------------------------------ */

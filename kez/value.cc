@@ -115,12 +115,10 @@ value_allocate_contents (struct value *val)
     {
       size_t len = check_typedef (val->enclosing_type)->length;
       if (len > (size_t) INT_MAX)
-	raise_error ("Value of %s bytes is too large.",
-		     pulongest (len));
+	raise_error ("Value of %s bytes is too large.", pulongest (len));
       void *contents = calloc (len == 0 ? 1 : len, 1);
       if (contents == nullptr)
-	raise_error ("Cannot allocate %s bytes for a value.",
-		     pulongest (len));
+	raise_error ("Cannot allocate %s bytes for a value.", pulongest (len));
       val->contents = (kez_byte *) contents;
     }
 }
@@ -227,7 +225,7 @@ struct value *
 call_xmethod (struct value *method, int argc, struct value **argv)
 {
   kez_assert (TYPE_CODE (check_typedef (value_type (method)))
-	      == TYPE_CODE_XMETHOD
+		== TYPE_CODE_XMETHOD
 	      && method->lval == lval_xcallable && argc > 0);
   return invoke_xmethod ((struct xmethod_worker *) method->location.xm_worker,
 			 argv[0], argv + 1, argc - 1);
@@ -259,14 +257,14 @@ value_set_enclosing_type (struct value *val, struct type *new_type)
 {
   if (val->contents != nullptr
       && check_typedef (new_type)->length
-	 > check_typedef (val->enclosing_type)->length)
+	   > check_typedef (val->enclosing_type)->length)
     {
       size_t old_len = check_typedef (val->enclosing_type)->length;
       size_t new_len = check_typedef (new_type)->length;
       if (new_len > (size_t) INT_MAX)
 	raise_error ("Value of %s bytes is too large.", pulongest (new_len));
-      val->contents = (kez_byte *) mem_realloc_checked (val->contents,
-							new_len);
+      val->contents
+	= (kez_byte *) mem_realloc_checked (val->contents, new_len);
       memset (val->contents + old_len, 0, new_len - old_len);
     }
   val->enclosing_type = new_type;
@@ -504,7 +502,8 @@ set_value_component_location (struct value *component,
   component->location = whole->location;
   if (whole->lval == lval_computed)
     {
-      const struct computed_location_ops *funcs = whole->location.computed.funcs;
+      const struct computed_location_ops *funcs
+	= whole->location.computed.funcs;
       if (funcs != nullptr && funcs->copy_closure != nullptr)
 	component->location.computed.closure = funcs->copy_closure (whole);
     }
@@ -655,24 +654,24 @@ ranges_overlap (LONGEST s1, LONGEST l1, LONGEST s2, LONGEST l2)
 static size_t
 ranges_lower_bound (const std::vector<range_s> &v, LONGEST offset)
 {
-  return std::lower_bound (v.begin (), v.end (), offset,
-			   [] (const range_s &r, LONGEST o) {
-			     return r.offset < o;
-			   }) - v.begin ();
+  return std::lower_bound (
+	   v.begin (), v.end (), offset,
+	   [] (const range_s &r, LONGEST o) { return r.offset < o; })
+	 - v.begin ();
 }
 
 static bool
-ranges_contain (const std::vector<range_s> *v, LONGEST offset,
-		LONGEST length)
+ranges_contain (const std::vector<range_s> *v, LONGEST offset, LONGEST length)
 {
   if (v == nullptr || v->empty () || length == 0)
     return false;
   size_t i = ranges_lower_bound (*v, offset);
-  if (i > 0 && ranges_overlap ((*v)[i - 1].offset, (*v)[i - 1].length,
-			       offset, length))
+  if (i > 0
+      && ranges_overlap ((*v)[i - 1].offset, (*v)[i - 1].length, offset,
+			 length))
     return true;
-  if (i < v->size () && ranges_overlap ((*v)[i].offset, (*v)[i].length,
-					offset, length))
+  if (i < v->size ()
+      && ranges_overlap ((*v)[i].offset, (*v)[i].length, offset, length))
     return true;
   return false;
 }
@@ -703,13 +702,12 @@ insert_into_bit_range_vector (std::vector<range_s> *&vectorp, LONGEST offset,
   range_s newr = { offset, length };
   size_t i = ranges_lower_bound (v, offset);
 
-  if (i > 0 && ranges_overlap (v[i - 1].offset, v[i - 1].length, offset,
-			       length))
+  if (i > 0
+      && ranges_overlap (v[i - 1].offset, v[i - 1].length, offset, length))
     {
       range_s &bef = v[i - 1];
       LONGEST l = std::min<LONGEST> (bef.offset, offset);
-      LONGEST h = std::max<LONGEST> (bef.offset + bef.length,
-				     offset + length);
+      LONGEST h = std::max<LONGEST> (bef.offset + bef.length, offset + length);
       bef.offset = l;
       bef.length = h - l;
       i--;
@@ -728,8 +726,8 @@ insert_into_bit_range_vector (std::vector<range_s> *&vectorp, LONGEST offset,
     {
       if (v[j].offset > r.offset + r.length)
 	break;
-      LONGEST h = std::max<LONGEST> (r.offset + r.length,
-				     v[j].offset + v[j].length);
+      LONGEST h
+	= std::max<LONGEST> (r.offset + r.length, v[j].offset + v[j].length);
       r.length = h - r.offset;
       removed++;
     }
@@ -762,8 +760,8 @@ memcmp_with_bit_offsets (const kez_byte *ptr1, size_t offset1_bits,
       size_t bits = 8 - offset1_bits % 8;
       if (bits > length_bits)
 	bits = length_bits;
-      kez_byte mask = (kez_byte) (((1 << bits) - 1)
-				  << (8 - offset1_bits % 8 - bits));
+      kez_byte mask
+	= (kez_byte) (((1 << bits) - 1) << (8 - offset1_bits % 8 - bits));
       kez_byte b1 = ptr1[offset1_bits / 8] & mask;
       kez_byte b2 = ptr2[offset2_bits / 8] & mask;
       if (b1 != b2)
@@ -813,13 +811,14 @@ value_available_contents_bits_eq (const struct value *val1, LONGEST offset1,
   size_t idx1 = 0, idx2 = 0;
   while (length > 0)
     {
-      LONGEST i1 = find_first_range_overlap (val1->unavailable, idx1,
-					     offset1, length);
-      LONGEST i2 = find_first_range_overlap (val2->unavailable, idx2,
-					     offset2, length);
+      LONGEST i1
+	= find_first_range_overlap (val1->unavailable, idx1, offset1, length);
+      LONGEST i2
+	= find_first_range_overlap (val2->unavailable, idx2, offset2, length);
       if (i1 == -1 && i2 == -1)
 	return memcmp_with_bit_offsets (val1->contents, offset1,
-					val2->contents, offset2, length) == 0;
+					val2->contents, offset2, length)
+	       == 0;
       if (i1 == -1 || i2 == -1)
 	return 0;
       idx1 = i1;
@@ -827,15 +826,16 @@ value_available_contents_bits_eq (const struct value *val1, LONGEST offset1,
       const range_s &r1 = (*val1->unavailable)[i1];
       const range_s &r2 = (*val2->unavailable)[i2];
       LONGEST l1 = std::max<LONGEST> (offset1, r1.offset) - offset1;
-      LONGEST h1 = std::min<LONGEST> (offset1 + length,
-				      r1.offset + r1.length) - offset1;
+      LONGEST h1 = std::min<LONGEST> (offset1 + length, r1.offset + r1.length)
+		   - offset1;
       LONGEST l2 = std::max<LONGEST> (offset2, r2.offset) - offset2;
-      LONGEST h2 = std::min<LONGEST> (offset2 + length,
-				      r2.offset + r2.length) - offset2;
+      LONGEST h2 = std::min<LONGEST> (offset2 + length, r2.offset + r2.length)
+		   - offset2;
       if (l1 != l2 || h1 != h2)
 	return 0;
       if (memcmp_with_bit_offsets (val1->contents, offset1, val2->contents,
-				   offset2, l1) != 0)
+				   offset2, l1)
+	  != 0)
 	return 0;
       offset1 += h1;
       offset2 += h1;
@@ -871,7 +871,7 @@ value_wholly_unavailable (struct value *value)
   const range_s &r = (*value->unavailable)[0];
   return r.offset == 0
 	 && (LONGEST) r.length
-	    == 8 * (LONGEST) check_typedef (value->enclosing_type)->length;
+	      == 8 * (LONGEST) check_typedef (value->enclosing_type)->length;
 }
 
 int
@@ -912,9 +912,8 @@ value_bits_are_synthetic_pointer (const struct value *value, LONGEST offset,
 {
   if (value->lval == lval_computed
       && value->location.computed.funcs->check_synthetic_pointer != nullptr)
-    return value->location.computed.funcs->check_synthetic_pointer (value,
-								    offset,
-								    length);
+    return value->location.computed.funcs->check_synthetic_pointer (
+      value, offset, length);
   return 0;
 }
 
@@ -1009,8 +1008,8 @@ value_contents_available (struct value *value)
 }
 
 void
-value_contents_copy_raw (struct value *dst, int dst_offset,
-			 struct value *src, int src_offset, int length)
+value_contents_copy_raw (struct value *dst, int dst_offset, struct value *src,
+			 int src_offset, int length)
 {
   kez_assert (!dst->lazy && !src->lazy);
   kez_assert (value_bytes_available (dst, dst_offset, length));
@@ -1050,7 +1049,8 @@ value_contents_same (struct value *val1, struct value *val2)
   if (t1->length != t2->length)
     return 0;
   return memcmp (value_contents_available (val1),
-		 value_contents_available (val2), t1->length) == 0;
+		 value_contents_available (val2), t1->length)
+	 == 0;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1122,19 +1122,19 @@ value_fetch_lazy (struct value *val)
 	{
 	  val->lazy = 0;
 	  value_contents_copy_fetched (val, val->embedded_offset, new_val,
-				       new_val->embedded_offset,
-				       type->length);
+				       new_val->embedded_offset, type->length);
 	}
 
       if (frame_debug)
 	{
 	  struct stack_frame *vframe = frame_find_by_ident (val->frame_ident);
-	  struct kezarch *arch = vframe != nullptr ? frame_get_arch (vframe)
-						   : nullptr;
+	  struct kezarch *arch
+	    = vframe != nullptr ? frame_get_arch (vframe) : nullptr;
 	  const char *rname = arch != nullptr
-			      ? register_name_by_number (arch, val->regnum)
-			      : nullptr;
-	  stream_printf (stdlog_stream, "{ value_fetch_lazy "
+				? register_name_by_number (arch, val->regnum)
+				: nullptr;
+	  stream_printf (stdlog_stream,
+			 "{ value_fetch_lazy "
 			 "(frame=%d,regnum=%d(%s),...) ",
 			 frame_level_of (vframe), val->regnum,
 			 rname != nullptr ? rname : "");
@@ -1149,15 +1149,15 @@ value_fetch_lazy (struct value *val)
 	      if (new_val->lval == lval_register)
 		stream_printf (stdlog_stream, " register=%d", new_val->regnum);
 	      else if (new_val->lval == lval_memory)
-		stream_printf (stdlog_stream, " address=%s",
-			       hex_string ((LONGEST)
-					   value_location_address (new_val)));
+		stream_printf (
+		  stdlog_stream, " address=%s",
+		  hex_string ((LONGEST) value_location_address (new_val)));
 	      else
 		stream_printf (stdlog_stream, " computed");
 	      stream_printf (stdlog_stream, " bytes=[");
 	      const kez_byte *buf = value_contents_fetched (new_val);
-	      int size = arch != nullptr ? register_size (arch, val->regnum)
-					 : 0;
+	      int size
+		= arch != nullptr ? register_size (arch, val->regnum) : 0;
 	      for (int i = 0; i < size; i++)
 		stream_printf (stdlog_stream, "%02x", buf[i]);
 	      stream_printf (stdlog_stream, "]");
@@ -1198,10 +1198,10 @@ value_runtime_type (struct value *value, int resolve_simple,
   struct type *type = value_type (value);
   if ((TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
       && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
-	 == TYPE_CODE_STRUCT)
+	   == TYPE_CODE_STRUCT)
     {
-      struct type *real = value_rtti_target_type (value, nullptr, nullptr,
-						  nullptr);
+      struct type *real
+	= value_rtti_target_type (value, nullptr, nullptr, nullptr);
       if (real != nullptr)
 	{
 	  if (real_type_found != nullptr)
@@ -1273,8 +1273,8 @@ typed_bytes_to_long (struct type *type, const kez_byte *valaddr)
       if (code == TYPE_CODE_FLT)
 	return double_to_longest (typed_bytes_to_double (valaddr, type));
       if (code == TYPE_CODE_DECFLOAT)
-	return double_to_longest (decimal_to_double (valaddr, type->length,
-						     order));
+	return double_to_longest (
+	  decimal_to_double (valaddr, type->length, order));
       if (code == TYPE_CODE_PTR || code == TYPE_CODE_REF)
 	return (LONGEST) extract_typed_address (valaddr, type);
       raise_error ("Value can't be converted to integer.");
@@ -1288,8 +1288,7 @@ typed_bytes_to_address (struct type *type, const kez_byte *valaddr)
 }
 
 double
-typed_bytes_as_double (struct type *type, const kez_byte *valaddr,
-		       int *invp)
+typed_bytes_as_double (struct type *type, const kez_byte *valaddr, int *invp)
 {
   *invp = 0;
   type = check_typedef (type);
@@ -1344,7 +1343,8 @@ unsigned_to_typed_bytes (kez_byte *buf, struct type *type, ULONGEST num)
     store_typed_address (buf, type, (CORE_ADDR) num);
   else
     raise_error ("Unexpected type (%d) encountered for unsigned integer "
-		 "constant.", (int) code);
+		 "constant.",
+		 (int) code);
 }
 
 struct value *
@@ -1368,8 +1368,8 @@ value_from_pointer (struct type *type, CORE_ADDR addr)
 {
   struct type *resolved = type_resolve_dynamic (type, addr);
   struct value *val = value_new (resolved);
-  store_typed_address (value_contents_raw_ptr (val),
-		       check_typedef (resolved), addr);
+  store_typed_address (value_contents_raw_ptr (val), check_typedef (resolved),
+		       addr);
   return val;
 }
 
@@ -1440,7 +1440,8 @@ value_to_address (struct value *val)
 	return kezarch_integer_to_address (arch, type,
 					   value_contents_available (val));
     }
-  return (CORE_ADDR) typed_bytes_to_long (type, value_contents_available (val));
+  return (CORE_ADDR) typed_bytes_to_long (type,
+					  value_contents_available (val));
 }
 
 double
@@ -1464,8 +1465,7 @@ value_is_true (struct value *value)
 /* Coercions.  */
 
 struct value *
-value_readjust_referenced_type (struct value *value,
-				struct type *enc_type,
+value_readjust_referenced_type (struct value *value, struct type *enc_type,
 				struct type *original_type,
 				struct value *original_value)
 {
@@ -1524,14 +1524,15 @@ unpack_value_bits_as_long (struct type *field_type, const kez_byte *valaddr,
   kez_assert (val != NULL);
   enum bfd_endian order = type_byte_order (field_type);
   field_type = check_typedef (field_type);
-  int bytes_read = bitsize != 0 ? (bitpos % 8 + bitsize + 7) / 8
-				: (int) field_type->length;
+  int bytes_read
+    = bitsize != 0 ? (bitpos % 8 + bitsize + 7) / 8 : (int) field_type->length;
   if (!value_bits_available (val, (LONGEST) 8 * embedded_offset + bitpos,
 			     bitsize != 0 ? bitsize : 8 * bytes_read))
     return 0;
   if (bytes_read > 8)
     raise_error ("That operation is not available on integers of more than "
-		 "%d bytes.", 8);
+		 "%d bytes.",
+		 8);
   ULONGEST v = bytes_to_unsigned (valaddr + embedded_offset + bitpos / 8,
 				  bytes_read, order);
   /* A field that is no bit-field is as wide as its type; narrower than
@@ -1562,8 +1563,8 @@ unpack_bits_unchecked (struct type *field_type, const kez_byte *valaddr,
 {
   enum bfd_endian order = type_byte_order (field_type);
   field_type = check_typedef (field_type);
-  int bytes_read = bitsize != 0 ? (bitpos % 8 + bitsize + 7) / 8
-				: (int) field_type->length;
+  int bytes_read
+    = bitsize != 0 ? (bitpos % 8 + bitsize + 7) / 8 : (int) field_type->length;
   ULONGEST v = bytes_to_unsigned (valaddr + bitpos / 8, bytes_read, order);
   /* A field that is no bit-field is as wide as its type; narrower than
      the result, a signed one is sign-extended like a bit-field.  */
@@ -1591,11 +1592,10 @@ unpack_value_field_as_long (struct type *type, const kez_byte *valaddr,
 			    const struct value *val, LONGEST *result)
 {
   kez_assert (val != NULL);
-  return unpack_value_bits_as_long (TYPE_FIELD_TYPE (type, fieldno), valaddr,
-				    embedded_offset,
-				    TYPE_FIELD_BITPOS (type, fieldno),
-				    TYPE_FIELD_BITSIZE (type, fieldno), val,
-				    result);
+  return unpack_value_bits_as_long (
+    TYPE_FIELD_TYPE (type, fieldno), valaddr, embedded_offset,
+    TYPE_FIELD_BITPOS (type, fieldno), TYPE_FIELD_BITSIZE (type, fieldno), val,
+    result);
 }
 
 LONGEST
@@ -1612,12 +1612,11 @@ value_from_bitfield (struct type *type, int fieldno, const kez_byte *valaddr,
 {
   LONGEST l;
   struct type *field_type = TYPE_FIELD_TYPE (type, fieldno);
-  if (unpack_value_field_as_long (type, valaddr, embedded_offset, fieldno,
-				  val, &l))
+  if (unpack_value_field_as_long (type, valaddr, embedded_offset, fieldno, val,
+				  &l))
     return value_from_integer (field_type, l);
   struct value *result = value_new (field_type);
-  value_mark_bytes_unavailable (result, 0,
-				check_typedef (field_type)->length);
+  value_mark_bytes_unavailable (result, 0, check_typedef (field_type)->length);
   return result;
 }
 
@@ -1666,8 +1665,7 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
 	  v = value_new_lazy (type);
 	  v->bitsize = TYPE_FIELD_BITSIZE (arg_type, fieldno);
 	  if (container_bitsize > 0
-	      && (bitpos % container_bitsize) + v->bitsize
-		 <= container_bitsize
+	      && (bitpos % container_bitsize) + v->bitsize <= container_bitsize
 	      && rtype->length <= (int) sizeof (LONGEST))
 	    v->bitpos = (int) (bitpos % container_bitsize);
 	  else
@@ -1700,9 +1698,8 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
 	  else
 	    {
 	      v = value_new (arg1->enclosing_type);
-	      value_contents_copy_raw (v, 0, arg1, 0,
-				       check_typedef (arg1->enclosing_type)
-					 ->length);
+	      value_contents_copy_raw (
+		v, 0, arg1, 0, check_typedef (arg1->enclosing_type)->length);
 	    }
 	  v->type = type;
 	  v->offset = arg1->offset;
@@ -1751,8 +1748,8 @@ value_static_field (struct type *type, int fieldno)
     case FIELD_LOC_PHYSNAME:
       {
 	const char *phys = TYPE_FIELD (type, fieldno).loc.physname;
-	struct symbol *sym = lookup_symbol (phys, nullptr, VAR_DOMAIN,
-					    nullptr);
+	struct symbol *sym
+	  = lookup_symbol (phys, nullptr, VAR_DOMAIN, nullptr);
 	if (sym != nullptr)
 	  return variable_value_in_block (sym, nullptr);
 	struct bound_minimal_symbol msym
@@ -1776,8 +1773,8 @@ value_of_method_field (struct value **arg1p, struct type_method_list *list,
 {
   struct type_method *method = &list->fn_fields[j];
   struct type *ftype = method->type;
-  struct symbol *sym = lookup_symbol (method->physname, nullptr, VAR_DOMAIN,
-				      nullptr);
+  struct symbol *sym
+    = lookup_symbol (method->physname, nullptr, VAR_DOMAIN, nullptr);
   struct bound_minimal_symbol msym = {};
   if (sym == nullptr)
     {
@@ -1795,14 +1792,14 @@ value_of_method_field (struct value **arg1p, struct type_method_list *list,
 	raise_internal_error (__FILE__, __LINE__,
 			      "Section index is uninitialized");
       struct kezarch *arch = objfile_arch (msym.objfile);
-      set_value_address (v, kezarch_convert_from_func_ptr_addr
-			      (arch, bound_minsym_address (msym),
-			       target_current_object));
+      set_value_address (
+	v, kezarch_convert_from_func_ptr_addr (
+	     arch, bound_minsym_address (msym), target_current_object));
     }
 
   if (arg1p != nullptr && type != value_type (*arg1p))
-    *arg1p = value_dereference (value_cast (pointer_type_to (type),
-					    value_address_of (*arg1p)));
+    *arg1p = value_dereference (
+      value_cast (pointer_type_to (type), value_address_of (*arg1p)));
   return v;
 }
 
@@ -1828,4 +1825,3 @@ returns_struct_in_memory (struct kezarch *arch, struct value *function,
   return return_value_convention (arch, function, value_type)
 	 != RETURN_VALUE_REGISTER_CONVENTION;
 }
-

@@ -277,8 +277,7 @@ struct value *value_scalar_binop (struct value *arg1, struct value *arg2,
 				  int op);
 struct value *value_x_binop (struct value *arg1, struct value *arg2, int op,
 			     int otherop, enum noside noside);
-int binop_needs_user_operator (int op, struct type *type1,
-			       struct type *type2);
+int binop_needs_user_operator (int op, struct type *type1, struct type *type2);
 int binop_needs_user_operator_values (int op, struct value *arg1,
 				      struct value *arg2);
 int value_equals (struct value *arg1, struct value *arg2);
@@ -323,8 +322,7 @@ void valarith_init (void);
 int unop_needs_user_operator (int op, struct value *arg1);
 struct value *value_x_unop (struct value *arg1, int op, enum noside noside);
 struct value *find_user_operator_cpp (struct value **args, int nargs,
-				      const char *oper,
-				      int *static_memfuncp);
+				      const char *oper, int *static_memfuncp);
 
 /* ------------------------------------------------------------------ */
 /* Operations: casts, dereference, assignment, memory values.  */
@@ -349,8 +347,7 @@ struct value *value_make_reference (struct value *arg1);
 struct value *value_array_to_pointer (struct value *arg1);
 struct value *value_coerce_array_or_function (struct value *arg1);
 struct value *value_assign (struct value *toval, struct value *fromval);
-struct value *value_slice_of (struct value *array, int lowbound,
-			      int length);
+struct value *value_slice_of (struct value *array, int lowbound, int length);
 struct value *value_array_of (int lowbound, int highbound,
 			      struct value **elemvec);
 struct value *value_complex_from_parts (struct value *real,
@@ -359,24 +356,22 @@ struct value *value_complex_from_parts (struct value *real,
 /* COUNT objects from ARG1's address on (the "@" operator).  */
 struct value *value_repeat_from_memory (struct value *arg1, int count);
 struct value *value_one (struct type *type);
-struct value *address_of_variable (struct symbol *var,
-				   const struct block *b);
+struct value *address_of_variable (struct symbol *var, const struct block *b);
 struct value *value_copy_to_inferior (struct value *arg);
 /* Whether VAL lives in the debugger only and must be copied into the
    program before its address can be taken.  */
 int value_needs_target_copy (struct value *val);
-struct value *value_full_object_of (struct value *argp,
-				    struct type *rtype, int xfull, int xtop,
-				    int xusing_enc);
+struct value *value_full_object_of (struct value *argp, struct type *rtype,
+				    int xfull, int xtop, int xusing_enc);
 struct type *value_rtti_target_type (struct value *v, int *full, int *top,
 				     int *using_enc);
 struct type *value_runtime_type (struct value *value, int resolve_simple,
 				 int *real_type_found);
-struct value *value_struct_member (struct value **argp,
-				   struct value **args, const char *name,
-				   int *static_memfuncp, const char *err);
-struct value *value_struct_member_at_bitpos (struct value **argp,
-					     int bitpos, struct type *ftype,
+struct value *value_struct_member (struct value **argp, struct value **args,
+				   const char *name, int *static_memfuncp,
+				   const char *err);
+struct value *value_struct_member_at_bitpos (struct value **argp, int bitpos,
+					     struct type *ftype,
 					     const char *err);
 /* 1 when NAME ("~" and the class name) names TYPE's destructor, 0 for
    names without the "~".  */
@@ -386,16 +381,11 @@ int is_destructor_name_of (const char *name, struct type *type);
 struct value *value_aggregate_elt (struct type *curtype, const char *name,
 				   struct type *expect_type, int want_address,
 				   enum noside noside);
-struct value *value_struct_elt_for_reference (struct type *domain,
-					      int offset,
-					      struct type *curtype,
-					      const char *name,
-					      struct type *intype,
-					      int want_address,
-					      enum noside noside);
-struct value *value_namespace_member (struct type *curtype,
-				      const char *name, int want_address,
-				      enum noside noside);
+struct value *value_struct_elt_for_reference (
+  struct type *domain, int offset, struct type *curtype, const char *name,
+  struct type *intype, int want_address, enum noside noside);
+struct value *value_namespace_member (struct type *curtype, const char *name,
+				      int want_address, enum noside noside);
 /* The language's `this' in the selected frame; raises when there is
    none.  */
 struct value *value_of_this_object (const struct language_descriptor *lang);
@@ -409,10 +399,9 @@ enum oload_search_type
 /* The best of the functions and methods named NAME for the NARGS
    arguments ARGS; 10 for a non-standard match, 0 otherwise.  */
 int find_overload_match (struct value **args, int nargs, const char *name,
-			 int method, struct value **objp,
-			 struct symbol *fsym, struct value **valp,
-			 struct symbol **symp, int *staticp,
-			 const int no_adl);
+			 int method, struct value **objp, struct symbol *fsym,
+			 struct value **valp, struct symbol **symp,
+			 int *staticp, const int no_adl);
 /* "set overload-resolution".  */
 extern int overload_resolution;
 /* The index of the best of NUM_FNS candidates (exactly one of FNS_PTR,
@@ -420,7 +409,7 @@ extern int overload_resolution;
    *OLOAD_CHAMP_BV; -1 when there is none.  */
 int find_oload_champ (struct value **args, int nargs, int num_fns,
 		      struct type_method *fns_ptr,
-		      VEC (xmethod_worker_ptr) *xm_worker_vec,
+		      VEC (xmethod_worker_ptr) * xm_worker_vec,
 		      struct symbol **oload_syms,
 		      struct badness_vector **oload_champ_bv);
 void valops_settings_init (void);
@@ -458,8 +447,8 @@ void value_preserve_types (struct value *value, struct objfile *objfile,
 
 struct internalvar_compute_ops
 {
-  struct value *(*make_value) (struct kezarch *arch,
-			       struct internalvar *var, void *data);
+  struct value *(*make_value) (struct kezarch *arch, struct internalvar *var,
+			       void *data);
   int (*compile_to_ax) (struct internalvar *var, struct agent_expr *expr,
 			struct axs_value *value, void *data);
   void (*destroy) (void *data);
@@ -471,14 +460,12 @@ struct internalvar *internalvar_lookup_or_create (const char *name);
 /* New copies of the names starting with TEXT, null-ended, or null.  */
 char **internalvar_complete_names (const char *text);
 void set_internalvar_component (struct internalvar *var, int offset,
-				int bitpos, int bitsize,
-				struct value *newval);
+				int bitpos, int bitsize, struct value *newval);
 const char *value_internal_function_name (struct value *function);
 void value_commands_init (void);
 struct internalvar *
 internalvar_lazy_new (const char *name,
-		      const struct internalvar_compute_ops *funcs,
-		      void *data);
+		      const struct internalvar_compute_ops *funcs, void *data);
 const char *internalvar_name_of (const struct internalvar *var);
 struct value *internalvar_value (struct kezarch *arch,
 				 struct internalvar *var);
@@ -491,18 +478,16 @@ int internalvar_compile_to_agent (struct internalvar *var,
 				  struct agent_expr *expr,
 				  struct axs_value *value);
 
-typedef struct value *internal_function_fn (struct kezarch *arch,
-					    const struct language_descriptor
-					      *language,
-					    void *cookie, int argc,
-					    struct value **argv);
+typedef struct value *
+internal_function_fn (struct kezarch *arch,
+		      const struct language_descriptor *language, void *cookie,
+		      int argc, struct value **argv);
 void internal_function_add (const char *name, const char *doc,
 			    internal_function_fn *handler, void *cookie);
-struct value *call_internal_function (struct kezarch *arch,
-				      const struct language_descriptor
-					*language,
-				      struct value *function, int argc,
-				      struct value **argv);
+struct value *
+call_internal_function (struct kezarch *arch,
+			const struct language_descriptor *language,
+			struct value *function, int argc, struct value **argv);
 
 /* ------------------------------------------------------------------ */
 /* Auto-display and the printing commands.  */

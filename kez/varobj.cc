@@ -50,8 +50,7 @@ enum varobj_access
   ACCESS_PROTECTED = 2,
 };
 
-static const char *const access_names[] = { "public", "private",
-					     "protected" };
+static const char *const access_names[] = { "public", "private", "protected" };
 
 struct varobj_root
 {
@@ -136,8 +135,7 @@ is_access_child (const struct varobj *var)
 static bool
 is_cplus (const struct varobj *var)
 {
-  return var->root->lang == language_cplus
-	 || var->root->lang == language_java;
+  return var->root->lang == language_cplus || var->root->lang == language_java;
 }
 
 void
@@ -228,13 +226,12 @@ install_visualizer (struct varobj *var, struct value *val)
     return;
   void *printer = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      if (var->constructor != nullptr)
-	printer = visualizer_ops->construct (var->constructor, val);
-      else if (varobj_pretty_printing && var->step != STEP_ACCESS)
-	printer = visualizer_ops->printer_for_value (val);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    if (var->constructor != nullptr)
+      printer = visualizer_ops->construct (var->constructor, val);
+    else if (varobj_pretty_printing && var->step != STEP_ACCESS)
+      printer = visualizer_ops->printer_for_value (val);
+  });
   if (rec.reason < 0 && rec.message != nullptr)
     stream_printf (stderr_stream, "%s\n", rec.message);
   bool had = is_dynamic (var);
@@ -371,8 +368,8 @@ static std::vector<enum varobj_access>
 access_groups (struct type *type)
 {
   std::vector<enum varobj_access> out;
-  for (enum varobj_access a : { ACCESS_PUBLIC, ACCESS_PRIVATE,
-				ACCESS_PROTECTED })
+  for (enum varobj_access a :
+       { ACCESS_PUBLIC, ACCESS_PRIVATE, ACCESS_PROTECTED })
     if (!members_of_access (type, a).empty ())
       out.push_back (a);
   return out;
@@ -403,8 +400,9 @@ number_of_children (struct varobj *var)
     {
       int through;
       struct type *type = adjust_type (var->parent->type, &through);
-      return (int) members_of_access (type, (enum varobj_access)
-					      var->step_index).size ();
+      return (int) members_of_access (type,
+				      (enum varobj_access) var->step_index)
+	.size ();
     }
   if (var->type == nullptr)
     return 0;
@@ -425,8 +423,7 @@ number_of_children (struct varobj *var)
     case TYPE_CODE_STRUCT:
     case TYPE_CODE_UNION:
       if (is_cplus (var))
-	return TYPE_N_BASECLASSES (type)
-	       + (int) access_groups (type).size ();
+	return TYPE_N_BASECLASSES (type) + (int) access_groups (type).size ();
       return TYPE_NFIELDS (type);
     case TYPE_CODE_PTR:
       {
@@ -451,8 +448,8 @@ path_expr_parent (struct varobj *var)
   struct varobj *p = var->parent;
   while (!is_root (p))
     {
-      bool anonymous = p->step == STEP_FIELD && p->path_known
-		       && p->path_expr.empty ();
+      bool anonymous
+	= p->step == STEP_FIELD && p->path_known && p->path_expr.empty ();
       if (!is_access_child (p) && !anonymous)
 	break;
       p = p->parent;
@@ -471,10 +468,8 @@ describe_child (struct varobj *var, int index, struct varobj *child)
   child->index = index;
   child->path_known = 1;
   std::string parent_path;
-  auto parent_path_text = [&] () -> std::string
-    {
-      return varobj_path (path_expr_parent (child));
-    };
+  auto parent_path_text
+    = [&] () -> std::string { return varobj_path (path_expr_parent (child)); };
   if (const struct lang_varobj_ops *ops = lang_ops (var))
     {
       int in_scope;
@@ -498,9 +493,10 @@ describe_child (struct varobj *var, int index, struct varobj *child)
       const char *fname = TYPE_FIELD_NAME (type, field);
       if (fname == nullptr || *fname == '\0')
 	{
-	  child->name = TYPE_CODE (check_typedef (child->type))
-			== TYPE_CODE_STRUCT ? "<anonymous struct>"
-					    : "<anonymous union>";
+	  child->name
+	    = TYPE_CODE (check_typedef (child->type)) == TYPE_CODE_STRUCT
+		? "<anonymous struct>"
+		: "<anonymous union>";
 	  child->path_expr = "";
 	}
       else
@@ -517,13 +513,14 @@ describe_child (struct varobj *var, int index, struct varobj *child)
       {
 	struct type *range = TYPE_INDEX_TYPE (type);
 	LONGEST low = range != nullptr && TYPE_CODE (range) == TYPE_CODE_RANGE
-		      ? TYPE_LOW_BOUND (range) : 0;
+			? TYPE_LOW_BOUND (range)
+			: 0;
 	child->step = STEP_ELEMENT;
 	child->step_index = low + index;
 	child->type = TYPE_TARGET_TYPE (type);
 	child->name = string_printf ("%lld", (long long) (low + index));
-	child->path_expr = "(" + parent_path_text () + ")[" + child->name
-			   + "]";
+	child->path_expr
+	  = "(" + parent_path_text () + ")[" + child->name + "]";
       }
       return;
     case TYPE_CODE_STRUCT:
@@ -562,9 +559,10 @@ describe_child (struct varobj *var, int index, struct varobj *child)
 	const char *fname = TYPE_FIELD_NAME (type, index);
 	if (fname == nullptr || *fname == '\0')
 	  {
-	    child->name = TYPE_CODE (check_typedef (child->type))
-			  == TYPE_CODE_STRUCT ? "<anonymous struct>"
-					      : "<anonymous union>";
+	    child->name
+	      = TYPE_CODE (check_typedef (child->type)) == TYPE_CODE_STRUCT
+		  ? "<anonymous struct>"
+		  : "<anonymous union>";
 	    child->path_expr = "";
 	  }
 	else
@@ -625,7 +623,11 @@ public:
     if (back != nullptr)
       frame_select (back);
   }
-  bool in_scope () const { return m_in_scope; }
+  bool
+  in_scope () const
+  {
+    return m_in_scope;
+  }
   /* Leave the selection where it is now.  */
   void
   keep_selection ()
@@ -652,8 +654,8 @@ value_of_declared (struct varobj *var, int *in_scope)
       struct varobj_root *root = var->root;
       if (root->needs_frame && !root->floating)
 	{
-	  if (root->thread_id > 0 && thread_by_number (root->thread_id)
-				       == nullptr)
+	  if (root->thread_id > 0
+	      && thread_by_number (root->thread_id) == nullptr)
 	    {
 	      *in_scope = 0;
 	      return nullptr;
@@ -677,8 +679,9 @@ value_of_declared (struct varobj *var, int *in_scope)
 	= had_frames ? get_frame_id (frame_current ()) : null_frame_id;
       struct value *val = nullptr;
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{ val = parse_and_eval (root->exp.c_str ()); });
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	val = parse_and_eval (root->exp.c_str ());
+      });
       if (rec.reason < 0 && had_frames
 	  && (!thread_id_equal (inferior_ptid, thread) || !frames_available ()
 	      || !frame_id_eq (get_frame_id (frame_current ()), innermost)))
@@ -707,47 +710,45 @@ value_of_declared (struct varobj *var, int *in_scope)
     return nullptr;
   struct value *val = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      struct value *v = parent;
-      struct type *type = check_typedef (value_type (v));
-      if (TYPE_CODE (type) == TYPE_CODE_REF)
-	{
-	  v = value_deref_reference (v);
-	  type = check_typedef (value_type (v));
-	}
-      switch (var->step)
-	{
-	case STEP_FIELD:
-	case STEP_BASE:
-	  if (TYPE_CODE (type) == TYPE_CODE_PTR)
-	    {
-	      v = value_dereference (v);
-	      type = check_typedef (value_type (v));
-	    }
-	  if (var->step == STEP_FIELD
-	      && field_is_static_member (&TYPE_FIELD (type, var->step_index)))
-	    val = value_static_field (type, (int) var->step_index);
-	  else
-	    val = value_field_at (v, (int) var->step_index);
-	  break;
-	case STEP_ELEMENT:
-	  val = value_subscript_checked (v, var->step_index);
-	  break;
-	case STEP_DEREF:
-	  val = value_dereference (v);
-	  break;
-	case STEP_LANG:
-	  val = lang_ops (var)->value_of_child (v, var->parent->type,
-						var->parent->name,
-						(int) var->step_index);
-	  break;
-	default:
-	  break;
-	}
-      if (val != nullptr && value_lazy (val))
-	value_fetch_lazy (val);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct value *v = parent;
+    struct type *type = check_typedef (value_type (v));
+    if (TYPE_CODE (type) == TYPE_CODE_REF)
+      {
+	v = value_deref_reference (v);
+	type = check_typedef (value_type (v));
+      }
+    switch (var->step)
+      {
+      case STEP_FIELD:
+      case STEP_BASE:
+	if (TYPE_CODE (type) == TYPE_CODE_PTR)
+	  {
+	    v = value_dereference (v);
+	    type = check_typedef (value_type (v));
+	  }
+	if (var->step == STEP_FIELD
+	    && field_is_static_member (&TYPE_FIELD (type, var->step_index)))
+	  val = value_static_field (type, (int) var->step_index);
+	else
+	  val = value_field_at (v, (int) var->step_index);
+	break;
+      case STEP_ELEMENT:
+	val = value_subscript_checked (v, var->step_index);
+	break;
+      case STEP_DEREF:
+	val = value_dereference (v);
+	break;
+      case STEP_LANG:
+	val = lang_ops (var)->value_of_child (
+	  v, var->parent->type, var->parent->name, (int) var->step_index);
+	break;
+      default:
+	break;
+      }
+    if (val != nullptr && value_lazy (val))
+      value_fetch_lazy (val);
+  });
   return rec.reason < 0 ? nullptr : val;
 }
 
@@ -763,13 +764,12 @@ value_of (struct varobj *var, int *in_scope)
     return nullptr;
   struct value *cast = val;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      int found = 0;
-      struct type *real = value_runtime_type (val, 0, &found);
-      if (found && real != nullptr && real != value_type (val))
-	cast = value_cast (real, val);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    int found = 0;
+    struct type *real = value_runtime_type (val, 0, &found);
+    if (found && real != nullptr && real != value_type (val))
+      cast = value_cast (real, val);
+  });
   return rec.reason < 0 ? val : cast;
 }
 
@@ -784,14 +784,14 @@ varobj_formatted_value_text (struct value *val,
   opts.deref_refs = 0;
   struct ui_file *stb = membuf_stream_new ();
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    { value_print_with_language (val, stb, 0, &opts, current_language); });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    value_print_with_language (val, stb, 0, &opts, current_language);
+  });
   char *text = stream_collect_text (stb, nullptr);
   stream_delete (stb);
-  std::string result = rec.reason < 0
-		       ? std::string (rec.message != nullptr ? rec.message
-							     : "")
-		       : std::string (text);
+  std::string result
+    = rec.reason < 0 ? std::string (rec.message != nullptr ? rec.message : "")
+		     : std::string (text);
   mem_free (text);
   return result;
 }
@@ -835,8 +835,8 @@ frozen_here (const struct varobj *var)
 static int
 install_new_value (struct varobj *var, struct value *val, int initial)
 {
-  if (val != nullptr && TYPE_CODE (check_typedef (value_type (val)))
-			== TYPE_CODE_REF)
+  if (val != nullptr
+      && TYPE_CODE (check_typedef (value_type (val))) == TYPE_CODE_REF)
     {
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR,
@@ -963,15 +963,14 @@ make_root (const char *expression, CORE_ADDR frame_address,
     }
   bool is_type = false;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      parse_innermost_block = nullptr;
-      struct expression *exp = expression_parse (expression);
-      root->needs_frame = parse_innermost_block != nullptr;
-      enum exp_opcode top = exp->elts[0].opcode;
-      is_type = top == OP_TYPE || top == OP_TYPEOF || top == OP_DECLTYPE;
-      mem_free (exp);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    parse_innermost_block = nullptr;
+    struct expression *exp = expression_parse (expression);
+    root->needs_frame = parse_innermost_block != nullptr;
+    enum exp_opcode top = exp->elts[0].opcode;
+    is_type = top == OP_TYPE || top == OP_TYPEOF || top == OP_DECLTYPE;
+    mem_free (exp);
+  });
   if (restore)
     {
       struct stack_frame *back = frame_find_by_ident (saved);
@@ -1025,13 +1024,12 @@ make_root (const char *expression, CORE_ADDR frame_address,
     {
       /* The static type of the expression.  */
       root_frame_scope scope (root);
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  struct expression *exp = expression_parse (expression);
-	  struct cleanup *mark = cleanup_push_xfree (exp);
-	  var->type = value_type (expression_evaluate_type_only (exp));
-	  cleanup_run_to (mark);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	struct expression *exp = expression_parse (expression);
+	struct cleanup *mark = cleanup_push_xfree (exp);
+	var->type = value_type (expression_evaluate_type_only (exp));
+	cleanup_run_to (mark);
+      });
     }
   install_new_value (var, val, 1);
   return var;
@@ -1082,9 +1080,10 @@ make_child (struct varobj *parent, int index, const std::string *dyn_name)
     }
   else
     describe_child (parent, index, child);
-  if (child->name == "<anonymous struct>" || child->name == "<anonymous union>")
-    child->obj_name = string_printf ("%s.%d_anonymous",
-				     parent->obj_name.c_str (), index);
+  if (child->name == "<anonymous struct>"
+      || child->name == "<anonymous union>")
+    child->obj_name
+      = string_printf ("%s.%d_anonymous", parent->obj_name.c_str (), index);
   else
     child->obj_name = parent->obj_name + "." + child->name;
   int in_scope;
@@ -1186,7 +1185,8 @@ delete_tree (struct varobj *var, int only_children)
     stream_printf (stdlog_stream, "Deleting %s\n", var->obj_name.c_str ());
   if (varobj_table.erase (var->obj_name) == 0)
     emit_warning ("Assertion failed: Could not find variable object \"%s\" "
-		  "to delete", var->obj_name.c_str ());
+		  "to delete",
+		  var->obj_name.c_str ());
   set_printer (var, nullptr);
   if (var->constructor != nullptr)
     visualizer_ops->release (var->constructor);
@@ -1195,7 +1195,8 @@ delete_tree (struct varobj *var, int only_children)
       auto it = std::find (varobj_roots.begin (), varobj_roots.end (), var);
       if (it == varobj_roots.end ())
 	emit_warning ("Assertion failed: Could not find varobj \"%s\" in "
-		      "root list", var->obj_name.c_str ());
+		      "root list",
+		      var->obj_name.c_str ());
       else
 	varobj_roots.erase (it);
       delete var->root;
@@ -1329,25 +1330,23 @@ varobj_set_value (struct varobj *var, const char *expression)
   root_frame_scope scope (var->root);
   struct value *result = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      unsigned int saved_radix = input_radix;
-      input_radix = 10;
-      try
-	{
-	  struct value *val = parse_and_eval (expression);
-	  input_radix = saved_radix;
-	  if (TYPE_CODE (check_typedef (value_type (val)))
-	      == TYPE_CODE_ARRAY)
-	    val = value_coerce_array_or_function (val);
-	  result = value_assign (target, val);
-	}
-      catch (...)
-	{
-	  input_radix = saved_radix;
-	  throw;
-	}
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    unsigned int saved_radix = input_radix;
+    input_radix = 10;
+    try
+      {
+	struct value *val = parse_and_eval (expression);
+	input_radix = saved_radix;
+	if (TYPE_CODE (check_typedef (value_type (val))) == TYPE_CODE_ARRAY)
+	  val = value_coerce_array_or_function (val);
+	result = value_assign (target, val);
+      }
+    catch (...)
+      {
+	input_radix = saved_radix;
+	throw;
+      }
+  });
   if (rec.reason < 0 || result == nullptr)
     return 0;
   int changed = install_new_value (var, result, 0);
@@ -1442,7 +1441,8 @@ lang_mutated (struct varobj *var, struct value *val, struct type *new_type)
   for (struct varobj *c : var->children)
     names.push_back (c != nullptr ? &c->name : nullptr);
   return ops->value_has_mutated (var->name, var->num_children, names, val,
-				 new_type) != 0;
+				 new_type)
+	 != 0;
 }
 
 /* Refresh the children of the visualizer object VAR within the range
@@ -1450,8 +1450,7 @@ lang_mutated (struct varobj *var, struct value *val, struct type *new_type)
 static void
 refresh_dynamic (struct varobj *var, struct varobj_update_result *r)
 {
-  if (!is_dynamic (var) || !var->children_requested
-      || var->num_children < 0)
+  if (!is_dynamic (var) || !var->children_requested || var->num_children < 0)
     return;
   fetch_dynamic (var, var->to >= 0 ? var->to : var->list_to, r);
 }
@@ -1471,8 +1470,8 @@ update_children (struct varobj *var,
       if (!is_access_child (child))
 	{
 	  std::string old_type = type_text_of (child->type);
-	  struct type *new_type = val != nullptr ? value_type (val)
-						 : child->type;
+	  struct type *new_type
+	    = val != nullptr ? value_type (val) : child->type;
 	  if (type_text_of (new_type) != old_type
 	      || lang_mutated (child, val, new_type))
 	    {
@@ -1524,8 +1523,9 @@ varobj_update_tree (struct varobj *var, int is_explicit)
   if (val != nullptr)
     {
       struct type *new_type = value_type (val);
-      if (var->has_value && (type_text_of (new_type) != old_type
-			     || lang_mutated (var, val, new_type)))
+      if (var->has_value
+	  && (type_text_of (new_type) != old_type
+	      || lang_mutated (var, val, new_type)))
 	{
 	  r.type_changed = 1;
 	  delete_tree (var, 1);
@@ -1620,11 +1620,9 @@ varobj_invalidate_all (void)
 	{
 	  struct varobj *fresh = nullptr;
 	  struct exception_record rec;
-	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	    {
-	      fresh = make_root (var->root->exp.c_str (), 0,
-				 USE_CURRENT_FRAME);
-	    });
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    fresh = make_root (var->root->exp.c_str (), 0, USE_CURRENT_FRAME);
+	  });
 	  if (fresh != nullptr)
 	    {
 	      fresh->obj_name = var->obj_name;
@@ -1665,10 +1663,8 @@ void
 _initialize_varobj (void)
 {
   (void) varobj_pretty_printing;
-  install_setshow_zuinteger_cmd ("varobj", COMMAND_MAINTENANCE, &varobj_debug,
-				 "Set varobj debugging.",
-				 "Show varobj debugging.",
-				 "When non-zero, varobj debugging is enabled.",
-				 nullptr, show_varobj_debug,
-				 &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "varobj", COMMAND_MAINTENANCE, &varobj_debug, "Set varobj debugging.",
+    "Show varobj debugging.", "When non-zero, varobj debugging is enabled.",
+    nullptr, show_varobj_debug, &set_debug_commands, &show_debug_commands);
 }

@@ -56,8 +56,7 @@ char *varobj_generate_name (void);
 int varobj_debug_enabled (void);
 
 std::vector<struct varobj *> varobj_list_children_range (struct varobj *var,
-							  int *from,
-							  int *to);
+							 int *from, int *to);
 int varobj_child_count (struct varobj *var);
 int varobj_has_more_children (struct varobj *var, int to);
 
@@ -75,9 +74,9 @@ std::string varobj_expression_text (struct varobj *var);
 const char *varobj_language_name (struct varobj *var);
 int varobj_editable_p (struct varobj *var);
 int varobj_set_value (struct varobj *var, const char *expression);
-enum varobj_display_format varobj_set_display_format (struct varobj *var,
-						      enum varobj_display_format
-						      format);
+enum varobj_display_format
+varobj_set_display_format (struct varobj *var,
+			   enum varobj_display_format format);
 enum varobj_display_format varobj_display_format (struct varobj *var);
 void varobj_set_frozen (struct varobj *var, int frozen);
 int varobj_frozen (struct varobj *var);
@@ -87,8 +86,8 @@ void varobj_child_range (struct varobj *var, int *from, int *to);
 int varobj_floating_p (struct varobj *var);
 int varobj_thread_number (struct varobj *var);
 /* Update VAR's tree; EXPLICIT updates a frozen object too.  */
-std::vector<struct varobj_update_result> varobj_update_tree (struct varobj *var,
-							      int is_explicit);
+std::vector<struct varobj_update_result>
+varobj_update_tree (struct varobj *var, int is_explicit);
 void varobj_for_each_root (void (*function) (struct varobj *, void *),
 			   void *data);
 void varobj_enable_pretty_printing (void);
@@ -146,8 +145,7 @@ struct lang_varobj_ops
 				     const std::string &parent_path,
 				     int index);
   struct value *(*value_of_child) (struct value *value, struct type *type,
-				   const std::string &parent_name,
-				   int index);
+				   const std::string &parent_name, int index);
   struct type *(*type_of_child) (struct value *value, struct type *type,
 				 const std::string &parent_name, int index);
   std::string (*value_of_variable) (struct value *value, struct type *type,
@@ -156,9 +154,10 @@ struct lang_varobj_ops
   /* Whether the new value of the object NAME has another shape than
      the one that had KNOWN_COUNT children, of which CHILD_NAMES were made
      (null for children not made yet).  */
-  int (*value_has_mutated) (const std::string &name, int known_count,
-			    const std::vector<const std::string *> &child_names,
-			    struct value *new_value, struct type *new_type);
+  int (*value_has_mutated) (
+    const std::string &name, int known_count,
+    const std::vector<const std::string *> &child_names,
+    struct value *new_value, struct type *new_type);
 };
 
 #endif

@@ -109,17 +109,18 @@ static int
 location_resources (const struct breakpoint *b, CORE_ADDR addr, int len)
 {
   if (is_masked (b))
-    return current_target.to_masked_watchpoint_registers
-      (&current_target, addr, state_of (b).hw_wp_mask);
-  return current_target.to_region_ok_for_hw_watchpoint (&current_target,
-							 addr, len);
+    return current_target.to_masked_watchpoint_registers (
+      &current_target, addr, state_of (b).hw_wp_mask);
+  return current_target.to_region_ok_for_hw_watchpoint (&current_target, addr,
+							len);
 }
 
 static int
 target_watch_type (enum bptype type)
 {
-  return type == bp_read_watchpoint ? hw_read
-	 : type == bp_access_watchpoint ? hw_access : hw_write;
+  return type == bp_read_watchpoint	? hw_read
+	 : type == bp_access_watchpoint ? hw_access
+					: hw_write;
 }
 
 static void
@@ -133,8 +134,9 @@ watchpoint_del_at_next_stop (struct breakpoint *b)
 			      "b->related_breakpoint->type == "
 			      "bp_watchpoint_scope");
       if (scope->related_breakpoint != b)
-	raise_internal_error (__FILE__, __LINE__,
-			      "b->related_breakpoint->related_breakpoint == b");
+	raise_internal_error (
+	  __FILE__, __LINE__,
+	  "b->related_breakpoint->related_breakpoint == b");
       scope->disposition = disp_del_at_next_stop;
       scope->related_breakpoint = scope;
       b->related_breakpoint = b;
@@ -201,8 +203,8 @@ evaluate_watched (watch_state &w, std::vector<watched_region> *regions)
 	    && (value_lazy (v) || TYPE_CODE (type) == TYPE_CODE_STRUCT
 		|| TYPE_CODE (type) == TYPE_CODE_ARRAY))
 	  continue;
-	regions->push_back ({ value_location_address (v),
-			      (int) TYPE_LENGTH (type) });
+	regions->push_back (
+	  { value_location_address (v), (int) TYPE_LENGTH (type) });
       }
   if (result != nullptr)
     value_release_or_add_ref (result);
@@ -222,8 +224,8 @@ add_watch_location (struct breakpoint *b, CORE_ADDR addr, int len)
   bl->refc = 1;
   bl->owner = b;
   bl->enabled = 1;
-  bl->loc_type = b->type == bp_watchpoint ? bp_loc_other
-					  : bp_loc_hardware_watchpoint;
+  bl->loc_type
+    = b->type == bp_watchpoint ? bp_loc_other : bp_loc_hardware_watchpoint;
   bl->arch = b->arch;
   bl->pspace = current_program_space;
   bl->requested_address = addr;
@@ -303,8 +305,8 @@ watchpoint_update (struct breakpoint *b, int reparse)
 	  }
       if (needed > 0)
 	{
-	  enum bptype type = b->type == bp_watchpoint
-			       ? bp_hardware_watchpoint : b->type;
+	  enum bptype type
+	    = b->type == bp_watchpoint ? bp_hardware_watchpoint : b->type;
 	  int used = 0, other = 0;
 	  for (struct breakpoint *o = breakpoint_list; o != nullptr;
 	       o = o->next)
@@ -318,8 +320,8 @@ watchpoint_update (struct breakpoint *b, int reparse)
 		   bl = bl->next)
 		used += location_resources (o, bl->address, bl->length);
 	    }
-	  int ok = current_target.to_can_use_hw_breakpoint
-	    (&current_target, type, used + needed, other);
+	  int ok = current_target.to_can_use_hw_breakpoint (
+	    &current_target, type, used + needed, other);
 	  if (ok == 0 && !works_in_software_mode (b))
 	    raise_error ("Target does not support this type of hardware "
 			 "watchpoint.");
@@ -330,10 +332,10 @@ watchpoint_update (struct breakpoint *b, int reparse)
 	}
       else if (!works_in_software_mode (b))
 	raise_error (can_use_hw_watchpoints
-		     ? "Expression cannot be implemented with read/access "
-		       "watchpoint."
-		     : "Can't set read/access watchpoint when hardware "
-		       "watchpoints are disabled.");
+		       ? "Expression cannot be implemented with read/access "
+			 "watchpoint."
+		       : "Can't set read/access watchpoint when hardware "
+			 "watchpoints are disabled.");
       else
 	b->type = bp_watchpoint;
     }
@@ -415,8 +417,8 @@ watchpoint_enable_check (struct breakpoint *b)
   if (rec.reason == 0)
     return 1;
   b->enable_state = before;
-  exception_fprintf (stderr_stream, rec, "Cannot enable watchpoint %d: ",
-		     b->number);
+  exception_fprintf (stderr_stream, rec,
+		     "Cannot enable watchpoint %d: ", b->number);
   return 0;
 }
 
@@ -426,14 +428,14 @@ static int
 watch_insert_location (struct bp_location *bl)
 {
   int type = target_watch_type (bl->owner->type);
-  int status = current_target.to_insert_watchpoint
-    (&current_target, bl->address, bl->length, type, nullptr);
+  int status = current_target.to_insert_watchpoint (
+    &current_target, bl->address, bl->length, type, nullptr);
   /* Debug registers that cannot watch reads alone watch every access;
      the check then tells reads from writes.  */
   if (status != 0 && type == hw_read)
     {
-      status = current_target.to_insert_watchpoint
-	(&current_target, bl->address, bl->length, hw_access, nullptr);
+      status = current_target.to_insert_watchpoint (
+	&current_target, bl->address, bl->length, hw_access, nullptr);
       if (status == 0)
 	type = hw_access;
     }
@@ -445,8 +447,8 @@ watch_insert_location (struct bp_location *bl)
 static int
 watch_remove_location (struct bp_location *bl)
 {
-  return current_target.to_remove_watchpoint
-    (&current_target, bl->address, bl->length, bl->watchpoint_type, nullptr);
+  return current_target.to_remove_watchpoint (
+    &current_target, bl->address, bl->length, bl->watchpoint_type, nullptr);
 }
 
 static int
@@ -462,7 +464,13 @@ watch_breakpoint_hit (const struct bp_location *bl, struct address_space *,
 	 && ws->value.sig == KEZ_SIGNAL_TRAP;
 }
 
-enum { WP_DELETED = 1, WP_VALUE_CHANGED, WP_VALUE_NOT_CHANGED, WP_IGNORE };
+enum
+{
+  WP_DELETED = 1,
+  WP_VALUE_CHANGED,
+  WP_VALUE_NOT_CHANGED,
+  WP_IGNORE
+};
 
 static int
 watchpoint_check (struct bpstat *bs)
@@ -503,7 +511,8 @@ watchpoint_check (struct bpstat *bs)
       int len = TYPE_LENGTH (check_typedef (value_type (now)));
       changed = len != (int) TYPE_LENGTH (check_typedef (value_type (before)))
 		|| memcmp (value_contents_available (now),
-			   value_contents_available (before), len) != 0;
+			   value_contents_available (before), len)
+		     != 0;
     }
   if (changed)
     {
@@ -586,8 +595,7 @@ watch_check_status (struct bpstat *bs)
 /* Announce watchpoint B as TEXT, its number and expression, the two in
    the machine interface's tuple TUPLE.  */
 static void
-mention_watchpoint (struct breakpoint *b, const char *text,
-		    const char *tuple)
+mention_watchpoint (struct breakpoint *b, const char *text, const char *tuple)
 {
   struct ui_out *uiout = current_uiout;
   out_text (uiout, text);
@@ -653,10 +661,10 @@ watch_print_it (struct bpstat *bs)
   annotate_watchpoint (b->number);
   if (ui_out_is_mi_like_p (uiout))
     out_field_string (uiout, "reason",
-		      b->type == bp_read_watchpoint
-		      ? "read-watchpoint-trigger"
+		      b->type == bp_read_watchpoint ? "read-watchpoint-trigger"
 		      : b->type == bp_access_watchpoint
-		      ? "access-watchpoint-trigger" : "watchpoint-trigger");
+			? "access-watchpoint-trigger"
+			: "watchpoint-trigger");
   watch_print_mention (b);
   if (!ui_out_is_mi_like_p (uiout))
     out_text (uiout, "\n");
@@ -698,10 +706,19 @@ watch_after_condition_true (struct bpstat *)
 }
 
 static const struct breakpoint_kind_ops watchpoint_ops = {
-  watch_insert_location, watch_remove_location, watch_breakpoint_hit,
-  watch_check_status, watch_print_it, watch_print_mention,
-  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr,
-  watch_re_set, nullptr,
+  watch_insert_location,
+  watch_remove_location,
+  watch_breakpoint_hit,
+  watch_check_status,
+  watch_print_it,
+  watch_print_mention,
+  watch_after_condition_true,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  watch_re_set,
+  nullptr,
 };
 
 /* The masked watchpoint kind: one hardware location that fires for
@@ -710,17 +727,17 @@ static const struct breakpoint_kind_ops watchpoint_ops = {
 static int
 masked_insert_location (struct bp_location *bl)
 {
-  return current_target.to_insert_mask_watchpoint
-    (&current_target, bl->address, state_of (bl->owner).hw_wp_mask,
-     bl->watchpoint_type);
+  return current_target.to_insert_mask_watchpoint (
+    &current_target, bl->address, state_of (bl->owner).hw_wp_mask,
+    bl->watchpoint_type);
 }
 
 static int
 masked_remove_location (struct bp_location *bl)
 {
-  return current_target.to_remove_mask_watchpoint
-    (&current_target, bl->address, state_of (bl->owner).hw_wp_mask,
-     bl->watchpoint_type);
+  return current_target.to_remove_mask_watchpoint (
+    &current_target, bl->address, state_of (bl->owner).hw_wp_mask,
+    bl->watchpoint_type);
 }
 
 static void
@@ -800,10 +817,18 @@ masked_print_one_detail (const struct breakpoint *b)
 }
 
 static const struct breakpoint_kind_ops masked_watchpoint_ops = {
-  masked_insert_location, masked_remove_location, watch_breakpoint_hit,
-  watch_check_status, masked_print_it, masked_print_mention,
-  watch_after_condition_true, nullptr, nullptr, masked_print_one_detail,
-  nullptr, watch_re_set,
+  masked_insert_location,
+  masked_remove_location,
+  watch_breakpoint_hit,
+  watch_check_status,
+  masked_print_it,
+  masked_print_mention,
+  watch_after_condition_true,
+  nullptr,
+  nullptr,
+  masked_print_one_detail,
+  nullptr,
+  watch_re_set,
   nullptr,
 };
 
@@ -853,9 +878,18 @@ scope_print_mention (struct breakpoint *)
 }
 
 static const struct breakpoint_kind_ops watchpoint_scope_ops = {
-  scope_insert_location, scope_insert_location, scope_breakpoint_hit,
-  scope_check_status, scope_print_it, scope_print_mention,
-  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+  scope_insert_location,
+  scope_insert_location,
+  scope_breakpoint_hit,
+  scope_check_status,
+  scope_print_it,
+  scope_print_mention,
+  watch_after_condition_true,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
   nullptr,
 };
 
@@ -892,10 +926,9 @@ watchpoints_mark_triggered (void)
       watch_state &w = state_of (b);
       w.triggered = 0;
       for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-	if (w.masked
-	      ? (addr & w.hw_wp_mask) == (bl->address & w.hw_wp_mask)
-	      : current_target.to_watchpoint_addr_within_range
-		  (&current_target, addr, bl->address, bl->length))
+	if (w.masked ? (addr & w.hw_wp_mask) == (bl->address & w.hw_wp_mask)
+		     : current_target.to_watchpoint_addr_within_range (
+		       &current_target, addr, bl->address, bl->length))
 	  w.triggered = 2;
     }
   return 1;
@@ -992,15 +1025,37 @@ expression_is_constant (struct expression *exp)
       enum exp_opcode op = exp->elts[i].opcode;
       switch (op)
 	{
-	case BINOP_COMMA: case BINOP_EXP: case BINOP_MIN: case BINOP_MAX:
-	case BINOP_INTDIV: case BINOP_CONCAT: case BINOP_IN:
-	case BINOP_RANGE: case TERNOP_COND: case TERNOP_SLICE: case OP_LONG:
-	case OP_DOUBLE: case OP_DECFLOAT: case OP_LAST: case OP_COMPLEX:
-	case OP_STRING: case OP_ARRAY: case OP_TYPE: case OP_TYPEOF:
-	case OP_DECLTYPE: case OP_TYPEID: case OP_NAME:
-	case OP_OBJC_NSSTRING: case UNOP_NEG: case UNOP_LOGICAL_NOT:
-	case UNOP_COMPLEMENT: case UNOP_ADDR: case UNOP_HIGH: case UNOP_CAST:
-	case UNOP_CAST_TYPE: case UNOP_DYNAMIC_CAST:
+	case BINOP_COMMA:
+	case BINOP_EXP:
+	case BINOP_MIN:
+	case BINOP_MAX:
+	case BINOP_INTDIV:
+	case BINOP_CONCAT:
+	case BINOP_IN:
+	case BINOP_RANGE:
+	case TERNOP_COND:
+	case TERNOP_SLICE:
+	case OP_LONG:
+	case OP_DOUBLE:
+	case OP_DECFLOAT:
+	case OP_LAST:
+	case OP_COMPLEX:
+	case OP_STRING:
+	case OP_ARRAY:
+	case OP_TYPE:
+	case OP_TYPEOF:
+	case OP_DECLTYPE:
+	case OP_TYPEID:
+	case OP_NAME:
+	case OP_OBJC_NSSTRING:
+	case UNOP_NEG:
+	case UNOP_LOGICAL_NOT:
+	case UNOP_COMPLEMENT:
+	case UNOP_ADDR:
+	case UNOP_HIGH:
+	case UNOP_CAST:
+	case UNOP_CAST_TYPE:
+	case UNOP_DYNAMIC_CAST:
 	case UNOP_REINTERPRET_CAST:
 	  break;
 	case OP_VAR_VALUE:
@@ -1156,8 +1211,7 @@ watchpoint_create (const char *arg, enum bptype type, int internal)
   if (target_any_has_stack ())
     block = selected_frame_block (&pc);
   const char *text = exp_copy.c_str ();
-  struct expression *exp = watch_expression_parse (exp_copy, &text, pc,
-						   block);
+  struct expression *exp = watch_expression_parse (exp_copy, &text, pc, block);
   struct cleanup *mark = cleanup_push_xfree (exp);
   const struct block *exp_block = parse_innermost_block;
   std::string shown (exp_copy.c_str (), text - exp_copy.c_str ());
@@ -1208,14 +1262,13 @@ watchpoint_create (const char *arg, enum bptype type, int internal)
       struct type *vtype = check_typedef (value_type (v));
       CORE_ADDR addr = value_to_address (value_address_of (v));
       char *type_name = type_to_text (vtype);
-      std::string reparse
-	= string_printf ("* (%s *) 0x%016llx", type_name,
-			 (unsigned long long) addr);
+      std::string reparse = string_printf ("* (%s *) 0x%016llx", type_name,
+					   (unsigned long long) addr);
       mem_free (type_name);
       value_free_to_mark (mark_values);
       if (use_mask)
-	switch (current_target.to_masked_watchpoint_registers
-		  (&current_target, addr, mask))
+	switch (current_target.to_masked_watchpoint_registers (&current_target,
+							       addr, mask))
 	  {
 	  case -1:
 	    raise_error ("This target does not support masked "
@@ -1227,8 +1280,7 @@ watchpoint_create (const char *arg, enum bptype type, int internal)
 	  }
       reparse_text = reparse;
       const char *r = reparse.c_str ();
-      struct expression *located
-	= expression_parse_prefix (&r, 0, nullptr, 0);
+      struct expression *located = expression_parse_prefix (&r, 0, nullptr, 0);
       cleanup_run_to (mark);
       exp = located;
       mark = cleanup_push_xfree (exp);
@@ -1236,9 +1288,8 @@ watchpoint_create (const char *arg, enum bptype type, int internal)
       exp_text = "-location " + shown;
     }
 
-  struct breakpoint *b
-    = breakpoint_new (type, use_mask ? &masked_watchpoint_ops
-				     : &watchpoint_ops, arch);
+  struct breakpoint *b = breakpoint_new (
+    type, use_mask ? &masked_watchpoint_ops : &watchpoint_ops, arch);
   watch_state &w = watch_states[b];
   w.hw_wp_mask = use_mask ? mask : 0;
   w.masked = use_mask;
@@ -1324,8 +1375,10 @@ static void
 show_can_use_hw_watchpoints (struct ui_file *file, int,
 			     struct cmd_list_element *, const char *value)
 {
-  stream_printf (file, "Debugger's willingness to use watchpoint hardware "
-		 "is %s.\n", value);
+  stream_printf (file,
+		 "Debugger's willingness to use watchpoint hardware "
+		 "is %s.\n",
+		 value);
 }
 
 void
@@ -1351,8 +1404,8 @@ _initialize_watchpoint (void)
     "If zero, the debugger will not use hardware for new watchpoints, even "
     "if\nsuch is available.  (However, any hardware watchpoints that were\n"
     "created before setting this to nonzero, will continue to use "
-    "watchpoint\nhardware.)", nullptr, show_can_use_hw_watchpoints,
-    &set_commands, &show_commands);
+    "watchpoint\nhardware.)",
+    nullptr, show_can_use_hw_watchpoints, &set_commands, &show_commands);
   observer_attach_memory_changed (watch_memory_changed);
   observer_attach_breakpoint_deleted (watch_breakpoint_deleted);
 }

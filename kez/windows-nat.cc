@@ -102,8 +102,8 @@ static int dr_in_use;
 static int dr_dirty;
 
 static const DWORD context_fetch_flags
-  = CONTEXT_AMD64 | CONTEXT_CONTROL | CONTEXT_INTEGER
-    | CONTEXT_FLOATING_POINT | CONTEXT_DEBUG_REGISTERS;
+  = CONTEXT_AMD64 | CONTEXT_CONTROL | CONTEXT_INTEGER | CONTEXT_FLOATING_POINT
+    | CONTEXT_DEBUG_REGISTERS;
 
 /* ------------------------------------------------------------------ */
 /* Optional system entry points, bound by name with fallbacks.  */
@@ -118,8 +118,7 @@ typedef DWORD get_module_file_name_ex_ftype (HANDLE, HMODULE, LPSTR, DWORD);
 typedef BOOL open_process_token_ftype (HANDLE, DWORD, PHANDLE);
 typedef BOOL lookup_privilege_value_ftype (LPCSTR, LPCSTR, PLUID);
 typedef BOOL adjust_token_privileges_ftype (HANDLE, BOOL, PTOKEN_PRIVILEGES,
-					    DWORD, PTOKEN_PRIVILEGES,
-					    LPDWORD);
+					    DWORD, PTOKEN_PRIVILEGES, LPDWORD);
 
 static debug_active_process_stop_ftype *p_DebugActiveProcessStop;
 static debug_break_process_ftype *p_DebugBreakProcess;
@@ -181,8 +180,8 @@ bind_entry_point (HMODULE library, const char *name)
     return nullptr;
   /* Through the generic function type, which converts to any other.  */
   typedef void generic_ftype (void);
-  return reinterpret_cast<F *>
-    (reinterpret_cast<generic_ftype *> (GetProcAddress (library, name)));
+  return reinterpret_cast<F *> (
+    reinterpret_cast<generic_ftype *> (GetProcAddress (library, name)));
 }
 
 void
@@ -190,13 +189,13 @@ windows_bind_optional_entry_points (void)
 {
   HMODULE k32 = LoadLibraryA ("kernel32.dll");
   p_DebugActiveProcessStop
-    = bind_entry_point<debug_active_process_stop_ftype>
-	(k32, "DebugActiveProcessStop");
+    = bind_entry_point<debug_active_process_stop_ftype> (
+      k32, "DebugActiveProcessStop");
   p_DebugBreakProcess
     = bind_entry_point<debug_break_process_ftype> (k32, "DebugBreakProcess");
   p_DebugSetProcessKillOnExit
-    = bind_entry_point<debug_set_process_kill_on_exit_ftype>
-	(k32, "DebugSetProcessKillOnExit");
+    = bind_entry_point<debug_set_process_kill_on_exit_ftype> (
+      k32, "DebugSetProcessKillOnExit");
   if (p_DebugActiveProcessStop == nullptr
       || p_DebugSetProcessKillOnExit == nullptr)
     {
@@ -207,15 +206,12 @@ windows_bind_optional_entry_points (void)
     p_DebugBreakProcess = bad_debug_break_process;
 
   HMODULE psapi = LoadLibraryA ("psapi.dll");
-  p_EnumProcessModules
-    = bind_entry_point<enum_process_modules_ftype> (psapi,
-						    "EnumProcessModules");
-  p_GetModuleInformation
-    = bind_entry_point<get_module_information_ftype>
-	(psapi, "GetModuleInformation");
-  p_GetModuleFileNameExA
-    = bind_entry_point<get_module_file_name_ex_ftype>
-	(psapi, "GetModuleFileNameExA");
+  p_EnumProcessModules = bind_entry_point<enum_process_modules_ftype> (
+    psapi, "EnumProcessModules");
+  p_GetModuleInformation = bind_entry_point<get_module_information_ftype> (
+    psapi, "GetModuleInformation");
+  p_GetModuleFileNameExA = bind_entry_point<get_module_file_name_ex_ftype> (
+    psapi, "GetModuleFileNameExA");
   if (p_EnumProcessModules == nullptr || p_GetModuleInformation == nullptr
       || p_GetModuleFileNameExA == nullptr)
     {
@@ -230,12 +226,10 @@ windows_bind_optional_entry_points (void)
   HMODULE advapi = LoadLibraryA ("advapi32.dll");
   p_OpenProcessToken
     = bind_entry_point<open_process_token_ftype> (advapi, "OpenProcessToken");
-  p_LookupPrivilegeValueA
-    = bind_entry_point<lookup_privilege_value_ftype>
-	(advapi, "LookupPrivilegeValueA");
-  p_AdjustTokenPrivileges
-    = bind_entry_point<adjust_token_privileges_ftype>
-	(advapi, "AdjustTokenPrivileges");
+  p_LookupPrivilegeValueA = bind_entry_point<lookup_privilege_value_ftype> (
+    advapi, "LookupPrivilegeValueA");
+  p_AdjustTokenPrivileges = bind_entry_point<adjust_token_privileges_ftype> (
+    advapi, "AdjustTokenPrivileges");
   if (p_OpenProcessToken == nullptr || p_LookupPrivilegeValueA == nullptr
       || p_AdjustTokenPrivileges == nullptr)
     p_OpenProcessToken = bad_open_process_token;
@@ -249,8 +243,8 @@ static void
 windows_check_call (BOOL ok, int site)
 {
   if (!ok)
-    stream_printf (stdout_stream, "error return %s:%d was %u\n",
-		   "windows-nat", site, (unsigned) GetLastError ());
+    stream_printf (stdout_stream, "error return %s:%d was %u\n", "windows-nat",
+		   site, (unsigned) GetLastError ());
 }
 #define CHECK(x) windows_check_call ((x), __LINE__)
 
@@ -385,16 +379,30 @@ windows_delete_thread (struct ptid ptid, DWORD exit_code, DWORD signal)
 
 /* Where each raw register of x86-64 lives in the CONTEXT.  */
 static const int register_offsets[] = {
-  offsetof (CONTEXT, Rax), offsetof (CONTEXT, Rbx), offsetof (CONTEXT, Rcx),
-  offsetof (CONTEXT, Rdx), offsetof (CONTEXT, Rsi), offsetof (CONTEXT, Rdi),
-  offsetof (CONTEXT, Rbp), offsetof (CONTEXT, Rsp),
-  offsetof (CONTEXT, R8), offsetof (CONTEXT, R9), offsetof (CONTEXT, R10),
-  offsetof (CONTEXT, R11), offsetof (CONTEXT, R12), offsetof (CONTEXT, R13),
-  offsetof (CONTEXT, R14), offsetof (CONTEXT, R15),
-  offsetof (CONTEXT, Rip), offsetof (CONTEXT, EFlags),
-  offsetof (CONTEXT, SegCs), offsetof (CONTEXT, SegSs),
-  offsetof (CONTEXT, SegDs), offsetof (CONTEXT, SegEs),
-  offsetof (CONTEXT, SegFs), offsetof (CONTEXT, SegGs),
+  offsetof (CONTEXT, Rax),
+  offsetof (CONTEXT, Rbx),
+  offsetof (CONTEXT, Rcx),
+  offsetof (CONTEXT, Rdx),
+  offsetof (CONTEXT, Rsi),
+  offsetof (CONTEXT, Rdi),
+  offsetof (CONTEXT, Rbp),
+  offsetof (CONTEXT, Rsp),
+  offsetof (CONTEXT, R8),
+  offsetof (CONTEXT, R9),
+  offsetof (CONTEXT, R10),
+  offsetof (CONTEXT, R11),
+  offsetof (CONTEXT, R12),
+  offsetof (CONTEXT, R13),
+  offsetof (CONTEXT, R14),
+  offsetof (CONTEXT, R15),
+  offsetof (CONTEXT, Rip),
+  offsetof (CONTEXT, EFlags),
+  offsetof (CONTEXT, SegCs),
+  offsetof (CONTEXT, SegSs),
+  offsetof (CONTEXT, SegDs),
+  offsetof (CONTEXT, SegEs),
+  offsetof (CONTEXT, SegFs),
+  offsetof (CONTEXT, SegGs),
   offsetof (CONTEXT, u.FltSave.FloatRegisters[0]),
   offsetof (CONTEXT, u.FltSave.FloatRegisters[1]),
   offsetof (CONTEXT, u.FltSave.FloatRegisters[2]),
@@ -411,14 +419,22 @@ static const int register_offsets[] = {
   offsetof (CONTEXT, u.FltSave.DataSelector),
   offsetof (CONTEXT, u.FltSave.DataOffset),
   offsetof (CONTEXT, u.FltSave.ErrorOpcode),
-  offsetof (CONTEXT, u.s.Xmm0), offsetof (CONTEXT, u.s.Xmm1),
-  offsetof (CONTEXT, u.s.Xmm2), offsetof (CONTEXT, u.s.Xmm3),
-  offsetof (CONTEXT, u.s.Xmm4), offsetof (CONTEXT, u.s.Xmm5),
-  offsetof (CONTEXT, u.s.Xmm6), offsetof (CONTEXT, u.s.Xmm7),
-  offsetof (CONTEXT, u.s.Xmm8), offsetof (CONTEXT, u.s.Xmm9),
-  offsetof (CONTEXT, u.s.Xmm10), offsetof (CONTEXT, u.s.Xmm11),
-  offsetof (CONTEXT, u.s.Xmm12), offsetof (CONTEXT, u.s.Xmm13),
-  offsetof (CONTEXT, u.s.Xmm14), offsetof (CONTEXT, u.s.Xmm15),
+  offsetof (CONTEXT, u.s.Xmm0),
+  offsetof (CONTEXT, u.s.Xmm1),
+  offsetof (CONTEXT, u.s.Xmm2),
+  offsetof (CONTEXT, u.s.Xmm3),
+  offsetof (CONTEXT, u.s.Xmm4),
+  offsetof (CONTEXT, u.s.Xmm5),
+  offsetof (CONTEXT, u.s.Xmm6),
+  offsetof (CONTEXT, u.s.Xmm7),
+  offsetof (CONTEXT, u.s.Xmm8),
+  offsetof (CONTEXT, u.s.Xmm9),
+  offsetof (CONTEXT, u.s.Xmm10),
+  offsetof (CONTEXT, u.s.Xmm11),
+  offsetof (CONTEXT, u.s.Xmm12),
+  offsetof (CONTEXT, u.s.Xmm13),
+  offsetof (CONTEXT, u.s.Xmm14),
+  offsetof (CONTEXT, u.s.Xmm15),
   offsetof (CONTEXT, u.FltSave.MxCsr),
 };
 enum
@@ -449,7 +465,8 @@ x87_full_tag (const XMM_SAVE_AREA32 *fx)
 	t = 3;
       else
 	{
-	  const kez_byte *raw = (const kez_byte *) &fx->FloatRegisters[(phys - top) & 7];
+	  const kez_byte *raw
+	    = (const kez_byte *) &fx->FloatRegisters[(phys - top) & 7];
 	  unsigned exponent = (raw[9] & 0x7f) << 8 | raw[8];
 	  int integer_bit = raw[7] & 0x80;
 	  if (exponent == 0x7fff)
@@ -471,8 +488,8 @@ x87_full_tag (const XMM_SAVE_AREA32 *fx)
 }
 
 static void
-windows_supply_register (struct regcache *regcache,
-			 windows_thread_entry *th, int r)
+windows_supply_register (struct regcache *regcache, windows_thread_entry *th,
+			 int r)
 {
   if (r < 0 || r >= NUM_CONTEXT_REGS)
     {
@@ -650,12 +667,11 @@ static BOOL
 windows_continue_event (DWORD continue_status, int id, int killed)
 {
   if (debug_events)
-    stream_printf (stdout_stream,
-		   "ContinueDebugEvent (cpid=%d, ctid=0x%x, %s);\n",
-		   (int) current_event.dwProcessId,
-		   (unsigned) current_event.dwThreadId,
-		   continue_status == DBG_CONTINUE
-		   ? "DBG_CONTINUE" : "DBG_EXCEPTION_NOT_HANDLED");
+    stream_printf (
+      stdout_stream, "ContinueDebugEvent (cpid=%d, ctid=0x%x, %s);\n",
+      (int) current_event.dwProcessId, (unsigned) current_event.dwThreadId,
+      continue_status == DBG_CONTINUE ? "DBG_CONTINUE"
+				      : "DBG_EXCEPTION_NOT_HANDLED");
   for (windows_thread_entry *th = thread_head.next; th != nullptr;
        th = th->next)
     if ((id == -1 || id == (int) th->id) && th->suspended)
@@ -687,8 +703,7 @@ windows_continue_event (DWORD continue_status, int id, int killed)
 }
 
 static void
-windows_resume (struct target_vector *ops, struct ptid ptid, int step,
-		int sig)
+windows_resume (struct target_vector *ops, struct ptid ptid, int step, int sig)
 {
   int resume_all = ptid.pid == -1;
   if (resume_all)
@@ -771,7 +786,11 @@ struct windows_dll_entry
 static windows_dll_entry dll_head;
 static windows_dll_entry *dll_tail = &dll_head;
 
-enum { DLL_NAME_MAX = 511, IMAGE_NAME_MAX = 522 };
+enum
+{
+  DLL_NAME_MAX = 511,
+  IMAGE_NAME_MAX = 522
+};
 
 static void
 windows_dll_list_reset (void)
@@ -813,8 +832,8 @@ windows_dll_record_new (const char *name, CORE_ADDR load_addr)
 	      SetCurrentDirectoryA (dir.c_str ());
 	    }
 	  char buf[MAX_PATH + 1];
-	  DWORD len = GetFullPathNameA (found.cFileName, sizeof buf, buf,
-					nullptr);
+	  DWORD len
+	    = GetFullPathNameA (found.cFileName, sizeof buf, buf, nullptr);
 	  if (len > 0 && len < sizeof buf)
 	    full = buf;
 	  SetCurrentDirectoryA (cwd);
@@ -908,9 +927,8 @@ windows_dll_load_event (void *)
 				event->fUnicode, &name)
       || name.empty ())
     return 1;
-  windows_dll_entry *so
-    = windows_dll_record_new (name.c_str (),
-			      (CORE_ADDR) (uintptr_t) event->lpBaseOfDll);
+  windows_dll_entry *so = windows_dll_record_new (
+    name.c_str (), (CORE_ADDR) (uintptr_t) event->lpBaseOfDll);
   windows_dll_append (so);
   if (debug_events)
     stream_printf (stdout_stream, "kez: Loading dll \"%s\" at %s.\n",
@@ -950,8 +968,8 @@ windows_enum_loaded_dlls (void)
       || needed == 0)
     return;
   std::vector<HMODULE> modules (needed / sizeof (HMODULE));
-  if (!p_EnumProcessModules (current_process_handle, modules.data (),
-			     needed, &needed))
+  if (!p_EnumProcessModules (current_process_handle, modules.data (), needed,
+			     &needed))
     return;
   modules.resize (std::min (modules.size (), needed / sizeof (HMODULE)));
   for (size_t i = 1; i < modules.size (); i++)
@@ -964,9 +982,8 @@ windows_enum_loaded_dlls (void)
       if (!p_GetModuleFileNameExA (current_process_handle, modules[i], name,
 				   MAX_PATH))
 	continue;
-      windows_dll_append
-	(windows_dll_record_new (name,
-				 (CORE_ADDR) (uintptr_t) mi.lpBaseOfDll));
+      windows_dll_append (
+	windows_dll_record_new (name, (CORE_ADDR) (uintptr_t) mi.lpBaseOfDll));
     }
 }
 
@@ -1012,8 +1029,7 @@ windows_library_list_document (void)
   struct kezarch *arch = target_kezarch ();
   for (windows_dll_entry *so = dll_head.next; so != nullptr; so = so->next)
     windows_library_element_append (so->name.c_str (),
-				    library_element_base (so), arch,
-				    &buffer);
+				    library_element_base (so), arch, &buffer);
   buffer_grow_str (&buffer, "</library-list>\n");
   buffer_append_bytes (&buffer, "", 1);
   return buffer.data;
@@ -1192,8 +1208,8 @@ windows_debug_register_hit_is_void (windows_thread_entry *th)
     if ((hits & (1u << i)) != 0 && (windows_dr_mirror[7] & (3u << (2 * i))))
       return 0;
   if (hardware_watchpoints_exist ()
-      || breakpoint_here_p (target_thread_address_space
-			      (windows_event_ptid (th->id)), dr.Rip))
+      || breakpoint_here_p (
+	target_thread_address_space (windows_event_ptid (th->id)), dr.Rip))
     return 0;
   dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
   copy_dr_mirror_to_context (&dr);
@@ -1214,8 +1230,7 @@ windows_trap_is_void (void)
   if (rec->ExceptionCode != EXCEPTION_BREAKPOINT
       && rec->ExceptionCode != EXCEPTION_SINGLE_STEP)
     return 0;
-  windows_thread_entry *th = windows_find_thread (current_event.dwThreadId,
-						  0);
+  windows_thread_entry *th = windows_find_thread (current_event.dwThreadId, 0);
   if (th == nullptr)
     return 0;
   if (rec->ExceptionCode == EXCEPTION_SINGLE_STEP)
@@ -1228,8 +1243,8 @@ windows_trap_is_void (void)
       || done != 1 || insn == 0xcc)
     return 0;
   /* Out only for a step over it: run control takes the hit as one.  */
-  if (breakpoint_here_p (target_thread_address_space
-			   (windows_event_ptid (th->id)), at))
+  if (breakpoint_here_p (
+	target_thread_address_space (windows_event_ptid (th->id)), at))
     return 0;
   /* A thread that ran since its context was saved has a new one.  */
   if (th->suspended == 0)
@@ -1336,11 +1351,10 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
       return 0;
     }
   if (debug_events && event_code_name (code) != nullptr)
-    stream_printf (stdout_stream,
-		   "kez: kernel event for pid=%u tid=0x%x code=%s)\n",
-		   (unsigned) current_event.dwProcessId,
-		   (unsigned) current_event.dwThreadId,
-		   event_code_name (code));
+    stream_printf (
+      stdout_stream, "kez: kernel event for pid=%u tid=0x%x code=%s)\n",
+      (unsigned) current_event.dwProcessId,
+      (unsigned) current_event.dwThreadId, event_code_name (code));
   DWORD thread_id = 0;
   windows_thread_entry *th = nullptr;
   switch (code)
@@ -1348,15 +1362,14 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
     case CREATE_THREAD_DEBUG_EVENT:
       if (process_create_count == 1)
 	{
-	  th = windows_add_thread
-	    (windows_event_ptid (current_event.dwThreadId),
-	     current_event.u.CreateThread.hThread,
-	     (CORE_ADDR) (uintptr_t) current_event.u.CreateThread
-	       .lpThreadLocalBase);
+	  th = windows_add_thread (
+	    windows_event_ptid (current_event.dwThreadId),
+	    current_event.u.CreateThread.hThread,
+	    (CORE_ADDR) (uintptr_t)
+	      current_event.u.CreateThread.lpThreadLocalBase);
 	  thread_id = current_event.dwThreadId;
 	}
-      else if (process_create_count == 0
-	       && inferior_current ()->attach_flag)
+      else if (process_create_count == 0 && inferior_current ()->attach_flag)
 	{
 	  th = windows_attach_workaround ();
 	  thread_id = main_thread_id;
@@ -1370,15 +1383,14 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 	{
 	  current_process_handle = current_event.u.CreateProcessInfo.hProcess;
 	  image_base = (CORE_ADDR) (uintptr_t)
-	    current_event.u.CreateProcessInfo.lpBaseOfImage;
+			 current_event.u.CreateProcessInfo.lpBaseOfImage;
 	  if (main_thread_id)
 	    windows_delete_thread (windows_event_ptid (main_thread_id), 0, 0);
 	  main_thread_id = current_event.dwThreadId;
-	  th = windows_add_thread
-	    (windows_event_ptid (main_thread_id),
-	     current_event.u.CreateProcessInfo.hThread,
-	     (CORE_ADDR) (uintptr_t) current_event.u.CreateProcessInfo
-	       .lpThreadLocalBase);
+	  th = windows_add_thread (windows_event_ptid (main_thread_id),
+				   current_event.u.CreateProcessInfo.hThread,
+				   (CORE_ADDR) (uintptr_t) current_event.u
+				     .CreateProcessInfo.lpThreadLocalBase);
 	  thread_id = main_thread_id;
 	}
       break;
@@ -1457,7 +1469,7 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 	{
 	  char *s = nullptr;
 	  CORE_ADDR at = (CORE_ADDR) (uintptr_t)
-	    current_event.u.DebugString.lpDebugStringData;
+			   current_event.u.DebugString.lpDebugStringData;
 	  if (target_read_string (at, &s, 1024, nullptr) > 0 && s != nullptr
 	      && *s != '\0' && strncmp (s, "cYgSiGw00f", 10) != 0)
 	    emit_warning ("%s", s);
@@ -1483,9 +1495,8 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
     {
       /* Threads held while one steps over a breakpoint stay held: let
 	 go, they would run past the breakpoint that is out.  */
-      CHECK (windows_continue_event (DBG_CONTINUE,
-				     resumed_alone != 0 ? (int) resumed_alone
-							: -1, 0));
+      CHECK (windows_continue_event (
+	DBG_CONTINUE, resumed_alone != 0 ? (int) resumed_alone : -1, 0));
       return 0;
     }
   /* A thread whose single step another thread's reported event overtook
@@ -1500,8 +1511,7 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 	  continue;
 	CONTEXT control = {};
 	control.ContextFlags = CONTEXT_CONTROL;
-	if (GetThreadContext (other->h, &control)
-	    && (control.EFlags & 0x100))
+	if (GetThreadContext (other->h, &control) && (control.EFlags & 0x100))
 	  {
 	    control.EFlags &= ~0x100;
 	    (void) SetThreadContext (other->h, &control);
@@ -1523,10 +1533,9 @@ windows_attach_workaround (void)
 		 (unsigned) GetLastError ());
   open_process_used = 1;
   main_thread_id = current_event.dwThreadId;
-  windows_thread_entry *th = windows_add_thread
-    (windows_event_ptid (main_thread_id),
-     current_event.u.CreateThread.hThread,
-     (CORE_ADDR) (uintptr_t) current_event.u.CreateThread.lpThreadLocalBase);
+  windows_thread_entry *th = windows_add_thread (
+    windows_event_ptid (main_thread_id), current_event.u.CreateThread.hThread,
+    (CORE_ADDR) (uintptr_t) current_event.u.CreateThread.lpThreadLocalBase);
   current_thread = th;
   process_create_count = 1;
   return th;
@@ -1546,9 +1555,8 @@ windows_console_ctrl_handler (DWORD event_type)
     {
       /* The handler runs on the interrupt's own stack: the warning goes
 	 straight to the error output.  */
-      static const char warning[]
-	= "warning: Could not interrupt program.  "
-	  "Press Ctrl-c in the program console.\n";
+      static const char warning[] = "warning: Could not interrupt program.  "
+				    "Press Ctrl-c in the program console.\n";
       if (p_DebugBreakProcess (current_process_handle))
 	break_in_pending = 1;
       else
@@ -1620,8 +1628,7 @@ windows_relocate_main_program (void)
   struct objfile *objfile = symfile_objfile_of (current_program_space);
   if (objfile == nullptr || image_base == 0)
     return;
-  struct symfile_segment_data *segs
-    = symfile_segment_data_get (objfile->obfd);
+  struct symfile_segment_data *segs = symfile_segment_data_get (objfile->obfd);
   if (segs == nullptr)
     return;
   CORE_ADDR file_base = segs->segment_bases[0] & ~(CORE_ADDR) 0xfff;
@@ -1756,10 +1763,9 @@ windows_start_inferior (struct target_vector *, const char *exec_file,
   PROCESS_INFORMATION pi;
   std::vector<char> line (cmdline.begin (), cmdline.end ());
   line.push_back ('\0');
-  BOOL ok = CreateProcessA (nullptr, line.data (), nullptr, nullptr, TRUE,
-			    flags, in_env != nullptr ? (LPVOID) block.data ()
-						     : nullptr,
-			    nullptr, &si, &pi);
+  BOOL ok = CreateProcessA (
+    nullptr, line.data (), nullptr, nullptr, TRUE, flags,
+    in_env != nullptr ? (LPVOID) block.data () : nullptr, nullptr, &si, &pi);
   DWORD err = GetLastError ();
   if (tty != INVALID_HANDLE_VALUE)
     CloseHandle (tty);
@@ -1773,8 +1779,7 @@ windows_start_inferior (struct target_vector *, const char *exec_file,
 }
 
 static void
-windows_attach_process (struct target_vector *, const char *args,
-			int from_tty)
+windows_attach_process (struct target_vector *, const char *args, int from_tty)
 {
   int pid = attach_pid_parse (args);
   windows_require_no_process ();
@@ -1928,8 +1933,7 @@ windows_ptid_text (struct target_vector *ops, struct ptid ptid)
 }
 
 static int
-windows_tib_address (struct target_vector *, struct ptid ptid,
-		     CORE_ADDR *addr)
+windows_tib_address (struct target_vector *, struct ptid ptid, CORE_ADDR *addr)
 {
   windows_thread_entry *th = windows_find_thread ((DWORD) ptid.tid, 0);
   if (th == nullptr)
@@ -1945,8 +1949,8 @@ windows_tib_address (struct target_vector *, struct ptid ptid,
 static struct ptid
 windows_ada_task_ptid (struct target_vector *, long lwp, long thread)
 {
-  return thread_id_make (inferior_ptid.pid, 0, (int) (lwp != 0 ? lwp
-						       : thread));
+  return thread_id_make (inferior_ptid.pid, 0,
+			 (int) (lwp != 0 ? lwp : thread));
 }
 
 static void
@@ -1970,8 +1974,7 @@ windows_exec_file_of (struct target_vector *, int)
       path[0] = '\0';
       return path;
     }
-  if (!p_GetModuleFileNameExA (current_process_handle, first, path,
-			       MAX_PATH))
+  if (!p_GetModuleFileNameExA (current_process_handle, first, path, MAX_PATH))
     raise_error ("Error getting executable filename: %u.",
 		 (unsigned) GetLastError ());
   return path;
@@ -2003,15 +2006,14 @@ windows_show_selector (HANDLE thread, int sel)
   unsigned limit = (info.HighWord.Bits.LimitHi << 16) + info.LimitLow;
   if (info.HighWord.Bits.Granularity)
     limit = (limit << 12) | 0xfff;
-  stream_printf_paged (stdout_stream, "base=0x%08x limit=0x%08x", base,
-		       limit);
-  stream_printf_paged (stdout_stream, info.HighWord.Bits.Default_Big
-				      ? " 32-bit " : " 16-bit ");
+  stream_printf_paged (stdout_stream, "base=0x%08x limit=0x%08x", base, limit);
+  stream_printf_paged (
+    stdout_stream, info.HighWord.Bits.Default_Big ? " 32-bit " : " 16-bit ");
   static const char *const types[] = {
     "Data (Read-Only, Exp-up", "Data (Read/Write, Exp-up",
-    "Unused segment (", "Data (Read/Write, Exp-down",
+    "Unused segment (",	       "Data (Read/Write, Exp-down",
     "Code (Exec-Only, N.Conf", "Code (Exec/Read, N.Conf",
-    "Code (Exec-Only, Conf", "Code (Exec/Read, Conf",
+    "Code (Exec-Only, Conf",   "Code (Exec/Read, Conf",
   };
   stream_printf_paged (stdout_stream, "%s",
 		       types[(info.HighWord.Bits.Type >> 1) & 7]);
@@ -2023,8 +2025,8 @@ windows_show_selector (HANDLE thread, int sel)
   stream_printf_paged (stdout_stream, "Priviledge level = %d. ",
 		       (int) info.HighWord.Bits.Dpl);
   stream_printf_paged (stdout_stream, info.HighWord.Bits.Granularity
-				      ? "Page granular.\n"
-				      : "Byte granular.\n");
+					? "Page granular.\n"
+					: "Byte granular.\n");
 }
 
 static void
@@ -2084,8 +2086,8 @@ dll_symbols_load_command (char *args, int from_tty)
     struct exception_record inner;
     catch_exceptions_run (&inner, EXC_MASK_ERROR, [&] () {
       symbol_file_add_by_name (name.c_str (),
-			       from_tty ? SYMFILE_ADD_VERBOSE : 0,
-			       nullptr, OBJF_SHARED_LIBRARY | OBJF_USER_ADDED);
+			       from_tty ? SYMFILE_ADD_VERBOSE : 0, nullptr,
+			       OBJF_SHARED_LIBRARY | OBJF_USER_ADDED);
     });
     if (inner.reason != 0)
       exception_report (stderr_stream, inner);

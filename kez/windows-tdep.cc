@@ -103,8 +103,12 @@ CORE_ADDR
 pe_text_offset (struct bfd *abfd)
 {
   static const char *const pe_targets[] = {
-    "pe-i386", "pei-i386", "pe-x86-64", "pei-x86-64",
-    "pe-arm-wince-little", "pei-arm-wince-little",
+    "pe-i386",
+    "pei-i386",
+    "pe-x86-64",
+    "pei-x86-64",
+    "pe-arm-wince-little",
+    "pei-arm-wince-little",
   };
   if (abfd == nullptr)
     return 0x1000;
@@ -153,9 +157,8 @@ windows_library_element_append (const char *name, CORE_ADDR load_addr,
      offset.  */
   struct bfd *dll = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    dll = kez_bfd_open_read (name, nullptr);
-  });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[&] () { dll = kez_bfd_open_read (name, nullptr); });
   if (rec.reason != 0)
     dll = nullptr;
   /* A file that opens but is no object file counts as one that cannot be
@@ -174,8 +177,8 @@ windows_library_element_append (const char *name, CORE_ADDR load_addr,
   buffer_grow_str (buffer, escaped);
   free (escaped);
   buffer_grow_str (buffer, "\"><segment address=\"");
-  buffer_grow_str (buffer, format_target_address (arch,
-						  load_addr + text_offset));
+  buffer_grow_str (buffer,
+		   format_target_address (arch, load_addr + text_offset));
   buffer_grow_str (buffer, "\"/></library>");
 }
 
@@ -183,20 +186,13 @@ windows_library_element_append (const char *name, CORE_ADDR load_addr,
 /* The thread information block.  */
 
 static const char *const windows_tib_names[] = {
-  " current_seh                 ",
-  " current_top_of_stack        ",
-  " current_bottom_of_stack     ",
-  " sub_system_tib              ",
-  " fiber_data                  ",
-  " arbitrary_data_slot         ",
-  " linear_address_tib          ",
-  " environment_pointer         ",
-  " process_id                  ",
-  " current_thread_id           ",
-  " active_rpc_handle           ",
-  " thread_local_storage        ",
-  " process_environment_block   ",
-  " last_error_number           ",
+  " current_seh                 ", " current_top_of_stack        ",
+  " current_bottom_of_stack     ", " sub_system_tib              ",
+  " fiber_data                  ", " arbitrary_data_slot         ",
+  " linear_address_tib          ", " environment_pointer         ",
+  " process_id                  ", " current_thread_id           ",
+  " active_rpc_handle           ", " thread_local_storage        ",
+  " process_environment_block   ", " last_error_number           ",
 };
 
 /* The TIB type and the architecture it was built for.  */
@@ -210,8 +206,8 @@ windows_tib_ptr_type (struct kezarch *arch)
     return tib_ptr_type;
 
   const struct builtin_type *bt = builtin_type (arch);
-  struct type *dword_ptr = arch_integer_type_new (arch, kezarch_ptr_bit (arch),
-						  1, "DWORD_PTR");
+  struct type *dword_ptr
+    = arch_integer_type_new (arch, kezarch_ptr_bit (arch), 1, "DWORD_PTR");
   struct type *dword32 = arch_integer_type_new (arch, 32, 1, "DWORD32");
   struct type *void_ptr = bt->data_pointer_type;
 
@@ -250,10 +246,10 @@ windows_tib_ptr_type (struct kezarch *arch)
   struct type *tib = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
   TYPE_NAME (tib) = "tib";
   composite_type_append_field (tib, "current_seh", seh_ptr);
-  for (const char *name : { "current_top_of_stack",
-			    "current_bottom_of_stack", "sub_system_tib",
-			    "fiber_data", "arbitrary_data_slot",
-			    "linear_address_tib", "environment_pointer" })
+  for (const char *name :
+       { "current_top_of_stack", "current_bottom_of_stack", "sub_system_tib",
+	 "fiber_data", "arbitrary_data_slot", "linear_address_tib",
+	 "environment_pointer" })
     composite_type_append_field (tib, name, void_ptr);
   for (const char *name : { "process_id", "thread_id", "active_rpc_handle" })
     composite_type_append_field (tib, name, dword_ptr);
@@ -284,21 +280,23 @@ windows_tlb_write (struct value *, struct value *)
 }
 
 static const struct computed_location_ops windows_tlb_funcs = {
-  windows_tlb_read, windows_tlb_write, nullptr, nullptr, nullptr, nullptr,
-  nullptr, nullptr, nullptr,
+  windows_tlb_read, windows_tlb_write, nullptr, nullptr, nullptr,
+  nullptr,	    nullptr,	       nullptr, nullptr,
 };
 
 struct value *
 windows_tlb_make_value (struct kezarch *arch, struct internalvar *, void *)
 {
   if (target_any_has_stack () && !thread_id_equal (inferior_ptid, null_ptid))
-    return value_new_computed (windows_tib_ptr_type (arch),
-			       &windows_tlb_funcs, nullptr);
+    return value_new_computed (windows_tib_ptr_type (arch), &windows_tlb_funcs,
+			       nullptr);
   return value_new (builtin_type (arch)->void_type);
 }
 
 static const struct internalvar_compute_ops windows_tlb_ops = {
-  windows_tlb_make_value, nullptr, nullptr,
+  windows_tlb_make_value,
+  nullptr,
+  nullptr,
 };
 
 /* Print the thread information block of TP.  */
@@ -323,8 +321,8 @@ display_tib (struct thread_record *tp)
   if (target_memory_read (tlb, tib.data (), max * size) != 0)
     {
       stdout_printf_paged ("Unable to read thread information block for %s "
-			   "at address %s\n", thread_name,
-			   format_target_address (arch, tlb));
+			   "at address %s\n",
+			   thread_name, format_target_address (arch, tlb));
       return;
     }
 
@@ -386,31 +384,31 @@ static void
 show_maint_show_all_tib (struct ui_file *file, int, struct cmd_list_element *,
 			 const char *value)
 {
-  stream_printf (file, "Show all non-zero elements of Thread Information "
-		 "Block is %s.\n", value);
+  stream_printf (file,
+		 "Show all non-zero elements of Thread Information "
+		 "Block is %s.\n",
+		 value);
 }
 
 void
 _initialize_windows_common (void)
 {
   windows_init_w32_commands ();
-  install_cmd ("thread-information-block", COMMAND_STATUS,
-	       display_tib_command, "Display thread information block.",
-	       &info_w32_commands);
+  install_cmd ("thread-information-block", COMMAND_STATUS, display_tib_command,
+	       "Display thread information block.", &info_w32_commands);
   add_alias_cmd ("tib", "thread-information-block", COMMAND_STATUS, 1,
 		 &info_w32_commands);
-  install_setshow_boolean_cmd ("show-all-tib", COMMAND_MAINTENANCE,
-			       &maint_show_all_tib,
-			       "Set whether to display all non-zero fields of "
-			       "thread information block.",
-			       "Show whether to display all non-zero fields of "
-			       "thread information block.",
-			       "Use \"on\" to enable, \"off\" to disable.\n"
-			       "If enabled, all non-zero fields of thread "
-			       "information block are displayed,\neven if "
-			       "their meaning is unknown.",
-			       nullptr, show_maint_show_all_tib,
-			       &maintenance_set_commands,
-			       &maintenance_show_commands);
+  install_setshow_boolean_cmd (
+    "show-all-tib", COMMAND_MAINTENANCE, &maint_show_all_tib,
+    "Set whether to display all non-zero fields of "
+    "thread information block.",
+    "Show whether to display all non-zero fields of "
+    "thread information block.",
+    "Use \"on\" to enable, \"off\" to disable.\n"
+    "If enabled, all non-zero fields of thread "
+    "information block are displayed,\neven if "
+    "their meaning is unknown.",
+    nullptr, show_maint_show_all_tib, &maintenance_set_commands,
+    &maintenance_show_commands);
   internalvar_lazy_new ("_tlb", &windows_tlb_ops, nullptr);
 }

@@ -24,9 +24,10 @@ void windows_arch_setup (struct kezarch_info info, struct kezarch *arch);
 
 /* Call CB for CURRENT_OBJFILE first, then for every other object file of
    the current program space, until one answers non-zero.  */
-void windows_iterate_objfiles
-  (struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
-   void *cb_data, struct objfile *current_objfile);
+void
+windows_iterate_objfiles (struct kezarch *arch,
+			  iterate_over_objfiles_in_search_order_cb_ftype *cb,
+			  void *cb_data, struct objfile *current_objfile);
 
 /* Append the <library> element of the DLL NAME loaded at LOAD_ADDR.  */
 void windows_library_element_append (const char *name, CORE_ADDR load_addr,

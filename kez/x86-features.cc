@@ -46,9 +46,9 @@ add_vec128_types (struct tdesc_feature *feature)
   tdesc_create_vector (feature, "v2i64", type_of (feature, "int64"), 2);
   struct tdesc_type *vec128 = tdesc_create_union (feature, "vec128");
   static const char *const fields[][2] = {
-    { "v4_float", "v4f" }, { "v2_double", "v2d" }, { "v16_int8", "v16i8" },
-    { "v8_int16", "v8i16" }, { "v4_int32", "v4i32" },
-    { "v2_int64", "v2i64" }, { "uint128", "uint128" },
+    { "v4_float", "v4f" },    { "v2_double", "v2d" },  { "v16_int8", "v16i8" },
+    { "v8_int16", "v8i16" },  { "v4_int32", "v4i32" }, { "v2_int64", "v2i64" },
+    { "uint128", "uint128" },
   };
   for (const auto &f : fields)
     tdesc_add_field (vec128, f[0], type_of (feature, f[1]));
@@ -61,10 +61,14 @@ add_core_feature (struct target_desc *desc, enum x86_width width)
     = tdesc_create_feature (desc, "org.zorv.kez.i386.core");
 
   struct tdesc_type *eflags = tdesc_create_flags (feature, "i386_eflags", 4);
-  static const struct { int bit; const char *name; } eflags_bits[] = {
-    { 0, "CF" }, { 1, "" }, { 2, "PF" }, { 4, "AF" }, { 6, "ZF" },
-    { 7, "SF" }, { 8, "TF" }, { 9, "IF" }, { 10, "DF" }, { 11, "OF" },
-    { 14, "NT" }, { 16, "RF" }, { 17, "VM" }, { 18, "AC" }, { 19, "VIF" },
+  static const struct
+  {
+    int bit;
+    const char *name;
+  } eflags_bits[] = {
+    { 0, "CF" },   { 1, "" },	 { 2, "PF" },  { 4, "AF" },  { 6, "ZF" },
+    { 7, "SF" },   { 8, "TF" },	 { 9, "IF" },  { 10, "DF" }, { 11, "OF" },
+    { 14, "NT" },  { 16, "RF" }, { 17, "VM" }, { 18, "AC" }, { 19, "VIF" },
     { 20, "VIP" }, { 21, "ID" },
   };
   for (const auto &f : eflags_bits)
@@ -75,7 +79,7 @@ add_core_feature (struct target_desc *desc, enum x86_width width)
     {
       static const char *const gp[] = {
 	"rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp", "rsp",
-	"r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15",
+	"r8",  "r9",  "r10", "r11", "r12", "r13", "r14", "r15",
       };
       for (int i = 0; i < 16; i++, regnum++)
 	add_reg (feature, gp[i], regnum, 64,
@@ -97,8 +101,8 @@ add_core_feature (struct target_desc *desc, enum x86_width width)
     add_reg (feature, seg, regnum++, 32, "int32");
   for (int i = 0; i < 8; i++)
     add_reg (feature, "st" + std::to_string (i), regnum++, 80, "i387_ext");
-  for (const char *fpc : { "fctrl", "fstat", "ftag", "fiseg", "fioff",
-			   "foseg", "fooff", "fop" })
+  for (const char *fpc :
+       { "fctrl", "fstat", "ftag", "fiseg", "fioff", "foseg", "fooff", "fop" })
     add_reg (feature, fpc, regnum++, 32, "int", "float");
 }
 
@@ -111,8 +115,8 @@ add_sse_feature (struct target_desc *desc, enum x86_width width)
 
   struct tdesc_type *mxcsr = tdesc_create_flags (feature, "i386_mxcsr", 4);
   static const char *const mxcsr_bits[] = {
-    "IE", "DE", "ZE", "OE", "UE", "PE", "DAZ", "IM", "DM", "ZM", "OM",
-    "UM", "PM",
+    "IE", "DE", "ZE", "OE", "UE", "PE", "DAZ",
+    "IM", "DM", "ZM", "OM", "UM", "PM",
   };
   for (int i = 0; i < 13; i++)
     tdesc_add_flag (mxcsr, i, mxcsr_bits[i]);
@@ -191,8 +195,7 @@ add_avx512_feature (struct target_desc *desc, enum x86_width width)
     {
       regnum = 79;
       for (int i = 16; i < 32; i++)
-	add_reg (feature, "xmm" + std::to_string (i), regnum++, 128,
-		 "vec128");
+	add_reg (feature, "xmm" + std::to_string (i), regnum++, 128, "vec128");
       for (int i = 16; i < 32; i++)
 	add_reg (feature, "ymm" + std::to_string (i) + "h", regnum++, 128,
 		 "uint128");
@@ -217,8 +220,8 @@ x86_desc_create (int is_64bit, int features)
 {
   enum x86_width width = is_64bit ? X86_64 : X86_32;
   struct target_desc *desc = allocate_target_description ();
-  set_tdesc_architecture (desc, bfd_scan_arch (is_64bit ? "i386:x86-64"
-					       : "i386"));
+  set_tdesc_architecture (desc,
+			  bfd_scan_arch (is_64bit ? "i386:x86-64" : "i386"));
   add_core_feature (desc, width);
   if (features >= X86_FEATURES_SSE)
     add_sse_feature (desc, width);

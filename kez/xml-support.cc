@@ -53,9 +53,9 @@ struct xml_parser_state
   int is_xinclude = 0;
 };
 
-[[noreturn]] static void
-throw_saved (enum return_reason reason, enum errors error, const char *fmt,
-	     ...) ATTRIBUTE_PRINTF (3, 4);
+[[noreturn]] static void throw_saved (enum return_reason reason,
+				      enum errors error, const char *fmt, ...)
+  ATTRIBUTE_PRINTF (3, 4);
 
 static void
 throw_saved (enum return_reason reason, enum errors error, const char *fmt,
@@ -147,8 +147,8 @@ element_start (struct xml_parser_state *parser, const XML_Char *name,
   const struct xml_element_rule *element = nullptr;
   int position = 0;
   if (outer.elements != nullptr)
-    for (const struct xml_element_rule *e = outer.elements;
-	 e->name != nullptr; e++, position++)
+    for (const struct xml_element_rule *e = outer.elements; e->name != nullptr;
+	 e++, position++)
       if (strcmp (e->name, name) == 0)
 	{
 	  element = e;
@@ -178,8 +178,11 @@ element_start (struct xml_parser_state *parser, const XML_Char *name,
   struct cleanup_guard
   {
     xml_value_vector &values;
-    ~cleanup_guard () { values_free (values); }
-  } guard { values };
+    ~cleanup_guard ()
+    {
+      values_free (values);
+    }
+  } guard{ values };
 
   if (element->attributes != nullptr)
     for (const struct xml_attribute_rule *a = element->attributes;
@@ -200,7 +203,8 @@ element_start (struct xml_parser_state *parser, const XML_Char *name,
 	    if (!(a->flags & XML_ATTRIBUTE_OPTIONAL))
 	      xml_parser_error (parser,
 				"Required attribute \"%s\" of <%s> not "
-				"specified", a->name, element->name);
+				"specified",
+				a->name, element->name);
 	    continue;
 	  }
 	xml_debug_message (parser, "Parsing attribute %s=\"%s\"", a->name,
@@ -238,12 +242,11 @@ element_end (struct xml_parser_state *parser, const XML_Char *name)
 
   int position = 0;
   if (scope.elements != nullptr && scope.element != nullptr)
-    for (const struct xml_element_rule *e = scope.elements;
-	 e->name != nullptr; e++, position++)
+    for (const struct xml_element_rule *e = scope.elements; e->name != nullptr;
+	 e++, position++)
       if ((scope.seen & ((ULONGEST) 1 << position)) == 0
 	  && !(e->flags & XML_ELEMENT_OPTIONAL))
-	xml_parser_error (parser, "Required element <%s> is missing",
-			  e->name);
+	xml_parser_error (parser, "Required element <%s> is missing", e->name);
 
   if (scope.element != nullptr && scope.element->end_handler != nullptr)
     {
@@ -310,7 +313,7 @@ expat_doctype (void *data, const XML_Char *, const XML_Char *system_id,
     if (has_internal_subset || public_id != nullptr || system_id == nullptr
 	|| xml_builtin_dtd (system_id) == nullptr)
       xml_parser_error (parser, "Document type declarations are not "
-			"allowed");
+				"allowed");
     /* Expanded text carries no declaration: the document it becomes
        is read against the built-in definition its reader names.  */
     if (parser->is_xinclude)
@@ -329,8 +332,7 @@ expat_doctype_end (void *data)
 static void XMLCALL
 expat_entity_declaration (void *data, const XML_Char *entity_name, int,
 			  const XML_Char *, int, const XML_Char *,
-			  const XML_Char *, const XML_Char *,
-			  const XML_Char *)
+			  const XML_Char *, const XML_Char *, const XML_Char *)
 {
   struct xml_parser_state *parser = (struct xml_parser_state *) data;
   if (parser->error_reason != 0)
@@ -374,8 +376,7 @@ expat_external_entity (XML_Parser expat_parser, const XML_Char *context,
   XML_SetXmlDeclHandler (entity_parser, nullptr);
   XML_SetDefaultHandler (entity_parser, nullptr);
   XML_SetEntityDeclHandler (entity_parser, nullptr);
-  int status = XML_Parse (entity_parser, text, (int) strlen (text),
-			  XML_TRUE);
+  int status = XML_Parse (entity_parser, text, (int) strlen (text), XML_TRUE);
   XML_ParserFree (entity_parser);
   return status == XML_STATUS_OK ? XML_STATUS_OK : XML_STATUS_ERROR;
 }
@@ -469,8 +470,8 @@ kez_xml_parse (struct xml_parser_state *parser, const char *text)
       message = parser->error_message;
     }
   else if (parser->error_reason < 0)
-    throw_saved ((enum return_reason) parser->error_reason,
-		 parser->error_code, "%s", parser->error_message.c_str ());
+    throw_saved ((enum return_reason) parser->error_reason, parser->error_code,
+		 "%s", parser->error_message.c_str ());
   else if (length > (size_t) INT_MAX)
     message = "Document too large";
   else
@@ -499,8 +500,11 @@ xml_parse_document (const char *name, const char *dtd_name,
   struct parser_guard
   {
     struct xml_parser_state *parser;
-    ~parser_guard () { xml_parser_free (parser); }
-  } guard { parser };
+    ~parser_guard ()
+    {
+      xml_parser_free (parser);
+    }
+  } guard{ parser };
   if (dtd_name != nullptr)
     xml_parser_use_dtd (parser, dtd_name);
   return kez_xml_parse (parser, text);
@@ -527,8 +531,7 @@ xml_parse_unsigned (const char *text, ULONGEST *value)
 
 void *
 xml_attr_number (struct xml_parser_state *parser,
-		 const struct xml_attribute_rule *attribute,
-		 const char *value)
+		 const struct xml_attribute_rule *attribute, const char *value)
 {
   ULONGEST result;
   if (!xml_parse_unsigned (value, &result))
@@ -604,8 +607,8 @@ xinclude_start_include (struct xml_parser_state *parser,
 {
   struct xinclude_parsing_data *data
     = (struct xinclude_parsing_data *) user_data;
-  const char *href = (const char *) xml_attribute_lookup (attributes,
-							  "href")->value;
+  const char *href
+    = (const char *) xml_attribute_lookup (attributes, "href")->value;
   xml_debug_message (parser, "Processing XInclude of \"%s\"", href);
   if (data->depth > MAX_XINCLUDE_DEPTH)
     xml_parser_error (parser, "Maximum XInclude depth (%d) exceeded",
@@ -614,8 +617,7 @@ xinclude_start_include (struct xml_parser_state *parser,
   if (text == nullptr)
     xml_parser_error (parser, "Could not load XML document \"%s\"", href);
   char *expanded = xml_expand_includes (href, text, data->fetcher,
-					data->fetcher_baton,
-					data->depth + 1);
+					data->fetcher_baton, data->depth + 1);
   mem_free (text);
   if (expanded == nullptr)
     xml_parser_error (parser, "Parsing \"%s\" failed", href);
@@ -626,8 +628,9 @@ xinclude_start_include (struct xml_parser_state *parser,
 }
 
 static void
-xinclude_end_include (struct xml_parser_state *, const struct xml_element_rule *,
-		      void *user_data, const char *)
+xinclude_end_include (struct xml_parser_state *,
+		      const struct xml_element_rule *, void *user_data,
+		      const char *)
 {
   struct xinclude_parsing_data *data
     = (struct xinclude_parsing_data *) user_data;
@@ -650,9 +653,8 @@ xml_xinclude_default (void *data_, const XML_Char *s, int len)
     = (struct xinclude_parsing_data *) parser->user_data;
   if (parser->error_reason != 0 || data->skip_depth != 0)
     return;
-  run_handler (parser, [&] () {
-    xinclude_output_append (parser, data, s, len);
-  });
+  run_handler (parser,
+	       [&] () { xinclude_output_append (parser, data, s, len); });
 }
 
 static void XMLCALL
@@ -691,8 +693,11 @@ xml_expand_includes (const char *name, const char *text,
   struct parser_guard
   {
     struct xml_parser_state *parser;
-    ~parser_guard () { xml_parser_free (parser); }
-  } guard { parser };
+    ~parser_guard ()
+    {
+      xml_parser_free (parser);
+    }
+  } guard{ parser };
   xml_parser_use_dtd (parser, "xinclude.dtd");
   parser->is_xinclude = 1;
   XML_SetCharacterDataHandler (parser->expat_parser, nullptr);
@@ -709,130 +714,129 @@ xml_expand_includes (const char *name, const char *text,
 /* ------------------------------------------------------------------ */
 /* The built-in document type definitions.  */
 
-static const char xinclude_dtd[] =
-  "<!-- The XInclude element: whole documents are included, as XML. -->\n"
-  "<!ELEMENT xi:include (EMPTY)>\n"
-  "<!ATTLIST xi:include\n"
-  "  xmlns:xi CDATA #FIXED \"http://www.w3.org/2001/XInclude\"\n"
-  "  href CDATA #REQUIRED>\n";
+static const char xinclude_dtd[]
+  = "<!-- The XInclude element: whole documents are included, as XML. -->\n"
+    "<!ELEMENT xi:include (EMPTY)>\n"
+    "<!ATTLIST xi:include\n"
+    "  xmlns:xi CDATA #FIXED \"http://www.w3.org/2001/XInclude\"\n"
+    "  href CDATA #REQUIRED>\n";
 
-static const char kez_target_dtd[] =
-  "<!-- Target descriptions. -->\n"
-  "<!ELEMENT target (architecture?, osabi?, compatible*, feature*)>\n"
-  "<!ATTLIST target version CDATA #FIXED \"1.0\">\n"
-  "<!ELEMENT architecture (#PCDATA)>\n"
-  "<!ELEMENT osabi (#PCDATA)>\n"
-  "<!ELEMENT compatible (#PCDATA)>\n"
-  "<!ELEMENT feature ((vector | flags | struct | union)*, reg*)>\n"
-  "<!ATTLIST feature name ID #REQUIRED>\n"
-  "<!ELEMENT reg (description*)>\n"
-  "<!ATTLIST reg\n"
-  "  name CDATA #REQUIRED\n"
-  "  bitsize CDATA #REQUIRED\n"
-  "  regnum CDATA #IMPLIED\n"
-  "  save-restore (yes | no) 'yes'\n"
-  "  type CDATA 'int'\n"
-  "  group CDATA #IMPLIED>\n"
-  "<!ELEMENT vector EMPTY>\n"
-  "<!ATTLIST vector\n"
-  "  id CDATA #REQUIRED\n"
-  "  type CDATA #REQUIRED\n"
-  "  count CDATA #REQUIRED>\n"
-  "<!ELEMENT flags (field+)>\n"
-  "<!ATTLIST flags\n"
-  "  id CDATA #REQUIRED\n"
-  "  size CDATA #REQUIRED>\n"
-  "<!ELEMENT struct (field+)>\n"
-  "<!ATTLIST struct\n"
-  "  id CDATA #REQUIRED\n"
-  "  size CDATA #IMPLIED>\n"
-  "<!ELEMENT union (field+)>\n"
-  "<!ATTLIST union id CDATA #REQUIRED>\n"
-  "<!ELEMENT field EMPTY>\n"
-  "<!ATTLIST field\n"
-  "  name CDATA #REQUIRED\n"
-  "  type CDATA #IMPLIED\n"
-  "  start CDATA #IMPLIED\n"
-  "  end CDATA #IMPLIED>\n"
-  "<!ELEMENT description (#PCDATA)>\n"
-  "<!ENTITY % xinclude SYSTEM \"xinclude.dtd\">\n"
-  "%xinclude;\n";
+static const char kez_target_dtd[]
+  = "<!-- Target descriptions. -->\n"
+    "<!ELEMENT target (architecture?, osabi?, compatible*, feature*)>\n"
+    "<!ATTLIST target version CDATA #FIXED \"1.0\">\n"
+    "<!ELEMENT architecture (#PCDATA)>\n"
+    "<!ELEMENT osabi (#PCDATA)>\n"
+    "<!ELEMENT compatible (#PCDATA)>\n"
+    "<!ELEMENT feature ((vector | flags | struct | union)*, reg*)>\n"
+    "<!ATTLIST feature name ID #REQUIRED>\n"
+    "<!ELEMENT reg (description*)>\n"
+    "<!ATTLIST reg\n"
+    "  name CDATA #REQUIRED\n"
+    "  bitsize CDATA #REQUIRED\n"
+    "  regnum CDATA #IMPLIED\n"
+    "  save-restore (yes | no) 'yes'\n"
+    "  type CDATA 'int'\n"
+    "  group CDATA #IMPLIED>\n"
+    "<!ELEMENT vector EMPTY>\n"
+    "<!ATTLIST vector\n"
+    "  id CDATA #REQUIRED\n"
+    "  type CDATA #REQUIRED\n"
+    "  count CDATA #REQUIRED>\n"
+    "<!ELEMENT flags (field+)>\n"
+    "<!ATTLIST flags\n"
+    "  id CDATA #REQUIRED\n"
+    "  size CDATA #REQUIRED>\n"
+    "<!ELEMENT struct (field+)>\n"
+    "<!ATTLIST struct\n"
+    "  id CDATA #REQUIRED\n"
+    "  size CDATA #IMPLIED>\n"
+    "<!ELEMENT union (field+)>\n"
+    "<!ATTLIST union id CDATA #REQUIRED>\n"
+    "<!ELEMENT field EMPTY>\n"
+    "<!ATTLIST field\n"
+    "  name CDATA #REQUIRED\n"
+    "  type CDATA #IMPLIED\n"
+    "  start CDATA #IMPLIED\n"
+    "  end CDATA #IMPLIED>\n"
+    "<!ELEMENT description (#PCDATA)>\n"
+    "<!ENTITY % xinclude SYSTEM \"xinclude.dtd\">\n"
+    "%xinclude;\n";
 
-static const char library_list_dtd[] =
-  "<!-- Shared libraries with their segments or sections. -->\n"
-  "<!ELEMENT library-list (library)*>\n"
-  "<!ATTLIST library-list version CDATA #FIXED \"1.0\">\n"
-  "<!ELEMENT library (segment*, section*)>\n"
-  "<!ATTLIST library name CDATA #REQUIRED>\n"
-  "<!ELEMENT segment EMPTY>\n"
-  "<!ATTLIST segment address CDATA #REQUIRED>\n"
-  "<!ELEMENT section EMPTY>\n"
-  "<!ATTLIST section address CDATA #REQUIRED>\n";
+static const char library_list_dtd[]
+  = "<!-- Shared libraries with their segments or sections. -->\n"
+    "<!ELEMENT library-list (library)*>\n"
+    "<!ATTLIST library-list version CDATA #FIXED \"1.0\">\n"
+    "<!ELEMENT library (segment*, section*)>\n"
+    "<!ATTLIST library name CDATA #REQUIRED>\n"
+    "<!ELEMENT segment EMPTY>\n"
+    "<!ATTLIST segment address CDATA #REQUIRED>\n"
+    "<!ELEMENT section EMPTY>\n"
+    "<!ATTLIST section address CDATA #REQUIRED>\n";
 
-static const char library_list_aix_dtd[] =
-  "<!-- Libraries and their members with text and data ranges. -->\n"
-  "<!ELEMENT library-list-aix (library)*>\n"
-  "<!ATTLIST library-list-aix version CDATA #FIXED \"1.0\">\n"
-  "<!ELEMENT library EMPTY>\n"
-  "<!ATTLIST library\n"
-  "  name CDATA #REQUIRED\n"
-  "  member CDATA #REQUIRED\n"
-  "  text_addr CDATA #REQUIRED\n"
-  "  text_size CDATA #REQUIRED\n"
-  "  data_addr CDATA #REQUIRED\n"
-  "  data_size CDATA #REQUIRED>\n";
+static const char library_list_aix_dtd[]
+  = "<!-- Libraries and their members with text and data ranges. -->\n"
+    "<!ELEMENT library-list-aix (library)*>\n"
+    "<!ATTLIST library-list-aix version CDATA #FIXED \"1.0\">\n"
+    "<!ELEMENT library EMPTY>\n"
+    "<!ATTLIST library\n"
+    "  name CDATA #REQUIRED\n"
+    "  member CDATA #REQUIRED\n"
+    "  text_addr CDATA #REQUIRED\n"
+    "  text_size CDATA #REQUIRED\n"
+    "  data_addr CDATA #REQUIRED\n"
+    "  data_size CDATA #REQUIRED>\n";
 
-static const char library_list_svr4_dtd[] =
-  "<!-- Libraries of the dynamic linker's list. -->\n"
-  "<!ELEMENT library-list-svr4 (library)*>\n"
-  "<!ATTLIST library-list-svr4\n"
-  "  version CDATA #FIXED \"1.0\"\n"
-  "  main-lm CDATA #IMPLIED>\n"
-  "<!ELEMENT library EMPTY>\n"
-  "<!ATTLIST library\n"
-  "  name CDATA #REQUIRED\n"
-  "  lm CDATA #REQUIRED\n"
-  "  l_addr CDATA #REQUIRED\n"
-  "  l_ld CDATA #REQUIRED>\n";
+static const char library_list_svr4_dtd[]
+  = "<!-- Libraries of the dynamic linker's list. -->\n"
+    "<!ELEMENT library-list-svr4 (library)*>\n"
+    "<!ATTLIST library-list-svr4\n"
+    "  version CDATA #FIXED \"1.0\"\n"
+    "  main-lm CDATA #IMPLIED>\n"
+    "<!ELEMENT library EMPTY>\n"
+    "<!ATTLIST library\n"
+    "  name CDATA #REQUIRED\n"
+    "  lm CDATA #REQUIRED\n"
+    "  l_addr CDATA #REQUIRED\n"
+    "  l_ld CDATA #REQUIRED>\n";
 
-static const char osdata_dtd[] =
-  "<!-- Tables of operating-system data. -->\n"
-  "<!ELEMENT osdata (item*)>\n"
-  "<!ATTLIST osdata\n"
-  "  version CDATA #FIXED \"1.0\"\n"
-  "  type CDATA #REQUIRED>\n"
-  "<!ELEMENT item (column*)>\n"
-  "<!ELEMENT column (#PCDATA)>\n"
-  "<!ATTLIST column name CDATA #REQUIRED>\n";
+static const char osdata_dtd[] = "<!-- Tables of operating-system data. -->\n"
+				 "<!ELEMENT osdata (item*)>\n"
+				 "<!ATTLIST osdata\n"
+				 "  version CDATA #FIXED \"1.0\"\n"
+				 "  type CDATA #REQUIRED>\n"
+				 "<!ELEMENT item (column*)>\n"
+				 "<!ELEMENT column (#PCDATA)>\n"
+				 "<!ATTLIST column name CDATA #REQUIRED>\n";
 
-static const char threads_dtd[] =
-  "<!-- The threads of the program. -->\n"
-  "<!ELEMENT threads (thread*)>\n"
-  "<!ATTLIST threads version CDATA #FIXED \"1.0\">\n"
-  "<!ELEMENT thread (#PCDATA)>\n"
-  "<!ATTLIST thread\n"
-  "  id CDATA #REQUIRED\n"
-  "  core CDATA #IMPLIED>\n";
+static const char threads_dtd[]
+  = "<!-- The threads of the program. -->\n"
+    "<!ELEMENT threads (thread*)>\n"
+    "<!ATTLIST threads version CDATA #FIXED \"1.0\">\n"
+    "<!ELEMENT thread (#PCDATA)>\n"
+    "<!ATTLIST thread\n"
+    "  id CDATA #REQUIRED\n"
+    "  core CDATA #IMPLIED>\n";
 
-static const char traceframe_info_dtd[] =
-  "<!-- What a trace frame collected. -->\n"
-  "<!ELEMENT traceframe-info (memory | tvar)*>\n"
-  "<!ATTLIST traceframe-info version CDATA #FIXED \"1.0\">\n"
-  "<!ELEMENT memory EMPTY>\n"
-  "<!ATTLIST memory\n"
-  "  start CDATA #REQUIRED\n"
-  "  length CDATA #REQUIRED>\n"
-  "<!ELEMENT tvar EMPTY>\n"
-  "<!ATTLIST tvar id CDATA #REQUIRED>\n";
+static const char traceframe_info_dtd[]
+  = "<!-- What a trace frame collected. -->\n"
+    "<!ELEMENT traceframe-info (memory | tvar)*>\n"
+    "<!ATTLIST traceframe-info version CDATA #FIXED \"1.0\">\n"
+    "<!ELEMENT memory EMPTY>\n"
+    "<!ATTLIST memory\n"
+    "  start CDATA #REQUIRED\n"
+    "  length CDATA #REQUIRED>\n"
+    "<!ELEMENT tvar EMPTY>\n"
+    "<!ATTLIST tvar id CDATA #REQUIRED>\n";
 
-static const char btrace_dtd[] =
-  "<!-- Blocks of a branch trace. -->\n"
-  "<!ELEMENT btrace (block)*>\n"
-  "<!ATTLIST btrace version CDATA #FIXED \"1.0\">\n"
-  "<!ELEMENT block EMPTY>\n"
-  "<!ATTLIST block\n"
-  "  begin CDATA #REQUIRED\n"
-  "  end CDATA #REQUIRED>\n";
+static const char btrace_dtd[]
+  = "<!-- Blocks of a branch trace. -->\n"
+    "<!ELEMENT btrace (block)*>\n"
+    "<!ATTLIST btrace version CDATA #FIXED \"1.0\">\n"
+    "<!ELEMENT block EMPTY>\n"
+    "<!ATTLIST block\n"
+    "  begin CDATA #REQUIRED\n"
+    "  end CDATA #REQUIRED>\n";
 
 static const struct
 {
@@ -932,11 +936,10 @@ show_debug_xml (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_xml_support (void)
 {
-  install_setshow_boolean_cmd ("xml", COMMAND_MAINTENANCE, &debug_xml,
-			       "Set XML parser debugging.",
-			       "Show XML parser debugging.",
-			       "When set, debugging messages for XML parsers "
-			       "are displayed.",
-			       nullptr, show_debug_xml, &set_debug_commands,
-			       &show_debug_commands);
+  install_setshow_boolean_cmd (
+    "xml", COMMAND_MAINTENANCE, &debug_xml, "Set XML parser debugging.",
+    "Show XML parser debugging.",
+    "When set, debugging messages for XML parsers "
+    "are displayed.",
+    nullptr, show_debug_xml, &set_debug_commands, &show_debug_commands);
 }

@@ -28,9 +28,10 @@ struct kez_xml_value_s
 typedef std::vector<struct kez_xml_value_s> xml_value_vector;
 
 /* Attribute value handlers return a newly allocated value (mem_alloc).  */
-typedef void *xml_attribute_handler (struct xml_parser_state *parser,
-				     const struct xml_attribute_rule *attribute,
-				     const char *value);
+typedef void *
+xml_attribute_handler (struct xml_parser_state *parser,
+		       const struct xml_attribute_rule *attribute,
+		       const char *value);
 typedef void xml_element_start_handler (struct xml_parser_state *parser,
 					const struct xml_element_rule *element,
 					void *user_data,
@@ -89,10 +90,9 @@ int xml_parse_document (const char *name, const char *dtd_name,
 			const char *text, void *user_data);
 
 /* The steps of xml_parse_document, for callers that need the state.  */
-struct xml_parser_state *xml_parser_create (const char *name,
-					    const struct xml_element_rule
-					      *elements,
-					    void *user_data);
+struct xml_parser_state *
+xml_parser_create (const char *name, const struct xml_element_rule *elements,
+		   void *user_data);
 void xml_parser_free (struct xml_parser_state *parser);
 void xml_parser_use_dtd (struct xml_parser_state *parser,
 			 const char *dtd_name);
@@ -132,10 +132,16 @@ char *xml_expand_includes (const char *name, const char *text,
 			   int depth);
 
 /* The deepest nesting of included documents.  */
-enum { MAX_XINCLUDE_DEPTH = 30 };
+enum
+{
+  MAX_XINCLUDE_DEPTH = 30
+};
 /* The most bytes that expanding one document's includes may write,
    counted over every level.  */
-enum { MAX_XINCLUDE_OUTPUT = 16 * 1024 * 1024 };
+enum
+{
+  MAX_XINCLUDE_OUTPUT = 16 * 1024 * 1024
+};
 
 /* The text of a built-in document type definition, or null.  */
 const char *xml_builtin_dtd (const char *filename);

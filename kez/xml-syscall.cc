@@ -77,7 +77,8 @@ syscall_parse_xml (const char *document)
 {
   std::unique_ptr<syscalls_info> info (new syscalls_info);
   if (xml_parse_document ("syscalls info", nullptr, syscalls_info_elements,
-			  document, info.get ()) != 0)
+			  document, info.get ())
+      != 0)
     {
       emit_warning ("Could not load XML syscalls info; ignoring");
       return nullptr;
@@ -136,8 +137,7 @@ void
 syscall_xml_file_set (const char *name)
 {
   bool named = name != nullptr;
-  if (named == syscall_file_named
-      && (!named || syscall_file == name))
+  if (named == syscall_file_named && (!named || syscall_file == name))
     return;
   syscall_file_named = named;
   syscall_file = named ? name : "";

@@ -74,9 +74,8 @@ tdesc_start_target (struct xml_parser_state *parser,
   const char *version
     = value_text (*xml_attribute_lookup (attributes, "version"));
   if (strcmp (version, "1.0") != 0)
-    xml_parser_error (parser,
-		      "Target description has unsupported version \"%s\"",
-		      version);
+    xml_parser_error (
+      parser, "Target description has unsupported version \"%s\"", version);
 }
 
 void
@@ -87,8 +86,10 @@ tdesc_end_arch (struct xml_parser_state *parser,
   struct tdesc_parsing_data *data = (struct tdesc_parsing_data *) user_data;
   const struct bfd_arch_info *arch = bfd_scan_arch (body_text);
   if (arch == nullptr)
-    xml_parser_error (parser, "Target description specified unknown "
-		      "architecture \"%s\"", body_text);
+    xml_parser_error (parser,
+		      "Target description specified unknown "
+		      "architecture \"%s\"",
+		      body_text);
   set_tdesc_architecture (data->tdesc, arch);
 }
 
@@ -119,8 +120,10 @@ tdesc_end_compatible (struct xml_parser_state *parser,
   const std::vector<const struct bfd_arch_info *> &known
     = data->tdesc->compatible;
   if (std::find (known.begin (), known.end (), arch) != known.end ())
-    xml_parser_error (parser, "Attempted to add duplicate compatible "
-		      "architecture \"%s\"", arch->printable_name);
+    xml_parser_error (parser,
+		      "Attempted to add duplicate compatible "
+		      "architecture \"%s\"",
+		      arch->printable_name);
   tdesc_add_compatible (data->tdesc, arch);
 }
 
@@ -170,8 +173,8 @@ tdesc_start_reg (struct xml_parser_state *parser,
 
   if (strcmp (type, "int") != 0 && strcmp (type, "float") != 0
       && known_type (data, type) == nullptr)
-    xml_parser_error (parser, "Register \"%s\" has unknown type \"%s\"",
-		      name, type);
+    xml_parser_error (parser, "Register \"%s\" has unknown type \"%s\"", name,
+		      type);
 
   tdesc_create_reg (data->current_feature, name, regnum, save_restore, group,
 		    bitsize, type);
@@ -248,12 +251,16 @@ tdesc_start_field (struct xml_parser_state *parser,
 	xml_parser_error (parser, "Cannot add typed field \"%s\" to flags",
 			  field_name);
       if (data->current_type_size != 0)
-	xml_parser_error (parser, "Explicitly sized type can not contain "
-			  "non-bitfield \"%s\"", field_name);
+	xml_parser_error (parser,
+			  "Explicitly sized type can not contain "
+			  "non-bitfield \"%s\"",
+			  field_name);
       struct tdesc_type *field_type = known_type (data, field_type_id);
       if (field_type == nullptr)
-	xml_parser_error (parser, "Field \"%s\" references undefined type "
-			  "\"%s\"", field_name, field_type_id);
+	xml_parser_error (parser,
+			  "Field \"%s\" references undefined type "
+			  "\"%s\"",
+			  field_name, field_type_id);
       tdesc_add_field (data->current_type, field_name, field_type);
     }
   else if (start != -1 && end != -1)
@@ -264,11 +271,15 @@ tdesc_start_field (struct xml_parser_state *parser,
       else
 	{
 	  if (data->current_type_size == 0)
-	    xml_parser_error (parser, "Implicitly sized type can not contain "
-			      "bitfield \"%s\"", field_name);
+	    xml_parser_error (parser,
+			      "Implicitly sized type can not contain "
+			      "bitfield \"%s\"",
+			      field_name);
 	  if (end >= 64)
-	    xml_parser_error (parser, "Bitfield \"%s\" goes past 64 bits "
-			      "(unsupported)", field_name);
+	    xml_parser_error (parser,
+			      "Bitfield \"%s\" goes past 64 bits "
+			      "(unsupported)",
+			      field_name);
 	  if (start > end)
 	    xml_parser_error (parser, "Bitfield \"%s\" has start after end",
 			      field_name);
@@ -279,8 +290,10 @@ tdesc_start_field (struct xml_parser_state *parser,
 	}
     }
   else
-    xml_parser_error (parser, "Field \"%s\" has neither type nor bit "
-		      "position", field_name);
+    xml_parser_error (parser,
+		      "Field \"%s\" has neither type nor bit "
+		      "position",
+		      field_name);
 }
 
 void
@@ -294,8 +307,10 @@ tdesc_start_vector (struct xml_parser_state *parser,
   int count = value_int (parser, attributes[2]);
   struct tdesc_type *field_type = known_type (data, type_name);
   if (field_type == nullptr)
-    xml_parser_error (parser, "Vector \"%s\" references undefined type "
-		      "\"%s\"", id, type_name);
+    xml_parser_error (parser,
+		      "Vector \"%s\" references undefined type "
+		      "\"%s\"",
+		      id, type_name);
   tdesc_create_vector (data->current_feature, id, field_type, count);
 }
 
@@ -416,11 +431,10 @@ fetch_available_features_from_target (const char *name, void *baton)
 } // namespace
 
 const struct target_desc *
-tdesc_parse_xml (const char *document, xml_fetch_another *fetcher,
-		 void *baton)
+tdesc_parse_xml (const char *document, xml_fetch_another *fetcher, void *baton)
 {
-  char *expanded = xml_expand_includes ("target description", document,
-					fetcher, baton, 0);
+  char *expanded
+    = xml_expand_includes ("target description", document, fetcher, baton, 0);
   if (expanded == nullptr)
     {
       emit_warning ("Could not load XML target description; ignoring");
@@ -487,15 +501,15 @@ target_read_description_xml (struct target_vector *ops)
 {
   if (ops == nullptr)
     return nullptr;
-  char *text = target_read_object_text (ops, TARGET_OBJECT_FEATURES,
-					"target.xml");
+  char *text
+    = target_read_object_text (ops, TARGET_OBJECT_FEATURES, "target.xml");
   if (text == nullptr)
     return nullptr;
   const struct target_desc *result;
   try
     {
-      result = tdesc_parse_xml (text, fetch_available_features_from_target,
-				ops);
+      result
+	= tdesc_parse_xml (text, fetch_available_features_from_target, ops);
     }
   catch (...)
     {

@@ -67,11 +67,10 @@ build_vtable_type (struct kezarch *arch)
   struct type *ptrdiff_type
     = arch_integer_type_new (arch, kezarch_ptr_bit (arch), 0, "ptrdiff_t");
 
-  struct type *t = arch_composite_type (arch, "kez_zorv_v3_abi_vtable",
-					TYPE_CODE_STRUCT);
+  struct type *t
+    = arch_composite_type (arch, "kez_zorv_v3_abi_vtable", TYPE_CODE_STRUCT);
   struct type *offsets = array_type_for_range (ptrdiff_type, 0, -1);
-  struct type *functions = array_type_for_range (ptr_to_void_fn_type, 0,
-						 -1);
+  struct type *functions = array_type_for_range (ptr_to_void_fn_type, 0, -1);
 
   /* The fields are placed by hand: the empty arrays take no room.  */
   struct type_field *f;
@@ -82,8 +81,8 @@ build_vtable_type (struct kezarch *arch)
   f = composite_type_append_raw_field (t, "type_info", void_ptr_type);
   f->loc.bitpos = TYPE_LENGTH (ptrdiff_type) * 8;
   f = composite_type_append_raw_field (t, "virtual_functions", functions);
-  f->loc.bitpos = (TYPE_LENGTH (ptrdiff_type)
-		   + TYPE_LENGTH (void_ptr_type)) * 8;
+  f->loc.bitpos
+    = (TYPE_LENGTH (ptrdiff_type) + TYPE_LENGTH (void_ptr_type)) * 8;
   TYPE_LENGTH (t) = TYPE_LENGTH (ptrdiff_type) + TYPE_LENGTH (void_ptr_type);
 
   return make_qualified_type (t, TYPE_FLAG_CODE_SPACE, nullptr);
@@ -157,7 +156,7 @@ zorv_v3_dynamic_class (struct type *type)
    CONTAINER_ADDR, or null when the class has none.  */
 static struct value *
 zorv_v3_get_vtable (struct kezarch *arch, struct type *container_type,
-		  CORE_ADDR container_addr)
+		    CORE_ADDR container_addr)
 {
   struct type *vtable_pointer_type = pointer_type_to (vtable_type (arch));
 
@@ -168,9 +167,8 @@ zorv_v3_get_vtable (struct kezarch *arch, struct type *container_type,
   struct value *vtable_pointer
     = value_at_address_lazy (vtable_pointer_type, container_addr);
   CORE_ADDR vtable_address = value_to_address (vtable_pointer);
-  return value_at_address_lazy (vtable_type (arch),
-				vtable_address
-				- vtable_address_point_offset (arch));
+  return value_at_address_lazy (
+    vtable_type (arch), vtable_address - vtable_address_point_offset (arch));
 }
 
 /* Field FIELDNO of the virtual table VTABLE.  */
@@ -182,18 +180,15 @@ vtable_field (struct value *vtable, enum vtable_field fieldno)
 
 static struct value *
 zorv_v3_get_virtual_fn (struct kezarch *arch, struct value *container,
-		      struct type *fntype, int vtable_index)
+			struct type *fntype, int vtable_index)
 {
-  struct value *vtable = zorv_v3_get_vtable (arch, value_type (container),
-					   value_location_address (container)
-					   + value_embedded_offset_of
-					     (container));
+  struct value *vtable = zorv_v3_get_vtable (
+    arch, value_type (container),
+    value_location_address (container) + value_embedded_offset_of (container));
   kez_assert (vtable != NULL);
 
-  struct value *vfn
-    = value_subscript_checked (vtable_field (vtable,
-					     vtable_field_virtual_functions),
-			       vtable_index);
+  struct value *vfn = value_subscript_checked (
+    vtable_field (vtable, vtable_field_virtual_functions), vtable_index);
   if (kezarch_vtable_function_descriptors (arch))
     vfn = value_address_of (vfn);
 
@@ -202,7 +197,7 @@ zorv_v3_get_virtual_fn (struct kezarch *arch, struct value *container,
 
 static struct value *
 zorv_v3_virtual_fn_field (struct value **value_p, struct type_method *f, int j,
-			struct type *vfn_base, int)
+			  struct type *vfn_base, int)
 {
   struct type *values_type = check_typedef (value_type (*value_p));
 
@@ -216,13 +211,13 @@ zorv_v3_virtual_fn_field (struct value **value_p, struct type_method *f, int j,
     *value_p = value_cast (vfn_base, *value_p);
 
   return zorv_v3_get_virtual_fn (arch, *value_p, f[j].type,
-			       (int) f[j].voffset - 2);
+				 (int) f[j].voffset - 2);
 }
 
 static int
-zorv_v3_baseclass_offset (struct type *type, int index,
-			const kez_byte *, int embedded_offset,
-			CORE_ADDR address, const struct value *)
+zorv_v3_baseclass_offset (struct type *type, int index, const kez_byte *,
+			  int embedded_offset, CORE_ADDR address,
+			  const struct value *)
 {
   struct kezarch *arch = type_owner_arch (type);
   struct type *ptr_type = builtin_type (arch)->data_pointer_type;
@@ -244,18 +239,18 @@ zorv_v3_baseclass_offset (struct type *type, int index,
     raise_error ("Misaligned vbase offset.");
   cur_base_offset = cur_base_offset / ((int) TYPE_LENGTH (ptr_type));
 
-  struct value *vtable = zorv_v3_get_vtable (arch, type,
-					   address + embedded_offset);
+  struct value *vtable
+    = zorv_v3_get_vtable (arch, type, address + embedded_offset);
   kez_assert (vtable != NULL);
   struct value *vbase_array
     = vtable_field (vtable, vtable_field_vcall_and_vbase_offsets);
-  return (int) value_to_long (value_subscript_checked (vbase_array,
-						       cur_base_offset));
+  return (int) value_to_long (
+    value_subscript_checked (vbase_array, cur_base_offset));
 }
 
 static struct type *
 zorv_v3_rtti_type (struct value *value, int *full_p, int *top_p,
-		 int *using_enc_p)
+		   int *using_enc_p)
 {
   struct type *values_type = check_typedef (value_type (value));
 
@@ -271,17 +266,15 @@ zorv_v3_rtti_type (struct value *value, int *full_p, int *top_p,
 
   /* The object may be a base-class part of the value's enclosing object:
      its own virtual-table pointer is at its own address.  */
-  struct value *vtable
-    = zorv_v3_get_vtable (arch, value_type (value),
-			  value_location_address (value)
-			  + value_embedded_offset_of (value));
+  struct value *vtable = zorv_v3_get_vtable (
+    arch, value_type (value),
+    value_location_address (value) + value_embedded_offset_of (value));
   if (vtable == nullptr)
     return nullptr;
 
   /* The symbol naming the virtual table names the class.  */
-  struct bound_minimal_symbol vtable_symbol
-    = minsym_lookup_by_pc (value_location_address (vtable)
-			   + value_embedded_offset_of (vtable));
+  struct bound_minimal_symbol vtable_symbol = minsym_lookup_by_pc (
+    value_location_address (vtable) + value_embedded_offset_of (vtable));
   if (vtable_symbol.minsym == nullptr)
     return nullptr;
 
@@ -292,8 +285,8 @@ zorv_v3_rtti_type (struct value *value, int *full_p, int *top_p,
     {
       const char *type_name = TYPE_NAME (values_type);
       emit_warning ("can't find linker symbol for virtual table for `%s' "
-		    "value", type_name != nullptr ? type_name
-						  : "<unnamed type>");
+		    "value",
+		    type_name != nullptr ? type_name : "<unnamed type>");
       if (vtable_symbol_name != nullptr)
 	emit_warning ("  found `%s' instead", vtable_symbol_name);
       return nullptr;
@@ -304,8 +297,8 @@ zorv_v3_rtti_type (struct value *value, int *full_p, int *top_p,
   if (at != std::string::npos)
     class_name.resize (at);
 
-  struct type *run_time_type = cxx_lookup_rtti_type (class_name.c_str (),
-						     nullptr);
+  struct type *run_time_type
+    = cxx_lookup_rtti_type (class_name.c_str (), nullptr);
   if (run_time_type == nullptr)
     return nullptr;
 
@@ -342,7 +335,7 @@ store_word (struct kezarch *arch, kez_byte *buf, int size, ULONGEST value)
 
 static void
 zorv_v3_make_method_ptr (struct type *type, kez_byte *contents,
-		       CORE_ADDR value, int is_virtual)
+			 CORE_ADDR value, int is_virtual)
 {
   struct kezarch *arch = type_owner_arch (type);
   int size = TYPE_LENGTH (builtin_type (arch)->data_pointer_type);
@@ -395,7 +388,8 @@ zorv_v3_pass_by_reference (struct type *type)
 		 class's main type.  */
 	      struct type *arg_type = TYPE_FIELD_TYPE (fieldtype, 1);
 	      if (TYPE_CODE (arg_type) == TYPE_CODE_REF
-		  && TYPE_MAIN_TYPE (check_typedef (TYPE_TARGET_TYPE (arg_type)))
+		  && TYPE_MAIN_TYPE (
+		       check_typedef (TYPE_TARGET_TYPE (arg_type)))
 		       == TYPE_MAIN_TYPE (type))
 		return 1;
 	    }
@@ -425,8 +419,8 @@ build_std_type_info_type (struct kezarch *arch)
   struct type *char_ptr_type
     = pointer_type_to (make_cv_type (1, 0, char_type, nullptr));
 
-  struct type *t = arch_composite_type (arch, "kez_zorv_v3_type_info",
-					TYPE_CODE_STRUCT);
+  struct type *t
+    = arch_composite_type (arch, "kez_zorv_v3_type_info", TYPE_CODE_STRUCT);
   struct type_field *f;
   f = composite_type_append_raw_field (t, "_vptr.type_info", void_ptr_type);
   f->loc.bitpos = 0;
@@ -439,8 +433,8 @@ build_std_type_info_type (struct kezarch *arch)
 static struct type *
 zorv_v3_get_typeid_type (struct kezarch *arch)
 {
-  struct symbol *typeinfo = lookup_symbol ("std::type_info", nullptr,
-					   STRUCT_DOMAIN, nullptr);
+  struct symbol *typeinfo
+    = lookup_symbol ("std::type_info", nullptr, STRUCT_DOMAIN, nullptr);
   if (typeinfo != nullptr)
     return symbol_type (typeinfo);
   return (struct type *) kezarch_data (arch, std_type_info_key);
@@ -482,16 +476,16 @@ zorv_v3_get_typeid (struct value *value)
       && value_lval_const (value) == lval_memory
       && zorv_v3_dynamic_class (type))
     {
-      struct value *vtable
-	= zorv_v3_get_vtable (arch, type, value_location_address (value)
-					+ value_embedded_offset_of (value));
+      struct value *vtable = zorv_v3_get_vtable (
+	arch, type,
+	value_location_address (value) + value_embedded_offset_of (value));
       if (vtable == nullptr)
 	raise_error ("cannot find typeinfo for object of type '%s'",
 		     type_name.c_str ());
-      struct value *typeinfo_value = vtable_field (vtable,
-						   vtable_field_type_info);
-      return value_dereference (value_cast (pointer_type_to (typeinfo_type),
-					    typeinfo_value));
+      struct value *typeinfo_value
+	= vtable_field (vtable, vtable_field_type_info);
+      return value_dereference (
+	value_cast (pointer_type_to (typeinfo_type), typeinfo_value));
     }
 
   std::string sym_name = "typeinfo for " + type_name;
@@ -502,8 +496,7 @@ zorv_v3_get_typeid (struct value *value)
   if (minsym_section_index (minsym.minsym) == -1)
     raise_internal_error (__FILE__, __LINE__,
 			  "Section index is uninitialized");
-  return value_at_address_lazy (typeinfo_type,
-				bound_minsym_address (minsym));
+  return value_at_address_lazy (typeinfo_type, bound_minsym_address (minsym));
 }
 
 static char *
@@ -546,8 +539,7 @@ static CORE_ADDR
 zorv_v3_skip_trampoline (struct stack_frame *frame, CORE_ADDR stop_pc)
 {
   struct kezarch *arch = frame_get_arch (frame);
-  CORE_ADDR real_stop_pc = kezarch_skip_trampoline_code (arch, frame,
-							 stop_pc);
+  CORE_ADDR real_stop_pc = kezarch_skip_trampoline_code (arch, frame, stop_pc);
   if (real_stop_pc == 0)
     real_stop_pc = stop_pc;
 
@@ -593,7 +585,7 @@ load_word (struct kezarch *arch, const kez_byte *buf, int size)
    virtual, its address or slot offset, and the this adjustment.  */
 static int
 zorv_v3_decode_method_ptr (struct kezarch *arch, const kez_byte *contents,
-			 CORE_ADDR *value_p, LONGEST *adjustment_p)
+			   CORE_ADDR *value_p, LONGEST *adjustment_p)
 {
   int size = TYPE_LENGTH (builtin_type (arch)->data_pointer_type);
   CORE_ADDR ptr_value = load_word (arch, contents, size);
@@ -626,7 +618,7 @@ zorv_v3_decode_method_ptr (struct kezarch *arch, const kez_byte *contents,
    base at ADJUSTMENT, or null.  */
 static const char *
 zorv_v3_find_method_in (struct type *domain, CORE_ADDR voffset,
-		      LONGEST adjustment)
+			LONGEST adjustment)
 {
   domain = check_typedef (domain);
 
@@ -657,14 +649,14 @@ zorv_v3_find_method_in (struct type *domain, CORE_ADDR voffset,
 
 static void
 zorv_v3_print_method_ptr (const kez_byte *contents, struct type *type,
-			struct ui_file *stream)
+			  struct ui_file *stream)
 {
   struct type *self_type = TYPE_DOMAIN_TYPE (type);
   struct kezarch *arch = type_owner_arch (self_type);
   CORE_ADDR ptr_value;
   LONGEST adjustment;
-  int vbit = zorv_v3_decode_method_ptr (arch, contents, &ptr_value,
-				      &adjustment);
+  int vbit
+    = zorv_v3_decode_method_ptr (arch, contents, &ptr_value, &adjustment);
 
   if (!vbit && ptr_value == 0)
     {
@@ -674,12 +666,11 @@ zorv_v3_print_method_ptr (const kez_byte *contents, struct type *type,
 
   if (vbit)
     {
-      CORE_ADDR voffset
-	= ptr_value / TYPE_LENGTH (TYPE_FIELD_TYPE
-				   (vtable_type (arch),
-				    vtable_field_offset_to_top));
-      const char *physname = zorv_v3_find_method_in (self_type, voffset,
-						   adjustment);
+      CORE_ADDR voffset = ptr_value
+			  / TYPE_LENGTH (TYPE_FIELD_TYPE (
+			    vtable_type (arch), vtable_field_offset_to_top));
+      const char *physname
+	= zorv_v3_find_method_in (self_type, voffset, adjustment);
       if (physname != nullptr)
 	{
 	  char *demangled = demangle_name (physname, DMGL_ANSI | DMGL_PARAMS);
@@ -699,8 +690,7 @@ zorv_v3_print_method_ptr (const kez_byte *contents, struct type *type,
       stream_printf_paged (stream, "(");
       print_type_in_language (type, "", stream, -1);
       stream_printf_paged (stream, ") ");
-      print_address_with_options (&opts, arch, ptr_value, stream,
-				  demangle);
+      print_address_with_options (&opts, arch, ptr_value, stream, demangle);
     }
 
   if (adjustment != 0)
@@ -720,8 +710,8 @@ zorv_v3_method_ptr_to_value (struct value **this_p, struct value *method_ptr)
   const kez_byte *contents = value_contents_fetched (method_ptr);
   CORE_ADDR ptr_value;
   LONGEST adjustment;
-  int vbit = zorv_v3_decode_method_ptr (arch, contents, &ptr_value,
-				      &adjustment);
+  int vbit
+    = zorv_v3_decode_method_ptr (arch, contents, &ptr_value, &adjustment);
 
   /* The object, moved by the adjustment.  */
   struct type *self_ptr_type = pointer_type_to (self_type);
@@ -733,12 +723,11 @@ zorv_v3_method_ptr_to_value (struct value **this_p, struct value *method_ptr)
 
   if (vbit)
     {
-      LONGEST slot_size = TYPE_LENGTH (TYPE_FIELD_TYPE
-				       (vtable_type (arch),
-					vtable_field_offset_to_top));
+      LONGEST slot_size = TYPE_LENGTH (
+	TYPE_FIELD_TYPE (vtable_type (arch), vtable_field_offset_to_top));
       return zorv_v3_get_virtual_fn (arch, value_dereference (*this_p),
-				   method_type,
-				   (int) (ptr_value / slot_size));
+				     method_type,
+				     (int) (ptr_value / slot_size));
     }
   return value_from_pointer (pointer_type_to (method_type), ptr_value);
 }
@@ -803,33 +792,30 @@ print_one_vtable (struct kezarch *arch, struct value *value, int max_voffset,
 		  const struct value_print_options *opts)
 {
   struct type *type = check_typedef (value_type (value));
-  struct value *vtable = zorv_v3_get_vtable (arch, type,
-					   subobject_address (value));
-  CORE_ADDR vt_addr
-    = value_location_address (vtable_field (vtable,
-					    vtable_field_virtual_functions));
+  struct value *vtable
+    = zorv_v3_get_vtable (arch, type, subobject_address (value));
+  CORE_ADDR vt_addr = value_location_address (
+    vtable_field (vtable, vtable_field_virtual_functions));
 
-  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
-		     : TYPE_TAG_NAME (type);
+  const char *name
+    = TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : TYPE_TAG_NAME (type);
   stdout_printf_paged ("vtable for '%s' @ %s (subobject @ %s):\n",
 		       name != nullptr ? name : "<unnamed type>",
-		       hex_text (vt_addr), hex_text (subobject_address (value)));
+		       hex_text (vt_addr),
+		       hex_text (subobject_address (value)));
 
   for (int i = 0; i <= max_voffset; i++)
     {
       stdout_printf_paged ("[%d]: ", i);
       struct exception_record rec;
       CORE_ADDR addr = 0;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  struct value *vfn
-	    = value_subscript_checked (vtable_field
-				       (vtable,
-					vtable_field_virtual_functions), i);
-	  if (kezarch_vtable_function_descriptors (arch))
-	    vfn = value_address_of (vfn);
-	  addr = value_to_address (vfn);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	struct value *vfn = value_subscript_checked (
+	  vtable_field (vtable, vtable_field_virtual_functions), i);
+	if (kezarch_vtable_function_descriptors (arch))
+	  vfn = value_address_of (vfn);
+	addr = value_to_address (vfn);
+      });
       if (rec.reason < 0)
 	stdout_printf_paged ("<error: %s>", rec.message);
       else
@@ -875,13 +861,11 @@ zorv_v3_print_vtable (struct value *value)
 
   std::vector<value_and_voffset> records;
   compute_vtable_size (records, value);
-  std::stable_sort (records.begin (), records.end (),
-		    [] (const value_and_voffset &a,
-			const value_and_voffset &b)
-		    {
-		      return subobject_address (a.value)
-			     < subobject_address (b.value);
-		    });
+  std::stable_sort (
+    records.begin (), records.end (),
+    [] (const value_and_voffset &a, const value_and_voffset &b) {
+      return subobject_address (a.value) < subobject_address (b.value);
+    });
 
   int count = 0;
   for (const auto &r : records)
@@ -898,8 +882,7 @@ void
 _initialize_zorv_v3_abi (void)
 {
   vtable_type_key = kezarch_data_register_post (build_vtable_type);
-  std_type_info_key
-    = kezarch_data_register_post (build_std_type_info_type);
+  std_type_info_key = kezarch_data_register_post (build_std_type_info_type);
 
   zorv_v3_abi_ops.name = "zorv-v3";
   zorv_v3_abi_ops.longname = "ZORV Fabrel++ Version 3 ABI";

@@ -48,8 +48,7 @@ extern int (*dollar_number_hook) (const char **cursor);
 int parse_number_with_trailer (const char **cursor, int trailer);
 int parse_number_arg (const char **cursor);
 
-void start_number_range (struct number_range_state *state,
-			 const char *text);
+void start_number_range (struct number_range_state *state, const char *text);
 int next_number_in_range (struct number_range_state *state);
 
 /* Whether LIST (absent or empty: every number) names NUMBER.  */

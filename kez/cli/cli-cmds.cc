@@ -65,8 +65,8 @@ complete_command_run (char *arg, int)
   /* The word being completed runs back from the end to the first
      word-break character of this line (those of its command or of the
      current language); what comes before it is printed unchanged.  */
-  char **none = completion_for_line (line, line, length,
-				     complete_word_break_only);
+  char **none
+    = completion_for_line (line, line, length, complete_word_break_only);
   if (none != nullptr)
     {
       for (char **p = none; *p != nullptr; p++)
@@ -74,8 +74,8 @@ complete_command_run (char *arg, int)
       mem_free (none);
     }
   const char *breaks = rl_completer_word_break_characters != nullptr
-		       ? rl_completer_word_break_characters
-		       : rl_basic_word_break_characters;
+			 ? rl_completer_word_break_characters
+			 : rl_basic_word_break_characters;
   int point = length;
   while (point > 0 && strchr (breaks, line[point - 1]) == nullptr)
     point--;
@@ -108,8 +108,7 @@ int
 is_complete_command_path (const char *text)
 {
   const char *p = text;
-  struct cmd_list_element *c = find_cmd_in_list (&p, top_commands, nullptr,
-						 1);
+  struct cmd_list_element *c = find_cmd_in_list (&p, top_commands, nullptr, 1);
   if (c == nullptr || c == CMD_LIST_AMBIGUOUS)
     return 0;
   while (*p == ' ' || *p == '\t')
@@ -214,7 +213,8 @@ echo_command_run (char *text, int)
 	      /* A backslash at the end protects trailing white space.  */
 	      if (*p == '\0')
 		return;
-	      int parsed = escape_sequence_parse (target_kezarch_if_any (), &p);
+	      int parsed
+		= escape_sequence_parse (target_kezarch_if_any (), &p);
 	      if (parsed >= 0)
 		stream_putc_paged (parsed, stdout_stream);
 	    }
@@ -289,8 +289,8 @@ directory_change_cmd (char *dir, int from_tty)
       if (is_separator (wd[i]) && i + 1 < wd.size () && wd[i + 1] == '.'
 	  && (i + 2 == wd.size () || is_separator (wd[i + 2])))
 	wd.erase (i, 2);
-      else if (is_separator (wd[i]) && i + 2 < wd.size ()
-	       && wd[i + 1] == '.' && wd[i + 2] == '.'
+      else if (is_separator (wd[i]) && i + 2 < wd.size () && wd[i + 1] == '.'
+	       && wd[i + 2] == '.'
 	       && (i + 3 == wd.size () || is_separator (wd[i + 3])))
 	{
 	  if (found_real_path)
@@ -327,8 +327,10 @@ static void
 show_script_extension (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *value)
 {
-  stream_printf_paged (file, "Script filename extension recognition is "
-		       "\"%s\".\n", value);
+  stream_printf_paged (file,
+		       "Script filename extension recognition is "
+		       "\"%s\".\n",
+		       value);
 }
 
 static void
@@ -336,8 +338,10 @@ show_verbose (struct ui_file *file, int, struct cmd_list_element *,
 	      const char *value)
 {
   if (verbose_messages)
-    stream_printf_paged (file, "Verbose printing of informational messages "
-			 "is %s.\n", value);
+    stream_printf_paged (file,
+			 "Verbose printing of informational messages "
+			 "is %s.\n",
+			 value);
   else
     stream_printf_paged (file, "Verbosity is %s.\n", value);
 }
@@ -354,24 +358,27 @@ static void
 show_remote_debug (struct ui_file *file, int, struct cmd_list_element *,
 		   const char *value)
 {
-  stream_printf_paged (file, "Debugging of remote protocol is %s.\n",
-		       value);
+  stream_printf_paged (file, "Debugging of remote protocol is %s.\n", value);
 }
 
 static void
 show_remote_timeout (struct ui_file *file, int, struct cmd_list_element *,
 		     const char *value)
 {
-  stream_printf_paged (file, "Timeout limit to wait for target to respond "
-		       "is %s.\n", value);
+  stream_printf_paged (file,
+		       "Timeout limit to wait for target to respond "
+		       "is %s.\n",
+		       value);
 }
 
 static void
-show_max_user_call_depth (struct ui_file *file, int,
-			  struct cmd_list_element *, const char *value)
+show_max_user_call_depth (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
 {
-  stream_printf_paged (file, "The max call depth for user-defined commands "
-		       "is %s.\n", value);
+  stream_printf_paged (file,
+		       "The max call depth for user-defined commands "
+		       "is %s.\n",
+		       value);
 }
 
 static int remote_timeout_setting = 2;
@@ -379,8 +386,8 @@ static int remote_timeout_setting = 2;
 static void
 set_remote_timeout (char *, int, struct cmd_list_element *)
 {
-  remote_timeout = remote_timeout_setting < 0 ? UINT_MAX
-					      : remote_timeout_setting;
+  remote_timeout
+    = remote_timeout_setting < 0 ? UINT_MAX : remote_timeout_setting;
 }
 
 int
@@ -705,8 +712,8 @@ alias_command (char *args, int)
       if (alias_argc != command_argc)
 	raise_error ("Mismatched command length between ALIAS and COMMAND.");
 
-      char *command_prefix = argv_to_dyn_string (command_argv,
-						 command_argc - 1);
+      char *command_prefix
+	= argv_to_dyn_string (command_argv, command_argc - 1);
       cleanup_push_xfree (command_prefix);
       const char *cursor = command_prefix;
       struct cmd_list_element *c_command
@@ -765,14 +772,16 @@ filter_locations (struct symtabs_and_lines sals)
 	&& sals.sals[i].symtab != nullptr)
       out.push_back (sals.sals[i]);
   mem_free (sals.sals);
-  std::sort (out.begin (), out.end (),
-	     [] (const struct symtab_and_line &a,
-		 const struct symtab_and_line &b)
-	     { return location_order (a, b) < 0; });
+  std::sort (
+    out.begin (), out.end (),
+    [] (const struct symtab_and_line &a, const struct symtab_and_line &b) {
+      return location_order (a, b) < 0;
+    });
   out.erase (std::unique (out.begin (), out.end (),
 			  [] (const struct symtab_and_line &a,
-			      const struct symtab_and_line &b)
-			  { return location_order (a, b) == 0; }),
+			      const struct symtab_and_line &b) {
+			    return location_order (a, b) == 0;
+			  }),
 	     out.end ());
   return out;
 }
@@ -816,10 +825,9 @@ describe_address (const struct symtab_and_line &sal)
 		 format_target_address (arch, sal.pc));
   struct symbol *sym = function_symbol_at_pc (sal.pc);
   if (sym != nullptr)
-    stdout_printf_paged ("%s is in %s (%s:%d).\n",
-			 format_target_address (arch, sal.pc),
-			 symbol_print_name (sym),
-			 symtab_display_filename (sal.symtab), sal.line);
+    stdout_printf_paged (
+      "%s is in %s (%s:%d).\n", format_target_address (arch, sal.pc),
+      symbol_print_name (sym), symtab_display_filename (sal.symtab), sal.line);
   else
     stdout_printf_paged ("%s is at %s:%d.\n",
 			 format_target_address (arch, sal.pc),
@@ -915,13 +923,14 @@ list_command_run (char *arg, int from_tty)
 		first = 1;
 	      if (arg != nullptr && *arg == '-' && lines == 1 && first > 1)
 		first--;
-	      source_lines_print (loc.symtab, first, line_after (first, lines), 0);
+	      source_lines_print (loc.symtab, first, line_after (first, lines),
+				  0);
 	      return;
 	    }
 	  if (arg == nullptr || *arg != '-')
 	    {
-	      source_lines_print (loc.symtab, loc.line, line_after (loc.line, lines),
-			      0);
+	      source_lines_print (loc.symtab, loc.line,
+				  line_after (loc.line, lines), 0);
 	      return;
 	    }
 	  int last = source_first_line_listed ();
@@ -1000,13 +1009,12 @@ list_command_run (char *arg, int from_tty)
     source_lines_print (start.symtab, start.line,
 			line_after (start.line, lines), 0);
   else
-    source_lines_print (start.symtab, start.line, line_after (end.line, 1),
-			0);
+    source_lines_print (start.symtab, start.line, line_after (end.line, 1), 0);
 }
 
 void
-print_disassembly_range (struct kezarch *arch, const char *name,
-			 CORE_ADDR low, CORE_ADDR high, int flags)
+print_disassembly_range (struct kezarch *arch, const char *name, CORE_ADDR low,
+			 CORE_ADDR high, int flags)
 {
   if (window_front_end != nullptr
       && window_front_end->disassembly_show_at (arch, low))
@@ -1016,8 +1024,7 @@ print_disassembly_range (struct kezarch *arch, const char *name,
   if (name != nullptr)
     stdout_printf_paged ("for function %s:\n", name);
   else
-    stdout_printf_paged ("from %s to %s:\n",
-			 format_target_address (arch, low),
+    stdout_printf_paged ("from %s to %s:\n", format_target_address (arch, low),
 			 format_target_address (arch, high));
 
   disassembly_print (arch, current_uiout, nullptr, flags, -1, low, high);
@@ -1108,12 +1115,13 @@ disassemble_command_run (char *arg, int)
 void
 _initialize_cli_cmds (void)
 {
-  install_cmd ("internals", COMMAND_MAINTENANCE, nullptr,
-	       "Maintenance commands.\nSome kez commands are provided just for "
-	       "use by kez maintainers.\nThese commands are subject to "
-	       "frequent change, and may not be as\nwell documented as user "
-	       "commands.",
-	       &top_commands);
+  install_cmd (
+    "internals", COMMAND_MAINTENANCE, nullptr,
+    "Maintenance commands.\nSome kez commands are provided just for "
+    "use by kez maintainers.\nThese commands are subject to "
+    "frequent change, and may not be as\nwell documented as user "
+    "commands.",
+    &top_commands);
   install_cmd ("obscure", COMMAND_OBSCURE, nullptr, "Obscure features.",
 	       &top_commands);
   install_cmd ("aliases", COMMAND_ALIASES, nullptr,
@@ -1121,7 +1129,8 @@ _initialize_cli_cmds (void)
   install_cmd ("user-defined", COMMAND_USER, nullptr,
 	       "User-defined commands.\nThe commands in this class are those "
 	       "defined by the user.\nUse the \"define\" command to define a "
-	       "command.", &top_commands);
+	       "command.",
+	       &top_commands);
   install_cmd ("support", COMMAND_SUPPORT, nullptr, "Support facilities.",
 	       &top_commands);
   if (!dbx_mode)
@@ -1133,15 +1142,17 @@ _initialize_cli_cmds (void)
 	       "Making program stop at certain points.", &top_commands);
   install_cmd ("data", COMMAND_DATA, nullptr, "Examining data.",
 	       &top_commands);
-  install_cmd ("stack", COMMAND_STACK, nullptr,
-	       "Examining the stack.\nThe stack is made up of stack frames.  "
-	       "Kez assigns numbers to stack frames\ncounting from zero for "
-	       "the innermost (currently executing) frame.\n\nAt any time kez "
-	       "identifies one frame as the \"selected\" frame.\nVariable "
-	       "lookups are done with respect to the selected frame.\nWhen the "
-	       "program being debugged stops, kez selects the innermost "
-	       "frame.\nThe commands below can be used to select other frames "
-	       "by number or address.", &top_commands);
+  install_cmd (
+    "stack", COMMAND_STACK, nullptr,
+    "Examining the stack.\nThe stack is made up of stack frames.  "
+    "Kez assigns numbers to stack frames\ncounting from zero for "
+    "the innermost (currently executing) frame.\n\nAt any time kez "
+    "identifies one frame as the \"selected\" frame.\nVariable "
+    "lookups are done with respect to the selected frame.\nWhen the "
+    "program being debugged stops, kez selects the innermost "
+    "frame.\nThe commands below can be used to select other frames "
+    "by number or address.",
+    &top_commands);
   install_cmd ("running", COMMAND_RUNNING, nullptr, "Running the program.",
 	       &top_commands);
 
@@ -1163,19 +1174,19 @@ _initialize_cli_cmds (void)
 		   "whitespace are ignored in command arguments,\nif you want "
 		   "to print some you must use \"\\\" before leading "
 		   "whitespace\nto be printed or after trailing whitespace.");
-  install_setshow_enum_cmd ("script-extension", COMMAND_SUPPORT,
-			    script_ext_enums, &script_extension_mode,
-			    "Set mode for script filename extension "
-			    "recognition.",
-			    "Show mode for script filename extension "
-			    "recognition.",
-			    "off  == no filename extension recognition (all "
-			    "sourced files are KEZ scripts)\nsoft == evaluate "
-			    "script according to filename extension, fallback "
-			    "to KEZ script\nstrict == evaluate script according "
-			    "to filename extension, error if not supported",
-			    nullptr, show_script_extension, &set_commands,
-			    &show_commands);
+  install_setshow_enum_cmd (
+    "script-extension", COMMAND_SUPPORT, script_ext_enums,
+    &script_extension_mode,
+    "Set mode for script filename extension "
+    "recognition.",
+    "Show mode for script filename extension "
+    "recognition.",
+    "off  == no filename extension recognition (all "
+    "sourced files are KEZ scripts)\nsoft == evaluate "
+    "script according to filename extension, fallback "
+    "to KEZ script\nstrict == evaluate script according "
+    "to filename extension, error if not supported",
+    nullptr, show_script_extension, &set_commands, &show_commands);
   install_top_cmd ("quit", COMMAND_SUPPORT, quit_cmd,
 		   "Exit kez.\nUsage: quit [EXPR]\nThe optional expression "
 		   "EXPR, if present, is evaluated and the result\nused as "
@@ -1223,19 +1234,20 @@ _initialize_cli_cmds (void)
 		      "Generic command for showing things about the "
 		      "debugger.",
 		      &show_commands, "show ", 0, &top_commands);
-  install_prefix_cmd ("set", COMMAND_DATA, set_command_run,
-		      "Evaluate expression EXP and assign result to variable "
-		      "VAR, using assignment\nsyntax appropriate for the "
-		      "current language (VAR = EXP or VAR := EXP for\nexample)."
-		      "  VAR may be a debugger \"convenience\" variable (names "
-		      "starting\nwith $), a register (a few standard names "
-		      "starting with $), or an actual\nvariable in the program "
-		      "being debugged.  EXP is any valid expression.\nUse "
-		      "\"set variable\" for variables with names identical to "
-		      "set subcommands.\n\nWith a subcommand, this command "
-		      "modifies parts of the kez environment.\nYou can see "
-		      "these environment settings with the \"show\" command.",
-		      &set_commands, "set ", 1, &top_commands);
+  install_prefix_cmd (
+    "set", COMMAND_DATA, set_command_run,
+    "Evaluate expression EXP and assign result to variable "
+    "VAR, using assignment\nsyntax appropriate for the "
+    "current language (VAR = EXP or VAR := EXP for\nexample)."
+    "  VAR may be a debugger \"convenience\" variable (names "
+    "starting\nwith $), a register (a few standard names "
+    "starting with $), or an actual\nvariable in the program "
+    "being debugged.  EXP is any valid expression.\nUse "
+    "\"set variable\" for variables with names identical to "
+    "set subcommands.\n\nWith a subcommand, this command "
+    "modifies parts of the kez environment.\nYou can see "
+    "these environment settings with the \"show\" command.",
+    &set_commands, "set ", 1, &top_commands);
   install_info_cmd ("set", show_command_run, "Show all KEZ settings.");
 
   install_cmd ("commands", COMMAND_NO_SET, commands_history_show,
@@ -1254,28 +1266,25 @@ _initialize_cli_cmds (void)
   install_prefix_cmd ("debug", COMMAND_NONE, show_debug_command_run,
 		      "Generic command for showing kez debugging flags",
 		      &show_debug_commands, "show debug ", 0, &show_commands);
-  install_setshow_zinteger_cmd ("remote", COMMAND_NONE, &remote_debug,
-				"Set debugging of remote protocol.",
-				"Show debugging of remote protocol.",
-				"When enabled, each packet sent or received "
-				"with the remote target\nis displayed.",
-				nullptr, show_remote_debug,
-				&set_debug_commands, &show_debug_commands);
+  install_setshow_zinteger_cmd (
+    "remote", COMMAND_NONE, &remote_debug, "Set debugging of remote protocol.",
+    "Show debugging of remote protocol.",
+    "When enabled, each packet sent or received "
+    "with the remote target\nis displayed.",
+    nullptr, show_remote_debug, &set_debug_commands, &show_debug_commands);
   /* The start-up options (-l) may have set the time-out already.  */
-  remote_timeout_setting = remote_timeout > (unsigned int) INT_MAX
-			   ? -1 : (int) remote_timeout;
-  install_setshow_zuinteger_unlimited_cmd ("remotetimeout", COMMAND_NONE,
-					   &remote_timeout_setting,
-					   "Set timeout limit to wait for "
-					   "target to respond.",
-					   "Show timeout limit to wait for "
-					   "target to respond.",
-					   "This value is used to set the time "
-					   "limit for kez to wait for a "
-					   "response\nfrom the target.",
-					   set_remote_timeout,
-					   show_remote_timeout, &set_commands,
-					   &show_commands);
+  remote_timeout_setting
+    = remote_timeout > (unsigned int) INT_MAX ? -1 : (int) remote_timeout;
+  install_setshow_zuinteger_unlimited_cmd (
+    "remotetimeout", COMMAND_NONE, &remote_timeout_setting,
+    "Set timeout limit to wait for "
+    "target to respond.",
+    "Show timeout limit to wait for "
+    "target to respond.",
+    "This value is used to set the time "
+    "limit for kez to wait for a "
+    "response\nfrom the target.",
+    set_remote_timeout, show_remote_timeout, &set_commands, &show_commands);
 
   c = install_top_cmd ("shell", COMMAND_SUPPORT, shell_command_run,
 		       "Execute the rest of the line as a shell command.\n"
@@ -1346,26 +1355,26 @@ _initialize_cli_cmds (void)
 	       "commands.\n"
 	       "Argument is the name of the user defined command.\n"
 	       "With no argument, show definitions of all user defined "
-	       "commands.", &show_commands);
+	       "commands.",
+	       &show_commands);
 
   c = install_top_cmd ("apropos", COMMAND_SUPPORT, apropos_command_run,
 		       "Search for commands matching a REGEXP\nUsage: apropos "
 		       "REGEXP");
-  install_setshow_uinteger_cmd ("max-user-call-depth", COMMAND_NONE,
-				&max_user_call_depth,
-				"Set the max call depth for non-python/scheme "
-				"user-defined commands.",
-				"Show the max call depth for non-python/scheme "
-				"user-defined commands.",
-				nullptr, nullptr, show_max_user_call_depth,
-				&set_commands, &show_commands);
-  install_setshow_boolean_cmd ("trace-commands", COMMAND_NONE,
-			       &trace_commands,
+  install_setshow_uinteger_cmd (
+    "max-user-call-depth", COMMAND_NONE, &max_user_call_depth,
+    "Set the max call depth for non-python/scheme "
+    "user-defined commands.",
+    "Show the max call depth for non-python/scheme "
+    "user-defined commands.",
+    nullptr, nullptr, show_max_user_call_depth, &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("trace-commands", COMMAND_NONE, &trace_commands,
 			       "Set tracing of KEZ CLI commands.",
 			       "Show state of KEZ CLI command tracing.",
 			       "When 'on', each command is displayed as it is "
 			       "executed.",
-			       nullptr, nullptr, &set_commands, &show_commands);
+			       nullptr, nullptr, &set_commands,
+			       &show_commands);
 
   install_top_cmd ("alias", COMMAND_SUPPORT, alias_command,
 		   "Define a new command that is an alias of an existing "
@@ -1387,13 +1396,13 @@ _initialize_cli_cmds (void)
 void
 cli_commands_init (void)
 {
-  struct cmd_list_element *c
-    = install_top_cmd ("source", COMMAND_SUPPORT, source_command_run,
-		       "Read commands from a file named FILE.\n\nUsage: source "
-		       "[-s] [-v] FILE\n-s: search for the script in the "
-		       "source search path,\n    even if FILE contains "
-		       "directories.\n-v: each command in FILE is echoed as it "
-		       "is executed.\n\nNote that the file \".kezinit\" is read "
-		       "automatically in this way\nwhen KEZ is started.");
+  struct cmd_list_element *c = install_top_cmd (
+    "source", COMMAND_SUPPORT, source_command_run,
+    "Read commands from a file named FILE.\n\nUsage: source "
+    "[-s] [-v] FILE\n-s: search for the script in the "
+    "source search path,\n    even if FILE contains "
+    "directories.\n-v: each command in FILE is echoed as it "
+    "is executed.\n\nNote that the file \".kezinit\" is read "
+    "automatically in this way\nwhen KEZ is started.");
   cmd_set_completer (c, file_name_completer);
 }

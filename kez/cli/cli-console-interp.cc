@@ -84,8 +84,7 @@ console_interp_init (struct interp *, int)
 static int
 console_interp_resume (void *)
 {
-  struct ui_file *stream = cli_out_swap_stream (console_uiout,
-						stdout_stream);
+  struct ui_file *stream = cli_out_swap_stream (console_uiout, stdout_stream);
   struct ui_file *old_stdout = stdout_stream;
   readline_setup ();
   if (stream == old_stdout)
@@ -141,14 +140,9 @@ console_command_loop (void *)
   event_loop_run ();
 }
 
-static const struct interp_proc_table console_procs =
-{
-  console_interp_init,
-  console_interp_resume,
-  console_interp_suspend,
-  console_interp_exec,
-  console_interp_ui_out,
-  nullptr,
+static const struct interp_proc_table console_procs = {
+  console_interp_init,	console_interp_resume, console_interp_suspend,
+  console_interp_exec,	console_interp_ui_out, nullptr,
   console_command_loop,
 };
 

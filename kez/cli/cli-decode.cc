@@ -219,8 +219,8 @@ struct cmd_list_element *
 install_cmd (const char *name, int command_class, cmd_plain_ftype *handler,
 	     const char *doc, struct cmd_list_element **list)
 {
-  struct cmd_list_element *c = (struct cmd_list_element *)
-    mem_zalloc_checked (sizeof (struct cmd_list_element));
+  struct cmd_list_element *c = (struct cmd_list_element *) mem_zalloc_checked (
+    sizeof (struct cmd_list_element));
 
   struct cmd_list_element *prehook, *prehookee, *posthook, *posthookee;
   struct cmd_list_element *aliases;
@@ -270,15 +270,14 @@ install_cmd (const char *name, int command_class, cmd_plain_ftype *handler,
 }
 
 struct cmd_list_element *
-install_top_cmd (const char *name, int command_class,
-		 cmd_plain_ftype *handler, const char *doc)
+install_top_cmd (const char *name, int command_class, cmd_plain_ftype *handler,
+		 const char *doc)
 {
   return install_cmd (name, command_class, handler, doc, &top_commands);
 }
 
 struct cmd_list_element *
-install_info_cmd (const char *name, cmd_plain_ftype *handler,
-		  const char *doc)
+install_info_cmd (const char *name, cmd_plain_ftype *handler, const char *doc)
 {
   return install_cmd (name, COMMAND_NONE, handler, doc, &info_commands);
 }
@@ -297,8 +296,8 @@ find_prefix_owner (struct cmd_list_element *tree,
 	return c->alias_target != nullptr ? c->alias_target : c;
       if (c->abbreviation || c->alias_target != nullptr)
 	continue;
-      struct cmd_list_element *found = find_prefix_owner (*c->prefixlist,
-							  list);
+      struct cmd_list_element *found
+	= find_prefix_owner (*c->prefixlist, list);
       if (found != nullptr)
 	return found;
     }
@@ -335,8 +334,8 @@ install_prefix_cmd_1 (const char *name, int command_class,
 		      const char *prefix_name, int allow_unknown,
 		      struct cmd_list_element **list, bool abbrev)
 {
-  struct cmd_list_element *c = install_cmd (name, command_class, handler,
-					    doc, list);
+  struct cmd_list_element *c
+    = install_cmd (name, command_class, handler, doc, list);
   c->prefixlist = sub_list;
   c->prefix_name = prefix_name;
   c->allow_unknown = allow_unknown & 1;
@@ -382,8 +381,7 @@ add_alias_cmd (const char *alias_name, const char *target_name,
 	       struct cmd_list_element **list)
 {
   const char *tmp = target_name;
-  struct cmd_list_element *old
-    = find_cmd_or_error (&tmp, *list, "", 1, 1);
+  struct cmd_list_element *old = find_cmd_or_error (&tmp, *list, "", 1, 1);
 
   if (old == nullptr)
     {
@@ -393,16 +391,16 @@ add_alias_cmd (const char *alias_name, const char *target_name,
 		  &posthookee, &aliases);
       kez_assert_in ("./cli/cli-decode.c",
 		     aliases == nullptr && prehook == nullptr
-		     && prehookee == nullptr && posthook == nullptr
-		     && posthookee == nullptr,
+		       && prehookee == nullptr && posthook == nullptr
+		       && posthookee == nullptr,
 		     __func__,
 		     "!aliases && !prehook && !prehookee && !posthook && ! "
 		     "posthookee");
       return nullptr;
     }
 
-  struct cmd_list_element *c = install_cmd (alias_name, command_class,
-					    nullptr, old->doc, list);
+  struct cmd_list_element *c
+    = install_cmd (alias_name, command_class, nullptr, old->doc, list);
   if (old->doc_owned)
     {
       c->doc = mem_strdup (old->doc);
@@ -433,8 +431,8 @@ struct cmd_list_element *
 install_info_alias (const char *alias_name, const char *target_name,
 		    int abbrev_flag)
 {
-  return add_alias_cmd (alias_name, target_name, COMMAND_RUNNING,
-			abbrev_flag, &info_commands);
+  return add_alias_cmd (alias_name, target_name, COMMAND_RUNNING, abbrev_flag,
+			&info_commands);
 }
 
 struct cmd_list_element *
@@ -447,15 +445,12 @@ deprecate_cmd (struct cmd_list_element *c, const char *replacement)
 }
 
 void
-install_setshow_pair (const char *name, int command_class,
-		      enum setshow_var_kind kind, void *var,
-		      const char *set_doc, const char *show_doc,
-		      const char *help_doc, cmd_setshow_ftype *set_func,
-		      show_value_ftype *show_func,
-		      struct cmd_list_element **set_list,
-		      struct cmd_list_element **show_list,
-		      struct cmd_list_element **set_result,
-		      struct cmd_list_element **show_result)
+install_setshow_pair (
+  const char *name, int command_class, enum setshow_var_kind kind, void *var,
+  const char *set_doc, const char *show_doc, const char *help_doc,
+  cmd_setshow_ftype *set_func, show_value_ftype *show_func,
+  struct cmd_list_element **set_list, struct cmd_list_element **show_list,
+  struct cmd_list_element **set_result, struct cmd_list_element **show_result)
 {
   char *full_set_doc, *full_show_doc;
   if (help_doc != nullptr)
@@ -475,8 +470,7 @@ install_setshow_pair (const char *name, int command_class,
   set->type = set_cmd;
   set->var_type = kind;
   set->var = var;
-  cmd_set_setshow_handler (set, set_func != nullptr ? set_func
-						    : setshow_noop);
+  cmd_set_setshow_handler (set, set_func != nullptr ? set_func : setshow_noop);
   cmd_set_prefix (set, set_list);
 
   struct cmd_list_element *show
@@ -502,11 +496,11 @@ static const char boolean_word_auto[] = "auto";
 static const char *const auto_boolean_enums[]
   = { boolean_word_on, boolean_word_off, boolean_word_auto, nullptr };
 
-#define SETSHOW_ARGS							\
-  const char *name, int command_class,					\
-  const char *set_doc, const char *show_doc, const char *help_doc,	\
-  cmd_setshow_ftype *set_func, show_value_ftype *show_func,		\
-  struct cmd_list_element **set_list, struct cmd_list_element **show_list
+#define SETSHOW_ARGS                                                          \
+  const char *name, int command_class, const char *set_doc,                   \
+    const char *show_doc, const char *help_doc, cmd_setshow_ftype *set_func,  \
+    show_value_ftype *show_func, struct cmd_list_element **set_list,          \
+    struct cmd_list_element **show_list
 
 static struct cmd_list_element *
 install_setshow_kind (enum setshow_var_kind kind, void *var, SETSHOW_ARGS)
@@ -518,28 +512,27 @@ install_setshow_kind (enum setshow_var_kind kind, void *var, SETSHOW_ARGS)
   return set;
 }
 
-#define FORWARD_ARGS name, command_class, set_doc, show_doc, help_doc, \
-		     set_func, show_func, set_list, show_list
+#define FORWARD_ARGS                                                          \
+  name, command_class, set_doc, show_doc, help_doc, set_func, show_func,      \
+    set_list, show_list
 
 /* One installer per kind: make the pair, then adjust the set element.  */
-#define DEFINE_SETSHOW_INSTALLER(NAME, KIND, VARTYPE, ADJUST)		\
-  void									\
-  NAME (const char *name, int command_class, VARTYPE *var,		\
-	const char *set_doc, const char *show_doc, const char *help_doc,	\
-	cmd_setshow_ftype *set_func, show_value_ftype *show_func,	\
-	struct cmd_list_element **set_list,				\
-	struct cmd_list_element **show_list)				\
-  {									\
-    struct cmd_list_element *set					\
-      = install_setshow_kind (KIND, var, FORWARD_ARGS);			\
-    ADJUST;								\
+#define DEFINE_SETSHOW_INSTALLER(NAME, KIND, VARTYPE, ADJUST)                 \
+  void NAME (const char *name, int command_class, VARTYPE *var,               \
+	     const char *set_doc, const char *show_doc, const char *help_doc, \
+	     cmd_setshow_ftype *set_func, show_value_ftype *show_func,        \
+	     struct cmd_list_element **set_list,                              \
+	     struct cmd_list_element **show_list)                             \
+  {                                                                           \
+    struct cmd_list_element *set                                              \
+      = install_setshow_kind (KIND, var, FORWARD_ARGS);                       \
+    ADJUST;                                                                   \
   }
 
 DEFINE_SETSHOW_INSTALLER (install_setshow_boolean_cmd, var_boolean, int,
 			  set->enums = boolean_enums)
 DEFINE_SETSHOW_INSTALLER (install_setshow_auto_boolean_cmd, var_auto_boolean,
-			  enum auto_boolean,
-			  set->enums = auto_boolean_enums)
+			  enum auto_boolean, set->enums = auto_boolean_enums)
 DEFINE_SETSHOW_INSTALLER (install_setshow_uinteger_cmd, var_uinteger,
 			  unsigned int, set->completer = complete_unlimited)
 DEFINE_SETSHOW_INSTALLER (install_setshow_integer_cmd, var_integer, int,
@@ -561,14 +554,11 @@ DEFINE_SETSHOW_INSTALLER (install_setshow_zuinteger_unlimited_cmd,
 #undef DEFINE_SETSHOW_INSTALLER
 
 struct cmd_list_element *
-install_setshow_string_noescape_cmd (const char *name, int command_class,
-				     char **var, const char *set_doc,
-				     const char *show_doc,
-				     const char *help_doc,
-				     cmd_setshow_ftype *set_func,
-				     show_value_ftype *show_func,
-				     struct cmd_list_element **set_list,
-				     struct cmd_list_element **show_list)
+install_setshow_string_noescape_cmd (
+  const char *name, int command_class, char **var, const char *set_doc,
+  const char *show_doc, const char *help_doc, cmd_setshow_ftype *set_func,
+  show_value_ftype *show_func, struct cmd_list_element **set_list,
+  struct cmd_list_element **show_list)
 {
   return install_setshow_kind (var_string_noescape, var, FORWARD_ARGS);
 }
@@ -595,8 +585,8 @@ command_word_length (const char *text)
   if (*text == '!')
     return 1;
   const char *p = text;
-  while (isalnum ((unsigned char) *p) || *p == '-' || *p == '_'
-	 || *p == '+' || *p == '<' || *p == '>' || *p == '$'
+  while (isalnum ((unsigned char) *p) || *p == '-' || *p == '_' || *p == '+'
+	 || *p == '<' || *p == '>' || *p == '$'
 	 || (xdb_mode && (*p == '/' || *p == '?')))
     p++;
   return p - text;
@@ -655,9 +645,8 @@ find_cmd_in_list_1 (const char **cursor, struct cmd_list_element *list,
 
   std::string word (p, len);
   int nfound = 0;
-  struct cmd_list_element *found
-    = find_cmd_by_prefix (word.c_str (), len, list, ignore_help_classes,
-			  &nfound);
+  struct cmd_list_element *found = find_cmd_by_prefix (
+    word.c_str (), len, list, ignore_help_classes, &nfound);
   if (nfound == 0)
     {
       bool has_upper = false;
@@ -692,9 +681,8 @@ find_cmd_in_list_1 (const char **cursor, struct cmd_list_element *list,
 
   if (found->prefixlist != nullptr)
     {
-      struct cmd_list_element *c
-	= find_cmd_in_list_1 (cursor, *found->prefixlist, result_list,
-			      ignore_help_classes, line);
+      struct cmd_list_element *c = find_cmd_in_list_1 (
+	cursor, *found->prefixlist, result_list, ignore_help_classes, line);
       if (c != nullptr)
 	{
 	  if (c == CMD_LIST_AMBIGUOUS && result_list != nullptr
@@ -722,8 +710,8 @@ void
 undefined_cmd_error (const char *cmdtype, const char *word, int word_length)
 {
   size_t type_len = strlen (cmdtype);
-  raise_error ("Undefined %scommand: \"%.*s\".  Try \"help%s%.*s\".",
-	       cmdtype, word_length, word, type_len > 0 ? " " : "",
+  raise_error ("Undefined %scommand: \"%.*s\".  Try \"help%s%.*s\".", cmdtype,
+	       word_length, word, type_len > 0 ? " " : "",
 	       type_len > 0 ? (int) type_len - 1 : 0, cmdtype);
 }
 
@@ -753,10 +741,12 @@ find_cmd_or_error (const char **cursor, struct cmd_list_element *list,
     {
       const char *local_cmdtype
 	= (result_list != nullptr && result_list->prefix_name != nullptr)
-	  ? result_list->prefix_name : cmdtype;
+	    ? result_list->prefix_name
+	    : cmdtype;
       struct cmd_list_element *local_list
 	= (result_list != nullptr && result_list->prefixlist != nullptr)
-	  ? *result_list->prefixlist : list;
+	    ? *result_list->prefixlist
+	    : list;
 
       if (local_list == list && allow_unknown < 0)
 	return nullptr;
@@ -772,8 +762,7 @@ find_cmd_or_error (const char **cursor, struct cmd_list_element *list,
 	amb_len++;
 
       std::string ambbuf;
-      for (struct cmd_list_element *e = local_list; e != nullptr;
-	   e = e->next)
+      for (struct cmd_list_element *e = local_list; e != nullptr; e = e->next)
 	if (strncmp (q, e->name, amb_len) == 0)
 	  {
 	    if (ambbuf.size () + strlen (e->name) + 6 < 100)
@@ -871,9 +860,9 @@ warn_if_deprecated_cmd (const char *text)
   else
     stdout_printf_paged ("' is deprecated.\n");
 
-  const char *replacement
-    = (alias != nullptr && !cmd->deprecated) ? alias->replacement
-					      : cmd->replacement;
+  const char *replacement = (alias != nullptr && !cmd->deprecated)
+			      ? alias->replacement
+			      : cmd->replacement;
   if (replacement != nullptr && *replacement != '\0')
     stdout_printf_paged ("Use '%s'.\n\n", replacement);
   else
@@ -943,8 +932,8 @@ print_help_class_list (struct cmd_list_element *list, int command_class,
 	print_help_entry (c, prefix_name, recurse, stream);
       else if (command_class == COMMAND_USER && recurse
 	       && c->prefixlist != nullptr)
-	print_help_class_list (*c->prefixlist, command_class,
-			       c->prefix_name, recurse, stream);
+	print_help_class_list (*c->prefixlist, command_class, c->prefix_name,
+			       recurse, stream);
     }
 }
 
@@ -966,21 +955,25 @@ print_cmd_help_list (struct cmd_list_element *list, const char *prefix_name,
   else
     stream_printf_paged (stream, "List of %scommands:\n\n", t2.c_str ());
 
-  print_help_class_list (list, command_class, prefix_name,
-			 command_class >= 0, stream);
+  print_help_class_list (list, command_class, prefix_name, command_class >= 0,
+			 stream);
 
   if (command_class == COMMAND_ALL_CLASSES)
     {
-      stream_printf_paged (stream, "\nType \"help%s\" followed by a class "
-			   "name for a list of commands in ", t1.c_str ());
+      stream_printf_paged (stream,
+			   "\nType \"help%s\" followed by a class "
+			   "name for a list of commands in ",
+			   t1.c_str ());
       pager_wrap_point ("");
       stream_printf_paged (stream, "that class.");
       stream_printf_paged (stream, "\nType \"help all\" for the list of all "
-			   "commands.");
+				   "commands.");
     }
 
-  stream_printf_paged (stream, "\nType \"help%s\" followed by %scommand "
-		       "name ", t1.c_str (), t2.c_str ());
+  stream_printf_paged (stream,
+		       "\nType \"help%s\" followed by %scommand "
+		       "name ",
+		       t1.c_str (), t2.c_str ());
   pager_wrap_point ("");
   stream_puts_paged ("for ", stream);
   pager_wrap_point ("");
@@ -988,9 +981,11 @@ print_cmd_help_list (struct cmd_list_element *list, const char *prefix_name,
   pager_wrap_point ("");
   stream_puts_paged ("documentation.\n", stream);
   stream_puts_paged ("Type \"apropos word\" to search for commands related "
-		     "to \"word\".\n", stream);
+		     "to \"word\".\n",
+		     stream);
   stream_puts_paged ("Command name abbreviations are allowed if "
-		     "unambiguous.\n", stream);
+		     "unambiguous.\n",
+		     stream);
 }
 
 void
@@ -1040,8 +1035,7 @@ print_cmd_help (const char *args, struct ui_file *stream)
   stream_puts_paged ("\n", stream);
 
   if (c->prefixlist != nullptr)
-    print_cmd_help_list (*c->prefixlist, c->prefix_name, COMMAND_NONE,
-			 stream);
+    print_cmd_help_list (*c->prefixlist, c->prefix_name, COMMAND_NONE, stream);
   else
     print_cmd_help_list (top_commands, "", c->command_class, stream);
 
@@ -1067,8 +1061,7 @@ apropos_search (struct ui_file *stream, struct cmd_list_element *list,
     {
       if (c->name != nullptr && regexec (rx, c->name, 0, nullptr, 0) == 0)
 	print_help_entry (c, prefix_name, 0, stream);
-      else if (c->doc != nullptr
-	       && regexec (rx, c->doc, 0, nullptr, 0) == 0)
+      else if (c->doc != nullptr && regexec (rx, c->doc, 0, nullptr, 0) == 0)
 	print_help_entry (c, prefix_name, 0, stream);
       if (c->prefixlist != nullptr && !c->abbreviation)
 	apropos_search (stream, *c->prefixlist, compiled_regex,
@@ -1125,8 +1118,8 @@ complete_from_cmd_list (struct cmd_list_element *list, const char *text,
 	      saw_deprecated = true;
 	      continue;
 	    }
-	  matches.push_back (completion_relative_to_word (c->name, text,
-							   word));
+	  matches.push_back (
+	    completion_relative_to_word (c->name, text, word));
 	}
       if (!matches.empty () || !saw_deprecated)
 	break;

@@ -141,23 +141,19 @@ struct cmd_list_element *install_cmd (const char *name, int command_class,
 				      cmd_plain_ftype *handler,
 				      const char *doc,
 				      struct cmd_list_element **list);
-struct cmd_list_element *install_top_cmd (const char *name,
-					  int command_class,
+struct cmd_list_element *install_top_cmd (const char *name, int command_class,
 					  cmd_plain_ftype *handler,
 					  const char *doc);
-struct cmd_list_element *install_info_cmd (const char *name,
-					   cmd_plain_ftype *handler,
-					   const char *doc);
-struct cmd_list_element *install_prefix_cmd
-  (const char *name, int command_class, cmd_plain_ftype *handler,
-   const char *doc, struct cmd_list_element **sub_list,
-   const char *prefix_name, int allow_unknown,
-   struct cmd_list_element **list);
-struct cmd_list_element *install_abbrev_prefix_cmd
-  (const char *name, int command_class, cmd_plain_ftype *handler,
-   const char *doc, struct cmd_list_element **sub_list,
-   const char *prefix_name, int allow_unknown,
-   struct cmd_list_element **list);
+struct cmd_list_element *
+install_info_cmd (const char *name, cmd_plain_ftype *handler, const char *doc);
+struct cmd_list_element *install_prefix_cmd (
+  const char *name, int command_class, cmd_plain_ftype *handler,
+  const char *doc, struct cmd_list_element **sub_list, const char *prefix_name,
+  int allow_unknown, struct cmd_list_element **list);
+struct cmd_list_element *install_abbrev_prefix_cmd (
+  const char *name, int command_class, cmd_plain_ftype *handler,
+  const char *doc, struct cmd_list_element **sub_list, const char *prefix_name,
+  int allow_unknown, struct cmd_list_element **list);
 struct cmd_list_element *add_alias_cmd (const char *alias_name,
 					const char *target_name,
 					int command_class, int abbrev_flag,
@@ -172,22 +168,18 @@ struct cmd_list_element *install_info_alias (const char *alias_name,
 struct cmd_list_element *deprecate_cmd (struct cmd_list_element *c,
 					const char *replacement);
 
-void install_setshow_pair (const char *name, int command_class,
-			   enum setshow_var_kind kind, void *var,
-			   const char *set_doc, const char *show_doc,
-			   const char *help_doc, cmd_setshow_ftype *set_func,
-			   show_value_ftype *show_func,
-			   struct cmd_list_element **set_list,
-			   struct cmd_list_element **show_list,
-			   struct cmd_list_element **set_result,
-			   struct cmd_list_element **show_result);
+void install_setshow_pair (
+  const char *name, int command_class, enum setshow_var_kind kind, void *var,
+  const char *set_doc, const char *show_doc, const char *help_doc,
+  cmd_setshow_ftype *set_func, show_value_ftype *show_func,
+  struct cmd_list_element **set_list, struct cmd_list_element **show_list,
+  struct cmd_list_element **set_result, struct cmd_list_element **show_result);
 
-#define SETSHOW_INSTALLER(NAME, VARTYPE)				\
-  void NAME (const char *name, int command_class, VARTYPE *var,		\
-	     const char *set_doc, const char *show_doc,			\
-	     const char *help_doc, cmd_setshow_ftype *set_func,		\
-	     show_value_ftype *show_func,				\
-	     struct cmd_list_element **set_list,			\
+#define SETSHOW_INSTALLER(NAME, VARTYPE)                                      \
+  void NAME (const char *name, int command_class, VARTYPE *var,               \
+	     const char *set_doc, const char *show_doc, const char *help_doc, \
+	     cmd_setshow_ftype *set_func, show_value_ftype *show_func,        \
+	     struct cmd_list_element **set_list,                              \
 	     struct cmd_list_element **show_list)
 SETSHOW_INSTALLER (install_setshow_boolean_cmd, int);
 SETSHOW_INSTALLER (install_setshow_auto_boolean_cmd, enum auto_boolean);
@@ -200,11 +192,11 @@ SETSHOW_INSTALLER (install_setshow_zinteger_cmd, int);
 SETSHOW_INSTALLER (install_setshow_zuinteger_cmd, unsigned int);
 SETSHOW_INSTALLER (install_setshow_zuinteger_unlimited_cmd, int);
 #undef SETSHOW_INSTALLER
-struct cmd_list_element *install_setshow_string_noescape_cmd
-  (const char *name, int command_class, char **var, const char *set_doc,
-   const char *show_doc, const char *help_doc, cmd_setshow_ftype *set_func,
-   show_value_ftype *show_func, struct cmd_list_element **set_list,
-   struct cmd_list_element **show_list);
+struct cmd_list_element *install_setshow_string_noescape_cmd (
+  const char *name, int command_class, char **var, const char *set_doc,
+  const char *show_doc, const char *help_doc, cmd_setshow_ftype *set_func,
+  show_value_ftype *show_func, struct cmd_list_element **set_list,
+  struct cmd_list_element **show_list);
 void install_setshow_enum_cmd (const char *name, int command_class,
 			       const char *const *enums, const char **var,
 			       const char *set_doc, const char *show_doc,
@@ -237,10 +229,10 @@ void noop_command_handler (char *args, int from_tty);
 
 /* Look-up.  */
 int command_word_length (const char *text);
-struct cmd_list_element *find_cmd_in_list (const char **cursor,
-					   struct cmd_list_element *list,
-					   struct cmd_list_element **result_list,
-					   int ignore_help_classes);
+struct cmd_list_element *
+find_cmd_in_list (const char **cursor, struct cmd_list_element *list,
+		  struct cmd_list_element **result_list,
+		  int ignore_help_classes);
 struct cmd_list_element *find_cmd_or_error (const char **cursor,
 					    struct cmd_list_element *list,
 					    const char *cmdtype,
@@ -269,9 +261,8 @@ void apropos_search (struct ui_file *stream, struct cmd_list_element *list,
 		     const void *compiled_regex, const char *prefix_name);
 
 /* Completion.  */
-char **complete_from_cmd_list (struct cmd_list_element *list,
-			       const char *text, const char *word,
-			       int ignore_help_classes);
+char **complete_from_cmd_list (struct cmd_list_element *list, const char *text,
+			       const char *word, int ignore_help_classes);
 char **complete_from_enum_list (const char *const *enums, const char *text,
 				const char *word);
 char **complete_unlimited (struct cmd_list_element *c, const char *text,
@@ -283,7 +274,7 @@ char **file_name_completer (struct cmd_list_element *c, const char *text,
 			    const char *word);
 char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
-char **location_name_completer (struct cmd_list_element *c,
-				const char *text, const char *word);
+char **location_name_completer (struct cmd_list_element *c, const char *text,
+				const char *word);
 
 #endif

@@ -68,8 +68,8 @@ scan_filename (const char **cursor)
 }
 
 static void
-write_raw_dump (const std::string &file, const char *mode,
-		const kez_byte *buf, size_t len)
+write_raw_dump (const std::string &file, const char *mode, const kez_byte *buf,
+		size_t len)
 {
   FILE *f = fopen_cloexec (file.c_str (), mode);
   if (f == nullptr)
@@ -81,9 +81,8 @@ write_raw_dump (const std::string &file, const char *mode,
 }
 
 static void
-write_dump_bfd (const std::string &file, const char *mode,
-		const char *target, CORE_ADDR vaddr, const kez_byte *buf,
-		size_t len)
+write_dump_bfd (const std::string &file, const char *mode, const char *target,
+		CORE_ADDR vaddr, const kez_byte *buf, size_t len)
 {
   if (mode[0] == 'a')
     raise_error ("bfd_openw does not work with append.");
@@ -95,8 +94,7 @@ write_dump_bfd (const std::string &file, const char *mode,
 		 bfd_errmsg (bfd_get_error ()));
   struct cleanup *chain = cleanup_push_bfd_release (obfd);
   if (!bfd_set_format (obfd, bfd_object))
-    raise_error ("bfd_openw_with_cleanup: %s.",
-		 bfd_errmsg (bfd_get_error ()));
+    raise_error ("bfd_openw_with_cleanup: %s.", bfd_errmsg (bfd_get_error ()));
   asection *osection = bfd_make_section_anyway (obfd, ".newsec");
   bfd_set_section_size (osection, len);
   bfd_set_section_vma (osection, vaddr);
@@ -179,21 +177,20 @@ install_dump_cmd (const char *name, const char *doc,
 		  void (*func) (const char *, const char *, const char *),
 		  const char *mode, const char *format)
 {
-  struct cmd_list_element *c = install_cmd (name, COMMAND_NONE, nullptr,
-					    doc, list);
-  struct dump_context *d = new dump_context { func, mode, format };
+  struct cmd_list_element *c
+    = install_cmd (name, COMMAND_NONE, nullptr, doc, list);
+  struct dump_context *d = new dump_context{ func, mode, format };
   cmd_set_context (c, d);
   c->dispatch = call_dump_func;
   cmd_set_completer (c, file_name_completer);
   return c;
 }
 
-#define DUMP_PREFIX_HELP(fname, text, list, prefix)			\
-  static void								\
-  fname (char *, int)							\
-  {									\
-    stream_printf (stdout_stream, text);					\
-    print_cmd_help_list (list, prefix, COMMAND_NONE, stdout_stream);	\
+#define DUMP_PREFIX_HELP(fname, text, list, prefix)                           \
+  static void fname (char *, int)                                             \
+  {                                                                           \
+    stream_printf (stdout_stream, text);                                      \
+    print_cmd_help_list (list, prefix, COMMAND_NONE, stdout_stream);          \
   }
 
 DUMP_PREFIX_HELP (dump_help, "\"dump\" must be followed by a subcommand.\n\n",
@@ -201,17 +198,26 @@ DUMP_PREFIX_HELP (dump_help, "\"dump\" must be followed by a subcommand.\n\n",
 DUMP_PREFIX_HELP (append_help,
 		  "\"append\" must be followed by a subcommand.\n\n",
 		  append_commands, "append ")
-DUMP_PREFIX_HELP (srec_help, "\"dump srec\" must be followed by a "
-		  "subcommand.\n", srec_commands, "dump srec ")
-DUMP_PREFIX_HELP (ihex_help, "\"dump ihex\" must be followed by a "
-		  "subcommand.\n", ihex_commands, "dump ihex ")
-DUMP_PREFIX_HELP (tekhex_help, "\"dump tekhex\" must be followed by a "
-		  "subcommand.\n", tekhex_commands, "dump tekhex ")
-DUMP_PREFIX_HELP (binary_dump_help, "\"dump binary\" must be followed by a "
-		  "subcommand.\n", binary_dump_commands, "dump binary ")
-DUMP_PREFIX_HELP (binary_append_help, "\"append binary\" must be followed "
-		  "by a subcommand.\n", binary_append_commands,
-		  "append binary ")
+DUMP_PREFIX_HELP (srec_help,
+		  "\"dump srec\" must be followed by a "
+		  "subcommand.\n",
+		  srec_commands, "dump srec ")
+DUMP_PREFIX_HELP (ihex_help,
+		  "\"dump ihex\" must be followed by a "
+		  "subcommand.\n",
+		  ihex_commands, "dump ihex ")
+DUMP_PREFIX_HELP (tekhex_help,
+		  "\"dump tekhex\" must be followed by a "
+		  "subcommand.\n",
+		  tekhex_commands, "dump tekhex ")
+DUMP_PREFIX_HELP (binary_dump_help,
+		  "\"dump binary\" must be followed by a "
+		  "subcommand.\n",
+		  binary_dump_commands, "dump binary ")
+DUMP_PREFIX_HELP (binary_append_help,
+		  "\"append binary\" must be followed "
+		  "by a subcommand.\n",
+		  binary_append_commands, "append binary ")
 
 /* ------------------------------------------------------------------ */
 /* restore.  */
@@ -240,8 +246,7 @@ restore_section (bfd *ibfd, asection *isec, const struct load_range *r)
   if (r->end != 0 && sec_end > r->end)
     sec_load_count -= sec_end - r->end;
   std::vector<kez_byte> buf (size);
-  if (size > 0 && !bfd_get_section_contents (ibfd, isec, buf.data (), 0,
-					     size))
+  if (size > 0 && !bfd_get_section_contents (ibfd, isec, buf.data (), 0, size))
     raise_error ("Failed to read bfd file %s: '%s'.", bfd_get_filename (ibfd),
 		 bfd_errmsg (bfd_get_error ()));
   stdout_printf_paged ("Restoring section %s (0x%lx to 0x%lx)",
@@ -249,17 +254,14 @@ restore_section (bfd *ibfd, asection *isec, const struct load_range *r)
 		       (unsigned long) sec_end);
   CORE_ADDR to = sec_start + sec_offset + r->load_offset;
   if (r->load_offset != 0 || r->start != 0 || r->end != 0)
-    stdout_printf_paged (" into memory (%s to %s)\n",
-			 format_target_address (current_arch (), to),
-			 format_target_address (current_arch (),
-						to + sec_load_count));
+    stdout_printf_paged (
+      " into memory (%s to %s)\n", format_target_address (current_arch (), to),
+      format_target_address (current_arch (), to + sec_load_count));
   else
     stdout_printf_paged ("\n");
-  int ret = target_memory_write (to, buf.data () + sec_offset,
-				 sec_load_count);
+  int ret = target_memory_write (to, buf.data () + sec_offset, sec_load_count);
   if (ret != 0)
-    emit_warning ("restore: memory write failed (%s).",
-		  describe_errno (ret));
+    emit_warning ("restore: memory write failed (%s).", describe_errno (ret));
 }
 
 static void
@@ -281,18 +283,17 @@ restore_binary_file (const std::string &file, const struct load_range *r)
     len = r->end;
   len -= r->start;
   stdout_printf_paged ("Restoring binary file %s into memory (0x%lx to "
-		       "0x%lx)\n", file.c_str (),
+		       "0x%lx)\n",
+		       file.c_str (),
 		       (unsigned long) (r->start + r->load_offset),
 		       (unsigned long) (r->start + r->load_offset + len));
   std::vector<kez_byte> buf (len);
   if (fseek (f, r->start, SEEK_SET) != 0
       || fread (buf.data (), 1, len, f) != (size_t) len)
     raise_system_error (file.c_str ());
-  int ret = target_memory_write (r->start + r->load_offset, buf.data (),
-				 len);
+  int ret = target_memory_write (r->start + r->load_offset, buf.data (), len);
   if (ret != 0)
-    emit_warning ("restore: memory write failed (%s).",
-		  describe_errno (ret));
+    emit_warning ("restore: memory write failed (%s).", describe_errno (ret));
   cleanup_run_to (chain);
 }
 
@@ -315,8 +316,8 @@ restore_command (char *args, int)
 	    cursor++;
 	}
       if (*cursor != '\0')
-	r.load_offset = eval_string_to_address
-	  (scan_next_word (&cursor).c_str ());
+	r.load_offset
+	  = eval_string_to_address (scan_next_word (&cursor).c_str ());
       if (*cursor != '\0')
 	{
 	  r.start = eval_string_to_long (scan_next_word (&cursor).c_str ());
@@ -330,8 +331,8 @@ restore_command (char *args, int)
     }
   if (verbose_messages)
     stdout_printf_paged ("Restore file %s offset 0x%lx start 0x%lx end "
-			 "0x%lx\n", file.c_str (),
-			 (unsigned long) r.load_offset,
+			 "0x%lx\n",
+			 file.c_str (), (unsigned long) r.load_offset,
 			 (unsigned long) r.start, (unsigned long) r.end);
   if (binary)
     {
@@ -354,28 +355,34 @@ void
 _initialize_cli_dump (void)
 {
   install_prefix_cmd ("dump", COMMAND_DATA, dump_help,
-		      "Dump target code/data to a local file.",
-		      &dump_commands, "dump ", 0, &top_commands);
+		      "Dump target code/data to a local file.", &dump_commands,
+		      "dump ", 0, &top_commands);
   install_prefix_cmd ("append", COMMAND_DATA, append_help,
 		      "Append target code/data to a local file.",
 		      &append_commands, "append ", 0, &top_commands);
 
-  install_dump_cmd ("memory", "Write contents of memory to a raw binary "
-		    "file.\nArguments are FILE START STOP.  Writes the contents "
-		    "of memory within the\nrange [START .. STOP) to the "
-		    "specified FILE in raw target ordered bytes.",
-		    &dump_commands, dump_memory_range, "wb", "binary");
-  install_dump_cmd ("memory", "Append contents of memory to a raw binary "
-		    "file.\nArguments are FILE START STOP.  Writes the contents "
-		    "of memory within the\nrange [START .. STOP) to the "
-		    "specified FILE in raw target ordered bytes.",
-		    &append_commands, dump_memory_range, "ab", "binary");
-  install_dump_cmd ("value", "Write the value of an expression to a raw "
+  install_dump_cmd (
+    "memory",
+    "Write contents of memory to a raw binary "
+    "file.\nArguments are FILE START STOP.  Writes the contents "
+    "of memory within the\nrange [START .. STOP) to the "
+    "specified FILE in raw target ordered bytes.",
+    &dump_commands, dump_memory_range, "wb", "binary");
+  install_dump_cmd (
+    "memory",
+    "Append contents of memory to a raw binary "
+    "file.\nArguments are FILE START STOP.  Writes the contents "
+    "of memory within the\nrange [START .. STOP) to the "
+    "specified FILE in raw target ordered bytes.",
+    &append_commands, dump_memory_range, "ab", "binary");
+  install_dump_cmd ("value",
+		    "Write the value of an expression to a raw "
 		    "binary file.\nArguments are FILE EXPRESSION.  Writes the "
 		    "value of EXPRESSION to\nthe specified FILE in raw target "
 		    "ordered bytes.",
 		    &dump_commands, dump_value_contents, "wb", "binary");
-  install_dump_cmd ("value", "Append the value of an expression to a raw "
+  install_dump_cmd ("value",
+		    "Append the value of an expression to a raw "
 		    "binary file.\nArguments are FILE EXPRESSION.  Writes the "
 		    "value of EXPRESSION to\nthe specified FILE in raw target "
 		    "ordered bytes.",
@@ -395,24 +402,26 @@ _initialize_cli_dump (void)
       "Write target code/data to an srec file.", "srec" },
     { "ihex", "an ihex file", ihex_help, &ihex_commands, "dump ihex ",
       "Write target code/data to an intel hex file.", "ihex" },
-    { "tekhex", "a tekhex file", tekhex_help, &tekhex_commands,
-      "dump tekhex ", "Write target code/data to a tekhex file.", "tekhex" },
-    { "binary", "a raw binary file", binary_dump_help,
-      &binary_dump_commands, "dump binary ",
-      "Write target code/data to a raw binary file.", "binary" },
+    { "tekhex", "a tekhex file", tekhex_help, &tekhex_commands, "dump tekhex ",
+      "Write target code/data to a tekhex file.", "tekhex" },
+    { "binary", "a raw binary file", binary_dump_help, &binary_dump_commands,
+      "dump binary ", "Write target code/data to a raw binary file.",
+      "binary" },
   };
   for (const struct format &f : formats)
     {
       install_prefix_cmd (f.name, COMMAND_NONE, f.help, f.doc, f.list,
 			  f.prefix, 0, &dump_commands);
-      std::string mem_doc = string_printf
-	("Write contents of memory to %s.\nArguments are FILE START STOP.  "
-	 "Writes the contents of memory\nwithin the range [START .. STOP) to "
-	 "the specified FILE in %s format.", f.article_name, f.name);
-      std::string val_doc = string_printf
-	("Write the value of an expression to %s.\nArguments are FILE "
-	 "EXPRESSION.  Writes the value of EXPRESSION\nto the specified FILE "
-	 "in %s format.", f.article_name, f.name);
+      std::string mem_doc = string_printf (
+	"Write contents of memory to %s.\nArguments are FILE START STOP.  "
+	"Writes the contents of memory\nwithin the range [START .. STOP) to "
+	"the specified FILE in %s format.",
+	f.article_name, f.name);
+      std::string val_doc = string_printf (
+	"Write the value of an expression to %s.\nArguments are FILE "
+	"EXPRESSION.  Writes the value of EXPRESSION\nto the specified FILE "
+	"in %s format.",
+	f.article_name, f.name);
       install_dump_cmd ("memory", mem_strdup (mem_doc.c_str ()), f.list,
 			dump_memory_range, "wb", f.target);
       install_dump_cmd ("value", mem_strdup (val_doc.c_str ()), f.list,
@@ -422,13 +431,15 @@ _initialize_cli_dump (void)
 		      "Append target code/data to a raw binary file.",
 		      &binary_append_commands, "append binary ", 0,
 		      &append_commands);
-  install_dump_cmd ("memory", "Append contents of memory to a raw binary "
-		    "file.\nArguments are FILE START STOP.  Writes the contents "
-		    "of memory\nwithin the range [START .. STOP) to the "
-		    "specified FILE in raw target ordered bytes.",
-		    &binary_append_commands, dump_memory_range, "ab",
-		    "binary");
-  install_dump_cmd ("value", "Append the value of an expression to a raw "
+  install_dump_cmd (
+    "memory",
+    "Append contents of memory to a raw binary "
+    "file.\nArguments are FILE START STOP.  Writes the contents "
+    "of memory\nwithin the range [START .. STOP) to the "
+    "specified FILE in raw target ordered bytes.",
+    &binary_append_commands, dump_memory_range, "ab", "binary");
+  install_dump_cmd ("value",
+		    "Append the value of an expression to a raw "
 		    "binary file.\nArguments are FILE EXPRESSION.  Writes the "
 		    "value of EXPRESSION\nto the specified FILE in raw target "
 		    "ordered bytes.",

@@ -47,11 +47,13 @@ show_logging_redirect (struct ui_file *file, int, struct cmd_list_element *,
 }
 
 static void
-show_logging_overwrite (struct ui_file *file, int,
-			struct cmd_list_element *, const char *value)
+show_logging_overwrite (struct ui_file *file, int, struct cmd_list_element *,
+			const char *value)
 {
-  stream_printf_paged (file, "Whether logging overwrites or appends to the "
-		       "log file is %s.\n", value);
+  stream_printf_paged (file,
+		       "Whether logging overwrites or appends to the "
+		       "log file is %s.\n",
+		       value);
 }
 
 static void
@@ -59,7 +61,8 @@ logging_overwrite_changed (char *, int, struct cmd_list_element *)
 {
   if (active_log_name != nullptr)
     emit_warning ("Currently logging to %s.  Turn the logging off and on to "
-		  "make the new setting effective.", active_log_name);
+		  "make the new setting effective.",
+		  active_log_name);
 }
 
 static void
@@ -172,8 +175,7 @@ handle_redirections (char *args, int from_tty)
   saved_streams = { stdout_stream, stderr_stream, stdlog_stream,
 		    stdtarg_stream, stdtargerr_stream };
 
-  if (!interp_logging_set (1, output,
-			   logging_redirect ? nullptr : file))
+  if (!interp_logging_set (1, output, logging_redirect ? nullptr : file))
     standard_streams_set (output);
 
   if (!ui_out_is_mi_like_p (current_uiout)
@@ -230,8 +232,7 @@ show_logging_status (char *, int)
     stdout_printf ("Currently logging to \"%s\".\n", active_log_name);
   if (active_log_name == nullptr
       || strcmp (logging_file_name, active_log_name) != 0)
-    stdout_printf ("Future logs will be written to %s.\n",
-		   logging_file_name);
+    stdout_printf ("Future logs will be written to %s.\n", logging_file_name);
   if (logging_overwrite)
     stdout_printf ("Logs will overwrite the log file.\n");
   else
@@ -261,36 +262,32 @@ _initialize_cli_logging (void)
   install_prefix_cmd ("logging", COMMAND_SUPPORT, show_logging_status,
 		      "Show logging options", &show_logging_commands,
 		      "show logging ", 0, &show_commands);
-  install_setshow_boolean_cmd ("overwrite", COMMAND_SUPPORT,
-			       &logging_overwrite,
-			       "Set whether logging overwrites or appends to "
-			       "the log file.",
-			       "Show whether logging overwrites or appends to "
-			       "the log file.",
-			       "If set, logging overrides the log file.",
-			       logging_overwrite_changed,
-			       show_logging_overwrite,
-			       &set_logging_commands, &show_logging_commands);
-  install_setshow_boolean_cmd ("redirect", COMMAND_SUPPORT,
-			       &logging_redirect,
-			       "Set the logging output mode.",
-			       "Show the logging output mode.",
-			       "If redirect is off, output will go to both the "
-			       "screen and the log file.\nIf redirect is on, "
-			       "output will go only to the log file.",
-			       set_logging_redirect, show_logging_redirect,
-			       &set_logging_commands, &show_logging_commands);
-  install_setshow_filename_cmd ("file", COMMAND_SUPPORT, &logging_file_name,
-				"Set the current logfile.",
-				"Show the current logfile.",
-				"The logfile is used when directing KEZ's "
-				"output.",
-				nullptr, show_logging_file,
-				&set_logging_commands, &show_logging_commands);
-  install_cmd ("on", COMMAND_SUPPORT, handle_redirections,
-	       "Enable logging.", &set_logging_commands);
-  install_cmd ("off", COMMAND_SUPPORT, logging_off_command,
-	       "Disable logging.", &set_logging_commands);
+  install_setshow_boolean_cmd (
+    "overwrite", COMMAND_SUPPORT, &logging_overwrite,
+    "Set whether logging overwrites or appends to "
+    "the log file.",
+    "Show whether logging overwrites or appends to "
+    "the log file.",
+    "If set, logging overrides the log file.", logging_overwrite_changed,
+    show_logging_overwrite, &set_logging_commands, &show_logging_commands);
+  install_setshow_boolean_cmd (
+    "redirect", COMMAND_SUPPORT, &logging_redirect,
+    "Set the logging output mode.", "Show the logging output mode.",
+    "If redirect is off, output will go to both the "
+    "screen and the log file.\nIf redirect is on, "
+    "output will go only to the log file.",
+    set_logging_redirect, show_logging_redirect, &set_logging_commands,
+    &show_logging_commands);
+  install_setshow_filename_cmd (
+    "file", COMMAND_SUPPORT, &logging_file_name, "Set the current logfile.",
+    "Show the current logfile.",
+    "The logfile is used when directing KEZ's "
+    "output.",
+    nullptr, show_logging_file, &set_logging_commands, &show_logging_commands);
+  install_cmd ("on", COMMAND_SUPPORT, handle_redirections, "Enable logging.",
+	       &set_logging_commands);
+  install_cmd ("off", COMMAND_SUPPORT, logging_off_command, "Disable logging.",
+	       &set_logging_commands);
 
   logging_file_name = mem_strdup ("kez.txt");
 }

@@ -71,12 +71,12 @@ build_command_line (enum command_control_type kind, const char *args)
 		     "args != NULL");
     }
 
-  struct command_line *cmd = (struct command_line *)
-    mem_zalloc_checked (sizeof (struct command_line));
+  struct command_line *cmd = (struct command_line *) mem_zalloc_checked (
+    sizeof (struct command_line));
   cmd->kind = kind;
   cmd->body_count = 1;
-  cmd->bodies = (struct command_line **)
-    mem_zalloc_checked (sizeof (struct command_line *));
+  cmd->bodies = (struct command_line **) mem_zalloc_checked (
+    sizeof (struct command_line *));
   cmd->text = mem_strdup (args);
   return cmd;
 }
@@ -84,8 +84,8 @@ build_command_line (enum command_control_type kind, const char *args)
 static struct command_line *
 simple_command_line (enum command_control_type kind, const char *text)
 {
-  struct command_line *cmd = (struct command_line *)
-    mem_zalloc_checked (sizeof (struct command_line));
+  struct command_line *cmd = (struct command_line *) mem_zalloc_checked (
+    sizeof (struct command_line));
   cmd->kind = kind;
   cmd->text = text != nullptr ? mem_strdup (text) : nullptr;
   return cmd;
@@ -127,16 +127,15 @@ command_lines_copy (struct command_line *cmds)
   struct command_line **tail = &result;
   for (; cmds != nullptr; cmds = cmds->next)
     {
-      struct command_line *copy = (struct command_line *)
-	mem_zalloc_checked (sizeof (struct command_line));
+      struct command_line *copy = (struct command_line *) mem_zalloc_checked (
+	sizeof (struct command_line));
       copy->kind = cmds->kind;
       copy->text = cmds->text != nullptr ? mem_strdup (cmds->text) : nullptr;
       copy->body_count = cmds->body_count;
       if (cmds->body_count > 0)
 	{
-	  copy->bodies = (struct command_line **)
-	    mem_calloc_checked (cmds->body_count,
-				sizeof (struct command_line *));
+	  copy->bodies = (struct command_line **) mem_calloc_checked (
+	    cmds->body_count, sizeof (struct command_line *));
 	  for (int i = 0; i < cmds->body_count; i++)
 	    copy->bodies[i] = command_lines_copy (cmds->bodies[i]);
 	}
@@ -203,14 +202,14 @@ classify_script_line (const char *line, struct command_line **command,
 
       if (starts_with (trimmed, "while-stepping")
 	  || starts_with (trimmed, "stepping") || starts_with (trimmed, "ws"))
-	*command = build_command_line (control_while_stepping,
-				       trimmed.c_str ());
+	*command
+	  = build_command_line (control_while_stepping, trimmed.c_str ());
       else if (trimmed.size () > 5 && starts_with (trimmed, "while"))
 	*command = build_command_line (control_while,
 				       text_after (trimmed, 5).c_str ());
       else if (trimmed.size () > 2 && starts_with (trimmed, "if"))
-	*command = build_command_line (control_if,
-				       text_after (trimmed, 2).c_str ());
+	*command
+	  = build_command_line (control_if, text_after (trimmed, 2).c_str ());
       else if (trimmed.size () >= 8 && starts_with (trimmed, "commands"))
 	*command = build_command_line (control_commands,
 				       text_after (trimmed, 8).c_str ());
@@ -302,9 +301,9 @@ read_control_body (script_line_reader_ftype *reader,
 	{
 	  if (current_cmd->kind == control_if && current_body == 1)
 	    {
-	      current_cmd->bodies = (struct command_line **)
-		mem_realloc_checked (current_cmd->bodies,
-				     2 * sizeof (struct command_line *));
+	      current_cmd->bodies
+		= (struct command_line **) mem_realloc_checked (
+		  current_cmd->bodies, 2 * sizeof (struct command_line *));
 	      current_cmd->bodies[1] = nullptr;
 	      current_cmd->body_count = 2;
 	      current_body = 2;
@@ -331,10 +330,8 @@ read_control_body (script_line_reader_ftype *reader,
 }
 
 struct command_line *
-command_lines_read_from (script_line_reader_ftype *reader,
-			 int parse_commands,
-			 script_line_validator_ftype *validator,
-			 void *context)
+command_lines_read_from (script_line_reader_ftype *reader, int parse_commands,
+			 script_line_validator_ftype *validator, void *context)
 {
   struct command_line *head = nullptr;
   struct command_line *tail = nullptr;
@@ -346,9 +343,8 @@ command_lines_read_from (script_line_reader_ftype *reader,
     {
       command_no_repeat ();
       struct command_line *next = nullptr;
-      enum misc_command_type val
-	= classify_script_line (reader (), &next, parse_commands, validator,
-				context);
+      enum misc_command_type val = classify_script_line (
+	reader (), &next, parse_commands, validator, context);
       if (val == line_end)
 	break;
       if (val == line_else)
@@ -429,9 +425,8 @@ command_lines_read (const char *prompt, int from_tty, int parse_commands,
       if (old != nullptr)
 	cleanup_push (do_interp_restore, old);
     }
-  struct command_line *head
-    = command_lines_read_from (read_next_script_line, parse_commands,
-			       validator, context);
+  struct command_line *head = command_lines_read_from (
+    read_next_script_line, parse_commands, validator, context);
   cleanup_run_to (mark);
   return head;
 }
@@ -519,8 +514,7 @@ user_args_split (struct user_args_frame *frame, const char *args)
   while (*p != '\0')
     {
       if (frame->count >= 10)
-	raise_error ("user defined function may only have %d arguments.",
-		     10);
+	raise_error ("user defined function may only have %d arguments.", 10);
       while (is_blank (*p))
 	p++;
       if (*p == '\0')
@@ -590,8 +584,9 @@ user_command_execute (struct cmd_list_element *c, const char *args)
   struct cleanup *mark = cleanup_push_free_command_lines (&body);
   struct command_line *cmds = body;
 
-  struct user_args_frame *frame = (struct user_args_frame *)
-    mem_zalloc_checked (sizeof (struct user_args_frame));
+  struct user_args_frame *frame
+    = (struct user_args_frame *) mem_zalloc_checked (
+      sizeof (struct user_args_frame));
   frame->next = user_args;
   user_args = frame;
   cleanup_push (user_args_pop, nullptr);
@@ -714,8 +709,7 @@ body_execute (struct command_line *body)
     {
       command_trace_depth++;
       enum command_control_type ret;
-      struct cleanup *mark = cleanup_push (command_trace_depth_lower,
-					   nullptr);
+      struct cleanup *mark = cleanup_push (command_trace_depth_lower, nullptr);
       ret = control_command_execute (body);
       cleanup_run_to (mark);
       if (ret != control_simple)
@@ -765,8 +759,7 @@ control_command_execute (struct command_line *cmd)
 	    QUIT;
 	    if (!control_condition_true (condition))
 	      break;
-	    enum command_control_type body_ret
-	      = body_execute (cmd->bodies[0]);
+	    enum command_control_type body_ret = body_execute (cmd->bodies[0]);
 	    if (body_ret == control_invalid)
 	      {
 		ret = control_invalid;
@@ -799,8 +792,8 @@ control_command_execute (struct command_line *cmd)
       {
 	char *args = insert_args (cmd->text);
 	cleanup_push_xfree (args);
-	ret = (enum command_control_type)
-	  breakpoint_commands_from_control (args, cmd);
+	ret = (enum command_control_type) breakpoint_commands_from_control (
+	  args, cmd);
       }
       break;
 
@@ -917,8 +910,7 @@ define_command_run (char *comname, int from_tty)
     name.pop_back ();
 
   const char *cursor = name.c_str ();
-  struct cmd_list_element *c
-    = find_cmd_or_error (&cursor, *list, "", -1, 1);
+  struct cmd_list_element *c = find_cmd_or_error (&cursor, *list, "", -1, 1);
   if (c != nullptr && c != CMD_LIST_AMBIGUOUS
       && strcmp (c->name, name.c_str ()) == 0)
     {
@@ -935,7 +927,13 @@ define_command_run (char *comname, int from_tty)
     c = nullptr;
 
   /* A hook of another command?  */
-  enum { hook_none, hook_pre, hook_post } hook_type = hook_none;
+  enum
+  {
+    hook_none,
+    hook_pre,
+    hook_post
+  } hook_type
+    = hook_none;
   size_t hook_name_size = 0;
   if (name.compare (0, 5, "hook-") == 0)
     {
@@ -960,7 +958,8 @@ define_command_run (char *comname, int from_tty)
       if (hookc == nullptr)
 	{
 	  emit_warning ("Your new `%s' command does not hook any existing "
-			"command.", comname);
+			"command.",
+			comname);
 	  if (!ask_user ("Proceed? "))
 	    raise_error ("Not confirmed.");
 	}
@@ -970,8 +969,8 @@ define_command_run (char *comname, int from_tty)
   for (char *p = new_name; *p != '\0'; p++)
     *p = tolower ((unsigned char) *p);
 
-  std::string prompt = std::string ("Type commands for definition of \"")
-		       + comname + "\".";
+  std::string prompt
+    = std::string ("Type commands for definition of \"") + comname + "\".";
   struct command_line *cmds
     = command_lines_read (prompt.c_str (), from_tty, 1, nullptr, nullptr);
 
@@ -1017,13 +1016,12 @@ document_command_run (char *comname, int from_tty)
   const char *word = comname;
   struct cmd_list_element **list = resolve_define_target (&word);
   const char *cursor = word;
-  struct cmd_list_element *c
-    = find_cmd_or_error (&cursor, *list, "", 0, 1);
+  struct cmd_list_element *c = find_cmd_or_error (&cursor, *list, "", 0, 1);
   if (c->command_class != COMMAND_USER)
     raise_error ("Command \"%s\" is built-in.", comname);
 
-  std::string prompt = std::string ("Type documentation for \"") + comname
-		       + "\".";
+  std::string prompt
+    = std::string ("Type documentation for \"") + comname + "\".";
   struct command_line *doclines
     = command_lines_read (prompt.c_str (), from_tty, 0, nullptr, nullptr);
   struct cleanup *mark = cleanup_push_free_command_lines (&doclines);
@@ -1121,21 +1119,18 @@ print_command_block (struct ui_out *uiout, struct command_line *cmd,
 }
 
 void
-print_user_command_definitions (struct cmd_list_element *c,
-				const char *prefix, const char *name,
-				struct ui_file *stream)
+print_user_command_definitions (struct cmd_list_element *c, const char *prefix,
+				const char *name, struct ui_file *stream)
 {
   if (c->prefixlist != nullptr)
     {
       /* Aliases of a prefix share its list; each list is shown once.  */
-      const char *sub_prefix = c->prefix_name != nullptr ? c->prefix_name
-							 : "";
+      const char *sub_prefix = c->prefix_name != nullptr ? c->prefix_name : "";
       for (struct cmd_list_element *sub = *c->prefixlist; sub != nullptr;
 	   sub = sub->next)
 	if ((sub->command_class == COMMAND_USER || sub->prefixlist != nullptr)
 	    && sub->alias_target == nullptr)
-	  print_user_command_definitions (sub, sub_prefix, sub->name,
-					  stream);
+	  print_user_command_definitions (sub, sub_prefix, sub->name, stream);
       return;
     }
 

@@ -20,8 +20,9 @@ parse_boolean_word (const char *text)
   while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t'))
     length--;
 
-  auto matches = [&] (const char *keyword)
-    { return length <= strlen (keyword) && strncmp (text, keyword, length) == 0; };
+  auto matches = [&] (const char *keyword) {
+    return length <= strlen (keyword) && strncmp (text, keyword, length) == 0;
+  };
 
   if (matches ("on") || matches ("1") || matches ("yes") || matches ("enable"))
     return 1;
@@ -51,9 +52,10 @@ parse_auto_binary_operation (const char *arg)
       size_t length = strlen (arg);
       while (length > 0 && isspace ((unsigned char) arg[length - 1]))
 	length--;
-      auto matches = [&] (const char *keyword)
-	{ return length <= strlen (keyword)
-		 && strncmp (arg, keyword, length) == 0; };
+      auto matches = [&] (const char *keyword) {
+	return length <= strlen (keyword)
+	       && strncmp (arg, keyword, length) == 0;
+      };
       if (length > 0)
 	{
 	  if (matches ("on") || matches ("1") || matches ("yes")
@@ -122,8 +124,8 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 	    else
 	      value += ch;
 	  }
-	changed = replace_text_value ((char **) c->var,
-				      mem_strdup (value.c_str ()));
+	changed
+	  = replace_text_value ((char **) c->var, mem_strdup (value.c_str ()));
       }
       break;
     case var_string_noescape:
@@ -176,14 +178,13 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 	  val = UINT_MAX;
 	else
 	  {
-	    LONGEST v = parse_integer_argument
-	      (arg, c->var_type == var_uinteger
-		    ? "integer to set it to, or \"unlimited\"."
-		    : "integer to set it to.");
+	    LONGEST v = parse_integer_argument (
+	      arg, c->var_type == var_uinteger
+		     ? "integer to set it to, or \"unlimited\"."
+		     : "integer to set it to.");
 	    if (c->var_type == var_uinteger && v == 0)
 	      val = UINT_MAX;
-	    else if (v < 0
-		     || (c->var_type == var_uinteger && v >= UINT_MAX)
+	    else if (v < 0 || (c->var_type == var_uinteger && v >= UINT_MAX)
 		     || (c->var_type == var_zuinteger && v > UINT_MAX))
 	      raise_error ("integer %s out of range", plongest (v));
 	    else
@@ -201,10 +202,10 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 	  val = INT_MAX;
 	else
 	  {
-	    LONGEST v = parse_integer_argument
-	      (arg, c->var_type == var_integer
-		    ? "integer to set it to, or \"unlimited\"."
-		    : "integer to set it to.");
+	    LONGEST v = parse_integer_argument (
+	      arg, c->var_type == var_integer
+		     ? "integer to set it to, or \"unlimited\"."
+		     : "integer to set it to.");
 	    if (c->var_type == var_integer && v == 0)
 	      val = INT_MAX;
 	    else if (v < INT_MIN
@@ -225,8 +226,8 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 	  v = -1;
 	else
 	  {
-	    v = parse_integer_argument
-	      (arg, "integer to set it to, or \"unlimited\".");
+	    v = parse_integer_argument (
+	      arg, "integer to set it to, or \"unlimited\".");
 	    if (v > INT_MAX)
 	      raise_error ("integer %s out of range", plongest (v));
 	    else if (v < -1)
@@ -311,8 +312,8 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
     case var_filename:
     case var_optional_filename:
     case var_enum:
-      value = *(const char **) c->var != nullptr ? *(const char **) c->var
-						  : "";
+      value
+	= *(const char **) c->var != nullptr ? *(const char **) c->var : "";
       break;
     case var_boolean:
       value = *(int *) c->var ? "on" : "off";
@@ -383,8 +384,7 @@ do_show_command (char *, int from_tty, struct cmd_list_element *c)
       break;
     case var_uinteger:
     case var_zuinteger:
-      if (c->var_type == var_uinteger
-	  && *(unsigned int *) c->var == UINT_MAX)
+      if (c->var_type == var_uinteger && *(unsigned int *) c->var == UINT_MAX)
 	stream_puts ("unlimited", stb);
       else
 	{
@@ -430,8 +430,8 @@ show_value_default (struct ui_file *, int, struct cmd_list_element *c,
 {
   if (c == nullptr || value == nullptr || *value == '\0')
     return;
-  const char *doc = c->doc != nullptr && strlen (c->doc) >= 5 ? c->doc + 5
-							     : "";
+  const char *doc
+    = c->doc != nullptr && strlen (c->doc) >= 5 ? c->doc + 5 : "";
   print_doc_first_line (stdout_stream, doc);
   switch (c->var_type)
     {
@@ -461,7 +461,8 @@ print_show_list (struct cmd_list_element *list, int from_tty,
 	  struct cleanup *optionlist_mark
 	    = out_tuple_begin_scoped (current_uiout, "optionlist");
 	  const char *sub = c->prefix_name != nullptr
-			    ? strstr (c->prefix_name, "show ") : nullptr;
+			      ? strstr (c->prefix_name, "show ")
+			      : nullptr;
 	  const char *new_prefix = sub != nullptr ? sub + 5 : "";
 	  if (ui_out_is_mi_like_p (current_uiout))
 	    out_field_string (current_uiout, "prefix", new_prefix);

@@ -63,8 +63,7 @@ append_escaped (struct byte_buffer *buffer, const char *text)
 }
 
 void
-buffer_append_xml_format (struct byte_buffer *buffer, const char *format,
-			  ...)
+buffer_append_xml_format (struct byte_buffer *buffer, const char *format, ...)
 {
   va_list ap;
   va_start (ap, format);
@@ -106,17 +105,19 @@ buffer_append_xml_format (struct byte_buffer *buffer, const char *format,
 	  if (longs == 2)
 	    {
 	      long long v = va_arg (ap, long long);
-	      const char *fmt = *conv == 'd' ? "%lld"
+	      const char *fmt = *conv == 'd'   ? "%lld"
 				: *conv == 'u' ? "%llu"
-				: *conv == 'x' ? "%llx" : "%llo";
+				: *conv == 'x' ? "%llx"
+					       : "%llo";
 	      snprintf (text, sizeof text, fmt, v);
 	    }
 	  else
 	    {
 	      int v = va_arg (ap, int);
-	      const char *fmt = *conv == 'd' ? "%d"
+	      const char *fmt = *conv == 'd'   ? "%d"
 				: *conv == 'u' ? "%u"
-				: *conv == 'x' ? "%x" : "%o";
+				: *conv == 'x' ? "%x"
+					       : "%o";
 	      snprintf (text, sizeof text, fmt, v);
 	    }
 	  insert = text;

@@ -22,7 +22,7 @@ void buffer_free_contents (struct byte_buffer *buffer);
 char *buffer_take (struct byte_buffer *buffer);
 /* Append FORMAT with the text of each conversion (s, d, u, x, o, with l
    or ll) passed through xml_text_escape.  */
-void buffer_append_xml_format (struct byte_buffer *buffer,
-			       const char *format, ...);
+void buffer_append_xml_format (struct byte_buffer *buffer, const char *format,
+			       ...);
 
 #endif

@@ -143,8 +143,7 @@ parse_unsigned_long (const char *text, char **end, int base)
       negative = 1;
       s++;
     }
-  if ((base == 0 || base == 16) && s[0] == '0'
-      && (s[1] == 'x' || s[1] == 'X'))
+  if ((base == 0 || base == 16) && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
     {
       s += 2;
       base = 16;
@@ -326,11 +325,10 @@ path_substitute_component (char **list, const char *from, const char *to)
       char *p = strstr (s, from);
       if (p == nullptr)
 	break;
-      int starts = p == *list || p[-1] == '/' || p[-1] == '\\'
-		   || p[-1] == ';';
+      int starts = p == *list || p[-1] == '/' || p[-1] == '\\' || p[-1] == ';';
       char after = p[from_len];
-      int ends = after == '\0' || after == '/' || after == '\\'
-		 || after == ';';
+      int ends
+	= after == '\0' || after == '/' || after == '\\' || after == ';';
       if (starts && ends)
 	{
 	  size_t offset = p - *list;

@@ -38,10 +38,11 @@ void common_warning (const char *fmt, ...)
 					    const char *text);
 
 /* An assertion whose message names FUNCTION and the check TEXT.  */
-#define common_assert_named(expr, function, text)			\
-  ((void) ((expr) ? 0							\
-	   : (common_assertion_failure (__FILE__, __LINE__, (function),	\
-					(text)), 0)))
+#define common_assert_named(expr, function, text)                             \
+  ((void) ((expr) ? 0                                                         \
+		  : (common_assertion_failure (__FILE__, __LINE__,            \
+					       (function), (text)),           \
+		     0)))
 
 /* Allocation that never returns null (an exhausted heap aborts).  */
 void *common_xmalloc (size_t size);
@@ -70,8 +71,7 @@ int address_eq (const void *a, const void *b);
 
 /* Path texts, with both '/' and '\\' as separators and drive letters.  */
 char *path_dirname_copy (const char *path);
-void path_substitute_component (char **list, const char *from,
-				const char *to);
+void path_substitute_component (char **list, const char *from, const char *to);
 void path_strip_trailing_separator (char *path);
 int kez_filename_fnmatch (const char *pattern, const char *name, int flags);
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 /* Descriptors that stay inheritable.  */
-static VEC (int) *open_fds;
+static VEC (int) * open_fds;
 
 /* Set once the C library refused the "e" mode of fopen.  */
 static int fopen_e_ignored;
@@ -107,8 +107,8 @@ unmark_fd_no_cloexec (int fd)
 	VEC_unordered_remove (int, open_fds, ix);
 	return;
       }
-  common_internal_error (__FILE__, __LINE__, "%s: %s",
-			 "unmark_fd_no_cloexec", "fd not found in open_fds");
+  common_internal_error (__FILE__, __LINE__, "%s: %s", "unmark_fd_no_cloexec",
+			 "fd not found in open_fds");
 }
 
 unsigned

@@ -33,15 +33,33 @@ printf_format_parse (const char **cursor)
       c = *p++;
       switch (c)
 	{
-	case '\\': *f++ = '\\'; break;
-	case 'a': *f++ = '\a'; break;
-	case 'b': *f++ = '\b'; break;
-	case 'f': *f++ = '\f'; break;
-	case 'n': *f++ = '\n'; break;
-	case 'r': *f++ = '\r'; break;
-	case 't': *f++ = '\t'; break;
-	case 'v': *f++ = '\v'; break;
-	case '"': *f++ = '"'; break;
+	case '\\':
+	  *f++ = '\\';
+	  break;
+	case 'a':
+	  *f++ = '\a';
+	  break;
+	case 'b':
+	  *f++ = '\b';
+	  break;
+	case 'f':
+	  *f++ = '\f';
+	  break;
+	case 'n':
+	  *f++ = '\n';
+	  break;
+	case 'r':
+	  *f++ = '\r';
+	  break;
+	case 't':
+	  *f++ = '\t';
+	  break;
+	case 'v':
+	  *f++ = '\v';
+	  break;
+	case '"':
+	  *f++ = '"';
+	  break;
 	default:
 	  free (processed);
 	  common_error ("Unrecognized escape character \\%c in format string.",
@@ -52,20 +70,19 @@ printf_format_parse (const char **cursor)
   *cursor = p;
 
   size_t length = f - processed;
-  struct format_piece *pieces = (struct format_piece *)
-    common_xzalloc ((length + 2) * sizeof (struct format_piece));
+  struct format_piece *pieces = (struct format_piece *) common_xzalloc (
+    (length + 2) * sizeof (struct format_piece));
   char *block = (char *) common_xmalloc (2 * length + 1000);
   char *current = block;
   int count = 0;
 
   /* On an error the pieces made so far go with the block.  */
-  auto fail = [&] (const char *fmt, int c) -> void
-    {
-      free (block);
-      free (pieces);
-      free (processed);
-      common_error (fmt, c);
-    };
+  auto fail = [&] (const char *fmt, int c) -> void {
+    free (block);
+    free (pieces);
+    free (processed);
+    common_error (fmt, c);
+  };
 
   const char *prev = processed;
   f = processed;
@@ -167,8 +184,9 @@ printf_format_parse (const char **cursor)
 	  /* Fall through.  */
 	case 'd':
 	case 'i':
-	  argclass = lcount == 0 ? int_arg : lcount == 1 ? long_arg
-							   : long_long_arg;
+	  argclass = lcount == 0   ? int_arg
+		     : lcount == 1 ? long_arg
+				   : long_long_arg;
 	  if (seen_big_l)
 	    bad = 1;
 	  break;
@@ -276,8 +294,7 @@ skip_spaces (const char *s)
 }
 
 struct format_piece *
-printf_format_parse_to_arguments (const char **cursor,
-				  const char **format_end)
+printf_format_parse_to_arguments (const char **cursor, const char **format_end)
 {
   struct format_piece *pieces = printf_format_parse (cursor);
   const char *s = *cursor;

@@ -34,8 +34,9 @@ struct format_piece *printf_format_parse (const char **cursor);
    the pieces, sets *FORMAT_END at the closing quote and leaves *CURSOR at
    the first argument (or the end).  An unterminated format or junk after
    it is an error, which releases the pieces first.  */
-struct format_piece *printf_format_parse_to_arguments
-  (const char **cursor, const char **format_end);
+struct format_piece *
+printf_format_parse_to_arguments (const char **cursor,
+				  const char **format_end);
 /* Release the pieces and their text block.  */
 void owned_pointer_free (struct format_piece *pieces);
 /* Cleanup action: release the pieces held by *(struct format_piece **)

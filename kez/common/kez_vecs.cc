@@ -2,7 +2,7 @@
 #include "kez_vecs.h"
 
 static void
-split_append (VEC (char_ptr) **vecp, const char *text, char delimiter)
+split_append (VEC (char_ptr) * *vecp, const char *text, char delimiter)
 {
   for (;;)
     {
@@ -18,28 +18,26 @@ split_append (VEC (char_ptr) **vecp, const char *text, char delimiter)
     }
 }
 
-VEC (char_ptr) *
-string_split_by_char (const char *text, char delimiter)
+VEC (char_ptr) * string_split_by_char (const char *text, char delimiter)
 {
   VEC (char_ptr) *result = nullptr;
   split_append (&result, text, delimiter);
   return result;
 }
 
-VEC (char_ptr) *
-path_list_split (const char *text)
+VEC (char_ptr) * path_list_split (const char *text)
 {
   return string_split_by_char (text, ';');
 }
 
 void
-path_list_split_append (VEC (char_ptr) **vecp, const char *text)
+path_list_split_append (VEC (char_ptr) * *vecp, const char *text)
 {
   split_append (vecp, text, ';');
 }
 
 void
-char_ptr_vector_free (VEC (char_ptr) *vec)
+char_ptr_vector_free (VEC (char_ptr) * vec)
 {
   char_ptr s;
   for (unsigned ix = 0; VEC_iterate (char_ptr, vec, ix, s); ix++)

@@ -14,11 +14,11 @@ DEF_VEC_I (int);
 
 /* A new vector of new strings: TEXT cut at every DELIMITER (empty pieces
    included).  */
-VEC (char_ptr) *string_split_by_char (const char *text, char delimiter);
+VEC (char_ptr) * string_split_by_char (const char *text, char delimiter);
 /* A directory list cut at ';'.  */
-VEC (char_ptr) *path_list_split (const char *text);
-void path_list_split_append (VEC (char_ptr) **vecp, const char *text);
+VEC (char_ptr) * path_list_split (const char *text);
+void path_list_split_append (VEC (char_ptr) * *vecp, const char *text);
 /* Free the strings and the vector.  */
-void char_ptr_vector_free (VEC (char_ptr) *vec);
+void char_ptr_vector_free (VEC (char_ptr) * vec);
 
 #endif

@@ -90,7 +90,8 @@ hex_string_custom (uint64_t value, int width)
   if (len > width)
     width = len;
   if (width + 2 >= CELLSIZE)
-    common_internal_error (__FILE__, __LINE__, "hex_string_custom: "
+    common_internal_error (__FILE__, __LINE__,
+			   "hex_string_custom: "
 			   "insufficient space to store result");
   int pad = width - len;
   cell[0] = '0';
@@ -119,9 +120,9 @@ const char *
 hex_pointer_text (const void *pointer)
 {
   char *cell = number_cell_next ();
-  snprintf (cell, CELLSIZE, "0x%s",
-	    hex_digits_text ((uint64_t) (uintptr_t) pointer,
-			     (int) sizeof (pointer)));
+  snprintf (
+    cell, CELLSIZE, "0x%s",
+    hex_digits_text ((uint64_t) (uintptr_t) pointer, (int) sizeof (pointer)));
   return cell;
 }
 
@@ -163,7 +164,7 @@ decimal_text (const char *sign, uint64_t value, int width)
 static const char *
 octal_text (uint64_t value, int width)
 {
-  const unsigned long group = 010000000000;	/* 2^30 */
+  const unsigned long group = 010000000000; /* 2^30 */
   unsigned long groups[3];
   int n = 0;
   do
@@ -208,8 +209,8 @@ integer_text_in_radix (int64_t value, int radix, int is_signed, int width,
     {
     case 16:
       {
-	const char *text = width == 0 ? hex_text (v)
-				      : hex_string_custom (v, width);
+	const char *text
+	  = width == 0 ? hex_text (v) : hex_string_custom (v, width);
 	return c_format ? text : text + 2;
       }
     case 10:

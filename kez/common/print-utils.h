@@ -38,9 +38,25 @@ const char *format_target_address (struct kezarch *arch, uint64_t address);
 const char *address_hex_fixed_width (struct kezarch *arch, uint64_t address);
 
 /* Older names of the same texts.  */
-static inline const char *plongest (int64_t value) { return signed_text (value); }
-static inline const char *pulongest (uint64_t value) { return unsigned_text (value); }
-static inline const char *phex_nz (uint64_t value, int size) { return hex_digits_text (value, size); }
-static inline const char *hex_string (int64_t value) { return hex_text ((uint64_t) value); }
+static inline const char *
+plongest (int64_t value)
+{
+  return signed_text (value);
+}
+static inline const char *
+pulongest (uint64_t value)
+{
+  return unsigned_text (value);
+}
+static inline const char *
+phex_nz (uint64_t value, int size)
+{
+  return hex_digits_text (value, size);
+}
+static inline const char *
+hex_string (int64_t value)
+{
+  return hex_text ((uint64_t) value);
+}
 
 #endif

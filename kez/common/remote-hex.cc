@@ -81,8 +81,8 @@ bytes_to_hex (const kez_byte_t *bytes, char *hex, int count)
 }
 
 int
-binary_escape (const kez_byte_t *input, int input_length,
-	       kez_byte_t *output, int *consumed, int output_limit)
+binary_escape (const kez_byte_t *input, int input_length, kez_byte_t *output,
+	       int *consumed, int output_limit)
 {
   int in = 0, out = 0;
   for (; in < input_length; in++)
@@ -107,8 +107,8 @@ binary_escape (const kez_byte_t *input, int input_length,
 }
 
 int
-binary_unescape (const kez_byte_t *input, int input_length,
-		 kez_byte_t *output, int output_limit)
+binary_unescape (const kez_byte_t *input, int input_length, kez_byte_t *output,
+		 int output_limit)
 {
   int out = 0;
   int escaped = 0;
@@ -159,8 +159,8 @@ hex_to_text (const char *hex, size_t count, std::string *out)
   size_t i = 0;
   while (i + 2 <= count && is_hex_digit (hex[i]) && is_hex_digit (hex[i + 1]))
     {
-      out->push_back ((char) (hex_digit_value (hex[i]) * 16
-			      + hex_digit_value (hex[i + 1])));
+      out->push_back (
+	(char) (hex_digit_value (hex[i]) * 16 + hex_digit_value (hex[i + 1])));
       i += 2;
     }
   return i;

@@ -12,10 +12,8 @@ struct signal_row
   const char *description;
 };
 
-static const struct signal_row signal_table[] =
-{
-#define SET(symbol, number, name, description) \
-  { #symbol, name, description },
+static const struct signal_row signal_table[] = {
+#define SET(symbol, number, name, description) { #symbol, name, description },
 #include "signals.def"
 #undef SET
 };
@@ -67,8 +65,7 @@ static const struct
 {
   int kez;
   int host;
-} host_signals[] =
-{
+} host_signals[] = {
   { KEZ_SIGNAL_0, 0 },
   { KEZ_SIGNAL_HUP, SIGHUP },
   { KEZ_SIGNAL_INT, SIGINT },
@@ -107,7 +104,11 @@ static const struct
 /* The kernel's real-time signals, 32 to 64 (the C library reserves the
    first few for itself, but they are still signals a program can
    receive).  */
-enum { HOST_REALTIME_LOW = 32, HOST_REALTIME_HIGH = 64 };
+enum
+{
+  HOST_REALTIME_LOW = 32,
+  HOST_REALTIME_HIGH = 64
+};
 
 static int
 realtime_row (int n)

@@ -17,9 +17,21 @@ thread_id_from_pid (int pid)
   return thread_id_make (pid, 0, 0);
 }
 
-int thread_id_pid (struct ptid ptid) { return ptid.pid; }
-int thread_id_lwp (struct ptid ptid) { return ptid.lwp; }
-int thread_id_tid (struct ptid ptid) { return ptid.tid; }
+int
+thread_id_pid (struct ptid ptid)
+{
+  return ptid.pid;
+}
+int
+thread_id_lwp (struct ptid ptid)
+{
+  return ptid.lwp;
+}
+int
+thread_id_tid (struct ptid ptid)
+{
+  return ptid.tid;
+}
 
 int
 thread_id_equal (struct ptid a, struct ptid b)

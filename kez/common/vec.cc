@@ -39,7 +39,7 @@ vec_reserve_space (void *vec, int reserve, size_t header_size,
       return nullptr;
     }
   pfx = (struct vec_prefix *) common_xrealloc (vec, header_size
-					       + element_size * alloc);
+						      + element_size * alloc);
   pfx->alloc = alloc;
   if (vec == nullptr)
     pfx->num = 0;

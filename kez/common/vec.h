@@ -33,7 +33,7 @@ void *vec_reserve_space (void *vec, int reserve, size_t header_size,
 			 size_t element_size);
 void *vec_reserve_pointers (void *vec, int reserve);
 
-#define VEC_ASSERT(expr, kind, op)					\
+#define VEC_ASSERT(expr, kind, op)                                            \
   common_assert_named (expr, "VEC_" #kind "_" #op, #op)
 
 #define VEC(T) VEC_##T
@@ -41,125 +41,121 @@ void *vec_reserve_pointers (void *vec, int reserve);
 /* The operations of one element type; a file uses only some of them.  */
 #define VEC_OP static inline __attribute__ ((unused))
 
-#define DEF_VEC_KIND(T)							\
-  struct VEC_##T							\
-  {									\
-    struct vec_prefix prefix;						\
-    T vec[1];								\
-  };									\
-									\
-  VEC_OP T *VEC_##T##_elements (const struct VEC_##T *v)		\
-  {									\
-    return (T *) ((char *) v + VEC_HEADER_SIZE);				\
-  }									\
-									\
-  VEC_OP unsigned VEC_##T##_length (const struct VEC_##T *v)	\
-  {									\
-    return v != nullptr ? v->prefix.num : 0;				\
-  }									\
-									\
-  VEC_OP int VEC_##T##_empty (const struct VEC_##T *v)		\
-  {									\
-    return VEC_##T##_length (v) == 0;					\
-  }									\
-									\
-  VEC_OP T *VEC_##T##_address (struct VEC_##T *v)		\
-  {									\
-    return v != nullptr ? VEC_##T##_elements (v) : nullptr;		\
-  }									\
-									\
-  VEC_OP T VEC_##T##_last (const struct VEC_##T *v)		\
-  {									\
-    VEC_ASSERT (v != nullptr && v->prefix.num != 0, T, last);		\
-    return VEC_##T##_elements (v)[v->prefix.num - 1];			\
-  }									\
-									\
-  VEC_OP T VEC_##T##_index (const struct VEC_##T *v, unsigned ix)	\
-  {									\
-    VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, index);		\
-    return VEC_##T##_elements (v)[ix];					\
-  }									\
-									\
-  VEC_OP int VEC_##T##_iterate (const struct VEC_##T *v,		\
-				       unsigned ix, T *out)		\
-  {									\
-    if (v != nullptr && ix < v->prefix.num)				\
-      {									\
-	*out = VEC_##T##_elements (v)[ix];				\
-	return 1;							\
-      }									\
-    return 0;								\
-  }									\
-									\
-  VEC_OP int VEC_##T##_space (const struct VEC_##T *v, int n)	\
-  {									\
-    return v != nullptr ? v->prefix.alloc - v->prefix.num >= (unsigned) n \
-			: n == 0;					\
-  }									\
-									\
-  VEC_OP int VEC_##T##_reserve (struct VEC_##T **vp, int n)	\
-  {									\
-    int extend = !VEC_##T##_space (*vp, n < 0 ? -n : n);		\
-    if (extend)								\
-      *vp = (struct VEC_##T *) vec_reserve_space (*vp, n,		\
-						  VEC_HEADER_SIZE,	\
-						  sizeof (T));		\
-    return extend;							\
-  }									\
-									\
-  VEC_OP T *VEC_##T##_quick_push (struct VEC_##T *v, T obj)	\
-  {									\
-    VEC_ASSERT (v != nullptr && v->prefix.num < v->prefix.alloc, T,	\
-		quick_push);						\
-    T *slot = &VEC_##T##_elements (v)[v->prefix.num++];			\
-    *slot = obj;							\
-    return slot;							\
-  }									\
-									\
-  VEC_OP T *VEC_##T##_safe_push (struct VEC_##T **vp, T obj)	\
-  {									\
-    VEC_##T##_reserve (vp, 1);						\
-    return VEC_##T##_quick_push (*vp, obj);				\
-  }									\
-									\
-  VEC_OP T VEC_##T##_pop (struct VEC_##T *v)			\
-  {									\
-    VEC_ASSERT (v != nullptr && v->prefix.num != 0, T, pop);		\
-    return VEC_##T##_elements (v)[--v->prefix.num];			\
-  }									\
-									\
-  VEC_OP void VEC_##T##_truncate (struct VEC_##T *v, unsigned n)	\
-  {									\
-    VEC_ASSERT (v != nullptr ? v->prefix.num >= n : n == 0, T, truncate); \
-    if (v != nullptr)							\
-      v->prefix.num = n;						\
-  }									\
-									\
-  VEC_OP void VEC_##T##_free (struct VEC_##T **vp)		\
-  {									\
-    free (*vp);								\
-    *vp = nullptr;							\
-  }									\
-									\
-  VEC_OP T VEC_##T##_ordered_remove (struct VEC_##T *v,		\
-					    unsigned ix)		\
-  {									\
-    VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, remove);		\
-    T *e = VEC_##T##_elements (v);					\
-    T obj = e[ix];							\
-    memmove (&e[ix], &e[ix + 1], (v->prefix.num - ix - 1) * sizeof (T));	\
-    v->prefix.num--;							\
-    return obj;								\
-  }									\
-									\
-  VEC_OP T VEC_##T##_unordered_remove (struct VEC_##T *v,	\
-					      unsigned ix)		\
-  {									\
-    VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, remove);		\
-    T *e = VEC_##T##_elements (v);					\
-    T obj = e[ix];							\
-    e[ix] = e[--v->prefix.num];						\
-    return obj;								\
+#define DEF_VEC_KIND(T)                                                       \
+  struct VEC_##T                                                              \
+  {                                                                           \
+    struct vec_prefix prefix;                                                 \
+    T vec[1];                                                                 \
+  };                                                                          \
+                                                                              \
+  VEC_OP T *VEC_##T##_elements (const struct VEC_##T *v)                      \
+  {                                                                           \
+    return (T *) ((char *) v + VEC_HEADER_SIZE);                              \
+  }                                                                           \
+                                                                              \
+  VEC_OP unsigned VEC_##T##_length (const struct VEC_##T *v)                  \
+  {                                                                           \
+    return v != nullptr ? v->prefix.num : 0;                                  \
+  }                                                                           \
+                                                                              \
+  VEC_OP int VEC_##T##_empty (const struct VEC_##T *v)                        \
+  {                                                                           \
+    return VEC_##T##_length (v) == 0;                                         \
+  }                                                                           \
+                                                                              \
+  VEC_OP T *VEC_##T##_address (struct VEC_##T *v)                             \
+  {                                                                           \
+    return v != nullptr ? VEC_##T##_elements (v) : nullptr;                   \
+  }                                                                           \
+                                                                              \
+  VEC_OP T VEC_##T##_last (const struct VEC_##T *v)                           \
+  {                                                                           \
+    VEC_ASSERT (v != nullptr && v->prefix.num != 0, T, last);                 \
+    return VEC_##T##_elements (v)[v->prefix.num - 1];                         \
+  }                                                                           \
+                                                                              \
+  VEC_OP T VEC_##T##_index (const struct VEC_##T *v, unsigned ix)             \
+  {                                                                           \
+    VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, index);                \
+    return VEC_##T##_elements (v)[ix];                                        \
+  }                                                                           \
+                                                                              \
+  VEC_OP int VEC_##T##_iterate (const struct VEC_##T *v, unsigned ix, T *out) \
+  {                                                                           \
+    if (v != nullptr && ix < v->prefix.num)                                   \
+      {                                                                       \
+	*out = VEC_##T##_elements (v)[ix];                                    \
+	return 1;                                                             \
+      }                                                                       \
+    return 0;                                                                 \
+  }                                                                           \
+                                                                              \
+  VEC_OP int VEC_##T##_space (const struct VEC_##T *v, int n)                 \
+  {                                                                           \
+    return v != nullptr ? v->prefix.alloc - v->prefix.num >= (unsigned) n     \
+			: n == 0;                                             \
+  }                                                                           \
+                                                                              \
+  VEC_OP int VEC_##T##_reserve (struct VEC_##T **vp, int n)                   \
+  {                                                                           \
+    int extend = !VEC_##T##_space (*vp, n < 0 ? -n : n);                      \
+    if (extend)                                                               \
+      *vp = (struct VEC_##T *) vec_reserve_space (*vp, n, VEC_HEADER_SIZE,    \
+						  sizeof (T));                \
+    return extend;                                                            \
+  }                                                                           \
+                                                                              \
+  VEC_OP T *VEC_##T##_quick_push (struct VEC_##T *v, T obj)                   \
+  {                                                                           \
+    VEC_ASSERT (v != nullptr && v->prefix.num < v->prefix.alloc, T,           \
+		quick_push);                                                  \
+    T *slot = &VEC_##T##_elements (v)[v->prefix.num++];                       \
+    *slot = obj;                                                              \
+    return slot;                                                              \
+  }                                                                           \
+                                                                              \
+  VEC_OP T *VEC_##T##_safe_push (struct VEC_##T **vp, T obj)                  \
+  {                                                                           \
+    VEC_##T##_reserve (vp, 1);                                                \
+    return VEC_##T##_quick_push (*vp, obj);                                   \
+  }                                                                           \
+                                                                              \
+  VEC_OP T VEC_##T##_pop (struct VEC_##T *v)                                  \
+  {                                                                           \
+    VEC_ASSERT (v != nullptr && v->prefix.num != 0, T, pop);                  \
+    return VEC_##T##_elements (v)[--v->prefix.num];                           \
+  }                                                                           \
+                                                                              \
+  VEC_OP void VEC_##T##_truncate (struct VEC_##T *v, unsigned n)              \
+  {                                                                           \
+    VEC_ASSERT (v != nullptr ? v->prefix.num >= n : n == 0, T, truncate);     \
+    if (v != nullptr)                                                         \
+      v->prefix.num = n;                                                      \
+  }                                                                           \
+                                                                              \
+  VEC_OP void VEC_##T##_free (struct VEC_##T **vp)                            \
+  {                                                                           \
+    free (*vp);                                                               \
+    *vp = nullptr;                                                            \
+  }                                                                           \
+                                                                              \
+  VEC_OP T VEC_##T##_ordered_remove (struct VEC_##T *v, unsigned ix)          \
+  {                                                                           \
+    VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, remove);               \
+    T *e = VEC_##T##_elements (v);                                            \
+    T obj = e[ix];                                                            \
+    memmove (&e[ix], &e[ix + 1], (v->prefix.num - ix - 1) * sizeof (T));      \
+    v->prefix.num--;                                                          \
+    return obj;                                                               \
+  }                                                                           \
+                                                                              \
+  VEC_OP T VEC_##T##_unordered_remove (struct VEC_##T *v, unsigned ix)        \
+  {                                                                           \
+    VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, remove);               \
+    T *e = VEC_##T##_elements (v);                                            \
+    T obj = e[ix];                                                            \
+    e[ix] = e[--v->prefix.num];                                               \
+    return obj;                                                               \
   }
 
 #define DEF_VEC_P(T) DEF_VEC_KIND (T)

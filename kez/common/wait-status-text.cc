@@ -8,10 +8,10 @@
 char *
 waitstatus_text (const struct target_waitstatus *ws)
 {
-  static const char *const kind_texts[] =
-  {
-    "loaded", "forked", "vforked", "execd", "vfork-done", "entered syscall",
-    "exited syscall", "spurious", "ignore", "no-history", "no-resumed",
+  static const char *const kind_texts[] = {
+    "loaded",	  "forked",	     "vforked",	       "execd",
+    "vfork-done", "entered syscall", "exited syscall", "spurious",
+    "ignore",	  "no-history",	     "no-resumed",
   };
   char text[256];
   const char *prefix = "status->kind = ";

@@ -11,12 +11,24 @@ xml_text_escape (const char *text)
   for (const char *p = text; *p != '\0'; p++)
     switch (*p)
       {
-      case '\'': n += 6; break;
-      case '"': n += 6; break;
-      case '&': n += 5; break;
-      case '<': n += 4; break;
-      case '>': n += 4; break;
-      default: n += 1; break;
+      case '\'':
+	n += 6;
+	break;
+      case '"':
+	n += 6;
+	break;
+      case '&':
+	n += 5;
+	break;
+      case '<':
+	n += 4;
+	break;
+      case '>':
+	n += 4;
+	break;
+      default:
+	n += 1;
+	break;
       }
   char *result = (char *) common_xmalloc (n + 1);
   char *out = result;
@@ -25,12 +37,23 @@ xml_text_escape (const char *text)
       const char *entity = nullptr;
       switch (*p)
 	{
-	case '\'': entity = "&apos;"; break;
-	case '"': entity = "&quot;"; break;
-	case '&': entity = "&amp;"; break;
-	case '<': entity = "&lt;"; break;
-	case '>': entity = "&gt;"; break;
-	default: break;
+	case '\'':
+	  entity = "&apos;";
+	  break;
+	case '"':
+	  entity = "&quot;";
+	  break;
+	case '&':
+	  entity = "&amp;";
+	  break;
+	case '<':
+	  entity = "&lt;";
+	  break;
+	case '>':
+	  entity = "&gt;";
+	  break;
+	default:
+	  break;
 	}
       if (entity != nullptr)
 	{

@@ -84,15 +84,33 @@ mi_dprintf_text (char **argv, int argc)
       unsigned char c = (unsigned char) *p;
       switch (c)
 	{
-	case '\a': text += "\\a"; break;
-	case '\b': text += "\\b"; break;
-	case '\t': text += "\\t"; break;
-	case '\n': text += "\\n"; break;
-	case '\v': text += "\\v"; break;
-	case '\f': text += "\\f"; break;
-	case '\r': text += "\\r"; break;
-	case '"': text += "\\\""; break;
-	case '\\': text += "\\\\"; break;
+	case '\a':
+	  text += "\\a";
+	  break;
+	case '\b':
+	  text += "\\b";
+	  break;
+	case '\t':
+	  text += "\\t";
+	  break;
+	case '\n':
+	  text += "\\n";
+	  break;
+	case '\v':
+	  text += "\\v";
+	  break;
+	case '\f':
+	  text += "\\f";
+	  break;
+	case '\r':
+	  text += "\\r";
+	  break;
+	case '"':
+	  text += "\\\"";
+	  break;
+	case '\\':
+	  text += "\\\\";
+	  break;
 	default:
 	  if (isprint (c))
 	    text += (char) c;
@@ -112,12 +130,22 @@ mi_dprintf_text (char **argv, int argc)
 static void
 mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
 {
-  enum { HARDWARE, TEMP, CONDITION, IGNORE_COUNT, THREAD, PENDING,
-	 DISABLE, TRACEPOINT };
-  static const struct mi_option opts[] =
-    { { "h", HARDWARE, 0 }, { "t", TEMP, 0 }, { "c", CONDITION, 1 },
-      { "i", IGNORE_COUNT, 1 }, { "p", THREAD, 1 }, { "f", PENDING, 0 },
-      { "d", DISABLE, 0 }, { "a", TRACEPOINT, 0 }, { nullptr, 0, 0 } };
+  enum
+  {
+    HARDWARE,
+    TEMP,
+    CONDITION,
+    IGNORE_COUNT,
+    THREAD,
+    PENDING,
+    DISABLE,
+    TRACEPOINT
+  };
+  static const struct mi_option opts[] = {
+    { "h", HARDWARE, 0 },     { "t", TEMP, 0 },	      { "c", CONDITION, 1 },
+    { "i", IGNORE_COUNT, 1 }, { "p", THREAD, 1 },     { "f", PENDING, 0 },
+    { "d", DISABLE, 0 },      { "a", TRACEPOINT, 0 }, { nullptr, 0, 0 }
+  };
   int index = 0;
   char *arg;
   bool hardware = false, temp = false, pending = false, disabled = false;
@@ -131,14 +159,30 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
 	break;
       switch (opt)
 	{
-	case HARDWARE: hardware = true; break;
-	case TEMP: temp = true; break;
-	case CONDITION: condition = arg; break;
-	case IGNORE_COUNT: ignore_count = atol (arg); break;
-	case THREAD: thread = atol (arg); break;
-	case PENDING: pending = true; break;
-	case DISABLE: disabled = true; break;
-	case TRACEPOINT: tracepoint = true; break;
+	case HARDWARE:
+	  hardware = true;
+	  break;
+	case TEMP:
+	  temp = true;
+	  break;
+	case CONDITION:
+	  condition = arg;
+	  break;
+	case IGNORE_COUNT:
+	  ignore_count = atol (arg);
+	  break;
+	case THREAD:
+	  thread = atol (arg);
+	  break;
+	case PENDING:
+	  pending = true;
+	  break;
+	case DISABLE:
+	  disabled = true;
+	  break;
+	case TRACEPOINT:
+	  tracepoint = true;
+	  break;
 	}
     }
   if (index >= argc)
@@ -215,14 +259,14 @@ mi_cmd_dprintf_insert (const char *, char **argv, int argc)
 void
 mi_cmd_break_watch (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "r", 1, 0 }, { "a", 2, 0 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[]
+    = { { "r", 1, 0 }, { "a", 2, 0 }, { nullptr, 0, 0 } };
   int index = 0, kind = 0;
   char *arg;
   for (;;)
     {
-      int opt = mi_getopt_strict ("-break-watch", argc, argv, opts, &index,
-				  &arg);
+      int opt
+	= mi_getopt_strict ("-break-watch", argc, argv, opts, &index, &arg);
       if (opt < 0)
 	break;
       kind = opt;
@@ -267,8 +311,7 @@ mi_cmd_break_commands (const char *command, char **argv, int argc)
   mi_break_commands_argv = argv + 1;
   mi_break_commands_left = argc - 1;
   struct command_line *lines
-    = command_lines_read_from (mi_break_commands_reader, 1, nullptr,
-			       nullptr);
+    = command_lines_read_from (mi_break_commands_reader, 1, nullptr, nullptr);
   struct breakpoint *b = breakpoint_find_by_number ((int) num);
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL,
@@ -306,8 +349,8 @@ mi_cmd_break_passcount (const char *, char **argv, int argc)
 static void
 mi_catch_library (const char *command, bool load, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "t", 0, 0 }, { "d", 1, 0 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[]
+    = { { "t", 0, 0 }, { "d", 1, 0 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   bool temp = false, disabled = false;
@@ -348,13 +391,20 @@ mi_cmd_catch_unload (const char *, char **argv, int argc)
 static void
 mi_catch_ada (const char *command, bool exception, char **argv, int argc)
 {
-  enum { COND, DISABLED, NAME, TEMP, UNHANDLED };
-  static const struct mi_option assert_opts[] =
-    { { "c", COND, 1 }, { "d", DISABLED, 0 }, { "t", TEMP, 0 },
-      { nullptr, 0, 0 } };
-  static const struct mi_option exception_opts[] =
-    { { "c", COND, 1 }, { "d", DISABLED, 0 }, { "e", NAME, 1 },
-      { "t", TEMP, 0 }, { "u", UNHANDLED, 0 }, { nullptr, 0, 0 } };
+  enum
+  {
+    COND,
+    DISABLED,
+    NAME,
+    TEMP,
+    UNHANDLED
+  };
+  static const struct mi_option assert_opts[] = {
+    { "c", COND, 1 }, { "d", DISABLED, 0 }, { "t", TEMP, 0 }, { nullptr, 0, 0 }
+  };
+  static const struct mi_option exception_opts[]
+    = { { "c", COND, 1 }, { "d", DISABLED, 0 },	 { "e", NAME, 1 },
+	{ "t", TEMP, 0 }, { "u", UNHANDLED, 0 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   bool unhandled = false, temp = false, disabled = false;
@@ -370,11 +420,22 @@ mi_catch_ada (const char *command, bool exception, char **argv, int argc)
 	break;
       switch (opt)
 	{
-	case COND: condition = arg; have_condition = true; break;
-	case DISABLED: disabled = true; break;
-	case NAME: name = arg; break;
-	case TEMP: temp = true; break;
-	case UNHANDLED: unhandled = true; break;
+	case COND:
+	  condition = arg;
+	  have_condition = true;
+	  break;
+	case DISABLED:
+	  disabled = true;
+	  break;
+	case NAME:
+	  name = arg;
+	  break;
+	case TEMP:
+	  temp = true;
+	  break;
+	case UNHANDLED:
+	  unhandled = true;
+	  break;
 	}
     }
   if (index < argc)
@@ -385,10 +446,9 @@ mi_catch_ada (const char *command, bool exception, char **argv, int argc)
   int kind = !exception ? 2 : unhandled ? 1 : 0;
   int before_prev, before_count;
   breakpoint_counts (&before_prev, &before_count);
-  ada_catchpoint_create (current_arch (), kind,
-			 name != nullptr ? name : "",
-			 have_condition ? condition.c_str () : nullptr,
-			 temp, !disabled, 0);
+  ada_catchpoint_create (current_arch (), kind, name != nullptr ? name : "",
+			 have_condition ? condition.c_str () : nullptr, temp,
+			 !disabled, 0);
   mi_report_new_breakpoint (before_count, false);
 }
 

@@ -56,7 +56,8 @@ mi_cmd_env_pwd (const char *, char **, int argc)
   char buf[1024];
   if (getcwd (buf, sizeof buf) == nullptr)
     raise_error ("-environment-pwd: error finding name of working "
-		 "directory: %s", strerror (errno));
+		 "directory: %s",
+		 strerror (errno));
   out_field_string (current_uiout, "cwd", buf);
 }
 
@@ -71,8 +72,7 @@ mi_cmd_env_cd (const char *, char **argv, int argc)
 static bool
 mi_reset_option (const char *command, char ***argv, int *argc)
 {
-  static const struct mi_option opts[] = { { "r", 0, 0 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[] = { { "r", 0, 0 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   bool reset = false;
@@ -197,8 +197,8 @@ mi_cmd_symbol_list_lines (const char *, char **argv, int argc)
   if (s == nullptr)
     raise_error ("-symbol-list-lines: Unknown source file name.");
   struct ui_out *uiout = current_uiout;
-  struct kezarch *arch = s->objfile != nullptr
-			 ? objfile_arch (s->objfile) : current_arch ();
+  struct kezarch *arch
+    = s->objfile != nullptr ? objfile_arch (s->objfile) : current_arch ();
   struct cleanup *list = out_list_begin_scoped (uiout, "lines");
   if (s->linetable != nullptr)
     for (int i = 0; i < s->linetable->nitems; i++)
@@ -217,13 +217,13 @@ mi_cmd_info_ada_exceptions (const char *, char **argv, int argc)
   if (argc > 1)
     raise_error ("Usage: -info-ada-exceptions [REGEXP]");
   struct ui_out *uiout = current_uiout;
-  struct cleanup *table = out_table_begin_scoped (uiout, 2, 0,
-						  "ada-exceptions");
+  struct cleanup *table
+    = out_table_begin_scoped (uiout, 2, 0, "ada-exceptions");
   out_table_header (uiout, 1, OUT_ALIGN_LEFT, "name", "Name");
   out_table_header (uiout, 1, OUT_ALIGN_LEFT, "address", "Address");
   out_table_body (uiout);
-  for (const ada_exc_info &info
-       : ada_exception_names_collect (argc == 1 ? argv[0] : nullptr))
+  for (const ada_exc_info &info :
+       ada_exception_names_collect (argc == 1 ? argv[0] : nullptr))
     {
       struct cleanup *row = out_tuple_begin_scoped (uiout, nullptr);
       out_field_string (uiout, "name", info.name);
@@ -283,8 +283,8 @@ mi_cmd_trace_save (const char *, char **argv, int argc)
 {
   int target_saves = 0, ctf = 0;
   int i = 0;
-  while (i < argc && (strcmp (argv[i], "-r") == 0
-		      || strcmp (argv[i], "-ctf") == 0))
+  while (i < argc
+	 && (strcmp (argv[i], "-r") == 0 || strcmp (argv[i], "-ctf") == 0))
     {
       if (strcmp (argv[i], "-r") == 0)
 	target_saves = 1;
@@ -359,8 +359,8 @@ mi_cmd_trace_find (const char *, char **argv, int argc)
   else
     raise_error ("Invalid mode '%s'", mode);
   if (frames_available () || current_traceframe_number () >= 0)
-    frame_and_source_print (get_selected_frame (nullptr), 1,
-			    LOC_AND_ADDRESS, 1, 1);
+    frame_and_source_print (get_selected_frame (nullptr), 1, LOC_AND_ADDRESS,
+			    1, 1);
 }
 
 void

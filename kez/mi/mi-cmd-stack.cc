@@ -22,7 +22,12 @@
 
 static int mi_frame_filters_enabled;
 
-enum what_to_list { LOCALS = 0, ARGUMENTS = 1, ALL_VARIABLES = 2 };
+enum what_to_list
+{
+  LOCALS = 0,
+  ARGUMENTS = 1,
+  ALL_VARIABLES = 2
+};
 
 void
 mi_cmd_enable_frame_filters (const char *, char **, int argc)
@@ -57,9 +62,8 @@ mi_type_text (struct type *type)
 /* One record of a variable listing: ARG's name ("@entry" added for a
    value at entry) and, when read, its value or error.  */
 static void
-list_arg_or_local (const struct frame_argument &arg,
-		   enum what_to_list what, enum print_values values,
-		   int skip_unavailable)
+list_arg_or_local (const struct frame_argument &arg, enum what_to_list what,
+		   enum print_values values, int skip_unavailable)
 {
   struct ui_out *uiout = current_uiout;
   struct symbol *sym = arg.sym;
@@ -86,8 +90,9 @@ list_arg_or_local (const struct frame_argument &arg,
   if (what == ALL_VARIABLES && SYMBOL_IS_ARGUMENT (sym))
     out_field_int (uiout, "arg", 1);
   if (values == PRINT_SIMPLE_VALUES)
-    out_field_string (uiout, "type",
-		      mi_type_text (check_typedef (SYMBOL_TYPE (sym))).c_str ());
+    out_field_string (
+      uiout, "type",
+      mi_type_text (check_typedef (SYMBOL_TYPE (sym))).c_str ());
   if (val != nullptr || arg.has_error)
     {
       std::string text;
@@ -95,21 +100,19 @@ list_arg_or_local (const struct frame_argument &arg,
 	{
 	  struct ui_file *stb = membuf_stream_new ();
 	  struct exception_record rec;
-	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	    {
-	      struct value_print_options opts;
-	      print_options_no_pretty (&opts);
-	      opts.deref_refs = 1;
-	      value_print_with_language (val, stb, 0, &opts,
-					 language_definition
-					   (symbol_language (sym)));
-	    });
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    struct value_print_options opts;
+	    print_options_no_pretty (&opts);
+	    opts.deref_refs = 1;
+	    value_print_with_language (
+	      val, stb, 0, &opts, language_definition (symbol_language (sym)));
+	  });
 	  char *t = stream_collect_text (stb, nullptr);
 	  stream_delete (stb);
 	  text = rec.reason < 0
-		 ? string_printf ("<error reading variable: %s>",
-				  rec.message != nullptr ? rec.message : "")
-		 : std::string (t);
+		   ? string_printf ("<error reading variable: %s>",
+				    rec.message != nullptr ? rec.message : "")
+		   : std::string (t);
 	  mem_free (t);
 	}
       else
@@ -127,9 +130,15 @@ list_args_or_locals (enum what_to_list what, enum print_values values,
   const char *name;
   switch (what)
     {
-    case LOCALS: name = "locals"; break;
-    case ARGUMENTS: name = "args"; break;
-    case ALL_VARIABLES: name = "variables"; break;
+    case LOCALS:
+      name = "locals";
+      break;
+    case ARGUMENTS:
+      name = "args";
+      break;
+    case ALL_VARIABLES:
+      name = "variables";
+      break;
     default:
       raise_internal_error (__FILE__, __LINE__, "unexpected what_to_list: %d",
 			    (int) what);
@@ -176,8 +185,9 @@ list_args_or_locals (enum what_to_list what, enum print_values values,
 	    {
 	      struct exception_record rec;
 	      struct value *v = nullptr;
-	      catch_exceptions_run (&rec, EXC_MASK_ERROR,
-				    [&] () { v = read_var_value (shown, frame); });
+	      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+		v = read_var_value (shown, frame);
+	      });
 	      if (rec.reason < 0)
 		arg.set_error (rec.message);
 	      else
@@ -229,13 +239,14 @@ mi_apply_frame_filters (bool bypassed, struct stack_frame *frame, int flags,
 void
 mi_cmd_stack_list_frames (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "-no-frame-filters", 0, 0 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[]
+    = { { "-no-frame-filters", 0, 0 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   bool no_filters = false;
-  while (mi_getopt_strict ("-stack-list-frames", argc, argv, opts, &index,
-			   &arg) >= 0)
+  while (
+    mi_getopt_strict ("-stack-list-frames", argc, argv, opts, &index, &arg)
+    >= 0)
     no_filters = true;
   argv += index;
   argc -= index;
@@ -273,8 +284,7 @@ mi_cmd_stack_info_depth (const char *, char **argv, int argc)
   int depth = 0;
   get_selected_frame ("No stack.");
   struct stack_frame *fi = frame_current ();
-  for (; fi != nullptr && (max == -1 || depth < max);
-       fi = get_prev_frame (fi))
+  for (; fi != nullptr && (max == -1 || depth < max); fi = get_prev_frame (fi))
     {
       QUIT;
       depth++;
@@ -310,9 +320,8 @@ mi_cmd_stack_list_args (const char *, char **argv, int argc)
   enum print_values values = mi_parse_print_values_arg (argv[0]);
   int frame_low = argc == 3 ? atoi (argv[1]) : -1;
   int frame_high = argc == 3 ? atoi (argv[2]) : -1;
-  struct stack_frame *fi
-    = mi_frame_at_level ("-stack-list-arguments",
-			 frame_low < 0 ? 0 : frame_low);
+  struct stack_frame *fi = mi_frame_at_level ("-stack-list-arguments",
+					      frame_low < 0 ? 0 : frame_low);
   struct cleanup *list = out_list_begin_scoped (current_uiout, "stack-args");
   if (mi_apply_frame_filters (no_filters, frame_current (),
 			      PRINT_LEVEL | PRINT_ARGS, values, frame_low,
@@ -335,8 +344,8 @@ mi_cmd_stack_list_args (const char *, char **argv, int argc)
 }
 
 static void
-mi_list_variables (const char *command, enum what_to_list what,
-		   char **argv, int argc)
+mi_list_variables (const char *command, enum what_to_list what, char **argv,
+		   int argc)
 {
   static const struct mi_option opts[] = { { "-no-frame-filters", 0, 0 },
 					   { "-skip-unavailable", 1, 0 },
@@ -347,8 +356,8 @@ mi_list_variables (const char *command, enum what_to_list what,
   if (argc > 1)
     for (;;)
       {
-	int opt = mi_getopt_strict (command, argc - 1, argv, opts, &index,
-				    &arg);
+	int opt
+	  = mi_getopt_strict (command, argc - 1, argv, opts, &index, &arg);
 	if (opt < 0)
 	  break;
 	if (opt == 0)
@@ -358,7 +367,8 @@ mi_list_variables (const char *command, enum what_to_list what,
       }
   if (argc - index != 1)
     raise_error ("%s: Usage: [--no-frame-filters] [--skip-unavailable] "
-		 "PRINT_VALUES", command);
+		 "PRINT_VALUES",
+		 command);
   enum print_values values = mi_parse_print_values_arg (argv[index]);
   struct stack_frame *frame = get_selected_frame ("No frame selected.");
   int flags = PRINT_LEVEL | PRINT_LOCALS;
@@ -393,6 +403,6 @@ mi_cmd_stack_info_frame (const char *, char **, int argc)
 {
   if (argc > 0)
     raise_error ("-stack-info-frame: No arguments allowed");
-  frame_and_source_print (get_selected_frame ("No stack."), 1,
-			  LOC_AND_ADDRESS, 0, 1);
+  frame_and_source_print (get_selected_frame ("No stack."), 1, LOC_AND_ADDRESS,
+			  0, 1);
 }

@@ -13,8 +13,8 @@
 #include <cctype>
 #include <cstdlib>
 
-static const char *const varobj_format_names[] =
-  { "natural", "binary", "decimal", "hexadecimal", "octal" };
+static const char *const varobj_format_names[]
+  = { "natural", "binary", "decimal", "hexadecimal", "octal" };
 
 static enum varobj_display_format
 mi_parse_varobj_format (const char *arg)
@@ -108,14 +108,14 @@ mi_cmd_var_create (const char *, char **argv, int argc)
       /* Decimal, or hexadecimal after "0x": a leading zero is not
 	 octal.  */
       const char *text = argv[1];
-      int base = text[0] == '0' && (text[1] == 'x' || text[1] == 'X')
-		 ? 16 : 10;
+      int base
+	= text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 16 : 10;
       frame_addr = strtoull (text, nullptr, base);
     }
   if (varobj_debug_enabled ())
     stream_printf (stdlog_stream,
-		   "Name=\"%s\", Frame=\"%s\" (%s), Expression=\"%s\"\n",
-		   name, argv[1], hex_string (frame_addr), argv[2]);
+		   "Name=\"%s\", Frame=\"%s\" (%s), Expression=\"%s\"\n", name,
+		   argv[1], hex_string (frame_addr), argv[2]);
   {
     struct exception_record rec;
     catch_exceptions_run (&rec, EXC_MASK_ERROR,
@@ -227,8 +227,8 @@ mi_cmd_var_list_children (const char *, char **argv, int argc)
 {
   if (argc < 1 || argc > 4)
     raise_error ("-var-list-children: Usage: [PRINT_VALUES] NAME [FROM TO]");
-  struct varobj *var = varobj_find ((argc == 1 || argc == 3) ? argv[0]
-							      : argv[1]);
+  struct varobj *var
+    = varobj_find ((argc == 1 || argc == 3) ? argv[0] : argv[1]);
   enum print_values choice = PRINT_NO_VALUES;
   if (argc == 2 || argc == 4)
     choice = mi_parse_print_values_arg (argv[0]);
@@ -250,10 +250,9 @@ mi_cmd_var_list_children (const char *, char **argv, int argc)
     }
   if (from < to)
     {
-      struct cleanup *outer
-	= mi_output_version (uiout) == 1
-	  ? out_tuple_begin_scoped (uiout, "children")
-	  : out_list_begin_scoped (uiout, "children");
+      struct cleanup *outer = mi_output_version (uiout) == 1
+				? out_tuple_begin_scoped (uiout, "children")
+				: out_list_begin_scoped (uiout, "children");
       for (int i = from; i < to && i < (int) children.size (); i++)
 	{
 	  if (children[i] == nullptr)
@@ -310,15 +309,14 @@ mi_cmd_var_show_attributes (const char *, char **argv, int argc)
 void
 mi_cmd_var_evaluate_expression (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "f", 0, 1 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[] = { { "f", 0, 1 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   const char *format_text = nullptr;
   for (;;)
     {
-      int opt = mi_getopt_strict ("-var-evaluate-expression", argc, argv,
-				  opts, &index, &arg);
+      int opt = mi_getopt_strict ("-var-evaluate-expression", argc, argv, opts,
+				  &index, &arg);
       if (opt < 0)
 	break;
       if (format_text != nullptr)
@@ -330,11 +328,9 @@ mi_cmd_var_evaluate_expression (const char *, char **argv, int argc)
   if (index < argc - 1)
     raise_error ("Garbage at end of command");
   struct varobj *var = varobj_find (argv[index]);
-  std::string value
-    = format_text != nullptr
-      ? varobj_value_text_in_format (var,
-				     mi_parse_varobj_format (format_text))
-      : varobj_value_text (var);
+  std::string value = format_text != nullptr ? varobj_value_text_in_format (
+			var, mi_parse_varobj_format (format_text))
+					     : varobj_value_text (var);
   out_field_string (current_uiout, "value", value.c_str ());
 }
 
@@ -455,12 +451,12 @@ mi_cmd_var_update (const char *, char **argv, int argc)
   if (argc != 1 && argc != 2)
     raise_error ("-var-update: Usage: [PRINT_VALUES] NAME.");
   const char *name = argc == 1 ? argv[0] : argv[1];
-  enum print_values choice = argc == 2 ? mi_parse_print_values_arg (argv[0])
-				       : PRINT_NO_VALUES;
+  enum print_values choice
+    = argc == 2 ? mi_parse_print_values_arg (argv[0]) : PRINT_NO_VALUES;
   struct ui_out *uiout = current_uiout;
   struct cleanup *outer = mi_output_version (uiout) <= 1
-			  ? out_tuple_begin_scoped (uiout, "changelist")
-			  : out_list_begin_scoped (uiout, "changelist");
+			    ? out_tuple_begin_scoped (uiout, "changelist")
+			    : out_list_begin_scoped (uiout, "changelist");
   if (strcmp (name, "*") == 0 || strcmp (name, "@") == 0)
     {
       struct mi_update_all_context ctx = { choice, *name == '@' };

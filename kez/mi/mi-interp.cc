@@ -72,7 +72,7 @@ mi_reader_thread (void)
 {
   for (;;)
     {
-      mi_input_line item { false, false, std::string () };
+      mi_input_line item{ false, false, std::string () };
       char c;
       ssize_t n;
       bool got = false;
@@ -248,7 +248,7 @@ mi_notify (const char *text, bool take_terminal = true)
 }
 
 /* A notification with structured fields written by FIELDS.  */
-template<typename F>
+template <typename F>
 static void
 mi_notify_fields (const char *klass, F fields)
 {
@@ -277,7 +277,9 @@ mi_new_thread (struct thread_record *t)
   struct inferior *inf = find_inferior_pid (t->ptid.pid);
   kez_assert (inf != nullptr);
   mi_notify (string_printf ("thread-created,id=\"%d\",group-id=\"i%d\"",
-			    t->num, inf->num).c_str (), false);
+			    t->num, inf->num)
+	       .c_str (),
+	     false);
 }
 
 static void
@@ -286,80 +288,81 @@ mi_thread_exit (struct thread_record *t, int silent)
   if (silent)
     return;
   struct inferior *inf = find_inferior_pid (t->ptid.pid);
-  mi_notify (string_printf ("thread-exited,id=\"%d\",group-id=\"i%d\"",
-			    t->num, inf != nullptr ? inf->num : 0).c_str ());
+  mi_notify (string_printf ("thread-exited,id=\"%d\",group-id=\"i%d\"", t->num,
+			    inf != nullptr ? inf->num : 0)
+	       .c_str ());
 }
 
 static void
 mi_inferior_added (struct inferior *inf)
 {
-  mi_notify (string_printf ("thread-group-added,id=\"i%d\"",
-			    inf->num).c_str ());
+  mi_notify (
+    string_printf ("thread-group-added,id=\"i%d\"", inf->num).c_str ());
 }
 
 static void
 mi_inferior_appeared (struct inferior *inf)
 {
   mi_notify (string_printf ("thread-group-started,id=\"i%d\",pid=\"%d\"",
-			    inf->num, inf->pid).c_str ());
+			    inf->num, inf->pid)
+	       .c_str ());
 }
 
 static void
 mi_inferior_exit (struct inferior *inf)
 {
   if (inf->has_exit_code)
-    mi_notify (string_printf ("thread-group-exited,id=\"i%d\","
-			      "exit-code=\"%s\"", inf->num,
-			      inf->exit_code == 0
-			      ? "0"
-			      : string_printf ("0%lo", (unsigned long)
-						 inf->exit_code).c_str ())
-		 .c_str ());
+    mi_notify (
+      string_printf (
+	"thread-group-exited,id=\"i%d\","
+	"exit-code=\"%s\"",
+	inf->num,
+	inf->exit_code == 0
+	  ? "0"
+	  : string_printf ("0%lo", (unsigned long) inf->exit_code).c_str ())
+	.c_str ());
   else
-    mi_notify (string_printf ("thread-group-exited,id=\"i%d\"",
-			      inf->num).c_str ());
+    mi_notify (
+      string_printf ("thread-group-exited,id=\"i%d\"", inf->num).c_str ());
 }
 
 static void
 mi_inferior_removed (struct inferior *inf)
 {
-  mi_notify (string_printf ("thread-group-removed,id=\"i%d\"",
-			    inf->num).c_str ());
+  mi_notify (
+    string_printf ("thread-group-removed,id=\"i%d\"", inf->num).c_str ());
 }
 
 static void
 mi_record_changed (struct inferior *inf, int started)
 {
   mi_notify (string_printf ("record-%s,thread-group=\"i%d\"",
-			    started ? "started" : "stopped",
-			    inf->num).c_str (), false);
+			    started ? "started" : "stopped", inf->num)
+	       .c_str (),
+	     false);
 }
 
 static void
 mi_solib_loaded (struct so_list *so)
 {
-  mi_notify_fields ("library-loaded", [&] (struct ui_out *uiout)
-    {
-      out_field_string (uiout, "id", so->so_original_name);
-      out_field_string (uiout, "target-name", so->so_original_name);
-      out_field_string (uiout, "host-name", so->so_name);
-      out_field_int (uiout, "symbols-loaded", so->symbols_loaded);
-      out_field_printf (uiout, "thread-group", "i%d",
-			inferior_current ()->num);
-    });
+  mi_notify_fields ("library-loaded", [&] (struct ui_out *uiout) {
+    out_field_string (uiout, "id", so->so_original_name);
+    out_field_string (uiout, "target-name", so->so_original_name);
+    out_field_string (uiout, "host-name", so->so_name);
+    out_field_int (uiout, "symbols-loaded", so->symbols_loaded);
+    out_field_printf (uiout, "thread-group", "i%d", inferior_current ()->num);
+  });
 }
 
 static void
 mi_solib_unloaded (struct so_list *so)
 {
-  mi_notify_fields ("library-unloaded", [&] (struct ui_out *uiout)
-    {
-      out_field_string (uiout, "id", so->so_original_name);
-      out_field_string (uiout, "target-name", so->so_original_name);
-      out_field_string (uiout, "host-name", so->so_name);
-      out_field_printf (uiout, "thread-group", "i%d",
-			inferior_current ()->num);
-    });
+  mi_notify_fields ("library-unloaded", [&] (struct ui_out *uiout) {
+    out_field_string (uiout, "id", so->so_original_name);
+    out_field_string (uiout, "target-name", so->so_original_name);
+    out_field_string (uiout, "host-name", so->so_name);
+    out_field_printf (uiout, "thread-group", "i%d", inferior_current ()->num);
+  });
 }
 
 static void
@@ -377,14 +380,17 @@ mi_traceframe_changed (int tfnum, int tpnum)
     mi_notify ("traceframe-changed,end");
   else
     mi_notify (string_printf ("traceframe-changed,num=\"%d\","
-			      "tracepoint=\"%d\"", tfnum, tpnum).c_str ());
+			      "tracepoint=\"%d\"",
+			      tfnum, tpnum)
+		 .c_str ());
 }
 
 static void
 mi_tsv_created (const struct trace_state_variable *tsv)
 {
   mi_notify (string_printf ("tsv-created,name=\"%s\",initial=\"%s\"",
-			    tsv->name, plongest (tsv->initial_value)).c_str ());
+			    tsv->name, plongest (tsv->initial_value))
+	       .c_str ());
 }
 
 /* TSV null: every variable was deleted.  */
@@ -392,8 +398,7 @@ static void
 mi_tsv_deleted (const struct trace_state_variable *tsv)
 {
   if (tsv != nullptr)
-    mi_notify (string_printf ("tsv-deleted,name=\"%s\"",
-			      tsv->name).c_str ());
+    mi_notify (string_printf ("tsv-deleted,name=\"%s\"", tsv->name).c_str ());
   else
     mi_notify ("tsv-deleted");
 }
@@ -401,13 +406,12 @@ mi_tsv_deleted (const struct trace_state_variable *tsv)
 static void
 mi_tsv_modified (const struct trace_state_variable *tsv)
 {
-  mi_notify_fields ("tsv-modified", [&] (struct ui_out *uiout)
-    {
-      out_field_string (uiout, "name", tsv->name);
-      out_field_string (uiout, "initial", plongest (tsv->initial_value));
-      if (tsv->value_known)
-	out_field_string (uiout, "current", plongest (tsv->value));
-    });
+  mi_notify_fields ("tsv-modified", [&] (struct ui_out *uiout) {
+    out_field_string (uiout, "name", tsv->name);
+    out_field_string (uiout, "initial", plongest (tsv->initial_value));
+    if (tsv->value_known)
+      out_field_string (uiout, "current", plongest (tsv->value));
+  });
 }
 
 static void
@@ -415,25 +419,23 @@ mi_breakpoint_notify (const char *klass, struct breakpoint *b)
 {
   if (mi_suppress_notification.breakpoint || b->number <= 0)
     return;
-  mi_notify_fields (klass, [&] (struct ui_out *uiout)
-    {
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+  mi_notify_fields (klass, [&] (struct ui_out *uiout) {
+    struct exception_record rec;
+    catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+      struct ui_out *saved = current_uiout;
+      current_uiout = uiout;
+      try
 	{
-	  struct ui_out *saved = current_uiout;
-	  current_uiout = uiout;
-	  try
-	    {
-	      breakpoint_describe_guarded (uiout, b->number, nullptr);
-	    }
-	  catch (...)
-	    {
-	      current_uiout = saved;
-	      throw;
-	    }
+	  breakpoint_describe_guarded (uiout, b->number, nullptr);
+	}
+      catch (...)
+	{
 	  current_uiout = saved;
-	});
+	  throw;
+	}
+      current_uiout = saved;
     });
+  });
 }
 
 static void
@@ -453,8 +455,8 @@ mi_breakpoint_deleted (struct breakpoint *b)
 {
   if (mi_suppress_notification.breakpoint || b->number <= 0)
     return;
-  mi_notify (string_printf ("breakpoint-deleted,id=\"%d\"",
-			    b->number).c_str ());
+  mi_notify (
+    string_printf ("breakpoint-deleted,id=\"%d\"", b->number).c_str ());
 }
 
 static void
@@ -462,11 +464,10 @@ mi_command_param_changed (const char *param, const char *value)
 {
   if (mi_suppress_notification.cmd_param_changed)
     return;
-  mi_notify_fields ("cmd-param-changed", [&] (struct ui_out *uiout)
-    {
-      out_field_string (uiout, "param", param);
-      out_field_string (uiout, "value", value);
-    });
+  mi_notify_fields ("cmd-param-changed", [&] (struct ui_out *uiout) {
+    out_field_string (uiout, "param", param);
+    out_field_string (uiout, "value", value);
+  });
 }
 
 static void
@@ -475,14 +476,13 @@ mi_memory_changed (struct inferior *inf, CORE_ADDR addr, ssize_t len,
 {
   if (mi_suppress_notification.memory)
     return;
-  mi_notify_fields ("memory-changed", [&] (struct ui_out *uiout)
-    {
-      out_field_printf (uiout, "thread-group", "i%d", inf->num);
-      out_field_address (uiout, "addr", current_arch (), addr);
-      out_field_printf (uiout, "len", "0x%lx", (unsigned long) len);
-      if (mi_address_is_code (addr))
-	out_field_string (uiout, "type", "code");
-    });
+  mi_notify_fields ("memory-changed", [&] (struct ui_out *uiout) {
+    out_field_printf (uiout, "thread-group", "i%d", inf->num);
+    out_field_address (uiout, "addr", current_arch (), addr);
+    out_field_printf (uiout, "len", "0x%lx", (unsigned long) len);
+    if (mi_address_is_code (addr))
+      out_field_string (uiout, "type", "code");
+  });
 }
 
 static void
@@ -507,7 +507,7 @@ mi_on_resume (struct ptid ptid)
   struct thread_record *tp;
   if (ptid.pid == -1 || (ptid.lwp == 0 && ptid.tid == 0))
     tp = thread_id_equal (inferior_ptid, null_ptid) ? nullptr
-						     : inferior_thread ();
+						    : inferior_thread ();
   else
     tp = thread_by_ptid (ptid);
   if (tp != nullptr && tp->control != nullptr && tp->control->infcall_running)
@@ -534,8 +534,7 @@ mi_on_resume (struct ptid ptid)
       if (inferiors_count_live () == 1)
 	stream_puts ("*running,thread-id=\"all\"\n", mi_raw_output);
       else
-	for (struct thread_record *t = thread_list; t != nullptr;
-	     t = t->next)
+	for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
 	  if (t->ptid.pid == ptid.pid)
 	    stream_printf (mi_raw_output, "*running,thread-id=\"%d\"\n",
 			   t->num);
@@ -701,8 +700,8 @@ mi_interpreter_init (struct interp *interp, int top_level)
   else if (strcmp (name, "mi3") == 0)
     version = 3;
   else
-    raise_internal_error (__FILE__, __LINE__, "%s: %s",
-			  "mi_interpreter_init", "unhandled MI version");
+    raise_internal_error (__FILE__, __LINE__, "%s: %s", "mi_interpreter_init",
+			  "unhandled MI version");
   mi->mi_uiout = mi_output_new (version);
   mi->cli_uiout = cli_out_new (mi->console_stream);
 
@@ -745,14 +744,15 @@ mi_interpreter_init (struct interp *interp, int top_level)
 static void
 mi_announce_inferiors (struct mi_interp_data *mi)
 {
-  inferiors_iterate ([] (struct inferior *inf, void *data) -> int
-    {
+  inferiors_iterate (
+    [] (struct inferior *inf, void *data) -> int {
       struct mi_interp_data *m = (struct mi_interp_data *) data;
       stream_printf (m->event_stream, "thread-group-added,id=\"i%d\"",
 		     inf->num);
       stream_flush (m->event_stream);
       return 0;
-    }, mi);
+    },
+    mi);
 }
 
 static int
@@ -839,14 +839,9 @@ mi_command_loop (void *data)
   event_loop_run ();
 }
 
-static const struct interp_proc_table mi_interp_procs =
-{
-  mi_interpreter_init,
-  mi_interpreter_resume,
-  mi_interpreter_suspend,
-  mi_interpreter_exec,
-  mi_interpreter_ui_out,
-  mi_interpreter_set_logging,
+static const struct interp_proc_table mi_interp_procs = {
+  mi_interpreter_init, mi_interpreter_resume, mi_interpreter_suspend,
+  mi_interpreter_exec, mi_interpreter_ui_out, mi_interpreter_set_logging,
   mi_command_loop,
 };
 

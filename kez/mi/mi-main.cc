@@ -79,7 +79,8 @@ static double
 mi_elapsed (const struct timeval &end, const struct timeval &start)
 {
   return ((end.tv_sec - start.tv_sec) * 1000000.0
-	  + (end.tv_usec - start.tv_usec)) / 1000000.0;
+	  + (end.tv_usec - start.tv_usec))
+	 / 1000000.0;
 }
 
 void
@@ -107,8 +108,7 @@ mi_prompt_print (void)
 }
 
 void
-mi_print_error_record (const char *token, int error_code,
-		       const char *message)
+mi_print_error_record (const char *token, int error_code, const char *message)
 {
   if (token != nullptr)
     stream_puts (token, mi_raw_output);
@@ -195,8 +195,8 @@ mi_apply_options (struct mi_parsed_command *cmd)
     }
   if (cmd->frame != -1)
     {
-      struct stack_frame *fr = frames_available () ? frame_current ()
-						   : nullptr;
+      struct stack_frame *fr
+	= frames_available () ? frame_current () : nullptr;
       for (int i = 0; fr != nullptr && i < cmd->frame; i++)
 	fr = get_prev_frame (fr);
       if (fr == nullptr)
@@ -224,14 +224,13 @@ mi_execute_command_parsed (struct mi_parsed_command *cmd)
   if (flag != nullptr)
     *flag = 1;
 
-  auto restore = [&] ()
-    {
-      if (flag != nullptr)
-	*flag = saved_flag;
-      if (language_set)
-	language_select (saved_language);
-      mi_current_command = nullptr;
-    };
+  auto restore = [&] () {
+    if (flag != nullptr)
+      *flag = saved_flag;
+    if (language_set)
+      language_select (saved_language);
+    mi_current_command = nullptr;
+  };
   try
     {
       if (cmd->entry->handler != nullptr)
@@ -313,36 +312,36 @@ mi_execute_line (const char *line, int from_tty)
   struct ptid previous_ptid = inferior_ptid;
   if (mi_timings_enabled)
     {
-      cmd->start_time
-	= (struct mi_time_sample *) mem_zalloc_checked (sizeof (mi_time_sample));
+      cmd->start_time = (struct mi_time_sample *) mem_zalloc_checked (
+	sizeof (mi_time_sample));
       mi_time_sample_take (cmd->start_time);
     }
 
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      if (mi_timings_enabled)
-	mi_current_start_time = cmd->start_time;
-      mem_free (mi_current_token);
-      mi_current_token = mem_strdup (cmd->token);
-      mi_result_record_printed = 0;
-      mi_command_proceeded = 0;
-      if (cmd->kind == MI_COMMAND)
-	{
-	  mi_execute_command_parsed (cmd);
-	  mi_write_result_record (cmd->token,
-				  strcmp (cmd->command, "target-select") == 0
-				  ? "^connected" : "^done");
-	}
-      else
-	{
-	  stream_printf (stdlog_stream, "%s\n", cmd->command);
-	  stream_flush (stdlog_stream);
-	  char *argv[3] = { (char *) "console", cmd->command, nullptr };
-	  mi_cmd_interpreter_exec ("interpreter-exec", argv, 2);
-	  if (mi_interp_name_is_mi ())
-	    mi_write_result_record (cmd->token, "^done");
-	}
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (mi_timings_enabled)
+      mi_current_start_time = cmd->start_time;
+    mem_free (mi_current_token);
+    mi_current_token = mem_strdup (cmd->token);
+    mi_result_record_printed = 0;
+    mi_command_proceeded = 0;
+    if (cmd->kind == MI_COMMAND)
+      {
+	mi_execute_command_parsed (cmd);
+	mi_write_result_record (cmd->token,
+				strcmp (cmd->command, "target-select") == 0
+				  ? "^connected"
+				  : "^done");
+      }
+    else
+      {
+	stream_printf (stdlog_stream, "%s\n", cmd->command);
+	stream_flush (stdlog_stream);
+	char *argv[3] = { (char *) "console", cmd->command, nullptr };
+	mi_cmd_interpreter_exec ("interpreter-exec", argv, 2);
+	if (mi_interp_name_is_mi ())
+	  mi_write_result_record (cmd->token, "^done");
+      }
+  });
   if (rec.reason < 0)
     {
       mi_print_error_record (cmd->token, rec.error, rec.message);
@@ -404,11 +403,16 @@ mi_cmd_list_features (const char *, char **, int argc)
     raise_error ("-list-features should be passed no arguments");
   struct ui_out *uiout = current_uiout;
   struct cleanup *list = out_list_begin_scoped (uiout, "features");
-  static const char *const features[] =
-    { "frozen-varobjs", "pending-breakpoints", "thread-info",
-      "data-read-memory-bytes", "breakpoint-notifications", "ada-task-info",
-      "language-option", "info-kez-mi-command",
-      "undefined-command-error-code", "exec-run-start-option" };
+  static const char *const features[] = { "frozen-varobjs",
+					  "pending-breakpoints",
+					  "thread-info",
+					  "data-read-memory-bytes",
+					  "breakpoint-notifications",
+					  "ada-task-info",
+					  "language-option",
+					  "info-kez-mi-command",
+					  "undefined-command-error-code",
+					  "exec-run-start-option" };
   for (const char *f : features)
     out_field_string (uiout, nullptr, f);
   if (mi_python_initialised ())
@@ -535,9 +539,9 @@ mi_cmd_exec_continue (const char *, char **argv, int argc)
       /* Every stopped thread of every process, or of the group's.  */
       if (thread_id_equal (inferior_ptid, null_ptid))
 	raise_error ("The program is not being run.");
-      continue_all_stopped_threads (mi_async_in_effect (),
-				    mi_current_command->all
-				      ? -1 : inferior_current ()->pid);
+      continue_all_stopped_threads (
+	mi_async_in_effect (),
+	mi_current_command->all ? -1 : inferior_current ()->pid);
       return;
     }
   if (mi_current_command != nullptr && mi_current_command->all && !non_stop)
@@ -549,11 +553,10 @@ mi_cmd_exec_continue (const char *, char **argv, int argc)
       bool was_on = strstr (shown, " on.") != nullptr;
       mem_free (shown);
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  mi_run_cli_command ("set schedule-multiple on", 0, nullptr);
-	  mi_run_async_cli_command ("continue", argv, 0);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	mi_run_cli_command ("set schedule-multiple on", 0, nullptr);
+	mi_run_async_cli_command ("continue", argv, 0);
+      });
       if (!was_on)
 	mi_run_cli_command ("set schedule-multiple off", 0, nullptr);
       mi_suppress_notification.cmd_param_changed = saved;
@@ -574,8 +577,7 @@ mi_cmd_exec_interrupt (const char *, char **, int)
       mi_interrupt_delivered = 0;
       return;
     }
-  if (non_stop && mi_current_command != nullptr
-      && mi_current_command->all)
+  if (non_stop && mi_current_command != nullptr && mi_current_command->all)
     {
       mi_run_cli_command ("interrupt", 1, "-a");
       return;
@@ -597,8 +599,8 @@ mi_cmd_exec_interrupt (const char *, char **, int)
 void
 mi_cmd_exec_run (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "-start", 0, 0 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[]
+    = { { "-start", 0, 0 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   int start = 0;
@@ -620,11 +622,12 @@ mi_cmd_exec_run (const char *, char **argv, int argc)
   /* Every inferior: the ones with a process through one of their
      threads, the others as the current inferior without a thread.  */
   std::vector<struct inferior *> inferiors;
-  inferiors_iterate ([] (struct inferior *inf, void *data) -> int
-    {
+  inferiors_iterate (
+    [] (struct inferior *inf, void *data) -> int {
       ((std::vector<struct inferior *> *) data)->push_back (inf);
       return 0;
-    }, &inferiors);
+    },
+    &inferiors);
   struct cleanup *mark = cleanup_push_restore_space_and_thread ();
   for (struct inferior *inf : inferiors)
     {
@@ -654,8 +657,8 @@ void
 mi_cmd_exec_return (const char *, char **argv, int argc)
 {
   mi_run_cli_command ("return", argc > 0, argc > 0 ? argv[0] : nullptr);
-  frame_and_source_print (get_selected_frame (nullptr), 1, LOC_AND_ADDRESS,
-			  0, 1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, LOC_AND_ADDRESS, 0,
+			  1);
 }
 
 void
@@ -738,8 +741,7 @@ mi_thread_table_print (struct ui_out *uiout, int requested, int pid)
   {
     current_thread_restorer restore;
     struct cleanup *list = out_list_begin_scoped (uiout, "threads");
-    for (struct thread_record *tp = thread_list; tp != nullptr;
-	 tp = tp->next)
+    for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
       {
 	if (requested != -1 && tp->num != requested)
 	  continue;
@@ -762,7 +764,8 @@ mi_thread_table_print (struct ui_out *uiout, int requested, int pid)
 	  out_field_string (uiout, "details", extra);
 	const char *name
 	  = tp->name != nullptr
-	    ? tp->name : current_target.to_thread_name (&current_target, tp);
+	      ? tp->name
+	      : current_target.to_thread_name (&current_target, tp);
 	if (name != nullptr)
 	  out_field_string (uiout, "name", name);
 	if (tp->state == THREAD_STATE_RUNNING)
@@ -770,8 +773,7 @@ mi_thread_table_print (struct ui_out *uiout, int requested, int pid)
 	else
 	  {
 	    switch_to_thread (tp->ptid);
-	    frame_print_guarded (get_selected_frame (nullptr), 1, LOCATION,
-				 0);
+	    frame_print_guarded (get_selected_frame (nullptr), 1, LOCATION, 0);
 	    out_field_string (uiout, "state", "stopped");
 	  }
 	int core = target_core_of_thread (tp->ptid);
@@ -881,9 +883,8 @@ mi_list_available_groups (struct ui_out *uiout, const std::vector<int> &ids,
 void
 mi_cmd_list_thread_groups (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "-available", 0, 0 },
-					   { "-recurse", 1, 1 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[]
+    = { { "-available", 0, 0 }, { "-recurse", 1, 1 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   int available = 0, recurse = 0;
@@ -931,8 +932,8 @@ mi_cmd_list_thread_groups (const char *, char **argv, int argc)
     }
   std::pair<std::vector<int> *, int> ctx (&ids, recurse);
   struct cleanup *list = out_list_begin_scoped (uiout, "groups");
-  inferiors_iterate ([] (struct inferior *inf, void *data) -> int
-    {
+  inferiors_iterate (
+    [] (struct inferior *inf, void *data) -> int {
       auto *ctx = (std::pair<std::vector<int> *, int> *) data;
       std::vector<int> &wanted = *ctx->first;
       if (!wanted.empty ()
@@ -950,7 +951,8 @@ mi_cmd_list_thread_groups (const char *, char **argv, int argc)
 	mi_thread_table_print (u, -1, inf->pid);
       cleanup_run_to (tuple);
       return 0;
-    }, &ctx);
+    },
+    &ctx);
   cleanup_run_to (list);
 }
 
@@ -959,13 +961,14 @@ static int
 mi_highest_inferior_number (void)
 {
   int highest = 0;
-  inferiors_iterate ([] (struct inferior *inf, void *data) -> int
-    {
+  inferiors_iterate (
+    [] (struct inferior *inf, void *data) -> int {
       int *h = (int *) data;
       if (inf->num > *h)
 	*h = inf->num;
       return 0;
-    }, &highest);
+    },
+    &highest);
   return highest;
 }
 
@@ -996,14 +999,15 @@ mi_cmd_remove_inferior (const char *, char **argv, int argc)
     {
       struct inferior *other = nullptr;
       std::pair<struct inferior *, struct inferior **> search (inf, &other);
-      inferiors_iterate ([] (struct inferior *i, void *data) -> int
-	{
-	  auto *ctx = (std::pair<struct inferior *, struct inferior **> *)
-		      data;
+      inferiors_iterate (
+	[] (struct inferior *i, void *data) -> int {
+	  auto *ctx
+	    = (std::pair<struct inferior *, struct inferior **> *) data;
 	  if (i != ctx->first && *ctx->second == nullptr)
 	    *ctx->second = i;
 	  return 0;
-	}, &search);
+	},
+	&search);
       if (other == nullptr)
 	raise_error ("Cannot remove last inferior");
       set_current_inferior (other);
@@ -1090,15 +1094,14 @@ mi_eval_address (const char *text)
 void
 mi_cmd_data_read_memory_bytes (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "o", 0, 1 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[] = { { "o", 0, 1 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   long offset = 0;
   for (;;)
     {
-      int opt = mi_getopt_strict ("-data-read-memory-bytes", argc, argv,
-				  opts, &index, &arg);
+      int opt = mi_getopt_strict ("-data-read-memory-bytes", argc, argv, opts,
+				  &index, &arg);
       if (opt < 0)
 	break;
       offset = atol (arg);
@@ -1143,8 +1146,7 @@ mi_cmd_data_read_memory_bytes (const char *, char **argv, int argc)
 void
 mi_cmd_data_read_memory (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "o", 0, 1 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[] = { { "o", 0, 1 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   long offset = 0;
@@ -1170,10 +1172,18 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
   struct type *word_type;
   switch (word_size)
     {
-    case 2: word_type = builtins->int16_type; break;
-    case 4: word_type = builtins->int32_type; break;
-    case 8: word_type = builtins->int64_type; break;
-    default: word_type = builtins->int8_type; break;
+    case 2:
+      word_type = builtins->int16_type;
+      break;
+    case 4:
+      word_type = builtins->int32_type;
+      break;
+    case 8:
+      word_type = builtins->int64_type;
+      break;
+    default:
+      word_type = builtins->int8_type;
+      break;
     }
   long nr_rows = atol (argv[3]);
   if (nr_rows <= 0)
@@ -1262,8 +1272,7 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
 void
 mi_cmd_data_write_memory (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "o", 0, 1 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[] = { { "o", 0, 1 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   long offset = 0;
@@ -1367,7 +1376,8 @@ mi_register_numbers (struct kezarch *arch, char **argv, int argc)
     {
       int regnum = atoi (argv[i]);
       const char *name = regnum >= 0 && regnum < numregs
-			 ? kezarch_register_name (arch, regnum) : nullptr;
+			   ? kezarch_register_name (arch, regnum)
+			   : nullptr;
       if (name == nullptr || *name == '\0')
 	raise_error ("bad register number");
       regs.push_back (regnum);
@@ -1424,8 +1434,8 @@ mi_register_text (struct stack_frame *frame, int regnum, char format)
 	}
       return hex;
     }
-  struct value_print_options opts = mi_print_options (format == 'N' ? 0
-							      : format);
+  struct value_print_options opts
+    = mi_print_options (format == 'N' ? 0 : format);
   struct ui_file *stb = membuf_stream_new ();
   value_print_with_language (val, stb, 0, &opts, current_language);
   char *text = stream_collect_text (stb, nullptr);
@@ -1438,8 +1448,8 @@ mi_register_text (struct stack_frame *frame, int regnum, char format)
 void
 mi_cmd_data_list_register_values (const char *, char **argv, int argc)
 {
-  static const struct mi_option opts[] = { { "-skip-unavailable", 0, 0 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[]
+    = { { "-skip-unavailable", 0, 0 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   int skip_unavailable = 0;
@@ -1500,8 +1510,9 @@ mi_collected_expression (const char *text, enum print_values values)
   out_field_string (uiout, "name", text);
   if (val == nullptr)
     {
-      out_field_string (uiout, "value",
-			string_printf ("<error: %s>", error.c_str ()).c_str ());
+      out_field_string (
+	uiout, "value",
+	string_printf ("<error: %s>", error.c_str ()).c_str ());
       cleanup_run_to (tuple);
       return;
     }
@@ -1530,12 +1541,13 @@ mi_collected_expression (const char *text, enum print_values values)
       });
       char *t = stream_collect_text (stb, nullptr);
       stream_delete (stb);
-      out_field_string (uiout, "value",
-			rec.reason < 0
-			  ? string_printf ("<error: %s>",
-					   rec.message != nullptr
-					     ? rec.message : "").c_str ()
-			  : t);
+      out_field_string (
+	uiout, "value",
+	rec.reason < 0
+	  ? string_printf ("<error: %s>",
+			   rec.message != nullptr ? rec.message : "")
+	      .c_str ()
+	  : t);
       mem_free (t);
     }
   cleanup_run_to (tuple);
@@ -1567,7 +1579,7 @@ mi_cmd_trace_frame_collected (const char *, char **argv, int argc)
   for (;;)
     {
       int opt = mi_getopt_lenient ("-trace-frame-collected", argc, argv, opts,
-				  &index, &arg);
+				   &index, &arg);
       if (opt < 0)
 	break;
       switch (opt)
@@ -1592,7 +1604,8 @@ mi_cmd_trace_frame_collected (const char *, char **argv, int argc)
 		 "[--registers-format FORMAT][--memory-contents]");
   if (current_traceframe_number () < 0)
     raise_error ("No trace frame selected.");
-  struct tracepoint *t = find_tracepoint_by_number (current_trace_tracepoint ());
+  struct tracepoint *t
+    = find_tracepoint_by_number (current_trace_tracepoint ());
   if (t == nullptr)
     raise_error ("No known tracepoint matches 'current' tracepoint #%d.",
 		 current_trace_tracepoint ());
@@ -1650,8 +1663,8 @@ mi_cmd_trace_frame_collected (const char *, char **argv, int argc)
 	    out_field_string (uiout, "name",
 			      string_printf ("$%s", tsv->name).c_str ());
 	    LONGEST value;
-	    tsv->value_known = target_trace_state_variable_value (number,
-								  &value);
+	    tsv->value_known
+	      = target_trace_state_variable_value (number, &value);
 	    if (tsv->value_known)
 	      {
 		tsv->value = value;
@@ -1680,7 +1693,8 @@ mi_cmd_trace_frame_collected (const char *, char **argv, int argc)
 	  {
 	    std::vector<kez_byte> bytes (block.second);
 	    if (target_memory_read (block.first, bytes.data (),
-				    (ssize_t) bytes.size ()) == 0)
+				    (ssize_t) bytes.size ())
+		== 0)
 	      {
 		std::string hex;
 		for (kez_byte b : bytes)
@@ -1747,7 +1761,8 @@ mi_cmd_data_write_register_values (const char *, char **argv, int argc)
     {
       int regnum = atoi (argv[i]);
       const char *name = regnum >= 0 && regnum < numregs
-			 ? kezarch_register_name (arch, regnum) : nullptr;
+			   ? kezarch_register_name (arch, regnum)
+			   : nullptr;
       if (name == nullptr || *name == '\0')
 	raise_error ("bad register number");
       LONGEST value = (LONGEST) mi_eval_address (argv[i + 1]);
@@ -1765,10 +1780,17 @@ mi_cmd_data_write_register_values (const char *, char **argv, int argc)
 void
 mi_cmd_disassemble (const char *, char **argv, int argc)
 {
-  enum { FILE_OPT, LINE_OPT, NUM_OPT, START_OPT, END_OPT };
-  static const struct mi_option opts[] =
-    { { "f", FILE_OPT, 1 }, { "l", LINE_OPT, 1 }, { "n", NUM_OPT, 1 },
-      { "s", START_OPT, 1 }, { "e", END_OPT, 1 }, { nullptr, 0, 0 } };
+  enum
+  {
+    FILE_OPT,
+    LINE_OPT,
+    NUM_OPT,
+    START_OPT,
+    END_OPT
+  };
+  static const struct mi_option opts[]
+    = { { "f", FILE_OPT, 1 },  { "l", LINE_OPT, 1 }, { "n", NUM_OPT, 1 },
+	{ "s", START_OPT, 1 }, { "e", END_OPT, 1 },  { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
   const char *file = nullptr;
@@ -1784,18 +1806,33 @@ mi_cmd_disassemble (const char *, char **argv, int argc)
 	break;
       switch (opt)
 	{
-	case FILE_OPT: file = arg; have_file = true; break;
-	case LINE_OPT: line = atoi (arg); have_line = true; break;
-	case NUM_OPT: how_many = atoi (arg); have_num = true; break;
-	case START_OPT: low = mi_eval_address (arg); have_start = true; break;
-	case END_OPT: high = mi_eval_address (arg); have_end = true; break;
+	case FILE_OPT:
+	  file = arg;
+	  have_file = true;
+	  break;
+	case LINE_OPT:
+	  line = atoi (arg);
+	  have_line = true;
+	  break;
+	case NUM_OPT:
+	  how_many = atoi (arg);
+	  have_num = true;
+	  break;
+	case START_OPT:
+	  low = mi_eval_address (arg);
+	  have_start = true;
+	  break;
+	case END_OPT:
+	  high = mi_eval_address (arg);
+	  have_end = true;
+	  break;
 	}
     }
   argv += index;
   argc -= index;
   bool by_line = have_file && have_line && !have_start && !have_end;
-  bool by_range = have_start && have_end && !have_file && !have_line
-		  && !have_num;
+  bool by_range
+    = have_start && have_end && !have_file && !have_line && !have_num;
   if (!by_line && !by_range)
     raise_error ("-data-disassemble: Usage: ( [-f filename -l linenum "
 		 "[-n howmany]] | [-s startaddr -e endaddr]) [--] mode.");
@@ -1850,16 +1887,15 @@ show_mi_async (struct ui_file *file, int, struct cmd_list_element *,
 void
 _initialize_mi_main (void)
 {
-  install_setshow_boolean_cmd ("mi-async", COMMAND_RUNNING, &mi_async_1,
-			       "Set whether MI asynchronous mode is enabled.",
-			       "Show whether MI asynchronous mode is enabled.",
-			       "Tells KEZ whether MI should be in asynchronous "
-			       "mode.",
-			       set_mi_async, show_mi_async, &set_commands,
-			       &show_commands);
-  struct cmd_list_element *c
-    = add_alias_cmd ("target-async", "mi-async", COMMAND_RUNNING, 0,
-		     &set_commands);
+  install_setshow_boolean_cmd (
+    "mi-async", COMMAND_RUNNING, &mi_async_1,
+    "Set whether MI asynchronous mode is enabled.",
+    "Show whether MI asynchronous mode is enabled.",
+    "Tells KEZ whether MI should be in asynchronous "
+    "mode.",
+    set_mi_async, show_mi_async, &set_commands, &show_commands);
+  struct cmd_list_element *c = add_alias_cmd (
+    "target-async", "mi-async", COMMAND_RUNNING, 0, &set_commands);
   deprecate_cmd (c, "set mi-async");
   c = add_alias_cmd ("target-async", "mi-async", COMMAND_RUNNING, 0,
 		     &show_commands);

@@ -219,8 +219,7 @@ mi_redirect (struct ui_out *uiout, struct ui_file *outstream)
   return 0;
 }
 
-static const struct ui_out_ops mi_output_ops =
-{
+static const struct ui_out_ops mi_output_ops = {
   mi_table_begin,
   mi_table_body,
   mi_table_end,
@@ -231,13 +230,13 @@ static const struct ui_out_ops mi_output_ops =
   mi_field_skip,
   mi_field_string,
   mi_field_fmt,
-  nullptr,			/* spaces */
-  nullptr,			/* text */
-  nullptr,			/* message */
+  nullptr, /* spaces */
+  nullptr, /* text */
+  nullptr, /* message */
   mi_wrap_hint,
   mi_flush,
   mi_redirect,
-  nullptr,			/* data_destroy */
+  nullptr, /* data_destroy */
   1,
 };
 
@@ -341,8 +340,7 @@ struct mi_console_file
 static struct mi_console_file *
 mi_console_data (struct ui_file *file, const char *operation)
 {
-  struct mi_console_file *mi
-    = (struct mi_console_file *) ui_file_data (file);
+  struct mi_console_file *mi = (struct mi_console_file *) ui_file_data (file);
   if (mi == nullptr || mi->magic != &mi_console_file_magic)
     raise_internal_error (__FILE__, __LINE__, "%s: bad magic number",
 			  operation);
@@ -384,8 +382,7 @@ mi_console_raw_packet (void *data, const char *bytes, long length)
 static void
 mi_console_file_flush (struct ui_file *file)
 {
-  struct mi_console_file *mi
-    = mi_console_data (file, "mi_console_file_flush");
+  struct mi_console_file *mi = mi_console_data (file, "mi_console_file_flush");
   stream_put_contents (mi->buffer, mi_console_raw_packet, mi);
   stream_rewind (mi->buffer);
 }
@@ -393,8 +390,7 @@ mi_console_file_flush (struct ui_file *file)
 static void
 mi_console_file_fputs (const char *text, struct ui_file *file)
 {
-  struct mi_console_file *mi
-    = mi_console_data (file, "mi_console_file_fputs");
+  struct mi_console_file *mi = mi_console_data (file, "mi_console_file_fputs");
   stream_puts (text, mi->buffer);
   if (strchr (text, '\n') != nullptr)
     mi_console_file_flush (file);
@@ -403,8 +399,7 @@ mi_console_file_fputs (const char *text, struct ui_file *file)
 static void
 mi_console_file_write (struct ui_file *file, const char *bytes, long length)
 {
-  struct mi_console_file *mi
-    = mi_console_data (file, "mi_console_file_fputs");
+  struct mi_console_file *mi = mi_console_data (file, "mi_console_file_fputs");
   stream_write (mi->buffer, bytes, length);
   if (memchr (bytes, '\n', length) != nullptr)
     mi_console_file_flush (file);

@@ -21,16 +21,30 @@ mi_parse_escape (const char **p)
   (*p)++;
   switch (c)
     {
-    case 'a': return 7;
-    case 'b': return 8;
-    case 'f': return 12;
-    case 'n': return 10;
-    case 'r': return 13;
-    case 't': return 9;
-    case 'v': return 11;
-    case '\n': return -2;
-    case '0': case '1': case '2': case '3':
-    case '4': case '5': case '6': case '7':
+    case 'a':
+      return 7;
+    case 'b':
+      return 8;
+    case 'f':
+      return 12;
+    case 'n':
+      return 10;
+    case 'r':
+      return 13;
+    case 't':
+      return 9;
+    case 'v':
+      return 11;
+    case '\n':
+      return -2;
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
       {
 	int value = c - '0';
 	for (int i = 1; i < 3 && **p >= '0' && **p <= '7'; i++)
@@ -120,8 +134,11 @@ mi_parse_line (const char *line, char **token_out)
   struct cleanup_guard
   {
     struct mi_parsed_command *p;
-    ~cleanup_guard () { mi_parsed_command_free (p); }
-  } guard { parse };
+    ~cleanup_guard ()
+    {
+      mi_parsed_command_free (p);
+    }
+  } guard{ parse };
 
   const char *chp = line;
   while (isspace ((unsigned char) *chp))
@@ -208,9 +225,9 @@ mi_parse_line (const char *line, char **token_out)
 	  while (*chp != '\0' && !isspace ((unsigned char) *chp))
 	    chp++;
 	  std::string lang (lang_start, chp - lang_start);
-	  enum language code
-	    = lang.empty () ? (enum language) 0
-			    : language_code_by_name (lang.c_str ());
+	  enum language code = lang.empty ()
+				 ? (enum language) 0
+				 : language_code_by_name (lang.c_str ());
 	  if ((int) code <= 1)
 	    raise_error ("Invalid --language argument: %s", lang.c_str ());
 	  parse->language = (int) code;
@@ -269,7 +286,8 @@ mi_getopt_long (const char *prefix, int argc, char **argv,
 	  if (opt->takes_argument)
 	    {
 	      if (i + 1 >= argc)
-		raise_error ("%s: Option %s requires an argument", prefix, arg);
+		raise_error ("%s: Option %s requires an argument", prefix,
+			     arg);
 	      *argument_out = argv[i + 1];
 	      *index_inout = i + 2;
 	    }

@@ -11,8 +11,7 @@
 
 struct arch_object
 {
-  PyObject_HEAD
-  struct kezarch *arch;
+  PyObject_HEAD struct kezarch *arch;
 };
 
 static PyTypeObject arch_object_type;
@@ -27,8 +26,8 @@ arch_to_arch_object (struct kezarch *arch)
   auto it = arch_objects.find (arch);
   if (it == arch_objects.end ())
     {
-      struct arch_object *obj = PyObject_New (struct arch_object,
-					      &arch_object_type);
+      struct arch_object *obj
+	= PyObject_New (struct arch_object, &arch_object_type);
       if (obj == nullptr)
 	return nullptr;
       obj->arch = arch;
@@ -127,23 +126,21 @@ archpy_disassemble (PyObject *self, PyObject *args, PyObject *kw)
 
       char *text = nullptr;
       int length = 0;
-      if (!py_guarded ([&] ()
-	    {
-	      struct ui_file *stream = membuf_stream_new ();
-	      struct cleanup *mark = cleanup_push_stream_delete (stream);
-	      length = insn_print_one (arch, pc, stream, nullptr);
-	      text = stream_collect_text (stream, nullptr);
-	      cleanup_run_to (mark);
-	    }))
+      if (!py_guarded ([&] () {
+	    struct ui_file *stream = membuf_stream_new ();
+	    struct cleanup *mark = cleanup_push_stream_delete (stream);
+	    length = insn_print_one (arch, pc, stream, nullptr);
+	    text = stream_collect_text (stream, nullptr);
+	    cleanup_run_to (mark);
+	  }))
 	{
 	  Py_DECREF (list);
 	  return nullptr;
 	}
-      PyObject *dict = Py_BuildValue ("{sKsssi}", "addr",
-				      (unsigned long long) pc, "asm",
-				      (text != nullptr && *text != '\0')
-				      ? text : "<unknown>",
-				      "length", length);
+      PyObject *dict = Py_BuildValue (
+	"{sKsssi}", "addr", (unsigned long long) pc, "asm",
+	(text != nullptr && *text != '\0') ? text : "<unknown>", "length",
+	length);
       mem_free (text);
       if (dict == nullptr || PyList_Append (list, dict) < 0)
 	{
@@ -158,8 +155,7 @@ archpy_disassemble (PyObject *self, PyObject *args, PyObject *kw)
   return list;
 }
 
-static PyMethodDef arch_object_methods[] =
-{
+static PyMethodDef arch_object_methods[] = {
   { "name", archpy_name, METH_NOARGS,
     "name () -> String.\n"
     "Return the name of the architecture as a string value." },
@@ -175,7 +171,7 @@ int
 py_arch_types_init (void)
 {
   py_type_init (&arch_object_type, "kez.Architecture",
-                sizeof (struct arch_object));
+		sizeof (struct arch_object));
   PyTypeObject *t = &arch_object_type;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
   t->tp_doc = "KEZ architecture object";

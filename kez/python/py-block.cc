@@ -8,8 +8,7 @@
 
 struct block_object
 {
-  PyObject_HEAD
-  const struct block *block;
+  PyObject_HEAD const struct block *block;
   struct objfile *objfile;
   struct block_object *prev;
   struct block_object *next;
@@ -17,8 +16,7 @@ struct block_object
 
 struct block_syms_iterator_object
 {
-  PyObject_HEAD
-  const struct block *block;
+  PyObject_HEAD const struct block *block;
   struct block_iterator iter;
   int initialized_p;
   struct block_object *source;
@@ -43,8 +41,8 @@ block_to_block_object (const struct block *block, struct objfile *objfile)
   obj->next = nullptr;
   if (objfile != nullptr)
     {
-      obj->next = (struct block_object *)
-	objfile_registry_get (objfile, blpy_objfile_data_key);
+      obj->next = (struct block_object *) objfile_registry_get (
+	objfile, blpy_objfile_data_key);
       if (obj->next != nullptr)
 	obj->next->prev = obj;
       objfile_registry_set (objfile, blpy_objfile_data_key, obj);
@@ -103,9 +101,8 @@ blpy_iter (PyObject *self)
   const struct block *block = valid_block (self);
   if (block == nullptr)
     return nullptr;
-  struct block_syms_iterator_object *iter
-    = PyObject_New (struct block_syms_iterator_object,
-		    &block_syms_iterator_object_type);
+  struct block_syms_iterator_object *iter = PyObject_New (
+    struct block_syms_iterator_object, &block_syms_iterator_object_type);
   if (iter == nullptr)
     return nullptr;
   iter->block = block;
@@ -199,7 +196,7 @@ blpy_is_static (PyObject *self, void *)
     return nullptr;
   return PyBool_FromLong (BLOCK_SUPERBLOCK (block) != nullptr
 			  && BLOCK_SUPERBLOCK (BLOCK_SUPERBLOCK (block))
-			     == nullptr);
+			       == nullptr);
 }
 
 static PyObject *
@@ -281,18 +278,17 @@ py_block_for_pc (PyObject *, PyObject *args)
   const struct block *block = nullptr;
   struct objfile *objfile = nullptr;
   bool no_objfile = false;
-  if (!py_guarded ([&] ()
-	{
-	  struct obj_section *section = overlay_section_for_pc (pc);
-	  struct symtab *symtab = symtab_for_pc_section (pc, section);
-	  if (symtab == nullptr || symtab->objfile == nullptr)
-	    {
-	      no_objfile = true;
-	      return;
-	    }
-	  objfile = symtab->objfile;
-	  block = block_at_pc (pc);
-	}))
+  if (!py_guarded ([&] () {
+	struct obj_section *section = overlay_section_for_pc (pc);
+	struct symtab *symtab = symtab_for_pc_section (pc, section);
+	if (symtab == nullptr || symtab->objfile == nullptr)
+	  {
+	    no_objfile = true;
+	    return;
+	  }
+	objfile = symtab->objfile;
+	block = block_at_pc (pc);
+      }))
     return nullptr;
   if (no_objfile)
     {
@@ -305,8 +301,7 @@ py_block_for_pc (PyObject *, PyObject *args)
   return block_to_block_object (block, objfile);
 }
 
-static PyGetSetDef block_object_getset[] =
-{
+static PyGetSetDef block_object_getset[] = {
   { "start", blpy_get_start, nullptr, "Start address of the block.", nullptr },
   { "end", blpy_get_end, nullptr, "End address of the block.", nullptr },
   { "function", blpy_get_function, nullptr,
@@ -324,16 +319,14 @@ static PyGetSetDef block_object_getset[] =
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef block_object_methods[] =
-{
+static PyMethodDef block_object_methods[] = {
   { "is_valid", blpy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this block is valid, false if not." },
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyMethodDef block_iterator_object_methods[] =
-{
+static PyMethodDef block_iterator_object_methods[] = {
   { "is_valid", blpy_iter_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this block iterator is valid, false if not." },
@@ -343,8 +336,8 @@ static PyMethodDef block_iterator_object_methods[] =
 int
 py_block_types_init (void)
 {
-  blpy_objfile_data_key = objfile_registry_key_new (nullptr,
-						    del_objfile_blocks);
+  blpy_objfile_data_key
+    = objfile_registry_key_new (nullptr, del_objfile_blocks);
   py_type_init (&block_object_type, "kez.Block", sizeof (struct block_object));
   PyTypeObject *t = &block_object_type;
   t->tp_dealloc = blpy_dealloc;
@@ -356,7 +349,7 @@ py_block_types_init (void)
   if (py_type_register (t, "Block") < 0)
     return -1;
   py_type_init (&block_syms_iterator_object_type, "kez.BlockIterator",
-                sizeof (struct block_syms_iterator_object));
+		sizeof (struct block_syms_iterator_object));
   PyTypeObject *i = &block_syms_iterator_object_type;
   i->tp_dealloc = blpy_iter_dealloc;
   i->tp_flags = Py_TPFLAGS_DEFAULT;

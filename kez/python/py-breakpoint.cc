@@ -28,8 +28,7 @@
 
 struct breakpoint_object
 {
-  PyObject_HEAD
-  int number;
+  PyObject_HEAD int number;
   struct breakpoint *bp;
   /* Set for kez.FinishBreakpoint objects, which carry the fields below.  */
   int is_finish_bp;
@@ -101,11 +100,10 @@ bp_refuse_delete (PyObject *value, const char *name)
 static bool
 bp_run_quietly (const std::string &text)
 {
-  return py_guarded ([&] ()
-    {
-      std::string copy = text;
-      command_run_to_string (&copy[0], 0);
-    });
+  return py_guarded ([&] () {
+    std::string copy = text;
+    command_run_to_string (&copy[0], 0);
+  });
 }
 
 static PyObject *
@@ -130,13 +128,14 @@ bppy_set_enabled (PyObject *self, PyObject *value, void *)
       return -1;
     }
   bool on = value == Py_True;
-  return py_guarded ([&] ()
-    {
-      if (on)
-	breakpoint_enable (b);
-      else
-	breakpoint_disable (b);
-    }) ? 0 : -1;
+  return py_guarded ([&] () {
+    if (on)
+      breakpoint_enable (b);
+    else
+      breakpoint_disable (b);
+  })
+	   ? 0
+	   : -1;
 }
 
 static PyObject *
@@ -269,8 +268,10 @@ bppy_set_ignore_count (PyObject *self, PyObject *value, void *)
   if (l < 0)
     l = 0;
   int number = b->number;
-  return py_guarded ([&] ()
-    { breakpoint_ignore_count_set (number, (int) l, 0); }) ? 0 : -1;
+  return py_guarded (
+	   [&] () { breakpoint_ignore_count_set (number, (int) l, 0); })
+	   ? 0
+	   : -1;
 }
 
 static PyObject *
@@ -364,15 +365,14 @@ bppy_get_commands (PyObject *self, void *)
     Py_RETURN_NONE;
   struct ui_file *stream = membuf_stream_new ();
   char *text = nullptr;
-  bool ok = py_guarded ([&] ()
-    {
-      if (out_redirect (current_uiout, stream) < 0)
-	raise_error ("Cannot collect the breakpoint's commands.");
-      struct cleanup *pop = cleanup_push_out_redirect_pop (current_uiout);
-      print_command_block (current_uiout, b->commands->commands, 0);
-      cleanup_run_to (pop);
-      text = stream_collect_text (stream, nullptr);
-    });
+  bool ok = py_guarded ([&] () {
+    if (out_redirect (current_uiout, stream) < 0)
+      raise_error ("Cannot collect the breakpoint's commands.");
+    struct cleanup *pop = cleanup_push_out_redirect_pop (current_uiout);
+    print_command_block (current_uiout, b->commands->commands, 0);
+    cleanup_run_to (pop);
+    text = stream_collect_text (stream, nullptr);
+  });
   stream_delete (stream);
   if (!ok)
     return nullptr;
@@ -438,8 +438,8 @@ bppy_delete (PyObject *self, PyObject *)
 static int
 bppy_init (PyObject *self, PyObject *args, PyObject *kw)
 {
-  static const char *keywords[] = { "spec", "type", "wp_class", "internal",
-				    "temporary", nullptr };
+  static const char *keywords[]
+    = { "spec", "type", "wp_class", "internal", "temporary", nullptr };
   const char *spec;
   int type = bp_breakpoint, access_type = WP_WRITE;
   PyObject *internal = nullptr, *temporary = nullptr;
@@ -450,8 +450,7 @@ bppy_init (PyObject *self, PyObject *args, PyObject *kw)
   int internal_bp = 0, temporary_bp = 0;
   if (internal != nullptr && (internal_bp = PyObject_IsTrue (internal)) < 0)
     return -1;
-  if (temporary != nullptr
-      && (temporary_bp = PyObject_IsTrue (temporary)) < 0)
+  if (temporary != nullptr && (temporary_bp = PyObject_IsTrue (temporary)) < 0)
     return -1;
 
   struct breakpoint_object *obj = (struct breakpoint_object *) self;
@@ -461,27 +460,26 @@ bppy_init (PyObject *self, PyObject *args, PyObject *kw)
 
   std::string copy = spec;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      if (type == bp_breakpoint)
-	create_breakpoint_from_text (copy.c_str (), temporary_bp, 0,
-				     internal_bp);
-      else if (type == bp_watchpoint)
-	{
-	  enum bptype kind;
-	  if (access_type == WP_WRITE)
-	    kind = bp_hardware_watchpoint;
-	  else if (access_type == WP_READ)
-	    kind = bp_read_watchpoint;
-	  else if (access_type == WP_ACCESS)
-	    kind = bp_access_watchpoint;
-	  else
-	    raise_error ("Cannot understand watchpoint access type.");
-	  watchpoint_create (copy.c_str (), kind, internal_bp);
-	}
-      else
-	raise_error ("Do not understand breakpoint type to set.");
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (type == bp_breakpoint)
+      create_breakpoint_from_text (copy.c_str (), temporary_bp, 0,
+				   internal_bp);
+    else if (type == bp_watchpoint)
+      {
+	enum bptype kind;
+	if (access_type == WP_WRITE)
+	  kind = bp_hardware_watchpoint;
+	else if (access_type == WP_READ)
+	  kind = bp_read_watchpoint;
+	else if (access_type == WP_ACCESS)
+	  kind = bp_access_watchpoint;
+	else
+	  raise_error ("Cannot understand watchpoint access type.");
+	watchpoint_create (copy.c_str (), kind, internal_bp);
+      }
+    else
+      raise_error ("Do not understand breakpoint type to set.");
+  });
   bp_object_pending = nullptr;
   if (rec.reason < 0)
     {
@@ -534,8 +532,8 @@ bppy_breakpoint_created (struct breakpoint *b)
   if ((b->number < 0 && bp_object_pending == nullptr)
       || !bp_kind_supported (b->type))
     return;
-  struct cleanup *mark = py_env_enter (b->arch != nullptr ? b->arch
-				       : current_arch (), current_language);
+  struct cleanup *mark = py_env_enter (
+    b->arch != nullptr ? b->arch : current_arch (), current_language);
   struct breakpoint_object *obj = bp_object_pending;
   if (obj != nullptr)
     {
@@ -585,8 +583,8 @@ py_breakpoint_has_stop (const struct extension_language_defn *,
   PyObject *obj = py_breakpoint_object_of (b);
   if (obj == nullptr)
     return 0;
-  struct cleanup *mark = py_env_enter (b->arch != nullptr ? b->arch
-				       : current_arch (), current_language);
+  struct cleanup *mark = py_env_enter (
+    b->arch != nullptr ? b->arch : current_arch (), current_language);
   int has = PyObject_HasAttrString (obj, "stop");
   cleanup_run_to (mark);
   return has;
@@ -599,8 +597,8 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
   PyObject *obj = py_breakpoint_object_of (b);
   if (obj == nullptr)
     return EXT_LANG_BP_STOP_UNSET;
-  struct cleanup *mark = py_env_enter (b->arch != nullptr ? b->arch
-				       : current_arch (), current_language);
+  struct cleanup *mark = py_env_enter (
+    b->arch != nullptr ? b->arch : current_arch (), current_language);
   /* The stop method may delete the breakpoint, which then drops its
      reference to OBJ.  */
   Py_INCREF (obj);
@@ -630,7 +628,6 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
   cleanup_run_to (mark);
   return verdict;
 }
-
 
 /* kez.FinishBreakpoint.  */
 
@@ -667,21 +664,21 @@ bpfinishpy_pre_stop_hook (PyObject *obj)
     = (struct finish_breakpoint_object *) obj;
   kez_assert (self->return_value == nullptr);
   struct type *return_type = self->return_type != nullptr
-			     ? py_type_unwrap (self->return_type) : nullptr;
+			       ? py_type_unwrap (self->return_type)
+			       : nullptr;
   if (return_type == nullptr)
     return;
   PyObject *result = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct value *value = finish_return_value (return_type);
-	  if (value == nullptr)
-	    {
-	      result = Py_None;
-	      Py_INCREF (result);
-	    }
-	  else
-	    result = value_to_py_value (value);
-	}))
+  if (!py_guarded ([&] () {
+	struct value *value = finish_return_value (return_type);
+	if (value == nullptr)
+	  {
+	    result = Py_None;
+	    Py_INCREF (result);
+	  }
+	else
+	  result = value_to_py_value (value);
+      }))
     {
       py_report_error ();
       return;
@@ -697,11 +694,10 @@ bpfinishpy_post_stop_hook (PyObject *obj)
   struct breakpoint *b = ((struct breakpoint_object *) obj)->bp;
   if (b == nullptr)
     return;
-  if (!py_guarded ([&] ()
-	{
-	  breakpoint_disable (b);
-	  kez_assert (b->disposition == disp_del);
-	}))
+  if (!py_guarded ([&] () {
+	breakpoint_disable (b);
+	kez_assert (b->disposition == disp_del);
+      }))
     py_report_error ();
 }
 
@@ -719,32 +715,31 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
   struct stack_frame *frame = nullptr, *prev = nullptr;
   struct frame_id frame_id = null_frame_id;
   const char *problem = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  if (frame_obj != nullptr && frame_obj != Py_None)
-	    {
-	      frame = py_frame_find (frame_obj);
-	      if (frame == nullptr)
-		{
-		  problem = "Invalid ID for the `frame' object.";
-		  return;
-		}
-	    }
-	  else
-	    frame = frame_current ();
-	  prev = get_prev_frame (frame);
-	  if (prev == nullptr)
-	    problem = "\"FinishBreakpoint\" not meaningful in the outermost "
-		      "frame.";
-	  else if (frame_kind_of (prev) == DUMMY_FRAME)
-	    problem = "\"FinishBreakpoint\" cannot be set on a dummy frame.";
-	  else
-	    {
-	      frame_id = get_frame_id (prev);
-	      if (frame_id_eq (frame_id, null_frame_id))
+  if (!py_guarded ([&] () {
+	if (frame_obj != nullptr && frame_obj != Py_None)
+	  {
+	    frame = py_frame_find (frame_obj);
+	    if (frame == nullptr)
+	      {
 		problem = "Invalid ID for the `frame' object.";
-	    }
-	}))
+		return;
+	      }
+	  }
+	else
+	  frame = frame_current ();
+	prev = get_prev_frame (frame);
+	if (prev == nullptr)
+	  problem = "\"FinishBreakpoint\" not meaningful in the outermost "
+		    "frame.";
+	else if (frame_kind_of (prev) == DUMMY_FRAME)
+	  problem = "\"FinishBreakpoint\" cannot be set on a dummy frame.";
+	else
+	  {
+	    frame_id = get_frame_id (prev);
+	    if (frame_id_eq (frame_id, null_frame_id))
+	      problem = "Invalid ID for the `frame' object.";
+	  }
+      }))
     return -1;
   if (problem != nullptr)
     {
@@ -771,17 +766,16 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
   struct type *return_type = nullptr;
   {
     struct exception_record rec;
-    catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-      {
-	struct symbol *function = function_symbol_at_pc (get_frame_pc (frame));
-	if (function == nullptr)
-	  return;
-	struct type *ftype = check_typedef (SYMBOL_TYPE (function));
-	struct type *rtype = TYPE_TARGET_TYPE (ftype);
-	if (rtype != nullptr
-	    && TYPE_CODE (check_typedef (rtype)) != TYPE_CODE_VOID)
-	  return_type = check_typedef (rtype);
-      });
+    catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+      struct symbol *function = function_symbol_at_pc (get_frame_pc (frame));
+      if (function == nullptr)
+	return;
+      struct type *ftype = check_typedef (SYMBOL_TYPE (function));
+      struct type *rtype = TYPE_TARGET_TYPE (ftype);
+      if (rtype != nullptr
+	  && TYPE_CODE (check_typedef (rtype)) != TYPE_CODE_VOID)
+	return_type = check_typedef (rtype);
+    });
     if (rec.reason < 0)
       return_type = nullptr;
   }
@@ -797,17 +791,16 @@ bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
   obj->base.is_finish_bp = 1;
   bp_object_pending = &obj->base;
   CORE_ADDR pc = get_frame_pc (prev);
-  bool ok = py_guarded ([&] ()
-    {
-      std::string location = std::string ("*") + hex_text (pc);
-      create_breakpoint_from_text (location.c_str (), 1, 0, internal_bp);
-      struct breakpoint *b = obj->base.bp;
-      if (b == nullptr)
-	raise_error ("Breakpoint %d is invalid.", obj->base.number);
-      b->thread = thread;
-      b->frame_id = frame_id;
-      b->pspace = current_program_space;
-    });
+  bool ok = py_guarded ([&] () {
+    std::string location = std::string ("*") + hex_text (pc);
+    create_breakpoint_from_text (location.c_str (), 1, 0, internal_bp);
+    struct breakpoint *b = obj->base.bp;
+    if (b == nullptr)
+      raise_error ("Breakpoint %d is invalid.", obj->base.number);
+    b->thread = thread;
+    b->frame_id = frame_id;
+    b->pspace = current_program_space;
+  });
   bp_object_pending = nullptr;
   return ok ? 0 : -1;
 }
@@ -845,25 +838,24 @@ bpfinishpy_detect_out_scope (struct breakpoint *stopping)
       if (obj == nullptr)
 	continue;
       Py_INCREF (obj);
-      if (!py_guarded ([&] ()
-	    {
-	      if (b->pspace != current_program_space)
-		return;
-	      if (target_any_has_registers ()
-		  && frame_find_by_ident (b->frame_id) != nullptr)
-		return;
-	      if (b->enable_state == bp_enabled
-		  && PyObject_HasAttrString (obj, "out_of_scope"))
-		{
-		  PyObject *result = PyObject_CallMethod (obj, "out_of_scope",
-							  nullptr);
-		  if (result == nullptr)
-		    py_report_error ();
-		  Py_XDECREF (result);
-		}
-	      if (((struct breakpoint_object *) obj)->bp != nullptr)
-		delete_breakpoint (b);
-	    }))
+      if (!py_guarded ([&] () {
+	    if (b->pspace != current_program_space)
+	      return;
+	    if (target_any_has_registers ()
+		&& frame_find_by_ident (b->frame_id) != nullptr)
+	      return;
+	    if (b->enable_state == bp_enabled
+		&& PyObject_HasAttrString (obj, "out_of_scope"))
+	      {
+		PyObject *result
+		  = PyObject_CallMethod (obj, "out_of_scope", nullptr);
+		if (result == nullptr)
+		  py_report_error ();
+		Py_XDECREF (result);
+	      }
+	    if (((struct breakpoint_object *) obj)->bp != nullptr)
+	      delete_breakpoint (b);
+	  }))
 	py_report_error ();
       Py_DECREF (obj);
     }
@@ -876,7 +868,7 @@ bpfinishpy_handle_stop (struct bpstat *chain, int)
     return;
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
   bpfinishpy_detect_out_scope (chain != nullptr ? chain->breakpoint_at
-				 : nullptr);
+						: nullptr);
   cleanup_run_to (mark);
 }
 
@@ -890,11 +882,11 @@ bpfinishpy_handle_exit (struct inferior *)
   cleanup_run_to (mark);
 }
 
-static PyGetSetDef finish_breakpoint_object_getset[] =
-{
+static PyGetSetDef finish_breakpoint_object_getset[] = {
   { "return_value", bpfinishpy_get_returnvalue, nullptr,
     "kez.Value object representing the return value, if any. None "
-    "otherwise.", nullptr },
+    "otherwise.",
+    nullptr },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
@@ -920,8 +912,7 @@ py_breakpoints (PyObject *, PyObject *)
   return tuple;
 }
 
-static PyMethodDef breakpoint_object_methods[] =
-{
+static PyMethodDef breakpoint_object_methods[] = {
   { "is_valid", bppy_is_valid, METH_NOARGS,
     "Return true if this breakpoint is valid, false if not." },
   { "delete", bppy_delete, METH_NOARGS,
@@ -929,8 +920,7 @@ static PyMethodDef breakpoint_object_methods[] =
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyGetSetDef breakpoint_object_getset[] =
-{
+static PyGetSetDef breakpoint_object_getset[] = {
   { "enabled", bppy_get_enabled, bppy_set_enabled,
     "Boolean telling whether the breakpoint is enabled.", nullptr },
   { "silent", bppy_get_silent, bppy_set_silent,
@@ -939,17 +929,19 @@ static PyGetSetDef breakpoint_object_getset[] =
     "Thread ID for the breakpoint.\nIf the value is a thread ID (integer), "
     "then this is a thread-specific breakpoint.\nIf the value is None, then "
     "this breakpoint is not thread-specific.\nNo other type of value can be "
-    "used.", nullptr },
+    "used.",
+    nullptr },
   { "task", bppy_get_task, bppy_set_task,
     "Thread ID for the breakpoint.\nIf the value is a task ID (integer), "
     "then this is an Ada task-specific breakpoint.\nIf the value is None, "
     "then this breakpoint is not task-specific.\nNo other type of value can "
-    "be used.", nullptr },
+    "be used.",
+    nullptr },
   { "ignore_count", bppy_get_ignore_count, bppy_set_ignore_count,
     "Number of times this breakpoint should be automatically continued.",
     nullptr },
-  { "number", bppy_get_number, nullptr,
-    "Breakpoint's number assigned by KEZ.", nullptr },
+  { "number", bppy_get_number, nullptr, "Breakpoint's number assigned by KEZ.",
+    nullptr },
   { "hit_count", bppy_get_hit_count, bppy_set_hit_count,
     "Number of times the breakpoint has been hit.\nCan be set to zero to "
     "clear the count. No other value is valid\nwhen setting this property.",
@@ -960,7 +952,8 @@ static PyGetSetDef breakpoint_object_getset[] =
     "Expression of the breakpoint, as specified by the user.", nullptr },
   { "condition", bppy_get_condition, bppy_set_condition,
     "Condition of the breakpoint, as specified by the user,or None if no "
-    "condition set.", nullptr },
+    "condition set.",
+    nullptr },
   { "commands", bppy_get_commands, nullptr,
     "Commands of the breakpoint, as specified by the user.", nullptr },
   { "type", bppy_get_type, nullptr, "Type of breakpoint.", nullptr },
@@ -978,8 +971,7 @@ py_breakpoint_types_init (void)
   {
     const char *name;
     int value;
-  } constants[] =
-  {
+  } constants[] = {
     { "BP_NONE", bp_none },
     { "BP_BREAKPOINT", bp_breakpoint },
     { "BP_WATCHPOINT", bp_watchpoint },

@@ -12,8 +12,7 @@
 
 struct cmdpy_object
 {
-  PyObject_HEAD
-  struct cmd_list_element *command;
+  PyObject_HEAD struct cmd_list_element *command;
   struct cmd_list_element *sub_list;
 };
 
@@ -23,14 +22,9 @@ static PyObject *invoke_cst;
 static PyObject *complete_cst;
 
 /* The completers of the COMPLETE_ constants, by value.  */
-static completer_ftype *const completers[] =
-{
-  no_completer,
-  file_name_completer,
-  location_name_completer,
-  command_name_completer,
-  symbol_completer,
-  expression_completer,
+static completer_ftype *const completers[] = {
+  no_completer,		  file_name_completer, location_name_completer,
+  command_name_completer, symbol_completer,    expression_completer,
 };
 static const int completer_count = sizeof completers / sizeof completers[0];
 
@@ -66,9 +60,8 @@ cmdpy_invoke (struct cmd_list_element *c, char *args, int from_tty)
       raise_error ("Could not convert arguments to Python string.");
     }
   cleanup_push_py_decref (argument);
-  PyObject *result
-    = PyObject_CallMethodObjArgs (obj, invoke_cst, argument,
-				  from_tty ? Py_True : Py_False, nullptr);
+  PyObject *result = PyObject_CallMethodObjArgs (
+    obj, invoke_cst, argument, from_tty ? Py_True : Py_False, nullptr);
   if (result == nullptr)
     py_raise_script_error ("command");
   Py_DECREF (result);
@@ -79,15 +72,14 @@ cmdpy_invoke (struct cmd_list_element *c, char *args, int from_tty)
 static void
 completion_append (char ***list, int *count, char *text)
 {
-  *list = (char **) mem_realloc_checked (*list,
-					 (*count + 2) * sizeof (char *));
+  *list
+    = (char **) mem_realloc_checked (*list, (*count + 2) * sizeof (char *));
   (*list)[(*count)++] = text;
   (*list)[*count] = nullptr;
 }
 
 static char **
-cmdpy_complete (struct cmd_list_element *c, const char *text,
-		const char *word)
+cmdpy_complete (struct cmd_list_element *c, const char *text, const char *word)
 {
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
   PyObject *obj = (PyObject *) cmd_context (c);
@@ -106,8 +98,8 @@ cmdpy_complete (struct cmd_list_element *c, const char *text,
       Py_XDECREF (text_obj);
       raise_error ("Could not convert argument to Python string.");
     }
-  PyObject *result = PyObject_CallMethodObjArgs (obj, complete_cst,
-						 text_obj, word_obj, nullptr);
+  PyObject *result = PyObject_CallMethodObjArgs (obj, complete_cst, text_obj,
+						 word_obj, nullptr);
   Py_DECREF (text_obj);
   Py_DECREF (word_obj);
   if (result == nullptr)
@@ -124,7 +116,7 @@ cmdpy_complete (struct cmd_list_element *c, const char *text,
     {
       long which = PyLong_AsLong (result);
       if (which >= 0 && which < completer_count)
-	list = completers[which] (c, text, word);
+	list = completers[which](c, text, word);
       PyErr_Clear ();
     }
   else
@@ -186,8 +178,10 @@ cmdpy_parse_name (const char *name, struct cmd_list_element ***base_list,
       return nullptr;
     }
   int last = i;
-  for (; i >= 0 && (isalnum ((unsigned char) name[i]) || name[i] == '-'
-		    || name[i] == '_'); --i)
+  for (; i >= 0
+	 && (isalnum ((unsigned char) name[i]) || name[i] == '-'
+	     || name[i] == '_');
+       --i)
     ;
   char *word = mem_strdup (std::string (name + i + 1, last - i).c_str ());
 
@@ -269,16 +263,15 @@ cmdpy_init (PyObject *self, PyObject *args, PyObject *kw)
   int command_class;
   int completer_class = -1;
   PyObject *prefix_obj = nullptr;
-  static const char *keywords[] = { "name", "command_class",
-				    "completer_class", "prefix", nullptr };
+  static const char *keywords[]
+    = { "name", "command_class", "completer_class", "prefix", nullptr };
   if (!PyArg_ParseTupleAndKeywords (args, kw, "si|iO", (char **) keywords,
 				    &name, &command_class, &completer_class,
 				    &prefix_obj))
     return -1;
   if (!cmdpy_valid_class (command_class))
     {
-      PyErr_SetString (PyExc_RuntimeError,
-		       "Invalid command class argument.");
+      PyErr_SetString (PyExc_RuntimeError, "Invalid command class argument.");
       return -1;
     }
   if (completer_class < -1 || completer_class >= completer_count)
@@ -320,8 +313,8 @@ cmdpy_init (PyObject *self, PyObject *args, PyObject *kw)
 	}
     }
 
-  char *doc = py_object_doc (self, "__doc__",
-			     "This command is not documented.");
+  char *doc
+    = py_object_doc (self, "__doc__", "This command is not documented.");
   if (doc == nullptr)
     {
       mem_free (word);
@@ -331,22 +324,21 @@ cmdpy_init (PyObject *self, PyObject *args, PyObject *kw)
 
   Py_INCREF (self);
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      struct cmd_list_element *c;
-      if (prefix_name != nullptr)
-	c = install_prefix_cmd (word, command_class, nullptr, doc,
-				&obj->sub_list, prefix_name,
-				PyObject_HasAttr (self, invoke_cst), list);
-      else
-	c = install_cmd (word, command_class, nullptr, doc, list);
-      c->dispatch = cmdpy_invoke;
-      c->destroyer = cmdpy_destroy;
-      cmd_set_context (c, self);
-      cmd_set_completer (c, completer_class == -1
-			    ? cmdpy_complete : completers[completer_class]);
-      obj->command = c;
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    struct cmd_list_element *c;
+    if (prefix_name != nullptr)
+      c = install_prefix_cmd (word, command_class, nullptr, doc,
+			      &obj->sub_list, prefix_name,
+			      PyObject_HasAttr (self, invoke_cst), list);
+    else
+      c = install_cmd (word, command_class, nullptr, doc, list);
+    c->dispatch = cmdpy_invoke;
+    c->destroyer = cmdpy_destroy;
+    cmd_set_context (c, self);
+    cmd_set_completer (c, completer_class == -1 ? cmdpy_complete
+						: completers[completer_class]);
+    obj->command = c;
+  });
   if (rec.reason < 0)
     {
       mem_free (word);
@@ -369,8 +361,7 @@ cmdpy_dont_repeat (PyObject *, PyObject *)
   Py_RETURN_NONE;
 }
 
-static PyMethodDef cmdpy_object_methods[] =
-{
+static PyMethodDef cmdpy_object_methods[] = {
   { "dont_repeat", cmdpy_dont_repeat, METH_NOARGS,
     "Prevent command repetition when user enters empty line." },
   { nullptr, nullptr, 0, nullptr },
@@ -383,8 +374,7 @@ py_cmd_types_init (void)
   {
     const char *name;
     int value;
-  } constants[] =
-  {
+  } constants[] = {
     { "COMMAND_NONE", COMMAND_NONE },
     { "COMMAND_RUNNING", COMMAND_RUNNING },
     { "COMMAND_DATA", COMMAND_DATA },

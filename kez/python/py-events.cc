@@ -16,14 +16,12 @@
 
 struct event_object
 {
-  PyObject_HEAD
-  PyObject *dict;
+  PyObject_HEAD PyObject *dict;
 };
 
 struct registry_object
 {
-  PyObject_HEAD
-  PyObject *callbacks;
+  PyObject_HEAD PyObject *callbacks;
 };
 
 static PyTypeObject registry_object_type;
@@ -167,9 +165,10 @@ py_emit_stop (struct bpstat *chain, int stop_signal)
     {
       event = py_thread_event_new (&signal_event_object_type);
       if (event != nullptr
-	  && py_event_set_attribute (event, "stop_signal",
-				     PyUnicode_FromString
-				       (signal_name (stop_signal))) < 0)
+	  && py_event_set_attribute (
+	       event, "stop_signal",
+	       PyUnicode_FromString (signal_name (stop_signal)))
+	       < 0)
 	Py_CLEAR (event);
     }
   else if (list != nullptr)
@@ -208,8 +207,7 @@ events_normal_stop (struct bpstat *chain, int)
   cleanup_run_to (mark);
 }
 
-static void
-events_target_resumed (struct ptid)
+static void events_target_resumed (struct ptid)
 {
   if (!py_initialized || py_registry_is_empty (cont_registry))
     return;
@@ -229,11 +227,13 @@ events_inferior_exit (struct inferior *inf)
   PyObject *event = py_event_new (&exited_event_object_type);
   if (event != nullptr && inf->has_exit_code
       && py_event_set_attribute (event, "exit_code",
-				 PyLong_FromLongLong (inf->exit_code)) < 0)
+				 PyLong_FromLongLong (inf->exit_code))
+	   < 0)
     Py_CLEAR (event);
   if (event != nullptr
       && py_event_set_attribute (event, "inferior",
-				 inferior_to_py_inferior (inf)) < 0)
+				 inferior_to_py_inferior (inf))
+	   < 0)
     Py_CLEAR (event);
   if (event == nullptr || py_emit_event (event, exited_registry) < 0)
     py_report_error ();
@@ -246,8 +246,8 @@ events_new_objfile (struct objfile *objfile)
   if (!py_initialized || objfile == nullptr
       || py_registry_is_empty (new_objfile_registry))
     return;
-  struct cleanup *mark = py_env_enter (objfile_arch (objfile),
-				       current_language);
+  struct cleanup *mark
+    = py_env_enter (objfile_arch (objfile), current_language);
   PyObject *event = py_event_new (&new_objfile_event_object_type);
   PyObject *space = objfile_to_py_objfile (objfile);
   Py_XINCREF (space);
@@ -279,8 +279,8 @@ evregpy_connect (PyObject *self, PyObject *args)
       PyErr_SetString (PyExc_RuntimeError, "Function is not callable");
       return nullptr;
     }
-  if (PyList_Append (((struct registry_object *) self)->callbacks,
-		     function) < 0)
+  if (PyList_Append (((struct registry_object *) self)->callbacks, function)
+      < 0)
     return nullptr;
   Py_RETURN_NONE;
 }
@@ -303,8 +303,7 @@ evregpy_disconnect (PyObject *self, PyObject *args)
   Py_RETURN_NONE;
 }
 
-static PyMethodDef registry_object_methods[] =
-{
+static PyMethodDef registry_object_methods[] = {
   { "connect", evregpy_connect, METH_VARARGS, "Add function" },
   { "disconnect", evregpy_disconnect, METH_VARARGS, "Remove function" },
   { nullptr, nullptr, 0, nullptr },
@@ -331,8 +330,7 @@ registry_new (PyObject *module, const char *name)
   return registry;
 }
 
-static PyGetSetDef event_object_getset[] =
-{
+static PyGetSetDef event_object_getset[] = {
   { "__dict__", py_instance_dict_get, nullptr, "The __dict__ for this event.",
     &event_object_type },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
@@ -357,18 +355,16 @@ py_event_types_init (void)
     const char *name;
     const char *short_name;
     const char *doc;
-  } types[] =
-  {
-    { &event_object_type, nullptr, "kez.Event", "Event",
-      "KEZ event object" },
+  } types[] = {
+    { &event_object_type, nullptr, "kez.Event", "Event", "KEZ event object" },
     { &thread_event_object_type, &event_object_type, "kez.ThreadEvent",
       "ThreadEvent", "KEZ thread event object" },
     { &continue_event_object_type, &thread_event_object_type,
       "kez.ContinueEvent", "ContinueEvent", "KEZ continue event object" },
     { &stop_event_object_type, &thread_event_object_type, "kez.StopEvent",
       "StopEvent", "KEZ stop event object" },
-    { &signal_event_object_type, &stop_event_object_type,
-      "kez.SignalEvent", "SignalEvent", "KEZ signal event object" },
+    { &signal_event_object_type, &stop_event_object_type, "kez.SignalEvent",
+      "SignalEvent", "KEZ signal event object" },
     { &breakpoint_event_object_type, &stop_event_object_type,
       "kez.BreakpointEvent", "BreakpointEvent",
       "KEZ breakpoint stop event object" },
@@ -473,7 +469,7 @@ py_post_event (PyObject *, PyObject *args)
     }
   Py_INCREF (callable);
   bool was_empty = py_event_queue == nullptr;
-  *py_event_queue_tail = new posted_event { callable, nullptr };
+  *py_event_queue_tail = new posted_event{ callable, nullptr };
   py_event_queue_tail = &(*py_event_queue_tail)->next;
   if (was_empty && py_event_pipe[1] != nullptr
       && serial_write_bytes (py_event_pipe[1], "q", 1) != 0)
@@ -485,8 +481,7 @@ void
 py_posted_events_init (void)
 {
   if (serial_pipe_pair (py_event_pipe) == 0)
-    serial_set_async_handler (py_event_pipe[0], py_run_posted_events,
-			      nullptr);
+    serial_set_async_handler (py_event_pipe[0], py_run_posted_events, nullptr);
   else
     py_event_pipe[0] = py_event_pipe[1] = nullptr;
 }

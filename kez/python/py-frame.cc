@@ -14,8 +14,7 @@
 
 struct frame_object
 {
-  PyObject_HEAD
-  struct frame_id frame_id;
+  PyObject_HEAD struct frame_id frame_id;
   struct kezarch *arch;
   /* The identity stored is that of the next (newer) frame.  */
   int frame_id_is_next;
@@ -57,23 +56,22 @@ frame_to_py_frame (struct stack_frame *frame)
     = PyObject_New (struct frame_object, &frame_object_type);
   if (self == nullptr)
     return nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct stack_frame *next;
-	  if (get_prev_frame (frame) == nullptr
-	      && get_frame_unwind_stop_reason (frame) != UNWIND_NONE
-	      && (next = frame_next_of (frame)) != nullptr)
-	    {
-	      self->frame_id = get_frame_id (next);
-	      self->frame_id_is_next = 1;
-	    }
-	  else
-	    {
-	      self->frame_id = get_frame_id (frame);
-	      self->frame_id_is_next = 0;
-	    }
-	  self->arch = frame_get_arch (frame);
-	}))
+  if (!py_guarded ([&] () {
+	struct stack_frame *next;
+	if (get_prev_frame (frame) == nullptr
+	    && get_frame_unwind_stop_reason (frame) != UNWIND_NONE
+	    && (next = frame_next_of (frame)) != nullptr)
+	  {
+	    self->frame_id = get_frame_id (next);
+	    self->frame_id_is_next = 1;
+	  }
+	else
+	  {
+	    self->frame_id = get_frame_id (frame);
+	    self->frame_id_is_next = 0;
+	  }
+	self->arch = frame_get_arch (frame);
+      }))
     {
       Py_DECREF (self);
       return nullptr;
@@ -107,11 +105,10 @@ static PyObject *
 frapy_name (PyObject *self, PyObject *)
 {
   char *name = nullptr;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{
-	  struct symbol *func;
-	  name = frame_function_name (frame, &func);
-	}))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	struct symbol *func;
+	name = frame_function_name (frame, &func);
+      }))
     return nullptr;
   if (name == nullptr)
     Py_RETURN_NONE;
@@ -124,8 +121,9 @@ static PyObject *
 frapy_type (PyObject *self, PyObject *)
 {
   int kind = 0;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ kind = frame_kind_of (frame); }))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	kind = frame_kind_of (frame);
+      }))
     return nullptr;
   return PyLong_FromLong (kind);
 }
@@ -142,8 +140,9 @@ static PyObject *
 frapy_unwind_stop_reason (PyObject *self, PyObject *)
 {
   int reason = 0;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ reason = get_frame_unwind_stop_reason (frame); }))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	reason = get_frame_unwind_stop_reason (frame);
+      }))
     return nullptr;
   return PyLong_FromLong (reason);
 }
@@ -152,8 +151,8 @@ static PyObject *
 frapy_pc (PyObject *self, PyObject *)
 {
   CORE_ADDR pc = 0;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ pc = get_frame_pc (frame); }))
+  if (!with_frame (
+	self, [&] (struct stack_frame *frame) { pc = get_frame_pc (frame); }))
     return nullptr;
   return py_from_uint64 (pc);
 }
@@ -162,8 +161,9 @@ static PyObject *
 frapy_block (PyObject *self, PyObject *)
 {
   const struct block *block = nullptr, *fn_block;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ block = get_frame_block (frame, nullptr); }))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	block = get_frame_block (frame, nullptr);
+      }))
     return nullptr;
   for (fn_block = block;
        fn_block != nullptr && BLOCK_FUNCTION (fn_block) == nullptr;
@@ -176,16 +176,17 @@ frapy_block (PyObject *self, PyObject *)
       return nullptr;
     }
   struct symtab *symtab = symbol_symtab (BLOCK_FUNCTION (fn_block));
-  return block_to_block_object (block, symtab != nullptr ? symtab->objfile
-							 : nullptr);
+  return block_to_block_object (block,
+				symtab != nullptr ? symtab->objfile : nullptr);
 }
 
 static PyObject *
 frapy_function (PyObject *self, PyObject *)
 {
   struct symbol *sym = nullptr;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ sym = function_symbol_at_pc (frame_pc_in_block (frame)); }))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	sym = function_symbol_at_pc (frame_pc_in_block (frame));
+      }))
     return nullptr;
   if (sym == nullptr)
     Py_RETURN_NONE;
@@ -196,8 +197,9 @@ static PyObject *
 frapy_older (PyObject *self, PyObject *)
 {
   struct stack_frame *prev = nullptr;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ prev = get_prev_frame (frame); }))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	prev = get_prev_frame (frame);
+      }))
     return nullptr;
   if (prev == nullptr)
     Py_RETURN_NONE;
@@ -208,8 +210,9 @@ static PyObject *
 frapy_newer (PyObject *self, PyObject *)
 {
   struct stack_frame *next = nullptr;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ next = frame_next_of (frame); }))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	next = frame_next_of (frame);
+      }))
     return nullptr;
   if (next == nullptr)
     Py_RETURN_NONE;
@@ -220,8 +223,9 @@ static PyObject *
 frapy_find_sal (PyObject *self, PyObject *)
 {
   PyObject *result = nullptr;
-  if (!with_frame (self, [&] (struct stack_frame *frame)
-	{ result = sal_to_py_sal (find_frame_sal (frame)); }))
+  if (!with_frame (self, [&] (struct stack_frame *frame) {
+	result = sal_to_py_sal (find_frame_sal (frame));
+      }))
     {
       Py_XDECREF (result);
       return nullptr;
@@ -265,21 +269,20 @@ frapy_read_var (PyObject *self, PyObject *args)
 
   PyObject *result = nullptr;
   bool not_found = false;
-  bool ok = with_frame (self, [&] (struct stack_frame *frame)
-    {
-      if (var == nullptr)
-	{
-	  if (block == nullptr)
-	    block = get_frame_block (frame, nullptr);
-	  var = lookup_symbol (name, block, VAR_DOMAIN, nullptr);
-	  if (var == nullptr)
-	    {
-	      not_found = true;
-	      return;
-	    }
-	}
-      result = value_to_py_value (read_var_value (var, frame));
-    });
+  bool ok = with_frame (self, [&] (struct stack_frame *frame) {
+    if (var == nullptr)
+      {
+	if (block == nullptr)
+	  block = get_frame_block (frame, nullptr);
+	var = lookup_symbol (name, block, VAR_DOMAIN, nullptr);
+	if (var == nullptr)
+	  {
+	    not_found = true;
+	    return;
+	  }
+      }
+    result = value_to_py_value (read_var_value (var, frame));
+  });
   if (ok && not_found)
     PyErr_Format (PyExc_ValueError, "Variable '%s' not found.", name);
   mem_free (name);
@@ -294,8 +297,8 @@ frapy_read_var (PyObject *self, PyObject *args)
 static PyObject *
 frapy_select (PyObject *self, PyObject *)
 {
-  if (!with_frame (self, [] (struct stack_frame *frame)
-	{ frame_select (frame); }))
+  if (!with_frame (self,
+		   [] (struct stack_frame *frame) { frame_select (frame); }))
     return nullptr;
   Py_RETURN_NONE;
 }
@@ -304,14 +307,13 @@ static PyObject *
 frapy_str (PyObject *self)
 {
   char *text = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct ui_file *stream = membuf_stream_new ();
-	  struct cleanup *mark = cleanup_push_stream_delete (stream);
-	  frame_ident_print (stream, ((struct frame_object *) self)->frame_id);
-	  text = stream_collect_text (stream, nullptr);
-	  cleanup_run_to (mark);
-	}))
+  if (!py_guarded ([&] () {
+	struct ui_file *stream = membuf_stream_new ();
+	struct cleanup *mark = cleanup_push_stream_delete (stream);
+	frame_ident_print (stream, ((struct frame_object *) self)->frame_id);
+	text = stream_collect_text (stream, nullptr);
+	cleanup_run_to (mark);
+      }))
     return nullptr;
   PyObject *result = py_host_string (text);
   mem_free (text);
@@ -343,8 +345,9 @@ PyObject *
 py_selected_frame (PyObject *, PyObject *)
 {
   struct stack_frame *frame = nullptr;
-  if (!py_guarded ([&] ()
-	{ frame = get_selected_frame ("No frame is currently selected."); }))
+  if (!py_guarded ([&] () {
+	frame = get_selected_frame ("No frame is currently selected.");
+      }))
     return nullptr;
   return frame_to_py_frame (frame);
 }
@@ -360,12 +363,11 @@ py_frame_stop_reason_string (PyObject *, PyObject *args)
       PyErr_SetString (PyExc_ValueError, "Invalid frame stop reason.");
       return nullptr;
     }
-  return py_host_string (unwind_stop_reason_to_string
-			   ((enum unwind_stop_reason) reason));
+  return py_host_string (
+    unwind_stop_reason_to_string ((enum unwind_stop_reason) reason));
 }
 
-static PyMethodDef frame_object_methods[] =
-{
+static PyMethodDef frame_object_methods[] = {
   { "is_valid", frapy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this frame is valid, false if not." },
@@ -409,8 +411,7 @@ py_frame_types_init (void)
   {
     const char *name;
     int value;
-  } constants[] =
-  {
+  } constants[] = {
     { "NORMAL_FRAME", NORMAL_FRAME },
     { "DUMMY_FRAME", DUMMY_FRAME },
     { "INLINE_FRAME", INLINE_FRAME },

@@ -58,8 +58,7 @@ print_value_field (struct ui_out *out, struct value *value,
    the symbol's from FRAME): false with the Python error set on
    failure.  */
 static bool
-extract_sym_value (PyObject *item,
-		   std::string *name, struct symbol **symbol,
+extract_sym_value (PyObject *item, std::string *name, struct symbol **symbol,
 		   struct value **value)
 {
   *symbol = nullptr;
@@ -294,11 +293,11 @@ get_iterator (PyObject *decorator, const char *method)
 }
 
 static enum ext_lang_bt_status
-py_print_frame (PyObject *decorator, int flags, int mode,
-		struct ui_out *out, int indent, std::set<void *> *levels)
+py_print_frame (PyObject *decorator, int flags, int mode, struct ui_out *out,
+		int indent, std::set<void *> *levels)
 {
-  PyObject *frame_obj = PyObject_CallMethod (decorator, "inferior_frame",
-					     nullptr);
+  PyObject *frame_obj
+    = PyObject_CallMethod (decorator, "inferior_frame", nullptr);
   if (frame_obj == nullptr)
     return EXT_LANG_BT_ERROR;
   struct stack_frame *frame = py_frame_find (frame_obj);
@@ -468,8 +467,8 @@ py_print_frame (PyObject *decorator, int flags, int mode,
 	    }
 	}
       Py_XDECREF (file);
-      PyObject *line = ok ? call_optional (decorator, "line", &present)
-			  : nullptr;
+      PyObject *line
+	= ok ? call_optional (decorator, "line", &present) : nullptr;
       if (ok && line == nullptr)
 	ok = false;
       else if (line != nullptr && line != Py_None)
@@ -517,7 +516,8 @@ py_print_frame (PyObject *decorator, int flags, int mode,
 	  while (ok && (child = PyIter_Next (elided)) != nullptr)
 	    {
 	      ok = py_print_frame (child, flags, mode, out, child_indent,
-				   levels) != EXT_LANG_BT_ERROR;
+				   levels)
+		   != EXT_LANG_BT_ERROR;
 	      Py_DECREF (child);
 	    }
 	  if (PyErr_Occurred ())
@@ -551,12 +551,12 @@ py_frame_filter_backtrace (const struct extension_language_defn *,
   struct cleanup *mark = py_env_enter (arch, current_language);
   PyObject *iterable = nullptr;
   PyObject *frame_obj = frame_to_py_frame (frame);
-  PyObject *module = frame_obj != nullptr
-		     ? PyImport_ImportModule ("kez.frames") : nullptr;
-  PyObject *function = module != nullptr
-		       ? PyObject_GetAttrString (module,
-						 "execute_frame_filters")
-		       : nullptr;
+  PyObject *module
+    = frame_obj != nullptr ? PyImport_ImportModule ("kez.frames") : nullptr;
+  PyObject *function
+    = module != nullptr
+	? PyObject_GetAttrString (module, "execute_frame_filters")
+	: nullptr;
   if (function != nullptr)
     iterable = PyObject_CallFunction (function, "Oii", frame_obj, frame_low,
 				      frame_high);

@@ -81,8 +81,8 @@ fnpy_init (PyObject *self, PyObject *args, PyObject *)
 
   /* The registration keeps the instance for the debugger's lifetime.  */
   Py_INCREF (self);
-  bool added = py_guarded ([&] ()
-	{ internal_function_add (name, doc, fnpy_call, self); });
+  bool added = py_guarded (
+    [&] () { internal_function_add (name, doc, fnpy_call, self); });
   mem_free (doc);
   if (!added)
     {

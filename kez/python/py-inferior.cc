@@ -14,8 +14,8 @@
 struct thread_object
 {
   PyObject_HEAD
-  /* Null once the thread has exited.  */
-  struct thread_record *thread;
+    /* Null once the thread has exited.  */
+    struct thread_record *thread;
   /* The thread's number, to tell a new record at the same address from
      the thread's own.  */
   int num;
@@ -31,8 +31,7 @@ struct threadlist_entry
 
 struct inferior_object
 {
-  PyObject_HEAD
-  struct inferior *inferior;
+  PyObject_HEAD struct inferior *inferior;
   /* The objects of the inferior's threads, newest first.  */
   struct threadlist_entry *threads;
   int nthreads;
@@ -40,8 +39,7 @@ struct inferior_object
 
 struct membuf_object
 {
-  PyObject_HEAD
-  void *buffer;
+  PyObject_HEAD void *buffer;
   CORE_ADDR addr;
   CORE_ADDR length;
 };
@@ -79,8 +77,8 @@ py_free_inferior (struct inferior *, void *datum)
 PyObject *
 inferior_to_py_inferior (struct inferior *inferior)
 {
-  struct inferior_object *obj = (struct inferior_object *)
-    inferior_slot_get (inferior, infpy_inf_data_key);
+  struct inferior_object *obj = (struct inferior_object *) inferior_slot_get (
+    inferior, infpy_inf_data_key);
   if (obj == nullptr)
     {
       obj = PyObject_New (struct inferior_object, &inferior_object_type);
@@ -125,8 +123,8 @@ py_thread_for_ptid (struct ptid ptid)
        entry = entry->next)
     {
       struct thread_record *tp = thread_of ((PyObject *) entry->thread_obj);
-      if (tp != nullptr && tp->ptid.pid == ptid.pid
-	  && tp->ptid.lwp == ptid.lwp && tp->ptid.tid == ptid.tid)
+      if (tp != nullptr && tp->ptid.pid == ptid.pid && tp->ptid.lwp == ptid.lwp
+	  && tp->ptid.tid == ptid.tid)
 	{
 	  found = (PyObject *) entry->thread_obj;
 	  Py_INCREF (found);
@@ -144,8 +142,7 @@ add_thread_object (struct thread_record *tp)
     return;
   struct cleanup *mark = py_env_enter (py_current_arch, current_language);
   struct inferior *inf = find_inferior_pid (tp->ptid.pid);
-  PyObject *inf_obj = inf != nullptr ? inferior_to_py_inferior (inf)
-				     : nullptr;
+  PyObject *inf_obj = inf != nullptr ? inferior_to_py_inferior (inf) : nullptr;
   if (inf_obj == nullptr)
     {
       PyErr_Clear ();
@@ -291,11 +288,10 @@ infpy_read_memory (PyObject *self, PyObject *args, PyObject *kw)
       || py_object_to_address (length_obj, &length) < 0)
     return nullptr;
   void *buffer = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  buffer = mem_alloc_checked (length > 0 ? length : 1);
-	  memory_read_checked (addr, (kez_byte *) buffer, length);
-	}))
+  if (!py_guarded ([&] () {
+	buffer = mem_alloc_checked (length > 0 ? length : 1);
+	memory_read_checked (addr, (kez_byte *) buffer, length);
+      }))
     {
       mem_free (buffer);
       return nullptr;
@@ -335,10 +331,9 @@ infpy_write_memory (PyObject *, PyObject *args, PyObject *kw)
       ok = false;
     }
   if (ok)
-    ok = py_guarded ([&] ()
-      {
-	memory_write_notify (addr, (const kez_byte *) pybuf.buf, length);
-      });
+    ok = py_guarded ([&] () {
+      memory_write_notify (addr, (const kez_byte *) pybuf.buf, length);
+    });
   PyBuffer_Release (&pybuf);
   if (!ok)
     return nullptr;
@@ -378,12 +373,10 @@ infpy_search_memory (PyObject *, PyObject *args, PyObject *kw)
     return nullptr;
   int found = 0;
   CORE_ADDR found_addr = 0;
-  bool ok = py_guarded ([&] ()
-    {
-      found = target_search_memory (start, length,
-				    (const kez_byte *) pybuf.buf,
-				    pybuf.len, &found_addr);
-    });
+  bool ok = py_guarded ([&] () {
+    found = target_search_memory (start, length, (const kez_byte *) pybuf.buf,
+				  pybuf.len, &found_addr);
+  });
   PyBuffer_Release (&pybuf);
   if (!ok)
     return nullptr;
@@ -412,8 +405,7 @@ thread_of (PyObject *self)
   if (obj->thread == nullptr)
     return nullptr;
   for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    if (tp == obj->thread && tp->num == obj->num
-	&& tp->state != THREAD_EXITED)
+    if (tp == obj->thread && tp->num == obj->num && tp->state != THREAD_EXITED)
       return tp;
   obj->thread = nullptr;
   return nullptr;
@@ -559,8 +551,7 @@ mbpy_getbuffer (PyObject *self, Py_buffer *view, int flags)
 			    flags);
 }
 
-static PyBufferProcs membuf_buffer_procs =
-{
+static PyBufferProcs membuf_buffer_procs = {
   mbpy_getbuffer,
   nullptr,
 };
@@ -605,19 +596,17 @@ py_selected_thread (PyObject *, PyObject *)
   return thread;
 }
 
-static PyGetSetDef inferior_object_getset[] =
-{
+static PyGetSetDef inferior_object_getset[] = {
   { "num", infpy_get_num, nullptr, "ID of inferior, as assigned by KEZ.",
     nullptr },
-  { "pid", infpy_get_pid, nullptr,
-    "PID of inferior, as assigned by the OS.", nullptr },
+  { "pid", infpy_get_pid, nullptr, "PID of inferior, as assigned by the OS.",
+    nullptr },
   { "was_attached", infpy_get_was_attached, nullptr,
     "True if the inferior was created using 'attach'.", nullptr },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef inferior_object_methods[] =
-{
+static PyMethodDef inferior_object_methods[] = {
   { "is_valid", infpy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this inferior is valid, false if not." },
@@ -638,19 +627,17 @@ static PyMethodDef inferior_object_methods[] =
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyGetSetDef thread_object_getset[] =
-{
+static PyGetSetDef thread_object_getset[] = {
   { "name", thpy_get_name, thpy_set_name,
     "The name of the thread, as set by the user or the OS.", nullptr },
   { "num", thpy_get_num, nullptr, "ID of the thread, as assigned by KEZ.",
     nullptr },
-  { "ptid", thpy_get_ptid, nullptr,
-    "ID of the thread, as assigned by the OS.", nullptr },
+  { "ptid", thpy_get_ptid, nullptr, "ID of the thread, as assigned by the OS.",
+    nullptr },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef thread_object_methods[] =
-{
+static PyMethodDef thread_object_methods[] = {
   { "is_valid", thpy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this inferior thread is valid, false if not." },
@@ -675,7 +662,7 @@ py_inferior_types_init (void)
   observer_attach_new_thread (add_thread_object);
   observer_attach_thread_exit (delete_thread_object);
   py_type_init (&thread_object_type, "kez.InferiorThread",
-                sizeof (struct thread_object));
+		sizeof (struct thread_object));
   PyTypeObject *t = &thread_object_type;
   t->tp_dealloc = thpy_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
@@ -686,7 +673,7 @@ py_inferior_types_init (void)
     return -1;
 
   py_type_init (&inferior_object_type, "kez.Inferior",
-                sizeof (struct inferior_object));
+		sizeof (struct inferior_object));
 
   PyTypeObject *i = &inferior_object_type;
   i->tp_dealloc = infpy_dealloc;
@@ -698,7 +685,7 @@ py_inferior_types_init (void)
     return -1;
 
   py_type_init (&membuf_object_type, "kez.Membuf",
-                sizeof (struct membuf_object));
+		sizeof (struct membuf_object));
 
   PyTypeObject *m = &membuf_object_type;
   m->tp_dealloc = mbpy_dealloc;

@@ -6,8 +6,7 @@
 
 struct lazy_string_object
 {
-  PyObject_HEAD
-  CORE_ADDR address;
+  PyObject_HEAD CORE_ADDR address;
   char *encoding;
   long length;
   /* A kez.Type rather than the bare type, so that the type is copied
@@ -48,7 +47,8 @@ py_lazy_string_new (CORE_ADDR address, long length, const char *encoding,
   obj->address = address;
   obj->length = length;
   obj->encoding = (encoding != nullptr && *encoding != '\0')
-		  ? mem_strdup (encoding) : nullptr;
+		    ? mem_strdup (encoding)
+		    : nullptr;
   return (PyObject *) obj;
 }
 
@@ -67,8 +67,8 @@ py_lazy_string_extract (PyObject *obj, CORE_ADDR *address, struct type **type,
   *address = lazy->address;
   *type = py_type_unwrap (lazy->type);
   *length = lazy->length;
-  *encoding = lazy->encoding != nullptr ? mem_strdup (lazy->encoding)
-				       : nullptr;
+  *encoding
+    = lazy->encoding != nullptr ? mem_strdup (lazy->encoding) : nullptr;
 }
 
 static void
@@ -104,8 +104,8 @@ stpy_get_encoding (PyObject *self, void *)
 static PyObject *
 stpy_get_type (PyObject *self, void *)
 {
-  return type_to_py_type
-    (py_type_unwrap (((struct lazy_string_object *) self)->type));
+  return type_to_py_type (
+    py_type_unwrap (((struct lazy_string_object *) self)->type));
 }
 
 static PyObject *
@@ -119,25 +119,22 @@ stpy_convert_to_value (PyObject *self, PyObject *)
       return nullptr;
     }
   PyObject *result = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct type *type = py_type_unwrap (obj->type);
-	  result = value_to_py_value (value_at_address_lazy (type,
-							     obj->address));
-	}))
+  if (!py_guarded ([&] () {
+	struct type *type = py_type_unwrap (obj->type);
+	result
+	  = value_to_py_value (value_at_address_lazy (type, obj->address));
+      }))
     return nullptr;
   return result;
 }
 
-static PyMethodDef lazy_string_object_methods[] =
-{
+static PyMethodDef lazy_string_object_methods[] = {
   { "value", stpy_convert_to_value, METH_NOARGS,
     "Create a (lazy) value that contains a pointer to the string." },
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyGetSetDef lazy_string_object_getset[] =
-{
+static PyGetSetDef lazy_string_object_getset[] = {
   { "address", stpy_get_address, nullptr, "Address of the string.", nullptr },
   { "encoding", stpy_get_encoding, nullptr, "Encoding of the string.",
     nullptr },
@@ -151,7 +148,7 @@ int
 py_lazy_string_types_init (void)
 {
   py_type_init (&lazy_string_object_type, "kez.LazyString",
-                sizeof (struct lazy_string_object));
+		sizeof (struct lazy_string_object));
   PyTypeObject *t = &lazy_string_object_type;
   t->tp_dealloc = stpy_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;

@@ -7,21 +7,18 @@
 
 struct linetable_object
 {
-  PyObject_HEAD
-  PyObject *symtab;
+  PyObject_HEAD PyObject *symtab;
 };
 
 struct linetable_entry_object
 {
-  PyObject_HEAD
-  int line;
+  PyObject_HEAD int line;
   CORE_ADDR pc;
 };
 
 struct ltpy_iterator_object
 {
-  PyObject_HEAD
-  int current_index;
+  PyObject_HEAD int current_index;
   PyObject *source;
 };
 
@@ -46,9 +43,8 @@ ltpy_symtab (PyObject *table)
 static PyObject *
 build_line_table_entry (int line, CORE_ADDR pc)
 {
-  struct linetable_entry_object *obj
-    = PyObject_New (struct linetable_entry_object,
-		    &linetable_entry_object_type);
+  struct linetable_entry_object *obj = PyObject_New (
+    struct linetable_entry_object, &linetable_entry_object_type);
   if (obj != nullptr)
     {
       obj->line = line;
@@ -87,11 +83,10 @@ ltpy_get_pcs_for_line (PyObject *self, PyObject *args)
   if (symtab == nullptr)
     return nullptr;
   std::vector<CORE_ADDR> pcs;
-  if (!py_guarded ([&] ()
-	{
-	  const struct linetable_entry *best = nullptr;
-	  pcs = symtab_line_pcs (symtab, (int) line, &best);
-	}))
+  if (!py_guarded ([&] () {
+	const struct linetable_entry *best = nullptr;
+	pcs = symtab_line_pcs (symtab, (int) line, &best);
+      }))
     return nullptr;
   if (pcs.empty ())
     Py_RETURN_NONE;
@@ -170,9 +165,8 @@ ltpy_get_all_source_lines (PyObject *self, PyObject *)
 static PyObject *
 ltpy_is_valid (PyObject *self, PyObject *)
 {
-  return PyBool_FromLong
-    (py_symtab_unwrap (((struct linetable_object *) self)->symtab)
-     != nullptr);
+  return PyBool_FromLong (
+    py_symtab_unwrap (((struct linetable_object *) self)->symtab) != nullptr);
 }
 
 static PyObject *
@@ -250,8 +244,7 @@ ltpy_entry_get_pc (PyObject *self, void *)
   return py_from_int64 (((struct linetable_entry_object *) self)->pc);
 }
 
-static PyMethodDef linetable_object_methods[] =
-{
+static PyMethodDef linetable_object_methods[] = {
   { "line", ltpy_get_pcs_for_line, METH_VARARGS,
     "line (lineno) -> Tuple\n"
     "Return executable locations for a given source line." },
@@ -267,16 +260,14 @@ static PyMethodDef linetable_object_methods[] =
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyMethodDef ltpy_iterator_methods[] =
-{
+static PyMethodDef ltpy_iterator_methods[] = {
   { "is_valid", ltpy_iter_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return True if this LineTable iterator is valid, False if not." },
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyGetSetDef linetable_entry_object_getset[] =
-{
+static PyGetSetDef linetable_entry_object_getset[] = {
   { "line", ltpy_entry_get_line, nullptr,
     "The line number in the source file.", nullptr },
   { "pc", ltpy_entry_get_pc, nullptr,
@@ -288,7 +279,7 @@ int
 py_linetable_types_init (void)
 {
   py_type_init (&linetable_object_type, "kez.LineTable",
-                sizeof (struct linetable_object));
+		sizeof (struct linetable_object));
   PyTypeObject *t = &linetable_object_type;
   t->tp_dealloc = ltpy_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
@@ -298,7 +289,7 @@ py_linetable_types_init (void)
   if (py_type_register (t, "LineTable") < 0)
     return -1;
   py_type_init (&linetable_entry_object_type, "kez.LineTableEntry",
-                sizeof (struct linetable_entry_object));
+		sizeof (struct linetable_entry_object));
   PyTypeObject *e = &linetable_entry_object_type;
   e->tp_flags = Py_TPFLAGS_DEFAULT;
   e->tp_doc = "KEZ line table entry object";
@@ -306,7 +297,7 @@ py_linetable_types_init (void)
   if (py_type_register (e, "LineTableEntry") < 0)
     return -1;
   py_type_init (&ltpy_iterator_object_type, "kez.LineTableIterator",
-                sizeof (struct ltpy_iterator_object));
+		sizeof (struct ltpy_iterator_object));
   PyTypeObject *i = &ltpy_iterator_object_type;
   i->tp_dealloc = ltpy_iterator_dealloc;
   i->tp_flags = Py_TPFLAGS_DEFAULT;

@@ -10,8 +10,7 @@
 /* The record shared by both types.  */
 struct space_object
 {
-  PyObject_HEAD
-  void *owner;
+  PyObject_HEAD void *owner;
   PyObject *printers;
   PyObject *frame_filters;
   PyObject *type_printers;
@@ -45,7 +44,9 @@ space_initialize (struct space_object *self)
   self->type_printers = PyList_New (0);
   self->xmethods = PyList_New (0);
   return (self->printers && self->frame_filters && self->type_printers
-	  && self->xmethods) ? 0 : -1;
+	  && self->xmethods)
+	   ? 0
+	   : -1;
 }
 
 static PyObject *
@@ -69,27 +70,27 @@ struct space_attribute
   const char *type_message[2];
 };
 
-static const struct space_attribute printers_attr =
-{
-  offsetof (struct space_object, printers), false,
+static const struct space_attribute printers_attr = {
+  offsetof (struct space_object, printers),
+  false,
   { "Cannot delete the pretty_printers attribute.",
     "cannot delete the pretty_printers attribute" },
   { "The pretty_printers attribute must be a list.",
     "the pretty_printers attribute must be a list" },
 };
 
-static const struct space_attribute frame_filters_attr =
-{
-  offsetof (struct space_object, frame_filters), true,
+static const struct space_attribute frame_filters_attr = {
+  offsetof (struct space_object, frame_filters),
+  true,
   { "Cannot delete the frame filters attribute.",
     "cannot delete the frame filter attribute" },
   { "The frame_filters attribute must be a dictionary.",
     "the frame filter attribute must be a dictionary" },
 };
 
-static const struct space_attribute type_printers_attr =
-{
-  offsetof (struct space_object, type_printers), false,
+static const struct space_attribute type_printers_attr = {
+  offsetof (struct space_object, type_printers),
+  false,
   { "Cannot delete the type_printers attribute.",
     "cannot delete the type_printers attribute" },
   { "The type_printers attribute must be a list.",
@@ -146,8 +147,8 @@ py_free_objfile (struct objfile *objfile, void *datum)
 {
   if (!py_initialized || datum == nullptr)
     return;
-  struct cleanup *mark = py_env_enter (objfile_arch (objfile),
-				       current_language);
+  struct cleanup *mark
+    = py_env_enter (objfile_arch (objfile), current_language);
   struct space_object *obj = (struct space_object *) datum;
   obj->owner = nullptr;
   Py_DECREF (obj);
@@ -157,8 +158,8 @@ py_free_objfile (struct objfile *objfile, void *datum)
 PyObject *
 objfile_to_py_objfile (struct objfile *objfile)
 {
-  struct space_object *obj = (struct space_object *)
-    objfile_registry_get (objfile, objfpy_objfile_data_key);
+  struct space_object *obj = (struct space_object *) objfile_registry_get (
+    objfile, objfpy_objfile_data_key);
   if (obj == nullptr)
     {
       obj = PyObject_New (struct space_object, &objfile_object_type);
@@ -238,8 +239,8 @@ py_free_pspace (struct program_space *, void *datum)
 PyObject *
 pspace_to_py_pspace (struct program_space *pspace)
 {
-  struct space_object *obj = (struct space_object *)
-    pspace_slot_get (pspace, pspy_pspace_data_key);
+  struct space_object *obj
+    = (struct space_object *) pspace_slot_get (pspace, pspy_pspace_data_key);
   if (obj == nullptr)
     {
       obj = PyObject_New (struct space_object, &pspace_object_type);
@@ -283,8 +284,7 @@ py_progspaces (PyObject *, PyObject *)
   PyObject *list = PyList_New (0);
   if (list == nullptr)
     return nullptr;
-  for (struct program_space *ps = program_spaces; ps != nullptr;
-       ps = ps->next)
+  for (struct program_space *ps = program_spaces; ps != nullptr; ps = ps->next)
     {
       PyObject *item = pspace_to_py_pspace (ps);
       if (item == nullptr || PyList_Append (list, item) < 0)
@@ -299,8 +299,7 @@ py_progspaces (PyObject *, PyObject *)
 /* ------------------------------------------------------------------ */
 /* The types.  */
 
-static PyGetSetDef objfile_getset[] =
-{
+static PyGetSetDef objfile_getset[] = {
   { "filename", objfpy_get_filename, nullptr,
     "The objfile's filename, or None.", nullptr },
   { "pretty_printers", space_get, space_set, "Pretty printers.",
@@ -313,16 +312,14 @@ static PyGetSetDef objfile_getset[] =
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef objfile_object_methods[] =
-{
+static PyMethodDef objfile_object_methods[] = {
   { "is_valid", objfpy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this object file is valid, false if not." },
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyGetSetDef pspace_getset[] =
-{
+static PyGetSetDef pspace_getset[] = {
   { "filename", pspy_get_filename, nullptr,
     "The progspace's main filename, or None.", nullptr },
   { "pretty_printers", space_get, space_set, "Pretty printers.",
@@ -340,7 +337,7 @@ py_progspace_types_init (void)
 {
   pspy_pspace_data_key = pspace_slot_register (nullptr, py_free_pspace);
   py_type_init (&pspace_object_type, "kez.Progspace",
-                sizeof (struct space_object));
+		sizeof (struct space_object));
   PyTypeObject *t = &pspace_object_type;
   t->tp_dealloc = space_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
@@ -353,10 +350,10 @@ py_progspace_types_init (void)
 int
 py_objfile_types_init (void)
 {
-  objfpy_objfile_data_key = objfile_registry_key_new (nullptr,
-						      py_free_objfile);
+  objfpy_objfile_data_key
+    = objfile_registry_key_new (nullptr, py_free_objfile);
   py_type_init (&objfile_object_type, "kez.Objfile",
-                sizeof (struct space_object));
+		sizeof (struct space_object));
   PyTypeObject *t = &objfile_object_type;
   t->tp_dealloc = space_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;

@@ -15,8 +15,7 @@ static const struct
 {
   const char *name;
   int kind;
-} param_constants[] =
-{
+} param_constants[] = {
   { "PARAM_BOOLEAN", var_boolean },
   { "PARAM_AUTO_BOOLEAN", var_auto_boolean },
   { "PARAM_UINTEGER", var_uinteger },
@@ -41,8 +40,7 @@ union parmpy_variable
 
 struct parmpy_object
 {
-  PyObject_HEAD
-  enum setshow_var_kind type;
+  PyObject_HEAD enum setshow_var_kind type;
   union parmpy_variable value;
   const char **enumeration;
 };
@@ -103,8 +101,9 @@ py_parameter (PyObject *, PyObject *args)
   std::string path = std::string ("show ") + name;
   struct cmd_list_element *alias, *prefix, *cmd;
   int found = 0;
-  if (!py_guarded ([&] ()
-	{ found = resolve_cmd_path (path.c_str (), &alias, &prefix, &cmd); }))
+  if (!py_guarded ([&] () {
+	found = resolve_cmd_path (path.c_str (), &alias, &prefix, &cmd);
+      }))
     return nullptr;
   if (!found && cmd != nullptr && cmd->prefixlist != nullptr)
     {
@@ -114,17 +113,15 @@ py_parameter (PyObject *, PyObject *args)
       last.erase (last.find_last_not_of (" \t") + 1);
       size_t space = last.find_last_of (" \t");
       last = last.substr (space + 1);
-      found = !last.empty () && strncmp (cmd->name, last.c_str (),
-					 last.size ()) == 0;
+      found = !last.empty ()
+	      && strncmp (cmd->name, last.c_str (), last.size ()) == 0;
     }
   if (!found)
-    return PyErr_Format (PyExc_RuntimeError,
-			 "Could not find parameter `%s'.", name);
-  if (cmd->var == nullptr)
-    return PyErr_Format (PyExc_RuntimeError, "`%s' is not a parameter.",
+    return PyErr_Format (PyExc_RuntimeError, "Could not find parameter `%s'.",
 			 name);
-  return py_parameter_value ((enum setshow_var_kind) cmd->var_type,
-			     cmd->var);
+  if (cmd->var == nullptr)
+    return PyErr_Format (PyExc_RuntimeError, "`%s' is not a parameter.", name);
+  return py_parameter_value ((enum setshow_var_kind) cmd->var_type, cmd->var);
 }
 
 static PyObject *
@@ -162,8 +159,8 @@ parmpy_set_value (PyObject *self, PyObject *value, void *)
 	  }
 	char *text;
 	if (value == Py_None)
-	  text = obj->type == var_optional_filename ? mem_strdup ("")
-						     : nullptr;
+	  text
+	    = obj->type == var_optional_filename ? mem_strdup ("") : nullptr;
 	else
 	  {
 	    text = py_object_to_host_string (value);
@@ -215,9 +212,9 @@ parmpy_set_value (PyObject *self, PyObject *value, void *)
 			   "A boolean or None is required");
 	  return -1;
 	}
-      obj->value.autoboolval = value == Py_None ? AUTO_BOOLEAN_AUTO
+      obj->value.autoboolval = value == Py_None	  ? AUTO_BOOLEAN_AUTO
 			       : value == Py_True ? AUTO_BOOLEAN_TRUE
-			       : AUTO_BOOLEAN_FALSE;
+						  : AUTO_BOOLEAN_FALSE;
       return 0;
     case var_integer:
     case var_zinteger:
@@ -225,8 +222,7 @@ parmpy_set_value (PyObject *self, PyObject *value, void *)
       {
 	if (!PyLong_Check (value) || PyBool_Check (value))
 	  {
-	    PyErr_SetString (PyExc_RuntimeError,
-			     "The value must be integer.");
+	    PyErr_SetString (PyExc_RuntimeError, "The value must be integer.");
 	    return -1;
 	  }
 	long l;
@@ -270,8 +266,8 @@ parmpy_print_text (PyObject *obj, const char *method, PyObject *arg,
       return;
     }
   PyObject *result = arg != nullptr
-		     ? PyObject_CallMethod (obj, method, "O", arg)
-		     : PyObject_CallMethod (obj, method, nullptr);
+		       ? PyObject_CallMethod (obj, method, "O", arg)
+		       : PyObject_CallMethod (obj, method, nullptr);
   char *text = nullptr;
   if (result != nullptr)
     {
@@ -395,8 +391,7 @@ parmpy_init (PyObject *self, PyObject *args, PyObject *)
   /* Settings take the command classes of commands, less the user's.  */
   if (!cmdpy_valid_class (command_class) || command_class == COMMAND_USER)
     {
-      PyErr_SetString (PyExc_RuntimeError,
-		       "Invalid command class argument.");
+      PyErr_SetString (PyExc_RuntimeError, "Invalid command class argument.");
       return -1;
     }
   bool known = false;
@@ -437,16 +432,16 @@ parmpy_init (PyObject *self, PyObject *args, PyObject *)
   if (word == nullptr)
     return -1;
 
-  char *set_doc = py_object_doc (self, "set_doc",
-				 "This command is not documented.");
-  char *show_doc = set_doc != nullptr
-		   ? py_object_doc (self, "show_doc",
-				    "This command is not documented.")
-		   : nullptr;
-  char *doc = show_doc != nullptr
-	      ? py_object_doc (self, "__doc__",
-			       "This command is not documented.")
-	      : nullptr;
+  char *set_doc
+    = py_object_doc (self, "set_doc", "This command is not documented.");
+  char *show_doc
+    = set_doc != nullptr
+	? py_object_doc (self, "show_doc", "This command is not documented.")
+	: nullptr;
+  char *doc
+    = show_doc != nullptr
+	? py_object_doc (self, "__doc__", "This command is not documented.")
+	: nullptr;
   if (doc == nullptr)
     {
       py_report_error ();
@@ -459,27 +454,25 @@ parmpy_init (PyObject *self, PyObject *args, PyObject *)
 
   Py_INCREF (self);
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      void *var = &obj->value;
-      if (obj->type == var_enum)
-	{
-	  install_setshow_enum_cmd (word, command_class, obj->enumeration,
-				    &obj->value.enumval, set_doc, show_doc,
-				    doc, parmpy_set, parmpy_show, set_list,
-				    show_list);
-	  obj->value.enumval = obj->enumeration[0];
-	}
-      else
-	install_setshow_pair (word, command_class, obj->type, var, set_doc,
-			      show_doc, doc, parmpy_set, parmpy_show,
-			      set_list, show_list, nullptr, nullptr);
-      struct cmd_list_element *set = find_exact (*set_list, word);
-      struct cmd_list_element *show = find_exact (*show_list, word);
-      kez_assert (set != nullptr && show != nullptr);
-      cmd_set_context (set, self);
-      cmd_set_context (show, self);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    void *var = &obj->value;
+    if (obj->type == var_enum)
+      {
+	install_setshow_enum_cmd (
+	  word, command_class, obj->enumeration, &obj->value.enumval, set_doc,
+	  show_doc, doc, parmpy_set, parmpy_show, set_list, show_list);
+	obj->value.enumval = obj->enumeration[0];
+      }
+    else
+      install_setshow_pair (word, command_class, obj->type, var, set_doc,
+			    show_doc, doc, parmpy_set, parmpy_show, set_list,
+			    show_list, nullptr, nullptr);
+    struct cmd_list_element *set = find_exact (*set_list, word);
+    struct cmd_list_element *show = find_exact (*show_list, word);
+    kez_assert (set != nullptr && show != nullptr);
+    cmd_set_context (set, self);
+    cmd_set_context (show, self);
+  });
   mem_free (set_doc);
   mem_free (show_doc);
   mem_free (doc);
@@ -497,10 +490,9 @@ parmpy_init (PyObject *self, PyObject *args, PyObject *)
   return 0;
 }
 
-static PyGetSetDef parmpy_getset[] =
-{
-  { "value", parmpy_get_value, parmpy_set_value,
-    "The value of the parameter.", nullptr },
+static PyGetSetDef parmpy_getset[] = {
+  { "value", parmpy_get_value, parmpy_set_value, "The value of the parameter.",
+    nullptr },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 

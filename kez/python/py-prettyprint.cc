@@ -72,8 +72,8 @@ py_printer_lookup (PyObject *value)
      collections of Python objects: only the kez module's list applies.  */
   if (pspace != nullptr && pspace->slots.num_data == 0)
     pspace = nullptr;
-  for (struct objfile *objfile = pspace != nullptr ? pspace->objfiles
-						    : nullptr;
+  for (struct objfile *objfile
+       = pspace != nullptr ? pspace->objfiles : nullptr;
        objfile != nullptr; objfile = objfile->next)
     {
       PyObject *space = objfile_to_py_objfile (objfile);
@@ -92,8 +92,7 @@ py_printer_lookup (PyObject *value)
       Py_DECREF (printer);
     }
 
-  PyObject *space = pspace != nullptr ? pspace_to_py_pspace (pspace)
-				      : nullptr;
+  PyObject *space = pspace != nullptr ? pspace_to_py_pspace (pspace) : nullptr;
   if (space != nullptr)
     {
       PyObject *list = space_printers (space);
@@ -196,9 +195,8 @@ print_lazy_string (PyObject *obj, struct ui_file *stream,
 
 /* The string part of PRINTER.  */
 static enum string_repr_result
-print_string_repr (PyObject *printer, const char *hint,
-		   struct ui_file *stream, int recurse,
-		   const struct value_print_options *options,
+print_string_repr (PyObject *printer, const char *hint, struct ui_file *stream,
+		   int recurse, const struct value_print_options *options,
 		   const struct language_descriptor *language,
 		   struct kezarch *arch)
 {
@@ -229,10 +227,9 @@ print_string_repr (PyObject *printer, const char *hint,
 	  if (hint != nullptr && strcmp (hint, "string") == 0)
 	    {
 	      struct type *char_type = builtin_type (arch)->char_type;
-	      language->print_string (stream, char_type,
-				      (const kez_byte *) text,
-				      (unsigned int) length, nullptr, 0,
-				      options);
+	      language->print_string (
+		stream, char_type, (const kez_byte *) text,
+		(unsigned int) length, nullptr, 0, options);
 	    }
 	  else
 	    stream_puts_paged (text, stream);
@@ -425,19 +422,17 @@ py_value_pretty_print (const struct extension_language_defn *,
   struct cleanup *mark = py_env_enter (arch, language);
 
   PyObject *value_obj = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct value *copy
-	    = value_at_with_contents (type, valaddr + embedded_offset,
-				      address + embedded_offset);
-	  if (val != nullptr)
-	    set_value_component_location (copy, val);
-	  enum lval_type lval = value_lval_const (copy);
-	  if (lval != lval_internalvar && lval != lval_internalvar_component
-	      && lval != lval_computed)
-	    set_value_address (copy, address + embedded_offset);
-	  value_obj = value_to_py_value (copy);
-	}))
+  if (!py_guarded ([&] () {
+	struct value *copy = value_at_with_contents (
+	  type, valaddr + embedded_offset, address + embedded_offset);
+	if (val != nullptr)
+	  set_value_component_location (copy, val);
+	enum lval_type lval = value_lval_const (copy);
+	if (lval != lval_internalvar && lval != lval_internalvar_component
+	    && lval != lval_computed)
+	  set_value_address (copy, address + embedded_offset);
+	value_obj = value_to_py_value (copy);
+      }))
     {
       py_report_error ();
       cleanup_run_to (mark);
@@ -468,9 +463,8 @@ py_value_pretty_print (const struct extension_language_defn *,
   char *hint = py_printer_display_hint (printer);
   cleanup_push (mem_free, hint);
 
-  enum string_repr_result outcome
-    = print_string_repr (printer, hint, stream, recurse, options, language,
-			 arch);
+  enum string_repr_result outcome = print_string_repr (
+    printer, hint, stream, recurse, options, language, arch);
   if (outcome != string_repr_error)
     print_children (printer, hint, stream, recurse, options, language,
 		    outcome == string_repr_none);
@@ -603,12 +597,11 @@ varobj_py_text (const char *text, const std::string &hint,
     return text;
   struct value *chars = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      struct type *char_type = language_string_char_type_of (current_language,
-							   current_arch ());
-      chars = value_from_char_array (text, strlen (text), char_type);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct type *char_type
+      = language_string_char_type_of (current_language, current_arch ());
+    chars = value_from_char_array (text, strlen (text), char_type);
+  });
   if (rec.reason < 0 || chars == nullptr)
     return text;
   return varobj_formatted_value_text (chars, format);
@@ -700,8 +693,7 @@ varobj_py_children (void *printer, int limit,
   struct cleanup *mark = varobj_py_enter ();
   PyObject *children
     = PyObject_CallMethodNoArgs ((PyObject *) printer, py_name_children);
-  PyObject *iter = children != nullptr ? PyObject_GetIter (children)
-				       : nullptr;
+  PyObject *iter = children != nullptr ? PyObject_GetIter (children) : nullptr;
   Py_XDECREF (children);
   if (iter == nullptr)
     py_report_error ();
@@ -714,9 +706,8 @@ varobj_py_children (void *printer, int limit,
 	    {
 	      /* A child that cannot be read ends the list.  */
 	      py_report_error ();
-	      out->emplace_back (string_printf ("<error at %d>",
-						(int) out->size ()),
-				 nullptr);
+	      out->emplace_back (
+		string_printf ("<error at %d>", (int) out->size ()), nullptr);
 	    }
 	  break;
 	}

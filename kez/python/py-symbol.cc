@@ -10,8 +10,7 @@
 
 struct symbol_object
 {
-  PyObject_HEAD
-  struct symbol *symbol;
+  PyObject_HEAD struct symbol *symbol;
   struct symbol_object *prev;
   struct symbol_object *next;
 };
@@ -36,8 +35,8 @@ set_symbol (struct symbol_object *obj, struct symbol *symbol)
   struct objfile *objfile = symbol_objfile_of (symbol);
   if (objfile != nullptr)
     {
-      obj->next = (struct symbol_object *)
-	objfile_registry_get (objfile, sympy_objfile_data_key);
+      obj->next = (struct symbol_object *) objfile_registry_get (
+	objfile, sympy_objfile_data_key);
       if (obj->next != nullptr)
 	obj->next->prev = obj;
       objfile_registry_set (objfile, sympy_objfile_data_key, obj);
@@ -252,19 +251,18 @@ sympy_value (PyObject *self, PyObject *args)
       return nullptr;
     }
   PyObject *result = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct stack_frame *frame = nullptr;
-	  if (frame_obj != nullptr)
-	    {
-	      frame = py_frame_find (frame_obj);
-	      if (frame == nullptr)
-		raise_error ("invalid frame");
-	    }
-	  if (symbol_read_needs_frame (symbol) && frame == nullptr)
-	    raise_error ("symbol requires a frame to compute its value");
-	  result = value_to_py_value (read_var_value (symbol, frame));
-	}))
+  if (!py_guarded ([&] () {
+	struct stack_frame *frame = nullptr;
+	if (frame_obj != nullptr)
+	  {
+	    frame = py_frame_find (frame_obj);
+	    if (frame == nullptr)
+	      raise_error ("invalid frame");
+	  }
+	if (symbol_read_needs_frame (symbol) && frame == nullptr)
+	  raise_error ("symbol requires a frame to compute its value");
+	result = value_to_py_value (read_var_value (symbol, frame));
+      }))
     return nullptr;
   return result;
 }
@@ -292,14 +290,13 @@ py_lookup_symbol (PyObject *, PyObject *args, PyObject *kw)
     }
   struct symbol *symbol = nullptr;
   struct field_of_this_result is_a_field_of_this = {};
-  if (!py_guarded ([&] ()
-	{
-	  if (block == nullptr)
-	    block = get_frame_block (get_selected_frame ("No frame selected."),
-				     nullptr);
-	  symbol = lookup_symbol (name, block, (enum domain_enum) domain,
-				  &is_a_field_of_this);
-	}))
+  if (!py_guarded ([&] () {
+	if (block == nullptr)
+	  block = get_frame_block (get_selected_frame ("No frame selected."),
+				   nullptr);
+	symbol = lookup_symbol (name, block, (enum domain_enum) domain,
+				&is_a_field_of_this);
+      }))
     return nullptr;
   PyObject *sym_obj;
   if (symbol != nullptr)
@@ -326,25 +323,22 @@ py_lookup_global_symbol (PyObject *, PyObject *args, PyObject *kw)
   static const char *keywords[] = { "name", "domain", nullptr };
   const char *name;
   int domain = VAR_DOMAIN;
-  if (!PyArg_ParseTupleAndKeywords (args, kw, "s|i", (char **) keywords,
-				    &name, &domain))
+  if (!PyArg_ParseTupleAndKeywords (args, kw, "s|i", (char **) keywords, &name,
+				    &domain))
     return nullptr;
   struct symbol *symbol = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  symbol = lookup_symbol_global (name, nullptr,
-					 (enum domain_enum) domain);
-	}))
+  if (!py_guarded ([&] () {
+	symbol
+	  = lookup_symbol_global (name, nullptr, (enum domain_enum) domain);
+      }))
     return nullptr;
   if (symbol == nullptr)
     Py_RETURN_NONE;
   return symbol_to_py_symbol (symbol);
 }
 
-static PyGetSetDef symbol_object_getset[] =
-{
-  { "type", sympy_get_type, nullptr,
-    "Type of the symbol.", nullptr },
+static PyGetSetDef symbol_object_getset[] = {
+  { "type", sympy_get_type, nullptr, "Type of the symbol.", nullptr },
   { "symtab", sympy_get_symtab, nullptr,
     "Symbol table in which the symbol appears.", nullptr },
   { "name", sympy_get_name, nullptr,
@@ -355,9 +349,10 @@ static PyGetSetDef symbol_object_getset[] =
   { "print_name", sympy_get_print_name, nullptr,
     "Name of the symbol in a form suitable for output.\n"
     "This is either name or linkage_name, depending on whether the user "
-    "asked KEZ\nto display demangled or mangled names.", nullptr },
-  { "addr_class", sympy_get_addr_class, nullptr, "Address class of the symbol.",
+    "asked KEZ\nto display demangled or mangled names.",
     nullptr },
+  { "addr_class", sympy_get_addr_class, nullptr,
+    "Address class of the symbol.", nullptr },
   { "is_argument", sympy_is_argument, nullptr,
     "True if the symbol is an argument of a function.", nullptr },
   { "is_constant", sympy_is_constant, nullptr,
@@ -373,8 +368,7 @@ static PyGetSetDef symbol_object_getset[] =
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef symbol_object_methods[] =
-{
+static PyMethodDef symbol_object_methods[] = {
   { "is_valid", sympy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this symbol is valid, false if not." },
@@ -393,8 +387,7 @@ py_symbol_types_init (void)
   {
     const char *name;
     int value;
-  } constants[] =
-  {
+  } constants[] = {
     { "SYMBOL_LOC_UNDEF", LOC_UNDEF },
     { "SYMBOL_LOC_CONST", LOC_CONST },
     { "SYMBOL_LOC_STATIC", LOC_STATIC },
@@ -422,7 +415,7 @@ py_symbol_types_init (void)
     if (PyModule_AddIntConstant (py_kez_module, c.name, c.value) < 0)
       return -1;
   py_type_init (&symbol_object_type, "kez.Symbol",
-                sizeof (struct symbol_object));
+		sizeof (struct symbol_object));
   PyTypeObject *t = &symbol_object_type;
   t->tp_dealloc = sympy_dealloc;
   t->tp_str = sympy_str;

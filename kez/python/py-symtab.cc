@@ -9,16 +9,14 @@
 
 struct symtab_object
 {
-  PyObject_HEAD
-  struct symtab *symtab;
+  PyObject_HEAD struct symtab *symtab;
   struct symtab_object *prev;
   struct symtab_object *next;
 };
 
 struct sal_object
 {
-  PyObject_HEAD
-  PyObject *symtab;
+  PyObject_HEAD PyObject *symtab;
   struct symtab_and_line *sal;
   struct sal_object *prev;
   struct sal_object *next;
@@ -256,8 +254,7 @@ valid_sal (PyObject *self)
 {
   struct symtab_and_line *sal = ((struct sal_object *) self)->sal;
   if (sal == nullptr)
-    PyErr_SetString (PyExc_RuntimeError,
-		     "Symbol Table and Line is invalid.");
+    PyErr_SetString (PyExc_RuntimeError, "Symbol Table and Line is invalid.");
   return sal;
 }
 
@@ -268,8 +265,8 @@ salpy_str (PyObject *self)
   if (sal == nullptr)
     return nullptr;
   const char *filename = sal->symtab != nullptr
-			 ? symtab_display_filename (sal->symtab)
-			 : "<unknown>";
+			   ? symtab_display_filename (sal->symtab)
+			   : "<unknown>";
   return PyUnicode_FromFormat ("symbol and line for %s, line %d", filename,
 			       sal->line);
 }
@@ -334,17 +331,14 @@ py_find_pc_line (PyObject *, PyObject *args)
   return result;
 }
 
-static PyGetSetDef symtab_object_getset[] =
-{
+static PyGetSetDef symtab_object_getset[] = {
   { "filename", stpy_get_filename, nullptr,
     "The symbol table's source filename.", nullptr },
-  { "objfile", stpy_get_objfile, nullptr,
-    "The symtab's objfile.", nullptr },
+  { "objfile", stpy_get_objfile, nullptr, "The symtab's objfile.", nullptr },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef symtab_object_methods[] =
-{
+static PyMethodDef symtab_object_methods[] = {
   { "is_valid", stpy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this symbol table is valid, false if not." },
@@ -363,20 +357,17 @@ static PyMethodDef symtab_object_methods[] =
   { nullptr, nullptr, 0, nullptr },
 };
 
-static PyGetSetDef sal_object_getset[] =
-{
+static PyGetSetDef sal_object_getset[] = {
   { "symtab", salpy_get_symtab, nullptr, "Symtab object.", nullptr },
-  { "pc", salpy_get_pc, nullptr, "Return the symtab_and_line's pc.",
-    nullptr },
+  { "pc", salpy_get_pc, nullptr, "Return the symtab_and_line's pc.", nullptr },
   { "last", salpy_get_last, nullptr,
     "Return the symtab_and_line's last address.", nullptr },
-  { "line", salpy_get_line, nullptr,
-    "Return the symtab_and_line's line.", nullptr },
+  { "line", salpy_get_line, nullptr, "Return the symtab_and_line's line.",
+    nullptr },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef sal_object_methods[] =
-{
+static PyMethodDef sal_object_methods[] = {
   { "is_valid", salpy_is_valid, METH_NOARGS,
     "is_valid () -> Boolean.\n"
     "Return true if this symbol table and line is valid, false if not." },
@@ -386,12 +377,11 @@ static PyMethodDef sal_object_methods[] =
 int
 py_symtab_types_init (void)
 {
-  stpy_objfile_data_key = objfile_registry_key_new (nullptr,
-						    del_objfile_symtab);
-  salpy_objfile_data_key = objfile_registry_key_new (nullptr,
-						     del_objfile_sal);
+  stpy_objfile_data_key
+    = objfile_registry_key_new (nullptr, del_objfile_symtab);
+  salpy_objfile_data_key = objfile_registry_key_new (nullptr, del_objfile_sal);
   py_type_init (&symtab_object_type, "kez.Symtab",
-                sizeof (struct symtab_object));
+		sizeof (struct symtab_object));
   PyTypeObject *t = &symtab_object_type;
   t->tp_dealloc = stpy_dealloc;
   t->tp_str = stpy_str;
@@ -402,7 +392,7 @@ py_symtab_types_init (void)
   if (py_type_register (t, "Symtab") < 0)
     return -1;
   py_type_init (&sal_object_type, "kez.Symtab_and_line",
-                sizeof (struct sal_object));
+		sizeof (struct sal_object));
   PyTypeObject *s = &sal_object_type;
   s->tp_dealloc = salpy_dealloc;
   s->tp_str = salpy_str;

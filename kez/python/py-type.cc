@@ -13,13 +13,11 @@
 #include "ui-file.h"
 #include "cp-support.h"
 
-
 #include <string>
 
 struct type_object
 {
-  PyObject_HEAD
-  struct type *type;
+  PyObject_HEAD struct type *type;
   /* Neighbours among the objects of types of the same object file.  */
   struct type_object *prev;
   struct type_object *next;
@@ -27,8 +25,7 @@ struct type_object
 
 struct field_object
 {
-  PyObject_HEAD
-  PyObject *dict;
+  PyObject_HEAD PyObject *dict;
 };
 
 enum kezpy_iter_kind
@@ -40,8 +37,7 @@ enum kezpy_iter_kind
 
 struct typy_iterator_object
 {
-  PyObject_HEAD
-  int field;
+  PyObject_HEAD int field;
   enum kezpy_iter_kind kind;
   struct type_object *source;
 };
@@ -56,8 +52,8 @@ save_objfile_types (struct objfile *objfile, void *datum)
 {
   if (!py_initialized || datum == nullptr)
     return;
-  struct cleanup *mark = py_env_enter (objfile_arch (objfile),
-				       current_language);
+  struct cleanup *mark
+    = py_env_enter (objfile_arch (objfile), current_language);
   /* The table goes with the object file's type storage.  */
   struct htab *copied = copied_types_table_new (objfile);
   struct type_object *obj = (struct type_object *) datum;
@@ -82,8 +78,8 @@ set_type (struct type_object *obj, struct type *type)
   if (type != nullptr && TYPE_OBJFILE (type) != nullptr)
     {
       struct objfile *objfile = TYPE_OBJFILE (type);
-      obj->next = (struct type_object *)
-	objfile_registry_get (objfile, typy_objfile_data_key);
+      obj->next = (struct type_object *) objfile_registry_get (
+	objfile, typy_objfile_data_key);
       if (obj->next != nullptr)
 	obj->next->prev = obj;
       objfile_registry_set (objfile, typy_objfile_data_key, obj);
@@ -107,8 +103,8 @@ typy_dealloc (PyObject *o)
 PyObject *
 type_to_py_type (struct type *type)
 {
-  struct type_object *obj = PyObject_New (struct type_object,
-					  &type_object_type);
+  struct type_object *obj
+    = PyObject_New (struct type_object, &type_object_type);
   if (obj != nullptr)
     set_type (obj, type);
   return (PyObject *) obj;
@@ -209,14 +205,17 @@ convert_field (struct type *type, int field)
   }
 
   if (field_set (result, "artificial",
-		 PyBool_FromLong (TYPE_FIELD_ARTIFICIAL (type, field))) < 0)
+		 PyBool_FromLong (TYPE_FIELD_ARTIFICIAL (type, field)))
+      < 0)
     goto fail;
   if (field_set (result, "is_base_class",
 		 PyBool_FromLong (TYPE_CODE (type) == TYPE_CODE_STRUCT
-				  && field < TYPE_N_BASECLASSES (type))) < 0)
+				  && field < TYPE_N_BASECLASSES (type)))
+      < 0)
     goto fail;
   if (field_set (result, "bitsize",
-		 PyLong_FromLong (TYPE_FIELD_BITSIZE (type, field))) < 0)
+		 PyLong_FromLong (TYPE_FIELD_BITSIZE (type, field)))
+      < 0)
     goto fail;
   {
     PyObject *arg;
@@ -255,8 +254,8 @@ make_fielditem (struct type *type, int i, enum kezpy_iter_kind kind)
       {
 	PyObject *key = field_name_object (type, i);
 	PyObject *value = key != nullptr ? convert_field (type, i) : nullptr;
-	PyObject *item = value != nullptr ? PyTuple_Pack (2, key, value)
-					  : nullptr;
+	PyObject *item
+	  = value != nullptr ? PyTuple_Pack (2, key, value) : nullptr;
 	Py_XDECREF (key);
 	Py_XDECREF (value);
 	return item;
@@ -313,17 +312,16 @@ typy_get_name (PyObject *self, void *)
 static struct type *
 typy_get_composite (struct type *type)
 {
-  bool ok = py_guarded ([&] ()
-    {
-      for (;;)
-	{
-	  type = check_typedef (type);
-	  if (TYPE_CODE (type) != TYPE_CODE_PTR
-	      && TYPE_CODE (type) != TYPE_CODE_REF)
-	    break;
-	  type = TYPE_TARGET_TYPE (type);
-	}
-    });
+  bool ok = py_guarded ([&] () {
+    for (;;)
+      {
+	type = check_typedef (type);
+	if (TYPE_CODE (type) != TYPE_CODE_PTR
+	    && TYPE_CODE (type) != TYPE_CODE_REF)
+	  break;
+	type = TYPE_TARGET_TYPE (type);
+      }
+  });
   if (!ok)
     return nullptr;
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT
@@ -541,7 +539,7 @@ typy_nonzero (PyObject *)
 
 /* Wrap the type BODY makes under the guarded call.  */
 static PyObject *
-typy_make (function_view<struct type * ()> body)
+typy_make (function_view<struct type *()> body)
 {
   struct type *result = nullptr;
   if (!py_guarded ([&] () { result = body (); }))
@@ -579,13 +577,12 @@ typy_array_1 (PyObject *self, PyObject *args, int is_vector)
       return nullptr;
     }
   struct type *type = py_type_unwrap (self);
-  return typy_make ([&] ()
-    {
-      struct type *array = array_type_for_range (type, n1, n2);
-      if (is_vector)
-	type_mark_vector (array);
-      return array;
-    });
+  return typy_make ([&] () {
+    struct type *array = array_type_for_range (type, n1, n2);
+    if (is_vector)
+      type_mark_vector (array);
+    return array;
+  });
 }
 
 static PyObject *
@@ -671,8 +668,7 @@ typy_range (PyObject *self, PyObject *)
       high = TYPE_HIGH_BOUND (type);
       break;
     default:
-      PyErr_SetString (PyExc_RuntimeError,
-		       "This type does not have a range.");
+      PyErr_SetString (PyExc_RuntimeError, "This type does not have a range.");
       return nullptr;
     }
   PyObject *lo = py_from_int64 (low);
@@ -695,11 +691,11 @@ typy_lookup_typename (const char *name, const struct block *block)
     return union_type_lookup (name + 6, block);
   if (strncmp (name, "enum ", 5) == 0)
     return enum_type_lookup (name + 5, block);
-  struct kezarch *arch = py_current_arch != nullptr ? py_current_arch
-						     : current_arch ();
-  return type_lookup_by_name (py_current_language != nullptr
-			      ? py_current_language : current_language,
-			      arch, name, block, 0);
+  struct kezarch *arch
+    = py_current_arch != nullptr ? py_current_arch : current_arch ();
+  return type_lookup_by_name (
+    py_current_language != nullptr ? py_current_language : current_language,
+    arch, name, block, 0);
 }
 
 static struct type *
@@ -712,8 +708,7 @@ typy_lookup_type (struct demangle_component *demangled,
       || kind == DEMANGLE_COMPONENT_CONST
       || kind == DEMANGLE_COMPONENT_VOLATILE)
     {
-      struct type *type = typy_lookup_type (demangled->u.s_binary.left,
-					    block);
+      struct type *type = typy_lookup_type (demangled->u.s_binary.left, block);
       switch (kind)
 	{
 	case DEMANGLE_COMPONENT_REFERENCE:
@@ -752,12 +747,11 @@ typy_template_argument (PyObject *self, PyObject *args)
 	}
     }
   struct type *type = py_type_unwrap (self);
-  if (!py_guarded ([&] ()
-	{
-	  type = check_typedef (type);
-	  if (TYPE_CODE (type) == TYPE_CODE_REF)
-	    type = check_typedef (TYPE_TARGET_TYPE (type));
-	}))
+  if (!py_guarded ([&] () {
+	type = check_typedef (type);
+	if (TYPE_CODE (type) == TYPE_CODE_REF)
+	  type = check_typedef (TYPE_TARGET_TYPE (type));
+      }))
     return nullptr;
 
   if (TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_CPLUS_STUFF
@@ -780,11 +774,9 @@ typy_template_argument (PyObject *self, PyObject *args)
 	  return nullptr;
 	}
       PyObject *result = nullptr;
-      if (!py_guarded ([&] ()
-	    {
-	      result = value_to_py_value (variable_value_in_block (sym,
-								    block));
-	    }))
+      if (!py_guarded ([&] () {
+	    result = value_to_py_value (variable_value_in_block (sym, block));
+	  }))
 	return nullptr;
       return result;
     }
@@ -822,10 +814,9 @@ typy_template_argument (PyObject *self, PyObject *args)
       return nullptr;
     }
   struct type *argtype = nullptr;
-  bool ok = py_guarded ([&] ()
-    {
-      argtype = typy_lookup_type (demangled->u.s_binary.left, block);
-    });
+  bool ok = py_guarded ([&] () {
+    argtype = typy_lookup_type (demangled->u.s_binary.left, block);
+  });
   free_demangled_name_parse (info);
   if (!ok)
     return nullptr;
@@ -838,8 +829,8 @@ py_lookup_type (PyObject *, PyObject *args, PyObject *kw)
   static const char *keywords[] = { "name", "block", nullptr };
   const char *name;
   PyObject *block_obj = nullptr;
-  if (!PyArg_ParseTupleAndKeywords (args, kw, "s|O", (char **) keywords,
-				    &name, &block_obj))
+  if (!PyArg_ParseTupleAndKeywords (args, kw, "s|O", (char **) keywords, &name,
+				    &block_obj))
     return nullptr;
   const struct block *block = nullptr;
   if (block_obj != nullptr)
@@ -863,17 +854,16 @@ typy_str (PyObject *self)
 {
   struct type *type = py_type_unwrap (self);
   char *text = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct ui_file *stream = membuf_stream_new ();
-	  struct cleanup *mark = cleanup_push_stream_delete (stream);
-	  const struct language_descriptor *lang
-	    = py_current_language != nullptr ? py_current_language
-					     : current_language;
-	  lang->print_type (type, "", stream, -1, 0, &raw_type_print_flags);
-	  text = stream_collect_text (stream, nullptr);
-	  cleanup_run_to (mark);
-	}))
+  if (!py_guarded ([&] () {
+	struct ui_file *stream = membuf_stream_new ();
+	struct cleanup *mark = cleanup_push_stream_delete (stream);
+	const struct language_descriptor *lang = py_current_language != nullptr
+						   ? py_current_language
+						   : current_language;
+	lang->print_type (type, "", stream, -1, 0, &raw_type_print_flags);
+	text = stream_collect_text (stream, nullptr);
+	cleanup_run_to (mark);
+      }))
     return nullptr;
   PyObject *result = py_host_string (text);
   mem_free (text);
@@ -933,8 +923,7 @@ typy_iterator_iternext (PyObject *self)
 /* ------------------------------------------------------------------ */
 /* The types.  */
 
-static PyGetSetDef type_object_getset[] =
-{
+static PyGetSetDef type_object_getset[] = {
   { "code", typy_get_code, nullptr, "The code for this type.", nullptr },
   { "name", typy_get_name, nullptr, "The name for this type, or None.",
     nullptr },
@@ -945,8 +934,7 @@ static PyGetSetDef type_object_getset[] =
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef type_object_methods[] =
-{
+static PyMethodDef type_object_methods[] = {
   { "array", typy_array, METH_VARARGS,
     "array ([LOW_BOUND,] HIGH_BOUND) -> Type\n"
     "Return a type which represents an array of objects of this type.\n"
@@ -1018,8 +1006,7 @@ static PyMethodDef type_object_methods[] =
 };
 
 static PyNumberMethods type_object_as_number = {};
-static PyMappingMethods type_object_as_mapping =
-{
+static PyMappingMethods type_object_as_mapping = {
   typy_length,
   typy_getitem,
   nullptr,
@@ -1028,8 +1015,7 @@ static PySequenceMethods type_object_as_sequence = {};
 
 PyTypeObject type_object_type;
 
-static PyGetSetDef field_object_getset[] =
-{
+static PyGetSetDef field_object_getset[] = {
   { "__dict__", py_instance_dict_get, nullptr, "The __dict__ for this field.",
     &field_object_type },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
@@ -1047,8 +1033,7 @@ py_type_types_init (void)
   {
     const char *name;
     int value;
-  } codes[] =
-  {
+  } codes[] = {
     { "TYPE_CODE_BITSTRING", TYPE_CODE_BITSTRING },
     { "TYPE_CODE_PTR", TYPE_CODE_PTR },
     { "TYPE_CODE_ARRAY", TYPE_CODE_ARRAY },
@@ -1100,7 +1085,7 @@ py_type_types_init (void)
     return -1;
 
   py_type_init (&type_iterator_object_type, "kez.TypeIterator",
-                sizeof (struct typy_iterator_object));
+		sizeof (struct typy_iterator_object));
 
   PyTypeObject *it = &type_iterator_object_type;
   it->tp_dealloc = typy_iterator_dealloc;

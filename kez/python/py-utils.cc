@@ -45,9 +45,8 @@ py_text_to_target_copy (PyObject *obj)
   PyObject *unicode = py_text_to_unicode (obj);
   if (unicode == nullptr)
     return nullptr;
-  char *result
-    = py_unicode_encode_copy (unicode,
-			      current_target_charset (py_current_arch));
+  char *result = py_unicode_encode_copy (
+    unicode, current_target_charset (py_current_arch));
   Py_DECREF (unicode);
   return result;
 }
@@ -58,10 +57,8 @@ py_text_to_target_bytes (PyObject *obj)
   PyObject *unicode = py_text_to_unicode (obj);
   if (unicode == nullptr)
     return nullptr;
-  PyObject *result
-    = PyUnicode_AsEncodedString (unicode,
-				 current_target_charset (py_current_arch),
-				 nullptr);
+  PyObject *result = PyUnicode_AsEncodedString (
+    unicode, current_target_charset (py_current_arch), nullptr);
   Py_DECREF (unicode);
   return result;
 }
@@ -171,8 +168,7 @@ PyObject *
 py_instance_dict_get (PyObject *self, void *closure)
 {
   PyTypeObject *type = (PyTypeObject *) closure;
-  PyObject **dict
-    = (PyObject **) ((char *) self + type->tp_dictoffset);
+  PyObject **dict = (PyObject **) ((char *) self + type->tp_dictoffset);
   if (*dict == nullptr)
     *dict = PyDict_New ();
   Py_XINCREF (*dict);
@@ -233,13 +229,12 @@ bool
 py_guarded (function_view<void ()> body)
 {
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      struct value *mark = value_chain_mark ();
-      struct cleanup *cleanups = cleanup_push_value_free_to_mark (mark);
-      body ();
-      cleanup_run_to (cleanups);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    struct value *mark = value_chain_mark ();
+    struct cleanup *cleanups = cleanup_push_value_free_to_mark (mark);
+    body ();
+    cleanup_run_to (cleanups);
+  });
   if (rec.reason < 0)
     {
       py_raise_from_exception (rec);
@@ -268,8 +263,7 @@ py_raise_script_error (const char *what)
       raise_error ("Error occurred in Python %s.", what);
     }
   cleanup_push (mem_free, message);
-  if (PyErr_GivenExceptionMatches (type, py_exc_kez_error)
-      && *message != '\0')
+  if (PyErr_GivenExceptionMatches (type, py_exc_kez_error) && *message != '\0')
     {
       Py_XDECREF (type);
       Py_XDECREF (value);

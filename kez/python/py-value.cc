@@ -20,8 +20,7 @@
 
 struct value_object
 {
-  PyObject_HEAD
-  struct value_object *next;
+  PyObject_HEAD struct value_object *next;
   struct value_object *prev;
   struct value *value;
   PyObject *address;
@@ -135,7 +134,7 @@ valpy_new (PyTypeObject *subtype, PyObject *args, PyObject *)
 
 /* Run BODY, which makes a value, guarded, and wrap its result.  */
 static PyObject *
-valpy_make (function_view<struct value * ()> body)
+valpy_make (function_view<struct value *()> body)
 {
   PyObject *result = nullptr;
   if (!py_guarded ([&] () { result = value_to_py_value (body ()); }))
@@ -154,13 +153,12 @@ valpy_get_address (PyObject *obj, void *)
     {
       struct exception_record rec;
       PyObject *address = nullptr;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-	{
-	  struct value *mark = value_chain_mark ();
-	  struct value *addr = value_address_of (self->value);
-	  address = value_to_py_value (addr);
-	  value_free_to_mark (mark);
-	});
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	struct value *mark = value_chain_mark ();
+	struct value *addr = value_address_of (self->value);
+	address = value_to_py_value (addr);
+	value_free_to_mark (mark);
+      });
       if (rec.reason < 0 || address == nullptr)
 	{
 	  PyErr_Clear ();
@@ -198,27 +196,26 @@ valpy_get_dynamic_type (PyObject *obj, void *)
       return self->dynamic_type;
     }
   struct type *found = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct value *val = self->value;
-	  struct type *type = check_typedef (value_type (val));
-	  enum type_code code = TYPE_CODE (type);
-	  if ((code == TYPE_CODE_PTR || code == TYPE_CODE_REF)
-	      && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
+  if (!py_guarded ([&] () {
+	struct value *val = self->value;
+	struct type *type = check_typedef (value_type (val));
+	enum type_code code = TYPE_CODE (type);
+	if ((code == TYPE_CODE_PTR || code == TYPE_CODE_REF)
+	    && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
 		 == TYPE_CODE_STRUCT)
-	    {
-	      struct value *target = code == TYPE_CODE_PTR
+	  {
+	    struct value *target = code == TYPE_CODE_PTR
 				     ? value_dereference (val)
 				     : value_deref_reference (val);
-	      struct type *rtti = cxx_value_rtti_type (target, nullptr,
-						       nullptr, nullptr);
-	      if (rtti != nullptr)
-		found = code == TYPE_CODE_PTR ? pointer_type_to (rtti)
-					      : reference_type_to (rtti);
-	    }
-	  else if (code == TYPE_CODE_STRUCT)
-	    found = cxx_value_rtti_type (val, nullptr, nullptr, nullptr);
-	}))
+	    struct type *rtti
+	      = cxx_value_rtti_type (target, nullptr, nullptr, nullptr);
+	    if (rtti != nullptr)
+	      found = code == TYPE_CODE_PTR ? pointer_type_to (rtti)
+					    : reference_type_to (rtti);
+	  }
+	else if (code == TYPE_CODE_STRUCT)
+	  found = cxx_value_rtti_type (val, nullptr, nullptr, nullptr);
+      }))
     return nullptr;
   if (found == nullptr)
     self->dynamic_type = valpy_get_type (obj, nullptr);
@@ -234,8 +231,8 @@ static PyObject *
 valpy_get_is_optimized_out (PyObject *obj, void *)
 {
   int opt = 0;
-  if (!py_guarded ([&] ()
-	{ opt = value_optimized_out (py_value_unwrap (obj)); }))
+  if (!py_guarded (
+	[&] () { opt = value_optimized_out (py_value_unwrap (obj)); }))
     return nullptr;
   return PyBool_FromLong (opt);
 }
@@ -269,18 +266,17 @@ valpy_do_cast (PyObject *self, PyObject *args, enum valpy_cast_kind kind)
       return nullptr;
     }
   struct value *val = py_value_unwrap (self);
-  return valpy_make ([&] ()
-    {
-      switch (kind)
-	{
-	case VALPY_DYNAMIC_CAST:
-	  return value_dynamic_cast_to (type, val);
-	case VALPY_REINTERPRET_CAST:
-	  return value_reinterpret_as (type, val);
-	default:
-	  return value_cast (type, val);
-	}
-    });
+  return valpy_make ([&] () {
+    switch (kind)
+      {
+      case VALPY_DYNAMIC_CAST:
+	return value_dynamic_cast_to (type, val);
+      case VALPY_REINTERPRET_CAST:
+	return value_reinterpret_as (type, val);
+      default:
+	return value_cast (type, val);
+      }
+  });
 }
 
 static PyObject *
@@ -312,30 +308,28 @@ static PyObject *
 valpy_referenced_value (PyObject *self, PyObject *)
 {
   struct value *val = py_value_unwrap (self);
-  return valpy_make ([&] ()
-    {
-      switch (TYPE_CODE (check_typedef (value_type (val))))
-	{
-	case TYPE_CODE_PTR:
-	  return value_dereference (val);
-	case TYPE_CODE_REF:
-	  return value_deref_reference (val);
-	default:
-	  raise_error ("Trying to get the referenced value from a value "
-		       "which is neither a pointer nor a reference.");
-	}
-    });
+  return valpy_make ([&] () {
+    switch (TYPE_CODE (check_typedef (value_type (val))))
+      {
+      case TYPE_CODE_PTR:
+	return value_dereference (val);
+      case TYPE_CODE_REF:
+	return value_deref_reference (val);
+      default:
+	raise_error ("Trying to get the referenced value from a value "
+		     "which is neither a pointer nor a reference.");
+      }
+  });
 }
 
 static PyObject *
 valpy_fetch_lazy (PyObject *self, PyObject *)
 {
   struct value *val = py_value_unwrap (self);
-  if (!py_guarded ([&] ()
-	{
-	  if (value_lazy (val))
-	    value_fetch_lazy (val);
-	}))
+  if (!py_guarded ([&] () {
+	if (value_lazy (val))
+	  value_fetch_lazy (val);
+      }))
     return nullptr;
   Py_RETURN_NONE;
 }
@@ -352,14 +346,13 @@ valpy_lazy_string (PyObject *self, PyObject *args, PyObject *kw)
   struct value *val = py_value_unwrap (self);
   CORE_ADDR address = 0;
   struct type *type = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  struct value *target = val;
-	  if (TYPE_CODE (value_type (val)) == TYPE_CODE_PTR)
-	    target = value_dereference (val);
-	  address = value_location_address (target);
-	  type = value_type (target);
-	}))
+  if (!py_guarded ([&] () {
+	struct value *target = val;
+	if (TYPE_CODE (value_type (val)) == TYPE_CODE_PTR)
+	  target = value_dereference (val);
+	address = value_location_address (target);
+	type = value_type (target);
+      }))
     return nullptr;
   return py_lazy_string_new (address, (long) length, encoding, type);
 }
@@ -377,18 +370,17 @@ valpy_string (PyObject *self, PyObject *args, PyObject *kw)
   kez_byte *buffer = nullptr;
   struct type *char_type = nullptr;
   const char *la_encoding = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  current_language->get_string (val, &buffer, &length, &char_type,
-					&la_encoding);
-	}))
+  if (!py_guarded ([&] () {
+	current_language->get_string (val, &buffer, &length, &char_type,
+				      &la_encoding);
+      }))
     return nullptr;
   const char *encoding = (user_encoding != nullptr && *user_encoding != '\0')
-			 ? user_encoding : la_encoding;
-  PyObject *result
-    = PyUnicode_Decode ((const char *) buffer,
-			(Py_ssize_t) length * TYPE_LENGTH (char_type),
-			encoding, errors);
+			   ? user_encoding
+			   : la_encoding;
+  PyObject *result = PyUnicode_Decode (
+    (const char *) buffer, (Py_ssize_t) length * TYPE_LENGTH (char_type),
+    encoding, errors);
   mem_free (buffer);
   return result;
 }
@@ -404,17 +396,16 @@ valpy_str (PyObject *self)
   opts.deref_refs = 0;
   char *text = nullptr;
   struct value *val = py_value_unwrap (self);
-  if (!py_guarded ([&] ()
-	{
-	  struct ui_file *stream = membuf_stream_new ();
-	  struct cleanup *mark = cleanup_push_stream_delete (stream);
-	  value_print_with_language (val, stream, 0, &opts,
-				     py_current_language != nullptr
+  if (!py_guarded ([&] () {
+	struct ui_file *stream = membuf_stream_new ();
+	struct cleanup *mark = cleanup_push_stream_delete (stream);
+	value_print_with_language (val, stream, 0, &opts,
+				   py_current_language != nullptr
 				     ? py_current_language
 				     : current_language);
-	  text = stream_collect_text (stream, nullptr);
-	  cleanup_run_to (mark);
-	}))
+	text = stream_collect_text (stream, nullptr);
+	cleanup_run_to (mark);
+      }))
     return nullptr;
   PyObject *result = py_host_string (text);
   mem_free (text);
@@ -464,16 +455,15 @@ valpy_getitem (PyObject *self, PyObject *key)
 	  return nullptr;
 	}
       int matches = 0;
-      if (!py_guarded ([&] ()
-	    {
-	      struct type *t = check_typedef (value_type (val));
-	      if (TYPE_CODE (t) == TYPE_CODE_PTR
-		  || TYPE_CODE (t) == TYPE_CODE_REF)
-		t = check_typedef (TYPE_TARGET_TYPE (t));
-	      matches = (TYPE_CODE (t) == TYPE_CODE_STRUCT
-			 || TYPE_CODE (t) == TYPE_CODE_UNION)
-			&& types_match (t, parent_type);
-	    }))
+      if (!py_guarded ([&] () {
+	    struct type *t = check_typedef (value_type (val));
+	    if (TYPE_CODE (t) == TYPE_CODE_PTR
+		|| TYPE_CODE (t) == TYPE_CODE_REF)
+	      t = check_typedef (TYPE_TARGET_TYPE (t));
+	    matches = (TYPE_CODE (t) == TYPE_CODE_STRUCT
+		       || TYPE_CODE (t) == TYPE_CODE_UNION)
+		      && types_match (t, parent_type);
+	  }))
 	return nullptr;
       if (!matches)
 	{
@@ -547,38 +537,37 @@ valpy_getitem (PyObject *self, PyObject *key)
     }
 
   PyObject *result = nullptr;
-  bool ok = py_guarded ([&] ()
-    {
-      struct value *tmp = val, *res;
-      if (field != nullptr)
-	res = value_struct_member (&tmp, nullptr, field, nullptr,
-				   "struct/class/union");
-      else if (bitpos >= 0)
-	res = value_struct_member_at_bitpos (&tmp, (int) bitpos, field_type,
-					     "struct/class/union");
-      else if (base_class_type != nullptr)
-	{
-	  enum type_code code = TYPE_CODE (check_typedef (value_type (tmp)));
-	  if (code == TYPE_CODE_PTR)
-	    res = value_cast (pointer_type_to (base_class_type), tmp);
-	  else if (code == TYPE_CODE_REF)
-	    res = value_cast (reference_type_to (base_class_type), tmp);
-	  else
-	    res = value_cast (base_class_type, tmp);
-	}
-      else
-	{
-	  struct value *index = convert_value_from_python (key);
-	  if (index == nullptr)
-	    return;
-	  tmp = value_deref_reference (tmp);
-	  enum type_code code = TYPE_CODE (check_typedef (value_type (tmp)));
-	  if (code != TYPE_CODE_ARRAY && code != TYPE_CODE_PTR)
-	    raise_error ("Cannot subscript requested type.");
-	  res = value_subscript_checked (tmp, value_to_long (index));
-	}
-      result = value_to_py_value (res);
-    });
+  bool ok = py_guarded ([&] () {
+    struct value *tmp = val, *res;
+    if (field != nullptr)
+      res = value_struct_member (&tmp, nullptr, field, nullptr,
+				 "struct/class/union");
+    else if (bitpos >= 0)
+      res = value_struct_member_at_bitpos (&tmp, (int) bitpos, field_type,
+					   "struct/class/union");
+    else if (base_class_type != nullptr)
+      {
+	enum type_code code = TYPE_CODE (check_typedef (value_type (tmp)));
+	if (code == TYPE_CODE_PTR)
+	  res = value_cast (pointer_type_to (base_class_type), tmp);
+	else if (code == TYPE_CODE_REF)
+	  res = value_cast (reference_type_to (base_class_type), tmp);
+	else
+	  res = value_cast (base_class_type, tmp);
+      }
+    else
+      {
+	struct value *index = convert_value_from_python (key);
+	if (index == nullptr)
+	  return;
+	tmp = value_deref_reference (tmp);
+	enum type_code code = TYPE_CODE (check_typedef (value_type (tmp)));
+	if (code != TYPE_CODE_ARRAY && code != TYPE_CODE_PTR)
+	  raise_error ("Cannot subscript requested type.");
+	res = value_subscript_checked (tmp, value_to_long (index));
+      }
+    result = value_to_py_value (res);
+  });
   mem_free (field);
   if (!ok)
     {
@@ -618,22 +607,22 @@ valpy_call (PyObject *self, PyObject *args, PyObject *)
   Py_ssize_t nargs = PyTuple_Size (args);
   PyObject *result = nullptr;
   bool failed = false;
-  if (!py_guarded ([&] ()
-	{
-	  std::vector<struct value *> argv (nargs);
-	  for (Py_ssize_t i = 0; i < nargs; i++)
-	    {
-	      argv[i] = convert_value_from_python (PyTuple_GetItem (args, i));
-	      if (argv[i] == nullptr)
-		{
-		  failed = true;
-		  return;
-		}
-	    }
-	  struct value *ret = call_function_by_hand (function, (int) nargs,
-						     argv.data ());
-	  result = value_to_py_value (ret);
-	}) || failed)
+  if (!py_guarded ([&] () {
+	std::vector<struct value *> argv (nargs);
+	for (Py_ssize_t i = 0; i < nargs; i++)
+	  {
+	    argv[i] = convert_value_from_python (PyTuple_GetItem (args, i));
+	    if (argv[i] == nullptr)
+	      {
+		failed = true;
+		return;
+	      }
+	  }
+	struct value *ret
+	  = call_function_by_hand (function, (int) nargs, argv.data ());
+	result = value_to_py_value (ret);
+      })
+      || failed)
     return nullptr;
   return result;
 }
@@ -641,8 +630,17 @@ valpy_call (PyObject *self, PyObject *args, PyObject *)
 /* The Python operators and the debugger's expression operators.  */
 enum valpy_opcode
 {
-  VALPY_ADD, VALPY_SUB, VALPY_MUL, VALPY_DIV, VALPY_REM, VALPY_POW,
-  VALPY_LSH, VALPY_RSH, VALPY_BITAND, VALPY_BITOR, VALPY_BITXOR,
+  VALPY_ADD,
+  VALPY_SUB,
+  VALPY_MUL,
+  VALPY_DIV,
+  VALPY_REM,
+  VALPY_POW,
+  VALPY_LSH,
+  VALPY_RSH,
+  VALPY_BITAND,
+  VALPY_BITOR,
+  VALPY_BITXOR,
 };
 
 static PyObject *
@@ -650,79 +648,97 @@ valpy_binop (enum valpy_opcode opcode, PyObject *self, PyObject *other)
 {
   PyObject *result = nullptr;
   bool failed = false;
-  if (!py_guarded ([&] ()
-	{
-	  struct value *arg1 = convert_value_from_python (self);
-	  struct value *arg2 = arg1 != nullptr
-			       ? convert_value_from_python (other) : nullptr;
-	  if (arg2 == nullptr)
+  if (!py_guarded ([&] () {
+	struct value *arg1 = convert_value_from_python (self);
+	struct value *arg2
+	  = arg1 != nullptr ? convert_value_from_python (other) : nullptr;
+	if (arg2 == nullptr)
+	  {
+	    failed = true;
+	    return;
+	  }
+	struct value *res = nullptr;
+	int op = 0;
+	switch (opcode)
+	  {
+	  case VALPY_ADD:
 	    {
-	      failed = true;
-	      return;
-	    }
-	  struct value *res = nullptr;
-	  int op = 0;
-	  switch (opcode)
-	    {
-	    case VALPY_ADD:
-	      {
-		struct type *ltype = check_typedef (value_type (arg1));
-		struct type *rtype = check_typedef (value_type (arg2));
-		if (TYPE_CODE (ltype) == TYPE_CODE_REF)
-		  ltype = check_typedef (TYPE_TARGET_TYPE (ltype));
-		if (TYPE_CODE (rtype) == TYPE_CODE_REF)
-		  rtype = check_typedef (TYPE_TARGET_TYPE (rtype));
-		if (TYPE_CODE (ltype) == TYPE_CODE_PTR
-		    && is_integral_type (rtype))
-		  res = value_pointer_add (arg1, value_to_long (arg2));
-		else if (TYPE_CODE (rtype) == TYPE_CODE_PTR
-			 && is_integral_type (ltype))
-		  res = value_pointer_add (arg2, value_to_long (arg1));
-		else
-		  op = BINOP_ADD;
-	      }
-	      break;
-	    case VALPY_SUB:
-	      {
-		struct type *ltype = check_typedef (value_type (arg1));
-		struct type *rtype = check_typedef (value_type (arg2));
-		if (TYPE_CODE (ltype) == TYPE_CODE_REF)
-		  ltype = check_typedef (TYPE_TARGET_TYPE (ltype));
-		if (TYPE_CODE (rtype) == TYPE_CODE_REF)
-		  rtype = check_typedef (TYPE_TARGET_TYPE (rtype));
-		if (TYPE_CODE (ltype) == TYPE_CODE_PTR
-		    && TYPE_CODE (rtype) == TYPE_CODE_PTR)
-		  res = value_from_integer
-		    (builtin_type (py_current_arch != nullptr
-				   ? py_current_arch : current_arch ())
-		       ->long_type,
-		     value_ptrdiff (arg1, arg2));
-		else if (TYPE_CODE (ltype) == TYPE_CODE_PTR
-			 && is_integral_type (rtype))
-		  res = value_pointer_add (arg1, -value_to_long (arg2));
-		else
-		  op = BINOP_SUB;
-	      }
-	      break;
-	    case VALPY_MUL: op = BINOP_MUL; break;
-	    case VALPY_DIV: op = BINOP_DIV; break;
-	    case VALPY_REM: op = BINOP_REM; break;
-	    case VALPY_POW: op = BINOP_EXP; break;
-	    case VALPY_LSH: op = BINOP_LSH; break;
-	    case VALPY_RSH: op = BINOP_RSH; break;
-	    case VALPY_BITAND: op = BINOP_BITWISE_AND; break;
-	    case VALPY_BITOR: op = BINOP_BITWISE_IOR; break;
-	    case VALPY_BITXOR: op = BINOP_BITWISE_XOR; break;
-	    }
-	  if (res == nullptr)
-	    {
-	      if (binop_needs_user_operator_values (op, arg1, arg2))
-		res = value_x_binop (arg1, arg2, op, 0, eval_normal);
+	      struct type *ltype = check_typedef (value_type (arg1));
+	      struct type *rtype = check_typedef (value_type (arg2));
+	      if (TYPE_CODE (ltype) == TYPE_CODE_REF)
+		ltype = check_typedef (TYPE_TARGET_TYPE (ltype));
+	      if (TYPE_CODE (rtype) == TYPE_CODE_REF)
+		rtype = check_typedef (TYPE_TARGET_TYPE (rtype));
+	      if (TYPE_CODE (ltype) == TYPE_CODE_PTR
+		  && is_integral_type (rtype))
+		res = value_pointer_add (arg1, value_to_long (arg2));
+	      else if (TYPE_CODE (rtype) == TYPE_CODE_PTR
+		       && is_integral_type (ltype))
+		res = value_pointer_add (arg2, value_to_long (arg1));
 	      else
-		res = value_scalar_binop (arg1, arg2, op);
+		op = BINOP_ADD;
 	    }
-	  result = value_to_py_value (res);
-	}) || failed)
+	    break;
+	  case VALPY_SUB:
+	    {
+	      struct type *ltype = check_typedef (value_type (arg1));
+	      struct type *rtype = check_typedef (value_type (arg2));
+	      if (TYPE_CODE (ltype) == TYPE_CODE_REF)
+		ltype = check_typedef (TYPE_TARGET_TYPE (ltype));
+	      if (TYPE_CODE (rtype) == TYPE_CODE_REF)
+		rtype = check_typedef (TYPE_TARGET_TYPE (rtype));
+	      if (TYPE_CODE (ltype) == TYPE_CODE_PTR
+		  && TYPE_CODE (rtype) == TYPE_CODE_PTR)
+		res = value_from_integer (
+		  builtin_type (py_current_arch != nullptr ? py_current_arch
+							   : current_arch ())
+		    ->long_type,
+		  value_ptrdiff (arg1, arg2));
+	      else if (TYPE_CODE (ltype) == TYPE_CODE_PTR
+		       && is_integral_type (rtype))
+		res = value_pointer_add (arg1, -value_to_long (arg2));
+	      else
+		op = BINOP_SUB;
+	    }
+	    break;
+	  case VALPY_MUL:
+	    op = BINOP_MUL;
+	    break;
+	  case VALPY_DIV:
+	    op = BINOP_DIV;
+	    break;
+	  case VALPY_REM:
+	    op = BINOP_REM;
+	    break;
+	  case VALPY_POW:
+	    op = BINOP_EXP;
+	    break;
+	  case VALPY_LSH:
+	    op = BINOP_LSH;
+	    break;
+	  case VALPY_RSH:
+	    op = BINOP_RSH;
+	    break;
+	  case VALPY_BITAND:
+	    op = BINOP_BITWISE_AND;
+	    break;
+	  case VALPY_BITOR:
+	    op = BINOP_BITWISE_IOR;
+	    break;
+	  case VALPY_BITXOR:
+	    op = BINOP_BITWISE_XOR;
+	    break;
+	  }
+	if (res == nullptr)
+	  {
+	    if (binop_needs_user_operator_values (op, arg1, arg2))
+	      res = value_x_binop (arg1, arg2, op, 0, eval_normal);
+	    else
+	      res = value_scalar_binop (arg1, arg2, op);
+	  }
+	result = value_to_py_value (res);
+      })
+      || failed)
     {
       Py_XDECREF (result);
       return nullptr;
@@ -730,11 +746,10 @@ valpy_binop (enum valpy_opcode opcode, PyObject *self, PyObject *other)
   return result;
 }
 
-#define VALPY_BINOP(name, code)					\
-  static PyObject *						\
-  name (PyObject *self, PyObject *other)			\
-  {								\
-    return valpy_binop (code, self, other);			\
+#define VALPY_BINOP(name, code)                                               \
+  static PyObject *name (PyObject *self, PyObject *other)                     \
+  {                                                                           \
+    return valpy_binop (code, self, other);                                   \
   }
 VALPY_BINOP (valpy_add, VALPY_ADD)
 VALPY_BINOP (valpy_subtract, VALPY_SUB)
@@ -778,12 +793,10 @@ valpy_absolute (PyObject *self)
 {
   struct value *val = py_value_unwrap (self);
   int negative = 0;
-  if (!py_guarded ([&] ()
-	{
-	  negative = value_less_than (val,
-				      value_zero_of_type (value_type (val),
-							  not_lval));
-	}))
+  if (!py_guarded ([&] () {
+	negative = value_less_than (
+	  val, value_zero_of_type (value_type (val), not_lval));
+      }))
     return nullptr;
   return negative ? valpy_negative (self) : valpy_positive (self);
 }
@@ -800,18 +813,17 @@ valpy_nonzero (PyObject *self)
 {
   struct value *val = py_value_unwrap (self);
   int nonzero = 1;
-  if (!py_guarded ([&] ()
-	{
-	  struct type *type = check_typedef (value_type (val));
-	  if (is_integral_type (type) || TYPE_CODE (type) == TYPE_CODE_PTR)
-	    nonzero = value_to_long (val) != 0;
-	  else if (TYPE_CODE (type) == TYPE_CODE_FLT)
-	    nonzero = value_to_double (val) != 0;
-	  else if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
-	    nonzero = !decimal_is_zero_value (value_contents_fetched (val),
-					      TYPE_LENGTH (type),
-					      type_byte_order (type));
-	}))
+  if (!py_guarded ([&] () {
+	struct type *type = check_typedef (value_type (val));
+	if (is_integral_type (type) || TYPE_CODE (type) == TYPE_CODE_PTR)
+	  nonzero = value_to_long (val) != 0;
+	else if (TYPE_CODE (type) == TYPE_CODE_FLT)
+	  nonzero = value_to_double (val) != 0;
+	else if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
+	  nonzero = !decimal_is_zero_value (value_contents_fetched (val),
+					    TYPE_LENGTH (type),
+					    type_byte_order (type));
+      }))
     return -1;
   return nonzero;
 }
@@ -833,37 +845,37 @@ valpy_richcompare (PyObject *self, PyObject *other, int op)
     }
   int result = 0;
   bool failed = false;
-  if (!py_guarded ([&] ()
-	{
-	  struct value *a = py_value_unwrap (self);
-	  struct value *b = convert_value_from_python (other);
-	  if (b == nullptr)
-	    {
-	      failed = true;
-	      return;
-	    }
-	  switch (op)
-	    {
-	    case Py_LT:
-	      result = value_less_than (a, b);
-	      break;
-	    case Py_LE:
-	      result = value_less_than (a, b) || value_equals (a, b);
-	      break;
-	    case Py_EQ:
-	      result = value_equals (a, b);
-	      break;
-	    case Py_NE:
-	      result = !value_equals (a, b);
-	      break;
-	    case Py_GT:
-	      result = value_less_than (b, a);
-	      break;
-	    case Py_GE:
-	      result = value_less_than (b, a) || value_equals (a, b);
-	      break;
-	    }
-	}) || failed)
+  if (!py_guarded ([&] () {
+	struct value *a = py_value_unwrap (self);
+	struct value *b = convert_value_from_python (other);
+	if (b == nullptr)
+	  {
+	    failed = true;
+	    return;
+	  }
+	switch (op)
+	  {
+	  case Py_LT:
+	    result = value_less_than (a, b);
+	    break;
+	  case Py_LE:
+	    result = value_less_than (a, b) || value_equals (a, b);
+	    break;
+	  case Py_EQ:
+	    result = value_equals (a, b);
+	    break;
+	  case Py_NE:
+	    result = !value_equals (a, b);
+	    break;
+	  case Py_GT:
+	    result = value_less_than (b, a);
+	    break;
+	  case Py_GE:
+	    result = value_less_than (b, a) || value_equals (a, b);
+	    break;
+	  }
+      })
+      || failed)
     return nullptr;
   return PyBool_FromLong (result);
 }
@@ -874,14 +886,14 @@ valpy_long (PyObject *self)
   struct value *val = py_value_unwrap (self);
   LONGEST l = 0;
   bool is_unsigned = false;
-  if (!py_guarded ([&] ()
-	{
-	  struct type *type = check_typedef (value_type (val));
-	  if (!is_integral_type (type) && TYPE_CODE (type) != TYPE_CODE_PTR)
-	    raise_error ("Cannot convert value to long.");
-	  is_unsigned = TYPE_UNSIGNED (type) || TYPE_CODE (type) == TYPE_CODE_PTR;
-	  l = value_to_long (val);
-	}))
+  if (!py_guarded ([&] () {
+	struct type *type = check_typedef (value_type (val));
+	if (!is_integral_type (type) && TYPE_CODE (type) != TYPE_CODE_PTR)
+	  raise_error ("Cannot convert value to long.");
+	is_unsigned
+	  = TYPE_UNSIGNED (type) || TYPE_CODE (type) == TYPE_CODE_PTR;
+	l = value_to_long (val);
+      }))
     return nullptr;
   if (is_unsigned)
     return py_from_uint64 ((ULONGEST) l);
@@ -893,13 +905,12 @@ valpy_float (PyObject *self)
 {
   struct value *val = py_value_unwrap (self);
   double d = 0;
-  if (!py_guarded ([&] ()
-	{
-	  struct type *type = check_typedef (value_type (val));
-	  if (TYPE_CODE (type) != TYPE_CODE_FLT)
-	    raise_error ("Cannot convert value to float.");
-	  d = value_to_double (val);
-	}))
+  if (!py_guarded ([&] () {
+	struct type *type = check_typedef (value_type (val));
+	if (TYPE_CODE (type) != TYPE_CODE_FLT)
+	  raise_error ("Cannot convert value to float.");
+	d = value_to_double (val);
+      }))
     return nullptr;
   return PyFloat_FromDouble (d);
 }
@@ -912,72 +923,68 @@ convert_value_from_python (PyObject *obj)
 {
   kez_assert_as (obj != nullptr, __func__, "obj != NULL");
   struct value *value = nullptr;
-  struct kezarch *arch = py_current_arch != nullptr ? py_current_arch
-						     : current_arch ();
+  struct kezarch *arch
+    = py_current_arch != nullptr ? py_current_arch : current_arch ();
   const struct language_descriptor *lang
     = py_current_language != nullptr ? py_current_language : current_language;
   PyObject *lazy_value = nullptr;
   char *text = nullptr;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      if (PyBool_Check (obj))
-	{
-	  int cmp = PyObject_IsTrue (obj);
-	  if (cmp >= 0)
-	    value = value_from_integer (language_bool_type_of (lang, arch),
-					cmp);
-	}
-      else if (PyLong_Check (obj))
-	{
-	  LONGEST l = PyLong_AsLongLong (obj);
-	  if (PyErr_Occurred ())
-	    {
-	      if (PyErr_ExceptionMatches (PyExc_OverflowError)
-		  && _PyLong_Sign (obj) > 0)
-		{
-		  PyErr_Clear ();
-		  ULONGEST ul = PyLong_AsUnsignedLongLong (obj);
-		  if (!PyErr_Occurred ())
-		    value = value_from_unsigned
-		      (builtin_type (arch)->unsigned_long_long_type, ul);
-		}
-	    }
-	  else
-	    value = value_from_integer (builtin_type (arch)->long_long_type,
-					l);
-	}
-      else if (PyFloat_Check (obj))
-	{
-	  double d = PyFloat_AsDouble (obj);
-	  if (!PyErr_Occurred ())
-	    value = value_from_float (builtin_type (arch)->double_type, d);
-	}
-      else if (py_text_check (obj))
-	{
-	  text = py_text_to_target_copy (obj);
-	  if (text != nullptr)
-	    value = value_from_char_array (text, strlen (text),
-					   language_string_char_type_of
-					     (lang, arch));
-	}
-      else if (py_value_check (obj))
-	value = value_duplicate (py_value_unwrap (obj));
-      else if (py_lazy_string_check (obj))
-	{
-	  lazy_value = PyObject_CallMethod (obj, "value", nullptr);
-	  if (lazy_value != nullptr && py_value_check (lazy_value))
-	    value = value_duplicate (py_value_unwrap (lazy_value));
-	}
-      else
-	{
-	  char *desc = py_str_copy (obj);
-	  if (desc != nullptr)
-	    PyErr_Format (PyExc_TypeError,
-			  "Could not convert Python object: %s.", desc);
-	  mem_free (desc);
-	}
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (PyBool_Check (obj))
+      {
+	int cmp = PyObject_IsTrue (obj);
+	if (cmp >= 0)
+	  value = value_from_integer (language_bool_type_of (lang, arch), cmp);
+      }
+    else if (PyLong_Check (obj))
+      {
+	LONGEST l = PyLong_AsLongLong (obj);
+	if (PyErr_Occurred ())
+	  {
+	    if (PyErr_ExceptionMatches (PyExc_OverflowError)
+		&& _PyLong_Sign (obj) > 0)
+	      {
+		PyErr_Clear ();
+		ULONGEST ul = PyLong_AsUnsignedLongLong (obj);
+		if (!PyErr_Occurred ())
+		  value = value_from_unsigned (
+		    builtin_type (arch)->unsigned_long_long_type, ul);
+	      }
+	  }
+	else
+	  value = value_from_integer (builtin_type (arch)->long_long_type, l);
+      }
+    else if (PyFloat_Check (obj))
+      {
+	double d = PyFloat_AsDouble (obj);
+	if (!PyErr_Occurred ())
+	  value = value_from_float (builtin_type (arch)->double_type, d);
+      }
+    else if (py_text_check (obj))
+      {
+	text = py_text_to_target_copy (obj);
+	if (text != nullptr)
+	  value = value_from_char_array (
+	    text, strlen (text), language_string_char_type_of (lang, arch));
+      }
+    else if (py_value_check (obj))
+      value = value_duplicate (py_value_unwrap (obj));
+    else if (py_lazy_string_check (obj))
+      {
+	lazy_value = PyObject_CallMethod (obj, "value", nullptr);
+	if (lazy_value != nullptr && py_value_check (lazy_value))
+	  value = value_duplicate (py_value_unwrap (lazy_value));
+      }
+    else
+      {
+	char *desc = py_str_copy (obj);
+	if (desc != nullptr)
+	  PyErr_Format (PyExc_TypeError,
+			"Could not convert Python object: %s.", desc);
+	mem_free (desc);
+      }
+  });
   mem_free (text);
   Py_XDECREF (lazy_value);
   if (rec.reason < 0)
@@ -1014,25 +1021,25 @@ py_parse_and_eval (PyObject *, PyObject *args)
 /* ------------------------------------------------------------------ */
 /* The type.  */
 
-static PyGetSetDef value_object_getset[] =
-{
+static PyGetSetDef value_object_getset[] = {
   { "address", valpy_get_address, nullptr, "The address of the value.",
     nullptr },
   { "is_optimized_out", valpy_get_is_optimized_out, nullptr,
     "Boolean telling whether the value is optimized out (i.e., not "
-    "available).", nullptr },
+    "available).",
+    nullptr },
   { "type", valpy_get_type, nullptr, "Type of the value.", nullptr },
   { "dynamic_type", valpy_get_dynamic_type, nullptr,
     "Dynamic type of the value.", nullptr },
   { "is_lazy", valpy_get_is_lazy, nullptr,
     "Boolean telling whether the value is lazy (not fetched yet\n"
     "from the inferior).  A lazy value is fetched when needed, or when\n"
-    "the \"fetch_lazy()\" method is called.", nullptr },
+    "the \"fetch_lazy()\" method is called.",
+    nullptr },
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
-static PyMethodDef value_object_methods[] =
-{
+static PyMethodDef value_object_methods[] = {
   { "cast", valpy_cast, METH_VARARGS, "Cast the value to the supplied type." },
   { "dynamic_cast", valpy_dynamic_cast, METH_VARARGS,
     "dynamic_cast (kez.Type) -> kez.Value\n"
@@ -1042,8 +1049,7 @@ static PyMethodDef value_object_methods[] =
     "reinterpret_cast (kez.Type) -> kez.Value\n"
     "Cast the value to the supplied type, as if by the C++\n"
     "reinterpret_cast operator." },
-  { "dereference", valpy_dereference, METH_NOARGS,
-    "Dereferences the value." },
+  { "dereference", valpy_dereference, METH_NOARGS, "Dereferences the value." },
   { "referenced_value", valpy_referenced_value, METH_NOARGS,
     "Return the value referenced by a TYPE_CODE_REF or TYPE_CODE_PTR "
     "value." },
@@ -1061,8 +1067,7 @@ static PyMethodDef value_object_methods[] =
 
 static PyNumberMethods value_object_as_number;
 
-static PyMappingMethods value_object_as_mapping =
-{
+static PyMappingMethods value_object_as_mapping = {
   valpy_length,
   valpy_getitem,
   valpy_setitem,

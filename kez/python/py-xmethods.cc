@@ -28,7 +28,7 @@ static struct xmethod_worker *
 new_python_xmethod_worker (PyObject *worker, PyObject *this_type)
 {
   kez_assert (worker != nullptr && this_type != nullptr);
-  auto *data = new py_xmethod_worker_data { worker, this_type };
+  auto *data = new py_xmethod_worker_data{ worker, this_type };
   Py_INCREF (worker);
   Py_INCREF (this_type);
   return xmethod_worker_create (python_language (), data);
@@ -42,7 +42,7 @@ py_clone_xmethod_worker_data (const struct extension_language_defn *,
   kez_assert (old != nullptr && old->worker != nullptr
 	      && old->this_type != nullptr);
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
-  auto *copy = new py_xmethod_worker_data { old->worker, old->this_type };
+  auto *copy = new py_xmethod_worker_data{ old->worker, old->this_type };
   Py_INCREF (copy->worker);
   Py_INCREF (copy->this_type);
   cleanup_run_to (mark);
@@ -92,7 +92,7 @@ enum ext_lang_rc
 py_get_matching_xmethod_workers (const struct extension_language_defn *,
 				 struct type *obj_type,
 				 const char *method_name,
-				 VEC (xmethod_worker_ptr) **workers)
+				 VEC (xmethod_worker_ptr) * *workers)
 {
   if (!py_initialized)
     return EXT_LANG_RC_NOP;
@@ -108,8 +108,8 @@ py_get_matching_xmethod_workers (const struct extension_language_defn *,
      collections of Python objects.  */
   if (pspace != nullptr && pspace->slots.num_data == 0)
     pspace = nullptr;
-  for (struct objfile *objfile = pspace != nullptr ? pspace->objfiles
-						    : nullptr;
+  for (struct objfile *objfile
+       = pspace != nullptr ? pspace->objfiles : nullptr;
        ok && objfile != nullptr; objfile = objfile->next)
     {
       PyObject *space = objfile_to_py_objfile (objfile);
@@ -119,7 +119,8 @@ py_get_matching_xmethod_workers (const struct extension_language_defn *,
 	  continue;
 	}
       ok = append_matchers (matchers,
-			    PyObject_GetAttrString (space, "xmethods")) == 0;
+			    PyObject_GetAttrString (space, "xmethods"))
+	   == 0;
     }
   if (ok && pspace != nullptr)
     {
@@ -127,7 +128,7 @@ py_get_matching_xmethod_workers (const struct extension_language_defn *,
       ok = space != nullptr
 	   && append_matchers (matchers,
 			       PyObject_GetAttrString (space, "xmethods"))
-	      == 0;
+		== 0;
     }
   if (ok && py_kez_package != nullptr
       && PyObject_HasAttrString (py_kez_package, "xmethods"))
@@ -148,8 +149,8 @@ py_get_matching_xmethod_workers (const struct extension_language_defn *,
 	}
       if (!truth)
 	continue;
-      PyObject *result = PyObject_CallMethod (matcher, "match", "Os",
-					      type_obj, method_name);
+      PyObject *result
+	= PyObject_CallMethod (matcher, "match", "Os", type_obj, method_name);
       if (result == nullptr)
 	{
 	  ok = false;
@@ -198,8 +199,8 @@ py_get_xmethod_arg_types (const struct extension_language_defn *,
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
   std::vector<struct type *> types;
   bool ok = true;
-  PyObject *result = PyObject_CallMethod (data->worker, "get_arg_types",
-					  nullptr);
+  PyObject *result
+    = PyObject_CallMethod (data->worker, "get_arg_types", nullptr);
   if (result == nullptr)
     ok = false;
   else if (result == Py_None)
@@ -249,8 +250,8 @@ py_get_xmethod_arg_types (const struct extension_language_defn *,
       return EXT_LANG_RC_ERROR;
     }
 
-  struct type **array = (struct type **)
-    mem_alloc_checked ((types.size () + 1) * sizeof (struct type *));
+  struct type **array = (struct type **) mem_alloc_checked (
+    (types.size () + 1) * sizeof (struct type *));
   struct type *this_type = py_type_unwrap (data->this_type);
   array[0] = make_cv_type (1, 0, pointer_type_to (this_type), nullptr);
   for (size_t i = 0; i < types.size (); i++)
@@ -291,14 +292,15 @@ py_xmethod_invoke (const struct extension_language_defn *,
       else
 	PyTuple_SET_ITEM (tuple, i, item);
     }
-  PyObject *result = ok ? PyObject_Call (data->worker, tuple, nullptr)
-			: nullptr;
+  PyObject *result
+    = ok ? PyObject_Call (data->worker, tuple, nullptr) : nullptr;
   Py_XDECREF (tuple);
   struct value *value = nullptr;
   if (result == Py_None)
-    value = value_new (builtin_type (py_current_arch != nullptr
-				     ? py_current_arch
-				     : current_arch ())->void_type);
+    value
+      = value_new (builtin_type (py_current_arch != nullptr ? py_current_arch
+							    : current_arch ())
+		     ->void_type);
   else if (result != nullptr)
     value = convert_value_from_python (result);
   Py_XDECREF (result);

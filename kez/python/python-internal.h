@@ -98,8 +98,7 @@ char *py_object_doc (PyObject *obj, const char *attribute,
 /* Commands (py-cmd.cc).  Split NAME into its last word (returned as a new
    string) and the command list it goes into, looked up from
    *START_LIST; null with the Python error set when that fails.  */
-char *cmdpy_parse_name (const char *name,
-			struct cmd_list_element ***base_list,
+char *cmdpy_parse_name (const char *name, struct cmd_list_element ***base_list,
 			struct cmd_list_element **start_list);
 bool cmdpy_valid_class (int command_class);
 
@@ -116,8 +115,9 @@ PyObject *py_breakpoint_object_of (struct breakpoint *b);
 PyObject *py_breakpoints (PyObject *self, PyObject *args);
 int py_breakpoint_has_stop (const struct extension_language_defn *lang,
 			    struct breakpoint *b);
-enum ext_lang_bp_stop py_breakpoint_stop_check
-  (const struct extension_language_defn *lang, struct breakpoint *b);
+enum ext_lang_bp_stop
+py_breakpoint_stop_check (const struct extension_language_defn *lang,
+			  struct breakpoint *b);
 
 /* Run BODY under an error catcher that catches errors and quits, with
    the value chain freed back to where it stood; a caught exception is
@@ -176,21 +176,21 @@ void py_lazy_string_extract (PyObject *obj, CORE_ADDR *address,
 			     char **encoding);
 
 /* Pretty-printers (py-prettyprint.cc).  */
-enum ext_lang_rc py_value_pretty_print
-  (const struct extension_language_defn *lang, struct type *type,
-   const kez_byte *valaddr, int embedded_offset, CORE_ADDR address,
-   struct ui_file *stream, int recurse, const struct value *val,
-   const struct value_print_options *options,
-   const struct language_descriptor *language);
+enum ext_lang_rc py_value_pretty_print (
+  const struct extension_language_defn *lang, struct type *type,
+  const kez_byte *valaddr, int embedded_offset, CORE_ADDR address,
+  struct ui_file *stream, int recurse, const struct value *val,
+  const struct value_print_options *options,
+  const struct language_descriptor *language);
 PyObject *py_printer_lookup (PyObject *value);
-PyObject *py_printer_string_form (PyObject *printer,
-				  struct value **out_value);
+PyObject *py_printer_string_form (PyObject *printer, struct value **out_value);
 char *py_printer_display_hint (PyObject *printer);
 PyObject *py_default_visualizer (PyObject *self, PyObject *args);
 PyObject *py_pretty_printer_for_value (struct value *value);
 /* The text of VALUE as PRINTER shows it to a variable object.  */
-std::string py_printer_string_form_for_varobj
-  (PyObject *printer, struct value *value, enum varobj_display_format format);
+std::string
+py_printer_string_form_for_varobj (PyObject *printer, struct value *value,
+				   enum varobj_display_format format);
 extern const struct varobj_visualizer_ops py_varobj_visualizer_ops;
 
 /* Frames (py-frame.cc).  */
@@ -241,21 +241,23 @@ PyObject *py_selected_thread (PyObject *self, PyObject *args);
 PyObject *py_thread_for_ptid (struct ptid ptid);
 
 /* Backtraces through frame filters (py-framefilter.cc).  */
-enum ext_lang_bt_status py_frame_filter_backtrace
-  (const struct extension_language_defn *lang, struct stack_frame *frame,
-   int flags, int mode, struct ui_out *out, int frame_low, int frame_high);
+enum ext_lang_bt_status
+py_frame_filter_backtrace (const struct extension_language_defn *lang,
+			   struct stack_frame *frame, int flags, int mode,
+			   struct ui_out *out, int frame_low, int frame_high);
 
 /* Xmethods (py-xmethods.cc).  */
 void *py_clone_xmethod_worker_data (const struct extension_language_defn *lang,
 				    void *data);
 void py_free_xmethod_worker_data (const struct extension_language_defn *lang,
 				  void *data);
-enum ext_lang_rc py_get_matching_xmethod_workers
-  (const struct extension_language_defn *lang, struct type *obj_type,
-   const char *method_name, VEC (xmethod_worker_ptr) **workers);
-enum ext_lang_rc py_get_xmethod_arg_types
-  (const struct extension_language_defn *lang, struct xmethod_worker *worker,
-   int *nargs, struct type ***arg_types);
+enum ext_lang_rc py_get_matching_xmethod_workers (
+  const struct extension_language_defn *lang, struct type *obj_type,
+  const char *method_name, VEC (xmethod_worker_ptr) * *workers);
+enum ext_lang_rc
+py_get_xmethod_arg_types (const struct extension_language_defn *lang,
+			  struct xmethod_worker *worker, int *nargs,
+			  struct type ***arg_types);
 struct value *py_xmethod_invoke (const struct extension_language_defn *lang,
 				 struct xmethod_worker *worker,
 				 struct value *obj, struct value **args,

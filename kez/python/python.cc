@@ -57,15 +57,16 @@ static PyObject *py_name_value;
 static const char python_excp_none[] = "none";
 static const char python_excp_full[] = "full";
 static const char python_excp_message[] = "message";
-static const char *const python_excp_enums[] =
-{
-  python_excp_none, python_excp_full, python_excp_message, nullptr,
+static const char *const python_excp_enums[] = {
+  python_excp_none,
+  python_excp_full,
+  python_excp_message,
+  nullptr,
 };
 static const char *py_print_stack_mode = python_excp_message;
 
 static struct cmd_list_element *set_python_commands;
 static struct cmd_list_element *show_python_commands;
-
 
 /* ------------------------------------------------------------------ */
 /* Entering and leaving Python.  */
@@ -103,8 +104,7 @@ py_env_leave (void *arg)
 }
 
 struct cleanup *
-py_env_enter (struct kezarch *arch,
-	      const struct language_descriptor *language)
+py_env_enter (struct kezarch *arch, const struct language_descriptor *language)
 {
   if (!py_initialized)
     raise_error ("Python not initialized");
@@ -135,7 +135,8 @@ py_report_error (void)
     {
       PyErr_Print ();
       struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ALL, [] () { start_fresh_line (); });
+      catch_exceptions_run (&rec, EXC_MASK_ALL,
+			    [] () { start_fresh_line (); });
       return;
     }
 
@@ -150,15 +151,14 @@ py_report_error (void)
     }
   PyErr_Clear ();
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    {
-      if (message == nullptr || type_text == nullptr)
-	stream_printf_paged (stderr_stream,
-			     "Error occurred computing Python errormessage.\n");
-      else
-	stream_printf_paged (stderr_stream, "Python Exception %s %s: \n",
-			     type_text, message);
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (message == nullptr || type_text == nullptr)
+      stream_printf_paged (stderr_stream,
+			   "Error occurred computing Python errormessage.\n");
+    else
+      stream_printf_paged (stderr_stream, "Python Exception %s %s: \n",
+			   type_text, message);
+  });
   mem_free (message);
   mem_free (type_text);
   Py_XDECREF (type);
@@ -199,8 +199,8 @@ py_run_in_main (const char *source, FILE *stream, const char *name)
 	    }
 	}
       else
-	result = PyRun_StringFlags (source, Py_file_input, dict, dict,
-				    nullptr);
+	result
+	  = PyRun_StringFlags (source, Py_file_input, dict, dict, nullptr);
     }
   if (result == nullptr)
     {
@@ -292,8 +292,8 @@ python_interactive_command (char *arg, int)
 	= main_module != nullptr ? PyModule_GetDict (main_module) : nullptr;
       PyObject *result = nullptr;
       if (dict != nullptr)
-	result = PyRun_StringFlags (code.c_str (), Py_single_input, dict,
-				    dict, nullptr);
+	result = PyRun_StringFlags (code.c_str (), Py_single_input, dict, dict,
+				    nullptr);
       err = result == nullptr;
       Py_XDECREF (result);
     }
@@ -332,8 +332,8 @@ static void
 py_source_objfile_script (const struct extension_language_defn *,
 			  struct objfile *objfile, FILE *, const char *file)
 {
-  struct cleanup *mark = py_env_enter (objfile_arch (objfile),
-				       current_language);
+  struct cleanup *mark
+    = py_env_enter (objfile_arch (objfile), current_language);
   py_current_objfile = objfile;
   cleanup_push (py_clear_current_objfile, nullptr);
   py_run_file (file);
@@ -346,8 +346,7 @@ py_auto_load_enabled (const struct extension_language_defn *)
   return auto_load_python_scripts;
 }
 
-const struct ext_lang_script_ops python_extension_script_ops =
-{
+const struct ext_lang_script_ops python_extension_script_ops = {
   py_source_script,
   py_source_objfile_script,
   py_auto_load_enabled,
@@ -364,8 +363,8 @@ py_package_directory (void)
   std::string bindir = program_path;
   size_t slash = bindir.rfind ('/');
   bindir = slash == std::string::npos ? "." : bindir.substr (0, slash);
-  const char *candidates[] = { "/python", "/../share/kez/python",
-			       "/../python" };
+  const char *candidates[]
+    = { "/python", "/../share/kez/python", "/../python" };
   for (const char *c : candidates)
     {
       std::string dir = bindir + c;
@@ -472,12 +471,12 @@ py_apply_type_printers (const struct extension_language_defn *,
   enum ext_lang_rc rc = EXT_LANG_RC_ERROR;
   PyObject *type_obj = type_to_py_type (type);
   PyObject *module = type_obj ? PyImport_ImportModule ("kez.types") : nullptr;
-  PyObject *fn = module ? PyObject_GetAttrString (module,
-						  "apply_type_recognizers")
-			: nullptr;
-  PyObject *result = fn ? PyObject_CallFunctionObjArgs (fn, state, type_obj,
-							 nullptr)
-			: nullptr;
+  PyObject *fn = module
+		   ? PyObject_GetAttrString (module, "apply_type_recognizers")
+		   : nullptr;
+  PyObject *result
+    = fn ? PyObject_CallFunctionObjArgs (fn, state, type_obj, nullptr)
+	 : nullptr;
   if (result == nullptr)
     py_report_error ();
   else if (result != Py_None)
@@ -609,8 +608,7 @@ py_before_prompt_hook (const struct extension_language_defn *,
   return rc;
 }
 
-const struct ext_lang_ops python_extension_ops =
-{
+const struct ext_lang_ops python_extension_ops = {
   py_finish_init,
   py_initialized_p,
   py_eval_control_command,
@@ -641,8 +639,8 @@ py_execute (PyObject *, PyObject *args, PyObject *kw)
 {
   const char *command;
   PyObject *from_tty_obj = nullptr, *to_string_obj = nullptr;
-  static const char *keywords[] = { "command", "from_tty", "to_string",
-				    nullptr };
+  static const char *keywords[]
+    = { "command", "from_tty", "to_string", nullptr };
   if (!PyArg_ParseTupleAndKeywords (args, kw, "s|O!O!", (char **) keywords,
 				    &command, &PyBool_Type, &from_tty_obj,
 				    &PyBool_Type, &to_string_obj))
@@ -650,18 +648,17 @@ py_execute (PyObject *, PyObject *args, PyObject *kw)
   int from_tty = from_tty_obj != nullptr && PyObject_IsTrue (from_tty_obj);
   int to_string = to_string_obj != nullptr && PyObject_IsTrue (to_string_obj);
   char *output = nullptr;
-  if (!py_guarded ([&] ()
-	{
-	  char *copy = mem_strdup (command);
-	  struct cleanup *mark = cleanup_push_xfree (copy);
-	  command_repeat_suppress ();
-	  if (to_string)
-	    output = command_run_to_string (copy, from_tty);
-	  else
-	    run_command_line (copy, from_tty);
-	  cleanup_run_to (mark);
-	  run_breakpoint_commands ();
-	}))
+  if (!py_guarded ([&] () {
+	char *copy = mem_strdup (command);
+	struct cleanup *mark = cleanup_push_xfree (copy);
+	command_repeat_suppress ();
+	if (to_string)
+	  output = command_run_to_string (copy, from_tty);
+	else
+	  run_command_line (copy, from_tty);
+	cleanup_run_to (mark);
+	run_breakpoint_commands ();
+      }))
     {
       mem_free (output);
       return nullptr;
@@ -697,11 +694,11 @@ py_write (PyObject *, PyObject *args, PyObject *kw)
   const char *text;
   int stream = 0;
   static const char *keywords[] = { "text", "stream", nullptr };
-  if (!PyArg_ParseTupleAndKeywords (args, kw, "s|i", (char **) keywords,
-				    &text, &stream))
+  if (!PyArg_ParseTupleAndKeywords (args, kw, "s|i", (char **) keywords, &text,
+				    &stream))
     return nullptr;
-  if (!py_guarded ([&] ()
-	{ stream_printf_paged (py_stream (stream), "%s", text); }))
+  if (!py_guarded (
+	[&] () { stream_printf_paged (py_stream (stream), "%s", text); }))
     return nullptr;
   Py_RETURN_NONE;
 }
@@ -769,9 +766,9 @@ py_solib_name (PyObject *, PyObject *args)
   if (!PyArg_ParseTuple (args, "L", &pc))
     return nullptr;
   const char *name = nullptr;
-  if (!py_guarded ([&] ()
-	{ name = solib_name_at_address (current_program_space,
-					(CORE_ADDR) pc); }))
+  if (!py_guarded ([&] () {
+	name = solib_name_at_address (current_program_space, (CORE_ADDR) pc);
+      }))
     return nullptr;
   if (name == nullptr)
     Py_RETURN_NONE;
@@ -787,26 +784,25 @@ py_decode_line (PyObject *, PyObject *args)
   struct symtabs_and_lines sals = { nullptr, 0 };
   std::string copy = arg != nullptr ? arg : "";
   const char *rest = nullptr;
-  bool ok = py_guarded ([&] ()
-    {
-      if (arg != nullptr)
-	{
-	  const char *cursor = copy.c_str ();
-	  decode_line_with_default (&sals, &cursor, 0, nullptr, 0);
-	  rest = cursor;
-	}
-      else
-	{
-	  default_source_location_select ();
-	  struct source_location where = current_source_location ();
-	  sals.sals = (struct symtab_and_line *)
-	    mem_zalloc_checked (sizeof (struct symtab_and_line));
-	  sals.sals[0].pspace = where.pspace;
-	  sals.sals[0].symtab = where.symtab;
-	  sals.sals[0].line = where.line;
-	  sals.nelts = 1;
-	}
-    });
+  bool ok = py_guarded ([&] () {
+    if (arg != nullptr)
+      {
+	const char *cursor = copy.c_str ();
+	decode_line_with_default (&sals, &cursor, 0, nullptr, 0);
+	rest = cursor;
+      }
+    else
+      {
+	default_source_location_select ();
+	struct source_location where = current_source_location ();
+	sals.sals = (struct symtab_and_line *) mem_zalloc_checked (
+	  sizeof (struct symtab_and_line));
+	sals.sals[0].pspace = where.pspace;
+	sals.sals[0].symtab = where.symtab;
+	sals.sals[0].line = where.line;
+	sals.nelts = 1;
+      }
+  });
   struct cleanup *mark = cleanup_push (mem_free, sals.sals);
   PyObject *result = nullptr;
   PyObject *locations = nullptr;
@@ -851,8 +847,7 @@ py_decode_line (PyObject *, PyObject *args)
   return result;
 }
 
-static PyMethodDef py_kez_methods[] =
-{
+static PyMethodDef py_kez_methods[] = {
   { "history", py_history, METH_VARARGS, "Get a value from history" },
   { "execute", PY_KW_FUNCTION (py_execute), METH_VARARGS | METH_KEYWORDS,
     "execute (command [, from_tty] [, to_string]) -> [String]\n"
@@ -943,10 +938,16 @@ static PyMethodDef py_kez_methods[] =
   { nullptr, nullptr, 0, nullptr },
 };
 
-static struct PyModuleDef py_kez_module_def =
-{
-  PyModuleDef_HEAD_INIT, "_kez", nullptr, -1, py_kez_methods,
-  nullptr, nullptr, nullptr, nullptr,
+static struct PyModuleDef py_kez_module_def = {
+  PyModuleDef_HEAD_INIT,
+  "_kez",
+  nullptr,
+  -1,
+  py_kez_methods,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
 };
 
 static PyObject *
@@ -963,8 +964,8 @@ py_kez_module_init (void)
 static void
 set_python (char *, int)
 {
-  print_cmd_help_list (set_python_commands, "set python ",
-		       COMMAND_NONE, stdout_stream);
+  print_cmd_help_list (set_python_commands, "set python ", COMMAND_NONE,
+		       stdout_stream);
 }
 
 static void
@@ -993,8 +994,7 @@ py_add_constants (void)
   {
     const char *name;
     const char *value;
-  } strings[] =
-  {
+  } strings[] = {
     { "VERSION", "7.8" },
     { "HOST_CONFIG", "x86_64-w64-mingw32" },
     { "TARGET_CONFIG", "x86_64-w64-mingw32" },
@@ -1007,16 +1007,14 @@ py_add_constants (void)
       || PyModule_AddIntConstant (py_kez_module, "STDLOG", 2) < 0)
     return -1;
 
-  py_exc_error = PyErr_NewException ("kez.error", PyExc_RuntimeError,
-				     nullptr);
+  py_exc_error = PyErr_NewException ("kez.error", PyExc_RuntimeError, nullptr);
   if (py_exc_error == nullptr
       || py_module_add (py_kez_module, "error", py_exc_error) < 0)
     return -1;
-  py_exc_memory_error = PyErr_NewException ("kez.MemoryError", py_exc_error,
-					    nullptr);
+  py_exc_memory_error
+    = PyErr_NewException ("kez.MemoryError", py_exc_error, nullptr);
   if (py_exc_memory_error == nullptr
-      || py_module_add (py_kez_module, "MemoryError",
-			py_exc_memory_error) < 0)
+      || py_module_add (py_kez_module, "MemoryError", py_exc_memory_error) < 0)
     return -1;
   py_exc_kez_error = PyErr_NewException ("kez.KezError", nullptr, nullptr);
   if (py_exc_kez_error == nullptr
@@ -1102,24 +1100,15 @@ py_setup_module (void)
   if (!py_readline_block_install ())
     return false;
 
-  static int (*const type_inits[]) (void) =
-  {
-    py_value_types_init,
-    py_frame_types_init,
-    py_symbol_types_init,
-    py_symtab_types_init,
-    py_block_types_init,
-    py_type_types_init,
-    py_progspace_types_init,
-    py_objfile_types_init,
-    py_lazy_string_types_init,
-    py_linetable_types_init,
-    py_inferior_types_init,
-    py_arch_types_init,
-    py_function_types_init,
-    py_cmd_types_init,
-    py_param_types_init,
-    py_breakpoint_types_init,
+  static int (*const type_inits[]) (void) = {
+    py_value_types_init,       py_frame_types_init,
+    py_symbol_types_init,      py_symtab_types_init,
+    py_block_types_init,       py_type_types_init,
+    py_progspace_types_init,   py_objfile_types_init,
+    py_lazy_string_types_init, py_linetable_types_init,
+    py_inferior_types_init,    py_arch_types_init,
+    py_function_types_init,    py_cmd_types_init,
+    py_param_types_init,       py_breakpoint_types_init,
     py_event_types_init,
   };
   for (auto init : type_inits)
@@ -1130,8 +1119,7 @@ py_setup_module (void)
   {
     PyObject **slot;
     const char *name;
-  } names[] =
-  {
+  } names[] = {
     { &py_name_to_string, "to_string" },
     { &py_name_children, "children" },
     { &py_name_display_hint, "display_hint" },
@@ -1149,23 +1137,24 @@ void
 _initialize_python (void)
 {
   varobj_set_visualizer_ops (&py_varobj_visualizer_ops);
-  install_top_cmd ("python-interactive", COMMAND_OBSCURE,
-		   python_interactive_command,
-		   "Start an interactive Python prompt.\n\n"
-		   "To return to KEZ, type the EOF character (e.g., Ctrl-D on "
-		   "an empty\nprompt).\n\n"
-		   "Alternatively, a single-line Python command can be given as "
-		   "an\nargument, and if the command is an expression, the result "
-		   "will be\nprinted.  For example:\n\n"
-		   "    (kez) python-interactive 2 + 3\n    5\n");
+  install_top_cmd (
+    "python-interactive", COMMAND_OBSCURE, python_interactive_command,
+    "Start an interactive Python prompt.\n\n"
+    "To return to KEZ, type the EOF character (e.g., Ctrl-D on "
+    "an empty\nprompt).\n\n"
+    "Alternatively, a single-line Python command can be given as "
+    "an\nargument, and if the command is an expression, the result "
+    "will be\nprinted.  For example:\n\n"
+    "    (kez) python-interactive 2 + 3\n    5\n");
   install_top_alias ("pi", "python-interactive", COMMAND_OBSCURE, 1);
-  install_top_cmd ("python", COMMAND_OBSCURE, python_command,
-		   "Evaluate a Python command.\n\n"
-		   "The command can be given as an argument, for instance:\n\n"
-		   "    python print 23\n\n"
-		   "If no argument is given, the following lines are read and "
-		   "used\nas the Python commands.  Type a line containing \"end\" "
-		   "to indicate\nthe end of the command.");
+  install_top_cmd (
+    "python", COMMAND_OBSCURE, python_command,
+    "Evaluate a Python command.\n\n"
+    "The command can be given as an argument, for instance:\n\n"
+    "    python print 23\n\n"
+    "If no argument is given, the following lines are read and "
+    "used\nas the Python commands.  Type a line containing \"end\" "
+    "to indicate\nthe end of the command.");
   install_top_alias ("py", "python", COMMAND_OBSCURE, 1);
 
   install_prefix_cmd ("python", COMMAND_NONE, show_python,
@@ -1174,18 +1163,16 @@ _initialize_python (void)
 		      &show_commands);
   install_prefix_cmd ("python", COMMAND_NONE, set_python,
 		      "Prefix command for python preference settings.",
-		      &set_python_commands, "set python ", 0,
-		      &set_commands);
-  install_setshow_enum_cmd ("print-stack", COMMAND_NONE, python_excp_enums,
-			    &py_print_stack_mode,
-			    "Set mode for Python stack dump on error.",
-			    "Show the mode of Python stack printing on error.",
-			    "none  == no stack or message will be printed.\n"
-			    "full == a message and a stack will be printed.\n"
-			    "message == an error message without a stack will "
-			    "be printed.",
-			    nullptr, nullptr, &set_python_commands,
-			    &show_python_commands);
+		      &set_python_commands, "set python ", 0, &set_commands);
+  install_setshow_enum_cmd (
+    "print-stack", COMMAND_NONE, python_excp_enums, &py_print_stack_mode,
+    "Set mode for Python stack dump on error.",
+    "Show the mode of Python stack printing on error.",
+    "none  == no stack or message will be printed.\n"
+    "full == a message and a stack will be printed.\n"
+    "message == an error message without a stack will "
+    "be printed.",
+    nullptr, nullptr, &set_python_commands, &show_python_commands);
 
   if (!py_start_interpreter ())
     return;

@@ -192,8 +192,8 @@ int tui_layout_set (enum tui_layout_type layout, int regs_type);
 void tui_window_add_to_layout (int kind);
 int tui_default_height (int kind, enum tui_layout_type layout);
 int tui_default_viewport_height (int kind, enum tui_layout_type layout);
-void tui_window_setup (struct tui_window *win, int kind, int height,
-		       int width, int origin_x, int origin_y);
+void tui_window_setup (struct tui_window *win, int kind, int height, int width,
+		       int origin_x, int origin_y);
 void tui_window_make_visible (struct tui_window *win, int visible);
 void tui_windows_make_all_invisible (void);
 void tui_box_draw (struct tui_window *win, int highlighted);
@@ -206,12 +206,11 @@ enum tui_layout_type tui_layout_for_name (const char *name, int *regs_type);
 
 /* Source, disassembly and status line (tui-source.cc).  */
 int tui_source_window_update (struct tui_window *win, struct kezarch *arch,
-			      struct symtab *s,
-			      struct tui_line_or_address loa, int quiet);
+			      struct symtab *s, struct tui_line_or_address loa,
+			      int quiet);
 int tui_source_window_update_as_is (struct tui_window *win,
 				    struct kezarch *arch, struct symtab *s,
-				    struct tui_line_or_address loa,
-				    int quiet);
+				    struct tui_line_or_address loa, int quiet);
 void tui_source_window_clear (struct tui_window *win);
 void tui_source_window_draw (struct tui_window *win);
 void tui_margin_draw (struct tui_window *win);
@@ -234,8 +233,7 @@ CORE_ADDR tui_disasm_find_start (struct kezarch *arch, CORE_ADDR pc,
 void tui_source_window_redraw_at_size (struct tui_window *win);
 std::string tui_margin_text (int break_mode, int is_exec_point);
 std::string tui_expand_line (const std::string &prefix,
-			     const std::string &text, int width,
-			     int offset);
+			     const std::string &text, int width, int offset);
 
 /* The register window (tui-regs.cc).  */
 void tui_registers_show (struct reggroup *group);

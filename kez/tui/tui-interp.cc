@@ -297,8 +297,8 @@ tui_redisplay_readline (void)
   if (w == nullptr)
     return;
   tui_single_key_return_check ();
-  const char *prompt = tui_key_mode == TUI_SINGLE_KEY_MODE
-		       ? "" : tui_rl_saved_prompt.c_str ();
+  const char *prompt
+    = tui_key_mode == TUI_SINGLE_KEY_MODE ? "" : tui_rl_saved_prompt.c_str ();
   int height = 1;
   int prev_col = 0;
   int start = TUI_CMD_WINDOW->start_line;
@@ -440,7 +440,8 @@ tui_display_match_list (char **matches, int len, int max)
   if (rl_completion_query_items > 0 && len >= rl_completion_query_items)
     {
       std::string q = string_printf ("\nDisplay all %d possibilities? "
-				     "(y or n)", len);
+				     "(y or n)",
+				     len);
       tui_print (q.c_str ());
       for (;;)
 	{
@@ -489,7 +490,8 @@ tui_display_match_list (char **matches, int len, int max)
       for (int k = (int) shown.size (); k < width; k++)
 	out += ' ';
   };
-  const char *horizontal = rl_variable_value ("print-completions-horizontally");
+  const char *horizontal
+    = rl_variable_value ("print-completions-horizontally");
   if (horizontal != nullptr && strcmp (horizontal, "on") == 0)
     {
       for (int i = 0; i < len; i++)
@@ -588,13 +590,13 @@ static struct ui_out_ops tui_ui_out_ops;
 static struct tui_out_data *
 tui_data (struct ui_out *uiout)
 {
-  return static_cast<struct tui_out_data *>
-    ((struct cli_out_data *) out_impl_data (uiout));
+  return static_cast<struct tui_out_data *> (
+    (struct cli_out_data *) out_impl_data (uiout));
 }
 
 static void
-tui_field_int (struct ui_out *uiout, int fldno, int width,
-	       enum ui_align align, const char *fldname, int value)
+tui_field_int (struct ui_out *uiout, int fldno, int width, enum ui_align align,
+	       const char *fldname, int value)
 {
   struct tui_out_data *d = tui_data (uiout);
   if (d->suppress_output)
@@ -612,8 +614,7 @@ tui_field_int (struct ui_out *uiout, int fldno, int width,
 
 static void
 tui_field_string (struct ui_out *uiout, int fldno, int width,
-		  enum ui_align align, const char *fldname,
-		  const char *string)
+		  enum ui_align align, const char *fldname, const char *string)
 {
   struct tui_out_data *d = tui_data (uiout);
   if (d->suppress_output)
@@ -629,9 +630,8 @@ tui_field_string (struct ui_out *uiout, int fldno, int width,
 }
 
 static void
-tui_field_fmt (struct ui_out *uiout, int fldno, int width,
-	       enum ui_align align, const char *fldname, const char *format,
-	       va_list args)
+tui_field_fmt (struct ui_out *uiout, int fldno, int width, enum ui_align align,
+	       const char *fldname, const char *format, va_list args)
 {
   struct tui_out_data *d = tui_data (uiout);
   if (d->suppress_output)
@@ -671,8 +671,7 @@ tui_out_new (struct ui_file *stream)
   tui_ui_out_ops.field_string = tui_field_string;
   tui_ui_out_ops.field_fmt = tui_field_fmt;
   tui_ui_out_ops.text = tui_text;
-  return out_new (&tui_ui_out_ops, static_cast<struct cli_out_data *> (d),
-		  0);
+  return out_new (&tui_ui_out_ops, static_cast<struct cli_out_data *> (d), 0);
 }
 
 /* ------------------------------------------------------------------ */
@@ -868,7 +867,8 @@ tui_activate (void)
       tui_terminal_check ();
       if (newterm (nullptr, stdout, stdin) == nullptr)
 	raise_error ("Cannot enable the TUI: error opening terminal "
-		     "[TERM=%s]", tui_term_name ());
+		     "[TERM=%s]",
+		     tui_term_name ());
       cbreak ();
       noecho ();
       nodelay (stdscr, FALSE);
@@ -948,8 +948,8 @@ tui_fatal_signal (int sig)
 static void
 fatal_signals_catch (void)
 {
-  static const int fatal[] = { SIGHUP, SIGQUIT, SIGILL, SIGABRT, SIGBUS,
-			       SIGSEGV };
+  static const int fatal[]
+    = { SIGHUP, SIGQUIT, SIGILL, SIGABRT, SIGBUS, SIGSEGV };
   for (int sig : fatal)
     {
       struct sigaction old;
@@ -1063,8 +1063,8 @@ tui_interp_resume (void *)
 {
   struct ui_file *old = stdout_stream;
   readline_setup ();
-  struct ui_file *prev = cli_out_swap_stream (tui_console_uiout,
-					      stdout_stream);
+  struct ui_file *prev
+    = cli_out_swap_stream (tui_console_uiout, stdout_stream);
   if (prev != old)
     /* The console object wrote elsewhere: keep that.  */
     cli_out_swap_stream (tui_console_uiout, prev);
@@ -1094,15 +1094,9 @@ tui_interp_exec (void *, const char *)
   raise_internal_error (__FILE__, __LINE__, "tui_exec called");
 }
 
-static const struct interp_proc_table tui_procs =
-{
-  tui_interp_init,
-  tui_interp_resume,
-  tui_interp_suspend,
-  tui_interp_exec,
-  tui_interp_ui_out,
-  nullptr,
-  console_command_loop,
+static const struct interp_proc_table tui_procs = {
+  tui_interp_init,   tui_interp_resume, tui_interp_suspend,   tui_interp_exec,
+  tui_interp_ui_out, nullptr,		console_command_loop,
 };
 
 static void
@@ -1165,8 +1159,7 @@ _initialize_tui_interp (void)
   interp_add (tui_interp);
   if (interpreter_name != nullptr && strcmp (interpreter_name, "tui") == 0)
     tui_start_on_resume = 1;
-  if (interpreter_name != nullptr
-      && strcmp (interpreter_name, "console") == 0)
+  if (interpreter_name != nullptr && strcmp (interpreter_name, "console") == 0)
     {
       mem_free (interpreter_name);
       interpreter_name = mem_strdup ("tui");

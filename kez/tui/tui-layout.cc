@@ -26,12 +26,11 @@ struct tui_layout_def tui_layout_def;
 /* ------------------------------------------------------------------ */
 /* Borders.  */
 
-const char *const tui_border_kind_enums[] = { "space", "ascii", "acs",
-					      nullptr };
-const char *const tui_border_mode_enums[] = { "normal", "standout",
-					      "reverse", "half",
-					      "half-standout", "bold",
-					      "bold-standout", nullptr };
+const char *const tui_border_kind_enums[]
+  = { "space", "ascii", "acs", nullptr };
+const char *const tui_border_mode_enums[]
+  = { "normal",	       "standout", "reverse",	    "half",
+      "half-standout", "bold",	   "bold-standout", nullptr };
 const char *tui_border_kind = "acs";
 const char *tui_border_mode = "normal";
 const char *tui_active_border_mode = "bold-standout";
@@ -108,9 +107,8 @@ tui_box_draw (struct tui_window *win, int highlighted)
     return;
   int attrs = highlighted ? active_border_attrs : border_attrs;
   wattron (win->handle, attrs);
-  wborder (win->handle, border_vline, border_vline, border_hline,
-	   border_hline, border_ulcorner, border_urcorner, border_llcorner,
-	   border_lrcorner);
+  wborder (win->handle, border_vline, border_vline, border_hline, border_hline,
+	   border_ulcorner, border_urcorner, border_llcorner, border_lrcorner);
   if (!win->title.empty ())
     mvwaddstr (win->handle, 0, 3, win->title.c_str ());
   wattroff (win->handle, attrs);
@@ -265,8 +263,7 @@ curses_window_make (struct tui_window *win)
 {
   if (win->height <= 0 || win->width <= 0)
     return;
-  win->handle = newwin (win->height, win->width, win->origin_y,
-			win->origin_x);
+  win->handle = newwin (win->height, win->width, win->origin_y, win->origin_x);
   if (win->handle == nullptr)
     return;
   if (window_is_boxed (win))
@@ -400,8 +397,7 @@ command_window_place (int height, int origin_y)
   if (cmd == nullptr)
     {
       cmd = window_ensure (TUI_CMD_WIN);
-      tui_window_setup (cmd, TUI_CMD_WIN, height, tui_term_width, 0,
-			origin_y);
+      tui_window_setup (cmd, TUI_CMD_WIN, height, tui_term_width, 0, origin_y);
       cmd->can_highlight = 0;
       cmd->handle = newwin (height, tui_term_width, origin_y, 0);
       cmd->is_visible = 1;
@@ -459,9 +455,8 @@ layout_split (void)
   int cmd_height = command_height ();
   int s = (tui_term_height - cmd_height) / 2;
   struct tui_window *src = source_like_place (TUI_SRC_WIN, s, 0);
-  struct tui_window *asmw
-    = source_like_place (TUI_DISASSEM_WIN,
-			 tui_term_height - cmd_height - s, s - 1);
+  struct tui_window *asmw = source_like_place (
+    TUI_DISASSEM_WIN, tui_term_height - cmd_height - s, s - 1);
   locator_place (tui_term_height - cmd_height - 1);
   command_window_place (cmd_height, tui_term_height - cmd_height);
   tui_window_make_visible (src, 1);
@@ -563,7 +558,8 @@ tui_layout_set (enum tui_layout_type layout, int regs_type)
 
   if (layout == UNDEFINED_LAYOUT)
     layout = (cur == SRC_COMMAND || cur == SRC_DATA_COMMAND)
-	     ? SRC_DATA_COMMAND : DISASSEM_DATA_COMMAND;
+	       ? SRC_DATA_COMMAND
+	       : DISASSEM_DATA_COMMAND;
 
   if (layout != cur)
     {
@@ -609,7 +605,8 @@ tui_layout_set (enum tui_layout_type layout, int regs_type)
 	}
       tui_layout_def.display_mode
 	= (layout == DISASSEM_COMMAND || layout == DISASSEM_DATA_COMMAND)
-	  ? TUI_DISASSEM_WIN : TUI_SRC_WIN;
+	    ? TUI_DISASSEM_WIN
+	    : TUI_SRC_WIN;
       tui_layout_def.split = layout == SRC_DISASSEM_COMMAND;
       /* The windows of the new layout go on from the place shown
 	 before; the selected frame's execution point is then marked there,
@@ -626,8 +623,8 @@ tui_layout_set (enum tui_layout_type layout, int regs_type)
 
   if (layout == SRC_DATA_COMMAND || layout == DISASSEM_DATA_COMMAND
       || regs_type != TUI_UNDEFINED_REGS)
-    tui_registers_show (TUI_DATA_WINDOW != nullptr
-			? TUI_DATA_WINDOW->current_group : nullptr);
+    tui_registers_show (
+      TUI_DATA_WINDOW != nullptr ? TUI_DATA_WINDOW->current_group : nullptr);
   return 0;
 }
 
@@ -708,10 +705,10 @@ tui_layout_for_name (const char *name, int *regs_type)
        special = name_prefix (up, "$SREGS");
   if (regs || all || general || floats || special)
     {
-      enum tui_layout_type layout
-	= (tui_current_layout == SRC_COMMAND
-	   || tui_current_layout == SRC_DATA_COMMAND)
-	  ? SRC_DATA_COMMAND : DISASSEM_DATA_COMMAND;
+      enum tui_layout_type layout = (tui_current_layout == SRC_COMMAND
+				     || tui_current_layout == SRC_DATA_COMMAND)
+				      ? SRC_DATA_COMMAND
+				      : DISASSEM_DATA_COMMAND;
       if (all)
 	*regs_type = TUI_GENERAL_AND_SPECIAL_REGS;
       else if (general)
@@ -721,25 +718,27 @@ tui_layout_for_name (const char *name, int *regs_type)
       else if (floats)
 	{
 	  int cur = TUI_DATA_WINDOW != nullptr
-		    ? TUI_DATA_WINDOW->regs_display_type : 0;
+		      ? TUI_DATA_WINDOW->regs_display_type
+		      : 0;
 	  *regs_type = (cur == TUI_SFLOAT_REGS || cur == TUI_DFLOAT_REGS)
-		       ? cur : TUI_SFLOAT_REGS;
+			 ? cur
+			 : TUI_SFLOAT_REGS;
 	}
       else if (TUI_DATA_WINDOW != nullptr)
-	*regs_type = TUI_DATA_WINDOW->regs_display_type
-		     != TUI_UNDEFINED_REGS
-		     ? TUI_DATA_WINDOW->regs_display_type : TUI_GENERAL_REGS;
+	*regs_type = TUI_DATA_WINDOW->regs_display_type != TUI_UNDEFINED_REGS
+		       ? TUI_DATA_WINDOW->regs_display_type
+		       : TUI_GENERAL_REGS;
       return layout;
     }
   if (name_prefix (up, "NEXT"))
     return tui_current_layout >= DISASSEM_DATA_COMMAND
-	   ? SRC_COMMAND
-	   : (enum tui_layout_type) (tui_current_layout + 1);
+	     ? SRC_COMMAND
+	     : (enum tui_layout_type) (tui_current_layout + 1);
   if (name_prefix (up, "PREV"))
     return (tui_current_layout == SRC_COMMAND
 	    || tui_current_layout == UNDEFINED_LAYOUT)
-	   ? DISASSEM_DATA_COMMAND
-	   : (enum tui_layout_type) (tui_current_layout - 1);
+	     ? DISASSEM_DATA_COMMAND
+	     : (enum tui_layout_type) (tui_current_layout - 1);
   return UNDEFINED_LAYOUT;
 }
 
@@ -772,14 +771,12 @@ tui_display_layout_try (const char *text)
   if (!tui_active)
     return 0;
   std::string up;
-  for (const char *p = text; *p != '\0' && !isspace ((unsigned char) *p);
-       p++)
+  for (const char *p = text; *p != '\0' && !isspace ((unsigned char) *p); p++)
     up += (char) toupper ((unsigned char) *p);
   if (up != "$REGS" && up != "$GREGS" && up != "$FREGS" && up != "$SREGS")
     return 0;
   int regs_type;
-  enum tui_layout_type layout = tui_layout_for_name (up.c_str (),
-						     &regs_type);
+  enum tui_layout_type layout = tui_layout_for_name (up.c_str (), &regs_type);
   return tui_layout_set (layout, regs_type) == 0;
 }
 
@@ -794,8 +791,7 @@ layout_preference_apply (void)
   else if (tui_layout_def.display_mode == TUI_SRC_WIN)
     tui_layout_set (SRC_COMMAND, TUI_UNDEFINED_REGS);
   else
-    tui_layout_set (DISASSEM_DATA_COMMAND,
-		    tui_layout_def.regs_display_type);
+    tui_layout_set (DISASSEM_DATA_COMMAND, tui_layout_def.regs_display_type);
 }
 
 static void
@@ -803,7 +799,8 @@ toggle_display_command (char *, int)
 {
   tui_enter ();
   tui_layout_def.display_mode = tui_layout_def.display_mode == TUI_SRC_WIN
-				? TUI_DISASSEM_WIN : TUI_SRC_WIN;
+				  ? TUI_DISASSEM_WIN
+				  : TUI_SRC_WIN;
   if (!tui_layout_def.split)
     layout_preference_apply ();
 }
@@ -819,20 +816,20 @@ toggle_split_command (char *, int)
 void
 _initialize_tui_layout (void)
 {
-  struct cmd_list_element *c = install_top_cmd
-    ("layout", COMMAND_TUI, layout_command,
-     "Change the layout of windows.\n"
-     "Usage: layout prev | next | <layout_name> \n"
-     "Layout names are:\n"
-     "   src   : Displays source and command windows.\n"
-     "   asm   : Displays disassembly and command windows.\n"
-     "   split : Displays source, disassembly and command windows.\n"
-     "   regs  : Displays register window. If existing layout\n"
-     "           is source/command or assembly/command, the \n"
-     "           register window is displayed. If the\n"
-     "           source/assembly/command (split) is displayed, \n"
-     "           the register window is displayed with \n"
-     "           the window that has current logical focus.\n");
+  struct cmd_list_element *c = install_top_cmd (
+    "layout", COMMAND_TUI, layout_command,
+    "Change the layout of windows.\n"
+    "Usage: layout prev | next | <layout_name> \n"
+    "Layout names are:\n"
+    "   src   : Displays source and command windows.\n"
+    "   asm   : Displays disassembly and command windows.\n"
+    "   split : Displays source, disassembly and command windows.\n"
+    "   regs  : Displays register window. If existing layout\n"
+    "           is source/command or assembly/command, the \n"
+    "           register window is displayed. If the\n"
+    "           source/assembly/command (split) is displayed, \n"
+    "           the register window is displayed with \n"
+    "           the window that has current logical focus.\n");
   (void) c;
   if (xdb_mode)
     {

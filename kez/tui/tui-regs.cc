@@ -264,8 +264,8 @@ tui_registers_show (struct reggroup *group)
     {
       struct stack_frame *frame = get_selected_frame (nullptr);
       struct kezarch *arch = frame_get_arch (frame);
-      std::string title = string_printf ("Register group: %s",
-					 reggroup_name_of (group));
+      std::string title
+	= string_printf ("Register group: %s", reggroup_name_of (group));
       if (title.size () > 79)
 	title.resize (79);
       win->title = title;
@@ -363,8 +363,8 @@ reg_next_command (char *, int)
 {
   tui_enter ();
   struct kezarch *arch = shown_arch ();
-  struct reggroup *cur = TUI_DATA_WINDOW != nullptr
-			 ? TUI_DATA_WINDOW->current_group : nullptr;
+  struct reggroup *cur
+    = TUI_DATA_WINDOW != nullptr ? TUI_DATA_WINDOW->current_group : nullptr;
   struct reggroup *next = reggroup_next (arch, cur);
   if (next == nullptr)
     next = reggroup_next (arch, nullptr);

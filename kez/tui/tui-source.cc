@@ -38,8 +38,8 @@ tui_loa_equal (const struct tui_line_or_address &a,
 /* Line texts.  */
 
 std::string
-tui_expand_line (const std::string &prefix, const std::string &text,
-		 int width, int offset)
+tui_expand_line (const std::string &prefix, const std::string &text, int width,
+		 int offset)
 {
   std::string out = prefix;
   size_t limit = width + offset - 2 > 0 ? (size_t) (width + offset - 2) : 0;
@@ -126,9 +126,8 @@ source_fill (struct tui_window *win, struct symtab *s, int line, int quiet)
       if (!quiet)
 	{
 	  int err = errno;
-	  std::string where = string_printf ("%s:%d",
-					     symtab_display_filename (s),
-					     line);
+	  std::string where
+	    = string_printf ("%s:%d", symtab_display_filename (s), line);
 	  print_system_error (where.c_str (), err);
 	}
       return 0;
@@ -136,8 +135,8 @@ source_fill (struct tui_window *win, struct symtab *s, int line, int quiet)
   int nlines = (int) lines.size ();
   if (line < 1 || line > nlines)
     {
-      stdout_printf ("Line number %d out of range; %s has %d lines.\n",
-		     line, symtab_display_filename (s), nlines);
+      stdout_printf ("Line number %d out of range; %s has %d lines.\n", line,
+		     symtab_display_filename (s), nlines);
       return 1;
     }
   win->title = symtab_display_filename (s);
@@ -265,9 +264,9 @@ tui_margin_draw (struct tui_window *win)
   for (size_t i = 0; i < win->source.size (); i++)
     {
       std::string m = win->content_in_use
-		      ? tui_margin_text (win->source[i].break_mode,
-					 win->source[i].is_exec_point)
-		      : "   ";
+			? tui_margin_text (win->source[i].break_mode,
+					   win->source[i].is_exec_point)
+			: "   ";
       margin->marks.push_back (m);
       mvwaddstr (margin->handle, (int) i + 1, 0, m.c_str ());
     }
@@ -397,9 +396,8 @@ tui_source_window_update_as_is (struct tui_window *win, struct kezarch *arch,
 				struct symtab *s,
 				struct tui_line_or_address loa, int quiet)
 {
-  int ok = win->type == TUI_SRC_WIN
-	   ? source_fill (win, s, loa.line_no, quiet)
-	   : disasm_fill (win, arch, loa.addr);
+  int ok = win->type == TUI_SRC_WIN ? source_fill (win, s, loa.line_no, quiet)
+				    : disasm_fill (win, arch, loa.addr);
   if (!ok)
     {
       tui_source_window_clear (win);
@@ -411,11 +409,10 @@ tui_source_window_update_as_is (struct tui_window *win, struct kezarch *arch,
   tui_margin_draw (win);
   if (win->type == TUI_SRC_WIN && s != nullptr)
     {
-      current_source_location_set (s, win->start_line_or_addr.line_no
-				   + (int) win->source.size () - 2 > 0
-				   ? win->start_line_or_addr.line_no
-				     + (int) win->source.size () - 2
-				   : 1);
+      current_source_location_set (
+	s, win->start_line_or_addr.line_no + (int) win->source.size () - 2 > 0
+	     ? win->start_line_or_addr.line_no + (int) win->source.size () - 2
+	     : 1);
       if (tui_focus_win == TUI_DISASM_WINDOW
 	  && tui_current_layout != SRC_DISASSEM_COMMAND)
 	tui_focus_set (TUI_SRC_WINDOW);
@@ -569,8 +566,7 @@ tui_disassembly_start_address (struct kezarch *arch, CORE_ADDR *start,
 static CORE_ADDR
 frame_low_address (struct kezarch *arch, CORE_ADDR pc)
 {
-  int n = tui_default_viewport_height (TUI_DISASSEM_WIN, DISASSEM_COMMAND)
-	  / 2;
+  int n = tui_default_viewport_height (TUI_DISASSEM_WIN, DISASSEM_COMMAND) / 2;
   CORE_ADDR low = tui_disasm_find_start (arch, pc, -n);
   const char *name;
   CORE_ADDR fstart, fend;
@@ -632,8 +628,8 @@ tui_source_windows_show_addr (struct kezarch *arch, CORE_ADDR addr)
     case SRC_DISASSEM_COMMAND:
       disasm_show (arch, addr);
       source_show_line (sal.symtab, sal.line > 0 ? sal.line : 1);
-      tui_status_line_set_file (sal.symtab != nullptr
-				? symtab_full_path (sal.symtab) : "?");
+      tui_status_line_set_file (
+	sal.symtab != nullptr ? symtab_full_path (sal.symtab) : "?");
       break;
     default:
       if (TUI_SRC_WINDOW != nullptr)
@@ -652,16 +648,17 @@ tui_source_windows_show_line (struct symtab *s, int line)
     case DISASSEM_COMMAND:
     case DISASSEM_DATA_COMMAND:
       if (s != nullptr && symtab_line_to_pc (s, line, &pc))
-	tui_source_windows_show_addr (s->objfile != nullptr
-				      ? objfile_arch (s->objfile)
-				      : current_arch (), pc);
+	tui_source_windows_show_addr (
+	  s->objfile != nullptr ? objfile_arch (s->objfile) : current_arch (),
+	  pc);
       break;
     default:
       source_show_line (s, line);
       if (tui_current_layout == SRC_DISASSEM_COMMAND && s != nullptr
 	  && symtab_line_to_pc (s, line, &pc))
 	disasm_show (s->objfile != nullptr ? objfile_arch (s->objfile)
-					   : current_arch (), pc);
+					   : current_arch (),
+		     pc);
       break;
     }
 }
@@ -703,12 +700,13 @@ tui_status_line_text (void)
   const struct tui_locator_element &loc = tui_locator.locator;
   int w = tui_term_width;
   std::string proc = thread_id_equal (inferior_ptid, null_ptid)
-		     ? "No process" : target_ptid_to_string (inferior_ptid);
+		       ? "No process"
+		       : target_ptid_to_string (inferior_ptid);
   std::string target = target_shortname_current ();
-  std::string line = loc.line_no <= 0 ? "??"
-				      : string_printf ("%d", loc.line_no);
-  std::string pc = loc.arch == nullptr
-		   ? "??" : format_target_address (loc.arch, loc.addr);
+  std::string line
+    = loc.line_no <= 0 ? "??" : string_printf ("%d", loc.line_no);
+  std::string pc
+    = loc.arch == nullptr ? "??" : format_target_address (loc.arch, loc.addr);
   int target_width = std::min ((int) target.size (), 10);
   int proc_width = std::min ((int) proc.size (), 14);
   int line_width = std::max ((int) line.size (), 4);
@@ -825,8 +823,8 @@ tui_frame_show (struct stack_frame *frame)
       if (cut != std::string::npos)
 	name.resize (cut);
       loc.arch = arch;
-      loc.full_name = sal.symtab != nullptr ? symtab_full_path (sal.symtab)
-					    : "??";
+      loc.full_name
+	= sal.symtab != nullptr ? symtab_full_path (sal.symtab) : "??";
       loc.proc_name = name;
       loc.line_no = sal.line;
       loc.addr = pc;
@@ -907,8 +905,8 @@ tui_main_show (void)
     {
       tui_source_windows_show_addr (arch, addr);
       struct symtab_and_line sal = find_pc_line (addr, 0);
-      tui_status_line_set_file (sal.symtab != nullptr
-				? symtab_full_path (sal.symtab) : "??");
+      tui_status_line_set_file (
+	sal.symtab != nullptr ? symtab_full_path (sal.symtab) : "??");
     }
 }
 
@@ -952,10 +950,9 @@ tui_scroll_disasm_vertical (int forward, int count)
   struct tui_window *win = TUI_DISASM_WINDOW;
   if (win == nullptr || !win->content_in_use || win->arch == nullptr)
     return;
-  CORE_ADDR start = tui_disasm_find_start (win->arch,
-					   win->start_line_or_addr.addr,
-					   forward ? count + 1
-						   : -(count + 1));
+  CORE_ADDR start
+    = tui_disasm_find_start (win->arch, win->start_line_or_addr.addr,
+			     forward ? count + 1 : -(count + 1));
   struct tui_line_or_address loa;
   loa.loa = LOA_ADDRESS;
   loa.addr = start;
@@ -976,8 +973,8 @@ tui_scroll_horizontal (struct tui_window *win, int left_dir, int count)
 	win->horizontal_offset = 0;
     }
   struct symtab *s = win->type == TUI_SRC_WIN ? win->symtab : nullptr;
-  tui_source_window_update_as_is (win, win->arch, s,
-				  win->start_line_or_addr, 0);
+  tui_source_window_update_as_is (win, win->arch, s, win->start_line_or_addr,
+				  0);
 }
 
 /* Redraw a source-like window after its size changed.  */

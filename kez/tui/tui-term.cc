@@ -24,12 +24,14 @@ tui_terminal_check (void)
     {
       set_curterm (saved);
       raise_error ("Cannot enable the TUI: error opening terminal "
-		   "[TERM=%s]", tui_term_name ());
+		   "[TERM=%s]",
+		   tui_term_name ());
     }
   const char *cup = tigetstr ("cup");
   bool addressable = cup != nullptr && cup != (const char *) -1;
   del_curterm (set_curterm (saved));
   if (!addressable)
     raise_error ("Cannot enable the TUI: terminal doesn't support cursor "
-		 "addressing [TERM=%s]", tui_term_name ());
+		 "addressing [TERM=%s]",
+		 tui_term_name ());
 }

@@ -118,8 +118,8 @@ info_win_command (char *, int)
 	stdout_printf_paged ("        %s\t(%d lines)  <has focus>\n",
 			     tui_window_name (win), win->height);
       else
-	stdout_printf_paged ("        %s\t(%d lines)\n",
-			     tui_window_name (win), win->height);
+	stdout_printf_paged ("        %s\t(%d lines)\n", tui_window_name (win),
+			     win->height);
     }
 }
 
@@ -167,8 +167,8 @@ scroll_args_parse (const char *arg, struct tui_window **win, int *count)
   if (!text.empty () && isdigit ((unsigned char) text[0]))
     {
       size_t blank = text.find (' ');
-      std::string num = blank == std::string::npos ? text
-						   : text.substr (0, blank);
+      std::string num
+	= blank == std::string::npos ? text : text.substr (0, blank);
       if (count != nullptr)
 	*count = atoi (num.c_str ());
       rest = blank == std::string::npos ? "" : trim (text.c_str () + blank);
@@ -276,8 +276,7 @@ stacked_pair (struct tui_window **first, struct tui_window **second)
   else
     {
       *first = TUI_DATA_WINDOW;
-      *second = tui_source_windows.empty () ? nullptr
-					     : tui_source_windows[0];
+      *second = tui_source_windows.empty () ? nullptr : tui_source_windows[0];
     }
 }
 
@@ -289,10 +288,10 @@ height_acceptable (struct tui_window *win, int new_height)
   if (tui_current_layout == SRC_COMMAND
       || tui_current_layout == DISASSEM_COMMAND)
     {
-      struct tui_window *other = win == TUI_CMD_WINDOW
-				 ? tui_source_windows[0] : TUI_CMD_WINDOW;
-      int max = win == TUI_CMD_WINDOW ? tui_term_height - 4
-				      : tui_term_height - 2;
+      struct tui_window *other
+	= win == TUI_CMD_WINDOW ? tui_source_windows[0] : TUI_CMD_WINDOW;
+      int max
+	= win == TUI_CMD_WINDOW ? tui_term_height - 4 : tui_term_height - 2;
       if (new_height < 3 || new_height > max)
 	return 0;
       return win->height + other->height <= tui_term_height;
@@ -318,8 +317,7 @@ height_set (struct tui_window *win, int height)
   tui_window_make_visible (win, 0);
   win->height = height;
   if (height > 1)
-    win->viewport_height = win->type == TUI_CMD_WIN ? height - 1
-						     : height - 2;
+    win->viewport_height = win->type == TUI_CMD_WIN ? height - 1 : height - 2;
   else
     win->viewport_height = 1;
   if (tui_is_source_like (win))
@@ -590,15 +588,9 @@ static const struct
   char key;
   const char *cmd;
 } single_key_table[] = {
-  { 'c', "continue" },
-  { 'd', "down" },
-  { 'f', "finish" },
-  { 'n', "next" },
-  { 'r', "run" },
-  { 's', "step" },
-  { 'u', "up" },
-  { 'v', "info locals" },
-  { 'w', "where" },
+  { 'c', "continue" }, { 'd', "down" },	       { 'f', "finish" },
+  { 'n', "next" },     { 'r', "run" },	       { 's', "step" },
+  { 'u', "up" },       { 'v', "info locals" }, { 'w', "where" },
 };
 
 void
@@ -753,7 +745,7 @@ tui_rl_next_keymap (int, int)
   if (!tui_active)
     return 0;
   tui_key_mode_set (tui_key_mode == TUI_COMMAND_MODE ? TUI_SINGLE_KEY_MODE
-						      : TUI_COMMAND_MODE);
+						     : TUI_COMMAND_MODE);
   return 0;
 }
 
@@ -833,16 +825,20 @@ static void
 show_border_mode (struct ui_file *file, int, struct cmd_list_element *,
 		  const char *value)
 {
-  stream_printf (file, "The attribute mode to use for the TUI window "
-		 "borders is \"%s\".\n", value);
+  stream_printf (file,
+		 "The attribute mode to use for the TUI window "
+		 "borders is \"%s\".\n",
+		 value);
 }
 
 static void
-show_active_border_mode (struct ui_file *file, int,
-			 struct cmd_list_element *, const char *value)
+show_active_border_mode (struct ui_file *file, int, struct cmd_list_element *,
+			 const char *value)
 {
-  stream_printf (file, "The attribute mode to use for the active TUI "
-		 "window border is \"%s\".\n", value);
+  stream_printf (file,
+		 "The attribute mode to use for the active TUI "
+		 "window border is \"%s\".\n",
+		 value);
 }
 
 void
@@ -852,8 +848,8 @@ _initialize_tui (void)
 		      "Text User Interface commands.", &tui_cmd_list, "tui ",
 		      0, &top_commands);
   install_prefix_cmd ("tui", COMMAND_TUI, tui_set_command,
-		      "TUI configuration variables", &tui_set_list,
-		      "set tui ", 0, &set_commands);
+		      "TUI configuration variables", &tui_set_list, "set tui ",
+		      0, &set_commands);
   install_prefix_cmd ("tui", COMMAND_TUI, tui_show_command,
 		      "TUI configuration variables", &tui_show_list,
 		      "show tui ", 0, &show_commands);
@@ -865,34 +861,36 @@ _initialize_tui (void)
       "half-standout   use half bright and standout mode\n"
       "bold            use extra bright or bold\n"
       "bold-standout   use extra bright or bold with standout mode";
-  install_setshow_enum_cmd
-    ("border-kind", COMMAND_TUI, tui_border_kind_enums, &tui_border_kind,
-     "Set the kind of border for TUI windows.",
-     "Show the kind of border for TUI windows.",
-     "This variable controls the border of TUI windows:\n"
-     "space           use a white space\n"
-     "ascii           use ascii characters + - | for the border\n"
-     "acs             use the Alternate Character Set",
-     nullptr, show_border_kind, &tui_set_list, &tui_show_list);
+  install_setshow_enum_cmd (
+    "border-kind", COMMAND_TUI, tui_border_kind_enums, &tui_border_kind,
+    "Set the kind of border for TUI windows.",
+    "Show the kind of border for TUI windows.",
+    "This variable controls the border of TUI windows:\n"
+    "space           use a white space\n"
+    "ascii           use ascii characters + - | for the border\n"
+    "acs             use the Alternate Character Set",
+    nullptr, show_border_kind, &tui_set_list, &tui_show_list);
   static std::string border_help
     = std::string ("This variable controls the attributes to use for the "
-		   "window borders:\n") + modes;
-  install_setshow_enum_cmd
-    ("border-mode", COMMAND_TUI, tui_border_mode_enums, &tui_border_mode,
-     "Set the attribute mode to use for the TUI window borders.",
-     "Show the attribute mode to use for the TUI window borders.",
-     border_help.c_str (), nullptr, show_border_mode, &tui_set_list,
-     &tui_show_list);
+		   "window borders:\n")
+      + modes;
+  install_setshow_enum_cmd (
+    "border-mode", COMMAND_TUI, tui_border_mode_enums, &tui_border_mode,
+    "Set the attribute mode to use for the TUI window borders.",
+    "Show the attribute mode to use for the TUI window borders.",
+    border_help.c_str (), nullptr, show_border_mode, &tui_set_list,
+    &tui_show_list);
   static std::string active_help
     = std::string ("This variable controls the attributes to use for the "
-		   "active window border:\n") + modes;
-  install_setshow_enum_cmd
-    ("active-border-mode", COMMAND_TUI, tui_border_mode_enums,
-     &tui_active_border_mode,
-     "Set the attribute mode to use for the active TUI window border.",
-     "Show the attribute mode to use for the active TUI window border.",
-     active_help.c_str (), nullptr, show_active_border_mode, &tui_set_list,
-     &tui_show_list);
+		   "active window border:\n")
+      + modes;
+  install_setshow_enum_cmd (
+    "active-border-mode", COMMAND_TUI, tui_border_mode_enums,
+    &tui_active_border_mode,
+    "Set the attribute mode to use for the active TUI window border.",
+    "Show the attribute mode to use for the active TUI window border.",
+    active_help.c_str (), nullptr, show_active_border_mode, &tui_set_list,
+    &tui_show_list);
 }
 
 void

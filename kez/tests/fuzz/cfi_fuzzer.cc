@@ -42,7 +42,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 const struct ptid thread = { 74, 74, 0 };
 
@@ -66,8 +67,7 @@ bool
 write_object (const std::string &path, bool is64, bool debug_frame,
 	      const kez_byte *contents, size_t size)
 {
-  bfd *abfd = bfd_openw (path.c_str (), is64 ? "elf64-x86-64"
-					      : "elf32-i386");
+  bfd *abfd = bfd_openw (path.c_str (), is64 ? "elf64-x86-64" : "elf32-i386");
   if (abfd == nullptr)
     return false;
   bfd_set_format (abfd, bfd_object);
@@ -76,26 +76,25 @@ write_object (const std::string &path, bool is64, bool debug_frame,
 		     is64 ? bfd_mach_x86_64 : bfd_mach_i386_i386);
   std::vector<kez_byte> text (text_size, 0x90);
   std::vector<kez_byte> got (8, 0);
-  asection *text_sect = bfd_make_section_anyway_with_flags
-    (abfd, ".text", SEC_ALLOC | SEC_LOAD | SEC_CODE | SEC_READONLY
-		     | SEC_HAS_CONTENTS);
+  asection *text_sect = bfd_make_section_anyway_with_flags (
+    abfd, ".text",
+    SEC_ALLOC | SEC_LOAD | SEC_CODE | SEC_READONLY | SEC_HAS_CONTENTS);
   bfd_set_section_size (text_sect, text.size ());
   bfd_set_section_vma (text_sect, text_vma);
   asection *frame_sect;
   if (debug_frame)
-    frame_sect = bfd_make_section_anyway_with_flags
-      (abfd, ".debug_frame", SEC_HAS_CONTENTS | SEC_DEBUGGING
-			     | SEC_READONLY);
+    frame_sect = bfd_make_section_anyway_with_flags (
+      abfd, ".debug_frame", SEC_HAS_CONTENTS | SEC_DEBUGGING | SEC_READONLY);
   else
     {
-      frame_sect = bfd_make_section_anyway_with_flags
-	(abfd, ".eh_frame", SEC_ALLOC | SEC_LOAD | SEC_DATA | SEC_READONLY
-			    | SEC_HAS_CONTENTS);
+      frame_sect = bfd_make_section_anyway_with_flags (
+	abfd, ".eh_frame",
+	SEC_ALLOC | SEC_LOAD | SEC_DATA | SEC_READONLY | SEC_HAS_CONTENTS);
       bfd_set_section_vma (frame_sect, eh_frame_vma);
     }
   bfd_set_section_size (frame_sect, size);
-  asection *got_sect = bfd_make_section_anyway_with_flags
-    (abfd, ".got", SEC_ALLOC | SEC_LOAD | SEC_DATA | SEC_HAS_CONTENTS);
+  asection *got_sect = bfd_make_section_anyway_with_flags (
+    abfd, ".got", SEC_ALLOC | SEC_LOAD | SEC_DATA | SEC_HAS_CONTENTS);
   bfd_set_section_size (got_sect, got.size ());
   bfd_set_section_vma (got_sect, got_vma);
   bfd_set_section_contents (abfd, text_sect, text.data (), 0, text.size ());
@@ -122,7 +121,8 @@ frame_at (struct kezarch *arch, CORE_ADDR pc)
 	continue;
       memset (buf, 0, sizeof buf);
       CORE_ADDR v = i == kezarch_pc_regnum (arch)
-		      ? pc : stack_base + 0x40 * (CORE_ADDR) (i % 64);
+		      ? pc
+		      : stack_base + 0x40 * (CORE_ADDR) (i % 64);
       unsigned_to_bytes (buf, size < 8 ? size : 8, BFD_ENDIAN_LITTLE, v);
       regcache_raw_supply (cache, i, buf);
     }
@@ -145,12 +145,13 @@ unwind_at (struct kezarch *arch, CORE_ADDR pc)
   void *slot = nullptr;
   std::string message = "no entry";
   struct dwarf2_frame_cache *cache = nullptr;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       CORE_ADDR start = frame_pc_in_block (frame);
       if (dwarf2_frame_find_fde (&start, nullptr) != nullptr)
 	cache = dwarf2_frame_cache (frame, &slot);
-    }, &message);
+    },
+    &message);
   if (echo)
     fprintf (stderr, "pc %s: %s\n", hex_string ((LONGEST) pc),
 	     cache != nullptr ? hex_string ((LONGEST) cache->cfa)
@@ -160,12 +161,11 @@ unwind_at (struct kezarch *arch, CORE_ADDR pc)
   int n = kezarch_num_regs (arch);
   for (int regnum = 0; regnum < n && regnum < 24; regnum++)
     test_run_caught ([&] () { unwound_register_unsigned (frame, regnum); });
-  test_run_caught ([&] ()
-    {
-      struct stack_frame *f = frame;
-      for (int level = 0; f != nullptr && level < 4; level++)
-	f = get_prev_frame (f);
-    });
+  test_run_caught ([&] () {
+    struct stack_frame *f = frame;
+    for (int level = 0; f != nullptr && level < 4; level++)
+      f = get_prev_frame (f);
+  });
   reinit_frame_cache ();
 }
 
@@ -212,16 +212,15 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 
   struct objfile *objfile = nullptr;
   const struct fde_table *table = nullptr;
-  test_run_caught ([&] ()
-    {
-      objfile = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
-      objfile->per_bfd->arch = arch;
-      table = cfi_objfile_fde_table (objfile);
-    });
+  test_run_caught ([&] () {
+    objfile = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+    objfile->per_bfd->arch = arch;
+    table = cfi_objfile_fde_table (objfile);
+  });
 
   if (echo)
-    fprintf (stderr, "%d entries\n", table != nullptr ? table->num_entries
-						      : -1);
+    fprintf (stderr, "%d entries\n",
+	     table != nullptr ? table->num_entries : -1);
   if (table != nullptr && table->num_entries > 0)
     {
       std::vector<CORE_ADDR> pcs;

@@ -60,7 +60,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 /* The programs the selector chooses from.  */
 const char *const programs[] = {
@@ -141,8 +142,10 @@ look_at_sections (void)
       std::string start = hex_string ((LONGEST) r.first);
       run ("x/8xb " + start);
       run ("x/s " + start);
-      run (std::string ("x/2xg ") + hex_string ((LONGEST) (r.first + r.second / 2)));
-      run (std::string ("x/xg ") + hex_string ((LONGEST) (r.first + r.second - 8)));
+      run (std::string ("x/2xg ")
+	   + hex_string ((LONGEST) (r.first + r.second / 2)));
+      run (std::string ("x/xg ")
+	   + hex_string ((LONGEST) (r.first + r.second - 8)));
     }
 }
 
@@ -154,13 +157,13 @@ look_at_auxv (void)
   std::vector<CORE_ADDR> values;
   test_run_caught ([&] () {
     kez_byte *buf = nullptr;
-    LONGEST len = target_read_alloc (&current_target, TARGET_OBJECT_AUXV,
-				     nullptr, &buf);
+    LONGEST len
+      = target_read_alloc (&current_target, TARGET_OBJECT_AUXV, nullptr, &buf);
     kez_byte *p = buf;
     CORE_ADDR type, value;
     while (len > 0 && (int) values.size () < max_auxv_entries
-	   && target_auxv_parse (&current_target, &p, buf + len, &type,
-				 &value) > 0)
+	   && target_auxv_parse (&current_target, &p, buf + len, &type, &value)
+		> 0)
       values.push_back (value);
     mem_free (buf);
   });

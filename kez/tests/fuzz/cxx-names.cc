@@ -32,15 +32,29 @@ struct shape
 {
   typedef int id_type;
   id_type id;
-  virtual ~shape () {}
-  virtual length area () const { return 0; }
-  shape &operator= (const shape &other)
+  virtual ~shape ()
+  {
+  }
+  virtual length
+  area () const
+  {
+    return 0;
+  }
+  shape &
+  operator= (const shape &other)
   {
     id = other.id;
     return *this;
   }
-  bool operator< (const shape &other) const { return id < other.id; }
-  operator int () const { return id; }
+  bool
+  operator<(const shape &other) const
+  {
+    return id < other.id;
+  }
+  operator int () const
+  {
+    return id;
+  }
 };
 typedef shape figure;
 namespace inner
@@ -49,7 +63,11 @@ typedef figure thing;
 struct sq : shape
 {
   distance side;
-  length area () const override { return side * side; }
+  length
+  area () const override
+  {
+    return side * side;
+  }
 };
 }
 }
@@ -57,15 +75,28 @@ struct sq : shape
 namespace
 {
 typedef long hidden;
-hidden secret (hidden h) { return h + 1; }
+hidden
+secret (hidden h)
+{
+  return h + 1;
+}
 }
 
 template <typename T, int N> struct box
 {
   typedef T value_type;
   T items[N];
-  int size () const { return N; }
-  template <typename U> U as () const { return U (items[0]); }
+  int
+  size () const
+  {
+    return N;
+  }
+  template <typename U>
+  U
+  as () const
+  {
+    return U (items[0]);
+  }
 };
 typedef box<number, 3> box3;
 typedef std::vector<spot> spots;
@@ -77,8 +108,8 @@ add (number a, count_t b)
 }
 
 geo::distance
-measure (const geo::figure &f, geo::inner::thing *t, text_t label,
-	 colour c, either e)
+measure (const geo::figure &f, geo::inner::thing *t, text_t label, colour c,
+	 either e)
 {
   (void) label;
   return f.area () + (t ? t->area () : 0) + c + e.i;

@@ -51,7 +51,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 bool echo;
 
@@ -76,8 +77,7 @@ std::string
 parse_and_print (const std::string &text)
 {
   const char *err = nullptr;
-  struct demangle_parse_result *r = parse_demangled_name (text.c_str (),
-							  &err);
+  struct demangle_parse_result *r = parse_demangled_name (text.c_str (), &err);
   if (r == nullptr)
     return std::string ("fails: ") + (err != nullptr ? err : "");
   std::string out = take (demangle_tree_to_string (r->tree, 1));
@@ -113,12 +113,13 @@ substitute (const std::string &text)
 {
   std::string out;
   std::string message;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       out = take (cxx_canonical_name_no_typedefs (text.c_str ())) + "\n";
-      out += take (cp_canonicalize_string_full (text.c_str (), name_of_type,
-						nullptr));
-    }, &message);
+      out += take (
+	cp_canonicalize_string_full (text.c_str (), name_of_type, nullptr));
+    },
+    &message);
   return message.empty () ? out : out + "error: " + message;
 }
 
@@ -194,29 +195,31 @@ look_up (const std::string &text)
     the_namespace.clear ();
   std::string out;
   std::string message;
-  test_run_caught ([&] ()
-    {
-      struct symbol *sym = lookup_symbol (name.c_str (), nullptr, VAR_DOMAIN,
-					  nullptr);
+  test_run_caught (
+    [&] () {
+      struct symbol *sym
+	= lookup_symbol (name.c_str (), nullptr, VAR_DOMAIN, nullptr);
       out += sym != nullptr ? symbol_display_name (sym) : "(none)";
       out += "\n";
-    }, &message);
-  test_run_caught ([&] ()
-    {
+    },
+    &message);
+  test_run_caught (
+    [&] () {
       struct type *t = cxx_lookup_rtti_type (name.c_str (), nullptr);
-      out += t != nullptr && TYPE_NAME (t) != nullptr ? TYPE_NAME (t)
-						       : "(none)";
+      out
+	+= t != nullptr && TYPE_NAME (t) != nullptr ? TYPE_NAME (t) : "(none)";
       out += "\n";
-    }, &message);
-  test_run_caught ([&] ()
-    {
+    },
+    &message);
+  test_run_caught (
+    [&] () {
       struct symbol **list
-	= overload_candidates_for_name (name.c_str (),
-					the_namespace.c_str ());
+	= overload_candidates_for_name (name.c_str (), the_namespace.c_str ());
       for (struct symbol **s = list; *s != nullptr; s++)
 	out += std::string (symbol_display_name (*s)) + "\n";
       mem_free (list);
-    }, &message);
+    },
+    &message);
   return message.empty () ? out : out + "error: " + message;
 }
 

@@ -3,8 +3,7 @@
    and a local, built once per address size and DWARF format.  */
 volatile int fuzz_global = 3;
 
-int __attribute__ ((noinline))
-fuzz_locals (int arg)
+int __attribute__ ((noinline)) fuzz_locals (int arg)
 {
   volatile int local = arg * 7;
   return local + fuzz_global;

@@ -66,7 +66,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 enum path
 {
@@ -128,8 +129,8 @@ load_unit (struct unit *u)
   if (u->arch == nullptr)
     return nullptr;
   std::string message;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       u->objfile = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
       u->objfile->per_bfd->arch = u->arch;
       struct bound_minimal_symbol fn
@@ -148,7 +149,8 @@ load_unit (struct unit *u)
       u->func_start = BLOCK_START (SYMBOL_BLOCK_VALUE (func));
       u->func_end = BLOCK_END (SYMBOL_BLOCK_VALUE (func));
       u->per_cu = ((struct locexpr_baton *) u->local->aux_value)->per_cu;
-    }, &message);
+    },
+    &message);
   if (!message.empty ())
     {
       fprintf (stderr, "%s: %s\n", path.c_str (), message.c_str ());
@@ -186,7 +188,7 @@ value_type_for (struct kezarch *arch, int index)
 {
   const struct builtin_type *bt = builtin_type (arch);
   struct type *types[8] = {
-    bt->int_type, bt->int8_type, bt->int16_type, bt->int64_type,
+    bt->int_type,  bt->int8_type,   bt->int16_type,	  bt->int64_type,
     bt->char_type, bt->double_type, bt->long_double_type, bt->uint128_type,
   };
   return types[index & 7];
@@ -281,11 +283,10 @@ client_base_type (struct dwarf_expr_state *ctx, ULONGEST die)
 {
   const struct builtin_type *bt = builtin_type (ctx->arch);
   struct type *types[] = {
-    nullptr, bt->int8_type, bt->uint8_type, bt->int16_type,
-    bt->uint16_type, bt->int32_type, bt->uint32_type, bt->int64_type,
-    bt->uint64_type, bt->bool_type, bt->char_type, bt->float_type,
-    bt->double_type, bt->long_double_type, bt->int128_type,
-    bt->decimal64_type,
+    nullptr,	     bt->int8_type,	   bt->uint8_type,  bt->int16_type,
+    bt->uint16_type, bt->int32_type,	   bt->uint32_type, bt->int64_type,
+    bt->uint64_type, bt->bool_type,	   bt->char_type,   bt->float_type,
+    bt->double_type, bt->long_double_type, bt->int128_type, bt->decimal64_type,
   };
   return types[die % (sizeof types / sizeof types[0])];
 }
@@ -307,16 +308,22 @@ client_index (void *, unsigned int index)
 }
 
 const struct dwarf_expr_client_ops client_ops = {
-  client_register, client_register_value, client_memory, client_frame_base,
-  client_cfa, client_pc, client_tls, client_call, client_base_type,
-  client_entry, client_index,
+  client_register,  client_register_value,
+  client_memory,    client_frame_base,
+  client_cfa,	    client_pc,
+  client_tls,	    client_call,
+  client_base_type, client_entry,
+  client_index,
 };
 
 void
 evaluate_plain (struct kezarch *arch, int addr_size, int ref_addr_size,
 		bool self_frame_base, const kez_byte *expr, size_t size)
 {
-  struct fuzz_client client { expr, size, self_frame_base, arch };
+  struct fuzz_client client
+  {
+    expr, size, self_frame_base, arch
+  };
   struct value *mark = value_chain_mark ();
   struct dwarf_expr_state *ctx = expr_context_new ();
   ctx->arch = arch;
@@ -325,17 +332,16 @@ evaluate_plain (struct kezarch *arch, int addr_size, int ref_addr_size,
   ctx->offset = 0x10000;
   ctx->baton = &client;
   ctx->funcs = &client_ops;
-  test_run_caught ([&] ()
-    {
-      dwarf_expr_eval (ctx, expr, size);
-      for (int i = 0; i < ctx->stack_len; i++)
-	{
-	  struct value *v = expr_stack_fetch (ctx, i);
-	  value_contents_available (v);
-	}
-      if (ctx->stack_len > 0)
-	expr_stack_fetch_address (ctx, 0);
-    });
+  test_run_caught ([&] () {
+    dwarf_expr_eval (ctx, expr, size);
+    for (int i = 0; i < ctx->stack_len; i++)
+      {
+	struct value *v = expr_stack_fetch (ctx, i);
+	value_contents_available (v);
+      }
+    if (ctx->stack_len > 0)
+      expr_stack_fetch_address (ctx, 0);
+  });
   expr_context_free (ctx);
   value_free_to_mark (mark);
 }
@@ -347,30 +353,28 @@ use_value (struct kezarch *arch, struct value *v, bool assign)
 {
   struct type *type = value_type (v);
   int bits = 8 * (int) TYPE_LENGTH (type);
-  test_run_caught ([&] ()
-    {
-      if (value_lazy (v))
-	value_fetch_lazy (v);
-      value_bits_are_valid (v, 0, bits);
-      value_bits_are_synthetic_pointer (v, 0, bits);
-      value_optimized_out (v);
-      struct ui_file *stream = membuf_stream_new ();
-      struct cleanup *chain = cleanup_push_stream_delete (stream);
-      struct value_print_options opts;
-      print_options_user (&opts);
-      value_print_top (v, stream, &opts);
-      cleanup_run_to (chain);
-    });
+  test_run_caught ([&] () {
+    if (value_lazy (v))
+      value_fetch_lazy (v);
+    value_bits_are_valid (v, 0, bits);
+    value_bits_are_synthetic_pointer (v, 0, bits);
+    value_optimized_out (v);
+    struct ui_file *stream = membuf_stream_new ();
+    struct cleanup *chain = cleanup_push_stream_delete (stream);
+    struct value_print_options opts;
+    print_options_user (&opts);
+    value_print_top (v, stream, &opts);
+    cleanup_run_to (chain);
+  });
   if (assign)
     {
       /* Writes go to the stack region and the registers: keep the
 	 region as it was for the next input.  */
       std::map<CORE_ADDR, kez_byte> saved = test_target::get ().memory;
-      test_run_caught ([&] ()
-	{
-	  value_assign (v, value_from_integer (builtin_type (arch)->int_type,
-					       0x5a5a));
-	});
+      test_run_caught ([&] () {
+	value_assign (
+	  v, value_from_integer (builtin_type (arch)->int_type, 0x5a5a));
+      });
       test_target::get ().memory = saved;
     }
 }
@@ -391,10 +395,9 @@ void
 describe (struct symbol *sym, CORE_ADDR pc)
 {
   struct ui_file *stream = membuf_stream_new ();
-  test_run_caught ([&] ()
-    {
-      symbol_computed_ops (sym)->describe_location (sym, pc, stream);
-    });
+  test_run_caught ([&] () {
+    symbol_computed_ops (sym)->describe_location (sym, pc, stream);
+  });
   stream_delete (stream);
 }
 
@@ -404,15 +407,16 @@ compile_to_agent (struct symbol *sym, struct kezarch *arch, CORE_ADDR pc,
 {
   struct agent_expr *ax = agent_expr_new (pc, arch);
   ax->tracing = tracing;
-  struct axs_value value {};
-  test_run_caught ([&] ()
-    {
-      symbol_computed_ops (sym)->tracepoint_var_ref (sym, arch, ax, &value);
-      ax_analyse (ax);
-      struct ui_file *stream = membuf_stream_new ();
-      ax_disassemble (stream, ax);
-      stream_delete (stream);
-    });
+  struct axs_value value
+  {
+  };
+  test_run_caught ([&] () {
+    symbol_computed_ops (sym)->tracepoint_var_ref (sym, arch, ax, &value);
+    ax_analyse (ax);
+    struct ui_file *stream = membuf_stream_new ();
+    ax_disassemble (stream, ax);
+    stream_delete (stream);
+  });
   agent_expr_free (ax);
 }
 
@@ -475,8 +479,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   /* Writing to a value throws the frames away: the frame is made again
      after each assignment.  */
   struct stack_frame *frame = nullptr;
-  auto make_frame = [&] ()
-  {
+  auto make_frame = [&] () {
     frame = nullptr;
     if (in_frame)
       test_run_caught ([&] () { frame = frame_at (u->arch, pc); });
@@ -485,8 +488,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 
   struct value *mark = value_chain_mark ();
   struct locexpr_baton locexpr = { expr, len, u->per_cu };
-  struct loclist_baton loclist = { 0, expr, len, u->per_cu,
-				   (unsigned char) from_dwo };
+  struct loclist_baton loclist
+    = { 0, expr, len, u->per_cu, (unsigned char) from_dwo };
   loclist.base_address = u->func_start;
   struct symbol sym = symbol_with_location (u, locexpr_impl, &locexpr);
   struct type *type = value_type_for (u->arch, type_index);
@@ -496,19 +499,17 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
     case PATH_VALUE:
       {
 	struct value *v = nullptr;
-	test_run_caught ([&] ()
-	  {
-	    v = evaluate_location_expression_at (type, frame, expr, len,
-						 u->per_cu, byte_offset);
-	  });
+	test_run_caught ([&] () {
+	  v = evaluate_location_expression_at (type, frame, expr, len,
+					       u->per_cu, byte_offset);
+	});
 	if (v != nullptr)
 	  use_value (u->arch, v, assign);
 	make_frame ();
 	v = nullptr;
-	test_run_caught ([&] ()
-	  {
-	    v = symbol_computed_ops (&sym)->read_variable (&sym, frame);
-	  });
+	test_run_caught ([&] () {
+	  v = symbol_computed_ops (&sym)->read_variable (&sym, frame);
+	});
 	if (v != nullptr)
 	  use_value (u->arch, v, false);
       }
@@ -521,12 +522,11 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 	describe (&sym, pc);
 	dwarf2_always_disassemble = saved;
 	struct ui_file *stream = membuf_stream_new ();
-	test_run_caught ([&] ()
-	  {
-	    print_dwarf_expression_ops (stream, u->arch, addr_size,
-					offset_size, expr, expr, expr + len,
-					0, 1, in_frame ? u->per_cu : nullptr);
-	  });
+	test_run_caught ([&] () {
+	  print_dwarf_expression_ops (stream, u->arch, addr_size, offset_size,
+				      expr, expr, expr + len, 0, 1,
+				      in_frame ? u->per_cu : nullptr);
+	});
 	stream_delete (stream);
       }
       break;
@@ -535,17 +535,18 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       {
 	struct agent_expr *ax = agent_expr_new (pc, u->arch);
 	ax->tracing = variant;
-	struct axs_value value {};
-	test_run_caught ([&] ()
-	  {
-	    dwarf2_compile_expr_to_ax (ax, &value, u->arch, addr_size, expr,
-				       expr + len,
-				       in_frame ? u->per_cu : nullptr);
-	    ax_analyse (ax);
-	    struct ui_file *stream = membuf_stream_new ();
-	    ax_disassemble (stream, ax);
-	    stream_delete (stream);
-	  });
+	struct axs_value value
+	{
+	};
+	test_run_caught ([&] () {
+	  dwarf2_compile_expr_to_ax (ax, &value, u->arch, addr_size, expr,
+				     expr + len,
+				     in_frame ? u->per_cu : nullptr);
+	  ax_analyse (ax);
+	  struct ui_file *stream = membuf_stream_new ();
+	  ax_disassemble (stream, ax);
+	  stream_delete (stream);
+	});
 	agent_expr_free (ax);
 	compile_to_agent (&sym, u->arch, pc, variant);
       }
@@ -553,49 +554,40 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 
     case PATH_LOCATION_LIST:
       {
-	struct symbol list = symbol_with_location (u, loclist_impl,
-						   &loclist);
+	struct symbol list = symbol_with_location (u, loclist_impl, &loclist);
 	describe (&list, pc);
-	test_run_caught ([&] ()
-	  {
-	    size_t found = 0;
-	    dwarf2_find_location_expression (&loclist, &found, pc);
-	  });
+	test_run_caught ([&] () {
+	  size_t found = 0;
+	  dwarf2_find_location_expression (&loclist, &found, pc);
+	});
 	struct value *v = nullptr;
-	test_run_caught ([&] ()
-	  {
-	    v = symbol_computed_ops (&list)->read_variable (&list, frame);
-	  });
+	test_run_caught ([&] () {
+	  v = symbol_computed_ops (&list)->read_variable (&list, frame);
+	});
 	if (v != nullptr)
 	  use_value (u->arch, v, assign);
 	make_frame ();
-	test_run_caught ([&] ()
-	  {
-	    symbol_computed_ops (&list)->read_needs_frame (&list);
-	  });
+	test_run_caught (
+	  [&] () { symbol_computed_ops (&list)->read_needs_frame (&list); });
 	compile_to_agent (&list, u->arch, pc, variant);
 	if (frame != nullptr)
-	  test_run_caught ([&] ()
-	    {
-	      v = symbol_computed_ops (&list)
-		    ->read_variable_at_entry (&list, frame);
-	      use_value (u->arch, v, false);
-	    });
+	  test_run_caught ([&] () {
+	    v = symbol_computed_ops (&list)->read_variable_at_entry (&list,
+								     frame);
+	    use_value (u->arch, v, false);
+	  });
       }
       break;
 
     case PATH_NEEDS_FRAME:
-      test_run_caught ([&] ()
-	{
-	  location_needs_frame (expr, len, u->per_cu);
-	});
+      test_run_caught (
+	[&] () { location_needs_frame (expr, len, u->per_cu); });
       if (frame != nullptr)
-	test_run_caught ([&] ()
-	  {
-	    struct value *v = symbol_computed_ops (&sym)
-				->read_variable_at_entry (&sym, frame);
-	    use_value (u->arch, v, false);
-	  });
+	test_run_caught ([&] () {
+	  struct value *v
+	    = symbol_computed_ops (&sym)->read_variable_at_entry (&sym, frame);
+	  use_value (u->arch, v, false);
+	});
       break;
 
     default:

@@ -34,12 +34,13 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 const enum language languages[] = {
-  language_c, language_cplus, language_objc, language_go,
-  language_fortran, language_pascal, language_m2, language_java,
-  language_ada, language_d, language_opencl,
+  language_c,	    language_cplus,  language_objc,   language_go,
+  language_fortran, language_pascal, language_m2,     language_java,
+  language_ada,	    language_d,	     language_opencl,
 };
 const size_t n_languages = sizeof (languages) / sizeof (languages[0]);
 
@@ -61,13 +62,14 @@ reprint (const std::string &text)
 {
   struct ui_file *stream = membuf_stream_new ();
   std::string message;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       struct expression *expr = expression_parse (text.c_str ());
       struct cleanup *chain = cleanup_push_xfree (expr);
       expression_print (expr, stream);
       cleanup_run_to (chain);
-    }, &message);
+    },
+    &message);
   char *printed = stream_collect_text (stream, nullptr);
   std::string out = rec.reason != 0 ? "error: " + message : printed;
   mem_free (printed);

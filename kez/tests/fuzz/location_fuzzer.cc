@@ -64,10 +64,11 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
-const char *const location_commands[] = { "info line ", "list ",
-					  "info scope " };
+const char *const location_commands[]
+  = { "info line ", "list ", "info scope " };
 
 struct symtab *default_symtab;
 const int default_line = 40;
@@ -96,8 +97,8 @@ const char *enum_value = enum_att;
 void
 install_settings (void)
 {
-#define SETTING(installer, name, var)					\
-  installer (name, COMMAND_NONE, var, "Set " name ".", "Show " name ".",	\
+#define SETTING(installer, name, var)                                         \
+  installer (name, COMMAND_NONE, var, "Set " name ".", "Show " name ".",      \
 	     nullptr, nullptr, nullptr, &set_list, &show_list)
   SETTING (install_setshow_boolean_cmd, "boolean", &boolean_value);
   SETTING (install_setshow_auto_boolean_cmd, "auto-boolean",
@@ -109,8 +110,7 @@ install_settings (void)
   SETTING (install_setshow_zuinteger_unlimited_cmd, "zuinteger-unlimited",
 	   &zuinteger_unlimited_value);
   SETTING (install_setshow_string_cmd, "string", &string_value);
-  SETTING (install_setshow_string_noescape_cmd, "noescape",
-	   &noescape_value);
+  SETTING (install_setshow_string_noescape_cmd, "noescape", &noescape_value);
   SETTING (install_setshow_filename_cmd, "filename", &filename_value);
   SETTING (install_setshow_optional_filename_cmd, "optional-filename",
 	   &optional_filename_value);
@@ -119,10 +119,10 @@ install_settings (void)
 			    "Set enum.", "Show enum.", nullptr, nullptr,
 			    nullptr, &set_list, &show_list);
   /* In the order of installation, whatever order the list keeps.  */
-  for (const char *name : { "boolean", "auto-boolean", "uinteger", "integer",
-			    "zinteger", "zuinteger", "zuinteger-unlimited",
-			    "string", "noescape", "filename",
-			    "optional-filename", "enum" })
+  for (const char *name :
+       { "boolean", "auto-boolean", "uinteger", "integer", "zinteger",
+	 "zuinteger", "zuinteger-unlimited", "string", "noescape", "filename",
+	 "optional-filename", "enum" })
     for (struct cmd_list_element *c = set_list; c != nullptr; c = c->next)
       if (strcmp (c->name, name) == 0)
 	settings.push_back (c);
@@ -141,13 +141,12 @@ show_of (struct cmd_list_element *set)
 
 /* Decode TEXT as a location; what was found, or the error.  */
 std::string
-decode (const std::string &text, int flags, bool with_default,
-	bool at_current)
+decode (const std::string &text, int flags, bool with_default, bool at_current)
 {
   std::string message;
   std::string out;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       struct symtabs_and_lines sals;
       struct linespec_canonical canonical;
       if (at_current)
@@ -155,21 +154,20 @@ decode (const std::string &text, int flags, bool with_default,
       else
 	{
 	  const char *p = text.c_str ();
-	  decode_line_with_default (&sals, &p, flags,
-				    with_default ? default_symtab : nullptr,
-				    with_default ? default_line : 0,
-				    &canonical);
+	  decode_line_with_default (
+	    &sals, &p, flags, with_default ? default_symtab : nullptr,
+	    with_default ? default_line : 0, &canonical);
 	  out = "rest: " + std::string (p) + "\ncanonical: " + canonical.text
 		+ "\n";
 	}
       for (int i = 0; i < sals.nelts; i++)
-	out += string_printf ("%s:%d 0x%lx\n",
-			      sals.sals[i].symtab != nullptr
-			      ? sals.sals[i].symtab->filename : "?",
-			      sals.sals[i].line,
-			      (unsigned long) sals.sals[i].pc);
+	out += string_printf (
+	  "%s:%d 0x%lx\n",
+	  sals.sals[i].symtab != nullptr ? sals.sals[i].symtab->filename : "?",
+	  sals.sals[i].line, (unsigned long) sals.sals[i].pc);
       mem_free (sals.sals);
-    }, &message);
+    },
+    &message);
   return message.empty () ? out : out + "error: " + message;
 }
 
@@ -179,15 +177,16 @@ format_pieces (const std::string &text)
 {
   std::string message;
   std::string out;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       const char *p = text.c_str ();
       struct format_piece *pieces = printf_format_parse (&p);
       for (struct format_piece *f = pieces; f->string != nullptr; f++)
 	out += string_printf ("%d [%s]\n", f->argclass, f->string);
       owned_pointer_free (pieces);
       out += "rest: " + std::string (p) + "\n";
-    }, &message);
+    },
+    &message);
   return message.empty () ? out : out + "error: " + message;
 }
 
@@ -197,8 +196,8 @@ read_arguments (const std::string &text)
 {
   std::string out;
   std::string message;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       const char *p = text.c_str ();
       char *word;
       while ((word = arg_extract_next (&p)) != nullptr)
@@ -207,17 +206,19 @@ read_arguments (const std::string &text)
 	  mem_free (word);
 	}
       out += "\n";
-    }, &message);
-  test_run_caught ([&] ()
-    {
+    },
+    &message);
+  test_run_caught (
+    [&] () {
       const char *p = text.c_str ();
       out += std::to_string (match_option_word (&p, "-force", 2)) + p + "\n";
       for (int i = 0; i < 64 && *skip_blanks_const (p) != '\0'; i++)
 	out += std::to_string (parse_number_arg (&p)) + " ";
       out += "\n";
-    }, &message);
-  test_run_caught ([&] ()
-    {
+    },
+    &message);
+  test_run_caught (
+    [&] () {
       struct number_range_state state;
       start_number_range (&state, text.c_str ());
       /* A range walks its numbers one by one: its length is the user's
@@ -225,11 +226,13 @@ read_arguments (const std::string &text)
       for (int i = 0; i < 4096 && !state.finished; i++)
 	out += std::to_string (next_number_in_range (&state)) + " ";
       out += "\n";
-    }, &message);
-  test_run_caught ([&] ()
-    {
+    },
+    &message);
+  test_run_caught (
+    [&] () {
       out += std::to_string (list_contains_number (text.c_str (), 3));
-    }, &message);
+    },
+    &message);
   return message.empty () ? out : out + "error: " + message;
 }
 

@@ -52,7 +52,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 /* The commands that may be dispatched.  Left out for now besides those
    above: -break-delete, -break-disable and -break-enable, whose number
@@ -61,23 +62,59 @@ namespace {
    "1-1000000000" writes a billion lines; bounding that would change
    what those commands print for every range.  */
 const char *const dispatched[] = {
-  "ada-task-info", "break-after", "break-commands", "break-condition",
-  "break-info", "break-list", "break-passcount", "data-disassemble",
-  "data-list-changed-registers", "data-list-register-names",
-  "data-list-register-values", "data-read-memory", "data-read-memory-bytes",
-  "enable-timings", "environment-pwd", "file-list-exec-source-file",
-  "file-list-exec-source-files", "info-ada-exceptions",
-  "info-kez-mi-command", "inferior-tty-show", "kez-show", "kez-version",
-  "list-features", "list-target-features", "stack-info-depth",
-  "stack-info-frame", "stack-list-arguments", "stack-list-frames",
-  "stack-list-locals", "stack-list-variables", "stack-select-frame",
-  "symbol-list-lines", "thread-info", "thread-list-ids", "thread-select",
-  "trace-find", "trace-frame-collected", "trace-list-variables",
-  "trace-status", "var-assign", "var-delete", "var-evaluate-expression",
-  "var-info-expression", "var-info-num-children",
-  "var-info-path-expression", "var-info-type", "var-list-children",
-  "var-set-format", "var-set-frozen", "var-set-update-range",
-  "var-show-attributes", "var-show-format", "var-update",
+  "ada-task-info",
+  "break-after",
+  "break-commands",
+  "break-condition",
+  "break-info",
+  "break-list",
+  "break-passcount",
+  "data-disassemble",
+  "data-list-changed-registers",
+  "data-list-register-names",
+  "data-list-register-values",
+  "data-read-memory",
+  "data-read-memory-bytes",
+  "enable-timings",
+  "environment-pwd",
+  "file-list-exec-source-file",
+  "file-list-exec-source-files",
+  "info-ada-exceptions",
+  "info-kez-mi-command",
+  "inferior-tty-show",
+  "kez-show",
+  "kez-version",
+  "list-features",
+  "list-target-features",
+  "stack-info-depth",
+  "stack-info-frame",
+  "stack-list-arguments",
+  "stack-list-frames",
+  "stack-list-locals",
+  "stack-list-variables",
+  "stack-select-frame",
+  "symbol-list-lines",
+  "thread-info",
+  "thread-list-ids",
+  "thread-select",
+  "trace-find",
+  "trace-frame-collected",
+  "trace-list-variables",
+  "trace-status",
+  "var-assign",
+  "var-delete",
+  "var-evaluate-expression",
+  "var-info-expression",
+  "var-info-num-children",
+  "var-info-path-expression",
+  "var-info-type",
+  "var-list-children",
+  "var-set-format",
+  "var-set-frozen",
+  "var-set-update-range",
+  "var-show-attributes",
+  "var-show-format",
+  "var-update",
 };
 
 bool
@@ -92,9 +129,10 @@ is_dispatched (const char *name)
 /* Options of the kinds the commands use: flags and options with a
    value, one-letter and long names.  */
 const struct mi_option options[] = {
-  { "a", 1, 0 }, { "c", 2, 1 }, { "f", 3, 0 }, { "i", 4, 1 },
-  { "-no-values", 5, 0 }, { "-all-values", 6, 0 }, { "thread", 7, 1 },
-  { "o", 8, 1 }, { "-", 9, 0 }, { nullptr, 0, 0 },
+  { "a", 1, 0 },      { "c", 2, 1 },	      { "f", 3, 0 },
+  { "i", 4, 1 },      { "-no-values", 5, 0 }, { "-all-values", 6, 0 },
+  { "thread", 7, 1 }, { "o", 8, 1 },	      { "-", 9, 0 },
+  { nullptr, 0, 0 },
 };
 
 struct ui_out *uiouts[3];
@@ -109,25 +147,23 @@ read_options (struct mi_parsed_command *cmd, bool strict)
     return;
   int index = 0;
   char *value = nullptr;
-  test_run_caught ([&] ()
-    {
-      for (;;)
-	{
-	  int opt = strict ? mi_getopt_strict ("-fuzz", cmd->argc, cmd->argv,
-					       options, &index, &value)
-			   : mi_getopt_lenient ("-fuzz", cmd->argc, cmd->argv,
-						options, &index, &value);
-	  if (opt < 0)
-	    break;
-	  if (value != nullptr)
-	    (void) strlen (value);
-	}
-    });
+  test_run_caught ([&] () {
+    for (;;)
+      {
+	int opt = strict ? mi_getopt_strict ("-fuzz", cmd->argc, cmd->argv,
+					     options, &index, &value)
+			 : mi_getopt_lenient ("-fuzz", cmd->argc, cmd->argv,
+					      options, &index, &value);
+	if (opt < 0)
+	  break;
+	if (value != nullptr)
+	  (void) strlen (value);
+      }
+  });
   if (index < cmd->argc)
-    test_run_caught ([&] ()
-      { mi_parse_print_values_arg (cmd->argv[index]); });
-  test_run_caught ([&] ()
-    { mi_check_no_args ("-fuzz", cmd->argc, cmd->argv); });
+    test_run_caught ([&] () { mi_parse_print_values_arg (cmd->argv[index]); });
+  test_run_caught (
+    [&] () { mi_check_no_args ("-fuzz", cmd->argc, cmd->argv); });
 }
 
 } // namespace
@@ -166,8 +202,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   char *token = nullptr;
   struct mi_parsed_command *cmd = nullptr;
   std::string message;
-  struct exception_record rec = test_run_caught ([&] ()
-    { cmd = mi_parse_line (line.c_str (), &token); }, &message);
+  struct exception_record rec = test_run_caught (
+    [&] () { cmd = mi_parse_line (line.c_str (), &token); }, &message);
   mem_free (token);
 
   std::string records;
@@ -193,8 +229,9 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   std::string err = test_stderr_take ();
   std::string out = test_stdout_take ();
   if (echo)
-    fprintf (stderr, "%s%s\n%s%s%s%s\n", dispatch ? "dispatch: " : "parse: ",
-	     line.c_str (), message.empty () ? "" : "error: ",
-	     message.c_str (), records.c_str (), (out + err).c_str ());
+    fprintf (stderr, "%s%s\n%s%s%s%s\n",
+	     dispatch ? "dispatch: " : "parse: ", line.c_str (),
+	     message.empty () ? "" : "error: ", message.c_str (),
+	     records.c_str (), (out + err).c_str ());
   return 0;
 }

@@ -17,9 +17,12 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-struct program_space pspace {};
+struct program_space pspace
+{
+};
 std::string directory;
 unsigned long serial;
 
@@ -56,13 +59,12 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   fwrite (data, 1, size, f);
   fclose (f);
 
-  test_run_caught ([&] ()
-    {
-      struct objfile *objfile
-	= symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
-      if (objfile != nullptr)
-	objfile_expand_all_symtabs (objfile);
-    });
+  test_run_caught ([&] () {
+    struct objfile *objfile
+      = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+    if (objfile != nullptr)
+      objfile_expand_all_symtabs (objfile);
+  });
   while (pspace.objfiles != nullptr)
     free_objfile (pspace.objfiles);
   unlink (path.c_str ());

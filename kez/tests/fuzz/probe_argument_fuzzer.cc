@@ -34,7 +34,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 struct kezarch *archs[2];
 bool echo;
@@ -50,14 +51,15 @@ compile (struct probe *probe, unsigned n, struct kezarch *arch)
   struct agent_expr *ax = agent_expr_new (probe_address, arch);
   struct ui_file *stream = membuf_stream_new ();
   std::string message;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       struct axs_value value = {};
       probe->pops->compile_to_ax (probe, ax, &value, n);
       ax_emit_op (ax, aop_end);
       ax_analyse (ax);
       ax_disassemble (stream, ax);
-    }, &message);
+    },
+    &message);
   /* What the compiler emits must pass the analysis that tracepoint
      actions insist on.  */
   if (message.empty () && (ax->flaw != agent_flaw_none || ax->min_height < 0))
@@ -81,11 +83,12 @@ evaluate (struct probe *probe, unsigned n)
   std::string message;
   /* The values made on the way go, as at the end of a command.  */
   struct value *mark = value_chain_mark ();
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       struct value *v = probe_argument_evaluate (probe, n, nullptr);
       out = std::to_string (value_to_long (v));
-    }, &message);
+    },
+    &message);
   value_free_to_mark (mark);
   return message.empty () ? out : "error: " + message;
 }
@@ -117,8 +120,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 					probe_address, 0, text.c_str ());
   unsigned count = 0;
   std::string message;
-  test_run_caught ([&] ()
-    { count = probe_argument_count (probe, nullptr); }, &message);
+  test_run_caught ([&] () { count = probe_argument_count (probe, nullptr); },
+		   &message);
   std::string out = std::to_string (count) + " arguments"
 		    + (message.empty () ? "" : ", error: " + message) + "\n";
   for (unsigned n = 0; n < count; n++)

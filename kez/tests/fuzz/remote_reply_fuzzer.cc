@@ -81,7 +81,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 enum
 {
@@ -206,8 +207,8 @@ stop_replies ()
 	int kind, value, nregs, core;
 	struct ptid ptid;
 	CORE_ADDR watch;
-	remote_stop_reply_parse_for_test (reply.c_str (), &kind, &value,
-					  &ptid, &nregs, &core, &watch);
+	remote_stop_reply_parse_for_test (reply.c_str (), &kind, &value, &ptid,
+					  &nregs, &core, &watch);
       });
     }
 }
@@ -298,9 +299,8 @@ fileio_requests ()
       std::string request = remote_buffer ();
       if (request[0] != 'F')
 	continue;
-      run_caught ("File-I/O", [&] {
-	remote_fileio_request (request.c_str (), 0);
-      });
+      run_caught ("File-I/O",
+		  [&] { remote_fileio_request (request.c_str (), 0); });
     }
 }
 
@@ -349,15 +349,17 @@ const std::vector<request> requests = {
   { "host I/O", 0, host_io, {} },
   { "connect", NEED_TARGET, nullptr, { "info threads" } },
   { "threads", NEED_TARGET, nullptr, { "info threads" } },
-  { "registers", NEED_TARGET, nullptr,
+  { "registers",
+    NEED_TARGET,
+    nullptr,
     { "info registers", "p $pc", "info all-registers" } },
-  { "register write", NEED_TARGET, nullptr,
-    { "p $pc = 0x401000", "p $sp" } },
-  { "memory", NEED_TARGET, nullptr,
-    { "x/64xb 0x401000", "x/2s 0x402000" } },
+  { "register write", NEED_TARGET, nullptr, { "p $pc = 0x401000", "p $sp" } },
+  { "memory", NEED_TARGET, nullptr, { "x/64xb 0x401000", "x/2s 0x402000" } },
   /* The registers first: the size of the stub's register block bounds
      the memory packets.  */
-  { "memory write", NEED_TARGET, nullptr,
+  { "memory write",
+    NEED_TARGET,
+    nullptr,
     { "p $sp", "set {char} 0x7ffffffff000 = 1",
       "set {long} 0x601000 = 0x1122334455667788",
       "set {char [48]} 0x601010 = \"0123456789#$*}abcdefghijklmnopqrstuvwxyz"
@@ -367,32 +369,45 @@ const std::vector<request> requests = {
   { "auxv", NEED_TARGET, nullptr, { "info auxv" } },
   { "osdata", NEED_TARGET, nullptr, { "info os", "info os processes" } },
   { "siginfo", NEED_TARGET, nullptr, { "p $_siginfo" } },
-  { "remote files", NEED_TARGET, nullptr,
+  { "remote files",
+    NEED_TARGET,
+    nullptr,
     { "remote get /remote/file @/got", "remote put @/put /remote/put",
       "remote delete /remote/file" } },
   { "remote object file", NEED_TARGET, remote_object_file, {} },
   { "File-I/O", NEED_TARGET, fileio_requests, {} },
-  { "continue", NEED_TARGET | NEED_HANGUP, nullptr,
-    { "continue", "stepi" } },
-  { "breakpoints", NEED_TARGET | NEED_HANGUP, nullptr,
+  { "continue", NEED_TARGET | NEED_HANGUP, nullptr, { "continue", "stepi" } },
+  { "breakpoints",
+    NEED_TARGET | NEED_HANGUP,
+    nullptr,
     { "break *0x401000", "hbreak *0x401010", "watch *(int *) 0x601000",
       "continue", "delete" } },
   { "trace status", NEED_TARGET, nullptr, { "tstatus" } },
-  { "trace upload", NEED_TARGET, trace_upload,
+  { "trace upload",
+    NEED_TARGET,
+    trace_upload,
     { "info tracepoints", "info tvariables" } },
-  { "trace frames", NEED_TARGET, nullptr,
+  { "trace frames",
+    NEED_TARGET,
+    nullptr,
     { "tfind 0", "x/4xb 0x601000", "tfind pc 0x401000", "tfind none" } },
   { "trace save", NEED_TARGET, nullptr, { "tsave @/trace" } },
-  { "trace variables", NEED_TARGET, nullptr,
+  { "trace variables",
+    NEED_TARGET,
+    nullptr,
     { "tvariable $fuzz = 5", "info tvariables" } },
-  { "static markers", NEED_TARGET, nullptr,
+  { "static markers",
+    NEED_TARGET,
+    nullptr,
     { "info static-tracepoint-markers" } },
   { "monitor", NEED_TARGET | NEED_HANGUP, nullptr, { "monitor help" } },
   { "search", NEED_TARGET, nullptr, { "find 0x401000, +0x100, (char) 5" } },
   { "detach", NEED_TARGET, nullptr, { "detach" } },
   { "kill", NEED_TARGET, nullptr, { "kill" } },
   { "run", NEED_TARGET | NEED_HANGUP | NEED_EXTENDED, nullptr, { "run" } },
-  { "attach", NEED_TARGET | NEED_HANGUP | NEED_EXTENDED, nullptr,
+  { "attach",
+    NEED_TARGET | NEED_HANGUP | NEED_EXTENDED,
+    nullptr,
     { "attach 5" } },
 };
 
@@ -430,9 +445,9 @@ LLVMFuzzerInitialize (int *, char ***)
   echo = getenv ("KEZ_FUZZ_ECHO") != nullptr;
 
   const char *tmp = getenv ("TMPDIR");
-  std::string templ = std::string (tmp != nullptr && *tmp != '\0' ? tmp
-				   : "/tmp")
-		      + "/kez-remote-fuzz.XXXXXX";
+  std::string templ
+    = std::string (tmp != nullptr && *tmp != '\0' ? tmp : "/tmp")
+      + "/kez-remote-fuzz.XXXXXX";
   std::vector<char> name (templ.begin (), templ.end ());
   name.push_back ('\0');
   if (mkdtemp (name.data ()) == nullptr)
@@ -473,8 +488,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       || ((req.needs & NEED_TARGET) && (flags & FLAG_START_UP)))
     shutdown (peer, SHUT_WR);
 
-  struct serial_device *dev = serial_adopt_fd_with_kind (fds[0],
-							 &hardwire_ops);
+  struct serial_device *dev
+    = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
   if (dev == nullptr)
     abort ();
   /* Kept until the end, to close it if nothing else did.  */
@@ -491,9 +506,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       if (flags & FLAG_START_UP)
 	{
 	  non_stop = (flags & FLAG_NON_STOP) != 0;
-	  run_caught ("target remote", [&] {
-	    remote_target_open_device (dev, extended, 0);
-	  });
+	  run_caught ("target remote",
+		      [&] { remote_target_open_device (dev, extended, 0); });
 	}
       else
 	{

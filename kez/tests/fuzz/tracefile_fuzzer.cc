@@ -46,7 +46,8 @@
 extern "C" int LLVMFuzzerInitialize (int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t *data, size_t size);
 
-namespace {
+namespace
+{
 
 struct kezarch *arch;
 bool echo;
@@ -140,9 +141,9 @@ look_at_frame (void)
       std::string addr = hex_string ((LONGEST) b.first);
       run ("x/4xb " + addr);
       run ("x/2xg " + addr + " - 4");
-      run ("output *(char (*)[" + std::to_string (b.second > 16 ? 16
-						 : b.second + 1)
-	   + "]) " + addr);
+      run ("output *(char (*)["
+	   + std::to_string (b.second > 16 ? 16 : b.second + 1) + "]) "
+	   + addr);
     }
 }
 
@@ -201,8 +202,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       run ("info breakpoints");
       run ("info tvariables");
       run ("tfind start");
-      for (int i = 0; i < max_frames && current_traceframe_number () >= 0;
-	   i++)
+      for (int i = 0; i < max_frames && current_traceframe_number () >= 0; i++)
 	{
 	  look_at_frame ();
 	  run ("tfind");

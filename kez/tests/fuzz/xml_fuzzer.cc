@@ -14,7 +14,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string included;
 
@@ -40,19 +41,17 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   std::string input ((const char *) data, size);
   std::string main_text = input.substr (0, strnlen (input.c_str (), size));
   included = main_text.size () < size ? input.substr (main_text.size () + 1)
-				     : std::string ();
-  included = included.substr (0, strnlen (included.c_str (),
-					  included.size ()));
+				      : std::string ();
+  included
+    = included.substr (0, strnlen (included.c_str (), included.size ()));
 
-  test_run_caught ([&] () {
-    tdesc_parse_xml (main_text.c_str (), fetch, nullptr);
-  });
+  test_run_caught (
+    [&] () { tdesc_parse_xml (main_text.c_str (), fetch, nullptr); });
   test_run_caught ([&] () {
     mem_region_vector_free (memory_map_parse (main_text.c_str ()));
   });
-  test_run_caught ([&] () {
-    osdata_free (osdata_parse (main_text.c_str ()));
-  });
+  test_run_caught (
+    [&] () { osdata_free (osdata_parse (main_text.c_str ())); });
   test_stdout_take ();
   test_stderr_take ();
   return 0;

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct name_case
 {
@@ -75,12 +76,9 @@ TEST (AdaNamesTest, DecodeReturnsTheArgumentWhenNothingChanges)
 TEST (AdaNamesTest, EncodeFoldAndCanonical)
 {
   const name_case encodings[] = {
-    { "pkg.proc", "pkg__proc" },
-    { "pkg.\"+\"", "pkg__Oadd" },
-    { "\"+\" and more", "Oadd" },
-    { "\"<=\"", "Ole" },
-    { "\"<\"", "Olt" },
-    { "plain", "plain" },
+    { "pkg.proc", "pkg__proc" },  { "pkg.\"+\"", "pkg__Oadd" },
+    { "\"+\" and more", "Oadd" }, { "\"<=\"", "Ole" },
+    { "\"<\"", "Olt" },		  { "plain", "plain" },
   };
   for (const name_case &c : encodings)
     EXPECT_STREQ (ada_name_encode (c.encoded), c.decoded) << c.encoded;
@@ -111,11 +109,11 @@ TEST (AdaNamesTest, SuffixTable)
     const char *suffix;
     int expected;
   } cases[] = {
-    { "", 1 },	       { ".3", 1 },	 { "$12", 1 },	   { "___45", 1 },
-    { "TKB", 1 },      { "_E12b", 1 },	 { "_E3s", 1 },	   { "__2", 1 },
-    { "__2_3", 0 },    { "___JM", 1 },	 { "___LJM", 1 },  { "___XF", 1 },
-    { "___XR", 1 },    { "___XRT", 0 },	 { "___XA", 0 },   { "Xbn", 1 },
-    { "Xq", 0 },       { "_x", 0 },	 { "__x", 0 },	   { "x", 0 },
+    { "", 1 },		{ ".3", 1 },	 { "$12", 1 },	  { "___45", 1 },
+    { "TKB", 1 },	{ "_E12b", 1 },	 { "_E3s", 1 },	  { "__2", 1 },
+    { "__2_3", 0 },	{ "___JM", 1 },	 { "___LJM", 1 }, { "___XF", 1 },
+    { "___XR", 1 },	{ "___XRT", 0 }, { "___XA", 0 },  { "Xbn", 1 },
+    { "Xq", 0 },	{ "_x", 0 },	 { "__x", 0 },	  { "x", 0 },
     { "__12__foo", 0 },
   };
   for (const auto &c : cases)
@@ -144,9 +142,9 @@ TEST (AdaNamesTest, StripHelpers)
 TEST (AdaNamesTest, EnumLiteralsAndOperators)
 {
   const name_case cases[] = {
-    { "QU41", "'A'" },	    { "QU0a", "[\"0a\"]" }, { "QW2030", "[\"2030\"]" },
-    { "pkg__red", "red" }, { "red__2", "red" },	    { "pkg.blue", "blue" },
-    { "QX", "QX" },	    { "green$3", "green" },
+    { "QU41", "'A'" },	   { "QU0a", "[\"0a\"]" }, { "QW2030", "[\"2030\"]" },
+    { "pkg__red", "red" }, { "red__2", "red" },	   { "pkg.blue", "blue" },
+    { "QX", "QX" },	   { "green$3", "green" },
   };
   for (const name_case &c : cases)
     EXPECT_STREQ (ada_enum_literal_text (c.encoded), c.decoded) << c.encoded;
@@ -175,39 +173,51 @@ TEST (AdaNamesTest, LettersInOrderAndTokenFolding)
 class AdaExpressionTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite () { test_arch::setup (); }
+  static void
+  SetUpTestSuite ()
+  {
+    test_arch::setup ();
+  }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (test_arch::get ());
     language_select (language_ada);
   }
 
-  void TearDown () override { language_select (language_c); }
+  void
+  TearDown () override
+  {
+    language_select (language_c);
+  }
 
   /* The value of TEXT as an integer, or the error it raised.  */
-  static std::string eval (const std::string &text)
+  static std::string
+  eval (const std::string &text)
   {
     std::string out;
     std::string msg;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
+    struct exception_record rec = test_run_caught (
+      [&] () {
 	struct expression *expr = expression_parse (text.c_str ());
 	struct value *v = expression_evaluate (expr);
 	out = std::to_string ((long long) value_to_long (v));
 	mem_free (expr);
-      }, &msg);
+      },
+      &msg);
     return rec.reason != 0 ? "error: " + msg : out;
   }
 
   /* The opcodes of TEXT's parsed expression in prefix order.  */
-  static std::string dump (const std::string &text)
+  static std::string
+  dump (const std::string &text)
   {
     std::string out;
     std::string msg;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
+    struct exception_record rec = test_run_caught (
+      [&] () {
 	struct expression *expr = expression_parse (text.c_str ());
 	struct ui_file *stream = membuf_stream_new ();
 	expression_print (expr, stream);
@@ -217,7 +227,8 @@ protected:
 	mem_free (printed);
 	stream_delete (stream);
 	mem_free (expr);
-      }, &msg);
+      },
+      &msg);
     return rec.reason != 0 ? "error: " + msg : out;
   }
 };
@@ -313,10 +324,9 @@ TEST_F (AdaExpressionTest, TerminatorsEndTheExpression)
     {
       const char *p = c.text;
       std::string msg;
-      struct exception_record rec = test_run_caught ([&] ()
-	{
-	  mem_free (expression_parse_prefix (&p, 0, nullptr, 0));
-	}, &msg);
+      struct exception_record rec = test_run_caught (
+	[&] () { mem_free (expression_parse_prefix (&p, 0, nullptr, 0)); },
+	&msg);
       EXPECT_EQ (rec.reason, 0) << c.text << ": " << msg;
       EXPECT_STREQ (p, c.rest) << c.text;
     }
@@ -325,14 +335,13 @@ TEST_F (AdaExpressionTest, TerminatorsEndTheExpression)
 TEST_F (AdaExpressionTest, FixedPointEncodings)
 {
   struct kezarch *arch = test_arch::get ();
-  struct type *tenth = arch_integer_type_new (arch, 32, 0,
-					      "pkg__t___XF_1_10");
+  struct type *tenth = arch_integer_type_new (arch, 32, 0, "pkg__t___XF_1_10");
   EXPECT_TRUE (ada_type_is_fixed_point (tenth));
   EXPECT_DOUBLE_EQ (ada_fixed_point_small (tenth), 0.1);
   EXPECT_DOUBLE_EQ (ada_fixed_point_delta (tenth), 0.1);
 
-  struct type *sixteenth = arch_integer_type_new (arch, 32, 0,
-						  "pkg__u___XF_1_10_1_16");
+  struct type *sixteenth
+    = arch_integer_type_new (arch, 32, 0, "pkg__u___XF_1_10_1_16");
   EXPECT_DOUBLE_EQ (ada_fixed_point_small (sixteenth), 0.0625);
   EXPECT_DOUBLE_EQ (ada_fixed_point_delta (sixteenth), 0.1);
   EXPECT_DOUBLE_EQ (ada_fixed_to_double (sixteenth, 3), 0.1875);
@@ -360,8 +369,8 @@ TEST_F (AdaExpressionTest, LanguageRecord)
   EXPECT_NE (strchr (breaks, '+'), nullptr);
 
   struct kezarch *arch = test_arch::get ();
-  struct type *natural = language_primitive_type_by_name (lang, arch,
-							   "natural");
+  struct type *natural
+    = language_primitive_type_by_name (lang, arch, "natural");
   ASSERT_NE (natural, nullptr);
   EXPECT_EQ (TYPE_LENGTH (natural), 4u);
   EXPECT_FALSE (TYPE_UNSIGNED (natural));
@@ -375,7 +384,8 @@ TEST_F (AdaExpressionTest, LanguageRecord)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 struct match_case
 {
@@ -452,7 +462,8 @@ TEST (AdaLookupTest, OrderedComparison)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* Records described by the compiler's name encodings, built by hand as
    the debug information would give them: template components at
@@ -460,9 +471,14 @@ namespace {
 class AdaEncodedRecordTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite () { test_arch::setup (); }
+  static void
+  SetUpTestSuite ()
+  {
+    test_arch::setup ();
+  }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     arch = test_arch::get ();
@@ -497,9 +513,9 @@ TEST_F (AdaEncodedRecordTest, ComponentsFollowEachOtherWithTheirAlignment)
 {
   /* a : Character; b (aligned on 4 bytes by its name) : Integer;
      c : Character.  */
-  struct type *t = templ ("pck__rec___XVE",
-			  { { "a", character }, { "b___XVA4", integer },
-			    { "c", character } }, 4);
+  struct type *t = templ (
+    "pck__rec___XVE",
+    { { "a", character }, { "b___XVA4", integer }, { "c", character } }, 4);
   EXPECT_EQ (ada_dynamic_template_type (t), t);
   kez_byte bytes[16] = {};
   struct type *fixed = ada_record_template_fix (t, bytes, 0, nullptr, 1);
@@ -521,9 +537,9 @@ TEST_F (AdaEncodedRecordTest, VariantChosenByTheDiscriminant)
   composite_type_append_field (alternatives, "S1", character);
   composite_type_append_field (alternatives, "R2T4", wide);
   composite_type_append_field (alternatives, "O", integer);
-  struct type *t = templ ("pck__rec___XVE",
-			  { { "kind", integer },
-			    { "kind___XVN", alternatives } }, 4);
+  struct type *t
+    = templ ("pck__rec___XVE",
+	     { { "kind", integer }, { "kind___XVN", alternatives } }, 4);
   struct
   {
     int kind;
@@ -550,9 +566,8 @@ TEST_F (AdaEncodedRecordTest, VariantChosenByTheDiscriminant)
     = arch_composite_type (arch, "pck__strict___kind___XVN", TYPE_CODE_UNION);
   composite_type_append_field (strict, "S1", character);
   composite_type_append_field (strict, "R5mT1", wide);
-  struct type *t2 = templ ("pck__strict___XVE",
-			   { { "kind", integer },
-			     { "kind___XVN", strict } }, 4);
+  struct type *t2 = templ (
+    "pck__strict___XVE", { { "kind", integer }, { "kind___XVN", strict } }, 4);
   for (int kind : { -5, 2 })
     {
       kez_byte bytes[16] = {};
@@ -581,8 +596,8 @@ TEST_F (AdaEncodedRecordTest, AlignersAndDynamicComponents)
   EXPECT_TRUE (ada_type_is_aligner (pad));
   EXPECT_EQ (ada_type_aligned (pad), integer);
   EXPECT_EQ (ada_aligned_offset (pad, 0x1000), (CORE_ADDR) 0x1004);
-  struct type *two = templ ("pck__two", { { "F", integer },
-					  { "G", integer } }, 8);
+  struct type *two
+    = templ ("pck__two", { { "F", integer }, { "G", integer } }, 8);
   EXPECT_FALSE (ada_type_is_aligner (two));
   EXPECT_EQ (ada_aligned_offset (two, 0x1000), (CORE_ADDR) 0x1000);
 
@@ -591,7 +606,8 @@ TEST_F (AdaEncodedRecordTest, AlignersAndDynamicComponents)
   struct type *t = templ ("pck__dyn___XVE",
 			  { { "n", integer },
 			    { "d___XVL", pointer_type_to (pad) },
-			    { "after", character } }, 1);
+			    { "after", character } },
+			  1);
   EXPECT_TRUE (ada_field_is_dynamic (t, 1));
   EXPECT_FALSE (ada_field_is_dynamic (t, 0));
   kez_byte bytes[32] = {};
@@ -616,26 +632,23 @@ TEST_F (AdaEncodedRecordTest, AlignersAndDynamicComponents)
 TEST_F (AdaEncodedRecordTest, SizesBeyondTheLimitAreRefused)
 {
   struct type *huge = array_type_for_range (character, 1, 70000);
-  struct type *t = templ ("pck__big___XVE",
-			  { { "n", integer },
-			    { "d___XVL", pointer_type_to (huge) } }, 4);
+  struct type *t
+    = templ ("pck__big___XVE",
+	     { { "n", integer }, { "d___XVL", pointer_type_to (huge) } }, 4);
   kez_byte bytes[16] = {};
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      ada_record_template_fix (t, bytes, 0, nullptr, 1);
-    }, &msg);
+  struct exception_record rec = test_run_caught (
+    [&] () { ada_record_template_fix (t, bytes, 0, nullptr, 1); }, &msg);
   EXPECT_LT (rec.reason, 0);
   EXPECT_EQ (msg, "object size is larger than varsize-limit");
 
-  struct type *t2 = templ ("pck__big2___XVE",
-			   { { "n", integer }, { "s", huge } }, 4);
-  rec = test_run_caught ([&] ()
-    {
-      ada_record_template_fix (t2, bytes, 0, nullptr, 1);
-    }, &msg);
+  struct type *t2
+    = templ ("pck__big2___XVE", { { "n", integer }, { "s", huge } }, 4);
+  rec = test_run_caught (
+    [&] () { ada_record_template_fix (t2, bytes, 0, nullptr, 1); }, &msg);
   EXPECT_LT (rec.reason, 0);
-  EXPECT_EQ (msg, "record type with dynamic size is larger than varsize-limit");
+  EXPECT_EQ (msg,
+	     "record type with dynamic size is larger than varsize-limit");
 }
 
 TEST_F (AdaEncodedRecordTest, RangesFromTheirEncodedNames)
@@ -671,16 +684,15 @@ TEST_F (AdaEncodedRecordTest, RangesFromTheirEncodedNames)
   struct type *raw = range_type_new (nullptr, integer, 0, 0);
   TYPE_NAME (raw) = "pck__idx___XDLU_1__missing";
   std::string msg;
-  struct exception_record rec_error = test_run_caught ([&] ()
-    {
-      to_fixed_range_type (raw, dval);
-    }, &msg);
+  struct exception_record rec_error
+    = test_run_caught ([&] () { to_fixed_range_type (raw, dval); }, &msg);
   EXPECT_LT (rec_error.reason, 0);
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* A typedef of TARGET named NAME, as the debug information gives one.  */
 struct type *
@@ -694,8 +706,8 @@ typedef_of (struct kezarch *arch, const char *name, struct type *target)
 TEST_F (AdaEncodedRecordTest, TypedefsOfFixedTypesAreKept)
 {
   /* A record that needs no fixing: its typedef is the fixed type.  */
-  struct type *plain = templ ("pck__point", { { "x", integer },
-					      { "y", integer } }, 8);
+  struct type *plain
+    = templ ("pck__point", { { "x", integer }, { "y", integer } }, 8);
   TYPE_FIELD (plain, 1).loc.bitpos = 32;
   struct type *alias = typedef_of (arch, "pck__place", plain);
   kez_byte bytes[16] = {};
@@ -712,8 +724,8 @@ TEST_F (AdaEncodedRecordTest, TypedefsOfFixedTypesAreKept)
     = arch_composite_type (arch, "pck__shape___kind___XVN", TYPE_CODE_UNION);
   composite_type_append_field (alternatives, "S1", integer);
   composite_type_append_field (alternatives, "O", character);
-  struct type *shape = arch_composite_type (arch, "pck__shape",
-					    TYPE_CODE_STRUCT);
+  struct type *shape
+    = arch_composite_type (arch, "pck__shape", TYPE_CODE_STRUCT);
   composite_type_append_field (shape, "kind", integer);
   composite_type_append_field (shape, "kind___XVN", alternatives);
   struct type *shape_alias = typedef_of (arch, "pck__form", shape);
@@ -739,21 +751,21 @@ TEST_F (AdaEncodedRecordTest, VariantAlternativeSizedByTheDiscriminant)
      The others-alternative has components of dynamic size: the variant
      part reaches it through a pointer to its own template.  */
   struct type *text = array_type_for_range (character, 1, 6);
-  struct type *others
-    = templ ("pck__msg___len___XVN___O___XVE",
-	     { { "tail", integer },
-	       { "text___XVL1", pointer_type_to (text) } }, 4);
-  struct type *none
-    = arch_composite_type (arch, "pck__msg___len___XVN___S0",
-			   TYPE_CODE_STRUCT);
+  struct type *others = templ (
+    "pck__msg___len___XVN___O___XVE",
+    { { "tail", integer }, { "text___XVL1", pointer_type_to (text) } }, 4);
+  struct type *none = arch_composite_type (arch, "pck__msg___len___XVN___S0",
+					   TYPE_CODE_STRUCT);
   struct type *variant
     = arch_composite_type (arch, "pck__msg___len___XVN", TYPE_CODE_UNION);
   composite_type_append_field (variant, "S0", none);
   composite_type_append_field (variant, "O___XVL4", pointer_type_to (others));
   struct type *msg
     = templ ("pck__msg___XVE",
-	     { { "len", integer }, { "id", integer },
-	       { "len___XVN___XVL4", pointer_type_to (variant) } }, 4);
+	     { { "len", integer },
+	       { "id", integer },
+	       { "len___XVN___XVL4", pointer_type_to (variant) } },
+	     4);
   ASSERT_TRUE (ada_field_is_variant_part (msg, 2));
 
   kez_byte bytes[32] = {};
@@ -814,12 +826,13 @@ TEST_F (AdaPackedTest, NamesCarryTheElementSize)
 	}
       /* A typedef layer is looked through.  */
       EXPECT_EQ (ada_type_is_packed_encoded (typedef_of (arch, nullptr, t)),
-		 c.encoded) << c.name;
+		 c.encoded)
+	<< c.name;
     }
 
   /* A size that cannot be read warns, at most twice per expression.  */
-  struct type *bad = arch_composite_type (arch, "pck__bad___XPx",
-					  TYPE_CODE_STRUCT);
+  struct type *bad
+    = arch_composite_type (arch, "pck__bad___XPx", TYPE_CODE_STRUCT);
   ada_limited_warnings_reset ();
   test_stderr_take ();
   for (int i = 0; i < 4; i++)
@@ -859,8 +872,8 @@ TEST_F (AdaPackedTest, ArrayTypesRebuiltWithTheirElementSize)
 
   /* An empty range holds no bits.  */
   bits = 3;
-  packed = ada_packed_array_type_build (array_type_for_range (small, 1, 0),
-					&bits);
+  packed
+    = ada_packed_array_type_build (array_type_for_range (small, 1, 0), &bits);
   EXPECT_EQ (bits, 0);
   EXPECT_EQ (TYPE_LENGTH (packed), 0u);
 
@@ -874,8 +887,8 @@ TEST_F (AdaPackedTest, ElementsTakenOutBitByBit)
 {
   struct type *signed3 = range_type_new (nullptr, integer, -4, 3);
   struct type *unsigned3 = range_type_new (nullptr, integer, 0, 7);
-  struct type *tribits = arch_composite_type (arch, "pck__pair",
-					      TYPE_CODE_STRUCT);
+  struct type *tribits
+    = arch_composite_type (arch, "pck__pair", TYPE_CODE_STRUCT);
   composite_type_append_field (tribits, "a", character);
   TYPE_LENGTH (tribits) = 1;
   /* Bits, least significant first: 111 010 110 01...  */
@@ -900,71 +913,61 @@ TEST_F (AdaPackedTest, ElementsTakenOutBitByBit)
     {
       struct value *v = ada_packed_value_extract (nullptr, bytes, c.offset,
 						  c.bit_offset, 3, c.type);
-      EXPECT_EQ (value_to_long (v), c.want)
-	<< c.offset << ":" << c.bit_offset;
+      EXPECT_EQ (value_to_long (v), c.want) << c.offset << ":" << c.bit_offset;
     }
   /* A record element lands at the start of its own bytes.  */
-  struct value *rec = ada_packed_value_extract (nullptr, bytes, 0, 6, 4,
-						tribits);
+  struct value *rec
+    = ada_packed_value_extract (nullptr, bytes, 0, 6, 4, tribits);
   EXPECT_EQ (value_contents_fetched (rec)[0], 0x6);
   /* No bits at all: zero.  */
-  EXPECT_EQ (value_to_long (ada_packed_value_extract (nullptr, bytes, 0, 0,
-						     0, signed3)), 0);
+  EXPECT_EQ (value_to_long (
+	       ada_packed_value_extract (nullptr, bytes, 0, 0, 0, signed3)),
+	     0);
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* Which of two types one name denotes serves.  */
 TEST_F (AdaPackedTest, PreferredTypeOfOneName)
 {
-  struct type *named = arch_composite_type (arch, "pck__rec",
-					    TYPE_CODE_STRUCT);
-  struct type *other = arch_composite_type (arch, "other__rec",
-					    TYPE_CODE_STRUCT);
-  struct type *unnamed = arch_composite_type (arch, nullptr,
-					      TYPE_CODE_STRUCT);
-  struct type *packed = arch_composite_type (arch, "pck__flags___XP1",
-					     TYPE_CODE_STRUCT);
-  struct type *fat = arch_composite_type (arch, "pck__string_access",
-					  TYPE_CODE_STRUCT);
+  struct type *named
+    = arch_composite_type (arch, "pck__rec", TYPE_CODE_STRUCT);
+  struct type *other
+    = arch_composite_type (arch, "other__rec", TYPE_CODE_STRUCT);
+  struct type *unnamed = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  struct type *packed
+    = arch_composite_type (arch, "pck__flags___XP1", TYPE_CODE_STRUCT);
+  struct type *fat
+    = arch_composite_type (arch, "pck__string_access", TYPE_CODE_STRUCT);
   composite_type_append_field (fat, "P_ARRAY",
 			       builtin_type (arch)->data_pointer_type);
   composite_type_append_field (fat, "P_BOUNDS",
 			       builtin_type (arch)->data_pointer_type);
-  struct type *renamed = arch_composite_type (arch, "pck__rec___XR",
-					      TYPE_CODE_STRUCT);
+  struct type *renamed
+    = arch_composite_type (arch, "pck__rec___XR", TYPE_CODE_STRUCT);
   struct type *void_type = builtin_type (arch)->void_type;
   struct
   {
     struct type *a, *b;
     int preferred;
   } cases[] = {
-    { named, nullptr, 1 },
-    { named, void_type, 1 },
-    { nullptr, named, 0 },
-    { void_type, named, 0 },
-    { named, unnamed, 1 },
-    { unnamed, named, 0 },
-    { packed, named, 1 },
-    { fat, named, 1 },
-    { fat, fat, 0 },
-    { named, fat, 0 },
-    { renamed, named, 1 },
-    { named, renamed, 0 },
-    { renamed, renamed, 0 },
-    { named, other, 0 },
-    { other, named, 0 },
+    { named, nullptr, 1 },   { named, void_type, 1 }, { nullptr, named, 0 },
+    { void_type, named, 0 }, { named, unnamed, 1 },   { unnamed, named, 0 },
+    { packed, named, 1 },    { fat, named, 1 },	      { fat, fat, 0 },
+    { named, fat, 0 },	     { renamed, named, 1 },   { named, renamed, 0 },
+    { renamed, renamed, 0 }, { named, other, 0 },     { other, named, 0 },
   };
   for (const auto &c : cases)
-    EXPECT_EQ (ada_type_prefer (c.a, c.b), c.preferred)
-      << &c - cases;
+    EXPECT_EQ (ada_type_prefer (c.a, c.b), c.preferred) << &c - cases;
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* Thin pointers: the address of an unconstrained array's elements, its
    bounds record lying just before them.  The types are built as the
@@ -974,7 +977,8 @@ namespace {
 class AdaThinPointerTest : public AdaEncodedRecordTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     AdaEncodedRecordTest::SetUp ();
     test_target::spaces_setup ();
@@ -982,17 +986,20 @@ protected:
     test_target::get ().frames = false;
   }
 
-  void TearDown () override { pop_all_targets (); }
+  void
+  TearDown () override
+  {
+    pop_all_targets ();
+  }
 
   /* The record a thin pointer to an array of DIMS dimensions of
      integers designates, named NAME.  */
   struct type *
   thin_record (const char *name, int dims)
   {
-    static const char *const bound_names[]
-      = { "LB0", "UB0", "LB1", "UB1" };
-    struct type *bounds = arch_composite_type (arch, "pck__ints___XUB",
-					       TYPE_CODE_STRUCT);
+    static const char *const bound_names[] = { "LB0", "UB0", "LB1", "UB1" };
+    struct type *bounds
+      = arch_composite_type (arch, "pck__ints___XUB", TYPE_CODE_STRUCT);
     for (int i = 0; i < 2 * dims; i++)
       composite_type_append_field (bounds, bound_names[i], integer);
     struct type *array = integer;
@@ -1019,8 +1026,8 @@ protected:
 
 TEST_F (AdaThinPointerTest, RecognisedByTheNameOfTheDesignatedRecord)
 {
-  struct type *plain = arch_composite_type (arch, "pck__other",
-					    TYPE_CODE_STRUCT);
+  struct type *plain
+    = arch_composite_type (arch, "pck__other", TYPE_CODE_STRUCT);
   struct
   {
     const char *name;
@@ -1045,9 +1052,9 @@ TEST_F (AdaThinPointerTest, RecognisedByTheNameOfTheDesignatedRecord)
 	 through typedefs.  */
       struct type *ptr = pointer_type_to (rec);
       EXPECT_EQ (ada_is_thin_pointer_type (ptr), c.thin) << c.name;
-      EXPECT_EQ (ada_is_thin_pointer_type (typedef_of (arch, "pck__acc",
-						       ptr)),
-		 c.thin) << c.name;
+      EXPECT_EQ (ada_is_thin_pointer_type (typedef_of (arch, "pck__acc", ptr)),
+		 c.thin)
+	<< c.name;
       EXPECT_EQ (ada_is_thin_pointer_type (reference_type_to (rec)), c.thin)
 	<< c.name;
       EXPECT_EQ (ada_is_array_descriptor_type (ptr), c.thin) << c.name;
@@ -1057,8 +1064,8 @@ TEST_F (AdaThinPointerTest, RecognisedByTheNameOfTheDesignatedRecord)
     }
 
   /* A fat pointer is a descriptor but not a thin one.  */
-  struct type *fat = arch_composite_type (arch, "pck__ints___XUP",
-					  TYPE_CODE_STRUCT);
+  struct type *fat
+    = arch_composite_type (arch, "pck__ints___XUP", TYPE_CODE_STRUCT);
   composite_type_append_field (fat, "P_ARRAY", pointer_type_to (integer));
   composite_type_append_field (fat, "P_BOUNDS", pointer_type_to (integer));
   EXPECT_TRUE (ada_is_array_descriptor_type (fat));
@@ -1089,8 +1096,8 @@ TEST_F (AdaThinPointerTest, DescriptorBoundsAndDataTypes)
   EXPECT_EQ (ada_dynamic_template_type (rec), nullptr);
 
   /* A record without bounds has no bounds type.  */
-  struct type *bare = arch_composite_type (arch, "pck__bare___XUT",
-					   TYPE_CODE_STRUCT);
+  struct type *bare
+    = arch_composite_type (arch, "pck__bare___XUT", TYPE_CODE_STRUCT);
   composite_type_append_field (bare, "ARRAY", integer);
   EXPECT_EQ (ada_thin_bounds_type (bare), nullptr);
   EXPECT_EQ (ada_thin_data_type (bare), nullptr);
@@ -1118,8 +1125,9 @@ TEST_F (AdaThinPointerTest, ArrayReadWithTheBoundsBeforeIt)
   struct value *again = ada_descriptor_array (thin);
   EXPECT_EQ (TYPE_LENGTH (check_typedef (value_type (again))), 12u);
   struct value *object = value_at_address_lazy (rec, 0x1008);
-  EXPECT_EQ (TYPE_LENGTH (check_typedef (value_type (
-	       ada_thin_pointer_array (object)))), 12u);
+  EXPECT_EQ (
+    TYPE_LENGTH (check_typedef (value_type (ada_thin_pointer_array (object)))),
+    12u);
 
   /* Two dimensions: both pairs of bounds, outermost first.  */
   words (0x2000, { 1, 2, 1, 3, 5, 6, 7, 8, 9, 10 });
@@ -1147,28 +1155,31 @@ TEST_F (AdaThinPointerTest, NullAndBrokenDescriptorsFail)
 {
   struct type *rec = thin_record ("pck__ints___XUT", 1);
   std::string msg;
-  struct exception_record rec_error = test_run_caught ([&] ()
-    {
+  struct exception_record rec_error = test_run_caught (
+    [&] () {
       ada_thin_pointer_array (value_from_pointer (pointer_type_to (rec), 0));
-    }, &msg);
+    },
+    &msg);
   EXPECT_LT (rec_error.reason, 0);
   EXPECT_EQ (msg, "Attempt to take contents of a null pointer.");
 
-  struct type *bare = arch_composite_type (arch, "pck__bare___XUT",
-					   TYPE_CODE_STRUCT);
+  struct type *bare
+    = arch_composite_type (arch, "pck__bare___XUT", TYPE_CODE_STRUCT);
   composite_type_append_field (bare, "ARRAY", integer);
-  rec_error = test_run_caught ([&] ()
-    {
-      ada_thin_pointer_array (value_from_pointer (pointer_type_to (bare),
-						  0x1008));
-    }, &msg);
+  rec_error = test_run_caught (
+    [&] () {
+      ada_thin_pointer_array (
+	value_from_pointer (pointer_type_to (bare), 0x1008));
+    },
+    &msg);
   EXPECT_LT (rec_error.reason, 0);
   EXPECT_EQ (msg, "Bad FALDOR array descriptor");
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* Arrays printed as aggregates: the first element carries its index
    when the array does not start at the first value of its index
@@ -1176,7 +1187,8 @@ namespace {
 class AdaArrayPrintTest : public AdaEncodedRecordTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     AdaEncodedRecordTest::SetUp ();
     out = membuf_stream_new ();
@@ -1191,7 +1203,11 @@ protected:
     boolean = arch_bool_type_new (arch, 8, 1, "boolean");
   }
 
-  void TearDown () override { stream_delete (out); }
+  void
+  TearDown () override
+  {
+    stream_delete (out);
+  }
 
   /* The text of the array over INDEX holding the integers ELEMENTS.  */
   std::string
@@ -1238,24 +1254,32 @@ TEST_F (AdaArrayPrintTest, LowBoundShownUnlessItIsTheFirstIndexValue)
     bool array_indexes;
     const char *want;
   } cases[] = {
-    { "integers from 1", range_type_new (nullptr, integer, 1, 3), three,
-      false, "(10, 20, 30)" },
-    { "integers from 3", range_type_new (nullptr, integer, 3, 5), three,
-      false, "(3 => 10, 20, 30)" },
-    { "integers from 0", range_type_new (nullptr, integer, 0, 2), three,
-      false, "(0 => 10, 20, 30)" },
+    { "integers from 1", range_type_new (nullptr, integer, 1, 3), three, false,
+      "(10, 20, 30)" },
+    { "integers from 3", range_type_new (nullptr, integer, 3, 5), three, false,
+      "(3 => 10, 20, 30)" },
+    { "integers from 0", range_type_new (nullptr, integer, 0, 2), three, false,
+      "(0 => 10, 20, 30)" },
     { "negative low bound", range_type_new (nullptr, integer, -2, 0), three,
       false, "(-2 => 10, 20, 30)" },
     { "the whole enumeration", color, three, false, "(10, 20, 30)" },
     { "enumeration from its first literal",
       range_type_new (nullptr, color, 0, 2), three, false, "(10, 20, 30)" },
     { "enumeration from a later literal",
-      range_type_new (nullptr, color, 1, 2), { 20, 30 }, false,
+      range_type_new (nullptr, color, 1, 2),
+      { 20, 30 },
+      false,
       "(green => 20, 30)" },
-    { "booleans from false", range_type_new (nullptr, boolean, 0, 1),
-      { 1, 2 }, false, "(1, 2)" },
-    { "booleans from true", range_type_new (nullptr, boolean, 1, 1), { 2 },
-      false, "(true => 2)" },
+    { "booleans from false",
+      range_type_new (nullptr, boolean, 0, 1),
+      { 1, 2 },
+      false,
+      "(1, 2)" },
+    { "booleans from true",
+      range_type_new (nullptr, boolean, 1, 1),
+      { 2 },
+      false,
+      "(true => 2)" },
     /* A run collapsed into one element still follows the bound.  */
     { "repeated elements", range_type_new (nullptr, integer, 3, 14), zeros,
       false, "(3 => 0 <repeats 12 times>)" },
@@ -1265,34 +1289,30 @@ TEST_F (AdaArrayPrintTest, LowBoundShownUnlessItIsTheFirstIndexValue)
     { "empty", range_type_new (nullptr, integer, 3, 2), {}, false, "()" },
   };
   for (const auto &c : cases)
-    EXPECT_EQ (print (c.index, c.elements, c.array_indexes), c.want)
-      << c.what;
+    EXPECT_EQ (print (c.index, c.elements, c.array_indexes), c.want) << c.what;
 }
 
 TEST_F (AdaArrayPrintTest, StringsAndPackedArrays)
 {
   /* A string shows no bound, whatever its first index.  */
-  struct type *text
-    = array_type_create (nullptr,
-			 arch_integer_type_new (arch, 8, 1, "character"),
-			 range_type_new (nullptr, integer, 3, 5));
+  struct type *text = array_type_create (
+    nullptr, arch_integer_type_new (arch, 8, 1, "character"),
+    range_type_new (nullptr, integer, 3, 5));
   struct value *v = value_zero_of_type (text, not_lval);
   memcpy (value_contents_raw_ptr (v), "abc", 3);
   EXPECT_EQ (print_value (v), "\"abc\"");
 
   /* Packed booleans indexed from 0: 1 0 1 1, least significant bit
      first.  */
-  struct type *bools
-    = array_type_create (nullptr, boolean,
-			 range_type_new (nullptr, integer, 0, 3));
+  struct type *bools = array_type_create (
+    nullptr, boolean, range_type_new (nullptr, integer, 0, 3));
   int bits = 1;
   struct type *packed = ada_packed_array_type_build (bools, &bits);
   v = value_zero_of_type (packed, not_lval);
   value_contents_raw_ptr (v)[0] = 0x0d;
   EXPECT_EQ (print_value (v), "(0 => true, false, true, true)");
-  struct type *from1
-    = array_type_create (nullptr, boolean,
-			 range_type_new (nullptr, integer, 1, 4));
+  struct type *from1 = array_type_create (
+    nullptr, boolean, range_type_new (nullptr, integer, 1, 4));
   bits = 1;
   v = value_zero_of_type (ada_packed_array_type_build (from1, &bits),
 			  not_lval);
@@ -1302,7 +1322,8 @@ TEST_F (AdaArrayPrintTest, StringsAndPackedArrays)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* Elements of a packed array in the program's memory: only the bytes
    that hold an element are read, and an index outside the bounds is
@@ -1317,9 +1338,8 @@ protected:
   {
     struct type *tribit = range_type_new (nullptr, integer, 0, 7);
     int bits = 3;
-    struct type *packed
-      = ada_packed_array_type_build (array_type_for_range (tribit, 1, count),
-				     &bits);
+    struct type *packed = ada_packed_array_type_build (
+      array_type_for_range (tribit, 1, count), &bits);
     return value_at_address_lazy (packed, 0x5000);
   }
 };
@@ -1358,8 +1378,9 @@ TEST_F (AdaPackedMemoryTest, OnlyTheBytesOfTheElementAreRead)
 
   /* The whole array is not readable: fetching it fails.  */
   std::string msg;
-  EXPECT_LT (test_run_caught ([&] () { value_contents_fetched (array); },
-			      &msg).reason, 0);
+  EXPECT_LT (
+    test_run_caught ([&] () { value_contents_fetched (array); }, &msg).reason,
+    0);
 }
 
 TEST_F (AdaPackedMemoryTest, IndexOutsideTheBoundsWarnsAndReads)
@@ -1380,9 +1401,11 @@ TEST_F (AdaPackedMemoryTest, IndexOutsideTheBoundsWarnsAndReads)
   EXPECT_EQ (value_to_long (ada_element_at (array, 10)), 0);
   std::string warnings = test_stderr_take ();
   EXPECT_NE (warnings.find ("packed array index 11 out of bounds"),
-	     std::string::npos) << warnings;
+	     std::string::npos)
+    << warnings;
   EXPECT_NE (warnings.find ("packed array index 0 out of bounds"),
-	     std::string::npos) << warnings;
+	     std::string::npos)
+    << warnings;
   /* At most two such warnings per expression.  */
   EXPECT_EQ (value_to_long (ada_element_at (array, 12)), 0);
   EXPECT_EQ (test_stderr_take (), "");
@@ -1396,8 +1419,8 @@ TEST_F (AdaPackedMemoryTest, IndexOutsideTheBoundsWarnsAndReads)
      end to read.  */
   struct value *copy = value_zero_of_type (value_type (array), not_lval);
   std::string msg;
-  EXPECT_LT (test_run_caught ([&] () { ada_element_at (copy, 12); },
-			      &msg).reason, 0);
+  EXPECT_LT (
+    test_run_caught ([&] () { ada_element_at (copy, 12); }, &msg).reason, 0);
   EXPECT_NE (msg.find ("not available"), std::string::npos) << msg;
   ada_limited_warnings_reset ();
   test_stderr_take ();

@@ -18,7 +18,8 @@ namespace
 class AdaVarobjTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_arch::get ();
@@ -29,9 +30,8 @@ protected:
     /* type Animal is tagged record Legs : Integer; end record;
        type Dog is new Animal with record Good : Integer; end record;  */
     animal = arch_composite_type (arch, "pck__animal", TYPE_CODE_STRUCT);
-    composite_type_append_field (animal, "_tag",
-				 pointer_type_to (builtin_type (arch)
-						    ->void_type));
+    composite_type_append_field (
+      animal, "_tag", pointer_type_to (builtin_type (arch)->void_type));
     composite_type_append_field (animal, "legs", integer);
     dog = arch_composite_type (arch, "pck__dog", TYPE_CODE_STRUCT);
     composite_type_append_field (dog, "_parent", animal);
@@ -46,7 +46,8 @@ protected:
     composite_type_append_field (shape, "kind___XVN", variants);
   }
 
-  std::vector<std::string> names (struct type *type, const std::string &name)
+  std::vector<std::string>
+  names (struct type *type, const std::string &name)
   {
     std::vector<std::string> out;
     int n = ops->number_of_children (nullptr, type);
@@ -72,8 +73,7 @@ TEST_F (AdaVarobjTest, RecordChildren)
     std::vector<std::string> children;
   } cases[] = {
     { "the tag is hidden", animal, { "legs" } },
-    { "the parent part is flattened", dog,
-      { "legs", "good" } },
+    { "the parent part is flattened", dog, { "legs", "good" } },
     { "the variant part is left out", shape, { "kind" } },
   };
   for (const auto &c : cases)
@@ -95,8 +95,7 @@ TEST_F (AdaVarobjTest, EncodingSuffixesAreDropped)
   struct type *rec = arch_composite_type (arch, "r", TYPE_CODE_STRUCT);
   composite_type_append_field (rec, "count___XDLU_1__10", integer);
   EXPECT_EQ (names (rec, "r"), std::vector<std::string> ({ "count" }));
-  EXPECT_EQ (ops->path_expr_of_child (nullptr, rec, "r", "r", 0),
-	     "(r).count");
+  EXPECT_EQ (ops->path_expr_of_child (nullptr, rec, "r", "r", 0), "(r).count");
 }
 
 TEST_F (AdaVarobjTest, PointersAndArrays)
@@ -108,14 +107,13 @@ TEST_F (AdaVarobjTest, PointersAndArrays)
   /* A pointer to a record gives the record's components.  */
   EXPECT_EQ (names (pointer_type_to (dog), "pet"),
 	     std::vector<std::string> ({ "legs", "good" }));
-  EXPECT_EQ (ops->number_of_children (nullptr, pointer_type_to (
-					       builtin_type (arch)->void_type)),
+  EXPECT_EQ (ops->number_of_children (
+	       nullptr, pointer_type_to (builtin_type (arch)->void_type)),
 	     0);
 
   struct type *range = range_type_new (nullptr, integer, 1, 3);
   struct type *array = array_type_create (nullptr, integer, range);
-  EXPECT_EQ (names (array, "a"),
-	     std::vector<std::string> ({ "1", "2", "3" }));
+  EXPECT_EQ (names (array, "a"), std::vector<std::string> ({ "1", "2", "3" }));
   EXPECT_EQ (ops->path_expr_of_child (nullptr, array, "a", "a", 2), "(a)(3)");
   EXPECT_EQ (ops->value_of_variable (nullptr, array, FORMAT_NATURAL), "[3]");
 
@@ -143,9 +141,9 @@ TEST_F (AdaVarobjTest, MutationTest)
     { "unmade child skipped", 1, { nullptr }, animal, 0 },
   };
   for (const auto &c : cases)
-    EXPECT_EQ (ops->value_has_mutated ("obj", c.known, c.made, nullptr,
-				       c.type),
-	       c.mutated)
+    EXPECT_EQ (
+      ops->value_has_mutated ("obj", c.known, c.made, nullptr, c.type),
+      c.mutated)
       << c.what;
 }
 

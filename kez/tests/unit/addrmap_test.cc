@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-
-namespace {
+namespace
+{
 
 class AddrmapTest : public ::testing::Test
 {
@@ -22,17 +22,27 @@ protected:
   struct obstack ob;
   char a, b;
 
-  void SetUp () override { obstack_init (&ob); }
-  void TearDown () override { obstack_free (&ob, nullptr); }
+  void
+  SetUp () override
+  {
+    obstack_init (&ob);
+  }
+  void
+  TearDown () override
+  {
+    obstack_free (&ob, nullptr);
+  }
 
-  static int collect (void *data, CORE_ADDR addr, void *obj)
+  static int
+  collect (void *data, CORE_ADDR addr, void *obj)
   {
     auto *v = (std::vector<std::pair<CORE_ADDR, void *>> *) data;
     v->emplace_back (addr, obj);
     return 0;
   }
 
-  std::vector<std::pair<CORE_ADDR, void *>> transitions (struct addrmap *m)
+  std::vector<std::pair<CORE_ADDR, void *>>
+  transitions (struct addrmap *m)
   {
     std::vector<std::pair<CORE_ADDR, void *>> v;
     addrmap_for_each_transition (m, collect, &v);
@@ -48,14 +58,22 @@ TEST_F (AddrmapTest, LaterRangesOnlyFillWhatIsStillEmpty)
   struct addrmap *f = addrmap_create_fixed (m, &ob);
 
   std::vector<std::pair<CORE_ADDR, void *>> expected = {
-    { 0, nullptr }, { 0x100, &a }, { 0x200, &b }, { 0x280, nullptr },
+    { 0, nullptr },
+    { 0x100, &a },
+    { 0x200, &b },
+    { 0x280, nullptr },
   };
   EXPECT_EQ (transitions (f), expected);
 
-  struct { CORE_ADDR addr; void *obj; } cases[] = {
-    { 0, nullptr }, { 0xff, nullptr }, { 0x100, &a }, { 0x1ff, &a },
-    { 0x200, &b }, { 0x27f, &b }, { 0x280, nullptr },
-    { (CORE_ADDR) -1, nullptr },
+  struct
+  {
+    CORE_ADDR addr;
+    void *obj;
+  } cases[] = {
+    { 0, nullptr },	{ 0xff, nullptr },
+    { 0x100, &a },	{ 0x1ff, &a },
+    { 0x200, &b },	{ 0x27f, &b },
+    { 0x280, nullptr }, { (CORE_ADDR) -1, nullptr },
   };
   for (const auto &c : cases)
     EXPECT_EQ (addrmap_find (f, c.addr), c.obj) << std::hex << c.addr;
@@ -74,7 +92,9 @@ TEST_F (AddrmapTest, SameRangeTwiceAddsNothingAndTopRangeHasNoEnd)
 
   addrmap_map_range (m, (CORE_ADDR) -16, (CORE_ADDR) -1, &b);
   std::vector<std::pair<CORE_ADDR, void *>> expected = {
-    { 0x10, &a }, { 0x30, nullptr }, { (CORE_ADDR) -16, &b },
+    { 0x10, &a },
+    { 0x30, nullptr },
+    { (CORE_ADDR) -16, &b },
   };
   EXPECT_EQ (transitions (m), expected);
   struct addrmap *f = addrmap_create_fixed (m, &ob);
@@ -100,7 +120,9 @@ TEST_F (AddrmapTest, RelocationMovesEveryTransition)
   struct addrmap *f = addrmap_create_fixed (m, &ob);
   addrmap_relocate (f, 0x1000);
   std::vector<std::pair<CORE_ADDR, void *>> expected = {
-    { 0x1000, nullptr }, { 0x1100, &a }, { 0x1200, nullptr },
+    { 0x1000, nullptr },
+    { 0x1100, &a },
+    { 0x1200, nullptr },
   };
   EXPECT_EQ (transitions (f), expected);
   EXPECT_EQ (addrmap_find (f, 0x1150), &a);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<int>
 bytes_of (struct agent_expr *x)
@@ -47,8 +48,7 @@ TEST (AgentExprTest, ConstantsPickTheSmallestSignedWidth)
     { -129, { 0x23, 0xff, 0x7f, 0x16, 16 } },
     { 32767, { 0x23, 0x7f, 0xff } },
     { 65536, { 0x24, 0x00, 0x01, 0x00, 0x00 } },
-    { (LONGEST) 1 << 31,
-      { 0x25, 0, 0, 0, 0, 0x80, 0, 0, 0 } },
+    { (LONGEST) 1 << 31, { 0x25, 0, 0, 0, 0, 0x80, 0, 0, 0 } },
     { -((LONGEST) 1 << 31), { 0x24, 0x80, 0, 0, 0, 0x16, 32 } },
     { INT64_MIN, { 0x25, 0x80, 0, 0, 0, 0, 0, 0, 0 } },
   };
@@ -125,21 +125,28 @@ TEST (AgentExprTest, AnalysisFindsEachFlaw)
     { "sound", { 0x22, 1, 0x22, 2, 0x02, 0x27 }, agent_flaw_none, 1 },
     { "opcode 0", { 0x22, 1, 0x00 }, agent_flaw_bad_instruction, 0 },
     { "opcode 53", { 0x35 }, agent_flaw_bad_instruction, 0 },
-    { "short operand", { 0x24, 1, 2 }, agent_flaw_incomplete_instruction,
-      0 },
+    { "short operand", { 0x24, 1, 2 }, agent_flaw_incomplete_instruction, 0 },
     { "jump past the end", { 0x21, 0, 9 }, agent_flaw_bad_jump, 0 },
     { "jump into an instruction",
-      { 0x22, 1, 0x20, 0, 6, 0x22, 5, 0x27 }, agent_flaw_bad_jump, 0 },
+      { 0x22, 1, 0x20, 0, 6, 0x22, 5, 0x27 },
+      agent_flaw_bad_jump,
+      0 },
     { "backward jump at another height",
-      { 0x22, 1, 0x21, 0, 0 }, agent_flaw_height_mismatch, 0 },
+      { 0x22, 1, 0x21, 0, 0 },
+      agent_flaw_height_mismatch,
+      0 },
     { "forward join at two heights",
       { 0x22, 1, 0x20, 0, 8, 0x22, 5, 0x29, 0x22, 3, 0x27 },
-      agent_flaw_none, 1 },
+      agent_flaw_none,
+      1 },
     { "join with an extra value",
       { 0x22, 1, 0x20, 0, 7, 0x22, 5, 0x22, 3, 0x27 },
-      agent_flaw_height_mismatch, 0 },
+      agent_flaw_height_mismatch,
+      0 },
     { "code after goto that nothing reaches",
-      { 0x21, 0, 4, 0x29, 0x27 }, agent_flaw_hole, 0 },
+      { 0x21, 0, 4, 0x29, 0x27 },
+      agent_flaw_hole,
+      0 },
   };
   for (const flaw_case &c : cases)
     {
@@ -187,13 +194,12 @@ TEST (AgentExprTest, ListingShowsOperandsPrintfAndDamage)
   ax_emit_op (x, 0x40);
   ax_emit_op (x, aop_const32);
   ax_emit_op (x, 1);
-  EXPECT_EQ (listing_of (x),
-	     "Reg mask: 00\n"
-	     "  0  const8 255\n"
-	     "  2  ext 8\n"
-	     "  4  printf \"x=%d\n\", 2 args\n"
-	     " 14  <bad opcode 40>\n"
-	     " 15  <incomplete opcode const32>\n");
+  EXPECT_EQ (listing_of (x), "Reg mask: 00\n"
+			     "  0  const8 255\n"
+			     "  2  ext 8\n"
+			     "  4  printf \"x=%d\n\", 2 args\n"
+			     " 14  <bad opcode 40>\n"
+			     " 15  <incomplete opcode const32>\n");
   agent_expr_free (x);
 }
 

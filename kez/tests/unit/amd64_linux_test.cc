@@ -35,7 +35,6 @@
 #include <sys/user.h>
 #include <vector>
 
-
 using namespace x86_fixture;
 
 namespace
@@ -45,8 +44,8 @@ const char *
 class_name (enum amd64_reg_class c)
 {
   static const char *const names[] = {
-    "INTEGER", "SSE", "SSEUP", "X87", "X87UP", "COMPLEX_X87", "NO_CLASS",
-    "MEMORY",
+    "INTEGER", "SSE",	      "SSEUP",	  "X87",
+    "X87UP",   "COMPLEX_X87", "NO_CLASS", "MEMORY",
   };
   return names[c];
 }
@@ -54,7 +53,8 @@ class_name (enum amd64_reg_class c)
 class Amd64LinuxTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
@@ -64,8 +64,9 @@ protected:
 
   /* A structure whose fields sit on their natural boundaries (or on
      ALIGN when it is given), padded to the largest alignment.  */
-  struct type *record (std::vector<struct type *> fields, int align = 0,
-		       enum type_code code = TYPE_CODE_STRUCT)
+  struct type *
+  record (std::vector<struct type *> fields, int align = 0,
+	  enum type_code code = TYPE_CODE_STRUCT)
   {
     struct type *t = arch_composite_type (arch, nullptr, code);
     int max_align = 1;
@@ -77,11 +78,12 @@ protected:
 	composite_type_append_field_aligned (t, "f", f, a);
 	/* The first field is not moved by the helper.  */
       }
-    TYPE_LENGTH (t) = (TYPE_LENGTH (t) + max_align - 1) / max_align
-		      * max_align;
+    TYPE_LENGTH (t)
+      = (TYPE_LENGTH (t) + max_align - 1) / max_align * max_align;
     return t;
   }
-  static int natural_align (struct type *t)
+  static int
+  natural_align (struct type *t)
   {
     t = check_typedef (t);
     if (TYPE_CODE (t) == TYPE_CODE_STRUCT || TYPE_CODE (t) == TYPE_CODE_UNION)
@@ -98,11 +100,13 @@ protected:
     int len = TYPE_LENGTH (t);
     return len >= 16 ? 16 : (len == 0 ? 1 : len);
   }
-  struct type *array (struct type *elt, int n)
+  struct type *
+  array (struct type *elt, int n)
   {
     return array_type_for_range (elt, 0, n - 1);
   }
-  std::string classes (struct type *t)
+  std::string
+  classes (struct type *t)
   {
     enum amd64_reg_class c[2];
     amd64_sysv_classify (t, c);
@@ -143,8 +147,8 @@ TEST_F (Amd64LinuxTest, ClassificationOfHandMadeTypes)
   struct type *cld = arch_complex_type_new (arch, "complex long double", ld);
   struct type *v4sf = vector_type_new (bt->float_type, 4);
   struct type *v2si = vector_type_new (bt->int_type, 2);
-  struct type *f128 = arch_float_type (arch, 128, "_Float128",
-				       floatformats_ieee_quad);
+  struct type *f128
+    = arch_float_type (arch, 128, "_Float128", floatformats_ieee_quad);
 
   struct type *bitfields = record ({ bt->int_type, bt->double_type });
   TYPE_FIELD (bitfields, 0).bitsize = 3;
@@ -198,17 +202,17 @@ TEST_F (Amd64LinuxTest, ClassificationOfHandMadeTypes)
     { "union {long double; int}",
       record ({ ld, bt->int_type }, 0, TYPE_CODE_UNION), "MEMORY,MEMORY" },
     { "{{float,float},double}",
-      record ({ record ({ bt->float_type, bt->float_type }),
-		bt->double_type }),
+      record (
+	{ record ({ bt->float_type, bt->float_type }), bt->double_type }),
       "SSE,SSE" },
     { "{int a:3; double}", bitfields, "INTEGER,SSE" },
     { "packed {char,int}", packed, "MEMORY,MEMORY" },
     { "{}", empty, "NO_CLASS,NO_CLASS" },
     /* The parts of a complex float at offset 4 lie in both eightbytes.  */
-    { "{float, complex float}",
-      record ({ bt->float_type, bt->complex_type }), "SSE,SSE" },
-    { "{char, complex float}",
-      record ({ bt->char_type, bt->complex_type }), "INTEGER,SSE" },
+    { "{float, complex float}", record ({ bt->float_type, bt->complex_type }),
+      "SSE,SSE" },
+    { "{char, complex float}", record ({ bt->char_type, bt->complex_type }),
+      "INTEGER,SSE" },
     { "{complex float, complex float}",
       record ({ bt->complex_type, bt->complex_type }), "SSE,SSE" },
     /* A second eightbyte of padding only has no class.  */
@@ -239,9 +243,8 @@ TEST_F (Amd64LinuxTest, WideCharactersAreReadInTheTargetsOrder)
     {
       const char *name = current_target_wide_charset (r.arch);
       EXPECT_STREQ (name, r.charset);
-      struct wchar_iterator *iter
-	= new_wchar_iterator ((const kez_byte *) r.bytes.data (),
-			      r.bytes.size (), name, r.width);
+      struct wchar_iterator *iter = new_wchar_iterator (
+	(const kez_byte *) r.bytes.data (), r.bytes.size (), name, r.width);
       std::string text;
       enum wchar_iterate_result result;
       kez_wchar_t *chars;
@@ -265,7 +268,8 @@ TEST_F (Amd64LinuxTest, WideCharactersAreReadInTheTargetsOrder)
 class Amd64LinuxCallTest : public Amd64LinuxTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     Amd64LinuxTest::SetUp ();
     test_target::push ();
@@ -282,31 +286,36 @@ protected:
     for (CORE_ADDR a = 0xf000; a < 0x10000; a++)
       test_target::get ().memory[a] = 0;
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     invalidate_regcaches_for_ptid (thread);
     test_target::pop ();
   }
 
-  uint64_t raw (int regnum)
+  uint64_t
+  raw (int regnum)
   {
     ULONGEST value = 0;
     regcache_raw_read_unsigned (cache, regnum, &value);
     return value;
   }
-  uint64_t xmm (int n, int half = 0)
+  uint64_t
+  xmm (int n, int half = 0)
   {
     kez_byte buf[16];
     regcache_raw_read (cache, AMD64_XMM0_REGNUM + n, buf);
     return bytes_to_unsigned (buf + 8 * half, 8, BFD_ENDIAN_LITTLE);
   }
-  uint64_t memory (CORE_ADDR addr, int len = 8)
+  uint64_t
+  memory (CORE_ADDR addr, int len = 8)
   {
     kez_byte buf[8];
     EXPECT_EQ (target_memory_read (addr, buf, len), 0);
     return bytes_to_unsigned (buf, len, BFD_ENDIAN_LITTLE);
   }
-  struct value *integer (uint64_t v, struct type *type = nullptr)
+  struct value *
+  integer (uint64_t v, struct type *type = nullptr)
   {
     if (type == nullptr)
       type = bt->int_type;
@@ -315,19 +324,22 @@ protected:
 		       BFD_ENDIAN_LITTLE, v);
     return value;
   }
-  struct value *dbl (double d)
+  struct value *
+  dbl (double d)
   {
     struct value *value = value_new (bt->double_type);
     memcpy (value_contents_raw_ptr (value), &d, 8);
     return value;
   }
-  static uint64_t bits (double d)
+  static uint64_t
+  bits (double d)
   {
     uint64_t b;
     memcpy (&b, &d, 8);
     return b;
   }
-  struct value *with_bytes (struct type *type, kez_byte first)
+  struct value *
+  with_bytes (struct type *type, kez_byte first)
   {
     struct value *value = value_new (type);
     for (unsigned i = 0; i < TYPE_LENGTH (type); i++)
@@ -341,14 +353,14 @@ protected:
 
 TEST_F (Amd64LinuxCallTest, IntegerAndSseArgumentsFillTheirRegisters)
 {
-  struct value *args[] = { integer (1), dbl (1.5), integer (2),
-			   integer (3), dbl (2.5), integer (4), integer (5),
-			   integer (6), integer (7), integer (8) };
+  struct value *args[]
+    = { integer (1), dbl (1.5),	  integer (2), integer (3), dbl (2.5),
+	integer (4), integer (5), integer (6), integer (7), integer (8) };
   CORE_ADDR ret = amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000,
 					      10, args, 0x10000, 0, 0);
-  static const int regs[] = { AMD64_RDI_REGNUM, AMD64_RSI_REGNUM,
-			      AMD64_RDX_REGNUM, AMD64_RCX_REGNUM,
-			      AMD64_R8_REGNUM, AMD64_R9_REGNUM };
+  static const int regs[]
+    = { AMD64_RDI_REGNUM, AMD64_RSI_REGNUM, AMD64_RDX_REGNUM,
+	AMD64_RCX_REGNUM, AMD64_R8_REGNUM,  AMD64_R9_REGNUM };
   for (int i = 0; i < 6; i++)
     EXPECT_EQ (raw (regs[i]), (uint64_t) i + 1) << i;
   EXPECT_EQ (xmm (0), bits (1.5));
@@ -378,8 +390,8 @@ TEST_F (Amd64LinuxCallTest, AggregatesAndHiddenReturnPointer)
   struct value *mixed = with_bytes (long_double, 0x10);
   struct value *large = with_bytes (big, 0x40);
   struct value *args[] = { pair, mixed, large, integer (9) };
-  amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000, 4, args,
-			      0x10000, 1, 0x5000);
+  amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000, 4, args, 0x10000,
+			      1, 0x5000);
 
   EXPECT_EQ (raw (AMD64_RDI_REGNUM), 0x5000u);
   EXPECT_EQ (xmm (0), bits (1.5));
@@ -399,8 +411,8 @@ TEST_F (Amd64LinuxCallTest, AggregatesAndHiddenReturnPointer)
 TEST_F (Amd64LinuxCallTest, LongDoubleArgumentsGoToAlignedStackSlots)
 {
   struct value *args[] = { integer (1), with_bytes (bt->long_double_type, 1) };
-  amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000, 2, args,
-			      0x10008, 0, 0);
+  amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000, 2, args, 0x10008,
+			      0, 0);
   CORE_ADDR rsp = raw (AMD64_RSP_REGNUM);
   EXPECT_EQ ((rsp + 8) % 16, 0u);
   EXPECT_EQ (memory (rsp + 8), 0x0807060504030201u);
@@ -409,12 +421,11 @@ TEST_F (Amd64LinuxCallTest, LongDoubleArgumentsGoToAlignedStackSlots)
 
 TEST_F (Amd64LinuxCallTest, PaddingEightbytesTakeNoRegister)
 {
-  struct value *args[] = { with_bytes (record ({ bt->int_type }, 16), 1),
-			   dbl (2.5), integer (7),
-			   with_bytes (record ({ bt->double_type }, 16), 0x20),
-			   dbl (4.5) };
-  amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000, 5, args,
-			      0x10000, 0, 0);
+  struct value *args[]
+    = { with_bytes (record ({ bt->int_type }, 16), 1), dbl (2.5), integer (7),
+	with_bytes (record ({ bt->double_type }, 16), 0x20), dbl (4.5) };
+  amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000, 5, args, 0x10000,
+			      0, 0);
   EXPECT_EQ (raw (AMD64_RDI_REGNUM), 0x0807060504030201u);
   EXPECT_EQ (raw (AMD64_RSI_REGNUM), 7u);
   EXPECT_EQ (xmm (0), bits (2.5));
@@ -445,8 +456,8 @@ TEST_F (Amd64LinuxCallTest, StackArgumentsSitOnTheirTypesAlignment)
 	args.push_back (dbl (i));
       args.push_back (with_bytes (c.type, 0x30));
       amd64_sysv_push_dummy_call (arch, nullptr, cache, 0x401000,
-				  (int) args.size (), args.data (), 0x10000,
-				  0, 0);
+				  (int) args.size (), args.data (), 0x10000, 0,
+				  0);
       CORE_ADDR rsp = raw (AMD64_RSP_REGNUM);
       EXPECT_EQ ((rsp + 8) % 16, 0u);
       EXPECT_EQ (memory (rsp + 8), 7u) << TYPE_LENGTH (c.type);
@@ -461,9 +472,8 @@ TEST_F (Amd64LinuxCallTest, ForcedX87ResultsAreOnTheX87Stack)
      st0 (st0 and st1 for a complex long double) must also be what the
      status and tag words say the stack holds, or the caller's pops read
      an empty register.  */
-  struct type *cld
-    = arch_complex_type_new (arch, "complex long double",
-			     bt->long_double_type);
+  struct type *cld = arch_complex_type_new (arch, "complex long double",
+					    bt->long_double_type);
   struct
   {
     struct type *type;
@@ -483,9 +493,9 @@ TEST_F (Amd64LinuxCallTest, ForcedX87ResultsAreOnTheX87Stack)
       kez_byte value[32];
       for (int i = 0; i < 32; i++)
 	value[i] = (kez_byte) (0x50 + i);
-      EXPECT_EQ (amd64_sysv_return_value (arch, nullptr, c.type, cache,
-					  nullptr, value),
-		 RETURN_VALUE_REGISTER_CONVENTION);
+      EXPECT_EQ (
+	amd64_sysv_return_value (arch, nullptr, c.type, cache, nullptr, value),
+	RETURN_VALUE_REGISTER_CONVENTION);
       kez_byte st[10];
       regcache_raw_read (cache, AMD64_ST0_REGNUM, st);
       EXPECT_EQ (memcmp (st, value, 10), 0);
@@ -518,9 +528,9 @@ TEST_F (Amd64LinuxCallTest, ReturnValuesByClass)
 
   kez_byte buf[32];
   struct type *two_doubles = record ({ bt->double_type, bt->double_type });
-  EXPECT_EQ (amd64_sysv_return_value (arch, nullptr, two_doubles, cache, buf,
-				      nullptr),
-	     RETURN_VALUE_REGISTER_CONVENTION);
+  EXPECT_EQ (
+    amd64_sysv_return_value (arch, nullptr, two_doubles, cache, buf, nullptr),
+    RETURN_VALUE_REGISTER_CONVENTION);
   EXPECT_EQ (memcmp (buf, &a, 8), 0);
   EXPECT_EQ (memcmp (buf + 8, &b, 8), 0);
 
@@ -539,8 +549,7 @@ TEST_F (Amd64LinuxCallTest, ReturnValuesByClass)
 
   /* 24 bytes: in memory at the address in rax.  */
   struct type *big = record ({ bt->long_type, bt->long_type, bt->long_type });
-  EXPECT_EQ (amd64_sysv_return_value (arch, nullptr, big, cache, buf,
-				      nullptr),
+  EXPECT_EQ (amd64_sysv_return_value (arch, nullptr, big, cache, buf, nullptr),
 	     RETURN_VALUE_ABI_RETURNS_ADDRESS);
   EXPECT_EQ (buf[0], 0x00);
   EXPECT_EQ (buf[23], 0x17);
@@ -559,15 +568,14 @@ TEST_F (Amd64LinuxCallTest, ReturnValuesByClass)
   const kez_byte out[4] = { 4, 3, 2, 1 };
   amd64_sysv_return_value (arch, nullptr, bt->int_type, cache, nullptr, out);
   EXPECT_EQ (raw (AMD64_RAX_REGNUM) & 0xffffffff, 0x01020304u);
-  amd64_sysv_return_value (arch, nullptr, bt->float_type, cache, nullptr,
-			   out);
+  amd64_sysv_return_value (arch, nullptr, bt->float_type, cache, nullptr, out);
   EXPECT_EQ (xmm (0) & 0xffffffff, 0x01020304u);
 }
 
 TEST_F (Amd64LinuxCallTest, SignalTrampolineCode)
 {
-  static const kez_byte code[] = { 0x90, 0x48, 0xc7, 0xc0, 0x0f, 0x00, 0x00,
-				   0x00, 0x0f, 0x05, 0x90 };
+  static const kez_byte code[]
+    = { 0x90, 0x48, 0xc7, 0xc0, 0x0f, 0x00, 0x00, 0x00, 0x0f, 0x05, 0x90 };
   for (unsigned i = 0; i < sizeof code; i++)
     test_target::get ().memory[0xf800 + i] = code[i];
   EXPECT_EQ (amd64_linux_sigtramp_start (0xf801), 0xf801u);
@@ -582,8 +590,8 @@ TEST_F (Amd64LinuxCallTest, SignalTrampolineCode)
 TEST_F (Amd64LinuxTest, PrologueEndsAgreeWithCallFrameInformation)
 {
   test_target::push ();
-  for (const char *fixture : { "insns-amd64-O0", "insns-amd64-O2",
-			       "insns-amd64-pie" })
+  for (const char *fixture :
+       { "insns-amd64-O0", "insns-amd64-O2", "insns-amd64-pie" })
     {
       test_target::get ().memory.clear ();
       ASSERT_TRUE (place_image (fixture)) << fixture;
@@ -621,17 +629,20 @@ TEST_F (Amd64LinuxTest, PrologueEndsAgreeWithCallFrameInformation)
 class Amd64LinuxFrameTest : public Amd64LinuxTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     Amd64LinuxTest::SetUp ();
     bfd_init ();
     test_target::spaces_setup ();
     test_target::push ();
     std::string message;
-    test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
-					 0, nullptr, 0);
-    }, &message);
+    test_run_caught (
+      [&] () {
+	objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
+					   0, nullptr, 0);
+      },
+      &message);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
     ASSERT_TRUE (place_image (objfile->obfd));
@@ -640,7 +651,8 @@ protected:
     inferior_ptid = thread;
     reinit_frame_cache ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (objfile != nullptr)
       free_objfile (objfile);
@@ -652,16 +664,22 @@ protected:
   }
 
   /* The program the frames are in.  */
-  virtual const char *fixture () { return "insns-amd64-nocfi"; }
+  virtual const char *
+  fixture ()
+  {
+    return "insns-amd64-nocfi";
+  }
 
-  CORE_ADDR sym (const char *name)
+  CORE_ADDR
+  sym (const char *name)
   {
     struct bound_minimal_symbol m = minsym_lookup_name (name);
     EXPECT_NE (m.minsym, nullptr) << name;
     return m.minsym != nullptr ? bound_minsym_address (m) : 0;
   }
   /* The first ret of the function NAME, by objdump's listing.  */
-  CORE_ADDR ret_of (const char *name)
+  CORE_ADDR
+  ret_of (const char *name)
   {
     CORE_ADDR start = sym (name);
     for (const listed_insn &insn : listing (fixture ()))
@@ -670,7 +688,8 @@ protected:
     ADD_FAILURE () << "no ret in " << name;
     return 0;
   }
-  void put (CORE_ADDR addr, uint64_t v)
+  void
+  put (CORE_ADDR addr, uint64_t v)
   {
     kez_byte buf[8];
     unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, v);
@@ -680,21 +699,21 @@ protected:
   /* Stopped on the ret at PC with the return address R on the stack:
      the frame gives R and the stack above it to its caller, whichever
      unwinder took it.  */
-  void expect_return_to (struct stack_frame *frame, CORE_ADDR r)
+  void
+  expect_return_to (struct stack_frame *frame, CORE_ADDR r)
   {
     EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_NONE);
     EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM), r);
-    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
-	       stack + 8);
-    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBP_REGNUM),
-	       0x7ff300u);
+    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM), stack + 8);
+    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBP_REGNUM), 0x7ff300u);
     struct stack_frame *caller = get_prev_frame_always (frame);
     ASSERT_NE (caller, nullptr);
     EXPECT_EQ (get_frame_pc (caller), r);
   }
   /* The innermost frame at PC with RSP and RBP; every other general
      register holds 0x5100 plus its number.  */
-  struct stack_frame *frame_at (CORE_ADDR pc, CORE_ADDR rsp, CORE_ADDR rbp)
+  struct stack_frame *
+  frame_at (CORE_ADDR pc, CORE_ADDR rsp, CORE_ADDR rbp)
   {
     reinit_frame_cache ();
     invalidate_regcaches_for_ptid (thread);
@@ -774,7 +793,11 @@ TEST_F (Amd64LinuxFrameTest, RetWithoutCallFrameInformation)
 class Amd64LinuxCfiFrameTest : public Amd64LinuxFrameTest
 {
 protected:
-  const char *fixture () override { return "insns-amd64-O0"; }
+  const char *
+  fixture () override
+  {
+    return "insns-amd64-O0";
+  }
 };
 
 TEST_F (Amd64LinuxCfiFrameTest, RetWithCallFrameInformation)
@@ -814,20 +837,20 @@ TEST_F (Amd64LinuxFrameTest, SignalTrampolineFrameUsesTheSavedContext)
      address pointing at it, and the ucontext above.  */
   const CORE_ADDR tramp = 0x200000;
   test_target::fill (tramp, 16);
-  static const kez_byte code[] = { 0x48, 0xc7, 0xc0, 0x0f, 0x00, 0x00, 0x00,
-				   0x0f, 0x05 };
+  static const kez_byte code[]
+    = { 0x48, 0xc7, 0xc0, 0x0f, 0x00, 0x00, 0x00, 0x0f, 0x05 };
   for (unsigned i = 0; i < sizeof code; i++)
     test_target::get ().memory[tramp + i] = code[i];
 
   CORE_ADDR uc = stack;
   CORE_ADDR mc = uc + 40;
   CORE_ADDR interrupted = sym ("choose") + 8;
-  put (mc + 16 * 8, interrupted);	/* rip */
-  put (mc + 15 * 8, stack + 0x200);	/* rsp */
-  put (mc + 10 * 8, stack + 0x240);	/* rbp */
-  put (mc + 11 * 8, 0xb0b0);		/* rbx */
-  put (mc + 13 * 8, 0xa0a0);		/* rax */
-  put (mc + 0 * 8, 0x8888);		/* r8 */
+  put (mc + 16 * 8, interrupted);   /* rip */
+  put (mc + 15 * 8, stack + 0x200); /* rsp */
+  put (mc + 10 * 8, stack + 0x240); /* rbp */
+  put (mc + 11 * 8, 0xb0b0);	    /* rbx */
+  put (mc + 13 * 8, 0xa0a0);	    /* rax */
+  put (mc + 0 * 8, 0x8888);	    /* r8 */
 
   for (CORE_ADDR pc : { tramp, tramp + 7 })
     {
@@ -900,11 +923,10 @@ TEST_F (Amd64LinuxTest, CoreRegisterNotesHoldTheSystemsRegisterRecord)
      take (orig_rax, fs_base, gs_base) included.  */
   std::vector<kez_byte> note (size, 0);
   for (size_t at = 0; at < size; at += 8)
-    unsigned_to_bytes (note.data () + at, 8, BFD_ENDIAN_LITTLE,
-		       0x100 + at);
+    unsigned_to_bytes (note.data () + at, 8, BFD_ENDIAN_LITTLE, 0x100 + at);
   const struct ptid core_thread = { 73, 73, 0 };
-  struct regcache *cache = regcache_for_thread_arch_aspace (core_thread, arch,
-							    nullptr);
+  struct regcache *cache
+    = regcache_for_thread_arch_aspace (core_thread, arch, nullptr);
   regset->supply_regset (regset, cache, -1, note.data (), note.size ());
   for (const auto &m : members)
     {
@@ -916,14 +938,14 @@ TEST_F (Amd64LinuxTest, CoreRegisterNotesHoldTheSystemsRegisterRecord)
   std::vector<kez_byte> out (size, 0);
   regset->collect_regset (regset, cache, AMD64_R12_REGNUM, out.data (),
 			  out.size ());
-  EXPECT_EQ (bytes_to_unsigned (out.data ()
-				+ offsetof (struct user_regs_struct, r12),
-				8, BFD_ENDIAN_LITTLE),
-	     0x100 + offsetof (struct user_regs_struct, r12));
-  EXPECT_EQ (bytes_to_unsigned (out.data ()
-				+ offsetof (struct user_regs_struct, r13),
-				8, BFD_ENDIAN_LITTLE),
-	     0u);
+  EXPECT_EQ (
+    bytes_to_unsigned (out.data () + offsetof (struct user_regs_struct, r12),
+		       8, BFD_ENDIAN_LITTLE),
+    0x100 + offsetof (struct user_regs_struct, r12));
+  EXPECT_EQ (
+    bytes_to_unsigned (out.data () + offsetof (struct user_regs_struct, r13),
+		       8, BFD_ENDIAN_LITTLE),
+    0u);
   invalidate_regcaches_for_ptid (core_thread);
 }
 

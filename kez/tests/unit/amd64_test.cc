@@ -48,8 +48,8 @@ amd64_arch (const struct target_desc *desc = nullptr)
 const struct target_desc *
 avx_desc (void)
 {
-  static const struct target_desc *desc = x86_desc_create (1,
-							   X86_FEATURES_AVX);
+  static const struct target_desc *desc
+    = x86_desc_create (1, X86_FEATURES_AVX);
   return desc;
 }
 
@@ -73,7 +73,8 @@ file_text (const char *path)
 class Amd64Test : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     plain = amd64_arch ();
@@ -90,8 +91,7 @@ TEST_F (Amd64Test, BuiltInDescriptionGivesThe64BitLayout)
 {
   struct i386_tdep *tdep = i386_tdep_of (plain);
   EXPECT_EQ (tdep->description, x86_desc_amd64);
-  EXPECT_STREQ (kezarch_bfd_arch_info (plain)->printable_name,
-		"i386:x86-64");
+  EXPECT_STREQ (kezarch_bfd_arch_info (plain)->printable_name, "i386:x86-64");
   EXPECT_EQ (kezarch_num_regs (plain), 151);
   EXPECT_EQ (kezarch_num_pseudo_regs (plain), 52);
   EXPECT_EQ (tdep->st0_regnum, 24);
@@ -117,19 +117,38 @@ TEST_F (Amd64Test, BuiltInDescriptionGivesThe64BitLayout)
     unsigned length;
   };
   const row rows[] = {
-    { 0, "rax", 8 },	{ 1, "rbx", 8 },	{ 7, "rsp", 8 },
-    { 15, "r15", 8 },	{ 16, "rip", 8 },	{ 17, "eflags", 4 },
-    { 23, "gs", 4 },	{ 24, "st0", 10 },	{ 32, "fctrl", 4 },
-    { 39, "fop", 4 },	{ 40, "xmm0", 16 },	{ 55, "xmm15", 16 },
+    { 0, "rax", 8 },
+    { 1, "rbx", 8 },
+    { 7, "rsp", 8 },
+    { 15, "r15", 8 },
+    { 16, "rip", 8 },
+    { 17, "eflags", 4 },
+    { 23, "gs", 4 },
+    { 24, "st0", 10 },
+    { 32, "fctrl", 4 },
+    { 39, "fop", 4 },
+    { 40, "xmm0", 16 },
+    { 55, "xmm15", 16 },
     { 56, "mxcsr", 4 },
     /* Numbers of features the description lacks have no name.  */
-    { 57, "", 0 },	{ 150, "", 0 },
-    { 151, "al", 1 },	{ 152, "bl", 1 },	{ 155, "sil", 1 },
-    { 158, "spl", 1 },	{ 166, "r15l", 1 },	{ 167, "ah", 1 },
-    { 170, "dh", 1 },	{ 171, "ax", 2 },	{ 177, "bp", 2 },
+    { 57, "", 0 },
+    { 150, "", 0 },
+    { 151, "al", 1 },
+    { 152, "bl", 1 },
+    { 155, "sil", 1 },
+    { 158, "spl", 1 },
+    { 166, "r15l", 1 },
+    { 167, "ah", 1 },
+    { 170, "dh", 1 },
+    { 171, "ax", 2 },
+    { 177, "bp", 2 },
     /* The low 16 bits of rsp have no name.  */
-    { 178, "", 2 },	{ 179, "r8w", 2 },	{ 186, "r15w", 2 },
-    { 187, "eax", 4 },	{ 194, "esp", 4 },	{ 202, "r15d", 4 },
+    { 178, "", 2 },
+    { 179, "r8w", 2 },
+    { 186, "r15w", 2 },
+    { 187, "eax", 4 },
+    { 194, "esp", 4 },
+    { 202, "r15d", 4 },
   };
   for (const row &r : rows)
     {
@@ -199,16 +218,16 @@ TEST_F (Amd64Test, RicherDescriptionsAddVectorAndBoundRegisters)
     unsigned length;
   };
   const row rows[] = {
-    { avx, 57, "", 16 },	/* ymm0h, seen through ymm0 */
-    { avx, 203, "ymm0", 32 },	{ avx, 218, "ymm15", 32 },
-    { full, 73, "bnd0raw", 16 },	{ full, 77, "bndcfgu", 8 },
-    { full, 78, "bndstatus", 8 },	{ full, 79, "xmm16", 16 },
-    { full, 94, "xmm31", 16 },	{ full, 95, "", 16 },
-    { full, 111, "k0", 8 },	{ full, 118, "k7", 8 },
-    { full, 119, "", 32 },	{ full, 150, "", 32 },
-    { full, 219, "ymm16", 32 },	{ full, 234, "ymm31", 32 },
-    { full, 235, "zmm0", 64 },	{ full, 266, "zmm31", 64 },
-    { full, 267, "bnd0", 16 },	{ full, 270, "bnd3", 16 },
+    { avx, 57, "", 16 }, /* ymm0h, seen through ymm0 */
+    { avx, 203, "ymm0", 32 },	  { avx, 218, "ymm15", 32 },
+    { full, 73, "bnd0raw", 16 },  { full, 77, "bndcfgu", 8 },
+    { full, 78, "bndstatus", 8 }, { full, 79, "xmm16", 16 },
+    { full, 94, "xmm31", 16 },	  { full, 95, "", 16 },
+    { full, 111, "k0", 8 },	  { full, 118, "k7", 8 },
+    { full, 119, "", 32 },	  { full, 150, "", 32 },
+    { full, 219, "ymm16", 32 },	  { full, 234, "ymm31", 32 },
+    { full, 235, "zmm0", 64 },	  { full, 266, "zmm31", 64 },
+    { full, 267, "bnd0", 16 },	  { full, 270, "bnd3", 16 },
   };
   for (const row &r : rows)
     {
@@ -227,11 +246,11 @@ TEST_F (Amd64Test, DwarfRegisterNumbers)
     int regnum;
   };
   const row rows[] = {
-    { 0, 0 },	{ 1, 3 },	{ 2, 2 },	{ 3, 1 },	{ 4, 4 },
-    { 5, 5 },	{ 6, 6 },	{ 7, 7 },	{ 8, 8 },	{ 15, 15 },
-    { 16, 16 },	{ 17, 40 },	{ 32, 55 },	{ 33, 24 },	{ 40, 31 },
-    { 49, 17 },	{ 50, 21 },	{ 51, 18 },	{ 52, 19 },	{ 53, 20 },
-    { 54, 22 },	{ 55, 23 },	{ 64, 56 },	{ 65, 32 },	{ 66, 33 },
+    { 0, 0 },	{ 1, 3 },   { 2, 2 },	{ 3, 1 },   { 4, 4 },
+    { 5, 5 },	{ 6, 6 },   { 7, 7 },	{ 8, 8 },   { 15, 15 },
+    { 16, 16 }, { 17, 40 }, { 32, 55 }, { 33, 24 }, { 40, 31 },
+    { 49, 17 }, { 50, 21 }, { 51, 18 }, { 52, 19 }, { 53, 20 },
+    { 54, 22 }, { 55, 23 }, { 64, 56 }, { 65, 32 }, { 66, 33 },
   };
   for (const row &r : rows)
     EXPECT_EQ (amd64_dwarf_to_regnum (plain, r.dwarf), r.regnum) << r.dwarf;
@@ -243,8 +262,8 @@ TEST_F (Amd64Test, DwarfRegisterNumbers)
       /* The warning may start with a newline that ends pending output.  */
       std::string text = test_stderr_take ();
       EXPECT_EQ (text.substr (text.find_first_not_of ('\n')),
-		 "warning: Unmapped DWARF Register #" + std::to_string (unmapped)
-		 + " encountered.\n");
+		 "warning: Unmapped DWARF Register #"
+		   + std::to_string (unmapped) + " encountered.\n");
     }
 
   /* With AVX, vector locations name the YMM pseudo-registers.  */
@@ -260,41 +279,46 @@ TEST_F (Amd64Test, DwarfRegisterNumbers)
 class Amd64RegcacheTest : public Amd64Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     Amd64Test::SetUp ();
     arch = amd64_arch (full_desc ());
     test_target::push ();
     cache = regcache_for_thread_arch_aspace (thread, arch, nullptr);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     invalidate_regcaches_for_ptid (thread);
     test_target::pop ();
   }
 
-  void supply (int regnum, uint64_t value)
+  void
+  supply (int regnum, uint64_t value)
   {
     kez_byte buf[8];
     unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, value);
     regcache_raw_supply (cache, regnum, buf);
   }
-  uint64_t raw (int regnum)
+  uint64_t
+  raw (int regnum)
   {
     ULONGEST value = 0;
     regcache_raw_read_unsigned (cache, regnum, &value);
     return value;
   }
-  uint64_t read (int regnum)
+  uint64_t
+  read (int regnum)
   {
     struct value *v = amd64_pseudo_reg_read (arch, cache, regnum);
     EXPECT_EQ (value_lval_const (v), lval_register);
     EXPECT_EQ (*value_regnum_ref (v), regnum);
     return bytes_to_unsigned (value_contents_raw_ptr (v),
-			      TYPE_LENGTH (value_type (v)),
-			      BFD_ENDIAN_LITTLE);
+			      TYPE_LENGTH (value_type (v)), BFD_ENDIAN_LITTLE);
   }
-  void write (int regnum, uint64_t value)
+  void
+  write (int regnum, uint64_t value)
   {
     kez_byte buf[8];
     unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, value);
@@ -321,17 +345,17 @@ TEST_F (Amd64RegcacheTest, ByteWordAndDwordViewsOfTheGeneralRegisters)
     uint64_t value;
   };
   const row reads[] = {
-    { 151, 0x88 },	/* al */
-    { 167, 0x77 },	/* ah: bits 8 to 15 of rax */
-    { 152, 0xa8 },	/* bl */
-    { 168, 0xa7 },	/* bh */
-    { 155, 0xc5 },	/* sil */
-    { 159, 0x08 },	/* r8l */
-    { 171, 0x7788 },	/* ax */
-    { 179, 0x0908 },	/* r8w */
-    { 187, 0x55667788 },	/* eax */
-    { 195, 0x0b0a0908 },	/* r8d */
-    { 194, 0xfffe0000 },	/* esp */
+    { 151, 0x88 },	 /* al */
+    { 167, 0x77 },	 /* ah: bits 8 to 15 of rax */
+    { 152, 0xa8 },	 /* bl */
+    { 168, 0xa7 },	 /* bh */
+    { 155, 0xc5 },	 /* sil */
+    { 159, 0x08 },	 /* r8l */
+    { 171, 0x7788 },	 /* ax */
+    { 179, 0x0908 },	 /* r8w */
+    { 187, 0x55667788 }, /* eax */
+    { 195, 0x0b0a0908 }, /* r8d */
+    { 194, 0xfffe0000 }, /* esp */
   };
   for (const row &r : reads)
     EXPECT_EQ (read (r.regnum), r.value) << r.regnum;
@@ -367,8 +391,7 @@ TEST_F (Amd64RegcacheTest, UnavailableRawRegistersAndWideViews)
   for (int regnum : { 154, 170, 190 })
     {
       struct value *v = amd64_pseudo_reg_read (arch, cache, regnum);
-      EXPECT_FALSE (value_bytes_available (v, 0,
-					   TYPE_LENGTH (value_type (v))))
+      EXPECT_FALSE (value_bytes_available (v, 0, TYPE_LENGTH (value_type (v))))
 	<< regnum;
     }
 
@@ -387,7 +410,8 @@ TEST_F (Amd64RegcacheTest, UnavailableRawRegistersAndWideViews)
 class Amd64CallTest : public Amd64RegcacheTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     Amd64RegcacheTest::SetUp ();
     arch = plain;
@@ -403,7 +427,8 @@ protected:
       test_target::get ().memory[a] = 0;
   }
 
-  struct value *integer (uint64_t v, struct type *type = nullptr)
+  struct value *
+  integer (uint64_t v, struct type *type = nullptr)
   {
     if (type == nullptr)
       type = builtin_type (arch)->int_type;
@@ -412,21 +437,24 @@ protected:
 		       BFD_ENDIAN_LITTLE, v);
     return value;
   }
-  struct value *with_bytes (struct type *type, kez_byte first)
+  struct value *
+  with_bytes (struct type *type, kez_byte first)
   {
     struct value *value = value_new (type);
     for (unsigned i = 0; i < TYPE_LENGTH (type); i++)
       value_contents_raw_ptr (value)[i] = (kez_byte) (first + i);
     return value;
   }
-  struct type *record (int length)
+  struct type *
+  record (int length)
   {
     struct type *t = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
     for (int i = 0; i < length; i++)
       composite_type_append_field (t, "c", builtin_type (arch)->char_type);
     return t;
   }
-  uint64_t memory (CORE_ADDR addr, int len = 8)
+  uint64_t
+  memory (CORE_ADDR addr, int len = 8)
   {
     kez_byte buf[8];
     EXPECT_EQ (target_memory_read (addr, buf, len), 0);
@@ -436,10 +464,10 @@ protected:
 
 TEST_F (Amd64CallTest, IntegerArgumentsFillFourRegistersThenTheStack)
 {
-  struct value *args[] = { integer (1), integer (2), integer (3),
-			   integer (4), integer (5) };
-  CORE_ADDR ret = amd64_windows_dummy_call (arch, nullptr, cache, 0x401000,
-					    5, args, 0x10000, 0, 0);
+  struct value *args[]
+    = { integer (1), integer (2), integer (3), integer (4), integer (5) };
+  CORE_ADDR ret = amd64_windows_dummy_call (arch, nullptr, cache, 0x401000, 5,
+					    args, 0x10000, 0, 0);
   EXPECT_EQ (raw (AMD64_RCX_REGNUM), 1u);
   EXPECT_EQ (raw (AMD64_RDX_REGNUM), 2u);
   EXPECT_EQ (raw (AMD64_R8_REGNUM), 3u);
@@ -453,7 +481,7 @@ TEST_F (Amd64CallTest, IntegerArgumentsFillFourRegistersThenTheStack)
   EXPECT_EQ (ret, rsp + 16);
 
   /* The dummy frame's identity is the value the call returned.  */
-  struct frame_id id = { };
+  struct frame_id id = {};
   test_run_caught ([&] () {
     set_target_kezarch (arch);
     inferior_ptid = thread;
@@ -473,8 +501,8 @@ TEST_F (Amd64CallTest, IntegerArgumentsFillFourRegistersThenTheStack)
 
 TEST_F (Amd64CallTest, StructReturnTakesTheFirstRegister)
 {
-  struct value *args[] = { integer (1), integer (2), integer (3),
-			   integer (4) };
+  struct value *args[]
+    = { integer (1), integer (2), integer (3), integer (4) };
   amd64_windows_dummy_call (arch, nullptr, cache, 0x401000, 4, args, 0x10000,
 			    1, 0x5000);
   EXPECT_EQ (raw (AMD64_RCX_REGNUM), 0x5000u);
@@ -550,23 +578,22 @@ TEST_F (Amd64CallTest, ReturnValuesComeFromXmm0RaxOrMemory)
   /* 16-byte floating-point values too, as the compiler returns them
      (through the hidden pointer, address back in rax); a 16-byte vector
      comes back whole in xmm0.  */
-  struct type *f128 = arch_float_type (arch, 128, "__float128",
-				       floatformats_ieee_quad);
+  struct type *f128
+    = arch_float_type (arch, 128, "__float128", floatformats_ieee_quad);
   for (struct type *t : { bt->long_double_type, f128 })
     {
       memset (buf, 0, sizeof buf);
-      EXPECT_EQ (amd64_windows_return_location (arch, nullptr, t, cache, buf,
-						nullptr),
-		 RETURN_VALUE_ABI_RETURNS_ADDRESS)
+      EXPECT_EQ (
+	amd64_windows_return_location (arch, nullptr, t, cache, buf, nullptr),
+	RETURN_VALUE_ABI_RETURNS_ADDRESS)
 	<< TYPE_NAME (t);
       EXPECT_EQ (buf[15], 15) << TYPE_NAME (t);
     }
   memset (buf, 0, sizeof buf);
-  EXPECT_EQ (amd64_windows_return_location (arch, nullptr,
-					    vector_type_new (bt->float_type,
-							     4),
-					    cache, buf, nullptr),
-	     RETURN_VALUE_REGISTER_CONVENTION);
+  EXPECT_EQ (
+    amd64_windows_return_location (
+      arch, nullptr, vector_type_new (bt->float_type, 4), cache, buf, nullptr),
+    RETURN_VALUE_REGISTER_CONVENTION);
   EXPECT_EQ (memcmp (buf, xmm0, 16), 0);
 
   const kez_byte out[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
@@ -664,8 +691,7 @@ TEST_F (Amd64Test, PrologueAnalysisOfKnownPrologues)
       struct amd64_prologue_cache cache;
       amd64_prologue_cache_init (&cache);
       CORE_ADDR result = amd64_scan_prologue (plain, base + insns[0],
-					      base + insns[r.current],
-					      &cache);
+					      base + insns[r.current], &cache);
       std::string where = std::string (r.function) + " stopped at "
 			  + std::to_string (r.current);
       EXPECT_EQ (result, base + insns[r.result]) << where;
@@ -678,9 +704,8 @@ TEST_F (Amd64Test, PrologueAnalysisOfKnownPrologues)
   /* Code that cannot be read ends the analysis with a memory error.  */
   struct amd64_prologue_cache cache;
   amd64_prologue_cache_init (&cache);
-  struct exception_record rec = test_run_caught ([&] () {
-    amd64_scan_prologue (plain, 0x900000, 0x900010, &cache);
-  });
+  struct exception_record rec = test_run_caught (
+    [&] () { amd64_scan_prologue (plain, 0x900000, 0x900010, &cache); });
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   test_target::pop ();
 }
@@ -734,9 +759,10 @@ pe_nothing (struct objfile *)
 }
 
 const struct sym_fns pe_test_fns = {
-  pe_nothing, pe_nothing, pe_read, nullptr, pe_nothing,
-  symfile_offsets_default, nullptr, nullptr, symfile_relocate_default,
-  nullptr, nullptr,
+  pe_nothing, pe_nothing, pe_read,
+  nullptr,    pe_nothing, symfile_offsets_default,
+  nullptr,    nullptr,	  symfile_relocate_default,
+  nullptr,    nullptr,
 };
 
 /* Where the stack of the frames under test lies.  */
@@ -773,7 +799,8 @@ protected:
     return found;
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     Amd64Test::SetUp ();
     if (std::string (SEH_FIXTURE_EXE).empty ())
@@ -786,9 +813,11 @@ protected:
     static const struct sym_fns *builtin = builtin_coff_reader ();
     sym_fns_register (bfd_target_coff_flavour, &pe_test_fns);
     std::string message;
-    test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (SEH_FIXTURE_EXE, 0, nullptr, 0);
-    }, &message);
+    test_run_caught (
+      [&] () {
+	objfile = symbol_file_add_by_name (SEH_FIXTURE_EXE, 0, nullptr, 0);
+      },
+      &message);
     sym_fns_register (bfd_target_coff_flavour, builtin);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
@@ -812,7 +841,8 @@ protected:
     reinit_frame_cache ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (objfile != nullptr)
       free_objfile (objfile);
@@ -823,14 +853,16 @@ protected:
       test_target::pop ();
   }
 
-  CORE_ADDR sym (const char *name)
+  CORE_ADDR
+  sym (const char *name)
   {
     auto it = pe_symbols ().find (name);
     EXPECT_NE (it, pe_symbols ().end ()) << name;
     return it == pe_symbols ().end () ? 0 : it->second;
   }
 
-  void put_slot (CORE_ADDR addr, int len = 8)
+  void
+  put_slot (CORE_ADDR addr, int len = 8)
   {
     kez_byte buf[16];
     unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, slot_value (addr));
@@ -841,7 +873,8 @@ protected:
 
   /* The innermost frame at PC with RSP and RBP, every other integer
      register holding its own value.  */
-  struct stack_frame *frame_at (CORE_ADDR pc, CORE_ADDR rsp, CORE_ADDR rbp)
+  struct stack_frame *
+  frame_at (CORE_ADDR pc, CORE_ADDR rsp, CORE_ADDR rbp)
   {
     reinit_frame_cache ();
     invalidate_regcaches_for_ptid (thread);
@@ -890,10 +923,9 @@ function_table (const std::string &headers)
   std::smatch m;
   while (std::getline (in, line))
     if (std::regex_search (line, m, row))
-      entries.push_back ({ std::stoull (m[1], nullptr, 16),
-			   std::stoull (m[2], nullptr, 16),
-			   std::stoull (m[3], nullptr, 16),
-			   std::stoull (m[4], nullptr, 16) });
+      entries.push_back (
+	{ std::stoull (m[1], nullptr, 16), std::stoull (m[2], nullptr, 16),
+	  std::stoull (m[3], nullptr, 16), std::stoull (m[4], nullptr, 16) });
   return entries;
 }
 
@@ -939,12 +971,13 @@ TEST_F (Amd64WindowsTest, UnwindDataLookUpFollowsTheExceptionDirectory)
 	for (const pdata_entry &other : table)
 	  if (other.vma == e.unwind - 1)
 	    expected = other;
-      for (CORE_ADDR pc : { e.begin, e.begin + (e.end - e.begin) / 2,
-			    e.end - 1 })
+      for (CORE_ADDR pc :
+	   { e.begin, e.begin + (e.end - e.begin) / 2, e.end - 1 })
 	{
 	  CORE_ADDR info = 1, base = 0, start = 0, end = 0;
 	  ASSERT_EQ (amd64_windows_find_unwind_data (plain, pc, &info, &base,
-						     &start, &end), 0)
+						     &start, &end),
+		     0)
 	    << std::hex << pc;
 	  EXPECT_EQ (base, image_base);
 	  EXPECT_EQ (start, expected.begin - image_base) << std::hex << pc;
@@ -956,17 +989,20 @@ TEST_F (Amd64WindowsTest, UnwindDataLookUpFollowsTheExceptionDirectory)
   /* Code without an entry, and an address in no section.  */
   CORE_ADDR info = 1, base = 0, start = 0, end = 0;
   EXPECT_EQ (amd64_windows_find_unwind_data (plain, sym ("___chkstk_ms"),
-					     &info, &base, &start, &end), 0);
+					     &info, &base, &start, &end),
+	     0);
   EXPECT_EQ (info, 0u);
-  EXPECT_EQ (amd64_windows_find_unwind_data (plain, 0x10, &info, &base,
-					     &start, &end), -1);
+  EXPECT_EQ (
+    amd64_windows_find_unwind_data (plain, 0x10, &info, &base, &start, &end),
+    -1);
 
   /* An exception directory that cannot be read.  */
   CORE_ADDR pdata = table[0].vma;
   for (CORE_ADDR a = pdata; a < pdata + 12 * table.size (); a++)
     test_target::get ().memory.erase (a);
   EXPECT_EQ (amd64_windows_find_unwind_data (plain, sym ("saves"), &info,
-					     &base, &start, &end), -1);
+					     &base, &start, &end),
+	     -1);
 }
 
 TEST_F (Amd64WindowsTest, PrologueEndsComeFromTheUnwindData)
@@ -999,8 +1035,7 @@ TEST_F (Amd64WindowsTest, MainCallAndImportThunks)
   EXPECT_EQ (kezarch_skip_main_prologue (plain, main_pc + 4), main_pc + 9);
   EXPECT_EQ (kezarch_skip_main_prologue (plain, main_pc), main_pc);
   /* A call of something else.  */
-  EXPECT_EQ (kezarch_skip_main_prologue (plain, main_pc + 14),
-	     main_pc + 14);
+  EXPECT_EQ (kezarch_skip_main_prologue (plain, main_pc + 14), main_pc + 14);
 
   struct row
   {
@@ -1043,82 +1078,235 @@ const int64_t NOT_SAVED = INT64_MIN;
 TEST_F (Amd64WindowsTest, HandWrittenUnwindData)
 {
   const unwind_row rows[] = {
-    { "at_hand_far_body", 0, 0x100, 0x90010, 0, 0x90008,
+    { "at_hand_far_body",
+      0,
+      0x100,
+      0x90010,
+      0,
+      0x90008,
       { { AMD64_RBX_REGNUM, 0x90000 }, { AMD64_RSI_REGNUM, 0x80000 } },
-      { { 9, 0x88000 } }, "hand_far" },
+      { { 9, 0x88000 } },
+      "hand_far" },
     /* Inside the prologue: only the codes of executed instructions.  */
-    { "hand_far", 16, 0x100, 0x90010, 0, 0x90008,
+    { "hand_far",
+      16,
+      0x100,
+      0x90010,
+      0,
+      0x90008,
       { { AMD64_RBX_REGNUM, 0x90000 }, { AMD64_RSI_REGNUM, 0x80000 } },
-      { { 9, NOT_SAVED } }, "hand_far" },
-    { "hand_far", 1, 0x100, 0x10, 0, 0x8,
-      { { AMD64_RBX_REGNUM, 0 }, { AMD64_RSI_REGNUM, NOT_SAVED } }, {},
+      { { 9, NOT_SAVED } },
+      "hand_far" },
+    { "hand_far",
+      1,
+      0x100,
+      0x10,
+      0,
+      0x8,
+      { { AMD64_RBX_REGNUM, 0 }, { AMD64_RSI_REGNUM, NOT_SAVED } },
+      {},
       "hand_far" },
     /* A frame register with an offset, below a dynamic area.  */
-    { "at_hand_fp_body", 0, 0x120, 0x150, 0, 0x148,
+    { "at_hand_fp_body",
+      0,
+      0x120,
+      0x150,
+      0,
+      0x148,
       { { AMD64_RBP_REGNUM, 0x140 }, { AMD64_RBX_REGNUM, 0x110 } },
-      { { 6, 0x130 } }, "hand_fp" },
-    { "hand_fp", 10, 0x20, 0x50, 0, 0x48,
+      { { 6, 0x130 } },
+      "hand_fp" },
+    { "hand_fp",
+      10,
+      0x20,
+      0x50,
+      0,
+      0x48,
       { { AMD64_RBP_REGNUM, 0x40 }, { AMD64_RBX_REGNUM, NOT_SAVED } },
-      { { 6, NOT_SAVED } }, "hand_fp" },
-    { "hand_fp", 5, 0x5000, 0x50, 0, 0x48,
-      { { AMD64_RBP_REGNUM, 0x40 } }, {}, "hand_fp" },
-    { "at_hand_fp_epilogue", 0, -0x20, 0x10, 0, 0x8,
-      { { AMD64_RBP_REGNUM, 0 }, { AMD64_RBX_REGNUM, NOT_SAVED } }, {},
+      { { 6, NOT_SAVED } },
+      "hand_fp" },
+    { "hand_fp",
+      5,
+      0x5000,
+      0x50,
+      0,
+      0x48,
+      { { AMD64_RBP_REGNUM, 0x40 } },
+      {},
+      "hand_fp" },
+    { "at_hand_fp_epilogue",
+      0,
+      -0x20,
+      0x10,
+      0,
+      0x8,
+      { { AMD64_RBP_REGNUM, 0 }, { AMD64_RBX_REGNUM, NOT_SAVED } },
+      {},
       "hand_fp" },
     /* Chained and shared entries continue with the parent's codes.  */
-    { "at_hand_parent_body", 0, 0, 0x30, 0, 0x28,
-      { { AMD64_RBX_REGNUM, 0x20 } }, {}, "hand_parent" },
-    { "at_hand_part_body", 0, 0, 0x38, 0, 0x30,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 0x28 } }, {},
+    { "at_hand_parent_body",
+      0,
+      0,
+      0x30,
+      0,
+      0x28,
+      { { AMD64_RBX_REGNUM, 0x20 } },
+      {},
       "hand_parent" },
-    { "hand_alias", 0, 0, 0x30, 0, 0x28,
-      { { AMD64_RBX_REGNUM, 0x20 } }, {}, "hand_parent" },
+    { "at_hand_part_body",
+      0,
+      0,
+      0x38,
+      0,
+      0x30,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 0x28 } },
+      {},
+      "hand_parent" },
+    { "hand_alias",
+      0,
+      0,
+      0x30,
+      0,
+      0x28,
+      { { AMD64_RBX_REGNUM, 0x20 } },
+      {},
+      "hand_parent" },
     /* Machine frames keep the caller's rsp in memory.  */
     { "at_hand_mach0_body", 0, 0, 24, 1, 0, {}, {}, "hand_mach0" },
     { "at_hand_mach1_body", 0, 0, 48, 1, 24, {}, {}, "hand_mach1" },
     /* Version 2 skips its epilogue descriptions.  */
-    { "at_hand_v2_body", 0, 0, 0x10, 0, 0x8, { { AMD64_RDI_REGNUM, 0 } }, {},
+    { "at_hand_v2_body",
+      0,
+      0,
+      0x10,
+      0,
+      0x8,
+      { { AMD64_RDI_REGNUM, 0 } },
+      {},
       "hand_v2" },
     /* No entry: a leaf.  */
     { "___chkstk_ms", 0, 0, 0x8, 0, 0, {}, {}, nullptr },
     /* Epilogues.  */
-    { "at_hand_epi_body", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "hand_epi", 1, 0, 0x10, 0, 0x8,
-      { { AMD64_RBX_REGNUM, 0 }, { AMD64_RSI_REGNUM, NOT_SAVED } }, {},
+    { "at_hand_epi_body",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } },
+      {},
       "hand_epi" },
-    { "at_epi_ret", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "at_epi_ret", 1, 0, 0x10, 0, 0x8,
-      { { AMD64_RBX_REGNUM, 0 }, { AMD64_RSI_REGNUM, NOT_SAVED } }, {},
+    { "hand_epi",
+      1,
+      0,
+      0x10,
+      0,
+      0x8,
+      { { AMD64_RBX_REGNUM, 0 }, { AMD64_RSI_REGNUM, NOT_SAVED } },
+      {},
       "hand_epi" },
-    { "at_epi_ret_imm", 0, 0, 0x28, 0, 0x10,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "at_epi_rep_ret", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "at_epi_jmp8", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "at_epi_jmp32", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "at_epi_rexjmp", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "at_epi_r12", 0, 0, 0x20, 0, 0x18,
-      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 },
-	{ AMD64_R12_REGNUM, 0x10 } }, {}, "hand_epi" },
+    { "at_epi_ret",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } },
+      {},
+      "hand_epi" },
+    { "at_epi_ret",
+      1,
+      0,
+      0x10,
+      0,
+      0x8,
+      { { AMD64_RBX_REGNUM, 0 }, { AMD64_RSI_REGNUM, NOT_SAVED } },
+      {},
+      "hand_epi" },
+    { "at_epi_ret_imm",
+      0,
+      0,
+      0x28,
+      0,
+      0x10,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } },
+      {},
+      "hand_epi" },
+    { "at_epi_rep_ret",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } },
+      {},
+      "hand_epi" },
+    { "at_epi_jmp8",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } },
+      {},
+      "hand_epi" },
+    { "at_epi_jmp32",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } },
+      {},
+      "hand_epi" },
+    { "at_epi_rexjmp",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RSI_REGNUM, 0 }, { AMD64_RBX_REGNUM, 8 } },
+      {},
+      "hand_epi" },
+    { "at_epi_r12",
+      0,
+      0,
+      0x20,
+      0,
+      0x18,
+      { { AMD64_RSI_REGNUM, 0 },
+	{ AMD64_RBX_REGNUM, 8 },
+	{ AMD64_R12_REGNUM, 0x10 } },
+      {},
+      "hand_epi" },
     /* A jump inside the function, or no return: no epilogue, the codes
        decide and the pops seen are forgotten.  */
-    { "at_epi_jmp_in", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RDI_REGNUM, NOT_SAVED }, { AMD64_RSI_REGNUM, 0 },
-	{ AMD64_RBX_REGNUM, 8 } }, {}, "hand_epi" },
-    { "at_epi_not", 0, 0, 0x18, 0, 0x10,
-      { { AMD64_RDI_REGNUM, NOT_SAVED }, { AMD64_RSI_REGNUM, 0 } }, {},
+    { "at_epi_jmp_in",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RDI_REGNUM, NOT_SAVED },
+	{ AMD64_RSI_REGNUM, 0 },
+	{ AMD64_RBX_REGNUM, 8 } },
+      {},
+      "hand_epi" },
+    { "at_epi_not",
+      0,
+      0,
+      0x18,
+      0,
+      0x10,
+      { { AMD64_RDI_REGNUM, NOT_SAVED }, { AMD64_RSI_REGNUM, 0 } },
+      {},
       "hand_epi" },
   };
 
   for (const unwind_row &r : rows)
     {
-      std::string where = std::string (r.label) + "+"
-			  + std::to_string (r.pc_offset);
+      std::string where
+	= std::string (r.label) + "+" + std::to_string (r.pc_offset);
       CORE_ADDR pc = sym (r.label) + r.pc_offset;
       CORE_ADDR rsp = stack_r;
       CORE_ADDR rbp = stack_r + r.rbp;
@@ -1137,16 +1325,18 @@ TEST_F (Amd64WindowsTest, HandWrittenUnwindData)
       EXPECT_TRUE (frame_unwinder_is (frame, amd64_win_frame_unwinder ()))
 	<< where;
       EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM),
-		 slot_value (rsp + r.ret_at)) << where;
-      CORE_ADDR caller_sp = r.machine ? slot_value (rsp + r.caller_sp)
-				      : rsp + r.caller_sp;
+		 slot_value (rsp + r.ret_at))
+	<< where;
+      CORE_ADDR caller_sp
+	= r.machine ? slot_value (rsp + r.caller_sp) : rsp + r.caller_sp;
       EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
-		 caller_sp) << where;
+		 caller_sp)
+	<< where;
       for (const auto &[regnum, offset] : r.saved)
 	EXPECT_EQ (unwound_register_unsigned (frame, regnum),
-		   offset == NOT_SAVED ? (regnum == AMD64_RBP_REGNUM
-					  ? rbp : own_value (regnum))
-		   : slot_value (rsp + offset))
+		   offset == NOT_SAVED
+		     ? (regnum == AMD64_RBP_REGNUM ? rbp : own_value (regnum))
+		     : slot_value (rsp + offset))
 	  << where << " register " << regnum;
       for (const auto &[n, offset] : r.saved_xmm)
 	{
@@ -1154,7 +1344,7 @@ TEST_F (Amd64WindowsTest, HandWrittenUnwindData)
 	  unwound_register_bytes (frame, AMD64_XMM0_REGNUM + n, buf);
 	  EXPECT_EQ (bytes_to_unsigned (buf, 8, BFD_ENDIAN_LITTLE),
 		     offset == NOT_SAVED ? own_value (40 + n)
-		     : slot_value (rsp + offset))
+					 : slot_value (rsp + offset))
 	    << where << " xmm" << n;
 	}
       if (r.function != nullptr && !r.machine)
@@ -1182,20 +1372,25 @@ TEST_F (Amd64WindowsTest, UndecodableDataLeavesTheCallerUnknown)
   test_stderr_take ();
   frame_debug = 1;
   std::string message;
-  test_run_caught ([&] () {
-    frame = frame_at (sym ("at_hand_v2_body"), stack_r, 0);
-    unwound_register_unsigned (frame, AMD64_RIP_REGNUM);
-  }, &message);
+  test_run_caught (
+    [&] () {
+      frame = frame_at (sym ("at_hand_v2_body"), stack_r, 0);
+      unwound_register_unsigned (frame, AMD64_RIP_REGNUM);
+    },
+    &message);
   frame_debug = 0;
   EXPECT_EQ (message, "");
   std::string log = test_stderr_take ();
   EXPECT_NE (log.find ("amd64_windows_find_unwind_data:  image_base="
 		       "0x140000000, unwind_data="),
-	     std::string::npos) << log;
+	     std::string::npos)
+    << log;
   EXPECT_NE (log.find ("ver: 02, plgsz: 01, cnt: 03, frame: 00"),
-	     std::string::npos) << log;
+	     std::string::npos)
+    << log;
   EXPECT_NE (log.find ("amd64_windows_frame_prev_register rip for sp="),
-	     std::string::npos) << log;
+	     std::string::npos)
+    << log;
 }
 
 /* The state of a prologue as objdump's listing shows it: offsets from
@@ -1214,7 +1409,7 @@ gpr_number (const std::string &name)
 {
   static const char *const names[] = {
     "rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp", "rsp",
-    "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15",
+    "r8",  "r9",  "r10", "r11", "r12", "r13", "r14", "r15",
   };
   for (int i = 0; i < 16; i++)
     if (name == names[i])
@@ -1297,8 +1492,7 @@ TEST_F (Amd64WindowsTest, CompilerWrittenUnwindDataMatchesTheCode)
     {
       const auto &insns = functions.at (name);
       ASSERT_TRUE (records.count (insns[0].first)) << name;
-      CORE_ADDR prologue_end = insns[0].first
-			       + records[insns[0].first].second;
+      CORE_ADDR prologue_end = insns[0].first + records[insns[0].first].second;
 
       /* Every stop in the prologue, and the first of the body.  */
       prologue_state state;
@@ -1312,18 +1506,22 @@ TEST_F (Amd64WindowsTest, CompilerWrittenUnwindDataMatchesTheCode)
 	    = frame_at (pc, entry_sp + state.sp,
 			state.rbp_set ? entry_sp + state.rbp : 0x4444);
 	  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
-		     entry_sp + 8) << where;
+		     entry_sp + 8)
+	    << where;
 	  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM),
-		     slot_value (entry_sp)) << where;
+		     slot_value (entry_sp))
+	    << where;
 	  for (const auto &[regnum, off] : state.saved)
 	    EXPECT_EQ (unwound_register_unsigned (frame, regnum),
-		       slot_value (entry_sp + off)) << where << " " << regnum;
+		       slot_value (entry_sp + off))
+	      << where << " " << regnum;
 	  for (const auto &[n, off] : state.saved_xmm)
 	    {
 	      kez_byte buf[16];
 	      unwound_register_bytes (frame, AMD64_XMM0_REGNUM + n, buf);
 	      EXPECT_EQ (bytes_to_unsigned (buf, 8, BFD_ENDIAN_LITTLE),
-			 slot_value (entry_sp + off)) << where << " xmm" << n;
+			 slot_value (entry_sp + off))
+		<< where << " xmm" << n;
 	    }
 	  EXPECT_EQ (get_frame_id (frame).stack_addr, entry_sp + 8) << where;
 	  EXPECT_EQ (get_frame_id (frame).code_addr, insns[0].first) << where;
@@ -1345,21 +1543,23 @@ TEST_F (Amd64WindowsTest, CompilerWrittenUnwindDataMatchesTheCode)
 	first_pop--;
       for (size_t k = first_pop; k <= ret; k++)
 	{
-	  std::string where = std::string (name) + " at "
-			      + std::to_string (k) + " " + insns[k].second;
+	  std::string where = std::string (name) + " at " + std::to_string (k)
+			      + " " + insns[k].second;
 	  int64_t sp = 0;
 	  std::vector<int> popped;
 	  for (size_t j = k; j < ret; j++)
-	    popped.push_back (gpr_number (insns[j].second.substr (
-	      insns[j].second.find ('%') + 1)));
+	    popped.push_back (gpr_number (
+	      insns[j].second.substr (insns[j].second.find ('%') + 1)));
 	  if (!popped.empty ())
 	    sp = state.saved.at (popped.front ());
-	  struct stack_frame *frame = frame_at (insns[k].first,
-						entry_sp + sp, 0x4444);
+	  struct stack_frame *frame
+	    = frame_at (insns[k].first, entry_sp + sp, 0x4444);
 	  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
-		     entry_sp + 8) << where;
+		     entry_sp + 8)
+	    << where;
 	  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM),
-		     slot_value (entry_sp)) << where;
+		     slot_value (entry_sp))
+	    << where;
 	  for (int regnum : popped)
 	    EXPECT_EQ (unwound_register_unsigned (frame, regnum),
 		       slot_value (entry_sp + state.saved.at (regnum)))
@@ -1377,8 +1577,7 @@ TEST_F (Amd64WindowsTest, EpilogueUnwinderTakesOnlyTheInnermostRet)
   EXPECT_TRUE (frame_unwinder_is (frame, amd64_on_ret_unwinder ()));
   EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM),
 	     slot_value (stack_r));
-  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
-	     stack_r + 8);
+  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM), stack_r + 8);
   EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBX_REGNUM),
 	     own_value (AMD64_RBX_REGNUM));
   EXPECT_EQ (get_frame_id (frame).stack_addr, stack_r);
@@ -1428,8 +1627,8 @@ TEST_F (Amd64WindowsTest, DefaultFrameBaseFromThePrologue)
     }
 
   /* Halfway through realigning the stack, the incoming rsp is in r10.  */
-  struct stack_frame *frame = frame_at (sym ("at_hand_realign_anded"),
-					stack_r - 0x100, 0x4444);
+  struct stack_frame *frame
+    = frame_at (sym ("at_hand_realign_anded"), stack_r - 0x100, 0x4444);
   kez_byte buf[8];
   unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, stack_r + 0x18);
   regcache_raw_supply (current_thread_regcache (), AMD64_R10_REGNUM, buf);
@@ -1448,8 +1647,8 @@ TEST_F (Amd64WindowsTest, DefaultFrameBaseFromThePrologue)
 
 TEST_F (Amd64WindowsTest, LongjmpTargetsNeedAJmpBufLayout)
 {
-  struct stack_frame *frame = frame_at (sym ("at_hand_far_body"), stack_r,
-					0x4444);
+  struct stack_frame *frame
+    = frame_at (sym ("at_hand_far_body"), stack_r, 0x4444);
   CORE_ADDR pc = 0;
   /* The Windows set-up knows no jmp_buf layout.  */
   EXPECT_EQ (kezarch_get_longjmp_target (plain, frame, &pc), 0);

@@ -51,7 +51,8 @@ entry (uint64_t type, uint64_t value)
 class AuxvTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
@@ -63,7 +64,8 @@ protected:
     auxv_fails = false;
     observer_notify_executable_changed ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_target::ops ()->to_xfer_partial = test_target::xfer_partial;
     test_target::pop ();

@@ -41,15 +41,13 @@ TEST (BinaryFiles, MessagesPrintedWithoutEndingTheProcess)
 	say ("%pB(%pA): relocation %zu has invalid symbol index %lu", b, s,
 	     (size_t) 3, 255ul);
       } },
-    { "2 then 1: one", [] (bfd *, asection *) {
-	say ("%2$d then %1$d: %3$s", 1, 2, "one");
-      } },
-    { "[  7] 0x1f 50% -3 2.50 (null)", [] (bfd *, asection *) {
+    { "2 then 1: one",
+      [] (bfd *, asection *) { say ("%2$d then %1$d: %3$s", 1, 2, "one"); } },
+    { "[  7] 0x1f 50% -3 2.50 (null)",
+      [] (bfd *, asection *) {
 	say ("[%*d] %#x 50%% %lld %.2f %s", 3, 7, 31, -3ll, 2.5, no_text);
       } },
-    { "a %y b", [] (bfd *, asection *) {
-	say ("a %y b", 1);
-      } },
+    { "a %y b", [] (bfd *, asection *) { say ("a %y b", 1); } },
   };
   for (const Case &c : cases)
     {

@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* 0x1000: call 0x1010; 0x1005: nop; 0x1006: nop;
    0x1010: nop; 0x1011: ret.  */
@@ -139,7 +140,8 @@ class BtraceTest : public ::testing::Test
 protected:
   struct thread_record *tp = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_arch::use_for_expressions ();
@@ -162,7 +164,8 @@ protected:
       r.clear ();
     read_kinds.clear ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_run_caught ([&] () { btrace_disable (tp); }, nullptr);
     pop_all_targets ();
@@ -174,7 +177,8 @@ protected:
   }
 
   /* Run BODY, which must not fail.  */
-  void ok (function_view<void ()> body)
+  void
+  ok (function_view<void ()> body)
   {
     std::string message;
     test_run_caught (body, &message);
@@ -182,31 +186,33 @@ protected:
   }
 
   /* (first instruction number, instruction count, level) per segment.  */
-  std::vector<std::vector<int>> segments ()
+  std::vector<std::vector<int>>
+  segments ()
   {
     std::vector<std::vector<int>> out;
     for (const btrace_function *f = btrace_info (tp)->begin; f != nullptr;
 	 f = f->flow_next)
-      out.push_back ({ (int) f->insn_offset, (int) f->insn.size (),
-		       f->level });
+      out.push_back (
+	{ (int) f->insn_offset, (int) f->insn.size (), f->level });
     return out;
   }
 };
 
 TEST_F (BtraceTest, DocumentParsing)
 {
-  struct btrace_block_vector v = btrace_parse_xml
-    ("<btrace version=\"1.0\"><block begin=\"0x1005\" end=\"0x1006\"/>"
-     "<block begin=\"4096\" end=\"0x1000\"/></btrace>");
+  struct btrace_block_vector v = btrace_parse_xml (
+    "<btrace version=\"1.0\"><block begin=\"0x1005\" end=\"0x1006\"/>"
+    "<block begin=\"4096\" end=\"0x1000\"/></btrace>");
   ASSERT_EQ (v.blocks.size (), 2u);
   EXPECT_EQ (v.blocks[0].begin, 0x1005u);
   EXPECT_EQ (v.blocks[1].begin, 0x1000u);
   EXPECT_EQ (v.blocks[1].end, 0x1000u);
-  EXPECT_TRUE (btrace_parse_xml ("<btrace version=\"1.0\"/>")
-		 .blocks.empty ());
+  EXPECT_TRUE (btrace_parse_xml ("<btrace version=\"1.0\"/>").blocks.empty ());
   /* The built-in document type fixes the version.  */
   EXPECT_EQ (btrace_parse_xml ("<btrace><block begin=\"1\" end=\"2\"/>"
-			       "</btrace>").blocks.size (), 1u);
+			       "</btrace>")
+	       .blocks.size (),
+	     1u);
 
   const char *bad[] = {
     "<btrace version=\"2.0\"/>",
@@ -217,11 +223,13 @@ TEST_F (BtraceTest, DocumentParsing)
   };
   for (const char *doc : bad)
     EXPECT_EQ (test_error_of ([&] () { btrace_parse_xml (doc); }),
-	       "Error parsing branch trace.") << doc;
+	       "Error parsing branch trace.")
+      << doc;
   test_stderr_take ();
   test_error_of ([] () { btrace_parse_xml ("<btrace version=\"2.0\"/>"); });
   EXPECT_NE (test_stderr_take ().find ("Unsupported btrace version: "
-				       "\"2.0\""), std::string::npos);
+				       "\"2.0\""),
+	     std::string::npos);
 }
 
 TEST_F (BtraceTest, CallAndReturnMakeSegments)
@@ -232,8 +240,8 @@ TEST_F (BtraceTest, CallAndReturnMakeSegments)
   EXPECT_EQ (segments (), (std::vector<std::vector<int>>{ { 1, 1, 0 } }));
   EXPECT_TRUE (btrace_is_empty (tp));
 
-  reads[BTRACE_READ_DELTA].push_back
-    ({ 0, { { 0x1005, 0x1005 }, { 0x1010, 0x1011 }, { 0, 0x1000 } } });
+  reads[BTRACE_READ_DELTA].push_back (
+    { 0, { { 0x1005, 0x1005 }, { 0x1010, 0x1011 }, { 0, 0x1000 } } });
   ok ([&] () { btrace_fetch (tp); });
   /* call; callee nop, ret; back in the caller's instance.  */
   EXPECT_EQ (segments (), (std::vector<std::vector<int>>{
@@ -284,13 +292,13 @@ TEST_F (BtraceTest, ReturnWithoutCallLowersTheLevel)
   ok ([&] () { btrace_enable (tp); });
   /* The trace read anew starts inside the callee.  */
   reads[BTRACE_READ_DELTA].push_back ({ -1, {} });
-  reads[BTRACE_READ_NEW].push_back
-    ({ 0, { { 0x1005, 0x1006 }, { 0x1010, 0x1011 } } });
+  reads[BTRACE_READ_NEW].push_back (
+    { 0, { { 0x1005, 0x1006 }, { 0x1010, 0x1011 } } });
   ok ([&] () { btrace_fetch (tp); });
-  EXPECT_EQ (read_kinds, (std::vector<int>{ BTRACE_READ_DELTA,
-					    BTRACE_READ_NEW }));
-  EXPECT_EQ (segments (), (std::vector<std::vector<int>>{
-			    { 1, 2, 0 }, { 3, 2, -1 } }));
+  EXPECT_EQ (read_kinds,
+	     (std::vector<int>{ BTRACE_READ_DELTA, BTRACE_READ_NEW }));
+  EXPECT_EQ (segments (),
+	     (std::vector<std::vector<int>>{ { 1, 2, 0 }, { 3, 2, -1 } }));
   const btrace_function *first = btrace_info (tp)->begin;
   EXPECT_EQ (first->up, btrace_info (tp)->end);
   EXPECT_EQ (first->flags, BFUN_UP_LINKS_TO_RET);
@@ -308,7 +316,8 @@ TEST_F (BtraceTest, FailedReadsAndBadBlocks)
   ok ([&] () { btrace_fetch (tp); });
   EXPECT_NE (test_stderr_take ().find ("Error while trying to read delta "
 				       "trace.  Falling back to a full "
-				       "read."), std::string::npos);
+				       "read."),
+	     std::string::npos);
   EXPECT_EQ (segments (), (std::vector<std::vector<int>>{ { 1, 2, 0 } }));
 
   reads[BTRACE_READ_DELTA].push_back ({ -1, {} });
@@ -319,7 +328,8 @@ TEST_F (BtraceTest, FailedReadsAndBadBlocks)
   reads[BTRACE_READ_ALL].push_back ({ 0, { { 0x1006, 0x1005 } } });
   ok ([&] () { btrace_fetch (tp); });
   EXPECT_NE (test_stderr_take ().find ("Recorded trace may be corrupted "
-				       "around 0x1006."), std::string::npos);
+				       "around 0x1006."),
+	     std::string::npos);
 }
 
 /* The record-btrace target over the same machine.  */
@@ -328,13 +338,15 @@ class RecordBtraceTest : public BtraceTest
 protected:
   struct ui_out *saved_uiout = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     BtraceTest::SetUp ();
     saved_uiout = current_uiout;
     current_uiout = cli_out_new (stdout_stream);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_command ("record stop");
     out_destroy (current_uiout);
@@ -342,7 +354,8 @@ protected:
     BtraceTest::TearDown ();
   }
 
-  int move (int reverse, int step)
+  int
+  move (int reverse, int step)
   {
     execution_direction_set (reverse);
     struct target_waitstatus ws;
@@ -355,7 +368,8 @@ protected:
     return ws.kind;
   }
 
-  CORE_ADDR pc ()
+  CORE_ADDR
+  pc ()
   {
     invalidate_all_regcaches ();
     return regcache_read_pc (current_thread_regcache ());
@@ -366,13 +380,14 @@ TEST_F (RecordBtraceTest, HistoriesAndReplay)
 {
   EXPECT_EQ (test_command ("record btrace now"), "Invalid argument.");
   EXPECT_EQ (test_command ("record btrace"), "");
-  reads[BTRACE_READ_DELTA].push_back
-    ({ 0, { { 0x1005, 0x1005 }, { 0x1010, 0x1011 }, { 0, 0x1000 } } });
+  reads[BTRACE_READ_DELTA].push_back (
+    { 0, { { 0x1005, 0x1005 }, { 0x1010, 0x1011 }, { 0, 0x1000 } } });
 
   std::string info = test_command ("info record");
   EXPECT_NE (info.find ("Active record target: record-btrace\n"
 			"Recorded 3 instructions in 2 functions for thread "),
-	     std::string::npos) << info;
+	     std::string::npos)
+    << info;
 
   /* The last segment holds only the current instruction: it is left
      out.  */
@@ -395,7 +410,8 @@ TEST_F (RecordBtraceTest, HistoriesAndReplay)
 	     std::string::npos);
   EXPECT_EQ (pc (), 0x1010u);
   EXPECT_EQ (test_error_of ([] () {
-	       regcache_write_pc (current_thread_regcache (), 0x1000); }),
+	       regcache_write_pc (current_thread_regcache (), 0x1000);
+	     }),
 	     "This record target does not allow writing registers.");
   kez_byte byte = 1;
   EXPECT_NE (target_memory_write (0x1000, &byte, 1), 0);
@@ -405,7 +421,8 @@ TEST_F (RecordBtraceTest, HistoriesAndReplay)
   /* The code is in no read-only section of a file here: replay may read
      it only with read-write access.  */
   EXPECT_EQ (test_command ("set record btrace replay-memory-access "
-			   "read-write"), "");
+			   "read-write"),
+	     "");
   CORE_ADDR caller_pc = 0;
   int levels = 0;
   ok ([&] () {
@@ -445,8 +462,8 @@ TEST_F (RecordBtraceTest, ReturnWithoutCallIndentsFromZero)
 {
   test_command ("record btrace");
   reads[BTRACE_READ_DELTA].push_back ({ -1, {} });
-  reads[BTRACE_READ_NEW].push_back
-    ({ 0, { { 0x1005, 0x1006 }, { 0x1010, 0x1011 } } });
+  reads[BTRACE_READ_NEW].push_back (
+    { 0, { { 0x1005, 0x1006 }, { 0x1010, 0x1011 } } });
   EXPECT_EQ (test_command ("record function-call-history /c 1,2"),
 	     "1\t  ??\n2\t??\n");
   EXPECT_EQ (test_command ("show record btrace replay-memory-access"),

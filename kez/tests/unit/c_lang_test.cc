@@ -20,7 +20,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string
 run (const std::string &line)
@@ -34,8 +35,8 @@ reprint (const std::string &text)
 {
   std::string out;
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       struct expression *expr = expression_parse (text.c_str ());
       struct ui_file *stream = membuf_stream_new ();
       expression_print (expr, stream);
@@ -45,7 +46,8 @@ reprint (const std::string &text)
       mem_free (printed);
       stream_delete (stream);
       mem_free (expr);
-    }, &msg);
+    },
+    &msg);
   if (rec.reason != 0)
     return "error: " + msg;
   return out;
@@ -56,11 +58,12 @@ std::string
 run_error (const std::string &line)
 {
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       char *text = command_run_to_string (line.c_str (), 0);
       mem_free (text);
-    }, &msg);
+    },
+    &msg);
   return rec.reason == 0 ? "" : msg;
 }
 
@@ -69,14 +72,16 @@ class CLangTest : public ::testing::Test
 protected:
   static inline struct kezarch *arch;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
     set_target_kezarch (arch);
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
@@ -169,14 +174,10 @@ TEST_F (CLangTest, GrammarBuildsOperatorTrees)
 TEST_F (CLangTest, OutputAndAssignmentToConvenienceVariables)
 {
   static const print_case steps[] = {
-    { "output 5*5", "25" },
-    { "set var $cv = 40", "" },
-    { "output $cv + 2", "42" },
-    { "set var $cv += 8", "" },
-    { "output $cv", "48" },
-    { "set var $cv++", "" },
-    { "output $cv", "49" },
-    { "output $cv == 49", "1" },
+    { "output 5*5", "25" },	{ "set var $cv = 40", "" },
+    { "output $cv + 2", "42" }, { "set var $cv += 8", "" },
+    { "output $cv", "48" },	{ "set var $cv++", "" },
+    { "output $cv", "49" },	{ "output $cv == 49", "1" },
   };
   for (const print_case &c : steps)
     {
@@ -266,7 +267,8 @@ TEST_F (CLangTest, ErrorTexts)
     { "print L\"a\" u\"b\"", "Undefined string concatenation." },
     { "ptype int (*)(int, void)", "'void' invalid as parameter type" },
     { "ptype int (*)(void, int)", "parameter types following 'void'" },
-    { "print nosuchvariable", "No symbol table is loaded.  Use the \"file\" command." },
+    { "print nosuchvariable",
+      "No symbol table is loaded.  Use the \"file\" command." },
     /* History numbers past every index, also those beyond 64 bits.  */
     { "print $2147483648", "Value out of range." },
     { "print $18446744073709551621", "Value out of range." },
@@ -312,10 +314,8 @@ TEST_F (CLangTest, ExpressionEndsBeforeIfThreadAndUnmatchedParenthesis)
       const char *p = text;
       struct expression *expr = nullptr;
       std::string msg;
-      struct exception_record rec = test_run_caught ([&] ()
-	{
-	  expr = expression_parse_prefix (&p, 0, nullptr, 0);
-	}, &msg);
+      struct exception_record rec = test_run_caught (
+	[&] () { expr = expression_parse_prefix (&p, 0, nullptr, 0); }, &msg);
       ASSERT_EQ (rec.reason, 0) << text << ": " << msg;
       EXPECT_EQ (value_to_long (expression_evaluate (expr)), 5) << text;
       EXPECT_NE (*p, '\0') << text;
@@ -329,10 +329,8 @@ char_literal (int c, struct type *type)
 {
   struct ui_file *stream = membuf_stream_new ();
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      c_print_char_literal (c, type, stream);
-    }, &msg);
+  struct exception_record rec = test_run_caught (
+    [&] () { c_print_char_literal (c, type, stream); }, &msg);
   long len;
   char *text = stream_collect_text (stream, &len);
   std::string out = text;
@@ -364,8 +362,13 @@ TEST_F (CLangTest, WideAndUnicodeLiterals)
 
   /* The prefix tells the kind; the character itself needs a conversion
      from the kind's character set.  */
-  static const struct { struct type *type; const char *prefix; } kinds[] = {
-    { char16, "u'" }, { char32, "U'" },
+  static const struct
+  {
+    struct type *type;
+    const char *prefix;
+  } kinds[] = {
+    { char16, "u'" },
+    { char32, "U'" },
   };
   for (const auto &k : kinds)
     {
@@ -406,11 +409,12 @@ TEST_F (CLangTest, StringReadFromDebuggerMemory)
 
   struct value *i = value_from_integer (builtin_type (arch)->int_type, 1);
   std::string msg;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       length = -1;
       c_string_value_read (i, &buffer, &length, &elt, &charset);
-    }, &msg);
+    },
+    &msg);
   EXPECT_EQ (msg, "Trying to read string with inappropriate type `int'.");
 }
 
@@ -421,8 +425,9 @@ TEST_F (CLangTest, PrintSettingsOfCxxObjects)
   EXPECT_EQ (run ("show print vtbl"),
 	     "Printing of C++ virtual function tables is off.\n");
   run ("set print object on");
-  EXPECT_EQ (run ("show print object"),
-	     "Printing of object's derived type based on vtable info is on.\n");
+  EXPECT_EQ (
+    run ("show print object"),
+    "Printing of object's derived type based on vtable info is on.\n");
   run ("set print object off");
   EXPECT_EQ (run ("show print type methods"),
 	     "Printing of methods defined in a class in on\n");
@@ -453,21 +458,22 @@ TEST_F (CLangTest, CxxKeywordsOnlyInCxx)
 /* ------------------------------------------------------------------ */
 /* The type printer on hand-built types.  */
 
-namespace {
+namespace
+{
 
 class CTypePrintTest : public CLangTest
 {
 protected:
   struct type_print_flags flags = { 0, 1, 1, nullptr, nullptr, nullptr };
 
-  std::string decl (struct type *type, const char *name, int show = 1)
+  std::string
+  decl (struct type *type, const char *name, int show = 1)
   {
     struct ui_file *stream = membuf_stream_new ();
     std::string msg;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
-	c_print_declaration (type, name, stream, show, 0, &flags);
-      }, &msg);
+    struct exception_record rec = test_run_caught (
+      [&] () { c_print_declaration (type, name, stream, show, 0, &flags); },
+      &msg);
     long len;
     char *text = stream_collect_text (stream, &len);
     std::string out = text;
@@ -476,18 +482,23 @@ protected:
     return rec.reason == 0 ? out : "error: " + msg;
   }
 
-  const struct builtin_type *bt () { return builtin_type (arch); }
+  const struct builtin_type *
+  bt ()
+  {
+    return builtin_type (arch);
+  }
 
-  struct type *typedef_of (struct type *target, const char *name)
+  struct type *
+  typedef_of (struct type *target, const char *name)
   {
     struct type *t = arch_type_new (arch, TYPE_CODE_TYPEDEF, 0, name);
     TYPE_TARGET_TYPE (t) = target;
     return t;
   }
 
-  struct type *enum_of (const char *tag,
-			std::initializer_list<std::pair<const char *,
-							LONGEST>> values)
+  struct type *
+  enum_of (const char *tag,
+	   std::initializer_list<std::pair<const char *, LONGEST>> values)
   {
     struct type *t = arch_type_new (arch, TYPE_CODE_ENUM, 4, nullptr);
     t->main->tagname = tag;
@@ -502,7 +513,8 @@ protected:
   }
 
   /* Give struct TYPE its own C++ part with room for NFIELDS fields.  */
-  void own_cplus (struct type *type, int nfields)
+  void
+  own_cplus (struct type *type, int nfields)
   {
     type_cplus_part_alloc (type);
     struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
@@ -512,7 +524,8 @@ protected:
     cp->virtual_field_bits = (unsigned char *) calloc (bytes, 1);
   }
 
-  void set_private (struct type *type, int i)
+  void
+  set_private (struct type *type, int i)
   {
     TYPE_CPLUS_SPECIFIC (type)->private_field_bits[i >> 3] |= 1 << (i & 7);
   }
@@ -522,11 +535,10 @@ TEST_F (CTypePrintTest, DeclaratorsAroundNames)
 {
   struct type *int_t = bt ()->int_type;
   struct type *char_t = bt ()->char_type;
-  struct type *fn
-    = lookup_function_type_with_arguments (int_t, 1, &int_t);
+  struct type *fn = lookup_function_type_with_arguments (int_t, 1, &int_t);
   struct type *arr3ptr = array_type_for_range (pointer_type_to (char_t), 0, 2);
-  struct type *ptr_to_arr = pointer_type_to (array_type_for_range (char_t,
-								   0, 2));
+  struct type *ptr_to_arr
+    = pointer_type_to (array_type_for_range (char_t, 0, 2));
   struct type *cint = make_cv_type (1, 0, int_t, nullptr);
 
   static const struct
@@ -535,20 +547,20 @@ TEST_F (CTypePrintTest, DeclaratorsAroundNames)
     const char *name;
     const char *expected;
   } cases[] = {
-    { 0, "f", "int (*f)(int)" },
-    { 0, "", "int (*)(int)" },
-    { 1, "a", "char *a[3]" },
-    { 2, "p", "char (*p)[3]" },
-    { 3, "r", "const int &r" },
-    { 4, "c", "const int c" },
-    { 5, "pp", "int **pp" },
-    { 6, "fp", "int (*(*fp)(int))(int)" },
+    { 0, "f", "int (*f)(int)" }, { 0, "", "int (*)(int)" },
+    { 1, "a", "char *a[3]" },	 { 2, "p", "char (*p)[3]" },
+    { 3, "r", "const int &r" },	 { 4, "c", "const int c" },
+    { 5, "pp", "int **pp" },	 { 6, "fp", "int (*(*fp)(int))(int)" },
   };
   struct type *types[] = {
-    pointer_type_to (fn), arr3ptr, ptr_to_arr, reference_type_to (cint),
-    cint, pointer_type_to (pointer_type_to (int_t)),
-    pointer_type_to (lookup_function_type_with_arguments
-		     (pointer_type_to (fn), 1, &int_t)),
+    pointer_type_to (fn),
+    arr3ptr,
+    ptr_to_arr,
+    reference_type_to (cint),
+    cint,
+    pointer_type_to (pointer_type_to (int_t)),
+    pointer_type_to (
+      lookup_function_type_with_arguments (pointer_type_to (fn), 1, &int_t)),
   };
   for (const auto &c : cases)
     EXPECT_EQ (decl (types[c.which], c.name), c.expected) << c.expected;
@@ -563,12 +575,11 @@ TEST_F (CTypePrintTest, StructsUnionsAndBitFields)
     = composite_type_append_raw_field (s, "flags", bt ()->unsigned_int_type);
   bits->bitsize = 3;
 
-  EXPECT_EQ (decl (s, "", 1),
-	     "struct S {\n"
-	     "    int x;\n"
-	     "    char c;\n"
-	     "    unsigned int flags : 3;\n"
-	     "}");
+  EXPECT_EQ (decl (s, "", 1), "struct S {\n"
+			      "    int x;\n"
+			      "    char c;\n"
+			      "    unsigned int flags : 3;\n"
+			      "}");
   EXPECT_EQ (decl (s, "v", 0), "struct S v");
   EXPECT_EQ (decl (s, "", -1), "struct S");
 
@@ -576,21 +587,19 @@ TEST_F (CTypePrintTest, StructsUnionsAndBitFields)
   composite_type_append_field (anon, "i", bt ()->int_type);
   composite_type_append_field (anon, "f", bt ()->float_type);
   EXPECT_EQ (decl (anon, "", -1), "union {...}");
-  EXPECT_EQ (decl (anon, "u", 1),
-	     "union {\n    int i;\n    float f;\n} u");
+  EXPECT_EQ (decl (anon, "u", 1), "union {\n    int i;\n    float f;\n} u");
 
   /* A struct member shows its own body one level less deep.  */
   struct type *outer = arch_composite_type (arch, "O", TYPE_CODE_STRUCT);
   composite_type_append_field (outer, "s", s);
   composite_type_append_field (outer, "u", anon);
-  EXPECT_EQ (decl (outer, "", 1),
-	     "struct O {\n"
-	     "    struct S s;\n"
-	     "    union {\n"
-	     "        int i;\n"
-	     "        float f;\n"
-	     "    } u;\n"
-	     "}");
+  EXPECT_EQ (decl (outer, "", 1), "struct O {\n"
+				  "    struct S s;\n"
+				  "    union {\n"
+				  "        int i;\n"
+				  "        float f;\n"
+				  "    } u;\n"
+				  "}");
   EXPECT_EQ (decl (outer, "", 2).find ("struct S {"), 15u);
 
   struct type *empty = arch_composite_type (arch, "E", TYPE_CODE_STRUCT);
@@ -607,13 +616,12 @@ TEST_F (CTypePrintTest, AccessLabels)
   composite_type_append_field (s, "b", bt ()->int_type);
   own_cplus (s, 2);
   set_private (s, 1);
-  EXPECT_EQ (decl (s, "", 1),
-	     "struct S {\n"
-	     "  public:\n"
-	     "    int a;\n"
-	     "  private:\n"
-	     "    int b;\n"
-	     "}");
+  EXPECT_EQ (decl (s, "", 1), "struct S {\n"
+			      "  public:\n"
+			      "    int a;\n"
+			      "  private:\n"
+			      "    int b;\n"
+			      "}");
 
   /* A class whose members are all private needs none.  */
   struct type *c = arch_composite_type (arch, "C", TYPE_CODE_STRUCT);
@@ -676,7 +684,11 @@ TEST_F (CTypePrintTest, ParametersInCAndCxx)
 
 TEST (CStripScopePrefix, NestedBracketsAndQuotes)
 {
-  static const struct { const char *in; const char *out; } cases[] = {
+  static const struct
+  {
+    const char *in;
+    const char *out;
+  } cases[] = {
     { "A::B::c", "c" },
     { "c", "c" },
     { "ns::f(std::string)", "f(std::string)" },
@@ -693,27 +705,28 @@ TEST (CStripScopePrefix, NestedBracketsAndQuotes)
 /* ------------------------------------------------------------------ */
 /* The value printers on hand-built values.  */
 
-namespace {
+namespace
+{
 
 class CValuePrintTest : public CTypePrintTest
 {
 protected:
   struct value_print_options opts;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     CTypePrintTest::SetUp ();
     print_options_user (&opts);
   }
 
-  std::string show (struct value *val)
+  std::string
+  show (struct value *val)
   {
     struct ui_file *stream = membuf_stream_new ();
     std::string msg;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
-	value_print_top (val, stream, &opts);
-      }, &msg);
+    struct exception_record rec = test_run_caught (
+      [&] () { value_print_top (val, stream, &opts); }, &msg);
     long len;
     char *text = stream_collect_text (stream, &len);
     std::string out = text;
@@ -722,7 +735,8 @@ protected:
     return rec.reason == 0 ? out : "error: " + msg;
   }
 
-  struct value *bytes_value (struct type *type, const void *bytes)
+  struct value *
+  bytes_value (struct type *type, const void *bytes)
   {
     struct value *v = value_new (type);
     memcpy (value_contents_raw_ptr (v), bytes, TYPE_LENGTH (type));
@@ -784,11 +798,11 @@ TEST_F (CValuePrintTest, StructsUnionsAndPointers)
   struct type *empty = arch_composite_type (arch, "E", TYPE_CODE_STRUCT);
   EXPECT_EQ (show (value_new (empty)), "{<No data fields>}");
 
-  struct value *p = value_from_pointer (pointer_type_to (bt ()->int_type),
-					0x10);
+  struct value *p
+    = value_from_pointer (pointer_type_to (bt ()->int_type), 0x10);
   EXPECT_EQ (show (p), "(int *) 0x10");
-  struct value *nullstr = value_from_pointer (pointer_type_to
-					      (bt ()->char_type), 0);
+  struct value *nullstr
+    = value_from_pointer (pointer_type_to (bt ()->char_type), 0);
   EXPECT_EQ (show (nullstr), "0x0");
 }
 
@@ -821,9 +835,8 @@ TEST_F (CValuePrintTest, MemberPointers)
 TEST_F (CValuePrintTest, TextElementTypes)
 {
   struct type *int8 = arch_integer_type_new (arch, 8, 0, "int8_t");
-  struct type *wchar = typedef_of (arch_integer_type_new (arch, 32, 0,
-							  "int"),
-				   "wchar_t");
+  struct type *wchar
+    = typedef_of (arch_integer_type_new (arch, 32, 0, "int"), "wchar_t");
   struct type *mywchar = typedef_of (wchar, "mywchar");
   EXPECT_TRUE (c_is_text_element_type (bt ()->char_type, 0));
   EXPECT_TRUE (c_is_text_element_type (int8, 0));
@@ -839,13 +852,13 @@ TEST_F (CValuePrintTest, TextElementTypes)
 /* ------------------------------------------------------------------ */
 /* Typedef substitution, scalar literals and C++ objects.  */
 
-namespace {
+namespace
+{
 
 TEST_F (CTypePrintTest, ClassTypedefsReplaceTheirTargets)
 {
   struct type *vec = arch_composite_type (arch, "V", TYPE_CODE_STRUCT);
-  struct type *size_type = typedef_of (bt ()->unsigned_long_type,
-				       "size_type");
+  struct type *size_type = typedef_of (bt ()->unsigned_long_type, "size_type");
   own_cplus (vec, 2);
   static struct type_typedef_member members[1];
   members[0].name = "size_type";
@@ -855,27 +868,24 @@ TEST_F (CTypePrintTest, ClassTypedefsReplaceTheirTargets)
   composite_type_append_field (vec, "n", size_type);
   composite_type_append_field (vec, "count", bt ()->unsigned_long_type);
 
-  EXPECT_EQ (decl (vec, "", 1),
-	     "struct V {\n"
-	     "    size_type n;\n"
-	     "    size_type count;\n"
-	     "\n"
-	     "    typedef unsigned long size_type;\n"
-	     "}");
+  EXPECT_EQ (decl (vec, "", 1), "struct V {\n"
+				"    size_type n;\n"
+				"    size_type count;\n"
+				"\n"
+				"    typedef unsigned long size_type;\n"
+				"}");
 
   flags.show_typedefs = 0;
-  EXPECT_EQ (decl (vec, "", 1),
-	     "struct V {\n"
-	     "    size_type n;\n"
-	     "    size_type count;\n"
-	     "}");
+  EXPECT_EQ (decl (vec, "", 1), "struct V {\n"
+				"    size_type n;\n"
+				"    size_type count;\n"
+				"}");
 
   flags.raw_form = 1;
-  EXPECT_EQ (decl (vec, "", 1),
-	     "struct V {\n"
-	     "    size_type n;\n"
-	     "    unsigned long count;\n"
-	     "}");
+  EXPECT_EQ (decl (vec, "", 1), "struct V {\n"
+				"    size_type n;\n"
+				"    unsigned long count;\n"
+				"}");
 }
 
 TEST_F (CTypePrintTest, TypedefHashes)
@@ -904,8 +914,8 @@ TEST_F (CTypePrintTest, TypedefHashes)
   EXPECT_EQ (typedef_name_hash_clone (nullptr), nullptr);
 
   /* The global table remembers what the printers were asked.  */
-  struct type_print_flags g = { 0, 1, 1, nullptr, typedef_name_hash_new (),
-				nullptr };
+  struct type_print_flags g
+    = { 0, 1, 1, nullptr, typedef_name_hash_new (), nullptr };
   EXPECT_EQ (typedef_name_hash_lookup (&g, bt ()->long_type), nullptr);
   EXPECT_EQ (typedef_name_hash_lookup (&g, bt ()->long_type), nullptr);
   typedef_name_hash_delete (g.global_typedefs);
@@ -921,27 +931,25 @@ TEST_F (CTypePrintTest, ScalarLiterals)
     LONGEST value;
     const char *expected;
   } cases[] = {
-    { 0, 5, "B" },
-    { 0, 7, "7" },
-    { 1, -3, "-3" },
-    { 2, -1, "18446744073709551615" },
-    { 3, 65, "'A'" },
-    { 4, 1, "TRUE" },
-    { 4, 0, "FALSE" },
-    { 5, 4, "4" },
+    { 0, 5, "B" },     { 0, 7, "7" },
+    { 1, -3, "-3" },   { 2, -1, "18446744073709551615" },
+    { 3, 65, "'A'" },  { 4, 1, "TRUE" },
+    { 4, 0, "FALSE" }, { 5, 4, "4" },
   };
   struct type *types[] = {
-    e, bt ()->int_type, bt ()->unsigned_long_long_type,
-    arch_char_type_new (arch, 8, 0, "char"), bt ()->bool_type, range,
+    e,
+    bt ()->int_type,
+    bt ()->unsigned_long_long_type,
+    arch_char_type_new (arch, 8, 0, "char"),
+    bt ()->bool_type,
+    range,
   };
   for (const auto &c : cases)
     {
       struct ui_file *stream = membuf_stream_new ();
       std::string msg;
-      test_run_caught ([&] ()
-	{
-	  print_type_scalar (types[c.which], c.value, stream);
-	}, &msg);
+      test_run_caught (
+	[&] () { print_type_scalar (types[c.which], c.value, stream); }, &msg);
       long len;
       char *text = stream_collect_text (stream, &len);
       EXPECT_STREQ (text, c.expected) << msg;
@@ -950,15 +958,13 @@ TEST_F (CTypePrintTest, ScalarLiterals)
     }
 
   std::string msg;
-  test_run_caught ([&] ()
-    {
-      print_type_scalar (bt ()->double_type, 1, stdout_stream);
-    }, &msg);
+  test_run_caught (
+    [&] () { print_type_scalar (bt ()->double_type, 1, stdout_stream); },
+    &msg);
   EXPECT_EQ (msg, "internal error: unhandled type in print_type_scalar");
-  test_run_caught ([&] ()
-    {
-      print_type_scalar (bt ()->complex_type, 1, stdout_stream);
-    }, &msg);
+  test_run_caught (
+    [&] () { print_type_scalar (bt ()->complex_type, 1, stdout_stream); },
+    &msg);
   EXPECT_EQ (msg, "Invalid type code in symbol table.");
 }
 
@@ -997,22 +1003,22 @@ TEST_F (CValuePrintTest, BaseClassesAndStaticMembersSettings)
   EXPECT_EQ (show (v), "{<A> = {a = 1}, <B> = {b = 2}, x = 1}");
 
   opts.pretty_structs = opts.pretty_mode = 1;
-  EXPECT_EQ (show (v),
-	     "{\n"
-	     "  <A> = {\n"
-	     "    a = 1\n"
-	     "  }, \n"
-	     "  <B> = {\n"
-	     "    b = 2\n"
-	     "  }, \n"
-	     "  members of C: \n"
-	     "  x = 1\n"
-	     "}");
+  EXPECT_EQ (show (v), "{\n"
+		       "  <A> = {\n"
+		       "    a = 1\n"
+		       "  }, \n"
+		       "  <B> = {\n"
+		       "    b = 2\n"
+		       "  }, \n"
+		       "  members of C: \n"
+		       "  x = 1\n"
+		       "}");
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F (CLangTest, WhatisOfTheLastValueAndTypeDumps)
 {
@@ -1027,17 +1033,14 @@ TEST_F (CLangTest, WhatisOfTheLastValueAndTypeDumps)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F (CLangTest, ParserTraceShowsTokenValues)
 {
-  auto parse_quietly = [] (const char *text)
-    {
-      test_run_caught ([&] ()
-	{
-	  mem_free (expression_parse (text));
-	});
-    };
+  auto parse_quietly = [] (const char *text) {
+    test_run_caught ([&] () { mem_free (expression_parse (text)); });
+  };
   test_stderr_take ();
   parser_debug_flag = 1;
   parse_quietly ("42");
@@ -1052,14 +1055,16 @@ TEST_F (CLangTest, ParserTraceShowsTokenValues)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F (CLangTest, CxxScopesAndCasts)
 {
   language_select (language_cplus);
   static const error_case cases[] = {
     { "print char::x", "`char' is not defined as an aggregate type." },
-    { "print A::B::c", "No symbol table is loaded.  Use the \"file\" command." },
+    { "print A::B::c",
+      "No symbol table is loaded.  Use the \"file\" command." },
     { "print ::x", "No symbol table is loaded.  Use the \"file\" command." },
     { "print 1 ->* 2",
       "non-pointer-to-member value used in pointer-to-member construct" },
@@ -1085,7 +1090,8 @@ TEST_F (CLangTest, CxxScopesAndCasts)
   EXPECT_EQ (out.substr (out.find (" = ")), " = 4\n");
   language_select (language_c);
   /* In C the member-pointer operators are two tokens.  */
-  EXPECT_EQ (reprint ("$a->*$b"), "error: A syntax error in expression, near `*$b'.");
+  EXPECT_EQ (reprint ("$a->*$b"),
+	     "error: A syntax error in expression, near `*$b'.");
 }
 
 } // namespace

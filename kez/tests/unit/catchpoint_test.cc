@@ -64,7 +64,8 @@ syscall_arch (void)
 class CatchpointTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_breakpoints_reset ();
@@ -79,7 +80,8 @@ protected:
 	   "  <syscall name=\"read\" number=\"0\"/>\n"
 	   "  <syscall name=\"write\" number=\"1\"/>\n"
 	   "  <syscall name=\"stat\" number=\"4\"/>\n"
-	   "</syscalls_info>\n", f);
+	   "</syscalls_info>\n",
+	   f);
     fclose (f);
     saved_data_directory = data_directory != nullptr ? data_directory : "";
     data_directory_set (dir.c_str ());
@@ -89,7 +91,8 @@ protected:
     current_uiout = cli_out_new (stdout_stream);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_breakpoints_reset ();
     syscall_xml_file_set (nullptr);
@@ -122,8 +125,7 @@ TEST_F (CatchpointTest, SystemCallArguments)
     { "catch", "Catch requires an event name." },
   };
   for (const auto &c : cases)
-    EXPECT_EQ (numberless (test_command (c.command)), c.expected)
-      << c.command;
+    EXPECT_EQ (numberless (test_command (c.command)), c.expected) << c.command;
 
   std::string listing = test_command ("info breakpoints");
   struct
@@ -142,7 +144,8 @@ TEST_F (CatchpointTest, SystemCallArguments)
       size_t line = listing.rfind ('\n', at);
       std::string head = listing.substr (line + 1, at - line - 1);
       EXPECT_NE (head.find (std::string ("catchpoint     ") + row.disp),
-		 std::string::npos) << head;
+		 std::string::npos)
+	<< head;
     }
 }
 
@@ -171,7 +174,7 @@ TEST_F (CatchpointTest, SystemCallsNeedTheArchitecture)
 TEST_F (CatchpointTest, ArgumentErrorsLeaveNothingBehind)
 {
   const char *refused[] = {
-    "catch fork ifx", "catch exec junk", "catch load [",
+    "catch fork ifx",	       "catch exec junk", "catch load [",
     "catch signal SIGINT all", "catch signal 16", "catch throw [",
   };
   for (const char *command : refused)

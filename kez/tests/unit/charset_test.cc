@@ -16,22 +16,28 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class CharsetTest : public ::testing::Test
 {
 protected:
   struct obstack ob;
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     obstack_init (&ob);
   }
-  void TearDown () override { obstack_free (&ob, nullptr); }
+  void
+  TearDown () override
+  {
+    obstack_free (&ob, nullptr);
+  }
 
-  std::string convert (const char *from, const char *to,
-		       const std::string &bytes, int width,
-		       enum transliterations translit)
+  std::string
+  convert (const char *from, const char *to, const std::string &bytes,
+	   int width, enum transliterations translit)
   {
     convert_charset_bytes (from, to, (const kez_byte *) bytes.data (),
 			   bytes.size (), width, &ob, translit);
@@ -129,8 +135,8 @@ TEST_F (CharsetTest, UnconvertibleCharacter)
 {
   std::string bytes = utf32be ({ 65, 0x100 });
   std::string message;
-  test_run_caught ([&] ()
-    { convert ("UTF-32BE", "ISO-8859-1", bytes, 4, translit_none); },
+  test_run_caught (
+    [&] () { convert ("UTF-32BE", "ISO-8859-1", bytes, 4, translit_none); },
     &message);
   EXPECT_EQ (message,
 	     "Could not convert character to `ISO-8859-1' character set");
@@ -176,8 +182,8 @@ TEST_F (CharsetTest, UnknownSetIsRefused)
   for (const char *from : { "NO-SUCH-CHARSET", "UTF-99" })
     {
       std::string message;
-      struct exception_record rec = test_run_caught ([&] ()
-	{ convert (from, "ISO-8859-1", "abcd", 4, translit_none); },
+      struct exception_record rec = test_run_caught (
+	[&] () { convert (from, "ISO-8859-1", "abcd", 4, translit_none); },
 	&message);
       EXPECT_EQ (rec.reason, EXC_REASON_ERROR) << from;
       EXPECT_EQ (message.rfind ("Converting character sets: ", 0), 0u)
@@ -188,8 +194,7 @@ TEST_F (CharsetTest, UnknownSetIsRefused)
 TEST_F (CharsetTest, WideIterator)
 {
   const kez_byte bytes[] = { 'a', 'b', 'c' };
-  struct wchar_iterator *iter
-    = new_wchar_iterator (bytes, 3, "ISO-8859-1", 1);
+  struct wchar_iterator *iter = new_wchar_iterator (bytes, 3, "ISO-8859-1", 1);
   for (int i = 0; i < 3; i++)
     {
       enum wchar_iterate_result result;
@@ -215,9 +220,8 @@ TEST_F (CharsetTest, WideIteratorInvalidAndIncomplete)
 {
   /* Past the last code point: no character at all.  */
   std::string bytes = utf32be ({ 'z', 0x110000 }) + std::string ("\0\0", 2);
-  struct wchar_iterator *iter
-    = new_wchar_iterator ((const kez_byte *) bytes.data (), bytes.size (),
-			  "UTF-32BE", 4);
+  struct wchar_iterator *iter = new_wchar_iterator (
+    (const kez_byte *) bytes.data (), bytes.size (), "UTF-32BE", 4);
   enum wchar_iterate_result result;
   kez_wchar_t *chars;
   const kez_byte *ptr;
@@ -255,8 +259,8 @@ TEST_F (CharsetTest, WideIteratorOverLongStrings)
     const char *charset;
     size_t width;
   };
-  for (const row &r : { row { &wide, "UTF-32BE", 4 },
-			row { &narrow, "ISO-8859-1", 1 } })
+  for (const row &r :
+       { row{ &wide, "UTF-32BE", 4 }, row{ &narrow, "ISO-8859-1", 1 } })
     {
       const kez_byte *start = (const kez_byte *) r.bytes->data ();
       struct wchar_iterator *iter
@@ -276,11 +280,11 @@ TEST_F (CharsetTest, WideIteratorOverLongStrings)
 	      for (int i = 0; i < n; i++, chars_seen++)
 		{
 		  kez_wchar_t expected
-		    = r.width == 1 ? (kez_wchar_t) (unsigned char)
-				       (*r.bytes)[chars_seen]
-				   : (kez_wchar_t) codes[chars_seen];
-		  ASSERT_EQ (chars[i], expected) << r.charset << " char "
-						 << chars_seen;
+		    = r.width == 1
+			? (kez_wchar_t) (unsigned char) (*r.bytes)[chars_seen]
+			: (kez_wchar_t) codes[chars_seen];
+		  ASSERT_EQ (chars[i], expected)
+		    << r.charset << " char " << chars_seen;
 		}
 	    }
 	  else if (result == WCHAR_ITERATE_INVALID)
@@ -313,11 +317,13 @@ TEST_F (CharsetTest, HostCharacterHelpers)
   EXPECT_EQ (host_letter_to_control ('A'), 1);
   EXPECT_EQ (host_letter_to_control ('?'), 127);
   EXPECT_EQ (host_letter_to_control ('['), 27);
-  EXPECT_DEATH ({
-		  stderr_stream = stderr_stream_create ();
-		  stdout_stream = stderr_stream;
-		  host_hex_value ('g');
-		}, "host_hex_value: Assertion `c >= 'A' && c <= 'F'' failed.");
+  EXPECT_DEATH (
+    {
+      stderr_stream = stderr_stream_create ();
+      stdout_stream = stderr_stream;
+      host_hex_value ('g');
+    },
+    "host_hex_value: Assertion `c >= 'A' && c <= 'F'' failed.");
 }
 
 }

@@ -18,13 +18,14 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 /* Base offsets as the fields' own positions, as a layout without
    virtual-table indirection would give them.  */
 int
-field_position_offset (struct type *type, int index, const kez_byte *,
-		       int, CORE_ADDR, const struct value *)
+field_position_offset (struct type *type, int index, const kez_byte *, int,
+		       CORE_ADDR, const struct value *)
 {
   return TYPE_FIELD_BITPOS (type, index) / 8;
 }
@@ -36,13 +37,15 @@ protected:
   struct cp_abi saved_abi;
   struct value_print_options opts;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
@@ -53,15 +56,21 @@ protected:
     print_options_user (&opts);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     current_cp_abi = saved_abi;
     language_select (language_c);
   }
 
-  struct type *int_type () { return builtin_type (arch)->int_type; }
+  struct type *
+  int_type ()
+  {
+    return builtin_type (arch)->int_type;
+  }
 
-  struct type *klass (const char *name)
+  struct type *
+  klass (const char *name)
   {
     struct type *t = arch_composite_type (arch, name, TYPE_CODE_STRUCT);
     t->main->name = name;
@@ -70,8 +79,9 @@ protected:
 
   /* Give TYPE a C++ part with NBASES bases among NFIELDS fields; the
      bases listed in VIRTUALS are virtual.  */
-  void bases (struct type *type, int nfields, int nbases,
-	      std::initializer_list<int> virtuals = {})
+  void
+  bases (struct type *type, int nfields, int nbases,
+	 std::initializer_list<int> virtuals = {})
   {
     type_cplus_part_alloc (type);
     struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
@@ -84,16 +94,15 @@ protected:
     cp->n_baseclasses = nbases;
   }
 
-  std::string show (struct type *type, const int32_t *words)
+  std::string
+  show (struct type *type, const int32_t *words)
   {
     struct value *v = value_new (type);
     memcpy (value_contents_raw_ptr (v), words, TYPE_LENGTH (type));
     struct ui_file *stream = membuf_stream_new ();
     std::string msg;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
-	value_print_top (v, stream, &opts);
-      }, &msg);
+    struct exception_record rec
+      = test_run_caught ([&] () { value_print_top (v, stream, &opts); }, &msg);
     long len;
     char *text = stream_collect_text (stream, &len);
     std::string out = text;
@@ -156,9 +165,8 @@ TEST_F (CxxObjectPrintTest, DiamondPrintsVirtualBaseOnce)
   bases (j, 2, 2);
 
   const int32_t words[4] = { 1, 2, 3, 4 };
-  EXPECT_EQ (show (j, words),
-	     "{<L> = {<V> = {v = 1}, l = 2}, <R> = {r = 4}, "
-	     "<No data fields>}");
+  EXPECT_EQ (show (j, words), "{<L> = {<V> = {v = 1}, l = 2}, <R> = {r = 4}, "
+			      "<No data fields>}");
 }
 
 /* Scalars of codes that have no literal form: the codes a symbol table
@@ -171,9 +179,11 @@ TEST_F (CxxObjectPrintTest, ScalarOfCodesWithoutLiteralForm)
     enum type_code code;
     const char *message;
   } cases[] = {
-    { TYPE_CODE_BITSTRING, "internal error: unhandled type in print_type_scalar" },
+    { TYPE_CODE_BITSTRING,
+      "internal error: unhandled type in print_type_scalar" },
     { TYPE_CODE_UNDEF, "internal error: unhandled type in print_type_scalar" },
-    { TYPE_CODE_NAMESPACE, "internal error: unhandled type in print_type_scalar" },
+    { TYPE_CODE_NAMESPACE,
+      "internal error: unhandled type in print_type_scalar" },
     { TYPE_CODE_FLAGS, "Invalid type code in symbol table." },
     { TYPE_CODE_DECFLOAT, "Invalid type code in symbol table." },
     { TYPE_CODE_MODULE, "Invalid type code in symbol table." },
@@ -182,10 +192,8 @@ TEST_F (CxxObjectPrintTest, ScalarOfCodesWithoutLiteralForm)
     {
       struct type *t = arch_type_new (arch, c.code, 4, "t");
       std::string msg;
-      struct exception_record rec = test_run_caught ([&] ()
-	{
-	  print_type_scalar (t, 1, stdout_stream);
-	}, &msg);
+      struct exception_record rec = test_run_caught (
+	[&] () { print_type_scalar (t, 1, stdout_stream); }, &msg);
       EXPECT_NE (rec.reason, 0) << c.code;
       EXPECT_EQ (msg, c.message) << c.code;
     }

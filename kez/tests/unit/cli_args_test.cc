@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class CliArgsTest : public ::testing::Test
 {
 protected:
-  void SetUp () override { test_streams_init (); }
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+  }
 };
 
 TEST_F (CliArgsTest, ParseNumber)
@@ -67,10 +72,10 @@ walk (const char *text, bool *finished_with_last = nullptr)
 
 TEST_F (CliArgsTest, NumberRanges)
 {
-  EXPECT_EQ (walk ("1 3-5 8"), (std::vector<int> { 1, 3, 4, 5, 8 }));
-  EXPECT_EQ (walk ("5-5"), (std::vector<int> { 5 }));
-  EXPECT_EQ (walk ("2 - 4"), (std::vector<int> { 2, 3, 4 }));
-  EXPECT_EQ (walk ("7"), (std::vector<int> { 7 }));
+  EXPECT_EQ (walk ("1 3-5 8"), (std::vector<int>{ 1, 3, 4, 5, 8 }));
+  EXPECT_EQ (walk ("5-5"), (std::vector<int>{ 5 }));
+  EXPECT_EQ (walk ("2 - 4"), (std::vector<int>{ 2, 3, 4 }));
+  EXPECT_EQ (walk ("7"), (std::vector<int>{ 7 }));
 
   const struct
   {

@@ -13,10 +13,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-void handler_a (char *, int) {}
-void handler_b (char *, int) {}
+void
+handler_a (char *, int)
+{
+}
+void
+handler_b (char *, int)
+{
+}
 
 /* A small tree of its own, built afresh for each test.  */
 class CommandTreeTest : public ::testing::Test
@@ -25,7 +32,8 @@ protected:
   struct cmd_list_element *list = nullptr;
   struct cmd_list_element *info_list = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     install_cmd ("help", COMMAND_SUPPORT, handler_a, "Print list of commands.",
@@ -38,15 +46,14 @@ protected:
 		 "Use this command to switch between inferiors.", &list);
     add_alias_cmd ("inf", "info", COMMAND_STATUS, 1, &list);
     install_cmd ("registers", COMMAND_NONE, handler_b,
-		 "List of integer registers and their contents.",
-		 &info_list);
+		 "List of integer registers and their contents.", &info_list);
     install_cmd ("frame", COMMAND_NONE, handler_b,
 		 "All about the selected stack frame.", &info_list);
-    install_cmd ("functions", COMMAND_NONE, handler_b,
-		 "All function names.", &info_list);
+    install_cmd ("functions", COMMAND_NONE, handler_b, "All function names.",
+		 &info_list);
     install_cmd ("step", COMMAND_RUNNING, handler_a, "Step program.", &list);
-    install_cmd ("stepi", COMMAND_RUNNING, handler_a,
-		 "Step one instruction.", &list);
+    install_cmd ("stepi", COMMAND_RUNNING, handler_a, "Step one instruction.",
+		 &list);
     install_cmd ("stepping", COMMAND_RUNNING, handler_a,
 		 "Specify single-stepping behavior.", &list);
     install_cmd ("!", COMMAND_SUPPORT, handler_b, "Run a shell command.",
@@ -55,12 +62,13 @@ protected:
 
   /* Look TEXT up; returns the element's name and the argument left, or
      the error message.  */
-  std::string lookup (const char *text, int allow_unknown = 0)
+  std::string
+  lookup (const char *text, int allow_unknown = 0)
   {
     std::string result;
     std::string message;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
+    struct exception_record rec = test_run_caught (
+      [&] () {
 	const char *cursor = text;
 	struct cmd_list_element *c
 	  = find_cmd_or_error (&cursor, list, "", allow_unknown, 1);
@@ -68,7 +76,8 @@ protected:
 	  result = "<none>";
 	else
 	  result = std::string (c->name) + "|" + cursor;
-      }, &message);
+      },
+      &message);
     return rec.reason < 0 ? "error: " + message : result;
   }
 };
@@ -121,11 +130,12 @@ TEST_F (CommandTreeTest, UnknownWordWithAllowUnknown)
 TEST_F (CommandTreeTest, NullCursorLacksCommand)
 {
   std::string message;
-  test_run_caught ([&] ()
-    {
+  test_run_caught (
+    [&] () {
       const char *cursor = nullptr;
       find_cmd_or_error (&cursor, list, "info ", 0, 1);
-    }, &message);
+    },
+    &message);
   EXPECT_EQ (message, "Lack of needed info command");
 }
 
@@ -138,9 +148,10 @@ TEST_F (CommandTreeTest, LongAmbiguityListIsCut)
   for (const std::string &n : names)
     install_cmd (n.c_str (), COMMAND_NONE, handler_a, "Doc.", &list);
   std::string out = lookup ("zz");
-  std::string expected = "error: Ambiguous command \"zz\": zz-long-name-100, "
-    "zz-long-name-101, zz-long-name-102, zz-long-name-103, "
-    "zz-long-name-104...";
+  std::string expected
+    = "error: Ambiguous command \"zz\": zz-long-name-100, "
+      "zz-long-name-101, zz-long-name-102, zz-long-name-103, "
+      "zz-long-name-104...";
   EXPECT_EQ (out, expected);
 }
 
@@ -157,8 +168,8 @@ TEST_F (CommandTreeTest, RedefinitionKeepsAliases)
   struct cmd_list_element *c
     = install_cmd ("help", COMMAND_SUPPORT, handler_b, "New help.", &list);
   const char *cursor = "h";
-  struct cmd_list_element *found = find_cmd_in_list (&cursor, list, nullptr,
-						     1);
+  struct cmd_list_element *found
+    = find_cmd_in_list (&cursor, list, nullptr, 1);
   EXPECT_EQ (found, c);
   EXPECT_TRUE (cmd_handler_is (found, handler_b));
   int count = 0;
@@ -198,7 +209,8 @@ TEST_F (CommandTreeTest, HelpClassEntryHasNoDispatch)
 TEST_F (CommandTreeTest, DocFirstLine)
 {
   const lookup_case cases[] = {
-    { "Read commands from .kezinit files.", "Read commands from .kezinit files" },
+    { "Read commands from .kezinit files.",
+      "Read commands from .kezinit files" },
     { "summary, then more", "Summary" },
     { "Two lines.\nSecond.", "Two lines" },
     { "Version 1.2 is here", "Version 1.2 is here" },
@@ -217,11 +229,16 @@ TEST_F (CommandTreeTest, HelpOnPrefixListsSubcommands)
   std::string out = test_stdout_take ();
   EXPECT_EQ (out.rfind ("List of info subcommands:\n\n", 0), 0u) << out;
   EXPECT_NE (out.find ("info frame -- All about the selected stack frame\n"),
-	     std::string::npos) << out;
+	     std::string::npos)
+    << out;
   EXPECT_NE (out.find ("info registers -- List of integer registers and "
-		       "their contents\n"), std::string::npos) << out;
+		       "their contents\n"),
+	     std::string::npos)
+    << out;
   EXPECT_NE (out.find ("Type \"help info\" followed by info subcommand name "
-		       "for full documentation.\n"), std::string::npos) << out;
+		       "for full documentation.\n"),
+	     std::string::npos)
+    << out;
 }
 
 TEST_F (CommandTreeTest, AproposMatchesNamesAndDocs)
@@ -246,7 +263,7 @@ TEST_F (CommandTreeTest, CompletionRelativeToWord)
       mem_free (*p);
     }
   mem_free (m);
-  EXPECT_EQ (got, (std::vector<std::string> { "step", "stepi", "stepping" }));
+  EXPECT_EQ (got, (std::vector<std::string>{ "step", "stepi", "stepping" }));
 
   /* The word starts two characters into the text.  */
   m = complete_from_cmd_list (list, line, line + 2, 1);
@@ -270,7 +287,8 @@ protected:
   struct cmd_list_element *set_list = nullptr;
   struct cmd_list_element *show_list = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     /* Integer settings evaluate their text for the current
@@ -278,7 +296,8 @@ protected:
     test_arch::use_for_expressions ();
   }
 
-  struct cmd_list_element *find (struct cmd_list_element *l, const char *n)
+  struct cmd_list_element *
+  find (struct cmd_list_element *l, const char *n)
   {
     for (struct cmd_list_element *c = l; c != nullptr; c = c->next)
       if (strcmp (c->name, n) == 0)
@@ -287,20 +306,22 @@ protected:
   }
 
   /* Set NAME from TEXT; return "ok" or the error text.  */
-  std::string set (const char *name, const char *text)
+  std::string
+  set (const char *name, const char *text)
   {
     std::string message;
     char *copy = text != nullptr ? mem_strdup (text) : nullptr;
-    struct exception_record rec = test_run_caught ([&] ()
-      { do_set_command (copy, 0, find (set_list, name)); }, &message);
+    struct exception_record rec = test_run_caught (
+      [&] () { do_set_command (copy, 0, find (set_list, name)); }, &message);
     mem_free (copy);
     return rec.reason < 0 ? message : "ok";
   }
 
-  std::string show (const char *name)
+  std::string
+  show (const char *name)
   {
-    test_run_caught ([&] ()
-      { do_show_command (nullptr, 0, find (show_list, name)); });
+    test_run_caught (
+      [&] () { do_show_command (nullptr, 0, find (show_list, name)); });
     return test_stdout_take ();
   }
 };
@@ -329,13 +350,12 @@ TEST_F (SetShowTest, ParseTable)
   install_setshow_integer_cmd ("i", COMMAND_NONE, &i, "Set i.", "Show i.",
 			       nullptr, nullptr, nullptr, &set_list,
 			       &show_list);
-  install_setshow_zuinteger_unlimited_cmd ("zu", COMMAND_NONE, &zu,
-					   "Set zu.", "Show zu.", nullptr,
-					   nullptr, nullptr, &set_list,
-					   &show_list);
-  install_setshow_zinteger_cmd ("zi", COMMAND_NONE, &zi, "Set zi.",
-				"Show zi.", nullptr, nullptr, nullptr,
-				&set_list, &show_list);
+  install_setshow_zuinteger_unlimited_cmd ("zu", COMMAND_NONE, &zu, "Set zu.",
+					   "Show zu.", nullptr, nullptr,
+					   nullptr, &set_list, &show_list);
+  install_setshow_zinteger_cmd ("zi", COMMAND_NONE, &zi, "Set zi.", "Show zi.",
+				nullptr, nullptr, nullptr, &set_list,
+				&show_list);
   install_setshow_boolean_cmd ("b", COMMAND_NONE, &b, "Set b.", "Show b.",
 			       nullptr, nullptr, nullptr, &set_list,
 			       &show_list);
@@ -357,18 +377,24 @@ TEST_F (SetShowTest, ParseTable)
     { "u", "  unlimited", "ok", "U is unlimited.\n" },
     { "u", "7", "ok", "U is 7.\n" },
     { "u", "0", "ok", "U is unlimited.\n" },
-    { "u", "4294967295", "integer 4294967295 out of range", "U is unlimited.\n" },
+    { "u", "4294967295", "integer 4294967295 out of range",
+      "U is unlimited.\n" },
     { "u", "-1", "integer -1 out of range", "U is unlimited.\n" },
-    { "u", nullptr, "Argument required (integer to set it to, or \"unlimited\".).", "U is unlimited.\n" },
+    { "u", nullptr,
+      "Argument required (integer to set it to, or \"unlimited\".).",
+      "U is unlimited.\n" },
     { "i", "2147483646", "ok", "I is 2147483646.\n" },
-    { "i", "2147483647", "integer 2147483647 out of range", "I is 2147483646.\n" },
+    { "i", "2147483647", "integer 2147483647 out of range",
+      "I is 2147483646.\n" },
     { "i", "0", "ok", "I is unlimited.\n" },
     { "zu", "-1", "ok", "Zu is unlimited.\n" },
     { "zu", "unlimited", "ok", "Zu is unlimited.\n" },
-    { "zu", "-2", "only -1 is allowed to set as unlimited", "Zu is unlimited.\n" },
+    { "zu", "-2", "only -1 is allowed to set as unlimited",
+      "Zu is unlimited.\n" },
     { "zu", "0", "ok", "Zu is 0.\n" },
     { "zi", "-5", "ok", "Zi is -5.\n" },
-    { "zi", nullptr, "Argument required (integer to set it to.).", "Zi is -5.\n" },
+    { "zi", nullptr, "Argument required (integer to set it to.).",
+      "Zi is -5.\n" },
     { "b", "on", "ok", "B is on.\n" },
     { "b", "of", "ok", "B is off.\n" },
     { "b", "ye", "ok", "B is on.\n" },
@@ -382,11 +408,14 @@ TEST_F (SetShowTest, ParseTable)
     { "str", "a\\tb\\", "ok", "Str is \"a\\tb\".\n" },
     { "str", "ends\\000here", "ok", "Str is \"ends\".\n" },
     { "file", "/tmp/x.log   ", "ok", "File is \"/tmp/x.log\".\n" },
-    { "file", nullptr, "Argument required (filename to set it to.).", "File is \"/tmp/x.log\".\n" },
+    { "file", nullptr, "Argument required (filename to set it to.).",
+      "File is \"/tmp/x.log\".\n" },
     { "flavour", "i", "ok", "Flavour is \"intel\".\n" },
     { "flavour", "att", "ok", "Flavour is \"att\".\n" },
     { "flavour", "x", "Undefined item: \"x\".", "Flavour is \"att\".\n" },
-    { "flavour", nullptr, "Requires an argument. Valid arguments are att, intel.", "Flavour is \"att\".\n" },
+    { "flavour", nullptr,
+      "Requires an argument. Valid arguments are att, intel.",
+      "Flavour is \"att\".\n" },
   };
   for (const set_case &c : cases)
     {
@@ -399,10 +428,14 @@ TEST_F (SetShowTest, ParseTable)
 
 TEST (ParseBooleanWord, Abbreviations)
 {
-  const struct { const char *text; int expected; } cases[] = {
-    { nullptr, 1 }, { "", 1 }, { "  ", 1 }, { "o", 1 }, { "on", 1 },
-    { "1", 1 }, { "y", 1 }, { "e", 1 }, { "off", 0 }, { "n", 0 },
-    { "d", 0 }, { "0", 0 }, { "onx", -1 }, { "x", -1 },
+  const struct
+  {
+    const char *text;
+    int expected;
+  } cases[] = {
+    { nullptr, 1 }, { "", 1 },	{ "  ", 1 },   { "o", 1 },   { "on", 1 },
+    { "1", 1 },	    { "y", 1 }, { "e", 1 },    { "off", 0 }, { "n", 0 },
+    { "d", 0 },	    { "0", 0 }, { "onx", -1 }, { "x", -1 },
   };
   for (const auto &c : cases)
     EXPECT_EQ (parse_boolean_word (c.text), c.expected)

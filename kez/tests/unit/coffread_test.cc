@@ -22,18 +22,22 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 class CoffReaderTest : public ::testing::TestWithParam<const char *>
 {
 protected:
-  struct program_space pspace {};
+  struct program_space pspace
+  {
+  };
   struct program_space *saved_pspace = nullptr;
   char *saved_debug_dir = nullptr;
   char private_debug_dir[32] = "/nonexistent-kez-debug-files";
   struct objfile *objfile = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     test_debugger_init ();
@@ -41,18 +45,19 @@ protected:
     current_program_space = &pspace;
     saved_debug_dir = separate_debug_directory;
     separate_debug_directory = private_debug_dir;
-    std::string path = std::string (KEZ_FIXTURE_DIR) + "/coff/coffprog-"
-		       + GetParam () + ".o";
+    std::string path
+      = std::string (KEZ_FIXTURE_DIR) + "/coff/coffprog-" + GetParam () + ".o";
     std::string message;
-    test_run_caught ([&] ()
-		     {
-		       objfile = symbol_file_add_by_name (path.c_str (), 0,
-							  nullptr, 0);
-		     }, &message);
+    test_run_caught (
+      [&] () {
+	objfile = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+      },
+      &message);
     EXPECT_EQ (message, "");
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     while (pspace.objfiles != nullptr)
       free_objfile (pspace.objfiles);
@@ -63,7 +68,8 @@ protected:
     test_stderr_take ();
   }
 
-  struct symtab *symtab_named (const char *name)
+  struct symtab *
+  symtab_named (const char *name)
   {
     for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
       if (s->primary && strcmp (s->filename, name) == 0)
@@ -72,8 +78,8 @@ protected:
   }
 
   /* The symbol NAME of DOMAIN in block WHICH of the symtab FILE.  */
-  struct symbol *find (const char *file, int which, const char *name,
-		       enum domain_enum domain)
+  struct symbol *
+  find (const char *file, int which, const char *name, enum domain_enum domain)
   {
     struct symtab *s = symtab_named (file);
     if (s == nullptr)
@@ -146,8 +152,8 @@ TEST_P (CoffReaderTest, EnumerationsAreSignedOnlyWithNegativeValues)
   for (const auto &c : cases)
     {
       SCOPED_TRACE (c.tag);
-      struct symbol *tag = find ("coffprog.c", BV_STATIC, c.tag,
-				 STRUCT_DOMAIN);
+      struct symbol *tag
+	= find ("coffprog.c", BV_STATIC, c.tag, STRUCT_DOMAIN);
       ASSERT_NE (tag, nullptr);
       EXPECT_EQ (TYPE_CODE (tag->type), TYPE_CODE_ENUM);
       EXPECT_EQ ((int) TYPE_UNSIGNED (tag->type), c.is_unsigned);

@@ -24,12 +24,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class CommonHelpersTest : public ::testing::Test
 {
 protected:
-  void SetUp () override { test_streams_init (); }
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+  }
 };
 
 std::string
@@ -60,8 +65,7 @@ struct radix_case
 
 TEST_F (CommonHelpersTest, IntegerTextInRadix)
 {
-  static const radix_case cases[] =
-  {
+  static const radix_case cases[] = {
     { 255, 16, 0, 4, 1, "0x00ff" },
     { 255, 16, 0, 4, 0, "00ff" },
     { 255, 16, 0, 0, 1, "0xff" },
@@ -79,7 +83,8 @@ TEST_F (CommonHelpersTest, IntegerTextInRadix)
   };
   for (const auto &c : cases)
     EXPECT_STREQ (integer_text_in_radix (c.value, c.radix, c.is_signed,
-					 c.width, c.c_format), c.expected)
+					 c.width, c.c_format),
+		  c.expected)
       << c.value << " radix " << c.radix << " width " << c.width;
 }
 
@@ -109,8 +114,9 @@ TEST_F (CommonHelpersTest, HexTexts)
    "no" it is the quit "Command aborted." after the message.  */
 TEST_F (CommonHelpersTest, HexStringCustomTooWideIsInternalError)
 {
-  EXPECT_DEATH_REPORTED (hex_string_custom (1, 48),
-		"hex_string_custom: insufficient space to store result");
+  EXPECT_DEATH_REPORTED (
+    hex_string_custom (1, 48),
+    "hex_string_custom: insufficient space to store result");
 }
 
 TEST_F (CommonHelpersTest, NumberCellsRotate)
@@ -196,12 +202,13 @@ TEST_F (CommonHelpersTest, XmlEscape)
 
   struct byte_buffer b;
   buffer_zero (&b);
-  buffer_append_xml_format (&b, "<t n=\"%s\" i=\"%d\" x=\"%lx\" "
-			    "l=\"%llu\" %q %s>", "a<b", -3, 255,
-			    (long long) 1 << 40, nullptr);
+  buffer_append_xml_format (&b,
+			    "<t n=\"%s\" i=\"%d\" x=\"%lx\" "
+			    "l=\"%llu\" %q %s>",
+			    "a<b", -3, 255, (long long) 1 << 40, nullptr);
   buffer_append_bytes (&b, "", 1);
   EXPECT_STREQ (b.data, "<t n=\"a&lt;b\" i=\"-3\" x=\"ff\" "
-		"l=\"1099511627776\" %q %s>");
+			"l=\"1099511627776\" %q %s>");
   buffer_free_contents (&b);
   EXPECT_EQ (b.data, nullptr);
   EXPECT_EQ (b.used, 0u);
@@ -238,7 +245,7 @@ TEST_F (CommonHelpersTest, VectorGrowth)
       if (allocations.empty () || allocations.back () != v->prefix.alloc)
 	allocations.push_back (v->prefix.alloc);
     }
-  EXPECT_EQ (allocations, (std::vector<unsigned> { 4, 8, 16, 24, 36 }));
+  EXPECT_EQ (allocations, (std::vector<unsigned>{ 4, 8, 16, 24, 36 }));
   EXPECT_EQ (VEC_last (int, v), 29);
   EXPECT_EQ (VEC_index (int, v, 7), 7);
   EXPECT_EQ (VEC_pop (int, v), 29);
@@ -259,11 +266,11 @@ TEST_F (CommonHelpersTest, VectorMisuseNamesTheOperation)
 {
   VEC (char_ptr) *v = nullptr;
   EXPECT_DEATH_REPORTED (VEC_pop (char_ptr, v),
-		"VEC_char_ptr_pop: Assertion `pop' failed.");
+			 "VEC_char_ptr_pop: Assertion `pop' failed.");
   EXPECT_DEATH_REPORTED (VEC_last (char_ptr, v),
-		"VEC_char_ptr_last: Assertion `last' failed.");
+			 "VEC_char_ptr_last: Assertion `last' failed.");
   EXPECT_DEATH_REPORTED (VEC_index (char_ptr, v, 0),
-		"VEC_char_ptr_index: Assertion `index' failed.");
+			 "VEC_char_ptr_index: Assertion `index' failed.");
 }
 
 TEST_F (CommonHelpersTest, StringSplit)
@@ -274,8 +281,7 @@ TEST_F (CommonHelpersTest, StringSplit)
     char delimiter;
     std::vector<std::string> pieces;
   };
-  static const split_case cases[] =
-  {
+  static const split_case cases[] = {
     { "a,,b,", ',', { "a", "", "b", "" } },
     { "", ',', { "" } },
     { "one", ',', { "one" } },
@@ -311,8 +317,7 @@ TEST_F (CommonHelpersTest, ParseUnsignedLong)
     size_t consumed;
     int err;
   };
-  static const parse_case cases[] =
-  {
+  static const parse_case cases[] = {
     { "-0x10", 0, (uint64_t) -16, 5, 0 },
     { "  +42z", 0, 42, 5, 0 },
     { "017", 0, 15, 3, 0 },
@@ -353,9 +358,11 @@ TEST_F (CommonHelpersTest, AlignmentAndSignExtension)
   EXPECT_EQ (kez_sign_extend (0x1ff, 8), -1);
   EXPECT_EQ (kez_sign_extend (1, 1), -1);
   EXPECT_EQ (kez_sign_extend (-2, 64), -2);
-  EXPECT_DEATH_REPORTED (align_up (13, 6),
-		"align_up: Assertion `n && \\(n & \\(n-1\\)\\) == 0' failed.");
-  EXPECT_DEATH_REPORTED (kez_sign_extend (1, 65), "kez_sign_extend: Assertion");
+  EXPECT_DEATH_REPORTED (
+    align_up (13, 6),
+    "align_up: Assertion `n && \\(n & \\(n-1\\)\\) == 0' failed.");
+  EXPECT_DEATH_REPORTED (kez_sign_extend (1, 65),
+			 "kez_sign_extend: Assertion");
 }
 
 TEST_F (CommonHelpersTest, StringsAndComparators)
@@ -390,8 +397,7 @@ TEST_F (CommonHelpersTest, PathDirnameCopy)
     const char *path;
     const char *dir;
   };
-  static const dirname_case cases[] =
-  {
+  static const dirname_case cases[] = {
     { "c:\\foo.c", "c:." },
     { "c:foo.c", "c:" },
     { "foo.c", nullptr },
@@ -419,8 +425,7 @@ TEST_F (CommonHelpersTest, PathSubstituteComponent)
   {
     const char *list, *from, *to, *expected;
   };
-  static const subst_case cases[] =
-  {
+  static const subst_case cases[] = {
     { "$cdir;$cwd", "$cdir", "/src", "/src;$cwd" },
     { "/a/$cdir/b", "$cdir", "X", "/a/X/b" },
     { "$cdirx;x$cdir", "$cdir", "X", "$cdirx;x$cdir" },
@@ -450,7 +455,7 @@ TEST_F (CommonHelpersTest, FilenameFnmatch)
   EXPECT_EQ (kez_filename_fnmatch ("C:/Dir/*.C", "c:\\dir\\x.c", flags), 0);
   EXPECT_NE (kez_filename_fnmatch ("/dir/*.c", "/dir/sub/x.c", flags), 0);
   EXPECT_DEATH_REPORTED (kez_filename_fnmatch ("a", "a", FNM_NOESCAPE),
-		"\\(flags & FNM_FILE_NAME\\) != 0");
+			 "\\(flags & FNM_FILE_NAME\\) != 0");
 }
 
 TEST_F (CommonHelpersTest, ProducerVersion)

@@ -12,18 +12,24 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class ComplaintsTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     stop_whining = 0;
     verbose_messages = 0;
   }
-  void TearDown () override { stop_whining = 0; }
+  void
+  TearDown () override
+  {
+    stop_whining = 0;
+  }
 };
 
 const char bad_fmt[] = "bad entry %d";
@@ -146,8 +152,11 @@ throwing (void *, int)
 class ContinuationsTest : public ComplaintsTest
 {
 protected:
-  struct thread_record thread {};
-  void SetUp () override
+  struct thread_record thread
+  {
+  };
+  void
+  SetUp () override
   {
     ComplaintsTest::SetUp ();
     thread.ptid = thread_id_make (10, 11, 0);
@@ -171,19 +180,19 @@ TEST_F (ContinuationsTest, NewestFirstAndAddedOnesWait)
   push_thread_continuation (&thread, add_another, nullptr, nullptr);
   push_thread_continuation (&thread, record_run, (void *) "new", nullptr);
   run_continuations_of_thread (&thread, 1);
-  EXPECT_EQ (ran, (std::vector<std::string>
-		   { "new!", "adder", "old!", "free old" }));
+  EXPECT_EQ (
+    ran, (std::vector<std::string>{ "new!", "adder", "old!", "free old" }));
   ran.clear ();
   run_continuations_of_thread (&thread, 0);
-  EXPECT_EQ (ran, (std::vector<std::string> { "late" }));
+  EXPECT_EQ (ran, (std::vector<std::string>{ "late" }));
   EXPECT_EQ (thread.continuations, nullptr);
 }
 
 TEST_F (ContinuationsTest, ThreadIsSelectedAndRestored)
 {
   static struct ptid during;
-  push_thread_continuation
-    (&thread, [] (void *, int) { during = inferior_ptid; }, nullptr, nullptr);
+  push_thread_continuation (
+    &thread, [] (void *, int) { during = inferior_ptid; }, nullptr, nullptr);
   run_continuations_of_thread (&thread, 0);
   EXPECT_TRUE (thread_id_equal (during, thread.ptid));
   EXPECT_TRUE (thread_id_equal (inferior_ptid, thread_id_make (1, 2, 0)));
@@ -195,11 +204,11 @@ TEST_F (ContinuationsTest, ThrowDropsTheRestAndRestoresTheThread)
 			    record_free);
   push_thread_continuation (&thread, throwing, nullptr, nullptr);
   std::string message;
-  struct exception_record rec = test_run_caught
-    ([&] () { run_continuations_of_thread (&thread, 0); }, &message);
+  struct exception_record rec = test_run_caught (
+    [&] () { run_continuations_of_thread (&thread, 0); }, &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (message, "continuation failed");
-  EXPECT_EQ (ran, (std::vector<std::string> { "thrower", "free never" }));
+  EXPECT_EQ (ran, (std::vector<std::string>{ "thrower", "free never" }));
   EXPECT_EQ (thread.continuations, nullptr);
   EXPECT_TRUE (thread_id_equal (inferior_ptid, thread_id_make (1, 2, 0)));
 }
@@ -209,10 +218,12 @@ TEST_F (ContinuationsTest, DiscardRunsOnlyDestructors)
   thread_continuation_add (&thread, record_run, (void *) "x", record_free);
   thread_continuation_add (&thread, record_run, (void *) "y", nullptr);
   discard_thread_intermediate_continuations (&thread);
-  EXPECT_EQ (ran, (std::vector<std::string> { "free x" }));
+  EXPECT_EQ (ran, (std::vector<std::string>{ "free x" }));
   EXPECT_EQ (thread.intermediate_continuations, nullptr);
 
-  struct inferior inf {};
+  struct inferior inf
+  {
+  };
   ran.clear ();
   inferior_continuations_discard (&inf);
   EXPECT_TRUE (ran.empty ());

@@ -11,19 +11,22 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class CompleterTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_streams_init ();
     /* Start the debugger's modules once per test program.  */
     test_debugger_init ();
   }
 
-  std::vector<std::string> complete (const char *line)
+  std::vector<std::string>
+  complete (const char *line)
   {
     /* The word is what follows the last word-break character.  */
     const char *word = line + strlen (line);
@@ -70,9 +73,9 @@ TEST_F (CompleterTest, CommandWordItself)
 TEST_F (CompleterTest, SettingKeywords)
 {
   EXPECT_EQ (complete ("set confirm "),
-	     (std::vector<std::string> { "on", "off" }));
+	     (std::vector<std::string>{ "on", "off" }));
   EXPECT_EQ (complete ("set confirm o"),
-	     (std::vector<std::string> { "on", "off" }));
+	     (std::vector<std::string>{ "on", "off" }));
   std::vector<std::string> history = complete ("set history ");
   EXPECT_TRUE (contains (history, "size"));
   EXPECT_TRUE (contains (history, "save"));

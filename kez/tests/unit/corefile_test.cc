@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class CorefileTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     static bool arch_ready;
@@ -49,14 +51,18 @@ TEST_F (CorefileTest, FailedTransfersGiveTheMemoryError)
   {
     const char *what;
     std::function<void ()> body;
-  } cases[] =
-  {
+  } cases[] = {
     { "block read", [&] () { memory_read_checked (0x1000, buf, 4); } },
-    { "integer read", [&] () { memory_read_unsigned (0x1000, 2, BFD_ENDIAN_LITTLE); } },
+    { "integer read",
+      [&] () { memory_read_unsigned (0x1000, 2, BFD_ENDIAN_LITTLE); } },
     { "write", [&] () { memory_write_checked (0x1000, buf, 4); } },
     { "code read", [&] () { code_read_checked (0x1000, buf, 4); } },
     { "stack read", [&] () { stack_read_checked (0x1000, buf, 4); } },
-    { "string read", [&] () { char s[8]; memory_read_cstring (0x1000, s, 8); } },
+    { "string read",
+      [&] () {
+	char s[8];
+	memory_read_cstring (0x1000, s, 8);
+      } },
   };
   for (auto &c : cases)
     {
@@ -75,7 +81,8 @@ TEST_F (CorefileTest, SafeIntegerReadReportsAndReturnsZero)
 	     0);
   EXPECT_EQ (value, 42);
   EXPECT_NE (test_stderr_take ().find ("Cannot access memory at address "
-				       "0x2000"), std::string::npos);
+				       "0x2000"),
+	     std::string::npos);
 }
 
 TEST_F (CorefileTest, ErrorTexts)
@@ -86,8 +93,8 @@ TEST_F (CorefileTest, ErrorTexts)
   mem_free (text);
 
   std::string message;
-  struct exception_record rec = test_run_caught
-    ([] () { raise_memory_error (TARGET_XFER_UNAVAILABLE, 0x20); }, &message);
+  struct exception_record rec = test_run_caught (
+    [] () { raise_memory_error (TARGET_XFER_UNAVAILABLE, 0x20); }, &message);
   EXPECT_EQ (rec.error, ERR_NOT_AVAILABLE);
   EXPECT_EQ (message, "Memory at address 0x20 unavailable.");
 }

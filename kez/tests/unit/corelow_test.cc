@@ -27,7 +27,8 @@
 #error "KEZ_COREFILE_FIXTURES names the directory of the core-file programs"
 #endif
 
-namespace {
+namespace
+{
 
 const uint32_t NT_PRSTATUS = 1;
 const uint32_t NT_WIN32PSTATUS = 18;
@@ -77,7 +78,8 @@ protected:
   std::vector<std::string> paths;
   std::string saved_debug_dir;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
@@ -87,7 +89,8 @@ protected:
     test_command_output ("set confirm off");
     test_command_output ("set debug-file-directory /nonexistent");
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_command_output ("core-file");
     test_run_caught ([] () { targets_pop_all (); });
@@ -102,16 +105,18 @@ protected:
       unlink (p.c_str ());
   }
 
-  std::string core (bool elf64, const std::vector<test_core_note> &notes,
-		    const std::vector<test_core_segment> &segments = {})
+  std::string
+  core (bool elf64, const std::vector<test_core_note> &notes,
+	const std::vector<test_core_segment> &segments = {})
   {
-    paths.push_back (test_write_core ("kez-corelow-test", elf64, notes,
-				      segments));
+    paths.push_back (
+      test_write_core ("kez-corelow-test", elf64, notes, segments));
     return paths.back ();
   }
 
   /* Run LINE; what it wrote on either stream.  */
-  std::string run (const std::string &line)
+  std::string
+  run (const std::string &line)
   {
     std::string out = test_command_output (line);
     return out + test_stdout_take () + test_stderr_take ();
@@ -140,8 +145,7 @@ TEST_F (CoreLowTest, RegistersOfAnotherArchitectureThanTheProgramAreRefused)
     bool fits;
   } cases[] = {
     { "x86-64 program, x86-64 core", program64, linux_core, true },
-    { "x86-64 program, 32-bit Windows core", program64, windows_core,
-      false },
+    { "x86-64 program, 32-bit Windows core", program64, windows_core, false },
     { "32-bit program, x86-64 core", program32, linux_core, false },
     { "no program, 32-bit Windows core", "", windows_core, true },
   };
@@ -159,15 +163,17 @@ TEST_F (CoreLowTest, RegistersOfAnotherArchitectureThanTheProgramAreRefused)
 	{
 	  EXPECT_EQ (opened.find ("Couldn't recognize"), std::string::npos)
 	    << opened;
-	  EXPECT_NE (regs.find (c.core == linux_core ? "0x401126"
-						     : "0x8049006"),
-		     std::string::npos) << regs;
+	  EXPECT_NE (
+	    regs.find (c.core == linux_core ? "0x401126" : "0x8049006"),
+	    std::string::npos)
+	    << regs;
 	}
       else
 	{
 	  EXPECT_NE (opened.find ("warning: Couldn't recognize "
 				  "general-purpose registers in core file."),
-		     std::string::npos) << opened;
+		     std::string::npos)
+	    << opened;
 	  EXPECT_NE (regs.find ("<unavailable>"), std::string::npos) << regs;
 	}
       run ("core-file");
@@ -197,8 +203,8 @@ TEST_F (CoreLowTest, ThreadNumbersPastTheSignedRangeFindTheirRegisters)
   for (const auto &c : cases)
     {
       SCOPED_TRACE (c.shown);
-      std::string path = core (false, { win32_thread (c.tid, true,
-						      0x8049006) });
+      std::string path
+	= core (false, { win32_thread (c.tid, true, 0x8049006) });
       std::string opened = run ("core-file " + path);
       EXPECT_EQ (opened.find ("Couldn't find"), std::string::npos) << opened;
       std::string threads = run ("info threads");

@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 int vtable_shown;
 
@@ -68,13 +69,15 @@ class CpAbiTest : public ::testing::Test
 protected:
   static inline struct ui_out *saved_uiout;
 
-  static void TearDownTestSuite ()
+  static void
+  TearDownTestSuite ()
   {
     out_destroy (current_uiout);
     current_uiout = saved_uiout;
   }
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_streams_init ();
     saved_uiout = current_uiout;
@@ -100,7 +103,11 @@ protected:
       }
   }
 
-  void TearDown () override { cp_abi_switch_to ("auto"); }
+  void
+  TearDown () override
+  {
+    cp_abi_switch_to ("auto");
+  }
 };
 
 TEST_F (CpAbiTest, ListsRegisteredAbisWithPadding)
@@ -109,9 +116,11 @@ TEST_F (CpAbiTest, ListsRegisteredAbisWithPadding)
   EXPECT_NE (out.find ("The available C++ ABIs are:\n"), std::string::npos);
   EXPECT_NE (out.find ("  auto          "), std::string::npos) << out;
   EXPECT_NE (out.find ("  test-full     An ABI for tests\n"),
-	     std::string::npos) << out;
+	     std::string::npos)
+    << out;
   EXPECT_NE (out.find ("  a-name-longer-than-14Nothing at all\n"),
-	     std::string::npos) << out;
+	     std::string::npos)
+    << out;
   EXPECT_LT (out.find ("auto"), out.find ("test-full"));
 }
 
@@ -127,11 +136,12 @@ TEST_F (CpAbiTest, SwitchAndShow)
 TEST_F (CpAbiTest, UnknownNameIsCaseSensitiveError)
 {
   std::string msg;
-  struct exception_record rec = test_run_caught ([] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [] () {
       char line[] = "set cp-abi AUTO";
       run_command_line (line, 0);
-    }, &msg);
+    },
+    &msg);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (msg, "Could not find \"AUTO\" in ABI list");
   EXPECT_STREQ (current_cp_abi.name, "auto");
@@ -209,10 +219,11 @@ TEST_F (CpAbiTest, BaseclassOffsetRewordsUnavailable)
       ASSERT_TRUE (cp_abi_switch_to ("test-full"));
       int result = -1;
       std::string msg;
-      struct exception_record rec = test_run_caught ([&] ()
-	{
+      struct exception_record rec = test_run_caught (
+	[&] () {
 	  result = baseclass_offset (nullptr, 0, nullptr, 0, 0, nullptr);
-	}, &msg);
+	},
+	&msg);
       EXPECT_EQ (rec.reason, c.reason);
       if (c.message != nullptr)
 	{
@@ -229,8 +240,8 @@ TEST_F (CpAbiTest, AutoDefaultFollowsTheNamedAbi)
 {
   const char *saved_longname = cp_abi_lookup ("auto")->longname;
   std::string saved = saved_longname != nullptr ? saved_longname : "";
-  std::string saved_target = saved.empty () ? ""
-    : saved.substr (11, saved.size () - 12);
+  std::string saved_target
+    = saved.empty () ? "" : saved.substr (11, saved.size () - 12);
 
   cp_abi_switch_to ("auto");
   cp_abi_set_auto_default ("test-full");

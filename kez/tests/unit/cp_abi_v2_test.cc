@@ -11,22 +11,32 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 class CpAbiV2Test : public ::testing::Test
 {
 protected:
   static inline struct kezarch *arch;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
     if (cp_abi_lookup ("zorv-v2") == nullptr)
       _initialize_zorv_v2_abi ();
   }
-  void SetUp () override { ASSERT_TRUE (cp_abi_switch_to ("zorv-v2")); }
-  void TearDown () override { cp_abi_switch_to ("auto"); }
+  void
+  SetUp () override
+  {
+    ASSERT_TRUE (cp_abi_switch_to ("zorv-v2"));
+  }
+  void
+  TearDown () override
+  {
+    cp_abi_switch_to ("auto");
+  }
 };
 
 TEST_F (CpAbiV2Test, RecordTexts)
@@ -87,13 +97,13 @@ derived_type (struct kezarch *arch, const char *vb_name, bool virtual_base)
 {
   struct type *base = arch_composite_type (arch, "Base", TYPE_CODE_STRUCT);
   struct type *ptr = pointer_type_to (base);
-  struct type *derived = arch_composite_type (arch, "Derived",
-					     TYPE_CODE_STRUCT);
+  struct type *derived
+    = arch_composite_type (arch, "Derived", TYPE_CODE_STRUCT);
   TYPE_LENGTH (derived) = 16;
   type_cplus_part_alloc (derived);
   TYPE_NFIELDS (derived) = 2;
-  TYPE_FIELDS (derived) = (struct type_field *)
-    mem_zalloc_checked (2 * sizeof (struct type_field));
+  TYPE_FIELDS (derived) = (struct type_field *) mem_zalloc_checked (
+    2 * sizeof (struct type_field));
   TYPE_FIELD_TYPE (derived, 0) = base;
   TYPE_FIELD_NAME (derived, 0) = "Base";
   TYPE_FIELD_BITPOS (derived, 0) = 32;
@@ -134,17 +144,18 @@ TEST_F (CpAbiV2Test, BaseclassOffsets)
       CORE_ADDR base_addr = address + 4096;
       memcpy (contents + c.embedded + 8, &base_addr, 8);
       /* The object sits C.EMBEDDED bytes into an enclosing one.  */
-      struct type *outer = arch_composite_type (arch, "Outer",
-						TYPE_CODE_STRUCT);
+      struct type *outer
+	= arch_composite_type (arch, "Outer", TYPE_CODE_STRUCT);
       TYPE_LENGTH (outer) = sizeof contents;
       struct value *val = value_from_bytes (outer, contents);
       int result = -1;
       std::string msg;
-      struct exception_record rec = test_run_caught ([&] ()
-	{
-	  result = baseclass_offset (derived, 0, contents, c.embedded,
-				     address, val);
-	}, &msg);
+      struct exception_record rec = test_run_caught (
+	[&] () {
+	  result = baseclass_offset (derived, 0, contents, c.embedded, address,
+				     val);
+	},
+	&msg);
       if (c.error != nullptr)
 	{
 	  EXPECT_EQ (rec.reason, EXC_REASON_ERROR);

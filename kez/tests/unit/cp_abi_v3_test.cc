@@ -13,33 +13,43 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 class CpAbiV3Test : public ::testing::Test
 {
 protected:
   static inline struct kezarch *arch;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
     if (cp_abi_lookup ("zorv-v3") == nullptr)
       _initialize_zorv_v3_abi ();
   }
-  void SetUp () override { ASSERT_TRUE (cp_abi_switch_to ("zorv-v3")); }
-  void TearDown () override { cp_abi_switch_to ("auto"); }
+  void
+  SetUp () override
+  {
+    ASSERT_TRUE (cp_abi_switch_to ("zorv-v3"));
+  }
+  void
+  TearDown () override
+  {
+    cp_abi_switch_to ("auto");
+  }
 
   /* A class with one base of BASE_TYPE at bit position BITPOS.  */
-  static struct type *class_with_base (struct type *base_type, int bitpos,
-				       bool is_virtual)
+  static struct type *
+  class_with_base (struct type *base_type, int bitpos, bool is_virtual)
   {
     struct type *t = arch_composite_type (arch, "Derived", TYPE_CODE_STRUCT);
     TYPE_LENGTH (t) = 16;
     type_cplus_part_alloc (t);
     TYPE_NFIELDS (t) = 1;
-    TYPE_FIELDS (t) = (struct type_field *)
-      mem_zalloc_checked (sizeof (struct type_field));
+    TYPE_FIELDS (t)
+      = (struct type_field *) mem_zalloc_checked (sizeof (struct type_field));
     TYPE_FIELD_TYPE (t, 0) = base_type;
     TYPE_FIELD_NAME (t, 0) = "Base";
     TYPE_FIELD_BITPOS (t, 0) = bitpos;
@@ -95,10 +105,11 @@ TEST_F (CpAbiV3Test, VirtualBaseOffsetChecks)
       struct type *t = class_with_base (base, c.bitpos, c.is_virtual);
       int result = -1;
       std::string msg;
-      struct exception_record rec = test_run_caught ([&] ()
-	{
+      struct exception_record rec = test_run_caught (
+	[&] () {
 	  result = baseclass_offset (t, 0, nullptr, 0, 0x1000, nullptr);
-	}, &msg);
+	},
+	&msg);
       if (c.error != nullptr)
 	EXPECT_EQ (msg, c.error);
       else
@@ -179,13 +190,13 @@ TEST_F (CpAbiV3Test, UserCopyConstructorsPassByReference)
       struct type *param = c.to_self ? cls : other;
       if (c.is_const)
 	param = make_cv_type (1, 0, param, nullptr);
-      struct type *params[2] = { pointer_type_to (cls),
-				 reference_type_to (param) };
+      struct type *params[2]
+	= { pointer_type_to (cls), reference_type_to (param) };
       static struct type_method ctor;
       ctor = {};
       ctor.physname = "_ZN1CC1ERKS_";
-      ctor.type = lookup_function_type_with_arguments
-		    (builtin_type (arch)->void_type, 2, params);
+      ctor.type = lookup_function_type_with_arguments (
+	builtin_type (arch)->void_type, 2, params);
       static struct type_method_list list;
       list = { "C", 1, &ctor };
       TYPE_CPLUS_SPECIFIC (cls)->nfn_fields = 1;
@@ -226,10 +237,8 @@ TEST_F (CpAbiV3Test, PrintMethodPointers)
       kez_byte contents[8] = { c.word1, 0, 0, 0, c.word2, 0, 0, 0 };
       struct ui_file *mem = membuf_stream_new ();
       std::string msg;
-      test_run_caught ([&] ()
-	{
-	  cxx_print_method_pointer (contents, mp, mem);
-	}, &msg);
+      test_run_caught (
+	[&] () { cxx_print_method_pointer (contents, mp, mem); }, &msg);
       char *text = stream_collect_text (mem, nullptr);
       EXPECT_EQ (std::string (text) + msg, c.printed);
       mem_free (text);

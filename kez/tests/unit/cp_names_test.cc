@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace
+{
 
 /* Parse TEXT and print it back; "<fail: MESSAGE>" when the parse fails,
    "<none>" when printing gives nothing.  */
@@ -37,7 +38,9 @@ struct RoundTripCase
   const char *printed;
 };
 
-class NameRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class NameRoundTrip : public ::testing::TestWithParam<RoundTripCase>
+{
+};
 
 TEST_P (NameRoundTrip, PrintsCanonicalForm)
 {
@@ -52,11 +55,13 @@ INSTANTIATE_TEST_SUITE_P (
     RoundTripCase{ "A::B<1+2>::c", "A::B<(1)+(2)>::c" },
     RoundTripCase{ "ns::Cls::method(char const*, int&) const volatile",
 		   "ns::Cls::method(char const*, int&) const volatile" },
-    RoundTripCase{ "std::vector<int, std::allocator<int> >::push_back(int const&)",
-		   "std::vector<int, std::allocator<int> >::push_back(int const&)" },
+    RoundTripCase{
+      "std::vector<int, std::allocator<int> >::push_back(int const&)",
+      "std::vector<int, std::allocator<int> >::push_back(int const&)" },
     RoundTripCase{ "vtable for Foo", "vtable for Foo" },
     RoundTripCase{ "typeinfo name for ns::Bar", "typeinfo name for ns::Bar" },
-    RoundTripCase{ "non-virtual thunk to A::f()", "non-virtual thunk to A::f()" },
+    RoundTripCase{ "non-virtual thunk to A::f()",
+		   "non-virtual thunk to A::f()" },
     RoundTripCase{ "guard variable for f()::x", "guard variable for f()::x" },
     RoundTripCase{ "construction vtable for A-in-B",
 		   "construction vtable for A-in-B" },
@@ -73,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P (
     RoundTripCase{ "char const (&) [4]", "char const (&) [4]" },
     RoundTripCase{ "int A::*", "int A::*" },
     RoundTripCase{ "f(int (*)(int))", "f(int (*)(int))" },
-    RoundTripCase{ "(anonymous namespace)::f()", "(anonymous namespace)::f()" },
+    RoundTripCase{ "(anonymous namespace)::f()",
+		   "(anonymous namespace)::f()" },
     RoundTripCase{ "T<(char)65>", "T<(char)65>" },
     RoundTripCase{ "T<'\\0'>", "T<(char)'\\0'>" },
     RoundTripCase{ "T<0x1fUL>", "T<0x1ful>" },
@@ -97,14 +103,15 @@ INSTANTIATE_TEST_SUITE_P (
     RoundTripCase{ "1.5q", "<fail: invalid number, near `1.5q'>" },
     RoundTripCase{ "T<''>", "<fail: empty character constant, near `''>'>" },
     RoundTripCase{ "f(#)", "<fail: invalid character, near `#)'>" },
-    RoundTripCase{ "f(\"x\")", "<fail: unexpected string literal, near `\"x\")'>" },
+    RoundTripCase{ "f(\"x\")",
+		   "<fail: unexpected string literal, near `\"x\")'>" },
     RoundTripCase{ "struct A", "<fail: syntax error, near `struct A'>" },
     RoundTripCase{ "f(int", "<fail: syntax error, near `'>" }));
 
 TEST (NameParser, ConstMethodIsTypedNameWithConstThis)
 {
-  struct demangle_parse_result *r = parse_demangled_name ("foo(int)const",
-							  nullptr);
+  struct demangle_parse_result *r
+    = parse_demangled_name ("foo(int)const", nullptr);
   ASSERT_NE (r, nullptr);
   ASSERT_EQ (r->tree->type, DEMANGLE_COMPONENT_TYPED_NAME);
   struct demangle_component *fn = r->tree->u.s_binary.right;
@@ -129,8 +136,7 @@ TEST (NameParser, LiteralsKeepTheirTypeAndText)
   for (const auto &c : cases)
     {
       SCOPED_TRACE (c.text);
-      struct demangle_parse_result *r = parse_demangled_name (c.text,
-							      nullptr);
+      struct demangle_parse_result *r = parse_demangled_name (c.text, nullptr);
       ASSERT_NE (r, nullptr);
       ASSERT_EQ (r->tree->type, DEMANGLE_COMPONENT_TEMPLATE);
       struct demangle_component *arg
@@ -146,8 +152,8 @@ TEST (NameParser, LiteralsKeepTheirTypeAndText)
 
 TEST (NameParser, TemplateArgumentExpressionIsBinaryNode)
 {
-  struct demangle_parse_result *r = parse_demangled_name ("A::B<1+2>::c",
-							  nullptr);
+  struct demangle_parse_result *r
+    = parse_demangled_name ("A::B<1+2>::c", nullptr);
   ASSERT_NE (r, nullptr);
   struct demangle_component *q = r->tree;
   ASSERT_EQ (q->type, DEMANGLE_COMPONENT_QUAL_NAME);
@@ -210,8 +216,8 @@ TEST (NameParser, CharacterLiteralEndingInAnEscapeEndsAtTheText)
 
 TEST (NameParser, GraftMovesTheSourceTree)
 {
-  struct demangle_parse_result *target = parse_demangled_name ("f(X)",
-							       nullptr);
+  struct demangle_parse_result *target
+    = parse_demangled_name ("f(X)", nullptr);
   struct demangle_parse_result *source
     = parse_demangled_name ("std::vector<int>", nullptr);
   ASSERT_NE (target, nullptr);
@@ -233,7 +239,9 @@ struct CanonCase
   const char *canonical; /* null: already canonical */
 };
 
-class CanonicalName : public ::testing::TestWithParam<CanonCase> {};
+class CanonicalName : public ::testing::TestWithParam<CanonCase>
+{
+};
 
 TEST_P (CanonicalName, Canonicalises)
 {
@@ -251,10 +259,8 @@ TEST_P (CanonicalName, Canonicalises)
 INSTANTIATE_TEST_SUITE_P (
   Names, CanonicalName,
   ::testing::Values (
-    CanonCase{ "foo_bar2", nullptr },
-    CanonCase{ "unsigned", "unsigned int" },
-    CanonCase{ "signed", "int" },
-    CanonCase{ "A::f(int)", nullptr },
+    CanonCase{ "foo_bar2", nullptr }, CanonCase{ "unsigned", "unsigned int" },
+    CanonCase{ "signed", "int" }, CanonCase{ "A::f(int)", nullptr },
     CanonCase{ "A :: f ( int )", "A::f(int)" },
     CanonCase{ "f(const char *)", "f(char const*)" },
     CanonCase{ "vector<int,alloc<int> >::size() const",
@@ -414,7 +420,6 @@ TEST (Demangle, KeepsDecorationsAroundTheName)
   EXPECT_EQ (demangle_name ("plain", 3), nullptr);
 }
 
-
 /* ------------------------------------------------------------------ */
 /* Typedef substitution against symbols of a program.  */
 
@@ -428,42 +433,47 @@ protected:
   std::unique_ptr<symtab_fixture::test_program_space> ps;
   struct objfile *prog;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
   }
 
-  struct type *class_type (const char *name)
+  struct type *
+  class_type (const char *name)
   {
     struct type *t = arch_composite_type (arch, name, TYPE_CODE_STRUCT);
     t->main->name = name;
     return t;
   }
 
-  struct type *typedef_of (struct type *target, const char *name)
+  struct type *
+  typedef_of (struct type *target, const char *name)
   {
     struct type *t = arch_type_new (arch, TYPE_CODE_TYPEDEF, 0, name);
     TYPE_TARGET_TYPE (t) = target;
     return t;
   }
 
-  void add_typedef (const char *name, struct type *target)
+  void
+  add_typedef (const char *name, struct type *target)
   {
-    pending_list_add_symbol (make_symbol (prog, name, VAR_DOMAIN,
-					  LOC_TYPEDEF,
+    pending_list_add_symbol (make_symbol (prog, name, VAR_DOMAIN, LOC_TYPEDEF,
 					  typedef_of (target, name),
 					  language_cplus),
 			     &global_symbols);
   }
 
-  void add_class (const char *name, struct type *type)
+  void
+  add_class (const char *name, struct type *type)
   {
     pending_list_add_symbol (make_type_symbol (prog, name, type),
 			     &global_symbols);
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
@@ -486,7 +496,8 @@ protected:
     end_symtab (0x200, prog, 0);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     buildsym_free_pending ();
     ps.reset ();

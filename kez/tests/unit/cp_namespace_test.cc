@@ -17,7 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using symtab_fixture::make_symbol;
 using symtab_fixture::make_type_symbol;
@@ -30,22 +31,24 @@ protected:
   struct objfile *prog;
   struct type *int_type;
 
-  struct symbol *ns_var, *abc, *x_global, *x_in_a, *x_in_ab, *y_in_a,
-    *d_val, *e_hidden, *e_shown, *anon_hid, *base_sm, *file_var,
-    *t_base, *t_derived, *t_ns, *t_a, *t_ab, *f_int, *f_char, *other_hid2;
+  struct symbol *ns_var, *abc, *x_global, *x_in_a, *x_in_ab, *y_in_a, *d_val,
+    *e_hidden, *e_shown, *anon_hid, *base_sm, *file_var, *t_base, *t_derived,
+    *t_ns, *t_a, *t_ab, *f_int, *f_char, *other_hid2;
   struct type *base_type, *derived_type, *more_derived_type;
   /* The body of A::B::f (namespace scope "A::B"), of a function that
      holds the using directives, and of a function of file two.  */
   const struct block *f_block, *user_block, *two_block;
   struct symtab *one, *two;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
   }
 
-  struct symbol *var (const char *name, CORE_ADDR addr = 0x1000)
+  struct symbol *
+  var (const char *name, CORE_ADDR addr = 0x1000)
   {
     struct symbol *s = make_symbol (prog, name, VAR_DOMAIN, LOC_STATIC,
 				    int_type, language_cplus);
@@ -53,7 +56,8 @@ protected:
     return s;
   }
 
-  struct symbol *function (const char *name)
+  struct symbol *
+  function (const char *name)
   {
     struct type *ftype = arch_type_new (arch, TYPE_CODE_FUNC, 1, nullptr);
     TYPE_TARGET_TYPE (ftype) = int_type;
@@ -61,18 +65,19 @@ protected:
 			language_cplus);
   }
 
-  struct type *namespace_type (const char *name)
+  struct type *
+  namespace_type (const char *name)
   {
     return arch_type_new (arch, TYPE_CODE_NAMESPACE, 0, name);
   }
 
-  struct block *function_block (struct symbol *fn, CORE_ADDR start,
-				CORE_ADDR end, const char *scope,
-				const std::vector<struct symbol *> &locals,
-				void (*directives) (struct objfile *))
+  struct block *
+  function_block (struct symbol *fn, CORE_ADDR start, CORE_ADDR end,
+		  const char *scope,
+		  const std::vector<struct symbol *> &locals,
+		  void (*directives) (struct objfile *))
   {
-    struct context_stack *c = context_stack_push (context_stack_depth,
-						  start);
+    struct context_stack *c = context_stack_push (context_stack_depth, start);
     c->name = fn;
     for (struct symbol *s : locals)
       pending_list_add_symbol (s, &local_symbols);
@@ -88,7 +93,8 @@ protected:
     return b;
   }
 
-  static void user_directives (struct objfile *objfile)
+  static void
+  user_directives (struct objfile *objfile)
   {
     struct obstack *ob = &objfile->objfile_obstack;
     /* C and D import each other.  */
@@ -102,7 +108,8 @@ protected:
     cxx_record_using_directive ("", "A", nullptr, "y", nullptr, 1, ob);
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
@@ -147,36 +154,37 @@ protected:
     t_ab = make_type_symbol (prog, "A::B", namespace_type ("A::B"));
     t_base = make_type_symbol (prog, "Base", base_type);
     t_derived = make_type_symbol (prog, "Derived", derived_type);
-    for (struct symbol *s : { ns_var, abc, x_global, x_in_a, x_in_ab, y_in_a,
-			      d_val, e_hidden, e_shown, base_sm, anon_hid,
-			      t_ns, t_a, t_ab, t_base, t_derived })
+    for (struct symbol *s :
+	 { ns_var, abc, x_global, x_in_a, x_in_ab, y_in_a, d_val, e_hidden,
+	   e_shown, base_sm, anon_hid, t_ns, t_a, t_ab, t_base, t_derived })
       pending_list_add_symbol (s, &global_symbols);
     file_var = var ("fvar");
     pending_list_add_symbol (file_var, &file_symbols);
 
-    f_block = function_block (function ("A::B::f"), 0x100, 0x140, "A::B",
-			      {}, nullptr);
-    user_block = function_block (function ("user"), 0x140, 0x180, nullptr,
-				 {}, user_directives);
+    f_block = function_block (function ("A::B::f"), 0x100, 0x140, "A::B", {},
+			      nullptr);
+    user_block = function_block (function ("user"), 0x140, 0x180, nullptr, {},
+				 user_directives);
     function_block (f_int, 0x180, 0x190, "ns", {}, nullptr);
     function_block (f_char, 0x190, 0x1a0, "ns", {}, nullptr);
     /* File one's anonymous namespace is visible throughout the file.  */
-    cxx_record_using_directive ("", "(anonymous namespace)", nullptr,
-				nullptr, nullptr, 1, &prog->objfile_obstack);
+    cxx_record_using_directive ("", "(anonymous namespace)", nullptr, nullptr,
+				nullptr, 1, &prog->objfile_obstack);
     one = end_symtab (0x1a0, prog, 0);
 
     /* File two has an anonymous namespace of its own.  */
     symtab_build_start ("two.cc", "/src", 0x200);
     other_hid2 = var ("(anonymous namespace)::hid2");
     pending_list_add_symbol (other_hid2, &global_symbols);
-    two_block = function_block (function ("two_fn"), 0x200, 0x210, nullptr,
-				{}, nullptr);
-    cxx_record_using_directive ("", "(anonymous namespace)", nullptr,
-				nullptr, nullptr, 1, &prog->objfile_obstack);
+    two_block = function_block (function ("two_fn"), 0x200, 0x210, nullptr, {},
+				nullptr);
+    cxx_record_using_directive ("", "(anonymous namespace)", nullptr, nullptr,
+				nullptr, 1, &prog->objfile_obstack);
     two = end_symtab (0x210, prog, 0);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     buildsym_free_pending ();
     ps.reset ();
@@ -205,11 +213,9 @@ TEST_F (CpNamespaceTest, UsingDirectivesCyclesExclusionsAndAliases)
      the in-search marks end the cycle.  */
   EXPECT_EQ (cxx_lookup_in_namespace ("C", "dval", user_block, VAR_DOMAIN),
 	     d_val);
-  EXPECT_EQ (cxx_lookup_in_namespace ("C", "nowhere", user_block,
-				      VAR_DOMAIN),
+  EXPECT_EQ (cxx_lookup_in_namespace ("C", "nowhere", user_block, VAR_DOMAIN),
 	     nullptr);
-  EXPECT_EQ (cxx_lookup_in_namespace ("D", "nowhere", user_block,
-				      VAR_DOMAIN),
+  EXPECT_EQ (cxx_lookup_in_namespace ("D", "nowhere", user_block, VAR_DOMAIN),
 	     nullptr);
 
   /* The directive for E excludes "hidden" only; the marks are cleared
@@ -227,8 +233,7 @@ TEST_F (CpNamespaceTest, UsingDirectivesCyclesExclusionsAndAliases)
   /* A single declaration brings in that name only.  */
   EXPECT_EQ (lookup_symbol ("y", user_block, VAR_DOMAIN, nullptr), y_in_a);
   /* Outside the function the directives do not apply.  */
-  EXPECT_EQ (lookup_symbol ("shown", two_block, VAR_DOMAIN, nullptr),
-	     nullptr);
+  EXPECT_EQ (lookup_symbol ("shown", two_block, VAR_DOMAIN, nullptr), nullptr);
   EXPECT_EQ (lookup_symbol ("y", two_block, VAR_DOMAIN, nullptr), nullptr);
 }
 
@@ -256,9 +261,9 @@ TEST_F (CpNamespaceTest, AnonymousNamespaces)
 {
   struct using_directive *saved = using_directives;
   using_directives = nullptr;
-  struct symbol *s = make_symbol (prog, "_ZN12_GLOBAL__N_11a12_GLOBAL__N_11fEv",
-				  VAR_DOMAIN, LOC_BLOCK, nullptr,
-				  language_cplus);
+  struct symbol *s
+    = make_symbol (prog, "_ZN12_GLOBAL__N_11a12_GLOBAL__N_11fEv", VAR_DOMAIN,
+		   LOC_BLOCK, nullptr, language_cplus);
   ASSERT_STREQ (symbol_display_name (s),
 		"(anonymous namespace)::a::(anonymous namespace)::f()");
   cxx_record_anonymous_namespaces (s, prog);
@@ -278,10 +283,8 @@ TEST_F (CpNamespaceTest, AnonymousNamespaces)
   EXPECT_FALSE (cxx_is_anonymous_namespace ("x::anonymous::y"));
 
   /* Each file sees its own anonymous namespace only.  */
-  EXPECT_EQ (lookup_symbol ("hid", user_block, VAR_DOMAIN, nullptr),
-	     anon_hid);
-  EXPECT_EQ (lookup_symbol ("hid2", user_block, VAR_DOMAIN, nullptr),
-	     nullptr);
+  EXPECT_EQ (lookup_symbol ("hid", user_block, VAR_DOMAIN, nullptr), anon_hid);
+  EXPECT_EQ (lookup_symbol ("hid2", user_block, VAR_DOMAIN, nullptr), nullptr);
   EXPECT_EQ (lookup_symbol ("hid2", two_block, VAR_DOMAIN, nullptr),
 	     other_hid2);
 }
@@ -292,8 +295,7 @@ TEST_F (CpNamespaceTest, MembersOfClassesAndTheirBaseClasses)
   EXPECT_EQ (cp_lookup_nested_symbol (derived_type, "sm", nullptr), base_sm);
   EXPECT_EQ (cp_lookup_nested_symbol (more_derived_type, "sm", nullptr),
 	     base_sm);
-  EXPECT_EQ (cp_lookup_nested_symbol (derived_type, "none", nullptr),
-	     nullptr);
+  EXPECT_EQ (cp_lookup_nested_symbol (derived_type, "none", nullptr), nullptr);
   EXPECT_EQ (cp_lookup_nested_symbol (symbol_type (t_ab), "c", nullptr), abc);
   EXPECT_EQ (cp_lookup_nested_symbol (symbol_type (t_a), "B", nullptr), t_ab);
 
@@ -356,8 +358,15 @@ public:
     m_text = m_base + m_page - len - 1;
     memcpy (m_text, text, len + 1);
   }
-  ~guarded_text () { munmap (m_base, 2 * m_page); }
-  const char *c_str () const { return m_text; }
+  ~guarded_text ()
+  {
+    munmap (m_base, 2 * m_page);
+  }
+  const char *
+  c_str () const
+  {
+    return m_text;
+  }
 
 private:
   size_t m_page;
@@ -374,18 +383,14 @@ TEST_F (CpNamespaceTest, StrayColonsInLookedUpNamesStayInsideTheName)
     const char *name;
     unsigned int prefix;
   } cases[] = {
-    { "a:", 0 },
-    { ":::", 0 },
-    { "A::B:", 1 },
-    { "A<b:", 0 },
-    { "A::f<x:", 1 },
+    { "a:", 0 }, { ":::", 0 }, { "A::B:", 1 }, { "A<b:", 0 }, { "A::f<x:", 1 },
   };
   for (const auto &c : cases)
     {
       guarded_text text (c.name);
       EXPECT_EQ (cp_entire_prefix_len (text.c_str ()), c.prefix) << c.name;
-      for (const struct block *b : { f_block, user_block,
-				       (const struct block *) nullptr })
+      for (const struct block *b :
+	   { f_block, user_block, (const struct block *) nullptr })
 	EXPECT_EQ (lookup_symbol (text.c_str (), b, VAR_DOMAIN, nullptr),
 		   nullptr)
 	  << c.name;
@@ -399,8 +404,8 @@ TEST_F (CpNamespaceTest, StrayColonsInScopesFromDebugInformation)
   guarded_text scope ("A:");
   symtab_build_start ("three.cc", "/src", 0x300);
   struct symbol *fn = function ("g");
-  const struct block *b = function_block (fn, 0x300, 0x310, nullptr, {},
-					  nullptr);
+  const struct block *b
+    = function_block (fn, 0x300, 0x310, nullptr, {}, nullptr);
   block_namespace_scope_set ((struct block *) b, scope.c_str (),
 			     &prog->objfile_obstack);
   end_symtab (0x310, prog, 0);
@@ -412,8 +417,8 @@ TEST_F (CpNamespaceTest, StrayColonsInScopesFromDebugInformation)
   struct using_directive *saved = using_directives;
   using_directives = nullptr;
   guarded_text demangled ("(anonymous namespace):");
-  struct symbol *s = make_symbol (prog, "s", VAR_DOMAIN, LOC_STATIC,
-				  int_type, language_cplus);
+  struct symbol *s = make_symbol (prog, "s", VAR_DOMAIN, LOC_STATIC, int_type,
+				  language_cplus);
   symbol_demangled_name_set (s, demangled.c_str (), &prog->objfile_obstack);
   cxx_record_anonymous_namespaces (s, prog);
   EXPECT_EQ (using_directives, nullptr);
@@ -426,13 +431,14 @@ parsed_symbol (const char *text, std::string *error = nullptr)
 {
   struct symbol *sym = nullptr;
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       struct expression *expr = expression_parse (text);
       if (expr->nelts >= 4 && expr->elts[0].opcode == OP_VAR_VALUE)
 	sym = expr->elts[2].symbol;
       mem_free (expr);
-    }, &msg);
+    },
+    &msg);
   if (error != nullptr)
     *error = rec.reason != 0 ? msg : "";
   return sym;
@@ -443,8 +449,8 @@ TEST_F (CpNamespaceTest, PrefixesThatNameNoClassHaveNoMembers)
   /* x is an int and user a function: a name qualified by either names
      nothing, in every block.  */
   for (const char *name : { "x::y", "x::x", "user::y", "A::x::y" })
-    for (const struct block *b : { f_block, user_block,
-				     (const struct block *) nullptr })
+    for (const struct block *b :
+	 { f_block, user_block, (const struct block *) nullptr })
       EXPECT_EQ (lookup_symbol (name, b, VAR_DOMAIN, nullptr), nullptr)
 	<< name;
 

@@ -23,7 +23,8 @@ const int pid = 50;
 class DcacheTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     /* Commands that take numbers evaluate them as C expressions.  */
     test_arch::use_for_expressions ();
@@ -35,7 +36,8 @@ protected:
     inferior_ptid = thread_id_make (pid, 1, 0);
     target_dcache_invalidate_current ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     inferior_ptid = null_ptid;
     inferior_current ()->pid = 0;
@@ -46,7 +48,8 @@ protected:
   }
 
   /* The memory requests the target saw since the last call.  */
-  size_t requests ()
+  size_t
+  requests ()
   {
     size_t n = test_target::get ().requests.size ();
     test_target::get ().requests.clear ();
@@ -91,8 +94,9 @@ TEST_F (DcacheTest, StackReadsFetchWholeAlignedLines)
 
 TEST_F (DcacheTest, InfoDcacheShowsLinesAndHits)
 {
-  EXPECT_EQ (test_command ("info dcache"),
-	     "Dcache 4096 lines of 64 bytes each.\nNo data cache available.\n");
+  EXPECT_EQ (
+    test_command ("info dcache"),
+    "Dcache 4096 lines of 64 bytes each.\nNo data cache available.\n");
   test_target::fill (0x2000, 0x80);
   kez_byte buf[4];
   ASSERT_EQ (target_stack_read (0x2044, buf, 4), 0);
@@ -107,7 +111,9 @@ TEST_F (DcacheTest, InfoDcacheShowsLinesAndHits)
   EXPECT_EQ (dump.substr (0, dump.find ('\n') + 1),
 	     "Line 1: address 0x2040 [3 hits]\n");
   EXPECT_NE (dump.find ("40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f \n"
-			"50 "), std::string::npos) << dump;
+			"50 "),
+	     std::string::npos)
+    << dump;
   EXPECT_EQ (dump.substr (dump.size () - 4), "7f \n") << dump;
   EXPECT_EQ (test_command ("info dcache 2"), "No such cache line exists.\n");
   EXPECT_EQ (test_command ("info dcache x"),
@@ -124,12 +130,14 @@ TEST_F (DcacheTest, InfoDcacheLineNumbersBeyondAnyLine)
   /* Numbers too large for a line index name no line, whatever their
      low bits.  */
   const char *const commands[] = {
-    "info dcache 1", "info dcache 2147483648", "info dcache 4294967296",
+    "info dcache 1",
+    "info dcache 2147483648",
+    "info dcache 4294967296",
     "info dcache 99999999999999999999",
   };
   for (const char *command : commands)
-    EXPECT_EQ (test_command (command),
-	       "No such cache line exists.\n") << command;
+    EXPECT_EQ (test_command (command), "No such cache line exists.\n")
+      << command;
 }
 
 struct bad_setting

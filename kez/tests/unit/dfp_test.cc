@@ -13,24 +13,30 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class DecimalTest : public ::testing::Test
 {
 protected:
-  void SetUp () override { test_streams_init (); }
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+  }
 
-  static std::string text_of (const kez_byte *b, int len,
-			      enum bfd_endian order = BFD_ENDIAN_LITTLE)
+  static std::string
+  text_of (const kez_byte *b, int len,
+	   enum bfd_endian order = BFD_ENDIAN_LITTLE)
   {
     char text[DECIMAL_TEXT_BUFFER_SIZE];
     decimal_to_text (b, len, order, text);
     return text;
   }
 
-  static std::vector<kez_byte> from_text (const char *text, int len,
-					  enum bfd_endian order
-					  = BFD_ENDIAN_LITTLE)
+  static std::vector<kez_byte>
+  from_text (const char *text, int len,
+	     enum bfd_endian order = BFD_ENDIAN_LITTLE)
   {
     std::vector<kez_byte> b (len);
     decimal_from_text (b.data (), len, order, text);
@@ -78,9 +84,12 @@ struct bytes_case
 const bytes_case bytes_cases[] = {
   { 4, "-0.3", { 0x03, 0x00, 0x00, 0xb2 } },
   { 8, "1.5", { 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0xa0, 0x31 } },
-  { 16, "1.0", { 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-		 0x00, 0x00, 0x00, 0x00, 0x3e, 0x30 } },
-  { 8, "9.999999999999999E+384",
+  { 16,
+    "1.0",
+    { 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x3e, 0x30 } },
+  { 8,
+    "9.999999999999999E+384",
     { 0xff, 0xff, 0xc0, 0x6f, 0xf2, 0x86, 0xfb, 0x77 } },
   { 4, "9.999999E+96", { 0x7f, 0x96, 0xf8, 0x77 } },
 };
@@ -142,23 +151,25 @@ TEST_F (DecimalTest, InvalidOperationsAreErrors)
   std::vector<kez_byte> zero = from_text ("0", 8);
   std::vector<kez_byte> r (8);
   std::string message;
-  struct exception_record rec = test_run_caught ([&] () {
-    decimal_binary_op (BINOP_DIV, zero.data (), 8, BFD_ENDIAN_LITTLE,
-		       zero.data (), 8, BFD_ENDIAN_LITTLE, r.data (), 8,
-		       BFD_ENDIAN_LITTLE);
-  }, &message);
+  struct exception_record rec = test_run_caught (
+    [&] () {
+      decimal_binary_op (BINOP_DIV, zero.data (), 8, BFD_ENDIAN_LITTLE,
+			 zero.data (), 8, BFD_ENDIAN_LITTLE, r.data (), 8,
+			 BFD_ENDIAN_LITTLE);
+    },
+    &message);
   EXPECT_LT (rec.reason, 0);
   EXPECT_EQ (message, "Cannot perform operation: Division undefined");
 
   kez_byte d32[4];
-  rec = test_run_caught ([&] () {
-    decimal_from_text (d32, 4, BFD_ENDIAN_LITTLE, "1.2.3");
-  }, &message);
+  rec = test_run_caught (
+    [&] () { decimal_from_text (d32, 4, BFD_ENDIAN_LITTLE, "1.2.3"); },
+    &message);
   EXPECT_EQ (message, "Cannot perform operation: Conversion syntax");
 
-  rec = test_run_caught ([&] () {
-    decimal_to_text (d32, 5, BFD_ENDIAN_LITTLE, nullptr);
-  }, &message);
+  rec = test_run_caught (
+    [&] () { decimal_to_text (d32, 5, BFD_ENDIAN_LITTLE, nullptr); },
+    &message);
   EXPECT_EQ (message, "Unknown decimal floating point type.");
 }
 
@@ -168,24 +179,31 @@ TEST_F (DecimalTest, ComparisonAcrossFormats)
   std::vector<kez_byte> b = from_text ("1.10", 8);
   std::vector<kez_byte> c = from_text ("-2", 16);
   EXPECT_EQ (decimal_compare (a.data (), 4, BFD_ENDIAN_LITTLE, b.data (), 8,
-			      BFD_ENDIAN_LITTLE), 0);
+			      BFD_ENDIAN_LITTLE),
+	     0);
   EXPECT_EQ (decimal_compare (c.data (), 16, BFD_ENDIAN_LITTLE, a.data (), 4,
-			      BFD_ENDIAN_LITTLE), -1);
+			      BFD_ENDIAN_LITTLE),
+	     -1);
   EXPECT_EQ (decimal_compare (a.data (), 4, BFD_ENDIAN_LITTLE, c.data (), 16,
-			      BFD_ENDIAN_LITTLE), 1);
+			      BFD_ENDIAN_LITTLE),
+	     1);
 
   std::vector<kez_byte> qnan = from_text ("NaN", 8);
   std::string message;
-  test_run_caught ([&] () {
-    decimal_compare (a.data (), 4, BFD_ENDIAN_LITTLE, qnan.data (), 8,
-		     BFD_ENDIAN_LITTLE);
-  }, &message);
+  test_run_caught (
+    [&] () {
+      decimal_compare (a.data (), 4, BFD_ENDIAN_LITTLE, qnan.data (), 8,
+		       BFD_ENDIAN_LITTLE);
+    },
+    &message);
   EXPECT_EQ (message, "Comparison with an invalid number (NaN).");
   std::vector<kez_byte> snan = from_text ("sNaN", 8);
-  test_run_caught ([&] () {
-    decimal_compare (a.data (), 4, BFD_ENDIAN_LITTLE, snan.data (), 8,
-		     BFD_ENDIAN_LITTLE);
-  }, &message);
+  test_run_caught (
+    [&] () {
+      decimal_compare (a.data (), 4, BFD_ENDIAN_LITTLE, snan.data (), 8,
+		       BFD_ENDIAN_LITTLE);
+    },
+    &message);
   EXPECT_EQ (message, "Cannot perform operation: Invalid operation");
 }
 
@@ -200,12 +218,13 @@ TEST_F (DecimalTest, ZeroDoubleAndConversion)
       EXPECT_FALSE (decimal_is_zero_value (from_text ("1E-90", len).data (),
 					   len, BFD_ENDIAN_LITTLE));
     }
-  EXPECT_DOUBLE_EQ (decimal_to_double (from_text ("-2.5", 8).data (), 8,
-				       BFD_ENDIAN_LITTLE), -2.5);
+  EXPECT_DOUBLE_EQ (
+    decimal_to_double (from_text ("-2.5", 8).data (), 8, BFD_ENDIAN_LITTLE),
+    -2.5);
 
   /* A decimal128 of 34 digits narrowed to decimal32 rounds half-even.  */
-  std::vector<kez_byte> wide = from_text ("2.500000500000000000000000000000000",
-					  16);
+  std::vector<kez_byte> wide
+    = from_text ("2.500000500000000000000000000000000", 16);
   kez_byte narrow[4];
   decimal_convert (wide.data (), 16, BFD_ENDIAN_LITTLE, narrow, 4,
 		   BFD_ENDIAN_BIG);

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using symtab_fixture::make_symbol;
 
@@ -21,7 +22,8 @@ protected:
   struct objfile *objfile;
   struct pending *list = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     ps.reset (new symtab_fixture::test_program_space ());
@@ -30,28 +32,31 @@ protected:
   }
 
   /* Hand the pending list back to the builder, which frees it.  */
-  void release_list ()
+  void
+  release_list ()
   {
     file_symbols = list;
     list = nullptr;
     buildsym_free_pending ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     release_list ();
     ps.reset ();
   }
 
-  struct symbol *sym (const std::string &name,
-		      enum language lang = language_c)
+  struct symbol *
+  sym (const std::string &name, enum language lang = language_c)
   {
     return make_symbol (objfile, name.c_str (), VAR_DOMAIN, LOC_STATIC,
 			nullptr, lang);
   }
 
   /* A pending list of N symbols s0, s1, ...  */
-  std::vector<struct symbol *> fill (int n)
+  std::vector<struct symbol *>
+  fill (int n)
   {
     std::vector<struct symbol *> syms;
     for (int i = 0; i < n; i++)
@@ -62,7 +67,8 @@ protected:
     return syms;
   }
 
-  static std::vector<struct symbol *> all (const struct dictionary *dict)
+  static std::vector<struct symbol *>
+  all (const struct dictionary *dict)
   {
     std::vector<struct symbol *> v;
     struct dict_iterator iter;
@@ -72,8 +78,8 @@ protected:
     return v;
   }
 
-  static std::vector<struct symbol *> named (const struct dictionary *dict,
-					     const char *name)
+  static std::vector<struct symbol *>
+  named (const struct dictionary *dict, const char *name)
   {
     std::vector<struct symbol *> v;
     struct dict_iterator iter;
@@ -194,9 +200,9 @@ TEST_F (DictionaryTest, GrowableDictionariesGrowAndKeepEverySymbol)
   for (struct symbol *s : syms)
     {
       EXPECT_EQ (named (hashed, symbol_lookup_name (s)),
-		 std::vector<struct symbol *> { s });
+		 std::vector<struct symbol *>{ s });
       EXPECT_EQ (named (linear, symbol_lookup_name (s)),
-		 std::vector<struct symbol *> { s });
+		 std::vector<struct symbol *>{ s });
     }
   dict_free (hashed);
   dict_free (linear);
@@ -235,30 +241,30 @@ TEST_F (DictionaryTest, NameMatchingAndCaseInsensitiveComparisons)
 		    : dict_new_linear (&objfile->objfile_obstack, list);
 
       /* A C++ name with parameters answers the name without them.  */
-      EXPECT_EQ (named (dict, "A::f"), std::vector<struct symbol *> { method });
-      EXPECT_EQ (named (dict, "B::g"), std::vector<struct symbol *> { spaced });
+      EXPECT_EQ (named (dict, "A::f"), std::vector<struct symbol *>{ method });
+      EXPECT_EQ (named (dict, "B::g"), std::vector<struct symbol *>{ spaced });
       EXPECT_TRUE (named (dict, "A::g").empty ());
 
       /* Case differs: the plain match refuses, a case-insensitive
 	 comparison finds it in the same bucket.  */
       EXPECT_TRUE (named (dict, "count").empty ());
       struct dict_iterator iter;
-      EXPECT_EQ (dict_iter_compare_first (dict, "count",
-					  compare_ignoring_case, &iter),
-		 upper);
-      EXPECT_EQ (dict_iter_compare_next ("count", compare_ignoring_case,
-					 &iter),
-		 nullptr);
+      EXPECT_EQ (
+	dict_iter_compare_first (dict, "count", compare_ignoring_case, &iter),
+	upper);
+      EXPECT_EQ (
+	dict_iter_compare_next ("count", compare_ignoring_case, &iter),
+	nullptr);
     }
 }
 
 TEST_F (DictionaryTest, FixedDictionariesRefuseNewSymbols)
 {
   struct symbol *s = sym ("x");
-  struct dictionary *hashed = dict_new_hashed (&objfile->objfile_obstack,
-					       nullptr);
-  struct dictionary *linear = dict_new_linear (&objfile->objfile_obstack,
-					       nullptr);
+  struct dictionary *hashed
+    = dict_new_hashed (&objfile->objfile_obstack, nullptr);
+  struct dictionary *linear
+    = dict_new_linear (&objfile->objfile_obstack, nullptr);
   EXPECT_DEATH_REPORTED (dict_add_symbol (hashed, s),
 			 "dict_add_symbol: non-expandable dictionary");
   EXPECT_DEATH_REPORTED (dict_add_symbol (linear, s),

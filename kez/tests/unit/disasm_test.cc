@@ -36,9 +36,8 @@ namespace
 int
 opcodes_print_insn (CORE_ADDR vma, struct disassemble_info *info)
 {
-  disassembler_ftype print = disassembler (info->arch,
-					   info->endian == BFD_ENDIAN_BIG,
-					   info->mach, nullptr);
+  disassembler_ftype print = disassembler (
+    info->arch, info->endian == BFD_ENDIAN_BIG, info->mach, nullptr);
   return print (vma, info);
 }
 
@@ -111,7 +110,7 @@ struct fake_symtab
   {
     size_t size = sizeof (struct linetable)
 		  + entries.size () * sizeof (struct linetable_entry);
-    storage.reset (new char[size] ());
+    storage.reset (new char[size]());
     struct linetable *table = (struct linetable *) storage.get ();
     table->nitems = (int) entries.size ();
     for (size_t i = 0; i < entries.size (); i++)
@@ -132,8 +131,7 @@ record_of (struct ui_out *uiout)
 }
 
 void
-record_begin (struct ui_out *uiout, enum ui_out_type type, int,
-	      const char *id)
+record_begin (struct ui_out *uiout, enum ui_out_type type, int, const char *id)
 {
   if (id != nullptr)
     record_of (uiout) += std::string (id) + "=";
@@ -150,8 +148,8 @@ void
 record_field_int (struct ui_out *uiout, int, int, enum ui_align,
 		  const char *fldname, int value)
 {
-  record_of (uiout) += std::string (fldname) + "=" + std::to_string (value)
-		       + ";";
+  record_of (uiout)
+    += std::string (fldname) + "=" + std::to_string (value) + ";";
 }
 
 void
@@ -162,9 +160,12 @@ record_field_string (struct ui_out *uiout, int, int, enum ui_align,
 }
 
 const struct ui_out_ops record_ops = {
-  nullptr, nullptr, nullptr, nullptr, record_begin, record_end,
-  record_field_int, nullptr, record_field_string, nullptr, nullptr, nullptr,
-  nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+  nullptr,	    nullptr,	  nullptr,
+  nullptr,	    record_begin, record_end,
+  record_field_int, nullptr,	  record_field_string,
+  nullptr,	    nullptr,	  nullptr,
+  nullptr,	    nullptr,	  nullptr,
+  nullptr,	    nullptr,	  0,
 };
 
 std::vector<kez_byte>
@@ -220,7 +221,8 @@ read_oracle (const char *path)
 class DisasmTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = disasm_arch ();
@@ -237,22 +239,23 @@ protected:
     test_stderr_take ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     memory = test_memory ();
   }
 
   /* The listing as the console shows it (STRUCTURED false) or its
      recorded shape, with the error message it ended with in *ERROR.  */
-  std::string listing (int flags, int how_many, CORE_ADDR low,
-		       CORE_ADDR high, struct symtab *symtab = nullptr,
-		       bool structured = false, std::string *error = nullptr)
+  std::string
+  listing (int flags, int how_many, CORE_ADDR low, CORE_ADDR high,
+	   struct symtab *symtab = nullptr, bool structured = false,
+	   std::string *error = nullptr)
   {
     struct ui_file *out = membuf_stream_new ();
     std::string record;
-    struct ui_out *uiout = structured
-			   ? out_new (&record_ops, &record, 0)
-			   : cli_out_new (out);
+    struct ui_out *uiout
+      = structured ? out_new (&record_ops, &record, 0) : cli_out_new (out);
     struct ui_file *stb = membuf_stream_new ();
     struct disassemble_info di;
     disassemble_info_for (&di, arch, stb);
@@ -260,11 +263,12 @@ protected:
     source_uiout = uiout;
 
     std::string message;
-    test_run_caught ([&] ()
-      {
+    test_run_caught (
+      [&] () {
 	disassembly_print_with (arch, uiout, &di, stb, symtab, &fake_lines,
 				flags, how_many, low, high);
-      }, &message);
+      },
+      &message);
     if (error != nullptr)
       *error = message;
     else
@@ -281,7 +285,8 @@ protected:
   }
 
   /* The console line of the sample's instruction at ADDR.  */
-  std::string line_at (CORE_ADDR addr, bool raw = false)
+  std::string
+  line_at (CORE_ADDR addr, bool raw = false)
   {
     for (const oracle_insn &insn : oracle)
       if (insn.addr == addr)
@@ -303,8 +308,8 @@ protected:
 
 TEST_F (DisasmTest, ListingMatchesTheObjdumpTextOfTheSample)
 {
-  std::string text = listing (listing_raw_bytes | listing_omit_pc, -1, 0,
-			      sample.size ());
+  std::string text
+    = listing (listing_raw_bytes | listing_omit_pc, -1, 0, sample.size ());
   std::istringstream lines (text);
   std::regex line_re ("^0x([0-9a-f]{8}):\t([0-9a-f ]+)\t(.*)$");
   std::string line;
@@ -371,11 +376,11 @@ TEST_F (DisasmTest, UnreadableCodeEndsTheListingWellFormed)
   std::string error;
   EXPECT_EQ (listing (0, -1, 0, 0x20, nullptr, false, &error),
 	     line_at (0) + line_at (1) + line_at (3) + line_at (6)
-	     + line_at (0xd) + "   0x00000012:\t");
+	       + line_at (0xd) + "   0x00000012:\t");
   EXPECT_EQ (error, "Cannot access memory at address 0x12");
 
-  std::string shape = listing (listing_raw_bytes, -1, 0xd, 0x20, nullptr,
-			       true, &error);
+  std::string shape
+    = listing (listing_raw_bytes, -1, 0xd, 0x20, nullptr, true, &error);
   EXPECT_EQ (shape, "asm_insns=[{address=0x0000000d;opcodes=e8 33 00 00 00;"
 		    "inst=call   0x45;}{address=0x00000012;}]");
   EXPECT_EQ (error, "Cannot access memory at address 0x12");
@@ -396,44 +401,89 @@ TEST_F (DisasmTest, SourceCentricListing)
   const std::string nl = "\n";
   const case_row cases[] = {
     { "lines in order",
-      { { 10, 0x0 }, { 11, 0x3 }, { 0, 0x6 } }, 0, -1, 0, 0x6, 0,
-      "[src 10]\n" + line_at (0) + line_at (1) + nl
-	+ "[src 11]\n" + line_at (3) + nl },
+      { { 10, 0x0 }, { 11, 0x3 }, { 0, 0x6 } },
+      0,
+      -1,
+      0,
+      0x6,
+      0,
+      "[src 10]\n" + line_at (0) + line_at (1) + nl + "[src 11]\n"
+	+ line_at (3) + nl },
     { "line 12 before line 10 is shown after it",
-      { { 12, 0x0 }, { 10, 0x1 }, { 11, 0x3 }, { 0, 0x6 } }, 0, -1, 0, 0x6,
+      { { 12, 0x0 }, { 10, 0x1 }, { 11, 0x3 }, { 0, 0x6 } },
+      0,
+      -1,
+      0,
+      0x6,
       0,
       "[src 10]\n" + line_at (1) + nl + "[src 11]\n" + line_at (3) + nl
 	+ "[src 12]\n" + line_at (0) + nl },
     { "two ranges of one line are shown under it once",
-      { { 10, 0x0 }, { 11, 0x1 }, { 10, 0x3 }, { 0, 0x6 } }, 0, -1, 0, 0x6,
+      { { 10, 0x0 }, { 11, 0x1 }, { 10, 0x3 }, { 0, 0x6 } },
+      0,
+      -1,
+      0,
+      0x6,
       0,
       "[src 10]\n" + line_at (0) + line_at (3) + nl + "[src 11]\n"
 	+ line_at (1) + nl },
     { "lines without code between ranges",
-      { { 10, 0x0 }, { 13, 0x1 }, { 0, 0x3 } }, 0, -1, 0, 0x3, 0,
+      { { 10, 0x0 }, { 13, 0x1 }, { 0, 0x3 } },
+      0,
+      -1,
+      0,
+      0x3,
+      0,
       "[src 10]\n" + line_at (0) + nl + "[src 11]\n[src 12]\n[src 13]\n"
 	+ line_at (1) + nl },
     { "entries before low are skipped, none from high on",
       { { 10, 0x0 }, { 11, 0x1 }, { 12, 0x3 }, { 13, 0x6 }, { 0, 0xd } },
-      0, -1, 0x1, 0x6, 0,
+      0,
+      -1,
+      0x1,
+      0x6,
+      0,
       "[src 11]\n" + line_at (1) + nl + "[src 12]\n" + line_at (3) + nl },
     { "the count limits each range and stops after the one reaching it",
-      { { 10, 0x0 }, { 11, 0x3 }, { 12, 0x1c }, { 0, 0x21 } }, 0, 3, 0,
-      0x21, 0,
+      { { 10, 0x0 }, { 11, 0x3 }, { 12, 0x1c }, { 0, 0x21 } },
+      0,
+      3,
+      0,
+      0x21,
+      0,
       "[src 10]\n" + line_at (0) + line_at (1) + nl + "[src 11]\n"
 	+ line_at (3) + line_at (6) + line_at (0xd) + nl },
     { "a count the first range reaches ends the listing there",
-      { { 10, 0x0 }, { 11, 0x3 }, { 0, 0x1c } }, 0, 2, 0, 0x1c, 0,
+      { { 10, 0x0 }, { 11, 0x3 }, { 0, 0x1c } },
+      0,
+      2,
+      0,
+      0x1c,
+      0,
       "[src 10]\n" + line_at (0) + line_at (1) + nl },
     { "the last entry runs to the end of its line range",
-      { { 10, 0x0 }, { 11, 0x1 } }, 0, -1, 0, 0x20, 0x6,
+      { { 10, 0x0 }, { 11, 0x1 } },
+      0,
+      -1,
+      0,
+      0x20,
+      0x6,
       "[src 10]\n" + line_at (0) + nl + "[src 11]\n" + line_at (1)
 	+ line_at (3) + nl },
     { "file names",
-      { { 10, 0x0 }, { 0, 0x1 } }, listing_file_names, -1, 0, 0x1, 0,
+      { { 10, 0x0 }, { 0, 0x1 } },
+      listing_file_names,
+      -1,
+      0,
+      0x1,
+      0,
       "[src f.c:10]\n" + line_at (0) + nl },
     { "a duplicate entry is dropped",
-      { { 10, 0x0 }, { 10, 0x0 }, { 11, 0x1 }, { 0, 0x3 } }, 0, -1, 0, 0x3,
+      { { 10, 0x0 }, { 10, 0x0 }, { 11, 0x1 }, { 0, 0x3 } },
+      0,
+      -1,
+      0,
+      0x3,
       0,
       "[src 10]\n" + line_at (0) + nl + "[src 11]\n" + line_at (1) + nl },
   };
@@ -442,8 +492,8 @@ TEST_F (DisasmTest, SourceCentricListing)
       SCOPED_TRACE (c.what);
       fake_symtab st (c.table);
       range_end_of_last_entry = c.last_range_end;
-      EXPECT_EQ (listing (listing_source | c.flags, c.how_many, c.low,
-			  c.high, &st.symtab),
+      EXPECT_EQ (listing (listing_source | c.flags, c.how_many, c.low, c.high,
+			  &st.symtab),
 		 c.expected);
     }
 }
@@ -451,14 +501,14 @@ TEST_F (DisasmTest, SourceCentricListing)
 TEST_F (DisasmTest, SourceCentricShapeAndFallbacks)
 {
   fake_symtab st ({ { 10, 0x0 }, { 12, 0x1 }, { 0, 0x3 } });
-  EXPECT_EQ (listing (listing_source | listing_omit_pc, -1, 0, 0x3,
-		      &st.symtab, true),
-	     "asm_insns=["
-	     "src_and_asm_line={line_asm_insn=[{address=0x00000000;"
-	     "inst=push   %ebp;}]}"
-	     "src_and_asm_line={line_asm_insn=[]}"
-	     "src_and_asm_line={line_asm_insn=[{address=0x00000001;"
-	     "inst=mov    %esp,%ebp;}]}]");
+  EXPECT_EQ (
+    listing (listing_source | listing_omit_pc, -1, 0, 0x3, &st.symtab, true),
+    "asm_insns=["
+    "src_and_asm_line={line_asm_insn=[{address=0x00000000;"
+    "inst=push   %ebp;}]}"
+    "src_and_asm_line={line_asm_insn=[]}"
+    "src_and_asm_line={line_asm_insn=[{address=0x00000001;"
+    "inst=mov    %esp,%ebp;}]}]");
 
   /* Without the flag, or without a line table, the plain listing.  */
   std::string plain = line_at (0) + line_at (1);
@@ -470,8 +520,8 @@ TEST_F (DisasmTest, SourceCentricShapeAndFallbacks)
   /* A memory error inside a range still closes every open level.  */
   memory.bytes.resize (0x1);
   std::string error;
-  EXPECT_EQ (listing (listing_source | listing_omit_pc, -1, 0, 0x3,
-		      &st.symtab, true, &error),
+  EXPECT_EQ (listing (listing_source | listing_omit_pc, -1, 0, 0x3, &st.symtab,
+		      true, &error),
 	     "asm_insns=["
 	     "src_and_asm_line={line_asm_insn=[{address=0x00000000;"
 	     "inst=push   %ebp;}]}"
@@ -505,18 +555,17 @@ TEST_F (DisasmTest, TargetReadsFailAsMemoryErrors)
   struct ui_out *saved = current_uiout;
   struct ui_file *cli = membuf_stream_new ();
   current_uiout = cli_out_new (cli);
-  test_run_caught ([&] ()
-    {
-      print_disassembly_range (arch, nullptr, 0x1000, 0x1010, 0);
-    }, &message);
+  test_run_caught (
+    [&] () { print_disassembly_range (arch, nullptr, 0x1000, 0x1010, 0); },
+    &message);
   EXPECT_EQ (message, "Cannot access memory at address 0x1000");
   EXPECT_EQ (test_stdout_take (),
 	     "Dump of assembler code from 0x1000 to 0x1010:\n");
-  test_run_caught ([&] ()
-    {
-      print_disassembly_range (arch, "main", 0x1000, 0x1010, 0);
-    }, &message);
-  EXPECT_EQ (test_stdout_take (), "Dump of assembler code for function main:\n");
+  test_run_caught (
+    [&] () { print_disassembly_range (arch, "main", 0x1000, 0x1010, 0); },
+    &message);
+  EXPECT_EQ (test_stdout_take (),
+	     "Dump of assembler code for function main:\n");
   out_destroy (current_uiout);
   current_uiout = saved;
   stream_delete (cli);

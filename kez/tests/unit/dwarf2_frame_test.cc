@@ -175,10 +175,10 @@ int
 dwarf_number (const std::string &name)
 {
   static const std::map<std::string, int> numbers = {
-    { "rax", 0 }, { "rdx", 1 }, { "rcx", 2 }, { "rbx", 3 }, { "rsi", 4 },
-    { "rdi", 5 }, { "rbp", 6 }, { "rsp", 7 }, { "r8", 8 }, { "r9", 9 },
-    { "r10", 10 }, { "r11", 11 }, { "r12", 12 }, { "r13", 13 },
-    { "r14", 14 }, { "r15", 15 }, { "ra", 16 },
+    { "rax", 0 },  { "rdx", 1 },  { "rcx", 2 },	 { "rbx", 3 },	{ "rsi", 4 },
+    { "rdi", 5 },  { "rbp", 6 },  { "rsp", 7 },	 { "r8", 8 },	{ "r9", 9 },
+    { "r10", 10 }, { "r11", 11 }, { "r12", 12 }, { "r13", 13 }, { "r14", 14 },
+    { "r15", 15 }, { "ra", 16 },
   };
   auto it = numbers.find (name);
   return it == numbers.end () ? -1 : it->second;
@@ -196,7 +196,8 @@ own_value (int regnum)
 class Dwarf2FrameTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
@@ -209,7 +210,8 @@ protected:
     reinit_frame_cache ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     reinit_frame_cache ();
     if (objfile != nullptr)
@@ -220,7 +222,8 @@ protected:
       test_target::pop ();
   }
 
-  void load (const std::string &path)
+  void
+  load (const std::string &path)
   {
     if (objfile != nullptr)
       {
@@ -229,9 +232,11 @@ protected:
 	objfile = nullptr;
       }
     std::string message;
-    test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
-    }, &message);
+    test_run_caught (
+      [&] () {
+	objfile = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+      },
+      &message);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
     /* The fixtures are x86-64 programs of this machine: they get the
@@ -256,7 +261,8 @@ protected:
 
   /* The innermost frame with the given raw registers (by DWARF number;
      the others hold their own values).  */
-  struct stack_frame *frame_with (const std::map<int, uint64_t> &dwarf_regs)
+  struct stack_frame *
+  frame_with (const std::map<int, uint64_t> &dwarf_regs)
   {
     reinit_frame_cache ();
     invalidate_regcaches_for_ptid (thread);
@@ -278,12 +284,13 @@ protected:
 
   /* Compare the cache at every instruction of every FDE with readelf's
      rows.  */
-  void check_every_instruction (const std::string &variant)
+  void
+  check_every_instruction (const std::string &variant)
   {
     SCOPED_TRACE (variant);
     load (fixture (variant));
-    std::vector<cfi_fde> fdes = parse_frames (file_text (fixture (variant)
-							 + ".frames"));
+    std::vector<cfi_fde> fdes
+      = parse_frames (file_text (fixture (variant) + ".frames"));
     std::vector<CORE_ADDR> insns
       = instruction_addresses (file_text (fixture (variant) + ".dump"));
     ASSERT_FALSE (fdes.empty ());
@@ -315,11 +322,12 @@ protected:
     EXPECT_GT (checked, 50);
   }
 
-  void check_row (CORE_ADDR pc, const cfi_row &row)
+  void
+  check_row (CORE_ADDR pc, const cfi_row &row)
   {
     SCOPED_TRACE (hex_string ((LONGEST) pc));
-    struct stack_frame *frame = frame_with ({ { 16, pc }, { 7, test_rsp },
-					      { 6, test_rbp } });
+    struct stack_frame *frame
+      = frame_with ({ { 16, pc }, { 7, test_rsp }, { 6, test_rbp } });
     struct dwarf2_frame_cache *cache = nullptr;
     void *slot = nullptr;
     CORE_ADDR start = pc;
@@ -335,8 +343,10 @@ protected:
     if (std::regex_search (row.cfa, m, cfa_re))
       {
 	int base = dwarf_number (m[1]);
-	uint64_t value = base == 7 ? test_rsp : base == 6 ? test_rbp
-		       : own_value (amd64_dwarf_to_regnum (arch, base));
+	uint64_t value = base == 7 ? test_rsp
+			 : base == 6
+			   ? test_rbp
+			   : own_value (amd64_dwarf_to_regnum (arch, base));
 	EXPECT_EQ (cache->cfa, value + std::stoll (m[2])) << row.cfa;
       }
     else
@@ -381,8 +391,8 @@ protected:
 
 TEST_F (Dwarf2FrameTest, RulesAtEveryInstructionMatchReadelf)
 {
-  for (const char *variant : { "O0", "O2", "O2-fp", "O2-omit-fp",
-			       "debug-frame", "pie", "eh" })
+  for (const char *variant :
+       { "O0", "O2", "O2-fp", "O2-omit-fp", "debug-frame", "pie", "eh" })
     check_every_instruction (variant);
 }
 
@@ -436,8 +446,8 @@ read_image (const std::string &path, stack_image *image)
     return false;
   uint64_t len = 0;
   bool ok = fread (image->regs, sizeof image->regs, 1, f) == 1
-	    && fread (&image->base, 8, 1, f) == 1
-	    && fread (&len, 8, 1, f) == 1 && len < (1u << 20);
+	    && fread (&image->base, 8, 1, f) == 1 && fread (&len, 8, 1, f) == 1
+	    && len < (1u << 20);
   if (ok)
     {
       image->bytes.resize (len);
@@ -449,8 +459,8 @@ read_image (const std::string &path, stack_image *image)
 
 TEST_F (Dwarf2FrameTest, UnwindsTheRecordedStackOfEachBuild)
 {
-  for (const char *variant : { "O0", "O2", "O2-fp", "O2-omit-fp",
-			       "debug-frame" })
+  for (const char *variant :
+       { "O0", "O2", "O2-fp", "O2-omit-fp", "debug-frame" })
     {
       SCOPED_TRACE (variant);
       load (fixture (variant));
@@ -465,23 +475,26 @@ TEST_F (Dwarf2FrameTest, UnwindsTheRecordedStackOfEachBuild)
       std::vector<std::string> names;
       std::vector<struct stack_frame *> frames;
       std::string message;
-      test_run_caught ([&] () {
-	for (struct stack_frame *f = frame_with (regs);
-	     f != nullptr && names.size () < 6; f = get_prev_frame (f))
-	  {
-	    struct bound_minimal_symbol msym
-	      = minsym_lookup_by_pc (frame_pc_in_block (f));
-	    names.push_back (msym.minsym == nullptr ? "??"
-			     : minsym_linkage_name (msym.minsym));
-	    frames.push_back (f);
-	  }
-      }, &message);
+      test_run_caught (
+	[&] () {
+	  for (struct stack_frame *f = frame_with (regs);
+	       f != nullptr && names.size () < 6; f = get_prev_frame (f))
+	    {
+	      struct bound_minimal_symbol msym
+		= minsym_lookup_by_pc (frame_pc_in_block (f));
+	      names.push_back (msym.minsym == nullptr
+				 ? "??"
+				 : minsym_linkage_name (msym.minsym));
+	      frames.push_back (f);
+	    }
+	},
+	&message);
       EXPECT_EQ (message, "");
       /* hop tail-calls level3 when optimised: then it shows as a
 	 virtual frame found from the call-site information.  */
-      EXPECT_EQ (names, (std::vector<std::string>{ "snapshot", "level3",
-						   "hop", "level2", "level1",
-						   "main" }));
+      EXPECT_EQ (names,
+		 (std::vector<std::string>{ "snapshot", "level3", "hop",
+					    "level2", "level1", "main" }));
       bool optimised = strcmp (variant, "O0") != 0;
       for (struct stack_frame *f : frames)
 	if (frame_level_of (f) == 2 && optimised)
@@ -505,8 +518,7 @@ TEST_F (Dwarf2FrameTest, UnwindsTheRecordedStackOfEachBuild)
 		       cfi_frame_cfa (frames[i - 1]));
 	  }
 	else
-	  EXPECT_GT (cfi_frame_cfa (frames[i]),
-		     cfi_frame_cfa (frames[i - 1]));
+	  EXPECT_GT (cfi_frame_cfa (frames[i]), cfi_frame_cfa (frames[i - 1]));
       /* The caller's stack pointer is the callee's CFA.  */
       if (frames.size () > 1)
 	{
@@ -540,24 +552,26 @@ TEST_F (Dwarf2FrameTest, VariablesOfTheRecordedFrames)
     const char *expr;
     LONGEST value;
   } rows[] = {
-    { 1, "a", 7 }, { 1, "b", 7 }, { 1, "c", 9 }, { 1, "x", 21 },
-    { 1, "y", 35 }, { 1, "z", 63 }, { 2, "c", 9 }, { 3, "n", 7 },
-    { 4, "n", 6 }, { 5, "argc", 2 }, { 1, "a + c * 2", 25 },
-    { 1, "&a == &b", 0 },
+    { 1, "a", 7 },    { 1, "b", 7 },	      { 1, "c", 9 },
+    { 1, "x", 21 },   { 1, "y", 35 },	      { 1, "z", 63 },
+    { 2, "c", 9 },    { 3, "n", 7 },	      { 4, "n", 6 },
+    { 5, "argc", 2 }, { 1, "a + c * 2", 25 }, { 1, "&a == &b", 0 },
   };
   for (const case_row &row : rows)
     {
       SCOPED_TRACE (row.expr);
       std::string message;
       LONGEST got = -1;
-      test_run_caught ([&] () {
-	struct stack_frame *f = frame_with (regs);
-	for (int i = 0; i < row.level && f != nullptr; i++)
-	  f = get_prev_frame (f);
-	ASSERT_NE (f, nullptr);
-	frame_select (f);
-	got = value_to_long (parse_and_eval (row.expr));
-      }, &message);
+      test_run_caught (
+	[&] () {
+	  struct stack_frame *f = frame_with (regs);
+	  for (int i = 0; i < row.level && f != nullptr; i++)
+	    f = get_prev_frame (f);
+	  ASSERT_NE (f, nullptr);
+	  frame_select (f);
+	  got = value_to_long (parse_and_eval (row.expr));
+	},
+	&message);
       EXPECT_EQ (message, "");
       EXPECT_EQ (got, row.value);
     }
@@ -565,23 +579,25 @@ TEST_F (Dwarf2FrameTest, VariablesOfTheRecordedFrames)
   /* The symbols behind them have computed locations of the DWARF
      reader, and their addresses lie in the recorded stack.  */
   std::string message;
-  test_run_caught ([&] () {
-    struct stack_frame *f = frame_with (regs);
-    f = get_prev_frame (f);
-    ASSERT_NE (f, nullptr);
-    frame_select (f);
-    EXPECT_EQ (value_to_long (parse_and_eval ("x")), 21);
-    struct value *v = parse_and_eval ("&x");
-    CORE_ADDR addr = value_to_address (v);
-    EXPECT_GE (addr, image.base);
-    EXPECT_LT (addr, image.base + image.bytes.size ());
-    /* Writing goes to the program's memory.  */
-    parse_and_eval ("x = 1000");
-    kez_byte buf[8];
-    for (int i = 0; i < 8; i++)
-      buf[i] = test_target::get ().memory[addr + i];
-    EXPECT_EQ (bytes_to_signed (buf, 8, BFD_ENDIAN_LITTLE), 1000);
-  }, &message);
+  test_run_caught (
+    [&] () {
+      struct stack_frame *f = frame_with (regs);
+      f = get_prev_frame (f);
+      ASSERT_NE (f, nullptr);
+      frame_select (f);
+      EXPECT_EQ (value_to_long (parse_and_eval ("x")), 21);
+      struct value *v = parse_and_eval ("&x");
+      CORE_ADDR addr = value_to_address (v);
+      EXPECT_GE (addr, image.base);
+      EXPECT_LT (addr, image.base + image.bytes.size ());
+      /* Writing goes to the program's memory.  */
+      parse_and_eval ("x = 1000");
+      kez_byte buf[8];
+      for (int i = 0; i < 8; i++)
+	buf[i] = test_target::get ().memory[addr + i];
+      EXPECT_EQ (bytes_to_signed (buf, 8, BFD_ENDIAN_LITTLE), 1000);
+    },
+    &message);
   EXPECT_EQ (message, "");
 }
 
@@ -612,26 +628,28 @@ TEST_F (Dwarf2FrameTest, EntryValuesThroughCallSites)
 	  std::string message;
 	  LONGEST got = -1, at_entry = -1;
 	  bool lost = false;
-	  test_run_caught ([&] () {
-	    struct stack_frame *f = get_prev_frame (frame_with (regs));
-	    ASSERT_NE (f, nullptr);
-	    frame_select (f);
-	    const struct block *b = get_frame_block (f, nullptr);
-	    struct symbol *sym = lookup_symbol (names[i], b, VAR_DOMAIN,
-						nullptr);
-	    ASSERT_NE (sym, nullptr);
-	    const struct symbol_location_ops *ops
-	      = SYMBOL_IMPL (sym).ops_computed;
-	    ASSERT_NE (ops, nullptr);
-	    struct value *v = ops->read_variable_at_entry (sym, f);
-	    struct value *now = parse_and_eval (names[i]);
-	    lost = value_optimized_out (v) && value_optimized_out (now);
-	    if (!lost)
-	      {
-		at_entry = value_to_long (v);
-		got = value_to_long (now);
-	      }
-	  }, &message);
+	  test_run_caught (
+	    [&] () {
+	      struct stack_frame *f = get_prev_frame (frame_with (regs));
+	      ASSERT_NE (f, nullptr);
+	      frame_select (f);
+	      const struct block *b = get_frame_block (f, nullptr);
+	      struct symbol *sym
+		= lookup_symbol (names[i], b, VAR_DOMAIN, nullptr);
+	      ASSERT_NE (sym, nullptr);
+	      const struct symbol_location_ops *ops
+		= SYMBOL_IMPL (sym).ops_computed;
+	      ASSERT_NE (ops, nullptr);
+	      struct value *v = ops->read_variable_at_entry (sym, f);
+	      struct value *now = parse_and_eval (names[i]);
+	      lost = value_optimized_out (v) && value_optimized_out (now);
+	      if (!lost)
+		{
+		  at_entry = value_to_long (v);
+		  got = value_to_long (now);
+		}
+	    },
+	    &message);
 	  EXPECT_EQ (lost, entry[i] == -1) << names[i];
 	  EXPECT_EQ (message, "") << names[i];
 	  EXPECT_EQ (at_entry, entry[i]) << names[i];
@@ -656,113 +674,123 @@ TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
   language_select (language_c);
 
   std::string message;
-  test_run_caught ([&] () {
-    struct stack_frame *f = get_prev_frame (frame_with (regs));
-    ASSERT_NE (f, nullptr);
-    frame_select (f);
-    const struct block *b = get_frame_block (f, nullptr);
-    struct symbol *sym = lookup_symbol ("x", b, VAR_DOMAIN, nullptr);
-    ASSERT_NE (sym, nullptr);
-    ASSERT_EQ (SYMBOL_IMPL (sym).ops_computed, &locexpr_symbol_ops);
-    struct locexpr_baton *baton = (struct locexpr_baton *) sym->aux_value;
-    struct dwarf2_per_cu_data *per_cu = baton->per_cu;
-    struct type *lt = SYMBOL_TYPE (sym);
-    struct type *i16 = builtin_type (arch)->int16_type;
-    struct type *i32 = builtin_type (arch)->int32_type;
-    auto eval = [&] (std::vector<kez_byte> e, struct type *t,
-		     struct stack_frame *frame = nullptr) {
-      static std::vector<std::vector<kez_byte>> keep;
-      keep.push_back (e);
-      return evaluate_location_expression (t, frame ? frame : f,
-					   keep.back ().data (),
-					   keep.back ().size (), per_cu);
-    };
+  test_run_caught (
+    [&] () {
+      struct stack_frame *f = get_prev_frame (frame_with (regs));
+      ASSERT_NE (f, nullptr);
+      frame_select (f);
+      const struct block *b = get_frame_block (f, nullptr);
+      struct symbol *sym = lookup_symbol ("x", b, VAR_DOMAIN, nullptr);
+      ASSERT_NE (sym, nullptr);
+      ASSERT_EQ (SYMBOL_IMPL (sym).ops_computed, &locexpr_symbol_ops);
+      struct locexpr_baton *baton = (struct locexpr_baton *) sym->aux_value;
+      struct dwarf2_per_cu_data *per_cu = baton->per_cu;
+      struct type *lt = SYMBOL_TYPE (sym);
+      struct type *i16 = builtin_type (arch)->int16_type;
+      struct type *i32 = builtin_type (arch)->int32_type;
+      auto eval = [&] (std::vector<kez_byte> e, struct type *t,
+		       struct stack_frame *frame = nullptr) {
+	static std::vector<std::vector<kez_byte>> keep;
+	keep.push_back (e);
+	return evaluate_location_expression (t, frame ? frame : f,
+					     keep.back ().data (),
+					     keep.back ().size (), per_cu);
+      };
 
-    /* The symbol's own location reads the local.  */
-    EXPECT_EQ (value_to_long (eval (std::vector<kez_byte> (baton->data,
-							   baton->data
-							   + baton->size),
-				    lt)), 21);
-    /* A value on the stack as a shorter type takes its low bytes.  */
-    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value },
-				    i16)), 5);
-    /* A literal.  */
-    EXPECT_EQ (value_to_long (eval ({ DW_OP_implicit_value, 4, 0x78, 0x56,
-				      0x34, 0x12 }, i32)), 0x12345678);
-    /* A register of the frame: rax is not saved by level3, so its value
+      /* The symbol's own location reads the local.  */
+      EXPECT_EQ (
+	value_to_long (eval (
+	  std::vector<kez_byte> (baton->data, baton->data + baton->size), lt)),
+	21);
+      /* A value on the stack as a shorter type takes its low bytes.  */
+      EXPECT_EQ (
+	value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value }, i16)),
+	5);
+      /* A literal.  */
+      EXPECT_EQ (value_to_long (eval (
+		   { DW_OP_implicit_value, 4, 0x78, 0x56, 0x34, 0x12 }, i32)),
+		 0x12345678);
+      /* A register of the frame: rax is not saved by level3, so its value
        is the innermost one.  */
-    EXPECT_EQ ((ULONGEST) value_to_long (eval ({ DW_OP_reg0 }, lt)),
-	       0x1122334455667788u);
-    /* A register's low half and an empty piece: readable bits, but
+      EXPECT_EQ ((ULONGEST) value_to_long (eval ({ DW_OP_reg0 }, lt)),
+		 0x1122334455667788u);
+      /* A register's low half and an empty piece: readable bits, but
        optimized out as a whole.  */
-    struct value *v = eval ({ DW_OP_reg0, DW_OP_piece, 4, DW_OP_piece, 4 },
-			    lt);
-    EXPECT_TRUE (value_optimized_out (v));
-    EXPECT_TRUE (value_bits_are_valid (v, 0, 32));
-    EXPECT_FALSE (value_bits_are_valid (v, 32, 32));
-    /* Two halves from different places.  */
-    v = eval ({ DW_OP_reg0, DW_OP_piece, 4, OP (DW_OP_lit0 + 9),
-		DW_OP_stack_value, DW_OP_piece, 4 }, lt);
-    EXPECT_EQ ((ULONGEST) value_to_long (v), 0x0000000955667788u);
-    /* An implicit pointer piece is neither read nor optimized out.  */
-    v = eval ({ OP (DW_OP_lit0 + 1), DW_OP_stack_value, DW_OP_piece, 4,
-		DW_OP_GNU_implicit_pointer, 0, 0, 0, 0, 0, DW_OP_piece, 4 },
-	      lt);
-    EXPECT_FALSE (value_optimized_out (v));
-    EXPECT_TRUE (value_bits_are_synthetic_pointer (v, 32, 32));
-    EXPECT_FALSE (value_bits_are_synthetic_pointer (v, 0, 32));
-    /* Memory: the frame base plus an offset, as a lazy memory value.  */
-    v = eval ({ DW_OP_call_frame_cfa }, lt);
-    EXPECT_EQ (value_lval_const (v), lval_memory);
-    EXPECT_EQ (value_location_address (v), cfi_frame_cfa (f));
-    /* Pieces whose size does not count in bits (2^61 bytes) or is not a
+      struct value *v
+	= eval ({ DW_OP_reg0, DW_OP_piece, 4, DW_OP_piece, 4 }, lt);
+      EXPECT_TRUE (value_optimized_out (v));
+      EXPECT_TRUE (value_bits_are_valid (v, 0, 32));
+      EXPECT_FALSE (value_bits_are_valid (v, 32, 32));
+      /* Two halves from different places.  */
+      v = eval ({ DW_OP_reg0, DW_OP_piece, 4, OP (DW_OP_lit0 + 9),
+		  DW_OP_stack_value, DW_OP_piece, 4 },
+		lt);
+      EXPECT_EQ ((ULONGEST) value_to_long (v), 0x0000000955667788u);
+      /* An implicit pointer piece is neither read nor optimized out.  */
+      v = eval ({ OP (DW_OP_lit0 + 1), DW_OP_stack_value, DW_OP_piece, 4,
+		  DW_OP_GNU_implicit_pointer, 0, 0, 0, 0, 0, DW_OP_piece, 4 },
+		lt);
+      EXPECT_FALSE (value_optimized_out (v));
+      EXPECT_TRUE (value_bits_are_synthetic_pointer (v, 32, 32));
+      EXPECT_FALSE (value_bits_are_synthetic_pointer (v, 0, 32));
+      /* Memory: the frame base plus an offset, as a lazy memory value.  */
+      v = eval ({ DW_OP_call_frame_cfa }, lt);
+      EXPECT_EQ (value_lval_const (v), lval_memory);
+      EXPECT_EQ (value_location_address (v), cfi_frame_cfa (f));
+      /* Pieces whose size does not count in bits (2^61 bytes) or is not a
        signed number of bits (2^63 + 64): the value's bits come from the
        first.  */
-    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
-				      DW_OP_piece, 0x80, 0x80, 0x80, 0x80,
-				      0x80, 0x80, 0x80, 0x80, 0x20 }, i32)),
-	       5);
-    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
-				      DW_OP_bit_piece, 0xc0, 0x80, 0x80, 0x80,
-				      0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0 },
-				    i32)), 5);
-    /* Nothing at all: optimized out.  */
-    EXPECT_TRUE (value_optimized_out (eval ({}, lt)));
-    EXPECT_TRUE (value_optimized_out (eval ({ DW_OP_piece, 8 }, lt)));
-    /* Not needing a frame: an address; needing one: a register.  */
-    const kez_byte addr_expr[] = { DW_OP_addr, 0, 0x10, 0x40, 0, 0, 0, 0, 0 };
-    EXPECT_EQ (location_needs_frame (addr_expr, sizeof addr_expr, per_cu), 0);
-    const kez_byte reg_expr[] = { DW_OP_reg0 };
-    EXPECT_EQ (location_needs_frame (reg_expr, 1, per_cu), 1);
-    const kez_byte fb_expr[] = { DW_OP_fbreg, 0x70 };
-    EXPECT_EQ (location_needs_frame (fb_expr, 2, per_cu), 1);
-    EXPECT_EQ (locexpr_symbol_ops.read_needs_frame (sym), 1);
-  }, &message);
+      EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
+					DW_OP_piece, 0x80, 0x80, 0x80, 0x80,
+					0x80, 0x80, 0x80, 0x80, 0x20 },
+				      i32)),
+		 5);
+      EXPECT_EQ (
+	value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value,
+			       DW_OP_bit_piece, 0xc0, 0x80, 0x80, 0x80, 0x80,
+			       0x80, 0x80, 0x80, 0x80, 0x01, 0 },
+			     i32)),
+	5);
+      /* Nothing at all: optimized out.  */
+      EXPECT_TRUE (value_optimized_out (eval ({}, lt)));
+      EXPECT_TRUE (value_optimized_out (eval ({ DW_OP_piece, 8 }, lt)));
+      /* Not needing a frame: an address; needing one: a register.  */
+      const kez_byte addr_expr[]
+	= { DW_OP_addr, 0, 0x10, 0x40, 0, 0, 0, 0, 0 };
+      EXPECT_EQ (location_needs_frame (addr_expr, sizeof addr_expr, per_cu),
+		 0);
+      const kez_byte reg_expr[] = { DW_OP_reg0 };
+      EXPECT_EQ (location_needs_frame (reg_expr, 1, per_cu), 1);
+      const kez_byte fb_expr[] = { DW_OP_fbreg, 0x70 };
+      EXPECT_EQ (location_needs_frame (fb_expr, 2, per_cu), 1);
+      EXPECT_EQ (locexpr_symbol_ops.read_needs_frame (sym), 1);
+    },
+    &message);
   EXPECT_EQ (message, "");
 
   /* Errors of the expression reach the caller.  */
   const std::pair<std::vector<kez_byte>, const char *> errors[] = {
     { { OP (DW_OP_lit0 + 1), DW_OP_stack_value, DW_OP_piece, 2 },
       "access outside bounds of object referenced via synthetic pointer" },
-    { { DW_OP_regx, 0x7f },
-      "Unable to access DWARF register number 127" },
-    { { DW_OP_lit0, DW_OP_lit0, DW_OP_div },
-      "Division by zero" },
+    { { DW_OP_regx, 0x7f }, "Unable to access DWARF register number 127" },
+    { { DW_OP_lit0, DW_OP_lit0, DW_OP_div }, "Division by zero" },
     /* DWARF register 33 is st0, which holds no address.  */
     { { DW_OP_bregx, 33, 0, DW_OP_stack_value },
       "value has been optimized out" },
   };
   for (const auto &e : errors)
     {
-      test_run_caught ([&] () {
-	struct stack_frame *f = get_prev_frame (frame_with (regs));
-	const struct block *b = get_frame_block (f, nullptr);
-	struct symbol *sym = lookup_symbol ("x", b, VAR_DOMAIN, nullptr);
-	struct locexpr_baton *baton
-	  = (struct locexpr_baton *) sym->aux_value;
-	evaluate_location_expression (SYMBOL_TYPE (sym), f, e.first.data (),
-				      e.first.size (), baton->per_cu);
-      }, &message);
+      test_run_caught (
+	[&] () {
+	  struct stack_frame *f = get_prev_frame (frame_with (regs));
+	  const struct block *b = get_frame_block (f, nullptr);
+	  struct symbol *sym = lookup_symbol ("x", b, VAR_DOMAIN, nullptr);
+	  struct locexpr_baton *baton
+	    = (struct locexpr_baton *) sym->aux_value;
+	  evaluate_location_expression (SYMBOL_TYPE (sym), f, e.first.data (),
+					e.first.size (), baton->per_cu);
+	},
+	&message);
       EXPECT_EQ (message, e.second);
     }
 }
@@ -775,10 +803,16 @@ TEST (CallFramePrograms, MalformedInstructionsGiveRules)
   test_arch::setup ();
   struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
   ASSERT_NE (arch, nullptr);
-  struct frame_comp_unit unit {};
-  struct frame_cie cie {};
+  struct frame_comp_unit unit
+  {
+  };
+  struct frame_cie cie
+  {
+  };
   cie.unit = &unit;
-  struct frame_fde fde {};
+  struct frame_fde fde
+  {
+  };
   fde.cie = &cie;
   fde.eh_frame_p = 1;
   const ULONGEST big = 0x1234567890abcdefULL;
@@ -795,23 +829,52 @@ TEST (CallFramePrograms, MalformedInstructionsGiveRules)
     bool cfa;
   } rows[] = {
     { "restore in the CIE", { 0xc3 }, true, 3, REG_UNSPECIFIED, 0, false },
-    { "restore_extended in the CIE", { DW_CFA_restore_extended, 12 }, true,
-      12, REG_UNSPECIFIED, 0, false },
-    { "offset", { 0x83, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95, 0x9a,
-		  0x12 }, false, 3, REG_SAVED_OFFSET,
-      (LONGEST) (big * (ULONGEST) -8), false },
-    { "offset_extended_sf", { DW_CFA_offset_extended_sf, 3, 0xef, 0x9b, 0xaf,
-			      0x85, 0x89, 0xcf, 0x95, 0x9a, 0x12 }, false, 3,
-      REG_SAVED_OFFSET, (LONGEST) (big * (ULONGEST) -8), false },
-    { "val_offset", { DW_CFA_val_offset, 3, 0xef, 0x9b, 0xaf, 0x85, 0x89,
-		      0xcf, 0x95, 0x9a, 0x12 }, false, 3,
-      REG_SAVED_VAL_OFFSET, (LONGEST) (big * (ULONGEST) -8), false },
-    { "def_cfa_sf", { DW_CFA_def_cfa_sf, 7, 0xef, 0x9b, 0xaf, 0x85, 0x89,
-		      0xcf, 0x95, 0x9a, 0x12 }, false, 0, REG_UNSPECIFIED,
-      (LONGEST) (big * (ULONGEST) -8), true },
-    { "def_cfa_offset_sf", { DW_CFA_def_cfa_offset_sf, 0xef, 0x9b, 0xaf,
-			     0x85, 0x89, 0xcf, 0x95, 0x9a, 0x12 }, false, 0,
-      REG_UNSPECIFIED, (LONGEST) (big * (ULONGEST) -8), true },
+    { "restore_extended in the CIE",
+      { DW_CFA_restore_extended, 12 },
+      true,
+      12,
+      REG_UNSPECIFIED,
+      0,
+      false },
+    { "offset",
+      { 0x83, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95, 0x9a, 0x12 },
+      false,
+      3,
+      REG_SAVED_OFFSET,
+      (LONGEST) (big * (ULONGEST) -8),
+      false },
+    { "offset_extended_sf",
+      { DW_CFA_offset_extended_sf, 3, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95,
+	0x9a, 0x12 },
+      false,
+      3,
+      REG_SAVED_OFFSET,
+      (LONGEST) (big * (ULONGEST) -8),
+      false },
+    { "val_offset",
+      { DW_CFA_val_offset, 3, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95, 0x9a,
+	0x12 },
+      false,
+      3,
+      REG_SAVED_VAL_OFFSET,
+      (LONGEST) (big * (ULONGEST) -8),
+      false },
+    { "def_cfa_sf",
+      { DW_CFA_def_cfa_sf, 7, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95, 0x9a,
+	0x12 },
+      false,
+      0,
+      REG_UNSPECIFIED,
+      (LONGEST) (big * (ULONGEST) -8),
+      true },
+    { "def_cfa_offset_sf",
+      { DW_CFA_def_cfa_offset_sf, 0xef, 0x9b, 0xaf, 0x85, 0x89, 0xcf, 0x95,
+	0x9a, 0x12 },
+      false,
+      0,
+      REG_UNSPECIFIED,
+      (LONGEST) (big * (ULONGEST) -8),
+      true },
   };
   for (const case_row &row : rows)
     {
@@ -820,11 +883,13 @@ TEST (CallFramePrograms, MalformedInstructionsGiveRules)
       fs.code_align = 1;
       fs.initial_set = !row.in_cie;
       std::string message;
-      test_run_caught ([&] () {
-	run_cfa_program (&fde, row.program.data (),
-			 row.program.data () + row.program.size (), arch, 0,
-			 &fs);
-      }, &message);
+      test_run_caught (
+	[&] () {
+	  run_cfa_program (&fde, row.program.data (),
+			   row.program.data () + row.program.size (), arch, 0,
+			   &fs);
+	},
+	&message);
       EXPECT_EQ (message, "") << row.what;
       if (row.cfa)
 	{
@@ -848,13 +913,17 @@ TEST (CallFramePrograms, MalformedInstructionsGiveRules)
       struct frame_state fs;
       fs.initial_set = 1;
       std::string message;
-      test_run_caught ([&] () {
-	run_cfa_program (&fde, program.data (),
-			 program.data () + program.size (), arch, 0, &fs);
-      }, &message);
-      EXPECT_EQ (message, n == 64 ? ""
-			  : "bad CFI data; DW_CFA_remember_state nested more "
-			    "than 64 deep at 0x0") << n;
+      test_run_caught (
+	[&] () {
+	  run_cfa_program (&fde, program.data (),
+			   program.data () + program.size (), arch, 0, &fs);
+	},
+	&message);
+      EXPECT_EQ (message,
+		 n == 64 ? ""
+			 : "bad CFI data; DW_CFA_remember_state nested more "
+			   "than 64 deep at 0x0")
+	<< n;
     }
 }
 
@@ -863,17 +932,21 @@ TEST (CallFramePrograms, MalformedInstructionsGiveRules)
 TEST (CallFramePointers, AlignedToNoSizeIsAnError)
 {
   const kez_byte section[16] = { 0 };
-  struct frame_comp_unit unit {};
+  struct frame_comp_unit unit
+  {
+  };
   unit.dwarf_frame_buffer = section;
   unit.dwarf_frame_size = sizeof section;
   for (kez_byte encoding : { 0x50, 0x53, 0x5b })
     {
       unsigned int bytes_read = 0;
       std::string message;
-      test_run_caught ([&] () {
-	read_encoded_pointer (&unit, encoding, 0, section + 1,
-			      section + sizeof section, &bytes_read, 0);
-      }, &message);
+      test_run_caught (
+	[&] () {
+	  read_encoded_pointer (&unit, encoding, 0, section + 1,
+				section + sizeof section, &bytes_read, 0);
+	},
+	&message);
       EXPECT_EQ (message, "Unsupported address size") << (int) encoding;
     }
 }
@@ -883,11 +956,32 @@ TEST (DwarfLocationLists, EntriesDecode)
 {
   const kez_byte entries[] = {
     /* A range.  */
-    0x10, 0, 0, 0, 0x20, 0, 0, 0,
+    0x10,
+    0,
+    0,
+    0,
+    0x20,
+    0,
+    0,
+    0,
     /* A base address selection in a 4-byte unit.  */
-    0xff, 0xff, 0xff, 0xff, 0x00, 0x10, 0, 0,
+    0xff,
+    0xff,
+    0xff,
+    0xff,
+    0x00,
+    0x10,
+    0,
+    0,
     /* The end.  */
-    0, 0, 0, 0, 0, 0, 0, 0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
   };
   const kez_byte *next = nullptr;
   CORE_ADDR low = 0, high = 0;
@@ -942,20 +1036,19 @@ TEST_F (Dwarf2FrameTest, OutermostAndUnavailableFrames)
 {
   load (fixture ("O2"));
   /* _start's CIE leaves the return address undefined.  */
-  struct bound_minimal_symbol start = minsym_lookup_by_name ("_start",
-							     nullptr,
-							     nullptr);
+  struct bound_minimal_symbol start
+    = minsym_lookup_by_name ("_start", nullptr, nullptr);
   ASSERT_NE (start.minsym, nullptr);
   CORE_ADDR start_pc = bound_minsym_address (start);
-  struct stack_frame *frame = frame_with ({ { 16, start_pc + 1 },
-					    { 7, test_rsp } });
+  struct stack_frame *frame
+    = frame_with ({ { 16, start_pc + 1 }, { 7, test_rsp } });
   EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_OUTERMOST);
   EXPECT_EQ (get_prev_frame_always (frame), nullptr);
 
   /* A CFA register the target cannot supply makes the frame's stop
      reason "unavailable".  */
-  struct bound_minimal_symbol l1 = minsym_lookup_by_name ("level1", nullptr,
-							  nullptr);
+  struct bound_minimal_symbol l1
+    = minsym_lookup_by_name ("level1", nullptr, nullptr);
   ASSERT_NE (l1.minsym, nullptr);
   frame_with ({ { 16, bound_minsym_address (l1) } });
   regcache_invalidate (current_thread_regcache (), AMD64_RSP_REGNUM);
@@ -981,14 +1074,14 @@ TEST_F (Dwarf2FrameTest, HandWrittenEntriesBesideTheCompilers)
 {
   load (fixture ("edge"));
   auto address_of = [] (const char *name) {
-    struct bound_minimal_symbol m = minsym_lookup_by_name (name, nullptr,
-							   nullptr);
+    struct bound_minimal_symbol m
+      = minsym_lookup_by_name (name, nullptr, nullptr);
     EXPECT_NE (m.minsym, nullptr) << name;
     return m.minsym == nullptr ? (CORE_ADDR) 0 : bound_minsym_address (m);
   };
   auto cache_at = [&] (CORE_ADDR pc) {
-    struct stack_frame *frame = frame_with ({ { 16, pc }, { 7, test_rsp },
-					      { 6, test_rbp } });
+    struct stack_frame *frame
+      = frame_with ({ { 16, pc }, { 7, test_rsp }, { 6, test_rbp } });
     void *slot = nullptr;
     struct dwarf2_frame_cache *cache = nullptr;
     std::string message;
@@ -1051,8 +1144,8 @@ TEST_F (Dwarf2FrameTest, HandWrittenEntriesBesideTheCompilers)
   EXPECT_EQ (rule (cache, 16).loc.offset, -8);
 
   /* Unwinding through those rules.  */
-  struct stack_frame *frame = frame_with ({ { 16, level3 + 2 },
-					    { 7, test_rsp } });
+  struct stack_frame *frame
+    = frame_with ({ { 16, level3 + 2 }, { 7, test_rsp } });
   kez_byte buf[8];
   unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, 0xabcdef);
   for (int i = 0; i < 8; i++)
@@ -1061,26 +1154,30 @@ TEST_F (Dwarf2FrameTest, HandWrittenEntriesBesideTheCompilers)
       test_target::get ().memory[test_rsp + i] = buf[i];
     }
   std::string message;
-  test_run_caught ([&] () {
-    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
-					  (arch, 3)),
-	       test_rsp + 8 - 16);
-    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
-					  (arch, 12)),
-	       0xabcdefu);
-    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
-					  (arch, 15)),
-	       own_value (amd64_dwarf_to_regnum (arch, 3)));
-    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
-					  (arch, 14)),
-	       own_value (amd64_dwarf_to_regnum (arch, 14)));
-    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
-	       test_rsp + 8);
-  }, &message);
+  test_run_caught (
+    [&] () {
+      EXPECT_EQ (
+	unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 3)),
+	test_rsp + 8 - 16);
+      EXPECT_EQ (
+	unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 12)),
+	0xabcdefu);
+      EXPECT_EQ (
+	unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 15)),
+	own_value (amd64_dwarf_to_regnum (arch, 3)));
+      EXPECT_EQ (
+	unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 14)),
+	own_value (amd64_dwarf_to_regnum (arch, 14)));
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
+		 test_rsp + 8);
+    },
+    &message);
   EXPECT_EQ (message, "");
-  test_run_caught ([&] () {
-    unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 13));
-  }, &message);
+  test_run_caught (
+    [&] () {
+      unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 13));
+    },
+    &message);
   EXPECT_NE (message, "");
 }
 
@@ -1092,16 +1189,54 @@ TEST_F (Dwarf2FrameTest, PaddingWorkaroundStopsAtTheSectionEnd)
   const std::vector<kez_byte> section = {
     /* A CIE of 13 bytes: version 1, no augmentation, code alignment 1,
        data alignment -8, return address column 16.  */
-    9, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0x78, 16,
+    9,
+    0,
+    0,
+    0,
+    0xff,
+    0xff,
+    0xff,
+    0xff,
+    1,
+    0,
+    1,
+    0x78,
+    16,
     /* Its FDE of 28 bytes for [0x401000, 0x401100), ending at 41.  */
-    24, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0,
-    0x00, 0x01, 0, 0, 0, 0, 0, 0, DW_CFA_def_cfa, 7, 8, DW_CFA_nop,
+    24,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0x00,
+    0x10,
+    0x40,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0x00,
+    0x01,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    DW_CFA_def_cfa,
+    7,
+    8,
+    DW_CFA_nop,
     /* One byte of padding.  */
     0,
   };
-  std::string path = test_write_elf ("kez-cfi-padding", "elf64-x86-64",
-				     "i386:x86-64",
-				     { { ".debug_frame", section } });
+  std::string path
+    = test_write_elf ("kez-cfi-padding", "elf64-x86-64", "i386:x86-64",
+		      { { ".debug_frame", section } });
   load (path);
   std::string message;
   const struct fde_table *table = nullptr;
@@ -1124,23 +1259,68 @@ TEST_F (Dwarf2FrameTest, RegisterSavedInAnX87RegisterIsAnError)
     /* A CIE: version 1, no augmentation, code alignment 1, data
        alignment -8, return address column 16; the CFA is rsp + 8 and
        the return address at CFA - 8.  */
-    16, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0x78, 16,
-    DW_CFA_def_cfa, 7, 8, 0x90, 1, DW_CFA_nop, DW_CFA_nop,
+    16,
+    0,
+    0,
+    0,
+    0xff,
+    0xff,
+    0xff,
+    0xff,
+    1,
+    0,
+    1,
+    0x78,
+    16,
+    DW_CFA_def_cfa,
+    7,
+    8,
+    0x90,
+    1,
+    DW_CFA_nop,
+    DW_CFA_nop,
     /* Its FDE for [0x401000, 0x401100): rbx is in st0 (DWARF 33).  */
-    24, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0,
-    0x00, 0x01, 0, 0, 0, 0, 0, 0, DW_CFA_register, 3, 33, DW_CFA_nop,
+    24,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0x00,
+    0x10,
+    0x40,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0x00,
+    0x01,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    DW_CFA_register,
+    3,
+    33,
+    DW_CFA_nop,
   };
-  std::string path = test_write_elf ("kez-cfi-x87", "elf64-x86-64",
-				     "i386:x86-64",
-				     { { ".text", std::vector<kez_byte> (16) },
-				       { ".debug_frame", section } });
+  std::string path = test_write_elf (
+    "kez-cfi-x87", "elf64-x86-64", "i386:x86-64",
+    { { ".text", std::vector<kez_byte> (16) }, { ".debug_frame", section } });
   load (path);
-  struct stack_frame *frame = frame_with ({ { 16, 0x401010 },
-					    { 7, test_rsp } });
+  struct stack_frame *frame
+    = frame_with ({ { 16, 0x401010 }, { 7, test_rsp } });
   std::string message;
-  test_run_caught ([&] () {
-    unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 3));
-  }, &message);
+  test_run_caught (
+    [&] () {
+      unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 3));
+    },
+    &message);
   remove (path.c_str ());
   EXPECT_EQ (message, "Unable to access DWARF register number 33");
 }
@@ -1178,20 +1358,20 @@ TEST_F (Dwarf2FrameTest, MutatedTablesEndInAnError)
       }
       load (path);
       std::string message;
-      test_run_caught ([&] () { cfi_objfile_fde_table (objfile); },
-		       &message);
+      test_run_caught ([&] () { cfi_objfile_fde_table (objfile); }, &message);
       for (int k = 0; k < 20; k++)
 	{
 	  CORE_ADDR pc = pcs[rng () % pcs.size ()];
-	  struct stack_frame *frame = frame_with ({ { 16, pc },
-						    { 7, test_rsp },
-						    { 6, test_rbp } });
-	  test_run_caught ([&] () {
-	    for (struct stack_frame *f = frame; f != nullptr;
-		 f = get_prev_frame (f))
-	      if (frame_level_of (f) > 8)
-		break;
-	  }, &message);
+	  struct stack_frame *frame
+	    = frame_with ({ { 16, pc }, { 7, test_rsp }, { 6, test_rbp } });
+	  test_run_caught (
+	    [&] () {
+	      for (struct stack_frame *f = frame; f != nullptr;
+		   f = get_prev_frame (f))
+		if (frame_level_of (f) > 8)
+		  break;
+	    },
+	    &message);
 	}
     }
   remove (path.c_str ());

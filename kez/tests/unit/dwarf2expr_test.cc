@@ -54,8 +54,8 @@ client_reg_address (void *baton, int regnum)
 struct value *
 client_reg_value (void *baton, struct type *type, int regnum)
 {
-  return value_from_integer (type, (LONGEST) client_reg_address (baton,
-								 regnum));
+  return value_from_integer (type,
+			     (LONGEST) client_reg_address (baton, regnum));
 }
 
 void
@@ -104,8 +104,7 @@ client_call (struct dwarf_expr_state *ctx, ULONGEST die)
 }
 
 void
-client_entry (struct dwarf_expr_state *ctx, int kind, ULONGEST reg,
-	      int deref)
+client_entry (struct dwarf_expr_state *ctx, int kind, ULONGEST reg, int deref)
 {
   test_client *c = (test_client *) ctx->baton;
   c->entry_values.push_back ({ kind * 1000 + deref, reg });
@@ -119,9 +118,10 @@ client_addr_index (void *, unsigned int index)
 }
 
 const struct dwarf_expr_client_ops test_ops = {
-  client_reg_address, client_reg_value, client_memory, client_frame_base,
-  client_cfa, reject_frame_pc, client_tls, client_call, nullptr,
-  client_entry, client_addr_index,
+  client_reg_address, client_reg_value,	 client_memory,
+  client_frame_base,  client_cfa,	 reject_frame_pc,
+  client_tls,	      client_call,	 nullptr,
+  client_entry,	      client_addr_index,
 };
 
 /* What an evaluation left.  */
@@ -129,7 +129,7 @@ struct outcome
 {
   std::string error;
   int error_code = 0;
-  std::vector<LONGEST> stack;	/* top first */
+  std::vector<LONGEST> stack; /* top first */
   std::vector<int> flags;
   enum dwarf_value_location location = LOCATION_MEMORY;
   int initialized = 1;
@@ -139,7 +139,8 @@ struct outcome
 class DwarfExprTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
@@ -151,8 +152,9 @@ protected:
       client.memory[0x8000 + i] = (kez_byte) (0x10 + i);
   }
 
-  outcome run (const bytes &expr, int addr_size = 8,
-	       const struct dwarf_expr_client_ops *ops = &test_ops)
+  outcome
+  run (const bytes &expr, int addr_size = 8,
+       const struct dwarf_expr_client_ops *ops = &test_ops)
   {
     outcome out;
     struct value *mark = value_chain_mark ();
@@ -164,15 +166,17 @@ protected:
     ctx->baton = &client;
     ctx->funcs = ops;
     std::string message;
-    struct exception_record rec = test_run_caught ([&] () {
-      dwarf_expr_eval (ctx, expr.data (), expr.size ());
-      for (int i = 0; i < ctx->stack_len; i++)
-	{
-	  struct value *v = expr_stack_fetch (ctx, i);
-	  out.stack.push_back (value_to_long (v));
-	  out.flags.push_back (expr_stack_fetch_flag (ctx, i));
-	}
-    }, &message);
+    struct exception_record rec = test_run_caught (
+      [&] () {
+	dwarf_expr_eval (ctx, expr.data (), expr.size ());
+	for (int i = 0; i < ctx->stack_len; i++)
+	  {
+	    struct value *v = expr_stack_fetch (ctx, i);
+	    out.stack.push_back (value_to_long (v));
+	    out.flags.push_back (expr_stack_fetch_flag (ctx, i));
+	  }
+      },
+      &message);
     out.error = message;
     out.error_code = rec.reason != 0 ? rec.error : 0;
     out.location = ctx->location;
@@ -222,165 +226,250 @@ TEST_F (DwarfExprTest, OperationTable)
     { "empty", {}, {}, "" },
     { "lit0", { DW_OP_lit0 }, { 0 }, "" },
     { "lit31", { DW_OP_lit31 }, { 31 }, "" },
-    { "addr relocated", cat ({ { DW_OP_addr }, le (0x400000, 8) }),
-      { 0x410000 }, "" },
-    { "addr short", { DW_OP_addr, 1, 2 }, {},
+    { "addr relocated",
+      cat ({ { DW_OP_addr }, le (0x400000, 8) }),
+      { 0x410000 },
+      "" },
+    { "addr short",
+      { DW_OP_addr, 1, 2 },
+      {},
       "DWARF expression error: ran off end of buffer reading 8-byte "
       "operand" },
     { "const1u", { DW_OP_const1u, 0xff }, { 255 }, "" },
     { "const1s", { DW_OP_const1s, 0xff }, { -1 }, "" },
     { "const2u", { DW_OP_const2u, 0x34, 0x12 }, { 0x1234 }, "" },
     { "const2s", { DW_OP_const2s, 0x00, 0x80 }, { -32768 }, "" },
-    { "const4u", cat ({ { DW_OP_const4u }, le (0xfffffffe, 4) }),
-      { 0xfffffffe }, "" },
-    { "const4s", cat ({ { DW_OP_const4s }, le (0xfffffffe, 4) }), { -2 },
+    { "const4u",
+      cat ({ { DW_OP_const4u }, le (0xfffffffe, 4) }),
+      { 0xfffffffe },
       "" },
-    { "const8u", cat ({ { DW_OP_const8u }, le (0x123456789a, 8) }),
-      { 0x123456789a }, "" },
-    { "const8s short", { DW_OP_const8s, 1 }, {},
+    { "const4s", cat ({ { DW_OP_const4s }, le (0xfffffffe, 4) }), { -2 }, "" },
+    { "const8u",
+      cat ({ { DW_OP_const8u }, le (0x123456789a, 8) }),
+      { 0x123456789a },
+      "" },
+    { "const8s short",
+      { DW_OP_const8s, 1 },
+      {},
       "DWARF expression error: ran off end of buffer reading 8-byte "
       "operand" },
     { "constu", { DW_OP_constu, 0xe5, 0x8e, 0x26 }, { 624485 }, "" },
     { "consts", { DW_OP_consts, 0x7f }, { -1 }, "" },
-    { "constu cut", { DW_OP_constu, 0x80 }, {},
+    { "constu cut",
+      { DW_OP_constu, 0x80 },
+      {},
       "DWARF expression error: ran off end of buffer reading uleb128 "
       "value" },
-    { "consts cut", { DW_OP_consts, 0x80 }, {},
+    { "consts cut",
+      { DW_OP_consts, 0x80 },
+      {},
       "DWARF expression error: ran off end of buffer reading sleb128 "
       "value" },
     { "dup", { DW_OP_lit1, DW_OP_dup }, { 1, 1 }, "" },
-    { "dup empty", { DW_OP_dup }, {},
+    { "dup empty",
+      { DW_OP_dup },
+      {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
     { "drop", { DW_OP_lit1, LIT (2), DW_OP_drop }, { 1 }, "" },
     { "drop empty", { DW_OP_drop }, {}, "dwarf expression stack underflow" },
     { "over", { DW_OP_lit1, LIT (2), DW_OP_over }, { 1, 2, 1 }, "" },
-    { "over short", { DW_OP_lit1, DW_OP_over }, {},
+    { "over short",
+      { DW_OP_lit1, DW_OP_over },
+      {},
       "Asked for position 1 of stack, stack only has 1 elements on it." },
-    { "pick", { DW_OP_lit1, LIT (2), LIT (3), DW_OP_pick, 2 },
-      { 1, 3, 2, 1 }, "" },
-    { "pick 5 of 3", { DW_OP_lit1, LIT (2), LIT (3), DW_OP_pick, 5 },
-      {}, "Asked for position 5 of stack, stack only has 3 elements on it." },
-    { "pick no operand", { DW_OP_lit1, DW_OP_pick }, {},
+    { "pick",
+      { DW_OP_lit1, LIT (2), LIT (3), DW_OP_pick, 2 },
+      { 1, 3, 2, 1 },
+      "" },
+    { "pick 5 of 3",
+      { DW_OP_lit1, LIT (2), LIT (3), DW_OP_pick, 5 },
+      {},
+      "Asked for position 5 of stack, stack only has 3 elements on it." },
+    { "pick no operand",
+      { DW_OP_lit1, DW_OP_pick },
+      {},
       "DWARF expression error: ran off end of buffer reading 1-byte "
       "operand" },
     { "swap", { DW_OP_lit1, LIT (2), DW_OP_swap }, { 1, 2 }, "" },
-    { "swap short", { DW_OP_lit1, DW_OP_swap }, {},
+    { "swap short",
+      { DW_OP_lit1, DW_OP_swap },
+      {},
       "Not enough elements for DW_OP_swap.  Need 2, have 1." },
-    { "rot", { DW_OP_lit1, LIT (2), LIT (3), DW_OP_rot }, { 2, 1, 3 },
-      "" },
-    { "rot short", { DW_OP_lit1, LIT (2), DW_OP_rot }, {},
+    { "rot", { DW_OP_lit1, LIT (2), LIT (3), DW_OP_rot }, { 2, 1, 3 }, "" },
+    { "rot short",
+      { DW_OP_lit1, LIT (2), DW_OP_rot },
+      {},
       "Not enough elements for DW_OP_rot.  Need 3, have 2." },
-    { "deref", cat ({ { DW_OP_const2u }, le (0x8000, 2), { DW_OP_deref } }),
-      { 0x1716151413121110 }, "" },
+    { "deref",
+      cat ({ { DW_OP_const2u }, le (0x8000, 2), { DW_OP_deref } }),
+      { 0x1716151413121110 },
+      "" },
     { "deref_size 2",
       cat ({ { DW_OP_const2u }, le (0x8000, 2), { DW_OP_deref_size, 2 } }),
-      { 0x1110 }, "" },
-    { "deref unreadable", { DW_OP_lit1, DW_OP_deref }, {},
+      { 0x1110 },
+      "" },
+    { "deref unreadable",
+      { DW_OP_lit1, DW_OP_deref },
+      {},
       "Cannot access memory at address 0x1" },
-    { "deref empty", { DW_OP_deref }, {},
+    { "deref empty",
+      { DW_OP_deref },
+      {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
     { "abs", { LIT (3), DW_OP_neg, DW_OP_abs }, { 3 }, "" },
     { "abs positive", { LIT (3), DW_OP_abs }, { 3 }, "" },
     { "neg", { LIT (3), DW_OP_neg }, { -3 }, "" },
     { "not", { DW_OP_lit0, DW_OP_not }, { -1 }, "" },
-    { "plus_uconst", { LIT (3), DW_OP_plus_uconst, 0x80, 0x01 }, { 131 },
-      "" },
-    { "plus_uconst empty", { DW_OP_plus_uconst, 1 }, {},
+    { "plus_uconst", { LIT (3), DW_OP_plus_uconst, 0x80, 0x01 }, { 131 }, "" },
+    { "plus_uconst empty",
+      { DW_OP_plus_uconst, 1 },
+      {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
     { "plus", { LIT (3), LIT (4), DW_OP_plus }, { 7 }, "" },
     { "minus", { DW_OP_lit1, LIT (2), DW_OP_minus }, { -1 }, "" },
     { "mul", { LIT (3), LIT (4), DW_OP_mul }, { 12 }, "" },
     { "div", { LIT (3), DW_OP_neg, LIT (2), DW_OP_div }, { -1 }, "" },
-    { "div by zero", { LIT (3), DW_OP_lit0, DW_OP_div }, {},
+    { "div by zero",
+      { LIT (3), DW_OP_lit0, DW_OP_div },
+      {},
       "Division by zero" },
-    { "mod unsigned", { DW_OP_lit1, DW_OP_neg, LIT (3), DW_OP_mod },
-      { 0 }, "" },
+    { "mod unsigned",
+      { DW_OP_lit1, DW_OP_neg, LIT (3), DW_OP_mod },
+      { 0 },
+      "" },
     { "mod", { LIT (7), LIT (3), DW_OP_mod }, { 1 }, "" },
     { "and", { LIT (7), LIT (12), DW_OP_and }, { 4 }, "" },
     { "or", { LIT (5), LIT (10), DW_OP_or }, { 15 }, "" },
     { "xor", { LIT (7), LIT (5), DW_OP_xor }, { 2 }, "" },
     { "shl", { DW_OP_lit1, LIT (4), DW_OP_shl }, { 16 }, "" },
-    { "shr logical", { DW_OP_lit1, DW_OP_neg, DW_OP_const1u, 60, DW_OP_shr },
-      { 15 }, "" },
-    { "shra", { LIT (16), DW_OP_neg, LIT (2), DW_OP_shra }, { -4 },
+    { "shr logical",
+      { DW_OP_lit1, DW_OP_neg, DW_OP_const1u, 60, DW_OP_shr },
+      { 15 },
       "" },
-    { "plus underflow", { DW_OP_lit1, DW_OP_plus }, {},
+    { "shra", { LIT (16), DW_OP_neg, LIT (2), DW_OP_shra }, { -4 }, "" },
+    { "plus underflow",
+      { DW_OP_lit1, DW_OP_plus },
+      {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
     { "eq", { LIT (2), LIT (2), DW_OP_eq }, { 1 }, "" },
     { "ne", { LIT (2), LIT (2), DW_OP_ne }, { 0 }, "" },
-    { "lt signed", { DW_OP_lit1, DW_OP_neg, DW_OP_lit0, DW_OP_lt }, { 1 },
+    { "lt signed",
+      { DW_OP_lit1, DW_OP_neg, DW_OP_lit0, DW_OP_lt },
+      { 1 },
       "" },
     { "gt", { DW_OP_lit1, DW_OP_lit0, DW_OP_gt }, { 1 }, "" },
     { "le", { DW_OP_lit1, DW_OP_lit1, DW_OP_le }, { 1 }, "" },
     { "ge", { DW_OP_lit0, DW_OP_lit1, DW_OP_ge }, { 0 }, "" },
     { "skip", { DW_OP_skip, 1, 0, DW_OP_lit1, LIT (2) }, { 2 }, "" },
     { "skip to end", { LIT (3), DW_OP_skip, 0, 0 }, { 3 }, "" },
-    { "skip outside", { DW_OP_skip, 5, 0 }, {},
+    { "skip outside",
+      { DW_OP_skip, 5, 0 },
+      {},
       "DWARF expression error: branch target outside the expression" },
-    { "skip before start", { DW_OP_skip, 0xf0, 0xff }, {},
+    { "skip before start",
+      { DW_OP_skip, 0xf0, 0xff },
+      {},
       "DWARF expression error: branch target outside the expression" },
-    { "bra taken", { DW_OP_lit1, DW_OP_bra, 1, 0, LIT (5), LIT (6) },
-      { 6 }, "" },
-    { "bra not taken", { DW_OP_lit0, DW_OP_bra, 1, 0, LIT (5),
-			 LIT (6) }, { 6, 5 }, "" },
-    { "bra empty", { DW_OP_bra, 0, 0 }, {},
+    { "bra taken",
+      { DW_OP_lit1, DW_OP_bra, 1, 0, LIT (5), LIT (6) },
+      { 6 },
+      "" },
+    { "bra not taken",
+      { DW_OP_lit0, DW_OP_bra, 1, 0, LIT (5), LIT (6) },
+      { 6, 5 },
+      "" },
+    { "bra empty",
+      { DW_OP_bra, 0, 0 },
+      {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
-    { "skip loops", { DW_OP_skip, 0xfd, 0xff }, {},
+    { "skip loops",
+      { DW_OP_skip, 0xfd, 0xff },
+      {},
       "DWARF expression error: more than 100000 operations executed; the "
       "expression loops" },
     { "nop", { DW_OP_nop, DW_OP_lit1, DW_OP_nop }, { 1 }, "" },
     { "breg", { BREG (6), 0x78 }, { 0x7ff8 }, "" },
     { "bregx", { DW_OP_bregx, 7, 0x10 }, { 0x8000 }, "" },
-    { "breg unavailable", { DW_OP_breg0 + 3, 0 }, {},
+    { "breg unavailable",
+      { DW_OP_breg0 + 3, 0 },
+      {},
       "register 3 is not available" },
     { "call_frame_cfa", { DW_OP_call_frame_cfa }, { 0x9000 }, "" },
     { "call2", { DW_OP_call2, 0x20, 0, DW_OP_lit1, DW_OP_plus }, { 8 }, "" },
     { "call4 missing", { DW_OP_call4, 0x21, 0, 0, 0 }, {}, "no DIE" },
-    { "call2 short", { DW_OP_call2, 0x20 }, {},
+    { "call2 short",
+      { DW_OP_call2, 0x20 },
+      {},
       "DWARF expression error: ran off end of buffer reading 2-byte "
       "operand" },
     { "addr_index", { DW_OP_GNU_addr_index, 1 }, { 0x12000 }, "" },
     { "const_index", { DW_OP_GNU_const_index, 1 }, { 0x2000 }, "" },
-    { "tls", cat ({ { DW_OP_addr }, le (0x10, 8),
-		    { DW_OP_GNU_push_tls_address } }), { 0x700010 }, "" },
+    { "tls",
+      cat ({ { DW_OP_addr }, le (0x10, 8), { DW_OP_GNU_push_tls_address } }),
+      { 0x700010 },
+      "" },
     { "const_type untyped",
       { DW_OP_GNU_const_type, 1, 4, 0x78, 0x56, 0x34, 0x12 },
-      { 0x12345678 }, "" },
+      { 0x12345678 },
+      "" },
     { "const_type short",
-      { DW_OP_GNU_const_type, 1, 4, 0x78 }, {},
+      { DW_OP_GNU_const_type, 1, 4, 0x78 },
+      {},
       "DWARF expression error: ran off end of buffer reading 4-byte "
       "operand" },
     { "regval_type", { DW_OP_GNU_regval_type, 6, 1 }, { 0x8000 }, "" },
-    { "convert to address type", { LIT (3), DW_OP_GNU_convert, 0 },
-      { 3 }, "" },
-    { "reinterpret same type", { LIT (3), DW_OP_GNU_reinterpret, 0 },
-      { 3 }, "" },
-    { "unknown opcode", { 0xff }, {},
+    { "convert to address type",
+      { LIT (3), DW_OP_GNU_convert, 0 },
+      { 3 },
+      "" },
+    { "reinterpret same type",
+      { LIT (3), DW_OP_GNU_reinterpret, 0 },
+      { 3 },
+      "" },
+    { "unknown opcode",
+      { 0xff },
+      {},
       "Unhandled dwarf expression opcode 0xff" },
-    { "xderef refused", { DW_OP_lit0, DW_OP_xderef }, {},
+    { "xderef refused",
+      { DW_OP_lit0, DW_OP_xderef },
+      {},
       "Unhandled dwarf expression opcode 0x18" },
-    { "call_ref refused", { DW_OP_call_ref }, {},
+    { "call_ref refused",
+      { DW_OP_call_ref },
+      {},
       "Unhandled dwarf expression opcode 0x9a" },
-    { "reg not alone", { DW_OP_reg0, DW_OP_lit1 }, {},
+    { "reg not alone",
+      { DW_OP_reg0, DW_OP_lit1 },
+      {},
       "DWARF-2 expression error: DW_OP_reg operations must be used either "
       "alone or in conjunction with DW_OP_piece or DW_OP_bit_piece." },
-    { "regx not alone", { DW_OP_regx, 3, DW_OP_GNU_uninit }, {},
+    { "regx not alone",
+      { DW_OP_regx, 3, DW_OP_GNU_uninit },
+      {},
       "DWARF-2 expression error: `DW_OP_regx' operations must be used "
       "either alone or in conjunction with DW_OP_piece or "
       "DW_OP_bit_piece." },
-    { "stack_value not last", { DW_OP_lit1, DW_OP_stack_value, DW_OP_lit1 },
+    { "stack_value not last",
+      { DW_OP_lit1, DW_OP_stack_value, DW_OP_lit1 },
       {},
       "DWARF-2 expression error: `DW_OP_stack_value' operations must be "
       "used either alone or in conjunction with DW_OP_piece or "
       "DW_OP_bit_piece." },
-    { "uninit not last", { DW_OP_lit1, DW_OP_GNU_uninit, DW_OP_nop }, {},
+    { "uninit not last",
+      { DW_OP_lit1, DW_OP_GNU_uninit, DW_OP_nop },
+      {},
       "DWARF-2 expression error: DW_OP_GNU_uninit must always be the very "
       "last op." },
-    { "implicit_value short", { DW_OP_implicit_value, 4, 1, 2 }, {},
+    { "implicit_value short",
+      { DW_OP_implicit_value, 4, 1, 2 },
+      {},
       "DW_OP_implicit_value: too few bytes available." },
-    { "entry_value short", { DW_OP_GNU_entry_value, 4, DW_OP_reg0 }, {},
+    { "entry_value short",
+      { DW_OP_GNU_entry_value, 4, DW_OP_reg0 },
+      {},
       "DW_OP_GNU_entry_value: too few bytes available." },
-    { "entry_value of a constant", { DW_OP_GNU_entry_value, 1, DW_OP_lit0 },
+    { "entry_value of a constant",
+      { DW_OP_GNU_entry_value, 1, DW_OP_lit0 },
       {},
       "DWARF-2 expression error: DW_OP_GNU_entry_value is supported only "
       "for single DW_OP_reg* or for DW_OP_breg*(0)+DW_OP_deref*" },
@@ -455,19 +544,21 @@ TEST_F (DwarfExprTest, AddressSizesAndTypes)
 
   /* Types differ after a conversion to a typed value.  */
   struct dwarf_expr_client_ops typed = test_ops;
-  typed.base_type = [] (struct dwarf_expr_state *ctx, ULONGEST die)
-    -> struct type * {
+  typed.base_type =
+    [](struct dwarf_expr_state * ctx, ULONGEST die) -> struct type *
+  {
     if (die == 1)
       return builtin_type (ctx->arch)->uint32_type;
     if (die == 2)
       return builtin_type (ctx->arch)->int16_type;
     return nullptr;
   };
-  out = run ({ DW_OP_lit1, DW_OP_GNU_convert, 1, DW_OP_lit1, DW_OP_plus },
-	     8, &typed);
+  out = run ({ DW_OP_lit1, DW_OP_GNU_convert, 1, DW_OP_lit1, DW_OP_plus }, 8,
+	     &typed);
   EXPECT_EQ (out.error, "Incompatible types on DWARF stack");
   out = run ({ DW_OP_lit1, DW_OP_neg, DW_OP_GNU_convert, 1, DW_OP_lit1,
-	       DW_OP_GNU_convert, 1, DW_OP_plus }, 8, &typed);
+	       DW_OP_GNU_convert, 1, DW_OP_plus },
+	     8, &typed);
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 0 }));
   out = run ({ DW_OP_lit1, DW_OP_GNU_reinterpret, 1 }, 8, &typed);
   EXPECT_EQ (out.error, "DW_OP_GNU_reinterpret has wrong size");
@@ -478,13 +569,15 @@ TEST_F (DwarfExprTest, AddressSizesAndTypes)
 	     "DW_OP_GNU_const_type has different sizes for type and data");
   out = run ({ DW_OP_GNU_const_type, 3, 2, 0, 0 }, 8, &typed);
   EXPECT_EQ (out.error, "Could not find type for DW_OP_GNU_const_type");
-  out = run ({ DW_OP_lit1, DW_OP_GNU_convert, 1, DW_OP_lit1,
-	       DW_OP_GNU_convert, 1, DW_OP_neg, LIT (2),
-	       DW_OP_GNU_convert, 1, DW_OP_shra }, 8, &typed);
+  out = run ({ DW_OP_lit1, DW_OP_GNU_convert, 1, DW_OP_lit1, DW_OP_GNU_convert,
+	       1, DW_OP_neg, LIT (2), DW_OP_GNU_convert, 1, DW_OP_shra },
+	     8, &typed);
   /* An unsigned first operand shifts as signed and keeps its type.  */
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 0xffffffff, 1 }));
-  out = run (cat ({ { DW_OP_const2u }, le (0x8000, 2),
-		    { DW_OP_GNU_deref_type, 2, 2 } }), 8, &typed);
+  out = run (
+    cat (
+      { { DW_OP_const2u }, le (0x8000, 2), { DW_OP_GNU_deref_type, 2, 2 } }),
+    8, &typed);
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 0x1110 }));
 
   /* A type-less context refuses typed DWARF where asked.  */
@@ -501,10 +594,25 @@ TEST_F (DwarfExprTest, Pieces)
 {
   /* The literal piece points into the expression: it must outlive the
      pieces.  */
-  const bytes expr = { DW_OP_reg0, DW_OP_piece, 4, BREG (6), 0,
-		       DW_OP_piece, 4, LIT (5), DW_OP_stack_value,
-		       DW_OP_bit_piece, 3, 1, DW_OP_implicit_value, 1, 0x42,
-		       DW_OP_piece, 1, DW_OP_piece, 2 };
+  const bytes expr = { DW_OP_reg0,
+		       DW_OP_piece,
+		       4,
+		       BREG (6),
+		       0,
+		       DW_OP_piece,
+		       4,
+		       LIT (5),
+		       DW_OP_stack_value,
+		       DW_OP_bit_piece,
+		       3,
+		       1,
+		       DW_OP_implicit_value,
+		       1,
+		       0x42,
+		       DW_OP_piece,
+		       1,
+		       DW_OP_piece,
+		       2 };
   outcome out = run (expr);
   ASSERT_EQ (out.error, "");
   ASSERT_EQ (out.pieces.size (), 5u);
@@ -533,25 +641,40 @@ TEST_F (DwarfExprTest, Pieces)
 
   /* The address before the TLS operation is not relocated.  */
   client.tls_offsets.clear ();
-  run (cat ({ { DW_OP_addr }, le (0x20, 8),
-	      { DW_OP_GNU_push_tls_address } }));
+  run (cat ({ { DW_OP_addr }, le (0x20, 8), { DW_OP_GNU_push_tls_address } }));
   EXPECT_EQ (client.tls_offsets, (std::vector<CORE_ADDR>{ 0x20 }));
 }
 
 TEST_F (DwarfExprTest, EntryValuesAndRefusals)
 {
   client.entry_values.clear ();
-  outcome out = run ({ DW_OP_GNU_entry_value, 1, REG (5),
-		       DW_OP_GNU_entry_value, 3, BREG (3), 0, DW_OP_deref,
-		       DW_OP_GNU_entry_value, 4, DW_OP_bregx, 4, 0,
-		       DW_OP_deref_size, /* missing size */
-		       DW_OP_nop });
+  outcome out
+    = run ({ DW_OP_GNU_entry_value, 1, REG (5), DW_OP_GNU_entry_value, 3,
+	     BREG (3), 0, DW_OP_deref, DW_OP_GNU_entry_value, 4, DW_OP_bregx,
+	     4, 0, DW_OP_deref_size, /* missing size */
+	     DW_OP_nop });
   EXPECT_NE (out.error, "");
   client.entry_values.clear ();
-  out = run ({ DW_OP_GNU_entry_value, 1, REG (5),
-	       DW_OP_GNU_entry_value, 3, BREG (3), 0, DW_OP_deref,
-	       DW_OP_GNU_entry_value, 5, DW_OP_bregx, 4, 0,
-	       DW_OP_deref_size, 2, DW_OP_GNU_parameter_ref, 9, 0, 0, 0 });
+  out = run ({ DW_OP_GNU_entry_value,
+	       1,
+	       REG (5),
+	       DW_OP_GNU_entry_value,
+	       3,
+	       BREG (3),
+	       0,
+	       DW_OP_deref,
+	       DW_OP_GNU_entry_value,
+	       5,
+	       DW_OP_bregx,
+	       4,
+	       0,
+	       DW_OP_deref_size,
+	       2,
+	       DW_OP_GNU_parameter_ref,
+	       9,
+	       0,
+	       0,
+	       0 });
   ASSERT_EQ (out.error, "");
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 0xe9, 0xe4, 0xe3, 0xe5 }));
   EXPECT_EQ (client.entry_values,
@@ -594,10 +717,8 @@ TEST_F (DwarfExprTest, LoopsThatGrowEndAtTheBoundOnOperations)
     size_t pieces;
   } loops[] = {
     { "push", { DW_OP_lit1, DW_OP_skip, 0xfc, 0xff }, 0 },
-    { "piece", { DW_OP_lit0, DW_OP_piece, 1, DW_OP_skip, 0xfa, 0xff },
-      33333 },
-    { "piece of nothing", { DW_OP_piece, 1, DW_OP_skip, 0xfb, 0xff },
-      50000 },
+    { "piece", { DW_OP_lit0, DW_OP_piece, 1, DW_OP_skip, 0xfa, 0xff }, 33333 },
+    { "piece of nothing", { DW_OP_piece, 1, DW_OP_skip, 0xfb, 0xff }, 50000 },
   };
   for (const auto &loop : loops)
     {
@@ -635,24 +756,25 @@ TEST_F (DwarfExprTest, WholeExpressionPatterns)
   EXPECT_EQ (block_as_single_register (fbreg.data (), e (fbreg)), -1);
   EXPECT_EQ (block_as_single_register (regx.data (), e (regx) - 1), -1);
   LONGEST size = 0;
-  EXPECT_EQ (block_as_register_deref (breg_deref.data (), e (breg_deref),
-				      &size), 3);
+  EXPECT_EQ (
+    block_as_register_deref (breg_deref.data (), e (breg_deref), &size), 3);
   EXPECT_EQ (size, -1);
-  EXPECT_EQ (block_as_register_deref (bregx_size.data (), e (bregx_size),
-				      &size), 4);
+  EXPECT_EQ (
+    block_as_register_deref (bregx_size.data (), e (bregx_size), &size), 4);
   EXPECT_EQ (size, 4);
-  EXPECT_EQ (block_as_register_deref (breg_offset.data (), e (breg_offset),
-				      &size), -1);
-  EXPECT_EQ (block_as_register_deref (bregx_size.data (),
-				      e (bregx_size) - 1, &size), -1);
+  EXPECT_EQ (
+    block_as_register_deref (breg_offset.data (), e (breg_offset), &size), -1);
+  EXPECT_EQ (
+    block_as_register_deref (bregx_size.data (), e (bregx_size) - 1, &size),
+    -1);
   LONGEST off = 0;
   EXPECT_EQ (block_as_frame_base_offset (fbreg.data (), e (fbreg), &off), 1);
   EXPECT_EQ (off, -16);
   EXPECT_EQ (block_as_frame_base_offset (sp.data (), e (sp), &off), 0);
   EXPECT_EQ (block_as_sp_offset (arch, sp.data (), e (sp), &off), 1);
   EXPECT_EQ (off, 16);
-  EXPECT_EQ (block_as_sp_offset (arch, breg_deref.data (), e (breg_deref),
-				 &off), 0);
+  EXPECT_EQ (
+    block_as_sp_offset (arch, breg_deref.data (), e (breg_deref), &off), 0);
 }
 
 TEST_F (DwarfExprTest, SkippingACutOffLeb128IsAnError)
@@ -672,14 +794,12 @@ TEST_F (DwarfExprTest, MutatedExpressionsEndInAnError)
 {
   const bytes seeds[] = {
     { DW_OP_fbreg, 0x70 },
-    { BREG (6), 0x10, DW_OP_deref, LIT (3), DW_OP_plus,
-      DW_OP_stack_value },
+    { BREG (6), 0x10, DW_OP_deref, LIT (3), DW_OP_plus, DW_OP_stack_value },
     { DW_OP_reg0, DW_OP_piece, 4, BREG (7), 8, DW_OP_piece, 4 },
     { DW_OP_lit1, DW_OP_bra, 2, 0, LIT (2), DW_OP_skip, 1, 0, LIT (3),
       DW_OP_GNU_entry_value, 1, REG (5), DW_OP_plus },
     { DW_OP_GNU_const_type, 1, 4, 1, 2, 3, 4, DW_OP_GNU_convert, 0,
-      DW_OP_GNU_regval_type, 6, 1, DW_OP_GNU_implicit_pointer, 1, 2, 3, 4,
-      5 },
+      DW_OP_GNU_regval_type, 6, 1, DW_OP_GNU_implicit_pointer, 1, 2, 3, 4, 5 },
   };
   client.frame_base = { BREG (6), 0 };
   client.dies[0x20] = { DW_OP_call2, 0x20, 0 };

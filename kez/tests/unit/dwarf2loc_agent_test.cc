@@ -23,7 +23,8 @@ using bytes = std::vector<kez_byte>;
 class DwarfAgentTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
@@ -32,13 +33,15 @@ protected:
 
   /* The listing of EXPR compiled (without the scope and mask lines), or
      "error: MESSAGE"; *KIND and *REG tell where the value was left.  */
-  std::string compile (const bytes &expr, int tracing,
-		       enum axs_lvalue_kind *kind = nullptr,
-		       int *reg = nullptr)
+  std::string
+  compile (const bytes &expr, int tracing,
+	   enum axs_lvalue_kind *kind = nullptr, int *reg = nullptr)
   {
     struct agent_expr *ax = agent_expr_new (0x1000, arch);
     ax->tracing = tracing;
-    struct axs_value value {};
+    struct axs_value value
+    {
+    };
     struct exception_record rec;
     catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
       dwarf2_compile_expr_to_ax (ax, &value, arch, 8, expr.data (),
@@ -78,43 +81,53 @@ TEST_F (DwarfAgentTest, OperationsAndWhereTheValueLives)
     const char *listing;
   } cases[] = {
     /* DW_OP_breg6 16: the address is the register plus the offset.  */
-    { { 0x76, 0x10 }, axs_lvalue_memory,
+    { { 0x76, 0x10 },
+      axs_lvalue_memory,
       "  0  reg 6\n  3  const8 16\n  5  add\n" },
     /* DW_OP_breg7 0 adds nothing.  */
     { { 0x77, 0x00 }, axs_lvalue_memory, "  0  reg 7\n" },
     /* DW_OP_bregx 16 -8.  */
-    { { 0x92, 0x10, 0x78 }, axs_lvalue_memory,
+    { { 0x92, 0x10, 0x78 },
+      axs_lvalue_memory,
       "  0  reg 16\n  3  const8 248\n  5  ext 8\n  7  add\n" },
     /* DW_OP_lit1 DW_OP_lit2 DW_OP_plus DW_OP_stack_value.  */
-    { { 0x31, 0x32, 0x22, 0x9f }, axs_rvalue,
+    { { 0x31, 0x32, 0x22, 0x9f },
+      axs_rvalue,
       "  0  const8 1\n  2  const8 2\n  4  add\n" },
     /* DW_OP_implicit_value 2 bytes 0x1234.  */
     { { 0x9e, 0x02, 0x34, 0x12 }, axs_rvalue, "  0  const16 4660\n" },
     /* DW_OP_addr 0x401000 with no unit: not relocated.  */
-    { { 0x03, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0 }, axs_lvalue_memory,
+    { { 0x03, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0 },
+      axs_lvalue_memory,
       "  0  const32 4198400\n" },
     /* DW_OP_breg5 0 DW_OP_deref_size 4.  */
-    { { 0x75, 0x00, 0x94, 0x04 }, axs_lvalue_memory,
+    { { 0x75, 0x00, 0x94, 0x04 },
+      axs_lvalue_memory,
       "  0  reg 5\n  3  ref32\n" },
     /* DW_OP_breg5 0 DW_OP_deref: an address-sized fetch.  */
     { { 0x75, 0x00, 0x06 }, axs_lvalue_memory, "  0  reg 5\n  3  ref64\n" },
     /* DW_OP_lit3 DW_OP_neg DW_OP_stack_value.  */
-    { { 0x33, 0x1f, 0x9f }, axs_rvalue,
+    { { 0x33, 0x1f, 0x9f },
+      axs_rvalue,
       "  0  const8 3\n  2  const8 0\n  4  swap\n  5  sub\n" },
     /* DW_OP_lit7 DW_OP_lit2 DW_OP_div: both sides sign-extended.  */
-    { { 0x37, 0x32, 0x1b, 0x9f }, axs_rvalue,
+    { { 0x37, 0x32, 0x1b, 0x9f },
+      axs_rvalue,
       "  0  const8 7\n  2  const8 2\n  4  ext 64\n  6  swap\n  7  ext 64\n"
       "  9  swap\n 10  div_signed\n" },
     /* DW_OP_lit1 DW_OP_lit2 DW_OP_gt.  */
-    { { 0x31, 0x32, 0x2b, 0x9f }, axs_rvalue,
+    { { 0x31, 0x32, 0x2b, 0x9f },
+      axs_rvalue,
       "  0  const8 1\n  2  const8 2\n  4  ext 64\n  6  swap\n  7  ext 64\n"
       "  9  less_signed\n" },
     /* DW_OP_lit1 DW_OP_lit2 DW_OP_ne.  */
-    { { 0x31, 0x32, 0x2e, 0x9f }, axs_rvalue,
+    { { 0x31, 0x32, 0x2e, 0x9f },
+      axs_rvalue,
       "  0  const8 1\n  2  const8 2\n  4  ext 64\n  6  swap\n  7  ext 64\n"
       "  9  equal\n 10  log_not\n" },
     /* DW_OP_lit5 DW_OP_plus_uconst 0 DW_OP_plus_uconst 300.  */
-    { { 0x35, 0x23, 0x00, 0x23, 0xac, 0x02, 0x9f }, axs_rvalue,
+    { { 0x35, 0x23, 0x00, 0x23, 0xac, 0x02, 0x9f },
+      axs_rvalue,
       "  0  const8 5\n  2  const16 300\n  5  add\n" },
     /* DW_OP_lit1 DW_OP_lit2 DW_OP_over DW_OP_pick 2 DW_OP_rot DW_OP_drop
        DW_OP_swap DW_OP_dup DW_OP_nop.  */
@@ -123,7 +136,8 @@ TEST_F (DwarfAgentTest, OperationsAndWhereTheValueLives)
       "  0  const8 1\n  2  const8 2\n  4  pick 1\n  6  pick 2\n  8  rot\n"
       "  9  pop\n 10  swap\n 11  dup\n" },
     /* DW_OP_lit5 DW_OP_abs.  */
-    { { 0x35, 0x19, 0x9f }, axs_rvalue,
+    { { 0x35, 0x19, 0x9f },
+      axs_rvalue,
       "  0  const8 5\n  2  ext 64\n  4  dup\n  5  const8 0\n"
       "  7  less_signed\n  8  log_not\n  9  if_goto 16\n 12  const8 0\n"
       " 14  swap\n 15  sub\n" },
@@ -143,9 +157,9 @@ TEST_F (DwarfAgentTest, RegistersAreRegisterLvalues)
     bytes expr;
     int reg;
   } cases[] = {
-    { { 0x55 }, 5 },		/* DW_OP_reg5 */
-    { { 0x50 }, 0 },		/* DW_OP_reg0 */
-    { { 0x90, 0x10 }, 16 },	/* DW_OP_regx 16 */
+    { { 0x55 }, 5 },	    /* DW_OP_reg5 */
+    { { 0x50 }, 0 },	    /* DW_OP_reg0 */
+    { { 0x90, 0x10 }, 16 }, /* DW_OP_regx 16 */
   };
   for (const auto &c : cases)
     {
@@ -184,10 +198,11 @@ TEST_F (DwarfAgentTest, PiecesAreJoinedLowestFirst)
   EXPECT_EQ (kind, axs_rvalue);
   /* Pieces of different sizes: the second goes above the bits collected
      so far (3), not above its own size.  */
-  EXPECT_EQ (compile ({ 0x35, 0x9f, 0x9d, 0x03, 0x00,
-			0x31, 0x9f, 0x9d, 0x05, 0x00 }, 0),
-	     "  0  const8 5\n  2  zero_ext 3\n  4  const8 1\n  6  zero_ext 5\n"
-	     "  8  const8 3\n 10  lsh\n 11  bit_or\n");
+  EXPECT_EQ (
+    compile ({ 0x35, 0x9f, 0x9d, 0x03, 0x00, 0x31, 0x9f, 0x9d, 0x05, 0x00 },
+	     0),
+    "  0  const8 5\n  2  zero_ext 3\n  4  const8 1\n  6  zero_ext 5\n"
+    "  8  const8 3\n 10  lsh\n 11  bit_or\n");
   /* A memory piece: DW_OP_breg6 0 DW_OP_piece 2, read and recorded when
      tracing.  */
   EXPECT_EQ (compile ({ 0x76, 0x00, 0x93, 0x02 }, 1),
@@ -218,12 +233,12 @@ TEST_F (DwarfAgentTest, RefusalsNameWhatCannotBeTranslated)
     { { 0x99, 0x10, 0x00, 0x00, 0x00 },
       "DWARF operator DW_OP_call4 cannot be translated to an agent "
       "expression" },
-    { { 0xff }, "Unknown DWARF operator 0xff cannot be translated to an "
-		"agent expression" },
+    { { 0xff },
+      "Unknown DWARF operator 0xff cannot be translated to an "
+      "agent expression" },
     { { 0x9e, 0x09, 1, 2, 3, 4, 5, 6, 7, 8, 9 },
       "Cannot translate DW_OP_implicit_value of 9 bytes" },
-    { { 0x9e, 0x04, 1, 2 },
-      "DW_OP_implicit_value: too few bytes available." },
+    { { 0x9e, 0x04, 1, 2 }, "DW_OP_implicit_value: too few bytes available." },
     { { 0x50, 0x93, 0x08, 0x51, 0x93, 0x01 },
       "Expression pieces exceed word size" },
     /* Memory pieces of no bits: DW_OP_breg6 0 DW_OP_piece 0 and

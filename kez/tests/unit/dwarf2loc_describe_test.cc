@@ -21,7 +21,8 @@ using bytes = std::vector<kez_byte>;
 class DwarfDescribeTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
@@ -30,7 +31,8 @@ protected:
 
   /* The disassembly of EXPR, or "error: MESSAGE"; *STOP is where it
      stopped.  */
-  std::string disassemble (const bytes &expr, int all, size_t *stop)
+  std::string
+  disassemble (const bytes &expr, int all, size_t *stop)
   {
     struct ui_file *mem = membuf_stream_new ();
     const kez_byte *start = expr.data ();
@@ -38,12 +40,12 @@ protected:
     const kez_byte *at = start;
     struct exception_record rec;
     catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-      at = print_dwarf_expression_ops (mem, arch, 8, 4, start, start, end,
-				       0, all, nullptr);
+      at = print_dwarf_expression_ops (mem, arch, 8, 4, start, start, end, 0,
+				       all, nullptr);
     });
     char *text = stream_collect_text (mem, nullptr);
-    std::string out = rec.reason != 0
-			? std::string ("error: ") + rec.message : text;
+    std::string out
+      = rec.reason != 0 ? std::string ("error: ") + rec.message : text;
     mem_free (text);
     stream_delete (mem);
     *stop = at - start;
@@ -106,13 +108,13 @@ TEST_F (DwarfDescribeTest, PiecesStopTheWalkUnlessAllIsAsked)
 TEST_F (DwarfDescribeTest, BadInputIsAnError)
 {
   const bytes cases[] = {
-    { 0x01 },				/* no such opcode */
-    { 0x03, 0x00, 0x10 },		/* address cut short */
-    { 0x90 },				/* register number missing */
-    { 0x91, 0x80 },			/* unterminated LEB128 */
-    { 0x9e, 0x05, 0x01 },		/* implicit value longer than the rest */
-    { 0xf3, 0x09, 0x55 },		/* entry value past the end */
-    { 0x2f, 0x01 },			/* skip offset cut short */
+    { 0x01 },		  /* no such opcode */
+    { 0x03, 0x00, 0x10 }, /* address cut short */
+    { 0x90 },		  /* register number missing */
+    { 0x91, 0x80 },	  /* unterminated LEB128 */
+    { 0x9e, 0x05, 0x01 }, /* implicit value longer than the rest */
+    { 0xf3, 0x09, 0x55 }, /* entry value past the end */
+    { 0x2f, 0x01 },	  /* skip offset cut short */
   };
   for (const bytes &expr : cases)
     {
@@ -129,7 +131,8 @@ TEST_F (DwarfDescribeTest, BadInputIsAnError)
     {
       std::string out = disassemble ({ op, 0x01 }, 1, &stop);
       EXPECT_EQ (out, "error: DW_OP_GNU_addr_index is invalid in this "
-		      "context") << (int) op;
+		      "context")
+	<< (int) op;
     }
 }
 

@@ -9,7 +9,8 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* Section contents of a small dynamic symbol table.  */
 class DynamicTable
@@ -18,11 +19,11 @@ public:
   explicit DynamicTable (bool big) : big_ (big)
   {
     dynstr_.push_back ('\0');
-    dynsym_.resize (24);	/* Entry 0 is empty.  */
+    dynsym_.resize (24); /* Entry 0 is empty.  */
   }
 
-  void put (std::vector<kez_byte> &v, size_t pos, unsigned long long x,
-	    int len)
+  void
+  put (std::vector<kez_byte> &v, size_t pos, unsigned long long x, int len)
   {
     if (v.size () < pos + len)
       v.resize (pos + len);
@@ -31,8 +32,9 @@ public:
   }
 
   /* Add a symbol; returns its index.  */
-  size_t symbol (const char *name, unsigned long long value, int type,
-		 int bind, unsigned shndx, long strx = -1)
+  size_t
+  symbol (const char *name, unsigned long long value, int type, int bind,
+	  unsigned shndx, long strx = -1)
   {
     size_t index = dynsym_.size () / 24;
     size_t pos = dynsym_.size ();
@@ -50,7 +52,8 @@ public:
     return index;
   }
 
-  void dynamic (unsigned long tag, unsigned long value)
+  void
+  dynamic (unsigned long tag, unsigned long value)
   {
     size_t pos = dynamic_.size ();
     /* The value is read as 32 bits from the first half of its slot.  */
@@ -59,7 +62,8 @@ public:
     put (dynamic_, pos + 12, 0, 4);
   }
 
-  void got_entry (unsigned long long value)
+  void
+  got_entry (unsigned long long value)
   {
     put (got_, got_.size (), value, 8);
   }
@@ -68,9 +72,14 @@ public:
   read (bool stripped, bool with_got = true)
   {
     struct ecoff_dynamic_sections secs = {
-      dynsym_.data (), dynsym_.size (), dynstr_.data (), dynstr_.size (),
-      dynamic_.data (), dynamic_.size (),
-      with_got ? got_.data () : nullptr, got_.size (),
+      dynsym_.data (),
+      dynsym_.size (),
+      dynstr_.data (),
+      dynstr_.size (),
+      dynamic_.data (),
+      dynamic_.size (),
+      with_got ? got_.data () : nullptr,
+      got_.size (),
     };
     std::vector<std::tuple<std::string, CORE_ADDR, minsym_type>> out;
     ecoff_alpha_dynamic_symbols (

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string
 fixture (const char *name)
@@ -42,7 +43,8 @@ system_library (const char *library)
 class ElfSymtabChunksTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     bfd_init ();
     char tmpl[] = "/tmp/kez-symtab-chunks-XXXXXX";
@@ -51,19 +53,25 @@ protected:
     /* A separate debug file and a 32-bit program, made here.  */
     std::string prog = fixture ("prog");
     ASSERT_EQ (system (("objcopy --only-keep-debug '" + prog + "' '" + work
-			+ "/prog.debug'").c_str ()), 0);
+			+ "/prog.debug'")
+			 .c_str ()),
+	       0);
     std::string src = work + "/m32.c";
     FILE *f = fopen (src.c_str (), "w");
     ASSERT_NE (f, nullptr);
     fputs ("#include <stdio.h>\nint counter;\nstatic int hidden = 3;\n"
 	   "int main (void) { printf (\"%d\\n\", counter + hidden); "
-	   "return 0; }\n", f);
+	   "return 0; }\n",
+	   f);
     fclose (f);
-    ASSERT_EQ (system (("gcc -m32 -g -gdwarf-4 -no-pie -o '" + work
-			+ "/m32' '" + src + "'").c_str ()), 0);
+    ASSERT_EQ (system (("gcc -m32 -g -gdwarf-4 -no-pie -o '" + work + "/m32' '"
+			+ src + "'")
+			 .c_str ()),
+	       0);
   }
 
-  static void TearDownTestSuite ()
+  static void
+  TearDownTestSuite ()
   {
     if (!work.empty ())
       system (("rm -rf '" + work + "'").c_str ());
@@ -71,8 +79,9 @@ protected:
 
   /* Compare the table (dynamic when DYNAMIC) of PATH read in chunks of
      CHUNK entries with BFD's canonical table; the number of symbols.  */
-  static long compare (const std::string &path, bool dynamic, size_t chunk,
-		       const elf_symbol_want_fn &want = nullptr)
+  static long
+  compare (const std::string &path, bool dynamic, size_t chunk,
+	   const elf_symbol_want_fn &want = nullptr)
   {
     struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
     EXPECT_NE (abfd, nullptr) << path;
@@ -87,8 +96,8 @@ protected:
       {
 	reference.resize (storage / sizeof (asymbol *) + 1);
 	long n = dynamic
-		 ? bfd_canonicalize_dynamic_symtab (abfd, reference.data ())
-		 : bfd_canonicalize_symtab (abfd, reference.data ());
+		   ? bfd_canonicalize_dynamic_symtab (abfd, reference.data ())
+		   : bfd_canonicalize_symtab (abfd, reference.data ());
 	reference.resize (n > 0 ? n : 0);
       }
     long count_all = (long) reference.size ();
@@ -149,15 +158,15 @@ std::string ElfSymtabChunksTest::work;
 TEST_F (ElfSymtabChunksTest, RecordsMatchBfdOnFixturesAndSystemLibraries)
 {
   const std::vector<std::string> files = {
-    fixture ("prog"),			/* no PIE, versioned symbols */
+    fixture ("prog"), /* no PIE, versioned symbols */
     fixture ("prog-pie"),
-    fixture ("libfix.so"),		/* shared library, no PLT */
-    fixture ("libfix-stripped.so"),	/* dynamic table only */
-    fixture ("reloc.o"),		/* section-relative values */
-    work + "/prog.debug",		/* separate debug file */
-    work + "/m32",			/* 32-bit i386 */
-    system_library ("libc.so.6"),	/* PLT, IFUNC, TLS */
-    system_library ("libstdc++.so.6"),	/* unique symbols */
+    fixture ("libfix.so"),	       /* shared library, no PLT */
+    fixture ("libfix-stripped.so"),    /* dynamic table only */
+    fixture ("reloc.o"),	       /* section-relative values */
+    work + "/prog.debug",	       /* separate debug file */
+    work + "/m32",		       /* 32-bit i386 */
+    system_library ("libc.so.6"),      /* PLT, IFUNC, TLS */
+    system_library ("libstdc++.so.6"), /* unique symbols */
   };
   for (const auto &file : files)
     for (bool dynamic : { false, true })
@@ -205,8 +214,8 @@ TEST_F (ElfSymtabChunksTest, FilesThatAreNotElfAreLeftToBfd)
   ASSERT_NE (abfd, nullptr);
   ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
   bool called = false;
-  EXPECT_EQ (elf_symtab_read_chunks (abfd, false,
-				     [&] (asymbol **, long) { called = true; }),
+  EXPECT_EQ (elf_symtab_read_chunks (
+	       abfd, false, [&] (asymbol **, long) { called = true; }),
 	     -1);
   EXPECT_FALSE (called);
   bfd_close (abfd);

@@ -17,7 +17,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 /* Writes an expression in postfix order, as a grammar does.  */
 struct Builder
@@ -29,19 +30,22 @@ struct Builder
     parser_state_init (&ps, 10, current_language, arch);
   }
 
-  Builder &op (enum exp_opcode o)
+  Builder &
+  op (enum exp_opcode o)
   {
     expout_write_opcode (&ps, o);
     return *this;
   }
-  Builder &group (enum exp_opcode o, LONGEST n)
+  Builder &
+  group (enum exp_opcode o, LONGEST n)
   {
     expout_write_opcode (&ps, o);
     expout_write_long (&ps, n);
     expout_write_opcode (&ps, o);
     return *this;
   }
-  Builder &num (struct type *type, LONGEST n)
+  Builder &
+  num (struct type *type, LONGEST n)
   {
     expout_write_opcode (&ps, OP_LONG);
     expout_write_type (&ps, type);
@@ -49,21 +53,24 @@ struct Builder
     expout_write_opcode (&ps, OP_LONG);
     return *this;
   }
-  Builder &var (const char *name)
+  Builder &
+  var (const char *name)
   {
     expout_write_opcode (&ps, OP_INTERNALVAR);
     expout_write_internalvar (&ps, internalvar_lookup_or_create (name));
     expout_write_opcode (&ps, OP_INTERNALVAR);
     return *this;
   }
-  Builder &cast (struct type *type)
+  Builder &
+  cast (struct type *type)
   {
     expout_write_opcode (&ps, UNOP_CAST);
     expout_write_type (&ps, type);
     expout_write_opcode (&ps, UNOP_CAST);
     return *this;
   }
-  Builder &array (LONGEST low, LONGEST high)
+  Builder &
+  array (LONGEST low, LONGEST high)
   {
     expout_write_opcode (&ps, OP_ARRAY);
     expout_write_long (&ps, low);
@@ -71,11 +78,13 @@ struct Builder
     expout_write_opcode (&ps, OP_ARRAY);
     return *this;
   }
-  Builder &range (LONGEST kind)
+  Builder &
+  range (LONGEST kind)
   {
     return group (OP_F90_RANGE, kind);
   }
-  Builder &typed (enum exp_opcode o, struct type *type)
+  Builder &
+  typed (enum exp_opcode o, struct type *type)
   {
     expout_write_opcode (&ps, o);
     expout_write_type (&ps, type);
@@ -83,7 +92,8 @@ struct Builder
     return *this;
   }
 
-  struct expression *done ()
+  struct expression *
+  done ()
   {
     expout_finalize (&ps);
     expout_last_struct = -1;
@@ -97,35 +107,44 @@ class EvalOpsTest : public ::testing::Test
 protected:
   static inline struct kezarch *arch;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
     set_target_kezarch (arch);
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
     language_select (language_c);
   }
 
-  const struct builtin_type *bt () { return builtin_type (arch); }
-  struct type *int_t () { return bt ()->int_type; }
+  const struct builtin_type *
+  bt ()
+  {
+    return builtin_type (arch);
+  }
+  struct type *
+  int_t ()
+  {
+    return bt ()->int_type;
+  }
 
   /* Evaluate EXP in MODE (freeing it); the value, or null with the error
      in *MSG.  */
-  struct value *eval (struct expression *exp, std::string *msg,
-		      enum noside mode = eval_normal, int *end = nullptr)
+  struct value *
+  eval (struct expression *exp, std::string *msg,
+	enum noside mode = eval_normal, int *end = nullptr)
   {
     struct value *val = nullptr;
     int pos = 0;
     std::string m;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
-	val = subexp_evaluate (nullptr, exp, &pos, mode);
-      }, &m);
+    struct exception_record rec = test_run_caught (
+      [&] () { val = subexp_evaluate (nullptr, exp, &pos, mode); }, &m);
     if (end != nullptr)
       *end = pos - exp->nelts;
     mem_free (exp);
@@ -134,15 +153,16 @@ protected:
     return rec.reason == 0 ? val : nullptr;
   }
 
-  std::string error_of (struct expression *exp,
-			enum noside mode = eval_normal)
+  std::string
+  error_of (struct expression *exp, enum noside mode = eval_normal)
   {
     std::string msg;
     eval (exp, &msg, mode);
     return msg;
   }
 
-  std::vector<int> ints (struct value *v)
+  std::vector<int>
+  ints (struct value *v)
   {
     std::vector<int> out;
     int len = check_typedef (value_type (v))->length;
@@ -172,8 +192,11 @@ TEST_F (EvalOpsTest, StructAggregatesFillFieldsInOrder)
   TYPE_LENGTH (p) = 8;
 
   Builder b (arch);
-  b.num (int_t (), 5).num (int_t (), 3).num (int_t (), 2).array (0, 2)
-   .cast (p);
+  b.num (int_t (), 5)
+    .num (int_t (), 3)
+    .num (int_t (), 2)
+    .array (0, 2)
+    .cast (p);
   std::string msg;
   struct value *v = eval (b.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
@@ -182,8 +205,12 @@ TEST_F (EvalOpsTest, StructAggregatesFillFieldsInOrder)
   EXPECT_EQ (words[1] & 0xff, 0x23);
 
   Builder more (arch);
-  more.num (int_t (), 1).num (int_t (), 2).num (int_t (), 3).num (int_t (), 4)
-      .array (0, 3).cast (p);
+  more.num (int_t (), 1)
+    .num (int_t (), 2)
+    .num (int_t (), 3)
+    .num (int_t (), 4)
+    .array (0, 3)
+    .cast (p);
   EXPECT_EQ (error_of (more.done ()), "too many initializers");
 }
 
@@ -194,32 +221,49 @@ TEST_F (EvalOpsTest, ArrayAggregatesWithLabelledElements)
   /* { [1 .. 2] = 7, 9 }: the unlabelled element goes two past the
      range.  */
   Builder b (arch);
-  b.num (int_t (), 1).num (int_t (), 2).op (BINOP_RANGE)
-   .num (int_t (), 7).op (BINOP_RANGE)
-   .num (int_t (), 9).array (0, 1).cast (arr5);
+  b.num (int_t (), 1)
+    .num (int_t (), 2)
+    .op (BINOP_RANGE)
+    .num (int_t (), 7)
+    .op (BINOP_RANGE)
+    .num (int_t (), 9)
+    .array (0, 1)
+    .cast (arr5);
   std::string msg;
   struct value *v = eval (b.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
-  EXPECT_EQ (ints (v), (std::vector<int> { 0, 7, 7, 0, 9 }));
+  EXPECT_EQ (ints (v), (std::vector<int>{ 0, 7, 7, 0, 9 }));
 
   /* { [0, 3] = 4 }: a comma of labels stores at both.  */
   Builder c (arch);
-  c.num (int_t (), 0).num (int_t (), 3).op (BINOP_COMMA)
-   .num (int_t (), 4).op (BINOP_RANGE).array (0, 0).cast (arr5);
+  c.num (int_t (), 0)
+    .num (int_t (), 3)
+    .op (BINOP_COMMA)
+    .num (int_t (), 4)
+    .op (BINOP_RANGE)
+    .array (0, 0)
+    .cast (arr5);
   v = eval (c.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
-  EXPECT_EQ (ints (v), (std::vector<int> { 4, 0, 0, 4, 0 }));
+  EXPECT_EQ (ints (v), (std::vector<int>{ 4, 0, 0, 4, 0 }));
 
   Builder bad (arch);
-  bad.num (int_t (), 9).num (int_t (), 1).op (BINOP_RANGE).array (0, 0)
-     .cast (arr5);
+  bad.num (int_t (), 9)
+    .num (int_t (), 1)
+    .op (BINOP_RANGE)
+    .array (0, 0)
+    .cast (arr5);
   EXPECT_EQ (error_of (bad.done ()), "tuple index out of range");
 
   Builder badr (arch);
-  badr.num (int_t (), 3).num (int_t (), 5).op (BINOP_RANGE)
-      .num (int_t (), 1).op (BINOP_RANGE).array (0, 0).cast (arr5);
+  badr.num (int_t (), 3)
+    .num (int_t (), 5)
+    .op (BINOP_RANGE)
+    .num (int_t (), 1)
+    .op (BINOP_RANGE)
+    .array (0, 0)
+    .cast (arr5);
   EXPECT_EQ (error_of (badr.done ()), "tuple range index out of range");
-
 }
 
 TEST_F (EvalOpsTest, SetAggregatesAndMembership)
@@ -228,10 +272,15 @@ TEST_F (EvalOpsTest, SetAggregatesAndMembership)
   struct type *set = set_type_create (nullptr, range);
 
   Builder b (arch);
-  b.num (int_t (), 1).num (int_t (), 3).op (BINOP_RANGE)
-   .num (int_t (), 9)
-   .num (int_t (), 5).num (int_t (), 4).op (BINOP_RANGE)
-   .array (0, 2).cast (set);
+  b.num (int_t (), 1)
+    .num (int_t (), 3)
+    .op (BINOP_RANGE)
+    .num (int_t (), 9)
+    .num (int_t (), 5)
+    .num (int_t (), 4)
+    .op (BINOP_RANGE)
+    .array (0, 2)
+    .cast (set);
   std::string msg;
   test_stderr_take ();
   struct value *v = eval (b.done (), &msg);
@@ -268,7 +317,7 @@ TEST_F (EvalOpsTest, ComplexSliceAndMultipleSubscripts)
   std::string msg;
   struct value *v = eval (c.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
-  EXPECT_EQ (ints (v), (std::vector<int> { 3, 4 }));
+  EXPECT_EQ (ints (v), (std::vector<int>{ 3, 4 }));
 
   /* m[2][3] = {{0,1,2},{10,11,12}} as a convenience variable.  */
   struct type *row = array_type_for_range (int_t (), 0, 2);
@@ -279,7 +328,9 @@ TEST_F (EvalOpsTest, ComplexSliceAndMultipleSubscripts)
   set_internalvar (internalvar_lookup_or_create ("mat"), m);
 
   Builder ms (arch);
-  ms.var ("mat").num (int_t (), 1).num (int_t (), 2)
+  ms.var ("mat")
+    .num (int_t (), 1)
+    .num (int_t (), 2)
     .group (MULTI_SUBSCRIPT, 2);
   v = eval (ms.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
@@ -288,8 +339,12 @@ TEST_F (EvalOpsTest, ComplexSliceAndMultipleSubscripts)
   /* Asking for the type stops after the first subscript; the rest are
      stepped over.  */
   Builder mt (arch);
-  mt.var ("mat").num (int_t (), 1).num (int_t (), 1).op (BINOP_DIV)
-    .num (int_t (), 0).group (MULTI_SUBSCRIPT, 2);
+  mt.var ("mat")
+    .num (int_t (), 1)
+    .num (int_t (), 1)
+    .op (BINOP_DIV)
+    .num (int_t (), 0)
+    .group (MULTI_SUBSCRIPT, 2);
   int end = -1;
   v = eval (mt.done (), &msg, eval_no_side_effects, &end);
   ASSERT_NE (v, nullptr) << msg;
@@ -308,7 +363,7 @@ TEST_F (EvalOpsTest, ComplexSliceAndMultipleSubscripts)
   sl.var ("row").num (int_t (), 1).num (int_t (), 2).op (TERNOP_SLICE);
   v = eval (sl.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
-  EXPECT_EQ (ints (v), (std::vector<int> { 11, 12 }));
+  EXPECT_EQ (ints (v), (std::vector<int>{ 11, 12 }));
 
   Builder rg (arch);
   rg.num (int_t (), 1).num (int_t (), 2).op (BINOP_RANGE);
@@ -326,8 +381,7 @@ TEST_F (EvalOpsTest, FortranArgumentLists)
   set_internalvar (internalvar_lookup_or_create ("frow"), r);
 
   Builder one (arch);
-  one.var ("fmat").num (int_t (), 2)
-     .group (OP_F77_UNDETERMINED_ARGLIST, 1);
+  one.var ("fmat").num (int_t (), 2).group (OP_F77_UNDETERMINED_ARGLIST, 1);
   EXPECT_EQ (error_of (one.done ()), "Wrong number of subscripts");
 
   Builder many (arch);
@@ -340,23 +394,29 @@ TEST_F (EvalOpsTest, FortranArgumentLists)
   /* A section with both bounds, and with the low bound taken from the
      array.  */
   Builder sec (arch);
-  sec.var ("frow").num (int_t (), 2).num (int_t (), 3).range (3)
-     .group (OP_F77_UNDETERMINED_ARGLIST, 1);
+  sec.var ("frow")
+    .num (int_t (), 2)
+    .num (int_t (), 3)
+    .range (3)
+    .group (OP_F77_UNDETERMINED_ARGLIST, 1);
   std::string msg;
   struct value *v = eval (sec.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
-  EXPECT_EQ (ints (v), (std::vector<int> { 6, 7 }));
+  EXPECT_EQ (ints (v), (std::vector<int>{ 6, 7 }));
 
   Builder low (arch);
-  low.var ("frow").num (int_t (), 2).range (1)
-     .group (OP_F77_UNDETERMINED_ARGLIST, 1);
+  low.var ("frow")
+    .num (int_t (), 2)
+    .range (1)
+    .group (OP_F77_UNDETERMINED_ARGLIST, 1);
   v = eval (low.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;
-  EXPECT_EQ (ints (v), (std::vector<int> { 5, 6 }));
+  EXPECT_EQ (ints (v), (std::vector<int>{ 5, 6 }));
 
   Builder nope (arch);
-  nope.num (int_t (), 4).num (int_t (), 1)
-      .group (OP_F77_UNDETERMINED_ARGLIST, 1);
+  nope.num (int_t (), 4)
+    .num (int_t (), 1)
+    .group (OP_F77_UNDETERMINED_ARGLIST, 1);
   EXPECT_EQ (error_of (nope.done ()), "Cannot perform substring on this type");
 }
 
@@ -376,19 +436,15 @@ TEST_F (EvalOpsTest, MessageToNilCallsNothing)
   int pos = 1;
   std::string msg;
   struct value *v = nullptr;
-  test_run_caught ([&] ()
-    {
-      v = subexp_evaluate (nullptr, exp, &pos, eval_normal);
-    }, &msg);
+  test_run_caught (
+    [&] () { v = subexp_evaluate (nullptr, exp, &pos, eval_normal); }, &msg);
   ASSERT_NE (v, nullptr) << msg;
   EXPECT_EQ (value_type (v), bt ()->long_type);
   EXPECT_EQ (value_to_long (v), 0);
   int after_message = pos;
   pos = 1;
-  test_run_caught ([&] ()
-    {
-      subexp_evaluate (nullptr, exp, &pos, eval_skip);
-    }, &msg);
+  test_run_caught ([&] () { subexp_evaluate (nullptr, exp, &pos, eval_skip); },
+		   &msg);
   EXPECT_EQ (pos, after_message);
 
   v = eval (exp, &msg);
@@ -501,8 +557,12 @@ TEST_F (EvalOpsTest, CallsOfConvenienceFunctionsAndValues)
   /* Skipped inside a false conjunction: the cursor still ends after the
      call.  */
   Builder sk (arch);
-  sk.num (int_t (), 0).var ("_arith_twice").num (int_t (), 1)
-    .group (OP_FUNCALL, 1).op (BINOP_LOGICAL_AND).num (int_t (), 2)
+  sk.num (int_t (), 0)
+    .var ("_arith_twice")
+    .num (int_t (), 1)
+    .group (OP_FUNCALL, 1)
+    .op (BINOP_LOGICAL_AND)
+    .num (int_t (), 2)
     .op (BINOP_ADD);
   v = eval (sk.done (), &msg);
   ASSERT_NE (v, nullptr) << msg;

@@ -12,7 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<std::string> fired;
 
@@ -32,7 +33,8 @@ void read_one (int error, void *);
 class EventLoopTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     event_queue_init ();
@@ -236,7 +238,8 @@ TEST_F (EventLoopTest, UsleepViaSelectWaits)
 
 }
 
-namespace {
+namespace
+{
 
 int thrower_runs;
 

@@ -13,12 +13,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class ExceptionsTest : public ::testing::Test
 {
 protected:
-  void SetUp () override { test_streams_init (); }
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+  }
 };
 
 std::vector<std::string> trail;
@@ -42,9 +47,9 @@ TEST_F (ExceptionsTest, CompletedBodyLeavesReasonZero)
 TEST_F (ExceptionsTest, ErrorCarriesCodeAndMessage)
 {
   std::string message;
-  struct exception_record rec = test_run_caught
-    ([] () { error_throw (ERR_NOT_FOUND, "No symbol \"%s\".", "foo"); },
-     &message);
+  struct exception_record rec = test_run_caught (
+    [] () { error_throw (ERR_NOT_FOUND, "No symbol \"%s\".", "foo"); },
+    &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (rec.error, ERR_NOT_FOUND);
   EXPECT_EQ (message, "No symbol \"foo\".");
@@ -56,32 +61,29 @@ TEST_F (ExceptionsTest, QuitPassesErrorOnlyCatcher)
 {
   trail.clear ();
   bool inner_saw_it = false;
-  struct exception_record outer = test_run_caught ([&] ()
-    {
-      cleanup_push (record_action, (void *) "outer region");
-      struct exception_record inner;
-      catch_exceptions_run (&inner, EXC_MASK_ERROR, [&] ()
-	{
-	  cleanup_push (record_action, (void *) "inner region");
-	  raise_fatal ("Quit");
-	});
-      inner_saw_it = true;
+  struct exception_record outer = test_run_caught ([&] () {
+    cleanup_push (record_action, (void *) "outer region");
+    struct exception_record inner;
+    catch_exceptions_run (&inner, EXC_MASK_ERROR, [&] () {
+      cleanup_push (record_action, (void *) "inner region");
+      raise_fatal ("Quit");
     });
+    inner_saw_it = true;
+  });
   EXPECT_FALSE (inner_saw_it);
   EXPECT_EQ (outer.reason, EXC_REASON_QUIT);
-  EXPECT_EQ (trail, (std::vector<std::string> { "inner region",
-						 "outer region" }));
+  EXPECT_EQ (trail,
+	     (std::vector<std::string>{ "inner region", "outer region" }));
 }
 
 TEST_F (ExceptionsTest, ErrorStopsAtErrorCatcher)
 {
-  struct exception_record outer = test_run_caught ([] ()
-    {
-      struct exception_record inner;
-      catch_exceptions_run (&inner, EXC_MASK_ERROR,
-			    [] () { raise_error ("boom"); });
-      EXPECT_EQ (inner.reason, EXC_REASON_ERROR);
-    });
+  struct exception_record outer = test_run_caught ([] () {
+    struct exception_record inner;
+    catch_exceptions_run (&inner, EXC_MASK_ERROR,
+			  [] () { raise_error ("boom"); });
+    EXPECT_EQ (inner.reason, EXC_REASON_ERROR);
+  });
   EXPECT_EQ (outer.reason, 0);
 }
 
@@ -90,8 +92,8 @@ TEST_F (ExceptionsTest, ErrorStopsAtErrorCatcher)
 TEST_F (ExceptionsTest, RethrowOwnMessage)
 {
   std::string message;
-  test_run_caught ([] ()
-    {
+  test_run_caught (
+    [] () {
       struct exception_record first, second;
       catch_exceptions_run (&first, EXC_MASK_ALL,
 			    [] () { raise_error ("original text"); });
@@ -99,21 +101,20 @@ TEST_F (ExceptionsTest, RethrowOwnMessage)
       catch_exceptions_run (&second, EXC_MASK_ALL,
 			    [&] () { raise_error ("%s", handled); });
       raise_error ("%s", second.message);
-    }, &message);
+    },
+    &message);
   EXPECT_EQ (message, "original text");
 }
 
 TEST_F (ExceptionsTest, DeepNesting)
 {
   std::string message;
-  std::function<void (int)> nest = [&] (int level)
-    {
-      if (level == 25)
-	raise_error ("at depth %d", catcher_depth ());
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_QUIT,
-			    [&] () { nest (level + 1); });
-    };
+  std::function<void (int)> nest = [&] (int level) {
+    if (level == 25)
+      raise_error ("at depth %d", catcher_depth ());
+    struct exception_record rec;
+    catch_exceptions_run (&rec, EXC_MASK_QUIT, [&] () { nest (level + 1); });
+  };
   test_run_caught ([&] () { nest (1); }, &message);
   EXPECT_EQ (message, "at depth 25");
   test_run_caught ([] () { raise_error ("shallow"); }, &message);
@@ -134,15 +135,14 @@ throws_error (void *)
 
 TEST_F (ExceptionsTest, CatchErrorsCall)
 {
-  test_run_caught ([] ()
-    {
-      EXPECT_EQ (catch_errors_call (returns_seven, nullptr, "prefix: ",
-				    EXC_MASK_ALL), 7);
-      EXPECT_EQ (test_stderr_take (), "");
-      EXPECT_EQ (catch_errors_call (throws_error, nullptr, "prefix: ",
-				    EXC_MASK_ALL), 0);
-      EXPECT_EQ (test_stderr_take (), "prefix: went wrong\n");
-    });
+  test_run_caught ([] () {
+    EXPECT_EQ (
+      catch_errors_call (returns_seven, nullptr, "prefix: ", EXC_MASK_ALL), 7);
+    EXPECT_EQ (test_stderr_take (), "");
+    EXPECT_EQ (
+      catch_errors_call (throws_error, nullptr, "prefix: ", EXC_MASK_ALL), 0);
+    EXPECT_EQ (test_stderr_take (), "prefix: went wrong\n");
+  });
 }
 
 int
@@ -153,25 +153,23 @@ throws_error_uiout (struct ui_out *, void *)
 
 TEST_F (ExceptionsTest, CatchExceptionsWithMessageCopies)
 {
-  test_run_caught ([] ()
-    {
-      char *copy = nullptr;
-      int r = catch_exceptions_with_msg (nullptr, throws_error_uiout, nullptr,
-					 &copy, EXC_MASK_ALL);
-      EXPECT_EQ (r, EXC_REASON_ERROR);
-      ASSERT_NE (copy, nullptr);
-      raise_error ("a later throw at the same depth");
-    });
+  test_run_caught ([] () {
+    char *copy = nullptr;
+    int r = catch_exceptions_with_msg (nullptr, throws_error_uiout, nullptr,
+				       &copy, EXC_MASK_ALL);
+    EXPECT_EQ (r, EXC_REASON_ERROR);
+    ASSERT_NE (copy, nullptr);
+    raise_error ("a later throw at the same depth");
+  });
 }
 
 TEST_F (ExceptionsTest, MultiLineMessagePrinted)
 {
-  test_run_caught ([] ()
-    {
-      catch_errors_call ([] (void *) -> int
-			 { raise_error ("first line\nsecond line"); },
-			 nullptr, "", EXC_MASK_ALL);
-    });
+  test_run_caught ([] () {
+    catch_errors_call (
+      [] (void *) -> int { raise_error ("first line\nsecond line"); }, nullptr,
+      "", EXC_MASK_ALL);
+  });
   EXPECT_EQ (test_stderr_take (), "first line\nsecond line\n");
 }
 
@@ -193,9 +191,9 @@ TEST_F (ExceptionsTest, CleanupsRunNewestFirstToMark)
   struct cleanup *mark = cleanup_push (record_action, (void *) "b");
   cleanup_push (record_action, (void *) "c");
   cleanup_run_to (mark);
-  EXPECT_EQ (trail, (std::vector<std::string> { "c", "b" }));
+  EXPECT_EQ (trail, (std::vector<std::string>{ "c", "b" }));
   cleanup_run_to (cleanup_sentinel ());
-  EXPECT_EQ (trail, (std::vector<std::string> { "c", "b", "a" }));
+  EXPECT_EQ (trail, (std::vector<std::string>{ "c", "b", "a" }));
 }
 
 TEST_F (ExceptionsTest, DestructorRunsOnRunAndDiscard)
@@ -209,7 +207,7 @@ TEST_F (ExceptionsTest, DestructorRunsOnRunAndDiscard)
   EXPECT_TRUE (trail.empty ());
   EXPECT_EQ (dtor_calls, 1);
   cleanup_run_to (cleanup_sentinel ());
-  EXPECT_EQ (trail, (std::vector<std::string> { "x" }));
+  EXPECT_EQ (trail, (std::vector<std::string>{ "x" }));
   EXPECT_EQ (dtor_calls, 2);
 }
 
@@ -221,7 +219,7 @@ TEST_F (ExceptionsTest, DiscardToCurrentHeadDoesNothing)
   cleanup_run_to (head);
   cleanup_discard_to (head);
   cleanup_run_to (cleanup_sentinel ());
-  EXPECT_EQ (trail, (std::vector<std::string> { "kept" }));
+  EXPECT_EQ (trail, (std::vector<std::string>{ "kept" }));
 }
 
 TEST_F (ExceptionsTest, RestoreIntCleanup)
@@ -239,14 +237,13 @@ TEST_F (ExceptionsTest, InnerThrowRunsOnlyInnerCleanups)
   trail.clear ();
   cleanup_push (record_action, (void *) "outer");
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [] ()
-    {
-      cleanup_push (record_action, (void *) "inner");
-      raise_error ("x");
-    });
-  EXPECT_EQ (trail, (std::vector<std::string> { "inner" }));
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [] () {
+    cleanup_push (record_action, (void *) "inner");
+    raise_error ("x");
+  });
+  EXPECT_EQ (trail, (std::vector<std::string>{ "inner" }));
   cleanup_run_to (cleanup_sentinel ());
-  EXPECT_EQ (trail, (std::vector<std::string> { "inner", "outer" }));
+  EXPECT_EQ (trail, (std::vector<std::string>{ "inner", "outer" }));
 }
 
 /* Allocation and formatting helpers.  */
@@ -264,10 +261,8 @@ TEST_F (ExceptionsTest, AllocationHelpers)
 TEST_F (ExceptionsTest, OversizedRequestIsOrdinaryError)
 {
   std::string message;
-  struct exception_record rec = test_run_caught ([] ()
-    {
-      size_add_checked ((size_t) -1, 2);
-    }, &message);
+  struct exception_record rec
+    = test_run_caught ([] () { size_add_checked ((size_t) -1, 2); }, &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (message, "Requested size is too large.");
 }
@@ -275,12 +270,13 @@ TEST_F (ExceptionsTest, OversizedRequestIsOrdinaryError)
 TEST_F (ExceptionsTest, SystemErrorAddsSystemText)
 {
   std::string message;
-  test_run_caught ([] ()
-    {
+  test_run_caught (
+    [] () {
       errno = ENOENT;
       bfd_set_error (bfd_error_system_call);
       raise_system_error ("open");
-    }, &message);
+    },
+    &message);
   EXPECT_EQ (message, std::string ("open: ") + strerror (ENOENT) + ".");
   EXPECT_EQ (errno, 0);
   EXPECT_EQ (bfd_get_error (), bfd_error_no_error);

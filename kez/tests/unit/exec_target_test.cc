@@ -49,8 +49,8 @@ std::map<CORE_ADDR, kez_byte>
 objdump_contents (const std::string &section)
 {
   std::map<CORE_ADDR, kez_byte> bytes;
-  std::istringstream in (command_output ("objdump -s -j " + section + " "
-					 + fixture));
+  std::istringstream in (
+    command_output ("objdump -s -j " + section + " " + fixture));
   std::string line;
   while (std::getline (in, line))
     {
@@ -60,8 +60,8 @@ objdump_contents (const std::string &section)
       size_t space = line.find (' ', pos);
       if (space == std::string::npos)
 	continue;
-      CORE_ADDR addr = std::stoull (line.substr (pos, space - pos), nullptr,
-				    16);
+      CORE_ADDR addr
+	= std::stoull (line.substr (pos, space - pos), nullptr, 16);
       pos = space + 1;
       /* Groups of up to four bytes, one blank apart; two blanks start the
 	 text column.  */
@@ -70,8 +70,8 @@ objdump_contents (const std::string &section)
 	  size_t end = line.find (' ', pos);
 	  std::string group = line.substr (pos, end - pos);
 	  for (size_t i = 0; i + 1 < group.size (); i += 2)
-	    bytes[addr++] = (kez_byte) std::stoul (group.substr (i, 2),
-						   nullptr, 16);
+	    bytes[addr++]
+	      = (kez_byte) std::stoul (group.substr (i, 2), nullptr, 16);
 	  if (end == std::string::npos)
 	    break;
 	  pos = end + 1;
@@ -122,7 +122,8 @@ protected:
   struct target_section *sections = nullptr;
   struct target_section *sections_end = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     /* Commands that take numbers evaluate them as C expressions.  */
     test_arch::use_for_expressions ();
@@ -133,7 +134,8 @@ protected:
     ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
     ASSERT_EQ (build_section_table (abfd, &sections, &sections_end), 0);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     /* The image is this test's own, not the executable target's.  */
     current_program_space->ebfd = nullptr;
@@ -146,12 +148,14 @@ protected:
   }
 
   /* Add the fixture's sections as the executable's.  */
-  void attach ()
+  void
+  attach ()
   {
     add_target_sections (&owner_key, sections, sections_end);
   }
 
-  const struct target_section *find (const char *name)
+  const struct target_section *
+  find (const char *name)
   {
     for (struct target_section *p = sections; p < sections_end; p++)
       if (strcmp (bfd_section_name (p->the_bfd_section), name) == 0)
@@ -191,9 +195,10 @@ TEST_F (ExecTargetTest, MemoryComesFromTheFileSections)
       size_t len = oracle.size ();
       std::vector<kez_byte> buf (len);
       ASSERT_EQ (target_read_whole (target_current_object,
-				    TARGET_OBJECT_MEMORY, nullptr,
-				    buf.data (), start, len),
-		 (LONGEST) len) << name;
+				    TARGET_OBJECT_MEMORY, nullptr, buf.data (),
+				    start, len),
+		 (LONGEST) len)
+	<< name;
       size_t mismatches = 0;
       for (const auto &entry : oracle)
 	if (buf[entry.first - start] != entry.second)
@@ -228,17 +233,16 @@ TEST_F (ExecTargetTest, ReadsStopAtSectionEndsAndGaps)
   ASSERT_NE (data, nullptr);
   kez_byte buf[16];
   ULONGEST moved = 0;
-  EXPECT_EQ (target_xfer_partial (target_current_object,
-				  TARGET_OBJECT_MEMORY, nullptr, buf, nullptr,
-				  data->endaddr - 4, 16, &moved),
+  EXPECT_EQ (target_xfer_partial (target_current_object, TARGET_OBJECT_MEMORY,
+				  nullptr, buf, nullptr, data->endaddr - 4, 16,
+				  &moved),
 	     TARGET_XFER_OK);
   EXPECT_EQ (moved, 4u);
 
   /* The first address after one section and before the next that no
      section covers.  */
   CORE_ADDR gap = 0;
-  for (struct target_section *p = sections; p + 1 < sections_end && !gap;
-       p++)
+  for (struct target_section *p = sections; p + 1 < sections_end && !gap; p++)
     {
       CORE_ADDR candidate = p->endaddr;
       bool covered = false;
@@ -250,13 +254,12 @@ TEST_F (ExecTargetTest, ReadsStopAtSectionEndsAndGaps)
     }
   ASSERT_NE (gap, 0u);
   EXPECT_EQ (exec_ops.to_xfer_partial (&exec_ops, TARGET_OBJECT_MEMORY,
-				       nullptr, buf, nullptr, gap, 4,
-				       &moved),
+				       nullptr, buf, nullptr, gap, 4, &moved),
 	     TARGET_XFER_EOF);
   EXPECT_EQ (target_memory_read (gap, buf, 4), -1);
   /* Other objects are not the executable's.  */
-  EXPECT_EQ (exec_ops.to_xfer_partial (&exec_ops, TARGET_OBJECT_AUXV,
-				       nullptr, buf, nullptr, 0, 4, &moved),
+  EXPECT_EQ (exec_ops.to_xfer_partial (&exec_ops, TARGET_OBJECT_AUXV, nullptr,
+				       buf, nullptr, 0, 4, &moved),
 	     TARGET_XFER_E_IO);
 }
 
@@ -272,14 +275,14 @@ TEST_F (ExecTargetTest, InfoFilesListsTheSections)
   CORE_ADDR entry = std::stoull (start.substr (at + 14), nullptr, 16);
 
   std::string expected = "Local exec file:\n\t`" + fixture
-    + "', file type elf64-x86-64.\n\tEntry point: "
-    + address_hex_text_full (entry) + "\n";
+			 + "', file type elf64-x86-64.\n\tEntry point: "
+			 + address_hex_text_full (entry) + "\n";
   /* Addresses are as wide as the current architecture's.  */
   int width = kezarch_addr_bit (target_kezarch ()) <= 32 ? 8 : 16;
   for (const header_section &s : objdump_alloc_sections ())
-    expected += std::string ("\t") + hex_string_custom (s.vma, width)
-      + " - " + hex_string_custom (s.vma + s.size, width) + " is " + s.name
-      + "\n";
+    expected += std::string ("\t") + hex_string_custom (s.vma, width) + " - "
+		+ hex_string_custom (s.vma + s.size, width) + " is " + s.name
+		+ "\n";
   EXPECT_EQ (out, expected);
 
   /* A library's sections name their file.  */
@@ -353,14 +356,13 @@ TEST_F (ExecTargetTest, ReadOnlyMemoryOfTheExecutable)
 	     TARGET_XFER_E_IO);
 
   /* Trace frames see read-only memory and nothing else.  */
-  EXPECT_EQ (section_table_read_available_memory (buf, rodata->addr - 4, 8,
-						  &moved),
-	     rodata[-1].endaddr == rodata->addr
-	     && (bfd_section_flags (rodata[-1].the_bfd_section)
-		 & SEC_READONLY)
-	     ? TARGET_XFER_OK : TARGET_XFER_UNAVAILABLE);
-  EXPECT_EQ (section_table_read_available_memory (buf, data->addr, 8,
-						  &moved),
+  EXPECT_EQ (
+    section_table_read_available_memory (buf, rodata->addr - 4, 8, &moved),
+    rodata[-1].endaddr == rodata->addr
+	&& (bfd_section_flags (rodata[-1].the_bfd_section) & SEC_READONLY)
+      ? TARGET_XFER_OK
+      : TARGET_XFER_UNAVAILABLE);
+  EXPECT_EQ (section_table_read_available_memory (buf, data->addr, 8, &moved),
 	     TARGET_XFER_UNAVAILABLE);
   EXPECT_EQ (moved, 8u);
 

@@ -20,7 +20,8 @@
    starts from.  */
 extern const struct language_descriptor unknown_language_defn;
 
-namespace {
+namespace
+{
 
 /* A C-like operator table.  */
 const struct op_print test_op_table[] = {
@@ -72,28 +73,35 @@ struct Builder
 {
   struct parser_state ps;
 
-  Builder () { parser_state_init (&ps, 10, test_lang (), expr_arch ()); }
+  Builder ()
+  {
+    parser_state_init (&ps, 10, test_lang (), expr_arch ());
+  }
 
-  Builder &last (LONGEST n)
+  Builder &
+  last (LONGEST n)
   {
     expout_write_opcode (&ps, OP_LAST);
     expout_write_long (&ps, n);
     expout_write_opcode (&ps, OP_LAST);
     return *this;
   }
-  Builder &op (enum exp_opcode o)
+  Builder &
+  op (enum exp_opcode o)
   {
     expout_write_opcode (&ps, o);
     return *this;
   }
-  Builder &funcall (int nargs)
+  Builder &
+  funcall (int nargs)
   {
     expout_write_opcode (&ps, OP_FUNCALL);
     expout_write_long (&ps, nargs);
     expout_write_opcode (&ps, OP_FUNCALL);
     return *this;
   }
-  Builder &member (const char *name)
+  Builder &
+  member (const char *name)
   {
     struct stoken tok = { name, (int) strlen (name) };
     expout_write_opcode (&ps, STRUCTOP_STRUCT);
@@ -101,7 +109,8 @@ struct Builder
     expout_write_opcode (&ps, STRUCTOP_STRUCT);
     return *this;
   }
-  Builder &assign_modify (enum exp_opcode o)
+  Builder &
+  assign_modify (enum exp_opcode o)
   {
     expout_write_opcode (&ps, BINOP_ASSIGN_MODIFY);
     expout_write_opcode (&ps, o);
@@ -110,7 +119,8 @@ struct Builder
   }
 
   /* The finished expression in prefix order.  */
-  struct expression *done ()
+  struct expression *
+  done ()
   {
     expout_finalize (&ps);
     expout_last_struct = -1;
@@ -124,10 +134,8 @@ printed (struct expression *exp)
 {
   struct ui_file *mem = membuf_stream_new ();
   std::string out;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      expression_print (exp, mem);
-    }, &out);
+  struct exception_record rec
+    = test_run_caught ([&] () { expression_print (exp, mem); }, &out);
   std::string text;
   char *s = stream_collect_text (mem, nullptr);
   text = s;
@@ -144,12 +152,16 @@ printed (struct expression *exp)
 TEST (ExpressionLayout, PrefixConversionReordersGroups)
 {
   /* a + b * c, written as a b c * +.  */
-  struct expression *exp
-    = Builder ().last (1).last (2).last (3).op (BINOP_MUL).op (BINOP_ADD)
-      .done ();
+  struct expression *exp = Builder ()
+			     .last (1)
+			     .last (2)
+			     .last (3)
+			     .op (BINOP_MUL)
+			     .op (BINOP_ADD)
+			     .done ();
   ASSERT_EQ (exp->nelts, 11);
-  const enum exp_opcode expected[] = { BINOP_ADD, OP_LAST, BINOP_MUL,
-				       OP_LAST, OP_LAST };
+  const enum exp_opcode expected[]
+    = { BINOP_ADD, OP_LAST, BINOP_MUL, OP_LAST, OP_LAST };
   const int positions[] = { 0, 1, 4, 5, 8 };
   const LONGEST operands[] = { 0, 1, 0, 2, 3 };
   for (int i = 0; i < 5; i++)
@@ -169,8 +181,9 @@ TEST (ExpressionLayout, CountedStringsAndLengths)
   {
     const char *text;
     int elements; /* character elements */
-  } cases[] = { { "", 1 }, { "abcdefghijklmno", 1 },
-		{ "abcdefghijklmnop", 2 }, { "x", 1 } };
+  } cases[] = {
+    { "", 1 }, { "abcdefghijklmno", 1 }, { "abcdefghijklmnop", 2 }, { "x", 1 }
+  };
   for (const auto &c : cases)
     {
       SCOPED_TRACE (c.text);
@@ -232,20 +245,22 @@ TEST (ExpressionLayout, OperatorLengthsAndCounts)
   expout_write_opcode (&b.ps, OP_FUNCALL);
   expout_finalize (&b.ps);
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       int oplen, args;
       operator_length_standard (b.ps.expout, b.ps.expout->nelts, &oplen,
 				&args);
-    }, &msg);
+    },
+    &msg);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (msg, "Value out of range.");
 
-  rec = test_run_caught ([&] ()
-    {
+  rec = test_run_caught (
+    [&] () {
       int oplen, args;
       operator_length_standard (b.ps.expout, 0, &oplen, &args);
-    }, &msg);
+    },
+    &msg);
   EXPECT_EQ (msg, "?error in operator_length_standard");
   mem_free (b.ps.expout);
 }
@@ -311,7 +326,9 @@ struct PrintCase
   struct expression *(*build) ();
 };
 
-class ExpressionPrint : public ::testing::TestWithParam<PrintCase> {};
+class ExpressionPrint : public ::testing::TestWithParam<PrintCase>
+{
+};
 
 TEST_P (ExpressionPrint, Prints)
 {
@@ -321,53 +338,127 @@ TEST_P (ExpressionPrint, Prints)
 INSTANTIATE_TEST_SUITE_P (
   Precedence, ExpressionPrint,
   ::testing::Values (
-    PrintCase{ "$1 * ($2 + $3)", [] () {
-      return Builder ().last (1).last (2).last (3).op (BINOP_ADD)
-	.op (BINOP_MUL).done (); } },
-    PrintCase{ "$1 * $2 + $3", [] () {
-      return Builder ().last (1).last (2).op (BINOP_MUL).last (3)
-	.op (BINOP_ADD).done (); } },
-    PrintCase{ "$1 - ($2 - $3)", [] () {
-      return Builder ().last (1).last (2).last (3).op (BINOP_SUB)
-	.op (BINOP_SUB).done (); } },
-    PrintCase{ "$1 - $2 - $3", [] () {
-      return Builder ().last (1).last (2).op (BINOP_SUB).last (3)
-	.op (BINOP_SUB).done (); } },
-    PrintCase{ "$1 = $2 = $3", [] () {
-      return Builder ().last (1).last (2).last (3).op (BINOP_ASSIGN)
-	.op (BINOP_ASSIGN).done (); } },
-    PrintCase{ "($1 = $2) = $3", [] () {
-      return Builder ().last (1).last (2).op (BINOP_ASSIGN).last (3)
-	.op (BINOP_ASSIGN).done (); } },
-    PrintCase{ "$1, $2", [] () {
-      return Builder ().last (1).last (2).op (BINOP_COMMA).done (); } },
-    PrintCase{ "$1 ? $2 : $3", [] () {
-      return Builder ().last (1).last (2).last (3).op (TERNOP_COND)
-	.done (); } },
-    PrintCase{ "$0 (($1 ? $2 : $3), $4)", [] () {
-      return Builder ().last (0).last (1).last (2).last (3)
-	.op (TERNOP_COND).last (4).funcall (2).done (); } },
-    PrintCase{ "sizeof $1", [] () {
-      return Builder ().last (1).op (UNOP_SIZEOF).done (); } },
-    PrintCase{ "$1++", [] () {
-      return Builder ().last (1).op (UNOP_POSTINCREMENT).done (); } },
-    PrintCase{ "-($1 + $2)", [] () {
-      return Builder ().last (1).last (2).op (BINOP_ADD).op (UNOP_NEG)
-	.done (); } },
-    PrintCase{ "ABS($1)", [] () {
-      return Builder ().last (1).op (UNOP_ABS).done (); } },
-    PrintCase{ "$1.x", [] () {
-      return Builder ().last (1).member ("x").done (); } },
-    PrintCase{ "$1[$2 + $3]", [] () {
-      return Builder ().last (1).last (2).last (3).op (BINOP_ADD)
-	.op (BINOP_SUBSCRIPT).done (); } },
-    PrintCase{ "$1 *= $2", [] () {
-      return Builder ().last (1).last (2).assign_modify (BINOP_MUL)
-	.done (); } },
-    PrintCase{ "$1 ??? $2", [] () {
-      return Builder ().last (1).last (2).op (OP_NULL).done (); } },
+    PrintCase{ "$1 * ($2 + $3)",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .last (3)
+		   .op (BINOP_ADD)
+		   .op (BINOP_MUL)
+		   .done ();
+	       } },
+    PrintCase{ "$1 * $2 + $3",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .op (BINOP_MUL)
+		   .last (3)
+		   .op (BINOP_ADD)
+		   .done ();
+	       } },
+    PrintCase{ "$1 - ($2 - $3)",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .last (3)
+		   .op (BINOP_SUB)
+		   .op (BINOP_SUB)
+		   .done ();
+	       } },
+    PrintCase{ "$1 - $2 - $3",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .op (BINOP_SUB)
+		   .last (3)
+		   .op (BINOP_SUB)
+		   .done ();
+	       } },
+    PrintCase{ "$1 = $2 = $3",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .last (3)
+		   .op (BINOP_ASSIGN)
+		   .op (BINOP_ASSIGN)
+		   .done ();
+	       } },
+    PrintCase{ "($1 = $2) = $3",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .op (BINOP_ASSIGN)
+		   .last (3)
+		   .op (BINOP_ASSIGN)
+		   .done ();
+	       } },
+    PrintCase{ "$1, $2",
+	       [] () {
+		 return Builder ().last (1).last (2).op (BINOP_COMMA).done ();
+	       } },
+    PrintCase{
+      "$1 ? $2 : $3",
+      [] () {
+	return Builder ().last (1).last (2).last (3).op (TERNOP_COND).done ();
+      } },
+    PrintCase{ "$0 (($1 ? $2 : $3), $4)",
+	       [] () {
+		 return Builder ()
+		   .last (0)
+		   .last (1)
+		   .last (2)
+		   .last (3)
+		   .op (TERNOP_COND)
+		   .last (4)
+		   .funcall (2)
+		   .done ();
+	       } },
+    PrintCase{
+      "sizeof $1",
+      [] () { return Builder ().last (1).op (UNOP_SIZEOF).done (); } },
+    PrintCase{
+      "$1++",
+      [] () { return Builder ().last (1).op (UNOP_POSTINCREMENT).done (); } },
+    PrintCase{ "-($1 + $2)",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .op (BINOP_ADD)
+		   .op (UNOP_NEG)
+		   .done ();
+	       } },
+    PrintCase{ "ABS($1)",
+	       [] () { return Builder ().last (1).op (UNOP_ABS).done (); } },
+    PrintCase{ "$1.x",
+	       [] () { return Builder ().last (1).member ("x").done (); } },
+    PrintCase{ "$1[$2 + $3]",
+	       [] () {
+		 return Builder ()
+		   .last (1)
+		   .last (2)
+		   .last (3)
+		   .op (BINOP_ADD)
+		   .op (BINOP_SUBSCRIPT)
+		   .done ();
+	       } },
+    PrintCase{
+      "$1 *= $2",
+      [] () {
+	return Builder ().last (1).last (2).assign_modify (BINOP_MUL).done ();
+      } },
+    PrintCase{
+      "$1 ??? $2",
+      [] () { return Builder ().last (1).last (2).op (OP_NULL).done (); } },
     PrintCase{ "<error: Invalid expression>", [] () {
-      return Builder ().last (1).last (2).op (BINOP_REM).done (); } }));
+		return Builder ().last (1).last (2).op (BINOP_REM).done ();
+	      } }));
 
 TEST (ExpressionDump, OpcodeNames)
 {
@@ -375,8 +466,7 @@ TEST (ExpressionDump, OpcodeNames)
   EXPECT_STREQ (opcode_name_default (OP_NULL), "OP_NULL");
   EXPECT_STREQ (opcode_name_default (BINOP_ASSIGN_MODIFY),
 		"BINOP_ASSIGN_MODIFY");
-  EXPECT_STREQ (opcode_name_default ((enum exp_opcode) 97),
-		"<unknown 97>");
+  EXPECT_STREQ (opcode_name_default ((enum exp_opcode) 97), "<unknown 97>");
 }
 
 TEST (ExpressionDump, RawAndPrefixDumps)
@@ -391,11 +481,14 @@ TEST (ExpressionDump, RawAndPrefixDumps)
   char *raw = stream_collect_text (mem, nullptr);
   std::string text = raw;
   mem_free (raw);
-  EXPECT_NE (text.find (", before conversion to prefix form:\n\tLanguage test, "
-			"8 elements, 16 bytes each.\n"), std::string::npos)
+  EXPECT_NE (
+    text.find (", before conversion to prefix form:\n\tLanguage test, "
+	       "8 elements, 16 bytes each.\n"),
+    std::string::npos)
     << text;
   EXPECT_NE (text.find ("\t    0               OP_LAST  44  ,..............."),
-	     std::string::npos) << text;
+	     std::string::npos)
+    << text;
   /* The member name shows in the last column of its element.  */
   EXPECT_NE (text.find ("field..........."), std::string::npos) << text;
   stream_delete (mem);
@@ -409,10 +502,14 @@ TEST (ExpressionDump, RawAndPrefixDumps)
   mem_free (prefix);
   stream_delete (mem);
   EXPECT_NE (text.find (", after conversion to prefix form:\nExpression: "
-			"`$7.field'\n"), std::string::npos) << text;
+			"`$7.field'\n"),
+	     std::string::npos)
+    << text;
   EXPECT_NE (text.find ("\t    0  STRUCTOP_STRUCT       Element name: "
 			"`field'\n\t    5    OP_LAST               History "
-			"element 7\n"), std::string::npos) << text;
+			"element 7\n"),
+	     std::string::npos)
+    << text;
   mem_free (exp);
 }
 
@@ -426,9 +523,8 @@ TEST (ExpressionDump, CompoundAssignmentStaysInsideTheVector)
   int nelts = exp->nelts;
   /* Room after the vector, filled with an opcode that must not show.  */
   const int spare = 8;
-  struct expression *padded = (struct expression *)
-    mem_alloc_checked (sizeof (struct expression)
-		       + EXP_ELEM_TO_BYTES (nelts + spare));
+  struct expression *padded = (struct expression *) mem_alloc_checked (
+    sizeof (struct expression) + EXP_ELEM_TO_BYTES (nelts + spare));
   memcpy (padded, exp, sizeof (struct expression) + EXP_ELEM_TO_BYTES (nelts));
   for (int i = nelts; i < nelts + spare; i++)
     {
@@ -466,23 +562,26 @@ class HistoryTest : public ::testing::Test
 protected:
   static inline int recorded;
 
-  static void record_up_to (int n)
+  static void
+  record_up_to (int n)
   {
     while (recorded < n)
       {
 	recorded++;
-	int num = value_history_record
-	  (value_from_integer (test_int_type (), recorded * 10));
+	int num = value_history_record (
+	  value_from_integer (test_int_type (), recorded * 10));
 	ASSERT_EQ (num, recorded);
       }
   }
 
-  static LONGEST history (int n)
+  static LONGEST
+  history (int n)
   {
     return value_to_long (value_history_get (n));
   }
 
-  static std::string history_error (int n)
+  static std::string
+  history_error (int n)
   {
     std::string msg;
     test_run_caught ([&] () { value_history_get (n); }, &msg);
@@ -643,10 +742,8 @@ TEST (ExpressionEval, LeafAndStructuralOperators)
   /* Codes that no standard operator evaluates.  */
   struct expression *unknown = Builder ().last (first).op (UNOP_CAP).done ();
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      expression_evaluate (unknown);
-    }, &msg);
+  struct exception_record rec
+    = test_run_caught ([&] () { expression_evaluate (unknown); }, &msg);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (msg, "KEZ does not (yet) know how to evaluate that kind of "
 		  "expression");
@@ -679,10 +776,7 @@ TEST (ExpressionEval, LeafAndStructuralOperators)
 				 .last (100000)
 				 .op (TERNOP_COND)
 				 .done ();
-  rec = test_run_caught ([&] ()
-    {
-      expression_evaluate (skipped);
-    }, &msg);
+  rec = test_run_caught ([&] () { expression_evaluate (skipped); }, &msg);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (msg, "History has not yet reached $100000.");
   mem_free (skipped);
@@ -696,10 +790,8 @@ TEST (ExpressionEval, TypeOnlyModeOfTypeOperators)
   expout_write_opcode (&b.ps, OP_TYPE);
   struct expression *exp = b.done ();
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      expression_evaluate (exp);
-    }, &msg);
+  struct exception_record rec
+    = test_run_caught ([&] () { expression_evaluate (exp); }, &msg);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (msg, "Attempt to use a type name as an expression");
   struct value *v = expression_evaluate_type_only (exp);
@@ -788,10 +880,11 @@ TEST (ConvenienceVariables, FunctionsCannotBeOverwritten)
   ASSERT_NE (var, nullptr);
 
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       set_internalvar (var, value_from_integer (test_int_type (), 1));
-    }, &msg);
+    },
+    &msg);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (msg, "Cannot overwrite convenience function _test_answer");
 }
@@ -809,15 +902,16 @@ TEST (ConvenienceVariables, IsVoidAndFunctionCopies)
 
   struct value *void_arg = value_new (builtin_type (arch)->void_type);
   struct value *int_arg = value_from_integer (test_int_type (), 3);
-  EXPECT_EQ (value_to_long (call_internal_function (arch, test_lang (), fn,
-						     1, &void_arg)), 1);
-  EXPECT_EQ (value_to_long (call_internal_function (arch, test_lang (), fn,
-						     1, &int_arg)), 0);
+  EXPECT_EQ (value_to_long (
+	       call_internal_function (arch, test_lang (), fn, 1, &void_arg)),
+	     1);
+  EXPECT_EQ (value_to_long (
+	       call_internal_function (arch, test_lang (), fn, 1, &int_arg)),
+	     0);
   std::string msg;
-  test_run_caught ([&] ()
-    {
-      call_internal_function (arch, test_lang (), fn, 0, nullptr);
-    }, &msg);
+  test_run_caught (
+    [&] () { call_internal_function (arch, test_lang (), fn, 0, nullptr); },
+    &msg);
   EXPECT_EQ (msg, "You must provide one argument for $_isvoid.");
 
   /* A copy refers to the same function and may be overwritten.  */
@@ -838,23 +932,22 @@ TEST (ConvenienceVariables, ComputedVariablesMakeValuesOnRead)
   static int destroyed;
   reads = 0;
   destroyed = 0;
-  static const struct internalvar_compute_ops ops = {
-    [] (struct kezarch *, struct internalvar *, void *) -> struct value *
-      {
-	return value_from_integer (test_int_type (), ++reads);
-      },
-    nullptr,
-    [] (void *) { destroyed++; },
-  };
-  struct internalvar *var = internalvar_lazy_new ("test_computed", &ops,
-						  nullptr);
-  EXPECT_EQ (value_to_long (internalvar_value (expr_arch (), var)), 1);
-  struct value *second = internalvar_value (expr_arch (), var);
-  EXPECT_EQ (value_to_long (second), 2);
-  EXPECT_NE (value_lval_const (second), lval_internalvar);
-  EXPECT_EQ (internalvar_compile_to_agent (var, nullptr, nullptr), 0);
-  internalvar_clear (var);
-  EXPECT_EQ (destroyed, 1);
+  static const struct internalvar_compute_ops ops
+    = { [](struct kezarch *, struct internalvar *,
+	   void *) -> struct value *{
+		     return value_from_integer (test_int_type (), ++reads);
+}
+, nullptr, [] (void *) { destroyed++; },
+};
+struct internalvar *var
+  = internalvar_lazy_new ("test_computed", &ops, nullptr);
+EXPECT_EQ (value_to_long (internalvar_value (expr_arch (), var)), 1);
+struct value *second = internalvar_value (expr_arch (), var);
+EXPECT_EQ (value_to_long (second), 2);
+EXPECT_NE (value_lval_const (second), lval_internalvar);
+EXPECT_EQ (internalvar_compile_to_agent (var, nullptr, nullptr), 0);
+internalvar_clear (var);
+EXPECT_EQ (destroyed, 1);
 }
 
 /* ------------------------------------------------------------------ */
@@ -945,9 +1038,11 @@ TEST (GrammarHelpers, TemplateNameEnd)
     const char *text;
     int end; /* -1: not a template argument list */
   } cases[] = {
-    { "<int>", 5 }, { "<std::string>", 13 }, { "<a<b> >", 7 },
-    { "<char (*)[3]>", 13 }, { "<a<b>>", -1 }, { "<a:::b>", -1 },
-    { "<'x'>", -1 }, { "<a", -1 }, { "<int> rest", 5 }, { "<a.b>", -1 },
+    { "<int>", 5 },	 { "<std::string>", 13 },
+    { "<a<b> >", 7 },	 { "<char (*)[3]>", 13 },
+    { "<a<b>>", -1 },	 { "<a:::b>", -1 },
+    { "<'x'>", -1 },	 { "<a", -1 },
+    { "<int> rest", 5 }, { "<a.b>", -1 },
   };
   for (const auto &c : cases)
     {

@@ -10,7 +10,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 /* The tests of the languages before any starts run in a fresh process:
    once another test has started the debugger's modules, Python is
@@ -18,7 +19,8 @@ namespace {
 class ExtensionTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     quit_flag_clear ();
@@ -32,14 +34,10 @@ TEST_F (ExtensionTest, LanguageOfFile)
     const char *file;
     const char *language;
   };
-  static const file_case cases[] =
-  {
-    { "x.py", "python" },
-    { "dir/pretty.py", "python" },
-    { ".py", nullptr },
-    { "x.scm", "quillon" },
-    { "x.kez", nullptr },
-    { "x.pyc", nullptr },
+  static const file_case cases[] = {
+    { "x.py", "python" }, { "dir/pretty.py", "python" },
+    { ".py", nullptr },	  { "x.scm", "quillon" },
+    { "x.kez", nullptr }, { "x.pyc", nullptr },
   };
   for (const auto &c : cases)
     {
@@ -87,7 +85,9 @@ TEST_F (ExtensionTest, Definitions)
 TEST_F (ExtensionTest, UnsupportedLanguages)
 {
   std::string message;
-  struct command_line cmd {};
+  struct command_line cmd
+  {
+  };
   cmd.kind = control_quillon;
   test_run_caught ([&] () { eval_ext_lang_from_control_command (&cmd); },
 		   &message);

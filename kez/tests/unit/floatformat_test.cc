@@ -27,30 +27,52 @@ struct pattern
 
 /* Bit patterns and the doubles they hold; each converts both ways.  */
 const pattern patterns[] = {
-  { "double 1.5 big", &floatformat_ieee_double_big,
-    { 0x3f, 0xf8, 0, 0, 0, 0, 0, 0 }, 1.5 },
-  { "double 1.5 little", &floatformat_ieee_double_little,
-    { 0, 0, 0, 0, 0, 0, 0xf8, 0x3f }, 1.5 },
-  { "double -2 little", &floatformat_ieee_double_little,
-    { 0, 0, 0, 0, 0, 0, 0, 0xc0 }, -2.0 },
-  { "double 0.1 big", &floatformat_ieee_double_big,
-    { 0x3f, 0xb9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9a }, 0.1 },
-  { "double smallest subnormal little", &floatformat_ieee_double_little,
-    { 1, 0, 0, 0, 0, 0, 0, 0 }, 4.9406564584124654e-324 },
-  { "single smallest subnormal big", &floatformat_ieee_single_big,
-    { 0, 0, 0, 1 }, 1.401298464324817e-45 },
-  { "single 1.0 big", &floatformat_ieee_single_big,
-    { 0x3f, 0x80, 0, 0 }, 1.0 },
-  { "single -0.375 little", &floatformat_ieee_single_little,
-    { 0, 0, 0xc0, 0xbe }, -0.375 },
+  { "double 1.5 big",
+    &floatformat_ieee_double_big,
+    { 0x3f, 0xf8, 0, 0, 0, 0, 0, 0 },
+    1.5 },
+  { "double 1.5 little",
+    &floatformat_ieee_double_little,
+    { 0, 0, 0, 0, 0, 0, 0xf8, 0x3f },
+    1.5 },
+  { "double -2 little",
+    &floatformat_ieee_double_little,
+    { 0, 0, 0, 0, 0, 0, 0, 0xc0 },
+    -2.0 },
+  { "double 0.1 big",
+    &floatformat_ieee_double_big,
+    { 0x3f, 0xb9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9a },
+    0.1 },
+  { "double smallest subnormal little",
+    &floatformat_ieee_double_little,
+    { 1, 0, 0, 0, 0, 0, 0, 0 },
+    4.9406564584124654e-324 },
+  { "single smallest subnormal big",
+    &floatformat_ieee_single_big,
+    { 0, 0, 0, 1 },
+    1.401298464324817e-45 },
+  { "single 1.0 big",
+    &floatformat_ieee_single_big,
+    { 0x3f, 0x80, 0, 0 },
+    1.0 },
+  { "single -0.375 little",
+    &floatformat_ieee_single_little,
+    { 0, 0, 0xc0, 0xbe },
+    -0.375 },
   { "half 1.0 little", &floatformat_ieee_half_little, { 0, 0x3c }, 1.0 },
   { "half 65504 big", &floatformat_ieee_half_big, { 0x7b, 0xff }, 65504.0 },
-  { "x87 1.0", &floatformat_i387_ext,
-    { 0, 0, 0, 0, 0, 0, 0, 0x80, 0xff, 0x3f }, 1.0 },
-  { "x87 -3.0", &floatformat_i387_ext,
-    { 0, 0, 0, 0, 0, 0, 0, 0xc0, 0x00, 0xc0 }, -3.0 },
-  { "double word-swapped 1.5", &floatformat_ieee_double_littlebyte_bigword,
-    { 0, 0, 0xf8, 0x3f, 0, 0, 0, 0 }, 1.5 },
+  { "x87 1.0",
+    &floatformat_i387_ext,
+    { 0, 0, 0, 0, 0, 0, 0, 0x80, 0xff, 0x3f },
+    1.0 },
+  { "x87 -3.0",
+    &floatformat_i387_ext,
+    { 0, 0, 0, 0, 0, 0, 0, 0xc0, 0x00, 0xc0 },
+    -3.0 },
+  { "double word-swapped 1.5",
+    &floatformat_ieee_double_littlebyte_bigword,
+    { 0, 0, 0xf8, 0x3f, 0, 0, 0, 0 },
+    1.5 },
 };
 
 TEST (Floatformat, BitPatternsRoundTrip)
@@ -72,10 +94,24 @@ TEST (Floatformat, BitPatternsRoundTrip)
 TEST (Floatformat, NarrowingRoundsToNearest)
 {
   const double values[] = {
-    0.1, 1.1, 1.0 / 3, 0.3, -0.7, 16777217.0, 16777219.0,
-    1.0 + std::ldexp (1.0, -24), 1.0 + 3 * std::ldexp (1.0, -24),
-    3.4028235e38, 3.40282356779733661637539395458142568448e38, 1e39,
-    1e-40, 1.4e-45, 7.1e-46, 7e-46, 1.1754942e-38, -1.1754943e-38,
+    0.1,
+    1.1,
+    1.0 / 3,
+    0.3,
+    -0.7,
+    16777217.0,
+    16777219.0,
+    1.0 + std::ldexp (1.0, -24),
+    1.0 + 3 * std::ldexp (1.0, -24),
+    3.4028235e38,
+    3.40282356779733661637539395458142568448e38,
+    1e39,
+    1e-40,
+    1.4e-45,
+    7.1e-46,
+    7e-46,
+    1.1754942e-38,
+    -1.1754943e-38,
   };
   for (double v : values)
     {
@@ -134,26 +170,44 @@ TEST (Floatformat, ClassifyKinds)
     int negative;
   } rows[] = {
     { "zero", &floatformat_ieee_single_big, { 0, 0, 0, 0 }, float_zero, 0 },
-    { "minus zero", &floatformat_ieee_single_big, { 0x80, 0, 0, 0 },
-      float_zero, 1 },
-    { "subnormal", &floatformat_ieee_single_big, { 0, 0, 0, 1 },
-      float_subnormal, 0 },
-    { "normal", &floatformat_ieee_single_big, { 0xc0, 0, 0, 0 },
-      float_normal, 1 },
-    { "infinity", &floatformat_ieee_single_big, { 0x7f, 0x80, 0, 0 },
-      float_infinite, 0 },
-    { "nan", &floatformat_ieee_single_big, { 0xff, 0xc0, 0, 0 }, float_nan,
+    { "minus zero",
+      &floatformat_ieee_single_big,
+      { 0x80, 0, 0, 0 },
+      float_zero,
+      1 },
+    { "subnormal",
+      &floatformat_ieee_single_big,
+      { 0, 0, 0, 1 },
+      float_subnormal,
+      0 },
+    { "normal",
+      &floatformat_ieee_single_big,
+      { 0xc0, 0, 0, 0 },
+      float_normal,
+      1 },
+    { "infinity",
+      &floatformat_ieee_single_big,
+      { 0x7f, 0x80, 0, 0 },
+      float_infinite,
+      0 },
+    { "nan",
+      &floatformat_ieee_single_big,
+      { 0xff, 0xc0, 0, 0 },
+      float_nan,
       1 },
     /* The stored integer bit of the x87 format does not make a NaN.  */
-    { "x87 infinity", &floatformat_i387_ext,
-      { 0, 0, 0, 0, 0, 0, 0, 0x80, 0xff, 0x7f }, float_infinite, 0 },
+    { "x87 infinity",
+      &floatformat_i387_ext,
+      { 0, 0, 0, 0, 0, 0, 0, 0x80, 0xff, 0x7f },
+      float_infinite,
+      0 },
   };
   for (const row &r : rows)
     {
       EXPECT_EQ (floatformat_classify (r.fmt, r.bytes.data ()), r.kind)
 	<< r.what;
-      EXPECT_EQ (floatformat_is_negative (r.fmt, r.bytes.data ()),
-		 r.negative) << r.what;
+      EXPECT_EQ (floatformat_is_negative (r.fmt, r.bytes.data ()), r.negative)
+	<< r.what;
     }
 }
 
@@ -163,8 +217,7 @@ TEST (Floatformat, MantissaText)
   EXPECT_STREQ (floatformat_mantissa (&floatformat_i387_ext, x87_one),
 		"8000000000000000");
   const kez_byte quiet_nan[] = { 0x7f, 0xf8, 0, 0, 0, 0, 0, 1 };
-  EXPECT_STREQ (floatformat_mantissa (&floatformat_ieee_double_big,
-				      quiet_nan),
+  EXPECT_STREQ (floatformat_mantissa (&floatformat_ieee_double_big, quiet_nan),
 		"8000000000001");
 }
 
@@ -186,8 +239,8 @@ TEST (Floatformat, TypesTakeTheArchitecturesFormats)
   };
   for (const row &r : rows)
     {
-      struct type *t = arch_type_new (arch, TYPE_CODE_FLT, r.bits / 8,
-				      "test float");
+      struct type *t
+	= arch_type_new (arch, TYPE_CODE_FLT, r.bits / 8, "test float");
       EXPECT_EQ (floatformat_from_type (t), r.fmt) << r.bits;
     }
 

@@ -35,7 +35,9 @@ shared_base_address (struct stack_frame *, void **cache)
 }
 
 const struct frame_base shared_base = {
-  &shared_unwinder, shared_base_address, shared_base_address,
+  &shared_unwinder,
+  shared_base_address,
+  shared_base_address,
   shared_base_address,
 };
 

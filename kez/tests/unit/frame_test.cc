@@ -24,7 +24,8 @@ const struct ptid test_thread = { 7, 7, 0 };
 class FrameTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::push ();
@@ -36,15 +37,16 @@ protected:
     script ().clear ();
     /* A plain stack growing down: each caller 0x100 further out.  */
     for (int level = 1; level <= 4; level++)
-      script ()[level] = { frame_ident_make (0x1000 + 0x100 * level,
-					     0x500 + 0x10 * level),
-			   0, 0 };
+      script ()[level]
+	= { frame_ident_make (0x1000 + 0x100 * level, 0x500 + 0x10 * level), 0,
+	    0 };
     for (int level = 0; level <= 4; level++)
       script ()[level].caller_pc = 0x510 + 0x10 * level;
     script ()[4].id = outer_frame_id;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     backtrace_limit = UINT_MAX;
     frame_debug = 0;
@@ -55,13 +57,15 @@ protected:
     test_target::pop ();
   }
 
-  struct stack_frame *innermost ()
+  struct stack_frame *
+  innermost ()
   {
     return create_new_frame (0x1000, 0x500);
   }
 
   /* The frames from the innermost outward until none is left.  */
-  std::vector<struct stack_frame *> chain ()
+  std::vector<struct stack_frame *>
+  chain ()
   {
     std::vector<struct stack_frame *> frames;
     for (struct stack_frame *f = innermost (); f != nullptr;
@@ -86,8 +90,7 @@ TEST_F (FrameTest, IdentitiesCompareByTheirSetFields)
     { "other stack", a, frame_ident_make (0x200, 0x10), 0 },
     { "other code", a, frame_ident_make (0x100, 0x20), 0 },
     { "wild code", a, frame_ident_make_wild (0x100), 1 },
-    { "special on one side", a, frame_ident_make_special (0x100, 0x10, 5),
-      1 },
+    { "special on one side", a, frame_ident_make_special (0x100, 0x10, 5), 1 },
     { "different specials", frame_ident_make_special (0x100, 0x10, 4),
       frame_ident_make_special (0x100, 0x10, 5), 0 },
     { "unavailable stack", frame_ident_make_unavailable_stack (0x10), a, 0 },
@@ -110,8 +113,8 @@ TEST_F (FrameTest, IdentitiesCompareByTheirSetFields)
   /* Stacks grow down here: the lower address is inner.  */
   EXPECT_TRUE (frame_id_inner (arch, a, frame_ident_make (0x200, 0x10)));
   EXPECT_FALSE (frame_id_inner (arch, frame_ident_make (0x200, 0x10), a));
-  EXPECT_FALSE (frame_id_inner (arch, frame_ident_make_unavailable_stack (1),
-				a));
+  EXPECT_FALSE (
+    frame_id_inner (arch, frame_ident_make_unavailable_stack (1), a));
 
   struct ui_file *file = membuf_stream_new ();
   frame_ident_print (file, deeper);
@@ -132,14 +135,14 @@ TEST_F (FrameTest, ChainUnwindsToTheOutermostFrame)
       struct stack_frame *f = frames[level];
       EXPECT_EQ (frame_level_of (f), level);
       EXPECT_EQ (frame_kind_of (f), NORMAL_FRAME);
-      EXPECT_EQ (get_frame_pc (f),
-		 level == 0 ? (CORE_ADDR) 0x500
-			    : script ()[level - 1].caller_pc);
+      EXPECT_EQ (get_frame_pc (f), level == 0
+				     ? (CORE_ADDR) 0x500
+				     : script ()[level - 1].caller_pc);
       if (level > 0)
 	{
 	  EXPECT_EQ (frame_next_of (f), frames[level - 1]);
-	  EXPECT_TRUE (frame_id_eq (get_frame_id (f),
-				    script ()[level].id) || level == 4);
+	  EXPECT_TRUE (frame_id_eq (get_frame_id (f), script ()[level].id)
+		       || level == 4);
 	}
       EXPECT_EQ (frame_get_arch (f), arch);
     }
@@ -191,24 +194,19 @@ struct stop_row
 };
 
 const stop_row stop_rows[] = {
-  { "same identity",
-    [] () { script ()[2].id = script ()[1].id; },
-    2, UNWIND_SAME_ID,
+  { "same identity", [] () { script ()[2].id = script ()[1].id; }, 2,
+    UNWIND_SAME_ID,
     "previous frame identical to this frame (corrupt stack?)" },
   { "inner identity",
-    [] () { script ()[1].id = frame_ident_make (0x800, 0x510); },
-    2, UNWIND_INNER_ID,
-    "previous frame inner to this frame (corrupt stack?)" },
-  { "memory error",
-    [] () { script ()[2].memory_error = 1; },
-    2, UNWIND_MEMORY_ERROR, "Cannot access memory at address 0x42" },
-  { "register not available",
-    [] () { script ()[2].not_available = 1; },
-    2, UNWIND_UNAVAILABLE,
+    [] () { script ()[1].id = frame_ident_make (0x800, 0x510); }, 2,
+    UNWIND_INNER_ID, "previous frame inner to this frame (corrupt stack?)" },
+  { "memory error", [] () { script ()[2].memory_error = 1; }, 2,
+    UNWIND_MEMORY_ERROR, "Cannot access memory at address 0x42" },
+  { "register not available", [] () { script ()[2].not_available = 1; }, 2,
+    UNWIND_UNAVAILABLE,
     "not enough registers or memory available to unwind further" },
-  { "outermost early",
-    [] () { script ()[2].id = outer_frame_id; },
-    3, UNWIND_OUTERMOST, "outermost" },
+  { "outermost early", [] () { script ()[2].id = outer_frame_id; }, 3,
+    UNWIND_OUTERMOST, "outermost" },
 };
 
 TEST_F (FrameTest, StopReasonsEndTheChain)
@@ -220,8 +218,7 @@ TEST_F (FrameTest, StopReasonsEndTheChain)
       std::vector<struct stack_frame *> frames = chain ();
       ASSERT_EQ (frames.size (), row.frames) << row.what;
       struct stack_frame *last = frames.back ();
-      EXPECT_EQ (get_frame_unwind_stop_reason (last), row.reason)
-	<< row.what;
+      EXPECT_EQ (get_frame_unwind_stop_reason (last), row.reason) << row.what;
       EXPECT_STREQ (frame_stop_reason_string (last), row.text) << row.what;
     }
 }
@@ -265,9 +262,8 @@ TEST_F (FrameTest, RegistersComeThroughTheSentinelAndTheUnwinders)
   /* A register the thread's cache does not have.  */
   EXPECT_EQ (frame_register_read_checked (frames[0], 4, buf), 0);
   std::string message;
-  struct exception_record rec
-    = test_run_caught ([&] () { frame_register_bytes (frames[0], 4, buf); },
-		       &message);
+  struct exception_record rec = test_run_caught (
+    [&] () { frame_register_bytes (frames[0], 4, buf); }, &message);
   EXPECT_EQ (rec.error, ERR_NOT_AVAILABLE);
   EXPECT_EQ (message, "Register 4 is not available");
 

@@ -27,7 +27,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const char note_bytes[] = "test-notes-0123456789";
 
@@ -60,8 +61,8 @@ find_regions (struct target_vector *, find_memory_region_ftype *func,
 	      void *data)
 {
   for (const region &r : regions)
-    if (int ret = func (r.start, r.size, r.read, r.write, r.exec,
-			r.modified, data))
+    if (int ret
+	= func (r.start, r.size, r.read, r.write, r.exec, r.modified, data))
       return ret;
   return 0;
 }
@@ -126,7 +127,8 @@ class GcoreTest : public ::testing::Test
 protected:
   std::string path;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     test_arch::setup ();
@@ -140,23 +142,27 @@ protected:
     give_notes = true;
     path = "/tmp/kez-gcore-test-" + std::to_string (getpid ());
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     pop_all_targets ();
     unlink (path.c_str ());
   }
 
   /* Write the core file; the error message, or "" on success.  */
-  std::string write ()
+  std::string
+  write ()
   {
     std::string message;
-    struct exception_record rec = test_run_caught ([this] () {
-      struct bfd *obfd = create_gcore_bfd (path.c_str ());
-      struct cleanup *chain = cleanup_push_bfd_release (obfd);
-      write_gcore_file (obfd);
-      cleanup_discard_to (chain);
-      kez_bfd_unref (obfd);
-    }, &message);
+    struct exception_record rec = test_run_caught (
+      [this] () {
+	struct bfd *obfd = create_gcore_bfd (path.c_str ());
+	struct cleanup *chain = cleanup_push_bfd_release (obfd);
+	write_gcore_file (obfd);
+	cleanup_discard_to (chain);
+	kez_bfd_unref (obfd);
+      },
+      &message);
     return rec.reason == 0 ? "" : message;
   }
 };
@@ -215,8 +221,9 @@ TEST_F (GcoreTest, NoNotesOrNoRegionsRefuse)
   /* The test target is on top of the stack.  */
   struct target_vector *t = target_stack;
   t->to_find_memory_regions
-    = [] (struct target_vector *, find_memory_region_ftype *,
-	  void *) { return 1; };
+    = [] (struct target_vector *, find_memory_region_ftype *, void *) {
+	return 1;
+      };
   target_view_rebuild ();
   EXPECT_EQ (write (), "gcore: failed to get corefile memory sections from "
 		       "target.");

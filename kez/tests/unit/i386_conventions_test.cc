@@ -26,7 +26,8 @@ namespace
 class I386ConventionTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_find_arch ("i386", KEZ_OSABI_LINUX);
@@ -42,46 +43,53 @@ protected:
     for (CORE_ADDR a = 0xf000; a < 0x10000; a++)
       test_target::get ().memory[a] = 0;
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_command ("set struct-convention default");
     invalidate_regcaches_for_ptid (thread);
     test_target::pop ();
   }
 
-  uint64_t raw (int regnum)
+  uint64_t
+  raw (int regnum)
   {
     ULONGEST value = 0;
     regcache_raw_read_unsigned (cache, regnum, &value);
     return value;
   }
-  void supply (int regnum, uint32_t v)
+  void
+  supply (int regnum, uint32_t v)
   {
     kez_byte buf[4];
     unsigned_to_bytes (buf, 4, BFD_ENDIAN_LITTLE, v);
     regcache_raw_supply (cache, regnum, buf);
   }
-  uint64_t memory (CORE_ADDR addr, int len = 4)
+  uint64_t
+  memory (CORE_ADDR addr, int len = 4)
   {
     kez_byte buf[8];
     EXPECT_EQ (target_memory_read (addr, buf, len), 0);
     return bytes_to_unsigned (buf, len, BFD_ENDIAN_LITTLE);
   }
-  struct value *with_bytes (struct type *type, kez_byte first)
+  struct value *
+  with_bytes (struct type *type, kez_byte first)
   {
     struct value *value = value_new (type);
     for (unsigned i = 0; i < TYPE_LENGTH (type); i++)
       value_contents_raw_ptr (value)[i] = (kez_byte) (first + i);
     return value;
   }
-  struct type *record (std::vector<struct type *> fields)
+  struct type *
+  record (std::vector<struct type *> fields)
   {
     struct type *t = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
     for (struct type *f : fields)
       composite_type_append_field (t, "f", f);
     return t;
   }
-  enum return_value_convention read (struct type *type, kez_byte *buf)
+  enum return_value_convention
+  read (struct type *type, kez_byte *buf)
   {
     return i386_returned_value (arch, nullptr, type, cache, buf, nullptr);
   }
@@ -95,10 +103,9 @@ protected:
 TEST_F (I386ConventionTest, ArgumentsOnTheStack)
 {
   struct type *v4sf = vector_type_new (bt->float_type, 4);
-  struct value *args[] = { with_bytes (bt->int_type, 0x10),
-			   with_bytes (v4sf, 0x20),
-			   with_bytes (bt->char_type, 0x40),
-			   with_bytes (bt->short_type, 0x50) };
+  struct value *args[]
+    = { with_bytes (bt->int_type, 0x10), with_bytes (v4sf, 0x20),
+	with_bytes (bt->char_type, 0x40), with_bytes (bt->short_type, 0x50) };
   CORE_ADDR ret = i386_layout_call_args (arch, nullptr, cache, 0x8048000, 4,
 					 args, 0x10000, 1, 0xe000);
   CORE_ADDR esp = raw (I386_ESP_REGNUM);
@@ -150,8 +157,8 @@ TEST_F (I386ConventionTest, SmallStructuresFollowTheConvention)
   long double half = 0.5L;
   memcpy (st0, &half, 10);
   regcache_raw_supply (cache, I386_ST0_REGNUM, st0);
-  for (struct type *member : { bt->float_type, bt->double_type,
-			       bt->long_double_type })
+  for (struct type *member :
+       { bt->float_type, bt->double_type, bt->long_double_type })
     {
       memset (buf, 0, sizeof buf);
       EXPECT_EQ (read (record ({ member }), buf),
@@ -180,8 +187,7 @@ TEST_F (I386ConventionTest, ScalarResults)
   supply (I386_EAX_REGNUM, 0x11223344);
   supply (I386_EDX_REGNUM, 0x55667788);
   kez_byte buf[16] = { 0 };
-  EXPECT_EQ (read (bt->long_long_type, buf),
-	     RETURN_VALUE_REGISTER_CONVENTION);
+  EXPECT_EQ (read (bt->long_long_type, buf), RETURN_VALUE_REGISTER_CONVENTION);
   EXPECT_EQ (bytes_to_unsigned (buf, 8, BFD_ENDIAN_LITTLE),
 	     0x5566778811223344u);
   read (bt->short_type, buf);
@@ -200,8 +206,7 @@ TEST_F (I386ConventionTest, ScalarResults)
   EXPECT_EQ (raw (I386_ST0_REGNUM + 10), 0x3fffu);
 
   const kez_byte out[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
-  i386_returned_value (arch, nullptr, bt->long_long_type, cache, nullptr,
-		       out);
+  i386_returned_value (arch, nullptr, bt->long_long_type, cache, nullptr, out);
   EXPECT_EQ (raw (I386_EAX_REGNUM), 0x04030201u);
   EXPECT_EQ (raw (I386_EDX_REGNUM), 0x08070605u);
 }

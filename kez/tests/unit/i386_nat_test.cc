@@ -64,7 +64,8 @@ protected:
   i386_dr_low_type saved;
   struct ptid saved_ptid;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     saved = i386_dr_low;
     i386_dr_low.set_control = set_control;
@@ -78,30 +79,34 @@ protected:
     inferior_ptid = thread_id_make (424242, 0, 1);
     i386_dr_drop_process (424242);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     i386_dr_drop_process (424242);
     inferior_ptid = saved_ptid;
     i386_dr_low = saved;
   }
 
-  int insert (CORE_ADDR addr, int len, int type = hw_write)
+  int
+  insert (CORE_ADDR addr, int len, int type = hw_write)
   {
     return i386_insert_watchpoint (nullptr, addr, len, type, nullptr);
   }
-  int remove (CORE_ADDR addr, int len, int type = hw_write)
+  int
+  remove (CORE_ADDR addr, int len, int type = hw_write)
   {
     return i386_remove_watchpoint (nullptr, addr, len, type, nullptr);
   }
   /* The (address, length) pieces the registers hold.  */
-  std::vector<std::pair<CORE_ADDR, int>> pieces ()
+  std::vector<std::pair<CORE_ADDR, int>>
+  pieces ()
   {
     std::vector<std::pair<CORE_ADDR, int>> out;
     static const int lengths[4] = { 1, 2, 8, 4 };
     for (int i = 0; i < 4; i++)
       if (regs.control & (3ul << (2 * i)))
-	out.push_back ({ regs.addr[i],
-			 lengths[(regs.control >> (18 + 4 * i)) & 3] });
+	out.push_back (
+	  { regs.addr[i], lengths[(regs.control >> (18 + 4 * i)) & 3] });
     return out;
   }
 };

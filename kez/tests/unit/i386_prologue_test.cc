@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-
 using namespace x86_fixture;
 
 namespace
@@ -42,35 +41,39 @@ namespace
 class I386PrologueTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_find_arch ("i386", KEZ_OSABI_LINUX);
     ASSERT_NE (arch, nullptr);
     test_target::push ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_target::pop ();
     test_target::get ().memory.clear ();
   }
 
-  void place (CORE_ADDR addr, const std::vector<kez_byte> &bytes)
+  void
+  place (CORE_ADDR addr, const std::vector<kez_byte> &bytes)
   {
     for (size_t i = 0; i < bytes.size (); i++)
       test_target::get ().memory[addr + i] = bytes[i];
   }
   /* Analyse the code BYTES placed at 0x1000, stopped at CURRENT (an
      offset from the start).  */
-  struct i386_prologue_cache analyse (const std::vector<kez_byte> &bytes,
-				      CORE_ADDR current, CORE_ADDR *end)
+  struct i386_prologue_cache
+  analyse (const std::vector<kez_byte> &bytes, CORE_ADDR current,
+	   CORE_ADDR *end)
   {
     test_target::get ().memory.clear ();
     place (0x1000, bytes);
     struct i386_prologue_cache cache;
     i386_prologue_cache_init (&cache);
-    *end = i386_scan_prologue (arch, 0x1000, 0x1000 + current, &cache)
-	   - 0x1000;
+    *end
+      = i386_scan_prologue (arch, 0x1000, 0x1000 + current, &cache) - 0x1000;
     return cache;
   }
 
@@ -81,8 +84,8 @@ TEST_F (I386PrologueTest, HandWrittenPrologues)
 {
   CORE_ADDR end;
   /* push %ebp; movl $0,%eax; mov %esp,%ebp; sub $0x18,%esp; push %ebx.  */
-  std::vector<kez_byte> scheduled = { 0x55, 0xb8, 0, 0, 0, 0, 0x89, 0xe5,
-				      0x83, 0xec, 0x18, 0x53, 0x90 };
+  std::vector<kez_byte> scheduled
+    = { 0x55, 0xb8, 0, 0, 0, 0, 0x89, 0xe5, 0x83, 0xec, 0x18, 0x53, 0x90 };
   struct i386_prologue_cache c = analyse (scheduled, 0x100, &end);
   EXPECT_EQ (c.locals_size, 24);
   EXPECT_EQ (c.save_slots[I386_EBX_REGNUM], -28);
@@ -102,23 +105,25 @@ TEST_F (I386PrologueTest, HandWrittenPrologues)
   EXPECT_EQ (c.sp_to_base, 0);
 
   /* leal (%esp),%ebp and a large local area by subl $imm32.  */
-  c = analyse ({ 0x55, 0x8d, 0x2c, 0x24, 0x81, 0xec, 0x00, 0x10, 0, 0,
-		 0x56, 0x57, 0x90 }, 0x100, &end);
+  c = analyse (
+    { 0x55, 0x8d, 0x2c, 0x24, 0x81, 0xec, 0x00, 0x10, 0, 0, 0x56, 0x57, 0x90 },
+    0x100, &end);
   EXPECT_EQ (c.locals_size, 0x1000);
   EXPECT_EQ (c.save_slots[I386_ESI_REGNUM], -0x1004);
   EXPECT_EQ (c.save_slots[I386_EDI_REGNUM], -0x1008);
   EXPECT_EQ (end, 12u);
 
   /* Padding, then a jump to the real prologue.  */
-  c = analyse ({ 0x90, 0x8b, 0xff, 0xeb, 0x02, 0xcc, 0xcc, 0x55, 0x89,
-		 0xe5, 0x90 }, 0x100, &end);
+  c = analyse (
+    { 0x90, 0x8b, 0xff, 0xeb, 0x02, 0xcc, 0xcc, 0x55, 0x89, 0xe5, 0x90 },
+    0x100, &end);
   EXPECT_EQ (c.locals_size, 0);
   EXPECT_EQ (end, 10u);
 
   /* Stack realignment as compilers write it for main.  */
-  std::vector<kez_byte> realign = { 0x8d, 0x4c, 0x24, 0x04, 0x83, 0xe4, 0xf0,
-				    0xff, 0x71, 0xfc, 0x55, 0x89, 0xe5,
-				    0x51, 0x90 };
+  std::vector<kez_byte> realign
+    = { 0x8d, 0x4c, 0x24, 0x04, 0x83, 0xe4, 0xf0, 0xff,
+	0x71, 0xfc, 0x55, 0x89, 0xe5, 0x51, 0x90 };
   c = analyse (realign, 5, &end);
   EXPECT_EQ (c.realign_reg, I386_ECX_REGNUM);
   EXPECT_EQ (end, 5u);
@@ -135,8 +140,7 @@ TEST_F (I386PrologueTest, HandWrittenPrologues)
   /* Inside the struct-return sequence the return address is in eax.  */
   c = analyse ({ 0x58, 0x87, 0x04, 0x24, 0x55 }, 1, &end);
   EXPECT_EQ (c.return_pc_in_eax, 1);
-  c = analyse ({ 0x58, 0x87, 0x44, 0x24, 0x00, 0x55, 0x89, 0xe5, 0x90 },
-	       0x100,
+  c = analyse ({ 0x58, 0x87, 0x44, 0x24, 0x00, 0x55, 0x89, 0xe5, 0x90 }, 0x100,
 	       &end);
   EXPECT_EQ (c.return_pc_in_eax, 0);
   EXPECT_EQ (c.locals_size, 0);
@@ -171,12 +175,12 @@ TEST_F (I386PrologueTest, JumpsPatternsAndPrologueEnds)
   EXPECT_EQ (i386_find_pattern (0x3005, seq), &seq[1]);
 
   /* Past the frame set-up and the position-independent-code set-up.  */
-  place (0x4000, { 0x55, 0x89, 0xe5, 0x53, 0xe8, 0, 0, 0, 0, 0x5b, 0x81,
-		   0xc3, 1, 2, 3, 4, 0x90 });
+  place (0x4000, { 0x55, 0x89, 0xe5, 0x53, 0xe8, 0, 0, 0, 0, 0x5b, 0x81, 0xc3,
+		   1, 2, 3, 4, 0x90 });
   EXPECT_EQ (i386_after_prologue (arch, 0x4000), 0x4010u);
   /* With a save of %ebx in between.  */
-  place (0x4100, { 0x55, 0x89, 0xe5, 0xe8, 0, 0, 0, 0, 0x5b, 0x89, 0x5d,
-		   0xf8, 0x81, 0xc3, 1, 2, 3, 4, 0x90 });
+  place (0x4100, { 0x55, 0x89, 0xe5, 0xe8, 0, 0, 0, 0, 0x5b, 0x89, 0x5d, 0xf8,
+		   0x81, 0xc3, 1, 2, 3, 4, 0x90 });
   EXPECT_EQ (i386_after_prologue (arch, 0x4100), 0x4112u);
   /* No frame set-up: the start itself.  */
   place (0x4200, { 0x8b, 0x44, 0x24, 0x04, 0xc3 });
@@ -189,8 +193,10 @@ TEST_F (I386PrologueTest, JumpsPatternsAndPrologueEnds)
 TEST_F (I386PrologueTest, AnalysisAgreesWithCallFrameInformation)
 {
   static const std::map<std::string, int> regnums = {
-    { "ebx", I386_EBX_REGNUM }, { "esi", I386_ESI_REGNUM },
-    { "edi", I386_EDI_REGNUM }, { "ebp", I386_EBP_REGNUM },
+    { "ebx", I386_EBX_REGNUM },
+    { "esi", I386_ESI_REGNUM },
+    { "edi", I386_EDI_REGNUM },
+    { "ebp", I386_EBP_REGNUM },
   };
   for (const char *fixture : { "insns-i386-O0", "insns-i386-O2" })
     {
@@ -261,16 +267,19 @@ TEST_F (I386PrologueTest, AnalysisAgreesWithCallFrameInformation)
 class I386FrameTest : public I386PrologueTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     I386PrologueTest::SetUp ();
     bfd_init ();
     test_target::spaces_setup ();
     std::string message;
-    test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
-					 0, nullptr, 0);
-    }, &message);
+    test_run_caught (
+      [&] () {
+	objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
+					   0, nullptr, 0);
+      },
+      &message);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
     ASSERT_TRUE (place_image (objfile->obfd));
@@ -279,7 +288,8 @@ protected:
     inferior_ptid = thread;
     reinit_frame_cache ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (objfile != nullptr)
       free_objfile (objfile);
@@ -290,15 +300,21 @@ protected:
   }
 
   /* The program the frames are in.  */
-  virtual const char *fixture () { return "insns-i386-nocfi"; }
+  virtual const char *
+  fixture ()
+  {
+    return "insns-i386-nocfi";
+  }
 
-  CORE_ADDR sym (const char *name)
+  CORE_ADDR
+  sym (const char *name)
   {
     struct bound_minimal_symbol m = minsym_lookup_name (name);
     EXPECT_NE (m.minsym, nullptr) << name;
     return m.minsym != nullptr ? bound_minsym_address (m) : 0;
   }
-  void put (CORE_ADDR addr, uint32_t v)
+  void
+  put (CORE_ADDR addr, uint32_t v)
   {
     kez_byte buf[4];
     unsigned_to_bytes (buf, 4, BFD_ENDIAN_LITTLE, v);
@@ -306,7 +322,8 @@ protected:
   }
   /* The innermost frame at PC with ESP and EBP; every other register
      holds 0x5100 plus its number, eflags has the direction flag set.  */
-  struct stack_frame *frame_at (CORE_ADDR pc, CORE_ADDR esp, CORE_ADDR ebp)
+  struct stack_frame *
+  frame_at (CORE_ADDR pc, CORE_ADDR esp, CORE_ADDR ebp)
   {
     reinit_frame_cache ();
     invalidate_regcaches_for_ptid (thread);
@@ -345,7 +362,7 @@ TEST_F (I386FrameTest, PrologueFramesUnwindThroughTheSavedRegisters)
   i386_scan_prologue (arch, func, body, &c);
 
   CORE_ADDR base = stack;
-  put (base, 0x7ff080);		/* the caller's ebp */
+  put (base, 0x7ff080); /* the caller's ebp */
   put (base + 4, sym ("main") + 0x40);
   for (int r = 0; r < I386_NUM_SAVED_REGS; r++)
     if (c.save_slots[r] != -1 && r != I386_EBP_REGNUM)
@@ -366,7 +383,8 @@ TEST_F (I386FrameTest, PrologueFramesUnwindThroughTheSavedRegisters)
       if (r == I386_ESP_REGNUM || r == I386_EBP_REGNUM)
 	continue;
       EXPECT_EQ (unwound_register_unsigned (frame, r),
-		 c.save_slots[r] != -1 ? 0x7700u + r : 0x5100u + r) << r;
+		 c.save_slots[r] != -1 ? 0x7700u + r : 0x5100u + r)
+	<< r;
     }
   /* The direction flag is cleared.  */
   EXPECT_EQ (unwound_register_unsigned (frame, I386_EFLAGS_REGNUM), 0x246u);
@@ -409,11 +427,12 @@ TEST_F (I386FrameTest, EntryAndReturnFrames)
       EXPECT_TRUE (frame_unwinder_is (frame, i386_epilogue_unwinder ()))
 	<< promised;
       EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),
-		 sym ("main") + 0x20) << promised;
-      EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM),
-		 stack + 4) << promised;
-      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM),
-		 0x7ff080u) << promised;
+		 sym ("main") + 0x20)
+	<< promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM), stack + 4)
+	<< promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM), 0x7ff080u)
+	<< promised;
       EXPECT_EQ (get_frame_id (frame).stack_addr, stack + 4) << promised;
       EXPECT_EQ (get_frame_id (frame).code_addr, func) << promised;
     }
@@ -424,7 +443,11 @@ TEST_F (I386FrameTest, EntryAndReturnFrames)
 class I386CfiFrameTest : public I386FrameTest
 {
 protected:
-  const char *fixture () override { return "insns-i386-O0"; }
+  const char *
+  fixture () override
+  {
+    return "insns-i386-O0";
+  }
 };
 
 TEST_F (I386CfiFrameTest, RetWithCallFrameInformation)
@@ -456,11 +479,12 @@ TEST_F (I386CfiFrameTest, RetWithCallFrameInformation)
       EXPECT_EQ (frame_unwinder_is (frame, i386_epilogue_unwinder ()),
 		 !promised);
       EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),
-		 sym ("main") + 0x20) << promised;
-      EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM),
-		 stack + 4) << promised;
-      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM),
-		 0x7ff080u) << promised;
+		 sym ("main") + 0x20)
+	<< promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM), stack + 4)
+	<< promised;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM), 0x7ff080u)
+	<< promised;
     }
   symtab->epilogue_unwind_valid = 1;
 }
@@ -484,11 +508,11 @@ TEST_F (I386FrameTest, LinuxSignalTrampolines)
   place (plain, { 0x58, 0xb8, 0x77, 0x00, 0x00, 0x00, 0xcd, 0x80 });
   CORE_ADDR interrupted = sym ("choose") + 3;
   auto fill_context = [&] (CORE_ADDR sc) {
-    put (sc + 56, interrupted);	/* eip */
-    put (sc + 28, stack + 0x80);	/* esp */
-    put (sc + 24, stack + 0x90);	/* ebp */
-    put (sc + 32, 0xb0b0);		/* ebx */
-    put (sc + 64, 0x246);		/* eflags */
+    put (sc + 56, interrupted);	 /* eip */
+    put (sc + 28, stack + 0x80); /* esp */
+    put (sc + 24, stack + 0x90); /* ebp */
+    put (sc + 32, 0xb0b0);	 /* ebx */
+    put (sc + 64, 0x246);	 /* eflags */
   };
   /* The handler has returned: esp points at the signal number.  */
   const CORE_ADDR esp = stack - 0x40;
@@ -513,11 +537,14 @@ TEST_F (I386FrameTest, LinuxSignalTrampolines)
       struct stack_frame *frame = frame_at (r.pc, esp, 0x4444);
       EXPECT_EQ (frame_kind_of (frame), SIGTRAMP_FRAME) << std::hex << r.pc;
       EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),
-		 interrupted) << std::hex << r.pc;
+		 interrupted)
+	<< std::hex << r.pc;
       EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM),
-		 stack + 0x80) << std::hex << r.pc;
+		 stack + 0x80)
+	<< std::hex << r.pc;
       EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM),
-		 stack + 0x90) << std::hex << r.pc;
+		 stack + 0x90)
+	<< std::hex << r.pc;
       EXPECT_EQ (unwound_register_unsigned (frame, I386_EBX_REGNUM), 0xb0b0u)
 	<< std::hex << r.pc;
     }
@@ -531,10 +558,12 @@ TEST_F (I386FrameTest, ImportThunksLeadToTheImportedFunction)
 {
   struct objfile *thunks = nullptr;
   std::string message;
-  test_run_caught ([&] () {
-    thunks = symbol_file_add_by_name (fixture_path ("thunks").c_str (), 0,
-				      nullptr, 0);
-  }, &message);
+  test_run_caught (
+    [&] () {
+      thunks = symbol_file_add_by_name (fixture_path ("thunks").c_str (), 0,
+					nullptr, 0);
+    },
+    &message);
   ASSERT_EQ (message, "");
   ASSERT_NE (thunks, nullptr);
   ASSERT_TRUE (place_image (thunks->obfd));
@@ -556,7 +585,8 @@ TEST_F (I386FrameTest, ImportThunksLeadToTheImportedFunction)
       EXPECT_EQ (i386_import_thunk_target (nullptr, pc, nullptr), r.target)
 	<< r.thunk;
       EXPECT_EQ (i386_import_thunk_target (nullptr, pc, "name"),
-		 r.target != 0 ? 1u : 0u) << r.thunk;
+		 r.target != 0 ? 1u : 0u)
+	<< r.thunk;
     }
   EXPECT_EQ (i386_import_thunk_target (nullptr, 0, nullptr), 0u);
   free_objfile (thunks);

@@ -28,8 +28,8 @@ std::string
 row (bool current, int num, const char *description)
 {
   char buf[128];
-  snprintf (buf, sizeof buf, "%s    %-4d %-17s %-17s \n",
-	    current ? "*" : " ", num, description, "");
+  snprintf (buf, sizeof buf, "%s    %-4d %-17s %-17s \n", current ? "*" : " ",
+	    num, description, "");
   /* The first column is one wide and followed by one blank.  */
   std::string text (buf);
   return text.substr (0, 1) + " " + text.substr (5);
@@ -60,7 +60,8 @@ class InferiorTest : public ::testing::Test
 protected:
   struct ui_out *saved_uiout = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     /* Commands that take numbers evaluate them as C expressions.  */
     test_arch::use_for_expressions ();
@@ -70,7 +71,8 @@ protected:
     test_stdout_take ();
     test_stderr_take ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     out_destroy (current_uiout);
     current_uiout = saved_uiout;

@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 struct ui_out *
 test_ui_out (struct interp *)
@@ -72,7 +73,8 @@ protected:
     return interp;
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     test_debugger_init ();
@@ -87,12 +89,12 @@ protected:
       }
   }
 
-  std::string run (const char *command)
+  std::string
+  run (const char *command)
   {
     std::string line (command);
     std::string message;
-    test_run_caught ([&] () { run_command_line (line.data (), 0); },
-		     &message);
+    test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
     return message;
   }
 };

@@ -30,7 +30,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* Access flags of a field record.  */
 enum
@@ -65,7 +66,8 @@ protected:
     CORE_ADDR type;
   };
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::use_for_expressions ();
     arch = test_arch::get ();
@@ -75,14 +77,19 @@ protected:
     build_runtime_types ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     free_all_objfiles ();
     pop_all_targets ();
     language_select (language_c);
   }
 
-  struct type *int_type () { return builtin_type (arch)->int_type; }
+  struct type *
+  int_type ()
+  {
+    return builtin_type (arch)->int_type;
+  }
 
   static struct type *
   record (struct kezarch *a, const char *tag)
@@ -95,7 +102,8 @@ protected:
   /* The runtime's class, field, method, name and vtable records, and
      java.lang.Object as the runtime's debug information names it, in a
      symbol file of the program.  */
-  void build_runtime_types ()
+  void
+  build_runtime_types ()
   {
     utf8 = record (arch, "Utf8Const");
     composite_type_append_field (utf8, "length", int_type ());
@@ -149,13 +157,15 @@ protected:
   }
 
   /* Memory of the test process.  */
-  static void put32 (CORE_ADDR at, uint32_t v)
+  static void
+  put32 (CORE_ADDR at, uint32_t v)
   {
     for (int i = 0; i < 4; i++)
       test_target::get ().memory[at + i] = (kez_byte) (v >> (8 * i));
   }
 
-  CORE_ADDR alloc (size_t n)
+  CORE_ADDR
+  alloc (size_t n)
   {
     CORE_ADDR at = heap;
     heap += (n + 3) & ~(size_t) 3;
@@ -163,7 +173,8 @@ protected:
   }
 
   /* A name constant: its length, then its bytes.  */
-  CORE_ADDR name_constant (const std::string &text)
+  CORE_ADDR
+  name_constant (const std::string &text)
   {
     CORE_ADDR at = alloc (4 + text.size ());
     put32 (at, (uint32_t) text.size ());
@@ -174,10 +185,10 @@ protected:
 
   /* A class object; METHODS_OR_ELEMENT is the element class object of an
      array class (with no method names).  */
-  CORE_ADDR class_object (const std::string &name, CORE_ADDR super,
-			  const std::vector<field_spec> &fields, int size,
-			  const std::vector<std::string> &methods,
-			  CORE_ADDR element = 0)
+  CORE_ADDR
+  class_object (const std::string &name, CORE_ADDR super,
+		const std::vector<field_spec> &fields, int size,
+		const std::vector<std::string> &methods, CORE_ADDR element = 0)
   {
     CORE_ADDR at = alloc (32);
     CORE_ADDR field_at = fields.empty () ? 0 : alloc (16 * fields.size ());
@@ -208,7 +219,8 @@ protected:
 
   /* A primitive class: its vtable's low 31 bits all ones, its signature
      in "method_count".  */
-  CORE_ADDR primitive_class (char signature)
+  CORE_ADDR
+  primitive_class (char signature)
   {
     CORE_ADDR at = alloc (32);
     for (int i = 0; i < 32; i += 4)
@@ -218,17 +230,20 @@ protected:
     return at;
   }
 
-  struct value *class_pointer (CORE_ADDR at)
+  struct value *
+  class_pointer (CORE_ADDR at)
   {
     return value_from_pointer (pointer_type_to (clas), at);
   }
 
-  struct type *type_of (CORE_ADDR at)
+  struct type *
+  type_of (CORE_ADDR at)
   {
     return java_type_of_class_object (arch, class_pointer (at));
   }
 
-  CORE_ADDR object_class ()
+  CORE_ADDR
+  object_class ()
   {
     return class_object ("java/lang/Object", 0, {}, 4, {});
   }
@@ -249,8 +264,9 @@ TEST_F (JavaClassesTest, PrimitiveClassesGiveTheJavaTypes)
     char signature;
     enum java_type_index type;
   } cases[] = {
-    {'I', java_type_int}, {'Z', java_type_boolean}, {'J', java_type_long},
-    {'C', java_type_char}, {'V', java_type_void},
+    { 'I', java_type_int },  { 'Z', java_type_boolean },
+    { 'J', java_type_long }, { 'C', java_type_char },
+    { 'V', java_type_void },
   };
   for (const auto &c : cases)
     EXPECT_EQ (type_of (primitive_class (c.signature)),
@@ -268,12 +284,13 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
   CORE_ADDR super = object_class ();
   /* The class refers to itself through "next": its symbol exists before
      its fields are read.  */
-  CORE_ADDR foo = class_object ("a/b/Foo", super,
-		      {{"count", ACC_PRIVATE, 4, jint},
-		       {"next", ACC_PROTECTED, 8, 0},
-		       {"total", ACC_STATIC, 0x9000, jint},
-		       {"any", ACC_OBJECT, 12, 0}},
-		      16, {"<init>", "get", "set", "get", "<init>"});
+  CORE_ADDR foo
+    = class_object ("a/b/Foo", super,
+		    { { "count", ACC_PRIVATE, 4, jint },
+		      { "next", ACC_PROTECTED, 8, 0 },
+		      { "total", ACC_STATIC, 0x9000, jint },
+		      { "any", ACC_OBJECT, 12, 0 } },
+		    16, { "<init>", "get", "set", "get", "<init>" });
   /* Mend "next"'s type: the class object of Foo itself.  */
   CORE_ADDR field_at = foo + 32;
   put32 (field_at + 16 + 12, (uint32_t) foo);
@@ -294,9 +311,9 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
     const char *name;
     bool is_private, is_protected;
   } fields[] = {
-    {1, "count", true, false}, {2, "next", false, true},
-    {3, "total", false, false}, {4, "any", false, false},
-    {5, "class", true, false},
+    { 1, "count", true, false },  { 2, "next", false, true },
+    { 3, "total", false, false }, { 4, "any", false, false },
+    { 5, "class", true, false },
   };
   for (const auto &f : fields)
     {
@@ -327,7 +344,7 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
     const char *name;
     int length;
     int first;
-  } groups[] = {{".Foo", 2, 0}, {"get", 2, 2}, {"set", 1, 4}};
+  } groups[] = { { ".Foo", 2, 0 }, { "get", 2, 2 }, { "set", 1, 4 } };
   for (int g = 0; g < 3; g++)
     {
       EXPECT_STREQ (lists[g].name, groups[g].name);
@@ -352,8 +369,8 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
     }
 
   /* The class symbol of "<java-classes>", found again by name.  */
-  struct symbol *sym = lookup_symbol ("a.b.Foo", nullptr, STRUCT_DOMAIN,
-				      nullptr);
+  struct symbol *sym
+    = lookup_symbol ("a.b.Foo", nullptr, STRUCT_DOMAIN, nullptr);
   ASSERT_NE (sym, nullptr);
   EXPECT_EQ (SYMBOL_TYPE (sym), t);
   EXPECT_EQ (SYMBOL_CLASS (sym), LOC_TYPEDEF);
@@ -370,7 +387,7 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
   EXPECT_EQ (java_class_lookup ("a.b.Foo", nullptr), t);
 
   /* A class without a package names its constructors by itself.  */
-  CORE_ADDR bar = class_object ("Bar", super, {}, 4, {"<init>", "run"});
+  CORE_ADDR bar = class_object ("Bar", super, {}, 4, { "<init>", "run" });
   struct type *b = type_of (bar);
   ASSERT_EQ (TYPE_NFN_FIELDS (b), 2);
   EXPECT_STREQ (TYPE_FN_FIELDLISTS (b)[0].name, "Bar");
@@ -381,9 +398,8 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
   language_select (language_java);
   struct ui_file *stream = membuf_stream_new ();
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] () {
-    java_type_print (t, "", stream, 1, 0, nullptr);
-  }, &msg);
+  struct exception_record rec = test_run_caught (
+    [&] () { java_type_print (t, "", stream, 1, 0, nullptr); }, &msg);
   EXPECT_EQ (rec.reason, 0) << msg;
   long len;
   char *text = stream_collect_text (stream, &len);
@@ -391,7 +407,8 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
   mem_free (text);
   stream_delete (stream);
   EXPECT_NE (printed.find ("class a.b.Foo  extends java.lang.Object {"),
-	     std::string::npos) << printed;
+	     std::string::npos)
+    << printed;
   EXPECT_NE (printed.find ("private int count;"), std::string::npos)
     << printed;
   EXPECT_NE (printed.find ("get;"), std::string::npos) << printed;
@@ -400,7 +417,7 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
 TEST_F (JavaClassesTest, RootClassHasNoBase)
 {
   CORE_ADDR jint = primitive_class ('I');
-  CORE_ADDR root = class_object ("Root", 0, {{"x", 0, 4, jint}}, 8, {});
+  CORE_ADDR root = class_object ("Root", 0, { { "x", 0, 4, jint } }, 8, {});
   struct type *t = type_of (root);
   ASSERT_NE (t, nullptr);
   EXPECT_EQ (TYPE_N_BASECLASSES (t), 0);
@@ -427,16 +444,16 @@ TEST_F (JavaClassesTest, ArrayClasses)
 {
   CORE_ADDR super = object_class ();
   CORE_ADDR string = class_object ("java/lang/String", super, {}, 16, {});
-  CORE_ADDR strings = class_object ("[Ljava/lang/String;", super, {}, 0, {},
-				    string);
+  CORE_ADDR strings
+    = class_object ("[Ljava/lang/String;", super, {}, 0, {}, string);
   struct type *t = type_of (strings);
   ASSERT_NE (t, nullptr);
   EXPECT_STREQ (TYPE_TAG_NAME (t), "java.lang.String[]");
   EXPECT_EQ (TYPE_TARGET_TYPE (t), type_of (string));
   EXPECT_EQ (TYPE_LENGTH (t), TYPE_LENGTH (object) + 4);
 
-  CORE_ADDR ints = class_object ("[I", super, {}, 0, {},
-				 primitive_class ('I'));
+  CORE_ADDR ints
+    = class_object ("[I", super, {}, 0, {}, primitive_class ('I'));
   struct type *it = type_of (ints);
   EXPECT_STREQ (TYPE_TAG_NAME (it), "int[]");
   EXPECT_EQ (TYPE_TARGET_TYPE (it), java_builtin_type (arch, java_type_int));
@@ -446,8 +463,8 @@ TEST_F (JavaClassesTest, ArrayClasses)
 TEST_F (JavaClassesTest, ArraySubscriptsCheckTheLength)
 {
   CORE_ADDR super = object_class ();
-  CORE_ADDR ints = class_object ("[I", super, {}, 0, {},
-				 primitive_class ('I'));
+  CORE_ADDR ints
+    = class_object ("[I", super, {}, 0, {}, primitive_class ('I'));
   struct type *array = type_of (ints);
   /* An int[3] object: its vtable, length and elements.  */
   CORE_ADDR vt = alloc (4);
@@ -466,20 +483,18 @@ TEST_F (JavaClassesTest, ArraySubscriptsCheckTheLength)
     const char *expr;
     const char *result;
   } cases[] = {
-    {"$arr[0]", "10"},
-    {"$arr[2]", "30"},
-    {"$arr[3]", "error: array index (3) out of bounds (length: 3)"},
-    {"$arr[-1]", "error: array index (-1) out of bounds (length: 3)"},
+    { "$arr[0]", "10" },
+    { "$arr[2]", "30" },
+    { "$arr[3]", "error: array index (3) out of bounds (length: 3)" },
+    { "$arr[-1]", "error: array index (-1) out of bounds (length: 3)" },
   };
   for (const auto &c : cases)
     {
       std::string msg;
       LONGEST v = 0;
-      struct exception_record rec = test_run_caught ([&] () {
-	v = value_to_long (parse_and_eval (c.expr));
-      }, &msg);
-      std::string got = rec.reason != 0 ? "error: " + msg
-					: std::to_string (v);
+      struct exception_record rec = test_run_caught (
+	[&] () { v = value_to_long (parse_and_eval (c.expr)); }, &msg);
+      std::string got = rec.reason != 0 ? "error: " + msg : std::to_string (v);
       EXPECT_EQ (got, c.result) << c.expr;
     }
 }
@@ -488,12 +503,10 @@ TEST_F (JavaClassesTest, ClassesGoWithTheirObjectFile)
 {
   CORE_ADDR root = class_object ("Root", 0, {}, 4, {});
   ASSERT_NE (type_of (root), nullptr);
-  struct symbol *sym = lookup_symbol ("Root", nullptr, STRUCT_DOMAIN,
-				      nullptr);
+  struct symbol *sym = lookup_symbol ("Root", nullptr, STRUCT_DOMAIN, nullptr);
   ASSERT_NE (sym, nullptr);
   free_objfile (SYMBOL_SYMTAB (sym)->objfile);
-  EXPECT_EQ (lookup_symbol ("Root", nullptr, STRUCT_DOMAIN, nullptr),
-	     nullptr);
+  EXPECT_EQ (lookup_symbol ("Root", nullptr, STRUCT_DOMAIN, nullptr), nullptr);
   /* The next use makes a new dynamics object file.  */
   struct type *again = type_of (root);
   ASSERT_NE (again, nullptr);
@@ -505,7 +518,8 @@ TEST_F (JavaClassesTest, ClassesGoWithTheirObjectFile)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* An object is printed with the class its class object names, its
    fields read at the offsets the class object gives.  */
@@ -513,10 +527,9 @@ TEST_F (JavaClassesTest, ObjectsPrintWithTheirRuntimeClass)
 {
   CORE_ADDR jint = primitive_class ('I');
   CORE_ADDR super = object_class ();
-  CORE_ADDR point = class_object ("geo/Point", super,
-				  {{"x", 0, 4, jint}, {"y", ACC_PRIVATE, 8,
-						       jint}},
-				  12, {"<init>", "norm"});
+  CORE_ADDR point = class_object (
+    "geo/Point", super, { { "x", 0, 4, jint }, { "y", ACC_PRIVATE, 8, jint } },
+    12, { "<init>", "norm" });
   CORE_ADDR vt = alloc (4);
   put32 (vt, (uint32_t) point);
   CORE_ADDR obj = alloc (12);
@@ -528,13 +541,15 @@ TEST_F (JavaClassesTest, ObjectsPrintWithTheirRuntimeClass)
   language_select (language_java);
   struct ui_file *stream = membuf_stream_new ();
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] () {
-    struct value_print_options opts;
-    print_options_user (&opts);
-    java_print_value_top (parse_and_eval ("$p"), stream, &opts);
-    stream_puts ("\n", stream);
-    java_print_value_top (parse_and_eval ("*$p"), stream, &opts);
-  }, &msg);
+  struct exception_record rec = test_run_caught (
+    [&] () {
+      struct value_print_options opts;
+      print_options_user (&opts);
+      java_print_value_top (parse_and_eval ("$p"), stream, &opts);
+      stream_puts ("\n", stream);
+      java_print_value_top (parse_and_eval ("*$p"), stream, &opts);
+    },
+    &msg);
   long len;
   char *text = stream_collect_text (stream, &len);
   std::string printed (text, len);

@@ -31,13 +31,15 @@ iamcu_request (void)
 class KezarchTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_stdout_take ();
     test_stderr_take ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     kezarch_debug = 0;
     test_arch::refuse_big_endian () = false;
@@ -60,9 +62,11 @@ TEST_F (KezarchTest, EqualRequestsShareOneArchitecture)
   EXPECT_EQ (kezarch_find_by_info (info), first);
   std::string log = test_stderr_take ();
   EXPECT_NE (log.find ("kezarch_find_by_info: Previous architecture "),
-	     std::string::npos) << log;
+	     std::string::npos)
+    << log;
   EXPECT_NE (log.find ("kezarch_find_by_info: info.osabi 1 (SVR4)\n"),
-	     std::string::npos) << log;
+	     std::string::npos)
+    << log;
   kezarch_debug = 0;
 
   /* Another byte order or OS/ABI is another architecture.  */
@@ -101,12 +105,12 @@ TEST_F (KezarchTest, RefusalAndUnknownArchitectureGiveNull)
 
 TEST_F (KezarchTest, RegistrationMistakesAreInternalErrors)
 {
-  EXPECT_DEATH_REPORTED
-    (register_kezarch_init (bfd_arch_iamcu, test_arch::init),
-     "kezarch: Duplicate registration of architecture .iamcu.");
-  EXPECT_DEATH_REPORTED
-    (register_kezarch_init (bfd_arch_m68k, test_arch::init),
-     "kezarch: Attempt to register unknown architecture .[0-9]+.");
+  EXPECT_DEATH_REPORTED (
+    register_kezarch_init (bfd_arch_iamcu, test_arch::init),
+    "kezarch: Duplicate registration of architecture .iamcu.");
+  EXPECT_DEATH_REPORTED (
+    register_kezarch_init (bfd_arch_m68k, test_arch::init),
+    "kezarch: Attempt to register unknown architecture .[0-9]+.");
 }
 
 TEST_F (KezarchTest, ArchitectureNamesListEveryMachine)
@@ -125,11 +129,11 @@ TEST_F (KezarchTest, ArchitectureNamesListEveryMachine)
 TEST_F (KezarchTest, ValidationNamesEveryMissingSetting)
 {
   /* The test init function leaves an AIX architecture bare.  */
-  EXPECT_DEATH_REPORTED
-    (test_arch::get (KEZ_OSABI_AIX),
-     "verify_kezarch: the following are invalid \\.\\.\\.\n"
-     "\tnum_regs\n\tregister_name\n\tskip_prologue\n"
-     "\tinner_than\n\tbreakpoint_from_pc\n\tprint_insn\n");
+  EXPECT_DEATH_REPORTED (
+    test_arch::get (KEZ_OSABI_AIX),
+    "verify_kezarch: the following are invalid \\.\\.\\.\n"
+    "\tnum_regs\n\tregister_name\n\tskip_prologue\n"
+    "\tinner_than\n\tbreakpoint_from_pc\n\tprint_insn\n");
 
   /* An architecture that was never initialised can be freed.  */
   struct kezarch_info info = iamcu_request ();
@@ -206,8 +210,7 @@ TEST_F (KezarchTest, DataSlotsAreMadeOnFirstUse)
 
   /* A key registered after the architecture was made cannot be used
      with it.  */
-  const struct kezarch_data_key *late = kezarch_data_register_post
-    (post_init);
+  const struct kezarch_data_key *late = kezarch_data_register_post (post_init);
   EXPECT_DEATH_REPORTED (kezarch_data (arch, late),
 			 "data->index < kezarch->nr_data");
 }
@@ -257,8 +260,7 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
     { "max_insn_length_p", kezarch_max_insn_length_p (arch), 0 },
     { "gcore_bfd_target_p", kezarch_gcore_bfd_target_p (arch), 0 },
     { "stab_reg_to_regnum (7)", kezarch_stab_reg_to_regnum (arch, 7), 7 },
-    { "in_function_epilogue_p", kezarch_in_function_epilogue_p (arch, 4),
-      0 },
+    { "in_function_epilogue_p", kezarch_in_function_epilogue_p (arch, 4), 0 },
     { "displaced_step_hw_singlestep",
       kezarch_displaced_step_hw_singlestep (arch, nullptr), 1 },
     { "register_sim_regno (3)", kezarch_register_sim_regno (arch, 3), 3 },
@@ -280,10 +282,10 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
   EXPECT_EQ (kezarch_fast_tracepoint_valid_at (arch, 0, nullptr, &msg), 1);
   EXPECT_EQ (msg, nullptr);
 
-  EXPECT_EQ (test_error_of ([&] ()
-		  { kezarch_gen_return_address (arch, nullptr, nullptr, 0); },
-		  ""),
-	     "This architecture has no method to collect a return address.");
+  EXPECT_EQ (
+    test_error_of (
+      [&] () { kezarch_gen_return_address (arch, nullptr, nullptr, 0); }, ""),
+    "This architecture has no method to collect a return address.");
 
   int regnum;
   LONGEST offset = 5;

@@ -28,26 +28,30 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class LangsPrintTest : public ::testing::Test
 {
 protected:
   static inline struct kezarch *arch;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     language_select (language_c);
   }
@@ -70,12 +74,14 @@ protected:
     return out;
   }
 
-  static struct type *char_type ()
+  static struct type *
+  char_type ()
   {
     return builtin_type (arch)->char_type;
   }
 
-  static struct type *int_type ()
+  static struct type *
+  int_type ()
   {
     return builtin_type (arch)->int_type;
   }
@@ -83,8 +89,8 @@ protected:
   /* A struct of the named fields, each of the given type, laid out one
      after another.  */
   static struct type *
-  record (const char *tag, const std::vector<std::pair<const char *,
-					      struct type *>> &fields)
+  record (const char *tag,
+	  const std::vector<std::pair<const char *, struct type *>> &fields)
   {
     struct type *t = arch_composite_type (arch, tag, TYPE_CODE_STRUCT);
     for (const auto &f : fields)
@@ -116,14 +122,14 @@ TEST_F (LangsPrintTest, PascalCharactersAndStrings)
     int force_ellipses;
     const char *expected;
   } cases[] = {
-    {"ab\nc", 4, 0, "'ab'#10'c'"},
-    {"xxxxxxxxxxxxy", 13, 0, "'x' <repeats 12 times>, 'y'"},
-    {"it's", 4, 0, "'it''s'"},
-    {"", 0, 0, "''"},
-    {"\0", 1, 0, "''"},
-    {"ab\0", 3, 0, "'ab'"},
-    {"ab", 2, 1, "'ab'..."},
-    {"\177", 1, 0, "#127"},
+    { "ab\nc", 4, 0, "'ab'#10'c'" },
+    { "xxxxxxxxxxxxy", 13, 0, "'x' <repeats 12 times>, 'y'" },
+    { "it's", 4, 0, "'it''s'" },
+    { "", 0, 0, "''" },
+    { "\0", 1, 0, "''" },
+    { "ab\0", 3, 0, "'ab'" },
+    { "ab", 2, 1, "'ab'..." },
+    { "\177", 1, 0, "#127" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (capture ([&] (struct ui_file *s) {
@@ -139,8 +145,8 @@ TEST_F (LangsPrintTest, PascalCharactersAndStrings)
     int c;
     const char *expected;
   } chars[] = {
-    {'A', "'A'"}, {10, "#10"}, {'\'', "''''"}, {200, "'\310'"},
-    {150, "#150"},
+    { 'A', "'A'" },    { 10, "#10" },	{ '\'', "''''" },
+    { 200, "'\310'" }, { 150, "#150" },
   };
   for (const auto &c : chars)
     EXPECT_EQ (capture ([&] (struct ui_file *s) {
@@ -154,34 +160,40 @@ TEST_F (LangsPrintTest, PascalStringRecords)
 {
   struct type *st = array_type_for_range (char_type (), 1, 10);
   struct type *bytes = builtin_type (arch)->unsigned_char_type;
-  struct type *two = record ("ShortString", {{"length", bytes}, {"st", st}});
-  struct type *reversed = record ("R", {{"st", st}, {"length", bytes}});
-  struct type *three = record ("R3", {{"length", bytes}, {"st", st},
-				      {"x", bytes}});
+  struct type *two
+    = record ("ShortString", { { "length", bytes }, { "st", st } });
+  struct type *reversed = record ("R", { { "st", st }, { "length", bytes } });
+  struct type *three
+    = record ("R3", { { "length", bytes }, { "st", st }, { "x", bytes } });
   struct type *chars2 = array_type_for_range (st, 0, 1);
-  struct type *ansi = record ("AnsiRec", {{"Capacity", int_type ()},
-					  {"length", int_type ()},
-					  {"st", chars2}});
+  struct type *ansi = record ("AnsiRec", { { "Capacity", int_type () },
+					   { "length", int_type () },
+					   { "st", chars2 } });
   int length_pos, length_size, string_pos;
   struct type *elt;
   const char *name;
   EXPECT_EQ (pascal_string_record_layout (two, &length_pos, &length_size,
-					  &string_pos, &elt, &name), 2);
+					  &string_pos, &elt, &name),
+	     2);
   EXPECT_EQ (length_pos, 0);
   EXPECT_EQ (length_size, 1);
   EXPECT_EQ (string_pos, 1);
   EXPECT_EQ (elt, char_type ());
   EXPECT_STREQ (name, "st");
-  EXPECT_EQ (pascal_string_record_layout (reversed, nullptr, nullptr,
-					  nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ (pascal_string_record_layout (reversed, nullptr, nullptr, nullptr,
+					  nullptr, nullptr),
+	     0);
   EXPECT_EQ (pascal_string_record_layout (three, nullptr, nullptr, nullptr,
-					  nullptr, nullptr), 0);
+					  nullptr, nullptr),
+	     0);
   EXPECT_EQ (pascal_string_record_layout (ansi, &length_pos, &length_size,
-					  &string_pos, &elt, nullptr), 3);
+					  &string_pos, &elt, nullptr),
+	     3);
   EXPECT_EQ (length_pos, 4);
   EXPECT_EQ (elt, char_type ());
   EXPECT_EQ (pascal_string_record_layout (int_type (), nullptr, nullptr,
-					  nullptr, nullptr, nullptr), 0);
+					  nullptr, nullptr, nullptr),
+	     0);
 
   /* A string record value prints its characters up to its length.  */
   language_select (language_pascal);
@@ -196,14 +208,13 @@ TEST_F (LangsPrintTest, PascalTypes)
 {
   language_select (language_pascal);
   struct type *arr = array_type_for_range (int_type (), 1, 10);
-  struct type *ptr = pointer_type_to (record ("TPoint",
-					      {{"x", int_type ()},
-					       {"y", int_type ()}}));
+  struct type *ptr = pointer_type_to (
+    record ("TPoint", { { "x", int_type () }, { "y", int_type () } }));
   struct type *range = range_type_new (nullptr, int_type (), 1, 10);
   struct type *set = set_type_create (nullptr, range);
-  struct type *func_params[] = {int_type (), char_type ()};
-  struct type *func = lookup_function_type_with_arguments (int_type (), 2,
-							    func_params);
+  struct type *func_params[] = { int_type (), char_type () };
+  struct type *func
+    = lookup_function_type_with_arguments (int_type (), 2, func_params);
   struct type *proc = function_type_returning (builtin_type (arch)->void_type);
   struct type *point = TYPE_TARGET_TYPE (ptr);
   struct type *empty = record ("Empty", {});
@@ -215,18 +226,18 @@ TEST_F (LangsPrintTest, PascalTypes)
     int show;
     const char *expected;
   } cases[] = {
-    {0, "", 1, "array [1..10] of int"},
-    {0, "a", 1, "a : array [1..10] of int"},
-    {1, "p", 1, "p : ^TPoint = record \n    x : int;\n    y : int;\nend"},
+    { 0, "", 1, "array [1..10] of int" },
+    { 0, "a", 1, "a : array [1..10] of int" },
+    { 1, "p", 1, "p : ^TPoint = record \n    x : int;\n    y : int;\nend" },
     /* A record known by its tag alone is abbreviated after its tag.  */
-    {1, "", -1, "^TPoint = record "},
-    {2, "", 1, "set of 1..10"},
-    {3, "", 1, "function  (int, char) : int"},
-    {4, "", 1, "procedure "},
-    {5, "", 0, "TPoint = record "},
-    {6, "", 1, "Empty = record \n    <no data fields>\nend"},
+    { 1, "", -1, "^TPoint = record " },
+    { 2, "", 1, "set of 1..10" },
+    { 3, "", 1, "function  (int, char) : int" },
+    { 4, "", 1, "procedure " },
+    { 5, "", 0, "TPoint = record " },
+    { 6, "", 1, "Empty = record \n    <no data fields>\nend" },
   };
-  struct type *types[] = {arr, ptr, set, func, proc, point, empty};
+  struct type *types[] = { arr, ptr, set, func, proc, point, empty };
   for (const auto &c : cases)
     EXPECT_EQ (capture ([&] (struct ui_file *s) {
 		 pascal_declaration_print (types[c.which], c.name, s, c.show,
@@ -246,11 +257,11 @@ TEST_F (LangsPrintTest, PascalSets)
     unsigned int bits;
     const char *expected;
   } cases[] = {
-    {0, "[]"},
-    {(1u << 1) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 7),
-     "[1, 3..5, 7]"},
-    {1u << 4, "[4]"},
-    {(1u << 1) | (1u << 2), "[1..2]"},
+    { 0, "[]" },
+    { (1u << 1) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 7),
+      "[1, 3..5, 7]" },
+    { 1u << 4, "[4]" },
+    { (1u << 1) | (1u << 2), "[1..2]" },
   };
   for (const auto &c : cases)
     {
@@ -275,12 +286,12 @@ TEST_F (LangsPrintTest, Modula2CharactersAndStrings)
     int length;
     const char *expected;
   } cases[] = {
-    {"ab\n", 3, "\"ab\\n\""},
-    {"xxxxxxxxxxxxy", 13, "'x' <repeats 12 times>, \"y\""},
-    {"", 0, "\"\""},
-    {"a\"b\\", 4, "\"a\\\"b\\\\\""},
-    {"\177", 1, "\"\\177\""},
-    {"\033", 1, "\"\\e\""},
+    { "ab\n", 3, "\"ab\\n\"" },
+    { "xxxxxxxxxxxxy", 13, "'x' <repeats 12 times>, \"y\"" },
+    { "", 0, "\"\"" },
+    { "a\"b\\", 4, "\"a\\\"b\\\\\"" },
+    { "\177", 1, "\"\\177\"" },
+    { "\033", 1, "\"\\e\"" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (capture ([&] (struct ui_file *s) {
@@ -304,32 +315,33 @@ TEST_F (LangsPrintTest, Modula2TypesAndOpenArrays)
   struct type *ptr = pointer_type_to (m2->integer);
   struct type *range = range_type_new (nullptr, m2->integer, 1, 5);
   struct type *set = set_type_create (nullptr, range);
-  struct type *open = record ("", {{"_m2_contents", pointer_type_to
-							  (m2->cardinal)},
-				   {"_m2_high", m2->cardinal}});
+  struct type *open
+    = record ("", { { "_m2_contents", pointer_type_to (m2->cardinal) },
+		    { "_m2_high", m2->cardinal } });
   TYPE_TAG_NAME (open) = nullptr;
-  struct type *reversed = record ("", {{"_m2_high", m2->cardinal},
-				       {"_m2_contents",
-					pointer_type_to (m2->cardinal)}});
+  struct type *reversed
+    = record ("", { { "_m2_high", m2->cardinal },
+		    { "_m2_contents", pointer_type_to (m2->cardinal) } });
   TYPE_TAG_NAME (reversed) = nullptr;
-  struct type *params[] = {m2->integer, m2->char_type};
-  struct type *func = lookup_function_type_with_arguments (m2->integer, 2,
-							    params);
-  struct type *types[] = {arr, ptr, set, open, func, reversed};
+  struct type *params[] = { m2->integer, m2->char_type };
+  struct type *func
+    = lookup_function_type_with_arguments (m2->integer, 2, params);
+  struct type *types[] = { arr, ptr, set, open, func, reversed };
   static const struct
   {
     int which;
     int show;
     const char *expected;
   } cases[] = {
-    {0, 1, "ARRAY [1..4] OF CARDINAL"},
-    {1, 1, "POINTER TO INTEGER"},
-    {2, 1, "SET [1..5]"},
-    {3, 1, "ARRAY OF CARDINAL"},
-    {3, 0, ""},
-    {4, 1, "PROCEDURE  (INTEGER, CHAR) : INTEGER"},
-    {5, 1, "RECORD\n    _m2_high : CARDINAL;\n"
-	   "    _m2_contents : POINTER TO CARDINAL;\nEND "},
+    { 0, 1, "ARRAY [1..4] OF CARDINAL" },
+    { 1, 1, "POINTER TO INTEGER" },
+    { 2, 1, "SET [1..5]" },
+    { 3, 1, "ARRAY OF CARDINAL" },
+    { 3, 0, "" },
+    { 4, 1, "PROCEDURE  (INTEGER, CHAR) : INTEGER" },
+    { 5, 1,
+      "RECORD\n    _m2_high : CARDINAL;\n"
+      "    _m2_contents : POINTER TO CARDINAL;\nEND " },
   };
   for (const auto &c : cases)
     EXPECT_EQ (capture ([&] (struct ui_file *s) {
@@ -343,7 +355,7 @@ TEST_F (LangsPrintTest, Modula2TypesAndOpenArrays)
   struct value *v = value_new (set);
   kez_byte *contents = value_contents_raw_ptr (v);
   memset (contents, 0, TYPE_LENGTH (set));
-  for (int member : {1, 3, 4, 5})
+  for (int member : { 1, 3, 4, 5 })
     contents[(member - 1) / 8] |= 1 << ((member - 1) % 8);
   EXPECT_EQ (print_value (v), "{1, 3..5}");
 }
@@ -353,31 +365,28 @@ TEST_F (LangsPrintTest, Modula2LongSets)
   language_select (language_m2);
   const struct modula2_type_table *m2 = modula2_types (arch);
   /* Two parts of 32 members each that adjoin: 0..31 and 32..63.  */
-  struct type *low = set_type_create (nullptr,
-				      range_type_new (nullptr, m2->integer,
-						      0, 31));
-  struct type *high = set_type_create (nullptr,
-				       range_type_new (nullptr, m2->integer,
-						       32, 63));
-  struct type *lset = record ("LSet", {{"", low}, {"", high}});
-  struct type *gap = set_type_create (nullptr,
-				      range_type_new (nullptr, m2->integer,
-						      40, 63));
-  struct type *apart = record ("Apart", {{"", low}, {"", gap}});
-  struct type *named = record ("Named", {{"", low}, {"x", high}});
+  struct type *low
+    = set_type_create (nullptr, range_type_new (nullptr, m2->integer, 0, 31));
+  struct type *high
+    = set_type_create (nullptr, range_type_new (nullptr, m2->integer, 32, 63));
+  struct type *lset = record ("LSet", { { "", low }, { "", high } });
+  struct type *gap
+    = set_type_create (nullptr, range_type_new (nullptr, m2->integer, 40, 63));
+  struct type *apart = record ("Apart", { { "", low }, { "", gap } });
+  struct type *named = record ("Named", { { "", low }, { "x", high } });
   static const struct
   {
     int which;
     int show;
     const char *expected;
   } cases[] = {
-    {0, 1, "LSet = SET OF [0..63]"},
-    {0, 0, "LSet"},
+    { 0, 1, "LSet = SET OF [0..63]" },
+    { 0, 0, "LSet" },
     /* Parts that do not adjoin, or a named part, make a record.  */
-    {1, 0, "Apart"},
-    {2, 0, "Named"},
+    { 1, 0, "Apart" },
+    { 2, 0, "Named" },
   };
-  struct type *types[] = {lset, apart, named};
+  struct type *types[] = { lset, apart, named };
   for (const auto &c : cases)
     EXPECT_EQ (capture ([&] (struct ui_file *s) {
 		 modula2_declaration_print (types[c.which], "", s, c.show, 0,
@@ -392,11 +401,11 @@ TEST_F (LangsPrintTest, Modula2LongSets)
     std::vector<int> members;
     const char *expected;
   } values[] = {
-    {{}, "{}"},
-    {{1, 2, 3, 31, 32, 33, 40}, "{1..3, 31..33, 40}"},
-    {{31}, "{31}"},
-    {{32}, "{32}"},
-    {{0, 63}, "{0, 63}"},
+    { {}, "{}" },
+    { { 1, 2, 3, 31, 32, 33, 40 }, "{1..3, 31..33, 40}" },
+    { { 31 }, "{31}" },
+    { { 32 }, "{32}" },
+    { { 0, 63 }, "{0, 63}" },
   };
   for (const auto &c : values)
     {
@@ -419,20 +428,19 @@ TEST_F (LangsPrintTest, FortranTypesAndArrays)
   language_select (language_fortran);
   const struct fortran_type_table *f = fortran_types (arch);
   struct type *vec = array_type_for_range (f->integer, 1, 3);
-  struct type *mat = array_type_for_range (array_type_for_range (f->integer,
-								   1, 2),
-					   1, 2);
+  struct type *mat
+    = array_type_for_range (array_type_for_range (f->integer, 1, 2), 1, 2);
   struct type *zero_based = array_type_for_range (f->integer, 0, 9);
-  struct type *types[] = {vec, mat, zero_based, f->logical_s4};
+  struct type *types[] = { vec, mat, zero_based, f->logical_s4 };
   static const struct
   {
     int which;
     const char *expected;
   } cases[] = {
-    {0, "integer (3)"},
-    {1, "integer (2,2)"},
-    {2, "integer (0:9)"},
-    {3, "logical*4"},
+    { 0, "integer (3)" },
+    { 1, "integer (2,2)" },
+    { 2, "integer (0:9)" },
+    { 3, "logical*4" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (capture ([&] (struct ui_file *s) {
@@ -443,7 +451,7 @@ TEST_F (LangsPrintTest, FortranTypesAndArrays)
       << c.which;
 
   struct value *v = value_new (mat);
-  int32_t elements[] = {1, 2, 3, 4};
+  int32_t elements[] = { 1, 2, 3, 4 };
   memcpy (value_contents_raw_ptr (v), elements, sizeof elements);
   EXPECT_EQ (print_value (v), "(( 1, 2) ( 3, 4) )");
 
@@ -456,7 +464,7 @@ TEST_F (LangsPrintTest, FortranTypesAndArrays)
   struct type *deep = f->integer;
   for (int i = 0; i < 8; i++)
     deep = array_type_for_range (deep, 1, 1);
-  kez_byte zeros[4] = {0, 0, 0, 0};
+  kez_byte zeros[4] = { 0, 0, 0, 0 };
   struct value_print_options opts;
   print_options_user (&opts);
   EXPECT_EQ (capture ([&] (struct ui_file *s) {
@@ -481,13 +489,13 @@ TEST_F (LangsPrintTest, GoStringsByShape)
     const char *expected;
   } cases[] = {
     /* A string of the other compiler's shape with a bad length.  */
-    {"string", true, 2, 0, -1, "0x0 <invalid length: -1>"},
-    {"string", true, 2, 0, 0, "0x0 \"\""},
+    { "string", true, 2, 0, -1, "0x0 <invalid length: -1>" },
+    { "string", true, 2, 0, 0, "0x0 \"\"" },
     /* Structs named "string" that hold no address and count are
        printed as structs.  */
-    {"string", false, 1, 5, 0, "{only = 5}"},
-    {"string", false, 2, 1, 2, "{only = 1, more = 2}"},
-    {"other", true, 2, 0, -1, "{only = 0x0, more = -1}"},
+    { "string", false, 1, 5, 0, "{only = 5}" },
+    { "string", false, 2, 1, 2, "{only = 1, more = 2}" },
+    { "other", true, 2, 0, -1, "{only = 0x0, more = -1}" },
   };
   for (const auto &c : cases)
     {
@@ -500,11 +508,11 @@ TEST_F (LangsPrintTest, GoStringsByShape)
       kez_byte *contents = value_contents_raw_ptr (v);
       memset (contents, 0, TYPE_LENGTH (t));
       signed_to_bytes (contents, TYPE_LENGTH (TYPE_FIELD_TYPE (t, 0)),
-			    kezarch_byte_order (arch), c.first);
+		       kezarch_byte_order (arch), c.first);
       if (c.fields > 1)
 	signed_to_bytes (contents + TYPE_FIELD_BITPOS (t, 1) / 8,
-			      TYPE_LENGTH (int_type ()),
-			      kezarch_byte_order (arch), c.second);
+			 TYPE_LENGTH (int_type ()), kezarch_byte_order (arch),
+			 c.second);
       EXPECT_EQ (print_value (v), c.expected) << c.tag << " " << c.fields;
     }
 }
@@ -516,9 +524,10 @@ TEST_F (LangsPrintTest, JavaSignaturesTypesAndCharacters)
     const char *signature;
     const char *display;
   } signatures[] = {
-    {"[[I", "int[][]"}, {"Z", "boolean"}, {"[Ljava/lang/String;",
-					   "java.lang.String[]"},
-    {"J", "long"},
+    { "[[I", "int[][]" },
+    { "Z", "boolean" },
+    { "[Ljava/lang/String;", "java.lang.String[]" },
+    { "J", "long" },
   };
   for (const auto &c : signatures)
     EXPECT_EQ (java_signature_to_display (arch, c.signature), c.display)
@@ -533,12 +542,11 @@ TEST_F (LangsPrintTest, JavaSignaturesTypesAndCharacters)
 
   language_select (language_java);
   struct type *jint = java_builtin_type (arch, java_type_int);
-  struct type *base = record ("java.lang.Number", {{"value", jint}});
-  struct type *cls = record ("Counter", {{"count", jint},
-					 {"classLoader", jint}});
+  struct type *base = record ("java.lang.Number", { { "value", jint } });
+  struct type *cls
+    = record ("Counter", { { "count", jint }, { "classLoader", jint } });
   /* Counter extends java.lang.Number.  */
-  struct type *derived = arch_composite_type (arch, nullptr,
-					      TYPE_CODE_STRUCT);
+  struct type *derived = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
   composite_type_append_field (derived, nullptr, base);
   composite_type_append_field (derived, "count", jint);
   composite_type_append_field (derived, "classLoader", jint);
@@ -561,20 +569,18 @@ TEST_F (LangsPrintTest, JavaSignaturesTypesAndCharacters)
 	     "Counter c");
 
   /* A Java char prints as a character, a short as a number.  */
-  struct value *c = value_from_integer (java_builtin_type (arch,
-							    java_type_char),
-					0x41);
+  struct value *c
+    = value_from_integer (java_builtin_type (arch, java_type_char), 0x41);
   EXPECT_EQ (print_value (c), "'A'");
-  struct value *sh = value_from_integer (java_builtin_type (arch,
-							     java_type_short),
-					 0x41);
+  struct value *sh
+    = value_from_integer (java_builtin_type (arch, java_type_short), 0x41);
   EXPECT_EQ (print_value (sh), "65");
   /* A null reference.  */
   struct value *p = value_from_pointer (pointer_type_to (cls), 0);
   EXPECT_EQ (print_value (p), "null");
   EXPECT_FALSE (java_is_object_reference (pointer_type_to (cls)));
-  struct type *object = record ("java.lang.Object",
-				{{"vtable", pointer_type_to (jint)}});
+  struct type *object
+    = record ("java.lang.Object", { { "vtable", pointer_type_to (jint) } });
   EXPECT_TRUE (java_is_object_reference (pointer_type_to (object)));
   EXPECT_FALSE (java_is_object_reference (object));
 }
@@ -586,10 +592,8 @@ parse_error (enum language language, const std::string &text)
 {
   language_select (language);
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      mem_free (expression_parse (text.c_str ()));
-    }, &msg);
+  struct exception_record rec = test_run_caught (
+    [&] () { mem_free (expression_parse (text.c_str ())); }, &msg);
   return rec.reason != 0 ? msg : "";
 }
 
@@ -618,9 +622,9 @@ TEST_F (LangsPrintTest, LexersStopAtTheEndOfTheText)
       "Unterminated string or character constant." },
   };
   for (const auto &c : cases)
-    EXPECT_EQ (parse_error (c.language,
-			    std::string (c.text) + '\0' + c.beyond),
-	       c.expected)
+    EXPECT_EQ (
+      parse_error (c.language, std::string (c.text) + '\0' + c.beyond),
+      c.expected)
       << language_name_by_code (c.language) << ": " << c.text;
 }
 

@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string
 run (const char *line)
@@ -37,7 +38,8 @@ class LanguageTest : public ::testing::Test
 protected:
   static inline struct ui_out *saved_uiout;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_streams_init ();
     /* Settings that take expressions evaluate them for the current
@@ -65,13 +67,15 @@ protected:
       language_register (&test_fortran_language);
   }
 
-  static void TearDownTestSuite ()
+  static void
+  TearDownTestSuite ()
   {
     out_destroy (current_uiout);
     current_uiout = saved_uiout;
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     run ("set language auto");
@@ -101,13 +105,11 @@ TEST_F (LanguageTest, SetAndShowLanguage)
   EXPECT_EQ (language_mode, language_mode_manual);
   EXPECT_EQ (current_language_code (), language_c);
   EXPECT_EQ (expected_language, current_language);
-  EXPECT_EQ (run ("show language"),
-	     "The current source language is \"c\".\n");
+  EXPECT_EQ (run ("show language"), "The current source language is \"c\".\n");
   EXPECT_EQ (language_select (language_fortran), language_c);
   EXPECT_EQ (current_language_code (), language_fortran);
   /* Selecting a code nobody registered changes nothing.  */
-  EXPECT_EQ (language_select ((enum language) nr_languages),
-	     language_fortran);
+  EXPECT_EQ (language_select ((enum language) nr_languages), language_fortran);
   EXPECT_EQ (current_language_code (), language_fortran);
 }
 
@@ -118,11 +120,14 @@ TEST_F (LanguageTest, DocumentationListsTheRealLanguages)
 			"The currently understood settings are:\n\n"
 			"local or auto    Automatic setting based on source "
 			"file\n"),
-	     std::string::npos) << help;
+	     std::string::npos)
+    << help;
   EXPECT_NE (help.find ("c                Use the C language\n"),
-	     std::string::npos) << help;
+	     std::string::npos)
+    << help;
   EXPECT_NE (help.find ("fortran          Use the Fortran language\n"),
-	     std::string::npos) << help;
+	     std::string::npos)
+    << help;
   EXPECT_EQ (help.find ("Use the Unknown language"), std::string::npos);
   EXPECT_EQ (help.find ("Use the Auto language"), std::string::npos);
 }
@@ -186,9 +191,8 @@ TEST_F (LanguageTest, RangeErrorsFollowRangeChecking)
   EXPECT_NE (test_stderr_take ().find ("index 6"), std::string::npos);
   range_check_mode = range_check_on;
   std::string message;
-  struct exception_record rec = test_run_caught ([] () {
-    range_error_report ("index %d", 7);
-  }, &message);
+  struct exception_record rec = test_run_caught (
+    [] () { range_error_report ("index %d", 7); }, &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (message, "index 7");
 }
@@ -198,9 +202,8 @@ TEST_F (LanguageTest, RegistryDescriptorsRefuseToPrint)
   const struct language_descriptor *unknown
     = language_definition (language_unknown);
   std::string message;
-  test_run_caught ([&] () { unknown->print_char ('a', nullptr,
-						 stdout_stream); },
-		   &message);
+  test_run_caught (
+    [&] () { unknown->print_char ('a', nullptr, stdout_stream); }, &message);
   EXPECT_EQ (message, "internal error - unimplemented function "
 		      "unk_lang_printchar called.");
   test_run_caught ([&] () { unknown->parse_error ("x"); }, &message);

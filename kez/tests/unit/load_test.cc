@@ -28,7 +28,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const int PID = 5150;
 std::vector<kez_byte> registers;
@@ -84,7 +85,8 @@ class LoadTest : public ::testing::Test
 protected:
   struct ui_out *saved_uiout = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_arch::use_for_expressions ();
@@ -108,7 +110,8 @@ protected:
     thread_add_silent (inferior_ptid);
     invalidate_all_regcaches ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     out_destroy (current_uiout);
     current_uiout = saved_uiout;
@@ -120,7 +123,8 @@ protected:
     test_stderr_take ();
   }
 
-  std::string memory (CORE_ADDR addr, size_t len)
+  std::string
+  memory (CORE_ADDR addr, size_t len)
   {
     std::string bytes;
     for (size_t i = 0; i < len; i++)
@@ -131,14 +135,16 @@ protected:
 
 TEST_F (LoadTest, SectionsAreWrittenAtTheirLoadAddresses)
 {
-  std::string out = test_command ((std::string ("load ")
-				   + KEZ_OVERLAY_PROGRAM).c_str ());
+  std::string out
+    = test_command ((std::string ("load ") + KEZ_OVERLAY_PROGRAM).c_str ());
   struct
   {
     const char *name;
     CORE_ADDR lma;
   } sections[] = {
-    { ".text", 0x400000 }, { ".ov1", 0x600000 }, { ".ov2", 0x601000 },
+    { ".text", 0x400000 },
+    { ".ov1", 0x600000 },
+    { ".ov2", 0x601000 },
     { ".data", 0x700000 },
   };
   for (const auto &s : sections)
@@ -146,8 +152,8 @@ TEST_F (LoadTest, SectionsAreWrittenAtTheirLoadAddresses)
       std::string expected = section_bytes (KEZ_OVERLAY_PROGRAM, s.name);
       ASSERT_FALSE (expected.empty ()) << s.name;
       EXPECT_EQ (memory (s.lma, expected.size ()), expected) << s.name;
-      std::string line = std::string ("Loading section ") + s.name
-			 + ", size " + hex_text (expected.size ()) + " lma "
+      std::string line = std::string ("Loading section ") + s.name + ", size "
+			 + hex_text (expected.size ()) + " lma "
 			 + hex_text (s.lma) + "\n";
       EXPECT_NE (out.find (line), std::string::npos) << out;
     }
@@ -156,7 +162,8 @@ TEST_F (LoadTest, SectionsAreWrittenAtTheirLoadAddresses)
   EXPECT_EQ (test_target::get ().memory[0x600000 + ov1_size],
 	     (kez_byte) (0xee + ov1_size));
   EXPECT_NE (out.find ("Start address 0x400000, load size "),
-	     std::string::npos) << out;
+	     std::string::npos)
+    << out;
   EXPECT_NE (out.find ("Transfer rate: "), std::string::npos) << out;
   EXPECT_EQ (regcache_read_pc (current_thread_regcache ()), 0x400000u);
 }

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class MacroTest : public ::testing::Test
 {
@@ -57,7 +58,7 @@ TEST_F (MacroTest, DefinitionsAreInForceBetweenDefineAndUndef)
     int line;
     const char *expected;
   } cases[] = {
-    { main, 4, "<none>" }, { main, 5, "1" }, { main, 7, "1" },
+    { main, 4, "<none>" }, { main, 5, "1" },	   { main, 7, "1" },
     { main, 8, "<none>" }, { main, 20, "<none>" }, { inc, 1, "1" },
     { inc, 100, "1" },
   };
@@ -157,12 +158,11 @@ TEST_F (MacroTest, ForEachInScope)
     ((std::vector<std::string> *) data)->push_back (name);
   };
   macro_table_for_each_in_scope (main, 6, collect, &names);
-  EXPECT_EQ (names, (std::vector<std::string>{ "A", "__FILE__",
-					       "__LINE__" }));
+  EXPECT_EQ (names, (std::vector<std::string>{ "A", "__FILE__", "__LINE__" }));
   names.clear ();
   macro_table_for_each (table, collect, &names);
-  EXPECT_EQ (names, (std::vector<std::string>{ "A", "B", "__FILE__",
-					       "__LINE__" }));
+  EXPECT_EQ (names,
+	     (std::vector<std::string>{ "A", "B", "__FILE__", "__LINE__" }));
 }
 
 /* ------------------------------------------------------------------ */
@@ -472,12 +472,15 @@ TEST_F (MacroDecoderTest, Problems)
     { { 4, 0, 0, 3, 0, 1, 7, 0, 0, 0, 0, 4, 0 },
       "recursive DW_MACRO_GNU_transparent_include" },
     { { 5, 0, 0, 0 }, "unrecognized version `5' in .debug_macro section" },
-    { { 4, 0, 0, 3, 0, 1, 0xe1, 4, 0 }, "unrecognized DW_MACFINO opcode "
-					  "0xe1" },
-    { { 4, 0, 0, 3, 0, 1, 1, 1 }, "debug info runs off end of .debug_macro "
-				  "section [in module test]" },
-    { { 4, 0, 0, 3, 0, 9, 4, 0 }, "bad file number in macro information "
-				  "(9)" },
+    { { 4, 0, 0, 3, 0, 1, 0xe1, 4, 0 },
+      "unrecognized DW_MACFINO opcode "
+      "0xe1" },
+    { { 4, 0, 0, 3, 0, 1, 1, 1 },
+      "debug info runs off end of .debug_macro "
+      "section [in module test]" },
+    { { 4, 0, 0, 3, 0, 9, 4, 0 },
+      "bad file number in macro information "
+      "(9)" },
     { { 4, 0, 0, 3, 0, 1, 4, 1 }, "no terminating 0-type entry" },
     { { 4, 0, 4, 1, 0xe0, 1, 0x01, 3, 0, 1, 0xe0, 0 },
       "invalid form 0x1 in `.debug_macro'" },

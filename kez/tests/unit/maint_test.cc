@@ -12,16 +12,20 @@
 #include <regex>
 #include <string>
 
-namespace {
+namespace
+{
 
 class MaintTest : public ::testing::Test
 {
 protected:
-  struct program_space pspace {};
+  struct program_space pspace
+  {
+  };
   struct program_space *saved_pspace;
   struct bfd *abfd;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     test_debugger_init ();
@@ -33,18 +37,19 @@ protected:
     saved_pspace = current_program_space;
     current_program_space = &pspace;
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     current_program_space = saved_pspace;
     bfd_close (abfd);
   }
 
-  std::string run (const char *command)
+  std::string
+  run (const char *command)
   {
     std::string line (command);
     std::string message;
-    test_run_caught ([&] () { run_command_line (line.data (), 0); },
-		     &message);
+    test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
     return test_stdout_take () + message;
   }
 };
@@ -53,7 +58,10 @@ TEST_F (MaintTest, SectionsFilteredByNameAndFlag)
 {
   std::string all = run ("maintenance info sections");
   EXPECT_EQ (all.rfind ("Exec file:\n    `/proc/self/exe', file type "
-			"elf64-x86-64.\n", 0), 0u) << all;
+			"elf64-x86-64.\n",
+			0),
+	     0u)
+    << all;
   std::regex text_line (" \\[\\d+\\]     0x[0-9a-f]{8,}->0x[0-9a-f]{8,} at "
 			"0x[0-9a-f]{8}: \\.text ALLOC LOAD READONLY CODE "
 			"HAS_CONTENTS\n");

@@ -117,13 +117,15 @@ masking_target (void)
 class MaskedWatchpointTest : public BreakpointTargetTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     registers () = mask_registers ();
     push (masking_target ());
   }
 
-  static std::string numberless (std::string text)
+  static std::string
+  numberless (std::string text)
   {
     return BreakpointTargetTest::numberless (text, "watchpoint ");
   }
@@ -144,7 +146,8 @@ TEST_F (MaskedWatchpointTest, KindsAndTheirMentions)
       hw_read },
     { "awatch *(short *) 0x1040 thread 1 mask 0xffc0",
       "Masked hardware access (read/write) watchpoint N: -location "
-      "*(short *) 0x1040\n", hw_access },
+      "*(short *) 0x1040\n",
+      hw_access },
   };
   for (const auto &c : cases)
     {
@@ -221,11 +224,11 @@ TEST_F (MaskedWatchpointTest, StopsUnderTheMaskAndReports)
     CORE_ADDR data;
     int hit;
   } stops[] = {
-    { true, 0x101c, 1 },   // same address under the mask
+    { true, 0x101c, 1 }, // same address under the mask
     { true, 0x1010, 1 },
-    { true, 0x1020, 0 },   // the next block of sixteen
+    { true, 0x1020, 0 }, // the next block of sixteen
     { true, 0x100f, 0 },
-    { false, 0x1010, 0 },  // no watchpoint stopped the program
+    { false, 0x1010, 0 }, // no watchpoint stopped the program
   };
   for (const auto &s : stops)
     {
@@ -263,7 +266,8 @@ TEST_F (MaskedWatchpointTest, ListingAndSavedLine)
   EXPECT_NE (listing.find ("hw watchpoint  keep y              "
 			   "-location *(int *) 0x1010\n"
 			   "\tmask 0xfffffff0\n"),
-	     std::string::npos) << listing;
+	     std::string::npos)
+    << listing;
 
   char path[] = "/tmp/kez-masked-XXXXXX";
   int fd = mkstemp (path);

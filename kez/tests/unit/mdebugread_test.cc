@@ -8,16 +8,35 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* A local symbol {iss 0x01020304, value 0x8000abcd, st stProc, sc
    scText, index 0xabcde} in both byte orders.  */
-const kez_byte sym_big[] = { 0x01, 0x02, 0x03, 0x04, 0x80, 0x00, 0xab, 0xcd,
+const kez_byte sym_big[] = { 0x01,
+			     0x02,
+			     0x03,
+			     0x04,
+			     0x80,
+			     0x00,
+			     0xab,
+			     0xcd,
 			     (stProc << 2) | (scText >> 3),
-			     ((scText & 7) << 5) | 0x0a, 0xbc, 0xde };
-const kez_byte sym_little[] = { 0x04, 0x03, 0x02, 0x01, 0xcd, 0xab, 0x00,
-				0x80, stProc | ((scText & 3) << 6),
-				((scText >> 2) & 7) | (0xe << 4), 0xcd, 0xab };
+			     ((scText & 7) << 5) | 0x0a,
+			     0xbc,
+			     0xde };
+const kez_byte sym_little[] = { 0x04,
+				0x03,
+				0x02,
+				0x01,
+				0xcd,
+				0xab,
+				0x00,
+				0x80,
+				stProc | ((scText & 3) << 6),
+				((scText >> 2) & 7) | (0xe << 4),
+				0xcd,
+				0xab };
 
 TEST (MdebugSwap, LocalSymbolsInBothByteOrders)
 {
@@ -25,8 +44,8 @@ TEST (MdebugSwap, LocalSymbolsInBothByteOrders)
   {
     const struct mdebug_swap *swap;
     const kez_byte *raw;
-  } cases[] = { { &mdebug_swap_big, sym_big },
-		{ &mdebug_swap_little, sym_little } };
+  } cases[]
+    = { { &mdebug_swap_big, sym_big }, { &mdebug_swap_little, sym_little } };
   for (const auto &c : cases)
     {
       struct mdebug_symr s;
@@ -42,8 +61,8 @@ TEST (MdebugSwap, LocalSymbolsInBothByteOrders)
 TEST (MdebugSwap, StorageClassesAcrossTheByteBoundary)
 {
   /* Each class puts bits on both sides of the first byte.  */
-  const int classes[] = { scNil, scData, scBss, scAbs, scInfo, scSBss,
-			  scCommon, scVarRegister, scRConst, 31 };
+  const int classes[] = { scNil,  scData,   scBss,	   scAbs,    scInfo,
+			  scSBss, scCommon, scVarRegister, scRConst, 31 };
   for (int sc : classes)
     {
       kez_byte big[12] = { 0 }, little[12] = { 0 };
@@ -120,14 +139,14 @@ TEST (MdebugSwap, FileDescriptorFlagsAndLanguage)
 TEST (MdebugSwap, ProcedureDescriptors)
 {
   kez_byte little[52] = { 0 };
-  little[0] = 0x40;			/* adr */
-  little[4] = 5;			/* isym */
-  little[36] = 30;			/* framereg */
-  little[38] = 31;			/* pcreg */
-  little[40] = 12;			/* lnLow */
+  little[0] = 0x40; /* adr */
+  little[4] = 5;    /* isym */
+  little[36] = 30;  /* framereg */
+  little[38] = 31;  /* pcreg */
+  little[40] = 12;  /* lnLow */
   little[44] = 0xff, little[45] = 0xff, little[46] = 0xff,
-    little[47] = 0xff;			/* lnHigh -1 */
-  little[48] = 8;			/* cbLineOffset */
+  little[47] = 0xff; /* lnHigh -1 */
+  little[48] = 8;    /* cbLineOffset */
   struct mdebug_pdr p;
   mdebug_swap_little.swap_pdr_in (little, &p);
   EXPECT_EQ (p.adr, (CORE_ADDR) 0x40);
@@ -142,10 +161,10 @@ TEST (MdebugSwap, ProcedureDescriptors)
 TEST (MdebugSwap, TypeRecordsAndRelativeIndexes)
 {
   /* TIR {bitfield, continued, btStruct, tq0 ptr, tq1 array, tq5 const}.  */
-  const kez_byte tir_big[] = { 0x80 | 0x40 | btStruct, tqConst,
-			       (tqPtr << 4) | tqArray, 0 };
-  const kez_byte tir_little[] = { 1 | 2 | (btStruct << 2), tqConst << 4,
-				  tqPtr | (tqArray << 4), 0 };
+  const kez_byte tir_big[]
+    = { 0x80 | 0x40 | btStruct, tqConst, (tqPtr << 4) | tqArray, 0 };
+  const kez_byte tir_little[]
+    = { 1 | 2 | (btStruct << 2), tqConst << 4, tqPtr | (tqArray << 4), 0 };
   for (int big : { 1, 0 })
     {
       struct mdebug_tir t;
@@ -183,13 +202,13 @@ TEST (MdebugSwap, SymbolicHeaderFieldsInOrder)
       struct mdebug_hdr h;
       (big ? mdebug_swap_big : mdebug_swap_little).swap_hdr_in (raw, &h);
       EXPECT_EQ (h.magic, 0x7009);
-      const long want[] = { h.ilineMax, h.cbLine, h.cbLineOffset, h.idnMax,
-			    h.cbDnOffset, h.ipdMax, h.cbPdOffset, h.isymMax,
-			    h.cbSymOffset, h.ioptMax, h.cbOptOffset,
-			    h.iauxMax, h.cbAuxOffset, h.issMax, h.cbSsOffset,
-			    h.issExtMax, h.cbSsExtOffset, h.ifdMax,
-			    h.cbFdOffset, h.crfd, h.cbRfdOffset, h.iextMax,
-			    h.cbExtOffset };
+      const long want[]
+	= { h.ilineMax,	     h.cbLine,	h.cbLineOffset, h.idnMax,
+	    h.cbDnOffset,    h.ipdMax,	h.cbPdOffset,	h.isymMax,
+	    h.cbSymOffset,   h.ioptMax, h.cbOptOffset,	h.iauxMax,
+	    h.cbAuxOffset,   h.issMax,	h.cbSsOffset,	h.issExtMax,
+	    h.cbSsExtOffset, h.ifdMax,	h.cbFdOffset,	h.crfd,
+	    h.cbRfdOffset,   h.iextMax, h.cbExtOffset };
       for (int i = 0; i < 23; i++)
 	EXPECT_EQ (want[i], i + 1) << "field " << i << (big ? " big" : "");
     }
@@ -201,15 +220,19 @@ struct Record64
 {
   bool big;
   std::vector<kez_byte> bytes;
-  Record64 (bool big_, size_t size) : big (big_), bytes (size, 0) {}
-  void put (size_t pos, int width, uint64_t v)
+  Record64 (bool big_, size_t size) : big (big_), bytes (size, 0)
+  {
+  }
+  void
+  put (size_t pos, int width, uint64_t v)
   {
     for (int i = 0; i < width; i++)
       bytes[pos + (big ? width - 1 - i : i)] = (kez_byte) (v >> (8 * i));
   }
   /* Type, class and auxiliary index at POS, packed as in the 32-bit
      layout.  */
-  void sym_bits (size_t pos, int st, int sc, unsigned index)
+  void
+  sym_bits (size_t pos, int st, int sc, unsigned index)
   {
     if (big)
       {
@@ -267,15 +290,15 @@ TEST (MdebugSwap64, SymbolicHeaderCountsThenWideOffsets)
       swap64 (big)->swap_hdr_in (r.bytes.data (), &h);
       EXPECT_EQ (h.magic, 0x7009);
       EXPECT_EQ (h.vstamp, 0x030b);
-      const long counts[] = { h.ilineMax, h.idnMax, h.ipdMax, h.isymMax,
-			      h.ioptMax, h.iauxMax, h.issMax, h.issExtMax,
-			      h.ifdMax, h.crfd, h.iextMax };
+      const long counts[]
+	= { h.ilineMax, h.idnMax,    h.ipdMax, h.isymMax, h.ioptMax, h.iauxMax,
+	    h.issMax,	h.issExtMax, h.ifdMax, h.crfd,	  h.iextMax };
       for (int i = 0; i < 11; i++)
 	EXPECT_EQ (counts[i], i + 1) << "count " << i << (big ? " big" : "");
-      const long wide[] = { h.cbLine, h.cbLineOffset, h.cbDnOffset,
-			    h.cbPdOffset, h.cbSymOffset, h.cbOptOffset,
-			    h.cbAuxOffset, h.cbSsOffset, h.cbSsExtOffset,
-			    h.cbFdOffset, h.cbRfdOffset, h.cbExtOffset };
+      const long wide[]
+	= { h.cbLine,	     h.cbLineOffset, h.cbDnOffset,  h.cbPdOffset,
+	    h.cbSymOffset,   h.cbOptOffset,  h.cbAuxOffset, h.cbSsOffset,
+	    h.cbSsExtOffset, h.cbFdOffset,   h.cbRfdOffset, h.cbExtOffset };
       for (int j = 0; j < 12; j++)
 	EXPECT_EQ (wide[j], (long) (0x100000000ll * (j + 1) + 0x10 * j))
 	  << "offset " << j << (big ? " big" : "");
@@ -287,16 +310,15 @@ TEST (MdebugSwap64, FileDescriptors)
   for (bool big : { true, false })
     {
       Record64 r (big, 96);
-      r.put (0, 8, 0x120001000ull);	/* adr */
-      r.put (8, 8, 0x20);		/* cbLineOffset */
-      r.put (16, 8, 0x30);		/* cbLine */
-      r.put (24, 8, 0x40);		/* cbSs */
-      const long fields[] = { -1, 5, 6, 7, 8, 9, 10, 11, 0x12345, 2, 14,
-			      15, 16, 3 };
+      r.put (0, 8, 0x120001000ull); /* adr */
+      r.put (8, 8, 0x20);	    /* cbLineOffset */
+      r.put (16, 8, 0x30);	    /* cbLine */
+      r.put (24, 8, 0x40);	    /* cbSs */
+      const long fields[]
+	= { -1, 5, 6, 7, 8, 9, 10, 11, 0x12345, 2, 14, 15, 16, 3 };
       for (int i = 0; i < 14; i++)
 	r.put (32 + 4 * i, 4, (uint32_t) fields[i]);
-      r.bytes[88] = big ? (langCplusplusV2 << 3) | 1
-			: langCplusplusV2 | 0x80;
+      r.bytes[88] = big ? (langCplusplusV2 << 3) | 1 : langCplusplusV2 | 0x80;
       r.bytes[89] = big ? 2 << 6 : 2;
       /* The padding is ignored.  */
       r.put (92, 4, 0xffffffff);
@@ -306,10 +328,10 @@ TEST (MdebugSwap64, FileDescriptors)
       EXPECT_EQ (f.cbLineOffset, 0x20);
       EXPECT_EQ (f.cbLine, 0x30);
       EXPECT_EQ (f.cbSs, 0x40);
-      const long got[] = { f.rss, f.issBase, f.isymBase, f.csym,
-			   f.ilineBase, f.cline, f.ioptBase, f.copt,
-			   f.ipdFirst, f.cpd, f.iauxBase, f.caux,
-			   f.rfdBase, f.crfd };
+      const long got[]
+	= { f.rss,	f.issBase,  f.isymBase, f.csym,	    f.ilineBase,
+	    f.cline,	f.ioptBase, f.copt,	f.ipdFirst, f.cpd,
+	    f.iauxBase, f.caux,	    f.rfdBase,	f.crfd };
       for (int i = 0; i < 14; i++)
 	EXPECT_EQ (got[i], fields[i]) << "field " << i << (big ? " big" : "");
       EXPECT_EQ (f.lang, langCplusplusV2);
@@ -374,16 +396,16 @@ TEST (MdebugSwap64, ProcedureDescriptorsAndRelativeFiles)
   for (bool big : { true, false })
     {
       Record64 r (big, 64);
-      r.put (0, 8, 0x120001100ull);	/* adr */
-      r.put (8, 8, 0x18);		/* cbLineOffset */
-      r.put (16, 4, 5);			/* isym */
-      r.put (20, 4, 6);			/* iline */
-      r.put (44, 4, 48);		/* frameoffset */
-      r.put (48, 4, 12);		/* lnLow */
-      r.put (52, 4, 0xffffffff);	/* lnHigh -1 */
+      r.put (0, 8, 0x120001100ull); /* adr */
+      r.put (8, 8, 0x18);	    /* cbLineOffset */
+      r.put (16, 4, 5);		    /* isym */
+      r.put (20, 4, 6);		    /* iline */
+      r.put (44, 4, 48);	    /* frameoffset */
+      r.put (48, 4, 12);	    /* lnLow */
+      r.put (52, 4, 0xffffffff);    /* lnHigh -1 */
       r.bytes[56] = r.bytes[57] = r.bytes[58] = r.bytes[59] = 0xff;
-      r.put (60, 2, 30);		/* framereg */
-      r.put (62, 2, 26);		/* pcreg */
+      r.put (60, 2, 30); /* framereg */
+      r.put (62, 2, 26); /* pcreg */
       struct mdebug_pdr p;
       swap64 (big)->swap_pdr_in (r.bytes.data (), &p);
       EXPECT_EQ (p.adr, (CORE_ADDR) 0x120001100ull);
@@ -427,9 +449,10 @@ TEST (MdebugInfo, WholeSymbolicInformationOfThe64BitLayout)
 	int offset_field;
 	size_t at;
       } tables[] = {
-	{ 3, 2, 4, sym_at }, { 5, 2, 6, aux_at }, { 6, sizeof ss, 7, ss_at },
-	{ 7, sizeof ssext, 8, ssext_at }, { 8, 1, 9, fd_at },
-	{ 9, 1, 10, rfd_at }, { 10, 1, 11, ext_at },
+	{ 3, 2, 4, sym_at },	    { 5, 2, 6, aux_at },
+	{ 6, sizeof ss, 7, ss_at }, { 7, sizeof ssext, 8, ssext_at },
+	{ 8, 1, 9, fd_at },	    { 9, 1, 10, rfd_at },
+	{ 10, 1, 11, ext_at },
       };
       for (const auto &t : tables)
 	{
@@ -437,9 +460,9 @@ TEST (MdebugInfo, WholeSymbolicInformationOfThe64BitLayout)
 	  r.put (48 + 8 * t.offset_field, 8, t.at + base);
 	}
       r.put (fd_at, 8, 0x120001000ull);
-      r.put (fd_at + 40, 4, 0);		/* isymBase */
-      r.put (fd_at + 44, 4, 2);		/* csym */
-      r.put (fd_at + 84, 4, 1);		/* crfd */
+      r.put (fd_at + 40, 4, 0); /* isymBase */
+      r.put (fd_at + 44, 4, 2); /* csym */
+      r.put (fd_at + 84, 4, 1); /* crfd */
       r.put (sym_at, 8, 0);
       r.put (sym_at + 8, 4, 0);
       r.sym_bits (sym_at + 12, stFile, scText, 1);
@@ -453,8 +476,8 @@ TEST (MdebugInfo, WholeSymbolicInformationOfThe64BitLayout)
       memcpy (r.bytes.data () + ssext_at, ssext, sizeof ssext);
 
       struct mdebug_debug_info info;
-      std::string err = mdebug_debug_info_parse (swap64 (big), r.bytes, 0,
-						 base, &info);
+      std::string err
+	= mdebug_debug_info_parse (swap64 (big), r.bytes, 0, base, &info);
       ASSERT_TRUE (err.empty ()) << err;
       ASSERT_EQ (info.fdr.size (), 1u);
       EXPECT_EQ (info.fdr[0].adr, (CORE_ADDR) 0x120001000ull);
@@ -471,10 +494,10 @@ TEST (MdebugInfo, WholeSymbolicInformationOfThe64BitLayout)
 
       /* The same bytes read as the 32-bit layout do not fit.  */
       struct mdebug_debug_info as32;
-      EXPECT_FALSE (mdebug_debug_info_parse (big ? &mdebug_swap_big
-						 : &mdebug_swap_little,
-					     r.bytes, 0, base, &as32)
-		      .empty ());
+      EXPECT_FALSE (
+	mdebug_debug_info_parse (big ? &mdebug_swap_big : &mdebug_swap_little,
+				 r.bytes, 0, base, &as32)
+	  .empty ());
     }
 }
 
@@ -492,8 +515,8 @@ header_with (long isym_max, long sym_offset)
   bytes[1] = 0x70;
   put (32, isym_max);
   put (36, sym_offset);
-  put (72, 1);		/* ifdMax */
-  put (76, 96);		/* cbFdOffset */
+  put (72, 1);	/* ifdMax */
+  put (76, 96); /* cbFdOffset */
   return bytes;
 }
 
@@ -522,8 +545,8 @@ TEST (MdebugInfo, TablesMustLieInsideTheSection)
       for (int i = 0; i < 4; i++)
 	bytes[76 + i] = (kez_byte) ((96 + c.base) >> (8 * i));
       struct mdebug_debug_info info;
-      std::string err = mdebug_debug_info_parse (&mdebug_swap_little,
-						 bytes, 0, c.base, &info);
+      std::string err = mdebug_debug_info_parse (&mdebug_swap_little, bytes, 0,
+						 c.base, &info);
       EXPECT_EQ (err.empty (), c.ok)
 	<< c.isym_max << " symbols at " << c.sym_offset << ": " << err;
       if (c.ok)
@@ -533,9 +556,8 @@ TEST (MdebugInfo, TablesMustLieInsideTheSection)
     }
   /* A header cut short.  */
   struct mdebug_debug_info info;
-  EXPECT_FALSE (mdebug_debug_info_parse (&mdebug_swap_little,
-					 std::vector<kez_byte> (40), 0, 0,
-					 &info)
+  EXPECT_FALSE (mdebug_debug_info_parse (
+		  &mdebug_swap_little, std::vector<kez_byte> (40), 0, 0, &info)
 		  .empty ());
 }
 
@@ -547,8 +569,8 @@ TEST (MdebugInfo, StringSpacesMustEndWithATerminator)
     for (int i = 0; i < 4; i++)
       bytes[pos + i] = (kez_byte) ((unsigned long) v >> (8 * i));
   };
-  put (56, 3);		/* issMax */
-  put (60, 96 + 72);	/* cbSsOffset */
+  put (56, 3);	     /* issMax */
+  put (60, 96 + 72); /* cbSsOffset */
   struct mdebug_debug_info info;
   EXPECT_FALSE (
     mdebug_debug_info_parse (&mdebug_swap_little, bytes, 0, 0, &info)
@@ -571,7 +593,8 @@ TEST (MdebugLines, PackedDeltasAndCounts)
   } cases[] = {
     /* A line the same as the last one is not recorded again; a long
        delta follows -8 as a big-endian 16-bit word.  */
-    { { 0x00, 0x1f, 0x80, 0x00, 0x10 }, 10,
+    { { 0x00, 0x1f, 0x80, 0x00, 0x10 },
+      10,
       { { 10, 0x100 }, { 11, 0x104 }, { 27, 0x144 } } },
     /* Negative deltas, and line 0 recorded as 1.  */
     { { 0x02, 0xf0, 0xf0 }, 2, { { 2, 0x100 }, { 1, 0x10c } } },
@@ -599,8 +622,8 @@ TEST (MdebugLines, TheRoomOfTheTableIsKept)
   const kez_byte bytes[] = { 0x00, 0x10, 0x10, 0x10 };
   std::vector<mdebug_line_entry> out;
   int prev = -1;
-  EXPECT_FALSE (mdebug_decode_lines (bytes, sizeof bytes, 1, 0, 2, &prev,
-				     &out));
+  EXPECT_FALSE (
+    mdebug_decode_lines (bytes, sizeof bytes, 1, 0, 2, &prev, &out));
   EXPECT_EQ (out.size (), 2u);
   /* The last line carries over to the next procedure.  */
   std::vector<mdebug_line_entry> next;

@@ -22,21 +22,23 @@ namespace
 class MemoryTransferTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
     test_target::push ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     may_write_memory = 1;
     pop_all_targets ();
     test_stderr_take ();
   }
 
-  enum target_xfer_status xfer_read (ULONGEST addr, kez_byte *buf,
-				     ULONGEST len, ULONGEST *moved)
+  enum target_xfer_status
+  xfer_read (ULONGEST addr, kez_byte *buf, ULONGEST len, ULONGEST *moved)
   {
     return target_xfer_partial (target_current_object, TARGET_OBJECT_MEMORY,
 				nullptr, buf, nullptr, addr, len, moved);
@@ -48,21 +50,21 @@ TEST_F (MemoryTransferTest, ZeroLengthNeedsNoTargetNorPermission)
   may_write_memory = 0;
   kez_byte byte = 1;
   ULONGEST moved = 7;
-  EXPECT_EQ (target_xfer_partial (target_current_object,
-				  TARGET_OBJECT_MEMORY, nullptr, nullptr,
-				  &byte, 0x1000, 0, &moved),
+  EXPECT_EQ (target_xfer_partial (target_current_object, TARGET_OBJECT_MEMORY,
+				  nullptr, nullptr, &byte, 0x1000, 0, &moved),
 	     TARGET_XFER_EOF);
   EXPECT_TRUE (test_target::get ().requests.empty ());
   EXPECT_EQ (test_error_of ([&] () {
 	       target_xfer_partial (target_current_object,
 				    TARGET_OBJECT_MEMORY, nullptr, nullptr,
-				    &byte, 0x1000, 1, &moved); }),
+				    &byte, 0x1000, 1, &moved);
+	     }),
 	     "Writing to memory is not allowed (addr 0x1000, len 1)");
   /* Any kind of object.  */
   EXPECT_EQ (test_error_of ([&] () {
-	       target_xfer_partial (target_current_object,
-				    TARGET_OBJECT_FLASH, nullptr, nullptr,
-				    &byte, 0x20, 3, &moved); }),
+	       target_xfer_partial (target_current_object, TARGET_OBJECT_FLASH,
+				    nullptr, nullptr, &byte, 0x20, 3, &moved);
+	     }),
 	     "Writing to memory is not allowed (addr 0x20, len 3)");
   EXPECT_TRUE (test_target::get ().requests.empty ());
 }
@@ -77,9 +79,11 @@ TEST_F (MemoryTransferTest, ReadsStopWhereMemoryEnds)
   EXPECT_EQ (buf[15], 0x4f);
   EXPECT_EQ (xfer_read (0x1010, buf, 16, &moved), TARGET_XFER_E_IO);
   EXPECT_EQ (target_read_whole (target_current_object, TARGET_OBJECT_MEMORY,
-				nullptr, buf, 0x1008, 8), 8);
+				nullptr, buf, 0x1008, 8),
+	     8);
   EXPECT_EQ (target_read_whole (target_current_object, TARGET_OBJECT_MEMORY,
-				nullptr, buf, 0x1008, 9), -1);
+				nullptr, buf, 0x1008, 9),
+	     -1);
   EXPECT_EQ (target_memory_read (0x1000, buf, 16), 0);
   EXPECT_EQ (target_memory_read (0x1000, buf, 17), -1);
   /* Raw memory goes straight to the target.  */
@@ -94,14 +98,15 @@ TEST_F (MemoryTransferTest, LongWritesArriveInChunksOfAtMost4096)
   for (size_t i = 0; i < data.size (); i++)
     data[i] = (kez_byte) (i * 7);
   std::vector<ULONGEST> chunks;
-  LONGEST written = target_write_with_progress
-    (target_current_object, TARGET_OBJECT_MEMORY, nullptr, data.data (),
-     0x10000, data.size (),
-     [] (ULONGEST bytes, void *context) {
-       ((std::vector<ULONGEST> *) context)->push_back (bytes);
-     }, &chunks);
+  LONGEST written = target_write_with_progress (
+    target_current_object, TARGET_OBJECT_MEMORY, nullptr, data.data (),
+    0x10000, data.size (),
+    [] (ULONGEST bytes, void *context) {
+      ((std::vector<ULONGEST> *) context)->push_back (bytes);
+    },
+    &chunks);
   EXPECT_EQ (written, 10000);
-  EXPECT_EQ (chunks, (std::vector<ULONGEST> { 0, 4096, 4096, 1808 }));
+  EXPECT_EQ (chunks, (std::vector<ULONGEST>{ 0, 4096, 4096, 1808 }));
   for (const auto &r : test_target::get ().requests)
     {
       EXPECT_TRUE (r.write);
@@ -113,7 +118,8 @@ TEST_F (MemoryTransferTest, LongWritesArriveInChunksOfAtMost4096)
   test_target::get ().read_only[0x10000 + 50] = true;
   EXPECT_EQ (target_memory_write (0x10000, data.data (), 100), -1);
   EXPECT_EQ (target_write_whole (target_current_object, TARGET_OBJECT_MEMORY,
-				 nullptr, data.data (), 0x10000, 50), 50);
+				 nullptr, data.data (), 0x10000, 50),
+	     50);
 }
 
 struct string_case
@@ -154,7 +160,8 @@ TEST_F (MemoryTransferTest, ReadStringEndsAtZeroLimitOrUnreadableMemory)
       ASSERT_NE (result, nullptr) << c.what;
       EXPECT_EQ (count, c.expected_count) << c.what;
       EXPECT_EQ (std::string (result, count).c_str (),
-		 std::string (c.expected_text)) << c.what;
+		 std::string (c.expected_text))
+	<< c.what;
       EXPECT_EQ (err, c.expected_error) << c.what;
       mem_free (result);
     }
@@ -244,11 +251,12 @@ TEST_F (MemoryTransferTest, SearchFindsAPatternAcrossTheChunkBoundary)
   EXPECT_EQ (target_search_memory (start, 40000, pattern, 4, &found), 1);
   EXPECT_EQ (found, start + 15998);
   /* Searching on from one byte after it finds nothing more.  */
-  EXPECT_EQ (target_search_memory (found + 1, 40000 - 15999, pattern, 4,
-				   &found), 0);
+  EXPECT_EQ (
+    target_search_memory (found + 1, 40000 - 15999, pattern, 4, &found), 0);
   /* A space shorter than the pattern.  */
-  EXPECT_EQ (simple_search_memory (target_current_object, start, 3, pattern,
-				   4, &found), 0);
+  EXPECT_EQ (
+    simple_search_memory (target_current_object, start, 3, pattern, 4, &found),
+    0);
   /* Unreadable memory halts the search.  */
   EXPECT_EQ (target_search_memory (start + 39000, 2000, pattern, 4, &found),
 	     -1);
@@ -278,7 +286,8 @@ TEST_F (MemoryTransferTest, WholeObjectsOfUnstatedSize)
   test_target::get ().max_chunk = 700;
   kez_byte *buf = nullptr;
   EXPECT_EQ (target_read_alloc (target_current_object, TARGET_OBJECT_OSDATA,
-				"processes", &buf), 10000);
+				"processes", &buf),
+	     10000);
   ASSERT_NE (buf, nullptr);
   EXPECT_EQ (std::string ((char *) buf, 10000), blob);
   mem_free (buf);
@@ -286,7 +295,8 @@ TEST_F (MemoryTransferTest, WholeObjectsOfUnstatedSize)
   test_target::get ().object = "";
   buf = (kez_byte *) 1;
   EXPECT_EQ (target_read_alloc (target_current_object, TARGET_OBJECT_OSDATA,
-				nullptr, &buf), 0);
+				nullptr, &buf),
+	     0);
   EXPECT_EQ (buf, nullptr);
   char *text = target_read_object_text (target_current_object,
 					TARGET_OBJECT_OSDATA, nullptr);

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string
 collect (struct ui_file *stream)
@@ -34,21 +35,24 @@ protected:
   struct ui_file *sink = nullptr;
   struct ui_out *uiout = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     sink = membuf_stream_new ();
     uiout = mi_output_new (2);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     sevenbit_strings = 0;
     out_destroy (uiout);
     stream_delete (sink);
   }
 
-  std::string record ()
+  std::string
+  record ()
   {
     mi_output_flush_to (uiout, sink);
     return collect (sink);
@@ -162,14 +166,16 @@ TEST_F (MiOutTest, ConsoleStreamMakesOneRecordPerCompletedLine)
 class MiParseTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     mi_command_table_build ();
   }
 
   /* The error message of parsing LINE, or "" when it parses.  */
-  std::string parse_error (const char *line)
+  std::string
+  parse_error (const char *line)
   {
     char *token = nullptr;
     struct mi_parsed_command *cmd = nullptr;
@@ -235,9 +241,11 @@ TEST_F (MiParseTest, Errors)
     { "-exec-next --thread 1 --thread 2", "Duplicate '--thread' option" },
     { "-exec-run --thread-group 1", "Invalid thread group id" },
     { "-exec-run --language klingon", "Invalid --language argument: klingon" },
-    { "-var-create a \"x\"y", "Problem parsing arguments: var-create a \"x\"y" },
+    { "-var-create a \"x\"y",
+      "Problem parsing arguments: var-create a \"x\"y" },
     { "-var-create a \"x", "Problem parsing arguments: var-create a \"x" },
-    { "-var-create a \"\\0\"", "Problem parsing arguments: var-create a \"\\0\"" },
+    { "-var-create a \"\\0\"",
+      "Problem parsing arguments: var-create a \"\\0\"" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (parse_error (c.line), c.message) << c.line;
@@ -259,8 +267,8 @@ TEST_F (MiParseTest, CStringArguments)
 
 TEST_F (MiParseTest, GetoptReadsOptionsUntilTheFirstOperand)
 {
-  static const struct mi_option opts[] = { { "c", 7, 1 }, { "x", 8, 0 },
-					   { nullptr, 0, 0 } };
+  static const struct mi_option opts[]
+    = { { "c", 7, 1 }, { "x", 8, 0 }, { nullptr, 0, 0 } };
   char arg0[] = "-c", arg1[] = "cond", arg2[] = "foo";
   char *argv[] = { arg0, arg1, arg2, nullptr };
   int index = 0;
@@ -278,14 +286,16 @@ TEST_F (MiParseTest, GetoptReadsOptionsUntilTheFirstOperand)
   EXPECT_EQ (mi_getopt_lenient ("-p", 2, argv2, opts, &index, &arg), -1);
   EXPECT_EQ (index, 1);
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    { mi_getopt_strict ("-p", 2, argv2, opts, &index, &arg); });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    mi_getopt_strict ("-p", 2, argv2, opts, &index, &arg);
+  });
   EXPECT_STREQ (rec.message, "-p: Unknown option ``z''");
 
   char *argv3[] = { arg0, nullptr };
   index = 0;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
-    { mi_getopt_strict ("-p", 1, argv3, opts, &index, &arg); });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    mi_getopt_strict ("-p", 1, argv3, opts, &index, &arg);
+  });
   EXPECT_STREQ (rec.message, "-p: Option -c requires an argument");
 }
 
@@ -297,16 +307,17 @@ TEST_F (MiParseTest, PrintValuesArgument)
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL,
 			[&] () { mi_parse_print_values_arg ("3"); });
-  EXPECT_STREQ (rec.message,
-		"Unknown value for PRINT_VALUES: must be: 0 or \"--no-values\","
-		" 1 or \"--all-values\", 2 or \"--simple-values\"");
+  EXPECT_STREQ (
+    rec.message,
+    "Unknown value for PRINT_VALUES: must be: 0 or \"--no-values\","
+    " 1 or \"--all-values\", 2 or \"--simple-values\"");
 }
 
 TEST_F (MiParseTest, CommandTableFindsEveryCommandAndNothingElse)
 {
-  for (const char *name : { "ada-task-info", "var-update", "break-list",
-			    "kez-version", "data-read-memory-bytes",
-			    "thread-select" })
+  for (const char *name :
+       { "ada-task-info", "var-update", "break-list", "kez-version",
+	 "data-read-memory-bytes", "thread-select" })
     EXPECT_NE (mi_command_lookup (name), nullptr) << name;
   for (const char *name : { "", "foo", "var-updat", "-var-update" })
     EXPECT_EQ (mi_command_lookup (name), nullptr) << name;
@@ -320,7 +331,8 @@ TEST_F (MiParseTest, CommandTableFindsEveryCommandAndNothingElse)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* The memory-reading commands over a test process whose memory the
    tests lay out.  */
@@ -331,7 +343,8 @@ protected:
   struct ui_out *saved = nullptr;
   struct ui_file *sink = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::use_for_expressions ();
     test_target::spaces_setup ();
@@ -342,7 +355,8 @@ protected:
     current_uiout = uiout;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     current_uiout = saved;
     out_destroy (uiout);
@@ -352,15 +366,16 @@ protected:
 
   /* The fields the command HANDLER wrote for the arguments ARGS, or the
      message of its error.  */
-  std::string run (mi_cmd_argv_ftype *handler, std::vector<std::string> args)
+  std::string
+  run (mi_cmd_argv_ftype *handler, std::vector<std::string> args)
   {
     std::vector<char *> argv;
     for (std::string &a : args)
       argv.push_back (a.data ());
     argv.push_back (nullptr);
     std::string message;
-    struct exception_record rec = test_run_caught ([&] ()
-      { handler ("", argv.data (), (int) args.size ()); }, &message);
+    struct exception_record rec = test_run_caught (
+      [&] () { handler ("", argv.data (), (int) args.size ()); }, &message);
     mi_output_flush_to (uiout, sink);
     char *text = stream_collect_text (sink, nullptr);
     std::string fields (text);
@@ -373,14 +388,14 @@ protected:
 TEST_F (MiDataReadTest, ReadMemoryHoldsWhatReadsAndRefusesOverflowingSizes)
 {
   test_target::fill (0x4000, 4, 0x41);
-  EXPECT_EQ (run (mi_cmd_data_read_memory, { "0x4000", "x", "1", "2", "3",
-					     "." }),
-	     ",addr=\"0x00004000\",nr-bytes=\"4\",total-bytes=\"6\","
-	     "next-row=\"0x00004003\",prev-row=\"0x00003ffd\","
-	     "next-page=\"0x00004006\",prev-page=\"0x00003ffa\","
-	     "memory=[{addr=\"0x00004000\",data=[\"0x41\",\"0x42\",\"0x43\"],"
-	     "ascii=\"ABC\"},{addr=\"0x00004003\",data=[\"0x44\",\"N/A\","
-	     "\"N/A\"],ascii=\"DXX\"}]");
+  EXPECT_EQ (
+    run (mi_cmd_data_read_memory, { "0x4000", "x", "1", "2", "3", "." }),
+    ",addr=\"0x00004000\",nr-bytes=\"4\",total-bytes=\"6\","
+    "next-row=\"0x00004003\",prev-row=\"0x00003ffd\","
+    "next-page=\"0x00004006\",prev-page=\"0x00003ffa\","
+    "memory=[{addr=\"0x00004000\",data=[\"0x41\",\"0x42\",\"0x43\"],"
+    "ascii=\"ABC\"},{addr=\"0x00004003\",data=[\"0x44\",\"N/A\","
+    "\"N/A\"],ascii=\"DXX\"}]");
   const struct
   {
     std::vector<std::string> args;
@@ -409,13 +424,13 @@ TEST_F (MiDataReadTest, ReadMemoryHoldsWhatReadsAndRefusesOverflowingSizes)
 TEST_F (MiDataReadTest, ReadMemoryBytesOfAHugeLengthKeepsWhatReads)
 {
   test_target::fill (0x4000, 3, 0xa0);
-  EXPECT_EQ (run (mi_cmd_data_read_memory_bytes, { "0x4000",
-						   "100000000000000" }),
-	     ",memory=[{begin=\"0x00004000\",offset=\"0x00000000\","
-	     "end=\"0x00004003\",contents=\"a0a1a2\"}]");
-  EXPECT_EQ (run (mi_cmd_data_read_memory_bytes, { "0x8000",
-						   "100000000000000" }),
-	     "Unable to read memory.");
+  EXPECT_EQ (
+    run (mi_cmd_data_read_memory_bytes, { "0x4000", "100000000000000" }),
+    ",memory=[{begin=\"0x00004000\",offset=\"0x00000000\","
+    "end=\"0x00004003\",contents=\"a0a1a2\"}]");
+  EXPECT_EQ (
+    run (mi_cmd_data_read_memory_bytes, { "0x8000", "100000000000000" }),
+    "Unable to read memory.");
 }
 
 } // namespace

@@ -16,13 +16,22 @@
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 
-namespace {
+namespace
+{
 
 class NamesPathsTest : public ::testing::Test
 {
 protected:
-  void SetUp () override { test_streams_init (); }
-  void TearDown () override { case_sensitivity = case_sensitive_on; }
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+  }
+  void
+  TearDown () override
+  {
+    case_sensitivity = case_sensitive_on;
+  }
 };
 
 std::string
@@ -52,8 +61,7 @@ TEST_F (NamesPathsTest, NamesOrdering)
     const char *a, *b;
     int result;
   };
-  static const order_case cases[] =
-  {
+  static const order_case cases[] = {
     { "abc", "abc", 0 },
     { "a b c", "abc", 0 },
     { "abc", "abd", -1 },
@@ -82,8 +90,7 @@ TEST_F (NamesPathsTest, AttachPid)
   {
     const char *text, *message;
   };
-  static const error_case cases[] =
-  {
+  static const error_case cases[] = {
     { "12x", "Illegal process-id: 12x." },
     { "abc", "Illegal process-id: abc." },
     { "", "Argument required (process-id to attach)." },
@@ -131,11 +138,11 @@ TEST_F (NamesPathsTest, BfdErrorText)
   matching[0] = (char *) "pe-x86-64";
   matching[1] = (char *) "pei-x86-64";
   matching[2] = nullptr;
-  EXPECT_EQ (take (bfd_error_text (bfd_error_file_ambiguously_recognized,
-				   matching)),
-	     std::string (bfd_errmsg (bfd_error_file_ambiguously_recognized))
-	     + ".\nMatching formats: pe-x86-64 pei-x86-64.\n"
-	       "Use \"set zorvtarget format-name\" to specify the format.");
+  EXPECT_EQ (
+    take (bfd_error_text (bfd_error_file_ambiguously_recognized, matching)),
+    std::string (bfd_errmsg (bfd_error_file_ambiguously_recognized))
+      + ".\nMatching formats: pe-x86-64 pei-x86-64.\n"
+	"Use \"set zorvtarget format-name\" to specify the format.");
 }
 
 TEST_F (NamesPathsTest, DynamicLibraries)

@@ -84,7 +84,8 @@ protected:
   /* What the last start printed before the streams were set up again.  */
   std::string start_output;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
@@ -94,7 +95,8 @@ protected:
     scratch = dir;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (inferior_ptid.pid > 0 && target_has_execution_current ())
       target_kill ();
@@ -109,28 +111,32 @@ protected:
 
   /* The x86-64 register layout, whatever ABI the file's own
      architecture has in this build.  */
-  void use_amd64 ()
+  void
+  use_amd64 ()
   {
     set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN));
   }
 
   /* Load PROGRAM as the executable and start it with ARGS; the process
      is at its initial stop afterwards.  */
-  void start (const std::string &program, const std::string &args)
+  void
+  start (const std::string &program, const std::string &args)
   {
     std::string message;
-    struct exception_record rec = test_run_caught ([&] {
-      exec_file_attach (program.c_str (), 0);
-      symbol_file_add_by_name (program.c_str (), SYMFILE_ADD_MAIN, nullptr,
-			       0);
-      use_amd64 ();
-      struct target_vector *run = target_for_run ();
-      ASSERT_EQ (run, windows_ops);
-      run->to_create_inferior (run, program.c_str (), args.c_str (),
-			       environ, 0);
-    }, &message);
-    ASSERT_EQ (rec.reason, 0) << message << test_stdout_take ()
-			      << test_stderr_take ();
+    struct exception_record rec = test_run_caught (
+      [&] {
+	exec_file_attach (program.c_str (), 0);
+	symbol_file_add_by_name (program.c_str (), SYMFILE_ADD_MAIN, nullptr,
+				 0);
+	use_amd64 ();
+	struct target_vector *run = target_for_run ();
+	ASSERT_EQ (run, windows_ops);
+	run->to_create_inferior (run, program.c_str (), args.c_str (), environ,
+				 0);
+      },
+      &message);
+    ASSERT_EQ (rec.reason, 0)
+      << message << test_stdout_take () << test_stderr_take ();
     /* Handing the terminal back sets up the console's streams again; the
        test goes on collecting what is printed.  */
     start_output = test_stdout_take ();
@@ -138,7 +144,8 @@ protected:
   }
 
   /* Resume every thread and wait for the next reported event.  */
-  struct target_waitstatus resume_and_wait (int sig = 0, int step = 0)
+  struct target_waitstatus
+  resume_and_wait (int sig = 0, int step = 0)
   {
     target_resume (step ? inferior_ptid : minus_one_ptid, step, sig);
     struct target_waitstatus ws;
@@ -156,7 +163,8 @@ protected:
       }
   }
 
-  uint64_t reg (int regnum)
+  uint64_t
+  reg (int regnum)
   {
     ULONGEST value = 0;
     std::string message = test_error_of ([&] {
@@ -167,7 +175,8 @@ protected:
     return value;
   }
 
-  CORE_ADDR entry_point (const std::string &program)
+  CORE_ADDR
+  entry_point (const std::string &program)
   {
     bfd *abfd = bfd_openr (program.c_str (), nullptr);
     EXPECT_NE (abfd, nullptr);
@@ -245,8 +254,7 @@ TEST_F (NativeTargetTest, BulkReadsAndPartialReads)
   start (fixtures + "/regs", scratch + "/report");
   /* The whole stack mapping in one read; a read running off the end of a
      mapping returns what was readable.  */
-  std::ifstream maps ("/proc/" + std::to_string (inferior_ptid.pid)
-		      + "/maps");
+  std::ifstream maps ("/proc/" + std::to_string (inferior_ptid.pid) + "/maps");
   std::string line;
   CORE_ADDR stack_lo = 0, stack_hi = 0;
   while (std::getline (maps, line))
@@ -303,10 +311,13 @@ TEST_F (NativeTargetTest, ThreadsAppearAndTheProgramFinishes)
       std::string task = "/proc/" + std::to_string (pid) + "/task/"
 			 + std::to_string (ptid.tid);
       EXPECT_EQ (access (task.c_str (), F_OK), 0) << task;
-      EXPECT_EQ (std::string (target_ptid_to_string (ptid)),
-		 "Thread " + std::to_string (pid) + ".0x"
-		 + [&] { char b[32]; snprintf (b, sizeof b, "%x", ptid.tid);
-			 return std::string (b); } ());
+      EXPECT_EQ (
+	std::string (target_ptid_to_string (ptid)),
+	"Thread " + std::to_string (pid) + ".0x" + [&] {
+	  char b[32];
+	  snprintf (b, sizeof b, "%x", ptid.tid);
+	  return std::string (b);
+	}());
     }
   ws = resume_and_wait ();
   ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
@@ -377,8 +388,8 @@ file_symbol (const std::string &path, const char *name)
 {
   bfd *abfd = bfd_openr (path.c_str (), nullptr);
   EXPECT_TRUE (bfd_check_format (abfd, bfd_object));
-  std::vector<asymbol *> syms (bfd_get_symtab_upper_bound (abfd)
-			       / sizeof (asymbol *) + 1);
+  std::vector<asymbol *> syms (
+    bfd_get_symtab_upper_bound (abfd) / sizeof (asymbol *) + 1);
   long n = bfd_canonicalize_symtab (abfd, syms.data ());
   CORE_ADDR value = 0;
   for (long i = 0; i < n; i++)
@@ -396,7 +407,8 @@ find_library (const std::string &suffix)
       std::string name = so->so_name;
       if (name.size () >= suffix.size ()
 	  && name.compare (name.size () - suffix.size (), suffix.size (),
-			   suffix) == 0)
+			   suffix)
+	       == 0)
 	return so;
     }
   return nullptr;
@@ -459,10 +471,9 @@ TEST_F (NativeTargetTest, SharedLibrariesAtTheirRunTimeAddresses)
       ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
       asection *text = bfd_get_section_by_name (abfd, ".text");
       kez_byte file[8];
-      ASSERT_TRUE (bfd_get_section_contents
-		   (abfd, text, file,
-		    file_symbol (second, "libfn") - bfd_section_vma (text),
-		    sizeof file));
+      ASSERT_TRUE (bfd_get_section_contents (
+	abfd, text, file,
+	file_symbol (second, "libfn") - bfd_section_vma (text), sizeof file));
       bfd_close (abfd);
       EXPECT_EQ (memcmp (live, file, sizeof live), 0);
 
@@ -489,7 +500,10 @@ TEST_F (NativeTargetTest, InfoSharedLibraryListsTheLibraries)
   current_uiout = cli_out_new (stdout_stream);
   std::string out = test_command ("info sharedlibrary");
   EXPECT_EQ (out.rfind ("From                To                  Syms Read   "
-			"Shared Object Library\n", 0), 0u) << out;
+			"Shared Object Library\n",
+			0),
+	     0u)
+    << out;
   /* Read, with or without debugging information in this build.  */
   size_t line = out.find (fixtures + "/libfirst.so\n");
   ASSERT_NE (line, std::string::npos) << out;
@@ -603,8 +617,8 @@ TEST_F (NativeTargetTest, HardwareBreakpointStopsTheProgram)
   ASSERT_NE (counter, 0u);
 
   /* A write watchpoint on the counter.  */
-  ASSERT_EQ (i386_insert_watchpoint (windows_ops, counter, 8, hw_write,
-				     nullptr), 0);
+  ASSERT_EQ (
+    i386_insert_watchpoint (windows_ops, counter, 8, hw_write, nullptr), 0);
   struct target_waitstatus ws = resume_and_wait ();
   ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
   EXPECT_EQ (ws.value.sig, KEZ_SIGNAL_TRAP);
@@ -613,8 +627,8 @@ TEST_F (NativeTargetTest, HardwareBreakpointStopsTheProgram)
   CORE_ADDR hit = 0;
   EXPECT_TRUE (i386_stopped_data_address (windows_ops, &hit));
   EXPECT_EQ (hit, counter);
-  ASSERT_EQ (i386_remove_watchpoint (windows_ops, counter, 8, hw_write,
-				     nullptr), 0);
+  ASSERT_EQ (
+    i386_remove_watchpoint (windows_ops, counter, 8, hw_write, nullptr), 0);
 
   /* An execution breakpoint where the program stands now is hit again on
      the next round.  */
@@ -624,7 +638,6 @@ TEST_F (NativeTargetTest, HardwareBreakpointStopsTheProgram)
   ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
   EXPECT_EQ (reg (AMD64_RIP_REGNUM), pc);
   EXPECT_EQ (i386_remove_hw_breakpoint_at (pc), 0);
-
 
   int pid = inferior_ptid.pid;
   target_kill ();
@@ -655,8 +668,8 @@ TEST_F (NativeTargetTest, AttachAndDetachLeaveTheProgramRunning)
   /* The counter is readable and no longer moves while stopped.  */
   bfd *abfd = bfd_openr (program.c_str (), nullptr);
   ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
-  std::vector<asymbol *> syms (bfd_get_symtab_upper_bound (abfd)
-			       / sizeof (asymbol *) + 1);
+  std::vector<asymbol *> syms (
+    bfd_get_symtab_upper_bound (abfd) / sizeof (asymbol *) + 1);
   long n = bfd_canonicalize_symtab (abfd, syms.data ());
   CORE_ADDR counter = 0;
   for (long i = 0; i < n; i++)
@@ -730,16 +743,15 @@ TEST_F (NativeTargetTest, InterruptBeforeTheWaitStopsTheProgram)
 TEST_F (NativeTargetTest, StartingWithoutAProgramFails)
 {
   struct target_vector *run = windows_ops;
-  EXPECT_EQ (test_error_of ([&] {
-	       run->to_create_inferior (run, "", "", environ, 0);
-	     }),
-	     "No executable specified, use `target exec'.");
+  EXPECT_EQ (
+    test_error_of ([&] { run->to_create_inferior (run, "", "", environ, 0); }),
+    "No executable specified, use `target exec'.");
   std::string missing = scratch + "/no-such-program";
-  std::string message = test_error_of ([&] {
-    run->to_create_inferior (run, missing.c_str (), "", environ, 0);
-  });
-  EXPECT_EQ (message.rfind ("Error creating process " + missing + ", (error ",
-			    0), 0u) << message;
+  std::string message = test_error_of (
+    [&] { run->to_create_inferior (run, missing.c_str (), "", environ, 0); });
+  EXPECT_EQ (
+    message.rfind ("Error creating process " + missing + ", (error ", 0), 0u)
+    << message;
 }
 
 TEST_F (NativeTargetTest, ExplicitlyOpenedTargetStaysAfterTheExit)
@@ -748,10 +760,9 @@ TEST_F (NativeTargetTest, ExplicitlyOpenedTargetStaysAfterTheExit)
   EXPECT_EQ (test_stdout_take (),
 	     "Done.  Use the \"run\" command to start a process.\n");
   EXPECT_TRUE (target_is_pushed (windows_ops));
-  EXPECT_EQ (test_error_of ([] {
-	       windows_ops->to_disconnect (windows_ops, "now", 0);
-	     }),
-	     "Argument given to \"disconnect\".");
+  EXPECT_EQ (
+    test_error_of ([] { windows_ops->to_disconnect (windows_ops, "now", 0); }),
+    "Argument given to \"disconnect\".");
   start (fixtures + "/regs", scratch + "/report");
   struct target_waitstatus ws = resume_and_wait ();
   ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
@@ -774,24 +785,23 @@ TEST_F (NativeTargetTest, ExplicitlyOpenedTargetStaysAfterTheExit)
 
 TEST_F (NativeTargetTest, WithoutModuleEnumerationNothingIsListed)
 {
-  platform_set_entry_point_missing ("psapi.dll", "GetModuleInformation",
-				    TRUE);
+  platform_set_entry_point_missing ("psapi.dll", "GetModuleInformation", TRUE);
   windows_bind_optional_entry_points ();
-  EXPECT_NE (test_stderr_take ().find
-	     ("warning: cannot automatically find executable file or library "
-	      "to read symbols.\nUse \"file\" or \"dll\" command to load "
-	      "executable/libraries directly.\n"),
+  EXPECT_NE (test_stderr_take ().find (
+	       "warning: cannot automatically find executable file or library "
+	       "to read symbols.\nUse \"file\" or \"dll\" command to load "
+	       "executable/libraries directly.\n"),
 	     std::string::npos);
   start (fixtures + "/libs", fixtures + "/libsecond.so");
   EXPECT_EQ (std::string (windows_library_list_document ()),
 	     "<library-list>\n</library-list>\n");
-  EXPECT_STREQ (windows_ops->to_pid_to_exec_file (windows_ops,
-						  inferior_ptid.pid), "");
+  EXPECT_STREQ (
+    windows_ops->to_pid_to_exec_file (windows_ops, inferior_ptid.pid), "");
   platform_set_entry_point_missing ("psapi.dll", "GetModuleInformation",
 				    FALSE);
   windows_bind_optional_entry_points ();
-  EXPECT_EQ (std::string (windows_ops->to_pid_to_exec_file
-			  (windows_ops, inferior_ptid.pid)),
+  EXPECT_EQ (std::string (windows_ops->to_pid_to_exec_file (
+	       windows_ops, inferior_ptid.pid)),
 	     fixtures + "/libs");
 }
 
@@ -829,8 +839,7 @@ TEST_F (NativeTargetTest, DllSymbolsAddsTheExtension)
       EXPECT_EQ (found, std::string (c.arg) != "/baz");
     }
   EXPECT_EQ (test_stdout_take (), "");
-  EXPECT_EQ (test_command ("dll-symbols"),
-	     "dll-symbols requires a file name");
+  EXPECT_EQ (test_command ("dll-symbols"), "dll-symbols requires a file name");
 }
 
 /* Runs BODY with the process's standard output going to a file (the
@@ -856,13 +865,14 @@ TEST_F (NativeTargetTest, SettingsAndDebugLines)
   EXPECT_EQ (test_command ("show new-group"),
 	     "Creation of new group when creating child process is on.\n");
   test_command ("set debugevents on");
-  std::string out = real_stdout_of (scratch + "/out", [&] {
-    start (fixtures + "/regs", scratch + "/report");
-  }) + start_output;
+  std::string out
+    = real_stdout_of (scratch + "/out",
+		      [&] { start (fixtures + "/regs", scratch + "/report"); })
+      + start_output;
   EXPECT_NE (out.find ("kez: kernel event for pid="), std::string::npos)
     << out;
-  EXPECT_NE (out.find ("code=CREATE_PROCESS_DEBUG_EVENT)"),
-	     std::string::npos) << out;
+  EXPECT_NE (out.find ("code=CREATE_PROCESS_DEBUG_EVENT)"), std::string::npos)
+    << out;
   EXPECT_NE (out.find ("ContinueDebugEvent (cpid="), std::string::npos);
   debug_events = 0;
   debug_memory = 1;
@@ -870,7 +880,8 @@ TEST_F (NativeTargetTest, SettingsAndDebugLines)
   target_memory_read (reg (AMD64_RSP_REGNUM), (kez_byte *) &v, 8);
   out = test_stdout_take ();
   EXPECT_NE (out.find ("kez: read target memory, 8 bytes at 0x"),
-	     std::string::npos) << out;
+	     std::string::npos)
+    << out;
   debug_memory = 0;
 }
 

@@ -29,7 +29,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* The program's run time as the tests emulate it: the classes it knows,
    and a selector for every name, remembered in the order asked.  */
@@ -61,13 +62,15 @@ protected:
   static inline struct kezarch *arch;
   fake_runtime fake;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
@@ -76,14 +79,16 @@ protected:
     objc_runtime_lookup_override = nullptr;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     objc_runtime_lookup_override = nullptr;
     runtime = nullptr;
     language_select (language_c);
   }
 
-  void emulate_runtime ()
+  void
+  emulate_runtime ()
   {
     fake.classes["Foo"] = 0x2000;
     fake.classes["NSObject"] = 0x1000;
@@ -91,19 +96,19 @@ protected:
   }
 
   /* Parse TEXT; the expression (prefix form) or null with *ERROR set.  */
-  struct expression *parse (const std::string &text, std::string *error)
+  struct expression *
+  parse (const std::string &text, std::string *error)
   {
     struct expression *expr = nullptr;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
-	expr = expression_parse (text.c_str ());
-      }, error);
+    struct exception_record rec = test_run_caught (
+      [&] () { expr = expression_parse (text.c_str ()); }, error);
     if (rec.reason != 0)
       return nullptr;
     return expr;
   }
 
-  std::string parse_error (const std::string &text)
+  std::string
+  parse_error (const std::string &text)
   {
     std::string error;
     struct expression *expr = parse (text, &error);
@@ -118,7 +123,7 @@ protected:
 struct demangle_case
 {
   const char *mangled;
-  const char *expected;		/* Null: not a method name.  */
+  const char *expected; /* Null: not a method name.  */
 };
 
 TEST_F (ObjcTest, DemanglesLinkageNames)
@@ -171,7 +176,7 @@ struct method_case
   const char *rest;
   char type;
   const char *theclass;
-  const char *category;		/* Null: none.  */
+  const char *category; /* Null: none.  */
   const char *selector;
 };
 
@@ -207,8 +212,8 @@ TEST_F (ObjcTest, ParsesMethodNames)
       buf.push_back ('\0');
       char type = 'X';
       char *theclass = nullptr, *category = nullptr, *selector = nullptr;
-      char *rest = parse_method (buf.data (), &type, &theclass, &category,
-				 &selector);
+      char *rest
+	= parse_method (buf.data (), &type, &theclass, &category, &selector);
       if (c.rest == nullptr)
 	{
 	  EXPECT_EQ (rest, nullptr) << c.text;
@@ -244,7 +249,7 @@ TEST_F (ObjcTest, MethodSymbolsOfLocationTexts)
   struct location_case
   {
     const char *text;
-    int end;			/* -1: not a method name.  */
+    int end; /* -1: not a method name.  */
   };
   static const location_case cases[] = {
     { "-[Foo bar:]", 11 },
@@ -275,7 +280,7 @@ TEST_F (ObjcTest, MethodSymbolsOfLocationTexts)
 
 struct part
 {
-  const char *name;		/* Null: none.  */
+  const char *name; /* Null: none.  */
   int colon;
 };
 
@@ -312,8 +317,7 @@ TEST_F (ObjcTest, MessageListsBuildSelectorsAndCounts)
 	      tok.ptr = p.name;
 	      tok.length = (int) strlen (p.name);
 	    }
-	  objc_message_add_part (p.name != nullptr ? &tok : nullptr,
-				 p.colon);
+	  objc_message_add_part (p.name != nullptr ? &tok : nullptr, p.colon);
 	}
       EXPECT_EQ (objc_message_end (&ps), c.count);
       cleanup_run_to (mark);
@@ -346,7 +350,7 @@ TEST_F (ObjcTest, NestedMessageListsKeepTheirOwnState)
   cleanup_run_to (mark);
 
   EXPECT_EQ (fake.selectors_asked,
-	     (std::vector<std::string> { "bar", "foo:baz:" }));
+	     (std::vector<std::string>{ "bar", "foo:baz:" }));
   mem_free (ps.expout);
 }
 
@@ -356,13 +360,14 @@ TEST_F (ObjcTest, UnknownSelectorIsAnError)
   parser_state_init (&ps, 10, current_language, arch);
   std::string msg;
   struct stoken foo = { "foo", 3 }, bar = { "bar", 3 };
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       objc_message_begin ();
       objc_message_add_part (&foo, 1);
       objc_message_add_part (&bar, 1);
       objc_message_end (&ps);
-    }, &msg);
+    },
+    &msg);
   EXPECT_NE (rec.reason, 0);
   EXPECT_EQ (msg, "Can't find selector \"foo:bar:\"");
   EXPECT_EQ (ps.expout_ptr, 0u);
@@ -425,12 +430,12 @@ TEST_F (ObjcTest, NestedMessagesAndArguments)
 {
   emulate_runtime ();
   std::string error;
-  struct expression *expr = parse ("[[Foo alloc] initWith: [$x count]]",
-				   &error);
+  struct expression *expr
+    = parse ("[[Foo alloc] initWith: [$x count]]", &error);
   ASSERT_NE (expr, nullptr) << error;
   /* Inner messages end first.  */
   EXPECT_EQ (fake.selectors_asked,
-	     (std::vector<std::string> { "alloc", "count", "initWith:" }));
+	     (std::vector<std::string>{ "alloc", "count", "initWith:" }));
   EXPECT_EQ (expr->elts[0].opcode, OP_OBJC_MSGCALL);
   EXPECT_EQ (expr->elts[2].longconst, 1);
   /* The receiver is itself a message to the class Foo.  */
@@ -468,7 +473,7 @@ TEST_F (ObjcTest, MessageExpressionErrors)
   EXPECT_NE (parse_error ("[$obj at: [$x + ] ]"), "");
   fake.selectors_asked.clear ();
   EXPECT_EQ (parse_error ("[$obj a: 1 b: 2]"), "");
-  EXPECT_EQ (fake.selectors_asked, (std::vector<std::string> { "a:b:" }));
+  EXPECT_EQ (fake.selectors_asked, (std::vector<std::string>{ "a:b:" }));
 }
 
 TEST_F (ObjcTest, BracketsAreMessagesOnlyInObjectiveC)
@@ -493,9 +498,9 @@ TEST_F (ObjcTest, ConversionOperatorDeclaratorsStillParse)
 {
   language_select (language_cplus);
   static const char *const texts[] = {
-    "operator int*", "operator int**", "operator int&", "operator int*&",
-    "operator int**&", "operator int&&", "operator const char*",
-    "operator unsigned", "operator unsigned int",
+    "operator int*",	    "operator int**",	 "operator int&",
+    "operator int*&",	    "operator int**&",	 "operator int&&",
+    "operator const char*", "operator unsigned", "operator unsigned int",
   };
   for (const char *text : texts)
     {
@@ -510,8 +515,7 @@ TEST_F (ObjcTest, ConversionOperatorDeclaratorsStillParse)
 
 TEST_F (ObjcTest, LanguageRecord)
 {
-  const struct language_descriptor *lang
-    = language_definition (language_objc);
+  const struct language_descriptor *lang = language_definition (language_objc);
   ASSERT_NE (lang, nullptr);
   EXPECT_STREQ (lang->name, "objective-c");
   EXPECT_STREQ (lang->natural_name, "Objective-C");
@@ -550,8 +554,8 @@ TEST_F (ObjcTest, RunTimeWithoutAProgram)
 
   EXPECT_EQ (objc_struct_type_named ("NSString", nullptr, 1), nullptr);
   std::string msg;
-  test_run_caught ([&] ()
-    { objc_struct_type_named ("NSString", nullptr, 0); }, &msg);
+  test_run_caught ([&] () { objc_struct_type_named ("NSString", nullptr, 0); },
+		   &msg);
   EXPECT_EQ (msg, "No struct type named NSString.");
 
   /* A string object needs the program.  */
@@ -585,9 +589,8 @@ TEST_F (ObjcTest, CommandsWithoutSymbols)
     { "print-object",
       "error: The 'print-object' command requires an argument (an "
       "Objective-C object)" },
-    { "po",
-      "error: The 'print-object' command requires an argument (an "
-      "Objective-C object)" },
+    { "po", "error: The 'print-object' command requires an argument (an "
+	    "Objective-C object)" },
   };
   for (const command_case &c : cases)
     EXPECT_EQ (test_command_output (c.line), c.expected) << c.line;
@@ -636,8 +639,8 @@ TEST_F (ObjcTest, CommandRegistration)
   for (const registration &r : cases)
     {
       const char *cursor = r.path;
-      struct cmd_list_element *c = find_cmd_in_list (&cursor, *r.list,
-						     nullptr, 1);
+      struct cmd_list_element *c
+	= find_cmd_in_list (&cursor, *r.list, nullptr, 1);
       ASSERT_NE (c, nullptr) << r.path;
       ASSERT_NE (c, CMD_LIST_AMBIGUOUS) << r.path;
       EXPECT_STREQ (c->name, r.path);
@@ -655,14 +658,13 @@ TEST_F (ObjcTest, CommandRegistration)
   EXPECT_STREQ (po->alias_target->name, "print-object");
 }
 
-
 /* ------------------------------------------------------------------ */
 /* Method symbols of a program, as the minimal symbols would give them.  */
 
 struct fake_symbol
 {
   const char *natural_name;
-  const char *print_name;	/* Null: the natural name.  */
+  const char *print_name; /* Null: the natural name.  */
 };
 
 const std::vector<fake_symbol> *fake_symbols;
@@ -694,20 +696,23 @@ const std::vector<fake_symbol> program_methods = {
 class ObjcSymbolsTest : public ObjcTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     ObjcTest::SetUp ();
     use (program_methods);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     objc_method_symbols_override = nullptr;
     fake_symbols = nullptr;
     ObjcTest::TearDown ();
   }
 
-  void use (const std::vector<fake_symbol> &symbols)
+  void
+  use (const std::vector<fake_symbol> &symbols)
   {
     fake_symbols = &symbols;
     objc_method_symbols_override = fake_symbols_walk;
@@ -730,8 +735,8 @@ TEST_F (ObjcSymbolsTest, LocationsFindMatchingMethods)
     { "-[Foo bar]", { "-[Foo bar]" } },
     { "+[FooBar make]", { "+[FooBar make]" } },
     /* A selector alone: the methods of every class.  */
-    { "bar:", { "+[Foo bar:]", "-[Foo bar:]", "-[Foo(Cat) bar:]",
-		"-[FooBar bar:]" } },
+    { "bar:",
+      { "+[Foo bar:]", "-[Foo bar:]", "-[Foo(Cat) bar:]", "-[FooBar bar:]" } },
     /* Duplicates are dropped.  */
     { "init", { "-[Baz init]" } },
     { "'initWith:'", { "-[Baz(Extras) initWith:]" } },
@@ -751,23 +756,21 @@ TEST_F (ObjcSymbolsTest, LocationsFindMatchingMethods)
 TEST_F (ObjcSymbolsTest, ListingsOfSelectorsAndClasses)
 {
   const command_case cases[] = {
-    { "info selectors",
-      "Selectors matching \"*\":\n\n"
-      "bar\nbar:\ninit\ninitWith:\nmake\n" },
+    { "info selectors", "Selectors matching \"*\":\n\n"
+			"bar\nbar:\ninit\ninitWith:\nmake\n" },
     { "info selectors -",
       "Selectors matching \"*\":\n\nbar\nbar:\ninit\ninitWith:\n" },
     { "info selectors +", "Selectors matching \"*\":\n\nbar:\nmake\n" },
     { "info selectors - init", "Selectors matching \"init\":\n\n"
-      "init\ninitWith:\n" },
+			       "init\ninitWith:\n" },
     { "info selectors init$", "Selectors matching \"init$\":\n\ninit\n" },
     { "info selectors +init", "No selectors matching \"init\"\n" },
-    { "info classes",
-      "Classes matching \"*\":\n\n"
-      "Baz\nBaz(Extras)\nFoo\nFoo(Cat)\nFooBar\n" },
+    { "info classes", "Classes matching \"*\":\n\n"
+		      "Baz\nBaz(Extras)\nFoo\nFoo(Cat)\nFooBar\n" },
     /* Exactly the class Foo, not FooBar nor a category of Foo.  */
     { "info classes Foo$", "Classes matching \"Foo$\":\n\nFoo\n" },
     { "info classes Foo", "Classes matching \"Foo\":\n\n"
-      "Foo\nFoo(Cat)\nFooBar\n" },
+			  "Foo\nFoo(Cat)\nFooBar\n" },
     { "info classes Nothing", "No classes matching \"Nothing\"\n" },
   };
   for (const command_case &c : cases)
@@ -790,8 +793,8 @@ listing_test_loop (void *)
 }
 
 const struct interp_proc_table listing_test_procs = {
-  nullptr, nullptr, nullptr, nullptr, listing_test_ui_out, nullptr,
-  listing_test_loop,
+  nullptr, nullptr,	      nullptr, nullptr, listing_test_ui_out,
+  nullptr, listing_test_loop,
 };
 
 TEST_F (ObjcSymbolsTest, ListingsPadTheirColumns)
@@ -799,8 +802,8 @@ TEST_F (ObjcSymbolsTest, ListingsPadTheirColumns)
   if (interp_top_level () == nullptr)
     {
       struct ui_out *saved = current_uiout;
-      struct interp *interp = interp_new ("objc-listing-test",
-					  &listing_test_procs);
+      struct interp *interp
+	= interp_new ("objc-listing-test", &listing_test_procs);
       interp_add (interp);
       interp_set (interp, 1);
       current_uiout = saved;
@@ -816,20 +819,18 @@ TEST_F (ObjcSymbolsTest, ListingsPadTheirColumns)
   page_width = 40;
   wrap_buffer_resize ();
   pager_reset ();
-  auto listing = [] (const char *line)
-    {
-      std::string copy = line;
-      std::string msg;
-      test_stdout_take ();
-      test_run_caught ([&] () { run_command_line (&copy[0], 0); }, &msg);
-      return msg.empty () ? test_stdout_take () : "error: " + msg;
-    };
+  auto listing = [] (const char *line) {
+    std::string copy = line;
+    std::string msg;
+    test_stdout_take ();
+    test_run_caught ([&] () { run_command_line (&copy[0], 0); }, &msg);
+    return msg.empty () ? test_stdout_take () : "error: " + msg;
+  };
   EXPECT_EQ (listing ("info selectors"),
 	     "Selectors matching \"*\":\n\n"
 	     "bar       bar:      init\ninitWith: make\n");
-  EXPECT_EQ (listing ("info classes Foo"),
-	     "Classes matching \"Foo\":\n\n"
-	     "Foo      Foo(Cat) FooBar\n");
+  EXPECT_EQ (listing ("info classes Foo"), "Classes matching \"Foo\":\n\n"
+					   "Foo      Foo(Cat) FooBar\n");
   page_width = saved_width;
   page_height = saved_height;
   batch_mode = saved_batch;

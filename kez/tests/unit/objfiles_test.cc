@@ -39,7 +39,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string
 fixture (const char *name)
@@ -74,7 +75,7 @@ nm_listing (const std::string &file, const char *options = "")
       std::string w;
       while (in >> w)
 	words.push_back (w);
-      nm_entry e {};
+      nm_entry e{};
       if (words.size () == 4)
 	{
 	  e.address = std::stoull (words[0], nullptr, 16);
@@ -148,8 +149,8 @@ stripped_prog (char *dir)
   if (mkdtemp (dir) == nullptr)
     return "";
   std::string copy = std::string (dir) + "/prog";
-  std::string command = "objcopy --strip-debug " + fixture ("prog") + " "
-			+ copy;
+  std::string command
+    = "objcopy --strip-debug " + fixture ("prog") + " " + copy;
   if (system (command.c_str ()) != 0)
     return "";
   return copy;
@@ -176,14 +177,16 @@ protected:
   struct program_space &pspace = test_program_space ();
   struct program_space *saved_pspace = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     saved_pspace = current_program_space;
     current_program_space = &pspace;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     while (pspace.objfiles != nullptr)
       free_objfile (pspace.objfiles);
@@ -197,19 +200,20 @@ protected:
 
   /* Add the symbol file PATH with FLAGS; the object file, or null with
      the error message in *MESSAGE ("" when none).  */
-  static struct objfile *load_path (const std::string &path,
-				    std::string *message, int flags = 0)
+  static struct objfile *
+  load_path (const std::string &path, std::string *message, int flags = 0)
   {
     struct objfile *result = nullptr;
-    test_run_caught ([&] ()
-		     {
-		       result = symbol_file_add_by_name (path.c_str (), 0,
-							 nullptr, flags);
-		     }, message);
+    test_run_caught (
+      [&] () {
+	result = symbol_file_add_by_name (path.c_str (), 0, nullptr, flags);
+      },
+      message);
     return result;
   }
 
-  struct objfile *load (const char *name, int flags = 0)
+  struct objfile *
+  load (const char *name, int flags = 0)
   {
     std::string message;
     struct objfile *result = load_path (fixture (name), &message, flags);
@@ -357,8 +361,7 @@ check_against_nm (struct objfile *objfile, const std::string &file,
 	  /* A weak symbol's kind follows its section.  */
 	  if ((e.kind == 'W' || e.kind == 'V')
 	      && minsym_kind (m) != MINSYM_BSS)
-	    want = minsym_kind (m) == MINSYM_TEXT ? MINSYM_TEXT
-						  : MINSYM_DATA;
+	    want = minsym_kind (m) == MINSYM_TEXT ? MINSYM_TEXT : MINSYM_DATA;
 	  EXPECT_EQ (minsym_kind (m), want) << e.name;
 	  if (e.has_size)
 	    {
@@ -558,7 +561,8 @@ protected:
   CORE_ADDR text = 0;
   int text_index = 0;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     ObjfilesTest::SetUp ();
     std::string path = fixture ("prog");
@@ -578,29 +582,30 @@ protected:
     minsym_collection_open ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     ObjfilesTest::TearDown ();
     kez_bfd_unref (abfd);
   }
 
-  struct minimal_symbol *add (const char *name, CORE_ADDR offset,
-			      long size,
-			      enum minsym_type type = MINSYM_TEXT)
+  struct minimal_symbol *
+  add (const char *name, CORE_ADDR offset, long size,
+       enum minsym_type type = MINSYM_TEXT)
   {
-    struct minimal_symbol *m = minsym_record (name, text + offset, type,
-					      text_index, objfile);
+    struct minimal_symbol *m
+      = minsym_record (name, text + offset, type, text_index, objfile);
     if (size >= 0)
       minsym_size_set (m, size);
     return m;
   }
 
-  const char *name_at (CORE_ADDR offset, int want_trampoline = 0)
+  const char *
+  name_at (CORE_ADDR offset, int want_trampoline = 0)
   {
     struct obj_section *s = &objfile->sections[text_index];
-    struct bound_minimal_symbol b
-      = lookup_minimal_symbol_by_pc_section_1 (text + offset, s,
-					       want_trampoline);
+    struct bound_minimal_symbol b = lookup_minimal_symbol_by_pc_section_1 (
+      text + offset, s, want_trampoline);
     return b.minsym != nullptr ? minsym_linkage_name (b.minsym) : "";
   }
 };
@@ -789,8 +794,8 @@ TEST_F (MinsymTableTest, UpperBoundOfASectionIndexPastTheTableIsItsAddress)
 {
   /* A symbol copied into a separate debug file keeps the section index
      of its parent, which the debug file's table may not reach.  */
-  struct objfile *debug = allocate_objfile (nullptr, "debug",
-					    OBJF_NOT_FILENAME);
+  struct objfile *debug
+    = allocate_objfile (nullptr, "debug", OBJF_NOT_FILENAME);
   debug->num_sections = 1;
   debug->section_offsets = XOBNEWVEC (&debug->objfile_obstack, LONGEST, 1);
   debug->section_offsets[0] = 0;
@@ -821,8 +826,8 @@ TEST_F (MinsymTableTest, ExternalSymbolWinsOverFileLocalOne)
   minsym_install (objfile);
 
   /* A second object file after the first holds the external one.  */
-  struct objfile *second = allocate_objfile (nullptr, "second",
-					     OBJF_NOT_FILENAME);
+  struct objfile *second
+    = allocate_objfile (nullptr, "second", OBJF_NOT_FILENAME);
   second->num_sections = 1;
   second->section_offsets = XOBNEWVEC (&second->objfile_obstack, LONGEST, 1);
   second->section_offsets[0] = 0;
@@ -843,18 +848,19 @@ TEST_F (MinsymTableTest, RecordByTypeTakesTheSectionOfTheKind)
   int idx_data = objfile->sect_index_data;
   ASSERT_GE (idx_text, 0);
   ASSERT_GE (idx_data, 0);
-  struct minimal_symbol *t = minsym_record_by_type ("t", 1, MINSYM_FILE_TEXT,
-						    objfile);
-  struct minimal_symbol *d = minsym_record_by_type ("d", 2, MINSYM_DATA,
-						    objfile);
-  struct minimal_symbol *a = minsym_record_by_type ("a", 3, MINSYM_ABS,
-						    objfile);
+  struct minimal_symbol *t
+    = minsym_record_by_type ("t", 1, MINSYM_FILE_TEXT, objfile);
+  struct minimal_symbol *d
+    = minsym_record_by_type ("d", 2, MINSYM_DATA, objfile);
+  struct minimal_symbol *a
+    = minsym_record_by_type ("a", 3, MINSYM_ABS, objfile);
   EXPECT_EQ (minsym_section_index (t), idx_text);
   EXPECT_EQ (minsym_section_index (d), idx_data);
   EXPECT_EQ (minsym_section_index (a), -1);
   /* Names beginning with the compiler's marker are dropped.  */
-  EXPECT_EQ (minsym_record ("fabrel_compiled.", 4, MINSYM_FILE_TEXT, 0,
-			    objfile), nullptr);
+  EXPECT_EQ (
+    minsym_record ("fabrel_compiled.", 4, MINSYM_FILE_TEXT, 0, objfile),
+    nullptr);
   minsym_install (objfile);
 }
 
@@ -1051,8 +1057,8 @@ TEST_F (ObjfilesTest, FileWithoutReaderHasZeroOffsets)
 
 TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
 {
-  struct objfile *anon = allocate_objfile (nullptr, nullptr,
-					   OBJF_NOT_FILENAME);
+  struct objfile *anon
+    = allocate_objfile (nullptr, nullptr, OBJF_NOT_FILENAME);
   EXPECT_STREQ (anon->given_name, "<<anonymous objfile>>");
   EXPECT_STREQ (objfile_name (anon), "<<anonymous objfile>>");
   struct objfile *named = allocate_objfile (nullptr, "relative/name", 0);
@@ -1461,25 +1467,33 @@ patched_copy (const std::string &path, const char *section, int field_offset,
   std::ifstream in (path, std::ios::binary);
   std::vector<char> image ((std::istreambuf_iterator<char> (in)),
 			   std::istreambuf_iterator<char> ());
-  auto u16 = [&] (size_t off)
-    { uint16_t v; memcpy (&v, &image[off], 2); return (uint64_t) v; };
-  auto u32 = [&] (size_t off)
-    { uint32_t v; memcpy (&v, &image[off], 4); return (uint64_t) v; };
-  auto u64 = [&] (size_t off)
-    { uint64_t v; memcpy (&v, &image[off], 8); return v; };
+  auto u16 = [&] (size_t off) {
+    uint16_t v;
+    memcpy (&v, &image[off], 2);
+    return (uint64_t) v;
+  };
+  auto u32 = [&] (size_t off) {
+    uint32_t v;
+    memcpy (&v, &image[off], 4);
+    return (uint64_t) v;
+  };
+  auto u64 = [&] (size_t off) {
+    uint64_t v;
+    memcpy (&v, &image[off], 8);
+    return v;
+  };
   if (image.size () < 64)
     return "";
-  auto write_copy = [&] () -> std::string
-    {
-      char dir[] = "/tmp/kez-objf-XXXXXX";
-      if (mkdtemp (dir) == nullptr)
-	return "";
-      std::string copy
-	= std::string (dir) + path.substr (path.find_last_of ('/'));
-      std::ofstream out (copy, std::ios::binary);
-      out.write (image.data (), image.size ());
-      return copy;
-    };
+  auto write_copy = [&] () -> std::string {
+    char dir[] = "/tmp/kez-objf-XXXXXX";
+    if (mkdtemp (dir) == nullptr)
+      return "";
+    std::string copy
+      = std::string (dir) + path.substr (path.find_last_of ('/'));
+    std::ofstream out (copy, std::ios::binary);
+    out.write (image.data (), image.size ());
+    return copy;
+  };
   if (section == nullptr)
     {
       memcpy (&image[field_offset], &value, width);
@@ -1510,7 +1524,11 @@ remove_copy (const std::string &copy)
 }
 
 /* Offsets of fields in a 64-bit ELF section header.  */
-enum { SH_SIZE = 32, SH_ENTSIZE = 56 };
+enum
+{
+  SH_SIZE = 32,
+  SH_ENTSIZE = 56
+};
 
 TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
 {
@@ -1638,22 +1656,20 @@ write_many_section_executable (const std::string &path, unsigned count,
   std::string strtab ("\0far_function\0abs_value", 24);
 
   std::vector<char> image (64);
-  auto put = [&] (size_t off, uint64_t value, int size)
-    {
-      if (image.size () < off + size)
-	image.resize (off + size);
-      memcpy (&image[off], &value, size);
-    };
+  auto put = [&] (size_t off, uint64_t value, int size) {
+    if (image.size () < off + size)
+      image.resize (off + size);
+    memcpy (&image[off], &value, size);
+  };
   auto put_symbol = [&] (size_t off, uint32_t name, unsigned char info,
-			 uint16_t shndx, uint64_t value, uint64_t size)
-    {
-      put (off, name, 4);
-      put (off + 4, info, 1);
-      put (off + 5, 0, 1);
-      put (off + 6, shndx, 2);
-      put (off + 8, value, 8);
-      put (off + 16, size, 8);
-    };
+			 uint16_t shndx, uint64_t value, uint64_t size) {
+    put (off, name, 4);
+    put (off + 4, info, 1);
+    put (off + 5, 0, 1);
+    put (off + 6, shndx, 2);
+    put (off + 8, value, 8);
+    put (off + 16, size, 8);
+  };
 
   size_t sym_off = image.size ();
   put_symbol (sym_off, 0, 0, 0, 0, 0);
@@ -1667,38 +1683,36 @@ write_many_section_executable (const std::string &path, unsigned count,
   image.resize ((image.size () + 7) & ~(size_t) 7);
 
   size_t shoff = image.size ();
-  auto put_section = [&] (unsigned index, uint32_t name, uint32_t type,
-			  uint64_t flags, uint64_t addr, uint64_t offset,
-			  uint64_t size, uint32_t link, uint32_t info,
-			  uint64_t align, uint64_t entsize)
-    {
-      size_t h = shoff + (size_t) index * 64;
-      put (h, name, 4);
-      put (h + 4, type, 4);
-      put (h + 8, flags, 8);
-      put (h + 16, addr, 8);
-      put (h + 24, offset, 8);
-      put (h + 32, size, 8);
-      put (h + 40, link, 4);
-      put (h + 44, info, 4);
-      put (h + 48, align, 8);
-      put (h + 56, entsize, 8);
-    };
+  auto put_section
+    = [&] (unsigned index, uint32_t name, uint32_t type, uint64_t flags,
+	   uint64_t addr, uint64_t offset, uint64_t size, uint32_t link,
+	   uint32_t info, uint64_t align, uint64_t entsize) {
+	size_t h = shoff + (size_t) index * 64;
+	put (h, name, 4);
+	put (h + 4, type, 4);
+	put (h + 8, flags, 8);
+	put (h + 16, addr, 8);
+	put (h + 24, offset, 8);
+	put (h + 32, size, 8);
+	put (h + 40, link, 4);
+	put (h + 44, info, 4);
+	put (h + 48, align, 8);
+	put (h + 56, entsize, 8);
+      };
   put_section (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   unsigned last_code = count - 4;
   for (unsigned i = 1; i <= last_code; i++)
     put_section (i, i == 1 ? n_text : n_x, 1 /* PROGBITS */,
-		 6 /* ALLOC | EXECINSTR */, 0x400000 + 16 * (uint64_t) i, 0, 16,
-		 0, 0, 1, 0);
-  put_section (last_code + 1, n_symtab, 2, 0, 0, sym_off, 72,
-	       last_code + 2, 1, 8, 24);
-  put_section (last_code + 2, n_strtab, 3, 0, 0, str_off, strtab.size (),
-	       0, 0, 1, 0);
-  put_section (last_code + 3, n_shstrtab, 3, 0, 0, shstr_off, shstr.size (),
-	       0, 0, 1, 0);
+		 6 /* ALLOC | EXECINSTR */, 0x400000 + 16 * (uint64_t) i, 0,
+		 16, 0, 0, 1, 0);
+  put_section (last_code + 1, n_symtab, 2, 0, 0, sym_off, 72, last_code + 2, 1,
+	       8, 24);
+  put_section (last_code + 2, n_strtab, 3, 0, 0, str_off, strtab.size (), 0, 0,
+	       1, 0);
+  put_section (last_code + 3, n_shstrtab, 3, 0, 0, shstr_off, shstr.size (), 0,
+	       0, 1, 0);
 
-  static const unsigned char ident[16]
-    = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
+  static const unsigned char ident[16] = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
   memcpy (&image[0], ident, 16);
   put (16, 2 /* EXEC */, 2);
   put (18, 62 /* x86-64 */, 2);
@@ -1868,33 +1882,32 @@ write_relocatable_object (const std::string &path,
   unsigned count = sections.size () + 2;
   image.resize (shoff + 64 * count);
 
-  auto put = [&] (size_t off, uint64_t value, int size)
-    { memcpy (&image[off], &value, size); };
-  auto put_section = [&] (unsigned index, uint32_t name, uint32_t type,
-			  uint64_t flags, uint64_t offset, uint64_t size,
-			  uint64_t align)
-    {
-      size_t h = shoff + (size_t) index * 64;
-      put (h, name, 4);
-      put (h + 4, type, 4);
-      put (h + 8, flags, 8);
-      put (h + 24, offset, 8);
-      put (h + 32, size, 8);
-      put (h + 48, align, 8);
-    };
+  auto put = [&] (size_t off, uint64_t value, int size) {
+    memcpy (&image[off], &value, size);
+  };
+  auto put_section
+    = [&] (unsigned index, uint32_t name, uint32_t type, uint64_t flags,
+	   uint64_t offset, uint64_t size, uint64_t align) {
+	size_t h = shoff + (size_t) index * 64;
+	put (h, name, 4);
+	put (h + 4, type, 4);
+	put (h + 8, flags, 8);
+	put (h + 24, offset, 8);
+	put (h + 32, size, 8);
+	put (h + 48, align, 8);
+      };
   for (unsigned i = 0; i < sections.size (); i++)
     {
       const crafted_section &sect = sections[i];
-      put_section (i + 1, names[i], sect.nobits ? 8 : 1,
-		   sect.nobits ? 3 /* WRITE | ALLOC */ : 6 /* ALLOC | EXEC */,
-		   contents, sect.nobits ? sect.size
-					 : std::min<uint64_t> (sect.size, 0x100),
-		   sect.align);
+      put_section (
+	i + 1, names[i], sect.nobits ? 8 : 1,
+	sect.nobits ? 3 /* WRITE | ALLOC */ : 6 /* ALLOC | EXEC */, contents,
+	sect.nobits ? sect.size : std::min<uint64_t> (sect.size, 0x100),
+	sect.align);
     }
   put_section (count - 1, shstrtab_name, 3, 0, shstr_off, shstr.size (), 1);
 
-  static const unsigned char ident[16]
-    = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
+  static const unsigned char ident[16] = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
   memcpy (&image[0], ident, 16);
   put (16, 1 /* REL */, 2);
   put (18, 62 /* x86-64 */, 2);
@@ -1917,12 +1930,14 @@ TEST_F (ObjfilesTest, PlacingSectionsEndsWhenTheAddressSpaceRunsOut)
     std::vector<crafted_section> sections;
     std::vector<CORE_ADDR> placed;
   } cases[] = {
-    { { { ".a", false, 0x10, 16 }, { ".b", true, 0x20, 16 },
+    { { { ".a", false, 0x10, 16 },
+	{ ".b", true, 0x20, 16 },
 	{ ".c", false, 0x8, 16 } },
       { 0, 0x10, 0x30 } },
     /* The second section reaches to the last aligned address: the third
        has no room left and stays at 0.  */
-    { { { ".a", false, 0x10, 16 }, { ".b", true, 0xffffffffffffffe8ull, 16 },
+    { { { ".a", false, 0x10, 16 },
+	{ ".b", true, 0xffffffffffffffe8ull, 16 },
 	{ ".c", false, 0x20, 16 } },
       { 0, 0x10, 0 } },
   };
@@ -1948,8 +1963,8 @@ TEST_F (ObjfilesTest, PlacingSectionsEndsWhenTheAddressSpaceRunsOut)
 	    }
 	  for (size_t i = 0; i < c.sections.size (); i++)
 	    {
-	      asection *s = bfd_get_section_by_name (objfile->obfd,
-						     c.sections[i].name);
+	      asection *s
+		= bfd_get_section_by_name (objfile->obfd, c.sections[i].name);
 	      if (s == nullptr || bfd_section_vma (s) != c.placed[i])
 		{
 		  fprintf (stderr, "%s misplaced\n", c.sections[i].name);
@@ -1992,7 +2007,8 @@ TEST (BcacheTest, DuplicatesAreStoredOnceAndCounted)
 			  "    Total object count:  4\n"
 			  "    Unique object count: 2\n"
 			  "    Percentage of duplicates, by count:  50%\n\n"),
-	     std::string::npos) << report;
+	     std::string::npos)
+    << report;
   bcache_free (cache);
   bcache_free (nullptr);
 }
@@ -2168,8 +2184,7 @@ TEST (BcacheTest, ConcurrentOffersToOneChainStoreEachValueOnce)
    the caller's, under which every offer walks one long chain.  */
 TEST (BcacheTest, EntriesAreFoundAgainAfterGrowing)
 {
-  for (bcache_hash_ftype *hash : { (bcache_hash_ftype *) nullptr,
-				   &same_hash })
+  for (bcache_hash_ftype *hash : { (bcache_hash_ftype *) nullptr, &same_hash })
     {
       struct bcache *cache = bcache_create (hash, nullptr);
       unsigned int count = hash == nullptr ? 40000 : 2000;
@@ -2185,7 +2200,8 @@ TEST (BcacheTest, EntriesAreFoundAgainAfterGrowing)
 	  int added = -1;
 	  unsigned int copy = i;
 	  ASSERT_EQ (bcache_insert (&copy, sizeof copy, cache, &added),
-		     stored[i]) << i;
+		     stored[i])
+	    << i;
 	  EXPECT_EQ (added, 0);
 	  EXPECT_EQ (memcmp (stored[i], &i, sizeof i), 0);
 	}
@@ -2198,8 +2214,8 @@ TEST (MinsymHashTest, HashesFollowTheirDefinitions)
 {
   /* h = h * 67 + tolower (c) - 113.  */
   EXPECT_EQ (minsym_hash ("A"), (unsigned int) ('a' - 113));
-  EXPECT_EQ (minsym_hash ("ab"), (unsigned int) (('a' - 113) * 67
-						 + 'b' - 113));
+  EXPECT_EQ (minsym_hash ("ab"),
+	     (unsigned int) (('a' - 113) * 67 + 'b' - 113));
   EXPECT_EQ (minsym_hash_ignoring_space ("f (int)"), minsym_hash ("f"));
   EXPECT_EQ (minsym_hash_ignoring_space ("a b"), minsym_hash ("ab"));
   EXPECT_EQ (bcache_hash ("", 0), 0u);

@@ -26,8 +26,8 @@ TEST (Osabi, NamesAndCodes)
     int code;
     const char *name;
   } rows[] = {
-    { 0, "none" }, { 2, "ZORV/Quenmar" }, { 5, "ZORV/Linux" },
-    { 17, "Cygwin" }, { 24, "Newlib" }, { 25, "<invalid>" },
+    { 0, "none" },	 { 2, "ZORV/Quenmar" }, { 5, "ZORV/Linux" },
+    { 17, "Cygwin" },	 { 24, "Newlib" },	{ 25, "<invalid>" },
     { 40, "<invalid>" },
   };
   for (const row &r : rows)
@@ -43,14 +43,16 @@ TEST (Osabi, NamesAndCodes)
 class OsabiElf : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     char tmpl[] = "/tmp/kez-osabi-XXXXXX";
     ASSERT_NE (mkdtemp (tmpl), nullptr);
     dir = tmpl;
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     for (struct bfd *abfd : opened)
       bfd_close (abfd);
@@ -58,15 +60,14 @@ protected:
     EXPECT_EQ (std::system (cmd.c_str ()), 0);
   }
 
-  static std::vector<kez_byte> note (const std::string &owner,
-				     std::vector<uint32_t> desc)
+  static std::vector<kez_byte>
+  note (const std::string &owner, std::vector<uint32_t> desc)
   {
     std::vector<kez_byte> out;
-    auto word = [&] (uint32_t w)
-      {
-	for (int i = 0; i < 4; i++)
-	  out.push_back ((w >> (8 * i)) & 0xff);
-      };
+    auto word = [&] (uint32_t w) {
+      for (int i = 0; i < 4; i++)
+	out.push_back ((w >> (8 * i)) & 0xff);
+    };
     word (owner.size () + 1);
     word (desc.size () * 4);
     word (1);
@@ -80,17 +81,20 @@ protected:
     return out;
   }
 
-  struct bfd *make (const std::vector<std::pair<std::string,
-					      std::vector<kez_byte>>> &sections,
-		    int elf_osabi = 0)
+  struct bfd *
+  make (
+    const std::vector<std::pair<std::string, std::vector<kez_byte>>> &sections,
+    int elf_osabi = 0)
   {
     std::string base = dir + "/base.bin";
     std::ofstream (base) << "data";
     std::string out = dir + "/obj" + std::to_string (count++) + ".o";
     /* 32-bit objects: the x86-64 handler's own sniffer names the OS/ABI
        of every x86-64 ELF file.  */
-    std::string cmd = "cd '" + dir + "' && objcopy -I binary -O elf32-i386"
-		      " -B i386 base.bin '" + out + "'";
+    std::string cmd = "cd '" + dir
+		      + "' && objcopy -I binary -O elf32-i386"
+			" -B i386 base.bin '"
+		      + out + "'";
     for (size_t i = 0; i < sections.size (); i++)
       {
 	std::string file = dir + "/sec" + std::to_string (i);
@@ -142,22 +146,34 @@ TEST_F (OsabiElf, NotesDecideTheOsabi)
     int elf_osabi;
     enum kez_osabi expected;
   } rows[] = {
-    { "ABI tag, Linux", { { ".note.ABI-tag", note ("GNU", { 0, 2, 6, 0 }) } },
-      0, KEZ_OSABI_LINUX },
-    { "ABI tag, Solaris", { { ".note.ABI-tag", note ("GNU", { 2, 0, 0, 0 }) } },
-      0, KEZ_OSABI_SOLARIS },
-    { "FreeBSD owner", { { ".note.ABI-tag", note ("FreeBSD", { 7 }) } },
-      0, KEZ_OSABI_FREEBSD_ELF },
-    { "NetBSD ident", { { ".note.netbsd.ident", note ("NetBSD", { 1 }) } },
-      0, KEZ_OSABI_NETBSD_ELF },
+    { "ABI tag, Linux",
+      { { ".note.ABI-tag", note ("GNU", { 0, 2, 6, 0 }) } },
+      0,
+      KEZ_OSABI_LINUX },
+    { "ABI tag, Solaris",
+      { { ".note.ABI-tag", note ("GNU", { 2, 0, 0, 0 }) } },
+      0,
+      KEZ_OSABI_SOLARIS },
+    { "FreeBSD owner",
+      { { ".note.ABI-tag", note ("FreeBSD", { 7 }) } },
+      0,
+      KEZ_OSABI_FREEBSD_ELF },
+    { "NetBSD ident",
+      { { ".note.netbsd.ident", note ("NetBSD", { 1 }) } },
+      0,
+      KEZ_OSABI_NETBSD_ELF },
     { "OpenBSD ident of the wrong owner",
       { { ".note.openbsd.ident", note ("NetBSD", { 1 }) } },
-      0, KEZ_OSABI_UNKNOWN },
-    { "OpenBSD ident", { { ".note.openbsd.ident", note ("OpenBSD", { 0 }) } },
-      0, KEZ_OSABI_OPENBSD_ELF },
+      0,
+      KEZ_OSABI_UNKNOWN },
+    { "OpenBSD ident",
+      { { ".note.openbsd.ident", note ("OpenBSD", { 0 }) } },
+      0,
+      KEZ_OSABI_OPENBSD_ELF },
     { "section shorter than its note",
       { { ".note.openbsd.ident", { 8, 0, 0, 0, 4, 0, 0, 0, 1, 0 } } },
-      0, KEZ_OSABI_UNKNOWN },
+      0,
+      KEZ_OSABI_UNKNOWN },
     { "HP-UX without notes", {}, 1, KEZ_OSABI_HPUX_ELF },
     { "Solaris byte", {}, 6, KEZ_OSABI_SOLARIS },
     { "no notes", {}, 0, KEZ_OSABI_UNKNOWN },
@@ -172,8 +188,8 @@ TEST_F (OsabiElf, NotesDecideTheOsabi)
 
 TEST_F (OsabiElf, UnknownOsNumberIsAnInternalError)
 {
-  struct bfd *abfd = make ({ { ".note.ABI-tag",
-			       note ("GNU", { 7, 0, 0, 0 }) } });
+  struct bfd *abfd
+    = make ({ { ".note.ABI-tag", note ("GNU", { 7, 0, 0, 0 }) } });
   ASSERT_NE (abfd, nullptr);
   EXPECT_DEATH_REPORTED (elf_osabi_sniffer (abfd), "unknown OS number 7");
 }
@@ -226,8 +242,7 @@ TEST_F (OsabiElf, SniffersCombineSpecificOverGeneric)
       KEZ_OSABI_UNKNOWN },
     { KEZ_OSABI_SVR4, KEZ_OSABI_UNKNOWN, KEZ_OSABI_UNKNOWN, KEZ_OSABI_SVR4 },
     /* A specific answer after a generic one wins.  */
-    { KEZ_OSABI_SVR4, KEZ_OSABI_UNKNOWN, KEZ_OSABI_NEWLIB,
-      KEZ_OSABI_NEWLIB },
+    { KEZ_OSABI_SVR4, KEZ_OSABI_UNKNOWN, KEZ_OSABI_NEWLIB, KEZ_OSABI_NEWLIB },
   };
   for (const row &r : rows)
     {
@@ -287,16 +302,16 @@ TEST (OsabiHandlers, RegistryFindsTheHandlerOfTheRequest)
 				       "with the default iamcu settings."),
 	     std::string::npos);
 
-  EXPECT_DEATH_REPORTED
-    (kezarch_register_osabi (bfd_arch_iamcu, 0, KEZ_OSABI_LYNXOS178,
-			     lynx_handler),
-     "A handler for OS ABI .LynxOS178. has already been registered for "
-     "architecture iamcu");
-  EXPECT_DEATH_REPORTED
-    (kezarch_register_osabi (bfd_arch_iamcu, 0, KEZ_OSABI_UNKNOWN,
-			     lynx_handler),
-     "An attempt to register a handler for OS ABI .none. for architecture "
-     "iamcu was made");
+  EXPECT_DEATH_REPORTED (
+    kezarch_register_osabi (bfd_arch_iamcu, 0, KEZ_OSABI_LYNXOS178,
+			    lynx_handler),
+    "A handler for OS ABI .LynxOS178. has already been registered for "
+    "architecture iamcu");
+  EXPECT_DEATH_REPORTED (
+    kezarch_register_osabi (bfd_arch_iamcu, 0, KEZ_OSABI_UNKNOWN,
+			    lynx_handler),
+    "An attempt to register a handler for OS ABI .none. for architecture "
+    "iamcu was made");
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 struct ui_out *
 pager_test_ui_out (struct interp *)
@@ -33,8 +34,8 @@ pager_test_loop (void *)
 }
 
 const struct interp_proc_table pager_test_procs = {
-  nullptr, nullptr, nullptr, nullptr, pager_test_ui_out, nullptr,
-  pager_test_loop,
+  nullptr,	     nullptr, nullptr,	       nullptr,
+  pager_test_ui_out, nullptr, pager_test_loop,
 };
 
 /* Paging is done only under a top-level interpreter, outside batch mode;
@@ -44,7 +45,8 @@ class PagerTest : public ::testing::Test
 protected:
   unsigned int saved_height = 0, saved_width = 0;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     if (interp_top_level () == nullptr)
@@ -65,7 +67,8 @@ protected:
     pager_reset ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     page_height = saved_height;
     page_width = saved_width;
@@ -87,8 +90,7 @@ TEST_F (PagerTest, WrapPointBreaksTheLineAndIndents)
      is left to the terminal.  */
   stdout_puts_paged ("XYZ");
   stdout_puts_paged ("\n");
-  EXPECT_EQ (test_stdout_take (),
-	     "0123456789\n    abcdefghijklmnoXYZ\n");
+  EXPECT_EQ (test_stdout_take (), "0123456789\n    abcdefghijklmnoXYZ\n");
 }
 
 TEST_F (PagerTest, WithoutWrapPointTheTerminalWraps)
@@ -180,8 +182,8 @@ TEST_F (PagerTest, Tabular)
   puts_filtered_tabular ("abc", 10, 0);
   puts_filtered_tabular ("de", 10, 0);
   puts_filtered_tabular ("f", 10, 1);
-  EXPECT_EQ (test_stdout_take (),
-	     "abc" + std::string (7, ' ') + "de" + std::string (17, ' ') + "f");
+  EXPECT_EQ (test_stdout_take (), "abc" + std::string (7, ' ') + "de"
+				    + std::string (17, ' ') + "f");
   stdout_puts_paged ("\n");
   test_stdout_take ();
 
@@ -222,20 +224,11 @@ TEST (CharPrintEscaped, Table)
     int sevenbit;
     const char *expected;
   } cases[] = {
-    { 200, 0, 1, "\\310" },
-    { 200, 0, 0, "\xc8" },
-    { 11, 0, 0, "\\013" },
-    { 7, 0, 0, "\\a" },
-    { 27, '"', 0, "\\e" },
-    { 10, 0, 0, "\\n" },
-    { 127, 0, 0, "\\177" },
-    { 150, 0, 0, "\\226" },
-    { '"', '"', 0, "\\\"" },
-    { '\\', '"', 0, "\\\\" },
-    { '"', 0, 0, "\"" },
-    { '\\', 0, 0, "\\" },
-    { '\'', '"', 0, "'" },
-    { 'x', 0, 0, "x" },
+    { 200, 0, 1, "\\310" },   { 200, 0, 0, "\xc8" },  { 11, 0, 0, "\\013" },
+    { 7, 0, 0, "\\a" },	      { 27, '"', 0, "\\e" },  { 10, 0, 0, "\\n" },
+    { 127, 0, 0, "\\177" },   { 150, 0, 0, "\\226" }, { '"', '"', 0, "\\\"" },
+    { '\\', '"', 0, "\\\\" }, { '"', 0, 0, "\"" },    { '\\', 0, 0, "\\" },
+    { '\'', '"', 0, "'" },    { 'x', 0, 0, "x" },
   };
   for (const auto &c : cases)
     {

@@ -16,7 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* One argument: an integer or a double.  */
 struct arg
@@ -29,13 +30,13 @@ struct arg
 arg
 I (LONGEST v)
 {
-  return arg { false, v, 0 };
+  return arg{ false, v, 0 };
 }
 
 arg
 D (double v)
 {
-  return arg { true, 0, v };
+  return arg{ true, 0, v };
 }
 
 struct printf_case
@@ -47,8 +48,8 @@ struct printf_case
 const printf_case oracle_cases[] = {
   { "plain text\\n", {} },
   { "100%% sure", {} },
-  { "%d|%i|%5d|%-5d|%05d|%+d", { I (42), I (-42), I (7), I (7), I (7),
-				  I (7) } },
+  { "%d|%i|%5d|%-5d|%05d|%+d",
+    { I (42), I (-42), I (7), I (7), I (7), I (7) } },
   { "%d", { I (4294967297LL) } },
   { "%ld|%lu", { I (4294967297LL), I (-1) } },
   { "%lld|%llu|%llx", { I (4294967297LL), I (-1), I (-1) } },
@@ -56,11 +57,10 @@ const printf_case oracle_cases[] = {
   { "%u|%x|%X|%o|%#x", { I (-1), I (255), I (255), I (8), I (255) } },
   { "%c%c%c", { I (72), I (105), I (33) } },
   { "%8.3x|%-#10x|", { I (10), I (10) } },
-  { "%f|%.2f|%10.4f|%-10.1f|", { D (3.14159), D (2.675), D (-1.5),
-				 D (0.25) } },
+  { "%f|%.2f|%10.4f|%-10.1f|",
+    { D (3.14159), D (2.675), D (-1.5), D (0.25) } },
   { "%e|%E|%.3e", { D (12345.678), D (0.000123), D (1.0) } },
-  { "%g|%G|%.10g|%g", { D (0.0001), D (1e20), D (1.0 / 3.0),
-			D (100000.0) } },
+  { "%g|%G|%.10g|%g", { D (0.0001), D (1e20), D (1.0 / 3.0), D (100000.0) } },
   { "a %d b %f c %x d", { I (1), D (2.5), I (3) } },
 };
 
@@ -89,7 +89,8 @@ python_oracle (const std::vector<std::pair<std::string, std::string>> &rows)
 		   "    out = fmt % eval(args)\n"
 		   "    sys.stdout.write(out.encode(\"unicode_escape\")"
 		   ".decode() + \"\\n\")\n"
-		   "' ") + path;
+		   "' ")
+      + path;
   FILE *p = popen (cmd.c_str (), "r");
   std::vector<std::string> results;
   char buf[4096];
@@ -118,7 +119,8 @@ python_oracle (const std::vector<std::pair<std::string, std::string>> &rows)
 class PrintfTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_arch::get ();
@@ -127,13 +129,15 @@ protected:
     out = membuf_stream_new ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     stream_delete (out);
     value_free_back_to_mark (mark);
   }
 
-  std::string take ()
+  std::string
+  take ()
   {
     char *text = stream_collect_text (out, nullptr);
     std::string result (text);
@@ -142,7 +146,8 @@ protected:
     return result;
   }
 
-  struct value *make (const arg &a)
+  struct value *
+  make (const arg &a)
   {
     if (!a.is_double)
       return value_from_integer (bt->int64_type, a.i);
@@ -152,7 +157,8 @@ protected:
   }
 
   /* Print FORMAT (the text between the double quotes) with ARGS.  */
-  std::string run (const char *format, const std::vector<arg> &args)
+  std::string
+  run (const char *format, const std::vector<arg> &args)
   {
     const char *cursor = format;
     struct format_piece *pieces = printf_format_parse (&cursor);
@@ -160,9 +166,12 @@ protected:
     for (const arg &a : args)
       values.push_back (make (a));
     std::string message;
-    test_run_caught ([&] { printf_pieces_print (out, pieces, values.data (),
-						(int) values.size ()); },
-		     &message);
+    test_run_caught (
+      [&] {
+	printf_pieces_print (out, pieces, values.data (),
+			     (int) values.size ());
+      },
+      &message);
     owned_pointer_free (pieces);
     return take () + message;
   }
@@ -199,7 +208,8 @@ oracle_row (const printf_case &c, std::string *format, std::string *args)
 	}
       else if (pieces[i].argclass == long_long_arg)
 	tuple += (is_unsigned ? std::to_string ((ULONGEST) a.i)
-			      : std::to_string (a.i)) + ",";
+			      : std::to_string (a.i))
+		 + ",";
       else if (is_unsigned)
 	tuple += std::to_string ((uint32_t) a.i) + ",";
       else
@@ -317,8 +327,9 @@ TEST_F (PrintfTest, FieldWidthsAndPrecisionsAreBounded)
   };
   for (const auto &c : too_large)
     EXPECT_EQ (run (c.format, { c.value }),
-	       std::string (c.expected) + ": field width or precision too "
-	       "large")
+	       std::string (c.expected)
+		 + ": field width or precision too "
+		   "large")
       << c.format;
 
   /* A string's precision only cuts it short.  */
@@ -349,7 +360,8 @@ TEST_F (PrintfTest, FormatStringSyntax)
   std::string message;
   test_run_caught ([&] { printf_core (nullptr, out); }, &message);
   EXPECT_NE (message.find ("format-control string and values to print"),
-	     std::string::npos) << message;
+	     std::string::npos)
+    << message;
 }
 
 } // namespace

@@ -37,31 +37,32 @@ TEST (PrologueValue, Arithmetic)
       pv_make_unknown () },
     { "sum constant", pv_sum_constant (pv_make_register (R, 8), -8),
       pv_make_register (R, 0) },
-    { "reg - const", pv_difference (pv_make_register (R, 8),
-				    pv_make_constant (16)),
+    { "reg - const",
+      pv_difference (pv_make_register (R, 8), pv_make_constant (16)),
       pv_make_register (R, (CORE_ADDR) -8) },
-    { "same reg - reg", pv_difference (pv_make_register (R, 20),
-				       pv_make_register (R, 4)),
+    { "same reg - reg",
+      pv_difference (pv_make_register (R, 20), pv_make_register (R, 4)),
       pv_make_constant (16) },
-    { "other regs", pv_difference (pv_make_register (R, 20),
-				   pv_make_register (S, 4)),
+    { "other regs",
+      pv_difference (pv_make_register (R, 20), pv_make_register (S, 4)),
       pv_make_unknown () },
-    { "const - reg", pv_difference (pv_make_constant (20),
-				    pv_make_register (R, 4)),
+    { "const - reg",
+      pv_difference (pv_make_constant (20), pv_make_register (R, 4)),
       pv_make_unknown () },
-    { "const & const", pv_bit_and (pv_make_constant (0xf0),
-				   pv_make_constant (0x3c)),
+    { "const & const",
+      pv_bit_and (pv_make_constant (0xf0), pv_make_constant (0x3c)),
       pv_make_constant (0x30) },
     { "reg & 0", pv_bit_and (pv_make_register (R, 1), pv_make_constant (0)),
       pv_make_constant (0) },
-    { "all ones & reg", pv_bit_and (pv_make_constant (~(CORE_ADDR) 0),
-				    pv_make_register (R, 1)),
+    { "all ones & reg",
+      pv_bit_and (pv_make_constant (~(CORE_ADDR) 0), pv_make_register (R, 1)),
       pv_make_register (R, 1) },
-    { "reg & same reg", pv_bit_and (pv_make_register (R, 1),
-				    pv_make_register (R, 1)),
+    { "reg & same reg",
+      pv_bit_and (pv_make_register (R, 1), pv_make_register (R, 1)),
       pv_make_register (R, 1) },
-    { "reg & mask", pv_bit_and (pv_make_register (R, 1),
-				pv_make_constant (~(CORE_ADDR) 0xf)),
+    { "reg & mask",
+      pv_bit_and (pv_make_register (R, 1),
+		  pv_make_constant (~(CORE_ADDR) 0xf)),
       pv_make_unknown () },
   };
   for (const row &r : rows)
@@ -77,21 +78,27 @@ TEST (PrologueValue, ArrayIndexTest)
 {
   pv_t array = pv_make_register (R, 0x100);
   int index = -1;
-  EXPECT_EQ (pv_array_index_test (pv_make_register (R, 0x108), 4, array, 10,
-				  4, &index), 1);
+  EXPECT_EQ (
+    pv_array_index_test (pv_make_register (R, 0x108), 4, array, 10, 4, &index),
+    1);
   EXPECT_EQ (index, 2);
   /* Outside the array on either side: definitely not.  */
-  EXPECT_EQ (pv_array_index_test (pv_make_register (R, 0x200), 4, array, 10,
-				  4, &index), 2);
-  EXPECT_EQ (pv_array_index_test (pv_make_register (R, 0xf0), 4, array, 10,
-				  4, &index), 2);
+  EXPECT_EQ (
+    pv_array_index_test (pv_make_register (R, 0x200), 4, array, 10, 4, &index),
+    2);
+  EXPECT_EQ (
+    pv_array_index_test (pv_make_register (R, 0xf0), 4, array, 10, 4, &index),
+    2);
   /* Straddling an element, or another size: maybe.  */
-  EXPECT_EQ (pv_array_index_test (pv_make_register (R, 0x102), 4, array, 10,
-				  4, &index), 0);
-  EXPECT_EQ (pv_array_index_test (pv_make_register (R, 0x104), 2, array, 10,
-				  4, &index), 0);
-  EXPECT_EQ (pv_array_index_test (pv_make_register (S, 0x104), 4, array, 10,
-				  4, &index), 0);
+  EXPECT_EQ (
+    pv_array_index_test (pv_make_register (R, 0x102), 4, array, 10, 4, &index),
+    0);
+  EXPECT_EQ (
+    pv_array_index_test (pv_make_register (R, 0x104), 2, array, 10, 4, &index),
+    0);
+  EXPECT_EQ (
+    pv_array_index_test (pv_make_register (S, 0x104), 4, array, 10, 4, &index),
+    0);
 }
 
 TEST (PrologueValue, AreaTracksStoresRelativeToTheBase)
@@ -99,32 +106,32 @@ TEST (PrologueValue, AreaTracksStoresRelativeToTheBase)
   struct pv_area *area = pv_area_new (R, 64);
   pv_t saved = pv_make_register (S, 0);
   pv_area_put (area, pv_make_register (R, (CORE_ADDR) -16), 8, saved);
-  EXPECT_TRUE (pv_is_identical (pv_area_get (area,
-					     pv_make_register (R, (CORE_ADDR)
-							       -16), 8),
-				saved));
+  EXPECT_TRUE (pv_is_identical (
+    pv_area_get (area, pv_make_register (R, (CORE_ADDR) -16), 8), saved));
   /* Another size at the same place is not known.  */
-  EXPECT_EQ (pv_area_get (area, pv_make_register (R, (CORE_ADDR) -16), 4)
-	     .kind, pvk_unknown);
+  EXPECT_EQ (pv_area_get (area, pv_make_register (R, (CORE_ADDR) -16), 4).kind,
+	     pvk_unknown);
 
   /* An overlapping store removes the first entry.  */
   pv_area_put (area, pv_make_register (R, (CORE_ADDR) -12), 4,
 	       pv_make_constant (1));
-  EXPECT_EQ (pv_area_get (area, pv_make_register (R, (CORE_ADDR) -16), 8)
-	     .kind, pvk_unknown);
-  EXPECT_TRUE (pv_is_identical
-		 (pv_area_get (area, pv_make_register (R, (CORE_ADDR) -12), 4),
-		  pv_make_constant (1)));
+  EXPECT_EQ (pv_area_get (area, pv_make_register (R, (CORE_ADDR) -16), 8).kind,
+	     pvk_unknown);
+  EXPECT_TRUE (pv_is_identical (
+    pv_area_get (area, pv_make_register (R, (CORE_ADDR) -12), 4),
+    pv_make_constant (1)));
 
   /* Entries are visited once each, as base-relative addresses.  */
   pv_area_put (area, pv_make_register (R, 16), 8, pv_make_register (R, 0));
   pv_area_put (area, pv_make_register (R, 32), 4, pv_make_unknown ());
   std::vector<CORE_ADDR> offsets;
-  pv_area_each (area, [] (void *closure, pv_t addr, CORE_ADDR, pv_t)
-    {
+  pv_area_each (
+    area,
+    [] (void *closure, pv_t addr, CORE_ADDR, pv_t) {
       EXPECT_EQ (addr.reg, R);
       ((std::vector<CORE_ADDR> *) closure)->push_back (addr.k);
-    }, &offsets);
+    },
+    &offsets);
   EXPECT_EQ (offsets.size (), 2u);
 
   /* A store through an untrackable address forgets everything.  */
@@ -132,8 +139,11 @@ TEST (PrologueValue, AreaTracksStoresRelativeToTheBase)
   EXPECT_TRUE (pv_area_untrackable (area, pv_make_constant (0x1000)));
   pv_area_put (area, pv_make_unknown (), 4, pv_make_constant (2));
   offsets.clear ();
-  pv_area_each (area, [] (void *closure, pv_t addr, CORE_ADDR, pv_t)
-    { ((std::vector<CORE_ADDR> *) closure)->push_back (addr.k); },
+  pv_area_each (
+    area,
+    [] (void *closure, pv_t addr, CORE_ADDR, pv_t) {
+      ((std::vector<CORE_ADDR> *) closure)->push_back (addr.k);
+    },
     &offsets);
   EXPECT_TRUE (offsets.empty ());
   pv_area_release (area);
@@ -179,8 +189,9 @@ TEST (TradFrame, SavedRegistersUnwindByKind)
   EXPECT_TRUE (frame_id_eq (id, frame_ident_make (0x1010, 0x500)));
 
   struct value *v = trad_cache_register (cache, frame, 1);
-  EXPECT_EQ (bytes_to_unsigned (value_contents_fetched (v), 4,
-				BFD_ENDIAN_LITTLE), 0x77u);
+  EXPECT_EQ (
+    bytes_to_unsigned (value_contents_fetched (v), 4, BFD_ENDIAN_LITTLE),
+    0x77u);
   v = trad_cache_register (cache, frame, 2);
   EXPECT_EQ (*value_lval_ref (v), lval_register);
   EXPECT_EQ (*value_regnum_ref (v), 6);
@@ -214,16 +225,17 @@ TEST (PrologueValue, AreaStoreDropsAnEarlierSlotItOverlaps)
 
   EXPECT_EQ (pv_area_get (area, pv_make_register (R, 16), 8).kind,
 	     pvk_unknown);
-  EXPECT_TRUE (pv_is_identical (pv_area_get (area, pv_make_register (R, 20),
-					     4),
-				pv_make_constant (1)));
-  EXPECT_TRUE (pv_is_identical (pv_area_get (area, pv_make_register (R, 32),
-					     8),
-				pv_make_constant (9)));
+  EXPECT_TRUE (pv_is_identical (
+    pv_area_get (area, pv_make_register (R, 20), 4), pv_make_constant (1)));
+  EXPECT_TRUE (pv_is_identical (
+    pv_area_get (area, pv_make_register (R, 32), 8), pv_make_constant (9)));
 
   std::vector<CORE_ADDR> offsets;
-  pv_area_each (area, [] (void *closure, pv_t addr, CORE_ADDR, pv_t)
-    { ((std::vector<CORE_ADDR> *) closure)->push_back (addr.k); },
+  pv_area_each (
+    area,
+    [] (void *closure, pv_t addr, CORE_ADDR, pv_t) {
+      ((std::vector<CORE_ADDR> *) closure)->push_back (addr.k);
+    },
     &offsets);
   EXPECT_EQ (offsets.size (), 2u);
   pv_area_release (area);

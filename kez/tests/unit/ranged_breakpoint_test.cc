@@ -73,8 +73,8 @@ int
 insert_hw (struct target_vector *, struct kezarch *,
 	   struct bp_target_info *placement)
 {
-  registers ().placements.push_back ({ placement->placed_address,
-				       placement->length, true });
+  registers ().placements.push_back (
+    { placement->placed_address, placement->length, true });
   return 0;
 }
 
@@ -82,8 +82,8 @@ int
 remove_hw (struct target_vector *, struct kezarch *,
 	   struct bp_target_info *placement)
 {
-  registers ().placements.push_back ({ placement->placed_address,
-				       placement->length, false });
+  registers ().placements.push_back (
+    { placement->placed_address, placement->length, false });
   return 0;
 }
 
@@ -108,13 +108,15 @@ ranging_target (void)
 class RangedBreakpointTest : public BreakpointTargetTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     registers () = range_registers ();
     push (ranging_target ());
   }
 
-  static std::string numberless (std::string text)
+  static std::string
+  numberless (std::string text)
   {
     return BreakpointTargetTest::numberless (text, "breakpoint ");
   }
@@ -252,7 +254,8 @@ TEST_F (RangedBreakpointTest, ListingAndSavedLine)
   // (32-bit) architecture.
   EXPECT_NE (listing.find ("hw breakpoint  keep y              \n"
 			   "\taddress range: [0x00001010, 0x0000101f]\n"),
-	     std::string::npos) << listing;
+	     std::string::npos)
+    << listing;
 
   char path[] = "/tmp/kez-ranged-XXXXXX";
   int fd = mkstemp (path);

@@ -33,7 +33,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const CORE_ADDR CODE = 0x400000;
 const CORE_ADDR DATA = 0x1000;
@@ -89,7 +90,10 @@ machine_wait (struct target_vector *, struct ptid,
 }
 
 /* One ELF note of a kind no reader knows: name "KEZ", no contents.  */
-const char note_bytes[] = "\x04\0\0\0" "\0\0\0\0" "\x99\x09\0\0" "KEZ";
+const char note_bytes[] = "\x04\0\0\0"
+			  "\0\0\0\0"
+			  "\x99\x09\0\0"
+			  "KEZ";
 
 char *
 machine_notes (struct target_vector *, struct bfd *, int *size)
@@ -134,7 +138,8 @@ machine_ops (void)
 class RecordFullTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_arch::use_for_expressions ();
@@ -161,7 +166,8 @@ protected:
     invalidate_all_regcaches ();
     execution_direction_set (0);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     execution_direction_set (0);
     pop_all_targets ();
@@ -174,7 +180,8 @@ protected:
   }
 
   /* Resume and wait once in DIRECTION (1 reverse); the wait kind.  */
-  int move (int reverse, int step = 1)
+  int
+  move (int reverse, int step = 1)
   {
     execution_direction_set (reverse);
     current_target.to_resume (&current_target, inferior_ptid, step,
@@ -186,12 +193,14 @@ protected:
     return ws.kind;
   }
 
-  ULONGEST pc ()
+  ULONGEST
+  pc ()
   {
     return regcache_read_pc (current_thread_regcache ());
   }
 
-  std::string data ()
+  std::string
+  data ()
   {
     std::string d;
     for (CORE_ADDR a = DATA; a < DATA + 4; a++)
@@ -225,7 +234,8 @@ TEST_F (RecordFullTest, RecordReplayBackwardsAndForwards)
   std::string info = test_command ("info record");
   EXPECT_NE (info.find ("Replay mode:\n"), std::string::npos) << info;
   EXPECT_NE (info.find ("Current instruction number is 2.\n"),
-	     std::string::npos) << info;
+	     std::string::npos)
+    << info;
 
   /* Continuing backwards runs out of history at the start.  */
   EXPECT_EQ (move (1, 0), TARGET_WAITKIND_NO_HISTORY);
@@ -248,16 +258,16 @@ TEST_F (RecordFullTest, GotoAndBookmarks)
     move (0);
   EXPECT_EQ (current_target.to_record_is_replaying (&current_target), 0);
 
-  test_run_caught ([] () { current_target.to_goto_record_begin
-			     (&current_target); });
+  test_run_caught (
+    [] () { current_target.to_goto_record_begin (&current_target); });
   EXPECT_NE (test_stdout_take ().find ("Go backward to insn number 0\n"),
 	     std::string::npos);
   EXPECT_EQ (pc (), CODE);
-  EXPECT_EQ (test_error_of ([] () { current_target.to_goto_record
-				      (&current_target, 0); }),
+  EXPECT_EQ (test_error_of (
+	       [] () { current_target.to_goto_record (&current_target, 0); }),
 	     "Already at target insn.");
-  EXPECT_EQ (test_error_of ([] () { current_target.to_goto_record
-				      (&current_target, 9); }),
+  EXPECT_EQ (test_error_of (
+	       [] () { current_target.to_goto_record (&current_target, 9); }),
 	     "Target insn not found.");
 
   test_run_caught ([] () { record_goto ("2"); });
@@ -266,19 +276,20 @@ TEST_F (RecordFullTest, GotoAndBookmarks)
   EXPECT_EQ (pc (), CODE + 2);
   EXPECT_EQ (data (), std::string ("\x00\x01\x00\x00", 4));
 
-  kez_byte *mark = current_target.to_get_bookmark (&current_target,
-						   nullptr, 0);
+  kez_byte *mark
+    = current_target.to_get_bookmark (&current_target, nullptr, 0);
   ASSERT_NE (mark, nullptr);
   EXPECT_STREQ ((char *) mark, "2");
-  test_run_caught ([] () { current_target.to_goto_record_end
-			     (&current_target); });
+  test_run_caught (
+    [] () { current_target.to_goto_record_end (&current_target); });
   EXPECT_EQ (pc (), CODE + 3);
-  test_run_caught ([&] () { current_target.to_goto_bookmark
-			      (&current_target, mark, 0); });
+  test_run_caught (
+    [&] () { current_target.to_goto_bookmark (&current_target, mark, 0); });
   EXPECT_EQ (pc (), CODE + 2);
   EXPECT_EQ (test_error_of ([] () {
 	       current_target.to_goto_bookmark (&current_target,
-						(kez_byte *) "'2", 0); }),
+						(kez_byte *) "'2", 0);
+	     }),
 	     "Unbalanced quotes: '2");
   mem_free (mark);
 
@@ -287,8 +298,8 @@ TEST_F (RecordFullTest, GotoAndBookmarks)
   EXPECT_EQ (test_command ("record delete"), "");
   std::string info = test_command ("info record");
   EXPECT_NE (info.find ("Record mode:\n"), std::string::npos) << info;
-  EXPECT_NE (info.find ("Log contains 2 instructions.\n"),
-	     std::string::npos) << info;
+  EXPECT_NE (info.find ("Log contains 2 instructions.\n"), std::string::npos)
+    << info;
   EXPECT_EQ (test_command ("record delete"),
 	     "Already at end of record list.\n");
 
@@ -308,9 +319,10 @@ TEST_F (RecordFullTest, LimitDropsTheOldestInstructions)
     move (0);
   std::string info = test_command ("info record");
   EXPECT_NE (info.find ("Lowest recorded instruction number is 2.\n"),
-	     std::string::npos) << info;
-  EXPECT_NE (info.find ("Log contains 2 instructions.\n"),
-	     std::string::npos) << info;
+	     std::string::npos)
+    << info;
+  EXPECT_NE (info.find ("Log contains 2 instructions.\n"), std::string::npos)
+    << info;
   /* Back over both kept instructions, then no more history.  */
   EXPECT_EQ (move (1, 0), TARGET_WAITKIND_NO_HISTORY);
   EXPECT_EQ (pc (), CODE + 1);
@@ -349,8 +361,8 @@ TEST_F (RecordFullTest, SavedLogHasTheFileFormat)
   asection *sec = bfd_get_section_by_name (abfd, "null0");
   ASSERT_NE (sec, nullptr);
   std::vector<kez_byte> bytes (bfd_section_size (sec));
-  ASSERT_TRUE (bfd_get_section_contents (abfd, sec, bytes.data (), 0,
-					 bytes.size ()));
+  ASSERT_TRUE (
+    bfd_get_section_contents (abfd, sec, bytes.data (), 0, bytes.size ()));
   int reg_size = register_size (machine_arch, pc_regnum);
   /* Magic, then per instruction a register, a memory and an end entry.  */
   ASSERT_EQ (bytes.size (), 4u + 2 * ((5 + reg_size) + (13 + 1) + 9));

@@ -22,7 +22,8 @@ namespace
 class RegcacheTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     /* A process whose registers are neither fetched nor stored.  */
@@ -34,13 +35,15 @@ protected:
     cache = regcache_for_thread_arch_aspace (thread_id_make (42, 1, 0), arch,
 					     nullptr);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     invalidate_regcaches_for_ptid (thread_id_make (42, 1, 0));
     test_target::pop ();
   }
 
-  void supply (int regnum, uint32_t value)
+  void
+  supply (int regnum, uint32_t value)
   {
     kez_byte buf[4];
     unsigned_to_bytes (buf, 4, BFD_ENDIAN_LITTLE, value);
@@ -58,8 +61,9 @@ TEST_F (RegcacheTest, LayoutPacksRawThenPseudoRegisters)
   EXPECT_EQ (register_type (arch, test_arch::F0), test_arch::float_type ());
   EXPECT_EQ (regcache_arch_of (cache), arch);
   /* The same thread and architecture find the same cache.  */
-  EXPECT_EQ (regcache_for_thread_arch_aspace (thread_id_make (42, 1, 0),
-					      arch, nullptr), cache);
+  EXPECT_EQ (
+    regcache_for_thread_arch_aspace (thread_id_make (42, 1, 0), arch, nullptr),
+    cache);
 }
 
 TEST_F (RegcacheTest, UnsuppliedRegisterBecomesAbsentAndReadsZero)
@@ -158,8 +162,7 @@ TEST_F (RegcacheTest, SaveCopiesOnlyTheSaveGroupAndRestoreOnlyKnown)
   EXPECT_EQ (regcache_register_status (snapshot, 6), REG_ABSENT);
   EXPECT_EQ (regcache_register_status (snapshot, test_arch::R5_UNNAMED),
 	     REG_UNKNOWN);
-  EXPECT_EQ (regcache_register_status (snapshot, test_arch::D01),
-	     REG_UNKNOWN);
+  EXPECT_EQ (regcache_register_status (snapshot, test_arch::D01), REG_UNKNOWN);
   kez_byte buf[4] = { 1, 1, 1, 1 };
   EXPECT_EQ (regcache_raw_read (snapshot, test_arch::R5_UNNAMED, buf),
 	     REG_UNKNOWN);
@@ -183,8 +186,8 @@ TEST_F (RegcacheTest, CopyNeedsOneReadOnlyCacheAndTwoDifferentOnes)
 {
   EXPECT_DEATH_REPORTED (regcache_cpy (cache, cache),
 			 "Assertion .src != dst. failed");
-  struct regcache *other = regcache_for_thread_arch_aspace
-    (thread_id_make (42, 2, 0), arch, nullptr);
+  struct regcache *other = regcache_for_thread_arch_aspace (
+    thread_id_make (42, 2, 0), arch, nullptr);
   EXPECT_DEATH_REPORTED (regcache_cpy (cache, other),
 			 "src->readonly_p \\|\\| dst->readonly_p");
   EXPECT_DEATH_REPORTED (regcache_raw_read (cache, test_arch::D01, nullptr),
@@ -246,33 +249,53 @@ TEST_F (RegcacheTest, DumpShowsLayoutValuesAndGroups)
   regcache_raw_supply (cache, 1, nullptr);
 
   std::string raw = dump_text (cache, regcache_dump_raw);
-  EXPECT_EQ (raw.substr (0, raw.find ('\n')),
-	     " Name         Nr  Rel Offset    Size  Type            Raw value");
+  EXPECT_EQ (
+    raw.substr (0, raw.find ('\n')),
+    " Name         Nr  Rel Offset    Size  Type            Raw value");
   EXPECT_NE (raw.find (" r0            0    0      0       4 int32_t         "
-		       "0x12345678\n"), std::string::npos) << raw;
+		       "0x12345678\n"),
+	     std::string::npos)
+    << raw;
   EXPECT_NE (raw.find (" r1            1    1      4       4 int32_t         "
-		       "<unavailable>\n"), std::string::npos) << raw;
+		       "<unavailable>\n"),
+	     std::string::npos)
+    << raw;
   EXPECT_NE (raw.find (" r2            2    2      8       4 int32_t         "
-		       "<invalid>\n"), std::string::npos) << raw;
+		       "<invalid>\n"),
+	     std::string::npos)
+    << raw;
   EXPECT_NE (raw.find (" ''            5    5     20       4 int32_t"),
-	     std::string::npos) << raw;
+	     std::string::npos)
+    << raw;
   /* Pseudo registers: numbered relative to the raw ones; a type without a
      name gets a footnote; "builtin_type" is cut from type names.  */
   EXPECT_NE (raw.find (" d01          10    0     40       8 _int64          "
-		       "<cooked>\n"), std::string::npos) << raw;
+		       "<cooked>\n"),
+	     std::string::npos)
+    << raw;
   EXPECT_NE (raw.find (" f0           11    1     48       4 *1              "
-		       "<cooked>\n"), std::string::npos) << raw;
-  EXPECT_NE (raw.find ("*1: Register type's name NULL.\n"),
-	     std::string::npos) << raw;
+		       "<cooked>\n"),
+	     std::string::npos)
+    << raw;
+  EXPECT_NE (raw.find ("*1: Register type's name NULL.\n"), std::string::npos)
+    << raw;
 
   std::string groups = dump_text (cache, regcache_dump_groups);
-  EXPECT_NE (groups.find (" r0            0    0      0       4 int32_t         "
-			  "general,all,save,restore\n"), std::string::npos)
+  EXPECT_NE (
+    groups.find (" r0            0    0      0       4 int32_t         "
+		 "general,all,save,restore\n"),
+    std::string::npos)
     << groups;
-  EXPECT_NE (groups.find (" f0           11    1     48       4 *1              "
-			  "float,all\n"), std::string::npos) << groups;
-  EXPECT_NE (groups.find (" ''            5    5     20       4 int32_t         "
-			  "\n"), std::string::npos) << groups;
+  EXPECT_NE (
+    groups.find (" f0           11    1     48       4 *1              "
+		 "float,all\n"),
+    std::string::npos)
+    << groups;
+  EXPECT_NE (
+    groups.find (" ''            5    5     20       4 int32_t         "
+		 "\n"),
+    std::string::npos)
+    << groups;
 }
 
 TEST_F (RegcacheTest, DefaultGroupsInOrder)
@@ -280,13 +303,11 @@ TEST_F (RegcacheTest, DefaultGroupsInOrder)
   std::string names;
   for (struct reggroup *g = reggroup_next (arch, nullptr); g != nullptr;
        g = reggroup_next (arch, g))
-    names += std::string (reggroup_name_of (g)) + (reggroup_kind_of (g)
-						   == USER_REGGROUP
-						   ? "/u " : "/i ");
+    names += std::string (reggroup_name_of (g))
+	     + (reggroup_kind_of (g) == USER_REGGROUP ? "/u " : "/i ");
   EXPECT_EQ (names, "general/u float/u system/u vector/u all/u save/i "
 		    "restore/i ");
-  EXPECT_EQ (reggroup_next (arch, reggroup_create ("other",
-						   USER_REGGROUP)),
+  EXPECT_EQ (reggroup_next (arch, reggroup_create ("other", USER_REGGROUP)),
 	     nullptr);
 }
 

@@ -11,14 +11,16 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 using test_arch::script;
 
 class RegisterValueTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::push ();
@@ -29,16 +31,17 @@ protected:
     reinit_frame_cache ();
     script ().clear ();
     for (int level = 1; level <= 2; level++)
-      script ()[level] = { frame_ident_make (0x1000 + 0x100 * level,
-					     0x500 + 0x10 * level),
-			   0, 0 };
+      script ()[level]
+	= { frame_ident_make (0x1000 + 0x100 * level, 0x500 + 0x10 * level), 0,
+	    0 };
     for (int level = 0; level <= 2; level++)
       script ()[level].caller_pc = 0x510 + 0x10 * level;
     script ()[2].id = outer_frame_id;
     mark = value_chain_mark ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     value_free_back_to_mark (mark);
     reinit_frame_cache ();
@@ -90,8 +93,8 @@ TEST_F (RegisterValueTest, FrameDebuggingTracesTheFetch)
   /* The register's name comes from the user-register table.  */
   size_t start = log.find ("{ value_fetch_lazy (frame=1,regnum=0(");
   ASSERT_NE (start, std::string::npos) << log;
-  EXPECT_NE (log.find ("),...) -> <not saved> }\n", start),
-	     std::string::npos) << log;
+  EXPECT_NE (log.find ("),...) -> <not saved> }\n", start), std::string::npos)
+    << log;
 }
 
 } // namespace

@@ -8,20 +8,41 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class RegistryTest : public ::testing::Test
 {
 protected:
-  void SetUp () override { test_streams_init (); }
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+  }
 };
 
 std::vector<std::string> actions;
 
-void save_a (void *, void *value) { actions.push_back (std::string ("save a ") + (const char *) value); }
-void free_a (void *, void *value) { actions.push_back (std::string ("free a ") + (const char *) value); }
-void free_b (void *, void *value) { actions.push_back (std::string ("free b ") + (const char *) value); }
-void save_c (void *, void *value) { actions.push_back (std::string ("save c ") + (const char *) value); }
+void
+save_a (void *, void *value)
+{
+  actions.push_back (std::string ("save a ") + (const char *) value);
+}
+void
+free_a (void *, void *value)
+{
+  actions.push_back (std::string ("free a ") + (const char *) value);
+}
+void
+free_b (void *, void *value)
+{
+  actions.push_back (std::string ("free b ") + (const char *) value);
+}
+void
+save_c (void *, void *value)
+{
+  actions.push_back (std::string ("save c ") + (const char *) value);
+}
 
 void
 adaptor (registry_data_callback *func, void *container, void *data)
@@ -32,9 +53,12 @@ adaptor (registry_data_callback *func, void *container, void *data)
 TEST_F (RegistryTest, SaveThenFreeInKeyOrder)
 {
   struct registry_data_registry registry = { nullptr, 0 };
-  const struct registry_data *a = registry_key_register (&registry, save_a, free_a);
-  const struct registry_data *b = registry_key_register (&registry, nullptr, free_b);
-  const struct registry_data *c = registry_key_register (&registry, save_c, nullptr);
+  const struct registry_data *a
+    = registry_key_register (&registry, save_a, free_a);
+  const struct registry_data *b
+    = registry_key_register (&registry, nullptr, free_b);
+  const struct registry_data *c
+    = registry_key_register (&registry, save_c, nullptr);
   EXPECT_EQ (a->index, 0u);
   EXPECT_EQ (c->index, 2u);
 
@@ -49,15 +73,15 @@ TEST_F (RegistryTest, SaveThenFreeInKeyOrder)
 
   actions.clear ();
   registry_clear_data (&registry, adaptor, nullptr, &fields);
-  EXPECT_EQ (actions, (std::vector<std::string>
-		       { "save a 1", "save c 3", "free a 1", "free b 2" }));
+  EXPECT_EQ (actions, (std::vector<std::string>{ "save a 1", "save c 3",
+						 "free a 1", "free b 2" }));
   EXPECT_EQ (registry_data (&fields, a), nullptr);
 
   /* Unset slots run nothing.  */
   actions.clear ();
   registry_set_data (&fields, b, (void *) "4");
   registry_container_free_data (&registry, adaptor, nullptr, &fields);
-  EXPECT_EQ (actions, (std::vector<std::string> { "free b 4" }));
+  EXPECT_EQ (actions, (std::vector<std::string>{ "free b 4" }));
   EXPECT_EQ (fields.data, nullptr);
 }
 
@@ -76,10 +100,18 @@ TEST_F (RegistryTest, KeyAfterContainerHasNoSlot)
   registry_alloc_data (&registry, &fields);
   const struct registry_data *late
     = registry_key_register (&registry, nullptr, nullptr);
-  EXPECT_DEATH ({ to_real_stderr (); registry_data (&fields, late); },
-		"registry_data: Assertion `data->index < fields->num_data'");
-  EXPECT_DEATH ({ to_real_stderr (); registry_alloc_data (&registry, &fields); },
-		"registry_alloc_data: Assertion `fields->data == NULL'");
+  EXPECT_DEATH (
+    {
+      to_real_stderr ();
+      registry_data (&fields, late);
+    },
+    "registry_data: Assertion `data->index < fields->num_data'");
+  EXPECT_DEATH (
+    {
+      to_real_stderr ();
+      registry_alloc_data (&registry, &fields);
+    },
+    "registry_alloc_data: Assertion `fields->data == NULL'");
 }
 
 }

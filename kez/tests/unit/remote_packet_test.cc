@@ -38,18 +38,21 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 class RemotePacketTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_streams_init ();
     test_debugger_init ();
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     /* An architecture that relocates no instruction, and no thread
        selected, whose process a stop reply would name.  */
@@ -73,7 +76,8 @@ protected:
     test_stderr_take ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     remote_connection_detach_device ();
     remote_connection_reset ();
@@ -90,14 +94,16 @@ protected:
   struct ptid saved_inferior_ptid = null_ptid;
 
   /* Make TEXT ready for the client to read.  */
-  void feed (const std::string &text)
+  void
+  feed (const std::string &text)
   {
     ASSERT_EQ (write (peer, text.data (), text.size ()),
 	       (ssize_t) text.size ());
   }
 
   /* Everything the client wrote so far.  */
-  std::string drain ()
+  std::string
+  drain ()
   {
     std::string out;
     char buf[4096];
@@ -114,7 +120,8 @@ protected:
     return out;
   }
 
-  static std::string frame (const std::string &payload, char start = '$')
+  static std::string
+  frame (const std::string &payload, char start = '$')
   {
     unsigned sum = 0;
     for (unsigned char c : payload)
@@ -171,8 +178,8 @@ TEST_F (RemotePacketTest, NotificationDuringAckWaitRestartsTheCount)
      notification.  */
   std::string sent = drain ();
   size_t n = 0;
-  for (size_t pos = 0; (pos = sent.find ("$vCont;c#", pos)) != std::string::npos;
-       pos++)
+  for (size_t pos = 0;
+       (pos = sent.find ("$vCont;c#", pos)) != std::string::npos; pos++)
     n++;
   EXPECT_EQ (n, 7u);
 }
@@ -502,10 +509,9 @@ TEST_F (RemotePacketTest, PacketBuildingChecksTheRoom)
   packet_append_hex_bytes (&p, &room, bytes, 2);
   EXPECT_STREQ (buf, "m7ffe0,0aff");
   const kez_byte three[] = { 1, 2, 3 };
-  EXPECT_EQ (test_error_of ([&] {
-	       packet_append_hex_bytes (&p, &room, three, 3);
-	     }),
-	     "Packet too long for target.");
+  EXPECT_EQ (
+    test_error_of ([&] { packet_append_hex_bytes (&p, &room, three, 3); }),
+    "Packet too long for target.");
   char num[20];
   EXPECT_EQ (hex_number_write (num, 0), 1);
   EXPECT_STREQ (num, "0");
@@ -606,14 +612,14 @@ TEST_F (RemotePacketTest, SupportedReplyTable)
   EXPECT_GE (remote_buffer_size (), 16384);
   EXPECT_EQ (packet_support_of (PACKET_qXfer_features), PACKET_ENABLE);
   EXPECT_EQ (packet_support_of (PACKET_QStartNoAckMode), PACKET_ENABLE);
-  EXPECT_EQ (packet_support_of (PACKET_multiprocess_feature),
-	     PACKET_DISABLE);
+  EXPECT_EQ (packet_support_of (PACKET_multiprocess_feature), PACKET_DISABLE);
   /* Not mentioned: not supported.  */
   EXPECT_EQ (packet_support_of (PACKET_qXfer_auxv), PACKET_DISABLE);
   EXPECT_EQ (get_remote_packet_size (), 16384);
   std::string warnings = test_stderr_take ();
   EXPECT_NE (warnings.find ("unrecognized item \"bar\" in \"qSupported\" "
-			    "response"), std::string::npos);
+			    "response"),
+	     std::string::npos);
   EXPECT_EQ (warnings.find ("foo"), std::string::npos);
 
   const struct
@@ -729,8 +735,8 @@ TEST_F (RemotePacketTest, StopReplyTable)
       int kind, value, nregs, core;
       struct ptid ptid;
       CORE_ADDR watch;
-      remote_stop_reply_parse_for_test (c.reply, &kind, &value, &ptid,
-					&nregs, &core, &watch);
+      remote_stop_reply_parse_for_test (c.reply, &kind, &value, &ptid, &nregs,
+					&core, &watch);
       EXPECT_EQ (kind, c.kind);
       EXPECT_EQ (value, c.value);
       EXPECT_EQ (ptid.pid, c.pid);
@@ -756,8 +762,8 @@ TEST_F (RemotePacketTest, ShortStopReplyReadsNothingBeyondItsEnd)
       int kind, value, nregs, core;
       struct ptid ptid;
       CORE_ADDR watch;
-      remote_stop_reply_parse_for_test (remote_buffer (), &kind, &value,
-					&ptid, &nregs, &core, &watch);
+      remote_stop_reply_parse_for_test (remote_buffer (), &kind, &value, &ptid,
+					&nregs, &core, &watch);
       EXPECT_EQ (kind, 1);
       EXPECT_EQ (value, 0);
       EXPECT_EQ (ptid.pid, 0);
@@ -788,9 +794,8 @@ TEST_F (RemotePacketTest, MalformedStopRepliesAreErrors)
       struct ptid ptid;
       CORE_ADDR watch;
       EXPECT_EQ (test_error_of ([&] {
-		   remote_stop_reply_parse_for_test (c.reply, &kind, &value,
-						     &ptid, &nregs, &core,
-						     &watch);
+		   remote_stop_reply_parse_for_test (
+		     c.reply, &kind, &value, &ptid, &nregs, &core, &watch);
 		 }),
 		 c.error);
     }
@@ -875,10 +880,9 @@ TEST_F (RemotePacketTest, HostIoReplies)
   /* A write cannot be answered with more than was sent.  */
   const kez_byte three[] = { 'a', 'b', 'c' };
   feed (frame ("F9"));
-  EXPECT_EQ (test_error_of ([&] {
-	       remote_hostio_pwrite (3, three, 3, 0, &err);
-	     }),
-	     "Remote write of 3 bytes returned 9!");
+  EXPECT_EQ (
+    test_error_of ([&] { remote_hostio_pwrite (3, three, 3, 0, &err); }),
+    "Remote write of 3 bytes returned 9!");
   feed (frame ("F2"));
   EXPECT_EQ (remote_hostio_pwrite (3, three, 3, 0, &err), 2);
   drain ();
@@ -904,9 +908,9 @@ TEST_F (RemotePacketTest, ObjectReads)
   ULONGEST got = 0;
 
   feed (frame ("m<tar"));
-  EXPECT_EQ (remote_read_qxfer ("features", "target.xml", buf, 0, 4, &got,
-				features),
-	     TARGET_XFER_OK);
+  EXPECT_EQ (
+    remote_read_qxfer ("features", "target.xml", buf, 0, 4, &got, features),
+    TARGET_XFER_OK);
   EXPECT_EQ (got, 4u);
   EXPECT_EQ (std::string ((char *) buf, 4), "<tar");
   std::string sent = drain ();
@@ -915,16 +919,16 @@ TEST_F (RemotePacketTest, ObjectReads)
 
   /* The last chunk; escapes are undone.  */
   feed (frame ("lget}]>"));
-  EXPECT_EQ (remote_read_qxfer ("features", "target.xml", buf, 4, 60, &got,
-				features),
-	     TARGET_XFER_OK);
+  EXPECT_EQ (
+    remote_read_qxfer ("features", "target.xml", buf, 4, 60, &got, features),
+    TARGET_XFER_OK);
   EXPECT_EQ (std::string ((char *) buf, got), "get}>");
   drain ();
 
   /* Asking again where the object ended: the end, without a packet.  */
-  EXPECT_EQ (remote_read_qxfer ("features", "target.xml", buf, 9, 60, &got,
-				features),
-	     TARGET_XFER_EOF);
+  EXPECT_EQ (
+    remote_read_qxfer ("features", "target.xml", buf, 9, 60, &got, features),
+    TARGET_XFER_EOF);
   EXPECT_EQ (drain (), "");
 
   feed (frame ("m"));
@@ -991,7 +995,8 @@ TEST_F (RemotePacketTest, ObjectWrites)
   EXPECT_EQ (got, 4u);
   std::string sent = drain ();
   EXPECT_EQ (sent.substr (0, sent.rfind ('#')),
-	     "$qXfer:siginfo:write::10:a}]}\x03" "b");
+	     "$qXfer:siginfo:write::10:a}]}\x03"
+	     "b");
 
   const struct
   {
@@ -1008,8 +1013,7 @@ TEST_F (RemotePacketTest, ObjectWrites)
     {
       SCOPED_TRACE (c.reply);
       feed (frame (c.reply));
-      EXPECT_EQ (remote_write_qxfer ("siginfo", "", data, 0, 4, &got,
-				     siginfo),
+      EXPECT_EQ (remote_write_qxfer ("siginfo", "", data, 0, 4, &got, siginfo),
 		 c.status);
       drain ();
     }
@@ -1053,8 +1057,8 @@ TEST_F (RemotePacketTest, FileIoRequestTable)
       SCOPED_TRACE (c.request);
       remote_fileio_request (c.request, 0);
       std::string sent = drain ();
-      EXPECT_EQ (sent.substr (0, sent.find ('#')), std::string ("$")
-						      + c.reply);
+      EXPECT_EQ (sent.substr (0, sent.find ('#')),
+		 std::string ("$") + c.reply);
     }
   test_stderr_take ();
 
@@ -1079,7 +1083,8 @@ TEST_F (RemotePacketTest, FileIoRequestTable)
 class RemoteTargetTest : public RemotePacketTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_target::spaces_setup ();
     saved_arch = target_kezarch_if_any ();
@@ -1095,15 +1100,15 @@ protected:
     saved_watchdog = watchdog;
     remote_debug = 0;
     test_command_output ("set confirm off");
-    test_run_caught ([&] {
-      remote_target_push_for_test (dev, 0, thread_id_make (1, 1, 0));
-    });
+    test_run_caught (
+      [&] { remote_target_push_for_test (dev, 0, thread_id_make (1, 1, 0)); });
     remote_connection_set_noack (1);
     test_stdout_take ();
     test_stderr_take ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     /* The target closes the device when it goes.  */
     test_run_caught ([] { pop_targets_above (file_stratum); });
@@ -1128,14 +1133,16 @@ protected:
   }
 
   /* The stub hangs up after what it sent.  */
-  void hang_up ()
+  void
+  hang_up ()
   {
     shutdown (peer, SHUT_WR);
   }
 
   /* The program runs: no command looks at its frames (and the stub is
      not asked for registers).  */
-  void program_runs ()
+  void
+  program_runs ()
   {
     set_running (thread_id_make (1, 1, 0), 1);
     set_executing (thread_id_make (1, 1, 0), 1);
@@ -1237,9 +1244,8 @@ TEST_F (RemoteTargetTest, AttachToAThreadOfNoProcessIsAnError)
   ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
   peer = fds[1];
   dev = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
-  test_run_caught ([&] {
-    remote_target_push_for_test (dev, 1, thread_id_make (1, 1, 0));
-  });
+  test_run_caught (
+    [&] { remote_target_push_for_test (dev, 1, thread_id_make (1, 1, 0)); });
   remote_connection_set_noack (1);
   remote_supported_reply_apply ("multiprocess+");
   /* The program there is killed first; the attach is answered, and
@@ -1272,8 +1278,7 @@ TEST_F (RemoteTargetTest, ThreadGoneBeforeItsFrameIsRestored)
   std::string regs = "00000000000000000000000000000000"
 		     "00000000000000000000000000000000"
 		     "0010000000000000f0ef000000000000"
-		     + std::string (8 * 2 * 10, '0')
-		     + "0010400000000000";
+		     + std::string (8 * 2 * 10, '0') + "0010400000000000";
   feed (frame ("OK") + frame ("") + frame (regs) + frame ("E01")
 	+ frame ("E01"));
   std::string out = test_command_output ("info threads");
@@ -1293,7 +1298,8 @@ TEST_F (RemoteTargetTest, FailedTraceStatusLeavesTheSaveItsFileName)
   std::string out = test_command_output ("tsave " + file);
   EXPECT_NE (out.compare (0, 7, "error: "), 0) << out;
   EXPECT_NE (out.find ("qTStatus: Target returns error code '01'."),
-	     std::string::npos) << out;
+	     std::string::npos)
+    << out;
   EXPECT_EQ (access (file.c_str (), F_OK), 0);
   unlink (file.c_str ());
   rmdir (dir_template);
@@ -1466,7 +1472,7 @@ TEST_F (RemoteTargetTest, ObjectReadsSelectTheThreadAndTheTraceFrame)
   /* A frame is selected on the stub and the debugger alike.  */
   feed (frame ("F2T1"));
   traceframe_select (2);
-  EXPECT_EQ (packets_of (drain ()), std::vector<std::string> { "QTFrame:2" });
+  EXPECT_EQ (packets_of (drain ()), std::vector<std::string>{ "QTFrame:2" });
 
   const struct
   {
@@ -1479,7 +1485,9 @@ TEST_F (RemoteTargetTest, ObjectReadsSelectTheThreadAndTheTraceFrame)
     { "first read", first, 2, { "Hg1", "qXfer:statictrace:read::0,10" } },
     { "nothing to select", first, 2, { "qXfer:statictrace:read::0,10" } },
     { "another thread", second, 2, { "Hg2", "qXfer:statictrace:read::0,10" } },
-    { "the stub left the frame", second, -1,
+    { "the stub left the frame",
+      second,
+      -1,
       { "QTFrame:2", "qXfer:statictrace:read::0,10" } },
   };
   for (const auto &c : cases)
@@ -1489,9 +1497,9 @@ TEST_F (RemoteTargetTest, ObjectReadsSelectTheThreadAndTheTraceFrame)
       remote_state.remote_traceframe_number = c.stub_frame;
       for (const std::string &p : c.sent)
 	feed (frame (p[0] == 'Q' ? "F2T1" : p[0] == 'H' ? "OK" : "l1234"));
-      EXPECT_EQ (remote_xfer (TARGET_OBJECT_STATIC_TRACE, nullptr, buf, 0, 16,
-			      &got),
-		 TARGET_XFER_OK);
+      EXPECT_EQ (
+	remote_xfer (TARGET_OBJECT_STATIC_TRACE, nullptr, buf, 0, 16, &got),
+	TARGET_XFER_OK);
       EXPECT_EQ (std::string ((char *) buf, got), "1234");
       EXPECT_EQ (packets_of (drain ()), c.sent);
     }
@@ -1535,11 +1543,11 @@ TEST_F (RemoteTargetTest, GenericQuery)
   int size = get_remote_packet_size ();
   /* The thread is selected first, as for every object.  */
   feed (frame ("OK"));
-  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", nullptr, 0, 0,
-			  &got),
-	     TARGET_XFER_OK);
+  EXPECT_EQ (
+    remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", nullptr, 0, 0, &got),
+    TARGET_XFER_OK);
   EXPECT_EQ (got, (ULONGEST) size);
-  EXPECT_EQ (packets_of (drain ()), std::vector<std::string> { "Hg1" });
+  EXPECT_EQ (packets_of (drain ()), std::vector<std::string>{ "Hg1" });
   std::vector<kez_byte> buf (size);
   EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", buf.data (), 0,
 			  size - 1, &got),
@@ -1550,12 +1558,12 @@ TEST_F (RemoteTargetTest, GenericQuery)
 			  0, size, &got),
 	     TARGET_XFER_OK);
   EXPECT_EQ (std::string ((char *) buf.data (), got), "answer");
-  EXPECT_EQ (packets_of (drain ()), std::vector<std::string> { "qRio regs" });
+  EXPECT_EQ (packets_of (drain ()), std::vector<std::string>{ "qRio regs" });
   /* A reply longer than the caller's buffer fills it and no more.  */
   feed (frame (std::string (size + 40, 'x')));
   std::vector<kez_byte> guarded (size + 40, 0);
-  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", guarded.data (),
-			  0, size, &got),
+  EXPECT_EQ (remote_xfer (TARGET_OBJECT_LEGACY_QUERY, "io", guarded.data (), 0,
+			  size, &got),
 	     TARGET_XFER_OK);
   EXPECT_EQ (got, (ULONGEST) size);
   EXPECT_EQ (guarded[size], 0);
@@ -1578,8 +1586,14 @@ TEST_F (RemoteTargetTest, GenericQuery)
 class RemotePacketPty : public RemotePacketTest
 {
 protected:
-  void SetUp () override {}
-  void TearDown () override {}
+  void
+  SetUp () override
+  {
+  }
+  void
+  TearDown () override
+  {
+  }
 };
 
 TEST_F (RemotePacketPty, FramesAndBreakOverATerminal)

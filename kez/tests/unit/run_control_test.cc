@@ -72,7 +72,8 @@ struct resumption
 {
   int step;
   int signal;
-  bool operator== (const resumption &o) const
+  bool
+  operator== (const resumption &o) const
   {
     return step == o.step && signal == o.signal;
   }
@@ -110,8 +111,8 @@ stack_load (const scripted_event &event)
   std::vector<struct level> frames = event.frames;
   frames.push_back ({ outer_frame_id, 0x10 });
   for (size_t n = 0; n < frames.size (); n++)
-    script ()[(int) n] = { frames[n].id,
-			   n + 1 < frames.size () ? frames[n + 1].pc : 0, 0 };
+    script ()[(int) n]
+      = { frames[n].id, n + 1 < frames.size () ? frames[n + 1].pc : 0, 0 };
 }
 
 enum target_xfer_status
@@ -120,9 +121,8 @@ process_xfer (struct target_vector *ops, enum target_object object,
 	      ULONGEST offset, ULONGEST len, ULONGEST *xfered_len)
 {
   if (object != TARGET_OBJECT_MEMORY)
-    return ops->beneath->to_xfer_partial (ops->beneath, object, annex,
-					  readbuf, writebuf, offset, len,
-					  xfered_len);
+    return ops->beneath->to_xfer_partial (ops->beneath, object, annex, readbuf,
+					  writebuf, offset, len, xfered_len);
   ULONGEST done = 0;
   for (; done < len; done++)
     {
@@ -134,7 +134,8 @@ process_xfer (struct target_vector *ops, enum target_object object,
 	  /* A forked child's memory is a copy: its writes leave the
 	     parent's alone.  */
 	  state ().writes.push_back ({ inferior_ptid.pid, offset + done });
-	  if (inferior_ptid.pid == 0 || inferior_ptid.pid == process_thread.pid)
+	  if (inferior_ptid.pid == 0
+	      || inferior_ptid.pid == process_thread.pid)
 	    it->second = writebuf[done];
 	}
       else
@@ -159,8 +160,9 @@ process_fetch (struct target_vector *, struct regcache *regcache, int)
 {
   for (int r = 0; r < test_arch::NUM_RAW; r++)
     supply_u32 (regcache, r,
-		r == test_arch::PC ? (uint32_t) state ().pc
-		: r == test_arch::R0 ? state ().r0 : 0);
+		r == test_arch::PC   ? (uint32_t) state ().pc
+		: r == test_arch::R0 ? state ().r0
+				     : 0);
 }
 
 void
@@ -170,8 +172,8 @@ process_store (struct target_vector *, struct regcache *regcache, int regnum)
     {
       kez_byte buf[4];
       regcache_raw_collect (regcache, test_arch::PC, buf);
-      state ().pc = buf[0] | (buf[1] << 8) | (buf[2] << 16)
-		    | ((CORE_ADDR) buf[3] << 24);
+      state ().pc
+	= buf[0] | (buf[1] << 8) | (buf[2] << 16) | ((CORE_ADDR) buf[3] << 24);
     }
 }
 
@@ -231,7 +233,9 @@ process_create (struct target_vector *, const char *, const char *args,
   thread_add_silent (process_thread);
   inferior_ptid = process_thread;
   state ().pc = 0x100;
-  stack_load ({ TARGET_WAITKIND_STOPPED, 0, 0x100,
+  stack_load ({ TARGET_WAITKIND_STOPPED,
+		0,
+		0x100,
 		{ { frame_ident_make (0x8000, 0x100), 0 } } });
 }
 
@@ -316,15 +320,28 @@ process_ops (void)
 
 /* The source file of the symbol table.  */
 const char *const source_lines[] = {
-  "", "", "", "", "", "", "", "", "",
-  "{",				/* 9 */
-  "  int a = f (3);",		/* 10 */
-  "  return a;",		/* 11 */
-  "}",				/* 12 */
-  "", "", "", "", "", "",
-  "{",				/* 19 */
-  "  return x + 2;",		/* 20 */
-  "}",				/* 21 */
+  "",
+  "",
+  "",
+  "",
+  "",
+  "",
+  "",
+  "",
+  "",
+  "{",		      /* 9 */
+  "  int a = f (3);", /* 10 */
+  "  return a;",      /* 11 */
+  "}",		      /* 12 */
+  "",
+  "",
+  "",
+  "",
+  "",
+  "",
+  "{",		     /* 19 */
+  "  return x + 2;", /* 20 */
+  "}",		     /* 21 */
 };
 
 /* The stop reports the console interpreter prints, on the test's
@@ -378,7 +395,8 @@ protected:
   std::string dir;
   struct ui_out *saved_uiout = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
@@ -429,7 +447,8 @@ protected:
     test_stderr_take ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (state ().live)
       process_mourn (process_ops ());
@@ -459,23 +478,24 @@ protected:
       ADD_FAILURE () << rm;
   }
 
-  struct symbol *function (struct objfile *of, const char *name,
-			   struct type *result)
+  struct symbol *
+  function (struct objfile *of, const char *name, struct type *result)
   {
     struct type *ftype = arch_type_new (arch, TYPE_CODE_FUNC, 1, nullptr);
     TYPE_TARGET_TYPE (ftype) = result;
-    return symtab_fixture::make_symbol (of, name, VAR_DOMAIN, LOC_BLOCK,
-					ftype, language_c);
+    return symtab_fixture::make_symbol (of, name, VAR_DOMAIN, LOC_BLOCK, ftype,
+					language_c);
   }
 
-  void open_scope (struct symbol *fn, CORE_ADDR start)
+  void
+  open_scope (struct symbol *fn, CORE_ADDR start)
   {
-    struct context_stack *c = context_stack_push (context_stack_depth,
-						  start);
+    struct context_stack *c = context_stack_push (context_stack_depth, start);
     c->name = fn;
   }
 
-  void close_scope (CORE_ADDR end, struct objfile *of)
+  void
+  close_scope (CORE_ADDR end, struct objfile *of)
   {
     struct context_stack *c = pop_context ();
     block_finish (c->name, &local_symbols, c->old_blocks, c->start_addr, end,
@@ -484,34 +504,38 @@ protected:
   }
 
   /* Run LINE as typed at a terminal; its output and error message.  */
-  std::string typed (const char *line)
+  std::string
+  typed (const char *line)
   {
     std::string text (line);
     std::string message;
-    test_run_caught ([&] () { run_command_line (text.data (), 1); },
-		     &message);
+    test_run_caught ([&] () { run_command_line (text.data (), 1); }, &message);
     return test_stdout_take () + test_stderr_take () + message;
   }
 
-  std::string run (const char *line)
+  std::string
+  run (const char *line)
   {
     std::string out = test_command (line);
     return out + test_stderr_take ();
   }
 
-  void queue (enum target_waitkind kind, int value, CORE_ADDR pc,
-	      std::vector<struct level> frames)
+  void
+  queue (enum target_waitkind kind, int value, CORE_ADDR pc,
+	 std::vector<struct level> frames)
   {
     state ().events.push_back ({ kind, value, pc, frames });
   }
 
-  void queue_trap (CORE_ADDR pc, std::vector<struct level> frames)
+  void
+  queue_trap (CORE_ADDR pc, std::vector<struct level> frames)
   {
     queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP, pc, frames);
   }
 
   /* "run" to the first event queued, stopping at breakpoint 1 in main.  */
-  void start_at_main ()
+  void
+  start_at_main ()
   {
     ASSERT_EQ (run ("break main"),
 	       "Breakpoint 1 at 0x104: file t.c, line 10.\n");
@@ -920,9 +944,9 @@ TEST_F (RunControlTest, RawBreakpointsAndTheSlotsLimits)
   /* Memory the target cannot write refuses the breakpoint; the slot
      stays free.  */
   std::string message;
-  test_run_caught ([&] () {
-    insert_single_step_breakpoint (arch, aspace, 0x5000);
-  }, &message);
+  test_run_caught (
+    [&] () { insert_single_step_breakpoint (arch, aspace, 0x5000); },
+    &message);
   EXPECT_EQ (message, "Could not insert single-step breakpoint at 0x5000");
   EXPECT_FALSE (single_step_breakpoints_present ());
   EXPECT_EQ (raw_breakpoint_insert (arch, aspace, 0x5000), nullptr);
@@ -1188,9 +1212,11 @@ TEST (StopDecisionTest, LargestActionWins)
     { { { bp_step_resume, 1 } }, BPSTAT_WHAT_STEP_RESUME, 0 },
     { { { bp_step_resume, 0 } }, BPSTAT_WHAT_SINGLE, 0 },
     { { { bp_breakpoint, 1 }, { bp_step_resume, 1 } },
-      BPSTAT_WHAT_STOP_NOISY, 0 },
+      BPSTAT_WHAT_STOP_NOISY,
+      0 },
     { { { bp_breakpoint, 1 }, { bp_hp_step_resume, 1 } },
-      BPSTAT_WHAT_HP_STEP_RESUME, 0 },
+      BPSTAT_WHAT_HP_STEP_RESUME,
+      0 },
     { { { bp_watchpoint, 0 } }, BPSTAT_WHAT_KEEP_CHECKING, 0 },
     { { { bp_longjmp, 0 } }, BPSTAT_WHAT_SET_LONGJMP_RESUME, 0 },
     { { { bp_longjmp_resume, 1 } }, BPSTAT_WHAT_CLEAR_LONGJMP_RESUME, 0 },
@@ -1259,14 +1285,16 @@ protected:
     CORE_ADDR pc;
     kez_byte at_home;
     kez_byte at_pad;
-    bool operator== (const seen &o) const
+    bool
+    operator== (const seen &o) const
     {
       return pc == o.pc && at_home == o.at_home && at_pad == o.at_pad;
     }
   };
   std::vector<seen> seen_at_resume;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     RunControlTest::SetUp ();
     test_arch::displaced_hooks_set (arch, true);
@@ -1278,14 +1306,16 @@ protected:
     };
   }
 
-  void stopped_at_main ()
+  void
+  stopped_at_main ()
   {
     start_at_main ();
     state ().resumes.clear ();
     seen_at_resume.clear ();
   }
 
-  void continue_steps_in_place ()
+  void
+  continue_steps_in_place ()
   {
     stopped_at_main ();
     queue_trap (0x105, in_main);
@@ -1294,9 +1324,8 @@ protected:
 	       "[Inferior 1 (process 42) exited normally]\n");
     EXPECT_EQ (state ().resumes,
 	       (std::vector<resumption>{ { 1, 0 }, { 0, 0 } }));
-    EXPECT_EQ (seen_at_resume,
-	       (std::vector<seen>{ { 0x104, 0x42, 0x77 },
-				   { 0x105, 0xcc, 0x77 } }));
+    EXPECT_EQ (seen_at_resume, (std::vector<seen>{ { 0x104, 0x42, 0x77 },
+						   { 0x105, 0xcc, 0x77 } }));
   }
 
   /* Thread 42.43 asks for the pad while the main thread has it; the
@@ -1304,7 +1333,8 @@ protected:
      pc, so the second thread stands after the first one's instruction,
      at 0x105, where WITH_BREAKPOINT puts a breakpoint.  The trace of
      the finish.  */
-  std::string second_thread_queued (bool with_breakpoint)
+  std::string
+  second_thread_queued (bool with_breakpoint)
   {
     const struct ptid other = { 42, 43, 0 };
     run ("set displaced-stepping on");
@@ -1650,7 +1680,8 @@ protected:
   /* Breakpoint 2's byte at each resumption.  */
   std::vector<kez_byte> at_line_11;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     RunControlTest::SetUp ();
     forks () = fork_follow_state ();
@@ -1670,12 +1701,12 @@ protected:
     t->to_insert_exec_catchpoint = catch_disarm;
     t->to_remove_exec_catchpoint = catch_disarm;
     target_push (t);
-    state ().on_resume = [this] () {
-      at_line_11.push_back (state ().memory[0x150]);
-    };
+    state ().on_resume
+      = [this] () { at_line_11.push_back (state ().memory[0x150]); };
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     run ("set follow-fork-mode parent");
     run ("set detach-on-fork on");
@@ -1688,8 +1719,7 @@ protected:
        no inferior holds are released: while it held the symbol table's,
        its own was one of them.  */
     first->pspace = saved_pspace;
-    for (struct inferior *inf = inferior_list; inf != nullptr;
-	 inf = inf->next)
+    for (struct inferior *inf = inferior_list; inf != nullptr; inf = inf->next)
       if (inf != first)
 	{
 	  if (inf->pid != 0)
@@ -1707,7 +1737,8 @@ protected:
   }
 
   /* Stopped at breakpoint 1 in main, with breakpoint 2 at line 11.  */
-  void stopped_in_main ()
+  void
+  stopped_in_main ()
   {
     start_at_main ();
     ASSERT_EQ (run ("break 11"),
@@ -1717,8 +1748,9 @@ protected:
     at_line_11.clear ();
   }
 
-  void queue_fork (enum target_waitkind kind, CORE_ADDR pc,
-		   struct ptid ptid = process_thread)
+  void
+  queue_fork (enum target_waitkind kind, CORE_ADDR pc,
+	      struct ptid ptid = process_thread)
   {
     scripted_event e{ kind, 0, pc, in_main };
     e.ptid = ptid;
@@ -1726,7 +1758,8 @@ protected:
     state ().events.push_back (e);
   }
 
-  void queue_trap_of (struct ptid ptid, CORE_ADDR pc)
+  void
+  queue_trap_of (struct ptid ptid, CORE_ADDR pc)
   {
     scripted_event e{ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP, pc, in_main };
     e.ptid = ptid;
@@ -1735,7 +1768,8 @@ protected:
 
   /* A fork with "detach-on-fork" off and the given mode: FOLLOWED
      stops at breakpoint 2 and both processes stay.  */
-  void both_processes_stay (const char *mode, struct ptid followed)
+  void
+  both_processes_stay (const char *mode, struct ptid followed)
   {
     stopped_in_main ();
     run ((std::string ("set follow-fork-mode ") + mode).c_str ());
@@ -1751,7 +1785,8 @@ protected:
     EXPECT_NE (thread_by_ptid (child_thread), nullptr);
   }
 
-  bool written_in (int pid, CORE_ADDR addr)
+  bool
+  written_in (int pid, CORE_ADDR addr)
   {
     for (const auto &w : state ().writes)
       if (w.first == pid && w.second == addr)
@@ -1898,7 +1933,8 @@ TEST_F (ForkFollowTest, VforkCatchpointIgnoresForks)
   });
 }
 
-TEST_F (ForkFollowTest, SwitchingThreadsAfterACaughtForkFollowsItWithoutResuming)
+TEST_F (ForkFollowTest,
+	SwitchingThreadsAfterACaughtForkFollowsItWithoutResuming)
 {
   test_in_fresh_process ([&] () {
     const struct ptid other = { 42, 44, 0 };
@@ -2053,7 +2089,8 @@ TEST_F (ForkFollowTest, SettingTexts)
 class ExecFollowTest : public ForkFollowTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     ForkFollowTest::SetUp ();
     inferior_current ()->pspace = saved_pspace;
@@ -2065,7 +2102,8 @@ protected:
     run ("set osabi ZORV/Linux");
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     /* Without the scripted frames of the process.  */
     if (state ().live)
@@ -2074,7 +2112,8 @@ protected:
     ForkFollowTest::TearDown ();
   }
 
-  void queue_exec (struct ptid ptid = process_thread)
+  void
+  queue_exec (struct ptid ptid = process_thread)
   {
     scripted_event e{ TARGET_WAITKIND_EXECD, 0, 0x100, in_main };
     e.ptid = ptid;
@@ -2082,7 +2121,8 @@ protected:
     state ().events.push_back (e);
   }
 
-  void queue_segv (struct ptid ptid = process_thread)
+  void
+  queue_segv (struct ptid ptid = process_thread)
   {
     scripted_event e{ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_SEGV, 0x100,
 		      in_main };
@@ -2091,7 +2131,8 @@ protected:
   }
 
   const char *exec_path = EXEC_SAMPLE_ELF;
-  std::string executing (int pid)
+  std::string
+  executing (int pid)
   {
     return "process " + std::to_string (pid)
 	   + " is executing new program: " + exec_path + "\n";

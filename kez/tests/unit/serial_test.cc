@@ -19,7 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* A kind that records what the layer asks of it.  */
 std::vector<std::string> fake_calls;
@@ -35,7 +36,11 @@ fake_open (struct serial_device *dev, const char *name)
   return strcmp (name, "fail") == 0 ? -1 : 0;
 }
 
-void fake_close (struct serial_device *) { fake_calls.push_back ("close"); }
+void
+fake_close (struct serial_device *)
+{
+  fake_calls.push_back ("close");
+}
 
 int
 fake_read_char (struct serial_device *, int)
@@ -62,9 +67,12 @@ fake_async_mode (struct serial_device *, int on)
   fake_calls.push_back (on ? "async on" : "async off");
 }
 
-struct serial_device_ops fake_ops (const char *name)
+struct serial_device_ops
+fake_ops (const char *name)
 {
-  struct serial_device_ops ops {};
+  struct serial_device_ops ops
+  {
+  };
   ops.name = name;
   ops.open = fake_open;
   ops.close = fake_close;
@@ -83,7 +91,8 @@ class SerialTest : public ::testing::Test
 {
 protected:
   std::string log_path;
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     static bool registered;
@@ -104,18 +113,21 @@ protected:
     close (fd);
     log_path = tmpl;
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     mem_free (serial_log_file);
     serial_log_file = nullptr;
     unlink (log_path.c_str ());
   }
-  void log_to_file ()
+  void
+  log_to_file ()
   {
     mem_free (serial_log_file);
     serial_log_file = mem_strdup (log_path.c_str ());
   }
-  std::string log_text ()
+  std::string
+  log_text ()
   {
     std::ifstream in (log_path);
     std::stringstream ss;
@@ -166,7 +178,9 @@ TEST_F (SerialTest, TcpToLoopbackListener)
 {
   int listener = socket (AF_INET, SOCK_STREAM, 0);
   ASSERT_GE (listener, 0);
-  struct sockaddr_in addr {};
+  struct sockaddr_in addr
+  {
+  };
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
   addr.sin_port = 0;
@@ -177,17 +191,16 @@ TEST_F (SerialTest, TcpToLoopbackListener)
   int port = ntohs (addr.sin_port);
 
   std::string received;
-  std::thread peer ([&] ()
-    {
-      int conn = accept (listener, nullptr, nullptr);
-      char buf[16];
-      ssize_t n = read (conn, buf, 4);
-      if (n > 0)
-	received.assign (buf, n);
-      ssize_t w = write (conn, "+$OK#9a", 7);
-      (void) w;
-      close (conn);
-    });
+  std::thread peer ([&] () {
+    int conn = accept (listener, nullptr, nullptr);
+    char buf[16];
+    ssize_t n = read (conn, buf, 4);
+    if (n > 0)
+      received.assign (buf, n);
+    ssize_t w = write (conn, "+$OK#9a", 7);
+    (void) w;
+    close (conn);
+  });
 
   std::string name = "tcp:127.0.0.1:" + std::to_string (port);
   struct serial_device *dev = serial_open_by_name (name.c_str ());
@@ -306,7 +319,8 @@ TEST_F (SerialTest, AsyncHandlerSwitchesOnce)
   EXPECT_TRUE (serial_is_async (dev));
   serial_set_async_handler (dev, nullptr, nullptr);
   EXPECT_FALSE (serial_is_async (dev));
-  EXPECT_EQ (fake_calls, (std::vector<std::string> { "async on", "async off" }));
+  EXPECT_EQ (fake_calls,
+	     (std::vector<std::string>{ "async on", "async off" }));
   serial_close_keep_fd (dev);
   close (fds[0]);
   close (fds[1]);
@@ -339,13 +353,12 @@ TEST_F (SerialTest, RemoteLogFormat)
   serial_read_char (dev, 5);
   serial_read_char (dev, 1);
   serial_close_device (dev);
-  EXPECT_EQ (log_text (),
-	     "\nw +a\\t\\\\\\x01"
-	     "\nr +"
-	     "\nc target remote x"
-	     "\nw  2b 053"
-	     "\nr a\\t\\\\\\x01++<Timeout: 1 seconds>"
-	     "\nEnd of log\n");
+  EXPECT_EQ (log_text (), "\nw +a\\t\\\\\\x01"
+			  "\nr +"
+			  "\nc target remote x"
+			  "\nw  2b 053"
+			  "\nr a\\t\\\\\\x01++<Timeout: 1 seconds>"
+			  "\nEnd of log\n");
   close (fds[0]);
   close (fds[1]);
 }
@@ -369,10 +382,8 @@ TEST_F (SerialTest, UnopenableLogClosesTheDevice)
   serial_log_file = mem_strdup ("/nonexistent-dir/log");
   fake_calls.clear ();
   std::string message;
-  struct exception_record rec = test_run_caught ([] ()
-    {
-      serial_open_by_name ("|cat");
-    }, &message);
+  struct exception_record rec
+    = test_run_caught ([] () { serial_open_by_name ("|cat"); }, &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (message.rfind ("/nonexistent-dir/log: ", 0), 0u) << message;
   /* The device was closed again: no new one is left open.  */

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int handler_calls;
 
@@ -29,7 +30,8 @@ protected:
   struct cmd_list_element *set_list = nullptr;
   struct cmd_list_element *show_list = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     /* Integer settings evaluate their text for the current
@@ -38,7 +40,8 @@ protected:
     handler_calls = 0;
   }
 
-  struct cmd_list_element *find (struct cmd_list_element *l, const char *n)
+  struct cmd_list_element *
+  find (struct cmd_list_element *l, const char *n)
   {
     for (struct cmd_list_element *c = l; c != nullptr; c = c->next)
       if (strcmp (c->name, n) == 0)
@@ -46,20 +49,22 @@ protected:
     return nullptr;
   }
 
-  std::string set (const char *name, const char *text)
+  std::string
+  set (const char *name, const char *text)
   {
     std::string message;
     char *copy = text != nullptr ? mem_strdup (text) : nullptr;
-    struct exception_record rec = test_run_caught ([&] ()
-      { do_set_command (copy, 0, find (set_list, name)); }, &message);
+    struct exception_record rec = test_run_caught (
+      [&] () { do_set_command (copy, 0, find (set_list, name)); }, &message);
     mem_free (copy);
     return rec.reason < 0 ? message : "ok";
   }
 
-  std::string show (const char *name)
+  std::string
+  show (const char *name)
   {
-    test_run_caught ([&] ()
-      { do_show_command (nullptr, 0, find (show_list, name)); });
+    test_run_caught (
+      [&] () { do_show_command (nullptr, 0, find (show_list, name)); });
     return test_stdout_take ();
   }
 };
@@ -75,20 +80,18 @@ TEST_F (SettingsTest, MoreKinds)
   install_setshow_zuinteger_cmd ("zu", COMMAND_NONE, &zu, "Set zu.",
 				 "Show zu.", nullptr, nullptr, nullptr,
 				 &set_list, &show_list);
-  install_setshow_string_noescape_cmd ("raw", COMMAND_NONE, &raw,
-				       "Set raw.", "Show raw.", nullptr,
-				       nullptr, nullptr, &set_list,
-				       &show_list);
-  install_setshow_optional_filename_cmd ("opt", COMMAND_NONE, &opt,
-					 "Set opt.", "Show opt.", nullptr,
-					 nullptr, nullptr, &set_list,
-					 &show_list);
+  install_setshow_string_noescape_cmd ("raw", COMMAND_NONE, &raw, "Set raw.",
+				       "Show raw.", nullptr, nullptr, nullptr,
+				       &set_list, &show_list);
+  install_setshow_optional_filename_cmd ("opt", COMMAND_NONE, &opt, "Set opt.",
+					 "Show opt.", nullptr, nullptr,
+					 nullptr, &set_list, &show_list);
   install_setshow_filename_cmd ("file", COMMAND_NONE, &file, "Set file.",
 				"Show file.", nullptr, nullptr, nullptr,
 				&set_list, &show_list);
   install_setshow_enum_cmd ("word", COMMAND_NONE, words, &word, "Set word.",
-			    "Show word.", nullptr, nullptr, nullptr,
-			    &set_list, &show_list);
+			    "Show word.", nullptr, nullptr, nullptr, &set_list,
+			    &show_list);
 
   setenv ("HOME", "/home/tester", 1);
   const struct
@@ -107,7 +110,8 @@ TEST_F (SettingsTest, MoreKinds)
     { "raw", nullptr, "ok", "" },
     { "opt", nullptr, "ok", "" },
     { "opt", "~/x  ", "ok", "Opt is \"/home/tester/x\".\n" },
-    { "file", "~/logs/k.txt \t", "ok", "File is \"/home/tester/logs/k.txt\".\n" },
+    { "file", "~/logs/k.txt \t", "ok",
+      "File is \"/home/tester/logs/k.txt\".\n" },
     { "word", "at", "ok", "Word is \"at\".\n" },
     { "word", "atx", "ok", "Word is \"atx\".\n" },
     { "word", "a", "Ambiguous item \"a\".", "Word is \"atx\".\n" },
@@ -149,7 +153,10 @@ TEST_F (SettingsTest, HandlerRunsEvenWithoutChange)
   EXPECT_EQ (flag, 1);
 }
 
-void prefix_handler (char *, int) {}
+void
+prefix_handler (char *, int)
+{
+}
 
 TEST_F (SettingsTest, ShowListDescendsIntoPrefixes)
 {
@@ -171,14 +178,14 @@ TEST_F (SettingsTest, ShowListDescendsIntoPrefixes)
   print_show_list (show_list, 0, "");
   out_destroy (current_uiout);
   current_uiout = saved;
-  EXPECT_EQ (test_stdout_take (),
-	     "alpha:  State of alpha is on.\n"
-	     "inner beta:  Beta is off.\n");
+  EXPECT_EQ (test_stdout_take (), "alpha:  State of alpha is on.\n"
+				  "inner beta:  Beta is off.\n");
 }
 
 }
 
-namespace {
+namespace
+{
 
 std::vector<std::string> announcements;
 
@@ -200,10 +207,9 @@ TEST_F (SettingsTest, ChangesAreAnnouncedUnderTheFullName)
   install_setshow_uinteger_cmd ("cmdlang-width", COMMAND_NONE, &width,
 				"Set width.", "Show width.", nullptr, nullptr,
 				nullptr, &set_commands, &show_list);
-  install_setshow_boolean_cmd ("cmdlang-secret", COMMAND_MAINTENANCE,
-			       &secret, "Set secret.", "Show secret.",
-			       nullptr, nullptr, nullptr, &set_commands,
-			       &show_list);
+  install_setshow_boolean_cmd ("cmdlang-secret", COMMAND_MAINTENANCE, &secret,
+			       "Set secret.", "Show secret.", nullptr, nullptr,
+			       nullptr, &set_commands, &show_list);
   install_setshow_boolean_cmd ("inner", COMMAND_NONE, &inner, "Set inner.",
 			       "Show inner.", nullptr, nullptr, nullptr,
 			       &sub_set, &sub_show);
@@ -215,17 +221,16 @@ TEST_F (SettingsTest, ChangesAreAnnouncedUnderTheFullName)
   struct observer *obs
     = observer_attach_command_param_changed (record_param_changed);
   announcements.clear ();
-  auto set_in = [] (struct cmd_list_element *list, const char *name,
-		    const char *value)
-    {
-      for (struct cmd_list_element *c = list; c != nullptr; c = c->next)
-	if (strcmp (c->name, name) == 0)
-	  {
-	    char *copy = mem_strdup (value);
-	    test_run_caught ([&] () { do_set_command (copy, 0, c); });
-	    mem_free (copy);
-	  }
-    };
+  auto set_in
+    = [] (struct cmd_list_element *list, const char *name, const char *value) {
+	for (struct cmd_list_element *c = list; c != nullptr; c = c->next)
+	  if (strcmp (c->name, name) == 0)
+	    {
+	      char *copy = mem_strdup (value);
+	      test_run_caught ([&] () { do_set_command (copy, 0, c); });
+	      mem_free (copy);
+	    }
+      };
   set_in (set_commands, "cmdlang-width", "unlimited");
   set_in (set_commands, "cmdlang-width", "0");
   set_in (set_commands, "cmdlang-secret", "on");
@@ -234,8 +239,8 @@ TEST_F (SettingsTest, ChangesAreAnnouncedUnderTheFullName)
   observer_detach_command_param_changed (obs);
 
   EXPECT_EQ (announcements,
-	     (std::vector<std::string> { "cmdlang-width=4294967295",
-					 "cmdlang-sub inner=on" }));
+	     (std::vector<std::string>{ "cmdlang-width=4294967295",
+					"cmdlang-sub inner=on" }));
 }
 
 }

@@ -15,12 +15,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class SignalsFormatTest : public ::testing::Test
 {
 protected:
-  void SetUp () override { test_streams_init (); }
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+  }
 };
 
 TEST_F (SignalsFormatTest, TableRows)
@@ -30,8 +35,7 @@ TEST_F (SignalsFormatTest, TableRows)
     int sig;
     const char *symbol, *name, *description;
   };
-  static const row_case cases[] =
-  {
+  static const row_case cases[] = {
     { 0, "KEZ_SIGNAL_0", "0", "Signal 0" },
     { 2, "KEZ_SIGNAL_INT", "SIGINT", "Interrupt" },
     { 11, "KEZ_SIGNAL_SEGV", "SIGSEGV", "Segmentation fault" },
@@ -86,15 +90,22 @@ TEST_F (SignalsFormatTest, HostMapping)
   {
     int host, kez;
   };
-  static const host_case cases[] =
-  {
-    { 0, KEZ_SIGNAL_0 }, { SIGHUP, KEZ_SIGNAL_HUP }, { SIGINT, KEZ_SIGNAL_INT },
-    { SIGABRT, KEZ_SIGNAL_ABRT }, { SIGSEGV, KEZ_SIGNAL_SEGV },
-    { SIGUSR1, KEZ_SIGNAL_USR1 }, { SIGCHLD, KEZ_SIGNAL_CHLD },
-    { SIGIO, KEZ_SIGNAL_IO }, { SIGSYS, KEZ_SIGNAL_SYS },
-    { 32, KEZ_SIGNAL_REALTIME_32 }, { 33, KEZ_SIGNAL_REALTIME_33 },
-    { 34, KEZ_SIGNAL_REALTIME_34 }, { 63, KEZ_SIGNAL_REALTIME_63 },
-    { 64, KEZ_SIGNAL_REALTIME_64 }, { SIGRTMIN, 45 + SIGRTMIN - 33 },
+  static const host_case cases[] = {
+    { 0, KEZ_SIGNAL_0 },
+    { SIGHUP, KEZ_SIGNAL_HUP },
+    { SIGINT, KEZ_SIGNAL_INT },
+    { SIGABRT, KEZ_SIGNAL_ABRT },
+    { SIGSEGV, KEZ_SIGNAL_SEGV },
+    { SIGUSR1, KEZ_SIGNAL_USR1 },
+    { SIGCHLD, KEZ_SIGNAL_CHLD },
+    { SIGIO, KEZ_SIGNAL_IO },
+    { SIGSYS, KEZ_SIGNAL_SYS },
+    { 32, KEZ_SIGNAL_REALTIME_32 },
+    { 33, KEZ_SIGNAL_REALTIME_33 },
+    { 34, KEZ_SIGNAL_REALTIME_34 },
+    { 63, KEZ_SIGNAL_REALTIME_63 },
+    { 64, KEZ_SIGNAL_REALTIME_64 },
+    { SIGRTMIN, 45 + SIGRTMIN - 33 },
   };
   for (const auto &c : cases)
     {
@@ -118,17 +129,20 @@ TEST_F (SignalsFormatTest, NoHostEquivalentWarns)
       std::string err = test_stderr_take ();
       EXPECT_NE (err.find (std::string ("Signal ") + signal_name (sig)
 			   + " does not exist on this system."),
-		 std::string::npos) << err;
+		 std::string::npos)
+	<< err;
     }
 }
 
 TEST_F (SignalsFormatTest, SymbolOfOutOfRangeIsInternalError)
 {
-  EXPECT_DEATH ({
-		  stderr_stream = stderr_stream_create ();
-		  stdout_stream = stderr_stream;
-		  kez_signal_to_symbol_string (152);
-		}, "\\(int\\) sig >= KEZ_SIGNAL_FIRST");
+  EXPECT_DEATH (
+    {
+      stderr_stream = stderr_stream_create ();
+      stdout_stream = stderr_stream;
+      kez_signal_to_symbol_string (152);
+    },
+    "\\(int\\) sig >= KEZ_SIGNAL_FIRST");
 }
 
 /* The printf-format splitter.  */
@@ -137,7 +151,8 @@ struct piece
 {
   std::string text;
   int argclass;
-  bool operator== (const piece &o) const
+  bool
+  operator== (const piece &o) const
   {
     return text == o.text && argclass == o.argclass;
   }
@@ -170,25 +185,47 @@ TEST_F (SignalsFormatTest, FormatPieces)
     const char *format;
     std::vector<piece> pieces;
   };
-  static const format_case cases[] =
-  {
+  static const format_case cases[] = {
     { "%5.2f word %ls 100%%",
-      { { "", 0 }, { "%5.2f", double_arg }, { " word ", 0 },
-	{ "%s", wide_string_arg }, { " 100%%", 0 } } },
+      { { "", 0 },
+	{ "%5.2f", double_arg },
+	{ " word ", 0 },
+	{ "%s", wide_string_arg },
+	{ " 100%%", 0 } } },
     { "plain", { { "plain", 0 } } },
-    { "%hx%Hd", { { "", 0 }, { "%hx", int_arg }, { "", 0 },
-		  { "%Hd", int_arg }, { "", 0 } } },
-    { "%ld %lld %u", { { "", 0 }, { "%ld", long_arg }, { " ", 0 },
-		       { "%lld", long_long_arg }, { " ", 0 },
-		       { "%u", int_arg }, { "", 0 } } },
+    { "%hx%Hd",
+      { { "", 0 },
+	{ "%hx", int_arg },
+	{ "", 0 },
+	{ "%Hd", int_arg },
+	{ "", 0 } } },
+    { "%ld %lld %u",
+      { { "", 0 },
+	{ "%ld", long_arg },
+	{ " ", 0 },
+	{ "%lld", long_long_arg },
+	{ " ", 0 },
+	{ "%u", int_arg },
+	{ "", 0 } } },
     { "%-10lc|", { { "", 0 }, { "%-10s", wide_char_arg }, { "|", 0 } } },
-    { "%p%s%c", { { "", 0 }, { "%p", ptr_arg }, { "", 0 },
-		  { "%s", string_arg }, { "", 0 }, { "%c", int_arg },
-		  { "", 0 } } },
-    { "%Lg %Hf %Df %DDe", { { "", 0 }, { "%Lg", long_double_arg },
-			    { " ", 0 }, { "%Hf", decfloat_arg }, { " ", 0 },
-			    { "%Df", decfloat_arg }, { " ", 0 },
-			    { "%DDe", decfloat_arg }, { "", 0 } } },
+    { "%p%s%c",
+      { { "", 0 },
+	{ "%p", ptr_arg },
+	{ "", 0 },
+	{ "%s", string_arg },
+	{ "", 0 },
+	{ "%c", int_arg },
+	{ "", 0 } } },
+    { "%Lg %Hf %Df %DDe",
+      { { "", 0 },
+	{ "%Lg", long_double_arg },
+	{ " ", 0 },
+	{ "%Hf", decfloat_arg },
+	{ " ", 0 },
+	{ "%Df", decfloat_arg },
+	{ " ", 0 },
+	{ "%DDe", decfloat_arg },
+	{ "", 0 } } },
     { "tab\\there\\n", { { "tab\there\n", 0 } } },
     { "q\\\"uote", { { "q\"uote", 0 } } },
   };
@@ -200,7 +237,7 @@ TEST_F (SignalsFormatTest, FormatStopsAtClosingQuote)
 {
   std::string rest;
   EXPECT_EQ (parse ("a%d\", x", &rest),
-	     (std::vector<piece> { { "a", 0 }, { "%d", int_arg }, { "", 0 } }));
+	     (std::vector<piece>{ { "a", 0 }, { "%d", int_arg }, { "", 0 } }));
   EXPECT_EQ (rest, "\", x");
 }
 
@@ -210,8 +247,7 @@ TEST_F (SignalsFormatTest, FormatErrors)
   {
     const char *format, *message;
   };
-  static const error_case cases[] =
-  {
+  static const error_case cases[] = {
     { "%lp", "Inappropriate modifiers to format specifier 'p' in printf" },
     { "%+s", "Inappropriate modifiers to format specifier 's' in printf" },
     { "%#u", "Inappropriate modifiers to format specifier 'u' in printf" },
@@ -244,8 +280,7 @@ TEST_F (SignalsFormatTest, PathBasename)
   EXPECT_STREQ (target_path_basename ("dos-based", "c:lib.dll"), "lib.dll");
   EXPECT_STREQ (target_path_basename ("unix", "c:\\dir\\lib.dll"),
 		"c:\\dir\\lib.dll");
-  EXPECT_STREQ (target_path_basename ("unix", "/usr/lib/libc.so"),
-		"libc.so");
+  EXPECT_STREQ (target_path_basename ("unix", "/usr/lib/libc.so"), "libc.so");
 }
 
 TEST_F (SignalsFormatTest, InheritableDescriptors)
@@ -256,11 +291,13 @@ TEST_F (SignalsFormatTest, InheritableDescriptors)
   EXPECT_EQ (fd_no_cloexec_count (), before + 2);
   unmark_fd_no_cloexec (1000);
   EXPECT_EQ (fd_no_cloexec_count (), before + 1);
-  EXPECT_DEATH ({
-		  stderr_stream = stderr_stream_create ();
-		  stdout_stream = stderr_stream;
-		  unmark_fd_no_cloexec (1000);
-		}, "unmark_fd_no_cloexec: fd not found in open_fds");
+  EXPECT_DEATH (
+    {
+      stderr_stream = stderr_stream_create ();
+      stdout_stream = stderr_stream;
+      unmark_fd_no_cloexec (1000);
+    },
+    "unmark_fd_no_cloexec: fd not found in open_fds");
   unmark_fd_no_cloexec (1001);
 }
 

@@ -38,7 +38,8 @@ output_of (function_view<void ()> body)
 class SolibTargetTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
@@ -46,7 +47,8 @@ protected:
       new test_saved_settings ({ "sysroot", "solib-search-path" }));
     test_target::push ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_target::pop ();
     /* The libraries go with their object files, which later tests would
@@ -65,9 +67,8 @@ protected:
     test_target::get ().object = document;
     std::vector<std::pair<std::string, std::string>> out;
     struct so_list *head = nullptr;
-    std::string err = output_of ([&] {
-      head = solib_target_ops.current_libraries ();
-    });
+    std::string err
+      = output_of ([&] { head = solib_target_ops.current_libraries (); });
     while (head != nullptr)
       {
 	struct so_list *next = head->next;
@@ -120,8 +121,7 @@ TEST_F (SolibTargetTest, RefusedDocumentsGiveNoLibraries)
     { "<library-list><library name=\"a\"><segment address=\"12x\"/>"
       "</library></library-list>",
       "Can't convert address=\"12x\" to an integer" },
-    { "<library-list><library name=\"a\"><segment address=\"1\"/>",
-      "" },
+    { "<library-list><library name=\"a\"><segment address=\"1\"/>", "" },
   };
   for (const refused &c : cases)
     {
@@ -130,7 +130,8 @@ TEST_F (SolibTargetTest, RefusedDocumentsGiveNoLibraries)
       EXPECT_TRUE (libraries (c.document, &warned).empty ());
       EXPECT_NE (warned.find ("warning: while parsing target library list "
 			      "(at line 1): "),
-		 std::string::npos) << warned;
+		 std::string::npos)
+	<< warned;
       EXPECT_NE (warned.find (c.message), std::string::npos) << warned;
     }
 }
@@ -140,7 +141,7 @@ TEST_F (SolibTargetTest, LongNamesAreCut)
   std::string name (600, 'n');
   auto libs = libraries ("<library-list><library name=\"" + name
 			 + "\"><segment address=\"1\"/></library>"
-			 "</library-list>");
+			   "</library-list>");
   ASSERT_EQ (libs.size (), 1u);
   EXPECT_EQ (libs[0].first, std::string (511, 'n'));
   EXPECT_EQ (libs[0].second, std::string (511, 'n'));
@@ -156,15 +157,15 @@ TEST_F (SolibTargetTest, MissingLibraryFilesAreListedAndCounted)
       "<segment address=\"0x1000\"/></library>"
       "<library name=\"/no/such/libb.so\">"
       "<segment address=\"0x2000\"/></library></library-list>";
-  std::string warned = output_of ([] {
-    solib_load_all (nullptr, 0, &current_target, 1);
-  });
+  std::string warned
+    = output_of ([] { solib_load_all (nullptr, 0, &current_target, 1); });
   EXPECT_NE (warned.find ("warning: Could not load shared library symbols "
 			  "for 2 libraries, e.g. /no/such/liba.so.\n"
 			  "Use the \"info sharedlibrary\" command to see the "
 			  "complete listing.\nDo you need \"set "
 			  "solib-search-path\" or \"set sysroot\"?"),
-	     std::string::npos) << warned;
+	     std::string::npos)
+    << warned;
   test_streams_init ();
   current_uiout = cli_out_new (stdout_stream);
   EXPECT_EQ (test_command ("info sharedlibrary"),

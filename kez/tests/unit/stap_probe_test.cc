@@ -15,7 +15,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 class StapProbeTest : public ::testing::Test
 {
@@ -23,14 +24,16 @@ protected:
   static inline struct kezarch *amd64, *i386;
   struct probe *probe = nullptr;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     amd64 = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
     i386 = test_find_arch ("i386", KEZ_OSABI_LINUX);
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     /* No frame stays selected from an earlier test: the arguments read
@@ -40,7 +43,8 @@ protected:
     ASSERT_NE (i386, nullptr);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (probe != nullptr)
       probe->pops->destroy (probe);
@@ -50,10 +54,10 @@ protected:
 
   /* The probe with the argument text ARGS for ARCH; the number of its
      arguments, or the error that parsing them raised.  */
-  std::string parse (struct kezarch *arch, const std::string &args)
+  std::string
+  parse (struct kezarch *arch, const std::string &args)
   {
-    probe = stap_probe_new (arch, "test", "probe", 0x401000, 0,
-			    args.c_str ());
+    probe = stap_probe_new (arch, "test", "probe", 0x401000, 0, args.c_str ());
     unsigned count = 0;
     std::string message;
     test_run_caught ([&] () { count = probe_argument_count (probe, nullptr); },
@@ -62,33 +66,37 @@ protected:
   }
 
   /* The value of argument N, or the error.  */
-  std::string value_of (unsigned n)
+  std::string
+  value_of (unsigned n)
   {
     std::string out;
     std::string message;
-    test_run_caught ([&] ()
-      {
-	out = std::to_string (value_to_long (probe_argument_evaluate (probe, n,
-								     nullptr)));
-      }, &message);
+    test_run_caught (
+      [&] () {
+	out = std::to_string (
+	  value_to_long (probe_argument_evaluate (probe, n, nullptr)));
+      },
+      &message);
     return message.empty () ? out : "error: " + message;
   }
 
   /* The listing of argument N compiled to bytecode, which must pass the
      analysis unflawed.  */
-  std::string bytecode_of (unsigned n, struct kezarch *arch)
+  std::string
+  bytecode_of (unsigned n, struct kezarch *arch)
   {
     struct agent_expr *ax = agent_expr_new (0x401000, arch);
     struct ui_file *stream = membuf_stream_new ();
     std::string message;
-    test_run_caught ([&] ()
-      {
+    test_run_caught (
+      [&] () {
 	struct axs_value value = {};
 	probe->pops->compile_to_ax (probe, ax, &value, n);
 	ax_emit_op (ax, aop_end);
 	ax_analyse (ax);
 	ax_disassemble (stream, ax);
-      }, &message);
+      },
+      &message);
     EXPECT_EQ (message, "");
     EXPECT_EQ (ax->flaw, agent_flaw_none);
     EXPECT_GE (ax->min_height, 0);
@@ -152,14 +160,15 @@ TEST_F (StapProbeTest, DeeplyNestedOperandIsAnError)
      stack runs out.  */
   const int depth = 300000;
   for (const std::string &text :
-	 { "8@" + std::string (depth, '-') + "$1",
-	   "8@" + std::string (depth, '~') + "$1",
-	   "8@" + std::string (depth, '(') + "$1" + std::string (depth, ')') })
+       { "8@" + std::string (depth, '-') + "$1",
+	 "8@" + std::string (depth, '~') + "$1",
+	 "8@" + std::string (depth, '(') + "$1" + std::string (depth, ')') })
     {
       SCOPED_TRACE (text.substr (0, 8));
       std::string result = parse (amd64, text);
       EXPECT_EQ (result.rfind ("error: Expression nested too deeply on "
-			       "expression `", 0),
+			       "expression `",
+			       0),
 		 0u)
 	<< result.substr (0, 80);
       probe->pops->destroy (probe);

@@ -22,7 +22,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using symtab_fixture::make_symbol;
 using symtab_fixture::make_type_symbol;
@@ -54,13 +55,15 @@ protected:
   /* lib: global libvar.  */
   struct symbol *g_libvar;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
@@ -76,24 +79,26 @@ protected:
     build_lib ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     buildsym_free_pending ();
     ps.reset ();
     language_select (language_c);
   }
 
-  struct symbol *var (struct objfile *of, const char *name,
-		      enum address_class aclass = LOC_STATIC,
-		      CORE_ADDR addr = 0)
+  struct symbol *
+  var (struct objfile *of, const char *name,
+       enum address_class aclass = LOC_STATIC, CORE_ADDR addr = 0)
   {
     struct symbol *s = make_symbol (of, name, VAR_DOMAIN, aclass, int_type);
     s->value.address = addr;
     return s;
   }
 
-  struct symbol *function (struct objfile *of, const char *name,
-			   enum language lang = language_c)
+  struct symbol *
+  function (struct objfile *of, const char *name,
+	    enum language lang = language_c)
   {
     struct type *ftype = arch_type_new (arch, TYPE_CODE_FUNC, 1, nullptr);
     TYPE_TARGET_TYPE (ftype) = int_type;
@@ -101,15 +106,16 @@ protected:
   }
 
   /* Open a function or lexical scope at START.  */
-  struct context_stack *open_scope (struct symbol *fn, CORE_ADDR start)
+  struct context_stack *
+  open_scope (struct symbol *fn, CORE_ADDR start)
   {
-    struct context_stack *c = context_stack_push (context_stack_depth,
-						  start);
+    struct context_stack *c = context_stack_push (context_stack_depth, start);
     c->name = fn;
     return c;
   }
 
-  struct block *close_scope (CORE_ADDR end, struct objfile *of)
+  struct block *
+  close_scope (CORE_ADDR end, struct objfile *of)
   {
     struct context_stack *c = pop_context ();
     struct block *b = block_finish (c->name, &local_symbols, c->old_blocks,
@@ -118,7 +124,8 @@ protected:
     return b;
   }
 
-  void build_main ()
+  void
+  build_main ()
   {
     symtab_build_start ("main.c", "/src", 0x100);
     subfile_record_line (current_subfile, 10, 0x100);
@@ -145,15 +152,16 @@ protected:
     pending_list_add_symbol (g_gvar, &global_symbols);
     s_svar = var (prog, "svar", LOC_STATIC, 0x2004);
     pending_list_add_symbol (s_svar, &file_symbols);
-    t_point = make_symbol (prog, "point", STRUCT_DOMAIN, LOC_TYPEDEF,
-			   arch_composite_type (arch, "point",
-						TYPE_CODE_STRUCT));
+    t_point
+      = make_symbol (prog, "point", STRUCT_DOMAIN, LOC_TYPEDEF,
+		     arch_composite_type (arch, "point", TYPE_CODE_STRUCT));
     pending_list_add_symbol (t_point, &file_symbols);
 
     main_symtab = end_symtab (0x200, prog, 0);
   }
 
-  void build_util ()
+  void
+  build_util ()
   {
     symtab_build_start ("/src/lib/util.c", nullptr, 0x300);
     g_util_fn = function (prog, "util_fn");
@@ -165,7 +173,8 @@ protected:
     util_symtab = end_symtab (0x340, prog, 0);
   }
 
-  void build_lib ()
+  void
+  build_lib ()
   {
     symtab_build_start ("lib.c", "/lib", 0x1000);
     g_libvar = var (lib, "libvar", LOC_STATIC, 0x5000);
@@ -173,15 +182,17 @@ protected:
     end_symtab (0x1000, lib, 0);
   }
 
-  found look (const char *name, const struct block *block,
-	      enum domain_enum domain = VAR_DOMAIN)
+  found
+  look (const char *name, const struct block *block,
+	enum domain_enum domain = VAR_DOMAIN)
   {
     symbol_lookup_block = nullptr;
     struct symbol *s = lookup_symbol (name, block, domain, nullptr);
     return { s, symbol_lookup_block };
   }
 
-  const struct block *static_block_of (struct symtab *s)
+  const struct block *
+  static_block_of (struct symtab *s)
   {
     return BLOCKVECTOR_BLOCK (s->blockvector, BV_STATIC);
   }
@@ -620,16 +631,11 @@ TEST (SymtabFileNames, SearchTailsStartAtDirectoryBoundaries)
     const char *file, *search;
     int matches;
   } cases[] = {
-    { "/src/foo.c", "foo.c", 1 },
-    { "C:\\src\\foo.c", "foo.c", 1 },
-    { "/src/barfoo.c", "foo.c", 0 },
-    { "/src/foo.c", "src/foo.c", 1 },
-    { "/src/foo.c", "/src/foo.c", 1 },
-    { "/src/foo.c", "rc/foo.c", 0 },
-    { "foo.c", "/src/foo.c", 0 },
-    { "C:foo.c", "foo.c", 1 },
-    { "/SRC/Foo.C", "src/foo.c", 1 },
-    { "/src/foo.c", "/foo.c", 1 },
+    { "/src/foo.c", "foo.c", 1 },      { "C:\\src\\foo.c", "foo.c", 1 },
+    { "/src/barfoo.c", "foo.c", 0 },   { "/src/foo.c", "src/foo.c", 1 },
+    { "/src/foo.c", "/src/foo.c", 1 }, { "/src/foo.c", "rc/foo.c", 0 },
+    { "foo.c", "/src/foo.c", 0 },      { "C:foo.c", "foo.c", 1 },
+    { "/SRC/Foo.C", "src/foo.c", 1 },  { "/src/foo.c", "/foo.c", 1 },
   };
   for (const auto &c : cases)
     EXPECT_EQ (filename_matches_search_tail (c.file, c.search), c.matches)
@@ -958,7 +964,8 @@ TEST (SymtabHelpers, ArmRealViewProducers)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 /* A lazy index over one unit that it expands on the first question that
    needs it: "lazy.c" with the global lazy_global and the static
@@ -983,11 +990,11 @@ lazy_expand (void)
       li->expansions++;
       struct type *t = builtin_type (test_arch::get ())->int_type;
       symtab_build_start ("lazy.c", "/lazy", 0x7000);
-      li->global = make_symbol (li->objfile, "lazy_global", VAR_DOMAIN,
-				LOC_STATIC, t);
+      li->global
+	= make_symbol (li->objfile, "lazy_global", VAR_DOMAIN, LOC_STATIC, t);
       pending_list_add_symbol (li->global, &global_symbols);
-      li->stat = make_symbol (li->objfile, "lazy_static", VAR_DOMAIN,
-			      LOC_STATIC, t);
+      li->stat
+	= make_symbol (li->objfile, "lazy_static", VAR_DOMAIN, LOC_STATIC, t);
       pending_list_add_symbol (li->stat, &file_symbols);
       li->expanded = end_symtab (0x7100, li->objfile, 0);
     }
@@ -995,8 +1002,7 @@ lazy_expand (void)
 }
 
 struct symtab *
-lazy_lookup_symbol (struct objfile *, int block_index, const char *name,
-		    int)
+lazy_lookup_symbol (struct objfile *, int block_index, const char *name, int)
 {
   lazy_index *li = the_lazy_index;
   if ((block_index == BV_GLOBAL && strcmp (name, "lazy_global") == 0)
@@ -1034,14 +1040,26 @@ lazy_expand_for_function (struct objfile *, const char *)
 }
 
 const struct quick_symbol_ops lazy_quick_ops = {
-  nullptr, nullptr, nullptr, lazy_map_symtabs_matching_filename,
-  lazy_lookup_symbol, nullptr, nullptr, nullptr, lazy_expand_for_function,
-  nullptr, nullptr, nullptr, nullptr, lazy_find_pc_sect_symtab, nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  lazy_map_symtabs_matching_filename,
+  lazy_lookup_symbol,
+  nullptr,
+  nullptr,
+  nullptr,
+  lazy_expand_for_function,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  lazy_find_pc_sect_symtab,
+  nullptr,
 };
 
 const struct sym_fns lazy_sym_fns = {
-  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-  nullptr, nullptr, &lazy_quick_ops,
+  nullptr, nullptr, nullptr, nullptr, nullptr,	       nullptr,
+  nullptr, nullptr, nullptr, nullptr, &lazy_quick_ops,
 };
 
 class LazyIndexTest : public SymtabTest
@@ -1050,7 +1068,8 @@ protected:
   lazy_index li = {};
   struct objfile *lazy;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     SymtabTest::SetUp ();
     lazy = ps->add_objfile ("lazy");
@@ -1192,7 +1211,8 @@ TEST_F (SymtabTest, OldStyleMethodNames)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F (SymtabTest, SettingsAndTheirDebugOutput)
 {
@@ -1230,7 +1250,8 @@ TEST_F (SymtabTest, RemovedNamespaceCommandSaysSo)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F (SymtabTest, CallSitesThatAreNotKnownRaiseNoEntryValue)
 {

@@ -46,7 +46,9 @@ record_close (struct target_vector *self)
 struct target_vector
 make_target (const char *name, int stratum)
 {
-  struct target_vector t {};
+  struct target_vector t
+  {
+  };
   t.to_shortname = name;
   t.to_longname = name;
   t.to_doc = "";
@@ -59,13 +61,15 @@ make_target (const char *name, int stratum)
 class TargetStackTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     test_target::spaces_setup ();
     closed ().clear ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     inferior_ptid = null_ptid;
     pop_all_targets ();
@@ -97,8 +101,7 @@ TEST_F (TargetStackTest, PushKeepsStrataInOrderAndReplacesTheSameStratum)
      view, before it takes its place.  */
   target_push (&proc2);
   EXPECT_EQ (test_target::stack_names (), "proc2 file1 None");
-  EXPECT_EQ (closed (),
-	     std::vector<std::string> { "proc1 (still in view)" });
+  EXPECT_EQ (closed (), std::vector<std::string>{ "proc1 (still in view)" });
 
   target_push (&rec);
   EXPECT_EQ (test_target::stack_names (), "rec proc2 file1 None");
@@ -120,7 +123,7 @@ TEST_F (TargetStackTest, PushKeepsStrataInOrderAndReplacesTheSameStratum)
   closed ().clear ();
   pop_targets_above (file_stratum);
   EXPECT_EQ (test_target::stack_names (), "file2 None");
-  EXPECT_EQ (closed (), (std::vector<std::string> { "rec", "proc2" }));
+  EXPECT_EQ (closed (), (std::vector<std::string>{ "rec", "proc2" }));
   EXPECT_TRUE (target_is_pushed (&file2));
   EXPECT_FALSE (target_is_pushed (&proc2));
 }
@@ -133,7 +136,7 @@ TEST_F (TargetStackTest, UnpushChangesTheViewBeforeClosing)
   EXPECT_TRUE (closed ().empty ());
   target_push (&proc);
   EXPECT_EQ (target_unpush (&proc), 1);
-  EXPECT_EQ (closed (), std::vector<std::string> { "proc" });
+  EXPECT_EQ (closed (), std::vector<std::string>{ "proc" });
   EXPECT_EQ (proc.beneath, nullptr);
   EXPECT_EQ (test_target::stack_names (), "None");
   EXPECT_EQ (test_command ("maintenance print target-stack"),
@@ -193,13 +196,13 @@ TEST_F (TargetStackTest, EmptySlotsForwardToTheTargetBeneath)
   /* The record target implements it on top of the process target.  */
   EXPECT_EQ (target_thread_alive (thread_id_from_pid (41)), 0);
   /* Neither implements it: the dummy target answers.  */
-  EXPECT_EQ (current_target.to_get_min_fast_tracepoint_insn_len
-	       (&current_target), -1);
+  EXPECT_EQ (
+    current_target.to_get_min_fast_tracepoint_insn_len (&current_target), -1);
   EXPECT_EQ (current_target.to_has_thread_control, 1);
   /* A complaint names the top target.  */
-  EXPECT_EQ (test_error_of ([] () { target_async (inferior_event_callback,
-						  nullptr); }),
-	     "You can't do that when your target is `rec'");
+  EXPECT_EQ (
+    test_error_of ([] () { target_async (inferior_event_callback, nullptr); }),
+    "You can't do that when your target is `rec'");
 }
 
 struct dummy_answer
@@ -223,12 +226,16 @@ TEST_F (TargetStackTest, DummyTargetAnswers)
     { "rcmd", [] () { target_rcmd ("reset", stdout_stream); },
       "\"monitor\" command not supported by this target." },
     { "memory regions",
-      [] () { current_target.to_find_memory_regions (&current_target,
-						     nullptr, nullptr); },
+      [] () {
+	current_target.to_find_memory_regions (&current_target, nullptr,
+					       nullptr);
+      },
       "Command not implemented for this target." },
     { "corefile notes",
-      [] () { current_target.to_make_corefile_notes (&current_target,
-						     nullptr, nullptr); },
+      [] () {
+	current_target.to_make_corefile_notes (&current_target, nullptr,
+					       nullptr);
+      },
       "Command not implemented for this target." },
     { "bookmark",
       [] () { current_target.to_get_bookmark (&current_target, "", 0); },
@@ -242,14 +249,17 @@ TEST_F (TargetStackTest, DummyTargetAnswers)
   EXPECT_STREQ (target_ptid_to_string (thread_id_make (42, 5, 0)),
 		"process 42");
   EXPECT_EQ (target_insert_mask_watchpoint (0x1000, 0xff, 0), 1);
-  EXPECT_EQ (current_target.to_insert_watchpoint (&current_target, 0x10, 4,
-						  0, nullptr), -1);
-  EXPECT_EQ (current_target.to_can_use_hw_breakpoint (&current_target, 1, 1,
-						      0), 0);
-  EXPECT_EQ (current_target.to_watchpoint_addr_within_range
-	       (&current_target, 0x107, 0x100, 8), 1);
-  EXPECT_EQ (current_target.to_watchpoint_addr_within_range
-	       (&current_target, 0x108, 0x100, 8), 0);
+  EXPECT_EQ (
+    current_target.to_insert_watchpoint (&current_target, 0x10, 4, 0, nullptr),
+    -1);
+  EXPECT_EQ (
+    current_target.to_can_use_hw_breakpoint (&current_target, 1, 1, 0), 0);
+  EXPECT_EQ (current_target.to_watchpoint_addr_within_range (&current_target,
+							     0x107, 0x100, 8),
+	     1);
+  EXPECT_EQ (current_target.to_watchpoint_addr_within_range (&current_target,
+							     0x108, 0x100, 8),
+	     0);
   EXPECT_EQ (current_target.to_get_section_table (&current_target), nullptr);
   /* Detaching from nothing does nothing.  */
   EXPECT_EQ (test_error_of ([] () { target_detach (nullptr, 0); }),
@@ -280,9 +290,11 @@ TEST_F (TargetStackTest, PermissionsAreCheckedByTheWrappers)
   may_insert_breakpoints = 1;
   std::string warnings = test_stderr_take ();
   EXPECT_NE (warnings.find ("warning: May not insert breakpoints\n"),
-	     std::string::npos) << warnings;
+	     std::string::npos)
+    << warnings;
   EXPECT_NE (warnings.find ("warning: May not remove breakpoints\n"),
-	     std::string::npos) << warnings;
+	     std::string::npos)
+    << warnings;
 
   may_write_registers = 0;
   EXPECT_EQ (test_error_of ([] () { target_store_registers (nullptr, 3); }),
@@ -435,7 +447,9 @@ TEST_F (TargetStackTest, ThreadLocalErrorsNameTheKindOfObjectFile)
 
   /* An object file that is neither the main symbol file nor a shared
      library counts as the executable.  */
-  struct objfile objfile {};
+  struct objfile objfile
+  {
+  };
   objfile.given_name = "prog.o";
   const struct tls_case cases[] = {
     { ERR_TLS_NO_SUPPORT, 0,
@@ -464,10 +478,10 @@ TEST_F (TargetStackTest, ThreadLocalErrorsNameTheKindOfObjectFile)
     {
       tls_error () = c.code;
       objfile.flags = c.flags;
-      EXPECT_EQ (test_error_of ([&] () {
-		   target_tls_variable_address (&objfile, 8);
-		 }),
-		 c.message) << c.code << " " << c.flags;
+      EXPECT_EQ (
+	test_error_of ([&] () { target_tls_variable_address (&objfile, 8); }),
+	c.message)
+	<< c.code << " " << c.flags;
     }
   set_kezarch_fetch_tls_load_module_address (arch, nullptr);
 }

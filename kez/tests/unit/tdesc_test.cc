@@ -30,7 +30,8 @@ report_on_real_stderr (void)
 class TdescTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
   }
@@ -55,9 +56,8 @@ TEST_F (TdescTest, NamedTypesSearchTheFeatureThenThePredefinedOnes)
   EXPECT_EQ (tdesc_named_type (feature, "Int32"), nullptr);
   EXPECT_EQ (tdesc_named_type (feature, "int"), nullptr);
 
-  struct tdesc_type *v = tdesc_create_vector (feature, "v2",
-					      tdesc_named_type (feature,
-								"int8"), 2);
+  struct tdesc_type *v = tdesc_create_vector (
+    feature, "v2", tdesc_named_type (feature, "int8"), 2);
   EXPECT_EQ (tdesc_named_type (feature, "v2"), v);
   /* Registers resolve their type when they are made.  */
   tdesc_create_reg (feature, "a", 7, 0, "vector", 16, "v2");
@@ -100,15 +100,24 @@ TEST_F (TdescTest, BuildersRefuseTheWrongKindOfType)
       "type->kind == TDESC_TYPE_UNION .. type->kind == TDESC_TYPE_STRUCT" },
     { [&] () { tdesc_add_flag (st, 0, "x"); },
       "type->kind == TDESC_TYPE_FLAGS" },
-    { [&] () { set_tdesc_property (desc, "k", "1");
-	       set_tdesc_property (desc, "k", "2"); },
+    { [&] () {
+       set_tdesc_property (desc, "k", "1");
+       set_tdesc_property (desc, "k", "2");
+     },
       "Attempted to add duplicate property .k." },
-    { [&] () { tdesc_add_compatible (desc, bfd_scan_arch ("i386"));
-	       tdesc_add_compatible (desc, bfd_scan_arch ("i386")); },
+    { [&] () {
+       tdesc_add_compatible (desc, bfd_scan_arch ("i386"));
+       tdesc_add_compatible (desc, bfd_scan_arch ("i386"));
+     },
       "Attempted to add duplicate compatible architecture .i386." },
   };
   for (const row &r : rows)
-    EXPECT_DEATH ({ report_on_real_stderr (); r.body (); }, r.message);
+    EXPECT_DEATH (
+      {
+	report_on_real_stderr ();
+	r.body ();
+      },
+      r.message);
   /* None is ignored.  */
   tdesc_add_compatible (desc, nullptr);
   EXPECT_TRUE (desc->compatible.empty ());
@@ -142,8 +151,10 @@ TEST_F (TdescTest, BuiltInDescriptionsHoldTheirFeaturePrefixes)
     size_t registers;
   };
   const row rows[] = {
-    { x86_desc_i386, "i386",
-      { "org.zorv.kez.i386.core", "org.zorv.kez.i386.sse" }, 41 },
+    { x86_desc_i386,
+      "i386",
+      { "org.zorv.kez.i386.core", "org.zorv.kez.i386.sse" },
+      41 },
     { x86_desc_i386_mmx, "i386", { "org.zorv.kez.i386.core" }, 32 },
   };
   for (const row &r : rows)
@@ -187,12 +198,17 @@ TEST_F (TdescTest, CoreFeatureRegistersAndTypes)
     const char *group;
   };
   const row rows[] = {
-    { 0, "eax", 32, "int32", "" },     { 1, "ecx", 32, "int32", "" },
-    { 3, "ebx", 32, "int32", "" },     { 4, "esp", 32, "data_ptr", "" },
-    { 5, "ebp", 32, "data_ptr", "" },  { 8, "eip", 32, "code_ptr", "" },
+    { 0, "eax", 32, "int32", "" },
+    { 1, "ecx", 32, "int32", "" },
+    { 3, "ebx", 32, "int32", "" },
+    { 4, "esp", 32, "data_ptr", "" },
+    { 5, "ebp", 32, "data_ptr", "" },
+    { 8, "eip", 32, "code_ptr", "" },
     { 9, "eflags", 32, "i386_eflags", "" },
-    { 10, "cs", 32, "int32", "" },     { 16, "st0", 80, "i387_ext", "" },
-    { 24, "fctrl", 32, "int", "float" }, { 31, "fop", 32, "int", "float" },
+    { 10, "cs", 32, "int32", "" },
+    { 16, "st0", 80, "i387_ext", "" },
+    { 24, "fctrl", 32, "int", "float" },
+    { 31, "fop", 32, "int", "float" },
   };
   for (const row &r : rows)
     {
@@ -224,8 +240,8 @@ TEST_F (TdescTest, SseFeatureDefinesVec128AndMxcsr)
   const struct tdesc_type *vec128 = tdesc_named_type (sse, "vec128");
   ASSERT_EQ (vec128->kind, TDESC_TYPE_UNION);
   const char *const fields[] = {
-    "v4_float", "v2_double", "v16_int8", "v8_int16", "v4_int32",
-    "v2_int64", "uint128",
+    "v4_float", "v2_double", "v16_int8", "v8_int16",
+    "v4_int32", "v2_int64",  "uint128",
   };
   ASSERT_EQ (vec128->fields.size (), 7u);
   for (int i = 0; i < 7; i++)
@@ -250,8 +266,8 @@ TEST_F (TdescTest, MpxBitFieldsEndAtTheRegisterWidth)
 {
   for (int is_64bit : { 0, 1 })
     {
-      struct target_desc *desc = x86_desc_create (is_64bit,
-						  X86_FEATURES_AVX512);
+      struct target_desc *desc
+	= x86_desc_create (is_64bit, X86_FEATURES_AVX512);
       ASSERT_EQ (desc->features.size (), 5u);
       const struct tdesc_feature *mpx = desc->features[3];
       EXPECT_EQ (mpx->name, "org.zorv.kez.i386.mpx");
@@ -269,8 +285,8 @@ TEST_F (TdescTest, MpxBitFieldsEndAtTheRegisterWidth)
       const struct tdesc_feature *avx512 = desc->features[4];
       /* The 64-bit feature repeats the SSE types for xmm16 and up.  */
       EXPECT_EQ (tdesc_named_type (avx512, "vec128") != nullptr
-		 && tdesc_named_type (avx512, "vec128") != tdesc_named_type
-		      (desc->features[1], "vec128"),
+		   && tdesc_named_type (avx512, "vec128")
+			!= tdesc_named_type (desc->features[1], "vec128"),
 		 is_64bit != 0);
       EXPECT_EQ (avx512->registers.back ()->name,
 		 is_64bit ? "zmm31h" : "zmm7h");
@@ -312,8 +328,8 @@ TEST_F (TdescTest, UnnumberedRegistersFollowTheArchitecturesOwn)
   tdesc_use_registers (arch, desc, data);
 
   ASSERT_EQ (kezarch_num_regs (arch), 7);
-  const char *const names[] = { "", "gamma", "", "", "alpha", "beta",
-				"delta" };
+  const char *const names[]
+    = { "", "gamma", "", "", "alpha", "beta", "delta" };
   for (int i = 0; i < 7; i++)
     EXPECT_STREQ (tdesc_register_name (arch, i), names[i]) << i;
 
@@ -339,8 +355,8 @@ TEST_F (TdescTest, CompositeTypesBecomeDebuggerTypes)
 {
   struct target_desc *desc = allocate_target_description ();
   struct tdesc_feature *f = tdesc_create_feature (desc, "f");
-  struct tdesc_type *v = tdesc_create_vector (f, "v4",
-					      tdesc_named_type (f, "int16"), 4);
+  struct tdesc_type *v
+    = tdesc_create_vector (f, "v4", tdesc_named_type (f, "int16"), 4);
   struct tdesc_type *u = tdesc_create_union (f, "u");
   tdesc_add_field (u, "whole", tdesc_named_type (f, "uint64"));
   tdesc_add_field (u, "parts", v);

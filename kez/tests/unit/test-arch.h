@@ -75,8 +75,8 @@ inline struct type *
 int64_type (void)
 {
   static struct type_pair pair;
-  static struct type *t = make_type (&pair, TYPE_CODE_INT, 8,
-				     "builtin_type_int64");
+  static struct type *t
+    = make_type (&pair, TYPE_CODE_INT, 8, "builtin_type_int64");
   return t;
 }
 
@@ -218,9 +218,10 @@ inline const struct frame_unwinder *
 scripted_unwinder (void)
 {
   static const struct frame_unwinder unwinder = {
-    NORMAL_FRAME, frame_default_stop_reason, scripted_this_id,
-    scripted_prev_register, nullptr, frame_sniffer_always, nullptr,
-    nullptr,
+    NORMAL_FRAME,     frame_default_stop_reason,
+    scripted_this_id, scripted_prev_register,
+    nullptr,	      frame_sniffer_always,
+    nullptr,	      nullptr,
   };
   return &unwinder;
 }
@@ -273,8 +274,7 @@ software_single_step (struct stack_frame *frame)
 {
   for (CORE_ADDR addr : software_step_targets ())
     insert_single_step_breakpoint (frame_get_arch (frame),
-				   frame_address_space_of (frame),
-				   addr);
+				   frame_address_space_of (frame), addr);
   return !software_step_targets ().empty ();
 }
 
@@ -313,15 +313,15 @@ inline void
 displaced_hooks_set (struct kezarch *arch, bool on)
 {
   set_kezarch_max_insn_length (arch, on ? 1 : 0);
-  set_kezarch_displaced_step_copy_insn
-    (arch, on ? simple_displaced_step_copy_insn : nullptr);
+  set_kezarch_displaced_step_copy_insn (
+    arch, on ? simple_displaced_step_copy_insn : nullptr);
   set_kezarch_displaced_step_fixup (arch, on ? displaced_fixup : nullptr);
-  set_kezarch_displaced_step_free_closure
-    (arch, on ? simple_displaced_step_free_closure : nullptr);
+  set_kezarch_displaced_step_free_closure (
+    arch, on ? simple_displaced_step_free_closure : nullptr);
   set_kezarch_displaced_step_location (arch,
 				       on ? displaced_location : nullptr);
-  set_kezarch_displaced_step_hw_singlestep
-    (arch, on ? displaced_hw_singlestep : default_displaced_step_hw_singlestep);
+  set_kezarch_displaced_step_hw_singlestep (
+    arch, on ? displaced_hw_singlestep : default_displaced_step_hw_singlestep);
 }
 
 /* ------------------------------------------------------------------ */

@@ -22,7 +22,8 @@ class BreakpointTargetTest : public ::testing::Test
 protected:
   /* Pushes TARGET over a test target without frames that holds
      0x100 bytes at 0x1000.  */
-  void push (struct target_vector *target)
+  void
+  push (struct target_vector *target)
   {
     test_arch::use_for_expressions ();
     test_target::spaces_setup ();
@@ -38,7 +39,8 @@ protected:
     test_stdout_take ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_breakpoints_reset ();
     target_unpush (pushed);
@@ -47,7 +49,8 @@ protected:
   }
 
   /* The newest breakpoint.  */
-  struct breakpoint *last (void)
+  struct breakpoint *
+  last (void)
   {
     struct breakpoint *b = breakpoint_list;
     while (b != nullptr && b->next != nullptr)
@@ -57,7 +60,8 @@ protected:
 
   /* TEXT with the number after every WORD ("breakpoint ") made "N": the
      tests check the text around it.  */
-  static std::string numberless (std::string text, const char *word)
+  static std::string
+  numberless (std::string text, const char *word)
   {
     size_t at = 0;
     while ((at = text.find (word, at)) != std::string::npos)

@@ -201,8 +201,8 @@ test_write_elf (const char *stem, const char *target, const char *arch_name,
   std::vector<asection *> made;
   for (const auto &s : sections)
     {
-      asection *sect = bfd_make_section_anyway_with_flags
-	(abfd, s.first.c_str (), SEC_HAS_CONTENTS);
+      asection *sect = bfd_make_section_anyway_with_flags (
+	abfd, s.first.c_str (), SEC_HAS_CONTENTS);
       bfd_set_section_size (sect, s.second.size ());
       made.push_back (sect);
     }
@@ -244,15 +244,15 @@ test_write_core (const char *stem, bool elf64,
   const int word = elf64 ? 8 : 4;
   const size_t ehsize = elf64 ? 64 : 52, phentsize = elf64 ? 56 : 32;
   const size_t phnum = 1 + segments.size ();
-  std::vector<kez_byte> out = { 0x7f, 'E', 'L', 'F',
-				(kez_byte) (elf64 ? 2 : 1), 1, 1, 0 };
+  std::vector<kez_byte> out
+    = { 0x7f, 'E', 'L', 'F', (kez_byte) (elf64 ? 2 : 1), 1, 1, 0 };
   out.resize (16, 0);
-  put_le (out, 4, 2);			/* ET_CORE */
-  put_le (out, elf64 ? 62 : 3, 2);	/* EM_X86_64, EM_386 */
+  put_le (out, 4, 2);		   /* ET_CORE */
+  put_le (out, elf64 ? 62 : 3, 2); /* EM_X86_64, EM_386 */
   put_le (out, 1, 4);
-  put_le (out, 0, word);		/* entry */
-  put_le (out, ehsize, word);		/* program headers */
-  put_le (out, 0, word);		/* section headers */
+  put_le (out, 0, word);      /* entry */
+  put_le (out, ehsize, word); /* program headers */
+  put_le (out, 0, word);      /* section headers */
   put_le (out, 0, 4);
   put_le (out, ehsize, 2);
   put_le (out, phentsize, 2);
@@ -264,20 +264,19 @@ test_write_core (const char *stem, bool elf64,
   /* One program header: type, flags, offset, address, sizes, alignment,
      with the flags where each class keeps them.  */
   auto phdr = [&] (uint32_t type, uint32_t flags, uint64_t offset,
-		   uint64_t address, uint64_t size, uint64_t align)
-    {
-      put_le (out, type, 4);
-      if (elf64)
-	put_le (out, flags, 4);
-      put_le (out, offset, word);
-      put_le (out, address, word);
-      put_le (out, 0, word);
-      put_le (out, size, word);
-      put_le (out, type == 4 ? 0 : size, word);
-      if (!elf64)
-	put_le (out, flags, 4);
-      put_le (out, align, word);
-    };
+		   uint64_t address, uint64_t size, uint64_t align) {
+    put_le (out, type, 4);
+    if (elf64)
+      put_le (out, flags, 4);
+    put_le (out, offset, word);
+    put_le (out, address, word);
+    put_le (out, 0, word);
+    put_le (out, size, word);
+    put_le (out, type == 4 ? 0 : size, word);
+    if (!elf64)
+      put_le (out, flags, 4);
+    put_le (out, align, word);
+  };
   uint64_t offset = ehsize + phentsize * phnum;
   phdr (4, 0, offset, 0, note_bytes.size (), 4);
   offset += note_bytes.size ();
@@ -312,8 +311,7 @@ test_find_arch (const char *arch_name, enum kez_osabi osabi,
 }
 
 std::vector<kez_byte>
-test_windows_module (uint32_t base, const std::string &name,
-		     int extra_length)
+test_windows_module (uint32_t base, const std::string &name, int extra_length)
 {
   std::vector<kez_byte> data (12 + name.size () + 1, 0);
   unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
@@ -328,12 +326,13 @@ test_command_output (const std::string &line)
 {
   std::string out;
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
+  struct exception_record rec = test_run_caught (
+    [&] () {
       char *text = command_run_to_string (line.c_str (), 0);
       out = text != nullptr ? text : "";
       mem_free (text);
-    }, &msg);
+    },
+    &msg);
   if (rec.reason != 0)
     return "error: " + msg;
   return out;

@@ -102,8 +102,13 @@ void test_report_on_real_stderr (void);
 
 /* A death test of STATEMENT whose report on standard error matches
    REGEX.  */
-#define EXPECT_DEATH_REPORTED(statement, regex)				\
-  EXPECT_DEATH ({ test_report_on_real_stderr (); statement; }, regex)
+#define EXPECT_DEATH_REPORTED(statement, regex)                               \
+  EXPECT_DEATH (                                                              \
+    {                                                                         \
+      test_report_on_real_stderr ();                                          \
+      statement;                                                              \
+    },                                                                        \
+    regex)
 
 /* The sections of a test ELF file: each a name and its contents.  */
 typedef std::vector<std::pair<std::string, std::vector<kez_byte>>>

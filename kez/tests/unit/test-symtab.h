@@ -65,7 +65,8 @@ public:
   }
 
   /* A new object file appended to the program space's list.  */
-  struct objfile *add_objfile (const char *name)
+  struct objfile *
+  add_objfile (const char *name)
   {
     struct objfile *objfile = new struct objfile ();
     memset ((void *) objfile, 0, sizeof *objfile);
@@ -83,7 +84,11 @@ public:
     return objfile;
   }
 
-  struct program_space *pspace () { return &m_pspace; }
+  struct program_space *
+  pspace ()
+  {
+    return &m_pspace;
+  }
 
 private:
   struct program_space m_pspace;
@@ -108,8 +113,8 @@ make_symbol (struct objfile *objfile, const char *name,
 
 /* A typedef-class symbol naming TYPE in the struct domain.  */
 inline struct symbol *
-make_type_symbol (struct objfile *objfile, const char *name,
-		  struct type *type, enum language language = language_cplus)
+make_type_symbol (struct objfile *objfile, const char *name, struct type *type,
+		  enum language language = language_cplus)
 {
   return make_symbol (objfile, name, STRUCT_DOMAIN, LOC_TYPEDEF, type,
 		      language);

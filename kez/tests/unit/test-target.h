@@ -51,9 +51,9 @@ get (void)
 }
 
 inline enum target_xfer_status
-xfer_partial (struct target_vector *, enum target_object object,
-	      const char *, kez_byte *readbuf, const kez_byte *writebuf,
-	      ULONGEST offset, ULONGEST len, ULONGEST *xfered_len)
+xfer_partial (struct target_vector *, enum target_object object, const char *,
+	      kez_byte *readbuf, const kez_byte *writebuf, ULONGEST offset,
+	      ULONGEST len, ULONGEST *xfered_len)
 {
   struct state &s = get ();
   if (object != TARGET_OBJECT_MEMORY)

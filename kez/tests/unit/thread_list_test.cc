@@ -23,22 +23,27 @@ std::vector<std::string> events;
 class ThreadListTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     thread_list_clear ();
     inferior_ptid = null_ptid;
     events.clear ();
-    new_obs = observer_attach_new_thread ([] (struct thread_record *t)
-      { events.push_back ("new " + std::to_string (t->num)); });
-    exit_obs = observer_attach_thread_exit ([] (struct thread_record *t,
-						int silent)
-      { events.push_back ("exit " + std::to_string (t->num)
-			  + (silent ? " silent" : "")); });
-    resumed_obs = observer_attach_target_resumed ([] (struct ptid p)
-      { events.push_back ("resumed " + std::to_string (p.pid)); });
+    new_obs = observer_attach_new_thread ([] (struct thread_record *t) {
+      events.push_back ("new " + std::to_string (t->num));
+    });
+    exit_obs
+      = observer_attach_thread_exit ([] (struct thread_record *t, int silent) {
+	  events.push_back ("exit " + std::to_string (t->num)
+			    + (silent ? " silent" : ""));
+	});
+    resumed_obs = observer_attach_target_resumed ([] (struct ptid p) {
+      events.push_back ("resumed " + std::to_string (p.pid));
+    });
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     observer_detach_new_thread (new_obs);
     observer_detach_thread_exit (exit_obs);
@@ -57,7 +62,7 @@ TEST_F (ThreadListTest, NumbersGrowAndLookUpsFindThreads)
   EXPECT_EQ (ta->num, 1);
   EXPECT_EQ (tb->num, 2);
   EXPECT_EQ (test_stdout_take (), "[New process 10]\n");
-  EXPECT_EQ (events, (std::vector<std::string> { "new 1", "new 2" }));
+  EXPECT_EQ (events, (std::vector<std::string>{ "new 1", "new 2" }));
   EXPECT_EQ (thread_by_number (2), tb);
   EXPECT_EQ (thread_by_ptid (a), ta);
   EXPECT_EQ (thread_number_for_ptid (b), 2);
@@ -116,7 +121,7 @@ TEST_F (ThreadListTest, IdentityChangeAndRunningState)
   EXPECT_TRUE (is_running (b));
   /* Already running: no second notification.  */
   set_running (minus_one_ptid, 1);
-  EXPECT_EQ (events, (std::vector<std::string> { "resumed 10" }));
+  EXPECT_EQ (events, (std::vector<std::string>{ "resumed 10" }));
 
   set_executing (b, 1);
   finish_thread_state (minus_one_ptid);

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string
 hex (const std::string &text)
@@ -58,7 +59,8 @@ TEST (TraceStatusParse, StopReasonsAndFields)
   struct trace_status ts = {};
   std::string line = "0;tstop:0;tframes:1f;tcreated:20;tfree:100;tsize:400;"
 		     "circular:1;disconn:1;starttime:f4240;stoptime:1e8480;"
-		     "username:" + hex ("bob") + ";notes:" + hex ("a;b") + ":";
+		     "username:"
+		     + hex ("bob") + ";notes:" + hex ("a;b") + ":";
   trace_status_parse (line.c_str (), &ts);
   EXPECT_EQ (ts.traceframe_count, 31);
   EXPECT_EQ (ts.traceframes_created, 32);
@@ -89,9 +91,8 @@ TEST (TraceStatusParse, StopsAtTheEndOfAnEmptyLine)
 TEST (TraceStatusParse, FieldWithoutColonIsMalformed)
 {
   struct trace_status ts = {};
-  EXPECT_EQ (test_error_of ([&] () {
-	       trace_status_parse ("0;tframes:5;circular", &ts);
-	     }),
+  EXPECT_EQ (test_error_of (
+	       [&] () { trace_status_parse ("0;tframes:5;circular", &ts); }),
 	     "Malformed trace status, at circular\n"
 	     "Status line: '0;tframes:5;circular'\n");
 }
@@ -103,8 +104,8 @@ TEST (TracepointDefParse, UnknownPieceIsIgnoredWithAWarning)
   test_stderr_take ();
   struct uploaded_tp *list = nullptr;
   tracepoint_def_parse ("Q1:401000:whatever", &list);
-  EXPECT_NE (test_stderr_take ().find
-	       ("warning: Unrecognized tracepoint piece 'Q', ignoring\n"),
+  EXPECT_NE (test_stderr_take ().find (
+	       "warning: Unrecognized tracepoint piece 'Q', ignoring\n"),
 	     std::string::npos);
   ASSERT_NE (list, nullptr);
   EXPECT_TRUE (list->actions.empty ());
@@ -119,7 +120,10 @@ TEST (TracepointDefParse, MalformedLinesAreRefusedWithinTheLine)
     std::string line;
     const char *message;
   } cases[] = {
-    { "empty line", std::string ("\0" "1:2", 4),
+    { "empty line",
+      std::string ("\0"
+		   "1:2",
+		   4),
       "Invalid tracepoint definition: " },
     { "no enabled flag", std::string ("T1:2:\0:0:0", 11),
       "Invalid tracepoint definition: T1:2:" },
@@ -132,9 +136,8 @@ TEST (TracepointDefParse, MalformedLinesAreRefusedWithinTheLine)
       SCOPED_TRACE (c.what);
       struct uploaded_tp *list = nullptr;
       std::string msg;
-      struct exception_record rec = test_run_caught ([&] () {
-	tracepoint_def_parse (c.line.c_str (), &list);
-      }, &msg);
+      struct exception_record rec = test_run_caught (
+	[&] () { tracepoint_def_parse (c.line.c_str (), &list); }, &msg);
       EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
       EXPECT_EQ (msg, c.message);
       if (list != nullptr)
@@ -152,12 +155,10 @@ TEST (TracepointDefParse, DefinitionPiecesGatherByNumberAndAddress)
   tracepoint_def_parse ("A1:401000:M-1,0000000000404040,4", &list);
   tracepoint_def_parse ("A1:401000:R3", &list);
   tracepoint_def_parse ("S1:401000:R1", &list);
-  tracepoint_def_parse (("Z1:401000:at:0:4:" + hex ("bump")).c_str (),
-			&list);
+  tracepoint_def_parse (("Z1:401000:at:0:4:" + hex ("bump")).c_str (), &list);
   tracepoint_def_parse (("Z1:401000:cond:0:5:" + hex ("x > 1")).c_str (),
 			&list);
-  tracepoint_def_parse (("Z1:401000:cmd:0:3:" + hex ("end")).c_str (),
-			&list);
+  tracepoint_def_parse (("Z1:401000:cmd:0:3:" + hex ("end")).c_str (), &list);
   tracepoint_def_parse ("V1:401000:7:1a", &list);
   tracepoint_def_parse ("T2:402000:D:0:0:F5", &list);
   ASSERT_NE (list, nullptr);
@@ -169,12 +170,12 @@ TEST (TracepointDefParse, DefinitionPiecesGatherByNumberAndAddress)
   EXPECT_EQ (u->pass, 5);
   EXPECT_EQ (u->kind, 'T');
   EXPECT_EQ (u->cond, "220127");
-  EXPECT_EQ (u->actions, (std::vector<std::string>
-			  { "M-1,0000000000404040,4", "R3" }));
-  EXPECT_EQ (u->step_actions, std::vector<std::string> { "R1" });
+  EXPECT_EQ (u->actions,
+	     (std::vector<std::string>{ "M-1,0000000000404040,4", "R3" }));
+  EXPECT_EQ (u->step_actions, std::vector<std::string>{ "R1" });
   EXPECT_EQ (u->at_string, "bump");
   EXPECT_EQ (u->cond_string, "x > 1");
-  EXPECT_EQ (u->cmd_strings, std::vector<std::string> { "end" });
+  EXPECT_EQ (u->cmd_strings, std::vector<std::string>{ "end" });
   EXPECT_EQ (u->hit_count, 7);
   EXPECT_EQ (u->traceframe_usage, 0x1au);
   ASSERT_NE (u->next, nullptr);
@@ -188,9 +189,8 @@ TEST (TracepointDefParse, DefinitionPiecesGatherByNumberAndAddress)
 
   /* A condition longer than the line refuses the definition.  */
   std::string msg;
-  struct exception_record rec = test_run_caught ([&] () {
-    tracepoint_def_parse ("T3:1:E:0:0:X9,22", &list);
-  }, &msg);
+  struct exception_record rec = test_run_caught (
+    [&] () { tracepoint_def_parse ("T3:1:E:0:0:X9,22", &list); }, &msg);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (msg, "Invalid tracepoint definition: T3:1:E:0:0:X9,22");
   uploaded_tps_free (&list);
@@ -263,19 +263,19 @@ TEST (SourceStringEncode, KindStartLengthAndHex)
 
 TEST (TraceframeContentsParse, MemoryBlocksAndVariables)
 {
-  std::unique_ptr<struct traceframe_info> info (traceframe_contents_parse (
-    "<traceframe-info>\n"
-    "<memory start=\"0x404040\" length=\"0x4\"/>\n"
-    "<tvar id=\"3\"/>\n"
-    "<memory start=\"0x1000\" length=\"16\"/>\n"
-    "</traceframe-info>\n"));
+  std::unique_ptr<struct traceframe_info> info (
+    traceframe_contents_parse ("<traceframe-info>\n"
+			       "<memory start=\"0x404040\" length=\"0x4\"/>\n"
+			       "<tvar id=\"3\"/>\n"
+			       "<memory start=\"0x1000\" length=\"16\"/>\n"
+			       "</traceframe-info>\n"));
   ASSERT_NE (info, nullptr);
   ASSERT_EQ (info->memory.size (), 2u);
   EXPECT_EQ (info->memory[0].first, 0x404040u);
   EXPECT_EQ (info->memory[0].second, 4u);
   EXPECT_EQ (info->memory[1].first, 0x1000u);
   EXPECT_EQ (info->memory[1].second, 16u);
-  EXPECT_EQ (info->tvars, std::vector<int> { 3 });
+  EXPECT_EQ (info->tvars, std::vector<int>{ 3 });
   /* A document that does not parse is refused with a warning.  */
   test_streams_init ();
   std::unique_ptr<struct traceframe_info> bad (traceframe_contents_parse (

@@ -20,7 +20,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 /* N bytes of V, little-endian as on x86-64.  */
 std::string
@@ -64,8 +65,8 @@ const char tracepoint_defs[] = "status 0;tstop:0;tframes:2\n"
 bool
 found (const std::string &out, int n)
 {
-  return out.rfind (string_printf ("Found trace frame %d, tracepoint ", n),
-		    0) == 0;
+  return out.rfind (string_printf ("Found trace frame %d, tracepoint ", n), 0)
+	 == 0;
 }
 
 void
@@ -80,7 +81,8 @@ protected:
   std::string dir;
   std::string path;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::use_for_expressions ();
     test_target::spaces_setup ();
@@ -92,7 +94,8 @@ protected:
     test_command ("set confirm off");
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     pop_all_targets ();
     /* The frame of the last trace frame looked at is still selected once
@@ -109,7 +112,8 @@ protected:
   }
 
   /* Write CONTENTS as the trace file and open it; what that printed.  */
-  std::string open (const std::string &contents)
+  std::string
+  open (const std::string &contents)
   {
     FILE *f = fopen (path.c_str (), "wb");
     EXPECT_NE (f, nullptr);
@@ -121,9 +125,10 @@ protected:
 
 TEST_F (TraceFileTest, FramesEndAtTheWritersEndMarker)
 {
-  open (trace_file (std::string ("R 10\n") + tracepoint_defs,
-		    frame (1, memblock (0x404028, std::string ("\x05\0\0\0", 4)))
-		    + frame (1, memblock (0x404028, std::string ("\x06\0\0\0", 4)))));
+  open (trace_file (
+    std::string ("R 10\n") + tracepoint_defs,
+    frame (1, memblock (0x404028, std::string ("\x05\0\0\0", 4)))
+      + frame (1, memblock (0x404028, std::string ("\x06\0\0\0", 4)))));
   EXPECT_TRUE (found (test_command ("tfind start"), 0));
   EXPECT_TRUE (found (test_command ("tfind"), 1));
   EXPECT_EQ (test_command ("x/4xb 0x404028"),
@@ -171,14 +176,12 @@ TEST_F (TraceFileTest, MalformedFramesAreRefusedWhenFound)
       "Trace frame 0 is malformed: Block of type 'V' runs past the end of "
       "its trace frame" },
     { "second frame malformed", "10",
-      frame (1, memblock (0x1000, "ab")) + frame (1, "Q"),
-      nullptr },
+      frame (1, memblock (0x1000, "ab")) + frame (1, "Q"), nullptr },
   };
   for (const auto &c : cases)
     {
       SCOPED_TRACE (c.what);
-      open (trace_file ("R " + c.regblock + "\n" + tracepoint_defs,
-			c.frames));
+      open (trace_file ("R " + c.regblock + "\n" + tracepoint_defs, c.frames));
       if (c.message != nullptr)
 	EXPECT_EQ (test_command ("tfind start"), c.message);
       else
@@ -217,10 +220,10 @@ TEST_F (TraceFileTest, RegisterBlockSizeMustBeASize)
   for (const char *size : { "-6", "100000000" })
     {
       SCOPED_TRACE (size);
-      EXPECT_EQ (open (trace_file (std::string ("R ") + size + "\n"
-				   + tracepoint_defs, "")),
+      EXPECT_EQ (open (trace_file (
+		   std::string ("R ") + size + "\n" + tracepoint_defs, "")),
 		 std::string ("Invalid register block size \"") + size
-		 + "\" in trace file");
+		   + "\" in trace file");
       EXPECT_STRNE (target_stack->to_shortname, "tfile");
     }
 }
@@ -258,12 +261,13 @@ TEST_F (TraceFileTest, TdumpErrorsRunOnlyTheirOwnCleanups)
       out += string_printf ("%02x", ch);
     return out;
   };
-  open (trace_file (std::string ("R 10\n") + tracepoint_defs
-		    + string_printf ("tp Z1:401126:cmd:0:%x:",
-				     (unsigned) cmd.size ()) + hex (cmd) + "\n"
-		    + string_printf ("tp Z1:401126:cmd:0:%x:",
-				     (unsigned) end.size ()) + hex (end) + "\n",
-		    frame (1, memblock (0x404028, std::string ("\x05\0\0\0", 4)))));
+  open (trace_file (
+    std::string ("R 10\n") + tracepoint_defs
+      + string_printf ("tp Z1:401126:cmd:0:%x:", (unsigned) cmd.size ())
+      + hex (cmd) + "\n"
+      + string_printf ("tp Z1:401126:cmd:0:%x:", (unsigned) end.size ())
+      + hex (end) + "\n",
+    frame (1, memblock (0x404028, std::string ("\x05\0\0\0", 4)))));
   ASSERT_TRUE (found (test_command ("tfind start"), 0));
   int ran = 0;
   std::string out;

@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace symtab_fixture;
 
 class PlanCollectSymbol : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_arch::get ();
@@ -32,8 +34,7 @@ protected:
   std::pair<std::vector<std::string>, std::string>
   collect (enum address_class aclass, LONGEST value)
   {
-    struct symbol *sym = make_symbol (prog, "v", VAR_DOMAIN, aclass,
-				      int_type);
+    struct symbol *sym = make_symbol (prog, "v", VAR_DOMAIN, aclass, int_type);
     if (aclass == LOC_STATIC)
       sym->value.address = (CORE_ADDR) value;
     else
@@ -41,9 +42,9 @@ protected:
     struct collection_plan plan;
     test_stdout_take ();
     std::string error;
-    struct exception_record rec = test_run_caught ([&] () {
-      plan_collect_symbol (&plan, sym, arch, 5, 16, 0x1000, 0);
-    }, &error);
+    struct exception_record rec = test_run_caught (
+      [&] () { plan_collect_symbol (&plan, sym, arch, 5, 16, 0x1000, 0); },
+      &error);
     EXPECT_EQ (rec.reason, 0) << error;
     plan_sort_merge (&plan);
     return { plan_to_items (&plan), test_stdout_take () };
@@ -71,13 +72,13 @@ TEST_F (PlanCollectSymbol, EachAddressClass)
     { LOC_ARG, 8, { "R20", "M5,0000000000000018,4" }, "" },
     /* Nothing collected, but said.  */
     { LOC_CONST, 42, {}, "constant v (value 42) will not be collected.\n" },
-    { LOC_OPTIMIZED_OUT, 0, {},
-      "v has been optimized out of existence.\n" },
-    { LOC_REF_ARG, 8, {},
+    { LOC_OPTIMIZED_OUT, 0, {}, "v has been optimized out of existence.\n" },
+    { LOC_REF_ARG,
+      8,
+      {},
       "Sorry, don't know how to do LOC_REF_ARG yet.\n"
       "       (will not collect v)\n" },
-    { LOC_TYPEDEF, 0, {},
-      "v: don't know symbol class 8\n" },
+    { LOC_TYPEDEF, 0, {}, "v: don't know symbol class 8\n" },
   };
   for (const auto &c : cases)
     {

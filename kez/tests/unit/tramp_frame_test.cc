@@ -79,9 +79,12 @@ TEST (TrampFrame, TemplateMatchesFromAnyOfItsInstructions)
     CORE_ADDR pc;
     bool claimed;
   } rows[] = {
-    { 0x600, true },  { 0x604, true },	{ 0x608, true },
+    { 0x600, true },
+    { 0x604, true },
+    { 0x608, true },
     /* Past the end, and inside code that differs.  */
-    { 0x60c, false }, { 0x704, false },
+    { 0x60c, false },
+    { 0x704, false },
     /* Unreadable memory rejects the candidates without an error.  */
     { 0x900, false },
   };

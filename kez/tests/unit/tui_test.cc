@@ -15,18 +15,21 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 class TuiTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_streams_init ();
     test_debugger_init ();
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     saved_layout = tui_current_layout;
     saved_tab = tui_tab_width;
@@ -34,7 +37,8 @@ protected:
     test_stderr_take ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     tui_current_layout = saved_layout;
     tui_tab_width = saved_tab;
@@ -135,7 +139,9 @@ TEST_F (TuiTest, MarginMarksShowBreakpointsAndTheExecutionPoint)
     { 0, 1, "  >" },
     { TUI_BP_ENABLED, 0, "b+ " },
     { TUI_BP_ENABLED | TUI_BP_HIT, 1, "B+>" },
-    { TUI_BP_DISABLED | TUI_BP_HARDWARE, 0, "h-" " " },
+    { TUI_BP_DISABLED | TUI_BP_HARDWARE, 0,
+      "h-"
+      " " },
     { TUI_BP_ENABLED | TUI_BP_HIT | TUI_BP_HARDWARE, 0, "H+ " },
     /* A hardware flag alone marks nothing.  */
     { TUI_BP_HARDWARE, 0, "   " },
@@ -186,8 +192,8 @@ TEST_F (TuiTest, StatusLineFitsTheTerminalAndCutsLongNames)
   text = tui_status_line_text ();
   EXPECT_EQ (text.size (), (size_t) tui_term_width);
   EXPECT_NE (text.find ("Line: 12   PC: ??"), std::string::npos) << text;
-  std::string head = target.empty () ? "No process"
-				       : target.substr (0, 10) + " No process";
+  std::string head
+    = target.empty () ? "No process" : target.substr (0, 10) + " No process";
   EXPECT_EQ (text.find (head), 0u) << text;
   tui_term_width = fixed + 11;
   text = tui_status_line_text ();
@@ -266,14 +272,13 @@ TEST_F (TuiTest, CommandsOutsideATerminal)
 {
   EXPECT_EQ (test_command_output ("layout src"),
 	     "error: TUI mode not allowed");
-  EXPECT_EQ (test_command_output ("focus src"),
-	     "error: TUI mode not allowed");
-  EXPECT_NE (test_command_output ("tui").find
-	     ("\"tui\" must be followed by the name of a tui command."),
+  EXPECT_EQ (test_command_output ("focus src"), "error: TUI mode not allowed");
+  EXPECT_NE (test_command_output ("tui").find (
+	       "\"tui\" must be followed by the name of a tui command."),
 	     std::string::npos);
-  EXPECT_NE (test_command_output ("tui reg").find
-	     ("\"tui reg\" must be followed by the name of a tui reg "
-	      "command."),
+  EXPECT_NE (test_command_output ("tui reg").find (
+	       "\"tui reg\" must be followed by the name of a tui reg "
+	       "command."),
 	     std::string::npos);
   EXPECT_EQ (test_command_output ("show tui border-kind"),
 	     "The kind of border for TUI windows is \"acs\".\n");

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* An owner token for architecture-owned types; no architecture method is
    called on it by the paths tested here.  */
@@ -26,20 +27,22 @@ struct kezarch *const fake_arch = (struct kezarch *) &fake_arch_storage;
 class TypesTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     test_streams_init ();
   }
 
-  struct type *int_type (int len = 4, bool is_unsigned = false,
-			 const char *name = "int")
+  struct type *
+  int_type (int len = 4, bool is_unsigned = false, const char *name = "int")
   {
     return arch_integer_type_new (fake_arch, len * 8, is_unsigned, name);
   }
 
   /* A typedef named NAME of TARGET.  */
-  struct type *typedef_of (struct type *target, const char *name)
+  struct type *
+  typedef_of (struct type *target, const char *name)
   {
     struct type *t = arch_type_new (fake_arch, TYPE_CODE_TYPEDEF, 0, name);
     t->main->target_type = target;
@@ -47,10 +50,10 @@ protected:
   }
 
   /* A struct with the given fields, each at its own byte offset.  */
-  struct type *struct_of (const char *tag,
-			  std::initializer_list<std::pair<const char *,
-							  struct type *>>
-			    fields)
+  struct type *
+  struct_of (
+    const char *tag,
+    std::initializer_list<std::pair<const char *, struct type *>> fields)
   {
     struct type *t = arch_composite_type (fake_arch, tag, TYPE_CODE_STRUCT);
     for (auto &f : fields)
@@ -59,7 +62,8 @@ protected:
   }
 
   /* A pointer type to TARGET without asking an architecture.  */
-  struct type *raw_pointer_to (struct type *target)
+  struct type *
+  raw_pointer_to (struct type *target)
   {
     struct type *p = arch_type_new (fake_arch, TYPE_CODE_PTR, 8, nullptr);
     p->main->target_type = target;
@@ -68,7 +72,8 @@ protected:
   }
 
   /* The name of the error BODY raises, or "" when it raises nothing.  */
-  std::string error_of (function_view<void ()> body)
+  std::string
+  error_of (function_view<void ()> body)
   {
     std::string message;
     struct exception_record rec = test_run_caught (body, &message);
@@ -138,8 +143,8 @@ make_complex ()
 
 const construction_case construction_cases[] = {
   { "plain char", make_char, TYPE_CODE_INT, 1, false, true, "char" },
-  { "unsigned char named char", make_uchar_named_char, TYPE_CODE_INT, 1,
-    true, true, "char" },
+  { "unsigned char named char", make_uchar_named_char, TYPE_CODE_INT, 1, true,
+    true, "char" },
   { "unsigned short", make_ushort, TYPE_CODE_INT, 2, true, false,
     "unsigned short" },
   { "character", make_true_char, TYPE_CODE_CHAR, 1, true, false,
@@ -187,10 +192,9 @@ TEST_F (TypesTest, InitTypeIsObjfileOwnedWithCreationFlags)
   EXPECT_TRUE (TYPE_OBJFILE_OWNED (c));
   EXPECT_EQ (TYPE_OBJFILE (c), &objfile);
 
-  struct type *f = init_type (TYPE_CODE_FUNC, 1,
-			      TYPE_FLAG_PROTOTYPED | TYPE_FLAG_VARARGS
-			      | TYPE_FLAG_IFUNC,
-			      "f", &objfile);
+  struct type *f = init_type (
+    TYPE_CODE_FUNC, 1,
+    TYPE_FLAG_PROTOTYPED | TYPE_FLAG_VARARGS | TYPE_FLAG_IFUNC, "f", &objfile);
   EXPECT_TRUE (TYPE_PROTOTYPED (f));
   EXPECT_TRUE (TYPE_VARARGS (f));
   EXPECT_TRUE (TYPE_GNU_IFUNC (f));
@@ -198,8 +202,8 @@ TEST_F (TypesTest, InitTypeIsObjfileOwnedWithCreationFlags)
   EXPECT_EQ (TYPE_SPECIFIC_KIND (f), TYPE_SPECIFIC_FUNC);
   ASSERT_NE (TYPE_FUNC_SPECIFIC (f), nullptr);
 
-  struct type *s = init_type (TYPE_CODE_STRUCT, 8, TYPE_FLAG_STUB, "s",
-			      &objfile);
+  struct type *s
+    = init_type (TYPE_CODE_STRUCT, 8, TYPE_FLAG_STUB, "s", &objfile);
   EXPECT_TRUE (TYPE_STUB (s));
   EXPECT_EQ (TYPE_CPLUS_SPECIFIC (s), &cplus_struct_default);
   EXPECT_FALSE (TYPE_HAS_OWN_CPLUS (s));
@@ -209,8 +213,8 @@ TEST_F (TypesTest, InitTypeIsObjfileOwnedWithCreationFlags)
 
   /* A creation flag below TYPE_FLAG_MIN is an internal error, which ends
      a session that cannot ask the user.  */
-  EXPECT_DEATH (init_type (TYPE_CODE_INT, 4, TYPE_FLAG_CONST, "int",
-			   &objfile), "");
+  EXPECT_DEATH (init_type (TYPE_CODE_INT, 4, TYPE_FLAG_CONST, "int", &objfile),
+		"");
   objfile_types_release (&objfile);
 }
 
@@ -298,10 +302,8 @@ TEST_F (TypesTest, AddressSpaceNames)
   EXPECT_EQ (address_space_from_name (nullptr, "data"), TYPE_FLAG_DATA_SPACE);
   EXPECT_EQ (error_of ([] () { address_space_from_name (nullptr, "far"); }),
 	     "Unknown address space specifier: \"far\"");
-  EXPECT_STREQ (address_space_name_of (nullptr, TYPE_FLAG_CODE_SPACE),
-		"code");
-  EXPECT_STREQ (address_space_name_of (nullptr, TYPE_FLAG_DATA_SPACE),
-		"data");
+  EXPECT_STREQ (address_space_name_of (nullptr, TYPE_FLAG_CODE_SPACE), "code");
+  EXPECT_STREQ (address_space_name_of (nullptr, TYPE_FLAG_DATA_SPACE), "data");
   EXPECT_EQ (address_space_name_of (nullptr, TYPE_FLAG_CONST), nullptr);
 }
 
@@ -340,10 +342,10 @@ TEST_F (TypesTest, CheckTypedefMergesQualifiersAndCachesLength)
   EXPECT_EQ (TYPE_LENGTH (ca), 4u);
 
   /* The outermost address space wins.  */
-  struct type *inner = type_with_address_space (typedef_of (i, "in"),
-						 TYPE_FLAG_DATA_SPACE);
+  struct type *inner
+    = type_with_address_space (typedef_of (i, "in"), TYPE_FLAG_DATA_SPACE);
   struct type *outer = type_with_address_space (typedef_of (inner, "out"),
-						 TYPE_FLAG_CODE_SPACE);
+						TYPE_FLAG_CODE_SPACE);
   EXPECT_EQ (TYPE_INSTANCE_FLAGS (check_typedef (outer)),
 	     TYPE_FLAG_CODE_SPACE);
 
@@ -438,8 +440,8 @@ TEST_F (TypesTest, RangesArraysSetsAndVectors)
   EXPECT_EQ (TYPE_LENGTH (packed), 4u);
   EXPECT_EQ (TYPE_FIELD_BITSIZE (packed, 0), 3);
 
-  struct type *empty = array_type_create (nullptr, i,
-					  range_type_new (nullptr, i, 0, -1));
+  struct type *empty
+    = array_type_create (nullptr, i, range_type_new (nullptr, i, 0, -1));
   EXPECT_EQ (TYPE_LENGTH (empty), 0u);
   EXPECT_TRUE (TYPE_TARGET_STUB (empty));
 
@@ -460,14 +462,13 @@ TEST_F (TypesTest, RangesArraysSetsAndVectors)
   struct type *set = set_type_create (nullptr, e);
   EXPECT_EQ (TYPE_LENGTH (set), 2u);
   EXPECT_TRUE (TYPE_UNSIGNED (set));
-  struct type *fset = set_type_create (nullptr, arch_float_type (fake_arch, 32,
-								 "float",
-								 nullptr));
+  struct type *fset = set_type_create (
+    nullptr, arch_float_type (fake_arch, 32, "float", nullptr));
   EXPECT_EQ (TYPE_LENGTH (fset), 1u);
 
   struct type *c = arch_integer_type_new (fake_arch, 8, 0, "char");
-  struct type *vec = array_type_create (nullptr, c,
-					range_type_new (nullptr, i, 0, 15));
+  struct type *vec
+    = array_type_create (nullptr, c, range_type_new (nullptr, i, 0, 15));
   type_mark_vector (vec);
   EXPECT_TRUE (TYPE_VECTOR (vec));
   EXPECT_EQ (TYPE_TARGET_TYPE (vec)->main, c->main);
@@ -477,18 +478,16 @@ TEST_F (TypesTest, RangesArraysSetsAndVectors)
 
 TEST_F (TypesTest, HugeArraysFromDebugInformationAreOrdinaryErrors)
 {
-  struct type *big = arch_type_new (fake_arch, TYPE_CODE_STRUCT, 1 << 20,
-				    "big");
-  struct type *range = range_type_new (nullptr, int_type (), 0,
-				       (LONGEST) 1 << 40);
-  std::string message = error_of ([&] () {
-    array_type_create (nullptr, big, range);
-  });
+  struct type *big
+    = arch_type_new (fake_arch, TYPE_CODE_STRUCT, 1 << 20, "big");
+  struct type *range
+    = range_type_new (nullptr, int_type (), 0, (LONGEST) 1 << 40);
+  std::string message
+    = error_of ([&] () { array_type_create (nullptr, big, range); });
   EXPECT_EQ (message, "Array of 1099511627777 elements is too large.");
-  struct type *all = range_type_new (nullptr, int_type (8), INT64_MIN,
-				     INT64_MAX);
-  EXPECT_NE (error_of ([&] () { array_type_create (nullptr, big, all); }),
-	     "");
+  struct type *all
+    = range_type_new (nullptr, int_type (8), INT64_MIN, INT64_MAX);
+  EXPECT_NE (error_of ([&] () { array_type_create (nullptr, big, all); }), "");
 }
 
 TEST_F (TypesTest, DynamicTypesAreThoseWithRunTimeBounds)
@@ -497,8 +496,8 @@ TEST_F (TypesTest, DynamicTypesAreThoseWithRunTimeBounds)
   struct dynamic_prop low = {}, high = {};
   low.kind = BOUND_CONST;
   high.kind = BOUND_LOCEXPR;
-  struct type *dyn_range = range_type_create_with_bounds (nullptr, i, &low,
-							  &high);
+  struct type *dyn_range
+    = range_type_create_with_bounds (nullptr, i, &low, &high);
   struct type *static_range = range_type_new (nullptr, i, 0, 3);
   struct type *dyn_array = array_type_create (nullptr, i, dyn_range);
   struct type *static_array = array_type_create (nullptr, i, static_range);
@@ -530,13 +529,13 @@ TEST_F (TypesTest, DynamicTypesAreThoseWithRunTimeBounds)
   /* An array of unknown size has nothing to compute at run time: it is
      static, whoever owns it, and resolves to itself.  */
   struct dynamic_prop undefined = {};
-  struct type *open_range = range_type_create_with_bounds (nullptr, i, &low,
-							   &undefined);
+  struct type *open_range
+    = range_type_create_with_bounds (nullptr, i, &low, &undefined);
   struct type *open_array = array_type_create (nullptr, i, open_range);
   EXPECT_FALSE (type_is_dynamic (open_range));
   EXPECT_FALSE (type_is_dynamic (open_array));
-  EXPECT_FALSE (type_is_dynamic (struct_of ("f", { { "n", i },
-						   { "tail", open_array } })));
+  EXPECT_FALSE (
+    type_is_dynamic (struct_of ("f", { { "n", i }, { "tail", open_array } })));
   EXPECT_EQ (type_resolve_dynamic (open_array, 0x1000), open_array);
 }
 
@@ -554,8 +553,8 @@ TEST_F (TypesTest, CopiesAndReplacementOfObjfileTypes)
   EXPECT_DEATH (copy_type (int_type ()), "");
 
   /* A stub and its const variant take over the complete definition.  */
-  struct type *stub = init_type (TYPE_CODE_STRUCT, 0, TYPE_FLAG_STUB, "s",
-				 &objfile);
+  struct type *stub
+    = init_type (TYPE_CODE_STRUCT, 0, TYPE_FLAG_STUB, "s", &objfile);
   struct type *cstub = make_cv_type (1, 0, stub, nullptr);
   replace_type (stub, s);
   EXPECT_EQ (stub->main->flag_stub, 0u);
@@ -584,7 +583,8 @@ TEST_F (TypesTest, CompositeFieldsAndFlags)
 {
   struct type *c = int_type (1, false, "char");
   struct type *i = int_type ();
-  struct type *aligned = arch_composite_type (fake_arch, "a", TYPE_CODE_STRUCT);
+  struct type *aligned
+    = arch_composite_type (fake_arch, "a", TYPE_CODE_STRUCT);
   composite_type_append_field_aligned (aligned, "c", c, 4);
   composite_type_append_field_aligned (aligned, "i", i, 4);
   EXPECT_EQ (TYPE_FIELD_BITPOS (aligned, 1), 32);
@@ -614,12 +614,12 @@ TEST_F (TypesTest, MemberLookupThroughAnonymousMembersAndBases)
 {
   struct type *i = int_type ();
   struct type *c = int_type (1, false, "char");
-  struct type *anon = arch_composite_type (fake_arch, nullptr,
-					   TYPE_CODE_UNION);
+  struct type *anon
+    = arch_composite_type (fake_arch, nullptr, TYPE_CODE_UNION);
   composite_type_append_field (anon, "inner", c);
   struct type *base = struct_of ("Base", { { "x", c }, { "only_base", c } });
-  struct type *derived = arch_composite_type (fake_arch, "Derived",
-					      TYPE_CODE_STRUCT);
+  struct type *derived
+    = arch_composite_type (fake_arch, "Derived", TYPE_CODE_STRUCT);
   type_cplus_part_alloc (derived);
   TYPE_CPLUS_SPECIFIC (derived)->n_baseclasses = 1;
   composite_type_append_field (derived, "Base", base);
@@ -687,15 +687,15 @@ TEST_F (TypesTest, ConversionRanks)
   type_cplus_part_alloc (mid);
   TYPE_CPLUS_SPECIFIC (mid)->n_baseclasses = 1;
   composite_type_append_field (mid, "Base", base);
-  struct type *derived = arch_composite_type (fake_arch, "Derived",
-					      TYPE_CODE_STRUCT);
+  struct type *derived
+    = arch_composite_type (fake_arch, "Derived", TYPE_CODE_STRUCT);
   type_cplus_part_alloc (derived);
   TYPE_CPLUS_SPECIFIC (derived)->n_baseclasses = 1;
   composite_type_append_field (derived, "Mid", mid);
   struct type *ref_mid = arch_type_new (fake_arch, TYPE_CODE_REF, 8, nullptr);
   ref_mid->main->target_type = mid;
-  struct type *void_type = arch_type_new (fake_arch, TYPE_CODE_VOID, 1,
-					  "void");
+  struct type *void_type
+    = arch_type_new (fake_arch, TYPE_CODE_VOID, 1, "void");
 
   const rank_case cases[] = {
     { "int for long of equal length", l, i, 1, 0 },
@@ -805,13 +805,12 @@ TEST_F (TypesTest, TypeDumpOfAClassWithBasesAndMethods)
 
   type_dump_recursive (c, 0);
   std::string out = test_stdout_take ();
-  for (const char *expected : {
-	 "n_baseclasses 1\n", "nfn_fields 1\n",
+  for (const char *expected :
+       { "n_baseclasses 1\n", "nfn_fields 1\n",
 	 "virtual_field_bits (1 bits at *", ") 1\n",
-	 "private_field_bits (2 bits at *", ") 01\n",
-	 "  [0] name 'get' (", ") length 1\n",
-	 "    [0] physname '_ZN1C3getEv' (", "        is_const 1\n",
-	 "        is_stub 0\n", "        voffset 1\n",
+	 "private_field_bits (2 bits at *", ") 01\n", "  [0] name 'get' (",
+	 ") length 1\n", "    [0] physname '_ZN1C3getEv' (",
+	 "        is_const 1\n", "        is_stub 0\n", "        voffset 1\n",
 	 "          code 0xf (TYPE_CODE_METHOD)\n" })
     EXPECT_NE (out.find (expected), std::string::npos) << expected;
   EXPECT_EQ (TYPE_N_BASECLASSES (c), 1);
@@ -840,7 +839,7 @@ TEST_F (TypesTest, StructFieldCompletion)
     }
   mem_free (list);
   std::sort (names.begin (), names.end ());
-  EXPECT_EQ (names, (std::vector<std::string> { "color", "count" }));
+  EXPECT_EQ (names, (std::vector<std::string>{ "color", "count" }));
   EXPECT_EQ (struct_field_completion (i, "", &list), 0);
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string
 collect (struct ui_file *stream)
@@ -62,7 +63,7 @@ TEST (UiFileTest, WriteFallsBackToFputsPerByte)
   struct ui_file *s = stream_new ();
   stream_set_fputs (s, record_fputs);
   stream_write (s, "x\0y", 3);
-  EXPECT_EQ (fputs_calls, (std::vector<std::string> { "x", "", "y" }));
+  EXPECT_EQ (fputs_calls, (std::vector<std::string>{ "x", "", "y" }));
   stream_delete (s);
 }
 

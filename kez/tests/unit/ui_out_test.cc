@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 class UiOutTest : public ::testing::Test
 {
@@ -16,20 +17,23 @@ protected:
   struct ui_file *stream = nullptr;
   struct ui_out *uiout = nullptr;
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     stream = membuf_stream_new ();
     uiout = cli_out_new (stream);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     out_destroy (uiout);
     stream_delete (stream);
   }
 
-  std::string text ()
+  std::string
+  text ()
   {
     char *t = stream_collect_text (stream, nullptr);
     std::string result (t);
@@ -134,7 +138,8 @@ TEST_F (UiOutTest, RedirectionStacks)
   mem_free (t);
   stream_delete (other);
 
-  struct ui_file *old = cli_out_swap_stream (uiout, other = membuf_stream_new ());
+  struct ui_file *old
+    = cli_out_swap_stream (uiout, other = membuf_stream_new ());
   EXPECT_EQ (old, stream);
   out_text (uiout, "swapped");
   EXPECT_EQ (text (), "");
@@ -204,33 +209,43 @@ misuse_expect (struct ui_out *uiout, void (*misuse) (struct ui_out *),
 TEST_F (UiOutDeathTest, ProtocolMisuse)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");
-  misuse_expect (uiout, [] (struct ui_out *u)
-    {
+  misuse_expect (
+    uiout,
+    [] (struct ui_out *u) {
       out_table_begin_scoped (u, 3, 1, nullptr);
       out_table_header (u, 1, OUT_ALIGN_LEFT, "a", "a");
       out_table_header (u, 1, OUT_ALIGN_LEFT, "b", "b");
       out_table_body (u);
-    }, "number of headers differ from number of table columns\\.");
-  misuse_expect (uiout, [] (struct ui_out *u)
-    {
+    },
+    "number of headers differ from number of table columns\\.");
+  misuse_expect (
+    uiout,
+    [] (struct ui_out *u) {
       out_table_begin_scoped (u, 1, 1, nullptr);
       out_field_int (u, "a", 1);
-    }, "table_body missing; table fields must be specified after "
-       "table_body and inside a list\\.");
-  misuse_expect (uiout, [] (struct ui_out *u)
-    {
+    },
+    "table_body missing; table fields must be specified after "
+    "table_body and inside a list\\.");
+  misuse_expect (
+    uiout,
+    [] (struct ui_out *u) {
       out_begin (u, OUT_LIST, nullptr);
       out_end (u, OUT_TUPLE);
-    }, "current_level \\(uiout\\)->type == type");
-  misuse_expect (uiout, [] (struct ui_out *u) { out_end (u, OUT_TUPLE); },
-		 "uiout->level > 0");
-  misuse_expect (uiout, [] (struct ui_out *u)
-    {
+    },
+    "current_level \\(uiout\\)->type == type");
+  misuse_expect (
+    uiout, [] (struct ui_out *u) { out_end (u, OUT_TUPLE); },
+    "uiout->level > 0");
+  misuse_expect (
+    uiout,
+    [] (struct ui_out *u) {
       out_table_begin_scoped (u, 0, 1, nullptr);
       out_table_begin_scoped (u, 0, 1, nullptr);
-    }, "tables cannot be nested");
-  misuse_expect (uiout, [] (struct ui_out *u) { out_table_end (u); },
-		 "misplaced table_end or missing table_begin\\.");
+    },
+    "tables cannot be nested");
+  misuse_expect (
+    uiout, [] (struct ui_out *u) { out_table_end (u); },
+    "misplaced table_end or missing table_begin\\.");
 }
 
 }

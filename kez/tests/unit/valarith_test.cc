@@ -23,7 +23,8 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace
+{
 
 struct text_case
 {
@@ -36,27 +37,38 @@ class ArithTest : public ::testing::Test
 protected:
   static inline struct kezarch *arch;
 
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     test_arch::setup ();
     arch = test_arch::get ();
     set_target_kezarch (arch);
   }
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     set_target_kezarch (arch);
     language_select (language_c);
   }
 
-  void TearDown () override { language_select (language_c); }
+  void
+  TearDown () override
+  {
+    language_select (language_c);
+  }
 
-  const struct builtin_type *bt () { return builtin_type (arch); }
+  const struct builtin_type *
+  bt ()
+  {
+    return builtin_type (arch);
+  }
 
   /* The output of LINE with the history number replaced by N, or
      "error: " and the message.  */
-  static std::string run (const std::string &line)
+  static std::string
+  run (const std::string &line)
   {
     std::string out = test_command_output (line);
     if (out.rfind ("error: ", 0) == 0)
@@ -67,20 +79,23 @@ protected:
     return out;
   }
 
-  static void check_table (const text_case *cases, size_t n)
+  static void
+  check_table (const text_case *cases, size_t n)
   {
     for (size_t i = 0; i < n; i++)
       EXPECT_EQ (run (cases[i].text), cases[i].expected) << cases[i].text;
   }
 
   /* Run BODY; its error message or "".  */
-  static std::string error_of (function_view<void ()> body)
+  static std::string
+  error_of (function_view<void ()> body)
   {
     return test_error_of (body, "");
   }
 
   /* A struct S { int a; char c; } value with A and C.  */
-  struct type *struct_s ()
+  struct type *
+  struct_s ()
   {
     static struct type *s;
     if (s == nullptr)
@@ -92,7 +107,8 @@ protected:
     return s;
   }
 
-  struct value *s_value (int a, char c)
+  struct value *
+  s_value (int a, char c)
   {
     struct value *v = value_new (struct_s ());
     memcpy (value_contents_raw_ptr (v), &a, 4);
@@ -100,13 +116,15 @@ protected:
     return v;
   }
 
-  void set_var (const char *name, struct value *v)
+  void
+  set_var (const char *name, struct value *v)
   {
     set_internalvar (internalvar_lookup_or_create (name), v);
   }
 };
 
-#define CHECK_TABLE(cases) check_table (cases, sizeof (cases) / sizeof (cases[0]))
+#define CHECK_TABLE(cases)                                                    \
+  check_table (cases, sizeof (cases) / sizeof (cases[0]))
 
 /* ------------------------------------------------------------------ */
 
@@ -175,8 +193,7 @@ TEST_F (ArithTest, PointerArithmeticAndComparisons)
       "error: First argument of `-' is a pointer and second argument is "
       "neither\nan integer nor a pointer of the same type." },
     { "print (void *) 100 + 1", "$N = (void *) 0x65\n" },
-    { "print (struct S *) 100 + 1",
-      "error: No struct type named S." },
+    { "print (struct S *) 100 + 1", "error: No struct type named S." },
     { "print (int *) 100 == 100", "$N = 1\n" },
     { "print 100 == (int *) 100", "$N = 1\n" },
     { "print (int *) 100 != (int *) 100", "$N = 0\n" },
@@ -233,26 +250,27 @@ TEST_F (ArithTest, FloatingAndDecimalNumbers)
      before their bytes are copied.  */
   for (int len : { 0, 32 })
     {
-      struct type *odd = arch_type_new (arch, TYPE_CODE_DECFLOAT, len,
-					"_Decimal_odd");
+      struct type *odd
+	= arch_type_new (arch, TYPE_CODE_DECFLOAT, len, "_Decimal_odd");
       struct value *d = value_new (odd);
       struct value *one = value_from_integer (bt ()->int_type, 1);
       EXPECT_EQ (error_of ([&] () { value_negate (d); }),
-		 "Unknown decimal floating point type.") << len;
+		 "Unknown decimal floating point type.")
+	<< len;
       EXPECT_EQ (error_of ([&] () { value_scalar_binop (d, d, BINOP_ADD); }),
-		 "Unknown decimal floating point type.") << len;
+		 "Unknown decimal floating point type.")
+	<< len;
       EXPECT_EQ (error_of ([&] () { value_equals (one, d); }),
-		 "Unknown decimal floating point type.") << len;
+		 "Unknown decimal floating point type.")
+	<< len;
     }
 }
 
 TEST_F (ArithTest, BooleanResultsFollowTheLanguage)
 {
   static const text_case c_cases[] = {
-    { "whatis 1 == 1", "type = int\n" },
-    { "print 1 < 2", "$N = 1\n" },
-    { "whatis !5", "type = int\n" },
-    { "print 3 && 0", "$N = 0\n" },
+    { "whatis 1 == 1", "type = int\n" }, { "print 1 < 2", "$N = 1\n" },
+    { "whatis !5", "type = int\n" },	 { "print 3 && 0", "$N = 0\n" },
     { "print 0 || 2", "$N = 1\n" },
   };
   CHECK_TABLE (c_cases);
@@ -403,7 +421,8 @@ TEST_F (ArithTest, StructMemberAccess)
 {
   set_var ("s", s_value (7, 'x'));
   /* Not "ps": that names the processor-status register.  */
-  set_var ("pstruct", value_from_pointer (pointer_type_to (struct_s ()), 0x40));
+  set_var ("pstruct",
+	   value_from_pointer (pointer_type_to (struct_s ()), 0x40));
   static const text_case cases[] = {
     { "print $s.a", "$N = 7\n" },
     { "print $s.c", "$N = 120 'x'\n" },
@@ -433,9 +452,10 @@ TEST_F (ArithTest, StructMemberAccess)
     { "print $s + 1", "error: Attempt to take address of value not located "
 		      "in memory." },
     { "print *$pstruct + 1", "error: Structure has no component named "
-			"operator+." },
-    { "print *$pstruct == *$pstruct", "error: Structure has no component named "
-			    "operator==." },
+			     "operator+." },
+    { "print *$pstruct == *$pstruct",
+      "error: Structure has no component named "
+      "operator==." },
   };
   CHECK_TABLE (cases);
 }
@@ -452,26 +472,16 @@ TEST_F (ArithTest, ScalarBinopRemaindersModuliAndPowers)
     LONGEST x, y, expected;
   };
   static const op_case cases[] = {
-    { BINOP_REM, 7, -2, 1 },
-    { BINOP_REM, -7, 2, -1 },
-    { BINOP_MOD, -7, 2, 1 },
-    { BINOP_MOD, 7, -2, -1 },
-    { BINOP_MOD, -1, 5, -1 },
-    { BINOP_MOD, 5, 0, 5 },
-    { BINOP_MOD, 6, 3, 0 },
-    { BINOP_EXP, 2, 10, 1024 },
-    { BINOP_EXP, 3, -2, 0 },
-    { BINOP_EXP, 1, -1, 0 },
-    { BINOP_EXP, -2, 3, -8 },
-    { BINOP_EXP, 7, 0, 1 },
-    { BINOP_INTDIV, -9, 2, -4 },
-    { BINOP_MIN, -3, 4, -3 },
-    { BINOP_MAX, -3, 4, 4 },
-    { BINOP_LOGICAL_AND, 2, 3, 1 },
-    { BINOP_LOGICAL_OR, 0, 0, 0 },
-    { BINOP_GEQ, 3, 3, 1 },
-    { BINOP_GTR, 3, 3, 0 },
-    { BINOP_LSH, 1, 65, 2 },
+    { BINOP_REM, 7, -2, 1 },	   { BINOP_REM, -7, 2, -1 },
+    { BINOP_MOD, -7, 2, 1 },	   { BINOP_MOD, 7, -2, -1 },
+    { BINOP_MOD, -1, 5, -1 },	   { BINOP_MOD, 5, 0, 5 },
+    { BINOP_MOD, 6, 3, 0 },	   { BINOP_EXP, 2, 10, 1024 },
+    { BINOP_EXP, 3, -2, 0 },	   { BINOP_EXP, 1, -1, 0 },
+    { BINOP_EXP, -2, 3, -8 },	   { BINOP_EXP, 7, 0, 1 },
+    { BINOP_INTDIV, -9, 2, -4 },   { BINOP_MIN, -3, 4, -3 },
+    { BINOP_MAX, -3, 4, 4 },	   { BINOP_LOGICAL_AND, 2, 3, 1 },
+    { BINOP_LOGICAL_OR, 0, 0, 0 }, { BINOP_GEQ, 3, 3, 1 },
+    { BINOP_GTR, 3, 3, 0 },	   { BINOP_LSH, 1, 65, 2 },
   };
   for (const op_case &c : cases)
     {
@@ -483,21 +493,22 @@ TEST_F (ArithTest, ScalarBinopRemaindersModuliAndPowers)
       EXPECT_EQ (value_type (r), int_t);
     }
 
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_scalar_binop (value_from_integer (int_t, 0),
-			  value_from_integer (int_t, -1), BINOP_EXP);
-    }), "Attempt to raise 0 to negative power.");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_scalar_binop (value_from_integer (int_t, 1),
-			  value_from_integer (int_t, 1), BINOP_CONCAT);
-    }), "Invalid binary operation on numbers.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_scalar_binop (value_from_integer (int_t, 0),
+				   value_from_integer (int_t, -1), BINOP_EXP);
+	     }),
+	     "Attempt to raise 0 to negative power.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_scalar_binop (value_from_integer (int_t, 1),
+				   value_from_integer (int_t, 1),
+				   BINOP_CONCAT);
+	     }),
+	     "Invalid binary operation on numbers.");
   /* The most negative number divided by -1 wraps instead of trapping.  */
   struct type *ll = bt ()->long_long_type;
-  struct value *q = value_scalar_binop (value_from_integer (ll, INT64_MIN),
-					value_from_integer (ll, -1),
-					BINOP_DIV);
+  struct value *q
+    = value_scalar_binop (value_from_integer (ll, INT64_MIN),
+			  value_from_integer (ll, -1), BINOP_DIV);
   EXPECT_EQ (value_to_long (q), INT64_MIN);
 }
 
@@ -509,9 +520,8 @@ TEST_F (ArithTest, ScalarBinopResultTypes)
   struct type *ll_t = bt ()->long_long_type;
 
   /* A char shifted left keeps the char type and its low byte.  */
-  struct value *r = value_scalar_binop (value_from_integer (char_t, 3),
-					value_from_integer (int_t, 9),
-					BINOP_LSH);
+  struct value *r = value_scalar_binop (
+    value_from_integer (char_t, 3), value_from_integer (int_t, 9), BINOP_LSH);
   EXPECT_EQ (value_type (r), char_t);
   EXPECT_EQ (value_to_long (r), 0);
 
@@ -535,11 +545,11 @@ TEST_F (ArithTest, ScalarBinopResultTypes)
 			  value_from_integer (bool_t, 0), BINOP_BITWISE_IOR);
   EXPECT_EQ (value_type (r), bool_t);
   EXPECT_EQ (value_to_long (r), 1);
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_scalar_binop (value_from_integer (bool_t, 1),
-			  value_from_integer (bool_t, 1), BINOP_ADD);
-    }), "Invalid operation on booleans.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_scalar_binop (value_from_integer (bool_t, 1),
+				   value_from_integer (bool_t, 1), BINOP_ADD);
+	     }),
+	     "Invalid operation on booleans.");
 
   /* Floating exponentiation and the float-only results.  */
   struct type *dbl = bt ()->double_type;
@@ -550,11 +560,11 @@ TEST_F (ArithTest, ScalarBinopResultTypes)
 			  value_from_float (dbl, 3.0), BINOP_MIN);
   EXPECT_EQ (value_to_double (r), 2.0);
 
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_scalar_binop (s_value (1, 'a'), value_from_integer (int_t, 1),
-			  BINOP_ADD);
-    }), "Argument to arithmetic operation not a number or boolean.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_scalar_binop (s_value (1, 'a'),
+				   value_from_integer (int_t, 1), BINOP_ADD);
+	     }),
+	     "Argument to arithmetic operation not a number or boolean.");
 }
 
 TEST_F (ArithTest, EqualityAndOrderingOfValues)
@@ -567,14 +577,14 @@ TEST_F (ArithTest, EqualityAndOrderingOfValues)
 
   EXPECT_TRUE (value_equals (s_value (1, 'a'), s_value (1, 'a')));
   EXPECT_FALSE (value_equals (s_value (1, 'a'), s_value (2, 'a')));
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_equals (s_value (1, 'a'), value_from_integer (int_t, 1));
-    }), "Invalid type combination in equality test.");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_less_than (s_value (1, 'a'), s_value (1, 'a'));
-    }), "Invalid type combination in ordering comparison.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_equals (s_value (1, 'a'), value_from_integer (int_t, 1));
+	     }),
+	     "Invalid type combination in equality test.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_less_than (s_value (1, 'a'), s_value (1, 'a'));
+	     }),
+	     "Invalid type combination in ordering comparison.");
 
   /* Strings compare bytewise, shorter prefixes first.  */
   struct type *char_t = bt ()->char_type;
@@ -583,8 +593,8 @@ TEST_F (ArithTest, EqualityAndOrderingOfValues)
   struct value *b = value_from_char_string ("b", 1, char_t);
   EXPECT_EQ (value_string_compare (ab, abc), -1);
   EXPECT_EQ (value_string_compare (b, abc), 1);
-  EXPECT_EQ (value_string_compare (ab, value_from_char_string ("ab", 2,
-							       char_t)), 0);
+  EXPECT_EQ (
+    value_string_compare (ab, value_from_char_string ("ab", 2, char_t)), 0);
   EXPECT_TRUE (value_less_than (ab, b));
 
   /* Negative zero is false.  */
@@ -610,31 +620,35 @@ TEST_F (ArithTest, ConcatenationAndRepetitionOfStrings)
 	     "zz");
   EXPECT_EQ (text (value_concatenate (ab, value_from_integer (char_t, 'c'))),
 	     "abc");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_concatenate (ab, value_from_float (bt ()->double_type, 1.0));
-    }), "Strings can only be concatenated with other strings.");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_concatenate (three, value_from_float (bt ()->double_type, 1.0));
-    }), "can't repeat values of that type");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_concatenate (three, value_from_integer (bt ()->bool_type, 1));
-    }), "unimplemented support for boolean repeats");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_concatenate (value_from_float (bt ()->double_type, 1.0), ab);
-    }), "illegal operands for concatenation.");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_concatenate (value_from_integer (int_t, -1), ab);
-    }), "Invalid number -1 of repetitions.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_concatenate (ab,
+				  value_from_float (bt ()->double_type, 1.0));
+	     }),
+	     "Strings can only be concatenated with other strings.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_concatenate (three,
+				  value_from_float (bt ()->double_type, 1.0));
+	     }),
+	     "can't repeat values of that type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_concatenate (three,
+				  value_from_integer (bt ()->bool_type, 1));
+	     }),
+	     "unimplemented support for boolean repeats");
+  EXPECT_EQ (error_of ([&] () {
+	       value_concatenate (value_from_float (bt ()->double_type, 1.0),
+				  ab);
+	     }),
+	     "illegal operands for concatenation.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_concatenate (value_from_integer (int_t, -1), ab);
+	     }),
+	     "Invalid number -1 of repetitions.");
 
   /* A repetition longer than a value can be is refused before any room
      is made for it.  */
-  struct value *big = value_new (string_type_for_range (char_t, 0,
-							INT_MAX - 1));
+  struct value *big
+    = value_new (string_type_for_range (char_t, 0, INT_MAX - 1));
   struct value *most = value_from_integer (int_t, INT_MAX);
   EXPECT_EQ (error_of ([&] () { value_concatenate (most, big); }),
 	     "Value of 4611686014132420609 bytes is too large.");
@@ -649,14 +663,16 @@ TEST_F (ArithTest, ConcatenationAndRepetitionOfStrings)
 	     "Value of 2147483648 bytes is too large.");
   struct value *most_bytes
     = value_new_lazy (string_type_for_range (char_t, 0, INT_MAX - 1));
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_concatenate (most_bytes, value_from_integer (char_t, 'c'));
-    }), "Value of 2147483648 bytes is too large.");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_concatenate (value_from_integer (char_t, 'c'), most_bytes);
-    }), "Value of 2147483648 bytes is too large.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_concatenate (most_bytes,
+				  value_from_integer (char_t, 'c'));
+	     }),
+	     "Value of 2147483648 bytes is too large.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_concatenate (value_from_integer (char_t, 'c'),
+				  most_bytes);
+	     }),
+	     "Value of 2147483648 bytes is too large.");
 }
 
 TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
@@ -695,14 +711,13 @@ TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
      not fit a value's offset is refused rather than read elsewhere.  */
   struct type *open_t = array_type_for_range (int_t, 0, 0);
   TYPE_HIGH_BOUND_KIND (TYPE_INDEX_TYPE (open_t)) = BOUND_UNDEFINED;
-  struct value *open_arr = value_memory_from_contents (open_t, nullptr,
-						       0x1000);
+  struct value *open_arr
+    = value_memory_from_contents (open_t, nullptr, 0x1000);
   struct value *far = value_element_of_rvalue (open_arr, 1000, 0);
   EXPECT_EQ (value_offset (far), 4000);
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_element_of_rvalue (open_arr, 1073741824, 0);
-    }), "Value out of range.");
+  EXPECT_EQ (
+    error_of ([&] () { value_element_of_rvalue (open_arr, 1073741824, 0); }),
+    "Value out of range.");
 }
 
 TEST_F (ArithTest, ArraysOfUnknownSizeTakeTheSizeOfWhatTheyHold)
@@ -723,8 +738,8 @@ TEST_F (ArithTest, ArraysOfUnknownSizeTakeTheSizeOfWhatTheyHold)
 
 TEST_F (ArithTest, PointerMathOnIncompleteTypes)
 {
-  struct type *incomplete = arch_composite_type (arch, "opaque",
-						 TYPE_CODE_STRUCT);
+  struct type *incomplete
+    = arch_composite_type (arch, "opaque", TYPE_CODE_STRUCT);
   struct value *p = value_from_pointer (pointer_type_to (incomplete), 64);
   EXPECT_EQ (error_of ([&] () { value_pointer_add (p, 1); }),
 	     "Cannot perform pointer math on incomplete type \"opaque\", try "
@@ -767,8 +782,8 @@ TEST_F (ArithTest, VectorsOperateElementWise)
   };
   struct value *sum = value_scalar_binop (v, v, BINOP_ADD);
   EXPECT_EQ (element (sum, 3), 8);
-  struct value *scaled = value_scalar_binop (v, value_from_integer (int_t, 3),
-					     BINOP_MUL);
+  struct value *scaled
+    = value_scalar_binop (v, value_from_integer (int_t, 3), BINOP_MUL);
   EXPECT_EQ (element (scaled, 2), 9);
   struct value *neg = value_negate (v);
   EXPECT_EQ (element (neg, 0), -1);
@@ -776,14 +791,15 @@ TEST_F (ArithTest, VectorsOperateElementWise)
   EXPECT_EQ (element (comp, 1), ~2);
 
   struct type *short_vec = vector_type_new (bt ()->short_type, 4);
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_vector_widen (value_from_integer (int_t, 70000), short_vec);
-    }), "conversion of scalar to vector involves truncation");
+  EXPECT_EQ (error_of ([&] () {
+	       value_vector_widen (value_from_integer (int_t, 70000),
+				   short_vec);
+	     }),
+	     "conversion of scalar to vector involves truncation");
   struct type *vec2 = vector_type_new (int_t, 2);
-  EXPECT_EQ (error_of ([&] () { value_scalar_binop (v, value_new (vec2),
-						    BINOP_ADD); }),
-	     "Cannot perform operation on vectors with different types");
+  EXPECT_EQ (
+    error_of ([&] () { value_scalar_binop (v, value_new (vec2), BINOP_ADD); }),
+    "Cannot perform operation on vectors with different types");
 }
 
 /* ------------------------------------------------------------------ */
@@ -803,15 +819,16 @@ TEST_F (ArithTest, WhichOperatorsAskForUserDefinedOnes)
   EXPECT_FALSE (unop_needs_user_operator (UNOP_ADDR, s_value (1, 'a')));
 
   struct value *a = s_value (1, 'a');
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_x_binop (value_from_integer (int_t, 1), a, BINOP_ADD, OP_NULL,
-		     eval_normal);
-    }), "Can't do that binary op on that type");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_x_unop (value_from_integer (int_t, 1), UNOP_NEG, eval_normal);
-    }), "Can't do that unary op on that type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_x_binop (value_from_integer (int_t, 1), a, BINOP_ADD,
+			      OP_NULL, eval_normal);
+	     }),
+	     "Can't do that binary op on that type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_x_unop (value_from_integer (int_t, 1), UNOP_NEG,
+			     eval_normal);
+	     }),
+	     "Can't do that unary op on that type");
 }
 
 /* A class whose operators are callable members: calling them is the
@@ -883,19 +900,22 @@ class OverloadTest : public ArithTest
 {
 protected:
   struct type *cls = nullptr;
-  struct type_method methods[3] {};
-  struct type_field params[3][2] {};
+  struct type_method methods[3]{};
+  struct type_field params[3][2]{};
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     ArithTest::SetUp ();
     cls = arch_composite_type (arch, "K", TYPE_CODE_STRUCT);
     composite_type_append_field (cls, "x", bt ()->int_type);
     struct type *arg_types[3] = {
-      bt ()->int_type, bt ()->double_type, pointer_type_to (bt ()->char_type),
+      bt ()->int_type,
+      bt ()->double_type,
+      pointer_type_to (bt ()->char_type),
     };
-    static const char *const names[3] = { "_ZN1K1fEi", "_ZN1K1fEd",
-					  "_ZN1K1fEPc" };
+    static const char *const names[3]
+      = { "_ZN1K1fEi", "_ZN1K1fEd", "_ZN1K1fEPc" };
     for (int i = 0; i < 3; i++)
       {
 	params[i][0].type = pointer_type_to (cls);
@@ -915,7 +935,8 @@ protected:
     TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists = &list;
   }
 
-  int champion (struct value *arg)
+  int
+  champion (struct value *arg)
   {
     struct value *args[2]
       = { value_from_pointer (pointer_type_to (cls), 0x100), arg };
@@ -932,8 +953,8 @@ TEST_F (OverloadTest, RankingChoosesTheBestMethod)
   EXPECT_EQ (champion (value_from_integer (bt ()->char_type, 1)), 0);
   EXPECT_EQ (champion (value_from_float (bt ()->double_type, 1.5)), 1);
   EXPECT_EQ (champion (value_from_float (bt ()->float_type, 1.5)), 1);
-  EXPECT_EQ (champion (value_from_pointer (pointer_type_to
-					   (bt ()->char_type), 0)), 2);
+  EXPECT_EQ (
+    champion (value_from_pointer (pointer_type_to (bt ()->char_type), 0)), 2);
 
   /* With the ranking traced.  */
   overload_debug = 1;
@@ -942,14 +963,18 @@ TEST_F (OverloadTest, RankingChoosesTheBestMethod)
   overload_debug = 0;
   std::string trace = test_stderr_take ();
   EXPECT_NE (trace.find ("Overloaded method instance _ZN1K1fEd, # of parms "
-			 "2\n"), std::string::npos) << trace;
+			 "2\n"),
+	     std::string::npos)
+    << trace;
   EXPECT_NE (trace.find ("Overload resolution champion is 1, ambiguous? 0\n"),
-	     std::string::npos) << trace;
+	     std::string::npos)
+    << trace;
   /* A candidate that loses is traced with its own ranks.  */
   EXPECT_NE (trace.find ("Overloaded method instance _ZN1K1fEPc, # of parms "
 			 "2\n...Badness @ 0 : 0\n...Badness @ 1 : 100\n"
 			 "Overload resolution champion is 1, ambiguous? 0\n"),
-	     std::string::npos) << trace;
+	     std::string::npos)
+    << trace;
 }
 
 TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
@@ -961,11 +986,10 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
     struct value *objp = obj;
     struct value *valp = nullptr;
     int staticp = -1;
-    return error_of ([&] ()
-      {
-	find_overload_match (args, 2, name, METHOD, &objp, nullptr, &valp,
-			     nullptr, &staticp, 0);
-      });
+    return error_of ([&] () {
+      find_overload_match (args, 2, name, METHOD, &objp, nullptr, &valp,
+			   nullptr, &staticp, 0);
+    });
   };
   EXPECT_EQ (resolve ("f", value_from_integer (bt ()->int_type, 1)), "");
   EXPECT_EQ (resolve ("f", obj),
@@ -974,9 +998,8 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
 	     "Couldn't find method K::g");
 
   /* A data member of the name is the answer.  */
-  struct value *args[2]
-    = { value_from_pointer (pointer_type_to (cls), 0x100),
-	value_from_integer (bt ()->int_type, 1) };
+  struct value *args[2] = { value_from_pointer (pointer_type_to (cls), 0x100),
+			    value_from_integer (bt ()->int_type, 1) };
   struct value *objp = obj;
   struct value *valp = nullptr;
   int staticp = 0;
@@ -988,14 +1011,15 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
 
   /* Member look-up with an argument list.  */
   struct value *o = obj;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_struct_member (&o, nullptr, "f", nullptr, "structure");
-    }), "cannot resolve overloaded method `f': no arguments supplied");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_struct_member (&o, nullptr, "nothing", nullptr, "structure");
-    }), "There is no member or method named nothing.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_struct_member (&o, nullptr, "f", nullptr, "structure");
+	     }),
+	     "cannot resolve overloaded method `f': no arguments supplied");
+  EXPECT_EQ (error_of ([&] () {
+	       value_struct_member (&o, nullptr, "nothing", nullptr,
+				    "structure");
+	     }),
+	     "There is no member or method named nothing.");
 }
 
 TEST_F (OverloadTest, AnEmptyGroupOfMethodsMatchesNothing)
@@ -1003,17 +1027,16 @@ TEST_F (OverloadTest, AnEmptyGroupOfMethodsMatchesNothing)
   /* The class's group of methods named f is emptied.  */
   TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists[0].length = 0;
   struct value *obj = value_new (cls);
-  struct value *args[2]
-    = { value_from_pointer (pointer_type_to (cls), 0x100),
-	value_from_integer (bt ()->int_type, 1) };
+  struct value *args[2] = { value_from_pointer (pointer_type_to (cls), 0x100),
+			    value_from_integer (bt ()->int_type, 1) };
   struct value *objp = obj;
   struct value *valp = nullptr;
   int staticp = -1;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      find_overload_match (args, 2, "f", METHOD, &objp, nullptr, &valp,
-			   nullptr, &staticp, 0);
-    }), "Cannot resolve method K::f to any overloaded instance");
+  EXPECT_EQ (error_of ([&] () {
+	       find_overload_match (args, 2, "f", METHOD, &objp, nullptr,
+				    &valp, nullptr, &staticp, 0);
+	     }),
+	     "Cannot resolve method K::f to any overloaded instance");
   EXPECT_EQ (valp, nullptr);
 }
 
@@ -1067,11 +1090,11 @@ TEST_F (ArithTest, FreeOperatorChosenOverAMemberIsNotStatic)
   struct value *valp = nullptr;
   struct symbol *symp = nullptr;
   int staticp = -1;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      find_overload_match (args, 2, "operator+", BOTH, &args[0], nullptr,
-			   &valp, &symp, &staticp, 0);
-    }), "");
+  EXPECT_EQ (error_of ([&] () {
+	       find_overload_match (args, 2, "operator+", BOTH, &args[0],
+				    nullptr, &valp, &symp, &staticp, 0);
+	     }),
+	     "");
   EXPECT_EQ (symp, free_op);
   EXPECT_EQ (valp, nullptr);
   EXPECT_EQ (staticp, 0);
@@ -1087,59 +1110,56 @@ TEST_F (ArithTest, UnfoundOverloadsOfAGivenFunctionNameIt)
   struct type *params[1] = { bt ()->int_type };
   struct type *ftype
     = lookup_function_type_with_arguments (bt ()->int_type, 1, params);
-  struct symbol *lonely
-    = symtab_fixture::make_symbol (prog, "ns::lonely(int)", VAR_DOMAIN,
-				   LOC_BLOCK, ftype, language_cplus);
-  struct value *args[2] = { value_from_integer (bt ()->int_type, 1),
-			    nullptr };
+  struct symbol *lonely = symtab_fixture::make_symbol (
+    prog, "ns::lonely(int)", VAR_DOMAIN, LOC_BLOCK, ftype, language_cplus);
+  struct value *args[2] = { value_from_integer (bt ()->int_type, 1), nullptr };
   struct symbol *symp = nullptr;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      find_overload_match (args, 1, nullptr, NON_METHOD, nullptr, lonely,
-			   nullptr, &symp, nullptr, 0);
-    }), "No symbol \"lonely\" in current context.");
+  EXPECT_EQ (error_of ([&] () {
+	       find_overload_match (args, 1, nullptr, NON_METHOD, nullptr,
+				    lonely, nullptr, &symp, nullptr, 0);
+	     }),
+	     "No symbol \"lonely\" in current context.");
 }
 
 TEST_F (OverloadTest, MembersNamedThroughTheClass)
 {
   /* Two user overloads need a type to choose between them.  */
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_aggregate_elt (cls, "f", nullptr, 0, eval_normal);
-    }), "non-unique member `f' requires type instantiation");
+  EXPECT_EQ (error_of ([&] () {
+	       value_aggregate_elt (cls, "f", nullptr, 0, eval_normal);
+	     }),
+	     "non-unique member `f' requires type instantiation");
 
   /* With an expected method type, the one whose parameters match; its
      code needs the symbol tables, so nothing is found.  */
-  struct type_field want[2] {};
+  struct type_field want[2]{};
   want[0].type = pointer_type_to (cls);
   want[0].artificial = 1;
   want[1].type = bt ()->double_type;
   struct type *mt = arch_type_new (arch, TYPE_CODE_METHOD, 1, nullptr);
   type_set_method (mt, cls, bt ()->void_type, want, 2, 0);
   struct value *found = reinterpret_cast<struct value *> (1);
-  EXPECT_EQ (error_of ([&] ()
-    {
-      found = value_aggregate_elt (cls, "f", mt, 0, eval_normal);
-    }), "");
+  EXPECT_EQ (error_of ([&] () {
+	       found = value_aggregate_elt (cls, "f", mt, 0, eval_normal);
+	     }),
+	     "");
   EXPECT_EQ (found, nullptr);
   want[1].type = bt ()->short_type;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_aggregate_elt (cls, "f", mt, 0, eval_normal);
-    }), "no member function matches that type instantiation");
+  EXPECT_EQ (
+    error_of ([&] () { value_aggregate_elt (cls, "f", mt, 0, eval_normal); }),
+    "no member function matches that type instantiation");
 
   /* A data member: a member pointer when its address is wanted, a zero
      value when only its type is, and `this' otherwise.  */
   struct value *mp = value_aggregate_elt (cls, "x", nullptr, 1, eval_normal);
   EXPECT_EQ (TYPE_CODE (value_type (mp)), TYPE_CODE_MEMBERPTR);
   EXPECT_EQ (value_to_long (mp), 0);
-  struct value *z = value_aggregate_elt (cls, "x", nullptr, 0,
-					 eval_no_side_effects);
+  struct value *z
+    = value_aggregate_elt (cls, "x", nullptr, 0, eval_no_side_effects);
   EXPECT_EQ (value_type (z), bt ()->int_type);
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_aggregate_elt (cls, "x", nullptr, 0, eval_normal);
-    }), "Cannot reference non-static field \"x\"");
+  EXPECT_EQ (error_of ([&] () {
+	       value_aggregate_elt (cls, "x", nullptr, 0, eval_normal);
+	     }),
+	     "Cannot reference non-static field \"x\"");
 }
 
 TEST_F (ArithTest, ScopedEnumerationConstants)
@@ -1159,14 +1179,14 @@ TEST_F (ArithTest, ScopedEnumerationConstants)
   struct value *v = value_aggregate_elt (e, "green", nullptr, 0, eval_normal);
   EXPECT_EQ (value_to_long (v), 8);
   EXPECT_EQ (value_type (v), e);
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_aggregate_elt (e, "blue", nullptr, 0, eval_normal);
-    }), "no constant named \"blue\" in enum \"Colour\"");
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_aggregate_elt (e, "en", nullptr, 0, eval_normal);
-    }), "no constant named \"en\" in enum \"Colour\"");
+  EXPECT_EQ (error_of ([&] () {
+	       value_aggregate_elt (e, "blue", nullptr, 0, eval_normal);
+	     }),
+	     "no constant named \"blue\" in enum \"Colour\"");
+  EXPECT_EQ (error_of ([&] () {
+	       value_aggregate_elt (e, "en", nullptr, 0, eval_normal);
+	     }),
+	     "no constant named \"en\" in enum \"Colour\"");
 }
 
 TEST_F (ArithTest, DestructorNames)
@@ -1193,35 +1213,38 @@ TEST_F (ArithTest, AnonymousMembersAndAmbiguousBases)
   memcpy (value_contents_raw_ptr (ov) + 4, &seven, 4);
   struct value *arg = ov;
   LONGEST found = 0;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      found = value_to_long (value_struct_member (&arg, nullptr, "u",
-						  nullptr, "structure"));
-    }), "");
+  EXPECT_EQ (error_of ([&] () {
+	       found = value_to_long (value_struct_member (
+		 &arg, nullptr, "u", nullptr, "structure"));
+	     }),
+	     "");
   EXPECT_EQ (found, 7);
 
   /* A member found again at the same offset is no ambiguity: the last
      one found stands.  */
   struct value *bad = value_from_integer (bt ()->int_type, 1);
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_struct_member_at_bitpos (&bad, 0, bt ()->int_type, "structure");
-    }), "Attempt to extract a component of a value that is not a "
-	"structure.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_struct_member_at_bitpos (&bad, 0, bt ()->int_type,
+					      "structure");
+	     }),
+	     "Attempt to extract a component of a value that is not a "
+	     "structure.");
   arg = ov;
   found = 0;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      found = check_typedef (value_type (value_struct_member_at_bitpos
-					   (&arg, 32, u, "structure")))
-		->length;
-    }), "");
+  EXPECT_EQ (error_of ([&] () {
+	       found
+		 = check_typedef (value_type (value_struct_member_at_bitpos (
+				    &arg, 32, u, "structure")))
+		     ->length;
+	     }),
+	     "");
   EXPECT_EQ (found, 4);
   arg = ov;
-  EXPECT_EQ (error_of ([&] ()
-    {
-      value_struct_member_at_bitpos (&arg, 8, bt ()->int_type, "structure");
-    }), "No field with matching bitpos and type.");
+  EXPECT_EQ (error_of ([&] () {
+	       value_struct_member_at_bitpos (&arg, 8, bt ()->int_type,
+					      "structure");
+	     }),
+	     "No field with matching bitpos and type.");
 }
 
 TEST_F (ArithTest, OverloadResolutionSetting)
@@ -1239,10 +1262,8 @@ TEST_F (ArithTest, ThisNeedsAFrame)
   EXPECT_EQ (error_of ([] () { value_of_this_object (current_language); }),
 	     "no `this' in current language");
   language_select (language_cplus);
-  std::string msg = error_of ([] ()
-    {
-      value_of_this_object (current_language);
-    });
+  std::string msg
+    = error_of ([] () { value_of_this_object (current_language); });
   EXPECT_FALSE (msg.empty ());
   EXPECT_EQ (this_value_quiet (current_language), nullptr);
 }

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* Run LINE as a command line (which may modify its text).  */
 void
@@ -35,12 +36,12 @@ const struct print_decorations test_decorations = {
 
 void
 test_val_print (struct type *type, const kez_byte *valaddr,
-		int embedded_offset, CORE_ADDR address,
-		struct ui_file *stream, int recurse, const struct value *val,
+		int embedded_offset, CORE_ADDR address, struct ui_file *stream,
+		int recurse, const struct value *val,
 		const struct value_print_options *options)
 {
-  generic_val_print (type, valaddr, embedded_offset, address, stream,
-		     recurse, val, options, &test_decorations);
+  generic_val_print (type, valaddr, embedded_offset, address, stream, recurse,
+		     val, options, &test_decorations);
 }
 
 void
@@ -51,8 +52,7 @@ test_value_print (struct value *val, struct ui_file *stream,
 }
 
 void
-test_emit_char (int c, struct type *type, struct ui_file *stream,
-		int quoter)
+test_emit_char (int c, struct type *type, struct ui_file *stream, int quoter)
 {
   emit_char_generic (c, type, stream, quoter, "ISO-8859-1");
 }
@@ -67,8 +67,8 @@ test_print_char (int c, struct type *type, struct ui_file *stream)
 
 void
 test_print_string (struct ui_file *stream, struct type *type,
-		   const kez_byte *string, unsigned int length,
-		   const char *, int force_ellipses,
+		   const kez_byte *string, unsigned int length, const char *,
+		   int force_ellipses,
 		   const struct value_print_options *options)
 {
   print_string_generic (stream, type, string, length, "ISO-8859-1",
@@ -90,7 +90,8 @@ test_print_array_index (struct value *index_value, struct ui_file *stream,
 class ValprintTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     arch = test_arch::get ();
@@ -118,7 +119,8 @@ protected:
     out = membuf_stream_new ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     stream_delete (out);
     current_language = saved_language;
@@ -127,7 +129,8 @@ protected:
   }
 
   /* The text print_formatted writes for VAL with FORMAT and SIZE.  */
-  std::string print (struct value *val, int format = 0, int size = 0)
+  std::string
+  print (struct value *val, int format = 0, int size = 0)
   {
     struct value_print_options opts;
     print_options_formatted (&opts, format);
@@ -135,7 +138,8 @@ protected:
     return take ();
   }
 
-  std::string take ()
+  std::string
+  take ()
   {
     char *text = stream_collect_text (out, nullptr);
     std::string result (text);
@@ -144,19 +148,21 @@ protected:
     return result;
   }
 
-  struct value *integer (struct type *type, LONGEST v)
+  struct value *
+  integer (struct type *type, LONGEST v)
   {
     return value_from_integer (type, v);
   }
 
-  struct value *int_array (const std::vector<int> &elements)
+  struct value *
+  int_array (const std::vector<int> &elements)
   {
     struct type *t = array_type_for_range (bt->int32_type, 0,
 					   (LONGEST) elements.size () - 1);
     struct value *v = value_new (t);
     for (size_t i = 0; i < elements.size (); i++)
-      long_to_typed_bytes (value_contents_raw_ptr (v) + 4 * i,
-			   bt->int32_type, elements[i]);
+      long_to_typed_bytes (value_contents_raw_ptr (v) + 4 * i, bt->int32_type,
+			   elements[i]);
     return v;
   }
 
@@ -212,8 +218,7 @@ class ScalarFormatTest : public ValprintTest,
 TEST_P (ScalarFormatTest, PrintsInFormat)
 {
   const scalar_case &c = GetParam ();
-  struct type *t = arch_integer_type_new (arch, c.bits, c.is_unsigned,
-					  "t");
+  struct type *t = arch_integer_type_new (arch, c.bits, c.is_unsigned, "t");
   EXPECT_EQ (print (integer (t, c.value), c.format, c.size), c.expected)
     << c.what;
 }
@@ -230,14 +235,20 @@ TEST_F (ValprintTest, FormatErrors)
   test_run_caught ([&] { print_formatted (v, 0, &opts, out); }, &msg);
   EXPECT_EQ (msg, "Undefined output format \"y\".");
   print_options_formatted (&opts, 'x');
-  test_run_caught ([&] { print_scalar_formatted
-			   (value_contents_for_display (v), bt->int32_type,
-			    &opts, 'q', out); }, &msg);
+  test_run_caught (
+    [&] {
+      print_scalar_formatted (value_contents_for_display (v), bt->int32_type,
+			      &opts, 'q', out);
+    },
+    &msg);
   EXPECT_EQ (msg, "Undefined output size \"q\".");
   print_options_formatted (&opts, 't');
-  test_run_caught ([&] { print_scalar_formatted
-			   (value_contents_for_display (v), bt->int32_type,
-			    &opts, 'a', out); }, &msg);
+  test_run_caught (
+    [&] {
+      print_scalar_formatted (value_contents_for_display (v), bt->int32_type,
+			      &opts, 'a', out);
+    },
+    &msg);
   EXPECT_EQ (msg, "Undefined output size \"a\".");
 }
 
@@ -246,8 +257,8 @@ TEST_F (ValprintTest, WideIntegers)
   struct value *v = value_new (bt->uint128_type);
   kez_byte *b = value_contents_raw_ptr (v);
   memset (b, 0xff, 16);
-  EXPECT_EQ (print (v, 'o'), "0" + std::string (1, '3')
-				+ std::string (42, '7'));
+  EXPECT_EQ (print (v, 'o'),
+	     "0" + std::string (1, '3') + std::string (42, '7'));
   EXPECT_EQ (print (v, 'd'), "340282366920938463463374607431768211455");
   EXPECT_EQ (print (v, 'x'), "0x" + std::string (32, 'f'));
   EXPECT_EQ (print (v, 't'), std::string (128, '1'));
@@ -257,8 +268,8 @@ TEST_F (ValprintTest, WideIntegers)
   b[8] = 1;
   /* 2^64 + 1.  */
   EXPECT_EQ (print (v, 'd'), "18446744073709551617");
-  EXPECT_EQ (print (v, 'o'), "0" + std::string (21, '0') + "2"
-				+ std::string (20, '0') + "1");
+  EXPECT_EQ (print (v, 'o'),
+	     "0" + std::string (21, '0') + "2" + std::string (20, '0') + "1");
   /* Unsigned and wider than 64 bits: too big for the natural form.  */
   EXPECT_EQ (print (v), "0x00000000000000010000000000000001");
   b[8] = 0;
@@ -273,10 +284,9 @@ TEST_F (ValprintTest, Floats)
   EXPECT_EQ (print (f), "0.100000001");
   EXPECT_EQ (print (value_from_float (bt->double_type, 0.1)),
 	     "0.10000000000000001");
-  EXPECT_EQ (print (value_from_float (bt->double_type, -1.0 / 0.0)),
-	     "-inf");
-  std::string nan_text = print (value_from_float (bt->double_type,
-						  __builtin_nan ("")));
+  EXPECT_EQ (print (value_from_float (bt->double_type, -1.0 / 0.0)), "-inf");
+  std::string nan_text
+    = print (value_from_float (bt->double_type, __builtin_nan ("")));
   EXPECT_EQ (nan_text.substr (0, 6), "nan(0x") << nan_text;
   EXPECT_EQ (print (value_from_float (bt->double_type, 2.5), 'x'), "0x2");
 }
@@ -284,8 +294,7 @@ TEST_F (ValprintTest, Floats)
 TEST_F (ValprintTest, DecimalFloats)
 {
   struct value *v = value_new (bt->decimal64_type);
-  decimal_from_text (value_contents_raw_ptr (v), 8, BFD_ENDIAN_LITTLE,
-		     "1.25");
+  decimal_from_text (value_contents_raw_ptr (v), 8, BFD_ENDIAN_LITTLE, "1.25");
   EXPECT_EQ (print (v), "1.25");
 }
 
@@ -303,7 +312,7 @@ TEST_F (ValprintTest, DisplayNumbersThatDoNotExist)
   run_line ("undisplay 2-3 7", 0);
   EXPECT_EQ (test_stdout_take (), "No display number 2.\nNo display number "
 				  "3.\nNo display number 7.\n");
-  std::vector<char> numbers {'4', '\0'};
+  std::vector<char> numbers{ '4', '\0' };
   disable_display_command (numbers.data (), 0);
   EXPECT_EQ (test_stdout_take (), "No display number 4.\n");
 }
@@ -488,13 +497,13 @@ TEST_F (ValprintTest, RepeatsInAnArrayOfMoreBitsThanAnInt)
 TEST_F (ValprintTest, ArrayIndexesAndPrettyArrays)
 {
   user_print_options.array_indexes = 1;
-  EXPECT_EQ (print (int_array ({5, 6})), "{[0] = 5, [1] = 6}");
+  EXPECT_EQ (print (int_array ({ 5, 6 })), "{[0] = 5, [1] = 6}");
   user_print_options.array_indexes = 0;
   user_print_options.pretty_arrays = 1;
-  EXPECT_EQ (print (int_array ({5, 6})), "  {5,\n  6}");
+  EXPECT_EQ (print (int_array ({ 5, 6 })), "  {5,\n  6}");
   user_print_options.pretty_arrays = 0;
   /* A format letter applies to the elements.  */
-  EXPECT_EQ (print (int_array ({10, 11}), 'x'), "{0xa, 0xb}");
+  EXPECT_EQ (print (int_array ({ 10, 11 }), 'x'), "{0xa, 0xb}");
 }
 
 TEST_F (ValprintTest, Markers)
@@ -506,7 +515,7 @@ TEST_F (ValprintTest, Markers)
   EXPECT_EQ (print (v), "<unavailable>");
 
   /* One unavailable element among available ones.  */
-  struct value *a = int_array ({1, 2, 3});
+  struct value *a = int_array ({ 1, 2, 3 });
   value_mark_bytes_unavailable (a, 4, 4);
   EXPECT_EQ (print (a), "{1, <unavailable>, 3}");
 
@@ -515,11 +524,11 @@ TEST_F (ValprintTest, Markers)
 
   struct value_print_options opts = user_print_options;
   opts.summary = 1;
-  struct value *arr = value_new_optimized_out (array_type_for_range
-						 (bt->int32_type, 0, 1));
+  struct value *arr
+    = value_new_optimized_out (array_type_for_range (bt->int32_type, 0, 1));
   value_print_top (arr, out, &opts);
   EXPECT_EQ (take (), "...");
-  value_print_top (int_array ({1, 2}), out, &opts);
+  value_print_top (int_array ({ 1, 2 }), out, &opts);
   EXPECT_EQ (take (), "...");
 }
 
@@ -567,8 +576,7 @@ TEST_F (ValprintTest, OutputRadix)
   EXPECT_EQ (print (v), "0377");
 
   std::string msg;
-  test_run_caught ([] { run_line ("set output-radix 2", 0); },
-		   &msg);
+  test_run_caught ([] { run_line ("set output-radix 2", 0); }, &msg);
   EXPECT_EQ (msg, "Unsupported output radix ``decimal 2''; output radix "
 		  "unchanged.");
   test_stdout_take ();
@@ -576,8 +584,7 @@ TEST_F (ValprintTest, OutputRadix)
   EXPECT_EQ (test_stdout_take (),
 	     "Default output radix for printing of values is 8.\n");
 
-  test_run_caught ([] { run_line ("set input-radix 1", 0); },
-		   &msg);
+  test_run_caught ([] { run_line ("set input-radix 1", 0); }, &msg);
   EXPECT_EQ (msg, "Nonsense input radix ``decimal 1''; input radix "
 		  "unchanged.");
   EXPECT_EQ (input_radix, 10u);
@@ -605,7 +612,9 @@ TEST_F (ValprintTest, PrintSettings)
   run_line ("set print", 0);
   std::string list = test_stdout_take ();
   EXPECT_EQ (list.rfind ("\"set print\" must be followed by the name of a "
-			 "print subcommand.\n", 0), 0u);
+			 "print subcommand.\n",
+			 0),
+	     0u);
   EXPECT_NE (list.find ("set print elements --"), std::string::npos);
 }
 

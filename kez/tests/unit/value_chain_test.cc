@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 char fake_arch_storage;
 struct kezarch *const fake_arch = (struct kezarch *) &fake_arch_storage;
@@ -15,13 +16,18 @@ struct kezarch *const fake_arch = (struct kezarch *) &fake_arch_storage;
 class ValueChainTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     int32 = arch_integer_type_new (fake_arch, 32, 0, "int");
   }
   /* Whatever is left on the chain goes.  */
-  void TearDown () override { value_free_back_to_mark (nullptr); }
+  void
+  TearDown () override
+  {
+    value_free_back_to_mark (nullptr);
+  }
 
   struct type *int32;
 };

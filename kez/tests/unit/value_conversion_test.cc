@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class ValueArchTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     test_arch::setup ();
@@ -33,18 +35,24 @@ protected:
     set_target_kezarch (le);
     ASSERT_NE (be, nullptr);
   }
-  void TearDown () override { value_free_back_to_mark (mark); }
+  void
+  TearDown () override
+  {
+    value_free_back_to_mark (mark);
+  }
 
   struct value *mark;
   struct kezarch *le;
   struct kezarch *be;
 
-  const struct builtin_type *bt (struct kezarch *arch = nullptr)
+  const struct builtin_type *
+  bt (struct kezarch *arch = nullptr)
   {
     return builtin_type (arch != nullptr ? arch : le);
   }
 
-  std::string error_of (function_view<void ()> body)
+  std::string
+  error_of (function_view<void ()> body)
   {
     std::string message;
     struct exception_record rec = test_run_caught (body, &message);
@@ -53,8 +61,8 @@ protected:
 
   /* A struct of SIZE bytes with one bit-field of BITSIZE bits at BITPOS
      of type FIELD_TYPE.  */
-  struct type *bitfield_struct (struct type *field_type, int bitpos,
-				int bitsize, int size)
+  struct type *
+  bitfield_struct (struct type *field_type, int bitpos, int bitsize, int size)
   {
     struct type *s = arch_composite_type (le, "bits", TYPE_CODE_STRUCT);
     struct type_field *f
@@ -113,8 +121,8 @@ TEST_F (ValueArchTest, PointerAndReferenceTypesAreCachedPerVariant)
   EXPECT_TRUE (TYPE_NOTTEXT_FLAG (TYPE_TARGET_TYPE (vec)));
   EXPECT_FALSE (TYPE_NOTTEXT_FLAG (bt ()->char_type));
 
-  struct type *mp = member_pointer_type_to (i, arch_composite_type
-					    (le, "C", TYPE_CODE_STRUCT));
+  struct type *mp = member_pointer_type_to (
+    i, arch_composite_type (le, "C", TYPE_CODE_STRUCT));
   EXPECT_EQ (TYPE_LENGTH (mp), 4u);
   EXPECT_EQ (TYPE_CODE (mp), TYPE_CODE_MEMBERPTR);
 }
@@ -123,7 +131,7 @@ struct bytes_case
 {
   const char *what;
   bool big;
-  int which;			/* 0 int, 1 unsigned int, 2 signed char,
+  int which; /* 0 int, 1 unsigned int, 2 signed char,
 				   3 long long, 4 pointer */
   std::vector<kez_byte> bytes;
   LONGEST expected;
@@ -143,9 +151,9 @@ TEST_F (ValueArchTest, TargetBytesToIntegersInBothByteOrders)
     {
       SCOPED_TRACE (c.what);
       const struct builtin_type *t = bt (c.big ? be : le);
-      struct type *types[] = { t->int_type, t->unsigned_int_type,
-			       t->signed_char_type, t->long_long_type,
-			       t->data_pointer_type };
+      struct type *types[]
+	= { t->int_type, t->unsigned_int_type, t->signed_char_type,
+	    t->long_long_type, t->data_pointer_type };
       struct type *type = types[c.which];
       EXPECT_EQ (typed_bytes_to_long (type, c.bytes.data ()), c.expected);
       std::vector<kez_byte> back (c.bytes.size ());
@@ -178,8 +186,8 @@ TEST_F (ValueArchTest, FloatingConversions)
 
   kez_byte top[8] = { 0, 0, 0, 0, 0, 0, 0, 0x80 };
   int invalid;
-  EXPECT_EQ (typed_bytes_as_double (t->unsigned_long_long_type, top,
-				    &invalid), 9223372036854775808.0);
+  EXPECT_EQ (typed_bytes_as_double (t->unsigned_long_long_type, top, &invalid),
+	     9223372036854775808.0);
   EXPECT_EQ (typed_bytes_as_double (t->long_long_type, top, &invalid),
 	     -9223372036854775808.0);
   EXPECT_EQ (invalid, 0);
@@ -200,15 +208,15 @@ TEST_F (ValueArchTest, DecimalFromIntegersAndDoubles)
 			      BFD_ENDIAN_LITTLE);
   decimal_to_text (dec, 8, BFD_ENDIAN_LITTLE, text);
   EXPECT_STREQ (text, "-5");
-  decimal_from_integer_value (value_from_unsigned (t->unsigned_int_type,
-						   4000000000u),
-			      dec, 8, BFD_ENDIAN_LITTLE);
+  decimal_from_integer_value (
+    value_from_unsigned (t->unsigned_int_type, 4000000000u), dec, 8,
+    BFD_ENDIAN_LITTLE);
   decimal_to_text (dec, 8, BFD_ENDIAN_LITTLE, text);
   EXPECT_STREQ (text, "4000000000");
   EXPECT_EQ (error_of ([&] () {
-	       decimal_from_integer_value (value_from_integer
-					     (t->long_long_type, 1),
-					   dec, 8, BFD_ENDIAN_LITTLE);
+	       decimal_from_integer_value (
+		 value_from_integer (t->long_long_type, 1), dec, 8,
+		 BFD_ENDIAN_LITTLE);
 	     }),
 	     "Conversion of large integer to a decimal floating type is not "
 	     "supported.");
@@ -254,7 +262,8 @@ TEST_F (ValueArchTest, BitFieldStoreAndExtractRoundTrips)
 	bitfield_store (ft, buf, c.stored, c.bitpos, c.bitsize);
 	std::string err = test_stderr_take ();
 	EXPECT_EQ (err.find ("Value does not fit in") != std::string::npos,
-		   c.warns) << err;
+		   c.warns)
+	  << err;
 	struct value *holder = value_from_bytes (ft, buf);
 	LONGEST got;
 	ASSERT_TRUE (unpack_value_bits_as_long (ft, buf, 0, c.bitpos,
@@ -278,12 +287,10 @@ TEST_F (ValueArchTest, BitFieldStoreAndExtractRoundTrips)
   struct value *v = value_new (t->int_type);
   value_mark_bits_unavailable (v, 4, 2);
   LONGEST got;
-  EXPECT_FALSE (unpack_value_bits_as_long (t->int_type,
-					   value_contents_for_display (v), 0,
-					   3, 3, v, &got));
-  EXPECT_TRUE (unpack_value_bits_as_long (t->int_type,
-					  value_contents_for_display (v), 0,
-					  6, 3, v, &got));
+  EXPECT_FALSE (unpack_value_bits_as_long (
+    t->int_type, value_contents_for_display (v), 0, 3, 3, v, &got));
+  EXPECT_TRUE (unpack_value_bits_as_long (
+    t->int_type, value_contents_for_display (v), 0, 6, 3, v, &got));
 }
 
 TEST_F (ValueArchTest, BitFieldMembers)
@@ -303,8 +310,7 @@ TEST_F (ValueArchTest, BitFieldMembers)
 
   struct type *crossing = bitfield_struct (t->unsigned_int_type, 30, 5, 8);
   struct value *w = value_new (crossing);
-  bitfield_store (t->unsigned_int_type, value_contents_raw_ptr (w), 17, 30,
-		  5);
+  bitfield_store (t->unsigned_int_type, value_contents_raw_ptr (w), 17, 30, 5);
   struct value *g = value_field_at (w, 0);
   EXPECT_EQ (value_bitpos_of (g), 6);
   EXPECT_EQ (value_offset (g), 3);
@@ -315,8 +321,8 @@ TEST_F (ValueArchTest, BitFieldMembers)
 
   struct value *u = value_new (s);
   value_mark_bytes_unavailable (u, 1, 2);
-  struct value *bf = value_from_bitfield (s, 0, value_contents_for_display (u),
-					  0, u);
+  struct value *bf
+    = value_from_bitfield (s, 0, value_contents_for_display (u), 0, u);
   EXPECT_TRUE (value_wholly_unavailable (bf));
 }
 
@@ -348,14 +354,12 @@ TEST_F (ValueArchTest, Casts)
   const struct builtin_type *t = bt ();
   struct value *big = value_from_integer (t->int_type, 300);
   EXPECT_EQ (value_to_long (value_cast (t->char_type, big)), 44);
-  EXPECT_EQ (value_to_long (value_cast (t->bool_type,
-					value_from_integer (t->int_type, 2))),
+  EXPECT_EQ (value_to_long (
+	       value_cast (t->bool_type, value_from_integer (t->int_type, 2))),
 	     1);
-  EXPECT_DOUBLE_EQ (value_to_double (value_cast (t->double_type, big)),
-		    300.0);
-  EXPECT_EQ (value_to_long (value_cast (t->int_type,
-					value_from_float (t->double_type,
-							  -7.9))),
+  EXPECT_DOUBLE_EQ (value_to_double (value_cast (t->double_type, big)), 300.0);
+  EXPECT_EQ (value_to_long (value_cast (
+	       t->int_type, value_from_float (t->double_type, -7.9))),
 	     -7);
 
   value_cast (t->data_pointer_type,
@@ -365,9 +369,9 @@ TEST_F (ValueArchTest, Casts)
   /* An int array without upper bound takes its length from the value.  */
   struct dynamic_prop low = {}, high = {};
   low.kind = BOUND_CONST;
-  struct type *open = array_type_create
-    (nullptr, t->int_type,
-     range_type_create_with_bounds (nullptr, t->int_type, &low, &high));
+  struct type *open = array_type_create (
+    nullptr, t->int_type,
+    range_type_create_with_bounds (nullptr, t->int_type, &low, &high));
   struct value *eight = value_from_integer (t->long_long_type, 1);
   struct value *as_array = value_cast (open, eight);
   LONGEST lo, hi;
@@ -425,19 +429,17 @@ store_write (struct value *toval, struct value *fromval)
 }
 
 const struct computed_location_ops store_ops = {
-  store_read, store_write, nullptr, nullptr, nullptr, nullptr, nullptr,
-  nullptr, nullptr,
+  store_read, store_write, nullptr, nullptr, nullptr,
+  nullptr,    nullptr,	   nullptr, nullptr,
 };
 
 TEST_F (ValueArchTest, AssignmentThroughComputedLocations)
 {
   const struct builtin_type *t = bt ();
   memset (computed_store, 0, sizeof computed_store);
-  struct value *target = value_new_computed (t->int_type, &store_ops,
-					     nullptr);
-  struct value *result = value_assign (target,
-				       value_from_float (t->double_type,
-							 41.9));
+  struct value *target = value_new_computed (t->int_type, &store_ops, nullptr);
+  struct value *result
+    = value_assign (target, value_from_float (t->double_type, 41.9));
   EXPECT_EQ (value_to_long (result), 41);
   EXPECT_FALSE (value_lazy (result));
   EXPECT_EQ (value_lval_const (result), lval_computed);
@@ -469,8 +471,8 @@ TEST_F (ValueArchTest, AggregatesMadeByTheDebugger)
   struct value *arr = value_array_of (1, 3, elems);
   EXPECT_EQ (TYPE_LENGTH (value_type (arr)), 12u);
   struct value *slice = value_slice_of (arr, 2, 2);
-  EXPECT_EQ (typed_bytes_to_long (t->int_type,
-				  value_contents_for_display (slice)), 2);
+  EXPECT_EQ (
+    typed_bytes_to_long (t->int_type, value_contents_for_display (slice)), 2);
   EXPECT_EQ (TYPE_LENGTH (value_type (slice)), 8u);
   EXPECT_EQ (TYPE_LENGTH (value_type (value_slice_of (arr, 1, 0))), 0u);
   EXPECT_EQ (error_of ([&] () { value_slice_of (arr, 1, -1); }),
@@ -489,18 +491,18 @@ TEST_F (ValueArchTest, AggregatesMadeByTheDebugger)
   struct type *fvec = vector_type_new (t->float_type, 4);
   struct value *ones = value_one (fvec);
   for (int i = 0; i < 4; i++)
-    EXPECT_DOUBLE_EQ (typed_bytes_to_double (value_contents_for_display (ones)
-					     + 4 * i, t->float_type),
-		      1.0);
+    EXPECT_DOUBLE_EQ (
+      typed_bytes_to_double (value_contents_for_display (ones) + 4 * i,
+			     t->float_type),
+      1.0);
   EXPECT_EQ (error_of ([&] () {
 	       value_one (arch_composite_type (le, "s", TYPE_CODE_STRUCT));
 	     }),
 	     "Not a numeric type.");
 
-  struct value *cpx = value_complex_from_parts
-    (value_from_integer (t->int_type, 3), value_from_float (t->double_type,
-							      -0.5),
-     t->double_complex_type);
+  struct value *cpx = value_complex_from_parts (
+    value_from_integer (t->int_type, 3),
+    value_from_float (t->double_type, -0.5), t->double_complex_type);
   const kez_byte *cc = value_contents_for_display (cpx);
   EXPECT_DOUBLE_EQ (typed_bytes_to_double (cc, t->double_type), 3.0);
   EXPECT_DOUBLE_EQ (typed_bytes_to_double (cc + 8, t->double_type), -0.5);
@@ -536,13 +538,13 @@ TEST_F (ValueArchTest, AddressOfAndDereferenceWithoutReadingMemory)
   EXPECT_EQ (value_type (through), t->int_type);
 
   std::string message;
-  test_run_caught ([&] () {
-    value_dereference (value_from_integer (t->int_type, 1));
-  }, &message);
+  test_run_caught (
+    [&] () { value_dereference (value_from_integer (t->int_type, 1)); },
+    &message);
   EXPECT_EQ (message, "Attempt to take contents of a non-pointer value.");
-  test_run_caught ([&] () {
-    value_address_of (value_from_integer (t->int_type, 1));
-  }, &message);
+  test_run_caught (
+    [&] () { value_address_of (value_from_integer (t->int_type, 1)); },
+    &message);
   EXPECT_EQ (message, "Attempt to take address of value not located in "
 		      "memory.");
   EXPECT_EQ (value_to_long (value_cast (t->int_type, ptr)), 0x3000);
@@ -575,8 +577,7 @@ TEST_F (ValueArchTest, RanksThatLookAtTheArgumentValue)
   overload_debug = 1;
   type_conversion_rank (t->long_type, t->int_type, nullptr);
   overload_debug = 0;
-  EXPECT_EQ (test_stderr_take (),
-	     "------ Arg is int [8], parm is long [8]\n");
+  EXPECT_EQ (test_stderr_take (), "------ Arg is int [8], parm is long [8]\n");
 }
 
 TEST_F (ValueArchTest, LanguageTypesOfAnArchitecture)
@@ -588,9 +589,9 @@ TEST_F (ValueArchTest, LanguageTypesOfAnArchitecture)
   EXPECT_EQ (language_bool_type_of (unknown, le), bt ()->int_type);
   EXPECT_EQ (language_primitive_type_by_name (unknown, le, "int"), nullptr);
   std::string message;
-  test_run_caught ([&] () {
-    type_lookup_by_name (unknown, le, "frob", nullptr, 0);
-  }, &message);
+  test_run_caught (
+    [&] () { type_lookup_by_name (unknown, le, "frob", nullptr, 0); },
+    &message);
   EXPECT_EQ (message, "No type named frob.");
   EXPECT_EQ (type_lookup_by_name (unknown, le, "frob", nullptr, 1), nullptr);
 }
@@ -600,8 +601,7 @@ TEST_F (ValueArchTest, DynamicCastArgumentChecks)
   const struct builtin_type *t = bt ();
   struct type *base = arch_composite_type (le, "Base", TYPE_CODE_STRUCT);
   base->length = 4;
-  struct type *derived = arch_composite_type (le, "Derived",
-					      TYPE_CODE_STRUCT);
+  struct type *derived = arch_composite_type (le, "Derived", TYPE_CODE_STRUCT);
   type_cplus_part_alloc (derived);
   TYPE_CPLUS_SPECIFIC (derived)->n_baseclasses = 1;
   composite_type_append_field (derived, "Base", base);
@@ -622,23 +622,19 @@ TEST_F (ValueArchTest, DynamicCastArgumentChecks)
 	     "Argument to dynamic_cast must be pointer to class or `void *'");
   EXPECT_EQ (error_of ([&] () { value_dynamic_cast_to (derived_ptr, one); }),
 	     "Argument to dynamic_cast does not have pointer type");
-  struct value *int_ptr = value_from_pointer (pointer_type_to (t->int_type),
-					      0x10);
-  EXPECT_EQ (error_of ([&] () {
-	       value_dynamic_cast_to (derived_ptr, int_ptr);
-	     }),
-	     "Argument to dynamic_cast does not have pointer to class type");
+  struct value *int_ptr
+    = value_from_pointer (pointer_type_to (t->int_type), 0x10);
+  EXPECT_EQ (
+    error_of ([&] () { value_dynamic_cast_to (derived_ptr, int_ptr); }),
+    "Argument to dynamic_cast does not have pointer to class type");
   EXPECT_EQ (error_of ([&] () {
 	       value_dynamic_cast_to (reference_type_to (derived), one);
 	     }),
 	     "Argument to dynamic_cast does not have class type");
-  EXPECT_EQ (error_of ([&] () {
-	       value_reinterpret_as (t->double_type, one);
-	     }),
+  EXPECT_EQ (error_of ([&] () { value_reinterpret_as (t->double_type, one); }),
 	     "Invalid reinterpret_cast");
-  struct value *as_ptr = value_reinterpret_as (pointer_type_to (t->int_type),
-					       value_from_integer (t->int_type,
-								   0x44));
+  struct value *as_ptr = value_reinterpret_as (
+    pointer_type_to (t->int_type), value_from_integer (t->int_type, 0x44));
   EXPECT_EQ (value_to_address (as_ptr), 0x44u);
 }
 

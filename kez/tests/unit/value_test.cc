@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 char fake_arch_storage;
 struct kezarch *const fake_arch = (struct kezarch *) &fake_arch_storage;
@@ -40,14 +41,15 @@ counted_free (struct value *)
 }
 
 const struct computed_location_ops counted_ops = {
-  counted_read, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-  nullptr, counted_free,
+  counted_read, nullptr, nullptr, nullptr,	nullptr,
+  nullptr,	nullptr, nullptr, counted_free,
 };
 
 class ValueTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     mark = value_chain_mark ();
@@ -55,16 +57,21 @@ protected:
     computed_frees = 0;
     int32 = arch_integer_type_new (fake_arch, 32, 0, "int");
   }
-  void TearDown () override { value_free_back_to_mark (mark); }
+  void
+  TearDown () override
+  {
+    value_free_back_to_mark (mark);
+  }
 
   struct value *mark;
   struct type *int32;
 
-  struct type *bytes_type (int n)
+  struct type *
+  bytes_type (int n)
   {
     struct type *c = arch_integer_type_new (fake_arch, 8, 1, "uint8_t");
-    return array_type_create (nullptr, c, range_type_new (nullptr, int32, 0,
-							   n - 1));
+    return array_type_create (nullptr, c,
+			      range_type_new (nullptr, int32, 0, n - 1));
   }
 };
 
@@ -112,8 +119,8 @@ TEST_F (ValueTest, NewValuesAndTheChain)
 
 TEST_F (ValueTest, ComputedContentsAreFetchedOnceAndClosuresFreed)
 {
-  struct value *v = value_new_computed (int32, &counted_ops,
-					(void *) (uintptr_t) 0x5a);
+  struct value *v
+    = value_new_computed (int32, &counted_ops, (void *) (uintptr_t) 0x5a);
   EXPECT_TRUE (value_lazy (v));
   EXPECT_EQ (computed_reads, 0);
   const kez_byte *c = value_contents_for_display (v);
@@ -176,10 +183,14 @@ TEST_F (ValueTest, UnavailableRangesMerge)
   const marking_case cases[] = {
     { "adjacent", { { 0, 8 }, { 8, 8 } }, bits ({ { 0, 16 } }), false },
     { "gap", { { 0, 8 }, { 9, 7 } }, bits ({ { 0, 8 }, { 9, 7 } }), false },
-    { "over several", { { 0, 5 }, { 10, 3 }, { 30, 2 }, { 4, 17 } },
-      bits ({ { 0, 21 }, { 30, 2 } }), false },
-    { "reverse order", { { 20, 4 }, { 10, 4 }, { 0, 4 } },
-      bits ({ { 0, 4 }, { 10, 4 }, { 20, 4 } }), false },
+    { "over several",
+      { { 0, 5 }, { 10, 3 }, { 30, 2 }, { 4, 17 } },
+      bits ({ { 0, 21 }, { 30, 2 } }),
+      false },
+    { "reverse order",
+      { { 20, 4 }, { 10, 4 }, { 0, 4 } },
+      bits ({ { 0, 4 }, { 10, 4 }, { 20, 4 } }),
+      false },
     { "everything", { { 0, 20 }, { 16, 16 } }, bits ({ { 0, 32 } }), true },
     { "all but the last bit", { { 0, 31 } }, bits ({ { 0, 31 } }), false },
   };
@@ -324,11 +335,10 @@ TEST_F (ValueTest, UnreadableMemoryLeavesTheValueLazy)
   EXPECT_LT (rec.reason, 0);
   EXPECT_TRUE (value_lazy (v));
 
-  struct type *void_type = arch_type_new (fake_arch, TYPE_CODE_VOID, 1,
-					  "void");
+  struct type *void_type
+    = arch_type_new (fake_arch, TYPE_CODE_VOID, 1, "void");
   std::string message;
-  test_run_caught ([&] () { value_at_address_lazy (void_type, 0); },
-		   &message);
+  test_run_caught ([&] () { value_at_address_lazy (void_type, 0); }, &message);
   EXPECT_EQ (message, "Attempt to dereference a generic pointer.");
 }
 

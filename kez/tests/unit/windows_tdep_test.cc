@@ -116,11 +116,10 @@ TEST (WindowsTdepTest, LibraryElementsOffsetTheLoadAddressByTheCodeRva)
   const row rows[] = {
     { "32-bit image loaded at its own base", false, 0x10000000, 0x1000,
       0x10000000, "0x10001000" },
-    { "32-bit image moved elsewhere", false, 0x10000000, 0x2000,
-      0x20000000, "0x20002000" },
+    { "32-bit image moved elsewhere", false, 0x10000000, 0x2000, 0x20000000,
+      "0x20002000" },
     { "32-bit image based at 0", false, 0, 0x3000, 0x400000, "0x403000" },
-    { "64-bit image", true, 0x180000000ull, 0x1000, 0x30000000,
-      "0x30001000" },
+    { "64-bit image", true, 0x180000000ull, 0x1000, 0x30000000, "0x30001000" },
   };
   for (const row &r : rows)
     {
@@ -128,7 +127,7 @@ TEST (WindowsTdepTest, LibraryElementsOffsetTheLoadAddressByTheCodeRva)
       std::string path = write_pe_image (r.wide, r.image_base, r.text_rva);
       EXPECT_EQ (library_element (arch, path, r.load_addr),
 		 "<library name=\"" + path + "\"><segment address=\""
-		 + r.address + "\"/></library>");
+		   + r.address + "\"/></library>");
       unlink (path.c_str ());
     }
 
@@ -140,7 +139,7 @@ TEST (WindowsTdepTest, LibraryElementsOffsetTheLoadAddressByTheCodeRva)
   close (fd);
   EXPECT_EQ (library_element (arch, path, 0x10000000),
 	     std::string ("<library name=\"") + path
-	     + "\"><segment address=\"0x10001000\"/></library>");
+	       + "\"><segment address=\"0x10001000\"/></library>");
   unlink (path);
 }
 
@@ -148,8 +147,9 @@ TEST (WindowsTdepTest, LibraryElementsOffsetTheLoadAddressByTheCodeRva)
    written by BFD; the section header of the module at index BROKEN then
    claims SIZE bytes.  */
 std::string
-write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
-			      &modules, size_t broken, uint64_t size)
+write_core_with_claimed_size (
+  const std::vector<std::vector<kez_byte>> &modules, size_t broken,
+  uint64_t size)
 {
   test_elf_sections sections;
   for (const auto &m : modules)
@@ -162,12 +162,12 @@ write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
   EXPECT_NE (f, nullptr);
   std::vector<kez_byte> ehdr (64);
   EXPECT_EQ (fread (ehdr.data (), 1, 64, f), 64u);
-  ULONGEST shoff = bytes_to_unsigned (ehdr.data () + 0x28, 8,
-				      BFD_ENDIAN_LITTLE);
-  int shentsize = (int) bytes_to_unsigned (ehdr.data () + 0x3a, 2,
-					   BFD_ENDIAN_LITTLE);
-  int shnum = (int) bytes_to_unsigned (ehdr.data () + 0x3c, 2,
-				       BFD_ENDIAN_LITTLE);
+  ULONGEST shoff
+    = bytes_to_unsigned (ehdr.data () + 0x28, 8, BFD_ENDIAN_LITTLE);
+  int shentsize
+    = (int) bytes_to_unsigned (ehdr.data () + 0x3a, 2, BFD_ENDIAN_LITTLE);
+  int shnum
+    = (int) bytes_to_unsigned (ehdr.data () + 0x3c, 2, BFD_ENDIAN_LITTLE);
   size_t seen = 0;
   for (int i = 0; i < shnum; i++)
     {
@@ -176,10 +176,10 @@ write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
       EXPECT_EQ (fread (shdr.data (), 1, shentsize, f), (size_t) shentsize);
       /* Only the module sections have the program-bits type and a size
 	 of a module.  */
-      ULONGEST type = bytes_to_unsigned (shdr.data () + 4, 4,
-					 BFD_ENDIAN_LITTLE);
-      ULONGEST sh_size = bytes_to_unsigned (shdr.data () + 32, 8,
-					    BFD_ENDIAN_LITTLE);
+      ULONGEST type
+	= bytes_to_unsigned (shdr.data () + 4, 4, BFD_ENDIAN_LITTLE);
+      ULONGEST sh_size
+	= bytes_to_unsigned (shdr.data () + 32, 8, BFD_ENDIAN_LITTLE);
       if (type != 1 || sh_size != modules[seen].size ())
 	continue;
       if (seen++ != broken)
@@ -207,10 +207,11 @@ TEST (WindowsTdepTest, CoreModuleSectionsLargerThanTheFileAreSkipped)
   for (uint64_t size : sizes)
     {
       SCOPED_TRACE (size);
-      std::string path = write_core_with_claimed_size
-	({ test_windows_module (0x400000, "prog.exe"),
-	   test_windows_module (0x61000000, "/no/a.dll"),
-	   test_windows_module (0x62000000, "/no/b.dll") }, 1, size);
+      std::string path = write_core_with_claimed_size (
+	{ test_windows_module (0x400000, "prog.exe"),
+	  test_windows_module (0x61000000, "/no/a.dll"),
+	  test_windows_module (0x62000000, "/no/b.dll") },
+	1, size);
       struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
       ASSERT_NE (abfd, nullptr);
       ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
@@ -223,11 +224,10 @@ TEST (WindowsTdepTest, CoreModuleSectionsLargerThanTheFileAreSkipped)
 	{
 	  ADD_FAILURE () << "reading the module list raised";
 	}
-      EXPECT_EQ (text,
-		 "<library-list>\n"
-		 "<library name=\"/no/b.dll\"><segment "
-		 "address=\"0x62001000\"/></library>"
-		 "</library-list>\n");
+      EXPECT_EQ (text, "<library-list>\n"
+		       "<library name=\"/no/b.dll\"><segment "
+		       "address=\"0x62001000\"/></library>"
+		       "</library-list>\n");
       bfd_close (abfd);
       unlink (path.c_str ());
     }

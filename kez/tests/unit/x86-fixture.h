@@ -44,8 +44,9 @@ inline std::vector<listed_insn>
 listing (const std::string &fixture)
 {
   static const std::set<std::string> prefixes = {
-    "cs", "ds", "ss", "es", "fs", "gs", "data16", "addr32", "lock", "rep",
-    "repz", "repnz", "repe", "repne", "notrack", "bnd", "rex", "rex.W",
+    "cs",     "ds",	"ss",	   "es",  "fs",	  "gs",
+    "data16", "addr32", "lock",	   "rep", "repz", "repnz",
+    "repe",   "repne",	"notrack", "bnd", "rex",  "rex.W",
   };
   std::ifstream in (fixture_path (fixture.c_str ()) + ".dump");
   std::vector<listed_insn> result;
@@ -110,7 +111,8 @@ frame_table (const char *fixture)
       if (std::regex_search (line, m, fde))
 	{
 	  fdes.push_back ({ std::stoull (m[1], nullptr, 16),
-			    std::stoull (m[2], nullptr, 16), {} });
+			    std::stoull (m[2], nullptr, 16),
+			    {} });
 	  in_fde = true;
 	  continue;
 	}
@@ -154,8 +156,7 @@ place_image (struct bfd *abfd)
       if ((s->flags & SEC_ALLOC) == 0 || (s->flags & SEC_HAS_CONTENTS) == 0)
 	continue;
       std::vector<kez_byte> bytes (bfd_section_size (s));
-      if (!bfd_get_section_contents (abfd, s, bytes.data (), 0,
-				     bytes.size ()))
+      if (!bfd_get_section_contents (abfd, s, bytes.data (), 0, bytes.size ()))
 	return false;
       for (size_t i = 0; i < bytes.size (); i++)
 	test_target::get ().memory[bfd_section_vma (s) + i] = bytes[i];

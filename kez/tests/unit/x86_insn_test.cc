@@ -39,7 +39,8 @@ starts_with (const std::string &s, const char *prefix)
 class X86InsnTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     amd64 = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
@@ -48,7 +49,8 @@ protected:
     ASSERT_NE (i386, nullptr);
     test_target::push ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_target::pop ();
     test_target::get ().memory.clear ();
@@ -56,13 +58,15 @@ protected:
 
   /* Put BYTES at ADDR in the target's memory, with 16 more readable
      bytes after them.  */
-  void place (CORE_ADDR addr, const std::vector<kez_byte> &bytes)
+  void
+  place (CORE_ADDR addr, const std::vector<kez_byte> &bytes)
   {
     test_target::fill (addr, bytes.size () + 16);
     for (size_t i = 0; i < bytes.size (); i++)
       test_target::get ().memory[addr + i] = bytes[i];
   }
-  std::vector<kez_byte> memory (CORE_ADDR addr, size_t len)
+  std::vector<kez_byte>
+  memory (CORE_ADDR addr, size_t len)
   {
     std::vector<kez_byte> out (len);
     EXPECT_EQ (target_memory_read (addr, out.data (), len), 0);
@@ -78,8 +82,8 @@ protected:
 
 TEST_F (X86InsnTest, Amd64DecodingAgreesWithObjdump)
 {
-  for (const char *fixture : { "insns-amd64-O0", "insns-amd64-O2",
-			       "insns-amd64-pie" })
+  for (const char *fixture :
+       { "insns-amd64-O0", "insns-amd64-O2", "insns-amd64-pie" })
     {
       std::vector<listed_insn> insns = listing (fixture);
       ASSERT_GT (insns.size (), 100u) << fixture;
@@ -93,14 +97,16 @@ TEST_F (X86InsnTest, Amd64DecodingAgreesWithObjdump)
 	  std::string where = std::string (fixture) + ": " + insn.text;
 
 	  EXPECT_EQ (insn_length_from_buffer (amd64, buf, 16, insn.addr),
-		     (int) insn.bytes.size ()) << where;
+		     (int) insn.bytes.size ())
+	    << where;
 	  bool listed_rip = insn.text.find ("(%rip)") != std::string::npos;
 	  bool decoded_rip = d.modrm_at != -1 && (buf[d.modrm_at] & 0xc7) == 5;
 	  EXPECT_EQ (decoded_rip, listed_rip) << where;
 	  EXPECT_EQ (amd64_is_call (&d) != 0, insn.mnemonic == "call")
 	    << where;
 	  EXPECT_EQ (amd64_is_jmp (&d) != 0, insn.mnemonic == "jmp") << where;
-	  EXPECT_EQ (amd64_is_ret (&d) != 0, starts_with (insn.mnemonic, "ret"))
+	  EXPECT_EQ (amd64_is_ret (&d) != 0,
+		     starts_with (insn.mnemonic, "ret"))
 	    << where;
 	  rip_relative += listed_rip;
 	  calls += insn.mnemonic == "call";
@@ -123,11 +129,14 @@ TEST_F (X86InsnTest, Amd64MethodsReadTheTargetsCode)
   for (const listed_insn &insn : insns)
     {
       EXPECT_EQ (amd64_call_insn_at (amd64, insn.addr) != 0,
-		 insn.mnemonic == "call") << insn.text;
+		 insn.mnemonic == "call")
+	<< insn.text;
       EXPECT_EQ (amd64_jump_insn_at (amd64, insn.addr) != 0,
-		 insn.mnemonic == "jmp") << insn.text;
+		 insn.mnemonic == "jmp")
+	<< insn.text;
       EXPECT_EQ (amd64_ret_insn_at (amd64, insn.addr) != 0,
-		 starts_with (insn.mnemonic, "ret")) << insn.text;
+		 starts_with (insn.mnemonic, "ret"))
+	<< insn.text;
     }
   /* Unreadable code raises the memory error.  */
   struct exception_record rec
@@ -155,21 +164,24 @@ TEST_F (X86InsnTest, Amd64RelocationKeepsTargets)
 	    /* push $return; jmp target.  */
 	    ASSERT_EQ (to, pad + 10) << where;
 	    EXPECT_EQ (out[0], 0x68) << where;
-	    EXPECT_EQ (bytes_to_unsigned (out.data () + 1, 4,
-					  BFD_ENDIAN_LITTLE),
-		       (insn.addr + len) & 0xffffffff) << where;
+	    EXPECT_EQ (
+	      bytes_to_unsigned (out.data () + 1, 4, BFD_ENDIAN_LITTLE),
+	      (insn.addr + len) & 0xffffffff)
+	      << where;
 	    EXPECT_EQ (out[5], 0xe9) << where;
-	    EXPECT_EQ (pad + 10 + bytes_to_signed (out.data () + 6, 4,
-						   BFD_ENDIAN_LITTLE),
-		       insn.target) << where;
+	    EXPECT_EQ (
+	      pad + 10
+		+ bytes_to_signed (out.data () + 6, 4, BFD_ENDIAN_LITTLE),
+	      insn.target)
+	      << where;
 	    relocated++;
 	    continue;
 	  }
 	ASSERT_EQ (to, pad + len) << where;
 	bool rip = insn.text.find ("(%rip)") != std::string::npos;
-	bool rel32 = (insn.bytes[0] == 0xe9
-		      || (insn.bytes[0] == 0x0f
-			  && (insn.bytes[1] & 0xf0) == 0x80));
+	bool rel32
+	  = (insn.bytes[0] == 0xe9
+	     || (insn.bytes[0] == 0x0f && (insn.bytes[1] & 0xf0) == 0x80));
 	if (rip || rel32)
 	  {
 	    /* Whatever follows the displacement is unchanged, and the
@@ -179,21 +191,23 @@ TEST_F (X86InsnTest, Amd64RelocationKeepsTargets)
 	    std::copy (insn.bytes.begin (), insn.bytes.end (), buf);
 	    amd64_insn_layout_decode (buf, &d);
 	    int at = rip ? d.modrm_at + 1 : (insn.bytes[0] == 0xe9 ? 1 : 2);
-	    LONGEST disp = bytes_to_signed (out.data () + at, 4,
-					    BFD_ENDIAN_LITTLE);
+	    LONGEST disp
+	      = bytes_to_signed (out.data () + at, 4, BFD_ENDIAN_LITTLE);
 	    EXPECT_EQ (pad + len + disp, insn.target) << where;
 	    for (int i = 0; i < len; i++)
 	      {
 		if (i < at || i >= at + 4)
 		  {
-		    EXPECT_EQ (out[i], insn.bytes[i]) << where << " byte " << i;
+		    EXPECT_EQ (out[i], insn.bytes[i])
+		      << where << " byte " << i;
 		  }
 	      }
 	    relocated++;
 	  }
 	else
 	  EXPECT_EQ (std::vector<kez_byte> (out.begin (), out.begin () + len),
-		     insn.bytes) << where;
+		     insn.bytes)
+	    << where;
       }
   EXPECT_GT (relocated, 20);
 }
@@ -263,11 +277,14 @@ TEST_F (X86InsnTest, I386ClassificationAndPadsAgreeWithObjdump)
 	  place (insn.addr, insn.bytes);
 	  std::string where = std::string (fixture) + ": " + insn.text;
 	  EXPECT_EQ (i386_classify_call (i386, insn.addr) != 0,
-		     insn.mnemonic == "call") << where;
+		     insn.mnemonic == "call")
+	    << where;
 	  EXPECT_EQ (i386_classify_jump (i386, insn.addr) != 0,
-		     insn.mnemonic == "jmp") << where;
+		     insn.mnemonic == "jmp")
+	    << where;
 	  EXPECT_EQ (i386_classify_ret (i386, insn.addr) != 0,
-		     starts_with (insn.mnemonic, "ret")) << where;
+		     starts_with (insn.mnemonic, "ret"))
+	    << where;
 
 	  int len = (int) insn.bytes.size ();
 	  CORE_ADDR to = pad;
@@ -277,31 +294,40 @@ TEST_F (X86InsnTest, I386ClassificationAndPadsAgreeWithObjdump)
 	    {
 	      ASSERT_EQ (to, pad + 10) << where;
 	      EXPECT_EQ (out[0], 0x68);
-	      EXPECT_EQ (bytes_to_unsigned (out.data () + 1, 4,
-					    BFD_ENDIAN_LITTLE),
-			 insn.addr + len) << where;
+	      EXPECT_EQ (
+		bytes_to_unsigned (out.data () + 1, 4, BFD_ENDIAN_LITTLE),
+		insn.addr + len)
+		<< where;
 	      EXPECT_EQ (out[5], 0xe9);
-	      EXPECT_EQ ((pad + 10 + bytes_to_signed (out.data () + 6, 4,
-						      BFD_ENDIAN_LITTLE))
-			 & 0xffffffff, insn.target) << where;
+	      EXPECT_EQ (
+		(pad + 10
+		 + bytes_to_signed (out.data () + 6, 4, BFD_ENDIAN_LITTLE))
+		  & 0xffffffff,
+		insn.target)
+		<< where;
 	      calls++;
 	    }
 	  else if (insn.bytes[0] == 0xe9
-		   || (insn.bytes[0] == 0x0f && (insn.bytes[1] & 0xf0) == 0x80))
+		   || (insn.bytes[0] == 0x0f
+		       && (insn.bytes[1] & 0xf0) == 0x80))
 	    {
 	      ASSERT_EQ (to, pad + len) << where;
 	      int at = insn.bytes[0] == 0xe9 ? 1 : 2;
-	      EXPECT_EQ ((pad + len + bytes_to_signed (out.data () + at, 4,
-						       BFD_ENDIAN_LITTLE))
-			 & 0xffffffff, insn.target) << where;
+	      EXPECT_EQ (
+		(pad + len
+		 + bytes_to_signed (out.data () + at, 4, BFD_ENDIAN_LITTLE))
+		  & 0xffffffff,
+		insn.target)
+		<< where;
 	      jumps++;
 	    }
 	  else
 	    {
 	      ASSERT_EQ (to, pad + len) << where;
-	      EXPECT_EQ (std::vector<kez_byte> (out.begin (),
-						out.begin () + len),
-			 insn.bytes) << where;
+	      EXPECT_EQ (
+		std::vector<kez_byte> (out.begin (), out.begin () + len),
+		insn.bytes)
+		<< where;
 	    }
 	}
       EXPECT_GT (calls, 5) << fixture;
@@ -327,10 +353,10 @@ TEST_F (X86InsnTest, I386PrefixesAndHandWrittenBytes)
     std::vector<kez_byte> bytes;
     bool call, jump;
   } rows[] = {
-    { { 0x9a, 0, 0, 0, 0, 0, 0 }, true, false },     /* lcall */
-    { { 0xff, 0x18 }, true, false },		      /* lcall *(%eax) */
-    { { 0xea, 0, 0, 0, 0, 0, 0 }, false, true },     /* ljmp */
-    { { 0xff, 0x28 }, false, true },		      /* ljmp *(%eax) */
+    { { 0x9a, 0, 0, 0, 0, 0, 0 }, true, false }, /* lcall */
+    { { 0xff, 0x18 }, true, false },		 /* lcall *(%eax) */
+    { { 0xea, 0, 0, 0, 0, 0, 0 }, false, true }, /* ljmp */
+    { { 0xff, 0x28 }, false, true },		 /* ljmp *(%eax) */
     { { 0xeb, 0xfe }, false, true },
     { { 0x75, 0x02 }, false, false },
   };
@@ -376,8 +402,8 @@ TEST_F (X86InsnTest, ProbeOperandsTakenAsSingle)
     const char *text;
     bool single;
   } rows[] = {
-    { "$42", true },	{ "(%eax)", true },   { "%ebx", true },
-    { "4(%esp)", true }, { "%1", false },      { "-4(%ebp)", false },
+    { "$42", true },	   { "(%eax)", true }, { "%ebx", true },
+    { "4(%esp)", true },   { "%1", false },    { "-4(%ebp)", false },
     { "12(%esp)", false }, { "foo", false },
   };
   for (const auto &r : rows)

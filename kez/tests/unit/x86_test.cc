@@ -55,23 +55,24 @@ full_desc (void)
 const struct target_desc *
 avx_desc (void)
 {
-  static const struct target_desc *desc = x86_desc_create (0,
-							   X86_FEATURES_AVX);
+  static const struct target_desc *desc
+    = x86_desc_create (0, X86_FEATURES_AVX);
   return desc;
 }
 
 const struct target_desc *
 mpx_desc (void)
 {
-  static const struct target_desc *desc = x86_desc_create (0,
-							   X86_FEATURES_MPX);
+  static const struct target_desc *desc
+    = x86_desc_create (0, X86_FEATURES_MPX);
   return desc;
 }
 
 class X86Test : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     plain = x86_arch (nullptr);
@@ -145,25 +146,33 @@ desc_of (std::vector<int> features)
   for (int i : features)
     {
       const struct tdesc_feature *from = full_desc ()->features[i];
-      struct tdesc_feature *to = tdesc_create_feature (desc,
-						       from->name.c_str ());
+      struct tdesc_feature *to
+	= tdesc_create_feature (desc, from->name.c_str ());
       for (const struct tdesc_type *t : from->types)
 	to->types.push_back (new struct tdesc_type (*t));
       for (const struct tdesc_reg *r : from->registers)
 	tdesc_create_reg (to, r->name.c_str (), r->target_regnum,
-			  r->save_restore, r->group.empty () ? nullptr
-			  : r->group.c_str (), r->bitsize, r->type.c_str ());
+			  r->save_restore,
+			  r->group.empty () ? nullptr : r->group.c_str (),
+			  r->bitsize, r->type.c_str ());
     }
   return desc;
 }
 
 TEST_F (X86Test, InconsistentDescriptionsAreRefused)
 {
-  enum { CORE, SSE, AVX, MPX, AVX512 };
+  enum
+  {
+    CORE,
+    SSE,
+    AVX,
+    MPX,
+    AVX512
+  };
   const std::vector<int> refused[] = {
-    { SSE },			/* no core */
-    { CORE, AVX },		/* AVX without SSE */
-    { CORE, SSE, AVX512 },	/* AVX-512 without AVX */
+    { SSE },		   /* no core */
+    { CORE, AVX },	   /* AVX without SSE */
+    { CORE, SSE, AVX512 }, /* AVX-512 without AVX */
   };
   for (const std::vector<int> &features : refused)
     EXPECT_EQ (x86_arch (desc_of (features)), nullptr);
@@ -178,8 +187,8 @@ TEST_F (X86Test, InconsistentDescriptionsAreRefused)
 TEST_F (X86Test, UnboundDescribedRegistersAreNumberedAfterTheLayout)
 {
   struct target_desc *desc = desc_of ({ 0, 1 });
-  struct tdesc_feature *extra = tdesc_create_feature (desc,
-						      "org.example.extra");
+  struct tdesc_feature *extra
+    = tdesc_create_feature (desc, "org.example.extra");
   tdesc_create_reg (extra, "orig_eax", 99, 1, nullptr, 32, "int");
   struct kezarch *arch = x86_arch (desc);
   ASSERT_NE (arch, nullptr);
@@ -202,18 +211,17 @@ TEST_F (X86Test, PlainVectorNamesAndTypes)
     unsigned length;
   };
   const row rows[] = {
-    { 0, "eax", TYPE_CODE_INT, 4 },	{ 3, "ebx", TYPE_CODE_INT, 4 },
-    { 4, "esp", TYPE_CODE_PTR, 4 },	{ 5, "ebp", TYPE_CODE_PTR, 4 },
-    { 8, "eip", TYPE_CODE_PTR, 4 },	{ 9, "eflags", TYPE_CODE_FLAGS, 4 },
-    { 15, "gs", TYPE_CODE_INT, 4 },	{ 16, "st0", TYPE_CODE_FLT, 10 },
-    { 24, "fctrl", TYPE_CODE_INT, 4 },	{ 31, "fop", TYPE_CODE_INT, 4 },
-    { 32, "xmm0", TYPE_CODE_UNION, 16 },
-    { 40, "mxcsr", TYPE_CODE_FLAGS, 4 },
-    { 41, "", TYPE_CODE_INT, 0 },	{ 70, "", TYPE_CODE_INT, 0 },
-    { 71, "al", TYPE_CODE_INT, 1 },	{ 74, "bl", TYPE_CODE_INT, 1 },
-    { 75, "ah", TYPE_CODE_INT, 1 },	{ 78, "bh", TYPE_CODE_INT, 1 },
-    { 79, "ax", TYPE_CODE_INT, 2 },	{ 83, "", TYPE_CODE_INT, 2 },
-    { 86, "di", TYPE_CODE_INT, 2 },	{ 87, "mm0", TYPE_CODE_UNION, 8 },
+    { 0, "eax", TYPE_CODE_INT, 4 },	 { 3, "ebx", TYPE_CODE_INT, 4 },
+    { 4, "esp", TYPE_CODE_PTR, 4 },	 { 5, "ebp", TYPE_CODE_PTR, 4 },
+    { 8, "eip", TYPE_CODE_PTR, 4 },	 { 9, "eflags", TYPE_CODE_FLAGS, 4 },
+    { 15, "gs", TYPE_CODE_INT, 4 },	 { 16, "st0", TYPE_CODE_FLT, 10 },
+    { 24, "fctrl", TYPE_CODE_INT, 4 },	 { 31, "fop", TYPE_CODE_INT, 4 },
+    { 32, "xmm0", TYPE_CODE_UNION, 16 }, { 40, "mxcsr", TYPE_CODE_FLAGS, 4 },
+    { 41, "", TYPE_CODE_INT, 0 },	 { 70, "", TYPE_CODE_INT, 0 },
+    { 71, "al", TYPE_CODE_INT, 1 },	 { 74, "bl", TYPE_CODE_INT, 1 },
+    { 75, "ah", TYPE_CODE_INT, 1 },	 { 78, "bh", TYPE_CODE_INT, 1 },
+    { 79, "ax", TYPE_CODE_INT, 2 },	 { 83, "", TYPE_CODE_INT, 2 },
+    { 86, "di", TYPE_CODE_INT, 2 },	 { 87, "mm0", TYPE_CODE_UNION, 8 },
     { 94, "mm7", TYPE_CODE_UNION, 8 },
   };
   for (const row &r : rows)
@@ -227,8 +235,7 @@ TEST_F (X86Test, PlainVectorNamesAndTypes)
   EXPECT_STREQ (TYPE_NAME (register_type (plain, 16)),
 		"builtin_type_i387_ext");
   EXPECT_TRUE (TYPE_VECTOR (register_type (plain, 32)));
-  EXPECT_STREQ (TYPE_NAME (register_type (plain, 87)),
-		"builtin_type_vec64i");
+  EXPECT_STREQ (TYPE_NAME (register_type (plain, 87)), "builtin_type_vec64i");
   EXPECT_EQ (TYPE_NFIELDS (register_type (plain, 9)), 32);
   EXPECT_STREQ (TYPE_FIELD_NAME (register_type (plain, 9), 21), "ID");
   EXPECT_STREQ (i386_pseudo_name (plain, 90), "mm3");
@@ -254,13 +261,13 @@ TEST_F (X86Test, FullVectorNumbersItsPseudoRegistersInBlocks)
     unsigned length;
   };
   const row rows[] = {
-    { 41, "", 16 },		/* ymm0h, hidden */
-    { 49, "bnd0raw", 16 },	{ 53, "bndcfgu", 8 },
-    { 54, "bndstatus", 8 },	{ 55, "k0", 8 },
-    { 62, "k7", 8 },		{ 63, "", 32 },	/* zmm0h, hidden */
-    { 87, "ymm0", 32 },	{ 94, "ymm7", 32 },
-    { 95, "zmm0", 64 },	{ 103, "mm0", 8 },
-    { 111, "bnd0", 8 },	{ 114, "bnd3", 8 },
+    { 41, "", 16 }, /* ymm0h, hidden */
+    { 49, "bnd0raw", 16 },  { 53, "bndcfgu", 8 },
+    { 54, "bndstatus", 8 }, { 55, "k0", 8 },
+    { 62, "k7", 8 },	    { 63, "", 32 }, /* zmm0h, hidden */
+    { 87, "ymm0", 32 },	    { 94, "ymm7", 32 },
+    { 95, "zmm0", 64 },	    { 103, "mm0", 8 },
+    { 111, "bnd0", 8 },	    { 114, "bnd3", 8 },
   };
   for (const row &r : rows)
     {
@@ -269,10 +276,8 @@ TEST_F (X86Test, FullVectorNumbersItsPseudoRegistersInBlocks)
       EXPECT_EQ (TYPE_LENGTH (register_type (full, r.regnum)), r.length)
 	<< r.regnum;
     }
-  EXPECT_STREQ (TYPE_NAME (register_type (full, 87)),
-		"builtin_type_vec256i");
-  EXPECT_STREQ (TYPE_NAME (register_type (full, 95)),
-		"builtin_type_vec512i");
+  EXPECT_STREQ (TYPE_NAME (register_type (full, 87)), "builtin_type_vec256i");
+  EXPECT_STREQ (TYPE_NAME (register_type (full, 95)), "builtin_type_vec512i");
   EXPECT_STREQ (TYPE_NAME (register_type (full, 111)),
 		"builtin_type_bound128");
   EXPECT_STREQ (TYPE_FIELD_NAME (register_type (full, 111), 1), "ubound");
@@ -295,14 +300,18 @@ TEST_F (X86Test, ForeignRegisterNumbers)
     int stabs;
   };
   const row rows[] = {
-    { 0, 0, 0 },	{ 4, 4, 5 },	{ 5, 5, 4 },	{ 8, 8, invalid },
-    { 9, 9, invalid },	{ 10, invalid, invalid },
-    { 11, 16, invalid },	{ 12, 17, 16 },	{ 19, invalid, 23 },
-    { 20, invalid, invalid },	{ 21, 32, 32 },	{ 28, 39, 39 },
-    { 29, 87, 87 },	{ 36, 94, 94 },	{ 37, 24, invalid },
-    { 38, 25, invalid },	{ 39, 40, invalid },	{ 40, 13, invalid },
-    { 41, 10, invalid },	{ 42, 11, invalid },	{ 43, 12, invalid },
-    { 44, 14, invalid },	{ 45, 15, invalid },	{ 46, invalid, invalid },
+    { 0, 0, 0 },	 { 4, 4, 5 },
+    { 5, 5, 4 },	 { 8, 8, invalid },
+    { 9, 9, invalid },	 { 10, invalid, invalid },
+    { 11, 16, invalid }, { 12, 17, 16 },
+    { 19, invalid, 23 }, { 20, invalid, invalid },
+    { 21, 32, 32 },	 { 28, 39, 39 },
+    { 29, 87, 87 },	 { 36, 94, 94 },
+    { 37, 24, invalid }, { 38, 25, invalid },
+    { 39, 40, invalid }, { 40, 13, invalid },
+    { 41, 10, invalid }, { 42, 11, invalid },
+    { 43, 12, invalid }, { 44, 14, invalid },
+    { 45, 15, invalid }, { 46, invalid, invalid },
   };
   for (const row &r : rows)
     {
@@ -338,21 +347,36 @@ TEST_F (X86Test, RegisterGroupsShowTheWidestEnabledView)
     int member;
   };
   const row rows[] = {
-    { plain, 32, vector_reggroup, 1 },	{ plain, 32, all_reggroup, 1 },
-    { avx, 32, vector_reggroup, 0 },	{ avx, 32, all_reggroup, 0 },
-    { avx, 87, vector_reggroup, 1 },	{ avx, 87, all_reggroup, 1 },
-    { avx, 41, all_reggroup, 0 },	{ avx, 32, sse, 1 },
-    { plain, 40, vector_reggroup, 1 },	{ plain, 40, sse, 1 },
-    { plain, 87, mmx, 1 },		{ plain, 87, vector_reggroup, 1 },
-    { plain, 71, general_reggroup, 0 },	{ plain, 71, all_reggroup, 0 },
-    { plain, 79, save_reggroup, 0 },	{ plain, 0, general_reggroup, 1 },
-    { plain, 9, general_reggroup, 1 },	{ plain, 16, general_reggroup, 0 },
-    { plain, 16, float_reggroup, 1 },	{ plain, 24, float_reggroup, 1 },
-    { plain, 0, float_reggroup, 0 },	{ plain, 0, all_reggroup, 1 },
-    { plain, 0, save_reggroup, 1 },	{ full, 95, vector_reggroup, 1 },
-    { full, 87, vector_reggroup, 0 },	{ full, 111, all_reggroup, 1 },
-    { full, 49, all_reggroup, 0 },	{ full, 53, all_reggroup, 1 },
-    { full, 63, all_reggroup, 0 },	{ full, 111, general_reggroup, 0 },
+    { plain, 32, vector_reggroup, 1 },
+    { plain, 32, all_reggroup, 1 },
+    { avx, 32, vector_reggroup, 0 },
+    { avx, 32, all_reggroup, 0 },
+    { avx, 87, vector_reggroup, 1 },
+    { avx, 87, all_reggroup, 1 },
+    { avx, 41, all_reggroup, 0 },
+    { avx, 32, sse, 1 },
+    { plain, 40, vector_reggroup, 1 },
+    { plain, 40, sse, 1 },
+    { plain, 87, mmx, 1 },
+    { plain, 87, vector_reggroup, 1 },
+    { plain, 71, general_reggroup, 0 },
+    { plain, 71, all_reggroup, 0 },
+    { plain, 79, save_reggroup, 0 },
+    { plain, 0, general_reggroup, 1 },
+    { plain, 9, general_reggroup, 1 },
+    { plain, 16, general_reggroup, 0 },
+    { plain, 16, float_reggroup, 1 },
+    { plain, 24, float_reggroup, 1 },
+    { plain, 0, float_reggroup, 0 },
+    { plain, 0, all_reggroup, 1 },
+    { plain, 0, save_reggroup, 1 },
+    { full, 95, vector_reggroup, 1 },
+    { full, 87, vector_reggroup, 0 },
+    { full, 111, all_reggroup, 1 },
+    { full, 49, all_reggroup, 0 },
+    { full, 53, all_reggroup, 1 },
+    { full, 63, all_reggroup, 0 },
+    { full, 111, general_reggroup, 0 },
     { full, 55, general_reggroup, 1 },
   };
   for (const row &r : rows)
@@ -392,25 +416,29 @@ TEST_F (X86Test, ValuesSpreadOverRegisterChains)
 class X86RegcacheTest : public X86Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     X86Test::SetUp ();
     /* A process whose registers are neither fetched nor stored.  */
     test_target::push ();
     cache = regcache_for_thread_arch_aspace (thread, full, nullptr);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     invalidate_regcaches_for_ptid (thread);
     test_target::pop ();
   }
 
-  void supply (int regnum, std::vector<kez_byte> bytes)
+  void
+  supply (int regnum, std::vector<kez_byte> bytes)
   {
     bytes.resize (register_size (full, regnum));
     regcache_raw_supply (cache, regnum, bytes.data ());
   }
-  std::vector<kez_byte> raw (int regnum)
+  std::vector<kez_byte>
+  raw (int regnum)
   {
     std::vector<kez_byte> buf (register_size (full, regnum));
     regcache_raw_read (cache, regnum, buf.data ());
@@ -438,16 +466,16 @@ TEST_F (X86RegcacheTest, ByteAndWordRegistersAreViewsOfTheGeneralOnes)
   const kez_byte one = 0x99;
   i386_pseudo_write (full, cache, 75, &one);
   EXPECT_EQ (raw (I386_EAX_REGNUM),
-	     (std::vector<kez_byte> { 0x11, 0x99, 0x33, 0x44 }));
+	     (std::vector<kez_byte>{ 0x11, 0x99, 0x33, 0x44 }));
   const kez_byte two[] = { 0x01, 0x02 };
   i386_pseudo_write (full, cache, 79, two);
   EXPECT_EQ (raw (I386_EAX_REGNUM),
-	     (std::vector<kez_byte> { 0x01, 0x02, 0x33, 0x44 }));
+	     (std::vector<kez_byte>{ 0x01, 0x02, 0x33, 0x44 }));
   /* The stack pointer's word register is reachable by number.  */
   supply (I386_ESP_REGNUM, { 0xf0, 0xf1, 0xf2, 0xf3 });
   i386_pseudo_write (full, cache, 83, two);
   EXPECT_EQ (raw (I386_ESP_REGNUM),
-	     (std::vector<kez_byte> { 0x01, 0x02, 0xf2, 0xf3 }));
+	     (std::vector<kez_byte>{ 0x01, 0x02, 0xf2, 0xf3 }));
 }
 
 TEST_F (X86RegcacheTest, MmxRegistersFollowTheStackTop)
@@ -455,8 +483,8 @@ TEST_F (X86RegcacheTest, MmxRegistersFollowTheStackTop)
   /* TOP = 3.  */
   supply (I386_FSTAT_REGNUM, { 0x00, 3 << 3, 0, 0 });
   for (int i = 0; i < 8; i++)
-    supply (I386_ST0_REGNUM + i, { (kez_byte) (0x10 + i), 1, 2, 3, 4, 5, 6,
-				   7, 0xee, 0xff });
+    supply (I386_ST0_REGNUM + i,
+	    { (kez_byte) (0x10 + i), 1, 2, 3, 4, 5, 6, 7, 0xee, 0xff });
   EXPECT_EQ (value_contents_raw_ptr (i386_pseudo_read (full, cache, 103))[0],
 	     0x13);
   EXPECT_EQ (value_contents_raw_ptr (i386_pseudo_read (full, cache, 108))[0],
@@ -465,7 +493,7 @@ TEST_F (X86RegcacheTest, MmxRegistersFollowTheStackTop)
   const kez_byte mm[8] = { 9, 9, 9, 9, 9, 9, 9, 9 };
   i386_pseudo_write (full, cache, 103, mm);
   EXPECT_EQ (raw (I386_ST0_REGNUM + 3),
-	     (std::vector<kez_byte> { 9, 9, 9, 9, 9, 9, 9, 9, 0xee, 0xff }));
+	     (std::vector<kez_byte>{ 9, 9, 9, 9, 9, 9, 9, 9, 0xee, 0xff }));
 }
 
 TEST_F (X86RegcacheTest, WideRegistersJoinTheirParts)
@@ -499,9 +527,8 @@ TEST_F (X86RegcacheTest, WideRegistersJoinTheirParts)
 
 TEST_F (X86RegcacheTest, BoundRegistersStoreTheUpperBoundInverted)
 {
-  supply (I386_BND0R_REGNUM + 1,
-	  { 0x00, 0x10, 0, 0, 0, 0, 0, 0,
-	    0xff, 0xdf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff });
+  supply (I386_BND0R_REGNUM + 1, { 0x00, 0x10, 0, 0, 0, 0, 0, 0, 0xff, 0xdf,
+				   0xff, 0xff, 0xff, 0xff, 0xff, 0xff });
   struct value *bnd1 = i386_pseudo_read (full, cache, 112);
   const kez_byte *bytes = value_contents_raw_ptr (bnd1);
   EXPECT_EQ (bytes_to_unsigned (bytes, 4, BFD_ENDIAN_LITTLE), 0x1000u);
@@ -535,7 +562,8 @@ x87 (int sign, unsigned exponent, uint64_t mantissa)
 class X87Test : public X86Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     X86Test::SetUp ();
     static bool unwinder_added;
@@ -550,7 +578,8 @@ protected:
     inferior_ptid = thread;
     reinit_frame_cache ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     reinit_frame_cache ();
     invalidate_all_regcaches ();
@@ -558,21 +587,25 @@ protected:
     test_target::pop ();
   }
 
-  void supply (int regnum, const std::vector<kez_byte> &bytes)
+  void
+  supply (int regnum, const std::vector<kez_byte> &bytes)
   {
     regcache_raw_supply (current_thread_regcache (), regnum, bytes.data ());
   }
-  void supply32 (int regnum, uint32_t value)
+  void
+  supply32 (int regnum, uint32_t value)
   {
     kez_byte buf[4];
     unsigned_to_bytes (buf, 4, BFD_ENDIAN_LITTLE, value);
     regcache_raw_supply (current_thread_regcache (), regnum, buf);
   }
-  struct stack_frame *frame ()
+  struct stack_frame *
+  frame ()
   {
     return create_new_frame (0x1000, 0x500);
   }
-  std::string float_info ()
+  std::string
+  float_info ()
   {
     struct ui_file *out = membuf_stream_new ();
     i387_print_float_info (plain, out, frame (), nullptr);
@@ -583,7 +616,8 @@ protected:
     stream_delete (out);
     return result;
   }
-  std::vector<std::string> lines (const std::string &text)
+  std::vector<std::string>
+  lines (const std::string &text)
   {
     std::vector<std::string> result;
     size_t start = 0;
@@ -616,17 +650,15 @@ TEST_F (X87Test, ConvertsBetweenExtendedAndOtherFloatingTypes)
   EXPECT_EQ (typed_bytes_to_double (buf, bt->float_type), -3.0);
 
   double_to_typed_bytes (buf, bt->double_type, 2.5);
-  i387_value_to_register (frame (), I386_ST0_REGNUM + 2, bt->double_type,
-			  buf);
+  i387_value_to_register (frame (), I386_ST0_REGNUM + 2, bt->double_type, buf);
   kez_byte raw[10];
   regcache_raw_read (current_thread_regcache (), I386_ST0_REGNUM + 2, raw);
   EXPECT_EQ (std::vector<kez_byte> (raw, raw + 10),
 	     x87 (0, 0x4000, 0xa000000000000000ull));
 
   test_stderr_take ();
-  EXPECT_FALSE (i387_register_to_value (frame (), I386_ST0_REGNUM,
-					bt->int_type, buf, &optimized,
-					&unavailable));
+  EXPECT_FALSE (i387_register_to_value (
+    frame (), I386_ST0_REGNUM, bt->int_type, buf, &optimized, &unavailable));
   EXPECT_NE (test_stderr_take ().find ("Cannot convert floating-point "
 				       "register value to "
 				       "non-floating-point type."),
@@ -666,7 +698,7 @@ TEST_F (X87Test, InfoFloatDecodesEveryRegisterKind)
   };
   for (int i = 0; i < 8; i++)
     supply (I386_ST0_REGNUM + i, rows[i].bytes);
-  supply32 (I386_FSTAT_REGNUM, 0x0021);		/* TOP 0, IE and PE */
+  supply32 (I386_FSTAT_REGNUM, 0x0021); /* TOP 0, IE and PE */
   supply32 (I386_FCTRL_REGNUM, 0x037f);
   supply32 (I386_FTAG_REGNUM, 0x0000);
   supply32 (I386_FISEG_REGNUM, 0x23);
@@ -680,16 +712,16 @@ TEST_F (X87Test, InfoFloatDecodesEveryRegisterKind)
   for (int r = 7; r >= 0; r--)
     {
       const std::string &line = out[7 - r];
-      std::string head = (r == 0 ? "=>R" : "  R") + std::to_string (r)
-			 + ": Valid   0x";
+      std::string head
+	= (r == 0 ? "=>R" : "  R") + std::to_string (r) + ": Valid   0x";
       EXPECT_EQ (line.substr (0, head.size ()), head) << line;
       EXPECT_NE (line.find (rows[r].ending), std::string::npos) << line;
     }
   EXPECT_EQ (out[7], "=>R0: Valid   0x3fff8000000000000000 +1"
-		     + std::string (25, ' '));
+		       + std::string (25, ' '));
   EXPECT_EQ (out[8], "");
   EXPECT_EQ (out[9], "Status Word:         0x0021   IE" + std::string (13, ' ')
-		     + "PE" + std::string (24, ' '));
+		       + "PE" + std::string (24, ' '));
   EXPECT_EQ (out[10], "                       TOP: 0");
   EXPECT_EQ (out[11], "Control Word:        0x037f   IM DM ZM OM UM PM");
   EXPECT_EQ (out[12], "                       PC: Extended Precision "
@@ -749,8 +781,8 @@ collect_text (void *stream, const char *format, ...)
 }
 
 int
-collect_styled_text (void *stream, enum disassembler_style,
-		     const char *format, ...)
+collect_styled_text (void *stream, enum disassembler_style, const char *format,
+		     ...)
 {
   va_list ap;
   va_start (ap, format);
@@ -781,9 +813,8 @@ TEST_F (X86Test, DisassemblyFollowsTheFlavourSetting)
   int length = 0;
   EXPECT_EQ (disassemble ({ 0x89, 0xe5 }, &length), "mov    %esp,%ebp");
   EXPECT_EQ (length, 2);
-  test_run_caught ([&] () {
-    run_command_line ((char *) "set disassembly-flavor intel", 0);
-  });
+  test_run_caught (
+    [&] () { run_command_line ((char *) "set disassembly-flavor intel", 0); });
   EXPECT_STREQ (disassembly_flavor, "intel");
   EXPECT_EQ (disassemble ({ 0x89, 0xe5 }, &length), "mov    ebp,esp");
   disassembly_flavor = saved;
@@ -815,11 +846,10 @@ TEST_F (X86Test, SmallMethodsOfEveryVector)
   EXPECT_EQ (bp_addr, 0x8000u - 1);
 
   EXPECT_EQ (i386_tdep_of (plain)->jmpbuf_pc_offset, 20);
-  EXPECT_EQ (i386_tdep_of (x86_arch (nullptr, KEZ_OSABI_GO32))
-	       ->jmpbuf_pc_offset,
-	     36);
-  EXPECT_TRUE (kezarch_has_dos_based_file_system
-	       (x86_arch (nullptr, KEZ_OSABI_GO32)));
+  EXPECT_EQ (
+    i386_tdep_of (x86_arch (nullptr, KEZ_OSABI_GO32))->jmpbuf_pc_offset, 36);
+  EXPECT_TRUE (
+    kezarch_has_dos_based_file_system (x86_arch (nullptr, KEZ_OSABI_GO32)));
 }
 
 /* ------------------------------------------------------------------ */
@@ -846,8 +876,8 @@ TEST_F (X86Test, WindowsHandlerAdjustsTheVector)
   unsigned_to_bytes (context.data () + 196, 4, BFD_ENDIAN_LITTLE, 0x0012ff00);
   unsigned_to_bytes (context.data () + 228, 4, BFD_ENDIAN_LITTLE, 0x1f80);
   const struct ptid core_thread = { 71, 71, 0 };
-  struct regcache *cache = regcache_for_thread_arch_aspace (core_thread, win,
-							    nullptr);
+  struct regcache *cache
+    = regcache_for_thread_arch_aspace (core_thread, win, nullptr);
   i386_gregset.supply_regset (&i386_gregset, cache, -1, context.data (),
 			      context.size ());
   ULONGEST value = 0;
@@ -863,8 +893,7 @@ TEST_F (X86Test, WindowsHandlerAdjustsTheVector)
 			       out.data (), out.size ());
   EXPECT_EQ (bytes_to_unsigned (out.data () + 196, 4, BFD_ENDIAN_LITTLE),
 	     0x0012ff00u);
-  EXPECT_EQ (bytes_to_unsigned (out.data () + 176, 4, BFD_ENDIAN_LITTLE),
-	     0u);
+  EXPECT_EQ (bytes_to_unsigned (out.data () + 176, 4, BFD_ENDIAN_LITTLE), 0u);
   invalidate_regcaches_for_ptid (core_thread);
 }
 
@@ -948,8 +977,8 @@ TEST_F (X86Test, CoreFilesOfWindowsProgramsAreRecognised)
   };
   for (const row &r : rows)
     {
-      std::string path = write_elf ({ { ".reg",
-					std::vector<kez_byte> (r.reg_size) } });
+      std::string path
+	= write_elf ({ { ".reg", std::vector<kez_byte> (r.reg_size) } });
       struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
       ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
       EXPECT_EQ (win32_osabi_sniffer (abfd), r.osabi) << r.reg_size;
@@ -990,7 +1019,8 @@ TEST_F (X86Test, CoreModuleSectionsListTheLoadedLibraries)
   kez_byte buf[7];
   ULONGEST n;
   while ((n = kezarch_core_xfer_shared_libraries (win, buf, pieces.size (),
-						  sizeof buf)) != 0)
+						  sizeof buf))
+	 != 0)
     pieces.append ((const char *) buf, n);
   EXPECT_EQ (pieces, whole);
   EXPECT_EQ (kezarch_core_xfer_shared_libraries (win, buf, 100000, 7), 0u);

@@ -95,8 +95,8 @@ const struct xml_attribute_rule b_attributes[] = {
 
 const struct xml_element_rule doc_children[] = {
   { "a", a_attributes, nullptr, 0, a_start, nullptr },
-  { "b", b_attributes, nullptr,
-    XML_ELEMENT_OPTIONAL | XML_ELEMENT_REPEATABLE, b_start, b_end },
+  { "b", b_attributes, nullptr, XML_ELEMENT_OPTIONAL | XML_ELEMENT_REPEATABLE,
+    b_start, b_end },
   { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
 };
 
@@ -108,7 +108,8 @@ const struct xml_element_rule doc_elements[] = {
 class XmlTest : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_arch::setup ();
     seen.clear ();
@@ -117,8 +118,9 @@ protected:
   }
 
   /* Parse TEXT as a <doc>; the result, with what was warned.  */
-  int parse (const std::string &text, std::string *warned,
-	     const char *dtd = nullptr)
+  int
+  parse (const std::string &text, std::string *warned,
+	 const char *dtd = nullptr)
   {
     int result = 0;
     *warned = output_of ([&] {
@@ -146,8 +148,7 @@ TEST_F (XmlTest, AcceptedDocuments)
       { "b kind label", "body[some text]", "a num=7 opt=16" } },
     /* An unknown element is skipped with everything inside it, however
        it looks.  */
-    { "<doc><zz><a num=\"1\"/><b/></zz><a num=\"2\"/></doc>",
-      { "a num=2" } },
+    { "<doc><zz><a num=\"1\"/><b/></zz><a num=\"2\"/></doc>", { "a num=2" } },
     /* Unknown attributes are ignored.  */
     { "<doc><a num=\"3\" other=\"y\"/></doc>", { "a num=3" } },
     /* Character references and the predefined entities are fine.  */
@@ -185,8 +186,7 @@ TEST_F (XmlTest, RefusedDocumentsWarnWithTheLine)
     { "<doc><a num=\"12x\"/></doc>",
       "while parsing test doc (at line 1): Can't convert num=\"12x\" to an "
       "integer" },
-    { "<doc><a num=\"\"/></doc>",
-      "Can't convert num=\"\" to an integer" },
+    { "<doc><a num=\"\"/></doc>", "Can't convert num=\"\" to an integer" },
     { "<doc><a num=\"99999999999999999999999\"/></doc>",
       "Can't convert num=\"99999999999999999999999\" to an integer" },
     { "<doc><a num=\"1\"/><b kind=\"flash\"/></doc>",
@@ -214,8 +214,7 @@ TEST_F (XmlTest, RefusedDocumentsWarnWithTheLine)
       "]>\n<doc><a num=\"1\"/><b kind=\"ram\">&h;&h;&h;&h;</b></doc>",
       "Document type declarations are not allowed" },
     /* An entity nobody defined.  */
-    { "<doc><a num=\"1\"/><b kind=\"ram\">&e;</b></doc>",
-      "undefined entity" },
+    { "<doc><a num=\"1\"/><b kind=\"ram\">&e;</b></doc>", "undefined entity" },
   };
   for (const bad &c : cases)
     {
@@ -244,9 +243,11 @@ TEST_F (XmlTest, HugeAndDeepDocumentsStayBounded)
   std::string label (1 << 20, 'q');
   seen.clear ();
   EXPECT_EQ (parse ("<doc><a num=\"5\"/><b kind=\"rom\" label=\"" + label
-		    + "\">t</b></doc>", &warned), 0);
-  EXPECT_EQ (seen, (std::vector<std::string>{ "a num=5", "b kind label",
-					       "body[t]" }));
+		      + "\">t</b></doc>",
+		    &warned),
+	     0);
+  EXPECT_EQ (
+    seen, (std::vector<std::string>{ "a num=5", "b kind label", "body[t]" }));
 
   /* Deep nesting that is never closed.  */
   std::string open = "<doc>";
@@ -263,11 +264,15 @@ TEST_F (XmlTest, DebugLinesNameTheDocumentAndLine)
   EXPECT_EQ (test_command ("show debug xml"), "XML debugging is on.\n");
   EXPECT_EQ (test_command ("set debug xml off"), "");
   EXPECT_NE (warned.find ("test doc (line 2): Element <zz> unknown\n"),
-	     std::string::npos) << warned;
+	     std::string::npos)
+    << warned;
   EXPECT_NE (warned.find ("test doc (line 3): Ignoring unknown attribute "
-			  "stray\n"), std::string::npos) << warned;
+			  "stray\n"),
+	     std::string::npos)
+    << warned;
   EXPECT_NE (warned.find ("test doc (line 3): Parsing attribute num=\"1\""),
-	     std::string::npos) << warned;
+	     std::string::npos)
+    << warned;
 }
 
 /* Includes come from this table.  */
@@ -288,12 +293,13 @@ TEST_F (XmlTest, IncludesAreExpandedInPlace)
   };
   std::string out;
   std::string warned = output_of ([&] {
-    char *text = xml_expand_includes
-      ("top", "<?xml version=\"1.0\"?>\n<doc a=\"&amp;\">"
-       "<xi:include href=\"two.xml\"/>"
-       "<x xmlns:xi=\"http://www.w3.org/2001/XInclude\">"
-       "<xi:include href=\"one.xml\"></xi:include></x></doc>",
-       fetch_document, nullptr, 0);
+    char *text = xml_expand_includes (
+      "top",
+      "<?xml version=\"1.0\"?>\n<doc a=\"&amp;\">"
+      "<xi:include href=\"two.xml\"/>"
+      "<x xmlns:xi=\"http://www.w3.org/2001/XInclude\">"
+      "<xi:include href=\"one.xml\"></xi:include></x></doc>",
+      fetch_document, nullptr, 0);
     ASSERT_NE (text, nullptr);
     out = text;
     mem_free (text);
@@ -345,8 +351,7 @@ TEST_F (XmlTest, BadIncludesFailTheExpansion)
       SCOPED_TRACE (c.text);
       char *text = nullptr;
       std::string warned = output_of ([&] {
-	text = xml_expand_includes ("top", c.text, fetch_document, nullptr,
-				    0);
+	text = xml_expand_includes ("top", c.text, fetch_document, nullptr, 0);
       });
       EXPECT_EQ (text, nullptr);
       mem_free (text);
@@ -369,17 +374,16 @@ TEST_F (XmlTest, BuiltInDocumentsAndFiles)
   const char *osdata = xml_builtin_dtd ("osdata.dtd");
   ASSERT_NE (osdata, nullptr);
   size_t length = strlen (osdata);
-  EXPECT_EQ (xml_builtin_xfer_partial ("osdata.dtd", buf, nullptr, 0, 16),
-	     16);
+  EXPECT_EQ (xml_builtin_xfer_partial ("osdata.dtd", buf, nullptr, 0, 16), 16);
   EXPECT_EQ (memcmp (buf, osdata, 16), 0);
-  EXPECT_EQ (xml_builtin_xfer_partial ("osdata.dtd", buf, nullptr,
-				       length - 3, 16), 3);
-  EXPECT_EQ (xml_builtin_xfer_partial ("osdata.dtd", buf, nullptr, length,
-				       16), 0);
-  for (const char *name : { "kez-target.dtd", "xinclude.dtd",
-			    "library-list.dtd", "library-list-aix.dtd",
-			    "library-list-svr4.dtd", "threads.dtd",
-			    "traceframe-info.dtd", "btrace.dtd" })
+  EXPECT_EQ (
+    xml_builtin_xfer_partial ("osdata.dtd", buf, nullptr, length - 3, 16), 3);
+  EXPECT_EQ (xml_builtin_xfer_partial ("osdata.dtd", buf, nullptr, length, 16),
+	     0);
+  for (const char *name :
+       { "kez-target.dtd", "xinclude.dtd", "library-list.dtd",
+	 "library-list-aix.dtd", "library-list-svr4.dtd", "threads.dtd",
+	 "traceframe-info.dtd", "btrace.dtd" })
     EXPECT_NE (xml_builtin_dtd (name), nullptr) << name;
 
   /* A file larger than the first buffer, read whole.  */
@@ -412,7 +416,8 @@ TEST_F (XmlTest, SystemCallTables)
 	 "  <syscall name=\"write\" number=\"1\"/>\n"
 	 "  <syscall name=\"again\" number=\"1\"/>\n"
 	 "  <syscall name=\"exit\" number=\"0x3c\"/>\n"
-	 "</syscalls_info>\n", f);
+	 "</syscalls_info>\n",
+	 f);
   fclose (f);
   f = fopen (bad.c_str (), "w");
   fputs ("<syscalls_info><syscall name=\"x\"/></syscalls_info>", f);
@@ -443,8 +448,8 @@ TEST_F (XmlTest, SystemCallTables)
   for (const char **p = names; *p != nullptr; p++)
     listed.push_back (*p);
   mem_free (names);
-  EXPECT_EQ (listed, (std::vector<std::string>{ "read", "write", "again",
-						 "exit" }));
+  EXPECT_EQ (listed,
+	     (std::vector<std::string>{ "read", "write", "again", "exit" }));
 
   /* A refused table, a missing file and no file: each warns once.  */
   struct failing
@@ -453,14 +458,18 @@ TEST_F (XmlTest, SystemCallTables)
     std::vector<std::string> warnings;
   };
   const failing cases[] = {
-    { "bad.xml", { "Required attribute \"number\" of <syscall> not "
-		   "specified", "Could not load XML syscalls info; ignoring",
-		   "Could not load the syscall XML file `" + std::string (dir)
-		   + "/bad.xml'.", "KEZ will not be able to display syscall "
-		   "names nor to verify if\nany provided syscall numbers are "
-		   "valid." } },
-    { "absent.xml", { "Could not load the syscall XML file `"
-		      + std::string (dir) + "/absent.xml'." } },
+    { "bad.xml",
+      { "Required attribute \"number\" of <syscall> not "
+	"specified",
+	"Could not load XML syscalls info; ignoring",
+	"Could not load the syscall XML file `" + std::string (dir)
+	  + "/bad.xml'.",
+	"KEZ will not be able to display syscall "
+	"names nor to verify if\nany provided syscall numbers are "
+	"valid." } },
+    { "absent.xml",
+      { "Could not load the syscall XML file `" + std::string (dir)
+	+ "/absent.xml'." } },
     { nullptr, { "There is no XML file to open." } },
   };
   for (const failing &c : cases)
@@ -487,7 +496,8 @@ TEST_F (XmlTest, SystemCallTables)
   warned = output_of ([&] { syscall_by_number (0, &s); });
   EXPECT_EQ (s.name, nullptr);
   EXPECT_NE (warned.find ("Could not load the syscall XML file `//good.xml'"),
-	     std::string::npos) << warned;
+	     std::string::npos)
+    << warned;
 
   syscall_xml_file_set (nullptr);
   data_directory_set (saved_dir.c_str ());
@@ -692,7 +702,9 @@ TEST_F (XmlTest, RefusedTargetDescriptions)
       EXPECT_EQ (read_tdesc (c.text, &warned), nullptr);
       EXPECT_NE (warned.find (c.message), std::string::npos) << warned;
       EXPECT_NE (warned.find ("Could not load XML target description; "
-			      "ignoring"), std::string::npos) << warned;
+			      "ignoring"),
+		 std::string::npos)
+	<< warned;
     }
 }
 
@@ -704,15 +716,15 @@ TEST_F (XmlTest, MemoryMaps)
   std::string warned;
   struct mem_region_vector *map = nullptr;
   warned = output_of ([&] {
-    map = memory_map_parse
-      ("<memory-map>\n"
-       "  <memory type=\"RAM\" start=\"0x1000\" length=\"0x100\"/>\n"
-       "  <memory type=\"flash\" start=\"0\" length=\"0x1000\">\n"
-       "    <property name=\"blocksize\"> 0x400 </property>\n"
-       "    <property name=\"other\">x</property>\n"
-       "  </memory>\n"
-       "  <memory type=\"rom\" start=\"0x2000\" length=\"16\"/>\n"
-       "</memory-map>");
+    map = memory_map_parse (
+      "<memory-map>\n"
+      "  <memory type=\"RAM\" start=\"0x1000\" length=\"0x100\"/>\n"
+      "  <memory type=\"flash\" start=\"0\" length=\"0x1000\">\n"
+      "    <property name=\"blocksize\"> 0x400 </property>\n"
+      "    <property name=\"other\">x</property>\n"
+      "  </memory>\n"
+      "  <memory type=\"rom\" start=\"0x2000\" length=\"16\"/>\n"
+      "</memory-map>");
   });
   ASSERT_NE (map, nullptr) << warned;
   ASSERT_EQ (map->count, 3);
@@ -732,10 +744,12 @@ TEST_F (XmlTest, MemoryMaps)
   };
   const bad cases[] = {
     { "<memory-map><memory type=\"flash\" start=\"0\" length=\"1\"/>"
-      "</memory-map>", "Flash block size is not set" },
+      "</memory-map>",
+      "Flash block size is not set" },
     { "<memory-map/>", "Required element <memory> is missing" },
     { "<memory-map><memory type=\"io\" start=\"0\" length=\"1\"/>"
-      "</memory-map>", "Unknown attribute value type=\"io\"" },
+      "</memory-map>",
+      "Unknown attribute value type=\"io\"" },
     { "<memory-map><memory type=\"flash\" start=\"0\" length=\"1\">"
       "<property name=\"blocksize\">big</property></memory></memory-map>",
       "Can't convert \"big\" to an integer" },
@@ -745,7 +759,8 @@ TEST_F (XmlTest, MemoryMaps)
       "<memory type=\"ram\" start=\"0\" length=\"&l;\"/></memory-map>",
       "Document type declarations are not allowed" },
     { "<memory-map><memory type=\"ram\" start=\"0\" length=\"1\">"
-      "<memory-map/>", "no element found" },
+      "<memory-map/>",
+      "no element found" },
   };
   for (const bad &c : cases)
     {
@@ -753,7 +768,8 @@ TEST_F (XmlTest, MemoryMaps)
       warned = output_of ([&] { map = memory_map_parse (c.text); });
       EXPECT_EQ (map, nullptr);
       EXPECT_NE (warned.find ("while parsing target memory map"),
-		 std::string::npos) << warned;
+		 std::string::npos)
+	<< warned;
       EXPECT_NE (warned.find (c.message), std::string::npos) << warned;
     }
 }
@@ -780,7 +796,8 @@ TEST_F (XmlTest, AddressRanges)
 class OsdataTest : public XmlTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     XmlTest::SetUp ();
     test_target::spaces_setup ();
@@ -788,7 +805,8 @@ protected:
     saved_uiout = current_uiout;
     current_uiout = cli_out_new (stdout_stream);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     current_uiout = saved_uiout;
     test_target::pop ();
@@ -798,12 +816,12 @@ protected:
 
 TEST_F (OsdataTest, ParsedTables)
 {
-  struct osdata *o = osdata_parse
-    ("<osdata type=\"processes\">\n"
-     "<item><column name=\"pid\"> 1 </column><column name=\"user\">root"
-     "</column><column name=\"pid\">9</column></item>\n"
-     "<item/>\n"
-     "</osdata>");
+  struct osdata *o = osdata_parse (
+    "<osdata type=\"processes\">\n"
+    "<item><column name=\"pid\"> 1 </column><column name=\"user\">root"
+    "</column><column name=\"pid\">9</column></item>\n"
+    "<item/>\n"
+    "</osdata>");
   ASSERT_NE (o, nullptr);
   EXPECT_EQ (o->type, "processes");
   ASSERT_EQ (o->items.size (), 2u);
@@ -817,14 +835,18 @@ TEST_F (OsdataTest, ParsedTables)
 	       nullptr);
     EXPECT_EQ (osdata_parse ("<osdata/>"), nullptr);
     EXPECT_EQ (osdata_parse ("<!DOCTYPE osdata SYSTEM \"/dev/zero\">"
-			     "<osdata type=\"a\"/>"), nullptr);
+			     "<osdata type=\"a\"/>"),
+	       nullptr);
   });
   EXPECT_NE (warned.find ("junk after document element"), std::string::npos)
     << warned;
   EXPECT_NE (warned.find ("Required attribute \"type\" of <osdata> not "
-			  "specified"), std::string::npos) << warned;
+			  "specified"),
+	     std::string::npos)
+    << warned;
   EXPECT_NE (warned.find ("Document type declarations are not allowed"),
-	     std::string::npos) << warned;
+	     std::string::npos)
+    << warned;
 }
 
 TEST_F (OsdataTest, InfoOsShowsTheTargetsTable)
@@ -839,10 +861,9 @@ TEST_F (OsdataTest, InfoOsShowsTheTargetsTable)
       "<column name=\"Title\">Threads</column></item>"
       "</osdata>";
   /* Without a type the "Title" column is left out.  */
-  EXPECT_EQ (test_command ("info os"),
-	     "Type       Description \n"
-	     "processes  Listing of all processes \n"
-	     "threads    Threads    \n");
+  EXPECT_EQ (test_command ("info os"), "Type       Description \n"
+				       "processes  Listing of all processes \n"
+				       "threads    Threads    \n");
 
   /* Headings come from the last item.  */
   test_target::get ().object
@@ -860,7 +881,9 @@ TEST_F (OsdataTest, InfoOsShowsTheTargetsTable)
   std::string out;
   std::string warned = output_of ([&] { out = test_command ("info os x"); });
   EXPECT_NE (warned.find ("Empty data returned by target.  Wrong osdata "
-			  "type?"), std::string::npos) << warned;
+			  "type?"),
+	     std::string::npos)
+    << warned;
   EXPECT_EQ (out, "Can not fetch data now.");
   test_target::get ().object = "<osdata type=\"types\"/>";
   EXPECT_EQ (test_command ("info os"),
@@ -878,7 +901,8 @@ TEST_F (OsdataTest, InfoOsShowsTheTargetsTable)
 class MemattrTest : public XmlTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     XmlTest::SetUp ();
     set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN));
@@ -886,7 +910,8 @@ protected:
     test_command ("mem auto");
     memory_regions_target_forget ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_command ("mem auto");
     memory_regions_target_forget ();
@@ -908,8 +933,7 @@ TEST_F (MemattrTest, UserRegionsAndTheGapsBetweenThem)
 	     "overlapping memory region\n");
   EXPECT_EQ (test_command ("mem 0x1800 0x2800"),
 	     "overlapping memory region\n");
-  EXPECT_EQ (test_command ("mem 0x800 0x4000"),
-	     "overlapping memory region\n");
+  EXPECT_EQ (test_command ("mem 0x800 0x4000"), "overlapping memory region\n");
   EXPECT_EQ (test_command ("mem 0x3000 0x3000"),
 	     "invalid memory region: low >= high\n");
   EXPECT_EQ (test_command ("mem 0x1000 0x1003 32"),
@@ -968,12 +992,18 @@ TEST_F (MemattrTest, InfoMemAndDeletion)
   std::string pad (8, ' ');
   /* Numbers only grow: find the two just made.  */
   EXPECT_NE (listing.find ("Using user-defined memory regions.\n"
-			   "Num Enb Low Addr   " + pad + "High Addr  " + pad
-			   + "Attrs \n"), std::string::npos) << listing;
+			   "Num Enb Low Addr   "
+			   + pad + "High Addr  " + pad + "Attrs \n"),
+	     std::string::npos)
+    << listing;
   EXPECT_NE (listing.find ("y  \t0x0000000200000000 0x0000000200001000 rw 8 "
-			   "nocache \n"), std::string::npos) << listing;
+			   "nocache \n"),
+	     std::string::npos)
+    << listing;
   EXPECT_NE (listing.find ("y  \t0x0000000000000000 0x0000000000000010 rw "
-			   "nocache \n"), std::string::npos) << listing;
+			   "nocache \n"),
+	     std::string::npos)
+    << listing;
   int first = atoi (listing.c_str () + listing.find ("Attrs \n") + 7);
 
   EXPECT_EQ (test_command (("delete mem " + std::to_string (first)).c_str ()),
@@ -1004,12 +1034,12 @@ struct mem_region_vector *
 flash_memory_map (struct target_vector *)
 {
   /* Flash in blocks of 0x40 at [0, 0x100), RAM at [0x1000, 0x1100).  */
-  return memory_map_parse
-    ("<memory-map>"
-     "<memory type=\"flash\" start=\"0\" length=\"0x100\">"
-     "<property name=\"blocksize\">0x40</property></memory>"
-     "<memory type=\"ram\" start=\"0x1000\" length=\"0x100\"/>"
-     "</memory-map>");
+  return memory_map_parse (
+    "<memory-map>"
+    "<memory type=\"flash\" start=\"0\" length=\"0x100\">"
+    "<property name=\"blocksize\">0x40</property></memory>"
+    "<memory type=\"ram\" start=\"0x1000\" length=\"0x100\"/>"
+    "</memory-map>");
 }
 
 void
@@ -1048,7 +1078,8 @@ flash_xfer (struct target_vector *ops, enum target_object object,
 class FlashTest : public OsdataTest
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     OsdataTest::SetUp ();
     /* The listing's addresses are 64-bit.  */
@@ -1065,7 +1096,8 @@ protected:
     test_target::fill (0, 0x100, 0);
     test_target::fill (0x1000, 0x100, 0);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     struct target_vector *t = test_target::ops ();
     t->to_memory_map = saved.to_memory_map;
@@ -1101,8 +1133,7 @@ TEST_F (FlashTest, WritesEraseWholeBlocksAndMayPreserveTheRest)
   for (auto &b : test_target::get ().memory)
     if (b.first < 0x100)
       b.second = 0x11;
-  ASSERT_EQ (target_write_memory_blocks (requests, flash_discard, nullptr),
-	     0);
+  ASSERT_EQ (target_write_memory_blocks (requests, flash_discard, nullptr), 0);
   EXPECT_EQ (flash_log, (std::vector<std::string>{ "erase 0 128",
 						   "flash 48 17", "done" }));
   std::map<CORE_ADDR, kez_byte> &mem = test_target::get ().memory;
@@ -1122,9 +1153,9 @@ TEST_F (FlashTest, WritesEraseWholeBlocksAndMayPreserveTheRest)
   requests = { { 0x44, 0x48, data.data (), nullptr } };
   ASSERT_EQ (target_write_memory_blocks (requests, flash_preserve, nullptr),
 	     0);
-  EXPECT_EQ (flash_log, (std::vector<std::string>{ "erase 64 64",
-						   "flash 64 4", "flash 68 4",
-						   "flash 72 56", "done" }));
+  EXPECT_EQ (flash_log, (std::vector<std::string>{ "erase 64 64", "flash 64 4",
+						   "flash 68 4", "flash 72 56",
+						   "done" }));
   EXPECT_EQ (mem[0x43], 0x43);
   EXPECT_EQ (mem[0x44], 0xab);
   EXPECT_EQ (mem[0x47], 0xab);
