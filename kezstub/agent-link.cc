@@ -50,7 +50,8 @@ const char *const agent_symbol_names[] = {
 const int agent_symbol_count
   = sizeof agent_symbol_names / sizeof agent_symbol_names[0];
 
-namespace {
+namespace
+{
 
 /* The helper thread's symbols, looked up before the others.  */
 const char *const helper_symbol_names[] = {
@@ -64,8 +65,8 @@ const int ctrl_count = 3;
 /* The process the symbols were found in (0: none).  */
 int loaded_pid;
 CORE_ADDR helper_addresses[helper_count];
-CORE_ADDR symbol_addresses[sizeof agent_symbol_names
-			   / sizeof agent_symbol_names[0]];
+CORE_ADDR
+  symbol_addresses[sizeof agent_symbol_names / sizeof agent_symbol_names[0]];
 bool capability_known;
 uint32_t capability_word;
 
@@ -122,28 +123,31 @@ write_u32 (CORE_ADDR addr, uint32_t v)
 /* The traced process's memory for the upload.  */
 struct process_memory : agent_memory
 {
-  bool read (uint64_t addr, void *buf, size_t len) override
+  bool
+  read (uint64_t addr, void *buf, size_t len) override
   {
-    return inferior_memory_read (addr, (unsigned char *) buf, (int) len)
-	   == 0;
+    return inferior_memory_read (addr, (unsigned char *) buf, (int) len) == 0;
   }
-  bool write (uint64_t addr, const void *buf, size_t len) override
+  bool
+  write (uint64_t addr, const void *buf, size_t len) override
   {
-    return inferior_memory_write (addr, (const unsigned char *) buf,
-				  (int) len) == 0;
+    return inferior_memory_write (addr, (const unsigned char *) buf, (int) len)
+	   == 0;
   }
   /* A breakpoint on the routine the agent calls before it takes buffer
      space.  */
-  bool hold_buffer_space () override
+  bool
+  hold_buffer_space () override
   {
     int err = 0;
-    held = insert_internal_breakpoint
-      (symbol_addresses[agent_sym_about_to_request_buffer_space], &err);
+    held = insert_internal_breakpoint (
+      symbol_addresses[agent_sym_about_to_request_buffer_space], &err);
     return held != nullptr;
   }
   /* The breakpoint goes with the agent's threads paused, so that none is
      just passing it.  */
-  void release_buffer_space () override
+  void
+  release_buffer_space () override
   {
     if (held == nullptr)
       return;
@@ -175,8 +179,9 @@ agent_symbols_lookup ()
     if (ask_symbol_address (agent_symbol_names[i], &symbol_addresses[i], true)
 	!= 1)
       {
-	agent_debug (string_format ("symbol `%s' not found\n",
-				    agent_symbol_names[i]).c_str ());
+	agent_debug (
+	  string_format ("symbol `%s' not found\n", agent_symbol_names[i])
+	    .c_str ());
 	return;
       }
   memcpy (helper_addresses, helpers, sizeof helpers);
@@ -219,8 +224,8 @@ agent_has_capability (int bit)
 int
 agent_command_run (char *text, int len)
 {
-  agent_debug (string_format ("run_inferior_command: running: %s\n",
-			      text).c_str ());
+  agent_debug (
+    string_format ("run_inferior_command: running: %s\n", text).c_str ());
   if (!agent_is_loaded ())
     return -1;
   uint32_t helper = 0;
@@ -229,8 +234,8 @@ agent_command_run (char *text, int len)
       stub_warning ("Error reading helper thread's id in lib");
       return -1;
     }
-  if (inferior_memory_write (helper_addresses[1], (unsigned char *) text,
-			     len) != 0)
+  if (inferior_memory_write (helper_addresses[1], (unsigned char *) text, len)
+      != 0)
     {
       stub_warning ("unable to write");
       return -1;
@@ -265,13 +270,13 @@ handle_static_marker_query (char *buf)
   if (!agent_is_loaded ())
     {
       put_reply (buf, "E.In-process agent library not loaded in process.  "
-		       "Fast and static tracepoints unavailable.");
+		      "Fast and static tracepoints unavailable.");
       return;
     }
   if (!agent_supports_static_tracepoints ())
     {
       put_reply (buf, "E.KEZstub was built without static tracepoints "
-		       "support");
+		      "support");
       return;
     }
   /* The query goes to the agent as it came.  */
@@ -280,13 +285,12 @@ handle_static_marker_query (char *buf)
 }
 
 bool
-install_agent_tracepoint (char kind, int number, CORE_ADDR address,
-			  char *buf)
+install_agent_tracepoint (char kind, int number, CORE_ADDR address, char *buf)
 {
   if (!agent_is_loaded ())
     {
       put_reply (buf, "E.In-process agent library not loaded in process.  "
-		       "Fast and static tracepoints unavailable.");
+		      "Fast and static tracepoints unavailable.");
       return false;
     }
   std::string cmd;
@@ -297,15 +301,14 @@ install_agent_tracepoint (char kind, int number, CORE_ADDR address,
   else if (the_target->build_jump_pad == nullptr)
     {
       put_reply (buf, string_format ("E.Fast tracepoint %d at 0x%s needs a "
-				      "jump pad, which this target cannot "
-				      "build", number,
-				      address_to_hex (address)));
+				     "jump pad, which this target cannot "
+				     "build",
+				     number, address_to_hex (address)));
       return false;
     }
   std::vector<char> text (cmd.begin (), cmd.end ());
   text.push_back ('\0');
-  if (cmd.empty () || agent_command_run (text.data (),
-					 (int) text.size ()) < 0)
+  if (cmd.empty () || agent_command_run (text.data (), (int) text.size ()) < 0)
     {
       reply_error (buf);
       return false;
@@ -342,7 +345,8 @@ agent_reset_trace_buffer ()
   process_memory mem;
   unsigned char bounds[16];
   if (!mem.read (symbol_addresses[agent_sym_trace_buffer_lo], bounds, 8)
-      || !mem.read (symbol_addresses[agent_sym_trace_buffer_hi], bounds + 8, 8))
+      || !mem.read (symbol_addresses[agent_sym_trace_buffer_hi], bounds + 8,
+		    8))
     return;
   unsigned char record[32];
   memcpy (record, bounds, 8);
@@ -352,8 +356,9 @@ agent_reset_trace_buffer ()
   for (int i = 0; i < ctrl_count; i++)
     mem.write (symbol_addresses[agent_sym_trace_buffer_ctrl] + 32 * i, record,
 	       sizeof record);
-  for (int i : {agent_sym_trace_buffer_ctrl_curr, agent_sym_traceframe_read_count,
-		agent_sym_traceframe_write_count, agent_sym_traceframes_created})
+  for (int i :
+       { agent_sym_trace_buffer_ctrl_curr, agent_sym_traceframe_read_count,
+	 agent_sym_traceframe_write_count, agent_sym_traceframes_created })
     write_zeros (symbol_addresses[i], 4);
 }
 
@@ -376,7 +381,8 @@ agent_upload_traceframes (trace_buffer *buffer)
   return !full;
 }
 
-namespace {
+namespace
+{
 
 bool
 read_u64 (CORE_ADDR addr, uint64_t *v)
@@ -416,12 +422,13 @@ agent_take_stop_state ()
   agent_debug (string_format ("lib: trace_buffer_is_full: %d, "
 			      "stopping_tracepoint: %llx, "
 			      "ipa_expr_eval_result: %d, "
-			      "error_tracepoint: %llx, \n", (int) full,
-			      (unsigned long long) stopping, (int) error,
-			      (unsigned long long) error_tp).c_str ());
-  for (int i : {agent_sym_trace_buffer_is_full, agent_sym_expr_eval_result})
+			      "error_tracepoint: %llx, \n",
+			      (int) full, (unsigned long long) stopping,
+			      (int) error, (unsigned long long) error_tp)
+		 .c_str ());
+  for (int i : { agent_sym_trace_buffer_is_full, agent_sym_expr_eval_result })
     write_zeros (symbol_addresses[i], 4);
-  for (int i : {agent_sym_stopping_tracepoint, agent_sym_error_tracepoint})
+  for (int i : { agent_sym_stopping_tracepoint, agent_sym_error_tracepoint })
     write_zeros (symbol_addresses[i], 8);
   st.buffer_full = full != 0;
   st.stopping_number = agent_tracepoint_number (stopping);
@@ -434,9 +441,9 @@ std::string
 agent_error_text (int code)
 {
   static const char *const texts[] = {
-    "in the attic", "empty expression", "empty stack", "stack overflow",
-    "stack underflow", "unhandled opcode", "unrecognized opcode",
-    "divide by zero",
+    "in the attic",	   "empty expression", "empty stack",
+    "stack overflow",	   "stack underflow",  "unhandled opcode",
+    "unrecognized opcode", "divide by zero",
   };
   if (code >= 0 && code < (int) (sizeof texts / sizeof texts[0]))
     return texts[code];

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
+namespace
+{
 
 const int ctrl_size = 32;
 const int ctrl_count = 3;
@@ -76,7 +76,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       || !read_u32 (mem, sym.traceframe_write_count, &wcount))
     return -1;
   trace_debug ("ipa_traceframe_count (racy area): %d (w=%d, r=%d)",
-		(int) (wcount - rcount), (int) wcount, (int) rcount);
+	       (int) (wcount - rcount), (int) wcount, (int) rcount);
   if (rcount == wcount)
     return 0;
 
@@ -86,8 +86,11 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
   struct release_on_exit
   {
     agent_memory *mem;
-    ~release_on_exit () { mem->release_buffer_space (); }
-  } release = {mem};
+    ~release_on_exit ()
+    {
+      mem->release_buffer_space ();
+    }
+  } release = { mem };
 
   uint32_t word = 0;
   if (!read_u32 (mem, sym.trace_buffer_ctrl_curr, &word))
@@ -102,7 +105,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       || !read_u32 (mem, sym.traceframe_write_count, &wcount2))
     return -1;
   trace_debug ("ipa_traceframe_count (blocked area): %d (w=%d, r=%d)",
-		(int) (wcount2 - rcount2), (int) wcount2, (int) rcount2);
+	       (int) (wcount2 - rcount2), (int) wcount2, (int) rcount2);
   if (rcount2 != rcount || wcount2 != wcount)
     trace_debug ("note that ipa_traceframe_count's parts changed");
   rcount = rcount2;
@@ -118,13 +121,13 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       || !mem->read (sym.trace_buffer_lo, bounds, 8)
       || !mem->read (sym.trace_buffer_hi, bounds + 8, 8))
     return -1;
-  ctrl_record c = {le (raw, 8), le (raw + 8, 8), le (raw + 16, 8),
-		   le (raw + 24, 8)};
+  ctrl_record c
+    = { le (raw, 8), le (raw + 8, 8), le (raw + 16, 8), le (raw + 24, 8) };
   uint64_t lo = le (bounds, 8), hi = le (bounds + 8, 8);
   trace_debug ("Lib: Trace buffer [%d] start=%d free=%d endfree=%d wrap=%d "
-		"hi=%d", index, (int) (c.start - lo), (int) (c.free - lo),
-		(int) (c.end_free - lo), (int) (c.wrap - lo),
-		(int) (hi - lo));
+	       "hi=%d",
+	       index, (int) (c.start - lo), (int) (c.free - lo),
+	       (int) (c.end_free - lo), (int) (c.wrap - lo), (int) (hi - lo));
 
   int uploaded = 0;
   while (rcount != wcount)
@@ -137,7 +140,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       if (!mem->read (c.start, header, frame_header_size))
 	{
 	  trace_debug ("Uploading: couldn't read traceframe at %s",
-			address_to_hex (c.start));
+		       address_to_hex (c.start));
 	  return -1;
 	}
       int tpnum = (int) le (header, 2);
@@ -145,7 +148,8 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       if (tpnum == 0)
 	{
 	  trace_debug ("Uploading: No (more) fast traceframes, but "
-			"ipa_traceframe_count == %u??", wcount - rcount);
+		       "ipa_traceframe_count == %u??",
+		       wcount - rcount);
 	  return -1;
 	}
       uint64_t data = c.start + frame_header_size;
@@ -155,7 +159,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       if (!mem->read (data, bytes.data (), size))
 	{
 	  trace_debug ("Uploading: Couldn't read traceframe data at %s",
-			address_to_hex (data));
+		       address_to_hex (data));
 	  return -1;
 	}
       long frame = buffer->begin_frame (tpnum);
@@ -178,10 +182,10 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       rcount++;
       if (c.start == c.free)
 	{
-	  c = {lo, lo, hi, hi};
+	  c = { lo, lo, hi, hi };
 	  trace_debug ("Lib: buffer is fully empty.  Trace buffer [%d] "
-			"start=%d free=%d endfree=%d", index, 0, 0,
-			(int) (hi - lo));
+		       "start=%d free=%d endfree=%d",
+		       index, 0, 0, (int) (hi - lo));
 	}
     }
 

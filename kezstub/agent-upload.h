@@ -16,8 +16,15 @@ struct agent_memory
   virtual bool write (uint64_t addr, const void *buf, size_t len) = 0;
   /* Keep the agent's threads from taking buffer space until
      release_buffer_space: false when that could not be arranged.  */
-  virtual bool hold_buffer_space () { return true; }
-  virtual void release_buffer_space () {}
+  virtual bool
+  hold_buffer_space ()
+  {
+    return true;
+  }
+  virtual void
+  release_buffer_space ()
+  {
+  }
 };
 
 /* Addresses of the agent's variables that the upload uses.  */

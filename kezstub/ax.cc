@@ -19,11 +19,12 @@
 
 bool debug_agent;
 
-namespace {
+namespace
+{
 
 enum
 {
-#define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE) \
+#define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE)               \
   op_##NAME = VALUE,
 #include "ax-ops.def"
 #undef DEFOP
@@ -48,8 +49,7 @@ const int op_sizes[] = {
 /* The stack holds this many values below the cached top.  */
 const int stack_size = 100;
 
-void
-ax_debug (const char *fmt, ...) STUB_PRINTF (1, 2);
+void ax_debug (const char *fmt, ...) STUB_PRINTF (1, 2);
 
 void
 ax_debug (const char *fmt, ...)
@@ -112,8 +112,7 @@ parse_agent_expression (const char **cursor, agent_expr *out)
   std::vector<unsigned char> bytes (len);
   for (unsigned long i = 0; i < len; i++)
     {
-      if (!isxdigit ((unsigned char) p[0])
-	  || !isxdigit ((unsigned char) p[1]))
+      if (!isxdigit ((unsigned char) p[0]) || !isxdigit ((unsigned char) p[1]))
 	return false;
       bytes[i] = (unsigned char) (hex_digit_value (p[0]) * 16
 				  + hex_digit_value (p[1]));
@@ -137,8 +136,11 @@ agent_printf (const char *format, int nargs, const ULONGEST *args,
   struct free_pieces
   {
     format_piece *p;
-    ~free_pieces () { owned_pointer_free (p); }
-  } guard { pieces };
+    ~free_pieces ()
+    {
+      owned_pointer_free (p);
+    }
+  } guard{ pieces };
 
   int wanted = 0;
   for (format_piece *f = pieces; f->string != nullptr; f++)
@@ -186,7 +188,8 @@ agent_printf (const char *format, int nargs, const ULONGEST *args,
 	  stub_error ("long long not supported in agent printf");
 	default:
 	  stub_error ("Format directive in '%s' not supported in agent "
-		      "printf", current);
+		      "printf",
+		      current);
 	}
     }
   fflush (stdout);
@@ -259,9 +262,18 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 
       switch (op)
 	{
-	case op_add: next = pop_next (); top = next + top; break;
-	case op_sub: next = pop_next (); top = next - top; break;
-	case op_mul: next = pop_next (); top = next * top; break;
+	case op_add:
+	  next = pop_next ();
+	  top = next + top;
+	  break;
+	case op_sub:
+	  next = pop_next ();
+	  top = next - top;
+	  break;
+	case op_mul:
+	  next = pop_next ();
+	  top = next * top;
+	  break;
 	case op_div_signed:
 	case op_div_unsigned:
 	case op_rem_signed:
@@ -274,21 +286,29 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	  next = pop_next ();
 	  if (op == op_div_signed)
 	    top = ((LONGEST) next == INT64_MIN && (LONGEST) top == -1)
-		    ? next : (ULONGEST) ((LONGEST) next / (LONGEST) top);
+		    ? next
+		    : (ULONGEST) ((LONGEST) next / (LONGEST) top);
 	  else if (op == op_div_unsigned)
 	    top = next / top;
 	  else if (op == op_rem_signed)
 	    top = (LONGEST) top == -1
-		    ? 0 : (ULONGEST) ((LONGEST) next % (LONGEST) top);
+		    ? 0
+		    : (ULONGEST) ((LONGEST) next % (LONGEST) top);
 	  else
 	    top = next % top;
 	  break;
-	case op_lsh: next = pop_next (); top = next << (top & 63); break;
+	case op_lsh:
+	  next = pop_next ();
+	  top = next << (top & 63);
+	  break;
 	case op_rsh_signed:
 	  next = pop_next ();
 	  top = (ULONGEST) ((LONGEST) next >> (top & 63));
 	  break;
-	case op_rsh_unsigned: next = pop_next (); top = next >> (top & 63); break;
+	case op_rsh_unsigned:
+	  next = pop_next ();
+	  top = next >> (top & 63);
+	  break;
 	case op_trace:
 	  next = pop_next ();
 	  if (ctx->recorder != nullptr)
@@ -317,17 +337,36 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	    top = pop_next ();
 	  }
 	  break;
-	case op_log_not: top = !top; break;
-	case op_bit_and: next = pop_next (); top &= next; break;
-	case op_bit_or: next = pop_next (); top |= next; break;
-	case op_bit_xor: next = pop_next (); top ^= next; break;
-	case op_bit_not: top = ~top; break;
-	case op_equal: next = pop_next (); top = next == top; break;
+	case op_log_not:
+	  top = !top;
+	  break;
+	case op_bit_and:
+	  next = pop_next ();
+	  top &= next;
+	  break;
+	case op_bit_or:
+	  next = pop_next ();
+	  top |= next;
+	  break;
+	case op_bit_xor:
+	  next = pop_next ();
+	  top ^= next;
+	  break;
+	case op_bit_not:
+	  top = ~top;
+	  break;
+	case op_equal:
+	  next = pop_next ();
+	  top = next == top;
+	  break;
 	case op_less_signed:
 	  next = pop_next ();
 	  top = (LONGEST) next < (LONGEST) top;
 	  break;
-	case op_less_unsigned: next = pop_next (); top = next < top; break;
+	case op_less_unsigned:
+	  next = pop_next ();
+	  top = next < top;
+	  break;
 	case op_ext:
 	  /* No bits to extend from leave nothing.  */
 	  if (arg == 0)
@@ -343,17 +382,27 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	  if (arg < 64)
 	    top &= ((ULONGEST) 1 << arg) - 1;
 	  break;
-	case op_ref8: top = read_value (read, top, 1); break;
-	case op_ref16: top = read_value (read, top, 2); break;
-	case op_ref32: top = read_value (read, top, 4); break;
-	case op_ref64: top = read_value (read, top, 8); break;
+	case op_ref8:
+	  top = read_value (read, top, 1);
+	  break;
+	case op_ref16:
+	  top = read_value (read, top, 2);
+	  break;
+	case op_ref32:
+	  top = read_value (read, top, 4);
+	  break;
+	case op_ref64:
+	  top = read_value (read, top, 8);
+	  break;
 	case op_if_goto:
 	  next = top;
 	  top = pop_next ();
 	  if (next != 0)
 	    pc = arg;
 	  break;
-	case op_goto: pc = arg; break;
+	case op_goto:
+	  pc = arg;
+	  break;
 	case op_const8:
 	  push_top ((ULONGEST) (uint8_t) arg);
 	  break;
@@ -371,7 +420,8 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	    if (ctx->regs == nullptr
 		|| (int) arg >= ctx->regs->tdesc->num_registers ())
 	      stub_error ("Register %d is not available to agent "
-			  "expressions", (int) arg);
+			  "expressions",
+			  (int) arg);
 	    int size = ctx->regs->tdesc->reg_defs[arg].size / 8;
 	    unsigned char buf[8] = {};
 	    if (size != 1 && size != 2 && size != 4 && size != 8)
@@ -397,8 +447,12 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	      *result = top;
 	    }
 	  return expr_eval_no_error;
-	case op_dup: push_top (top); break;
-	case op_pop: top = pop_next (); break;
+	case op_dup:
+	  push_top (top);
+	  break;
+	case op_pop:
+	  top = pop_next ();
+	  break;
 	case op_pick:
 	  if ((int) arg > sp - 1 && arg != 0)
 	    {
@@ -433,7 +487,8 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	  break;
 	case op_getv:
 	  push_top (ctx->recorder != nullptr
-		      ? (ULONGEST) ctx->recorder->get_variable ((int) arg) : 0);
+		      ? (ULONGEST) ctx->recorder->get_variable ((int) arg)
+		      : 0);
 	  break;
 	case op_setv:
 	  if (ctx->recorder != nullptr)
@@ -446,8 +501,7 @@ agent_eval (eval_agent_expr_context *ctx, const agent_expr &expr,
 	case op_printf:
 	  {
 	    ULONGEST nargs, slen;
-	    if (!operand (1, &nargs) || !operand (2, &slen)
-		|| pc + slen > len)
+	    if (!operand (1, &nargs) || !operand (2, &slen) || pc + slen > len)
 	      {
 		ax_debug ("Agent expression op 0x%x not recognized", op);
 		return expr_eval_unrecognized_opcode;

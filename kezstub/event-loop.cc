@@ -10,7 +10,8 @@
 #include <list>
 #include <sys/select.h>
 
-namespace {
+namespace
+{
 
 /* At most this many sockets in each set.  */
 constexpr int max_sockets_per_set = 64;
@@ -18,8 +19,8 @@ constexpr int max_sockets_per_set = 64;
 struct file_handler
 {
   int fd;
-  int mask;		/* wanted conditions */
-  int ready_mask;	/* conditions seen by the last select */
+  int mask;	  /* wanted conditions */
+  int ready_mask; /* conditions seen by the last select */
   socket_handler_func proc;
   void *data;
   int error;
@@ -139,7 +140,7 @@ wait_for_sockets ()
 	continue;
       n--;
       if (h->ready_mask == 0)
-	events->enqueue (new socket_event { handle_file_event, h->fd });
+	events->enqueue (new socket_event{ handle_file_event, h->fd });
       h->ready_mask = mask;
     }
   return 0;
@@ -176,7 +177,7 @@ watch_socket (int fd, socket_handler_func handler, void *data)
   file_handler *h = find_handler (fd);
   if (h == nullptr)
     {
-      h = new file_handler {};
+      h = new file_handler{};
       h->fd = fd;
       h->next = handlers;
       handlers = h;
@@ -211,8 +212,7 @@ unwatch_socket (int fd)
   set_remove (except_set, fd);
   if (fd + 1 == num_fds)
     {
-      while (num_fds > 0
-	     && !FD_ISSET (num_fds - 1, &read_set.fds)
+      while (num_fds > 0 && !FD_ISSET (num_fds - 1, &read_set.fds)
 	     && !FD_ISSET (num_fds - 1, &write_set.fds)
 	     && !FD_ISSET (num_fds - 1, &except_set.fds))
 	num_fds--;
@@ -229,7 +229,7 @@ int
 queue_callback (callback_func proc, void *data)
 {
   int id = next_callback_id++;
-  callbacks.push_back (callback_event { proc, data, id });
+  callbacks.push_back (callback_event{ proc, data, id });
   return id;
 }
 

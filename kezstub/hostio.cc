@@ -14,7 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* File-I/O error numbers.  */
 constexpr int FILEIO_EINVAL = 22;
@@ -24,8 +25,8 @@ constexpr int FILEIO_EUNKNOWN = 9999;
 
 /* File-I/O open flags.  */
 constexpr unsigned FILEIO_O_WRONLY = 0x1, FILEIO_O_RDWR = 0x2,
-  FILEIO_O_APPEND = 0x8, FILEIO_O_CREAT = 0x200, FILEIO_O_TRUNC = 0x400,
-  FILEIO_O_EXCL = 0x800;
+		   FILEIO_O_APPEND = 0x8, FILEIO_O_CREAT = 0x200,
+		   FILEIO_O_TRUNC = 0x400, FILEIO_O_EXCL = 0x800;
 
 constexpr size_t max_name = 259;
 
@@ -142,8 +143,7 @@ handle_pread (char *buf, const char *p, int *reply_len)
   long fd, count, offset;
   if (!parse_number (&p, &fd) || !parse_comma (&p)
       || !parse_number (&p, &count) || !parse_comma (&p)
-      || !parse_number (&p, &offset) || *p != '\0'
-      || !fd_is_open ((int) fd))
+      || !parse_number (&p, &offset) || *p != '\0' || !fd_is_open ((int) fd))
     {
       error_reply (buf, FILEIO_EINVAL);
       return;
@@ -255,10 +255,25 @@ fileio_error_of (int host_errno)
 {
   switch (host_errno)
     {
-    case EPERM: case ENOENT: case EINTR: case EIO: case EBADF: case EACCES:
-    case EFAULT: case EBUSY: case EEXIST: case ENODEV: case ENOTDIR:
-    case EISDIR: case EINVAL: case ENFILE: case EMFILE: case EFBIG:
-    case ENOSPC: case ESPIPE: case EROFS:
+    case EPERM:
+    case ENOENT:
+    case EINTR:
+    case EIO:
+    case EBADF:
+    case EACCES:
+    case EFAULT:
+    case EBUSY:
+    case EEXIST:
+    case ENODEV:
+    case ENOTDIR:
+    case EISDIR:
+    case EINVAL:
+    case ENFILE:
+    case EMFILE:
+    case EFBIG:
+    case ENOSPC:
+    case ESPIPE:
+    case EROFS:
       return host_errno;
     case ENAMETOOLONG:
       return FILEIO_ENAMETOOLONG;

@@ -9,17 +9,19 @@
 
 uint64_t xcr0_features;
 
-namespace {
+namespace
+{
 
 /* XSAVE state components.  */
 constexpr uint64_t X87 = 0x1, SSE = 0x2, AVX = 0x4, BNDREGS = 0x8,
-  BNDCSR = 0x10, OPMASK = 0x20, ZMM_H = 0x40, ZMM = 0x80;
+		   BNDCSR = 0x10, OPMASK = 0x20, ZMM_H = 0x40, ZMM = 0x80;
 
 /* Offsets in the images.  */
 constexpr int FSAVE_ST = 28;
 constexpr int FXSAVE_ST = 32, FXSAVE_XMM = 160, FXSAVE_MXCSR = 24;
 constexpr int XSAVE_BV = 512, XSAVE_YMMH = 576, XSAVE_BND = 960,
-  XSAVE_BNDCFG = 1024, XSAVE_K = 1088, XSAVE_ZMMH = 1152, XSAVE_HI16 = 1664;
+	      XSAVE_BNDCFG = 1024, XSAVE_K = 1088, XSAVE_ZMMH = 1152,
+	      XSAVE_HI16 = 1664;
 
 int
 find_reg (const regcache *cache, const std::string &name)
@@ -108,7 +110,9 @@ int
 num_xmm (const regcache *cache)
 {
   return cache->tdesc->reg_defs.empty ()
-	 || cache->tdesc->reg_defs[0].size == 64 ? 16 : 8;
+	     || cache->tdesc->reg_defs[0].size == 64
+	   ? 16
+	   : 8;
 }
 
 /* The tag of one stack register from its contents.  */
@@ -132,12 +136,12 @@ legacy_from_cache (const regcache *cache, unsigned char *buf)
   for (int i = 0; i < 8; i++)
     reg_out (cache, "st" + std::to_string (i), buf + FXSAVE_ST + i * 16, 10);
   for (int i = 0; i < num_xmm (cache); i++)
-    reg_out (cache, "xmm" + std::to_string (i), buf + FXSAVE_XMM + i * 16,
-	     16);
+    reg_out (cache, "xmm" + std::to_string (i), buf + FXSAVE_XMM + i * 16, 16);
   put32 (buf + 8, reg32 (cache, "fioff"));
   put32 (buf + 16, reg32 (cache, "fooff"));
   put32 (buf + FXSAVE_MXCSR, reg32 (cache, "mxcsr"));
-  put16 (buf + 6, (get16 (buf + 6) & ~0x7ffu) | (reg32 (cache, "fop") & 0x7ff));
+  put16 (buf + 6,
+	 (get16 (buf + 6) & ~0x7ffu) | (reg32 (cache, "fop") & 0x7ff));
   put16 (buf + 0, reg32 (cache, "fctrl"));
   put16 (buf + 2, reg32 (cache, "fstat"));
   buf[4] = (unsigned char) i387_abridged_tag (reg32 (cache, "ftag"));
@@ -158,8 +162,8 @@ legacy_to_cache (regcache *cache, const unsigned char *buf)
   set_reg32 (cache, "fop", get16 (buf + 6) & 0x7ff);
   set_reg32 (cache, "fctrl", get16 (buf + 0));
   set_reg32 (cache, "fstat", get16 (buf + 2));
-  set_reg32 (cache, "ftag", i387_full_tag (buf[4], get16 (buf + 2),
-					   buf + FXSAVE_ST));
+  set_reg32 (cache, "ftag",
+	     i387_full_tag (buf[4], get16 (buf + 2), buf + FXSAVE_ST));
   set_reg32 (cache, "fiseg", get16 (buf + 12));
   set_reg32 (cache, "foseg", get16 (buf + 20));
 }
@@ -198,7 +202,8 @@ part_name (const xsave_part &p, int i)
 } // namespace
 
 unsigned
-i387_full_tag (unsigned abridged, unsigned fstat, const unsigned char *st_slots)
+i387_full_tag (unsigned abridged, unsigned fstat,
+	       const unsigned char *st_slots)
 {
   unsigned top = (fstat >> 11) & 7;
   unsigned full = 0;
@@ -230,8 +235,8 @@ i387_cache_to_fsave (const regcache *cache, void *out)
     reg_out (cache, "st" + std::to_string (i), buf + FSAVE_ST + i * 10, 10);
   put32 (buf + 12, reg32 (cache, "fioff"));
   put32 (buf + 20, reg32 (cache, "fooff"));
-  put16 (buf + 18, (get16 (buf + 18) & ~0x7ffu)
-		   | (reg32 (cache, "fop") & 0x7ff));
+  put16 (buf + 18,
+	 (get16 (buf + 18) & ~0x7ffu) | (reg32 (cache, "fop") & 0x7ff));
   put16 (buf + 0, reg32 (cache, "fctrl"));
   put16 (buf + 4, reg32 (cache, "fstat"));
   put16 (buf + 8, reg32 (cache, "ftag"));

@@ -14,7 +14,7 @@ bool dlls_changed;
 thread_info *
 thread_add (ptid id, void *target_data)
 {
-  thread_info *t = new thread_info {};
+  thread_info *t = new thread_info{};
   t->id = id;
   t->target_data = target_data;
   t->last_resume_kind = resume_continue;
@@ -42,8 +42,8 @@ thread_remove (thread_info *thread)
 thread_info *
 thread_find (ptid id)
 {
-  return all_threads.find_if ([&] (thread_info *t)
-    { return thread_id_equal (t->id, id); });
+  return all_threads.find_if (
+    [&] (thread_info *t) { return thread_id_equal (t->id, id); });
 }
 
 ptid
@@ -56,7 +56,7 @@ thread_for_debugger_id (ptid id)
 process_info *
 process_add (int pid, bool attached)
 {
-  process_info *p = new process_info {};
+  process_info *p = new process_info{};
   p->id = thread_id_from_pid (pid);
   p->attached = attached;
   all_processes.append (p);
@@ -73,22 +73,22 @@ process_remove (process_info *process)
 process_info *
 process_find (int pid)
 {
-  return all_processes.find_if ([&] (process_info *p)
-    { return thread_id_pid (p->id) == pid; });
+  return all_processes.find_if (
+    [&] (process_info *p) { return thread_id_pid (p->id) == pid; });
 }
 
 bool
 have_started_processes ()
 {
-  return all_processes.find_if ([] (process_info *p)
-    { return !p->attached; }) != nullptr;
+  return all_processes.find_if ([] (process_info *p) { return !p->attached; })
+	 != nullptr;
 }
 
 bool
 have_attached_processes ()
 {
-  return all_processes.find_if ([] (process_info *p)
-    { return p->attached; }) != nullptr;
+  return all_processes.find_if ([] (process_info *p) { return p->attached; })
+	 != nullptr;
 }
 
 process_info *
@@ -116,7 +116,7 @@ clear_all ()
 void
 dll_add (const char *name, CORE_ADDR base)
 {
-  dll_info *d = new dll_info {};
+  dll_info *d = new dll_info{};
   d->id = minus_one_ptid;
   d->name = name != nullptr ? name : "";
   d->base = base;
@@ -127,12 +127,11 @@ dll_add (const char *name, CORE_ADDR base)
 void
 dll_remove (const char *name, CORE_ADDR base)
 {
-  dll_info *d = all_dlls.find_if ([&] (dll_info *e)
-    {
-      if (base != ~(CORE_ADDR) 0 && e->base == base)
-	return true;
-      return name != nullptr && e->name == name;
-    });
+  dll_info *d = all_dlls.find_if ([&] (dll_info *e) {
+    if (base != ~(CORE_ADDR) 0 && e->base == base)
+      return true;
+    return name != nullptr && e->name == name;
+  });
   if (d == nullptr)
     return;
   all_dlls.unlink (d);

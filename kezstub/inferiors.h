@@ -38,7 +38,7 @@ struct thread_info
 
 struct process_info
 {
-  ptid id;			/* the process number only */
+  ptid id; /* the process number only */
   process_info *next;
   bool attached;
   /* The debugger detached, the stub keeps the process.  */
@@ -51,20 +51,20 @@ struct process_info
 
 struct dll_info
 {
-  ptid id;			/* always every thread */
+  ptid id; /* always every thread */
   dll_info *next;
   std::string name;
   CORE_ADDR base;
 };
 
 /* Singly linked list with head and tail: new entries go last.  */
-template <typename T>
-struct inferior_list
+template <typename T> struct inferior_list
 {
   T *head = nullptr;
   T *tail = nullptr;
 
-  void append (T *entry)
+  void
+  append (T *entry)
   {
     entry->next = nullptr;
     if (tail != nullptr)
@@ -74,7 +74,8 @@ struct inferior_list
     tail = entry;
   }
 
-  void unlink (T *entry)
+  void
+  unlink (T *entry)
   {
     T *prev = nullptr;
     for (T *e = head; e != nullptr; prev = e, e = e->next)
@@ -92,7 +93,8 @@ struct inferior_list
 
   /* ACTION may remove the entry it is given.  */
   template <typename F>
-  void for_each (F &&action)
+  void
+  for_each (F &&action)
   {
     for (T *e = head; e != nullptr;)
       {
@@ -103,7 +105,8 @@ struct inferior_list
   }
 
   template <typename P>
-  T *find_if (P &&pred) const
+  T *
+  find_if (P &&pred) const
   {
     for (T *e = head; e != nullptr; e = e->next)
       if (pred (e))
@@ -123,12 +126,14 @@ thread_info *thread_add (ptid id, void *target_data);
 void thread_remove (thread_info *thread);
 thread_info *thread_find (ptid id);
 template <typename P>
-thread_info *thread_find_matching (P &&pred)
+thread_info *
+thread_find_matching (P &&pred)
 {
   return all_threads.find_if (pred);
 }
 template <typename F>
-void thread_for_each (F &&action)
+void
+thread_for_each (F &&action)
 {
   all_threads.for_each (action);
 }

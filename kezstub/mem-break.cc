@@ -14,7 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 unsigned char breakpoint_data[8];
 int breakpoint_len;
@@ -104,14 +105,15 @@ reference_raw_breakpoint (int raw_type, CORE_ADDR addr, int size, int *err)
       r->inserted = -1;
     }
 
-  raw_breakpoint *r = new raw_breakpoint {};
+  raw_breakpoint *r = new raw_breakpoint{};
   r->pid = pid;
   r->raw_type = raw_type;
   r->pc = addr;
   r->size = size;
   r->refcount = 1;
   int res = the_target->insert_point != nullptr
-	    ? the_target->insert_point (raw_type, addr, size, r) : 1;
+	      ? the_target->insert_point (raw_type, addr, size, r)
+	      : 1;
   if (res != 0)
     {
       if (debug_threads)
@@ -133,7 +135,7 @@ new_breakpoint (int type, int raw_type, CORE_ADDR addr, int size, int *err)
   raw_breakpoint *raw = reference_raw_breakpoint (raw_type, addr, size, err);
   if (raw == nullptr)
     return nullptr;
-  breakpoint *bp = new breakpoint {};
+  breakpoint *bp = new breakpoint{};
   bp->pid = raw->pid;
   bp->type = type;
   bp->raw = raw;
@@ -164,13 +166,14 @@ release_raw (raw_breakpoint *raw)
   unlink_raw (raw);
   if (raw->inserted > 0 && the_target->remove_point != nullptr)
     {
-      int res = the_target->remove_point (raw->raw_type, raw->pc, raw->size,
-					  raw);
+      int res
+	= the_target->remove_point (raw->raw_type, raw->pc, raw->size, raw);
       if (res != 0)
 	{
 	  if (debug_threads)
 	    debug_print ("Failed to uninsert raw breakpoint at 0x%s while "
-			 "deleting it.\n", address_to_hex (raw->pc));
+			 "deleting it.\n",
+			 address_to_hex (raw->pc));
 	  raw->refcount++;
 	  raw->next = raw_breakpoints;
 	  raw_breakpoints = raw;
@@ -377,7 +380,7 @@ add_condition (breakpoint *bp, const char **cursor)
   if (!parse_agent_expression (cursor, &expr))
     {
       fprintf (stderr, "Condition evaluation failed. Assuming "
-	       "unconditional.\n");
+		       "unconditional.\n");
       return false;
     }
   bp->conditions.insert (bp->conditions.begin (), std::move (expr));
@@ -394,7 +397,7 @@ add_commands (breakpoint *bp, const char **cursor, bool persistent)
       return false;
     }
   bp->commands.insert (bp->commands.begin (),
-		       breakpoint_command { std::move (expr), persistent });
+		       breakpoint_command{ std::move (expr), persistent });
   return true;
 }
 
@@ -442,7 +445,8 @@ parse_breakpoint_tail (breakpoint *bp, const char *tail)
     }
 }
 
-namespace {
+namespace
+{
 
 /* The first breakpoint of TYPE at ADDR in the current process.  */
 breakpoint *
@@ -463,7 +467,8 @@ expression_nonzero (const agent_expr &expr, bool want_value)
 {
   eval_agent_expr_context ctx;
   ctx.regs = current_thread != nullptr
-		   ? thread_registers (current_thread, true) : nullptr;
+	       ? thread_registers (current_thread, true)
+	       : nullptr;
   ULONGEST value = 0;
   enum eval_result_type res;
   try
@@ -533,7 +538,8 @@ run_commands_at (CORE_ADDR addr)
 	{
 	  eval_agent_expr_context ctx;
 	  ctx.regs = current_thread != nullptr
-			   ? thread_registers (current_thread, true) : nullptr;
+		       ? thread_registers (current_thread, true)
+		       : nullptr;
 	  enum eval_result_type res;
 	  try
 	    {
@@ -588,7 +594,8 @@ hide_breakpoints_in (CORE_ADDR addr, unsigned char *buf, int len)
 	}
       CORE_ADDR start = r->pc > addr ? r->pc : addr;
       CORE_ADDR end = r->pc + breakpoint_len < addr + len
-		      ? r->pc + breakpoint_len : addr + len;
+			? r->pc + breakpoint_len
+			: addr + len;
       memcpy (buf + (start - addr), r->old_data + (start - r->pc),
 	      end - start);
     }
@@ -609,7 +616,8 @@ keep_shadows_for (CORE_ADDR addr, const unsigned char *buf,
 	continue;
       CORE_ADDR start = r->pc > addr ? r->pc : addr;
       CORE_ADDR end = r->pc + breakpoint_len < addr + len
-		      ? r->pc + breakpoint_len : addr + len;
+			? r->pc + breakpoint_len
+			: addr + len;
       memcpy (r->old_data + (start - r->pc), buf + (start - addr),
 	      end - start);
       if (r->inserted <= 0)
@@ -642,7 +650,8 @@ write_breakpoint_instruction (raw_breakpoint *raw)
     {
       if (debug_threads)
 	debug_print ("Failed to read shadow memory of breakpoint at 0x%s "
-		     "(%s).\n", address_to_hex (raw->pc), strerror (res));
+		     "(%s).\n",
+		     address_to_hex (raw->pc), strerror (res));
       return res;
     }
   memcpy (raw->old_data, buf, breakpoint_len);
@@ -667,13 +676,14 @@ restore_breakpoint_bytes (raw_breakpoint *raw)
       raw->inserted = 1;
       if (debug_threads)
 	debug_print ("Failed to uninsert raw breakpoint at 0x%s (%s) while "
-		     "deleting it.\n", address_to_hex (raw->pc),
-		     strerror (res));
+		     "deleting it.\n",
+		     address_to_hex (raw->pc), strerror (res));
     }
   return res;
 }
 
-namespace {
+namespace
+{
 
 void
 lift_raw (raw_breakpoint *r)
@@ -741,7 +751,8 @@ lift_breakpoints_at (CORE_ADDR addr)
 {
   if (!for_code_raw_breakpoints (addr, false, lift_raw) && debug_threads)
     debug_print ("Could not find breakpoint at 0x%s in list "
-		 "(uninserting).\n", address_to_hex (addr));
+		 "(uninserting).\n",
+		 address_to_hex (addr));
 }
 
 void
@@ -749,7 +760,8 @@ restore_breakpoints_at (CORE_ADDR addr)
 {
   if (!for_code_raw_breakpoints (addr, false, restore_raw) && debug_threads)
     debug_print ("Could not find raw breakpoint at 0x%s in list "
-		 "(reinserting).\n", address_to_hex (addr));
+		 "(reinserting).\n",
+		 address_to_hex (addr));
 }
 
 void

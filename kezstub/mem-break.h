@@ -50,8 +50,8 @@ void set_breakpoint_instruction (const unsigned char *bytes, int length);
 
 /* "Z": the breakpoint, or none with *ERR 1 (unsupported) or another
    failure.  */
-breakpoint *insert_debugger_breakpoint (char z_type, CORE_ADDR addr,
-					int kind, int *err);
+breakpoint *insert_debugger_breakpoint (char z_type, CORE_ADDR addr, int kind,
+					int *err);
 /* "z": 0 removed, 1 unsupported, -1 otherwise.  */
 int remove_debugger_breakpoint (char z_type, CORE_ADDR addr, int kind);
 int drop_breakpoint (breakpoint *bp);

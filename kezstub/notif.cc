@@ -71,7 +71,8 @@ write_stop_reply (ptid id, const target_waitstatus &status)
 	  && the_target->stopped_by_watchpoint ())
 	{
 	  CORE_ADDR addr = the_target->stopped_data_address != nullptr
-	    ? the_target->stopped_data_address () : 0;
+			     ? the_target->stopped_data_address ()
+			     : 0;
 	  char buf[40];
 	  snprintf (buf, sizeof buf, "watch:%016llx;",
 		    (unsigned long long) addr);
@@ -126,7 +127,7 @@ void
 enqueue_stop_reply (ptid id, const target_waitstatus &status)
 {
   initialize_notif ();
-  notif_stop.queue->enqueue (new stop_event { id, status });
+  notif_stop.queue->enqueue (new stop_event{ id, status });
   if (remote_debug)
     debug_print ("pending events: %s %d\n", notif_stop.notif_name,
 		 (int) notif_stop.queue->length ());
@@ -184,12 +185,11 @@ void
 discard_stop_replies (int pid)
 {
   initialize_notif ();
-  notif_stop.queue->iterate ([&] (stop_event *e, bool *remove)
-    {
-      if (pid == -1 || thread_id_pid (e->id) == pid)
-	*remove = true;
-      return true;
-    });
+  notif_stop.queue->iterate ([&] (stop_event *e, bool *remove) {
+    if (pid == -1 || thread_id_pid (e->id) == pid)
+      *remove = true;
+    return true;
+  });
 }
 
 void
@@ -218,7 +218,8 @@ serve_target_event (int, void *)
   target_waitstatus status;
   ptid id = wait_for_event (minus_one_ptid, &status, TARGET_WNOHANG, false);
 
-  if (status.kind == TARGET_WAITKIND_NO_RESUMED || status.kind == TARGET_WAITKIND_IGNORE)
+  if (status.kind == TARGET_WAITKIND_NO_RESUMED
+      || status.kind == TARGET_WAITKIND_IGNORE)
     return 0;
 
   /* Read before the target may forget the process below.  */
@@ -234,7 +235,8 @@ serve_target_event (int, void *)
 	  t->last_resume_kind = resume_stop;
 	}
     }
-  else if (status.kind == TARGET_WAITKIND_EXITED || status.kind == TARGET_WAITKIND_SIGNALLED)
+  else if (status.kind == TARGET_WAITKIND_EXITED
+	   || status.kind == TARGET_WAITKIND_SIGNALLED)
     {
       if (the_target->forget_process != nullptr)
 	the_target->forget_process (thread_id_pid (id));
@@ -249,8 +251,9 @@ serve_target_event (int, void *)
 	  if (debug_threads)
 	    debug_print ("KEZ not connected; forwarding event %d for [%s]\n",
 			 (int) status.kind, ptid_text (id));
-	  thread_resume r = { id, resume_continue,
-			      signal_to_host_checked (status.value.integer), 0, 0 };
+	  thread_resume r
+	    = { id, resume_continue,
+		signal_to_host_checked (status.value.integer), 0, 0 };
 	  the_target->resume (&r, 1);
 	}
       else if (debug_threads)
@@ -258,7 +261,7 @@ serve_target_event (int, void *)
 		     (int) status.kind, ptid_text (id));
     }
   else
-    push_stop_notification (new stop_event { id, status });
+    push_stop_notification (new stop_event{ id, status });
 
   set_current_thread_from (true);
   return 0;

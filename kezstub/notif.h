@@ -18,8 +18,8 @@ struct stop_event
 
 struct notif_kind
 {
-  const char *ack_name;		/* "vStopped" */
-  const char *notif_name;	/* "Stop" */
+  const char *ack_name;	  /* "vStopped" */
+  const char *notif_name; /* "Stop" */
   event_queue<stop_event> *queue;
 };
 

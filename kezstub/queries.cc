@@ -16,7 +16,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* The thread last reported by the thread listing.  An identity rather
    than the record: the thread may be gone by the next query.  */
@@ -168,9 +169,9 @@ handle_search_memory (char *buf, int packet_len)
   const int prefix = (int) strlen ("qSearch:memory:");
   std::vector<unsigned char> pattern (packet_len);
   CORE_ADDR start, search_len;
-  long pattern_len = parse_search_request (buf + prefix, packet_len - prefix,
-					   &start, &search_len,
-					   pattern.data (), pattern.size ());
+  long pattern_len
+    = parse_search_request (buf + prefix, packet_len - prefix, &start,
+			    &search_len, pattern.data (), pattern.size ());
   if (pattern_len < 0)
     stub_error ("Error in parsing qSearch:memory packet");
 
@@ -190,10 +191,11 @@ handle_search_memory (char *buf, int packet_len)
 
   if (buf_size > 0
       && read_memory_for_debugger (start, mem.data (), (int) buf_size)
-	 != (int) buf_size)
+	   != (int) buf_size)
     {
       stub_warning ("Unable to access %ld bytes of target memory at 0x%lx, "
-		    "halting search.", (long) buf_size, (unsigned long) start);
+		    "halting search.",
+		    (long) buf_size, (unsigned long) start);
       strcpy (buf, "E00");
       return;
     }
@@ -215,8 +217,8 @@ handle_search_memory (char *buf, int packet_len)
 	  return;
 	}
 
-      remaining = remaining > search_chunk_size
-		  ? remaining - search_chunk_size : 0;
+      remaining
+	= remaining > search_chunk_size ? remaining - search_chunk_size : 0;
       if (remaining >= plen)
 	{
 	  CORE_ADDR keep = buf_size - search_chunk_size;
@@ -228,11 +230,12 @@ handle_search_memory (char *buf, int packet_len)
 	    nr = search_chunk_size;
 	  if (nr > 0
 	      && read_memory_for_debugger (read_addr, mem.data () + keep,
-					   (int) nr) != (int) nr)
+					   (int) nr)
+		   != (int) nr)
 	    {
 	      stub_warning ("Unable to access %ld bytes of target memory at "
-			    "0x%lx, halting search.", (long) nr,
-			    (unsigned long) read_addr);
+			    "0x%lx, halting search.",
+			    (long) nr, (unsigned long) read_addr);
 	      strcpy (buf, "E00");
 	      return;
 	    }
@@ -312,7 +315,8 @@ handle_supported (char *buf)
     {
       r += ";ConditionalTracepoints+;TraceStateVariables+;TracepointSource+"
 	   ";DisconnectedTracing+";
-      if (debugger_supports_qRelocInsn && the_target->build_jump_pad != nullptr)
+      if (debugger_supports_qRelocInsn
+	  && the_target->build_jump_pad != nullptr)
 	r += ";FastTracepoints+";
       r += ";StaticTracepoints+;InstallInTrace+";
       xfer ("statictrace", ";qXfer:statictrace:read+");
@@ -323,8 +327,7 @@ handle_supported (char *buf)
   r += ";ConditionalBreakpoints+;BreakpointCommands+";
   if (the_target->supports_agent != nullptr && the_target->supports_agent ())
     r += ";QAgent+";
-  if (the_target->supports_btrace != nullptr
-      && the_target->supports_btrace ())
+  if (the_target->supports_btrace != nullptr && the_target->supports_btrace ())
     {
       r += ";Qbtrace:bts+;Qbtrace:off+";
       xfer ("btrace", ";qXfer:btrace:read+");
@@ -393,8 +396,8 @@ handle_xfer (char *buf, int packet_len, int *reply_len)
 	  buf[0] = (size_t) n > len ? 'm' : 'l';
 	  int consumed;
 	  int out = binary_escape (data.data (), (int) count,
-				      (unsigned char *) buf + 1, &consumed,
-				      PBUFSIZ - 2);
+				   (unsigned char *) buf + 1, &consumed,
+				   PBUFSIZ - 2);
 	  /* Bytes that did not fit once escaped are still to come.  */
 	  if ((size_t) consumed < count)
 	    buf[0] = 'm';
@@ -405,8 +408,8 @@ handle_xfer (char *buf, int packet_len, int *reply_len)
 
   CORE_ADDR offset;
   std::vector<unsigned char> data (PBUFSIZ);
-  long n = parse_offset_binary (rest, packet_len - (int) (rest - buf),
-				&offset, data.data (), data.size ());
+  long n = parse_offset_binary (rest, packet_len - (int) (rest - buf), &offset,
+				data.data (), data.size ());
   strcpy (buf, "E00");
   if (n < 0)
     {

@@ -8,8 +8,7 @@
 
 #include <cstddef>
 
-template <typename T>
-class event_queue
+template <typename T> class event_queue
 {
   struct element
   {
@@ -20,17 +19,22 @@ class event_queue
 public:
   /* FREE_ELEMENT releases one element; none means plain delete.  */
   explicit event_queue (void (*free_element) (T *) = nullptr)
-    : m_free (free_element)
-  {}
+      : m_free (free_element)
+  {
+  }
 
-  ~event_queue () { clear (); }
+  ~event_queue ()
+  {
+    clear ();
+  }
 
   event_queue (const event_queue &) = delete;
   event_queue &operator= (const event_queue &) = delete;
 
-  void enqueue (T *value)
+  void
+  enqueue (T *value)
   {
-    element *e = new element { value, nullptr };
+    element *e = new element{ value, nullptr };
     if (m_tail != nullptr)
       m_tail->next = e;
     else
@@ -39,7 +43,8 @@ public:
     m_length++;
   }
 
-  T *dequeue ()
+  T *
+  dequeue ()
   {
     stub_assert_as (m_head != nullptr, "dequeue", "q->head != NULL");
     element *e = m_head;
@@ -52,20 +57,30 @@ public:
     return value;
   }
 
-  T *peek () const
+  T *
+  peek () const
   {
     stub_assert_as (m_head != nullptr, "peek", "q->head != NULL");
     return m_head->value;
   }
 
-  bool empty () const { return m_head == nullptr; }
-  size_t length () const { return m_length; }
+  bool
+  empty () const
+  {
+    return m_head == nullptr;
+  }
+  size_t
+  length () const
+  {
+    return m_length;
+  }
 
   /* Calls VISIT for every element in order.  VISIT returns false to stop
      and may ask for the element it was given to be removed (and freed) by
      setting *REMOVE.  */
   template <typename Visit>
-  void iterate (Visit &&visit)
+  void
+  iterate (Visit &&visit)
   {
     element *prev = nullptr;
     for (element *e = m_head; e != nullptr;)
@@ -93,13 +108,15 @@ public:
       }
   }
 
-  void clear ()
+  void
+  clear ()
   {
     while (m_head != nullptr)
       free_value (dequeue ());
   }
 
-  void free_value (T *value)
+  void
+  free_value (T *value)
   {
     if (m_free != nullptr)
       m_free (value);

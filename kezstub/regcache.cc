@@ -15,20 +15,20 @@ new_register_cache (const target_desc *desc)
 {
   stub_assert_as (desc->registers_size != 0, __func__,
 		  "tdesc->registers_size != 0");
-  regcache *c = new regcache {};
+  regcache *c = new regcache{};
   c->tdesc = desc;
   c->registers_owned = true;
-  c->registers = static_cast<unsigned char *>
-    (stub_xcalloc (1, desc->registers_size));
-  c->register_status = static_cast<unsigned char *>
-    (stub_xcalloc (1, desc->num_registers ()));
+  c->registers
+    = static_cast<unsigned char *> (stub_xcalloc (1, desc->registers_size));
+  c->register_status
+    = static_cast<unsigned char *> (stub_xcalloc (1, desc->num_registers ()));
   return c;
 }
 
 regcache *
 register_cache_over (const target_desc *desc, unsigned char *block)
 {
-  regcache *c = new regcache {};
+  regcache *c = new regcache{};
   c->tdesc = desc;
   c->registers = block;
   return c;
@@ -85,11 +85,10 @@ flush_thread_registers (thread_info *thread)
 void
 flush_process_registers (int pid)
 {
-  thread_for_each ([&] (thread_info *t)
-    {
-      if (thread_id_pid (t->id) == pid)
-	flush_thread_registers (t);
-    });
+  thread_for_each ([&] (thread_info *t) {
+    if (thread_id_pid (t->id) == pid)
+      flush_thread_registers (t);
+  });
 }
 
 void
@@ -102,12 +101,11 @@ flush_current_process_registers ()
 void
 release_all_registers ()
 {
-  thread_for_each ([] (thread_info *t)
-    {
-      flush_thread_registers (t);
-      free_register_cache (t->regs);
-      t->regs = nullptr;
-    });
+  thread_for_each ([] (thread_info *t) {
+    flush_thread_registers (t);
+    free_register_cache (t->regs);
+    t->regs = nullptr;
+  });
 }
 
 void
@@ -177,8 +175,7 @@ store_register_value (regcache *cache, int n, const void *bytes)
   else
     memset (p, 0, r.size / 8);
   if (cache->register_status != nullptr)
-    cache->register_status[n] = bytes != nullptr ? REG_VALID
-						 : REG_UNAVAILABLE;
+    cache->register_status[n] = bytes != nullptr ? REG_VALID : REG_UNAVAILABLE;
 }
 
 void

@@ -26,7 +26,8 @@ bool noack_mode;
 bool transport_is_reliable;
 bool async_input_enabled;
 
-namespace {
+namespace
+{
 
 int listen_fd = -1;
 int remote_fd = -1;
@@ -162,8 +163,7 @@ putpkt_1 (const char *data, int length, bool notification)
 {
   if (remote_fd < 0)
     return -1;
-  std::string packet = frame_packet (data, length,
-				     notification ? '%' : '$');
+  std::string packet = frame_packet (data, length, notification ? '%' : '$');
   std::string shown (data, length);
   bool send = true;
   for (;;)
@@ -396,8 +396,9 @@ getpkt (char *buf)
       /* Checksum characters that are not hex digits are a bad checksum.  */
       bool sum_is_hex = isxdigit (c1) && isxdigit (c2);
       unsigned char sentsum = sum_is_hex
-	? (unsigned char) (hex_digit_value (c1) << 4 | hex_digit_value (c2))
-	: 0;
+				? (unsigned char) (hex_digit_value (c1) << 4
+						   | hex_digit_value (c2))
+				: 0;
 
       if (!sum_is_hex || csum != sentsum)
 	{
@@ -522,8 +523,7 @@ check_interrupt ()
   else
     {
       struct pollfd p = { remote_fd, POLLIN, 0 };
-      if (poll (&p, 1, 0) <= 0
-	  || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+      if (poll (&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
 	return;
       cc = recv (remote_fd, &c, 1, 0);
     }
@@ -533,8 +533,8 @@ check_interrupt ()
 	the_target->request_interrupt ();
       return;
     }
-  fprintf (stderr, "input_interrupt, count = %d c = %d ('%c')\n",
-	   (int) cc, cc == 1 ? c : 0, cc == 1 ? c : ' ');
+  fprintf (stderr, "input_interrupt, count = %d c = %d ('%c')\n", (int) cc,
+	   cc == 1 ? c : 0, cc == 1 ? c : ' ');
 }
 
 void
@@ -584,8 +584,8 @@ parse_addr_length (const char *text, CORE_ADDR *addr, unsigned int *length)
 }
 
 bool
-parse_addr_length_hex (const char *text, CORE_ADDR *addr,
-		       unsigned int *length, unsigned char *data, size_t max)
+parse_addr_length_hex (const char *text, CORE_ADDR *addr, unsigned int *length,
+		       unsigned char *data, size_t max)
 {
   if (!parse_addr_length (text, addr, length))
     return false;
@@ -704,8 +704,7 @@ parse_thread_id (const char *text, const char **end)
   long tid = parse_signed_hex (p, &p);
   if (end != nullptr)
     *end = p;
-  int pid = current_thread != nullptr ? thread_id_pid (current_thread->id)
-				      : 0;
+  int pid = current_thread != nullptr ? thread_id_pid (current_thread->id) : 0;
   if (tid == -1)
     return minus_one_ptid;
   return thread_id_make (pid, (int) tid, 0);
@@ -752,10 +751,10 @@ serve_memory_request (char *buf, int len, bool allow_writes)
     {
       std::vector<unsigned char> mem (PBUFSIZ);
       bool ok = buf[0] == 'M'
-	? parse_addr_length_hex (buf + 1, &addr, &length, mem.data (),
-				 mem.size ())
-	: parse_addr_length_binary (buf + 1, len - 1, &addr, &length,
-				    mem.data (), mem.size ());
+		  ? parse_addr_length_hex (buf + 1, &addr, &length,
+					   mem.data (), mem.size ())
+		  : parse_addr_length_binary (buf + 1, len - 1, &addr, &length,
+					      mem.data (), mem.size ());
       if (ok && write_memory_for_debugger (addr, mem.data (), length) == 0)
 	reply_ok (buf);
       else
@@ -769,8 +768,8 @@ serve_memory_request (char *buf, int len, bool allow_writes)
 int
 ask_symbol_address (const char *name, CORE_ADDR *address, bool may_ask)
 {
-  process_info *proc = current_thread != nullptr
-    ? process_of_current_thread () : nullptr;
+  process_info *proc
+    = current_thread != nullptr ? process_of_current_thread () : nullptr;
   if (proc != nullptr)
     for (const auto &entry : proc->symbol_cache)
       if (entry.first == name)

@@ -61,7 +61,8 @@ std::vector<std::string> program_argv;
 
 static const char bug_report_address[] = "<bugs@kez.zorv.org>";
 
-namespace {
+namespace
+{
 
 void
 print_version ()
@@ -76,37 +77,38 @@ print_version ()
 void
 print_usage (FILE *stream)
 {
-  fprintf (stream,
-	   "Usage:\tkezstub [OPTIONS] COMM PROG [ARGS ...]\n"
-	   "\tkezstub [OPTIONS] --attach COMM PID\n"
-	   "\tkezstub [OPTIONS] --multi COMM\n"
-	   "\n"
-	   "COMM may either be a tty device (for serial debugging), or \n"
-	   "HOST:PORT to listen for a TCP connection.\n"
-	   "\n"
-	   "Options:\n"
-	   "  --debug               Enable general debugging output.\n"
-	   "  --debug-format=opt1[,opt2,...]\n"
-	   "                        Specify extra content in debugging output.\n"
-	   "                          Options:\n"
-	   "                            all\n"
-	   "                            none\n"
-	   "                            timestamp\n"
-	   "  --remote-debug        Enable remote protocol debugging output.\n"
-	   "  --version             Display version information and exit.\n"
-	   "  --wrapper WRAPPER --  Run WRAPPER to start new programs.\n"
-	   "  --once                Exit after the first connection has closed.\n");
+  fprintf (
+    stream,
+    "Usage:\tkezstub [OPTIONS] COMM PROG [ARGS ...]\n"
+    "\tkezstub [OPTIONS] --attach COMM PID\n"
+    "\tkezstub [OPTIONS] --multi COMM\n"
+    "\n"
+    "COMM may either be a tty device (for serial debugging), or \n"
+    "HOST:PORT to listen for a TCP connection.\n"
+    "\n"
+    "Options:\n"
+    "  --debug               Enable general debugging output.\n"
+    "  --debug-format=opt1[,opt2,...]\n"
+    "                        Specify extra content in debugging output.\n"
+    "                          Options:\n"
+    "                            all\n"
+    "                            none\n"
+    "                            timestamp\n"
+    "  --remote-debug        Enable remote protocol debugging output.\n"
+    "  --version             Display version information and exit.\n"
+    "  --wrapper WRAPPER --  Run WRAPPER to start new programs.\n"
+    "  --once                Exit after the first connection has closed.\n");
   if (stream == stdout)
     fprintf (stream, "Report bugs to \"%s\".\n", bug_report_address);
 }
 
-const char disableable_packets[] =
-  "Disableable packets:\n"
-  "  vCont       \tAll vCont packets\n"
-  "  qC          \tQuerying the current thread\n"
-  "  qfThreadInfo\tThread listing\n"
-  "  Tthread     \tPassing the thread specifier in the T stop reply packet\n"
-  "  threads     \tAll of the above\n";
+const char disableable_packets[]
+  = "Disableable packets:\n"
+    "  vCont       \tAll vCont packets\n"
+    "  qC          \tQuerying the current thread\n"
+    "  qfThreadInfo\tThread listing\n"
+    "  Tthread     \tPassing the thread specifier in the T stop reply packet\n"
+    "  threads     \tAll of the above\n";
 
 bool
 target_running ()
@@ -117,8 +119,8 @@ target_running ()
 thread_info *
 first_thread_of (int pid)
 {
-  return all_threads.find_if ([&] (thread_info *t)
-    { return thread_id_pid (t->id) == pid; });
+  return all_threads.find_if (
+    [&] (thread_info *t) { return thread_id_pid (t->id) == pid; });
 }
 
 void
@@ -150,15 +152,14 @@ detach_or_kill_for_exit ()
 	  fprintf (stderr, " %d", thread_id_pid (p->id));
       fprintf (stderr, "\n");
     }
-  all_processes.for_each ([] (process_info *p)
-    {
-      int pid = thread_id_pid (p->id);
-      if (p->attached)
-	the_target->detach (pid);
-      else
-	kill_process (pid);
-      discard_stop_replies (pid);
-    });
+  all_processes.for_each ([] (process_info *p) {
+    int pid = thread_id_pid (p->id);
+    if (p->attached)
+      the_target->detach (pid);
+    else
+      kill_process (pid);
+    discard_stop_replies (pid);
+  });
 }
 
 /* Kills or detaches every process, then exits with STATUS.  */
@@ -183,15 +184,14 @@ detach_or_kill_and_exit (int status)
 void
 mark_all_stopped ()
 {
-  thread_for_each ([] (thread_info *t)
-    {
-      t->last_resume_kind = resume_stop;
-      if (t->last_status.kind == TARGET_WAITKIND_IGNORE)
-	{
-	  t->last_status.kind = TARGET_WAITKIND_STOPPED;
-	  t->last_status.value.integer = KEZ_SIGNAL_0;
-	}
-    });
+  thread_for_each ([] (thread_info *t) {
+    t->last_resume_kind = resume_stop;
+    if (t->last_status.kind == TARGET_WAITKIND_IGNORE)
+      {
+	t->last_status.kind = TARGET_WAITKIND_STOPPED;
+	t->last_status.value.integer = KEZ_SIGNAL_0;
+      }
+  });
 }
 
 void
@@ -264,7 +264,8 @@ parse_debug_format_options (const char *list, bool with_monitor,
 	{
 	  debug_timestamp = true;
 	  if (with_monitor)
-	    send_console_output ("Timestamps will be added to debug output.\n");
+	    send_console_output (
+	      "Timestamps will be added to debug output.\n");
 	}
       else if (!item.empty ())
 	{
@@ -299,8 +300,8 @@ start_program (const std::vector<std::string> &args)
 	   args.empty () ? "" : args[0].c_str (), (long) pid);
   fflush (stderr);
 
-  last_ptid = wait_for_event (thread_id_from_pid (pid), &last_status, 0,
-			      false);
+  last_ptid
+    = wait_for_event (thread_id_from_pid (pid), &last_status, 0, false);
   if (!wrapper_argv.empty ())
     {
       /* The first stops belong to the wrapper: run it until the program
@@ -336,8 +337,8 @@ attach_process (unsigned long pid)
   cont_thread = null_ptid;
   if (!non_stop)
     {
-      last_ptid = wait_for_event (thread_id_from_pid ((int) pid),
-				  &last_status, 0, false);
+      last_ptid = wait_for_event (thread_id_from_pid ((int) pid), &last_status,
+				  0, false);
       if (last_status.kind == TARGET_WAITKIND_STOPPED
 	  && last_status.value.integer == KEZ_SIGNAL_STOP)
 	last_status.value.integer = KEZ_SIGNAL_TRAP;
@@ -353,19 +354,18 @@ resume (thread_resume *actions, size_t count)
 {
   if (!non_stop)
     {
-      thread_info *pending = thread_find_matching ([&] (thread_info *t)
-	{
-	  if (!t->status_pending)
-	    return false;
-	  for (size_t i = 0; i < count; i++)
-	    if (thread_id_equal (actions[i].thread, minus_one_ptid)
-		|| thread_id_equal (actions[i].thread, t->id)
-		|| (thread_id_is_pid_only (actions[i].thread)
-		    && thread_id_pid (actions[i].thread)
-		       == thread_id_pid (t->id)))
-	      return true;
+      thread_info *pending = thread_find_matching ([&] (thread_info *t) {
+	if (!t->status_pending)
 	  return false;
-	});
+	for (size_t i = 0; i < count; i++)
+	  if (thread_id_equal (actions[i].thread, minus_one_ptid)
+	      || thread_id_equal (actions[i].thread, t->id)
+	      || (thread_id_is_pid_only (actions[i].thread)
+		  && thread_id_pid (actions[i].thread)
+		       == thread_id_pid (t->id)))
+	    return true;
+	return false;
+      });
       if (pending != nullptr)
 	{
 	  pending->status_pending = false;
@@ -393,7 +393,8 @@ resume (thread_resume *actions, size_t count)
       async_input_off ();
       return;
     }
-  if (last_status.kind != TARGET_WAITKIND_EXITED && last_status.kind != TARGET_WAITKIND_SIGNALLED)
+  if (last_status.kind != TARGET_WAITKIND_EXITED
+      && last_status.kind != TARGET_WAITKIND_SIGNALLED)
     {
       thread_info *t = thread_find (last_ptid);
       if (t != nullptr)
@@ -404,12 +405,14 @@ resume (thread_resume *actions, size_t count)
   mark_all_stopped ();
   write_reply (own_buf, write_stop_reply (last_ptid, last_status));
   async_input_off ();
-  if ((last_status.kind == TARGET_WAITKIND_EXITED || last_status.kind == TARGET_WAITKIND_SIGNALLED)
+  if ((last_status.kind == TARGET_WAITKIND_EXITED
+       || last_status.kind == TARGET_WAITKIND_SIGNALLED)
       && the_target->forget_process != nullptr)
     the_target->forget_process (thread_id_pid (last_ptid));
 }
 
-namespace {
+namespace
+{
 
 void
 resume_simple (bool step, int sig)
@@ -420,8 +423,8 @@ resume_simple (bool step, int sig)
 		    && !thread_id_equal (cont_thread, minus_one_ptid);
   if (step || sig != 0 || valid_cont)
     {
-      actions[n].thread = current_thread != nullptr ? current_thread->id
-						    : minus_one_ptid;
+      actions[n].thread
+	= current_thread != nullptr ? current_thread->id : minus_one_ptid;
       actions[n].kind = step ? resume_step : resume_continue;
       actions[n].sig = sig;
       actions[n].step_range_start = actions[n].step_range_end = 0;
@@ -469,11 +472,11 @@ parse_vcont (const char *text)
 
   std::vector<thread_resume> actions;
   bool have_default = false;
-  thread_resume default_action {};
+  thread_resume default_action{};
   while (*p == ';')
     {
       p++;
-      thread_resume r {};
+      thread_resume r{};
       switch (*p)
 	{
 	case 'c':
@@ -584,13 +587,12 @@ handle_status ()
   if (the_target->settle_threads != nullptr)
     the_target->settle_threads ();
   mark_all_stopped ();
-  thread_for_each ([] (thread_info *t)
-    {
-      if (!(t->last_status.kind == TARGET_WAITKIND_STOPPED
-	    && (t->last_status.value.integer == KEZ_SIGNAL_0
-		|| t->last_status.value.integer == KEZ_SIGNAL_TRAP)))
-	t->status_pending = true;
-    });
+  thread_for_each ([] (thread_info *t) {
+    if (!(t->last_status.kind == TARGET_WAITKIND_STOPPED
+	  && (t->last_status.value.integer == KEZ_SIGNAL_0
+	      || t->last_status.value.integer == KEZ_SIGNAL_TRAP)))
+      t->status_pending = true;
+  });
 
   if (all_threads.head == nullptr)
     {
@@ -599,12 +601,13 @@ handle_status ()
     }
 
   thread_info *t = nullptr;
-  if (last_status.kind != TARGET_WAITKIND_IGNORE && last_status.kind != TARGET_WAITKIND_EXITED
+  if (last_status.kind != TARGET_WAITKIND_IGNORE
+      && last_status.kind != TARGET_WAITKIND_EXITED
       && last_status.kind != TARGET_WAITKIND_SIGNALLED)
     t = thread_find (last_ptid);
   if (t == nullptr)
-    t = thread_find_matching ([] (thread_info *e)
-      { return e->status_pending; });
+    t = thread_find_matching (
+      [] (thread_info *e) { return e->status_pending; });
   if (t == nullptr)
     t = all_threads.head;
 
@@ -699,10 +702,10 @@ handle_detach ()
     {
       if (keep_tracing)
 	fprintf (stderr, "Disconnected tracing in effect, leaving kezstub "
-		 "attached to the process\n");
+			 "attached to the process\n");
       if (keep_commands)
 	fprintf (stderr, "Persistent commands are present, leaving kezstub "
-		 "attached to the process\n");
+			 "attached to the process\n");
       if (!non_stop)
 	{
 	  if (debug_threads)
@@ -749,12 +752,11 @@ handle_kill ()
   if (!target_running ())
     return;
   fprintf (stderr, "Killing all inferiors\n");
-  all_processes.for_each ([] (process_info *p)
-    {
-      int pid = thread_id_pid (p->id);
-      kill_process (pid);
-      discard_stop_replies (pid);
-    });
+  all_processes.for_each ([] (process_info *p) {
+    int pid = thread_id_pid (p->id);
+    kill_process (pid);
+    discard_stop_replies (pid);
+  });
   if (!extended_protocol)
     exit (0);
   last_status.kind = TARGET_WAITKIND_EXITED;
@@ -770,12 +772,11 @@ handle_restart ()
       own_buf[0] = '\0';
       return;
     }
-  all_processes.for_each ([] (process_info *p)
-    {
-      int pid = thread_id_pid (p->id);
-      kill_process (pid);
-      discard_stop_replies (pid);
-    });
+  all_processes.for_each ([] (process_info *p) {
+    int pid = thread_id_pid (p->id);
+    kill_process (pid);
+    discard_stop_replies (pid);
+  });
   fprintf (stderr, "KEZstub restarting\n");
   if (!program_argv.empty ())
     start_program (program_argv);
@@ -897,8 +898,8 @@ handle_general_set ()
       disable_randomization = v != 0;
       if (remote_debug)
 	debug_print (disable_randomization
-		     ? "[address space randomization disabled]\n"
-		     : "[address space randomization enabled]\n");
+		       ? "[address space randomization disabled]\n"
+		       : "[address space randomization enabled]\n");
       reply_ok (own_buf);
       return;
     }
@@ -943,7 +944,7 @@ handle_general_set ()
 	    strcpy (own_buf, "E.Btrace already enabled.");
 	  else if (the_target->enable_btrace == nullptr
 		   || (t->btrace = the_target->enable_btrace (t->id))
-		      == nullptr)
+			== nullptr)
 	    strcpy (own_buf, "E.Could not enable btrace.");
 	  else
 	    reply_ok (own_buf);
@@ -1153,10 +1154,11 @@ handle_M (int packet_len)
 {
   CORE_ADDR addr;
   unsigned int len;
-  bool ok = own_buf[0] == 'M'
-    ? parse_addr_length_hex (own_buf + 1, &addr, &len, mem_buf, PBUFSIZ)
-    : parse_addr_length_binary (own_buf + 1, packet_len - 1, &addr, &len,
-				mem_buf, PBUFSIZ);
+  bool ok
+    = own_buf[0] == 'M'
+	? parse_addr_length_hex (own_buf + 1, &addr, &len, mem_buf, PBUFSIZ)
+	: parse_addr_length_binary (own_buf + 1, packet_len - 1, &addr, &len,
+				    mem_buf, PBUFSIZ);
   if (ok && write_memory_for_debugger (addr, mem_buf, (int) len) == 0)
     reply_ok (own_buf);
   else
@@ -1194,8 +1196,8 @@ handle_z_packet (bool insert)
   if (insert)
     {
       int err = 0;
-      breakpoint *bp = insert_debugger_breakpoint (type, addr, (int) kind,
-						   &err);
+      breakpoint *bp
+	= insert_debugger_breakpoint (type, addr, (int) kind, &err);
       if (bp != nullptr)
 	{
 	  parse_breakpoint_tail (bp, end);
@@ -1367,7 +1369,7 @@ serve_packet ()
     putpkt (own_buf);
   response_needed = false;
 
- after_reply:
+after_reply:
   if (!extended_protocol && have_run && !target_running ()
       && (notif_stop.queue == nullptr || notif_stop.queue->empty ()))
     {

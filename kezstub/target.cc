@@ -87,7 +87,8 @@ write_memory_for_debugger (CORE_ADDR addr, const unsigned char *buf, int len)
 }
 
 ptid
-wait_for_event (ptid id, target_waitstatus *status, int options, bool connected)
+wait_for_event (ptid id, target_waitstatus *status, int options,
+		bool connected)
 {
   bool saved = connected_wait;
   if (connected)

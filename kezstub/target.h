@@ -38,7 +38,10 @@ struct thread_resume
 };
 
 /* Options of the wait operation.  */
-enum { TARGET_WNOHANG = 1 };
+enum
+{
+  TARGET_WNOHANG = 1
+};
 
 /* The operations, in table order.  Entries a target does not provide are
    null, and the server checks each optional one before calling it.  */
@@ -63,10 +66,8 @@ struct target_ops
   void (*request_interrupt) ();
   int (*read_auxv) (CORE_ADDR offset, unsigned char *buf, unsigned len);
   int (*accepts_z_type) (char z_type);
-  int (*insert_point) (int type, CORE_ADDR addr, int len,
-		       raw_breakpoint *bp);
-  int (*remove_point) (int type, CORE_ADDR addr, int len,
-		       raw_breakpoint *bp);
+  int (*insert_point) (int type, CORE_ADDR addr, int len, raw_breakpoint *bp);
+  int (*remove_point) (int type, CORE_ADDR addr, int len, raw_breakpoint *bp);
   int (*stopped_by_watchpoint) ();
   CORE_ADDR (*stopped_data_address) ();
   int (*read_offsets) (CORE_ADDR *text, CORE_ADDR *data);
@@ -111,8 +112,7 @@ struct target_ops
   int (*supports_btrace) ();
   btrace_target_info *(*enable_btrace) (ptid id);
   int (*disable_btrace) (btrace_target_info *info);
-  int (*read_btrace) (btrace_target_info *info, text_buffer *buffer,
-		      int type);
+  int (*read_btrace) (btrace_target_info *info, text_buffer *buffer, int type);
   int (*supports_range_step) ();
 };
 
@@ -128,8 +128,7 @@ void install_target (const target_ops *table);
 void set_current_thread_from (bool use_general);
 
 int inferior_memory_read (CORE_ADDR addr, unsigned char *buf, int len);
-int inferior_memory_write (CORE_ADDR addr, const unsigned char *buf,
-			   int len);
+int inferior_memory_write (CORE_ADDR addr, const unsigned char *buf, int len);
 /* The length on success, -1 on failure.  */
 int read_memory_for_debugger (CORE_ADDR addr, unsigned char *buf, int len);
 /* 0 on success, else an error number.  */

@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char *const document_names[] = {
-  "i386.xml", "i386-avx.xml", "i386-avx512.xml", "i386-mpx.xml",
-  "i386-mmx.xml", "32bit-core.xml", "32bit-sse.xml", "32bit-avx.xml",
-  "32bit-avx512.xml", "32bit-mpx.xml", "amd64.xml", "amd64-avx.xml",
-  "amd64-avx512.xml", "x32.xml", "x32-avx.xml", "x32-avx512.xml",
-  "amd64-mpx.xml", "64bit-core.xml", "64bit-sse.xml", "64bit-avx.xml",
-  "64bit-avx512.xml", "x32-core.xml", "64bit-mpx.xml",
+  "i386.xml",	      "i386-avx.xml",	"i386-avx512.xml", "i386-mpx.xml",
+  "i386-mmx.xml",     "32bit-core.xml", "32bit-sse.xml",   "32bit-avx.xml",
+  "32bit-avx512.xml", "32bit-mpx.xml",	"amd64.xml",	   "amd64-avx.xml",
+  "amd64-avx512.xml", "x32.xml",	"x32-avx.xml",	   "x32-avx512.xml",
+  "amd64-mpx.xml",    "64bit-core.xml", "64bit-sse.xml",   "64bit-avx.xml",
+  "64bit-avx512.xml", "x32-core.xml",	"64bit-mpx.xml",
 };
 
 struct doc_reg
@@ -47,63 +48,63 @@ feature_document (const char *feature, const std::string &types,
   return d + "</feature>\n";
 }
 
-const char eflags_type[] =
-  "  <flags id=\"i386_eflags\" size=\"4\">\n"
-  "    <field name=\"CF\" start=\"0\" end=\"0\"/>\n"
-  "    <field name=\"\" start=\"1\" end=\"1\"/>\n"
-  "    <field name=\"PF\" start=\"2\" end=\"2\"/>\n"
-  "    <field name=\"AF\" start=\"4\" end=\"4\"/>\n"
-  "    <field name=\"ZF\" start=\"6\" end=\"6\"/>\n"
-  "    <field name=\"SF\" start=\"7\" end=\"7\"/>\n"
-  "    <field name=\"TF\" start=\"8\" end=\"8\"/>\n"
-  "    <field name=\"IF\" start=\"9\" end=\"9\"/>\n"
-  "    <field name=\"DF\" start=\"10\" end=\"10\"/>\n"
-  "    <field name=\"OF\" start=\"11\" end=\"11\"/>\n"
-  "    <field name=\"NT\" start=\"14\" end=\"14\"/>\n"
-  "    <field name=\"RF\" start=\"16\" end=\"16\"/>\n"
-  "    <field name=\"VM\" start=\"17\" end=\"17\"/>\n"
-  "    <field name=\"AC\" start=\"18\" end=\"18\"/>\n"
-  "    <field name=\"VIF\" start=\"19\" end=\"19\"/>\n"
-  "    <field name=\"VIP\" start=\"20\" end=\"20\"/>\n"
-  "    <field name=\"ID\" start=\"21\" end=\"21\"/>\n"
-  "  </flags>\n";
+const char eflags_type[]
+  = "  <flags id=\"i386_eflags\" size=\"4\">\n"
+    "    <field name=\"CF\" start=\"0\" end=\"0\"/>\n"
+    "    <field name=\"\" start=\"1\" end=\"1\"/>\n"
+    "    <field name=\"PF\" start=\"2\" end=\"2\"/>\n"
+    "    <field name=\"AF\" start=\"4\" end=\"4\"/>\n"
+    "    <field name=\"ZF\" start=\"6\" end=\"6\"/>\n"
+    "    <field name=\"SF\" start=\"7\" end=\"7\"/>\n"
+    "    <field name=\"TF\" start=\"8\" end=\"8\"/>\n"
+    "    <field name=\"IF\" start=\"9\" end=\"9\"/>\n"
+    "    <field name=\"DF\" start=\"10\" end=\"10\"/>\n"
+    "    <field name=\"OF\" start=\"11\" end=\"11\"/>\n"
+    "    <field name=\"NT\" start=\"14\" end=\"14\"/>\n"
+    "    <field name=\"RF\" start=\"16\" end=\"16\"/>\n"
+    "    <field name=\"VM\" start=\"17\" end=\"17\"/>\n"
+    "    <field name=\"AC\" start=\"18\" end=\"18\"/>\n"
+    "    <field name=\"VIF\" start=\"19\" end=\"19\"/>\n"
+    "    <field name=\"VIP\" start=\"20\" end=\"20\"/>\n"
+    "    <field name=\"ID\" start=\"21\" end=\"21\"/>\n"
+    "  </flags>\n";
 
-const char sse_types[] =
-  "  <vector id=\"v4f\" type=\"ieee_single\" count=\"4\"/>\n"
-  "  <vector id=\"v2d\" type=\"ieee_double\" count=\"2\"/>\n"
-  "  <vector id=\"v16i8\" type=\"int8\" count=\"16\"/>\n"
-  "  <vector id=\"v8i16\" type=\"int16\" count=\"8\"/>\n"
-  "  <vector id=\"v4i32\" type=\"int32\" count=\"4\"/>\n"
-  "  <vector id=\"v2i64\" type=\"int64\" count=\"2\"/>\n"
-  "  <union id=\"vec128\">\n"
-  "    <field name=\"v4_float\" type=\"v4f\"/>\n"
-  "    <field name=\"v2_double\" type=\"v2d\"/>\n"
-  "    <field name=\"v16_int8\" type=\"v16i8\"/>\n"
-  "    <field name=\"v8_int16\" type=\"v8i16\"/>\n"
-  "    <field name=\"v4_int32\" type=\"v4i32\"/>\n"
-  "    <field name=\"v2_int64\" type=\"v2i64\"/>\n"
-  "    <field name=\"uint128\" type=\"uint128\"/>\n"
-  "  </union>\n"
-  "  <flags id=\"i386_mxcsr\" size=\"4\">\n"
-  "    <field name=\"IE\" start=\"0\" end=\"0\"/>\n"
-  "    <field name=\"DE\" start=\"1\" end=\"1\"/>\n"
-  "    <field name=\"ZE\" start=\"2\" end=\"2\"/>\n"
-  "    <field name=\"OE\" start=\"3\" end=\"3\"/>\n"
-  "    <field name=\"UE\" start=\"4\" end=\"4\"/>\n"
-  "    <field name=\"PE\" start=\"5\" end=\"5\"/>\n"
-  "    <field name=\"DAZ\" start=\"6\" end=\"6\"/>\n"
-  "    <field name=\"IM\" start=\"7\" end=\"7\"/>\n"
-  "    <field name=\"DM\" start=\"8\" end=\"8\"/>\n"
-  "    <field name=\"ZM\" start=\"9\" end=\"9\"/>\n"
-  "    <field name=\"OM\" start=\"10\" end=\"10\"/>\n"
-  "    <field name=\"UM\" start=\"11\" end=\"11\"/>\n"
-  "    <field name=\"PM\" start=\"12\" end=\"12\"/>\n"
-  "    <field name=\"FZ\" start=\"15\" end=\"15\"/>\n"
-  "  </flags>\n";
+const char sse_types[]
+  = "  <vector id=\"v4f\" type=\"ieee_single\" count=\"4\"/>\n"
+    "  <vector id=\"v2d\" type=\"ieee_double\" count=\"2\"/>\n"
+    "  <vector id=\"v16i8\" type=\"int8\" count=\"16\"/>\n"
+    "  <vector id=\"v8i16\" type=\"int16\" count=\"8\"/>\n"
+    "  <vector id=\"v4i32\" type=\"int32\" count=\"4\"/>\n"
+    "  <vector id=\"v2i64\" type=\"int64\" count=\"2\"/>\n"
+    "  <union id=\"vec128\">\n"
+    "    <field name=\"v4_float\" type=\"v4f\"/>\n"
+    "    <field name=\"v2_double\" type=\"v2d\"/>\n"
+    "    <field name=\"v16_int8\" type=\"v16i8\"/>\n"
+    "    <field name=\"v8_int16\" type=\"v8i16\"/>\n"
+    "    <field name=\"v4_int32\" type=\"v4i32\"/>\n"
+    "    <field name=\"v2_int64\" type=\"v2i64\"/>\n"
+    "    <field name=\"uint128\" type=\"uint128\"/>\n"
+    "  </union>\n"
+    "  <flags id=\"i386_mxcsr\" size=\"4\">\n"
+    "    <field name=\"IE\" start=\"0\" end=\"0\"/>\n"
+    "    <field name=\"DE\" start=\"1\" end=\"1\"/>\n"
+    "    <field name=\"ZE\" start=\"2\" end=\"2\"/>\n"
+    "    <field name=\"OE\" start=\"3\" end=\"3\"/>\n"
+    "    <field name=\"UE\" start=\"4\" end=\"4\"/>\n"
+    "    <field name=\"PE\" start=\"5\" end=\"5\"/>\n"
+    "    <field name=\"DAZ\" start=\"6\" end=\"6\"/>\n"
+    "    <field name=\"IM\" start=\"7\" end=\"7\"/>\n"
+    "    <field name=\"DM\" start=\"8\" end=\"8\"/>\n"
+    "    <field name=\"ZM\" start=\"9\" end=\"9\"/>\n"
+    "    <field name=\"OM\" start=\"10\" end=\"10\"/>\n"
+    "    <field name=\"UM\" start=\"11\" end=\"11\"/>\n"
+    "    <field name=\"PM\" start=\"12\" end=\"12\"/>\n"
+    "    <field name=\"FZ\" start=\"15\" end=\"15\"/>\n"
+    "  </flags>\n";
 
 void
-add_numbered (std::vector<doc_reg> &v, const char *prefix, int first,
-	      int last, const char *suffix, int bits, const char *type)
+add_numbered (std::vector<doc_reg> &v, const char *prefix, int first, int last,
+	      const char *suffix, int bits, const char *type)
 {
   for (int i = first; i <= last; i++)
     v.push_back ({ prefix + std::to_string (i) + suffix, bits, type, "" });
@@ -136,8 +137,8 @@ core_document (bool wide, bool x32)
   for (const char *n : { "cs", "ss", "ds", "es", "fs", "gs" })
     r.push_back ({ n, 32, "int32", "" });
   add_numbered (r, "st", 0, 7, "", 80, "i387_ext");
-  for (const char *n : { "fctrl", "fstat", "ftag", "fiseg", "fioff", "foseg",
-			 "fooff", "fop" })
+  for (const char *n :
+       { "fctrl", "fstat", "ftag", "fiseg", "fioff", "foseg", "fooff", "fop" })
     r.push_back ({ n, 32, "int", "float" });
   return feature_document ("org.zorv.kez.i386.core", eflags_type, r);
 }

@@ -38,12 +38,13 @@ description_in_use ()
   return p->tdesc;
 }
 
-namespace {
+namespace
+{
 
 void
 add (target_desc *d, const std::string &name, int size)
 {
-  d->reg_defs.push_back (reg_desc { name, 0, size });
+  d->reg_defs.push_back (reg_desc{ name, 0, size });
 }
 
 void
@@ -57,16 +58,16 @@ add_range (target_desc *d, const char *prefix, int first, int last,
 void
 add_core_and_sse (target_desc *d)
 {
-  for (const char *n : { "rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp",
-			 "rsp" })
+  for (const char *n :
+       { "rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp", "rsp" })
     add (d, n, 64);
   add_range (d, "r", 8, 15, "", 64);
   add (d, "rip", 64);
   for (const char *n : { "eflags", "cs", "ss", "ds", "es", "fs", "gs" })
     add (d, n, 32);
   add_range (d, "st", 0, 7, "", 80);
-  for (const char *n : { "fctrl", "fstat", "ftag", "fiseg", "fioff", "foseg",
-			 "fooff", "fop" })
+  for (const char *n :
+       { "fctrl", "fstat", "ftag", "fiseg", "fioff", "foseg", "fooff", "fop" })
     add (d, n, 32);
   add_range (d, "xmm", 0, 15, "", 128);
   add (d, "mxcsr", 32);
@@ -111,8 +112,8 @@ build (builtin_tdesc which)
     case tdesc_amd64_avx:
     case tdesc_x32_avx:
       add_avx (d);
-      d->xmltarget = which == tdesc_amd64_avx ? "amd64-avx.xml"
-					       : "x32-avx.xml";
+      d->xmltarget
+	= which == tdesc_amd64_avx ? "amd64-avx.xml" : "x32-avx.xml";
       break;
     case tdesc_amd64_mpx:
       add_avx (d);
@@ -124,8 +125,8 @@ build (builtin_tdesc which)
       add_avx (d);
       add_mpx (d);
       add_avx512 (d);
-      d->xmltarget = which == tdesc_amd64_avx512 ? "amd64-avx512.xml"
-						  : "x32-avx512.xml";
+      d->xmltarget
+	= which == tdesc_amd64_avx512 ? "amd64-avx512.xml" : "x32-avx512.xml";
       break;
     }
   d->expedite_regs = { "rbp", "rsp", "rip" };

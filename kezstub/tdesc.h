@@ -8,8 +8,8 @@
 struct reg_desc
 {
   std::string name;
-  int offset;			/* in bits, computed */
-  int size;			/* in bits */
+  int offset; /* in bits, computed */
+  int size;   /* in bits */
 };
 
 struct target_desc
@@ -23,7 +23,11 @@ struct target_desc
      document.  */
   std::string xmltarget;
 
-  int num_registers () const { return (int) reg_defs.size (); }
+  int
+  num_registers () const
+  {
+    return (int) reg_defs.size ();
+  }
 };
 
 /* The packet buffer size: the longest packet and its terminator.  */

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 /* The header of a frame: tracepoint number, reserved, data size.  */
 const int header_size = 8;
-
 
 } // namespace
 
@@ -120,8 +120,8 @@ trace_buffer::allocate_1 (size_t size, bool frame_open)
 {
   long hi = (long) m_area.size ();
   long want = (long) size + header_size;
-  trace_debug ("Want to allocate %ld+%ld bytes in trace buffer",
-	       (long) size, (long) header_size);
+  trace_debug ("Want to allocate %ld+%ld bytes in trace buffer", (long) size,
+	       (long) header_size);
   for (;;)
     {
       if (m_end_free < m_free)
@@ -163,8 +163,8 @@ trace_buffer::allocate_1 (size_t size, bool frame_open)
 	}
       m_frames_written--;
       long old_start = m_start;
-      long next = advance (m_start,
-			   header_size + (long) read_le (m_start + 4, 4));
+      long next
+	= advance (m_start, header_size + (long) read_le (m_start + 4, 4));
       m_start = m_end_free = next;
       if (next < old_start)
 	{
@@ -172,8 +172,8 @@ trace_buffer::allocate_1 (size_t size, bool frame_open)
 	  m_wrap = hi;
 	}
       trace_debug ("Discarded a traceframe\nTrace buffer [%d], start=%ld "
-		   "free=%ld endfree=%ld wrap=%ld hi=%ld", frame_count (),
-		   m_start, m_free, m_end_free, m_wrap, hi);
+		   "free=%ld endfree=%ld wrap=%ld hi=%ld",
+		   frame_count (), m_start, m_free, m_end_free, m_wrap, hi);
     }
   long block = m_free;
   m_free += (long) size;
@@ -420,8 +420,8 @@ trace_buffer::frames_image () const
 /* Store one "M" block of LENGTH bytes (at most 65535) read from ADDR into
    BYTES; false when the buffer has no room for it.  */
 bool
-frame_recorder::store_memory_block (CORE_ADDR addr,
-				    const unsigned char *bytes, size_t length)
+frame_recorder::store_memory_block (CORE_ADDR addr, const unsigned char *bytes,
+				    size_t length)
 {
   long block = m_buffer->add_block (m_frame, 1 + 8 + 2 + length);
   if (block < 0)

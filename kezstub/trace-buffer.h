@@ -21,10 +21,22 @@ public:
   void clear ();
   /* A new area of SIZE bytes (at least 8), cleared.  */
   void set_size (size_t size);
-  void set_circular (bool circular) { m_circular = circular; }
-  bool circular () const { return m_circular; }
+  void
+  set_circular (bool circular)
+  {
+    m_circular = circular;
+  }
+  bool
+  circular () const
+  {
+    return m_circular;
+  }
 
-  size_t size () const { return m_area.size (); }
+  size_t
+  size () const
+  {
+    return m_area.size ();
+  }
   size_t free_space () const;
 
   /* SIZE bytes (and room for the end marker after them): the position of
@@ -42,8 +54,16 @@ public:
 
   /* The header position of the N-th frame from the oldest, or -1.  */
   long find_frame (int n) const;
-  int frame_count () const { return m_frames_written - m_frames_read; }
-  int frames_created () const { return m_frames_created; }
+  int
+  frame_count () const
+  {
+    return m_frames_written - m_frames_read;
+  }
+  int
+  frames_created () const
+  {
+    return m_frames_created;
+  }
   int frame_tracepoint (long frame) const;
   uint32_t frame_data_size (long frame) const;
 
@@ -66,7 +86,11 @@ public:
   std::string frame_info (int n) const;
 
   /* The used bytes from the oldest frame on, for "qTBuffer:".  */
-  size_t used () const { return size () - free_space (); }
+  size_t
+  used () const
+  {
+    return size () - free_space ();
+  }
   /* Up to LEN used bytes from OFFSET.  */
   std::vector<unsigned char> raw (size_t offset, size_t len) const;
   /* The frames from the oldest on as the debugger reads them: each a
@@ -74,10 +98,26 @@ public:
   std::vector<unsigned char> frames_image () const;
 
   /* Positions, for tests and debug output.  */
-  long start () const { return m_start; }
-  long free_pos () const { return m_free; }
-  long end_free () const { return m_end_free; }
-  long wrap () const { return m_wrap; }
+  long
+  start () const
+  {
+    return m_start;
+  }
+  long
+  free_pos () const
+  {
+    return m_free;
+  }
+  long
+  end_free () const
+  {
+    return m_end_free;
+  }
+  long
+  wrap () const
+  {
+    return m_wrap;
+  }
 
   /* The size of a register block, for walking "R" blocks.  */
   size_t regs_size = 0;
@@ -107,10 +147,10 @@ private:
 class frame_recorder : public agent_recorder
 {
 public:
-  frame_recorder (trace_buffer *buffer, long frame,
-		  agent_memory_reader *read, std::vector<LONGEST> *variables)
-    : m_buffer (buffer), m_frame (frame), m_read (read),
-      m_variables (variables)
+  frame_recorder (trace_buffer *buffer, long frame, agent_memory_reader *read,
+		  std::vector<LONGEST> *variables)
+      : m_buffer (buffer), m_frame (frame), m_read (read),
+	m_variables (variables)
   {
   }
   void record_memory (CORE_ADDR addr, ULONGEST length) override;

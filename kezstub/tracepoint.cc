@@ -24,8 +24,8 @@
 #include <memory>
 #include <sys/time.h>
 
-namespace {
-
+namespace
+{
 
 struct stub_tracepoint
 {
@@ -214,16 +214,24 @@ find_tsv (int number)
 class variable_store : public agent_recorder
 {
 public:
-  void record_memory (CORE_ADDR, ULONGEST) override {}
-  void record_variable (int) override {}
-  LONGEST get_variable (int num) override
+  void
+  record_memory (CORE_ADDR, ULONGEST) override
+  {
+  }
+  void
+  record_variable (int) override
+  {
+  }
+  LONGEST
+  get_variable (int num) override
   {
     refresh_timestamp_values ();
     if (num < 0 || (size_t) num >= tsv_values.size ())
       return 0;
     return tsv_values[num];
   }
-  void set_variable (int num, LONGEST value) override
+  void
+  set_variable (int num, LONGEST value) override
   {
     if (num < 0)
       return;
@@ -283,8 +291,8 @@ do_actions (stub_tracepoint *tp, thread_info *thread, long frame,
   const char *p = action.c_str ();
   while (*p != '\0' && !recorder.full)
     {
-      trace_debug ("Tracepoint %d at 0x%s about to do action '%s'",
-		   tp->number, address_to_hex (tp->address), p);
+      trace_debug ("Tracepoint %d at 0x%s about to do action '%s'", tp->number,
+		   address_to_hex (tp->address), p);
       switch (*p)
 	{
 	case 'R':
@@ -407,7 +415,7 @@ install_tracepoint (stub_tracepoint *tp, char *buf)
 void
 remove_agent_breakpoints ()
 {
-  for (breakpoint **bp : {&agent_stop_bp, &agent_flush_bp})
+  for (breakpoint **bp : { &agent_stop_bp, &agent_flush_bp })
     if (*bp != nullptr)
       {
 	drop_breakpoint (*bp);
@@ -429,10 +437,10 @@ insert_agent_breakpoints (char *buf)
     int symbol;
     const char *error;
   } points[] = {
-    {&agent_stop_bp, &agent_stop_addr, agent_sym_stop_tracing,
-     "Error setting stop_tracing breakpoint"},
-    {&agent_flush_bp, &agent_flush_addr, agent_sym_flush_trace_buffer,
-     "Error setting flush_trace_buffer breakpoint"},
+    { &agent_stop_bp, &agent_stop_addr, agent_sym_stop_tracing,
+      "Error setting stop_tracing breakpoint" },
+    { &agent_flush_bp, &agent_flush_addr, agent_sym_flush_trace_buffer,
+      "Error setting flush_trace_buffer breakpoint" },
   };
   for (const auto &p : points)
     {
@@ -655,9 +663,10 @@ define_tracepoint (char *buf)
     }
   trace_debug ("Defined %stracepoint %d at 0x%s, enabled %d step %d "
 	       "pass %d",
-	       tp->kind == 'F' ? "fast " : tp->kind == 'S' ? "static " : "",
-	       tp->number,
-	       address_to_hex (tp->address), tp->enabled,
+	       tp->kind == 'F'	 ? "fast "
+	       : tp->kind == 'S' ? "static "
+				 : "",
+	       tp->number, address_to_hex (tp->address), tp->enabled,
 	       (int) tp->step_count, (int) tp->pass_count);
   stub_tracepoint *made = tp.get ();
   tracepoints.push_back (std::move (tp));
@@ -696,16 +705,15 @@ define_tsv (char *buf)
 {
   const char *p = buf + 5;
   uint64_t number = 0, value = 0, builtin = 0;
-  if (!take_hex (&p, &number) || !take_char (&p, ':')
-      || !take_hex (&p, &value) || !take_char (&p, ':')
-      || !take_hex (&p, &builtin) || !take_char (&p, ':'))
+  if (!take_hex (&p, &number) || !take_char (&p, ':') || !take_hex (&p, &value)
+      || !take_char (&p, ':') || !take_hex (&p, &builtin)
+      || !take_char (&p, ':'))
     {
       write_text (buf, "E.Malformed trace state variable definition");
       return;
     }
   std::string name;
-  if (!hex_text_exact (p, strlen (p), &name) || number == 0
-      || number > 0xffff)
+  if (!hex_text_exact (p, strlen (p), &name) || number == 0 || number > 0xffff)
     {
       write_text (buf, "E.Malformed trace state variable definition");
       return;
@@ -935,21 +943,17 @@ status_text ()
     reason = "tnotrun";
   else if (reason == "tstop")
     reason += ":" + text_to_hex (stop_notes);
-  return string_format ("T%d;%s:%x;tframes:%x;tcreated:%x;tfree:%x;"
-			     "tsize:%s;circular:%d;disconn:%d;"
-			     "starttime:%s;stoptime:%s;username:%s;"
-			     "notes:%s:",
-			     tracing ? 1 : 0, reason.c_str (),
-			     tracing ? 0 : stopping_tracepoint_number,
-			     tb.frame_count (), tb.frames_created (),
-			     (unsigned) tb.free_space (),
-			     phex_nz (tb.size (), 8),
-			     tb.circular () ? 1 : 0,
-			     disconnected_tracing ? 1 : 0,
-			     hex_padded_text (start_time, 8),
-			     hex_padded_text (stop_time, 8),
-			     text_to_hex (user_name).c_str (),
-			     text_to_hex (notes).c_str ());
+  return string_format (
+    "T%d;%s:%x;tframes:%x;tcreated:%x;tfree:%x;"
+    "tsize:%s;circular:%d;disconn:%d;"
+    "starttime:%s;stoptime:%s;username:%s;"
+    "notes:%s:",
+    tracing ? 1 : 0, reason.c_str (), tracing ? 0 : stopping_tracepoint_number,
+    tb.frame_count (), tb.frames_created (), (unsigned) tb.free_space (),
+    phex_nz (tb.size (), 8), tb.circular () ? 1 : 0,
+    disconnected_tracing ? 1 : 0, hex_padded_text (start_time, 8),
+    hex_padded_text (stop_time, 8), text_to_hex (user_name).c_str (),
+    text_to_hex (notes).c_str ());
 }
 
 void
@@ -959,19 +963,17 @@ build_tracepoint_replies ()
   for (auto &tp : tracepoints)
     {
       std::string addr = phex_nz (tp->address, 8);
-      std::string t
-	= string_format ("T%x:%s:%c:%llx:%llx", tp->number, addr.c_str (),
-			      tp->enabled ? 'E' : 'D',
-			      (unsigned long long) tp->step_count,
-			      (unsigned long long) tp->pass_count);
+      std::string t = string_format ("T%x:%s:%c:%llx:%llx", tp->number,
+				     addr.c_str (), tp->enabled ? 'E' : 'D',
+				     (unsigned long long) tp->step_count,
+				     (unsigned long long) tp->pass_count);
       if (tp->kind == 'F')
 	t += string_format (":F%x", tp->fast_length);
       else if (tp->kind == 'S')
 	t += ":S";
       if (tp->has_condition)
 	{
-	  t += string_format (":X%x,",
-				   (unsigned) tp->condition.bytes.size ());
+	  t += string_format (":X%x,", (unsigned) tp->condition.bytes.size ());
 	  std::string hex (tp->condition.bytes.size () * 2 + 1, '\0');
 	  bytes_to_hex (tp->condition.bytes.data (), &hex[0],
 			(int) tp->condition.bytes.size ());
@@ -980,14 +982,14 @@ build_tracepoint_replies ()
 	}
       tp_replies.push_back (t);
       for (const std::string &a : tp->actions)
-	tp_replies.push_back (string_format ("A%x:%s:%s", tp->number,
-						  addr.c_str (), a.c_str ()));
+	tp_replies.push_back (
+	  string_format ("A%x:%s:%s", tp->number, addr.c_str (), a.c_str ()));
       for (const std::string &a : tp->step_actions)
-	tp_replies.push_back (string_format ("S%x:%s:%s", tp->number,
-						  addr.c_str (), a.c_str ()));
+	tp_replies.push_back (
+	  string_format ("S%x:%s:%s", tp->number, addr.c_str (), a.c_str ()));
       for (const std::string &s : tp->sources)
-	tp_replies.push_back (string_format ("Z%x:%s:%s", tp->number,
-						  addr.c_str (), s.c_str ()));
+	tp_replies.push_back (
+	  string_format ("Z%x:%s:%s", tp->number, addr.c_str (), s.c_str ()));
     }
 }
 
@@ -996,10 +998,9 @@ build_tsv_replies ()
 {
   tsv_replies.clear ();
   for (const stub_tsv &v : tsvs)
-    tsv_replies.push_back
-      (string_format ("%x:%s:%x:%s", v.number,
-		      phex_nz ((ULONGEST) v.initial_value, 8),
-		      v.builtin ? 1 : 0, text_to_hex (v.name).c_str ()));
+    tsv_replies.push_back (string_format (
+      "%x:%s:%x:%s", v.number, phex_nz ((ULONGEST) v.initial_value, 8),
+      v.builtin ? 1 : 0, text_to_hex (v.name).c_str ()));
 }
 
 void
@@ -1142,7 +1143,8 @@ handle_tracepoint_general_set (char *buf)
 bool
 handle_tracepoint_query (char *buf)
 {
-  if (strncmp (buf, "qT", 2) != 0 || strncmp (buf, "qThreadExtraInfo", 16) == 0)
+  if (strncmp (buf, "qT", 2) != 0
+      || strncmp (buf, "qThreadExtraInfo", 16) == 0)
     return false;
   if (!target_supports_tracepoints ())
     {
@@ -1170,10 +1172,9 @@ handle_tracepoint_query (char *buf)
       if (tp == nullptr)
 	write_text (buf, "E01");
       else
-	write_text (buf,
-		    string_format ("V%llx:%llx",
-				   (unsigned long long) tp->hit_count,
-				   (unsigned long long) tp->traceframe_usage));
+	write_text (
+	  buf, string_format ("V%llx:%llx", (unsigned long long) tp->hit_count,
+			      (unsigned long long) tp->traceframe_usage));
     }
   else if (strcmp (buf, "qTfP") == 0)
     {
@@ -1228,8 +1229,8 @@ handle_tracepoint_query (char *buf)
 	write_text (buf, "E01");
       else
 	{
-	  len = std::min<uint64_t> ({ len, (uint64_t) PBUFSIZ / 2, 8184,
-				      image.size () - offset });
+	  len = std::min<uint64_t> (
+	    { len, (uint64_t) PBUFSIZ / 2, 8184, image.size () - offset });
 	  bytes_to_hex (image.data () + offset, buf, (int) len);
 	}
     }
@@ -1390,8 +1391,7 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
 	  return;
 	}
       if (tp->step_count > 0)
-	stepping_states.push_back ({ thread->id, tp->number, tp->address,
-				     0 });
+	stepping_states.push_back ({ thread->id, tp->number, tp->address, 0 });
     }
   /* An expression error in a condition stops the run as well.  */
   if (!expr_error.empty ())
@@ -1433,13 +1433,15 @@ tracepoint_step_done (thread_info *thread)
 	  continue;
 	}
       trace_debug ("Thread %s finished a single-step for tracepoint %d at "
-		   "0x%s", ptid_text (thread->id), tp->number,
+		   "0x%s",
+		   ptid_text (thread->id), tp->number,
 		   address_to_hex (tp->address));
       w.current_step++;
       trace_debug ("Making new step traceframe for tracepoint %d at 0x%s, "
-		   "step %d of %s, hit %s", tp->number,
-		   address_to_hex (tp->address), (int) w.current_step,
-		   pulongest (tp->step_count), pulongest (tp->hit_count));
+		   "step %d of %s, hit %s",
+		   tp->number, address_to_hex (tp->address),
+		   (int) w.current_step, pulongest (tp->step_count),
+		   pulongest (tp->hit_count));
       long frame = tb.begin_frame (tp->number);
       if (frame < 0)
 	buffer_full = true;
@@ -1474,8 +1476,8 @@ traceframe_read_memory (CORE_ADDR addr, unsigned char *buf, int len,
 			int *count)
 {
   std::vector<unsigned char> bytes;
-  if (!the_buffer ().read_frame_memory (current_traceframe, addr,
-					(size_t) len, &bytes))
+  if (!the_buffer ().read_frame_memory (current_traceframe, addr, (size_t) len,
+					&bytes))
     return false;
   if (!bytes.empty ())
     {
@@ -1537,9 +1539,8 @@ traceframe_read_static_data (CORE_ADDR offset, unsigned char *buf, int len,
   if (current_traceframe < 0 || len < 0)
     return false;
   std::vector<unsigned char> data;
-  if (!the_buffer ().read_frame_static_data (current_traceframe,
-					     (size_t) offset, (size_t) len,
-					     &data))
+  if (!the_buffer ().read_frame_static_data (
+	current_traceframe, (size_t) offset, (size_t) len, &data))
     return false;
   memcpy (buf, data.data (), data.size ());
   *count = (int) data.size ();

@@ -51,7 +51,7 @@ stub_error (const char *fmt, ...)
   va_end (ap);
   fflush (stdout);
   fprintf (stderr, "%s\n", message.c_str ());
-  throw stub_error_exception { message };
+  throw stub_error_exception{ message };
 }
 
 void

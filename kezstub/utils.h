@@ -38,10 +38,11 @@ void stub_warning (const char *fmt, ...) STUB_PRINTF (1, 2);
 
 /* Unless EXPR holds, the internal error "FUNCTION: Assertion `TEXT'
    failed."; stub_assert names the current function and EXPR as written.  */
-#define stub_assert_as(expr, function, text)				\
-  ((expr) ? (void) 0							\
-   : stub_internal_error (__FILE__, __LINE__,				\
-			  "%s: Assertion `%s' failed.", (function), (text)))
+#define stub_assert_as(expr, function, text)                                  \
+  ((expr)                                                                     \
+     ? (void) 0                                                               \
+     : stub_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.", \
+			    (function), (text)))
 #define stub_assert(expr) stub_assert_as (expr, __func__, #expr)
 
 /* Allocation that never fails: running out of memory ends the program.  */

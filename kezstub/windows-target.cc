@@ -34,7 +34,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct win_thread
 {
@@ -72,27 +73,25 @@ struct context_field
 };
 
 const context_field context_fields[] = {
-  { "rax", 0x78, 8 }, { "rbx", 0x90, 8 }, { "rcx", 0x80, 8 },
-  { "rdx", 0x88, 8 }, { "rsi", 0xa8, 8 }, { "rdi", 0xb0, 8 },
-  { "rbp", 0xa0, 8 }, { "rsp", 0x98, 8 },
-  { "r8", 0xb8, 8 }, { "r9", 0xc0, 8 }, { "r10", 0xc8, 8 },
-  { "r11", 0xd0, 8 }, { "r12", 0xd8, 8 }, { "r13", 0xe0, 8 },
-  { "r14", 0xe8, 8 }, { "r15", 0xf0, 8 },
-  { "rip", 0xf8, 8 }, { "eflags", 0x44, 4 },
-  { "cs", 0x38, 2 }, { "ss", 0x42, 2 }, { "ds", 0x3a, 2 },
-  { "es", 0x3c, 2 }, { "fs", 0x3e, 2 }, { "gs", 0x40, 2 },
-  { "st0", 0x120, 10 }, { "st1", 0x130, 10 }, { "st2", 0x140, 10 },
-  { "st3", 0x150, 10 }, { "st4", 0x160, 10 }, { "st5", 0x170, 10 },
-  { "st6", 0x180, 10 }, { "st7", 0x190, 10 },
-  { "fctrl", 0x100, 2 }, { "fstat", 0x102, 2 }, { "ftag", 0x104, 1 },
-  { "fiseg", 0x10c, 2 }, { "fioff", 0x108, 4 }, { "foseg", 0x114, 2 },
-  { "fooff", 0x110, 4 }, { "fop", 0x106, 2 },
-  { "xmm0", 0x1a0, 16 }, { "xmm1", 0x1b0, 16 }, { "xmm2", 0x1c0, 16 },
-  { "xmm3", 0x1d0, 16 }, { "xmm4", 0x1e0, 16 }, { "xmm5", 0x1f0, 16 },
-  { "xmm6", 0x200, 16 }, { "xmm7", 0x210, 16 }, { "xmm8", 0x220, 16 },
-  { "xmm9", 0x230, 16 }, { "xmm10", 0x240, 16 }, { "xmm11", 0x250, 16 },
-  { "xmm12", 0x260, 16 }, { "xmm13", 0x270, 16 }, { "xmm14", 0x280, 16 },
-  { "xmm15", 0x290, 16 }, { "mxcsr", 0x118, 4 },
+  { "rax", 0x78, 8 },	  { "rbx", 0x90, 8 },	  { "rcx", 0x80, 8 },
+  { "rdx", 0x88, 8 },	  { "rsi", 0xa8, 8 },	  { "rdi", 0xb0, 8 },
+  { "rbp", 0xa0, 8 },	  { "rsp", 0x98, 8 },	  { "r8", 0xb8, 8 },
+  { "r9", 0xc0, 8 },	  { "r10", 0xc8, 8 },	  { "r11", 0xd0, 8 },
+  { "r12", 0xd8, 8 },	  { "r13", 0xe0, 8 },	  { "r14", 0xe8, 8 },
+  { "r15", 0xf0, 8 },	  { "rip", 0xf8, 8 },	  { "eflags", 0x44, 4 },
+  { "cs", 0x38, 2 },	  { "ss", 0x42, 2 },	  { "ds", 0x3a, 2 },
+  { "es", 0x3c, 2 },	  { "fs", 0x3e, 2 },	  { "gs", 0x40, 2 },
+  { "st0", 0x120, 10 },	  { "st1", 0x130, 10 },	  { "st2", 0x140, 10 },
+  { "st3", 0x150, 10 },	  { "st4", 0x160, 10 },	  { "st5", 0x170, 10 },
+  { "st6", 0x180, 10 },	  { "st7", 0x190, 10 },	  { "fctrl", 0x100, 2 },
+  { "fstat", 0x102, 2 },  { "ftag", 0x104, 1 },	  { "fiseg", 0x10c, 2 },
+  { "fioff", 0x108, 4 },  { "foseg", 0x114, 2 },  { "fooff", 0x110, 4 },
+  { "fop", 0x106, 2 },	  { "xmm0", 0x1a0, 16 },  { "xmm1", 0x1b0, 16 },
+  { "xmm2", 0x1c0, 16 },  { "xmm3", 0x1d0, 16 },  { "xmm4", 0x1e0, 16 },
+  { "xmm5", 0x1f0, 16 },  { "xmm6", 0x200, 16 },  { "xmm7", 0x210, 16 },
+  { "xmm8", 0x220, 16 },  { "xmm9", 0x230, 16 },  { "xmm10", 0x240, 16 },
+  { "xmm11", 0x250, 16 }, { "xmm12", 0x260, 16 }, { "xmm13", 0x270, 16 },
+  { "xmm14", 0x280, 16 }, { "xmm15", 0x290, 16 }, { "mxcsr", 0x118, 4 },
 };
 
 static_assert (offsetof (CONTEXT, Rip) == 0xf8);
@@ -105,10 +104,9 @@ error_text (DWORD error)
 {
   DWORD saved = GetLastError ();
   char buf[1024];
-  DWORD n = FormatMessageA (FORMAT_MESSAGE_FROM_SYSTEM
-			    | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-			    MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT), buf,
-			    sizeof buf, nullptr);
+  DWORD n = FormatMessageA (
+    FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+    MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT), buf, sizeof buf, nullptr);
   std::string text;
   if (n == 0)
     text = "unknown win32 error (" + std::to_string (error) + ")";
@@ -173,12 +171,12 @@ psapi ()
       HMODULE lib = LoadLibraryA ("psapi.dll");
       if (lib != nullptr)
 	{
-	  e.enum_modules = entry_as<enum_modules_ftype>
-	    (GetProcAddress (lib, "EnumProcessModules"));
-	  e.module_info = entry_as<module_info_ftype>
-	    (GetProcAddress (lib, "GetModuleInformation"));
-	  e.module_name = entry_as<module_name_ftype>
-	    (GetProcAddress (lib, "GetModuleFileNameExA"));
+	  e.enum_modules = entry_as<enum_modules_ftype> (
+	    GetProcAddress (lib, "EnumProcessModules"));
+	  e.module_info = entry_as<module_info_ftype> (
+	    GetProcAddress (lib, "GetModuleInformation"));
+	  e.module_name = entry_as<module_name_ftype> (
+	    GetProcAddress (lib, "GetModuleFileNameExA"));
 	}
     }
   return e;
@@ -221,7 +219,8 @@ thread_with_context (ptid id, bool fetch)
 	{
 	  DWORD err = GetLastError ();
 	  printf ("warning: SuspendThread failed in thread_rec, (error %d): "
-		  "%s\n", (int) err, error_text (err).c_str ());
+		  "%s\n",
+		  (int) err, error_text (err).c_str ());
 	}
       else
 	th->suspended = true;
@@ -289,14 +288,13 @@ spread_debug_registers ()
 {
   if (!debug_regs_changed)
     return;
-  thread_for_each ([] (thread_info *t)
-    {
-      win_thread *th = win_thread_of (t);
-      if (th->context.ContextFlags == 0)
-	set_thread_debug_registers (th);
-      else
-	mirror_to_context (&th->context);
-    });
+  thread_for_each ([] (thread_info *t) {
+    win_thread *th = win_thread_of (t);
+    if (th->context.ContextFlags == 0)
+      set_thread_debug_registers (th);
+    else
+      mirror_to_context (&th->context);
+  });
   debug_regs_changed = false;
 }
 
@@ -306,7 +304,7 @@ child_add_thread (DWORD pid, DWORD tid, HANDLE h, CORE_ADDR tlb)
   ptid id = make_ptid (pid, tid);
   if (win_thread *known = win_thread_of (thread_find (id)))
     return known;
-  win_thread *th = new win_thread {};
+  win_thread *th = new win_thread{};
   th->tid = tid;
   th->h = h;
   th->thread_local_base = tlb;
@@ -365,7 +363,8 @@ continue_one_thread (thread_info *t, DWORD only_tid)
 	{
 	  DWORD err = GetLastError ();
 	  printf ("warning: ResumeThread failed in continue_one_thread, "
-		  "(error %d): %s\n", (int) err, error_text (err).c_str ());
+		  "(error %d): %s\n",
+		  (int) err, error_text (err).c_str ());
 	}
       th->suspended = false;
     }
@@ -376,10 +375,12 @@ bool
 child_continue (DWORD status, DWORD only_tid)
 {
   spread_debug_registers ();
-  thread_for_each ([&] (thread_info *t) { continue_one_thread (t, only_tid); });
+  thread_for_each (
+    [&] (thread_info *t) { continue_one_thread (t, only_tid); });
   faked_breakpoint = false;
   return ContinueDebugEvent (current_event.dwProcessId,
-			     current_event.dwThreadId, status) != 0;
+			     current_event.dwThreadId, status)
+	 != 0;
 }
 
 /* Adds a DLL to the list under its full name, at BASE + 0x1000.  */
@@ -443,12 +444,12 @@ read_image_name (CORE_ADDR name_field, bool unicode)
     return std::string (raw.begin (), raw.end ());
   std::vector<WCHAR> wide (len);
   memcpy (wide.data (), raw.data (), raw.size ());
-  int need = WideCharToMultiByte (CP_ACP, 0, wide.data (), (int) len,
-				  nullptr, 0, nullptr, nullptr);
+  int need = WideCharToMultiByte (CP_ACP, 0, wide.data (), (int) len, nullptr,
+				  0, nullptr, nullptr);
   std::string out (need > 0 ? need : 0, '\0');
   if (need > 0)
-    WideCharToMultiByte (CP_ACP, 0, wide.data (), (int) len, out.data (),
-			 need, nullptr, nullptr);
+    WideCharToMultiByte (CP_ACP, 0, wide.data (), (int) len, out.data (), need,
+			 nullptr, nullptr);
   return out;
 }
 
@@ -456,8 +457,8 @@ void
 handle_load_dll ()
 {
   const LOAD_DLL_DEBUG_INFO &e = current_event.u.LoadDll;
-  std::string name = read_image_name
-    (reinterpret_cast<CORE_ADDR> (e.lpImageName), e.fUnicode != 0);
+  std::string name = read_image_name (
+    reinterpret_cast<CORE_ADDR> (e.lpImageName), e.fUnicode != 0);
   if (!name.empty ())
     add_dll (name.c_str (), reinterpret_cast<CORE_ADDR> (e.lpBaseOfDll));
 }
@@ -465,8 +466,9 @@ handle_load_dll ()
 void
 handle_unload_dll ()
 {
-  CORE_ADDR base = reinterpret_cast<CORE_ADDR>
-    (current_event.u.UnloadDll.lpBaseOfDll) + 0x1000;
+  CORE_ADDR base
+    = reinterpret_cast<CORE_ADDR> (current_event.u.UnloadDll.lpBaseOfDll)
+      + 0x1000;
   dll_remove (nullptr, base);
 }
 
@@ -532,10 +534,10 @@ handle_exception (target_waitstatus *ourstatus)
       return;
     }
   if (debug_threads)
-    debug_print ("kezstub: unknown target exception 0x%08x at 0x%s",
-		 (unsigned) rec.ExceptionCode,
-		 address_to_hex (reinterpret_cast<CORE_ADDR>
-				 (rec.ExceptionAddress)));
+    debug_print (
+      "kezstub: unknown target exception 0x%08x at 0x%s",
+      (unsigned) rec.ExceptionCode,
+      address_to_hex (reinterpret_cast<CORE_ADDR> (rec.ExceptionAddress)));
   ourstatus->value.integer = KEZ_SIGNAL_UNKNOWN;
   last_sig = KEZ_SIGNAL_UNKNOWN;
 }
@@ -553,20 +555,20 @@ fake_breakpoint_event ()
     = EXCEPTION_BREAKPOINT;
   current_event.u.Exception.dwFirstChance = 1;
   current_event.dwProcessId = current_process_id;
-  thread_for_each ([] (thread_info *t)
-    {
-      win_thread *th = win_thread_of (t);
-      if (th->suspended)
-	return;
-      if (SuspendThread (th->h) == (DWORD) -1)
-	{
-	  DWORD err = GetLastError ();
-	  printf ("warning: SuspendThread failed in suspend_one_thread, "
-		  "(error %d): %s\n", (int) err, error_text (err).c_str ());
-	}
-      else
-	th->suspended = true;
-    });
+  thread_for_each ([] (thread_info *t) {
+    win_thread *th = win_thread_of (t);
+    if (th->suspended)
+      return;
+    if (SuspendThread (th->h) == (DWORD) -1)
+      {
+	DWORD err = GetLastError ();
+	printf ("warning: SuspendThread failed in suspend_one_thread, "
+		"(error %d): %s\n",
+		(int) err, error_text (err).c_str ());
+      }
+    else
+      th->suspended = true;
+  });
 }
 
 const char *
@@ -631,7 +633,8 @@ get_child_debug_event (target_waitstatus *ourstatus)
 	printf ("kezstub: kernel event %s for pid=%u tid=%x%s\n", name,
 		(unsigned) pid, (unsigned) tid,
 		current_event.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT
-		? ")" : "");
+		  ? ")"
+		  : "");
       fflush (stdout);
     }
 
@@ -639,8 +642,8 @@ get_child_debug_event (target_waitstatus *ourstatus)
     {
     case CREATE_THREAD_DEBUG_EVENT:
       child_add_thread (pid, tid, current_event.u.CreateThread.hThread,
-			reinterpret_cast<CORE_ADDR>
-			(current_event.u.CreateThread.lpThreadLocalBase));
+			reinterpret_cast<CORE_ADDR> (
+			  current_event.u.CreateThread.lpThreadLocalBase));
       break;
     case EXIT_THREAD_DEBUG_EVENT:
       child_delete_thread (pid, tid);
@@ -731,8 +734,8 @@ breakpoint_instruction_stop ()
     return 0;
   CORE_ADDR at = reinterpret_cast<CORE_ADDR> (rec.ExceptionAddress);
   uint64_t pc = 0;
-  fetch_register_value_by_name (thread_registers (current_thread, true),
-				"rip", &pc);
+  fetch_register_value_by_name (thread_registers (current_thread, true), "rip",
+				&pc);
   return pc == at + 1 ? at : 0;
 }
 
@@ -794,12 +797,12 @@ bool
 step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
 {
   uint64_t pc = at;
-  store_register_value_by_name (thread_registers (current_thread, true),
-				"rip", &pc);
+  store_register_value_by_name (thread_registers (current_thread, true), "rip",
+				&pc);
   lift_breakpoints_at (at);
-  thread_resume step = { make_ptid (current_event.dwProcessId,
-				    current_event.dwThreadId),
-			 resume_step, 0, 0, 0 };
+  thread_resume step
+    = { make_ptid (current_event.dwProcessId, current_event.dwThreadId),
+	resume_step, 0, 0, 0 };
   internal_resume = true;
   win_resume (&step, 1);
   internal_resume = false;
@@ -852,8 +855,7 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
     {
       *ourstatus = cached_status;
       cached_status.kind = TARGET_WAITKIND_IGNORE;
-      return make_ptid (current_event.dwProcessId,
-			current_event.dwThreadId);
+      return make_ptid (current_event.dwProcessId, current_event.dwThreadId);
     }
   for (;;)
     {
@@ -900,8 +902,8 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 		      if (!tracepoint_stepping_pending (current_thread))
 			break;
 		      uint64_t pc = 0;
-		      fetch_register_value_by_name
-			(thread_registers (current_thread, true), "rip", &pc);
+		      fetch_register_value_by_name (
+			thread_registers (current_thread, true), "rip", &pc);
 		      alive = step_over_breakpoint (pc, ourstatus);
 		    }
 		  if (!alive)
@@ -912,8 +914,8 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 		      current_thread = nullptr;
 		      return id;
 		    }
-		  thread_resume all = { minus_one_ptid, resume_continue, 0, 0,
-					0 };
+		  thread_resume all
+		    = { minus_one_ptid, resume_continue, 0, 0, 0 };
 		  internal_resume = true;
 		  win_resume (&all, 1);
 		  internal_resume = false;
@@ -1061,15 +1063,15 @@ do_initial_child_stuff (HANDLE proch, DWORD pid, bool attached)
 	{
 	  std::vector<HMODULE> mods (needed / sizeof (HMODULE));
 	  if (e.enum_modules (proch, mods.data (), needed, &needed))
-	    for (size_t i = 1; i < mods.size () && i < needed / sizeof (HMODULE);
-		 i++)
+	    for (size_t i = 1;
+		 i < mods.size () && i < needed / sizeof (HMODULE); i++)
 	      {
 		MODULEINFO info;
 		char name[MAX_PATH * 4];
 		if (e.module_info (proch, mods[i], &info, sizeof info)
 		    && e.module_name (proch, mods[i], name, sizeof name) != 0)
-		  add_dll (name, reinterpret_cast<CORE_ADDR>
-			   (info.lpBaseOfDll));
+		  add_dll (name,
+			   reinterpret_cast<CORE_ADDR> (info.lpBaseOfDll));
 	      }
 	}
     }
@@ -1091,8 +1093,8 @@ win_create_process (char **argv)
   if (debug_threads)
     debug_print ("Command line is \"%s\"\n", args.c_str ());
 
-  DWORD flags = DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS
-		| CREATE_NEW_PROCESS_GROUP;
+  DWORD flags
+    = DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS | CREATE_NEW_PROCESS_GROUP;
   STARTUPINFOA si;
   memset (&si, 0, sizeof si);
   si.cb = sizeof si;
@@ -1240,8 +1242,8 @@ void
 win_fetch_registers (regcache *cache, int)
 {
   win_thread *th = thread_with_context (current_thread->id, true);
-  const unsigned char *ctx = reinterpret_cast<const unsigned char *>
-    (&th->context);
+  const unsigned char *ctx
+    = reinterpret_cast<const unsigned char *> (&th->context);
   const XMM_SAVE_AREA32 &fx = th->context.u.FltSave;
   const target_desc *desc = cache->tdesc;
   for (int r = 0; r < desc->num_registers (); r++)
@@ -1255,9 +1257,9 @@ win_fetch_registers (regcache *cache, int)
 	}
       if (strcmp (f->name, "ftag") == 0)
 	{
-	  unsigned tag = i387_full_tag (fx.TagWord, fx.StatusWord,
-					reinterpret_cast<const unsigned char *>
-					(fx.FloatRegisters));
+	  unsigned tag = i387_full_tag (
+	    fx.TagWord, fx.StatusWord,
+	    reinterpret_cast<const unsigned char *> (fx.FloatRegisters));
 	  memcpy (value, &tag, sizeof tag);
 	}
       else if (strcmp (f->name, "fop") == 0)
@@ -1308,9 +1310,8 @@ win_read_memory (CORE_ADDR addr, unsigned char *buf, int len)
   if (current_process_handle == nullptr)
     return -1;
   SIZE_T done = 0;
-  BOOL ok = ReadProcessMemory (current_process_handle,
-			       reinterpret_cast<LPCVOID> (addr), buf, len,
-			       &done);
+  BOOL ok = ReadProcessMemory (
+    current_process_handle, reinterpret_cast<LPCVOID> (addr), buf, len, &done);
   return ok && done == (SIZE_T) len ? 0 : -1;
 }
 
@@ -1320,9 +1321,8 @@ win_write_memory (CORE_ADDR addr, const unsigned char *buf, int len)
   if (current_process_handle == nullptr)
     return -1;
   SIZE_T done = 0;
-  BOOL ok = WriteProcessMemory (current_process_handle,
-				reinterpret_cast<LPVOID> (addr), buf, len,
-				&done);
+  BOOL ok = WriteProcessMemory (
+    current_process_handle, reinterpret_cast<LPVOID> (addr), buf, len, &done);
   FlushInstructionCache (current_process_handle,
 			 reinterpret_cast<LPCVOID> (addr), len);
   return ok && done == (SIZE_T) len ? 0 : -1;
@@ -1433,7 +1433,7 @@ win_transfer_siginfo (const char *annex, unsigned char *readbuf,
 target_ops
 make_table ()
 {
-  target_ops t {};
+  target_ops t{};
   t.create_process = win_create_process;
   t.attach = win_attach;
   t.kill = win_kill;

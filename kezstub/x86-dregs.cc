@@ -9,7 +9,8 @@ debug_reg_state debug_regs;
 bool debug_regs_changed;
 bool debug_regs_in_use;
 
-namespace {
+namespace
+{
 
 /* DR7: the local slowdown bit and the bits that are always cleared.  */
 constexpr unsigned DR_LOCAL_SLOWDOWN = 0x100;
@@ -62,7 +63,8 @@ length_and_rw_bits (target_hw_bp_type type, int len)
       rw = 3;
       break;
     default:
-      stub_internal_error (__FILE__, __LINE__, "Invalid hardware breakpoint "
+      stub_internal_error (__FILE__, __LINE__,
+			   "Invalid hardware breakpoint "
 			   "type %d in i386_length_and_rw_bits.\n",
 			   (int) type);
     }
@@ -77,8 +79,10 @@ length_and_rw_bits (target_hw_bp_type type, int len)
     case 8:
       return rw | 8;
     default:
-      stub_internal_error (__FILE__, __LINE__, "Invalid hardware breakpoint "
-			   "length %d in i386_length_and_rw_bits.\n", len);
+      stub_internal_error (__FILE__, __LINE__,
+			   "Invalid hardware breakpoint "
+			   "length %d in i386_length_and_rw_bits.\n",
+			   len);
     }
 }
 
@@ -127,14 +131,10 @@ remove_aligned (debug_reg_state &s, target_hw_bp_type type, CORE_ADDR addr,
 /* The size of the next aligned piece, by min (remaining, 8) - 1 and the
    address modulo 8.  */
 const int piece_sizes[8][8] = {
-  { 1, 1, 1, 1, 1, 1, 1, 1 },
-  { 2, 1, 2, 1, 2, 1, 2, 1 },
-  { 2, 1, 2, 1, 2, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 4, 1, 2, 1, 4, 1, 2, 1 },
-  { 8, 1, 2, 1, 4, 1, 2, 1 },
+  { 1, 1, 1, 1, 1, 1, 1, 1 }, { 2, 1, 2, 1, 2, 1, 2, 1 },
+  { 2, 1, 2, 1, 2, 1, 2, 1 }, { 4, 1, 2, 1, 4, 1, 2, 1 },
+  { 4, 1, 2, 1, 4, 1, 2, 1 }, { 4, 1, 2, 1, 4, 1, 2, 1 },
+  { 4, 1, 2, 1, 4, 1, 2, 1 }, { 8, 1, 2, 1, 4, 1, 2, 1 },
 };
 
 int
@@ -143,7 +143,11 @@ piece_size (CORE_ADDR addr, int len)
   return piece_sizes[(len < 8 ? len : 8) - 1][addr % 8];
 }
 
-enum region_op { region_insert, region_remove };
+enum region_op
+{
+  region_insert,
+  region_remove
+};
 
 int
 handle_region (debug_reg_state &s, region_op op, target_hw_bp_type type,
@@ -382,7 +386,7 @@ mirror_control ()
 void
 clear_mirror ()
 {
-  debug_regs = debug_reg_state {};
+  debug_regs = debug_reg_state{};
   debug_regs_changed = false;
   debug_regs_in_use = false;
 }

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 bool
 process_running ()
@@ -214,10 +215,10 @@ library_list_address (const std::string &name, CORE_ADDR text)
     {
       std::vector<Elf64_Phdr> ph (eh.e_phnum);
       std::vector<Elf64_Shdr> sh (eh.e_shnum);
-      bool headers = read_at (eh.e_phoff, ph.data (),
-			      ph.size () * sizeof (Elf64_Phdr))
-		     && read_at (eh.e_shoff, sh.data (),
-				 sh.size () * sizeof (Elf64_Shdr));
+      bool headers
+	= read_at (eh.e_phoff, ph.data (), ph.size () * sizeof (Elf64_Phdr))
+	  && read_at (eh.e_shoff, sh.data (),
+		      sh.size () * sizeof (Elf64_Shdr));
       const Elf64_Phdr *first = nullptr;
       CORE_ADDR low = 0;
       for (const Elf64_Phdr &h : ph)
@@ -275,16 +276,15 @@ xfer_libraries (const char *annex, unsigned char *readbuf,
 
 long
 xfer_libraries_svr4 (const char *annex, unsigned char *readbuf,
-		     const unsigned char *writebuf, CORE_ADDR offset,
-		     long len)
+		     const unsigned char *writebuf, CORE_ADDR offset, long len)
 {
   if (writebuf != nullptr)
     return -2;
   if (annex[0] != '\0' || !process_running ()
       || the_target->transfer_libraries_svr4 == nullptr)
     return -1;
-  return the_target->transfer_libraries_svr4 (annex, readbuf, writebuf,
-					      offset, (int) len);
+  return the_target->transfer_libraries_svr4 (annex, readbuf, writebuf, offset,
+					      (int) len);
 }
 
 long
@@ -353,10 +353,11 @@ xfer_threads (const char *annex, unsigned char *readbuf,
 	{
 	  std::string id = format_thread_id (t->id);
 	  int core = the_target->thread_core != nullptr
-		     ? the_target->thread_core (t->id) : -1;
+		       ? the_target->thread_core (t->id)
+		       : -1;
 	  if (core >= 0)
 	    threads_document.text += "<thread id=\"" + id + "\" core=\""
-				+ std::to_string (core) + "\"/>\n";
+				     + std::to_string (core) + "\"/>\n";
 	  else
 	    threads_document.text += "<thread id=\"" + id + "\"/>\n";
 	}
@@ -388,21 +389,20 @@ xfer_traceframe_info (const char *annex, unsigned char *readbuf,
   return serve_kept (traceframe_document, readbuf, offset, len);
 }
 
-const xfer_object xfer_objects[] = {
-  { "auxv", xfer_auxv },
-  { "btrace", xfer_btrace },
-  { "fdpic", xfer_fdpic },
-  { "features", xfer_features },
-  { "libraries", xfer_libraries },
-  { "libraries-svr4", xfer_libraries_svr4 },
-  { "osdata", xfer_osdata },
-  { "siginfo", xfer_siginfo },
-  { "spu", xfer_spu },
-  { "statictrace", xfer_statictrace },
-  { "threads", xfer_threads },
-  { "traceframe-info", xfer_traceframe_info },
-  { nullptr, nullptr }
-};
+const xfer_object xfer_objects[]
+  = { { "auxv", xfer_auxv },
+      { "btrace", xfer_btrace },
+      { "fdpic", xfer_fdpic },
+      { "features", xfer_features },
+      { "libraries", xfer_libraries },
+      { "libraries-svr4", xfer_libraries_svr4 },
+      { "osdata", xfer_osdata },
+      { "siginfo", xfer_siginfo },
+      { "spu", xfer_spu },
+      { "statictrace", xfer_statictrace },
+      { "threads", xfer_threads },
+      { "traceframe-info", xfer_traceframe_info },
+      { nullptr, nullptr } };
 
 } // namespace
 

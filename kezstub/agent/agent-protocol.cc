@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const size_t prefix_length = sizeof fast_trace_command_prefix - 1;
 
@@ -25,7 +26,8 @@ struct reader
   const unsigned char *end;
   bool ok = true;
 
-  uint64_t le (int n)
+  uint64_t
+  le (int n)
   {
     if (!ok || end - p < n)
       {
@@ -39,7 +41,8 @@ struct reader
     return v;
   }
 
-  bool bytes (uint64_t n, std::vector<unsigned char> *out)
+  bool
+  bytes (uint64_t n, std::vector<unsigned char> *out)
   {
     if (!ok || n > max_bytes || (uint64_t) (end - p) < n)
       return ok = false;
@@ -96,7 +99,7 @@ decode_fast_trace_command (const unsigned char *buf, size_t len,
   if (len < prefix_length
       || memcmp (buf, fast_trace_command_prefix, prefix_length) != 0)
     return false;
-  reader r{buf + prefix_length, buf + len};
+  reader r{ buf + prefix_length, buf + len };
   agent_tracepoint_def def;
   def.number = (int32_t) r.le (4);
   def.address = r.le (8);
@@ -145,7 +148,7 @@ decode_fast_trace_command (const unsigned char *buf, size_t len,
 std::vector<unsigned char>
 encode_fast_trace_reply (const agent_fast_trace_reply &reply, bool fast)
 {
-  std::vector<unsigned char> out{'O', 'K'};
+  std::vector<unsigned char> out{ 'O', 'K' };
   put_le (&out, reply.agent_address, 8);
   if (fast)
     {
@@ -167,7 +170,7 @@ decode_fast_trace_reply (const unsigned char *buf, size_t len, bool fast,
 	error->assign ((const char *) buf, strnlen ((const char *) buf, len));
       return false;
     }
-  reader r{buf + 2, buf + len};
+  reader r{ buf + 2, buf + len };
   agent_fast_trace_reply rep;
   rep.agent_address = r.le (8);
   if (fast)

@@ -63,15 +63,15 @@ struct agent_fast_trace_reply
 inline constexpr char fast_trace_command_prefix[] = "FastTrace:";
 
 /* The whole command, "FastTrace:" included.  */
-std::vector<unsigned char> encode_fast_trace_command
-  (const agent_tracepoint_def &def);
+std::vector<unsigned char>
+encode_fast_trace_command (const agent_tracepoint_def &def);
 /* The command in BUF (LEN bytes, "FastTrace:" included): false when it
    is cut short or malformed.  */
 bool decode_fast_trace_command (const unsigned char *buf, size_t len,
 				agent_tracepoint_def *out);
 
-std::vector<unsigned char> encode_fast_trace_reply
-  (const agent_fast_trace_reply &reply, bool fast);
+std::vector<unsigned char>
+encode_fast_trace_reply (const agent_fast_trace_reply &reply, bool fast);
 /* A reply of LEN bytes in BUF to the command for a tracepoint, FAST when
    it is a fast one.  False when the reply is not "OK" or is cut short;
    then *ERROR holds the agent's text (an "E..." reply) when there is

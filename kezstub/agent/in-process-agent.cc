@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* The areas behind the heap, jump-pad and trampoline pointers.  The jump
    pads stay empty: this agent builds none.  */
@@ -28,73 +29,76 @@ std::vector<int64_t> state_variables;
 
 } // namespace
 
-extern "C" {
-uint32_t kez_agent_helper_thread_id;
-char kez_agent_cmd_buf[agent_cmd_buf_size];
-uint32_t kez_agent_capability = agent_capability_static_trace;
-unsigned char *kez_agent_kez_tp_heap_buffer = heap_area;
-unsigned char *kez_agent_kez_jump_pad_buffer = jump_pad_area;
-unsigned char *kez_agent_kez_jump_pad_buffer_end
-  = jump_pad_area + sizeof jump_pad_area;
-unsigned char *kez_agent_kez_trampoline_buffer = trampoline_area;
-unsigned char *kez_agent_kez_trampoline_buffer_end
-  = trampoline_area + sizeof trampoline_area;
-char kez_agent_kez_trampoline_buffer_error[100];
-void *kez_agent_trace_state_variables;
-agent_buffer_ctrl kez_agent_trace_buffer_ctrl[agent_buffer_ctrl_count];
-uint32_t kez_agent_trace_buffer_ctrl_curr;
-unsigned char *kez_agent_trace_buffer_lo;
-unsigned char *kez_agent_trace_buffer_hi;
-uint32_t kez_agent_traceframe_read_count;
-uint32_t kez_agent_traceframe_write_count;
-uint32_t kez_agent_traceframes_created;
-int32_t kez_agent_tracing;
-int32_t kez_agent_trace_buffer_is_full;
-int32_t kez_agent_expr_eval_result;
-uint64_t kez_agent_stopping_tracepoint;
-uint64_t kez_agent_error_tracepoint;
-int32_t kez_agent_ust_loaded = 1;
-agent_tracepoint *kez_agent_tracepoints;
-agent_collecting_state *kez_agent_collecting;
-
-int64_t
-kez_agent_get_trace_state_variable_value (int num)
+extern "C"
 {
-  return num >= 0 && (size_t) num < state_variables.size ()
-	   ? state_variables[num] : 0;
+  uint32_t kez_agent_helper_thread_id;
+  char kez_agent_cmd_buf[agent_cmd_buf_size];
+  uint32_t kez_agent_capability = agent_capability_static_trace;
+  unsigned char *kez_agent_kez_tp_heap_buffer = heap_area;
+  unsigned char *kez_agent_kez_jump_pad_buffer = jump_pad_area;
+  unsigned char *kez_agent_kez_jump_pad_buffer_end
+    = jump_pad_area + sizeof jump_pad_area;
+  unsigned char *kez_agent_kez_trampoline_buffer = trampoline_area;
+  unsigned char *kez_agent_kez_trampoline_buffer_end
+    = trampoline_area + sizeof trampoline_area;
+  char kez_agent_kez_trampoline_buffer_error[100];
+  void *kez_agent_trace_state_variables;
+  agent_buffer_ctrl kez_agent_trace_buffer_ctrl[agent_buffer_ctrl_count];
+  uint32_t kez_agent_trace_buffer_ctrl_curr;
+  unsigned char *kez_agent_trace_buffer_lo;
+  unsigned char *kez_agent_trace_buffer_hi;
+  uint32_t kez_agent_traceframe_read_count;
+  uint32_t kez_agent_traceframe_write_count;
+  uint32_t kez_agent_traceframes_created;
+  int32_t kez_agent_tracing;
+  int32_t kez_agent_trace_buffer_is_full;
+  int32_t kez_agent_expr_eval_result;
+  uint64_t kez_agent_stopping_tracepoint;
+  uint64_t kez_agent_error_tracepoint;
+  int32_t kez_agent_ust_loaded = 1;
+  agent_tracepoint *kez_agent_tracepoints;
+  agent_collecting_state *kez_agent_collecting;
+
+  int64_t
+  kez_agent_get_trace_state_variable_value (int num)
+  {
+    return num >= 0 && (size_t) num < state_variables.size ()
+	     ? state_variables[num]
+	     : 0;
+  }
+
+  void
+  kez_agent_set_trace_state_variable_value (int num, int64_t value)
+  {
+    if (num < 0)
+      return;
+    if ((size_t) num >= state_variables.size ())
+      state_variables.resize (num + 1);
+    state_variables[num] = value;
+  }
+
+  /* The stub stops the process on these; they must stay real calls.  */
+  __attribute__ ((noinline)) void
+  kez_agent_stop_tracing ()
+  {
+    asm volatile("");
+  }
+
+  __attribute__ ((noinline)) void
+  kez_agent_flush_trace_buffer ()
+  {
+    asm volatile("");
+  }
+
+  __attribute__ ((noinline)) void
+  kez_agent_about_to_request_buffer_space ()
+  {
+    asm volatile("");
+  }
 }
 
-void
-kez_agent_set_trace_state_variable_value (int num, int64_t value)
+namespace
 {
-  if (num < 0)
-    return;
-  if ((size_t) num >= state_variables.size ())
-    state_variables.resize (num + 1);
-  state_variables[num] = value;
-}
-
-/* The stub stops the process on these; they must stay real calls.  */
-__attribute__ ((noinline)) void
-kez_agent_stop_tracing ()
-{
-  asm volatile ("");
-}
-
-__attribute__ ((noinline)) void
-kez_agent_flush_trace_buffer ()
-{
-  asm volatile ("");
-}
-
-__attribute__ ((noinline)) void
-kez_agent_about_to_request_buffer_space ()
-{
-  asm volatile ("");
-}
-}
-
-namespace {
 
 /* The agent's error code for an operation it cannot run.  */
 const int unhandled_opcode = 5;
@@ -185,8 +189,8 @@ read_own_memory (uint64_t addr, unsigned char *buf, size_t len)
 {
   if (len == 0)
     return true;
-  struct iovec local = {buf, len};
-  struct iovec remote = {(void *) (uintptr_t) addr, len};
+  struct iovec local = { buf, len };
+  struct iovec remote = { (void *) (uintptr_t) addr, len };
   return process_vm_readv (getpid (), &local, 1, &remote, 1, 0)
 	 == (ssize_t) len;
 }
@@ -303,7 +307,8 @@ text_command (const char *buf)
     marker_cursor = 0;
   if (strcmp (buf, "qTfSTM") == 0 || strcmp (buf, "qTsSTM") == 0)
     return marker_cursor < markers.size ()
-	     ? marker_reply (markers[marker_cursor++]) : "l";
+	     ? marker_reply (markers[marker_cursor++])
+	     : "l";
   if (strncmp (buf, "qTSTMat:", 8) == 0)
     {
       if (!command_address (buf + 8, &address))
@@ -348,7 +353,7 @@ agent_set_trace_buffer (unsigned char *area, size_t size)
   uint64_t lo = (uint64_t) (uintptr_t) area;
   uint64_t hi = lo + size;
   for (agent_buffer_ctrl &c : kez_agent_trace_buffer_ctrl)
-    c = {lo, lo, hi, hi};
+    c = { lo, lo, hi, hi };
   kez_agent_trace_buffer_ctrl_curr = 0;
   kez_agent_traceframe_read_count = 0;
   kez_agent_traceframe_write_count = 0;
@@ -379,7 +384,8 @@ agent_handle_command (char *buf, size_t len, size_t capacity)
   std::vector<unsigned char> reply;
   if (len >= sizeof fast_trace_command_prefix - 1
       && memcmp (buf, fast_trace_command_prefix,
-		 sizeof fast_trace_command_prefix - 1) == 0)
+		 sizeof fast_trace_command_prefix - 1)
+	   == 0)
     reply = download_tracepoint (buf, len);
   else
     {
@@ -404,12 +410,12 @@ agent_handle_command (char *buf, size_t len, size_t capacity)
 void
 agent_register_marker (uint64_t address, const char *id, const char *extra)
 {
-  markers.push_back ({address, id, extra != nullptr ? extra : ""});
+  markers.push_back ({ address, id, extra != nullptr ? extra : "" });
 }
 
 void
-agent_marker_hit (uint64_t address, const unsigned char *regs,
-		  size_t regs_len, const void *data, size_t len)
+agent_marker_hit (uint64_t address, const unsigned char *regs, size_t regs_len,
+		  const void *data, size_t len)
 {
   agent_marker *m = find_marker (address);
   if (m == nullptr || m->probes == 0)
@@ -427,16 +433,17 @@ kez_agent_kez_collect (agent_tracepoint *tp, const unsigned char *regs,
 {
   if (!kez_agent_tracing || !tp->def.enabled)
     return;
-  agent_collecting_state state = {(uint64_t) (uintptr_t) tp,
-				  (uint64_t) gettid ()};
+  agent_collecting_state state
+    = { (uint64_t) (uintptr_t) tp, (uint64_t) gettid () };
   kez_agent_collecting = &state;
   if (!tp->def.condition.empty ())
     {
       uint64_t value = 0;
       int err = unhandled_opcode;
       if (tp->def.compiled_cond != 0)
-	err = ((agent_compiled_condition *) (uintptr_t)
-		 tp->def.compiled_cond) (regs, &value);
+	err
+	  = ((agent_compiled_condition *) (uintptr_t) tp->def.compiled_cond) (
+	    regs, &value);
       if (err != 0)
 	{
 	  stop_on_error (tp, err);

@@ -61,55 +61,57 @@ inline constexpr int agent_frame_header_size = 8;
 /* The size of the agent's command buffer.  */
 inline constexpr int agent_cmd_buf_size = 8192;
 
-extern "C" {
-/* The helper thread that runs the stub's commands, its command buffer
+extern "C"
+{
+  /* The helper thread that runs the stub's commands, its command buffer
    and the capability word.  */
-extern uint32_t kez_agent_helper_thread_id;
-extern char kez_agent_cmd_buf[agent_cmd_buf_size];
-extern uint32_t kez_agent_capability;
-/* The areas the stub claims space in: the agent heap, the jump pads and
+  extern uint32_t kez_agent_helper_thread_id;
+  extern char kez_agent_cmd_buf[agent_cmd_buf_size];
+  extern uint32_t kez_agent_capability;
+  /* The areas the stub claims space in: the agent heap, the jump pads and
    the trampolines, and the trampolines' error text.  */
-extern unsigned char *kez_agent_kez_tp_heap_buffer;
-extern unsigned char *kez_agent_kez_jump_pad_buffer;
-extern unsigned char *kez_agent_kez_jump_pad_buffer_end;
-extern unsigned char *kez_agent_kez_trampoline_buffer;
-extern unsigned char *kez_agent_kez_trampoline_buffer_end;
-extern char kez_agent_kez_trampoline_buffer_error[100];
-/* Head of the trace state variables the stub copies in.  */
-extern void *kez_agent_trace_state_variables;
-extern agent_buffer_ctrl kez_agent_trace_buffer_ctrl[agent_buffer_ctrl_count];
-extern uint32_t kez_agent_trace_buffer_ctrl_curr;
-extern unsigned char *kez_agent_trace_buffer_lo;
-extern unsigned char *kez_agent_trace_buffer_hi;
-extern uint32_t kez_agent_traceframe_read_count;
-extern uint32_t kez_agent_traceframe_write_count;
-extern uint32_t kez_agent_traceframes_created;
-extern int32_t kez_agent_tracing;
-extern int32_t kez_agent_trace_buffer_is_full;
-extern int32_t kez_agent_expr_eval_result;
-extern uint64_t kez_agent_stopping_tracepoint;
-extern uint64_t kez_agent_error_tracepoint;
-extern int32_t kez_agent_ust_loaded;
-extern agent_tracepoint *kez_agent_tracepoints;
-extern agent_collecting_state *kez_agent_collecting;
+  extern unsigned char *kez_agent_kez_tp_heap_buffer;
+  extern unsigned char *kez_agent_kez_jump_pad_buffer;
+  extern unsigned char *kez_agent_kez_jump_pad_buffer_end;
+  extern unsigned char *kez_agent_kez_trampoline_buffer;
+  extern unsigned char *kez_agent_kez_trampoline_buffer_end;
+  extern char kez_agent_kez_trampoline_buffer_error[100];
+  /* Head of the trace state variables the stub copies in.  */
+  extern void *kez_agent_trace_state_variables;
+  extern agent_buffer_ctrl
+    kez_agent_trace_buffer_ctrl[agent_buffer_ctrl_count];
+  extern uint32_t kez_agent_trace_buffer_ctrl_curr;
+  extern unsigned char *kez_agent_trace_buffer_lo;
+  extern unsigned char *kez_agent_trace_buffer_hi;
+  extern uint32_t kez_agent_traceframe_read_count;
+  extern uint32_t kez_agent_traceframe_write_count;
+  extern uint32_t kez_agent_traceframes_created;
+  extern int32_t kez_agent_tracing;
+  extern int32_t kez_agent_trace_buffer_is_full;
+  extern int32_t kez_agent_expr_eval_result;
+  extern uint64_t kez_agent_stopping_tracepoint;
+  extern uint64_t kez_agent_error_tracepoint;
+  extern int32_t kez_agent_ust_loaded;
+  extern agent_tracepoint *kez_agent_tracepoints;
+  extern agent_collecting_state *kez_agent_collecting;
 
-/* Empty routines on which the stub places breakpoints.  */
-void kez_agent_stop_tracing ();
-void kez_agent_flush_trace_buffer ();
-void kez_agent_about_to_request_buffer_space ();
+  /* Empty routines on which the stub places breakpoints.  */
+  void kez_agent_stop_tracing ();
+  void kez_agent_flush_trace_buffer ();
+  void kez_agent_about_to_request_buffer_space ();
 
-/* For compiled expressions: register NUM of the block REGS, the value
+  /* For compiled expressions: register NUM of the block REGS, the value
    of trace state variable NUM, and setting it.  */
-uint64_t kez_agent_get_raw_reg (const unsigned char *regs, int num);
-int64_t kez_agent_get_trace_state_variable_value (int num);
-void kez_agent_set_trace_state_variable_value (int num, int64_t value);
+  uint64_t kez_agent_get_raw_reg (const unsigned char *regs, int num);
+  int64_t kez_agent_get_trace_state_variable_value (int num);
+  void kez_agent_set_trace_state_variable_value (int num, int64_t value);
 
-/* Collect one trace frame for TP with the register block REGS (REGS_LEN
+  /* Collect one trace frame for TP with the register block REGS (REGS_LEN
    bytes, 8 bytes a register, numbered as the stub numbers them);
    STATIC_DATA is what a static marker passes for "L" actions.  */
-void kez_agent_kez_collect (agent_tracepoint *tp, const unsigned char *regs,
-			    size_t regs_len, const void *static_data,
-			    size_t static_len);
+  void kez_agent_kez_collect (agent_tracepoint *tp, const unsigned char *regs,
+			      size_t regs_len, const void *static_data,
+			      size_t static_len);
 }
 
 /* Give the agent SIZE bytes at AREA as its trace buffer, emptied.  */

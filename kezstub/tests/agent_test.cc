@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string
 command (const std::string &text, size_t capacity = 256)
@@ -52,12 +53,14 @@ memory_action (uint64_t offset, uint64_t length, int basereg = -1)
    process's.  */
 struct own_memory : agent_memory
 {
-  bool read (uint64_t addr, void *buf, size_t len) override
+  bool
+  read (uint64_t addr, void *buf, size_t len) override
   {
     memcpy (buf, (const void *) (uintptr_t) addr, len);
     return true;
   }
-  bool write (uint64_t addr, const void *buf, size_t len) override
+  bool
+  write (uint64_t addr, const void *buf, size_t len) override
   {
     memcpy ((void *) (uintptr_t) addr, buf, len);
     return true;
@@ -109,12 +112,14 @@ unsigned char registers[16 * 8];
 class AgentTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite ()
+  static void
+  SetUpTestSuite ()
   {
     agent_register_marker (marker_a, "app:start", "count=%d");
     agent_register_marker (marker_b, "app:stop", "");
   }
-  void SetUp () override
+  void
+  SetUp () override
   {
     agent_reset ();
     agent_set_trace_buffer (area, sizeof area);
@@ -123,7 +128,11 @@ protected:
     for (size_t i = 0; i < sizeof registers; i++)
       registers[i] = (unsigned char) (0x80 + i);
   }
-  void TearDown () override { agent_reset (); }
+  void
+  TearDown () override
+  {
+    agent_reset ();
+  }
 
   unsigned char area[512];
 };
@@ -138,21 +147,21 @@ TEST (AgentProtocolTest, CommandsAndRepliesRoundTrip)
   fast.hit_count = 2;
   fast.compiled_cond = 0x7000;
   fast.orig_size = 5;
-  fast.condition = {0x22, 0x01, 0x27};
+  fast.condition = { 0x22, 0x01, 0x27 };
   agent_action_def x = action ('X');
-  x.bytecode = {0x26, 0x00, 0x10, 0x27};
-  fast.actions = {memory_action (0x10, 0x20000, 6), action ('R'), x,
-		  action ('L')};
+  x.bytecode = { 0x26, 0x00, 0x10, 0x27 };
+  fast.actions
+    = { memory_action (0x10, 0x20000, 6), action ('R'), x, action ('L') };
   fast.jump_pad = 0x7fff0000;
   agent_tracepoint_def stat = static_tracepoint (2, 0x5000, {});
   stat.enabled = false;
-  for (const agent_tracepoint_def &def : {fast, stat})
+  for (const agent_tracepoint_def &def : { fast, stat })
     {
       std::vector<unsigned char> cmd = encode_fast_trace_command (def);
       EXPECT_EQ (std::string (cmd.begin (), cmd.begin () + 10), "FastTrace:");
       agent_tracepoint_def back;
-      ASSERT_TRUE (decode_fast_trace_command (cmd.data (), cmd.size (),
-					      &back));
+      ASSERT_TRUE (
+	decode_fast_trace_command (cmd.data (), cmd.size (), &back));
       EXPECT_EQ (encode_fast_trace_command (back), cmd);
       EXPECT_EQ (back.number, def.number);
       EXPECT_EQ (back.address, def.address);
@@ -164,53 +173,57 @@ TEST (AgentProtocolTest, CommandsAndRepliesRoundTrip)
       for (size_t n = 0; n < cmd.size (); n++)
 	EXPECT_FALSE (decode_fast_trace_command (cmd.data (), n, &back)) << n;
       cmd.push_back (0);
-      EXPECT_FALSE (decode_fast_trace_command (cmd.data (), cmd.size (),
-					       &back));
+      EXPECT_FALSE (
+	decode_fast_trace_command (cmd.data (), cmd.size (), &back));
     }
 
   agent_fast_trace_reply reply;
   reply.agent_address = 0x1122334455667788;
   reply.jump_pad_end = 0x7fff0040;
-  reply.jump_insn = {0xe9, 1, 2, 3, 4};
+  reply.jump_insn = { 0xe9, 1, 2, 3, 4 };
   std::vector<unsigned char> r = encode_fast_trace_reply (reply, true);
   agent_fast_trace_reply back;
   std::string error;
-  ASSERT_TRUE (decode_fast_trace_reply (r.data (), r.size (), true, &back,
-					&error));
+  ASSERT_TRUE (
+    decode_fast_trace_reply (r.data (), r.size (), true, &back, &error));
   EXPECT_EQ (back.agent_address, reply.agent_address);
   EXPECT_EQ (back.jump_pad_end, reply.jump_pad_end);
   EXPECT_EQ (back.jump_insn, reply.jump_insn);
-  EXPECT_FALSE (decode_fast_trace_reply (r.data (), r.size () - 1, true,
-					 &back, &error));
+  EXPECT_FALSE (
+    decode_fast_trace_reply (r.data (), r.size () - 1, true, &back, &error));
   const char err[] = "E.no room";
-  EXPECT_FALSE (decode_fast_trace_reply ((const unsigned char *) err,
-					 sizeof err - 1, false, &back,
-					 &error));
+  EXPECT_FALSE (decode_fast_trace_reply (
+    (const unsigned char *) err, sizeof err - 1, false, &back, &error));
   EXPECT_EQ (error, "E.no room");
 }
 
 TEST_F (AgentTest, AnswersMarkerQueriesAndProbes)
 {
-  std::string a = "m401000:" "6170703a7374617274" ":" "636f756e743d2564";
-  std::string b = "m402000:" "6170703a73746f70" ":";
+  std::string a = "m401000:"
+		  "6170703a7374617274"
+		  ":"
+		  "636f756e743d2564";
+  std::string b = "m402000:"
+		  "6170703a73746f70"
+		  ":";
   struct
   {
     const char *cmd;
     std::string reply;
   } cases[] = {
-    {"qTfSTM", a},
-    {"qTsSTM", b},
-    {"qTsSTM", "l"},
-    {"qTfSTM", a},
-    {"qTSTMat:402000", b},
-    {"qTSTMat:403000", "l"},
-    {"qTSTMat:zz", "E.Malformed address"},
-    {"probe_marker_at:401000", "OK"},
-    {"probe_marker_at:403000", "E.No static marker at 0x403000"},
-    {"unprobe_marker_at:401000", "OK"},
-    {"unprobe_marker_at:", "E.Malformed address"},
-    {"close", "OK"},
-    {"no_such_command", ""},
+    { "qTfSTM", a },
+    { "qTsSTM", b },
+    { "qTsSTM", "l" },
+    { "qTfSTM", a },
+    { "qTSTMat:402000", b },
+    { "qTSTMat:403000", "l" },
+    { "qTSTMat:zz", "E.Malformed address" },
+    { "probe_marker_at:401000", "OK" },
+    { "probe_marker_at:403000", "E.No static marker at 0x403000" },
+    { "unprobe_marker_at:401000", "OK" },
+    { "unprobe_marker_at:", "E.Malformed address" },
+    { "close", "OK" },
+    { "no_such_command", "" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (command (c.cmd), c.reply) << c.cmd;
@@ -248,9 +261,9 @@ TEST_F (AgentTest, CollectsAtMarkersAndUploads)
   for (int i = 0; i < 8; i++)
     registers[2 * 8 + i] = (unsigned char) (base >> (8 * i));
   download (static_tracepoint (3, marker_a,
-			       {memory_action (w, 8), memory_action (4, 2, 2),
-				action ('R'), action ('L')}));
-  download (static_tracepoint (4, marker_b, {memory_action (w + 100, 4)}));
+			       { memory_action (w, 8), memory_action (4, 2, 2),
+				 action ('R'), action ('L') }));
+  download (static_tracepoint (4, marker_b, { memory_action (w + 100, 4) }));
   kez_agent_tracing = 1;
   const char data[] = "static";
   /* Not probed yet: nothing.  */
@@ -276,14 +289,12 @@ TEST_F (AgentTest, CollectsAtMarkersAndUploads)
   ASSERT_TRUE (stub.read_frame_memory (0, w, 8, &got));
   EXPECT_EQ (got, std::vector<unsigned char> (watched, watched + 8));
   ASSERT_TRUE (stub.read_frame_memory (0, base + 4, 2, &got));
-  EXPECT_EQ (got, std::vector<unsigned char> (watched + 0x24,
-					      watched + 0x26));
+  EXPECT_EQ (got, std::vector<unsigned char> (watched + 0x24, watched + 0x26));
   ASSERT_TRUE (stub.read_frame_registers (0, sizeof registers, &got));
-  EXPECT_EQ (got, std::vector<unsigned char> (registers,
-					      registers + sizeof registers));
+  EXPECT_EQ (
+    got, std::vector<unsigned char> (registers, registers + sizeof registers));
   ASSERT_TRUE (stub.read_frame_memory (1, w + 100, 4, &got));
-  EXPECT_EQ (got, std::vector<unsigned char> (watched + 100,
-					      watched + 104));
+  EXPECT_EQ (got, std::vector<unsigned char> (watched + 100, watched + 104));
   /* The agent's counts agree, its buffer is empty again, and the flush
      counter moved.  */
   EXPECT_EQ (kez_agent_traceframe_read_count, 2u);
@@ -301,10 +312,10 @@ TEST (AgentUploadTest, FlushCounterCommits)
   {
     uint32_t before, after;
   } cases[] = {
-    {0x00000000, 0x80000100},
-    {0x80000102, 0x80100202},
+    { 0x00000000, 0x80000100 },
+    { 0x80000102, 0x80100202 },
     /* The counter wraps at 2048; the old one moves up.  */
-    {0x0007ff01, 0xfff00001},
+    { 0x0007ff01, 0xfff00001 },
   };
   for (const auto &c : cases)
     EXPECT_EQ (agent_commit_flush_counter (c.before), c.after) << c.before;
@@ -316,7 +327,7 @@ TEST (AgentUploadTest, FlushCounterCommits)
 TEST_F (AgentTest, PartialUploadAndWraparound)
 {
   uint64_t w = (uint64_t) (uintptr_t) watched;
-  download (static_tracepoint (5, marker_a, {memory_action (w, 100)}));
+  download (static_tracepoint (5, marker_a, { memory_action (w, 100) }));
   EXPECT_EQ (command ("probe_marker_at:401000"), "OK");
   kez_agent_tracing = 1;
   /* Each frame is 8 + 11 + 100 bytes: four fill most of the area.  */
@@ -371,13 +382,27 @@ TEST_F (AgentTest, StopsTheRun)
     int error;
     int frames;
   } cases[] = {
-    {"pass count", 2, {}, nullptr, 2, 1, 0, 2},
-    {"condition without compiled code", 0, {0x27}, nullptr, 1, 0, 5, 0},
-    {"false condition", 0, {0x27},
-     [] (const unsigned char *, uint64_t *v) { *v = 0; return 0; }, 0, 0, 0,
-     0},
-    {"failing condition", 0, {0x27},
-     [] (const unsigned char *, uint64_t *) { return 7; }, 1, 0, 7, 0},
+    { "pass count", 2, {}, nullptr, 2, 1, 0, 2 },
+    { "condition without compiled code", 0, { 0x27 }, nullptr, 1, 0, 5, 0 },
+    { "false condition",
+      0,
+      { 0x27 },
+      [] (const unsigned char *, uint64_t *v) {
+	*v = 0;
+	return 0;
+      },
+      0,
+      0,
+      0,
+      0 },
+    { "failing condition",
+      0,
+      { 0x27 },
+      [] (const unsigned char *, uint64_t *) { return 7; },
+      1,
+      0,
+      7,
+      0 },
   };
   for (const auto &c : cases)
     {
@@ -406,9 +431,9 @@ TEST_F (AgentTest, StopsTheRun)
   /* A frame that never fits stops the run with the buffer full.  */
   tp->def.condition.clear ();
   tp->def.pass_count = 0;
-  tp->def.actions = {memory_action ((uint64_t) (uintptr_t) watched, 200),
-		     memory_action ((uint64_t) (uintptr_t) watched, 200),
-		     memory_action ((uint64_t) (uintptr_t) watched, 200)};
+  tp->def.actions = { memory_action ((uint64_t) (uintptr_t) watched, 200),
+		      memory_action ((uint64_t) (uintptr_t) watched, 200),
+		      memory_action ((uint64_t) (uintptr_t) watched, 200) };
   agent_set_trace_buffer (area, sizeof area);
   kez_agent_tracing = 1;
   agent_marker_hit (marker_a, registers, sizeof registers, nullptr, 0);
@@ -422,13 +447,15 @@ TEST_F (AgentTest, StopsTheRun)
    reads of the agent's buffer.  */
 struct logging_memory : own_memory
 {
-  bool read (uint64_t addr, void *buf, size_t len) override
+  bool
+  read (uint64_t addr, void *buf, size_t len) override
   {
     if (refuse_from != 0 && addr >= refuse_from && addr < refuse_to)
       return false;
     return own_memory::read (addr, buf, len);
   }
-  bool write (uint64_t addr, const void *buf, size_t len) override
+  bool
+  write (uint64_t addr, const void *buf, size_t len) override
   {
     if (addr == (uint64_t) (uintptr_t) &kez_agent_trace_buffer_ctrl_curr)
       log.push_back ("commit");
@@ -436,12 +463,17 @@ struct logging_memory : own_memory
       log.push_back ("read count");
     return own_memory::write (addr, buf, len);
   }
-  bool hold_buffer_space () override
+  bool
+  hold_buffer_space () override
   {
     log.push_back ("hold");
     return hold_works;
   }
-  void release_buffer_space () override { log.push_back ("release"); }
+  void
+  release_buffer_space () override
+  {
+    log.push_back ("release");
+  }
 
   std::vector<std::string> log;
   bool hold_works = true;
@@ -455,7 +487,7 @@ struct logging_memory : own_memory
 TEST_F (AgentTest, HoldsTheBufferSpaceWhileUploading)
 {
   uint64_t w = (uint64_t) (uintptr_t) watched;
-  download (static_tracepoint (6, marker_a, {memory_action (w, 4)}));
+  download (static_tracepoint (6, marker_a, { memory_action (w, 4) }));
   EXPECT_EQ (command ("probe_marker_at:401000"), "OK");
   kez_agent_tracing = 1;
   trace_buffer stub (4096);
@@ -473,11 +505,14 @@ TEST_F (AgentTest, HoldsTheBufferSpaceWhileUploading)
     int result;
     std::vector<std::string> log;
   } cases[] = {
-    {"taken", true, false, 1, {"hold", "commit", "read count", "release"}},
-    {"not held", false, false, 1,
-     {"hold", "commit", "read count", "release"}},
+    { "taken", true, false, 1, { "hold", "commit", "read count", "release" } },
+    { "not held",
+      false,
+      false,
+      1,
+      { "hold", "commit", "read count", "release" } },
     /* The frame cannot be read: nothing is written back.  */
-    {"unreadable", true, true, -1, {"hold", "commit", "release"}},
+    { "unreadable", true, true, -1, { "hold", "commit", "release" } },
   };
   for (const auto &c : cases)
     {
@@ -497,8 +532,8 @@ TEST_F (AgentTest, HoldsTheBufferSpaceWhileUploading)
 	{
 	  /* Taken on the next try.  */
 	  logging_memory again;
-	  EXPECT_EQ (upload_agent_traceframes (&again, symbols (), &stub,
-					       &full), 1);
+	  EXPECT_EQ (
+	    upload_agent_traceframes (&again, symbols (), &stub, &full), 1);
 	}
     }
   EXPECT_EQ (stub.frame_count (), 3);
@@ -507,8 +542,8 @@ TEST_F (AgentTest, HoldsTheBufferSpaceWhileUploading)
 /* Memory the process cannot read is left out of the frame.  */
 TEST_F (AgentTest, UnreadableMemoryIsLeftOut)
 {
-  download (static_tracepoint (8, marker_a, {memory_action (16, 8),
-					      action ('R')}));
+  download (
+    static_tracepoint (8, marker_a, { memory_action (16, 8), action ('R') }));
   EXPECT_EQ (command ("probe_marker_at:401000"), "OK");
   kez_agent_tracing = 1;
   agent_marker_hit (marker_a, registers, sizeof registers, nullptr, 0);

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 const std::string stub_path = KEZSTUB_PATH;
 
@@ -30,13 +31,13 @@ const char usage_head[] = "Usage:\tkezstub [OPTIONS] COMM PROG [ARGS ...]\n"
 			  "\tkezstub [OPTIONS] --attach COMM PID\n"
 			  "\tkezstub [OPTIONS] --multi COMM\n\n";
 
-const char disableable[] =
-  "Disableable packets:\n"
-  "  vCont       \tAll vCont packets\n"
-  "  qC          \tQuerying the current thread\n"
-  "  qfThreadInfo\tThread listing\n"
-  "  Tthread     \tPassing the thread specifier in the T stop reply packet\n"
-  "  threads     \tAll of the above\n";
+const char disableable[]
+  = "Disableable packets:\n"
+    "  vCont       \tAll vCont packets\n"
+    "  qC          \tQuerying the current thread\n"
+    "  qfThreadInfo\tThread listing\n"
+    "  Tthread     \tPassing the thread specifier in the T stop reply packet\n"
+    "  threads     \tAll of the above\n";
 
 TEST (StubCommandLine, HelpGoesToStandardOutputWithBugAddress)
 {
@@ -71,7 +72,7 @@ TEST (StubCommandLine, UnknownDisablePacketName)
   run_result r = run ({ "--disable-packet=vCont,bogus", "--multi", ":0" });
   EXPECT_EQ (r.status, 1);
   EXPECT_EQ (r.err, std::string ("Don't know how to disable \"bogus\".\n\n")
-		    + disableable);
+		      + disableable);
 }
 
 TEST (StubCommandLine, UnknownDebugFormat)
@@ -93,10 +94,10 @@ TEST (StubCommandLine, UsageErrors)
 {
   const std::vector<std::vector<std::string>> cases = {
     {},
-    { ":0" },				/* no program */
-    { "--wrapper", "--", ":0", "prog" },	/* empty wrapper */
-    { "--wrapper", "env", ":0", "prog" },	/* wrapper never closed */
-    { "--attach", ":0" },			/* no process number */
+    { ":0" },				  /* no program */
+    { "--wrapper", "--", ":0", "prog" },  /* empty wrapper */
+    { "--wrapper", "env", ":0", "prog" }, /* wrapper never closed */
+    { "--attach", ":0" },		  /* no process number */
     { "--attach", ":0", "0" },
     { "--attach", ":0", "12abc" },
     { "--attach", ":0", "12", "more" },
@@ -120,8 +121,8 @@ TEST (StubCommandLine, BadPort)
     {
       run_result r = run ({ "--multi", comm });
       EXPECT_EQ (r.status, 1) << comm;
-      EXPECT_EQ (r.err, std::string ("kezstub: Bad port argument: ") + comm
-			+ "\n");
+      EXPECT_EQ (r.err,
+		 std::string ("kezstub: Bad port argument: ") + comm + "\n");
     }
 }
 

@@ -16,48 +16,147 @@
 #include <unistd.h>
 #include <random>
 
-namespace {
+namespace
+{
 
 /* Packets that parse fields.  None of them ends the program or lets the
    process run freely, so each draws exactly one reply.  */
 const char *const prefixes[] = {
-  "m", "M", "X", "Hg", "Hc", "Hs", "T", "g", "G", "?", "qRcmd,",
-  "qSearch:memory:", "qCRC:", "qXfer:features:read:", "qXfer:", "qSupported:",
-  "QPassSignals:", "QProgramSignals:", "QNonStop:", "QAgent:",
-  "qGetTIBAddr:", "qAttached:", "qC", "qfThreadInfo", "qsThreadInfo",
-  "vCont;s", "vCont;S", "vCont;r", "vCont;t", "vStopped", "vCont?",
-  "Z0,", "z1,", "qSymbol::", "Qbtrace:", "QDisableRandomization:",
-  "Z2,", "z2,", "Z4,", "qXfer:threads:read::", "qXfer:libraries:read::",
-  "vFile:open:", "vFile:pread:", "vFile:pwrite:", "vFile:close:",
+  "m",
+  "M",
+  "X",
+  "Hg",
+  "Hc",
+  "Hs",
+  "T",
+  "g",
+  "G",
+  "?",
+  "qRcmd,",
+  "qSearch:memory:",
+  "qCRC:",
+  "qXfer:features:read:",
+  "qXfer:",
+  "qSupported:",
+  "QPassSignals:",
+  "QProgramSignals:",
+  "QNonStop:",
+  "QAgent:",
+  "qGetTIBAddr:",
+  "qAttached:",
+  "qC",
+  "qfThreadInfo",
+  "qsThreadInfo",
+  "vCont;s",
+  "vCont;S",
+  "vCont;r",
+  "vCont;t",
+  "vStopped",
+  "vCont?",
+  "Z0,",
+  "z1,",
+  "qSymbol::",
+  "Qbtrace:",
+  "QDisableRandomization:",
+  "Z2,",
+  "z2,",
+  "Z4,",
+  "qXfer:threads:read::",
+  "qXfer:libraries:read::",
+  "vFile:open:",
+  "vFile:pread:",
+  "vFile:pwrite:",
+  "vFile:close:",
   "vFile:unlink:",
 };
 
 /* Transfers that a target with every transfer operation passes on, and
    the branch-trace switches they depend on.  */
 const char *const transfer_prefixes[] = {
-  "qXfer:auxv:read::", "qXfer:btrace:read:all:", "qXfer:btrace:read:new:",
-  "qXfer:btrace:read:", "qXfer:fdpic:read:exec:", "qXfer:fdpic:read:",
-  "qXfer:libraries-svr4:read::", "qXfer:osdata:read:", "qXfer:siginfo:read::",
-  "qXfer:siginfo:write::", "qXfer:spu:read:", "qXfer:spu:write:",
-  "qXfer:statictrace:read::", "qXfer:traceframe-info:read::", "qXfer:",
-  "Qbtrace:bts", "Qbtrace:off", "Hg",
+  "qXfer:auxv:read::",
+  "qXfer:btrace:read:all:",
+  "qXfer:btrace:read:new:",
+  "qXfer:btrace:read:",
+  "qXfer:fdpic:read:exec:",
+  "qXfer:fdpic:read:",
+  "qXfer:libraries-svr4:read::",
+  "qXfer:osdata:read:",
+  "qXfer:siginfo:read::",
+  "qXfer:siginfo:write::",
+  "qXfer:spu:read:",
+  "qXfer:spu:write:",
+  "qXfer:statictrace:read::",
+  "qXfer:traceframe-info:read::",
+  "qXfer:",
+  "Qbtrace:bts",
+  "Qbtrace:off",
+  "Hg",
 };
 
 /* The packets thrown at a real program behind the stub: nothing that
    resumes it.  */
 const char *const live_prefixes[] = {
-  "m", "M", "X", "Hg", "Hc", "T", "g", "G", "?", "qCRC:", "qSearch:memory:",
-  "qXfer:features:read:", "qXfer:threads:read::", "qXfer:libraries:read::",
-  "qXfer:", "qGetTIBAddr:", "qfThreadInfo", "qsThreadInfo", "qC",
-  "Z0,", "Z1,", "Z2,", "Z3,", "Z4,", "z2,", "z4,", "vFile:open:",
-  "vFile:pread:", "vFile:pwrite:", "vFile:close:", "vFile:unlink:",
-  "vFile:readlink:", "qXfer:statictrace:read::",
-  "qXfer:traceframe-info:read::", "qXfer:auxv:read::",
-  "QTinit", "QTDP:", "QTDP:-", "QTDPsrc:", "QTDV:", "QTro", "QTStart",
-  "QTStop", "QTFrame:", "QTFrame:pc:", "QTFrame:tdp:", "QTFrame:range:",
-  "QTBuffer:circular:", "QTNotes:", "QTEnable:", "QTDisable:",
-  "QTDisconnected:", "qTStatus", "qTP:", "qTfP", "qTsP", "qTfV", "qTsV",
-  "qTV:", "qTBuffer:", "qTMinFTPILen",
+  "m",
+  "M",
+  "X",
+  "Hg",
+  "Hc",
+  "T",
+  "g",
+  "G",
+  "?",
+  "qCRC:",
+  "qSearch:memory:",
+  "qXfer:features:read:",
+  "qXfer:threads:read::",
+  "qXfer:libraries:read::",
+  "qXfer:",
+  "qGetTIBAddr:",
+  "qfThreadInfo",
+  "qsThreadInfo",
+  "qC",
+  "Z0,",
+  "Z1,",
+  "Z2,",
+  "Z3,",
+  "Z4,",
+  "z2,",
+  "z4,",
+  "vFile:open:",
+  "vFile:pread:",
+  "vFile:pwrite:",
+  "vFile:close:",
+  "vFile:unlink:",
+  "vFile:readlink:",
+  "qXfer:statictrace:read::",
+  "qXfer:traceframe-info:read::",
+  "qXfer:auxv:read::",
+  "QTinit",
+  "QTDP:",
+  "QTDP:-",
+  "QTDPsrc:",
+  "QTDV:",
+  "QTro",
+  "QTStart",
+  "QTStop",
+  "QTFrame:",
+  "QTFrame:pc:",
+  "QTFrame:tdp:",
+  "QTFrame:range:",
+  "QTBuffer:circular:",
+  "QTNotes:",
+  "QTEnable:",
+  "QTDisable:",
+  "QTDisconnected:",
+  "qTStatus",
+  "qTP:",
+  "qTfP",
+  "qTsP",
+  "qTfV",
+  "qTsV",
+  "qTV:",
+  "qTBuffer:",
+  "qTMinFTPILen",
 };
 
 /* Everything but the framing characters '$' and '#'.  */
@@ -71,8 +170,9 @@ random_packet (std::mt19937 &rng, const char *const (&table)[N])
   /* Mostly short tails, sometimes long ones, sometimes past the packet
      buffer.  */
   unsigned kind = rng () % 20;
-  size_t len = kind < 16 ? rng () % 40 : kind < 19 ? rng () % 4000
-						   : 16000 + rng () % 2000;
+  size_t len = kind < 16   ? rng () % 40
+	       : kind < 19 ? rng () % 4000
+			   : 16000 + rng () % 2000;
   for (size_t i = 0; i < len; i++)
     p += alphabet[rng () % (sizeof alphabet - 1)];
   return p;
@@ -92,7 +192,8 @@ throw_packets (stub_process &stub, rsp_client &client,
       std::string packet = random_packet (rng, table);
       bool ok;
       ASSERT_TRUE (client.send_packet (packet))
-	<< "packet " << i << ": " << packet << "\n" << stub.err ();
+	<< "packet " << i << ": " << packet << "\n"
+	<< stub.err ();
       std::string reply;
       do
 	{
@@ -111,11 +212,10 @@ throw_packets (stub_process &stub, rsp_client &client,
 TEST (StubFuzz, RandomPacketsAreAnsweredWithoutHarm)
 {
   stub_process stub;
-  ASSERT_TRUE (stub.start_forked ([] () -> int
-    {
-      const char *argv[] = { "kezstub", ":0", "prog", nullptr };
-      return server_main (3, const_cast<char **> (argv), test_target ());
-    }));
+  ASSERT_TRUE (stub.start_forked ([] () -> int {
+    const char *argv[] = { "kezstub", ":0", "prog", nullptr };
+    return server_main (3, const_cast<char **> (argv), test_target ());
+  }));
   int port = stub.wait_for_port ();
   ASSERT_GT (port, 0) << stub.err ();
   rsp_client client;
@@ -129,12 +229,11 @@ TEST (StubFuzz, RandomPacketsAreAnsweredWithoutHarm)
 TEST (StubFuzz, RandomTransfersAreAnsweredWithoutHarm)
 {
   stub_process stub;
-  ASSERT_TRUE (stub.start_forked ([] () -> int
-    {
-      const char *argv[] = { "kezstub", ":0", "prog", nullptr };
-      return server_main (3, const_cast<char **> (argv),
-			  test_target_transfers ());
-    }));
+  ASSERT_TRUE (stub.start_forked ([] () -> int {
+    const char *argv[] = { "kezstub", ":0", "prog", nullptr };
+    return server_main (3, const_cast<char **> (argv),
+			test_target_transfers ());
+  }));
   int port = stub.wait_for_port ();
   ASSERT_GT (port, 0) << stub.err ();
   rsp_client client;
@@ -158,10 +257,23 @@ read_fuzz_memory (CORE_ADDR addr, unsigned char *buf, int len)
 
 struct fuzz_recorder : agent_recorder
 {
-  void record_memory (CORE_ADDR, ULONGEST) override {}
-  void record_variable (int) override {}
-  LONGEST get_variable (int num) override { return num; }
-  void set_variable (int, LONGEST) override {}
+  void
+  record_memory (CORE_ADDR, ULONGEST) override
+  {
+  }
+  void
+  record_variable (int) override
+  {
+  }
+  LONGEST
+  get_variable (int num) override
+  {
+    return num;
+  }
+  void
+  set_variable (int, LONGEST) override
+  {
+  }
 };
 
 /* Random instructions with random operands, every opcode but the jumps
@@ -183,8 +295,8 @@ TEST (StubFuzz, RandomBytecodeIsEvaluatedWithoutHarm)
 	  code.push_back (op);
 	  int operands = rng () % 4;
 	  for (int b = 0; b < operands; b++)
-	    code.push_back ((unsigned char) (rng () % 4 == 0 ? rng () % 0x40
-							     : rng ()));
+	    code.push_back (
+	      (unsigned char) (rng () % 4 == 0 ? rng () % 0x40 : rng ()));
 	}
       if (rng () % 2)
 	code.push_back (0x27);
@@ -194,7 +306,7 @@ TEST (StubFuzz, RandomBytecodeIsEvaluatedWithoutHarm)
       ULONGEST value;
       try
 	{
-	  agent_eval (&ctx, agent_expr { code }, &value);
+	  agent_eval (&ctx, agent_expr{ code }, &value);
 	}
       catch (const stub_error_exception &)
 	{
@@ -209,13 +321,12 @@ TEST (StubFuzz, RandomPacketsReachARealProgramWithoutHarm)
   char dir[] = "/tmp/kezstub-fuzz-XXXXXX";
   ASSERT_NE (mkdtemp (dir), nullptr);
   stub_process stub;
-  ASSERT_TRUE (stub.start_forked ([&dir] () -> int
-    {
-      if (chdir (dir) != 0)
-	return 2;
-      const char *argv[] = { "kezstub", ":0", STUB_FX, nullptr };
-      return server_main (3, const_cast<char **> (argv), native_target ());
-    }));
+  ASSERT_TRUE (stub.start_forked ([&dir] () -> int {
+    if (chdir (dir) != 0)
+      return 2;
+    const char *argv[] = { "kezstub", ":0", STUB_FX, nullptr };
+    return server_main (3, const_cast<char **> (argv), native_target ());
+  }));
   int port = stub.wait_for_port ();
   ASSERT_GT (port, 0) << stub.err ();
   rsp_client client;

@@ -6,37 +6,42 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const std::string stub_path = KEZSTUB_PATH;
 
 /* The transfer objects the stub serves are advertised, the tracing
    features of its target, and that it evaluates the conditions and
    commands of code breakpoints.  */
-const char supported_reply[] =
-  "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
-  "qXfer:siginfo:read+;qXfer:siginfo:write+;"
-  "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
-  "ConditionalTracepoints+;TraceStateVariables+;TracepointSource+;"
-  "DisconnectedTracing+;StaticTracepoints+;InstallInTrace+;"
-  "qXfer:statictrace:read+;qXfer:traceframe-info:read+;EnableDisableTracepoints+;QTBuffer:size+;"
-  "tracenz+;ConditionalBreakpoints+;BreakpointCommands+";
+const char supported_reply[]
+  = "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
+    "qXfer:siginfo:read+;qXfer:siginfo:write+;"
+    "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
+    "ConditionalTracepoints+;TraceStateVariables+;TracepointSource+;"
+    "DisconnectedTracing+;StaticTracepoints+;InstallInTrace+;"
+    "qXfer:statictrace:read+;qXfer:traceframe-info:read+;"
+    "EnableDisableTracepoints+;QTBuffer:size+;"
+    "tracenz+;ConditionalBreakpoints+;BreakpointCommands+";
 
 class StubProtocol : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     start ({ "--multi", ":0" });
   }
 
-  void start (const std::vector<std::string> &args)
+  void
+  start (const std::vector<std::string> &args)
   {
     ASSERT_TRUE (stub.start_program (stub_path, args));
     port = stub.wait_for_port ();
     ASSERT_GT (port, 0) << stub.err ();
     ASSERT_TRUE (client.connect_to (port));
-    ASSERT_TRUE (stub.wait_for_stderr ("Remote debugging from host 127.0.0.1\n"));
+    ASSERT_TRUE (
+      stub.wait_for_stderr ("Remote debugging from host 127.0.0.1\n"));
   }
 
   stub_process stub;
@@ -55,17 +60,17 @@ TEST_F (StubProtocol, AcknowledgesAndAnswers)
 
 TEST_F (StubProtocol, UnknownPacketsGetTheEmptyReply)
 {
-  for (const char *packet : { "qNoSuchQuery", "vNoSuch", "QNoSuch", "y",
-			      "Hx0", "Z1,1000,1", "R00" })
+  for (const char *packet : { "qNoSuchQuery", "vNoSuch", "QNoSuch", "y", "Hx0",
+			      "Z1,1000,1", "R00" })
     EXPECT_EQ (client.command (packet), "") << packet;
 }
 
 TEST_F (StubProtocol, PacketsThatNeedAProcessAnswerError)
 {
-  for (const char *packet : { "g", "m1000,4", "M1000,1:00", "c", "s", "C05",
-			      "Hg0", "T10", "qC", "qfThreadInfo", "qCRC:0,1",
-			      "qAttached", "vCont;c", "D",
-			      "qSearch:memory:0;10;ab", "Z0,1000,1" })
+  for (const char *packet :
+       { "g", "m1000,4", "M1000,1:00", "c", "s", "C05", "Hg0", "T10", "qC",
+	 "qfThreadInfo", "qCRC:0,1", "qAttached", "vCont;c", "D",
+	 "qSearch:memory:0;10;ab", "Z0,1000,1" })
     EXPECT_EQ (client.command (packet), "E01") << packet;
 }
 
@@ -181,13 +186,13 @@ TEST_F (StubProtocol, MalformedPacketsAreRefused)
     const char *packet;
     const char *reply;
   } cases[] = {
-    { "qRcmd,6", "E01" },		/* odd number of digits */
-    { "qRcmd,zz", "E01" },		/* not hexadecimal */
+    { "qRcmd,6", "E01" },  /* odd number of digits */
+    { "qRcmd,zz", "E01" }, /* not hexadecimal */
     { "vCont;", "E01" },
     { "QNonStop:2", "E01" },
     { "QAgent:7", "E.Unknown QAgent value" },
     { "qXfer:features", "E01" },
-    { "vRun;", "E01" },			/* no earlier program */
+    { "vRun;", "E01" }, /* no earlier program */
     { "vKill;1", "E01" },
   };
   for (const auto &c : cases)
@@ -206,7 +211,7 @@ TEST_F (StubProtocol, Settings)
     { "QProgramSignals:", "OK" },
     { "QDisableRandomization:1", "OK" },
     { "QNonStop:0", "OK" },
-    { "QNonStop:1", "E01" },		/* the target cannot */
+    { "QNonStop:1", "E01" }, /* the target cannot */
     { "QAgent:1", "OK" },
     { "Qbtrace:bts", "E.Target does not support branch tracing." },
   };
@@ -253,13 +258,15 @@ TEST_F (StubProtocol, MonitorSettings)
       "OK" },
     { "set debug-format none,timestamp",
       "All extra debug format options disabled.\n"
-      "Timestamps will be added to debug output.\n", "OK" },
+      "Timestamps will be added to debug output.\n",
+      "OK" },
   };
   for (const auto &c : cases)
     {
       std::string console;
       EXPECT_EQ (client.command ("qRcmd," + rsp_hex (c.command), &console),
-		 c.reply) << c.command;
+		 c.reply)
+	<< c.command;
       EXPECT_EQ (console, c.output) << c.command;
     }
 }
@@ -281,12 +288,16 @@ TEST_F (StubProtocol, MonitorErrors)
   EXPECT_EQ (client.command ("qRcmd," + rsp_hex ("frob"), &console), "E01");
   EXPECT_EQ (console.rfind ("Unknown monitor command.\n\n"
 			    "The following monitor commands are supported:\n",
-			    0), 0u);
+			    0),
+	     0u);
   console.clear ();
-  EXPECT_EQ (client.command ("qRcmd," + rsp_hex ("set debug-format bogus"),
-			     &console), "E01");
+  EXPECT_EQ (
+    client.command ("qRcmd," + rsp_hex ("set debug-format bogus"), &console),
+    "E01");
   EXPECT_EQ (console.rfind ("Unknown debug-format argument: \"bogus\"\n"
-			    "The following monitor commands", 0), 0u)
+			    "The following monitor commands",
+			    0),
+	     0u)
     << console;
 }
 
@@ -323,7 +334,11 @@ TEST_F (StubProtocol, DisconnectAndReconnectKeepsServing)
 class StubProtocolOnce : public StubProtocol
 {
 protected:
-  void SetUp () override { start ({ "--once", "--multi", ":0" }); }
+  void
+  SetUp () override
+  {
+    start ({ "--once", "--multi", ":0" });
+  }
 };
 
 TEST_F (StubProtocolOnce, ExitsWhenTheConnectionCloses)
@@ -336,7 +351,8 @@ TEST_F (StubProtocolOnce, ExitsWhenTheConnectionCloses)
 class StubProtocolDisabled : public StubProtocol
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     start ({ "--disable-packet=threads", "--multi", ":0" });
   }
@@ -344,8 +360,8 @@ protected:
 
 TEST_F (StubProtocolDisabled, DisabledPacketsAreUnsupported)
 {
-  for (const char *packet : { "vCont?", "vCont;c", "qC", "qfThreadInfo",
-			      "qsThreadInfo" })
+  for (const char *packet :
+       { "vCont?", "vCont;c", "qC", "qfThreadInfo", "qsThreadInfo" })
     EXPECT_EQ (client.command (packet), "") << packet;
 }
 

@@ -10,7 +10,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 void
 expect_clean (stub_process &stub)
@@ -25,12 +26,11 @@ expect_clean (stub_process &stub)
 TEST (StubSanitizedSession, NonStopExitEventAfterTheProcessIsForgotten)
 {
   stub_process stub;
-  ASSERT_TRUE (stub.start_forked ([] () -> int
-    {
-      const char *argv[] = { "kezstub", ":0", "prog", nullptr };
-      return server_main (3, const_cast<char **> (argv),
-			  test_target_non_stop ());
-    }));
+  ASSERT_TRUE (stub.start_forked ([] () -> int {
+    const char *argv[] = { "kezstub", ":0", "prog", nullptr };
+    return server_main (3, const_cast<char **> (argv),
+			test_target_non_stop ());
+  }));
   int port = stub.wait_for_port ();
   ASSERT_GT (port, 0) << stub.err ();
   rsp_client client;

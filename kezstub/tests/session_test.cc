@@ -10,43 +10,47 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 class StubSession : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     start ({ ":0", "prog", "arg1", "arg two" });
   }
 
-  void start (std::vector<std::string> args,
-	      const target_ops *target = test_target ())
+  void
+  start (std::vector<std::string> args,
+	 const target_ops *target = test_target ())
   {
     args.insert (args.begin (), "kezstub");
-    ASSERT_TRUE (stub.start_forked ([args, target] () -> int
-      {
-	std::vector<char *> argv;
-	for (const std::string &a : args)
-	  argv.push_back (const_cast<char *> (a.c_str ()));
-	argv.push_back (nullptr);
-	return server_main ((int) args.size (), argv.data (), target);
-      }));
+    ASSERT_TRUE (stub.start_forked ([args, target] () -> int {
+      std::vector<char *> argv;
+      for (const std::string &a : args)
+	argv.push_back (const_cast<char *> (a.c_str ()));
+      argv.push_back (nullptr);
+      return server_main ((int) args.size (), argv.data (), target);
+    }));
     port = stub.wait_for_port ();
     ASSERT_GT (port, 0) << stub.err ();
     ASSERT_TRUE (client.connect_to (port));
   }
 
-  std::string monitor (const std::string &command)
+  std::string
+  monitor (const std::string &command)
   {
     std::string console;
-    std::string reply = client.command ("qRcmd," + rsp_hex (command),
-					&console);
+    std::string reply
+      = client.command ("qRcmd," + rsp_hex (command), &console);
     EXPECT_EQ (reply, "OK") << command;
     return console;
   }
 
-  static std::string mem_hex (CORE_ADDR addr, int len)
+  static std::string
+  mem_hex (CORE_ADDR addr, int len)
   {
     std::string s;
     char buf[3];
@@ -55,13 +59,15 @@ protected:
 	CORE_ADDR off = addr + i - test_memory_base;
 	snprintf (buf, sizeof buf, "%02x",
 		  off < (CORE_ADDR) test_memory_size - 0x1000
-		  ? (unsigned) (off & 0xff) : 0u);
+		    ? (unsigned) (off & 0xff)
+		    : 0u);
 	s += buf;
       }
     return s;
   }
 
-  static std::string addr_len (CORE_ADDR addr, int len)
+  static std::string
+  addr_len (CORE_ADDR addr, int len)
   {
     char buf[64];
     snprintf (buf, sizeof buf, "%lx,%x", (unsigned long) addr, len);
@@ -188,8 +194,8 @@ TEST_F (StubSession, ReadingMemory)
 
 TEST_F (StubSession, LongMemoryReadIsCutToWhatTheReplyHolds)
 {
-  std::string reply = client.command ("m" + addr_len (test_memory_base,
-						      0xffff));
+  std::string reply
+    = client.command ("m" + addr_len (test_memory_base, 0xffff));
   ASSERT_EQ (reply.size (), 16384u);
   EXPECT_EQ (reply, mem_hex (test_memory_base, 8192));
 }
@@ -222,23 +228,27 @@ TEST_F (StubSession, WritingMemory)
   data += '\0';
   std::string packet = "X" + addr_len (a, 5) + ":" + data;
   EXPECT_EQ (client.command (packet), "OK");
-  EXPECT_EQ (client.command ("m" + addr_len (a, 5)), "2324" "2a" "7d" "00");
+  EXPECT_EQ (client.command ("m" + addr_len (a, 5)), "2324"
+						     "2a"
+						     "7d"
+						     "00");
 }
 
 TEST_F (StubSession, MemoryWritesAreChecked)
 {
   CORE_ADDR a = test_memory_base + 0x40;
   const char *const cases[] = {
-    ":dead",		/* fewer digits than the length */
-    ":deadbeef00",	/* more */
-    ":deadbeeg",	/* not hexadecimal */
+    ":dead",	   /* fewer digits than the length */
+    ":deadbeef00", /* more */
+    ":deadbeeg",   /* not hexadecimal */
   };
   for (const char *tail : cases)
     EXPECT_EQ (client.command ("M" + addr_len (a, 4) + tail), "E01") << tail;
   /* A length beyond the memory buffer.  */
   EXPECT_EQ (client.command ("M" + addr_len (a, 0xffff) + ":00"), "E01");
-  EXPECT_EQ (client.command ("X" + addr_len (a, 0xffff) + ":" +
-			     std::string (10, 'a')), "E01");
+  EXPECT_EQ (
+    client.command ("X" + addr_len (a, 0xffff) + ":" + std::string (10, 'a')),
+    "E01");
   /* Binary data whose length differs from the one given.  */
   EXPECT_EQ (client.command ("X" + addr_len (a, 4) + ":abc"), "E01");
   EXPECT_EQ (client.command ("X" + addr_len (a, 4) + ":abcde"), "E01");
@@ -251,19 +261,18 @@ TEST_F (StubSession, Checksums)
   EXPECT_EQ (client.command ("qCRC:" + addr_len (test_memory_base, 0)),
 	     "Cffffffff");
   /* Bit by bit, most significant bit first, as a reference.  */
-  auto reference = [] (CORE_ADDR start, int len)
-    {
-      uint32_t crc = 0xffffffffu;
-      for (int i = 0; i < len; i++)
-	{
-	  crc ^= (uint32_t) ((start - test_memory_base + i) & 0xff) << 24;
-	  for (int k = 0; k < 8; k++)
-	    crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
-	}
-      char buf[16];
-      snprintf (buf, sizeof buf, "C%x", crc);
-      return std::string (buf);
-    };
+  auto reference = [] (CORE_ADDR start, int len) {
+    uint32_t crc = 0xffffffffu;
+    for (int i = 0; i < len; i++)
+      {
+	crc ^= (uint32_t) ((start - test_memory_base + i) & 0xff) << 24;
+	for (int k = 0; k < 8; k++)
+	  crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+      }
+    char buf[16];
+    snprintf (buf, sizeof buf, "C%x", crc);
+    return std::string (buf);
+  };
   EXPECT_EQ (client.command ("qCRC:" + addr_len (test_memory_base, 4)),
 	     "C6b6dc92a");
   EXPECT_EQ (client.command ("qCRC:" + addr_len (test_memory_base + 7, 300)),
@@ -275,34 +284,33 @@ TEST_F (StubSession, Checksums)
 
 TEST_F (StubSession, MemorySearch)
 {
-  auto search = [&] (CORE_ADDR addr, CORE_ADDR len, const std::string &pat)
-    {
-      char buf[64];
-      snprintf (buf, sizeof buf, "qSearch:memory:%lx;%lx;",
-		(unsigned long) addr, (unsigned long) len);
-      return client.command (buf + pat);
-    };
+  auto search = [&] (CORE_ADDR addr, CORE_ADDR len, const std::string &pat) {
+    char buf[64];
+    snprintf (buf, sizeof buf, "qSearch:memory:%lx;%lx;", (unsigned long) addr,
+	      (unsigned long) len);
+    return client.command (buf + pat);
+  };
   /* Bytes 0x10 0x11 0x12 first appear at offset 0x10.  */
   EXPECT_EQ (search (test_memory_base, 0x1000, "\x10\x11\x12"), "1,10010");
   /* Straddling the border of the first 16000-byte chunk: offset 15998
      (0x3e7e) holds 7e 7f 80.  */
   EXPECT_EQ (search (test_memory_base + 0x3e00, 0x5000, "\x7e\x7f\x80"),
 	     "1,13e7e");
-  EXPECT_EQ (search (test_memory_base + 15990, 20, "\x7e\x7f\x80"),
-	     "1,13e7e");
+  EXPECT_EQ (search (test_memory_base + 15990, 20, "\x7e\x7f\x80"), "1,13e7e");
   /* The match would end past the searched range.  */
   EXPECT_EQ (search (test_memory_base + 15990, 10, "\x7e\x7f\x80"), "0");
-  EXPECT_EQ (search (test_memory_base + test_memory_size - 0x1000, 0x800,
-		     "\x01"), "0");
+  EXPECT_EQ (
+    search (test_memory_base + test_memory_size - 0x1000, 0x800, "\x01"), "0");
   EXPECT_EQ (search (test_memory_base - 0x10, 0x100, "\x01"), "E00");
   EXPECT_EQ (client.command ("qSearch:memory:10000;"), "E01");
 }
 
 TEST_F (StubSession, ContinueUntilExit)
 {
-  EXPECT_EQ (client.command ("M" + addr_len (test_memory_base
-					     + test_memory_size - 1, 1)
-			     + ":2a"), "OK");
+  EXPECT_EQ (
+    client.command ("M" + addr_len (test_memory_base + test_memory_size - 1, 1)
+		    + ":2a"),
+    "OK");
   EXPECT_EQ (client.command ("c"), "W2a");
   EXPECT_TRUE (stub.wait_for_stderr ("\nChild exited with status 42\n"));
   /* Not extended: the stub leaves once the process is gone.  */
@@ -327,15 +335,15 @@ TEST_F (StubSession, InterruptSentWithTheResumingPacket)
   client.send_raw (rsp_frame ("c") + "\x03");
   EXPECT_EQ (client.read_byte (), '+');
   bool ok;
-  EXPECT_EQ (client.read_packet (&ok), "T02" + expedited (0x10)
-				       + "thread:10;");
+  EXPECT_EQ (client.read_packet (&ok),
+	     "T02" + expedited (0x10) + "thread:10;");
   EXPECT_TRUE (ok);
 }
 
 TEST_F (StubSession, ContinueSignalIsConvertedOrDropped)
 {
   monitor ("test-argv");
-  ASSERT_TRUE (client.send_packet ("C0b"));	/* SIGSEGV */
+  ASSERT_TRUE (client.send_packet ("C0b")); /* SIGSEGV */
   client.send_raw ("\x03");
   EXPECT_EQ (client.read_packet ().substr (0, 3), "T02");
   EXPECT_EQ (monitor ("test-resumes"), "4242.10:c11;-1.0:c0");
@@ -348,12 +356,8 @@ TEST_F (StubSession, ThreadSelection)
     const char *packet;
     const char *reply;
   } cases[] = {
-    { "Hg20", "OK" },
-    { "Hg0", "OK" },		/* the process: its first thread */
-    { "Hc-1", "OK" },
-    { "Hg99", "E01" },
-    { "Hs10", "OK" },
-    { "Hq10", "" },
+    { "Hg20", "OK" }, { "Hg0", "OK" }, /* the process: its first thread */
+    { "Hc-1", "OK" }, { "Hg99", "E01" }, { "Hs10", "OK" }, { "Hq10", "" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (client.command (c.packet), c.reply) << c.packet;
@@ -371,8 +375,7 @@ TEST_F (StubSession, StepAndContinueResumeTheThreadThatHcChose)
   EXPECT_EQ (client.command ("s"), "T05" + expedited (0x11) + "thread:20;");
   EXPECT_EQ (monitor ("test-resumes"), "4242.20:s0");
   EXPECT_EQ (client.command ("Hg10"), "OK");
-  EXPECT_EQ (client.command ("S05"), "T05" + expedited (0x12)
-				     + "thread:20;");
+  EXPECT_EQ (client.command ("S05"), "T05" + expedited (0x12) + "thread:20;");
   EXPECT_EQ (monitor ("test-resumes"), "4242.20:s5");
   /* Any thread again: the step goes to the first thread.  */
   EXPECT_EQ (client.command ("Hc-1"), "OK");
@@ -434,8 +437,8 @@ TEST_F (StubSession, InstructionRelocationAsksTheDebugger)
 {
   ASSERT_TRUE (client.send_packet ("qRcmd," + rsp_hex ("test-reloc")));
   EXPECT_EQ (client.read_packet (), "qRelocInsn:1000;2000");
-  ASSERT_TRUE (client.send_packet ("M" + addr_len (test_memory_base, 2)
-				   + ":abcd"));
+  ASSERT_TRUE (
+    client.send_packet ("M" + addr_len (test_memory_base, 2) + ":abcd"));
   EXPECT_EQ (client.read_packet (), "OK");
   ASSERT_TRUE (client.send_packet ("qRelocInsn:5"));
   EXPECT_EQ (rsp_unhex (client.read_packet ().substr (1)), "0 2005");
@@ -445,16 +448,17 @@ TEST_F (StubSession, InstructionRelocationAsksTheDebugger)
 
 TEST_F (StubSession, ResumingNothingIsReported)
 {
-  EXPECT_EQ (client.command ("vCont;s:99"), "E.No unwaited-for children left.");
+  EXPECT_EQ (client.command ("vCont;s:99"),
+	     "E.No unwaited-for children left.");
   EXPECT_EQ (client.command ("vCont;t"), "E.No unwaited-for children left.");
   EXPECT_EQ (client.command ("s"), "T05" + expedited (0x11) + "thread:10;");
 }
 
 TEST_F (StubSession, MalformedVContIsRefused)
 {
-  for (const char *packet : { "vCont;x", "vCont;C", "vCont;Cxx",
-			      "vCont;C05:", "vCont;c:10x", "vCont;r10",
-			      "vCont;s:10;;", "vCont;c:p1092;s:p5.6" })
+  for (const char *packet :
+       { "vCont;x", "vCont;C", "vCont;Cxx", "vCont;C05:", "vCont;c:10x",
+	 "vCont;r10", "vCont;s:10;;", "vCont;c:p1092;s:p5.6" })
     EXPECT_EQ (client.command (packet), "E01") << packet;
   EXPECT_EQ (client.command ("qC"), "QC10");
 }
@@ -527,7 +531,11 @@ TEST_F (StubSession, MonitorExitKillsTheProcess)
 class StubSessionAttached : public StubSession
 {
 protected:
-  void SetUp () override { start ({ ":0", "--attach", "4343" }); }
+  void
+  SetUp () override
+  {
+    start ({ ":0", "--attach", "4343" });
+  }
 };
 
 TEST_F (StubSessionAttached, AttachReportsTheStopAsATrap)
@@ -561,15 +569,13 @@ TEST (StubStartUp, EndsWithoutAProgramToDebug)
     {
       stub_process stub;
       std::vector<std::string> args = c.args;
-      ASSERT_TRUE (stub.start_forked ([args] () -> int
-	{
-	  std::vector<char *> argv;
-	  for (const std::string &a : args)
-	    argv.push_back (const_cast<char *> (a.c_str ()));
-	  argv.push_back (nullptr);
-	  return server_main ((int) args.size (), argv.data (),
-			      test_target ());
-	}));
+      ASSERT_TRUE (stub.start_forked ([args] () -> int {
+	std::vector<char *> argv;
+	for (const std::string &a : args)
+	  argv.push_back (const_cast<char *> (a.c_str ()));
+	argv.push_back (nullptr);
+	return server_main ((int) args.size (), argv.data (), test_target ());
+      }));
       EXPECT_EQ (stub.wait_exit (), 1) << c.message;
       EXPECT_NE (stub.err ().find (c.message), std::string::npos)
 	<< stub.err ();
@@ -579,7 +585,8 @@ TEST (StubStartUp, EndsWithoutAProgramToDebug)
 class StubSessionWrapper : public StubSession
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     start ({ "--debug", "--wrapper", "test-wrapper", "-v", "--", ":0", "prog",
 	     "a" });
@@ -600,7 +607,8 @@ TEST_F (StubSessionWrapper, WrapperRunsUntilTheProgramStarts)
 class StubSessionNoThreadField : public StubSession
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     start ({ "--disable-packet=Tthread", ":0", "prog" });
   }
@@ -614,7 +622,11 @@ TEST_F (StubSessionNoThreadField, StopRepliesCarryNoThread)
 class StubSessionMulti : public StubSession
 {
 protected:
-  void SetUp () override { start ({ "--multi", ":0" }); }
+  void
+  SetUp () override
+  {
+    start ({ "--multi", ":0" });
+  }
 };
 
 TEST_F (StubSessionMulti, AttachAndRunThroughPackets)
@@ -629,7 +641,8 @@ TEST_F (StubSessionMulti, AttachAndRunThroughPackets)
 class StubSessionNonStop : public StubSession
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     start ({ ":0", "prog" }, test_target_non_stop ());
   }
@@ -665,7 +678,8 @@ TEST_F (StubSessionNonStop, StopsTravelAsNotifications)
 class StubSessionTransfers : public StubSession
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     start ({ ":0", "prog" }, test_target_transfers ());
   }
@@ -685,10 +699,17 @@ auxv_bytes (int from, int count)
 TEST_F (StubSessionTransfers, ObjectsAreAdvertisedWithTheirOperations)
 {
   const char *features[] = {
-    "qXfer:libraries-svr4:read+", "augmented-libraries-svr4-read+",
-    "qXfer:auxv:read+", "qXfer:spu:read+", "qXfer:spu:write+",
-    "qXfer:siginfo:read+", "qXfer:siginfo:write+", "qXfer:fdpic:read+",
-    "qXfer:osdata:read+", "Qbtrace:bts+", "Qbtrace:off+",
+    "qXfer:libraries-svr4:read+",
+    "augmented-libraries-svr4-read+",
+    "qXfer:auxv:read+",
+    "qXfer:spu:read+",
+    "qXfer:spu:write+",
+    "qXfer:siginfo:read+",
+    "qXfer:siginfo:write+",
+    "qXfer:fdpic:read+",
+    "qXfer:osdata:read+",
+    "Qbtrace:bts+",
+    "Qbtrace:off+",
     "qXfer:btrace:read+",
   };
   std::string with = ";" + client.command ("qSupported") + ";";
@@ -697,11 +718,10 @@ TEST_F (StubSessionTransfers, ObjectsAreAdvertisedWithTheirOperations)
 
   rsp_client plain;
   stub_process other;
-  ASSERT_TRUE (other.start_forked ([] () -> int
-    {
-      const char *args[] = { "kezstub", ":0", "prog", nullptr };
-      return server_main (3, const_cast<char **> (args), test_target ());
-    }));
+  ASSERT_TRUE (other.start_forked ([] () -> int {
+    const char *args[] = { "kezstub", ":0", "prog", nullptr };
+    return server_main (3, const_cast<char **> (args), test_target ());
+  }));
   int other_port = other.wait_for_port ();
   ASSERT_GT (other_port, 0) << other.err ();
   ASSERT_TRUE (plain.connect_to (other_port));
@@ -713,12 +733,10 @@ TEST_F (StubSessionTransfers, ObjectsAreAdvertisedWithTheirOperations)
       EXPECT_EQ (without.find (item), std::string::npos) << f;
     }
   /* Without the operations the objects are not supported.  */
-  for (const char *packet : { "qXfer:auxv:read::0,10",
-			      "qXfer:fdpic:read:exec:0,10",
-			      "qXfer:osdata:read::0,10",
-			      "qXfer:siginfo:read::0,10",
-			      "qXfer:spu:read:1/mem:0,10",
-			      "qXfer:btrace:read:all:0,10" })
+  for (const char *packet :
+       { "qXfer:auxv:read::0,10", "qXfer:fdpic:read:exec:0,10",
+	 "qXfer:osdata:read::0,10", "qXfer:siginfo:read::0,10",
+	 "qXfer:spu:read:1/mem:0,10", "qXfer:btrace:read:all:0,10" })
     EXPECT_EQ (plain.command (packet), "") << packet;
   EXPECT_EQ (plain.command ("qXfer:libraries-svr4:read::0,10"), "E01");
 }
@@ -744,8 +762,7 @@ TEST_F (StubSessionTransfers, ObjectsArePassedToTheTarget)
       "l<library-list-svr4 version=\"1.0\"/>\n" },
     { "qXfer:libraries-svr4:read:start=0:0,100", "E01" },
     { "qXfer:libraries-svr4:write::0:00", "" },
-    { "qXfer:osdata:read:processes:0,100",
-      "l<osdata type=\"processes\"/>\n" },
+    { "qXfer:osdata:read:processes:0,100", "l<osdata type=\"processes\"/>\n" },
     { "qXfer:osdata:write::0:00", "" },
     { "qXfer:siginfo:read:x:0,10", "E01" },
     { "qXfer:siginfo:write::4:AB", "2" },

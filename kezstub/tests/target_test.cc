@@ -22,7 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 std::string
 run_tool (const std::string &command)
@@ -61,9 +62,10 @@ file_entry (const std::string &program)
 unsigned long
 file_section (const std::string &file, const std::string &section)
 {
-  std::string out = run_tool ("readelf -SW " + file + " | awk '{ for (i = 1; "
-			      "i < NF; i++) if ($i == \"" + section
-			      + "\") print $(i + 2) }'");
+  std::string out = run_tool ("readelf -SW " + file
+			      + " | awk '{ for (i = 1; "
+				"i < NF; i++) if ($i == \""
+			      + section + "\") print $(i + 2) }'");
   return strtoul (out.c_str (), nullptr, 16);
 }
 
@@ -82,8 +84,8 @@ le64 (const std::string &hex, size_t offset)
 {
   unsigned long v = 0;
   for (int i = 7; i >= 0; i--)
-    v = (v << 8) | strtoul (hex.substr ((offset + i) * 2, 2).c_str (),
-			    nullptr, 16);
+    v = (v << 8)
+	| strtoul (hex.substr ((offset + i) * 2, 2).c_str (), nullptr, 16);
   return v;
 }
 
@@ -113,7 +115,8 @@ watch_address (const std::string &stop)
 class StubTarget : public ::testing::TestWithParam<const char *>
 {
 protected:
-  void start (std::vector<std::string> args)
+  void
+  start (std::vector<std::string> args)
   {
     program = GetParam ();
     args.insert (args.begin (), program);
@@ -129,14 +132,16 @@ protected:
     load_bias = le64 (regs, 16 * 8) - file_entry (program);
   }
 
-  unsigned long symbol (const std::string &name)
+  unsigned long
+  symbol (const std::string &name)
   {
     return file_symbol (program, name) + load_bias;
   }
 
   /* At a stop on the breakpoint instruction at AT, as the debugger
      does: the pc stands after it and goes back to AT.  */
-  void back_up_over_breakpoint (unsigned long at)
+  void
+  back_up_over_breakpoint (unsigned long at)
   {
     std::string regs = client.command ("g");
     EXPECT_EQ (le64 (regs, 16 * 8), at + 1);
@@ -147,7 +152,8 @@ protected:
     EXPECT_EQ (client.command ("G" + regs), "OK");
   }
 
-  std::string read_mem (unsigned long addr, int len)
+  std::string
+  read_mem (unsigned long addr, int len)
   {
     return client.command ("m" + hex_addr (addr) + "," + hex_addr (len));
   }
@@ -183,12 +189,12 @@ TEST_P (StubTarget, StartsStoppedAtTheEntryPoint)
   EXPECT_EQ (client.command ("G" + regs), "OK");
   EXPECT_EQ (client.command ("g"), regs);
   unsigned long main_addr = symbol ("main");
-  std::string dump = run_tool ("objdump -d --start-address=0x"
-			       + hex_addr (main_addr - load_bias)
-			       + " --stop-address=0x"
-			       + hex_addr (main_addr - load_bias + 4) + " "
-			       + program + " | awk -F'\\t' '/^ +[0-9a-f]+:/ "
-			       "{ gsub(\" \", \"\", $2); printf \"%s\", $2 }'");
+  std::string dump
+    = run_tool ("objdump -d --start-address=0x"
+		+ hex_addr (main_addr - load_bias) + " --stop-address=0x"
+		+ hex_addr (main_addr - load_bias + 4) + " " + program
+		+ " | awk -F'\\t' '/^ +[0-9a-f]+:/ "
+		  "{ gsub(\" \", \"\", $2); printf \"%s\", $2 }'");
   EXPECT_EQ (read_mem (main_addr, 4), dump.substr (0, 8));
 }
 
@@ -306,7 +312,8 @@ TEST_P (StubTarget, RefusesWhatTheDebugRegistersCannotDo)
 				     + ", len=8, type=data-write):"))
     << stub.err ();
   EXPECT_TRUE (stub.wait_for_stderr ("\tDR0: addr=0x0, ref.count=0  DR1: "
-				     "addr=0x" + hex_addr (watched + 8)
+				     "addr=0x"
+				     + hex_addr (watched + 8)
 				     + ", ref.count=1\n"));
   /* An item the stub does not know is reported and skipped.  */
   EXPECT_EQ (client.command ("Z2," + a + ",8;Q;X1,00"), "OK");
@@ -318,7 +325,10 @@ std::string
 fetch_int_bytecode (unsigned long addr)
 {
   char buf[64];
-  snprintf (buf, sizeof buf, "25%016lx1916""20", addr);
+  snprintf (buf, sizeof buf,
+	    "25%016lx1916"
+	    "20",
+	    addr);
   return buf;
 }
 
@@ -335,7 +345,11 @@ TEST_P (StubTarget, BreakpointConditionsAreEvaluatedInTheStub)
   unsigned long bump = symbol ("bump");
   unsigned long counter = symbol ("counter");
   /* counter > 7: counter, 7, swap, less_signed.  */
-  std::string cond = fetch_int_bytecode (counter) + "2207" "2b" "14" "27";
+  std::string cond = fetch_int_bytecode (counter)
+		     + "2207"
+		       "2b"
+		       "14"
+		       "27";
   std::string insert = "Z0," + hex_addr (bump) + ",1;" + agent_item (cond);
   EXPECT_EQ (client.command (insert), "OK");
   /* On entry counter is 5, 5, 6, 8, 11, 15: the last three stop.  */
@@ -361,16 +375,15 @@ TEST_P (StubTarget, FailingConditionStillStops)
   unsigned long bump = symbol ("bump");
   /* Reads address 8, which no process maps.  */
   std::string bad = fetch_int_bytecode (8) + "27";
-  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;"
-			     + agent_item (bad)),
-	     "OK");
+  EXPECT_EQ (
+    client.command ("Z0," + hex_addr (bump) + ",1;" + agent_item (bad)), "OK");
   std::string stop = client.command ("vCont;c");
   EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
   EXPECT_EQ (read_mem (symbol ("counter"), 4), "05000000");
   /* A re-sent breakpoint replaces its conditions: 0 never stops.  */
-  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;"
-			     + agent_item ("220027")),
-	     "OK");
+  EXPECT_EQ (
+    client.command ("Z0," + hex_addr (bump) + ",1;" + agent_item ("220027")),
+    "OK");
   back_up_over_breakpoint (bump);
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
@@ -385,11 +398,15 @@ TEST_P (StubTarget, BreakpointCommandsPrintAndGoOn)
   snprintf (length, sizeof length, "%04zx", format.size () + 1);
   /* counter; channel 0; function 0; printf with one argument, the format
      and its NUL.  */
-  std::string cmd = fetch_int_bytecode (counter) + "2200" "2200" "34" "01"
+  std::string cmd = fetch_int_bytecode (counter)
+		    + "2200"
+		      "2200"
+		      "34"
+		      "01"
 		    + length + rsp_hex (format) + "00" + "27";
-  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;cmds:0,"
-			     + agent_item (cmd)),
-	     "OK");
+  EXPECT_EQ (
+    client.command ("Z0," + hex_addr (bump) + ",1;cmds:0," + agent_item (cmd)),
+    "OK");
   EXPECT_EQ (client.command ("vCont;c"), "W00");
   EXPECT_TRUE (stub.wait_for_stdout ("c=5\nc=5\nc=6\nc=8\nc=11\nc=15\n"))
     << stub.out ();
@@ -411,7 +428,11 @@ TEST_P (StubTarget, EveryConditionAndCommandWrittenBackToBackCounts)
   auto print = [&] (const std::string &format) {
     char length[5];
     snprintf (length, sizeof length, "%04zx", format.size () + 1);
-    return agent_item (fetch_int_bytecode (counter) + "2200" "2200" "34" "01"
+    return agent_item (fetch_int_bytecode (counter)
+		       + "2200"
+			 "2200"
+			 "34"
+			 "01"
 		       + length + rsp_hex (format) + "00" + "27");
   };
   /* Prints twice, without stopping, where counter is 6 or 11.  */
@@ -421,8 +442,7 @@ TEST_P (StubTarget, EveryConditionAndCommandWrittenBackToBackCounts)
 	     "OK");
   EXPECT_EQ (client.command ("vCont;c"), "W00");
   /* The newest command runs first.  */
-  EXPECT_TRUE (stub.wait_for_stdout ("b=6\na=6\nb=11\na=11\n"))
-    << stub.out ();
+  EXPECT_TRUE (stub.wait_for_stdout ("b=6\na=6\nb=11\na=11\n")) << stub.out ();
   EXPECT_EQ (stub.out ().find ("=5"), std::string::npos) << stub.out ();
 }
 
@@ -452,22 +472,30 @@ TEST_P (StubTarget, TraceRunCollectsFramesAtTrapTracepoints)
   char mem[64];
   snprintf (mem, sizeof mem, "M-1,%016lx,4", counter);
   EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
-  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
-			     + a + ":" + mem + "-"),
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0') + a
+			     + ":" + mem + "-"),
 	     "OK");
   /* $v1 = $v1 + 1, recorded: getv 1, 1, add, setv 1, tracev 1, pop,
      end.  */
-  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
-			     + a + ":R1" + agent_item ("2c0001" "2201" "02"
-						       "2d0001" "2e0001" "29"
-						       "27")),
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0') + a
+			     + ":R1"
+			     + agent_item ("2c0001"
+					   "2201"
+					   "02"
+					   "2d0001"
+					   "2e0001"
+					   "29"
+					   "27")),
 	     "OK");
-  std::string cond = fetch_int_bytecode (counter) + "220a" "2b" "14" "27";
-  EXPECT_EQ (client.command (qtdp (2, bump, 0, ":" + agent_item (cond)
-				   + "-")),
+  std::string cond = fetch_int_bytecode (counter)
+		     + "220a"
+		       "2b"
+		       "14"
+		       "27";
+  EXPECT_EQ (client.command (qtdp (2, bump, 0, ":" + agent_item (cond) + "-")),
 	     "OK");
-  EXPECT_EQ (client.command ("QTDP:-2:" + std::string (16 - a.size (), '0')
-			     + a + ":" + mem),
+  EXPECT_EQ (client.command ("QTDP:-2:" + std::string (16 - a.size (), '0') + a
+			     + ":" + mem),
 	     "OK");
   EXPECT_EQ (client.command ("QTDPsrc:1:" + a + ":at:0:4:" + rsp_hex ("bump")),
 	     "OK");
@@ -491,9 +519,12 @@ TEST_P (StubTarget, TraceRunCollectsFramesAtTrapTracepoints)
   EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T1;");
   /* A breakpoint at the same place stops at the sixth call (counter
      15); the tracepoints there collect first.  */
-  std::string stopcond = fetch_int_bytecode (counter) + "220e" "2b" "14" "27";
-  EXPECT_EQ (client.command ("Z0," + a + ",1;" + agent_item (stopcond)),
-	     "OK");
+  std::string stopcond = fetch_int_bytecode (counter)
+			 + "220e"
+			   "2b"
+			   "14"
+			   "27";
+  EXPECT_EQ (client.command ("Z0," + a + ",1;" + agent_item (stopcond)), "OK");
   std::string stop = client.command ("vCont;c");
   EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
   EXPECT_EQ (client.command ("QTStop"), "OK");
@@ -526,7 +557,8 @@ TEST_P (StubTarget, TraceRunCollectsFramesAtTrapTracepoints)
   char info[160];
   snprintf (info, sizeof info,
 	    "l<traceframe-info>\n<memory start=\"0x%lx\" length=\"0x4\"/>\n"
-	    "<tvar id=\"1\"/>\n</traceframe-info>\n", counter);
+	    "<tvar id=\"1\"/>\n</traceframe-info>\n",
+	    counter);
   EXPECT_EQ (client.command ("qXfer:traceframe-info:read::0,fff"), info);
   /* The same document in pieces.  */
   std::string joined;
@@ -563,7 +595,10 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("QTBuffer:size:1000"), "E01");
   EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;"
 			     + agent_item (fetch_int_bytecode (counter)
-					   + "220e" "2b" "14" "27")),
+					   + "220e"
+					     "2b"
+					     "14"
+					     "27")),
 	     "OK");
   EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
   std::string status = client.command ("qTStatus");
@@ -607,7 +642,9 @@ TEST_P (StubTarget, ExpressionErrorStopsTheRun)
   EXPECT_EQ (client.command ("QTinit"), "OK");
   /* The condition pops a value that is not there.  */
   EXPECT_EQ (client.command (qtdp (3, symbol ("bump"), 0,
-				   ":" + agent_item ("29" "27"))),
+				   ":"
+				     + agent_item ("29"
+						   "27"))),
 	     "OK");
   EXPECT_EQ (client.command ("QTStart"), "OK");
   EXPECT_EQ (client.command ("vCont;c"), "W00");
@@ -629,8 +666,8 @@ TEST_P (StubTarget, SymbolLookUpReadsTheSelectedFrame)
   EXPECT_EQ (client.command ("QTinit"), "OK");
   EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
   std::string a = hex_addr (bump);
-  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
-			     + a + ":" + mem),
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0') + a
+			     + ":" + mem),
 	     "OK");
   EXPECT_EQ (client.command ("QTStart"), "OK");
   EXPECT_EQ (client.command ("Z0," + a + ",1"), "OK");
@@ -680,12 +717,17 @@ TEST_P (StubTarget, TraceTimestampVariable)
 
   /* Each hit records the clock: tracev 1, end.  */
   EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
-  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
-			     + a + ":" + agent_item ("2e0001" "27")),
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0') + a
+			     + ":"
+			     + agent_item ("2e0001"
+					   "27")),
 	     "OK");
-  std::string stopcond = fetch_int_bytecode (counter) + "220e" "2b" "14" "27";
-  EXPECT_EQ (client.command ("Z0," + a + ",1;" + agent_item (stopcond)),
-	     "OK");
+  std::string stopcond = fetch_int_bytecode (counter)
+			 + "220e"
+			   "2b"
+			   "14"
+			   "27";
+  EXPECT_EQ (client.command ("Z0," + a + ",1;" + agent_item (stopcond)), "OK");
   unsigned long before = usec_now ();
   EXPECT_EQ (client.command ("QTStart"), "OK");
   EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
@@ -859,14 +901,15 @@ TEST_P (StubTarget, WatchpointsReachThreadsStartedLater)
   EXPECT_NE (list.find ("<thread id=\"" + thread + "\"/>"), std::string::npos)
     << list;
   EXPECT_NE (list.find ("<thread id=\"" + main_thread + "\"/>"),
-	     std::string::npos) << list;
+	     std::string::npos)
+    << list;
   EXPECT_EQ (client.command ("T" + thread), "OK");
   /* Read in pieces, the list is one document.  */
   std::string joined;
   for (int offset = 0;; offset += 16)
     {
-      std::string piece = client.command ("qXfer:threads:read::"
-					  + hex_addr (offset) + ",10");
+      std::string piece
+	= client.command ("qXfer:threads:read::" + hex_addr (offset) + ",10");
       ASSERT_FALSE (piece.empty ());
       joined += piece.substr (1);
       if (piece[0] == 'l')
@@ -913,11 +956,13 @@ TEST_P (StubTarget, FaultsStopWithTheirSignal)
      unmapped address as the cause, and the address of the store.  */
   EXPECT_EQ (client.command ("qXfer:siginfo:read::0,18"),
 	     std::string ("m\x0b\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0"
-			  "\x10\0\0\0\0\0\0\0", 25));
+			  "\x10\0\0\0\0\0\0\0",
+			  25));
   EXPECT_EQ (client.command ("qXfer:siginfo:read:x:0,18"), "E01");
   /* A write changes the information the thread keeps.  */
-  EXPECT_EQ (client.command ("qXfer:siginfo:write::4:"
-			     + std::string ("\x07\0\0\0", 4)), "4");
+  EXPECT_EQ (
+    client.command ("qXfer:siginfo:write::4:" + std::string ("\x07\0\0\0", 4)),
+    "4");
   EXPECT_EQ (client.command ("qXfer:siginfo:read::4,4"),
 	     std::string ("m\x07\0\0\0", 5));
   EXPECT_EQ (client.command ("qXfer:siginfo:read::1000,4"), "l");
@@ -929,8 +974,8 @@ TEST_P (StubTarget, FaultsStopWithTheirSignal)
   /* The received one is, and the program dies of it.  */
   stop = client.command ("C0b");
   EXPECT_EQ (stop, "X0b") << stop;
-  EXPECT_TRUE (stub.wait_for_stdout
-	       ("Can only continue with recieved signal 11."))
+  EXPECT_TRUE (
+    stub.wait_for_stdout ("Can only continue with recieved signal 11."))
     << stub.out ();
 }
 
@@ -942,7 +987,8 @@ TEST_P (StubTarget, PassesTheArgumentsAndListsLibraries)
   /* Each library at its text address: its load address (from the
      process's map) plus the text offset readelf gives.  */
   EXPECT_NE (libs.find ("libc.so.6\"><segment address=\"0x"),
-	     std::string::npos) << libs;
+	     std::string::npos)
+    << libs;
   EXPECT_EQ (client.command ("qXfer:libraries:read:x:0,fff"), "E01");
   EXPECT_EQ (client.command ("qXfer:libraries:write::0:00"), "");
   /* Each argument follows a blank on the command line, which is split
@@ -957,9 +1003,10 @@ TEST_P (StubTarget, ServesTheTargetDescription)
   start ({});
   std::string target = client.command ("qXfer:features:read:target.xml:0,fff");
   EXPECT_NE (target.find ("<architecture>i386:x86-64</architecture>"),
-	     std::string::npos) << target;
-  std::string core = client.command
-    ("qXfer:features:read:64bit-core.xml:0,3fff");
+	     std::string::npos)
+    << target;
+  std::string core
+    = client.command ("qXfer:features:read:64bit-core.xml:0,3fff");
   ASSERT_EQ (core[0], 'l') << core;
   EXPECT_NE (core.find ("<feature name=\"org.zorv.kez.i386.core\">"),
 	     std::string::npos);
@@ -973,12 +1020,10 @@ TEST_P (StubTarget, ServesTheTargetDescription)
   EXPECT_EQ (first, "m" + target.substr (1, 16));
   EXPECT_EQ (client.command ("qXfer:features:read:none.xml:0,10"), "E01");
   /* Objects this target has no operation for.  */
-  for (const char *packet : { "qXfer:auxv:read::0,10",
-			      "qXfer:btrace:read:all:0,10",
-			      "qXfer:fdpic:read:exec:0,10",
-			      "qXfer:osdata:read::0,10",
-			      "qXfer:spu:read:1/mem:0,10",
-			      "qXfer:nonesuch:read::0,10" })
+  for (const char *packet :
+       { "qXfer:auxv:read::0,10", "qXfer:btrace:read:all:0,10",
+	 "qXfer:fdpic:read:exec:0,10", "qXfer:osdata:read::0,10",
+	 "qXfer:spu:read:1/mem:0,10", "qXfer:nonesuch:read::0,10" })
     EXPECT_EQ (client.command (packet), "") << packet;
   EXPECT_EQ (client.command ("qXfer:libraries-svr4:read::0,10"), "E01");
   /* No trace frame is selected.  */
@@ -989,7 +1034,8 @@ TEST_P (StubTarget, ServesTheTargetDescription)
 TEST_P (StubTarget, KillEndsTheProgram)
 {
   start ({ "spin" });
-  int pid = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+  int pid
+    = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
   ASSERT_GT (pid, 0);
   client.send_packet ("k");
   EXPECT_EQ (stub.wait_exit (), 0);
@@ -1014,8 +1060,10 @@ TEST_P (StubTarget, PersistentCommandsKeepTheProgramOnDetach)
 {
   start ({ "spin" });
   unsigned long watched = symbol ("watched");
-  EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8;X1,01;cmds:1,"
-			     "X1,27"), "OK");
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched)
+			     + ",8;X1,01;cmds:1,"
+			       "X1,27"),
+	     "OK");
   EXPECT_EQ (client.command ("D"), "OK");
   EXPECT_TRUE (stub.wait_for_stderr ("Persistent commands are present, "
 				     "leaving kezstub attached to the "
@@ -1073,11 +1121,13 @@ TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
   /* Listed where its first segment lies, which the debugger relocates
      the whole library from: the start of its first mapping in the
      process's map (the segment is linked at address 0).  */
-  unsigned long listed = strtoul (libs.c_str () + libs.find ("0x", at), nullptr,
-				  16);
-  int pid = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+  unsigned long listed
+    = strtoul (libs.c_str () + libs.find ("0x", at), nullptr, 16);
+  int pid
+    = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
   std::string map = run_tool ("awk '/kezstub_fxlib/ { print $1; exit }' "
-			      "/proc/" + std::to_string (pid) + "/maps");
+			      "/proc/"
+			      + std::to_string (pid) + "/maps");
   EXPECT_EQ (run_tool ("readelf -lW " STUB_FXLIB " | awk '$1 == \"LOAD\" "
 		       "{ print $3; exit }'"),
 	     "0x0000000000000000\n");
@@ -1111,7 +1161,8 @@ class StubAgentTarget : public StubTarget
 protected:
   /* Serve the stub's symbol look-ups from the file's symbol table until
      it is done; the names it asked for.  */
-  std::vector<std::string> answer_symbol_lookups ()
+  std::vector<std::string>
+  answer_symbol_lookups ()
   {
     std::vector<std::string> asked;
     EXPECT_TRUE (client.send_packet ("qSymbol::"));
@@ -1128,10 +1179,9 @@ protected:
 	  name += (char) strtoul (hex.substr (i, 2).c_str (), nullptr, 16);
 	asked.push_back (name);
 	unsigned long a = file_symbol (program, name);
-	EXPECT_TRUE (client.send_packet ("qSymbol:"
-					 + (a != 0 ? hex_addr (a + load_bias)
-					    : std::string ())
-					 + ":" + hex));
+	EXPECT_TRUE (client.send_packet (
+	  "qSymbol:" + (a != 0 ? hex_addr (a + load_bias) : std::string ())
+	  + ":" + hex));
       }
   }
 };
@@ -1287,8 +1337,7 @@ TEST_P (StubAgentTarget, ServesTheStaticDataOfTheSelectedFrame)
       /* The tick's number, 4 bytes little-endian.  */
       std::string data ("\0\0\0\0", 4);
       data[0] = (char) (i + 1);
-      EXPECT_EQ (client.command ("qXfer:statictrace:read::0,fff"),
-		 "l" + data);
+      EXPECT_EQ (client.command ("qXfer:statictrace:read::0,fff"), "l" + data);
       EXPECT_EQ (client.command ("qXfer:statictrace:read::1,2"),
 		 "m" + data.substr (1, 2));
       EXPECT_EQ (client.command ("qXfer:statictrace:read::4,fff"), "l");
@@ -1314,9 +1363,8 @@ TEST (StubAttach, AttachesReadsAndDetaches)
     }
   usleep (100000);
   stub_process stub;
-  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
-				   { "--attach", ":0",
-				     std::to_string (child) }));
+  ASSERT_TRUE (stub.start_program (
+    KEZSTUB_PATH, { "--attach", ":0", std::to_string (child) }));
   int port = stub.wait_for_port ();
   ASSERT_GT (port, 0) << stub.err ();
   rsp_client client;
@@ -1344,8 +1392,8 @@ TEST (StubStart, RetriesWithTheExeExtension)
   std::string exe = std::string (dir) + "/prog.exe";
   ASSERT_EQ (system (("cp " + std::string (STUB_FX) + " " + exe).c_str ()), 0);
   stub_process stub;
-  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
-				   { ":0", std::string (dir) + "/prog" }));
+  ASSERT_TRUE (
+    stub.start_program (KEZSTUB_PATH, { ":0", std::string (dir) + "/prog" }));
   int port = stub.wait_for_port ();
   EXPECT_GT (port, 0) << stub.err ();
   rsp_client client;
@@ -1362,23 +1410,25 @@ TEST (StubStart, RetriesWithTheExeExtension)
 TEST (StubStart, ReportsAProgramThatCannotStart)
 {
   stub_process stub;
-  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
-				   { ":0", "/nonexistent/kezstub-prog" }));
+  ASSERT_TRUE (
+    stub.start_program (KEZSTUB_PATH, { ":0", "/nonexistent/kezstub-prog" }));
   EXPECT_EQ (stub.wait_exit (), 1);
   EXPECT_NE (stub.err ().find ("Error creating process \"/nonexistent/"
 			       "kezstub-prog\", (error 2)"),
-	     std::string::npos) << stub.err ();
+	     std::string::npos)
+    << stub.err ();
 }
 
 TEST (StubStart, ReportsAProcessThatCannotBeAttached)
 {
   stub_process stub;
   /* Beyond the largest process number the system hands out.  */
-  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
-				   { "--attach", ":0", "2147483600" }));
+  ASSERT_TRUE (
+    stub.start_program (KEZSTUB_PATH, { "--attach", ":0", "2147483600" }));
   EXPECT_EQ (stub.wait_exit (), 1);
   EXPECT_NE (stub.err ().find ("Attach to process failed (error "),
-	     std::string::npos) << stub.err ();
+	     std::string::npos)
+    << stub.err ();
 }
 
 /* Without the entry point that ends debugging, "D" fails and the
@@ -1386,13 +1436,12 @@ TEST (StubStart, ReportsAProcessThatCannotBeAttached)
 TEST (StubDetach, FailsWithoutTheEntryPoint)
 {
   stub_process stub;
-  ASSERT_TRUE (stub.start_forked ([] () -> int
-    {
-      platform_set_entry_point_missing ("kernel32.dll",
-					"DebugActiveProcessStop", TRUE);
-      const char *argv[] = { "kezstub", ":0", STUB_FX, nullptr };
-      return server_main (3, const_cast<char **> (argv), native_target ());
-    }));
+  ASSERT_TRUE (stub.start_forked ([] () -> int {
+    platform_set_entry_point_missing ("kernel32.dll", "DebugActiveProcessStop",
+				      TRUE);
+    const char *argv[] = { "kezstub", ":0", STUB_FX, nullptr };
+    return server_main (3, const_cast<char **> (argv), native_target ());
+  }));
   int port = stub.wait_for_port ();
   ASSERT_GT (port, 0) << stub.err ();
   rsp_client client;

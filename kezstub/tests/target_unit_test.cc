@@ -15,7 +15,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int
 registers_in_use ()
@@ -36,9 +37,8 @@ TEST (StubDebugRegisters, SplitsRegionsIntoAlignedPieces)
     int registers;
   };
   const row rows[] = {
-    { 0x1000, 8, 1 },  { 0x1002, 4, 2 }, { 0x1000, 16, 2 },
-    { 0x1001, 8, 4 },  { 0x1003, 1, 1 }, { 0x1004, 4, 1 },
-    { 0x1001, 16, -1 },
+    { 0x1000, 8, 1 }, { 0x1002, 4, 2 }, { 0x1000, 16, 2 },  { 0x1001, 8, 4 },
+    { 0x1003, 1, 1 }, { 0x1004, 4, 1 }, { 0x1001, 16, -1 },
   };
   for (const row &r : rows)
     {
@@ -105,11 +105,11 @@ put_st (unsigned char *slot, uint64_t significand, unsigned exponent)
 TEST (StubFloatImages, RebuildsTheFullTagWord)
 {
   unsigned char st[8 * 16] = {};
-  put_st (st + 0 * 16, 0x8000000000000000ull, 0x3fff);	/* 1.0: valid */
-  put_st (st + 1 * 16, 0, 0);				/* zero */
-  put_st (st + 2 * 16, 0xc000000000000000ull, 0x7fff);	/* NaN: special */
-  put_st (st + 3 * 16, 0x0000000000000001ull, 0);	/* denormal */
-  put_st (st + 4 * 16, 0x4000000000000000ull, 0x3fff);	/* unnormal */
+  put_st (st + 0 * 16, 0x8000000000000000ull, 0x3fff); /* 1.0: valid */
+  put_st (st + 1 * 16, 0, 0);			       /* zero */
+  put_st (st + 2 * 16, 0xc000000000000000ull, 0x7fff); /* NaN: special */
+  put_st (st + 3 * 16, 0x0000000000000001ull, 0);      /* denormal */
+  put_st (st + 4 * 16, 0x4000000000000000ull, 0x3fff); /* unnormal */
   /* Top of stack 0: physical register n is ST(n); 5 to 7 empty.  */
   unsigned full = i387_full_tag (0x1f, 0, st);
   EXPECT_EQ (full, 0xfe00u | (2u << 8) | (2u << 6) | (2u << 4) | (1u << 2));
@@ -123,16 +123,16 @@ TEST (StubFloatImages, FxsaveImagesRoundTrip)
   const target_desc *desc = builtin_description (tdesc_amd64);
   regcache *cache = new_register_cache (desc);
   unsigned char image[512] = {};
-  image[0] = 0x7f;			/* control word */
+  image[0] = 0x7f; /* control word */
   image[1] = 0x03;
-  image[4] = 0x01;			/* ST(0) in use */
-  image[6] = 0x2d;			/* opcode 0x72d, upper bits set */
+  image[4] = 0x01; /* ST(0) in use */
+  image[6] = 0x2d; /* opcode 0x72d, upper bits set */
   image[7] = 0xf7;
-  image[12] = 0x33;			/* instruction selector */
+  image[12] = 0x33; /* instruction selector */
   put_st (image + 32, 0x8000000000000000ull, 0x3fff);
-  image[160] = 0xaa;			/* xmm0 */
-  image[160 + 15 * 16] = 0xbb;		/* xmm15 */
-  image[24] = 0x80;			/* mxcsr 0x1f80 */
+  image[160] = 0xaa;	       /* xmm0 */
+  image[160 + 15 * 16] = 0xbb; /* xmm15 */
+  image[24] = 0x80;	       /* mxcsr 0x1f80 */
   image[25] = 0x1f;
   i387_fxsave_to_cache (cache, image);
 
@@ -221,18 +221,22 @@ mem_write (CORE_ADDR addr, const unsigned char *buf, int len)
 class StubBreakpoints : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     for (size_t i = 0; i < memory.size (); i++)
       memory[i] = (unsigned char) i;
-    table = target_ops {};
+    table = target_ops{};
     table.read_memory = mem_read;
     table.write_memory = mem_write;
-    table.accepts_z_type = [] (char z) { return z == '0' || z == '2' ? 1 : 0; };
-    table.insert_point = [] (int type, CORE_ADDR, int, raw_breakpoint *raw)
-      { return type == 0 ? write_breakpoint_instruction (raw) : 0; };
-    table.remove_point = [] (int type, CORE_ADDR, int, raw_breakpoint *raw)
-      { return type == 0 ? restore_breakpoint_bytes (raw) : 0; };
+    table.accepts_z_type
+      = [] (char z) { return z == '0' || z == '2' ? 1 : 0; };
+    table.insert_point = [] (int type, CORE_ADDR, int, raw_breakpoint *raw) {
+      return type == 0 ? write_breakpoint_instruction (raw) : 0;
+    };
+    table.remove_point = [] (int type, CORE_ADDR, int, raw_breakpoint *raw) {
+      return type == 0 ? restore_breakpoint_bytes (raw) : 0;
+    };
     saved_target = the_target;
     the_target = &table;
     static const unsigned char int3 = 0xcc;
@@ -242,7 +246,8 @@ protected:
     current_thread = thread;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     discard_process_breakpoints (77);
     thread_remove (thread);
@@ -383,7 +388,7 @@ TEST_F (StubBreakpoints, ConditionsAndCommandsAreReplacedByARepeatedZ)
   parse_breakpoint_tail (bp, ";X2,2201;cmds:1,X1,27");
   ASSERT_EQ (bp->conditions.size (), 1u);
   EXPECT_EQ (bp->conditions[0].bytes,
-	     (std::vector<unsigned char> { 0x22, 0x01 }));
+	     (std::vector<unsigned char>{ 0x22, 0x01 }));
   ASSERT_EQ (bp->commands.size (), 1u);
   EXPECT_TRUE (bp->commands[0].persistent);
   EXPECT_TRUE (has_persistent_commands ());

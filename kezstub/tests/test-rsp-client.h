@@ -26,7 +26,11 @@ public:
   /* Connects to 127.0.0.1:PORT; false on failure.  */
   bool connect_to (int port);
   void close_socket ();
-  int fd () const { return m_fd; }
+  int
+  fd () const
+  {
+    return m_fd;
+  }
 
   void send_raw (const std::string &bytes);
   /* One byte, or -1 on end of file or after TIMEOUT_MS.  */
@@ -49,7 +53,8 @@ public:
 
   /* Sends DATA and returns the reply, collecting the text of console
      output packets ("O" + hex) into *CONSOLE.  */
-  std::string command (const std::string &data, std::string *console = nullptr);
+  std::string command (const std::string &data,
+		       std::string *console = nullptr);
 
   bool noack = false;
 

@@ -27,22 +27,21 @@ stub_process::~stub_process ()
 void
 stub_process::start_readers (int out_fd, int err_fd)
 {
-  auto reader = [this] (int fd, std::string *sink)
-    {
-      char buf[4096];
-      for (;;)
-	{
-	  ssize_t n = read (fd, buf, sizeof buf);
-	  if (n < 0 && errno == EINTR)
-	    continue;
-	  if (n <= 0)
-	    break;
-	  std::lock_guard<std::mutex> g (m_lock);
-	  sink->append (buf, n);
-	  m_changed.notify_all ();
-	}
-      close (fd);
-    };
+  auto reader = [this] (int fd, std::string *sink) {
+    char buf[4096];
+    for (;;)
+      {
+	ssize_t n = read (fd, buf, sizeof buf);
+	if (n < 0 && errno == EINTR)
+	  continue;
+	if (n <= 0)
+	  break;
+	std::lock_guard<std::mutex> g (m_lock);
+	sink->append (buf, n);
+	m_changed.notify_all ();
+      }
+    close (fd);
+  };
   m_out_reader = std::thread (reader, out_fd, &m_out);
   m_err_reader = std::thread (reader, err_fd, &m_err);
 }
@@ -51,17 +50,16 @@ bool
 stub_process::start_program (const std::string &path,
 			     const std::vector<std::string> &args)
 {
-  return start_forked ([&] () -> int
-    {
-      std::vector<char *> argv;
-      argv.push_back (const_cast<char *> (path.c_str ()));
-      for (const std::string &a : args)
-	argv.push_back (const_cast<char *> (a.c_str ()));
-      argv.push_back (nullptr);
-      execv (path.c_str (), argv.data ());
-      perror ("execv");
-      return 127;
-    });
+  return start_forked ([&] () -> int {
+    std::vector<char *> argv;
+    argv.push_back (const_cast<char *> (path.c_str ()));
+    for (const std::string &a : args)
+      argv.push_back (const_cast<char *> (a.c_str ()));
+    argv.push_back (nullptr);
+    execv (path.c_str (), argv.data ());
+    perror ("execv");
+    return 127;
+  });
 }
 
 bool
@@ -98,18 +96,18 @@ bool
 stub_process::wait_for_stderr (const std::string &text, int timeout_ms)
 {
   std::unique_lock<std::mutex> g (m_lock);
-  return m_changed.wait_for (g, std::chrono::milliseconds (timeout_ms),
-			     [&] { return m_err.find (text)
-				      != std::string::npos; });
+  return m_changed.wait_for (g, std::chrono::milliseconds (timeout_ms), [&] {
+    return m_err.find (text) != std::string::npos;
+  });
 }
 
 bool
 stub_process::wait_for_stdout (const std::string &text, int timeout_ms)
 {
   std::unique_lock<std::mutex> g (m_lock);
-  return m_changed.wait_for (g, std::chrono::milliseconds (timeout_ms),
-			     [&] { return m_out.find (text)
-				      != std::string::npos; });
+  return m_changed.wait_for (g, std::chrono::milliseconds (timeout_ms), [&] {
+    return m_out.find (text) != std::string::npos;
+  });
 }
 
 int
@@ -119,9 +117,10 @@ stub_process::wait_for_port (int timeout_ms)
   if (!wait_for_stderr (key, timeout_ms))
     return -1;
   std::unique_lock<std::mutex> g (m_lock);
-  bool complete = m_changed.wait_for
-    (g, std::chrono::milliseconds (timeout_ms), [&]
-     { return m_err.find ('\n', m_err.find (key)) != std::string::npos; });
+  bool complete
+    = m_changed.wait_for (g, std::chrono::milliseconds (timeout_ms), [&] {
+	return m_err.find ('\n', m_err.find (key)) != std::string::npos;
+      });
   if (!complete)
     return -1;
   return atoi (m_err.c_str () + m_err.find (key) + key.size ());

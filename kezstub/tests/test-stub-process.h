@@ -37,7 +37,11 @@ public:
 
   std::string err ();
   std::string out ();
-  pid_t pid () const { return m_pid; }
+  pid_t
+  pid () const
+  {
+    return m_pid;
+  }
 
 private:
   void start_readers (int out_fd, int err_fd);

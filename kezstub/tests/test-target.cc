@@ -20,7 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct pending_event
 {
@@ -74,11 +75,10 @@ make_process (int pid, bool attached)
 void
 remove_process (int pid)
 {
-  thread_for_each ([&] (thread_info *t)
-    {
-      if (thread_id_pid (t->id) == pid)
-	thread_remove (t);
-    });
+  thread_for_each ([&] (thread_info *t) {
+    if (thread_id_pid (t->id) == pid)
+      thread_remove (t);
+  });
   if (process_info *p = process_find (pid))
     process_remove (p);
 }
@@ -91,7 +91,7 @@ tt_create_process (char **argv)
     last_argv += std::string (a == argv ? "" : "|") + *a;
   in_wrapper = strcmp (argv[0], "test-wrapper") == 0;
   make_process (test_pid, false);
-  target_waitstatus s {};
+  target_waitstatus s{};
   s.kind = TARGET_WAITKIND_STOPPED;
   s.value.integer = KEZ_SIGNAL_TRAP;
   if (strcmp (argv[0], "test-exit") == 0)
@@ -110,7 +110,7 @@ tt_attach (unsigned long pid)
   if (pid != (unsigned long) test_attach_pid)
     return -1;
   make_process (test_attach_pid, true);
-  target_waitstatus s {};
+  target_waitstatus s{};
   s.kind = TARGET_WAITKIND_STOPPED;
   s.value.integer = KEZ_SIGNAL_STOP;
   events.push_back ({ thread_ptid (test_attach_pid, 0x10), s });
@@ -177,7 +177,7 @@ tt_resume (thread_resume *r, size_t n)
 	const target_desc *d = builtin_description (tdesc_amd64);
 	int rip = register_index (d, "rip");
 	block[d->reg_defs[rip].offset / 8]++;
-	target_waitstatus s {};
+	target_waitstatus s{};
 	s.kind = TARGET_WAITKIND_STOPPED;
 	s.value.integer = KEZ_SIGNAL_TRAP;
 	events.push_back ({ id, s });
@@ -197,7 +197,7 @@ tt_resume (thread_resume *r, size_t n)
   if (in_wrapper)
     {
       in_wrapper = false;
-      target_waitstatus s {};
+      target_waitstatus s{};
       s.kind = TARGET_WAITKIND_STOPPED;
       s.value.integer = KEZ_SIGNAL_TRAP;
       events.push_back ({ thread_ptid (test_pid, 0x10), s });
@@ -207,7 +207,7 @@ tt_resume (thread_resume *r, size_t n)
   if (non_stop_mode && memory[test_memory_size - 1] != 0)
     {
       /* The process ends with the exit code, announced as an event.  */
-      target_waitstatus s {};
+      target_waitstatus s{};
       s.kind = TARGET_WAITKIND_EXITED;
       s.value.integer = memory[test_memory_size - 1];
       events.push_back ({ thread_id_from_pid (test_pid), s });
@@ -220,7 +220,7 @@ tt_resume (thread_resume *r, size_t n)
       /* Every thread stops at once, each with its own event.  */
       for (thread_info *t = all_threads.head; t != nullptr; t = t->next)
 	{
-	  target_waitstatus s {};
+	  target_waitstatus s{};
 	  s.kind = TARGET_WAITKIND_STOPPED;
 	  s.value.integer = KEZ_SIGNAL_INT;
 	  events.push_back ({ t->id, s });
@@ -232,7 +232,7 @@ tt_resume (thread_resume *r, size_t n)
   unsigned char code = memory[test_memory_size - 1];
   if (code != 0)
     {
-      target_waitstatus s {};
+      target_waitstatus s{};
       s.kind = TARGET_WAITKIND_EXITED;
       s.value.integer = code;
       events.push_back ({ thread_id_from_pid (test_pid), s });
@@ -267,8 +267,7 @@ tt_wait (ptid, target_waitstatus *status, int)
       return null_ptid;
     }
   /* Runs until interrupted, in slices, as a real target waits.  */
-  auto deadline = std::chrono::steady_clock::now ()
-		  + std::chrono::seconds (5);
+  auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (5);
   while (!interrupted && std::chrono::steady_clock::now () < deadline)
     {
       check_interrupt ();
@@ -350,8 +349,9 @@ tt_look_up_symbols ()
       CORE_ADDR address = 0;
       int r = ask_symbol_address (name, &address, true);
       char buf[96];
-      snprintf (buf, sizeof buf, "%s%s=%d:%lx", symbol_results.empty () ? ""
-		: ";", name, r, (unsigned long) address);
+      snprintf (buf, sizeof buf, "%s%s=%d:%lx",
+		symbol_results.empty () ? "" : ";", name, r,
+		(unsigned long) address);
       symbol_results += buf;
     }
 }
@@ -398,7 +398,7 @@ tt_tib_address (ptid id, CORE_ADDR *address)
 target_ops
 make_table ()
 {
-  target_ops t {};
+  target_ops t{};
   t.create_process = tt_create_process;
   t.attach = tt_attach;
   t.kill = tt_kill;
@@ -478,16 +478,16 @@ int
 tt_transfer_libraries_svr4 (const char *, unsigned char *readbuf,
 			    const unsigned char *, CORE_ADDR offset, int len)
 {
-  return doc_piece ("<library-list-svr4 version=\"1.0\"/>\n", offset,
-		    readbuf, len);
+  return doc_piece ("<library-list-svr4 version=\"1.0\"/>\n", offset, readbuf,
+		    len);
 }
 
 int
 tt_transfer_osdata (const char *annex, unsigned char *readbuf,
 		    const unsigned char *, CORE_ADDR offset, int len)
 {
-  return doc_piece (std::string ("<osdata type=\"") + annex + "\"/>\n",
-		    offset, readbuf, len);
+  return doc_piece (std::string ("<osdata type=\"") + annex + "\"/>\n", offset,
+		    readbuf, len);
 }
 
 unsigned char siginfo[16];
@@ -528,12 +528,13 @@ struct btrace_target_info
   ptid id;
 };
 
-namespace {
+namespace
+{
 
 btrace_target_info *
 tt_enable_btrace (ptid id)
 {
-  return new btrace_target_info { id };
+  return new btrace_target_info{ id };
 }
 
 int
@@ -576,34 +577,32 @@ test_target ()
 const target_ops *
 test_target_non_stop ()
 {
-  static const target_ops table = []
-    {
-      target_ops t = make_table ();
-      t.supports_non_stop = tt_supports_non_stop;
-      t.switch_non_stop = tt_switch_non_stop;
-      t.is_thread_stopped = tt_is_thread_stopped;
-      return t;
-    } ();
+  static const target_ops table = [] {
+    target_ops t = make_table ();
+    t.supports_non_stop = tt_supports_non_stop;
+    t.switch_non_stop = tt_switch_non_stop;
+    t.is_thread_stopped = tt_is_thread_stopped;
+    return t;
+  }();
   return &table;
 }
 
 const target_ops *
 test_target_transfers ()
 {
-  static const target_ops table = []
-    {
-      target_ops t = make_table ();
-      t.read_auxv = tt_read_auxv;
-      t.transfer_loadmap = tt_transfer_loadmap;
-      t.transfer_libraries_svr4 = tt_transfer_libraries_svr4;
-      t.transfer_osdata = tt_transfer_osdata;
-      t.transfer_siginfo = tt_transfer_siginfo;
-      t.transfer_spu = tt_transfer_spu;
-      t.supports_btrace = tt_supports_btrace;
-      t.enable_btrace = tt_enable_btrace;
-      t.disable_btrace = tt_disable_btrace;
-      t.read_btrace = tt_read_btrace;
-      return t;
-    } ();
+  static const target_ops table = [] {
+    target_ops t = make_table ();
+    t.read_auxv = tt_read_auxv;
+    t.transfer_loadmap = tt_transfer_loadmap;
+    t.transfer_libraries_svr4 = tt_transfer_libraries_svr4;
+    t.transfer_osdata = tt_transfer_osdata;
+    t.transfer_siginfo = tt_transfer_siginfo;
+    t.transfer_spu = tt_transfer_spu;
+    t.supports_btrace = tt_supports_btrace;
+    t.enable_btrace = tt_enable_btrace;
+    t.disable_btrace = tt_disable_btrace;
+    t.read_btrace = tt_read_btrace;
+    return t;
+  }();
   return &table;
 }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 unsigned char memory[256];
 const CORE_ADDR memory_base = 0x4000;
@@ -96,12 +97,11 @@ TEST (TraceBufferTest, FramesHoldTheirBlocks)
   EXPECT_EQ (out[0], 0xa0);
   EXPECT_EQ (out[15], 0xaf);
 
-  EXPECT_EQ (b.frame_info (0),
-	     "<traceframe-info>\n"
-	     "<memory start=\"0x4010\" length=\"0x8\"/>\n"
-	     "<tvar id=\"2\"/>\n"
-	     "<tvar id=\"2\"/>\n"
-	     "</traceframe-info>\n");
+  EXPECT_EQ (b.frame_info (0), "<traceframe-info>\n"
+			       "<memory start=\"0x4010\" length=\"0x8\"/>\n"
+			       "<tvar id=\"2\"/>\n"
+			       "<tvar id=\"2\"/>\n"
+			       "</traceframe-info>\n");
   /* The raw bytes start with the frame's header.  */
   std::vector<unsigned char> raw = b.raw (0, 4);
   EXPECT_EQ (raw, (std::vector<unsigned char>{ 3, 0, raw[2], raw[3] }));
@@ -148,12 +148,8 @@ TEST (TraceBufferTest, StaticTraceDataIsReadFromItsBlock)
     size_t offset, len;
     const char *expected;
   } cases[] = {
-    { 0, 0, 100, "marker data" },
-    { 0, 0, 6, "marker" },
-    { 0, 7, 100, "data" },
-    { 0, 11, 100, "" },
-    { 0, 500, 100, "" },
-    { 1, 0, 100, "" },
+    { 0, 0, 100, "marker data" }, { 0, 0, 6, "marker" }, { 0, 7, 100, "data" },
+    { 0, 11, 100, "" },		  { 0, 500, 100, "" },	 { 1, 0, 100, "" },
     { 2, 0, 100, "<no frame>" },
   };
   for (const auto &c : cases)
@@ -251,9 +247,9 @@ TEST (TraceBufferTest, UnreadableMemoryIsLeftOut)
 	{
 	  ASSERT_TRUE (b.read_frame_memory (0, c.kept_addr, 64, &out));
 	  ASSERT_EQ (out.size (), c.kept_length) << c.addr;
-	  EXPECT_EQ (0, memcmp (out.data (), memory + (c.kept_addr
-						      - memory_base),
-				c.kept_length));
+	  EXPECT_EQ (0,
+		     memcmp (out.data (), memory + (c.kept_addr - memory_base),
+			     c.kept_length));
 	}
     }
 }
@@ -355,7 +351,8 @@ TEST (TraceBufferTest, FramesImageHasSixByteHeaders)
 	  ASSERT_LE (pos + 6, image.size ());
 	  int tp = image[pos] | image[pos + 1] << 8;
 	  uint32_t size = image[pos + 2] | image[pos + 3] << 8
-			  | image[pos + 4] << 16 | (uint32_t) image[pos + 5] << 24;
+			  | image[pos + 4] << 16
+			  | (uint32_t) image[pos + 5] << 24;
 	  /* One "M" block: type, address, length, the five bytes.  */
 	  ASSERT_EQ (size, 1u + 8 + 2 + 5);
 	  EXPECT_EQ (tp, b.frame_tracepoint (b.find_frame (frames)));

@@ -20,7 +20,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 TEST (StubPacketFraming, RunLengthEncoding)
 {
@@ -33,7 +34,7 @@ TEST (StubPacketFraming, RunLengthEncoding)
     { "OK", "OK" },
     { "aaa", "aaa" },			/* two repeats stay plain */
     { "aaaa", "a* " },			/* three repeats */
-    { std::string (8, 'x'), "x*\"xx" },	/* 7 repeats: '$' and '#' skipped */
+    { std::string (8, 'x'), "x*\"xx" }, /* 7 repeats: '$' and '#' skipped */
     { std::string (7, 'x'), "x*\"x" },
     { std::string (97, '0'), "0*}" },
     { std::string (100, '0'), "0*}000" },
@@ -65,15 +66,16 @@ TEST (StubPacketFields, AddressAndLength)
   unsigned char data[4];
   EXPECT_TRUE (parse_addr_length_hex ("10,2:abcd", &addr, &len, data, 4));
   EXPECT_EQ (data[0], 0xab);
-  EXPECT_FALSE (parse_addr_length_hex ("10,5:0102030405", &addr, &len, data,
-				       4));
+  EXPECT_FALSE (
+    parse_addr_length_hex ("10,5:0102030405", &addr, &len, data, 4));
   EXPECT_FALSE (parse_addr_length_hex ("10,2:ab", &addr, &len, data, 4));
 }
 
 class StubState : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     install_target (test_target ());
     the_target->create_process (const_cast<char **> (argv));
@@ -82,7 +84,8 @@ protected:
     dlls_changed = false;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     the_target->kill (test_pid);
     clear_all ();
@@ -97,8 +100,7 @@ TEST_F (StubState, ThreadIdentitiesOnTheWire)
   EXPECT_EQ (format_thread_id (thread_id_make (0x1092, 0x10, 0)), "10");
   EXPECT_EQ (format_thread_id (thread_id_make (1, -1, 0)), "-1");
   multi_process = true;
-  EXPECT_EQ (format_thread_id (thread_id_make (0x1092, 0x10, 0)),
-	     "p1092.10");
+  EXPECT_EQ (format_thread_id (thread_id_make (0x1092, 0x10, 0)), "p1092.10");
   EXPECT_EQ (format_thread_id (thread_id_make (-1, -1, 0)), "p-1.-1");
 
   const char *end;
@@ -108,20 +110,18 @@ TEST_F (StubState, ThreadIdentitiesOnTheWire)
   /* A bare thread number belongs to the current thread's process.  */
   p = parse_thread_id ("20", &end);
   EXPECT_TRUE (thread_id_equal (p, thread_id_make (test_pid, 0x20, 0)));
-  EXPECT_TRUE (thread_id_equal (parse_thread_id ("-1", &end),
-				minus_one_ptid));
+  EXPECT_TRUE (thread_id_equal (parse_thread_id ("-1", &end), minus_one_ptid));
   EXPECT_THROW (parse_thread_id ("p1092", &end), stub_error_exception);
   /* The "." of a later identity in the same packet does not complete a
      "p" form that lacks its own.  */
-  EXPECT_THROW (parse_thread_id ("p1092;s:p5.6", &end),
-		stub_error_exception);
+  EXPECT_THROW (parse_thread_id ("p1092;s:p5.6", &end), stub_error_exception);
   EXPECT_THROW (parse_thread_id ("p1092:7.8", &end), stub_error_exception);
 }
 
 TEST_F (StubState, StopReplies)
 {
-  target_waitstatus exited { TARGET_WAITKIND_EXITED, { 3 } };
-  target_waitstatus signalled { TARGET_WAITKIND_SIGNALLED, { 9 } };
+  target_waitstatus exited{ TARGET_WAITKIND_EXITED, { 3 } };
+  target_waitstatus signalled{ TARGET_WAITKIND_SIGNALLED, { 9 } };
   ptid proc = thread_id_from_pid (0x1092);
   EXPECT_EQ (write_stop_reply (proc, exited), "W03");
   EXPECT_EQ (write_stop_reply (proc, signalled), "X09");
@@ -130,7 +130,7 @@ TEST_F (StubState, StopReplies)
   EXPECT_EQ (write_stop_reply (proc, signalled), "X9;process:1092");
   multi_process = false;
 
-  target_waitstatus trap { TARGET_WAITKIND_STOPPED, { KEZ_SIGNAL_TRAP } };
+  target_waitstatus trap{ TARGET_WAITKIND_STOPPED, { KEZ_SIGNAL_TRAP } };
   ptid t20 = thread_id_make (test_pid, 0x20, 0);
   const std::string regs = "06:0606060606060606;07:0707070707070707;"
 			   "10:1010101010101010;";
@@ -145,7 +145,7 @@ TEST_F (StubState, StopReplies)
   disable_packet_Tthread = true;
   EXPECT_EQ (write_stop_reply (t20, trap), "T05" + regs);
 
-  target_waitstatus odd { TARGET_WAITKIND_SPURIOUS, { 0 } };
+  target_waitstatus odd{ TARGET_WAITKIND_SPURIOUS, { 0 } };
   EXPECT_THROW (write_stop_reply (t20, odd), stub_error_exception);
 }
 
@@ -161,9 +161,8 @@ TEST_F (StubState, ThreadsAndProcesses)
   EXPECT_FALSE (have_attached_processes ());
   EXPECT_TRUE (thread_id_equal (thread_for_debugger_id (t->id), t->id));
   thread_remove (t);
-  EXPECT_TRUE (thread_id_equal (thread_for_debugger_id
-				(thread_id_make (test_pid, 0x30, 0)),
-				null_ptid));
+  EXPECT_TRUE (thread_id_equal (
+    thread_for_debugger_id (thread_id_make (test_pid, 0x30, 0)), null_ptid));
 }
 
 TEST_F (StubState, DllList)
@@ -172,10 +171,10 @@ TEST_F (StubState, DllList)
   dll_add ("b.dll", 0x2000);
   dll_add ("c.dll", 0x3000);
   dlls_changed = false;
-  dll_remove ("other-name.dll", 0x2000);	/* by base */
+  dll_remove ("other-name.dll", 0x2000); /* by base */
   EXPECT_TRUE (dlls_changed);
-  dll_remove ("c.dll", ~(CORE_ADDR) 0);		/* by name only */
-  dll_remove ("nothing.dll", 0x9000);		/* unknown: no change */
+  dll_remove ("c.dll", ~(CORE_ADDR) 0); /* by name only */
+  dll_remove ("nothing.dll", 0x9000);	/* unknown: no change */
   ASSERT_NE (all_dlls.head, nullptr);
   EXPECT_EQ (all_dlls.head->name, "a.dll");
   EXPECT_EQ (all_dlls.head->next, nullptr);
@@ -246,17 +245,20 @@ TEST (StubTargetDescriptionsDeath, FailuresEndTheProgram)
   EXPECT_EXIT (register_index (builtin_description (tdesc_amd64), "eax"),
 	       ::testing::ExitedWithCode (1),
 	       "kezstub: Unknown register eax requested");
-  EXPECT_EXIT ({
-		 target_desc big;
-		 big.reg_defs.push_back (reg_desc { "huge", 0, 8 * 8200 });
-		 layout_description (&big);
-	       }, ::testing::ExitedWithCode (1),
-	       "Register packet size exceeds PBUFSIZ.");
-  EXPECT_EXIT ({
-		 current_thread = nullptr;
-		 process_of_current_thread ();
-	       }, ::testing::ExitedWithCode (1),
-	       "Current inferior requested, but current_inferior is NULL");
+  EXPECT_EXIT (
+    {
+      target_desc big;
+      big.reg_defs.push_back (reg_desc{ "huge", 0, 8 * 8200 });
+      layout_description (&big);
+    },
+    ::testing::ExitedWithCode (1), "Register packet size exceeds PBUFSIZ.");
+  EXPECT_EXIT (
+    {
+      current_thread = nullptr;
+      process_of_current_thread ();
+    },
+    ::testing::ExitedWithCode (1),
+    "Current inferior requested, but current_inferior is NULL");
   EXPECT_EXIT (new_register_cache (default_description ()),
 	       ::testing::ExitedWithCode (1),
 	       "A problem internal to KEZstub has been detected.\n"
@@ -270,11 +272,10 @@ TEST (StubEventQueue, FirstInFirstOutAndRemoval)
   for (int i = 1; i <= 4; i++)
     q.enqueue (new int (i));
   EXPECT_EQ (q.length (), 4u);
-  q.iterate ([] (int *v, bool *remove)
-    {
-      *remove = *v % 2 == 0;
-      return true;
-    });
+  q.iterate ([] (int *v, bool *remove) {
+    *remove = *v % 2 == 0;
+    return true;
+  });
   EXPECT_EQ (q.length (), 2u);
   EXPECT_EQ (*q.peek (), 1);
   delete q.dequeue ();
@@ -282,16 +283,18 @@ TEST (StubEventQueue, FirstInFirstOutAndRemoval)
   q.enqueue (new int (5));
   delete q.dequeue ();
   EXPECT_EQ (*q.peek (), 5);
-  EXPECT_EXIT ({
-		 event_queue<int> e;
-		 e.dequeue ();
-	       }, ::testing::ExitedWithCode (1), "Assertion");
+  EXPECT_EXIT (
+    {
+      event_queue<int> e;
+      e.dequeue ();
+    },
+    ::testing::ExitedWithCode (1), "Assertion");
 }
 
 TEST_F (StubState, NotificationQueue)
 {
   initialize_notif ();
-  target_waitstatus trap { TARGET_WAITKIND_STOPPED, { KEZ_SIGNAL_TRAP } };
+  target_waitstatus trap{ TARGET_WAITKIND_STOPPED, { KEZ_SIGNAL_TRAP } };
   enqueue_stop_reply (thread_id_make (test_pid, 0x10, 0), trap);
   enqueue_stop_reply (thread_id_make (test_pid, 0x20, 0), trap);
   enqueue_stop_reply (thread_id_make (77, 0x20, 0), trap);
@@ -325,20 +328,23 @@ TEST (StubDebugOutput, TimestampsOnlyAtLineStarts)
   debug_print ("c\n");
   std::string out = ::testing::internal::GetCapturedStderr ();
   debug_timestamp = false;
-  EXPECT_TRUE (::testing::internal::RE::FullMatch
-	       (out, "[0-9]+:[0-9]{6} ab\n[0-9]+:[0-9]{6} c\n")) << out;
+  EXPECT_TRUE (::testing::internal::RE::FullMatch (
+    out, "[0-9]+:[0-9]{6} ab\n[0-9]+:[0-9]{6} c\n"))
+    << out;
 }
 
 /* The event loop with a pair of connected sockets.  */
 class StubEventLoop : public ::testing::Test
 {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     initialize_event_loop ();
     ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     initialize_event_loop ();
     close (fds[0]);
@@ -354,20 +360,24 @@ std::string StubEventLoop::log;
 TEST_F (StubEventLoop, SecondRegistrationReplacesTheHandler)
 {
   log.clear ();
-  watch_socket (fds[0], [] (int, void *) -> int
-    {
+  watch_socket (
+    fds[0],
+    [] (int, void *) -> int {
       log += "first;";
       return -1;
-    }, nullptr);
-  watch_socket (fds[0], [] (int, void *data) -> int
-    {
+    },
+    nullptr);
+  watch_socket (
+    fds[0],
+    [] (int, void *data) -> int {
       int fd = *(int *) data;
       char c;
       (void) !read (fd, &c, 1);
       log += "second;";
       unwatch_socket (fd);
       return 0;
-    }, &fds[0]);
+    },
+    &fds[0]);
   ASSERT_EQ (write (fds[1], "x", 1), 1);
   run_event_loop ();
   EXPECT_EQ (log, "second;");
@@ -376,29 +386,33 @@ TEST_F (StubEventLoop, SecondRegistrationReplacesTheHandler)
 TEST_F (StubEventLoop, CallbacksRunBeforeTheNextWait)
 {
   log.clear ();
-  watch_socket (fds[0], [] (int, void *data) -> int
-    {
+  watch_socket (
+    fds[0],
+    [] (int, void *data) -> int {
       int fd = *(int *) data;
       char c;
       (void) !read (fd, &c, 1);
       log += "socket;";
-      queue_callback ([] (void *d) -> int
-	{
+      queue_callback (
+	[] (void *d) -> int {
 	  log += "callback;";
 	  unwatch_socket (*(int *) d);
 	  return 0;
-	}, data);
+	},
+	data);
       return 0;
-    }, &fds[0]);
+    },
+    &fds[0]);
   ASSERT_EQ (write (fds[1], "x", 1), 1);
   run_event_loop ();
   EXPECT_EQ (log, "socket;callback;");
 
-  int id = queue_callback ([] (void *) -> int
-    {
+  int id = queue_callback (
+    [] (void *) -> int {
       log += "cancelled;";
       return 0;
-    }, nullptr);
+    },
+    nullptr);
   cancel_callback (id);
   run_event_loop ();
   EXPECT_EQ (log, "socket;callback;");
@@ -407,16 +421,19 @@ TEST_F (StubEventLoop, CallbacksRunBeforeTheNextWait)
 TEST_F (StubEventLoop, NonzeroCallbackEndsTheLoop)
 {
   log.clear ();
-  watch_socket (fds[0], [] (int, void *) -> int
-    {
+  watch_socket (
+    fds[0],
+    [] (int, void *) -> int {
       log += "never;";
       return 0;
-    }, nullptr);
-  queue_callback ([] (void *) -> int
-    {
+    },
+    nullptr);
+  queue_callback (
+    [] (void *) -> int {
       log += "stop;";
       return 1;
-    }, nullptr);
+    },
+    nullptr);
   run_event_loop ();
   EXPECT_EQ (log, "stop;");
 }

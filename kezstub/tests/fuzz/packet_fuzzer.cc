@@ -31,7 +31,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void
 error_to_stub (const char *fmt, va_list ap)
@@ -57,8 +58,8 @@ caught (F body)
 void
 check_frame (const uint8_t *data, size_t size)
 {
-  std::string framed = frame_packet (reinterpret_cast<const char *> (data),
-				     size, '$');
+  std::string framed
+    = frame_packet (reinterpret_cast<const char *> (data), size, '$');
   size_t n = framed.size ();
   if (n < 4 || framed[0] != '$' || framed[n - 3] != '#'
       || !isxdigit ((unsigned char) framed[n - 2])
@@ -67,8 +68,9 @@ check_frame (const uint8_t *data, size_t size)
   unsigned char sum = 0;
   for (size_t i = 1; i < n - 3; i++)
     sum += (unsigned char) framed[i];
-  if (sum != (unsigned char) (hex_digit_value (framed[n - 2]) * 16
-			      + hex_digit_value (framed[n - 1])))
+  if (sum
+      != (unsigned char) (hex_digit_value (framed[n - 2]) * 16
+			  + hex_digit_value (framed[n - 1])))
     __builtin_trap ();
 }
 
@@ -82,7 +84,7 @@ LLVMFuzzerInitialize (int *, char ***)
   initialize_event_loop ();
   own_buf = static_cast<char *> (malloc (PBUFSIZ + 1));
   mem_buf = static_cast<unsigned char *> (malloc (PBUFSIZ));
-  std::vector<std::string> argv { "prog" };
+  std::vector<std::string> argv{ "prog" };
   caught ([&] () { start_program (argv); });
   initialize_notif ();
   /* Host files the inputs name are made and removed here.  */
@@ -133,7 +135,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
     }
   if (size > 0 && (data[0] == 'Z' || data[0] == 'z'))
     {
-      breakpoint bp {};
+      breakpoint bp{};
       parse_breakpoint_tail (&bp, text.c_str () + 1);
     }
 
@@ -146,15 +148,20 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   unsigned int count;
   const char *end;
   caught ([&] () { parse_addr_length (fields, &addr, &count); });
-  caught ([&] () { parse_addr_length_hex (fields, &addr, &count, buf.data (),
-					  buf.size ()); });
-  caught ([&] () { parse_addr_length_binary (fields, fields_len, &addr,
-					     &count, buf.data (),
-					     buf.size ()); });
-  caught ([&] () { parse_offset_binary (fields, fields_len, &addr,
-					buf.data (), buf.size ()); });
-  caught ([&] () { parse_search_request (fields, fields_len, &addr, &length,
-					 buf.data (), buf.size ()); });
+  caught ([&] () {
+    parse_addr_length_hex (fields, &addr, &count, buf.data (), buf.size ());
+  });
+  caught ([&] () {
+    parse_addr_length_binary (fields, fields_len, &addr, &count, buf.data (),
+			      buf.size ());
+  });
+  caught ([&] () {
+    parse_offset_binary (fields, fields_len, &addr, buf.data (), buf.size ());
+  });
+  caught ([&] () {
+    parse_search_request (fields, fields_len, &addr, &length, buf.data (),
+			  buf.size ());
+  });
   caught ([&] () { parse_thread_id (fields, &end); });
 
   check_frame (data, size);
