@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 std::string
 D (int v)
@@ -28,8 +27,7 @@ emitPointerLines (std::string &text, int format)
 }
 
 const char *const globalBarrier = "    barrier( CLK_LOCAL_MEM_FENCE );\n";
-const char *const lastGroupTest
-  = "if((groupId == get_num_groups(0)-1) && s) {\n";
+const char *const lastGroupTest = "if((groupId == get_num_groups(0)-1) && s) {\n";
 
 } // namespace
 
@@ -48,8 +46,7 @@ part (const char *xy)
 }
 
 int
-emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
-                 int format, bool whole)
+emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C, int format, bool whole)
 {
   const int T = W * X;
   if (X > 1)
@@ -62,8 +59,7 @@ emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
           text += "    ii = lId & " + D (W - 1) + ";\n";
           text += "    jj = lId >> " + D (log2Floor (W)) + ";\n";
           text += "    if( !s || (groupId < get_num_groups(0)-1) || (jj < s) ) {\n";
-          text += "        offset = mad24( mad24(groupId, " + D (X)
-                  + ", jj), " + D (N) + ", ii );\n";
+          text += "        offset = mad24( mad24(groupId, " + D (X) + ", jj), " + D (N) + ", ii );\n";
           emitPointerLines (text, format);
           for (int k = 0; k < R; k++)
             emitElementLoad (text, k, k * W, format);
@@ -113,12 +109,11 @@ emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
         {
           for (int p = 0; p < No; p++)
             for (int q = 0; q < Ni; q++)
-              text += "    lMemStore[" + D (q * C + p * Ts * (N + W))
-                      + "] = a[" + D (p * Ni + q) + "]" + part (xy) + ";\n";
+              text += "    lMemStore[" + D (q * C + p * Ts * (N + W)) + "] = a[" + D (p * Ni + q) + "]"
+                      + part (xy) + ";\n";
           text += globalBarrier;
           for (int k = 0; k < R; k++)
-            text += "    a[" + D (k) + "]" + part (xy) + " = lMemLoad["
-                    + D (k * W) + "];\n";
+            text += "    a[" + D (k) + "]" + part (xy) + " = lMemLoad[" + D (k * W) + "];\n";
           text += globalBarrier;
         }
       return (N + W) * X;
@@ -167,20 +162,17 @@ emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
   for (const char *xy : exchangeParts (whole))
     {
       for (int k = 0; k < R; k++)
-        text += "    lMemStore[" + D (k * Tn * (N + W)) + "] = a[" + D (k)
-                + "]" + part (xy) + ";\n";
+        text += "    lMemStore[" + D (k * Tn * (N + W)) + "] = a[" + D (k) + "]" + part (xy) + ";\n";
       text += globalBarrier;
       for (int k = 0; k < R; k++)
-        text += "    a[" + D (k) + "]" + part (xy) + " = lMemLoad[" + D (k * W)
-                + "];\n";
+        text += "    a[" + D (k) + "]" + part (xy) + " = lMemLoad[" + D (k * W) + "];\n";
       text += globalBarrier;
     }
   return (N + W) * X;
 }
 
 int
-emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
-                  int C, int format, bool whole)
+emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X, int C, int format, bool whole)
 {
   const int T = W * X;
   const int G = R / Rl;
@@ -207,14 +199,12 @@ emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
       for (const char *xy : exchangeParts (whole))
         {
           for (int k = 0; k < R; k++)
-            text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]"
-                    + part (xy) + ";\n";
+            text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]" + part (xy) + ";\n";
           text += globalBarrier;
           for (int st = 0; st < No; st++)
             for (int q = 0; q < Ni; q++)
-              text += "    a[" + D (st * Ni + q) + "]" + part (xy)
-                      + " = lMemStore[" + D (q * C + st * Ts * (N + W))
-                      + "];\n";
+              text += "    a[" + D (st * Ni + q) + "]" + part (xy) + " = lMemStore["
+                      + D (q * C + st * Ts * (N + W)) + "];\n";
           text += globalBarrier;
         }
       text += lastGroupTest;
@@ -244,12 +234,10 @@ emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
   for (const char *xy : exchangeParts (whole))
     {
       for (int k = 0; k < R; k++)
-        text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]"
-                + part (xy) + ";\n";
+        text += "    lMemLoad[" + D (k * W) + "] = a[" + D (p (k)) + "]" + part (xy) + ";\n";
       text += globalBarrier;
       for (int k = 0; k < R; k++)
-        text += "    a[" + D (k) + "]" + part (xy) + " = lMemStore["
-                + D (k * Tn * (N + W)) + "];\n";
+        text += "    a[" + D (k) + "]" + part (xy) + " = lMemStore[" + D (k * Tn * (N + W)) + "];\n";
       text += globalBarrier;
     }
   text += lastGroupTest;
@@ -270,8 +258,7 @@ emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
 }
 
 void
-splitIntoRadices (unsigned int N, unsigned int *radices, unsigned int *count,
-                  unsigned int maxRadix)
+splitIntoRadices (unsigned int N, unsigned int *radices, unsigned int *count, unsigned int maxRadix)
 {
   unsigned int n = 0;
   if (maxRadix > 1)
@@ -287,15 +274,21 @@ splitIntoRadices (unsigned int N, unsigned int *radices, unsigned int *count,
       return;
     }
 
-  static const struct
-  {
+  static const struct {
     unsigned int n;
     unsigned int radices[4];
   } table[] = {
-    { 2, { 2 } },          { 4, { 4 } },          { 8, { 8 } },
-    { 16, { 8, 2 } },      { 32, { 8, 4 } },      { 64, { 8, 8 } },
-    { 128, { 8, 4, 4 } },  { 256, { 4, 4, 4, 4 } }, { 512, { 8, 8, 8 } },
-    { 1024, { 16, 16, 4 } }, { 2048, { 8, 8, 8, 4 } },
+    { 2, { 2 } },
+    { 4, { 4 } },
+    { 8, { 8 } },
+    { 16, { 8, 2 } },
+    { 32, { 8, 4 } },
+    { 64, { 8, 8 } },
+    { 128, { 8, 4, 4 } },
+    { 256, { 4, 4, 4, 4 } },
+    { 512, { 8, 8, 8 } },
+    { 1024, { 16, 16, 4 } },
+    { 2048, { 8, 8, 8, 4 } },
   };
   for (const auto &row : table)
     if (row.n == N)
@@ -316,8 +309,7 @@ emitButterflyCalls (std::string &text, int R, int G)
 }
 
 void
-emitTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub,
-                       int W)
+emitTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub, int W)
 {
   const int L = log2Floor (Nb);
   for (int z = 0; z < G; z++)
@@ -326,14 +318,12 @@ emitTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub,
         text += Nb > 1 ? "    angf = (float) (ii >> " + D (L) + ");\n"
                        : std::string ("    angf = (float) ii;\n");
       else
-        text += Nb > 1 ? "    angf = (float) ((" + D (z * W) + " + ii) >>"
-                             + D (L) + ");\n"
+        text += Nb > 1 ? "    angf = (float) ((" + D (z * W) + " + ii) >>" + D (L) + ");\n"
                        : "    angf = (float) (" + D (z * W) + " + ii);\n";
       for (int k = 1; k < R; k++)
         {
           const std::string m = D (z * R + k);
-          text += "    ang = dir * ( 2.0f * M_PI * " + D (k) + ".0f / "
-                  + D (Lsub) + ".0f ) * angf;\n";
+          text += "    ang = dir * ( 2.0f * M_PI * " + D (k) + ".0f / " + D (Lsub) + ".0f ) * angf;\n";
           text += "    w = (float2)(native_cos(ang), native_sin(ang));\n";
           text += "    a[" + m + "] = complexMul(a[" + m + "], w);\n";
         }
@@ -341,8 +331,7 @@ emitTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub,
 }
 
 void
-emitTableTwiddleMultiplies (std::string &text, int R, int G, int Nb,
-                            int Lsub, int W, unsigned int order)
+emitTableTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub, int W, unsigned int order)
 {
   /* The angle dir 2 pi k m / Lsub of emitTwiddleMultiplies, m the index
      of the butterfly's column, is entry k m (order / Lsub) of the tables.  */
@@ -350,24 +339,20 @@ emitTableTwiddleMultiplies (std::string &text, int R, int G, int Nb,
   const std::string scale = D (order / Lsub);
   for (int z = 0; z < G; z++)
     {
-      const std::string column
-        = z == 0 ? std::string ("ii") : "(" + D (z * W) + " + ii)";
-      text += Nb > 1 ? "    tw = (" + column + " >> " + D (L) + ") * " + scale
-                         + ";\n"
+      const std::string column = z == 0 ? std::string ("ii") : "(" + D (z * W) + " + ii)";
+      text += Nb > 1 ? "    tw = (" + column + " >> " + D (L) + ") * " + scale + ";\n"
                      : "    tw = " + column + " * " + scale + ";\n";
       for (int k = 1; k < R; k++)
         {
           const std::string m = D (z * R + k);
           text += "    a[" + m + "] = complexMul(a[" + m + "], twiddle("
-                  + (k == 1 ? std::string ("tw") : D (k) + " * tw")
-                  + ", dir));\n";
+                  + (k == 1 ? std::string ("tw") : D (k) + " * tw") + ", dir));\n";
         }
     }
 }
 
 int
-computeLocalPadding (int W, int Nb, int F, int X, int R, int B, int *rowPad,
-                     int *blockPad)
+computeLocalPadding (int W, int Nb, int F, int X, int R, int B, int *rowPad, int *blockPad)
 {
   if (W <= Nb || Nb >= B)
     *rowPad = 0;
@@ -389,19 +374,16 @@ computeLocalPadding (int W, int Nb, int F, int X, int R, int B, int *rowPad,
 }
 
 void
-emitLocalStoreIndex (std::string &text, int F, int X, int R, int rowPad,
-                     int blockPad)
+emitLocalStoreIndex (std::string &text, int F, int X, int R, int rowPad, int blockPad)
 {
   if (X == 1)
     text += "    lMemStore = sMem + ii;\n";
   else
-    text += "    lMemStore = sMem + mad24(jj, "
-            + D ((F + rowPad) * R + blockPad) + ", ii);\n";
+    text += "    lMemStore = sMem + mad24(jj, " + D ((F + rowPad) * R + blockPad) + ", ii);\n";
 }
 
 void
-emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W, int X,
-                    int rowPad, int blockPad)
+emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W, int X, int rowPad, int blockPad)
 {
   const int Na = Nb * R;
   if (Na < W)
@@ -413,10 +395,9 @@ emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W, int X,
         }
       else
         {
-          text += "    j = (ii & " + D (Na - 1) + ") >> " + D (log2Floor (Nb))
-                  + ";\n";
-          text += "    i = mad24(ii >> " + D (log2Floor (Na)) + ", " + D (Nb)
-                  + ", ii & " + D (Nb - 1) + ");\n";
+          text += "    j = (ii & " + D (Na - 1) + ") >> " + D (log2Floor (Nb)) + ";\n";
+          text += "    i = mad24(ii >> " + D (log2Floor (Na)) + ", " + D (Nb) + ", ii & " + D (Nb - 1)
+                  + ");\n";
         }
     }
   else
@@ -438,19 +419,18 @@ emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W, int X,
 }
 
 void
-emitLocalStores (std::string &text, int G, int R, int W, int F, int rowPad,
-                 const char *xy)
+emitLocalStores (std::string &text, int G, int R, int W, int F, int rowPad, const char *xy)
 {
   for (int z = 0; z < G; z++)
     for (int k = 0; k < R; k++)
-      text += "    lMemStore[" + D (z * W + k * (F + rowPad)) + "] = a["
-              + D (z * R + k) + "]" + part (xy) + ";\n";
+      text += "    lMemStore[" + D (z * W + k * (F + rowPad)) + "] = a[" + D (z * R + k) + "]" + part (xy)
+              + ";\n";
   text += "    barrier(CLK_LOCAL_MEM_FENCE);\n";
 }
 
 void
-emitLocalLoads (std::string &text, int N, int R, int Rn, int Nb, int /*Na*/,
-                int W, int F, int rowPad, const char *xy)
+emitLocalLoads (
+    std::string &text, int N, int R, int Rn, int Nb, int /*Na*/, int W, int F, int rowPad, const char *xy)
 {
   const int Nn = N / Rn;
   const int colBlocks = std::max (Nb / W, 1);
@@ -470,9 +450,7 @@ emitLocalLoads (std::string &text, int N, int R, int Rn, int Nb, int /*Na*/,
       const int v = u / colBlocks;
       for (int z = 0; z < Rn; z++)
         text += "    a[" + D (t * Rn + z) + "]" + part (xy) + " = lMemLoad["
-                + D (v * rowStride + h * colStride + q * spanStride
-                     + z * elemStride)
-                + "];\n";
+                + D (v * rowStride + h * colStride + q * spanStride + z * elemStride) + "];\n";
     }
   text += "    barrier(CLK_LOCAL_MEM_FENCE);\n";
 }

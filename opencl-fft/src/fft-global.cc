@@ -4,13 +4,11 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 /* The passes of getGlobalRadixInfo with radix BASE instead of 128.  */
 void
-splitIntoPassRadices (int n, int base, int *radix, int *R1, int *R2,
-                      int *count)
+splitIntoPassRadices (int n, int base, int *radix, int *R1, int *R2, int *count)
 {
   const int baseRadix = std::min (n, base);
   int numR = 0;
@@ -52,8 +50,7 @@ splitIntoPassRadices (int n, int base, int *radix, int *R1, int *R2,
    work items may keep 16 values each.  Radix 256 spreads over 16 work
    items: a work-group limit below that keeps the radices of 128.  */
 void
-cpuPassRadices (int n, int maxItems, int *radix, int *R1, int *R2,
-                int *count)
+cpuPassRadices (int n, int maxItems, int *radix, int *R1, int *R2, int *count)
 {
   const int bits = log2Floor ((unsigned) n);
   if (maxItems >= 16 && (bits + 7) / 8 < (bits + 6) / 7)
@@ -99,8 +96,7 @@ getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
 }
 
 void
-generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
-                           kernel_dir_t dir)
+generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride, kernel_dir_t dir)
 {
   const int maxThreadsPerBlock = plan->max_work_item_per_workgroup;
   const int maxArrayLen = plan->max_radix;
@@ -121,10 +117,8 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
   /* A CPU reads the columns of a strided pass in rows of up to 64
      neighbouring elements (a whole cache line for eight work items) and in
      fewer, larger groups.  */
-  const int columnWidth = whole ? 4 * (int) plan->coalesce_width
-                                : (int) plan->coalesce_width;
-  int groupWidth = strided ? std::min (innerStride, columnWidth)
-                           : (int) plan->coalesce_width;
+  const int columnWidth = whole ? 4 * (int) plan->coalesce_width : (int) plan->coalesce_width;
+  int groupWidth = strided ? std::min (innerStride, columnWidth) : (int) plan->coalesce_width;
   const int stride = strided ? innerStride : 1;
 
   for (int p = 0; p < passCount; p++)
@@ -139,12 +133,11 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
       if (R2[p] == 1)
         groupWidth = maxThreadsPerBlock;
       groupWidth = std::min (groupWidth, inStride);
-      const int threadsPerBlock
-        = std::min (groupWidth * R2[p], maxThreadsPerBlock);
+      const int threadsPerBlock = std::min (groupWidth * R2[p], maxThreadsPerBlock);
       groupWidth = threadsPerBlock / R2[p];
 
-      if (groupWidth < 1 || R2[p] > R1[p] || R1[p] * R2[p] != radix[p]
-          || R1[p] > maxArrayLen || threadsPerBlock > maxThreadsPerBlock)
+      if (groupWidth < 1 || R2[p] > R1[p] || R1[p] * R2[p] != radix[p] || R1[p] > maxArrayLen
+          || threadsPerBlock > maxThreadsPerBlock)
         {
           plan->planner_failed = 1;
           return;
@@ -185,13 +178,12 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
           const int q = log2Floor ((unsigned) n * innerStride);
           body += "xNum = groupId >> " + D (log2Floor (groupsPerSet)) + ";\n";
           body += "groupId = groupId & " + D (groupsPerSet - 1) + ";\n";
-          body += "indexIn = mad24(groupId, " + D (groupWidth) + ", xNum << "
-                  + D (q) + ");\n";
+          body += "indexIn = mad24(groupId, " + D (groupWidth) + ", xNum << " + D (q) + ");\n";
           body += "tid = mul24(groupId, " + D (groupWidth) + ");\n";
           body += "i = tid >> " + D (log2Floor (outStride)) + ";\n";
           body += "j = tid & " + D (outStride - 1) + ";\n";
-          body += "indexOut = mad24(i, " + D (radix[p] * outStride) + ", j + "
-                  + "(xNum << " + D (q) + "));\n";
+          body
+              += "indexOut = mad24(i, " + D (radix[p] * outStride) + ", j + " + "(xNum << " + D (q) + "));\n";
           body += "bNum = groupId;\n";
         }
       else
@@ -216,19 +208,16 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
         {
           body += "in += indexIn;\n";
           for (int t = 0; t < R1[p]; t++)
-            body += "a[" + D (t) + "] = in[" + D (t * loadStep * inStride)
-                    + "];\n";
+            body += "a[" + D (t) + "] = in[" + D (t * loadStep * inStride) + "];\n";
         }
       else
         {
           body += "in_real += indexIn;\n";
           body += "in_imag += indexIn;\n";
           for (int t = 0; t < R1[p]; t++)
-            body += "a[" + D (t) + "].x = in_real["
-                    + D (t * loadStep * inStride) + "];\n";
+            body += "a[" + D (t) + "].x = in_real[" + D (t * loadStep * inStride) + "];\n";
           for (int t = 0; t < R1[p]; t++)
-            body += "a[" + D (t) + "].y = in_imag["
-                    + D (t * loadStep * inStride) + "];\n";
+            body += "a[" + D (t) + "].y = in_imag[" + D (t * loadStep * inStride) + "];\n";
         }
 
       body += "fftKernel" + D (R1[p]) + "(a, dir);\n";
@@ -237,16 +226,13 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
         {
           for (int t = 1; t < R1[p]; t++)
             if (whole)
-              body += "a[" + D (t) + "] = complexMul(a[" + D (t)
-                      + "], twiddle(" + D (t * (order / radix[p]))
+              body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], twiddle(" + D (t * (order / radix[p]))
                       + " * j, dir));\n";
             else
               {
-                body += "ang = dir*(2.0f*M_PI*" + D (t) + "/" + D (radix[p])
-                        + ")*j;\n";
+                body += "ang = dir*(2.0f*M_PI*" + D (t) + "/" + D (radix[p]) + ")*j;\n";
                 body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
-                body += "a[" + D (t) + "] = complexMul(a[" + D (t)
-                        + "], w);\n";
+                body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], w);\n";
               }
           body += "indexIn = mad24(j, " + D (threadsPerBlock * G) + ", i);\n";
           body += "lMemStore = sMem + tid;\n";
@@ -254,25 +240,22 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
           for (const char *xy : exchangeParts (whole))
             {
               for (int t = 0; t < R1[p]; t++)
-                body += "lMemStore[" + D (t * threadsPerBlock) + "] = a["
-                        + D (t) + "]" + part (xy) + ";\n";
+                body += "lMemStore[" + D (t * threadsPerBlock) + "] = a[" + D (t) + "]" + part (xy) + ";\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
               for (int u = 0; u < G; u++)
                 for (int v = 0; v < R2[p]; v++)
-                  body += "a[" + D (u * R2[p] + v) + "]" + part (xy)
-                          + " = lMemLoad["
+                  body += "a[" + D (u * R2[p] + v) + "]" + part (xy) + " = lMemLoad["
                           + D (v * groupWidth + u * threadsPerBlock) + "];\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
             }
           for (int u = 0; u < G; u++)
-            body += "fftKernel" + D (R2[p]) + "(a + " + D (u * R2[p])
-                    + ", dir);\n";
+            body += "fftKernel" + D (R2[p]) + "(a + " + D (u * R2[p]) + ", dir);\n";
         }
 
       if (p != passCount - 1)
         {
-          body += "l = ((bNum << " + D (log2Floor (groupWidth)) + ") + i) >> "
-                  + D (log2Floor (outStride)) + ";\n";
+          body += "l = ((bNum << " + D (log2Floor (groupWidth)) + ") + i) >> " + D (log2Floor (outStride))
+                  + ";\n";
           body += "k = j << " + D (log2Floor (G)) + ";\n";
           if (whole)
             {
@@ -280,16 +263,14 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
                  of the tables.  */
               body += "tw = l * " + D (order / N) + ";\n";
               for (int t = 0; t < R1[p]; t++)
-                body += "a[" + D (t) + "] = complexMul(a[" + D (t)
-                        + "], twiddle(tw * (k + "
+                body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], twiddle(tw * (k + "
                         + D ((t % R2[p]) * R1[p] + t / R2[p]) + "), dir));\n";
             }
           else
             body += "ang1 = dir*(2.0f*M_PI/" + D (N) + ")*l;\n";
           for (int t = 0; t < R1[p] && !whole; t++)
             {
-              body += "ang = ang1*(k + "
-                      + D ((t % R2[p]) * R1[p] + t / R2[p]) + ");\n";
+              body += "ang = ang1*(k + " + D ((t % R2[p]) * R1[p] + t / R2[p]) + ");\n";
               body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
               body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], w);\n";
             }
@@ -297,25 +278,22 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
 
       if (transposeOut)
         {
-          body += "lMemStore = sMem + mad24(i, " + D (lmemExchangePitch)
-                  + ", j << " + D (log2Floor (G)) + ");\n";
-          body += "lMemLoad = sMem + mad24(tid >> " + D (log2Floor (radix[p]))
-                  + ", " + D (lmemExchangePitch) + ", tid & "
-                  + D (radix[p] - 1) + ");\n";
+          body += "lMemStore = sMem + mad24(i, " + D (lmemExchangePitch) + ", j << " + D (log2Floor (G))
+                  + ");\n";
+          body += "lMemLoad = sMem + mad24(tid >> " + D (log2Floor (radix[p])) + ", " + D (lmemExchangePitch)
+                  + ", tid & " + D (radix[p] - 1) + ");\n";
           for (const char *xy : exchangeParts (whole))
             {
               for (int u = 0; u < G; u++)
                 for (int v = 0; v < R2[p]; v++)
-                  body += "lMemStore[ " + D (u + v * R1[p]) + "] = a["
-                          + D (u * R2[p] + v) + "]" + part (xy) + ";\n";
+                  body += "lMemStore[ " + D (u + v * R1[p]) + "] = a[" + D (u * R2[p] + v) + "]" + part (xy)
+                          + ";\n";
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
               if (threadsPerBlock >= radix[p])
                 {
                   for (int t = 0; t < R1[p]; t++)
                     body += "a[" + D (t) + "]" + part (xy) + " = lMemLoad["
-                            + D (lmemExchangePitch * t
-                                 * (threadsPerBlock / radix[p]))
-                            + "];\n";
+                            + D (lmemExchangePitch * t * (threadsPerBlock / radix[p])) + "];\n";
                 }
               else
                 {
@@ -323,11 +301,8 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
                   const int reps = R1[p] / span;
                   for (int u = 0; u < reps; u++)
                     for (int v = 0; v < span; v++)
-                      body += "a[" + D (u * span + v) + "]" + part (xy)
-                              + " = lMemLoad["
-                              + D (v * threadsPerBlock
-                                   + u * lmemExchangePitch)
-                              + "];\n";
+                      body += "a[" + D (u * span + v) + "]" + part (xy) + " = lMemLoad["
+                              + D (v * threadsPerBlock + u * lmemExchangePitch) + "];\n";
                 }
               body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
             }
@@ -336,19 +311,16 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
             {
               body += "out += indexOut;\n";
               for (int t = 0; t < R1[p]; t++)
-                body += "out[" + D (t * threadsPerBlock) + "] = a[" + D (t)
-                        + "];\n";
+                body += "out[" + D (t * threadsPerBlock) + "] = a[" + D (t) + "];\n";
             }
           else
             {
               body += "out_real += indexOut;\n";
               body += "out_imag += indexOut;\n";
               for (int t = 0; t < R1[p]; t++)
-                body += "out_real[" + D (t * threadsPerBlock) + "] = a["
-                        + D (t) + "].x;\n";
+                body += "out_real[" + D (t * threadsPerBlock) + "] = a[" + D (t) + "].x;\n";
               for (int t = 0; t < R1[p]; t++)
-                body += "out_imag[" + D (t * threadsPerBlock) + "] = a["
-                        + D (t) + "].y;\n";
+                body += "out_imag[" + D (t * threadsPerBlock) + "] = a[" + D (t) + "].y;\n";
             }
         }
       else
@@ -361,9 +333,7 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
             body += "indexOut += mad24(i, " + D (radix[p]) + ", j << " + D (log2Floor (G)) + ");\n";
           else
             body += "indexOut += mad24(j, " + D (G * outStride) + ", i);\n";
-          auto outIndex = [&] (int t) {
-            return D (((t % R2[p]) * R1[p] + t / R2[p]) * outStride);
-          };
+          auto outIndex = [&] (int t) { return D (((t % R2[p]) * R1[p] + t / R2[p]) * outStride); };
           if (format != Nelvik_SplitLayout)
             {
               body += "out += indexOut;\n";
@@ -375,11 +345,9 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
               body += "out_real += indexOut;\n";
               body += "out_imag += indexOut;\n";
               for (int t = 0; t < R1[p]; t++)
-                body += "out_real[" + outIndex (t) + "] = a[" + D (t)
-                        + "].x;\n";
+                body += "out_real[" + outIndex (t) + "] = a[" + D (t) + "].x;\n";
               for (int t = 0; t < R1[p]; t++)
-                body += "out_imag[" + outIndex (t) + "] = a[" + D (t)
-                        + "].y;\n";
+                body += "out_imag[" + outIndex (t) + "] = a[" + D (t) + "].y;\n";
             }
         }
 

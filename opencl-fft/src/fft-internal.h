@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-struct kernel_info_t
-{
+struct kernel_info_t {
   cl_kernel kernel;
   char *name;
   cl_uint local_mem_floats;
@@ -21,8 +20,7 @@ struct kernel_info_t
   kernel_info_t *next;
 };
 
-struct nelvik_plan
-{
+struct nelvik_plan {
   cl_context context;
   nelvik_size3 n;
   int dim;
@@ -69,26 +67,21 @@ int log2Floor (unsigned int v);
    twiddle index of table twiddles.  */
 void emitKernelHead (std::string &text, const std::string &name, int format);
 void emitKernelVariables (std::string &text, int R, bool whole = false);
-void emitElementLoad (std::string &text, int regIndex, int memIndex,
-                      int format);
-void emitElementStore (std::string &text, int regIndex, int memIndex,
-                       int format);
+void emitElementLoad (std::string &text, int regIndex, int memIndex, int format);
+void emitElementStore (std::string &text, int regIndex, int memIndex, int format);
 
 /* Global loads and stores of the local-memory kernel; each returns the
    local elements its text needs (floats, or float2 values when WHOLE moves
    complex values through local memory in one exchange).  */
-int emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
-                     int format, bool whole = false);
-int emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
-                      int C, int format, bool whole = false);
+int emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C, int format, bool whole = false);
+int emitGlobalStores (
+    std::string &text, int N, int R, int Rl, int W, int X, int C, int format, bool whole = false);
 
 /* Radix decomposition, butterflies and twiddles.  RADICES has room for 32
    entries.  */
-void splitIntoRadices (unsigned int N, unsigned int *radices,
-                       unsigned int *count, unsigned int maxRadix);
+void splitIntoRadices (unsigned int N, unsigned int *radices, unsigned int *count, unsigned int maxRadix);
 void emitButterflyCalls (std::string &text, int R, int G);
-void emitTwiddleMultiplies (std::string &text, int R, int G, int Nb,
-                            int Lsub, int W);
+void emitTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub, int W);
 
 /* Twiddle tables: the ORDER-th roots of unity (ORDER a power of two of at
    least 2) as a product of at most a few small tables of correctly
@@ -97,8 +90,8 @@ void emitTwiddleMultiplies (std::string &text, int R, int G, int Nb,
 void emitTwiddleTables (std::string &text, unsigned int order);
 /* The twiddle multiplications of emitTwiddleMultiplies from the tables of
    ORDER, a multiple of LSUB.  */
-void emitTableTwiddleMultiplies (std::string &text, int R, int G, int Nb,
-                                 int Lsub, int W, unsigned int order);
+void emitTableTwiddleMultiplies (
+    std::string &text, int R, int G, int Nb, int Lsub, int W, unsigned int order);
 /* The order of the twiddle tables of a plan: its longest planned axis.  */
 unsigned int twiddleOrder (const nelvik_plan *plan);
 
@@ -109,16 +102,12 @@ unsigned int twiddleOrder (const nelvik_plan *plan);
 std::vector<const char *> exchangeParts (bool whole);
 /* The accessor of part XY of a complex value: ".x", ".y", or "".  */
 std::string part (const char *xy);
-int computeLocalPadding (int W, int Nb, int F, int X, int R, int B,
-                         int *rowPad, int *blockPad);
-void emitLocalStoreIndex (std::string &text, int F, int X, int R, int rowPad,
-                          int blockPad);
-void emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W,
-                         int X, int rowPad, int blockPad);
-void emitLocalStores (std::string &text, int G, int R, int W, int F,
-                      int rowPad, const char *xy);
-void emitLocalLoads (std::string &text, int N, int R, int Rn, int Nb, int Na,
-                     int W, int F, int rowPad, const char *xy);
+int computeLocalPadding (int W, int Nb, int F, int X, int R, int B, int *rowPad, int *blockPad);
+void emitLocalStoreIndex (std::string &text, int F, int X, int R, int rowPad, int blockPad);
+void emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W, int X, int rowPad, int blockPad);
+void emitLocalStores (std::string &text, int G, int R, int W, int F, int rowPad, const char *xy);
+void emitLocalLoads (
+    std::string &text, int N, int R, int Rn, int Nb, int Na, int W, int F, int rowPad, const char *xy);
 
 /* The planner.  */
 /* The longest transform along x that one local-memory kernel takes, for a
@@ -126,8 +115,7 @@ void emitLocalLoads (std::string &text, int N, int R, int Rn, int Nb, int Na,
 cl_uint maxLocalFftSize (int cpuDevice);
 void generatePlanSource (nelvik_plan *plan);
 void generateLocalMemKernel (nelvik_plan *plan);
-void generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
-                                kernel_dir_t dir);
+void generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride, kernel_dir_t dir);
 /* The column pass that finishes a transform of ROWS times ROWLENGTH
    points along x from its ROWS rows of ROWLENGTH points, each row the
    transform of one residue modulo ROWS: twiddle factors, then a butterfly
@@ -137,7 +125,6 @@ void generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows);
 kernel_info_t *appendKernelRecord (nelvik_plan *plan, const std::string &name);
 std::string nextKernelName (const nelvik_plan *plan);
 /* Appends a kernel (head, brace, local array, body, brace) to the source.  */
-void appendKernelText (nelvik_plan *plan, const kernel_info_t *record,
-                       const std::string &body);
+void appendKernelText (nelvik_plan *plan, const kernel_info_t *record, const std::string &body);
 
 #endif /* JADRUM_FFT_INTERNAL_H */

@@ -19,8 +19,7 @@ nextKernelName (const nelvik_plan *plan)
 kernel_info_t *
 appendKernelRecord (nelvik_plan *plan, const std::string &name)
 {
-  auto *record = static_cast<kernel_info_t *> (
-    std::calloc (1, sizeof (kernel_info_t)));
+  auto *record = static_cast<kernel_info_t *> (std::calloc (1, sizeof (kernel_info_t)));
   char *copy = static_cast<char *> (std::malloc (name.size () + 1));
   if (!record || !copy)
     {
@@ -42,19 +41,16 @@ appendKernelRecord (nelvik_plan *plan, const std::string &name)
 }
 
 void
-appendKernelText (nelvik_plan *plan, const kernel_info_t *record,
-                  const std::string &body)
+appendKernelText (nelvik_plan *plan, const kernel_info_t *record, const std::string &body)
 {
   emitKernelHead (plan->source, record->name, plan->format);
   plan->source += "{\n";
   /* Kernels that exchange whole complex values declare their local array
      as float2 values.  */
   if (record->local_mem_floats != 0 && plan->cpu_device)
-    plan->source += "    __local float2 sMem["
-                    + toDecimalString (record->local_mem_floats / 2) + "];\n";
+    plan->source += "    __local float2 sMem[" + toDecimalString (record->local_mem_floats / 2) + "];\n";
   else if (record->local_mem_floats != 0)
-    plan->source += "    __local float sMem["
-                    + toDecimalString (record->local_mem_floats) + "];\n";
+    plan->source += "    __local float sMem[" + toDecimalString (record->local_mem_floats) + "];\n";
   plan->source += body;
   plan->source += "}\n";
 }
@@ -69,8 +65,7 @@ maxLocalFftSize (int cpuDevice)
   return cpuDevice ? 4096 : 2048;
 }
 
-namespace
-{
+namespace {
 
 bool
 isPowerOfTwo (unsigned int v)
@@ -81,8 +76,7 @@ isPowerOfTwo (unsigned int v)
 /* The radices of the local-memory kernel of length N, or none when N does
    not fit the plan's limits.  */
 unsigned int
-localKernelRadices (const nelvik_plan *plan, unsigned int N,
-                    unsigned int *radices)
+localKernelRadices (const nelvik_plan *plan, unsigned int N, unsigned int *radices)
 {
   unsigned int count = 0;
   splitIntoRadices (N, radices, &count, 0);
@@ -114,9 +108,8 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
 
   /* The fixed choices below hold for the default limits; a work-group limit
      lowered far enough by plan creation can break them.  */
-  bool ok = (unsigned) N <= plan->max_work_item_per_workgroup * plan->max_radix
-            && numRadix > 0 && radixArray[0] <= plan->max_radix
-            && N / radixArray[0] <= plan->max_work_item_per_workgroup;
+  bool ok = (unsigned) N <= plan->max_work_item_per_workgroup * plan->max_radix && numRadix > 0
+            && radixArray[0] <= plan->max_radix && N / radixArray[0] <= plan->max_work_item_per_workgroup;
   unsigned int product = 1;
   for (unsigned int r = 0; ok && r < numRadix; r++)
     {
@@ -126,8 +119,7 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
   const int R0 = ok ? radixArray[0] : 1;
   const int W = N / R0;
   const int numWorkItemsPerWG = std::max (W, 64);
-  if (!ok || product != (unsigned) N
-      || (unsigned) numWorkItemsPerWG > plan->max_work_item_per_workgroup)
+  if (!ok || product != (unsigned) N || (unsigned) numWorkItemsPerWG > plan->max_work_item_per_workgroup)
     {
       plan->planner_failed = 1;
       return;
@@ -194,13 +186,11 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
       if (r + 1 == numRadix)
         break;
       if (whole)
-        emitTableTwiddleMultiplies (body, R, G, Nb, Lsub, W,
-                                    twiddleOrder (plan));
+        emitTableTwiddleMultiplies (body, R, G, Nb, Lsub, W, twiddleOrder (plan));
       else
         emitTwiddleMultiplies (body, R, G, Nb, Lsub, W);
       int rowPad, blockPad;
-      need (computeLocalPadding (W, Nb, F, X, R, plan->local_mem_banks,
-                                 &rowPad, &blockPad));
+      need (computeLocalPadding (W, Nb, F, X, R, plan->local_mem_banks, &rowPad, &blockPad));
       emitLocalStoreIndex (body, F, X, R, rowPad, blockPad);
       emitLocalLoadIndex (body, Nb, R, F, W, X, rowPad, blockPad);
       const int Rn = radixArray[r + 1];
@@ -212,8 +202,7 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
       Nb = Na;
       Lsub /= R;
     }
-  need (emitGlobalStores (body, N, R0, radixArray[numRadix - 1], W, X,
-                          coalesce, format, whole));
+  need (emitGlobalStores (body, N, R0, radixArray[numRadix - 1], W, X, coalesce, format, whole));
   record->local_mem_floats = localFloats;
   if (rows > 1)
     record->in_place = 0;
@@ -254,8 +243,7 @@ FFT1D (nelvik_plan *plan, kernel_dir_t dir)
 {
   switch (dir)
     {
-    case kernel_dir_x:
-      {
+      case kernel_dir_x: {
         const unsigned int n = plan->n.x;
         if (planCpuRowsAndColumns (plan, n))
           break;
@@ -278,8 +266,7 @@ FFT1D (nelvik_plan *plan, kernel_dir_t dir)
       break;
     case kernel_dir_z:
       if (plan->n.z >= 2)
-        generateGlobalPassKernels (plan, plan->n.z, plan->n.x * plan->n.y,
-                                   kernel_dir_z);
+        generateGlobalPassKernels (plan, plan->n.z, plan->n.x * plan->n.y, kernel_dir_z);
       break;
     }
 }
@@ -300,8 +287,7 @@ generatePlanSource (nelvik_plan *plan)
 {
   plan->needs_temp_buffer = 0;
   plan->source += kernelPreambleText;
-  plan->source += plan->format == Nelvik_SplitLayout ? splitTwistText
-                                                     : interleavedTwistText;
+  plan->source += plan->format == Nelvik_SplitLayout ? splitTwistText : interleavedTwistText;
   if (plan->cpu_device && twiddleOrder (plan) >= 2)
     emitTwiddleTables (plan->source, twiddleOrder (plan));
   switch (plan->dim)

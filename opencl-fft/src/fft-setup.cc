@@ -7,8 +7,7 @@
 #include <new>
 #include <vector>
 
-namespace
-{
+namespace {
 
 bool
 isPowerOfTwo (cl_uint v)
@@ -48,8 +47,7 @@ releasePlanResources (nelvik_plan *plan)
       clReleaseProgram (plan->program);
       plan->program = nullptr;
     }
-  for (cl_mem *buffer : { &plan->temp_buffer, &plan->temp_buffer_real,
-                          &plan->temp_buffer_imag })
+  for (cl_mem *buffer : { &plan->temp_buffer, &plan->temp_buffer_real, &plan->temp_buffer_imag })
     if (*buffer)
       {
         clReleaseMemObject (*buffer);
@@ -74,28 +72,22 @@ createPlanKernels (nelvik_plan *plan)
     if (cl_int err = createKernel (plan->program, k->name, &k->kernel))
       return err;
   return createKernel (plan->program,
-                       plan->format == Nelvik_SplitLayout
-                         ? "Nelvik_1DTwistSplit"
-                         : "Nelvik_1DTwistInterleaved",
-                       &plan->twist);
+      plan->format == Nelvik_SplitLayout ? "Nelvik_1DTwistSplit" : "Nelvik_1DTwistInterleaved", &plan->twist);
 }
 
 cl_int
 printBuildLog (cl_program program, cl_device_id device)
 {
   size_t size = 0;
-  cl_int err = clGetProgramBuildInfo (program, device, CL_PROGRAM_BUILD_LOG,
-                                      0, nullptr, &size);
+  cl_int err = clGetProgramBuildInfo (program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
   if (err != CL_SUCCESS)
     return err;
   std::vector<char> log (size + 1, '\0');
-  err = clGetProgramBuildInfo (program, device, CL_PROGRAM_BUILD_LOG, size,
-                               log.data (), nullptr);
+  err = clGetProgramBuildInfo (program, device, CL_PROGRAM_BUILD_LOG, size, log.data (), nullptr);
   if (err != CL_SUCCESS)
     return err;
   char deviceName[200] = "";
-  err = clGetDeviceInfo (device, CL_DEVICE_NAME, sizeof deviceName,
-                         deviceName, nullptr);
+  err = clGetDeviceInfo (device, CL_DEVICE_NAME, sizeof deviceName, deviceName, nullptr);
   if (err != CL_SUCCESS)
     return err;
   deviceName[sizeof deviceName - 1] = '\0';
@@ -108,8 +100,8 @@ printBuildLog (cl_program program, cl_device_id device)
    some kernel asks for more, 0 when all fit, -1 with *STATUS set when a
    query failed.  */
 int
-kernelWorkGroupLimits (nelvik_plan *plan, cl_uint *limit, cl_uint numDevices,
-                       cl_device_id *devices, cl_int *status)
+kernelWorkGroupLimits (
+    nelvik_plan *plan, cl_uint *limit, cl_uint numDevices, cl_device_id *devices, cl_int *status)
 {
   cl_uint smallest = 0x7FFFFFFF;
   int result = 0;
@@ -117,9 +109,8 @@ kernelWorkGroupLimits (nelvik_plan *plan, cl_uint *limit, cl_uint numDevices,
     for (kernel_info_t *k = plan->kernel_list; k; k = k->next)
       {
         size_t wgSize = 0;
-        cl_int err = clGetKernelWorkGroupInfo (k->kernel, devices[d],
-                                               CL_KERNEL_WORK_GROUP_SIZE,
-                                               sizeof wgSize, &wgSize, nullptr);
+        cl_int err = clGetKernelWorkGroupInfo (
+            k->kernel, devices[d], CL_KERNEL_WORK_GROUP_SIZE, sizeof wgSize, &wgSize, nullptr);
         if (err != CL_SUCCESS)
           {
             *status = err;
@@ -142,17 +133,13 @@ contextIsCpuOnly (cl_context context)
 {
   cl_device_id devices[16];
   size_t bytes = 0;
-  if (clGetContextInfo (context, CL_CONTEXT_DEVICES, sizeof devices, devices,
-                        &bytes)
-        != CL_SUCCESS
+  if (clGetContextInfo (context, CL_CONTEXT_DEVICES, sizeof devices, devices, &bytes) != CL_SUCCESS
       || bytes < sizeof (cl_device_id))
     return 0;
   for (size_t d = 0; d < bytes / sizeof (cl_device_id); d++)
     {
       cl_device_type type = 0;
-      if (clGetDeviceInfo (devices[d], CL_DEVICE_TYPE, sizeof type, &type,
-                           nullptr)
-            != CL_SUCCESS
+      if (clGetDeviceInfo (devices[d], CL_DEVICE_TYPE, sizeof type, &type, nullptr) != CL_SUCCESS
           || !(type & CL_DEVICE_TYPE_CPU))
         return 0;
     }
@@ -162,8 +149,7 @@ contextIsCpuOnly (cl_context context)
 } // namespace
 
 int
-getMaxKernelWorkGroupSize (nelvik_plan *plan, cl_uint *limit,
-                           cl_uint num_devices, cl_device_id *devices)
+getMaxKernelWorkGroupSize (nelvik_plan *plan, cl_uint *limit, cl_uint num_devices, cl_device_id *devices)
 {
   cl_int status = CL_SUCCESS;
   return kernelWorkGroupLimits (plan, limit, num_devices, devices, &status);
@@ -180,8 +166,8 @@ Nelvik_DestroyPlan (nelvik_plan *plan)
 }
 
 nelvik_plan *
-Nelvik_CreatePlan (cl_context context, nelvik_size3 n, nelvik_plan_dim dim,
-                   nelvik_layout format, cl_int *status)
+Nelvik_CreatePlan (
+    cl_context context, nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format, cl_int *status)
 {
   nelvik_plan *plan = nullptr;
   auto fail = [&] (cl_int err) -> nelvik_plan * {
@@ -216,8 +202,7 @@ Nelvik_CreatePlan (cl_context context, nelvik_size3 n, nelvik_plan_dim dim,
   /* The generated index arithmetic is signed 32-bit: the elements of one
      set of the batch, which the pass along the slowest planned axis spans
      with its stride, must stay below 2^31, or the offsets wrap.  */
-  if ((uint64_t) n.x * n.y > INT32_MAX
-      || (uint64_t) n.x * n.y * n.z > INT32_MAX)
+  if ((uint64_t) n.x * n.y > INT32_MAX || (uint64_t) n.x * n.y * n.z > INT32_MAX)
     return fail (CL_INVALID_VALUE);
 
   plan = new (std::nothrow) nelvik_plan ();
@@ -254,21 +239,18 @@ Nelvik_CreatePlan (cl_context context, nelvik_size3 n, nelvik_plan_dim dim,
 
       cl_int err = CL_SUCCESS;
       const char *text = plan->source.c_str ();
-      plan->program = clCreateProgramWithSource (context, 1, &text, nullptr,
-                                                 &err);
+      plan->program = clCreateProgramWithSource (context, 1, &text, nullptr, &err);
       if (err != CL_SUCCESS)
         return fail (err);
 
       cl_device_id devices[16];
       size_t bytes = 0;
-      err = clGetContextInfo (context, CL_CONTEXT_DEVICES, sizeof devices,
-                              devices, &bytes);
+      err = clGetContextInfo (context, CL_CONTEXT_DEVICES, sizeof devices, devices, &bytes);
       if (err != CL_SUCCESS)
         return fail (err);
       const cl_uint numDevices = bytes / sizeof (cl_device_id);
 
-      err = clBuildProgram (plan->program, numDevices, devices,
-                            "-cl-mad-enable", nullptr, nullptr);
+      err = clBuildProgram (plan->program, numDevices, devices, "-cl-mad-enable", nullptr, nullptr);
       if (err != CL_SUCCESS)
         {
           if (numDevices > 0)
@@ -282,8 +264,7 @@ Nelvik_CreatePlan (cl_context context, nelvik_size3 n, nelvik_plan_dim dim,
         return fail (err);
 
       cl_uint limit = 0;
-      int fits = kernelWorkGroupLimits (plan, &limit, numDevices, devices,
-                                        &err);
+      int fits = kernelWorkGroupLimits (plan, &limit, numDevices, devices, &err);
       if (fits < 0)
         return fail (err);
       if (fits == 1)
@@ -312,9 +293,9 @@ Nelvik_DumpPlan (nelvik_plan *plan, FILE *stream)
       cl_uint global = 0, local = 0;
       getKernelWorkDimensions (plan, k, &batch, &global, &local);
       std::fprintf (out,
-                    "Run kernel %s with global dim = {%zd*BatchSize}, "
-                    "local dim={%zd}\n",
-                    k->name, (ssize_t) global, (ssize_t) local);
+          "Run kernel %s with global dim = {%zd*BatchSize}, "
+          "local dim={%zd}\n",
+          k->name, (ssize_t) global, (ssize_t) local);
     }
   std::fprintf (out, "%s\n", plan->source.c_str ());
 }

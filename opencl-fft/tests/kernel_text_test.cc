@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::vector<std::string>
 lines (const std::string &text)
@@ -65,8 +64,7 @@ TEST (KernelText, HeadDeclarationsAndElementAccess)
   EXPECT_EQ (text, "        out[0] = a[0];\n");
 }
 
-struct RadixCase
-{
+struct RadixCase {
   unsigned int n, max;
   std::vector<unsigned int> radices;
 };
@@ -74,26 +72,27 @@ struct RadixCase
 TEST (KernelText, RadixSplits)
 {
   const RadixCase cases[] = {
-    { 1024, 0, { 16, 16, 4 } }, { 4096, 16, { 16, 16, 16 } },
-    { 32, 16, { 16, 2 } },      { 8, 16, { 8 } },
-    { 3000, 0, {} },            { 2048, 0, { 8, 8, 8, 4 } },
-    { 256, 0, { 4, 4, 4, 4 } }, { 16, 0, { 8, 2 } },
+    { 1024, 0, { 16, 16, 4 } },
+    { 4096, 16, { 16, 16, 16 } },
+    { 32, 16, { 16, 2 } },
+    { 8, 16, { 8 } },
+    { 3000, 0, {} },
+    { 2048, 0, { 8, 8, 8, 4 } },
+    { 256, 0, { 4, 4, 4, 4 } },
+    { 16, 0, { 8, 2 } },
     { 2048, 16, { 16, 16, 8 } },
   };
   for (const auto &c : cases)
     {
       unsigned int radices[32], count = 99;
       splitIntoRadices (c.n, radices, &count, c.max);
-      EXPECT_EQ (std::vector<unsigned int> (radices, radices + count),
-                 c.radices)
-        << c.n << " max " << c.max;
+      EXPECT_EQ (std::vector<unsigned int> (radices, radices + count), c.radices) << c.n << " max " << c.max;
     }
 }
 
 TEST (KernelText, GlobalRadixInfo)
 {
-  struct
-  {
+  struct {
     int n;
     std::vector<int> radix, r1, r2;
   } cases[] = {
@@ -121,11 +120,10 @@ TEST (KernelText, ButterfliesAndTwiddles)
 
   text.clear ();
   emitTwiddleMultiplies (text, 2, 1, 1, 16, 8);
-  EXPECT_EQ (text,
-             "    angf = (float) ii;\n"
-             "    ang = dir * ( 2.0f * M_PI * 1.0f / 16.0f ) * angf;\n"
-             "    w = (float2)(native_cos(ang), native_sin(ang));\n"
-             "    a[1] = complexMul(a[1], w);\n");
+  EXPECT_EQ (text, "    angf = (float) ii;\n"
+                   "    ang = dir * ( 2.0f * M_PI * 1.0f / 16.0f ) * angf;\n"
+                   "    w = (float2)(native_cos(ang), native_sin(ang));\n"
+                   "    a[1] = complexMul(a[1], w);\n");
 
   text.clear ();
   emitTwiddleMultiplies (text, 2, 2, 4, 16, 8);
@@ -141,24 +139,21 @@ TEST (KernelText, ButterfliesAndTwiddles)
 
 TEST (KernelText, LocalPadding)
 {
-  struct
-  {
+  struct {
     int W, Nb, F, X, R;
     int rowPad, blockPad, floats;
   } cases[] = {
-    { 64, 1, 64, 1, 4, 4, 0, 272 },     // 256: 4,4,4,4 first exchange
-    { 16, 1, 16, 4, 8, 2, 0, 576 },     // 128: 8,4,4 first exchange
-    { 16, 8, 32, 4, 4, 8, 0, 640 },     // 128: second exchange
-    { 4, 1, 4, 16, 16, 1, 4, 1340 },    // 64: 16,4
-    { 64, 1, 64, 1, 16, 1, 0, 1040 },   // 1024: first exchange
-    { 64, 16, 64, 1, 16, 0, 0, 1024 },  // 1024: second exchange
+    { 64, 1, 64, 1, 4, 4, 0, 272 },    // 256: 4,4,4,4 first exchange
+    { 16, 1, 16, 4, 8, 2, 0, 576 },    // 128: 8,4,4 first exchange
+    { 16, 8, 32, 4, 4, 8, 0, 640 },    // 128: second exchange
+    { 4, 1, 4, 16, 16, 1, 4, 1340 },   // 64: 16,4
+    { 64, 1, 64, 1, 16, 1, 0, 1040 },  // 1024: first exchange
+    { 64, 16, 64, 1, 16, 0, 0, 1024 }, // 1024: second exchange
   };
   for (const auto &c : cases)
     {
       int rowPad = -1, blockPad = -1;
-      EXPECT_EQ (computeLocalPadding (c.W, c.Nb, c.F, c.X, c.R, 16, &rowPad,
-                                      &blockPad),
-                 c.floats);
+      EXPECT_EQ (computeLocalPadding (c.W, c.Nb, c.F, c.X, c.R, 16, &rowPad, &blockPad), c.floats);
       EXPECT_EQ (rowPad, c.rowPad);
       EXPECT_EQ (blockPad, c.blockPad);
     }
@@ -194,17 +189,14 @@ TEST (KernelText, GlobalLoadAndStoreCases)
 {
   // Case C: N = 8, R = 8, W = 1, X = 64.
   std::string text;
-  EXPECT_EQ (emitGlobalLoads (text, 8, 1, 64, 8, 16, Nelvik_InterleavedLayout),
-             576);
+  EXPECT_EQ (emitGlobalLoads (text, 8, 1, 64, 8, 16, Nelvik_InterleavedLayout), 576);
   EXPECT_EQ (text.rfind ("        s = S & 63;\n", 0), 0u);
   EXPECT_TRUE (contains (text, "    offset = mad24( groupId,  512, lId );\n"));
   EXPECT_TRUE (contains (text, "    jj += 8;\n"));
   EXPECT_TRUE (contains (text, "    lMemLoad = sMem + mul24( jj, 9);\n"));
   EXPECT_TRUE (contains (text, "    if(jj < s )\n        a[0] = in[0];\n"));
   text.clear ();
-  EXPECT_EQ (emitGlobalStores (text, 8, 8, 8, 1, 64, 16,
-                               Nelvik_InterleavedLayout),
-             576);
+  EXPECT_EQ (emitGlobalStores (text, 8, 8, 8, 1, 64, 16, Nelvik_InterleavedLayout), 576);
 
   // Split form of case C: both component loads under the guard.
   text.clear ();
@@ -215,8 +207,7 @@ TEST (KernelText, GlobalLoadAndStoreCases)
 
   // Case B: N = 64, R = 8, W = 8, X = 8.
   text.clear ();
-  EXPECT_EQ (emitGlobalLoads (text, 64, 8, 8, 8, 16, Nelvik_InterleavedLayout),
-             576);
+  EXPECT_EQ (emitGlobalLoads (text, 64, 8, 8, 8, 16, Nelvik_InterleavedLayout), 576);
   size_t guards = 0, steps = 0;
   for (const auto &line : lines (text))
     {
@@ -226,26 +217,20 @@ TEST (KernelText, GlobalLoadAndStoreCases)
   EXPECT_EQ (guards, 2u);
   EXPECT_EQ (steps, 1u);
   text.clear ();
-  EXPECT_EQ (emitGlobalStores (text, 64, 8, 8, 8, 8, 16,
-                               Nelvik_InterleavedLayout),
-             576);
+  EXPECT_EQ (emitGlobalStores (text, 64, 8, 8, 8, 8, 16, Nelvik_InterleavedLayout), 576);
 
   // Case A: N = 128, R = 8, W = 16, X = 4.
   text.clear ();
-  EXPECT_EQ (emitGlobalLoads (text, 128, 16, 4, 8, 16,
-                              Nelvik_InterleavedLayout),
-             0);
-  std::string expected
-    = "        s = S & 3;\n"
-      "    ii = lId & 15;\n"
-      "    jj = lId >> 4;\n"
-      "    if( !s || (groupId < get_num_groups(0)-1) || (jj < s) ) {\n"
-      "        offset = mad24( mad24(groupId, 4, jj), 128, ii );\n"
-      "        in += offset;\n"
-      "        out += offset;\n";
+  EXPECT_EQ (emitGlobalLoads (text, 128, 16, 4, 8, 16, Nelvik_InterleavedLayout), 0);
+  std::string expected = "        s = S & 3;\n"
+                         "    ii = lId & 15;\n"
+                         "    jj = lId >> 4;\n"
+                         "    if( !s || (groupId < get_num_groups(0)-1) || (jj < s) ) {\n"
+                         "        offset = mad24( mad24(groupId, 4, jj), 128, ii );\n"
+                         "        in += offset;\n"
+                         "        out += offset;\n";
   for (int k = 0; k < 8; k++)
-    expected += "        a[" + std::to_string (k) + "] = in["
-                + std::to_string (16 * k) + "];\n";
+    expected += "        a[" + std::to_string (k) + "] = in[" + std::to_string (16 * k) + "];\n";
   expected += "    }\n";
   EXPECT_EQ (text, expected);
 
@@ -265,11 +250,9 @@ TEST (KernelText, GlobalLoadAndStoreCases)
 }
 
 // A plan record without a context, planned as creation would.
-struct PlanFixture
-{
+struct PlanFixture {
   nelvik_plan plan{};
-  PlanFixture (cl_uint x, cl_uint y, cl_uint z, int dim, int format,
-               cl_uint maxItems = 256, int cpu = 0)
+  PlanFixture (cl_uint x, cl_uint y, cl_uint z, int dim, int format, cl_uint maxItems = 256, int cpu = 0)
   {
     plan.cpu_device = cpu;
     plan.n = { x, y, z };
@@ -292,7 +275,8 @@ struct PlanFixture
         k = next;
       }
   }
-  std::vector<kernel_info_t> chain () const
+  std::vector<kernel_info_t>
+  chain () const
   {
     std::vector<kernel_info_t> out;
     for (kernel_info_t *k = plan.kernel_list; k; k = k->next)
@@ -301,8 +285,7 @@ struct PlanFixture
   }
 };
 
-struct ChainEntry
-{
+struct ChainEntry {
   std::string name;
   kernel_dir_t dir;
   cl_uint items, localFloats;
@@ -311,8 +294,7 @@ struct ChainEntry
 
 TEST (Planner, Chains)
 {
-  struct
-  {
+  struct {
     cl_uint x, y, z;
     int dim;
     cl_uint maxItems;
@@ -321,33 +303,24 @@ TEST (Planner, Chains)
   } cases[] = {
     { 2, 1, 1, 0, 256, 0, { { "fft0", kernel_dir_x, 64, 192, 1, 64, 1 } } },
     { 16, 1, 1, 0, 256, 0, { { "fft0", kernel_dir_x, 64, 768, 1, 32, 1 } } },
-    { 2048, 1, 1, 0, 256, 0,
-      { { "fft0", kernel_dir_x, 256, 2112, 1, 1, 1 } } },
-    { 2048, 1, 1, 0, 128, 0,
-      { { "fft0", kernel_dir_x, 128, 2064, 1, 1, 1 } } },
+    { 2048, 1, 1, 0, 256, 0, { { "fft0", kernel_dir_x, 256, 2112, 1, 1, 1 } } },
+    { 2048, 1, 1, 0, 128, 0, { { "fft0", kernel_dir_x, 128, 2064, 1, 1, 1 } } },
     { 4096, 1, 1, 0, 256, 1,
-      { { "fft0", kernel_dir_x, 128, 2064, 2, 1, 0 },
-        { "fft1", kernel_dir_x, 64, 512, 8, 1, 0 } } },
+        { { "fft0", kernel_dir_x, 128, 2064, 2, 1, 0 }, { "fft1", kernel_dir_x, 64, 512, 8, 1, 0 } } },
     { 1024, 1024, 1, 1, 256, 1,
-      { { "fft0", kernel_dir_x, 64, 1040, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 128, 2048, 512, 1, 0 },
-        { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
+        { { "fft0", kernel_dir_x, 64, 1040, 1, 1, 1 }, { "fft1", kernel_dir_y, 128, 2048, 512, 1, 0 },
+            { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
     { 256, 64, 1, 1, 256, 0,
-      { { "fft0", kernel_dir_x, 64, 272, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 128, 1024, 16, 1, 1 } } },
-    { 1, 8, 1, 1, 256, 0,
-      { { "fft0", kernel_dir_y, 1, 9, 1, 1, 1 } } },
+        { { "fft0", kernel_dir_x, 64, 272, 1, 1, 1 }, { "fft1", kernel_dir_y, 128, 1024, 16, 1, 1 } } },
+    { 1, 8, 1, 1, 256, 0, { { "fft0", kernel_dir_y, 1, 9, 1, 1, 1 } } },
     { 1, 1, 1, 0, 256, 0, {} },
     { 4, 1, 8, 3, 256, 0,
-      { { "fft0", kernel_dir_x, 64, 320, 1, 64, 1 },
-        { "fft1", kernel_dir_z, 4, 0, 1, 1, 1 } } },
+        { { "fft0", kernel_dir_x, 64, 320, 1, 64, 1 }, { "fft1", kernel_dir_z, 4, 0, 1, 1, 1 } } },
   };
   for (const auto &c : cases)
     {
-      SCOPED_TRACE (testing::Message () << c.x << "x" << c.y << "x" << c.z
-                                        << " limit " << c.maxItems);
-      PlanFixture f (c.x, c.y, c.z, c.dim, Nelvik_InterleavedLayout,
-                     c.maxItems);
+      SCOPED_TRACE (testing::Message () << c.x << "x" << c.y << "x" << c.z << " limit " << c.maxItems);
+      PlanFixture f (c.x, c.y, c.z, c.dim, Nelvik_InterleavedLayout, c.maxItems);
       EXPECT_EQ (f.plan.planner_failed, 0);
       EXPECT_EQ (f.plan.needs_temp_buffer, c.needsTemp);
       auto chain = f.chain ();
@@ -483,17 +456,14 @@ TEST (Planner, ProgramLayout)
 
   // A kernel without local memory goes straight from the brace to the body.
   PlanFixture wide (1024, 1024, 1, 1, Nelvik_InterleavedLayout);
-  EXPECT_TRUE (contains (wide.plan.source,
-                         "fft2(__global float2 *in, __global float2 *out, "
-                         "int dir, int S)\n{\n    int i, j, r,"));
+  EXPECT_TRUE (contains (wide.plan.source, "fft2(__global float2 *in, __global float2 *out, "
+                                           "int dir, int S)\n{\n    int i, j, r,"));
   PlanFixture large (256, 1, 1, 0, Nelvik_InterleavedLayout);
-  EXPECT_TRUE (contains (large.plan.source,
-                         "int dir, int S)\n{\n    __local float sMem[272];\n"));
+  EXPECT_TRUE (contains (large.plan.source, "int dir, int S)\n{\n    __local float sMem[272];\n"));
 
   // The identity plan carries only the fixed texts.
   PlanFixture one (1, 1, 1, 0, Nelvik_InterleavedLayout);
-  EXPECT_EQ (one.plan.source,
-             std::string (kernelPreambleText) + interleavedTwistText);
+  EXPECT_EQ (one.plan.source, std::string (kernelPreambleText) + interleavedTwistText);
 }
 
 TEST (Planner, WorkDimensions)

@@ -16,13 +16,11 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using cplx = std::complex<double>;
 
-class Device
-{
+class Device {
 public:
   cl_context context = nullptr;
   cl_command_queue queue = nullptr;
@@ -39,8 +37,7 @@ public:
         char name[256] = "";
         clGetPlatformInfo (p, CL_PLATFORM_NAME, sizeof name, name, nullptr);
         if (std::strstr (name, "Portable Computing Language")
-            && clGetDeviceIDs (p, CL_DEVICE_TYPE_CPU, 1, &device, nullptr)
-                 == CL_SUCCESS)
+            && clGetDeviceIDs (p, CL_DEVICE_TYPE_CPU, 1, &device, nullptr) == CL_SUCCESS)
           break;
         device = nullptr;
       }
@@ -146,9 +143,8 @@ reference (const std::vector<cplx> &in, nelvik_size3 n, int batch, int dir)
 // every input element of the set; WX, WY and WZ are the roots of the
 // direction along each axis.
 cplx
-definitionSum (const std::vector<cplx> &in, nelvik_size3 n, size_t b,
-               size_t kx, size_t ky, size_t kz, const std::vector<cplx> &wx,
-               const std::vector<cplx> &wy, const std::vector<cplx> &wz)
+definitionSum (const std::vector<cplx> &in, nelvik_size3 n, size_t b, size_t kx, size_t ky, size_t kz,
+    const std::vector<cplx> &wx, const std::vector<cplx> &wy, const std::vector<cplx> &wz)
 {
   const size_t nx = n.x, ny = n.y, nz = n.z;
   const cplx *set = in.data () + b * nx * ny * nz;
@@ -178,20 +174,19 @@ relativeError (const std::vector<cplx> &got, const std::vector<cplx> &want)
   return std::sqrt (num / den);
 }
 
-struct Buffers
-{
+struct Buffers {
   std::vector<cl_mem> mems;
   ~Buffers ()
   {
     for (cl_mem m : mems)
       clReleaseMemObject (m);
   }
-  cl_mem make (size_t bytes, const void *data)
+  cl_mem
+  make (size_t bytes, const void *data)
   {
     cl_int err;
-    cl_mem m = clCreateBuffer (device ().context,
-                               CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR,
-                               bytes, const_cast<void *> (data), &err);
+    cl_mem m = clCreateBuffer (
+        device ().context, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes, const_cast<void *> (data), &err);
     EXPECT_EQ (err, CL_SUCCESS);
     mems.push_back (m);
     return m;
@@ -200,8 +195,7 @@ struct Buffers
 
 // Runs PLAN over IN (BATCH sets) and returns the result.
 std::vector<cplx>
-run (nelvik_plan *plan, int format, const std::vector<cplx> &in, int batch,
-     int dir, bool inPlace)
+run (nelvik_plan *plan, int format, const std::vector<cplx> &in, int batch, int dir, bool inPlace)
 {
   cl_command_queue q = device ().queue;
   const size_t n = in.size ();
@@ -214,12 +208,11 @@ run (nelvik_plan *plan, int format, const std::vector<cplx> &in, int batch,
         host[2 * i] = in[i].real (), host[2 * i + 1] = in[i].imag ();
       cl_mem src = b.make (host.size () * 4, host.data ());
       cl_mem dst = inPlace ? src : b.make (host.size () * 4, host.data ());
-      EXPECT_EQ (Nelvik_ExecuteInterleaved (q, plan, batch, (nelvik_sign) dir,
-                                            src, dst, 0, nullptr, nullptr),
-                 CL_SUCCESS);
-      EXPECT_EQ (clEnqueueReadBuffer (q, dst, CL_TRUE, 0, host.size () * 4,
-                                      host.data (), 0, nullptr, nullptr),
-                 CL_SUCCESS);
+      EXPECT_EQ (Nelvik_ExecuteInterleaved (q, plan, batch, (nelvik_sign) dir, src, dst, 0, nullptr, nullptr),
+          CL_SUCCESS);
+      EXPECT_EQ (
+          clEnqueueReadBuffer (q, dst, CL_TRUE, 0, host.size () * 4, host.data (), 0, nullptr, nullptr),
+          CL_SUCCESS);
       for (size_t i = 0; i < n; i++)
         result[i] = cplx (host[2 * i], host[2 * i + 1]);
     }
@@ -231,21 +224,18 @@ run (nelvik_plan *plan, int format, const std::vector<cplx> &in, int batch,
       cl_mem sr = b.make (n * 4, re.data ()), si = b.make (n * 4, im.data ());
       cl_mem dr = inPlace ? sr : b.make (n * 4, re.data ());
       cl_mem di = inPlace ? si : b.make (n * 4, im.data ());
-      EXPECT_EQ (Nelvik_ExecutePlannar (q, plan, batch, (nelvik_sign) dir, sr,
-                                        si, dr, di, 0, nullptr, nullptr),
-                 CL_SUCCESS);
-      clEnqueueReadBuffer (q, dr, CL_TRUE, 0, n * 4, re.data (), 0, nullptr,
-                           nullptr);
-      clEnqueueReadBuffer (q, di, CL_TRUE, 0, n * 4, im.data (), 0, nullptr,
-                           nullptr);
+      EXPECT_EQ (
+          Nelvik_ExecutePlannar (q, plan, batch, (nelvik_sign) dir, sr, si, dr, di, 0, nullptr, nullptr),
+          CL_SUCCESS);
+      clEnqueueReadBuffer (q, dr, CL_TRUE, 0, n * 4, re.data (), 0, nullptr, nullptr);
+      clEnqueueReadBuffer (q, di, CL_TRUE, 0, n * 4, im.data (), 0, nullptr, nullptr);
       for (size_t i = 0; i < n; i++)
         result[i] = cplx (re[i], im[i]);
     }
   return result;
 }
 
-struct Case
-{
+struct Case {
   nelvik_size3 n;
   nelvik_plan_dim dim;
   nelvik_layout format;
@@ -259,22 +249,19 @@ caseName (const testing::TestParamInfo<Case> &info)
   const Case &c = info.param;
   char buf[128];
   std::snprintf (buf, sizeof buf, "%ux%ux%u_%s_b%d_%s", c.n.x, c.n.y, c.n.z,
-                 c.format == Nelvik_SplitLayout ? "split" : "interleaved",
-                 c.batch, c.inPlace ? "inplace" : "outofplace");
+      c.format == Nelvik_SplitLayout ? "split" : "interleaved", c.batch,
+      c.inPlace ? "inplace" : "outofplace");
   return buf;
 }
 
-class Transform : public testing::TestWithParam<Case>
-{
-};
+class Transform : public testing::TestWithParam<Case> {};
 
 TEST_P (Transform, MatchesTheReferenceBothWays)
 {
   ASSERT_NE (device ().context, nullptr) << "no CPU OpenCL device";
   const Case &c = GetParam ();
   cl_int status = 1;
-  nelvik_plan *plan
-    = Nelvik_CreatePlan (device ().context, c.n, c.dim, c.format, &status);
+  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, c.n, c.dim, c.format, &status);
   ASSERT_NE (plan, nullptr) << status;
   ASSERT_EQ (status, CL_SUCCESS);
 
@@ -295,20 +282,17 @@ TEST_P (Transform, MatchesTheReferenceBothWays)
       EXPECT_LT (relativeError (got, want), tolerance) << "dir " << dir;
       // A few outputs, among them the first and the last of the batch,
       // straight from the definition.
-      const auto wx = roots (c.n.x, dir), wy = roots (c.n.y, dir),
-                 wz = roots (c.n.z, dir);
+      const auto wx = roots (c.n.x, dir), wy = roots (c.n.y, dir), wz = roots (c.n.z, dir);
       for (int k = 0; k < 6; k++)
         {
           const size_t b = k == 0 ? 0 : k == 1 ? c.batch - 1 : pick () % c.batch;
           const size_t kx = k == 0 ? 0 : k == 1 ? c.n.x - 1 : pick () % c.n.x;
           const size_t ky = k == 0 ? 0 : k == 1 ? c.n.y - 1 : pick () % c.n.y;
           const size_t kz = k == 0 ? 0 : k == 1 ? c.n.z - 1 : pick () % c.n.z;
-          const size_t at
-            = kx + c.n.x * (ky + (size_t) c.n.y * (kz + (size_t) c.n.z * b));
+          const size_t at = kx + c.n.x * (ky + (size_t) c.n.y * (kz + (size_t) c.n.z * b));
           const cplx sum = definitionSum (input, c.n, b, kx, ky, kz, wx, wy, wz);
           EXPECT_LT (std::abs (got[at] - sum), 4 * tolerance * setRms)
-            << "dir " << dir << " output " << kx << "," << ky << "," << kz
-            << " of set " << b;
+              << "dir " << dir << " output " << kx << "," << ky << "," << kz << " of set " << b;
         }
     }
 
@@ -328,11 +312,9 @@ cases ()
 {
   std::vector<Case> out;
   for (cl_uint x = 2; x <= (1u << 20); x *= 2)
-    out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, 1,
-                     false });
+    out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, 1, false });
   for (cl_uint x : { 2u, 16u, 128u, 1024u, 4096u, 8192u, 1u << 15, 1u << 16, 1u << 17, 1u << 18 })
-    out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_SplitLayout, 1,
-                     false });
+    out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_SplitLayout, 1, false });
   // Batches, with a last work group that is only partly filled, and
   // transforms of several rows of 4096 points.
   for (cl_uint x : { 2u, 8u, 16u, 64u, 256u, 4096u, 16384u, 1u << 15, 1u << 18 })
@@ -348,15 +330,13 @@ cases ()
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       for (bool inPlace : { false, true })
         out.push_back ({ s, Nelvik_Plan2D, format, 2, inPlace });
-  const nelvik_size3 shapes3[] = { { 8, 4, 2 }, { 16, 16, 16 }, { 4, 1, 8 },
-                                   { 64, 32, 16 }, { 2, 2, 256 } };
+  const nelvik_size3 shapes3[] = { { 8, 4, 2 }, { 16, 16, 16 }, { 4, 1, 8 }, { 64, 32, 16 }, { 2, 2, 256 } };
   for (auto s : shapes3)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ s, Nelvik_Plan3D, format, 2, s.x == 16 });
   // Lengths past 2^20, chains of global passes along y and z only, and
   // long y and z axes next to short x ones, both layouts, in place and not.
-  const struct
-  {
+  const struct {
     nelvik_size3 n;
     nelvik_plan_dim dim;
     int batch;
@@ -380,14 +360,12 @@ cases ()
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P (Sizes, Transform, testing::ValuesIn (cases ()),
-                          caseName);
+INSTANTIATE_TEST_SUITE_P (Sizes, Transform, testing::ValuesIn (cases ()), caseName);
 
 TEST (PlanCreation, RefusesBadArguments)
 {
   ASSERT_NE (device ().context, nullptr);
-  struct
-  {
+  struct {
     cl_context context;
     nelvik_size3 n;
     int dim;
@@ -418,18 +396,16 @@ TEST (PlanCreation, RefusesBadArguments)
   for (const auto &b : bad)
     {
       cl_int status = 0;
-      EXPECT_EQ (Nelvik_CreatePlan (b.context, b.n, (nelvik_plan_dim) b.dim,
-                                    Nelvik_InterleavedLayout, &status),
-                 nullptr);
-      EXPECT_EQ (status, CL_INVALID_VALUE)
-        << b.n.x << "x" << b.n.y << "x" << b.n.z << " dim " << b.dim;
+      EXPECT_EQ (
+          Nelvik_CreatePlan (b.context, b.n, (nelvik_plan_dim) b.dim, Nelvik_InterleavedLayout, &status),
+          nullptr);
+      EXPECT_EQ (status, CL_INVALID_VALUE) << b.n.x << "x" << b.n.y << "x" << b.n.z << " dim " << b.dim;
     }
   // Powers of two whose set of the batch has 2^31 elements or more: the
   // kernels' signed 32-bit offsets would wrap (65536 x 65536 made a plan
   // whose y pass computed every offset modulo 2^32).  Refused before any
   // program is built; 2^30 elements still make a plan.
-  const struct
-  {
+  const struct {
     nelvik_size3 n;
     nelvik_plan_dim dim;
   } tooLarge[] = {
@@ -445,27 +421,22 @@ TEST (PlanCreation, RefusesBadArguments)
   for (const auto &t : tooLarge)
     {
       cl_int status = 0;
-      EXPECT_EQ (Nelvik_CreatePlan (device ().context, t.n, t.dim,
-                                    Nelvik_InterleavedLayout, &status),
-                 nullptr);
-      EXPECT_EQ (status, CL_INVALID_VALUE)
-        << t.n.x << "x" << t.n.y << "x" << t.n.z;
+      EXPECT_EQ (
+          Nelvik_CreatePlan (device ().context, t.n, t.dim, Nelvik_InterleavedLayout, &status), nullptr);
+      EXPECT_EQ (status, CL_INVALID_VALUE) << t.n.x << "x" << t.n.y << "x" << t.n.z;
     }
-  for (nelvik_size3 n : { nelvik_size3{ 1u << 15, 1u << 15, 1 },
-                          nelvik_size3{ 2048, 1024, 512 } })
+  for (nelvik_size3 n : { nelvik_size3{ 1u << 15, 1u << 15, 1 }, nelvik_size3{ 2048, 1024, 512 } })
     {
       cl_int status = 1;
       nelvik_plan *plan = Nelvik_CreatePlan (
-        device ().context, n, n.z > 1 ? Nelvik_Plan3D : Nelvik_Plan2D,
-        Nelvik_SplitLayout, &status);
+          device ().context, n, n.z > 1 ? Nelvik_Plan3D : Nelvik_Plan2D, Nelvik_SplitLayout, &status);
       EXPECT_NE (plan, nullptr) << n.x << "x" << n.y << "x" << n.z;
       EXPECT_EQ (status, CL_SUCCESS);
       Nelvik_DestroyPlan (plan);
     }
   // A null status pointer is never written.
-  EXPECT_EQ (Nelvik_CreatePlan (nullptr, { 64, 1, 1 }, Nelvik_Plan1D,
-                                Nelvik_InterleavedLayout, nullptr),
-             nullptr);
+  EXPECT_EQ (
+      Nelvik_CreatePlan (nullptr, { 64, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, nullptr), nullptr);
   Nelvik_DestroyPlan (nullptr);
 }
 
@@ -473,34 +444,27 @@ TEST (PlanExecution, RefusesTheOtherLayoutAndRunsEmptyChains)
 {
   ASSERT_NE (device ().context, nullptr);
   cl_command_queue q = device ().queue;
-  nelvik_plan *inter = Nelvik_CreatePlan (device ().context, { 64, 1, 1 },
-                                          Nelvik_Plan1D,
-                                          Nelvik_InterleavedLayout, nullptr);
-  nelvik_plan *split = Nelvik_CreatePlan (device ().context, { 64, 1, 1 },
-                                          Nelvik_Plan1D, Nelvik_SplitLayout,
-                                          nullptr);
+  nelvik_plan *inter
+      = Nelvik_CreatePlan (device ().context, { 64, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, nullptr);
+  nelvik_plan *split
+      = Nelvik_CreatePlan (device ().context, { 64, 1, 1 }, Nelvik_Plan1D, Nelvik_SplitLayout, nullptr);
   ASSERT_TRUE (inter && split);
   float data[128] = {};
   Buffers b;
   cl_mem m = b.make (sizeof data, data);
-  EXPECT_EQ (Nelvik_ExecutePlannar (q, inter, 1, Nelvik_SignForward, m, m, m,
-                                    m, 0, nullptr, nullptr),
-             CL_INVALID_VALUE);
-  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, split, 1, Nelvik_SignForward, m, m,
-                                        0, nullptr, nullptr),
-             CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_ExecutePlannar (q, inter, 1, Nelvik_SignForward, m, m, m, m, 0, nullptr, nullptr),
+      CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, split, 1, Nelvik_SignForward, m, m, 0, nullptr, nullptr),
+      CL_INVALID_VALUE);
   Nelvik_DestroyPlan (inter);
   Nelvik_DestroyPlan (split);
 
   // The identity plan enqueues nothing and leaves the event slot alone.
-  nelvik_plan *one = Nelvik_CreatePlan (device ().context, { 1, 1, 1 },
-                                        Nelvik_Plan1D,
-                                        Nelvik_InterleavedLayout, nullptr);
+  nelvik_plan *one
+      = Nelvik_CreatePlan (device ().context, { 1, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, nullptr);
   ASSERT_NE (one, nullptr);
   cl_event event = reinterpret_cast<cl_event> (0x1);
-  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, one, 1, Nelvik_SignForward, m, m,
-                                        0, nullptr, &event),
-             CL_SUCCESS);
+  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, one, 1, Nelvik_SignForward, m, m, 0, nullptr, &event), CL_SUCCESS);
   EXPECT_EQ (event, reinterpret_cast<cl_event> (0x1));
   Nelvik_DestroyPlan (one);
 }
@@ -513,46 +477,43 @@ TEST (PlanExecution, RefusesBatchesAndBuffersThatDoNotFit)
 {
   ASSERT_NE (device ().context, nullptr);
   cl_command_queue q = device ().queue;
-  struct
-  {
+  struct {
     cl_uint n;
     cl_int batch;
     size_t inElements, outElements; // per buffer, in complex elements
   } bad[] = {
     // One local kernel, no temporary buffer; then two passes with one.
-    { 1024, 0, 1024, 1024 },      { 1024, -1, 1024, 1024 },
-    { 1024, -3, 4096, 4096 },     { 1024, 2, 1024, 2048 },
-    { 1024, 2, 2048, 2047 },      { 1024, 1000, 1024, 1024 },
-    { 4096, 0, 4096, 4096 },      { 4096, -2, 8192, 8192 },
-    { 4096, 1, 8, 4096 },         { 4096, 1, 4096, 4095 },
+    { 1024, 0, 1024, 1024 },
+    { 1024, -1, 1024, 1024 },
+    { 1024, -3, 4096, 4096 },
+    { 1024, 2, 1024, 2048 },
+    { 1024, 2, 2048, 2047 },
+    { 1024, 1000, 1024, 1024 },
+    { 4096, 0, 4096, 4096 },
+    { 4096, -2, 8192, 8192 },
+    { 4096, 1, 8, 4096 },
+    { 4096, 1, 4096, 4095 },
     { 64, INT_MAX, 64, 64 },
   };
   for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
     for (const auto &b : bad)
       {
-        SCOPED_TRACE (std::to_string (b.n) + " batch "
-                      + std::to_string (b.batch) + " buffers "
-                      + std::to_string (b.inElements) + ", "
-                      + std::to_string (b.outElements)
-                      + (format == Nelvik_SplitLayout ? " split"
-                                                      : " interleaved"));
-        nelvik_plan *plan = Nelvik_CreatePlan (
-          device ().context, { b.n, 1, 1 }, Nelvik_Plan1D, format, nullptr);
+        SCOPED_TRACE (std::to_string (b.n) + " batch " + std::to_string (b.batch) + " buffers "
+                      + std::to_string (b.inElements) + ", " + std::to_string (b.outElements)
+                      + (format == Nelvik_SplitLayout ? " split" : " interleaved"));
+        nelvik_plan *plan
+            = Nelvik_CreatePlan (device ().context, { b.n, 1, 1 }, Nelvik_Plan1D, format, nullptr);
         ASSERT_NE (plan, nullptr);
         const size_t width = format == Nelvik_SplitLayout ? 4 : 8;
-        std::vector<float> zeros (
-          2 * std::max (b.inElements, b.outElements), 0.0f);
+        std::vector<float> zeros (2 * std::max (b.inElements, b.outElements), 0.0f);
         Buffers mem;
         cl_mem in = mem.make (b.inElements * width, zeros.data ());
         cl_mem out = mem.make (b.outElements * width, zeros.data ());
         cl_event event = reinterpret_cast<cl_event> (0x1);
-        cl_int status
-          = format == Nelvik_SplitLayout
-              ? Nelvik_ExecutePlannar (q, plan, b.batch, Nelvik_SignForward,
-                                       in, in, out, out, 0, nullptr, &event)
-              : Nelvik_ExecuteInterleaved (q, plan, b.batch,
-                                           Nelvik_SignForward, in, out, 0,
-                                           nullptr, &event);
+        cl_int status = format == Nelvik_SplitLayout ? Nelvik_ExecutePlannar (
+                            q, plan, b.batch, Nelvik_SignForward, in, in, out, out, 0, nullptr, &event)
+                                                     : Nelvik_ExecuteInterleaved (q, plan, b.batch,
+                                                         Nelvik_SignForward, in, out, 0, nullptr, &event);
         EXPECT_EQ (status, CL_INVALID_VALUE);
         EXPECT_EQ (event, reinterpret_cast<cl_event> (0x1));
         EXPECT_EQ (plan->temp_buffer, nullptr);
@@ -562,43 +523,29 @@ TEST (PlanExecution, RefusesBatchesAndBuffersThatDoNotFit)
       }
 
   // A missing buffer is refused with the status of its size query.
-  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 64, 1, 1 },
-                                         Nelvik_Plan1D,
-                                         Nelvik_InterleavedLayout, nullptr);
+  nelvik_plan *plan
+      = Nelvik_CreatePlan (device ().context, { 64, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, nullptr);
   ASSERT_NE (plan, nullptr);
   float data[128] = {};
   Buffers mem;
   cl_mem m = mem.make (sizeof data, data);
-  EXPECT_NE (Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m,
-                                        nullptr, 0, nullptr, nullptr),
-             CL_SUCCESS);
+  EXPECT_NE (Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m, nullptr, 0, nullptr, nullptr),
+      CL_SUCCESS);
   // Buffers that fit exactly are taken.
-  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m, m,
-                                        0, nullptr, nullptr),
-             CL_SUCCESS);
+  EXPECT_EQ (
+      Nelvik_ExecuteInterleaved (q, plan, 1, Nelvik_SignForward, m, m, 0, nullptr, nullptr), CL_SUCCESS);
   // The twist walks ROWS_TO_PROCESS rows of NUM_COLS elements.
-  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 4,
-                                        Nelvik_SignForward),
-             CL_SUCCESS);
-  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 5,
-                                        Nelvik_SignForward),
-             CL_INVALID_VALUE);
-  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 65, 0, 1,
-                                        Nelvik_SignForward),
-             CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 4, Nelvik_SignForward), CL_SUCCESS);
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 16, 0, 5, Nelvik_SignForward), CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, 8, 65, 0, 1, Nelvik_SignForward), CL_INVALID_VALUE);
   EXPECT_EQ (clFinish (q), CL_SUCCESS);
   Nelvik_DestroyPlan (plan);
 
-  plan = Nelvik_CreatePlan (device ().context, { 64, 1, 1 }, Nelvik_Plan1D,
-                            Nelvik_SplitLayout, nullptr);
+  plan = Nelvik_CreatePlan (device ().context, { 64, 1, 1 }, Nelvik_Plan1D, Nelvik_SplitLayout, nullptr);
   ASSERT_NE (plan, nullptr);
   cl_mem half = mem.make (sizeof data / 2, data);
-  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, half, 8, 16, 0, 4,
-                                    Nelvik_SignForward),
-             CL_SUCCESS);
-  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, m, 8, 16, 0, 8,
-                                    Nelvik_SignForward),
-             CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, half, 8, 16, 0, 4, Nelvik_SignForward), CL_SUCCESS);
+  EXPECT_EQ (Nelvik_1DTwistPlannar (plan, q, half, m, 8, 16, 0, 8, Nelvik_SignForward), CL_INVALID_VALUE);
   EXPECT_EQ (clFinish (q), CL_SUCCESS);
   Nelvik_DestroyPlan (plan);
 }
@@ -618,11 +565,9 @@ bufferSize (cl_mem m)
 // local-memory kernel and global passes of narrower groups then run on the
 // device.
 nelvik_plan *
-planWithLimit (nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format,
-               cl_uint limit)
+planWithLimit (nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format, cl_uint limit)
 {
-  nelvik_plan *plan
-    = Nelvik_CreatePlan (device ().context, n, dim, format, nullptr);
+  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, n, dim, format, nullptr);
   if (!plan)
     return nullptr;
   for (kernel_info_t *k = plan->kernel_list; k;)
@@ -645,11 +590,9 @@ planWithLimit (nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format,
   cl_int err = plan->planner_failed ? 1 : CL_SUCCESS;
   const char *text = plan->source.c_str ();
   if (!err)
-    plan->program = clCreateProgramWithSource (device ().context, 1, &text,
-                                               nullptr, &err);
+    plan->program = clCreateProgramWithSource (device ().context, 1, &text, nullptr, &err);
   if (!err)
-    err = clBuildProgram (plan->program, 1, &device ().device,
-                          "-cl-mad-enable", nullptr, nullptr);
+    err = clBuildProgram (plan->program, 1, &device ().device, "-cl-mad-enable", nullptr, nullptr);
   plan->kernel_count = 0;
   for (kernel_info_t *k = plan->kernel_list; k && !err; k = k->next)
     {
@@ -658,10 +601,7 @@ planWithLimit (nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format,
     }
   if (!err)
     plan->twist = clCreateKernel (plan->program,
-                                  format == Nelvik_SplitLayout
-                                    ? "Nelvik_1DTwistSplit"
-                                    : "Nelvik_1DTwistInterleaved",
-                                  &err);
+        format == Nelvik_SplitLayout ? "Nelvik_1DTwistSplit" : "Nelvik_1DTwistInterleaved", &err);
   if (err)
     {
       ADD_FAILURE () << "regeneration with limit " << limit << ": " << err;
@@ -674,8 +614,7 @@ planWithLimit (nelvik_size3 n, nelvik_plan_dim dim, nelvik_layout format,
 TEST (Transform, LoweredWorkGroupLimits)
 {
   ASSERT_NE (device ().context, nullptr);
-  const struct
-  {
+  const struct {
     nelvik_size3 n;
     nelvik_plan_dim dim;
     cl_uint limit;
@@ -701,40 +640,35 @@ TEST (Transform, LoweredWorkGroupLimits)
   for (const auto &c : cases)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       {
-        SCOPED_TRACE (testing::Message ()
-                      << c.n.x << "x" << c.n.y << "x" << c.n.z << " limit "
-                      << c.limit << (format ? " interleaved" : " split"));
+        SCOPED_TRACE (testing::Message () << c.n.x << "x" << c.n.y << "x" << c.n.z << " limit " << c.limit
+                                          << (format ? " interleaved" : " split"));
         nelvik_plan *plan = planWithLimit (c.n, c.dim, format, c.limit);
         ASSERT_NE (plan, nullptr);
         for (const kernel_info_t *k = plan->kernel_list; k; k = k->next)
           EXPECT_LE (k->items_per_group, c.limit) << k->name;
         const size_t total = (size_t) c.n.x * c.n.y * c.n.z * c.batch;
-        const double tolerance
-          = 2e-6 * (std::log2 ((double) c.n.x * c.n.y * c.n.z) + 1);
+        const double tolerance = 2e-6 * (std::log2 ((double) c.n.x * c.n.y * c.n.z) + 1);
         auto input = randomData (total, c.limit + c.n.x);
         for (bool inPlace : { false, true })
           for (int dir : { -1, 1 })
-            EXPECT_LT (relativeError (
-                         run (plan, format, input, c.batch, dir, inPlace),
-                         reference (input, c.n, c.batch, dir)),
-                       tolerance)
-              << "dir " << dir << (inPlace ? " in place" : " out of place");
+            EXPECT_LT (relativeError (run (plan, format, input, c.batch, dir, inPlace),
+                           reference (input, c.n, c.batch, dir)),
+                tolerance)
+                << "dir " << dir << (inPlace ? " in place" : " out of place");
         Nelvik_DestroyPlan (plan);
       }
 }
 
 // Runs KERNEL over GLOBAL work items and reads OUT into HOST.
 void
-runAndRead (cl_kernel kernel, size_t global, cl_mem out,
-            std::vector<float> &host)
+runAndRead (cl_kernel kernel, size_t global, cl_mem out, std::vector<float> &host)
 {
-  EXPECT_EQ (clEnqueueNDRangeKernel (device ().queue, kernel, 1, nullptr,
-                                     &global, nullptr, 0, nullptr, nullptr),
-             CL_SUCCESS);
-  EXPECT_EQ (clEnqueueReadBuffer (device ().queue, out, CL_TRUE, 0,
-                                  host.size () * 4, host.data (), 0, nullptr,
-                                  nullptr),
-             CL_SUCCESS);
+  EXPECT_EQ (
+      clEnqueueNDRangeKernel (device ().queue, kernel, 1, nullptr, &global, nullptr, 0, nullptr, nullptr),
+      CL_SUCCESS);
+  EXPECT_EQ (clEnqueueReadBuffer (
+                 device ().queue, out, CL_TRUE, 0, host.size () * 4, host.data (), 0, nullptr, nullptr),
+      CL_SUCCESS);
 }
 
 // Every butterfly of the base text, radix 32 among them, which no chain of
@@ -756,23 +690,19 @@ TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
               + "; k++)\n"
                 "        a[k] = (float2)(k == n ? 1.0f : 0.0f, 0.0f);\n"
                 "    fftKernel"
-              + r + "(a, dir);\n    for (int k = 0; k < " + r
-              + "; k++)\n        out[n * " + r + " + k] = a[k];\n}\n";
+              + r + "(a, dir);\n    for (int k = 0; k < " + r + "; k++)\n        out[n * " + r
+              + " + k] = a[k];\n}\n";
     }
   cl_int err;
   const char *source = text.c_str ();
-  cl_program program = clCreateProgramWithSource (device ().context, 1,
-                                                  &source, nullptr, &err);
+  cl_program program = clCreateProgramWithSource (device ().context, 1, &source, nullptr, &err);
   ASSERT_EQ (err, CL_SUCCESS);
-  ASSERT_EQ (clBuildProgram (program, 1, &device ().device, "-cl-mad-enable",
-                             nullptr, nullptr),
-             CL_SUCCESS);
+  ASSERT_EQ (clBuildProgram (program, 1, &device ().device, "-cl-mad-enable", nullptr, nullptr), CL_SUCCESS);
   for (int R : radices)
     for (int dir : { -1, 1 })
       {
         SCOPED_TRACE (testing::Message () << "radix " << R << " dir " << dir);
-        cl_kernel kernel = clCreateKernel (
-          program, ("butterfly" + std::to_string (R)).c_str (), &err);
+        cl_kernel kernel = clCreateKernel (program, ("butterfly" + std::to_string (R)).c_str (), &err);
         ASSERT_EQ (err, CL_SUCCESS);
         std::vector<float> host (2 * R * R, -7.0f);
         Buffers b;
@@ -783,8 +713,7 @@ TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
         for (int n = 0; n < R; n++)
           for (int k = 0; k < R; k++)
             {
-              const cplx want
-                = std::polar (1.0, dir * 2.0 * M_PI * n * k / R);
+              const cplx want = std::polar (1.0, dir * 2.0 * M_PI * n * k / R);
               const size_t at = 2 * (n * R + k);
               EXPECT_NEAR (host[at], want.real (), 1e-6) << n << " " << k;
               EXPECT_NEAR (host[at + 1], want.imag (), 1e-6) << n << " " << k;
@@ -800,8 +729,7 @@ TEST (KernelTextOnDevice, ButterfliesComputeTheirTransforms)
 TEST (KernelTextOnDevice, TwiddleTablesHoldTheRootsOfUnity)
 {
   ASSERT_NE (device ().context, nullptr);
-  for (unsigned int order :
-       { 2u, 16u, 2048u, 4096u, 1u << 21, 1u << 22, 1u << 23, 1u << 30 })
+  for (unsigned int order : { 2u, 16u, 2048u, 4096u, 1u << 21, 1u << 22, 1u << 23, 1u << 30 })
     {
       SCOPED_TRACE (testing::Message () << "order " << order);
       std::string text = kernelPreambleText;
@@ -810,20 +738,17 @@ TEST (KernelTextOnDevice, TwiddleTablesHoldTheRootsOfUnity)
               "__global float2 *out, int dir)\n{\n"
               "    int n = get_global_id(0);\n"
               "    out[n] = twiddle(j[n], dir);\n}\n";
-      std::vector<cl_int> js = { 0, 1, (cl_int) order - 1,
-                                 (cl_int) (order / 2), (cl_int) (order / 4),
-                                 (cl_int) (3 * (order / 4)) };
+      std::vector<cl_int> js = { 0, 1, (cl_int) order - 1, (cl_int) (order / 2), (cl_int) (order / 4),
+        (cl_int) (3 * (order / 4)) };
       std::mt19937 gen (order);
       for (int k = 0; k < 250; k++)
         js.push_back ((cl_int) (gen () % order));
       cl_int err;
       const char *source = text.c_str ();
-      cl_program program = clCreateProgramWithSource (device ().context, 1,
-                                                      &source, nullptr, &err);
+      cl_program program = clCreateProgramWithSource (device ().context, 1, &source, nullptr, &err);
       ASSERT_EQ (err, CL_SUCCESS);
-      ASSERT_EQ (clBuildProgram (program, 1, &device ().device,
-                                 "-cl-mad-enable", nullptr, nullptr),
-                 CL_SUCCESS);
+      ASSERT_EQ (
+          clBuildProgram (program, 1, &device ().device, "-cl-mad-enable", nullptr, nullptr), CL_SUCCESS);
       cl_kernel kernel = clCreateKernel (program, "roots", &err);
       ASSERT_EQ (err, CL_SUCCESS);
       for (int dir : { -1, 1 })
@@ -838,11 +763,9 @@ TEST (KernelTextOnDevice, TwiddleTablesHoldTheRootsOfUnity)
           runAndRead (kernel, js.size (), out, host);
           for (size_t n = 0; n < js.size (); n++)
             {
-              const cplx want = std::polar (
-                1.0, dir * 2.0 * M_PI * (double) js[n] / (double) order);
-              EXPECT_LT (std::abs (cplx (host[2 * n], host[2 * n + 1]) - want),
-                         3e-7)
-                << "j " << js[n] << " dir " << dir;
+              const cplx want = std::polar (1.0, dir * 2.0 * M_PI * (double) js[n] / (double) order);
+              EXPECT_LT (std::abs (cplx (host[2 * n], host[2 * n + 1]) - want), 3e-7)
+                  << "j " << js[n] << " dir " << dir;
             }
         }
       clReleaseKernel (kernel);
@@ -870,8 +793,8 @@ TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)
   Nelvik_DestroyPlan (plan);
 
   // A chain that runs in place everywhere needs no temporary buffer.
-  plan = Nelvik_CreatePlan (device ().context, { 1024, 1, 1 }, Nelvik_Plan1D,
-                            Nelvik_InterleavedLayout, nullptr);
+  plan = Nelvik_CreatePlan (
+      device ().context, { 1024, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, nullptr);
   run (plan, Nelvik_InterleavedLayout, randomData (1024, 2), 1, -1, false);
   EXPECT_EQ (plan->temp_buffer, nullptr);
   Nelvik_DestroyPlan (plan);
@@ -882,13 +805,11 @@ TEST (PlanExecution, TwistMultipliesByTheTwiddles)
   ASSERT_NE (device ().context, nullptr);
   for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
     {
-      nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 16, 1, 1 },
-                                             Nelvik_Plan1D, format, nullptr);
+      nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 16, 1, 1 }, Nelvik_Plan1D, format, nullptr);
       ASSERT_NE (plan, nullptr);
       const cl_uint rows = 8, cols = 200, startRow = 2, count = 3;
       auto data = randomData (rows * cols, 5);
-      std::vector<float> re (data.size ()), im (data.size ()),
-        pairs (2 * data.size ());
+      std::vector<float> re (data.size ()), im (data.size ()), pairs (2 * data.size ());
       for (size_t i = 0; i < data.size (); i++)
         {
           re[i] = pairs[2 * i] = data[i].real ();
@@ -900,12 +821,9 @@ TEST (PlanExecution, TwistMultipliesByTheTwiddles)
       if (format == Nelvik_InterleavedLayout)
         {
           cl_mem m = b.make (pairs.size () * 4, pairs.data ());
-          ASSERT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, rows, cols,
-                                                startRow, count,
-                                                Nelvik_SignInverse),
-                     CL_SUCCESS);
-          clEnqueueReadBuffer (q, m, CL_TRUE, 0, pairs.size () * 4,
-                               pairs.data (), 0, nullptr, nullptr);
+          ASSERT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, rows, cols, startRow, count, Nelvik_SignInverse),
+              CL_SUCCESS);
+          clEnqueueReadBuffer (q, m, CL_TRUE, 0, pairs.size () * 4, pairs.data (), 0, nullptr, nullptr);
           for (size_t i = 0; i < got.size (); i++)
             got[i] = cplx (pairs[2 * i], pairs[2 * i + 1]);
         }
@@ -913,14 +831,10 @@ TEST (PlanExecution, TwistMultipliesByTheTwiddles)
         {
           cl_mem mr = b.make (re.size () * 4, re.data ());
           cl_mem mi = b.make (im.size () * 4, im.data ());
-          ASSERT_EQ (Nelvik_1DTwistPlannar (plan, q, mr, mi, rows, cols,
-                                            startRow, count,
-                                            Nelvik_SignInverse),
-                     CL_SUCCESS);
-          clEnqueueReadBuffer (q, mr, CL_TRUE, 0, re.size () * 4, re.data (),
-                               0, nullptr, nullptr);
-          clEnqueueReadBuffer (q, mi, CL_TRUE, 0, im.size () * 4, im.data (),
-                               0, nullptr, nullptr);
+          ASSERT_EQ (Nelvik_1DTwistPlannar (plan, q, mr, mi, rows, cols, startRow, count, Nelvik_SignInverse),
+              CL_SUCCESS);
+          clEnqueueReadBuffer (q, mr, CL_TRUE, 0, re.size () * 4, re.data (), 0, nullptr, nullptr);
+          clEnqueueReadBuffer (q, mi, CL_TRUE, 0, im.size () * 4, im.data (), 0, nullptr, nullptr);
           for (size_t i = 0; i < got.size (); i++)
             got[i] = cplx (re[i], im[i]);
         }
@@ -929,8 +843,7 @@ TEST (PlanExecution, TwistMultipliesByTheTwiddles)
       std::vector<cplx> want = data;
       for (cl_uint j = 0; j < count; j++)
         for (cl_uint i = 0; i < cols; i++)
-          want[j * cols + i]
-            *= std::polar (1.0, 2 * M_PI * i * (startRow + j) / (rows * cols));
+          want[j * cols + i] *= std::polar (1.0, 2 * M_PI * i * (startRow + j) / (rows * cols));
       EXPECT_LT (relativeError (got, want), 1e-5);
       Nelvik_DestroyPlan (plan);
     }
