@@ -28,15 +28,14 @@ nebrill_string_array_free (gchar **array, gint length)
 GHashTable *
 nebrill_variant_to_sv_table (GVariant *value)
 {
-  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-                                             (GDestroyNotify) g_variant_unref);
+  GHashTable *table
+      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_variant_unref);
   GVariantIter iter;
   GVariant *key, *boxed;
 
   g_variant_iter_init (&iter, value);
   while (g_variant_iter_loop (&iter, "{?*}", &key, &boxed))
-    g_hash_table_insert (table, g_variant_dup_string (key, NULL),
-                         g_variant_get_variant (boxed));
+    g_hash_table_insert (table, g_variant_dup_string (key, NULL), g_variant_get_variant (boxed));
   return table;
 }
 
@@ -49,8 +48,7 @@ nebrill_variant_to_ss_table (GVariant *value)
 
   g_variant_iter_init (&iter, value);
   while (g_variant_iter_loop (&iter, "{?*}", &key, &string))
-    g_hash_table_insert (table, g_variant_dup_string (key, NULL),
-                         g_variant_dup_string (string, NULL));
+    g_hash_table_insert (table, g_variant_dup_string (key, NULL), g_variant_dup_string (string, NULL));
   return table;
 }
 
@@ -63,8 +61,8 @@ nebrill_variant_to_si_table (GVariant *value)
 
   g_variant_iter_init (&iter, value);
   while (g_variant_iter_loop (&iter, "{?*}", &key, &number))
-    g_hash_table_insert (table, g_variant_dup_string (key, NULL),
-                         GINT_TO_POINTER (g_variant_get_int32 (number)));
+    g_hash_table_insert (
+        table, g_variant_dup_string (key, NULL), GINT_TO_POINTER (g_variant_get_int32 (number)));
   return table;
 }
 
@@ -72,8 +70,7 @@ nebrill_variant_to_si_table (GVariant *value)
  * whenever they fill up; pointer arrays end with a NULL in the spare slot. */
 static gpointer
 read_array (GVariant *value, gsize element_size, gint *length,
-            void (*read) (GVariant *child, gpointer slot, gpointer data), gpointer data,
-            gboolean terminate)
+    void (*read) (GVariant *child, gpointer slot, gpointer data), gpointer data, gboolean terminate)
 {
   gint room = 4, count = 0;
   guint8 *block = g_malloc0_n (room + 1, element_size);
@@ -134,8 +131,7 @@ nebrill_variant_to_sv_table_array (GVariant *value, gint *length)
 }
 
 gpointer
-nebrill_variant_to_struct_array (GVariant *value, gsize element_size,
-                                 NebrillStructReader read, gint *length)
+nebrill_variant_to_struct_array (GVariant *value, gsize element_size, NebrillStructReader read, gint *length)
 {
   return read_array (value, element_size, length, read_struct, (gpointer) read, FALSE);
 }
@@ -220,8 +216,8 @@ nebrill_sv_table_array_to_variant (GHashTable **array, gint length)
 }
 
 GVariant *
-nebrill_struct_array_to_variant (gconstpointer array, gint length, gsize element_size,
-                                 const gchar *type, NebrillStructWriter write)
+nebrill_struct_array_to_variant (
+    gconstpointer array, gint length, gsize element_size, const gchar *type, NebrillStructWriter write)
 {
   const guint8 *elements = array;
   GVariantBuilder builder;
@@ -275,9 +271,8 @@ nebrill_prime_gio_errors (void)
 static GDBusMessage *
 new_call (GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body)
 {
-  GDBusMessage *message = g_dbus_message_new_method_call (g_dbus_proxy_get_name (proxy),
-                                                          g_dbus_proxy_get_object_path (proxy),
-                                                          interface_name, method);
+  GDBusMessage *message = g_dbus_message_new_method_call (
+      g_dbus_proxy_get_name (proxy), g_dbus_proxy_get_object_path (proxy), interface_name, method);
 
   g_dbus_message_set_body (message, body);
   return message;
@@ -294,16 +289,14 @@ call_done (GObject *source, GAsyncResult *result, gpointer user_data)
 }
 
 void
-nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name, const gchar *method,
-                    GVariant *body, GAsyncReadyCallback callback, gpointer user_data)
+nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   GDBusMessage *message = new_call (proxy, interface_name, method, body);
   GTask *task = g_task_new (proxy, NULL, callback, user_data);
 
   g_dbus_connection_send_message_with_reply (g_dbus_proxy_get_connection (proxy), message,
-                                             G_DBUS_SEND_MESSAGE_FLAGS_NONE,
-                                             g_dbus_proxy_get_default_timeout (proxy), NULL,
-                                             NULL, call_done, task);
+      G_DBUS_SEND_MESSAGE_FLAGS_NONE, g_dbus_proxy_get_default_timeout (proxy), NULL, NULL, call_done, task);
   g_object_unref (message);
 }
 
@@ -329,8 +322,7 @@ reply_body (GDBusMessage *reply, const gchar *reply_type, GError **error)
   if (!g_variant_is_of_type (body, G_VARIANT_TYPE (reply_type)))
     {
       g_set_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_SIGNATURE,
-                   "Reply of type '%s' where '%s' was expected",
-                   g_variant_get_type_string (body), reply_type);
+          "Reply of type '%s' where '%s' was expected", g_variant_get_type_string (body), reply_type);
       g_variant_unref (body);
       return NULL;
     }
@@ -338,43 +330,38 @@ reply_body (GDBusMessage *reply, const gchar *reply_type, GError **error)
 }
 
 GVariant *
-nebrill_proxy_call_finish (GDBusProxy *proxy, GAsyncResult *result, const gchar *reply_type,
-                           GError **error)
+nebrill_proxy_call_finish (GDBusProxy *proxy, GAsyncResult *result, const gchar *reply_type, GError **error)
 {
   GAsyncResult *sent = g_task_propagate_pointer (G_TASK (result), NULL);
   GDBusMessage *reply;
 
-  reply = g_dbus_connection_send_message_with_reply_finish (g_dbus_proxy_get_connection (proxy),
-                                                            sent, error);
+  reply = g_dbus_connection_send_message_with_reply_finish (g_dbus_proxy_get_connection (proxy), sent, error);
   g_object_unref (sent);
   return reply_body (reply, reply_type, error);
 }
 
 GVariant *
-nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_name, const gchar *method,
-                         GVariant *body, const gchar *reply_type, GError **error)
+nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body,
+    const gchar *reply_type, GError **error)
 {
   GDBusMessage *message = new_call (proxy, interface_name, method, body);
   GDBusMessage *reply;
 
-  reply = g_dbus_connection_send_message_with_reply_sync (g_dbus_proxy_get_connection (proxy),
-                                                          message,
-                                                          G_DBUS_SEND_MESSAGE_FLAGS_NONE,
-                                                          g_dbus_proxy_get_default_timeout (proxy),
-                                                          NULL, NULL, error);
+  reply = g_dbus_connection_send_message_with_reply_sync (g_dbus_proxy_get_connection (proxy), message,
+      G_DBUS_SEND_MESSAGE_FLAGS_NONE, g_dbus_proxy_get_default_timeout (proxy), NULL, NULL, error);
   g_object_unref (message);
   return reply_body (reply, reply_type, error);
 }
 
 void
-nebrill_proxy_call_no_reply (GDBusProxy *proxy, const gchar *interface_name,
-                             const gchar *method, GVariant *body, GError **error)
+nebrill_proxy_call_no_reply (
+    GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body, GError **error)
 {
   GDBusMessage *message = new_call (proxy, interface_name, method, body);
 
   g_dbus_message_set_flags (message, G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
-  g_dbus_connection_send_message (g_dbus_proxy_get_connection (proxy), message,
-                                  G_DBUS_SEND_MESSAGE_FLAGS_NONE, NULL, error);
+  g_dbus_connection_send_message (
+      g_dbus_proxy_get_connection (proxy), message, G_DBUS_SEND_MESSAGE_FLAGS_NONE, NULL, error);
   g_object_unref (message);
 }
 
@@ -386,9 +373,8 @@ registration_free (gpointer data)
   if (--registration->refs > 0)
     return;
   for (const NebrillSignalRelay *r = registration->relays; r->signal != NULL; r++)
-    g_signal_handlers_disconnect_matched (registration->object,
-                                          G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA, 0, 0,
-                                          NULL, (gpointer) r->relay, registration);
+    g_signal_handlers_disconnect_matched (registration->object, G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA, 0,
+        0, NULL, (gpointer) r->relay, registration);
   g_object_unref (registration->object);
   g_object_unref (registration->connection);
   g_free (registration->path);
@@ -397,9 +383,8 @@ registration_free (gpointer data)
 
 guint
 nebrill_register_object (gpointer object, GDBusConnection *connection, const gchar *path,
-                         GType interface_type, GDBusInterfaceInfo *info,
-                         const GDBusInterfaceVTable *vtable, const NebrillSignalRelay *relays,
-                         GError **error)
+    GType interface_type, GDBusInterfaceInfo *info, const GDBusInterfaceVTable *vtable,
+    const NebrillSignalRelay *relays, GError **error)
 {
   NebrillRegistration *registration;
   guint id;
@@ -420,8 +405,8 @@ nebrill_register_object (gpointer object, GDBusConnection *connection, const gch
    * whichever way GIO behaves. */
   registration->refs = 2;
 
-  id = g_dbus_connection_register_object (connection, path, info, vtable, registration,
-                                          registration_free, error);
+  id = g_dbus_connection_register_object (
+      connection, path, info, vtable, registration, registration_free, error);
   if (id == 0)
     {
       if (registration->refs == 2)
@@ -435,18 +420,18 @@ nebrill_register_object (gpointer object, GDBusConnection *connection, const gch
     {
       guint signal_id = g_signal_lookup (r->signal, interface_type);
 
-      g_signal_connect_closure_by_id (object, signal_id, 0,
-                                      g_cclosure_new (r->relay, registration, NULL), FALSE);
+      g_signal_connect_closure_by_id (
+          object, signal_id, 0, g_cclosure_new (r->relay, registration, NULL), FALSE);
     }
   return id;
 }
 
 void
-nebrill_registration_emit (NebrillRegistration *registration, const gchar *interface_name,
-                           const gchar *signal, GVariant *body)
+nebrill_registration_emit (
+    NebrillRegistration *registration, const gchar *interface_name, const gchar *signal, GVariant *body)
 {
-  g_dbus_connection_emit_signal (registration->connection, NULL, registration->path,
-                                 interface_name, signal, body, NULL);
+  g_dbus_connection_emit_signal (
+      registration->connection, NULL, registration->path, interface_name, signal, body, NULL);
 }
 
 void
@@ -456,7 +441,7 @@ nebrill_invocation_return (GDBusMethodInvocation *invocation, GVariant *body)
 
   g_dbus_message_set_body (reply, body);
   g_dbus_connection_send_message (g_dbus_method_invocation_get_connection (invocation), reply,
-                                  G_DBUS_SEND_MESSAGE_FLAGS_NONE, NULL, NULL);
+      G_DBUS_SEND_MESSAGE_FLAGS_NONE, NULL, NULL);
   g_object_unref (invocation);
   g_object_unref (reply);
 }
@@ -485,19 +470,15 @@ nebrill_interface_info_parse (const gchar *xml)
 
 GType
 nebrill_interface_register (const gchar *name, guint class_size, GBaseInitFunc base_init,
-                            const gchar *dbus_name, GType (*proxy_get_type) (void),
-                            gpointer register_object)
+    const gchar *dbus_name, GType (*proxy_get_type) (void), gpointer register_object)
 {
   const GTypeInfo info = { class_size, base_init, NULL, NULL, NULL, NULL, 0, 0, NULL, NULL };
   GType type = g_type_register_static (G_TYPE_INTERFACE, name, &info, 0);
 
   g_type_interface_add_prerequisite (type, G_TYPE_OBJECT);
-  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-proxy-type"),
-                    (gpointer) proxy_get_type);
-  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-interface-name"),
-                    (gpointer) dbus_name);
-  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-register-object"),
-                    register_object);
+  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-proxy-type"), (gpointer) proxy_get_type);
+  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-interface-name"), (gpointer) dbus_name);
+  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-register-object"), register_object);
   return type;
 }
 
@@ -512,14 +493,13 @@ nebrill_signal_emit (gpointer instance, GType itype, const gchar *signal, ...)
 }
 
 gint
-nebrill_enum_from_string (const gchar *const *strings, gsize n_strings,
-                          const gchar *type_name, const gchar *str, GError **error)
+nebrill_enum_from_string (
+    const gchar *const *strings, gsize n_strings, const gchar *type_name, const gchar *str, GError **error)
 {
   for (gsize i = 0; str != NULL && i < n_strings; i++)
     if (strcmp (strings[i], str) == 0)
       return (gint) i;
-  g_set_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
-               "Invalid value for enum `%s'", type_name);
+  g_set_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "Invalid value for enum `%s'", type_name);
   return 0;
 }
 
@@ -547,8 +527,8 @@ property_of_type (GVariant *value, const gchar *type)
 }
 
 GVariant *
-nebrill_proxy_get_property (GDBusProxy *proxy, const gchar *interface_name,
-                            const gchar *property, const gchar *type)
+nebrill_proxy_get_property (
+    GDBusProxy *proxy, const gchar *interface_name, const gchar *property, const gchar *type)
 {
   GVariant *value = g_dbus_proxy_get_cached_property (proxy, property);
   GVariant *reply;
@@ -556,8 +536,7 @@ nebrill_proxy_get_property (GDBusProxy *proxy, const gchar *interface_name,
   if (value != NULL)
     return property_of_type (value, type);
   reply = g_dbus_proxy_call_sync (proxy, "org.freedesktop.DBus.Properties.Get",
-                                  g_variant_new ("(ss)", interface_name, property),
-                                  G_DBUS_CALL_FLAGS_NONE, PROPERTY_TIMEOUT, NULL, NULL);
+      g_variant_new ("(ss)", interface_name, property), G_DBUS_CALL_FLAGS_NONE, PROPERTY_TIMEOUT, NULL, NULL);
   if (reply == NULL)
     return NULL;
   /* The call has no reply type of its own: a peer may answer anything. */
@@ -568,14 +547,14 @@ nebrill_proxy_get_property (GDBusProxy *proxy, const gchar *interface_name,
 }
 
 void
-nebrill_proxy_set_property (GDBusProxy *proxy, const gchar *interface_name,
-                            const gchar *property, GVariant *value)
+nebrill_proxy_set_property (
+    GDBusProxy *proxy, const gchar *interface_name, const gchar *property, GVariant *value)
 {
   GVariant *reply;
 
   reply = g_dbus_proxy_call_sync (proxy, "org.freedesktop.DBus.Properties.Set",
-                                  g_variant_new ("(ssv)", interface_name, property, value),
-                                  G_DBUS_CALL_FLAGS_NONE, PROPERTY_TIMEOUT, NULL, NULL);
+      g_variant_new ("(ssv)", interface_name, property, value), G_DBUS_CALL_FLAGS_NONE, PROPERTY_TIMEOUT,
+      NULL, NULL);
   if (reply != NULL)
     g_variant_unref (reply);
 }
@@ -586,13 +565,12 @@ read_enum (GVariant *child, gpointer slot, gpointer data)
   const gchar *const *strings = ((const gchar *const *const *) data)[0];
   gsize n_strings = GPOINTER_TO_SIZE (((gpointer *) data)[1]);
 
-  *(gint *) slot = nebrill_enum_from_string (strings, n_strings, "", g_variant_get_string (child, NULL),
-                                             NULL);
+  *(gint *) slot
+      = nebrill_enum_from_string (strings, n_strings, "", g_variant_get_string (child, NULL), NULL);
 }
 
 gint *
-nebrill_enum_array_from_variant (GVariant *value, const gchar *const *strings, gsize n_strings,
-                                 gint *length)
+nebrill_enum_array_from_variant (GVariant *value, const gchar *const *strings, gsize n_strings, gint *length)
 {
   gpointer data[2] = { (gpointer) strings, GSIZE_TO_POINTER (n_strings) };
 
@@ -600,15 +578,13 @@ nebrill_enum_array_from_variant (GVariant *value, const gchar *const *strings, g
 }
 
 GVariant *
-nebrill_enum_array_to_variant (const gint *array, gint length, const gchar *const *strings,
-                               gsize n_strings)
+nebrill_enum_array_to_variant (const gint *array, gint length, const gchar *const *strings, gsize n_strings)
 {
   GVariantBuilder builder;
 
   g_variant_builder_init (&builder, G_VARIANT_TYPE_STRING_ARRAY);
   for (gint i = 0; array != NULL && i < length; i++)
-    g_variant_builder_add_value (&builder,
-                                 nebrill_variant_new_string (nebrill_enum_to_string (strings, n_strings,
-                                                                                     array[i])));
+    g_variant_builder_add_value (
+        &builder, nebrill_variant_new_string (nebrill_enum_to_string (strings, n_strings, array[i])));
   return g_variant_builder_end (&builder);
 }

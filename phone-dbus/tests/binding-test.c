@@ -37,8 +37,8 @@ test_enum_strings (void)
       else
         {
           g_assert_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS);
-          g_assert_cmpstr (error->message, ==,
-                           "Invalid value for enum `NebrillContextLocationUpdateAccuracy'");
+          g_assert_cmpstr (
+              error->message, ==, "Invalid value for enum `NebrillContextLocationUpdateAccuracy'");
           g_error_free (error);
         }
     }
@@ -50,22 +50,22 @@ test_enum_strings (void)
   /* GLib's own view of the type knows the nicks, not the D-Bus strings. */
   klass = g_type_class_ref (NEBRILL_TYPE_CONTEXT_LOCATION_UPDATE_ACCURACY);
   g_assert_cmpint (g_enum_get_value_by_nick (klass, "10m")->value, ==, 3);
-  g_assert_cmpstr (g_enum_get_value (klass, 3)->value_name, ==,
-                   "NEBRILL_CONTEXT_LOCATION_UPDATE_ACCURACY_10M");
+  g_assert_cmpstr (
+      g_enum_get_value (klass, 3)->value_name, ==, "NEBRILL_CONTEXT_LOCATION_UPDATE_ACCURACY_10M");
   g_assert_null (g_enum_get_value_by_nick (klass, "nearest-ten-meters"));
   g_type_class_unref (klass);
 
   /* REMOVED and CRITICAL share "critical", which reads back as CRITICAL. */
-  g_assert_cmpstr (nebrill_device_power_status_to_string (NEBRILL_DEVICE_POWER_STATUS_REMOVED), ==,
-                   "critical");
-  g_assert_cmpint (nebrill_device_power_status_from_string ("critical", NULL), ==,
-                   NEBRILL_DEVICE_POWER_STATUS_CRITICAL);
-  g_assert_cmpint (nebrill_device_power_status_from_string ("unknown", NULL), ==,
-                   NEBRILL_DEVICE_POWER_STATUS_UNKNOWN);
+  g_assert_cmpstr (
+      nebrill_device_power_status_to_string (NEBRILL_DEVICE_POWER_STATUS_REMOVED), ==, "critical");
+  g_assert_cmpint (
+      nebrill_device_power_status_from_string ("critical", NULL), ==, NEBRILL_DEVICE_POWER_STATUS_CRITICAL);
+  g_assert_cmpint (
+      nebrill_device_power_status_from_string ("unknown", NULL), ==, NEBRILL_DEVICE_POWER_STATUS_UNKNOWN);
   g_assert_cmpint (nebrill_device_idle_state_from_string ("idle_dim", NULL), ==, 2);
   g_assert_cmpstr (nebrill_device_idle_state_to_string (3), ==, "idle_prelock");
   g_assert_cmpint (nebrill_gsm_sim_auth_status_from_string ("SIM PIN2", NULL), ==,
-                   NEBRILL_GSM_SIM_AUTH_STATUS_PIN2_REQUIRED);
+      NEBRILL_GSM_SIM_AUTH_STATUS_PIN2_REQUIRED);
   g_assert_cmpint (nebrill_gsm_sim_auth_status_from_string ("ready", NULL), ==, 0);
 }
 
@@ -225,8 +225,8 @@ self_copy_access_point (void)
 {
   NebrillDataWorldConnectivityAccessPoint s = { 0 };
 
-  nebrill_data_world_connectivity_access_point_init (&s, "desc", "apn", "user", "secret",
-                                                     "dns-one", "dns-two");
+  nebrill_data_world_connectivity_access_point_init (
+      &s, "desc", "apn", "user", "secret", "dns-one", "dns-two");
   nebrill_data_world_connectivity_access_point_copy (&s, &s);
   g_assert_cmpstr (s.description, ==, "desc");
   g_assert_cmpstr (s.apn, ==, "apn");
@@ -268,8 +268,8 @@ self_copy_sim_message (void)
   NebrillGSMSIMMessage s = { 0 };
   GHashTable *table = rt_sv_table ();
 
-  nebrill_gsm_sim_message_init (&s, 3, "status read", "+4912345678", "timestamp now",
-                                "contents hello", table);
+  nebrill_gsm_sim_message_init (
+      &s, 3, "status read", "+4912345678", "timestamp now", "contents hello", table);
   nebrill_gsm_sim_message_copy (&s, &s);
   g_assert_cmpstr (s.status, ==, "status read");
   g_assert_cmpstr (s.number, ==, "+4912345678");
@@ -287,8 +287,7 @@ self_copy_provider (void)
 {
   NebrillGSMNetworkProvider s = { 0 };
 
-  nebrill_gsm_network_provider_init (&s, "status current", "short name", "long name",
-                                     "26201", "act GSM");
+  nebrill_gsm_network_provider_init (&s, "status current", "short name", "long name", "26201", "act GSM");
   nebrill_gsm_network_provider_copy (&s, &s);
   g_assert_cmpstr (s.status, ==, "status current");
   g_assert_cmpstr (s.shortname, ==, "short name");
@@ -330,12 +329,18 @@ static void
 test_structure_self_copy (void)
 {
   static void (*const cases[]) (void) = {
-    self_copy_country, self_copy_access_point, self_copy_sim_entry, self_copy_home_zone,
-    self_copy_sim_message, self_copy_provider, self_copy_call_detail, self_copy_wakeup_alarm,
+    self_copy_country,
+    self_copy_access_point,
+    self_copy_sim_entry,
+    self_copy_home_zone,
+    self_copy_sim_message,
+    self_copy_provider,
+    self_copy_call_detail,
+    self_copy_wakeup_alarm,
   };
 
   for (gsize i = 0; i < G_N_ELEMENTS (cases); i++)
-    cases[i] ();
+    cases[i]();
 }
 
 /* Preferences whose values are made on the spot and handed over floating. */
@@ -359,8 +364,7 @@ floating_prefs_iface_init (NebrillPreferencesServiceSyncIface *iface)
 GType floating_prefs_get_type (void);
 
 G_DEFINE_TYPE_WITH_CODE (FloatingPrefs, floating_prefs, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_PREFERENCES_SERVICE_SYNC,
-                                                floating_prefs_iface_init))
+    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_PREFERENCES_SERVICE_SYNC, floating_prefs_iface_init))
 
 static void
 floating_prefs_class_init (FloatingPrefsClass *klass)
@@ -380,8 +384,7 @@ static void
 test_floating_values (void)
 {
   static const gchar *const keys[] = { "first", "second" };
-  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, NULL,
-                                             (GDestroyNotify) g_variant_unref);
+  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, NULL, (GDestroyNotify) g_variant_unref);
   GObject *prefs = g_object_new (floating_prefs_get_type (), NULL);
   guint id = rt_serve (nebrill_preferences_service_sync_register_object, prefs, "/prefs");
   GVariant *message;
@@ -400,11 +403,9 @@ test_floating_values (void)
       GVariant *reply, *value;
       gchar *expected = g_strdup_printf ("('%s', 42)", keys[i]);
 
-      reply = g_dbus_connection_call_sync (rt_client (),
-                                           g_dbus_connection_get_unique_name (rt_server ()),
-                                           "/prefs", "org.nebrill.Preferences.Service", "GetValue",
-                                           g_variant_new ("(s)", keys[i]), NULL,
-                                           G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
+      reply = g_dbus_connection_call_sync (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
+          "/prefs", "org.nebrill.Preferences.Service", "GetValue", g_variant_new ("(s)", keys[i]), NULL,
+          G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
       g_assert_no_error (error);
       g_assert_cmpstr (g_variant_get_type_string (reply), ==, "(v)");
       g_variant_get (reply, "(v)", &value);
@@ -461,8 +462,7 @@ test_null_self (void)
 {
   GError *error = NULL;
 
-  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL,
-                         "*nebrill_usage_sync_request_resource*self != NULL*");
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*nebrill_usage_sync_request_resource*self != NULL*");
   nebrill_usage_sync_request_resource (NULL, "name", &error);
   g_test_assert_expected_messages ();
   g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*nebrill_notification_alarm*self != NULL*");
@@ -540,7 +540,7 @@ test_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
 GType test_display_get_type (void);
 
 G_DEFINE_TYPE_WITH_CODE (TestDisplay, test_display, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, test_display_iface_init))
+    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, test_display_iface_init))
 
 static void
 test_display_class_init (TestDisplayClass *klass)
@@ -558,8 +558,7 @@ static volatile gint backlight_seen;
 
 static void
 on_backlight (GDBusConnection *connection, const gchar *sender, const gchar *path,
-              const gchar *interface_name, const gchar *signal, GVariant *parameters,
-              gpointer user_data)
+    const gchar *interface_name, const gchar *signal, GVariant *parameters, gpointer user_data)
 {
   (void) connection;
   (void) sender;
@@ -574,9 +573,8 @@ on_backlight (GDBusConnection *connection, const gchar *sender, const gchar *pat
 static GVariant *
 call (const gchar *path, const gchar *method, GVariant *args, GError **error)
 {
-  return g_dbus_connection_call_sync (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
-                                      path, "org.nebrill.Device.Display", method, args, NULL,
-                                      G_DBUS_CALL_FLAGS_NONE, 5000, NULL, error);
+  return g_dbus_connection_call_sync (rt_client (), g_dbus_connection_get_unique_name (rt_server ()), path,
+      "org.nebrill.Device.Display", method, args, NULL, G_DBUS_CALL_FLAGS_NONE, 5000, NULL, error);
 }
 
 static void
@@ -588,8 +586,7 @@ test_registration (void)
   gint brightness = 0;
   guint first, second, refused;
   guint watch = g_dbus_connection_signal_subscribe (rt_client (), NULL, "org.nebrill.Device.Display",
-                                                    "BacklightPower", NULL, NULL,
-                                                    G_DBUS_SIGNAL_FLAGS_NONE, on_backlight, NULL, NULL);
+      "BacklightPower", NULL, NULL, G_DBUS_SIGNAL_FLAGS_NONE, on_backlight, NULL, NULL);
 
   first = rt_serve (nebrill_device_display_sync_register_object, display, "/display/one");
   second = rt_serve (nebrill_device_display_sync_register_object, display, "/display/two");
@@ -618,9 +615,8 @@ test_registration (void)
 
   /* A property read is answered by GIO from the (empty) table. */
   reply = g_dbus_connection_call_sync (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
-                                       "/display/one", "org.freedesktop.DBus.Properties", "GetAll",
-                                       g_variant_new ("(s)", "org.nebrill.Device.Display"), NULL,
-                                       G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
+      "/display/one", "org.freedesktop.DBus.Properties", "GetAll",
+      g_variant_new ("(s)", "org.nebrill.Device.Display"), NULL, G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
   g_assert_no_error (error);
   g_assert_true (g_variant_is_of_type (reply, G_VARIANT_TYPE ("(a{sv})")));
   {
@@ -678,7 +674,7 @@ slow_display_iface_init (NebrillDeviceDisplayIface *iface)
 GType slow_display_get_type (void);
 
 G_DEFINE_TYPE_WITH_CODE (SlowDisplay, slow_display, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY, slow_display_iface_init))
+    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY, slow_display_iface_init))
 
 static void
 slow_display_class_init (SlowDisplayClass *klass)
@@ -713,10 +709,9 @@ test_call_outlives_registration (void)
   volatile gint replied = 0;
   gint brightness = 0;
 
-  g_dbus_connection_call (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
-                          "/display/slow", "org.nebrill.Device.Display", "GetBrightness", NULL,
-                          G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, 5000, NULL, slow_replied,
-                          NULL);
+  g_dbus_connection_call (rt_client (), g_dbus_connection_get_unique_name (rt_server ()), "/display/slow",
+      "org.nebrill.Device.Display", "GetBrightness", NULL, G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE,
+      5000, NULL, slow_replied, NULL);
   rt_wait_count (&slow_started, 1);
   rt_unserve (id);
   g_task_return_int (slow_pending, 70);
@@ -740,8 +735,8 @@ test_call_outlives_registration (void)
 
 static void
 owned_method_call (GDBusConnection *connection, const gchar *sender, const gchar *path,
-                   const gchar *interface_name, const gchar *method, GVariant *parameters,
-                   GDBusMethodInvocation *invocation, gpointer user_data)
+    const gchar *interface_name, const gchar *method, GVariant *parameters, GDBusMethodInvocation *invocation,
+    gpointer user_data)
 {
   (void) connection;
   (void) sender;
@@ -759,14 +754,11 @@ static void
 name_request (GDBusConnection *connection, const gchar *method, guint expected)
 {
   GError *error = NULL;
-  GVariant *reply = g_dbus_connection_call_sync (connection, "org.freedesktop.DBus",
-                                                 "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                                 method,
-                                                 g_str_equal (method, "RequestName")
-                                                 ? g_variant_new ("(su)", OWNED_NAME, 0)
-                                                 : g_variant_new ("(s)", OWNED_NAME),
-                                                 G_VARIANT_TYPE ("(u)"), G_DBUS_CALL_FLAGS_NONE,
-                                                 5000, NULL, &error);
+  GVariant *reply = g_dbus_connection_call_sync (connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+      "org.freedesktop.DBus", method,
+      g_str_equal (method, "RequestName") ? g_variant_new ("(su)", OWNED_NAME, 0)
+                                          : g_variant_new ("(s)", OWNED_NAME),
+      G_VARIANT_TYPE ("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
   guint result;
 
   g_assert_no_error (error);
@@ -821,31 +813,27 @@ owned_brightness (NebrillDeviceDisplay *proxy)
 static void
 test_name_owner_change (void)
 {
-  static const gchar xml[] =
-    "<node><interface name='org.nebrill.Device.Display'>"
-    "<method name='GetBrightness'><arg type='i' direction='out'/></method>"
-    "</interface></node>";
+  static const gchar xml[] = "<node><interface name='org.nebrill.Device.Display'>"
+                             "<method name='GetBrightness'><arg type='i' direction='out'/></method>"
+                             "</interface></node>";
   GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
   GObject *display = g_object_new (test_display_get_type (), NULL);
   guint first = rt_serve (nebrill_device_display_sync_register_object, display, "/owned");
   GError *error = NULL;
-  GDBusConnection *second = g_dbus_connection_new_for_address_sync (
-    g_getenv ("DBUS_SESSION_BUS_ADDRESS"),
-    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION,
-    NULL, NULL, &error);
+  GDBusConnection *second = g_dbus_connection_new_for_address_sync (g_getenv ("DBUS_SESSION_BUS_ADDRESS"),
+      G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION, NULL,
+      NULL, &error);
   guint other;
   NebrillDeviceDisplay *proxy;
 
   g_assert_no_error (error);
-  other = g_dbus_connection_register_object (second, "/owned", node->interfaces[0], &owned_vtable,
-                                             NULL, NULL, &error);
+  other = g_dbus_connection_register_object (
+      second, "/owned", node->interfaces[0], &owned_vtable, NULL, NULL, &error);
   g_assert_no_error (error);
   name_request (rt_server (), "RequestName", 1);
-  proxy = g_initable_new (NEBRILL_TYPE_DEVICE_DISPLAY_PROXY, NULL, &error,
-                          "g-connection", rt_client (), "g-name", OWNED_NAME,
-                          "g-object-path", "/owned",
-                          "g-interface-name", "org.nebrill.Device.Display",
-                          "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, NULL);
+  proxy = g_initable_new (NEBRILL_TYPE_DEVICE_DISPLAY_PROXY, NULL, &error, "g-connection", rt_client (),
+      "g-name", OWNED_NAME, "g-object-path", "/owned", "g-interface-name", "org.nebrill.Device.Display",
+      "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, NULL);
   g_assert_no_error (error);
   g_signal_connect (proxy, "backlight-power", G_CALLBACK (on_owned_backlight), NULL);
   wait_for_owner (G_DBUS_PROXY (proxy), rt_server ());
@@ -861,8 +849,8 @@ test_name_owner_change (void)
   wait_for_owner (G_DBUS_PROXY (proxy), second);
   g_assert_cmpint (owned_brightness (proxy), ==, 80);
   g_signal_emit_by_name (display, "backlight-power", TRUE);
-  g_dbus_connection_emit_signal (second, NULL, "/owned", "org.nebrill.Device.Display",
-                                 "BacklightPower", g_variant_new ("(b)", FALSE), &error);
+  g_dbus_connection_emit_signal (second, NULL, "/owned", "org.nebrill.Device.Display", "BacklightPower",
+      g_variant_new ("(b)", FALSE), &error);
   g_assert_no_error (error);
   rt_wait_count (&owned_signals, 2);
   g_assert_cmpint (owned_power, ==, FALSE);
@@ -887,8 +875,8 @@ static gint last_action = -1;
 
 static void
 odd_method_call (GDBusConnection *connection, const gchar *sender, const gchar *path,
-                 const gchar *interface_name, const gchar *method, GVariant *parameters,
-                 GDBusMethodInvocation *invocation, gpointer user_data)
+    const gchar *interface_name, const gchar *method, GVariant *parameters, GDBusMethodInvocation *invocation,
+    gpointer user_data)
 {
   (void) connection;
   (void) sender;
@@ -919,18 +907,17 @@ static const GDBusInterfaceVTable odd_vtable = { odd_method_call, NULL, NULL, { 
 static guint
 register_odd (gpointer object, GDBusConnection *connection, const gchar *path, GError **error)
 {
-  return g_dbus_connection_register_object (connection, path, object, &odd_vtable, NULL, NULL,
-                                            error);
+  return g_dbus_connection_register_object (connection, path, object, &odd_vtable, NULL, NULL, error);
 }
 
 static void
 test_odd_replies (void)
 {
-  static const gchar xml[] =
-    "<node><interface name='org.nebrill.Usage'>"
-    "<method name='GetResourcePolicy'><arg type='s' direction='in'/><arg type='s' direction='out'/></method>"
-    "<method name='ListResources'><arg type='i' direction='out'/></method>"
-    "</interface></node>";
+  static const gchar xml[] = "<node><interface name='org.nebrill.Usage'>"
+                             "<method name='GetResourcePolicy'><arg type='s' direction='in'/><arg type='s' "
+                             "direction='out'/></method>"
+                             "<method name='ListResources'><arg type='i' direction='out'/></method>"
+                             "</interface></node>";
   GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
   guint id = rt_serve (register_odd, node->interfaces[0], "/odd");
   NebrillUsageSync *sync_proxy = rt_proxy (NEBRILL_TYPE_USAGE_SYNC_PROXY, "org.nebrill.Usage", "/odd");
@@ -948,16 +935,16 @@ test_odd_replies (void)
   g_clear_error (&error);
 
   g_signal_connect (proxy, "system-action", G_CALLBACK (on_system_action), NULL);
-  g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "NoSuchSignal",
-                                 g_variant_new ("(s)", "reboot"), NULL);
+  g_dbus_connection_emit_signal (
+      rt_server (), NULL, "/odd", "org.nebrill.Usage", "NoSuchSignal", g_variant_new ("(s)", "reboot"), NULL);
+  g_dbus_connection_emit_signal (
+      rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction", g_variant_new ("(i)", 4), NULL);
   g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction",
-                                 g_variant_new ("(i)", 4), NULL);
-  g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction",
-                                 g_variant_new ("(s)", "nonsense"), NULL);
+      g_variant_new ("(s)", "nonsense"), NULL);
   rt_wait_count (&actions_seen, 1);
   g_assert_cmpint (last_action, ==, NEBRILL_USAGE_SYSTEM_ACTION_ALIVE);
-  g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction",
-                                 g_variant_new ("(s)", "reboot"), NULL);
+  g_dbus_connection_emit_signal (
+      rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction", g_variant_new ("(s)", "reboot"), NULL);
   rt_wait_count (&actions_seen, 2);
   g_assert_cmpint (last_action, ==, NEBRILL_USAGE_SYSTEM_ACTION_REBOOT);
 
@@ -973,15 +960,14 @@ test_odd_replies (void)
 static void
 test_unknown_enum_out (void)
 {
-  static const gchar xml[] =
-    "<node><interface name='org.nebrill.GSM.PDP'>"
-    "<method name='GetContextStatus'><arg type='s' direction='out'/>"
-    "<arg type='a{sv}' direction='out'/></method>"
-    "</interface></node>";
+  static const gchar xml[] = "<node><interface name='org.nebrill.GSM.PDP'>"
+                             "<method name='GetContextStatus'><arg type='s' direction='out'/>"
+                             "<arg type='a{sv}' direction='out'/></method>"
+                             "</interface></node>";
   GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
   guint id = rt_serve (register_odd, node->interfaces[0], "/odd_status");
-  NebrillGSMPDPSync *sync_proxy = rt_proxy (NEBRILL_TYPE_GSM_PDP_SYNC_PROXY, "org.nebrill.GSM.PDP",
-                                            "/odd_status");
+  NebrillGSMPDPSync *sync_proxy
+      = rt_proxy (NEBRILL_TYPE_GSM_PDP_SYNC_PROXY, "org.nebrill.GSM.PDP", "/odd_status");
   NebrillGSMPDP *proxy = rt_proxy (NEBRILL_TYPE_GSM_PDP_PROXY, "org.nebrill.GSM.PDP", "/odd_status");
   GHashTable *untouched = g_hash_table_new (g_str_hash, g_str_equal);
 
@@ -998,13 +984,13 @@ test_unknown_enum_out (void)
 
             nebrill_gsm_pdp_get_context_status (proxy, rt_ready, NULL);
             res = rt_wait ();
-            nebrill_gsm_pdp_get_context_status_finish (proxy, res, &status, &properties,
-                                                       with_error ? &error : NULL);
+            nebrill_gsm_pdp_get_context_status_finish (
+                proxy, res, &status, &properties, with_error ? &error : NULL);
             g_object_unref (res);
           }
         else
-          nebrill_gsm_pdp_sync_get_context_status (sync_proxy, &status, &properties,
-                                                   with_error ? &error : NULL);
+          nebrill_gsm_pdp_sync_get_context_status (
+              sync_proxy, &status, &properties, with_error ? &error : NULL);
         g_assert_cmpint (status, ==, NEBRILL_GSM_CONTEXT_STATUS_UNKNOWN);
         if (with_error)
           {
@@ -1033,8 +1019,7 @@ test_unknown_enum_out (void)
  * from a Get call, and logs nothing (a critical would end the test). */
 static GVariant *
 odd_get_property (GDBusConnection *connection, const gchar *sender, const gchar *path,
-                  const gchar *interface_name, const gchar *property, GError **error,
-                  gpointer user_data)
+    const gchar *interface_name, const gchar *property, GError **error, gpointer user_data)
 {
   (void) connection;
   (void) sender;
@@ -1049,32 +1034,25 @@ odd_get_property (GDBusConnection *connection, const gchar *sender, const gchar 
 static const GDBusInterfaceVTable odd_property_vtable = { NULL, odd_get_property, NULL, { NULL } };
 
 static guint
-register_odd_property (gpointer object, GDBusConnection *connection, const gchar *path,
-                       GError **error)
+register_odd_property (gpointer object, GDBusConnection *connection, const gchar *path, GError **error)
 {
-  return g_dbus_connection_register_object (connection, path, object, &odd_property_vtable,
-                                            NULL, NULL, error);
+  return g_dbus_connection_register_object (
+      connection, path, object, &odd_property_vtable, NULL, NULL, error);
 }
 
 static void
 test_odd_property (void)
 {
-  static const gchar xml[] =
-    "<node><interface name='org.nebrill.GSM.PDP'>"
-    "<property name='RoamingAllowed' type='s' access='read'/>"
-    "</interface></node>";
+  static const gchar xml[] = "<node><interface name='org.nebrill.GSM.PDP'>"
+                             "<property name='RoamingAllowed' type='s' access='read'/>"
+                             "</interface></node>";
   GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
   guint id = rt_serve (register_odd_property, node->interfaces[0], "/odd_pdp");
   GError *error = NULL;
-  NebrillGSMPDP *fetching = rt_proxy (NEBRILL_TYPE_GSM_PDP_PROXY, "org.nebrill.GSM.PDP",
-                                      "/odd_pdp");
-  NebrillGSMPDPSync *caching = g_initable_new (NEBRILL_TYPE_GSM_PDP_SYNC_PROXY, NULL, &error,
-                                               "g-connection", rt_client (),
-                                               "g-name",
-                                               g_dbus_connection_get_unique_name (rt_server ()),
-                                               "g-object-path", "/odd_pdp",
-                                               "g-interface-name", "org.nebrill.GSM.PDP",
-                                               NULL);
+  NebrillGSMPDP *fetching = rt_proxy (NEBRILL_TYPE_GSM_PDP_PROXY, "org.nebrill.GSM.PDP", "/odd_pdp");
+  NebrillGSMPDPSync *caching = g_initable_new (NEBRILL_TYPE_GSM_PDP_SYNC_PROXY, NULL, &error, "g-connection",
+      rt_client (), "g-name", g_dbus_connection_get_unique_name (rt_server ()), "g-object-path", "/odd_pdp",
+      "g-interface-name", "org.nebrill.GSM.PDP", NULL);
   GVariant *cached;
 
   g_assert_no_error (error);

@@ -30,9 +30,8 @@ rt_setup (void)
   client = g_bus_get_sync (G_BUS_TYPE_SESSION, NULL, &error);
   g_assert_no_error (error);
   server = g_dbus_connection_new_for_address_sync (address,
-                                                   G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                                   | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION,
-                                                   NULL, NULL, &error);
+      G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION, NULL,
+      NULL, &error);
   g_assert_no_error (error);
   server_context = g_main_context_new ();
   g_thread_unref (g_thread_new ("server", server_thread, NULL));
@@ -113,9 +112,8 @@ static void
 peer_control (const gchar *method, GVariant *body)
 {
   GError *error = NULL;
-  GVariant *reply = g_dbus_connection_call_sync (client, rt_peer (), "/", "org.nebrill.Test", method,
-                                                 body, NULL, G_DBUS_CALL_FLAGS_NONE, -1, NULL,
-                                                 &error);
+  GVariant *reply = g_dbus_connection_call_sync (client, rt_peer (), "/", "org.nebrill.Test", method, body,
+      NULL, G_DBUS_CALL_FLAGS_NONE, -1, NULL, &error);
 
   g_assert_no_error (error);
   g_variant_unref (reply);
@@ -163,14 +161,9 @@ gpointer
 rt_proxy (GType type, const gchar *interface_name, const gchar *path)
 {
   GError *error = NULL;
-  gpointer proxy = g_initable_new (type, NULL, &error,
-                                   "g-connection", client,
-                                   "g-name", rt_peer () != NULL ? rt_peer ()
-                                             : g_dbus_connection_get_unique_name (server),
-                                   "g-object-path", path,
-                                   "g-interface-name", interface_name,
-                                   "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES,
-                                   NULL);
+  gpointer proxy = g_initable_new (type, NULL, &error, "g-connection", client, "g-name",
+      rt_peer () != NULL ? rt_peer () : g_dbus_connection_get_unique_name (server), "g-object-path", path,
+      "g-interface-name", interface_name, "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, NULL);
 
   g_assert_no_error (error);
   return proxy;
@@ -330,12 +323,13 @@ rt_check_variant (GVariant *value)
 GHashTable *
 rt_sv_table (void)
 {
-  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-                                             (GDestroyNotify) g_variant_unref);
+  GHashTable *table
+      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_variant_unref);
 
   g_hash_table_insert (table, g_strdup ("alpha"), g_variant_ref_sink (g_variant_new_int32 (1)));
   g_hash_table_insert (table, g_strdup ("beta"), g_variant_ref_sink (g_variant_new_string ("two")));
-  g_hash_table_insert (table, g_strdup ("gamma"), g_variant_ref_sink (g_variant_new_parsed ("{'x': <true>}")));
+  g_hash_table_insert (
+      table, g_strdup ("gamma"), g_variant_ref_sink (g_variant_new_parsed ("{'x': <true>}")));
   return table;
 }
 

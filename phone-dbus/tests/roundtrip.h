@@ -20,8 +20,8 @@ GDBusConnection *rt_client (void);
 GDBusConnection *rt_server (void);
 
 /* Registers OBJECT at PATH from the server thread; returns the id. */
-typedef guint (*RtRegisterFunc) (gpointer object, GDBusConnection *connection,
-                                 const gchar *path, GError **error);
+typedef guint (*RtRegisterFunc) (
+    gpointer object, GDBusConnection *connection, const gchar *path, GError **error);
 guint rt_serve (RtRegisterFunc register_object, gpointer object, const gchar *path);
 void rt_unserve (guint id);
 /* A proxy of TYPE for the object at PATH of the server connection. */

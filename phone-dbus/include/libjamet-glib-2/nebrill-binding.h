@@ -21,8 +21,8 @@ GHashTable *nebrill_variant_to_si_table (GVariant *value);
 gchar **nebrill_variant_to_strv (GVariant *value, gint *length);
 GHashTable **nebrill_variant_to_sv_table_array (GVariant *value, gint *length);
 typedef void (*NebrillStructReader) (GVariant *value, gpointer result);
-gpointer nebrill_variant_to_struct_array (GVariant *value, gsize element_size,
-                                          NebrillStructReader read, gint *length);
+gpointer nebrill_variant_to_struct_array (
+    GVariant *value, gsize element_size, NebrillStructReader read, gint *length);
 
 /* Writing values into message bodies; each returns a floating reference and
  * only reads its argument.  A NULL table writes an empty dictionary. */
@@ -32,9 +32,8 @@ GVariant *nebrill_si_table_to_variant (GHashTable *table);
 GVariant *nebrill_strv_to_variant (gchar **array, gint length);
 GVariant *nebrill_sv_table_array_to_variant (GHashTable **array, gint length);
 typedef GVariant *(*NebrillStructWriter) (gconstpointer element);
-GVariant *nebrill_struct_array_to_variant (gconstpointer array, gint length,
-                                           gsize element_size, const gchar *type,
-                                           NebrillStructWriter write);
+GVariant *nebrill_struct_array_to_variant (
+    gconstpointer array, gint length, gsize element_size, const gchar *type, NebrillStructWriter write);
 /* A string, object path or enumeration string that an implementation or a
  * caller left NULL is sent as the empty string (the root path) with a
  * critical, so that a faulty value never breaks the message. */
@@ -47,16 +46,14 @@ GVariant *nebrill_variant_new_boxed (GVariant *value);
 /* Proxy side.  BODY is consumed (floating references are sunk).  The
  * finish and sync calls return the reply body (a new reference) when the
  * reply has the REPLY_TYPE signature, or NULL with ERROR set. */
-void nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name,
-                         const gchar *method, GVariant *body,
-                         GAsyncReadyCallback callback, gpointer user_data);
-GVariant *nebrill_proxy_call_finish (GDBusProxy *proxy, GAsyncResult *result,
-                                     const gchar *reply_type, GError **error);
-GVariant *nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_name,
-                                   const gchar *method, GVariant *body,
-                                   const gchar *reply_type, GError **error);
-void nebrill_proxy_call_no_reply (GDBusProxy *proxy, const gchar *interface_name,
-                                  const gchar *method, GVariant *body, GError **error);
+void nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body,
+    GAsyncReadyCallback callback, gpointer user_data);
+GVariant *nebrill_proxy_call_finish (
+    GDBusProxy *proxy, GAsyncResult *result, const gchar *reply_type, GError **error);
+GVariant *nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_name, const gchar *method,
+    GVariant *body, const gchar *reply_type, GError **error);
+void nebrill_proxy_call_no_reply (
+    GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body, GError **error);
 /* Registers GIO's D-Bus and I/O error domains (after the interface's own). */
 void nebrill_prime_gio_errors (void);
 
@@ -71,8 +68,8 @@ typedef struct {
 } NebrillRegistration;
 
 typedef struct _NebrillSignalRelay {
-  const gchar *signal;  /* GObject signal name, dashed */
-  GCallback relay;      /* handler receiving the registration last */
+  const gchar *signal; /* GObject signal name, dashed */
+  GCallback relay;     /* handler receiving the registration last */
 } NebrillSignalRelay;
 
 /* Exports @object, an instance of @interface_type, on @connection at
@@ -83,16 +80,13 @@ typedef struct _NebrillSignalRelay {
  * with the returned id).  Returns the registration id, or 0 with @error set
  * when the connection refuses it.  Method calls arrive in the thread-default
  * main context current when this was called. */
-guint nebrill_register_object (gpointer object, GDBusConnection *connection,
-                               const gchar *path, GType interface_type,
-                               GDBusInterfaceInfo *info,
-                               const GDBusInterfaceVTable *vtable,
-                               const NebrillSignalRelay *relays, GError **error);
+guint nebrill_register_object (gpointer object, GDBusConnection *connection, const gchar *path,
+    GType interface_type, GDBusInterfaceInfo *info, const GDBusInterfaceVTable *vtable,
+    const NebrillSignalRelay *relays, GError **error);
 /* Emits the D-Bus signal @signal of @interface_name from the registered
  * object's path; @body is consumed as by g_dbus_connection_emit_signal(). */
-void nebrill_registration_emit (NebrillRegistration *registration,
-                                const gchar *interface_name, const gchar *signal,
-                                GVariant *body);
+void nebrill_registration_emit (
+    NebrillRegistration *registration, const gchar *interface_name, const gchar *signal, GVariant *body);
 /* Sends BODY as the method reply of INVOCATION and releases the invocation. */
 void nebrill_invocation_return (GDBusMethodInvocation *invocation, GVariant *body);
 /* Sends ERROR as the error reply of INVOCATION and frees the error. */
@@ -102,11 +96,8 @@ void nebrill_invocation_return_error (GDBusMethodInvocation *invocation, GError 
 GDBusInterfaceInfo *nebrill_interface_info_parse (const gchar *xml);
 
 /* Interface type registration with the three binding type-data entries. */
-GType nebrill_interface_register (const gchar *name, guint class_size,
-                                  GBaseInitFunc base_init,
-                                  const gchar *dbus_name,
-                                  GType (*proxy_get_type) (void),
-                                  gpointer register_object);
+GType nebrill_interface_register (const gchar *name, guint class_size, GBaseInitFunc base_init,
+    const gchar *dbus_name, GType (*proxy_get_type) (void), gpointer register_object);
 /* Emits SIGNAL of the interface type ITYPE on INSTANCE, found by id on the
  * interface type, so that names GObject itself uses ("notify") work too. */
 void nebrill_signal_emit (gpointer instance, GType itype, const gchar *signal, ...);
