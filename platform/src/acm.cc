@@ -15,7 +15,8 @@ struct acm_stream {
 namespace {
 
 bool open_feed(acm_stream *stream) {
-  if (mpg123_open_feed(stream->decoder) != MPG123_OK) return false;
+  if (mpg123_open_feed(stream->decoder) != MPG123_OK)
+    return false;
   return true;
 }
 
@@ -36,8 +37,10 @@ drain(acm_stream *stream, LPACMSTREAMHEADER header) {
         return ACMERR_NOTPOSSIBLE;
       continue;
     }
-    if (res == MPG123_OK && used < header->cbDstLength) continue;
-    if (res == MPG123_OK || res == MPG123_NEED_MORE || res == MPG123_DONE) break;
+    if (res == MPG123_OK && used < header->cbDstLength)
+      continue;
+    if (res == MPG123_OK || res == MPG123_NEED_MORE || res == MPG123_DONE)
+      break;
     header->cbDstLengthUsed = used;
     return ACMERR_NOTPOSSIBLE;
   }
@@ -46,27 +49,30 @@ drain(acm_stream *stream, LPACMSTREAMHEADER header) {
 }
 
 bool valid_pcm_for(const WAVEFORMATEX *src, const WAVEFORMATEX *dst) {
-  return src->nSamplesPerSec > 0 && dst->wFormatTag == WAVE_FORMAT_PCM &&
-         dst->wBitsPerSample == 16 && dst->nChannels == src->nChannels &&
-         dst->nSamplesPerSec == src->nSamplesPerSec && dst->nBlockAlign == dst->nChannels * 2;
+  return src->nSamplesPerSec > 0 && dst->wFormatTag == WAVE_FORMAT_PCM && dst->wBitsPerSample == 16 &&
+         dst->nChannels == src->nChannels && dst->nSamplesPerSec == src->nSamplesPerSec &&
+         dst->nBlockAlign == dst->nChannels * 2;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
 MMRESULT
-acmStreamOpen(LPHACMSTREAM phas, HACMDRIVER, LPWAVEFORMATEX pwfxSrc, LPWAVEFORMATEX pwfxDst,
-              LPWAVEFILTER, DWORD_PTR, DWORD_PTR, DWORD fdwOpen) {
-  if (phas == nullptr || pwfxSrc == nullptr || pwfxDst == nullptr) return MMSYSERR_INVALPARAM;
+acmStreamOpen(LPHACMSTREAM phas, HACMDRIVER, LPWAVEFORMATEX pwfxSrc, LPWAVEFORMATEX pwfxDst, LPWAVEFILTER, DWORD_PTR,
+              DWORD_PTR, DWORD fdwOpen) {
+  if (phas == nullptr || pwfxSrc == nullptr || pwfxDst == nullptr)
+    return MMSYSERR_INVALPARAM;
   *phas = nullptr;
-  if (fdwOpen != 0) return MMSYSERR_INVALFLAG;
-  if (pwfxSrc->wFormatTag != WAVE_FORMAT_MPEGLAYER3 ||
-      (pwfxSrc->nChannels != 1 && pwfxSrc->nChannels != 2) || !valid_pcm_for(pwfxSrc, pwfxDst))
+  if (fdwOpen != 0)
+    return MMSYSERR_INVALFLAG;
+  if (pwfxSrc->wFormatTag != WAVE_FORMAT_MPEGLAYER3 || (pwfxSrc->nChannels != 1 && pwfxSrc->nChannels != 2) ||
+      !valid_pcm_for(pwfxSrc, pwfxDst))
     return ACMERR_NOTPOSSIBLE;
 
   acm_stream *stream = new (std::nothrow) acm_stream;
-  if (stream == nullptr) return MMSYSERR_NOMEM;
+  if (stream == nullptr)
+    return MMSYSERR_NOMEM;
   stream->rate = long(pwfxSrc->nSamplesPerSec);
   stream->channels = pwfxSrc->nChannels;
   int err = MPG123_OK;
@@ -80,8 +86,7 @@ acmStreamOpen(LPHACMSTREAM phas, HACMDRIVER, LPWAVEFORMATEX pwfxSrc, LPWAVEFORMA
   mpg123_param(stream->decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
   mpg123_param(stream->decoder, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
   if (mpg123_format_none(stream->decoder) != MPG123_OK ||
-      mpg123_format(stream->decoder, stream->rate,
-                    stream->channels == 1 ? MPG123_MONO : MPG123_STEREO,
+      mpg123_format(stream->decoder, stream->rate, stream->channels == 1 ? MPG123_MONO : MPG123_STEREO,
                     MPG123_ENC_SIGNED_16) != MPG123_OK ||
       !open_feed(stream)) {
     mpg123_delete(stream->decoder);
@@ -94,7 +99,8 @@ acmStreamOpen(LPHACMSTREAM phas, HACMDRIVER, LPWAVEFORMATEX pwfxSrc, LPWAVEFORMA
 
 MMRESULT
 acmStreamClose(HACMSTREAM has, DWORD) {
-  if (has == nullptr) return MMSYSERR_INVALHANDLE;
+  if (has == nullptr)
+    return MMSYSERR_INVALHANDLE;
   mpg123_delete(has->decoder);
   delete has;
   return MMSYSERR_NOERROR;
@@ -102,9 +108,12 @@ acmStreamClose(HACMSTREAM has, DWORD) {
 
 MMRESULT
 acmStreamSize(HACMSTREAM has, DWORD cbInput, LPDWORD pdwOutputBytes, DWORD fdwSize) {
-  if (has == nullptr) return MMSYSERR_INVALHANDLE;
-  if (pdwOutputBytes == nullptr) return MMSYSERR_INVALPARAM;
-  if (fdwSize != ACM_STREAMSIZEF_SOURCE) return MMSYSERR_INVALFLAG;
+  if (has == nullptr)
+    return MMSYSERR_INVALHANDLE;
+  if (pdwOutputBytes == nullptr)
+    return MMSYSERR_INVALPARAM;
+  if (fdwSize != ACM_STREAMSIZEF_SOURCE)
+    return MMSYSERR_INVALFLAG;
   /* The smallest frame: 32 kbit/s for MPEG-1 rates (1152 samples), 8 kbit/s
      for the lower rates (576 samples). */
   bool mpeg1 = has->rate >= 32000;
@@ -112,24 +121,27 @@ acmStreamSize(HACMSTREAM has, DWORD cbInput, LPDWORD pdwOutputBytes, DWORD fdwSi
   unsigned long samples = mpeg1 ? 1152 : 576;
   unsigned long long frames = cbInput / min_frame + 1;
   unsigned long long bytes = frames * samples * has->channels * 2;
-  if (bytes > 0xFFFFFFFFull) return ACMERR_NOTPOSSIBLE;
+  if (bytes > 0xFFFFFFFFull)
+    return ACMERR_NOTPOSSIBLE;
   *pdwOutputBytes = DWORD(bytes);
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT
 acmStreamReset(HACMSTREAM has, DWORD) {
-  if (has == nullptr) return MMSYSERR_INVALHANDLE;
+  if (has == nullptr)
+    return MMSYSERR_INVALHANDLE;
   return open_feed(has) ? MMSYSERR_NOERROR : MMSYSERR_ERROR;
 }
 
 MMRESULT
 acmStreamPrepareHeader(HACMSTREAM has, LPACMSTREAMHEADER pash, DWORD) {
-  if (has == nullptr) return MMSYSERR_INVALHANDLE;
-  if (pash == nullptr || pash->cbStruct < sizeof(ACMSTREAMHEADER) || pash->pbSrc == nullptr ||
-      pash->pbDst == nullptr)
+  if (has == nullptr)
+    return MMSYSERR_INVALHANDLE;
+  if (pash == nullptr || pash->cbStruct < sizeof(ACMSTREAMHEADER) || pash->pbSrc == nullptr || pash->pbDst == nullptr)
     return MMSYSERR_INVALPARAM;
-  if (pash->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED) return MMSYSERR_NOERROR;
+  if (pash->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED)
+    return MMSYSERR_NOERROR;
   /* The prepared block sizes bound every later conversion. */
   pash->dwReservedDriver[0] = pash->cbSrcLength;
   pash->dwReservedDriver[1] = pash->cbDstLength;
@@ -139,29 +151,32 @@ acmStreamPrepareHeader(HACMSTREAM has, LPACMSTREAMHEADER pash, DWORD) {
 
 MMRESULT
 acmStreamUnprepareHeader(HACMSTREAM has, LPACMSTREAMHEADER pash, DWORD) {
-  if (has == nullptr) return MMSYSERR_INVALHANDLE;
-  if (pash == nullptr) return MMSYSERR_INVALPARAM;
-  if (!(pash->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED)) return ACMERR_UNPREPARED;
+  if (has == nullptr)
+    return MMSYSERR_INVALHANDLE;
+  if (pash == nullptr)
+    return MMSYSERR_INVALPARAM;
+  if (!(pash->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED))
+    return ACMERR_UNPREPARED;
   pash->fdwStatus &= ~ACMSTREAMHEADER_STATUSF_PREPARED;
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT
 acmStreamConvert(HACMSTREAM has, LPACMSTREAMHEADER pash, DWORD fdwConvert) {
-  if (has == nullptr) return MMSYSERR_INVALHANDLE;
-  if (pash == nullptr) return MMSYSERR_INVALPARAM;
-  if (!(pash->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED)) return ACMERR_UNPREPARED;
-  if (fdwConvert &
-      ~(ACM_STREAMCONVERTF_BLOCKALIGN | ACM_STREAMCONVERTF_START | ACM_STREAMCONVERTF_END))
+  if (has == nullptr)
+    return MMSYSERR_INVALHANDLE;
+  if (pash == nullptr)
+    return MMSYSERR_INVALPARAM;
+  if (!(pash->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED))
+    return ACMERR_UNPREPARED;
+  if (fdwConvert & ~(ACM_STREAMCONVERTF_BLOCKALIGN | ACM_STREAMCONVERTF_START | ACM_STREAMCONVERTF_END))
     return MMSYSERR_INVALFLAG;
-  if (pash->cbSrcLength > pash->dwReservedDriver[0] ||
-      pash->cbDstLength > pash->dwReservedDriver[1])
+  if (pash->cbSrcLength > pash->dwReservedDriver[0] || pash->cbDstLength > pash->dwReservedDriver[1])
     return MMSYSERR_INVALPARAM;
   pash->fdwStatus &= ~ACMSTREAMHEADER_STATUSF_DONE;
   pash->cbSrcLengthUsed = 0;
   pash->cbDstLengthUsed = 0;
-  if (pash->cbSrcLength > 0 &&
-      mpg123_feed(has->decoder, pash->pbSrc, pash->cbSrcLength) != MPG123_OK)
+  if (pash->cbSrcLength > 0 && mpg123_feed(has->decoder, pash->pbSrc, pash->cbSrcLength) != MPG123_OK)
     return ACMERR_NOTPOSSIBLE;
   pash->cbSrcLengthUsed = pash->cbSrcLength;
   MMRESULT res = drain(has, pash);
@@ -169,4 +184,4 @@ acmStreamConvert(HACMSTREAM has, LPACMSTREAMHEADER pash, DWORD fdwConvert) {
   return res;
 }
 
-}  // extern "C"
+} // extern "C"

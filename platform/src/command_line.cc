@@ -3,8 +3,10 @@
 namespace kez_platform {
 
 namespace {
-bool blank(char c) { return c == ' ' || c == '\t'; }
-}  // namespace
+bool blank(char c) {
+  return c == ' ' || c == '\t';
+}
+} // namespace
 
 std::vector<std::string> split_command_line(const std::string &line) {
   std::vector<std::string> args;
@@ -13,16 +15,21 @@ std::vector<std::string> split_command_line(const std::string &line) {
   std::string prog;
   if (i < n && line[i] == '"') {
     ++i;
-    while (i < n && line[i] != '"') prog += line[i++];
-    if (i < n) ++i;
+    while (i < n && line[i] != '"')
+      prog += line[i++];
+    if (i < n)
+      ++i;
   } else {
-    while (i < n && !blank(line[i])) prog += line[i++];
+    while (i < n && !blank(line[i]))
+      prog += line[i++];
   }
   args.push_back(prog);
 
   for (;;) {
-    while (i < n && blank(line[i])) ++i;
-    if (i >= n) break;
+    while (i < n && blank(line[i]))
+      ++i;
+    if (i >= n)
+      break;
     std::string arg;
     bool quoted = false;
     while (i < n && (quoted || !blank(line[i]))) {
@@ -60,4 +67,4 @@ std::vector<std::string> split_command_line(const std::string &line) {
   return args;
 }
 
-}  // namespace kez_platform
+} // namespace kez_platform

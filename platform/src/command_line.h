@@ -15,4 +15,4 @@ namespace kez_platform {
 // "" inside a quoted part is a literal quote; other backslashes are literal.
 std::vector<std::string> split_command_line(const std::string &line);
 
-}  // namespace kez_platform
+} // namespace kez_platform

@@ -98,8 +98,10 @@ HANDLE make_handle(HandleKind kind, uint32_t id) {
 
 bool handle_is(HANDLE h, HandleKind kind, uint32_t *id) {
   auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(h));
-  if ((v >> 40) != kind) return false;
-  if (id) *id = static_cast<uint32_t>(v & 0xffffffffu);
+  if ((v >> 40) != kind)
+    return false;
+  if (id)
+    *id = static_cast<uint32_t>(v & 0xffffffffu);
   return true;
 }
 
@@ -109,7 +111,8 @@ bool process_pid(HANDLE h, pid_t *pid) {
     return true;
   }
   uint32_t id;
-  if (!handle_is(h, H_PROCESS, &id)) return false;
+  if (!handle_is(h, H_PROCESS, &id))
+    return false;
   *pid = static_cast<pid_t>(id);
   return true;
 }
@@ -134,7 +137,8 @@ void on_sigchld(int sig, siginfo_t *info, void *ctx) {
   int saved = errno;
   wake_write();
   if (previous_sigchld.sa_flags & SA_SIGINFO) {
-    if (previous_sigchld.sa_sigaction) previous_sigchld.sa_sigaction(sig, info, ctx);
+    if (previous_sigchld.sa_sigaction)
+      previous_sigchld.sa_sigaction(sig, info, ctx);
   } else if (previous_sigchld.sa_handler != SIG_DFL && previous_sigchld.sa_handler != SIG_IGN) {
     previous_sigchld.sa_handler(sig);
   }
@@ -142,8 +146,10 @@ void on_sigchld(int sig, siginfo_t *info, void *ctx) {
 }
 
 void ensure_wake_pipe() {
-  if (wake_pipe[0] >= 0) return;
-  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (wake_pipe[0] >= 0)
+    return;
+  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    return;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_sigaction = on_sigchld;
@@ -163,22 +169,22 @@ void drain_wake_pipe() {
 
 struct Thread {
   pid_t tid = 0;
-  bool stopped = false;  // in a ptrace stop we have taken
-  bool exiting = false;  // past its exit stop, no longer held
+  bool stopped = false; // in a ptrace stop we have taken
+  bool exiting = false; // past its exit stop, no longer held
   bool gone = false;
   int suspend = 0;
   int pending_signal = 0;  // delivered when resumed
   bool stepping = false;   // how it was last resumed
   bool event_stop = false; // the last stop executed nothing (interruption)
   bool options_current = false;
-  bool has_siginfo = false;  // the last stop was a signal's, with this
+  bool has_siginfo = false; // the last stop was a signal's, with this
   siginfo_t siginfo;
 };
 
 struct Library {
   uint64_t link_map = 0;
   std::string name;
-  uint64_t base = 0;     // reported base: .text - 0x1000
+  uint64_t base = 0; // reported base: .text - 0x1000
   uint64_t l_addr = 0;
   uint64_t size = 0;
   uint64_t entry = 0;
@@ -186,15 +192,15 @@ struct Library {
 
 struct Queued {
   DEBUG_EVENT event;
-  int signal;  // delivered on DBG_EXCEPTION_NOT_HANDLED
+  int signal; // delivered on DBG_EXCEPTION_NOT_HANDLED
 };
 
 struct Process {
   pid_t pid = 0;
   bool attached = false;
-  bool started = false;          // the entry point was reached (or attached)
+  bool started = false; // the entry point was reached (or attached)
   bool create_reported = false;
-  bool reexec = false;           // an exec after start-up
+  bool reexec = false; // an exec after start-up
   bool all_stopped = false;
   // Started as a new process group on the debugger's own terminal: it stays
   // in the debugger's group, so that it can read the terminal, and an
@@ -213,9 +219,9 @@ struct Process {
   uint64_t r_debug = 0;
   uint64_t r_brk = 0;
   std::map<pid_t, Thread> threads;
-  std::vector<pid_t> order;  // creation order
+  std::vector<pid_t> order; // creation order
   std::deque<Queued> queue;
-  std::map<uint64_t, uint8_t> hidden;  // address -> byte under the int3
+  std::map<uint64_t, uint8_t> hidden; // address -> byte under the int3
   // The int3s the debugger wrote itself: address -> the byte it replaced.
   // A new process never starts with them (a forked copy loses them).
   std::map<uint64_t, uint8_t> planted;
@@ -242,12 +248,15 @@ std::map<std::tuple<dev_t, ino_t, int64_t, int64_t>, std::optional<ElfImage>> el
 std::optional<ElfImage> elf_of(pid_t pid, const std::string &name) {
   // A relative name is relative to the program's directory, not ours.
   std::string path = name;
-  if (!name.empty() && name[0] != '/') path = "/proc/" + std::to_string(pid) + "/cwd/" + name;
+  if (!name.empty() && name[0] != '/')
+    path = "/proc/" + std::to_string(pid) + "/cwd/" + name;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (stat(path.c_str(), &st) != 0)
+    return std::nullopt;
   auto key = std::make_tuple(st.st_dev, st.st_ino, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec));
   auto it = elf_cache.find(key);
-  if (it == elf_cache.end()) it = elf_cache.emplace(key, elf_image_read(path)).first;
+  if (it == elf_cache.end())
+    it = elf_cache.emplace(key, elf_image_read(path)).first;
   return it->second;
 }
 
@@ -260,7 +269,8 @@ Thread *find_thread(pid_t tid, Process **owner) {
   for (auto &[pid, p] : processes) {
     auto it = p->threads.find(tid);
     if (it != p->threads.end() && !it->second.gone) {
-      if (owner) *owner = p.get();
+      if (owner)
+        *owner = p.get();
       return &it->second;
     }
   }
@@ -268,9 +278,9 @@ Thread *find_thread(pid_t tid, Process **owner) {
 }
 
 long ptrace_options() {
-  long o = PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_TRACEEXIT | PTRACE_O_TRACEFORK |
-           PTRACE_O_TRACEVFORK;
-  if (kill_on_exit) o |= PTRACE_O_EXITKILL;
+  long o = PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_TRACEEXIT | PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK;
+  if (kill_on_exit)
+    o |= PTRACE_O_EXITKILL;
   return o;
 }
 
@@ -290,7 +300,8 @@ size_t mem_read_raw(Process *p, uint64_t addr, void *buf, size_t len) {
   while (done < len) {
     ssize_t n = pread(p->mem_fd, out + done, len - done, static_cast<off_t>(addr + done));
     if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EINTR)
+        continue;
       break;
     }
     done += static_cast<size_t>(n);
@@ -304,7 +315,8 @@ size_t mem_write_raw(Process *p, uint64_t addr, const void *buf, size_t len) {
   while (done < len) {
     ssize_t n = pwrite(p->mem_fd, in + done, len - done, static_cast<off_t>(addr + done));
     if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EINTR)
+        continue;
       break;
     }
     done += static_cast<size_t>(n);
@@ -321,9 +333,11 @@ std::string read_cstring(Process *p, uint64_t addr, size_t max = 4096) {
   char buf[256];
   while (s.size() < max) {
     size_t n = mem_read_raw(p, addr + s.size(), buf, sizeof buf);
-    if (n == 0) break;
+    if (n == 0)
+      break;
     for (size_t i = 0; i < n; ++i) {
-      if (buf[i] == '\0') return s;
+      if (buf[i] == '\0')
+        return s;
       s += buf[i];
     }
   }
@@ -338,34 +352,40 @@ bool set_regs(pid_t tid, const user_regs_struct *r) {
   return ptrace(PTRACE_SETREGS, tid, nullptr, const_cast<user_regs_struct *>(r)) == 0;
 }
 
-size_t debugreg_offset(int i) { return offsetof(struct user, u_debugreg) + i * sizeof(long); }
+size_t debugreg_offset(int i) {
+  return offsetof(struct user, u_debugreg) + i * sizeof(long);
+}
 
 bool peek_debugreg(pid_t tid, int i, uint64_t *v) {
   errno = 0;
   long r = ptrace(PTRACE_PEEKUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), nullptr);
-  if (errno != 0) return false;
+  if (errno != 0)
+    return false;
   *v = static_cast<uint64_t>(r);
   return true;
 }
 
 bool poke_debugreg(pid_t tid, int i, uint64_t v) {
-  return ptrace(PTRACE_POKEUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)),
-                reinterpret_cast<void *>(v)) == 0;
+  return ptrace(PTRACE_POKEUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), reinterpret_cast<void *>(v)) == 0;
 }
 
 bool insert_hidden(Process *p, uint64_t addr) {
-  if (p->hidden.count(addr)) return true;
+  if (p->hidden.count(addr))
+    return true;
   uint8_t orig;
-  if (mem_read_raw(p, addr, &orig, 1) != 1) return false;
+  if (mem_read_raw(p, addr, &orig, 1) != 1)
+    return false;
   uint8_t cc = 0xcc;
-  if (mem_write_raw(p, addr, &cc, 1) != 1) return false;
+  if (mem_write_raw(p, addr, &cc, 1) != 1)
+    return false;
   p->hidden[addr] = orig;
   return true;
 }
 
 void remove_hidden(Process *p, uint64_t addr) {
   auto it = p->hidden.find(addr);
-  if (it == p->hidden.end()) return;
+  if (it == p->hidden.end())
+    return;
   mem_write_raw(p, addr, &it->second, 1);
   p->hidden.erase(it);
 }
@@ -377,10 +397,12 @@ bool read_auxv(pid_t pid, std::map<uint64_t, uint64_t> *out) {
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/auxv", pid);
   int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0)
+    return false;
   uint64_t pair[2];
   while (read(fd, pair, sizeof pair) == sizeof pair) {
-    if (pair[0] == AT_NULL) break;
+    if (pair[0] == AT_NULL)
+      break;
     (*out)[pair[0]] = pair[1];
   }
   close(fd);
@@ -388,7 +410,8 @@ bool read_auxv(pid_t pid, std::map<uint64_t, uint64_t> *out) {
 }
 
 bool open_memory(Process *p) {
-  if (p->mem_fd >= 0) close(p->mem_fd);
+  if (p->mem_fd >= 0)
+    close(p->mem_fd);
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/mem", p->pid);
   p->mem_fd = open(path, O_RDWR | O_CLOEXEC);
@@ -405,7 +428,8 @@ void read_image(Process *p) {
   p->exe_base = 0;
   p->exe_size = 0;
   p->dynamic = 0;
-  if (!phdr || !phnum || phnum > 512) return;
+  if (!phdr || !phnum || phnum > 512)
+    return;
   std::vector<Elf64_Phdr> ph(phnum);
   if (mem_read_raw(p, phdr, ph.data(), phnum * sizeof(Elf64_Phdr)) != phnum * sizeof(Elf64_Phdr))
     return;
@@ -430,8 +454,10 @@ void read_image(Process *p) {
     if (h.p_type == PT_LOAD) {
       uint64_t a = (h.p_vaddr & ~uint64_t(0xfff)) + bias;
       uint64_t e = h.p_vaddr + h.p_memsz + bias;
-      if (first || a < lo) lo = a;
-      if (first || e > hi) hi = e;
+      if (first || a < lo)
+        lo = a;
+      if (first || e > hi)
+        hi = e;
       first = false;
     } else if (h.p_type == PT_DYNAMIC) {
       p->dynamic = h.p_vaddr + bias;
@@ -442,23 +468,31 @@ void read_image(Process *p) {
 }
 
 uint64_t find_r_debug(Process *p) {
-  if (!p->dynamic) return 0;
+  if (!p->dynamic)
+    return 0;
   for (int i = 0; i < 512; ++i) {
     Elf64_Dyn d;
-    if (mem_read_raw(p, p->dynamic + i * sizeof d, &d, sizeof d) != sizeof d) return 0;
-    if (d.d_tag == DT_NULL) return 0;
-    if (d.d_tag == DT_DEBUG) return d.d_un.d_ptr;
+    if (mem_read_raw(p, p->dynamic + i * sizeof d, &d, sizeof d) != sizeof d)
+      return 0;
+    if (d.d_tag == DT_NULL)
+      return 0;
+    if (d.d_tag == DT_DEBUG)
+      return d.d_un.d_ptr;
   }
   return 0;
 }
 
 // r_debug: r_version at 0, r_map at 8, r_brk at 16, r_state at 24.
 void arm_library_breakpoint(Process *p) {
-  if (p->r_brk) return;
-  if (!p->r_debug) p->r_debug = find_r_debug(p);
-  if (!p->r_debug) return;
+  if (p->r_brk)
+    return;
+  if (!p->r_debug)
+    p->r_debug = find_r_debug(p);
+  if (!p->r_debug)
+    return;
   uint64_t brk = 0;
-  if (read_u64(p, p->r_debug + 16, &brk) && brk && insert_hidden(p, brk)) p->r_brk = brk;
+  if (read_u64(p, p->r_debug + 16, &brk) && brk && insert_hidden(p, brk))
+    p->r_brk = brk;
 }
 
 // ---------------------------------------------------------------------------
@@ -473,7 +507,9 @@ DEBUG_EVENT blank_event(Process *p, pid_t tid, DWORD code) {
   return e;
 }
 
-void queue(Process *p, const DEBUG_EVENT &e, int signal = 0) { p->queue.push_back({e, signal}); }
+void queue(Process *p, const DEBUG_EVENT &e, int signal = 0) {
+  p->queue.push_back({e, signal});
+}
 
 void queue_exception(Process *p, pid_t tid, DWORD code, uint64_t address, int signal,
                      std::initializer_list<uint64_t> info = {}) {
@@ -481,7 +517,8 @@ void queue_exception(Process *p, pid_t tid, DWORD code, uint64_t address, int si
   EXCEPTION_RECORD &r = e.u.Exception.ExceptionRecord;
   r.ExceptionCode = code;
   r.ExceptionAddress = reinterpret_cast<LPVOID>(address);
-  for (uint64_t v : info) r.ExceptionInformation[r.NumberParameters++] = v;
+  for (uint64_t v : info)
+    r.ExceptionInformation[r.NumberParameters++] = v;
   e.u.Exception.dwFirstChance = 1;
   queue(p, e, signal);
 }
@@ -498,7 +535,8 @@ void queue_create_thread(Process *p, pid_t tid) {
 }
 
 void ensure_create_reported(Process *p) {
-  if (p->create_reported) return;
+  if (p->create_reported)
+    return;
   p->create_reported = true;
   DEBUG_EVENT e = blank_event(p, p->pid, CREATE_PROCESS_DEBUG_EVENT);
   auto &c = e.u.CreateProcessInfo;
@@ -508,17 +546,20 @@ void ensure_create_reported(Process *p) {
   c.lpBaseOfImage = reinterpret_cast<LPVOID>(p->exe_base);
   c.lpStartAddress = reinterpret_cast<LPTHREAD_START_ROUTINE>(p->entry);
   user_regs_struct r;
-  if (get_regs(p->pid, &r)) c.lpThreadLocalBase = reinterpret_cast<LPVOID>(r.fs_base);
+  if (get_regs(p->pid, &r))
+    c.lpThreadLocalBase = reinterpret_cast<LPVOID>(r.fs_base);
   queue(p, e);
 }
 
 // Reads the dynamic linker's list and queues LOAD_DLL / UNLOAD_DLL events for
 // what changed.  link_map: l_addr at 0, l_name at 8, l_next at 24.
 void sync_libraries(Process *p, pid_t tid) {
-  if (!p->r_debug) return;
+  if (!p->r_debug)
+    return;
   std::vector<Library> now;
   uint64_t lm = 0;
-  if (!read_u64(p, p->r_debug + 8, &lm)) return;
+  if (!read_u64(p, p->r_debug + 8, &lm))
+    return;
   std::set<uint64_t> seen;
   while (lm && now.size() < 4096 && seen.insert(lm).second) {
     uint64_t l_addr = 0, l_name = 0, l_next = 0;
@@ -547,7 +588,8 @@ void sync_libraries(Process *p, pid_t tid) {
   };
   for (const auto &old : p->libs) {
     bool kept = false;
-    for (const auto &n : now) kept = kept || same(old, n);
+    for (const auto &n : now)
+      kept = kept || same(old, n);
     if (!kept) {
       DEBUG_EVENT e = blank_event(p, tid, UNLOAD_DLL_DEBUG_EVENT);
       e.u.UnloadDll.lpBaseOfDll = reinterpret_cast<LPVOID>(old.base);
@@ -556,7 +598,8 @@ void sync_libraries(Process *p, pid_t tid) {
   }
   for (const auto &n : now) {
     bool known = false;
-    for (const auto &old : p->libs) known = known || same(old, n);
+    for (const auto &old : p->libs)
+      known = known || same(old, n);
     if (!known) {
       DEBUG_EVENT e = blank_event(p, tid, LOAD_DLL_DEBUG_EVENT);
       e.u.LoadDll.hFile = nullptr;
@@ -571,10 +614,13 @@ void sync_libraries(Process *p, pid_t tid) {
 
 // r_state at r_debug + 24: RT_CONSISTENT is 0.
 void library_state_changed(Process *p, pid_t tid) {
-  if (!p->r_debug) return;
+  if (!p->r_debug)
+    return;
   uint32_t state = 1;
-  if (mem_read_raw(p, p->r_debug + 24, &state, sizeof state) != sizeof state) return;
-  if (state == 0) sync_libraries(p, tid);
+  if (mem_read_raw(p, p->r_debug + 24, &state, sizeof state) != sizeof state)
+    return;
+  if (state == 0)
+    sync_libraries(p, tid);
 }
 
 // Access kind of a fault: a write when the page is mapped readable but not
@@ -588,10 +634,14 @@ uint64_t access_kind(pid_t pid, uint64_t addr, uint64_t rip) {
   while (std::getline(maps, line)) {
     unsigned long lo, hi;
     char perms[8] = {0};
-    if (std::sscanf(line.c_str(), "%lx-%lx %7s", &lo, &hi, perms) != 3) continue;
-    if (addr < lo || addr >= hi) continue;
-    if (addr == rip && perms[2] != 'x') return 8;
-    if (perms[0] == 'r' && perms[1] != 'w') return 1;
+    if (std::sscanf(line.c_str(), "%lx-%lx %7s", &lo, &hi, perms) != 3)
+      continue;
+    if (addr < lo || addr >= hi)
+      continue;
+    if (addr == rip && perms[2] != 'x')
+      return 8;
+    if (perms[0] == 'r' && perms[1] != 'w')
+      return 1;
     return 0;
   }
   return addr == rip ? 8 : 0;
@@ -620,7 +670,8 @@ void mark_process_exit(Process *p, int status) {
   else
     code = 128u + static_cast<DWORD>(WTERMSIG(status));
   ensure_create_reported(p);
-  for (auto &[tid, t] : p->threads) t.gone = true;
+  for (auto &[tid, t] : p->threads)
+    t.gone = true;
   p->exited = true;
   p->exit_code = code;
   DEBUG_EVENT e = blank_event(p, p->pid, EXIT_PROCESS_DEBUG_EVENT);
@@ -644,7 +695,8 @@ void reach_entry(Process *p, pid_t tid, user_regs_struct &r) {
   }
   ensure_create_reported(p);
   for (pid_t other : p->order)
-    if (other != p->pid && !p->threads[other].gone) queue_create_thread(p, other);
+    if (other != p->pid && !p->threads[other].gone)
+      queue_create_thread(p, other);
   sync_libraries(p, tid);
   queue_exception(p, tid, EXCEPTION_BREAKPOINT, p->entry, SIGTRAP);
 }
@@ -654,7 +706,8 @@ void handle_exec(Process *p, pid_t tid) {
   // gone with it.  Other threads vanished; the execing one now has the
   // process id.
   for (auto &[id, t] : p->threads)
-    if (id != p->pid) t.gone = true;
+    if (id != p->pid)
+      t.gone = true;
   Thread &leader = p->threads[p->pid];
   leader.tid = p->pid;
   leader.gone = false;
@@ -676,7 +729,8 @@ void handle_exec(Process *p, pid_t tid) {
   }
   p->libs.clear();
   read_image(p);
-  if (p->entry) insert_hidden(p, p->entry);
+  if (p->entry)
+    insert_hidden(p, p->entry);
   p->started = false;
 }
 
@@ -687,83 +741,83 @@ void translate_stop(Process *p, Thread &t, int status) {
   pid_t tid = t.tid;
 
   switch (event) {
-    case PTRACE_EVENT_CLONE: {
-      unsigned long msg = 0;
-      ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
-      pid_t child = static_cast<pid_t>(msg);
-      Thread &n = add_thread(p, child);
-      n.options_current = true;
-      int st;
-      // A new thread first reports an event stop; take it now.
-      while (!n.stopped && !n.gone) {
-        pid_t r = waitpid(child, &st, __WALL);
-        if (r == child) {
-          if (WIFSTOPPED(st) && (st >> 16) == PTRACE_EVENT_STOP) {
-            n.stopped = true;
-          } else {
-            handle_status(p, child, st);
-          }
-        } else if (r < 0 && errno != EINTR) {
-          n.gone = true;
+  case PTRACE_EVENT_CLONE: {
+    unsigned long msg = 0;
+    ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
+    pid_t child = static_cast<pid_t>(msg);
+    Thread &n = add_thread(p, child);
+    n.options_current = true;
+    int st;
+    // A new thread first reports an event stop; take it now.
+    while (!n.stopped && !n.gone) {
+      pid_t r = waitpid(child, &st, __WALL);
+      if (r == child) {
+        if (WIFSTOPPED(st) && (st >> 16) == PTRACE_EVENT_STOP) {
+          n.stopped = true;
+        } else {
+          handle_status(p, child, st);
+        }
+      } else if (r < 0 && errno != EINTR) {
+        n.gone = true;
+      }
+    }
+    if (p->started && !n.gone) {
+      queue_create_thread(p, child);
+    } else if (!n.gone && !p->all_stopped) {
+      // Before the entry point nothing is reported about it; a thread
+      // started by a library's initialiser runs on like its creator
+      // (which may be waiting for it).
+      resume_plain(p, n);
+    }
+    return;
+  }
+  case PTRACE_EVENT_FORK:
+  case PTRACE_EVENT_VFORK: {
+    // Only this process is debugged: its children go free.  A forked copy
+    // first loses the hidden breakpoints and the debugger's own ones it
+    // inherited (a vforked child shares the memory, which must keep
+    // them).
+    unsigned long msg = 0;
+    ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
+    pid_t child = static_cast<pid_t>(msg);
+    int st;
+    pid_t r;
+    do {
+      r = waitpid(child, &st, __WALL);
+    } while (r < 0 && errno == EINTR);
+    if (r == child && WIFSTOPPED(st)) {
+      if (event == PTRACE_EVENT_FORK && (!p->hidden.empty() || !p->planted.empty())) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/mem", child);
+        int fd = open(path, O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+          for (const auto *patches : {&p->hidden, &p->planted})
+            for (const auto &[addr, orig] : *patches) {
+              ssize_t w = pwrite(fd, &orig, 1, static_cast<off_t>(addr));
+              (void)w;
+            }
+          close(fd);
         }
       }
-      if (p->started && !n.gone) {
-        queue_create_thread(p, child);
-      } else if (!n.gone && !p->all_stopped) {
-        // Before the entry point nothing is reported about it; a thread
-        // started by a library's initialiser runs on like its creator
-        // (which may be waiting for it).
-        resume_plain(p, n);
-      }
-      return;
+      ptrace(PTRACE_DETACH, child, nullptr, nullptr);
     }
-    case PTRACE_EVENT_FORK:
-    case PTRACE_EVENT_VFORK: {
-      // Only this process is debugged: its children go free.  A forked copy
-      // first loses the hidden breakpoints and the debugger's own ones it
-      // inherited (a vforked child shares the memory, which must keep
-      // them).
-      unsigned long msg = 0;
-      ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
-      pid_t child = static_cast<pid_t>(msg);
-      int st;
-      pid_t r;
-      do {
-        r = waitpid(child, &st, __WALL);
-      } while (r < 0 && errno == EINTR);
-      if (r == child && WIFSTOPPED(st)) {
-        if (event == PTRACE_EVENT_FORK && (!p->hidden.empty() || !p->planted.empty())) {
-          char path[64];
-          std::snprintf(path, sizeof path, "/proc/%d/mem", child);
-          int fd = open(path, O_RDWR | O_CLOEXEC);
-          if (fd >= 0) {
-            for (const auto *patches : {&p->hidden, &p->planted})
-              for (const auto &[addr, orig] : *patches) {
-                ssize_t w = pwrite(fd, &orig, 1, static_cast<off_t>(addr));
-                (void)w;
-              }
-            close(fd);
-          }
-        }
-        ptrace(PTRACE_DETACH, child, nullptr, nullptr);
-      }
-      return;
-    }
-    case PTRACE_EVENT_VFORK_DONE:
-      return;
-    case PTRACE_EVENT_EXEC:
-      handle_exec(p, tid);
-      return;
-    case PTRACE_EVENT_EXIT:
-      // Let it go: the exit itself is reported when the thread is reaped.
-      t.exiting = true;
-      t.stopped = false;
-      ptrace(PTRACE_CONT, tid, nullptr, nullptr);
-      return;
-    case PTRACE_EVENT_STOP:
-      return;  // interruption, group stop or first stop: nothing to report
-    default:
-      break;
+    return;
+  }
+  case PTRACE_EVENT_VFORK_DONE:
+    return;
+  case PTRACE_EVENT_EXEC:
+    handle_exec(p, tid);
+    return;
+  case PTRACE_EVENT_EXIT:
+    // Let it go: the exit itself is reported when the thread is reaped.
+    t.exiting = true;
+    t.stopped = false;
+    ptrace(PTRACE_CONT, tid, nullptr, nullptr);
+    return;
+  case PTRACE_EVENT_STOP:
+    return; // interruption, group stop or first stop: nothing to report
+  default:
+    break;
   }
 
   siginfo_t si;
@@ -788,7 +842,8 @@ void translate_stop(Process *p, Thread &t, int status) {
           reach_entry(p, tid, r);
           return;
         }
-        if (at == p->r_brk) library_state_changed(p, tid);
+        if (at == p->r_brk)
+          library_state_changed(p, tid);
         if (also_theirs) {
           queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
         } else {
@@ -810,59 +865,73 @@ void translate_stop(Process *p, Thread &t, int status) {
   }
 
   switch (sig) {
-    case SIGSEGV:
-    case SIGBUS: {
-      uint64_t addr = reinterpret_cast<uint64_t>(si.si_addr);
-      queue_exception(p, tid, EXCEPTION_ACCESS_VIOLATION, r.rip, sig,
-                      {access_kind(p->pid, addr, r.rip), addr});
-      return;
-    }
-    case SIGILL:
-      queue_exception(p, tid,
-                      si.si_code == ILL_PRVOPC ? EXCEPTION_PRIV_INSTRUCTION
-                                               : EXCEPTION_ILLEGAL_INSTRUCTION,
-                      r.rip, sig);
-      return;
-    case SIGFPE: {
-      DWORD code;
-      switch (si.si_code) {
-        case FPE_INTDIV: code = STATUS_INTEGER_DIVIDE_BY_ZERO; break;
-        case FPE_INTOVF: code = STATUS_INTEGER_OVERFLOW; break;
-        case FPE_FLTDIV: code = STATUS_FLOAT_DIVIDE_BY_ZERO; break;
-        case FPE_FLTOVF: code = STATUS_FLOAT_OVERFLOW; break;
-        case FPE_FLTUND: code = STATUS_FLOAT_UNDERFLOW; break;
-        case FPE_FLTRES: code = STATUS_FLOAT_INEXACT_RESULT; break;
-        case FPE_FLTSUB: code = EXCEPTION_ARRAY_BOUNDS_EXCEEDED; break;
-        default: code = STATUS_FLOAT_INVALID_OPERATION; break;
-      }
-      queue_exception(p, tid, code, r.rip, sig);
-      return;
-    }
-    case SIGINT:
-      if (p->drop_interrupt) {
-        // Arrived while the program was held: resumed without it.
-        p->drop_interrupt = false;
-        return;
-      }
-      queue_exception(p, tid, DBG_CONTROL_C, r.rip, sig);
-      return;
+  case SIGSEGV:
+  case SIGBUS: {
+    uint64_t addr = reinterpret_cast<uint64_t>(si.si_addr);
+    queue_exception(p, tid, EXCEPTION_ACCESS_VIOLATION, r.rip, sig, {access_kind(p->pid, addr, r.rip), addr});
+    return;
+  }
+  case SIGILL:
+    queue_exception(p, tid, si.si_code == ILL_PRVOPC ? EXCEPTION_PRIV_INSTRUCTION : EXCEPTION_ILLEGAL_INSTRUCTION,
+                    r.rip, sig);
+    return;
+  case SIGFPE: {
+    DWORD code;
+    switch (si.si_code) {
+    case FPE_INTDIV:
+      code = STATUS_INTEGER_DIVIDE_BY_ZERO;
+      break;
+    case FPE_INTOVF:
+      code = STATUS_INTEGER_OVERFLOW;
+      break;
+    case FPE_FLTDIV:
+      code = STATUS_FLOAT_DIVIDE_BY_ZERO;
+      break;
+    case FPE_FLTOVF:
+      code = STATUS_FLOAT_OVERFLOW;
+      break;
+    case FPE_FLTUND:
+      code = STATUS_FLOAT_UNDERFLOW;
+      break;
+    case FPE_FLTRES:
+      code = STATUS_FLOAT_INEXACT_RESULT;
+      break;
+    case FPE_FLTSUB:
+      code = EXCEPTION_ARRAY_BOUNDS_EXCEEDED;
+      break;
     default:
-      queue_exception(p, tid, EXCEPTION_POSIX_SIGNAL, r.rip, sig, {static_cast<uint64_t>(sig)});
+      code = STATUS_FLOAT_INVALID_OPERATION;
+      break;
+    }
+    queue_exception(p, tid, code, r.rip, sig);
+    return;
+  }
+  case SIGINT:
+    if (p->drop_interrupt) {
+      // Arrived while the program was held: resumed without it.
+      p->drop_interrupt = false;
       return;
+    }
+    queue_exception(p, tid, DBG_CONTROL_C, r.rip, sig);
+    return;
+  default:
+    queue_exception(p, tid, EXCEPTION_POSIX_SIGNAL, r.rip, sig, {static_cast<uint64_t>(sig)});
+    return;
   }
 }
 
 void handle_status(Process *p, pid_t tid, int status) {
   auto it = p->threads.find(tid);
-  if (it == p->threads.end()) return;
+  if (it == p->threads.end())
+    return;
   Thread &t = it->second;
   size_t before = p->queue.size();
 
   if (WIFEXITED(status) || WIFSIGNALED(status)) {
     t.gone = true;
     t.stopped = true;
-    DWORD code = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
-                                   : 128u + static_cast<DWORD>(WTERMSIG(status));
+    DWORD code =
+        WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 128u + static_cast<DWORD>(WTERMSIG(status));
     if (tid == p->pid) {
       mark_process_exit(p, status);
     } else {
@@ -894,9 +963,11 @@ void handle_status(Process *p, pid_t tid, int status) {
     return;
   }
 
-  if (p->exited) return;
+  if (p->exited)
+    return;
   if (p->queue.size() != before) {
-    if (!p->all_stopped) stop_all(p);
+    if (!p->all_stopped)
+      stop_all(p);
     return;
   }
   // Nothing to report: a running thread goes on.
@@ -908,7 +979,8 @@ void handle_status(Process *p, pid_t tid, int status) {
       return;
     }
     if (step_over_hidden(p, t)) {
-      if (!p->all_stopped) stop_all(p);
+      if (!p->all_stopped)
+        stop_all(p);
       return;
     }
     resume_plain(p, t);
@@ -921,15 +993,18 @@ void handle_status(Process *p, pid_t tid, int status) {
 // taken as they come.  Returns TID with *ST, 0 when only other threads
 // reported (the caller checks again), -1 with errno on failure.
 pid_t wait_thread(Process *p, pid_t tid, int *st) {
-  if (tid != p->pid || p->threads.size() <= 1) return waitpid(tid, st, __WALL);
+  if (tid != p->pid || p->threads.size() <= 1)
+    return waitpid(tid, st, __WALL);
   ensure_wake_pipe();
   for (;;) {
     pid_t r = waitpid(tid, st, WNOHANG | __WALL);
-    if (r != 0) return r;
+    if (r != 0)
+      return r;
     bool others = false;
     std::vector<pid_t> tids;
     for (auto &[other, t] : p->threads)
-      if (other != tid && !t.gone) tids.push_back(other);
+      if (other != tid && !t.gone)
+        tids.push_back(other);
     for (pid_t other : tids) {
       int ost;
       pid_t q = waitpid(other, &ost, WNOHANG | __WALL);
@@ -940,7 +1015,8 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
         p->threads[other].gone = true;
       }
     }
-    if (others) return 0;
+    if (others)
+      return 0;
     pollfd pfd{wake_pipe[0], POLLIN, 0};
     poll(&pfd, 1, 50);
     drain_wake_pipe();
@@ -951,16 +1027,19 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
 void stop_all(Process *p) {
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
-    if (!t.stopped && !t.gone && !t.exiting) ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+    if (!t.stopped && !t.gone && !t.exiting)
+      ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
   bool again = true;
   while (again && !p->exited) {
     again = false;
     std::vector<pid_t> tids;
-    for (auto &[tid, t] : p->threads) tids.push_back(tid);
+    for (auto &[tid, t] : p->threads)
+      tids.push_back(tid);
     for (pid_t tid : tids) {
       for (;;) {
         Thread &t = p->threads[tid];
-        if (t.stopped || t.gone || t.exiting || p->exited) break;
+        if (t.stopped || t.gone || t.exiting || p->exited)
+          break;
         int st;
         pid_t r = wait_thread(p, tid, &st);
         if (r == tid) {
@@ -971,12 +1050,14 @@ void stop_all(Process *p) {
       }
     }
     for (auto &[tid, t] : p->threads)
-      if (!t.stopped && !t.gone && !t.exiting) again = true;
+      if (!t.stopped && !t.gone && !t.exiting)
+        again = true;
   }
 }
 
 void apply_options(Thread &t) {
-  if (t.options_current) return;
+  if (t.options_current)
+    return;
   if (ptrace(PTRACE_SETOPTIONS, t.tid, nullptr, reinterpret_cast<void *>(ptrace_options())) == 0)
     t.options_current = true;
 }
@@ -985,7 +1066,8 @@ void apply_options(Thread &t) {
 // context has the trap flag, delivering its pending signal.
 void resume_plain(Process *p, Thread &t, bool step) {
   (void)p;
-  if (!t.stopped || t.gone || t.exiting) return;
+  if (!t.stopped || t.gone || t.exiting)
+    return;
   apply_options(t);
   user_regs_struct r;
   if (get_regs(t.tid, &r) && (r.eflags & 0x100)) {
@@ -1006,10 +1088,12 @@ void resume_plain(Process *p, Thread &t, bool step) {
 // Returns true when that produced events (the thread stays stopped).
 bool step_over_hidden(Process *p, Thread &t) {
   user_regs_struct r;
-  if (!get_regs(t.tid, &r)) return false;
+  if (!get_regs(t.tid, &r))
+    return false;
   uint64_t at = r.rip;
   auto h = p->hidden.find(at);
-  if (h == p->hidden.end() || h->second == 0xcc) return false;
+  if (h == p->hidden.end() || h->second == 0xcc)
+    return false;
   bool wanted_step = r.eflags & 0x100;
   if (wanted_step) {
     r.eflags &= ~0x100ull;
@@ -1025,7 +1109,8 @@ bool step_over_hidden(Process *p, Thread &t) {
   while (ok) {
     pid_t w = waitpid(t.tid, &st, __WALL);
     if (w < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       ok = false;
       t.gone = true;
       break;
@@ -1039,16 +1124,19 @@ bool step_over_hidden(Process *p, Thread &t) {
   if (!t.gone) {
     uint8_t cc = 0xcc;
     auto again = p->hidden.find(at);
-    if (again != p->hidden.end()) mem_write_raw(p, at, &cc, 1);
+    if (again != p->hidden.end())
+      mem_write_raw(p, at, &cc, 1);
   }
-  if (!ok) return !p->queue.empty();
+  if (!ok)
+    return !p->queue.empty();
   size_t before = p->queue.size();
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
   if (WIFSTOPPED(st) && WSTOPSIG(st) == SIGTRAP && (st >> 16) == 0 &&
       ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 && si.si_code == TRAP_TRACE) {
     t.stopped = true;
-    if (at == p->r_brk) library_state_changed(p, t.tid);
+    if (at == p->r_brk)
+      library_state_changed(p, t.tid);
     if (wanted_step) {
       get_regs(t.tid, &r);
       clear_trap_flag(t.tid, &r);
@@ -1060,7 +1148,9 @@ bool step_over_hidden(Process *p, Thread &t) {
   return p->queue.size() != before;
 }
 
-bool eligible(const Thread &t) { return t.stopped && !t.gone && !t.exiting && t.suspend == 0; }
+bool eligible(const Thread &t) {
+  return t.stopped && !t.gone && !t.exiting && t.suspend == 0;
+}
 
 // Whether SIGINT waits to be delivered to the process as a whole.
 bool interrupt_pending(pid_t pid) {
@@ -1079,13 +1169,16 @@ void resume_all(Process *p) {
   // The terminal's interrupt reaches a program that shares the debugger's
   // group also while it is held (at the debugger's prompt, or twice when
   // the debugger passes it on): only one that comes while it runs counts.
-  if (p->shares_terminal && !p->drop_interrupt) p->drop_interrupt = interrupt_pending(p->pid);
+  if (p->shares_terminal && !p->drop_interrupt)
+    p->drop_interrupt = interrupt_pending(p->pid);
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
-    if (eligible(t) && step_over_hidden(p, t)) return;
+    if (eligible(t) && step_over_hidden(p, t))
+      return;
   p->all_stopped = false;
   for (auto &[tid, t] : p->threads)
-    if (eligible(t)) resume_plain(p, t);
+    if (eligible(t))
+      resume_plain(p, t);
 }
 
 // Programs started in a process group of their own on the debugger's
@@ -1096,7 +1189,8 @@ std::atomic<int> console_sharers[kConsoleSlots];
 void share_console(pid_t pid) {
   for (auto &slot : console_sharers) {
     int expected = 0;
-    if (slot.compare_exchange_strong(expected, pid)) return;
+    if (slot.compare_exchange_strong(expected, pid))
+      return;
   }
 }
 
@@ -1110,7 +1204,8 @@ void unshare_console(pid_t pid) {
 void forget_process(Process *p, DWORD exit_code) {
   unshare_console(p->pid);
   finished_processes[p->pid] = exit_code;
-  if (p->mem_fd >= 0) close(p->mem_fd);
+  if (p->mem_fd >= 0)
+    close(p->mem_fd);
   processes.erase(p->pid);
 }
 
@@ -1118,40 +1213,47 @@ void forget_process(Process *p, DWORD exit_code) {
 void poll_process(Process *p) {
   std::vector<pid_t> tids;
   for (auto &[tid, t] : p->threads)
-    if (!t.gone) tids.push_back(tid);
+    if (!t.gone)
+      tids.push_back(tid);
   for (pid_t tid : tids) {
-    if (p->exited) return;
+    if (p->exited)
+      return;
     auto it = p->threads.find(tid);
-    if (it == p->threads.end() || it->second.gone) continue;
+    if (it == p->threads.end() || it->second.gone)
+      continue;
     int st;
     pid_t r = waitpid(tid, &st, WNOHANG | __WALL);
-    if (r == tid) handle_status(p, tid, st);
-    else if (r < 0 && errno == ECHILD) it->second.gone = true;
+    if (r == tid)
+      handle_status(p, tid, st);
+    else if (r < 0 && errno == ECHILD)
+      it->second.gone = true;
   }
 }
 
 void take_break_requests() {
   for (auto &slot : break_requests) {
     int pid = slot.load();
-    if (pid == 0) continue;
+    if (pid == 0)
+      continue;
     Process *p = find_process(pid);
     if (!p || p->exited) {
       slot.store(0);
       continue;
     }
-    if (!p->started || p->all_stopped || !p->queue.empty() ||
-        (outstanding.active && outstanding.pid == pid))
-      continue;  // taken when the process runs again
+    if (!p->started || p->all_stopped || !p->queue.empty() || (outstanding.active && outstanding.pid == pid))
+      continue; // taken when the process runs again
     slot.store(0);
     stop_all(p);
-    if (p->exited) continue;
+    if (p->exited)
+      continue;
     pid_t tid = 0;
     for (pid_t id : p->order)
       if (!p->threads[id].gone && !p->threads[id].exiting) {
         tid = id;
         break;
       }
-    if (!tid) continue;
+    if (!tid)
+      continue;
     user_regs_struct r;
     std::memset(&r, 0, sizeof r);
     get_regs(tid, &r);
@@ -1160,9 +1262,11 @@ void take_break_requests() {
 }
 
 bool hand_out(LPDEBUG_EVENT event) {
-  if (outstanding.active) return false;
+  if (outstanding.active)
+    return false;
   for (auto &[pid, p] : processes) {
-    if (p->queue.empty()) continue;
+    if (p->queue.empty())
+      continue;
     Queued q = p->queue.front();
     p->queue.pop_front();
     *event = q.event;
@@ -1187,15 +1291,19 @@ int64_t now_ms() {
 // Process creation helpers.
 
 std::string find_program(const std::string &name) {
-  if (name.find('/') != std::string::npos) return name;
-  if (access(name.c_str(), X_OK) == 0) return "./" + name;
+  if (name.find('/') != std::string::npos)
+    return name;
+  if (access(name.c_str(), X_OK) == 0)
+    return "./" + name;
   const char *path = getenv("PATH");
   std::stringstream ss(path ? path : "/usr/local/bin:/usr/bin:/bin");
   std::string dir;
   while (std::getline(ss, dir, ':')) {
-    if (dir.empty()) dir = ".";
+    if (dir.empty())
+      dir = ".";
     std::string full = dir + "/" + name;
-    if (access(full.c_str(), X_OK) == 0) return full;
+    if (access(full.c_str(), X_OK) == 0)
+      return full;
   }
   return name;
 }
@@ -1204,14 +1312,17 @@ void reap_failed_child(pid_t pid) {
   for (;;) {
     int st;
     pid_t r = waitpid(pid, &st, __WALL);
-    if (r < 0 && errno == EINTR) continue;
-    if (r != pid) return;
-    if (WIFEXITED(st) || WIFSIGNALED(st)) return;
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r != pid)
+      return;
+    if (WIFEXITED(st) || WIFSIGNALED(st))
+      return;
     ptrace(PTRACE_CONT, pid, nullptr, nullptr);
   }
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Internal entry points shared with the other files of the layer.
@@ -1221,19 +1332,22 @@ namespace kez_platform {
 void debug_console_interrupt() {
   for (auto &slot : console_sharers) {
     int pid = slot.load();
-    if (pid > 0) kill(pid, SIGINT);
+    if (pid > 0)
+      kill(pid, SIGINT);
   }
 }
 
 bool debug_lookup_module(pid_t pid, uint64_t base, ModuleRecord *out, size_t *index) {
   Process *p = find_process(pid);
-  if (!p) return false;
+  if (!p)
+    return false;
   std::vector<ModuleRecord> all;
   debug_list_modules(pid, &all);
   for (size_t i = 0; i < all.size(); ++i)
     if (all[i].base == base || (i == 0 && base == 0)) {
       *out = all[i];
-      if (index) *index = i;
+      if (index)
+        *index = i;
       return true;
     }
   return false;
@@ -1241,7 +1355,8 @@ bool debug_lookup_module(pid_t pid, uint64_t base, ModuleRecord *out, size_t *in
 
 bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out) {
   Process *p = find_process(pid);
-  if (!p) return false;
+  if (!p)
+    return false;
   out->clear();
   char path[64], buf[4096];
   std::snprintf(path, sizeof path, "/proc/%d/exe", pid);
@@ -1258,45 +1373,57 @@ bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out) {
       // Relative to the program's directory.
       std::string rel = "/proc/" + std::to_string(pid) + "/cwd/" + name;
       char full[4096];
-      if (realpath(rel.c_str(), full)) name = full;
+      if (realpath(rel.c_str(), full))
+        name = full;
     }
     out->push_back({lib.base, lib.size, lib.entry, name});
   }
   return true;
 }
 
-}  // namespace kez_platform
+} // namespace kez_platform
 
 // ---------------------------------------------------------------------------
 // The interface.
 
 extern "C" {
 
-DWORD GetLastError(void) { return last_error; }
-void SetLastError(DWORD code) { last_error = code; }
+DWORD GetLastError(void) {
+  return last_error;
+}
+void SetLastError(DWORD code) {
+  last_error = code;
+}
 
-HANDLE GetCurrentProcess(void) { return INVALID_HANDLE_VALUE; }
-DWORD GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
+HANDLE GetCurrentProcess(void) {
+  return INVALID_HANDLE_VALUE;
+}
+DWORD GetCurrentProcessId(void) {
+  return static_cast<DWORD>(getpid());
+}
 
 HANDLE platform_handle_from_fd(int fd) {
-  if (fd < 0) return nullptr;
+  if (fd < 0)
+    return nullptr;
   return make_handle(H_FILE, static_cast<uint32_t>(fd));
 }
 
 int platform_fd_from_handle(HANDLE handle) {
   uint32_t id;
-  if (!handle_is(handle, H_FILE, &id)) return -1;
+  if (!handle_is(handle, H_FILE, &id))
+    return -1;
   return static_cast<int>(id);
 }
 
 BOOL CloseHandle(HANDLE handle) {
   uint32_t id;
   if (handle_is(handle, H_FILE, &id)) {
-    if (close(static_cast<int>(id)) != 0) return fail(ERROR_INVALID_HANDLE);
+    if (close(static_cast<int>(id)) != 0)
+      return fail(ERROR_INVALID_HANDLE);
     return TRUE;
   }
-  if (handle == INVALID_HANDLE_VALUE || handle_is(handle, H_PROCESS, nullptr) ||
-      handle_is(handle, H_THREAD, nullptr) || handle_is(handle, H_TOKEN, nullptr))
+  if (handle == INVALID_HANDLE_VALUE || handle_is(handle, H_PROCESS, nullptr) || handle_is(handle, H_THREAD, nullptr) ||
+      handle_is(handle, H_TOKEN, nullptr))
     return TRUE;
   return fail(ERROR_INVALID_HANDLE);
 }
@@ -1331,19 +1458,23 @@ DWORD GetThreadId(HANDLE thread) {
 
 BOOL TerminateProcess(HANDLE process, unsigned exit_code) {
   pid_t pid;
-  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  if (!process_pid(process, &pid))
+    return fail(ERROR_INVALID_HANDLE);
   if (Process *p = find_process(pid)) {
-    if (p->exited) return fail(ERROR_ACCESS_DENIED);
+    if (p->exited)
+      return fail(ERROR_ACCESS_DENIED);
     p->terminated = true;
     p->terminate_code = exit_code;
   }
-  if (kill(pid, SIGKILL) != 0) return fail(error_from_errno(errno));
+  if (kill(pid, SIGKILL) != 0)
+    return fail(error_from_errno(errno));
   return TRUE;
 }
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD code) {
   pid_t pid;
-  if (!process_pid(process, &pid) || !code) return fail(ERROR_INVALID_HANDLE);
+  if (!process_pid(process, &pid) || !code)
+    return fail(ERROR_INVALID_HANDLE);
   auto f = finished_processes.find(pid);
   if (f != finished_processes.end()) {
     *code = f->second;
@@ -1358,8 +1489,7 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD code) {
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
   if (waitid(P_PID, static_cast<id_t>(pid), &si, WEXITED | WNOHANG | WNOWAIT) == 0 && si.si_pid == pid) {
-    *code = si.si_code == CLD_EXITED ? static_cast<DWORD>(si.si_status)
-                                     : 128u + static_cast<DWORD>(si.si_status);
+    *code = si.si_code == CLD_EXITED ? static_cast<DWORD>(si.si_status) : 128u + static_cast<DWORD>(si.si_status);
     return TRUE;
   }
   if (kill(pid, 0) == 0) {
@@ -1371,7 +1501,8 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD code) {
 
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD code) {
   uint32_t id;
-  if (!handle_is(thread, H_THREAD, &id) || !code) return fail(ERROR_INVALID_HANDLE);
+  if (!handle_is(thread, H_THREAD, &id) || !code)
+    return fail(ERROR_INVALID_HANDLE);
   pid_t tid = static_cast<pid_t>(id);
   Process *p = nullptr;
   if (Thread *t = find_thread(tid, &p); t && !t->exiting) {
@@ -1398,18 +1529,23 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     for (;;) {
       Process *p = nullptr;
       Thread *t = find_thread(static_cast<pid_t>(id), &p);
-      if (!t || t->exiting) return WAIT_OBJECT_0;
-      if (deadline >= 0 && now_ms() >= deadline) return WAIT_TIMEOUT;
-      if (p) poll_process(p);
+      if (!t || t->exiting)
+        return WAIT_OBJECT_0;
+      if (deadline >= 0 && now_ms() >= deadline)
+        return WAIT_TIMEOUT;
+      if (p)
+        poll_process(p);
       usleep(5000);
     }
   }
   pid_t pid;
   if (process_pid(handle, &pid) && handle != INVALID_HANDLE_VALUE) {
     int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0) return errno == ESRCH ? WAIT_OBJECT_0 : (last_error = ERROR_INVALID_HANDLE, WAIT_FAILED);
+    if (fd < 0)
+      return errno == ESRCH ? WAIT_OBJECT_0 : (last_error = ERROR_INVALID_HANDLE, WAIT_FAILED);
     for (;;) {
-      if (finished_processes.count(pid)) break;
+      if (finished_processes.count(pid))
+        break;
       int slice = 50;
       if (deadline >= 0) {
         int64_t left = deadline - now_ms();
@@ -1417,10 +1553,12 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
           close(fd);
           return WAIT_TIMEOUT;
         }
-        if (left < slice) slice = static_cast<int>(left);
+        if (left < slice)
+          slice = static_cast<int>(left);
       }
       pollfd pfd{fd, POLLIN, 0};
-      if (poll(&pfd, 1, slice) > 0) break;
+      if (poll(&pfd, 1, slice) > 0)
+        break;
     }
     close(fd);
     return WAIT_OBJECT_0;
@@ -1429,10 +1567,9 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   return WAIT_FAILED;
 }
 
-BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attributes,
-                    void *thread_attributes, BOOL inherit_handles, DWORD flags,
-                    LPVOID environment, LPCSTR current_directory, LPSTARTUPINFOA startup,
-                    LPPROCESS_INFORMATION info) {
+BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attributes, void *thread_attributes,
+                    BOOL inherit_handles, DWORD flags, LPVOID environment, LPCSTR current_directory,
+                    LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) {
   (void)process_attributes;
   (void)thread_attributes;
   (void)inherit_handles;
@@ -1441,11 +1578,13 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
   if (application && *application) {
     program = application;
     if (args.empty() || args[0].empty()) {
-      if (args.empty()) args.emplace_back();
+      if (args.empty())
+        args.emplace_back();
       args[0] = application;
     }
   } else {
-    if (args.empty() || args[0].empty()) return fail(ERROR_INVALID_PARAMETER);
+    if (args.empty() || args[0].empty())
+      return fail(ERROR_INVALID_PARAMETER);
     program = find_program(args[0]);
   }
 
@@ -1458,9 +1597,11 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
     }
   }
   std::vector<char *> argv, envp;
-  for (auto &a : args) argv.push_back(a.data());
+  for (auto &a : args)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
-  for (auto &e : env) envp.push_back(e.data());
+  for (auto &e : env)
+    envp.push_back(e.data());
   envp.push_back(nullptr);
   char *const *child_env = environment ? envp.data() : environ;
 
@@ -1477,13 +1618,14 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
   // where it can read the terminal too (a group of its own would be stopped
   // by the terminal when it reads).
   int input = std_fds[0] >= 0 ? std_fds[0] : 0;
-  bool shares_terminal = new_group && !(flags & CREATE_NEW_CONSOLE) && isatty(input) &&
-                         tcgetpgrp(input) == getpgrp();
+  bool shares_terminal = new_group && !(flags & CREATE_NEW_CONSOLE) && isatty(input) && tcgetpgrp(input) == getpgrp();
   std::string cwd = current_directory ? current_directory : "";
 
-  if (debug) ensure_wake_pipe();
+  if (debug)
+    ensure_wake_pipe();
   int err_pipe[2], go_pipe[2];
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) return fail(error_from_errno(errno));
+  if (pipe2(err_pipe, O_CLOEXEC) != 0)
+    return fail(error_from_errno(errno));
   if (pipe2(go_pipe, O_CLOEXEC) != 0) {
     int e = errno;
     close(err_pipe[0]);
@@ -1503,15 +1645,19 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
   if (pid == 0) {
     close(err_pipe[0]);
     close(go_pipe[1]);
-    if (new_group && !shares_terminal) setpgid(0, 0);
+    if (new_group && !shares_terminal)
+      setpgid(0, 0);
     int fail_errno = 0;
     // Move the descriptors out of the way first, so that one standard
     // descriptor can be the source of another.
     int moved[3];
-    for (int i = 0; i < 3; ++i) moved[i] = std_fds[i] >= 0 ? fcntl(std_fds[i], F_DUPFD_CLOEXEC, 10) : -1;
     for (int i = 0; i < 3; ++i)
-      if (moved[i] >= 0 && dup2(moved[i], i) < 0) fail_errno = errno;
-    if (!fail_errno && !cwd.empty() && chdir(cwd.c_str()) != 0) fail_errno = errno;
+      moved[i] = std_fds[i] >= 0 ? fcntl(std_fds[i], F_DUPFD_CLOEXEC, 10) : -1;
+    for (int i = 0; i < 3; ++i)
+      if (moved[i] >= 0 && dup2(moved[i], i) < 0)
+        fail_errno = errno;
+    if (!fail_errno && !cwd.empty() && chdir(cwd.c_str()) != 0)
+      fail_errno = errno;
     char c;
     while (read(go_pipe[0], &c, 1) < 0 && errno == EINTR) {
     }
@@ -1527,7 +1673,8 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
   close(err_pipe[1]);
   close(go_pipe[0]);
   bool seized = false;
-  if (debug) seized = ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void *>(ptrace_options())) == 0;
+  if (debug)
+    seized = ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void *>(ptrace_options())) == 0;
   int seize_errno = errno;
   if (debug && !seized) {
     kill(pid, SIGKILL);
@@ -1553,9 +1700,12 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
     for (;;) {
       int st;
       pid_t r = waitpid(pid, &st, __WALL);
-      if (r < 0 && errno == EINTR) continue;
-      if (r != pid || !WIFSTOPPED(st)) return fail(ERROR_GEN_FAILURE);
-      if ((st >> 16) == PTRACE_EVENT_EXEC) break;
+      if (r < 0 && errno == EINTR)
+        continue;
+      if (r != pid || !WIFSTOPPED(st))
+        return fail(ERROR_GEN_FAILURE);
+      if ((st >> 16) == PTRACE_EVENT_EXEC)
+        break;
       ptrace(PTRACE_CONT, pid, nullptr, nullptr);
     }
     auto p = std::make_unique<Process>();
@@ -1569,11 +1719,13 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
       return fail(ERROR_ACCESS_DENIED);
     }
     read_image(p.get());
-    if (p->entry) insert_hidden(p.get(), p->entry);
+    if (p->entry)
+      insert_hidden(p.get(), p->entry);
     Process *raw = p.get();
     processes[pid] = std::move(p);
     raw->shares_terminal = debug && shares_terminal;
-    if (new_group && !(flags & CREATE_NEW_CONSOLE)) share_console(pid);
+    if (new_group && !(flags & CREATE_NEW_CONSOLE))
+      share_console(pid);
     resume_plain(raw, raw->threads[pid]);
   }
 
@@ -1588,11 +1740,14 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
 
 BOOL DebugActiveProcess(DWORD pid_value) {
   pid_t pid = static_cast<pid_t>(pid_value);
-  if (pid <= 0 || pid == getpid()) return fail(ERROR_ACCESS_DENIED);
-  if (find_process(pid)) return fail(ERROR_ACCESS_DENIED);
+  if (pid <= 0 || pid == getpid())
+    return fail(ERROR_ACCESS_DENIED);
+  if (find_process(pid))
+    return fail(ERROR_ACCESS_DENIED);
   char dir[64];
   std::snprintf(dir, sizeof dir, "/proc/%d/task", pid);
-  if (access(dir, F_OK) != 0) return fail(ERROR_INVALID_PARAMETER);
+  if (access(dir, F_OK) != 0)
+    return fail(ERROR_INVALID_PARAMETER);
   ensure_wake_pipe();
 
   auto p = std::make_unique<Process>();
@@ -1604,16 +1759,21 @@ BOOL DebugActiveProcess(DWORD pid_value) {
   while (added) {
     added = false;
     DIR *d = opendir(dir);
-    if (!d) break;
+    if (!d)
+      break;
     while (dirent *e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
+      if (e->d_name[0] == '.')
+        continue;
       pid_t tid = static_cast<pid_t>(std::atoi(e->d_name));
-      if (tid <= 0 || p->threads.count(tid)) continue;
+      if (tid <= 0 || p->threads.count(tid))
+        continue;
       if (ptrace(PTRACE_SEIZE, tid, nullptr, reinterpret_cast<void *>(ptrace_options())) != 0) {
-        if (errno == ESRCH) continue;
+        if (errno == ESRCH)
+          continue;
         int err = errno;
         closedir(d);
-        for (auto &[id, t] : p->threads) ptrace(PTRACE_DETACH, id, nullptr, nullptr);
+        for (auto &[id, t] : p->threads)
+          ptrace(PTRACE_DETACH, id, nullptr, nullptr);
         return fail(error_from_errno(err));
       }
       Thread &t = add_thread(p.get(), tid);
@@ -1622,11 +1782,13 @@ BOOL DebugActiveProcess(DWORD pid_value) {
     }
     closedir(d);
   }
-  if (!p->threads.count(pid)) return fail(ERROR_ACCESS_DENIED);
+  if (!p->threads.count(pid))
+    return fail(ERROR_ACCESS_DENIED);
   // The leader first in the report order.
   std::vector<pid_t> order{pid};
   for (pid_t t : p->order)
-    if (t != pid) order.push_back(t);
+    if (t != pid)
+      order.push_back(t);
   p->order = order;
 
   Process *raw = p.get();
@@ -1634,19 +1796,22 @@ BOOL DebugActiveProcess(DWORD pid_value) {
   // Stop them; anything they report besides the interruption waits behind
   // the attach events.
   std::vector<std::pair<pid_t, int>> held;
-  for (auto &[tid, t] : raw->threads) ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+  for (auto &[tid, t] : raw->threads)
+    ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
   for (auto &[tid, t] : raw->threads) {
     while (!t.stopped && !t.gone) {
       int st;
       pid_t r = waitpid(tid, &st, __WALL);
       if (r < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR)
+          continue;
         t.gone = true;
         break;
       }
       if (WIFSTOPPED(st)) {
         t.stopped = true;
-        if ((st >> 16) != PTRACE_EVENT_STOP) held.emplace_back(tid, st);
+        if ((st >> 16) != PTRACE_EVENT_STOP)
+          held.emplace_back(tid, st);
       } else {
         held.emplace_back(tid, st);
         t.gone = true;
@@ -1660,7 +1825,8 @@ BOOL DebugActiveProcess(DWORD pid_value) {
   arm_library_breakpoint(raw);
   ensure_create_reported(raw);
   for (pid_t tid : raw->order)
-    if (tid != pid && !raw->threads[tid].gone) queue_create_thread(raw, tid);
+    if (tid != pid && !raw->threads[tid].gone)
+      queue_create_thread(raw, tid);
   sync_libraries(raw, pid);
   for (auto &[tid, st] : held) {
     Thread &t = raw->threads[tid];
@@ -1678,9 +1844,12 @@ BOOL DebugActiveProcess(DWORD pid_value) {
 
 BOOL DebugActiveProcessStop(DWORD pid_value) {
   Process *p = find_process(static_cast<pid_t>(pid_value));
-  if (!p || p->exited) return fail(ERROR_INVALID_PARAMETER);
-  if (outstanding.active && outstanding.pid == p->pid) outstanding.active = false;
-  if (!p->all_stopped) stop_all(p);
+  if (!p || p->exited)
+    return fail(ERROR_INVALID_PARAMETER);
+  if (outstanding.active && outstanding.pid == p->pid)
+    outstanding.active = false;
+  if (!p->all_stopped)
+    stop_all(p);
   if (p->exited) {
     forget_process(p, 0);
     return fail(ERROR_INVALID_PARAMETER);
@@ -1690,17 +1859,18 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
   // they go to the program as if it had not been debugged (the debugger's
   // own traps and interrupts excepted).
   for (const Queued &q : p->queue) {
-    if (q.event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT || q.signal == 0 ||
-        q.signal == SIGTRAP || q.signal == SIGINT)
+    if (q.event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT || q.signal == 0 || q.signal == SIGTRAP || q.signal == SIGINT)
       continue;
     auto it = p->threads.find(static_cast<pid_t>(q.event.dwThreadId));
     if (it != p->threads.end() && it->second.pending_signal == 0)
       it->second.pending_signal = q.signal;
   }
   p->queue.clear();
-  while (!p->hidden.empty()) remove_hidden(p, p->hidden.begin()->first);
+  while (!p->hidden.empty())
+    remove_hidden(p, p->hidden.begin()->first);
   for (auto &[tid, t] : p->threads) {
-    if (t.gone) continue;
+    if (t.gone)
+      continue;
     if (t.exiting) {
       // Past its exit stop and let go: it ends at once, but only we can
       // collect it, and until then the process's own exit is held back.
@@ -1718,11 +1888,13 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
       set_regs(tid, &r);
     }
     poke_debugreg(tid, 7, 0);
-    for (int i = 0; i < 4; ++i) poke_debugreg(tid, i, 0);
+    for (int i = 0; i < 4; ++i)
+      poke_debugreg(tid, i, 0);
     ptrace(PTRACE_DETACH, tid, nullptr, reinterpret_cast<void *>(static_cast<long>(t.pending_signal)));
   }
   unshare_console(p->pid);
-  if (p->mem_fd >= 0) close(p->mem_fd);
+  if (p->mem_fd >= 0)
+    close(p->mem_fd);
   processes.erase(p->pid);
   return TRUE;
 }
@@ -1732,7 +1904,8 @@ BOOL DebugSetProcessKillOnExit(BOOL value) {
   for (auto &[pid, p] : processes)
     for (auto &[tid, t] : p->threads) {
       t.options_current = false;
-      if (t.stopped && !t.gone) apply_options(t);
+      if (t.stopped && !t.gone)
+        apply_options(t);
     }
   return TRUE;
 }
@@ -1761,26 +1934,35 @@ BOOL DebugBreakProcess(HANDLE process) {
 }
 
 BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
-  if (!event) return fail(ERROR_INVALID_PARAMETER);
+  if (!event)
+    return fail(ERROR_INVALID_PARAMETER);
   // The event handed out last must be continued first.
-  if (outstanding.active) return fail(ERROR_INVALID_PARAMETER);
-  if (hand_out(event)) return TRUE;
-  if (processes.empty()) return fail(ERROR_INVALID_HANDLE);
+  if (outstanding.active)
+    return fail(ERROR_INVALID_PARAMETER);
+  if (hand_out(event))
+    return TRUE;
+  if (processes.empty())
+    return fail(ERROR_INVALID_HANDLE);
   ensure_wake_pipe();
   int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
   for (;;) {
     drain_wake_pipe();
     std::vector<pid_t> pids;
-    for (auto &[pid, p] : processes) pids.push_back(pid);
+    for (auto &[pid, p] : processes)
+      pids.push_back(pid);
     for (pid_t pid : pids)
-      if (Process *p = find_process(pid)) poll_process(p);
+      if (Process *p = find_process(pid))
+        poll_process(p);
     take_break_requests();
-    if (hand_out(event)) return TRUE;
+    if (hand_out(event))
+      return TRUE;
     int slice = 50;
     if (deadline >= 0) {
       int64_t left = deadline - now_ms();
-      if (left <= 0) return fail(ERROR_SEM_TIMEOUT);
-      if (left < slice) slice = static_cast<int>(left);
+      if (left <= 0)
+        return fail(ERROR_SEM_TIMEOUT);
+      if (left < slice)
+        slice = static_cast<int>(left);
     }
     pollfd pfd{wake_pipe[0], POLLIN, 0};
     poll(&pfd, 1, slice);
@@ -1788,39 +1970,46 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
 }
 
 BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status) {
-  if (!outstanding.active || outstanding.pid != static_cast<pid_t>(pid) ||
-      outstanding.tid != static_cast<pid_t>(tid))
+  if (!outstanding.active || outstanding.pid != static_cast<pid_t>(pid) || outstanding.tid != static_cast<pid_t>(tid))
     return fail(ERROR_INVALID_PARAMETER);
   if (status != DBG_CONTINUE && status != DBG_EXCEPTION_NOT_HANDLED)
     return fail(ERROR_INVALID_PARAMETER);
   Process *p = find_process(static_cast<pid_t>(pid));
   outstanding.active = false;
-  if (!p) return TRUE;
+  if (!p)
+    return TRUE;
   if (outstanding.exit_process) {
     forget_process(p, p->exit_code);
     return TRUE;
   }
   if (outstanding.exception && status == DBG_EXCEPTION_NOT_HANDLED && outstanding.signal) {
     auto it = p->threads.find(static_cast<pid_t>(tid));
-    if (it != p->threads.end()) it->second.pending_signal = outstanding.signal;
+    if (it != p->threads.end())
+      it->second.pending_signal = outstanding.signal;
   }
-  if (!p->queue.empty() || p->exited) return TRUE;
+  if (!p->queue.empty() || p->exited)
+    return TRUE;
   resume_all(p);
   return TRUE;
 }
 
 BOOL platform_get_thread_signal_info(HANDLE thread, LPVOID buffer, DWORD size, LPDWORD done) {
-  if (done) *done = 0;
+  if (done)
+    *done = 0;
   uint32_t id;
   if (!handle_is(thread, H_THREAD, &id) || (!buffer && size != 0))
     return fail(ERROR_INVALID_HANDLE);
   Thread *t = find_thread(static_cast<pid_t>(id), nullptr);
-  if (!t) return fail(ERROR_INVALID_HANDLE);
-  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
-  if (!t->has_siginfo) return fail(ERROR_NOT_FOUND);
+  if (!t)
+    return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting)
+    return fail(ERROR_ACCESS_DENIED);
+  if (!t->has_siginfo)
+    return fail(ERROR_NOT_FOUND);
   DWORD n = std::min<DWORD>(size, sizeof t->siginfo);
   std::memcpy(buffer, &t->siginfo, n);
-  if (done) *done = n;
+  if (done)
+    *done = n;
   return TRUE;
 }
 
@@ -1829,27 +2018,36 @@ BOOL platform_set_thread_signal_info(HANDLE thread, LPCVOID buffer, DWORD size) 
   if (!handle_is(thread, H_THREAD, &id) || (!buffer && size != 0))
     return fail(ERROR_INVALID_HANDLE);
   Thread *t = find_thread(static_cast<pid_t>(id), nullptr);
-  if (!t) return fail(ERROR_INVALID_HANDLE);
-  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
-  if (!t->has_siginfo) return fail(ERROR_NOT_FOUND);
-  if (size > sizeof t->siginfo) return fail(ERROR_INVALID_PARAMETER);
+  if (!t)
+    return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting)
+    return fail(ERROR_ACCESS_DENIED);
+  if (!t->has_siginfo)
+    return fail(ERROR_NOT_FOUND);
+  if (size > sizeof t->siginfo)
+    return fail(ERROR_INVALID_PARAMETER);
   siginfo_t changed = t->siginfo;
   std::memcpy(&changed, buffer, size);
-  if (ptrace(PTRACE_SETSIGINFO, t->tid, nullptr, &changed) != 0) return fail(ERROR_ACCESS_DENIED);
+  if (ptrace(PTRACE_SETSIGINFO, t->tid, nullptr, &changed) != 0)
+    return fail(ERROR_ACCESS_DENIED);
   t->siginfo = changed;
   return TRUE;
 }
 
 BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
   uint32_t id;
-  if (!handle_is(thread, H_THREAD, &id) || !context) return fail(ERROR_INVALID_HANDLE);
+  if (!handle_is(thread, H_THREAD, &id) || !context)
+    return fail(ERROR_INVALID_HANDLE);
   Process *p = nullptr;
   Thread *t = find_thread(static_cast<pid_t>(id), &p);
-  if (!t) return fail(ERROR_INVALID_HANDLE);
-  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
+  if (!t)
+    return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting)
+    return fail(ERROR_ACCESS_DENIED);
   DWORD flags = context->ContextFlags & ~CONTEXT_AMD64;
   user_regs_struct r;
-  if (!get_regs(t->tid, &r)) return fail(ERROR_ACCESS_DENIED);
+  if (!get_regs(t->tid, &r))
+    return fail(ERROR_ACCESS_DENIED);
   if (flags & 0x1) {
     context->Rip = r.rip;
     context->Rsp = r.rsp;
@@ -1882,14 +2080,16 @@ BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
   }
   if (flags & 0x8) {
     user_fpregs_struct f;
-    if (ptrace(PTRACE_GETFPREGS, t->tid, nullptr, &f) != 0) return fail(ERROR_ACCESS_DENIED);
+    if (ptrace(PTRACE_GETFPREGS, t->tid, nullptr, &f) != 0)
+      return fail(ERROR_ACCESS_DENIED);
     std::memcpy(&context->u.FltSave, &f, sizeof f);
     context->MxCsr = f.mxcsr;
   }
   if (flags & 0x10) {
     uint64_t v[8] = {0};
     for (int i : {0, 1, 2, 3, 6, 7})
-      if (!peek_debugreg(t->tid, i, &v[i])) return fail(ERROR_ACCESS_DENIED);
+      if (!peek_debugreg(t->tid, i, &v[i]))
+        return fail(ERROR_ACCESS_DENIED);
     context->Dr0 = v[0];
     context->Dr1 = v[1];
     context->Dr2 = v[2];
@@ -1902,15 +2102,19 @@ BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
 
 BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
   uint32_t id;
-  if (!handle_is(thread, H_THREAD, &id) || !context) return fail(ERROR_INVALID_HANDLE);
+  if (!handle_is(thread, H_THREAD, &id) || !context)
+    return fail(ERROR_INVALID_HANDLE);
   Process *p = nullptr;
   Thread *t = find_thread(static_cast<pid_t>(id), &p);
-  if (!t) return fail(ERROR_INVALID_HANDLE);
-  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
+  if (!t)
+    return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting)
+    return fail(ERROR_ACCESS_DENIED);
   DWORD flags = context->ContextFlags & ~CONTEXT_AMD64;
   if (flags & 0x7) {
     user_regs_struct r;
-    if (!get_regs(t->tid, &r)) return fail(ERROR_ACCESS_DENIED);
+    if (!get_regs(t->tid, &r))
+      return fail(ERROR_ACCESS_DENIED);
     uint64_t old_rip = r.rip;
     if (flags & 0x1) {
       r.rip = context->Rip;
@@ -1944,28 +2148,36 @@ BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
     }
     // A changed instruction pointer must not be moved back by a system call
     // restart.
-    if (r.rip != old_rip) r.orig_rax = static_cast<unsigned long long>(-1);
-    if (!set_regs(t->tid, &r)) return fail(ERROR_INVALID_PARAMETER);
+    if (r.rip != old_rip)
+      r.orig_rax = static_cast<unsigned long long>(-1);
+    if (!set_regs(t->tid, &r))
+      return fail(ERROR_INVALID_PARAMETER);
   }
   if (flags & 0x8) {
     user_fpregs_struct f;
     std::memcpy(&f, &context->u.FltSave, sizeof f);
-    if (ptrace(PTRACE_SETFPREGS, t->tid, nullptr, &f) != 0) return fail(ERROR_INVALID_PARAMETER);
+    if (ptrace(PTRACE_SETFPREGS, t->tid, nullptr, &f) != 0)
+      return fail(ERROR_INVALID_PARAMETER);
   }
   if (flags & 0x10) {
-    uint64_t want[8] = {context->Dr0, context->Dr1, context->Dr2, context->Dr3, 0, 0,
-                        context->Dr6, context->Dr7};
+    uint64_t want[8] = {context->Dr0, context->Dr1, context->Dr2, context->Dr3, 0, 0, context->Dr6, context->Dr7};
     uint64_t have[8] = {0};
-    for (int i : {0, 1, 2, 3, 6, 7}) peek_debugreg(t->tid, i, &have[i]);
+    for (int i : {0, 1, 2, 3, 6, 7})
+      peek_debugreg(t->tid, i, &have[i]);
     bool addresses_change = false;
-    for (int i = 0; i < 4; ++i) addresses_change = addresses_change || want[i] != have[i];
+    for (int i = 0; i < 4; ++i)
+      addresses_change = addresses_change || want[i] != have[i];
     // Disable first so that no address is checked against the old
     // lengths; the control register goes last.
-    if (addresses_change && have[7] != 0) poke_debugreg(t->tid, 7, 0), have[7] = 0;
+    if (addresses_change && have[7] != 0)
+      poke_debugreg(t->tid, 7, 0), have[7] = 0;
     for (int i = 0; i < 4; ++i)
-      if (want[i] != have[i] && !poke_debugreg(t->tid, i, want[i])) return fail(ERROR_INVALID_PARAMETER);
-    if (want[6] != have[6]) poke_debugreg(t->tid, 6, want[6]);
-    if (want[7] != have[7] && !poke_debugreg(t->tid, 7, want[7])) return fail(ERROR_INVALID_PARAMETER);
+      if (want[i] != have[i] && !poke_debugreg(t->tid, i, want[i]))
+        return fail(ERROR_INVALID_PARAMETER);
+    if (want[6] != have[6])
+      poke_debugreg(t->tid, 6, want[6]);
+    if (want[7] != have[7] && !poke_debugreg(t->tid, 7, want[7]))
+      return fail(ERROR_INVALID_PARAMETER);
   }
   return TRUE;
 }
@@ -1984,8 +2196,7 @@ DWORD SuspendThread(HANDLE thread) {
     ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
     for (;;) {
       auto it = p->threads.find(tid);
-      if (it == p->threads.end() || it->second.stopped || it->second.gone || it->second.exiting ||
-          p->exited)
+      if (it == p->threads.end() || it->second.stopped || it->second.gone || it->second.exiting || p->exited)
         break;
       int st;
       pid_t r = wait_thread(p, tid, &st);
@@ -2007,10 +2218,12 @@ DWORD ResumeThread(HANDLE thread) {
     return 0xFFFFFFFFu;
   }
   DWORD previous = static_cast<DWORD>(t->suspend);
-  if (t->suspend > 0 && --t->suspend == 0 && !p->all_stopped &&
-      !(outstanding.active && outstanding.pid == p->pid) && p->queue.empty() && t->stopped) {
-    if (!step_over_hidden(p, *t)) resume_plain(p, *t);
-    else if (!p->all_stopped) stop_all(p);
+  if (t->suspend > 0 && --t->suspend == 0 && !p->all_stopped && !(outstanding.active && outstanding.pid == p->pid) &&
+      p->queue.empty() && t->stopped) {
+    if (!step_over_hidden(p, *t))
+      resume_plain(p, *t);
+    else if (!p->all_stopped)
+      stop_all(p);
   }
   return previous;
 }
@@ -2023,39 +2236,46 @@ BOOL GetThreadSelectorEntry(HANDLE thread, DWORD selector, LPLDT_ENTRY entry) {
 }
 
 BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T *done) {
-  if (done) *done = 0;
+  if (done)
+    *done = 0;
   pid_t pid;
-  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  if (!process_pid(process, &pid))
+    return fail(ERROR_INVALID_HANDLE);
   Process *p = find_process(pid);
-  if (!p || p->mem_fd < 0) return fail(ERROR_INVALID_HANDLE);
+  if (!p || p->mem_fd < 0)
+    return fail(ERROR_INVALID_HANDLE);
   uint64_t addr = reinterpret_cast<uint64_t>(address);
   size_t n = mem_read_raw(p, addr, buffer, size);
   auto *out = static_cast<uint8_t *>(buffer);
   for (auto it = p->hidden.lower_bound(addr); it != p->hidden.end() && it->first < addr + n; ++it)
     out[it->first - addr] = it->second;
-  if (done) *done = n;
-  if (n < size) return fail(ERROR_PARTIAL_COPY);
+  if (done)
+    *done = n;
+  if (n < size)
+    return fail(ERROR_PARTIAL_COPY);
   return TRUE;
 }
 
 BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T *done) {
-  if (done) *done = 0;
+  if (done)
+    *done = 0;
   pid_t pid;
-  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  if (!process_pid(process, &pid))
+    return fail(ERROR_INVALID_HANDLE);
   Process *p = find_process(pid);
-  if (!p || p->mem_fd < 0) return fail(ERROR_INVALID_HANDLE);
+  if (!p || p->mem_fd < 0)
+    return fail(ERROR_INVALID_HANDLE);
   uint64_t addr = reinterpret_cast<uint64_t>(address);
   const auto *in = static_cast<const uint8_t *>(buffer);
   auto first = p->hidden.lower_bound(addr);
   size_t n;
   if (first == p->hidden.end() || first->first >= addr + size) {
     uint8_t before = 0;
-    if (size == 1 && in[0] == 0xcc && !p->planted.count(addr) &&
-        mem_read_raw(p, addr, &before, 1) == 1 && before != 0xcc)
+    if (size == 1 && in[0] == 0xcc && !p->planted.count(addr) && mem_read_raw(p, addr, &before, 1) == 1 &&
+        before != 0xcc)
       p->planted[addr] = before;
     else if (size >= 1)
-      for (auto it = p->planted.lower_bound(addr);
-           it != p->planted.end() && it->first < addr + size;)
+      for (auto it = p->planted.lower_bound(addr); it != p->planted.end() && it->first < addr + size;)
         it = in[it->first - addr] == 0xcc ? std::next(it) : p->planted.erase(it);
     n = mem_write_raw(p, addr, buffer, size);
   } else {
@@ -2068,8 +2288,10 @@ BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T s
     for (auto it = first; it != p->hidden.end() && it->first < addr + n; ++it)
       it->second = in[it->first - addr];
   }
-  if (done) *done = n;
-  if (n < size) return fail(ERROR_PARTIAL_COPY);
+  if (done)
+    *done = n;
+  if (n < size)
+    return fail(ERROR_PARTIAL_COPY);
   return TRUE;
 }
 
@@ -2082,10 +2304,13 @@ BOOL FlushInstructionCache(HANDLE process, LPCVOID address, SIZE_T size) {
 
 BOOL EnumProcessModules(HANDLE process, HMODULE *modules, DWORD bytes, LPDWORD needed) {
   pid_t pid;
-  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  if (!process_pid(process, &pid))
+    return fail(ERROR_INVALID_HANDLE);
   std::vector<ModuleRecord> all;
-  if (!debug_list_modules(pid, &all)) return fail(ERROR_INVALID_HANDLE);
-  if (needed) *needed = static_cast<DWORD>(all.size() * sizeof(HMODULE));
+  if (!debug_list_modules(pid, &all))
+    return fail(ERROR_INVALID_HANDLE);
+  if (needed)
+    *needed = static_cast<DWORD>(all.size() * sizeof(HMODULE));
   size_t room = bytes / sizeof(HMODULE);
   for (size_t i = 0; i < all.size() && i < room; ++i)
     modules[i] = reinterpret_cast<HMODULE>(all[i].base);
@@ -2094,10 +2319,13 @@ BOOL EnumProcessModules(HANDLE process, HMODULE *modules, DWORD bytes, LPDWORD n
 
 BOOL GetModuleInformation(HANDLE process, HMODULE module, LPMODULEINFO info, DWORD bytes) {
   pid_t pid;
-  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
-  if (!info || bytes < sizeof(MODULEINFO)) return fail(ERROR_INSUFFICIENT_BUFFER);
+  if (!process_pid(process, &pid))
+    return fail(ERROR_INVALID_HANDLE);
+  if (!info || bytes < sizeof(MODULEINFO))
+    return fail(ERROR_INSUFFICIENT_BUFFER);
   ModuleRecord m;
-  if (!find_process(pid)) return fail(ERROR_INVALID_HANDLE);
+  if (!find_process(pid))
+    return fail(ERROR_INVALID_HANDLE);
   if (!debug_lookup_module(pid, reinterpret_cast<uint64_t>(module), &m, nullptr))
     return fail(ERROR_INVALID_HANDLE);
   info->lpBaseOfDll = reinterpret_cast<LPVOID>(m.base);
@@ -2128,14 +2356,17 @@ DWORD GetModuleFileNameExA(HANDLE process, HMODULE module, LPSTR name, DWORD siz
 }
 
 BOOL GenerateConsoleCtrlEvent(DWORD event, DWORD process_group) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return fail(ERROR_INVALID_PARAMETER);
-  if (process_group == 0) return fail(ERROR_INVALID_PARAMETER);
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+    return fail(ERROR_INVALID_PARAMETER);
+  if (process_group == 0)
+    return fail(ERROR_INVALID_PARAMETER);
   pid_t target = static_cast<pid_t>(process_group);
   // A process that leads its own group gets the event with its group; any
   // other process alone.
   int r = getpgid(target) == target ? kill(-target, SIGINT) : kill(target, SIGINT);
-  if (r != 0) return fail(error_from_errno(errno));
+  if (r != 0)
+    return fail(error_from_errno(errno));
   return TRUE;
 }
 
-}  // extern "C"
+} // extern "C"

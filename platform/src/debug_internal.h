@@ -31,4 +31,4 @@ bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out);
 // The module with that base (0 stands for the executable).
 bool debug_lookup_module(pid_t pid, uint64_t base, ModuleRecord *out, size_t *index);
 
-}  // namespace kez_platform
+} // namespace kez_platform

@@ -22,23 +22,34 @@ namespace kez_platform {
 
 DWORD error_from_errno(int e) {
   switch (e) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case EEXIST: return ERROR_FILE_EXISTS;
-    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
-    case E2BIG: return ERROR_BAD_ENVIRONMENT;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case ESRCH:
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    default: return ERROR_GEN_FAILURE;
+  case 0:
+    return ERROR_SUCCESS;
+  case ENOENT:
+    return ERROR_FILE_NOT_FOUND;
+  case ENOTDIR:
+    return ERROR_PATH_NOT_FOUND;
+  case EACCES:
+  case EPERM:
+    return ERROR_ACCESS_DENIED;
+  case EEXIST:
+    return ERROR_FILE_EXISTS;
+  case ENOEXEC:
+    return ERROR_BAD_EXE_FORMAT;
+  case E2BIG:
+    return ERROR_BAD_ENVIRONMENT;
+  case ENOMEM:
+    return ERROR_NOT_ENOUGH_MEMORY;
+  case ESRCH:
+  case EBADF:
+    return ERROR_INVALID_HANDLE;
+  case EINVAL:
+    return ERROR_INVALID_PARAMETER;
+  default:
+    return ERROR_GEN_FAILURE;
   }
 }
 
-}  // namespace kez_platform
+} // namespace kez_platform
 
 using kez_platform::error_from_errno;
 
@@ -47,7 +58,8 @@ namespace {
 // Copy TEXT into BUFFER of SIZE bytes the Windows way: the length without
 // the NUL when it fits, otherwise the size needed with the NUL.
 DWORD copy_out(const std::string &text, LPSTR buffer, DWORD size) {
-  if (buffer == nullptr || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
+  if (buffer == nullptr || size <= text.size())
+    return static_cast<DWORD>(text.size() + 1);
   memcpy(buffer, text.c_str(), text.size() + 1);
   return static_cast<DWORD>(text.size());
 }
@@ -55,7 +67,8 @@ DWORD copy_out(const std::string &text, LPSTR buffer, DWORD size) {
 std::string current_directory() {
   std::string dir(256, '\0');
   while (getcwd(&dir[0], dir.size()) == nullptr) {
-    if (errno != ERANGE) return std::string();
+    if (errno != ERANGE)
+      return std::string();
     dir.resize(dir.size() * 2);
   }
   dir.resize(strlen(dir.c_str()));
@@ -66,15 +79,18 @@ std::string current_directory() {
 // folded and repeated separators dropped; links are not followed.
 std::string full_path(const char *name) {
   std::string path = name;
-  if (path.empty() || path[0] != '/') path = current_directory() + "/" + path;
+  if (path.empty() || path[0] != '/')
+    path = current_directory() + "/" + path;
   std::vector<std::string> parts;
   size_t i = 0;
   while (i <= path.size()) {
     size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
+    if (j == std::string::npos)
+      j = path.size();
     std::string part = path.substr(i, j - i);
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      if (!parts.empty())
+        parts.pop_back();
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
@@ -85,9 +101,11 @@ std::string full_path(const char *name) {
     out.push_back('/');
     out.append(p);
   }
-  if (out.empty()) out.push_back('/');
+  if (out.empty())
+    out.push_back('/');
   // A name ending in a separator keeps it, as the system call does.
-  if (path.size() > 1 && path.back() == '/' && out != "/") out += '/';
+  if (path.size() > 1 && path.back() == '/' && out != "/")
+    out += '/';
   return out;
 }
 
@@ -97,7 +115,8 @@ void fill_find_data(const std::string &dir, const std::string &entry, LPWIN32_FI
   std::string path = dir.empty() ? entry : dir + "/" + entry;
   if (stat(path.c_str(), &st) == 0) {
     data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    if (access(path.c_str(), W_OK) != 0) data->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+    if (access(path.c_str(), W_OK) != 0)
+      data->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
     uint64_t size = static_cast<uint64_t>(st.st_size);
     data->nFileSizeLow = static_cast<DWORD>(size);
     data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
@@ -127,26 +146,26 @@ struct SystemMessage {
 };
 
 const SystemMessage system_messages[] = {
-  {ERROR_SUCCESS, "The operation completed successfully."},
-  {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified."},
-  {ERROR_PATH_NOT_FOUND, "The system cannot find the path specified."},
-  {ERROR_ACCESS_DENIED, "Access is denied."},
-  {ERROR_INVALID_HANDLE, "The handle is invalid."},
-  {ERROR_NOT_ENOUGH_MEMORY, "Not enough memory resources are available to process this command."},
-  {ERROR_BAD_ENVIRONMENT, "The environment is incorrect."},
-  {ERROR_NO_MORE_FILES, "There are no more files."},
-  {ERROR_GEN_FAILURE, "A device attached to the system is not functioning."},
-  {ERROR_NOT_SUPPORTED, "The request is not supported."},
-  {ERROR_FILE_EXISTS, "The file exists."},
-  {ERROR_INVALID_PARAMETER, "The parameter is incorrect."},
-  {ERROR_SEM_TIMEOUT, "The semaphore timeout period has expired."},
-  {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."},
-  {ERROR_MOD_NOT_FOUND, "The specified module could not be found."},
-  {ERROR_PROC_NOT_FOUND, "The specified procedure could not be found."},
-  {ERROR_BAD_EXE_FORMAT, "The file is not a valid application."},
-  {ERROR_PIPE_NOT_CONNECTED, "No process is on the other end of the pipe."},
-  {ERROR_PARTIAL_COPY, "Only part of a ReadProcessMemory or WriteProcessMemory request was completed."},
-  {ERROR_NO_SUCH_PRIVILEGE, "A specified privilege does not exist."},
+    {ERROR_SUCCESS, "The operation completed successfully."},
+    {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified."},
+    {ERROR_PATH_NOT_FOUND, "The system cannot find the path specified."},
+    {ERROR_ACCESS_DENIED, "Access is denied."},
+    {ERROR_INVALID_HANDLE, "The handle is invalid."},
+    {ERROR_NOT_ENOUGH_MEMORY, "Not enough memory resources are available to process this command."},
+    {ERROR_BAD_ENVIRONMENT, "The environment is incorrect."},
+    {ERROR_NO_MORE_FILES, "There are no more files."},
+    {ERROR_GEN_FAILURE, "A device attached to the system is not functioning."},
+    {ERROR_NOT_SUPPORTED, "The request is not supported."},
+    {ERROR_FILE_EXISTS, "The file exists."},
+    {ERROR_INVALID_PARAMETER, "The parameter is incorrect."},
+    {ERROR_SEM_TIMEOUT, "The semaphore timeout period has expired."},
+    {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."},
+    {ERROR_MOD_NOT_FOUND, "The specified module could not be found."},
+    {ERROR_PROC_NOT_FOUND, "The specified procedure could not be found."},
+    {ERROR_BAD_EXE_FORMAT, "The file is not a valid application."},
+    {ERROR_PIPE_NOT_CONNECTED, "No process is on the other end of the pipe."},
+    {ERROR_PARTIAL_COPY, "Only part of a ReadProcessMemory or WriteProcessMemory request was completed."},
+    {ERROR_NO_SUCH_PRIVILEGE, "A specified privilege does not exist."},
 };
 
 void append_utf8(std::string &out, uint32_t cp) {
@@ -167,12 +186,12 @@ void append_utf8(std::string &out, uint32_t cp) {
   }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
-HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                   DWORD disposition, DWORD flags, HANDLE template_file) {
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD flags, HANDLE template_file) {
   (void)share;
   (void)flags;
   (void)template_file;
@@ -189,16 +208,26 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
   else
     oflags = O_RDONLY;
   switch (disposition) {
-    case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
-    case OPEN_EXISTING: break;
-    case OPEN_ALWAYS: oflags |= O_CREAT; break;
-    case TRUNCATE_EXISTING: oflags |= O_TRUNC; break;
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return INVALID_HANDLE_VALUE;
+  case CREATE_NEW:
+    oflags |= O_CREAT | O_EXCL;
+    break;
+  case CREATE_ALWAYS:
+    oflags |= O_CREAT | O_TRUNC;
+    break;
+  case OPEN_EXISTING:
+    break;
+  case OPEN_ALWAYS:
+    oflags |= O_CREAT;
+    break;
+  case TRUNCATE_EXISTING:
+    oflags |= O_TRUNC;
+    break;
+  default:
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
   }
-  if (!(security != nullptr && security->bInheritHandle)) oflags |= O_CLOEXEC;
+  if (!(security != nullptr && security->bInheritHandle))
+    oflags |= O_CLOEXEC;
   int fd = open(name, oflags | O_NOCTTY, 0666);
   if (fd < 0) {
     SetLastError(error_from_errno(errno));
@@ -237,7 +266,8 @@ HANDLE FindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA data) {
       return INVALID_HANDLE_VALUE;
     }
     while (struct dirent *e = readdir(d))
-      if (fnmatch(pattern.c_str(), e->d_name, FNM_PERIOD) == 0) search->names.push_back(e->d_name);
+      if (fnmatch(pattern.c_str(), e->d_name, FNM_PERIOD) == 0)
+        search->names.push_back(e->d_name);
     closedir(d);
     if (search->names.empty()) {
       delete search;
@@ -291,7 +321,8 @@ DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *file_part) 
   DWORD r = copy_out(full, buffer, size);
   if (file_part != nullptr) {
     *file_part = nullptr;
-    if (r < size && full.back() != '/') *file_part = buffer + full.rfind('/') + 1;
+    if (r < size && full.back() != '/')
+      *file_part = buffer + full.rfind('/') + 1;
   }
   return r;
 }
@@ -319,13 +350,14 @@ DWORD GetSystemDirectoryA(LPSTR buffer, DWORD size) {
   if (dladdr(reinterpret_cast<void *>(&strlen), &info) != 0 && info.dli_fname != nullptr) {
     std::string lib = full_path(info.dli_fname);
     size_t slash = lib.rfind('/');
-    if (slash != std::string::npos && slash > 0) dir = lib.substr(0, slash);
+    if (slash != std::string::npos && slash > 0)
+      dir = lib.substr(0, slash);
   }
   return copy_out(dir, buffer, size);
 }
 
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language, LPSTR buffer,
-                     DWORD size, void *arguments) {
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language, LPSTR buffer, DWORD size,
+                     void *arguments) {
   (void)source;
   (void)language;
   (void)arguments;
@@ -335,7 +367,8 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD langua
   }
   const char *text = nullptr;
   for (const SystemMessage &m : system_messages)
-    if (m.code == message_id) text = m.text;
+    if (m.code == message_id)
+      text = m.text;
   if (text == nullptr) {
     SetLastError(ERROR_MR_MID_NOT_FOUND);
     return 0;
@@ -364,21 +397,22 @@ void *LocalFree(void *block) {
   return nullptr;
 }
 
-int WideCharToMultiByte(DWORD code_page, DWORD flags, const WCHAR *wide, int wide_length,
-                        LPSTR out, int out_size, LPCSTR default_char, BOOL *used_default) {
+int WideCharToMultiByte(DWORD code_page, DWORD flags, const WCHAR *wide, int wide_length, LPSTR out, int out_size,
+                        LPCSTR default_char, BOOL *used_default) {
   (void)flags;
   (void)default_char;
-  if (used_default != nullptr) *used_default = FALSE;
-  if (wide == nullptr || wide_length < -1 || out_size < 0 ||
-      (code_page != CP_ACP && code_page != CP_UTF8)) {
+  if (used_default != nullptr)
+    *used_default = FALSE;
+  if (wide == nullptr || wide_length < -1 || out_size < 0 || (code_page != CP_ACP && code_page != CP_UTF8)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   size_t count;
   if (wide_length == -1) {
     count = 0;
-    while (wide[count] != 0) count++;
-    count++;  // the NUL is converted too
+    while (wide[count] != 0)
+      count++;
+    count++; // the NUL is converted too
   } else {
     count = static_cast<size_t>(wide_length);
   }
@@ -393,7 +427,8 @@ int WideCharToMultiByte(DWORD code_page, DWORD flags, const WCHAR *wide, int wid
     }
     append_utf8(text, c);
   }
-  if (out_size == 0) return static_cast<int>(text.size());
+  if (out_size == 0)
+    return static_cast<int>(text.size());
   if (out == nullptr || text.size() > static_cast<size_t>(out_size)) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
@@ -402,4 +437,4 @@ int WideCharToMultiByte(DWORD code_page, DWORD flags, const WCHAR *wide, int wid
   return static_cast<int>(text.size());
 }
 
-}  // extern "C"
+} // extern "C"

@@ -21,8 +21,7 @@ struct EntryPoint {
   FARPROC address;
 };
 
-template <typename F>
-FARPROC entry(F *f) {
+template <typename F> FARPROC entry(F *f) {
   return reinterpret_cast<FARPROC>(reinterpret_cast<void *>(f));
 }
 
@@ -77,12 +76,13 @@ const SystemLibrary system_libraries[] = {
 };
 
 std::mutex missing_lock;
-std::set<std::string> missing;  // "library" or "library!entry", lower case
+std::set<std::string> missing; // "library" or "library!entry", lower case
 
 std::string lower(const char *s) {
   std::string r(s ? s : "");
   for (char &c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
   return r;
 }
 
@@ -95,7 +95,8 @@ const SystemLibrary *system_library(const char *name) {
 
 const SystemLibrary *as_system(HMODULE module) {
   for (const auto &lib : system_libraries)
-    if (module == static_cast<const void *>(&lib)) return &lib;
+    if (module == static_cast<const void *>(&lib))
+      return &lib;
   return nullptr;
 }
 
@@ -117,7 +118,8 @@ HMODULE open_library(LPCSTR name, bool load) {
     return const_cast<SystemLibrary *>(lib);
   }
   void *h = dlopen(name, RTLD_NOW | (load ? 0 : RTLD_NOLOAD));
-  if (!h) SetLastError(ERROR_MOD_NOT_FOUND);
+  if (!h)
+    SetLastError(ERROR_MOD_NOT_FOUND);
   return h;
 }
 
@@ -131,13 +133,16 @@ bool sigint_installed = false;
 void on_sigint(int sig, siginfo_t *info, void *ctx) {
   // Every program on the console sees the interrupt, as the debugger does.
   kez_platform::debug_console_interrupt();
-  if (ctrl_c_ignored.load()) return;
+  if (ctrl_c_ignored.load())
+    return;
   for (int i = kMaxHandlers - 1; i >= 0; --i) {
     PHANDLER_ROUTINE h = ctrl_handlers[i].load();
-    if (h && h(CTRL_C_EVENT)) return;
+    if (h && h(CTRL_C_EVENT))
+      return;
   }
   if (previous_sigint.sa_flags & SA_SIGINFO) {
-    if (previous_sigint.sa_sigaction) previous_sigint.sa_sigaction(sig, info, ctx);
+    if (previous_sigint.sa_sigaction)
+      previous_sigint.sa_sigaction(sig, info, ctx);
   } else if (previous_sigint.sa_handler != SIG_DFL && previous_sigint.sa_handler != SIG_IGN) {
     previous_sigint.sa_handler(sig);
   }
@@ -145,7 +150,8 @@ void on_sigint(int sig, siginfo_t *info, void *ctx) {
 
 void update_sigint() {
   bool any = ctrl_c_ignored.load();
-  for (auto &h : ctrl_handlers) any = any || h.load() != nullptr;
+  for (auto &h : ctrl_handlers)
+    any = any || h.load() != nullptr;
   if (any && !sigint_installed) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
@@ -162,13 +168,17 @@ void update_sigint() {
 
 constexpr DWORD kDebugPrivilege = 20;
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
-HMODULE LoadLibraryA(LPCSTR name) { return open_library(name, true); }
+HMODULE LoadLibraryA(LPCSTR name) {
+  return open_library(name, true);
+}
 
-HMODULE GetModuleHandleA(LPCSTR name) { return open_library(name, false); }
+HMODULE GetModuleHandleA(LPCSTR name) {
+  return open_library(name, false);
+}
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   if (!module || !name) {
@@ -178,7 +188,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   if (const SystemLibrary *lib = as_system(module)) {
     for (const EntryPoint *e = lib->entries; e->name; ++e)
       if (std::strcmp(e->name, name) == 0) {
-        if (is_missing(lib->name) || is_missing(std::string(lib->name) + "!" + lower(name))) break;
+        if (is_missing(lib->name) || is_missing(std::string(lib->name) + "!" + lower(name)))
+          break;
         return e->address;
       }
     SetLastError(ERROR_PROC_NOT_FOUND);
@@ -193,7 +204,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
-  if (as_system(module)) return TRUE;
+  if (as_system(module))
+    return TRUE;
   if (!module || dlclose(module) != 0) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -203,9 +215,11 @@ BOOL FreeLibrary(HMODULE module) {
 
 void platform_set_entry_point_missing(LPCSTR library, LPCSTR name, BOOL value) {
   const SystemLibrary *lib = system_library(library);
-  if (!lib) return;
+  if (!lib)
+    return;
   std::string key = lib->name;
-  if (name) key += "!" + lower(name);
+  if (name)
+    key += "!" + lower(name);
   std::lock_guard<std::mutex> g(missing_lock);
   if (value)
     missing.insert(key);
@@ -280,9 +294,10 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disable_all, PTOKEN_PRIVILEGES sta
         SetLastError(ERROR_NO_SUCH_PRIVILEGE);
         return FALSE;
       }
-  if (returned) *returned = 0;
+  if (returned)
+    *returned = 0;
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -24,7 +24,7 @@ std::string read_file(const std::string &path) {
 
 struct Encoded {
   std::string mp3;
-  std::vector<int16_t> reference;  // the independent decoder's samples
+  std::vector<int16_t> reference; // the independent decoder's samples
 };
 
 /* One second of a 440 Hz sine (a 660 Hz one on the right channel),
@@ -43,11 +43,10 @@ Encoded encode(int rate, int channels) {
   std::ofstream(dir + "/in.raw", std::ios::binary) << raw;
   std::string khz = std::to_string(rate / 1000.0);
   std::string cmd = std::string(ACM_TEST_LAME) + " --quiet -r -s " + khz +
-                    " --bitwidth 16 --signed --little-endian -m " + (channels == 1 ? "m" : "s") +
-                    " -t " + dir + "/in.raw " + dir + "/out.mp3";
+                    " --bitwidth 16 --signed --little-endian -m " + (channels == 1 ? "m" : "s") + " -t " + dir +
+                    "/in.raw " + dir + "/out.mp3";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  cmd = std::string(ACM_TEST_MPG123) + " -q --no-gapless -s " + dir + "/out.mp3 > " + dir +
-        "/ref.raw";
+  cmd = std::string(ACM_TEST_MPG123) + " -q --no-gapless -s " + dir + "/out.mp3 > " + dir + "/ref.raw";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   Encoded e;
   e.mp3 = read_file(dir + "/out.mp3");
@@ -133,17 +132,16 @@ struct Stream {
 std::vector<int16_t> decode(Stream &stream, const std::string &mp3, size_t chunk) {
   std::vector<int16_t> out;
   for (size_t at = 0; at < mp3.size(); at += chunk)
-    EXPECT_EQ(stream.convert(mp3.substr(at, chunk), ACM_STREAMCONVERTF_BLOCKALIGN, out),
-              MMSYSERR_NOERROR);
-  EXPECT_EQ(stream.convert("", ACM_STREAMCONVERTF_END | ACM_STREAMCONVERTF_BLOCKALIGN, out),
-            MMSYSERR_NOERROR);
+    EXPECT_EQ(stream.convert(mp3.substr(at, chunk), ACM_STREAMCONVERTF_BLOCKALIGN, out), MMSYSERR_NOERROR);
+  EXPECT_EQ(stream.convert("", ACM_STREAMCONVERTF_END | ACM_STREAMCONVERTF_BLOCKALIGN, out), MMSYSERR_NOERROR);
   return out;
 }
 
 void expect_close(const std::vector<int16_t> &got, const std::vector<int16_t> &want) {
   ASSERT_EQ(got.size(), want.size());
   int worst = 0;
-  for (size_t i = 0; i < got.size(); i++) worst = std::max(worst, std::abs(got[i] - want[i]));
+  for (size_t i = 0; i < got.size(); i++)
+    worst = std::max(worst, std::abs(got[i] - want[i]));
   EXPECT_LE(worst, 1);
 }
 
@@ -155,8 +153,7 @@ TEST(AcmStream, DecodesLikeAnIndependentDecoder) {
       {44100, 2, 65536}, {44100, 2, 417}, {48000, 1, 1000}, {22050, 1, 333}, {16000, 2, 4096},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.rate << " Hz, " << c.channels << " channels, " << c.chunk);
+    SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.channels << " channels, " << c.chunk);
     Encoded e = encode(c.rate, c.channels);
     ASSERT_GT(e.reference.size(), size_t(c.rate * c.channels));
     Stream stream(c.rate, c.channels, 65536);
@@ -170,13 +167,11 @@ TEST(AcmStream, KeepsWhatDoesNotFitTheDestination) {
   Encoded e = encode(44100, 2);
   Stream stream(44100, 2, 65536, 1000);
   std::vector<int16_t> out;
-  ASSERT_EQ(stream.convert(e.mp3.substr(0, 65536), ACM_STREAMCONVERTF_BLOCKALIGN, out),
-            MMSYSERR_NOERROR);
+  ASSERT_EQ(stream.convert(e.mp3.substr(0, 65536), ACM_STREAMCONVERTF_BLOCKALIGN, out), MMSYSERR_NOERROR);
   EXPECT_EQ(stream.header.cbDstLengthUsed, 1000u);
   for (size_t at = 65536; at < e.mp3.size(); at += 65536)
     stream.convert(e.mp3.substr(at, 65536), ACM_STREAMCONVERTF_BLOCKALIGN, out);
-  while (stream.convert("", ACM_STREAMCONVERTF_END, out) == MMSYSERR_NOERROR &&
-         stream.header.cbDstLengthUsed > 0)
+  while (stream.convert("", ACM_STREAMCONVERTF_END, out) == MMSYSERR_NOERROR && stream.header.cbDstLengthUsed > 0)
     ;
   expect_close(out, e.reference);
 }
@@ -243,8 +238,7 @@ TEST(AcmStream, SizeCoversTheSmallestFrames) {
   for (const Case &c : cases) {
     Stream stream(c.rate, c.channels, 16);
     DWORD size = 0;
-    ASSERT_EQ(acmStreamSize(stream.handle, c.source, &size, ACM_STREAMSIZEF_SOURCE),
-              MMSYSERR_NOERROR);
+    ASSERT_EQ(acmStreamSize(stream.handle, c.source, &size, ACM_STREAMSIZEF_SOURCE), MMSYSERR_NOERROR);
     EXPECT_GE(size, c.at_least);
   }
 }
@@ -268,4 +262,4 @@ TEST(AcmStream, GarbageGivesNoOutput) {
   expect_close(decode(stream, e.mp3, 4096), e.reference);
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,8 @@ uint64_t mapping_start(DWORD pid, const std::string &path) {
     if (line.size() < path.size() || line.compare(line.size() - path.size(), path.size(), path) != 0)
       continue;
     uint64_t lo = std::stoull(line.substr(0, line.find('-')), nullptr, 16);
-    if (!best || lo < best) best = lo;
+    if (!best || lo < best)
+      best = lo;
   }
   return best;
 }
@@ -52,7 +53,8 @@ uint8_t raw_byte(DWORD pid, uint64_t addr) {
   int fd = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY);
   uint8_t b = 0;
   if (fd >= 0) {
-    if (pread(fd, &b, 1, static_cast<off_t>(addr)) != 1) b = 0;
+    if (pread(fd, &b, 1, static_cast<off_t>(addr)) != 1)
+      b = 0;
     close(fd);
   }
   return b;
@@ -63,7 +65,7 @@ std::string real(const char *path) {
   return realpath(path, buf) ? std::string(buf) : std::string(path);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DebugCreate, ReportsProcessLibrariesAndInitialBreakpointAtEntry) {
   Debuggee d;
@@ -81,7 +83,8 @@ TEST(DebugCreate, ReportsProcessLibrariesAndInitialBreakpointAtEntry) {
   while (d.cont() && d.next() && d.ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT)
     libs.push_back(d.read_name(d.ev.u.LoadDll));
   bool libc = false;
-  for (const auto &l : libs) libc = libc || l.find("libc.so") != std::string::npos;
+  for (const auto &l : libs)
+    libc = libc || l.find("libc.so") != std::string::npos;
   EXPECT_TRUE(libc) << "libraries: " << ::testing::PrintToString(libs);
 
   ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
@@ -119,12 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Codes, DebugExitCode, ::testing::Values(0, 1, 255));
 
 struct ExecFailure {
   const char *what;
-  const char *content;  // file made for the case; null: the path as it is
+  const char *content; // file made for the case; null: the path as it is
   int mode;
   DWORD error;
 };
 
-static void PrintTo(const ExecFailure &c, std::ostream *os) { *os << c.what; }
+static void PrintTo(const ExecFailure &c, std::ostream *os) {
+  *os << c.what;
+}
 
 class DebugCreateFailure : public ::testing::TestWithParam<ExecFailure> {};
 
@@ -141,15 +146,16 @@ TEST_P(DebugCreateFailure, ReportsTheLastError) {
   EXPECT_FALSE(d.start(path, "x"));
   EXPECT_EQ(GetLastError(), fc.error);
   d.pi.dwProcessId = 0;
-  if (fc.content) unlink(path.c_str());
+  if (fc.content)
+    unlink(path.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, DebugCreateFailure,
-    ::testing::Values(ExecFailure{"/nonexistent/program", nullptr, 0, ERROR_FILE_NOT_FOUND},
-                      ExecFailure{"/", nullptr, 0, ERROR_ACCESS_DENIED},
-                      ExecFailure{"not executable", "data", 0644, ERROR_ACCESS_DENIED},
-                      ExecFailure{"no program format", "\x01\x02garbage", 0755, ERROR_BAD_EXE_FORMAT}));
+INSTANTIATE_TEST_SUITE_P(Programs, DebugCreateFailure,
+                         ::testing::Values(ExecFailure{"/nonexistent/program", nullptr, 0, ERROR_FILE_NOT_FOUND},
+                                           ExecFailure{"/", nullptr, 0, ERROR_ACCESS_DENIED},
+                                           ExecFailure{"not executable", "data", 0644, ERROR_ACCESS_DENIED},
+                                           ExecFailure{"no program format", "\x01\x02garbage", 0755,
+                                                       ERROR_BAD_EXE_FORMAT}));
 
 TEST(DebugCreate, ArgumentsAndStandardHandlesReachTheProgram) {
   int fds[2];
@@ -169,7 +175,8 @@ TEST(DebugCreate, ArgumentsAndStandardHandlesReachTheProgram) {
   std::string out;
   char buf[512];
   ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  while ((n = read(fds[0], buf, sizeof buf)) > 0)
+    out.append(buf, static_cast<size_t>(n));
   close(fds[0]);
   EXPECT_EQ(out, std::string("[") + FX_LOOP + "]\n[args]\n[two words]\n[a\"b]\n[c\"d]\n");
 }
@@ -256,7 +263,7 @@ TEST(DebugWatchpoint, DebugRegisterWriteWatchFires) {
   ASSERT_NE(c.ContextFlags, 0u);
   c.ContextFlags = CONTEXT_DEBUG_REGISTERS;
   c.Dr0 = watched;
-  c.Dr7 = 0x1 | (0xdu << 16);  // local enable, write, 4 bytes
+  c.Dr7 = 0x1 | (0xdu << 16); // local enable, write, 4 bytes
   ASSERT_TRUE(d.set_context(c));
   CONTEXT back = d.context(0, CONTEXT_DEBUG_REGISTERS);
   EXPECT_EQ(back.Dr0, watched);
@@ -318,7 +325,8 @@ TEST(DebugLibraries, DlopenAndDlcloseReportLoadAndUnloadWithTextBases) {
   for (int i = 0; i < 200 && !base; ++i) {
     ASSERT_TRUE(d.until(LOAD_DLL_DEBUG_EVENT));
     EXPECT_EQ(d.ev.u.LoadDll.fUnicode, 0);
-    if (d.read_name(d.ev.u.LoadDll) == plug) base = reinterpret_cast<uint64_t>(d.ev.u.LoadDll.lpBaseOfDll);
+    if (d.read_name(d.ev.u.LoadDll) == plug)
+      base = reinterpret_cast<uint64_t>(d.ev.u.LoadDll.lpBaseOfDll);
   }
   ASSERT_NE(base, 0u);
   uint64_t text = mapping_start(d.pi.dwProcessId, plug) + elf_section(plug, ".text");
@@ -334,7 +342,8 @@ TEST(DebugLibraries, DlopenAndDlcloseReportLoadAndUnloadWithTextBases) {
   EXPECT_EQ(std::string(name), real(FX_DLOPEN));
   bool listed = false;
   for (DWORD i = 1; i < needed / sizeof(HMODULE) && i < 64; ++i) {
-    if (reinterpret_cast<uint64_t>(mods[i]) != base) continue;
+    if (reinterpret_cast<uint64_t>(mods[i]) != base)
+      continue;
     listed = true;
     EXPECT_EQ(GetModuleFileNameExA(d.pi.hProcess, mods[i], name, sizeof name), plug.size());
     EXPECT_EQ(std::string(name), plug);
@@ -365,8 +374,10 @@ TEST(DebugMemory, HiddenBreakpointsStayOutOfReadsAndSurviveWrites) {
   for (int i = 0; i < 64 && !r_debug; ++i) {
     uint64_t dyn[2];
     ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(dynamic + 16 * i), dyn, 16, &n));
-    if (dyn[0] == 0) break;
-    if (dyn[0] == 21 /* DT_DEBUG */) r_debug = dyn[1];
+    if (dyn[0] == 0)
+      break;
+    if (dyn[0] == 21 /* DT_DEBUG */)
+      r_debug = dyn[1];
   }
   ASSERT_NE(r_debug, 0u);
   uint64_t r_brk = 0;
@@ -441,10 +452,12 @@ struct FaultCase {
   const char *mode;
   DWORD code;
   int signal;
-  int info0;  // -1: not checked
+  int info0; // -1: not checked
 };
 
-static void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.mode; }
+static void PrintTo(const FaultCase &c, std::ostream *os) {
+  *os << c.mode;
+}
 
 class DebugFault : public ::testing::TestWithParam<FaultCase> {};
 
@@ -471,14 +484,13 @@ TEST_P(DebugFault, MapsToItsExceptionAndNotHandledDeliversTheSignal) {
   EXPECT_EQ(d.ev.u.ExitProcess.dwTerminationSignal, static_cast<DWORD>(fc.signal));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DebugFault,
-    ::testing::Values(FaultCase{"null", kAccessViolation, SIGSEGV, 0},
-                      FaultCase{"rodata", kAccessViolation, SIGSEGV, 1},
-                      FaultCase{"divzero", STATUS_INTEGER_DIVIDE_BY_ZERO, SIGFPE, -1},
-                      FaultCase{"ill", EXCEPTION_ILLEGAL_INSTRUCTION, SIGILL, -1},
-                      FaultCase{"int3", EXCEPTION_BREAKPOINT, SIGTRAP, -1},
-                      FaultCase{"abort", EXCEPTION_POSIX_SIGNAL, SIGABRT, SIGABRT}));
+INSTANTIATE_TEST_SUITE_P(Kinds, DebugFault,
+                         ::testing::Values(FaultCase{"null", kAccessViolation, SIGSEGV, 0},
+                                           FaultCase{"rodata", kAccessViolation, SIGSEGV, 1},
+                                           FaultCase{"divzero", STATUS_INTEGER_DIVIDE_BY_ZERO, SIGFPE, -1},
+                                           FaultCase{"ill", EXCEPTION_ILLEGAL_INSTRUCTION, SIGILL, -1},
+                                           FaultCase{"int3", EXCEPTION_BREAKPOINT, SIGTRAP, -1},
+                                           FaultCase{"abort", EXCEPTION_POSIX_SIGNAL, SIGABRT, SIGABRT}));
 
 TEST(DebugSignalInfo, FaultCarriesTheSignalsInformation) {
   Debuggee d;
@@ -625,8 +637,7 @@ TEST_P(DebugKill, TerminateEndsWithTheGivenCode) {
   EXPECT_EQ(WaitForSingleObject(d.pi.hProcess, 1000), WAIT_OBJECT_0);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, DebugKill,
-                         ::testing::Values(KillCase{true, 0}, KillCase{false, 0x1234}));
+INSTANTIATE_TEST_SUITE_P(States, DebugKill, ::testing::Values(KillCase{true, 0}, KillCase{false, 0x1234}));
 
 TEST(DebugSuspend, SuspendedThreadStaysStoppedAcrossContinue) {
   Debuggee d;
@@ -712,8 +723,10 @@ TEST(DebugAttach, AttachReportsThreadsAndDetachLeavesItRunning) {
     std::string line;
     int threads = 0;
     while (std::getline(status, line))
-      if (line.rfind("Threads:", 0) == 0) threads = std::stoi(line.substr(8));
-    if (threads == 3) break;
+      if (line.rfind("Threads:", 0) == 0)
+        threads = std::stoi(line.substr(8));
+    if (threads == 3)
+      break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   {
@@ -728,9 +741,12 @@ TEST(DebugAttach, AttachReportsThreadsAndDetachLeavesItRunning) {
     EXPECT_EQ(reinterpret_cast<uint64_t>(d.ev.u.CreateProcessInfo.lpBaseOfImage), 0x400000u);
     int threads = 0, dlls = 0;
     while (d.cont() && d.next()) {
-      if (d.ev.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT) ++threads;
-      else if (d.ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT) ++dlls;
-      else break;
+      if (d.ev.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT)
+        ++threads;
+      else if (d.ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT)
+        ++dlls;
+      else
+        break;
     }
     EXPECT_EQ(threads, 2);
     EXPECT_GE(dlls, 1);
@@ -741,7 +757,7 @@ TEST(DebugAttach, AttachReportsThreadsAndDetachLeavesItRunning) {
     DEBUG_EVENT e;
     EXPECT_FALSE(WaitForDebugEvent(&e, 50));
     ASSERT_TRUE(DebugActiveProcessStop(static_cast<DWORD>(pid)));
-    d.pi.dwProcessId = 0;  // nothing left to end
+    d.pi.dwProcessId = 0; // nothing left to end
     ASSERT_TRUE(DebugSetProcessKillOnExit(TRUE));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -774,14 +790,15 @@ TEST(DebugAttach, SignalArrivingAroundDetachReachesTheProgram) {
     ASSERT_TRUE(d.cont());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(DebugActiveProcessStop(static_cast<DWORD>(pid)));
-    d.pi.dwProcessId = 0;  // nothing left to end
+    d.pi.dwProcessId = 0; // nothing left to end
     ASSERT_TRUE(DebugSetProcessKillOnExit(TRUE));
   }
   int st = 0;
   pid_t r = 0;
   for (int i = 0; i < 500 && r == 0; ++i) {
     r = waitpid(pid, &st, WNOHANG);
-    if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (r == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (r == 0) {
     kill(pid, SIGKILL);
@@ -806,7 +823,7 @@ TEST(DebugAttach, ThreadEndingAroundDetachDoesNotHoldBackTheProcessExit) {
     // The second thread ends meanwhile; its end is not waited for.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(DebugActiveProcessStop(static_cast<DWORD>(pid)));
-    d.pi.dwProcessId = 0;  // nothing left to end
+    d.pi.dwProcessId = 0; // nothing left to end
     ASSERT_TRUE(DebugSetProcessKillOnExit(TRUE));
   }
   kill(pid, SIGKILL);
@@ -814,13 +831,15 @@ TEST(DebugAttach, ThreadEndingAroundDetachDoesNotHoldBackTheProcessExit) {
   pid_t r = 0;
   for (int i = 0; i < 500 && r == 0; ++i) {
     r = waitpid(pid, &st, WNOHANG);
-    if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (r == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (r == 0) {
     // A thread left behind for us to collect holds the exit back.
     if (DIR *dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
       while (dirent *e = readdir(dir))
-        if (e->d_name[0] != '.') waitpid(std::atoi(e->d_name), &st, __WALL | WNOHANG);
+        if (e->d_name[0] != '.')
+          waitpid(std::atoi(e->d_name), &st, __WALL | WNOHANG);
       closedir(dir);
     }
     waitpid(pid, &st, 0);
@@ -870,7 +889,8 @@ TEST(DebugThreads, EveryEventStopsTheOtherThreads) {
     ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
     ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
     ASSERT_EQ(exception_address(d.ev), spin_tick);
-    for (DWORD t : threads) EXPECT_EQ(task_state(pid, static_cast<int>(t)), 't') << "thread " << t;
+    for (DWORD t : threads)
+      EXPECT_EQ(task_state(pid, static_cast<int>(t)), 't') << "thread " << t;
     // Take the breakpoint out; every thread stopped on it (this one and any
     // whose report is queued behind it) backs up to run the instruction.
     ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(spin_tick), &orig, 1, &n));
@@ -882,7 +902,8 @@ TEST(DebugThreads, EveryEventStopsTheOtherThreads) {
       ASSERT_TRUE(d.set_context(c));
       ASSERT_TRUE(d.cont());
       DEBUG_EVENT e;
-      if (!WaitForDebugEvent(&e, 20)) break;
+      if (!WaitForDebugEvent(&e, 20))
+        break;
       d.ev = e;
       d.outstanding = true;
       ASSERT_EQ(exception_code(e), EXCEPTION_BREAKPOINT);
@@ -968,8 +989,10 @@ TEST(DebugLibraries, OwnBreakpointAtTheLibraryNotificationAddress) {
   for (int i = 0; i < 64 && !r_debug; ++i) {
     uint64_t dyn[2];
     ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(dynamic + 16 * i), dyn, 16, &n));
-    if (dyn[0] == 0) break;
-    if (dyn[0] == 21) r_debug = dyn[1];
+    if (dyn[0] == 0)
+      break;
+    if (dyn[0] == 21)
+      r_debug = dyn[1];
   }
   ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(r_debug + 16), &r_brk, 8, &n));
   uint8_t orig = 0, cc = 0xcc;
@@ -1001,7 +1024,7 @@ TEST(DebugLibraries, OwnBreakpointAtTheLibraryNotificationAddress) {
     }
   }
   EXPECT_TRUE(loaded);
-  EXPECT_GE(hits, 2);  // before and after the load, and again for the unload
+  EXPECT_GE(hits, 2); // before and after the load, and again for the unload
   ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 42u);
 }
@@ -1028,9 +1051,12 @@ TEST(DebugCreate, ExecReplacesTheLibrariesOfTheProgram) {
   for (int i = 0; i < 100; ++i) {
     ASSERT_TRUE(d.cont());
     ASSERT_TRUE(d.next());
-    if (d.ev.dwDebugEventCode == UNLOAD_DLL_DEBUG_EVENT) ++unloads;
-    if (d.ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && unloads) ++loads_after;
-    if (d.ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) break;
+    if (d.ev.dwDebugEventCode == UNLOAD_DLL_DEBUG_EVENT)
+      ++unloads;
+    if (d.ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && unloads)
+      ++loads_after;
+    if (d.ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+      break;
   }
   ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 5u);
@@ -1052,8 +1078,8 @@ TEST(DebugCreate, ExitBeforeTheEntryPointFollowsTheCreateEvent) {
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = platform_handle_from_fd(0);
   si.hStdOutput = si.hStdError = platform_handle_from_fd(devnull);
-  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                             env.data(), nullptr, &si, &d.pi));
+  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, env.data(), nullptr,
+                             &si, &d.pi));
   close(devnull);
   ASSERT_TRUE(d.next());
   EXPECT_EQ(d.ev.dwDebugEventCode, CREATE_PROCESS_DEBUG_EVENT);
@@ -1075,8 +1101,8 @@ TEST(DebugCreate, EnvironmentBlockAndDirectoryReachTheProgram) {
   std::string cmd = std::string("\"") + FX_NEEDS_PLUG + "\"";
   STARTUPINFOA si{};
   si.cb = sizeof si;
-  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                             env.data(), dir.c_str(), &si, &d.pi));
+  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, env.data(),
+                             dir.c_str(), &si, &d.pi));
   ASSERT_TRUE(d.to_initial_breakpoint());
   bool plug = false;
   for (const auto &e : d.seen)
@@ -1131,17 +1157,20 @@ TEST(DebugCreate, ChildrenOfTheProgramRunFreeWithoutHiddenBreakpoints) {
   ASSERT_TRUE(d.start(FX_FORK, "\"" + real(FX_PLUG) + "\" \"" + std::string(FX_LOOP) + "\""));
   ASSERT_TRUE(d.to_initial_breakpoint());
   ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
-  for (const auto &e : d.seen) EXPECT_EQ(e.dwProcessId, d.pi.dwProcessId);
+  for (const auto &e : d.seen)
+    EXPECT_EQ(e.dwProcessId, d.pi.dwProcessId);
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 47u);
 }
 
 struct LaunchCase {
-  const char *application;  // null: none
+  const char *application; // null: none
   std::string command_line;
   std::string output;
 };
 
-static void PrintTo(const LaunchCase &c, std::ostream *os) { *os << c.command_line; }
+static void PrintTo(const LaunchCase &c, std::ostream *os) {
+  *os << c.command_line;
+}
 
 class DebugLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
@@ -1157,27 +1186,27 @@ TEST_P(DebugLaunch, ProgramAndArgumentsComeFromNameAndCommandLine) {
   si.hStdError = platform_handle_from_fd(2);
   Debuggee d;
   std::string cmd = lc.command_line;
-  ASSERT_TRUE(CreateProcessA(lc.application, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                             nullptr, nullptr, &si, &d.pi));
+  ASSERT_TRUE(CreateProcessA(lc.application, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
+                             nullptr, &si, &d.pi));
   close(fds[1]);
   ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 0u);
   std::string out;
   char buf[512];
   ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  while ((n = read(fds[0], buf, sizeof buf)) > 0)
+    out.append(buf, static_cast<size_t>(n));
   close(fds[0]);
   EXPECT_EQ(out, lc.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, DebugLaunch,
-    ::testing::Values(
-        // Arguments after a blank: the program's name stands in as argument zero.
-        LaunchCase{FX_LOOP, " args x y", std::string("[") + FX_LOOP + "]\n[args]\n[x]\n[y]\n"},
-        LaunchCase{FX_LOOP, "first args", "[first]\n[args]\n"},
-        // A bare name is looked up along PATH.
-        LaunchCase{nullptr, "echo from path", "from path\n"}));
+INSTANTIATE_TEST_SUITE_P(Forms, DebugLaunch,
+                         ::testing::Values(
+                             // Arguments after a blank: the program's name stands in as argument zero.
+                             LaunchCase{FX_LOOP, " args x y", std::string("[") + FX_LOOP + "]\n[args]\n[x]\n[y]\n"},
+                             LaunchCase{FX_LOOP, "first args", "[first]\n[args]\n"},
+                             // A bare name is looked up along PATH.
+                             LaunchCase{nullptr, "echo from path", "from path\n"}));
 
 namespace {
 std::atomic<int> console_handler_calls{0};
@@ -1185,7 +1214,7 @@ BOOL console_handler(DWORD) {
   ++console_handler_calls;
   return TRUE;
 }
-}  // namespace
+} // namespace
 
 TEST(DebugConsole, InterruptOfTheDebuggerReachesProgramsInTheirOwnGroup) {
   Debuggee d;

@@ -15,7 +15,7 @@
 namespace {
 
 class FilesTest : public ::testing::Test {
- protected:
+protected:
   std::string dir;
   std::string saved_cwd;
 
@@ -47,8 +47,8 @@ class FilesTest : public ::testing::Test {
 };
 
 TEST_F(FilesTest, CreateFileOpensAndReportsMissing) {
-  HANDLE h = CreateFileA((dir + "/a.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileA((dir + "/a.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   int fd = platform_fd_from_handle(h);
   ASSERT_GE(fd, 0);
@@ -88,7 +88,8 @@ TEST_F(FilesTest, FindFilesByNameAndPattern) {
   h = FindFirstFileA((dir + "/*.txt").c_str(), &data);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   std::set<std::string> names{data.cFileName};
-  while (FindNextFileA(h, &data)) names.insert(data.cFileName);
+  while (FindNextFileA(h, &data))
+    names.insert(data.cFileName);
   FindClose(h);
   EXPECT_EQ(names, (std::set<std::string>{"a.txt", "b.txt"}));
 
@@ -109,10 +110,7 @@ TEST_F(FilesTest, FullPathNames) {
     const char *name;
     std::string expected;
   } cases[] = {
-      {"a.txt", dir + "/a.txt"},
-      {"./sub/../a.txt", dir + "/a.txt"},
-      {"/x//y/./z", "/x/y/z"},
-      {"/../..", "/"},
+      {"a.txt", dir + "/a.txt"}, {"./sub/../a.txt", dir + "/a.txt"}, {"/x//y/./z", "/x/y/z"}, {"/../..", "/"},
       {"sub/", dir + "/sub/"},
   };
   for (const auto &c : cases) {
@@ -151,8 +149,7 @@ TEST_F(FilesTest, CurrentAndSystemDirectory) {
 
 TEST(SystemMessages, FormatKnownAndUnknown) {
   char *text = nullptr;
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                            nullptr, ERROR_FILE_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                            reinterpret_cast<LPSTR>(&text), 0, nullptr);
   ASSERT_NE(text, nullptr);
@@ -161,12 +158,9 @@ TEST(SystemMessages, FormatKnownAndUnknown) {
   LocalFree(text);
 
   char buf[8];
-  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, buf,
-                           sizeof buf, nullptr),
-            0u);
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, buf, sizeof buf, nullptr), 0u);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 123456, 0, buf, sizeof buf, nullptr),
-            0u);
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 123456, 0, buf, sizeof buf, nullptr), 0u);
   EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
 }
 
@@ -199,4 +193,4 @@ TEST(TextConversion, WideToNarrow) {
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
 
-}  // namespace
+} // namespace

@@ -16,36 +16,42 @@ std::vector<char> slurp(const std::string &path) {
   return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
+} // namespace
 
 uint64_t elf_entry(const std::string &path) {
   auto data = slurp(path);
-  if (data.size() < sizeof(Elf64_Ehdr)) return 0;
+  if (data.size() < sizeof(Elf64_Ehdr))
+    return 0;
   return reinterpret_cast<const Elf64_Ehdr *>(data.data())->e_entry;
 }
 
 uint64_t elf_section(const std::string &path, const std::string &name) {
   auto data = slurp(path);
-  if (data.size() < sizeof(Elf64_Ehdr)) return 0;
+  if (data.size() < sizeof(Elf64_Ehdr))
+    return 0;
   auto *eh = reinterpret_cast<const Elf64_Ehdr *>(data.data());
   auto *sh = reinterpret_cast<const Elf64_Shdr *>(data.data() + eh->e_shoff);
   const char *names = data.data() + sh[eh->e_shstrndx].sh_offset;
   for (int i = 0; i < eh->e_shnum; ++i)
-    if (name == names + sh[i].sh_name) return sh[i].sh_addr;
+    if (name == names + sh[i].sh_name)
+      return sh[i].sh_addr;
   return 0;
 }
 
 uint64_t elf_symbol(const std::string &path, const std::string &name) {
   auto data = slurp(path);
-  if (data.size() < sizeof(Elf64_Ehdr)) return 0;
+  if (data.size() < sizeof(Elf64_Ehdr))
+    return 0;
   auto *eh = reinterpret_cast<const Elf64_Ehdr *>(data.data());
   auto *sh = reinterpret_cast<const Elf64_Shdr *>(data.data() + eh->e_shoff);
   for (int i = 0; i < eh->e_shnum; ++i) {
-    if (sh[i].sh_type != SHT_SYMTAB) continue;
+    if (sh[i].sh_type != SHT_SYMTAB)
+      continue;
     auto *syms = reinterpret_cast<const Elf64_Sym *>(data.data() + sh[i].sh_offset);
     const char *strs = data.data() + sh[sh[i].sh_link].sh_offset;
     for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k)
-      if (name == strs + syms[k].st_name) return syms[k].st_value;
+      if (name == strs + syms[k].st_name)
+        return syms[k].st_value;
   }
   return 0;
 }
@@ -57,75 +63,91 @@ char task_state(int pid, int tid) {
   std::string line;
   std::getline(f, line);
   auto close = line.rfind(')');
-  if (close == std::string::npos || close + 2 >= line.size()) return '?';
+  if (close == std::string::npos || close + 2 >= line.size())
+    return '?';
   return line[close + 2];
 }
 
-Debuggee::~Debuggee() { finish(); }
+Debuggee::~Debuggee() {
+  finish();
+}
 
-bool Debuggee::start(const std::string &program, const std::string &args, DWORD extra_flags,
-                     STARTUPINFOA *startup) {
+bool Debuggee::start(const std::string &program, const std::string &args, DWORD extra_flags, STARTUPINFOA *startup) {
   std::string cmd = "\"" + program + "\" " + args;
   STARTUPINFOA si{};
   si.cb = sizeof si;
-  return CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE,
-                        DEBUG_ONLY_THIS_PROCESS | extra_flags, nullptr, nullptr,
-                        startup ? startup : &si, &pi) != 0;
+  return CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS | extra_flags, nullptr,
+                        nullptr, startup ? startup : &si, &pi) != 0;
 }
 
 bool Debuggee::attach(DWORD pid) {
-  if (!DebugActiveProcess(pid)) return false;
+  if (!DebugActiveProcess(pid))
+    return false;
   pi.dwProcessId = pid;
   pi.hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
   return true;
 }
 
 bool Debuggee::next(DWORD ms) {
-  if (!WaitForDebugEvent(&ev, ms)) return false;
+  if (!WaitForDebugEvent(&ev, ms))
+    return false;
   outstanding = true;
   seen.push_back(ev);
   if (ev.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && !pi.dwThreadId) {
     pi.dwThreadId = ev.dwThreadId;
     pi.hThread = ev.u.CreateProcessInfo.hThread;
   }
-  if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) exited = true;
+  if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+    exited = true;
   return true;
 }
 
 bool Debuggee::cont(DWORD status) {
-  if (!outstanding) return false;
+  if (!outstanding)
+    return false;
   outstanding = false;
   return ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status) != 0;
 }
 
 bool Debuggee::until(DWORD code, DWORD ms) {
   for (int i = 0; i < 1000; ++i) {
-    if (outstanding && !cont()) return false;
-    if (!next(ms)) return false;
-    if (ev.dwDebugEventCode == code) return true;
-    if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) return false;
+    if (outstanding && !cont())
+      return false;
+    if (!next(ms))
+      return false;
+    if (ev.dwDebugEventCode == code)
+      return true;
+    if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+      return false;
   }
   return false;
 }
 
 bool Debuggee::to_initial_breakpoint() {
   for (int i = 0; i < 1000; ++i) {
-    if (outstanding && !cont()) return false;
-    if (!next()) return false;
+    if (outstanding && !cont())
+      return false;
+    if (!next())
+      return false;
     if (ev.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
         ev.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT)
       return true;
-    if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) return false;
+    if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+      return false;
   }
   return false;
 }
 
 HANDLE Debuggee::thread_handle(DWORD tid) {
-  if (!tid) tid = ev.dwThreadId;
+  if (!tid)
+    tid = ev.dwThreadId;
   for (const auto &e : seen) {
-    if (e.dwThreadId != tid) continue;
-    if (e.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) return e.u.CreateProcessInfo.hThread;
-    if (e.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT) return e.u.CreateThread.hThread;
+    if (e.dwThreadId != tid)
+      continue;
+    if (e.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT)
+      return e.u.CreateProcessInfo.hThread;
+    if (e.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT)
+      return e.u.CreateThread.hThread;
   }
   return nullptr;
 }
@@ -134,7 +156,8 @@ CONTEXT Debuggee::context(DWORD tid, DWORD flags) {
   CONTEXT c;
   std::memset(&c, 0, sizeof c);
   c.ContextFlags = flags;
-  if (!GetThreadContext(thread_handle(tid), &c)) c.ContextFlags = 0;
+  if (!GetThreadContext(thread_handle(tid), &c))
+    c.ContextFlags = 0;
   return c;
 }
 
@@ -145,23 +168,30 @@ bool Debuggee::set_context(const CONTEXT &c, DWORD tid) {
 std::string Debuggee::read_name(const LOAD_DLL_DEBUG_INFO &info) {
   uint64_t ptr = 0;
   SIZE_T n = 0;
-  if (!ReadProcessMemory(pi.hProcess, info.lpImageName, &ptr, 8, &n) || !ptr) return "";
+  if (!ReadProcessMemory(pi.hProcess, info.lpImageName, &ptr, 8, &n) || !ptr)
+    return "";
   std::string s;
   for (int i = 0; i < 4096; ++i) {
     char c;
-    if (!ReadProcessMemory(pi.hProcess, reinterpret_cast<LPCVOID>(ptr + i), &c, 1, &n) || !c) break;
+    if (!ReadProcessMemory(pi.hProcess, reinterpret_cast<LPCVOID>(ptr + i), &c, 1, &n) || !c)
+      break;
     s += c;
   }
   return s;
 }
 
 void Debuggee::finish() {
-  if (outstanding) cont();
-  if (!pi.dwProcessId || exited) return;
+  if (outstanding)
+    cont();
+  if (!pi.dwProcessId || exited)
+    return;
   TerminateProcess(pi.hProcess, 1);
   for (int i = 0; i < 10000 && !exited; ++i) {
-    if (outstanding) cont();
-    if (!next(5000)) break;
+    if (outstanding)
+      cont();
+    if (!next(5000))
+      break;
   }
-  if (outstanding) cont();
+  if (outstanding)
+    cont();
 }

@@ -14,10 +14,10 @@ uint64_t elf_entry(const std::string &path);
 
 // One debugged process, ended (killed and drained) when the driver goes.
 class Debuggee {
- public:
+public:
   ~Debuggee();
-  bool start(const std::string &program, const std::string &args,
-             DWORD extra_flags = 0, STARTUPINFOA *startup = nullptr);
+  bool start(const std::string &program, const std::string &args, DWORD extra_flags = 0,
+             STARTUPINFOA *startup = nullptr);
   bool attach(DWORD pid);
   // Waits for the next event (at most ms); false on time-out.
   bool next(DWORD ms = 10000);

@@ -21,7 +21,9 @@ struct SplitCase {
   std::vector<std::string> args;
 };
 
-static void PrintTo(const SplitCase &c, std::ostream *os) { *os << '"' << c.line << '"'; }
+static void PrintTo(const SplitCase &c, std::ostream *os) {
+  *os << '"' << c.line << '"';
+}
 
 class CommandLineSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -31,25 +33,18 @@ TEST_P(CommandLineSplit, FollowsTheRuntimeRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineSplit,
-    ::testing::Values(
-        SplitCase{"prog", {"prog"}},
-        SplitCase{"prog a b", {"prog", "a", "b"}},
-        SplitCase{"prog   a\t\tb  ", {"prog", "a", "b"}},
-        SplitCase{"\"C:\\dir with space\\p.exe\" x", {"C:\\dir with space\\p.exe", "x"}},
-        SplitCase{"prog \"a b\" c", {"prog", "a b", "c"}},
-        SplitCase{"prog a\"b c\"d", {"prog", "ab cd"}},
-        SplitCase{"prog \\\"a", {"prog", "\"a"}},
-        SplitCase{"prog \\\\\"a b\"", {"prog", "\\a b"}},
-        SplitCase{"prog \\\\\\\"a", {"prog", "\\\"a"}},
-        SplitCase{"prog a\\\\b", {"prog", "a\\\\b"}},
-        SplitCase{"prog \"a\"\"b\"", {"prog", "a\"b"}},
-        SplitCase{"prog \"\"", {"prog", ""}},
-        SplitCase{"prog \"unclosed arg", {"prog", "unclosed arg"}},
-        // The program name takes no backslash escapes.
-        SplitCase{"pro\\\"g x", {"pro\\\"g", "x"}},
-        // A line beginning with a blank has an empty program name.
-        SplitCase{" a b", {"", "a", "b"}},
-        SplitCase{"", {""}}));
+    ::testing::Values(SplitCase{"prog", {"prog"}}, SplitCase{"prog a b", {"prog", "a", "b"}},
+                      SplitCase{"prog   a\t\tb  ", {"prog", "a", "b"}},
+                      SplitCase{"\"C:\\dir with space\\p.exe\" x", {"C:\\dir with space\\p.exe", "x"}},
+                      SplitCase{"prog \"a b\" c", {"prog", "a b", "c"}}, SplitCase{"prog a\"b c\"d", {"prog", "ab cd"}},
+                      SplitCase{"prog \\\"a", {"prog", "\"a"}}, SplitCase{"prog \\\\\"a b\"", {"prog", "\\a b"}},
+                      SplitCase{"prog \\\\\\\"a", {"prog", "\\\"a"}}, SplitCase{"prog a\\\\b", {"prog", "a\\\\b"}},
+                      SplitCase{"prog \"a\"\"b\"", {"prog", "a\"b"}}, SplitCase{"prog \"\"", {"prog", ""}},
+                      SplitCase{"prog \"unclosed arg", {"prog", "unclosed arg"}},
+                      // The program name takes no backslash escapes.
+                      SplitCase{"pro\\\"g x", {"pro\\\"g", "x"}},
+                      // A line beginning with a blank has an empty program name.
+                      SplitCase{" a b", {"", "a", "b"}}, SplitCase{"", {""}}));
 
 TEST(EntryPoints, SystemLibrariesAnswerFromTheTable) {
   HMODULE k = LoadLibraryA("KERNEL32.DLL");
@@ -120,12 +115,17 @@ namespace {
 std::atomic<int> ctrl_calls{0};
 std::atomic<int> previous_calls{0};
 BOOL count_ctrl(DWORD event) {
-  if (event == CTRL_C_EVENT) ++ctrl_calls;
+  if (event == CTRL_C_EVENT)
+    ++ctrl_calls;
   return TRUE;
 }
-BOOL decline_ctrl(DWORD) { return FALSE; }
-void previous_handler(int) { ++previous_calls; }
-}  // namespace
+BOOL decline_ctrl(DWORD) {
+  return FALSE;
+}
+void previous_handler(int) {
+  ++previous_calls;
+}
+} // namespace
 
 TEST(ConsoleCtrl, HandlersRunOnInterruptAndGiveTheSignalBack) {
   struct sigaction old, mine;

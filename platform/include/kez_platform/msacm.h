@@ -101,9 +101,8 @@ typedef struct {
   DWORD dwReservedDriver[15];
 } ACMSTREAMHEADER, *LPACMSTREAMHEADER;
 
-MMRESULT acmStreamOpen(LPHACMSTREAM phas, HACMDRIVER had, LPWAVEFORMATEX pwfxSrc,
-                       LPWAVEFORMATEX pwfxDst, LPWAVEFILTER pwfltr, DWORD_PTR dwCallback,
-                       DWORD_PTR dwInstance, DWORD fdwOpen);
+MMRESULT acmStreamOpen(LPHACMSTREAM phas, HACMDRIVER had, LPWAVEFORMATEX pwfxSrc, LPWAVEFORMATEX pwfxDst,
+                       LPWAVEFILTER pwfltr, DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen);
 MMRESULT acmStreamClose(HACMSTREAM has, DWORD fdwClose);
 MMRESULT acmStreamSize(HACMSTREAM has, DWORD cbInput, LPDWORD pdwOutputBytes, DWORD fdwSize);
 MMRESULT acmStreamReset(HACMSTREAM has, DWORD fdwReset);

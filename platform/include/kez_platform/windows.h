@@ -290,8 +290,8 @@ typedef struct _DEBUG_EVENT {
 #define CONTEXT_FLOATING_POINT (CONTEXT_AMD64 | 0x8u)
 #define CONTEXT_DEBUG_REGISTERS (CONTEXT_AMD64 | 0x10u)
 #define CONTEXT_FULL (CONTEXT_CONTROL | CONTEXT_INTEGER | CONTEXT_FLOATING_POINT)
-#define CONTEXT_ALL (CONTEXT_CONTROL | CONTEXT_INTEGER | CONTEXT_SEGMENTS | \
-                     CONTEXT_FLOATING_POINT | CONTEXT_DEBUG_REGISTERS)
+#define CONTEXT_ALL                                                                                                    \
+  (CONTEXT_CONTROL | CONTEXT_INTEGER | CONTEXT_SEGMENTS | CONTEXT_FLOATING_POINT | CONTEXT_DEBUG_REGISTERS)
 
 typedef struct _M128A {
   ULONG64 Low;
@@ -434,9 +434,8 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
    it while it is held is then not reported); DEBUG_PROCESS or DEBUG_ONLY_THIS_PROCESS puts it under the
    calling debugger.  The environment block is "NAME=value\0...\0\0"; none
    inherits the caller's. */
-BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attributes,
-                    void *thread_attributes, BOOL inherit_handles, DWORD flags,
-                    LPVOID environment, LPCSTR current_directory,
+BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attributes, void *thread_attributes,
+                    BOOL inherit_handles, DWORD flags, LPVOID environment, LPCSTR current_directory,
                     LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info);
 
 /* Debugging. */
@@ -467,10 +466,8 @@ DWORD ResumeThread(HANDLE thread);
 BOOL GetThreadSelectorEntry(HANDLE thread, DWORD selector, LPLDT_ENTRY entry);
 
 /* Memory. */
-BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size,
-                       SIZE_T *done);
-BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size,
-                        SIZE_T *done);
+BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T *done);
+BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T *done);
 BOOL FlushInstructionCache(HANDLE process, LPCVOID address, SIZE_T size);
 
 /* Modules: the executable first, then the libraries in load order. */
@@ -488,8 +485,8 @@ BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
 /* Privileges (the debug privilege is always held here). */
 BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token);
 BOOL LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid);
-BOOL AdjustTokenPrivileges(HANDLE token, BOOL disable_all, PTOKEN_PRIVILEGES state,
-                           DWORD length, PTOKEN_PRIVILEGES previous, LPDWORD returned);
+BOOL AdjustTokenPrivileges(HANDLE token, BOOL disable_all, PTOKEN_PRIVILEGES state, DWORD length,
+                           PTOKEN_PRIVILEGES previous, LPDWORD returned);
 
 /* Dynamic loading.  The system libraries "kernel32.dll", "psapi.dll" and
    "advapi32.dll" (any case) answer from a built-in table of the entry points
@@ -546,8 +543,8 @@ typedef struct _WIN32_FIND_DATAA {
 
 /* The handle is inherited by child programs only when the security
    attributes say so.  Sharing and the overlapped flag have no effect. */
-HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                   DWORD disposition, DWORD flags, HANDLE template_file);
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD flags, HANDLE template_file);
 /* The name may hold the wildcards '*' and '?' in its last component. */
 HANDLE FindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA data);
 BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
@@ -570,8 +567,8 @@ DWORD GetSystemDirectoryA(LPSTR buffer, DWORD size);
 /* System messages of the error codes above, ending in ".\r\n".  With
    FORMAT_MESSAGE_ALLOCATE_BUFFER, BUFFER is the address of a pointer that
    receives a block to be freed with LocalFree. */
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language,
-                     LPSTR buffer, DWORD size, void *arguments);
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language, LPSTR buffer, DWORD size,
+                     void *arguments);
 void *LocalFree(void *block);
 
 #define CP_ACP 0u
@@ -580,8 +577,8 @@ typedef uint16_t WCHAR;
 /* UTF-16 to the narrow code page (UTF-8 here).  A WIDE_LENGTH of -1 takes
    the text up to and including its NUL; an OUT_SIZE of 0 asks for the size
    needed.  Unpaired surrogates become U+FFFD. */
-int WideCharToMultiByte(DWORD code_page, DWORD flags, const WCHAR *wide, int wide_length,
-                        LPSTR out, int out_size, LPCSTR default_char, BOOL *used_default);
+int WideCharToMultiByte(DWORD code_page, DWORD flags, const WCHAR *wide, int wide_length, LPSTR out, int out_size,
+                        LPCSTR default_char, BOOL *used_default);
 
 /* Files as handles: a handle standing for a descriptor (closing the handle
    closes the descriptor), and the descriptor of such a handle (-1 for other
