@@ -13,7 +13,7 @@ enum {
   P_CROSSFADE,
   P_TONE_DURATION,
   P_SILENCE_DURATION,
-  P_BAND1 = 5,  // five ports per band: level, frequency, count, hold, tone level
+  P_BAND1 = 5, // five ports per band: level, frequency, count, hold, tone level
   P_LEVEL_OUT = 25,
   P_RESULT_OUT,
   P_IN1,
@@ -54,7 +54,8 @@ void reset(Meter *m) {
 
 LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long rate) {
   auto *m = static_cast<Meter *>(calloc(1, sizeof(Meter)));
-  if (!m) return nullptr;
+  if (!m)
+    return nullptr;
   m->sample_rate = static_cast<int>(rate);
   m->adding_gain = 1.0f;
   reset(m);
@@ -62,13 +63,15 @@ LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long rate) {
 }
 
 void connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
-  if (port < PORT_COUNT) static_cast<Meter *>(h)->ports[port] = data;
+  if (port < PORT_COUNT)
+    static_cast<Meter *>(h)->ports[port] = data;
 }
 
-void activate(LADSPA_Handle h) { reset(static_cast<Meter *>(h)); }
+void activate(LADSPA_Handle h) {
+  reset(static_cast<Meter *>(h));
+}
 
-template <bool ADDING>
-void process(Meter *m, unsigned long n) {
+template <bool ADDING> void process(Meter *m, unsigned long n) {
   LADSPA_Data **P = m->ports;
   const float Gi = mu::db_to_gain(*P[P_VU_GAIN]);
   const float X = mu::db_to_gain(*P[P_CROSSFADE]);
@@ -88,7 +91,8 @@ void process(Meter *m, unsigned long n) {
     A[k] = mu::db_to_gain(*b[4]);
   }
   for (int k = 0; k < BANDS - 1; ++k)
-    if (vu[k + 1] < vu[k]) N[k + 1] = 0;
+    if (vu[k + 1] < vu[k])
+      N[k + 1] = 0;
   const double nyquist_limit = m->sample_rate / 2.2;
   for (int k = 0; k < BANDS; ++k) {
     if (f[k] > nyquist_limit)
@@ -117,7 +121,8 @@ void process(Meter *m, unsigned long n) {
     } else {
       float ratio = static_cast<float>(m->phase) / m->period;
       t = static_cast<float>(m->amplitude * std::sin(6.2831853072 * ratio));
-      if (solo == 0.0f) t = t * X;
+      if (solo == 0.0f)
+        t = t * X;
       m->phase -= 1;
       if (m->phase < 1) {
         m->tones_left -= 1;
@@ -144,13 +149,15 @@ void process(Meter *m, unsigned long n) {
 
   bool triggered = false;
   for (int k = BANDS - 1; k >= 0; --k) {
-    if (N[k] == 0 || p < vu[k]) continue;
+    if (N[k] == 0 || p < vu[k])
+      continue;
     if (k > m->active_band) {
       triggered = true;
       m->active_band = k;
       m->hold = mu::truncate_to<int>(rate * H[k]);
       m->period = rate / f[k];
-      if (m->period == 0.0f) m->period = 1.0f;
+      if (m->period == 0.0f)
+        m->period = 1.0f;
       m->silence_length = mu::truncate_to<int>(Ts * rate);
       float whole = std::floor(rate * Tt / m->period);
       m->tone_length = mu::truncate_to<int>(whole * m->period);
@@ -173,10 +180,18 @@ void process(Meter *m, unsigned long n) {
   *P[P_RESULT_OUT] = mu::gain_to_db(m->active_band >= 0 ? vu[m->active_band] : 0.0f);
 }
 
-void run(LADSPA_Handle h, unsigned long n) { process<false>(static_cast<Meter *>(h), n); }
-void run_adding(LADSPA_Handle h, unsigned long n) { process<true>(static_cast<Meter *>(h), n); }
-void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) { static_cast<Meter *>(h)->adding_gain = gain; }
-void cleanup(LADSPA_Handle h) { free(h); }
+void run(LADSPA_Handle h, unsigned long n) {
+  process<false>(static_cast<Meter *>(h), n);
+}
+void run_adding(LADSPA_Handle h, unsigned long n) {
+  process<true>(static_cast<Meter *>(h), n);
+}
+void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) {
+  static_cast<Meter *>(h)->adding_gain = gain;
+}
+void cleanup(LADSPA_Handle h) {
+  free(h);
+}
 
 const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::CONTROL_IN, "Vu-meter gain (dB)", mu::HINT_DEFAULT_MIDDLE, -70, 70},
@@ -184,12 +199,13 @@ const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::CONTROL_IN, "Audio/Tone Crossfader (dB)", mu::HINT_DEFAULT_HIGH, -132, 0},
     {mu::CONTROL_IN, "Tone Duration (s)", mu::HINT_DEFAULT_MIDDLE, 0, 3},
     {mu::CONTROL_IN, "Silence duration (s)", mu::HINT_DEFAULT_MIDDLE, 0, 3},
-#define BAND(B)                                                                          \
-  {mu::CONTROL_IN, B " - Vu level (dB)", mu::HINT_DEFAULT_MIDDLE, -132, 30},             \
-      {mu::CONTROL_IN, B " - Tone Frequency (Hz)", mu::HINT_DEFAULT_MIDDLE, 50, 12000},  \
-      {mu::CONTROL_IN, B " - Tone number (0=Disable to 8)", mu::HINT_INT_DEFAULT_1, 0, 8}, \
-      {mu::CONTROL_IN, B " - Hold time (s)", mu::HINT_DEFAULT_LOW, 0, 180},              \
-      {mu::CONTROL_IN, B " - Tone Level (dB)", mu::HINT_DEFAULT_MIDDLE, -132, 30}
+#define BAND(B)                                                                                                        \
+  {mu::CONTROL_IN, B " - Vu level (dB)", mu::HINT_DEFAULT_MIDDLE, -132, 30},                                           \
+      {mu::CONTROL_IN, B " - Tone Frequency (Hz)", mu::HINT_DEFAULT_MIDDLE, 50, 12000},                                \
+      {mu::CONTROL_IN, B " - Tone number (0=Disable to 8)", mu::HINT_INT_DEFAULT_1, 0, 8},                             \
+      {mu::CONTROL_IN, B " - Hold time (s)", mu::HINT_DEFAULT_LOW, 0, 180}, {                                          \
+    mu::CONTROL_IN, B " - Tone Level (dB)", mu::HINT_DEFAULT_MIDDLE, -132, 30                                          \
+  }
     BAND("B1"),
     BAND("B2"),
     BAND("B3"),
@@ -229,7 +245,7 @@ __attribute__((destructor)) void release() {
   descriptor = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
   return index == 0 ? descriptor : nullptr;

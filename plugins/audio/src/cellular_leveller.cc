@@ -55,7 +55,8 @@ constexpr unsigned RAMP_UP = 2;
 
 unsigned next_pow2(unsigned long v) {
   unsigned w = 1;
-  while (w < v) w <<= 1;
+  while (w < v)
+    w <<= 1;
   return w;
 }
 
@@ -75,13 +76,16 @@ void reorder(Leveller *s, int x, float v) {
       break;
     }
   if (k < 0) {
-    for (int p = i; p < CELLS - 1; ++p) order[p] = order[p + 1];
+    for (int p = i; p < CELLS - 1; ++p)
+      order[p] = order[p + 1];
     order[CELLS - 1] = x;
   } else if (i < k) {
-    for (int p = i; p < k - 1; ++p) order[p] = order[p + 1];
+    for (int p = i; p < k - 1; ++p)
+      order[p] = order[p + 1];
     order[k - 1] = x;
   } else if (i > k) {
-    for (int p = i; p > k; --p) order[p] = order[p - 1];
+    for (int p = i; p > k; --p)
+      order[p] = order[p - 1];
     order[k] = x;
   }
 }
@@ -89,15 +93,18 @@ void reorder(Leveller *s, int x, float v) {
 bool in_last(int j, int t, int m) {
   // In 64 bits: a window of any size, even one far past the ring's.
   const long long r = static_cast<long long>(t) - m;
-  if (r >= 0) return r < j && j <= t;
+  if (r >= 0)
+    return r < j && j <= t;
   return j > r + CELLS || j <= t;
 }
 
 int reference_cell(const Leveller *s, int up_window, int down_window) {
   long long su = static_cast<long long>(up_window) * 10 / 100 + 1;
-  if (su >= up_window) su = 0;
+  if (su >= up_window)
+    su = 0;
   long long sd = static_cast<long long>(down_window) * 10 / 100 + 1;
-  if (sd >= down_window) sd = 0;
+  if (sd >= down_window)
+    sd = 0;
   int up = 0, down = 0;
   bool up_open = true, down_open = true;
   int t = s->cell_index;
@@ -120,14 +127,17 @@ int reference_cell(const Leveller *s, int up_window, int down_window) {
       }
     }
   }
-  if (s->cells[up] > s->silence && s->cells[up] > s->cells[down]) return up;
+  if (s->cells[up] > s->silence && s->cells[up] > s->cells[down])
+    return up;
   return down;
 }
 
 float limited_gain(const Leveller *s, float x) {
   float k = s->reference / x;
-  if (k > s->up_max) k = s->up_max;
-  if (k < s->down_max) k = s->down_max;
+  if (k > s->up_max)
+    k = s->up_max;
+  if (k < s->down_max)
+    k = s->down_max;
   return k;
 }
 
@@ -145,37 +155,38 @@ void aim_at(Leveller *s, float k) {
 
 void evaluate(Leveller *s, int algorithm, float p, int up_window, int down_window) {
   switch (algorithm) {
-    case 0:
-      if (p <= s->silence) {
-        s->ramp = 0;
-        return;
-      }
-      s->target = limited_gain(s, p);
-      s->ramp = s->target > s->current ? RAMP_UP : (s->target < s->current ? RAMP_DOWN : 0);
-      return;
-    case 1:
-      if (p <= s->silence) {
-        s->ramp = 0;
-        return;
-      }
-      aim_at(s, limited_gain(s, p));
-      return;
-    case 2: {
-      int c = reference_cell(s, up_window, down_window);
-      if (p > s->silence && s->cells[c] > s->silence)
-        aim_at(s, limited_gain(s, s->cells[c]));
-      else
-        s->ramp = 0;
+  case 0:
+    if (p <= s->silence) {
+      s->ramp = 0;
       return;
     }
-    default:
+    s->target = limited_gain(s, p);
+    s->ramp = s->target > s->current ? RAMP_UP : (s->target < s->current ? RAMP_DOWN : 0);
+    return;
+  case 1:
+    if (p <= s->silence) {
+      s->ramp = 0;
       return;
+    }
+    aim_at(s, limited_gain(s, p));
+    return;
+  case 2: {
+    int c = reference_cell(s, up_window, down_window);
+    if (p > s->silence && s->cells[c] > s->silence)
+      aim_at(s, limited_gain(s, s->cells[c]));
+    else
+      s->ramp = 0;
+    return;
+  }
+  default:
+    return;
   }
 }
 
 LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long rate) {
   auto *s = static_cast<Leveller *>(calloc(1, sizeof(Leveller)));
-  if (!s) return nullptr;
+  if (!s)
+    return nullptr;
   s->cells = static_cast<float *>(calloc(CELLS, sizeof(float)));
   s->order = static_cast<int *>(calloc(CELLS, sizeof(int)));
   if (!s->cells || !s->order) {
@@ -194,7 +205,8 @@ LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long rate) {
 
 void connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   auto *s = static_cast<Leveller *>(h);
-  if (port < PORT_COUNT) s->ports[port] = data;
+  if (port < PORT_COUNT)
+    s->ports[port] = data;
 }
 
 void activate(LADSPA_Handle h) {
@@ -211,13 +223,13 @@ void activate(LADSPA_Handle h) {
   s->running_peak = 0.0f;
 }
 
-template <bool ADDING>
-void process(Leveller *s, unsigned long n) {
+template <bool ADDING> void process(Leveller *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const float rate = static_cast<float>(s->sample_rate);
   unsigned long q = s->sample_rate / 1000;
   unsigned w = q <= 1 ? 1 : next_pow2(q);
-  if (n < w) w = next_pow2(n / 4);
+  if (n < w)
+    w = next_pow2(n / 4);
 
   const float up_step = mu::db_to_gain(*P[P_UP_SPEED] * static_cast<float>(w) / rate);
   const float down_step = mu::db_to_gain(*P[P_DOWN_SPEED] * static_cast<float>(w) / rate);
@@ -243,7 +255,8 @@ void process(Leveller *s, unsigned long n) {
     for (int c = CHANNELS - 1; c >= 0; --c) {
       x[c] = in[c][i];
       float a = std::fabs(x[c]);
-      if (a > s->running_peak) s->running_peak = a;
+      if (a > s->running_peak)
+        s->running_peak = a;
     }
     if ((i & (w - 1)) == 0) {
       if (s->ramp & RAMP_DOWN) {
@@ -264,7 +277,8 @@ void process(Leveller *s, unsigned long n) {
           v = s->up_max;
           s->ramp = 0;
         }
-        if (s->running_peak * v > s->reference) s->ramp = 0;
+        if (s->running_peak * v > s->reference)
+          s->ramp = 0;
         s->current = v;
         if (s->current > s->target) {
           s->current = s->target;
@@ -299,9 +313,15 @@ void process(Leveller *s, unsigned long n) {
   *P[P_MAX_EVAL_OUT] = mu::gain_to_db(s->cells[(s->cell_index + CELLS - 1) % CELLS]);
 }
 
-void run(LADSPA_Handle h, unsigned long n) { process<false>(static_cast<Leveller *>(h), n); }
-void run_adding(LADSPA_Handle h, unsigned long n) { process<true>(static_cast<Leveller *>(h), n); }
-void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) { static_cast<Leveller *>(h)->adding_gain = gain; }
+void run(LADSPA_Handle h, unsigned long n) {
+  process<false>(static_cast<Leveller *>(h), n);
+}
+void run_adding(LADSPA_Handle h, unsigned long n) {
+  process<true>(static_cast<Leveller *>(h), n);
+}
+void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) {
+  static_cast<Leveller *>(h)->adding_gain = gain;
+}
 
 void cleanup(LADSPA_Handle h) {
   auto *s = static_cast<Leveller *>(h);
@@ -367,7 +387,7 @@ __attribute__((destructor)) void release() {
   descriptor = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
   return index == 0 ? descriptor : nullptr;

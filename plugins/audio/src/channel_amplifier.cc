@@ -14,18 +14,19 @@ struct Amplifier {
 
 LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long) {
   auto *s = static_cast<Amplifier *>(calloc(1, sizeof(Amplifier)));
-  if (s) s->adding_gain = 1.0f;
+  if (s)
+    s->adding_gain = 1.0f;
   return s;
 }
 
 void connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
-  if (port < PORT_COUNT) static_cast<Amplifier *>(h)->ports[port] = data;
+  if (port < PORT_COUNT)
+    static_cast<Amplifier *>(h)->ports[port] = data;
 }
 
 void activate(LADSPA_Handle) {}
 
-template <bool ADDING>
-void process(Amplifier *s, unsigned long n) {
+template <bool ADDING> void process(Amplifier *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const float gl = mu::db_to_gain(*P[P_LEFT]);
   const float gr = mu::db_to_gain(*P[P_RIGHT]);
@@ -49,10 +50,18 @@ void process(Amplifier *s, unsigned long n) {
   }
 }
 
-void run(LADSPA_Handle h, unsigned long n) { process<false>(static_cast<Amplifier *>(h), n); }
-void run_adding(LADSPA_Handle h, unsigned long n) { process<true>(static_cast<Amplifier *>(h), n); }
-void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) { static_cast<Amplifier *>(h)->adding_gain = gain; }
-void cleanup(LADSPA_Handle h) { free(h); }
+void run(LADSPA_Handle h, unsigned long n) {
+  process<false>(static_cast<Amplifier *>(h), n);
+}
+void run_adding(LADSPA_Handle h, unsigned long n) {
+  process<true>(static_cast<Amplifier *>(h), n);
+}
+void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) {
+  static_cast<Amplifier *>(h)->adding_gain = gain;
+}
+void cleanup(LADSPA_Handle h) {
+  free(h);
+}
 
 const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::CONTROL_IN, "Left gain (dB)", mu::HINT_DEFAULT_MIDDLE, -70, 70},
@@ -90,7 +99,7 @@ __attribute__((destructor)) void release() {
   descriptor = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
   return index == 0 ? descriptor : nullptr;

@@ -14,10 +14,10 @@
 namespace mu {
 
 enum : LADSPA_PortDescriptor {
-  CONTROL_IN = LADSPA_PORT_INPUT | LADSPA_PORT_CONTROL,    // 5
-  CONTROL_OUT = LADSPA_PORT_OUTPUT | LADSPA_PORT_CONTROL,  // 6
-  AUDIO_IN = LADSPA_PORT_INPUT | LADSPA_PORT_AUDIO,        // 9
-  AUDIO_OUT = LADSPA_PORT_OUTPUT | LADSPA_PORT_AUDIO,      // 10
+  CONTROL_IN = LADSPA_PORT_INPUT | LADSPA_PORT_CONTROL,   // 5
+  CONTROL_OUT = LADSPA_PORT_OUTPUT | LADSPA_PORT_CONTROL, // 6
+  AUDIO_IN = LADSPA_PORT_INPUT | LADSPA_PORT_AUDIO,       // 9
+  AUDIO_OUT = LADSPA_PORT_OUTPUT | LADSPA_PORT_AUDIO,     // 10
 };
 
 // Hint words used by the plug-ins.
@@ -42,11 +42,12 @@ enum : LADSPA_PortRangeHintDescriptor {
   HINT_INT_DEFAULT_1 = 611,
 };
 
-inline constexpr LADSPA_Properties HARD_RT = LADSPA_PROPERTY_HARD_RT_CAPABLE;  // 4
+inline constexpr LADSPA_Properties HARD_RT = LADSPA_PROPERTY_HARD_RT_CAPABLE; // 4
 
 // Level in decibels to a linear gain; -132 dB or less is silence.
 inline float db_to_gain(float db) {
-  if (db <= -132.0f) return 0.0f;
+  if (db <= -132.0f)
+    return 0.0f;
   return static_cast<float>(std::pow(10.0, static_cast<double>(db * 0.05f)));
 }
 
@@ -65,15 +66,17 @@ inline float flush(float y) {
 // an integer can hold; beyond them the nearest end of the range, and 0 for
 // NaN.  A plain conversion of such values (a host ignoring the port's
 // bounds) is undefined.
-template <typename Int>
-inline Int truncate_to(float x) {
-  if (std::isnan(x)) return 0;
+template <typename Int> inline Int truncate_to(float x) {
+  if (std::isnan(x))
+    return 0;
   // The limits as floats: the upper one rounds up to a power of two, so
   // the comparison is "at or above".
   constexpr float lo = static_cast<float>(std::numeric_limits<Int>::min());
   constexpr float hi = static_cast<float>(std::numeric_limits<Int>::max());
-  if (x <= lo) return std::numeric_limits<Int>::min();
-  if (x >= hi) return std::numeric_limits<Int>::max();
+  if (x <= lo)
+    return std::numeric_limits<Int>::min();
+  if (x >= hi)
+    return std::numeric_limits<Int>::max();
   return static_cast<Int>(x);
 }
 
@@ -92,14 +95,16 @@ inline char *copy_text(const char *s) {
 // Releases a descriptor made by build_descriptor.  Texts are freed only when
 // the descriptor owns copies of them.
 inline void release_descriptor(LADSPA_Descriptor *d, bool owns_texts) {
-  if (!d) return;
+  if (!d)
+    return;
   if (owns_texts) {
     free(const_cast<char *>(d->Label));
     free(const_cast<char *>(d->Name));
     free(const_cast<char *>(d->Maker));
     free(const_cast<char *>(d->Copyright));
     if (d->PortNames)
-      for (unsigned long i = 0; i < d->PortCount; ++i) free(const_cast<char *>(d->PortNames[i]));
+      for (unsigned long i = 0; i < d->PortCount; ++i)
+        free(const_cast<char *>(d->PortNames[i]));
   }
   free(const_cast<LADSPA_PortDescriptor *>(d->PortDescriptors));
   free(const_cast<const char **>(d->PortNames));
@@ -110,10 +115,11 @@ inline void release_descriptor(LADSPA_Descriptor *d, bool owns_texts) {
 // Builds a heap descriptor from a template holding the texts and callbacks
 // and a table of ports.  With copy_texts every text is duplicated onto the
 // heap.  Returns null when memory runs out.
-inline LADSPA_Descriptor *build_descriptor(const LADSPA_Descriptor &tmpl, const PortSpec *ports,
-                                           unsigned long count, bool copy_texts) {
+inline LADSPA_Descriptor *build_descriptor(const LADSPA_Descriptor &tmpl, const PortSpec *ports, unsigned long count,
+                                           bool copy_texts) {
   auto *d = static_cast<LADSPA_Descriptor *>(calloc(1, sizeof(LADSPA_Descriptor)));
-  if (!d) return nullptr;
+  if (!d)
+    return nullptr;
   *d = tmpl;
   d->PortCount = count;
   d->ImplementationData = nullptr;
@@ -133,9 +139,11 @@ inline LADSPA_Descriptor *build_descriptor(const LADSPA_Descriptor &tmpl, const 
   }
   bool ok = true;
   auto text = [&](const char *s) -> const char * {
-    if (!s) return nullptr;
+    if (!s)
+      return nullptr;
     char *c = copy_text(s);
-    if (!c) ok = false;
+    if (!c)
+      ok = false;
     return c;
   };
   if (!copy_texts) {
@@ -169,7 +177,7 @@ inline int rand15() {
   return std::rand() & 0x7FFF;
 }
 
-}  // namespace mu
+} // namespace mu
 
 #define MU_VISIBLE __attribute__((visibility("default")))
 #define MU_EXPORT extern "C" MU_VISIBLE

@@ -7,20 +7,15 @@ namespace {
 enum { P_A = 0, P_B, P_LARGER, P_SMALLER, P_GREATER, P_EQUAL, PORT_COUNT };
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
-#define COMP_PORTS(B_KIND)                         \
-  {                                                \
-    {mu::AUDIO_IN, "A", 0, 0, 0},                  \
-    {B_KIND, "B", 0, 0, 0},                        \
-    {mu::AUDIO_OUT, "Larger", 0, 0, 0},            \
-    {mu::AUDIO_OUT, "Smaller", 0, 0, 0},           \
-    {mu::AUDIO_OUT, "A > B", 0, 0, 0},             \
-    {mu::AUDIO_OUT, "A = B", 0, 0, 0},             \
+#define COMP_PORTS(B_KIND)                                                                                             \
+  {                                                                                                                    \
+    {mu::AUDIO_IN, "A", 0, 0, 0}, {B_KIND, "B", 0, 0, 0}, {mu::AUDIO_OUT, "Larger", 0, 0, 0},                          \
+        {mu::AUDIO_OUT, "Smaller", 0, 0, 0}, {mu::AUDIO_OUT, "A > B", 0, 0, 0}, {mu::AUDIO_OUT, "A = B", 0, 0, 0},     \
   }
 const mu::PortSpec AC_PORTS[PORT_COUNT] = COMP_PORTS(mu::CONTROL_IN);
 const mu::PortSpec AA_PORTS[PORT_COUNT] = COMP_PORTS(mu::AUDIO_IN);
 
-template <bool AUDIO_B>
-void compare(Instance *s, unsigned long n) {
+template <bool AUDIO_B> void compare(Instance *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const LADSPA_Data *A = P[P_A], *B = P[P_B];
   LADSPA_Data *larger = P[P_LARGER], *smaller = P[P_SMALLER], *greater = P[P_GREATER], *equal = P[P_EQUAL];
@@ -45,7 +40,7 @@ void compare(Instance *s, unsigned long n) {
     }
   }
 }
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *comp_ac_desc = nullptr;
 MU_VISIBLE LADSPA_Descriptor *comp_aa_desc = nullptr;
@@ -56,10 +51,18 @@ MU_EXPORT LADSPA_Handle comp_instantiate(const LADSPA_Descriptor *d, unsigned lo
 MU_EXPORT void comp_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
   mu::connect_ports_only<PORT_COUNT>(h, port, p);
 }
-MU_EXPORT void comp_run_ac(LADSPA_Handle h, unsigned long n) { compare<false>(static_cast<Instance *>(h), n); }
-MU_EXPORT void comp_run_aa(LADSPA_Handle h, unsigned long n) { compare<true>(static_cast<Instance *>(h), n); }
-MU_EXPORT void comp_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
-MU_EXPORT void comp_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void comp_run_ac(LADSPA_Handle h, unsigned long n) {
+  compare<false>(static_cast<Instance *>(h), n);
+}
+MU_EXPORT void comp_run_aa(LADSPA_Handle h, unsigned long n) {
+  compare<true>(static_cast<Instance *>(h), n);
+}
+MU_EXPORT void comp_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
+MU_EXPORT void comp_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   comp_ac_desc = mu::build_descriptor(mu::utility_template(4440, "comp_ac", "Comparison (AC)", comp_instantiate,

@@ -37,20 +37,22 @@ const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::AUDIO_OUT, "Envelope Out", mu::HINT_NONE, 0, 0},
 };
 
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor **dahdsr_descriptors = nullptr;
 
 MU_EXPORT LADSPA_Handle instantiateDahdsr(const LADSPA_Descriptor *, unsigned long rate) {
   auto *s = static_cast<Dahdsr *>(malloc(sizeof(Dahdsr)));
-  if (!s) return nullptr;
+  if (!s)
+    return nullptr;
   s->rate = static_cast<float>(rate);
   s->inv_rate = 1.0f / s->rate;
   return s;
 }
 
 MU_EXPORT void connectPortDahdsr(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
-  if (port < PORT_COUNT) static_cast<Dahdsr *>(h)->ports[port] = data;
+  if (port < PORT_COUNT)
+    static_cast<Dahdsr *>(h)->ports[port] = data;
 }
 
 MU_EXPORT void activateDahdsr(LADSPA_Handle h) {
@@ -78,8 +80,7 @@ MU_EXPORT void runDahdsr_Control(LADSPA_Handle h, unsigned long n) {
   const float ca = static_cast<float>(LN_1000 / static_cast<double>(attack * R));
 #endif
   const float cd = static_cast<float>(std::log(static_cast<double>(S)) / static_cast<double>(decay * R));
-  const float cr =
-      static_cast<float>((-LN_1000 - std::log(static_cast<double>(S))) / static_cast<double>(release * R));
+  const float cr = static_cast<float>((-LN_1000 - std::log(static_cast<double>(S))) / static_cast<double>(release * R));
 
   const LADSPA_Data *gate = P[P_GATE], *trigger = P[P_TRIGGER];
   LADSPA_Data *out = P[P_OUT];
@@ -87,21 +88,30 @@ MU_EXPORT void runDahdsr_Control(LADSPA_Handle h, unsigned long n) {
   for (unsigned long i = 0; i < n; ++i) {
     const float g = gate[i], t = trigger[i];
     auto after_attack = [&]() -> unsigned {
-      if (has_hold) return HOLD;
-      if (has_decay) return DECAY;
-      if (g > 0.0f) return SUSTAIN;
-      if (has_release) return RELEASE;
+      if (has_hold)
+        return HOLD;
+      if (has_decay)
+        return DECAY;
+      if (g > 0.0f)
+        return SUSTAIN;
+      if (has_release)
+        return RELEASE;
       return IDLE;
     };
     auto after_hold = [&]() -> unsigned {
-      if (has_decay) return DECAY;
-      if (g > 0.0f) return SUSTAIN;
-      if (has_release) return RELEASE;
+      if (has_decay)
+        return DECAY;
+      if (g > 0.0f)
+        return SUSTAIN;
+      if (has_release)
+        return RELEASE;
       return IDLE;
     };
     auto after_decay = [&]() -> unsigned {
-      if (g > 0.0f) return SUSTAIN;
-      if (has_release) return RELEASE;
+      if (g > 0.0f)
+        return SUSTAIN;
+      if (has_release)
+        return RELEASE;
       return IDLE;
     };
 
@@ -126,72 +136,72 @@ MU_EXPORT void runDahdsr_Control(LADSPA_Handle h, unsigned long n) {
     }
 
     switch (s->stage) {
-      case DELAY:
-        s->elapsed += 1;
-        if (static_cast<float>(s->elapsed) * st_delay > 1.0f) {
-          s->elapsed = 0;
-          if (has_attack) {
-            s->stage = ATTACK;
-          } else {
-            s->level = 1.0f;
-            s->stage = after_attack();
-          }
+    case DELAY:
+      s->elapsed += 1;
+      if (static_cast<float>(s->elapsed) * st_delay > 1.0f) {
+        s->elapsed = 0;
+        if (has_attack) {
+          s->stage = ATTACK;
+        } else {
+          s->level = 1.0f;
+          s->stage = after_attack();
         }
-        break;
-      case ATTACK:
+      }
+      break;
+    case ATTACK:
 #ifndef DAHDSR_LINEAR_ATTACK
-        if (static_cast<float>(s->elapsed + 1) * st_attack <= 1.0f) {
-          s->elapsed += 1;
-          s->level = s->level + s->level * ca;
-        } else {
-          s->elapsed = 0;
-          s->level = 1.0f;
-          s->stage = after_attack();
-        }
+      if (static_cast<float>(s->elapsed + 1) * st_attack <= 1.0f) {
+        s->elapsed += 1;
+        s->level = s->level + s->level * ca;
+      } else {
+        s->elapsed = 0;
+        s->level = 1.0f;
+        s->stage = after_attack();
+      }
 #else
-        s->elapsed += 1;
-        if (static_cast<float>(s->elapsed) * st_attack <= 1.0f) {
-          s->level = (1.0f - s->from_level) * static_cast<float>(s->elapsed) * st_attack + s->from_level;
-        } else {
-          s->elapsed = 0;
-          s->level = 1.0f;
-          s->stage = after_attack();
-        }
+      s->elapsed += 1;
+      if (static_cast<float>(s->elapsed) * st_attack <= 1.0f) {
+        s->level = (1.0f - s->from_level) * static_cast<float>(s->elapsed) * st_attack + s->from_level;
+      } else {
+        s->elapsed = 0;
+        s->level = 1.0f;
+        s->stage = after_attack();
+      }
 #endif
-        break;
-      case HOLD:
+      break;
+    case HOLD:
+      s->elapsed += 1;
+      if (static_cast<float>(s->elapsed) * st_hold > 1.0f) {
+        s->elapsed = 0;
+        s->stage = after_hold();
+      }
+      break;
+    case DECAY:
+      if (static_cast<float>(s->elapsed + 1) * st_decay <= 1.0f) {
         s->elapsed += 1;
-        if (static_cast<float>(s->elapsed) * st_hold > 1.0f) {
-          s->elapsed = 0;
-          s->stage = after_hold();
-        }
-        break;
-      case DECAY:
-        if (static_cast<float>(s->elapsed + 1) * st_decay <= 1.0f) {
-          s->elapsed += 1;
-          s->level = s->level + s->level * cd;
-        } else {
-          s->level = S;
-          s->elapsed = 0;
-          s->stage = after_decay();
-        }
-        break;
-      case SUSTAIN:
+        s->level = s->level + s->level * cd;
+      } else {
         s->level = S;
-        break;
-      case RELEASE:
-        if (static_cast<float>(s->elapsed + 1) * st_release <= 1.0f) {
-          s->elapsed += 1;
-          s->level = s->level + s->level * cr;
-        } else {
-          s->elapsed = 0;
-          s->stage = IDLE;
-          s->level = 0.0f;
-        }
-        break;
-      default:
+        s->elapsed = 0;
+        s->stage = after_decay();
+      }
+      break;
+    case SUSTAIN:
+      s->level = S;
+      break;
+    case RELEASE:
+      if (static_cast<float>(s->elapsed + 1) * st_release <= 1.0f) {
+        s->elapsed += 1;
+        s->level = s->level + s->level * cr;
+      } else {
+        s->elapsed = 0;
+        s->stage = IDLE;
         s->level = 0.0f;
-        break;
+      }
+      break;
+    default:
+      s->level = 0.0f;
+      break;
     }
 
     out[i] = s->level;
@@ -200,11 +210,14 @@ MU_EXPORT void runDahdsr_Control(LADSPA_Handle h, unsigned long n) {
   }
 }
 
-MU_EXPORT void cleanupDahdsr(LADSPA_Handle h) { free(h); }
+MU_EXPORT void cleanupDahdsr(LADSPA_Handle h) {
+  free(h);
+}
 
 MU_EXPORT void _init(void) {
   dahdsr_descriptors = static_cast<LADSPA_Descriptor **>(calloc(1, sizeof(LADSPA_Descriptor *)));
-  if (!dahdsr_descriptors) return;
+  if (!dahdsr_descriptors)
+    return;
   LADSPA_Descriptor t{};
 #ifndef DAHDSR_LINEAR_ATTACK
   t.UniqueID = 2664;
@@ -227,13 +240,15 @@ MU_EXPORT void _init(void) {
 }
 
 MU_EXPORT void _fini(void) {
-  if (!dahdsr_descriptors) return;
+  if (!dahdsr_descriptors)
+    return;
   mu::release_descriptor(dahdsr_descriptors[0], false);
   free(dahdsr_descriptors);
   dahdsr_descriptors = nullptr;
 }
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
-  if (!dahdsr_descriptors || index != 0) return nullptr;
+  if (!dahdsr_descriptors || index != 0)
+    return nullptr;
   return dahdsr_descriptors[0];
 }

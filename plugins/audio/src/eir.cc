@@ -7,8 +7,10 @@ enum { P_OUT = 0, P_IN, P_MANTISSA, P_EXPONENT, PORT_COUNT };
 using Instance = mu::StaticInstance<PORT_COUNT>;
 
 long rounded_within(float v, long lo, long hi) {
-  if (!(v >= static_cast<float>(lo))) return lo;
-  if (v > static_cast<float>(hi)) return hi;
+  if (!(v >= static_cast<float>(lo)))
+    return lo;
+  if (v > static_cast<float>(hi))
+    return hi;
   return std::lround(v);
 }
 
@@ -51,11 +53,27 @@ const LADSPA_PortRangeHint HINTS[PORT_COUNT] = {
     {0, 0, 0}, {0, 0, 0}, {mu::HINT_INT_DEFAULT_MAX, 0, 23}, {mu::HINT_INT_DEFAULT_MAX, 1, 8}};
 
 const LADSPA_Descriptor DESCRIPTOR = {
-    1923, "eir", mu::HARD_RT, "Experiments in Representation", MU_MAKER, MU_COPYRIGHT, PORT_COUNT, KINDS, NAMES,
-    HINTS, nullptr, mu::static_instantiate<PORT_COUNT>, mu::static_connect<PORT_COUNT>, nullptr, run, nullptr,
-    nullptr, nullptr, mu::static_cleanup,
+    1923,
+    "eir",
+    mu::HARD_RT,
+    "Experiments in Representation",
+    MU_MAKER,
+    MU_COPYRIGHT,
+    PORT_COUNT,
+    KINDS,
+    NAMES,
+    HINTS,
+    nullptr,
+    mu::static_instantiate<PORT_COUNT>,
+    mu::static_connect<PORT_COUNT>,
+    nullptr,
+    run,
+    nullptr,
+    nullptr,
+    nullptr,
+    mu::static_cleanup,
 };
-}  // namespace
+} // namespace
 
 MU_EMPTY_INIT_FINI
 

@@ -12,7 +12,8 @@ void run(LADSPA_Handle h, unsigned long n) {
     const unsigned e = static_cast<unsigned>(std::rand()) % 127u;
     const unsigned m = static_cast<unsigned>(std::rand()) % (1u << 23);
     uint32_t bits = (a & 1u) << 31;
-    if (e != 0) bits |= (e << 23) | m;
+    if (e != 0)
+      bits |= (e << 23) | m;
     memcpy(&out[i], &bits, sizeof(float));
   }
 }
@@ -22,11 +23,27 @@ const char *const NAMES[PORT_COUNT] = {"Output"};
 const LADSPA_PortRangeHint HINTS[PORT_COUNT] = {{0, 0, 0}};
 
 const LADSPA_Descriptor DESCRIPTOR = {
-    1921, "floatNoise", mu::HARD_RT, "IEEE Single Precision Noise", MU_MAKER, MU_COPYRIGHT, PORT_COUNT, KINDS, NAMES,
-    HINTS, nullptr, mu::static_instantiate<PORT_COUNT>, mu::static_connect<PORT_COUNT>, nullptr, run, nullptr,
-    nullptr, nullptr, mu::static_cleanup,
+    1921,
+    "floatNoise",
+    mu::HARD_RT,
+    "IEEE Single Precision Noise",
+    MU_MAKER,
+    MU_COPYRIGHT,
+    PORT_COUNT,
+    KINDS,
+    NAMES,
+    HINTS,
+    nullptr,
+    mu::static_instantiate<PORT_COUNT>,
+    mu::static_connect<PORT_COUNT>,
+    nullptr,
+    run,
+    nullptr,
+    nullptr,
+    nullptr,
+    mu::static_cleanup,
 };
-}  // namespace
+} // namespace
 
 MU_EMPTY_INIT_FINI
 

@@ -24,7 +24,7 @@ constexpr int ORDER = 10;
 
 struct Formant {
   LADSPA_Data *ports[PORT_COUNT];
-  double history[VOWELS][ORDER];  // most recent first
+  double history[VOWELS][ORDER]; // most recent first
 };
 
 const mu::PortSpec PORTS[PORT_COUNT] = {
@@ -32,7 +32,7 @@ const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::AUDIO_IN, "Input", 0, 0, 0},
     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *formant_vc_desc = nullptr;
 
@@ -46,13 +46,15 @@ MU_EXPORT LADSPA_Handle formant_instantiate(const LADSPA_Descriptor *, unsigned 
 }
 
 MU_EXPORT void formant_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
-  if (port < PORT_COUNT) static_cast<Formant *>(h)->ports[port] = p;
+  if (port < PORT_COUNT)
+    static_cast<Formant *>(h)->ports[port] = p;
 }
 
 MU_EXPORT void formant_activate(LADSPA_Handle h) {
   auto *s = static_cast<Formant *>(h);
   for (auto &row : s->history)
-    for (double &v : row) v = 0.0;
+    for (double &v : row)
+      v = 0.0;
 }
 
 MU_EXPORT void formant_run_vc(LADSPA_Handle h, unsigned long n) {
@@ -66,9 +68,11 @@ MU_EXPORT void formant_run_vc(LADSPA_Handle h, unsigned long n) {
     for (int v = 0; v < VOWELS; ++v) {
       double *hist = s->history[v];
       double sum = coeff[v][0] * static_cast<double>(0.1f * x);
-      for (int k = 1; k <= ORDER; ++k) sum += coeff[v][k] * hist[k - 1];
+      for (int k = 1; k <= ORDER; ++k)
+        sum += coeff[v][k] * hist[k - 1];
       y[v] = static_cast<float>(sum);
-      for (int k = ORDER - 1; k > 0; --k) hist[k] = hist[k - 1];
+      for (int k = ORDER - 1; k > 0; --k)
+        hist[k] = hist[k - 1];
       hist[0] = static_cast<double>(y[v]);
     }
     float r;
@@ -94,8 +98,12 @@ MU_EXPORT void formant_run_vc(LADSPA_Handle h, unsigned long n) {
   }
 }
 
-MU_EXPORT void formant_cleanup(LADSPA_Handle h) { free(h); }
-MU_EXPORT void formant_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void formant_cleanup(LADSPA_Handle h) {
+  free(h);
+}
+MU_EXPORT void formant_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   LADSPA_Descriptor t = mu::utility_template(4300, "formant_vc", "Formant Filter (CR vowel)", formant_instantiate,

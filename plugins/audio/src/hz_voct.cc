@@ -19,7 +19,7 @@ const mu::PortSpec AR_PORTS[PORT_COUNT] = {
 inline float octaves(float hz, float offset) {
   return static_cast<float>(std::log(static_cast<double>(hz * 0.125f))) * 1.442695f - offset;
 }
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *hz_voct_cr_desc = nullptr;
 MU_VISIBLE LADSPA_Descriptor *hz_voct_ar_desc = nullptr;
@@ -40,21 +40,26 @@ MU_EXPORT void hzvoct_run_ar(LADSPA_Handle h, unsigned long n) {
   LADSPA_Data **P = static_cast<Instance *>(h)->ports;
   const LADSPA_Data *in = P[P_IN];
   LADSPA_Data *out = P[P_OUT];
-  for (unsigned long i = 0; i < n; ++i) out[i] = octaves(in[i], 5.031384f);
+  for (unsigned long i = 0; i < n; ++i)
+    out[i] = octaves(in[i], 5.031384f);
 }
 
-MU_EXPORT void hzvoct_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
-MU_EXPORT void hzvoct_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void hzvoct_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
+MU_EXPORT void hzvoct_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
-  hz_voct_cr_desc = mu::build_descriptor(
-      mu::utility_template(4200, "hz_voct_cr", "Hz to V/Oct Converter (CR)", hzvoct_instantiate, hzvoct_connect_port,
-                           hzvoct_run_cr, hzvoct_cleanup),
-      CR_PORTS, PORT_COUNT, true);
-  hz_voct_ar_desc = mu::build_descriptor(
-      mu::utility_template(4201, "hz_voct_ar", "Hz to V/Oct Converter (AR)", hzvoct_instantiate, hzvoct_connect_port,
-                           hzvoct_run_ar, hzvoct_cleanup),
-      AR_PORTS, PORT_COUNT, true);
+  hz_voct_cr_desc =
+      mu::build_descriptor(mu::utility_template(4200, "hz_voct_cr", "Hz to V/Oct Converter (CR)", hzvoct_instantiate,
+                                                hzvoct_connect_port, hzvoct_run_cr, hzvoct_cleanup),
+                           CR_PORTS, PORT_COUNT, true);
+  hz_voct_ar_desc =
+      mu::build_descriptor(mu::utility_template(4201, "hz_voct_ar", "Hz to V/Oct Converter (AR)", hzvoct_instantiate,
+                                                hzvoct_connect_port, hzvoct_run_ar, hzvoct_cleanup),
+                           AR_PORTS, PORT_COUNT, true);
 }
 
 MU_PAIR_LIBRARY(hz_voct_cr_desc, hz_voct_ar_desc, hzvoct_delete_descriptor)

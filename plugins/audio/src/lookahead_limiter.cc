@@ -14,12 +14,12 @@ struct Limiter {
   float gain;
   float smoothed;
   float *delay;
-  unsigned length;  // power of two
+  unsigned length; // power of two
   unsigned write_pos;
   unsigned chunk_size;
   unsigned chunk_pos;
   unsigned chunk_num;
-  float *chunk_peaks;  // RING entries
+  float *chunk_peaks; // RING entries
   unsigned lookahead;
   float delta;
   unsigned sample_rate;
@@ -29,9 +29,11 @@ struct Limiter {
 
 LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long rate) {
   auto *s = static_cast<Limiter *>(calloc(1, sizeof(Limiter)));
-  if (!s) return nullptr;
+  if (!s)
+    return nullptr;
   unsigned length = 128;
-  while (0.0053 * static_cast<double>(rate) > length) length *= 2;
+  while (0.0053 * static_cast<double>(rate) > length)
+    length *= 2;
   s->delay = static_cast<float *>(calloc(length, sizeof(float)));
   s->chunk_peaks = static_cast<float *>(calloc(RING, sizeof(float)));
   if (!s->delay || !s->chunk_peaks) {
@@ -50,7 +52,8 @@ LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long rate) {
 }
 
 void connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
-  if (port < PORT_COUNT) static_cast<Limiter *>(h)->ports[port] = data;
+  if (port < PORT_COUNT)
+    static_cast<Limiter *>(h)->ports[port] = data;
 }
 
 // A new activation starts from silence: the delay line and the peak ring
@@ -66,8 +69,7 @@ void activate(LADSPA_Handle h) {
   memset(s->chunk_peaks, 0, RING * sizeof(float));
 }
 
-template <bool ADDING>
-void process(Limiter *s, unsigned long n) {
+template <bool ADDING> void process(Limiter *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const float limit = mu::db_to_gain(*P[P_LIMIT]);
   const float trim = mu::db_to_gain(*P[P_INPUT_GAIN]);
@@ -87,7 +89,8 @@ void process(Limiter *s, unsigned long n) {
       for (unsigned k = 1; k <= 10; ++k) {
         float q = s->chunk_peaks[(s->chunk_num - 10 + k) % RING];
         float d = (limit / q - s->gain) / (static_cast<float>(k) * rate * 0.0005f + 1.0f);
-        if (d < delta) delta = d;
+        if (d < delta)
+          delta = d;
       }
       s->delta = delta;
       s->chunk_peaks[s->chunk_num % RING] = s->chunk_peak;
@@ -105,8 +108,10 @@ void process(Limiter *s, unsigned long n) {
       s->delta = 0.0f;
     }
     float y = mu::flush(s->delay[(j - s->lookahead) & mask] * s->smoothed);
-    if (y > limit) y = limit;
-    if (y < -limit) y = -limit;
+    if (y > limit)
+      y = limit;
+    if (y < -limit)
+      y = -limit;
     if (ADDING)
       out[i] += y * g;
     else
@@ -114,12 +119,19 @@ void process(Limiter *s, unsigned long n) {
   }
   s->write_pos += static_cast<unsigned>(n);
   *P[P_ATTENUATION] = -mu::gain_to_db(s->gain);
-  if (P[P_LATENCY]) *P[P_LATENCY] = static_cast<float>(s->lookahead);
+  if (P[P_LATENCY])
+    *P[P_LATENCY] = static_cast<float>(s->lookahead);
 }
 
-void run(LADSPA_Handle h, unsigned long n) { process<false>(static_cast<Limiter *>(h), n); }
-void run_adding(LADSPA_Handle h, unsigned long n) { process<true>(static_cast<Limiter *>(h), n); }
-void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) { static_cast<Limiter *>(h)->adding_gain = gain; }
+void run(LADSPA_Handle h, unsigned long n) {
+  process<false>(static_cast<Limiter *>(h), n);
+}
+void run_adding(LADSPA_Handle h, unsigned long n) {
+  process<true>(static_cast<Limiter *>(h), n);
+}
+void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) {
+  static_cast<Limiter *>(h)->adding_gain = gain;
+}
 
 void cleanup(LADSPA_Handle h) {
   auto *s = static_cast<Limiter *>(h);
@@ -163,7 +175,7 @@ __attribute__((destructor)) void release() {
   descriptor = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
   return index == 0 ? descriptor : nullptr;

@@ -34,7 +34,7 @@ void free_store(Masher *m) {
     g.length = 0;
   }
 }
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *masher_desc = nullptr;
 
@@ -60,13 +60,15 @@ MU_EXPORT LADSPA_Handle masher_instantiate(const LADSPA_Descriptor *, unsigned l
 }
 
 MU_EXPORT void masher_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
-  if (port < PORT_COUNT) static_cast<Masher *>(h)->ports[port] = p;
+  if (port < PORT_COUNT)
+    static_cast<Masher *>(h)->ports[port] = p;
 }
 
 MU_EXPORT void masher_activate(LADSPA_Handle h) {
   auto *m = static_cast<Masher *>(h);
   free_store(m);
-  for (Grain &g : m->store) g.data = static_cast<float *>(calloc(GRAIN_MAX, sizeof(float)));
+  for (Grain &g : m->store)
+    g.data = static_cast<float *>(calloc(GRAIN_MAX, sizeof(float)));
   m->counter = 0;
 }
 
@@ -77,7 +79,8 @@ MU_EXPORT void masher_run(LADSPA_Handle h, unsigned long n) {
   const float density = *P[P_DENSITY];
   const LADSPA_Data *in = P[P_IN];
   LADSPA_Data *out = P[P_OUT];
-  if (n == 0) return;
+  if (n == 0)
+    return;
 
   // Capture before the output is cleared: the host may process in place.
   float s = in[0];
@@ -101,16 +104,20 @@ MU_EXPORT void masher_run(LADSPA_Handle h, unsigned long n) {
     }
   }
 
-  for (unsigned long i = 0; i < n; ++i) out[i] = 0.0f;
+  for (unsigned long i = 0; i < n; ++i)
+    out[i] = 0.0f;
 
   unsigned long next = 0;
   unsigned long played = 0;
   for (unsigned long i = 0; i < n; ++i) {
     bool start = true;
-    if (i < next) start = static_cast<float>(std::rand() % 1000) < density;
-    if (!start) continue;
+    if (i < next)
+      start = static_cast<float>(std::rand() % 1000) < density;
+    if (!start)
+      continue;
     const Grain &g = m->store[played % SLOTS];
-    if (g.data) mix_pitch(g.data, g.length, out, i, n, pitch);
+    if (g.data)
+      mix_pitch(g.data, g.length, out, i, n, pitch);
     next = i + g.length;
     played += 1;
     (void)std::rand();
@@ -123,7 +130,9 @@ MU_EXPORT void masher_cleanup(LADSPA_Handle h) {
   free(m);
 }
 
-MU_EXPORT void masher_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void masher_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   LADSPA_Descriptor t = mu::utility_template(4310, "yorm_masher", "Masher", masher_instantiate, masher_connect_port,

@@ -19,7 +19,7 @@ const mu::PortSpec AR_PORTS[PORT_COUNT] = {
     {mu::AUDIO_IN, "On", 0, 0, 0},
     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *MUX_cr_desc = nullptr;
 MU_VISIBLE LADSPA_Descriptor *MUX_ar_desc = nullptr;
@@ -33,7 +33,8 @@ MU_EXPORT void MUX_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data
 
 MU_EXPORT void MUX_run_cr(LADSPA_Handle h, unsigned long n) {
   LADSPA_Data **P = static_cast<Instance *>(h)->ports;
-  if (n == 0) return;
+  if (n == 0)
+    return;
   *P[P_OUT] = P[P_GATE][0] <= 0.0f ? *P[P_OFF] : *P[P_ON];
 }
 
@@ -41,11 +42,16 @@ MU_EXPORT void MUX_run_ar(LADSPA_Handle h, unsigned long n) {
   LADSPA_Data **P = static_cast<Instance *>(h)->ports;
   const LADSPA_Data *gate = P[P_GATE], *off = P[P_OFF], *on = P[P_ON];
   LADSPA_Data *out = P[P_OUT];
-  for (unsigned long i = 0; i < n; ++i) out[i] = gate[i] > 0.0f ? on[i] : off[i];
+  for (unsigned long i = 0; i < n; ++i)
+    out[i] = gate[i] > 0.0f ? on[i] : off[i];
 }
 
-MU_EXPORT void MUX_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
-MU_EXPORT void MUX_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void MUX_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
+MU_EXPORT void MUX_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   MUX_cr_desc = mu::build_descriptor(mu::utility_template(4420, "mux_cr", "Multiplexer (CR)", MUX_instantiate,

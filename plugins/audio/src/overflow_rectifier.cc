@@ -17,12 +17,14 @@ struct Rectifier {
 
 LADSPA_Handle instantiate(const LADSPA_Descriptor *, unsigned long) {
   auto *s = static_cast<Rectifier *>(calloc(1, sizeof(Rectifier)));
-  if (s) s->adding_gain = 1.0f;
+  if (s)
+    s->adding_gain = 1.0f;
   return s;
 }
 
 void connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
-  if (port < PORT_COUNT) static_cast<Rectifier *>(h)->ports[port] = data;
+  if (port < PORT_COUNT)
+    static_cast<Rectifier *>(h)->ports[port] = data;
 }
 
 void activate(LADSPA_Handle h) {
@@ -31,8 +33,7 @@ void activate(LADSPA_Handle h) {
   s->previous[0] = s->previous[1] = 0.0f;
 }
 
-template <bool ADDING>
-void process(Rectifier *s, unsigned long n) {
+template <bool ADDING> void process(Rectifier *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const float G = mu::db_to_gain(*P[P_MAKEUP]);
   const float A = *P[P_AMPLITUDE];
@@ -57,7 +58,8 @@ void process(Rectifier *s, unsigned long n) {
           state = 0;
       }
       s->previous[c] = x;
-      if ((state == 1 && x > 0.0f) || (state == -1 && x < 0.0f)) state = 0;
+      if ((state == 1 && x > 0.0f) || (state == -1 && x < 0.0f))
+        state = 0;
       if (state == 1)
         x = (x + 1.0f) + 1.0f;
       else if (state == -1)
@@ -70,10 +72,18 @@ void process(Rectifier *s, unsigned long n) {
   }
 }
 
-void run(LADSPA_Handle h, unsigned long n) { process<false>(static_cast<Rectifier *>(h), n); }
-void run_adding(LADSPA_Handle h, unsigned long n) { process<true>(static_cast<Rectifier *>(h), n); }
-void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) { static_cast<Rectifier *>(h)->adding_gain = gain; }
-void cleanup(LADSPA_Handle h) { free(h); }
+void run(LADSPA_Handle h, unsigned long n) {
+  process<false>(static_cast<Rectifier *>(h), n);
+}
+void run_adding(LADSPA_Handle h, unsigned long n) {
+  process<true>(static_cast<Rectifier *>(h), n);
+}
+void set_run_adding_gain(LADSPA_Handle h, LADSPA_Data gain) {
+  static_cast<Rectifier *>(h)->adding_gain = gain;
+}
+void cleanup(LADSPA_Handle h) {
+  free(h);
+}
 
 const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::CONTROL_IN, "Amplitude", mu::HINT_DEFAULT_MIDDLE, 0, 3},
@@ -110,7 +120,7 @@ __attribute__((destructor)) void release() {
   descriptor = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
   return index == 0 ? descriptor : nullptr;

@@ -17,7 +17,7 @@ const mu::PortSpec AR_PORTS[PORT_COUNT] = {
     {mu::AUDIO_IN, "Exponent", 0, 0, 0},
     {mu::AUDIO_OUT, "Result", 0, 0, 0},
 };
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *power_cr_desc = nullptr;
 MU_VISIBLE LADSPA_Descriptor *power_ar_desc = nullptr;
@@ -42,19 +42,21 @@ MU_EXPORT void POWER_run_ar(LADSPA_Handle h, unsigned long n) {
     out[i] = static_cast<float>(std::pow(static_cast<double>(base[i]), static_cast<double>(exponent[i])));
 }
 
-MU_EXPORT void POWER_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
+MU_EXPORT void POWER_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
 
-MU_EXPORT void POWER_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void POWER_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
-  power_cr_desc = mu::build_descriptor(
-      mu::utility_template(4400, "power_cr", "Power (CR)", POWER_instantiate, POWER_connect_port, POWER_run_cr,
-                           POWER_cleanup),
-      CR_PORTS, PORT_COUNT, true);
-  power_ar_desc = mu::build_descriptor(
-      mu::utility_template(4401, "power", "Power (AR)", POWER_instantiate, POWER_connect_port, POWER_run_ar,
-                           POWER_cleanup),
-      AR_PORTS, PORT_COUNT, true);
+  power_cr_desc = mu::build_descriptor(mu::utility_template(4400, "power_cr", "Power (CR)", POWER_instantiate,
+                                                            POWER_connect_port, POWER_run_cr, POWER_cleanup),
+                                       CR_PORTS, PORT_COUNT, true);
+  power_ar_desc = mu::build_descriptor(mu::utility_template(4401, "power", "Power (AR)", POWER_instantiate,
+                                                            POWER_connect_port, POWER_run_ar, POWER_cleanup),
+                                       AR_PORTS, PORT_COUNT, true);
 }
 
 MU_EXPORT void _fini(void) {
@@ -65,11 +67,11 @@ MU_EXPORT void _fini(void) {
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
   switch (index) {
-    case 0:
-      return power_cr_desc;
-    case 1:
-      return power_ar_desc;
-    default:
-      return nullptr;
+  case 0:
+    return power_cr_desc;
+  case 1:
+    return power_ar_desc;
+  default:
+    return nullptr;
   }
 }

@@ -21,8 +21,7 @@ const mu::PortSpec AR_PORTS[PORT_COUNT] = {
     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
 
-template <bool AUDIO>
-void choose(Instance *s, unsigned long n) {
+template <bool AUDIO> void choose(Instance *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const LADSPA_Data *in1 = P[P_IN1], *in2 = P[P_IN2], *probability = P[P_PROBABILITY];
   LADSPA_Data *out = P[P_OUT];
@@ -32,7 +31,7 @@ void choose(Instance *s, unsigned long n) {
     out[i] = p >= r ? in1[i] : in2[i];
   }
 }
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *prob_switch_cr_desc = nullptr;
 MU_VISIBLE LADSPA_Descriptor *prob_switch_ar_desc = nullptr;
@@ -43,10 +42,18 @@ MU_EXPORT LADSPA_Handle probswitch_instantiate(const LADSPA_Descriptor *d, unsig
 MU_EXPORT void probswitch_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
   mu::connect_ports_only<PORT_COUNT>(h, port, p);
 }
-MU_EXPORT void probswitch_run_cr(LADSPA_Handle h, unsigned long n) { choose<false>(static_cast<Instance *>(h), n); }
-MU_EXPORT void probswitch_run_ar(LADSPA_Handle h, unsigned long n) { choose<true>(static_cast<Instance *>(h), n); }
-MU_EXPORT void probswitch_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
-MU_EXPORT void probswitch_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void probswitch_run_cr(LADSPA_Handle h, unsigned long n) {
+  choose<false>(static_cast<Instance *>(h), n);
+}
+MU_EXPORT void probswitch_run_ar(LADSPA_Handle h, unsigned long n) {
+  choose<true>(static_cast<Instance *>(h), n);
+}
+MU_EXPORT void probswitch_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
+MU_EXPORT void probswitch_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   prob_switch_cr_desc = mu::build_descriptor(

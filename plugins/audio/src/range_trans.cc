@@ -17,16 +17,11 @@ const mu::PortSpec CR_PORTS[PORT_COUNT] = {
     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
 const mu::PortSpec AR_PORTS[PORT_COUNT] = {
-    {mu::AUDIO_IN, "Input Min", 0, 0, 0},
-    {mu::AUDIO_IN, "Input Max", 0, 0, 0},
-    {mu::AUDIO_IN, "Output Min", 0, 0, 0},
-    {mu::AUDIO_IN, "Output Max", 0, 0, 0},
-    {mu::AUDIO_IN, "Input", 0, 0, 0},
-    {mu::AUDIO_OUT, "Output", 0, 0, 0},
+    {mu::AUDIO_IN, "Input Min", 0, 0, 0},  {mu::AUDIO_IN, "Input Max", 0, 0, 0}, {mu::AUDIO_IN, "Output Min", 0, 0, 0},
+    {mu::AUDIO_IN, "Output Max", 0, 0, 0}, {mu::AUDIO_IN, "Input", 0, 0, 0},     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
 
-template <bool AUDIO>
-void translate(Instance *s, unsigned long n) {
+template <bool AUDIO> void translate(Instance *s, unsigned long n) {
   LADSPA_Data **P = s->ports;
   const LADSPA_Data *in = P[P_IN];
   LADSPA_Data *out = P[P_OUT];
@@ -37,7 +32,7 @@ void translate(Instance *s, unsigned long n) {
     out[i] = (in[i] - in_min) / (in_max - in_min) * (out_max - out_min) + out_min;
   }
 }
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *range_trans_cr_desc = nullptr;
 MU_VISIBLE LADSPA_Descriptor *range_trans_ar_desc = nullptr;
@@ -48,10 +43,18 @@ MU_EXPORT LADSPA_Handle rangetrans_instantiate(const LADSPA_Descriptor *d, unsig
 MU_EXPORT void rangetrans_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
   mu::connect_ports_only<PORT_COUNT>(h, port, p);
 }
-MU_EXPORT void rangetrans_run_cr(LADSPA_Handle h, unsigned long n) { translate<false>(static_cast<Instance *>(h), n); }
-MU_EXPORT void rangetrans_run_ar(LADSPA_Handle h, unsigned long n) { translate<true>(static_cast<Instance *>(h), n); }
-MU_EXPORT void rangetrans_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
-MU_EXPORT void rangetrans_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void rangetrans_run_cr(LADSPA_Handle h, unsigned long n) {
+  translate<false>(static_cast<Instance *>(h), n);
+}
+MU_EXPORT void rangetrans_run_ar(LADSPA_Handle h, unsigned long n) {
+  translate<true>(static_cast<Instance *>(h), n);
+}
+MU_EXPORT void rangetrans_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
+MU_EXPORT void rangetrans_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   range_trans_cr_desc = mu::build_descriptor(

@@ -17,7 +17,7 @@ const mu::PortSpec AR_PORTS[PORT_COUNT] = {
     {mu::AUDIO_IN, "Sign", 0, 0, 0},
     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *signal_abs_cr_desc = nullptr;
 MU_VISIBLE LADSPA_Descriptor *signal_abs_ar_desc = nullptr;
@@ -34,18 +34,24 @@ MU_EXPORT void signalabs_run_cr(LADSPA_Handle h, unsigned long n) {
   const bool positive = *P[P_SIGN] > 0.0f;
   const LADSPA_Data *in = P[P_IN];
   LADSPA_Data *out = P[P_OUT];
-  for (unsigned long i = 0; i < n; ++i) out[i] = positive ? std::fabs(in[i]) : -std::fabs(in[i]);
+  for (unsigned long i = 0; i < n; ++i)
+    out[i] = positive ? std::fabs(in[i]) : -std::fabs(in[i]);
 }
 
 MU_EXPORT void signalabs_run_ar(LADSPA_Handle h, unsigned long n) {
   LADSPA_Data **P = static_cast<Instance *>(h)->ports;
   const LADSPA_Data *in = P[P_IN], *sign = P[P_SIGN];
   LADSPA_Data *out = P[P_OUT];
-  for (unsigned long i = 0; i < n; ++i) out[i] = sign[i] > 0.5f ? std::fabs(in[i]) : -std::fabs(in[i]);
+  for (unsigned long i = 0; i < n; ++i)
+    out[i] = sign[i] > 0.5f ? std::fabs(in[i]) : -std::fabs(in[i]);
 }
 
-MU_EXPORT void signalabs_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
-MU_EXPORT void signalabs_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void signalabs_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
+MU_EXPORT void signalabs_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   signal_abs_cr_desc = mu::build_descriptor(

@@ -27,18 +27,20 @@ const mu::PortSpec TC_PORTS[PORT_COUNT] = {
     {mu::CONTROL_IN, "Fall time (s)", 0, 0, 0},
     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor **slide_descriptors = nullptr;
 
 MU_EXPORT LADSPA_Handle instantiateSlide(const LADSPA_Descriptor *, unsigned long rate) {
   auto *s = static_cast<Slide *>(calloc(1, sizeof(Slide)));
-  if (s) s->rate = static_cast<float>(rate);
+  if (s)
+    s->rate = static_cast<float>(rate);
   return s;
 }
 
 MU_EXPORT void connectPortSlide(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
-  if (port < PORT_COUNT) static_cast<Slide *>(h)->ports[port] = p;
+  if (port < PORT_COUNT)
+    static_cast<Slide *>(h)->ports[port] = p;
 }
 
 MU_EXPORT void activateSlide(LADSPA_Handle h) {
@@ -52,7 +54,8 @@ MU_EXPORT void runSlide(LADSPA_Handle h, unsigned long n, int mode) {
   LADSPA_Data **P = s->ports;
   const LADSPA_Data *in = P[P_IN], *rise_port = P[P_RISE], *fall_port = P[P_FALL];
   LADSPA_Data *out = P[P_OUT];
-  if (!in || !out) return;
+  if (!in || !out)
+    return;
   for (unsigned long i = 0; i < n; ++i) {
     const unsigned long k = mode == 0 ? i : 0;
     const float rise = rise_port ? rise_port[k] : 0.0f;
@@ -68,21 +71,30 @@ MU_EXPORT void runSlide(LADSPA_Handle h, unsigned long n, int mode) {
       y = x;
     } else {
       y = s->last + (s->to - s->from) / (T * s->rate);
-      if (s->to > s->from && y > s->to) y = s->to;
-      if (s->to < s->from && y < s->to) y = s->to;
+      if (s->to > s->from && y > s->to)
+        y = s->to;
+      if (s->to < s->from && y < s->to)
+        y = s->to;
     }
     out[i] = y;
     s->last = y;
   }
 }
 
-MU_EXPORT void runSlide_audio(LADSPA_Handle h, unsigned long n) { runSlide(h, n, 0); }
-MU_EXPORT void runSlide_control(LADSPA_Handle h, unsigned long n) { runSlide(h, n, 1); }
-MU_EXPORT void cleanupSlide(LADSPA_Handle h) { free(h); }
+MU_EXPORT void runSlide_audio(LADSPA_Handle h, unsigned long n) {
+  runSlide(h, n, 0);
+}
+MU_EXPORT void runSlide_control(LADSPA_Handle h, unsigned long n) {
+  runSlide(h, n, 1);
+}
+MU_EXPORT void cleanupSlide(LADSPA_Handle h) {
+  free(h);
+}
 
 MU_EXPORT void _init(void) {
   slide_descriptors = static_cast<LADSPA_Descriptor **>(calloc(2, sizeof(LADSPA_Descriptor *)));
-  if (!slide_descriptors) return;
+  if (!slide_descriptors)
+    return;
   LADSPA_Descriptor t = mu::utility_template(2741, "slide_ta", "Slide (TA)", instantiateSlide, connectPortSlide,
                                              runSlide_audio, cleanupSlide);
   t.activate = activateSlide;
@@ -94,13 +106,16 @@ MU_EXPORT void _init(void) {
 }
 
 MU_EXPORT void _fini(void) {
-  if (!slide_descriptors) return;
-  for (int i = 0; i < 2; ++i) mu::release_descriptor(slide_descriptors[i], false);
+  if (!slide_descriptors)
+    return;
+  for (int i = 0; i < 2; ++i)
+    mu::release_descriptor(slide_descriptors[i], false);
   free(slide_descriptors);
   slide_descriptors = nullptr;
 }
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
-  if (!slide_descriptors || index > 1) return nullptr;
+  if (!slide_descriptors || index > 1)
+    return nullptr;
   return slide_descriptors[index];
 }

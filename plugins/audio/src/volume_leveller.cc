@@ -12,7 +12,7 @@
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 enum { P_LOOKAHEAD = 0, P_STRENGTH, P_USE_MAX, P_MAX, P_UNDO, P_MULTIPLIER, P_IN1, P_OUT1 };
-}  // namespace
+} // namespace
 
 VolumeLeveler::VolumeLeveler(size_t samples, size_t channels, float strength, float max_multiplier) {
   SetSamplesAndChannels(samples, channels);
@@ -20,11 +20,14 @@ VolumeLeveler::VolumeLeveler(size_t samples, size_t channels, float strength, fl
   SetMaxMultiplier(max_multiplier);
 }
 
-VolumeLeveler::~VolumeLeveler() { FreeRing(); }
+VolumeLeveler::~VolumeLeveler() {
+  FreeRing();
+}
 
 void VolumeLeveler::FreeRing() {
   if (ring_) {
-    for (size_t c = 0; c < channels_; ++c) delete[] ring_[c];
+    for (size_t c = 0; c < channels_; ++c)
+      delete[] ring_[c];
     delete[] ring_;
     ring_ = nullptr;
   }
@@ -35,11 +38,13 @@ bool VolumeLeveler::SetSamplesAndChannels(size_t samples, size_t channels) {
   // The new ring is allocated before the old one goes, so that when memory
   // runs out the leveller carries on with the ring it has.
   float **ring = new (std::nothrow) float *[channels]();
-  if (!ring) return false;
+  if (!ring)
+    return false;
   for (size_t c = 0; c < channels; ++c) {
     ring[c] = new (std::nothrow) float[samples];
     if (!ring[c]) {
-      for (size_t k = 0; k < c; ++k) delete[] ring[k];
+      for (size_t k = 0; k < c; ++k)
+        delete[] ring[k];
       delete[] ring;
       return false;
     }
@@ -54,7 +59,8 @@ bool VolumeLeveler::SetSamplesAndChannels(size_t samples, size_t channels) {
 
 void VolumeLeveler::Flush() {
   for (size_t c = 0; c < channels_; ++c)
-    for (size_t i = 0; i < samples_; ++i) ring_[c][i] = 0.0f;
+    for (size_t i = 0; i < samples_; ++i)
+      ring_[c][i] = 0.0f;
   pending_ = samples_;
   pos_ = 0;
   target_pos_ = 0;
@@ -63,7 +69,9 @@ void VolumeLeveler::Flush() {
   slope_ = 0.0f;
 }
 
-void VolumeLeveler::SetMaxMultiplier(float m) { max_multiplier_ = m <= 0.0f ? kInfinity : m; }
+void VolumeLeveler::SetMaxMultiplier(float m) {
+  max_multiplier_ = m <= 0.0f ? kInfinity : m;
+}
 
 float VolumeLeveler::GetMultiplier() const {
   float m = static_cast<float>(std::pow(static_cast<double>(avg_amp_), -static_cast<double>(strength_)));
@@ -72,7 +80,8 @@ float VolumeLeveler::GetMultiplier() const {
 
 float VolumeLeveler::PeakAt(size_t pos) const {
   float v = 0.0f;
-  for (size_t c = 0; c < channels_; ++c) v = std::max(v, std::fabs(ring_[c][pos]));
+  for (size_t c = 0; c < channels_; ++c)
+    v = std::max(v, std::fabs(ring_[c][pos]));
   return v;
 }
 
@@ -126,12 +135,9 @@ void VolumeLeveler::Exchange_n(const float *const *in, float *const *out, size_t
 }
 
 MugradaInstance::MugradaInstance(size_t channels, unsigned long rate)
-    : leveler_(new (std::nothrow) VolumeLeveler(2, channels, 0.8f, 25.0f)),
-      channels_(channels),
-      rate_(static_cast<uint32_t>(rate)),
-      ports_(new (std::nothrow) float *[2 * channels + 6]()),
-      ins_(new (std::nothrow) float *[channels]()),
-      outs_(new (std::nothrow) float *[channels]()) {}
+    : leveler_(new (std::nothrow) VolumeLeveler(2, channels, 0.8f, 25.0f)), channels_(channels),
+      rate_(static_cast<uint32_t>(rate)), ports_(new (std::nothrow) float *[2 * channels + 6]()),
+      ins_(new (std::nothrow) float *[channels]()), outs_(new (std::nothrow) float *[channels]()) {}
 
 bool MugradaInstance::Complete() const {
   return leveler_ && leveler_->GetSamples() > 1 && ports_ && ins_ && outs_;
@@ -145,7 +151,8 @@ MugradaInstance::~MugradaInstance() {
 }
 
 void MugradaInstance::ConnectPort(unsigned long port, float *data) {
-  if (port >= 2 * channels_ + 6) return;
+  if (port >= 2 * channels_ + 6)
+    return;
   ports_[port] = data;
   if (port > 5) {
     if (port % 2 == 0)
@@ -155,7 +162,9 @@ void MugradaInstance::ConnectPort(unsigned long port, float *data) {
   }
 }
 
-void MugradaInstance::Activate() { leveler_->Flush(); }
+void MugradaInstance::Activate() {
+  leveler_->Flush();
+}
 
 void MugradaInstance::Run(unsigned long n) {
   const float rate = static_cast<float>(rate_);
@@ -164,10 +173,12 @@ void MugradaInstance::Run(unsigned long n) {
   uint64_t length = 2;
   // Compared before the conversion, which is undefined for values past the
   // integer's range (an infinite look-ahead).
-  if (wanted >= 2.0f) length = wanted < static_cast<float>(longest) ? static_cast<uint64_t>(wanted) : longest;
+  if (wanted >= 2.0f)
+    length = wanted < static_cast<float>(longest) ? static_cast<uint64_t>(wanted) : longest;
   length = std::min<uint64_t>(length, longest);
   length = std::max<uint64_t>(length, 2);
-  if (length != leveler_->GetSamples()) leveler_->SetSamplesAndChannels(length, channels_);
+  if (length != leveler_->GetSamples())
+    leveler_->SetSamplesAndChannels(length, channels_);
 
   if (*ports_[P_USE_MAX] > 0.0f)
     leveler_->SetMaxMultiplier(*ports_[P_MAX]);
@@ -175,7 +186,8 @@ void MugradaInstance::Run(unsigned long n) {
     leveler_->SetMaxMultiplier(-1.0f);
 
   float s = *ports_[P_STRENGTH];
-  if (*ports_[P_UNDO] > 0.0f) s = s / (s - 1.0f);
+  if (*ports_[P_UNDO] > 0.0f)
+    s = s / (s - 1.0f);
   leveler_->SetStrength(s);
 
   leveler_->Exchange(ins_, outs_, n);
@@ -203,49 +215,103 @@ MU_EXPORT LADSPA_Handle Instantiate(const LADSPA_Descriptor *descriptor, unsigne
 MU_EXPORT void ConnectPort(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   static_cast<MugradaInstance *>(h)->ConnectPort(port, data);
 }
-MU_EXPORT void Activate(LADSPA_Handle h) { static_cast<MugradaInstance *>(h)->Activate(); }
-MU_EXPORT void Run(LADSPA_Handle h, unsigned long n) { static_cast<MugradaInstance *>(h)->Run(n); }
-MU_EXPORT void Deactivate(LADSPA_Handle h) { static_cast<MugradaInstance *>(h)->Deactivate(); }
-MU_EXPORT void Cleanup(LADSPA_Handle h) { delete static_cast<MugradaInstance *>(h); }
+MU_EXPORT void Activate(LADSPA_Handle h) {
+  static_cast<MugradaInstance *>(h)->Activate();
+}
+MU_EXPORT void Run(LADSPA_Handle h, unsigned long n) {
+  static_cast<MugradaInstance *>(h)->Run(n);
+}
+MU_EXPORT void Deactivate(LADSPA_Handle h) {
+  static_cast<MugradaInstance *>(h)->Deactivate();
+}
+MU_EXPORT void Cleanup(LADSPA_Handle h) {
+  delete static_cast<MugradaInstance *>(h);
+}
 
 // Static descriptors; both types share the port tables.
 
 MU_EXPORT const LADSPA_PortDescriptor mugrada_port_descriptors[10] = {
-    mu::CONTROL_IN, mu::CONTROL_IN, mu::CONTROL_IN, mu::CONTROL_IN, mu::CONTROL_IN,
-    mu::CONTROL_OUT, mu::AUDIO_IN, mu::AUDIO_OUT, mu::AUDIO_IN, mu::AUDIO_OUT,
+    mu::CONTROL_IN,  mu::CONTROL_IN, mu::CONTROL_IN, mu::CONTROL_IN, mu::CONTROL_IN,
+    mu::CONTROL_OUT, mu::AUDIO_IN,   mu::AUDIO_OUT,  mu::AUDIO_IN,   mu::AUDIO_OUT,
 };
 
 MU_EXPORT const char *const mugrada_port_names[10] = {
-    "Look-ahead (seconds)", "Strength", "Use Maximum Multiplier", "Maximum Multiplier", "Undo",
-    "Current Multiplier",   "Input 1",  "Output 1",               "Input 2",            "Output 2",
+    "Look-ahead (seconds)",
+    "Strength",
+    "Use Maximum Multiplier",
+    "Maximum Multiplier",
+    "Undo",
+    "Current Multiplier",
+    "Input 1",
+    "Output 1",
+    "Input 2",
+    "Output 2",
 };
 
 MU_EXPORT const LADSPA_PortRangeHint mugrada_port_range_hints[10] = {
-    {mu::HINT_DEFAULT_MIDDLE, 0, 5},  {mu::HINT_DEFAULT_HIGH, 0, 1},   {mu::HINT_TOGGLED_DEFAULT_1, 0, 0},
-    {mu::HINT_DEFAULT_MIDDLE, 0, 20}, {mu::HINT_TOGGLED_DEFAULT_0, 0, 0}, {mu::HINT_BOUNDED, 0, 20},
-    {mu::HINT_NONE, 0, 0},            {mu::HINT_NONE, 0, 0},           {mu::HINT_NONE, 0, 0},
+    {mu::HINT_DEFAULT_MIDDLE, 0, 5},
+    {mu::HINT_DEFAULT_HIGH, 0, 1},
+    {mu::HINT_TOGGLED_DEFAULT_1, 0, 0},
+    {mu::HINT_DEFAULT_MIDDLE, 0, 20},
+    {mu::HINT_TOGGLED_DEFAULT_0, 0, 0},
+    {mu::HINT_BOUNDED, 0, 20},
+    {mu::HINT_NONE, 0, 0},
+    {mu::HINT_NONE, 0, 0},
+    {mu::HINT_NONE, 0, 0},
     {mu::HINT_NONE, 0, 0},
 };
 
 MU_EXPORT const LADSPA_Descriptor mugrada_descriptor_mono = {
-    1981, "mugrada_mono", 0, "Mugrada (Mono)", MU_MAKER, MU_COPYRIGHT, 8,
-    mugrada_port_descriptors, mugrada_port_names, mugrada_port_range_hints, nullptr,
-    Instantiate, ConnectPort, Activate, Run, nullptr, nullptr, Deactivate, Cleanup,
+    1981,
+    "mugrada_mono",
+    0,
+    "Mugrada (Mono)",
+    MU_MAKER,
+    MU_COPYRIGHT,
+    8,
+    mugrada_port_descriptors,
+    mugrada_port_names,
+    mugrada_port_range_hints,
+    nullptr,
+    Instantiate,
+    ConnectPort,
+    Activate,
+    Run,
+    nullptr,
+    nullptr,
+    Deactivate,
+    Cleanup,
 };
 
 MU_EXPORT const LADSPA_Descriptor mugrada_descriptor_stereo = {
-    1982, "mugrada_stereo", 0, "Mugrada (Stereo)", MU_MAKER, MU_COPYRIGHT, 10,
-    mugrada_port_descriptors, mugrada_port_names, mugrada_port_range_hints, nullptr,
-    Instantiate, ConnectPort, Activate, Run, nullptr, nullptr, Deactivate, Cleanup,
+    1982,
+    "mugrada_stereo",
+    0,
+    "Mugrada (Stereo)",
+    MU_MAKER,
+    MU_COPYRIGHT,
+    10,
+    mugrada_port_descriptors,
+    mugrada_port_names,
+    mugrada_port_range_hints,
+    nullptr,
+    Instantiate,
+    ConnectPort,
+    Activate,
+    Run,
+    nullptr,
+    nullptr,
+    Deactivate,
+    Cleanup,
 };
 
 MU_EXPORT const LADSPA_Descriptor *ladspa_descriptor(unsigned long index) {
   switch (index) {
-    case 0:
-      return &mugrada_descriptor_mono;
-    case 1:
-      return &mugrada_descriptor_stereo;
-    default:
-      return nullptr;
+  case 0:
+    return &mugrada_descriptor_mono;
+  case 1:
+    return &mugrada_descriptor_stereo;
+  default:
+    return nullptr;
   }
 }

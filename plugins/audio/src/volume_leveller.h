@@ -8,7 +8,7 @@
 // smoothed amplitude raised to -strength.  The amplitude follows the
 // steepest straight line towards the loudest sample still in the ring.
 class VolumeLeveler {
- public:
+public:
   VolumeLeveler(size_t samples, size_t channels, float strength, float max_multiplier);
   ~VolumeLeveler();
   VolumeLeveler(const VolumeLeveler &) = delete;
@@ -23,7 +23,7 @@ class VolumeLeveler {
   size_t GetSamples() const { return samples_; }
   size_t Exchange(const float *const *in, float *const *out, size_t n);
 
- private:
+private:
   void Exchange_n(const float *const *in, float *const *out, size_t n);
   float PeakAt(size_t pos) const;
   void FreeRing();
@@ -43,7 +43,7 @@ class VolumeLeveler {
 
 // One plug-in instance: maps the ports onto a VolumeLeveler.
 class MugradaInstance {
- public:
+public:
   MugradaInstance(size_t channels, unsigned long rate);
   ~MugradaInstance();
   MugradaInstance(const MugradaInstance &) = delete;
@@ -56,7 +56,7 @@ class MugradaInstance {
   void Deactivate() {}
   void Run(unsigned long n);
 
- private:
+private:
   VolumeLeveler *leveler_;
   size_t channels_;
   uint32_t rate_;

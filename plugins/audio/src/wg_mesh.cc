@@ -10,14 +10,14 @@ constexpr int SIZE = 8;
 
 struct Junction {
   float v;
-  float wN, wS, wW, wE;  // waves arriving from y + 1, y - 1, x - 1, x + 1
-  float s;               // self-loop wave
-  float pS, pW;          // wS and wW of the previous sweep
+  float wN, wS, wW, wE; // waves arriving from y + 1, y - 1, x - 1, x + 1
+  float s;              // self-loop wave
+  float pS, pW;         // wS and wW of the previous sweep
 };
 
 struct Mesh {
   LADSPA_Data *ports[PORT_COUNT];
-  Junction j[SIZE][SIZE];  // [x][y]
+  Junction j[SIZE][SIZE]; // [x][y]
   float last_trigger;
 };
 
@@ -30,7 +30,9 @@ const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::CONTROL_IN, "Excitation Y", mu::HINT_INT_DEFAULT_1, 0.95f, 7.01f},
 };
 
-int clamp_index(int v) { return v < 0 ? 0 : (v > SIZE - 1 ? SIZE - 1 : v); }
+int clamp_index(int v) {
+  return v < 0 ? 0 : (v > SIZE - 1 ? SIZE - 1 : v);
+}
 
 void sweep(Mesh *m, float t) {
   Junction(&J)[SIZE][SIZE] = m->j;
@@ -63,7 +65,7 @@ void sweep(Mesh *m, float t) {
     J[7][r].wE = -J[7][r].wW;
   }
 }
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *wg_mesh_cr_desc = nullptr;
 
@@ -72,7 +74,8 @@ MU_EXPORT LADSPA_Handle wgmesh_instantiate(const LADSPA_Descriptor *, unsigned l
 }
 
 MU_EXPORT void wgmesh_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
-  if (port < PORT_COUNT) static_cast<Mesh *>(h)->ports[port] = p;
+  if (port < PORT_COUNT)
+    static_cast<Mesh *>(h)->ports[port] = p;
 }
 
 // Strikes junction (x, y) with the given power.  Coordinates outside the
@@ -93,7 +96,8 @@ MU_EXPORT void wgmesh_run_cr(LADSPA_Handle h, unsigned long n) {
   auto *m = static_cast<Mesh *>(h);
   LADSPA_Data **P = m->ports;
   float T = *P[P_TENSION];
-  if (T == 0.0f) T = 0.0001f;
+  if (T == 0.0f)
+    T = 0.0001f;
   const int X = mu::truncate_to<int>(*P[P_EXCITE_X]);
   const int Y = mu::truncate_to<int>(*P[P_EXCITE_Y]);
   const LADSPA_Data *trigger = P[P_TRIGGER], *power = P[P_POWER];
@@ -102,7 +106,8 @@ MU_EXPORT void wgmesh_run_cr(LADSPA_Handle h, unsigned long n) {
   float q = m->j[6][6].v;
   for (unsigned long i = 0; i < n; ++i) {
     const float trig = trigger[i];
-    if (trig > 0.0f && m->last_trigger <= 0.0f) excite_mesh(m, power[i], X, Y);
+    if (trig > 0.0f && m->last_trigger <= 0.0f)
+      excite_mesh(m, power[i], X, Y);
     sweep(m, t);
     const float u = m->j[6][6].v;
     m->j[6][6].v = static_cast<float>(static_cast<double>(q + u) * 0.2);
@@ -112,14 +117,18 @@ MU_EXPORT void wgmesh_run_cr(LADSPA_Handle h, unsigned long n) {
   }
 }
 
-MU_EXPORT void wgmesh_cleanup(LADSPA_Handle h) { free(h); }
-MU_EXPORT void wgmesh_delete_descriptor(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void wgmesh_cleanup(LADSPA_Handle h) {
+  free(h);
+}
+MU_EXPORT void wgmesh_delete_descriptor(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
-  wg_mesh_cr_desc = mu::build_descriptor(
-      mu::utility_template(2670, "wg_mesh_cr", "Simple waveguide mesh (CR Controls)", wgmesh_instantiate,
-                           wgmesh_connect_port, wgmesh_run_cr, wgmesh_cleanup),
-      PORTS, PORT_COUNT, true);
+  wg_mesh_cr_desc =
+      mu::build_descriptor(mu::utility_template(2670, "wg_mesh_cr", "Simple waveguide mesh (CR Controls)",
+                                                wgmesh_instantiate, wgmesh_connect_port, wgmesh_run_cr, wgmesh_cleanup),
+                           PORTS, PORT_COUNT, true);
 }
 
 MU_EXPORT void _fini(void) {

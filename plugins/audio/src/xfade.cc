@@ -13,7 +13,7 @@ const mu::PortSpec PORTS[PORT_COUNT] = {
     {mu::AUDIO_IN, "B", 0, 0, 0},
     {mu::AUDIO_OUT, "Output", 0, 0, 0},
 };
-}  // namespace
+} // namespace
 
 MU_VISIBLE LADSPA_Descriptor *xfade_descriptor = nullptr;
 
@@ -35,8 +35,12 @@ MU_EXPORT void XFADE_run_ar(LADSPA_Handle h, unsigned long n) {
   }
 }
 
-MU_EXPORT void XFADE_cleanup(LADSPA_Handle h) { mu::free_instance(h); }
-MU_EXPORT void XFADE_delete_descriptors(LADSPA_Descriptor *d) { mu::release_descriptor(d, true); }
+MU_EXPORT void XFADE_cleanup(LADSPA_Handle h) {
+  mu::free_instance(h);
+}
+MU_EXPORT void XFADE_delete_descriptors(LADSPA_Descriptor *d) {
+  mu::release_descriptor(d, true);
+}
 
 MU_EXPORT void _init(void) {
   xfade_descriptor = mu::build_descriptor(mu::utility_template(4410, "fast_xfade", "Fast Crossfade", XFADE_instantiate,

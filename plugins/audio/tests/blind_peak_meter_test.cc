@@ -23,7 +23,8 @@ struct Meter {
     inst.control("Audio/Tone Crossfader (dB)") = 0.0f;
     inst.control("Tone Duration (s)") = 0.001f;
     inst.control("Silence duration (s)") = 0.0f;
-    for (int b = 1; b <= 4; ++b) set_band(b, {-132, 1000, 0, 0, 0});
+    for (int b = 1; b <= 4; ++b)
+      set_band(b, {-132, 1000, 0, 0, 0});
     inst.activate();
   }
   void set_band(int b, Band v) {
@@ -35,7 +36,8 @@ struct Meter {
     inst.control(p + "Tone Level (dB)") = v.tone_db;
   }
   std::vector<float> run(float level) {
-    for (const char *in : {"Input 1", "Input 2"}) std::fill(inst.buffer(in).begin(), inst.buffer(in).end(), level);
+    for (const char *in : {"Input 1", "Input 2"})
+      std::fill(inst.buffer(in).begin(), inst.buffer(in).end(), level);
     inst.run(block);
     return inst.buffer("Output 1");
   }
@@ -44,22 +46,25 @@ struct Meter {
 
 float peak_of(const std::vector<float> &v) {
   float p = 0;
-  for (float x : v) p = std::max(p, std::fabs(x));
+  for (float x : v)
+    p = std::max(p, std::fabs(x));
   return p;
 }
 
 TEST(BlindPeakMeter, ToneSequenceOfFrequencyZeroPlaysAtQuarterRate) {
   Meter m(48000, 256);
-  m.set_band(1, {-132, 0, 1, 10, 0});  // gain 0: even silence reaches it
+  m.set_band(1, {-132, 0, 1, 10, 0}); // gain 0: even silence reaches it
   auto first = m.run(0.0f);
   EXPECT_EQ(peak_of(first), 0.0f);
-  EXPECT_FLOAT_EQ(m.result(), -INFINITY);  // gain 0 reported as -inf dB
+  EXPECT_FLOAT_EQ(m.result(), -INFINITY); // gain 0 reported as -inf dB
   auto out = m.run(0.0f);
   // Silence of length 0 ends at sample 0; then one tone of 12 periods of
   // 4 samples, the phase counting down from 48.
   EXPECT_EQ(out[0], 0.0f);
-  for (int i = 1; i <= 48; ++i) EXPECT_NEAR(out[i], std::sin(2 * M_PI * (49 - i) / 4.0), 1e-5) << i;
-  for (size_t i = 49; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << i;  // the generator is idle
+  for (int i = 1; i <= 48; ++i)
+    EXPECT_NEAR(out[i], std::sin(2 * M_PI * (49 - i) / 4.0), 1e-5) << i;
+  for (size_t i = 49; i < out.size(); ++i)
+    ASSERT_EQ(out[i], 0.0f) << i; // the generator is idle
   EXPECT_EQ(out, m.inst.buffer("Output 2"));
 }
 
@@ -68,9 +73,9 @@ TEST(BlindPeakMeter, FrequencyAboveLimitIsClampedToRateOver2_2) {
   m.set_band(1, {-132, 12000, 1, 10, 0});
   m.run(0.0f);
   auto out = m.run(0.0f);
-  const float period = 8000.0f / static_cast<float>(8000 / 2.2);  // 2.2 samples
+  const float period = 8000.0f / static_cast<float>(8000 / 2.2); // 2.2 samples
   const int length = static_cast<int>(std::floor(8000 * 0.001f / period) * period);
-  ASSERT_EQ(length, 6);  // three whole periods
+  ASSERT_EQ(length, 6); // three whole periods
   for (int i = 1; i <= length; ++i)
     EXPECT_NEAR(out[i], std::sin(6.2831853072 * (static_cast<float>(length + 1 - i) / period)), 1e-5) << i;
   EXPECT_EQ(out[length + 1], 0.0f);
@@ -95,11 +100,11 @@ TEST(BlindPeakMeter, FallingVuLevelDisablesTheLaterBand) {
 
 TEST(BlindPeakMeter, ToneNumberZeroAndSilenceReachNoBand) {
   Meter m(48000, 256);
-  m.set_band(1, {-60, 1000, 0, 10, 0});  // disabled
+  m.set_band(1, {-60, 1000, 0, 10, 0}); // disabled
   m.run(0.5f);
   EXPECT_FLOAT_EQ(m.result(), -INFINITY);
   m.set_band(1, {-60, 1000, 1, 10, 0});
-  m.run(0.0f);  // p = 0 stays below a gain of 0.001
+  m.run(0.0f); // p = 0 stays below a gain of 0.001
   EXPECT_FLOAT_EQ(m.result(), -INFINITY);
   EXPECT_FLOAT_EQ(m.inst.control("Level + gain (dB)"), -INFINITY);
   m.run(0.5f);
@@ -114,7 +119,8 @@ TEST(BlindPeakMeter, CrossfaderAtMinimumPassesAudioWithoutTones) {
   m.set_band(1, {-132, 1000, 8, 10, 0});
   for (int r = 0; r < 3; ++r) {
     auto out = m.run(0.25f);
-    for (float y : out) ASSERT_NEAR(y, 0.25f, 1e-7);
+    for (float y : out)
+      ASSERT_NEAR(y, 0.25f, 1e-7);
   }
 }
 
@@ -124,7 +130,7 @@ TEST(BlindPeakMeter, SoloPlaysTonesUnscaledByTheCrossfader) {
   m.set_band(1, {-132, 1000, 1, 10, -6});
   m.run(0.25f);
   auto out = m.run(0.25f);
-  EXPECT_NEAR(peak_of(out), std::pow(10.0f, -6.0f / 20), 0.02f);  // tone only, no audio
+  EXPECT_NEAR(peak_of(out), std::pow(10.0f, -6.0f / 20), 0.02f); // tone only, no audio
   EXPECT_EQ(out[0], 0.0f);
 }
 
@@ -144,7 +150,7 @@ TEST(BlindPeakMeter, HoldZeroExpiresAfterTheNextRunWithoutTrigger) {
   m.set_band(1, {-20, 1000, 1, 0, 0});
   m.run(0.5f);
   EXPECT_NEAR(m.result(), -20.0f, 1e-4);
-  m.run(0.5f);  // same band: no retrigger, the hold runs out
+  m.run(0.5f); // same band: no retrigger, the hold runs out
   EXPECT_FLOAT_EQ(m.result(), -INFINITY);
   m.run(0.5f);
   EXPECT_NEAR(m.result(), -20.0f, 1e-4);
@@ -154,11 +160,11 @@ TEST(BlindPeakMeter, HigherBandReplacesTheActiveOne) {
   Meter m(48000, 128);
   m.set_band(1, {-40, 1000, 1, 10, 0});
   m.set_band(2, {-10, 2000, 2, 10, 0});
-  m.run(0.1f);  // -20 dB: band 1
+  m.run(0.1f); // -20 dB: band 1
   EXPECT_NEAR(m.result(), -40.0f, 1e-4);
-  m.run(0.5f);  // -6 dB: band 2
+  m.run(0.5f); // -6 dB: band 2
   EXPECT_NEAR(m.result(), -10.0f, 1e-4);
-  m.run(0.1f);  // back to band 1's range: band 2 stays while held
+  m.run(0.1f); // back to band 1's range: band 2 stays while held
   EXPECT_NEAR(m.result(), -10.0f, 1e-4);
 }
 
@@ -169,13 +175,15 @@ TEST(BlindPeakMeter, RunAddingAddsScaledOutput) {
     x->control("Solo Tone (0=No, 1=yes)") = 0;
     x->control("Audio/Tone Crossfader (dB)") = -6;
     x->activate();
-    for (size_t i = 0; i < 64; ++i) x->buffer("Input 1")[i] = x->buffer("Input 2")[i] = 0.5f * std::sin(0.2f * i);
+    for (size_t i = 0; i < 64; ++i)
+      x->buffer("Input 1")[i] = x->buffer("Input 2")[i] = 0.5f * std::sin(0.2f * i);
   }
   a.run(64);
   std::fill(b.buffer("Output 2").begin(), b.buffer("Output 2").end(), -1.0f);
   b.set_run_adding_gain(0.25f);
   b.run_adding(64);
-  for (size_t i = 0; i < 64; ++i) EXPECT_NEAR(b.buffer("Output 2")[i], -1.0f + 0.25f * a.buffer("Output 2")[i], 1e-6);
+  for (size_t i = 0; i < 64; ++i)
+    EXPECT_NEAR(b.buffer("Output 2")[i], -1.0f + 0.25f * a.buffer("Output 2")[i], 1e-6);
 }
 
-}  // namespace
+} // namespace

@@ -73,7 +73,8 @@ TEST(Slide, RiseOfOneSecondTakesOneSecond) {
   const size_t top = std::find(out.begin(), out.end(), 1.0f) - out.begin();
   EXPECT_NEAR(static_cast<double>(top), 47999.0, 100.0);
   EXPECT_EQ(out.back(), 1.0f);
-  for (size_t i = 1; i < out.size(); ++i) ASSERT_GE(out[i], out[i - 1]);
+  for (size_t i = 1; i < out.size(); ++i)
+    ASSERT_GE(out[i], out[i - 1]);
 }
 
 TEST(Slide, FallUsesTheFallTimeAndNewValuesRestartTheGlide) {
@@ -81,7 +82,8 @@ TEST(Slide, FallUsesTheFallTimeAndNewValuesRestartTheGlide) {
   s["Rise time (s)"].assign(1000, 0.0f);
   s["Fall time (s)"].assign(1000, 0.5f);
   s["Input"].assign(1000, 0.0f);
-  for (size_t i = 0; i < 10; ++i) s["Input"][i] = 1.0f;  // jumps up at once
+  for (size_t i = 0; i < 10; ++i)
+    s["Input"][i] = 1.0f; // jumps up at once
   s.inst.run(1000);
   auto &out = s["Output"];
   EXPECT_EQ(out[9], 1.0f);
@@ -92,7 +94,7 @@ TEST(Slide, FallUsesTheFallTimeAndNewValuesRestartTheGlide) {
 
 TEST(Slide, ControlTimesAreReadOncePerRun) {
   Single s("muglida", "slide_tc", 100, 1000);
-  s["Rise time (s)"][0] = 0.1f;  // 100 samples for the whole step
+  s["Rise time (s)"][0] = 0.1f; // 100 samples for the whole step
   s["Input"].assign(100, 1.0f);
   s.inst.run(50);
   EXPECT_NEAR(s["Output"][49], 0.5f, 1e-4);
@@ -114,8 +116,8 @@ TEST(Slide, UnconnectedPortsWriteNothingOrCountAsZero) {
 
 TEST(SlewLimiter, RatesBoundTheStepPerSample) {
   Single s("murata", "slew_limiter_rc", 8);
-  s["Rise rate (1/s)"][0] = 48000;  // 1 per sample
-  s["Fall rate (1/s)"][0] = 24000;  // 0.5 per sample
+  s["Rise rate (1/s)"][0] = 48000; // 1 per sample
+  s["Fall rate (1/s)"][0] = 24000; // 0.5 per sample
   s["Input"] = {5, 5, 5, 5, 5, 5, 0, 0};
   s.inst.run(8);
   EXPECT_EQ(s["Output"], (std::vector<float>{1, 2, 3, 4, 5, 5, 4.5f, 4}));
@@ -148,7 +150,7 @@ TEST(SlewLimiter, ZeroOrUnconnectedRatesFreezeTheOutput) {
   EXPECT_EQ(s["Output"], std::vector<float>(4, 2.0f));
   s.inst.activate();
   s.inst.run(4);
-  EXPECT_EQ(s["Output"], std::vector<float>(4, 0.0f));  // activate resets the last output
+  EXPECT_EQ(s["Output"], std::vector<float>(4, 0.0f)); // activate resets the last output
 }
 
-}  // namespace
+} // namespace

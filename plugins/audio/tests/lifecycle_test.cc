@@ -17,10 +17,12 @@ namespace {
 std::vector<std::string> libraries() {
   std::vector<std::string> names;
   DIR *dir = opendir(AUDIO_PLUGIN_DIR);
-  if (!dir) return names;
+  if (!dir)
+    return names;
   while (dirent *e = readdir(dir)) {
     std::string n = e->d_name;
-    if (n.size() > 3 && n.substr(n.size() - 3) == ".so") names.push_back(n.substr(0, n.size() - 3));
+    if (n.size() > 3 && n.substr(n.size() - 3) == ".so")
+      names.push_back(n.substr(0, n.size() - 3));
   }
   closedir(dir);
   std::sort(names.begin(), names.end());
@@ -43,9 +45,10 @@ TEST_P(Lifecycle, FullProtocolAtSeveralRatesAndBlocks) {
         SCOPED_TRACE(std::string(d->Label) + " rate " + std::to_string(rate) + " block " + std::to_string(block));
         host::Instance inst(d, rate, block);
         // Keep the volume leveller's look-ahead short so the sweep stays fast.
-        if (std::string(d->Label).rfind("mugrada", 0) == 0) inst.control("Look-ahead (seconds)") = 0.01f;
+        if (std::string(d->Label).rfind("mugrada", 0) == 0)
+          inst.control("Look-ahead (seconds)") = 0.01f;
         inst.activate();
-        inst.activate();  // a second activation must release what the first one made
+        inst.activate(); // a second activation must release what the first one made
         size_t at = 0;
         for (int round = 0; round < 6; ++round) {
           for (unsigned long p = 0; p < d->PortCount; ++p)
@@ -69,7 +72,8 @@ TEST_P(Lifecycle, FullProtocolAtSeveralRatesAndBlocks) {
               for (size_t i = 0; i < block; ++i) {
                 float y = inst.buffer(p)[i];
                 // Power of a negative base with a fractional exponent is NaN by definition.
-                if (std::string(d->Label) == "power") continue;
+                if (std::string(d->Label) == "power")
+                  continue;
                 ASSERT_FALSE(std::isnan(y)) << d->PortNames[p] << " sample " << i;
                 ASSERT_FALSE(host::is_denormal(y)) << d->PortNames[p] << " sample " << i;
               }
@@ -95,20 +99,23 @@ TEST_P(Lifecycle, ValuesOutsideEveryBoundStayDefined) {
     inst.activate();
     for (size_t n : {size_t{0}, size_t{1}, size_t{16}, size_t{1}}) {
       inst.run(n);
-      if (inst.descriptor()->run_adding) inst.run_adding(n);
+      if (inst.descriptor()->run_adding)
+        inst.run_adding(n);
     }
   };
   for (unsigned long t = 0; const LADSPA_Descriptor *d = lib.descriptor(t); ++t) {
     const bool leveller = std::string(d->Label).rfind("mugrada", 0) == 0;
     for (unsigned long rate : {1ul, 2ul, 44100ul}) {
       for (unsigned long p = 0; p < d->PortCount; ++p) {
-        if (!LADSPA_IS_PORT_CONTROL(d->PortDescriptors[p]) || !LADSPA_IS_PORT_INPUT(d->PortDescriptors[p])) continue;
+        if (!LADSPA_IS_PORT_CONTROL(d->PortDescriptors[p]) || !LADSPA_IS_PORT_INPUT(d->PortDescriptors[p]))
+          continue;
         for (float v : controls) {
           SCOPED_TRACE(std::string(d->Label) + " rate " + std::to_string(rate) + " " + d->PortNames[p] + " = " +
                        std::to_string(v));
           host::Instance inst(d, rate, 16);
           // Keep the volume leveller's ring short where another port is under test.
-          if (leveller) inst.control("Look-ahead (seconds)") = 0.01f;
+          if (leveller)
+            inst.control("Look-ahead (seconds)") = 0.01f;
           inst.buffer(p)[0] = v;
           exercise(inst);
         }
@@ -116,7 +123,8 @@ TEST_P(Lifecycle, ValuesOutsideEveryBoundStayDefined) {
       for (float v : samples) {
         SCOPED_TRACE(std::string(d->Label) + " rate " + std::to_string(rate) + " samples " + std::to_string(v));
         host::Instance inst(d, rate, 16);
-        if (leveller) inst.control("Look-ahead (seconds)") = 0.01f;
+        if (leveller)
+          inst.control("Look-ahead (seconds)") = 0.01f;
         for (unsigned long p = 0; p < d->PortCount; ++p)
           if (LADSPA_IS_PORT_AUDIO(d->PortDescriptors[p]) && LADSPA_IS_PORT_INPUT(d->PortDescriptors[p]))
             std::fill(inst.buffer(p).begin(), inst.buffer(p).end(), v);
@@ -126,7 +134,9 @@ TEST_P(Lifecycle, ValuesOutsideEveryBoundStayDefined) {
   }
 }
 
-TEST(LifecycleLibraries, AllTwentySixAreBuilt) { EXPECT_EQ(libraries().size(), 26u); }
+TEST(LifecycleLibraries, AllTwentySixAreBuilt) {
+  EXPECT_EQ(libraries().size(), 26u);
+}
 
 TEST(LifecycleLibraries, RepeatedLoadAndUnload) {
   for (const std::string &name : libraries()) {
@@ -145,4 +155,4 @@ INSTANTIATE_TEST_SUITE_P(AllLibraries, Lifecycle, ::testing::ValuesIn(libraries(
                            return s;
                          });
 
-}  // namespace
+} // namespace

@@ -5,11 +5,14 @@
 
 namespace {
 
-float gain_of(float db) { return std::pow(10.0f, db / 20.0f); }
+float gain_of(float db) {
+  return std::pow(10.0f, db / 20.0f);
+}
 
 std::vector<float> sine(size_t n, float amplitude, float period) {
   std::vector<float> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = amplitude * std::sin(2 * static_cast<float>(M_PI) * i / period);
+  for (size_t i = 0; i < n; ++i)
+    v[i] = amplitude * std::sin(2 * static_cast<float>(M_PI) * i / period);
   return v;
 }
 
@@ -20,7 +23,7 @@ TEST(LookaheadLimiter, LatencyAndDelayFollowTheSampleRate) {
     host::Instance inst(lib.descriptor(0), rate, 1024);
     inst.activate();
     std::vector<float> in(1024, 0.0f);
-    in[10] = 0.01f;  // far below the limit: passes delayed and unchanged
+    in[10] = 0.01f; // far below the limit: passes delayed and unchanged
     auto out = host::process(inst, "Input 1", "Output 1", in, 1024);
     EXPECT_FLOAT_EQ(inst.control("latency"), static_cast<float>(lookahead));
     EXPECT_NEAR(out[10 + lookahead], 0.01f, 1e-6);
@@ -46,7 +49,8 @@ TEST(LookaheadLimiter, NeverExceedsTheLimit) {
     // Bursts of a loud sine between quiet passages.
     std::vector<float> in = sine(44100, c.amplitude, 97.0f);
     for (size_t i = 0; i < in.size(); ++i)
-      if ((i / 5000) % 2) in[i] *= 0.01f;
+      if ((i / 5000) % 2)
+        in[i] *= 0.01f;
     auto out = host::process(inst, "Input 1", "Output 1", in, c.block);
     const float limit = gain_of(c.limit_db);
     float peak = 0;
@@ -54,7 +58,7 @@ TEST(LookaheadLimiter, NeverExceedsTheLimit) {
       ASSERT_LE(std::fabs(y), limit) << "limit " << limit;
       peak = std::max(peak, std::fabs(y));
     }
-    EXPECT_GT(peak, 0.5f * limit);  // it limits, it does not mute
+    EXPECT_GT(peak, 0.5f * limit); // it limits, it does not mute
   }
 }
 
@@ -64,7 +68,8 @@ TEST(LookaheadLimiter, GainFallsBeforeThePeakLeavesTheDelay) {
   inst.control("Limit (dB)") = -6;
   inst.activate();
   std::vector<float> in(4096, 0.0f);
-  for (size_t i = 2000; i < 4096; ++i) in[i] = (i % 2) ? 0.9f : -0.9f;  // a loud step at 2000
+  for (size_t i = 2000; i < 4096; ++i)
+    in[i] = (i % 2) ? 0.9f : -0.9f; // a loud step at 2000
   auto out = host::process(inst, "Input 1", "Output 1", in, 4096);
   EXPECT_GT(inst.control("Attenuation (dB)"), 0.0f);
   // The step leaves the delay line at 2220; by then the gain has come down,
@@ -80,12 +85,14 @@ TEST(LookaheadLimiter, LimitBelowMinus132MutesAndReactivationStartsSilent) {
   inst.control("Limit (dB)") = -140;
   inst.activate();
   auto out = host::process(inst, "Input 1", "Output 1", sine(2048, 0.5f, 50), 512);
-  for (float y : out) ASSERT_EQ(y, 0.0f);
+  for (float y : out)
+    ASSERT_EQ(y, 0.0f);
   inst.control("Limit (dB)") = 0;
   out = host::process(inst, "Input 1", "Output 1", sine(2048, 0.5f, 50), 512);
   inst.activate();
   out = host::process(inst, "Input 1", "Output 1", std::vector<float>(512, 0.0f), 512);
-  for (float y : out) ASSERT_NEAR(y, 0.0f, 1e-20);  // nothing of the earlier stream comes back
+  for (float y : out)
+    ASSERT_NEAR(y, 0.0f, 1e-20); // nothing of the earlier stream comes back
 }
 
 TEST(LookaheadLimiter, RunAddingAddsScaledOutput) {
@@ -100,7 +107,8 @@ TEST(LookaheadLimiter, RunAddingAddsScaledOutput) {
   std::fill(b.buffer("Output 1").begin(), b.buffer("Output 1").end(), 0.5f);
   b.set_run_adding_gain(2.0f);
   b.run_adding(512);
-  for (size_t i = 0; i < 512; ++i) EXPECT_NEAR(b.buffer("Output 1")[i], 0.5f + 2.0f * a.buffer("Output 1")[i], 1e-6);
+  for (size_t i = 0; i < 512; ++i)
+    EXPECT_NEAR(b.buffer("Output 1")[i], 0.5f + 2.0f * a.buffer("Output 1")[i], 1e-6);
 }
 
 // A sine overshooting the range of -1 to 1, wrapped the way a fixed-point
@@ -108,7 +116,8 @@ TEST(LookaheadLimiter, RunAddingAddsScaledOutput) {
 std::pair<std::vector<float>, std::vector<float>> wrapped_sine(size_t n) {
   auto s = sine(n, 1.2f, 64);
   std::vector<float> w(n);
-  for (size_t i = 0; i < n; ++i) w[i] = s[i] > 1.0f ? s[i] - 2.0f : (s[i] < -1.0f ? s[i] + 2.0f : s[i]);
+  for (size_t i = 0; i < n; ++i)
+    w[i] = s[i] > 1.0f ? s[i] - 2.0f : (s[i] < -1.0f ? s[i] + 2.0f : s[i]);
   return {s, w};
 }
 
@@ -120,13 +129,15 @@ TEST(OverflowRectifier, RestoresWrappedSamples) {
   inst.activate();
   auto [original, wrapped] = wrapped_sine(256);
   std::copy(wrapped.begin(), wrapped.end(), inst.buffer("Input 1").begin());
-  for (size_t i = 0; i < 256; ++i) inst.buffer("Input 2")[i] = -wrapped[i];
+  for (size_t i = 0; i < 256; ++i)
+    inst.buffer("Input 2")[i] = -wrapped[i];
   inst.run(256);
   size_t restored = 0;
   for (size_t i = 0; i < 256; ++i) {
     EXPECT_NEAR(inst.buffer("Output 1")[i], original[i], 1e-5) << i;
     EXPECT_NEAR(inst.buffer("Output 2")[i], -original[i], 1e-5) << i;
-    if (std::fabs(original[i]) > 1.0f) ++restored;
+    if (std::fabs(original[i]) > 1.0f)
+      ++restored;
   }
   EXPECT_GT(restored, 20u);
 }
@@ -141,7 +152,8 @@ TEST(OverflowRectifier, LargeAmplitudeDetectsNothing) {
   std::copy(wrapped.begin(), wrapped.end(), inst.buffer("Input 1").begin());
   std::copy(wrapped.begin(), wrapped.end(), inst.buffer("Input 2").begin());
   inst.run(256);
-  for (size_t i = 0; i < 256; ++i) EXPECT_NEAR(inst.buffer("Output 1")[i], wrapped[i] * gain_of(-6), 1e-5);
+  for (size_t i = 0; i < 256; ++i)
+    EXPECT_NEAR(inst.buffer("Output 1")[i], wrapped[i] * gain_of(-6), 1e-5);
 }
 
 TEST(OverflowRectifier, StateCarriesAcrossBlocks) {
@@ -152,7 +164,8 @@ TEST(OverflowRectifier, StateCarriesAcrossBlocks) {
   inst.activate();
   auto [original, wrapped] = wrapped_sine(128);
   auto out = host::process(inst, "Input 1", "Output 1", wrapped, 1);
-  for (size_t i = 0; i < 128; ++i) EXPECT_NEAR(out[i], original[i], 1e-5) << i;
+  for (size_t i = 0; i < 128; ++i)
+    EXPECT_NEAR(out[i], original[i], 1e-5) << i;
 }
 
 TEST(ChannelAmplifier, GainsAndSwap) {
@@ -217,4 +230,4 @@ TEST(ChannelAmplifier, RunAddingGainSurvivesActivation) {
   EXPECT_NEAR(inst.buffer("Output 2")[1], 2.0f, 1e-6);
 }
 
-}  // namespace
+} // namespace

@@ -53,10 +53,11 @@ TEST(IntegerNoise, WholeBitsGiveAUniformGrid) {
 }
 
 TEST(IntegerNoise, FractionalBitsUseTheFinerGrid) {
-  auto out = int_noise(2.5f);  // N = 6 codes on a grid of 1/8
+  auto out = int_noise(2.5f); // N = 6 codes on a grid of 1/8
   std::set<float> values(out.begin(), out.end());
   EXPECT_EQ(values.size(), 6u);
-  for (float y : values) EXPECT_EQ(y * 8, std::round(y * 8));
+  for (float y : values)
+    EXPECT_EQ(y * 8, std::round(y * 8));
 }
 
 TEST(FloatNoise, FieldsAreRandomAndMagnitudesBelowOne) {
@@ -69,12 +70,16 @@ TEST(FloatNoise, FieldsAreRandomAndMagnitudesBelowOne) {
     ASSERT_TRUE(std::isfinite(y));
     ASSERT_FALSE(host::is_denormal(y));
     ASSERT_LT(std::fabs(y), 1.0f);
-    if (y == 0.0f) ++zero;
-    if (std::signbit(y)) ++negative;
-    if (std::fabs(y) < std::ldexp(1.0f, -63)) ++tiny;
+    if (y == 0.0f)
+      ++zero;
+    if (std::signbit(y))
+      ++negative;
+    if (std::fabs(y) < std::ldexp(1.0f, -63))
+      ++tiny;
     int e;
     std::frexp(y, &e);
-    if (y != 0.0f) exponents.insert(e);
+    if (y != 0.0f)
+      exponents.insert(e);
   }
   // Each of the 126 exponents (and zero) is equally likely.
   EXPECT_NEAR(static_cast<double>(tiny) / N, 63.0 / 127, 0.03);
@@ -138,4 +143,4 @@ TEST(NoiseLibraries, InitAndFiniAreExportedAndHarmless) {
   }
 }
 
-}  // namespace
+} // namespace

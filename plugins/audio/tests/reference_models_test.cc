@@ -44,9 +44,7 @@ struct EnvelopeModel {
     std::vector<float> out(n);
     for (size_t i = 0; i < n; ++i) {
       const float g = gate[i], t = trig[i];
-      auto after_attack = [&]() -> unsigned {
-        return hh ? HOLD : hdc ? DECAY : g > 0 ? SUSTAIN : hr ? RELEASE : IDLE;
-      };
+      auto after_attack = [&]() -> unsigned { return hh ? HOLD : hdc ? DECAY : g > 0 ? SUSTAIN : hr ? RELEASE : IDLE; };
       if ((t > 0 && last_trigger <= 0) || (g > 0 && last_gate <= 0)) {
         elapsed = 0;
         if (hd)
@@ -66,72 +64,72 @@ struct EnvelopeModel {
         from = level;
       }
       switch (stage) {
-        case DELAY:
-          elapsed += 1;
-          if (static_cast<float>(elapsed) * sd > 1.0f) {
-            elapsed = 0;
-            if (ha)
-              stage = ATTACK;
-            else {
-              level = 1.0f;
-              stage = after_attack();
-            }
+      case DELAY:
+        elapsed += 1;
+        if (static_cast<float>(elapsed) * sd > 1.0f) {
+          elapsed = 0;
+          if (ha)
+            stage = ATTACK;
+          else {
+            level = 1.0f;
+            stage = after_attack();
           }
-          break;
-        case ATTACK:
-          if (!linear) {
-            if (static_cast<float>(elapsed + 1) * sa <= 1.0f) {
-              elapsed += 1;
-              level = level + level * ca;
-            } else {
-              elapsed = 0;
-              level = 1.0f;
-              stage = after_attack();
-            }
-          } else {
+        }
+        break;
+      case ATTACK:
+        if (!linear) {
+          if (static_cast<float>(elapsed + 1) * sa <= 1.0f) {
             elapsed += 1;
-            if (static_cast<float>(elapsed) * sa <= 1.0f) {
-              level = (1.0f - from) * static_cast<float>(elapsed) * sa + from;
-            } else {
-              elapsed = 0;
-              level = 1.0f;
-              stage = after_attack();
-            }
-          }
-          break;
-        case HOLD:
-          elapsed += 1;
-          if (static_cast<float>(elapsed) * sh > 1.0f) {
-            elapsed = 0;
-            stage = hdc ? DECAY : g > 0 ? SUSTAIN : hr ? RELEASE : IDLE;
-          }
-          break;
-        case DECAY:
-          if (static_cast<float>(elapsed + 1) * sdc <= 1.0f) {
-            elapsed += 1;
-            level = level + level * cd;
+            level = level + level * ca;
           } else {
-            level = S;
             elapsed = 0;
-            stage = g > 0 ? SUSTAIN : hr ? RELEASE : IDLE;
+            level = 1.0f;
+            stage = after_attack();
           }
-          break;
-        case SUSTAIN:
+        } else {
+          elapsed += 1;
+          if (static_cast<float>(elapsed) * sa <= 1.0f) {
+            level = (1.0f - from) * static_cast<float>(elapsed) * sa + from;
+          } else {
+            elapsed = 0;
+            level = 1.0f;
+            stage = after_attack();
+          }
+        }
+        break;
+      case HOLD:
+        elapsed += 1;
+        if (static_cast<float>(elapsed) * sh > 1.0f) {
+          elapsed = 0;
+          stage = hdc ? DECAY : g > 0 ? SUSTAIN : hr ? RELEASE : IDLE;
+        }
+        break;
+      case DECAY:
+        if (static_cast<float>(elapsed + 1) * sdc <= 1.0f) {
+          elapsed += 1;
+          level = level + level * cd;
+        } else {
           level = S;
-          break;
-        case RELEASE:
-          if (static_cast<float>(elapsed + 1) * sr <= 1.0f) {
-            elapsed += 1;
-            level = level + level * cr;
-          } else {
-            elapsed = 0;
-            stage = IDLE;
-            level = 0;
-          }
-          break;
-        default:
+          elapsed = 0;
+          stage = g > 0 ? SUSTAIN : hr ? RELEASE : IDLE;
+        }
+        break;
+      case SUSTAIN:
+        level = S;
+        break;
+      case RELEASE:
+        if (static_cast<float>(elapsed + 1) * sr <= 1.0f) {
+          elapsed += 1;
+          level = level + level * cr;
+        } else {
+          elapsed = 0;
+          stage = IDLE;
           level = 0;
-          break;
+        }
+        break;
+      default:
+        level = 0;
+        break;
       }
       out[i] = level;
       last_gate = g;
@@ -143,9 +141,9 @@ struct EnvelopeModel {
 
 struct EnvelopeCase {
   const char *name;
-  float controls[6];  // delay, attack, hold, decay, sustain, release (s)
+  float controls[6]; // delay, attack, hold, decay, sustain, release (s)
   unsigned long rate;
-  std::vector<size_t> blocks;  // repeated until the signal ends
+  std::vector<size_t> blocks; // repeated until the signal ends
 };
 
 // Gate and trigger edges on block boundaries (at 64, 128, 129, ...), in the
@@ -156,10 +154,13 @@ void envelope_signals(size_t n, std::vector<float> &gate, std::vector<float> &tr
   trig.assign(n, 0.0f);
   const size_t gates[][2] = {{64, 128}, {129, 130}, {200, 201}, {256, 700}, {701, 705}, {900, 1500}, {1700, 1703}};
   for (auto &g : gates)
-    for (size_t i = g[0]; i < g[1] && i < n; ++i) gate[i] = 1.0f;
+    for (size_t i = g[0]; i < g[1] && i < n; ++i)
+      gate[i] = 1.0f;
   for (size_t at : {0u, 1u, 300u, 301u, 320u, 1000u, 1800u, 1801u, 1900u})
-    if (at < n) trig[at] = 0.7f;
-  for (size_t i = 2000; i < 2200 && i < n; ++i) trig[i] = 1.0f;  // a long trigger strikes once
+    if (at < n)
+      trig[at] = 0.7f;
+  for (size_t i = 2000; i < 2200 && i < n; ++i)
+    trig[i] = 1.0f; // a long trigger strikes once
 }
 
 class EnvelopeReference : public testing::TestWithParam<EnvelopeCase> {};
@@ -175,7 +176,8 @@ TEST_P(EnvelopeReference, EveryStageAtEveryBlockSize) {
     host::Instance inst(lib.descriptor(0), c.rate, total);
     const char *names[6] = {"Delay Time (s)", "Attack Time (s)", "Hold Time (s)",
                             "Decay Time (s)", "Sustain Level",   "Release Time (s)"};
-    for (int k = 0; k < 6; ++k) inst.control(names[k]) = c.controls[k];
+    for (int k = 0; k < 6; ++k)
+      inst.control(names[k]) = c.controls[k];
     inst.activate();
     EnvelopeModel model(std::string(library) == "muenvi", c.rate);
     size_t at = 0, b = 0;
@@ -222,16 +224,21 @@ struct FormantModel {
     float y[5];
     for (int v = 0; v < 5; ++v) {
       double sum = coeff[v][0] * static_cast<double>(0.1f * x);
-      for (int k = 1; k <= 10; ++k) sum += coeff[v][k] * h[v][k - 1];
+      for (int k = 1; k <= 10; ++k)
+        sum += coeff[v][k] * h[v][k - 1];
       y[v] = static_cast<float>(sum);
-      for (int k = 9; k > 0; --k) h[v][k] = h[v][k - 1];
+      for (int k = 9; k > 0; --k)
+        h[v][k] = h[v][k - 1];
       h[v][0] = y[v];
     }
-    if (V <= 0) return y[0];
+    if (V <= 0)
+      return y[0];
     for (int k = 0; k < 4; ++k) {
       const float lo = static_cast<float>(k), hi = static_cast<float>(k + 1);
-      if (V < hi) return y[k + 1] * (V - lo) + y[k] * (1.0f - (V - lo));
-      if (V == hi) return y[k + 1];
+      if (V < hi)
+        return y[k + 1] * (V - lo) + y[k] * (1.0f - (V - lo));
+      if (V == hi)
+        return y[k + 1];
     }
     return y[4];
   }
@@ -245,7 +252,7 @@ TEST(FormantReference, EveryVowelPositionAndBlockSize) {
     for (const auto &sizes : blocks) {
       SCOPED_TRACE("vowel " + std::to_string(V) + " first block " + std::to_string(sizes[0]));
       host::Library lib("muvowla");
-      auto *coeff = reinterpret_cast<const double (*)[11]>(lib.symbol("coeff"));
+      auto *coeff = reinterpret_cast<const double(*)[11]>(lib.symbol("coeff"));
       ASSERT_NE(coeff, nullptr);
       host::Instance inst(lib.descriptor(0), 44100, 256);
       inst.control("Vowel") = V;
@@ -333,8 +340,8 @@ TEST(MeshReference, StrikesAtSeveralJunctionsTensionsAndBlockSizes) {
     float tension, x, y;
     std::vector<size_t> blocks;
   } cases[] = {
-      {0.11f, 1, 1, {64}},  {0.2f, 3.7f, 5.2f, {1}},  {0.0001f, 6, 6, {13, 2}},
-      {0.0f, 2, 1, {64}},   {0.05f, 0.95f, 4, {7}},   {0.22f, 7.01f, 7.01f, {100, 1}},
+      {0.11f, 1, 1, {64}}, {0.2f, 3.7f, 5.2f, {1}}, {0.0001f, 6, 6, {13, 2}},
+      {0.0f, 2, 1, {64}},  {0.05f, 0.95f, 4, {7}},  {0.22f, 7.01f, 7.01f, {100, 1}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE("tension " + std::to_string(c.tension) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -347,9 +354,11 @@ TEST(MeshReference, StrikesAtSeveralJunctionsTensionsAndBlockSizes) {
     const size_t total = 3000;
     // Strikes on block edges and inside blocks, with a varying power.
     std::vector<float> trigger(total, 0.0f), power(total);
-    for (size_t i = 0; i < total; ++i) power[i] = 0.5f + 0.4f * static_cast<float>(std::sin(0.01 * i));
+    for (size_t i = 0; i < total; ++i)
+      power[i] = 0.5f + 0.4f * static_cast<float>(std::sin(0.01 * i));
     for (size_t at : {0u, 64u, 65u, 700u, 1300u, 1301u, 2047u})
-      for (size_t k = at; k < at + 3 && k < total; ++k) trigger[k] = 1.0f;
+      for (size_t k = at; k < at + 3 && k < total; ++k)
+        trigger[k] = 1.0f;
     size_t at = 0, b = 0;
     std::vector<float> want(128);
     while (at < total) {
@@ -384,8 +393,10 @@ struct SlideModel {
       y = x;
     else {
       y = last + (to - from) / (T * rate);
-      if (to > from && y > to) y = to;
-      if (to < from && y < to) y = to;
+      if (to > from && y > to)
+        y = to;
+      if (to < from && y < to)
+        y = to;
     }
     last = y;
     return y;
@@ -498,7 +509,8 @@ struct MasherModel {
     }
     size_t next = 0, played = 0;
     for (size_t i = 0; i < n; ++i) {
-      if (i < next && !(static_cast<float>(std::rand() % 1000) < density)) continue;
+      if (i < next && !(static_cast<float>(std::rand() % 1000) < density))
+        continue;
       const size_t k = played % 100;
       float f = 0;
       for (size_t at = i; f < static_cast<float>(length[k]) && at < n; ++at, f += pitch)
@@ -515,8 +527,8 @@ TEST(MasherReference, GrainsOfEveryDensityAndPitchOverSeveralBlocks) {
   const struct {
     float pitch, density;
     size_t block;
-  } cases[] = {{1, 0, 256}, {2, 0, 301}, {1, 400, 256}, {1.5f, 800, 97}, {3.3f, 999, 64},
-               {1, 1000, 128}, {10, 50, 1}, {1.01f, 200, 1024}};
+  } cases[] = {{1, 0, 256},     {2, 0, 301},    {1, 400, 256}, {1.5f, 800, 97},
+               {3.3f, 999, 64}, {1, 1000, 128}, {10, 50, 1},   {1.01f, 200, 1024}};
   for (const auto &c : cases) {
     SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " density " + std::to_string(c.density) + " block " +
                  std::to_string(c.block));
@@ -534,15 +546,18 @@ TEST(MasherReference, GrainsOfEveryDensityAndPitchOverSeveralBlocks) {
       for (size_t i = 0; i < c.block; ++i, ++t) {
         const double period = 6 + 40 * (1 + std::sin(0.003 * t));
         in[i] = static_cast<float>(std::sin(2 * M_PI * t / period) * (0.2 + 0.8 * ((t / 500) % 2)));
-        if (t % 3000 > 2500) in[i] = 0.5f;
+        if (t % 3000 > 2500)
+          in[i] = 0.5f;
       }
-      if (b == 5) in[0] = 0.0f;
+      if (b == 5)
+        in[0] = 0.0f;
       std::copy(in.begin(), in.end(), inst.buffer("Input").begin());
       std::srand(1234 + b);
       inst.run(c.block);
       std::srand(1234 + b);
       const auto want = model.run(in, c.pitch, c.density);
-      for (size_t i = 0; i < c.block; ++i) ASSERT_FLOAT_EQ(inst.buffer("Output")[i], want[i]) << "block " << b << " sample " << i;
+      for (size_t i = 0; i < c.block; ++i)
+        ASSERT_FLOAT_EQ(inst.buffer("Output")[i], want[i]) << "block " << b << " sample " << i;
     }
   }
 }
@@ -619,9 +634,11 @@ TEST(NoiseReference, RepresentationOfEveryExponentField) {
                                 0x123456, 0x7FFFFE, 0x0FFFFF, 0x100000, 0x555555, 0x2AAAAA};
   for (uint32_t e = 0; e < 256; ++e)
     for (uint32_t m : mantissas)
-      for (uint32_t s : {0u, 1u}) inputs.push_back((s << 31) | (e << 23) | m);
+      for (uint32_t s : {0u, 1u})
+        inputs.push_back((s << 31) | (e << 23) | m);
   for (uint32_t m = 0; m < 64; ++m)
-    for (uint32_t e : {100u, 126u}) inputs.push_back((e << 23) | (m << 16) | 0x8000 | (m & 1));
+    for (uint32_t e : {100u, 126u})
+      inputs.push_back((e << 23) | (m << 16) | 0x8000 | (m & 1));
   const float mantissa_bits[] = {-2, 0, 0.4f, 1, 5, 11.5f, 22, 23, 40};
   const float exponent_bits[] = {0, 1, 1.6f, 2, 5, 7, 8, 12};
   for (float M : mantissa_bits)
@@ -641,4 +658,4 @@ TEST(NoiseReference, RepresentationOfEveryExponentField) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@ namespace {
 struct Single {
   host::Library lib;
   host::Instance inst;
-  Single(const char *library, size_t block, unsigned long rate = 44100) : lib(library), inst(lib.descriptor(0), rate, block) {
+  Single(const char *library, size_t block, unsigned long rate = 44100)
+      : lib(library), inst(lib.descriptor(0), rate, block) {
     inst.activate();
   }
   std::vector<float> &operator[](const char *port) { return inst.buffer(port); }
@@ -45,32 +46,38 @@ TEST(FormantFilter, ImpulseResponseStartsFromTheCoefficients) {
 TEST(FormantFilter, VowelCrossfadesNeighbouringFilters) {
   const auto in = noise(512, 7);
   std::vector<std::vector<float>> y;
-  for (int v = 0; v <= 4; ++v) y.push_back(formant(static_cast<float>(v), in));
+  for (int v = 0; v <= 4; ++v)
+    y.push_back(formant(static_cast<float>(v), in));
   for (size_t i = 0; i < in.size(); ++i) {
     SCOPED_TRACE(i);
     const float scale = 1e-6f + std::fabs(y[2][i]) + std::fabs(y[3][i]);
     EXPECT_NEAR(formant(2.5f, in)[i], 0.5f * (y[2][i] + y[3][i]), 1e-5f * scale);
-    if (i > 40) break;  // a few samples suffice; each call filters the whole block
+    if (i > 40)
+      break; // a few samples suffice; each call filters the whole block
   }
   EXPECT_EQ(formant(4.0f, in), y[4]);
   EXPECT_EQ(formant(9.0f, in), y[4]);
   EXPECT_EQ(formant(-1.0f, in), y[0]);
   const auto quarter = formant(0.25f, in);
-  for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(quarter[i], 0.25f * y[1][i] + 0.75f * y[0][i], 1e-5f * (1e-6f + std::fabs(y[0][i]) + std::fabs(y[1][i])));
+  for (size_t i = 0; i < in.size(); ++i)
+    ASSERT_NEAR(quarter[i], 0.25f * y[1][i] + 0.75f * y[0][i],
+                1e-5f * (1e-6f + std::fabs(y[0][i]) + std::fabs(y[1][i])));
 }
 
 TEST(FormantFilter, SilenceGivesSilenceAndActivateClearsTheHistory) {
   Single f("muvowla", 256);
   f["Vowel"][0] = 1.5f;
   f.inst.run(256);
-  for (float y : f["Output"]) ASSERT_EQ(y, 0.0f);
+  for (float y : f["Output"])
+    ASSERT_EQ(y, 0.0f);
   f["Input"][0] = 1.0f;
   f.inst.run(256);
   EXPECT_NE(f["Output"][255], 0.0f);
   f.inst.activate();
   f["Input"][0] = 0.0f;
   f.inst.run(256);
-  for (float y : f["Output"]) ASSERT_EQ(y, 0.0f);
+  for (float y : f["Output"])
+    ASSERT_EQ(y, 0.0f);
 }
 
 TEST(FormantFilter, LinearHelper) {
@@ -98,15 +105,17 @@ struct Mesh {
 
 std::vector<float> strike_at(size_t n, size_t at, size_t length = 1) {
   std::vector<float> t(n, 0.0f);
-  for (size_t i = at; i < at + length && i < n; ++i) t[i] = 1.0f;
+  for (size_t i = at; i < at + length && i < n; ++i)
+    t[i] = 1.0f;
   return t;
 }
 
 TEST(WaveguideMesh, SilentUntilStruckAndStrikesOncePerRisingEdge) {
   Mesh once(2000), held(2000);
   auto a = once.run(strike_at(2000, 100));
-  auto b = held.run(strike_at(2000, 100, 1500));  // stays high: one strike only
-  for (size_t i = 0; i < 100; ++i) ASSERT_EQ(a[i], 0.0f);
+  auto b = held.run(strike_at(2000, 100, 1500)); // stays high: one strike only
+  for (size_t i = 0; i < 100; ++i)
+    ASSERT_EQ(a[i], 0.0f);
   EXPECT_NE(a[100], 0.0f);
   EXPECT_EQ(a, b);
 }
@@ -116,7 +125,8 @@ TEST(WaveguideMesh, IsLinearInThePower) {
   two.m["Power"].assign(1000, 2.0f);
   auto a = one.run(strike_at(1000, 0));
   auto b = two.run(strike_at(1000, 0));
-  for (size_t i = 0; i < 1000; ++i) ASSERT_NEAR(b[i], 2 * a[i], 1e-5f * (1 + std::fabs(a[i])));
+  for (size_t i = 0; i < 1000; ++i)
+    ASSERT_NEAR(b[i], 2 * a[i], 1e-5f * (1 + std::fabs(a[i])));
 }
 
 TEST(WaveguideMesh, ZeroTensionMeansTheMinimum) {
@@ -128,11 +138,12 @@ TEST(WaveguideMesh, ZeroTensionMeansTheMinimum) {
 
 TEST(WaveguideMesh, StrikeOnTheRimReachesTheOutputLater) {
   Mesh rim(200);
-  rim.m["Excitation X"][0] = 0.95f;  // column 0
+  rim.m["Excitation X"][0] = 0.95f; // column 0
   auto out = rim.run(strike_at(200, 0));
   EXPECT_EQ(out[0], 0.0f);
   size_t first = 0;
-  while (first < out.size() && out[first] == 0.0f) ++first;
+  while (first < out.size() && out[first] == 0.0f)
+    ++first;
   EXPECT_LT(first, out.size());
   EXPECT_GT(first, 0u);
 }
@@ -142,19 +153,22 @@ TEST(WaveguideMesh, RingsAndDecays) {
   auto out = m.run(strike_at(44100, 0));
   auto energy = [&](size_t from) {
     double e = 0;
-    for (size_t i = from; i < from + 2000; ++i) e += static_cast<double>(out[i]) * out[i];
+    for (size_t i = from; i < from + 2000; ++i)
+      e += static_cast<double>(out[i]) * out[i];
     return e;
   };
   EXPECT_GT(energy(0), 0.0);
   EXPECT_LT(energy(42000), energy(0));
-  for (float y : out) ASSERT_TRUE(std::isfinite(y));
+  for (float y : out)
+    ASSERT_TRUE(std::isfinite(y));
 }
 
 TEST(WaveguideMesh, OutOfRangeExcitationStaysInsideTheMesh) {
   Mesh m(100);
   m.m["Excitation X"][0] = 100;
   m.m["Excitation Y"][0] = -5;
-  for (float y : m.run(strike_at(100, 0))) ASSERT_TRUE(std::isfinite(y));
+  for (float y : m.run(strike_at(100, 0)))
+    ASSERT_TRUE(std::isfinite(y));
 }
 
 // Coordinates past the range of an integer, infinite or NaN strike the rim
@@ -162,11 +176,14 @@ TEST(WaveguideMesh, OutOfRangeExcitationStaysInsideTheMesh) {
 TEST(WaveguideMesh, CoordinatesPastTheIntegerRangeStrikeTheNearestRim) {
   const float inf = std::numeric_limits<float>::infinity();
   const struct {
-    float x, y;      // the coordinates given
-    float rx, ry;    // coordinates just past the same rims
+    float x, y;   // the coordinates given
+    float rx, ry; // coordinates just past the same rims
   } table[] = {
-      {inf, 3, 100, 3},   {-inf, 3, -5, 3},   {3e9f, -3e9f, 100, -5},
-      {-1e30f, 1e30f, -5, 100}, {std::numeric_limits<float>::quiet_NaN(), 3, 0, 3},
+      {inf, 3, 100, 3},
+      {-inf, 3, -5, 3},
+      {3e9f, -3e9f, 100, -5},
+      {-1e30f, 1e30f, -5, 100},
+      {std::numeric_limits<float>::quiet_NaN(), 3, 0, 3},
   };
   for (const auto &c : table) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -195,7 +212,8 @@ struct Masher {
 // Half-waves of 10 samples, never exactly 0.
 std::vector<float> square_ish(size_t n) {
   std::vector<float> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = static_cast<float>(std::sin(2 * M_PI * (i + 0.5) / 20));
+  for (size_t i = 0; i < n; ++i)
+    v[i] = static_cast<float>(std::sin(2 * M_PI * (i + 0.5) / 20));
   return v;
 }
 
@@ -205,16 +223,20 @@ TEST(GranularMasher, SparseGrainsReplayTheStoredHalfWaves) {
   auto out = g.run(in);
   // Crossings at 10, 20, ... 190: the half-waves from 10 on fill slots 0 to
   // 17 and play back to back; slot 18 is still empty.
-  for (size_t i = 0; i < 180; ++i) ASSERT_EQ(out[i], in[i + 10]) << i;
-  for (size_t i = 180; i < 200; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+  for (size_t i = 0; i < 180; ++i)
+    ASSERT_EQ(out[i], in[i + 10]) << i;
+  for (size_t i = 180; i < 200; ++i)
+    ASSERT_EQ(out[i], 0.0f) << i;
 }
 
 TEST(GranularMasher, PitchTwoPlaysAnOctaveUp) {
   Masher g(200, 2.0f);
   const auto in = square_ish(200);
   auto out = g.run(in);
-  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(out[k], in[10 + 2 * k]) << k;
-  for (size_t k = 5; k < 10; ++k) EXPECT_EQ(out[k], 0.0f) << k;  // the next grain starts after the stored length
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_EQ(out[k], in[10 + 2 * k]) << k;
+  for (size_t k = 5; k < 10; ++k)
+    EXPECT_EQ(out[k], 0.0f) << k; // the next grain starts after the stored length
   EXPECT_EQ(out[10], in[20]);
 }
 
@@ -226,10 +248,13 @@ TEST(GranularMasher, FullDensityStartsAGrainAtEverySample) {
   std::vector<float> expected(200, 0.0f);
   for (size_t k = 0; k < 200; ++k) {
     const size_t slot = k % 100;
-    if (slot >= 18) continue;  // empty slots
-    for (size_t j = 0; j < 10 && k + j < 200; ++j) expected[k + j] += in[10 + 10 * slot + j];
+    if (slot >= 18)
+      continue; // empty slots
+    for (size_t j = 0; j < 10 && k + j < 200; ++j)
+      expected[k + j] += in[10 + 10 * slot + j];
   }
-  for (size_t i = 0; i < 200; ++i) ASSERT_NEAR(out[i], expected[i], 1e-5) << i;
+  for (size_t i = 0; i < 200; ++i)
+    ASSERT_NEAR(out[i], expected[i], 1e-5) << i;
 }
 
 TEST(GranularMasher, NoCrossingsWhenTheBlockStartsAtZero) {
@@ -237,20 +262,25 @@ TEST(GranularMasher, NoCrossingsWhenTheBlockStartsAtZero) {
   auto in = square_ish(100);
   in[0] = 0.0f;
   for (int r = 0; r < 3; ++r)
-    for (float y : g.run(in)) ASSERT_EQ(y, 0.0f);
+    for (float y : g.run(in))
+      ASSERT_EQ(y, 0.0f);
 }
 
 TEST(GranularMasher, LongHalfWavesAdvanceTheStoreWithoutFillingIt) {
   Masher g(8000);
   std::vector<float> in(8000, -1.0f);
-  for (size_t i = 0; i < 100; ++i) in[i] = 1.0f;
-  for (size_t i = 3100; i < 3200; ++i) in[i] = 1.0f;  // 3000 samples of -1 before: too long
+  for (size_t i = 0; i < 100; ++i)
+    in[i] = 1.0f;
+  for (size_t i = 3100; i < 3200; ++i)
+    in[i] = 1.0f; // 3000 samples of -1 before: too long
   auto out = g.run(in);
-  EXPECT_EQ(out[0], 0.0f);  // slot 0 stayed empty
-  for (size_t i = 1; i <= 100; ++i) ASSERT_EQ(out[i], 1.0f) << i;
+  EXPECT_EQ(out[0], 0.0f); // slot 0 stayed empty
+  for (size_t i = 1; i <= 100; ++i)
+    ASSERT_EQ(out[i], 1.0f) << i;
   // Slots 2 to 99 and 0 are empty and start at samples 101 to 199; then
   // slot 1 comes round again.
-  for (size_t i = 101; i < 200; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+  for (size_t i = 101; i < 200; ++i)
+    ASSERT_EQ(out[i], 0.0f) << i;
   EXPECT_EQ(out[200], 1.0f);
 }
 
@@ -260,7 +290,8 @@ TEST(GranularMasher, NegativePitchNeverReadsOutsideTheGrain) {
   auto out = g.run(in);
   // Each grain plays its first sample only; the next grain starts after the
   // stored length as usual.
-  for (size_t i = 0; i < 180; ++i) ASSERT_EQ(out[i], i % 10 == 0 ? in[i + 10] : 0.0f) << i;
+  for (size_t i = 0; i < 180; ++i)
+    ASSERT_EQ(out[i], i % 10 == 0 ? in[i + 10] : 0.0f) << i;
 }
 
 TEST(GranularMasher, ProcessesInPlace) {
@@ -285,4 +316,4 @@ TEST(GranularMasher, RandRangeStaysWithinItsBounds) {
   }
 }
 
-}  // namespace
+} // namespace

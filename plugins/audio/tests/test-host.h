@@ -23,15 +23,18 @@ inline std::string plugin_path(const std::string &name) {
 }
 
 class Library {
- public:
+public:
   explicit Library(const std::string &name, int flags = RTLD_NOW | RTLD_LOCAL) {
     handle_ = dlopen(plugin_path(name).c_str(), flags);
-    if (!handle_) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    if (!handle_)
+      throw std::runtime_error(std::string("dlopen: ") + dlerror());
     entry_ = reinterpret_cast<LADSPA_Descriptor_Function>(dlsym(handle_, "ladspa_descriptor"));
-    if (!entry_) throw std::runtime_error("no ladspa_descriptor in " + name);
+    if (!entry_)
+      throw std::runtime_error("no ladspa_descriptor in " + name);
   }
   ~Library() {
-    if (handle_) dlclose(handle_);
+    if (handle_)
+      dlclose(handle_);
   }
   Library(const Library &) = delete;
   Library &operator=(const Library &) = delete;
@@ -40,13 +43,15 @@ class Library {
   const LADSPA_Descriptor *find(const std::string &label) const {
     for (unsigned long i = 0;; ++i) {
       const LADSPA_Descriptor *d = entry_(i);
-      if (!d) throw std::runtime_error("no type " + label);
-      if (label == d->Label) return d;
+      if (!d)
+        throw std::runtime_error("no type " + label);
+      if (label == d->Label)
+        return d;
     }
   }
   void *symbol(const char *name) const { return dlsym(handle_, name); }
 
- private:
+private:
   void *handle_ = nullptr;
   LADSPA_Descriptor_Function entry_ = nullptr;
 };
@@ -61,32 +66,55 @@ inline float default_value(const LADSPA_PortRangeHint &h, unsigned long rate) {
   }
   const bool logarithmic = LADSPA_IS_HINT_LOGARITHMIC(d);
   auto mix = [&](float wlo, float whi) {
-    if (logarithmic && lo > 0 && hi > 0) return std::exp(std::log(lo) * wlo + std::log(hi) * whi);
+    if (logarithmic && lo > 0 && hi > 0)
+      return std::exp(std::log(lo) * wlo + std::log(hi) * whi);
     return lo * wlo + hi * whi;
   };
   float v = 0.0f;
   switch (d & LADSPA_HINT_DEFAULT_MASK) {
-    case LADSPA_HINT_DEFAULT_MINIMUM: v = lo; break;
-    case LADSPA_HINT_DEFAULT_LOW: v = mix(0.75f, 0.25f); break;
-    case LADSPA_HINT_DEFAULT_MIDDLE: v = mix(0.5f, 0.5f); break;
-    case LADSPA_HINT_DEFAULT_HIGH: v = mix(0.25f, 0.75f); break;
-    case LADSPA_HINT_DEFAULT_MAXIMUM: v = hi; break;
-    case LADSPA_HINT_DEFAULT_0: v = 0; break;
-    case LADSPA_HINT_DEFAULT_1: v = 1; break;
-    case LADSPA_HINT_DEFAULT_100: v = 100; break;
-    case LADSPA_HINT_DEFAULT_440: v = 440; break;
-    default: v = 0; break;
+  case LADSPA_HINT_DEFAULT_MINIMUM:
+    v = lo;
+    break;
+  case LADSPA_HINT_DEFAULT_LOW:
+    v = mix(0.75f, 0.25f);
+    break;
+  case LADSPA_HINT_DEFAULT_MIDDLE:
+    v = mix(0.5f, 0.5f);
+    break;
+  case LADSPA_HINT_DEFAULT_HIGH:
+    v = mix(0.25f, 0.75f);
+    break;
+  case LADSPA_HINT_DEFAULT_MAXIMUM:
+    v = hi;
+    break;
+  case LADSPA_HINT_DEFAULT_0:
+    v = 0;
+    break;
+  case LADSPA_HINT_DEFAULT_1:
+    v = 1;
+    break;
+  case LADSPA_HINT_DEFAULT_100:
+    v = 100;
+    break;
+  case LADSPA_HINT_DEFAULT_440:
+    v = 440;
+    break;
+  default:
+    v = 0;
+    break;
   }
-  if (LADSPA_IS_HINT_INTEGER(d)) v = std::round(v);
+  if (LADSPA_IS_HINT_INTEGER(d))
+    v = std::round(v);
   return v;
 }
 
 class Instance {
- public:
+public:
   Instance(const LADSPA_Descriptor *d, unsigned long rate, size_t block = 4096)
       : d_(d), rate_(rate), buffers_(d->PortCount) {
     handle_ = d->instantiate(d, rate);
-    if (!handle_) throw std::runtime_error("instantiate failed");
+    if (!handle_)
+      throw std::runtime_error("instantiate failed");
     for (unsigned long p = 0; p < d->PortCount; ++p) {
       const bool audio = LADSPA_IS_PORT_AUDIO(d->PortDescriptors[p]);
       buffers_[p].assign(audio ? block : 1, 0.0f);
@@ -96,7 +124,8 @@ class Instance {
     }
   }
   ~Instance() {
-    if (active_ && d_->deactivate) d_->deactivate(handle_);
+    if (active_ && d_->deactivate)
+      d_->deactivate(handle_);
     d_->cleanup(handle_);
   }
   Instance(const Instance &) = delete;
@@ -104,7 +133,8 @@ class Instance {
 
   unsigned long port(const std::string &name) const {
     for (unsigned long p = 0; p < d_->PortCount; ++p)
-      if (name == d_->PortNames[p]) return p;
+      if (name == d_->PortNames[p])
+        return p;
     throw std::runtime_error("no port " + name);
   }
   float &control(const std::string &name) { return buffers_[port(name)][0]; }
@@ -114,7 +144,8 @@ class Instance {
   void connect(unsigned long p, float *data) { d_->connect_port(handle_, p, data); }
 
   void activate() {
-    if (d_->activate) d_->activate(handle_);
+    if (d_->activate)
+      d_->activate(handle_);
     active_ = true;
   }
   void run(unsigned long n) { d_->run(handle_, n); }
@@ -123,7 +154,7 @@ class Instance {
   LADSPA_Handle handle() const { return handle_; }
   const LADSPA_Descriptor *descriptor() const { return d_; }
 
- private:
+private:
   const LADSPA_Descriptor *d_;
   unsigned long rate_;
   LADSPA_Handle handle_ = nullptr;
@@ -147,6 +178,8 @@ inline std::vector<float> process(Instance &inst, const std::string &in, const s
   return result;
 }
 
-inline bool is_denormal(float x) { return std::fpclassify(x) == FP_SUBNORMAL; }
+inline bool is_denormal(float x) {
+  return std::fpclassify(x) == FP_SUBNORMAL;
+}
 
-}  // namespace host
+} // namespace host

@@ -8,8 +8,7 @@ namespace {
 struct Single {
   host::Library lib;
   host::Instance inst;
-  Single(const char *library, const char *label, size_t block = 8)
-      : lib(library), inst(lib.find(label), 44100, block) {
+  Single(const char *library, const char *label, size_t block = 8) : lib(library), inst(lib.find(label), 44100, block) {
     inst.activate();
   }
   std::vector<float> &operator[](const char *port) { return inst.buffer(port); }
@@ -38,8 +37,8 @@ TEST(Comparison, Table) {
     float a, b, larger, smaller, greater, equal;
   };
   const float nan = NAN;
-  const std::vector<Case> cases = {{0.5f, 0.5f, 0.5f, 0.5f, 0, 1}, {1, 0.5f, 1, 0.5f, 1, 0},
-                                   {0.2f, 0.7f, 0.7f, 0.2f, 0, 0}, {-1, -3, -1, -3, 1, 0}};
+  const std::vector<Case> cases = {
+      {0.5f, 0.5f, 0.5f, 0.5f, 0, 1}, {1, 0.5f, 1, 0.5f, 1, 0}, {0.2f, 0.7f, 0.7f, 0.2f, 0, 0}, {-1, -3, -1, -3, 1, 0}};
   Single aa("mujudga", "comp_aa", cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     aa["A"][i] = cases[i].a;
@@ -59,7 +58,7 @@ TEST(Comparison, Table) {
   ac["B"][0] = 0.5f;
   ac.inst.run(3);
   EXPECT_EQ(ac["A = B"], (std::vector<float>{0, 1, 0}));
-  EXPECT_EQ(ac["A > B"], (std::vector<float>{0, 0, 0}));  // NaN: unequal, not greater
+  EXPECT_EQ(ac["A > B"], (std::vector<float>{0, 0, 0})); // NaN: unequal, not greater
   EXPECT_EQ(ac["Larger"][0], 0.5f);
   EXPECT_EQ(ac["Smaller"][0], 0.1f);
 }
@@ -126,7 +125,7 @@ TEST(RangeTranslator, MapsLinearly) {
 TEST(FastCrossfade, LevelSelectsBetweenBAndA) {
   Single x("mublenda", "fast_xfade", 6);
   x["Level"] = {-2, -1, 0, 0.5f, 1, 3};
-  x["A"].assign(6, 1.0f);  // in place: the instance holds the buffer
+  x["A"].assign(6, 1.0f); // in place: the instance holds the buffer
   x["B"].assign(6, 3.0f);
   x.inst.run(6);
   EXPECT_EQ(x["Output"], (std::vector<float>{3, 3, 2, 1.5f, 1, 1}));
@@ -157,8 +156,11 @@ TEST(ProbabilitySwitch, ExtremesAndProportion) {
     Single s("muchanca", label, N);
     std::fill(s["Input 1"].begin(), s["Input 1"].end(), 1.0f);
     std::fill(s["Input 2"].begin(), s["Input 2"].end(), 2.0f);
-    for (auto [p, lo, hi] : {std::tuple<float, size_t, size_t>{1.0f, N, N}, {1.5f, N, N}, {-0.1f, 0, 0},
-                             {0.5f, N * 45 / 100, N * 55 / 100}, {0.1f, N * 7 / 100, N * 13 / 100}}) {
+    for (auto [p, lo, hi] : {std::tuple<float, size_t, size_t>{1.0f, N, N},
+                             {1.5f, N, N},
+                             {-0.1f, 0, 0},
+                             {0.5f, N * 45 / 100, N * 55 / 100},
+                             {0.1f, N * 7 / 100, N * 13 / 100}}) {
       SCOPED_TRACE(p);
       if (audio)
         std::fill(s["Probability"].begin(), s["Probability"].end(), p);
@@ -174,9 +176,14 @@ TEST(ProbabilitySwitch, ExtremesAndProportion) {
 }
 
 TEST(Utilities, ConnectPortIgnoresIndicesPastTheLastPort) {
-  for (auto [library, label] : {std::pair<const char *, const char *>{"muexpa", "power"}, {"mujudga", "comp_aa"},
-                                {"yuselka", "mux_ar"}, {"mumagna", "signal_abs_ar"}, {"muscala", "range_trans_ar"},
-                                {"mublenda", "fast_xfade"}, {"mupitcha", "hz_voct_ar"}, {"muchanca", "prob_switch_ar"}}) {
+  for (auto [library, label] : {std::pair<const char *, const char *>{"muexpa", "power"},
+                                {"mujudga", "comp_aa"},
+                                {"yuselka", "mux_ar"},
+                                {"mumagna", "signal_abs_ar"},
+                                {"muscala", "range_trans_ar"},
+                                {"mublenda", "fast_xfade"},
+                                {"mupitcha", "hz_voct_ar"},
+                                {"muchanca", "prob_switch_ar"}}) {
     SCOPED_TRACE(label);
     host::Library lib(library);
     const LADSPA_Descriptor *d = lib.find(label);
@@ -189,4 +196,4 @@ TEST(Utilities, ConnectPortIgnoresIndicesPastTheLastPort) {
   }
 }
 
-}  // namespace
+} // namespace

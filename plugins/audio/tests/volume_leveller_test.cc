@@ -33,9 +33,11 @@ TEST(VolumeLeveller, StrengthZeroDelaysByTheLookAhead) {
     SCOPED_TRACE(c.delay);
     Leveller l(0, c.rate, 100, c.lookahead, 0.0f);
     std::vector<float> in(3000);
-    for (size_t i = 0; i < in.size(); ++i) in[i] = 0.5f * std::sin(0.05f * i) + 0.1f;
+    for (size_t i = 0; i < in.size(); ++i)
+      in[i] = 0.5f * std::sin(0.05f * i) + 0.1f;
     auto out = host::process(l.inst, "Input 1", "Output 1", in, 100);
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], i < c.delay ? 0.0f : in[i - c.delay]) << i;
+    for (size_t i = 0; i < out.size(); ++i)
+      ASSERT_FLOAT_EQ(out[i], i < c.delay ? 0.0f : in[i - c.delay]) << i;
     EXPECT_FLOAT_EQ(l.inst.control("Current Multiplier"), 1.0f);
   }
 }
@@ -62,13 +64,16 @@ void run_with_too_little_memory() {
   statm >> pages;
   const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1ul << 30);
   const rlimit rl{limit, limit};
-  if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(2);
+  if (setrlimit(RLIMIT_AS, &rl) != 0)
+    _exit(2);
   l.inst.control("Look-ahead (seconds)") = 5.0f;
   std::vector<float> in(300);
-  for (size_t i = 0; i < in.size(); ++i) in[i] = 0.25f + 0.001f * static_cast<float>(i);
+  for (size_t i = 0; i < in.size(); ++i)
+    in[i] = 0.25f + 0.001f * static_cast<float>(i);
   auto out = host::process(l.inst, "Input 1", "Output 1", in, 100);
   for (size_t i = 2; i < out.size(); ++i)
-    if (out[i] != in[i - 2]) _exit(3);
+    if (out[i] != in[i - 2])
+      _exit(3);
   _exit(0);
 }
 
@@ -81,7 +86,8 @@ TEST(VolumeLeveller, SilentRingWithoutMaximumIsUnboundedButOutputsSilence) {
   Leveller l(0, 1000, 64, 0.05f, 0.8f);
   l.inst.run(64);
   EXPECT_TRUE(std::isinf(l.inst.control("Current Multiplier")));
-  for (float y : l.inst.buffer("Output 1")) ASSERT_EQ(y, 0.0f);
+  for (float y : l.inst.buffer("Output 1"))
+    ASSERT_EQ(y, 0.0f);
   // With the maximum on, the silent ring gives the maximum.
   l.inst.control("Use Maximum Multiplier") = 1;
   l.inst.control("Maximum Multiplier") = 20;
@@ -93,7 +99,7 @@ TEST(VolumeLeveller, MultiplierOfAConstantLevel) {
   struct Case {
     float strength;
     bool undo;
-    float expected;  // multiplier for amplitude 0.5
+    float expected; // multiplier for amplitude 0.5
   };
   for (Case c : {Case{0.8f, false, std::pow(0.5f, -0.8f)}, Case{0.8f, true, std::pow(0.5f, 4.0f)},
                  Case{1.0f, false, 2.0f}, Case{0.0f, false, 1.0f}}) {
@@ -101,7 +107,8 @@ TEST(VolumeLeveller, MultiplierOfAConstantLevel) {
     Leveller l(0, 1000, 500, 0.1f, c.strength);
     l.inst.control("Undo") = c.undo ? 1 : 0;
     std::vector<float> in(5000);
-    for (size_t i = 0; i < in.size(); ++i) in[i] = i % 2 ? 0.5f : -0.5f;
+    for (size_t i = 0; i < in.size(); ++i)
+      in[i] = i % 2 ? 0.5f : -0.5f;
     auto out = host::process(l.inst, "Input 1", "Output 1", in, 500);
     EXPECT_NEAR(l.inst.control("Current Multiplier"), c.expected, 1e-3 * c.expected);
     EXPECT_NEAR(std::fabs(out.back()), 0.5f * c.expected, 1e-3);
@@ -112,7 +119,7 @@ TEST(VolumeLeveller, MaximumMultiplierCapsTheGain) {
   Leveller l(0, 1000, 500, 0.1f, 1.0f);
   l.inst.control("Use Maximum Multiplier") = 1;
   l.inst.control("Maximum Multiplier") = 3;
-  std::vector<float> in(3000, 0.01f);  // would need 100
+  std::vector<float> in(3000, 0.01f); // would need 100
   auto out = host::process(l.inst, "Input 1", "Output 1", in, 500);
   EXPECT_FLOAT_EQ(l.inst.control("Current Multiplier"), 3.0f);
   EXPECT_NEAR(out.back(), 0.03f, 1e-6);
@@ -129,7 +136,7 @@ TEST(VolumeLeveller, AmplitudeIsNeverBelowAPeakLeavingTheRing) {
     for (size_t i = 0; i < in.size(); ++i) {
       seed = seed * 1664525u + 1013904223u;
       const float noise = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-      const float envelope = (i / 1500) % 3 == 0 ? 0.9f : 0.05f;  // sudden loud bursts
+      const float envelope = (i / 1500) % 3 == 0 ? 0.9f : 0.05f; // sudden loud bursts
       in[i] = envelope * noise * 2;
     }
     auto out = host::process(l.inst, "Input 1", "Output 1", in, block);
@@ -144,10 +151,12 @@ TEST(VolumeLeveller, ChangingTheLookAheadFlushesTheRing) {
   Leveller l(0, 1000, 100, 0.0f, 0.0f);
   std::vector<float> ones(300, 1.0f);
   host::process(l.inst, "Input 1", "Output 1", ones, 100);
-  l.inst.control("Look-ahead (seconds)") = 0.05f;  // 50 samples
+  l.inst.control("Look-ahead (seconds)") = 0.05f; // 50 samples
   auto out = host::process(l.inst, "Input 1", "Output 1", ones, 100);
-  for (size_t i = 0; i < 50; ++i) ASSERT_EQ(out[i], 0.0f) << i;
-  for (size_t i = 50; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], 1.0f) << i;
+  for (size_t i = 0; i < 50; ++i)
+    ASSERT_EQ(out[i], 0.0f) << i;
+  for (size_t i = 50; i < out.size(); ++i)
+    ASSERT_FLOAT_EQ(out[i], 1.0f) << i;
 }
 
 TEST(VolumeLeveller, StereoLevelsBothChannelsByTheLouderOne) {
@@ -168,7 +177,8 @@ TEST(VolumeLeveller, ProcessesInPlace) {
   inst.control("Strength") = 0;
   inst.activate();
   std::vector<float> buf(10);
-  for (size_t i = 0; i < 10; ++i) buf[i] = static_cast<float>(i + 1);
+  for (size_t i = 0; i < 10; ++i)
+    buf[i] = static_cast<float>(i + 1);
   inst.connect("Input 1", buf.data());
   inst.connect("Output 1", buf.data());
   inst.run(10);
@@ -185,4 +195,4 @@ TEST(VolumeLeveller, InstantiateRefusesAnUnknownDescriptor) {
   EXPECT_EQ(exported, lib.descriptor(1));
 }
 
-}  // namespace
+} // namespace

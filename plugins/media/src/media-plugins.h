@@ -13,12 +13,11 @@
 /* The descriptor, exported as "gst_plugin_desc": GStreamer first looks for
    a function named after the library's file, finds none (the file is not
    named after the plug-in) and falls back to this symbol. */
-#define MEDIA_GST_PLUGIN_DESC(name, description, init, licence, released)     \
-  G_BEGIN_DECLS                                                               \
-  GST_PLUGIN_EXPORT extern const GstPluginDesc gst_plugin_desc;               \
-  G_END_DECLS                                                                 \
-  const GstPluginDesc gst_plugin_desc = { 1, 12, name, description, init,     \
-    "1.12.0", licence, MEDIA_PLUGINS_SOURCE, MEDIA_PLUGINS_PACKAGE,           \
-    MEDIA_PLUGINS_ORIGIN, released, GST_PADDING_INIT };
+#define MEDIA_GST_PLUGIN_DESC(name, description, init, licence, released)                    \
+  G_BEGIN_DECLS                                                                              \
+  GST_PLUGIN_EXPORT extern const GstPluginDesc gst_plugin_desc;                              \
+  G_END_DECLS                                                                                \
+  const GstPluginDesc gst_plugin_desc = { 1, 12, name, description, init, "1.12.0", licence, \
+    MEDIA_PLUGINS_SOURCE, MEDIA_PLUGINS_PACKAGE, MEDIA_PLUGINS_ORIGIN, released, GST_PADDING_INIT };
 
 #endif

@@ -49,18 +49,16 @@ G_END_DECLS
 
 G_DEFINE_TYPE (Mudeca, mudeca, GST_TYPE_ELEMENT)
 
-static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE ("sink",
-    GST_PAD_SINK, GST_PAD_ALWAYS,
+static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE ("sink", GST_PAD_SINK, GST_PAD_ALWAYS,
     GST_STATIC_CAPS ("audio/mpeg, mpegversion = (int)1, layer = (int)3, "
                      "rate = (int){ 8000, 11025, 12000, 16000, 22050, 24000,"
                      "               32000, 44100, 48000 }, "
                      "channels = (int)[1,2], parsed = (boolean) true"));
 
-static GstStaticPadTemplate src_template
-    = GST_STATIC_PAD_TEMPLATE ("src", GST_PAD_SRC, GST_PAD_ALWAYS,
-        GST_STATIC_CAPS ("audio/x-raw, depth = (int)16, width = (int)16, "
-                         "endianness = (int)1234, signed = (boolean)TRUE, "
-                         "channels = (int) [1,2], rate = (int)[1, MAX]"));
+static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE ("src", GST_PAD_SRC, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS ("audio/x-raw, depth = (int)16, width = (int)16, "
+                     "endianness = (int)1234, signed = (boolean)TRUE, "
+                     "channels = (int) [1,2], rate = (int)[1, MAX]"));
 
 static void
 mudeca_teardown (Mudeca *self)
@@ -150,8 +148,8 @@ mudeca_setup (Mudeca *self, GstCaps *caps)
   strf.av_bps = out->nAvgBytesPerSec;
   strf.blockalign = out->nBlockAlign;
   strf.bits_per_sample = out->wBitsPerSample;
-  self->output_caps = gst_riff_create_audio_caps (
-      GST_RIFF_WAVE_FORMAT_PCM, NULL, &strf, NULL, NULL, NULL, NULL);
+  self->output_caps
+      = gst_riff_create_audio_caps (GST_RIFF_WAVE_FORMAT_PCM, NULL, &strf, NULL, NULL, NULL, NULL);
   if (self->output_caps != NULL && gst_caps_is_fixed (self->output_caps))
     gst_pad_set_caps (self->srcpad, self->output_caps);
 
@@ -183,16 +181,12 @@ mudeca_push_output (Mudeca *self)
     }
   if (GST_CLOCK_TIME_IS_VALID (self->timestamp))
     GST_BUFFER_PTS (out) = self->timestamp;
-  GST_BUFFER_DURATION (out) = gst_util_uint64_scale (
-      length, GST_SECOND, self->rate * self->channels * 2);
-  GST_DEBUG_OBJECT (self,
-      "decoded buffer has ts %" GST_TIME_FORMAT ", duration %" GST_TIME_FORMAT,
-      GST_TIME_ARGS (GST_BUFFER_PTS (out)),
-      GST_TIME_ARGS (GST_BUFFER_DURATION (out)));
+  GST_BUFFER_DURATION (out) = gst_util_uint64_scale (length, GST_SECOND, self->rate * self->channels * 2);
+  GST_DEBUG_OBJECT (self, "decoded buffer has ts %" GST_TIME_FORMAT ", duration %" GST_TIME_FORMAT,
+      GST_TIME_ARGS (GST_BUFFER_PTS (out)), GST_TIME_ARGS (GST_BUFFER_DURATION (out)));
   if (GST_CLOCK_TIME_IS_VALID (self->timestamp))
     self->timestamp += GST_BUFFER_DURATION (out);
-  GST_LOG_OBJECT (self, "Pushing %lu byte decoded buffer",
-      static_cast<unsigned long> (length));
+  GST_LOG_OBJECT (self, "Pushing %lu byte decoded buffer", static_cast<unsigned long> (length));
   return gst_pad_push (self->srcpad, out);
 }
 
@@ -202,8 +196,7 @@ mudeca_chain (GstPad *, GstObject *parent, GstBuffer *buffer)
   Mudeca *self = MUDECA (parent);
   if (!self->is_setup)
     {
-      GST_ELEMENT_ERROR (self, CORE, NEGOTIATION, (NULL),
-          ("no caps before the first buffer"));
+      GST_ELEMENT_ERROR (self, CORE, NEGOTIATION, (NULL), ("no caps before the first buffer"));
       gst_buffer_unref (buffer);
       return GST_FLOW_NOT_NEGOTIATED;
     }
@@ -224,9 +217,7 @@ mudeca_chain (GstPad *, GstObject *parent, GstBuffer *buffer)
 
   memcpy (self->header.pbSrc, map.data, map.size);
   self->header.cbSrcLength = map.size;
-  if (acmStreamConvert (
-          self->stream, &self->header, ACM_STREAMCONVERTF_BLOCKALIGN)
-      != MMSYSERR_NOERROR)
+  if (acmStreamConvert (self->stream, &self->header, ACM_STREAMCONVERTF_BLOCKALIGN) != MMSYSERR_NOERROR)
     {
       GST_WARNING_OBJECT (self, "Failed to decode data");
       goto done;
@@ -264,8 +255,8 @@ mudeca_sink_event (GstPad *, GstObject *parent, GstEvent *event)
       if (self->is_setup)
         {
           self->header.cbSrcLength = 0;
-          if (acmStreamConvert (self->stream, &self->header,
-                  ACM_STREAMCONVERTF_END | ACM_STREAMCONVERTF_BLOCKALIGN)
+          if (acmStreamConvert (
+                  self->stream, &self->header, ACM_STREAMCONVERTF_END | ACM_STREAMCONVERTF_BLOCKALIGN)
               == MMSYSERR_NOERROR)
             mudeca_push_output (self);
           else
@@ -300,9 +291,8 @@ mudeca_class_init (MudecaClass *klass)
   gobject_class->dispose = mudeca_dispose;
   gst_element_class_add_static_pad_template (element_class, &sink_template);
   gst_element_class_add_static_pad_template (element_class, &src_template);
-  gst_element_class_set_static_metadata (element_class, "ACM MP3 decoder",
-      "Codec/Decoder/Audio", "Decode MP3 using ACM decoder",
-      MEDIA_PLUGINS_AUTHOR);
+  gst_element_class_set_static_metadata (element_class, "ACM MP3 decoder", "Codec/Decoder/Audio",
+      "Decode MP3 using ACM decoder", MEDIA_PLUGINS_AUTHOR);
 }
 
 static void
@@ -323,9 +313,7 @@ plugin_init (GstPlugin *plugin)
   GST_DEBUG_CATEGORY_INIT (mudeca_debug, "mudeca", 0, "ACM Decoders");
   gst_riff_init ();
   GST_INFO ("Registering ACM MP3 decoder");
-  return gst_element_register (
-      plugin, "mudeca", GST_RANK_PRIMARY, MUDECA_TYPE);
+  return gst_element_register (plugin, "mudeca", GST_RANK_PRIMARY, MUDECA_TYPE);
 }
 
-MEDIA_GST_PLUGIN_DESC (
-    "mudeca", "ACM MP3 Decoder", plugin_init, "LGPL", "2017-05-04")
+MEDIA_GST_PLUGIN_DESC ("mudeca", "ACM MP3 Decoder", plugin_init, "LGPL", "2017-05-04")

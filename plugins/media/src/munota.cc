@@ -52,20 +52,17 @@ GType gst_munota_get_type (void);
 G_END_DECLS
 
 #define GST_TYPE_MUNOTA (gst_munota_get_type ())
-#define GST_MUNOTA(obj)                                                       \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), GST_TYPE_MUNOTA, GstMunota))
+#define GST_MUNOTA(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), GST_TYPE_MUNOTA, GstMunota))
 
 G_DEFINE_TYPE (GstMunota, gst_munota, GST_TYPE_ELEMENT)
 
-static GstStaticPadTemplate sink_template
-    = GST_STATIC_PAD_TEMPLATE ("sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-        GST_STATIC_CAPS ("audio/midi; audio/riff-midi"));
+static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE (
+    "sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS ("audio/midi; audio/riff-midi"));
 
-static GstStaticPadTemplate src_template
-    = GST_STATIC_PAD_TEMPLATE ("src", GST_PAD_SRC, GST_PAD_ALWAYS,
-        GST_STATIC_CAPS ("audio/x-raw, format = (string) S16LE, "
-                         "rate = (int) 44100, channels = (int) 2, "
-                         "layout = (string) interleaved"));
+static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE ("src", GST_PAD_SRC, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS ("audio/x-raw, format = (string) S16LE, "
+                     "rate = (int) 44100, channels = (int) 2, "
+                     "layout = (string) interleaved"));
 
 static void munota_loop (GstMunota *self);
 
@@ -84,8 +81,7 @@ munota_log_volume_setting (gboolean linear_volume)
 }
 
 static gboolean
-munota_convert (GstFormat src_format, gint64 src_value, GstFormat dest_format,
-    gint64 *dest_value)
+munota_convert (GstFormat src_format, gint64 src_value, GstFormat dest_format, gint64 *dest_value)
 {
   if (src_format == dest_format || src_value == -1)
     {
@@ -113,8 +109,7 @@ munota_convert (GstFormat src_format, gint64 src_value, GstFormat dest_format,
       *dest_value = frames * 4;
       return TRUE;
     case GST_FORMAT_TIME:
-      *dest_value
-          = gst_util_uint64_scale_int (frames, GST_SECOND, munota_rate);
+      *dest_value = gst_util_uint64_scale_int (frames, GST_SECOND, munota_rate);
       return TRUE;
     case GST_FORMAT_DEFAULT:
       *dest_value = frames;
@@ -156,10 +151,8 @@ munota_pause (GstMunota *self, GstFlowReturn ret)
     gst_pad_push_event (self->srcpad, gst_event_new_eos ());
   else if (ret == GST_FLOW_NOT_LINKED || ret < GST_FLOW_EOS)
     {
-      GST_ELEMENT_ERROR_WITH_DETAILS (self, STREAM, FAILED,
-          ("Internal data stream error."),
-          ("streaming stopped, reason %s (%d)", reason, ret),
-          ("flow-return", G_TYPE_INT, ret, NULL));
+      GST_ELEMENT_ERROR_WITH_DETAILS (self, STREAM, FAILED, ("Internal data stream error."),
+          ("streaming stopped, reason %s (%d)", reason, ret), ("flow-return", G_TYPE_INT, ret, NULL));
       gst_pad_push_event (self->srcpad, gst_event_new_eos ());
     }
 }
@@ -169,8 +162,7 @@ munota_load (GstMunota *self)
 {
   GST_DEBUG_OBJECT (self, "loading song");
   GstBuffer *buffer = NULL;
-  GstFlowReturn ret
-      = gst_pad_pull_range (self->sinkpad, self->offset, G_MAXUINT, &buffer);
+  GstFlowReturn ret = gst_pad_pull_range (self->sinkpad, self->offset, G_MAXUINT, &buffer);
   if (ret == GST_FLOW_EOS)
     {
       GST_DEBUG_OBJECT (self, "Song loaded");
@@ -179,8 +171,7 @@ munota_load (GstMunota *self)
     }
   if (ret != GST_FLOW_OK)
     {
-      GST_ELEMENT_ERROR (
-          self, STREAM, DECODE, (NULL), ("Unable to read song"));
+      GST_ELEMENT_ERROR (self, STREAM, DECODE, (NULL), ("Unable to read song"));
       munota_pause (self, ret);
       return;
     }
@@ -194,9 +185,7 @@ munota_parse (GstMunota *self)
 {
   GST_DEBUG_OBJECT (self, "Parsing song");
   gsize size = gst_adapter_available (self->adapter);
-  guint8 *data = size > 0 ? static_cast<guint8 *> (
-                     gst_adapter_take (self->adapter, size))
-                          : NULL;
+  guint8 *data = size > 0 ? static_cast<guint8 *> (gst_adapter_take (self->adapter, size)) : NULL;
 
   GST_OBJECT_LOCK (self);
   /* The library takes a 32-bit size: a larger file cannot be one it
@@ -207,30 +196,26 @@ munota_parse (GstMunota *self)
     {
       GST_OBJECT_UNLOCK (self);
       g_free (data);
-      GST_ELEMENT_ERROR (
-          self, STREAM, DECODE, (NULL), ("Unable to parse midi data"));
+      GST_ELEMENT_ERROR (self, STREAM, DECODE, (NULL), ("Unable to parse midi data"));
       munota_pause (self, GST_FLOW_ERROR);
       return;
     }
   self->song_data = data;
-  WildMidi_SetOption (self->song, WM_MO_LOG_VOLUME,
-      munota_log_volume_setting (self->linear_volume));
-  WildMidi_SetOption (self->song, WM_MO_ENHANCED_RESAMPLING,
-      munota_high_quality_setting (self->high_quality));
+  WildMidi_SetOption (self->song, WM_MO_LOG_VOLUME, munota_log_volume_setting (self->linear_volume));
+  WildMidi_SetOption (
+      self->song, WM_MO_ENHANCED_RESAMPLING, munota_high_quality_setting (self->high_quality));
   struct _WM_Info *info = WildMidi_GetInfo (self->song);
   GST_OBJECT_UNLOCK (self);
 
   self->total_samples = info != NULL ? info->approx_total_samples : 0;
 
   /* In pull mode nothing upstream has started the stream. */
-  GstEvent *started
-      = gst_pad_get_sticky_event (self->srcpad, GST_EVENT_STREAM_START, 0);
+  GstEvent *started = gst_pad_get_sticky_event (self->srcpad, GST_EVENT_STREAM_START, 0);
   if (started != NULL)
     gst_event_unref (started);
   else
     {
-      gchar *id
-          = gst_pad_create_stream_id (self->srcpad, GST_ELEMENT (self), NULL);
+      gchar *id = gst_pad_create_stream_id (self->srcpad, GST_ELEMENT (self), NULL);
       gst_pad_push_event (self->srcpad, gst_event_new_stream_start (id));
       g_free (id);
     }
@@ -251,21 +236,18 @@ munota_parse (GstMunota *self)
 static void
 munota_play (GstMunota *self)
 {
-  GstBuffer *buffer = gst_buffer_new_allocate (
-      NULL, munota_block_frames * self->bytes_per_frame, NULL);
+  GstBuffer *buffer = gst_buffer_new_allocate (NULL, munota_block_frames * self->bytes_per_frame, NULL);
   GstMapInfo map;
   gst_buffer_map (buffer, &map, GST_MAP_READWRITE);
   GST_OBJECT_LOCK (self);
-  int bytes = WildMidi_GetOutput (
-      self->song, reinterpret_cast<int8_t *> (map.data), map.size);
+  int bytes = WildMidi_GetOutput (self->song, reinterpret_cast<int8_t *> (map.data), map.size);
   GST_OBJECT_UNLOCK (self);
   gst_buffer_unmap (buffer, &map);
 
   if (bytes < 0)
     {
       gst_buffer_unref (buffer);
-      GST_ELEMENT_ERROR (
-          self, STREAM, DECODE, (NULL), ("Unable to render midi data"));
+      GST_ELEMENT_ERROR (self, STREAM, DECODE, (NULL), ("Unable to render midi data"));
       munota_pause (self, GST_FLOW_ERROR);
       return;
     }
@@ -284,13 +266,10 @@ munota_play (GstMunota *self)
   position += bytes / self->bytes_per_frame;
   self->segment.position = position;
   GST_BUFFER_OFFSET_END (buffer) = position;
-  GST_BUFFER_DURATION (buffer)
-      = munota_frames_to_time (position) - GST_BUFFER_PTS (buffer);
+  GST_BUFFER_DURATION (buffer) = munota_frames_to_time (position) - GST_BUFFER_PTS (buffer);
   GST_LOG_OBJECT (self,
-      "buffer ts: %" GST_TIME_FORMAT ", duration: %" GST_TIME_FORMAT
-      " (%" G_GUINT64_FORMAT " samples)",
-      GST_TIME_ARGS (GST_BUFFER_PTS (buffer)),
-      GST_TIME_ARGS (GST_BUFFER_DURATION (buffer)),
+      "buffer ts: %" GST_TIME_FORMAT ", duration: %" GST_TIME_FORMAT " (%" G_GUINT64_FORMAT " samples)",
+      GST_TIME_ARGS (GST_BUFFER_PTS (buffer)), GST_TIME_ARGS (GST_BUFFER_DURATION (buffer)),
       static_cast<guint64> (bytes / self->bytes_per_frame));
   if (self->discont)
     {
@@ -324,17 +303,16 @@ munota_loop (GstMunota *self)
 static gboolean
 munota_start_task (GstMunota *self)
 {
-  return gst_pad_start_task (self->sinkpad,
-      reinterpret_cast<GstTaskFunction> (munota_loop), self, NULL);
+  return gst_pad_start_task (self->sinkpad, reinterpret_cast<GstTaskFunction> (munota_loop), self, NULL);
 }
 
 static gboolean
 munota_sink_activate (GstPad *pad, GstObject *)
 {
   GstQuery *query = gst_query_new_scheduling ();
-  gboolean pull = gst_pad_peer_query (pad, query)
-                  && gst_query_has_scheduling_mode_with_flags (
-                      query, GST_PAD_MODE_PULL, GST_SCHEDULING_FLAG_SEEKABLE);
+  gboolean pull
+      = gst_pad_peer_query (pad, query)
+        && gst_query_has_scheduling_mode_with_flags (query, GST_PAD_MODE_PULL, GST_SCHEDULING_FLAG_SEEKABLE);
   gst_query_unref (query);
   if (pull)
     {
@@ -346,8 +324,7 @@ munota_sink_activate (GstPad *pad, GstObject *)
 }
 
 static gboolean
-munota_sink_activate_mode (
-    GstPad *pad, GstObject *parent, GstPadMode mode, gboolean active)
+munota_sink_activate_mode (GstPad *pad, GstObject *parent, GstPadMode mode, gboolean active)
 {
   switch (mode)
     {
@@ -403,43 +380,34 @@ munota_src_query (GstPad *pad, GstObject *parent, GstQuery *query)
   switch (GST_QUERY_TYPE (query))
     {
     case GST_QUERY_POSITION:
-      gst_query_set_position (query, GST_FORMAT_TIME,
-          munota_frames_to_time (self->segment.position));
+      gst_query_set_position (query, GST_FORMAT_TIME, munota_frames_to_time (self->segment.position));
       return TRUE;
     case GST_QUERY_DURATION:
-      gst_query_set_duration (
-          query, GST_FORMAT_TIME, munota_frames_to_time (self->total_samples));
+      gst_query_set_duration (query, GST_FORMAT_TIME, munota_frames_to_time (self->total_samples));
       return TRUE;
     case GST_QUERY_SEEKING:
-      gst_query_set_seeking (
-          query, self->segment.format, TRUE, 0, self->total_samples);
+      gst_query_set_seeking (query, self->segment.format, TRUE, 0, self->total_samples);
       return TRUE;
       case GST_QUERY_SEGMENT: {
         GstSegment *segment = &self->segment;
-        gint64 start = gst_segment_to_stream_time (
-            segment, segment->format, segment->start);
+        gint64 start = gst_segment_to_stream_time (segment, segment->format, segment->start);
         gint64 stop = segment->stop == GST_CLOCK_TIME_NONE
                           ? segment->duration
-                          : gst_segment_to_stream_time (
-                              segment, segment->format, segment->stop);
-        gst_query_set_segment (
-            query, segment->rate, segment->format, start, stop);
+                          : gst_segment_to_stream_time (segment, segment->format, segment->stop);
+        gst_query_set_segment (query, segment->rate, segment->format, start, stop);
         return TRUE;
       }
       case GST_QUERY_CONVERT: {
         GstFormat src_format, dest_format;
         gint64 src_value, dest_value;
-        gst_query_parse_convert (
-            query, &src_format, &src_value, &dest_format, NULL);
+        gst_query_parse_convert (query, &src_format, &src_value, &dest_format, NULL);
         if (!munota_convert (src_format, src_value, dest_format, &dest_value))
           return FALSE;
-        gst_query_set_convert (
-            query, src_format, src_value, dest_format, dest_value);
+        gst_query_set_convert (query, src_format, src_value, dest_format, dest_value);
         return TRUE;
       }
     case GST_QUERY_FORMATS:
-      gst_query_set_formats (
-          query, 3, GST_FORMAT_TIME, GST_FORMAT_BYTES, GST_FORMAT_DEFAULT);
+      gst_query_set_formats (query, 3, GST_FORMAT_TIME, GST_FORMAT_BYTES, GST_FORMAT_DEFAULT);
       return TRUE;
     default:
       return gst_pad_query_default (pad, parent, query);
@@ -454,22 +422,17 @@ munota_do_seek (GstMunota *self, GstEvent *event)
   GstSeekFlags flags;
   GstSeekType start_type, stop_type;
   gint64 start, stop;
-  gst_event_parse_seek (
-      event, &rate, &format, &flags, &start_type, &start, &stop_type, &stop);
-  if (start_type != GST_SEEK_TYPE_NONE
-      && !munota_convert (format, start, GST_FORMAT_DEFAULT, &start))
+  gst_event_parse_seek (event, &rate, &format, &flags, &start_type, &start, &stop_type, &stop);
+  if (start_type != GST_SEEK_TYPE_NONE && !munota_convert (format, start, GST_FORMAT_DEFAULT, &start))
     return FALSE;
-  if (stop_type != GST_SEEK_TYPE_NONE
-      && !munota_convert (format, stop, GST_FORMAT_DEFAULT, &stop))
+  if (stop_type != GST_SEEK_TYPE_NONE && !munota_convert (format, stop, GST_FORMAT_DEFAULT, &stop))
     return FALSE;
 
   /* A stop before the start is no segment at all. */
-  gint64 new_start
-      = start_type == GST_SEEK_TYPE_SET ? start : (gint64) self->segment.start;
-  gint64 new_stop
-      = stop_type == GST_SEEK_TYPE_SET ? stop : (gint64) self->segment.stop;
-  if (start_type != GST_SEEK_TYPE_END && stop_type != GST_SEEK_TYPE_END
-      && new_stop != -1 && new_start > new_stop)
+  gint64 new_start = start_type == GST_SEEK_TYPE_SET ? start : (gint64) self->segment.start;
+  gint64 new_stop = stop_type == GST_SEEK_TYPE_SET ? stop : (gint64) self->segment.stop;
+  if (start_type != GST_SEEK_TYPE_END && stop_type != GST_SEEK_TYPE_END && new_stop != -1
+      && new_start > new_stop)
     return FALSE;
 
   gboolean flush = (flags & GST_SEEK_FLAG_FLUSH) != 0;
@@ -484,8 +447,8 @@ munota_do_seek (GstMunota *self, GstEvent *event)
     gst_pad_push_event (self->srcpad, gst_event_new_flush_stop (TRUE));
 
   /* A seek the segment refuses leaves the song where it was. */
-  if (!gst_segment_do_seek (&self->segment, rate, GST_FORMAT_DEFAULT, flags,
-          start_type, start, stop_type, stop, NULL))
+  if (!gst_segment_do_seek (
+          &self->segment, rate, GST_FORMAT_DEFAULT, flags, start_type, start, stop_type, stop, NULL))
     {
       gst_pad_push_event (self->srcpad, munota_new_segment_event (self));
       munota_start_task (self);
@@ -529,8 +492,7 @@ munota_change_state (GstElement *element, GstStateChange transition)
       self->discont = FALSE;
     }
 
-  GstStateChangeReturn ret = GST_ELEMENT_CLASS (gst_munota_parent_class)
-                                 ->change_state (element, transition);
+  GstStateChangeReturn ret = GST_ELEMENT_CLASS (gst_munota_parent_class)->change_state (element, transition);
 
   if (transition == GST_STATE_CHANGE_PAUSED_TO_READY)
     {
@@ -546,8 +508,7 @@ munota_change_state (GstElement *element, GstStateChange transition)
 }
 
 static void
-munota_set_property (
-    GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
+munota_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   GstMunota *self = GST_MUNOTA (object);
   GST_OBJECT_LOCK (self);
@@ -556,14 +517,13 @@ munota_set_property (
     case PROP_LINEAR_VOLUME:
       self->linear_volume = g_value_get_boolean (value);
       if (self->song != NULL)
-        WildMidi_SetOption (self->song, WM_MO_LOG_VOLUME,
-            munota_log_volume_setting (self->linear_volume));
+        WildMidi_SetOption (self->song, WM_MO_LOG_VOLUME, munota_log_volume_setting (self->linear_volume));
       break;
     case PROP_HIGH_QUALITY:
       self->high_quality = g_value_get_boolean (value);
       if (self->song != NULL)
-        WildMidi_SetOption (self->song, WM_MO_ENHANCED_RESAMPLING,
-            munota_high_quality_setting (self->high_quality));
+        WildMidi_SetOption (
+            self->song, WM_MO_ENHANCED_RESAMPLING, munota_high_quality_setting (self->high_quality));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
@@ -573,8 +533,7 @@ munota_set_property (
 }
 
 static void
-munota_get_property (
-    GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
+munota_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   GstMunota *self = GST_MUNOTA (object);
   GST_OBJECT_LOCK (self);
@@ -612,20 +571,16 @@ gst_munota_class_init (GstMunotaClass *klass)
   gobject_class->get_property = munota_get_property;
 
   g_object_class_install_property (gobject_class, PROP_LINEAR_VOLUME,
-      g_param_spec_boolean ("linear-volume", "Linear volume", "Linear volume",
-          TRUE,
-          static_cast<GParamFlags> (
-              G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_boolean ("linear-volume", "Linear volume", "Linear volume", TRUE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (gobject_class, PROP_HIGH_QUALITY,
-      g_param_spec_boolean ("high-quality", "High Quality", "High Quality",
-          TRUE,
-          static_cast<GParamFlags> (
-              G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_boolean ("high-quality", "High Quality", "High Quality", TRUE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
 
   gst_element_class_add_static_pad_template (element_class, &src_template);
   gst_element_class_add_static_pad_template (element_class, &sink_template);
-  gst_element_class_set_static_metadata (element_class, "WildMidi",
-      "Codec/Decoder/Audio", "Midi Synthesizer Element", MEDIA_PLUGINS_AUTHOR);
+  gst_element_class_set_static_metadata (
+      element_class, "WildMidi", "Codec/Decoder/Audio", "Midi Synthesizer Element", MEDIA_PLUGINS_AUTHOR);
 
   element_class->change_state = munota_change_state;
 }
@@ -701,9 +656,7 @@ plugin_init (GstPlugin *plugin)
       GST_WARNING ("Can't initialize wildmidi");
       return FALSE;
     }
-  return gst_element_register (
-      plugin, "wildmidi", GST_RANK_SECONDARY, GST_TYPE_MUNOTA);
+  return gst_element_register (plugin, "wildmidi", GST_RANK_SECONDARY, GST_TYPE_MUNOTA);
 }
 
-MEDIA_GST_PLUGIN_DESC (
-    "wildmidi", "Wildmidi Plugin", plugin_init, "GPL", "2017-05-04")
+MEDIA_GST_PLUGIN_DESC ("wildmidi", "Wildmidi Plugin", plugin_init, "GPL", "2017-05-04")

@@ -101,8 +101,7 @@ blend (float *out, const float *f0, size_t idx, size_t row, bool row_above)
 }
 
 gboolean
-mutapa_process (GeglOperation *operation, GeglBuffer *input,
-    GeglBuffer *output, const GeglRectangle *r, gint)
+mutapa_process (GeglOperation *operation, GeglBuffer *input, GeglBuffer *output, const GeglRectangle *r, gint)
 {
   MutapaProperties *props = properties_of (operation);
   const int w = r->width, h = r->height;
@@ -116,8 +115,7 @@ mutapa_process (GeglOperation *operation, GeglBuffer *input,
   for (std::vector<float> &f : frame)
     f.resize (pixels * 4);
   auto get = [&] (GeglBuffer *buffer, std::vector<float> &to) {
-    gegl_buffer_get (buffer, r, 1.0, format, to.data (), GEGL_AUTO_ROWSTRIDE,
-        GEGL_ABYSS_NONE);
+    gegl_buffer_get (buffer, r, 1.0, format, to.data (), GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
   };
   auto put = [&] (GeglBuffer *buffer, const std::vector<float> &from) {
     gegl_buffer_set (buffer, r, 0, format, from.data (), GEGL_AUTO_ROWSTRIDE);
@@ -221,8 +219,7 @@ free_properties (gpointer data)
 GObject *
 mutapa_constructor (GType type, guint n, GObjectConstructParam *params)
 {
-  GObject *object
-      = G_OBJECT_CLASS (mutapa_parent_class)->constructor (type, n, params);
+  GObject *object = G_OBJECT_CLASS (mutapa_parent_class)->constructor (type, n, params);
   g_object_set_data_full (object, "chant-data", object, free_properties);
   return object;
 }
@@ -240,8 +237,7 @@ mutapa_finalize (GObject *object)
 }
 
 void
-mutapa_set_property (
-    GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
+mutapa_set_property (GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec)
 {
   if (prop_id == PROP_DAMPNESS)
     properties_of (object)->dampness = g_value_get_double (value);
@@ -250,8 +246,7 @@ mutapa_set_property (
 }
 
 void
-mutapa_get_property (
-    GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
+mutapa_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
 {
   if (prop_id == PROP_DAMPNESS)
     g_value_set_double (value, properties_of (object)->dampness);
@@ -273,10 +268,8 @@ mutapa_class_init (gpointer klass, gpointer)
   object_class->get_property = mutapa_get_property;
 
   GParamSpec *pspec = gegl_param_spec_double ("dampness", "Dampness",
-      "The value represents the contribution of the past to the new frame.",
-      0.0, 1.0, 0.95, 0.0, 1.0, 1.0,
-      static_cast<GParamFlags> (
-          G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT));
+      "The value represents the contribution of the past to the new frame.", 0.0, 1.0, 0.95, 0.0, 1.0, 1.0,
+      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT));
   /* The user-interface steps and digits of a range up to 1. */
   GeglParamSpecDouble *ui = GEGL_PARAM_SPEC_DOUBLE (pspec);
   ui->ui_step_small = 0.001;
@@ -289,9 +282,8 @@ mutapa_class_init (gpointer klass, gpointer)
   /* The history wants every frame whole, one after another: no splitting
      over threads. */
   operation_class->threaded = FALSE;
-  gegl_operation_class_set_keys (operation_class, "name", "gegl:mutapa",
-      "title", "vhs glitch fixer", "categories", "video", "description",
-      "fixes vhs digitization glitches", nullptr);
+  gegl_operation_class_set_keys (operation_class, "name", "gegl:mutapa", "title", "vhs glitch fixer",
+      "categories", "video", "description", "fixes vhs digitization glitches", nullptr);
 }
 
 void
@@ -302,8 +294,7 @@ mutapa_class_finalize (gpointer, gpointer)
 void
 mutapa_instance_init (GTypeInstance *instance, gpointer)
 {
-  reinterpret_cast<GeglOp *> (instance)->properties
-      = g_new0 (MutapaProperties, 1);
+  reinterpret_cast<GeglOp *> (instance)->properties = g_new0 (MutapaProperties, 1);
 }
 
 const GeglModuleInfo module_info = { GEGL_MODULE_ABI_VERSION };
@@ -336,9 +327,8 @@ gegl_module_register (GTypeModule *module)
     mutapa_instance_init,
     nullptr,
   };
-  mutapa_type
-      = g_type_module_register_type (module, GEGL_TYPE_OPERATION_FILTER,
-          "GeglOpmutapa_c", &info, static_cast<GTypeFlags> (0));
+  mutapa_type = g_type_module_register_type (
+      module, GEGL_TYPE_OPERATION_FILTER, "GeglOpmutapa_c", &info, static_cast<GTypeFlags> (0));
   return TRUE;
 }
 

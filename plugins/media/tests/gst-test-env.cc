@@ -48,8 +48,7 @@ init_gstreamer ()
     g_mkdir (plugins.c_str (), 0700);
     for (const char *name : system_plugins)
       {
-        std::string target
-            = std::string (MEDIA_SYSTEM_GST_PLUGIN_DIR) + "/" + name;
+        std::string target = std::string (MEDIA_SYSTEM_GST_PLUGIN_DIR) + "/" + name;
         std::string link = plugins + "/" + name;
         if (symlink (target.c_str (), link.c_str ()) != 0)
           g_error ("cannot link %s", target.c_str ());
@@ -60,8 +59,7 @@ init_gstreamer ()
     g_unsetenv ("GST_PLUGIN_PATH");
     g_unsetenv ("GST_PLUGIN_SYSTEM_PATH");
 
-    std::string cfg
-        = write_file ("wildmidi.cfg", "source " MEDIA_FREEPATS_CFG "\n");
+    std::string cfg = write_file ("wildmidi.cfg", "source " MEDIA_FREEPATS_CFG "\n");
     g_setenv ("WILDMIDI_CFG", cfg.c_str (), TRUE);
     g_setenv ("HOME", dir.c_str (), TRUE);
     gst_init (nullptr, nullptr);
@@ -93,8 +91,7 @@ PipelineRun::bytes () const
 GstSample *
 pull (GstElement *appsink)
 {
-  return gst_app_sink_try_pull_sample (
-      GST_APP_SINK (appsink), 30 * GST_SECOND);
+  return gst_app_sink_try_pull_sample (GST_APP_SINK (appsink), 30 * GST_SECOND);
 }
 
 PipelineRun
@@ -127,14 +124,12 @@ run_pipeline (const std::string &description)
   };
   for (;;)
     {
-      GstSample *sample = gst_app_sink_try_pull_sample (
-          GST_APP_SINK (sink), GST_SECOND / 10);
+      GstSample *sample = gst_app_sink_try_pull_sample (GST_APP_SINK (sink), GST_SECOND / 10);
       if (sample != nullptr)
         {
           if (run.caps == nullptr && gst_sample_get_caps (sample) != nullptr)
             run.caps = gst_caps_ref (gst_sample_get_caps (sample));
-          run.buffers.push_back (
-              gst_buffer_ref (gst_sample_get_buffer (sample)));
+          run.buffers.push_back (gst_buffer_ref (gst_sample_get_buffer (sample)));
           gst_sample_unref (sample);
           continue;
         }

@@ -34,8 +34,7 @@ run_command (const std::string &command)
       g_error_free (error);
       return "";
     }
-  EXPECT_TRUE (g_spawn_check_wait_status (status, nullptr))
-      << command << ": " << err;
+  EXPECT_TRUE (g_spawn_check_wait_status (status, nullptr)) << command << ": " << err;
   std::string result = out;
   g_free (out);
   g_free (err);
@@ -57,22 +56,18 @@ encoded (int rate, int channels)
   for (int i = 0; i < 2 * rate; i++)
     for (int c = 0; c < channels; c++)
       {
-        auto v = int16_t (
-            10000 * std::sin (2 * M_PI * (c == 0 ? 440.0 : 550.0) * i / rate));
+        auto v = int16_t (10000 * std::sin (2 * M_PI * (c == 0 ? 440.0 : 550.0) * i / rate));
         raw.append (reinterpret_cast<const char *> (&v), 2);
       }
-  std::string name
-      = "sine-" + std::to_string (rate) + "-" + std::to_string (channels);
+  std::string name = "sine-" + std::to_string (rate) + "-" + std::to_string (channels);
   std::string in = media_test::write_file (name + ".raw", raw);
   Encoded e;
   e.path = media_test::work_dir () + "/" + name + ".mp3";
-  run_command (std::string (MEDIA_LAME) + " --quiet -r -s "
-               + std::to_string (rate / 1000.0) + " --bitwidth 16 --signed"
-               + " --little-endian -m " + (channels == 1 ? "m" : "s") + " -t "
+  run_command (std::string (MEDIA_LAME) + " --quiet -r -s " + std::to_string (rate / 1000.0)
+               + " --bitwidth 16 --signed" + " --little-endian -m " + (channels == 1 ? "m" : "s") + " -t "
                + in + " " + e.path);
   std::string ref = media_test::work_dir () + "/" + name + ".ref";
-  run_command (std::string (MEDIA_MPG123) + " -q --no-gapless -s " + e.path
-               + " > " + ref);
+  run_command (std::string (MEDIA_MPG123) + " -q --no-gapless -s " + e.path + " > " + ref);
   gchar *data = nullptr;
   gsize size = 0;
   g_file_get_contents (ref.c_str (), &data, &size, nullptr);
@@ -98,8 +93,7 @@ std::vector<GstBuffer *>
 parsed_frames (const std::string &path)
 {
   PipelineRun run = media_test::run_pipeline (
-      "filesrc location=" + path
-      + " ! mpegaudioparse ! appsink name=sink sync=false");
+      "filesrc location=" + path + " ! mpegaudioparse ! appsink name=sink sync=false");
   EXPECT_TRUE (run.eos);
   std::vector<GstBuffer *> frames;
   for (GstBuffer *buffer : run.buffers)
@@ -120,31 +114,23 @@ TEST_F (Mudeca, ElementFoundIsOurs)
 {
   GstElementFactory *factory = gst_element_factory_find ("mudeca");
   ASSERT_NE (factory, nullptr);
-  GstPlugin *plugin
-      = gst_plugin_feature_get_plugin (GST_PLUGIN_FEATURE (factory));
+  GstPlugin *plugin = gst_plugin_feature_get_plugin (GST_PLUGIN_FEATURE (factory));
   ASSERT_NE (plugin, nullptr);
-  EXPECT_STREQ (gst_plugin_get_filename (plugin),
-      MEDIA_GST_PLUGIN_DIR "/libgstmudeca.so");
+  EXPECT_STREQ (gst_plugin_get_filename (plugin), MEDIA_GST_PLUGIN_DIR "/libgstmudeca.so");
   EXPECT_STREQ (gst_plugin_get_name (plugin), "mudeca");
   EXPECT_STREQ (gst_plugin_get_description (plugin), "ACM MP3 Decoder");
   EXPECT_STREQ (gst_plugin_get_version (plugin), "1.12.0");
   EXPECT_STREQ (gst_plugin_get_license (plugin), "LGPL");
   EXPECT_STREQ (gst_plugin_get_release_date_string (plugin), "2017-05-04");
-  EXPECT_EQ (gst_plugin_feature_get_rank (GST_PLUGIN_FEATURE (factory)),
-      GST_RANK_PRIMARY);
-  EXPECT_STREQ (gst_element_factory_get_metadata (
-                    factory, GST_ELEMENT_METADATA_LONGNAME),
-      "ACM MP3 decoder");
-  EXPECT_STREQ (gst_element_factory_get_metadata (
-                    factory, GST_ELEMENT_METADATA_DESCRIPTION),
+  EXPECT_EQ (gst_plugin_feature_get_rank (GST_PLUGIN_FEATURE (factory)), GST_RANK_PRIMARY);
+  EXPECT_STREQ (gst_element_factory_get_metadata (factory, GST_ELEMENT_METADATA_LONGNAME), "ACM MP3 decoder");
+  EXPECT_STREQ (gst_element_factory_get_metadata (factory, GST_ELEMENT_METADATA_DESCRIPTION),
       "Decode MP3 using ACM decoder");
   bool found_sink = false;
-  GstCaps *expected = gst_caps_from_string (
-      "audio/mpeg, mpegversion = (int)1, layer = (int)3, rate = (int){ "
-      "8000, 11025, 12000, 16000, 22050, 24000,               32000, "
-      "44100, 48000 }, channels = (int)[1,2], parsed = (boolean) true");
-  for (const GList *l = gst_element_factory_get_static_pad_templates (factory);
-       l != nullptr; l = l->next)
+  GstCaps *expected = gst_caps_from_string ("audio/mpeg, mpegversion = (int)1, layer = (int)3, rate = (int){ "
+                                            "8000, 11025, 12000, 16000, 22050, 24000,               32000, "
+                                            "44100, 48000 }, channels = (int)[1,2], parsed = (boolean) true");
+  for (const GList *l = gst_element_factory_get_static_pad_templates (factory); l != nullptr; l = l->next)
     {
       auto *templ = static_cast<GstStaticPadTemplate *> (l->data);
       if (templ->direction != GST_PAD_SINK)
@@ -170,8 +156,7 @@ TEST_F (Mudeca, DecodesLikeAnIndependentDecoder)
       SCOPED_TRACE (::testing::Message () << c.rate << " Hz, " << c.channels);
       const Encoded &e = encoded (c.rate, c.channels);
       PipelineRun run = media_test::run_pipeline (
-          "filesrc location=" + e.path
-          + " ! mpegaudioparse ! mudeca ! appsink name=sink sync=false");
+          "filesrc location=" + e.path + " ! mpegaudioparse ! mudeca ! appsink name=sink sync=false");
       ASSERT_EQ (run.error, "");
       ASSERT_TRUE (run.eos);
       ASSERT_NE (run.caps, nullptr);
@@ -196,8 +181,7 @@ TEST_F (Mudeca, DecodesLikeAnIndependentDecoder)
           gsize size = gst_buffer_get_size (buffer);
           ASSERT_EQ (GST_BUFFER_PTS (buffer), next);
           ASSERT_EQ (GST_BUFFER_DURATION (buffer),
-              gst_util_uint64_scale (
-                  size, GST_SECOND, c.rate * c.channels * 2));
+              gst_util_uint64_scale (size, GST_SECOND, c.rate * c.channels * 2));
           next += GST_BUFFER_DURATION (buffer);
           bytes += size;
         }
@@ -237,8 +221,7 @@ protected:
   caps (const char *text)
   {
     GstCaps *caps = gst_caps_from_string (text);
-    gboolean res = gst_pad_send_event (
-        GST_PAD_PEER (h->srcpad), gst_event_new_caps (caps));
+    gboolean res = gst_pad_send_event (GST_PAD_PEER (h->srcpad), gst_event_new_caps (caps));
     gst_caps_unref (caps);
     if (res && !segment_sent)
       {
@@ -269,8 +252,7 @@ protected:
     int value = -1;
     if (current != nullptr)
       {
-        gst_structure_get_int (
-            gst_caps_get_structure (current, 0), field, &value);
+        gst_structure_get_int (gst_caps_get_structure (current, 0), field, &value);
         gst_caps_unref (current);
       }
     return value;
@@ -291,8 +273,8 @@ TEST_F (MudecaHarness, EachCapsEventSetsUpANewStream)
   } cases[] = { { 44100, 2 }, { 22050, 2 }, { 22050, 1 }, { 48000, 1 } };
   for (const Case &c : cases)
     {
-      std::string text = MP3_CAPS ", rate=" + std::to_string (c.rate)
-                         + ", channels=" + std::to_string (c.channels);
+      std::string text
+          = MP3_CAPS ", rate=" + std::to_string (c.rate) + ", channels=" + std::to_string (c.channels);
       EXPECT_TRUE (caps (text.c_str ()));
       EXPECT_EQ (output_int ("rate"), c.rate);
       EXPECT_EQ (output_int ("channels"), c.channels);
@@ -338,8 +320,7 @@ TEST_F (MudecaHarness, DataBeforeCapsIsNotNegotiated)
   GstSegment segment;
   gst_segment_init (&segment, GST_FORMAT_TIME);
   gst_harness_push_event (h, gst_event_new_segment (&segment));
-  EXPECT_EQ (gst_harness_push (h, gst_buffer_ref (frames[0])),
-      GST_FLOW_NOT_NEGOTIATED);
+  EXPECT_EQ (gst_harness_push (h, gst_buffer_ref (frames[0])), GST_FLOW_NOT_NEGOTIATED);
 }
 
 /* Output stays without time stamps until a time-stamped buffer anchors

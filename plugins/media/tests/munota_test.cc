@@ -85,8 +85,7 @@ protected:
   std::string
   pipeline (const std::string &element = "wildmidi")
   {
-    return "filesrc location=" + song_path () + " ! " + element
-           + " ! appsink name=sink sync=false";
+    return "filesrc location=" + song_path () + " ! " + element + " ! appsink name=sink sync=false";
   }
 };
 
@@ -94,27 +93,20 @@ TEST_F (Munota, ElementFoundIsOurs)
 {
   GstElementFactory *factory = gst_element_factory_find ("wildmidi");
   ASSERT_NE (factory, nullptr);
-  GstPlugin *plugin
-      = gst_plugin_feature_get_plugin (GST_PLUGIN_FEATURE (factory));
+  GstPlugin *plugin = gst_plugin_feature_get_plugin (GST_PLUGIN_FEATURE (factory));
   ASSERT_NE (plugin, nullptr);
-  EXPECT_STREQ (gst_plugin_get_filename (plugin),
-      MEDIA_GST_PLUGIN_DIR "/libgstmunota.so");
+  EXPECT_STREQ (gst_plugin_get_filename (plugin), MEDIA_GST_PLUGIN_DIR "/libgstmunota.so");
   EXPECT_STREQ (gst_plugin_get_name (plugin), "wildmidi");
   EXPECT_STREQ (gst_plugin_get_description (plugin), "Wildmidi Plugin");
   EXPECT_STREQ (gst_plugin_get_version (plugin), "1.12.0");
   EXPECT_STREQ (gst_plugin_get_license (plugin), "GPL");
   EXPECT_STREQ (gst_plugin_get_origin (plugin), "Unknown package origin");
   EXPECT_STREQ (gst_plugin_get_release_date_string (plugin), "2017-05-04");
-  EXPECT_EQ (gst_plugin_feature_get_rank (GST_PLUGIN_FEATURE (factory)),
-      GST_RANK_SECONDARY);
-  EXPECT_STREQ (gst_element_factory_get_metadata (
-                    factory, GST_ELEMENT_METADATA_LONGNAME),
-      "WildMidi");
+  EXPECT_EQ (gst_plugin_feature_get_rank (GST_PLUGIN_FEATURE (factory)), GST_RANK_SECONDARY);
+  EXPECT_STREQ (gst_element_factory_get_metadata (factory, GST_ELEMENT_METADATA_LONGNAME), "WildMidi");
   EXPECT_STREQ (
-      gst_element_factory_get_metadata (factory, GST_ELEMENT_METADATA_KLASS),
-      "Codec/Decoder/Audio");
-  EXPECT_STREQ (gst_element_factory_get_metadata (
-                    factory, GST_ELEMENT_METADATA_DESCRIPTION),
+      gst_element_factory_get_metadata (factory, GST_ELEMENT_METADATA_KLASS), "Codec/Decoder/Audio");
+  EXPECT_STREQ (gst_element_factory_get_metadata (factory, GST_ELEMENT_METADATA_DESCRIPTION),
       "Midi Synthesizer Element");
   gst_object_unref (plugin);
   gst_object_unref (factory);
@@ -140,12 +132,11 @@ TEST_F (Munota, RegistrySeesOnlyTheChosenPlugins)
     }
   gst_plugin_list_free (plugins);
   std::sort (names.begin (), names.end ());
-  EXPECT_EQ (names, (std::vector<std::string>{ "app", "audioparsers",
-                        "coreelements", "mudeca", "wildmidi" }));
+  EXPECT_EQ (
+      names, (std::vector<std::string>{ "app", "audioparsers", "coreelements", "mudeca", "wildmidi" }));
 
   GList *decoders = gst_element_factory_list_get_elements (
-      GST_ELEMENT_FACTORY_TYPE_DECODER | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO,
-      GST_RANK_NONE);
+      GST_ELEMENT_FACTORY_TYPE_DECODER | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_NONE);
   std::vector<std::string> found;
   for (GList *l = decoders; l != nullptr; l = l->next)
     found.push_back (GST_OBJECT_NAME (l->data));
@@ -180,8 +171,7 @@ TEST_F (Munota, RendersSongInPullAndPushMode)
           ASSERT_LE (size, 1024u);
           ASSERT_EQ (size % 4, 0u);
           ASSERT_EQ (GST_BUFFER_OFFSET (buffer), frames);
-          ASSERT_EQ (GST_BUFFER_PTS (buffer),
-              gst_util_uint64_scale_int (frames, GST_SECOND, rate));
+          ASSERT_EQ (GST_BUFFER_PTS (buffer), gst_util_uint64_scale_int (frames, GST_SECOND, rate));
           frames += size / 4;
           ASSERT_EQ (GST_BUFFER_OFFSET_END (buffer), frames);
           ASSERT_EQ (GST_BUFFER_PTS (buffer) + GST_BUFFER_DURATION (buffer),
@@ -196,14 +186,10 @@ TEST_F (Munota, RendersSongInPullAndPushMode)
 
 TEST_F (Munota, UnparsableDataIsADecodeErrorWithoutOutput)
 {
-  std::string path = media_test::write_file (
-      "bad.mid", "MThd this is no song at all, only text");
-  PipelineRun run = media_test::run_pipeline (
-      "filesrc location=" + path
-      + " ! wildmidi ! appsink name=sink sync=false");
-  EXPECT_NE (
-      run.error_debug.find ("Unable to parse midi data"), std::string::npos)
-      << run.error_debug;
+  std::string path = media_test::write_file ("bad.mid", "MThd this is no song at all, only text");
+  PipelineRun run
+      = media_test::run_pipeline ("filesrc location=" + path + " ! wildmidi ! appsink name=sink sync=false");
+  EXPECT_NE (run.error_debug.find ("Unable to parse midi data"), std::string::npos) << run.error_debug;
   EXPECT_TRUE (run.buffers.empty ());
 }
 
@@ -215,8 +201,8 @@ TEST_F (Munota, QueriesFailBeforeTheSongIsOpen)
   gint64 value;
   EXPECT_FALSE (gst_pad_query_position (src, GST_FORMAT_TIME, &value));
   EXPECT_FALSE (gst_pad_query_duration (src, GST_FORMAT_TIME, &value));
-  GstEvent *seek = gst_event_new_seek (1.0, GST_FORMAT_TIME,
-      GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, -1);
+  GstEvent *seek = gst_event_new_seek (
+      1.0, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, -1);
   EXPECT_FALSE (gst_pad_send_event (src, seek));
   gst_object_unref (src);
   gst_object_unref (element);
@@ -233,17 +219,14 @@ protected:
   SetUp () override
   {
     Munota::SetUp ();
-    pipe = gst_parse_launch (
-        pipeline ("wildmidi name=synth").c_str (), nullptr);
+    pipe = gst_parse_launch (pipeline ("wildmidi name=synth").c_str (), nullptr);
     ASSERT_NE (pipe, nullptr);
     sink = gst_bin_get_by_name (GST_BIN (pipe), "sink");
     GstElement *synth = gst_bin_get_by_name (GST_BIN (pipe), "synth");
     src = gst_element_get_static_pad (synth, "src");
     gst_object_unref (synth);
     gst_element_set_state (pipe, GST_STATE_PAUSED);
-    ASSERT_EQ (
-        gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE),
-        GST_STATE_CHANGE_SUCCESS);
+    ASSERT_EQ (gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE), GST_STATE_CHANGE_SUCCESS);
   }
 
   void
@@ -327,12 +310,10 @@ TEST_F (Prerolled, ConvertsBetweenFormats)
   };
   for (const Case &c : cases)
     {
-      SCOPED_TRACE (::testing::Message ()
-                    << gst_format_get_name (c.from) << " " << c.value << " to "
-                    << gst_format_get_name (c.to));
+      SCOPED_TRACE (::testing::Message () << gst_format_get_name (c.from) << " " << c.value << " to "
+                                          << gst_format_get_name (c.to));
       gint64 out = 0;
-      ASSERT_EQ (
-          gst_pad_query_convert (src, c.from, c.value, c.to, &out), c.ok);
+      ASSERT_EQ (gst_pad_query_convert (src, c.from, c.value, c.to, &out), c.ok);
       if (c.ok)
         {
           EXPECT_EQ (out, c.expected);
@@ -358,37 +339,32 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
   for (const Case &c : cases)
     {
       SCOPED_TRACE (gst_format_get_name (c.format));
-      ASSERT_TRUE (gst_element_seek_simple (
-          pipe, c.format, GstSeekFlags (GST_SEEK_FLAG_FLUSH), c.start));
+      ASSERT_TRUE (gst_element_seek_simple (pipe, c.format, GstSeekFlags (GST_SEEK_FLAG_FLUSH), c.start));
       gst_element_set_state (pipe, GST_STATE_PLAYING);
       GstSample *sample = media_test::pull (sink);
       ASSERT_NE (sample, nullptr);
       GstBuffer *buffer = gst_sample_get_buffer (sample);
       EXPECT_TRUE (GST_BUFFER_FLAG_IS_SET (buffer, GST_BUFFER_FLAG_DISCONT));
       EXPECT_EQ (GST_BUFFER_OFFSET (buffer), c.frame);
-      EXPECT_EQ (GST_BUFFER_PTS (buffer),
-          gst_util_uint64_scale_int (c.frame, GST_SECOND, rate));
+      EXPECT_EQ (GST_BUFFER_PTS (buffer), gst_util_uint64_scale_int (c.frame, GST_SECOND, rate));
       gst_sample_unref (sample);
       sample = media_test::pull (sink);
       ASSERT_NE (sample, nullptr);
-      EXPECT_FALSE (GST_BUFFER_FLAG_IS_SET (
-          gst_sample_get_buffer (sample), GST_BUFFER_FLAG_DISCONT));
+      EXPECT_FALSE (GST_BUFFER_FLAG_IS_SET (gst_sample_get_buffer (sample), GST_BUFFER_FLAG_DISCONT));
       gst_sample_unref (sample);
       gst_element_set_state (pipe, GST_STATE_PAUSED);
       gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE);
     }
 
-  GstEvent *refused = gst_event_new_seek (1.0, GST_FORMAT_BUFFERS,
-      GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 3, GST_SEEK_TYPE_NONE, -1);
+  GstEvent *refused = gst_event_new_seek (
+      1.0, GST_FORMAT_BUFFERS, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 3, GST_SEEK_TYPE_NONE, -1);
   EXPECT_FALSE (gst_pad_send_event (src, refused));
   /* A stop given alone converts like a start.  (First back to the start,
      prerolled, so that the position lies before the new stop.) */
-  ASSERT_TRUE (gst_element_seek_simple (
-      pipe, GST_FORMAT_DEFAULT, GST_SEEK_FLAG_FLUSH, 0));
+  ASSERT_TRUE (gst_element_seek_simple (pipe, GST_FORMAT_DEFAULT, GST_SEEK_FLAG_FLUSH, 0));
   gst_element_get_state (pipe, nullptr, nullptr, GST_CLOCK_TIME_NONE);
-  GstEvent *stop_only
-      = gst_event_new_seek (1.0, GST_FORMAT_BYTES, GST_SEEK_FLAG_FLUSH,
-          GST_SEEK_TYPE_NONE, 0, GST_SEEK_TYPE_SET, 4 * 80000);
+  GstEvent *stop_only = gst_event_new_seek (
+      1.0, GST_FORMAT_BYTES, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_NONE, 0, GST_SEEK_TYPE_SET, 4 * 80000);
   EXPECT_TRUE (gst_pad_send_event (src, stop_only));
   GstQuery *query = gst_query_new_segment (GST_FORMAT_DEFAULT);
   ASSERT_TRUE (gst_pad_query (src, query));
@@ -397,8 +373,8 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
   EXPECT_EQ (stop, 80000);
   gst_query_unref (query);
   /* A stop before the start is refused. */
-  refused = gst_event_new_seek (1.0, GST_FORMAT_DEFAULT, GST_SEEK_FLAG_FLUSH,
-      GST_SEEK_TYPE_SET, 60000, GST_SEEK_TYPE_SET, 100);
+  refused = gst_event_new_seek (
+      1.0, GST_FORMAT_DEFAULT, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 60000, GST_SEEK_TYPE_SET, 100);
   EXPECT_FALSE (gst_pad_send_event (src, refused));
 }
 
@@ -407,8 +383,7 @@ TEST_F (Prerolled, SeeksInTimeBytesAndFrames)
    the middle of the note would be silent.) */
 TEST_F (Prerolled, SeekBeforeTheNoteSoundsWithIt)
 {
-  ASSERT_TRUE (gst_element_seek_simple (
-      pipe, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, GST_SECOND * 95 / 100));
+  ASSERT_TRUE (gst_element_seek_simple (pipe, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, GST_SECOND * 95 / 100));
   gint64 position = 0;
   ASSERT_TRUE (gst_pad_query_position (src, GST_FORMAT_TIME, &position));
   EXPECT_GE (position, gint64 (GST_SECOND * 95 / 100) - 1);
@@ -440,8 +415,7 @@ TEST_F (Munota, PropertiesDefaultToTrueAndChangeTheSound)
 
   PipelineRun plain = media_test::run_pipeline (pipeline ());
   ASSERT_EQ (plain.error, "");
-  for (const char *element :
-      { "wildmidi linear-volume=false", "wildmidi high-quality=false" })
+  for (const char *element : { "wildmidi linear-volume=false", "wildmidi high-quality=false" })
     {
       PipelineRun other = media_test::run_pipeline (pipeline (element));
       ASSERT_EQ (other.error, "");
@@ -457,8 +431,7 @@ TEST_F (Munota, PropertyChangeDuringPlaybackAppliesToLaterBlocks)
   ASSERT_EQ (plain.error, "");
   std::string reference = plain.bytes ();
 
-  GstElement *pipe
-      = gst_parse_launch (pipeline ("wildmidi name=synth").c_str (), nullptr);
+  GstElement *pipe = gst_parse_launch (pipeline ("wildmidi name=synth").c_str (), nullptr);
   GstElement *sink = gst_bin_get_by_name (GST_BIN (pipe), "sink");
   GstElement *synth = gst_bin_get_by_name (GST_BIN (pipe), "synth");
   g_object_set (sink, "max-buffers", 1, nullptr);
@@ -527,13 +500,12 @@ inspect (const std::string &home, const char *wildmidi_cfg)
   for (std::string &e : env)
     envp.push_back (e.data ());
   envp.push_back (nullptr);
-  char *argv[] = { const_cast<char *> (MEDIA_GST_INSPECT),
-    const_cast<char *> ("wildmidi"), nullptr };
+  char *argv[] = { const_cast<char *> (MEDIA_GST_INSPECT), const_cast<char *> ("wildmidi"), nullptr };
   Inspection result;
   gchar *out = nullptr, *err = nullptr;
   GError *error = nullptr;
-  if (!g_spawn_sync (nullptr, argv, envp.data (), G_SPAWN_DEFAULT, nullptr,
-          nullptr, &out, &err, &result.status, &error))
+  if (!g_spawn_sync (
+          nullptr, argv, envp.data (), G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &result.status, &error))
     {
       ADD_FAILURE () << error->message;
       g_error_free (error);
@@ -574,19 +546,15 @@ TEST_F (Munota, UnreadableConfigurationVariableFallsBackToHomeFile)
 
 TEST_F (Munota, WithoutConfigurationThePluginDoesNotLoad)
 {
-  for (const char *path : { "/etc/wildmidi.cfg", "/etc/wildmidi/wildmidi.cfg",
-           "/etc/timidity.cfg", "/etc/timidity/timidity.cfg" })
+  for (const char *path : { "/etc/wildmidi.cfg", "/etc/wildmidi/wildmidi.cfg", "/etc/timidity.cfg",
+           "/etc/timidity/timidity.cfg" })
     if (g_access (path, R_OK) == 0)
-      GTEST_SKIP () << "this machine has a system-wide patch configuration "
-                    << path;
+      GTEST_SKIP () << "this machine has a system-wide patch configuration " << path;
   Inspection result = inspect (new_home ("home-without-rc"), nullptr);
   EXPECT_NE (result.status, 0);
-  EXPECT_NE (result.err.find ("trying (NULL)"), std::string::npos)
-      << result.err;
-  EXPECT_NE (result.err.find ("trying /etc/timidity/timidity.cfg"),
-      std::string::npos);
-  EXPECT_NE (
-      result.err.find ("no config file, can't initialise"), std::string::npos);
+  EXPECT_NE (result.err.find ("trying (NULL)"), std::string::npos) << result.err;
+  EXPECT_NE (result.err.find ("trying /etc/timidity/timidity.cfg"), std::string::npos);
+  EXPECT_NE (result.err.find ("no config file, can't initialise"), std::string::npos);
   EXPECT_NE (result.err.find ("Can't initialize wildmidi"), std::string::npos);
 }
 

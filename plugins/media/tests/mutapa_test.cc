@@ -55,10 +55,8 @@ public:
   explicit Chain (double dampness = 0.95)
   {
     graph = gegl_node_new ();
-    source = gegl_node_new_child (
-        graph, "operation", "gegl:buffer-source", nullptr);
-    op = gegl_node_new_child (
-        graph, "operation", "gegl:mutapa", "dampness", dampness, nullptr);
+    source = gegl_node_new_child (graph, "operation", "gegl:buffer-source", nullptr);
+    op = gegl_node_new_child (graph, "operation", "gegl:mutapa", "dampness", dampness, nullptr);
     gegl_node_link (source, op);
   }
 
@@ -72,14 +70,13 @@ public:
   {
     GeglRectangle extent = { 0, 0, image.w, image.h };
     GeglBuffer *buffer = gegl_buffer_new (&extent, babl_format ("RGBA float"));
-    gegl_buffer_set (buffer, &extent, 0, babl_format ("RGBA float"),
-        in.data (), GEGL_AUTO_ROWSTRIDE);
+    gegl_buffer_set (buffer, &extent, 0, babl_format ("RGBA float"), in.data (), GEGL_AUTO_ROWSTRIDE);
     gegl_node_set (source, "buffer", buffer, nullptr);
     g_object_unref (buffer);
     const GeglRectangle &r = roi != nullptr ? *roi : extent;
     Frame out (size_t (r.width) * r.height * 4);
-    gegl_node_blit (op, 1.0, &r, babl_format ("RGBA float"), out.data (),
-        GEGL_AUTO_ROWSTRIDE, GEGL_BLIT_DEFAULT);
+    gegl_node_blit (
+        op, 1.0, &r, babl_format ("RGBA float"), out.data (), GEGL_AUTO_ROWSTRIDE, GEGL_BLIT_DEFAULT);
     return out;
   }
 
@@ -121,8 +118,7 @@ public:
       for (int x = 0; x < w; x++)
         {
           size_t i = (size_t (y) * w + x) * 4;
-          float dr = f[0][i] - out[i], dg = f[0][i + 1] - out[i + 1],
-                db = f[0][i + 2] - out[i + 2];
+          float dr = f[0][i] - out[i], dg = f[0][i + 1] - out[i + 1], db = f[0][i + 2] - out[i + 2];
           double d = std::sqrt (dr * dr + dg * dg + db * db);
           bool do_blend = false;
           if (d <= 0.02)
@@ -139,17 +135,13 @@ public:
             }
           if (do_blend)
             for (int k = 0; k < 4; k++)
-              out[i + k]
-                  = y <= 1
-                        ? f[0][i + k]
-                        : float (0.8 * out[i - w * 4 + k] + 0.2 * f[0][i + k]);
+              out[i + k] = y <= 1 ? f[0][i + k] : float (0.8 * out[i - w * 4 + k] + 0.2 * f[0][i + k]);
         }
     double sum = 0;
     for (size_t p = 0; p < n / 4; p++)
       {
         size_t i = p * 4;
-        float dr = f[0][i] - f[1][i], dg = f[0][i + 1] - f[1][i + 1],
-              db = f[0][i + 2] - f[1][i + 2];
+        float dr = f[0][i] - f[1][i], dg = f[0][i + 1] - f[1][i + 1], db = f[0][i + 2] - f[1][i + 2];
         sum += std::sqrt (dr * dr + dg * dg + db * db);
       }
     if (sum / double (n / 4) > 0.04)
@@ -241,30 +233,25 @@ protected:
 
 TEST_F (Mutapa, ModuleAndOperationDescription)
 {
-  GModule *module = g_module_open (
-      MEDIA_GEGL_MODULE_DIR "/mutapa.so", G_MODULE_BIND_LOCAL);
+  GModule *module = g_module_open (MEDIA_GEGL_MODULE_DIR "/mutapa.so", G_MODULE_BIND_LOCAL);
   ASSERT_NE (module, nullptr);
   gpointer query = nullptr, reg = nullptr;
   ASSERT_TRUE (g_module_symbol (module, "gegl_module_query", &query));
   ASSERT_TRUE (g_module_symbol (module, "gegl_module_register", &reg));
-  auto info = reinterpret_cast<const GeglModuleInfo *(*) (GTypeModule *)> (
-      query) (nullptr);
+  auto info = reinterpret_cast<const GeglModuleInfo *(*) (GTypeModule *)> (query) (nullptr);
   EXPECT_EQ (info->abi_version, 0x000Au);
   g_module_close (module);
 
   ASSERT_TRUE (gegl_has_operation ("gegl:mutapa"));
-  EXPECT_STREQ (
-      gegl_operation_get_key ("gegl:mutapa", "title"), "vhs glitch fixer");
+  EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "title"), "vhs glitch fixer");
   EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "categories"), "video");
-  EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "description"),
-      "fixes vhs digitization glitches");
+  EXPECT_STREQ (gegl_operation_get_key ("gegl:mutapa", "description"), "fixes vhs digitization glitches");
 
   GType type = g_type_from_name ("GeglOpmutapa_c");
   ASSERT_NE (type, G_TYPE_INVALID);
   EXPECT_TRUE (g_type_is_a (type, GEGL_TYPE_OPERATION_FILTER));
   /* The type's code comes from our module file. */
-  auto *klass
-      = static_cast<GeglOperationFilterClass *> (g_type_class_ref (type));
+  auto *klass = static_cast<GeglOperationFilterClass *> (g_type_class_ref (type));
   Dl_info where = {};
   ASSERT_NE (dladdr (reinterpret_cast<void *> (klass->process), &where), 0);
   char *loaded = realpath (where.dli_fname, nullptr);
@@ -278,8 +265,8 @@ TEST_F (Mutapa, ModuleAndOperationDescription)
   GParamSpec *p = specs[0];
   EXPECT_STREQ (p->name, "dampness");
   EXPECT_STREQ (g_param_spec_get_nick (p), "Dampness");
-  EXPECT_STREQ (g_param_spec_get_blurb (p),
-      "The value represents the contribution of the past to the new frame.");
+  EXPECT_STREQ (
+      g_param_spec_get_blurb (p), "The value represents the contribution of the past to the new frame.");
   EXPECT_EQ (int (p->flags) & 0x3ff, 0x207);
   GParamSpecDouble *d = G_PARAM_SPEC_DOUBLE (p);
   EXPECT_EQ (d->minimum, 0.0);
@@ -355,8 +342,7 @@ TEST_F (Mutapa, LargeJumpEverywhereIsCorrected)
   Chain chain;
   Reference reference;
   for (int n = 0; n < 3; n++)
-    chain.run (flat (w, h, 0.2f), { 0, 0, w, h }),
-        reference.run (flat (w, h, 0.2f), w, h);
+    chain.run (flat (w, h, 0.2f), { 0, 0, w, h }), reference.run (flat (w, h, 0.2f), w, h);
   Frame jump = flat (w, h, 0.8f);
   Frame out = chain.run (jump, { 0, 0, w, h });
   expect_frames_near (out, reference.run (jump, w, h));
@@ -371,16 +357,14 @@ TEST_F (Mutapa, SequenceFollowsTheArithmetic)
   } cases[] = { { 16, 12, 0.95 }, { 5, 30, 0.95 }, { 16, 12, 0.1 } };
   for (const Case &c : cases)
     {
-      SCOPED_TRACE (
-          ::testing::Message () << c.w << "x" << c.h << " " << c.dampness);
+      SCOPED_TRACE (::testing::Message () << c.w << "x" << c.h << " " << c.dampness);
       Chain chain (c.dampness);
       Reference reference;
       int frame = 0;
       for (const Frame &in : sequence (c.w, c.h))
         {
           SCOPED_TRACE (frame++);
-          expect_frames_near (chain.run (in, { 0, 0, c.w, c.h }),
-              reference.run (in, c.w, c.h));
+          expect_frames_near (chain.run (in, { 0, 0, c.w, c.h }), reference.run (in, c.w, c.h));
         }
       EXPECT_GE (reference.scene_changes, 1);
     }

@@ -17,9 +17,9 @@ extern "C" {
  * samples (_cr: control rate, _ar: audio rate; comparison _ac/_aa: audio
  * input against a control or audio one); the delete_descriptor(s)
  * functions free a descriptor built by _init. */
-#define MU_UTILITY_CALLBACKS(prefix)                                                \
-  LADSPA_Handle prefix##_instantiate(const LADSPA_Descriptor *d, unsigned long r); \
-  void prefix##_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p);  \
+#define MU_UTILITY_CALLBACKS(prefix)                                                                                   \
+  LADSPA_Handle prefix##_instantiate(const LADSPA_Descriptor *d, unsigned long r);                                     \
+  void prefix##_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p);                                     \
   void prefix##_cleanup(LADSPA_Handle h);
 
 /* muexpa */

@@ -30,7 +30,7 @@
  * the warning of a failed check names it: PW_CHECK (PLUGIN, plugin) is
  * g_return_if_fail (MUDRAK_IS_PLUGIN (plugin)).  */
 #define PW_CHECK_SPELT(upper, what, object) g_return_if_fail (upper##_IS_##what (object))
-#define PW_CHECK_VAL_SPELT(upper, what, object, value)                                                       \
+#define PW_CHECK_VAL_SPELT(upper, what, object, value) \
   g_return_val_if_fail (upper##_IS_##what (object), value)
 #define PW_CHECK_(upper, what, object) PW_CHECK_SPELT (upper, what, object)
 #define PW_CHECK_VAL_(upper, what, object, value) PW_CHECK_VAL_SPELT (upper, what, object, value)
@@ -39,16 +39,16 @@
 
 /* The implementation's interface structure, when it has the member; a
  * critical warning naming the member otherwise.  */
-#define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                                               \
-  PW_TYPE (PluginConnectionInterface) *iface                                                                 \
-      = PW_MACRO (_IS_PLUGIN_CONNECTION) (conn) ? PW_MACRO (_PLUGIN_CONNECTION_GET_IFACE) (conn) : nullptr;  \
-  if (iface == nullptr || iface->member == nullptr)                                                          \
-    {                                                                                                        \
-      g_critical ("%s: the plug-in connection does not implement %s", __func__, #member);                    \
-      return value;                                                                                          \
+#define PLUGIN_CONNECTION_IFACE_OR_RETURN(conn, member, value)                                              \
+  PW_TYPE (PluginConnectionInterface) *iface                                                                \
+      = PW_MACRO (_IS_PLUGIN_CONNECTION) (conn) ? PW_MACRO (_PLUGIN_CONNECTION_GET_IFACE) (conn) : nullptr; \
+  if (iface == nullptr || iface->member == nullptr)                                                         \
+    {                                                                                                       \
+      g_critical ("%s: the plug-in connection does not implement %s", __func__, #member);                   \
+      return value;                                                                                         \
     }
 
-#define PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID(conn, member)                                                 \
+#define PLUGIN_CONNECTION_IFACE_OR_RETURN_VOID(conn, member) \
   PLUGIN_CONNECTION_IFACE_OR_RETURN (conn, member, )
 
 extern "C" {

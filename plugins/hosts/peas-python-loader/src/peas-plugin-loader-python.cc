@@ -14,7 +14,7 @@
 #include "peas-plugin-loader-abi.h"
 
 #define INTERNAL_SCRIPT_NAME "peas-python-internal.py"
-#define INTERNAL_SCRIPT_PATH                                                                                 \
+#define INTERNAL_SCRIPT_PATH \
   "/org/vevoz/libpeas/loaders/python" G_STRINGIFY (PYTHON_MAJOR_DIGIT) "/internal.py"
 
 extern "C" GResource *peas_python_get_resource (void);
@@ -170,15 +170,15 @@ add_attribute (PyObject *dict, const char *key, PyObject *value)
   return rc == 0;
 }
 
-#define SETUP_CHECK(cond)                                                                                    \
-  G_STMT_START                                                                                               \
-  {                                                                                                          \
-    if (!(cond))                                                                                             \
-      {                                                                                                      \
-        g_warning ("Setting up the internal Python module failed: %s", #cond);                               \
-        goto fail;                                                                                           \
-      }                                                                                                      \
-  }                                                                                                          \
+#define SETUP_CHECK(cond)                                                      \
+  G_STMT_START                                                                 \
+  {                                                                            \
+    if (!(cond))                                                               \
+      {                                                                        \
+        g_warning ("Setting up the internal Python module failed: %s", #cond); \
+        goto fail;                                                             \
+      }                                                                        \
+  }                                                                            \
   G_STMT_END
 
 /* Builds "libpeas-internal", runs the internal script in it and keeps its

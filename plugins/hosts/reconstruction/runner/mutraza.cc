@@ -11,12 +11,10 @@ main (int argc, char *argv[])
   gchar **addresses = NULL;
   gboolean show_version = FALSE;
   GOptionEntry entries[] = {
-    { "path", 'p', 0, G_OPTION_ARG_STRING_ARRAY, &paths,
-        "Path to node plugins or OpenCL kernels", NULL },
-    { "address", 'a', 0, G_OPTION_ARG_STRING_ARRAY, &addresses,
-        "Address of remote server running `ufod'", NULL },
-    { "version", 'v', 0, G_OPTION_ARG_NONE, &show_version,
-        "Show version information", NULL },
+    { "path", 'p', 0, G_OPTION_ARG_STRING_ARRAY, &paths, "Path to node plugins or OpenCL kernels", NULL },
+    { "address", 'a', 0, G_OPTION_ARG_STRING_ARRAY, &addresses, "Address of remote server running `ufod'",
+        NULL },
+    { "version", 'v', 0, G_OPTION_ARG_NONE, &show_version, "Show version information", NULL },
     { NULL, 0, 0, G_OPTION_ARG_NONE, NULL, NULL, NULL },
   };
 
@@ -70,9 +68,7 @@ main (int argc, char *argv[])
       // Older builds of the task framework cannot hand work to remote
       // servers; running locally instead would not be what was asked for.
       if (resources != NULL
-          && g_object_class_find_property (
-                 G_OBJECT_GET_CLASS (resources), "remotes")
-                 == NULL)
+          && g_object_class_find_property (G_OBJECT_GET_CLASS (resources), "remotes") == NULL)
         g_set_error_literal (&error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED,
             "Remote servers are not supported by the installed task "
             "framework");

@@ -10,28 +10,27 @@
 #include <CL/cl.h>
 #include <ufo/ufo.h>
 
-#define MUTOMO_CHECK_CLERR(call)                                              \
-  do                                                                          \
-    {                                                                         \
-      cl_int mutomo_clerr_ = (call);                                          \
-      if (mutomo_clerr_ != CL_SUCCESS)                                        \
-        g_log ("ocl", G_LOG_LEVEL_CRITICAL, "Error <%s:%i>: %s", __FILE__,    \
-            __LINE__, ufo_resources_clerr (mutomo_clerr_));                   \
-    }                                                                         \
+#define MUTOMO_CHECK_CLERR(call)                                                     \
+  do                                                                                 \
+    {                                                                                \
+      cl_int mutomo_clerr_ = (call);                                                 \
+      if (mutomo_clerr_ != CL_SUCCESS)                                               \
+        g_log ("ocl", G_LOG_LEVEL_CRITICAL, "Error <%s:%i>: %s", __FILE__, __LINE__, \
+            ufo_resources_clerr (mutomo_clerr_));                                    \
+    }                                                                                \
   while (0)
 
 /* The task framework's buffer operations hand back the event of the command
  * they queued together with the only reference to it: one left unreleased
  * stays alive for good, one per operation and so thousands per solver run.
  * Releasing it does not wait for or cancel the command. */
-#define MUTOMO_RELEASE_EVENT(call)                                            \
-  do                                                                          \
-    {                                                                         \
-      gpointer mutomo_event_ = (call);                                        \
-      if (mutomo_event_ != NULL)                                              \
-        MUTOMO_CHECK_CLERR (                                                  \
-            clReleaseEvent (static_cast<cl_event> (mutomo_event_)));          \
-    }                                                                         \
+#define MUTOMO_RELEASE_EVENT(call)                                                   \
+  do                                                                                 \
+    {                                                                                \
+      gpointer mutomo_event_ = (call);                                               \
+      if (mutomo_event_ != NULL)                                                     \
+        MUTOMO_CHECK_CLERR (clReleaseEvent (static_cast<cl_event> (mutomo_event_))); \
+    }                                                                                \
   while (0)
 
 #endif

@@ -13,8 +13,7 @@ struct MutomoQueueSlot {
 
 // Holds a reference to @resources in place of the one held before.
 static inline void
-mutomo_queue_slot_set_resources (
-    MutomoQueueSlot *slot, UfoResources *resources)
+mutomo_queue_slot_set_resources (MutomoQueueSlot *slot, UfoResources *resources)
 {
   g_set_object (&slot->resources, resources);
 }
@@ -35,8 +34,7 @@ mutomo_queue_slot_get_command_queue (const MutomoQueueSlot *slot)
 // Sets @message as the type-mismatch error; where @error already holds one,
 // warns in the manner of a failed check in @func instead.
 static inline void
-mutomo_set_type_error (GError **error, const char *func, GQuark domain,
-    gint code, const char *message)
+mutomo_set_type_error (GError **error, const char *func, GQuark domain, gint code, const char *message)
 {
   if (error != NULL && *error != NULL)
     g_return_if_fail_warning (G_LOG_DOMAIN, func, "*error == NULL");

@@ -66,8 +66,7 @@ default_map_command_queues (Mutomo *self, guint index)
 }
 
 static void
-default_set_geometry (
-    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
+default_set_geometry (Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
 {
   MutomoPrivate *priv = get_priv (self);
   if (priv->queue.resources == NULL)
@@ -167,11 +166,9 @@ mutomo_set_resources (Mutomo *self, UfoResources *resources)
 }
 
 void
-mutomo_set_geometry (
-    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
+mutomo_set_geometry (Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles)
 {
-  g_return_if_fail (
-      MUTOMO_IS_MUTOMO (self) && geometry != NULL && angles != NULL);
+  g_return_if_fail (MUTOMO_IS_MUTOMO (self) && geometry != NULL && angles != NULL);
   MUTOMO_GET_CLASS (self)->set_geometry (self, geometry, angles);
 }
 
@@ -185,8 +182,7 @@ mutomo_set_projector (Mutomo *self, UfoProjector *projector)
 void
 mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer)
 {
-  g_return_if_fail (
-      MUTOMO_IS_MUTOMO (self) && UFO_IS_REGULARIZER (regularizer));
+  g_return_if_fail (MUTOMO_IS_MUTOMO (self) && UFO_IS_REGULARIZER (regularizer));
   MUTOMO_GET_CLASS (self)->set_regularizer (self, regularizer);
 }
 
@@ -204,31 +200,30 @@ mutomo_type_error (Mutomo *self, GError **error)
 {
   if (MUTOMO_IS_MUTOMO (self))
     return FALSE;
-  mutomo_set_type_error (error, G_STRFUNC, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
-      "The passed object is not ART.");
+  mutomo_set_type_error (
+      error, G_STRFUNC, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE, "The passed object is not ART.");
   return TRUE;
 }
 
 void
-mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
-    guint max_iterations, GError **error)
+mutomo_iterate (
+    Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram, guint max_iterations, GError **error)
 {
   g_return_if_fail (!mutomo_type_error (self, error));
   g_return_if_fail (UFO_IS_BUFFER (assumption) && UFO_IS_BUFFER (sinogram));
   g_return_if_fail (max_iterations != 0);
 
   MutomoPrivate *priv = get_priv (self);
-  if (priv->queue.resources == NULL
-      || !UFO_IS_RESOURCES (priv->queue.resources))
+  if (priv->queue.resources == NULL || !UFO_IS_RESOURCES (priv->queue.resources))
     {
-      g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
-          "Algorithm is not ready: resources did not set.");
+      g_set_error (
+          error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE, "Algorithm is not ready: resources did not set.");
       return;
     }
   if (!ufo_geometry_valid (&priv->geometry))
     {
-      g_set_error (error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE,
-          "Algorithm is not ready: the geometry is invalid.");
+      g_set_error (
+          error, MUTOMO_ERROR, MUTOMO_ERROR_ITERATE, "Algorithm is not ready: the geometry is invalid.");
       return;
     }
   if (priv->projector == NULL)
@@ -238,21 +233,17 @@ mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
       return;
     }
 
-  ufo_projector_map_command_queues (
-      priv->projector, priv->queue.command_queue_index);
+  ufo_projector_map_command_queues (priv->projector, priv->queue.command_queue_index);
   if (priv->regularizer != NULL)
-    ufo_regularizer_map_command_queues (
-        priv->regularizer, priv->queue.command_queue_index);
+    ufo_regularizer_map_command_queues (priv->regularizer, priv->queue.command_queue_index);
 
-  MUTOMO_GET_CLASS (self)->iterate (
-      self, assumption, sinogram, max_iterations, error);
+  MUTOMO_GET_CLASS (self)->iterate (self, assumption, sinogram, max_iterations, error);
 }
 
 // Object life.
 
 static void
-mutomo_set_property (
-    GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
+mutomo_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MutomoPrivate *priv = get_priv (MUTOMO (object));
   switch (property_id)
@@ -267,8 +258,7 @@ mutomo_set_property (
 }
 
 static void
-mutomo_get_property (
-    GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
+mutomo_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MutomoPrivate *priv = get_priv (MUTOMO (object));
   switch (property_id)
@@ -309,8 +299,8 @@ mutomo_class_init (MutomoClass *klass)
   object_class->dispose = mutomo_dispose;
   object_class->finalize = mutomo_finalize;
 
-  properties[PROP_POSC] = g_param_spec_boolean ("posc", "Positive constraint",
-      "Positive constraint", FALSE, G_PARAM_READWRITE);
+  properties[PROP_POSC]
+      = g_param_spec_boolean ("posc", "Positive constraint", "Positive constraint", FALSE, G_PARAM_READWRITE);
   g_object_class_install_properties (object_class, N_PROPERTIES, properties);
 
   klass->set_resources = default_set_resources;

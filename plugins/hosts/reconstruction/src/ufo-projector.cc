@@ -14,8 +14,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (UfoProjector, ufo_projector, G_TYPE_OBJECT)
 static UfoProjectorPrivate *
 get_priv (UfoProjector *self)
 {
-  return static_cast<UfoProjectorPrivate *> (
-      ufo_projector_get_instance_private (self));
+  return static_cast<UfoProjectorPrivate *> (ufo_projector_get_instance_private (self));
 }
 
 GQuark
@@ -31,8 +30,7 @@ ufo_projector_error_get_type (void)
   if (g_once_init_enter (&type_id))
     {
       static const GEnumValue values[] = {
-        { UFO_PROJECTOR_ERROR_INITIALIZATION,
-            "UFO_PROJECTOR_ERROR_INITIALIZATION", "initialization" },
+        { UFO_PROJECTOR_ERROR_INITIALIZATION, "UFO_PROJECTOR_ERROR_INITIALIZATION", "initialization" },
         { 0, NULL, NULL },
       };
       GType type = g_enum_register_static ("UfoProjectorError", values);
@@ -46,8 +44,7 @@ projector_type_error (UfoProjector *projector, GError **error)
 {
   if (UFO_IS_PROJECTOR (projector))
     return FALSE;
-  mutomo_set_type_error (error, G_STRFUNC, UFO_PROJECTOR_ERROR,
-      UFO_PROJECTOR_ERROR_INITIALIZATION,
+  mutomo_set_type_error (error, G_STRFUNC, UFO_PROJECTOR_ERROR, UFO_PROJECTOR_ERROR_INITIALIZATION,
       "The passed object is not Projector.");
   return TRUE;
 }
@@ -63,8 +60,7 @@ ufo_projector_new (void)
 void
 _ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources)
 {
-  g_return_if_fail (
-      UFO_IS_PROJECTOR (projector) && UFO_IS_RESOURCES (resources));
+  g_return_if_fail (UFO_IS_PROJECTOR (projector) && UFO_IS_RESOURCES (resources));
   mutomo_queue_slot_set_resources (&get_priv (projector)->queue, resources);
 }
 
@@ -82,8 +78,7 @@ default_initialized (UfoProjector *projector, GError **error)
     return FALSE;
   if (get_priv (projector)->queue.resources == NULL)
     {
-      g_set_error (error, UFO_PROJECTOR_ERROR,
-          UFO_PROJECTOR_ERROR_INITIALIZATION,
+      g_set_error (error, UFO_PROJECTOR_ERROR, UFO_PROJECTOR_ERROR_INITIALIZATION,
           "Projector is not inititalized: the UfoResources did not set "
           "and/or OpenCL.");
       return FALSE;
@@ -98,29 +93,27 @@ default_initialize (UfoProjector *, GError **)
 }
 
 static void
-default_compute_rays_weights (
-    UfoProjector *, const UfoScanGeometry *, UfoBuffer *, UfoBuffer *)
+default_compute_rays_weights (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, UfoBuffer *)
 {
   g_error ("Method compute_weights is not implemented.");
 }
 
 static void
-default_compute_pixel_weights (UfoProjector *, const UfoScanGeometry *,
-    UfoBuffer *, guint, guint, UfoBuffer *)
+default_compute_pixel_weights (
+    UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint, UfoBuffer *)
 {
   g_error ("Method compute_pixel_weights is not implemented.");
 }
 
 static void
-default_fp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint,
-    UfoBuffer *, UfoBuffer *, gfloat)
+default_fp (
+    UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint, UfoBuffer *, UfoBuffer *, gfloat)
 {
   g_error ("Method FP is not implemented.");
 }
 
 static void
-default_bp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint,
-    UfoBuffer *, UfoBuffer *)
+default_bp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint, UfoBuffer *, UfoBuffer *)
 {
   g_error ("Method BP is not implemented.");
 }
@@ -144,8 +137,7 @@ prot_ufo_projector_get_command_queue (UfoProjector *projector)
 void
 ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources)
 {
-  g_return_if_fail (
-      UFO_IS_PROJECTOR (projector) && UFO_IS_RESOURCES (resources));
+  g_return_if_fail (UFO_IS_PROJECTOR (projector) && UFO_IS_RESOURCES (resources));
   UFO_PROJECTOR_GET_CLASS (projector)->set_resources (projector, resources);
 }
 
@@ -165,47 +157,40 @@ ufo_projector_initialize (UfoProjector *projector, GError **error)
 }
 
 void
-ufo_projector_compute_rays_weights (UfoProjector *projector,
-    const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights)
+ufo_projector_compute_rays_weights (
+    UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights)
 {
-  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL
-                    && UFO_IS_BUFFER (angles) && UFO_IS_BUFFER (ray_weights));
-  UFO_PROJECTOR_GET_CLASS (projector)->compute_rays_weights (
-      projector, geometry, angles, ray_weights);
+  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL && UFO_IS_BUFFER (angles)
+                    && UFO_IS_BUFFER (ray_weights));
+  UFO_PROJECTOR_GET_CLASS (projector)->compute_rays_weights (projector, geometry, angles, ray_weights);
 }
 
 void
-ufo_projector_compute_pixel_weights (UfoProjector *projector,
-    const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset, guint n,
-    UfoBuffer *pixel_weights)
+ufo_projector_compute_pixel_weights (UfoProjector *projector, const UfoScanGeometry *geometry,
+    UfoBuffer *angles, guint offset, guint n, UfoBuffer *pixel_weights)
 {
-  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL
-                    && UFO_IS_BUFFER (angles)
+  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL && UFO_IS_BUFFER (angles)
                     && UFO_IS_BUFFER (pixel_weights));
   UFO_PROJECTOR_GET_CLASS (projector)->compute_pixel_weights (
       projector, geometry, angles, offset, n, pixel_weights);
 }
 
 void
-ufo_projector_FP (UfoProjector *projector, const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *volume,
-    UfoBuffer *projection, gfloat scale)
+ufo_projector_FP (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
+    guint offset, guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale)
 {
-  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL
-                    && UFO_IS_BUFFER (sin_cos_values) && UFO_IS_BUFFER (volume)
-                    && UFO_IS_BUFFER (projection));
+  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL && UFO_IS_BUFFER (sin_cos_values)
+                    && UFO_IS_BUFFER (volume) && UFO_IS_BUFFER (projection));
   g_return_if_fail (n != 0);
-  UFO_PROJECTOR_GET_CLASS (projector)->FP (projector, geometry, sin_cos_values,
-      offset, n, volume, projection, scale);
+  UFO_PROJECTOR_GET_CLASS (projector)->FP (
+      projector, geometry, sin_cos_values, offset, n, volume, projection, scale);
 }
 
 void
-ufo_projector_BP (UfoProjector *projector, const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *projection,
-    UfoBuffer *volume)
+ufo_projector_BP (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
+    guint offset, guint n, UfoBuffer *projection, UfoBuffer *volume)
 {
-  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL
-                    && UFO_IS_BUFFER (sin_cos_values)
+  g_return_if_fail (UFO_IS_PROJECTOR (projector) && geometry != NULL && UFO_IS_BUFFER (sin_cos_values)
                     && UFO_IS_BUFFER (projection) && UFO_IS_BUFFER (volume));
   g_return_if_fail (n != 0);
   UFO_PROJECTOR_GET_CLASS (projector)->BP (

@@ -18,8 +18,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (UfoRegularizer, ufo_regularizer, G_TYPE_OBJECT)
 static UfoRegularizerPrivate *
 get_priv (UfoRegularizer *self)
 {
-  return static_cast<UfoRegularizerPrivate *> (
-      ufo_regularizer_get_instance_private (self));
+  return static_cast<UfoRegularizerPrivate *> (ufo_regularizer_get_instance_private (self));
 }
 
 GQuark
@@ -35,10 +34,8 @@ ufo_regularizer_error_get_type (void)
   if (g_once_init_enter (&type_id))
     {
       static const GEnumValue values[] = {
-        { UFO_REGULARIZER_ERROR_INITIALIZATION,
-            "UFO_REGULARIZER_ERROR_INITIALIZATION", "initialization" },
-        { UFO_REGULARIZER_ERROR_INPUT_DATA, "UFO_REGULARIZER_ERROR_INPUT_DATA",
-            "input-data" },
+        { UFO_REGULARIZER_ERROR_INITIALIZATION, "UFO_REGULARIZER_ERROR_INITIALIZATION", "initialization" },
+        { UFO_REGULARIZER_ERROR_INPUT_DATA, "UFO_REGULARIZER_ERROR_INPUT_DATA", "input-data" },
         { 0, NULL, NULL },
       };
       GType type = g_enum_register_static ("UfoRegularizerError", values);
@@ -53,8 +50,7 @@ regularizer_type_error (UfoRegularizer *regularizer, GError **error)
 {
   if (UFO_IS_REGULARIZER (regularizer))
     return FALSE;
-  mutomo_set_type_error (error, G_STRFUNC, UFO_REGULARIZER_ERROR,
-      UFO_REGULARIZER_ERROR_INITIALIZATION,
+  mutomo_set_type_error (error, G_STRFUNC, UFO_REGULARIZER_ERROR, UFO_REGULARIZER_ERROR_INITIALIZATION,
       "The passed object is not Regularizer.");
   return TRUE;
 }
@@ -112,8 +108,7 @@ prot_ufo_regularizer_initialized (UfoRegularizer *self, GError **error)
   g_return_val_if_fail (!regularizer_type_error (self, error), FALSE);
   if (get_priv (self)->queue.resources == NULL)
     {
-      g_set_error (error, UFO_REGULARIZER_ERROR,
-          UFO_REGULARIZER_ERROR_INITIALIZATION,
+      g_set_error (error, UFO_REGULARIZER_ERROR, UFO_REGULARIZER_ERROR_INITIALIZATION,
           "Regularizer is not inititalized: resources did not set.");
       return FALSE;
     }
@@ -123,32 +118,24 @@ prot_ufo_regularizer_initialized (UfoRegularizer *self, GError **error)
 // Public functions.
 
 void
-ufo_regularizer_set_resources (
-    UfoRegularizer *regularizer, UfoResources *resources)
+ufo_regularizer_set_resources (UfoRegularizer *regularizer, UfoResources *resources)
 {
-  g_return_if_fail (
-      UFO_IS_REGULARIZER (regularizer) && UFO_IS_RESOURCES (resources));
-  UFO_REGULARIZER_GET_CLASS (regularizer)
-      ->set_resources (regularizer, resources);
+  g_return_if_fail (UFO_IS_REGULARIZER (regularizer) && UFO_IS_RESOURCES (resources));
+  UFO_REGULARIZER_GET_CLASS (regularizer)->set_resources (regularizer, resources);
 }
 
 void
 ufo_regularizer_map_command_queues (UfoRegularizer *regularizer, guint index)
 {
   g_return_if_fail (UFO_IS_REGULARIZER (regularizer));
-  UFO_REGULARIZER_GET_CLASS (regularizer)
-      ->map_command_queues (regularizer, index);
+  UFO_REGULARIZER_GET_CLASS (regularizer)->map_command_queues (regularizer, index);
 }
 
 gboolean
-ufo_regularizer_process (
-    UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm)
+ufo_regularizer_process (UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm)
 {
-  g_return_val_if_fail (UFO_IS_REGULARIZER (regularizer)
-                            && UFO_IS_BUFFER (problem) && norm != NULL,
-      FALSE);
-  return UFO_REGULARIZER_GET_CLASS (regularizer)
-      ->process (regularizer, problem, norm);
+  g_return_val_if_fail (UFO_IS_REGULARIZER (regularizer) && UFO_IS_BUFFER (problem) && norm != NULL, FALSE);
+  return UFO_REGULARIZER_GET_CLASS (regularizer)->process (regularizer, problem, norm);
 }
 
 gboolean
@@ -160,8 +147,7 @@ ufo_regularizer_initialize (UfoRegularizer *regularizer, GError **error)
 // Object life.
 
 static void
-ufo_regularizer_set_property (
-    GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
+ufo_regularizer_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   UfoRegularizerPrivate *priv = get_priv (UFO_REGULARIZER (object));
   switch (property_id)
@@ -176,8 +162,7 @@ ufo_regularizer_set_property (
 }
 
 static void
-ufo_regularizer_get_property (
-    GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
+ufo_regularizer_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   UfoRegularizerPrivate *priv = get_priv (UFO_REGULARIZER (object));
   switch (property_id)
@@ -214,10 +199,9 @@ ufo_regularizer_class_init (UfoRegularizerClass *klass)
   object_class->dispose = ufo_regularizer_dispose;
   object_class->finalize = ufo_regularizer_finalize;
 
-  properties[PROP_MAX_ITERATIONS] = g_param_spec_uint ("max-iterations",
-      "Maximum number of iterations over all data",
-      "Maximum number of iterations over all data", 1, G_MAXUINT, 20,
-      G_PARAM_READWRITE);
+  properties[PROP_MAX_ITERATIONS]
+      = g_param_spec_uint ("max-iterations", "Maximum number of iterations over all data",
+          "Maximum number of iterations over all data", 1, G_MAXUINT, 20, G_PARAM_READWRITE);
   g_object_class_install_properties (object_class, N_PROPERTIES, properties);
 
   klass->initialize = default_initialize;

@@ -56,8 +56,8 @@ test_projector_map (UfoProjector *projector, guint index)
 }
 static int fp_calls = 0;
 static void
-test_projector_fp (UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint,
-    guint, UfoBuffer *, UfoBuffer *, gfloat)
+test_projector_fp (
+    UfoProjector *, const UfoScanGeometry *, UfoBuffer *, guint, guint, UfoBuffer *, UfoBuffer *, gfloat)
 {
   fp_calls++;
 }
@@ -110,8 +110,7 @@ protected:
     ResourcesTest::SetUp ();
     recorder = Recorder ();
     solver = MUTOMO (g_object_new (test_solver_get_type (), NULL));
-    projector
-        = UFO_PROJECTOR (g_object_new (test_projector_get_type (), NULL));
+    projector = UFO_PROJECTOR (g_object_new (test_projector_get_type (), NULL));
     x = buffer (2, 2, { 0, 0, 0, 0 });
     b = buffer (2, 3, { 0, 0, 0, 0, 0, 0 });
   }
@@ -152,16 +151,11 @@ TEST_F (BaseTest, ReadinessIsCheckedInOrder)
     bool projector;
     const char *error;
   } cases[] = {
-    { "nothing set", false, nullptr, false,
-        "Algorithm is not ready: resources did not set." },
-    { "no geometry", true, nullptr, true,
-        "Algorithm is not ready: the geometry is invalid." },
-    { "width 1", true, &narrow, true,
-        "Algorithm is not ready: the geometry is invalid." },
-    { "scale 0", true, &unscaled, true,
-        "Algorithm is not ready: the geometry is invalid." },
-    { "no projector", true, &good, false,
-        "Algorithm is not ready: the projector is not assigned." },
+    { "nothing set", false, nullptr, false, "Algorithm is not ready: resources did not set." },
+    { "no geometry", true, nullptr, true, "Algorithm is not ready: the geometry is invalid." },
+    { "width 1", true, &narrow, true, "Algorithm is not ready: the geometry is invalid." },
+    { "scale 0", true, &unscaled, true, "Algorithm is not ready: the geometry is invalid." },
+    { "no projector", true, &good, false, "Algorithm is not ready: the projector is not assigned." },
     { "ready", true, &good, true, "" },
   };
   for (auto &c : cases)
@@ -247,8 +241,7 @@ TEST_F (BaseTest, GeometryBeforeResourcesIsFatal)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");
   const UfoScanGeometry g = { 2, 2, 3, 2, 1.0f };
-  EXPECT_DEATH (mutomo_set_geometry (solver, &g, angles),
-      "Resources must be set before geometry.");
+  EXPECT_DEATH (mutomo_set_geometry (solver, &g, angles), "Resources must be set before geometry.");
 }
 
 TEST_F (BaseTest, BaseIterateMustBeReimplemented)
@@ -259,8 +252,7 @@ TEST_F (BaseTest, BaseIterateMustBeReimplemented)
   mutomo_set_resources (plain, resources);
   mutomo_set_geometry (plain, &g, angles);
   mutomo_set_projector (plain, projector);
-  EXPECT_DEATH (mutomo_iterate (plain, x, b, 1, NULL),
-      "The 'iterate' method should be reimplemented.");
+  EXPECT_DEATH (mutomo_iterate (plain, x, b, 1, NULL), "The 'iterate' method should be reimplemented.");
   g_object_unref (plain);
 }
 
@@ -278,8 +270,7 @@ TEST_F (BaseTest, CommandQueueIndexGoesToProjectorAndRegularizer)
   EXPECT_EQ (recorder.projector_index, 0u);
   EXPECT_EQ (recorder.regularizer_maps, 0);
 
-  UfoRegularizer *regularizer
-      = UFO_REGULARIZER (g_object_new (test_regularizer_get_type (), NULL));
+  UfoRegularizer *regularizer = UFO_REGULARIZER (g_object_new (test_regularizer_get_type (), NULL));
   mutomo_set_regularizer (solver, regularizer);
   EXPECT_EQ (prot_mutomo_get_regularizer (solver), regularizer);
   mutomo_map_command_queues (solver, 5);
@@ -308,8 +299,7 @@ TEST_F (BaseTest, DisposeReleasesWhatTheObjectHolds)
   mutomo_set_resources (solver, resources);
   mutomo_set_geometry (solver, &g, angles);
   mutomo_set_projector (solver, projector);
-  g_object_add_weak_pointer (
-      G_OBJECT (projector), reinterpret_cast<gpointer *> (&projector));
+  g_object_add_weak_pointer (G_OBJECT (projector), reinterpret_cast<gpointer *> (&projector));
   g_object_unref (projector);
   EXPECT_NE (projector, nullptr);
   LogCapture log ("Mutomo", G_LOG_LEVEL_MESSAGE);
@@ -337,9 +327,8 @@ TEST_F (BaseTest, ProjectorTypeErrorAndReadiness)
   UfoProjectorClass *klass = UFO_PROJECTOR_GET_CLASS (base);
   EXPECT_FALSE (klass->initialized (base, &error));
   ASSERT_NE (error, nullptr);
-  EXPECT_STREQ (error->message,
-      "Projector is not inititalized: the UfoResources did not set and/or "
-      "OpenCL.");
+  EXPECT_STREQ (error->message, "Projector is not inititalized: the UfoResources did not set and/or "
+                                "OpenCL.");
   g_clear_error (&error);
   ufo_projector_set_resources (base, resources);
   EXPECT_TRUE (klass->initialized (base, &error));
@@ -373,14 +362,11 @@ TEST_F (BaseTest, ProjectorAbstractSlotsAreFatal)
   UfoProjector *base = ufo_projector_new ();
   const UfoScanGeometry g = { 2, 2, 3, 2, 1.0f };
   UfoBuffer *t = table ({ 0.0f, 1.0f, 2.0f });
-  EXPECT_DEATH (ufo_projector_initialize (base, NULL),
-      "Method initialize is not implemented.");
-  EXPECT_DEATH (ufo_projector_FP (base, &g, t, 0, 1, x, b, 1.0f),
-      "Method FP is not implemented.");
-  EXPECT_DEATH (ufo_projector_BP (base, &g, t, 0, 1, b, x),
-      "Method BP is not implemented.");
-  EXPECT_DEATH (ufo_projector_compute_rays_weights (base, &g, t, b),
-      "Method compute_weights is not implemented.");
+  EXPECT_DEATH (ufo_projector_initialize (base, NULL), "Method initialize is not implemented.");
+  EXPECT_DEATH (ufo_projector_FP (base, &g, t, 0, 1, x, b, 1.0f), "Method FP is not implemented.");
+  EXPECT_DEATH (ufo_projector_BP (base, &g, t, 0, 1, b, x), "Method BP is not implemented.");
+  EXPECT_DEATH (
+      ufo_projector_compute_rays_weights (base, &g, t, b), "Method compute_weights is not implemented.");
   EXPECT_DEATH (ufo_projector_compute_pixel_weights (base, &g, t, 0, 1, x),
       "Method compute_pixel_weights is not implemented.");
   g_object_unref (t);
@@ -431,24 +417,21 @@ TEST_F (BaseTest, RegularizerChecksAndReadiness)
   EXPECT_FALSE (klass->initialized (r, &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, UFO_REGULARIZER_ERROR);
-  EXPECT_STREQ (error->message,
-      "Regularizer is not inititalized: resources did not set.");
+  EXPECT_STREQ (error->message, "Regularizer is not inititalized: resources did not set.");
   g_clear_error (&error);
   ufo_regularizer_set_resources (r, resources);
   EXPECT_TRUE (klass->initialized (r, &error));
   EXPECT_EQ (prot_ufo_regularizer_get_command_queue (r), queue);
 
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, NULL));
-  EXPECT_TRUE (ufo_regularizer_initialize (
-      reinterpret_cast<UfoRegularizer *> (other), &error));
+  EXPECT_TRUE (ufo_regularizer_initialize (reinterpret_cast<UfoRegularizer *> (other), &error));
   ASSERT_NE (error, nullptr);
   EXPECT_STREQ (error->message, "The passed object is not Regularizer.");
   g_clear_error (&error);
   {
     // The readiness slot reports the type error and the failed check.
     LogCapture log ("Mutomo", G_LOG_LEVEL_CRITICAL);
-    EXPECT_FALSE (prot_ufo_regularizer_initialized (
-        reinterpret_cast<UfoRegularizer *> (other), &error));
+    EXPECT_FALSE (prot_ufo_regularizer_initialized (reinterpret_cast<UfoRegularizer *> (other), &error));
     EXPECT_TRUE (log.has ("'!regularizer_type_error (self, error)'"));
     ASSERT_NE (error, nullptr);
     EXPECT_STREQ (error->message, "The passed object is not Regularizer.");
@@ -462,7 +445,6 @@ TEST_F (BaseTest, RegularizerProcessMustBeReimplemented)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");
   UfoRegularizer *r = ufo_regularizer_new ();
-  EXPECT_DEATH (ufo_regularizer_process (r, x, zero_norm),
-      "The 'process' method should be reimplemented.");
+  EXPECT_DEATH (ufo_regularizer_process (r, x, zero_norm), "The 'process' method should be reimplemented.");
   g_object_unref (r);
 }

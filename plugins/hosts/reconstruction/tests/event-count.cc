@@ -45,16 +45,15 @@ reset ()
 extern "C" {
 
 CL_API_ENTRY cl_int CL_API_CALL
-clEnqueueNDRangeKernel (cl_command_queue queue, cl_kernel kernel,
-    cl_uint work_dim, const size_t *global_offset, const size_t *global_size,
-    const size_t *local_size, cl_uint n_wait, const cl_event *wait_list,
-    cl_event *event)
+clEnqueueNDRangeKernel (cl_command_queue queue, cl_kernel kernel, cl_uint work_dim,
+    const size_t *global_offset, const size_t *global_size, const size_t *local_size, cl_uint n_wait,
+    const cl_event *wait_list, cl_event *event)
 {
-  using Fn = cl_int (*) (cl_command_queue, cl_kernel, cl_uint, const size_t *,
-      const size_t *, const size_t *, cl_uint, const cl_event *, cl_event *);
+  using Fn = cl_int (*) (cl_command_queue, cl_kernel, cl_uint, const size_t *, const size_t *, const size_t *,
+      cl_uint, const cl_event *, cl_event *);
   static Fn real = next<Fn> ("clEnqueueNDRangeKernel");
-  cl_int status = real (queue, kernel, work_dim, global_offset, global_size,
-      local_size, n_wait, wait_list, event);
+  cl_int status
+      = real (queue, kernel, work_dim, global_offset, global_size, local_size, n_wait, wait_list, event);
   if (status == CL_SUCCESS && event != nullptr && *event != nullptr)
     {
       std::lock_guard<std::mutex> hold (lock);

@@ -33,8 +33,7 @@ deg (float d)
 // each row (or column), interpolate linearly between the two pixels nearest
 // to the crossing, and weight by the ray length per row (or column).
 double
-reference_ray (const std::vector<float> &volume, const UfoScanGeometry &g,
-    double s, double c, int k)
+reference_ray (const std::vector<float> &volume, const UfoScanGeometry &g, double s, double c, int k)
 {
   const int w = g.volume_width, h = g.volume_height;
   auto at = [&] (int i, int j) -> double {
@@ -67,14 +66,12 @@ reference_ray (const std::vector<float> &volume, const UfoScanGeometry &g,
 }
 
 std::vector<float>
-reference_fp (const std::vector<float> &volume, const UfoScanGeometry &g,
-    const std::vector<float> &table)
+reference_fp (const std::vector<float> &volume, const UfoScanGeometry &g, const std::vector<float> &table)
 {
   std::vector<float> sinogram (g.n_detectors * g.n_angles);
   for (guint a = 0; a < g.n_angles; a++)
     for (guint k = 0; k < g.n_detectors; k++)
-      sinogram[a * g.n_detectors + k] = float (
-          reference_ray (volume, g, table[a], table[g.n_angles + a], k));
+      sinogram[a * g.n_detectors + k] = float (reference_ray (volume, g, table[a], table[g.n_angles + a], k));
   return sinogram;
 }
 
@@ -100,25 +97,19 @@ TEST (JosephRuns, GroupsConsecutiveAnglesOfOneClass)
     guint offset, n;
     std::vector<Run> runs;
   } cases[] = {
-    { "three runs",
-        sin_cos (
-            { deg (0), deg (10), deg (80), deg (90), deg (100), deg (170) }),
-        0, 6, { { true, 0, 2 }, { false, 2, 5 }, { true, 5, 6 } } },
+    { "three runs", sin_cos ({ deg (0), deg (10), deg (80), deg (90), deg (100), deg (170) }), 0, 6,
+        { { true, 0, 2 }, { false, 2, 5 }, { true, 5, 6 } } },
     { "one angle", sin_cos ({ 0, 0, 0, 0, 0, 0 }), 4, 1, { { true, 4, 5 } } },
     // |cos| = |sin| counts as vertical; a NaN entry as horizontal.
-    { "equal magnitudes", { 1.0f, -1.0f, 1.0f, 1.0f }, 0, 2,
-        { { true, 0, 2 } } },
-    { "NaN", { NAN, 0.0f, 1.0f, 1.0f }, 0, 2,
-        { { false, 0, 1 }, { true, 1, 2 } } },
+    { "equal magnitudes", { 1.0f, -1.0f, 1.0f, 1.0f }, 0, 2, { { true, 0, 2 } } },
+    { "NaN", { NAN, 0.0f, 1.0f, 1.0f }, 0, 2, { { false, 0, 1 }, { true, 1, 2 } } },
     { "nothing", sin_cos ({ 0 }), 0, 0, {} },
   };
   for (auto &c : cases)
     {
       std::vector<Run> runs;
-      joseph::for_each_run (c.table.data (), c.table.size () / 2, c.offset,
-          c.n, [&] (bool vertical, guint start, guint end) {
-            runs.emplace_back (vertical, start, end);
-          });
+      joseph::for_each_run (c.table.data (), c.table.size () / 2, c.offset, c.n,
+          [&] (bool vertical, guint start, guint end) { runs.emplace_back (vertical, start, end); });
       EXPECT_EQ (runs, c.runs) << c.name;
     }
 }
@@ -141,12 +132,10 @@ protected:
   }
 
   std::vector<float>
-  project (const UfoScanGeometry &g, const std::vector<float> &angles,
-      const std::vector<float> &volume)
+  project (const UfoScanGeometry &g, const std::vector<float> &angles, const std::vector<float> &volume)
   {
     UfoBuffer *v = buffer (g.volume_width, g.volume_height, volume);
-    UfoBuffer *s = buffer (g.n_detectors, g.n_angles,
-        std::vector<float> (g.n_detectors * g.n_angles, 0.0f));
+    UfoBuffer *s = buffer (g.n_detectors, g.n_angles, std::vector<float> (g.n_detectors * g.n_angles, 0.0f));
     UfoBuffer *t = table (angles);
     ufo_projector_FP (projector, &g, t, 0, g.n_angles, v, s, 1.0f);
     std::vector<float> result = read (s);
@@ -187,8 +176,7 @@ TEST_F (JosephTest, SinglePixelProjectsToHandValues)
       volume[c.j * 5 + c.i] = 1.0f;
       std::vector<float> row = project (g, { c.angle }, volume);
       for (int k = 0; k < 5; k++)
-        EXPECT_NEAR (row[k], c.expected[k], 1e-5)
-            << c.name << " detector " << k;
+        EXPECT_NEAR (row[k], c.expected[k], 1e-5) << c.name << " detector " << k;
     }
 }
 
@@ -220,8 +208,7 @@ TEST_F (JosephTest, MatchesTheHostComputationAtManyAngles)
   std::vector<float> sinogram = project (g, angles, volume);
   ASSERT_EQ (sinogram.size (), expected.size ());
   for (size_t e = 0; e < expected.size (); e++)
-    EXPECT_NEAR (
-        sinogram[e], expected[e], 1e-4 * (1 + std::fabs (expected[e])))
+    EXPECT_NEAR (sinogram[e], expected[e], 1e-4 * (1 + std::fabs (expected[e])))
         << "angle " << e / g.n_detectors << " detector " << e % g.n_detectors;
 }
 
@@ -276,22 +263,17 @@ TEST_F (JosephTest, DiskProjectsToItsChordLengths)
         {
           double t = k - (n_det - 1) / 2.0;
           double d = t - (dx * co + dy * s);
-          double chord = std::fabs (d) < radius
-                             ? 2.0 * std::sqrt (radius * radius - d * d)
-                             : 0.0;
+          double chord = std::fabs (d) < radius ? 2.0 * std::sqrt (radius * radius - d * d) : 0.0;
           // Away from the rim the interpolation follows the chord to a
           // few tenths of a pixel; a detector or centre off by half a
           // pixel would miss it there by more than a pixel.
           if (std::fabs (d) < radius - 2.0 || std::fabs (d) > radius + 2.0)
             {
-              EXPECT_NEAR (row[k], c.scale * chord, 0.4 * c.scale)
-                  << c.name << " detector " << k;
+              EXPECT_NEAR (row[k], c.scale * chord, 0.4 * c.scale) << c.name << " detector " << k;
             }
           sum += row[k];
         }
-      EXPECT_NEAR (sum, c.scale * G_PI * radius * radius,
-          0.005 * c.scale * G_PI * radius * radius)
-          << c.name;
+      EXPECT_NEAR (sum, c.scale * G_PI * radius * radius, 0.005 * c.scale * G_PI * radius * radius) << c.name;
     }
 }
 
@@ -311,8 +293,7 @@ TEST_F (JosephTest, PartialProjectionAddsScaledRowsAndKeepsTheOthers)
     for (int k = 0; k < 7; k++)
       {
         float expected = a == 4 ? 3.0f - 2.0f * full[a * 7 + k] : 3.0f;
-        EXPECT_NEAR (sinogram[a * 7 + k], expected, 1e-4)
-            << "angle " << a << " detector " << k;
+        EXPECT_NEAR (sinogram[a * 7 + k], expected, 1e-4) << "angle " << a << " detector " << k;
       }
   g_object_unref (v);
   g_object_unref (s);
@@ -359,8 +340,7 @@ TEST_F (JosephTest, WeightsAreReciprocalsOfProjectedOnes)
 
   UfoBuffer *rays = buffer (4, 3, std::vector<float> (12, 5.0f));
   ufo_projector_compute_rays_weights (projector, &g, t, rays);
-  std::vector<float> ones_fp
-      = reference_fp (std::vector<float> (16, 1.0f), g, sin_cos (angles));
+  std::vector<float> ones_fp = reference_fp (std::vector<float> (16, 1.0f), g, sin_cos (angles));
   std::vector<float> weights = read (rays);
   for (size_t e = 0; e < weights.size (); e++)
     EXPECT_NEAR (weights[e], 1.0f / ones_fp[e], 1e-4) << e;
@@ -391,17 +371,15 @@ TEST_F (JosephTest, WeightsAreReciprocalsOfProjectedOnes)
 TEST_F (ResourcesTest, JosephReadinessBeforeAndAfterInitialize)
 {
   GError *error = nullptr;
-  UfoProjector *p
-      = ufo_plugin_manager_get_projector (manager, "joseph", &error);
+  UfoProjector *p = ufo_plugin_manager_get_projector (manager, "joseph", &error);
   ASSERT_NE (p, nullptr);
   UfoProjectorClass *klass = UFO_PROJECTOR_GET_CLASS (p);
 
   // Without resources the base class's reason is handed on.
   EXPECT_FALSE (klass->initialized (p, &error));
   ASSERT_NE (error, nullptr);
-  EXPECT_STREQ (error->message,
-      "Projector is not inititalized: the UfoResources did not set and/or "
-      "OpenCL.");
+  EXPECT_STREQ (error->message, "Projector is not inititalized: the UfoResources did not set and/or "
+                                "OpenCL.");
   g_clear_error (&error);
   ufo_projector_initialize (p, &error);
   EXPECT_NE (error, nullptr);
@@ -412,9 +390,8 @@ TEST_F (ResourcesTest, JosephReadinessBeforeAndAfterInitialize)
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, UFO_PROJECTOR_ERROR);
   EXPECT_EQ (error->code, 0);
-  EXPECT_STREQ (error->message,
-      "Failed to initialize Joseph Projector: the kernels had not been "
-      "created.");
+  EXPECT_STREQ (error->message, "Failed to initialize Joseph Projector: the kernels had not been "
+                                "created.");
   g_clear_error (&error);
 
   ufo_projector_initialize (p, &error);
@@ -430,28 +407,23 @@ TEST_F (ResourcesTest, JosephInitializeStopsAtTheFirstMissingKernel)
   gchar *folder = g_dir_make_tmp ("mutomo-kernels-XXXXXX", NULL);
   ASSERT_NE (folder, nullptr);
   gchar *source = g_build_filename (folder, "joseph-projector.cl", NULL);
-  ASSERT_TRUE (g_file_set_contents (source,
-      "__kernel void FP_horizontal (__global float *a) { a[0] = 0.0f; }\n", -1,
-      NULL));
+  ASSERT_TRUE (g_file_set_contents (
+      source, "__kernel void FP_horizontal (__global float *a) { a[0] = 0.0f; }\n", -1, NULL));
   ufo_resources_add_path (resources, folder);
 
   GError *error = nullptr;
-  UfoProjector *p
-      = ufo_plugin_manager_get_projector (manager, "joseph", &error);
+  UfoProjector *p = ufo_plugin_manager_get_projector (manager, "joseph", &error);
   ASSERT_NE (p, nullptr);
   ufo_projector_set_resources (p, resources);
   ufo_projector_initialize (p, &error);
   ASSERT_NE (error, nullptr);
-  EXPECT_NE (
-      std::string (error->message).find ("FP_vertical"), std::string::npos)
-      << error->message;
+  EXPECT_NE (std::string (error->message).find ("FP_vertical"), std::string::npos) << error->message;
   g_clear_error (&error);
 
   EXPECT_FALSE (UFO_PROJECTOR_GET_CLASS (p)->initialized (p, &error));
   ASSERT_NE (error, nullptr);
-  EXPECT_STREQ (error->message,
-      "Failed to initialize Joseph Projector: the kernels had not been "
-      "created.");
+  EXPECT_STREQ (error->message, "Failed to initialize Joseph Projector: the kernels had not been "
+                                "created.");
   g_clear_error (&error);
   g_object_unref (p);
   g_unlink (source);

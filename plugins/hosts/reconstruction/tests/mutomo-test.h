@@ -90,8 +90,7 @@ protected:
   read (UfoBuffer *b)
   {
     const gfloat *host = ufo_buffer_get_host_array (b, queue);
-    return std::vector<float> (
-        host, host + ufo_buffer_get_size (b) / sizeof (gfloat));
+    return std::vector<float> (host, host + ufo_buffer_get_size (b) / sizeof (gfloat));
   }
 
   // The sine/cosine table of a set of angles, as the reconstruction object
@@ -112,8 +111,7 @@ protected:
   joseph ()
   {
     GError *error = nullptr;
-    UfoProjector *p
-        = ufo_plugin_manager_get_projector (manager, "joseph", &error);
+    UfoProjector *p = ufo_plugin_manager_get_projector (manager, "joseph", &error);
     EXPECT_NE (p, nullptr) << (error ? error->message : "");
     if (p == nullptr)
       return nullptr;

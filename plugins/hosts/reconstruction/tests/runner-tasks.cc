@@ -49,9 +49,7 @@ runner_task_get_type (void)
           },
           GTypeFlags (0));
       const GInterfaceInfo task_info
-          = { [] (gpointer iface, gpointer) {
-               runner_task_iface_init (static_cast<UfoTaskIface *> (iface));
-             },
+          = { [] (gpointer iface, gpointer) { runner_task_iface_init (static_cast<UfoTaskIface *> (iface)); },
               NULL, NULL };
       g_type_add_interface_static (type, UFO_TYPE_TASK, &task_info);
       g_once_init_leave (&type_id, type);
@@ -74,8 +72,7 @@ RUNNER_TASK_CONSTRUCTOR (GError **)
 static RunnerTask *
 self_of (gpointer object)
 {
-  return G_TYPE_CHECK_INSTANCE_CAST (
-      object, runner_task_get_type (), RunnerTask);
+  return G_TYPE_CHECK_INSTANCE_CAST (object, runner_task_get_type (), RunnerTask);
 }
 
 static void
@@ -86,14 +83,12 @@ runner_task_setup (UfoTask *task, UfoResources *, GError **error)
     {
       self->file = fopen (self->path != NULL ? self->path : "", "w");
       if (self->file == NULL)
-        g_set_error (error, UFO_TASK_ERROR, UFO_TASK_ERROR_SETUP,
-            "Cannot open %s", self->path);
+        g_set_error (error, UFO_TASK_ERROR, UFO_TASK_ERROR_SETUP, "Cannot open %s", self->path);
     }
 }
 
 static void
-runner_task_get_requisition (
-    UfoTask *, UfoBuffer **, UfoRequisition *requisition, GError **)
+runner_task_get_requisition (UfoTask *, UfoBuffer **, UfoRequisition *requisition, GError **)
 {
   // A sink makes no output.
   requisition->n_dims = RUNNER_TASK_IS_SINK ? 0 : 2;
@@ -117,13 +112,11 @@ static UfoTaskMode
 runner_task_get_mode (UfoTask *)
 {
   return UfoTaskMode (
-      (RUNNER_TASK_IS_SINK ? UFO_TASK_MODE_SINK : UFO_TASK_MODE_GENERATOR)
-      | UFO_TASK_MODE_CPU);
+      (RUNNER_TASK_IS_SINK ? UFO_TASK_MODE_SINK : UFO_TASK_MODE_GENERATOR) | UFO_TASK_MODE_CPU);
 }
 
 static gboolean
-runner_task_process (
-    UfoTask *task, UfoBuffer **inputs, UfoBuffer *, UfoRequisition *)
+runner_task_process (UfoTask *task, UfoBuffer **inputs, UfoBuffer *, UfoRequisition *)
 {
   RunnerTask *self = self_of (task);
   const gfloat *value = ufo_buffer_get_host_array (inputs[0], NULL);
@@ -155,8 +148,7 @@ runner_task_iface_init (UfoTaskIface *iface)
 }
 
 static void
-runner_task_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+runner_task_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   RunnerTask *self = self_of (object);
   switch (id)
@@ -174,8 +166,7 @@ runner_task_set_property (
 }
 
 static void
-runner_task_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+runner_task_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   RunnerTask *self = self_of (object);
   switch (id)
@@ -209,11 +200,9 @@ runner_task_class_init (RunnerTaskClass *klass)
   object_class->get_property = runner_task_get_property;
   object_class->finalize = runner_task_finalize;
   g_object_class_install_property (object_class, PROP_COUNT,
-      g_param_spec_uint ("count", "count", "Frames to generate", 0, G_MAXUINT,
-          3, G_PARAM_READWRITE));
+      g_param_spec_uint ("count", "count", "Frames to generate", 0, G_MAXUINT, 3, G_PARAM_READWRITE));
   g_object_class_install_property (object_class, PROP_PATH,
-      g_param_spec_string ("path", "path", "File to write the values to", NULL,
-          G_PARAM_READWRITE));
+      g_param_spec_string ("path", "path", "File to write the values to", NULL, G_PARAM_READWRITE));
 }
 
 static void

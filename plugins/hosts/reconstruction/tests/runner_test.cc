@@ -28,12 +28,11 @@ run (const std::vector<std::string> &args)
   gchar *out = nullptr, *err = nullptr;
   gint wait_status = 0;
   GError *error = nullptr;
-  EXPECT_TRUE (g_spawn_sync (nullptr, argv.data (), env, G_SPAWN_DEFAULT,
-      nullptr, nullptr, &out, &err, &wait_status, &error))
+  EXPECT_TRUE (g_spawn_sync (
+      nullptr, argv.data (), env, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &wait_status, &error))
       << error->message;
   g_strfreev (env);
-  Result r = { WIFEXITED (wait_status) ? WEXITSTATUS (wait_status) : -1,
-    out ? out : "", err ? err : "" };
+  Result r = { WIFEXITED (wait_status) ? WEXITSTATUS (wait_status) : -1, out ? out : "", err ? err : "" };
   g_free (out);
   g_free (err);
   return r;
@@ -75,15 +74,14 @@ protected:
   std::string
   graph (const std::string &name, int count, const std::string &path)
   {
-    return file (name,
-        "{\"nodes\": [{\"plugin\": \"countup\", \"name\": \"gen\", "
-        "\"properties\": {\"count\": "
-            + std::to_string (count)
-            + "}}, {\"plugin\": \"tally\", \"name\": \"out\", \"properties\": "
-              "{\"path\": \""
-            + path
-            + "\"}}], \"edges\": [{\"from\": {\"name\": \"gen\"}, \"to\": "
-              "{\"name\": \"out\"}}]}");
+    return file (name, "{\"nodes\": [{\"plugin\": \"countup\", \"name\": \"gen\", "
+                       "\"properties\": {\"count\": "
+                           + std::to_string (count)
+                           + "}}, {\"plugin\": \"tally\", \"name\": \"out\", \"properties\": "
+                             "{\"path\": \""
+                           + path
+                           + "\"}}], \"edges\": [{\"from\": {\"name\": \"gen\"}, \"to\": "
+                             "{\"name\": \"out\"}}]}");
   }
 
   std::string
@@ -136,10 +134,8 @@ TEST_F (RunnerTest, OptionsAndTheirErrors)
   } cases[] = {
     { "version", { "-v", good }, 0, "mutraza 0.8.0.0\n" },
     { "long version", { "--version" }, 0, "mutraza 0.8.0.0\n" },
-    { "unknown option", { "--bogus", good }, 1,
-        "Option parsing failed: Unknown option --bogus\n" },
-    { "missing path", { good, "-p" }, 1,
-        "Option parsing failed: Missing argument for -p\n" },
+    { "unknown option", { "--bogus", good }, 1, "Option parsing failed: Unknown option --bogus\n" },
+    { "missing path", { good, "-p" }, 1, "Option parsing failed: Missing argument for -p\n" },
     { "paths accepted", { "-p", dir, "--path", dir, good }, 0, "" },
   };
   for (auto &c : cases)
@@ -156,10 +152,9 @@ TEST_F (RunnerTest, WithoutAFileItPrintsTheHelp)
 {
   Result r = run ({});
   EXPECT_EQ (r.status, 1);
-  for (const char *part : { "Usage:", "FILE", "-p, --path",
-           "Path to node plugins or OpenCL kernels", "-a, --address",
-           "Address of remote server running `ufod'", "-v, --version",
-           "Show version information" })
+  for (const char *part :
+      { "Usage:", "FILE", "-p, --path", "Path to node plugins or OpenCL kernels", "-a, --address",
+          "Address of remote server running `ufod'", "-v, --version", "Show version information" })
     EXPECT_NE (r.out.find (part), std::string::npos) << part << "\n" << r.out;
 }
 
@@ -172,25 +167,20 @@ TEST_F (RunnerTest, ReadingAndRunningFailuresEndWithStatusOne)
   } cases[] = {
     { "not JSON", file ("bad.json", "{ nodes: "), "Reading JSON: " },
     { "unknown task",
-        file ("unknown.json",
-            "{\"nodes\": [{\"plugin\": \"nosuchtask\", \"name\": \"a\"}], "
-            "\"edges\": []}"),
+        file ("unknown.json", "{\"nodes\": [{\"plugin\": \"nosuchtask\", \"name\": \"a\"}], "
+                              "\"edges\": []}"),
         "Reading JSON: " },
-    { "sink cannot open its file",
-        graph ("unwritable.json", 1, dir + "/no/such/folder/values.txt"),
+    { "sink cannot open its file", graph ("unwritable.json", 1, dir + "/no/such/folder/values.txt"),
         "Executing: " },
-    { "remote servers", graph ("remote.json", 1, file ("remote-values.txt")),
-        "Executing: " },
+    { "remote servers", graph ("remote.json", 1, file ("remote-values.txt")), "Executing: " },
   };
   for (auto &c : cases)
     {
       std::vector<std::string> args = { c.json };
       if (g_str_equal (c.name, "remote servers"))
-        args
-            = { "-a", "tcp://127.0.0.1:1", "-a", "tcp://127.0.0.1:2", c.json };
+        args = { "-a", "tcp://127.0.0.1:1", "-a", "tcp://127.0.0.1:2", c.json };
       Result r = run (args);
       EXPECT_EQ (r.status, 1) << c.name;
-      EXPECT_NE (r.err.find (c.log), std::string::npos)
-          << c.name << ": " << r.err;
+      EXPECT_NE (r.err.find (c.log), std::string::npos) << c.name << ": " << r.err;
     }
 }

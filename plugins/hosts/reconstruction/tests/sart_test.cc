@@ -14,8 +14,8 @@ residuals (const std::string &text)
 {
   std::vector<double> values;
   std::regex pattern (", residual: ([-0-9.naif]+)");
-  for (auto it = std::sregex_iterator (text.begin (), text.end (), pattern);
-       it != std::sregex_iterator (); ++it)
+  for (auto it = std::sregex_iterator (text.begin (), text.end (), pattern); it != std::sregex_iterator ();
+       ++it)
     values.push_back (std::stod ((*it)[1]));
   return values;
 }
@@ -24,8 +24,7 @@ size_t
 count (const std::string &text, const std::string &needle)
 {
   size_t n = 0;
-  for (size_t at = text.find (needle); at != std::string::npos;
-       at = text.find (needle, at + 1))
+  for (size_t at = text.find (needle); at != std::string::npos; at = text.find (needle, at + 1))
     n++;
   return n;
 }
@@ -74,12 +73,10 @@ protected:
   UfoBuffer *
   measure (const std::vector<float> &volume)
   {
-    UfoBuffer *v
-        = buffer (geometry.volume_width, geometry.volume_height, volume);
+    UfoBuffer *v = buffer (geometry.volume_width, geometry.volume_height, volume);
     UfoBuffer *s = ufo_allocate_sinogram0 (&geometry, context, queue);
-    ufo_projector_FP (projector, &geometry,
-        prot_mutomo_get_sin_cos_values (solver), 0, geometry.n_angles, v, s,
-        1.0f);
+    ufo_projector_FP (
+        projector, &geometry, prot_mutomo_get_sin_cos_values (solver), 0, geometry.n_angles, v, s, 1.0f);
     g_object_unref (v);
     return s;
   }
@@ -119,8 +116,7 @@ TEST_F (SartTest, OneSweepPrintsItsProgressOnce)
   UfoBuffer *x = zeros ();
   std::string text = run (x, b, 1);
   std::smatch m;
-  ASSERT_TRUE (std::regex_match (text, m,
-      std::regex ("\nSART iteration: 0 , residual: [0-9]+\\.[0-9]{6}\n")))
+  ASSERT_TRUE (std::regex_match (text, m, std::regex ("\nSART iteration: 0 , residual: [0-9]+\\.[0-9]{6}\n")))
       << text;
   g_object_unref (x);
   g_object_unref (b);
@@ -216,8 +212,7 @@ TEST_F (SartTest, PositiveConstraintAndRegularizerRunAfterEachSweep)
       std::string text = run (x, b, 3);
       for (int sweep = 0; sweep < 3; sweep++)
         {
-          std::string line = "\nSART iteration: " + std::to_string (sweep)
-                             + " " + c.marks + ", residual: ";
+          std::string line = "\nSART iteration: " + std::to_string (sweep) + " " + c.marks + ", residual: ";
           EXPECT_NE (text.find (line), std::string::npos) << c.name << text;
         }
       float lowest = 0.0f;
@@ -250,8 +245,7 @@ TEST_F (SartTest, BufferOperationsLeaveNoEventBehind)
   UfoBuffer *b = measure (square_phantom ());
   g_object_set (solver, "posc", TRUE, NULL);
   GError *error = nullptr;
-  UfoRegularizer *tv
-      = ufo_plugin_manager_get_regularizer (manager, "tv", &error);
+  UfoRegularizer *tv = ufo_plugin_manager_get_regularizer (manager, "tv", &error);
   ASSERT_NE (tv, nullptr) << error->message;
   ufo_regularizer_set_resources (tv, resources);
   mutomo_set_regularizer (solver, tv);

@@ -13,24 +13,21 @@ static cl_image_format
 single_channel (const cl_image_format *format)
 {
   cl_image_format result = *format;
-  if (result.image_channel_order == CL_INTENSITY
-      || result.image_channel_order == CL_LUMINANCE)
+  if (result.image_channel_order == CL_INTENSITY || result.image_channel_order == CL_LUMINANCE)
     result.image_channel_order = CL_R;
   return result;
 }
 
-typedef cl_mem (*CreateImage) (cl_context, cl_mem_flags,
-    const cl_image_format *, const cl_image_desc *, void *, cl_int *);
-typedef cl_mem (*CreateImage2D) (cl_context, cl_mem_flags,
-    const cl_image_format *, size_t, size_t, size_t, void *, cl_int *);
-typedef cl_mem (*CreateImage3D) (cl_context, cl_mem_flags,
-    const cl_image_format *, size_t, size_t, size_t, size_t, size_t, void *,
-    cl_int *);
+typedef cl_mem (*CreateImage) (
+    cl_context, cl_mem_flags, const cl_image_format *, const cl_image_desc *, void *, cl_int *);
+typedef cl_mem (*CreateImage2D) (
+    cl_context, cl_mem_flags, const cl_image_format *, size_t, size_t, size_t, void *, cl_int *);
+typedef cl_mem (*CreateImage3D) (cl_context, cl_mem_flags, const cl_image_format *, size_t, size_t, size_t,
+    size_t, size_t, void *, cl_int *);
 
 CL_API_ENTRY cl_mem CL_API_CALL
-clCreateImage (cl_context context, cl_mem_flags flags,
-    const cl_image_format *format, const cl_image_desc *desc, void *host,
-    cl_int *status)
+clCreateImage (cl_context context, cl_mem_flags flags, const cl_image_format *format,
+    const cl_image_desc *desc, void *host, cl_int *status)
 {
   CreateImage next = (CreateImage) dlsym (RTLD_NEXT, "clCreateImage");
   cl_image_format f = single_channel (format);
@@ -38,9 +35,8 @@ clCreateImage (cl_context context, cl_mem_flags flags,
 }
 
 CL_API_ENTRY cl_mem CL_API_CALL
-clCreateImage2D (cl_context context, cl_mem_flags flags,
-    const cl_image_format *format, size_t width, size_t height, size_t pitch,
-    void *host, cl_int *status)
+clCreateImage2D (cl_context context, cl_mem_flags flags, const cl_image_format *format, size_t width,
+    size_t height, size_t pitch, void *host, cl_int *status)
 {
   CreateImage2D next = (CreateImage2D) dlsym (RTLD_NEXT, "clCreateImage2D");
   cl_image_format f = single_channel (format);
@@ -48,12 +44,10 @@ clCreateImage2D (cl_context context, cl_mem_flags flags,
 }
 
 CL_API_ENTRY cl_mem CL_API_CALL
-clCreateImage3D (cl_context context, cl_mem_flags flags,
-    const cl_image_format *format, size_t width, size_t height, size_t depth,
-    size_t row_pitch, size_t slice_pitch, void *host, cl_int *status)
+clCreateImage3D (cl_context context, cl_mem_flags flags, const cl_image_format *format, size_t width,
+    size_t height, size_t depth, size_t row_pitch, size_t slice_pitch, void *host, cl_int *status)
 {
   CreateImage3D next = (CreateImage3D) dlsym (RTLD_NEXT, "clCreateImage3D");
   cl_image_format f = single_channel (format);
-  return next (context, flags, &f, width, height, depth, row_pitch,
-      slice_pitch, host, status);
+  return next (context, flags, &f, width, height, depth, row_pitch, slice_pitch, host, status);
 }

@@ -35,8 +35,7 @@ protected:
     std::vector<float> v (width * height);
     for (int j = 0; j < height; j++)
       for (int i = 0; i < width; i++)
-        v[j * width + i] = (i >= 3 && i < 7 && j >= 2 && j < 6 ? 1.0f : 0.0f)
-                           + uniform (generator);
+        v[j * width + i] = (i >= 3 && i < 7 && j >= 2 && j < 6 ? 1.0f : 0.0f) + uniform (generator);
     return v;
   }
 
@@ -84,8 +83,7 @@ protected:
     guint steps = 0;
     for (;;)
       {
-        ufo_op_gradient_directions (
-            v, magnitudes, directions, resources, queue);
+        ufo_op_gradient_directions (v, magnitudes, directions, resources, queue);
         std::vector<float> d = read (directions), x = read (v);
         float max_dir = *std::max_element (d.begin (), d.end ());
         float max_vol = *std::max_element (x.begin (), x.end ());

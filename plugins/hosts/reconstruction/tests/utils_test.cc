@@ -68,8 +68,7 @@ TEST (SinCosTableDeathTest, NullTableAndOutOfRangeIndexAreFatal)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");
   const gfloat table[4] = { 0, 1, 2, 3 };
-  EXPECT_DEATH (
-      ufo_get_sin_value (NULL, 2, 0), "The NULL array has been passed.");
+  EXPECT_DEATH (ufo_get_sin_value (NULL, 2, 0), "The NULL array has been passed.");
   EXPECT_DEATH (ufo_get_cos_value (table, 2, 2), "Out of range.");
   EXPECT_DEATH (ufo_get_sin_value (table, 2, 2), "Out of range.");
 }

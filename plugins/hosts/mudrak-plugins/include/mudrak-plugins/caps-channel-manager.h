@@ -15,11 +15,11 @@ typedef struct _MudrakCapsChannelManager MudrakCapsChannelManager;
 typedef struct _MudrakCapsChannelManagerInterface MudrakCapsChannelManagerInterface;
 
 #define MUDRAK_TYPE_CAPS_CHANNEL_MANAGER (mudrak_caps_channel_manager_get_type ())
-#define MUDRAK_CAPS_CHANNEL_MANAGER(obj)                                                                     \
+#define MUDRAK_CAPS_CHANNEL_MANAGER(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUDRAK_TYPE_CAPS_CHANNEL_MANAGER, MudrakCapsChannelManager))
-#define MUDRAK_IS_CAPS_CHANNEL_MANAGER(obj)                                                                  \
+#define MUDRAK_IS_CAPS_CHANNEL_MANAGER(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUDRAK_TYPE_CAPS_CHANNEL_MANAGER))
-#define MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE(obj)                                                       \
+#define MUDRAK_CAPS_CHANNEL_MANAGER_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_CAPS_CHANNEL_MANAGER, MudrakCapsChannelManagerInterface))
 
 /* The members' types, one per function below.  */

@@ -20,10 +20,10 @@ typedef struct _MudrakPluginConnection MudrakPluginConnection;
 typedef struct _MudrakPluginConnectionInterface MudrakPluginConnectionInterface;
 
 #define MUDRAK_TYPE_PLUGIN_CONNECTION (mudrak_plugin_connection_get_type ())
-#define MUDRAK_PLUGIN_CONNECTION(obj)                                                                        \
+#define MUDRAK_PLUGIN_CONNECTION(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUDRAK_TYPE_PLUGIN_CONNECTION, MudrakPluginConnection))
 #define MUDRAK_IS_PLUGIN_CONNECTION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUDRAK_TYPE_PLUGIN_CONNECTION))
-#define MUDRAK_PLUGIN_CONNECTION_GET_IFACE(obj)                                                              \
+#define MUDRAK_PLUGIN_CONNECTION_GET_IFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_PLUGIN_CONNECTION, MudrakPluginConnectionInterface))
 
 /* Whether a resource with capabilities @set is acceptable.  */

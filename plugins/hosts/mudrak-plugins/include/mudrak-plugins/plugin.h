@@ -20,7 +20,7 @@ typedef struct _MudrakPluginInterface MudrakPluginInterface;
 #define MUDRAK_TYPE_PLUGIN (mudrak_plugin_get_type ())
 #define MUDRAK_PLUGIN(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUDRAK_TYPE_PLUGIN, MudrakPlugin))
 #define MUDRAK_IS_PLUGIN(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUDRAK_TYPE_PLUGIN))
-#define MUDRAK_PLUGIN_GET_INTERFACE(obj)                                                                     \
+#define MUDRAK_PLUGIN_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_PLUGIN, MudrakPluginInterface))
 
 /* One entry of a plug-in's privacy-list map: the presence status that the

@@ -14,7 +14,7 @@ typedef struct _MudrakSidecarInterface MudrakSidecarInterface;
 #define MUDRAK_TYPE_SIDECAR (mudrak_sidecar_get_type ())
 #define MUDRAK_SIDECAR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUDRAK_TYPE_SIDECAR, MudrakSidecar))
 #define MUDRAK_IS_SIDECAR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUDRAK_TYPE_SIDECAR))
-#define MUDRAK_SIDECAR_GET_INTERFACE(obj)                                                                    \
+#define MUDRAK_SIDECAR_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUDRAK_TYPE_SIDECAR, MudrakSidecarInterface))
 
 /* The member's type: a new table of property names to GValues.  */

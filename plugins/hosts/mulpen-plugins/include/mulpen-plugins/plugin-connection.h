@@ -16,10 +16,10 @@ typedef struct _MulpenPluginConnection MulpenPluginConnection;
 typedef struct _MulpenPluginConnectionInterface MulpenPluginConnectionInterface;
 
 #define MULPEN_TYPE_PLUGIN_CONNECTION (mulpen_plugin_connection_get_type ())
-#define MULPEN_PLUGIN_CONNECTION(obj)                                                                        \
+#define MULPEN_PLUGIN_CONNECTION(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MULPEN_TYPE_PLUGIN_CONNECTION, MulpenPluginConnection))
 #define MULPEN_IS_PLUGIN_CONNECTION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MULPEN_TYPE_PLUGIN_CONNECTION))
-#define MULPEN_PLUGIN_CONNECTION_GET_IFACE(obj)                                                              \
+#define MULPEN_PLUGIN_CONNECTION_GET_IFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MULPEN_TYPE_PLUGIN_CONNECTION, MulpenPluginConnectionInterface))
 
 /* The members' types, one per function below.  */

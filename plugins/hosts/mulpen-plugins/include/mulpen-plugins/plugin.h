@@ -20,7 +20,7 @@ typedef struct _MulpenPluginInterface MulpenPluginInterface;
 #define MULPEN_TYPE_PLUGIN (mulpen_plugin_get_type ())
 #define MULPEN_PLUGIN(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MULPEN_TYPE_PLUGIN, MulpenPlugin))
 #define MULPEN_IS_PLUGIN(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MULPEN_TYPE_PLUGIN))
-#define MULPEN_PLUGIN_GET_INTERFACE(obj)                                                                     \
+#define MULPEN_PLUGIN_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MULPEN_TYPE_PLUGIN, MulpenPluginInterface))
 
 /* Starts making the sidecar of D-Bus interface @sidecar_interface for

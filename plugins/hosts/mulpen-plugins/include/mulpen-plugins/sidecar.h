@@ -14,7 +14,7 @@ typedef struct _MulpenSidecarInterface MulpenSidecarInterface;
 #define MULPEN_TYPE_SIDECAR (mulpen_sidecar_get_type ())
 #define MULPEN_SIDECAR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MULPEN_TYPE_SIDECAR, MulpenSidecar))
 #define MULPEN_IS_SIDECAR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MULPEN_TYPE_SIDECAR))
-#define MULPEN_SIDECAR_GET_INTERFACE(obj)                                                                    \
+#define MULPEN_SIDECAR_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MULPEN_TYPE_SIDECAR, MulpenSidecarInterface))
 
 /* The member's type: a new table of property names to GValues.  */

@@ -20,8 +20,7 @@ struct _UfoScanGeometry {
 
 /* The norm a regulariser measures a buffer with, of the form of
  * ufo_op_l1_norm. */
-typedef gfloat (*UfoNormFunc) (
-    UfoBuffer *arg, UfoResources *resources, gpointer command_queue);
+typedef gfloat (*UfoNormFunc) (UfoBuffer *arg, UfoResources *resources, gpointer command_queue);
 
 /* TRUE for a usable geometry: volume at least 2 by 2, at least one angle
  * and one detector, a positive scale.  reset zeroes it with scale 1. */
@@ -33,18 +32,12 @@ void ufo_geometry_reset (UfoScanGeometry *geometry);
  * also fill them with zeros through @command_queue.  fill copies a whole
  * buffer's worth of floats from @data into @buffer (host side).  A NULL
  * argument logs a critical warning and gives NULL or nothing. */
-UfoBuffer *ufo_allocate_volume (
-    const UfoScanGeometry *geometry, gpointer context);
-UfoBuffer *ufo_allocate_sinogram (
-    const UfoScanGeometry *geometry, gpointer context);
-UfoBuffer *ufo_allocate_volume0 (
-    const UfoScanGeometry *geometry, gpointer context, gpointer command_queue);
-UfoBuffer *ufo_allocate_sinogram0 (
-    const UfoScanGeometry *geometry, gpointer context, gpointer command_queue);
-void ufo_fill_volume (
-    UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
-void ufo_fill_sinogram (
-    UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
+UfoBuffer *ufo_allocate_volume (const UfoScanGeometry *geometry, gpointer context);
+UfoBuffer *ufo_allocate_sinogram (const UfoScanGeometry *geometry, gpointer context);
+UfoBuffer *ufo_allocate_volume0 (const UfoScanGeometry *geometry, gpointer context, gpointer command_queue);
+UfoBuffer *ufo_allocate_sinogram0 (const UfoScanGeometry *geometry, gpointer context, gpointer command_queue);
+void ufo_fill_volume (UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
+void ufo_fill_sinogram (UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
 
 /* The sine or cosine of angle @index in a table of @n_angles sines followed
  * by as many cosines; a NULL table or an index out of range is a fatal
@@ -56,8 +49,7 @@ gfloat ufo_get_cos_value (const gfloat *table, guint n_angles, guint index);
  * as both hold) and returns its OpenCL event (the caller releases it), or
  * NULL when it could not be queued (logged).  print_profiling prints
  * nothing: there is no profiling. */
-gpointer ufo_copy_sinogram_to_sinogram (
-    UfoBuffer *src, UfoBuffer *dst, guint offset, gpointer command_queue);
+gpointer ufo_copy_sinogram_to_sinogram (UfoBuffer *src, UfoBuffer *dst, guint offset, gpointer command_queue);
 void ufo_print_profiling (void);
 
 G_END_DECLS

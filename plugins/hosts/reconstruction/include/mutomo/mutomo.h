@@ -15,26 +15,18 @@
 G_BEGIN_DECLS
 
 #define MUTOMO_TYPE_MUTOMO (mutomo_get_type ())
-#define MUTOMO(obj)                                                           \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUTOMO_TYPE_MUTOMO, Mutomo))
-#define MUTOMO_IS_MUTOMO(obj)                                                 \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUTOMO_TYPE_MUTOMO))
-#define MUTOMO_CLASS(klass)                                                   \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUTOMO_TYPE_MUTOMO, MutomoClass))
-#define MUTOMO_IS_MUTOMO_CLASS(klass)                                         \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUTOMO_TYPE_MUTOMO))
-#define MUTOMO_GET_CLASS(obj)                                                 \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUTOMO_TYPE_MUTOMO, MutomoClass))
+#define MUTOMO(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUTOMO_TYPE_MUTOMO, Mutomo))
+#define MUTOMO_IS_MUTOMO(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUTOMO_TYPE_MUTOMO))
+#define MUTOMO_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), MUTOMO_TYPE_MUTOMO, MutomoClass))
+#define MUTOMO_IS_MUTOMO_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUTOMO_TYPE_MUTOMO))
+#define MUTOMO_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), MUTOMO_TYPE_MUTOMO, MutomoClass))
 
 /* The solvers' error domain: ITERATE for a solver that is not ready to
  * iterate (no resources, an invalid geometry, no projector) or an object
  * that is no solver, INPUT_DATA for input a solver cannot use. */
 #define MUTOMO_ERROR (mutomo_error_quark ())
 GQuark mutomo_error_quark (void);
-typedef enum {
-  MUTOMO_ERROR_ITERATE = 0,
-  MUTOMO_ERROR_INPUT_DATA = 1
-} MutomoError;
+typedef enum { MUTOMO_ERROR_ITERATE = 0, MUTOMO_ERROR_INPUT_DATA = 1 } MutomoError;
 GType mutomo_error_get_type (void);
 #define MUTOMO_TYPE_ERROR (mutomo_error_get_type ())
 
@@ -52,12 +44,11 @@ struct _MutomoClass {
 
   void (*set_resources) (Mutomo *self, UfoResources *resources);
   void (*map_command_queues) (Mutomo *self, guint index);
-  void (*set_geometry) (
-      Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
+  void (*set_geometry) (Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
   void (*set_projector) (Mutomo *self, UfoProjector *projector);
   void (*set_regularizer) (Mutomo *self, UfoRegularizer *regularizer);
-  void (*iterate) (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
-      guint max_iterations, GError **error);
+  void (*iterate) (
+      Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram, guint max_iterations, GError **error);
   UfoRegularizer *(*get_regularizer) (Mutomo *self);
   UfoProjector *(*get_projector) (Mutomo *self);
   UfoBuffer *(*get_sin_cos_values) (Mutomo *self);
@@ -75,16 +66,15 @@ GType mutomo_get_type (void);
  * sines and cosines), the projector and the regulariser (referenced), and
  * the index of the command queue to use. */
 void mutomo_set_resources (Mutomo *self, UfoResources *resources);
-void mutomo_set_geometry (
-    Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
+void mutomo_set_geometry (Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
 void mutomo_set_projector (Mutomo *self, UfoProjector *projector);
 void mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer);
 void mutomo_map_command_queues (Mutomo *self, guint index);
 /* Runs up to @max_iterations (not 0) iterations, refining @assumption (the
  * volume, updated in place) against @sinogram.  Sets @error
  * (MUTOMO_ERROR_ITERATE) without iterating when the solver is not set up. */
-void mutomo_iterate (Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram,
-    guint max_iterations, GError **error);
+void mutomo_iterate (
+    Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram, guint max_iterations, GError **error);
 
 /* For solver modules: what the solver was given (transfer none): the
  * regulariser and projector (or NULL), the sine and cosine table (a buffer
@@ -100,10 +90,8 @@ UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 /* Module look-up by short name ("sart", "joseph", "tv"): loads the module
  * through @manager and returns a new object of it (the caller's reference),
  * or NULL with @error set by the plug-in manager when there is none. */
-Mutomo *ufo_plugin_manager_get_art (
-    UfoPluginManager *manager, const gchar *name, GError **error);
-UfoProjector *ufo_plugin_manager_get_projector (
-    UfoPluginManager *manager, const gchar *name, GError **error);
+Mutomo *ufo_plugin_manager_get_art (UfoPluginManager *manager, const gchar *name, GError **error);
+UfoProjector *ufo_plugin_manager_get_projector (UfoPluginManager *manager, const gchar *name, GError **error);
 UfoRegularizer *ufo_plugin_manager_get_regularizer (
     UfoPluginManager *manager, const gchar *name, GError **error);
 

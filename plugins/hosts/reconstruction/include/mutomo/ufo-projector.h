@@ -12,15 +12,11 @@
 G_BEGIN_DECLS
 
 #define UFO_TYPE_PROJECTOR (ufo_projector_get_type ())
-#define UFO_PROJECTOR(obj)                                                    \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), UFO_TYPE_PROJECTOR, UfoProjector))
-#define UFO_IS_PROJECTOR(obj)                                                 \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), UFO_TYPE_PROJECTOR))
-#define UFO_PROJECTOR_CLASS(klass)                                            \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), UFO_TYPE_PROJECTOR, UfoProjectorClass))
-#define UFO_IS_PROJECTOR_CLASS(klass)                                         \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), UFO_TYPE_PROJECTOR))
-#define UFO_PROJECTOR_GET_CLASS(obj)                                          \
+#define UFO_PROJECTOR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), UFO_TYPE_PROJECTOR, UfoProjector))
+#define UFO_IS_PROJECTOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), UFO_TYPE_PROJECTOR))
+#define UFO_PROJECTOR_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), UFO_TYPE_PROJECTOR, UfoProjectorClass))
+#define UFO_IS_PROJECTOR_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), UFO_TYPE_PROJECTOR))
+#define UFO_PROJECTOR_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), UFO_TYPE_PROJECTOR, UfoProjectorClass))
 
 /* The projectors' error domain: INITIALIZATION for a projector that is not
@@ -44,18 +40,14 @@ struct _UfoProjectorClass {
   void (*map_command_queues) (UfoProjector *projector, guint index);
   gboolean (*initialized) (UfoProjector *projector, GError **error);
   void (*initialize) (UfoProjector *projector, GError **error);
-  void (*compute_rays_weights) (UfoProjector *projector,
-      const UfoScanGeometry *geometry, UfoBuffer *angles,
-      UfoBuffer *ray_weights);
-  void (*compute_pixel_weights) (UfoProjector *projector,
-      const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset,
-      guint n, UfoBuffer *pixel_weights);
-  void (*FP) (UfoProjector *projector, const UfoScanGeometry *geometry,
-      UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *volume,
-      UfoBuffer *projection, gfloat scale);
-  void (*BP) (UfoProjector *projector, const UfoScanGeometry *geometry,
-      UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *projection,
-      UfoBuffer *volume);
+  void (*compute_rays_weights) (
+      UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights);
+  void (*compute_pixel_weights) (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *angles,
+      guint offset, guint n, UfoBuffer *pixel_weights);
+  void (*FP) (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
+      guint offset, guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale);
+  void (*BP) (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
+      guint offset, guint n, UfoBuffer *projection, UfoBuffer *volume);
   UfoResources *(*get_resources) (UfoProjector *projector);
   gpointer (*get_command_queue) (UfoProjector *projector);
 };
@@ -70,32 +62,26 @@ gboolean projector_type_error (UfoProjector *projector, GError **error);
 
 /* Set up: the OpenCL resources (kept), the command queue index, and the
  * module's own preparation (kernels), which reports failures in @error. */
-void ufo_projector_set_resources (
-    UfoProjector *projector, UfoResources *resources);
+void ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources);
 void ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 void ufo_projector_initialize (UfoProjector *projector, GError **error);
 /* Fill @ray_weights (per angle and detector) or @pixel_weights (for the
  * @n angles from @offset) for @geometry and the angle buffer @angles. */
-void ufo_projector_compute_rays_weights (UfoProjector *projector,
-    const UfoScanGeometry *geometry, UfoBuffer *angles,
-    UfoBuffer *ray_weights);
-void ufo_projector_compute_pixel_weights (UfoProjector *projector,
-    const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset, guint n,
-    UfoBuffer *pixel_weights);
+void ufo_projector_compute_rays_weights (
+    UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights);
+void ufo_projector_compute_pixel_weights (UfoProjector *projector, const UfoScanGeometry *geometry,
+    UfoBuffer *angles, guint offset, guint n, UfoBuffer *pixel_weights);
 /* Forward projection of @volume into @projection for the @n angles from
  * @offset (scaled by @scale), and back projection of @projection into
  * @volume; @sin_cos_values is the solver's table of the angles' sines and
  * cosines.  The buffers stay the caller's. */
-void ufo_projector_FP (UfoProjector *projector,
-    const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values, guint offset,
-    guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale);
-void ufo_projector_BP (UfoProjector *projector,
-    const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values, guint offset,
-    guint n, UfoBuffer *projection, UfoBuffer *volume);
+void ufo_projector_FP (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
+    guint offset, guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale);
+void ufo_projector_BP (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
+    guint offset, guint n, UfoBuffer *projection, UfoBuffer *volume);
 
 /* Default slots, for subclasses that chain up. */
-void _ufo_projector_set_resources (
-    UfoProjector *projector, UfoResources *resources);
+void _ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources);
 void _ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 /* For modules: the resources and command queue (transfer none). */
 UfoResources *prot_ufo_projector_get_resources (UfoProjector *projector);

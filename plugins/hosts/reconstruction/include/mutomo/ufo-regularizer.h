@@ -12,18 +12,13 @@
 G_BEGIN_DECLS
 
 #define UFO_TYPE_REGULARIZER (ufo_regularizer_get_type ())
-#define UFO_REGULARIZER(obj)                                                  \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), UFO_TYPE_REGULARIZER, UfoRegularizer))
-#define UFO_IS_REGULARIZER(obj)                                               \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), UFO_TYPE_REGULARIZER))
-#define UFO_REGULARIZER_CLASS(klass)                                          \
-  (G_TYPE_CHECK_CLASS_CAST (                                                  \
-      (klass), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
-#define UFO_IS_REGULARIZER_CLASS(klass)                                       \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), UFO_TYPE_REGULARIZER))
-#define UFO_REGULARIZER_GET_CLASS(obj)                                        \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (obj), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
+#define UFO_REGULARIZER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), UFO_TYPE_REGULARIZER, UfoRegularizer))
+#define UFO_IS_REGULARIZER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), UFO_TYPE_REGULARIZER))
+#define UFO_REGULARIZER_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
+#define UFO_IS_REGULARIZER_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), UFO_TYPE_REGULARIZER))
+#define UFO_REGULARIZER_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), UFO_TYPE_REGULARIZER, UfoRegularizerClass))
 
 /* The regularisers' error domain: INITIALIZATION for one not set up (no
  * resources) or an object that is no regulariser, INPUT_DATA for a volume
@@ -50,8 +45,7 @@ struct _UfoRegularizerClass {
   void (*initialize) (UfoRegularizer *regularizer, GError **error);
   void (*set_resources) (UfoRegularizer *regularizer, UfoResources *resources);
   void (*map_command_queues) (UfoRegularizer *regularizer, guint index);
-  gboolean (*process) (
-      UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
+  gboolean (*process) (UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
   gpointer (*get_command_queue) (UfoRegularizer *regularizer);
   UfoResources *(*get_resources) (UfoRegularizer *regularizer);
   gboolean (*initialized) (UfoRegularizer *regularizer, GError **error);
@@ -66,21 +60,16 @@ UfoRegularizer *ufo_regularizer_new (void);
  * the module's answer.  initialize performs only the type check and
  * returns its result: TRUE (with @error set) when @regularizer is no
  * regulariser, FALSE otherwise; it does not run the initialize slot. */
-void ufo_regularizer_set_resources (
-    UfoRegularizer *regularizer, UfoResources *resources);
-void ufo_regularizer_map_command_queues (
-    UfoRegularizer *regularizer, guint index);
-gboolean ufo_regularizer_process (
-    UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
-gboolean ufo_regularizer_initialize (
-    UfoRegularizer *regularizer, GError **error);
+void ufo_regularizer_set_resources (UfoRegularizer *regularizer, UfoResources *resources);
+void ufo_regularizer_map_command_queues (UfoRegularizer *regularizer, guint index);
+gboolean ufo_regularizer_process (UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
+gboolean ufo_regularizer_initialize (UfoRegularizer *regularizer, GError **error);
 
 /* For modules: the command queue and resources (transfer none), and
  * whether resources are set (FALSE with @error set when not). */
 gpointer prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer);
 UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
-gboolean prot_ufo_regularizer_initialized (
-    UfoRegularizer *regularizer, GError **error);
+gboolean prot_ufo_regularizer_initialized (UfoRegularizer *regularizer, GError **error);
 
 G_END_DECLS
 

@@ -22,8 +22,7 @@ angle_is_vertical (const gfloat *table, guint n_angles, guint index)
 // one class among offset .. offset + n - 1, in angle order.
 template <typename Launch>
 void
-for_each_run (const gfloat *table, guint n_angles, guint offset, guint n,
-    Launch &&launch)
+for_each_run (const gfloat *table, guint n_angles, guint offset, guint n, Launch &&launch)
 {
   if (n == 0)
     return;

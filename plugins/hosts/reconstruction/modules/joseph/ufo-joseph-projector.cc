@@ -37,15 +37,13 @@ struct UfoJosephProjectorPrivate {
   UfoBuffer *ones_sinogram;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    UfoJosephProjector, ufo_joseph_projector, UFO_TYPE_PROJECTOR)
+G_DEFINE_TYPE_WITH_PRIVATE (UfoJosephProjector, ufo_joseph_projector, UFO_TYPE_PROJECTOR)
 
 static UfoJosephProjectorPrivate *
 get_priv (UfoProjector *self)
 {
   return static_cast<UfoJosephProjectorPrivate *> (
-      ufo_joseph_projector_get_instance_private (
-          reinterpret_cast<UfoJosephProjector *> (self)));
+      ufo_joseph_projector_get_instance_private (reinterpret_cast<UfoJosephProjector *> (self)));
 }
 
 static UfoProjectorClass *
@@ -66,8 +64,7 @@ static gchar *
 kernel_folder (void)
 {
   Dl_info info;
-  if (dladdr (reinterpret_cast<void *> (&ufo_joseph_projector_new), &info) == 0
-      || info.dli_fname == NULL)
+  if (dladdr (reinterpret_cast<void *> (&ufo_joseph_projector_new), &info) == 0 || info.dli_fname == NULL)
     return NULL;
   gchar *module_folder = g_path_get_dirname (info.dli_fname);
   gchar *folder = g_build_filename (module_folder, MUTOMO_KERNEL_RELDIR, NULL);
@@ -85,8 +82,7 @@ joseph_initialized (UfoProjector *self, GError **error)
       return FALSE;
     }
   UfoJosephProjectorPrivate *priv = get_priv (self);
-  if (priv->fp_horizontal != NULL && priv->fp_vertical != NULL
-      && priv->bp != NULL)
+  if (priv->fp_horizontal != NULL && priv->fp_vertical != NULL && priv->bp != NULL)
     return TRUE;
   g_set_error (error, UFO_PROJECTOR_ERROR, UFO_PROJECTOR_ERROR_INITIALIZATION,
       "Failed to initialize Joseph Projector: the kernels had not been "
@@ -129,8 +125,8 @@ joseph_initialize (UfoProjector *self, GError **error)
           *k.slot = NULL;
         }
       GError *kernel_error = NULL;
-      gpointer kernel = ufo_resources_get_kernel (
-          resources, "joseph-projector.cl", k.name, NULL, &kernel_error);
+      gpointer kernel
+          = ufo_resources_get_kernel (resources, "joseph-projector.cl", k.name, NULL, &kernel_error);
       if (kernel_error != NULL)
         {
           g_propagate_error (error, kernel_error);
@@ -144,81 +140,64 @@ joseph_initialize (UfoProjector *self, GError **error)
 // Sets the arguments that a forward or back projection kernel shares:
 // the geometry, the table and the three images.
 static void
-set_common_args (cl_kernel kernel, const UfoScanGeometry *geometry,
-    cl_mem table, cl_mem input, cl_mem read_image, cl_mem write_image)
+set_common_args (cl_kernel kernel, const UfoScanGeometry *geometry, cl_mem table, cl_mem input,
+    cl_mem read_image, cl_mem write_image)
 {
-  MUTOMO_CHECK_CLERR (
-      clSetKernelArg (kernel, 0, sizeof (UfoScanGeometry), geometry));
+  MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 0, sizeof (UfoScanGeometry), geometry));
   MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 1, sizeof (cl_mem), &table));
   MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 4, sizeof (cl_mem), &input));
-  MUTOMO_CHECK_CLERR (
-      clSetKernelArg (kernel, 5, sizeof (cl_mem), &read_image));
-  MUTOMO_CHECK_CLERR (
-      clSetKernelArg (kernel, 6, sizeof (cl_mem), &write_image));
+  MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 5, sizeof (cl_mem), &read_image));
+  MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 6, sizeof (cl_mem), &write_image));
 }
 
 static void
-launch (cl_command_queue queue, cl_kernel kernel,
-    const UfoRequisition &requisition)
+launch (cl_command_queue queue, cl_kernel kernel, const UfoRequisition &requisition)
 {
-  MUTOMO_CHECK_CLERR (clEnqueueNDRangeKernel (queue, kernel,
-      requisition.n_dims, NULL, requisition.dims, NULL, 0, NULL, NULL));
+  MUTOMO_CHECK_CLERR (clEnqueueNDRangeKernel (
+      queue, kernel, requisition.n_dims, NULL, requisition.dims, NULL, 0, NULL, NULL));
 }
 
 static void
-joseph_fp (UfoProjector *self, const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *volume,
-    UfoBuffer *projection, gfloat scale)
+joseph_fp (UfoProjector *self, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values, guint offset,
+    guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);
   gpointer queue = parent_class ()->get_command_queue (self);
-  cl_mem volume_image
-      = static_cast<cl_mem> (ufo_buffer_get_device_image (volume, queue));
-  cl_mem projection_image
-      = static_cast<cl_mem> (ufo_buffer_get_device_image (projection, queue));
-  cl_mem table = static_cast<cl_mem> (
-      ufo_buffer_get_device_array (sin_cos_values, queue));
+  cl_mem volume_image = static_cast<cl_mem> (ufo_buffer_get_device_image (volume, queue));
+  cl_mem projection_image = static_cast<cl_mem> (ufo_buffer_get_device_image (projection, queue));
+  cl_mem table = static_cast<cl_mem> (ufo_buffer_get_device_array (sin_cos_values, queue));
   UfoRequisition requisition;
   ufo_buffer_get_requisition (projection, &requisition);
 
   for (cl_kernel kernel : { priv->fp_horizontal, priv->fp_vertical })
     {
-      set_common_args (kernel, geometry, table, volume_image, projection_image,
-          projection_image);
+      set_common_args (kernel, geometry, table, volume_image, projection_image, projection_image);
       MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 7, sizeof (gfloat), &scale));
     }
 
   const gfloat *host = ufo_buffer_get_host_array (sin_cos_values, queue);
-  joseph::for_each_run (host, geometry->n_angles, offset, n,
-      [&] (bool vertical, guint start, guint end) {
-        cl_kernel kernel = vertical ? priv->fp_vertical : priv->fp_horizontal;
-        cl_uint first = start, last = end;
-        MUTOMO_CHECK_CLERR (
-            clSetKernelArg (kernel, 2, sizeof (cl_uint), &first));
-        MUTOMO_CHECK_CLERR (
-            clSetKernelArg (kernel, 3, sizeof (cl_uint), &last));
-        launch (static_cast<cl_command_queue> (queue), kernel, requisition);
-      });
+  joseph::for_each_run (host, geometry->n_angles, offset, n, [&] (bool vertical, guint start, guint end) {
+    cl_kernel kernel = vertical ? priv->fp_vertical : priv->fp_horizontal;
+    cl_uint first = start, last = end;
+    MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 2, sizeof (cl_uint), &first));
+    MUTOMO_CHECK_CLERR (clSetKernelArg (kernel, 3, sizeof (cl_uint), &last));
+    launch (static_cast<cl_command_queue> (queue), kernel, requisition);
+  });
 }
 
 static void
-joseph_bp (UfoProjector *self, const UfoScanGeometry *geometry,
-    UfoBuffer *sin_cos_values, guint offset, guint n, UfoBuffer *projection,
-    UfoBuffer *volume)
+joseph_bp (UfoProjector *self, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values, guint offset,
+    guint n, UfoBuffer *projection, UfoBuffer *volume)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);
   gpointer queue = parent_class ()->get_command_queue (self);
-  cl_mem projection_image
-      = static_cast<cl_mem> (ufo_buffer_get_device_image (projection, queue));
-  cl_mem volume_image
-      = static_cast<cl_mem> (ufo_buffer_get_device_image (volume, queue));
-  cl_mem table = static_cast<cl_mem> (
-      ufo_buffer_get_device_array (sin_cos_values, queue));
+  cl_mem projection_image = static_cast<cl_mem> (ufo_buffer_get_device_image (projection, queue));
+  cl_mem volume_image = static_cast<cl_mem> (ufo_buffer_get_device_image (volume, queue));
+  cl_mem table = static_cast<cl_mem> (ufo_buffer_get_device_array (sin_cos_values, queue));
   UfoRequisition requisition;
   ufo_buffer_get_requisition (volume, &requisition);
 
-  set_common_args (
-      priv->bp, geometry, table, projection_image, volume_image, volume_image);
+  set_common_args (priv->bp, geometry, table, projection_image, volume_image, volume_image);
   cl_uint first = offset, last = offset + n;
   MUTOMO_CHECK_CLERR (clSetKernelArg (priv->bp, 2, sizeof (cl_uint), &first));
   MUTOMO_CHECK_CLERR (clSetKernelArg (priv->bp, 3, sizeof (cl_uint), &last));
@@ -226,43 +205,36 @@ joseph_bp (UfoProjector *self, const UfoScanGeometry *geometry,
 }
 
 static void
-joseph_compute_rays_weights (UfoProjector *self,
-    const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights)
+joseph_compute_rays_weights (
+    UfoProjector *self, const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);
   UfoResources *resources = parent_class ()->get_resources (self);
   gpointer queue = parent_class ()->get_command_queue (self);
   if (priv->ones_volume == NULL)
     {
-      priv->ones_volume = ufo_allocate_volume (
-          geometry, ufo_resources_get_context (resources));
-      MUTOMO_RELEASE_EVENT (
-          ufo_op_set (priv->ones_volume, 1.0f, resources, queue));
+      priv->ones_volume = ufo_allocate_volume (geometry, ufo_resources_get_context (resources));
+      MUTOMO_RELEASE_EVENT (ufo_op_set (priv->ones_volume, 1.0f, resources, queue));
     }
   MUTOMO_RELEASE_EVENT (ufo_op_set (ray_weights, 0.0f, resources, queue));
-  ufo_projector_FP (self, geometry, angles, 0, geometry->n_angles,
-      priv->ones_volume, ray_weights, 1.0f);
+  ufo_projector_FP (self, geometry, angles, 0, geometry->n_angles, priv->ones_volume, ray_weights, 1.0f);
   MUTOMO_RELEASE_EVENT (ufo_op_inv (ray_weights, resources, queue));
 }
 
 static void
-joseph_compute_pixel_weights (UfoProjector *self,
-    const UfoScanGeometry *geometry, UfoBuffer *angles, guint offset, guint n,
-    UfoBuffer *pixel_weights)
+joseph_compute_pixel_weights (UfoProjector *self, const UfoScanGeometry *geometry, UfoBuffer *angles,
+    guint offset, guint n, UfoBuffer *pixel_weights)
 {
   UfoJosephProjectorPrivate *priv = get_priv (self);
   UfoResources *resources = parent_class ()->get_resources (self);
   gpointer queue = parent_class ()->get_command_queue (self);
   if (priv->ones_sinogram == NULL)
     {
-      priv->ones_sinogram = ufo_allocate_sinogram (
-          geometry, ufo_resources_get_context (resources));
-      MUTOMO_RELEASE_EVENT (
-          ufo_op_set (priv->ones_sinogram, 1.0f, resources, queue));
+      priv->ones_sinogram = ufo_allocate_sinogram (geometry, ufo_resources_get_context (resources));
+      MUTOMO_RELEASE_EVENT (ufo_op_set (priv->ones_sinogram, 1.0f, resources, queue));
     }
   MUTOMO_RELEASE_EVENT (ufo_op_set (pixel_weights, 0.0f, resources, queue));
-  ufo_projector_BP (
-      self, geometry, angles, offset, n, priv->ones_sinogram, pixel_weights);
+  ufo_projector_BP (self, geometry, angles, offset, n, priv->ones_sinogram, pixel_weights);
   MUTOMO_RELEASE_EVENT (ufo_op_inv (pixel_weights, resources, queue));
 }
 

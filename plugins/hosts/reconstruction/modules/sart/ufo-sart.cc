@@ -38,8 +38,7 @@ ufo_sart_new (void)
 }
 
 static void
-sart_iterate (
-    Mutomo *self, UfoBuffer *x, UfoBuffer *b, guint max_iterations, GError **)
+sart_iterate (Mutomo *self, UfoBuffer *x, UfoBuffer *b, guint max_iterations, GError **)
 {
   MutomoClass *klass = MUTOMO_GET_CLASS (self);
   UfoResources *resources = klass->get_resources (self);
@@ -68,20 +67,13 @@ sart_iterate (
       ufo_buffer_copy (b, residual);
       for (guint i = 0; i < geometry->n_angles; i++)
         {
-          MUTOMO_RELEASE_EVENT (
-              ufo_op_set (correction, 0.0f, resources, queue));
-          ufo_projector_FP (
-              projector, geometry, table, i, 1, x, residual, -1.0f);
-          MUTOMO_RELEASE_EVENT (ufo_op_mul_rows (
-              residual, ray_weights, residual, i, 1, resources, queue));
-          ufo_projector_BP (
-              projector, geometry, table, i, 1, residual, correction);
-          ufo_projector_compute_pixel_weights (
-              projector, geometry, table, i, 1, pixel_weights);
-          MUTOMO_RELEASE_EVENT (ufo_op_mul (
-              correction, pixel_weights, correction, resources, queue));
-          MUTOMO_RELEASE_EVENT (ufo_op_add2 (
-              x, correction, relaxation, x, resources, queue));
+          MUTOMO_RELEASE_EVENT (ufo_op_set (correction, 0.0f, resources, queue));
+          ufo_projector_FP (projector, geometry, table, i, 1, x, residual, -1.0f);
+          MUTOMO_RELEASE_EVENT (ufo_op_mul_rows (residual, ray_weights, residual, i, 1, resources, queue));
+          ufo_projector_BP (projector, geometry, table, i, 1, residual, correction);
+          ufo_projector_compute_pixel_weights (projector, geometry, table, i, 1, pixel_weights);
+          MUTOMO_RELEASE_EVENT (ufo_op_mul (correction, pixel_weights, correction, resources, queue));
+          MUTOMO_RELEASE_EVENT (ufo_op_add2 (x, correction, relaxation, x, resources, queue));
         }
       if (posc)
         {
@@ -96,8 +88,7 @@ sart_iterate (
       sweep++;
 
       ufo_buffer_copy (b, residual);
-      ufo_projector_FP (projector, geometry, table, 0, geometry->n_angles, x,
-          residual, -1.0f);
+      ufo_projector_FP (projector, geometry, table, 0, geometry->n_angles, x, residual, -1.0f);
       r = ufo_op_l1_norm (residual, resources, queue);
       g_print (", residual: %f", r);
       relaxation *= 0.995f;

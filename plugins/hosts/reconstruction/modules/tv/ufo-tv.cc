@@ -59,8 +59,7 @@ tv_process (UfoRegularizer *self, UfoBuffer *volume, UfoNormFunc norm)
   UfoBuffer *directions = ufo_buffer_new (&requisition, context);
   UfoBuffer *magnitudes = ufo_buffer_new (&requisition, context);
 
-  MUTOMO_RELEASE_EVENT (
-      ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue));
+  MUTOMO_RELEASE_EVENT (ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue));
   guint max_iterations = 0;
   g_object_get (self, "max-iterations", &max_iterations, NULL);
 
@@ -69,20 +68,18 @@ tv_process (UfoRegularizer *self, UfoBuffer *volume, UfoNormFunc norm)
   guint count = 0;
   for (;;)
     {
-      MUTOMO_RELEASE_EVENT (ufo_op_gradient_directions (
-          volume, magnitudes, directions, resources, queue));
+      MUTOMO_RELEASE_EVENT (ufo_op_gradient_directions (volume, magnitudes, directions, resources, queue));
       gfloat max_dir = largest (directions, queue);
       gfloat max_vol = largest (volume, queue);
       // A flat volume has no direction to step in; dividing by its zero
       // largest direction would fill the volume with NaN.
       if (!(max_dir != 0.0f) || !std::isfinite (max_dir))
         break;
-      MUTOMO_RELEASE_EVENT (ufo_op_deduction2 (volume, directions,
-          (max_vol * step) / max_dir, volume, resources, queue));
+      MUTOMO_RELEASE_EVENT (
+          ufo_op_deduction2 (volume, directions, (max_vol * step) / max_dir, volume, resources, queue));
 
       count++;
-      MUTOMO_RELEASE_EVENT (
-          ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue));
+      MUTOMO_RELEASE_EVENT (ufo_op_gradient_magnitudes (volume, magnitudes, resources, queue));
       gfloat current = norm (magnitudes, resources, queue);
       step *= 0.997f;
       if (!(previous - current > 0.001f) || count >= max_iterations)
