@@ -7,8 +7,7 @@
 
 #include "lostrave_private.h"
 
-struct _LostraveSqlQueryResult
-{
+struct _LostraveSqlQueryResult {
   GObject parent;
   LostraveQuerySelector *selector;
   GdaDataModel *model;
@@ -18,44 +17,28 @@ struct _LostraveSqlQueryResult
   guint n_columns;
 };
 
-struct _LostraveSqlQueryRow
-{
+struct _LostraveSqlQueryRow {
   GObject parent;
   LostraveConnection *lorq;
   GdaDataModel *model;
   guint row;
 };
 
-namespace
-{
-enum
-{
-  RESULT_PROP_MODEL = 1,
-  RESULT_PROP_SELECTOR
-};
+namespace {
+enum { RESULT_PROP_MODEL = 1, RESULT_PROP_SELECTOR };
 
-enum
-{
-  ROW_PROP_MODEL = 1,
-  ROW_PROP_ROW,
-  ROW_PROP_CONNECTION
-};
+enum { ROW_PROP_MODEL = 1, ROW_PROP_ROW, ROW_PROP_CONNECTION };
 
 void result_iface_init (LostraveQueryResultInterface *iface);
 void row_iface_init (LostraveQueryRowInterface *iface);
 } // namespace
 
-G_DEFINE_TYPE_WITH_CODE (LostraveSqlQueryResult, lostrave_sql_query_result,
-                         G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_RESULT,
-                                                result_iface_init))
-G_DEFINE_TYPE_WITH_CODE (LostraveSqlQueryRow, lostrave_sql_query_row,
-                         G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_ROW,
-                                                row_iface_init))
+G_DEFINE_TYPE_WITH_CODE (LostraveSqlQueryResult, lostrave_sql_query_result, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_RESULT, result_iface_init))
+G_DEFINE_TYPE_WITH_CODE (LostraveSqlQueryRow, lostrave_sql_query_row, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_ROW, row_iface_init))
 
-namespace
-{
+namespace {
 const char empty_model[] = "QueryResult holds empty data model";
 
 GObject **
@@ -78,15 +61,13 @@ result_get_columns (LostraveQueryResult *result, guint *n_col, GError **error)
   if (self->columns == NULL)
     {
       g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
-                   "Columns should be propagated with temporary "
-                   "lostrave_sql_query_result_set_columns()");
+          "Columns should be propagated with temporary "
+          "lostrave_sql_query_result_set_columns()");
       return NULL;
     }
   auto **columns = g_new0 (LostraveQueryColumn *, self->n_columns + 1);
   for (guint i = 0; i < self->n_columns; i++)
-    columns[i] = self->columns[i] != NULL
-                     ? LOSTRAVE_QUERY_COLUMN (g_object_ref (self->columns[i]))
-                     : NULL;
+    columns[i] = self->columns[i] != NULL ? LOSTRAVE_QUERY_COLUMN (g_object_ref (self->columns[i])) : NULL;
   return columns;
 }
 
@@ -104,9 +85,7 @@ result_get_rows (LostraveQueryResult *result, guint *n_row, GError **error)
   if (self->rows == NULL)
     {
       LostraveConnection *lorq
-          = self->selector != NULL
-                ? lostrave_query_selector_get_connection (self->selector)
-                : NULL;
+          = self->selector != NULL ? lostrave_query_selector_get_connection (self->selector) : NULL;
       self->rows = g_new0 (LostraveSqlQueryRow *, self->n_rows + 1);
       for (guint i = 0; i < self->n_rows; i++)
         self->rows[i] = lostrave_sql_query_row_new (lorq, self->model, i);
@@ -119,8 +98,7 @@ result_get_rows (LostraveQueryResult *result, guint *n_row, GError **error)
 }
 
 const gchar **
-result_get_column_names (LostraveQueryResult *result, guint *n_col,
-                         GError **error)
+result_get_column_names (LostraveQueryResult *result, guint *n_col, GError **error)
 {
   auto *self = LOSTRAVE_SQL_QUERY_RESULT (result);
   if (self->model == NULL || self->n_columns == 0)
@@ -130,7 +108,7 @@ result_get_column_names (LostraveQueryResult *result, guint *n_col,
     }
   gint n = gda_data_model_get_n_columns (self->model);
   if (n_col != NULL)
-    *n_col = (guint)MAX (n, 0);
+    *n_col = (guint) MAX (n, 0);
   auto **names = g_new0 (const gchar *, MAX (n, 0) + 1);
   for (gint i = 0; i < n; i++)
     names[i] = gda_data_model_get_column_name (self->model, i);
@@ -147,26 +125,18 @@ result_iface_init (LostraveQueryResultInterface *iface)
 }
 
 void
-result_set_property (GObject *object, guint id, const GValue *value,
-                     GParamSpec *pspec)
+result_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   auto *self = LOSTRAVE_SQL_QUERY_RESULT (object);
   switch (id)
     {
     case RESULT_PROP_MODEL:
-      g_set_object (&self->model, (GdaDataModel *)g_value_get_object (value));
-      self->n_columns
-          = self->model != NULL
-                ? (guint)MAX (gda_data_model_get_n_columns (self->model), 0)
-                : 0;
-      self->n_rows
-          = self->model != NULL
-                ? (guint)MAX (gda_data_model_get_n_rows (self->model), 0)
-                : 0;
+      g_set_object (&self->model, (GdaDataModel *) g_value_get_object (value));
+      self->n_columns = self->model != NULL ? (guint) MAX (gda_data_model_get_n_columns (self->model), 0) : 0;
+      self->n_rows = self->model != NULL ? (guint) MAX (gda_data_model_get_n_rows (self->model), 0) : 0;
       break;
     case RESULT_PROP_SELECTOR:
-      g_set_object (&self->selector,
-                    (LostraveQuerySelector *)g_value_get_object (value));
+      g_set_object (&self->selector, (LostraveQuerySelector *) g_value_get_object (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -203,17 +173,13 @@ lostrave_sql_query_result_class_init (LostraveSqlQueryResultClass *klass)
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->set_property = result_set_property;
   oc->dispose = result_dispose;
-  auto flags = (GParamFlags)(G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY);
-  g_object_class_install_property (
-      oc, RESULT_PROP_MODEL,
-      g_param_spec_object ("model", "Data model's row",
-                           "Holds a reference to data model",
-                           GDA_TYPE_DATA_MODEL, flags));
-  g_object_class_install_property (
-      oc, RESULT_PROP_SELECTOR,
-      g_param_spec_object ("selector", "QuerySelector",
-                           "SQL query select executor",
-                           LOSTRAVE_TYPE_QUERY_SELECTOR, flags));
+  auto flags = (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY);
+  g_object_class_install_property (oc, RESULT_PROP_MODEL,
+      g_param_spec_object (
+          "model", "Data model's row", "Holds a reference to data model", GDA_TYPE_DATA_MODEL, flags));
+  g_object_class_install_property (oc, RESULT_PROP_SELECTOR,
+      g_param_spec_object (
+          "selector", "QuerySelector", "SQL query select executor", LOSTRAVE_TYPE_QUERY_SELECTOR, flags));
 }
 
 static void
@@ -222,42 +188,35 @@ lostrave_sql_query_result_init (LostraveSqlQueryResult *)
 }
 
 LostraveSqlQueryResult *
-lostrave_sql_query_result_new (LostraveQuerySelector *selector,
-                               GdaDataModel *model)
+lostrave_sql_query_result_new (LostraveQuerySelector *selector, GdaDataModel *model)
 {
   g_return_val_if_fail (model != NULL, NULL);
   return LOSTRAVE_SQL_QUERY_RESULT (
-      g_object_new (LOSTRAVE_TYPE_SQL_QUERY_RESULT, "selector", selector,
-                    "model", model, NULL));
+      g_object_new (LOSTRAVE_TYPE_SQL_QUERY_RESULT, "selector", selector, "model", model, NULL));
 }
 
 gboolean
-lostrave_sql_query_result_set_columns (LostraveSqlQueryResult *self,
-                                       LostraveQueryColumn **columns,
-                                       guint n_columns, GError **error)
+lostrave_sql_query_result_set_columns (
+    LostraveSqlQueryResult *self, LostraveQueryColumn **columns, guint n_columns, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (columns != NULL, FALSE);
   g_return_val_if_fail (n_columns != 0, FALSE);
   if (self->columns != NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
-                   "QueryResult holds columns already");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9, "QueryResult holds columns already");
       return FALSE;
     }
   self->columns = g_new0 (LostraveQueryColumn *, n_columns + 1);
   for (guint i = 0; i < n_columns; i++)
-    self->columns[i] = columns[i] != NULL
-                           ? LOSTRAVE_QUERY_COLUMN (g_object_ref (columns[i]))
-                           : NULL;
+    self->columns[i] = columns[i] != NULL ? LOSTRAVE_QUERY_COLUMN (g_object_ref (columns[i])) : NULL;
   self->n_columns = n_columns;
   return TRUE;
 }
 
 // Rows.
 
-namespace
-{
+namespace {
 const GValue *
 row_get_value (LostraveQueryRow *row, const gchar *column_name, GError **error)
 {
@@ -265,22 +224,16 @@ row_get_value (LostraveQueryRow *row, const gchar *column_name, GError **error)
   g_return_val_if_fail (column_name != NULL, NULL);
   auto *self = LOSTRAVE_SQL_QUERY_ROW (row);
   g_return_val_if_fail (self->model != NULL, NULL);
-  GdaDataModelAccessFlags flags
-      = gda_data_model_get_access_flags (self->model);
-  if ((flags
-       & (GDA_DATA_MODEL_ACCESS_CURSOR_FORWARD
-          | GDA_DATA_MODEL_ACCESS_CURSOR_BACKWARD))
-      == 0)
+  GdaDataModelAccessFlags flags = gda_data_model_get_access_flags (self->model);
+  if ((flags & (GDA_DATA_MODEL_ACCESS_CURSOR_FORWARD | GDA_DATA_MODEL_ACCESS_CURSOR_BACKWARD)) == 0)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
-                   "Expected data model iterator");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9, "Expected data model iterator");
       return NULL;
     }
   gint column = gda_data_model_get_column_index (self->model, column_name);
   if (column < 0)
     return NULL;
-  return gda_data_model_get_value_at (self->model, column, (gint)self->row,
-                                      NULL);
+  return gda_data_model_get_value_at (self->model, column, (gint) self->row, NULL);
 }
 
 GValueArray *
@@ -290,11 +243,10 @@ row_get_values (LostraveQueryRow *row, GError **)
   auto *self = LOSTRAVE_SQL_QUERY_ROW (row);
   g_return_val_if_fail (self->model != NULL, NULL);
   gint n = gda_data_model_get_n_columns (self->model);
-  GValueArray *values = g_value_array_new ((guint)MAX (n, 0));
+  GValueArray *values = g_value_array_new ((guint) MAX (n, 0));
   for (gint i = 0; i < n; i++)
     {
-      const GValue *v = gda_data_model_get_value_at (self->model, i,
-                                                     (gint)self->row, NULL);
+      const GValue *v = gda_data_model_get_value_at (self->model, i, (gint) self->row, NULL);
       if (v != NULL)
         g_value_array_append (values, v);
       else
@@ -307,8 +259,7 @@ row_get_values (LostraveQueryRow *row, GError **)
 }
 
 GObject *
-row_get_object (LostraveQueryRow *row, const gchar *column_name,
-                GError **error)
+row_get_object (LostraveQueryRow *row, const gchar *column_name, GError **error)
 {
   row_get_value (row, column_name, error);
   return NULL;
@@ -323,21 +274,19 @@ row_iface_init (LostraveQueryRowInterface *iface)
 }
 
 void
-row_set_property (GObject *object, guint id, const GValue *value,
-                  GParamSpec *pspec)
+row_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   auto *self = LOSTRAVE_SQL_QUERY_ROW (object);
   switch (id)
     {
     case ROW_PROP_MODEL:
-      g_set_object (&self->model, (GdaDataModel *)g_value_get_object (value));
+      g_set_object (&self->model, (GdaDataModel *) g_value_get_object (value));
       break;
     case ROW_PROP_ROW:
       self->row = g_value_get_uint (value);
       break;
     case ROW_PROP_CONNECTION:
-      g_set_object (&self->lorq,
-                    (LostraveConnection *)g_value_get_object (value));
+      g_set_object (&self->lorq, (LostraveConnection *) g_value_get_object (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -360,21 +309,15 @@ lostrave_sql_query_row_class_init (LostraveSqlQueryRowClass *klass)
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->set_property = row_set_property;
   oc->dispose = row_dispose;
-  auto flags = (GParamFlags)(G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY);
-  g_object_class_install_property (
-      oc, ROW_PROP_MODEL,
-      g_param_spec_object ("model", "Data model's row",
-                           "Holds a reference to data model",
-                           GDA_TYPE_DATA_MODEL, flags));
-  g_object_class_install_property (
-      oc, ROW_PROP_ROW,
-      g_param_spec_uint ("row", "Rows' index", "Index of a row in a model", 0,
-                         G_MAXUINT, 0, flags));
-  g_object_class_install_property (
-      oc, ROW_PROP_CONNECTION,
-      g_param_spec_object ("connection", "Connection",
-                           "Connection to underlying database",
-                           LOSTRAVE_TYPE_CONNECTION, flags));
+  auto flags = (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY);
+  g_object_class_install_property (oc, ROW_PROP_MODEL,
+      g_param_spec_object (
+          "model", "Data model's row", "Holds a reference to data model", GDA_TYPE_DATA_MODEL, flags));
+  g_object_class_install_property (oc, ROW_PROP_ROW,
+      g_param_spec_uint ("row", "Rows' index", "Index of a row in a model", 0, G_MAXUINT, 0, flags));
+  g_object_class_install_property (oc, ROW_PROP_CONNECTION,
+      g_param_spec_object (
+          "connection", "Connection", "Connection to underlying database", LOSTRAVE_TYPE_CONNECTION, flags));
 }
 
 static void
@@ -383,11 +326,9 @@ lostrave_sql_query_row_init (LostraveSqlQueryRow *)
 }
 
 LostraveSqlQueryRow *
-lostrave_sql_query_row_new (LostraveConnection *lorq, GdaDataModel *model,
-                            guint row)
+lostrave_sql_query_row_new (LostraveConnection *lorq, GdaDataModel *model, guint row)
 {
   g_return_val_if_fail (model != NULL, NULL);
-  return LOSTRAVE_SQL_QUERY_ROW (g_object_new (LOSTRAVE_TYPE_SQL_QUERY_ROW,
-                                               "connection", lorq, "model",
-                                               model, "row", row, NULL));
+  return LOSTRAVE_SQL_QUERY_ROW (
+      g_object_new (LOSTRAVE_TYPE_SQL_QUERY_ROW, "connection", lorq, "model", model, "row", row, NULL));
 }

@@ -5,8 +5,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
-namespace
-{
+namespace {
 void
 __transform_string_to_float (const GValue *src, GValue *dst)
 {
@@ -131,11 +130,9 @@ lostrave_base_abstract_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveBaseAbstractClass), NULL, NULL,
-                               base_abstract_class_init, NULL, NULL,
-                               sizeof (LostraveBaseAbstract), 0, NULL, NULL };
-      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveBaseAbstract",
-                                        &info, G_TYPE_FLAG_ABSTRACT);
+      const GTypeInfo info = { sizeof (LostraveBaseAbstractClass), NULL, NULL, base_abstract_class_init, NULL,
+        NULL, sizeof (LostraveBaseAbstract), 0, NULL, NULL };
+      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveBaseAbstract", &info, G_TYPE_FLAG_ABSTRACT);
       g_once_init_leave (&type_id, t);
     }
   return type_id;
@@ -147,10 +144,9 @@ lostrave_base_interface_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveBaseInterfaceIFace), NULL, NULL,
-                               NULL, NULL, NULL, 0, 0, NULL, NULL };
-      GType t = g_type_register_static (G_TYPE_INTERFACE, "LostraveBaseInterface",
-                                        &info, (GTypeFlags) 0);
+      const GTypeInfo info
+          = { sizeof (LostraveBaseInterfaceIFace), NULL, NULL, NULL, NULL, NULL, 0, 0, NULL, NULL };
+      GType t = g_type_register_static (G_TYPE_INTERFACE, "LostraveBaseInterface", &info, (GTypeFlags) 0);
       g_type_interface_add_prerequisite (t, G_TYPE_OBJECT);
       g_once_init_leave (&type_id, t);
     }
@@ -163,10 +159,9 @@ lostrave_base_mixin_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveBaseMixinIFace), NULL, NULL,
-                               NULL, NULL, NULL, 0, 0, NULL, NULL };
-      GType t = g_type_register_static (G_TYPE_INTERFACE, "LostraveBaseMixin",
-                                        &info, (GTypeFlags) 0);
+      const GTypeInfo info
+          = { sizeof (LostraveBaseMixinIFace), NULL, NULL, NULL, NULL, NULL, 0, 0, NULL, NULL };
+      GType t = g_type_register_static (G_TYPE_INTERFACE, "LostraveBaseMixin", &info, (GTypeFlags) 0);
       g_type_interface_add_prerequisite (t, G_TYPE_OBJECT);
       g_type_interface_add_prerequisite (t, LOSTRAVE_TYPE_BASE_INTERFACE);
       g_once_init_leave (&type_id, t);
@@ -210,10 +205,8 @@ lostrave_init (void)
   init_type (LOSTRAVE_TYPE_LONGTEXT);
   init_type (LOSTRAVE_TYPE_PARAM_LONGTEXT);
   init_type (LOSTRAVE_TYPE_GUID);
-  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_FLOAT,
-                                   __transform_string_to_float);
-  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_BOOLEAN,
-                                   __transform_string_to_boolean);
+  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_FLOAT, __transform_string_to_float);
+  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_BOOLEAN, __transform_string_to_boolean);
 }
 
 void

@@ -7,8 +7,7 @@
 
 #include "lostrave_core_dbobject.h"
 
-struct _LostraveBlobPrivate
-{
+struct _LostraveBlobPrivate {
   LostraveObject *attachment;
   gchar *location;
   LostraveConnection *connection; /* not held; cleared when it goes away */
@@ -20,16 +19,8 @@ struct _LostraveBlobPrivate
   gchar *encoding;
 };
 
-namespace
-{
-enum
-{
-  PROP_0,
-  PROP_PARENTGUID,
-  PROP_CONTENT,
-  PROP_ATTACHMENT,
-  PROP_ENCODING
-};
+namespace {
+enum { PROP_0, PROP_PARENTGUID, PROP_CONTENT, PROP_ATTACHMENT, PROP_ENCODING };
 
 gpointer blob_parent_class = NULL;
 
@@ -51,7 +42,8 @@ reset_error (LostraveBlob *self)
 void
 record_file_error (LostraveBlob *self, gint code, const GError *error)
 {
-  gchar *text = g_strdup_printf (" %s ", error != NULL && error->message != NULL ? error->message : "Unknown reason");
+  gchar *text
+      = g_strdup_printf (" %s ", error != NULL && error->message != NULL ? error->message : "Unknown reason");
   record (self->priv->connection, code, text);
   g_free (text);
 }
@@ -79,7 +71,8 @@ prepare_path (LostraveBlob *self)
   GObject *attachment = G_OBJECT (p->attachment);
   if (g_object_class_find_property (G_OBJECT_GET_CLASS (attachment), "location") == NULL)
     {
-      gchar *text = g_strdup_printf ("Invalid Object. Blobs can not be attached to %s", G_OBJECT_TYPE_NAME (attachment));
+      gchar *text = g_strdup_printf (
+          "Invalid Object. Blobs can not be attached to %s", G_OBJECT_TYPE_NAME (attachment));
       record (p->connection, LORQ_ERR_USER_MESSAGE, text);
       g_free (text);
       return;
@@ -94,7 +87,8 @@ prepare_path (LostraveBlob *self)
     }
   if (!lostrave_core_location_is_safe (location))
     {
-      gchar *text = g_strdup_printf ("Invalid attachment location '%s' outside the blobs directory", location);
+      gchar *text
+          = g_strdup_printf ("Invalid attachment location '%s' outside the blobs directory", location);
       record (p->connection, LORQ_ERR_USER_MESSAGE, text);
       g_free (text);
       g_free (location);
@@ -115,7 +109,8 @@ has_path (LostraveBlob *self)
 void
 no_location (LostraveBlob *self)
 {
-  record (self->priv->connection, LORQ_ERR_USER_MESSAGE, "Invalid attachment. Can not read file from empty location");
+  record (self->priv->connection, LORQ_ERR_USER_MESSAGE,
+      "Invalid attachment. Can not read file from empty location");
 }
 
 gchar *
@@ -207,7 +202,7 @@ blob_get_handler (LostraveBlob *self, const gchar *mode, GError **error)
   if (!has_path (self))
     {
       g_set_error (error, lostrave_error_generic (), LORQ_ERR_USER_MESSAGE, "%s",
-                   "Invalid attachment. Can not read file from empty location");
+          "Invalid attachment. Can not read file from empty location");
       no_location (self);
       return NULL;
     }
@@ -245,12 +240,12 @@ blob_set_property (GObject *object, guint id, const GValue *value, GParamSpec *p
       g_free (p->content);
       p->content = g_value_dup_string (value);
       break;
-    case PROP_ATTACHMENT:
-      {
+      case PROP_ATTACHMENT: {
         if (p->attachment != NULL)
           g_object_unref (p->attachment);
         p->attachment = (LostraveObject *) g_value_dup_object (value);
-        LostraveConnection *lorq = p->attachment != NULL ? LOSTRAVE_DBOBJECT (p->attachment)->dbpriv->lorq : NULL;
+        LostraveConnection *lorq
+            = p->attachment != NULL ? LOSTRAVE_DBOBJECT (p->attachment)->dbpriv->lorq : NULL;
         if (p->connection != NULL)
           lostrave_core_connection_forget (p->connection, &p->connection);
         p->connection = lorq;
@@ -273,11 +268,20 @@ blob_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
   LostraveBlobPrivate *p = LOSTRAVE_BLOB (object)->priv;
   switch (id)
     {
-    case PROP_PARENTGUID: g_value_set_string (value, p->parentguid); break;
-    case PROP_CONTENT: g_value_set_string (value, p->content); break;
-    case PROP_ATTACHMENT: g_value_set_object (value, p->attachment); break;
-    case PROP_ENCODING: g_value_set_string (value, p->encoding); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_PARENTGUID:
+      g_value_set_string (value, p->parentguid);
+      break;
+    case PROP_CONTENT:
+      g_value_set_string (value, p->content);
+      break;
+    case PROP_ATTACHMENT:
+      g_value_set_object (value, p->attachment);
+      break;
+    case PROP_ENCODING:
+      g_value_set_string (value, p->encoding);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -320,15 +324,14 @@ blob_class_init (gpointer klass, gpointer)
   bc->get_handler = blob_get_handler;
   auto rw = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   auto construct = (GParamFlags) (rw | G_PARAM_CONSTRUCT_ONLY);
-  g_object_class_install_property (oc, PROP_PARENTGUID,
-                                   g_param_spec_string ("parentguid", "Parent guid", "", "", rw));
-  g_object_class_install_property (oc, PROP_CONTENT, g_param_spec_string ("content", "Content", "", "", rw));
   g_object_class_install_property (
-      oc, PROP_ATTACHMENT,
-      g_param_spec_object ("attachment", "Attachment", "LostraveObject lostrave_attachment", LOSTRAVE_TYPE_OBJECT,
-                           construct));
-  g_object_class_install_property (oc, PROP_ENCODING,
-                                   g_param_spec_string ("encoding", "Encoding", "", "", construct));
+      oc, PROP_PARENTGUID, g_param_spec_string ("parentguid", "Parent guid", "", "", rw));
+  g_object_class_install_property (oc, PROP_CONTENT, g_param_spec_string ("content", "Content", "", "", rw));
+  g_object_class_install_property (oc, PROP_ATTACHMENT,
+      g_param_spec_object (
+          "attachment", "Attachment", "LostraveObject lostrave_attachment", LOSTRAVE_TYPE_OBJECT, construct));
+  g_object_class_install_property (
+      oc, PROP_ENCODING, g_param_spec_string ("encoding", "Encoding", "", "", construct));
 }
 
 void
@@ -386,7 +389,8 @@ class_of (LostraveBlob *self)
 gboolean
 lostrave_core_location_is_safe (const gchar *location)
 {
-  if (location == NULL || *location == '\0' || g_path_is_absolute (location) || strchr (location, '\\') != NULL)
+  if (location == NULL || *location == '\0' || g_path_is_absolute (location)
+      || strchr (location, '\\') != NULL)
     return FALSE;
   gchar **parts = g_strsplit (location, "/", -1);
   gboolean safe = TRUE;
@@ -403,7 +407,7 @@ lostrave_blob_get_type (void)
   if (g_once_init_enter (&type_id))
     {
       const GTypeInfo info = { sizeof (LostraveBlobClass), NULL, NULL, blob_class_init, NULL, NULL,
-                               sizeof (LostraveBlob), 0, blob_init, NULL };
+        sizeof (LostraveBlob), 0, blob_init, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveBlob", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -414,8 +418,8 @@ LostraveBlob *
 lostrave_blob_new (LostraveObject *attachment, const gchar *encoding)
 {
   g_return_val_if_fail (attachment != NULL, NULL);
-  auto *self = LOSTRAVE_BLOB (g_object_new (LOSTRAVE_TYPE_BLOB, "attachment", attachment, "encoding",
-                                            encoding != NULL ? encoding : "UTF-8", NULL));
+  auto *self = LOSTRAVE_BLOB (g_object_new (
+      LOSTRAVE_TYPE_BLOB, "attachment", attachment, "encoding", encoding != NULL ? encoding : "UTF-8", NULL));
   return finish_construction (self);
 }
 

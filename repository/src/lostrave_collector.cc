@@ -5,8 +5,7 @@
 #include "lostrave_core_metadata.h"
 #include "lostrave_core_query_builder.h"
 
-struct _LostraveCollectorPrivate
-{
+struct _LostraveCollectorPrivate {
   gchar *type_name;
   GType type;
   gchar *domain;
@@ -19,8 +18,7 @@ struct _LostraveCollectorPrivate
   LostraveConnection *lorq;
 };
 
-namespace
-{
+namespace {
 gpointer parent_class = NULL;
 const gchar *const KEY_COLUMN = "lostrave_collector_key";
 const gchar *const NO_KEY = "Collector's key is not set. Call set_key_property method";
@@ -76,14 +74,16 @@ select_expression (LostraveCollector *self, const gchar *path, gboolean key)
   if (lostrave_core_query_constraint_parse_property (&c, p->klass, path))
     {
       LostraveCoreQueryConstraintPrivate *cp = c->priv;
-      LostraveCoreSchemaTypeAttr *owner = cp->klass != NULL ? lostrave_core_class_get_type_attr (cp->klass) : NULL;
+      LostraveCoreSchemaTypeAttr *owner
+          = cp->klass != NULL ? lostrave_core_class_get_type_attr (cp->klass) : NULL;
       if (!lostrave_core_object_property_refuse_private (p->lorq, owner, NULL, cp->propname)
           && cp->left->table != NULL && cp->left->field != NULL)
         {
           GdaConnection *cnc = p->lorq->priv->connection;
           gchar *t = gda_sql_identifier_quote (cp->left->table, cnc, NULL, FALSE, FALSE);
           gchar *col = gda_sql_identifier_quote (cp->left->field, cnc, NULL, FALSE, FALSE);
-          gchar *as = key ? g_strdup (KEY_COLUMN) : gda_sql_identifier_quote (cp->propname, cnc, NULL, FALSE, FALSE);
+          gchar *as = key ? g_strdup (KEY_COLUMN)
+                          : gda_sql_identifier_quote (cp->propname, cnc, NULL, FALSE, FALSE);
           expr = g_strdup_printf ("%s.%s AS %s", t, col, as);
           g_free (t);
           g_free (col);
@@ -204,10 +204,10 @@ lostrave_collector_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveCollectorClass), NULL, NULL, collector_class_init,
-                               NULL, NULL, sizeof (LostraveCollector), 0, collector_instance_init,
-                               NULL };
-      GType t = g_type_register_static (LOSTRAVE_TYPE_QUERY_BUILDER, "LostraveCollector", &info, (GTypeFlags) 0);
+      const GTypeInfo info = { sizeof (LostraveCollectorClass), NULL, NULL, collector_class_init, NULL, NULL,
+        sizeof (LostraveCollector), 0, collector_instance_init, NULL };
+      GType t
+          = g_type_register_static (LOSTRAVE_TYPE_QUERY_BUILDER, "LostraveCollector", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
   return type_id;
@@ -368,7 +368,9 @@ lostrave_collector_list_keys (LostraveCollector *self)
   GPtrArray *keys = g_ptr_array_new ();
   g_datalist_foreach (
       &self->priv->keys,
-      [] (GQuark id, gpointer, gpointer data) { g_ptr_array_add ((GPtrArray *) data, (gpointer) g_quark_to_string (id)); },
+      [] (GQuark id, gpointer, gpointer data) {
+        g_ptr_array_add ((GPtrArray *) data, (gpointer) g_quark_to_string (id));
+      },
       keys);
   if (keys->len == 0)
     {
@@ -415,7 +417,8 @@ lostrave_collector_merge (LostraveCollector *self, LostraveCollector *other, gbo
       g_datalist_foreach (
           &theirs,
           [] (GQuark id, gpointer data, gpointer target) {
-            g_datalist_id_set_data_full ((GData **) target, id, copy_value ((const GValue *) data), free_value);
+            g_datalist_id_set_data_full (
+                (GData **) target, id, copy_value ((const GValue *) data), free_value);
           },
           &list);
       g_datalist_id_set_data_full (&self->priv->keys, kq, list, free_subkeys);
@@ -451,7 +454,9 @@ lostrave_collector_execute (LostraveCollector *self)
   for (gint row = 0; row < rows; row++)
     {
       const GValue *k = gda_data_model_get_value_at (model, 0, row, NULL);
-      gchar *key = k == NULL ? g_strdup ("") : G_VALUE_HOLDS_STRING (k) ? g_value_dup_string (k) : gda_value_stringify (k);
+      gchar *key = k == NULL                  ? g_strdup ("")
+                   : G_VALUE_HOLDS_STRING (k) ? g_value_dup_string (k)
+                                              : gda_value_stringify (k);
       for (gint col = 1; col < columns; col++)
         {
           const GValue *cell = gda_data_model_get_value_at (model, col, row, NULL);
@@ -469,15 +474,16 @@ lostrave_collector_execute (LostraveCollector *self)
 }
 
 gboolean
-lostrave_collector_add_constraint (LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value)
+lostrave_collector_add_constraint (
+    LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   return inner (self)->add_constraint (self->priv->builder, name, op, value);
 }
 
 gboolean
-lostrave_collector_add_constraint_with_property (LostraveCollector *self, const gchar *property_a, const gchar *op,
-                                                 const gchar *property_b)
+lostrave_collector_add_constraint_with_property (
+    LostraveCollector *self, const gchar *property_a, const gchar *op, const gchar *property_b)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   return inner (self)->add_constraint_with_property (self->priv->builder, property_a, op, property_b);
@@ -533,6 +539,7 @@ lostrave_collector_count (LostraveCollector *self)
 {
   g_return_val_if_fail (self != NULL, 0);
   guint n = 0;
-  g_datalist_foreach (&self->priv->keys, [] (GQuark, gpointer, gpointer data) { ++*(guint *) data; }, &n);
+  g_datalist_foreach (
+      &self->priv->keys, [] (GQuark, gpointer, gpointer data) { ++*(guint *) data; }, &n);
   return n;
 }

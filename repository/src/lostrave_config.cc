@@ -6,10 +6,8 @@
 #include <glib/gstdio.h>
 #include <string.h>
 
-namespace
-{
-enum
-{
+namespace {
+enum {
   PROP_0,
   PROP_DBTYPE,
   PROP_DATABASE,
@@ -37,16 +35,18 @@ enum
 const char *const GROUP_DATABASE = "LostraveDatabase";
 const char *const GROUP_DIR = "LostraveDir";
 
-struct DbTypeName
-{
+struct DbTypeName {
   const char *name;
   guint id;
 };
 
 const DbTypeName db_types[] = {
-  { "MySQL", LOSTRAVE_DB_TYPE_MYSQL },   { "PostgreSQL", LOSTRAVE_DB_TYPE_POSTGRESQL },
-  { "FreeTDS", LOSTRAVE_DB_TYPE_FREETDS }, { "SQLite", LOSTRAVE_DB_TYPE_SQLITE },
-  { "ODBC", LOSTRAVE_DB_TYPE_ODBC },     { "Oracle", LOSTRAVE_DB_TYPE_ORACLE },
+  { "MySQL", LOSTRAVE_DB_TYPE_MYSQL },
+  { "PostgreSQL", LOSTRAVE_DB_TYPE_POSTGRESQL },
+  { "FreeTDS", LOSTRAVE_DB_TYPE_FREETDS },
+  { "SQLite", LOSTRAVE_DB_TYPE_SQLITE },
+  { "ODBC", LOSTRAVE_DB_TYPE_ODBC },
+  { "Oracle", LOSTRAVE_DB_TYPE_ORACLE },
 };
 
 gpointer parent_class = NULL;
@@ -69,8 +69,7 @@ set_dbtype (LostraveConfig *self, const gchar *type)
         self->priv->db_type_id = t.id;
         return;
       }
-  g_warning ("'%s' database type is invalid. Setting default MySQL one",
-             type != NULL ? type : "(null)");
+  g_warning ("'%s' database type is invalid. Setting default MySQL one", type != NULL ? type : "(null)");
   replace_text (&self->dbtype, "MySQL");
   self->priv->db_type_id = LOSTRAVE_DB_TYPE_MYSQL;
 }
@@ -146,12 +145,11 @@ apply_key_file (LostraveConfig *self, GKeyFile *kf, const gchar *name)
   if (port != 0)
     self->dbport = (guint) port;
 
-  struct
-  {
+  struct {
     const char *key;
     gchar **member;
-  } texts[] = { { "Name", &self->database }, { "Username", &self->dbuser },
-                { "Password", &self->dbpass }, { "DatabaseDir", &self->dbdir } };
+  } texts[] = { { "Name", &self->database }, { "Username", &self->dbuser }, { "Password", &self->dbpass },
+    { "DatabaseDir", &self->dbdir } };
   for (auto &t : texts)
     {
       v = key_string (kf, g, t.key);
@@ -202,8 +200,7 @@ apply_key_file (LostraveConfig *self, GKeyFile *kf, const gchar *name)
     replace_text (&self->blobdir, v);
   else
     {
-      gchar *dir = g_build_filename (self->blobdir != NULL ? self->blobdir : "",
-                                     self->database, NULL);
+      gchar *dir = g_build_filename (self->blobdir != NULL ? self->blobdir : "", self->database, NULL);
       g_free (self->blobdir);
       self->blobdir = dir;
     }
@@ -247,9 +244,7 @@ fill_key_file (LostraveConfig *self)
   guint n = 0;
   GParamSpec **specs = g_object_class_list_properties (G_OBJECT_GET_CLASS (self), &n);
   // Keys are written in property-id order.
-  std::sort (specs, specs + n, [] (GParamSpec *a, GParamSpec *b) {
-    return a->param_id < b->param_id;
-  });
+  std::sort (specs, specs + n, [] (GParamSpec *a, GParamSpec *b) { return a->param_id < b->param_id; });
   for (guint i = 0; i < n; i++)
     {
       GParamSpec *spec = specs[i];
@@ -286,9 +281,8 @@ write_config (LostraveConfig *self, const gchar *path, GError **error)
     return FALSE;
   // A file that holds a password is readable by its owner only.
   gboolean secret = !is_empty (self->dbpass) || !is_empty (self->lostravepassword);
-  gboolean ok = g_file_set_contents_full (path, data, (gssize) length,
-                                          G_FILE_SET_CONTENTS_CONSISTENT,
-                                          secret ? 0600 : 0666, error);
+  gboolean ok = g_file_set_contents_full (
+      path, data, (gssize) length, G_FILE_SET_CONTENTS_CONSISTENT, secret ? 0600 : 0666, error);
   if (ok && secret)
     g_chmod (path, 0600);
   g_free (data);
@@ -331,27 +325,69 @@ config_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
       if (g_value_get_string (value) != NULL)
         set_dbtype (self, g_value_get_string (value));
       break;
-    case PROP_DATABASE: replace_text (&self->database, g_value_get_string (value)); break;
-    case PROP_PORT: self->dbport = g_value_get_uint (value); break;
-    case PROP_DBUSER: replace_text (&self->dbuser, g_value_get_string (value)); break;
-    case PROP_DBPASS: replace_text (&self->dbpass, g_value_get_string (value)); break;
-    case PROP_DBDIR: replace_text (&self->dbdir, g_value_get_string (value)); break;
-    case PROP_HOST: replace_text (&self->host, g_value_get_string (value)); break;
-    case PROP_LOGFILENAME: replace_text (&self->logfilename, g_value_get_string (value)); break;
-    case PROP_LOGLEVEL: replace_text (&self->loglevel, g_value_get_string (value)); break;
-    case PROP_TABLECREATE: self->tablecreate = g_value_get_boolean (value); break;
-    case PROP_TABLEUPDATE: self->tableupdate = g_value_get_boolean (value); break;
-    case PROP_TESTUNIT: self->testunit = g_value_get_boolean (value); break;
-    case PROP_LOSTRAVEUSERNAME: replace_text (&self->lostraveusername, g_value_get_string (value)); break;
-    case PROP_LOSTRAVEPASSWORD: replace_text (&self->lostravepassword, g_value_get_string (value)); break;
-    case PROP_AUTHTYPE: replace_text (&self->authtype, g_value_get_string (value)); break;
-    case PROP_PAMFILE: replace_text (&self->pamfile, g_value_get_string (value)); break;
-    case PROP_BLOBDIR: replace_text (&self->blobdir, g_value_get_string (value)); break;
-    case PROP_SHAREDIR: replace_text (&self->sharedir, g_value_get_string (value)); break;
-    case PROP_VARDIR: replace_text (&self->vardir, g_value_get_string (value)); break;
-    case PROP_CACHEDIR: replace_text (&self->cachedir, g_value_get_string (value)); break;
-    case PROP_GDATHREADS: self->gdathreads = g_value_get_boolean (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case PROP_DATABASE:
+      replace_text (&self->database, g_value_get_string (value));
+      break;
+    case PROP_PORT:
+      self->dbport = g_value_get_uint (value);
+      break;
+    case PROP_DBUSER:
+      replace_text (&self->dbuser, g_value_get_string (value));
+      break;
+    case PROP_DBPASS:
+      replace_text (&self->dbpass, g_value_get_string (value));
+      break;
+    case PROP_DBDIR:
+      replace_text (&self->dbdir, g_value_get_string (value));
+      break;
+    case PROP_HOST:
+      replace_text (&self->host, g_value_get_string (value));
+      break;
+    case PROP_LOGFILENAME:
+      replace_text (&self->logfilename, g_value_get_string (value));
+      break;
+    case PROP_LOGLEVEL:
+      replace_text (&self->loglevel, g_value_get_string (value));
+      break;
+    case PROP_TABLECREATE:
+      self->tablecreate = g_value_get_boolean (value);
+      break;
+    case PROP_TABLEUPDATE:
+      self->tableupdate = g_value_get_boolean (value);
+      break;
+    case PROP_TESTUNIT:
+      self->testunit = g_value_get_boolean (value);
+      break;
+    case PROP_LOSTRAVEUSERNAME:
+      replace_text (&self->lostraveusername, g_value_get_string (value));
+      break;
+    case PROP_LOSTRAVEPASSWORD:
+      replace_text (&self->lostravepassword, g_value_get_string (value));
+      break;
+    case PROP_AUTHTYPE:
+      replace_text (&self->authtype, g_value_get_string (value));
+      break;
+    case PROP_PAMFILE:
+      replace_text (&self->pamfile, g_value_get_string (value));
+      break;
+    case PROP_BLOBDIR:
+      replace_text (&self->blobdir, g_value_get_string (value));
+      break;
+    case PROP_SHAREDIR:
+      replace_text (&self->sharedir, g_value_get_string (value));
+      break;
+    case PROP_VARDIR:
+      replace_text (&self->vardir, g_value_get_string (value));
+      break;
+    case PROP_CACHEDIR:
+      replace_text (&self->cachedir, g_value_get_string (value));
+      break;
+    case PROP_GDATHREADS:
+      self->gdathreads = g_value_get_boolean (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -361,28 +397,72 @@ config_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec
   LostraveConfig *self = LOSTRAVE_CONFIG (object);
   switch (id)
     {
-    case PROP_DBTYPE: g_value_set_string (value, self->dbtype); break;
-    case PROP_DATABASE: g_value_set_string (value, self->database); break;
-    case PROP_PORT: g_value_set_uint (value, self->dbport); break;
-    case PROP_DBUSER: g_value_set_string (value, self->dbuser); break;
-    case PROP_DBPASS: g_value_set_string (value, self->dbpass); break;
-    case PROP_DBDIR: g_value_set_string (value, self->dbdir); break;
-    case PROP_HOST: g_value_set_string (value, self->host); break;
-    case PROP_LOGFILENAME: g_value_set_string (value, self->logfilename); break;
-    case PROP_LOGLEVEL: g_value_set_string (value, self->loglevel); break;
-    case PROP_TABLECREATE: g_value_set_boolean (value, self->tablecreate); break;
-    case PROP_TABLEUPDATE: g_value_set_boolean (value, self->tableupdate); break;
-    case PROP_TESTUNIT: g_value_set_boolean (value, self->testunit); break;
-    case PROP_LOSTRAVEUSERNAME: g_value_set_string (value, self->lostraveusername); break;
-    case PROP_LOSTRAVEPASSWORD: g_value_set_string (value, self->lostravepassword); break;
-    case PROP_AUTHTYPE: g_value_set_string (value, self->authtype); break;
-    case PROP_PAMFILE: g_value_set_string (value, self->pamfile); break;
-    case PROP_BLOBDIR: g_value_set_string (value, self->blobdir); break;
-    case PROP_SHAREDIR: g_value_set_string (value, self->sharedir); break;
-    case PROP_VARDIR: g_value_set_string (value, self->vardir); break;
-    case PROP_CACHEDIR: g_value_set_string (value, self->cachedir); break;
-    case PROP_GDATHREADS: g_value_set_boolean (value, self->gdathreads); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case PROP_DBTYPE:
+      g_value_set_string (value, self->dbtype);
+      break;
+    case PROP_DATABASE:
+      g_value_set_string (value, self->database);
+      break;
+    case PROP_PORT:
+      g_value_set_uint (value, self->dbport);
+      break;
+    case PROP_DBUSER:
+      g_value_set_string (value, self->dbuser);
+      break;
+    case PROP_DBPASS:
+      g_value_set_string (value, self->dbpass);
+      break;
+    case PROP_DBDIR:
+      g_value_set_string (value, self->dbdir);
+      break;
+    case PROP_HOST:
+      g_value_set_string (value, self->host);
+      break;
+    case PROP_LOGFILENAME:
+      g_value_set_string (value, self->logfilename);
+      break;
+    case PROP_LOGLEVEL:
+      g_value_set_string (value, self->loglevel);
+      break;
+    case PROP_TABLECREATE:
+      g_value_set_boolean (value, self->tablecreate);
+      break;
+    case PROP_TABLEUPDATE:
+      g_value_set_boolean (value, self->tableupdate);
+      break;
+    case PROP_TESTUNIT:
+      g_value_set_boolean (value, self->testunit);
+      break;
+    case PROP_LOSTRAVEUSERNAME:
+      g_value_set_string (value, self->lostraveusername);
+      break;
+    case PROP_LOSTRAVEPASSWORD:
+      g_value_set_string (value, self->lostravepassword);
+      break;
+    case PROP_AUTHTYPE:
+      g_value_set_string (value, self->authtype);
+      break;
+    case PROP_PAMFILE:
+      g_value_set_string (value, self->pamfile);
+      break;
+    case PROP_BLOBDIR:
+      g_value_set_string (value, self->blobdir);
+      break;
+    case PROP_SHAREDIR:
+      g_value_set_string (value, self->sharedir);
+      break;
+    case PROP_VARDIR:
+      g_value_set_string (value, self->vardir);
+      break;
+    case PROP_CACHEDIR:
+      g_value_set_string (value, self->cachedir);
+      break;
+    case PROP_GDATHREADS:
+      g_value_set_boolean (value, self->gdathreads);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -390,12 +470,10 @@ void
 config_finalize (GObject *object)
 {
   LostraveConfig *self = LOSTRAVE_CONFIG (object);
-  gchar **texts[] = { &self->dbtype, &self->host, &self->database, &self->dbuser,
-                      &self->dbpass, &self->dbdir, &self->logfilename, &self->loglevel,
-                      &self->lostraveusername, &self->lostravepassword, &self->authtype,
-                      &self->pamfile, &self->blobdir, &self->sharedir, &self->vardir,
-                      &self->cachedir, &self->system_config_dir, &self->schema_dir,
-                      &self->view_dir, &self->priv->config_name };
+  gchar **texts[] = { &self->dbtype, &self->host, &self->database, &self->dbuser, &self->dbpass, &self->dbdir,
+    &self->logfilename, &self->loglevel, &self->lostraveusername, &self->lostravepassword, &self->authtype,
+    &self->pamfile, &self->blobdir, &self->sharedir, &self->vardir, &self->cachedir, &self->system_config_dir,
+    &self->schema_dir, &self->view_dir, &self->priv->config_name };
   for (gchar **t : texts)
     g_clear_pointer (t, g_free);
   if (self->priv->key_file != NULL)
@@ -426,28 +504,50 @@ config_class_init (gpointer klass, gpointer)
   oc->get_property = config_get_property;
   oc->finalize = config_finalize;
 
-  g_object_class_install_property (oc, PROP_DBTYPE, text_spec ("dbtype", "Type", "Database type ( by default MySQL )", "MySQL"));
-  g_object_class_install_property (oc, PROP_DATABASE, text_spec ("database", "Name", "Name of the database", "lostrave"));
-  g_object_class_install_property (oc, PROP_PORT, g_param_spec_uint ("port", "Port", "Database port ( 0 by default )", 0, G_MAXUINT32, 0, G_PARAM_READWRITE));
-  g_object_class_install_property (oc, PROP_DBUSER, text_spec ("dbuser", "Username", "Username for user who is able to connect to database", "lostrave"));
+  g_object_class_install_property (
+      oc, PROP_DBTYPE, text_spec ("dbtype", "Type", "Database type ( by default MySQL )", "MySQL"));
+  g_object_class_install_property (
+      oc, PROP_DATABASE, text_spec ("database", "Name", "Name of the database", "lostrave"));
+  g_object_class_install_property (oc, PROP_PORT,
+      g_param_spec_uint (
+          "port", "Port", "Database port ( 0 by default )", 0, G_MAXUINT32, 0, G_PARAM_READWRITE));
+  g_object_class_install_property (oc, PROP_DBUSER,
+      text_spec ("dbuser", "Username", "Username for user who is able to connect to database", "lostrave"));
   // No password is built in: a server database needs a configured one.
-  g_object_class_install_property (oc, PROP_DBPASS, text_spec ("dbpass", "Password", "Password used by user who is able to connect to database", ""));
-  g_object_class_install_property (oc, PROP_DBDIR, text_spec ("dbdir", "DatabaseDir", "Directory for SQLite database file ('~/.lostrave2/data' by default)", ""));
-  g_object_class_install_property (oc, PROP_HOST, text_spec ("host", "Host", "Database host ( 'localhost' by default )", "localhost"));
-  g_object_class_install_property (oc, PROP_LOGFILENAME, text_spec ("logfilename", "Logfile", "Location of the log file", ""));
-  g_object_class_install_property (oc, PROP_LOGLEVEL, text_spec ("loglevel", "Loglevel", "Log level", "warn"));
-  g_object_class_install_property (oc, PROP_TABLECREATE, bool_spec ("tablecreate", "TableCreate", "Database creation switch"));
-  g_object_class_install_property (oc, PROP_TABLEUPDATE, bool_spec ("tableupdate", "TableUpdate", "Database update switch"));
-  g_object_class_install_property (oc, PROP_TESTUNIT, bool_spec ("testunit", "TestUnit", "Database and objects testing switch"));
-  g_object_class_install_property (oc, PROP_LOSTRAVEUSERNAME, text_spec ("lostraveusername", "LostraveUsername", "Lostrave user's login", ""));
-  g_object_class_install_property (oc, PROP_LOSTRAVEPASSWORD, text_spec ("lostravepassword", "LostravePassword", "Lostrave user's password", ""));
-  g_object_class_install_property (oc, PROP_AUTHTYPE, text_spec ("authtype", "AuthType", "Authentication type used with connection.", ""));
-  g_object_class_install_property (oc, PROP_PAMFILE, text_spec ("pamfile", "PamFile", "Name of the file used with PAM authentication type", ""));
-  g_object_class_install_property (oc, PROP_BLOBDIR, text_spec ("blobdir", "BlobDir", "Location of the blobs directory.", ""));
-  g_object_class_install_property (oc, PROP_SHAREDIR, text_spec ("sharedir", "ShareDir", "Directory for shared, architecture independent files.", ""));
-  g_object_class_install_property (oc, PROP_VARDIR, text_spec ("vardir", "VarDir", "Application specific directories.", ""));
+  g_object_class_install_property (oc, PROP_DBPASS,
+      text_spec ("dbpass", "Password", "Password used by user who is able to connect to database", ""));
+  g_object_class_install_property (oc, PROP_DBDIR,
+      text_spec (
+          "dbdir", "DatabaseDir", "Directory for SQLite database file ('~/.lostrave2/data' by default)", ""));
+  g_object_class_install_property (
+      oc, PROP_HOST, text_spec ("host", "Host", "Database host ( 'localhost' by default )", "localhost"));
+  g_object_class_install_property (
+      oc, PROP_LOGFILENAME, text_spec ("logfilename", "Logfile", "Location of the log file", ""));
+  g_object_class_install_property (
+      oc, PROP_LOGLEVEL, text_spec ("loglevel", "Loglevel", "Log level", "warn"));
+  g_object_class_install_property (
+      oc, PROP_TABLECREATE, bool_spec ("tablecreate", "TableCreate", "Database creation switch"));
+  g_object_class_install_property (
+      oc, PROP_TABLEUPDATE, bool_spec ("tableupdate", "TableUpdate", "Database update switch"));
+  g_object_class_install_property (
+      oc, PROP_TESTUNIT, bool_spec ("testunit", "TestUnit", "Database and objects testing switch"));
+  g_object_class_install_property (oc, PROP_LOSTRAVEUSERNAME,
+      text_spec ("lostraveusername", "LostraveUsername", "Lostrave user's login", ""));
+  g_object_class_install_property (oc, PROP_LOSTRAVEPASSWORD,
+      text_spec ("lostravepassword", "LostravePassword", "Lostrave user's password", ""));
+  g_object_class_install_property (
+      oc, PROP_AUTHTYPE, text_spec ("authtype", "AuthType", "Authentication type used with connection.", ""));
+  g_object_class_install_property (oc, PROP_PAMFILE,
+      text_spec ("pamfile", "PamFile", "Name of the file used with PAM authentication type", ""));
+  g_object_class_install_property (
+      oc, PROP_BLOBDIR, text_spec ("blobdir", "BlobDir", "Location of the blobs directory.", ""));
+  g_object_class_install_property (oc, PROP_SHAREDIR,
+      text_spec ("sharedir", "ShareDir", "Directory for shared, architecture independent files.", ""));
+  g_object_class_install_property (
+      oc, PROP_VARDIR, text_spec ("vardir", "VarDir", "Application specific directories.", ""));
   g_object_class_install_property (oc, PROP_CACHEDIR, text_spec ("cachedir", "CacheDir", "Cached files", ""));
-  g_object_class_install_property (oc, PROP_GDATHREADS, bool_spec ("gdathreads", "GdaThreads", "GDA connection thread safe flag"));
+  g_object_class_install_property (
+      oc, PROP_GDATHREADS, bool_spec ("gdathreads", "GdaThreads", "GDA connection thread safe flag"));
 }
 
 gchar *
@@ -503,8 +603,7 @@ config_instance_init (GTypeInstance *instance, gpointer)
       base = g_strdup (prefix);
       blob = "var/lib/lostrave2/blobs", var = "var/lib/lostrave2", cache = "var/cache/lostrave2";
     }
-  struct
-  {
+  struct {
     gchar **member;
     const char *dir;
   } dirs[] = { { &self->blobdir, blob }, { &self->vardir, var }, { &self->cachedir, cache } };
@@ -526,9 +625,8 @@ lostrave_config_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveConfigClass), NULL, NULL, config_class_init,
-                               NULL, NULL, sizeof (LostraveConfig), 0, config_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveConfigClass), NULL, NULL, config_class_init, NULL, NULL,
+        sizeof (LostraveConfig), 0, config_instance_init, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveConfig", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -559,8 +657,7 @@ lostrave_config_new (void)
 }
 
 gboolean
-lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean user,
-                           GError **error)
+lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean user, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   if (error != NULL && *error != NULL)
@@ -570,8 +667,8 @@ lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean use
     }
   if (is_empty (name))
     {
-      g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INVALID_NAME,
-                           "Configuration name can not be empty");
+      g_set_error_literal (
+          error, lostrave_error_generic (), LORQ_ERR_INVALID_NAME, "Configuration name can not be empty");
       return FALSE;
     }
   gchar *path;
@@ -593,8 +690,8 @@ lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean use
       else
         {
           g_clear_error (&load_error);
-          g_set_error (error, lostrave_error_generic (), LORQ_ERR_INTERNAL,
-                       "Can not open %s. %s", path, "Unknown reason.");
+          g_set_error (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, "Can not open %s. %s", path,
+              "Unknown reason.");
         }
       g_key_file_free (kf);
       g_free (path);
@@ -602,7 +699,8 @@ lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean use
     }
   if (!g_key_file_has_group (kf, GROUP_DATABASE) && g_key_file_has_group (kf, "Database"))
     g_warning ("Config-file '%s' doesn't have [LostraveDatabase] section, but has old "
-               "[Database] section. You should rename it.", name);
+               "[Database] section. You should rename it.",
+        name);
   gchar **groups = g_key_file_get_groups (kf, NULL);
   for (gchar **gp = groups; *gp != NULL; gp++)
     if (!g_str_equal (*gp, GROUP_DATABASE) && !g_str_equal (*gp, GROUP_DIR))
@@ -625,15 +723,15 @@ lostrave_config_read_file_at_path (LostraveConfig *self, const gchar *filepath, 
   if (is_empty (filepath))
     {
       g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INVALID_NAME,
-                           "Configuration file path can not be empty");
+          "Configuration file path can not be empty");
       return FALSE;
     }
   GKeyFile *kf = g_key_file_new ();
   GError *load_error = NULL;
   if (!g_key_file_load_from_file (kf, filepath, G_KEY_FILE_KEEP_COMMENTS, &load_error))
     {
-      g_set_error (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, "Can not open %s. %s",
-                   filepath, load_error->message);
+      g_set_error (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, "Can not open %s. %s", filepath,
+          load_error->message);
       g_clear_error (&load_error);
       g_key_file_free (kf);
       return FALSE;
@@ -655,8 +753,8 @@ lostrave_config_read_data (LostraveConfig *self, const gchar *data, GError **err
   GKeyFile *kf = g_key_file_new ();
   if (!g_key_file_load_from_data (kf, data, strlen (data), G_KEY_FILE_KEEP_COMMENTS, NULL))
     {
-      g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL,
-                           "Can not read the configuration data");
+      g_set_error_literal (
+          error, lostrave_error_generic (), LORQ_ERR_INTERNAL, "Can not read the configuration data");
       g_key_file_free (kf);
       return FALSE;
     }
@@ -787,19 +885,26 @@ lostrave_config_copy (LostraveConfig *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
   LostraveConfig *copy = lostrave_config_new ();
-  struct
-  {
+  struct {
     gchar **dst;
     const gchar *src;
   } texts[] = {
-    { &copy->dbtype, self->dbtype }, { &copy->lostraveusername, self->lostraveusername },
-    { &copy->lostravepassword, self->lostravepassword }, { &copy->host, self->host },
-    { &copy->database, self->database }, { &copy->dbuser, self->dbuser },
-    { &copy->dbpass, self->dbpass }, { &copy->dbdir, self->dbdir },
-    { &copy->logfilename, self->logfilename }, { &copy->loglevel, self->loglevel },
-    { &copy->pamfile, self->pamfile }, { &copy->blobdir, self->blobdir },
-    { &copy->sharedir, self->sharedir }, { &copy->vardir, self->vardir },
-    { &copy->cachedir, self->cachedir }, { &copy->system_config_dir, self->system_config_dir },
+    { &copy->dbtype, self->dbtype },
+    { &copy->lostraveusername, self->lostraveusername },
+    { &copy->lostravepassword, self->lostravepassword },
+    { &copy->host, self->host },
+    { &copy->database, self->database },
+    { &copy->dbuser, self->dbuser },
+    { &copy->dbpass, self->dbpass },
+    { &copy->dbdir, self->dbdir },
+    { &copy->logfilename, self->logfilename },
+    { &copy->loglevel, self->loglevel },
+    { &copy->pamfile, self->pamfile },
+    { &copy->blobdir, self->blobdir },
+    { &copy->sharedir, self->sharedir },
+    { &copy->vardir, self->vardir },
+    { &copy->cachedir, self->cachedir },
+    { &copy->system_config_dir, self->system_config_dir },
     { &copy->priv->config_name, self->priv->config_name },
   };
   for (auto &t : texts)
@@ -815,29 +920,29 @@ lostrave_config_copy (LostraveConfig *self)
   return copy;
 }
 
-#define TEXT_ACCESSORS(getter, setter, member)                                  \
-  const gchar *getter (LostraveConfig *self)                                    \
-  {                                                                             \
-    g_return_val_if_fail (self != NULL, NULL);                                  \
-    return self->member;                                                        \
-  }                                                                             \
-  void setter (LostraveConfig *self, const gchar *value)                        \
-  {                                                                             \
-    g_return_if_fail (self != NULL);                                            \
-    g_return_if_fail (value != NULL);                                           \
-    replace_text (&self->member, value);                                        \
+#define TEXT_ACCESSORS(getter, setter, member)           \
+  const gchar *getter (LostraveConfig *self)             \
+  {                                                      \
+    g_return_val_if_fail (self != NULL, NULL);           \
+    return self->member;                                 \
+  }                                                      \
+  void setter (LostraveConfig *self, const gchar *value) \
+  {                                                      \
+    g_return_if_fail (self != NULL);                     \
+    g_return_if_fail (value != NULL);                    \
+    replace_text (&self->member, value);                 \
   }
 
-#define BOOL_ACCESSORS(getter, setter, member)                                  \
-  gboolean getter (LostraveConfig *self)                                        \
-  {                                                                             \
-    g_return_val_if_fail (self != NULL, FALSE);                                 \
-    return self->member;                                                        \
-  }                                                                             \
-  void setter (LostraveConfig *self, gboolean toggle)                           \
-  {                                                                             \
-    g_return_if_fail (self != NULL);                                            \
-    self->member = toggle;                                                      \
+#define BOOL_ACCESSORS(getter, setter, member)        \
+  gboolean getter (LostraveConfig *self)              \
+  {                                                   \
+    g_return_val_if_fail (self != NULL, FALSE);       \
+    return self->member;                              \
+  }                                                   \
+  void setter (LostraveConfig *self, gboolean toggle) \
+  {                                                   \
+    g_return_if_fail (self != NULL);                  \
+    self->member = toggle;                            \
   }
 
 TEXT_ACCESSORS (lostrave_config_get_database_name, lostrave_config_set_database_name, database)
@@ -847,8 +952,10 @@ TEXT_ACCESSORS (lostrave_config_get_database_host, lostrave_config_set_database_
 TEXT_ACCESSORS (lostrave_config_get_blobdir, lostrave_config_set_blobdir, blobdir)
 TEXT_ACCESSORS (lostrave_config_get_logfile, lostrave_config_set_logfile, logfilename)
 TEXT_ACCESSORS (lostrave_config_get_loglevel, lostrave_config_set_loglevel, loglevel)
-TEXT_ACCESSORS (lostrave_config_get_lostrave_username, lostrave_config_set_lostrave_username, lostraveusername)
-TEXT_ACCESSORS (lostrave_config_get_lostrave_password, lostrave_config_set_lostrave_password, lostravepassword)
+TEXT_ACCESSORS (
+    lostrave_config_get_lostrave_username, lostrave_config_set_lostrave_username, lostraveusername)
+TEXT_ACCESSORS (
+    lostrave_config_get_lostrave_password, lostrave_config_set_lostrave_password, lostravepassword)
 TEXT_ACCESSORS (lostrave_config_get_pamfile, lostrave_config_set_pamfile, pamfile)
 BOOL_ACCESSORS (lostrave_config_get_table_create, lostrave_config_set_table_create, tablecreate)
 BOOL_ACCESSORS (lostrave_config_get_table_update, lostrave_config_set_table_update, tableupdate)
@@ -931,8 +1038,7 @@ lostrave_core_config_build_path (const gchar **dirs, const gchar *filename, gboo
   return path;
 }
 
-namespace
-{
+namespace {
 gchar *
 build_share_subdir (const gchar *dir, const char *sub)
 {

@@ -5,16 +5,10 @@
 
 #include <string.h>
 
-namespace
-{
-enum
-{
-  PROP_0,
-  PROP_CONFIG
-};
+namespace {
+enum { PROP_0, PROP_CONFIG };
 
-enum
-{
+enum {
   SIGNAL_ERROR,
   SIGNAL_AUTH_CHANGED,
   SIGNAL_LOST_PROVIDER,
@@ -105,30 +99,25 @@ core_open (LostraveConnection *self, gboolean load_schema, GError **error)
   // libgda's threads were switched off at start-up; a configuration that
   // wants them gets its provider connection wrapped for thread isolation.
   gda_init ();
-  lostrave_connection_set_loglevel (self, config->loglevel != NULL ? config->loglevel : "warn",
-                                    NULL);
+  lostrave_connection_set_loglevel (self, config->loglevel != NULL ? config->loglevel : "warn", NULL);
 
   gchar *cnc_string = build_connection_string (config);
   if (config->priv->db_type_id != LOSTRAVE_DB_TYPE_SQLITE
       && (config->dbpass == NULL || *config->dbpass == '\0'))
     {
       // No password is built in: a server database needs one configured.
-      gchar *text = g_strdup_printf (" Database [%s]. %s", cnc_string,
-                                     "No database password configured");
+      gchar *text = g_strdup_printf (" Database [%s]. %s", cnc_string, "No database password configured");
       lostrave_core_connection_report (self, LORQ_ERR_NOT_CONNECTED, text, TRUE);
       g_set_error (error, lostrave_error_generic (), LORQ_ERR_NOT_CONNECTED, "%s", text + 1);
       g_free (text);
       g_free (cnc_string);
       return FALSE;
     }
-  gchar *auth_string = config->priv->db_type_id == LOSTRAVE_DB_TYPE_SQLITE
-                           ? NULL
-                           : build_auth_string (config);
+  gchar *auth_string
+      = config->priv->db_type_id == LOSTRAVE_DB_TYPE_SQLITE ? NULL : build_auth_string (config);
   GError *gda_error = NULL;
-  GdaConnection *cnc = gda_connection_open_from_string (
-      config->dbtype, cnc_string, auth_string,
-      config->gdathreads ? GDA_CONNECTION_OPTIONS_THREAD_ISOLATED : GDA_CONNECTION_OPTIONS_NONE,
-      &gda_error);
+  GdaConnection *cnc = gda_connection_open_from_string (config->dbtype, cnc_string, auth_string,
+      config->gdathreads ? GDA_CONNECTION_OPTIONS_THREAD_ISOLATED : GDA_CONNECTION_OPTIONS_NONE, &gda_error);
   if (auth_string != NULL)
     {
       memset (auth_string, 0, strlen (auth_string));
@@ -136,8 +125,8 @@ core_open (LostraveConnection *self, gboolean load_schema, GError **error)
     }
   if (cnc == NULL)
     {
-      const gchar *msg = gda_error != NULL && gda_error->message != NULL ? gda_error->message
-                                                                        : "Unknown reason";
+      const gchar *msg
+          = gda_error != NULL && gda_error->message != NULL ? gda_error->message : "Unknown reason";
       gchar *text = g_strdup_printf (" Database [%s]. %s", cnc_string, msg);
       lostrave_core_connection_report (self, LORQ_ERR_NOT_CONNECTED, text, TRUE);
       if (gda_error != NULL)
@@ -211,9 +200,7 @@ reopen_dropped (LostraveConnection *self)
       return TRUE;
     }
   lostrave_core_connection_report (self, LORQ_ERR_NOT_CONNECTED,
-                                   error != NULL && error->message != NULL ? error->message
-                                                                           : "Unknown reason",
-                                   TRUE);
+      error != NULL && error->message != NULL ? error->message : "Unknown reason", TRUE);
   g_clear_error (&error);
   return FALSE;
 }
@@ -350,9 +337,8 @@ guint
 new_signal (GObjectClass *klass, const char *name, glong offset)
 {
   return g_signal_new (name, G_TYPE_FROM_CLASS (klass),
-                       (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE
-                                       | G_SIGNAL_NO_HOOKS),
-                       (guint) offset, NULL, NULL, NULL, G_TYPE_NONE, 0);
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS), (guint) offset, NULL,
+      NULL, NULL, G_TYPE_NONE, 0);
 }
 
 void
@@ -363,12 +349,11 @@ connection_class_init (gpointer klass, gpointer)
   oc->get_property = connection_get_property;
   oc->dispose = connection_dispose;
   oc->finalize = connection_finalize;
-  g_object_class_install_property (
-      oc, PROP_CONFIG,
+  g_object_class_install_property (oc, PROP_CONFIG,
       g_param_spec_object ("config", "Config associated with LostraveConnection",
-                           "A deep copy of config with empty database username and password "
-                           "values.",
-                           LOSTRAVE_TYPE_CONFIG, G_PARAM_READABLE));
+          "A deep copy of config with empty database username and password "
+          "values.",
+          LOSTRAVE_TYPE_CONFIG, G_PARAM_READABLE));
   LostraveConnectionClass *cc = (LostraveConnectionClass *) klass;
   signals[SIGNAL_ERROR] = cc->signal_id_error
       = new_signal (oc, "error", G_STRUCT_OFFSET (LostraveConnectionClass, error));
@@ -402,12 +387,9 @@ lostrave_connection_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveConnectionClass), NULL, NULL,
-                               connection_class_init, NULL, NULL,
-                               sizeof (LostraveConnection), 0, connection_instance_init,
-                               NULL };
-      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveConnection", &info,
-                                        (GTypeFlags) 0);
+      const GTypeInfo info = { sizeof (LostraveConnectionClass), NULL, NULL, connection_class_init, NULL,
+        NULL, sizeof (LostraveConnection), 0, connection_instance_init, NULL };
+      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveConnection", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
   return type_id;
@@ -438,11 +420,9 @@ refuse_second_config (LostraveConnection *self, GError **error)
 {
   if (self->priv->config == NULL)
     return FALSE;
-  const gchar *msg
-      = "LostraveConfig already associated with LostraveConnection";
+  const gchar *msg = "LostraveConfig already associated with LostraveConnection";
   lostrave_core_connection_report (self, LORQ_ERR_USER_MESSAGE, msg, FALSE);
-  g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL,
-                       msg);
+  g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, msg);
   return TRUE;
 }
 
@@ -475,8 +455,7 @@ lostrave_connection_open (LostraveConnection *self, const gchar *name, GError **
 }
 
 gboolean
-lostrave_connection_open_from_file (LostraveConnection *self, const gchar *filepath,
-                                    GError **error)
+lostrave_connection_open_from_file (LostraveConnection *self, const gchar *filepath, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (filepath != NULL, FALSE);
@@ -511,9 +490,9 @@ lostrave_connection_open_config (LostraveConnection *self, LostraveConfig *confi
           && g_strcmp0 (current->host, config->host) == 0)
         return TRUE;
       lostrave_core_connection_report (self, LORQ_ERR_INTERNAL,
-                                       "Lostrave connection already associated with "
-                                       "configuration",
-                                       TRUE);
+          "Lostrave connection already associated with "
+          "configuration",
+          TRUE);
       return FALSE;
     }
   self->priv->config = lostrave_config_copy (config);
@@ -576,9 +555,9 @@ lostrave_connection_reopen (LostraveConnection *self)
     {
       GError *error = NULL;
       GdaStatement *stmt = gda_sql_parser_parse_string (priv->parser, "SELECT 1", NULL, NULL);
-      GdaDataModel *model = stmt != NULL ? gda_connection_statement_execute_select (
-                                               priv->connection, stmt, NULL, &error)
-                                         : NULL;
+      GdaDataModel *model
+          = stmt != NULL ? gda_connection_statement_execute_select (priv->connection, stmt, NULL, &error)
+                         : NULL;
       g_clear_object (&stmt);
       g_clear_error (&error);
       if (model != NULL)
@@ -722,24 +701,24 @@ lostrave_connection_list_auth_types (LostraveConnection *self, guint *n_types)
   return names;
 }
 
-#define SWITCH_ACCESSORS(enable, is_enabled, member)                            \
-  void enable (LostraveConnection *self, gboolean toggle)                       \
-  {                                                                             \
-    g_return_if_fail (self != NULL);                                            \
-    self->priv->member = toggle;                                                \
-  }                                                                             \
-  gboolean is_enabled (LostraveConnection *self)                                \
-  {                                                                             \
-    g_return_val_if_fail (self != NULL, FALSE);                                 \
-    return self->priv->member;                                                  \
+#define SWITCH_ACCESSORS(enable, is_enabled, member)      \
+  void enable (LostraveConnection *self, gboolean toggle) \
+  {                                                       \
+    g_return_if_fail (self != NULL);                      \
+    self->priv->member = toggle;                          \
+  }                                                       \
+  gboolean is_enabled (LostraveConnection *self)          \
+  {                                                       \
+    g_return_val_if_fail (self != NULL, FALSE);           \
+    return self->priv->member;                            \
   }
 
 SWITCH_ACCESSORS (lostrave_connection_enable_quota, lostrave_connection_is_enabled_quota, quota)
-SWITCH_ACCESSORS (lostrave_connection_enable_replication,
-                  lostrave_connection_is_enabled_replication, replication)
+SWITCH_ACCESSORS (
+    lostrave_connection_enable_replication, lostrave_connection_is_enabled_replication, replication)
 SWITCH_ACCESSORS (lostrave_connection_enable_dbus, lostrave_connection_is_enabled_dbus, dbus)
-SWITCH_ACCESSORS (lostrave_connection_enable_workspace, lostrave_connection_is_enabled_workspace,
-                  workspace_enabled)
+SWITCH_ACCESSORS (
+    lostrave_connection_enable_workspace, lostrave_connection_is_enabled_workspace, workspace_enabled)
 
 gboolean
 lostrave_connection_set_workspace (LostraveConnection *self, gpointer workspace)
@@ -748,7 +727,7 @@ lostrave_connection_set_workspace (LostraveConnection *self, gpointer workspace)
   if (workspace == NULL || !LOSTRAVE_IS_WORKSPACE_STORAGE (workspace))
     {
       g_warning ("Expected LostraveWorkspaceStorage, got %s",
-                 workspace != NULL && G_IS_OBJECT (workspace) ? G_OBJECT_TYPE_NAME (workspace) : "nothing");
+          workspace != NULL && G_IS_OBJECT (workspace) ? G_OBJECT_TYPE_NAME (workspace) : "nothing");
       return FALSE;
     }
   g_object_ref (workspace);

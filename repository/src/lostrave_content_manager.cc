@@ -19,8 +19,7 @@ lostrave_content_manager_error_quark (void)
 
 // The interfaces.
 
-G_DEFINE_INTERFACE (LostraveContentManager, lostrave_content_manager,
-                    G_TYPE_OBJECT)
+G_DEFINE_INTERFACE (LostraveContentManager, lostrave_content_manager, G_TYPE_OBJECT)
 
 static void
 lostrave_content_manager_default_init (LostraveContentManagerInterface *)
@@ -28,92 +27,72 @@ lostrave_content_manager_default_init (LostraveContentManagerInterface *)
 }
 
 LostraveConnection *
-lostrave_content_manager_get_connection (LostraveContentManager *self,
-                                         GError **error)
+lostrave_content_manager_get_connection (LostraveContentManager *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER (self), NULL);
-  return LOSTRAVE_CONTENT_MANAGER_GET_IFACE (self)->get_connection (self,
-                                                                    error);
+  return LOSTRAVE_CONTENT_MANAGER_GET_IFACE (self)->get_connection (self, error);
 }
 
 LostraveContentManagerJob *
-lostrave_content_manager_create_job (LostraveContentManager *self, gint type,
-                                     GObject *content_object,
-                                     LostraveObjectReference *reference,
-                                     LostraveModel *model, GError **error)
+lostrave_content_manager_create_job (LostraveContentManager *self, gint type, GObject *content_object,
+    LostraveObjectReference *reference, LostraveModel *model, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER (self), NULL);
   return LOSTRAVE_CONTENT_MANAGER_GET_IFACE (self)->create_job (
       self, type, content_object, reference, model, error);
 }
 
-G_DEFINE_INTERFACE_WITH_CODE (LostraveContentManagerJob,
-                              lostrave_content_manager_job, G_TYPE_OBJECT, {
-                                g_type_interface_add_prerequisite (
-                                    g_define_type_id, LOSTRAVE_TYPE_JOB);
-                                g_type_interface_add_prerequisite (
-                                    g_define_type_id, LOSTRAVE_TYPE_VALIDABLE);
-                              })
+G_DEFINE_INTERFACE_WITH_CODE (LostraveContentManagerJob, lostrave_content_manager_job, G_TYPE_OBJECT, {
+  g_type_interface_add_prerequisite (g_define_type_id, LOSTRAVE_TYPE_JOB);
+  g_type_interface_add_prerequisite (g_define_type_id, LOSTRAVE_TYPE_VALIDABLE);
+})
 
 static void
-lostrave_content_manager_job_default_init (
-    LostraveContentManagerJobInterface *)
+lostrave_content_manager_job_default_init (LostraveContentManagerJobInterface *)
 {
 }
 
 GObject *
-lostrave_content_manager_job_get_content_object (
-    LostraveContentManagerJob *self, GError **error)
+lostrave_content_manager_job_get_content_object (LostraveContentManagerJob *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER_JOB (self), NULL);
-  return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_content_object (
-      self, error);
+  return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_content_object (self, error);
 }
 
 LostraveObjectReference *
-lostrave_content_manager_job_get_reference (LostraveContentManagerJob *self,
-                                            GError **error)
+lostrave_content_manager_job_get_reference (LostraveContentManagerJob *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER_JOB (self), NULL);
-  return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_reference (self,
-                                                                       error);
+  return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_reference (self, error);
 }
 
 LostraveModel *
-lostrave_content_manager_job_get_model (LostraveContentManagerJob *self,
-                                        GError **error)
+lostrave_content_manager_job_get_model (LostraveContentManagerJob *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER_JOB (self), NULL);
-  return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_model (self,
-                                                                   error);
+  return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_model (self, error);
 }
 
 // The SQL content manager.
 
-struct _LostraveSqlContentManager
-{
+struct _LostraveSqlContentManager {
   GObject parent;
   LostraveConnection *connection;
 };
 
-namespace
-{
+namespace {
 LostraveConnection *
 manager_get_connection (LostraveContentManager *manager, GError **)
 {
-  LostraveConnection *lorq
-      = LOSTRAVE_SQL_CONTENT_MANAGER (manager)->connection;
+  LostraveConnection *lorq = LOSTRAVE_SQL_CONTENT_MANAGER (manager)->connection;
   return lorq != NULL ? LOSTRAVE_CONNECTION (g_object_ref (lorq)) : NULL;
 }
 
 LostraveContentManagerJob *
-manager_create_job (LostraveContentManager *manager, gint type,
-                    GObject *content_object,
-                    LostraveObjectReference *reference, LostraveModel *model,
-                    GError **error)
+manager_create_job (LostraveContentManager *manager, gint type, GObject *content_object,
+    LostraveObjectReference *reference, LostraveModel *model, GError **error)
 {
-  LostraveConnection *lorq
-      = LOSTRAVE_SQL_CONTENT_MANAGER (manager)->connection;
+  LostraveConnection *lorq = LOSTRAVE_SQL_CONTENT_MANAGER (manager)->connection;
   g_return_val_if_fail (lorq != NULL, NULL);
   GType job_type;
   switch (type)
@@ -134,13 +113,11 @@ manager_create_job (LostraveContentManager *manager, gint type,
       job_type = LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_PURGE;
       break;
     default:
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3,
-                   "Can not create new job. Invalid job type");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3, "Can not create new job. Invalid job type");
       return NULL;
     }
-  return LOSTRAVE_CONTENT_MANAGER_JOB (g_object_new (
-      job_type, "connection", lorq, "contentobject", content_object,
-      "reference", reference, "model", model, NULL));
+  return LOSTRAVE_CONTENT_MANAGER_JOB (g_object_new (job_type, "connection", lorq, "contentobject",
+      content_object, "reference", reference, "model", model, NULL));
 }
 
 void
@@ -151,10 +128,8 @@ manager_iface_init (LostraveContentManagerInterface *iface)
 }
 } // namespace
 
-G_DEFINE_TYPE_WITH_CODE (LostraveSqlContentManager,
-                         lostrave_sql_content_manager, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_CONTENT_MANAGER,
-                                                manager_iface_init))
+G_DEFINE_TYPE_WITH_CODE (LostraveSqlContentManager, lostrave_sql_content_manager, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_CONTENT_MANAGER, manager_iface_init))
 
 static void
 lostrave_sql_content_manager_init (LostraveSqlContentManager *)
@@ -162,16 +137,15 @@ lostrave_sql_content_manager_init (LostraveSqlContentManager *)
 }
 
 static void
-sql_content_manager_set_property (GObject *object, guint id,
-                                  const GValue *value, GParamSpec *spec)
+sql_content_manager_set_property (GObject *object, guint id, const GValue *value, GParamSpec *spec)
 {
   if (id != 1)
     {
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, spec);
       return;
     }
-  g_set_object (&LOSTRAVE_SQL_CONTENT_MANAGER (object)->connection,
-                (LostraveConnection *)g_value_get_object (value));
+  g_set_object (
+      &LOSTRAVE_SQL_CONTENT_MANAGER (object)->connection, (LostraveConnection *) g_value_get_object (value));
 }
 
 static void
@@ -187,19 +161,15 @@ lostrave_sql_content_manager_class_init (LostraveSqlContentManagerClass *klass)
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->set_property = sql_content_manager_set_property;
   object_class->dispose = sql_content_manager_dispose;
-  g_object_class_install_property (
-      object_class, 1,
-      g_param_spec_object (
-          "connection", "", "", LOSTRAVE_TYPE_CONNECTION,
-          (GParamFlags)(G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
+  g_object_class_install_property (object_class, 1,
+      g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION,
+          (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
 }
 
 // The base job.
 
-namespace
-{
-struct JobPrivate
-{
+namespace {
+struct JobPrivate {
   GObject *content_object;
   LostraveObjectReference *reference;
   LostraveModel *model;
@@ -210,14 +180,7 @@ struct JobPrivate
   gboolean valid;
 };
 
-enum
-{
-  PROP_0,
-  PROP_CONTENT_OBJECT,
-  PROP_REFERENCE,
-  PROP_MODEL,
-  PROP_CONNECTION
-};
+enum { PROP_0, PROP_CONTENT_OBJECT, PROP_REFERENCE, PROP_MODEL, PROP_CONNECTION };
 
 JobPrivate *jpriv (gpointer job);
 
@@ -254,14 +217,12 @@ job_validate (LostraveValidable *validable, GError **error)
   priv->valid = FALSE;
   if (priv->connection == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
-                   "Missed connection object");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9, "Missed connection object");
       return FALSE;
     }
   if (priv->content_object == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
-                   "Missed content object");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9, "Missed content object");
       return FALSE;
     }
   priv->valid = TRUE;
@@ -285,7 +246,7 @@ template <typename T>
 T *
 new_ref (T *field)
 {
-  return field != NULL ? (T *)g_object_ref (field) : NULL;
+  return field != NULL ? (T *) g_object_ref (field) : NULL;
 }
 
 GObject *
@@ -322,24 +283,18 @@ no_executable_operations (LostraveExecutableInterface *)
 
 using LostraveSqlContentManagerJobPrivate = JobPrivate;
 
-G_DEFINE_ABSTRACT_TYPE_WITH_CODE (
-    LostraveSqlContentManagerJob, lostrave_sql_content_manager_job,
+G_DEFINE_ABSTRACT_TYPE_WITH_CODE (LostraveSqlContentManagerJob, lostrave_sql_content_manager_job,
     G_TYPE_OBJECT,
-    G_ADD_PRIVATE (LostraveSqlContentManagerJob)
-        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE,
-                               no_executable_operations)
-            G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_JOB, job_iface_init)
-                G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE,
-                                       validable_iface_init)
-                    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_CONTENT_MANAGER_JOB,
-                                           content_manager_job_iface_init))
+    G_ADD_PRIVATE (LostraveSqlContentManagerJob) G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE,
+        no_executable_operations) G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_JOB, job_iface_init)
+        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, validable_iface_init)
+            G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_CONTENT_MANAGER_JOB, content_manager_job_iface_init))
 
-namespace
-{
+namespace {
 JobPrivate *
 jpriv (gpointer job)
 {
-  return (JobPrivate *)lostrave_sql_content_manager_job_get_instance_private (
+  return (JobPrivate *) lostrave_sql_content_manager_job_get_instance_private (
       LOSTRAVE_SQL_CONTENT_MANAGER_JOB (job));
 }
 } // namespace
@@ -350,26 +305,22 @@ lostrave_sql_content_manager_job_init (LostraveSqlContentManagerJob *)
 }
 
 static void
-sql_job_set_property (GObject *object, guint id, const GValue *value,
-                      GParamSpec *spec)
+sql_job_set_property (GObject *object, guint id, const GValue *value, GParamSpec *spec)
 {
   JobPrivate *priv = jpriv (object);
   switch (id)
     {
     case PROP_CONTENT_OBJECT:
-      g_set_object (&priv->content_object,
-                    (GObject *)g_value_get_object (value));
+      g_set_object (&priv->content_object, (GObject *) g_value_get_object (value));
       break;
     case PROP_REFERENCE:
-      g_set_object (&priv->reference,
-                    (LostraveObjectReference *)g_value_get_object (value));
+      g_set_object (&priv->reference, (LostraveObjectReference *) g_value_get_object (value));
       break;
     case PROP_MODEL:
-      g_set_object (&priv->model, (LostraveModel *)g_value_get_object (value));
+      g_set_object (&priv->model, (LostraveModel *) g_value_get_object (value));
       break;
     case PROP_CONNECTION:
-      g_set_object (&priv->connection,
-                    (LostraveConnection *)g_value_get_object (value));
+      g_set_object (&priv->connection, (LostraveConnection *) g_value_get_object (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, spec);
@@ -384,8 +335,7 @@ sql_job_dispose (GObject *object)
   g_clear_object (&priv->content_object);
   g_clear_object (&priv->reference);
   g_clear_object (&priv->model);
-  G_OBJECT_CLASS (lostrave_sql_content_manager_job_parent_class)
-      ->dispose (object);
+  G_OBJECT_CLASS (lostrave_sql_content_manager_job_parent_class)->dispose (object);
 }
 
 static void
@@ -393,48 +343,37 @@ sql_job_finalize (GObject *object)
 {
   JobPrivate *priv = jpriv (object);
   priv->running = priv->executed = priv->failed = priv->valid = FALSE;
-  G_OBJECT_CLASS (lostrave_sql_content_manager_job_parent_class)
-      ->finalize (object);
+  G_OBJECT_CLASS (lostrave_sql_content_manager_job_parent_class)->finalize (object);
 }
 
 static void
-lostrave_sql_content_manager_job_class_init (
-    LostraveSqlContentManagerJobClass *klass)
+lostrave_sql_content_manager_job_class_init (LostraveSqlContentManagerJobClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->set_property = sql_job_set_property;
   object_class->dispose = sql_job_dispose;
   object_class->finalize = sql_job_finalize;
-  auto flags = (GParamFlags)(G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY);
+  auto flags = (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY);
   g_object_class_install_property (
-      object_class, PROP_CONTENT_OBJECT,
-      g_param_spec_object ("contentobject", "", "", G_TYPE_OBJECT, flags));
+      object_class, PROP_CONTENT_OBJECT, g_param_spec_object ("contentobject", "", "", G_TYPE_OBJECT, flags));
+  g_object_class_install_property (object_class, PROP_REFERENCE,
+      g_param_spec_object ("reference", "", "", LOSTRAVE_TYPE_OBJECT_REFERENCE, flags));
   g_object_class_install_property (
-      object_class, PROP_REFERENCE,
-      g_param_spec_object ("reference", "", "", LOSTRAVE_TYPE_OBJECT_REFERENCE,
-                           flags));
-  g_object_class_install_property (
-      object_class, PROP_MODEL,
-      g_param_spec_object ("model", "", "", LOSTRAVE_TYPE_MODEL, flags));
-  g_object_class_install_property (
-      object_class, PROP_CONNECTION,
-      g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION,
-                           flags));
+      object_class, PROP_MODEL, g_param_spec_object ("model", "", "", LOSTRAVE_TYPE_MODEL, flags));
+  g_object_class_install_property (object_class, PROP_CONNECTION,
+      g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION, flags));
 }
 
 LostraveConnection *
-lostrave_sql_content_manager_job_get_connection (
-    LostraveSqlContentManagerJob *self)
+lostrave_sql_content_manager_job_get_connection (LostraveSqlContentManagerJob *self)
 {
   g_return_val_if_fail (LOSTRAVE_IS_SQL_CONTENT_MANAGER_JOB (self), NULL);
   return new_ref (jpriv (self)->connection);
 }
 
-namespace
-{
+namespace {
 void
-set_state (LostraveSqlContentManagerJob *job, gboolean running,
-           gboolean executed, gboolean failed)
+set_state (LostraveSqlContentManagerJob *job, gboolean running, gboolean executed, gboolean failed)
 {
   g_return_if_fail (LOSTRAVE_IS_SQL_CONTENT_MANAGER_JOB (job));
   JobPrivate *priv = jpriv (job);
@@ -445,30 +384,26 @@ set_state (LostraveSqlContentManagerJob *job, gboolean running,
 } // namespace
 
 void
-lostrave_core_sql_content_manager_job_running (
-    LostraveSqlContentManagerJob *job)
+lostrave_core_sql_content_manager_job_running (LostraveSqlContentManagerJob *job)
 {
   set_state (job, TRUE, FALSE, FALSE);
 }
 
 void
-lostrave_core_sql_content_manager_job_failed (
-    LostraveSqlContentManagerJob *job)
+lostrave_core_sql_content_manager_job_failed (LostraveSqlContentManagerJob *job)
 {
   set_state (job, FALSE, TRUE, TRUE);
 }
 
 void
-lostrave_core_sql_content_manager_job_succeed (
-    LostraveSqlContentManagerJob *job)
+lostrave_core_sql_content_manager_job_succeed (LostraveSqlContentManagerJob *job)
 {
   set_state (job, FALSE, TRUE, FALSE);
 }
 
 // Running jobs.
 
-namespace
-{
+namespace {
 // Emits "execution-end" on JOB from the default main context.
 gboolean
 emit_end (gpointer job)
@@ -493,8 +428,7 @@ gboolean
 start (LostraveSqlContentManagerJob *job, GError **error)
 {
   lostrave_core_sql_content_manager_job_running (job);
-  if (!jpriv (job)->valid
-      && !lostrave_validable_validate (LOSTRAVE_VALIDABLE (job), error))
+  if (!jpriv (job)->valid && !lostrave_validable_validate (LOSTRAVE_VALIDABLE (job), error))
     {
       lostrave_core_sql_content_manager_job_failed (job);
       return FALSE;
@@ -507,17 +441,15 @@ start (LostraveSqlContentManagerJob *job, GError **error)
 typedef gboolean (*Operation) (LostraveObject *object, gboolean public_call);
 
 gboolean
-run_operation (LostraveSqlContentManagerJob *job, Operation operation,
-               gboolean async, GError **error)
+run_operation (LostraveSqlContentManagerJob *job, Operation operation, gboolean async, GError **error)
 {
   if (!start (job, error))
     return FALSE;
   if (!async)
     lostrave_executable_execution_start (LOSTRAVE_EXECUTABLE (job));
   JobPrivate *priv = jpriv (job);
-  GObject *content = (GObject *)g_object_ref (priv->content_object);
-  LostraveConnection *lorq
-      = LOSTRAVE_CONNECTION (g_object_ref (priv->connection));
+  GObject *content = (GObject *) g_object_ref (priv->content_object);
+  LostraveConnection *lorq = LOSTRAVE_CONNECTION (g_object_ref (priv->connection));
   gboolean ok;
   if (LOSTRAVE_IS_OBJECT (content))
     {
@@ -525,21 +457,18 @@ run_operation (LostraveSqlContentManagerJob *job, Operation operation,
       if (!ok && !async)
         {
           // The operations record their failure on the object's connection.
-          LostraveConnection *object_lorq
-              = LOSTRAVE_DBOBJECT (content)->dbpriv->lorq;
-          LostraveConnection *reporter
-              = object_lorq != NULL ? object_lorq : lorq;
-          g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "%s",
-                       lostrave_connection_get_error_string (reporter));
+          LostraveConnection *object_lorq = LOSTRAVE_DBOBJECT (content)->dbpriv->lorq;
+          LostraveConnection *reporter = object_lorq != NULL ? object_lorq : lorq;
+          g_set_error (
+              error, LOSTRAVE_EXECUTION_ERROR, 3, "%s", lostrave_connection_get_error_string (reporter));
         }
     }
   else
     {
       ok = FALSE;
       if (!async)
-        g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3,
-                     "%s is not a storable object",
-                     G_OBJECT_TYPE_NAME (content));
+        g_set_error (
+            error, LOSTRAVE_EXECUTION_ERROR, 3, "%s is not a storable object", G_OBJECT_TYPE_NAME (content));
     }
   // In the background the state is set before the end is queued, so that
   // the main context never sees the end of a job still marked running.
@@ -559,29 +488,25 @@ run_operation (LostraveSqlContentManagerJob *job, Operation operation,
 gboolean
 create_operation (LostraveObject *object, gboolean public_call)
 {
-  return public_call ? lostrave_object_create (object)
-                     : _lostrave_object_create (object, NULL, 0);
+  return public_call ? lostrave_object_create (object) : _lostrave_object_create (object, NULL, 0);
 }
 
 gboolean
 update_operation (LostraveObject *object, gboolean public_call)
 {
-  return public_call ? lostrave_object_update (object)
-                     : _lostrave_object_update (object, 0, NULL);
+  return public_call ? lostrave_object_update (object) : _lostrave_object_update (object, 0, NULL);
 }
 
 gboolean
 delete_operation (LostraveObject *object, gboolean public_call)
 {
-  return public_call ? lostrave_object_delete (object, FALSE)
-                     : _lostrave_object_delete (object, FALSE);
+  return public_call ? lostrave_object_delete (object, FALSE) : _lostrave_object_delete (object, FALSE);
 }
 
 gboolean
 purge_operation (LostraveObject *object, gboolean public_call)
 {
-  return public_call ? lostrave_object_purge (object, FALSE)
-                     : _lostrave_object_purge (object, FALSE);
+  return public_call ? lostrave_object_purge (object, FALSE) : _lostrave_object_purge (object, FALSE);
 }
 
 const gchar *
@@ -595,19 +520,16 @@ gboolean
 check_load (LostraveSqlContentManagerJob *job, GError **error)
 {
   JobPrivate *priv = jpriv (job);
-  if (!priv->valid
-      && !lostrave_validable_validate (LOSTRAVE_VALIDABLE (job), error))
+  if (!priv->valid && !lostrave_validable_validate (LOSTRAVE_VALIDABLE (job), error))
     return FALSE;
   // A job without a reference cannot tell what to load: it is refused as
   // an unusable reference.
   GError *inner = NULL;
   LostraveObjectReference *reference
-      = lostrave_content_manager_job_get_reference (
-          LOSTRAVE_CONTENT_MANAGER_JOB (job), &inner);
+      = lostrave_content_manager_job_get_reference (LOSTRAVE_CONTENT_MANAGER_JOB (job), &inner);
   if (reference == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 6, "%s",
-                   message_or (inner, "Unknown reason"));
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 6, "%s", message_or (inner, "Unknown reason"));
       g_clear_error (&inner);
       return FALSE;
     }
@@ -615,17 +537,13 @@ check_load (LostraveSqlContentManagerJob *job, GError **error)
   gboolean ok = TRUE;
   if (name == NULL || *name == '\0')
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 0, "%s",
-                   "No details for invalid model name");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 0, "%s", "No details for invalid model name");
       ok = FALSE;
     }
-  else if (g_object_class_find_property (
-               G_OBJECT_GET_CLASS (priv->content_object), name)
-           == NULL)
+  else if (g_object_class_find_property (G_OBJECT_GET_CLASS (priv->content_object), name) == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 6,
-                   "Property %s not registered for %s", name,
-                   G_OBJECT_TYPE_NAME (priv->content_object));
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 6, "Property %s not registered for %s", name,
+          G_OBJECT_TYPE_NAME (priv->content_object));
       ok = FALSE;
     }
   g_object_unref (reference);
@@ -646,40 +564,33 @@ run_load (LostraveSqlContentManagerJob *job, gboolean async, GError **error)
     }
   if (!async)
     lostrave_executable_execution_start (LOSTRAVE_EXECUTABLE (job));
-  GObject *content = (GObject *)g_object_ref (priv->content_object);
-  LostraveConnection *lorq
-      = LOSTRAVE_CONNECTION (g_object_ref (priv->connection));
+  GObject *content = (GObject *) g_object_ref (priv->content_object);
+  LostraveConnection *lorq = LOSTRAVE_CONNECTION (g_object_ref (priv->connection));
   GError *inner = NULL;
-  GValue *id = lostrave_model_reference_get_id_value (
-      LOSTRAVE_MODEL_REFERENCE (reference), &inner);
+  GValue *id = lostrave_model_reference_get_id_value (LOSTRAVE_MODEL_REFERENCE (reference), &inner);
   gboolean ok = FALSE;
   if (id == NULL || !G_IS_VALUE (id))
-    g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5,
-                 "Invalid reference id value");
+    g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5, "Invalid reference id value");
   else if (inner != NULL)
-    g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 2, "%s",
-                 message_or (inner, "No details for invalid command data"));
+    g_set_error (
+        error, LOSTRAVE_EXECUTION_ERROR, 2, "%s", message_or (inner, "No details for invalid command data"));
   else
     {
       const gchar *name = lostrave_model_get_name (LOSTRAVE_MODEL (reference));
       if (name == NULL || *name == '\0')
-        g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 2, "%s",
-                     "No details for invalid model name");
+        g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 2, "%s", "No details for invalid model name");
       else if (!LOSTRAVE_IS_DBOBJECT (content))
-        g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 1,
-                     "%s is not a storable object",
-                     G_OBJECT_TYPE_NAME (content));
+        g_set_error (
+            error, LOSTRAVE_EXECUTION_ERROR, 1, "%s is not a storable object", G_OBJECT_TYPE_NAME (content));
       else
         {
           // Values stay bound: the query binds the identifier as a parameter.
           LostraveDBObject *target = LOSTRAVE_DBOBJECT (content);
           GError *query_error = NULL;
           ok = lostrave_core_query_get_object (
-              lorq, G_OBJECT_TYPE_NAME (content), &target, FALSE, &query_error,
-              name, id, NULL);
+              lorq, G_OBJECT_TYPE_NAME (content), &target, FALSE, &query_error, name, id, NULL);
           if (!ok)
-            g_set_error (
-                error, LOSTRAVE_EXECUTION_ERROR, 1, "%s",
+            g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 1, "%s",
                 message_or (query_error, "No details for invalid command"));
           g_clear_error (&query_error);
         }
@@ -710,36 +621,33 @@ run_load (LostraveSqlContentManagerJob *job, gboolean async, GError **error)
 
 // The five job classes: each is an executable of its own.
 
-#define DEFINE_JOB(TypeName, type_name, RUN)                                  \
-  struct _##TypeName                                                          \
-  {                                                                           \
-    LostraveSqlContentManagerJob parent;                                      \
-  };                                                                          \
-  static gboolean type_name##_execute (LostraveExecutable *self,              \
-                                       GError **error)                        \
-  {                                                                           \
-    return RUN (LOSTRAVE_SQL_CONTENT_MANAGER_JOB (self), FALSE, error);       \
-  }                                                                           \
-  static gboolean type_name##_execute_async (LostraveExecutable *self,        \
-                                             GError **error)                  \
-  {                                                                           \
-    return RUN (LOSTRAVE_SQL_CONTENT_MANAGER_JOB (self), TRUE, error);        \
-  }                                                                           \
-  static void type_name##_executable_init (                                   \
-      LostraveExecutableInterface *iface)                                     \
-  {                                                                           \
-    iface->execute = type_name##_execute;                                     \
-    iface->execute_async = type_name##_execute_async;                         \
-  }                                                                           \
-  G_DEFINE_TYPE_WITH_CODE (                                                   \
-      TypeName, type_name, LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB,             \
-      G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE,                        \
-                             type_name##_executable_init))                    \
-  static void type_name##_init (TypeName *) {}                                \
-  static void type_name##_class_init (TypeName##Class *) {}
+#define DEFINE_JOB(TypeName, type_name, RUN)                                           \
+  struct _##TypeName {                                                                 \
+    LostraveSqlContentManagerJob parent;                                               \
+  };                                                                                   \
+  static gboolean type_name##_execute (LostraveExecutable *self, GError **error)       \
+  {                                                                                    \
+    return RUN (LOSTRAVE_SQL_CONTENT_MANAGER_JOB (self), FALSE, error);                \
+  }                                                                                    \
+  static gboolean type_name##_execute_async (LostraveExecutable *self, GError **error) \
+  {                                                                                    \
+    return RUN (LOSTRAVE_SQL_CONTENT_MANAGER_JOB (self), TRUE, error);                 \
+  }                                                                                    \
+  static void type_name##_executable_init (LostraveExecutableInterface *iface)         \
+  {                                                                                    \
+    iface->execute = type_name##_execute;                                              \
+    iface->execute_async = type_name##_execute_async;                                  \
+  }                                                                                    \
+  G_DEFINE_TYPE_WITH_CODE (TypeName, type_name, LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB, \
+      G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE, type_name##_executable_init))   \
+  static void type_name##_init (TypeName *)                                            \
+  {                                                                                    \
+  }                                                                                    \
+  static void type_name##_class_init (TypeName##Class *)                               \
+  {                                                                                    \
+  }
 
-namespace
-{
+namespace {
 gboolean
 run_create (LostraveSqlContentManagerJob *job, gboolean async, GError **error)
 {
@@ -765,16 +673,11 @@ run_purge (LostraveSqlContentManagerJob *job, gboolean async, GError **error)
 }
 } // namespace
 
-DEFINE_JOB (LostraveSqlContentManagerJobLoad,
-            lostrave_sql_content_manager_job_load, run_load)
-DEFINE_JOB (LostraveSqlContentManagerJobCreate,
-            lostrave_sql_content_manager_job_create, run_create)
-DEFINE_JOB (LostraveSqlContentManagerJobUpdate,
-            lostrave_sql_content_manager_job_update, run_update)
-DEFINE_JOB (LostraveSqlContentManagerJobDelete,
-            lostrave_sql_content_manager_job_delete, run_delete)
-DEFINE_JOB (LostraveSqlContentManagerJobPurge,
-            lostrave_sql_content_manager_job_purge, run_purge)
+DEFINE_JOB (LostraveSqlContentManagerJobLoad, lostrave_sql_content_manager_job_load, run_load)
+DEFINE_JOB (LostraveSqlContentManagerJobCreate, lostrave_sql_content_manager_job_create, run_create)
+DEFINE_JOB (LostraveSqlContentManagerJobUpdate, lostrave_sql_content_manager_job_update, run_update)
+DEFINE_JOB (LostraveSqlContentManagerJobDelete, lostrave_sql_content_manager_job_delete, run_delete)
+DEFINE_JOB (LostraveSqlContentManagerJobPurge, lostrave_sql_content_manager_job_purge, run_purge)
 
 // The connection's content manager.
 
@@ -786,12 +689,9 @@ lostrave_connection_get_content_manager (LostraveConnection *self)
   // manager (cleared when it goes), so that neither keeps the other alive
   // for ever.
   if (self->priv->content_manager != NULL)
-    return LOSTRAVE_CONTENT_MANAGER (
-        g_object_ref (self->priv->content_manager));
-  GObject *manager = G_OBJECT (g_object_new (LOSTRAVE_TYPE_SQL_CONTENT_MANAGER,
-                                             "connection", self, NULL));
+    return LOSTRAVE_CONTENT_MANAGER (g_object_ref (self->priv->content_manager));
+  GObject *manager = G_OBJECT (g_object_new (LOSTRAVE_TYPE_SQL_CONTENT_MANAGER, "connection", self, NULL));
   self->priv->content_manager = manager;
-  g_object_add_weak_pointer (manager,
-                             (gpointer *)&self->priv->content_manager);
+  g_object_add_weak_pointer (manager, (gpointer *) &self->priv->content_manager);
   return LOSTRAVE_CONTENT_MANAGER (manager);
 }

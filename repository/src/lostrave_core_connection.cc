@@ -6,8 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-namespace
-{
+namespace {
 const char *const AUTH_TYPES_FILE = "lostrave_auth_types.xml";
 const char *const AUTH_TYPES_NS_SUFFIX = "/authentication/types";
 
@@ -23,8 +22,7 @@ read_id (const xmlChar *content, gint *id)
   return TRUE;
 }
 
-gboolean
-fail (GError **error, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
+gboolean fail (GError **error, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
 
 gboolean
 fail (GError **error, const gchar *format, ...)
@@ -76,8 +74,7 @@ lostrave_core_connection_initialize_auth_types (LostraveConnection *lorq, GError
       g_free (path);
       return FALSE;
     }
-  xmlDocPtr doc = xmlReadFile (path, NULL, XML_PARSE_NONET | XML_PARSE_NOWARNING
-                                               | XML_PARSE_NOERROR);
+  xmlDocPtr doc = xmlReadFile (path, NULL, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
   if (doc == NULL)
     {
       fail (error, "Malformed authentication type file %s", path);
@@ -184,19 +181,14 @@ lostrave_core_auth_type_id_from_name (LostraveConnection *lorq, const gchar *nam
 }
 
 void
-lostrave_core_connection_provider_error (GdaConnection *, GdaConnectionEvent *event,
-                                         gpointer user_data)
+lostrave_core_connection_provider_error (GdaConnection *, GdaConnectionEvent *event, gpointer user_data)
 {
   const gchar *description = gda_connection_event_get_description (event);
   glong code = gda_connection_event_get_code (event);
   g_warning ("Lostrave connection error: %s, No:(%li), src:%s, SQL: %s",
-             description != NULL ? description : "", code,
-             gda_connection_event_get_source (event) != NULL
-                 ? gda_connection_event_get_source (event)
-                 : "",
-             gda_connection_event_get_sqlstate (event) != NULL
-                 ? gda_connection_event_get_sqlstate (event)
-                 : "");
+      description != NULL ? description : "", code,
+      gda_connection_event_get_source (event) != NULL ? gda_connection_event_get_source (event) : "",
+      gda_connection_event_get_sqlstate (event) != NULL ? gda_connection_event_get_sqlstate (event) : "");
   if (user_data == NULL || !LOSTRAVE_IS_CONNECTION (user_data))
     return;
   LostraveConnection *lorq = LOSTRAVE_CONNECTION (user_data);
@@ -214,9 +206,8 @@ lostrave_core_connection_connect_error_callback (LostraveConnection *lorq)
   LostraveConnectionPrivate *priv = lorq->priv;
   if (priv->error_handler_connected || priv->connection == NULL)
     return;
-  priv->error_handler_id = g_signal_connect (priv->connection, "error",
-                                             G_CALLBACK (lostrave_core_connection_provider_error),
-                                             lorq);
+  priv->error_handler_id = g_signal_connect (
+      priv->connection, "error", G_CALLBACK (lostrave_core_connection_provider_error), lorq);
   priv->error_handler_connected = TRUE;
 }
 

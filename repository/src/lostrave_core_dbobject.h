@@ -10,8 +10,7 @@ G_BEGIN_DECLS
 typedef gboolean (*LostraveStorageFunc) (LostraveConnection *lorq, gpointer klass);
 /* Whether a storage function has its connection and class; where not, it
  * complains under the function's name CALLER. */
-gboolean lostrave_core_storage_call_ok (LostraveConnection *lorq, gpointer klass,
-                                        const gchar *caller);
+gboolean lostrave_core_storage_call_ok (LostraveConnection *lorq, gpointer klass, const gchar *caller);
 
 /* What is known of a result model's columns, kept on the model (see
    lostrave_core_model_column_cache). */
@@ -31,8 +30,7 @@ struct _LostraveCoreModelColumns {
   GdaDataSelect *stored;
 };
 
-struct _LostraveCoreDBObjectPrivate
-{
+struct _LostraveCoreDBObjectPrivate {
   LostraveCoreSchemaTypeAttr *storage_data;
   gboolean has_metadata;
   gboolean uses_workspace;
@@ -48,8 +46,8 @@ struct _LostraveCoreDBObjectPrivate
   GdaSet *set_delete;
   GdaStatement *statement_delete_ws;
   GdaSet *set_delete_ws;
-  void (*add_fields_to_select_statement) (gpointer klass, LostraveConnection *lorq,
-                                          GdaSqlStatementSelect *select, const gchar *table_alias);
+  void (*add_fields_to_select_statement) (
+      gpointer klass, LostraveConnection *lorq, GdaSqlStatementSelect *select, const gchar *table_alias);
   GList *(*set_from_sql) (LostraveConnection *lorq, GType type, const gchar *sql);
   void (*set_from_row) (GObject *object, GdaDataModel *model, gint row);
   void (*set_from_data_model) (LostraveDBObject *self, GdaDataModel *model, gint row, guint column);
@@ -76,8 +74,7 @@ struct _LostraveCoreDBObjectPrivate
   GSList *property_defaults;
 };
 
-struct _LostraveDBObjectPrivate
-{
+struct _LostraveDBObjectPrivate {
   gchar *guid;
   LostraveCoreSchemaTypeAttr *storage_data;
   LostraveConnection *lorq;
@@ -93,8 +90,7 @@ struct _LostraveDBObjectPrivate
   LostraveDBObjectPrivate *held_prev, *held_next;
 };
 
-struct _LostraveObjectPrivate
-{
+struct _LostraveObjectPrivate {
   guint ws_id;
   guint ws_oid_id;
   GHashTable *parameters_collectors;
@@ -109,12 +105,10 @@ LostraveCoreDBObjectPrivate *lostrave_core_dbobject_private_new (void);
    value for every object (objects are made one per row of a result). */
 LostraveDBObject *lostrave_core_dbobject_new (GType type, LostraveConnection *lorq);
 GParamSpec **lostrave_core_dbobject_class_list_properties (gpointer klass, guint *n_props);
-void _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *model,
-                                             gint row, guint column);
-gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name,
-                                          GValue *value);
-gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
-                                          const GValue *value);
+void _lostrave_dbobject_set_from_data_model (
+    LostraveDBObject *self, GdaDataModel *model, gint row, guint column);
+gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GValue *value);
+gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name, const GValue *value);
 /* _lostrave_dbobject_get_property for the property of PSPEC, its column
    found by the GParamSpec. */
 gboolean lostrave_core_dbobject_read_stored (LostraveDBObject *self, GParamSpec *pspec, GValue *value);
@@ -141,14 +135,13 @@ const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
 /* TRUE (with the connection's error set to "Access Denied." and "error"
    emitted) when the current user may not touch the private PROPERTY of
    OBJECT: only an administrator or the person who created the object may. */
-gboolean lostrave_core_object_property_refuse_private (LostraveConnection *lorq,
-                                                       LostraveCoreSchemaTypeAttr *type_attr,
-                                                       GObject *object, const gchar *property);
+gboolean lostrave_core_object_property_refuse_private (
+    LostraveConnection *lorq, LostraveCoreSchemaTypeAttr *type_attr, GObject *object, const gchar *property);
 /* Whether the private PROPERTY of OBJECT is hidden from the current user
    of LORQ (every private property when LORQ is NULL); nothing is
    reported. */
-gboolean lostrave_core_object_property_is_hidden (LostraveConnection *lorq, GObject *object,
-                                                  const gchar *property);
+gboolean lostrave_core_object_property_is_hidden (
+    LostraveConnection *lorq, GObject *object, const gchar *property);
 /* Reads and writes of an object's properties that move values between the
    object and its record (binding, loading rows, validation, copies) are
    the library's own: between begin and end, on the calling thread, the
@@ -158,11 +151,10 @@ void lostrave_core_object_storage_access_end (void);
 /* Whether the property getters and setters check private properties on
    this thread now. */
 gboolean lostrave_core_object_checks_private (void);
-void _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
-                                      GdaSqlStatementSelect *select, const gchar *table_alias);
-void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,
-                                                      GdaSqlStatementSelect *select,
-                                                      const gchar *table_alias);
+void _add_fields_to_select_statement (
+    gpointer klass, LostraveConnection *lorq, GdaSqlStatementSelect *select, const gchar *table_alias);
+void lostrave_core_schema_class_add_fields_to_select (
+    gpointer klass, LostraveConnection *lorq, GdaSqlStatementSelect *select, const gchar *table_alias);
 void lostrave_core_dbobject_install_statement_getters (LostraveCoreDBObjectPrivate *rec);
 void lostrave_core_schema_class_set_static_sql_select (LostraveConnection *lorq, gpointer klass);
 
@@ -192,8 +184,7 @@ GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);
 GType lostrave_core_type_register_interface (LostraveCoreSchemaTypeAttr *type_attr);
 GType lostrave_core_schema_register_type (LostraveCoreSchemaTypeAttr *type_attr);
 LostraveCoreSchemaTypeAttr *lostrave_core_class_get_type_attr (gpointer klass);
-LostraveCoreSchemaTypePropertyAttr *lostrave_core_class_get_property_attr (gpointer klass,
-                                                                           const gchar *name);
+LostraveCoreSchemaTypePropertyAttr *lostrave_core_class_get_property_attr (gpointer klass, const gchar *name);
 /* The type attributes a registered type was made from (any kind of type). */
 LostraveCoreSchemaTypeAttr *lostrave_core_type_get_type_attr (GType type);
 
@@ -201,10 +192,15 @@ G_END_DECLS
 
 #ifdef __cplusplus
 /* The library's own property access for the life of the scope. */
-struct LostraveCoreStorageAccess
-{
-  LostraveCoreStorageAccess () { lostrave_core_object_storage_access_begin (); }
-  ~LostraveCoreStorageAccess () { lostrave_core_object_storage_access_end (); }
+struct LostraveCoreStorageAccess {
+  LostraveCoreStorageAccess ()
+  {
+    lostrave_core_object_storage_access_begin ();
+  }
+  ~LostraveCoreStorageAccess ()
+  {
+    lostrave_core_object_storage_access_end ();
+  }
   LostraveCoreStorageAccess (const LostraveCoreStorageAccess &) = delete;
   LostraveCoreStorageAccess &operator= (const LostraveCoreStorageAccess &) = delete;
 };

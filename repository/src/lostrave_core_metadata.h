@@ -47,8 +47,8 @@ LostraveMetadata *lostrave_core_metadata_copy (LostraveMetadata *mdata);
 /* The boolean conversion of metadata flags: FALSE when VALUE cannot be
    converted, with *FLAG left alone. */
 gboolean lostrave_core_metadata_convert_boolean (const GValue *value, gboolean *flag);
-void _lostrave_metadata_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint row,
-                                            guint column);
+void _lostrave_metadata_set_from_data_model (
+    LostraveDBObject *self, GdaDataModel *model, gint row, guint column);
 gboolean __set_from_xml_node (LostraveDBObject *self, gpointer node);
 
 G_END_DECLS

@@ -10,8 +10,7 @@
 #include "lostrave_core_query.h"
 #include "lostrave_private.h"
 
-namespace
-{
+namespace {
 gboolean
 refuse (LostraveConnection *lorq, const gchar *detail)
 {
@@ -29,7 +28,7 @@ refuse (LostraveConnection *lorq, const gchar *detail)
 // reported.
 gboolean
 private_access_denied (LostraveConnection *lorq, LostraveCoreSchemaTypeAttr *type_attr, GObject *object,
-                       const gchar *property, const gchar **detail)
+    const gchar *property, const gchar **detail)
 {
   *detail = NULL;
   LostraveCoreSchemaTypePropertyAttr *prop = lostrave_core_schema_type_property_lookup (type_attr, property);
@@ -64,8 +63,8 @@ private_access_denied (LostraveConnection *lorq, LostraveCoreSchemaTypeAttr *typ
 } // namespace
 
 gboolean
-lostrave_core_object_property_refuse_private (LostraveConnection *lorq, LostraveCoreSchemaTypeAttr *type_attr,
-                                              GObject *object, const gchar *property)
+lostrave_core_object_property_refuse_private (
+    LostraveConnection *lorq, LostraveCoreSchemaTypeAttr *type_attr, GObject *object, const gchar *property)
 {
   if (lorq == NULL)
     return FALSE;
@@ -87,14 +86,14 @@ lostrave_core_object_property_is_hidden (LostraveConnection *lorq, GObject *obje
   const gchar *detail = NULL;
   if (lorq == NULL)
     {
-      LostraveCoreSchemaTypePropertyAttr *prop = lostrave_core_schema_type_property_lookup (type_attr, property);
+      LostraveCoreSchemaTypePropertyAttr *prop
+          = lostrave_core_schema_type_property_lookup (type_attr, property);
       return prop != NULL && prop->is_private;
     }
   return private_access_denied (lorq, type_attr, object, property, &detail);
 }
 
-namespace
-{
+namespace {
 thread_local guint storage_access_depth = 0;
 } // namespace
 
@@ -137,11 +136,9 @@ lostrave_core_object_get_deleted_field (gpointer klass)
   return NULL;
 }
 
-
 // --- Validation, tree checks and dependents -------------------------------
 
-namespace
-{
+namespace {
 LostraveConnection *
 connection_of (gpointer object)
 {
@@ -204,13 +201,13 @@ has_property (gpointer klass, const gchar *name)
 // (when given) equals VALUE2; NULL when none or the query fails.
 LostraveDBObject **
 objects_where (LostraveConnection *lorq, const gchar *classname, const gchar *name, const GValue *value,
-               const gchar *name2 = NULL, const GValue *value2 = NULL)
+    const gchar *name2 = NULL, const GValue *value2 = NULL)
 {
   GError *error = NULL;
-  LostraveDBObject **found = name2 != NULL
-                                 ? lostrave_core_query_get_objects (lorq, classname, &error, name, value, name2, value2,
-                                                                    NULL)
-                                 : lostrave_core_query_get_objects (lorq, classname, &error, name, value, NULL);
+  LostraveDBObject **found
+      = name2 != NULL
+            ? lostrave_core_query_get_objects (lorq, classname, &error, name, value, name2, value2, NULL)
+            : lostrave_core_query_get_objects (lorq, classname, &error, name, value, NULL);
   g_clear_error (&error);
   return found;
 }
@@ -274,8 +271,8 @@ lostrave_core_object_get_property_parent_type (gpointer klass)
 {
   g_return_val_if_fail (klass != NULL, 0);
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (klass);
-  return link_property_type (klass, attr != NULL ? attr->property_parent : NULL, "Failed to get parent property",
-                             "Failed to find GParamSpec for parent '%s' property");
+  return link_property_type (klass, attr != NULL ? attr->property_parent : NULL,
+      "Failed to get parent property", "Failed to find GParamSpec for parent '%s' property");
 }
 
 GType
@@ -284,7 +281,7 @@ lostrave_core_object_get_property_up_type (gpointer klass)
   g_return_val_if_fail (klass != NULL, 0);
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (klass);
   return link_property_type (klass, attr != NULL ? attr->property_up : NULL, "Failed to get up property",
-                             "Failed to find GParamSpec for up '%s' property");
+      "Failed to find GParamSpec for up '%s' property");
 }
 
 gboolean
@@ -371,7 +368,8 @@ lostrave_core_object_is_valid (GObject *object)
           size += 8;
           continue;
         }
-      if (schema_type != LOSTRAVE_TYPE_GUID && schema_type != LOSTRAVE_TYPE_LONGTEXT && schema_type != G_TYPE_STRING)
+      if (schema_type != LOSTRAVE_TYPE_GUID && schema_type != LOSTRAVE_TYPE_LONGTEXT
+          && schema_type != G_TYPE_STRING)
         continue;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);
@@ -405,8 +403,9 @@ lostrave_core_object_is_valid (GObject *object)
     {
       GValue v = G_VALUE_INIT;
       g_value_init (&v, G_TYPE_UINT);
-      g_value_set_uint (&v, (guint) MIN (size + lostrave_core_metadata_get_size (LOSTRAVE_METADATA (metadata)),
-                                         (guint64) G_MAXUINT));
+      g_value_set_uint (
+          &v, (guint) MIN (size + lostrave_core_metadata_get_size (LOSTRAVE_METADATA (metadata)),
+                  (guint64) G_MAXUINT));
       lostrave_core_metadata_set_size (LOSTRAVE_METADATA (metadata), &v);
       g_value_unset (&v);
     }

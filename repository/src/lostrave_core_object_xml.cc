@@ -24,28 +24,23 @@
 #include "lostrave_core_query.h"
 #include "lostrave_private.h"
 
-namespace
-{
+namespace {
 const xmlChar *
 X (const char *s)
 {
-  return (const xmlChar *)s;
+  return (const xmlChar *) s;
 }
 
 LostraveConnection *
 connection_of (GObject *object)
 {
-  return LOSTRAVE_IS_DBOBJECT (object)
-             ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq
-             : NULL;
+  return LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
 }
 
 const gchar *
 guid_of (GObject *object)
 {
-  const gchar *guid = LOSTRAVE_IS_DBOBJECT (object)
-                          ? LOSTRAVE_DBOBJECT (object)->dbpriv->guid
-                          : NULL;
+  const gchar *guid = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->guid : NULL;
   return guid != NULL && *guid != '\0' ? guid : NULL;
 }
 
@@ -75,8 +70,7 @@ encode (const gchar *text)
 gint
 stored_action (LostraveConnection *lorq, const gchar *guid)
 {
-  if (lorq == NULL || lorq->priv->connection == NULL
-      || !__table_exists (lorq, "lokanter"))
+  if (lorq == NULL || lorq->priv->connection == NULL || !__table_exists (lorq, "lokanter"))
     return -1;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, G_TYPE_STRING);
@@ -84,22 +78,18 @@ stored_action (LostraveConnection *lorq, const gchar *guid)
   const gchar *names[] = { "guid", NULL };
   const GValue *values[] = { &v };
   GdaDataModel *model = lostrave_core_query_select_bound (
-      lorq, "SELECT object_action FROM lokanter WHERE guid = ##guid::string",
-      names, values);
+      lorq, "SELECT object_action FROM lokanter WHERE guid = ##guid::string", names, values);
   g_value_unset (&v);
   gint action = -1;
-  const GValue *cell
-      = model != NULL ? gda_data_model_get_value_at (model, 0, 0, NULL) : NULL;
+  const GValue *cell = model != NULL ? gda_data_model_get_value_at (model, 0, 0, NULL) : NULL;
   gint64 n = 0;
   if (cell != NULL && !G_VALUE_HOLDS (cell, GDA_TYPE_NULL))
     {
       GValue as_int = G_VALUE_INIT;
       g_value_init (&as_int, G_TYPE_INT64);
       if (g_value_transform (cell, &as_int))
-        n = g_value_get_int64 (&as_int),
-        action = n >= 0 && n <= G_MAXINT ? (gint)n : -1;
-      else if (G_VALUE_HOLDS_STRING (cell)
-               && g_value_get_string (cell) != NULL)
+        n = g_value_get_int64 (&as_int), action = n >= 0 && n <= G_MAXINT ? (gint) n : -1;
+      else if (G_VALUE_HOLDS_STRING (cell) && g_value_get_string (cell) != NULL)
         action = atoi (g_value_get_string (cell));
       g_value_unset (&as_int);
     }
@@ -115,8 +105,7 @@ linked_guid (LostraveConnection *lorq, const gchar *linked_class, guint id)
   GValue *value = g_new0 (GValue, 1);
   g_value_init (value, G_TYPE_UINT);
   g_value_set_uint (value, id);
-  LostraveCollector *collector
-      = lostrave_collector_new (lorq, linked_class, "id", value);
+  LostraveCollector *collector = lostrave_collector_new (lorq, linked_class, "id", value);
   if (collector == NULL)
     return NULL;
   gchar *guid = NULL;
@@ -128,8 +117,7 @@ linked_guid (LostraveConnection *lorq, const gchar *linked_class, guint id)
           guid = g_strdup (keys != NULL && keys[0] != NULL ? keys[0] : "");
           g_free (keys);
         }
-      else if (lorq->error_code == LORQ_ERR_OK
-               || lorq->error_code == LORQ_ERR_NOT_EXISTS)
+      else if (lorq->error_code == LORQ_ERR_OK || lorq->error_code == LORQ_ERR_NOT_EXISTS)
         guid = g_strdup (""); // no object has that id any more
     }
   g_object_unref (collector);
@@ -159,14 +147,13 @@ holds_integer (const GValue *v)
 guint
 integer_bits (const GValue *v)
 {
-  return G_VALUE_HOLDS_UINT (v) ? g_value_get_uint (v)
-                                : (guint)g_value_get_int (v);
+  return G_VALUE_HOLDS_UINT (v) ? g_value_get_uint (v) : (guint) g_value_get_int (v);
 }
 
 // Writes the link NAME of OBJECT, an id, as the linked object's GUID.
 void
-write_link (GObject *object, LostraveReflectionProperty *reflection,
-            const gchar *name, const GValue *value, xmlNodePtr node)
+write_link (GObject *object, LostraveReflectionProperty *reflection, const gchar *name, const GValue *value,
+    xmlNodePtr node)
 {
   guint id = integer_bits (value);
   if (id == 0)
@@ -174,12 +161,10 @@ write_link (GObject *object, LostraveReflectionProperty *reflection,
       add_text_child (node, name, "0");
       return;
     }
-  LostraveDBObjectClass *linked
-      = lostrave_reflection_property_get_link_class (reflection, name);
+  LostraveDBObjectClass *linked = lostrave_reflection_property_get_link_class (reflection, name);
   if (linked == NULL)
     return;
-  gchar *guid
-      = linked_guid (connection_of (object), G_OBJECT_CLASS_NAME (linked), id);
+  gchar *guid = linked_guid (connection_of (object), G_OBJECT_CLASS_NAME (linked), id);
   if (guid == NULL)
     return;
   add_escaped_child (node, name, guid);
@@ -189,8 +174,7 @@ write_link (GObject *object, LostraveReflectionProperty *reflection,
 void write_object (GObject *object, xmlNodePtr node, gboolean with_private);
 
 void
-write_value (GObject *object, GParamSpec *spec, const GValue *v,
-             xmlNodePtr node, gboolean with_private)
+write_value (GObject *object, GParamSpec *spec, const GValue *v, xmlNodePtr node, gboolean with_private)
 {
   const gchar *name = spec->name;
   gchar buf[G_ASCII_DTOSTR_BUF_SIZE];
@@ -199,15 +183,14 @@ write_value (GObject *object, GParamSpec *spec, const GValue *v,
     add_text_child (node, name, g_value_get_boolean (v) ? "1" : "0");
   else if (t == G_TYPE_INT || t == G_TYPE_UINT)
     {
-      g_snprintf (buf, sizeof buf, "%d", (gint)integer_bits (v));
+      g_snprintf (buf, sizeof buf, "%d", (gint) integer_bits (v));
       add_text_child (node, name, buf);
     }
   else if (t == G_TYPE_FLOAT || t == G_TYPE_DOUBLE)
     {
       // The C locale's "%g", whatever the process's locale.
-      g_ascii_formatd (buf, sizeof buf, "%g",
-                       t == G_TYPE_FLOAT ? g_value_get_float (v)
-                                         : g_value_get_double (v));
+      g_ascii_formatd (
+          buf, sizeof buf, "%g", t == G_TYPE_FLOAT ? g_value_get_float (v) : g_value_get_double (v));
       add_text_child (node, name, buf);
     }
   else if (G_VALUE_HOLDS_STRING (v))
@@ -220,16 +203,13 @@ write_value (GObject *object, GParamSpec *spec, const GValue *v,
     }
   else if (G_VALUE_HOLDS_OBJECT (v))
     {
-      GObject *nested = (GObject *)g_value_get_object (v);
+      GObject *nested = (GObject *) g_value_get_object (v);
       if (nested != NULL)
-        write_object (nested, xmlNewChild (node, NULL, X (name), NULL),
-                      with_private);
+        write_object (nested, xmlNewChild (node, NULL, X (name), NULL), with_private);
     }
   else
-    g_warning (
-        "lostrave_replicator_serialize: unhandled %s property type (%s)", name,
-        g_type_name (t));
-  (void)object;
+    g_warning ("lostrave_replicator_serialize: unhandled %s property type (%s)", name, g_type_name (t));
+  (void) object;
 }
 
 // The properties written for OBJECT: the metadata of a schema object, then
@@ -239,14 +219,11 @@ written_properties (GObject *object)
 {
   GPtrArray *specs = g_ptr_array_new ();
   GObjectClass *klass = G_OBJECT_GET_CLASS (object);
-  if (LOSTRAVE_IS_OBJECT (object)
-      && LOSTRAVE_DBOBJECT (object)->dbpriv->metadata != NULL)
+  if (LOSTRAVE_IS_OBJECT (object) && LOSTRAVE_DBOBJECT (object)->dbpriv->metadata != NULL)
     g_ptr_array_add (specs, g_object_class_find_property (klass, "metadata"));
   guint n = 0;
   GParamSpec **listed
-      = LOSTRAVE_IS_DBOBJECT (object)
-            ? lostrave_core_dbobject_class_list_properties (klass, &n)
-            : NULL;
+      = LOSTRAVE_IS_DBOBJECT (object) ? lostrave_core_dbobject_class_list_properties (klass, &n) : NULL;
   for (guint i = 0; listed != NULL && i < n; i++)
     if (listed[i] != NULL && (listed[i]->flags & G_PARAM_READABLE)
         && !g_str_equal (listed[i]->name, "metadata"))
@@ -264,17 +241,15 @@ write_object (GObject *object, xmlNodePtr node, gboolean with_private)
     {
       gint action = stored_action (lorq, guid);
       if (action >= 0)
-        xmlSetProp (node, X ("action"),
-                    X (lostrave_core_object_action_name (action)));
+        xmlSetProp (node, X ("action"), X (lostrave_core_object_action_name (action)));
     }
   LostraveReflectionProperty *reflection
-      = LOSTRAVE_IS_OBJECT (object) ? lostrave_reflection_property_new (
-            LOSTRAVE_DBOBJECT_GET_CLASS (object))
+      = LOSTRAVE_IS_OBJECT (object) ? lostrave_reflection_property_new (LOSTRAVE_DBOBJECT_GET_CLASS (object))
                                     : NULL;
   GPtrArray *specs = written_properties (object);
   for (guint i = 0; i < specs->len; i++)
     {
-      GParamSpec *spec = (GParamSpec *)g_ptr_array_index (specs, i);
+      GParamSpec *spec = (GParamSpec *) g_ptr_array_index (specs, i);
       if (g_str_equal (spec->name, "guid"))
         {
           if (guid != NULL)
@@ -282,14 +257,12 @@ write_object (GObject *object, xmlNodePtr node, gboolean with_private)
           continue;
         }
       if (LOSTRAVE_IS_OBJECT (object)
-          && lostrave_core_object_property_is_hidden (
-              with_private ? lorq : NULL, object, spec->name))
+          && lostrave_core_object_property_is_hidden (with_private ? lorq : NULL, object, spec->name))
         continue;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);
       g_object_get_property (object, spec->name, &v);
-      if (linkable && reflection != NULL
-          && lostrave_reflection_property_is_link (reflection, spec->name)
+      if (linkable && reflection != NULL && lostrave_reflection_property_is_link (reflection, spec->name)
           && holds_integer (&v))
         write_link (object, reflection, spec->name, &v, node);
       else
@@ -309,8 +282,7 @@ object_document (GObject *object, gboolean with_private)
   g_return_val_if_fail (object != NULL, NULL);
   xmlDocPtr doc = lostrave_core_object_create_xml_doc ();
   xmlNodePtr root = xmlDocGetRootElement (doc);
-  xmlNodePtr node
-      = xmlNewChild (root, NULL, X (G_OBJECT_TYPE_NAME (object)), NULL);
+  xmlNodePtr node = xmlNewChild (root, NULL, X (G_OBJECT_TYPE_NAME (object)), NULL);
   xmlSetProp (node, X ("purge"), X ("no"));
   write_object (object, node, with_private);
   gchar *text = lostrave_core_object_xml_doc_to_text (doc);
@@ -322,7 +294,7 @@ gchar *
 node_text (xmlNodePtr node)
 {
   xmlChar *content = xmlNodeGetContent (node);
-  gchar *text = g_strdup (content != NULL ? (const gchar *)content : "");
+  gchar *text = g_strdup (content != NULL ? (const gchar *) content : "");
   if (content != NULL)
     xmlFree (content);
   return text;
@@ -332,7 +304,7 @@ gchar *
 attribute (xmlNodePtr node, const gchar *name)
 {
   xmlChar *value = xmlGetProp (node, X (name));
-  gchar *text = value != NULL ? g_strdup ((const gchar *)value) : NULL;
+  gchar *text = value != NULL ? g_strdup ((const gchar *) value) : NULL;
   if (value != NULL)
     xmlFree (value);
   return text;
@@ -350,18 +322,14 @@ readable_property (GObject *object, const gchar *name)
   if (g_str_equal (name, "metadata"))
     return LOSTRAVE_IS_OBJECT (object) ? spec : NULL;
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (klass);
-  return attr != NULL
-                 && lostrave_core_schema_type_property_lookup (attr, name)
-                        != NULL
-             ? spec
-             : NULL;
+  return attr != NULL && lostrave_core_schema_type_property_lookup (attr, name) != NULL ? spec : NULL;
 }
 
 void
 set_integer (GValue *v, gint n)
 {
   if (G_VALUE_HOLDS_UINT (v))
-    g_value_set_uint (v, (guint)n);
+    g_value_set_uint (v, (guint) n);
   else
     g_value_set_int (v, n);
 }
@@ -377,7 +345,7 @@ read_plain (GValue *v, const gchar *text)
   else if (t == G_TYPE_INT || t == G_TYPE_UINT)
     set_integer (v, atoi (text));
   else if (t == G_TYPE_FLOAT)
-    g_value_set_float (v, (gfloat)g_ascii_strtod (text, NULL));
+    g_value_set_float (v, (gfloat) g_ascii_strtod (text, NULL));
   else if (t == G_TYPE_DOUBLE)
     g_value_set_double (v, g_ascii_strtod (text, NULL));
   else if (G_VALUE_HOLDS_STRING (v))
@@ -387,37 +355,26 @@ read_plain (GValue *v, const gchar *text)
 }
 
 // Reads the link NAME from the GUID TEXT.  FALSE stops the reading.
-enum LinkOutcome
-{
-  LINK_SET,
-  LINK_PLAIN,
-  LINK_FAILED
-};
+enum LinkOutcome { LINK_SET, LINK_PLAIN, LINK_FAILED };
 
 LinkOutcome
-read_link (GObject *object, LostraveReflectionProperty *reflection,
-           const gchar *name, const gchar *text, GValue *v, gboolean force)
+read_link (GObject *object, LostraveReflectionProperty *reflection, const gchar *name, const gchar *text,
+    GValue *v, gboolean force)
 {
   LostraveConnection *lorq = connection_of (object);
-  if (lostrave_reflection_property_get_lostrave_type (reflection, name)
-          == LOSTRAVE_TYPE_GUID
+  if (lostrave_reflection_property_get_lostrave_type (reflection, name) == LOSTRAVE_TYPE_GUID
       && G_VALUE_HOLDS_STRING (v))
     {
       g_value_set_string (v, text);
       return LINK_SET;
     }
   LostraveObject *linked
-      = lorq != NULL
-            ? lostrave_schema_object_factory_get_object_by_guid (lorq, text)
-            : NULL;
+      = lorq != NULL ? lostrave_schema_object_factory_get_object_by_guid (lorq, text) : NULL;
   if (linked != NULL)
     {
       guint id = 0;
-      GParamSpec *idspec
-          = g_object_class_find_property (G_OBJECT_GET_CLASS (linked), "id");
-      if (idspec != NULL
-          && (idspec->value_type == G_TYPE_UINT
-              || idspec->value_type == G_TYPE_INT))
+      GParamSpec *idspec = g_object_class_find_property (G_OBJECT_GET_CLASS (linked), "id");
+      if (idspec != NULL && (idspec->value_type == G_TYPE_UINT || idspec->value_type == G_TYPE_INT))
         {
           GValue idv = G_VALUE_INIT;
           g_value_init (&idv, idspec->value_type);
@@ -428,23 +385,19 @@ read_link (GObject *object, LostraveReflectionProperty *reflection,
       g_object_unref (linked);
       lostrave_connection_set_error (lorq, LORQ_ERR_OK);
       if (holds_integer (v))
-        set_integer (v, (gint)id);
+        set_integer (v, (gint) id);
       else
         read_plain (v, text);
       return LINK_SET;
     }
   if (!force)
     {
-      LostraveDBObjectClass *linked_class
-          = lostrave_reflection_property_get_link_class (reflection, name);
+      LostraveDBObjectClass *linked_class = lostrave_reflection_property_get_link_class (reflection, name);
       if (lorq != NULL)
         {
-          lostrave_set_error (
-              lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_MISSED_DEPENDENCE,
-              " Can not import %s. No '%s' object identified by '%s'",
-              G_OBJECT_TYPE_NAME (object),
-              linked_class != NULL ? G_OBJECT_CLASS_NAME (linked_class) : "",
-              text);
+          lostrave_set_error (lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_MISSED_DEPENDENCE,
+              " Can not import %s. No '%s' object identified by '%s'", G_OBJECT_TYPE_NAME (object),
+              linked_class != NULL ? G_OBJECT_CLASS_NAME (linked_class) : "", text);
           lostrave_core_connection_emit_error (lorq);
         }
       return LINK_FAILED;
@@ -499,16 +452,14 @@ references_only (const gchar *text)
 gchar *
 lostrave_core_object_xml_decode (const gchar *text)
 {
-  if (text == NULL || *text == '\0' || strchr (text, '&') == NULL
-      || !references_only (text))
+  if (text == NULL || *text == '\0' || strchr (text, '&') == NULL || !references_only (text))
     return g_strdup (text != NULL ? text : "");
   xmlParserCtxtPtr ctxt = quiet_parser ();
   if (ctxt == NULL)
     return g_strdup (text);
-  xmlChar *decoded
-      = xmlStringDecodeEntities (ctxt, X (text), XML_SUBSTITUTE_REF, 0, 0, 0);
+  xmlChar *decoded = xmlStringDecodeEntities (ctxt, X (text), XML_SUBSTITUTE_REF, 0, 0, 0);
   xmlFreeParserCtxt (ctxt);
-  gchar *result = g_strdup (decoded != NULL ? (const gchar *)decoded : "");
+  gchar *result = g_strdup (decoded != NULL ? (const gchar *) decoded : "");
   if (decoded != NULL)
     xmlFree (decoded);
   return result;
@@ -550,8 +501,7 @@ lostrave_core_object_xml_doc_to_text (xmlDocPtr doc)
   xmlChar *mem = NULL;
   int size = 0;
   xmlDocDumpFormatMemoryEnc (doc, &mem, &size, "UTF-8", 1);
-  gchar *text
-      = mem != NULL ? g_strndup ((const gchar *)mem, (gsize)size) : NULL;
+  gchar *text = mem != NULL ? g_strndup ((const gchar *) mem, (gsize) size) : NULL;
   if (mem != NULL)
     xmlFree (mem);
   return text;
@@ -578,10 +528,10 @@ lostrave_core_object_to_public_xml (GObject *object)
 }
 
 gboolean
-lostrave_core_object_get_xml_doc (LostraveConnection *lorq, const gchar *text,
-                                  xmlDocPtr *doc, xmlNodePtr *root)
+lostrave_core_object_get_xml_doc (
+    LostraveConnection *lorq, const gchar *text, xmlDocPtr *doc, xmlNodePtr *root)
 {
-  (void)lorq;
+  (void) lorq;
   g_return_val_if_fail (doc != NULL && root != NULL, FALSE);
   *doc = NULL;
   *root = NULL;
@@ -591,21 +541,16 @@ lostrave_core_object_get_xml_doc (LostraveConnection *lorq, const gchar *text,
       return FALSE;
     }
   gsize len = strlen (text);
-  xmlParserCtxtPtr ctxt
-      = len <= LOSTRAVE_OBJECT_XML_MAX_SIZE ? quiet_parser () : NULL;
-  xmlDocPtr parsed
-      = ctxt != NULL ? xmlCtxtReadMemory (
-            ctxt, text, (int)len, "lostrave_object.xml", NULL,
-            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
-                     : NULL;
+  xmlParserCtxtPtr ctxt = len <= LOSTRAVE_OBJECT_XML_MAX_SIZE ? quiet_parser () : NULL;
+  xmlDocPtr parsed = ctxt != NULL ? xmlCtxtReadMemory (ctxt, text, (int) len, "lostrave_object.xml", NULL,
+                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
+                                  : NULL;
   gboolean well_formed = ctxt != NULL && ctxt->wellFormed;
   if (ctxt != NULL)
     xmlFreeParserCtxt (ctxt);
   // Object documents never declare a document type: one that does could
   // define entities, and is not ours.
-  if (parsed != NULL
-      && (!well_formed || parsed->intSubset != NULL
-          || parsed->extSubset != NULL))
+  if (parsed != NULL && (!well_formed || parsed->intSubset != NULL || parsed->extSubset != NULL))
     g_clear_pointer (&parsed, xmlFreeDoc);
   if (parsed == NULL)
     {
@@ -647,13 +592,11 @@ _get_type_node (xmlNodePtr node)
 static void
 note_carried (GObject *object, const gchar *name)
 {
-  auto *carried
-      = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
+  auto *carried = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
   if (carried == NULL)
     {
       carried = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
-      g_object_set_data_full (object, CARRIED_KEY, carried,
-                              (GDestroyNotify)g_hash_table_unref);
+      g_object_set_data_full (object, CARRIED_KEY, carried, (GDestroyNotify) g_hash_table_unref);
     }
   g_hash_table_add (carried, g_strdup (name));
 }
@@ -663,9 +606,7 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
 {
   g_return_val_if_fail (object != NULL, FALSE);
   LostraveCoreDBObjectPrivate *rec
-      = LOSTRAVE_IS_DBOBJECT (object)
-            ? LOSTRAVE_DBOBJECT_GET_CLASS (object)->dbpriv
-            : NULL;
+      = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT_GET_CLASS (object)->dbpriv : NULL;
   if (rec != NULL && rec->set_from_xml_node != NULL)
     {
       rec->set_from_xml_node (LOSTRAVE_DBOBJECT (object), node);
@@ -673,19 +614,18 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
     }
   if (!LOSTRAVE_IS_OBJECT (object))
     return TRUE;
-  LostraveReflectionProperty *reflection = lostrave_reflection_property_new (
-      LOSTRAVE_DBOBJECT_GET_CLASS (object));
+  LostraveReflectionProperty *reflection
+      = lostrave_reflection_property_new (LOSTRAVE_DBOBJECT_GET_CLASS (object));
   gboolean ok = TRUE;
   for (xmlNodePtr n = node; n != NULL && ok; n = n->next)
     {
       if (n->type != XML_ELEMENT_NODE)
         continue;
-      const gchar *name = (const gchar *)n->name;
+      const gchar *name = (const gchar *) n->name;
       GParamSpec *spec = readable_property (object, name);
       if (spec == NULL)
         {
-          g_warning ("Undefined property '%s' for '%s'", name,
-                     G_OBJECT_TYPE_NAME (object));
+          g_warning ("Undefined property '%s' for '%s'", name, G_OBJECT_TYPE_NAME (object));
           continue;
         }
       gchar *text = node_text (n);
@@ -694,8 +634,7 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
       gboolean set = TRUE;
       LinkOutcome link = LINK_PLAIN;
       if (lostrave_reflection_property_is_link (reflection, name)
-          && lostrave_reflection_property_get_link_class (reflection, name)
-                 != NULL
+          && lostrave_reflection_property_get_link_class (reflection, name) != NULL
           && lostrave_is_guid (text))
         link = read_link (object, reflection, name, text, &v, force);
       if (link == LINK_FAILED)
@@ -709,7 +648,7 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
               g_warning ("Failed to unserialize '%s' object property. "
                          "Expected to be initialized by given '%s' "
                          "instance",
-                         name, G_OBJECT_TYPE_NAME (object));
+                  name, G_OBJECT_TYPE_NAME (object));
               set = FALSE;
             }
           else
@@ -737,23 +676,21 @@ _nodes2object (GObject *object, xmlNodePtr node, gboolean force)
 gboolean
 lostrave_core_object_xml_carried (GObject *object, const gchar *name)
 {
-  auto *carried
-      = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
+  auto *carried = static_cast<GHashTable *> (g_object_get_data (object, CARRIED_KEY));
   return carried != NULL && g_hash_table_contains (carried, name);
 }
 
 GObject *
 lostrave_core_object_new_for_node (LostraveConnection *lorq, xmlNodePtr node)
 {
-  const gchar *name = (const gchar *)node->name;
+  const gchar *name = (const gchar *) node->name;
   GType type = g_type_from_name (name);
   if (type == 0 || !g_type_is_a (type, LOSTRAVE_TYPE_OBJECT))
     {
       g_warning ("Type %s is not initialized in type system", name);
       return NULL;
     }
-  if (G_TYPE_IS_ABSTRACT (type)
-      || lostrave_core_class_get_type_attr (g_type_class_peek (type)) == NULL)
+  if (G_TYPE_IS_ABSTRACT (type) || lostrave_core_class_get_type_attr (g_type_class_peek (type)) == NULL)
     {
       g_warning ("Can not create %s instance", name);
       return NULL;
@@ -762,8 +699,7 @@ lostrave_core_object_new_for_node (LostraveConnection *lorq, xmlNodePtr node)
 }
 
 GObject **
-lostrave_core_object_from_xml (LostraveConnection *lorq, const gchar *text,
-                               gboolean force)
+lostrave_core_object_from_xml (LostraveConnection *lorq, const gchar *text, gboolean force)
 {
   xmlDocPtr doc = NULL;
   xmlNodePtr root = NULL;
@@ -776,8 +712,7 @@ lostrave_core_object_from_xml (LostraveConnection *lorq, const gchar *text,
       return NULL;
     }
   GPtrArray *kept = g_ptr_array_new ();
-  for (xmlNodePtr n = _get_type_node (root->children); n != NULL;
-       n = _get_type_node (n->next))
+  for (xmlNodePtr n = _get_type_node (root->children); n != NULL; n = _get_type_node (n->next))
     {
       // Elements naming no schema class are skipped; the rest still count.
       GObject *object = lostrave_core_object_new_for_node (lorq, n);
@@ -803,10 +738,8 @@ lostrave_core_object_from_xml (LostraveConnection *lorq, const gchar *text,
           GObject *md = db->metadata;
           if (purged != NULL && md != NULL && LOSTRAVE_IS_METADATA (md))
             {
-              GValue *when
-                  = lostrave_timestamp_new_value_from_iso8601 (purged);
-              lostrave_core_metadata_set_revised (LOSTRAVE_METADATA (md),
-                                                  when);
+              GValue *when = lostrave_timestamp_new_value_from_iso8601 (purged);
+              lostrave_core_metadata_set_revised (LOSTRAVE_METADATA (md), when);
               g_value_unset (when);
               g_free (when);
             }
@@ -832,7 +765,7 @@ lostrave_core_object_from_xml (LostraveConnection *lorq, const gchar *text,
   guint n = kept->len;
   GObject **objects = g_new0 (GObject *, n + 1);
   for (guint i = 0; i < n; i++)
-    objects[i] = (GObject *)g_ptr_array_index (kept, n - 1 - i);
+    objects[i] = (GObject *) g_ptr_array_index (kept, n - 1 - i);
   g_ptr_array_unref (kept);
   return objects;
 }

@@ -26,9 +26,8 @@ void _write_nodes (GObject *object, xmlNodePtr node);
 /* Parses TEXT and checks its root: on success *DOC (free it) and *ROOT are
    set, else both are NULL.  Documents with a document type declaration are
    refused, nothing is fetched from the network. */
-gboolean lostrave_core_object_get_xml_doc (LostraveConnection *lorq,
-                                           const gchar *text, xmlDocPtr *doc,
-                                           xmlNodePtr *root);
+gboolean lostrave_core_object_get_xml_doc (
+    LostraveConnection *lorq, const gchar *text, xmlDocPtr *doc, xmlNodePtr *root);
 /* The first element among NODE and its following siblings, or NULL. */
 xmlNodePtr _get_type_node (xmlNodePtr node);
 /* Reads the chain of sibling nodes starting at NODE into OBJECT; FALSE
@@ -41,12 +40,10 @@ gboolean _nodes2object (GObject *object, xmlNodePtr node, gboolean force);
 gboolean lostrave_core_object_xml_carried (GObject *object, const gchar *name);
 /* The new schema object for the object element NODE, or NULL with a
    warning when its name is no instantiable schema class. */
-GObject *lostrave_core_object_new_for_node (LostraveConnection *lorq,
-                                            xmlNodePtr node);
+GObject *lostrave_core_object_new_for_node (LostraveConnection *lorq, xmlNodePtr node);
 /* The unsaved objects of TEXT in a NULL-terminated array, the last element
    of the document first; NULL when none.  The caller owns both. */
-GObject **lostrave_core_object_from_xml (LostraveConnection *lorq,
-                                         const gchar *text, gboolean force);
+GObject **lostrave_core_object_from_xml (LostraveConnection *lorq, const gchar *text, gboolean force);
 /* A string value read from an element's text, its references decoded once
    more (g_free() it). */
 gchar *lostrave_core_object_xml_decode (const gchar *text);

@@ -6,8 +6,7 @@
 
 #include <string.h>
 
-namespace
-{
+namespace {
 const gchar *
 detail (GError *error, const gchar *fallback)
 {
@@ -18,8 +17,8 @@ detail (GError *error, const gchar *fallback)
 gchar *
 render (GdaStatement *stmt, LostraveConnection *lorq)
 {
-  return gda_statement_to_sql_extended (stmt, lorq->priv->connection, NULL,
-                                        GDA_STATEMENT_SQL_PARAMS_SHORT, NULL, NULL);
+  return gda_statement_to_sql_extended (
+      stmt, lorq->priv->connection, NULL, GDA_STATEMENT_SQL_PARAMS_SHORT, NULL, NULL);
 }
 
 void
@@ -38,18 +37,24 @@ type_name_for_update (const GValue *v)
   GType t = G_TYPE_FUNDAMENTAL (G_VALUE_TYPE (v));
   switch (t)
     {
-    case G_TYPE_BOOLEAN: return "gboolean";
-    case G_TYPE_INT: return "gint";
-    case G_TYPE_UINT: return "guint";
+    case G_TYPE_BOOLEAN:
+      return "gboolean";
+    case G_TYPE_INT:
+      return "gint";
+    case G_TYPE_UINT:
+      return "guint";
     case G_TYPE_FLOAT:
-    case G_TYPE_DOUBLE: return "gfloat";
-    case G_TYPE_STRING: return "gchararray";
+    case G_TYPE_DOUBLE:
+      return "gfloat";
+    case G_TYPE_STRING:
+      return "gchararray";
     case G_TYPE_BOXED:
       if (G_VALUE_TYPE (v) == GDA_TYPE_TIMESTAMP)
         return "timestamp";
       g_warning ("_add_value_type_update: unhandled boxed value type (%s)", G_VALUE_TYPE_NAME (v));
       return "invalid";
-    case G_TYPE_OBJECT: return "invalid";
+    case G_TYPE_OBJECT:
+      return "invalid";
     default:
       g_warning ("_add_value_type_update: unhandled value type (%s)", G_VALUE_TYPE_NAME (v));
       return "invalid";
@@ -62,10 +67,14 @@ type_name_for_model (const GValue *v)
   GType t = G_TYPE_FUNDAMENTAL (G_VALUE_TYPE (v));
   switch (t)
     {
-    case G_TYPE_BOOLEAN: return "gboolean";
-    case G_TYPE_INT: return "gint";
-    case G_TYPE_UINT: return "guint";
-    case G_TYPE_STRING: return "gchararray";
+    case G_TYPE_BOOLEAN:
+      return "gboolean";
+    case G_TYPE_INT:
+      return "gint";
+    case G_TYPE_UINT:
+      return "guint";
+    case G_TYPE_STRING:
+      return "gchararray";
     case G_TYPE_BOXED:
       if (G_VALUE_TYPE (v) == GDA_TYPE_TIMESTAMP)
         return "timestamp";
@@ -117,7 +126,8 @@ bind_property (GdaSet *set, GObject *object, gpointer klass, GParamSpec *spec)
           // offset's text change the instant.
           gchar *text = lostrave_core_timestamp_get_utc_string ((LostraveTimestamp *) g_value_get_boxed (&v));
           // MySQL datetime columns refuse a zone suffix.
-          LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
+          LostraveConnection *lorq
+              = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
           if (text != NULL && lorq != NULL && lorq->priv->config != NULL
               && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && strlen (text) > 19)
             text[19] = '\0';
@@ -134,7 +144,7 @@ bind_property (GdaSet *set, GObject *object, gpointer klass, GParamSpec *spec)
         }
       else
         g_warning ("Can not add %s parameter to statement. Can not handle %s (%s) type", spec->name,
-                   g_type_name (spec->value_type), g_type_name (fundamental));
+            g_type_name (spec->value_type), g_type_name (fundamental));
       break;
     }
   if (G_IS_VALUE (&bound))
@@ -203,7 +213,7 @@ set_holder (GdaSet *set, const gchar *column, const GValue *value)
 // UPDATE of chosen columns; the condition is a bound GUID or a text.
 gboolean
 update_columns (LostraveConnection *lorq, const gchar *table, GSList *cols, GSList *values,
-                const gchar *where, const gchar *guid, gboolean empty_strings)
+    const gchar *where, const gchar *guid, gboolean empty_strings)
 {
   GString *sql = g_string_new ("UPDATE ");
   gchar *qtable = gda_sql_identifier_quote (table, lorq->priv->connection, NULL, FALSE, FALSE);
@@ -214,7 +224,7 @@ update_columns (LostraveConnection *lorq, const gchar *table, GSList *cols, GSLi
       const gchar *col = (const gchar *) c->data;
       gchar *qcol = gda_sql_identifier_quote (col, lorq->priv->connection, NULL, FALSE, FALSE);
       g_string_append_printf (sql, "%s%s=##%s::%s", c == cols ? "" : ", ", qcol, col,
-                              type_name_for_update ((const GValue *) v->data));
+          type_name_for_update ((const GValue *) v->data));
       g_free (qcol);
     }
   if (guid != NULL)
@@ -223,11 +233,12 @@ update_columns (LostraveConnection *lorq, const gchar *table, GSList *cols, GSLi
     g_string_append_printf (sql, " WHERE %s", where);
   g_free (qtable);
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql->str, NULL, &error);
+  GdaStatement *stmt
+      = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql->str, NULL, &error);
   if (stmt == NULL || error != NULL)
     {
-      g_warning ("%s. Failed to create SQL statement for given query %s",
-                 detail (error, "Unknown reason"), sql->str);
+      g_warning ("%s. Failed to create SQL statement for given query %s", detail (error, "Unknown reason"),
+          sql->str);
       g_clear_error (&error);
       g_clear_object (&stmt);
       g_string_free (sql, TRUE);
@@ -302,14 +313,14 @@ first_value (LostraveConnection *lorq, GdaDataModel *model)
 
 // A SELECT of one column of a table's row, the GUID bound.
 GValue *
-value_by_guid (LostraveConnection *lorq, const gchar *column, const gchar *table, const gchar *guid,
-               gboolean workspace)
+value_by_guid (
+    LostraveConnection *lorq, const gchar *column, const gchar *table, const gchar *guid, gboolean workspace)
 {
   GdaConnection *cnc = lorq->priv->connection;
   gchar *qcol = gda_sql_identifier_quote (column, cnc, NULL, FALSE, FALSE);
   gchar *qtable = gda_sql_identifier_quote (table, cnc, NULL, FALSE, FALSE);
   gchar *sql = g_strdup_printf ("SELECT %s FROM %s WHERE guid = ##lorq_guid::string%s", qcol, qtable,
-                                workspace ? " AND lostrave_ws_id = ##lorq_ws::gint" : "");
+      workspace ? " AND lostrave_ws_id = ##lorq_ws::gint" : "");
   g_free (qcol);
   g_free (qtable);
   GError *error = NULL;
@@ -321,8 +332,8 @@ value_by_guid (LostraveConnection *lorq, const gchar *column, const gchar *table
     {
       gda_set_set_holder_value (set, &error, "lorq_guid", guid);
       if (workspace)
-        gda_set_set_holder_value (set, &error, "lorq_ws",
-                                  (gint) lostrave_core_workspace_storage_get_id (lorq->priv->workspace));
+        gda_set_set_holder_value (
+            set, &error, "lorq_ws", (gint) lostrave_core_workspace_storage_get_id (lorq->priv->workspace));
       model = gda_connection_statement_execute_select (cnc, stmt, set, &error);
     }
   if (error != NULL)
@@ -372,8 +383,8 @@ lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gbool
 }
 
 gint
-lostrave_core_query_execute_statement (LostraveConnection *lorq, const gchar *query, gboolean silent,
-                                       const gchar *name, ...)
+lostrave_core_query_execute_statement (
+    LostraveConnection *lorq, const gchar *query, gboolean silent, const gchar *name, ...)
 {
   g_return_val_if_fail (lorq != NULL, -1);
   g_return_val_if_fail (query != NULL, -1);
@@ -447,8 +458,8 @@ lostrave_core_query_get_model (LostraveConnection *lorq, const gchar *query)
 }
 
 GValue *
-lostrave_core_query_get_field_value (LostraveConnection *lorq, const gchar *field, const gchar *table,
-                                     const gchar *where)
+lostrave_core_query_get_field_value (
+    LostraveConnection *lorq, const gchar *field, const gchar *table, const gchar *where)
 {
   g_assert (lorq != NULL && field != NULL && table != NULL && where != NULL);
   gchar *sql = g_strdup_printf ("SELECT  %s FROM %s WHERE %s", field, table, where);
@@ -466,8 +477,9 @@ lostrave_core_query_get_object_value (LostraveDBObject *dbobject, const gchar *c
   const gchar *table = lostrave_core_class_get_table (G_OBJECT_GET_CLASS (dbobject));
   g_return_val_if_fail (table != NULL, FALSE);
   g_return_val_if_fail (column != NULL, FALSE);
-  GValue *v = value_by_guid (lorq, column, table, dbobject->dbpriv->guid != NULL ? dbobject->dbpriv->guid : "",
-                             lostrave_connection_is_enabled_workspace (lorq));
+  GValue *v
+      = value_by_guid (lorq, column, table, dbobject->dbpriv->guid != NULL ? dbobject->dbpriv->guid : "",
+          lostrave_connection_is_enabled_workspace (lorq));
   if (v == NULL)
     return FALSE;
   if (G_VALUE_TYPE (v) == G_VALUE_TYPE (value))
@@ -515,8 +527,8 @@ lostrave_core_query_where_guid (const gchar *table, const gchar *guid)
 }
 
 GdaDataModel *
-lostrave_core_query_get_dbobject_model (LostraveConnection *lorq, gpointer klass, guint n_params,
-                                        const LostraveCoreQueryCondition *columns)
+lostrave_core_query_get_dbobject_model (
+    LostraveConnection *lorq, gpointer klass, guint n_params, const LostraveCoreQueryCondition *columns)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (GDA_IS_CONNECTION (lorq->priv->connection), NULL);
@@ -532,13 +544,14 @@ lostrave_core_query_get_dbobject_model (LostraveConnection *lorq, gpointer klass
     {
       gchar *qcol = gda_sql_identifier_quote (columns[i].column, cnc, NULL, FALSE, FALSE);
       g_string_append_printf (cond, "%s %s = ##%s::%s", i == 0 ? "" : " AND ", qcol, columns[i].column,
-                              type_name_for_model (&columns[i].value));
+          type_name_for_model (&columns[i].value));
       g_free (qcol);
     }
   g_string_append_printf (sql, " %s ", cond->str);
   g_string_free (cond, TRUE);
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql->str, NULL, &error);
+  GdaStatement *stmt
+      = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql->str, NULL, &error);
   g_string_free (sql, TRUE);
   GdaSet *set = NULL;
   if (stmt == NULL || !gda_statement_get_parameters (stmt, &set, &error))
@@ -610,7 +623,7 @@ lostrave_core_query_update_dbobject_record (LostraveDBObject *object, GError **e
   if (rec == NULL)
     {
       g_set_error (error, lostrave_error_generic (), LORQ_ERR_INTERNAL,
-                   "Can not find class pointer for %s instance", G_OBJECT_TYPE_NAME (object));
+          "Can not find class pointer for %s instance", G_OBJECT_TYPE_NAME (object));
       return -1;
     }
   LostraveConnection *lorq = object->dbpriv->lorq;
@@ -639,14 +652,13 @@ lostrave_core_query_update_dbobject_record (LostraveDBObject *object, GError **e
   if (rows < 0)
     {
       g_set_error (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, "UPDATE query failed. %s",
-                   detail (run_error, "Unknown reason"));
+          detail (run_error, "Unknown reason"));
       g_clear_error (&run_error);
       return rows;
     }
   g_clear_error (&run_error);
   if (lorq != NULL && lorq->priv->config != NULL
-      && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL
-      && object->dbpriv->metadata == NULL)
+      && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && object->dbpriv->metadata == NULL)
     {
       GValue id = G_VALUE_INIT;
       g_value_init (&id, G_TYPE_UINT);
@@ -685,16 +697,16 @@ lostrave_core_query_update_object_fields (LostraveDBObject *object, const gchar 
       values = g_slist_append (values, value_arg);
     }
   va_end (args);
-  gboolean ok = update_columns (lorq, table, cols, values, NULL,
-                                object->dbpriv->guid != NULL ? object->dbpriv->guid : "", FALSE);
+  gboolean ok = update_columns (
+      lorq, table, cols, values, NULL, object->dbpriv->guid != NULL ? object->dbpriv->guid : "", FALSE);
   g_slist_free (cols);
   g_slist_free (values);
   return ok;
 }
 
 gint
-lostrave_core_query_insert_records (LostraveConnection *lorq, const gchar *table, GSList *cols,
-                                    GSList *values, gint, const gchar *where)
+lostrave_core_query_insert_records (
+    LostraveConnection *lorq, const gchar *table, GSList *cols, GSList *values, gint, const gchar *where)
 {
   g_assert (lorq != NULL);
   guint nc = g_slist_length (cols), nv = g_slist_length (values);
@@ -761,7 +773,8 @@ lostrave_core_dbjoin_free (LostraveDBJoin *mdbj)
 // Runs SQL with the holders of NAMES set to VALUES (a NULL-terminated
 // list); a result model or NULL.
 GdaDataModel *
-lostrave_core_query_select_bound (LostraveConnection *lorq, const gchar *sql, const gchar *const *names, const GValue *const *values)
+lostrave_core_query_select_bound (
+    LostraveConnection *lorq, const gchar *sql, const gchar *const *names, const GValue *const *values)
 {
   GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, NULL);
   GdaSet *set = NULL;
@@ -773,8 +786,8 @@ lostrave_core_query_select_bound (LostraveConnection *lorq, const gchar *sql, co
       ok = h != NULL && gda_holder_set_value (h, values[i], NULL);
     }
   if (ok)
-    model = gda_connection_statement_execute_select_full (lorq->priv->connection, stmt, set,
-                                                          GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, NULL);
+    model = gda_connection_statement_execute_select_full (
+        lorq->priv->connection, stmt, set, GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, NULL);
   g_clear_object (&set);
   g_clear_object (&stmt);
   if (model != NULL && gda_data_model_get_n_rows (model) <= 0)

@@ -12,8 +12,7 @@ G_BEGIN_DECLS
 typedef struct _LostraveCoreQueryConstraintPrivate LostraveCoreQueryConstraintPrivate;
 
 /* One condition (or join, or order term) under construction. */
-struct _LostraveCoreQueryConstraintPrivate
-{
+struct _LostraveCoreQueryConstraintPrivate {
   GSList *joins; /* LostraveCoreQueryConstraintPrivate records, owned */
   gchar *op;
   LostraveCoreSchemaTypePropertyAttr *left;
@@ -29,31 +28,28 @@ struct _LostraveCoreQueryConstraintPrivate
 };
 
 #define LOSTRAVE_TYPE_CORE_QUERY_CONSTRAINT (lostrave_core_query_constraint_get_type ())
-#define LOSTRAVE_CORE_QUERY_CONSTRAINT(o)                                                         \
+#define LOSTRAVE_CORE_QUERY_CONSTRAINT(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_CORE_QUERY_CONSTRAINT, LostraveCoreQueryConstraint))
-#define LOSTRAVE_CORE_QUERY_CONSTRAINT_GET_CLASS(o)                                              \
+#define LOSTRAVE_CORE_QUERY_CONSTRAINT_GET_CLASS(o) \
   (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_CORE_QUERY_CONSTRAINT, LostraveCoreQueryConstraintClass))
 #define LOSTRAVE_TYPE_GROUP_CONSTRAINT (lostrave_group_constraint_get_type ())
-#define LOSTRAVE_GROUP_CONSTRAINT(o)                                                               \
+#define LOSTRAVE_GROUP_CONSTRAINT(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_GROUP_CONSTRAINT, LostraveGroupConstraint))
-#define LOSTRAVE_GROUP_CONSTRAINT_GET_CLASS(o)                                                     \
+#define LOSTRAVE_GROUP_CONSTRAINT_GET_CLASS(o) \
   (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_GROUP_CONSTRAINT, LostraveGroupConstraintClass))
 
-typedef struct
-{
+typedef struct {
   GObject parent;
   LostraveCoreQueryConstraintPrivate *priv;
 } LostraveCoreQueryConstraint;
 
-typedef struct
-{
+typedef struct {
   GObjectClass parent;
   void (*add_sql) (LostraveCoreQueryConstraint *self, GString *sql);
 } LostraveCoreQueryConstraintClass;
 
 typedef struct _LostraveGroupConstraint LostraveGroupConstraint;
-struct _LostraveGroupConstraint
-{
+struct _LostraveGroupConstraint {
   LostraveCoreQueryConstraint parent;
   gchar *type;
   GSList *constraints; /* references */
@@ -61,14 +57,12 @@ struct _LostraveGroupConstraint
   LostraveGroupConstraint *parent_group;
 };
 
-typedef struct
-{
+typedef struct {
   LostraveCoreQueryConstraintClass parent;
   void (*group_sql) (LostraveGroupConstraint *self, GString *sql);
 } LostraveGroupConstraintClass;
 
-typedef struct
-{
+typedef struct {
   LostraveCoreQueryConstraint *constraint;
 } LostraveCoreQueryOrder;
 
@@ -76,23 +70,25 @@ GType lostrave_core_query_constraint_get_type (void);
 LostraveCoreQueryConstraint *lostrave_core_query_constraint_new (void);
 LostraveCoreQueryConstraintPrivate *lostrave_core_query_constraint_private_new (void);
 void lostrave_core_query_constraint_private_free (LostraveCoreQueryConstraintPrivate *priv);
-void lostrave_core_query_constraint_set_builder (LostraveCoreQueryConstraint *self, LostraveQueryBuilder *builder);
+void lostrave_core_query_constraint_set_builder (
+    LostraveCoreQueryConstraint *self, LostraveQueryBuilder *builder);
 void lostrave_core_query_constraint_set_class (LostraveCoreQueryConstraint *self, gpointer klass);
 gboolean lostrave_core_query_constraint_operator_is_valid (const gchar *op);
 gboolean lostrave_core_query_constraint_add_operator (LostraveCoreQueryConstraint *self, const gchar *op);
 gboolean lostrave_core_query_constraint_add_value (LostraveCoreQueryConstraint *self, const GValue *value);
-gboolean lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **self, gpointer klass,
-                                                        const gchar *name);
-gboolean lostrave_core_query_constraint_build_condition (LostraveConnection *lorq,
-                                                         LostraveCoreQueryConstraint *self);
+gboolean lostrave_core_query_constraint_parse_property (
+    LostraveCoreQueryConstraint **self, gpointer klass, const gchar *name);
+gboolean lostrave_core_query_constraint_build_condition (
+    LostraveConnection *lorq, LostraveCoreQueryConstraint *self);
 void lostrave_core_query_constraint_add_sql (LostraveCoreQueryConstraint *self, GString *sql);
 
 GType lostrave_group_constraint_get_type (void);
 LostraveGroupConstraint *lostrave_group_constraint_new (const gchar *type);
-void lostrave_group_constraint_add_constraint (LostraveGroupConstraint *self, LostraveCoreQueryConstraint *constraint);
+void lostrave_group_constraint_add_constraint (
+    LostraveGroupConstraint *self, LostraveCoreQueryConstraint *constraint);
 
-LostraveCoreQueryOrder *lostrave_core_query_order_new (LostraveQueryBuilder *builder, const gchar *name,
-                                                       const gchar *dir);
+LostraveCoreQueryOrder *lostrave_core_query_order_new (
+    LostraveQueryBuilder *builder, const gchar *name, const gchar *dir);
 const gchar *lostrave_core_query_order_get_sql (LostraveCoreQueryOrder *order);
 void lostrave_core_query_order_free (LostraveCoreQueryOrder *order);
 
@@ -101,11 +97,11 @@ void lostrave_core_query_order_free (LostraveCoreQueryOrder *order);
    ending with -1; g_free() it. */
 gint *lostrave_core_query_get_tree_ids (LostraveConnection *lorq, gpointer klass, guint id);
 gint *_lostrave_tree_ids (LostraveConnection *lorq, gpointer klass, guint id);
-void __lostrave_tree_get_id_list (LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint id,
-                                  GArray *list);
+void __lostrave_tree_get_id_list (
+    LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint id, GArray *list);
 /* Whether ROOTID is an ancestor of ID through the up column. */
-gboolean _lostrave_tree_exists (LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint rootid,
-                                guint id);
+gboolean _lostrave_tree_exists (
+    LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint rootid, guint id);
 
 /* Builder internals. */
 LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);

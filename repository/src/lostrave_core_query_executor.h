@@ -8,8 +8,7 @@
 
 #include <vector>
 
-struct LostraveCoreExecutorPrivate
-{
+struct LostraveCoreExecutorPrivate {
   LostraveConnection *lorq;
   LostraveQueryStorage *storage;
   gint n_conditions;
@@ -33,14 +32,12 @@ struct LostraveCoreExecutorPrivate
 };
 
 /* The executor state of EXECUTOR (a LostraveQueryExecutor). */
-LostraveCoreExecutorPrivate *
-lostrave_core_query_executor_get_private (gpointer executor);
+LostraveCoreExecutorPrivate *lostrave_core_query_executor_get_private (gpointer executor);
 /* A parameter operand under PARENT holding a copy of VALUE, bound by name
    when the statement runs; NULL for a value of a type that cannot be
    bound. */
-GdaSqlExpr *lostrave_core_query_executor_param_expr (gpointer executor,
-                                                     GdaSqlAnyPart *parent,
-                                                     const GValue *value);
+GdaSqlExpr *lostrave_core_query_executor_param_expr (
+    gpointer executor, GdaSqlAnyPart *parent, const GValue *value);
 
 /* The join type named TEXT (cross, natural, inner, left, right or full, in
    any case), or -1. */

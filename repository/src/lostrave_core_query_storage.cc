@@ -16,8 +16,7 @@
 #include <xevostra/lostrave_timestamp.h>
 #include <xevostra/lostrave_types.h>
 
-namespace
-{
+namespace {
 guint
 db_type (LostraveConnection *lorq)
 {
@@ -112,21 +111,20 @@ table_state (LostraveConnection *lorq, const gchar *table)
   switch (db_type (lorq))
     {
     case LOSTRAVE_DB_TYPE_SQLITE:
-      n = catalog_count (lorq,
-                         "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ##t::string",
-                         table, "t", table, NULL);
+      n = catalog_count (lorq, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ##t::string",
+          table, "t", table, NULL);
       break;
     case LOSTRAVE_DB_TYPE_MYSQL:
       n = catalog_count (lorq,
-                         "SELECT table_name FROM information_schema.tables "
-                         "WHERE table_schema = DATABASE() AND table_name = ##t::string",
-                         table, "t", table, NULL);
+          "SELECT table_name FROM information_schema.tables "
+          "WHERE table_schema = DATABASE() AND table_name = ##t::string",
+          table, "t", table, NULL);
       break;
     default:
       n = catalog_count (lorq,
-                         "SELECT table_name FROM information_schema.tables "
-                         "WHERE table_schema = current_schema() AND table_name = ##t::string",
-                         table, "t", table, NULL);
+          "SELECT table_name FROM information_schema.tables "
+          "WHERE table_schema = current_schema() AND table_name = ##t::string",
+          table, "t", table, NULL);
       break;
     }
   return n < 0 ? -1 : n > 0;
@@ -138,8 +136,7 @@ column_state (LostraveConnection *lorq, const gchar *table, const gchar *column)
   gint n;
   switch (db_type (lorq))
     {
-    case LOSTRAVE_DB_TYPE_SQLITE:
-      {
+      case LOSTRAVE_DB_TYPE_SQLITE: {
         // The table name goes in as a string literal.
         gchar *literal = string_literal (table);
         gchar *sql = g_strdup_printf ("SELECT name FROM pragma_table_info(%s)", literal);
@@ -150,15 +147,15 @@ column_state (LostraveConnection *lorq, const gchar *table, const gchar *column)
       }
     case LOSTRAVE_DB_TYPE_MYSQL:
       n = catalog_count (lorq,
-                         "SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                         "DATABASE() AND table_name = ##t::string AND column_name = ##c::string",
-                         column, "t", table, "c", column, NULL);
+          "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+          "DATABASE() AND table_name = ##t::string AND column_name = ##c::string",
+          column, "t", table, "c", column, NULL);
       break;
     default:
       n = catalog_count (lorq,
-                         "SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                         "current_schema() AND table_name = ##t::string AND column_name = ##c::string",
-                         column, "t", table, "c", column, NULL);
+          "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+          "current_schema() AND table_name = ##t::string AND column_name = ##c::string",
+          column, "t", table, "c", column, NULL);
       break;
     }
   return n < 0 ? -1 : n > 0;
@@ -172,21 +169,21 @@ index_state (LostraveConnection *lorq, const gchar *table, const gchar *index)
     {
     case LOSTRAVE_DB_TYPE_SQLITE:
       n = catalog_count (lorq,
-                         "SELECT name FROM sqlite_master WHERE type = 'index' "
-                         "AND tbl_name = ##t::string AND name = ##i::string",
-                         index, "t", table, "i", index, NULL);
+          "SELECT name FROM sqlite_master WHERE type = 'index' "
+          "AND tbl_name = ##t::string AND name = ##i::string",
+          index, "t", table, "i", index, NULL);
       break;
     case LOSTRAVE_DB_TYPE_MYSQL:
       n = catalog_count (lorq,
-                         "SELECT index_name FROM information_schema.statistics WHERE table_schema = "
-                         "DATABASE() AND table_name = ##t::string AND index_name = ##i::string",
-                         index, "t", table, "i", index, NULL);
+          "SELECT index_name FROM information_schema.statistics WHERE table_schema = "
+          "DATABASE() AND table_name = ##t::string AND index_name = ##i::string",
+          index, "t", table, "i", index, NULL);
       break;
     default:
       n = catalog_count (lorq,
-                         "SELECT indexname FROM pg_catalog.pg_indexes WHERE schemaname = "
-                         "current_schema() AND tablename = ##t::string AND indexname = ##i::string",
-                         index, "t", table, "i", index, NULL);
+          "SELECT indexname FROM pg_catalog.pg_indexes WHERE schemaname = "
+          "current_schema() AND tablename = ##t::string AND indexname = ##i::string",
+          index, "t", table, "i", index, NULL);
       break;
     }
   return n < 0 ? -1 : n > 0;
@@ -198,8 +195,8 @@ new_operation (LostraveConnection *lorq, GdaServerOperationType type, GError **e
   GdaConnection *cnc = lorq->priv->connection;
   if (cnc == NULL)
     {
-      g_set_error_literal (error, GDA_SERVER_OPERATION_ERROR, GDA_SERVER_OPERATION_OBJECT_NAME_ERROR,
-                           "Not connected");
+      g_set_error_literal (
+          error, GDA_SERVER_OPERATION_ERROR, GDA_SERVER_OPERATION_OBJECT_NAME_ERROR, "Not connected");
       return NULL;
     }
   GdaServerProvider *provider = gda_connection_get_provider (cnc);
@@ -241,15 +238,14 @@ default_text (const LostraveDBColumn *mdc)
   return string_literal (mdc->default_value);
 }
 
-const gchar *metadata_group_string[] = { "metadata_creator", "metadata_revisor", "metadata_approver",
-                                         "metadata_locker", "metadata_owner" };
+const gchar *metadata_group_string[]
+    = { "metadata_creator", "metadata_revisor", "metadata_approver", "metadata_locker", "metadata_owner" };
 const gchar *metadata_group_datetime[] = { "metadata_created", "metadata_revised", "metadata_approved",
-                                           "metadata_locked", "metadata_schedule_start",
-                                           "metadata_schedule_end", "metadata_published",
-                                           "metadata_exported", "metadata_imported" };
+  "metadata_locked", "metadata_schedule_start", "metadata_schedule_end", "metadata_published",
+  "metadata_exported", "metadata_imported" };
 const gchar *metadata_group_longtext[] = { "metadata_authors" };
 const gchar *metadata_group_bool[] = { "metadata_hidden", "metadata_nav_noentry", "metadata_deleted",
-                                       "metadata_islocked", "metadata_isapproved" };
+  "metadata_islocked", "metadata_isapproved" };
 const gchar *metadata_group_int[] = { "metadata_revision", "metadata_size", "metadata_score" };
 
 // Column type and default of a property, by the rules of creation or of
@@ -304,8 +300,8 @@ property_column_type (GParamSpec *spec, GType lostrave_type, gboolean update, Lo
 }
 
 void
-__check_property_index (gpointer klass, LostraveReflectionProperty *reflection, const gchar *property,
-                        LostraveDBColumn *mdc)
+__check_property_index (
+    gpointer klass, LostraveReflectionProperty *reflection, const gchar *property, LostraveDBColumn *mdc)
 {
   g_assert (klass != NULL);
   g_assert (property != NULL);
@@ -355,7 +351,7 @@ property_column (gpointer klass, const gchar *name)
 // single additions are logged by them and not checked.
 void
 add_property_columns (LostraveConnection *lorq, gpointer klass, const gchar *table, GParamSpec **specs,
-                      guint n_specs, const gchar *skip, gboolean update)
+    guint n_specs, const gchar *skip, gboolean update)
 {
   LostraveReflectionProperty *reflection = lostrave_reflection_property_new ((LostraveDBObjectClass *) klass);
   for (guint i = 0; i < n_specs; i++)
@@ -374,7 +370,8 @@ add_property_columns (LostraveConnection *lorq, gpointer klass, const gchar *tab
       property_column_type (spec, lostrave_type, update, mdc);
       if (!update)
         {
-          LostraveCoreSchemaTypePropertyAttr *attr = lostrave_core_class_get_property_attr (klass, spec->name);
+          LostraveCoreSchemaTypePropertyAttr *attr
+              = lostrave_core_class_get_property_attr (klass, spec->name);
           if (attr != NULL && attr->dbtype != NULL)
             mdc->dbtype = attr->dbtype;
           if (lostrave_type == LOSTRAVE_TYPE_TIMESTAMP)
@@ -383,7 +380,7 @@ add_property_columns (LostraveConnection *lorq, gpointer klass, const gchar *tab
               mdc->default_value = "0001-01-01 00:00:00";
             }
           g_debug ("Add %s column of %s type (%s GType)", spec->name,
-                   mdc->dbtype != NULL ? mdc->dbtype : "(null)", g_type_name (spec->value_type));
+              mdc->dbtype != NULL ? mdc->dbtype : "(null)", g_type_name (spec->value_type));
         }
       lostrave_core_query_add_column (lorq, mdc);
       __check_property_index (klass, reflection, spec->name, mdc);
@@ -418,20 +415,20 @@ lostrave_core_query_view_exists (LostraveConnection *lorq, const gchar *view)
   switch (db_type (lorq))
     {
     case LOSTRAVE_DB_TYPE_SQLITE:
-      n = catalog_count (lorq, "SELECT name FROM sqlite_master WHERE type = 'view' AND name = ##v::string", view, "v",
-                         view, NULL);
+      n = catalog_count (lorq, "SELECT name FROM sqlite_master WHERE type = 'view' AND name = ##v::string",
+          view, "v", view, NULL);
       break;
     case LOSTRAVE_DB_TYPE_MYSQL:
       n = catalog_count (lorq,
-                         "SELECT table_name FROM information_schema.views "
-                         "WHERE table_schema = DATABASE() AND table_name = ##v::string",
-                         view, "v", view, NULL);
+          "SELECT table_name FROM information_schema.views "
+          "WHERE table_schema = DATABASE() AND table_name = ##v::string",
+          view, "v", view, NULL);
       break;
     default:
       n = catalog_count (lorq,
-                         "SELECT table_name FROM information_schema.views "
-                         "WHERE table_schema = current_schema() AND table_name = ##v::string",
-                         view, "v", view, NULL);
+          "SELECT table_name FROM information_schema.views "
+          "WHERE table_schema = current_schema() AND table_name = ##v::string",
+          view, "v", view, NULL);
       break;
     }
   if (n < 0)
@@ -464,8 +461,8 @@ lostrave_core_query_column_exists (LostraveConnection *lorq, const gchar *table,
 }
 
 gboolean
-lostrave_core_query_create_table (LostraveConnection *lorq, const gchar *, const gchar *tablename,
-                                  const gchar *primary)
+lostrave_core_query_create_table (
+    LostraveConnection *lorq, const gchar *, const gchar *tablename, const gchar *primary)
 {
   g_assert (lorq != NULL);
   g_assert (tablename != NULL);
@@ -481,8 +478,8 @@ lostrave_core_query_create_table (LostraveConnection *lorq, const gchar *, const
   GdaServerOperation *op = new_operation (lorq, GDA_SERVER_OPERATION_CREATE_TABLE, &error);
   if (op == NULL)
     {
-      g_warning ("Can not prepare create statements for table '%s. %s", tablename,
-                 detail (error, "No detail"));
+      g_warning (
+          "Can not prepare create statements for table '%s. %s", tablename, detail (error, "No detail"));
       g_clear_error (&error);
       return FALSE;
     }
@@ -548,7 +545,7 @@ lostrave_core_query_add_column (LostraveConnection *lorq, LostraveDBColumn *mdc)
   if (op == NULL)
     {
       g_warning ("Can not prepare add column statement for column '%s.%s'. %s", mdc->table_name,
-                 mdc->column_name, detail (error, "No detail"));
+          mdc->column_name, detail (error, "No detail"));
       g_clear_error (&error);
       return FALSE;
     }
@@ -586,7 +583,7 @@ lostrave_core_query_add_column (LostraveConnection *lorq, LostraveDBColumn *mdc)
     g_debug ("Created %s.%s", mdc->table_name, mdc->column_name);
   else
     g_message ("Can not add %s column to table '%s'. %s", mdc->column_name, mdc->table_name,
-               detail (error, "No detail"));
+        detail (error, "No detail"));
   g_clear_error (&error);
   return done;
 }
@@ -615,7 +612,7 @@ lostrave_core_query_add_index (LostraveConnection *lorq, LostraveDBColumn *mdc)
   if (op == NULL)
     {
       g_warning ("Can not prepare create index statement for column '%s.%s'. %s", mdc->table_name,
-                 mdc->column_name, detail (error, "No detail"));
+          mdc->column_name, detail (error, "No detail"));
       g_clear_error (&error);
       return FALSE;
     }
@@ -636,7 +633,7 @@ lostrave_core_query_add_index (LostraveConnection *lorq, LostraveDBColumn *mdc)
   g_object_unref (op);
   if (!done)
     g_debug ("Can not create index on %s.%s ( %s )", mdc->table_name, mdc->column_name,
-             detail (error, "Unknown reason"));
+        detail (error, "Unknown reason"));
   else
     g_debug ("Added index on %s.%s", mdc->table_name, mdc->column_name);
   g_clear_error (&error);
@@ -649,8 +646,7 @@ lostrave_core_query_create_metadata_columns (LostraveConnection *lorq, const gch
   g_return_val_if_fail (lorq != NULL, FALSE);
   g_return_val_if_fail (tablename != NULL, FALSE);
   g_debug ("CREATE metadata columns...");
-  struct
-  {
+  struct {
     const gchar **names;
     gsize n;
     const gchar *dbtype;
@@ -658,10 +654,10 @@ lostrave_core_query_create_metadata_columns (LostraveConnection *lorq, const gch
     const gchar *default_value;
   } groups[] = {
     { metadata_group_string, G_N_ELEMENTS (metadata_group_string), "varchar(80)", G_TYPE_STRING, NULL },
-    { metadata_group_datetime, G_N_ELEMENTS (metadata_group_datetime), "datetime",
-      LOSTRAVE_TYPE_TIMESTAMP, "0001-01-01 00:00:00" },
-    { metadata_group_longtext, G_N_ELEMENTS (metadata_group_longtext), "longtext",
-      LOSTRAVE_TYPE_LONGTEXT, "" },
+    { metadata_group_datetime, G_N_ELEMENTS (metadata_group_datetime), "datetime", LOSTRAVE_TYPE_TIMESTAMP,
+        "0001-01-01 00:00:00" },
+    { metadata_group_longtext, G_N_ELEMENTS (metadata_group_longtext), "longtext", LOSTRAVE_TYPE_LONGTEXT,
+        "" },
     { metadata_group_bool, G_N_ELEMENTS (metadata_group_bool), "bool", G_TYPE_BOOLEAN, "0" },
     { metadata_group_int, G_N_ELEMENTS (metadata_group_int), "int", G_TYPE_INT, "0" },
   };
@@ -714,7 +710,8 @@ lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer kla
   if (g_type_is_a (G_TYPE_FROM_CLASS (klass), LOSTRAVE_TYPE_OBJECT))
     {
       primary = lostrave_reflector_object_get_property_primary (classname);
-      GParamSpec *pspec = primary != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), primary) : NULL;
+      GParamSpec *pspec
+          = primary != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), primary) : NULL;
       if (pspec != NULL
           && (G_TYPE_FUNDAMENTAL (pspec->value_type) == G_TYPE_INT
               || G_TYPE_FUNDAMENTAL (pspec->value_type) == G_TYPE_UINT))

@@ -9,8 +9,7 @@ G_BEGIN_DECLS
 typedef struct _LostraveCoreSchemaTypePropertyAttr LostraveCoreSchemaTypePropertyAttr;
 typedef struct _LostraveCoreSchemaTypeAttr LostraveCoreSchemaTypeAttr;
 
-struct _LostraveCoreSchemaTypePropertyAttr
-{
+struct _LostraveCoreSchemaTypePropertyAttr {
   GType gtype;
   GValue *default_value;
   gchar *type;
@@ -36,8 +35,7 @@ struct _LostraveCoreSchemaTypePropertyAttr
   LostraveCoreSchemaTypePropertyAttr *property_source;
 };
 
-struct _LostraveCoreSchemaTypeAttr
-{
+struct _LostraveCoreSchemaTypeAttr {
   gchar *name;
   guint base_index;
   guint num_properties;
@@ -79,38 +77,34 @@ LostraveCoreSchemaTypePropertyAttr *lostrave_core_schema_type_property_attr_new_
 LostraveCoreSchemaTypePropertyAttr *lostrave_core_schema_type_property_attr_new (void);
 void lostrave_core_schema_type_property_attr_free (LostraveCoreSchemaTypePropertyAttr *prop);
 void _destroy_property_hash (gpointer key, gpointer value, gpointer userdata);
-void lostrave_core_schema_type_property_copy (LostraveCoreSchemaTypePropertyAttr *prop,
-                                              LostraveCoreSchemaTypeAttr *dest);
-LostraveCoreSchemaTypePropertyAttr *
-lostrave_core_schema_type_property_lookup (LostraveCoreSchemaTypeAttr *type, const gchar *name);
-void lostrave_core_schema_type_property_set_gtype (LostraveCoreSchemaTypePropertyAttr *prop,
-                                                   const gchar *type);
+void lostrave_core_schema_type_property_copy (
+    LostraveCoreSchemaTypePropertyAttr *prop, LostraveCoreSchemaTypeAttr *dest);
+LostraveCoreSchemaTypePropertyAttr *lostrave_core_schema_type_property_lookup (
+    LostraveCoreSchemaTypeAttr *type, const gchar *name);
+void lostrave_core_schema_type_property_set_gtype (
+    LostraveCoreSchemaTypePropertyAttr *prop, const gchar *type);
 GType lostrave_core_schema_gtype_from_string (const gchar *type);
 gchar **lostrave_core_schema_type_list_extends (LostraveCoreSchemaTypeAttr *type, guint *n_extends);
-void lostrave_core_schema_type_attr_extend (LostraveCoreSchemaTypeAttr *src,
-                                            LostraveCoreSchemaTypeAttr *dst);
+void lostrave_core_schema_type_attr_extend (LostraveCoreSchemaTypeAttr *src, LostraveCoreSchemaTypeAttr *dst);
 void lostrave_core_schema_type_set_table (LostraveCoreSchemaTypeAttr *type, const gchar *table);
 void lostrave_core_schema_type_add_table (LostraveCoreSchemaTypeAttr *type, const gchar *table);
-void lostrave_core_schema_type_property_set_table (LostraveCoreSchemaTypePropertyAttr *prop,
-                                                   const gchar *table);
-void lostrave_core_schema_type_property_set_tablefield (LostraveCoreSchemaTypePropertyAttr *prop,
-                                                        const gchar *table, const gchar *field);
+void lostrave_core_schema_type_property_set_table (
+    LostraveCoreSchemaTypePropertyAttr *prop, const gchar *table);
+void lostrave_core_schema_type_property_set_tablefield (
+    LostraveCoreSchemaTypePropertyAttr *prop, const gchar *table, const gchar *field);
 void lostrave_core_schema_type_build_static_sql (LostraveCoreSchemaTypeAttr *type);
 void lostrave_core_schema_type_initialize_paramspec (LostraveCoreSchemaTypeAttr *type);
 gboolean lostrave_core_schema_type_validate_fields (LostraveCoreSchemaTypeAttr *type);
 
-struct _LostraveSchema
-{
+struct _LostraveSchema {
   GObject parent;
   GHashTable *types;
   gboolean fatal;
 };
 
-LostraveCoreSchemaTypeAttr *lostrave_schema_lookup_type (LostraveSchema *self,
-                                                         const gchar *classname);
-LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (LostraveSchema *self,
-                                                                        const gchar *classname,
-                                                                        const gchar *property);
+LostraveCoreSchemaTypeAttr *lostrave_schema_lookup_type (LostraveSchema *self, const gchar *classname);
+LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (
+    LostraveSchema *self, const gchar *classname, const gchar *property);
 void _copy_schemas (gpointer key, gpointer value, gpointer userdata);
 void _destroy_query_hash (gpointer value);
 

@@ -4,8 +4,7 @@
 #include <float.h>
 #include <string.h>
 
-namespace
-{
+namespace {
 GHashTable *
 new_user_values ()
 {
@@ -80,11 +79,10 @@ void
 lostrave_core_schema_type_attr_free (LostraveCoreSchemaTypeAttr *type)
 {
   g_return_if_fail (type != NULL);
-  gchar **texts[] = { &type->name, &type->tables, &type->table, &type->view_table,
-                      &type->parent, &type->primary, &type->property_up,
-                      &type->property_parent, &type->parentfield, &type->upfield,
-                      &type->primaryfield, &type->sql_select_full, &type->unique_name,
-                      &type->extends, &type->sql_create_view, &type->metadata_class_name };
+  gchar **texts[] = { &type->name, &type->tables, &type->table, &type->view_table, &type->parent,
+    &type->primary, &type->property_up, &type->property_parent, &type->parentfield, &type->upfield,
+    &type->primaryfield, &type->sql_select_full, &type->unique_name, &type->extends, &type->sql_create_view,
+    &type->metadata_class_name };
   for (gchar **t : texts)
     g_clear_pointer (t, g_free);
   g_hash_table_destroy (type->tableshash);
@@ -124,9 +122,9 @@ lostrave_core_schema_type_property_attr_free (LostraveCoreSchemaTypePropertyAttr
 {
   g_return_if_fail (prop != NULL);
   free_value (prop->default_value);
-  gchar **texts[] = { &prop->type, &prop->name, &prop->dbtype, &prop->field, &prop->table,
-                      &prop->tablefield, &prop->upfield, &prop->parentfield, &prop->primaryfield,
-                      &prop->link, &prop->link_target, &prop->description };
+  gchar **texts[] = { &prop->type, &prop->name, &prop->dbtype, &prop->field, &prop->table, &prop->tablefield,
+    &prop->upfield, &prop->parentfield, &prop->primaryfield, &prop->link, &prop->link_target,
+    &prop->description };
   for (gchar **t : texts)
     g_free (*t);
   if (prop->user_values != NULL)
@@ -135,8 +133,8 @@ lostrave_core_schema_type_property_attr_free (LostraveCoreSchemaTypePropertyAttr
 }
 
 void
-lostrave_core_schema_type_property_copy (LostraveCoreSchemaTypePropertyAttr *prop,
-                                         LostraveCoreSchemaTypeAttr *dest)
+lostrave_core_schema_type_property_copy (
+    LostraveCoreSchemaTypePropertyAttr *prop, LostraveCoreSchemaTypeAttr *dest)
 {
   g_return_if_fail (prop != NULL);
   g_return_if_fail (dest != NULL);
@@ -166,8 +164,7 @@ lostrave_core_schema_type_property_copy (LostraveCoreSchemaTypePropertyAttr *pro
       gpointer k, v;
       g_hash_table_iter_init (&iter, prop->user_values);
       while (g_hash_table_iter_next (&iter, &k, &v))
-        g_hash_table_insert (c->user_values, g_strdup ((const gchar *) k),
-                             g_strdup ((const gchar *) v));
+        g_hash_table_insert (c->user_values, g_strdup ((const gchar *) k), g_strdup ((const gchar *) v));
     }
   // A property of the same name is replaced, never leaked.
   gpointer old_key = NULL, old_value = NULL;
@@ -215,8 +212,7 @@ lostrave_core_schema_gtype_from_string (const gchar *type)
 }
 
 void
-lostrave_core_schema_type_property_set_gtype (LostraveCoreSchemaTypePropertyAttr *prop,
-                                              const gchar *type)
+lostrave_core_schema_type_property_set_gtype (LostraveCoreSchemaTypePropertyAttr *prop, const gchar *type)
 {
   g_return_if_fail (prop != NULL);
   g_return_if_fail (type != NULL);
@@ -241,20 +237,17 @@ lostrave_core_schema_type_list_extends (LostraveCoreSchemaTypeAttr *type, guint 
 }
 
 void
-lostrave_core_schema_type_attr_extend (LostraveCoreSchemaTypeAttr *src,
-                                       LostraveCoreSchemaTypeAttr *dst)
+lostrave_core_schema_type_attr_extend (LostraveCoreSchemaTypeAttr *src, LostraveCoreSchemaTypeAttr *dst)
 {
   g_return_if_fail (src != NULL);
   g_return_if_fail (dst != NULL);
-  struct
-  {
+  struct {
     gchar **to;
     const gchar *from;
   } fields[] = { { &dst->parentfield, src->parentfield }, { &dst->upfield, src->upfield },
-                 { &dst->parent, src->parent },           { &dst->primary, src->primary },
-                 { &dst->primaryfield, src->primaryfield }, { &dst->property_up, src->property_up },
-                 { &dst->property_parent, src->property_parent },
-                 { &dst->unique_name, src->unique_name } };
+    { &dst->parent, src->parent }, { &dst->primary, src->primary }, { &dst->primaryfield, src->primaryfield },
+    { &dst->property_up, src->property_up }, { &dst->property_parent, src->property_parent },
+    { &dst->unique_name, src->unique_name } };
   for (auto &f : fields)
     if (f.from != NULL)
       replace (f.to, f.from);
@@ -289,8 +282,7 @@ lostrave_core_schema_type_add_table (LostraveCoreSchemaTypeAttr *type, const gch
 }
 
 void
-lostrave_core_schema_type_property_set_table (LostraveCoreSchemaTypePropertyAttr *prop,
-                                              const gchar *table)
+lostrave_core_schema_type_property_set_table (LostraveCoreSchemaTypePropertyAttr *prop, const gchar *table)
 {
   g_return_if_fail (prop != NULL);
   if (prop->table == NULL)
@@ -298,8 +290,8 @@ lostrave_core_schema_type_property_set_table (LostraveCoreSchemaTypePropertyAttr
 }
 
 void
-lostrave_core_schema_type_property_set_tablefield (LostraveCoreSchemaTypePropertyAttr *prop,
-                                                   const gchar *table, const gchar *field)
+lostrave_core_schema_type_property_set_tablefield (
+    LostraveCoreSchemaTypePropertyAttr *prop, const gchar *table, const gchar *field)
 {
   g_return_if_fail (prop != NULL);
   g_return_if_fail (table != NULL);

@@ -9,8 +9,7 @@
 G_BEGIN_DECLS
 
 /* One join of a view: "TYPE JOIN table ON left = right". */
-typedef struct
-{
+typedef struct {
   gchar *type;
   gchar *table;
   gchar *left_table;
@@ -30,20 +29,16 @@ void lostrave_core_views_read_file (const gchar *path);
 
 /* Registers the view class of TYPE_ATTR under LostraveView (PARENT must be
    given); an existing type of that name is returned as it is. */
-GType lostrave_core_view_type_register (LostraveCoreSchemaTypeAttr *type_attr,
-                                        GType parent);
+GType lostrave_core_view_type_register (LostraveCoreSchemaTypeAttr *type_attr, GType parent);
 /* The CREATE VIEW command of KLASS (a new string), or NULL. */
-gchar *lostrave_core_view_build_create_view_command (LostraveConnection *lorq,
-                                                     gpointer klass);
+gchar *lostrave_core_view_build_create_view_command (LostraveConnection *lorq, gpointer klass);
 
 /* XML helpers of definition files. */
-xmlNodePtr lostrave_core_xml_get_node_by_name (xmlNodePtr node,
-                                               const gchar *name);
+xmlNodePtr lostrave_core_xml_get_node_by_name (xmlNodePtr node, const gchar *name);
 gchar *lostrave_core_xml_get_attribute_content (xmlNodePtr node);
 gchar *lostrave_core_xml_get_child_attribute_content_by_name (
     xmlNodePtr node, const gchar *child, const gchar *attribute);
-gboolean lostrave_core_xml_attribute_is_allowed (const gchar *const *allowed,
-                                                 const gchar *text);
+gboolean lostrave_core_xml_attribute_is_allowed (const gchar *const *allowed, const gchar *text);
 
 G_END_DECLS
 

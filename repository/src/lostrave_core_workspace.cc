@@ -4,7 +4,7 @@
 
 #include "lostrave_core_query.h"
 
-G_DEFINE_QUARK (lostrave_workspace_storage_error-quark, lostrave_workspace_storage_error)
+G_DEFINE_QUARK (lostrave_workspace_storage_error - quark, lostrave_workspace_storage_error)
 
 // Integer cells come signed or unsigned depending on the provider.
 gboolean
@@ -21,8 +21,7 @@ lostrave_core_workspace_value_to_int (const GValue *v, gint64 *out)
   return ok;
 }
 
-namespace
-{
+namespace {
 gboolean
 cell_number (const GValue *v, gint64 *out)
 {
@@ -68,20 +67,21 @@ lostrave_core_workspace_list_all (LostraveConnection *lorq, gboolean check_stora
     return FALSE;
   if (check_storage && !__table_exists (lorq, "lostrave_workspace"))
     return FALSE;
-  gchar *sql = g_strdup_printf ("SELECT %s, %s, %s, %s FROM %s", "id", "up", "guid", "name", "lostrave_workspace");
+  gchar *sql
+      = g_strdup_printf ("SELECT %s, %s, %s, %s FROM %s", "id", "up", "guid", "name", "lostrave_workspace");
   GError *error = NULL;
   GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, &error);
   GdaDataModel *model = NULL;
   if (stmt != NULL)
     {
-      model = gda_connection_statement_execute_select_full (lorq->priv->connection, stmt, NULL,
-                                                            GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, &error);
+      model = gda_connection_statement_execute_select_full (
+          lorq->priv->connection, stmt, NULL, GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, &error);
       g_object_unref (stmt);
     }
   if (model == NULL)
     {
-      g_warning ("Failed to list workspaces: %s", error != NULL && error->message != NULL ? error->message
-                                                                                      : "Unknown reason");
+      g_warning ("Failed to list workspaces: %s",
+          error != NULL && error->message != NULL ? error->message : "Unknown reason");
       g_clear_error (&error);
       g_free (sql);
       return FALSE;
@@ -114,8 +114,8 @@ lostrave_core_workspace_get_value_by_id (LostraveConnection *lorq, guint col, gu
 }
 
 gint
-lostrave_core_workspace_get_col_id_by_name (LostraveConnection *lorq, const gchar *name, guint col,
-                                            guint parent_id, gint *row)
+lostrave_core_workspace_get_col_id_by_name (
+    LostraveConnection *lorq, const gchar *name, guint col, guint parent_id, gint *row)
 {
   g_return_val_if_fail (lorq != NULL, -1);
   g_return_val_if_fail (name != NULL, -1);
@@ -157,7 +157,8 @@ lostrave_core_workspace_get_parent_names (LostraveConnection *lorq, guint id)
   g_return_val_if_fail (lorq != NULL, NULL);
   GList *names = NULL;
   // Bounded by the number of rows, so a damaged table with a loop ends.
-  gint guard = lorq->priv->workspace_model != NULL ? gda_data_model_get_n_rows (lorq->priv->workspace_model) : 0;
+  gint guard
+      = lorq->priv->workspace_model != NULL ? gda_data_model_get_n_rows (lorq->priv->workspace_model) : 0;
   while (id != 0 && guard-- >= 0)
     {
       gint row = -1;
@@ -172,7 +173,8 @@ lostrave_core_workspace_get_parent_names (LostraveConnection *lorq, guint id)
 }
 
 gint
-lostrave_core_workspace_get_id_by_path (LostraveConnection *lorq, const gchar *path, gint *row, GError **error)
+lostrave_core_workspace_get_id_by_path (
+    LostraveConnection *lorq, const gchar *path, gint *row, GError **error)
 {
   g_return_val_if_fail (lorq != NULL, -1);
   if (row != NULL)
@@ -180,7 +182,7 @@ lostrave_core_workspace_get_id_by_path (LostraveConnection *lorq, const gchar *p
   if (path == NULL || *path == '\0')
     {
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_PATH,
-                   "An empty element found in given path");
+          "An empty element found in given path");
       return -1;
     }
   gchar **parts = g_strsplit (path, "/", -1);
@@ -193,21 +195,22 @@ lostrave_core_workspace_get_id_by_path (LostraveConnection *lorq, const gchar *p
     {
       g_strfreev (parts);
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_PATH,
-                   "An empty element found in given path");
+          "An empty element found in given path");
       return -1;
     }
   gint parent = 0;
   for (gchar **p = first; *p != NULL; p++)
     {
       gint found_row = 0;
-      parent = lostrave_core_workspace_get_col_id_by_name (lorq, *p, LOSTRAVE_WS_COL_ID, (guint) parent, &found_row);
+      parent = lostrave_core_workspace_get_col_id_by_name (
+          lorq, *p, LOSTRAVE_WS_COL_ID, (guint) parent, &found_row);
       if (parent < 0)
         {
           g_strfreev (parts);
           if (row != NULL)
             *row = 0;
           g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_NOT_EXISTS,
-                       "WorkspaceStorage doesn't exists at given path");
+              "WorkspaceStorage doesn't exists at given path");
           return -1;
         }
       if (row != NULL)
@@ -215,7 +218,7 @@ lostrave_core_workspace_get_id_by_path (LostraveConnection *lorq, const gchar *p
     }
   g_strfreev (parts);
   g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_PATH_EXISTS,
-               "Given path '%s' already exists.", path);
+      "Given path '%s' already exists.", path);
   return parent;
 }
 
@@ -228,7 +231,8 @@ lostrave_core_workspace_get_context_ids (LostraveConnection *lorq, guint id)
   g_value_init (own, G_TYPE_UINT);
   g_value_set_uint (own, id);
   GList *ids = g_list_append (NULL, own);
-  gint guard = lorq->priv->workspace_model != NULL ? gda_data_model_get_n_rows (lorq->priv->workspace_model) : 0;
+  gint guard
+      = lorq->priv->workspace_model != NULL ? gda_data_model_get_n_rows (lorq->priv->workspace_model) : 0;
   guint current = id;
   while (guard-- > 0)
     {
@@ -237,7 +241,8 @@ lostrave_core_workspace_get_context_ids (LostraveConnection *lorq, guint id)
       if (!cell_number (up, &parent) || parent <= 0)
         break;
       gint row = -1;
-      const GValue *parent_id = lostrave_core_workspace_get_value_by_id (lorq, LOSTRAVE_WS_COL_ID, (guint) parent, &row);
+      const GValue *parent_id
+          = lostrave_core_workspace_get_value_by_id (lorq, LOSTRAVE_WS_COL_ID, (guint) parent, &row);
       if (parent_id == NULL)
         break;
       ids = g_list_append (ids, (gpointer) parent_id);

@@ -3,13 +3,8 @@
 
 #include <libgda/providers-support/gda-data-select-priv.h>
 
-namespace
-{
-enum
-{
-  PROP_0,
-  PROP_CONNECTION
-};
+namespace {
+enum { PROP_0, PROP_CONNECTION };
 
 gpointer parent_class = NULL;
 // The private part lives in the instance: one allocation per object, not
@@ -95,10 +90,9 @@ dbobject_class_init (gpointer klass, gpointer)
   lostrave_core_dbobject_install_statement_getters (rec);
   rec->add_fields_to_select_statement = _add_fields_to_select_statement;
   dc->dbpriv = rec;
-  g_object_class_install_property (
-      oc, PROP_CONNECTION,
+  g_object_class_install_property (oc, PROP_CONNECTION,
       g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION,
-                           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY)));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY)));
 }
 
 void
@@ -131,11 +125,9 @@ lostrave_dbobject_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveDBObjectClass), NULL, NULL, dbobject_class_init,
-                               NULL, NULL, sizeof (LostraveDBObject), 0, dbobject_instance_init,
-                               NULL };
-      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveDBObject", &info,
-                                        G_TYPE_FLAG_ABSTRACT);
+      const GTypeInfo info = { sizeof (LostraveDBObjectClass), NULL, NULL, dbobject_class_init, NULL, NULL,
+        sizeof (LostraveDBObject), 0, dbobject_instance_init, NULL };
+      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveDBObject", &info, G_TYPE_FLAG_ABSTRACT);
       private_offset = g_type_add_instance_private (t, sizeof (LostraveDBObjectPrivate));
       g_once_init_leave (&type_id, t);
     }
@@ -192,8 +184,7 @@ lostrave_core_dbobject_class_list_properties (gpointer klass, guint *n_props)
 }
 
 void
-_lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint row,
-                                        guint column)
+_lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint row, guint column)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (model != NULL);
@@ -218,18 +209,17 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
       if (v == NULL)
         {
           g_warning ("Failed to get '%s' property value: %s", spec->name,
-                     error != NULL ? error->message : "Unknown reason");
+              error != NULL ? error->message : "Unknown reason");
           g_clear_error (&error);
           continue;
         }
       if (is_gda_null (v) && spec->value_type == G_TYPE_STRING)
         g_object_set (self, spec->name, "", NULL);
-      else if (G_VALUE_TYPE (v) == GDA_TYPE_BLOB
-               && G_TYPE_FUNDAMENTAL (spec->value_type) == G_TYPE_STRING)
+      else if (G_VALUE_TYPE (v) == GDA_TYPE_BLOB && G_TYPE_FUNDAMENTAL (spec->value_type) == G_TYPE_STRING)
         {
           const GdaBinary *bin = (const GdaBinary *) gda_value_get_blob (v);
-          gchar *text = bin != NULL ? g_strndup ((const gchar *) bin->data, bin->binary_length)
-                                    : g_strdup ("");
+          gchar *text
+              = bin != NULL ? g_strndup ((const gchar *) bin->data, bin->binary_length) : g_strdup ("");
           g_object_set (self, spec->name, text, NULL);
           g_free (text);
         }
@@ -237,8 +227,7 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
         {
           GValue dst = G_VALUE_INIT;
           g_value_init (&dst, spec->value_type);
-          if (g_value_type_transformable (G_VALUE_TYPE (v), spec->value_type)
-              && g_value_transform (v, &dst))
+          if (g_value_type_transformable (G_VALUE_TYPE (v), spec->value_type) && g_value_transform (v, &dst))
             lostrave_core_object_write_property (G_OBJECT (self), spec->name, &dst);
           g_value_unset (&dst);
         }
@@ -247,8 +236,7 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
   g_free (specs);
   if (self->dbpriv->metadata != NULL && LOSTRAVE_IS_DBOBJECT (self->dbpriv->metadata))
     {
-      LostraveCoreDBObjectPrivate *rec
-          = LOSTRAVE_DBOBJECT_GET_CLASS (self->dbpriv->metadata)->dbpriv;
+      LostraveCoreDBObjectPrivate *rec = LOSTRAVE_DBOBJECT_GET_CLASS (self->dbpriv->metadata)->dbpriv;
       if (rec != NULL && rec->set_from_data_model != NULL)
         rec->set_from_data_model (LOSTRAVE_DBOBJECT (self->dbpriv->metadata), model, row, column);
     }

@@ -2,17 +2,11 @@
 // and the select list of schema classes.
 #include "lostrave_core_dbobject.h"
 
-namespace
-{
+namespace {
 const char *const WS_OID = "lostrave_ws_oid_id";
 const char *const WS_ID = "lostrave_ws_id";
 
-enum class Kind
-{
-  INSERT,
-  UPDATE,
-  DELETE
-};
+enum class Kind { INSERT, UPDATE, DELETE };
 
 const gchar *
 param_type (GParamSpec *spec)
@@ -25,8 +19,7 @@ param_type (GParamSpec *spec)
   return g_type_name (spec->value_type);
 }
 
-struct Column
-{
+struct Column {
   const gchar *column;
   const gchar *type;
 };
@@ -43,8 +36,9 @@ property_columns (gpointer klass, LostraveCoreSchemaTypeAttr *attr)
       GParamSpec *spec = specs[i];
       // The primary id is made by the database; a class keyed by its GUID
       // writes the GUID like any other column.
-      if (spec == NULL || (attr->primary != NULL && g_str_equal (spec->name, attr->primary)
-                           && !g_str_equal (attr->primary, "guid")))
+      if (spec == NULL
+          || (attr->primary != NULL && g_str_equal (spec->name, attr->primary)
+              && !g_str_equal (attr->primary, "guid")))
         continue;
       const gchar *col = lostrave_core_class_get_property_colname (klass, spec->name);
       if (col == NULL)
@@ -159,8 +153,7 @@ build_text (gpointer klass, Kind kind, bool ws)
   return g_string_free (sql, FALSE);
 }
 
-struct Slot
-{
+struct Slot {
   GdaStatement **statement;
   GdaSet **set;
 };
@@ -201,13 +194,12 @@ get_statement (gpointer klass, LostraveConnection *lorq, Kind kind)
   gchar *text = build_text (klass, kind, ws);
   if (text == NULL)
     return NULL;
-  static const char *const parse_messages[] = {
-    "Couldn't create %s class prepared statement. %s",
+  static const char *const parse_messages[] = { "Couldn't create %s class prepared statement. %s",
     "Couldn't create %s class UPDATE prepared statement. %s",
     "Couldn't create %s class DELETE(UPDATE) prepared statement. %s" };
-  static const char *const set_messages[] = { "Failed to create GdaSet for %s class. %s",
-                                              "Failed to create UPDATE GdaSet for %s class. %s",
-                                              "Failed to create DELETE(UPDATE) GdaSet for %s class. %s" };
+  static const char *const set_messages[]
+      = { "Failed to create GdaSet for %s class. %s", "Failed to create UPDATE GdaSet for %s class. %s",
+          "Failed to create DELETE(UPDATE) GdaSet for %s class. %s" };
   int k = (int) kind;
   GdaSqlParser *parser = gda_sql_parser_new ();
   GError *error = NULL;
@@ -238,13 +230,13 @@ get_params (gpointer klass, LostraveConnection *lorq, Kind kind)
 {
   g_return_val_if_fail (klass != NULL, NULL);
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
-  GdaStatement *(*getter) (gpointer, LostraveConnection *)
-      = kind == Kind::INSERT ? rec->get_statement_insert
-        : kind == Kind::UPDATE ? rec->get_statement_update
-                               : rec->get_statement_delete;
-  static const char *const messages[] = { "Failed to get UPDATE GdaStatement and GdaSet (%s)",
-                                          "Failed to get GdaStatement and GdaSet (%s)",
-                                          "Failed to get DELETE(UPDATE) GdaStatement and GdaSet (%s)" };
+  GdaStatement *(*getter) (gpointer, LostraveConnection *) = kind == Kind::INSERT ? rec->get_statement_insert
+                                                             : kind == Kind::UPDATE
+                                                                 ? rec->get_statement_update
+                                                                 : rec->get_statement_delete;
+  static const char *const messages[]
+      = { "Failed to get UPDATE GdaStatement and GdaSet (%s)", "Failed to get GdaStatement and GdaSet (%s)",
+          "Failed to get DELETE(UPDATE) GdaStatement and GdaSet (%s)" };
   if (getter == NULL || getter (klass, lorq) == NULL)
     {
       g_critical (messages[(int) kind], G_OBJECT_CLASS_NAME (klass));
@@ -253,12 +245,36 @@ get_params (gpointer klass, LostraveConnection *lorq, Kind kind)
   return *slot_for (rec, kind, use_workspace (rec, lorq)).set;
 }
 
-GdaStatement *insert_statement (gpointer k, LostraveConnection *c) { return get_statement (k, c, Kind::INSERT); }
-GdaStatement *update_statement (gpointer k, LostraveConnection *c) { return get_statement (k, c, Kind::UPDATE); }
-GdaStatement *delete_statement (gpointer k, LostraveConnection *c) { return get_statement (k, c, Kind::DELETE); }
-GdaSet *insert_params (gpointer k, LostraveConnection *c) { return get_params (k, c, Kind::INSERT); }
-GdaSet *update_params (gpointer k, LostraveConnection *c) { return get_params (k, c, Kind::UPDATE); }
-GdaSet *delete_params (gpointer k, LostraveConnection *c) { return get_params (k, c, Kind::DELETE); }
+GdaStatement *
+insert_statement (gpointer k, LostraveConnection *c)
+{
+  return get_statement (k, c, Kind::INSERT);
+}
+GdaStatement *
+update_statement (gpointer k, LostraveConnection *c)
+{
+  return get_statement (k, c, Kind::UPDATE);
+}
+GdaStatement *
+delete_statement (gpointer k, LostraveConnection *c)
+{
+  return get_statement (k, c, Kind::DELETE);
+}
+GdaSet *
+insert_params (gpointer k, LostraveConnection *c)
+{
+  return get_params (k, c, Kind::INSERT);
+}
+GdaSet *
+update_params (gpointer k, LostraveConnection *c)
+{
+  return get_params (k, c, Kind::UPDATE);
+}
+GdaSet *
+delete_params (gpointer k, LostraveConnection *c)
+{
+  return get_params (k, c, Kind::DELETE);
+}
 
 gchar *
 quote (const gchar *id, LostraveConnection *lorq)
@@ -280,8 +296,8 @@ append_field (GdaSqlStatementSelect *select, gchar *name, gchar *expression)
 } // namespace
 
 void
-_add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
-                                 GdaSqlStatementSelect *select, const gchar *table_alias)
+_add_fields_to_select_statement (
+    gpointer klass, LostraveConnection *lorq, GdaSqlStatementSelect *select, const gchar *table_alias)
 {
   g_return_if_fail (klass != NULL);
   g_return_if_fail (select != NULL);
@@ -324,23 +340,21 @@ _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
       if (column == NULL || mspecs[i]->value_type == G_TYPE_OBJECT)
         continue;
       append_field (select, g_strconcat ("metadata_", mspecs[i]->name, NULL),
-                    g_strconcat (table_alias != NULL ? table_alias : attr->table, ".", column, NULL));
+          g_strconcat (table_alias != NULL ? table_alias : attr->table, ".", column, NULL));
     }
   g_free (mspecs);
 }
 
 // Schema classes add their workspace columns after the common fields.
 void
-lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,
-                                                 GdaSqlStatementSelect *select,
-                                                 const gchar *table_alias)
+lostrave_core_schema_class_add_fields_to_select (
+    gpointer klass, LostraveConnection *lorq, GdaSqlStatementSelect *select, const gchar *table_alias)
 {
   _add_fields_to_select_statement (klass, lorq, select, table_alias);
   if (lorq != NULL && !lostrave_connection_is_enabled_workspace (lorq))
     return;
   for (const char *ws : { WS_OID, WS_ID })
-    append_field (select, g_strdup (ws),
-                  g_strconcat (table_alias != NULL ? table_alias : "", ".", ws, NULL));
+    append_field (select, g_strdup (ws), g_strconcat (table_alias != NULL ? table_alias : "", ".", ws, NULL));
 }
 
 void

@@ -14,8 +14,7 @@
 #include "lostrave_core_object_xml.h"
 #include "lostrave_private.h"
 
-struct _LostraveDbusPrivate
-{
+struct _LostraveDbusPrivate {
   gchar *path;
   gchar *message;
   LostraveConnection *lorq;
@@ -23,13 +22,8 @@ struct _LostraveDbusPrivate
   DBusGProxy *proxy; // a listener's proxy
 };
 
-namespace
-{
-enum
-{
-  SIGNAL_NOTIFIED,
-  N_SIGNALS
-};
+namespace {
+enum { SIGNAL_NOTIFIED, N_SIGNALS };
 guint signals[N_SIGNALS];
 gpointer parent_class = NULL;
 
@@ -59,12 +53,9 @@ dbus_class_init (gpointer klass, gpointer)
 {
   parent_class = g_type_class_peek_parent (klass);
   G_OBJECT_CLASS (klass)->finalize = dbus_finalize;
-  signals[SIGNAL_NOTIFIED]
-      = g_signal_new ("notified", G_TYPE_FROM_CLASS (klass),
-                      (GSignalFlags)(G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE
-                                     | G_SIGNAL_NO_HOOKS),
-                      G_STRUCT_OFFSET (LostraveDbusClass, notified), NULL,
-                      NULL, NULL, G_TYPE_NONE, 1, G_TYPE_STRING);
+  signals[SIGNAL_NOTIFIED] = g_signal_new ("notified", G_TYPE_FROM_CLASS (klass),
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS),
+      G_STRUCT_OFFSET (LostraveDbusClass, notified), NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_STRING);
   lostrave_core_dbus_install_info (G_TYPE_FROM_CLASS (klass));
 }
 
@@ -79,12 +70,10 @@ get_bus (gboolean session)
 {
   g_debug ("Initialize D-Bus");
   GError *error = NULL;
-  DBusGConnection *bus
-      = dbus_g_bus_get (session ? DBUS_BUS_SESSION : DBUS_BUS_SYSTEM, &error);
+  DBusGConnection *bus = dbus_g_bus_get (session ? DBUS_BUS_SESSION : DBUS_BUS_SYSTEM, &error);
   if (bus == NULL)
-    g_debug ("Failed to get bus (%s)", error != NULL && error->message != NULL
-                                           ? error->message
-                                           : "Unknown reason");
+    g_debug ("Failed to get bus (%s)",
+        error != NULL && error->message != NULL ? error->message : "Unknown reason");
   g_clear_error (&error);
   return bus;
 }
@@ -95,15 +84,14 @@ get_bus (gboolean session)
 DBusHandlerResult
 refuse_foreign_calls (DBusConnection *connection, DBusMessage *message, void *)
 {
-  if (!dbus_message_is_method_call (message, LOSTRAVE_DBUS_INTERFACE,
-                                    "emitNotified"))
+  if (!dbus_message_is_method_call (message, LOSTRAVE_DBUS_INTERFACE, "emitNotified"))
     return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
   const char *sender = dbus_message_get_sender (message);
   const char *self = dbus_bus_get_unique_name (connection);
   if (sender != NULL && self != NULL && strcmp (sender, self) == 0)
     return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
-  DBusMessage *reply = dbus_message_new_error (
-      message, DBUS_ERROR_ACCESS_DENIED, "Notices come from their owner");
+  DBusMessage *reply
+      = dbus_message_new_error (message, DBUS_ERROR_ACCESS_DENIED, "Notices come from their owner");
   if (reply != NULL)
     {
       dbus_connection_send (connection, reply, NULL);
@@ -121,8 +109,7 @@ guard_bus (DBusGConnection *bus)
     return;
   if (dbus_connection_get_data (connection, slot) != NULL)
     return;
-  if (dbus_connection_add_filter (connection, refuse_foreign_calls, NULL,
-                                  NULL))
+  if (dbus_connection_add_filter (connection, refuse_foreign_calls, NULL, NULL))
     dbus_connection_set_data (connection, slot, GINT_TO_POINTER (1), NULL);
 }
 
@@ -146,16 +133,13 @@ __modify_path (LostraveConnection *, const gchar *path)
 }
 
 DBusGProxy *
-__get_bus_proxy (LostraveConnection *lorq, DBusGConnection *bus,
-                 const gchar *path)
+__get_bus_proxy (LostraveConnection *lorq, DBusGConnection *bus, const gchar *path)
 {
   gchar *full = __modify_path (lorq, path);
   if (full == NULL)
     return NULL;
-  g_debug ("New DBus proxy: %s, %s, %s", LOSTRAVE_DBUS_NAME, full,
-           LOSTRAVE_DBUS_INTERFACE);
-  DBusGProxy *proxy = dbus_g_proxy_new_for_name (bus, LOSTRAVE_DBUS_NAME, full,
-                                                 LOSTRAVE_DBUS_INTERFACE);
+  g_debug ("New DBus proxy: %s, %s, %s", LOSTRAVE_DBUS_NAME, full, LOSTRAVE_DBUS_INTERFACE);
+  DBusGProxy *proxy = dbus_g_proxy_new_for_name (bus, LOSTRAVE_DBUS_NAME, full, LOSTRAVE_DBUS_INTERFACE);
   g_free (full);
   return proxy;
 }
@@ -172,7 +156,7 @@ on_notified (DBusGProxy *, const gchar *message, gpointer data)
 gboolean
 stop_waiting (gpointer data)
 {
-  g_main_loop_quit ((GMainLoop *)data);
+  g_main_loop_quit ((GMainLoop *) data);
   return G_SOURCE_REMOVE;
 }
 } // namespace
@@ -183,26 +167,16 @@ lostrave_dbus_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveDbusClass),
-                               NULL,
-                               NULL,
-                               dbus_class_init,
-                               NULL,
-                               NULL,
-                               sizeof (LostraveDbus),
-                               0,
-                               dbus_instance_init,
-                               NULL };
-      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveDbus", &info,
-                                        (GTypeFlags)0);
+      const GTypeInfo info = { sizeof (LostraveDbusClass), NULL, NULL, dbus_class_init, NULL, NULL,
+        sizeof (LostraveDbus), 0, dbus_instance_init, NULL };
+      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveDbus", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
   return type_id;
 }
 
 LostraveDbus *
-lostrave_dbus_new (LostraveConnection *lorq, const gchar *path,
-                   gboolean session)
+lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session)
 {
   DBusGConnection *bus = get_bus (session);
   if (bus == NULL)
@@ -228,22 +202,19 @@ lostrave_dbus_new (LostraveConnection *lorq, const gchar *path,
     }
   dbus_g_proxy_add_signal (proxy, "Notified", G_TYPE_STRING, G_TYPE_INVALID);
   // The object owns its proxy; the handler goes with the proxy.
-  dbus_g_proxy_connect_signal (proxy, "Notified", G_CALLBACK (on_notified),
-                               self, NULL);
+  dbus_g_proxy_connect_signal (proxy, "Notified", G_CALLBACK (on_notified), self, NULL);
   self->priv->proxy = proxy;
   return self;
 }
 
 LostraveDbus *
-lostrave_dbus_create_dbus (LostraveConnection *lorq, const gchar *path,
-                           gboolean session)
+lostrave_dbus_create_dbus (LostraveConnection *lorq, const gchar *path, gboolean session)
 {
   return lostrave_dbus_new (lorq, path, session);
 }
 
 void
-lostrave_dbus_send (LostraveConnection *lorq, const gchar *path,
-                    const gchar *message, gboolean session)
+lostrave_dbus_send (LostraveConnection *lorq, const gchar *path, const gchar *message, gboolean session)
 {
   g_return_if_fail (message != NULL);
   if (!g_utf8_validate (message, -1, NULL))
@@ -255,15 +226,13 @@ lostrave_dbus_send (LostraveConnection *lorq, const gchar *path,
   if (bus == NULL)
     return;
   guard_bus (bus);
-  DBusGProxy *daemon = dbus_g_proxy_new_for_name (
-      bus, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS);
+  DBusGProxy *daemon
+      = dbus_g_proxy_new_for_name (bus, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS);
   GError *error = NULL;
   guint reply = 0;
   gboolean named = daemon != NULL
-                   && dbus_g_proxy_call (daemon, "RequestName", &error,
-                                         G_TYPE_STRING, LOSTRAVE_DBUS_NAME,
-                                         G_TYPE_UINT, 0, G_TYPE_INVALID,
-                                         G_TYPE_UINT, &reply, G_TYPE_INVALID);
+                   && dbus_g_proxy_call (daemon, "RequestName", &error, G_TYPE_STRING, LOSTRAVE_DBUS_NAME,
+                       G_TYPE_UINT, 0, G_TYPE_INVALID, G_TYPE_UINT, &reply, G_TYPE_INVALID);
   if (daemon == NULL)
     g_debug ("Failed to get freedesktop bus proxy");
   else
@@ -282,9 +251,7 @@ lostrave_dbus_send (LostraveConnection *lorq, const gchar *path,
       return;
     }
   GObject *found = dbus_g_connection_lookup_g_object (bus, full);
-  LostraveDbus *notifier = found != NULL && LOSTRAVE_IS_DBUS (found)
-                               ? LOSTRAVE_DBUS (found)
-                               : NULL;
+  LostraveDbus *notifier = found != NULL && LOSTRAVE_IS_DBUS (found) ? LOSTRAVE_DBUS (found) : NULL;
   if (notifier == NULL)
     {
       // Stays registered for later sends to the same path.
@@ -297,18 +264,14 @@ lostrave_dbus_send (LostraveConnection *lorq, const gchar *path,
   if (notifier->priv->loop != NULL)
     g_main_loop_unref (notifier->priv->loop);
   notifier->priv->loop = g_main_loop_ref (loop);
-  DBusGProxy *proxy = dbus_g_proxy_new_for_name (bus, LOSTRAVE_DBUS_NAME, full,
-                                                 LOSTRAVE_DBUS_INTERFACE);
-  dbus_g_proxy_call_no_reply (proxy, "emitNotified", G_TYPE_STRING, message,
-                              G_TYPE_INVALID);
+  DBusGProxy *proxy = dbus_g_proxy_new_for_name (bus, LOSTRAVE_DBUS_NAME, full, LOSTRAVE_DBUS_INTERFACE);
+  dbus_g_proxy_call_no_reply (proxy, "emitNotified", G_TYPE_STRING, message, G_TYPE_INVALID);
   g_object_unref (proxy);
   // The call comes back to this process only when it owns the name;
   // otherwise the owner announces it and there is nothing to wait for.
-  if (reply == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER
-      || reply == DBUS_REQUEST_NAME_REPLY_ALREADY_OWNER)
+  if (reply == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER || reply == DBUS_REQUEST_NAME_REPLY_ALREADY_OWNER)
     {
-      guint guard
-          = g_timeout_add_seconds (SEND_WAIT_SECONDS, stop_waiting, loop);
+      guint guard = g_timeout_add_seconds (SEND_WAIT_SECONDS, stop_waiting, loop);
       g_main_loop_run (loop);
       if (g_main_context_find_source_by_id (NULL, guard) != NULL)
         g_source_remove (guard);
@@ -320,8 +283,7 @@ lostrave_dbus_send (LostraveConnection *lorq, const gchar *path,
 }
 
 gboolean
-lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message,
-                             GError **)
+lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message, GError **)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_signal_emit (self, signals[SIGNAL_NOTIFIED], 0, message);
@@ -353,9 +315,7 @@ void
 lostrave_core_dbus_send_serialized_object (GObject *object, const gchar *path)
 {
   g_return_if_fail (object != NULL);
-  LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object)
-                                 ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq
-                                 : NULL;
+  LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
   // Anyone on the bus reads the notices: private properties stay out.
   gchar *xml = lostrave_core_object_to_public_xml (object);
   if (xml != NULL)
@@ -366,13 +326,10 @@ lostrave_core_dbus_send_serialized_object (GObject *object, const gchar *path)
 void
 lostrave_core_dbus_notify (GObject *object, const gchar *action)
 {
-  LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object)
-                                 ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq
-                                 : NULL;
+  LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
   if (lorq == NULL || !lostrave_connection_is_enabled_dbus (lorq))
     return;
-  gchar *path = g_strconcat ("/lorqschema/", G_OBJECT_TYPE_NAME (object), "/",
-                             action, NULL);
+  gchar *path = g_strconcat ("/lorqschema/", G_OBJECT_TYPE_NAME (object), "/", action, NULL);
   lostrave_core_dbus_send_serialized_object (object, path);
   g_free (path);
 }

@@ -6,12 +6,10 @@
 
 #include <mutex>
 
-namespace
-{
+namespace {
 std::mutex error_lock;
 
-struct CodeMessage
-{
+struct CodeMessage {
   gint code;
   const gchar *message;
 };
@@ -93,8 +91,7 @@ lostrave_error_string (GQuark, gint code)
 }
 
 void
-lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code,
-                    const gchar *format, ...)
+lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code, const gchar *format, ...)
 {
   g_return_if_fail (lorq != NULL);
   if (domain == 0)
@@ -112,8 +109,7 @@ lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code,
   std::lock_guard<std::mutex> guard (error_lock);
   g_free (lorq->error_text);
   g_clear_error (&lorq->error_record);
-  gchar *message = g_strconcat (lostrave_error_string (domain, code),
-                                text != NULL ? text : "", NULL);
+  gchar *message = g_strconcat (lostrave_error_string (domain, code), text != NULL ? text : "", NULL);
   lorq->error_record = g_error_new_literal (domain, code, message);
   lorq->error_code = code;
   lorq->error_text = message;
@@ -121,8 +117,8 @@ lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code,
 }
 
 void
-lostrave_core_connection_report (LostraveConnection *lorq, gint code,
-                                 const gchar *text, gboolean clear_record)
+lostrave_core_connection_report (
+    LostraveConnection *lorq, gint code, const gchar *text, gboolean clear_record)
 {
   lorq->error_code = code;
   if (text != NULL)
@@ -150,21 +146,19 @@ lostrave_error_parse_loglevel (const gchar *levelstring)
   else if (g_str_equal (level, "warn") || g_str_equal (level, "warning"))
     mask = G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING;
   else if (g_str_equal (level, "message"))
-    mask = G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING
-           | G_LOG_LEVEL_MESSAGE;
+    mask = G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE;
   else if (g_str_equal (level, "info"))
-    mask = G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING
-           | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO;
+    mask = G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE
+           | G_LOG_LEVEL_INFO;
   else if (g_str_equal (level, "debug"))
-    mask = G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING
-           | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG;
+    mask = G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE
+           | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG;
   g_free (level);
   return mask;
 }
 
 void
-lostrave_error_default_log (const gchar *domain, GLogLevelFlags level,
-                            const gchar *msg, gpointer ptr)
+lostrave_error_default_log (const gchar *domain, GLogLevelFlags level, const gchar *msg, gpointer ptr)
 {
   guint threshold = G_LOG_LEVEL_WARNING;
   GOutputStream *stream = NULL;
@@ -180,20 +174,17 @@ lostrave_error_default_log (const gchar *domain, GLogLevelFlags level,
   if ((guint) level > threshold)
     return;
 
-  gchar *line = g_strdup_printf ("%s (pid:%ld):(%s):%s\n",
-                                 domain != NULL ? domain : "(null)",
-                                 (long) getpid (), level_name (level), msg);
+  gchar *line = g_strdup_printf ("%s (pid:%ld):(%s):%s\n", domain != NULL ? domain : "(null)",
+      (long) getpid (), level_name (level), msg);
   if (stream != NULL)
     {
       GError *error = NULL;
       gsize written = 0;
-      if (!g_output_stream_write_all (stream, line, strlen (line), &written,
-                                      NULL, &error)
+      if (!g_output_stream_write_all (stream, line, strlen (line), &written, NULL, &error)
           || !g_output_stream_flush (stream, NULL, &error))
         {
-          g_log (LOSTRAVE_LOG_DOMAIN, G_LOG_LEVEL_WARNING,
-                 "Logfile write error: %s",
-                 error != NULL ? error->message : "");
+          g_log (LOSTRAVE_LOG_DOMAIN, G_LOG_LEVEL_WARNING, "Logfile write error: %s",
+              error != NULL ? error->message : "");
           g_clear_error (&error);
         }
     }
@@ -238,8 +229,7 @@ lostrave_connection_get_error_string (LostraveConnection *lorq)
 }
 
 gboolean
-lostrave_connection_set_loglevel (LostraveConnection *lorq,
-                                  const gchar *levelstring, GLogFunc log_func)
+lostrave_connection_set_loglevel (LostraveConnection *lorq, const gchar *levelstring, GLogFunc log_func)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);
   g_return_val_if_fail (levelstring != NULL, FALSE);
@@ -251,8 +241,7 @@ lostrave_connection_set_loglevel (LostraveConnection *lorq,
   priv->debug = mask > G_LOG_LEVEL_DEBUG;
   if (priv->log_handler_id != 0)
     g_log_remove_handler (LOSTRAVE_LOG_DOMAIN, priv->log_handler_id);
-  priv->log_handler_id = g_log_set_handler (
-      LOSTRAVE_LOG_DOMAIN, (GLogLevelFlags) G_LOG_LEVEL_MASK,
+  priv->log_handler_id = g_log_set_handler (LOSTRAVE_LOG_DOMAIN, (GLogLevelFlags) G_LOG_LEVEL_MASK,
       log_func != NULL ? log_func : lostrave_error_default_log, lorq);
   return priv->log_handler_id != 0;
 }

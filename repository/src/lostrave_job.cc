@@ -4,17 +4,16 @@
 #include <xevostra/lostrave_validable.h>
 
 G_DEFINE_INTERFACE_WITH_CODE (LostraveJob, lostrave_job, G_TYPE_OBJECT,
-                              g_type_interface_add_prerequisite (
-                                  g_define_type_id, LOSTRAVE_TYPE_EXECUTABLE))
+    g_type_interface_add_prerequisite (g_define_type_id, LOSTRAVE_TYPE_EXECUTABLE))
 
 static void
 lostrave_job_default_init (LostraveJobInterface *)
 {
 }
 
-#define JOB_DISPATCH(slot)                                                    \
-  g_return_val_if_fail (LOSTRAVE_IS_JOB (self), FALSE);                       \
-  LostraveJobInterface *iface = LOSTRAVE_JOB_GET_IFACE (self);                \
+#define JOB_DISPATCH(slot)                                     \
+  g_return_val_if_fail (LOSTRAVE_IS_JOB (self), FALSE);        \
+  LostraveJobInterface *iface = LOSTRAVE_JOB_GET_IFACE (self); \
   return iface->slot != NULL && iface->slot (self)
 
 gboolean
@@ -50,12 +49,10 @@ lostrave_pool_get_max_n_resources (LostravePool *self)
 }
 
 LostravePool *
-lostrave_pool_set_max_n_resources (LostravePool *self, guint number,
-                                   GError **error)
+lostrave_pool_set_max_n_resources (LostravePool *self, guint number, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_POOL (self), NULL);
-  return LOSTRAVE_POOL_GET_IFACE (self)->set_max_n_resources (self, number,
-                                                              error);
+  return LOSTRAVE_POOL_GET_IFACE (self)->set_max_n_resources (self, number, error);
 }
 
 guint
@@ -72,19 +69,13 @@ lostrave_pool_push (LostravePool *self, GObject *object, GError **error)
   return LOSTRAVE_POOL_GET_IFACE (self)->push (self, object, error);
 }
 
-struct _LostraveExecutionPool
-{
+struct _LostraveExecutionPool {
   GObject parent;
   GThreadPool *pool;
 };
 
-namespace
-{
-enum
-{
-  PROP_0,
-  PROP_MAX_N_THREADS
-};
+namespace {
+enum { PROP_0, PROP_MAX_N_THREADS };
 
 gboolean
 emit_end (gpointer data)
@@ -100,9 +91,8 @@ worker (gpointer data, gpointer user_data)
   lostrave_executable_execute_async (executable, NULL);
   GSource *idle = g_idle_source_new ();
   g_source_set_priority (idle, G_PRIORITY_HIGH_IDLE);
-  g_source_set_callback (idle, emit_end, g_object_ref (executable),
-                         g_object_unref);
-  g_source_attach (idle, (GMainContext *)user_data);
+  g_source_set_callback (idle, emit_end, g_object_ref (executable), g_object_unref);
+  g_source_attach (idle, (GMainContext *) user_data);
   g_source_unref (idle);
   g_object_unref (executable);
 }
@@ -110,17 +100,15 @@ worker (gpointer data, gpointer user_data)
 guint
 pool_get_max (LostravePool *self)
 {
-  gint max
-      = g_thread_pool_get_max_threads (LOSTRAVE_EXECUTION_POOL (self)->pool);
-  return max < 0 ? 0 : (guint)max;
+  gint max = g_thread_pool_get_max_threads (LOSTRAVE_EXECUTION_POOL (self)->pool);
+  return max < 0 ? 0 : (guint) max;
 }
 
 LostravePool *
 pool_set_max (LostravePool *self, guint number, GError **error)
 {
-  gint max = number > (guint)G_MAXINT ? G_MAXINT : (gint)number;
-  g_thread_pool_set_max_threads (LOSTRAVE_EXECUTION_POOL (self)->pool, max,
-                                 error);
+  gint max = number > (guint) G_MAXINT ? G_MAXINT : (gint) number;
+  g_thread_pool_set_max_threads (LOSTRAVE_EXECUTION_POOL (self)->pool, max, error);
   return self;
 }
 
@@ -136,14 +124,12 @@ pool_push (LostravePool *self, GObject *object, GError **error)
   g_return_val_if_fail (LOSTRAVE_IS_EXECUTION_POOL (self), NULL);
   if (object == NULL || !LOSTRAVE_IS_EXECUTABLE (object))
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3,
-                   "Invalid type. Expected Executable, got '%s'",
-                   object != NULL ? G_OBJECT_TYPE_NAME (object) : "(null)");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3, "Invalid type. Expected Executable, got '%s'",
+          object != NULL ? G_OBJECT_TYPE_NAME (object) : "(null)");
       return self;
     }
   g_object_ref (object);
-  if (!g_thread_pool_push (LOSTRAVE_EXECUTION_POOL (self)->pool, object,
-                           error))
+  if (!g_thread_pool_push (LOSTRAVE_EXECUTION_POOL (self)->pool, object, error))
     g_object_unref (object);
   return self;
 }
@@ -158,21 +144,17 @@ pool_iface_init (LostravePoolInterface *iface)
 }
 } // namespace
 
-G_DEFINE_TYPE_WITH_CODE (LostraveExecutionPool, lostrave_execution_pool,
-                         G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_POOL,
-                                                pool_iface_init))
+G_DEFINE_TYPE_WITH_CODE (LostraveExecutionPool, lostrave_execution_pool, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_POOL, pool_iface_init))
 
 static void
 lostrave_execution_pool_init (LostraveExecutionPool *self)
 {
-  self->pool
-      = g_thread_pool_new (worker, g_main_context_default (), 1, TRUE, NULL);
+  self->pool = g_thread_pool_new (worker, g_main_context_default (), 1, TRUE, NULL);
 }
 
 static void
-execution_pool_set_property (GObject *object, guint id, const GValue *value,
-                             GParamSpec *spec)
+execution_pool_set_property (GObject *object, guint id, const GValue *value, GParamSpec *spec)
 {
   if (id != PROP_MAX_N_THREADS)
     {
@@ -183,8 +165,7 @@ execution_pool_set_property (GObject *object, guint id, const GValue *value,
 }
 
 static void
-execution_pool_get_property (GObject *object, guint id, GValue *value,
-                             GParamSpec *spec)
+execution_pool_get_property (GObject *object, guint id, GValue *value, GParamSpec *spec)
 {
   if (id != PROP_MAX_N_THREADS)
     {
@@ -203,8 +184,7 @@ execution_pool_finalize (GObject *object)
     g_main_context_iteration (context, FALSE);
   // A pool without threads would wait for its queued work for ever: give
   // it one thread to finish that work.
-  if (g_thread_pool_get_max_threads (self->pool) == 0
-      && g_thread_pool_unprocessed (self->pool) > 0)
+  if (g_thread_pool_get_max_threads (self->pool) == 0 && g_thread_pool_unprocessed (self->pool) > 0)
     g_thread_pool_set_max_threads (self->pool, 1, NULL);
   g_thread_pool_free (self->pool, FALSE, TRUE);
   G_OBJECT_CLASS (lostrave_execution_pool_parent_class)->finalize (object);
@@ -217,16 +197,14 @@ lostrave_execution_pool_class_init (LostraveExecutionPoolClass *klass)
   object_class->set_property = execution_pool_set_property;
   object_class->get_property = execution_pool_get_property;
   object_class->finalize = execution_pool_finalize;
-  g_object_class_install_property (
-      object_class, PROP_MAX_N_THREADS,
-      g_param_spec_uint (
-          "max_n_threads", "", "", 0, G_MAXUINT, 0,
-          (GParamFlags)(G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY)));
+  g_object_class_install_property (object_class, PROP_MAX_N_THREADS,
+      g_param_spec_uint ("max_n_threads", "", "", 0, G_MAXUINT, 0,
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY)));
 }
 
 LostraveExecutionPool *
 lostrave_execution_pool_new (guint max_n_threads)
 {
-  return LOSTRAVE_EXECUTION_POOL (g_object_new (
-      LOSTRAVE_TYPE_EXECUTION_POOL, "max_n_threads", max_n_threads, NULL));
+  return LOSTRAVE_EXECUTION_POOL (
+      g_object_new (LOSTRAVE_TYPE_EXECUTION_POOL, "max_n_threads", max_n_threads, NULL));
 }

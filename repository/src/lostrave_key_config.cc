@@ -5,23 +5,19 @@
 #include <glib/gstdio.h>
 #include <string.h>
 
-namespace
-{
+namespace {
 const char *const SUFFIX = ".mcfg";
 
-struct KeyConfigPrivate
-{
+struct KeyConfigPrivate {
   gchar *path;
   LostraveKeyConfigContext *context;
 };
 
-struct ContextPrivate
-{
+struct ContextPrivate {
   gchar *context_path;
 };
 
-struct FilePrivate
-{
+struct FilePrivate {
   GKeyFile *key_file;
   gchar *file_path;
   gboolean from_file;
@@ -44,10 +40,24 @@ file_priv (LostraveKeyConfig *self)
 }
 
 // Base operations refuse and do nothing.
-void base_set_value (LostraveKeyConfig *, const gchar *, const gchar *, const gchar *) {}
-gchar *base_get_value (LostraveKeyConfig *, const gchar *, const gchar *) { return NULL; }
-void base_set_comment (LostraveKeyConfig *, const gchar *, const gchar *, const gchar *) {}
-gchar *base_get_comment (LostraveKeyConfig *, const gchar *, const gchar *) { return NULL; }
+void
+base_set_value (LostraveKeyConfig *, const gchar *, const gchar *, const gchar *)
+{
+}
+gchar *
+base_get_value (LostraveKeyConfig *, const gchar *, const gchar *)
+{
+  return NULL;
+}
+void
+base_set_comment (LostraveKeyConfig *, const gchar *, const gchar *, const gchar *)
+{
+}
+gchar *
+base_get_comment (LostraveKeyConfig *, const gchar *, const gchar *)
+{
+  return NULL;
+}
 gchar **
 base_list_groups (LostraveKeyConfig *, gint *n)
 {
@@ -55,11 +65,31 @@ base_list_groups (LostraveKeyConfig *, gint *n)
     *n = 0;
   return NULL;
 }
-gboolean base_group_exists (LostraveKeyConfig *, const gchar *) { return FALSE; }
-gboolean base_delete_group (LostraveKeyConfig *, const gchar *) { return FALSE; }
-gboolean base_store (LostraveKeyConfig *) { return FALSE; }
-gboolean base_load_from_data (LostraveKeyConfig *, const gchar *) { return FALSE; }
-gchar *base_to_data (LostraveKeyConfig *) { return NULL; }
+gboolean
+base_group_exists (LostraveKeyConfig *, const gchar *)
+{
+  return FALSE;
+}
+gboolean
+base_delete_group (LostraveKeyConfig *, const gchar *)
+{
+  return FALSE;
+}
+gboolean
+base_store (LostraveKeyConfig *)
+{
+  return FALSE;
+}
+gboolean
+base_load_from_data (LostraveKeyConfig *, const gchar *)
+{
+  return FALSE;
+}
+gchar *
+base_to_data (LostraveKeyConfig *)
+{
+  return NULL;
+}
 
 void
 key_config_finalize (GObject *object)
@@ -96,11 +126,7 @@ key_config_init (GTypeInstance *instance, gpointer)
   LOSTRAVE_KEY_CONFIG (instance)->priv = g_new0 (KeyConfigPrivate, 1);
 }
 
-enum
-{
-  CONTEXT_PROP_0,
-  CONTEXT_PROP_PATH
-};
+enum { CONTEXT_PROP_0, CONTEXT_PROP_PATH };
 
 void
 context_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
@@ -139,9 +165,8 @@ context_class_init (gpointer klass, gpointer)
   oc->finalize = context_finalize;
   ((LostraveKeyConfigContextClass *) klass)->list_key_config = base_list_key_config;
   g_object_class_install_property (oc, CONTEXT_PROP_PATH,
-                                   g_param_spec_string ("context-path", "Context path",
-                                                        "Information about context path.", NULL,
-                                                        G_PARAM_READABLE));
+      g_param_spec_string (
+          "context-path", "Context path", "Information about context path.", NULL, G_PARAM_READABLE));
 }
 
 void
@@ -169,8 +194,7 @@ file_get_value (LostraveKeyConfig *self, const gchar *group, const gchar *key)
 }
 
 void
-file_set_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key,
-                  const gchar *comment)
+file_set_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *comment)
 {
   g_return_if_fail (group != NULL);
   g_return_if_fail (key != NULL);
@@ -180,7 +204,7 @@ file_set_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key,
     {
       g_warning ("lostrave_key_config_file:74: Failed to set comment string for key %s, group "
                  "%s. Error is %s",
-                 key, group, error != NULL ? error->message : "");
+          key, group, error != NULL ? error->message : "");
       g_clear_error (&error);
     }
 }
@@ -218,7 +242,7 @@ file_delete_group (LostraveKeyConfig *self, const gchar *name)
   if (g_key_file_remove_group (file_priv (self)->key_file, name, &error))
     return TRUE;
   g_warning ("lostrave_key_config_file:99: Failed to delete group %s. Error is %s", name,
-             error != NULL ? error->message : "");
+      error != NULL ? error->message : "");
   g_clear_error (&error);
   return FALSE;
 }
@@ -249,8 +273,7 @@ file_load_from_data (LostraveKeyConfig *self, const gchar *data)
   FilePrivate *priv = file_priv (self);
   if (priv->from_file)
     return FALSE;
-  return g_key_file_load_from_data (priv->key_file, data, strlen (data),
-                                    G_KEY_FILE_KEEP_COMMENTS, NULL);
+  return g_key_file_load_from_data (priv->key_file, data, strlen (data), G_KEY_FILE_KEEP_COMMENTS, NULL);
 }
 
 gchar *
@@ -314,7 +337,7 @@ list_dir (const gchar *context_path, const gchar *dir, GPtrArray *names, gboolea
   if (d == NULL)
     {
       g_warning ("lostrave_key_config_file_context:45: Can not open context path %s. %s", dir,
-                 error != NULL ? error->message : "");
+          error != NULL ? error->message : "");
       g_clear_error (&error);
       return;
     }
@@ -366,10 +389,10 @@ file_context_class_init (gpointer klass, gpointer)
 
 GType
 register_type (GType parent, const char *name, gsize class_size, GClassInitFunc class_init,
-               gsize instance_size, GInstanceInitFunc instance_init, GTypeFlags flags)
+    gsize instance_size, GInstanceInitFunc instance_init, GTypeFlags flags)
 {
-  const GTypeInfo info = { (guint16) class_size, NULL, NULL, class_init, NULL, NULL,
-                           (guint16) instance_size, 0, instance_init, NULL };
+  const GTypeInfo info = { (guint16) class_size, NULL, NULL, class_init, NULL, NULL, (guint16) instance_size,
+    0, instance_init, NULL };
   return g_type_register_static (parent, name, &info, flags);
 }
 } // namespace
@@ -385,10 +408,9 @@ lostrave_key_config_get_type (void)
 {
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
-    g_once_init_leave (&type_id, register_type (G_TYPE_OBJECT, "LostraveKeyConfig",
-                                                sizeof (LostraveKeyConfigClass),
-                                                key_config_class_init, sizeof (LostraveKeyConfig),
-                                                key_config_init, G_TYPE_FLAG_ABSTRACT));
+    g_once_init_leave (&type_id,
+        register_type (G_TYPE_OBJECT, "LostraveKeyConfig", sizeof (LostraveKeyConfigClass),
+            key_config_class_init, sizeof (LostraveKeyConfig), key_config_init, G_TYPE_FLAG_ABSTRACT));
   return type_id;
 }
 
@@ -397,11 +419,9 @@ lostrave_key_config_context_get_type (void)
 {
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
-    g_once_init_leave (&type_id, register_type (G_TYPE_OBJECT, "LostraveKeyConfigContext",
-                                                sizeof (LostraveKeyConfigContextClass),
-                                                context_class_init,
-                                                sizeof (LostraveKeyConfigContext), context_init,
-                                                G_TYPE_FLAG_ABSTRACT));
+    g_once_init_leave (&type_id,
+        register_type (G_TYPE_OBJECT, "LostraveKeyConfigContext", sizeof (LostraveKeyConfigContextClass),
+            context_class_init, sizeof (LostraveKeyConfigContext), context_init, G_TYPE_FLAG_ABSTRACT));
   return type_id;
 }
 
@@ -410,10 +430,9 @@ lostrave_key_config_file_get_type (void)
 {
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
-    g_once_init_leave (&type_id, register_type (LOSTRAVE_TYPE_KEY_CONFIG, "LostraveKeyConfigFile",
-                                                sizeof (LostraveKeyConfigFileClass),
-                                                file_class_init, sizeof (LostraveKeyConfigFile),
-                                                file_init, (GTypeFlags) 0));
+    g_once_init_leave (&type_id,
+        register_type (LOSTRAVE_TYPE_KEY_CONFIG, "LostraveKeyConfigFile", sizeof (LostraveKeyConfigFileClass),
+            file_class_init, sizeof (LostraveKeyConfigFile), file_init, (GTypeFlags) 0));
   return type_id;
 }
 
@@ -422,18 +441,15 @@ lostrave_key_config_file_context_get_type (void)
 {
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
-    g_once_init_leave (&type_id,
-                       register_type (LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT,
-                                      "LostraveKeyConfigFileContext",
-                                      sizeof (LostraveKeyConfigFileContextClass),
-                                      file_context_class_init,
-                                      sizeof (LostraveKeyConfigFileContext), NULL, (GTypeFlags) 0));
+    g_once_init_leave (
+        &type_id, register_type (LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT, "LostraveKeyConfigFileContext",
+                      sizeof (LostraveKeyConfigFileContextClass), file_context_class_init,
+                      sizeof (LostraveKeyConfigFileContext), NULL, (GTypeFlags) 0));
   return type_id;
 }
 
 LostraveKeyConfig *
-lostrave_key_config_construct (GType object_type, LostraveKeyConfigContext *context,
-                               const gchar *path)
+lostrave_key_config_construct (GType object_type, LostraveKeyConfigContext *context, const gchar *path)
 {
   g_return_val_if_fail (context != NULL, NULL);
   g_return_val_if_fail (path != NULL, NULL);
@@ -446,8 +462,8 @@ lostrave_key_config_construct (GType object_type, LostraveKeyConfigContext *cont
 #define KC_CLASS(self) LOSTRAVE_KEY_CONFIG_GET_CLASS (self)
 
 void
-lostrave_key_config_set_value (LostraveKeyConfig *self, const gchar *group, const gchar *key,
-                               const gchar *value)
+lostrave_key_config_set_value (
+    LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *value)
 {
   g_return_if_fail (self != NULL);
   KC_CLASS (self)->set_value (self, group, key, value);
@@ -461,8 +477,8 @@ lostrave_key_config_get_value (LostraveKeyConfig *self, const gchar *group, cons
 }
 
 void
-lostrave_key_config_set_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key,
-                                 const gchar *comment)
+lostrave_key_config_set_comment (
+    LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *comment)
 {
   g_return_if_fail (self != NULL);
   KC_CLASS (self)->set_comment (self, group, key, comment);
@@ -541,28 +557,27 @@ lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *self, gin
 }
 
 LostraveKeyConfigFile *
-lostrave_key_config_file_construct (GType object_type, LostraveKeyConfigFileContext *context,
-                                    const gchar *path, GError **error)
+lostrave_key_config_file_construct (
+    GType object_type, LostraveKeyConfigFileContext *context, const gchar *path, GError **error)
 {
   g_return_val_if_fail (context != NULL, NULL);
   g_return_val_if_fail (path != NULL, NULL);
   if (!valid_name (path))
     {
-      g_set_error (error, KEY_CONFIG_CONTEXT_ERROR, 0,
-                   "Key configuration name '%s' is not a plain name.", path);
+      g_set_error (
+          error, KEY_CONFIG_CONTEXT_ERROR, 0, "Key configuration name '%s' is not a plain name.", path);
       return NULL;
     }
   LostraveKeyConfig *base
       = lostrave_key_config_construct (object_type, (LostraveKeyConfigContext *) context, path);
   const gchar *context_path
       = lostrave_key_config_context_get_context_path ((LostraveKeyConfigContext *) context);
-  gchar *file_path = g_str_has_suffix (path, SUFFIX)
-                         ? g_build_filename (context_path, path, NULL)
-                         : g_build_filename (context_path, path, SUFFIX, NULL);
+  gchar *file_path = g_str_has_suffix (path, SUFFIX) ? g_build_filename (context_path, path, NULL)
+                                                     : g_build_filename (context_path, path, SUFFIX, NULL);
   if (!g_path_is_absolute (file_path))
     {
-      g_set_error (error, KEY_CONFIG_CONTEXT_ERROR, 0,
-                   "Absolute paths are not accepted while %s is passed.", file_path);
+      g_set_error (error, KEY_CONFIG_CONTEXT_ERROR, 0, "Absolute paths are not accepted while %s is passed.",
+          file_path);
       g_free (file_path);
       g_object_unref (base);
       return NULL;
@@ -582,30 +597,26 @@ lostrave_key_config_file_construct (GType object_type, LostraveKeyConfigFileCont
 }
 
 LostraveKeyConfigFile *
-lostrave_key_config_file_new (LostraveKeyConfigFileContext *context, const gchar *path,
-                              GError **error)
+lostrave_key_config_file_new (LostraveKeyConfigFileContext *context, const gchar *path, GError **error)
 {
   return lostrave_key_config_file_construct (LOSTRAVE_TYPE_KEY_CONFIG_FILE, context, path, error);
 }
 
 LostraveKeyConfigFileContext *
-lostrave_key_config_file_context_construct (GType object_type, const gchar *context_path,
-                                            GError **error)
+lostrave_key_config_file_context_construct (GType object_type, const gchar *context_path, GError **error)
 {
   g_return_val_if_fail (context_path != NULL, NULL);
   if (!g_path_is_absolute (context_path))
     {
-      g_set_error (error, KEY_CONFIG_CONTEXT_ERROR, 0, "Expected absolute path. %s given",
-                   context_path);
+      g_set_error (error, KEY_CONFIG_CONTEXT_ERROR, 0, "Expected absolute path. %s given", context_path);
       return NULL;
     }
-  return (LostraveKeyConfigFileContext *) lostrave_key_config_context_construct (object_type,
-                                                                                 context_path);
+  return (LostraveKeyConfigFileContext *) lostrave_key_config_context_construct (object_type, context_path);
 }
 
 LostraveKeyConfigFileContext *
 lostrave_key_config_file_context_new (const gchar *context_path, GError **error)
 {
-  return lostrave_key_config_file_context_construct (LOSTRAVE_TYPE_KEY_CONFIG_FILE_CONTEXT,
-                                                     context_path, error);
+  return lostrave_key_config_file_context_construct (
+      LOSTRAVE_TYPE_KEY_CONFIG_FILE_CONTEXT, context_path, error);
 }

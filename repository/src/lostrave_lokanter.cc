@@ -8,8 +8,7 @@
 #include "lostrave_core_workspace.h"
 #include "lostrave_private.h"
 
-struct _LostraveLokanterPrivate
-{
+struct _LostraveLokanterPrivate {
   gchar *reference;
   gchar *type;
   guint action;
@@ -17,26 +16,16 @@ struct _LostraveLokanterPrivate
   guint workspaceoid;
 };
 
-namespace
-{
+namespace {
 const gchar *const TABLE = "lokanter";
 const gchar *const DATE_COLUMN = LOSTRAVE_LOKANTER_DATE_COLUMN;
 
-enum
-{
-  PROP_0,
-  PROP_REFERENCE,
-  PROP_TYPE,
-  PROP_ACTION,
-  PROP_WORKSPACE,
-  PROP_WORKSPACEOID
-};
+enum { PROP_0, PROP_REFERENCE, PROP_TYPE, PROP_ACTION, PROP_WORKSPACE, PROP_WORKSPACEOID };
 
 gpointer parent_class = NULL;
 
 // The prepared statements, one per workspace setting, made on first use.
-struct Prepared
-{
+struct Prepared {
   GdaStatement *stmt = NULL;
   GdaSet *set = NULL;
 };
@@ -49,12 +38,26 @@ lokanter_set_property (GObject *object, guint id, const GValue *value, GParamSpe
   LostraveLokanterPrivate *p = LOSTRAVE_LOKANTER (object)->priv;
   switch (id)
     {
-    case PROP_REFERENCE: g_free (p->reference); p->reference = g_value_dup_string (value); break;
-    case PROP_TYPE: g_free (p->type); p->type = g_value_dup_string (value); break;
-    case PROP_ACTION: p->action = g_value_get_uint (value); break;
-    case PROP_WORKSPACE: p->workspace = g_value_get_uint (value); break;
-    case PROP_WORKSPACEOID: p->workspaceoid = g_value_get_uint (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case PROP_REFERENCE:
+      g_free (p->reference);
+      p->reference = g_value_dup_string (value);
+      break;
+    case PROP_TYPE:
+      g_free (p->type);
+      p->type = g_value_dup_string (value);
+      break;
+    case PROP_ACTION:
+      p->action = g_value_get_uint (value);
+      break;
+    case PROP_WORKSPACE:
+      p->workspace = g_value_get_uint (value);
+      break;
+    case PROP_WORKSPACEOID:
+      p->workspaceoid = g_value_get_uint (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -64,12 +67,24 @@ lokanter_get_property (GObject *object, guint id, GValue *value, GParamSpec *psp
   LostraveLokanterPrivate *p = LOSTRAVE_LOKANTER (object)->priv;
   switch (id)
     {
-    case PROP_REFERENCE: g_value_set_string (value, p->reference != NULL ? p->reference : ""); break;
-    case PROP_TYPE: g_value_set_string (value, p->type != NULL ? p->type : ""); break;
-    case PROP_ACTION: g_value_set_uint (value, p->action); break;
-    case PROP_WORKSPACE: g_value_set_uint (value, p->workspace); break;
-    case PROP_WORKSPACEOID: g_value_set_uint (value, p->workspaceoid); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case PROP_REFERENCE:
+      g_value_set_string (value, p->reference != NULL ? p->reference : "");
+      break;
+    case PROP_TYPE:
+      g_value_set_string (value, p->type != NULL ? p->type : "");
+      break;
+    case PROP_ACTION:
+      g_value_set_uint (value, p->action);
+      break;
+    case PROP_WORKSPACE:
+      g_value_set_uint (value, p->workspace);
+      break;
+    case PROP_WORKSPACEOID:
+      g_value_set_uint (value, p->workspaceoid);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -140,12 +155,12 @@ lokanter_class_init (gpointer klass, gpointer)
   ((LostraveDBObjectClass *) klass)->dbpriv = rec;
 
   const GParamFlags rw = G_PARAM_READWRITE;
-  struct
-  {
+  struct {
     GParamSpec *spec;
     const char *column;
   } props[] = {
-    { g_param_spec_string ("reference", "", "Guid of an object for which record info is created", "", rw), "guid" },
+    { g_param_spec_string ("reference", "", "Guid of an object for which record info is created", "", rw),
+        "guid" },
     { g_param_spec_string ("type", "", "Name of the class of reference object", "", rw), "typename" },
     { g_param_spec_uint ("action", "", "Action ID", 0, G_MAXUINT32, 0, rw), "object_action" },
     { g_param_spec_uint ("workspace", "", "Workspace ID", 0, G_MAXUINT32, 0, rw), "lostrave_ws_id" },
@@ -190,28 +205,30 @@ prepared (LostraveConnection *lorq, bool update)
   // purged objects reads.
   gchar *sql;
   if (!update)
-    sql = ws ? g_strdup_printf ("INSERT INTO %s(guid, typename, object_action, lostrave_ws_id, lostrave_ws_oid_id, "
-                                "%s) VALUES (##guid::string, ##typename::string, ##object_action::guint, "
-                                "##lostrave_ws_id::guint, ##lostrave_ws_oid_id::guint, ##%s::string)", TABLE,
-                                DATE_COLUMN, DATE_COLUMN)
+    sql = ws ? g_strdup_printf (
+              "INSERT INTO %s(guid, typename, object_action, lostrave_ws_id, lostrave_ws_oid_id, "
+              "%s) VALUES (##guid::string, ##typename::string, ##object_action::guint, "
+              "##lostrave_ws_id::guint, ##lostrave_ws_oid_id::guint, ##%s::string)",
+              TABLE, DATE_COLUMN, DATE_COLUMN)
              : g_strdup_printf ("INSERT INTO %s(guid, typename, object_action, %s) VALUES (##guid::string, "
-                                "##typename::string, ##object_action::guint, ##%s::string)", TABLE, DATE_COLUMN,
-                                DATE_COLUMN);
+                                "##typename::string, ##object_action::guint, ##%s::string)",
+                 TABLE, DATE_COLUMN, DATE_COLUMN);
   else
     sql = g_strdup_printf ("UPDATE %s SET object_action=##object_action::guint, %s=##%s::string %s", TABLE,
-                           DATE_COLUMN, DATE_COLUMN,
-                           ws ? "WHERE guid=##guid::string AND lostrave_ws_id=##lostrave_ws_id::guint "
-                              : "WHERE guid=##guid::string ");
+        DATE_COLUMN, DATE_COLUMN,
+        ws ? "WHERE guid=##guid::string AND lostrave_ws_id=##lostrave_ws_id::guint "
+           : "WHERE guid=##guid::string ");
   GError *error = NULL;
   p.stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, &error);
   g_free (sql);
   if (p.stmt == NULL)
     g_error (update ? "Couldn't create %s class UPDATE prepared statement. %s"
                     : "Couldn't create %s class prepared statement. %s",
-             "LostraveLokanter", error != NULL && error->message != NULL ? error->message : "Unknown reason");
+        "LostraveLokanter", error != NULL && error->message != NULL ? error->message : "Unknown reason");
   if (!gda_statement_get_parameters (p.stmt, &p.set, &error) || p.set == NULL)
-    g_error (update ? "Failed to create UPDATE GdaSet for %s class. %s" : "Failed to create GdaSet for %s class. %s",
-             "LostraveLokanter", error != NULL && error->message != NULL ? error->message : "Unknown reason");
+    g_error (update ? "Failed to create UPDATE GdaSet for %s class. %s"
+                    : "Failed to create GdaSet for %s class. %s",
+        "LostraveLokanter", error != NULL && error->message != NULL ? error->message : "Unknown reason");
   return p;
 }
 
@@ -222,8 +239,8 @@ set_param (GdaSet *set, const char *name, const GValue *value, const char *verb,
   GError *err = NULL;
   if (holder != NULL && gda_holder_set_value (holder, value, &err))
     return TRUE;
-  g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Failed to set %s %s parameter: %s.", name, verb,
-               err != NULL && err->message != NULL ? err->message : "Unknown reason");
+  g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Failed to set %s %s parameter: %s.", name,
+      verb, err != NULL && err->message != NULL ? err->message : "Unknown reason");
   g_clear_error (&err);
   return FALSE;
 }
@@ -274,12 +291,13 @@ run (LostraveConnection *lorq, Prepared &p, const char *what, const char *verb, 
     return FALSE;
   if (lorq->priv->debug)
     {
-      gchar *sql = gda_statement_to_sql_extended (p.stmt, lorq->priv->connection, p.set,
-                                                  GDA_STATEMENT_SQL_PARAMS_SHORT, NULL, NULL);
+      gchar *sql = gda_statement_to_sql_extended (
+          p.stmt, lorq->priv->connection, p.set, GDA_STATEMENT_SQL_PARAMS_SHORT, NULL, NULL);
       g_debug ("%s: %s", what, sql != NULL ? sql : "");
       g_free (sql);
     }
-  return gda_connection_statement_execute_non_select (lorq->priv->connection, p.stmt, p.set, NULL, error) != -1;
+  return gda_connection_statement_execute_non_select (lorq->priv->connection, p.stmt, p.set, NULL, error)
+         != -1;
 }
 } // namespace
 
@@ -289,9 +307,8 @@ lostrave_lokanter_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveLokanterClass), NULL, NULL, lokanter_class_init,
-                               NULL, NULL, sizeof (LostraveLokanter), 0, lokanter_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveLokanterClass), NULL, NULL, lokanter_class_init, NULL, NULL,
+        sizeof (LostraveLokanter), 0, lokanter_instance_init, NULL };
       GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveLokanter", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -327,8 +344,8 @@ lostrave_lokanter_create_object_info (LostraveLokanter *self, LostraveDBObject *
 }
 
 gboolean
-lostrave_lokanter_update_object_info (LostraveLokanter *self, LostraveDBObject *object, guint action,
-                                      GError **error)
+lostrave_lokanter_update_object_info (
+    LostraveLokanter *self, LostraveDBObject *object, guint action, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (object != NULL, FALSE);

@@ -10,8 +10,7 @@
 #include "lostrave_core_object_xml.h"
 #include "lostrave_private.h"
 
-struct _LostraveMetadataPrivate
-{
+struct _LostraveMetadataPrivate {
   gchar *creator;
   LostraveTimestamp *created;
   gchar *revisor;
@@ -40,21 +39,11 @@ struct _LostraveMetadataPrivate
   GObject *owner_object;
 };
 
-namespace
-{
-enum Kind
-{
-  GUID_TEXT,
-  PLAIN_TEXT,
-  TIMESTAMP,
-  UINT,
-  INT,
-  BOOL
-};
+namespace {
+enum Kind { GUID_TEXT, PLAIN_TEXT, TIMESTAMP, UINT, INT, BOOL };
 
 // One metadata property: id order is table order.
-struct Field
-{
+struct Field {
   const char *name;
   const char *column;
   Kind kind;
@@ -63,26 +52,40 @@ struct Field
   const char *description;
 };
 
-#define F(name, column, kind, writable, member, descr)                                        \
-  { name, column, kind, writable, offsetof (LostraveMetadataPrivate, member), descr }
+#define F(name, column, kind, writable, member, descr)                              \
+  {                                                                                 \
+    name, column, kind, writable, offsetof (LostraveMetadataPrivate, member), descr \
+  }
 const Field fields[] = {
-  F ("creator", "metadata_creator", GUID_TEXT, false, creator, "Guid of the person who created object's record"),
-  F ("created", "metadata_created", TIMESTAMP, false, created, "ISO datetime when object's record has been created"),
-  F ("revisor", "metadata_revisor", GUID_TEXT, false, revisor, "Guid of the person who revised object's record"),
-  F ("revised", "metadata_revised", TIMESTAMP, false, revised, "ISO datetime when object's record has been revised"),
+  F ("creator", "metadata_creator", GUID_TEXT, false, creator,
+      "Guid of the person who created object's record"),
+  F ("created", "metadata_created", TIMESTAMP, false, created,
+      "ISO datetime when object's record has been created"),
+  F ("revisor", "metadata_revisor", GUID_TEXT, false, revisor,
+      "Guid of the person who revised object's record"),
+  F ("revised", "metadata_revised", TIMESTAMP, false, revised,
+      "ISO datetime when object's record has been revised"),
   F ("revision", "metadata_revision", UINT, false, revision, "Object's record revision number"),
-  F ("locker", "metadata_locker", GUID_TEXT, false, locker, "Guid of the person who (un)locked object's record"),
-  F ("locked", "metadata_locked", TIMESTAMP, false, locked, "ISO datetime when object's record has been (un)locked"),
-  F ("approver", "metadata_approver", GUID_TEXT, false, approver, "Guid of the person who (un)approved object's record"),
-  F ("approved", "metadata_approved", TIMESTAMP, false, approved, "ISO datetime when object's record has been (un)approved"),
+  F ("locker", "metadata_locker", GUID_TEXT, false, locker,
+      "Guid of the person who (un)locked object's record"),
+  F ("locked", "metadata_locked", TIMESTAMP, false, locked,
+      "ISO datetime when object's record has been (un)locked"),
+  F ("approver", "metadata_approver", GUID_TEXT, false, approver,
+      "Guid of the person who (un)approved object's record"),
+  F ("approved", "metadata_approved", TIMESTAMP, false, approved,
+      "ISO datetime when object's record has been (un)approved"),
   F ("authors", "metadata_authors", PLAIN_TEXT, true, authors, "The person who is an author."),
   F ("owner", "metadata_owner", GUID_TEXT, true, owner, "Group's guid which is an owner of the object"),
-  F ("schedulestart", "metadata_schedule_start", TIMESTAMP, true, schedule_start, "ISO datetime when publication time starts."),
-  F ("scheduleend", "metadata_schedule_end", TIMESTAMP, true, schedule_end, "ISO datetime when publication time ends."),
+  F ("schedulestart", "metadata_schedule_start", TIMESTAMP, true, schedule_start,
+      "ISO datetime when publication time starts."),
+  F ("scheduleend", "metadata_schedule_end", TIMESTAMP, true, schedule_end,
+      "ISO datetime when publication time ends."),
   F ("hidden", "metadata_hidden", BOOL, true, hidden, "Whether object should be hidden or not."),
-  F ("navnoentry", "metadata_nav_noentry", BOOL, true, nav_noentry, "Whether object is part of navigation (e.g. menu)."),
+  F ("navnoentry", "metadata_nav_noentry", BOOL, true, nav_noentry,
+      "Whether object is part of navigation (e.g. menu)."),
   F ("size", "metadata_size", UINT, false, size, "Object's size in bytes"),
-  F ("published", "metadata_published", TIMESTAMP, true, published, "ISO datetime when object should be published (by default it's created time)"),
+  F ("published", "metadata_published", TIMESTAMP, true, published,
+      "ISO datetime when object should be published (by default it's created time)"),
   F ("score", "metadata_score", INT, true, score, "Object's record score"),
   F ("imported", "metadata_imported", TIMESTAMP, false, imported, "Whether object has been imported or not."),
   F ("exported", "metadata_exported", TIMESTAMP, false, exported, "Whether object has been exported or not."),
@@ -299,11 +302,21 @@ metadata_get_property (GObject *object, guint id, GValue *value, GParamSpec *psp
   switch (f.kind)
     {
     case GUID_TEXT:
-    case PLAIN_TEXT: g_value_set_string (value, member<gchar *> (m, f)); break;
-    case TIMESTAMP: g_value_set_boxed (value, member<LostraveTimestamp *> (m, f)); break;
-    case UINT: g_value_set_uint (value, member<guint> (m, f)); break;
-    case INT: g_value_set_int (value, member<gint> (m, f)); break;
-    case BOOL: g_value_set_boolean (value, member<gboolean> (m, f)); break;
+    case PLAIN_TEXT:
+      g_value_set_string (value, member<gchar *> (m, f));
+      break;
+    case TIMESTAMP:
+      g_value_set_boxed (value, member<LostraveTimestamp *> (m, f));
+      break;
+    case UINT:
+      g_value_set_uint (value, member<guint> (m, f));
+      break;
+    case INT:
+      g_value_set_int (value, member<gint> (m, f));
+      break;
+    case BOOL:
+      g_value_set_boolean (value, member<gboolean> (m, f));
+      break;
     }
 }
 
@@ -324,13 +337,19 @@ metadata_set_property (GObject *object, guint id, const GValue *value, GParamSpe
       g_free (member<gchar *> (m, f));
       member<gchar *> (m, f) = g_value_dup_string (value);
       break;
-    case TIMESTAMP: set_timestamp (&member<LostraveTimestamp *> (m, f), value); break;
+    case TIMESTAMP:
+      set_timestamp (&member<LostraveTimestamp *> (m, f), value);
+      break;
     case BOOL:
       if (G_VALUE_HOLDS_BOOLEAN (value))
         member<gboolean> (m, f) = g_value_get_boolean (value);
       break;
-    case INT: member<gint> (m, f) = g_value_get_int (value); break;
-    case UINT: member<guint> (m, f) = g_value_get_uint (value); break;
+    case INT:
+      member<gint> (m, f) = g_value_get_int (value);
+      break;
+    case UINT:
+      member<guint> (m, f) = g_value_get_uint (value);
+      break;
     }
 }
 
@@ -380,10 +399,14 @@ make_spec (const Field &f)
     case GUID_TEXT:
     case PLAIN_TEXT:
       return g_param_spec_string (f.name, f.column, f.description, f.writable ? "" : NULL, flags);
-    case TIMESTAMP: return g_param_spec_boxed (f.name, f.column, f.description, LOSTRAVE_TYPE_TIMESTAMP, flags);
-    case UINT: return g_param_spec_uint (f.name, f.column, f.description, 0, G_MAXUINT32, 0, flags);
-    case INT: return g_param_spec_int (f.name, f.column, f.description, G_MININT32, G_MAXINT32, 0, flags);
-    case BOOL: return g_param_spec_boolean (f.name, f.column, f.description, FALSE, flags);
+    case TIMESTAMP:
+      return g_param_spec_boxed (f.name, f.column, f.description, LOSTRAVE_TYPE_TIMESTAMP, flags);
+    case UINT:
+      return g_param_spec_uint (f.name, f.column, f.description, 0, G_MAXUINT32, 0, flags);
+    case INT:
+      return g_param_spec_int (f.name, f.column, f.description, G_MININT32, G_MAXINT32, 0, flags);
+    case BOOL:
+      return g_param_spec_boolean (f.name, f.column, f.description, FALSE, flags);
     }
   return NULL;
 }
@@ -456,9 +479,8 @@ lostrave_metadata_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveMetadataClass), NULL, NULL, metadata_class_init,
-                               NULL, NULL, sizeof (LostraveMetadata), 0, metadata_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveMetadataClass), NULL, NULL, metadata_class_init, NULL, NULL,
+        sizeof (LostraveMetadata), 0, metadata_instance_init, NULL };
       GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveMetadata", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -524,11 +546,11 @@ lostrave_core_metadata_convert_boolean (const GValue *value, gboolean *flag)
   return FALSE;
 }
 
-#define TEXT_SETTER(field)                                                              \
+#define TEXT_SETTER(field)                                                               \
   void lostrave_core_metadata_set_##field (LostraveMetadata *mdata, const GValue *value) \
-  {                                                                                     \
-    g_return_if_fail (mdata != NULL);                                                   \
-    set_text (&mdata->priv->field, value);                                              \
+  {                                                                                      \
+    g_return_if_fail (mdata != NULL);                                                    \
+    set_text (&mdata->priv->field, value);                                               \
   }
 TEXT_SETTER (creator)
 TEXT_SETTER (revisor)
@@ -538,12 +560,12 @@ TEXT_SETTER (authors)
 TEXT_SETTER (owner)
 #undef TEXT_SETTER
 
-#define TIMESTAMP_SETTER(field)                                                         \
+#define TIMESTAMP_SETTER(field)                                                          \
   void lostrave_core_metadata_set_##field (LostraveMetadata *mdata, const GValue *value) \
-  {                                                                                     \
-    g_return_if_fail (mdata != NULL);                                                   \
-    g_return_if_fail (value != NULL);                                                   \
-    set_timestamp (&mdata->priv->field, value);                                         \
+  {                                                                                      \
+    g_return_if_fail (mdata != NULL);                                                    \
+    g_return_if_fail (value != NULL);                                                    \
+    set_timestamp (&mdata->priv->field, value);                                          \
   }
 TIMESTAMP_SETTER (created)
 TIMESTAMP_SETTER (revised)
@@ -556,11 +578,11 @@ TIMESTAMP_SETTER (exported)
 TIMESTAMP_SETTER (imported)
 #undef TIMESTAMP_SETTER
 
-#define FLAG_SETTER(name, field)                                                       \
+#define FLAG_SETTER(name, field)                                                        \
   void lostrave_core_metadata_set_##name (LostraveMetadata *mdata, const GValue *value) \
-  {                                                                                    \
-    g_return_if_fail (mdata != NULL);                                                  \
-    set_bool (&mdata->priv->field, value);                                             \
+  {                                                                                     \
+    g_return_if_fail (mdata != NULL);                                                   \
+    set_bool (&mdata->priv->field, value);                                              \
   }
 FLAG_SETTER (deleted, deleted)
 FLAG_SETTER (isapproved, is_approved)
@@ -633,17 +655,28 @@ _lostrave_metadata_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
   using Setter = void (*) (LostraveMetadata *, const GValue *);
   // Row order is the property order.
   const Setter setters[N_FIELDS] = {
-    lostrave_core_metadata_set_creator,    lostrave_core_metadata_set_created,
-    lostrave_core_metadata_set_revisor,    lostrave_core_metadata_set_revised,
-    lostrave_core_metadata_set_revision,   lostrave_core_metadata_set_locker,
-    lostrave_core_metadata_set_locked,     lostrave_core_metadata_set_approver,
-    lostrave_core_metadata_set_approved,   lostrave_core_metadata_set_authors,
-    lostrave_core_metadata_set_owner,      lostrave_core_metadata_set_schedule_start,
-    lostrave_core_metadata_set_schedule_end, lostrave_core_metadata_set_hidden,
-    lostrave_core_metadata_set_navnoentry, lostrave_core_metadata_set_size,
-    lostrave_core_metadata_set_published,  lostrave_core_metadata_set_score,
-    lostrave_core_metadata_set_imported,   lostrave_core_metadata_set_exported,
-    lostrave_core_metadata_set_deleted,    lostrave_core_metadata_set_isapproved,
+    lostrave_core_metadata_set_creator,
+    lostrave_core_metadata_set_created,
+    lostrave_core_metadata_set_revisor,
+    lostrave_core_metadata_set_revised,
+    lostrave_core_metadata_set_revision,
+    lostrave_core_metadata_set_locker,
+    lostrave_core_metadata_set_locked,
+    lostrave_core_metadata_set_approver,
+    lostrave_core_metadata_set_approved,
+    lostrave_core_metadata_set_authors,
+    lostrave_core_metadata_set_owner,
+    lostrave_core_metadata_set_schedule_start,
+    lostrave_core_metadata_set_schedule_end,
+    lostrave_core_metadata_set_hidden,
+    lostrave_core_metadata_set_navnoentry,
+    lostrave_core_metadata_set_size,
+    lostrave_core_metadata_set_published,
+    lostrave_core_metadata_set_score,
+    lostrave_core_metadata_set_imported,
+    lostrave_core_metadata_set_exported,
+    lostrave_core_metadata_set_deleted,
+    lostrave_core_metadata_set_isapproved,
     lostrave_core_metadata_set_islocked,
   };
   gint n_columns = gda_data_model_get_n_columns (model);
@@ -655,7 +688,7 @@ _lostrave_metadata_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
       // A null flag or timestamp keeps what is there.
       if (G_VALUE_TYPE (v) == GDA_TYPE_NULL && fields[i].kind != GUID_TEXT && fields[i].kind != PLAIN_TEXT)
         continue;
-      setters[i] (m, v);
+      setters[i](m, v);
     }
   m->priv->lock_is_set = TRUE;
   m->priv->approve_is_set = TRUE;
@@ -667,10 +700,9 @@ __set_from_xml_node (LostraveDBObject *self, gpointer node)
   g_return_val_if_fail (self != NULL, FALSE);
   auto *m = LOSTRAVE_METADATA (self);
   auto *first = (xmlNodePtr) node;
-  const char *order[] = { "creator", "created", "revisor", "revised", "revision", "locker",
-                          "locked", "approver", "approved", "authors", "owner", "schedulestart",
-                          "scheduleend", "hidden", "navnoentry", "size", "published", "score",
-                          "imported", "exported", "deleted", "islocked", "isapproved" };
+  const char *order[] = { "creator", "created", "revisor", "revised", "revision", "locker", "locked",
+    "approver", "approved", "authors", "owner", "schedulestart", "scheduleend", "hidden", "navnoentry",
+    "size", "published", "score", "imported", "exported", "deleted", "islocked", "isapproved" };
   for (const char *name : order)
     {
       const Field *f = field_by_name (name);
@@ -697,9 +729,15 @@ __set_from_xml_node (LostraveDBObject *self, gpointer node)
             __lostrave_timestamp_free (member<LostraveTimestamp *> (m, *f));
           member<LostraveTimestamp *> (m, *f) = lostrave_timestamp_new_from_iso8601 (text);
           break;
-        case UINT: member<guint> (m, *f) = text != NULL ? (guint) atoi (text) : 0; break;
-        case INT: member<gint> (m, *f) = text != NULL ? atoi (text) : 0; break;
-        case BOOL: member<gboolean> (m, *f) = text != NULL ? atoi (text) != 0 : FALSE; break;
+        case UINT:
+          member<guint> (m, *f) = text != NULL ? (guint) atoi (text) : 0;
+          break;
+        case INT:
+          member<gint> (m, *f) = text != NULL ? atoi (text) : 0;
+          break;
+        case BOOL:
+          member<gboolean> (m, *f) = text != NULL ? atoi (text) != 0 : FALSE;
+          break;
         }
       if (content != NULL)
         xmlFree (content);
@@ -715,20 +753,19 @@ lostrave_core_metadata_copy_properties (LostraveMetadata *mdata, LostraveMetadat
   LostraveMetadataPrivate *s = mdata->priv;
   LostraveMetadataPrivate *d = copy->priv;
   for (gchar *LostraveMetadataPrivate::*text :
-       { &LostraveMetadataPrivate::creator, &LostraveMetadataPrivate::revisor,
-         &LostraveMetadataPrivate::locker, &LostraveMetadataPrivate::approver,
-         &LostraveMetadataPrivate::authors, &LostraveMetadataPrivate::owner })
+      { &LostraveMetadataPrivate::creator, &LostraveMetadataPrivate::revisor,
+          &LostraveMetadataPrivate::locker, &LostraveMetadataPrivate::approver,
+          &LostraveMetadataPrivate::authors, &LostraveMetadataPrivate::owner })
     if (s->*text != NULL)
       {
         g_free (d->*text);
         d->*text = g_strdup (s->*text);
       }
-  for (LostraveTimestamp *LostraveMetadataPrivate::*ts :
-       { &LostraveMetadataPrivate::approved, &LostraveMetadataPrivate::created,
-         &LostraveMetadataPrivate::exported, &LostraveMetadataPrivate::imported,
-         &LostraveMetadataPrivate::locked, &LostraveMetadataPrivate::published,
-         &LostraveMetadataPrivate::revised, &LostraveMetadataPrivate::schedule_start,
-         &LostraveMetadataPrivate::schedule_end })
+  for (LostraveTimestamp *LostraveMetadataPrivate::*ts : { &LostraveMetadataPrivate::approved,
+           &LostraveMetadataPrivate::created, &LostraveMetadataPrivate::exported,
+           &LostraveMetadataPrivate::imported, &LostraveMetadataPrivate::locked,
+           &LostraveMetadataPrivate::published, &LostraveMetadataPrivate::revised,
+           &LostraveMetadataPrivate::schedule_start, &LostraveMetadataPrivate::schedule_end })
     {
       if (d->*ts != NULL)
         __lostrave_timestamp_free (d->*ts);

@@ -5,38 +5,54 @@
 
 #include <mutex>
 
-namespace
-{
-enum
-{
-  PROP_0,
-  PROP_GUID,
-  PROP_METADATA,
-  PROP_ACTION
-};
+namespace {
+enum { PROP_0, PROP_GUID, PROP_METADATA, PROP_ACTION };
 
 const char *const signal_names[LOSTRAVE_OBJECT_N_SIGNALS] = {
-  "action-create",    "action-create-hook",    "action-created",    "action-update",
-  "action-update-hook", "action-updated",      "action-delete",     "action-delete-hook",
-  "action-deleted",   "action-purge",          "action-purge-hook", "action-purged",
-  "action-import",    "action-import-hook",    "action-imported",   "action-export",
-  "action-export-hook", "action-exported",     "action-load",       "action-loaded",
-  "action-loaded-hook", "action-approve",      "action-approve_hook", "action-approved",
-  "action-unapprove", "action-unapprove_hook", "action-unapproved", "action-lock",
-  "action-lock-hook", "action-locked",         "action-unlock",     "action-unlock-hook",
+  "action-create",
+  "action-create-hook",
+  "action-created",
+  "action-update",
+  "action-update-hook",
+  "action-updated",
+  "action-delete",
+  "action-delete-hook",
+  "action-deleted",
+  "action-purge",
+  "action-purge-hook",
+  "action-purged",
+  "action-import",
+  "action-import-hook",
+  "action-imported",
+  "action-export",
+  "action-export-hook",
+  "action-exported",
+  "action-load",
+  "action-loaded",
+  "action-loaded-hook",
+  "action-approve",
+  "action-approve_hook",
+  "action-approved",
+  "action-unapprove",
+  "action-unapprove_hook",
+  "action-unapproved",
+  "action-lock",
+  "action-lock-hook",
+  "action-locked",
+  "action-unlock",
+  "action-unlock-hook",
   "action-unlocked",
 };
 
 // Values of the properties a class installs, one store per class.
-struct ValueStore
-{
+struct ValueStore {
   guint n;
   GValue *slots;
 };
 
 std::mutex registry_lock;
-GHashTable *type_attrs = NULL;     // GType -> type attributes
-GHashTable *store_offsets = NULL;  // types whose objects keep a value store
+GHashTable *type_attrs = NULL;    // GType -> type attributes
+GHashTable *store_offsets = NULL; // types whose objects keep a value store
 GType attachment_type = 0;
 gpointer object_parent_class = NULL;
 gint object_private_offset = 0; // the private part lives in the instance
@@ -205,8 +221,7 @@ object_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
         case PROP_GUID:
           g_debug ("Setting guid property is not allowed");
           return;
-        case PROP_METADATA:
-          {
+          case PROP_METADATA: {
             GObject *md = (GObject *) g_value_get_object (value);
             if (md != NULL)
               g_object_ref (md);
@@ -271,21 +286,17 @@ object_class_init (gpointer klass, gpointer)
   // The base class has no storage of its own: it shares its parent's record.
   LostraveDBObjectClass *dc = (LostraveDBObjectClass *) klass;
   dc->dbpriv = ((LostraveDBObjectClass *) object_parent_class)->dbpriv;
-  g_object_class_install_property (oc, PROP_GUID,
-                                   g_param_spec_string ("guid", "", "GUID identifier of the object",
-                                                        "", G_PARAM_READABLE));
+  g_object_class_install_property (
+      oc, PROP_GUID, g_param_spec_string ("guid", "", "GUID identifier of the object", "", G_PARAM_READABLE));
   g_object_class_install_property (oc, PROP_METADATA,
-                                   g_param_spec_object ("metadata", "",
-                                                        "lostrave_metadata for the object",
-                                                        G_TYPE_OBJECT, G_PARAM_READWRITE));
+      g_param_spec_object (
+          "metadata", "", "lostrave_metadata for the object", G_TYPE_OBJECT, G_PARAM_READWRITE));
   g_object_class_install_property (oc, PROP_ACTION,
-                                   g_param_spec_string ("action", "",
-                                                        "Last action done to the object", "",
-                                                        G_PARAM_READWRITE));
+      g_param_spec_string ("action", "", "Last action done to the object", "", G_PARAM_READWRITE));
   for (guint i = 0; i < LOSTRAVE_OBJECT_N_SIGNALS; i++)
     g_signal_new (signal_names[i], G_TYPE_FROM_CLASS (klass), G_SIGNAL_ACTION,
-                  G_STRUCT_OFFSET (LostraveObjectClass, action_handlers) + i * sizeof (gpointer),
-                  NULL, NULL, NULL, G_TYPE_NONE, 0);
+        G_STRUCT_OFFSET (LostraveObjectClass, action_handlers) + i * sizeof (gpointer), NULL, NULL, NULL,
+        G_TYPE_NONE, 0);
 }
 
 void
@@ -319,13 +330,13 @@ schema_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint ro
   LostraveConnection *lorq = self->dbpriv->lorq;
   if (lorq == NULL || !lostrave_connection_is_enabled_workspace (lorq))
     return;
-  struct
-  {
+  struct {
     const char *column;
     guint *field;
     const char *message;
-  } ws[] = { { "lostrave_ws_oid_id", &LOSTRAVE_OBJECT (self)->priv->ws_oid_id, "Failed to get ws_root_id: %s" },
-             { "lostrave_ws_id", &LOSTRAVE_OBJECT (self)->priv->ws_id, "Failed to get ws_id: %s" } };
+  } ws[]
+      = { { "lostrave_ws_oid_id", &LOSTRAVE_OBJECT (self)->priv->ws_oid_id, "Failed to get ws_root_id: %s" },
+          { "lostrave_ws_id", &LOSTRAVE_OBJECT (self)->priv->ws_id, "Failed to get ws_id: %s" } };
   for (auto &w : ws)
     {
       gint col = gda_data_model_get_column_index (model, w.column);
@@ -468,7 +479,8 @@ schema_class_init (gpointer klass, gpointer class_data)
   oc->get_property = object_get_property;
   oc->set_property = object_set_property;
   LostraveDBObjectClass *dc = (LostraveDBObjectClass *) klass;
-  LostraveCoreDBObjectPrivate *parent_rec = ((LostraveDBObjectClass *) g_type_class_peek_parent (klass))->dbpriv;
+  LostraveCoreDBObjectPrivate *parent_rec
+      = ((LostraveDBObjectClass *) g_type_class_peek_parent (klass))->dbpriv;
   LostraveCoreDBObjectPrivate *rec = lostrave_core_dbobject_private_new ();
   rec->storage_data = attr;
   rec->has_metadata = attr->metadata_class_name != NULL;
@@ -485,7 +497,8 @@ schema_class_init (gpointer klass, gpointer class_data)
   rec->get_statement_update_params = parent_rec->get_statement_update_params;
   rec->get_statement_delete = parent_rec->get_statement_delete;
   rec->get_statement_delete_params = parent_rec->get_statement_delete_params;
-  LostraveCoreDBObjectPrivate *base_rec = ((LostraveDBObjectClass *) g_type_class_peek (LOSTRAVE_TYPE_DBOBJECT))->dbpriv;
+  LostraveCoreDBObjectPrivate *base_rec
+      = ((LostraveDBObjectClass *) g_type_class_peek (LOSTRAVE_TYPE_DBOBJECT))->dbpriv;
   rec->get_statement_insert = base_rec->get_statement_insert;
   rec->get_statement_insert_params = base_rec->get_statement_insert_params;
   dc->dbpriv = rec;
@@ -525,8 +538,7 @@ empty_iface_init (gpointer, gpointer)
 }
 
 // Interfaces keep the definition they were made from in their one slot.
-struct SchemaIFace
-{
+struct SchemaIFace {
   GTypeInterface parent;
   LostraveCoreSchemaTypeAttr **definition;
 };
@@ -585,10 +597,10 @@ lostrave_object_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveObjectClass), NULL, NULL, object_class_init, NULL,
-                               NULL, sizeof (LostraveObject), 0, object_instance_init, NULL };
-      GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveObject", &info,
-                                        G_TYPE_FLAG_ABSTRACT);
+      const GTypeInfo info = { sizeof (LostraveObjectClass), NULL, NULL, object_class_init, NULL, NULL,
+        sizeof (LostraveObject), 0, object_instance_init, NULL };
+      GType t
+          = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveObject", &info, G_TYPE_FLAG_ABSTRACT);
       object_private_offset = g_type_add_instance_private (t, sizeof (LostraveObjectPrivate));
       // "action" is kept in the base class's own store.
       add_store (t);
@@ -650,9 +662,9 @@ lostrave_type_register (LostraveCoreSchemaTypeAttr *attr)
   GTypeQuery q;
   g_type_query (LOSTRAVE_TYPE_OBJECT, &q);
   const GTypeInfo info = { (guint16) q.class_size, NULL, NULL, schema_class_init, NULL, attr,
-                           (guint16) q.instance_size, 0, schema_instance_init, NULL };
-  GType type = g_type_register_static (parent, attr->name, &info,
-                                       attr->is_abstract ? G_TYPE_FLAG_ABSTRACT : (GTypeFlags) 0);
+    (guint16) q.instance_size, 0, schema_instance_init, NULL };
+  GType type = g_type_register_static (
+      parent, attr->name, &info, attr->is_abstract ? G_TYPE_FLAG_ABSTRACT : (GTypeFlags) 0);
   add_store (type);
   for (GSList *l = ifaces; l != NULL; l = l->next)
     {
@@ -687,8 +699,8 @@ lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *attr)
       if (t != 0 && G_TYPE_FUNDAMENTAL (t) != G_TYPE_INTERFACE)
         parent = t;
     }
-  const GTypeInfo info = { sizeof (LostraveBaseAbstractClass), NULL, NULL, abstract_class_init,
-                           NULL, attr, sizeof (LostraveBaseAbstract), 0, NULL, NULL };
+  const GTypeInfo info = { sizeof (LostraveBaseAbstractClass), NULL, NULL, abstract_class_init, NULL, attr,
+    sizeof (LostraveBaseAbstract), 0, NULL, NULL };
   GType type = g_type_register_static (parent, attr->name, &info, G_TYPE_FLAG_ABSTRACT);
   add_store (type);
   remember_type_attr (type, attr);
@@ -749,14 +761,14 @@ lostrave_core_type_register_interface (LostraveCoreSchemaTypeAttr *attr)
           }
         lostrave_core_schema_register_type (def);
       }
-  const GTypeInfo info = { sizeof (SchemaIFace), NULL, schema_iface_finalize, schema_iface_init,
-                           NULL, attr, 0, 0, NULL, NULL };
+  const GTypeInfo info = { sizeof (SchemaIFace), NULL, schema_iface_finalize, schema_iface_init, NULL, attr,
+    0, 0, NULL, NULL };
   GType type = g_type_register_static (G_TYPE_INTERFACE, attr->name, &info, (GTypeFlags) 0);
   g_type_interface_add_prerequisite (type, G_TYPE_OBJECT);
   remember_type_attr (type, attr);
   if (n == 0)
-    g_type_interface_add_prerequisite (type, attr->is_mixin ? LOSTRAVE_TYPE_BASE_MIXIN
-                                                            : LOSTRAVE_TYPE_BASE_INTERFACE);
+    g_type_interface_add_prerequisite (
+        type, attr->is_mixin ? LOSTRAVE_TYPE_BASE_MIXIN : LOSTRAVE_TYPE_BASE_INTERFACE);
   for (guint i = 0; i < n; i++)
     {
       GType t = g_type_from_name (extends[i]);
@@ -850,4 +862,3 @@ lostrave_core_class_get_property_tablefield (gpointer klass, const gchar *name)
   auto *prop = lostrave_core_class_get_property_attr (klass, name);
   return prop != NULL ? prop->tablefield : NULL;
 }
-

@@ -5,8 +5,7 @@
 #include "lostrave_core_dbobject.h"
 #include "lostrave_core_object_parameter.h"
 
-namespace
-{
+namespace {
 const gchar ATTACHMENT_CLASS[] = "lostrave_attachment";
 
 LostraveConnection *
@@ -32,8 +31,8 @@ set_text (LostraveObjectParameter *parameter, const gchar *name, const gchar *te
 } // namespace
 
 LostraveObject *
-lostrave_object_create_attachment (LostraveObject *self, const gchar *name, const gchar *title,
-                                   const gchar *mimetype)
+lostrave_object_create_attachment (
+    LostraveObject *self, const gchar *name, const gchar *title, const gchar *mimetype)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), NULL);
   if (!lostrave_core_object_is_fetched (self))
@@ -42,7 +41,8 @@ lostrave_object_create_attachment (LostraveObject *self, const gchar *name, cons
   const gchar *guid = guid_of (self);
   if (name != NULL && *name != '\0')
     {
-      LostraveQueryBuilder *builder = lostrave_core_object_parameter_query_builder (lorq, ATTACHMENT_CLASS, guid);
+      LostraveQueryBuilder *builder
+          = lostrave_core_object_parameter_query_builder (lorq, ATTACHMENT_CLASS, guid);
       if (builder == NULL)
         return NULL;
       GValue v = G_VALUE_INIT;
@@ -103,28 +103,30 @@ lostrave_object_list_attachments (LostraveObject *self, guint *n_objects)
 }
 
 LostraveObject **
-lostrave_object_find_attachments (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
+lostrave_object_find_attachments (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), NULL);
   return lostrave_core_object_find_owned (self, ATTACHMENT_CLASS, n_params, parameters);
 }
 
 gboolean
-lostrave_object_delete_attachments (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
-{
-  g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  return lostrave_core_object_remove_owned (self, ATTACHMENT_CLASS, LOSTRAVE_CORE_REMOVAL_DELETE, n_params,
-                                            parameters);
-}
-
-gboolean
-lostrave_object_purge_attachments (LostraveObject *self, gboolean remove_files, guint n_params,
-                                   const LostraveObjectParameter *parameters)
+lostrave_object_delete_attachments (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
   return lostrave_core_object_remove_owned (
-      self, ATTACHMENT_CLASS, remove_files ? LOSTRAVE_CORE_REMOVAL_PURGE_WITH_FILE : LOSTRAVE_CORE_REMOVAL_PURGE,
-      n_params, parameters);
+      self, ATTACHMENT_CLASS, LOSTRAVE_CORE_REMOVAL_DELETE, n_params, parameters);
+}
+
+gboolean
+lostrave_object_purge_attachments (
+    LostraveObject *self, gboolean remove_files, guint n_params, const LostraveObjectParameter *parameters)
+{
+  g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
+  return lostrave_core_object_remove_owned (self, ATTACHMENT_CLASS,
+      remove_files ? LOSTRAVE_CORE_REMOVAL_PURGE_WITH_FILE : LOSTRAVE_CORE_REMOVAL_PURGE, n_params,
+      parameters);
 }
 
 gboolean

@@ -11,8 +11,7 @@
 #include "lostrave_core_workspace.h"
 #include "lostrave_private.h"
 
-namespace
-{
+namespace {
 // One lock for each of the creation, update and deletion steps.  The
 // completion signals fire under them, so a handler may write objects too.
 std::recursive_mutex create_lock, update_lock, delete_lock;
@@ -93,7 +92,7 @@ set_text_holder (GdaSet *set, const gchar *name, const gchar *text, GError **err
 // Binds the workspace columns of a prepared statement's parameters.
 gboolean
 bind_workspace (LostraveConnection *lorq, GdaSet *set, guint ws_id, guint ws_oid, const gchar *ws_text,
-                const gchar *oid_text)
+    const gchar *oid_text)
 {
   GError *error = NULL;
   if (!set_uint_holder (set, "lostrave_ws_id", ws_id, &error))
@@ -121,14 +120,15 @@ write_lokanter (LostraveConnection *lorq, LostraveObject *self, gboolean create,
   if (lokanter == NULL)
     return report (lorq, LORQ_ERR_INTERNAL, "Can not initialize lokanter object");
   GError *error = NULL;
-  gboolean ok = create ? lostrave_lokanter_create_object_info (lokanter, LOSTRAVE_DBOBJECT (self), &error)
-                       : lostrave_lokanter_update_object_info (lokanter, LOSTRAVE_DBOBJECT (self), action, &error);
+  gboolean ok
+      = create ? lostrave_lokanter_create_object_info (lokanter, LOSTRAVE_DBOBJECT (self), &error)
+               : lostrave_lokanter_update_object_info (lokanter, LOSTRAVE_DBOBJECT (self), action, &error);
   g_object_unref (lokanter);
   if (!ok)
     reportf (lorq, LORQ_ERR_INTERNAL,
-             create ? "Couldn't create lokanter record info for '%s': %s"
-                    : "Couldn't update lokanter record info for '%s': %s",
-             G_OBJECT_TYPE_NAME (self), detail (error));
+        create ? "Couldn't create lokanter record info for '%s': %s"
+               : "Couldn't update lokanter record info for '%s': %s",
+        G_OBJECT_TYPE_NAME (self), detail (error));
   g_clear_error (&error);
   return ok;
 }
@@ -178,8 +178,8 @@ acting_person (LostraveConnection *lorq)
 {
   LostraveUser *user = lostrave_connection_get_user (lorq);
   GObject *person = user != NULL ? lostrave_user_get_person (user) : NULL;
-  const gchar *guid = person != NULL && LOSTRAVE_IS_DBOBJECT (person) ? LOSTRAVE_DBOBJECT (person)->dbpriv->guid
-                                                                       : NULL;
+  const gchar *guid
+      = person != NULL && LOSTRAVE_IS_DBOBJECT (person) ? LOSTRAVE_DBOBJECT (person)->dbpriv->guid : NULL;
   return guid != NULL ? guid : "";
 }
 
@@ -211,7 +211,8 @@ save_or_update (LostraveObject *self, gboolean save)
       return TRUE;
     }
   if (save)
-    report (lorq, LORQ_ERR_INTERNAL, error != NULL && error->message != NULL ? error->message : "Unknown error");
+    report (
+        lorq, LORQ_ERR_INTERNAL, error != NULL && error->message != NULL ? error->message : "Unknown error");
   else if (lorq->error_code == LORQ_ERR_OK)
     report (lorq, LORQ_ERR_INTERNAL, NULL);
   g_clear_error (&error);
@@ -227,8 +228,7 @@ guid_state (LostraveConnection *lorq, gpointer klass, const gchar *guid)
   const gchar *table = lostrave_core_class_get_table (klass);
   const gchar *deleted = lostrave_core_object_get_deleted_field (klass);
   GdaConnection *cnc = lorq->priv->connection;
-  struct
-  {
+  struct {
     const gchar *table, *column;
   } lookups[] = { { table, deleted != NULL ? deleted : "guid" }, { "lokanter", "object_action" } };
   for (guint i = 0; i < G_N_ELEMENTS (lookups); i++)
@@ -310,13 +310,14 @@ _lostrave_object_create (LostraveObject *self, const gchar *guid, gint mode)
     goto failed;
   if (ws)
     {
-      GdaSet *set = rec->get_statement_insert_params != NULL ? rec->get_statement_insert_params (klass, lorq) : NULL;
+      GdaSet *set
+          = rec->get_statement_insert_params != NULL ? rec->get_statement_insert_params (klass, lorq) : NULL;
       if (set == NULL)
-        return reportf (lorq, LORQ_ERR_INTERNAL, "Failed to get parameters for prepared INSERT statement (%s).",
-                        G_OBJECT_TYPE_NAME (self));
+        return reportf (lorq, LORQ_ERR_INTERNAL,
+            "Failed to get parameters for prepared INSERT statement (%s).", G_OBJECT_TYPE_NAME (self));
       if (!bind_workspace (lorq, set, current_workspace_id (lorq), self->priv->ws_oid_id,
-                           "Failed to set workspace id parameter: %s.",
-                           "Failed to set object's workspace id parameter: %s."))
+              "Failed to set workspace id parameter: %s.",
+              "Failed to set object's workspace id parameter: %s."))
         return FALSE;
     }
   if (!lostrave_core_query_create_dbobject_record (LOSTRAVE_DBOBJECT (self)))
@@ -337,7 +338,8 @@ _lostrave_object_create (LostraveObject *self, const gchar *guid, gint mode)
     {
       if (id == 0)
         {
-          g_critical ("Newly created %s object's id is 0! ( object's guid - %s )", G_OBJECT_TYPE_NAME (self), db->guid);
+          g_critical ("Newly created %s object's id is 0! ( object's guid - %s )", G_OBJECT_TYPE_NAME (self),
+              db->guid);
           return report (lorq, LORQ_ERR_INTERNAL, NULL);
         }
       set_id_property (G_OBJECT (self), id);
@@ -349,7 +351,8 @@ _lostrave_object_create (LostraveObject *self, const gchar *guid, gint mode)
         {
           self->priv->ws_oid_id = id;
           gchar *quoted = gda_sql_identifier_quote (table, lorq->priv->connection, NULL, FALSE, FALSE);
-          gchar *sql = g_strdup_printf ("UPDATE %s SET %s=%u WHERE id=%u", quoted, "lostrave_ws_oid_id", id, id);
+          gchar *sql
+              = g_strdup_printf ("UPDATE %s SET %s=%u WHERE id=%u", quoted, "lostrave_ws_oid_id", id, id);
           lostrave_core_query_execute (lorq, sql, FALSE);
           g_free (sql);
           g_free (quoted);
@@ -398,8 +401,9 @@ _lostrave_object_update (LostraveObject *self, gint mode, GError **error)
   if (db->guid == NULL)
     {
       g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INVALID_PROPERTY_VALUE,
-                   "Can not update '%s'. Object's guid is NULL.", name);
-      return reportf (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Can not update '%s'. Object's guid is NULL.", name);
+          "Can not update '%s'. Object's guid is NULL.", name);
+      return reportf (
+          lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Can not update '%s'. Object's guid is NULL.", name);
     }
   LostraveMetadata *md = metadata_of (self);
   guint old_size = metadata_uint (md, "size");
@@ -422,13 +426,15 @@ _lostrave_object_update (LostraveObject *self, gint mode, GError **error)
     return report (lorq, LORQ_ERR_QUOTA, NULL);
   if (lostrave_connection_is_enabled_workspace (lorq))
     {
-      GdaSet *set = rec->get_statement_update_params != NULL ? rec->get_statement_update_params (klass, lorq) : NULL;
+      GdaSet *set
+          = rec->get_statement_update_params != NULL ? rec->get_statement_update_params (klass, lorq) : NULL;
       if (set == NULL)
-        return reportf (lorq, LORQ_ERR_INTERNAL, "Failed to get parameters for prepared UPDATE statement (%s).", name);
+        return reportf (
+            lorq, LORQ_ERR_INTERNAL, "Failed to get parameters for prepared UPDATE statement (%s).", name);
       g_debug ("UPDATE OBJECT, SET PARAM WS_OID (%i) ", self->priv->ws_oid_id);
       if (!bind_workspace (lorq, set, current_workspace_id (lorq), self->priv->ws_oid_id,
-                           "Failed to set workspace id UPDATE parameter: %s.",
-                           "Failed to set object's workspace id UPDATE parameter: %s."))
+              "Failed to set workspace id UPDATE parameter: %s.",
+              "Failed to set object's workspace id UPDATE parameter: %s."))
         return FALSE;
     }
   GError *inner = NULL;
@@ -443,7 +449,8 @@ _lostrave_object_update (LostraveObject *self, gint mode, GError **error)
     }
   if (rows < 0)
     {
-      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "SQL query UPDATE failed: %s", detail (inner));
+      g_set_error (
+          error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "SQL query UPDATE failed: %s", detail (inner));
       g_clear_error (&inner);
       return FALSE;
     }
@@ -483,14 +490,17 @@ _lostrave_object_delete (LostraveObject *self, gboolean check_dependents)
   LostraveMetadata *md = metadata_of (self);
   const gchar *deleted = md != NULL ? "metadata_deleted" : lostrave_core_object_get_deleted_field (klass);
   if (deleted == NULL)
-    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Object has neither metadata nor deleted property installed",
-                   FALSE);
+    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE,
+        "Object has neither metadata nor deleted property installed", FALSE);
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
-  GdaStatement *stmt = rec != NULL && rec->get_statement_delete != NULL ? rec->get_statement_delete (klass, lorq) : NULL;
-  GdaSet *set = stmt != NULL && rec->get_statement_delete_params != NULL ? rec->get_statement_delete_params (klass, lorq)
-                                                                        : NULL;
+  GdaStatement *stmt
+      = rec != NULL && rec->get_statement_delete != NULL ? rec->get_statement_delete (klass, lorq) : NULL;
+  GdaSet *set = stmt != NULL && rec->get_statement_delete_params != NULL
+                    ? rec->get_statement_delete_params (klass, lorq)
+                    : NULL;
   if (set == NULL)
-    return reportf (lorq, LORQ_ERR_INTERNAL, "Can not delete %s. Missed delete prepared statement or parameters", name);
+    return reportf (
+        lorq, LORQ_ERR_INTERNAL, "Can not delete %s. Missed delete prepared statement or parameters", name);
   if (db->guid == NULL)
     return reportf (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Can not delete %s. Guid property is NULL.", name);
   if (check_dependents && lostrave_object_has_dependents (self))
@@ -500,8 +510,8 @@ _lostrave_object_delete (LostraveObject *self, gboolean check_dependents)
   __get_current_timestamp_value (&now);
   gchar *revised = lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (&now));
   // MySQL datetime columns refuse a zone suffix; times are kept in UTC.
-  if (revised != NULL && lorq->priv->config != NULL && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL
-      && strlen (revised) > 19)
+  if (revised != NULL && lorq->priv->config != NULL
+      && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && strlen (revised) > 19)
     revised[19] = '\0';
   gchar *revisor = g_strdup (acting_person (lorq));
   GError *error = NULL;
@@ -654,18 +664,10 @@ lostrave_object_set_guid (LostraveObject *self, const gchar *guid)
 // metadata written with a new revision in one statement.  Locks are
 // advisory; nothing above refuses a locked object.
 
-namespace
-{
-enum class Mark
-{
-  APPROVE,
-  UNAPPROVE,
-  LOCK,
-  UNLOCK
-};
+namespace {
+enum class Mark { APPROVE, UNAPPROVE, LOCK, UNLOCK };
 
-struct MarkSteps
-{
+struct MarkSteps {
   const gchar *start, *end, *columns[3], *wrong_state;
   gboolean lock, target;
 };
@@ -674,14 +676,16 @@ const MarkSteps &
 steps_of (Mark mark)
 {
   static const MarkSteps steps[] = {
-    { "action-approve", "action-approved", { "metadata_approved", "metadata_approver", "metadata_isapproved" },
-      "Object is already approved", FALSE, TRUE },
-    { "action-unapprove", "action-unapproved", { "metadata_approved", "metadata_approver", "metadata_isapproved" },
-      "Object is not approved", FALSE, FALSE },
+    { "action-approve", "action-approved",
+        { "metadata_approved", "metadata_approver", "metadata_isapproved" }, "Object is already approved",
+        FALSE, TRUE },
+    { "action-unapprove", "action-unapproved",
+        { "metadata_approved", "metadata_approver", "metadata_isapproved" }, "Object is not approved", FALSE,
+        FALSE },
     { "action-lock", "action-locked", { "metadata_locked", "metadata_locker", "metadata_islocked" },
-      "Object is already locked", TRUE, TRUE },
+        "Object is already locked", TRUE, TRUE },
     { "action-unlock", "action-unlocked", { "metadata_locked", "metadata_locker", "metadata_islocked" },
-      "Object is not locked", TRUE, FALSE },
+        "Object is not locked", TRUE, FALSE },
   };
   return steps[(int) mark];
 }
@@ -692,8 +696,8 @@ gchar *
 column_time (LostraveConnection *lorq, const GValue *now)
 {
   gchar *text = lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (now));
-  if (text != NULL && lorq->priv->config != NULL && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL
-      && strlen (text) > 19)
+  if (text != NULL && lorq->priv->config != NULL
+      && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && strlen (text) > 19)
     text[19] = '\0';
   return text;
 }
@@ -717,7 +721,7 @@ marked (LostraveObject *self, gboolean lock)
     return FALSE;
   gchar *qt = gda_sql_identifier_quote (table, lorq->priv->connection, NULL, FALSE, FALSE);
   gchar *sql = g_strdup_printf ("SELECT %s FROM %s WHERE guid = ##guid::string",
-                                lock ? "metadata_islocked" : "metadata_isapproved", qt);
+      lock ? "metadata_islocked" : "metadata_isapproved", qt);
   g_free (qt);
   GValue bound = G_VALUE_INIT;
   g_value_init (&bound, G_TYPE_STRING);
@@ -762,7 +766,8 @@ change_mark (LostraveObject *self, Mark mark)
         report (lorq, LORQ_ERR_OBJECT_IS_LOCKED, NULL);
       return FALSE;
     }
-  GValue now = G_VALUE_INIT, when = G_VALUE_INIT, who = G_VALUE_INIT, flag = G_VALUE_INIT, revision = G_VALUE_INIT;
+  GValue now = G_VALUE_INIT, when = G_VALUE_INIT, who = G_VALUE_INIT, flag = G_VALUE_INIT,
+         revision = G_VALUE_INIT;
   __get_current_timestamp_value (&now);
   g_value_init (&when, G_TYPE_STRING);
   g_value_take_string (&when, column_time (lorq, &now));
@@ -772,9 +777,9 @@ change_mark (LostraveObject *self, Mark mark)
   g_value_set_boolean (&flag, how.target);
   g_value_init (&revision, G_TYPE_UINT);
   g_value_set_uint (&revision, metadata_uint (md, "revision") + 1);
-  gboolean ok = lostrave_core_query_update_object_fields (
-      LOSTRAVE_DBOBJECT (self), how.columns[0], &when, how.columns[1], &who, how.columns[2], &flag,
-      "metadata_revisor", &who, "metadata_revised", &when, "metadata_revision", &revision, NULL);
+  gboolean ok = lostrave_core_query_update_object_fields (LOSTRAVE_DBOBJECT (self), how.columns[0], &when,
+      how.columns[1], &who, how.columns[2], &flag, "metadata_revisor", &who, "metadata_revised", &when,
+      "metadata_revision", &revision, NULL);
   if (ok)
     {
       lostrave_core_metadata_set_state (md, how.lock, how.target);

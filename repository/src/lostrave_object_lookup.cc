@@ -9,8 +9,7 @@
 #include "lostrave_core_workspace.h"
 #include "lostrave_private.h"
 
-namespace
-{
+namespace {
 gboolean
 report (LostraveConnection *lorq, gint code, const gchar *text)
 {
@@ -41,7 +40,8 @@ load_into (LostraveObject *self, const gchar *name, const GValue *value)
   LostraveConnection *lorq = LOSTRAVE_DBOBJECT (self)->dbpriv->lorq;
   LostraveDBObject *target = LOSTRAVE_DBOBJECT (self);
   GError *error = NULL;
-  if (!lostrave_core_query_get_object (lorq, G_OBJECT_TYPE_NAME (self), &target, FALSE, &error, name, value, NULL))
+  if (!lostrave_core_query_get_object (
+          lorq, G_OBJECT_TYPE_NAME (self), &target, FALSE, &error, name, value, NULL))
     {
       report (lorq, LORQ_ERR_NOT_EXISTS, detail (error));
       g_clear_error (&error);
@@ -232,7 +232,8 @@ lostrave_object_get_parent (LostraveObject *self)
         return parent;
     }
   const gchar *parent_prop = attr->property_parent;
-  GParamSpec *pspec = parent_prop != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), parent_prop) : NULL;
+  GParamSpec *pspec
+      = parent_prop != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), parent_prop) : NULL;
   GType parent_type = attr->parent != NULL ? g_type_from_name (attr->parent) : 0;
   if (pspec == NULL || parent_type == 0)
     return NULL;

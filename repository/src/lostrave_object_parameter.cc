@@ -10,8 +10,7 @@
 #include "lostrave_core_object_parameter.h"
 #include "lostrave_core_query.h"
 
-namespace
-{
+namespace {
 const gchar PARAMETER_CLASS[] = "lostrave_parameter";
 
 void
@@ -112,7 +111,7 @@ cached_value (LostraveCollector *collector, const gchar *name)
 // property values; NULL when a constraint is refused.
 LostraveQueryBuilder *
 matching_builder (LostraveConnection *lorq, const gchar *classname, const gchar *guid, guint n_params,
-                  const LostraveObjectParameter *parameters)
+    const LostraveObjectParameter *parameters)
 {
   LostraveQueryBuilder *builder = lostrave_core_object_parameter_query_builder (lorq, classname, guid);
   for (guint i = 0; builder != NULL && i < n_params; i++)
@@ -123,7 +122,7 @@ matching_builder (LostraveConnection *lorq, const gchar *classname, const gchar 
 
 gboolean
 remove_matching (LostraveConnection *lorq, const gchar *classname, const gchar *guid, guint n_params,
-                 const LostraveObjectParameter *parameters, LostraveCoreRemoval how)
+    const LostraveObjectParameter *parameters, LostraveCoreRemoval how)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);
   g_return_val_if_fail (classname != NULL, FALSE);
@@ -167,8 +166,8 @@ remove_matching (LostraveConnection *lorq, const gchar *classname, const gchar *
 // Shared helpers.
 
 LostraveQueryBuilder *
-lostrave_core_object_parameter_query_builder (LostraveConnection *lorq, const gchar *classname,
-                                              const gchar *guid)
+lostrave_core_object_parameter_query_builder (
+    LostraveConnection *lorq, const gchar *classname, const gchar *guid)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (classname != NULL, NULL);
@@ -187,8 +186,8 @@ lostrave_core_object_parameter_query_builder (LostraveConnection *lorq, const gc
 }
 
 LostraveObject **
-lostrave_core_object_parameters_list (LostraveConnection *lorq, const gchar *classname, const gchar *guid,
-                                      GError **error)
+lostrave_core_object_parameters_list (
+    LostraveConnection *lorq, const gchar *classname, const gchar *guid, GError **error)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (classname != NULL, NULL);
@@ -203,7 +202,7 @@ lostrave_core_object_parameters_list (LostraveConnection *lorq, const gchar *cla
 
 LostraveObject *
 lostrave_core_object_parameters_create (LostraveConnection *lorq, const gchar *classname, const gchar *guid,
-                                        guint n_params, const LostraveObjectParameter *parameters)
+    guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (classname != NULL, NULL);
@@ -235,8 +234,7 @@ lostrave_core_object_parameters_create (LostraveConnection *lorq, const gchar *c
 
 LostraveObject **
 lostrave_core_object_parameters_find (LostraveConnection *lorq, const gchar *classname, const gchar *guid,
-                                      guint n_params, const LostraveObjectParameter *parameters,
-                                      guint *n_objects)
+    guint n_params, const LostraveObjectParameter *parameters, guint *n_objects)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (classname != NULL, NULL);
@@ -260,22 +258,21 @@ lostrave_core_object_parameters_find (LostraveConnection *lorq, const gchar *cla
 
 gboolean
 lostrave_core_object_parameters_delete (LostraveConnection *lorq, const gchar *classname, const gchar *guid,
-                                        guint n_params, const LostraveObjectParameter *parameters)
+    guint n_params, const LostraveObjectParameter *parameters)
 {
   return remove_matching (lorq, classname, guid, n_params, parameters, LOSTRAVE_CORE_REMOVAL_DELETE);
 }
 
 gboolean
 lostrave_core_object_parameters_purge (LostraveConnection *lorq, const gchar *classname, const gchar *guid,
-                                       guint n_params, const LostraveObjectParameter *parameters)
+    guint n_params, const LostraveObjectParameter *parameters)
 {
   return remove_matching (lorq, classname, guid, n_params, parameters, LOSTRAVE_CORE_REMOVAL_PURGE);
 }
 
 gboolean
 lostrave_core_object_parameters_purge_with_blob (LostraveConnection *lorq, const gchar *classname,
-                                                 const gchar *guid, guint n_params,
-                                                 const LostraveObjectParameter *parameters)
+    const gchar *guid, guint n_params, const LostraveObjectParameter *parameters)
 {
   return remove_matching (lorq, classname, guid, n_params, parameters, LOSTRAVE_CORE_REMOVAL_PURGE_WITH_FILE);
 }
@@ -306,7 +303,8 @@ lostrave_object_get_parameter (LostraveObject *self, const gchar *domain, const 
 }
 
 gboolean
-lostrave_object_set_parameter (LostraveObject *self, const gchar *domain, const gchar *name, const GValue *value)
+lostrave_object_set_parameter (
+    LostraveObject *self, const gchar *domain, const gchar *name, const GValue *value)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
   g_return_val_if_fail (domain != NULL, FALSE);
@@ -336,7 +334,8 @@ lostrave_object_set_parameter (LostraveObject *self, const gchar *domain, const 
           g_value_init (&parameters[i].value, G_TYPE_STRING);
           g_value_set_string (&parameters[i].value, values[i]);
         }
-      LostraveObject *created = lostrave_core_object_parameters_create (lorq, PARAMETER_CLASS, guid, 3, parameters);
+      LostraveObject *created
+          = lostrave_core_object_parameters_create (lorq, PARAMETER_CLASS, guid, 3, parameters);
       for (guint i = 0; i < 3; i++)
         g_value_unset (&parameters[i].value);
       if (created == NULL)
@@ -408,7 +407,8 @@ lostrave_object_list_parameters (LostraveObject *self, const gchar *domain)
   by_domain.name = "domain";
   g_value_init (&by_domain.value, G_TYPE_STRING);
   g_value_set_string (&by_domain.value, domain);
-  LostraveObject **found = lostrave_core_object_parameters_find (lorq, PARAMETER_CLASS, guid, 1, &by_domain, NULL);
+  LostraveObject **found
+      = lostrave_core_object_parameters_find (lorq, PARAMETER_CLASS, guid, 1, &by_domain, NULL);
   g_value_unset (&by_domain.value);
   return found;
 }
@@ -439,18 +439,18 @@ lostrave_core_object_list_owned (LostraveObject *self, const gchar *classname, G
 }
 
 LostraveObject **
-lostrave_core_object_find_owned (LostraveObject *self, const gchar *classname, guint n_params,
-                                 const LostraveObjectParameter *parameters)
+lostrave_core_object_find_owned (
+    LostraveObject *self, const gchar *classname, guint n_params, const LostraveObjectParameter *parameters)
 {
   if (!lostrave_core_object_is_fetched (self))
     return NULL;
-  return lostrave_core_object_parameters_find (connection_of (self), classname, guid_of (self), n_params, parameters,
-                                               NULL);
+  return lostrave_core_object_parameters_find (
+      connection_of (self), classname, guid_of (self), n_params, parameters, NULL);
 }
 
 gboolean
 lostrave_core_object_remove_owned (LostraveObject *self, const gchar *classname, LostraveCoreRemoval how,
-                                   guint n_params, const LostraveObjectParameter *parameters)
+    guint n_params, const LostraveObjectParameter *parameters)
 {
   if (!lostrave_core_object_is_fetched (self))
     return FALSE;
@@ -467,26 +467,29 @@ lostrave_core_object_has_owned (LostraveObject *self, const gchar *classname)
 }
 
 LostraveObject **
-lostrave_object_find_parameters (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
+lostrave_object_find_parameters (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), NULL);
   return lostrave_core_object_find_owned (self, PARAMETER_CLASS, n_params, parameters);
 }
 
 gboolean
-lostrave_object_delete_parameters (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
+lostrave_object_delete_parameters (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  return lostrave_core_object_remove_owned (self, PARAMETER_CLASS, LOSTRAVE_CORE_REMOVAL_DELETE, n_params,
-                                            parameters);
+  return lostrave_core_object_remove_owned (
+      self, PARAMETER_CLASS, LOSTRAVE_CORE_REMOVAL_DELETE, n_params, parameters);
 }
 
 gboolean
-lostrave_object_purge_parameters (LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
+lostrave_object_purge_parameters (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters)
 {
   g_return_val_if_fail (LOSTRAVE_IS_OBJECT (self), FALSE);
-  return lostrave_core_object_remove_owned (self, PARAMETER_CLASS, LOSTRAVE_CORE_REMOVAL_PURGE, n_params,
-                                            parameters);
+  return lostrave_core_object_remove_owned (
+      self, PARAMETER_CLASS, LOSTRAVE_CORE_REMOVAL_PURGE, n_params, parameters);
 }
 
 gboolean

@@ -8,8 +8,7 @@
 
 G_BEGIN_DECLS
 
-enum
-{
+enum {
   LOSTRAVE_DB_TYPE_MYSQL = 1,
   LOSTRAVE_DB_TYPE_POSTGRESQL = 2,
   LOSTRAVE_DB_TYPE_FREETDS = 3,
@@ -18,8 +17,7 @@ enum
   LOSTRAVE_DB_TYPE_ORACLE = 6
 };
 
-struct _LostraveConfigPrivate
-{
+struct _LostraveConfigPrivate {
   GKeyFile *key_file;
   guint db_type_id;
   GFile *log_file;
@@ -27,14 +25,12 @@ struct _LostraveConfigPrivate
   gchar *config_name;
 };
 
-typedef struct
-{
+typedef struct {
   gchar *name;
   gint id;
 } LostraveAuthType;
 
-struct _LostraveConnectionPrivate
-{
+struct _LostraveConnectionPrivate {
   LostraveConnection *parent;
   LostraveConfig *config;
   LostraveConfig *config_copy;
@@ -82,33 +78,29 @@ void lostrave_core_dbobject_hold_connection (LostraveDBObjectPrivate *p, Lostrav
 const gchar *lostrave_core_get_prefix (void);
 
 /* Configuration helpers. */
-gchar *lostrave_core_config_build_path (const gchar **dirs, const gchar *filename,
-                                        gboolean user);
+gchar *lostrave_core_config_build_path (const gchar **dirs, const gchar *filename, gboolean user);
 gchar *lostrave_core_config_build_schemadir_path (const gchar *dir);
 gchar *lostrave_core_config_build_viewdir_path (const gchar *dir);
 gchar *lostrave_core_config_system_config_dir (void);
 
 /* Reports CODE on the connection: the code, the recorded text and the
    "error" signal. */
-void lostrave_core_connection_report (LostraveConnection *lorq, gint code,
-                                      const gchar *text, gboolean clear_record);
+void lostrave_core_connection_report (
+    LostraveConnection *lorq, gint code, const gchar *text, gboolean clear_record);
 void lostrave_core_connection_emit_error (LostraveConnection *lorq);
 void lostrave_core_connection_emit_lost_provider (LostraveConnection *lorq);
 
 /* Authentication types and the provider-error watch. */
 LostraveAuthType *lostrave_core_auth_type_new (const gchar *name, gint id);
 void lostrave_core_auth_type_free (LostraveAuthType *type);
-gboolean lostrave_core_connection_initialize_auth_types (LostraveConnection *lorq,
-                                                         GError **error);
-gboolean lostrave_core_connection_auth_type_by_name (LostraveConnection *lorq,
-                                                     const gchar *name);
+gboolean lostrave_core_connection_initialize_auth_types (LostraveConnection *lorq, GError **error);
+gboolean lostrave_core_connection_auth_type_by_name (LostraveConnection *lorq, const gchar *name);
 gboolean lostrave_core_connection_auth_type_by_id (LostraveConnection *lorq, gint id);
 gint lostrave_core_auth_type_id_from_name (LostraveConnection *lorq, const gchar *name);
 void lostrave_core_connection_connect_error_callback (LostraveConnection *lorq);
 void lostrave_core_connection_disconnect_error_callback (LostraveConnection *lorq);
-void lostrave_core_connection_provider_error (GdaConnection *cnc,
-                                              GdaConnectionEvent *event,
-                                              gpointer user_data);
+void lostrave_core_connection_provider_error (
+    GdaConnection *cnc, GdaConnectionEvent *event, gpointer user_data);
 
 /* Timestamp internals. */
 LostraveTimestamp *__lostrave_timestamp_copy (const LostraveTimestamp *lt);

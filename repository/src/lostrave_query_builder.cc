@@ -10,13 +10,12 @@
 
 #include "lostrave_core_metadata.h"
 
-struct _LostraveQueryBuilderPrivate
-{
+struct _LostraveQueryBuilderPrivate {
   GSList *constraints; /* LostraveCoreQueryConstraint references */
   GSList *groups;      /* top-level groups, newest first */
   guint depth;
   LostraveGroupConstraint *current;
-  GSList *joins; /* LostraveCoreQueryConstraintPrivate records */
+  GSList *joins;     /* LostraveCoreQueryConstraintPrivate records */
   GPtrArray *tables; /* FROM entries, each once */
   GSList *orders;    /* LostraveCoreQueryOrder records */
   LostraveConnection *lorq;
@@ -31,26 +30,37 @@ struct _LostraveQueryBuilderPrivate
   GPtrArray *params; /* values of the holders qb0, qb1, ... */
 };
 
-namespace
-{
-enum
-{
-  SIGNAL_START,
-  SIGNAL_END,
-  N_SIGNALS
-};
+namespace {
+enum { SIGNAL_START, SIGNAL_END, N_SIGNALS };
 
 guint signals[N_SIGNALS];
 gpointer parent_class = NULL;
 const guint NO_LIMIT = G_MAXUINT32;
 
 const gchar *const metadata_columns[] = {
-  "metadata_creator",   "metadata_created",        "metadata_revisor",      "metadata_revised",
-  "metadata_revision",  "metadata_locker",         "metadata_locked",       "metadata_approver",
-  "metadata_approved",  "metadata_authors",        "metadata_owner",        "metadata_schedule_start",
-  "metadata_schedule_end", "metadata_hidden",      "metadata_nav_noentry",  "metadata_size",
-  "metadata_published", "metadata_exported",       "metadata_imported",     "metadata_deleted",
-  "metadata_score",     "metadata_islocked",       "metadata_isapproved",
+  "metadata_creator",
+  "metadata_created",
+  "metadata_revisor",
+  "metadata_revised",
+  "metadata_revision",
+  "metadata_locker",
+  "metadata_locked",
+  "metadata_approver",
+  "metadata_approved",
+  "metadata_authors",
+  "metadata_owner",
+  "metadata_schedule_start",
+  "metadata_schedule_end",
+  "metadata_hidden",
+  "metadata_nav_noentry",
+  "metadata_size",
+  "metadata_published",
+  "metadata_exported",
+  "metadata_imported",
+  "metadata_deleted",
+  "metadata_score",
+  "metadata_islocked",
+  "metadata_isapproved",
 };
 
 void
@@ -86,11 +96,9 @@ builder_class_init (gpointer klass, gpointer)
   bc->count = lostrave_query_builder_count;
   const GSignalFlags flags = (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS);
   signals[SIGNAL_START] = g_signal_new ("execution-start", G_TYPE_FROM_CLASS (klass), flags,
-                                        G_STRUCT_OFFSET (LostraveQueryBuilderClass, execution_start), NULL, NULL,
-                                        NULL, G_TYPE_NONE, 0);
+      G_STRUCT_OFFSET (LostraveQueryBuilderClass, execution_start), NULL, NULL, NULL, G_TYPE_NONE, 0);
   signals[SIGNAL_END] = g_signal_new ("execution-end", G_TYPE_FROM_CLASS (klass), flags,
-                                      G_STRUCT_OFFSET (LostraveQueryBuilderClass, execution_end), NULL, NULL, NULL,
-                                      G_TYPE_NONE, 0);
+      G_STRUCT_OFFSET (LostraveQueryBuilderClass, execution_end), NULL, NULL, NULL, G_TYPE_NONE, 0);
   bc->signal_id_execution_start = signals[SIGNAL_START];
   bc->signal_id_execution_end = signals[SIGNAL_END];
 }
@@ -110,9 +118,15 @@ bind_type (const GValue *value, GValue *out)
   const gchar *name = NULL;
   switch (f)
     {
-    case G_TYPE_BOOLEAN: name = "gboolean"; break;
-    case G_TYPE_INT: name = "gint"; break;
-    case G_TYPE_UINT: name = "guint"; break;
+    case G_TYPE_BOOLEAN:
+      name = "gboolean";
+      break;
+    case G_TYPE_INT:
+      name = "gint";
+      break;
+    case G_TYPE_UINT:
+      name = "guint";
+      break;
     case G_TYPE_FLOAT:
     case G_TYPE_DOUBLE:
       g_value_init (out, G_TYPE_DOUBLE);
@@ -164,8 +178,8 @@ new_constraint (LostraveQueryBuilder *self)
 
 // Reads a value into a property, converting where needed.
 void
-set_property_from_cell (GObject *object, GParamSpec *spec, const GValue *cell, const gchar *title, gint col,
-                        gint row)
+set_property_from_cell (
+    GObject *object, GParamSpec *spec, const GValue *cell, const gchar *title, gint col, gint row)
 {
   if (G_VALUE_TYPE (cell) == GDA_TYPE_NULL)
     {
@@ -203,7 +217,7 @@ set_property_from_cell (GObject *object, GParamSpec *spec, const GValue *cell, c
     lostrave_core_object_write_property (object, spec->name, &v);
   else
     g_warning ("Failed to convert %s to %s for %s property", G_VALUE_TYPE_NAME (cell),
-               g_type_name (spec->value_type), title);
+        g_type_name (spec->value_type), title);
   g_value_unset (&v);
 }
 
@@ -213,14 +227,29 @@ read_metadata (LostraveMetadata *md, GdaDataModel *model, gint row)
   using Setter = void (*) (LostraveMetadata *, const GValue *);
   // In the order of the select list.
   const Setter setters[] = {
-    lostrave_core_metadata_set_creator,   lostrave_core_metadata_set_created,   lostrave_core_metadata_set_revisor,
-    lostrave_core_metadata_set_revised,   lostrave_core_metadata_set_revision,  lostrave_core_metadata_set_locker,
-    lostrave_core_metadata_set_locked,    lostrave_core_metadata_set_approver,  lostrave_core_metadata_set_approved,
-    lostrave_core_metadata_set_authors,   lostrave_core_metadata_set_owner,     lostrave_core_metadata_set_schedule_start,
-    lostrave_core_metadata_set_schedule_end, lostrave_core_metadata_set_hidden, lostrave_core_metadata_set_navnoentry,
-    lostrave_core_metadata_set_size,      lostrave_core_metadata_set_published, lostrave_core_metadata_set_exported,
-    lostrave_core_metadata_set_imported,  lostrave_core_metadata_set_deleted,   lostrave_core_metadata_set_score,
-    lostrave_core_metadata_set_islocked,  lostrave_core_metadata_set_isapproved,
+    lostrave_core_metadata_set_creator,
+    lostrave_core_metadata_set_created,
+    lostrave_core_metadata_set_revisor,
+    lostrave_core_metadata_set_revised,
+    lostrave_core_metadata_set_revision,
+    lostrave_core_metadata_set_locker,
+    lostrave_core_metadata_set_locked,
+    lostrave_core_metadata_set_approver,
+    lostrave_core_metadata_set_approved,
+    lostrave_core_metadata_set_authors,
+    lostrave_core_metadata_set_owner,
+    lostrave_core_metadata_set_schedule_start,
+    lostrave_core_metadata_set_schedule_end,
+    lostrave_core_metadata_set_hidden,
+    lostrave_core_metadata_set_navnoentry,
+    lostrave_core_metadata_set_size,
+    lostrave_core_metadata_set_published,
+    lostrave_core_metadata_set_exported,
+    lostrave_core_metadata_set_imported,
+    lostrave_core_metadata_set_deleted,
+    lostrave_core_metadata_set_score,
+    lostrave_core_metadata_set_islocked,
+    lostrave_core_metadata_set_isapproved,
   };
   gint n = gda_data_model_get_n_columns (model);
   for (guint i = 0; i < G_N_ELEMENTS (setters) && (gint) i + 1 < n; i++)
@@ -228,7 +257,7 @@ read_metadata (LostraveMetadata *md, GdaDataModel *model, gint row)
       const GValue *v = gda_data_model_get_value_at (model, (gint) i + 1, row, NULL);
       if (v == NULL || G_VALUE_TYPE (v) == GDA_TYPE_NULL)
         continue;
-      setters[i] (md, v);
+      setters[i](md, v);
     }
 }
 } // namespace
@@ -239,9 +268,8 @@ lostrave_query_builder_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveQueryBuilderClass), NULL, NULL, builder_class_init,
-                               NULL, NULL, sizeof (LostraveQueryBuilder), 0, builder_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveQueryBuilderClass), NULL, NULL, builder_class_init, NULL, NULL,
+        sizeof (LostraveQueryBuilder), 0, builder_instance_init, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveQueryBuilder", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -286,7 +314,7 @@ lostrave_query_builder_new (LostraveConnection *lorq, const gchar *classname)
   if (type == 0 || !g_type_is_a (type, LOSTRAVE_TYPE_DBOBJECT))
     {
       g_warning ("Can not initialize Lostrave Query Builder for '%s'. It's not registered GType system class",
-                 classname);
+          classname);
       lostrave_connection_set_error (lorq, LORQ_ERR_NOT_REGISTERED);
       return NULL;
     }
@@ -329,8 +357,8 @@ lostrave_query_builder_create_builder (LostraveConnection *lorq, const gchar *cl
 }
 
 gboolean
-lostrave_query_builder_add_constraint (LostraveQueryBuilder *self, const gchar *name, const gchar *op,
-                                       const GValue *value)
+lostrave_query_builder_add_constraint (
+    LostraveQueryBuilder *self, const gchar *name, const gchar *op, const GValue *value)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (name != NULL && op != NULL && value != NULL, FALSE);
@@ -349,8 +377,8 @@ lostrave_query_builder_add_constraint (LostraveQueryBuilder *self, const gchar *
 }
 
 gboolean
-lostrave_query_builder_add_constraint_with_property (LostraveQueryBuilder *self, const gchar *property_a,
-                                                     const gchar *op, const gchar *property_b)
+lostrave_query_builder_add_constraint_with_property (
+    LostraveQueryBuilder *self, const gchar *property_a, const gchar *op, const gchar *property_b)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (property_a != NULL && op != NULL && property_b != NULL, FALSE);
@@ -359,7 +387,8 @@ lostrave_query_builder_add_constraint_with_property (LostraveQueryBuilder *self,
   if (ok)
     {
       c->priv->current = c->priv->right;
-      ok = lostrave_core_query_constraint_parse_property (&c, g_type_class_peek (self->priv->type), property_b)
+      ok = lostrave_core_query_constraint_parse_property (
+               &c, g_type_class_peek (self->priv->type), property_b)
            && lostrave_core_query_constraint_add_operator (c, op)
            && lostrave_core_query_constraint_build_condition (self->priv->lorq, c);
     }
@@ -626,12 +655,13 @@ lostrave_core_qb_get_sql (LostraveQueryBuilder *self, guint mode, gchar *select)
       g_string_append_printf (sql, " AND %s", ((LostraveCoreQueryConstraintPrivate *) j->data)->condition);
   for (GSList *j = p->joins; j != NULL; j = j->next)
     g_string_append_printf (sql, " AND %s", ((LostraveCoreQueryConstraintPrivate *) j->data)->condition);
-  const gchar *deleted = p->include_deleted ? NULL : lostrave_core_object_get_deleted_field (g_type_class_peek (p->type));
+  const gchar *deleted
+      = p->include_deleted ? NULL : lostrave_core_object_get_deleted_field (g_type_class_peek (p->type));
   if (deleted != NULL)
     g_string_append_printf (sql, " AND  %s.%s = FALSE", p->attr->table, deleted);
   for (GSList *l = p->orders; l != NULL; l = l->next)
     g_string_append_printf (sql, "%s%s", l == p->orders ? " ORDER BY " : ", ",
-                            lostrave_core_query_order_get_sql ((LostraveCoreQueryOrder *) l->data));
+        lostrave_core_query_order_get_sql ((LostraveCoreQueryOrder *) l->data));
   if (p->limit != NO_LIMIT)
     g_string_append_printf (sql, " LIMIT %u", p->limit);
   else if (p->offset != 0)
@@ -671,16 +701,17 @@ lostrave_core_qb_run (LostraveQueryBuilder *self, const gchar *sql)
       if (lorq->priv->debug)
         {
           // Values stay out of the log: parameters are shown by name.
-          gchar *text = gda_statement_to_sql_extended (stmt, lorq->priv->connection, NULL,
-                                                       GDA_STATEMENT_SQL_PARAMS_SHORT, NULL, NULL);
+          gchar *text = gda_statement_to_sql_extended (
+              stmt, lorq->priv->connection, NULL, GDA_STATEMENT_SQL_PARAMS_SHORT, NULL, NULL);
           g_debug ("QueryBuilder: %s", text != NULL ? text : "");
           g_free (text);
         }
-      model = gda_connection_statement_execute_select_full (lorq->priv->connection, stmt, set,
-                                                            GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, &error);
+      model = gda_connection_statement_execute_select_full (
+          lorq->priv->connection, stmt, set, GDA_STATEMENT_MODEL_RANDOM_ACCESS, NULL, &error);
     }
   if (model == NULL)
-    g_warning ("Model query failed: %s", error != NULL && error->message != NULL ? error->message : "No description");
+    g_warning ("Model query failed: %s",
+        error != NULL && error->message != NULL ? error->message : "No description");
   g_clear_error (&error);
   g_clear_object (&set);
   g_clear_object (&stmt);
@@ -701,7 +732,7 @@ lostrave_core_qb_set_object_from_query (LostraveQueryBuilder *self, guint mode, 
     {
       g_free (sql);
       lostrave_set_error (lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "%s",
-                          "Failed to peek LostraveDBObjectClass pointer");
+          "Failed to peek LostraveDBObjectClass pointer");
       lostrave_core_connection_emit_error (lorq);
       return NULL;
     }
@@ -750,8 +781,9 @@ lostrave_core_qb_set_object_from_query (LostraveQueryBuilder *self, guint mode, 
   GObjectClass *oc = G_OBJECT_CLASS (k);
   for (gint row = 0; row < rows; row++)
     {
-      GObject *obj = object != NULL && *object != NULL ? G_OBJECT (g_object_ref (*object))
-                                                       : G_OBJECT (g_object_new (p->type, "connection", lorq, NULL));
+      GObject *obj = object != NULL && *object != NULL
+                         ? G_OBJECT (g_object_ref (*object))
+                         : G_OBJECT (g_object_new (p->type, "connection", lorq, NULL));
       LOSTRAVE_DBOBJECT (obj)->dbpriv->is_in_storage = TRUE;
       if (rec->set_from_row != NULL)
         rec->set_from_row (obj, model, row);
@@ -766,7 +798,8 @@ lostrave_core_qb_set_object_from_query (LostraveQueryBuilder *self, guint mode, 
             if (spec == NULL)
               {
                 if (G_VALUE_TYPE (cell) != GDA_TYPE_NULL)
-                  g_warning ("Failed to found (unregistered) %s property (%s class)", title, g_type_name (p->type));
+                  g_warning (
+                      "Failed to found (unregistered) %s property (%s class)", title, g_type_name (p->type));
                 continue;
               }
             set_property_from_cell (obj, spec, cell, title, col, row);
@@ -805,8 +838,7 @@ lostrave_core_qb_execute (LostraveQueryBuilder *self, guint *n_objects)
   return objects;
 }
 
-namespace
-{
+namespace {
 GList *
 execute_or_count (LostraveQueryBuilder *self, guint mode, guint *n)
 {

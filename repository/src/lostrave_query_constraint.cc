@@ -9,9 +9,9 @@
 
 #include <string.h>
 
-namespace
-{
-const gchar *const operators[] = { "=", ">", "<", "<>", "<=", ">=", "LIKE", "NOT LIKE", "IN", "NOT IN", "INTREE" };
+namespace {
+const gchar *const operators[]
+    = { "=", ">", "<", "<>", "<=", ">=", "LIKE", "NOT LIKE", "IN", "NOT IN", "INTREE" };
 
 gpointer constraint_parent_class = NULL;
 gpointer group_parent_class = NULL;
@@ -182,7 +182,8 @@ converted (const GValue *value, GParamSpec *spec)
       && g_param_value_convert (spec, value, out, FALSE))
     return out;
   GType f = G_TYPE_FUNDAMENTAL (spec->value_type);
-  if (G_VALUE_HOLDS_STRING (value) && (f == G_TYPE_UINT || f == G_TYPE_INT) && g_value_get_string (value) != NULL)
+  if (G_VALUE_HOLDS_STRING (value) && (f == G_TYPE_UINT || f == G_TYPE_INT)
+      && g_value_get_string (value) != NULL)
     {
       const gchar *text = g_value_get_string (value);
       gchar *end = NULL;
@@ -196,7 +197,8 @@ converted (const GValue *value, GParamSpec *spec)
           return out;
         }
     }
-  g_warning ("Invalid value conversion from %s to %s", G_VALUE_TYPE_NAME (value), g_type_name (spec->value_type));
+  g_warning (
+      "Invalid value conversion from %s to %s", G_VALUE_TYPE_NAME (value), g_type_name (spec->value_type));
   g_value_unset (out);
   g_free (out);
   return NULL;
@@ -210,8 +212,7 @@ lostrave_core_query_constraint_get_type (void)
   if (g_once_init_enter (&type_id))
     {
       const GTypeInfo info = { sizeof (LostraveCoreQueryConstraintClass), NULL, NULL, constraint_class_init,
-                               NULL, NULL, sizeof (LostraveCoreQueryConstraint), 0, constraint_instance_init,
-                               NULL };
+        NULL, NULL, sizeof (LostraveCoreQueryConstraint), 0, constraint_instance_init, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveCoreQueryConstraint", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -224,10 +225,10 @@ lostrave_group_constraint_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveGroupConstraintClass), NULL, NULL, group_class_init,
-                               NULL, NULL, sizeof (LostraveGroupConstraint), 0, NULL, NULL };
-      GType t = g_type_register_static (LOSTRAVE_TYPE_CORE_QUERY_CONSTRAINT, "LostraveGroupConstraint", &info,
-                                        (GTypeFlags) 0);
+      const GTypeInfo info = { sizeof (LostraveGroupConstraintClass), NULL, NULL, group_class_init, NULL,
+        NULL, sizeof (LostraveGroupConstraint), 0, NULL, NULL };
+      GType t = g_type_register_static (
+          LOSTRAVE_TYPE_CORE_QUERY_CONSTRAINT, "LostraveGroupConstraint", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
   return type_id;
@@ -370,8 +371,8 @@ lostrave_core_query_constraint_add_value (LostraveCoreQueryConstraint *self, con
 }
 
 gboolean
-lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **self_ptr, gpointer klass,
-                                               const gchar *name)
+lostrave_core_query_constraint_parse_property (
+    LostraveCoreQueryConstraint **self_ptr, gpointer klass, const gchar *name)
 {
   g_return_val_if_fail (self_ptr != NULL && *self_ptr != NULL, FALSE);
   g_return_val_if_fail (name != NULL, FALSE);
@@ -398,7 +399,7 @@ lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **sel
         side_set (side, lostrave_core_class_get_table (klass), "guid");
       else
         side_set (side, lostrave_core_class_get_property_table (klass, name),
-                  lostrave_core_class_get_property_colname (klass, name));
+            lostrave_core_class_get_property_colname (klass, name));
       if (builder != NULL && side->table != NULL)
         lostrave_core_qb_add_table (builder, side->table);
       p->klass = klass;
@@ -423,12 +424,13 @@ lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **sel
       const gchar *token = tokens[i];
       gboolean last = i == n - 1;
       p->klass = current;
-      if (g_str_equal (token, "metadata") || g_str_equal (token, "attachment") || g_str_equal (token, "parameter"))
+      if (g_str_equal (token, "metadata") || g_str_equal (token, "attachment")
+          || g_str_equal (token, "parameter"))
         {
           gboolean metadata = g_str_equal (token, "metadata");
-          const gchar *next = metadata ? "LostraveMetadata"
-                                       : (g_str_equal (token, "attachment") ? "lostrave_attachment"
-                                                                            : "lostrave_parameter");
+          const gchar *next
+              = metadata ? "LostraveMetadata"
+                         : (g_str_equal (token, "attachment") ? "lostrave_attachment" : "lostrave_parameter");
           GType t = g_type_from_name (next);
           gpointer k = t != 0 ? g_type_class_peek (t) : NULL;
           if (k == NULL)
@@ -447,8 +449,9 @@ lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **sel
                   lostrave_core_qb_add_table (builder, reserved);
                   if (!lostrave_core_qb_reserved_added (builder, parameter))
                     {
-                      gchar *conds[2] = { g_strdup_printf ("%s.parent_guid = %s.guid", reserved, current_table),
-                                          g_strdup_printf ("%s.metadata_deleted = FALSE", reserved) };
+                      gchar *conds[2]
+                          = { g_strdup_printf ("%s.parent_guid = %s.guid", reserved, current_table),
+                              g_strdup_printf ("%s.metadata_deleted = FALSE", reserved) };
                       for (gchar *cond : conds)
                         {
                           LostraveCoreQueryConstraint *c = lostrave_core_query_constraint_new ();
@@ -493,7 +496,8 @@ lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **sel
           // to the object's own class compares two different rows.
           gchar *alias = g_strdup_printf ("%s_%s", current_table, token);
           const gchar *lcol = lostrave_core_class_get_property_colname (current, token);
-          const gchar *rcol = g_str_equal (target, "guid") ? "guid" : lostrave_core_class_get_property_colname (lk, target);
+          const gchar *rcol
+              = g_str_equal (target, "guid") ? "guid" : lostrave_core_class_get_property_colname (lk, target);
           if (side->link_target == NULL)
             {
               auto *join = lostrave_core_query_constraint_private_new ();
@@ -502,8 +506,8 @@ lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **sel
               join->left->link_target = g_strdup (target);
               join->left->is_link = TRUE;
               side_set (join->right, alias, rcol);
-              join->condition = g_strdup_printf ("%s.%s %s %s.%s", current_table, lcol != NULL ? lcol : token, "=",
-                                                 alias, rcol != NULL ? rcol : target);
+              join->condition = g_strdup_printf ("%s.%s %s %s.%s", current_table, lcol != NULL ? lcol : token,
+                  "=", alias, rcol != NULL ? rcol : target);
               if (builder != NULL)
                 {
                   lostrave_core_qb_add_table (builder, current_table);
@@ -526,7 +530,8 @@ lostrave_core_query_constraint_parse_property (LostraveCoreQueryConstraint **sel
                                : lostrave_core_class_get_property_table (current, token);
       if (table != NULL)
         side_set (side, table, NULL);
-      side_set (side, NULL, g_str_equal (token, "guid") ? "guid" : lostrave_core_class_get_property_colname (current, token));
+      side_set (side, NULL,
+          g_str_equal (token, "guid") ? "guid" : lostrave_core_class_get_property_colname (current, token));
     }
   g_free (current_table);
   g_strfreev (tokens);
@@ -657,7 +662,8 @@ lostrave_group_constraint_new (const gchar *type)
 }
 
 void
-lostrave_group_constraint_add_constraint (LostraveGroupConstraint *self, LostraveCoreQueryConstraint *constraint)
+lostrave_group_constraint_add_constraint (
+    LostraveGroupConstraint *self, LostraveCoreQueryConstraint *constraint)
 {
   g_return_if_fail (self != NULL && constraint != NULL);
   self->constraints = g_slist_append (self->constraints, constraint);

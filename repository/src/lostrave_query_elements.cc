@@ -10,19 +10,22 @@
 
 #include <string.h>
 
-namespace
-{
-struct Operator
-{
+namespace {
+struct Operator {
   const char *text;
   GdaSqlOperatorType type;
 };
 const Operator operators[] = {
-  { "=", GDA_SQL_OPERATOR_TYPE_EQ },        { ">", GDA_SQL_OPERATOR_TYPE_GT },
-  { "<", GDA_SQL_OPERATOR_TYPE_LT },        { "!=", GDA_SQL_OPERATOR_TYPE_DIFF },
-  { "<>", GDA_SQL_OPERATOR_TYPE_DIFF },     { "<=", GDA_SQL_OPERATOR_TYPE_LEQ },
-  { ">=", GDA_SQL_OPERATOR_TYPE_GEQ },      { "LIKE", GDA_SQL_OPERATOR_TYPE_LIKE },
-  { "NOT LIKE", GDA_SQL_OPERATOR_TYPE_NOTLIKE }, { "IN", GDA_SQL_OPERATOR_TYPE_IN },
+  { "=", GDA_SQL_OPERATOR_TYPE_EQ },
+  { ">", GDA_SQL_OPERATOR_TYPE_GT },
+  { "<", GDA_SQL_OPERATOR_TYPE_LT },
+  { "!=", GDA_SQL_OPERATOR_TYPE_DIFF },
+  { "<>", GDA_SQL_OPERATOR_TYPE_DIFF },
+  { "<=", GDA_SQL_OPERATOR_TYPE_LEQ },
+  { ">=", GDA_SQL_OPERATOR_TYPE_GEQ },
+  { "LIKE", GDA_SQL_OPERATOR_TYPE_LIKE },
+  { "NOT LIKE", GDA_SQL_OPERATOR_TYPE_NOTLIKE },
+  { "IN", GDA_SQL_OPERATOR_TYPE_IN },
   { "NOT IN", GDA_SQL_OPERATOR_TYPE_NOTIN },
 };
 
@@ -63,20 +66,21 @@ lostrave_core_query_holder_value_to_sql (GdaConnection *cnc, const GValue *value
     return NULL;
   switch (G_TYPE_FUNDAMENTAL (G_VALUE_TYPE (value)))
     {
-    case G_TYPE_BOOLEAN: return g_strdup_printf ("%d", g_value_get_boolean (value) ? 1 : 0);
-    case G_TYPE_INT: return g_strdup_printf ("%d", g_value_get_int (value));
-    case G_TYPE_UINT: return g_strdup_printf ("%u", g_value_get_uint (value));
-    case G_TYPE_FLOAT:
-      {
+    case G_TYPE_BOOLEAN:
+      return g_strdup_printf ("%d", g_value_get_boolean (value) ? 1 : 0);
+    case G_TYPE_INT:
+      return g_strdup_printf ("%d", g_value_get_int (value));
+    case G_TYPE_UINT:
+      return g_strdup_printf ("%u", g_value_get_uint (value));
+      case G_TYPE_FLOAT: {
         // Written with a point whatever the process's locale: a decimal
         // comma would split the number into two values of a list.
         gchar buf[G_ASCII_DTOSTR_BUF_SIZE];
         return g_strdup (g_ascii_formatd (buf, sizeof buf, "%.04f", (double) g_value_get_float (value)));
       }
-    case G_TYPE_STRING:
-      {
+      case G_TYPE_STRING: {
         GdaDataHandler *dh = cnc != NULL ? gda_server_provider_get_data_handler_g_type (
-                                               gda_connection_get_provider (cnc), cnc, G_TYPE_STRING)
+                                 gda_connection_get_provider (cnc), cnc, G_TYPE_STRING)
                                          : gda_data_handler_get_default (G_TYPE_STRING);
         gchar *sql = dh != NULL ? gda_data_handler_get_sql_from_value (dh, value) : NULL;
         // PostgreSQL's handler doubles backslashes, which a server with
@@ -113,14 +117,14 @@ lostrave_core_query_holder_value_to_sql (GdaConnection *cnc, const GValue *value
         }
       g_warning ("BOXED type '%s' not implemented \n", g_type_name (G_VALUE_TYPE (value)));
       return NULL;
-    default: return NULL;
+    default:
+      return NULL;
     }
 }
 
 // Storage.
 
-struct _LostraveQueryStorage
-{
+struct _LostraveQueryStorage {
   GObject parent;
   GObjectClass *klass;
   gchar *alias;
@@ -129,21 +133,16 @@ struct _LostraveQueryStorage
   gboolean is_valid;
 };
 
-namespace
-{
-enum
-{
-  STORAGE_PROP_DBCLASS = 1
-};
+namespace {
+enum { STORAGE_PROP_DBCLASS = 1 };
 
 void storage_validable_init (LostraveValidableIFace *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LostraveQueryStorage, lostrave_query_storage, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, storage_validable_init))
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, storage_validable_init))
 
-namespace
-{
+namespace {
 gboolean
 storage_validate (LostraveValidable *validable, GError **error)
 {
@@ -156,7 +155,8 @@ storage_validate (LostraveValidable *validable, GError **error)
     }
   if (dbobject_class_by_name (self->classname) == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3, "Storage associated with class which is not DBObject derived.");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3,
+          "Storage associated with class which is not DBObject derived.");
       return FALSE;
     }
   self->is_valid = TRUE;
@@ -219,10 +219,9 @@ lostrave_query_storage_class_init (LostraveQueryStorageClass *klass)
   oc->set_property = storage_set_property;
   oc->get_property = storage_get_property;
   oc->finalize = storage_finalize;
-  g_object_class_install_property (
-      oc, STORAGE_PROP_DBCLASS,
+  g_object_class_install_property (oc, STORAGE_PROP_DBCLASS,
       g_param_spec_string ("dbclass", "LostraveDBObject derived class name.", "", "",
-                           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT)));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT)));
 }
 
 static void
@@ -300,32 +299,25 @@ lostrave_query_holder_set_value (LostraveQueryHolder *self, const GValue *value)
 
 // Property.
 
-struct _LostraveQueryProperty
-{
+struct _LostraveQueryProperty {
   GObject parent;
   GValue name;
   LostraveQueryStorage *storage;
   gboolean is_valid;
 };
 
-namespace
-{
-enum
-{
-  PROPERTY_PROP_PROPERTY = 1,
-  PROPERTY_PROP_STORAGE
-};
+namespace {
+enum { PROPERTY_PROP_PROPERTY = 1, PROPERTY_PROP_STORAGE };
 
 void property_holder_init (LostraveQueryHolderInterface *iface);
 void property_validable_init (LostraveValidableIFace *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LostraveQueryProperty, lostrave_query_property, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_HOLDER, property_holder_init)
-                             G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, property_validable_init))
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_HOLDER, property_holder_init)
+        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, property_validable_init))
 
-namespace
-{
+namespace {
 void
 property_get_value (LostraveQueryHolder *holder, GValue *value)
 {
@@ -362,7 +354,8 @@ property_validate (LostraveValidable *validable, GError **error)
 {
   auto *self = LOSTRAVE_QUERY_PROPERTY (validable);
   self->is_valid = FALSE;
-  if (!G_IS_VALUE (&self->name) || !G_VALUE_HOLDS_STRING (&self->name) || g_value_get_string (&self->name) == NULL)
+  if (!G_IS_VALUE (&self->name) || !G_VALUE_HOLDS_STRING (&self->name)
+      || g_value_get_string (&self->name) == NULL)
     {
       g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5, "Invalid property's value type");
       return FALSE;
@@ -376,8 +369,8 @@ property_validate (LostraveValidable *validable, GError **error)
   const gchar *name = g_value_get_string (&self->name);
   if (g_object_class_find_property (G_OBJECT_CLASS (klass), name) == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 0, "Property '%s' is not registered for '%s' class.", name,
-                   g_type_name (t));
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 0, "Property '%s' is not registered for '%s' class.",
+          name, g_type_name (t));
       return FALSE;
     }
   self->is_valid = TRUE;
@@ -404,12 +397,16 @@ property_set_property (GObject *object, guint id, const GValue *value, GParamSpe
   auto *self = LOSTRAVE_QUERY_PROPERTY (object);
   switch (id)
     {
-    case PROPERTY_PROP_PROPERTY: property_set_value (LOSTRAVE_QUERY_HOLDER (self), value); break;
+    case PROPERTY_PROP_PROPERTY:
+      property_set_value (LOSTRAVE_QUERY_HOLDER (self), value);
+      break;
     case PROPERTY_PROP_STORAGE:
       g_clear_object (&self->storage);
       self->storage = (LostraveQueryStorage *) g_value_dup_object (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -419,9 +416,15 @@ property_get_property (GObject *object, guint id, GValue *value, GParamSpec *psp
   auto *self = LOSTRAVE_QUERY_PROPERTY (object);
   switch (id)
     {
-    case PROPERTY_PROP_PROPERTY: property_get_value (LOSTRAVE_QUERY_HOLDER (self), value); break;
-    case PROPERTY_PROP_STORAGE: g_value_set_object (value, self->storage); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case PROPERTY_PROP_PROPERTY:
+      property_get_value (LOSTRAVE_QUERY_HOLDER (self), value);
+      break;
+    case PROPERTY_PROP_STORAGE:
+      g_value_set_object (value, self->storage);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -449,11 +452,10 @@ lostrave_query_property_class_init (LostraveQueryPropertyClass *klass)
   oc->get_property = property_get_property;
   oc->dispose = property_dispose;
   oc->finalize = property_finalize;
-  g_object_class_install_property (oc, PROPERTY_PROP_PROPERTY,
-                                   g_param_spec_string ("property", "", "", NULL, G_PARAM_READWRITE));
+  g_object_class_install_property (
+      oc, PROPERTY_PROP_PROPERTY, g_param_spec_string ("property", "", "", NULL, G_PARAM_READWRITE));
   g_object_class_install_property (oc, PROPERTY_PROP_STORAGE,
-                                   g_param_spec_object ("storage", "", "", LOSTRAVE_TYPE_QUERY_STORAGE,
-                                                        G_PARAM_READWRITE));
+      g_param_spec_object ("storage", "", "", LOSTRAVE_TYPE_QUERY_STORAGE, G_PARAM_READWRITE));
 }
 
 static void
@@ -477,22 +479,19 @@ lostrave_core_query_property_get_storage (LostraveQueryProperty *self)
 
 // Value.
 
-struct _LostraveQueryValue
-{
+struct _LostraveQueryValue {
   GObject parent;
   GValue value;
 };
 
-namespace
-{
+namespace {
 void value_holder_init (LostraveQueryHolderInterface *iface);
 }
 
 G_DEFINE_TYPE_WITH_CODE (LostraveQueryValue, lostrave_query_value, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_HOLDER, value_holder_init))
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_HOLDER, value_holder_init))
 
-namespace
-{
+namespace {
 void
 value_get_value (LostraveQueryHolder *holder, GValue *value)
 {
@@ -575,8 +574,7 @@ lostrave_query_constraint_simple_list_constraints (LostraveQueryConstraintSimple
 
 // Constraint.
 
-struct _LostraveQueryConstraint
-{
+struct _LostraveQueryConstraint {
   GObject parent;
   LostraveQueryProperty *property;
   gchar *op;
@@ -586,10 +584,8 @@ struct _LostraveQueryConstraint
   gboolean is_valid;
 };
 
-namespace
-{
-enum
-{
+namespace {
+enum {
   CONSTRAINT_PROP_PROPERTY = 1,
   CONSTRAINT_PROP_OPERATOR,
   CONSTRAINT_PROP_HOLDER,
@@ -601,11 +597,10 @@ void constraint_validable_init (LostraveValidableIFace *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LostraveQueryConstraint, lostrave_query_constraint, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE, constraint_simple_init)
-                             G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, constraint_validable_init))
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE, constraint_simple_init)
+        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, constraint_validable_init))
 
-namespace
-{
+namespace {
 LostraveQueryConstraintSimple **
 constraint_list (LostraveQueryConstraintSimple *, guint *)
 {
@@ -638,7 +633,7 @@ constraint_validate (LostraveValidable *validable, GError **error)
     {
       g_warning ("Invalid comparison operator %s", self->op != NULL ? self->op : "(null)");
       g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3, "Invalid operator type '%s'",
-                   self->op != NULL ? self->op : "(null)");
+          self->op != NULL ? self->op : "(null)");
       return FALSE;
     }
   if (self->holder == NULL)
@@ -670,8 +665,7 @@ constraint_set_property (GObject *object, guint id, const GValue *value, GParamS
   auto *self = LOSTRAVE_QUERY_CONSTRAINT (object);
   switch (id)
     {
-    case CONSTRAINT_PROP_PROPERTY:
-      {
+      case CONSTRAINT_PROP_PROPERTY: {
         auto *p = (LostraveQueryProperty *) g_value_get_object (value);
         if (p != NULL)
           lostrave_query_constraint_set_property (self, p);
@@ -688,7 +682,9 @@ constraint_set_property (GObject *object, guint id, const GValue *value, GParamS
     case CONSTRAINT_PROP_STORAGE:
       lostrave_query_constraint_set_storage (self, (LostraveQueryStorage *) g_value_get_object (value));
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -698,11 +694,21 @@ constraint_get_property (GObject *object, guint id, GValue *value, GParamSpec *p
   auto *self = LOSTRAVE_QUERY_CONSTRAINT (object);
   switch (id)
     {
-    case CONSTRAINT_PROP_PROPERTY: g_value_set_object (value, self->property); break;
-    case CONSTRAINT_PROP_OPERATOR: g_value_set_string (value, self->op); break;
-    case CONSTRAINT_PROP_HOLDER: g_value_set_object (value, self->holder); break;
-    case CONSTRAINT_PROP_STORAGE: g_value_set_object (value, self->storage); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case CONSTRAINT_PROP_PROPERTY:
+      g_value_set_object (value, self->property);
+      break;
+    case CONSTRAINT_PROP_OPERATOR:
+      g_value_set_string (value, self->op);
+      break;
+    case CONSTRAINT_PROP_HOLDER:
+      g_value_set_object (value, self->holder);
+      break;
+    case CONSTRAINT_PROP_STORAGE:
+      g_value_set_object (value, self->storage);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -732,16 +738,13 @@ lostrave_query_constraint_class_init (LostraveQueryConstraintClass *klass)
   oc->dispose = constraint_dispose;
   oc->finalize = constraint_finalize;
   g_object_class_install_property (oc, CONSTRAINT_PROP_PROPERTY,
-                                   g_param_spec_object ("property", "", "", LOSTRAVE_TYPE_QUERY_PROPERTY,
-                                                        G_PARAM_READWRITE));
-  g_object_class_install_property (oc, CONSTRAINT_PROP_OPERATOR,
-                                   g_param_spec_string ("operator", "", "", NULL, G_PARAM_READWRITE));
+      g_param_spec_object ("property", "", "", LOSTRAVE_TYPE_QUERY_PROPERTY, G_PARAM_READWRITE));
+  g_object_class_install_property (
+      oc, CONSTRAINT_PROP_OPERATOR, g_param_spec_string ("operator", "", "", NULL, G_PARAM_READWRITE));
   g_object_class_install_property (oc, CONSTRAINT_PROP_HOLDER,
-                                   g_param_spec_object ("holder", "", "", LOSTRAVE_TYPE_QUERY_HOLDER,
-                                                        G_PARAM_READWRITE));
+      g_param_spec_object ("holder", "", "", LOSTRAVE_TYPE_QUERY_HOLDER, G_PARAM_READWRITE));
   g_object_class_install_property (oc, CONSTRAINT_PROP_STORAGE,
-                                   g_param_spec_object ("storage", "", "", LOSTRAVE_TYPE_QUERY_STORAGE,
-                                                        G_PARAM_READWRITE));
+      g_param_spec_object ("storage", "", "", LOSTRAVE_TYPE_QUERY_STORAGE, G_PARAM_READWRITE));
 }
 
 static void
@@ -752,7 +755,7 @@ lostrave_query_constraint_init (LostraveQueryConstraint *self)
 
 LostraveQueryConstraint *
 lostrave_query_constraint_new (LostraveQueryProperty *property, const gchar *op, LostraveQueryHolder *holder,
-                               LostraveQueryStorage *storage)
+    LostraveQueryStorage *storage)
 {
   g_return_val_if_fail (property != NULL, NULL);
   g_return_val_if_fail (op != NULL, NULL);
@@ -762,8 +765,8 @@ lostrave_query_constraint_new (LostraveQueryProperty *property, const gchar *op,
       g_warning ("Invalid comparison operator %s", op);
       return NULL;
     }
-  auto *self = LOSTRAVE_QUERY_CONSTRAINT (
-      g_object_new (LOSTRAVE_TYPE_QUERY_CONSTRAINT, "property", property, "operator", op, "holder", holder, NULL));
+  auto *self = LOSTRAVE_QUERY_CONSTRAINT (g_object_new (
+      LOSTRAVE_TYPE_QUERY_CONSTRAINT, "property", property, "operator", op, "holder", holder, NULL));
   if (storage != NULL)
     lostrave_query_constraint_set_storage (self, storage);
   return self;
@@ -846,8 +849,7 @@ lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, const gch
 
 // Constraint group.
 
-struct _LostraveQueryConstraintGroup
-{
+struct _LostraveQueryConstraintGroup {
   GObject parent;
   gchar *type;
   gint type_code;
@@ -855,23 +857,18 @@ struct _LostraveQueryConstraintGroup
   gboolean is_valid;
 };
 
-namespace
-{
-enum
-{
-  GROUP_PROP_GROUPTYPE = 1
-};
+namespace {
+enum { GROUP_PROP_GROUPTYPE = 1 };
 
 void group_simple_init (LostraveQueryConstraintSimpleInterface *iface);
 void group_validable_init (LostraveValidableIFace *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LostraveQueryConstraintGroup, lostrave_query_constraint_group, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE, group_simple_init)
-                             G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, group_validable_init))
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE, group_simple_init)
+        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, group_validable_init))
 
-namespace
-{
+namespace {
 LostraveQueryConstraintSimple **
 group_list (LostraveQueryConstraintSimple *simple, guint *n_objects)
 {
@@ -936,8 +933,8 @@ group_set_property (GObject *object, guint id, const GValue *value, GParamSpec *
   if (id == GROUP_PROP_GROUPTYPE)
     {
       if (g_value_get_string (value) != NULL)
-        lostrave_query_constraint_group_set_group_type (LOSTRAVE_QUERY_CONSTRAINT_GROUP (object),
-                                                        g_value_get_string (value));
+        lostrave_query_constraint_group_set_group_type (
+            LOSTRAVE_QUERY_CONSTRAINT_GROUP (object), g_value_get_string (value));
     }
   else
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -976,8 +973,8 @@ lostrave_query_constraint_group_class_init (LostraveQueryConstraintGroupClass *k
   oc->get_property = group_get_property;
   oc->dispose = group_dispose;
   oc->finalize = group_finalize;
-  g_object_class_install_property (oc, GROUP_PROP_GROUPTYPE,
-                                   g_param_spec_string ("grouptype", "", "", NULL, G_PARAM_READWRITE));
+  g_object_class_install_property (
+      oc, GROUP_PROP_GROUPTYPE, g_param_spec_string ("grouptype", "", "", NULL, G_PARAM_READWRITE));
 }
 
 static void
@@ -989,7 +986,8 @@ lostrave_query_constraint_group_init (LostraveQueryConstraintGroup *self)
 LostraveQueryConstraintGroup *
 lostrave_query_constraint_group_new (void)
 {
-  return LOSTRAVE_QUERY_CONSTRAINT_GROUP (g_object_new (LOSTRAVE_TYPE_QUERY_CONSTRAINT_GROUP, "grouptype", "AND", NULL));
+  return LOSTRAVE_QUERY_CONSTRAINT_GROUP (
+      g_object_new (LOSTRAVE_TYPE_QUERY_CONSTRAINT_GROUP, "grouptype", "AND", NULL));
 }
 
 LostraveQueryConstraintGroup *
@@ -1002,15 +1000,16 @@ lostrave_query_constraint_group_new_valist (const gchar *type, LostraveQueryCons
   lostrave_query_constraint_group_set_group_type (self, type);
   va_list args;
   va_start (args, first);
-  for (LostraveQueryConstraintSimple *c = first; c != NULL; c = va_arg (args, LostraveQueryConstraintSimple *))
+  for (LostraveQueryConstraintSimple *c = first; c != NULL;
+       c = va_arg (args, LostraveQueryConstraintSimple *))
     lostrave_query_constraint_group_add_constraint (self, c);
   va_end (args);
   return self;
 }
 
 LostraveQueryConstraintGroup *
-lostrave_query_constraint_group_new_with_constraints (const gchar *type, LostraveQueryConstraintSimple **constraints,
-                                                      guint n_constraints)
+lostrave_query_constraint_group_new_with_constraints (
+    const gchar *type, LostraveQueryConstraintSimple **constraints, guint n_constraints)
 {
   g_return_val_if_fail (type != NULL, NULL);
   g_return_val_if_fail (constraints != NULL, NULL);
@@ -1048,8 +1047,8 @@ lostrave_query_constraint_group_set_group_type (LostraveQueryConstraintGroup *se
 }
 
 gboolean
-lostrave_query_constraint_group_add_constraint (LostraveQueryConstraintGroup *self,
-                                                LostraveQueryConstraintSimple *constraint)
+lostrave_query_constraint_group_add_constraint (
+    LostraveQueryConstraintGroup *self, LostraveQueryConstraintSimple *constraint)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (constraint != NULL, FALSE);
@@ -1059,8 +1058,8 @@ lostrave_query_constraint_group_add_constraint (LostraveQueryConstraintGroup *se
 }
 
 gboolean
-lostrave_query_constraint_group_add_constraints (LostraveQueryConstraintGroup *self,
-                                                 LostraveQueryConstraintSimple **constraints, guint n_constraints)
+lostrave_query_constraint_group_add_constraints (
+    LostraveQueryConstraintGroup *self, LostraveQueryConstraintSimple **constraints, guint n_constraints)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (constraints != NULL, FALSE);

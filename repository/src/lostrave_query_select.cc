@@ -18,10 +18,9 @@
 
 // Executables.
 
-G_DEFINE_QUARK (lostrave-execution-error-quark, lostrave_execution_error)
+G_DEFINE_QUARK (lostrave - execution - error - quark, lostrave_execution_error)
 
-namespace
-{
+namespace {
 guint execution_start_signal;
 guint execution_end_signal;
 } // namespace
@@ -31,14 +30,12 @@ G_DEFINE_INTERFACE (LostraveExecutable, lostrave_executable, G_TYPE_OBJECT)
 static void
 lostrave_executable_default_init (LostraveExecutableInterface *iface)
 {
-  execution_start_signal
-      = g_signal_new ("execution-start", G_TYPE_FROM_INTERFACE (iface), (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS),
-                      G_STRUCT_OFFSET (LostraveExecutableInterface, execution_start), NULL, NULL, NULL,
-                      G_TYPE_NONE, 0);
-  execution_end_signal
-      = g_signal_new ("execution-end", G_TYPE_FROM_INTERFACE (iface), (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS),
-                      G_STRUCT_OFFSET (LostraveExecutableInterface, execution_end), NULL, NULL, NULL,
-                      G_TYPE_NONE, 0);
+  execution_start_signal = g_signal_new ("execution-start", G_TYPE_FROM_INTERFACE (iface),
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS),
+      G_STRUCT_OFFSET (LostraveExecutableInterface, execution_start), NULL, NULL, NULL, G_TYPE_NONE, 0);
+  execution_end_signal = g_signal_new ("execution-end", G_TYPE_FROM_INTERFACE (iface),
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_NO_RECURSE | G_SIGNAL_NO_HOOKS),
+      G_STRUCT_OFFSET (LostraveExecutableInterface, execution_end), NULL, NULL, NULL, G_TYPE_NONE, 0);
 }
 
 gboolean
@@ -49,7 +46,7 @@ lostrave_executable_execute (LostraveExecutable *self, GError **error)
   if (iface->execute == NULL)
     {
       g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "%s class doesn't implement execute() method",
-                   G_OBJECT_TYPE_NAME (self));
+          G_OBJECT_TYPE_NAME (self));
       return FALSE;
     }
   return iface->execute (self, error);
@@ -63,7 +60,7 @@ lostrave_executable_execute_async (LostraveExecutable *self, GError **error)
   if (iface->execute_async == NULL)
     {
       g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "%s class doesn't implement execute_async() method",
-                   G_OBJECT_TYPE_NAME (self));
+          G_OBJECT_TYPE_NAME (self));
       return FALSE;
     }
   return iface->execute_async (self, error);
@@ -85,29 +82,22 @@ lostrave_executable_execution_end (LostraveExecutable *self)
 
 // The executor.
 
-namespace
-{
+namespace {
 typedef LostraveCoreExecutorPrivate ExecutorPrivate;
 
-struct Order
-{
+struct Order {
   LostraveQueryProperty *property;
   gboolean asc;
   gchar *type;
 };
 
-struct Join
-{
+struct Join {
   LostraveQueryProperty *left;
   LostraveQueryProperty *right;
   GdaSqlSelectJoinType type;
 };
 
-enum
-{
-  EXECUTOR_PROP_RESULTSCOUNT = 1,
-  EXECUTOR_PROP_CONSTRAINT
-};
+enum { EXECUTOR_PROP_RESULTSCOUNT = 1, EXECUTOR_PROP_CONSTRAINT };
 
 void executor_executable_init (LostraveExecutableInterface *iface);
 } // namespace
@@ -115,15 +105,15 @@ void executor_executable_init (LostraveExecutableInterface *iface);
 typedef LostraveCoreExecutorPrivate LostraveQueryExecutorPrivate;
 
 G_DEFINE_ABSTRACT_TYPE_WITH_CODE (LostraveQueryExecutor, lostrave_query_executor, G_TYPE_OBJECT,
-                                  G_ADD_PRIVATE (LostraveQueryExecutor)
-                                      G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE, executor_executable_init))
+    G_ADD_PRIVATE (LostraveQueryExecutor)
+        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE, executor_executable_init))
 
-namespace
-{
+namespace {
 ExecutorPrivate *
 epriv (gpointer executor)
 {
-  return (ExecutorPrivate *) lostrave_query_executor_get_instance_private (LOSTRAVE_QUERY_EXECUTOR (executor));
+  return (ExecutorPrivate *) lostrave_query_executor_get_instance_private (
+      LOSTRAVE_QUERY_EXECUTOR (executor));
 }
 
 void
@@ -177,7 +167,7 @@ executor_add_order (LostraveQueryExecutor *self, LostraveQueryHolder *holder, co
 
 gboolean
 executor_add_join (LostraveQueryExecutor *self, const gchar *join_type, LostraveQueryHolder *left_holder,
-                   LostraveQueryHolder *right_holder)
+    LostraveQueryHolder *right_holder)
 {
   g_return_val_if_fail (LOSTRAVE_IS_QUERY_PROPERTY (left_holder), FALSE);
   g_return_val_if_fail (LOSTRAVE_IS_QUERY_PROPERTY (right_holder), FALSE);
@@ -213,9 +203,14 @@ executor_get_property (GObject *object, guint id, GValue *value, GParamSpec *psp
   ExecutorPrivate *priv = epriv (object);
   switch (id)
     {
-    case EXECUTOR_PROP_RESULTSCOUNT: g_value_set_uint (value, priv->results_count); break;
-    case EXECUTOR_PROP_CONSTRAINT: g_value_set_object (value, priv->constraint); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case EXECUTOR_PROP_RESULTSCOUNT:
+      g_value_set_uint (value, priv->results_count);
+      break;
+    case EXECUTOR_PROP_CONSTRAINT:
+      g_value_set_object (value, priv->constraint);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -272,12 +267,10 @@ lostrave_query_executor_class_init (LostraveQueryExecutorClass *klass)
   klass->add_order = executor_add_order;
   klass->add_join = executor_add_join;
   klass->get_results_count = executor_get_results_count;
-  g_object_class_install_property (
-      gobject_class, EXECUTOR_PROP_RESULTSCOUNT,
+  g_object_class_install_property (gobject_class, EXECUTOR_PROP_RESULTSCOUNT,
       g_param_spec_uint ("resultscount", "Number of objects.", "", 0, G_MAXUINT, 0, G_PARAM_READABLE));
   g_object_class_install_property (gobject_class, EXECUTOR_PROP_CONSTRAINT,
-                                   g_param_spec_object ("constraint", "", "", LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE,
-                                                        G_PARAM_READABLE));
+      g_param_spec_object ("constraint", "", "", LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE, G_PARAM_READABLE));
 }
 
 static void
@@ -297,7 +290,8 @@ lostrave_query_executor_new (void)
 }
 
 gboolean
-lostrave_query_executor_set_constraint (LostraveQueryExecutor *self, LostraveQueryConstraintSimple *constraint)
+lostrave_query_executor_set_constraint (
+    LostraveQueryExecutor *self, LostraveQueryConstraintSimple *constraint)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (constraint != NULL, FALSE);
@@ -319,7 +313,8 @@ lostrave_query_executor_set_offset (LostraveQueryExecutor *self, gint offset)
 }
 
 gboolean
-lostrave_query_executor_add_order (LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type)
+lostrave_query_executor_add_order (
+    LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (holder != NULL, FALSE);
@@ -328,7 +323,7 @@ lostrave_query_executor_add_order (LostraveQueryExecutor *self, LostraveQueryHol
 
 gboolean
 lostrave_query_executor_add_join (LostraveQueryExecutor *self, const gchar *join_type,
-                                  LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder)
+    LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (join_type != NULL, FALSE);
@@ -346,8 +341,7 @@ lostrave_query_executor_get_results_count (LostraveQueryExecutor *self)
 
 // Statement parts.
 
-namespace
-{
+namespace {
 GdaSqlStatementSelect *
 select_of (ExecutorPrivate *priv)
 {
@@ -375,7 +369,7 @@ add_target (ExecutorPrivate *priv, const gchar *table, const gchar *alias)
 // target's place in the FROM list (the main table is 0).
 void
 add_join_to_statement (ExecutorPrivate *priv, GdaSqlSelectJoinType type, const gchar *condition,
-                       const gchar *table, const gchar *alias)
+    const gchar *table, const gchar *alias)
 {
   GdaSqlSelectFrom *from = select_of (priv)->from;
   add_target (priv, table, alias);
@@ -396,8 +390,7 @@ class_by_name (const gchar *name)
 }
 
 // One resolution of a dotted property name.
-struct Resolution
-{
+struct Resolution {
   gpointer klass;
   const gchar *table;
   gchar *alias;
@@ -475,8 +468,8 @@ reserved_step (Resolution *r, const gchar *part, const gchar *next)
 } // namespace
 
 gchar *
-lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQueryStorage *storage,
-                                                 const gchar *name, GError **error)
+lostrave_core_query_compute_constraint_property (
+    gpointer executor, LostraveQueryStorage *storage, const gchar *name, GError **error)
 {
   g_return_val_if_fail (executor != NULL, NULL);
   g_return_val_if_fail (name != NULL, NULL);
@@ -496,8 +489,8 @@ lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQuer
   const gchar *alias = storage != NULL ? lostrave_core_query_storage_get_alias (storage) : priv->main_alias;
   if (klass == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9, "Property '%s' doesn't seem to be registered for '%s' class",
-                   name, "(none)");
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
+          "Property '%s' doesn't seem to be registered for '%s' class", name, "(none)");
       return NULL;
     }
   gchar **parts = g_strsplit (name, ".", -1);
@@ -508,7 +501,7 @@ lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQuer
       const gchar *column = lostrave_core_class_get_property_colname (klass, name);
       if (column == NULL)
         g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
-                     "Property '%s' doesn't seem to be registered for '%s' class", name, G_OBJECT_CLASS_NAME (klass));
+            "Property '%s' doesn't seem to be registered for '%s' class", name, G_OBJECT_CLASS_NAME (klass));
       else
         {
           gchar *a = lostrave_core_quote_id (priv->lorq, alias != NULL ? alias : "");
@@ -547,8 +540,7 @@ lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQuer
 
 // Conditions of constraints.
 
-namespace
-{
+namespace {
 // Makes a parameter operand for one value; NULL for a value that cannot
 // be bound.
 GdaSqlExpr *
@@ -587,7 +579,8 @@ param_expr (ExecutorPrivate *priv, GdaSqlAnyPart *parent, const GValue *value)
       bound = gda_value_new (G_TYPE_STRING);
       g_value_set_string (bound, g_value_get_string (value) != NULL ? g_value_get_string (value) : "");
       break;
-    default: return NULL;
+    default:
+      return NULL;
     }
   gchar *name = g_strdup_printf ("p%u", (guint) priv->params->size ());
   priv->params->push_back (bound);
@@ -615,7 +608,7 @@ lostrave_core_query_executor_param_expr (gpointer executor, GdaSqlAnyPart *paren
 
 gboolean
 lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryConstraintSimple *simple,
-                                               gpointer statement, gpointer parent_expr, GError **error)
+    gpointer statement, gpointer parent_expr, GError **error)
 {
   ExecutorPrivate *priv = epriv (executor);
   auto *self = LOSTRAVE_QUERY_CONSTRAINT (simple);
@@ -632,12 +625,14 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
   g_return_val_if_fail (dbklass != NULL, FALSE);
 
   GValue name = G_VALUE_INIT;
-  lostrave_query_holder_get_value (LOSTRAVE_QUERY_HOLDER (lostrave_query_constraint_get_property (self)), &name);
+  lostrave_query_holder_get_value (
+      LOSTRAVE_QUERY_HOLDER (lostrave_query_constraint_get_property (self)), &name);
   auto *parent = (GdaSqlExpr *) parent_expr;
   if (parent == NULL)
     parent = ((GdaSqlStatementSelect *) ((GdaSqlStatement *) statement)->contents)->where_cond;
 
-  gchar *column = lostrave_core_query_compute_constraint_property (executor, storage, g_value_get_string (&name), error);
+  gchar *column = lostrave_core_query_compute_constraint_property (
+      executor, storage, g_value_get_string (&name), error);
   g_value_unset (&name);
   if (column == NULL)
     {
@@ -647,8 +642,8 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
     }
   GdaSqlOperatorType type = (GdaSqlOperatorType) lostrave_core_query_constraint_get_operator_type (self);
   GdaSqlExpr *condition = lostrave_core_operation_expr (GDA_SQL_ANY_PART (parent->cond), type);
-  condition->cond->operands
-      = g_slist_append (condition->cond->operands, lostrave_core_text_expr (GDA_SQL_ANY_PART (condition->cond), column));
+  condition->cond->operands = g_slist_append (
+      condition->cond->operands, lostrave_core_text_expr (GDA_SQL_ANY_PART (condition->cond), column));
   g_free (column);
 
   GValue value = G_VALUE_INIT;
@@ -660,7 +655,8 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
       auto *array = (GValueArray *) g_value_get_boxed (&value);
       for (guint i = 0; ok && array != NULL && i < array->n_values; i++)
         {
-          GdaSqlExpr *operand = param_expr (priv, GDA_SQL_ANY_PART (condition->cond), g_value_array_get_nth (array, i));
+          GdaSqlExpr *operand
+              = param_expr (priv, GDA_SQL_ANY_PART (condition->cond), g_value_array_get_nth (array, i));
           if (operand == NULL)
             ok = FALSE;
           else
@@ -671,7 +667,8 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
     }
   else
     {
-      GdaSqlExpr *operand = G_IS_VALUE (&value) ? param_expr (priv, GDA_SQL_ANY_PART (condition->cond), &value) : NULL;
+      GdaSqlExpr *operand
+          = G_IS_VALUE (&value) ? param_expr (priv, GDA_SQL_ANY_PART (condition->cond), &value) : NULL;
       if (operand == NULL)
         ok = FALSE;
       else
@@ -680,8 +677,8 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
   if (!ok)
     {
       g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5, "Invalid value type '%s' for '%s' operator",
-                   G_IS_VALUE (&value) ? G_VALUE_TYPE_NAME (&value) : "(none)",
-                   lostrave_query_constraint_get_operator (self));
+          G_IS_VALUE (&value) ? G_VALUE_TYPE_NAME (&value) : "(none)",
+          lostrave_query_constraint_get_operator (self));
       if (G_IS_VALUE (&value))
         g_value_unset (&value);
       gda_sql_expr_free (condition);
@@ -696,7 +693,7 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
 
 gboolean
 lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstraintSimple *simple,
-                                          gpointer statement, gpointer parent_expr, GError **error)
+    gpointer statement, gpointer parent_expr, GError **error)
 {
   guint n = 0;
   LostraveQueryConstraintSimple **members = lostrave_query_constraint_simple_list_constraints (simple, &n);
@@ -750,24 +747,18 @@ lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstr
 
 // The select of whole objects.
 
-namespace
-{
-enum
-{
-  SELECT_PROP_CONNECTION = 1,
-  SELECT_PROP_STORAGE
-};
+namespace {
+enum { SELECT_PROP_CONNECTION = 1, SELECT_PROP_STORAGE };
 
 void select_executable_init (LostraveExecutableInterface *iface);
 void select_validable_init (LostraveValidableIFace *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LostraveQuerySelect, lostrave_query_select, LOSTRAVE_TYPE_QUERY_EXECUTOR,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE, select_executable_init)
-                             G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, select_validable_init))
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE, select_executable_init)
+        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_VALIDABLE, select_validable_init))
 
-namespace
-{
+namespace {
 gpointer
 main_class (ExecutorPrivate *priv)
 {
@@ -786,7 +777,7 @@ select_validate (LostraveValidable *validable, GError **error)
       if (priv->storage != NULL)
         g_object_get (priv->storage, "dbclass", &name, NULL);
       g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 3, "Invalid '%s' classname associated with QueryStorage",
-                   name != NULL ? name : "(null)");
+          name != NULL ? name : "(null)");
       g_free (name);
       return FALSE;
     }
@@ -799,8 +790,8 @@ select_validate (LostraveValidable *validable, GError **error)
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   if (rec == NULL || rec->add_fields_to_select_statement == NULL)
     {
-      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9, "'%s' DBObjectClass doesn't provide select statement.",
-                   type_name);
+      g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9,
+          "'%s' DBObjectClass doesn't provide select statement.", type_name);
       return FALSE;
     }
   if (priv->limit == 0)
@@ -820,7 +811,7 @@ select_validate (LostraveValidable *validable, GError **error)
       if (!lostrave_core_order_type_parse (order->type, &asc))
         {
           g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 5, "Invalid order type '%s'. Expected ASC or DESC",
-                       order->type);
+              order->type);
           return FALSE;
         }
       order->asc = asc;
@@ -864,8 +855,10 @@ add_explicit_joins (ExecutorPrivate *priv, gpointer executor, GError **error)
       GValue lname = G_VALUE_INIT, rname = G_VALUE_INIT;
       lostrave_query_holder_get_value (LOSTRAVE_QUERY_HOLDER (join->left), &lname);
       lostrave_query_holder_get_value (LOSTRAVE_QUERY_HOLDER (join->right), &rname);
-      gchar *left = lostrave_core_query_compute_constraint_property (executor, ls, g_value_get_string (&lname), error);
-      gchar *right = left != NULL ? lostrave_core_query_compute_constraint_property (executor, rs, g_value_get_string (&rname), error)
+      gchar *left = lostrave_core_query_compute_constraint_property (
+          executor, ls, g_value_get_string (&lname), error);
+      gchar *right = left != NULL ? lostrave_core_query_compute_constraint_property (
+                         executor, rs, g_value_get_string (&rname), error)
                                   : NULL;
       g_value_unset (&lname);
       g_value_unset (&rname);
@@ -888,7 +881,7 @@ add_explicit_joins (ExecutorPrivate *priv, gpointer executor, GError **error)
           g_free (alias);
         }
       add_join_to_statement (priv, join->type, condition, lostrave_core_query_storage_get_table (rs),
-                             lostrave_core_query_storage_get_alias (rs));
+          lostrave_core_query_storage_get_alias (rs));
       g_free (condition);
     }
   return TRUE;
@@ -913,8 +906,8 @@ add_workspace_join (ExecutorPrivate *priv, gpointer klass, GdaSqlExpr *top)
   gchar *qdeleted = deleted != NULL ? lostrave_core_quote_id (priv->lorq, deleted) : g_strdup ("");
   GString *table = g_string_new ("(SELECT DISTINCT MAX");
   g_string_append_printf (table, "(%s) AS %s, %s %s%s%s%s FROM %s WHERE %s IN (0,", ws_id, ws_id, ws_oid,
-                          deleted != NULL ? "," : "", deleted != NULL && postgres ? " bool_or(" : "", qdeleted,
-                          deleted != NULL && postgres ? ") AS metadata_deleted" : "", qtable, ws_id);
+      deleted != NULL ? "," : "", deleted != NULL && postgres ? " bool_or(" : "", qdeleted,
+      deleted != NULL && postgres ? ") AS metadata_deleted" : "", qtable, ws_id);
   g_free (qtable);
   GList *ids = lostrave_core_workspace_storage_list_ids (cp->workspace);
   for (GList *l = ids; l != NULL; l = l->next)
@@ -950,15 +943,16 @@ add_orders (ExecutorPrivate *priv, gpointer executor, GError **error)
       GValue name = G_VALUE_INIT;
       lostrave_query_holder_get_value (LOSTRAVE_QUERY_HOLDER (order->property), &name);
       GError *inner = NULL;
-      gchar *column = lostrave_core_query_compute_constraint_property (
-          executor, lostrave_core_query_property_get_storage (order->property), g_value_get_string (&name), &inner);
+      gchar *column = lostrave_core_query_compute_constraint_property (executor,
+          lostrave_core_query_property_get_storage (order->property), g_value_get_string (&name), &inner);
       if (column == NULL)
         {
           if (inner != NULL)
             g_propagate_error (error, inner);
           else
             g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 8,
-                         "Can not find table and column name for given '%s' property name", g_value_get_string (&name));
+                "Can not find table and column name for given '%s' property name",
+                g_value_get_string (&name));
           g_value_unset (&name);
           return FALSE;
         }
@@ -1016,7 +1010,8 @@ select_run (LostraveQuerySelect *self, GError **error)
     }
   if (priv->constraint != NULL)
     {
-      LostraveQueryConstraintSimpleInterface *iface = LOSTRAVE_QUERY_CONSTRAINT_SIMPLE_GET_IFACE (priv->constraint);
+      LostraveQueryConstraintSimpleInterface *iface
+          = LOSTRAVE_QUERY_CONSTRAINT_SIMPLE_GET_IFACE (priv->constraint);
       if (iface->priv != NULL && iface->priv->add_conditions_to_statement != NULL
           && !iface->priv->add_conditions_to_statement (self, priv->constraint, priv->statement, top, error))
         {
@@ -1055,12 +1050,13 @@ select_run (LostraveQuerySelect *self, GError **error)
         }
       else
         {
-          GdaSqlExpr *nested = lostrave_core_operation_expr (GDA_SQL_ANY_PART (top->cond), GDA_SQL_OPERATOR_TYPE_AND);
+          GdaSqlExpr *nested
+              = lostrave_core_operation_expr (GDA_SQL_ANY_PART (top->cond), GDA_SQL_OPERATOR_TYPE_AND);
           lostrave_core_append_operand (top, nested);
           for (GSList *l = targets; l != NULL; l = l->next)
             {
-              gchar *text = g_strdup_printf ("%s.metadata_deleted = %s", ((GdaSqlSelectTarget *) l->data)->as,
-                                             false_literal);
+              gchar *text = g_strdup_printf (
+                  "%s.metadata_deleted = %s", ((GdaSqlSelectTarget *) l->data)->as, false_literal);
               lostrave_core_append_text_condition (nested, text);
               g_free (text);
             }
@@ -1072,7 +1068,8 @@ select_run (LostraveQuerySelect *self, GError **error)
   if (!gda_sql_statement_check_structure (priv->statement, &inner))
     {
       g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "Can't build SELECT statement: %s)",
-                   inner != NULL && inner->message != NULL ? inner->message : g_dgettext ("lostrave", "Unknown reason"));
+          inner != NULL && inner->message != NULL ? inner->message
+                                                  : g_dgettext ("lostrave", "Unknown reason"));
       g_clear_error (&inner);
       discard_statement (priv);
       return FALSE;
@@ -1090,7 +1087,7 @@ select_run (LostraveQuerySelect *self, GError **error)
   if (!ok)
     {
       g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "Execute error - %s",
-                   inner != NULL && inner->message != NULL ? inner->message : "can not bind values");
+          inner != NULL && inner->message != NULL ? inner->message : "can not bind values");
       g_clear_error (&inner);
       g_clear_object (&params);
       g_object_unref (stmt);
@@ -1101,9 +1098,8 @@ select_run (LostraveQuerySelect *self, GError **error)
   if (priv->lorq->priv->debug)
     {
       // Values stay out of the log: parameters are shown by name.
-      gchar *sql = gda_statement_to_sql_extended (
-          stmt, cnc, params, (GdaStatementSqlFlag) (GDA_STATEMENT_SQL_PRETTY | GDA_STATEMENT_SQL_PARAMS_SHORT), NULL,
-          NULL);
+      gchar *sql = gda_statement_to_sql_extended (stmt, cnc, params,
+          (GdaStatementSqlFlag) (GDA_STATEMENT_SQL_PRETTY | GDA_STATEMENT_SQL_PARAMS_SHORT), NULL, NULL);
       g_debug ("QuerySelect: %s", sql != NULL ? sql : "");
       g_free (sql);
     }
@@ -1115,7 +1111,8 @@ select_run (LostraveQuerySelect *self, GError **error)
   if (model == NULL)
     {
       if (inner == NULL)
-        g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "Execute error - Unknown reason, underlying error is NULL");
+        g_set_error (
+            error, LOSTRAVE_EXECUTION_ERROR, 3, "Execute error - Unknown reason, underlying error is NULL");
       else
         g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "Execute error - %s", inner->message);
       g_clear_error (&inner);
@@ -1229,7 +1226,8 @@ select_set_property (GObject *object, guint id, const GValue *value, GParamSpec 
     case SELECT_PROP_STORAGE:
       g_set_object (&priv->storage, (LostraveQueryStorage *) g_value_get_object (value));
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -1239,8 +1237,11 @@ select_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec
   ExecutorPrivate *priv = epriv (object);
   switch (id)
     {
-    case SELECT_PROP_STORAGE: g_value_set_object (value, priv->storage); break;
-    default: G_OBJECT_CLASS (lostrave_query_select_parent_class)->get_property (object, id, value, pspec);
+    case SELECT_PROP_STORAGE:
+      g_value_set_object (value, priv->storage);
+      break;
+    default:
+      G_OBJECT_CLASS (lostrave_query_select_parent_class)->get_property (object, id, value, pspec);
     }
 }
 } // namespace
@@ -1255,11 +1256,11 @@ lostrave_query_select_class_init (LostraveQuerySelectClass *klass)
   klass->toggle_read_only = select_toggle_read_only;
   klass->include_deleted = select_include_deleted;
   g_object_class_install_property (gobject_class, SELECT_PROP_CONNECTION,
-                                   g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION,
-                                                        (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
+      g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION,
+          (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
   g_object_class_install_property (gobject_class, SELECT_PROP_STORAGE,
-                                   g_param_spec_object ("storage", "", "", LOSTRAVE_TYPE_QUERY_STORAGE,
-                                                        (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY)));
+      g_param_spec_object ("storage", "", "", LOSTRAVE_TYPE_QUERY_STORAGE,
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY)));
 }
 
 static void
@@ -1272,7 +1273,8 @@ lostrave_query_select_new (LostraveConnection *lorq, LostraveQueryStorage *stora
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (storage != NULL, NULL);
-  return LOSTRAVE_QUERY_SELECT (g_object_new (LOSTRAVE_TYPE_QUERY_SELECT, "connection", lorq, "storage", storage, NULL));
+  return LOSTRAVE_QUERY_SELECT (
+      g_object_new (LOSTRAVE_TYPE_QUERY_SELECT, "connection", lorq, "storage", storage, NULL));
 }
 
 LostraveDBObject **
@@ -1298,21 +1300,23 @@ lostrave_query_select_include_deleted (LostraveQuerySelect *self, gboolean inclu
 
 // Objects by property values.
 
-namespace
-{
+namespace {
 // Builds the select of CLASSNAME constrained by the (name, GValue *)
 // pairs; NULL with ERROR set when there is nothing to select by.
 LostraveQuerySelect *
-select_by_values (LostraveConnection *lorq, const gchar *classname, GError **error, const gchar *first, va_list args)
+select_by_values (
+    LostraveConnection *lorq, const gchar *classname, GError **error, const gchar *first, va_list args)
 {
   if (lorq == NULL)
     {
-      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected LostraveConnection. Can not get object.");
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL,
+          "Expected LostraveConnection. Can not get object.");
       return NULL;
     }
   if (classname == NULL)
     {
-      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected class name. Can not get object.");
+      g_set_error (
+          error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected class name. Can not get object.");
       return NULL;
     }
   GSList *constraints = NULL;
@@ -1323,7 +1327,8 @@ select_by_values (LostraveConnection *lorq, const gchar *classname, GError **err
         continue;
       LostraveQueryProperty *property = lostrave_query_property_new (name, NULL);
       LostraveQueryValue *holder = lostrave_query_value_create_with_value (value);
-      LostraveQueryConstraint *c = lostrave_query_constraint_new (property, "=", LOSTRAVE_QUERY_HOLDER (holder), NULL);
+      LostraveQueryConstraint *c
+          = lostrave_query_constraint_new (property, "=", LOSTRAVE_QUERY_HOLDER (holder), NULL);
       g_object_unref (property);
       g_object_unref (holder);
       if (c != NULL)
@@ -1331,14 +1336,15 @@ select_by_values (LostraveConnection *lorq, const gchar *classname, GError **err
     }
   if (constraints == NULL)
     {
-      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected at last one constraint to get object");
+      g_set_error (
+          error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected at last one constraint to get object");
       return NULL;
     }
   LostraveQueryStorage *storage = lostrave_query_storage_new (classname);
   if (storage == NULL)
     {
-      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Class %s is not registered in GType system",
-                   classname);
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL,
+          "Class %s is not registered in GType system", classname);
       g_slist_free_full (constraints, g_object_unref);
       return NULL;
     }
@@ -1365,7 +1371,7 @@ select_by_values (LostraveConnection *lorq, const gchar *classname, GError **err
 
 gboolean
 lostrave_core_query_get_object (LostraveConnection *lorq, const gchar *classname, LostraveDBObject **object,
-                                gboolean async, GError **error, const gchar *name, ...)
+    gboolean async, GError **error, const gchar *name, ...)
 {
   g_return_val_if_fail (object != NULL, FALSE);
   if (*object != NULL)
@@ -1411,8 +1417,8 @@ lostrave_core_query_get_object (LostraveConnection *lorq, const gchar *classname
 }
 
 LostraveDBObject **
-lostrave_core_query_get_objects (LostraveConnection *lorq, const gchar *classname, GError **error,
-                                 const gchar *name, ...)
+lostrave_core_query_get_objects (
+    LostraveConnection *lorq, const gchar *classname, GError **error, const gchar *name, ...)
 {
   va_list args;
   va_start (args, name);
@@ -1435,7 +1441,7 @@ lostrave_core_join_type (const gchar *text)
   static const char *const names[] = { "cross", "natural", "inner", "left", "right", "full" };
   static const GdaSqlSelectJoinType types[]
       = { GDA_SQL_SELECT_JOIN_CROSS, GDA_SQL_SELECT_JOIN_NATURAL, GDA_SQL_SELECT_JOIN_INNER,
-          GDA_SQL_SELECT_JOIN_LEFT,  GDA_SQL_SELECT_JOIN_RIGHT,   GDA_SQL_SELECT_JOIN_FULL };
+          GDA_SQL_SELECT_JOIN_LEFT, GDA_SQL_SELECT_JOIN_RIGHT, GDA_SQL_SELECT_JOIN_FULL };
   gchar *low = g_ascii_strdown (text, -1);
   gint found = -1;
   for (guint i = 0; i < G_N_ELEMENTS (names); i++)
@@ -1478,7 +1484,8 @@ lostrave_core_select_set_window (GdaSqlStatementSelect *select, gint limit, gint
   if (offset >= 0)
     {
       if (select->limit_count == NULL)
-        select->limit_count = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), LOSTRAVE_CORE_NO_LIMIT_COUNT);
+        select->limit_count
+            = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), LOSTRAVE_CORE_NO_LIMIT_COUNT);
       gchar *text = g_strdup_printf ("%d", offset);
       select->limit_offset = lostrave_core_text_expr (GDA_SQL_ANY_PART (select), text);
       g_free (text);
@@ -1512,7 +1519,8 @@ lostrave_core_list_tree (LostraveQueryConstraintSimple *constraint, std::vector<
 {
   out.push_back (G_OBJECT (constraint));
   guint n = 0;
-  LostraveQueryConstraintSimple **children = lostrave_query_constraint_simple_list_constraints (constraint, &n);
+  LostraveQueryConstraintSimple **children
+      = lostrave_query_constraint_simple_list_constraints (constraint, &n);
   for (guint i = 0; children != NULL && i < n; i++)
     lostrave_core_list_tree (children[i], out);
   g_free (children);

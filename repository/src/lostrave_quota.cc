@@ -5,8 +5,7 @@
 #include "lostrave_core_query.h"
 #include "lostrave_private.h"
 
-namespace
-{
+namespace {
 LostraveConnection *
 connection_of (LostraveObject *object)
 {
@@ -110,15 +109,15 @@ lostrave_quota_size_is_reached (LostraveObject *object, gint size)
     return FALSE;
   guint limit = 0, used = 0;
   if (!limit_row (lorq, "SELECT limit_sg_size, sg_size FROM quota WHERE typename = '' AND limit_sg_size > 0 ",
-                  NULL, &limit, &used))
+          NULL, &limit, &used))
     return FALSE;
   bool reached = limit != 0 && (gint64) limit < (gint64) size + used;
   if (!reached)
     {
       if (!limit_row (lorq,
-                      "SELECT limit_type_size, type_size FROM quota "
-                      "WHERE typename = ##typename::string AND limit_type_size > 0 ",
-                      G_OBJECT_TYPE_NAME (object), &limit, &used))
+              "SELECT limit_type_size, type_size FROM quota "
+              "WHERE typename = ##typename::string AND limit_type_size > 0 ",
+              G_OBJECT_TYPE_NAME (object), &limit, &used))
         return FALSE;
       reached = limit != 0 && (gint64) limit < (gint64) size + used;
     }
@@ -163,7 +162,7 @@ lostrave_quota_create (LostraveObject *object)
       return FALSE;
     }
   run_silently (lorq, "UPDATE quota SET type_records=type_records+1 WHERE typename=##typename::string ",
-                G_OBJECT_TYPE_NAME (object));
+      G_OBJECT_TYPE_NAME (object));
   return TRUE;
 }
 
@@ -186,7 +185,8 @@ lostrave_quota_update (LostraveObject *object, guint size)
     }
   if (diff == 0)
     return TRUE;
-  gchar *sql = g_strdup_printf ("UPDATE quota SET type_size=type_size+%d WHERE typename=##typename::string ", diff);
+  gchar *sql
+      = g_strdup_printf ("UPDATE quota SET type_size=type_size+%d WHERE typename=##typename::string ", diff);
   run_silently (lorq, sql, G_OBJECT_TYPE_NAME (object));
   g_free (sql);
   return TRUE;
@@ -200,8 +200,8 @@ lostrave_quota_remove (LostraveObject *object, guint size)
   if (!enabled (lorq) || !has_metadata_class (object))
     return;
   run_silently (lorq,
-                "UPDATE quota SET type_records=type_records-1 WHERE typename=##typename::string AND type_records>0",
-                G_OBJECT_TYPE_NAME (object));
+      "UPDATE quota SET type_records=type_records-1 WHERE typename=##typename::string AND type_records>0",
+      G_OBJECT_TYPE_NAME (object));
   gchar *sql = g_strdup_printf (
       "UPDATE quota SET type_size=type_size-%u WHERE typename=##typename::string AND type_size>0", size);
   run_silently (lorq, sql, G_OBJECT_TYPE_NAME (object));

@@ -3,14 +3,12 @@
 #include "lostrave_core_dbobject.h"
 #include <xevostra/lostrave_reflection.h>
 
-struct _LostraveReflectorPropertyPrivate
-{
+struct _LostraveReflectorPropertyPrivate {
   LostraveDBObjectClass *klass;
   gchar *classname;
 };
 
-namespace
-{
+namespace {
 LostraveCoreSchemaTypePropertyAttr *
 prop_of (gpointer klass, const gchar *name)
 {
@@ -59,11 +57,7 @@ user_value_of (gpointer klass, const gchar *propname, const gchar *key)
 
 gpointer reflector_parent = NULL;
 
-enum
-{
-  PROP_0,
-  PROP_DBCLASS
-};
+enum { PROP_0, PROP_DBCLASS };
 
 void
 reflector_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -100,10 +94,9 @@ reflector_class_init (gpointer klass, gpointer)
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->set_property = reflector_set_property;
   oc->finalize = reflector_finalize;
-  g_object_class_install_property (
-      oc, PROP_DBCLASS,
+  g_object_class_install_property (oc, PROP_DBCLASS,
       g_param_spec_string ("dbclass", "LostraveDBObject derived class name.", "", "",
-                           (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
+          (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
 }
 
 void
@@ -132,11 +125,11 @@ reflection_class_init (gpointer klass, gpointer)
 }
 
 GType
-simple_type (GType parent, const char *name, gsize class_size, GClassInitFunc class_init,
-             gsize instance_size, GInstanceInitFunc init, GTypeFlags flags)
+simple_type (GType parent, const char *name, gsize class_size, GClassInitFunc class_init, gsize instance_size,
+    GInstanceInitFunc init, GTypeFlags flags)
 {
-  const GTypeInfo info = { (guint16) class_size, NULL, NULL, class_init, NULL, NULL,
-                           (guint16) instance_size, 0, init, NULL };
+  const GTypeInfo info
+      = { (guint16) class_size, NULL, NULL, class_init, NULL, NULL, (guint16) instance_size, 0, init, NULL };
   return g_type_register_static (parent, name, &info, flags);
 }
 
@@ -177,9 +170,9 @@ lostrave_reflection_property_get_type (void)
 {
   static gsize id = 0;
   if (g_once_init_enter (&id))
-    g_once_init_leave (&id, simple_type (G_TYPE_OBJECT, "LostraveReflectionProperty",
-                                         sizeof (GObjectClass), reflection_class_init,
-                                         sizeof (LostraveReflectionProperty), NULL, (GTypeFlags) 0));
+    g_once_init_leave (
+        &id, simple_type (G_TYPE_OBJECT, "LostraveReflectionProperty", sizeof (GObjectClass),
+                 reflection_class_init, sizeof (LostraveReflectionProperty), NULL, (GTypeFlags) 0));
   return id;
 }
 
@@ -188,10 +181,9 @@ lostrave_reflector_property_get_type (void)
 {
   static gsize id = 0;
   if (g_once_init_enter (&id))
-    g_once_init_leave (&id, simple_type (G_TYPE_OBJECT, "LostraveReflectorProperty",
-                                         sizeof (GObjectClass), reflector_class_init,
-                                         sizeof (LostraveReflectorProperty), reflector_init,
-                                         (GTypeFlags) 0));
+    g_once_init_leave (
+        &id, simple_type (G_TYPE_OBJECT, "LostraveReflectorProperty", sizeof (GObjectClass),
+                 reflector_class_init, sizeof (LostraveReflectorProperty), reflector_init, (GTypeFlags) 0));
   return id;
 }
 
@@ -200,9 +192,8 @@ lostrave_reflector_object_get_type (void)
 {
   static gsize id = 0;
   if (g_once_init_enter (&id))
-    g_once_init_leave (&id, simple_type (G_TYPE_OBJECT, "LostraveReflectorObject",
-                                         sizeof (GObjectClass), NULL, sizeof (GObject), NULL,
-                                         G_TYPE_FLAG_ABSTRACT));
+    g_once_init_leave (&id, simple_type (G_TYPE_OBJECT, "LostraveReflectorObject", sizeof (GObjectClass),
+                                NULL, sizeof (GObject), NULL, G_TYPE_FLAG_ABSTRACT));
   return id;
 }
 
@@ -215,8 +206,8 @@ lostrave_reflection_property_new (LostraveDBObjectClass *klass)
   return self;
 }
 
-#define CHECK_REFLECTION(fail)                                                  \
-  g_return_val_if_fail (self != NULL, fail);                                    \
+#define CHECK_REFLECTION(fail)               \
+  g_return_val_if_fail (self != NULL, fail); \
   g_return_val_if_fail (propname != NULL, fail)
 
 GType
@@ -273,8 +264,8 @@ lostrave_reflection_property_description (LostraveReflectionProperty *self, cons
 }
 
 const gchar *
-lostrave_reflection_property_get_user_value (LostraveReflectionProperty *self, const gchar *propname,
-                                             const gchar *name)
+lostrave_reflection_property_get_user_value (
+    LostraveReflectionProperty *self, const gchar *propname, const gchar *name)
 {
   g_assert (self != NULL);
   g_return_val_if_fail (propname != NULL, NULL);
@@ -300,13 +291,13 @@ lostrave_reflector_property_new (const gchar *classname)
   if (dbklass == NULL)
     return NULL;
   g_return_val_if_fail (LOSTRAVE_IS_DBOBJECT_CLASS (dbklass), NULL);
-  return (LostraveReflectorProperty *) g_object_new (LOSTRAVE_TYPE_REFLECTOR_PROPERTY, "dbclass",
-                                                     classname, NULL);
+  return (LostraveReflectorProperty *) g_object_new (
+      LOSTRAVE_TYPE_REFLECTOR_PROPERTY, "dbclass", classname, NULL);
 }
 
-#define CHECK_REFLECTOR(arg, fail)                                              \
-  g_return_val_if_fail (self != NULL, fail);                                    \
-  g_return_val_if_fail (arg != NULL, fail);                                     \
+#define CHECK_REFLECTOR(arg, fail)           \
+  g_return_val_if_fail (self != NULL, fail); \
+  g_return_val_if_fail (arg != NULL, fail);  \
   g_return_val_if_fail (self->priv->klass != NULL, fail)
 
 GType
@@ -363,20 +354,20 @@ lostrave_reflector_property_description (LostraveReflectorProperty *self, const 
 }
 
 const gchar *
-lostrave_reflector_property_get_user_value (LostraveReflectorProperty *self, const gchar *propname,
-                                            const gchar *name)
+lostrave_reflector_property_get_user_value (
+    LostraveReflectorProperty *self, const gchar *propname, const gchar *name)
 {
   CHECK_REFLECTOR (propname, NULL);
   g_return_val_if_fail (name != NULL, NULL);
   return user_value_of (self->priv->klass, propname, name);
 }
 
-#define FLAG_QUESTION(func, member)                                             \
-  gboolean func (LostraveReflectorProperty *self, const gchar *property)        \
-  {                                                                             \
-    CHECK_REFLECTOR (property, FALSE);                                          \
-    auto *p = prop_of (self->priv->klass, property);                            \
-    return p != NULL && p->member;                                              \
+#define FLAG_QUESTION(func, member)                                      \
+  gboolean func (LostraveReflectorProperty *self, const gchar *property) \
+  {                                                                      \
+    CHECK_REFLECTOR (property, FALSE);                                   \
+    auto *p = prop_of (self->priv->klass, property);                     \
+    return p != NULL && p->member;                                       \
   }
 
 FLAG_QUESTION (lostrave_reflector_property_is_private, is_private)
@@ -397,12 +388,12 @@ lostrave_reflector_property_get_default_value (LostraveReflectorProperty *self, 
   return v;
 }
 
-#define CLASS_FIELD(func, member)                                               \
-  const gchar *func (const gchar *classname)                                    \
-  {                                                                             \
-    g_return_val_if_fail (classname != NULL, NULL);                             \
-    LostraveCoreSchemaTypeAttr *attr = resolve (classname);                     \
-    return attr != NULL ? attr->member : NULL;                                  \
+#define CLASS_FIELD(func, member)                           \
+  const gchar *func (const gchar *classname)                \
+  {                                                         \
+    g_return_val_if_fail (classname != NULL, NULL);         \
+    LostraveCoreSchemaTypeAttr *attr = resolve (classname); \
+    return attr != NULL ? attr->member : NULL;              \
   }
 
 CLASS_FIELD (lostrave_reflector_object_get_property_primary, primary)

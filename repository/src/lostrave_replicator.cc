@@ -28,12 +28,11 @@ lostrave_replicator_init (LostraveReplicator *)
 {
 }
 
-namespace
-{
+namespace {
 const xmlChar *
 X (const char *s)
 {
-  return (const xmlChar *)s;
+  return (const xmlChar *) s;
 }
 
 gboolean
@@ -57,25 +56,20 @@ clear_error (LostraveConnection *lorq)
 LostraveConnection *
 connection_of (gpointer object)
 {
-  return LOSTRAVE_IS_DBOBJECT (object)
-             ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq
-             : NULL;
+  return LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
 }
 
 gchar *
 quote (LostraveConnection *lorq, const gchar *id)
 {
-  return gda_sql_identifier_quote (id, lorq->priv->connection, NULL, FALSE,
-                                   FALSE);
+  return gda_sql_identifier_quote (id, lorq->priv->connection, NULL, FALSE, FALSE);
 }
 
 gpointer
 stored_class (const gchar *name)
 {
   GType t = name != NULL ? g_type_from_name (name) : 0;
-  return t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_OBJECT)
-             ? g_type_class_peek (t)
-             : NULL;
+  return t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_OBJECT) ? g_type_class_peek (t) : NULL;
 }
 
 gboolean
@@ -115,8 +109,7 @@ select_by_guid (LostraveConnection *lorq, const gchar *sql, const gchar *guid)
   g_value_set_string (&v, guid);
   const gchar *names[] = { "guid", NULL };
   const GValue *values[] = { &v };
-  GdaDataModel *model
-      = lostrave_core_query_select_bound (lorq, sql, names, values);
+  GdaDataModel *model = lostrave_core_query_select_bound (lorq, sql, names, values);
   g_value_unset (&v);
   return model;
 }
@@ -127,15 +120,13 @@ record_action (LostraveConnection *lorq, const gchar *guid)
 {
   if (!__table_exists (lorq, "lokanter"))
     return -1;
-  GdaDataModel *model = select_by_guid (
-      lorq, "SELECT object_action FROM lokanter WHERE guid = ##guid::string",
-      guid);
+  GdaDataModel *model
+      = select_by_guid (lorq, "SELECT object_action FROM lokanter WHERE guid = ##guid::string", guid);
   gint64 n = -1;
-  if (model == NULL
-      || !to_int (gda_data_model_get_value_at (model, 0, 0, NULL), &n))
+  if (model == NULL || !to_int (gda_data_model_get_value_at (model, 0, 0, NULL), &n))
     n = -1;
   g_clear_object (&model);
-  return (gint)n;
+  return (gint) n;
 }
 
 // The metadata "revised" text of OBJECT, or NULL.
@@ -166,8 +157,7 @@ metadata_says_deleted (GObject *object)
 // The stored object of OBJECT's class with OBJECT's GUID, deleted ones
 // included; NULL when there is none.
 GObject *
-find_stored (LostraveConnection *lorq, const gchar *classname,
-             const gchar *guid)
+find_stored (LostraveConnection *lorq, const gchar *classname, const gchar *guid)
 {
   LostraveQueryBuilder *builder = lostrave_query_builder_new (lorq, classname);
   if (builder == NULL)
@@ -191,11 +181,9 @@ find_stored (LostraveConnection *lorq, const gchar *classname,
 void
 copy_id (GObject *from, GObject *to)
 {
-  GParamSpec *spec
-      = g_object_class_find_property (G_OBJECT_GET_CLASS (to), "id");
+  GParamSpec *spec = g_object_class_find_property (G_OBJECT_GET_CLASS (to), "id");
   if (spec == NULL || !(spec->flags & G_PARAM_WRITABLE)
-      || g_object_class_find_property (G_OBJECT_GET_CLASS (from), "id")
-             == NULL)
+      || g_object_class_find_property (G_OBJECT_GET_CLASS (from), "id") == NULL)
     return;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, spec->value_type);
@@ -208,9 +196,7 @@ copy_id (GObject *from, GObject *to)
 const gchar *
 blob_directory (LostraveConnection *lorq)
 {
-  const gchar *dir = lorq->priv->config != NULL
-                         ? lostrave_config_get_blobdir (lorq->priv->config)
-                         : NULL;
+  const gchar *dir = lorq->priv->config != NULL ? lostrave_config_get_blobdir (lorq->priv->config) : NULL;
   if (dir == NULL || dir[0] != '/' || !g_file_test (dir, G_FILE_TEST_IS_DIR))
     {
       g_warning ("Blobs directory is not set");
@@ -231,9 +217,7 @@ attachment_path (GObject *object, const gchar *dir)
       if (lostrave_core_location_is_safe (location))
         path = g_strconcat (dir, "/", location, NULL);
       else
-        g_warning (
-            "Refusing attachment location '%s' outside the blobs directory",
-            location);
+        g_warning ("Refusing attachment location '%s' outside the blobs directory", location);
     }
   g_free (location);
   return path;
@@ -243,36 +227,31 @@ void
 import_blob (LostraveConnection *lorq, xmlNodePtr node)
 {
   xmlChar *guid = xmlGetProp (node, X ("guid"));
-  if (guid == NULL || *guid == '\0' || !lostrave_is_guid ((const gchar *)guid))
+  if (guid == NULL || *guid == '\0' || !lostrave_is_guid ((const gchar *) guid))
     {
       report (lorq, LORQ_ERR_INTERNAL, NULL);
       if (guid == NULL || *guid == '\0')
         g_warning ("Object's guid is empty. Can not import blob file.");
       else
-        g_warning ("'%s' is not a valid guid", (const gchar *)guid);
+        g_warning ("'%s' is not a valid guid", (const gchar *) guid);
       if (guid != NULL)
         xmlFree (guid);
       return;
     }
-  LostraveObject *attachment
-      = lostrave_schema_object_factory_get_object_by_guid (
-          lorq, (const gchar *)guid);
+  LostraveObject *attachment = lostrave_schema_object_factory_get_object_by_guid (lorq, (const gchar *) guid);
   xmlFree (guid);
   if (attachment == NULL)
     return;
-  const gchar *dir = g_type_is_a (G_OBJECT_TYPE (attachment),
-                                  lostrave_attachment_get_type ())
+  const gchar *dir = g_type_is_a (G_OBJECT_TYPE (attachment), lostrave_attachment_get_type ())
                          ? blob_directory (lorq)
                          : NULL;
-  gchar *path
-      = dir != NULL ? attachment_path (G_OBJECT (attachment), dir) : NULL;
+  gchar *path = dir != NULL ? attachment_path (G_OBJECT (attachment), dir) : NULL;
   g_object_unref (attachment);
   if (path == NULL)
     return;
   xmlChar *content = xmlNodeGetContent (node);
   gsize len = 0;
-  guchar *bytes
-      = g_base64_decode (content != NULL ? (const gchar *)content : "", &len);
+  guchar *bytes = g_base64_decode (content != NULL ? (const gchar *) content : "", &len);
   if (content != NULL)
     xmlFree (content);
   FILE *file = fopen (path, "w+");
@@ -292,11 +271,11 @@ void
 import_purge (LostraveConnection *lorq, xmlNodePtr node)
 {
   xmlChar *guid = xmlGetProp (node, X ("guid"));
-  const gchar *classname = (const gchar *)node->name;
-  GObject *stored = guid != NULL && lostrave_is_guid ((const gchar *)guid)
-                            && stored_class (classname) != NULL
-                        ? find_stored (lorq, classname, (const gchar *)guid)
-                        : NULL;
+  const gchar *classname = (const gchar *) node->name;
+  GObject *stored
+      = guid != NULL && lostrave_is_guid ((const gchar *) guid) && stored_class (classname) != NULL
+            ? find_stored (lorq, classname, (const gchar *) guid)
+            : NULL;
   if (guid != NULL)
     xmlFree (guid);
   if (stored == NULL)
@@ -321,8 +300,7 @@ lostrave_replicator_export (GObject *object)
   g_return_val_if_fail (lorq != NULL, FALSE);
   const gchar *guid = LOSTRAVE_DBOBJECT (object)->dbpriv->guid;
   if (guid == NULL || *guid == '\0')
-    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE,
-                   "Empty guid value! ");
+    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Empty guid value! ");
   if (!LOSTRAVE_IS_OBJECT (object))
     return FALSE;
   g_signal_emit_by_name (object, "action-export");
@@ -330,21 +308,17 @@ lostrave_replicator_export (GObject *object)
 }
 
 gboolean
-lostrave_replicator_export_by_guid (LostraveConnection *lorq,
-                                    const gchar *guid)
+lostrave_replicator_export_by_guid (LostraveConnection *lorq, const gchar *guid)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);
   if (guid == NULL || *guid == '\0')
-    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE,
-                   "Empty or NULL guid given");
+    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Empty or NULL guid given");
   clear_error (lorq);
-  GdaDataModel *model
-      = __table_exists (lorq, "lokanter")
-            ? select_by_guid (lorq,
-                              "SELECT typename, object_action FROM lokanter "
-                              "WHERE guid = ##guid::string",
-                              guid)
-            : NULL;
+  GdaDataModel *model = __table_exists (lorq, "lokanter") ? select_by_guid (lorq,
+                            "SELECT typename, object_action FROM lokanter "
+                            "WHERE guid = ##guid::string",
+                            guid)
+                                                          : NULL;
   if (model == NULL)
     return report (lorq, LORQ_ERR_NOT_EXISTS, NULL);
   gchar *type = text_of (gda_data_model_get_value_at (model, 0, 0, NULL));
@@ -356,7 +330,7 @@ lostrave_replicator_export_by_guid (LostraveConnection *lorq,
     {
       g_warning ("Failed to get class pointer for '%s', an object identified "
                  "with '%s'",
-                 type != NULL ? type : "", guid);
+          type != NULL ? type : "", guid);
       g_free (type);
       return report (lorq, LORQ_ERR_INTERNAL, NULL);
     }
@@ -366,16 +340,13 @@ lostrave_replicator_export_by_guid (LostraveConnection *lorq,
   gchar *now = lostrave_timestamp_current_as_char ();
   // MySQL datetime columns refuse a zone suffix; times are kept in UTC.
   if (now != NULL && lorq->priv->config != NULL
-      && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL
-      && strlen (now) > 19)
+      && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && strlen (now) > 19)
     now[19] = '\0';
   gchar *table = quote (lorq, lostrave_core_class_get_table (klass));
-  gchar *sql
-      = g_strdup_printf ("UPDATE %s SET metadata_exported = "
-                         "##exported::string WHERE guid = ##guid::string",
-                         table);
-  gint rows = lostrave_core_query_execute_statement (
-      lorq, sql, FALSE, "exported", now, "guid", guid, NULL);
+  gchar *sql = g_strdup_printf ("UPDATE %s SET metadata_exported = "
+                                "##exported::string WHERE guid = ##guid::string",
+      table);
+  gint rows = lostrave_core_query_execute_statement (lorq, sql, FALSE, "exported", now, "guid", guid, NULL);
   g_free (sql);
   g_free (table);
   g_free (now);
@@ -385,10 +356,8 @@ lostrave_replicator_export_by_guid (LostraveConnection *lorq,
 }
 
 gchar *
-lostrave_replicator_export_purged (LostraveConnection *lorq,
-                                   const gchar *classname,
-                                   const gchar *startdate,
-                                   const gchar *enddate)
+lostrave_replicator_export_purged (
+    LostraveConnection *lorq, const gchar *classname, const gchar *startdate, const gchar *enddate)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (classname != NULL, NULL);
@@ -396,19 +365,15 @@ lostrave_replicator_export_purged (LostraveConnection *lorq,
   clear_error (lorq);
   if (!__table_exists (lorq, "lokanter"))
     return NULL;
-  GString *sql = g_string_new (
-      "SELECT guid, " LOSTRAVE_LOKANTER_DATE_COLUMN
-      " FROM lokanter WHERE typename = "
-      "##typename::string AND object_action = ##action::guint");
+  GString *sql
+      = g_string_new ("SELECT guid, " LOSTRAVE_LOKANTER_DATE_COLUMN " FROM lokanter WHERE typename = "
+                      "##typename::string AND object_action = ##action::guint");
   if (startdate != NULL)
-    g_string_append (sql, " AND " LOSTRAVE_LOKANTER_DATE_COLUMN
-                          " > ##start::string");
+    g_string_append (sql, " AND " LOSTRAVE_LOKANTER_DATE_COLUMN " > ##start::string");
   if (enddate != NULL)
-    g_string_append (sql,
-                     " AND " LOSTRAVE_LOKANTER_DATE_COLUMN " < ##end::string");
+    g_string_append (sql, " AND " LOSTRAVE_LOKANTER_DATE_COLUMN " < ##end::string");
   g_string_append (sql, " ORDER BY " LOSTRAVE_LOKANTER_DATE_COLUMN);
-  GValue type = G_VALUE_INIT, action = G_VALUE_INIT, start = G_VALUE_INIT,
-         end = G_VALUE_INIT;
+  GValue type = G_VALUE_INIT, action = G_VALUE_INIT, start = G_VALUE_INIT, end = G_VALUE_INIT;
   g_value_init (&type, G_TYPE_STRING);
   g_value_set_string (&type, classname);
   g_value_init (&action, G_TYPE_UINT);
@@ -430,8 +395,7 @@ lostrave_replicator_export_purged (LostraveConnection *lorq,
       names[n] = "end";
       values[n++] = &end;
     }
-  GdaDataModel *model
-      = lostrave_core_query_select_bound (lorq, sql->str, names, values);
+  GdaDataModel *model = lostrave_core_query_select_bound (lorq, sql->str, names, values);
   g_string_free (sql, TRUE);
   for (GValue *v : { &type, &action, &start, &end })
     if (G_IS_VALUE (v))
@@ -442,10 +406,8 @@ lostrave_replicator_export_purged (LostraveConnection *lorq,
   xmlNodePtr root = xmlDocGetRootElement (doc);
   for (gint row = 0; row < gda_data_model_get_n_rows (model); row++)
     {
-      gchar *guid
-          = text_of (gda_data_model_get_value_at (model, 0, row, NULL));
-      gchar *when
-          = text_of (gda_data_model_get_value_at (model, 1, row, NULL));
+      gchar *guid = text_of (gda_data_model_get_value_at (model, 0, row, NULL));
+      gchar *when = text_of (gda_data_model_get_value_at (model, 1, row, NULL));
       xmlNodePtr entry = xmlNewChild (root, NULL, X (classname), NULL);
       xmlSetProp (entry, X ("purge"), X ("yes"));
       xmlSetProp (entry, X ("guid"), X (guid != NULL ? guid : ""));
@@ -464,8 +426,7 @@ lostrave_replicator_serialize_blob (GObject *object)
 {
   g_return_val_if_fail (object != NULL, NULL);
   GType attachment_type = lostrave_attachment_get_type ();
-  g_return_val_if_fail (g_type_is_a (G_OBJECT_TYPE (object), attachment_type),
-                        NULL);
+  g_return_val_if_fail (g_type_is_a (G_OBJECT_TYPE (object), attachment_type), NULL);
   LostraveConnection *lorq = connection_of (object);
   g_return_val_if_fail (lorq != NULL, NULL);
   const gchar *guid = LOSTRAVE_DBOBJECT (object)->dbpriv->guid;
@@ -479,11 +440,10 @@ lostrave_replicator_serialize_blob (GObject *object)
       g_free (bytes);
       return NULL;
     }
-  gchar *encoded = g_base64_encode ((const guchar *)bytes, len);
+  gchar *encoded = g_base64_encode ((const guchar *) bytes, len);
   g_free (bytes);
   xmlDocPtr doc = lostrave_core_object_create_xml_doc ();
-  xmlNodePtr entry = xmlNewTextChild (xmlDocGetRootElement (doc), NULL,
-                                      X ("lostrave_blob"), X (encoded));
+  xmlNodePtr entry = xmlNewTextChild (xmlDocGetRootElement (doc), NULL, X ("lostrave_blob"), X (encoded));
   g_free (encoded);
   xmlSetProp (entry, X ("guid"), X (guid != NULL ? guid : ""));
   gchar *text = lostrave_core_object_xml_doc_to_text (doc);
@@ -498,8 +458,7 @@ lostrave_replicator_export_blob (GObject *object)
 }
 
 GObject **
-lostrave_replicator_unserialize (LostraveConnection *lorq, const gchar *xml,
-                                 gboolean force)
+lostrave_replicator_unserialize (LostraveConnection *lorq, const gchar *xml, gboolean force)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   return lostrave_core_object_from_xml (lorq, xml, force);
@@ -511,8 +470,7 @@ lostrave_replicator_unserialize (LostraveConnection *lorq, const gchar *xml,
 static void
 keep_stored_private_values (GObject *incoming, GObject *stored)
 {
-  LostraveCoreSchemaTypeAttr *type
-      = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (incoming));
+  LostraveCoreSchemaTypeAttr *type = lostrave_core_class_get_type_attr (G_OBJECT_GET_CLASS (incoming));
   if (type == NULL || type->prophash == NULL)
     return;
   GHashTableIter iter;
@@ -522,13 +480,10 @@ keep_stored_private_values (GObject *incoming, GObject *stored)
     {
       auto *name = static_cast<const gchar *> (key);
       auto *prop = static_cast<LostraveCoreSchemaTypePropertyAttr *> (value);
-      if (prop == NULL || !prop->is_private
-          || lostrave_core_object_xml_carried (incoming, name))
+      if (prop == NULL || !prop->is_private || lostrave_core_object_xml_carried (incoming, name))
         continue;
-      GParamSpec *spec
-          = g_object_class_find_property (G_OBJECT_GET_CLASS (incoming), name);
-      if (spec == NULL || !(spec->flags & G_PARAM_READABLE)
-          || !(spec->flags & G_PARAM_WRITABLE))
+      GParamSpec *spec = g_object_class_find_property (G_OBJECT_GET_CLASS (incoming), name);
+      if (spec == NULL || !(spec->flags & G_PARAM_READABLE) || !(spec->flags & G_PARAM_WRITABLE))
         continue;
       GValue v = G_VALUE_INIT;
       g_value_init (&v, spec->value_type);
@@ -548,11 +503,9 @@ lostrave_replicator_import_object (LostraveDBObject *object, gboolean force)
   clear_error (lorq);
   const gchar *guid = object->dbpriv->guid;
   if (guid == NULL || *guid == '\0')
-    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE,
-                   "NULL or empty guid");
+    return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "NULL or empty guid");
   if (object->dbpriv->metadata == NULL)
-    return report (lorq, LORQ_ERR_NO_METADATA,
-                   "Metadata class not available.");
+    return report (lorq, LORQ_ERR_NO_METADATA, "Metadata class not available.");
   g_signal_emit_by_name (object, "action-import");
   const gchar *classname = G_OBJECT_TYPE_NAME (object);
   GObject *stored = find_stored (lorq, classname, guid);
@@ -569,8 +522,7 @@ lostrave_replicator_import_object (LostraveDBObject *object, gboolean force)
         return FALSE;
       if (code == LORQ_ERR_OBJECT_PURGED)
         {
-          lostrave_core_query_execute_statement (
-              lorq,
+          lostrave_core_query_execute_statement (lorq,
               "DELETE FROM lokanter WHERE typename = ##typename::string AND "
               "guid = ##guid::string",
               FALSE, "typename", classname, "guid", guid, NULL);
@@ -579,8 +531,7 @@ lostrave_replicator_import_object (LostraveDBObject *object, gboolean force)
       else if (code != LORQ_ERR_OK && code != LORQ_ERR_NOT_EXISTS)
         return FALSE;
       gchar *own = g_strdup (guid);
-      gboolean created
-          = _lostrave_object_create (LOSTRAVE_OBJECT (object), own, 2);
+      gboolean created = _lostrave_object_create (LOSTRAVE_OBJECT (object), own, 2);
       g_free (own);
       return created;
     }
@@ -590,12 +541,12 @@ lostrave_replicator_import_object (LostraveDBObject *object, gboolean force)
   if (incoming == NULL)
     g_warning ("Trying to import ivalid object. metadata.revised property "
                "holds NULL (Object: %s)",
-               guid);
+        guid);
   else if (existing == NULL)
     g_warning ("Trying to import object for invalid object stored in "
                "database. metadata.revised property holds NULL "
                "(Database object:%s)",
-               guid);
+        guid);
   else if (!force && g_ascii_strcasecmp (existing, incoming) >= 0)
     report (lorq, LORQ_ERR_OBJECT_IMPORTED, NULL);
   else if (metadata_says_deleted (G_OBJECT (object)))
@@ -619,8 +570,7 @@ lostrave_replicator_import_object (LostraveDBObject *object, gboolean force)
 }
 
 void
-lostrave_replicator_import_from_xml (LostraveConnection *lorq,
-                                     const gchar *xml, gboolean force)
+lostrave_replicator_import_from_xml (LostraveConnection *lorq, const gchar *xml, gboolean force)
 {
   g_return_if_fail (lorq != NULL);
   g_return_if_fail (xml != NULL);
@@ -652,21 +602,20 @@ lostrave_replicator_import_from_xml (LostraveConnection *lorq,
           import_purge (lorq, n);
           continue;
         }
-      GObject *object
-          = stored_class ((const gchar *)n->name) != NULL ? G_OBJECT (
-                lostrave_object_new (lorq, (const gchar *)n->name, NULL))
-                                                          : NULL;
+      GObject *object = stored_class ((const gchar *) n->name) != NULL
+                            ? G_OBJECT (lostrave_object_new (lorq, (const gchar *) n->name, NULL))
+                            : NULL;
       if (object == NULL)
         {
-          g_warning ("Can not create %s instance", (const gchar *)n->name);
+          g_warning ("Can not create %s instance", (const gchar *) n->name);
           break;
         }
       xmlChar *guid = xmlGetProp (n, X ("guid"));
-      if (guid != NULL && lostrave_is_guid ((const gchar *)guid))
+      if (guid != NULL && lostrave_is_guid ((const gchar *) guid))
         {
           LostraveDBObjectPrivate *db = LOSTRAVE_DBOBJECT (object)->dbpriv;
           g_free (db->guid);
-          db->guid = g_strdup ((const gchar *)guid);
+          db->guid = g_strdup ((const gchar *) guid);
         }
       if (guid != NULL)
         xmlFree (guid);

@@ -7,20 +7,35 @@
 #include <stdlib.h>
 #include <string.h>
 
-namespace
-{
-const char *const known_elements[] = { "type",    "property", "Schema",  "description", "include",
-                                       "copy",    "extends",  "abstract", "user_values" };
+namespace {
+const char *const known_elements[] = { "type", "property", "Schema", "description", "include", "copy",
+  "extends", "abstract", "user_values" };
 const char *const known_attributes[] = {
-  "type",  "name",  "table",        "extends", "copy",   "metadata", "abstract",
-  "parent", "parentfield", "link",  "upfield", "field",  "reverse",  "primaryfield",
-  "dbtype", "index", "default",     "unique",  "multilang", "private",
+  "type",
+  "name",
+  "table",
+  "extends",
+  "copy",
+  "metadata",
+  "abstract",
+  "parent",
+  "parentfield",
+  "link",
+  "upfield",
+  "field",
+  "reverse",
+  "primaryfield",
+  "dbtype",
+  "index",
+  "default",
+  "unique",
+  "multilang",
+  "private",
 };
 
 gpointer parent_class = NULL;
 
-struct Reader
-{
+struct Reader {
   LostraveSchema *schema;
   GHashTable *seen;    // canonical path -> document
   GHashTable *folders; // canonical paths of the directories read
@@ -81,14 +96,13 @@ void
 element_report (Reader *r, xmlNodePtr node, const gchar *msg)
 {
   gchar *name = attr (node, "name");
-  g_warning ("%s ( %s:%s, %s on line %ld )", msg, (const gchar *) node->name,
-             name != NULL ? name : "", r->current, (long) xmlGetLineNo (node));
+  g_warning ("%s ( %s:%s, %s on line %ld )", msg, (const gchar *) node->name, name != NULL ? name : "",
+      r->current, (long) xmlGetLineNo (node));
   g_free (name);
 }
 
 // A fatal schema error: logged, and nothing more of this schema is processed.
-void
-fatal (Reader *r, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
+void fatal (Reader *r, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
 
 void
 fatal (Reader *r, const gchar *format, ...)
@@ -109,7 +123,7 @@ check_element_name (Reader *r, xmlNodePtr node)
     if (xmlStrEqual (node->name, BAD_CAST k))
       return;
   g_warning ("Wrong node name '%s' in '%s' on line %ld", (const gchar *) node->name, r->current,
-             (long) xmlGetLineNo (node));
+      (long) xmlGetLineNo (node));
 }
 
 void
@@ -122,7 +136,7 @@ check_attributes (Reader *r, xmlNodePtr node)
         known = known || xmlStrEqual (a->name, BAD_CAST k);
       if (!known)
         g_warning ("Wrong attribute '%s' in '%s' on line %ld", (const gchar *) a->name, r->current,
-                   (long) xmlGetLineNo (node));
+            (long) xmlGetLineNo (node));
     }
 }
 
@@ -133,8 +147,7 @@ valid_link_type (GType t)
 }
 
 void
-set_default (Reader *r, xmlNodePtr node, LostraveCoreSchemaTypePropertyAttr *prop,
-             const gchar *text)
+set_default (Reader *r, xmlNodePtr node, LostraveCoreSchemaTypePropertyAttr *prop, const gchar *text)
 {
   GType t = prop->gtype;
   GValue *v = g_new0 (GValue, 1);
@@ -238,8 +251,7 @@ parse_property (Reader *r, LostraveCoreSchemaTypeAttr *type, xmlNodePtr node)
       return;
     }
   if (strchr (name, '_') != NULL)
-    g_critical ("Type '%s', property '%s'. Underscore not allowed in property names!", type->name,
-                name);
+    g_critical ("Type '%s', property '%s'. Underscore not allowed in property names!", type->name, name);
   if (g_str_equal (name, "guid"))
     g_critical ("Type '%s'.Property name 'guid' is reserved!", type->name);
   if (g_hash_table_contains (type->prophash, name))
@@ -319,8 +331,7 @@ parse_property (Reader *r, LostraveCoreSchemaTypeAttr *type, xmlNodePtr node)
   prop->dbindex = yes_or_true (v = attr (node, "index"));
   g_free (v);
 
-  struct
-  {
+  struct {
     const char *attribute;
     gchar **class_property;
     gchar **class_column;
@@ -328,10 +339,10 @@ parse_property (Reader *r, LostraveCoreSchemaTypeAttr *type, xmlNodePtr node)
     const char *invalid;
     const char *redefined;
   } tree_links[] = {
-    { "upfield", &type->property_up, &type->upfield, &prop->upfield,
-      "Invalid type for up property.", "Upfield redefined!" },
+    { "upfield", &type->property_up, &type->upfield, &prop->upfield, "Invalid type for up property.",
+        "Upfield redefined!" },
     { "parentfield", &type->property_parent, &type->parentfield, &prop->parentfield,
-      "Invalid type for parent property.", "Parentfield redefined!" },
+        "Invalid type for parent property.", "Parentfield redefined!" },
   };
   for (auto &l : tree_links)
     {
@@ -403,8 +414,8 @@ parse_property (Reader *r, LostraveCoreSchemaTypeAttr *type, xmlNodePtr node)
   g_free (v);
 
   if (prop->is_primary && prop->gtype != G_TYPE_UINT)
-    g_message (" %s - type for primaryfield not defined as 'unsigned integer'. Forcing uint type",
-               type->name);
+    g_message (
+        " %s - type for primaryfield not defined as 'unsigned integer'. Forcing uint type", type->name);
 
   gchar *key = g_strdup (prop->name);
   g_hash_table_insert (type->prophash, key, prop);
@@ -568,8 +579,7 @@ read_one_file (Reader *r, const gchar *path)
   gchar *dir = g_path_get_dirname (path);
   for (xmlNodePtr c = root->children; c != NULL; c = c->next)
     {
-      if (c->type != XML_ELEMENT_NODE || !xmlStrEqual (c->name, BAD_CAST "include")
-          || !in_namespace (c))
+      if (c->type != XML_ELEMENT_NODE || !xmlStrEqual (c->name, BAD_CAST "include") || !in_namespace (c))
         continue;
       gchar *name = attr (c, "name");
       if (name == NULL)
@@ -583,8 +593,7 @@ read_one_file (Reader *r, const gchar *path)
         }
       else
         {
-          gchar *full = g_path_is_absolute (fname) ? g_strdup (fname)
-                                                   : g_build_filename (dir, fname, NULL);
+          gchar *full = g_path_is_absolute (fname) ? g_strdup (fname) : g_build_filename (dir, fname, NULL);
           read_path (r, full);
           g_free (full);
           g_free (fname);
@@ -679,16 +688,19 @@ schema_finalize (GObject *object)
     g_hash_table_add (distinct, value);
   g_hash_table_destroy (self->types);
   // A registered class keeps its description for the life of the process.
-  g_hash_table_foreach (distinct, [] (gpointer k, gpointer, gpointer) {
-    auto *attr = (LostraveCoreSchemaTypeAttr *) k;
-    GType t = attr->name != NULL ? g_type_from_name (attr->name) : 0;
-    if (t != 0 && lostrave_core_type_get_type_attr (t) == attr)
-      {
-        attr->schema = NULL;
-        return;
-      }
-    lostrave_core_schema_type_attr_free (attr);
-  }, NULL);
+  g_hash_table_foreach (
+      distinct,
+      [] (gpointer k, gpointer, gpointer) {
+        auto *attr = (LostraveCoreSchemaTypeAttr *) k;
+        GType t = attr->name != NULL ? g_type_from_name (attr->name) : 0;
+        if (t != 0 && lostrave_core_type_get_type_attr (t) == attr)
+          {
+            attr->schema = NULL;
+            return;
+          }
+        lostrave_core_schema_type_attr_free (attr);
+      },
+      NULL);
   g_hash_table_destroy (distinct);
   G_OBJECT_CLASS (parent_class)->finalize (object);
 }
@@ -714,8 +726,8 @@ lostrave_schema_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveSchemaClass), NULL, NULL, schema_class_init, NULL,
-                               NULL, sizeof (LostraveSchema), 0, schema_instance_init, NULL };
+      const GTypeInfo info = { sizeof (LostraveSchemaClass), NULL, NULL, schema_class_init, NULL, NULL,
+        sizeof (LostraveSchema), 0, schema_instance_init, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveSchema", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -807,8 +819,7 @@ lostrave_schema_lookup_type (LostraveSchema *self, const gchar *classname)
 }
 
 LostraveCoreSchemaTypePropertyAttr *
-lostrave_schema_lookup_type_member (LostraveSchema *self, const gchar *classname,
-                                    const gchar *property)
+lostrave_schema_lookup_type_member (LostraveSchema *self, const gchar *classname, const gchar *property)
 {
   g_return_val_if_fail (property != NULL, NULL);
   LostraveCoreSchemaTypeAttr *type = lostrave_schema_lookup_type (self, classname);

@@ -5,10 +5,8 @@
 
 #include <string.h>
 
-namespace
-{
-void
-fatal (LostraveSchema *schema, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
+namespace {
+void fatal (LostraveSchema *schema, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
 
 void
 fatal (LostraveSchema *schema, const gchar *format, ...)
@@ -56,8 +54,8 @@ definition_of (LostraveSchema *schema, const gchar *name)
 }
 
 void
-extend_from (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type,
-             LostraveCoreSchemaTypeAttr *src, GHashTable *done)
+extend_from (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, LostraveCoreSchemaTypeAttr *src,
+    GHashTable *done)
 {
   extend_type (schema, src, done);
   lostrave_core_schema_type_attr_extend (src, type);
@@ -244,8 +242,8 @@ register_one (LostraveCoreSchemaTypeAttr *type)
     return;
   if (!type->is_abstract && g_type_is_a (t, LOSTRAVE_TYPE_BASE_ABSTRACT))
     {
-      g_warning ("Can not register '%s' type, which is derived from '%s' abstract template",
-                 type->name, g_type_name (g_type_parent (t)));
+      g_warning ("Can not register '%s' type, which is derived from '%s' abstract template", type->name,
+          g_type_name (g_type_parent (t)));
       return;
     }
   if (!G_TYPE_IS_ABSTRACT (t))
@@ -258,7 +256,7 @@ register_one (LostraveCoreSchemaTypeAttr *type)
 
 bool
 check_link (LostraveSchema *schema, const gchar *classname, GObjectClass *klass,
-            LostraveCoreSchemaTypePropertyAttr *prop)
+    LostraveCoreSchemaTypePropertyAttr *prop)
 {
   GType lt = prop->link != NULL ? g_type_from_name (prop->link) : 0;
   gpointer link_class = lt != 0 ? g_type_class_peek (lt) : NULL;
@@ -284,8 +282,8 @@ check_link (LostraveSchema *schema, const gchar *classname, GObjectClass *klass,
   (void) own;
   if (own_type != other_type)
     {
-      fatal (schema, "Mismatched references' types: %s.%s type != %s.%s type", classname,
-             prop->name, prop->link, prop->link_target);
+      fatal (schema, "Mismatched references' types: %s.%s type != %s.%s type", classname, prop->name,
+          prop->link, prop->link_target);
       return false;
     }
   return true;
@@ -311,16 +309,14 @@ check_links (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type)
   GType pt = g_type_from_name (type->parent);
   if (pt == 0 || g_type_class_peek (pt) == NULL)
     {
-      fatal (schema, "Parent %s for %s class is not registered in GType system", type->parent,
-             type->name);
+      fatal (schema, "Parent %s for %s class is not registered in GType system", type->parent, type->name);
       return;
     }
-  struct
-  {
+  struct {
     const gchar *name;
     const char *message;
   } tree[] = { { type->property_parent, "Parent property %s of class %s is not defined as link" },
-               { type->property_up, "Up property %s of class %s is not defined as link" } };
+    { type->property_up, "Up property %s of class %s is not defined as link" } };
   for (auto &p : tree)
     {
       if (p.name == NULL || schema->fatal)
@@ -335,8 +331,6 @@ check_links (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type)
     }
 }
 } // namespace
-
-
 
 gboolean
 lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir)

@@ -6,8 +6,7 @@
 
 #include "lostrave_core_query_builder.h"
 
-namespace
-{
+namespace {
 gboolean
 report (LostraveConnection *lorq, gint code, const gchar *text)
 {
@@ -94,8 +93,8 @@ lokanter_record (LostraveConnection *lorq, const gchar *guid, gchar **type, guin
   g_value_set_string (&v, guid);
   const gchar *names[] = { "guid", NULL };
   const GValue *values[] = { &v };
-  GdaDataModel *model = lostrave_core_query_select_bound (lorq, "SELECT typename, object_action FROM lokanter WHERE guid = ##guid::string",
-                                      names, values);
+  GdaDataModel *model = lostrave_core_query_select_bound (
+      lorq, "SELECT typename, object_action FROM lokanter WHERE guid = ##guid::string", names, values);
   g_value_unset (&v);
   if (model == NULL)
     return FALSE;
@@ -128,7 +127,7 @@ load_linked (LostraveConnection *lorq, gpointer klass, const GValue *value)
 
 LostraveObject **
 objects_linking (LostraveConnection *lorq, const gchar *classname, const gchar *property, const GValue *value,
-                 guint *n_objects)
+    guint *n_objects)
 {
   GError *error = NULL;
   LostraveDBObject **found = lostrave_core_query_get_objects (lorq, classname, &error, property, value, NULL);
@@ -157,9 +156,9 @@ lostrave_schema_object_factory_get_type (void)
 {
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
-    g_once_init_leave (&type_id, g_type_register_static_simple (G_TYPE_OBJECT, "LostraveSchemaObjectFactory",
-                                                                sizeof (GObjectClass), NULL, sizeof (GObject), NULL,
-                                                                G_TYPE_FLAG_ABSTRACT));
+    g_once_init_leave (
+        &type_id, g_type_register_static_simple (G_TYPE_OBJECT, "LostraveSchemaObjectFactory",
+                      sizeof (GObjectClass), NULL, sizeof (GObject), NULL, G_TYPE_FLAG_ABSTRACT));
   return type_id;
 }
 
@@ -168,14 +167,15 @@ lostrave_schema_object_tree_get_type (void)
 {
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
-    g_once_init_leave (&type_id, g_type_register_static_simple (G_TYPE_OBJECT, "LostraveSchemaObjectTree",
-                                                                sizeof (GObjectClass), NULL, sizeof (GObject), NULL,
-                                                                G_TYPE_FLAG_ABSTRACT));
+    g_once_init_leave (
+        &type_id, g_type_register_static_simple (G_TYPE_OBJECT, "LostraveSchemaObjectTree",
+                      sizeof (GObjectClass), NULL, sizeof (GObject), NULL, G_TYPE_FLAG_ABSTRACT));
   return type_id;
 }
 
 gboolean
-_lostrave_tree_exists (LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint rootid, guint id)
+_lostrave_tree_exists (
+    LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint rootid, guint id)
 {
   g_return_val_if_fail (lorq != NULL && table != NULL && upfield != NULL, FALSE);
   if (id == 0)
@@ -206,8 +206,8 @@ _lostrave_tree_exists (LostraveConnection *lorq, const gchar *table, const gchar
 }
 
 void
-__lostrave_tree_get_id_list (LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint id,
-                             GArray *list)
+__lostrave_tree_get_id_list (
+    LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint id, GArray *list)
 {
   g_return_if_fail (lorq != NULL && table != NULL && upfield != NULL && list != NULL);
   gchar *t = quote (lorq, table), *u = quote (lorq, upfield);
@@ -246,7 +246,8 @@ _lostrave_tree_ids (LostraveConnection *lorq, gpointer klass, guint id)
   LostraveCoreSchemaTypeAttr *attr = attr_of (klass);
   if (attr != NULL && attr->property_parent != NULL)
     {
-      LostraveCoreSchemaTypePropertyAttr *prop = lostrave_core_class_get_property_attr (klass, attr->property_parent);
+      LostraveCoreSchemaTypePropertyAttr *prop
+          = lostrave_core_class_get_property_attr (klass, attr->property_parent);
       gpointer linked = prop != NULL ? class_named (prop->link) : NULL;
       if (linked != NULL && linked != klass)
         return _lostrave_tree_ids (lorq, linked, id);
@@ -311,7 +312,8 @@ lostrave_object_is_in_parent_tree (LostraveObject *self, guint rootid, guint id)
   gpointer parent = attr != NULL ? class_named (attr->parent) : NULL;
   if (parent == NULL)
     return FALSE;
-  const gchar *link = column_of (klass, attr->property_parent != NULL ? attr->property_parent : attr->property_up);
+  const gchar *link
+      = column_of (klass, attr->property_parent != NULL ? attr->property_parent : attr->property_up);
   guint parent_id = 0;
   if (link == NULL || !column_of_id (lorq, lostrave_core_class_get_table (klass), link, id, &parent_id))
     parent_id = 0;
@@ -355,21 +357,22 @@ lostrave_schema_object_tree_get_parent_object (LostraveObject *self)
   LostraveCoreSchemaTypeAttr *attr = attr_of (klass);
   if (attr == NULL)
     return NULL;
-  struct
-  {
+  struct {
     const gchar *property;
     gpointer target;
   } links[2] = { { attr->property_up, NULL }, { attr->property_parent, class_named (attr->parent) } };
   if (links[0].property != NULL)
     {
-      LostraveCoreSchemaTypePropertyAttr *prop = lostrave_core_class_get_property_attr (klass, links[0].property);
+      LostraveCoreSchemaTypePropertyAttr *prop
+          = lostrave_core_class_get_property_attr (klass, links[0].property);
       if (prop == NULL || !prop->is_link)
         return NULL;
       links[0].target = class_named (prop->link);
     }
   for (auto &l : links)
     {
-      GParamSpec *spec = l.property != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), l.property) : NULL;
+      GParamSpec *spec
+          = l.property != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), l.property) : NULL;
       if (spec == NULL || l.target == NULL)
         continue;
       GValue v = G_VALUE_INIT;
@@ -411,13 +414,15 @@ lostrave_schema_object_tree_list_objects (LostraveObject *self, guint *n_objects
       report (lorq, LORQ_ERR_NOT_EXISTS, NULL);
       return NULL;
     }
-  LostraveObject **found = objects_linking (lorq, G_OBJECT_TYPE_NAME (self), attr->property_up, &v, n_objects);
+  LostraveObject **found
+      = objects_linking (lorq, G_OBJECT_TYPE_NAME (self), attr->property_up, &v, n_objects);
   g_value_unset (&v);
   return found;
 }
 
 LostraveObject **
-lostrave_schema_object_tree_list_children_objects (LostraveObject *self, const gchar *classname, guint *n_objects)
+lostrave_schema_object_tree_list_children_objects (
+    LostraveObject *self, const gchar *classname, guint *n_objects)
 {
   g_return_val_if_fail (self != NULL, NULL);
   g_return_val_if_fail (classname != NULL, NULL);
@@ -448,8 +453,8 @@ lostrave_schema_object_tree_list_children_objects (LostraveObject *self, const g
       report (lorq, LORQ_ERR_NOT_EXISTS, NULL);
       return NULL;
     }
-  GParamSpec *pspec = attr->primary != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), attr->primary)
-                                            : NULL;
+  GParamSpec *pspec
+      = attr->primary != NULL ? g_object_class_find_property (G_OBJECT_CLASS (klass), attr->primary) : NULL;
   if (pspec == NULL)
     return NULL;
   GValue v = G_VALUE_INIT;
@@ -503,8 +508,7 @@ lostrave_schema_object_factory_get_object_by_guid (LostraveConnection *lorq, con
   return o;
 }
 
-namespace
-{
+namespace {
 // The id of the row of KLASS named NAME under PARENT_ID (through the
 // parent link first, then the up link); 0 when there is none.
 guint
@@ -523,8 +527,9 @@ id_by_name (LostraveConnection *lorq, gpointer klass, const gchar *name, guint p
         continue;
       gchar *t = quote (lorq, table), *u = quote (lorq, unique), *l = quote (lorq, lcol);
       gchar *d = deleted != NULL ? quote (lorq, deleted) : NULL;
-      gchar *sql = g_strdup_printf ("SELECT id FROM %s WHERE %s = ##name::string AND %s = ##parent::guint%s%s%s", t,
-                                    u, l, d != NULL ? " AND " : "", d != NULL ? d : "", d != NULL ? " = FALSE" : "");
+      gchar *sql
+          = g_strdup_printf ("SELECT id FROM %s WHERE %s = ##name::string AND %s = ##parent::guint%s%s%s", t,
+              u, l, d != NULL ? " AND " : "", d != NULL ? d : "", d != NULL ? " = FALSE" : "");
       g_free (t);
       g_free (u);
       g_free (l);
@@ -552,7 +557,8 @@ id_by_name (LostraveConnection *lorq, gpointer klass, const gchar *name, guint p
 } // namespace
 
 LostraveObject *
-lostrave_schema_object_factory_get_object_by_path (LostraveConnection *lorq, const gchar *classname, const gchar *path)
+lostrave_schema_object_factory_get_object_by_path (
+    LostraveConnection *lorq, const gchar *classname, const gchar *path)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (classname != NULL, NULL);
@@ -595,7 +601,8 @@ lostrave_schema_object_factory_get_object_by_path (LostraveConnection *lorq, con
       if (g_object_class_find_property (G_OBJECT_CLASS (k), "name") == NULL
           || g_object_class_find_property (G_OBJECT_CLASS (k), "id") == NULL)
         {
-          gchar *text = g_strdup_printf ("%s class has no 'name' or 'id' member registered", G_OBJECT_CLASS_NAME (k));
+          gchar *text
+              = g_strdup_printf ("%s class has no 'name' or 'id' member registered", G_OBJECT_CLASS_NAME (k));
           report (lorq, LORQ_ERR_INTERNAL, text);
           g_free (text);
           break;
@@ -642,26 +649,28 @@ lostrave_schema_object_factory_object_undelete (LostraveConnection *lorq, const 
       const gchar *deleted = klass != NULL ? lostrave_core_object_get_deleted_field (klass) : NULL;
       if (deleted == NULL)
         {
-          gchar *text = g_strdup_printf ("Object identified by %s guid doesn't provide 'metadata' or 'deleted' property",
-                                         guid);
+          gchar *text = g_strdup_printf (
+              "Object identified by %s guid doesn't provide 'metadata' or 'deleted' property", guid);
           ok = report (lorq, LORQ_ERR_INVALID_PROPERTY, text);
           g_free (text);
         }
       else
         {
           gchar *t = quote (lorq, lostrave_core_class_get_table (klass)), *d = quote (lorq, deleted);
-          gchar *sql = g_strdup_printf ("UPDATE %s SET %s = ##deleted::gboolean WHERE guid = ##guid::string", t, d);
+          gchar *sql
+              = g_strdup_printf ("UPDATE %s SET %s = ##deleted::gboolean WHERE guid = ##guid::string", t, d);
           g_free (t);
           g_free (d);
-          gint rows = lostrave_core_query_execute_statement (lorq, sql, FALSE, "deleted", "FALSE", "guid", guid, NULL);
+          gint rows = lostrave_core_query_execute_statement (
+              lorq, sql, FALSE, "deleted", "FALSE", "guid", guid, NULL);
           g_free (sql);
           gchar *now = lostrave_core_lokanter_now ();
-          gint lrows = rows > 0 ? lostrave_core_query_execute_statement (
-                                      lorq,
-                                      "UPDATE lokanter SET object_action = ##action::guint, " LOSTRAVE_LOKANTER_DATE_COLUMN
-                                      " = ##date::string WHERE guid = ##guid::string",
-                                      FALSE, "action", "4", "date", now, "guid", guid, NULL)
-                                : 0;
+          gint lrows
+              = rows > 0 ? lostrave_core_query_execute_statement (lorq,
+                    "UPDATE lokanter SET object_action = ##action::guint, " LOSTRAVE_LOKANTER_DATE_COLUMN
+                    " = ##date::string WHERE guid = ##guid::string",
+                    FALSE, "action", "4", "date", now, "guid", guid, NULL)
+                         : 0;
           g_free (now);
           if (rows <= 0 || lrows <= 0)
             ok = report (lorq, LORQ_ERR_INTERNAL, NULL);
@@ -680,7 +689,8 @@ lostrave_schema_object_factory_object_undelete (LostraveConnection *lorq, const 
 }
 
 LostraveObject *
-lostrave_schema_object_factory_create_object (LostraveConnection *lorq, const gchar *classname, const GValue *value)
+lostrave_schema_object_factory_create_object (
+    LostraveConnection *lorq, const gchar *classname, const GValue *value)
 {
   return lostrave_object_new (lorq, classname, value);
 }
@@ -692,7 +702,8 @@ lostrave_object_get_by_path (LostraveObject *self, const gchar *path)
   g_return_val_if_fail (path != NULL, FALSE);
   LostraveConnection *lorq = LOSTRAVE_DBOBJECT (self)->dbpriv->lorq;
   g_return_val_if_fail (lorq != NULL, FALSE);
-  LostraveObject *found = lostrave_schema_object_factory_get_object_by_path (lorq, G_OBJECT_TYPE_NAME (self), path);
+  LostraveObject *found
+      = lostrave_schema_object_factory_get_object_by_path (lorq, G_OBJECT_TYPE_NAME (self), path);
   if (found == NULL)
     return FALSE;
   _object_copy_properties (G_OBJECT (found), G_OBJECT (self));

@@ -8,19 +8,12 @@
 #include "lostrave_core_metadata.h"
 #include "lostrave_core_query.h"
 
-namespace
-{
+namespace {
 const gchar ADMIN_USER_GUID[] = "f4edf43cc32a11deb15c11e64583ae10ae10";
 const gchar ADMIN_PERSON_GUID[] = "f6b665f1984503790ed91f39b11b5392";
 const gchar ADMIN_PERSON_CREATED[] = "1999-05-18 14:40:01";
 
-enum class Operation
-{
-  CREATE,
-  UPDATE,
-  EXISTS,
-  DELETE
-};
+enum class Operation { CREATE, UPDATE, EXISTS, DELETE };
 
 gboolean
 run_storage (LostraveConnection *lorq, const gchar *classname, Operation operation)
@@ -48,10 +41,18 @@ run_storage (LostraveConnection *lorq, const gchar *classname, Operation operati
   LostraveStorageFunc func = NULL;
   switch (operation)
     {
-    case Operation::CREATE: func = storage->create_storage; break;
-    case Operation::UPDATE: func = storage->update_storage; break;
-    case Operation::EXISTS: func = storage->storage_exists; break;
-    case Operation::DELETE: func = storage->delete_storage; break;
+    case Operation::CREATE:
+      func = storage->create_storage;
+      break;
+    case Operation::UPDATE:
+      func = storage->update_storage;
+      break;
+    case Operation::EXISTS:
+      func = storage->storage_exists;
+      break;
+    case Operation::DELETE:
+      func = storage->delete_storage;
+      break;
     }
   return func != NULL && func (lorq, klass);
 }
@@ -71,13 +72,14 @@ ensure_admin_user (LostraveConnection *lorq)
   const gchar *password = lorq->priv->config != NULL ? lorq->priv->config->lostravepassword : NULL;
   gchar *digest = lostrave_core_user_hash_password (password != NULL ? password : "");
   gchar *auth_id = g_strdup_printf ("%d", lostrave_core_auth_type_id_from_name (lorq, "Plaintext"));
-  lostrave_core_query_execute_statement (
-      lorq,
-      "INSERT INTO lostrave_user (login, password, user_type, auth_type, auth_type_id, guid, person_guid, active) "
-      "VALUES (##login::string, ##password::string, ##usertype::gint, ##authtype::string, ##authtypeid::gint, "
+  lostrave_core_query_execute_statement (lorq,
+      "INSERT INTO lostrave_user (login, password, user_type, auth_type, auth_type_id, guid, person_guid, "
+      "active) "
+      "VALUES (##login::string, ##password::string, ##usertype::gint, ##authtype::string, "
+      "##authtypeid::gint, "
       "##guid::string, ##person::string, ##active::gboolean)",
-      FALSE, "login", "admin", "password", digest, "usertype", "2", "authtype", "Plaintext", "authtypeid", auth_id,
-      "guid", ADMIN_USER_GUID, "person", ADMIN_PERSON_GUID, "active", "TRUE", NULL);
+      FALSE, "login", "admin", "password", digest, "usertype", "2", "authtype", "Plaintext", "authtypeid",
+      auth_id, "guid", ADMIN_USER_GUID, "person", ADMIN_PERSON_GUID, "active", "TRUE", NULL);
   memset (digest, 0, strlen (digest));
   g_free (digest);
   g_free (auth_id);
@@ -127,7 +129,7 @@ lostrave_storage_get_type (void)
   if (g_once_init_enter (&type_id))
     {
       const GTypeInfo info = { sizeof (LostraveStorageClass), NULL, NULL, NULL, NULL, NULL,
-                               sizeof (LostraveStorage), 0, NULL, NULL };
+        sizeof (LostraveStorage), 0, NULL, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveStorage", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }

@@ -4,8 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-namespace
-{
+namespace {
 const guint64 TAI_BASE = (G_GUINT64_CONSTANT (1) << 62) + 10;
 
 gint64
@@ -40,8 +39,7 @@ label_from_fields (LostraveTimestamp *lt)
   // Years before the era have no year 0: -1 is the proleptic year 0.
   gint64 year = lt->year < 0 ? lt->year + 1 : lt->year;
   gint64 days = days_from_civil (year, lt->month, lt->day);
-  gint64 secs = days * 86400
-                + ((gint64) (lt->hour * 60 + lt->minute) - lt->offset) * 60 + lt->second;
+  gint64 secs = days * 86400 + ((gint64) (lt->hour * 60 + lt->minute) - lt->offset) * 60 + lt->second;
   lt->tai = TAI_BASE + (guint64) secs;
 }
 
@@ -151,8 +149,7 @@ read_iso8601 (LostraveTimestamp *lt, const gchar *text)
   else
     return FALSE;
   p++;
-  if (g_ascii_isdigit (p[0]) && g_ascii_isdigit (p[1]) && g_ascii_isdigit (p[2])
-      && g_ascii_isdigit (p[3]))
+  if (g_ascii_isdigit (p[0]) && g_ascii_isdigit (p[1]) && g_ascii_isdigit (p[2]) && g_ascii_isdigit (p[3]))
     lt->offset = sign * (((p[0] - '0') * 10 + (p[1] - '0')) * 60 + (p[2] - '0') * 10 + (p[3] - '0'));
   return TRUE;
 }
@@ -240,9 +237,8 @@ lostrave_timestamp_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      GType t = g_boxed_type_register_static ("LostraveTimestamp",
-                                              (GBoxedCopyFunc) __lostrave_timestamp_copy,
-                                              (GBoxedFreeFunc) __lostrave_timestamp_free);
+      GType t = g_boxed_type_register_static ("LostraveTimestamp", (GBoxedCopyFunc) __lostrave_timestamp_copy,
+          (GBoxedFreeFunc) __lostrave_timestamp_free);
       g_value_register_transform_func (t, G_TYPE_STRING, transform_timestamp_to_string);
       g_value_register_transform_func (G_TYPE_STRING, t, transform_string_to_timestamp);
       g_value_register_transform_func (GDA_TYPE_TIMESTAMP, t, transform_gda_to_timestamp);
@@ -301,7 +297,7 @@ lostrave_timestamp_get_string (LostraveTimestamp *lt)
     }
   GString *s = g_string_new (NULL);
   g_string_append_printf (s, "%04ld-%02d-%02d %02d:%02d:%02d", (long) lt->year, (int) lt->month,
-                          (int) lt->day, (int) lt->hour, (int) lt->minute, (int) lt->second);
+      (int) lt->day, (int) lt->hour, (int) lt->minute, (int) lt->second);
   if (lt->fraction != 0)
     {
       gchar frac[16];

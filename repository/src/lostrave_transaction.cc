@@ -1,19 +1,13 @@
 // Named database transactions on a repository connection.
 #include "lostrave_private.h"
 
-struct _LostraveTransactionPrivate
-{
+struct _LostraveTransactionPrivate {
   LostraveConnection *lorq;
   gchar *name;
 };
 
-namespace
-{
-enum
-{
-  PROP_0,
-  PROP_CONNECTION
-};
+namespace {
+enum { PROP_0, PROP_CONNECTION };
 
 gpointer parent_class = NULL;
 
@@ -23,8 +17,7 @@ transaction_set_property (GObject *object, guint id, const GValue *value, GParam
   LostraveTransaction *self = LOSTRAVE_TRANSACTION (object);
   switch (id)
     {
-    case PROP_CONNECTION:
-      {
+      case PROP_CONNECTION: {
         GObject *obj = (GObject *) g_value_get_object (value);
         if (obj != NULL && LOSTRAVE_IS_CONNECTION (obj))
           {
@@ -64,10 +57,9 @@ transaction_class_init (gpointer klass, gpointer)
   oc->set_property = transaction_set_property;
   oc->dispose = transaction_dispose;
   oc->finalize = transaction_finalize;
-  g_object_class_install_property (
-      oc, PROP_CONNECTION,
+  g_object_class_install_property (oc, PROP_CONNECTION,
       g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION,
-                           (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
+          (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
 }
 
 void
@@ -81,12 +73,7 @@ transaction_instance_init (GTypeInstance *instance, gpointer)
   g_free (uuid);
 }
 
-enum class Action
-{
-  BEGIN,
-  COMMIT,
-  ROLLBACK
-};
+enum class Action { BEGIN, COMMIT, ROLLBACK };
 
 gboolean
 run (LostraveTransaction *self, Action action)
@@ -118,8 +105,7 @@ run (LostraveTransaction *self, Action action)
   LostraveConnection *lorq = self->priv->lorq;
   lorq->error_code = LORQ_ERR_INTERNAL;
   lostrave_set_error (lorq, lostrave_error_generic (), LORQ_ERR_INTERNAL, "%s",
-                      error != NULL && error->message != NULL ? error->message
-                                                              : " Unknown error.");
+      error != NULL && error->message != NULL ? error->message : " Unknown error.");
   g_clear_error (&error);
   return FALSE;
 }
@@ -131,12 +117,9 @@ lostrave_transaction_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveTransactionClass), NULL, NULL,
-                               transaction_class_init, NULL, NULL,
-                               sizeof (LostraveTransaction), 0, transaction_instance_init,
-                               NULL };
-      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveTransaction", &info,
-                                        (GTypeFlags) 0);
+      const GTypeInfo info = { sizeof (LostraveTransactionClass), NULL, NULL, transaction_class_init, NULL,
+        NULL, sizeof (LostraveTransaction), 0, transaction_instance_init, NULL };
+      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveTransaction", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
   return type_id;
@@ -173,8 +156,7 @@ lostrave_transaction_get_status (LostraveTransaction *self)
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (self->priv->lorq != NULL, FALSE);
   g_return_val_if_fail (self->priv->lorq->priv->connection != NULL, FALSE);
-  GdaTransactionStatus *status
-      = gda_connection_get_transaction_status (self->priv->lorq->priv->connection);
+  GdaTransactionStatus *status = gda_connection_get_transaction_status (self->priv->lorq->priv->connection);
   // With no transaction in progress there is nothing that failed.
   if (status == NULL)
     return TRUE;

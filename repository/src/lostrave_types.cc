@@ -5,8 +5,7 @@
 #include <gobject/gvaluecollector.h>
 #include <string.h>
 
-namespace
-{
+namespace {
 // data[1] flag: the text is borrowed (filled without copying).
 const guint NOCOPY = G_VALUE_NOCOPY_CONTENTS;
 
@@ -94,7 +93,6 @@ param_longtext_init (GParamSpec *pspec)
   spec->ensure_non_null = FALSE;
 }
 
-
 void
 param_longtext_finalize (GParamSpec *pspec)
 {
@@ -180,13 +178,19 @@ lostrave_longtext_get_type (void)
   if (g_once_init_enter (&type_id))
     {
       static const GTypeValueTable table = {
-        longtext_init, longtext_free, longtext_copy, longtext_peek, "p", longtext_collect,
-        "p", longtext_lcopy,
+        longtext_init,
+        longtext_free,
+        longtext_copy,
+        longtext_peek,
+        "p",
+        longtext_collect,
+        "p",
+        longtext_lcopy,
       };
       const GTypeInfo info = { 0, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL, &table };
       const GTypeFundamentalInfo finfo = { G_TYPE_FLAG_DERIVABLE };
-      GType t = g_type_register_fundamental (g_type_fundamental_next (), "LostraveLongtext",
-                                             &info, &finfo, (GTypeFlags) 0);
+      GType t = g_type_register_fundamental (
+          g_type_fundamental_next (), "LostraveLongtext", &info, &finfo, (GTypeFlags) 0);
       g_value_register_transform_func (t, G_TYPE_STRING, transform_longtext_to_string);
       g_value_register_transform_func (G_TYPE_STRING, t, transform_string_to_longtext);
       g_once_init_leave (&type_id, t);
@@ -217,8 +221,8 @@ lostrave_param_longtext_get_type (void)
 }
 
 GParamSpec *
-lostrave_param_spec_longtext (const gchar *name, const gchar *nick, const gchar *blurb,
-                              const gchar *default_value, GParamFlags flags)
+lostrave_param_spec_longtext (
+    const gchar *name, const gchar *nick, const gchar *blurb, const gchar *default_value, GParamFlags flags)
 {
   LostraveParamSpecLongtext *spec = (LostraveParamSpecLongtext *) g_param_spec_internal (
       LOSTRAVE_TYPE_PARAM_LONGTEXT, name, nick, blurb, flags);

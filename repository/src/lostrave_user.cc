@@ -10,8 +10,7 @@
 #include <string.h>
 #include <sys/random.h>
 
-struct _LostraveUserPrivate
-{
+struct _LostraveUserPrivate {
   GObject *person;
   gchar *person_guid;
   guint usertype;
@@ -23,8 +22,7 @@ struct _LostraveUserPrivate
   gboolean logged_in;
 };
 
-namespace
-{
+namespace {
 const gchar *const TABLE = "lostrave_user";
 
 // Passwords are kept as salted PBKDF2-HMAC-SHA256 digests, never as given.
@@ -124,8 +122,7 @@ hash_user_password (LostraveUserPrivate *p)
   p->password = hash;
 }
 
-enum
-{
+enum {
   PROP_0,
   PROP_GUID,
   PROP_LOGIN,
@@ -216,12 +213,19 @@ user_set_property (GObject *object, guint id, const GValue *value, GParamSpec *p
   LostraveUserPrivate *p = LOSTRAVE_USER (object)->priv;
   switch (id)
     {
-    case PROP_LOGIN: replace_text (&p->login, g_value_get_string (value)); break;
-    case PROP_PASSWORD: replace_text (&p->password, g_value_get_string (value)); break;
-    case PROP_AUTHTYPE: replace_text (&p->auth_type, g_value_get_string (value)); break;
-    case PROP_ACTIVE: to_boolean (value, &p->active); break;
-    case PROP_USERTYPE:
-      {
+    case PROP_LOGIN:
+      replace_text (&p->login, g_value_get_string (value));
+      break;
+    case PROP_PASSWORD:
+      replace_text (&p->password, g_value_get_string (value));
+      break;
+    case PROP_AUTHTYPE:
+      replace_text (&p->auth_type, g_value_get_string (value));
+      break;
+    case PROP_ACTIVE:
+      to_boolean (value, &p->active);
+      break;
+      case PROP_USERTYPE: {
         guint type = g_value_get_uint (value);
         if (type > 2)
           g_warning ("Invalid user type (%d).", type);
@@ -229,7 +233,9 @@ user_set_property (GObject *object, guint id, const GValue *value, GParamSpec *p
           p->usertype = type;
         break;
       }
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -240,15 +246,33 @@ user_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
   LostraveUserPrivate *p = self->priv;
   switch (id)
     {
-    case PROP_GUID: g_value_set_string (value, LOSTRAVE_DBOBJECT (self)->dbpriv->guid); break;
-    case PROP_LOGIN: g_value_set_string (value, p->login); break;
-    case PROP_PASSWORD: g_value_set_string (value, p->password); break;
-    case PROP_PERSON: g_value_set_string (value, p->person_guid); break;
-    case PROP_ACTIVE: g_value_set_boolean (value, p->active); break;
-    case PROP_AUTHTYPE: g_value_set_string (value, p->auth_type); break;
-    case PROP_AUTHTYPEID: g_value_set_uint (value, p->auth_type_id); break;
-    case PROP_USERTYPE: g_value_set_uint (value, p->usertype); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case PROP_GUID:
+      g_value_set_string (value, LOSTRAVE_DBOBJECT (self)->dbpriv->guid);
+      break;
+    case PROP_LOGIN:
+      g_value_set_string (value, p->login);
+      break;
+    case PROP_PASSWORD:
+      g_value_set_string (value, p->password);
+      break;
+    case PROP_PERSON:
+      g_value_set_string (value, p->person_guid);
+      break;
+    case PROP_ACTIVE:
+      g_value_set_boolean (value, p->active);
+      break;
+    case PROP_AUTHTYPE:
+      g_value_set_string (value, p->auth_type);
+      break;
+    case PROP_AUTHTYPEID:
+      g_value_set_uint (value, p->auth_type_id);
+      break;
+    case PROP_USERTYPE:
+      g_value_set_uint (value, p->usertype);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -303,14 +327,13 @@ user_set_from_row (GObject *object, GdaDataModel *model, gint row)
     replace_text (&LOSTRAVE_DBOBJECT (self)->dbpriv->guid, text_of (guid));
   if (text_of (column_value (model, "login", row)) != NULL)
     replace_text (&p->login, text_of (column_value (model, "login", row)));
-  struct
-  {
+  struct {
     const gchar *column;
     gchar **field;
     const gchar *message;
-  } checked[] = { { "password", &p->password, "Invalid value type for user's password. Expected string, got %s" },
-                  { "person", &p->person_guid,
-                    "Invalid value type for user's person guid. Expected string, got %s" } };
+  } checked[] = { { "password", &p->password,
+                      "Invalid value type for user's password. Expected string, got %s" },
+    { "person", &p->person_guid, "Invalid value type for user's person guid. Expected string, got %s" } };
   for (auto &c : checked)
     {
       const GValue *v = column_value (model, c.column, row);
@@ -374,7 +397,8 @@ user_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter 
               lorq, G_VALUE_HOLDS_STRING (&param.value) ? g_value_get_string (&param.value) : NULL);
           if (id == 0)
             {
-              lostrave_set_error (lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Unknown authentication type");
+              lostrave_set_error (
+                  lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Unknown authentication type");
               lostrave_core_connection_emit_error (lorq);
               ok = FALSE;
               break;
@@ -528,7 +552,8 @@ user_update (LostraveUser *self)
   LostraveUser *found = same_login (self, lorq);
   if (found != NULL)
     {
-      gboolean other = g_strcmp0 (LOSTRAVE_DBOBJECT (found)->dbpriv->guid, LOSTRAVE_DBOBJECT (self)->dbpriv->guid) != 0;
+      gboolean other
+          = g_strcmp0 (LOSTRAVE_DBOBJECT (found)->dbpriv->guid, LOSTRAVE_DBOBJECT (self)->dbpriv->guid) != 0;
       g_object_unref (found);
       if (other)
         return report (lorq, LORQ_ERR_DUPLICATE, NULL);
@@ -555,8 +580,8 @@ user_delete (LostraveUser *self)
     return FALSE;
   LostraveDBObjectPrivate *db = LOSTRAVE_DBOBJECT (self)->dbpriv;
   // The GUID is bound as a parameter, never spliced into the statement.
-  if (lostrave_core_query_execute_statement (lorq, "DELETE FROM lostrave_user WHERE guid=##guid::string", TRUE,
-                                             "guid", db->guid, NULL)
+  if (lostrave_core_query_execute_statement (
+          lorq, "DELETE FROM lostrave_user WHERE guid=##guid::string", TRUE, "guid", db->guid, NULL)
       < 0)
     return FALSE;
   g_clear_pointer (&db->guid, g_free);
@@ -565,7 +590,8 @@ user_delete (LostraveUser *self)
 }
 
 LostraveUser **
-user_query (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects)
+user_query (
+    LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects)
 {
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
   *n_objects = 0;
@@ -584,12 +610,14 @@ user_query (LostraveConnection *lorq, guint n_params, const LostraveUserParamete
         {
           // Checked against the stored digest below.
           has_password = TRUE;
-          password = G_VALUE_HOLDS_STRING (&parameters[i].value) ? g_value_get_string (&parameters[i].value) : NULL;
+          password = G_VALUE_HOLDS_STRING (&parameters[i].value) ? g_value_get_string (&parameters[i].value)
+                                                                 : NULL;
           continue;
         }
       LostraveQueryProperty *prop = lostrave_query_property_new (parameters[i].name, storage);
       LostraveQueryValue *value = lostrave_query_value_create_with_value (&parameters[i].value);
-      LostraveQueryConstraint *c = lostrave_query_constraint_new (prop, "=", LOSTRAVE_QUERY_HOLDER (value), storage);
+      LostraveQueryConstraint *c
+          = lostrave_query_constraint_new (prop, "=", LOSTRAVE_QUERY_HOLDER (value), storage);
       g_object_unref (prop);
       g_object_unref (value);
       if (c != NULL)
@@ -597,14 +625,14 @@ user_query (LostraveConnection *lorq, guint n_params, const LostraveUserParamete
     }
   LostraveQuerySelect *select = lostrave_query_select_new (lorq, storage);
   if (constraints->len == 1)
-    lostrave_query_executor_set_constraint (LOSTRAVE_QUERY_EXECUTOR (select),
-                                            LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (constraints->pdata[0]));
+    lostrave_query_executor_set_constraint (
+        LOSTRAVE_QUERY_EXECUTOR (select), LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (constraints->pdata[0]));
   else if (constraints->len > 1)
     {
       LostraveQueryConstraintGroup *group = lostrave_query_constraint_group_new_with_constraints (
           "AND", (LostraveQueryConstraintSimple **) constraints->pdata, constraints->len);
-      lostrave_query_executor_set_constraint (LOSTRAVE_QUERY_EXECUTOR (select),
-                                              LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (group));
+      lostrave_query_executor_set_constraint (
+          LOSTRAVE_QUERY_EXECUTOR (select), LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (group));
       g_object_unref (group);
     }
   lostrave_query_select_toggle_read_only (select, FALSE);
@@ -613,7 +641,7 @@ user_query (LostraveConnection *lorq, guint n_params, const LostraveUserParamete
   if (!lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), &error))
     {
       gchar *text = g_strdup_printf ("Failed to query user. %s",
-                                     error != NULL && error->message != NULL ? error->message : "Unknown reason");
+          error != NULL && error->message != NULL ? error->message : "Unknown reason");
       report (lorq, LORQ_ERR_INTERNAL, text);
       g_free (text);
       g_clear_error (&error);
@@ -653,7 +681,7 @@ user_login (LostraveUser *self)
   if (guid == NULL || *guid == '\0' || !lostrave_is_guid (guid))
     {
       lostrave_set_error (lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INVALID_PROPERTY_VALUE,
-                          "'guid' property doesn't hold guid value");
+          "'guid' property doesn't hold guid value");
       lostrave_core_connection_emit_error (lorq);
       return FALSE;
     }
@@ -709,7 +737,8 @@ user_get_person (LostraveUser *self)
       g_value_set_string (&guid, p->person_guid);
       LostraveDBObject *person = NULL;
       GError *error = NULL;
-      if (lostrave_core_query_get_object (lorq, "lostrave_person", &person, FALSE, &error, "guid", &guid, NULL))
+      if (lostrave_core_query_get_object (
+              lorq, "lostrave_person", &person, FALSE, &error, "guid", &guid, NULL))
         p->person = G_OBJECT (person);
       g_clear_error (&error);
       g_value_unset (&guid);
@@ -774,8 +803,7 @@ user_class_init (gpointer klass, gpointer)
   ((LostraveDBObjectClass *) klass)->dbpriv = rec;
 
   const GParamFlags r = G_PARAM_READABLE, rw = G_PARAM_READWRITE;
-  struct
-  {
+  struct {
     guint id;
     GParamSpec *spec;
     const char *column;
@@ -787,8 +815,10 @@ user_class_init (gpointer klass, gpointer)
     { PROP_PERSON, g_param_spec_string ("person", "", "", "", r), "person_guid", LOSTRAVE_TYPE_GUID },
     { PROP_ACTIVE, g_param_spec_boolean ("active", "", "", FALSE, rw), "active", G_TYPE_BOOLEAN },
     { PROP_AUTHTYPE, g_param_spec_string ("authtype", "", "", "", rw), "auth_type", G_TYPE_STRING },
-    { PROP_AUTHTYPEID, g_param_spec_uint ("authtypeid", "", "", 0, G_MAXUINT32, 0, r), "auth_type_id", G_TYPE_UINT },
-    { PROP_USERTYPE, g_param_spec_uint ("usertype", "", "", 0, G_MAXUINT32, 0, rw), "user_type", G_TYPE_UINT },
+    { PROP_AUTHTYPEID, g_param_spec_uint ("authtypeid", "", "", 0, G_MAXUINT32, 0, r), "auth_type_id",
+        G_TYPE_UINT },
+    { PROP_USERTYPE, g_param_spec_uint ("usertype", "", "", 0, G_MAXUINT32, 0, rw), "user_type",
+        G_TYPE_UINT },
   };
   GSList *names = NULL;
   GString *select = g_string_new (NULL);
@@ -834,9 +864,8 @@ lostrave_user_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveUserClass), NULL, NULL, user_class_init,
-                               NULL, NULL, sizeof (LostraveUser), 0, user_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveUserClass), NULL, NULL, user_class_init, NULL, NULL,
+        sizeof (LostraveUser), 0, user_instance_init, NULL };
       GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveUser", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -869,8 +898,8 @@ lostrave_user_quick_login (LostraveConnection *lorq, const gchar *login, const g
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (login != NULL, NULL);
   g_return_val_if_fail (password != NULL, NULL);
-  LostraveUserParameter params[3] = { { "login", G_VALUE_INIT }, { "password", G_VALUE_INIT },
-                                      { "authtype", G_VALUE_INIT } };
+  LostraveUserParameter params[3]
+      = { { "login", G_VALUE_INIT }, { "password", G_VALUE_INIT }, { "authtype", G_VALUE_INIT } };
   const gchar *texts[3] = { login, password, "Plaintext" };
   for (guint i = 0; i < 3; i++)
     {
@@ -885,12 +914,12 @@ lostrave_user_quick_login (LostraveConnection *lorq, const gchar *login, const g
   return user;
 }
 
-#define USER_OPERATION(name, slot)                                   \
-  gboolean name (LostraveUser *self)                                 \
-  {                                                                  \
-    g_return_val_if_fail (self != NULL, FALSE);                      \
-    g_return_val_if_fail (LOSTRAVE_IS_USER (self), FALSE);           \
-    return LOSTRAVE_USER_GET_CLASS (self)->slot (self);              \
+#define USER_OPERATION(name, slot)                         \
+  gboolean name (LostraveUser *self)                       \
+  {                                                        \
+    g_return_val_if_fail (self != NULL, FALSE);            \
+    g_return_val_if_fail (LOSTRAVE_IS_USER (self), FALSE); \
+    return LOSTRAVE_USER_GET_CLASS (self)->slot (self);    \
   }
 
 USER_OPERATION (lostrave_user_log_in, login)
@@ -918,8 +947,8 @@ lostrave_connection_get_user (LostraveConnection *self)
 }
 
 LostraveUser **
-lostrave_user_query (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters,
-                     guint *n_objects)
+lostrave_user_query (
+    LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (parameters != NULL || n_params == 0, NULL);
@@ -948,8 +977,8 @@ lostrave_user_set_active (LostraveUser *self, gboolean active)
     return report (lorq, LORQ_ERR_ACCESS_DENIED, NULL);
   gboolean flag = active ? TRUE : FALSE;
   const gchar *guid = LOSTRAVE_DBOBJECT (self)->dbpriv->guid;
-  gint rows = lostrave_core_query_execute_statement (
-      lorq, "UPDATE lostrave_user SET active=##active::gboolean WHERE guid=##guid::string", FALSE, "active",
+  gint rows = lostrave_core_query_execute_statement (lorq,
+      "UPDATE lostrave_user SET active=##active::gboolean WHERE guid=##guid::string", FALSE, "active",
       flag ? "TRUE" : "FALSE", "guid", guid != NULL ? guid : "", NULL);
   if (rows == -1)
     return FALSE;

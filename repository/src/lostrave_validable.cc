@@ -7,10 +7,9 @@ lostrave_validable_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveValidableIFace), NULL, NULL, NULL, NULL, NULL,
-                               0, 0, NULL, NULL };
-      GType t = g_type_register_static (G_TYPE_INTERFACE, "LostraveValidable", &info,
-                                        (GTypeFlags) 0);
+      const GTypeInfo info
+          = { sizeof (LostraveValidableIFace), NULL, NULL, NULL, NULL, NULL, 0, 0, NULL, NULL };
+      GType t = g_type_register_static (G_TYPE_INTERFACE, "LostraveValidable", &info, (GTypeFlags) 0);
       g_type_interface_add_prerequisite (t, G_TYPE_OBJECT);
       g_once_init_leave (&type_id, t);
     }
@@ -31,7 +30,7 @@ lostrave_validable_validate (LostraveValidable *self, GError **error)
   if (iface->validate == NULL)
     {
       g_set_error (error, LOSTRAVE_VALIDATION_ERROR, 9, "%s class doesn't implement validate() method",
-                   G_OBJECT_TYPE_NAME (self));
+          G_OBJECT_TYPE_NAME (self));
       return FALSE;
     }
   return iface->validate (self, error);

@@ -9,8 +9,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 gpointer view_parent_class = NULL;
 
 void
@@ -63,20 +62,17 @@ defined_name (LostraveCoreSchemaTypeAttr *attr, guint id)
 {
   if (attr == NULL || id <= attr->base_index)
     return NULL;
-  return (const gchar *)g_slist_nth_data (attr->_properties_list,
-                                          id - attr->base_index - 1);
+  return (const gchar *) g_slist_nth_data (attr->_properties_list, id - attr->base_index - 1);
 }
 
 // The properties of a view in class order, with their attributes; FALSE
 // (reported) when one has none.
 bool
-view_properties (gpointer klass,
-                 std::vector<LostraveCoreSchemaTypePropertyAttr *> &out)
+view_properties (gpointer klass, std::vector<LostraveCoreSchemaTypePropertyAttr *> &out)
 {
   LostraveCoreSchemaTypeAttr *attr = attr_of (klass);
   guint n = 0;
-  GParamSpec **specs
-      = g_object_class_list_properties (G_OBJECT_CLASS (klass), &n);
+  GParamSpec **specs = g_object_class_list_properties (G_OBJECT_CLASS (klass), &n);
   bool ok = true;
   for (guint i = 0; i < n && ok; i++)
     {
@@ -84,13 +80,10 @@ view_properties (gpointer klass,
         continue;
       const gchar *name = defined_name (attr, specs[i]->param_id);
       LostraveCoreSchemaTypePropertyAttr *prop
-          = name != NULL
-                ? lostrave_core_schema_type_property_lookup (attr, name)
-                : NULL;
+          = name != NULL ? lostrave_core_schema_type_property_lookup (attr, name) : NULL;
       if (prop == NULL)
         {
-          g_warning ("%s property not registered for %s", specs[i]->name,
-                     attr->name);
+          g_warning ("%s property not registered for %s", specs[i]->name, attr->name);
           g_critical ("Failed to register view class");
           ok = false;
         }
@@ -102,9 +95,8 @@ view_properties (gpointer klass,
 }
 
 void
-set_view_tablefield (LostraveConnection *lorq,
-                     LostraveCoreSchemaTypeAttr *attr,
-                     LostraveCoreSchemaTypePropertyAttr *prop)
+set_view_tablefield (
+    LostraveConnection *lorq, LostraveCoreSchemaTypeAttr *attr, LostraveCoreSchemaTypePropertyAttr *prop)
 {
   gchar *qv = quote (lorq, attr->table), *qp = quote (lorq, prop->name);
   g_free (prop->tablefield);
@@ -129,8 +121,7 @@ view_set_static_sql_select (LostraveConnection *lorq, gpointer klass)
         continue;
       gchar *qc = quote (lorq, prop->field != NULL ? prop->field : prop->name);
       gchar *qp = quote (lorq, prop->name);
-      g_string_append_printf (sql, "%s%s.%s AS %s", first ? " " : ", ", qv, qc,
-                              qp);
+      g_string_append_printf (sql, "%s%s.%s AS %s", first ? " " : ", ", qv, qc, qp);
       first = false;
       g_free (qc);
       g_free (qp);
@@ -142,9 +133,8 @@ view_set_static_sql_select (LostraveConnection *lorq, gpointer klass)
 }
 
 void
-view_add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
-                                     GdaSqlStatementSelect *select,
-                                     const gchar *table_alias)
+view_add_fields_to_select_statement (
+    gpointer klass, LostraveConnection *lorq, GdaSqlStatementSelect *select, const gchar *table_alias)
 {
   std::vector<LostraveCoreSchemaTypePropertyAttr *> props;
   if (!view_properties (klass, props))
@@ -155,16 +145,13 @@ view_add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
       prop->field = g_strdup (prop->name);
       if (prop->table == NULL || object_valued (prop))
         continue;
-      gchar *qa
-          = quote (lorq, table_alias != NULL ? table_alias : prop->table);
+      gchar *qa = quote (lorq, table_alias != NULL ? table_alias : prop->table);
       gchar *qp = quote (lorq, prop->name);
-      GdaSqlSelectField *field
-          = gda_sql_select_field_new (GDA_SQL_ANY_PART (select));
+      GdaSqlSelectField *field = gda_sql_select_field_new (GDA_SQL_ANY_PART (select));
       field->as = g_strdup (qp);
       field->expr = gda_sql_expr_new (GDA_SQL_ANY_PART (field));
       field->expr->value = gda_value_new (G_TYPE_STRING);
-      g_value_take_string (field->expr->value,
-                           g_strconcat (qa, ".", qp, NULL));
+      g_value_take_string (field->expr->value, g_strconcat (qa, ".", qp, NULL));
       select->expr_list = g_slist_append (select->expr_list, field);
       g_free (qa);
       g_free (qp);
@@ -183,8 +170,7 @@ view_set_from_sql (LostraveConnection *lorq, GType type, const gchar *sql)
   gint n = gda_data_model_get_n_rows (model);
   for (gint row = 0; row < n; row++)
     {
-      GObject *object
-          = G_OBJECT (g_object_new (type, "connection", lorq, NULL));
+      GObject *object = G_OBJECT (g_object_new (type, "connection", lorq, NULL));
       LostraveDBObjectPrivate *priv = LOSTRAVE_DBOBJECT (object)->dbpriv;
       priv->datamodel = GDA_DATA_MODEL (g_object_ref (model));
       priv->row = row;
@@ -196,11 +182,9 @@ view_set_from_sql (LostraveConnection *lorq, GType type, const gchar *sql)
 
 // The deleted-flag condition of one side of a join, or NULL.
 gchar *
-deleted_condition (LostraveConnection *lorq, gpointer klass,
-                   const gchar *table, const gchar *false_literal)
+deleted_condition (LostraveConnection *lorq, gpointer klass, const gchar *table, const gchar *false_literal)
 {
-  const gchar *column
-      = klass != NULL ? lostrave_core_object_get_deleted_field (klass) : NULL;
+  const gchar *column = klass != NULL ? lostrave_core_object_get_deleted_field (klass) : NULL;
   if (column == NULL || table == NULL)
     return NULL;
   gchar *qt = quote (lorq, table), *qc = quote (lorq, column);
@@ -213,8 +197,7 @@ deleted_condition (LostraveConnection *lorq, gpointer klass,
 gboolean
 view_storage_exists (LostraveConnection *lorq, gpointer klass)
 {
-  if (!lostrave_core_storage_call_ok (lorq, klass,
-                                      "_lostrave_view_derived_storage_exists"))
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_lostrave_view_derived_storage_exists"))
     return FALSE;
   return lostrave_core_query_view_exists (lorq, attr_of (klass)->table);
 }
@@ -222,32 +205,27 @@ view_storage_exists (LostraveConnection *lorq, gpointer klass)
 gboolean
 view_create_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (!lostrave_core_storage_call_ok (lorq, klass,
-                                      "_lostrave_view_derived_create_storage"))
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_lostrave_view_derived_create_storage"))
     return FALSE;
   LostraveCoreSchemaTypeAttr *attr = attr_of (klass);
   for (GSList *l = attr->constraints; l != NULL; l = l->next)
-    lostrave_core_query_constraint_build_condition (
-        lorq, (LostraveCoreQueryConstraint *)l->data);
+    lostrave_core_query_constraint_build_condition (lorq, (LostraveCoreQueryConstraint *) l->data);
   if (view_storage_exists (lorq, klass))
     {
       g_info ("View %s exists. Skipping create: OK", attr->table);
       return TRUE;
     }
   if (attr->sql_create_view == NULL)
-    attr->sql_create_view
-        = lostrave_core_view_build_create_view_command (lorq, klass);
+    attr->sql_create_view = lostrave_core_view_build_create_view_command (lorq, klass);
   if (attr->sql_create_view == NULL)
     return FALSE;
-  return lostrave_core_query_execute (lorq, attr->sql_create_view, FALSE)
-         != -1;
+  return lostrave_core_query_execute (lorq, attr->sql_create_view, FALSE) != -1;
 }
 
 gboolean
 view_delete_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (!lostrave_core_storage_call_ok (lorq, klass,
-                                      "_lostrave_view_derived_delete_storage"))
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_lostrave_view_derived_delete_storage"))
     return FALSE;
   gchar *qv = quote (lorq, attr_of (klass)->table);
   gchar *sql = g_strconcat ("DROP VIEW ", qv, NULL);
@@ -260,8 +238,7 @@ view_delete_storage (LostraveConnection *lorq, gpointer klass)
 gboolean
 view_update_storage (LostraveConnection *lorq, gpointer klass)
 {
-  if (!lostrave_core_storage_call_ok (lorq, klass,
-                                      "_lostrave_view_derived_update_storage"))
+  if (!lostrave_core_storage_call_ok (lorq, klass, "_lostrave_view_derived_update_storage"))
     return FALSE;
   view_delete_storage (lorq, klass);
   return view_create_storage (lorq, klass);
@@ -269,13 +246,11 @@ view_update_storage (LostraveConnection *lorq, gpointer klass)
 
 // View objects answer from their result row and ignore writes.
 void
-view_set_property (GObject *object, guint id, const GValue *value,
-                   GParamSpec *pspec)
+view_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LostraveCoreSchemaTypeAttr *attr = attr_of (G_OBJECT_GET_CLASS (object));
   if (attr != NULL && id <= attr->base_index)
-    G_OBJECT_CLASS (g_type_class_peek (LOSTRAVE_TYPE_DBOBJECT))
-        ->set_property (object, id, value, pspec);
+    G_OBJECT_CLASS (g_type_class_peek (LOSTRAVE_TYPE_DBOBJECT))->set_property (object, id, value, pspec);
 }
 
 void
@@ -284,8 +259,7 @@ view_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
   LostraveCoreSchemaTypeAttr *attr = attr_of (G_OBJECT_GET_CLASS (object));
   if (attr != NULL && id <= attr->base_index)
     {
-      G_OBJECT_CLASS (g_type_class_peek (LOSTRAVE_TYPE_DBOBJECT))
-          ->get_property (object, id, value, pspec);
+      G_OBJECT_CLASS (g_type_class_peek (LOSTRAVE_TYPE_DBOBJECT))->get_property (object, id, value, pspec);
       return;
     }
   LostraveDBObjectPrivate *priv = LOSTRAVE_DBOBJECT (object)->dbpriv;
@@ -295,10 +269,8 @@ view_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
   gint column = gda_data_model_get_column_index (priv->datamodel, name);
   if (column < 0)
     return;
-  const GValue *src
-      = gda_data_model_get_value_at (priv->datamodel, column, priv->row, NULL);
-  if (src == NULL || G_VALUE_TYPE (src) == GDA_TYPE_NULL
-      || G_VALUE_TYPE (src) == 0)
+  const GValue *src = gda_data_model_get_value_at (priv->datamodel, column, priv->row, NULL);
+  if (src == NULL || G_VALUE_TYPE (src) == GDA_TYPE_NULL || G_VALUE_TYPE (src) == 0)
     {
       if (G_VALUE_HOLDS_STRING (value))
         g_value_set_string (value, "");
@@ -310,24 +282,22 @@ view_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
       return;
     }
   if (!g_value_transform (src, value))
-    g_warning ("%s to %s conversion failed for lostrave_view.%s",
-               G_VALUE_TYPE_NAME (src), G_VALUE_TYPE_NAME (value), name);
+    g_warning ("%s to %s conversion failed for lostrave_view.%s", G_VALUE_TYPE_NAME (src),
+        G_VALUE_TYPE_NAME (value), name);
 }
 
 GObject *
 view_constructor (GType type, guint n, GObjectConstructParam *params)
 {
-  GObject *object
-      = G_OBJECT_CLASS (view_parent_class)->constructor (type, n, params);
-  LOSTRAVE_DBOBJECT (object)->dbpriv->storage_data
-      = attr_of (G_OBJECT_GET_CLASS (object));
+  GObject *object = G_OBJECT_CLASS (view_parent_class)->constructor (type, n, params);
+  LOSTRAVE_DBOBJECT (object)->dbpriv->storage_data = attr_of (G_OBJECT_GET_CLASS (object));
   return object;
 }
 
 void
 view_class_init (gpointer klass, gpointer class_data)
 {
-  auto *attr = (LostraveCoreSchemaTypeAttr *)class_data;
+  auto *attr = (LostraveCoreSchemaTypeAttr *) class_data;
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->set_property = view_set_property;
   oc->get_property = view_get_property;
@@ -342,11 +312,10 @@ view_class_init (gpointer klass, gpointer class_data)
   rec->delete_storage = view_delete_storage;
   rec->add_fields_to_select_statement = view_add_fields_to_select_statement;
   rec->set_static_sql_select = view_set_static_sql_select;
-  ((LostraveDBObjectClass *)klass)->dbpriv = rec;
+  ((LostraveDBObjectClass *) klass)->dbpriv = rec;
 
   guint n_parent = 0;
-  g_free (g_object_class_list_properties (
-      G_OBJECT_CLASS (g_type_class_peek_parent (klass)), &n_parent));
+  g_free (g_object_class_list_properties (G_OBJECT_CLASS (g_type_class_peek_parent (klass)), &n_parent));
   attr->base_index = n_parent;
   for (guint i = 0; i < attr->num_properties && attr->params != NULL; i++)
     g_object_class_install_property (oc, n_parent + i + 1, attr->params[i]);
@@ -362,49 +331,29 @@ lostrave_view_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveViewClass),
-                               NULL,
-                               NULL,
-                               view_base_class_init,
-                               NULL,
-                               NULL,
-                               sizeof (LostraveView),
-                               0,
-                               NULL,
-                               NULL };
-      GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveView",
-                                        &info, G_TYPE_FLAG_ABSTRACT);
+      const GTypeInfo info = { sizeof (LostraveViewClass), NULL, NULL, view_base_class_init, NULL, NULL,
+        sizeof (LostraveView), 0, NULL, NULL };
+      GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveView", &info, G_TYPE_FLAG_ABSTRACT);
       g_once_init_leave (&type_id, t);
     }
   return type_id;
 }
 
 GType
-lostrave_core_view_type_register (LostraveCoreSchemaTypeAttr *attr,
-                                  GType parent)
+lostrave_core_view_type_register (LostraveCoreSchemaTypeAttr *attr, GType parent)
 {
   g_return_val_if_fail (attr != NULL, G_TYPE_INVALID);
   g_return_val_if_fail (parent != 0, G_TYPE_INVALID);
   GType existing = g_type_from_name (attr->name);
   if (existing != 0)
     return existing;
-  const GTypeInfo info = { sizeof (LostraveViewClass),
-                           NULL,
-                           NULL,
-                           view_class_init,
-                           NULL,
-                           attr,
-                           sizeof (LostraveView),
-                           0,
-                           NULL,
-                           NULL };
-  return g_type_register_static (LOSTRAVE_TYPE_VIEW, attr->name, &info,
-                                 (GTypeFlags)0);
+  const GTypeInfo info = { sizeof (LostraveViewClass), NULL, NULL, view_class_init, NULL, attr,
+    sizeof (LostraveView), 0, NULL, NULL };
+  return g_type_register_static (LOSTRAVE_TYPE_VIEW, attr->name, &info, (GTypeFlags) 0);
 }
 
 gchar *
-lostrave_core_view_build_create_view_command (LostraveConnection *lorq,
-                                              gpointer klass)
+lostrave_core_view_build_create_view_command (LostraveConnection *lorq, gpointer klass)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (klass != NULL, NULL);
@@ -419,37 +368,28 @@ lostrave_core_view_build_create_view_command (LostraveConnection *lorq,
       if (object_valued (prop))
         continue;
       LostraveCoreSchemaTypePropertyAttr *src = prop->property_source;
-      const gchar *table
-          = src != NULL && src->table != NULL ? src->table : prop->table;
-      const gchar *column
-          = src != NULL && src->field != NULL ? src->field : prop->field;
-      gchar *qt = quote (lorq, table), *qc = quote (lorq, column),
-            *qp = quote (lorq, prop->name);
-      g_string_append_printf (list, "%s%s.%s AS %s", first ? " " : ", ", qt,
-                              qc, qp);
+      const gchar *table = src != NULL && src->table != NULL ? src->table : prop->table;
+      const gchar *column = src != NULL && src->field != NULL ? src->field : prop->field;
+      gchar *qt = quote (lorq, table), *qc = quote (lorq, column), *qp = quote (lorq, prop->name);
+      g_string_append_printf (list, "%s%s.%s AS %s", first ? " " : ", ", qt, qc, qp);
       first = false;
       g_free (qt);
       g_free (qc);
       g_free (qp);
       set_view_tablefield (lorq, attr, prop);
     }
-  gchar *qname = quote (lorq, attr->table),
-        *qsource = quote (lorq, attr->view_table);
+  gchar *qname = quote (lorq, attr->table), *qsource = quote (lorq, attr->view_table);
   GString *sql = g_string_new ("CREATE VIEW ");
-  g_string_append_printf (sql, "%s AS SELECT %s FROM %s ", qname, list->str,
-                          qsource);
+  g_string_append_printf (sql, "%s AS SELECT %s FROM %s ", qname, list->str, qsource);
   g_free (qname);
   g_string_free (list, TRUE);
   for (GSList *l = attr->joins; l != NULL; l = l->next)
     {
-      auto *join = (LostraveCoreViewJoin *)l->data;
+      auto *join = (LostraveCoreViewJoin *) l->data;
       gchar *qj = quote (lorq, join->table);
-      gchar *qlt = quote (lorq, join->left_table),
-            *qlc = quote (lorq, join->left_column);
-      gchar *qrt = quote (lorq, join->right_table),
-            *qrc = quote (lorq, join->right_column);
-      g_string_append_printf (sql, "%s JOIN %s ON %s.%s = %s.%s ", join->type,
-                              qj, qlt, qlc, qrt, qrc);
+      gchar *qlt = quote (lorq, join->left_table), *qlc = quote (lorq, join->left_column);
+      gchar *qrt = quote (lorq, join->right_table), *qrc = quote (lorq, join->right_column);
+      g_string_append_printf (sql, "%s JOIN %s ON %s.%s = %s.%s ", join->type, qj, qlt, qlc, qrt, qrc);
       g_free (qj);
       g_free (qlt);
       g_free (qlc);
@@ -457,11 +397,10 @@ lostrave_core_view_build_create_view_command (LostraveConnection *lorq,
       g_free (qrc);
     }
   // Deleted flags are booleans where the database has them.
-  const gchar *false_literal = lorq->priv->config != NULL
-                                       && lorq->priv->config->priv->db_type_id
-                                              == LOSTRAVE_DB_TYPE_POSTGRESQL
-                                   ? "FALSE"
-                                   : "0";
+  const gchar *false_literal
+      = lorq->priv->config != NULL && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_POSTGRESQL
+            ? "FALSE"
+            : "0";
   std::vector<gchar *> conditions;
   if (attr->joins == NULL)
     {
@@ -472,30 +411,23 @@ lostrave_core_view_build_create_view_command (LostraveConnection *lorq,
       if (deleted != NULL)
         {
           LostraveCoreSchemaTypePropertyAttr *src = deleted->property_source;
-          const gchar *table = src != NULL && src->table != NULL
-                                   ? src->table
-                                   : attr->view_table;
-          const gchar *column = src != NULL && src->field != NULL
-                                    ? src->field
-                                    : deleted->field;
+          const gchar *table = src != NULL && src->table != NULL ? src->table : attr->view_table;
+          const gchar *column = src != NULL && src->field != NULL ? src->field : deleted->field;
           gchar *qt = quote (lorq, table), *qc = quote (lorq, column);
-          conditions.push_back (
-              g_strdup_printf ("%s.%s = %s", qt, qc, false_literal));
+          conditions.push_back (g_strdup_printf ("%s.%s = %s", qt, qc, false_literal));
           g_free (qt);
           g_free (qc);
         }
     }
   for (GSList *l = attr->joins; l != NULL; l = l->next)
     {
-      auto *join = (LostraveCoreViewJoin *)l->data;
-      const gchar *lt = join->left_table != NULL ? join->left_table
-                        : join->left_property != NULL
-                            ? join->left_property->table
-                            : NULL;
-      const gchar *rt = join->right_table != NULL ? join->right_table
-                        : join->right_property != NULL
-                            ? join->right_property->table
-                            : NULL;
+      auto *join = (LostraveCoreViewJoin *) l->data;
+      const gchar *lt = join->left_table != NULL      ? join->left_table
+                        : join->left_property != NULL ? join->left_property->table
+                                                      : NULL;
+      const gchar *rt = join->right_table != NULL      ? join->right_table
+                        : join->right_property != NULL ? join->right_property->table
+                                                       : NULL;
       gchar *c = deleted_condition (lorq, join->left_class, lt, false_literal);
       if (c != NULL)
         conditions.push_back (c);
@@ -504,10 +436,8 @@ lostrave_core_view_build_create_view_command (LostraveConnection *lorq,
         conditions.push_back (c);
     }
   bool any_constraint = false;
-  for (GSList *l = attr->constraints; l != NULL && !any_constraint;
-       l = l->next)
-    any_constraint
-        = ((LostraveCoreQueryConstraint *)l->data)->priv->condition != NULL;
+  for (GSList *l = attr->constraints; l != NULL && !any_constraint; l = l->next)
+    any_constraint = ((LostraveCoreQueryConstraint *) l->data)->priv->condition != NULL;
   if (!conditions.empty () || any_constraint)
     {
       g_string_append (sql, " WHERE ");
@@ -520,8 +450,7 @@ lostrave_core_view_build_create_view_command (LostraveConnection *lorq,
         }
       for (GSList *l = attr->constraints; l != NULL; l = l->next)
         {
-          const gchar *condition
-              = ((LostraveCoreQueryConstraint *)l->data)->priv->condition;
+          const gchar *condition = ((LostraveCoreQueryConstraint *) l->data)->priv->condition;
           if (condition == NULL)
             continue;
           if (appended)

@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // A view definition error ends view reading for the rest of the process.
 bool views_fatal = false;
 std::string current_file;
 
-void view_error (xmlNodePtr node, const gchar *format, ...)
-    G_GNUC_PRINTF (2, 3);
+void view_error (xmlNodePtr node, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
 
 void
 view_error (xmlNodePtr node, const gchar *format, ...)
@@ -30,7 +28,7 @@ view_error (xmlNodePtr node, const gchar *format, ...)
   g_warning ("%s", msg);
   g_free (msg);
   g_critical ("Failed to parse %s view (line %ld)", current_file.c_str (),
-              node != NULL ? (long)xmlGetLineNo (node) : 0L);
+      node != NULL ? (long) xmlGetLineNo (node) : 0L);
   views_fatal = true;
 }
 
@@ -40,7 +38,7 @@ attribute (xmlNodePtr node, const gchar *name)
   xmlChar *v = xmlGetProp (node, BAD_CAST name);
   if (v == NULL)
     return NULL;
-  gchar *s = g_strdup ((const gchar *)v);
+  gchar *s = g_strdup ((const gchar *) v);
   xmlFree (v);
   return s;
 }
@@ -79,23 +77,15 @@ read_property (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
     view_error (node, "Can not register view with empty property");
   else if (empty (use))
     view_error (node, "Referenced class:property can not be empty");
-  else if (n_parts (parts = g_strsplit_set (use, ":.", -1)) < 2
-           || empty (parts[1]))
+  else if (n_parts (parts = g_strsplit_set (use, ":.", -1)) < 2 || empty (parts[1]))
     view_error (node, "Referenced property can not be empty");
   else if ((klass = class_named (parts[0])) == NULL)
-    view_error (
-        node,
-        "Defined '%s' class is not registered as lostrave_object derived one",
-        parts[0]);
+    view_error (node, "Defined '%s' class is not registered as lostrave_object derived one", parts[0]);
   else if (lostrave_core_class_get_table (klass) == NULL)
-    view_error (
-        node,
-        "Can not create proper view. Defined '%s' class has NULL storage",
-        parts[0]);
+    view_error (node, "Can not create proper view. Defined '%s' class has NULL storage", parts[0]);
   else if (n_parts (parts) > 2)
     {
-      LostraveCoreSchemaTypeAttr *cattr
-          = lostrave_core_class_get_type_attr (klass);
+      LostraveCoreSchemaTypeAttr *cattr = lostrave_core_class_get_type_attr (klass);
       gpointer mklass = cattr->metadata_class_ptr;
       if (mklass == NULL && cattr->metadata_class_name != NULL)
         mklass = class_named (cattr->metadata_class_name);
@@ -103,36 +93,29 @@ read_property (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
         view_error (node, "%s not allowed in view configuration", parts[1]);
       else if (mklass == NULL)
         view_error (node, "No metadata registered for %s class", parts[0]);
-      else if ((src = lostrave_core_class_get_property_attr (mklass, parts[2]))
-               == NULL)
-        view_error (node, "%s not found. Not registered for %s.metadata ?",
-                    parts[2], parts[0]);
+      else if ((src = lostrave_core_class_get_property_attr (mklass, parts[2])) == NULL)
+        view_error (node, "%s not found. Not registered for %s.metadata ?", parts[2], parts[0]);
       else
         ok = true;
     }
-  else if ((src = lostrave_core_class_get_property_attr (klass, parts[1]))
-           == NULL)
-    view_error (node, "%s not found. Not registered for %s ?", parts[1],
-                parts[0]);
+  else if ((src = lostrave_core_class_get_property_attr (klass, parts[1])) == NULL)
+    view_error (node, "%s not found. Not registered for %s ?", parts[1], parts[0]);
   else if (src->is_private)
-    view_error (node, "Private property %s.%s can not be added to view.",
-                parts[0], parts[1]);
+    view_error (node, "Private property %s.%s can not be added to view.", parts[0], parts[1]);
   else
     ok = true;
   if (ok)
     {
       // The copy is made aside: views may take properties of the same
       // name from several classes.
-      LostraveCoreSchemaTypeAttr *scratch
-          = lostrave_core_schema_type_attr_new ();
+      LostraveCoreSchemaTypeAttr *scratch = lostrave_core_schema_type_attr_new ();
       lostrave_core_schema_type_property_copy (src, scratch);
       gpointer key = NULL, value = NULL;
-      g_hash_table_lookup_extended (scratch->prophash, src->name, &key,
-                                    &value);
+      g_hash_table_lookup_extended (scratch->prophash, src->name, &key, &value);
       g_hash_table_steal (scratch->prophash, src->name);
       g_free (key);
       lostrave_core_schema_type_attr_free (scratch);
-      auto *copy = (LostraveCoreSchemaTypePropertyAttr *)value;
+      auto *copy = (LostraveCoreSchemaTypePropertyAttr *) value;
       copy->property_source = src;
       g_free (copy->name);
       copy->name = g_strdup (name);
@@ -143,11 +126,9 @@ read_property (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
       g_free (copy->tablefield);
       copy->tablefield = g_strconcat (copy->table, ".", name, NULL);
       gpointer old_key = NULL, old_value = NULL;
-      if (g_hash_table_lookup_extended (view->prophash, name, &old_key,
-                                        &old_value))
+      if (g_hash_table_lookup_extended (view->prophash, name, &old_key, &old_value))
         {
-          lostrave_core_schema_type_property_attr_free (
-              (LostraveCoreSchemaTypePropertyAttr *)old_value);
+          lostrave_core_schema_type_property_attr_free ((LostraveCoreSchemaTypePropertyAttr *) old_value);
           g_hash_table_insert (view->prophash, old_key, copy);
         }
       else
@@ -163,14 +144,12 @@ read_property (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
   return ok;
 }
 
-const gchar *const join_types[]
-    = { "left", "right", "inner", "inner left", "inner right", "outer", NULL };
+const gchar *const join_types[] = { "left", "right", "inner", "inner left", "inner right", "outer", NULL };
 
 // One side of a join condition: class, table, column and property.
 bool
-read_side (xmlNodePtr node, const gchar *text, const gchar *side,
-           gpointer *klass, gchar **table, gchar **column,
-           LostraveCoreSchemaTypePropertyAttr **prop)
+read_side (xmlNodePtr node, const gchar *text, const gchar *side, gpointer *klass, gchar **table,
+    gchar **column, LostraveCoreSchemaTypePropertyAttr **prop)
 {
   gchar **parts = g_strsplit_set (text, ":.", -1);
   bool ok = false;
@@ -183,32 +162,25 @@ read_side (xmlNodePtr node, const gchar *text, const gchar *side,
       gpointer mklass = g_type_class_peek (LOSTRAVE_TYPE_METADATA);
       if (n_parts (parts) < 3 || empty (parts[2]))
         view_error (node, "Metadata defined without property name");
-      else if (mklass == NULL
-               || (*prop
-                   = lostrave_core_class_get_property_attr (mklass, parts[2]))
-                      == NULL)
-        view_error (node, "Property %s not registered for metadata class",
-                    parts[2]);
+      else if (mklass == NULL || (*prop = lostrave_core_class_get_property_attr (mklass, parts[2])) == NULL)
+        view_error (node, "Property %s not registered for metadata class", parts[2]);
       else
         {
           *table = g_strdup (lostrave_core_class_get_table (*klass));
           ok = true;
         }
     }
-  else if ((*prop = lostrave_core_class_get_property_attr (*klass, parts[1]))
-           == NULL)
+  else if ((*prop = lostrave_core_class_get_property_attr (*klass, parts[1])) == NULL)
     view_error (node, "Property %s not registered for %s", parts[1], parts[0]);
   else
     {
-      *table = g_strdup (
-          g_type_is_a (G_TYPE_FROM_CLASS (*klass), LOSTRAVE_TYPE_VIEW)
-              ? G_OBJECT_CLASS_NAME (*klass)
-              : lostrave_core_class_get_table (*klass));
+      *table = g_strdup (g_type_is_a (G_TYPE_FROM_CLASS (*klass), LOSTRAVE_TYPE_VIEW)
+                             ? G_OBJECT_CLASS_NAME (*klass)
+                             : lostrave_core_class_get_table (*klass));
       ok = true;
     }
   if (ok)
-    *column
-        = g_strdup ((*prop)->field != NULL ? (*prop)->field : (*prop)->name);
+    *column = g_strdup ((*prop)->field != NULL ? (*prop)->field : (*prop)->name);
   g_strfreev (parts);
   return ok;
 }
@@ -221,35 +193,29 @@ read_join (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
   gchar *left = NULL, *right = NULL;
   gpointer klass = NULL;
   bool ok = false;
-  xmlNodePtr condition
-      = lostrave_core_xml_get_node_by_name (node->children, "condition");
+  xmlNodePtr condition = lostrave_core_xml_get_node_by_name (node->children, "condition");
   if (empty (type))
     view_error (node, "Can not create join with empty type");
   else if (!lostrave_core_xml_attribute_is_allowed (join_types, type))
     view_error (node, "%s join type is not allowed", type);
   else if (empty (cls) && empty (table))
-    view_error (node,
-                "Can not create join. Empty, not defined class or table");
+    view_error (node, "Can not create join. Empty, not defined class or table");
   else if ((klass = class_named (cls)) == NULL)
     {
-      g_warning ("%s is not registered in GType system",
-                 cls != NULL ? cls : "(null)");
+      g_warning ("%s is not registered in GType system", cls != NULL ? cls : "(null)");
       view_error (node, "Invalid classname for defined join");
     }
   else if (condition == NULL || (left = attribute (condition, "left")) == NULL)
-    view_error (condition != NULL ? condition : node,
-                "Condition left is missing");
+    view_error (condition != NULL ? condition : node, "Condition left is missing");
   else if ((right = attribute (condition, "right")) == NULL)
     view_error (condition, "Condition right is missing");
   else
     {
       auto *join = g_new0 (LostraveCoreViewJoin, 1);
-      ok = read_side (condition, left, "left", &join->left_class,
-                      &join->left_table, &join->left_column,
-                      &join->left_property)
-           && read_side (condition, right, "right", &join->right_class,
-                         &join->right_table, &join->right_column,
-                         &join->right_property);
+      ok = read_side (condition, left, "left", &join->left_class, &join->left_table, &join->left_column,
+               &join->left_property)
+           && read_side (condition, right, "right", &join->right_class, &join->right_table,
+               &join->right_column, &join->right_property);
       if (ok)
         {
           join->type = g_ascii_strup (type, -1);
@@ -276,10 +242,8 @@ read_join (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
 bool
 read_constraint (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
 {
-  gchar *property = attribute (node, "property"),
-        *op = attribute (node, "operator");
-  gchar *value_type = attribute (node, "value_type"),
-        *text = attribute (node, "value");
+  gchar *property = attribute (node, "property"), *op = attribute (node, "operator");
+  gchar *value_type = attribute (node, "value_type"), *text = attribute (node, "value");
   gchar **parts = NULL;
   gpointer klass = NULL;
   LostraveCoreQueryConstraint *c = NULL;
@@ -287,8 +251,7 @@ read_constraint (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
   bool ok = false;
   if (empty (property))
     view_error (node, "Can not add constraint with empty property");
-  else if (n_parts (parts = g_strsplit (property, ":", 2)) < 2
-           || empty (parts[0]) || empty (parts[1]))
+  else if (n_parts (parts = g_strsplit (property, ":", 2)) < 2 || empty (parts[0]) || empty (parts[1]))
     view_error (node, "Constraint property misconfigured");
   else if ((klass = class_named (parts[0])) == NULL)
     view_error (node, "Class %s not registered", parts[0]);
@@ -301,8 +264,7 @@ read_constraint (LostraveCoreSchemaTypeAttr *view, xmlNodePtr node)
     view_error (node, "Invalid operator");
   else if (empty (value_type))
     view_error (node, "Can not add constraint with empty value_type");
-  else if ((type = lostrave_core_schema_gtype_from_string (value_type))
-           == G_TYPE_NONE)
+  else if ((type = lostrave_core_schema_gtype_from_string (value_type)) == G_TYPE_NONE)
     view_error (node, "Invalid %s value_type", value_type);
   else if (empty (text))
     view_error (node, "Can not add constraint with empty value");
@@ -356,7 +318,7 @@ free_view (LostraveCoreSchemaTypeAttr *view)
 {
   for (GSList *l = view->joins; l != NULL; l = l->next)
     {
-      auto *join = (LostraveCoreViewJoin *)l->data;
+      auto *join = (LostraveCoreViewJoin *) l->data;
       g_free (join->type);
       g_free (join->table);
       g_free (join->left_table);
@@ -392,8 +354,7 @@ read_view (xmlNodePtr node)
   else if (cls != NULL)
     {
       gpointer klass = class_named (cls);
-      const gchar *main
-          = klass != NULL ? lostrave_core_class_get_table (klass) : NULL;
+      const gchar *main = klass != NULL ? lostrave_core_class_get_table (klass) : NULL;
       if (main == NULL)
         {
           view_error (node, "NULL table for %s class", cls);
@@ -413,8 +374,7 @@ read_view (xmlNodePtr node)
   for (const char *kind : kinds)
     for (xmlNodePtr c = node->children; ok && c != NULL; c = c->next)
       {
-        if (c->type != XML_ELEMENT_NODE
-            || !xmlStrEqual (c->name, BAD_CAST kind))
+        if (c->type != XML_ELEMENT_NODE || !xmlStrEqual (c->name, BAD_CAST kind))
           continue;
         if (g_str_equal (kind, "property"))
           ok = read_property (view, c);
@@ -440,8 +400,7 @@ register_view (LostraveCoreSchemaTypeAttr *view)
   lostrave_core_schema_type_initialize_paramspec (view);
   if (view->params == NULL || view->num_properties == 0)
     {
-      g_warning ("No parameters found for %s schema type. Not registering.",
-                 view->name);
+      g_warning ("No parameters found for %s schema type. Not registering.", view->name);
       return false;
     }
   if (!lostrave_core_schema_type_validate_fields (view))
@@ -454,8 +413,7 @@ register_view (LostraveCoreSchemaTypeAttr *view)
     return false;
   g_object_unref (g_object_new (type, NULL));
   guint n = 0;
-  g_free (g_object_class_list_properties (
-      G_OBJECT_CLASS (g_type_class_peek (type)), &n));
+  g_free (g_object_class_list_properties (G_OBJECT_CLASS (g_type_class_peek (type)), &n));
   view->class_nprops = n;
   g_free (view->view_table);
   view->view_table = g_strdup (view->table);
@@ -475,7 +433,7 @@ lostrave_core_xml_get_node_by_name (xmlNodePtr node, const gchar *name)
     {
       if (n->type != XML_ELEMENT_NODE)
         continue;
-      g_warning ("EL: %s ?= %s", (const gchar *)n->name, name);
+      g_warning ("EL: %s ?= %s", (const gchar *) n->name, name);
       if (xmlStrEqual (n->name, BAD_CAST name))
         return n;
     }
@@ -490,27 +448,23 @@ lostrave_core_xml_get_attribute_content (xmlNodePtr node)
   xmlChar *v = xmlNodeGetContent (node);
   if (v == NULL)
     return NULL;
-  gchar *s = g_strdup ((const gchar *)v);
+  gchar *s = g_strdup ((const gchar *) v);
   xmlFree (v);
   return s;
 }
 
 gchar *
-lostrave_core_xml_get_child_attribute_content_by_name (xmlNodePtr node,
-                                                       const gchar *child,
-                                                       const gchar *name)
+lostrave_core_xml_get_child_attribute_content_by_name (xmlNodePtr node, const gchar *child, const gchar *name)
 {
   g_return_val_if_fail (child != NULL && name != NULL, NULL);
-  for (xmlNodePtr c = node != NULL ? node->children : NULL; c != NULL;
-       c = c->next)
+  for (xmlNodePtr c = node != NULL ? node->children : NULL; c != NULL; c = c->next)
     if (c->type == XML_ELEMENT_NODE && xmlStrEqual (c->name, BAD_CAST child))
       return attribute (c, name);
   return NULL;
 }
 
 gboolean
-lostrave_core_xml_attribute_is_allowed (const gchar *const *allowed,
-                                        const gchar *text)
+lostrave_core_xml_attribute_is_allowed (const gchar *const *allowed, const gchar *text)
 {
   g_return_val_if_fail (allowed != NULL, FALSE);
   for (guint i = 0; text != NULL && allowed[i] != NULL; i++)
@@ -526,16 +480,14 @@ lostrave_core_views_read_file (const gchar *path)
   if (views_fatal)
     return;
   current_file = path;
-  xmlDocPtr doc = xmlReadFile (
-      path, NULL, XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_NONET);
+  xmlDocPtr doc = xmlReadFile (path, NULL, XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_NONET);
   if (doc == NULL)
     {
       g_warning ("Skipping malformed lostrave_view schema file %s", path);
       return;
     }
   xmlNodePtr root = xmlDocGetRootElement (doc);
-  if (root == NULL || !xmlStrEqual (root->name, BAD_CAST "Schema")
-      || root->ns == NULL
+  if (root == NULL || !xmlStrEqual (root->name, BAD_CAST "Schema") || root->ns == NULL
       || !xmlStrEqual (root->ns->href, BAD_CAST LOSTRAVE_SCHEMA_NAMESPACE))
     {
       g_warning ("Skipping invalid lostrave_view schema file %s", path);
@@ -546,8 +498,7 @@ lostrave_core_views_read_file (const gchar *path)
   bool any = false;
   for (xmlNodePtr c = root->children; c != NULL && !views_fatal; c = c->next)
     {
-      if (c->type != XML_ELEMENT_NODE
-          || !xmlStrEqual (c->name, BAD_CAST "view"))
+      if (c->type != XML_ELEMENT_NODE || !xmlStrEqual (c->name, BAD_CAST "view"))
         continue;
       any = true;
       LostraveCoreSchemaTypeAttr *view = read_view (c);
@@ -556,8 +507,7 @@ lostrave_core_views_read_file (const gchar *path)
     }
   xmlFreeDoc (doc);
   if (!any)
-    g_warning ("Can not find any view defined in %s xml view schema file.",
-               path);
+    g_warning ("Can not find any view defined in %s xml view schema file.", path);
   for (LostraveCoreSchemaTypeAttr *view : views)
     if (views_fatal || !register_view (view))
       free_view (view);
@@ -572,9 +522,7 @@ lostrave_core_views_read_dir (const gchar *path)
   if (dir == NULL)
     {
       g_warning ("Failed to read '%s' directory. %s", path,
-                 error != NULL && error->message != NULL
-                     ? error->message
-                     : "Error message not available");
+          error != NULL && error->message != NULL ? error->message : "Error message not available");
       g_clear_error (&error);
       return;
     }
@@ -582,8 +530,7 @@ lostrave_core_views_read_dir (const gchar *path)
   while ((entry = g_dir_read_name (dir)) != NULL && !views_fatal)
     {
       gchar *full = g_build_filename (path, entry, NULL);
-      if (!g_file_test (full, G_FILE_TEST_IS_DIR)
-          && g_file_test (full, G_FILE_TEST_IS_REGULAR)
+      if (!g_file_test (full, G_FILE_TEST_IS_DIR) && g_file_test (full, G_FILE_TEST_IS_REGULAR)
           && g_str_has_suffix (entry, ".xml"))
         {
           if (entry[0] == '.' || entry[0] == '#')

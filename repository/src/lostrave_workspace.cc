@@ -6,20 +6,10 @@
 
 #include <string.h>
 
-namespace
-{
+namespace {
 const gchar *const TABLE = "lostrave_workspace";
 
-enum
-{
-  PROP_0,
-  PROP_PARENT_WORKSPACE,
-  PROP_GUID,
-  PROP_ID,
-  PROP_UP,
-  PROP_PATH,
-  PROP_NAME
-};
+enum { PROP_0, PROP_PARENT_WORKSPACE, PROP_GUID, PROP_ID, PROP_UP, PROP_PATH, PROP_NAME };
 
 gpointer workspace_parent_class = NULL;
 gpointer context_parent_class = NULL;
@@ -151,8 +141,7 @@ workspace_set_property (GObject *object, guint id, const GValue *value, GParamSp
   LostraveWorkspacePrivate *priv = LOSTRAVE_WORKSPACE (object)->priv;
   switch (id)
     {
-    case PROP_PARENT_WORKSPACE:
-      {
+      case PROP_PARENT_WORKSPACE: {
         GObject *parent = (GObject *) g_value_get_object (value);
         if (parent == NULL || !LOSTRAVE_IS_WORKSPACE (parent))
           return;
@@ -179,13 +168,27 @@ workspace_get_property (GObject *object, guint id, GValue *value, GParamSpec *ps
   LostraveWorkspacePrivate *priv = self->priv;
   switch (id)
     {
-    case PROP_PARENT_WORKSPACE: g_value_set_object (value, priv->parent); break;
-    case PROP_GUID: g_value_set_string (value, LOSTRAVE_DBOBJECT (self)->dbpriv->guid); break;
-    case PROP_ID: g_value_set_uint (value, priv->id); break;
-    case PROP_UP: g_value_set_uint (value, priv->up); break;
-    case PROP_PATH: g_value_set_string (value, lostrave_workspace_storage_get_path (LOSTRAVE_WORKSPACE_STORAGE (self))); break;
-    case PROP_NAME: g_value_set_string (value, priv->name); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); break;
+    case PROP_PARENT_WORKSPACE:
+      g_value_set_object (value, priv->parent);
+      break;
+    case PROP_GUID:
+      g_value_set_string (value, LOSTRAVE_DBOBJECT (self)->dbpriv->guid);
+      break;
+    case PROP_ID:
+      g_value_set_uint (value, priv->id);
+      break;
+    case PROP_UP:
+      g_value_set_uint (value, priv->up);
+      break;
+    case PROP_PATH:
+      g_value_set_string (value, lostrave_workspace_storage_get_path (LOSTRAVE_WORKSPACE_STORAGE (self)));
+      break;
+    case PROP_NAME:
+      g_value_set_string (value, priv->name);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      break;
     }
 }
 
@@ -233,13 +236,12 @@ workspace_set_from_row (GObject *object, GdaDataModel *model, gint row)
       LOSTRAVE_DBOBJECT (self)->dbpriv->guid = text;
     }
   g_clear_error (&error);
-  struct
-  {
+  struct {
     gint col;
     guint32 *field;
     const gchar *message;
   } numbers[] = { { LOSTRAVE_WS_COL_ID, &priv->id, "Failed to get workspace id field: %s" },
-                  { LOSTRAVE_WS_COL_UP, &priv->up, "Failed to get workspace up field: %s" } };
+    { LOSTRAVE_WS_COL_UP, &priv->up, "Failed to get workspace up field: %s" } };
   for (auto &n : numbers)
     {
       const GValue *v = gda_data_model_get_value_at (model, n.col, row, &error);
@@ -301,26 +303,26 @@ workspace_class_init (gpointer klass, gpointer)
   ((LostraveDBObjectClass *) klass)->dbpriv = rec;
 
   const GParamFlags r = G_PARAM_READABLE;
-  g_object_class_install_property (
-      oc, PROP_PARENT_WORKSPACE,
+  g_object_class_install_property (oc, PROP_PARENT_WORKSPACE,
       g_param_spec_object ("parent_workspace", "", "Parent workspace", LOSTRAVE_TYPE_WORKSPACE,
-                           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT)));
-  struct
-  {
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT)));
+  struct {
     guint id;
     GParamSpec *spec;
     const char *column;
     GType type;
   } props[] = {
     { PROP_GUID, g_param_spec_string ("guid", "", "Guid which identifies workspace object.", NULL, r), "guid",
-      LOSTRAVE_TYPE_GUID },
-    { PROP_ID, g_param_spec_uint ("id", "", "Local storage id which identifies workspace", 0, G_MAXUINT32, 0, r),
-      "id", G_TYPE_UINT },
-    { PROP_UP, g_param_spec_uint ("up", "", "Local storage id which identifies up workspace", 0, G_MAXUINT32, 0, r),
-      "up", G_TYPE_UINT },
+        LOSTRAVE_TYPE_GUID },
+    { PROP_ID,
+        g_param_spec_uint ("id", "", "Local storage id which identifies workspace", 0, G_MAXUINT32, 0, r),
+        "id", G_TYPE_UINT },
+    { PROP_UP,
+        g_param_spec_uint ("up", "", "Local storage id which identifies up workspace", 0, G_MAXUINT32, 0, r),
+        "up", G_TYPE_UINT },
     { PROP_PATH, g_param_spec_string ("path", "", "A path workspace is at", NULL, r), NULL, G_TYPE_STRING },
     { PROP_NAME, g_param_spec_string ("name", "", "WorkspaceStorage name", NULL, G_PARAM_READWRITE), "name",
-      G_TYPE_STRING },
+        G_TYPE_STRING },
   };
   GSList *names = NULL;
   for (auto &p : props)
@@ -377,8 +379,8 @@ ws_get_workspace_by_name (LostraveWorkspaceStorage *storage, const gchar *name)
   LostraveWorkspaceContext *context = lostrave_workspace_get_context (self);
   if (context == NULL)
     return NULL;
-  LostraveWorkspace *ws = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (context),
-                                                                           name);
+  LostraveWorkspace *ws
+      = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (context), name);
   if (ws != NULL && ws->priv->id == self->priv->id)
     g_clear_object (&ws);
   return ws;
@@ -401,8 +403,8 @@ ws_get_id (LostraveWorkspaceStorage *storage)
 }
 
 gboolean
-ws_create (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path,
-           GError **error)
+ws_create (
+    LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path, GError **error)
 {
   LostraveWorkspace *self = LOSTRAVE_WORKSPACE (storage);
   LostraveWorkspacePrivate *priv = self->priv;
@@ -412,7 +414,7 @@ ws_create (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
   if (priv->name == NULL || *priv->name == '\0')
     {
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_VALUE,
-                   "Invalid (empty or null) workspace's name");
+          "Invalid (empty or null) workspace's name");
       return FALSE;
     }
   const gchar *parent_path = path != NULL ? path : "";
@@ -422,7 +424,7 @@ ws_create (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
   if (exists)
     {
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS,
-                   "WorkspaceStorage at path '%s/%s' already exists", parent_path, priv->name);
+          "WorkspaceStorage at path '%s/%s' already exists", parent_path, priv->name);
       return FALSE;
     }
   guint parent = 0;
@@ -444,7 +446,7 @@ ws_create (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
   if (sibling_named (lorq, priv->name, parent, 0))
     {
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS,
-                   "WorkspaceStorage at path '%s/%s' already exists", parent_path, priv->name);
+          "WorkspaceStorage at path '%s/%s' already exists", parent_path, priv->name);
       return FALSE;
     }
   LostraveDBObjectPrivate *db = LOSTRAVE_DBOBJECT (self)->dbpriv;
@@ -456,8 +458,8 @@ ws_create (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
       g_clear_pointer (&db->guid, g_free);
       priv->up = 0;
       priv->id = 0;
-      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Failed to create workspace '%s'",
-                   priv->name);
+      g_set_error (
+          error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Failed to create workspace '%s'", priv->name);
       return FALSE;
     }
   lostrave_core_workspace_list_all (lorq, FALSE);
@@ -484,13 +486,13 @@ ws_update (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
   if (priv->id == 0)
     {
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_VALUE,
-                   "Invalid value ID for workspace");
+          "Invalid value ID for workspace");
       return FALSE;
     }
   if (priv->name == NULL || *priv->name == '\0')
     {
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_VALUE,
-                   "Invalid (empty or null) workspace's name");
+          "Invalid (empty or null) workspace's name");
       return FALSE;
     }
   if (priv->context != NULL)
@@ -504,7 +506,7 @@ ws_update (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
           if (same)
             return TRUE;
           g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS,
-                       "Workspace with given '%s' name already exists in this context", priv->name);
+              "Workspace with given '%s' name already exists in this context", priv->name);
           return FALSE;
         }
     }
@@ -513,7 +515,7 @@ ws_update (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
   if (sibling_named (lorq, priv->name, priv->up, priv->id))
     {
       g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS,
-                   "Workspace with given '%s' name already exists in this context", priv->name);
+          "Workspace with given '%s' name already exists in this context", priv->name);
       return FALSE;
     }
   GError *inner = NULL;
@@ -526,7 +528,8 @@ ws_update (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage,
     }
   const gchar *text = inner != NULL && inner->message != NULL ? inner->message
                                                               : lostrave_connection_get_error_string (lorq);
-  g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "%s", text != NULL ? text : "Unknown reason");
+  g_set_error (
+      error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "%s", text != NULL ? text : "Unknown reason");
   g_clear_error (&inner);
   return FALSE;
 }
@@ -538,8 +541,8 @@ ws_purge (LostraveWorkspaceManager *, LostraveWorkspaceStorage *, GError **)
 }
 
 gboolean
-ws_get_by_path (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path,
-                GError **error)
+ws_get_by_path (
+    LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path, GError **error)
 {
   LostraveWorkspace *self = LOSTRAVE_WORKSPACE (storage);
   LostraveConnection *lorq = manager_connection (manager);
@@ -659,8 +662,8 @@ ctx_get_workspace_by_name (LostraveWorkspaceStorage *storage, const gchar *name)
   if (found)
     {
       ws = lostrave_workspace_new ();
-      if (!lostrave_workspace_manager_get_workspace_by_path (priv->manager, LOSTRAVE_WORKSPACE_STORAGE (ws),
-                                                            path->str, NULL))
+      if (!lostrave_workspace_manager_get_workspace_by_path (
+              priv->manager, LOSTRAVE_WORKSPACE_STORAGE (ws), path->str, NULL))
         g_clear_object (&ws);
     }
   g_string_free (path, TRUE);
@@ -700,7 +703,8 @@ ctx_get_id (LostraveWorkspaceStorage *storage)
 }
 
 gboolean
-ctx_create (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path, GError **error)
+ctx_create (
+    LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path, GError **error)
 {
   LostraveWorkspacePrivate *priv = LOSTRAVE_WORKSPACE_CONTEXT (storage)->priv;
   LostraveConnection *lorq = manager_connection (manager);
@@ -723,8 +727,8 @@ ctx_create (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage
       LostraveWorkspace *ws = lostrave_workspace_new ();
       g_object_set (ws, "name", *p, NULL);
       GError *inner = NULL;
-      if (lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (ws), parent->str,
-                                                       &inner))
+      if (lostrave_workspace_manager_create_workspace (
+              manager, LOSTRAVE_WORKSPACE_STORAGE (ws), parent->str, &inner))
         last = ws->priv->id;
       else if (has_code (inner, LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS)
                || has_code (inner, LOSTRAVE_WORKSPACE_STORAGE_ERROR_PATH_EXISTS))
@@ -758,7 +762,7 @@ gboolean
 ctx_update (LostraveWorkspaceManager *, LostraveWorkspaceStorage *, GError **error)
 {
   g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_CONTEXT_VIOLATION,
-               "Can not update context");
+      "Can not update context");
   return FALSE;
 }
 
@@ -766,13 +770,13 @@ gboolean
 ctx_purge (LostraveWorkspaceManager *, LostraveWorkspaceStorage *, GError **error)
 {
   g_set_error (error, LOSTRAVE_WORKSPACE_STORAGE_ERROR, LOSTRAVE_WORKSPACE_STORAGE_ERROR_CONTEXT_VIOLATION,
-               "Can not purge context");
+      "Can not purge context");
   return FALSE;
 }
 
 gboolean
-ctx_get_by_path (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path,
-                 GError **error)
+ctx_get_by_path (
+    LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *storage, const gchar *path, GError **error)
 {
   LostraveWorkspacePrivate *priv = LOSTRAVE_WORKSPACE_CONTEXT (storage)->priv;
   LostraveConnection *lorq = manager_connection (manager);
@@ -814,8 +818,8 @@ lostrave_workspace_storage_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveWorkspaceStorageIFace), NULL, NULL, NULL, NULL, NULL, 0, 0, NULL,
-                               NULL };
+      const GTypeInfo info
+          = { sizeof (LostraveWorkspaceStorageIFace), NULL, NULL, NULL, NULL, NULL, 0, 0, NULL, NULL };
       GType t = g_type_register_static (G_TYPE_INTERFACE, "LostraveWorkspaceStorage", &info, (GTypeFlags) 0);
       g_type_interface_add_prerequisite (t, G_TYPE_OBJECT);
       g_once_init_leave (&type_id, t);
@@ -829,12 +833,11 @@ lostrave_workspace_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveWorkspaceClass), NULL, NULL, workspace_class_init,
-                               NULL, NULL, sizeof (LostraveWorkspace), 0, workspace_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveWorkspaceClass), NULL, NULL, workspace_class_init, NULL, NULL,
+        sizeof (LostraveWorkspace), 0, workspace_instance_init, NULL };
       GType t = g_type_register_static (LOSTRAVE_TYPE_DBOBJECT, "LostraveWorkspace", &info, (GTypeFlags) 0);
       const GInterfaceInfo storage = { (GInterfaceInitFunc) workspace_storage_init,
-                                       (GInterfaceFinalizeFunc) storage_iface_finalize, NULL };
+        (GInterfaceFinalizeFunc) storage_iface_finalize, NULL };
       g_type_add_interface_static (t, LOSTRAVE_TYPE_WORKSPACE_STORAGE, &storage);
       g_once_init_leave (&type_id, t);
     }
@@ -847,12 +850,11 @@ lostrave_workspace_context_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveWorkspaceContextClass), NULL, NULL, context_class_init,
-                               NULL, NULL, sizeof (LostraveWorkspaceContext), 0, context_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveWorkspaceContextClass), NULL, NULL, context_class_init, NULL,
+        NULL, sizeof (LostraveWorkspaceContext), 0, context_instance_init, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveWorkspaceContext", &info, (GTypeFlags) 0);
       const GInterfaceInfo storage = { (GInterfaceInitFunc) context_storage_init,
-                                       (GInterfaceFinalizeFunc) storage_iface_finalize, NULL };
+        (GInterfaceFinalizeFunc) storage_iface_finalize, NULL };
       g_type_add_interface_static (t, LOSTRAVE_TYPE_WORKSPACE_STORAGE, &storage);
       g_once_init_leave (&type_id, t);
     }
@@ -941,8 +943,8 @@ _lostrave_workspace_get_path (LostraveWorkspaceStorage *self)
 }
 
 gboolean
-_lostrave_workspace_get_by_path (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path,
-                                 GError **error)
+_lostrave_workspace_get_by_path (
+    LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path, GError **error)
 {
   return ws_get_by_path (manager, ws, path, error);
 }
@@ -964,8 +966,8 @@ lostrave_workspace_get_context (LostraveWorkspace *self)
   if (path == NULL || priv->manager == NULL)
     return NULL;
   LostraveWorkspaceContext *context = lostrave_workspace_context_new ();
-  if (!lostrave_workspace_manager_get_workspace_by_path (priv->manager, LOSTRAVE_WORKSPACE_STORAGE (context), path,
-                                                        NULL))
+  if (!lostrave_workspace_manager_get_workspace_by_path (
+          priv->manager, LOSTRAVE_WORKSPACE_STORAGE (context), path, NULL))
     {
       g_object_unref (context);
       return NULL;
@@ -982,12 +984,14 @@ lostrave_workspace_is_in_context (LostraveWorkspace *self, LostraveWorkspaceCont
   const gchar *name = self->priv->name;
   if (name == NULL || *name == '\0')
     return FALSE;
-  gchar **names = lostrave_workspace_storage_list_workspace_names (LOSTRAVE_WORKSPACE_STORAGE (context), NULL);
+  gchar **names
+      = lostrave_workspace_storage_list_workspace_names (LOSTRAVE_WORKSPACE_STORAGE (context), NULL);
   gboolean listed = names != NULL && g_strv_contains ((const gchar *const *) names, name);
   g_strfreev (names);
   if (!listed)
     return FALSE;
-  LostraveWorkspace *ws = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (context), name);
+  LostraveWorkspace *ws
+      = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (context), name);
   if (ws == NULL)
     return FALSE;
   gboolean same = ws->priv->id == self->priv->id;
@@ -1005,7 +1009,8 @@ lostrave_workspace_context_has_workspace (LostraveWorkspaceContext *self, Lostra
   for (GList *l = ids; l != NULL && !found; l = l->next)
     {
       gint64 id = 0;
-      found = lostrave_core_workspace_value_to_int ((const GValue *) l->data, &id) && id == workspace->priv->id;
+      found
+          = lostrave_core_workspace_value_to_int ((const GValue *) l->data, &id) && id == workspace->priv->id;
     }
   lostrave_core_workspace_free_ids (ids);
   return found;

@@ -4,21 +4,15 @@
 #include "lostrave_core_query.h"
 #include "lostrave_core_workspace.h"
 
-struct _LostraveWorkspaceManagerPrivate
-{
+struct _LostraveWorkspaceManagerPrivate {
   LostraveConnection *lorq;
   /* FALSE for the connection's own manager, which the connection keeps:
      holding the connection too would keep both alive for ever. */
   gboolean owns_connection;
 };
 
-namespace
-{
-enum
-{
-  PROP_0,
-  PROP_CONNECTION
-};
+namespace {
+enum { PROP_0, PROP_CONNECTION };
 
 gpointer parent_class = NULL;
 
@@ -79,11 +73,10 @@ manager_class_init (gpointer klass, gpointer)
   oc->set_property = manager_set_property;
   oc->dispose = manager_dispose;
   oc->finalize = manager_finalize;
-  g_object_class_install_property (
-      oc, PROP_CONNECTION,
+  g_object_class_install_property (oc, PROP_CONNECTION,
       g_param_spec_object ("connection", "LostraveConnection",
-                           "Pointer to a connection, WorkspaceManager has been initialized for",
-                           LOSTRAVE_TYPE_CONNECTION, (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
+          "Pointer to a connection, WorkspaceManager has been initialized for", LOSTRAVE_TYPE_CONNECTION,
+          (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY)));
 }
 
 void
@@ -107,10 +100,10 @@ content_table (LostraveConnection *lorq, const gchar *name, GError **error)
   GType type = g_type_from_name (name);
   if (type == 0 || !g_type_is_a (type, LOSTRAVE_TYPE_DBOBJECT))
     {
-      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INVALID_NAME, "'%s' is not registered in GType system",
-                   name);
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INVALID_NAME,
+          "'%s' is not registered in GType system", name);
       lostrave_set_error (lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INVALID_NAME,
-                          "'%s' is not registered in GType system", name);
+          "'%s' is not registered in GType system", name);
       return NULL;
     }
   gpointer klass = g_type_class_ref (type);
@@ -119,7 +112,8 @@ content_table (LostraveConnection *lorq, const gchar *name, GError **error)
   if (table == NULL)
     {
       g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_NO_STORAGE, "No table defined for '%s'", name);
-      lostrave_set_error (lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_NO_STORAGE, "No table defined for '%s'", name);
+      lostrave_set_error (
+          lorq, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_NO_STORAGE, "No table defined for '%s'", name);
     }
   return table;
 }
@@ -150,9 +144,8 @@ lostrave_workspace_manager_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      const GTypeInfo info = { sizeof (LostraveWorkspaceManagerClass), NULL, NULL, manager_class_init,
-                               NULL, NULL, sizeof (LostraveWorkspaceManager), 0, manager_instance_init,
-                               NULL };
+      const GTypeInfo info = { sizeof (LostraveWorkspaceManagerClass), NULL, NULL, manager_class_init, NULL,
+        NULL, sizeof (LostraveWorkspaceManager), 0, manager_instance_init, NULL };
       GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveWorkspaceManager", &info, (GTypeFlags) 0);
       g_once_init_leave (&type_id, t);
     }
@@ -163,7 +156,8 @@ LostraveWorkspaceManager *
 lostrave_workspace_manager_new (LostraveConnection *lorq)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
-  return LOSTRAVE_WORKSPACE_MANAGER (g_object_new (LOSTRAVE_TYPE_WORKSPACE_MANAGER, "connection", lorq, NULL));
+  return LOSTRAVE_WORKSPACE_MANAGER (
+      g_object_new (LOSTRAVE_TYPE_WORKSPACE_MANAGER, "connection", lorq, NULL));
 }
 
 LostraveWorkspaceManager *
@@ -183,8 +177,8 @@ lostrave_core_workspace_manager_get_connection (LostraveWorkspaceManager *self)
 }
 
 gboolean
-lostrave_workspace_manager_create_workspace (LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws,
-                                             const gchar *path, GError **error)
+lostrave_workspace_manager_create_workspace (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (ws != NULL, FALSE);
@@ -200,8 +194,8 @@ lostrave_workspace_manager_create_workspace (LostraveWorkspaceManager *self, Los
 }
 
 gboolean
-lostrave_workspace_manager_update_workspace (LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws,
-                                             GError **error)
+lostrave_workspace_manager_update_workspace (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (ws != NULL, FALSE);
@@ -211,8 +205,8 @@ lostrave_workspace_manager_update_workspace (LostraveWorkspaceManager *self, Los
 }
 
 gboolean
-lostrave_workspace_manager_purge_workspace (LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws,
-                                            GError **error)
+lostrave_workspace_manager_purge_workspace (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (ws != NULL, FALSE);
@@ -231,8 +225,8 @@ lostrave_workspace_manager_path_exists (LostraveWorkspaceManager *self, const gc
 }
 
 gboolean
-lostrave_workspace_manager_get_workspace_by_path (LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws,
-                                                  const gchar *path, GError **error)
+lostrave_workspace_manager_get_workspace_by_path (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (ws != NULL, FALSE);
@@ -246,8 +240,8 @@ lostrave_workspace_manager_get_workspace_by_path (LostraveWorkspaceManager *self
 }
 
 gboolean
-lostrave_workspace_manager_purge_content (LostraveWorkspaceManager *self, const gchar *type,
-                                          LostraveWorkspaceStorage *ws, GError **error)
+lostrave_workspace_manager_purge_content (
+    LostraveWorkspaceManager *self, const gchar *type, LostraveWorkspaceStorage *ws, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (type != NULL, FALSE);
@@ -258,16 +252,15 @@ lostrave_workspace_manager_purge_content (LostraveWorkspaceManager *self, const 
   if (table == NULL)
     return FALSE;
   gchar *quoted = quote_table (lorq, table);
-  gchar *sql = g_strdup_printf ("DELETE FROM %s WHERE lostrave_ws_id = %u", quoted,
-                                lostrave_core_workspace_storage_get_id (ws));
+  gchar *sql = g_strdup_printf (
+      "DELETE FROM %s WHERE lostrave_ws_id = %u", quoted, lostrave_core_workspace_storage_get_id (ws));
   g_free (quoted);
   return run_content_statement (lorq, sql, error);
 }
 
 gboolean
 lostrave_workspace_manager_move_content (LostraveWorkspaceManager *self, const gchar *type,
-                                         LostraveWorkspaceStorage *src, LostraveWorkspaceStorage *dest,
-                                         GError **error)
+    LostraveWorkspaceStorage *src, LostraveWorkspaceStorage *dest, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (type != NULL, FALSE);
@@ -280,8 +273,7 @@ lostrave_workspace_manager_move_content (LostraveWorkspaceManager *self, const g
     return FALSE;
   gchar *quoted = quote_table (lorq, table);
   gchar *sql = g_strdup_printf ("UPDATE %s SET lostrave_ws_id = %u WHERE lostrave_ws_id = %u", quoted,
-                                lostrave_core_workspace_storage_get_id (dest),
-                                lostrave_core_workspace_storage_get_id (src));
+      lostrave_core_workspace_storage_get_id (dest), lostrave_core_workspace_storage_get_id (src));
   g_free (quoted);
   return run_content_statement (lorq, sql, error);
 }

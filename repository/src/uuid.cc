@@ -5,10 +5,8 @@
 
 #include <mutex>
 
-namespace
-{
-struct GeneratorState
-{
+namespace {
+struct GeneratorState {
   gboolean initialised = FALSE;
   guint64 last = 0;
   guint64 counter = 0;
@@ -20,8 +18,8 @@ struct GeneratorState
 std::mutex generator_lock;
 GeneratorState generator;
 
-const guchar name_namespace[16] = { 0x00, 0xdc, 0x46, 0xa0, 0x0e, 0x0c, 0x10, 0x85,
-                                    0x82, 0xbb, 0x00, 0x02, 0xa5, 0xd5, 0xfd, 0x2e };
+const guchar name_namespace[16]
+    = { 0x00, 0xdc, 0x46, 0xa0, 0x0e, 0x0c, 0x10, 0x85, 0x82, 0xbb, 0x00, 0x02, 0xa5, 0xd5, 0xfd, 0x2e };
 
 gchar *
 guid_from_uuid (gchar *uuid)
@@ -109,10 +107,8 @@ lostrave_uuid_new (void)
     node_low = s.node_low;
   }
   return g_strdup_printf ("%08x-%04x-%04x-%04x-%04x%08x", (guint) (timestamp & 0xffffffff),
-                          (guint) ((timestamp >> 32) & 0xffff),
-                          (guint) (((timestamp >> 48) & 0xffff) | 0x1000),
-                          (guint) ((clock_seq & 0x3fff) | 0x8000), (guint) node_high,
-                          (guint) node_low);
+      (guint) ((timestamp >> 32) & 0xffff), (guint) (((timestamp >> 48) & 0xffff) | 0x1000),
+      (guint) ((clock_seq & 0x3fff) | 0x8000), (guint) node_high, (guint) node_low);
 }
 
 gchar *

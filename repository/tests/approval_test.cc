@@ -9,8 +9,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 std::string
@@ -37,8 +36,7 @@ revision_of (LostraveObject *o)
   return n;
 }
 
-class Marks : public ProviderTest
-{
+class Marks : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -48,7 +46,7 @@ protected:
   <property name="name"/>
 </type>)");
     open_repository ({ "ap_doc", "lostrave_user", "person", "lokanter", "lostrave_workspace", "quota" },
-                     { "LostraveUser", "lostrave_person", "ap_doc" });
+        { "LostraveUser", "lostrave_person", "ap_doc" });
     if (IsSkipped () || HasFatalFailure ())
       return;
     doc = lostrave_object_new (lorq, "ap_doc", nullptr);
@@ -72,7 +70,8 @@ protected:
     ASSERT_TRUE (lostrave_user_create (user)) << lorq->error_text;
     if (with_person)
       {
-        auto *obj = LOSTRAVE_DBOBJECT (g_object_new (g_type_from_name ("lostrave_person"), "connection", lorq, NULL));
+        auto *obj = LOSTRAVE_DBOBJECT (
+            g_object_new (g_type_from_name ("lostrave_person"), "connection", lorq, NULL));
         obj->dbpriv->guid = lostrave_guid_new (lorq);
         g_signal_emit_by_name (obj, "action-create");
         ASSERT_TRUE (lostrave_core_query_create_dbobject_record (obj));
@@ -106,15 +105,17 @@ TEST_P (Marks, ApprovalIsWrittenWithANewRevisionAndKept)
   log_in (true);
   std::vector<std::string> fired;
   for (const char *signal : { "action-approve", "action-approved", "action-unapprove", "action-unapproved" })
-    g_signal_connect_data (doc, signal, G_CALLBACK (+[] (GObject *, gpointer data) {
-                             auto *entry = (std::pair<std::vector<std::string> *, std::string> *) data;
-                             entry->first->push_back (entry->second);
-                           }),
-                           new std::pair<std::vector<std::string> *, std::string> (&fired, signal),
-                           (GClosureNotify) +[] (gpointer data, GClosure *) {
-                             delete (std::pair<std::vector<std::string> *, std::string> *) data;
-                           },
-                           (GConnectFlags) 0);
+    g_signal_connect_data (
+        doc, signal, G_CALLBACK (+[] (GObject *, gpointer data) {
+          auto *entry = (std::pair<std::vector<std::string> *, std::string> *) data;
+          entry->first->push_back (entry->second);
+        }),
+        new std::pair<std::vector<std::string> *, std::string> (&fired, signal),
+        (GClosureNotify) +
+            [] (gpointer data, GClosure *) {
+              delete (std::pair<std::vector<std::string> *, std::string> *) data;
+            },
+        (GConnectFlags) 0);
   guint revision = revision_of (doc);
   EXPECT_FALSE (lostrave_object_is_approved (doc));
   ASSERT_TRUE (lostrave_object_approve (doc)) << lorq->error_text;
@@ -138,8 +139,8 @@ TEST_P (Marks, ApprovalIsWrittenWithANewRevisionAndKept)
     EXPECT_FALSE (lostrave_object_unapprove (doc));
     EXPECT_TRUE (log.has ("Object is not approved"));
   }
-  EXPECT_EQ (fired, (Strings { "action-approve", "action-approved", "action-approve", "action-unapprove",
-                               "action-unapproved", "action-unapprove" }));
+  EXPECT_EQ (fired, (Strings{ "action-approve", "action-approved", "action-approve", "action-unapprove",
+                        "action-unapproved", "action-unapprove" }));
 
   // Another object of the same record reads the state from the record.
   LostraveObject *again = lostrave_object_new (lorq, "ap_doc", nullptr);
@@ -209,9 +210,7 @@ TEST_P (Marks, StateIsReadOnlyFromTheObjectsOwnRecord)
 }
 
 // Where a boolean column takes any number.
-class LooseFlags : public Marks
-{
-};
+class LooseFlags : public Marks {};
 
 TEST_P (LooseFlags, AFlagThatIsNotABooleanReadsAsNotApproved)
 {

@@ -12,13 +12,11 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 // A name/value pair of text, released with the guard.
-struct Pair
-{
+struct Pair {
   LostraveObjectParameter p = {};
   Pair (const char *name, const char *text)
   {
@@ -26,7 +24,10 @@ struct Pair
     g_value_init (&p.value, G_TYPE_STRING);
     g_value_set_string (&p.value, text);
   }
-  ~Pair () { g_value_unset (&p.value); }
+  ~Pair ()
+  {
+    g_value_unset (&p.value);
+  }
 };
 
 bool
@@ -47,8 +48,7 @@ parameter (LostraveObject *o, const char *domain, const char *name)
   return v != nullptr ? v : "<none>";
 }
 
-class Attached : public ProviderTest
-{
+class Attached : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -58,7 +58,7 @@ protected:
   <property name="name"/>
 </type>)");
     open_repository ({ "pa_note", "record_extension", "blobs", "lokanter", "lostrave_workspace", "quota" },
-                     { "pa_note", "lostrave_parameter", "lostrave_attachment" });
+        { "pa_note", "lostrave_parameter", "lostrave_attachment" });
     if (IsSkipped () || HasFatalFailure ())
       return;
     blobdir = make_temp_dir ("blobs");
@@ -122,7 +122,8 @@ TEST_P (Attached, TheEmptyTextDeletesAParameter)
   ASSERT_TRUE (set_parameter (note, "ui", "size", "12"));
   ASSERT_TRUE (set_parameter (note, "ui", "size", "")) << message ();
   EXPECT_EQ (parameter (note, "ui", "size"), "<none>");
-  EXPECT_EQ (query ("SELECT value FROM record_extension WHERE name = 'size' AND metadata_deleted = FALSE"), Strings ());
+  EXPECT_EQ (query ("SELECT value FROM record_extension WHERE name = 'size' AND metadata_deleted = FALSE"),
+      Strings ());
 
   EXPECT_FALSE (set_parameter (note, "ui", "size", ""));
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_NOT_EXISTS);
@@ -166,7 +167,8 @@ TEST_P (Attached, FindDeleteAndPurgeMatchEveryGivenValue)
     EXPECT_TRUE (log.has ("Expected at least 1 parameter. Parameters pointer is not NULL"));
   }
   EXPECT_TRUE (lostrave_object_purge_parameters (note, 2, both));
-  EXPECT_EQ (query ("SELECT name FROM record_extension WHERE domain = 'd' ORDER BY name"), Strings ({ "b", "c" }));
+  EXPECT_EQ (
+      query ("SELECT name FROM record_extension WHERE domain = 'd' ORDER BY name"), Strings ({ "b", "c" }));
   Pair missing ("name", "zzz");
   EXPECT_FALSE (lostrave_object_delete_parameters (note, 1, &missing.p));
   // No values: every parameter of the object.
@@ -316,7 +318,8 @@ TEST_P (Attached, BlobFilesAreReadWrittenOpenedAndRemoved)
   blob = lostrave_blob_new (a, nullptr);
   ASSERT_NE (blob, nullptr);
   EXPECT_FALSE (lostrave_blob_exists (blob));
-  EXPECT_EQ (message ().find (" '" + blobdir + "/A/B' is a directory ") != std::string::npos, true) << message ();
+  EXPECT_EQ (message ().find (" '" + blobdir + "/A/B' is a directory ") != std::string::npos, true)
+      << message ();
   g_object_unref (blob);
   g_object_unref (a);
 }

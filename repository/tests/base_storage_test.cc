@@ -11,12 +11,10 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
-class BaseStorage : public ProviderTest
-{
+class BaseStorage : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -56,19 +54,20 @@ TEST_P (BaseStorage, MadeOnceWithTheAdministratorAndThePerson)
   lorq->priv->config->lostravepassword = g_strdup ("chosen-secret");
   ASSERT_TRUE (lostrave_storage_create_base_storage (lorq));
   ASSERT_TRUE (lostrave_storage_create_base_storage (lorq));
-  for (const char *name : { "LostraveLokanter", "LostraveUser", "lostrave_quota", "lostrave_person",
-                            "LostraveWorkspace" })
+  for (const char *name :
+      { "LostraveLokanter", "LostraveUser", "lostrave_quota", "lostrave_person", "LostraveWorkspace" })
     EXPECT_TRUE (lostrave_storage_exists (lorq, name)) << name;
   EXPECT_EQ (query ("SELECT login, user_type, auth_type, guid, person_guid FROM lostrave_user"),
-             Strings ({ "admin|2|Plaintext|f4edf43cc32a11deb15c11e64583ae10ae10|f6b665f1984503790ed91f39b11b5392" }));
+      Strings (
+          { "admin|2|Plaintext|f4edf43cc32a11deb15c11e64583ae10ae10|f6b665f1984503790ed91f39b11b5392" }));
   // The password is never stored as given.
   Strings stored = query ("SELECT password FROM lostrave_user");
   ASSERT_EQ (stored.size (), 1u);
   EXPECT_EQ (stored[0].find ("chosen-secret"), std::string::npos);
   Strings person = query ("SELECT lastname, firstname, metadata_creator, metadata_created FROM person");
   ASSERT_EQ (person.size (), 1u);
-  EXPECT_EQ (person[0].substr (0, person[0].rfind ('|')),
-             "Administrator|Lostrave|f6b665f1984503790ed91f39b11b5392");
+  EXPECT_EQ (
+      person[0].substr (0, person[0].rfind ('|')), "Administrator|Lostrave|f6b665f1984503790ed91f39b11b5392");
   EXPECT_EQ (person[0].substr (person[0].rfind ('|') + 1, 19), "1999-05-18 14:40:01");
   // The administrator logs in with the configured password.
   LostraveUser *admin = lostrave_user_quick_login (lorq, "admin", "chosen-secret");
@@ -82,8 +81,7 @@ TEST_P (BaseStorage, MadeOnceWithTheAdministratorAndThePerson)
 INSTANTIATE_TEST_SUITE_P (Providers, BaseStorage, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
 
 // The tool reads a configuration of the user's folder (HOME is private).
-class StorageCheckTool : public testing::Test
-{
+class StorageCheckTool : public testing::Test {
 protected:
   std::string
   save_config (const char *name, bool create, bool testunit)
@@ -108,7 +106,8 @@ TEST_F (StorageCheckTool, RefusesAnythingButOneArgument)
       ToolRun r = run_tool (STORAGE_CHECK_PATH, arguments);
       // A failure status of its own, not a crash.
       EXPECT_GT (r.status, 0);
-      EXPECT_NE (r.err.find ("You must pass configuration filename as argument!"), std::string::npos) << r.err;
+      EXPECT_NE (r.err.find ("You must pass configuration filename as argument!"), std::string::npos)
+          << r.err;
     }
 }
 
@@ -118,15 +117,14 @@ TEST_F (StorageCheckTool, BadConfigurationFilesEndWithStatusOneAndAReason)
 {
   std::string dir = home_dir () + "/.lostrave2/conf.d";
   g_mkdir_with_parents (dir.c_str (), 0700);
-  struct
-  {
+  struct {
     const char *name, *text, *reason;
   } cases[] = {
     { "sc-garbage", "garbage\n[[[\n", "Can not read configuration from given name. " },
     { "sc-empty", "", "No database password configured" },
     { "sc-unknown-type", "[LostraveDatabase]\nType=NoSuchProvider\n", "No database password configured" },
     { "sc-no-server", "[LostraveDatabase]\nType=PostgreSQL\nHost=127.0.0.1\nPort=1\nPassword=p\n",
-      "Can not open the connection. " },
+        "Can not open the connection. " },
   };
   for (auto &c : cases)
     {
@@ -162,8 +160,8 @@ TEST_F (StorageCheckTool, CreatesStorageAndExercisesEveryClass)
   ToolRun r = run_tool (STORAGE_CHECK_PATH, { save_config ("full", true, true) });
   EXPECT_EQ (r.status, 0) << r.err;
   for (const char *line : { "Object 'lostrave_person' create : OK", "Object 'lostrave_person' update : OK",
-                            "Object 'lostrave_person' get : OK", "Object 'lostrave_person' delete : OK",
-                            "lostrave_attachment ignored" })
+           "Object 'lostrave_person' get : OK", "Object 'lostrave_person' delete : OK",
+           "lostrave_attachment ignored" })
     EXPECT_NE (r.err.find (line), std::string::npos) << line << "\n" << r.err;
   EXPECT_EQ (r.err.find ("Object 'lostrave_parameter'"), std::string::npos) << r.err;
   EXPECT_EQ (r.err.find ("test parameter"), std::string::npos) << r.err;

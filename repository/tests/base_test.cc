@@ -5,7 +5,10 @@
 #include "lostrave_private.h"
 #include "test-support.h"
 
-TEST (Base, Version) { EXPECT_STREQ (lostrave_version (), "12.09"); }
+TEST (Base, Version)
+{
+  EXPECT_STREQ (lostrave_version (), "12.09");
+}
 
 TEST (Base, StringToFloatIgnoresLocale)
 {
@@ -32,13 +35,12 @@ TEST (Base, StringToFloatIgnoresLocale)
 
 TEST (Base, StringToBoolean)
 {
-  struct
-  {
+  struct {
     const char *text;
     gboolean value;
-  } cases[] = { { "yes", FALSE }, { "1", TRUE },    { "12abc", TRUE }, { "0", FALSE },
-                { "-3", FALSE },  { "", FALSE },    { NULL, FALSE },   { "TRUE", TRUE },
-                { "true", TRUE }, { "True", FALSE }, { "false", FALSE }, { "  +7", TRUE } };
+  } cases[] = { { "yes", FALSE }, { "1", TRUE }, { "12abc", TRUE }, { "0", FALSE }, { "-3", FALSE },
+    { "", FALSE }, { NULL, FALSE }, { "TRUE", TRUE }, { "true", TRUE }, { "True", FALSE }, { "false", FALSE },
+    { "  +7", TRUE } };
   for (auto &c : cases)
     {
       GValue src = G_VALUE_INIT, dst = G_VALUE_INIT;
@@ -67,8 +69,8 @@ TEST (Base, BaseTypes)
 TEST (Base, AddPrerequisitesRecursively)
 {
   // A class that takes a mixin gets the mixin's interface prerequisites too.
-  const GTypeInfo info = { sizeof (GObjectClass), NULL, NULL, NULL, NULL, NULL,
-                           sizeof (GObject), 0, NULL, NULL };
+  const GTypeInfo info
+      = { sizeof (GObjectClass), NULL, NULL, NULL, NULL, NULL, sizeof (GObject), 0, NULL, NULL };
   GType t = g_type_register_static (G_TYPE_OBJECT, "XevostraTestWithMixin", &info, (GTypeFlags) 0);
   lostrave_core_interface_add_prerequisites (t, LOSTRAVE_TYPE_BASE_MIXIN);
   const GInterfaceInfo iinfo = { NULL, NULL, NULL };

@@ -15,8 +15,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 const char *const odd = "it's; DROP TABLE bq_item; --";
@@ -80,8 +79,7 @@ list (std::initializer_list<int> items)
   return v;
 }
 
-class Builder : public ProviderTest
-{
+class Builder : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -101,13 +99,12 @@ protected:
       }
     // alpha (1) holds beta (2) and gamma (3); gamma holds delta (4);
     // the odd one (5) stands alone; removed (6) is deleted.
-    struct Item
-    {
+    struct Item {
       const char *name;
       int count;
       int up; // index into items, or -1
-    } items[] = { { "alpha", 1, -1 }, { "beta", 2, 0 },  { "gamma", 3, 0 },
-                  { "delta", 4, 2 },  { odd, 5, -1 },    { "removed", 6, -1 } };
+    } items[] = { { "alpha", 1, -1 }, { "beta", 2, 0 }, { "gamma", 3, 0 }, { "delta", 4, 2 }, { odd, 5, -1 },
+      { "removed", 6, -1 } };
     for (const Item &it : items)
       {
         LostraveObject *o = lostrave_object_new (lorq, "bq_item", nullptr);
@@ -125,7 +122,7 @@ protected:
       {
         LostraveObject *param = lostrave_object_new (lorq, "lostrave_parameter", nullptr);
         g_object_set (param, "domain", "d", "name", owner == 1 ? "n" : "m", "value", "v1", "parentguid",
-                      guids[owner].c_str (), NULL);
+            guids[owner].c_str (), NULL);
         ASSERT_TRUE (lostrave_object_create (param)) << lorq->error_text;
         g_object_unref (param);
       }
@@ -188,8 +185,7 @@ TEST_P (Builder, ConstraintsOverPropertyPaths)
   lostrave_query_builder_include_deleted (builder);
   EXPECT_EQ (run_sorted ().size (), 6u);
 
-  struct Case
-  {
+  struct Case {
     const char *path, *op;
     GValue value;
     Strings expected;

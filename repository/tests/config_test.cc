@@ -8,8 +8,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 LostraveConfig *
 read_text (const std::string &text)
 {
@@ -55,8 +54,7 @@ TEST (Config, SqliteDefaults)
 TEST (Config, InvalidTypeAndEmptyValues)
 {
   LibraryLog log;
-  LostraveConfig *config
-      = read_text ("[LostraveDatabase]\nType=Postgres\nHost=\nName=\nPort=5433\n");
+  LostraveConfig *config = read_text ("[LostraveDatabase]\nType=Postgres\nHost=\nName=\nPort=5433\n");
   EXPECT_STREQ (config->dbtype, "MySQL");
   EXPECT_TRUE (log.has ("'Postgres' database type is invalid. Setting default MySQL one"));
   EXPECT_STREQ (config->host, "");

@@ -7,17 +7,14 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 int
 count_signal (LostraveConnection *lorq, const char *name, int *counter)
 {
-  return (int) g_signal_connect_swapped (lorq, name, G_CALLBACK (+[] (int *n) { (*n)++; }),
-                                         counter);
+  return (int) g_signal_connect_swapped (lorq, name, G_CALLBACK (+[] (int *n) { (*n)++; }), counter);
 }
 
-class Providers : public testing::TestWithParam<const char *>
-{
+class Providers : public testing::TestWithParam<const char *> {
 protected:
   void
   SetUp () override
@@ -59,8 +56,8 @@ TEST_P (Providers, OpenCloseReopen)
   lostrave_config_set_database_name (other, "another");
   EXPECT_FALSE (lostrave_connection_open_config (lorq, other));
   EXPECT_EQ (lorq->error_code, -14);
-  EXPECT_STREQ (lorq->error_text,
-                "Critical internal error.Lostrave connection already associated with configuration");
+  EXPECT_STREQ (
+      lorq->error_text, "Critical internal error.Lostrave connection already associated with configuration");
   g_object_unref (other);
 
   guint n = 0;
@@ -113,8 +110,7 @@ TEST (Connection, SqliteDefaultDirectory)
   g_object_set (config, "sharedir", share_dir ().c_str (), NULL);
   LostraveConnection *lorq = lostrave_connection_new ();
   ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
-  EXPECT_TRUE (g_file_test ((home_dir () + "/.lostrave2/data/test.db").c_str (),
-                            G_FILE_TEST_IS_REGULAR));
+  EXPECT_TRUE (g_file_test ((home_dir () + "/.lostrave2/data/test.db").c_str (), G_FILE_TEST_IS_REGULAR));
   g_object_unref (lorq);
   g_object_unref (config);
 }
@@ -192,19 +188,18 @@ TEST (Connection, OpenByNameTwice)
   EXPECT_STREQ (lorq->error_text, "LostraveConfig already associated with LostraveConnection");
   g_clear_error (&error);
   // Through a file, the same refusal fills the error too.
-  EXPECT_FALSE (lostrave_connection_open_from_file (
-      lorq, (dir + "/one").c_str (), &error));
+  EXPECT_FALSE (lostrave_connection_open_from_file (lorq, (dir + "/one").c_str (), &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, -14);
-  EXPECT_STREQ (error->message,
-                "LostraveConfig already associated with LostraveConnection");
+  EXPECT_STREQ (error->message, "LostraveConfig already associated with LostraveConnection");
   EXPECT_EQ (lorq->error_code, -20);
   g_clear_error (&error);
   g_object_unref (lorq);
 
   // A failing open through a name: the caller's error carries the reason.
   write_file (dir + "/bad", "[LostraveDatabase]\nType=PostgreSQL\nHost=127.0.0.1\nPort=1\n"
-                            "Password=x\n[LostraveDir]\nShareDir=" + share_dir () + "\n");
+                            "Password=x\n[LostraveDir]\nShareDir="
+                                + share_dir () + "\n");
   lorq = lostrave_connection_new ();
   errors = 0;
   count_signal (lorq, "error", &errors);
@@ -229,10 +224,8 @@ TEST (Connection, Switches)
   g_object_unref (lorq);
 }
 
-namespace
-{
-struct AuthCase
-{
+namespace {
+struct AuthCase {
   const char *name;
   std::string xml;
   bool ok;
@@ -269,17 +262,22 @@ TEST (AuthTypes, FileFaults)
     { "wrong root", "<Auth " + ns + "/>", false, "Invalid authentication types file" },
     { "no namespace", "<Authentication/>", false, "Invalid authentication types file" },
     { "duplicate id",
-      "<Authentication " + ns + "><type name=\"A\"><id>1</id></type><type name=\"B\"><id>1</id></type></Authentication>",
-      false, "Invalid, duplicated 1 authentication id" },
+        "<Authentication " + ns
+            + "><type name=\"A\"><id>1</id></type><type name=\"B\"><id>1</id></type></Authentication>",
+        false, "Invalid, duplicated 1 authentication id" },
     { "duplicate name",
-      "<Authentication " + ns + "><type name=\"A\"><id>1</id></type><type name=\"A\"><id>2</id></type></Authentication>",
-      false, "Invalid, duplicated A authentication type" },
+        "<Authentication " + ns
+            + "><type name=\"A\"><id>1</id></type><type name=\"A\"><id>2</id></type></Authentication>",
+        false, "Invalid, duplicated A authentication type" },
     { "bad id",
-      "<Authentication " + ns + ">\n<type name=\"Plaintext\"><id>abc</id></type>\n<type name=\"B\"><id>2</id></type></Authentication>",
-      true, "Invalid authentication type id on line 2" },
+        "<Authentication " + ns
+            + ">\n<type name=\"Plaintext\"><id>abc</id></type>\n<type "
+              "name=\"B\"><id>2</id></type></Authentication>",
+        true, "Invalid authentication type id on line 2" },
     { "no name",
-      "<Authentication " + ns + ">\n\n<type><id>3</id></type><type name=\"B\"><id>2</id><id>5</id></type></Authentication>",
-      true, "Invalid authentication type name on line 3" },
+        "<Authentication " + ns
+            + ">\n\n<type><id>3</id></type><type name=\"B\"><id>2</id><id>5</id></type></Authentication>",
+        true, "Invalid authentication type name on line 3" },
   };
   for (const AuthCase &c : cases)
     {
@@ -297,7 +295,8 @@ TEST (AuthTypes, FileFaults)
       g_object_unref (lorq);
     }
   LostraveConnection *lorq = NULL;
-  load_auth ("<Authentication " + ns + "><type name=\"B\"><id>2</id><id>5</id></type></Authentication>", &lorq);
+  load_auth (
+      "<Authentication " + ns + "><type name=\"B\"><id>2</id><id>5</id></type></Authentication>", &lorq);
   EXPECT_TRUE (lostrave_core_connection_auth_type_by_id (lorq, 5));
   EXPECT_FALSE (lostrave_core_connection_auth_type_by_id (lorq, 2));
   g_object_unref (lorq);
@@ -312,13 +311,13 @@ TEST (Connection, FirstOpenLoadsCoreSchemaOnce)
   LostraveConnection *first = lostrave_connection_new ();
   ASSERT_TRUE (lostrave_connection_open_config (first, config)) << first->error_text;
   EXPECT_EQ (first->priv->schema != nullptr, fresh);
-  struct
-  {
+  struct {
     const char *classname;
     const char *table;
     std::vector<const char *> properties;
   } classes[] = {
-    { "lostrave_quota", "quota", { "typename", "limitsgsize", "sgsize", "limittypesize", "typesize", "typerecords" } },
+    { "lostrave_quota", "quota",
+        { "typename", "limitsgsize", "sgsize", "limittypesize", "typesize", "typerecords" } },
     { "lostrave_person", "person", { "firstname", "lastname" } },
     { "lostrave_parameter", "record_extension", { "domain", "name", "value", "parentguid" } },
     { "lostrave_attachment", "blobs", { "name", "title", "mimetype", "location", "parentguid" } },
@@ -334,8 +333,9 @@ TEST (Connection, FirstOpenLoadsCoreSchemaOnce)
         EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), p), nullptr)
             << c.classname << "." << p;
     }
-  EXPECT_STREQ (lostrave_core_class_get_property_colname (g_type_class_peek (g_type_from_name ("lostrave_parameter")), "parentguid"),
-                "parent_guid");
+  EXPECT_STREQ (lostrave_core_class_get_property_colname (
+                    g_type_class_peek (g_type_from_name ("lostrave_parameter")), "parentguid"),
+      "parent_guid");
   EXPECT_EQ (lostrave_attachment_get_type (), g_type_from_name ("lostrave_attachment"));
 
   LostraveConnection *second = lostrave_connection_new ();

@@ -19,8 +19,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 const char *const odd = "it's; DROP TABLE cm_note; --";
@@ -42,21 +41,18 @@ load_schema ()
 
 // Counts "execution-start" and "execution-end" of an executable, and
 // whether each end came from the thread running the main loop.
-struct Signals
-{
+struct Signals {
   explicit Signals (gpointer executable)
   {
-    g_signal_connect (executable, "execution-start", G_CALLBACK (+[] (GObject *, gpointer data) {
-                        ((Signals *) data)->starts++;
-                      }),
-                      this);
+    g_signal_connect (executable, "execution-start",
+        G_CALLBACK (+[] (GObject *, gpointer data) { ((Signals *) data)->starts++; }), this);
     g_signal_connect (executable, "execution-end", G_CALLBACK (+[] (GObject *, gpointer data) {
-                        auto *s = (Signals *) data;
-                        s->ends++;
-                        if (g_thread_self () != s->main_thread)
-                          s->ends_elsewhere++;
-                      }),
-                      this);
+      auto *s = (Signals *) data;
+      s->ends++;
+      if (g_thread_self () != s->main_thread)
+        s->ends_elsewhere++;
+    }),
+        this);
   }
   int starts = 0;
   int ends = 0;
@@ -64,8 +60,7 @@ struct Signals
   GThread *main_thread = g_thread_self ();
 };
 
-struct JobState
-{
+struct JobState {
   bool running, executed, failed;
   bool
   operator== (const JobState &o) const
@@ -83,8 +78,9 @@ operator<< (std::ostream &out, const JobState &s)
 JobState
 state (gpointer job)
 {
-  return { (bool) lostrave_job_is_running (LOSTRAVE_JOB (job)), (bool) lostrave_job_is_executed (LOSTRAVE_JOB (job)),
-           (bool) lostrave_job_is_failed (LOSTRAVE_JOB (job)) };
+  return { (bool) lostrave_job_is_running (LOSTRAVE_JOB (job)),
+    (bool) lostrave_job_is_executed (LOSTRAVE_JOB (job)),
+    (bool) lostrave_job_is_failed (LOSTRAVE_JOB (job)) };
 }
 
 const JobState succeeded{ false, true, false };
@@ -92,14 +88,11 @@ const JobState failed{ false, true, true };
 
 TEST (ContentManagerError, DomainIsNamedByItsQuarkString)
 {
-  EXPECT_STREQ (g_quark_to_string (LOSTRAVE_CONTENT_MANAGER_ERROR),
-                "lostrave-content-manager-error-quark");
-  EXPECT_EQ (LOSTRAVE_CONTENT_MANAGER_ERROR,
-             g_quark_from_string ("lostrave-content-manager-error-quark"));
+  EXPECT_STREQ (g_quark_to_string (LOSTRAVE_CONTENT_MANAGER_ERROR), "lostrave-content-manager-error-quark");
+  EXPECT_EQ (LOSTRAVE_CONTENT_MANAGER_ERROR, g_quark_from_string ("lostrave-content-manager-error-quark"));
 }
 
-class ContentManager : public ProviderTest
-{
+class ContentManager : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -177,7 +170,8 @@ TEST_P (ContentManager, JobsCreateUpdateDeleteAndPurge)
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, LOSTRAVE_EXECUTION_ERROR);
   EXPECT_EQ (error->code, 3);
-  EXPECT_NE (std::string (error->message).find ("Object already created."), std::string::npos) << error->message;
+  EXPECT_NE (std::string (error->message).find ("Object already created."), std::string::npos)
+      << error->message;
   g_clear_error (&error);
   EXPECT_EQ (create_signals.starts, 2);
   EXPECT_EQ (create_signals.ends, 2);
@@ -225,7 +219,7 @@ TEST_P (ContentManager, JobsCreateUpdateDeleteAndPurge)
   EXPECT_EQ (state (remove_fresh), failed);
 
   for (gpointer p : { (gpointer) create, (gpointer) update, (gpointer) remove, (gpointer) purge,
-                      (gpointer) remove_fresh, (gpointer) o, (gpointer) fresh })
+           (gpointer) remove_fresh, (gpointer) o, (gpointer) fresh })
     g_object_unref (p);
 }
 
@@ -237,8 +231,7 @@ TEST_P (ContentManager, JobsLoadByReference)
   guint id = 0;
   g_object_get (stored, "id", &id, NULL);
 
-  struct Case
-  {
+  struct Case {
     std::string model, id;
   };
   for (const Case &c : { Case{ "guid", guid }, Case{ "id", std::to_string (id) } })
@@ -269,8 +262,7 @@ TEST_P (ContentManager, JobsLoadByReference)
     }
 
   // Refused loads: no signal, the job failed.
-  struct Refusal
-  {
+  struct Refusal {
     const char *model;
     std::string id;
     GQuark domain;
@@ -279,9 +271,9 @@ TEST_P (ContentManager, JobsLoadByReference)
   };
   const std::string missing_guid = "00000000-0000-4000-8000-000000000000";
   for (const Refusal &r :
-       { Refusal{ "colour", guid, LOSTRAVE_VALIDATION_ERROR, 6, "Property colour not registered for cm_note" },
-         Refusal{ "guid", "12a", LOSTRAVE_VALIDATION_ERROR, 5, "Invalid reference id value" },
-         Refusal{ "guid", missing_guid, LOSTRAVE_EXECUTION_ERROR, 1, "" } })
+      { Refusal{ "colour", guid, LOSTRAVE_VALIDATION_ERROR, 6, "Property colour not registered for cm_note" },
+          Refusal{ "guid", "12a", LOSTRAVE_VALIDATION_ERROR, 5, "Invalid reference id value" },
+          Refusal{ "guid", missing_guid, LOSTRAVE_EXECUTION_ERROR, 1, "" } })
     {
       SCOPED_TRACE (r.model + std::string (" ") + r.id);
       LostraveObject *target = lostrave_object_new (lorq, "cm_note", nullptr);
@@ -335,7 +327,8 @@ TEST_P (ContentManager, JobsInAnExecutionPool)
       jobs.push_back (job (LOSTRAVE_CONTENT_MANAGER_JOB_CREATE, notes.back ()));
       signals.push_back (std::make_unique<Signals> (jobs.back ()));
       GError *error = nullptr;
-      EXPECT_EQ (lostrave_pool_push (LOSTRAVE_POOL (pool), G_OBJECT (jobs.back ()), &error), LOSTRAVE_POOL (pool));
+      EXPECT_EQ (
+          lostrave_pool_push (LOSTRAVE_POOL (pool), G_OBJECT (jobs.back ()), &error), LOSTRAVE_POOL (pool));
       EXPECT_EQ (error, nullptr);
     }
   // Dropping the pool waits for the queued work.
@@ -422,8 +415,7 @@ INSTANTIATE_TEST_SUITE_P (Providers, ContentManager, testing::Values ("SQLite", 
 
 // Without a database.
 
-class Connectionless : public testing::Test
-{
+class Connectionless : public testing::Test {
 protected:
   void
   SetUp () override
@@ -472,9 +464,9 @@ TEST_F (Connectionless, CreateJobChoosesTheClass)
   LostraveContentManager *manager = lostrave_connection_get_content_manager (lorq);
   GObject *content = G_OBJECT (lostrave_object_new (lorq, "cm_note", nullptr));
   LostraveObjectReference *ref = lostrave_object_reference_new ("1", "id", nullptr);
-  const GType types[] = { LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_LOAD, LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_CREATE,
-                          LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_UPDATE, LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_DELETE,
-                          LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_PURGE };
+  const GType types[] = { LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_LOAD,
+    LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_CREATE, LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_UPDATE,
+    LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_DELETE, LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_PURGE };
   for (gint type = 0; type < 5; type++)
     {
       GError *error = nullptr;
@@ -491,8 +483,8 @@ TEST_F (Connectionless, CreateJobChoosesTheClass)
       LostraveModel *model = lostrave_content_manager_job_get_model (job, &error);
       EXPECT_EQ ((gpointer) model, (gpointer) ref);
       g_object_unref (model);
-      LostraveConnection *job_lorq = lostrave_sql_content_manager_job_get_connection (
-          LOSTRAVE_SQL_CONTENT_MANAGER_JOB (job));
+      LostraveConnection *job_lorq
+          = lostrave_sql_content_manager_job_get_connection (LOSTRAVE_SQL_CONTENT_MANAGER_JOB (job));
       EXPECT_EQ (job_lorq, lorq);
       g_object_unref (job_lorq);
       EXPECT_EQ (error, nullptr);
@@ -513,22 +505,22 @@ TEST_F (Connectionless, CreateJobChoosesTheClass)
 TEST_F (Connectionless, JobsWithoutObjectOrConnectionFail)
 {
   LostraveContentManager *manager = lostrave_connection_get_content_manager (lorq);
-  struct Case
-  {
+  struct Case {
     bool with_connection;
     bool async;
     const char *message;
   };
-  for (const Case &c : { Case{ true, true, "Missed content object" }, Case{ true, false, "Missed content object" },
-                         Case{ false, false, "Missed connection object" } })
+  for (const Case &c : { Case{ true, true, "Missed content object" },
+           Case{ true, false, "Missed content object" }, Case{ false, false, "Missed connection object" } })
     {
       SCOPED_TRACE (c.message);
-      GObject *content = c.with_connection ? nullptr : G_OBJECT (lostrave_object_new (lorq, "cm_note", nullptr));
+      GObject *content
+          = c.with_connection ? nullptr : G_OBJECT (lostrave_object_new (lorq, "cm_note", nullptr));
       GObject *job = c.with_connection
-                         ? G_OBJECT (lostrave_content_manager_create_job (manager, LOSTRAVE_CONTENT_MANAGER_JOB_UPDATE,
-                                                                         nullptr, nullptr, nullptr, nullptr))
-                         : (GObject *) g_object_new (LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_UPDATE, "contentobject",
-                                                     content, NULL);
+                         ? G_OBJECT (lostrave_content_manager_create_job (manager,
+                             LOSTRAVE_CONTENT_MANAGER_JOB_UPDATE, nullptr, nullptr, nullptr, nullptr))
+                         : (GObject *) g_object_new (
+                             LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_UPDATE, "contentobject", content, NULL);
       Signals signals (job);
       GError *error = nullptr;
       gboolean ok = c.async ? lostrave_executable_execute_async (LOSTRAVE_EXECUTABLE (job), &error)
@@ -568,16 +560,16 @@ TEST (ObjectReference, IdValues)
 {
   const char *guid = "6f1a4c1e-2b3d-4e5f-8a9b-0c1d2e3f4a5b";
   ASSERT_TRUE (lostrave_is_guid (guid));
-  struct Case
-  {
+  struct Case {
     const char *id;
     GType type; // G_TYPE_INVALID: refused
     const char *text;
     guint number;
   };
   for (const Case &c : { Case{ guid, G_TYPE_STRING, guid, 0 }, Case{ "42", G_TYPE_UINT, nullptr, 42 },
-                         Case{ "", G_TYPE_UINT, nullptr, 0 }, Case{ "12a", G_TYPE_INVALID, nullptr, 0 },
-                         Case{ "-1", G_TYPE_INVALID, nullptr, 0 }, Case{ "99999999999999999999", G_TYPE_INVALID, nullptr, 0 } })
+           Case{ "", G_TYPE_UINT, nullptr, 0 }, Case{ "12a", G_TYPE_INVALID, nullptr, 0 },
+           Case{ "-1", G_TYPE_INVALID, nullptr, 0 },
+           Case{ "99999999999999999999", G_TYPE_INVALID, nullptr, 0 } })
     {
       SCOPED_TRACE (c.id);
       LostraveObjectReference *ref = lostrave_object_reference_new (c.id, "cm_note", nullptr);
@@ -617,19 +609,27 @@ TEST (ObjectReference, IdValues)
 }
 
 // An executable with neither operation.
-struct Idle
-{
+struct Idle {
   GObject parent;
 };
-struct IdleClass
-{
+struct IdleClass {
   GObjectClass parent;
 };
 GType idle_get_type ();
-void idle_executable_init (LostraveExecutableInterface *) {}
-G_DEFINE_TYPE_WITH_CODE (Idle, idle, G_TYPE_OBJECT, G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE, idle_executable_init))
-void idle_init (Idle *) {}
-void idle_class_init (IdleClass *) {}
+void
+idle_executable_init (LostraveExecutableInterface *)
+{
+}
+G_DEFINE_TYPE_WITH_CODE (
+    Idle, idle, G_TYPE_OBJECT, G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_EXECUTABLE, idle_executable_init))
+void
+idle_init (Idle *)
+{
+}
+void
+idle_class_init (IdleClass *)
+{
+}
 
 TEST (ExecutionPool, RefusesWhatCannotRun)
 {

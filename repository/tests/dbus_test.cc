@@ -21,8 +21,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 void
 load_schema ()
 {
@@ -47,8 +46,7 @@ pump_until (Done done)
 }
 
 // Collects what a listener hears.
-struct Heard
-{
+struct Heard {
   std::vector<std::string> messages;
   static void
   on_notified (LostraveDbus *, const gchar *message, gpointer data)
@@ -57,8 +55,7 @@ struct Heard
   }
 };
 
-class Notices : public testing::Test
-{
+class Notices : public testing::Test {
 protected:
   // One bus daemon for the process: the library connects once and keeps
   // its connection.  The session bus points at nothing.
@@ -84,19 +81,14 @@ protected:
     load_schema ();
     config = config_for (server ("SQLite"));
     lorq = lostrave_connection_new ();
-    ASSERT_TRUE (lostrave_connection_open_config (lorq, config))
-        << lorq->error_text;
+    ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
     g_clear_object (&lorq->priv->workspace_model);
-    for (const char *table :
-         { "nt_note", "lokanter", "lostrave_workspace", "quota" })
-      lostrave_core_query_execute (
-          lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (),
-          TRUE);
+    for (const char *table : { "nt_note", "lokanter", "lostrave_workspace", "quota" })
+      lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
     for (GType type : { LOSTRAVE_TYPE_LOKANTER, g_type_from_name ("nt_note") })
       {
         gpointer klass = g_type_class_ref (type);
-        ASSERT_TRUE (((LostraveDBObjectClass *)klass)
-                         ->dbpriv->create_storage (lorq, klass));
+        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass));
         g_type_class_unref (klass);
       }
     lostrave_connection_enable_replication (lorq, TRUE);
@@ -120,8 +112,7 @@ protected:
     heard.emplace_back (std::make_unique<Heard> ());
     if (l != nullptr)
       {
-        g_signal_connect (l, "notified", G_CALLBACK (Heard::on_notified),
-                          heard.back ().get ());
+        g_signal_connect (l, "notified", G_CALLBACK (Heard::on_notified), heard.back ().get ());
         listeners.push_back (l);
       }
     return *heard.back ();
@@ -138,7 +129,7 @@ protected:
   LostraveConfig *config = nullptr;
   LostraveConnection *lorq = nullptr;
   std::vector<LostraveDbus *> listeners;
-  std::vector<std::unique_ptr<Heard> > heard;
+  std::vector<std::unique_ptr<Heard>> heard;
 };
 test_support::PrivateBus Notices::bus;
 std::string Notices::failure;
@@ -146,9 +137,8 @@ std::string Notices::failure;
 TEST_F (Notices, EveryActionIsAnnouncedWithTheObjectsXml)
 {
   lostrave_connection_enable_dbus (lorq, TRUE);
-  Heard &created = listen ("create"), &fetched = listen ("get"),
-        &updated = listen ("update"), &deleted = listen ("delete"),
-        &purged = listen ("purge");
+  Heard &created = listen ("create"), &fetched = listen ("get"), &updated = listen ("update"),
+        &deleted = listen ("delete"), &purged = listen ("purge");
 
   LostraveObject *o = lostrave_object_new (lorq, "nt_note", nullptr);
   g_object_set (o, "name", "first & <one>", "secret", "not for the bus", NULL);
@@ -156,8 +146,7 @@ TEST_F (Notices, EveryActionIsAnnouncedWithTheObjectsXml)
   ASSERT_TRUE (pump_until ([&] { return !created.messages.empty (); }));
   std::string guid = guid_of (o);
   // The notice is the object XML, read back like any document.
-  GObject **read = lostrave_replicator_unserialize (
-      lorq, created.messages[0].c_str (), TRUE);
+  GObject **read = lostrave_replicator_unserialize (lorq, created.messages[0].c_str (), TRUE);
   ASSERT_NE (read, nullptr);
   EXPECT_EQ (guid_of (read[0]), guid);
   gchar *name = nullptr;
@@ -167,8 +156,7 @@ TEST_F (Notices, EveryActionIsAnnouncedWithTheObjectsXml)
   g_object_unref (read[0]);
   g_free (read);
   // Anyone on the bus reads notices: private properties stay out.
-  EXPECT_EQ (created.messages[0].find ("not for the bus"), std::string::npos)
-      << created.messages[0];
+  EXPECT_EQ (created.messages[0].find ("not for the bus"), std::string::npos) << created.messages[0];
 
   GValue v = G_VALUE_INIT;
   g_value_init (&v, G_TYPE_STRING);
@@ -185,17 +173,12 @@ TEST_F (Notices, EveryActionIsAnnouncedWithTheObjectsXml)
       ASSERT_TRUE (lostrave_object_update (loaded)) << lorq->error_text;
     }
   ASSERT_TRUE (pump_until ([&] { return updated.messages.size () == 2; }));
-  EXPECT_NE (updated.messages[1].find ("<name>third</name>"),
-             std::string::npos)
-      << updated.messages[1];
-  EXPECT_STREQ (lostrave_dbus_get_message (listeners[2]),
-                updated.messages[1].c_str ());
+  EXPECT_NE (updated.messages[1].find ("<name>third</name>"), std::string::npos) << updated.messages[1];
+  EXPECT_STREQ (lostrave_dbus_get_message (listeners[2]), updated.messages[1].c_str ());
 
   ASSERT_TRUE (lostrave_object_delete (loaded, FALSE)) << lorq->error_text;
   ASSERT_TRUE (pump_until ([&] { return !deleted.messages.empty (); }));
-  EXPECT_NE (deleted.messages[0].find ("action=\"deleted\""),
-             std::string::npos)
-      << deleted.messages[0];
+  EXPECT_NE (deleted.messages[0].find ("action=\"deleted\""), std::string::npos) << deleted.messages[0];
   ASSERT_TRUE (lostrave_object_purge (loaded, FALSE)) << lorq->error_text;
   ASSERT_TRUE (pump_until ([&] { return !purged.messages.empty (); }));
   EXPECT_NE (purged.messages[0].find (guid), std::string::npos);
@@ -291,8 +274,7 @@ TEST_F (Notices, NothingIsSentWhileSwitchedOff)
 
 TEST_F (Notices, BadPathsAndMissingBuses)
 {
-  struct
-  {
+  struct {
     const char *path;
     const char *warning;
   } bad[] = {
@@ -313,8 +295,7 @@ TEST_F (Notices, BadPathsAndMissingBuses)
   // The session bus points at no daemon: nothing is made or sent, and only
   // debug lines tell.
   LibraryLog log;
-  EXPECT_EQ (lostrave_dbus_new (lorq, "/lorqschema/nt_note/create", TRUE),
-             nullptr);
+  EXPECT_EQ (lostrave_dbus_new (lorq, "/lorqschema/nt_note/create", TRUE), nullptr);
   lostrave_dbus_send (lorq, "/lorqschema/nt_note/create", "<x/>", TRUE);
   EXPECT_TRUE (log.has ("Failed to get bus"));
   EXPECT_FALSE (log.any_at (G_LOG_LEVEL_WARNING));
@@ -336,32 +317,23 @@ TEST_F (Notices, OtherPeersCannotForgeNotices)
   const char *address = getenv ("DBUS_SYSTEM_BUS_ADDRESS");
   ASSERT_NE (address, nullptr);
   std::string bus = std::string ("--bus=") + address;
-  gchar *argv[]
-      = { (gchar *)"dbus-send",
-          (gchar *)bus.c_str (),
-          (gchar *)"--print-reply",
-          (gchar *)"--dest=" LOSTRAVE_DBUS_NAME,
-          (gchar *)LOSTRAVE_DBUS_PATH_PREFIX "/lorqschema/nt_note/create",
-          (gchar *)LOSTRAVE_DBUS_INTERFACE ".emitNotified",
-          (gchar *)"string:forged",
-          NULL };
+  gchar *argv[] = { (gchar *) "dbus-send", (gchar *) bus.c_str (), (gchar *) "--print-reply",
+    (gchar *) "--dest=" LOSTRAVE_DBUS_NAME, (gchar *) LOSTRAVE_DBUS_PATH_PREFIX "/lorqschema/nt_note/create",
+    (gchar *) LOSTRAVE_DBUS_INTERFACE ".emitNotified", (gchar *) "string:forged", NULL };
   GPid pid = 0;
   gint err = -1;
-  ASSERT_TRUE (g_spawn_async_with_pipes (
-      NULL, argv, NULL,
-      (GSpawnFlags)(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), NULL,
-      NULL, &pid, NULL, NULL, &err, NULL));
+  ASSERT_TRUE (g_spawn_async_with_pipes (NULL, argv, NULL,
+      (GSpawnFlags) (G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), NULL, NULL, &pid, NULL, NULL, &err,
+      NULL));
   bool ended = false;
   g_child_watch_add (
-      pid, +[] (GPid, gint, gpointer flag) { *(bool *)flag = true; }, &ended);
+      pid, +[] (GPid, gint, gpointer flag) { *(bool *) flag = true; }, &ended);
   ASSERT_TRUE (pump_until ([&] { return ended; }));
   g_spawn_close_pid (pid);
   gchar buf[512] = {};
   ssize_t n = read (err, buf, sizeof buf - 1);
   close (err);
-  EXPECT_NE (std::string (buf, n > 0 ? (size_t)n : 0).find ("AccessDenied"),
-             std::string::npos)
-      << buf;
+  EXPECT_NE (std::string (buf, n > 0 ? (size_t) n : 0).find ("AccessDenied"), std::string::npos) << buf;
 
   // The next real notice comes through, the forged one never did.
   LostraveObject *next = lostrave_object_new (lorq, "nt_note", nullptr);

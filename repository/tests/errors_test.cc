@@ -7,15 +7,18 @@ using namespace xevostra_test;
 
 TEST (Errors, StandardMessages)
 {
-  struct
-  {
+  struct {
     gint code;
     const char *text;
   } cases[] = {
-    { 0, "LORQ_ERR_OK" },          { -20, "" },
-    { -1, "Undefined error" },     { 1, "Undefined error" },
-    { -28, "Undefined error" },    { -5, "Object does not exist." },
-    { -7, "Object already exist." }, { -27, "Object is locked" },
+    { 0, "LORQ_ERR_OK" },
+    { -20, "" },
+    { -1, "Undefined error" },
+    { 1, "Undefined error" },
+    { -28, "Undefined error" },
+    { -5, "Object does not exist." },
+    { -7, "Object already exist." },
+    { -27, "Object is locked" },
     { -10, "Not connected to the Lostrave database." },
   };
   for (auto &c : cases)
@@ -50,12 +53,11 @@ TEST (Errors, RecordingOnConnection)
 
 TEST (Logging, ParseLevels)
 {
-  struct
-  {
+  struct {
     const char *name;
     gint mask;
-  } cases[] = { { "error", 4 },    { "critical", 12 }, { "WARN", 28 },  { "warning", 28 },
-                { "message", 60 }, { "info", 124 },    { "debug", 252 }, { "verbose", -1 } };
+  } cases[] = { { "error", 4 }, { "critical", 12 }, { "WARN", 28 }, { "warning", 28 }, { "message", 60 },
+    { "info", 124 }, { "debug", 252 }, { "verbose", -1 } };
   for (auto &c : cases)
     EXPECT_EQ (lostrave_error_parse_loglevel (c.name), c.mask) << c.name;
 }
@@ -80,9 +82,8 @@ TEST (Logging, LevelFilterAndLogFile)
   g_log (LOSTRAVE_LOG_DOMAIN, G_LOG_LEVEL_DEBUG, "dropped debug");
   g_log (LOSTRAVE_LOG_DOMAIN, G_LOG_LEVEL_WARNING, "kept warning");
   g_log (LOSTRAVE_LOG_DOMAIN, G_LOG_LEVEL_CRITICAL, "kept critical");
-  lostrave_error_default_log (LOSTRAVE_LOG_DOMAIN,
-                              (GLogLevelFlags) (G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL), "fatal one",
-                              lorq);
+  lostrave_error_default_log (
+      LOSTRAVE_LOG_DOMAIN, (GLogLevelFlags) (G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL), "fatal one", lorq);
   g_object_unref (lorq);
 
   std::string log = read_file (path);

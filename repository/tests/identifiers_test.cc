@@ -64,15 +64,14 @@ TEST (Identifiers, NameBased)
 
 TEST (Identifiers, Md5KnownDigests)
 {
-  struct
-  {
+  struct {
     const char *text;
     const char *hex;
   } cases[] = {
     { "", "d41d8cd98f00b204e9800998ecf8427e" },
     { "abc", "900150983cd24fb0d6963f7d28e17f72" },
     { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-      "57edf4a22be3c955ac49da2e2107b67a" },
+        "57edf4a22be3c955ac49da2e2107b67a" },
   };
   for (auto &c : cases)
     {
@@ -92,13 +91,11 @@ TEST (Identifiers, Md5KnownDigests)
 TEST (Identifiers, GuidPlausibility)
 {
   std::string h100 (100, 'a');
-  struct
-  {
+  struct {
     std::string text;
     gboolean ok;
-  } cases[] = { { std::string (20, 'a'), FALSE }, { std::string (21, 'a'), TRUE },
-                { "abc-", FALSE },                { h100, TRUE },
-                { "", FALSE },                    { std::string (30, 'a') + "'", FALSE } };
+  } cases[] = { { std::string (20, 'a'), FALSE }, { std::string (21, 'a'), TRUE }, { "abc-", FALSE },
+    { h100, TRUE }, { "", FALSE }, { std::string (30, 'a') + "'", FALSE } };
   for (auto &c : cases)
     EXPECT_EQ (lostrave_is_guid (c.text.c_str ()), c.ok) << c.text;
   EXPECT_FALSE (lostrave_is_guid (NULL));

@@ -8,8 +8,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 ToolRun
 lodrennik (const std::vector<std::string> &options)
 {
@@ -18,8 +17,7 @@ lodrennik (const std::vector<std::string> &options)
 
 TEST (Lodrennik, MissingOptions)
 {
-  struct
-  {
+  struct {
     std::vector<std::string> options;
     const char *message;
   } cases[] = {
@@ -29,7 +27,8 @@ TEST (Lodrennik, MissingOptions)
     // A wrong argument ends the parsing; the options before it count.
     { { "-c", "somewhere", "-q" }, "Query is missed. Try --help \n" },
     { { "-c", "somewhere", "--no-such-option", "-q", "SELECT 1" }, "Query is missed. Try --help \n" },
-    { { "--no-such-option", "-c", "somewhere", "-q", "SELECT 1" }, "Configuration name missed. Try --help \n" },
+    { { "--no-such-option", "-c", "somewhere", "-q", "SELECT 1" },
+        "Configuration name missed. Try --help \n" },
   };
   for (auto &c : cases)
     {
@@ -48,8 +47,7 @@ TEST (Lodrennik, MissingOptions)
   EXPECT_NE (r.err.find ("WARNING"), std::string::npos) << r.err;
 }
 
-class LodrennikOn : public testing::TestWithParam<const char *>
-{
+class LodrennikOn : public testing::TestWithParam<const char *> {
 protected:
   void
   SetUp () override
@@ -74,22 +72,21 @@ TEST_P (LodrennikOn, RunsEveryStatementInOrder)
 {
   // Semicolons and quotes inside literals stay data.
   ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
-                       "CREATE TABLE lt_note (n integer, t varchar(40)); "
-                       "INSERT INTO lt_note VALUES (1, 'a;b'); "
-                       "INSERT INTO lt_note VALUES (2, 'it''s; DROP TABLE lt_note');" });
+      "CREATE TABLE lt_note (n integer, t varchar(40)); "
+      "INSERT INTO lt_note VALUES (1, 'a;b'); "
+      "INSERT INTO lt_note VALUES (2, 'it''s; DROP TABLE lt_note');" });
   EXPECT_EQ (r.status, 0) << r.err;
   EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note ORDER BY n")),
-             std::vector<std::string> ({ "1|a;b", "2|it's; DROP TABLE lt_note" }));
+      std::vector<std::string> ({ "1|a;b", "2|it's; DROP TABLE lt_note" }));
 }
 
 TEST_P (LodrennikOn, FailedStatementIsLoggedAndTheRestRuns)
 {
   client (*s, "CREATE TABLE lt_note (n integer, t varchar(40))");
   ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
-                       "INSERT INTO lt_missing VALUES (1); INSERT INTO lt_note VALUES (3, 'after')" });
+      "INSERT INTO lt_missing VALUES (1); INSERT INTO lt_note VALUES (3, 'after')" });
   EXPECT_EQ (r.status, 1);
-  EXPECT_NE (r.err.find ("Error executing 'INSERT INTO lt_missing VALUES (1)'"), std::string::npos)
-      << r.err;
+  EXPECT_NE (r.err.find ("Error executing 'INSERT INTO lt_missing VALUES (1)'"), std::string::npos) << r.err;
   EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note")), std::vector<std::string> ({ "3|after" }));
 }
 
@@ -99,8 +96,7 @@ TEST_P (LodrennikOn, FailedStatementIsLoggedAndTheRestRuns)
 TEST_P (LodrennikOn, LiteralsAsTheDatabaseWritesThem)
 {
   client (*s, "CREATE TABLE lt_note (n integer, t varchar(40))");
-  struct
-  {
+  struct {
     const char *provider;
     const char *literal;
     const char *value;
@@ -120,11 +116,11 @@ TEST_P (LodrennikOn, LiteralsAsTheDatabaseWritesThem)
       SCOPED_TRACE (c.literal);
       client (*s, "DELETE FROM lt_note");
       ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
-                               std::string ("INSERT INTO lt_note VALUES (1, ") + c.literal
-                                   + "); INSERT INTO lt_note VALUES (2, 'c')" });
+          std::string ("INSERT INTO lt_note VALUES (1, ") + c.literal
+              + "); INSERT INTO lt_note VALUES (2, 'c')" });
       EXPECT_EQ (r.status, 0) << r.err;
       EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note ORDER BY n")),
-                 std::vector<std::string> ({ std::string ("1|") + c.value, "2|c" }));
+          std::vector<std::string> ({ std::string ("1|") + c.value, "2|c" }));
     }
 }
 

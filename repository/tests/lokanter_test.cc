@@ -10,8 +10,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 gpointer
 record_class ()
 {
@@ -26,8 +25,7 @@ record_class ()
   return klass;
 }
 
-class Lokanter : public testing::TestWithParam<const char *>
-{
+class Lokanter : public testing::TestWithParam<const char *> {
 protected:
   void
   SetUp () override
@@ -60,7 +58,8 @@ protected:
   LostraveDBObject *
   item (const char *guid)
   {
-    auto *obj = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (record_class ()), "connection", lorq, NULL));
+    auto *obj
+        = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (record_class ()), "connection", lorq, NULL));
     obj->dbpriv->guid = g_strdup (guid);
     return obj;
   }
@@ -97,7 +96,7 @@ TEST_P (Lokanter, RowFollowsTheObjectActions)
   EXPECT_TRUE (lostrave_lokanter_update_object_info (record, obj, LOSTRAVE_OBJECT_ACTION_DELETE, &error));
   EXPECT_TRUE (lostrave_lokanter_update_object_info (record, obj, LOSTRAVE_OBJECT_ACTION_PURGE, &error));
   EXPECT_EQ (lines (client (*s, "SELECT guid, typename, object_action FROM lokanter ORDER BY guid")),
-             std::vector<std::string> ({ "g'1; DELETE FROM lokanter|lk_item|2", "g2|lk_item|3" }));
+      std::vector<std::string> ({ "g'1; DELETE FROM lokanter|lk_item|2", "g2|lk_item|3" }));
   // An update that matches no row is no error.
   LostraveDBObject *ghost = item ("nobody");
   EXPECT_TRUE (lostrave_lokanter_update_object_info (record, ghost, LOSTRAVE_OBJECT_ACTION_UPDATE, &error));
@@ -120,7 +119,7 @@ TEST_P (Lokanter, WorkspaceColumnsWhenEnabled)
   ASSERT_TRUE (lostrave_lokanter_create_object_info (record, obj, &error)) << error->message;
   ASSERT_TRUE (lostrave_lokanter_update_object_info (record, obj, LOSTRAVE_OBJECT_ACTION_UPDATE, &error));
   EXPECT_EQ (lines (client (*s, "SELECT object_action, lostrave_ws_id, lostrave_ws_oid_id FROM lokanter")),
-             std::vector<std::string> ({ "4|0|17" }));
+      std::vector<std::string> ({ "4|0|17" }));
   g_object_set (record, "workspace", 3u, "workspaceoid", 9u, NULL);
   guint ws = 0, oid = 0;
   g_object_get (record, "workspace", &ws, "workspaceoid", &oid, NULL);
@@ -129,7 +128,6 @@ TEST_P (Lokanter, WorkspaceColumnsWhenEnabled)
   g_object_unref (obj);
   g_object_unref (record);
 }
-
 
 TEST_P (Lokanter, EveryWriteStampsTheTimeOfTheAction)
 {
@@ -150,9 +148,10 @@ TEST_P (Lokanter, EveryWriteStampsTheTimeOfTheAction)
   EXPECT_LT (created[0], purged[0]);
   // A table made before the column existed gets it from the update.
   lostrave_core_query_execute (lorq, "DROP TABLE lokanter", FALSE);
-  lostrave_core_query_execute (lorq, "CREATE TABLE lokanter (guid varchar(80), typename varchar(255), "
-                                     "object_action integer, lostrave_ws_id integer, lostrave_ws_oid_id integer)",
-                               FALSE);
+  lostrave_core_query_execute (lorq,
+      "CREATE TABLE lokanter (guid varchar(80), typename varchar(255), "
+      "object_action integer, lostrave_ws_id integer, lostrave_ws_oid_id integer)",
+      FALSE);
   ASSERT_TRUE (rec ()->update_storage (lorq, lk));
   EXPECT_TRUE (lostrave_core_query_column_exists (lorq, "lokanter", LOSTRAVE_LOKANTER_DATE_COLUMN));
   g_object_unref (obj);

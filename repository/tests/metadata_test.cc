@@ -11,8 +11,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 gpointer
 metadata_class ()
 {
@@ -240,9 +239,7 @@ TEST (Metadata, ReadsXmlAndCopies)
   g_object_unref (obj);
 }
 
-class MetadataRecords : public ProviderTest
-{
-};
+class MetadataRecords : public ProviderTest {};
 
 TEST_P (MetadataRecords, ColumnsWrittenAndReadBack)
 {
@@ -270,16 +267,16 @@ TEST_P (MetadataRecords, ColumnsWrittenAndReadBack)
   EXPECT_EQ (lostrave_core_query_update_dbobject_record (obj, &error), 1);
   g_clear_error (&error);
   EXPECT_EQ (lines (client (s, "SELECT metadata_revision, metadata_authors, metadata_creator FROM md_item")),
-             std::vector<std::string> ({ "1|it's; me|" }));
+      std::vector<std::string> ({ "1|it's; me|" }));
 
   // Read the metadata columns back in property order.
-  GdaDataModel *model = lostrave_core_query_get_model (
-      lorq, "SELECT metadata_creator, metadata_created, metadata_revisor, metadata_revised, "
-            "metadata_revision, metadata_locker, metadata_locked, metadata_approver, metadata_approved, "
-            "metadata_authors, metadata_owner, metadata_schedule_start, metadata_schedule_end, "
-            "metadata_hidden, metadata_nav_noentry, metadata_size, metadata_published, metadata_score, "
-            "metadata_imported, metadata_exported, metadata_deleted, metadata_isapproved, "
-            "metadata_islocked FROM md_item");
+  GdaDataModel *model = lostrave_core_query_get_model (lorq,
+      "SELECT metadata_creator, metadata_created, metadata_revisor, metadata_revised, "
+      "metadata_revision, metadata_locker, metadata_locked, metadata_approver, metadata_approved, "
+      "metadata_authors, metadata_owner, metadata_schedule_start, metadata_schedule_end, "
+      "metadata_hidden, metadata_nav_noentry, metadata_size, metadata_published, metadata_score, "
+      "metadata_imported, metadata_exported, metadata_deleted, metadata_isapproved, "
+      "metadata_islocked FROM md_item");
   ASSERT_NE (model, nullptr);
   auto *loaded = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (klass), "connection", lorq, NULL));
   LostraveMetadata *lmd = metadata_of (G_OBJECT (loaded));

@@ -18,8 +18,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 const char *const odd = "it's; DROP TABLE lc_folder; --";
@@ -47,8 +46,7 @@ load_schema ()
 </type>)");
 }
 
-class Objects : public ProviderTest
-{
+class Objects : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -71,7 +69,8 @@ protected:
   create_storage (GType type)
   {
     gpointer klass = g_type_class_ref (type);
-    ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass)) << g_type_name (type);
+    ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass))
+        << g_type_name (type);
     g_type_class_unref (klass);
   }
   void
@@ -92,16 +91,18 @@ protected:
   watch (LostraveObject *o)
   {
     for (const char *signal : { "action-create", "action-created", "action-update", "action-updated",
-                                "action-delete", "action-deleted", "action-purge", "action-purged" })
-      g_signal_connect_data (o, signal, G_CALLBACK (+[] (GObject *, gpointer data) {
-                               auto *entry = (std::pair<std::map<std::string, int> *, std::string> *) data;
-                               (*entry->first)[entry->second]++;
-                             }),
-                             new std::pair<std::map<std::string, int> *, std::string> (&fired, signal),
-                             (GClosureNotify) +[] (gpointer data, GClosure *) {
-                               delete (std::pair<std::map<std::string, int> *, std::string> *) data;
-                             },
-                             (GConnectFlags) 0);
+             "action-delete", "action-deleted", "action-purge", "action-purged" })
+      g_signal_connect_data (
+          o, signal, G_CALLBACK (+[] (GObject *, gpointer data) {
+            auto *entry = (std::pair<std::map<std::string, int> *, std::string> *) data;
+            (*entry->first)[entry->second]++;
+          }),
+          new std::pair<std::map<std::string, int> *, std::string> (&fired, signal),
+          (GClosureNotify) +
+              [] (gpointer data, GClosure *) {
+                delete (std::pair<std::map<std::string, int> *, std::string> *) data;
+              },
+          (GConnectFlags) 0);
   }
   static std::string
   guid_of (gpointer o)
@@ -312,8 +313,7 @@ TEST_P (Objects, MadeAndLoaded)
   LostraveObject *a = folder ("a");
   ASSERT_TRUE (lostrave_object_create (a));
   GValue v = G_VALUE_INIT;
-  struct Empty
-  {
+  struct Empty {
     GType type;
     void (*set) (GValue *);
   } empties[] = {
@@ -404,8 +404,7 @@ TEST_P (Objects, MadeAndLoaded)
 TEST_P (Objects, TimesWithAZoneOffsetKeepTheirInstant)
 {
   create_storages ();
-  struct
-  {
+  struct {
     const char *given, *stored;
   } cases[] = {
     { "2024-02-29 13:14:15+0000", "2024-02-29 13:14:15+0000" },
@@ -449,18 +448,17 @@ TEST_P (Objects, ChosenGuidsAreNeverReused)
   ASSERT_TRUE (lostrave_object_delete (deleted, FALSE));
   ASSERT_TRUE (lostrave_object_purge (purged, FALSE));
   // The replication rows tell what happened last.
-  EXPECT_EQ (query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (kept) + "'"), Strings ({ "4" }));
+  EXPECT_EQ (
+      query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (kept) + "'"), Strings ({ "4" }));
   EXPECT_EQ (query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (deleted) + "'"),
-             Strings ({ "1" }));
+      Strings ({ "1" }));
   EXPECT_EQ (query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (purged) + "'"),
-             Strings ({ "2" }));
-  struct Case
-  {
+      Strings ({ "2" }));
+  struct Case {
     LostraveObject *source;
     gint code;
-  } cases[] = { { kept, LORQ_ERR_DUPLICATE },
-                { deleted, LORQ_ERR_OBJECT_DELETED },
-                { purged, LORQ_ERR_OBJECT_PURGED } };
+  } cases[] = { { kept, LORQ_ERR_DUPLICATE }, { deleted, LORQ_ERR_OBJECT_DELETED },
+    { purged, LORQ_ERR_OBJECT_PURGED } };
   for (const Case &c : cases)
     {
       LostraveObject *o = folder ("other");
@@ -485,9 +483,11 @@ TEST_P (Objects, WrittenInTheCurrentWorkspace)
   ASSERT_TRUE (lostrave_core_workspace_list_all (lorq, TRUE));
   LostraveWorkspaceManager *manager = lostrave_connection_get_workspace_manager (lorq);
   LostraveWorkspaceContext *a = lostrave_workspace_context_new (), *ab = lostrave_workspace_context_new ();
-  ASSERT_TRUE (lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (a), "/a", nullptr));
-  ASSERT_TRUE (lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (ab), "/a/b", nullptr)
-               || lostrave_core_workspace_storage_get_id (ab) != 0);
+  ASSERT_TRUE (
+      lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (a), "/a", nullptr));
+  ASSERT_TRUE (
+      lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (ab), "/a/b", nullptr)
+      || lostrave_core_workspace_storage_get_id (ab) != 0);
   ASSERT_TRUE (lostrave_connection_set_workspace (lorq, a));
 
   LostraveObject *o = folder ("in a");
@@ -497,7 +497,7 @@ TEST_P (Objects, WrittenInTheCurrentWorkspace)
   std::string ws_a = std::to_string (lostrave_core_workspace_storage_get_id (a));
   std::string ws_b = std::to_string (lostrave_core_workspace_storage_get_id (ab));
   EXPECT_EQ (query ("SELECT lostrave_ws_id, lostrave_ws_oid_id FROM lc_folder"),
-             Strings ({ ws_a + "|" + std::to_string (id) }));
+      Strings ({ ws_a + "|" + std::to_string (id) }));
   LostraveWorkspace *ws = lostrave_object_get_workspace (o);
   ASSERT_NE (ws, nullptr);
   EXPECT_EQ (lostrave_core_workspace_storage_get_id (ws), lostrave_core_workspace_storage_get_id (a));
@@ -510,7 +510,7 @@ TEST_P (Objects, WrittenInTheCurrentWorkspace)
   EXPECT_EQ (fired["action-created"], 2);
   EXPECT_EQ (fired["action-updated"], 0);
   EXPECT_EQ (query ("SELECT name, lostrave_ws_id, lostrave_ws_oid_id FROM lc_folder ORDER BY lostrave_ws_id"),
-             Strings ({ "in a|" + ws_a + "|" + std::to_string (id), "in b|" + ws_b + "|" + std::to_string (id) }));
+      Strings ({ "in a|" + ws_a + "|" + std::to_string (id), "in b|" + ws_b + "|" + std::to_string (id) }));
   // Seen from b, the object is b's copy; from a, a's.
   LostraveObject *seen = lostrave_object_new (lorq, "lc_folder", nullptr);
   ASSERT_TRUE (lostrave_object_get_by_guid (seen, guid_of (o).c_str ())) << message ();
@@ -554,7 +554,8 @@ TEST_P (Objects, TreesPathsAndTheFactory)
   for (gint *i = ids; *i != -1; i++)
     got.push_back (*i);
   g_free (ids);
-  EXPECT_EQ (got, std::vector<gint> ({ (gint) id_of (a), (gint) id_of (b), (gint) id_of (c), (gint) id_of (d) }));
+  EXPECT_EQ (
+      got, std::vector<gint> ({ (gint) id_of (a), (gint) id_of (b), (gint) id_of (c), (gint) id_of (d) }));
   // A page's tree is its folders' tree.
   ids = _lostrave_tree_ids (lorq, g_type_class_peek (g_type_from_name ("lc_page")), id_of (d));
   EXPECT_EQ (ids[0], (gint) id_of (d));
@@ -569,8 +570,7 @@ TEST_P (Objects, TreesPathsAndTheFactory)
   EXPECT_TRUE (lostrave_schema_object_tree_is_in_tree (c, a));
   EXPECT_STREQ (lostrave_schema_object_tree_get_parent_name (page), "lc_folder");
 
-  struct
-  {
+  struct {
     LostraveObject *object, *parent;
   } parents[] = { { c, b }, { page, c }, { a, nullptr } };
   for (auto &p : parents)
@@ -601,16 +601,16 @@ TEST_P (Objects, TreesPathsAndTheFactory)
   EXPECT_EQ (code (), LORQ_ERR_NOT_EXISTS);
 
   // Paths of names, with or without the leading slash; names stay data.
-  struct
-  {
+  struct {
     std::string path;
     LostraveObject *expected;
   } paths[] = { { "/a/b/" + std::string (odd), c }, { "a/b", b }, { "/a", a }, { "/a/x", nullptr },
-                { "/a//b", nullptr }, { "/b", nullptr } };
+    { "/a//b", nullptr }, { "/b", nullptr } };
   for (auto &p : paths)
     {
       SCOPED_TRACE (p.path);
-      LostraveObject *found = lostrave_schema_object_factory_get_object_by_path (lorq, "lc_folder", p.path.c_str ());
+      LostraveObject *found
+          = lostrave_schema_object_factory_get_object_by_path (lorq, "lc_folder", p.path.c_str ());
       EXPECT_EQ (found != nullptr ? guid_of (found) : "", p.expected != nullptr ? guid_of (p.expected) : "");
       if (found != nullptr)
         g_object_unref (found);
@@ -655,19 +655,19 @@ TEST_P (Objects, QuotaCountsAndRefuses)
   lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS quota", TRUE);
   create_storage (g_type_from_name ("lostrave_quota"));
   lostrave_connection_enable_quota (lorq, TRUE);
-  ASSERT_EQ (lostrave_core_query_execute (
-                 lorq,
-                 "INSERT INTO quota (typename, limit_sg_size, sg_size, limit_type_size, type_size, type_records) "
-                 "VALUES ('', 100000, 0, 0, 0, 0), ('lc_folder', 0, 0, 0, 0, 0)",
-                 FALSE),
-             2);
+  ASSERT_EQ (
+      lostrave_core_query_execute (lorq,
+          "INSERT INTO quota (typename, limit_sg_size, sg_size, limit_type_size, type_size, type_records) "
+          "VALUES ('', 100000, 0, 0, 0, 0), ('lc_folder', 0, 0, 0, 0, 0)",
+          FALSE),
+      2);
   LostraveObject *a = folder ("a");
   ASSERT_TRUE (lostrave_object_create (a)) << message ();
   EXPECT_EQ (query ("SELECT type_records FROM quota WHERE typename = 'lc_folder'"), Strings ({ "1" }));
   // A repository limit below what is in use refuses the next object.
-  ASSERT_EQ (lostrave_core_query_execute (lorq, "UPDATE quota SET limit_sg_size = 1, sg_size = 1 WHERE typename = ''",
-                                          FALSE),
-             1);
+  ASSERT_EQ (lostrave_core_query_execute (
+                 lorq, "UPDATE quota SET limit_sg_size = 1, sg_size = 1 WHERE typename = ''", FALSE),
+      1);
   LostraveObject *b = folder ("b");
   EXPECT_FALSE (lostrave_object_create (b));
   EXPECT_EQ (code (), LORQ_ERR_QUOTA);
@@ -684,8 +684,7 @@ TEST_P (Objects, OddTextsComeBackUnchanged)
   create_storages ();
   // Below the 64 KiB of a MySQL text column.
   const std::string long_body (60000, 'x');
-  struct Case
-  {
+  struct Case {
     std::string name, body;
   } cases[] = {
     { "back\\slash", "ends with a backslash\\" },

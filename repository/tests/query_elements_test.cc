@@ -10,8 +10,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 const char *
 element_class ()
 {
@@ -21,8 +20,8 @@ element_class ()
       lostrave_init ();
       std::string share = make_temp_dir ("share");
       g_mkdir ((share + "/schema").c_str (), 0755);
-      write_file (share + "/schema/qe.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                                + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
+      write_file (share + "/schema/qe.xml",
+          std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
 <type name="qe_item" table="qe_item">
   <property name="title"/>
   <property name="count" type="integer"/>
@@ -101,7 +100,8 @@ TEST (QueryElements, ConstraintsAndOperators)
     EXPECT_EQ (lostrave_query_constraint_new (prop, "like", LOSTRAVE_QUERY_HOLDER (value), NULL), nullptr);
     EXPECT_TRUE (log.has ("Invalid comparison operator like"));
   }
-  LostraveQueryConstraint *c = lostrave_query_constraint_new (prop, "LIKE", LOSTRAVE_QUERY_HOLDER (value), NULL);
+  LostraveQueryConstraint *c
+      = lostrave_query_constraint_new (prop, "LIKE", LOSTRAVE_QUERY_HOLDER (value), NULL);
   ASSERT_NE (c, nullptr);
   // The storage comes from the property until one is set.
   EXPECT_EQ (lostrave_query_constraint_get_storage (c), storage);
@@ -118,12 +118,13 @@ TEST (QueryElements, ConstraintsAndOperators)
   EXPECT_EQ (lostrave_core_query_constraint_get_operator_type (c), GDA_SQL_OPERATOR_TYPE_NOTIN);
   EXPECT_TRUE (lostrave_validable_validate (LOSTRAVE_VALIDABLE (c), NULL));
   guint n = 99;
-  EXPECT_EQ (lostrave_query_constraint_simple_list_constraints (LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c), &n), nullptr);
+  EXPECT_EQ (
+      lostrave_query_constraint_simple_list_constraints (LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c), &n), nullptr);
   EXPECT_EQ (n, 99u);
 
   // Groups: types are matched without case and kept as given.
-  LostraveQueryConstraintGroup *group =
-      lostrave_query_constraint_group_new_valist ("Or", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c), NULL);
+  LostraveQueryConstraintGroup *group
+      = lostrave_query_constraint_group_new_valist ("Or", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c), NULL);
   ASSERT_NE (group, nullptr);
   EXPECT_STREQ (lostrave_query_constraint_group_get_group_type (group), "Or");
   EXPECT_EQ (lostrave_core_query_constraint_group_get_type_code (group), 1);
@@ -138,15 +139,15 @@ TEST (QueryElements, ConstraintsAndOperators)
   EXPECT_EQ (error->code, 2);
   g_clear_error (&error);
   // The second element is no constraint: the first stays added.
-  LostraveQueryConstraintSimple *items[] = { LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c),
-                                             (LostraveQueryConstraintSimple *) value };
+  LostraveQueryConstraintSimple *items[]
+      = { LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c), (LostraveQueryConstraintSimple *) value };
   {
     LibraryLog log;
     EXPECT_FALSE (lostrave_query_constraint_group_add_constraints (empty, items, 2));
   }
   n = 0;
-  LostraveQueryConstraintSimple **list =
-      lostrave_query_constraint_simple_list_constraints (LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (empty), &n);
+  LostraveQueryConstraintSimple **list
+      = lostrave_query_constraint_simple_list_constraints (LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (empty), &n);
   EXPECT_EQ (n, 1u);
   ASSERT_NE (list, nullptr);
   EXPECT_EQ (list[0], LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (c));
@@ -162,12 +163,10 @@ TEST (QueryElements, ConstraintsAndOperators)
   g_object_unref (storage);
 }
 
-namespace
-{
+namespace {
 // The UTF-8 locale NAME in force for CATEGORY while in scope, compiled from
 // the system's locale sources into a folder of its own.
-class CompiledLocale
-{
+class CompiledLocale {
 public:
   CompiledLocale (const char *name, int category) : category_ (category), dir_ (make_temp_dir ("locale"))
   {
@@ -175,8 +174,8 @@ public:
     std::string target = dir_ + "/" + locale;
     const gchar *argv[] = { "localedef", "-i", name, "-f", "UTF-8", target.c_str (), nullptr };
     g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
-                  (GSpawnFlags) (G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        (GSpawnFlags) (G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     g_setenv ("LOCPATH", dir_.c_str (), TRUE);
     active = setlocale (category_, locale.c_str ()) != nullptr;
   }
@@ -270,11 +269,8 @@ TEST (QueryElements, RightOperandText)
   g_object_unref (config);
 }
 
-namespace
-{
-class RightOperandOn : public ProviderTest
-{
-};
+namespace {
+class RightOperandOn : public ProviderTest {};
 } // namespace
 
 // A text operand rendered for the database reads back as the same text

@@ -6,19 +6,16 @@
 #include <xevostra/lostrave_query_result.h>
 #include <xevostra/lostrave_validable.h>
 
-namespace
-{
+namespace {
 // One object playing all four parts; it records the last column name and
 // error pointer it was given.
-struct Fake
-{
+struct Fake {
   GObject parent;
   const gchar *last_column;
   GError **last_error;
   GValue value;
 };
-struct FakeClass
-{
+struct FakeClass {
   GObjectClass parent;
 };
 
@@ -86,18 +83,16 @@ row_init (LostraveQueryRowInterface *iface)
 void
 column_init (LostraveQueryColumnInterface *iface)
 {
-  iface->get_query_property = [] (LostraveQueryColumn *, GError **) {
-    return lostrave_query_property_new ("title", nullptr);
-  };
+  iface->get_query_property
+      = [] (LostraveQueryColumn *, GError **) { return lostrave_query_property_new ("title", nullptr); };
   iface->get_name = [] (LostraveQueryColumn *, GError **) { return "title"; };
   iface->get_qualifier = [] (LostraveQueryColumn *, GError **) { return "t1"; };
 }
 
 G_DEFINE_TYPE_WITH_CODE (Fake, fake, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_SELECTOR, selector_init)
-                             G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_RESULT, result_init)
-                                 G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_ROW, row_init)
-                                     G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_COLUMN, column_init))
+    G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_SELECTOR, selector_init) G_IMPLEMENT_INTERFACE (
+        LOSTRAVE_TYPE_QUERY_RESULT, result_init) G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_ROW, row_init)
+        G_IMPLEMENT_INTERFACE (LOSTRAVE_TYPE_QUERY_COLUMN, column_init))
 
 void
 fake_finalize (GObject *object)
@@ -124,13 +119,14 @@ TEST (QueryResultInterfaces, CallsReachTheImplementation)
 {
   auto *fake = (Fake *) g_object_new (fake_get_type (), NULL);
   for (GType t : { LOSTRAVE_TYPE_QUERY_SELECTOR, LOSTRAVE_TYPE_QUERY_RESULT, LOSTRAVE_TYPE_QUERY_ROW,
-                   LOSTRAVE_TYPE_QUERY_COLUMN })
+           LOSTRAVE_TYPE_QUERY_COLUMN })
     {
       EXPECT_TRUE (G_TYPE_IS_INTERFACE (t));
       EXPECT_TRUE (g_type_is_a (G_OBJECT_TYPE (fake), t));
     }
   GError *error = nullptr;
-  LostraveQueryResult *result = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (fake), &error);
+  LostraveQueryResult *result
+      = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (fake), &error);
   EXPECT_EQ ((gpointer) result, (gpointer) fake);
   EXPECT_EQ (fake->last_error, &error);
   EXPECT_STREQ (lostrave_query_selector_get_query_string (LOSTRAVE_QUERY_SELECTOR (fake)), "SELECT 1");

@@ -7,10 +7,8 @@
 
 using namespace xevostra_test;
 
-namespace
-{
-class Records : public ProviderTest
-{
+namespace {
+class Records : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -18,20 +16,21 @@ protected:
     open_repository ();
     if (IsSkipped () || HasFatalFailure ())
       return;
-    std::string id = database ().provider == "SQLite" ? "id INTEGER PRIMARY KEY"
+    std::string id = database ().provider == "SQLite"       ? "id INTEGER PRIMARY KEY"
                      : database ().provider == "PostgreSQL" ? "id SERIAL PRIMARY KEY"
-                                                  : "id INT AUTO_INCREMENT PRIMARY KEY";
+                                                            : "id INT AUTO_INCREMENT PRIMARY KEY";
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS qt_item", TRUE);
     // Statements that report no row count give -2; only -1 is a failure.
-    ASSERT_NE (lostrave_core_query_execute (
-                   lorq, ("CREATE TABLE qt_item (" + id
-                          + ", guid VARCHAR(80), title VARCHAR(255), count INTEGER, deleted INTEGER DEFAULT 0)")
-                             .c_str (), FALSE),
-               -1);
+    ASSERT_NE (lostrave_core_query_execute (lorq,
+                   ("CREATE TABLE qt_item (" + id
+                       + ", guid VARCHAR(80), title VARCHAR(255), count INTEGER, deleted INTEGER DEFAULT 0)")
+                       .c_str (),
+                   FALSE),
+        -1);
     std::string share = make_temp_dir ("share");
     g_mkdir ((share + "/schema").c_str (), 0755);
-    write_file (share + "/schema/q.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                             + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
+    write_file (share + "/schema/q.xml",
+        std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
 <type name="qt_item" table="qt_item" metadata="false">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
@@ -135,10 +134,10 @@ TEST_P (Records, CreateUpdateAndRead)
 
 TEST_P (Records, StatementsWithParameters)
 {
-  EXPECT_EQ (lostrave_core_query_execute_statement (
-                 lorq, "INSERT INTO qt_item (guid, title, count) VALUES (##g::string, ##t::string, ##c::gint)",
+  EXPECT_EQ (lostrave_core_query_execute_statement (lorq,
+                 "INSERT INTO qt_item (guid, title, count) VALUES (##g::string, ##t::string, ##c::gint)",
                  FALSE, "g", "g1", "t", "a'b;c", "c", "12", NULL),
-             1);
+      1);
   GdaDataModel *model = lostrave_core_query_get_model (lorq, "SELECT title, count FROM qt_item");
   ASSERT_NE (model, nullptr);
   EXPECT_STREQ (g_value_get_string (gda_data_model_get_value_at (model, 0, 0, NULL)), "a'b;c");
@@ -173,11 +172,11 @@ TEST (QueryText, Helpers)
   gchar *w = lostrave_core_query_where_guid ("t", "a'b");
   EXPECT_STREQ (w, "t.guid = 'a''b' ");
   g_free (w);
-  struct
-  {
+  struct {
     const char *in;
     const char *out;
-  } cases[] = { { "it''s", "it's" }, { "a\\\\b", "a\\b" }, { "a\\'b", "a'b" }, { "a\\nb", "a\\nb" }, { "end\\", "end\\" } };
+  } cases[] = { { "it''s", "it's" }, { "a\\\\b", "a\\b" }, { "a\\'b", "a'b" }, { "a\\nb", "a\\nb" },
+    { "end\\", "end\\" } };
   for (auto &c : cases)
     {
       gchar *u = lostrave_core_query_unescape_string (NULL, c.in);

@@ -10,8 +10,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 gpointer
 quota_item_class ()
 {
@@ -32,8 +31,7 @@ count_error (LostraveConnection *, gpointer data)
   ++*static_cast<int *> (data);
 }
 
-class Quota : public testing::TestWithParam<const char *>
-{
+class Quota : public testing::TestWithParam<const char *> {
 protected:
   void
   SetUp () override
@@ -64,7 +62,8 @@ protected:
   LostraveObject *
   item (guint size)
   {
-    auto *obj = LOSTRAVE_OBJECT (g_object_new (G_TYPE_FROM_CLASS (quota_item_class ()), "connection", lorq, NULL));
+    auto *obj
+        = LOSTRAVE_OBJECT (g_object_new (G_TYPE_FROM_CLASS (quota_item_class ()), "connection", lorq, NULL));
     LOSTRAVE_DBOBJECT (obj)->dbpriv->guid = g_strdup ("qa-1");
     GValue v = G_VALUE_INIT;
     g_value_init (&v, G_TYPE_UINT);
@@ -76,10 +75,12 @@ protected:
   void
   row (const std::string &type, int limit_sg, int sg, int limit_type, int type_size, int records)
   {
-    client (*s, "INSERT INTO quota (typename, limit_sg_size, sg_size, limit_type_size, type_size, type_records) "
-                "VALUES ('" + type + "', " + std::to_string (limit_sg) + ", " + std::to_string (sg) + ", "
-                    + std::to_string (limit_type) + ", " + std::to_string (type_size) + ", "
-                    + std::to_string (records) + ")");
+    client (
+        *s, "INSERT INTO quota (typename, limit_sg_size, sg_size, limit_type_size, type_size, type_records) "
+            "VALUES ('"
+                + type + "', " + std::to_string (limit_sg) + ", " + std::to_string (sg) + ", "
+                + std::to_string (limit_type) + ", " + std::to_string (type_size) + ", "
+                + std::to_string (records) + ")");
   }
   std::string
   class_row ()

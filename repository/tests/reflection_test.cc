@@ -7,18 +7,16 @@
 
 using namespace xevostra_test;
 
-namespace
-{
-class Reflection : public testing::Test
-{
+namespace {
+class Reflection : public testing::Test {
 protected:
   static void
   SetUpTestSuite ()
   {
     std::string share = make_temp_dir ("share");
     g_mkdir ((share + "/schema").c_str (), 0755);
-    write_file (share + "/schema/r.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                             + LOSTRAVE_SCHEMA_NAMESPACE + "\">" + R"(
+    write_file (share + "/schema/r.xml",
+        std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + "\">" + R"(
 <type name="rf_folder" table="rf_folder">
   <property name="name" unique="yes"/>
   <property name="up" type="unsigned integer" upfield="up" link="rf_folder:id"/>
@@ -84,7 +82,7 @@ TEST_F (Reflection, PropertyAnswers)
   EXPECT_STREQ (lostrave_reflection_property_get_link_name (rp, "folder"), "rf_folder");
   EXPECT_STREQ (lostrave_reflection_property_get_link_target (rp, "folder"), "id");
   EXPECT_EQ ((gpointer) lostrave_reflection_property_get_link_class (rp, "folder"),
-             g_type_class_peek (g_type_from_name ("rf_folder")));
+      g_type_class_peek (g_type_from_name ("rf_folder")));
   EXPECT_EQ (lostrave_reflection_property_get_link_class (rp, "title"), nullptr);
   EXPECT_STREQ (lostrave_reflection_property_description (rp, "title"), "Page title");
   EXPECT_STREQ (lostrave_reflection_property_get_user_value (rp, "title", "size"), "80");
@@ -127,8 +125,7 @@ TEST_F (Reflection, NewObjectsCarryDefaultsAndMetadata)
   EXPECT_EQ (metadata, nullptr);
   g_object_unref (page);
 
-  GObject *folder
-      = G_OBJECT (g_object_new (g_type_from_name ("rf_folder"), NULL));
+  GObject *folder = G_OBJECT (g_object_new (g_type_from_name ("rf_folder"), NULL));
   ASSERT_NE (folder, nullptr);
   g_object_get (folder, "metadata", &metadata, NULL);
   EXPECT_NE (metadata, nullptr);

@@ -10,8 +10,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 std::string
 schema_doc (const std::string &body)
 {
@@ -82,8 +81,8 @@ TEST (Registration, ClassesInterfacesAndExtends)
   EXPECT_TRUE (g_type_is_a (abs, named));
 
   GObjectClass *klass = G_OBJECT_CLASS (g_type_class_peek (article));
-  for (const char *p : { "guid", "metadata", "action", "title", "score", "when", "topic",
-                         "basevalue", "rootvalue" })
+  for (const char *p :
+      { "guid", "metadata", "action", "title", "score", "when", "topic", "basevalue", "rootvalue" })
     EXPECT_NE (g_object_class_find_property (klass, p), nullptr) << p;
   // The class's own "title" is kept; inherited ones come through extends.
   auto *title = lostrave_core_class_get_property_attr (klass, "title");
@@ -91,7 +90,8 @@ TEST (Registration, ClassesInterfacesAndExtends)
   EXPECT_STREQ (lostrave_core_class_get_table (klass), "rg_article");
   EXPECT_STREQ (lostrave_core_class_get_property_colname (klass, "score"), "score");
   EXPECT_STREQ (lostrave_core_class_get_property_tablefield (klass, "guid"), "rg_article.guid");
-  EXPECT_TRUE (lostrave_core_class_get_property_attr (g_type_class_peek (g_type_from_name ("rg_topic")), "id")->is_linked);
+  EXPECT_TRUE (lostrave_core_class_get_property_attr (g_type_class_peek (g_type_from_name ("rg_topic")), "id")
+                   ->is_linked);
 
   GObject *obj = (GObject *) g_object_new (article, NULL);
   gchar *t = NULL;
@@ -116,14 +116,16 @@ TEST (Registration, ClassesInterfacesAndExtends)
   g_object_unref (obj);
 
   // Registering again gives the same type.
-  EXPECT_EQ (lostrave_core_schema_register_type (lostrave_schema_lookup_type (schema, "rg_article")), article);
+  EXPECT_EQ (
+      lostrave_core_schema_register_type (lostrave_schema_lookup_type (schema, "rg_article")), article);
   g_object_unref (schema);
 }
 
 TEST (Registration, ReadsObjectFromRow)
 {
-  LostraveSchema *schema = load ("<type name=\"rr_note\" table=\"rr_note\" metadata=\"false\">"
-                                 "<property name=\"body\"/><property name=\"count\" type=\"integer\"/></type>");
+  LostraveSchema *schema
+      = load ("<type name=\"rr_note\" table=\"rr_note\" metadata=\"false\">"
+              "<property name=\"body\"/><property name=\"count\" type=\"integer\"/></type>");
   GType note = g_type_from_name ("rr_note");
   ASSERT_NE (note, 0u);
   GdaDataModel *model = gda_data_model_array_new_with_g_types (3, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_INT);
@@ -156,37 +158,37 @@ TEST (Registration, ReadsObjectFromRow)
   g_object_unref (schema);
 }
 
-namespace
-{
-struct LinkFault
-{
+namespace {
+struct LinkFault {
   const char *name;
   const char *body;
   const char *message;
 };
 const LinkFault link_faults[] = {
   { "missing link class", "<type name=\"lf1\" table=\"lf1\"><property name=\"a\" link=\"nowhere\"/></type>",
-    "Can not get link class for lf1.a" },
+      "Can not get link class for lf1.a" },
   { "type mismatch",
-    "<type name=\"lf2t\" table=\"lf2t\"/><type name=\"lf2\" table=\"lf2\"><property name=\"a\" link=\"lf2t\"/></type>",
-    "Mismatched references' types: lf2.a type != lf2t.guid type" },
+      "<type name=\"lf2t\" table=\"lf2t\"/><type name=\"lf2\" table=\"lf2\"><property name=\"a\" "
+      "link=\"lf2t\"/></type>",
+      "Mismatched references' types: lf2.a type != lf2t.guid type" },
   { "up not link",
-    "<type name=\"lf3p\" table=\"lf3p\"/><type name=\"lf3\" table=\"lf3\" parent=\"lf3p\"><property name=\"up\" type=\"unsigned integer\" upfield=\"up\"/></type>",
-    "Up property up of class lf3 is not defined as link" },
+      "<type name=\"lf3p\" table=\"lf3p\"/><type name=\"lf3\" table=\"lf3\" parent=\"lf3p\"><property "
+      "name=\"up\" type=\"unsigned integer\" upfield=\"up\"/></type>",
+      "Up property up of class lf3 is not defined as link" },
   { "missing extends", "<type name=\"lf4\" table=\"lf4\" extends=\"nothing_here\"/>",
-    "Type information for nothing_here (lf4's parent) not found" },
+      "Type information for nothing_here (lf4's parent) not found" },
   { "column collision",
-    "<type name=\"lf5\" table=\"lf5\"><property name=\"a\" field=\"x\"/><property name=\"b\" field=\"X\"/></type>",
-    "Table columns collision" },
+      "<type name=\"lf5\" table=\"lf5\"><property name=\"a\" field=\"x\"/><property name=\"b\" "
+      "field=\"X\"/></type>",
+      "Table columns collision" },
   // Names the type system refuses for a class or a GParamSpec.
   { "short class name", "<type name=\"lf\" table=\"lf6\"/>", "'lf' can not name a class" },
   { "class name with a bracket", "<type name=\"lf[7\" table=\"lf7\"/>", "'lf[7' can not name a class" },
   { "class name with a digit first", "<type name=\"9lf\" table=\"lf9\"/>", "'9lf' can not name a class" },
   { "property name with a blank", "<type name=\"lf8\" table=\"lf8\"><property name=\"a b\"/></type>",
-    "'a b' can not name a property of lf8" },
-  { "property name with a digit first",
-    "<type name=\"lf10\" table=\"lf10\"><property name=\"1st\"/></type>",
-    "'1st' can not name a property of lf10" },
+      "'a b' can not name a property of lf8" },
+  { "property name with a digit first", "<type name=\"lf10\" table=\"lf10\"><property name=\"1st\"/></type>",
+      "'1st' can not name a property of lf10" },
 };
 } // namespace
 
@@ -224,8 +226,7 @@ TEST (Registration, DirectoryEntries)
   g_object_unref (none);
 }
 
-namespace
-{
+namespace {
 // Collects the warnings and critical warnings of GLib's object system.
 struct GObjectWarnings : test_support::LogCapture {
   GObjectWarnings ()
@@ -235,26 +236,25 @@ struct GObjectWarnings : test_support::LogCapture {
   }
 };
 
-struct KindChange
-{
+struct KindChange {
   const char *name;
   const char *first;
   const char *second;
 };
 const KindChange kind_changes[] = {
   { "interface, then class", "<type name=\"kc_one\" abstract=\"interface\"/>",
-    "<type name=\"kc_one\" table=\"kc_one\"><property name=\"a\"/></type>" },
+      "<type name=\"kc_one\" table=\"kc_one\"><property name=\"a\"/></type>" },
   { "mixin, then class", "<type name=\"kc_two\" abstract=\"mixin\"/>",
-    "<type name=\"kc_two\" table=\"kc_two\"/>" },
+      "<type name=\"kc_two\" table=\"kc_two\"/>" },
   { "class, then interface", "<type name=\"kc_three\" table=\"kc_three\"/>",
-    "<type name=\"kc_three\" abstract=\"interface\"/>" },
-  { "class, then a class extending it as an interface",
-    "<type name=\"kc_four\" table=\"kc_four\"/>",
-    "<type name=\"kc_four\" abstract=\"interface\"/><type name=\"kc_five\" table=\"kc_five\" extends=\"kc_four\"/>" },
+      "<type name=\"kc_three\" abstract=\"interface\"/>" },
+  { "class, then a class extending it as an interface", "<type name=\"kc_four\" table=\"kc_four\"/>",
+      "<type name=\"kc_four\" abstract=\"interface\"/><type name=\"kc_five\" table=\"kc_five\" "
+      "extends=\"kc_four\"/>" },
   { "interface, then a class extending it as a class",
-    "<type name=\"kc_six\" abstract=\"interface\"><property name=\"label\"/></type>",
-    "<type name=\"kc_six\" table=\"kc_six\"><property name=\"label\"/></type>"
-    "<type name=\"kc_seven\" table=\"kc_seven\" extends=\"kc_six\"/>" },
+      "<type name=\"kc_six\" abstract=\"interface\"><property name=\"label\"/></type>",
+      "<type name=\"kc_six\" table=\"kc_six\"><property name=\"label\"/></type>"
+      "<type name=\"kc_seven\" table=\"kc_seven\" extends=\"kc_six\"/>" },
 };
 } // namespace
 
@@ -291,8 +291,7 @@ TEST (Registration, ExtendsTypesOfAnEarlierSchema)
   g_object_unref (load ("<type name=\"ie_face\" abstract=\"interface\"><property name=\"label\"/>"
                         "<property name=\"size\" type=\"integer\"/></type>"
                         "<type name=\"ie_abstract\" abstract=\"true\"><property name=\"note\"/></type>"));
-  const struct
-  {
+  const struct {
     const char *name;
     const char *extends;
     std::vector<const char *> properties;
@@ -313,7 +312,8 @@ TEST (Registration, ExtendsTypesOfAnEarlierSchema)
       EXPECT_TRUE (g_type_is_a (t, g_type_from_name ("ie_face"))) << c.name;
       gpointer klass = g_type_class_ref (t);
       for (const char *name : c.properties)
-        EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), name), nullptr) << c.name << "." << name;
+        EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), name), nullptr)
+            << c.name << "." << name;
       GParamSpec *size = g_object_class_find_property (G_OBJECT_CLASS (klass), "size");
       ASSERT_NE (size, nullptr) << c.name;
       EXPECT_EQ (size->value_type, G_TYPE_INT) << c.name;

@@ -16,8 +16,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 void
@@ -47,10 +46,8 @@ load_schema ()
 </type>)");
 }
 
-
 // One repository: a connection with its storages and replication on.
-struct Repository
-{
+struct Repository {
   LostraveConfig *config = nullptr;
   LostraveConnection *lorq = nullptr;
   std::string blobdir;
@@ -67,10 +64,11 @@ struct Repository
     for (const char *table : { "rp_folder", "rp_page", "blobs", "lokanter", "lostrave_workspace", "quota" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
     for (GType type : { LOSTRAVE_TYPE_LOKANTER, g_type_from_name ("rp_folder"), g_type_from_name ("rp_page"),
-                        lostrave_attachment_get_type () })
+             lostrave_attachment_get_type () })
       {
         gpointer klass = g_type_class_ref (type);
-        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass)) << g_type_name (type);
+        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass))
+            << g_type_name (type);
         g_type_class_unref (klass);
       }
     lostrave_connection_enable_replication (lorq, TRUE);
@@ -150,8 +148,7 @@ take (gchar *text)
 }
 
 // The origin is a SQLite file of its own, the target each database.
-class Replication : public testing::TestWithParam<const char *>
-{
+class Replication : public testing::TestWithParam<const char *> {
 protected:
   void
   SetUp () override
@@ -208,7 +205,7 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
   LostraveObject *o = origin.make ("rp_folder");
   LostraveTimestamp *stamp = lostrave_timestamp_new_from_iso8601 ("2024-02-29 13:14:15+0000");
   g_object_set (o, "name", name, "count", 4294967295u, "delta", -7, "ratio", 2.5f, "flag", TRUE, "body", body,
-                "owner", "0123456789abcdef0123456789abcdef", "stamp", stamp, NULL);
+      "owner", "0123456789abcdef0123456789abcdef", "stamp", stamp, NULL);
   lostrave_timestamp_free (stamp);
   GObject *md = nullptr;
   g_object_get (o, "metadata", &md, NULL);
@@ -219,13 +216,15 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
 
   // The shape of the document.
   EXPECT_EQ (xml.rfind ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << xml;
-  EXPECT_NE (xml.find ("<lostrave_object xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\">"), std::string::npos) << xml;
+  EXPECT_NE (xml.find ("<lostrave_object xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\">"), std::string::npos)
+      << xml;
   EXPECT_NE (xml.find ("<rp_folder purge=\"no\""), std::string::npos) << xml;
   EXPECT_NE (xml.find ("guid=\"" + guid_of (o) + "\""), std::string::npos) << xml;
   EXPECT_NE (xml.find ("action=\"created\""), std::string::npos) << xml;
   EXPECT_EQ (xml.find ("<guid>"), std::string::npos) << xml;
   // Strings are escaped twice, unsigned numbers keep their 32 bits.
-  EXPECT_NE (xml.find ("<name>Tom &amp;amp; Jerry &amp;lt;b&amp;gt; &amp;#xFC;&amp;#x20AC;</name>"), std::string::npos)
+  EXPECT_NE (xml.find ("<name>Tom &amp;amp; Jerry &amp;lt;b&amp;gt; &amp;#xFC;&amp;#x20AC;</name>"),
+      std::string::npos)
       << xml;
   EXPECT_NE (xml.find ("&amp;#13;"), std::string::npos) << xml;
   EXPECT_NE (xml.find ("<count>-1</count>"), std::string::npos) << xml;
@@ -274,13 +273,14 @@ TEST_P (Replication, ValuesRoundTripThroughTheDocument)
   g_object_get (md_o, "revised", &r_o, NULL);
   g_object_get (md_c, "revised", &r_c, NULL);
   EXPECT_EQ (take (lostrave_timestamp_get_string (r_c)).substr (0, 19),
-             take (lostrave_timestamp_get_string (r_o)).substr (0, 19));
+      take (lostrave_timestamp_get_string (r_o)).substr (0, 19));
   lostrave_timestamp_free (r_o);
   lostrave_timestamp_free (r_c);
   g_object_unref (md_o);
   g_object_unref (md_c);
   // The imported object has its own replication row.
-  EXPECT_EQ (query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (o) + "'"), Strings ({ "3" }));
+  EXPECT_EQ (
+      query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (o) + "'"), Strings ({ "3" }));
   g_object_unref (copy);
   g_object_unref (o);
 }
@@ -300,8 +300,9 @@ TEST_P (Replication, LinksTravelAsGuids)
   GObject **read = lostrave_replicator_unserialize (target.lorq, xml.c_str (), FALSE);
   EXPECT_EQ (read, nullptr);
   EXPECT_EQ (target.code (), LORQ_ERR_MISSED_DEPENDENCE);
-  EXPECT_NE (target.message ().find ("Can not import rp_page. No 'rp_folder' object identified by '" + guid_of (top)),
-             std::string::npos)
+  EXPECT_NE (target.message ().find (
+                 "Can not import rp_page. No 'rp_folder' object identified by '" + guid_of (top)),
+      std::string::npos)
       << target.message ();
   read = lostrave_replicator_unserialize (target.lorq, xml.c_str (), TRUE);
   ASSERT_NE (read, nullptr);
@@ -366,7 +367,8 @@ TEST_P (Replication, ImportKeepsTheNewerRevision)
   EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
   EXPECT_EQ (query ("SELECT name FROM rp_folder"), Strings ({ "second" }));
   // An older one does not.
-  GObject **read = lostrave_replicator_unserialize (target.lorq, take (lostrave_replicator_serialize (G_OBJECT (o))).c_str (), FALSE);
+  GObject **read = lostrave_replicator_unserialize (
+      target.lorq, take (lostrave_replicator_serialize (G_OBJECT (o))).c_str (), FALSE);
   ASSERT_NE (read, nullptr);
   tick ();
   LostraveObject *local = target.stored (guid);
@@ -394,7 +396,8 @@ TEST_P (Replication, ImportKeepsTheNewerRevision)
   tick ();
   LostraveObject *again = origin.stored (guid);
   ASSERT_NE (again, nullptr);
-  ASSERT_TRUE (lostrave_schema_object_factory_object_undelete (origin.lorq, guid.c_str ())) << origin.message ();
+  ASSERT_TRUE (lostrave_schema_object_factory_object_undelete (origin.lorq, guid.c_str ()))
+      << origin.message ();
   g_object_unref (again);
   again = origin.stored (guid);
   g_object_set (again, "name", "third", NULL);
@@ -418,8 +421,7 @@ TEST_P (Replication, ImportKeepsStoredPrivateValuesTheDocumentLacks)
   LostraveObject *o = folder (origin, "first");
   ship (o);
   ASSERT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
-  lostrave_core_query_execute (
-      target.lorq, "UPDATE rp_folder SET secret = 'kept here'", FALSE);
+  lostrave_core_query_execute (target.lorq, "UPDATE rp_folder SET secret = 'kept here'", FALSE);
   tick ();
   g_object_set (o, "name", "second", NULL);
   ASSERT_TRUE (lostrave_object_update (o)) << origin.message ();
@@ -428,8 +430,7 @@ TEST_P (Replication, ImportKeepsStoredPrivateValuesTheDocumentLacks)
   lostrave_replicator_import_from_xml (target.lorq, xml.c_str (), FALSE);
   EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
   EXPECT_EQ (query ("SELECT name FROM rp_folder"), Strings ({ "second" }));
-  EXPECT_EQ (query ("SELECT secret FROM rp_folder"),
-             Strings ({ "kept here" }));
+  EXPECT_EQ (query ("SELECT secret FROM rp_folder"), Strings ({ "kept here" }));
 
   // A document that carries the private value replaces it.
   tick ();
@@ -441,8 +442,7 @@ TEST_P (Replication, ImportKeepsStoredPrivateValuesTheDocumentLacks)
   xml.insert (end + strlen ("</name>"), "<secret>from the document</secret>");
   lostrave_replicator_import_from_xml (target.lorq, xml.c_str (), FALSE);
   EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
-  EXPECT_EQ (query ("SELECT secret FROM rp_folder"),
-             Strings ({ "from the document" }));
+  EXPECT_EQ (query ("SELECT secret FROM rp_folder"), Strings ({ "from the document" }));
   g_object_unref (o);
 }
 
@@ -461,23 +461,27 @@ TEST_P (Replication, PurgesTravelAndPurgedObjectsComeBackOnlyByForce)
   ASSERT_TRUE (lostrave_object_purge (b, FALSE)) << origin.message ();
 
   std::string all = take (lostrave_replicator_export_purged (origin.lorq, "rp_folder", nullptr, nullptr));
-  EXPECT_NE (all.find ("<rp_folder purge=\"yes\" guid=\"" + guid_of (a) + "\" purged=\""), std::string::npos) << all;
+  EXPECT_NE (all.find ("<rp_folder purge=\"yes\" guid=\"" + guid_of (a) + "\" purged=\""), std::string::npos)
+      << all;
   EXPECT_NE (all.find (guid_of (b)), std::string::npos) << all;
   // Both bounds are exclusive.
-  GdaDataModel *model = lostrave_core_query_get_model (
-      origin.lorq, "SELECT " LOSTRAVE_LOKANTER_DATE_COLUMN " FROM lokanter WHERE object_action = 2 ORDER BY "
-                   LOSTRAVE_LOKANTER_DATE_COLUMN);
+  GdaDataModel *model = lostrave_core_query_get_model (origin.lorq,
+      "SELECT " LOSTRAVE_LOKANTER_DATE_COLUMN
+      " FROM lokanter WHERE object_action = 2 ORDER BY " LOSTRAVE_LOKANTER_DATE_COLUMN);
   ASSERT_NE (model, nullptr);
   ASSERT_EQ (gda_data_model_get_n_rows (model), 2);
   std::string first = g_value_get_string (gda_data_model_get_value_at (model, 0, 0, NULL));
   std::string second = g_value_get_string (gda_data_model_get_value_at (model, 0, 1, NULL));
   g_object_unref (model);
   ASSERT_LT (first, second);
-  EXPECT_EQ (lostrave_replicator_export_purged (origin.lorq, "rp_folder", first.c_str (), second.c_str ()), nullptr);
-  std::string later = take (lostrave_replicator_export_purged (origin.lorq, "rp_folder", first.c_str (), nullptr));
+  EXPECT_EQ (
+      lostrave_replicator_export_purged (origin.lorq, "rp_folder", first.c_str (), second.c_str ()), nullptr);
+  std::string later
+      = take (lostrave_replicator_export_purged (origin.lorq, "rp_folder", first.c_str (), nullptr));
   EXPECT_EQ (later.find (guid_of (a)), std::string::npos) << later;
   EXPECT_NE (later.find (guid_of (b)), std::string::npos) << later;
-  std::string earlier = take (lostrave_replicator_export_purged (origin.lorq, "rp_folder", nullptr, second.c_str ()));
+  std::string earlier
+      = take (lostrave_replicator_export_purged (origin.lorq, "rp_folder", nullptr, second.c_str ()));
   EXPECT_NE (earlier.find (guid_of (a)), std::string::npos) << earlier;
   EXPECT_EQ (earlier.find (guid_of (b)), std::string::npos) << earlier;
   EXPECT_EQ (lostrave_replicator_export_purged (origin.lorq, "rp_page", nullptr, nullptr), nullptr);
@@ -503,7 +507,8 @@ TEST_P (Replication, PurgesTravelAndPurgedObjectsComeBackOnlyByForce)
   lostrave_replicator_import_from_xml (target.lorq, doc_a.c_str (), TRUE);
   EXPECT_EQ (target.code (), LORQ_ERR_OK) << target.message ();
   EXPECT_EQ (query ("SELECT name, guid FROM rp_folder"), Strings ({ "a|" + guid_of (a) }));
-  EXPECT_EQ (query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (a) + "'"), Strings ({ "3" }));
+  EXPECT_EQ (
+      query ("SELECT object_action FROM lokanter WHERE guid = '" + guid_of (a) + "'"), Strings ({ "3" }));
   g_object_unref (a);
   g_object_unref (b);
 }
@@ -522,7 +527,8 @@ TEST_P (Replication, ExportMarksTheObject)
   lostrave_timestamp_free (exported);
   g_object_unref (md);
 
-  lostrave_core_query_execute (target.lorq, "UPDATE rp_folder SET metadata_exported = '2000-01-01 00:00:00'", FALSE);
+  lostrave_core_query_execute (
+      target.lorq, "UPDATE rp_folder SET metadata_exported = '2000-01-01 00:00:00'", FALSE);
   EXPECT_TRUE (lostrave_replicator_export_by_guid (target.lorq, guid.c_str ())) << target.message ();
   Strings stamped = query ("SELECT metadata_exported FROM rp_folder");
   ASSERT_EQ (stamped.size (), 1u);
@@ -548,7 +554,8 @@ TEST_P (Replication, DocumentsOfSeveralObjectsAndPrivateProperties)
   std::string xml_a = take (lostrave_replicator_serialize (G_OBJECT (a)));
   EXPECT_EQ (xml_a.find ("hidden text"), std::string::npos) << xml_a;
   EXPECT_EQ (xml_a.find ("<secret>"), std::string::npos) << xml_a;
-  EXPECT_EQ (take (lostrave_core_object_to_public_xml (G_OBJECT (a))).find ("hidden text"), std::string::npos);
+  EXPECT_EQ (
+      take (lostrave_core_object_to_public_xml (G_OBJECT (a))).find ("hidden text"), std::string::npos);
 
   xmlDocPtr doc = lostrave_core_object_create_xml_doc ();
   xmlNodePtr root = xmlDocGetRootElement (doc);
@@ -596,7 +603,7 @@ TEST_P (Replication, AttachmentFilesTravel)
   std::string blob = take (lostrave_replicator_serialize_blob (G_OBJECT (att)));
   gchar *encoded = g_base64_encode ((const guchar *) bytes.data (), bytes.size ());
   EXPECT_NE (blob.find ("<lostrave_blob guid=\"" + guid_of (att) + "\">" + encoded + "</lostrave_blob>"),
-             std::string::npos)
+      std::string::npos)
       << blob;
   g_free (encoded);
   lostrave_replicator_import_from_xml (target.lorq, blob.c_str (), FALSE);
@@ -643,8 +650,7 @@ TEST_P (Replication, AttachmentFilesTravel)
 
 // Documents from outside: each must fail with the library's warnings,
 // create nothing and never crash.
-struct Hostile
-{
+struct Hostile {
   const char *name;
   std::string xml;
   const char *warning;
@@ -669,42 +675,48 @@ hostile_documents ()
       std::string refs;
       for (int k = 0; k < 10; k++)
         refs += std::string ("&") + (char) ('a' + i - 1) + ";";
-      std::string from = "<!ENTITY " + std::string (1, (char) ('a' + i)) + " \"" + std::string (10, '&') + "\">";
-      l.replace (l.find (from), from.size (), "<!ENTITY " + std::string (1, (char) ('a' + i)) + " \"" + refs + "\">");
+      std::string from
+          = "<!ENTITY " + std::string (1, (char) ('a' + i)) + " \"" + std::string (10, '&') + "\">";
+      l.replace (l.find (from), from.size (),
+          "<!ENTITY " + std::string (1, (char) ('a' + i)) + " \"" + refs + "\">");
     }
   l += "]><lostrave_object xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\"><rp_folder><name>&j;</name></rp_folder>"
        "</lostrave_object>";
   std::string deep;
   for (int i = 0; i < 5000; i++)
     deep += "<name>";
-  std::string huge = wrap ("<rp_folder><name>" + std::string (LOSTRAVE_OBJECT_XML_MAX_SIZE, 'x') + "</name></rp_folder>");
+  std::string huge
+      = wrap ("<rp_folder><name>" + std::string (LOSTRAVE_OBJECT_XML_MAX_SIZE, 'x') + "</name></rp_folder>");
   return {
     { "garbage", "this is not xml <<<", "Can not parse given xml" },
     { "truncated", wrap ("<rp_folder><name>x</name>").substr (0, 90), "Can not parse given xml" },
     { "empty", "", "Can not parse given xml" },
-    { "other root", "<Schema xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\"/>", "Skipping invalid lostrave_object xml" },
-    { "no namespace", "<lostrave_object><rp_folder/></lostrave_object>", "Skipping invalid lostrave_object xml" },
+    { "other root", "<Schema xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\"/>",
+        "Skipping invalid lostrave_object xml" },
+    { "no namespace", "<lostrave_object><rp_folder/></lostrave_object>",
+        "Skipping invalid lostrave_object xml" },
     { "other namespace", "<lostrave_object xmlns=\"urn:x\"><rp_folder/></lostrave_object>",
-      "Skipping invalid lostrave_object xml" },
+        "Skipping invalid lostrave_object xml" },
     { "no objects", wrap ("<!-- nothing -->"), "Can not get lostrave type name from the given xml" },
     { "entity expansion", l, "Can not parse given xml" },
     { "external entity",
-      "<?xml version=\"1.0\"?><!DOCTYPE lostrave_object [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-      "<lostrave_object xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\"><rp_folder><name>&x;</name></rp_folder>"
-      "</lostrave_object>",
-      "Can not parse given xml" },
+        "<?xml version=\"1.0\"?><!DOCTYPE lostrave_object [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+        "<lostrave_object xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\"><rp_folder><name>&x;</name></rp_folder>"
+        "</lostrave_object>",
+        "Can not parse given xml" },
     { "external document type",
-      "<?xml version=\"1.0\"?><!DOCTYPE lostrave_object SYSTEM \"http://127.0.0.1:9/x.dtd\">"
-      "<lostrave_object xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\"><rp_folder/></lostrave_object>",
-      "Can not parse given xml" },
+        "<?xml version=\"1.0\"?><!DOCTYPE lostrave_object SYSTEM \"http://127.0.0.1:9/x.dtd\">"
+        "<lostrave_object xmlns=\"" LOSTRAVE_OBJECT_NAMESPACE "\"><rp_folder/></lostrave_object>",
+        "Can not parse given xml" },
     { "deep nesting", wrap ("<rp_folder>" + deep), "Can not parse given xml" },
     { "oversized text", huge, "Can not parse given xml" },
-    { "unknown class", wrap ("<rp_nothing><name>x</name></rp_nothing>"), "Type rp_nothing is not initialized" },
+    { "unknown class", wrap ("<rp_nothing><name>x</name></rp_nothing>"),
+        "Type rp_nothing is not initialized" },
     { "class name with SQL", wrap ("<rp_folder.x/>"), "not initialized in type system" },
     { "not a schema class", wrap ("<GObject/>"), "Type GObject is not initialized in type system" },
     { "connection class", wrap ("<LostraveConnection/>"), "Type LostraveConnection is not initialized" },
     { "records class", wrap ("<LostraveLokanter guid=\"00000000000000000000000000000001\"/>"),
-      "Type LostraveLokanter is not initialized" },
+        "Type LostraveLokanter is not initialized" },
     { "abstract base", wrap ("<LostraveObject/>"), "Can not create LostraveObject instance" },
   };
 }
@@ -756,8 +768,8 @@ TEST_P (Replication, HostilePropertiesOnlyFail)
   EXPECT_EQ (query ("SELECT COUNT(*) FROM rp_folder"), Strings ({ "0" }));
 
   // A document escaped only once keeps its bare ampersands.
-  read = lostrave_replicator_unserialize (target.lorq, wrap ("<rp_folder><name>R&amp;D &amp; co</name></rp_folder>").c_str (),
-                                          FALSE);
+  read = lostrave_replicator_unserialize (
+      target.lorq, wrap ("<rp_folder><name>R&amp;D &amp; co</name></rp_folder>").c_str (), FALSE);
   ASSERT_NE (read, nullptr);
   EXPECT_EQ (text_of (read[0], "name"), "R&D & co");
   free_objects (read);

@@ -8,8 +8,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 std::string
 schema_doc (const std::string &body)
 {
@@ -70,8 +69,10 @@ TEST (SchemaFile, ReadsClassesAndProperties)
   auto *ratio = lostrave_schema_lookup_type_member (schema, "xev_article", "ratio");
   EXPECT_EQ (ratio->gtype, G_TYPE_FLOAT);
   EXPECT_FLOAT_EQ (g_value_get_float (ratio->default_value), 2.5f);
-  EXPECT_TRUE (g_value_get_boolean (lostrave_schema_lookup_type_member (schema, "xev_article", "flag")->default_value));
-  EXPECT_FALSE (g_value_get_boolean (lostrave_schema_lookup_type_member (schema, "xev_article", "flag2")->default_value));
+  EXPECT_TRUE (g_value_get_boolean (
+      lostrave_schema_lookup_type_member (schema, "xev_article", "flag")->default_value));
+  EXPECT_FALSE (g_value_get_boolean (
+      lostrave_schema_lookup_type_member (schema, "xev_article", "flag2")->default_value));
   auto *up = lostrave_schema_lookup_type_member (schema, "xev_article", "up");
   EXPECT_STREQ (up->link, "xev_article");
   EXPECT_STREQ (up->link_target, "id");
@@ -94,8 +95,8 @@ TEST (SchemaFile, Includes)
   std::string dir = make_temp_dir ("schema");
   g_mkdir_with_parents ((dir + "/more/deeper").c_str (), 0755);
   write_file (dir + "/main.xml",
-              schema_doc ("<include name=\"more\"/><include name=\"one.xml\"/><include name=\"one.xml\"/>"
-                          "<type name=\"xev_main\" table=\"m\"/>"));
+      schema_doc ("<include name=\"more\"/><include name=\"one.xml\"/><include name=\"one.xml\"/>"
+                  "<type name=\"xev_main\" table=\"m\"/>"));
   write_file (dir + "/one.xml", schema_doc ("<type name=\"xev_one\" table=\"o\"/>"));
   write_file (dir + "/more/two.xml", schema_doc ("<type name=\"xev_two\" table=\"t\"/>"));
   write_file (dir + "/more/deeper/three.xml", schema_doc ("<type name=\"xev_three\" table=\"t3\"/>"));
@@ -138,10 +139,8 @@ TEST (SchemaFile, IncludesThatLeadBack)
     }
 }
 
-namespace
-{
-struct FaultCase
-{
+namespace {
+struct FaultCase {
   const char *name;
   const char *body;
   bool fatal;
@@ -156,32 +155,35 @@ const FaultCase fault_cases[] = {
   { "reserved table", "<type name=\"x\" table=\"lokanter\"/>", true, "'lokanter' is reserved table name" },
   { "bad abstract", "<type name=\"x\" abstract=\"maybe\"/>", true, "Invalid abstract type" },
   { "duplicate property", "<type name=\"x\"><property name=\"a\"/><property name=\"a\"/></type>", true,
-    "Property 'a' already added to x" },
-  { "reserved column", "<type name=\"x\"><property name=\"a\" field=\"group\"/></type>", true, "Invalid column name" },
+      "Property 'a' already added to x" },
+  { "reserved column", "<type name=\"x\"><property name=\"a\" field=\"group\"/></type>", true,
+      "Invalid column name" },
   { "bad link type", "<type name=\"x\"><property name=\"a\" type=\"float\" link=\"y\"/></type>", true,
-    "Invalid type for link property." },
+      "Invalid type for link property." },
   { "bad up type", "<type name=\"x\"><property name=\"a\" type=\"boolean\" upfield=\"a\"/></type>", true,
-    "Invalid type for up property." },
+      "Invalid type for up property." },
   { "up equals parent",
-    "<type name=\"x\"><property name=\"a\" upfield=\"c\"/><property name=\"b\" parentfield=\"c\"/></type>", true,
-    "Parentfield and upfield is the same property" },
+      "<type name=\"x\"><property name=\"a\" upfield=\"c\"/><property name=\"b\" parentfield=\"c\"/></type>",
+      true, "Parentfield and upfield is the same property" },
   { "underscore", "<type name=\"x\"><property name=\"a_b\"/></type>", false,
-    "Type 'x', property 'a_b'. Underscore not allowed in property names!" },
-  { "guid name", "<type name=\"x\"><property name=\"guid\"/></type>", false, "Type 'x'.Property name 'guid' is reserved!" },
+      "Type 'x', property 'a_b'. Underscore not allowed in property names!" },
+  { "guid name", "<type name=\"x\"><property name=\"guid\"/></type>", false,
+      "Type 'x'.Property name 'guid' is reserved!" },
   { "metadata column", "<type name=\"x\"><property name=\"a\" field=\"metadata_x\"/></type>", false,
-    "Column names prefixed with 'metadata_' are reserved ones" },
-  { "unknown type", "<type name=\"x\"><property name=\"a\" type=\"int\"/></type>", false, "Unknown type ( property:a, " },
-  { "empty integer default", "<type name=\"x\"><property name=\"a\" type=\"integer\" default=\"\"/></type>", false,
-    "Can not set default integer value from empty string" },
+      "Column names prefixed with 'metadata_' are reserved ones" },
+  { "unknown type", "<type name=\"x\"><property name=\"a\" type=\"int\"/></type>", false,
+      "Unknown type ( property:a, " },
+  { "empty integer default", "<type name=\"x\"><property name=\"a\" type=\"integer\" default=\"\"/></type>",
+      false, "Can not set default integer value from empty string" },
   { "bad guid default", "<type name=\"x\"><property name=\"a\" type=\"guid\" default=\"xyz\"/></type>", false,
-    "Given string (default value) is not guid" },
+      "Given string (default value) is not guid" },
   { "unknown element", "<type name=\"x\"><widget/></type>", false, "Wrong node name 'widget' in '" },
   { "unknown attribute", "<type name=\"x\" colour=\"red\"/>", false, "Wrong attribute 'colour' in '" },
-  { "unique not string", "<type name=\"x\"><property name=\"a\" type=\"integer\" unique=\"yes\"/></type>", false,
-    "Unique name must be declared as string type" },
+  { "unique not string", "<type name=\"x\"><property name=\"a\" type=\"integer\" unique=\"yes\"/></type>",
+      false, "Unique name must be declared as string type" },
   { "upfield redefined",
-    "<type name=\"x\"><property name=\"a\" upfield=\"u1\"/><property name=\"b\" upfield=\"u2\"/></type>", false,
-    "Upfield redefined!" },
+      "<type name=\"x\"><property name=\"a\" upfield=\"u1\"/><property name=\"b\" upfield=\"u2\"/></type>",
+      false, "Upfield redefined!" },
 };
 } // namespace
 
@@ -190,7 +192,7 @@ TEST (SchemaFile, Faults)
   for (const FaultCase &c : fault_cases)
     {
       std::string dir = make_temp_dir ("fault");
-      write_file (dir + "/f.xml", schema_doc (c.body) );
+      write_file (dir + "/f.xml", schema_doc (c.body));
       LibraryLog log;
       LostraveSchema *schema = new_schema ();
       lostrave_schema_read_file (schema, (dir + "/f.xml").c_str ());

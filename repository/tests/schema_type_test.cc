@@ -5,8 +5,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 LostraveCoreSchemaTypePropertyAttr *
 add_property (LostraveCoreSchemaTypeAttr *type, const char *name, const char *field = nullptr)
 {
@@ -22,20 +21,17 @@ add_property (LostraveCoreSchemaTypeAttr *type, const char *name, const char *fi
 
 TEST (SchemaType, TypeNames)
 {
-  struct
-  {
+  struct {
     const char *name;
     GType type;
-  } cases[] = { { "string", G_TYPE_STRING },          { "integer", G_TYPE_INT },
-                { "unsigned integer", G_TYPE_UINT },   { "float", G_TYPE_FLOAT },
-                { "double", G_TYPE_FLOAT },            { "bool", G_TYPE_BOOLEAN },
-                { "boolean", G_TYPE_BOOLEAN },         { "datetime", LOSTRAVE_TYPE_TIMESTAMP },
-                { "text", LOSTRAVE_TYPE_LONGTEXT },    { "longtext", LOSTRAVE_TYPE_LONGTEXT },
-                { "guid", LOSTRAVE_TYPE_GUID },        { "String", G_TYPE_NONE },
-                { "int", G_TYPE_NONE },                { NULL, G_TYPE_NONE } };
+  } cases[] = { { "string", G_TYPE_STRING }, { "integer", G_TYPE_INT }, { "unsigned integer", G_TYPE_UINT },
+    { "float", G_TYPE_FLOAT }, { "double", G_TYPE_FLOAT }, { "bool", G_TYPE_BOOLEAN },
+    { "boolean", G_TYPE_BOOLEAN }, { "datetime", LOSTRAVE_TYPE_TIMESTAMP },
+    { "text", LOSTRAVE_TYPE_LONGTEXT }, { "longtext", LOSTRAVE_TYPE_LONGTEXT },
+    { "guid", LOSTRAVE_TYPE_GUID }, { "String", G_TYPE_NONE }, { "int", G_TYPE_NONE },
+    { NULL, G_TYPE_NONE } };
   for (auto &c : cases)
-    EXPECT_EQ (lostrave_core_schema_gtype_from_string (c.name), c.type)
-        << (c.name ? c.name : "(null)");
+    EXPECT_EQ (lostrave_core_schema_gtype_from_string (c.name), c.type) << (c.name ? c.name : "(null)");
 }
 
 TEST (SchemaType, TablesAndColumns)
@@ -88,16 +84,13 @@ TEST (SchemaType, ParamSpecs)
 {
   auto *type = lostrave_core_schema_type_attr_new ();
   type->name = g_strdup ("t");
-  struct
-  {
+  struct {
     const char *name;
     const char *type;
     GType spec;
-  } props[] = { { "a", "unsigned integer", G_TYPE_PARAM_UINT },
-                { "b", "datetime", G_TYPE_PARAM_BOXED },
-                { "c", "float", G_TYPE_PARAM_FLOAT },
-                { "d", "guid", G_TYPE_PARAM_STRING },
-                { "e", "boolean", G_TYPE_PARAM_BOOLEAN } };
+  } props[] = { { "a", "unsigned integer", G_TYPE_PARAM_UINT }, { "b", "datetime", G_TYPE_PARAM_BOXED },
+    { "c", "float", G_TYPE_PARAM_FLOAT }, { "d", "guid", G_TYPE_PARAM_STRING },
+    { "e", "boolean", G_TYPE_PARAM_BOOLEAN } };
   for (auto &p : props)
     lostrave_core_schema_type_property_set_gtype (add_property (type, p.name), p.type);
   lostrave_core_schema_type_initialize_paramspec (type);

@@ -16,8 +16,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 const char *const injected = "it's; DROP TABLE sel_item; --";
 
 gpointer
@@ -37,8 +36,7 @@ item_class ()
   return klass;
 }
 
-class Select : public ProviderTest
-{
+class Select : public ProviderTest {
 public:
   void
   SetUp () override
@@ -50,17 +48,13 @@ public:
       return;
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS sel_item", TRUE);
     ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass));
-    struct Item
-    {
+    struct Item {
       const char *guid, *title;
       int count;
       bool deleted;
     };
-    const Item items[] = { { "g1", "alpha", 1, false },
-                           { "g2", "beta", 2, false },
-                           { "g3", "gamma", 3, false },
-                           { "g4", injected, 4, false },
-                           { "g5", "removed", 5, true } };
+    const Item items[] = { { "g1", "alpha", 1, false }, { "g2", "beta", 2, false },
+      { "g3", "gamma", 3, false }, { "g4", injected, 4, false }, { "g5", "removed", 5, true } };
     for (const Item &it : items)
       {
         auto *obj = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (klass), "connection", lorq, NULL));
@@ -82,10 +76,10 @@ public:
     guint up = lostrave_core_query_get_id (lorq, "sel_item", "g1");
     ASSERT_NE (up, 0u);
     gchar *up_text = g_strdup_printf ("%u", up);
-    ASSERT_EQ (lostrave_core_query_execute_statement (
-                   lorq, "UPDATE sel_item SET up = ##up::gint WHERE guid <> ##guid::string", FALSE, "up", up_text,
+    ASSERT_EQ (lostrave_core_query_execute_statement (lorq,
+                   "UPDATE sel_item SET up = ##up::gint WHERE guid <> ##guid::string", FALSE, "up", up_text,
                    "guid", "g1", NULL),
-               4);
+        4);
     g_free (up_text);
     storage = lostrave_query_storage_new ("sel_item");
     ASSERT_NE (storage, nullptr);
@@ -106,7 +100,8 @@ public:
   {
     // A dotted name is resolved against the constraint's storage; the
     // property itself names no storage then.
-    LostraveQueryProperty *p = lostrave_query_property_new (property, strchr (property, '.') ? nullptr : storage);
+    LostraveQueryProperty *p
+        = lostrave_query_property_new (property, strchr (property, '.') ? nullptr : storage);
     LostraveQueryValue *v = lostrave_query_value_create_with_value (&value);
     LostraveQueryConstraint *c = lostrave_query_constraint_new (p, op, LOSTRAVE_QUERY_HOLDER (v), storage);
     g_object_unref (p);
@@ -190,8 +185,7 @@ TEST_P (Select, SimpleConstraints)
     g_value_take_boxed (&list, array);
     return list;
   };
-  struct Case
-  {
+  struct Case {
     const char *property, *op;
     GValue value;
     Guids expected;
@@ -238,12 +232,12 @@ TEST_P (Select, Groups)
   EXPECT_EQ (run_sorted (), Guids ({ "g4" }));
 
   LostraveQueryConstraint *d = constraint ("title", "=", beta);
-  LostraveQueryConstraintGroup *single = lostrave_query_constraint_group_new_valist (
-      "and", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (d), NULL);
+  LostraveQueryConstraintGroup *single
+      = lostrave_query_constraint_group_new_valist ("and", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (d), NULL);
   lostrave_query_executor_set_constraint (exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (single));
   EXPECT_EQ (run_sorted (), Guids ({ "g2" }));
-  for (GObject *o : { G_OBJECT (a), G_OBJECT (b), G_OBJECT (c), G_OBJECT (d), G_OBJECT (either), G_OBJECT (both),
-                      G_OBJECT (single) })
+  for (GObject *o : { G_OBJECT (a), G_OBJECT (b), G_OBJECT (c), G_OBJECT (d), G_OBJECT (either),
+           G_OBJECT (both), G_OBJECT (single) })
     g_object_unref (o);
   for (GValue *v : { &one, &four, &beta, &two })
     g_value_unset (v);
@@ -277,45 +271,44 @@ TEST_P (Select, OffsetWithoutALimit)
 
 TEST_P (Select, ValidationAndResolutionErrors)
 {
-  struct Case
-  {
+  struct Case {
     const char *what;
     std::function<void (Select *)> setup;
     gint code;
     std::string message;
   } cases[] = {
     { "limit 0", [] (Select *t) { lostrave_query_executor_set_limit (t->exec, 0); }, 5,
-      "Invalid limit value (0). Expected > 0" },
+        "Invalid limit value (0). Expected > 0" },
     { "order down",
-      [] (Select *t) {
-        LostraveQueryProperty *p = lostrave_query_property_new ("title", t->storage);
-        lostrave_query_executor_add_order (t->exec, LOSTRAVE_QUERY_HOLDER (p), "down");
-        g_object_unref (p);
-      },
-      5, "Invalid order type 'down'. Expected ASC or DESC" },
+        [] (Select *t) {
+          LostraveQueryProperty *p = lostrave_query_property_new ("title", t->storage);
+          lostrave_query_executor_add_order (t->exec, LOSTRAVE_QUERY_HOLDER (p), "down");
+          g_object_unref (p);
+        },
+        5, "Invalid order type 'down'. Expected ASC or DESC" },
     { "order without type",
-      [] (Select *t) {
-        LostraveQueryProperty *p = lostrave_query_property_new ("title", t->storage);
-        lostrave_query_executor_add_order (t->exec, LOSTRAVE_QUERY_HOLDER (p), nullptr);
-        g_object_unref (p);
-      },
-      5, "" },
+        [] (Select *t) {
+          LostraveQueryProperty *p = lostrave_query_property_new ("title", t->storage);
+          lostrave_query_executor_add_order (t->exec, LOSTRAVE_QUERY_HOLDER (p), nullptr);
+          g_object_unref (p);
+        },
+        5, "" },
     { "unknown property",
-      [] (Select *t) {
-        GValue v = int_value (1);
-        t->constrain (t->constraint ("nosuch", "=", v));
-      },
-      0, "Property 'nosuch' is not registered for 'sel_item' class." },
+        [] (Select *t) {
+          GValue v = int_value (1);
+          t->constrain (t->constraint ("nosuch", "=", v));
+        },
+        0, "Property 'nosuch' is not registered for 'sel_item' class." },
     { "four parts",
-      [] (Select *t) {
-        GValue v = int_value (1);
-        LostraveQueryProperty *p = lostrave_query_property_new ("up.up.up.title", nullptr);
-        LostraveQueryValue *h = lostrave_query_value_create_with_value (&v);
-        t->constrain (lostrave_query_constraint_new (p, "=", LOSTRAVE_QUERY_HOLDER (h), nullptr));
-        g_object_unref (p);
-        g_object_unref (h);
-      },
-      9, "Failed to parse 'up.up.up.title'. At most 3 tokens allowed" },
+        [] (Select *t) {
+          GValue v = int_value (1);
+          LostraveQueryProperty *p = lostrave_query_property_new ("up.up.up.title", nullptr);
+          LostraveQueryValue *h = lostrave_query_value_create_with_value (&v);
+          t->constrain (lostrave_query_constraint_new (p, "=", LOSTRAVE_QUERY_HOLDER (h), nullptr));
+          g_object_unref (p);
+          g_object_unref (h);
+        },
+        9, "Failed to parse 'up.up.up.title'. At most 3 tokens allowed" },
   };
   for (Case &c : cases)
     {
@@ -415,7 +408,8 @@ TEST_P (Select, ListedObjectsLoseTheirConnectionWhenItGoes)
   guint n = 0;
   LostraveDBObject **objects = lostrave_query_select_list_objects (select, &n);
   ASSERT_EQ (n, 4u);
-  auto connection_of = [] (LostraveDBObject *obj) { return LOSTRAVE_DBOBJECT_GET_CLASS (obj)->get_connection (obj); };
+  auto connection_of
+      = [] (LostraveDBObject *obj) { return LOSTRAVE_DBOBJECT_GET_CLASS (obj)->get_connection (obj); };
   for (guint i = 0; i < n; i++)
     EXPECT_EQ (connection_of (objects[i]), lorq);
   // Objects released before the connection, in an order other than the
@@ -547,8 +541,8 @@ TEST_P (Select, ExplicitJoinAndSignals)
   LostraveQueryStorage *parent = lostrave_query_storage_new ("sel_item");
   LostraveQueryProperty *left = lostrave_query_property_new ("up", storage);
   LostraveQueryProperty *right = lostrave_query_property_new ("id", parent);
-  EXPECT_TRUE (lostrave_query_executor_add_join (exec, "INNER", LOSTRAVE_QUERY_HOLDER (left),
-                                                 LOSTRAVE_QUERY_HOLDER (right)));
+  EXPECT_TRUE (lostrave_query_executor_add_join (
+      exec, "INNER", LOSTRAVE_QUERY_HOLDER (left), LOSTRAVE_QUERY_HOLDER (right)));
   GValue gamma = string_value ("gamma");
   LostraveQueryProperty *own = lostrave_query_property_new ("title", storage);
   LostraveQueryValue *h = lostrave_query_value_create_with_value (&gamma);
@@ -564,17 +558,17 @@ TEST_P (Select, ExplicitJoinAndSignals)
   LostraveQueryProperty *loose = lostrave_query_property_new ("id", nullptr);
   {
     LibraryLog log;
-    EXPECT_FALSE (lostrave_query_executor_add_join (exec, "left", LOSTRAVE_QUERY_HOLDER (left),
-                                                    LOSTRAVE_QUERY_HOLDER (loose)));
+    EXPECT_FALSE (lostrave_query_executor_add_join (
+        exec, "left", LOSTRAVE_QUERY_HOLDER (left), LOSTRAVE_QUERY_HOLDER (loose)));
     EXPECT_TRUE (log.has ("Can not add join. Right property storage is NULL. "));
-    EXPECT_FALSE (lostrave_query_executor_add_join (exec, "sideways", LOSTRAVE_QUERY_HOLDER (left),
-                                                    LOSTRAVE_QUERY_HOLDER (right)));
+    EXPECT_FALSE (lostrave_query_executor_add_join (
+        exec, "sideways", LOSTRAVE_QUERY_HOLDER (left), LOSTRAVE_QUERY_HOLDER (right)));
     EXPECT_TRUE (log.has ("Invalid join type sideways"));
   }
   EXPECT_EQ (lostrave_query_executor_new (), nullptr);
   g_value_unset (&gamma);
   for (GObject *o : { G_OBJECT (parent), G_OBJECT (left), G_OBJECT (right), G_OBJECT (own), G_OBJECT (h),
-                      G_OBJECT (loose) })
+           G_OBJECT (loose) })
     g_object_unref (o);
 }
 
@@ -593,7 +587,8 @@ TEST_P (Select, DebugLogShowsStructureButNoValues)
   ASSERT_FALSE (sql.empty ());
   EXPECT_EQ (sql.find ("secret-value"), std::string::npos) << sql;
   EXPECT_NE (sql.find ("0<1"), std::string::npos) << sql;
-  const char *deleted = std::string (GetParam ()) == "SQLite" ? ".metadata_deleted = 0" : ".metadata_deleted = FALSE";
+  const char *deleted
+      = std::string (GetParam ()) == "SQLite" ? ".metadata_deleted = 0" : ".metadata_deleted = FALSE";
   EXPECT_NE (sql.find (deleted), std::string::npos) << sql;
 }
 
@@ -619,15 +614,16 @@ TEST_P (Select, ObjectsByPropertyValues)
 
   // Two values: both must hold.
   LostraveDBObject *found = nullptr;
-  EXPECT_FALSE (lostrave_core_query_get_object (lorq, "sel_item", &found, FALSE, &error, "title", &beta, "count",
-                                                &three, NULL));
+  EXPECT_FALSE (lostrave_core_query_get_object (
+      lorq, "sel_item", &found, FALSE, &error, "title", &beta, "count", &three, NULL));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, LORQ_ERR_NOT_EXISTS);
   EXPECT_STREQ (error->message, "Object doesn't exist");
   g_clear_error (&error);
   EXPECT_EQ (found, nullptr);
 
-  ASSERT_TRUE (lostrave_core_query_get_object (lorq, "sel_item", &found, FALSE, &error, "count", &three, NULL))
+  ASSERT_TRUE (
+      lostrave_core_query_get_object (lorq, "sel_item", &found, FALSE, &error, "count", &three, NULL))
       << error->message;
   ASSERT_NE (found, nullptr);
   gchar *title = nullptr;
@@ -645,8 +641,7 @@ TEST_P (Select, ObjectsByPropertyValues)
   EXPECT_EQ (count, 2);
   g_object_unref (given);
 
-  struct Case
-  {
+  struct Case {
     const char *what;
     const char *property;
     const GValue *value;
@@ -661,7 +656,8 @@ TEST_P (Select, ObjectsByPropertyValues)
     {
       SCOPED_TRACE (c.what);
       found = nullptr;
-      EXPECT_FALSE (lostrave_core_query_get_object (lorq, "sel_item", &found, FALSE, &error, c.property, c.value, NULL));
+      EXPECT_FALSE (lostrave_core_query_get_object (
+          lorq, "sel_item", &found, FALSE, &error, c.property, c.value, NULL));
       ASSERT_NE (error, nullptr);
       EXPECT_EQ (error->code, c.code);
       EXPECT_STREQ (error->message, c.message);

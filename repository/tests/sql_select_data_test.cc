@@ -14,8 +14,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 const char *const injected = "it's; DROP TABLE sqd_book; --";
 
 void
@@ -58,8 +57,7 @@ text_of (const GValue *v)
   return out;
 }
 
-class SelectData : public ProviderTest
-{
+class SelectData : public ProviderTest {
 public:
   void
   SetUp () override
@@ -81,13 +79,12 @@ public:
     guint bob = lostrave_core_query_get_id (lorq, "sqd_author", "a2");
     ASSERT_NE (ann, 0u);
     ASSERT_NE (bob, 0u);
-    struct Book
-    {
+    struct Book {
       const char *guid, *title;
       int pages;
       guint author;
     } books[] = { { "b1", "Alpha", 120, ann }, { "b2", "Beta", 80, bob }, { "b3", "Gamma", 300, ann },
-                  { "b4", injected, 150, bob } };
+      { "b4", injected, 150, bob } };
     for (const Book &b : books)
       {
         auto *obj = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (book), "connection", lorq, NULL));
@@ -169,7 +166,8 @@ public:
         g_clear_error (&error);
         return { { "(failed)", text } };
       }
-    LostraveQueryResult *result = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), &error);
+    LostraveQueryResult *result
+        = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), &error);
     EXPECT_NE (result, nullptr);
     if (result == nullptr)
       return {};
@@ -212,12 +210,14 @@ TEST_P (SelectData, ColumnsOfTwoJoinedTablesWithConstraintOrderAndLimit)
   LostraveSqlQueryColumn *pages = add (books_storage, "pages", "b", "pages");
   LostraveSqlQueryColumn *link = column (books_storage, "author", "b", "author");
   LostraveSqlQueryColumn *id = column (authors, "id", "a", "id");
-  ASSERT_TRUE (lostrave_query_executor_add_join (exec, "inner", LOSTRAVE_QUERY_HOLDER (link),
-                                                 LOSTRAVE_QUERY_HOLDER (id)));
+  ASSERT_TRUE (lostrave_query_executor_add_join (
+      exec, "inner", LOSTRAVE_QUERY_HOLDER (link), LOSTRAVE_QUERY_HOLDER (id)));
   GValue hundred = int_value (100);
-  lostrave_query_executor_set_constraint (exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, ">", hundred)));
+  lostrave_query_executor_set_constraint (
+      exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, ">", hundred)));
   ASSERT_TRUE (lostrave_query_executor_add_order (exec, LOSTRAVE_QUERY_HOLDER (title), "desc"));
-  EXPECT_EQ (run (), Rows ({ { injected, "Bob", "150" }, { "Gamma", "Ann", "300" }, { "Alpha", "Ann", "120" } }));
+  EXPECT_EQ (
+      run (), Rows ({ { injected, "Bob", "150" }, { "Gamma", "Ann", "300" }, { "Alpha", "Ann", "120" } }));
 
   // The join reuses the target of the author table: one FROM entry each.
   const gchar *sql = lostrave_query_selector_get_query_string (LOSTRAVE_QUERY_SELECTOR (query));
@@ -241,21 +241,21 @@ TEST_P (SelectData, ConstraintsBindTheirValues)
   LostraveSqlQueryColumn *title = add (books_storage, "title", "b", "title");
   LostraveSqlQueryColumn *pages = column (books_storage, "pages", "b", "pages");
   auto either = [&] (const GValue &x, const GValue &y) {
-    LostraveQueryConstraintGroup *g = lostrave_query_constraint_group_new_valist (
-        "or", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, "=", x)),
+    LostraveQueryConstraintGroup *g = lostrave_query_constraint_group_new_valist ("or",
+        LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, "=", x)),
         LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, "=", y)), NULL);
     owned.push_back (G_OBJECT (g));
     return LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (g);
   };
   GValue like = string_value ("%a"), inj = string_value (injected), trick = string_value ("x' OR '1'='1"),
          p80 = int_value (80), p300 = int_value (300);
-  struct Case
-  {
+  struct Case {
     const char *what;
     LostraveQueryConstraintSimple *constraint;
     Rows expected;
   } cases[] = {
-    { "like", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (title, "LIKE", like)), { { "Alpha" }, { "Beta" }, { "Gamma" } } },
+    { "like", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (title, "LIKE", like)),
+        { { "Alpha" }, { "Beta" }, { "Gamma" } } },
     { "quotes stay data", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (title, "=", inj)), { { injected } } },
     { "no injection", LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (title, "=", trick)), {} },
     { "or group", either (p80, p300), { { "Beta" }, { "Gamma" } } },
@@ -267,7 +267,8 @@ TEST_P (SelectData, ConstraintsBindTheirValues)
       lostrave_query_executor_set_constraint (exec, c.constraint);
       EXPECT_EQ (run (), c.expected);
     }
-  EXPECT_EQ (lines (client (server (GetParam ()), "SELECT COUNT(*) FROM sqd_book")), std::vector<std::string> ({ "4" }));
+  EXPECT_EQ (lines (client (server (GetParam ()), "SELECT COUNT(*) FROM sqd_book")),
+      std::vector<std::string> ({ "4" }));
   for (GValue *v : { &like, &inj, &trick, &p80, &p300 })
     g_value_unset (v);
 }
@@ -288,10 +289,11 @@ TEST_P (SelectData, QualifiersAndOrderHoldersAreQuotedNames)
       LostraveSqlQueryColumn *pages = column (books_storage, "pages", books_alias, "pages");
       LostraveSqlQueryColumn *link = column (books_storage, "author", books_alias, "author");
       LostraveSqlQueryColumn *id = column (authors, "id", "Writer", "id");
-      ASSERT_TRUE (lostrave_query_executor_add_join (exec, "inner", LOSTRAVE_QUERY_HOLDER (link),
-                                                     LOSTRAVE_QUERY_HOLDER (id)));
+      ASSERT_TRUE (lostrave_query_executor_add_join (
+          exec, "inner", LOSTRAVE_QUERY_HOLDER (link), LOSTRAVE_QUERY_HOLDER (id)));
       GValue hundred = int_value (100);
-      lostrave_query_executor_set_constraint (exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, ">", hundred)));
+      lostrave_query_executor_set_constraint (
+          exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (pages, ">", hundred)));
       g_value_unset (&hundred);
       ASSERT_TRUE (lostrave_query_executor_add_order (exec, LOSTRAVE_QUERY_HOLDER (title), "asc"));
       EXPECT_EQ (run (), Rows ({ { "Alpha", "Ann" }, { "Gamma", "Ann" }, { injected, "Bob" } }));
@@ -308,56 +310,56 @@ TEST_P (SelectData, QualifiersAndOrderHoldersAreQuotedNames)
   GError *error = nullptr;
   lostrave_executable_execute (LOSTRAVE_EXECUTABLE (query), &error);
   g_clear_error (&error);
-  EXPECT_EQ (lines (client (server (GetParam ()), "SELECT COUNT(*) FROM sqd_book")), std::vector<std::string> ({ "4" }));
+  EXPECT_EQ (lines (client (server (GetParam ()), "SELECT COUNT(*) FROM sqd_book")),
+      std::vector<std::string> ({ "4" }));
 }
 
 TEST_P (SelectData, ValidationAndExecutionErrors)
 {
   GValue one = int_value (1);
-  struct Case
-  {
+  struct Case {
     const char *what;
     std::function<void (SelectData &)> prepare;
     GQuark domain;
     int code;
     std::string message;
   } cases[] = {
-    { "no columns", [] (SelectData &) {}, LOSTRAVE_VALIDATION_ERROR, 8, "No single column added to selector" },
-    { "column without storage",
-      [] (SelectData &t) { t.add (nullptr, "title", "b", "t"); },
-      LOSTRAVE_VALIDATION_ERROR, 8, "No QueryStorage associated with QuerySelectData" },
+    { "no columns", [] (SelectData &) {}, LOSTRAVE_VALIDATION_ERROR, 8,
+        "No single column added to selector" },
+    { "column without storage", [] (SelectData &t) { t.add (nullptr, "title", "b", "t"); },
+        LOSTRAVE_VALIDATION_ERROR, 8, "No QueryStorage associated with QuerySelectData" },
     { "limit 0",
-      [] (SelectData &t) {
-        t.add (t.books_storage, "title", "b", "t");
-        lostrave_query_executor_set_limit (t.exec, 0);
-      },
-      LOSTRAVE_VALIDATION_ERROR, 5, "Invalid limit value (0). Expected > 0" },
+        [] (SelectData &t) {
+          t.add (t.books_storage, "title", "b", "t");
+          lostrave_query_executor_set_limit (t.exec, 0);
+        },
+        LOSTRAVE_VALIDATION_ERROR, 5, "Invalid limit value (0). Expected > 0" },
     { "order type",
-      [] (SelectData &t) {
-        LostraveSqlQueryColumn *c = t.add (t.books_storage, "title", "b", "t");
-        lostrave_query_executor_add_order (t.exec, LOSTRAVE_QUERY_HOLDER (c), "up");
-      },
-      LOSTRAVE_VALIDATION_ERROR, 5, "Invalid order type 'up'. Expected ASC or DESC" },
+        [] (SelectData &t) {
+          LostraveSqlQueryColumn *c = t.add (t.books_storage, "title", "b", "t");
+          lostrave_query_executor_add_order (t.exec, LOSTRAVE_QUERY_HOLDER (c), "up");
+        },
+        LOSTRAVE_VALIDATION_ERROR, 5, "Invalid order type 'up'. Expected ASC or DESC" },
     { "plain constraint",
-      [&one] (SelectData &t) {
-        t.add (t.books_storage, "title", "b", "t");
-        LostraveQueryProperty *p = lostrave_query_property_new ("pages", t.books_storage);
-        LostraveQueryConstraint *k = lostrave_query_constraint_new (p, "=", t.value (one), t.books_storage);
-        g_object_unref (p);
-        t.owned.push_back (G_OBJECT (k));
-        lostrave_query_executor_set_constraint (t.exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (k));
-      },
-      LOSTRAVE_VALIDATION_ERROR, 3,
-      "Invalid constraint type 'LostraveQueryConstraint'. Expected SqlQueryConstraint or SqlQueryConstraintGroup" },
+        [&one] (SelectData &t) {
+          t.add (t.books_storage, "title", "b", "t");
+          LostraveQueryProperty *p = lostrave_query_property_new ("pages", t.books_storage);
+          LostraveQueryConstraint *k = lostrave_query_constraint_new (p, "=", t.value (one), t.books_storage);
+          g_object_unref (p);
+          t.owned.push_back (G_OBJECT (k));
+          lostrave_query_executor_set_constraint (t.exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (k));
+        },
+        LOSTRAVE_VALIDATION_ERROR, 3,
+        "Invalid constraint type 'LostraveQueryConstraint'. Expected SqlQueryConstraint or "
+        "SqlQueryConstraintGroup" },
     { "empty qualifier",
-      [] (SelectData &t) {
-        t.add (t.books_storage, "title", "b", "t");
-        t.add (t.books_storage, "pages", "", "page count");
-      },
-      LOSTRAVE_EXECUTION_ERROR, 2, "Expected non null qualifier for 'page count'" },
-    { "unknown property",
-      [] (SelectData &t) { t.add (t.books_storage, "colour", "b", "c"); },
-      LOSTRAVE_EXECUTION_ERROR, 3, "'colour' is not a property of the column's class" },
+        [] (SelectData &t) {
+          t.add (t.books_storage, "title", "b", "t");
+          t.add (t.books_storage, "pages", "", "page count");
+        },
+        LOSTRAVE_EXECUTION_ERROR, 2, "Expected non null qualifier for 'page count'" },
+    { "unknown property", [] (SelectData &t) { t.add (t.books_storage, "colour", "b", "c"); },
+        LOSTRAVE_EXECUTION_ERROR, 3, "'colour' is not a property of the column's class" },
   };
   for (const Case &c : cases)
     {
@@ -379,16 +381,19 @@ TEST_P (SelectData, ValidationAndExecutionErrors)
         {
           EXPECT_EQ (ends, 0);
         }
-      EXPECT_FALSE (lostrave_validable_is_valid (LOSTRAVE_VALIDABLE (query)) && c.domain == LOSTRAVE_VALIDATION_ERROR);
+      EXPECT_FALSE (
+          lostrave_validable_is_valid (LOSTRAVE_VALIDABLE (query)) && c.domain == LOSTRAVE_VALIDATION_ERROR);
       // No result before a successful run.
-      EXPECT_EQ (lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), nullptr), nullptr);
+      EXPECT_EQ (
+          lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), nullptr), nullptr);
     }
   g_value_unset (&one);
 
   GError *error = nullptr;
   EXPECT_FALSE (lostrave_executable_execute_async (LOSTRAVE_EXECUTABLE (query), &error));
   ASSERT_NE (error, nullptr);
-  EXPECT_EQ (error->message, std::string ("LostraveSqlQuerySelectData class doesn't implement execute_async() method"));
+  EXPECT_EQ (error->message,
+      std::string ("LostraveSqlQuerySelectData class doesn't implement execute_async() method"));
   g_clear_error (&error);
 }
 
@@ -398,10 +403,12 @@ TEST_P (SelectData, ResultAndRows)
   add (books_storage, "pages", "b", "pages");
   lostrave_query_executor_add_order (exec, LOSTRAVE_QUERY_HOLDER (title), "asc");
   GValue like = string_value ("%a");
-  lostrave_query_executor_set_constraint (exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (title, "LIKE", like)));
+  lostrave_query_executor_set_constraint (
+      exec, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (where (title, "LIKE", like)));
   g_value_unset (&like);
   ASSERT_TRUE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (query), nullptr));
-  LostraveQueryResult *result = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), nullptr);
+  LostraveQueryResult *result
+      = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), nullptr);
   ASSERT_NE (result, nullptr);
   EXPECT_EQ (lostrave_query_result_get_objects (result, nullptr, nullptr), nullptr);
 
@@ -462,7 +469,8 @@ TEST_P (SelectData, EmptyResultAndResultWithoutColumns)
   g_value_unset (&none);
   ASSERT_TRUE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (query), nullptr));
   EXPECT_EQ (lostrave_query_executor_get_results_count (exec), 0u);
-  LostraveQueryResult *result = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), nullptr);
+  LostraveQueryResult *result
+      = lostrave_query_selector_get_query_result (LOSTRAVE_QUERY_SELECTOR (query), nullptr);
   ASSERT_NE (result, nullptr);
   GError *error = nullptr;
   guint n = 7;
@@ -489,7 +497,8 @@ TEST_P (SelectData, EmptyResultAndResultWithoutColumns)
   EXPECT_EQ (n, 2u);
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, 9);
-  EXPECT_STREQ (error->message, "Columns should be propagated with temporary lostrave_sql_query_result_set_columns()");
+  EXPECT_STREQ (
+      error->message, "Columns should be propagated with temporary lostrave_sql_query_result_set_columns()");
   g_clear_error (&error);
   g_object_unref (bare);
 }

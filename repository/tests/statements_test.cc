@@ -9,8 +9,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 gpointer
 load_class (const char *name, const std::string &body)
 {
@@ -36,7 +35,8 @@ holders (GdaSet *set)
 std::string
 sql_of (GdaStatement *stmt)
 {
-  gchar *sql = gda_statement_to_sql_extended (stmt, NULL, NULL, GDA_STATEMENT_SQL_PARAMS_AS_COLON, NULL, NULL);
+  gchar *sql
+      = gda_statement_to_sql_extended (stmt, NULL, NULL, GDA_STATEMENT_SQL_PARAMS_AS_COLON, NULL, NULL);
   std::string s = sql != nullptr ? sql : "";
   g_free (sql);
   return s;
@@ -45,9 +45,10 @@ sql_of (GdaStatement *stmt)
 
 TEST (Statements, InsertUpdateDeleteForms)
 {
-  gpointer klass = load_class ("st_note", "<type name=\"st_note\" table=\"st_note\" metadata=\"false\">"
-                                          "<property name=\"title\"/><property name=\"count\" type=\"integer\"/>"
-                                          "<property name=\"deleted\" type=\"unsigned integer\" field=\"is_deleted\"/></type>");
+  gpointer klass = load_class ("st_note",
+      "<type name=\"st_note\" table=\"st_note\" metadata=\"false\">"
+      "<property name=\"title\"/><property name=\"count\" type=\"integer\"/>"
+      "<property name=\"deleted\" type=\"unsigned integer\" field=\"is_deleted\"/></type>");
   ASSERT_NE (klass, nullptr);
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   GdaStatement *ins = rec->get_statement_insert (klass, NULL);
@@ -57,7 +58,7 @@ TEST (Statements, InsertUpdateDeleteForms)
   EXPECT_EQ (sql.find ("INSERT INTO st_note ("), 0u) << sql;
   // A class without an id is keyed by its GUID, which its records keep.
   EXPECT_EQ (holders (rec->get_statement_insert_params (klass, NULL)),
-             (std::set<std::string>{ "title", "count", "is_deleted", "guid" }));
+      (std::set<std::string>{ "title", "count", "is_deleted", "guid" }));
   GdaSet *set = rec->get_statement_insert_params (klass, NULL);
   ASSERT_NE (set, nullptr);
   GdaHolder *h = gda_set_get_holder (set, "count");
@@ -66,9 +67,9 @@ TEST (Statements, InsertUpdateDeleteForms)
 
   EXPECT_EQ (sql_of (rec->get_statement_update (klass, NULL)).find ("UPDATE st_note SET "), 0u);
   EXPECT_EQ (holders (rec->get_statement_update_params (klass, NULL)),
-             (std::set<std::string>{ "title", "count", "is_deleted", "guid" }));
+      (std::set<std::string>{ "title", "count", "is_deleted", "guid" }));
   EXPECT_EQ (holders (rec->get_statement_delete_params (klass, NULL)),
-             (std::set<std::string>{ "is_deleted", "guid" }));
+      (std::set<std::string>{ "is_deleted", "guid" }));
   h = gda_set_get_holder (rec->get_statement_delete_params (klass, NULL), "is_deleted");
   ASSERT_NE (h, nullptr);
   EXPECT_EQ (gda_holder_get_g_type (h), G_TYPE_UINT);
@@ -82,8 +83,8 @@ TEST (Statements, InsertUpdateDeleteForms)
   EXPECT_NE (ins_ws, ins);
   EXPECT_NE (gda_set_get_holder (rec->get_statement_insert_params (klass, lorq), "lostrave_ws_id"), nullptr);
   EXPECT_EQ (holders (rec->get_statement_update_params (klass, lorq)),
-             (std::set<std::string>{ "title", "count", "is_deleted", "guid", "lostrave_ws_id",
-                                     "lostrave_ws_oid_id" }));
+      (std::set<std::string>{
+          "title", "count", "is_deleted", "guid", "lostrave_ws_id", "lostrave_ws_oid_id" }));
   g_object_unref (lorq);
 }
 
@@ -105,8 +106,9 @@ TEST (Statements, SelectList)
 
 TEST (Statements, SelectFields)
 {
-  gpointer klass = load_class ("sf_item", "<type name=\"sf_item\" table=\"sf_item\" metadata=\"false\">"
-                                          "<property name=\"a\"/><property name=\"b\" field=\"bee\"/></type>");
+  gpointer klass
+      = load_class ("sf_item", "<type name=\"sf_item\" table=\"sf_item\" metadata=\"false\">"
+                               "<property name=\"a\"/><property name=\"b\" field=\"bee\"/></type>");
   ASSERT_NE (klass, nullptr);
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   auto fields = [&] (LostraveConnection *lorq) {

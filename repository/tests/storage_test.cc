@@ -12,16 +12,14 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 bool
 contains (const std::vector<std::string> &v, const std::string &s)
 {
   return std::find (v.begin (), v.end (), s) != v.end ();
 }
 
-class Storage : public testing::TestWithParam<const char *>
-{
+class Storage : public testing::TestWithParam<const char *> {
 protected:
   void
   SetUp () override
@@ -37,8 +35,8 @@ protected:
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + t).c_str (), TRUE);
     std::string share = make_temp_dir ("share");
     g_mkdir ((share + "/schema").c_str (), 0755);
-    write_file (share + "/schema/st.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                              + LOSTRAVE_SCHEMA_NAMESPACE + R"X(">
+    write_file (share + "/schema/st.xml",
+        std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + R"X(">
 <type name="st_item" table="st_item">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
@@ -93,11 +91,12 @@ protected:
   indexes (const std::string &table)
   {
     if (s->provider == "SQLite")
-      return lines (client (*s, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '"
-                                    + table + "'"));
+      return lines (
+          client (*s, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" + table + "'"));
     if (s->provider == "MySQL")
       return lines (client (*s, "SELECT DISTINCT index_name FROM information_schema.statistics WHERE "
-                                    "table_schema = DATABASE() AND table_name = '" + table + "'"));
+                                "table_schema = DATABASE() AND table_name = '"
+                                    + table + "'"));
     return lines (client (*s, "SELECT indexname FROM pg_indexes WHERE tablename = '" + table + "'"));
   }
   // The declared type and default of one column, lower case.
@@ -107,16 +106,18 @@ protected:
     std::string out;
     if (s->provider == "SQLite")
       out = client (*s, "SELECT type || '|' || ifnull(dflt_value, 'NULL') || '|' || \"notnull\" FROM "
-                        "pragma_table_info('" + table + "') WHERE name = '" + column + "'");
+                        "pragma_table_info('"
+                            + table + "') WHERE name = '" + column + "'");
     else if (s->provider == "MySQL")
       out = client (*s, "SELECT CONCAT(column_type, '|', IFNULL(column_default, 'NULL'), '|', "
                         "is_nullable) FROM information_schema.columns WHERE table_schema = DATABASE() "
-                        "AND table_name = '" + table + "' AND column_name = '" + column + "'");
+                        "AND table_name = '"
+                            + table + "' AND column_name = '" + column + "'");
     else
       out = client (*s, "SELECT data_type || '|' || coalesce(column_default, 'NULL') || '|' || "
                         "is_nullable FROM information_schema.columns WHERE table_schema = "
-                        "current_schema() AND table_name = '" + table + "' AND column_name = '"
-                        + column + "'");
+                        "current_schema() AND table_name = '"
+                            + table + "' AND column_name = '" + column + "'");
     std::string l = lines (out).empty () ? "" : lines (out)[0];
     gchar *low = g_ascii_strdown (l.c_str (), -1);
     l = low;
@@ -141,10 +142,9 @@ TEST_P (Storage, CreatesClassTablesWithMetadataAndIndexes)
   EXPECT_TRUE (rec (item)->storage_exists (lorq, item));
 
   std::vector<std::string> cols = columns ("st_item");
-  for (const char *c : { "id", "title", "body", "ref", "seen", "count", "ratio", "flag",
-                         "metadata_creator", "metadata_owner", "metadata_created", "metadata_imported",
-                         "metadata_authors", "metadata_deleted", "metadata_isapproved",
-                         "metadata_revision", "metadata_score" })
+  for (const char *c : { "id", "title", "body", "ref", "seen", "count", "ratio", "flag", "metadata_creator",
+           "metadata_owner", "metadata_created", "metadata_imported", "metadata_authors", "metadata_deleted",
+           "metadata_isapproved", "metadata_revision", "metadata_score" })
     EXPECT_TRUE (contains (cols, c)) << c;
   EXPECT_FALSE (contains (cols, "guid_x"));
   // The second table of the list holds only the primary key.
@@ -167,7 +167,7 @@ TEST_P (Storage, CreatesClassTablesWithMetadataAndIndexes)
       EXPECT_NE (client (*s, "SELECT column_default FROM information_schema.columns WHERE "
                              "table_name = 'st_item' AND column_name = 'id'")
                      .find ("nextval"),
-                 std::string::npos);
+          std::string::npos);
     }
   else if (s->provider == "MySQL")
     {
@@ -235,8 +235,7 @@ TEST_P (Storage, ColumnAndIndexOperations)
   EXPECT_FALSE (__table_exists (lorq, "st_plain'; DROP TABLE st_plain; --"));
   EXPECT_TRUE (lostrave_core_query_column_exists (lorq, "st_plain", "id"));
 
-  struct
-  {
+  struct {
     const char *column;
     const char *dbtype;
     GType gtype;
@@ -269,8 +268,8 @@ TEST_P (Storage, ColumnAndIndexOperations)
   client (*s, "INSERT INTO st_plain (c_int) VALUES (5)");
   if (s->provider != "PostgreSQL")
     {
-      EXPECT_EQ (lines (client (*s, "SELECT c_text FROM st_plain")),
-                 std::vector<std::string> ({ "it's; x" }));
+      EXPECT_EQ (
+          lines (client (*s, "SELECT c_text FROM st_plain")), std::vector<std::string> ({ "it's; x" }));
     }
 
   LostraveDBColumn *mdc = lostrave_core_dbcolumn_new ();

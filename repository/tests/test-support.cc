@@ -20,17 +20,14 @@
 #include <set>
 #include <memory>
 
-namespace xevostra_test
-{
-namespace
-{
+namespace xevostra_test {
+namespace {
 std::string root_dir;
 std::string share;
 
 // Runs before main: HOME is read once by GLib and must point into the
 // private folder from the start.
-struct Setup
-{
+struct Setup {
   Setup ()
   {
     gchar *dir = g_dir_make_tmp ("xevostra-test-XXXXXX", NULL);
@@ -60,8 +57,7 @@ struct Setup
   ~Setup ();
 };
 
-struct Process
-{
+struct Process {
   GSubprocess *proc = nullptr;
   std::string dir;
 };
@@ -72,8 +68,8 @@ void
 remove_tree (const std::string &path)
 {
   GFile *f = g_file_new_for_path (path.c_str ());
-  GFileEnumerator *e = g_file_enumerate_children (f, G_FILE_ATTRIBUTE_STANDARD_NAME,
-                                                  G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, NULL, NULL);
+  GFileEnumerator *e = g_file_enumerate_children (
+      f, G_FILE_ATTRIBUTE_STANDARD_NAME, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, NULL, NULL);
   if (e != nullptr)
     {
       GFileInfo *info;
@@ -165,8 +161,7 @@ run (std::vector<std::string> argv, const std::vector<std::string> &env = {})
   gint status = 0;
   gchar *err = NULL;
   gchar *out = NULL;
-  gboolean ok = g_spawn_sync ("/", a.data (), envp, G_SPAWN_DEFAULT, NULL, NULL, &out, &err,
-                              &status, NULL);
+  gboolean ok = g_spawn_sync ("/", a.data (), envp, G_SPAWN_DEFAULT, NULL, NULL, &out, &err, &status, NULL);
   g_free (out);
   g_strfreev (envp);
   bool good = ok && g_spawn_check_wait_status (status, NULL);
@@ -227,7 +222,7 @@ wait_port (unsigned port, const std::string &log, bool *taken)
 // did not start; s.port is its port.
 bool
 start_on_free_port (Server &s, const std::string &dir,
-                    const std::function<std::vector<std::string> (const std::string &)> &command)
+    const std::function<std::vector<std::string> (const std::string &)> &command)
 {
   for (int attempt = 1;; attempt++)
     {
@@ -278,15 +273,15 @@ start_postgres ()
   write_file (dir + "/pw", s.password + "\n");
   g_mkdir ((dir + "/data").c_str (), 0700);
   give_to_server_user (dir);
-  if (!run (unprivileged ({ bin + "/initdb", "-D", dir + "/data", "-U", s.user,
-                            "--pwfile=" + dir + "/pw", "-A", "scram-sha-256", "--no-sync" })))
+  if (!run (unprivileged ({ bin + "/initdb", "-D", dir + "/data", "-U", s.user, "--pwfile=" + dir + "/pw",
+          "-A", "scram-sha-256", "--no-sync" })))
     {
       s.failure = "initdb failed";
       return s;
     }
   if (!start_on_free_port (s, dir, [&] (const std::string &port) {
-        return std::vector<std::string>{ bin + "/postgres", "-D", dir + "/data", "-p", port, "-k", dir,
-                                         "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off" };
+        return std::vector<std::string>{ bin + "/postgres", "-D", dir + "/data", "-p", port, "-k", dir, "-c",
+          "listen_addresses=127.0.0.1", "-c", "fsync=off" };
       }))
     {
       s.failure = "PostgreSQL did not start: " + read_file (dir + "/log");
@@ -295,9 +290,9 @@ start_postgres ()
   // The server accepts connections shortly after the port opens.
   for (int i = 0; i < 50; i++)
     {
-      if (run ({ bin + "/createdb", "-h", "127.0.0.1", "-p", std::to_string (s.port), "-U",
-                 s.user, s.database },
-               { "PGPASSWORD=" + s.password }))
+      if (run ({ bin + "/createdb", "-h", "127.0.0.1", "-p", std::to_string (s.port), "-U", s.user,
+                   s.database },
+              { "PGPASSWORD=" + s.password }))
         return s;
       g_usleep (200000);
     }
@@ -328,8 +323,7 @@ start_mariadb ()
   g_mkdir ((dir + "/tmp").c_str (), 0700);
   give_to_server_user (dir);
   if (!run (unprivileged ({ "/usr/bin/mariadb-install-db", "--no-defaults", "--tmpdir=" + dir + "/tmp",
-                            "--datadir=" + dir + "/data", "--auth-root-authentication-method=normal",
-                            "--skip-test-db" })))
+          "--datadir=" + dir + "/data", "--auth-root-authentication-method=normal", "--skip-test-db" })))
     {
       s.failure = "mariadb-install-db failed";
       return s;
@@ -337,10 +331,8 @@ start_mariadb ()
   std::string sock = dir + "/sock";
   if (!start_on_free_port (s, dir, [&] (const std::string &port) {
         return std::vector<std::string>{ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
-                                         "--tmpdir=" + dir + "/tmp", "--port=" + port,
-                                         "--bind-address=127.0.0.1", "--socket=" + sock,
-                                         "--pid-file=" + dir + "/pid", "--skip-name-resolve",
-                                         "--innodb-flush-log-at-trx-commit=0" };
+          "--tmpdir=" + dir + "/tmp", "--port=" + port, "--bind-address=127.0.0.1", "--socket=" + sock,
+          "--pid-file=" + dir + "/pid", "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0" };
       }))
     {
       s.failure = "MariaDB did not start: " + read_file (dir + "/log");
@@ -394,9 +386,9 @@ read_schema_types (const char *stem, const std::string &types)
 {
   std::string share = make_temp_dir ("share");
   g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/" + stem + ".xml",
-              std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE
-                  + "\">\n" + types + "</Schema>");
+  write_file (share + "/schema/" + stem + ".xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
+                                                      + LOSTRAVE_SCHEMA_NAMESPACE + "\">\n" + types
+                                                      + "</Schema>");
   LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
   lostrave_schema_read_dir (schema, share.c_str ());
   g_object_unref (schema);
@@ -533,14 +525,14 @@ client (const Server &s, const std::string &sql)
     argv = { "sqlite3", s.dbdir + "/" + s.database + ".db", sql };
   else if (s.provider == "PostgreSQL")
     {
-      argv = { "psql", "-X", "-q", "-At", "-h", s.host, "-p", std::to_string (s.port), "-U", s.user,
-               "-d", s.database, "-c", sql };
+      argv = { "psql", "-X", "-q", "-At", "-h", s.host, "-p", std::to_string (s.port), "-U", s.user, "-d",
+        s.database, "-c", sql };
       env.push_back ("PGPASSWORD=" + s.password);
     }
   else
     {
       argv = { "mariadb", "--protocol=tcp", "-h", s.host, "-P", std::to_string (s.port), "-u", s.user,
-               s.database, "-N", "-B", "-e", sql };
+        s.database, "-N", "-B", "-e", sql };
       env.push_back ("MYSQL_PWD=" + s.password);
     }
   std::vector<char *> args;
@@ -557,8 +549,8 @@ client (const Server &s, const std::string &sql)
   gchar *out = nullptr;
   gchar *err = nullptr;
   gint status = 0;
-  gboolean ok = g_spawn_sync (nullptr, args.data (), envp, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
-                              &err, &status, nullptr);
+  gboolean ok = g_spawn_sync (
+      nullptr, args.data (), envp, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err, &status, nullptr);
   g_strfreev (envp);
   std::string text = ok && out != nullptr ? out : "";
   if (!ok || !g_spawn_check_wait_status (status, nullptr))
@@ -595,8 +587,8 @@ run_tool (const std::string &program, const std::vector<std::string> &arguments)
   gchar *out = nullptr;
   gchar *err = nullptr;
   gint status = 0;
-  if (g_spawn_sync (nullptr, args.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status,
-                    nullptr))
+  if (g_spawn_sync (
+          nullptr, args.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, nullptr))
     r.status = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
   r.out = out != nullptr ? out : "";
   r.err = err != nullptr ? err : "";
@@ -611,8 +603,8 @@ ProviderTest::database () const
 }
 
 void
-ProviderTest::open_repository (std::initializer_list<const char *> tables,
-                               std::initializer_list<const char *> classes)
+ProviderTest::open_repository (
+    std::initializer_list<const char *> tables, std::initializer_list<const char *> classes)
 {
   const Server &s = database ();
   if (!s.skip_reason.empty ())

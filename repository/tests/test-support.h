@@ -11,8 +11,7 @@
 
 #include "log-capture.h"
 
-namespace xevostra_test
-{
+namespace xevostra_test {
 // The private folder that HOME and the XDG folders point into.
 const std::string &home_dir ();
 // A share directory holding the authentication-types file.
@@ -38,15 +37,14 @@ guint count_of (gpointer objects);
 GValue int_value (int v);
 GValue string_value (const char *v);
 
-struct Server
-{
+struct Server {
   std::string provider; // "SQLite", "PostgreSQL" or "MySQL"
   std::string host;
   unsigned port = 0;
   std::string database;
   std::string user;
   std::string password;
-  std::string dbdir; // SQLite only
+  std::string dbdir;       // SQLite only
   std::string skip_reason; // the server program is not installed
   std::string failure;     // the server could not be started
 };
@@ -64,8 +62,7 @@ std::vector<std::string> lines (const std::string &text);
 
 // A program run to its end: exit status (-1 when it did not exit) and
 // what it wrote.
-struct ToolRun
-{
+struct ToolRun {
   int status = -1;
   std::string out;
   std::string err;
@@ -76,11 +73,10 @@ ToolRun run_tool (const std::string &program, const std::vector<std::string> &ar
 // "PostgreSQL" or "MySQL"): open_repository() connects (a missing server
 // program skips, a server that did not start fails), drops TABLES and
 // creates the storage of CLASSES; TearDown releases the connection.
-class ProviderTest : public testing::TestWithParam<const char *>
-{
+class ProviderTest : public testing::TestWithParam<const char *> {
 protected:
-  void open_repository (std::initializer_list<const char *> tables = {},
-                        std::initializer_list<const char *> classes = {});
+  void open_repository (
+      std::initializer_list<const char *> tables = {}, std::initializer_list<const char *> classes = {});
   void TearDown () override;
   // The rows of SQL run through the database's own client.
   std::vector<std::string> query (const std::string &sql);

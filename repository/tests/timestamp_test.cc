@@ -7,8 +7,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 std::string
 text_of (LostraveTimestamp *lt)
 {
@@ -21,8 +20,7 @@ text_of (LostraveTimestamp *lt)
 
 TEST (Timestamp, ReadAndPrint)
 {
-  struct
-  {
+  struct {
     const char *in;
     const char *out;
     guint32 fraction;

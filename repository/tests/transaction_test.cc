@@ -5,10 +5,8 @@
 
 using namespace xevostra_test;
 
-namespace
-{
-class Transactions : public ProviderTest
-{
+namespace {
+class Transactions : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -36,8 +34,7 @@ protected:
   rows ()
   {
     GError *error = NULL;
-    GdaDataModel *m = gda_connection_execute_select_command (cnc, "SELECT id FROM lorq_tx_test",
-                                                             &error);
+    GdaDataModel *m = gda_connection_execute_select_command (cnc, "SELECT id FROM lorq_tx_test", &error);
     EXPECT_NE (m, nullptr);
     int n = m != nullptr ? gda_data_model_get_n_rows (m) : -1;
     g_clear_object (&m);
@@ -103,8 +100,7 @@ TEST_P (Transactions, CommitWithoutTransactionFails)
   g_object_unref (t);
 }
 
-INSTANTIATE_TEST_SUITE_P (Databases, Transactions,
-                          testing::Values ("SQLite", "PostgreSQL", "MySQL"));
+INSTANTIATE_TEST_SUITE_P (Databases, Transactions, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
 
 TEST (Transaction, Names)
 {

@@ -17,8 +17,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 const char *const odd_password = "it's; DROP TABLE lostrave_user; --";
@@ -40,8 +39,7 @@ note_class ()
   return klass;
 }
 
-struct Param
-{
+struct Param {
   const char *name;
   const char *text;
 };
@@ -68,8 +66,7 @@ free_params (std::vector<LostraveUserParameter> &list)
     g_value_unset (&p.value);
 }
 
-class Users : public ProviderTest
-{
+class Users : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -80,17 +77,17 @@ protected:
       return;
     for (const char *table : { "lostrave_user", "person", "user_note" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
-    for (GType type : { LOSTRAVE_TYPE_USER, g_type_from_name ("lostrave_person"), g_type_from_name ("user_note") })
+    for (GType type :
+        { LOSTRAVE_TYPE_USER, g_type_from_name ("lostrave_person"), g_type_from_name ("user_note") })
       {
         ASSERT_NE (type, (GType) 0);
         gpointer klass = g_type_class_ref (type);
-        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass)) << g_type_name (type);
+        ASSERT_TRUE (((LostraveDBObjectClass *) klass)->dbpriv->create_storage (lorq, klass))
+            << g_type_name (type);
         g_type_class_unref (klass);
       }
-    g_signal_connect (lorq, "auth-changed", G_CALLBACK (+[] (LostraveConnection *, gpointer data) {
-                        ++*(int *) data;
-                      }),
-                      &auth_changes);
+    g_signal_connect (lorq, "auth-changed",
+        G_CALLBACK (+[] (LostraveConnection *, gpointer data) { ++*(int *) data; }), &auth_changes);
   }
   void
   TearDown () override
@@ -102,7 +99,8 @@ protected:
   create (const char *login, const char *password, guint usertype = 1, const char *authtype = "Plaintext")
   {
     LostraveUser *user = lostrave_user_new (lorq, 0, nullptr);
-    g_object_set (user, "login", login, "password", password, "authtype", authtype, "usertype", usertype, NULL);
+    g_object_set (
+        user, "login", login, "password", password, "authtype", authtype, "usertype", usertype, NULL);
     if (!lostrave_user_create (user))
       g_clear_object (&user);
     return user;
@@ -151,20 +149,22 @@ TEST_P (Users, CreatedWithADigestAndFoundByLoginAndPassword)
   EXPECT_NE (stored[0].find ("|Plaintext|1|1"), std::string::npos) << stored[0];
 
   const std::string guid = guid_of (alice);
-  struct Case
-  {
+  struct Case {
     std::initializer_list<Param> params;
     bool found;
     gint code;
   } cases[] = {
-    { { { "login", "alice" }, { "password", odd_password }, { "authtype", "Plaintext" } }, true, LORQ_ERR_OK },
+    { { { "login", "alice" }, { "password", odd_password }, { "authtype", "Plaintext" } }, true,
+        LORQ_ERR_OK },
     { { { "login", "alice" }, { "authtype", "Plaintext" } }, true, LORQ_ERR_OK },
     { { { "login", "alice" }, { "guid", guid.c_str () } }, true, LORQ_ERR_OK },
-    { { { "login", "alice" }, { "password", "wrong" }, { "authtype", "Plaintext" } }, false, LORQ_ERR_NOT_EXISTS },
+    { { { "login", "alice" }, { "password", "wrong" }, { "authtype", "Plaintext" } }, false,
+        LORQ_ERR_NOT_EXISTS },
     { { { "login", "alice" }, { "password", odd_password } }, false, LORQ_ERR_INVALID_PROPERTY_VALUE },
     { { { "login", "alice" }, { "authtype", "Kerberos" } }, false, LORQ_ERR_INTERNAL },
     { { { "login", "alice' OR '1'='1" }, { "authtype", "Plaintext" } }, false, LORQ_ERR_NOT_EXISTS },
-    { { { "login", "alice" }, { "authtype", "Plaintext" }, { "nosuch", "x" } }, false, LORQ_ERR_INVALID_PROPERTY },
+    { { { "login", "alice" }, { "authtype", "Plaintext" }, { "nosuch", "x" } }, false,
+        LORQ_ERR_INVALID_PROPERTY },
   };
   for (Case &c : cases)
     {
@@ -361,7 +361,8 @@ TEST_P (Users, PrivatePropertiesOnlyForTheirCreatorOrAnAdministrator)
 {
   gpointer klass = note_class ();
   GObject *owner_person = person (), *other_person = person ();
-  LostraveUser *owner = create ("owner", "o"), *other = create ("other", "o"), *admin = create ("admin", "a", 2);
+  LostraveUser *owner = create ("owner", "o"), *other = create ("other", "o"),
+               *admin = create ("admin", "a", 2);
   ASSERT_TRUE (owner != nullptr && other != nullptr && admin != nullptr);
   // Only a person object with a GUID is accepted.
   LostraveUser *stranger = create ("stranger", "s");
@@ -372,7 +373,7 @@ TEST_P (Users, PrivatePropertiesOnlyForTheirCreatorOrAnAdministrator)
   ASSERT_TRUE (lostrave_user_set_person (other, other_person));
   ASSERT_TRUE (lostrave_user_set_person (admin, other_person));
   EXPECT_EQ (query ("SELECT person_guid FROM lostrave_user WHERE login = 'owner'"),
-             Strings ({ guid_of (owner_person) }));
+      Strings ({ guid_of (owner_person) }));
 
   GObject *note = G_OBJECT (g_object_new (G_TYPE_FROM_CLASS (klass), "connection", lorq, NULL));
   GObject *md = nullptr;
@@ -393,13 +394,13 @@ TEST_P (Users, PrivatePropertiesOnlyForTheirCreatorOrAnAdministrator)
   EXPECT_FALSE (refused (note, "title"));
   EXPECT_TRUE (refused (note, "secret"));
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_ACCESS_DENIED);
-  EXPECT_NE (std::string (lorq->error_text).find ("No user logged in"), std::string::npos) << lorq->error_text;
+  EXPECT_NE (std::string (lorq->error_text).find ("No user logged in"), std::string::npos)
+      << lorq->error_text;
   EXPECT_TRUE (refused (nullptr, "secret"));
   EXPECT_NE (std::string (lorq->error_text).find ("No object. Can not check private property owner"),
-             std::string::npos);
+      std::string::npos);
 
-  struct Case
-  {
+  struct Case {
     LostraveUser *user;
     bool refused;
     const char *detail;
@@ -428,8 +429,9 @@ TEST_P (Users, PrivatePropertiesOnlyForTheirCreatorOrAnAdministrator)
   GObject *anonymous = G_OBJECT (g_object_new (G_TYPE_FROM_CLASS (klass), "connection", lorq, NULL));
   ASSERT_TRUE (lostrave_user_log_in (owner));
   EXPECT_TRUE (refused (anonymous, "secret"));
-  EXPECT_NE (std::string (lorq->error_text).find ("Object's metadata holds null value instead of creator guid"),
-             std::string::npos);
+  EXPECT_NE (
+      std::string (lorq->error_text).find ("Object's metadata holds null value instead of creator guid"),
+      std::string::npos);
   ASSERT_TRUE (lostrave_user_log_out (owner));
   g_object_unref (anonymous);
 
@@ -440,7 +442,7 @@ TEST_P (Users, PrivatePropertiesOnlyForTheirCreatorOrAnAdministrator)
   g_type_class_unref (uk);
 
   for (GObject *o : { note, owner_person, other_person, G_OBJECT (owner), G_OBJECT (other), G_OBJECT (admin),
-                      G_OBJECT (stranger) })
+           G_OBJECT (stranger) })
     g_object_unref (o);
 }
 
@@ -450,7 +452,8 @@ TEST_P (Users, PrivatePropertiesOnlyForTheirCreatorOrAnAdministrator)
 TEST_P (Users, PrivatePropertiesThroughTheObject)
 {
   GObject *owner_person = person (), *other_person = person (), *admin_person = person ();
-  LostraveUser *owner = create ("owner", "o"), *other = create ("other", "o"), *admin = create ("admin", "a", 2);
+  LostraveUser *owner = create ("owner", "o"), *other = create ("other", "o"),
+               *admin = create ("admin", "a", 2);
   ASSERT_TRUE (owner != nullptr && other != nullptr && admin != nullptr);
   ASSERT_TRUE (lostrave_user_set_person (owner, owner_person));
   ASSERT_TRUE (lostrave_user_set_person (other, other_person));
@@ -474,7 +477,8 @@ TEST_P (Users, PrivatePropertiesThroughTheObject)
   GObject *anonymous = G_OBJECT (lostrave_object_new (lorq, "user_note", nullptr));
   g_object_set (anonymous, "title", "t", "secret", "anyone's text", NULL);
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_ACCESS_DENIED);
-  EXPECT_NE (std::string (lorq->error_text).find ("No user logged in"), std::string::npos) << lorq->error_text;
+  EXPECT_NE (std::string (lorq->error_text).find ("No user logged in"), std::string::npos)
+      << lorq->error_text;
   EXPECT_EQ (secret_of (anonymous), "");
   g_object_unref (anonymous);
 
@@ -491,8 +495,7 @@ TEST_P (Users, PrivatePropertiesThroughTheObject)
   ASSERT_TRUE (lostrave_user_log_out (owner));
   g_object_unref (note);
 
-  struct Case
-  {
+  struct Case {
     LostraveUser *user;
     const char *seen;
   } cases[] = {
@@ -512,7 +515,8 @@ TEST_P (Users, PrivatePropertiesThroughTheObject)
       ASSERT_NE (loaded, nullptr) << lorq->error_text;
       lostrave_connection_set_error (lorq, LORQ_ERR_OK);
       EXPECT_EQ (secret_of (loaded), c.seen != nullptr ? c.seen : "");
-      EXPECT_EQ (lostrave_connection_get_error (lorq), c.seen != nullptr ? LORQ_ERR_OK : LORQ_ERR_ACCESS_DENIED);
+      EXPECT_EQ (
+          lostrave_connection_get_error (lorq), c.seen != nullptr ? LORQ_ERR_OK : LORQ_ERR_ACCESS_DENIED);
       if (c.user == other)
         {
           // A refused write leaves the value; an update of the other
@@ -520,7 +524,8 @@ TEST_P (Users, PrivatePropertiesThroughTheObject)
           g_object_set (loaded, "secret", "the other's text", "title", "changed", NULL);
           EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_ACCESS_DENIED);
           EXPECT_TRUE (lostrave_object_update (LOSTRAVE_OBJECT (loaded))) << lorq->error_text;
-          EXPECT_EQ (query ("SELECT title, secret FROM user_note"), Strings ({ "changed|it's the owner's; text" }));
+          EXPECT_EQ (
+              query ("SELECT title, secret FROM user_note"), Strings ({ "changed|it's the owner's; text" }));
         }
       if (c.user != nullptr)
         {
@@ -529,8 +534,8 @@ TEST_P (Users, PrivatePropertiesThroughTheObject)
       g_object_unref (loaded);
     }
 
-  for (GObject *o : { owner_person, other_person, admin_person, G_OBJECT (owner), G_OBJECT (other),
-                      G_OBJECT (admin) })
+  for (GObject *o :
+      { owner_person, other_person, admin_person, G_OBJECT (owner), G_OBJECT (other), G_OBJECT (admin) })
     g_object_unref (o);
 }
 

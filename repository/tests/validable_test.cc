@@ -2,8 +2,7 @@
 
 #include "lostrave_private.h"
 
-namespace
-{
+namespace {
 gboolean
 always_valid (LostraveValidable *)
 {
@@ -19,8 +18,8 @@ partial_iface_init (gpointer iface, gpointer)
 GType
 register_checkable (const char *name, GInterfaceInitFunc init)
 {
-  const GTypeInfo info = { sizeof (GObjectClass), NULL, NULL, NULL, NULL, NULL,
-                           sizeof (GObject), 0, NULL, NULL };
+  const GTypeInfo info
+      = { sizeof (GObjectClass), NULL, NULL, NULL, NULL, NULL, sizeof (GObject), 0, NULL, NULL };
   GType t = g_type_register_static (G_TYPE_OBJECT, name, &info, (GTypeFlags) 0);
   const GInterfaceInfo iinfo = { init, NULL, NULL };
   g_type_add_interface_static (t, LOSTRAVE_TYPE_VALIDABLE, &iinfo);

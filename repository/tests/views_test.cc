@@ -15,8 +15,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 const char *const schema_types = R"(<type name="vw_author" table="vw_author">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="name"/>
@@ -37,8 +36,8 @@ const char *const schema_types = R"(<type name="vw_author" table="vw_author">
 std::string
 schema_file (const std::string &body)
 {
-  return std::string ("<?xml version=\"1.0\"?>\n<Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + "\">\n" + body
-         + "\n</Schema>\n";
+  return std::string ("<?xml version=\"1.0\"?>\n<Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE + "\">\n"
+         + body + "\n</Schema>\n";
 }
 
 // The views every test here uses, read once per process.
@@ -195,7 +194,8 @@ TEST (ViewFiles, FileLevelProblemsAreWarnings)
   setup_log ();
   std::string dir = make_temp_dir ("views-files");
   write_file (dir + "/broken.xml", "<Schema><view name=");
-  write_file (dir + "/foreign.xml", "<?xml version=\"1.0\"?><Schema xmlns=\"urn:other\"><view name=\"vw_x\"/></Schema>");
+  write_file (dir + "/foreign.xml",
+      "<?xml version=\"1.0\"?><Schema xmlns=\"urn:other\"><view name=\"vw_x\"/></Schema>");
   write_file (dir + "/none.xml", schema_file ("<type name=\"vw_not_a_view\"/>"));
   write_file (dir + "/#draft.xml", schema_file ("<view/>"));
   write_file (dir + "/.hidden.xml", schema_file ("<view/>"));
@@ -256,15 +256,12 @@ in_child (const std::function<std::string ()> &fn)
   return lines (text);
 }
 
-struct Broken
-{
+struct Broken {
   const char *body;
   const char *message;
 };
 
-class BrokenView : public testing::TestWithParam<Broken>
-{
-};
+class BrokenView : public testing::TestWithParam<Broken> {};
 
 TEST_P (BrokenView, IsAFatalViewError)
 {
@@ -279,7 +276,8 @@ TEST_P (BrokenView, IsAFatalViewError)
   auto log = in_child ([&] () {
     lostrave_core_views_read_file (file.c_str ());
     lostrave_core_views_read_dir (later.c_str ());
-    return std::string (g_type_from_name ("vw_never") == 0 ? "later view not registered" : "later view registered");
+    return std::string (
+        g_type_from_name ("vw_never") == 0 ? "later view not registered" : "later view registered");
   });
   EXPECT_TRUE (logged (log, GetParam ().message)) << testing::PrintToString (log);
   EXPECT_TRUE (logged (log, "Failed to parse " + file + " view (line ")) << testing::PrintToString (log);
@@ -316,48 +314,59 @@ broken_cases ()
     { view_with ("<property name=\"t\" use=\"\"/>"), "Referenced class:property can not be empty" },
     { view_with ("<property name=\"t\" use=\"vw_book\"/>"), "Referenced property can not be empty" },
     { view_with ("<property name=\"t\" use=\"vw_nope:title\"/>"),
-      "Defined 'vw_nope' class is not registered as lostrave_object derived one" },
-    { view_with ("<property name=\"t\" use=\"vw_book:colour\"/>"), "colour not found. Not registered for vw_book ?" },
-    { view_with ("<property name=\"t\" use=\"vw_book:meta.created\"/>"), "meta not allowed in view configuration" },
+        "Defined 'vw_nope' class is not registered as lostrave_object derived one" },
+    { view_with ("<property name=\"t\" use=\"vw_book:colour\"/>"),
+        "colour not found. Not registered for vw_book ?" },
+    { view_with ("<property name=\"t\" use=\"vw_book:meta.created\"/>"),
+        "meta not allowed in view configuration" },
     { view_with ("<property name=\"t\" use=\"vw_book:metadata.colour\"/>"),
-      "colour not found. Not registered for vw_book.metadata ?" },
+        "colour not found. Not registered for vw_book.metadata ?" },
     { view_with ("<property name=\"t\" use=\"vw_author:secret\"/>"),
-      "Private property vw_author.secret can not be added to view." },
+        "Private property vw_author.secret can not be added to view." },
     { view_with (join ("", "vw_author", cond).c_str ()), "Can not create join with empty type" },
     { view_with (join ("LEFT", "vw_author", cond).c_str ()), "LEFT join type is not allowed" },
-    { view_with (join ("left", nullptr, cond).c_str ()), "Can not create join. Empty, not defined class or table" },
+    { view_with (join ("left", nullptr, cond).c_str ()),
+        "Can not create join. Empty, not defined class or table" },
     { view_with (join ("left", "vw_nope", cond).c_str ()), "Invalid classname for defined join" },
     { view_with (join ("left", "vw_author", "<condition right=\"vw_author:id\"/>").c_str ()),
-      "Condition left is missing" },
+        "Condition left is missing" },
     { view_with (join ("left", "vw_author", "<condition left=\"vw_book:author\"/>").c_str ()),
-      "Condition right is missing" },
-    { view_with (join ("left", "vw_author", R"(<condition left="vw_book:author" right="vw_author"/>)").c_str ()),
-      "Condition right problem" },
-    { view_with (join ("left", "vw_author", R"(<condition left="vw_nope:author" right="vw_author:id"/>)").c_str ()),
-      "Class vw_nope not registered" },
-    { view_with (join ("left", "vw_author", R"(<condition left="vw_book:metadata" right="vw_author:id"/>)").c_str ()),
-      "Metadata defined without property name" },
+        "Condition right is missing" },
     { view_with (
-          join ("left", "vw_author", R"(<condition left="vw_book:metadata.colour" right="vw_author:id"/>)").c_str ()),
-      "Property colour not registered for metadata class" },
-    { view_with (join ("left", "vw_author", R"(<condition left="vw_book:author" right="vw_author:colour"/>)").c_str ()),
-      "Property colour not registered for vw_author" },
+          join ("left", "vw_author", R"(<condition left="vw_book:author" right="vw_author"/>)").c_str ()),
+        "Condition right problem" },
+    { view_with (
+          join ("left", "vw_author", R"(<condition left="vw_nope:author" right="vw_author:id"/>)").c_str ()),
+        "Class vw_nope not registered" },
+    { view_with (join ("left", "vw_author", R"(<condition left="vw_book:metadata" right="vw_author:id"/>)")
+                     .c_str ()),
+        "Metadata defined without property name" },
+    { view_with (
+          join ("left", "vw_author", R"(<condition left="vw_book:metadata.colour" right="vw_author:id"/>)")
+              .c_str ()),
+        "Property colour not registered for metadata class" },
+    { view_with (join ("left", "vw_author", R"(<condition left="vw_book:author" right="vw_author:colour"/>)")
+                     .c_str ()),
+        "Property colour not registered for vw_author" },
     { view_with (constraint (R"(operator="=" value_type="integer" value="1")").c_str ()),
-      "Can not add constraint with empty property" },
+        "Can not add constraint with empty property" },
     { view_with (constraint (R"(property="vw_book" operator="=" value_type="integer" value="1")").c_str ()),
-      "Constraint property misconfigured" },
-    { view_with (constraint (R"(property="vw_book:colour" operator="=" value_type="integer" value="1")").c_str ()),
-      "Can not parse colour constraint property" },
+        "Constraint property misconfigured" },
+    { view_with (
+          constraint (R"(property="vw_book:colour" operator="=" value_type="integer" value="1")").c_str ()),
+        "Can not parse colour constraint property" },
     { view_with (constraint (R"(property="vw_book:pages" value_type="integer" value="1")").c_str ()),
-      "Can not add constraint with empty operator" },
-    { view_with (constraint (R"(property="vw_book:pages" operator="~~" value_type="integer" value="1")").c_str ()),
-      "Invalid operator" },
+        "Can not add constraint with empty operator" },
+    { view_with (
+          constraint (R"(property="vw_book:pages" operator="~~" value_type="integer" value="1")").c_str ()),
+        "Invalid operator" },
     { view_with (constraint (R"(property="vw_book:pages" operator="=" value="1")").c_str ()),
-      "Can not add constraint with empty value_type" },
-    { view_with (constraint (R"(property="vw_book:pages" operator="=" value_type="nothing" value="1")").c_str ()),
-      "Invalid nothing value_type" },
+        "Can not add constraint with empty value_type" },
+    { view_with (
+          constraint (R"(property="vw_book:pages" operator="=" value_type="nothing" value="1")").c_str ()),
+        "Invalid nothing value_type" },
     { view_with (constraint (R"(property="vw_book:pages" operator="=" value_type="integer")").c_str ()),
-      "Can not add constraint with empty value" },
+        "Can not add constraint with empty value" },
   };
 }
 
@@ -374,8 +383,7 @@ broken_params ()
 INSTANTIATE_TEST_SUITE_P (Definitions, BrokenView, testing::ValuesIn (broken_params ()));
 
 // CREATE VIEW text and the views made in each database.
-class Views : public ProviderTest
-{
+class Views : public ProviderTest {
 public:
   void
   SetUp () override
@@ -458,14 +466,15 @@ public:
 TEST_P (Views, CreateViewCommandText)
 {
   const std::string f = GetParam () == std::string ("PostgreSQL") ? "FALSE" : "0";
-  std::string expected = "CREATE VIEW " + q ("vw_book_list") + " AS SELECT  " + q ("vw_book") + "." + q ("title")
-                         + " AS " + q ("book_title") + ", " + q ("vw_book") + "." + q ("pages") + " AS " + q ("pages")
-                         + ", " + q ("vw_author") + "." + q ("name") + " AS " + q ("writer") + ", " + q ("vw_author")
-                         + "." + q ("guid") + " AS " + q ("writer_guid") + ", " + q ("vw_book") + "."
-                         + q ("metadata_created") + " AS " + q ("book_created") + " FROM " + q ("vw_book") + " LEFT JOIN "
-                         + q ("vw_author") + " ON " + q ("vw_book") + "." + q ("author") + " = " + q ("vw_author") + "."
-                         + q ("id") + "  WHERE   " + q ("vw_book") + "." + q ("metadata_deleted") + " = " + f + "  AND "
-                         + q ("vw_author") + "." + q ("metadata_deleted") + " = " + f + "  AND ";
+  std::string expected = "CREATE VIEW " + q ("vw_book_list") + " AS SELECT  " + q ("vw_book") + "."
+                         + q ("title") + " AS " + q ("book_title") + ", " + q ("vw_book") + "." + q ("pages")
+                         + " AS " + q ("pages") + ", " + q ("vw_author") + "." + q ("name") + " AS "
+                         + q ("writer") + ", " + q ("vw_author") + "." + q ("guid") + " AS "
+                         + q ("writer_guid") + ", " + q ("vw_book") + "." + q ("metadata_created") + " AS "
+                         + q ("book_created") + " FROM " + q ("vw_book") + " LEFT JOIN " + q ("vw_author")
+                         + " ON " + q ("vw_book") + "." + q ("author") + " = " + q ("vw_author") + "."
+                         + q ("id") + "  WHERE   " + q ("vw_book") + "." + q ("metadata_deleted") + " = " + f
+                         + "  AND " + q ("vw_author") + "." + q ("metadata_deleted") + " = " + f + "  AND ";
   ASSERT_TRUE (rec (list)->create_storage (lorq, list));
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (list);
   ASSERT_NE (attr->sql_create_view, nullptr);
@@ -486,21 +495,22 @@ TEST_P (Views, CreateViewCommandText)
   EXPECT_NE (second, std::string::npos) << t;
   EXPECT_LT (first, second);
   std::string d = q ("metadata_deleted") + " = " + f;
-  std::string conditions = " WHERE   " + q ("vw_book") + "." + d + "  AND " + q ("vw_author") + "." + d + "  AND "
-                           + q ("vw_book") + "." + d + "  AND " + q ("vw_shelf") + "." + d + " ";
+  std::string conditions = " WHERE   " + q ("vw_book") + "." + d + "  AND " + q ("vw_author") + "." + d
+                           + "  AND " + q ("vw_book") + "." + d + "  AND " + q ("vw_shelf") + "." + d + " ";
   EXPECT_NE (t.find (conditions), std::string::npos) << t;
 
   gchar *plain = lostrave_core_view_build_create_view_command (lorq, view_class ("vw_names"));
   ASSERT_NE (plain, nullptr);
-  EXPECT_EQ (std::string (plain), "CREATE VIEW " + q ("vw_names") + " AS SELECT  " + q ("vw_author") + "." + q ("name")
-                                      + " AS " + q ("name") + " FROM " + q ("vw_author") + " ");
+  EXPECT_EQ (std::string (plain), "CREATE VIEW " + q ("vw_names") + " AS SELECT  " + q ("vw_author") + "."
+                                      + q ("name") + " AS " + q ("name") + " FROM " + q ("vw_author") + " ");
   g_free (plain);
 
   // Without joins the view's own deleted flag is read from its source.
   gchar *live = lostrave_core_view_build_create_view_command (lorq, view_class ("vw_live_names"));
   ASSERT_NE (live, nullptr);
-  EXPECT_NE (std::string (live).find (" WHERE   " + q ("vw_author") + "." + q ("metadata_deleted") + " = " + f + " "),
-             std::string::npos)
+  EXPECT_NE (std::string (live).find (
+                 " WHERE   " + q ("vw_author") + "." + q ("metadata_deleted") + " = " + f + " "),
+      std::string::npos)
       << live;
   g_free (live);
 
@@ -508,7 +518,7 @@ TEST_P (Views, CreateViewCommandText)
   gpointer names = view_class ("vw_names");
   rec (names)->set_static_sql_select (lorq, names);
   EXPECT_EQ (std::string (lostrave_core_class_get_type_attr (names)->sql_select_full),
-             " " + q ("vw_names") + "." + q ("name") + " AS " + q ("name"));
+      " " + q ("vw_names") + "." + q ("name") + " AS " + q ("name"));
 }
 
 TEST_P (Views, StorageOperationsMakeTheViewInTheDatabase)
@@ -520,7 +530,7 @@ TEST_P (Views, StorageOperationsMakeTheViewInTheDatabase)
   // Rows as the database's own client sees them: live books over 100
   // pages with their author.
   EXPECT_EQ (lines (client (s, "SELECT book_title, pages, writer FROM vw_book_list ORDER BY pages")),
-             std::vector<std::string> ({ "Alpha|120|Ann", "Gamma|300|Bob's" }));
+      std::vector<std::string> ({ "Alpha|120|Ann", "Gamma|300|Bob's" }));
   {
     LibraryLog log;
     EXPECT_TRUE (rec (list)->create_storage (lorq, list));
@@ -540,11 +550,10 @@ TEST_P (Views, StorageOperationsMakeTheViewInTheDatabase)
 TEST_P (Views, ObjectsReadTheirRowAndIgnoreWrites)
 {
   ASSERT_TRUE (rec (list)->create_storage (lorq, list));
-  GList *objects = rec (list)->set_from_sql (lorq, G_TYPE_FROM_CLASS (list),
-                                             "SELECT * FROM vw_book_list ORDER BY pages DESC");
+  GList *objects = rec (list)->set_from_sql (
+      lorq, G_TYPE_FROM_CLASS (list), "SELECT * FROM vw_book_list ORDER BY pages DESC");
   ASSERT_EQ (g_list_length (objects), 2u);
-  struct Expected
-  {
+  struct Expected {
     const char *title, *writer, *writer_guid;
     int pages;
   } expected[] = { { "Gamma", "Bob's", "a2", 300 }, { "Alpha", "Ann", "a1", 120 } };
@@ -553,7 +562,8 @@ TEST_P (Views, ObjectsReadTheirRowAndIgnoreWrites)
     {
       gchar *title = nullptr, *writer = nullptr, *guid = nullptr;
       int pages = 0;
-      g_object_get (l->data, "book_title", &title, "writer", &writer, "writer_guid", &guid, "pages", &pages, NULL);
+      g_object_get (
+          l->data, "book_title", &title, "writer", &writer, "writer_guid", &guid, "pages", &pages, NULL);
       EXPECT_STREQ (title, expected[i].title);
       EXPECT_STREQ (writer, expected[i].writer);
       EXPECT_STREQ (guid, expected[i].writer_guid);
@@ -572,21 +582,23 @@ TEST_P (Views, ObjectsReadTheirRowAndIgnoreWrites)
 
   {
     LibraryLog log;
-    EXPECT_EQ (rec (list)->set_from_sql (lorq, G_TYPE_FROM_CLASS (list), "SELECT * FROM vw_book_list WHERE pages > 1000"),
-               nullptr);
+    EXPECT_EQ (rec (list)->set_from_sql (
+                   lorq, G_TYPE_FROM_CLASS (list), "SELECT * FROM vw_book_list WHERE pages > 1000"),
+        nullptr);
     EXPECT_EQ (rec (list)->set_from_sql (nullptr, G_TYPE_FROM_CLASS (list), "SELECT 1"), nullptr);
     EXPECT_TRUE (log.has ("lorq != NULL"));
   }
 
   // Values of another type are converted; what cannot be, is reported and
   // left; a null string reads as empty; a missing column sets nothing.
-  GList *odd = rec (list)->set_from_sql (lorq, G_TYPE_FROM_CLASS (list),
-                                         "SELECT 'many' AS pages, NULL AS book_title, 7 AS writer");
+  GList *odd = rec (list)->set_from_sql (
+      lorq, G_TYPE_FROM_CLASS (list), "SELECT 'many' AS pages, NULL AS book_title, 7 AS writer");
   ASSERT_EQ (g_list_length (odd), 1u);
   LibraryLog log;
   int pages = -5;
   gchar *writer = nullptr, *book = nullptr, *guid = nullptr;
-  g_object_get (odd->data, "pages", &pages, "book_title", &book, "writer", &writer, "writer_guid", &guid, NULL);
+  g_object_get (
+      odd->data, "pages", &pages, "book_title", &book, "writer", &writer, "writer_guid", &guid, NULL);
   EXPECT_TRUE (log.has ("to gint conversion failed for lostrave_view.pages"));
   EXPECT_EQ (pages, 0);
   EXPECT_STREQ (book, "");

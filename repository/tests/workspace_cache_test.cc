@@ -8,10 +8,8 @@
 
 using namespace xevostra_test;
 
-namespace
-{
-class WorkspaceCache : public ProviderTest
-{
+namespace {
+class WorkspaceCache : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -21,17 +19,17 @@ protected:
       return;
     lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS lostrave_workspace", TRUE);
     ASSERT_NE (lostrave_core_query_execute (lorq,
-                                            "CREATE TABLE lostrave_workspace (id INTEGER PRIMARY KEY, up INTEGER, "
-                                            "guid VARCHAR(80), name VARCHAR(255))",
-                                            FALSE),
-               -1);
+                   "CREATE TABLE lostrave_workspace (id INTEGER PRIMARY KEY, up INTEGER, "
+                   "guid VARCHAR(80), name VARCHAR(255))",
+                   FALSE),
+        -1);
     // a, a/b, a/b/c, a/x, and a top-level x.
     ASSERT_EQ (lostrave_core_query_execute (lorq,
-                                            "INSERT INTO lostrave_workspace (id, up, guid, name) VALUES "
-                                            "(1, 0, 'ga', 'a'), (2, 1, 'gb', 'b'), (3, 2, 'gc', 'c'), "
-                                            "(4, 1, 'gx1', 'x'), (5, 0, 'gx2', 'x')",
-                                            FALSE),
-               5);
+                   "INSERT INTO lostrave_workspace (id, up, guid, name) VALUES "
+                   "(1, 0, 'ga', 'a'), (2, 1, 'gb', 'b'), (3, 2, 'gc', 'c'), "
+                   "(4, 1, 'gx1', 'x'), (5, 0, 'gx2', 'x')",
+                   FALSE),
+        5);
   }
   void
   TearDown () override
@@ -52,8 +50,7 @@ TEST_P (WorkspaceCache, PathsNamesAndIds)
   EXPECT_EQ (lostrave_core_workspace_get_col_id_by_name (lorq, "a", LOSTRAVE_WS_COL_ID, 0, nullptr), -1);
   ASSERT_TRUE (lostrave_core_workspace_list_all (lorq, TRUE));
 
-  struct Case
-  {
+  struct Case {
     const char *path;
     gint id;
     gint code;
@@ -86,7 +83,8 @@ TEST_P (WorkspaceCache, PathsNamesAndIds)
         }
       else
         {
-          const GValue *name = lostrave_core_workspace_get_value_by_id (lorq, LOSTRAVE_WS_COL_NAME, c.id, nullptr);
+          const GValue *name
+              = lostrave_core_workspace_get_value_by_id (lorq, LOSTRAVE_WS_COL_NAME, c.id, nullptr);
           ASSERT_NE (name, nullptr);
           const char *last = strrchr (c.path, '/');
           EXPECT_STREQ (g_value_get_string (name), last != nullptr ? last + 1 : c.path);
@@ -106,8 +104,7 @@ TEST_P (WorkspaceCache, PathsNamesAndIds)
   EXPECT_EQ (joined, "/a/b/c");
   EXPECT_EQ (lostrave_core_workspace_get_parent_names (lorq, 0), nullptr);
 
-  struct Ids
-  {
+  struct Ids {
     guint id;
     std::vector<gint64> expected;
   } chains[] = { { 3, { 3, 2, 1 } }, { 4, { 4, 1 } }, { 5, { 5 } } };

@@ -14,8 +14,7 @@
 
 using namespace xevostra_test;
 
-namespace
-{
+namespace {
 using Strings = std::vector<std::string>;
 
 const char *const odd_name = "it's; DROP TABLE lostrave_workspace; --";
@@ -36,8 +35,7 @@ item_class ()
   return klass;
 }
 
-class Workspaces : public ProviderTest
-{
+class Workspaces : public ProviderTest {
 protected:
   void
   SetUp () override
@@ -79,8 +77,8 @@ protected:
     LostraveWorkspace *ws = lostrave_workspace_new ();
     g_object_set (ws, "name", name, NULL);
     GError *error = nullptr;
-    gboolean ok = lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (ws), parent,
-                                                               &error);
+    gboolean ok = lostrave_workspace_manager_create_workspace (
+        manager, LOSTRAVE_WORKSPACE_STORAGE (ws), parent, &error);
     if (result != nullptr)
       *result = ok;
     if (code != nullptr)
@@ -95,7 +93,8 @@ protected:
   {
     LostraveWorkspace *ws = lostrave_workspace_new ();
     GError *error = nullptr;
-    if (!lostrave_workspace_manager_get_workspace_by_path (manager, LOSTRAVE_WORKSPACE_STORAGE (ws), path, &error))
+    if (!lostrave_workspace_manager_get_workspace_by_path (
+            manager, LOSTRAVE_WORKSPACE_STORAGE (ws), path, &error))
       g_clear_object (&ws);
     if (code != nullptr)
       *code = error != nullptr ? error->code : -100;
@@ -188,7 +187,8 @@ TEST_P (Workspaces, CreatedByPathWithTheirIdsAndPaths)
 
   // The children of a workspace are the workspaces above it.
   guint n = 0;
-  LostraveWorkspace **children = lostrave_workspace_storage_list_children (LOSTRAVE_WORKSPACE_STORAGE (c), &n);
+  LostraveWorkspace **children
+      = lostrave_workspace_storage_list_children (LOSTRAVE_WORKSPACE_STORAGE (c), &n);
   ASSERT_EQ (n, 2u);
   EXPECT_EQ (id_of (children[0]), id_of (a));
   EXPECT_EQ (id_of (children[1]), id_of (b));
@@ -208,8 +208,7 @@ TEST_P (Workspaces, RefusedCreations)
   ASSERT_NE (a, nullptr);
   LostraveWorkspace *b = create ("b", "/a");
   ASSERT_NE (b, nullptr);
-  struct Case
-  {
+  struct Case {
     const char *name, *parent;
     GQuark domain;
     gint code;
@@ -230,8 +229,8 @@ TEST_P (Workspaces, RefusedCreations)
       if (c.name != nullptr)
         g_object_set (ws, "name", c.name, NULL);
       GError *error = nullptr;
-      EXPECT_FALSE (lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (ws), c.parent,
-                                                                 &error));
+      EXPECT_FALSE (lostrave_workspace_manager_create_workspace (
+          manager, LOSTRAVE_WORKSPACE_STORAGE (ws), c.parent, &error));
       ASSERT_NE (error, nullptr);
       EXPECT_EQ (error->domain, c.domain);
       EXPECT_EQ (error->code, c.code) << error->message;
@@ -259,7 +258,7 @@ TEST_P (Workspaces, NamesWithQuotesStayData)
   LostraveWorkspace *under = create ("x", (std::string ("/") + odd_name).c_str ());
   ASSERT_NE (under, nullptr);
   EXPECT_EQ (lostrave_workspace_storage_get_path (LOSTRAVE_WORKSPACE_STORAGE (under)),
-             std::string ("/") + odd_name + "/x");
+      std::string ("/") + odd_name + "/x");
   EXPECT_EQ (table_rows (), Strings ({ odd_name, "x" }));
   g_object_unref (odd);
   g_object_unref (under);
@@ -272,8 +271,8 @@ TEST_P (Workspaces, ContextsCreatedAndLoaded)
   // /a exists: b and c are made, the context takes c and answers FALSE.
   LostraveWorkspaceContext *ctx = lostrave_workspace_context_new ();
   GError *error = nullptr;
-  EXPECT_FALSE (lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (ctx), "/a/b/c",
-                                                             &error));
+  EXPECT_FALSE (lostrave_workspace_manager_create_workspace (
+      manager, LOSTRAVE_WORKSPACE_STORAGE (ctx), "/a/b/c", &error));
   EXPECT_EQ (error, nullptr);
   g_clear_error (&error);
   LostraveWorkspace *b = load ("/a/b"), *c = load ("/a/b/c");
@@ -286,28 +285,30 @@ TEST_P (Workspaces, ContextsCreatedAndLoaded)
 
   // A context for a path that exists is refused with the "exists" code.
   LostraveWorkspaceContext *again = lostrave_workspace_context_new ();
-  EXPECT_FALSE (lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (again), "/a/b",
-                                                             &error));
+  EXPECT_FALSE (lostrave_workspace_manager_create_workspace (
+      manager, LOSTRAVE_WORKSPACE_STORAGE (again), "/a/b", &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, LOSTRAVE_WORKSPACE_STORAGE_ERROR_PATH_EXISTS);
   g_clear_error (&error);
   // All new: TRUE.
-  EXPECT_TRUE (lostrave_workspace_manager_create_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (again), "/p/q",
-                                                            &error));
+  EXPECT_TRUE (lostrave_workspace_manager_create_workspace (
+      manager, LOSTRAVE_WORKSPACE_STORAGE (again), "/p/q", &error));
   EXPECT_EQ (ids (again).size (), 2u);
 
   // A top-level workspace's context lists its id alone.
   LostraveWorkspaceContext *top = lostrave_workspace_context_new ();
-  ASSERT_TRUE (lostrave_workspace_manager_get_workspace_by_path (manager, LOSTRAVE_WORKSPACE_STORAGE (top), "/a",
-                                                                 nullptr));
+  ASSERT_TRUE (lostrave_workspace_manager_get_workspace_by_path (
+      manager, LOSTRAVE_WORKSPACE_STORAGE (top), "/a", nullptr));
   EXPECT_EQ (ids (top), std::vector<guint> ({ id_of (a) }));
 
   // Members of the context.
-  LostraveWorkspace *in_b = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (ctx), "b");
+  LostraveWorkspace *in_b
+      = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (ctx), "b");
   ASSERT_NE (in_b, nullptr);
   EXPECT_EQ (id_of (in_b), id_of (b));
   g_object_unref (in_b);
-  EXPECT_EQ (lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (ctx), "q"), nullptr);
+  EXPECT_EQ (
+      lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (ctx), "q"), nullptr);
   EXPECT_TRUE (lostrave_workspace_context_has_workspace (ctx, b));
   EXPECT_TRUE (lostrave_workspace_is_in_context (b, ctx));
   LostraveWorkspace *q = load ("/p/q");
@@ -322,18 +323,18 @@ TEST_P (Workspaces, ContextsCreatedAndLoaded)
   EXPECT_EQ (own, lostrave_workspace_get_context (c));
   EXPECT_EQ (ids (own), ids (ctx));
   EXPECT_EQ (lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (c), "c"), nullptr);
-  LostraveWorkspace *from_c = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (c), "a");
+  LostraveWorkspace *from_c
+      = lostrave_workspace_storage_get_workspace_by_name (LOSTRAVE_WORKSPACE_STORAGE (c), "a");
   ASSERT_NE (from_c, nullptr);
   EXPECT_EQ (id_of (from_c), id_of (a));
   g_object_unref (from_c);
 
   // Contexts refuse update and purge.
-  struct
-  {
+  struct {
     gboolean (*op) (LostraveWorkspaceManager *, LostraveWorkspaceStorage *, GError **);
     const char *message;
   } refused[] = { { lostrave_workspace_manager_update_workspace, "Can not update context" },
-                  { lostrave_workspace_manager_purge_workspace, "Can not purge context" } };
+    { lostrave_workspace_manager_purge_workspace, "Can not purge context" } };
   for (auto &r : refused)
     {
       EXPECT_FALSE (r.op (manager, LOSTRAVE_WORKSPACE_STORAGE (ctx), &error));
@@ -342,8 +343,8 @@ TEST_P (Workspaces, ContextsCreatedAndLoaded)
       EXPECT_STREQ (error->message, r.message);
       g_clear_error (&error);
     }
-  for (GObject *o : { G_OBJECT (a), G_OBJECT (b), G_OBJECT (c), G_OBJECT (q), G_OBJECT (ctx), G_OBJECT (again),
-                      G_OBJECT (top) })
+  for (GObject *o : { G_OBJECT (a), G_OBJECT (b), G_OBJECT (c), G_OBJECT (q), G_OBJECT (ctx),
+           G_OBJECT (again), G_OBJECT (top) })
     g_object_unref (o);
 }
 
@@ -359,7 +360,8 @@ TEST_P (Workspaces, UpdatedAndPurged)
   EXPECT_TRUE (lostrave_workspace_manager_update_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (b), &error));
   // A sibling's name is taken.
   g_object_set (b, "name", "s", NULL);
-  EXPECT_FALSE (lostrave_workspace_manager_update_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (b), &error));
+  EXPECT_FALSE (
+      lostrave_workspace_manager_update_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (b), &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS);
   g_clear_error (&error);
@@ -375,13 +377,15 @@ TEST_P (Workspaces, UpdatedAndPurged)
   // Refused updates.
   LostraveWorkspace *unstored = lostrave_workspace_new ();
   g_object_set (unstored, "name", "u", NULL);
-  EXPECT_FALSE (lostrave_workspace_manager_update_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (unstored), &error));
+  EXPECT_FALSE (
+      lostrave_workspace_manager_update_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (unstored), &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_VALUE);
   EXPECT_STREQ (error->message, "Invalid value ID for workspace");
   g_clear_error (&error);
   g_object_set (s, "name", "", NULL);
-  EXPECT_FALSE (lostrave_workspace_manager_update_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (s), &error));
+  EXPECT_FALSE (
+      lostrave_workspace_manager_update_workspace (manager, LOSTRAVE_WORKSPACE_STORAGE (s), &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_VALUE);
   g_clear_error (&error);
@@ -410,8 +414,7 @@ TEST_P (Workspaces, ConnectionKeepsItsCurrentWorkspace)
   EXPECT_STREQ (lostrave_workspace_storage_get_path (lostrave_connection_get_workspace (lorq)), "/a");
 }
 
-class WorkspaceContent : public Workspaces
-{
+class WorkspaceContent : public Workspaces {
 protected:
   void
   SetUp () override
@@ -428,15 +431,17 @@ protected:
     // Object 1 has a record outside any workspace and one in a; object 2
     // lives in b only; object 3 outside; object 4's record in a is
     // deleted.
-    struct Row
-    {
+    struct Row {
       const char *guid, *title;
       guint ws, oid;
       bool deleted;
     } rows[] = {
-      { "o1", "one", 0, 1, false }, { "o1", "one in a", id_of (a), 1, false },
-      { "o2", "two in b", id_of (b), 2, false }, { "o3", "three", 0, 3, false },
-      { "o4", "four", 0, 4, false }, { "o4", "four in a", id_of (a), 4, true },
+      { "o1", "one", 0, 1, false },
+      { "o1", "one in a", id_of (a), 1, false },
+      { "o2", "two in b", id_of (b), 2, false },
+      { "o3", "three", 0, 3, false },
+      { "o4", "four", 0, 4, false },
+      { "o4", "four in a", id_of (a), 4, true },
     };
     // Records are written outside workspaces, then placed.
     lostrave_connection_enable_workspace (lorq, FALSE);
@@ -449,14 +454,13 @@ protected:
         ASSERT_TRUE (lostrave_core_query_create_dbobject_record (obj));
         g_object_unref (obj);
         gchar *ws = g_strdup_printf ("%u", r.ws), *oid = g_strdup_printf ("%u", r.oid);
-        ASSERT_EQ (lostrave_core_query_execute_statement (
-                       lorq,
+        ASSERT_EQ (lostrave_core_query_execute_statement (lorq,
                        "UPDATE ws_item SET guid = ##guid::string, lostrave_ws_id = ##ws::gint, "
                        "lostrave_ws_oid_id = ##oid::gint, metadata_deleted = ##deleted::gboolean "
                        "WHERE guid = ##title::string",
                        FALSE, "guid", r.guid, "title", r.title, "ws", ws, "oid", oid, "deleted",
                        r.deleted ? "TRUE" : "FALSE", NULL),
-                   1);
+            1);
         g_free (ws);
         g_free (oid);
       }
@@ -501,7 +505,7 @@ protected:
   rows_of (guint ws)
   {
     return lines (client (server (GetParam ()),
-                          "SELECT guid FROM ws_item WHERE lostrave_ws_id = " + std::to_string (ws) + " ORDER BY guid"));
+        "SELECT guid FROM ws_item WHERE lostrave_ws_id = " + std::to_string (ws) + " ORDER BY guid"));
   }
   gpointer klass = nullptr;
   LostraveWorkspace *a = nullptr, *b = nullptr, *x = nullptr;
@@ -516,8 +520,8 @@ TEST_P (WorkspaceContent, SelectsSeeTheCurrentWorkspaceChain)
   // each object once, the highest workspace winning; a deleted record in
   // a leaves the outside one of its object visible.
   LostraveWorkspaceContext *ctx = lostrave_workspace_context_new ();
-  ASSERT_TRUE (lostrave_workspace_manager_get_workspace_by_path (manager, LOSTRAVE_WORKSPACE_STORAGE (ctx), "/a/b",
-                                                                 nullptr));
+  ASSERT_TRUE (lostrave_workspace_manager_get_workspace_by_path (
+      manager, LOSTRAVE_WORKSPACE_STORAGE (ctx), "/a/b", nullptr));
   ASSERT_TRUE (lostrave_connection_set_workspace (lorq, ctx));
   g_object_unref (ctx);
   EXPECT_EQ (titles (), Strings ({ "four", "one in a", "three", "two in b" }));
@@ -538,30 +542,31 @@ TEST_P (WorkspaceContent, SelectsSeeTheCurrentWorkspaceChain)
 TEST_P (WorkspaceContent, MovedAndPurged)
 {
   GError *error = nullptr;
-  EXPECT_TRUE (lostrave_workspace_manager_move_content (manager, "ws_item", LOSTRAVE_WORKSPACE_STORAGE (a),
-                                                        LOSTRAVE_WORKSPACE_STORAGE (x), &error));
+  EXPECT_TRUE (lostrave_workspace_manager_move_content (
+      manager, "ws_item", LOSTRAVE_WORKSPACE_STORAGE (a), LOSTRAVE_WORKSPACE_STORAGE (x), &error));
   EXPECT_EQ (rows_of (id_of (a)), Strings ());
   EXPECT_EQ (rows_of (id_of (x)), Strings ({ "o1", "o4" }));
-  EXPECT_TRUE (lostrave_workspace_manager_purge_content (manager, "ws_item", LOSTRAVE_WORKSPACE_STORAGE (x), &error));
+  EXPECT_TRUE (
+      lostrave_workspace_manager_purge_content (manager, "ws_item", LOSTRAVE_WORKSPACE_STORAGE (x), &error));
   EXPECT_EQ (rows_of (id_of (x)), Strings ());
   EXPECT_EQ (rows_of (0), Strings ({ "o1", "o3", "o4" }));
   EXPECT_EQ (rows_of (id_of (b)), Strings ({ "o2" }));
 
-  struct
-  {
+  struct {
     const char *type;
     gint code;
   } refused[] = { { "no_such_class", LORQ_ERR_INVALID_NAME }, { "LostraveObject", LORQ_ERR_NO_STORAGE } };
   for (auto &r : refused)
     {
       SCOPED_TRACE (r.type);
-      EXPECT_FALSE (lostrave_workspace_manager_purge_content (manager, r.type, LOSTRAVE_WORKSPACE_STORAGE (b), &error));
+      EXPECT_FALSE (
+          lostrave_workspace_manager_purge_content (manager, r.type, LOSTRAVE_WORKSPACE_STORAGE (b), &error));
       ASSERT_NE (error, nullptr);
       EXPECT_EQ (error->domain, LOSTRAVE_GENERIC_ERROR);
       EXPECT_EQ (error->code, r.code);
       g_clear_error (&error);
-      EXPECT_FALSE (lostrave_workspace_manager_move_content (manager, r.type, LOSTRAVE_WORKSPACE_STORAGE (b),
-                                                             LOSTRAVE_WORKSPACE_STORAGE (a), &error));
+      EXPECT_FALSE (lostrave_workspace_manager_move_content (
+          manager, r.type, LOSTRAVE_WORKSPACE_STORAGE (b), LOSTRAVE_WORKSPACE_STORAGE (a), &error));
       ASSERT_NE (error, nullptr);
       EXPECT_EQ (error->code, r.code);
       g_clear_error (&error);
@@ -587,8 +592,9 @@ TEST_P (WorkspaceContent, ObjectsWrittenInTwoWorkspaces)
     return out;
   };
   auto rows = [&] () {
-    return lines (client (server (GetParam ()), "SELECT lostrave_ws_id, title, metadata_deleted FROM ws_item WHERE "
-                                                "guid NOT IN ('o1', 'o2', 'o3', 'o4') ORDER BY lostrave_ws_id"));
+    return lines (
+        client (server (GetParam ()), "SELECT lostrave_ws_id, title, metadata_deleted FROM ws_item WHERE "
+                                      "guid NOT IN ('o1', 'o2', 'o3', 'o4') ORDER BY lostrave_ws_id"));
   };
   auto flag = [&] (bool deleted) {
     std::string p = GetParam ();
@@ -603,8 +609,10 @@ TEST_P (WorkspaceContent, ObjectsWrittenInTwoWorkspaces)
 
   ASSERT_TRUE (lostrave_connection_set_workspace (lorq, x));
   int created = 0, updated = 0;
-  g_signal_connect (n, "action-created", G_CALLBACK (+[] (GObject *, gpointer c) { ++*(int *) c; }), &created);
-  g_signal_connect (n, "action-updated", G_CALLBACK (+[] (GObject *, gpointer c) { ++*(int *) c; }), &updated);
+  g_signal_connect (
+      n, "action-created", G_CALLBACK (+[] (GObject *, gpointer c) { ++*(int *) c; }), &created);
+  g_signal_connect (
+      n, "action-updated", G_CALLBACK (+[] (GObject *, gpointer c) { ++*(int *) c; }), &updated);
   g_object_set (n, "title", "changed in x", NULL);
   ASSERT_TRUE (lostrave_object_update (n)) << lorq->error_text;
   EXPECT_EQ (created, 1);
@@ -612,7 +620,8 @@ TEST_P (WorkspaceContent, ObjectsWrittenInTwoWorkspaces)
   EXPECT_EQ (guid_of (n), guid);
   EXPECT_EQ (n->priv->ws_oid_id, oid);
   std::string a_id = std::to_string (id_of (a)), x_id = std::to_string (id_of (x));
-  EXPECT_EQ (rows (), Strings ({ a_id + "|new in a|" + flag (false), x_id + "|changed in x|" + flag (false) }));
+  EXPECT_EQ (
+      rows (), Strings ({ a_id + "|new in a|" + flag (false), x_id + "|changed in x|" + flag (false) }));
 
   // Each workspace reads its own record by GUID.
   for (auto [ws, title] : { std::pair (a, "new in a"), std::pair (x, "changed in x") })
@@ -629,7 +638,8 @@ TEST_P (WorkspaceContent, ObjectsWrittenInTwoWorkspaces)
   // Deleting in x leaves a's record alone.
   ASSERT_TRUE (lostrave_connection_set_workspace (lorq, x));
   ASSERT_TRUE (lostrave_object_delete (n, FALSE)) << lorq->error_text;
-  EXPECT_EQ (rows (), Strings ({ a_id + "|new in a|" + flag (false), x_id + "|changed in x|" + flag (true) }));
+  EXPECT_EQ (
+      rows (), Strings ({ a_id + "|new in a|" + flag (false), x_id + "|changed in x|" + flag (true) }));
   g_object_unref (n);
 }
 

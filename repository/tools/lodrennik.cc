@@ -13,8 +13,7 @@
 #include "lostrave_core_query.h"
 #include "lostrave_private.h"
 
-namespace
-{
+namespace {
 gchar *config_name = NULL;
 gchar *query = NULL;
 gchar *config_type = NULL;
@@ -48,13 +47,12 @@ take_config_type (const gchar *, const gchar *value, gpointer, GError **)
   return keep (&config_type, value);
 }
 
-GOptionEntry entries[] = {
-  { "config-file", 'c', 0, G_OPTION_ARG_CALLBACK, (gpointer) take_config_name, "Name of the configuration", NULL },
+GOptionEntry entries[] = { { "config-file", 'c', 0, G_OPTION_ARG_CALLBACK, (gpointer) take_config_name,
+                               "Name of the configuration", NULL },
   { "query", 'q', 0, G_OPTION_ARG_CALLBACK, (gpointer) take_query, "Query to be executed", "Q" },
   { "config type", 't', 0, G_OPTION_ARG_CALLBACK, (gpointer) take_config_type,
-    "Type of the configuration. (user or system)", NULL },
-  { NULL, 0, 0, G_OPTION_ARG_NONE, NULL, NULL, NULL }
-};
+      "Type of the configuration. (user or system)", NULL },
+  { NULL, 0, 0, G_OPTION_ARG_NONE, NULL, NULL, NULL } };
 
 // The end of the statement that starts TEXT as SQLite reads it: just past
 // the ';' that ends it, or NULL when the rest of TEXT is one statement.
@@ -66,7 +64,8 @@ sqlite_statement_end (const gchar *text)
   GString *prefix = g_string_new (NULL);
   const gchar *end = NULL;
   const gchar *from = text;
-  for (const gchar *semicolon = strchr (text, ';'); semicolon != NULL; semicolon = strchr (semicolon + 1, ';'))
+  for (const gchar *semicolon = strchr (text, ';'); semicolon != NULL;
+       semicolon = strchr (semicolon + 1, ';'))
     {
       g_string_append_len (prefix, from, semicolon + 1 - from);
       from = semicolon + 1;
@@ -97,11 +96,12 @@ sqlite_execute (LostraveConnection *lorq, const gchar *sql)
   GdaStatement *stmt = GDA_STATEMENT (g_object_new (GDA_TYPE_STATEMENT, "structure", structure, NULL));
   gda_sql_statement_free (structure);
   GError *error = NULL;
-  gint result = gda_connection_statement_execute_non_select (lorq->priv->connection, stmt, NULL, NULL, &error);
+  gint result
+      = gda_connection_statement_execute_non_select (lorq->priv->connection, stmt, NULL, NULL, &error);
   g_object_unref (stmt);
   if (result == -1)
     g_warning ("Error executing '%s': %s\n", sql,
-               error != NULL && error->message != NULL ? error->message : "No detail");
+        error != NULL && error->message != NULL ? error->message : "No detail");
   g_clear_error (&error);
   return result != -1;
 }
@@ -110,7 +110,8 @@ sqlite_execute (LostraveConnection *lorq, const gchar *sql)
 gboolean
 run_statements (LostraveConnection *lorq, const gchar *text)
 {
-  gboolean sqlite = lorq->priv->config != NULL && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_SQLITE
+  gboolean sqlite = lorq->priv->config != NULL
+                    && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_SQLITE
                     && lorq->priv->connection != NULL;
   // Elsewhere a delimiting parser only finds where statements end, so that
   // a statement the provider's parser refuses does not hide the next ones.
@@ -120,7 +121,8 @@ run_statements (LostraveConnection *lorq, const gchar *text)
   GdaSqlParser *splitter = NULL;
   if (!sqlite)
     {
-      splitter = lorq->priv->connection != NULL ? gda_connection_create_parser (lorq->priv->connection) : NULL;
+      splitter
+          = lorq->priv->connection != NULL ? gda_connection_create_parser (lorq->priv->connection) : NULL;
       if (splitter == NULL)
         splitter = gda_sql_parser_new ();
       g_object_set (splitter, "mode", GDA_SQL_PARSER_MODE_DELIMIT, NULL);
@@ -155,12 +157,12 @@ run_statements (LostraveConnection *lorq, const gchar *text)
         }
       else if (*sql != '\0')
         {
-          GdaStatement *stmt = parser != NULL ? gda_sql_parser_parse_string (parser, sql, NULL, &error)
-                                              : NULL;
+          GdaStatement *stmt
+              = parser != NULL ? gda_sql_parser_parse_string (parser, sql, NULL, &error) : NULL;
           if (stmt == NULL)
             {
               g_warning ("Error executing '%s': %s\n", sql,
-                         error != NULL && error->message != NULL ? error->message : "No detail");
+                  error != NULL && error->message != NULL ? error->message : "No detail");
               all_done = FALSE;
             }
           else

@@ -6,8 +6,7 @@
 
 #include <initializer_list>
 
-namespace
-{
+namespace {
 const gchar DOMAIN[] = "Schema";
 
 #define progress(...) g_log (DOMAIN, G_LOG_LEVEL_MESSAGE, __VA_ARGS__)
@@ -54,8 +53,7 @@ test_object (LostraveConnection *lorq, LostraveObject *object, const gchar *clas
   GValue by_guid = G_VALUE_INIT;
   g_value_init (&by_guid, G_TYPE_STRING);
   g_value_set_string (&by_guid, guid);
-  LostraveObject *fetched =
-      lostrave_object_new (lorq, classname, &by_guid);
+  LostraveObject *fetched = lostrave_object_new (lorq, classname, &by_guid);
   g_value_unset (&by_guid);
   if (fetched != NULL)
     {
@@ -86,7 +84,7 @@ main (int argc, char **argv)
   lostrave_connection_set_loglevel (lorq, "warning", lostrave_error_default_log);
   for (const gchar *domain : { DOMAIN, "lostrave-core", "lostrave-core-type" })
     g_log_set_handler (domain, (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
-                       lostrave_error_default_log, lorq);
+        lostrave_error_default_log, lorq);
   progress ("Using '%s' configuration file", argv[1]);
 
   LostraveConfig *config = lostrave_config_new ();
@@ -94,7 +92,7 @@ main (int argc, char **argv)
   if (!lostrave_config_read_file (config, argv[1], TRUE, &error))
     {
       failure ("Can not read configuration from given name. %s",
-               error != NULL && error->message != NULL ? error->message : "Unknown reason");
+          error != NULL && error->message != NULL ? error->message : "Unknown reason");
       g_clear_error (&error);
       g_object_unref (config);
       g_object_unref (lorq);

@@ -15,21 +15,17 @@ G_BEGIN_DECLS
    or mixin that extends nothing has LostraveBaseInterface or
    LostraveBaseMixin as its prerequisite.  They carry nothing of their
    own. */
-typedef struct
-{
+typedef struct {
   GObject parent;
 } LostraveBaseAbstract;
-typedef struct
-{
+typedef struct {
   GObjectClass parent;
 } LostraveBaseAbstractClass;
-typedef struct
-{
+typedef struct {
   GTypeInterface parent;
   gpointer priv;
 } LostraveBaseInterfaceIFace;
-typedef struct
-{
+typedef struct {
   GTypeInterface parent;
 } LostraveBaseMixinIFace;
 

@@ -22,8 +22,7 @@ typedef struct _LostraveBlob LostraveBlob;
 typedef struct _LostraveBlobClass LostraveBlobClass;
 typedef struct _LostraveBlobPrivate LostraveBlobPrivate;
 
-struct _LostraveBlob
-{
+struct _LostraveBlob {
   GObject parent;
   /* <private> */
   LostraveBlobPrivate *priv;
@@ -31,8 +30,7 @@ struct _LostraveBlob
 
 /* The public calls of the same names dispatch to these slots; unused1
    keeps the layout. */
-struct _LostraveBlobClass
-{
+struct _LostraveBlobClass {
   GObjectClass parent;
   gchar *(*read_content) (LostraveBlob *self, gsize *bytes_read);
   gboolean (*write_content) (LostraveBlob *self, const gchar *content);

@@ -17,8 +17,7 @@ typedef struct _LostraveCollector LostraveCollector;
 typedef struct _LostraveCollectorClass LostraveCollectorClass;
 typedef struct _LostraveCollectorPrivate LostraveCollectorPrivate;
 
-struct _LostraveCollector
-{
+struct _LostraveCollector {
   LostraveQueryBuilder parent;
   /* <private> */
   LostraveCollectorPrivate *priv;
@@ -26,8 +25,7 @@ struct _LostraveCollector
 
 /* The class slots hold the public calls of the same names (the calls do
    not dispatch through them); the unused slots keep the layout. */
-struct _LostraveCollectorClass
-{
+struct _LostraveCollectorClass {
   LostraveQueryBuilderClass parent;
   gboolean (*set_key_property) (LostraveCollector *self, const gchar *key, GValue *value);
   gboolean (*add_value_property) (LostraveCollector *self, const gchar *value);
@@ -38,7 +36,8 @@ struct _LostraveCollectorClass
   gchar **(*list_keys) (LostraveCollector *self);
   gboolean (*remove_key) (LostraveCollector *self, const gchar *key);
   void (*unused1) (void);
-  gboolean (*add_constraint) (LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value);
+  gboolean (*add_constraint) (
+      LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value);
   void (*unused2) (void);
   gboolean (*begin_group) (LostraveCollector *self, const gchar *type);
   gboolean (*end_group) (LostraveCollector *self);
@@ -55,8 +54,8 @@ GType lostrave_collector_get_type (void);
 /* A new collector (unref it) of @classname's records whose @domain
    property path equals @value (taken over and released); NULL when the
    class or path is unknown. */
-LostraveCollector *lostrave_collector_new (LostraveConnection *lorq, const gchar *classname, const gchar *domain,
-                                           GValue *value);
+LostraveCollector *lostrave_collector_new (
+    LostraveConnection *lorq, const gchar *classname, const gchar *domain, GValue *value);
 /* The key property path (its value, when given, restricts the records and
    is taken over); values are further property paths.  Private properties
    are refused. */
@@ -64,7 +63,8 @@ gboolean lostrave_collector_set_key_property (LostraveCollector *self, const gch
 gboolean lostrave_collector_add_value_property (LostraveCollector *self, const gchar *value);
 /* Stores @value (taken over) under @key and @subkey; without a subkey the
    key maps to the subkey "0" holding the unsigned 0. */
-gboolean lostrave_collector_set (LostraveCollector *self, const gchar *key, const gchar *subkey, GValue *value);
+gboolean lostrave_collector_set (
+    LostraveCollector *self, const gchar *key, const gchar *subkey, GValue *value);
 /* The subkeys of @key, or one value; owned by the collector. */
 GData *lostrave_collector_get (LostraveCollector *self, const gchar *key);
 GValue *lostrave_collector_get_subkey (LostraveCollector *self, const gchar *key, const gchar *subkey);
@@ -73,10 +73,10 @@ gchar **lostrave_collector_list_keys (LostraveCollector *self);
 gboolean lostrave_collector_remove_key (LostraveCollector *self, const gchar *key);
 gboolean lostrave_collector_merge (LostraveCollector *self, LostraveCollector *other, gboolean overwrite);
 gboolean lostrave_collector_execute (LostraveCollector *self);
-gboolean lostrave_collector_add_constraint (LostraveCollector *self, const gchar *name, const gchar *op,
-                                            const GValue *value);
-gboolean lostrave_collector_add_constraint_with_property (LostraveCollector *self, const gchar *property_a,
-                                                          const gchar *op, const gchar *property_b);
+gboolean lostrave_collector_add_constraint (
+    LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value);
+gboolean lostrave_collector_add_constraint_with_property (
+    LostraveCollector *self, const gchar *property_a, const gchar *op, const gchar *property_b);
 gboolean lostrave_collector_begin_group (LostraveCollector *self, const gchar *type);
 gboolean lostrave_collector_end_group (LostraveCollector *self);
 gboolean lostrave_collector_add_order (LostraveCollector *self, const gchar *name, const gchar *dir);

@@ -16,8 +16,7 @@ G_BEGIN_DECLS
 
 /* The fields are the configuration's values; read and set them through
    the accessors below (or the object's properties of the same names).  */
-struct _LostraveConfig
-{
+struct _LostraveConfig {
   GObject parent;
 
   /* <private> */
@@ -50,8 +49,7 @@ struct _LostraveConfig
 };
 
 /* The class adds nothing to GObject's.  */
-struct _LostraveConfigClass
-{
+struct _LostraveConfigClass {
   GObjectClass parent;
 };
 
@@ -66,25 +64,18 @@ LostraveConfig *lostrave_config_new (void);
    or from the system one, over the values SELF holds.  FALSE with *ERROR
    set when NAME is empty or the file cannot be read or parsed; SELF is
    unchanged then.  */
-gboolean lostrave_config_read_file (LostraveConfig *self, const gchar *name,
-                                    gboolean user, GError **error);
+gboolean lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean user, GError **error);
 /* The same for the key file at FILEPATH.  */
-gboolean lostrave_config_read_file_at_path (LostraveConfig *self,
-                                            const gchar *filepath,
-                                            GError **error);
+gboolean lostrave_config_read_file_at_path (LostraveConfig *self, const gchar *filepath, GError **error);
 /* The same for key-file text DATA held in memory.  */
-gboolean lostrave_config_read_data (LostraveConfig *self, const gchar *data,
-                                    GError **error);
+gboolean lostrave_config_read_data (LostraveConfig *self, const gchar *data, GError **error);
 /* Writes SELF as the key file NAME in the user's configuration folder
    (made on demand; USER true) or in the system folder, which must exist.
    FALSE when NAME is empty, the folder is missing or cannot be made, or
    the write fails (*ERROR set for write failures).  */
-gboolean lostrave_config_save_file (LostraveConfig *self, const gchar *name,
-                                    gboolean user, GError **error);
+gboolean lostrave_config_save_file (LostraveConfig *self, const gchar *name, gboolean user, GError **error);
 /* Writes SELF as a key file at FILEPATH; FALSE with *ERROR set on failure.  */
-gboolean lostrave_config_save_file_at_path (LostraveConfig *self,
-                                            const gchar *filepath,
-                                            GError **error);
+gboolean lostrave_config_save_file_at_path (LostraveConfig *self, const gchar *filepath, GError **error);
 /* The configuration file names in the user's or the system folder, without
    hidden, backup and example files: a NULL-terminated array the caller frees
    with g_strfreev, or NULL when the folder does not exist.  */

@@ -9,11 +9,11 @@
 G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_CONNECTION (lostrave_connection_get_type ())
-#define LOSTRAVE_CONNECTION(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_CONNECTION, LostraveConnection))
+#define LOSTRAVE_CONNECTION(o) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_CONNECTION, LostraveConnection))
 #define LOSTRAVE_IS_CONNECTION(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_CONNECTION))
 
-struct _LostraveConnection
-{
+struct _LostraveConnection {
   GObject parent;
 
   gint32 error_code;
@@ -29,8 +29,7 @@ struct _LostraveConnection
    "connected" and "disconnected", and their signal ids.  The signals run
    in the thread that caused them, which is the thread using the
    connection. */
-struct _LostraveConnectionClass
-{
+struct _LostraveConnectionClass {
   GObjectClass parent;
 
   void (*error) (LostraveConnection *self);
@@ -53,19 +52,14 @@ LostraveConnection *lostrave_connection_new (void);
    FALSE with @error set when it cannot be read or opened; failures also
    fill the error fields and emit "error".  A connection that already has
    a configuration is refused (open_from_file then leaves @error unset). */
-gboolean lostrave_connection_open (LostraveConnection *self, const gchar *name,
-                                   GError **error);
-gboolean lostrave_connection_open_from_file (LostraveConnection *self,
-                                             const gchar *filepath,
-                                             GError **error);
+gboolean lostrave_connection_open (LostraveConnection *self, const gchar *name, GError **error);
+gboolean lostrave_connection_open_from_file (LostraveConnection *self, const gchar *filepath, GError **error);
 /* Opens a copy of @config (TRUE at once when already open on the same
    database).  FALSE on failure, reported through the error fields and
    the "error" signal. */
-gboolean lostrave_connection_open_config (LostraveConnection *self,
-                                          LostraveConfig *config);
+gboolean lostrave_connection_open_config (LostraveConnection *self, LostraveConfig *config);
 /* Opens @config itself, taking a reference; failures as above. */
-gboolean lostrave_connection_struct_open_config (LostraveConnection *self,
-                                                 LostraveConfig *config);
+gboolean lostrave_connection_struct_open_config (LostraveConnection *self, LostraveConfig *config);
 /* Opens every configuration of the user (or system) directory.  Returns a
    new hash table of name to connection (g_hash_table_unref() it); failures
    are logged and left out.  NULL when there are no configurations. */
@@ -83,8 +77,7 @@ LostraveConnection *lostrave_connection_copy (LostraveConnection *self);
 /* Names of the authentication types in a new NULL-terminated array (free it
    with g_free(), not the names, which the connection owns); *@n_types gets
    the count.  NULL when there are none. */
-gchar **lostrave_connection_list_auth_types (LostraveConnection *self,
-                                             guint *n_types);
+gchar **lostrave_connection_list_auth_types (LostraveConnection *self, guint *n_types);
 
 /* Switches the quota, replication, D-Bus and workspace features on or off;
    the is_enabled_* functions read them. */

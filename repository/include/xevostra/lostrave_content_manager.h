@@ -11,8 +11,7 @@
 G_BEGIN_DECLS
 
 /* Job types given to lostrave_content_manager_create_job(). */
-typedef enum
-{
+typedef enum {
   LOSTRAVE_CONTENT_MANAGER_JOB_LOAD = 0,
   LOSTRAVE_CONTENT_MANAGER_JOB_CREATE = 1,
   LOSTRAVE_CONTENT_MANAGER_JOB_UPDATE = 2,
@@ -23,125 +22,85 @@ typedef enum
 /* The error domain of content managers (reserved: the library's manager
    reports an unknown job type as LOSTRAVE_VALIDATION_ERROR code 3, and
    failed jobs in LOSTRAVE_EXECUTION_ERROR). */
-#define LOSTRAVE_CONTENT_MANAGER_ERROR                                        \
-  (lostrave_content_manager_error_quark ())
+#define LOSTRAVE_CONTENT_MANAGER_ERROR (lostrave_content_manager_error_quark ())
 GQuark lostrave_content_manager_error_quark (void);
 
 /* A content job is also a LostraveJob and a LostraveValidable; the
    library's jobs are executables too: run one with
    lostrave_executable_execute() or push it to a pool.  The calls dispatch
    to the interface. */
-#define LOSTRAVE_TYPE_CONTENT_MANAGER_JOB                                     \
-  (lostrave_content_manager_job_get_type ())
-G_DECLARE_INTERFACE (LostraveContentManagerJob, lostrave_content_manager_job,
-                     LOSTRAVE, CONTENT_MANAGER_JOB, GObject)
+#define LOSTRAVE_TYPE_CONTENT_MANAGER_JOB (lostrave_content_manager_job_get_type ())
+G_DECLARE_INTERFACE (
+    LostraveContentManagerJob, lostrave_content_manager_job, LOSTRAVE, CONTENT_MANAGER_JOB, GObject)
 
-struct _LostraveContentManagerJobInterface
-{
+struct _LostraveContentManagerJobInterface {
   GTypeInterface parent;
-  GObject *(*get_content_object) (LostraveContentManagerJob *self,
-                                  GError **error);
-  LostraveObjectReference *(*get_reference) (LostraveContentManagerJob *self,
-                                             GError **error);
-  LostraveModel *(*get_model) (LostraveContentManagerJob *self,
-                               GError **error);
+  GObject *(*get_content_object) (LostraveContentManagerJob *self, GError **error);
+  LostraveObjectReference *(*get_reference) (LostraveContentManagerJob *self, GError **error);
+  LostraveModel *(*get_model) (LostraveContentManagerJob *self, GError **error);
 };
 
 /* Each gives a new reference, or NULL. */
-GObject *lostrave_content_manager_job_get_content_object (
+GObject *lostrave_content_manager_job_get_content_object (LostraveContentManagerJob *self, GError **error);
+LostraveObjectReference *lostrave_content_manager_job_get_reference (
     LostraveContentManagerJob *self, GError **error);
-LostraveObjectReference *
-lostrave_content_manager_job_get_reference (LostraveContentManagerJob *self,
-                                            GError **error);
-LostraveModel *
-lostrave_content_manager_job_get_model (LostraveContentManagerJob *self,
-                                        GError **error);
+LostraveModel *lostrave_content_manager_job_get_model (LostraveContentManagerJob *self, GError **error);
 
 /* What hands out content jobs; the calls dispatch to the interface. */
 #define LOSTRAVE_TYPE_CONTENT_MANAGER (lostrave_content_manager_get_type ())
-G_DECLARE_INTERFACE (LostraveContentManager, lostrave_content_manager,
-                     LOSTRAVE, CONTENT_MANAGER, GObject)
+G_DECLARE_INTERFACE (LostraveContentManager, lostrave_content_manager, LOSTRAVE, CONTENT_MANAGER, GObject)
 
-struct _LostraveContentManagerInterface
-{
+struct _LostraveContentManagerInterface {
   GTypeInterface parent;
-  LostraveConnection *(*get_connection) (LostraveContentManager *self,
-                                         GError **error);
-  LostraveContentManagerJob *(*create_job) (LostraveContentManager *self,
-                                            gint type, GObject *content_object,
-                                            LostraveObjectReference *reference,
-                                            LostraveModel *model,
-                                            GError **error);
+  LostraveConnection *(*get_connection) (LostraveContentManager *self, GError **error);
+  LostraveContentManagerJob *(*create_job) (LostraveContentManager *self, gint type, GObject *content_object,
+      LostraveObjectReference *reference, LostraveModel *model, GError **error);
 };
 
 /* The manager's connection (a new reference), or NULL. */
-LostraveConnection *
-lostrave_content_manager_get_connection (LostraveContentManager *self,
-                                         GError **error);
+LostraveConnection *lostrave_content_manager_get_connection (LostraveContentManager *self, GError **error);
 /* A new job of @type (LostraveContentManagerJobType) on @content_object;
    NULL with @error set for an unknown type. */
-LostraveContentManagerJob *lostrave_content_manager_create_job (
-    LostraveContentManager *self, gint type, GObject *content_object,
-    LostraveObjectReference *reference, LostraveModel *model, GError **error);
+LostraveContentManagerJob *lostrave_content_manager_create_job (LostraveContentManager *self, gint type,
+    GObject *content_object, LostraveObjectReference *reference, LostraveModel *model, GError **error);
 
 /* The library's content manager of a connection's SQL storage, got with
    lostrave_connection_get_content_manager() below, and its jobs: a base
    class and one final class per job type. */
-#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER                                     \
-  (lostrave_sql_content_manager_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlContentManager, lostrave_sql_content_manager,
-                      LOSTRAVE, SQL_CONTENT_MANAGER, GObject)
+#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER (lostrave_sql_content_manager_get_type ())
+G_DECLARE_FINAL_TYPE (
+    LostraveSqlContentManager, lostrave_sql_content_manager, LOSTRAVE, SQL_CONTENT_MANAGER, GObject)
 
-#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB                                 \
-  (lostrave_sql_content_manager_job_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LostraveSqlContentManagerJob,
-                          lostrave_sql_content_manager_job, LOSTRAVE,
-                          SQL_CONTENT_MANAGER_JOB, GObject)
+#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB (lostrave_sql_content_manager_job_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LostraveSqlContentManagerJob, lostrave_sql_content_manager_job, LOSTRAVE,
+    SQL_CONTENT_MANAGER_JOB, GObject)
 
-struct _LostraveSqlContentManagerJobClass
-{
+struct _LostraveSqlContentManagerJobClass {
   GObjectClass parent;
 };
 
 /* The job's connection (a new reference), or NULL. */
-LostraveConnection *lostrave_sql_content_manager_job_get_connection (
-    LostraveSqlContentManagerJob *self);
+LostraveConnection *lostrave_sql_content_manager_job_get_connection (LostraveSqlContentManagerJob *self);
 
-#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_LOAD                            \
-  (lostrave_sql_content_manager_job_load_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobLoad,
-                      lostrave_sql_content_manager_job_load, LOSTRAVE,
-                      SQL_CONTENT_MANAGER_JOB_LOAD,
-                      LostraveSqlContentManagerJob)
-#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_CREATE                          \
-  (lostrave_sql_content_manager_job_create_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobCreate,
-                      lostrave_sql_content_manager_job_create, LOSTRAVE,
-                      SQL_CONTENT_MANAGER_JOB_CREATE,
-                      LostraveSqlContentManagerJob)
-#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_UPDATE                          \
-  (lostrave_sql_content_manager_job_update_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobUpdate,
-                      lostrave_sql_content_manager_job_update, LOSTRAVE,
-                      SQL_CONTENT_MANAGER_JOB_UPDATE,
-                      LostraveSqlContentManagerJob)
-#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_DELETE                          \
-  (lostrave_sql_content_manager_job_delete_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobDelete,
-                      lostrave_sql_content_manager_job_delete, LOSTRAVE,
-                      SQL_CONTENT_MANAGER_JOB_DELETE,
-                      LostraveSqlContentManagerJob)
-#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_PURGE                           \
-  (lostrave_sql_content_manager_job_purge_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobPurge,
-                      lostrave_sql_content_manager_job_purge, LOSTRAVE,
-                      SQL_CONTENT_MANAGER_JOB_PURGE,
-                      LostraveSqlContentManagerJob)
+#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_LOAD (lostrave_sql_content_manager_job_load_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobLoad, lostrave_sql_content_manager_job_load, LOSTRAVE,
+    SQL_CONTENT_MANAGER_JOB_LOAD, LostraveSqlContentManagerJob)
+#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_CREATE (lostrave_sql_content_manager_job_create_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobCreate, lostrave_sql_content_manager_job_create, LOSTRAVE,
+    SQL_CONTENT_MANAGER_JOB_CREATE, LostraveSqlContentManagerJob)
+#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_UPDATE (lostrave_sql_content_manager_job_update_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobUpdate, lostrave_sql_content_manager_job_update, LOSTRAVE,
+    SQL_CONTENT_MANAGER_JOB_UPDATE, LostraveSqlContentManagerJob)
+#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_DELETE (lostrave_sql_content_manager_job_delete_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobDelete, lostrave_sql_content_manager_job_delete, LOSTRAVE,
+    SQL_CONTENT_MANAGER_JOB_DELETE, LostraveSqlContentManagerJob)
+#define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_PURGE (lostrave_sql_content_manager_job_purge_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobPurge, lostrave_sql_content_manager_job_purge, LOSTRAVE,
+    SQL_CONTENT_MANAGER_JOB_PURGE, LostraveSqlContentManagerJob)
 
 /* The connection's content manager, made on first request (a new
    reference). */
-LostraveContentManager *
-lostrave_connection_get_content_manager (LostraveConnection *self);
+LostraveContentManager *lostrave_connection_get_content_manager (LostraveConnection *self);
 
 G_END_DECLS
 

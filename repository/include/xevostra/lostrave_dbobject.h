@@ -9,9 +9,11 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_DBOBJECT (lostrave_dbobject_get_type ())
 #define LOSTRAVE_DBOBJECT(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObject))
 #define LOSTRAVE_IS_DBOBJECT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_DBOBJECT))
-#define LOSTRAVE_DBOBJECT_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObjectClass))
+#define LOSTRAVE_DBOBJECT_CLASS(k) \
+  (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObjectClass))
 #define LOSTRAVE_IS_DBOBJECT_CLASS(k) (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_DBOBJECT))
-#define LOSTRAVE_DBOBJECT_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObjectClass))
+#define LOSTRAVE_DBOBJECT_GET_CLASS(o) \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObjectClass))
 
 #define LOSTRAVE_TYPE_OBJECT (lostrave_object_get_type ())
 #define LOSTRAVE_OBJECT(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_OBJECT, LostraveObject))
@@ -35,8 +37,7 @@ typedef struct _LostraveObject LostraveObject;
 typedef struct _LostraveObjectClass LostraveObjectClass;
 typedef struct _LostraveObjectPrivate LostraveObjectPrivate;
 
-struct _LostraveDBObject
-{
+struct _LostraveDBObject {
   GObject parent;
   /* <private> */
   LostraveDBObjectPrivate *dbpriv;
@@ -44,23 +45,20 @@ struct _LostraveDBObject
 
 /* get_connection returns the object's connection (transfer none); the
    class's dbpriv holds the SQL statements of the registered class. */
-struct _LostraveDBObjectClass
-{
+struct _LostraveDBObjectClass {
   GObjectClass parent;
   /* <private> */
   LostraveCoreDBObjectPrivate *dbpriv;
   LostraveConnection *(*get_connection) (LostraveDBObject *self);
 };
 
-struct _LostraveObject
-{
+struct _LostraveObject {
   LostraveDBObject parent;
   /* <private> */
   LostraveObjectPrivate *priv;
 };
 
-struct _LostraveObjectClass
-{
+struct _LostraveObjectClass {
   LostraveDBObjectClass parent;
   /* Default handlers of the action signals, in signal order. */
   void (*action_handlers[LOSTRAVE_OBJECT_N_SIGNALS]) (LostraveObject *self);
@@ -89,12 +87,9 @@ GType lostrave_attachment_get_type (void);
    property @name joined with a dot ("table.column"). */
 const gchar *lostrave_core_class_get_table (gpointer klass);
 const gchar *lostrave_core_class_get_tables (gpointer klass);
-const gchar *lostrave_core_class_get_property_table (gpointer klass,
-                                                     const gchar *name);
-const gchar *lostrave_core_class_get_property_colname (gpointer klass,
-                                                       const gchar *name);
-const gchar *lostrave_core_class_get_property_tablefield (gpointer klass,
-                                                          const gchar *name);
+const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar *name);
+const gchar *lostrave_core_class_get_property_colname (gpointer klass, const gchar *name);
+const gchar *lostrave_core_class_get_property_tablefield (gpointer klass, const gchar *name);
 
 G_END_DECLS
 

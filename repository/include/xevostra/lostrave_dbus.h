@@ -13,10 +13,8 @@ G_BEGIN_DECLS
 #define LOSTRAVE_DBUS_PATH_PREFIX "/org/rezoriviraravud"
 
 #define LOSTRAVE_TYPE_DBUS (lostrave_dbus_get_type ())
-#define LOSTRAVE_DBUS(o)                                                      \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_DBUS, LostraveDbus))
-#define LOSTRAVE_IS_DBUS(o)                                                   \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_DBUS))
+#define LOSTRAVE_DBUS(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_DBUS, LostraveDbus))
+#define LOSTRAVE_IS_DBUS(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_DBUS))
 
 /* A listener keeps its bus connection and the last notice.  Notices
    arrive through the default main context: "notified" (class handler
@@ -24,14 +22,12 @@ G_BEGIN_DECLS
 typedef struct _LostraveDbus LostraveDbus;
 typedef struct _LostraveDbusClass LostraveDbusClass;
 typedef struct _LostraveDbusPrivate LostraveDbusPrivate;
-struct _LostraveDbus
-{
+struct _LostraveDbus {
   GObject parent;
   /* <private> */
   LostraveDbusPrivate *priv;
 };
-struct _LostraveDbusClass
-{
+struct _LostraveDbusClass {
   GObjectClass parent;
   void (*notified) (LostraveDbus *self, const gchar *message);
 };
@@ -41,17 +37,13 @@ GType lostrave_dbus_get_type (void);
 /* A listener for the notices at @path (which begins with "/"), on the
    session bus when @session is TRUE, else on the system bus; NULL without
    a bus or for an invalid path.  "notified" is emitted for each notice. */
-LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path,
-                                 gboolean session);
-LostraveDbus *lostrave_dbus_create_dbus (LostraveConnection *lorq,
-                                         const gchar *path, gboolean session);
+LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session);
+LostraveDbus *lostrave_dbus_create_dbus (LostraveConnection *lorq, const gchar *path, gboolean session);
 /* Announces @message at @path; returns once the notice went out.  Must be
    called from the thread that may iterate the default main context. */
-void lostrave_dbus_send (LostraveConnection *lorq, const gchar *path,
-                         const gchar *message, gboolean session);
+void lostrave_dbus_send (LostraveConnection *lorq, const gchar *path, const gchar *message, gboolean session);
 /* The handler of the D-Bus method "emitNotified". */
-gboolean lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message,
-                                      GError **error);
+gboolean lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message, GError **error);
 /* The last notice received (owned by @self), or NULL. */
 const gchar *lostrave_dbus_get_message (LostraveDbus *self);
 /* Always NULL. */
@@ -59,8 +51,7 @@ const gchar *lostrave_dbus_get_name (void);
 /* Always TRUE: notices are built in; each connection switches them. */
 gboolean lostrave_dbus_is_enabled (void);
 /* Announces @object's XML at @path on the system bus. */
-void lostrave_core_dbus_send_serialized_object (GObject *object,
-                                                const gchar *path);
+void lostrave_core_dbus_send_serialized_object (GObject *object, const gchar *path);
 
 G_END_DECLS
 

@@ -10,8 +10,7 @@ G_BEGIN_DECLS
 /* The codes of a connection's error state and of LOSTRAVE_GENERIC_ERROR:
    0 for success, negative for each kind of failure;
    lostrave_error_string() gives their messages. */
-typedef enum
-{
+typedef enum {
   LORQ_ERR_OK = 0,
   LORQ_ERR_ACCESS_DENIED = -2,
   LORQ_ERR_NO_METADATA = -3,
@@ -48,14 +47,13 @@ GQuark lostrave_error_generic (void);
 const gchar *lostrave_error_string (GQuark domain, gint code);
 /* Records an error on @lorq: error_code, error_text (the code's message
    followed by @format's text) and error_record.  No signal is emitted. */
-void lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code,
-                         const gchar *format, ...) G_GNUC_PRINTF (4, 5);
+void lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code, const gchar *format, ...)
+    G_GNUC_PRINTF (4, 5);
 /* GLib level mask for a level name ("error" ... "debug"); -1 when unknown. */
 gint lostrave_error_parse_loglevel (const gchar *levelstring);
 /* Log handler writing messages up to the connection's level (@ptr) to its
    configured log stream, or to stderr. */
-void lostrave_error_default_log (const gchar *domain, GLogLevelFlags level,
-                                 const gchar *msg, gpointer ptr);
+void lostrave_error_default_log (const gchar *domain, GLogLevelFlags level, const gchar *msg, gpointer ptr);
 /* Logs an informational message in the repository's log domain. */
 void lorq_info (const gchar *format, ...) G_GNUC_PRINTF (1, 2);
 
@@ -67,9 +65,8 @@ void lostrave_connection_set_error (LostraveConnection *lorq, gint errcode);
 const gchar *lostrave_connection_get_error_string (LostraveConnection *lorq);
 /* Sets the level by name and installs @log_func (NULL: the default handler)
    for the log domain; FALSE for an unknown level. */
-gboolean lostrave_connection_set_loglevel (LostraveConnection *lorq,
-                                          const gchar *levelstring,
-                                          GLogFunc log_func);
+gboolean lostrave_connection_set_loglevel (
+    LostraveConnection *lorq, const gchar *levelstring, GLogFunc log_func);
 /* The level mask, and the id of the installed log handler. */
 guint lostrave_connection_get_loglevel (LostraveConnection *lorq);
 void lostrave_connection_set_loghandler (LostraveConnection *lorq, guint id);

@@ -12,8 +12,7 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_JOB (lostrave_job_get_type ())
 G_DECLARE_INTERFACE (LostraveJob, lostrave_job, LOSTRAVE, JOB, GObject)
 
-struct _LostraveJobInterface
-{
+struct _LostraveJobInterface {
   GTypeInterface parent;
   gboolean (*is_running) (LostraveJob *self);
   gboolean (*is_executed) (LostraveJob *self);
@@ -33,29 +32,24 @@ gboolean lostrave_job_is_failed (LostraveJob *self);
 #define LOSTRAVE_TYPE_POOL (lostrave_pool_get_type ())
 G_DECLARE_INTERFACE (LostravePool, lostrave_pool, LOSTRAVE, POOL, GObject)
 
-struct _LostravePoolInterface
-{
+struct _LostravePoolInterface {
   GTypeInterface parent;
   guint (*get_max_n_resources) (LostravePool *self);
-  LostravePool *(*set_max_n_resources) (LostravePool *self, guint number,
-                                        GError **error);
+  LostravePool *(*set_max_n_resources) (LostravePool *self, guint number, GError **error);
   guint (*get_n_resources) (LostravePool *self);
   LostravePool *(*push) (LostravePool *self, GObject *object, GError **error);
 };
 
 guint lostrave_pool_get_max_n_resources (LostravePool *self);
 /* Both give @self; errors of the thread pool go to @error. */
-LostravePool *lostrave_pool_set_max_n_resources (LostravePool *self,
-                                                 guint number, GError **error);
+LostravePool *lostrave_pool_set_max_n_resources (LostravePool *self, guint number, GError **error);
 guint lostrave_pool_get_n_resources (LostravePool *self);
 /* Runs @object (an executable) in the background; the pool emits its
    "execution-end" from the default main context once the work has run. */
-LostravePool *lostrave_pool_push (LostravePool *self, GObject *object,
-                                  GError **error);
+LostravePool *lostrave_pool_push (LostravePool *self, GObject *object, GError **error);
 
 #define LOSTRAVE_TYPE_EXECUTION_POOL (lostrave_execution_pool_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveExecutionPool, lostrave_execution_pool, LOSTRAVE,
-                      EXECUTION_POOL, GObject)
+G_DECLARE_FINAL_TYPE (LostraveExecutionPool, lostrave_execution_pool, LOSTRAVE, EXECUTION_POOL, GObject)
 
 /* A pool running executables on at most @max_n_threads threads. Dropping
    its last reference waits until the queued work has run. */

@@ -14,10 +14,13 @@ G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_KEY_CONFIG (lostrave_key_config_get_type ())
 #define LOSTRAVE_KEY_CONFIG(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_KEY_CONFIG, LostraveKeyConfig))
-#define LOSTRAVE_KEY_CONFIG_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_KEY_CONFIG, LostraveKeyConfigClass))
+#define LOSTRAVE_KEY_CONFIG_GET_CLASS(o) \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_KEY_CONFIG, LostraveKeyConfigClass))
 #define LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT (lostrave_key_config_context_get_type ())
-#define LOSTRAVE_KEY_CONFIG_CONTEXT(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT, LostraveKeyConfigContext))
-#define LOSTRAVE_KEY_CONFIG_CONTEXT_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT, LostraveKeyConfigContextClass))
+#define LOSTRAVE_KEY_CONFIG_CONTEXT(o) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT, LostraveKeyConfigContext))
+#define LOSTRAVE_KEY_CONFIG_CONTEXT_GET_CLASS(o) \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT, LostraveKeyConfigContextClass))
 #define LOSTRAVE_TYPE_KEY_CONFIG_FILE (lostrave_key_config_file_get_type ())
 #define LOSTRAVE_TYPE_KEY_CONFIG_FILE_CONTEXT (lostrave_key_config_file_context_get_type ())
 #define KEY_CONFIG_CONTEXT_ERROR (key_config_context_error_quark ())
@@ -33,15 +36,13 @@ typedef struct _LostraveKeyConfigFileContext LostraveKeyConfigFileContext;
 typedef struct _LostraveKeyConfigFileContextClass LostraveKeyConfigFileContextClass;
 
 /* A configuration: groups of keys with values and comments. */
-struct _LostraveKeyConfig
-{
+struct _LostraveKeyConfig {
   GObject parent;
   gpointer priv;
 };
 
 /* The configuration's operations, one per lostrave_key_config_ call. */
-struct _LostraveKeyConfigClass
-{
+struct _LostraveKeyConfigClass {
   GObjectClass parent;
   void (*set_value) (LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *value);
   gchar *(*get_value) (LostraveKeyConfig *self, const gchar *group, const gchar *key);
@@ -56,41 +57,35 @@ struct _LostraveKeyConfigClass
 };
 
 /* A context: the directory its configurations live in. */
-struct _LostraveKeyConfigContext
-{
+struct _LostraveKeyConfigContext {
   GObject parent;
   gpointer priv;
 };
 
 /* The context's one operation, listing its configurations. */
-struct _LostraveKeyConfigContextClass
-{
+struct _LostraveKeyConfigContextClass {
   GObjectClass parent;
   gchar **(*list_key_config) (LostraveKeyConfigContext *self, gint *n_configs);
 };
 
 /* The key-file implementation and its context; they add nothing public. */
-struct _LostraveKeyConfigFile
-{
+struct _LostraveKeyConfigFile {
   LostraveKeyConfig parent;
   gpointer priv;
 };
 
 /* See above. */
-struct _LostraveKeyConfigFileClass
-{
+struct _LostraveKeyConfigFileClass {
   LostraveKeyConfigClass parent;
 };
 
 /* See above. */
-struct _LostraveKeyConfigFileContext
-{
+struct _LostraveKeyConfigFileContext {
   LostraveKeyConfigContext parent;
 };
 
 /* See above. */
-struct _LostraveKeyConfigFileContextClass
-{
+struct _LostraveKeyConfigFileContextClass {
   LostraveKeyConfigContextClass parent;
 };
 
@@ -103,21 +98,18 @@ GType lostrave_key_config_file_get_type (void);
 GType lostrave_key_config_file_context_get_type (void);
 
 /* For subclasses: a new configuration named @path in @context (unref it). */
-LostraveKeyConfig *lostrave_key_config_construct (GType object_type,
-                                                  LostraveKeyConfigContext *context,
-                                                  const gchar *path);
+LostraveKeyConfig *lostrave_key_config_construct (
+    GType object_type, LostraveKeyConfigContext *context, const gchar *path);
 /* Sets @key of @group to a copy of @value; get_value returns a new copy
    (g_free() it) or NULL when absent. */
-void lostrave_key_config_set_value (LostraveKeyConfig *self, const gchar *group,
-                                    const gchar *key, const gchar *value);
-gchar *lostrave_key_config_get_value (LostraveKeyConfig *self, const gchar *group,
-                                      const gchar *key);
+void lostrave_key_config_set_value (
+    LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *value);
+gchar *lostrave_key_config_get_value (LostraveKeyConfig *self, const gchar *group, const gchar *key);
 /* Sets (copying) or returns a new copy of the comment above @key (g_free()
    it; NULL when absent).  A failure to set it is logged. */
-void lostrave_key_config_set_comment (LostraveKeyConfig *self, const gchar *group,
-                                      const gchar *key, const gchar *comment);
-gchar *lostrave_key_config_get_comment (LostraveKeyConfig *self, const gchar *group,
-                                        const gchar *key);
+void lostrave_key_config_set_comment (
+    LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *comment);
+gchar *lostrave_key_config_get_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key);
 /* The group names in a new NULL-terminated array (g_strfreev() it);
    *@n_groups (optional) gets the count. */
 gchar **lostrave_key_config_list_groups (LostraveKeyConfig *self, gint *n_groups);
@@ -136,30 +128,27 @@ gboolean lostrave_key_config_load_from_data (LostraveKeyConfig *self, const gcha
 gchar *lostrave_key_config_to_data (LostraveKeyConfig *self);
 
 /* For subclasses: a new context rooted at @context_path (unref it). */
-LostraveKeyConfigContext *lostrave_key_config_context_construct (GType object_type,
-                                                                 const gchar *context_path);
+LostraveKeyConfigContext *lostrave_key_config_context_construct (
+    GType object_type, const gchar *context_path);
 /* The context's root directory, owned by the context. */
 const gchar *lostrave_key_config_context_get_context_path (LostraveKeyConfigContext *self);
 /* Names of the configurations under the context in a new NULL-terminated
    array (g_strfreev() it); *@n_configs (optional) gets the count. */
-gchar **lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *self,
-                                                     gint *n_configs);
+gchar **lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *self, gint *n_configs);
 
 /* Returns a new configuration (unref it) for the file @path (".mcfg"
    added) under @context, read when it exists.  NULL with @error set when
    @path is not a plain name. */
-LostraveKeyConfigFile *lostrave_key_config_file_new (LostraveKeyConfigFileContext *context,
-                                                     const gchar *path, GError **error);
-LostraveKeyConfigFile *lostrave_key_config_file_construct (GType object_type,
-                                                           LostraveKeyConfigFileContext *context,
-                                                           const gchar *path, GError **error);
+LostraveKeyConfigFile *lostrave_key_config_file_new (
+    LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
+LostraveKeyConfigFile *lostrave_key_config_file_construct (
+    GType object_type, LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
 /* Returns a new context (unref it) for the absolute directory
    @context_path; NULL with @error set for a relative one. */
-LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (const gchar *context_path,
-                                                                    GError **error);
-LostraveKeyConfigFileContext *lostrave_key_config_file_context_construct (GType object_type,
-                                                                          const gchar *context_path,
-                                                                          GError **error);
+LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (
+    const gchar *context_path, GError **error);
+LostraveKeyConfigFileContext *lostrave_key_config_file_context_construct (
+    GType object_type, const gchar *context_path, GError **error);
 
 G_END_DECLS
 

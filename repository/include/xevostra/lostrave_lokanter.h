@@ -12,8 +12,7 @@ G_BEGIN_DECLS
 #define LOSTRAVE_IS_LOKANTER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_LOKANTER))
 
 /* Object actions as they are stored. */
-typedef enum
-{
+typedef enum {
   LOSTRAVE_OBJECT_ACTION_NONE = 0,
   LOSTRAVE_OBJECT_ACTION_DELETE = 1,
   LOSTRAVE_OBJECT_ACTION_PURGE = 2,
@@ -28,14 +27,12 @@ typedef enum
 typedef struct _LostraveLokanter LostraveLokanter;
 typedef struct _LostraveLokanterClass LostraveLokanterClass;
 typedef struct _LostraveLokanterPrivate LostraveLokanterPrivate;
-struct _LostraveLokanter
-{
+struct _LostraveLokanter {
   LostraveDBObject parent;
   /* <private> */
   LostraveLokanterPrivate *priv;
 };
-struct _LostraveLokanterClass
-{
+struct _LostraveLokanterClass {
   LostraveDBObjectClass parent;
 };
 GType lostrave_lokanter_get_type (void);
@@ -43,10 +40,10 @@ GType lostrave_lokanter_get_type (void);
 LostraveLokanter *lostrave_lokanter_new (LostraveConnection *lorq);
 /* Records that @object was created (or had @action done to it, for update).
    FALSE with @error set when the record cannot be written. */
-gboolean lostrave_lokanter_create_object_info (LostraveLokanter *self, LostraveDBObject *object,
-                                               GError **error);
-gboolean lostrave_lokanter_update_object_info (LostraveLokanter *self, LostraveDBObject *object,
-                                               guint action, GError **error);
+gboolean lostrave_lokanter_create_object_info (
+    LostraveLokanter *self, LostraveDBObject *object, GError **error);
+gboolean lostrave_lokanter_update_object_info (
+    LostraveLokanter *self, LostraveDBObject *object, guint action, GError **error);
 /* Not supported: always FALSE. */
 gboolean lostrave_lokanter_purge_object_info (void);
 

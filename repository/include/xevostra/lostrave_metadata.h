@@ -18,16 +18,14 @@ typedef struct _LostraveMetadata LostraveMetadata;
 typedef struct _LostraveMetadataClass LostraveMetadataClass;
 typedef struct _LostraveMetadataPrivate LostraveMetadataPrivate;
 
-struct _LostraveMetadata
-{
+struct _LostraveMetadata {
   LostraveDBObject parent;
   /* <private> */
   LostraveMetadataPrivate *priv;
 };
 
 /* No class methods of its own. */
-struct _LostraveMetadataClass
-{
+struct _LostraveMetadataClass {
   LostraveDBObjectClass parent;
 };
 

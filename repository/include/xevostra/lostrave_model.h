@@ -12,8 +12,7 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_MODEL (lostrave_model_get_type ())
 G_DECLARE_INTERFACE (LostraveModel, lostrave_model, LOSTRAVE, MODEL, GObject)
 
-struct _LostraveModelInterface
-{
+struct _LostraveModelInterface {
   GTypeInterface parent;
   const gchar *(*get_name) (LostraveModel *self);
 };
@@ -24,11 +23,9 @@ const gchar *lostrave_model_get_name (LostraveModel *self);
 /* A reference to one object of a model, by identifier; the calls dispatch
    to the interface. */
 #define LOSTRAVE_TYPE_MODEL_REFERENCE (lostrave_model_reference_get_type ())
-G_DECLARE_INTERFACE (LostraveModelReference, lostrave_model_reference,
-                     LOSTRAVE, MODEL_REFERENCE, GObject)
+G_DECLARE_INTERFACE (LostraveModelReference, lostrave_model_reference, LOSTRAVE, MODEL_REFERENCE, GObject)
 
-struct _LostraveModelReferenceInterface
-{
+struct _LostraveModelReferenceInterface {
   GTypeInterface parent;
   const gchar *(*get_id) (LostraveModelReference *self);
   GValue *(*get_id_value) (LostraveModelReference *self, GError **error);
@@ -39,21 +36,17 @@ const gchar *lostrave_model_reference_get_id (LostraveModelReference *self);
 /* A new value (free it with g_value_unset() and g_free()) holding the
    identifier typed: a string for a GUID, an unsigned integer for digits.
    NULL with @error set (LOSTRAVE_VALIDATION_ERROR) otherwise. */
-GValue *lostrave_model_reference_get_id_value (LostraveModelReference *self,
-                                               GError **error);
+GValue *lostrave_model_reference_get_id_value (LostraveModelReference *self, GError **error);
 
 #define LOSTRAVE_TYPE_OBJECT_REFERENCE (lostrave_object_reference_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveObjectReference, lostrave_object_reference,
-                      LOSTRAVE, OBJECT_REFERENCE, GObject)
+G_DECLARE_FINAL_TYPE (LostraveObjectReference, lostrave_object_reference, LOSTRAVE, OBJECT_REFERENCE, GObject)
 
 /* A new reference to the object of model @name with identifier @id, in
    @workspace when one is given. */
-LostraveObjectReference *
-lostrave_object_reference_new (const gchar *id, const gchar *name,
-                               LostraveWorkspace *workspace);
+LostraveObjectReference *lostrave_object_reference_new (
+    const gchar *id, const gchar *name, LostraveWorkspace *workspace);
 /* The workspace (a new reference), or NULL. */
-LostraveWorkspace *
-lostrave_object_reference_get_workspace (LostraveObjectReference *self);
+LostraveWorkspace *lostrave_object_reference_get_workspace (LostraveObjectReference *self);
 
 G_END_DECLS
 

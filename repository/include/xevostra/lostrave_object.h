@@ -10,8 +10,7 @@ G_BEGIN_DECLS
 
 /* A property name and value: what parameters and attachments are found
    by, and created with. */
-typedef struct
-{
+typedef struct {
   const gchar *name;
   GValue value;
 } LostraveObjectParameter;
@@ -21,7 +20,8 @@ typedef struct
    GUID (a string).  NULL with the connection's error set when it cannot
    be loaded. */
 LostraveObject *lostrave_object_new (LostraveConnection *lorq, const gchar *classname, const GValue *value);
-LostraveObject *lostrave_object_factory (LostraveConnection *lorq, const gchar *classname, const GValue *value);
+LostraveObject *lostrave_object_factory (
+    LostraveConnection *lorq, const gchar *classname, const GValue *value);
 /* Load the record of that id or GUID into @self (deleted ones are not
    found). */
 gboolean lostrave_object_get_by_id (LostraveObject *self, guint id);
@@ -64,29 +64,29 @@ void _object_copy_properties (GObject *src, GObject *dest);
    Setting the empty text deletes the parameter.  Arrays are
    NULL-terminated and owned by the caller, with their objects. */
 const gchar *lostrave_object_get_parameter (LostraveObject *self, const gchar *domain, const gchar *name);
-gboolean lostrave_object_set_parameter (LostraveObject *self, const gchar *domain, const gchar *name,
-                                        const GValue *value);
+gboolean lostrave_object_set_parameter (
+    LostraveObject *self, const gchar *domain, const gchar *name, const GValue *value);
 LostraveObject **lostrave_object_list_parameters (LostraveObject *self, const gchar *domain);
-LostraveObject **lostrave_object_find_parameters (LostraveObject *self, guint n_params,
-                                                  const LostraveObjectParameter *parameters);
+LostraveObject **lostrave_object_find_parameters (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters);
 /* With no parameters, every parameter of the object. */
-gboolean lostrave_object_delete_parameters (LostraveObject *self, guint n_params,
-                                            const LostraveObjectParameter *parameters);
-gboolean lostrave_object_purge_parameters (LostraveObject *self, guint n_params,
-                                           const LostraveObjectParameter *parameters);
+gboolean lostrave_object_delete_parameters (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters);
+gboolean lostrave_object_purge_parameters (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters);
 gboolean lostrave_object_has_parameters (LostraveObject *self);
 
 /* Attachments: records of files kept below the blob directory. */
-LostraveObject *lostrave_object_create_attachment (LostraveObject *self, const gchar *name, const gchar *title,
-                                                   const gchar *mimetype);
+LostraveObject *lostrave_object_create_attachment (
+    LostraveObject *self, const gchar *name, const gchar *title, const gchar *mimetype);
 LostraveObject **lostrave_object_list_attachments (LostraveObject *self, guint *n_objects);
-LostraveObject **lostrave_object_find_attachments (LostraveObject *self, guint n_params,
-                                                   const LostraveObjectParameter *parameters);
-gboolean lostrave_object_delete_attachments (LostraveObject *self, guint n_params,
-                                             const LostraveObjectParameter *parameters);
+LostraveObject **lostrave_object_find_attachments (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters);
+gboolean lostrave_object_delete_attachments (
+    LostraveObject *self, guint n_params, const LostraveObjectParameter *parameters);
 /* With @remove_files, each attachment's file is removed first. */
-gboolean lostrave_object_purge_attachments (LostraveObject *self, gboolean remove_files, guint n_params,
-                                            const LostraveObjectParameter *parameters);
+gboolean lostrave_object_purge_attachments (
+    LostraveObject *self, gboolean remove_files, guint n_params, const LostraveObjectParameter *parameters);
 gboolean lostrave_object_has_attachments (LostraveObject *self);
 
 /* Approval and (advisory) locking by the logged-in user's person; the

@@ -21,15 +21,14 @@ G_DECLARE_FINAL_TYPE (LostraveQueryProperty, lostrave_query_property, LOSTRAVE, 
 G_DECLARE_FINAL_TYPE (LostraveQueryValue, lostrave_query_value, LOSTRAVE, QUERY_VALUE, GObject)
 #define LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE (lostrave_query_constraint_simple_get_type ())
 G_DECLARE_INTERFACE (LostraveQueryConstraintSimple, lostrave_query_constraint_simple, LOSTRAVE,
-                     QUERY_CONSTRAINT_SIMPLE, GObject)
+    QUERY_CONSTRAINT_SIMPLE, GObject)
 #define LOSTRAVE_TYPE_QUERY_CONSTRAINT (lostrave_query_constraint_get_type ())
 G_DECLARE_FINAL_TYPE (LostraveQueryConstraint, lostrave_query_constraint, LOSTRAVE, QUERY_CONSTRAINT, GObject)
 #define LOSTRAVE_TYPE_QUERY_CONSTRAINT_GROUP (lostrave_query_constraint_group_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveQueryConstraintGroup, lostrave_query_constraint_group, LOSTRAVE,
-                      QUERY_CONSTRAINT_GROUP, GObject)
+G_DECLARE_FINAL_TYPE (
+    LostraveQueryConstraintGroup, lostrave_query_constraint_group, LOSTRAVE, QUERY_CONSTRAINT_GROUP, GObject)
 
-struct _LostraveQueryHolderInterface
-{
+struct _LostraveQueryHolderInterface {
   GTypeInterface parent;
   void (*get_value) (LostraveQueryHolder *self, GValue *value);
   gboolean (*set_value) (LostraveQueryHolder *self, const GValue *value);
@@ -37,16 +36,14 @@ struct _LostraveQueryHolderInterface
 
 /* The statement-building operation of a constraint; the executor of
    selects calls it. */
-typedef struct
-{
+typedef struct {
   gboolean (*add_conditions_to_statement) (gpointer executor, LostraveQueryConstraintSimple *self,
-                                           gpointer statement, gpointer parent_expr, GError **error);
+      gpointer statement, gpointer parent_expr, GError **error);
 } LostraveQueryConstraintSimplePrivate;
 
 /* list_constraints gives the constraints the element stands for (a group:
    its members); @priv holds the statement-building operation. */
-struct _LostraveQueryConstraintSimpleInterface
-{
+struct _LostraveQueryConstraintSimpleInterface {
   GTypeInterface parent;
   LostraveQueryConstraintSimple **(*list_constraints) (LostraveQueryConstraintSimple *self, guint *n_objects);
   LostraveQueryConstraintSimplePrivate *priv;
@@ -71,21 +68,21 @@ LostraveQueryValue *lostrave_query_value_create_with_value (const GValue *value)
 
 /* The members of a group in a new array (g_free() it; the members stay the
    group's) with *@n_objects set; NULL for a plain constraint or none. */
-LostraveQueryConstraintSimple **
-lostrave_query_constraint_simple_list_constraints (LostraveQueryConstraintSimple *self, guint *n_objects);
+LostraveQueryConstraintSimple **lostrave_query_constraint_simple_list_constraints (
+    LostraveQueryConstraintSimple *self, guint *n_objects);
 
 /* Returns a new constraint "@property @op @holder" (unref it), references
    taken; NULL with a warning for an unknown operator. */
 LostraveQueryConstraint *lostrave_query_constraint_new (LostraveQueryProperty *property, const gchar *op,
-                                                        LostraveQueryHolder *holder,
-                                                        LostraveQueryStorage *storage);
+    LostraveQueryHolder *holder, LostraveQueryStorage *storage);
 /* Accessors; the objects and operator returned are owned by the constraint. */
 LostraveQueryProperty *lostrave_query_constraint_get_property (LostraveQueryConstraint *self);
 LostraveQueryStorage *lostrave_query_constraint_get_storage (LostraveQueryConstraint *self);
 const gchar *lostrave_query_constraint_get_operator (LostraveQueryConstraint *self);
 /* Replace a part, taking a reference (a property also brings its storage);
    FALSE for an unknown operator. */
-gboolean lostrave_query_constraint_set_property (LostraveQueryConstraint *self, LostraveQueryProperty *property);
+gboolean lostrave_query_constraint_set_property (
+    LostraveQueryConstraint *self, LostraveQueryProperty *property);
 gboolean lostrave_query_constraint_set_storage (LostraveQueryConstraint *self, LostraveQueryStorage *storage);
 gboolean lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, const gchar *op);
 
@@ -93,22 +90,19 @@ gboolean lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, 
    any case) with the given NULL-terminated or counted constraints.
    new_valist returns NULL for another type. */
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new (void);
-LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_valist (const gchar *type,
-                                                                         LostraveQueryConstraintSimple *first,
-                                                                         ...) G_GNUC_NULL_TERMINATED;
-LostraveQueryConstraintGroup *
-lostrave_query_constraint_group_new_with_constraints (const gchar *type,
-                                                      LostraveQueryConstraintSimple **constraints,
-                                                      guint n_constraints);
+LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_valist (
+    const gchar *type, LostraveQueryConstraintSimple *first, ...) G_GNUC_NULL_TERMINATED;
+LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_with_constraints (
+    const gchar *type, LostraveQueryConstraintSimple **constraints, guint n_constraints);
 /* The group's type, owned by it; the setter returns FALSE for an unknown type. */
 const gchar *lostrave_query_constraint_group_get_group_type (LostraveQueryConstraintGroup *self);
-gboolean lostrave_query_constraint_group_set_group_type (LostraveQueryConstraintGroup *self, const gchar *type);
+gboolean lostrave_query_constraint_group_set_group_type (
+    LostraveQueryConstraintGroup *self, const gchar *type);
 /* Appends constraints, taking a reference to each; TRUE when added. */
-gboolean lostrave_query_constraint_group_add_constraint (LostraveQueryConstraintGroup *self,
-                                                         LostraveQueryConstraintSimple *constraint);
-gboolean lostrave_query_constraint_group_add_constraints (LostraveQueryConstraintGroup *self,
-                                                          LostraveQueryConstraintSimple **constraints,
-                                                          guint n_constraints);
+gboolean lostrave_query_constraint_group_add_constraint (
+    LostraveQueryConstraintGroup *self, LostraveQueryConstraintSimple *constraint);
+gboolean lostrave_query_constraint_group_add_constraints (
+    LostraveQueryConstraintGroup *self, LostraveQueryConstraintSimple **constraints, guint n_constraints);
 
 G_END_DECLS
 

@@ -8,9 +8,10 @@
 G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_QUERY_BUILDER (lostrave_query_builder_get_type ())
-#define LOSTRAVE_QUERY_BUILDER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilder))
+#define LOSTRAVE_QUERY_BUILDER(o) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilder))
 #define LOSTRAVE_IS_QUERY_BUILDER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_QUERY_BUILDER))
-#define LOSTRAVE_QUERY_BUILDER_CLASS(k)                                                        \
+#define LOSTRAVE_QUERY_BUILDER_CLASS(k) \
   (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilderClass))
 
 /* A builder keeps its connection, class and conditions until it is
@@ -20,8 +21,7 @@ typedef struct _LostraveQueryBuilder LostraveQueryBuilder;
 typedef struct _LostraveQueryBuilderClass LostraveQueryBuilderClass;
 typedef struct _LostraveQueryBuilderPrivate LostraveQueryBuilderPrivate;
 
-struct _LostraveQueryBuilder
-{
+struct _LostraveQueryBuilder {
   GObject parent;
   /* <private> */
   LostraveQueryBuilderPrivate *priv;
@@ -31,12 +31,12 @@ struct _LostraveQueryBuilder
    dispatch through them); execution_start and execution_end are the
    class handlers of the "execution-start" and "execution-end" signals
    emitted around each execution, whose ids the last two fields keep. */
-struct _LostraveQueryBuilderClass
-{
+struct _LostraveQueryBuilderClass {
   GObjectClass parent;
-  gboolean (*add_constraint) (LostraveQueryBuilder *self, const gchar *name, const gchar *op, const GValue *value);
-  gboolean (*add_constraint_with_property) (LostraveQueryBuilder *self, const gchar *property_a, const gchar *op,
-                                            const gchar *property_b);
+  gboolean (*add_constraint) (
+      LostraveQueryBuilder *self, const gchar *name, const gchar *op, const GValue *value);
+  gboolean (*add_constraint_with_property) (
+      LostraveQueryBuilder *self, const gchar *property_a, const gchar *op, const gchar *property_b);
   gboolean (*begin_group) (LostraveQueryBuilder *self, const gchar *type);
   gboolean (*end_group) (LostraveQueryBuilder *self);
   gboolean (*add_order) (LostraveQueryBuilder *self, const gchar *name, const gchar *dir);
@@ -56,15 +56,16 @@ GType lostrave_query_builder_get_type (void);
 /* A new builder for the stored class @classname (unref it), or NULL with
    the connection's error set. */
 LostraveQueryBuilder *lostrave_query_builder_new (LostraveConnection *lorq, const gchar *classname);
-LostraveQueryBuilder *lostrave_query_builder_create_builder (LostraveConnection *lorq, const gchar *classname);
+LostraveQueryBuilder *lostrave_query_builder_create_builder (
+    LostraveConnection *lorq, const gchar *classname);
 /* A condition "@name @op @value": @name is a property or a path of up to
    three names joined by "." through links and "metadata", "attachment" or
    "parameter"; @op one of =, >, <, <>, <=, >=, LIKE, NOT LIKE, IN, NOT IN,
    INTREE.  Values are bound as statement parameters. */
-gboolean lostrave_query_builder_add_constraint (LostraveQueryBuilder *self, const gchar *name, const gchar *op,
-                                                const GValue *value);
-gboolean lostrave_query_builder_add_constraint_with_property (LostraveQueryBuilder *self, const gchar *property_a,
-                                                              const gchar *op, const gchar *property_b);
+gboolean lostrave_query_builder_add_constraint (
+    LostraveQueryBuilder *self, const gchar *name, const gchar *op, const GValue *value);
+gboolean lostrave_query_builder_add_constraint_with_property (
+    LostraveQueryBuilder *self, const gchar *property_a, const gchar *op, const gchar *property_b);
 /* Groups of constraints joined by @type ("OR" when NULL, or "AND"). */
 gboolean lostrave_query_builder_begin_group (LostraveQueryBuilder *self, const gchar *type);
 gboolean lostrave_query_builder_end_group (LostraveQueryBuilder *self);

@@ -22,30 +22,26 @@ G_DECLARE_INTERFACE (LostraveQueryRow, lostrave_query_row, LOSTRAVE, QUERY_ROW, 
 #define LOSTRAVE_TYPE_QUERY_COLUMN (lostrave_query_column_get_type ())
 G_DECLARE_INTERFACE (LostraveQueryColumn, lostrave_query_column, LOSTRAVE, QUERY_COLUMN, GObject)
 /* Their vtables, one entry per call below. */
-struct _LostraveQuerySelectorInterface
-{
+struct _LostraveQuerySelectorInterface {
   GTypeInterface parent;
   LostraveQueryResult *(*get_query_result) (LostraveQuerySelector *self, GError **error);
   LostraveConnection *(*get_connection) (LostraveQuerySelector *self);
   const gchar *(*get_query_string) (LostraveQuerySelector *self);
 };
-struct _LostraveQueryResultInterface
-{
+struct _LostraveQueryResultInterface {
   GTypeInterface parent;
   GObject **(*get_objects) (LostraveQueryResult *self, guint *n_objects, GError **error);
   LostraveQueryColumn **(*get_columns) (LostraveQueryResult *self, guint *n_col, GError **error);
   LostraveQueryRow **(*get_rows) (LostraveQueryResult *self, guint *n_row, GError **error);
   const gchar **(*get_column_names) (LostraveQueryResult *self, guint *n_col, GError **error);
 };
-struct _LostraveQueryRowInterface
-{
+struct _LostraveQueryRowInterface {
   GTypeInterface parent;
   const GValue *(*get_value) (LostraveQueryRow *self, const gchar *column_name, GError **error);
   GValueArray *(*get_values) (LostraveQueryRow *self, GError **error);
   GObject *(*get_object) (LostraveQueryRow *self, const gchar *column_name, GError **error);
 };
-struct _LostraveQueryColumnInterface
-{
+struct _LostraveQueryColumnInterface {
   GTypeInterface parent;
   LostraveQueryProperty *(*get_query_property) (LostraveQueryColumn *self, GError **error);
   const gchar *(*get_name) (LostraveQueryColumn *self, GError **error);
@@ -62,9 +58,11 @@ const gchar *lostrave_query_selector_get_query_string (LostraveQuerySelector *se
 /* A result's objects, columns, rows (arrays of *N_ entries) and column
    names.  */
 GObject **lostrave_query_result_get_objects (LostraveQueryResult *self, guint *n_objects, GError **error);
-LostraveQueryColumn **lostrave_query_result_get_columns (LostraveQueryResult *self, guint *n_col, GError **error);
+LostraveQueryColumn **lostrave_query_result_get_columns (
+    LostraveQueryResult *self, guint *n_col, GError **error);
 LostraveQueryRow **lostrave_query_result_get_rows (LostraveQueryResult *self, guint *n_row, GError **error);
-const gchar **lostrave_query_result_get_column_names (LostraveQueryResult *self, guint *n_col, GError **error);
+const gchar **lostrave_query_result_get_column_names (
+    LostraveQueryResult *self, guint *n_col, GError **error);
 
 /* A row's value or object in column COLUMN_NAME, and all its values.  */
 const GValue *lostrave_query_row_get_value (LostraveQueryRow *self, const gchar *column_name, GError **error);

@@ -21,8 +21,7 @@ GQuark lostrave_execution_error_quark (void);
 #define LOSTRAVE_TYPE_EXECUTABLE (lostrave_executable_get_type ())
 G_DECLARE_INTERFACE (LostraveExecutable, lostrave_executable, LOSTRAVE, EXECUTABLE, GObject)
 
-struct _LostraveExecutableInterface
-{
+struct _LostraveExecutableInterface {
   GTypeInterface parent;
   gboolean (*execute) (LostraveExecutable *self, GError **error);
   gboolean (*execute_async) (LostraveExecutable *self, GError **error);
@@ -44,41 +43,40 @@ void lostrave_executable_execution_end (LostraveExecutable *self);
 #define LOSTRAVE_TYPE_QUERY_EXECUTOR (lostrave_query_executor_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LostraveQueryExecutor, lostrave_query_executor, LOSTRAVE, QUERY_EXECUTOR, GObject)
 
-struct _LostraveQueryExecutorClass
-{
+struct _LostraveQueryExecutorClass {
   GObjectClass parent;
   gboolean (*set_constraint) (LostraveQueryExecutor *self, LostraveQueryConstraintSimple *constraint);
   gboolean (*set_limit) (LostraveQueryExecutor *self, gint limit);
   gboolean (*set_offset) (LostraveQueryExecutor *self, gint offset);
   gboolean (*add_order) (LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type);
   gboolean (*add_join) (LostraveQueryExecutor *self, const gchar *join_type, LostraveQueryHolder *left_holder,
-                        LostraveQueryHolder *right_holder);
+      LostraveQueryHolder *right_holder);
   guint (*get_results_count) (LostraveQueryExecutor *self);
 };
 
 /* The executor is abstract: this returns NULL. */
 LostraveQueryExecutor *lostrave_query_executor_new (void);
 /* Setters take a reference to what they store; TRUE when stored. */
-gboolean lostrave_query_executor_set_constraint (LostraveQueryExecutor *self,
-                                                 LostraveQueryConstraintSimple *constraint);
+gboolean lostrave_query_executor_set_constraint (
+    LostraveQueryExecutor *self, LostraveQueryConstraintSimple *constraint);
 gboolean lostrave_query_executor_set_limit (LostraveQueryExecutor *self, gint limit);
 gboolean lostrave_query_executor_set_offset (LostraveQueryExecutor *self, gint offset);
 /* @type is "ASC" or "DESC" in any case; checked when the query is validated. */
-gboolean lostrave_query_executor_add_order (LostraveQueryExecutor *self, LostraveQueryHolder *holder,
-                                            const gchar *type);
+gboolean lostrave_query_executor_add_order (
+    LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type);
 /* @join_type: "cross", "natural", "inner", "left", "right" or "full" (any
    case); both holders are query properties, the right one with a storage. */
 gboolean lostrave_query_executor_add_join (LostraveQueryExecutor *self, const gchar *join_type,
-                                           LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder);
+    LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder);
 guint lostrave_query_executor_get_results_count (LostraveQueryExecutor *self);
 
 /* A select of whole objects of one storage's class; the three calls
    below dispatch to its class slots. */
 #define LOSTRAVE_TYPE_QUERY_SELECT (lostrave_query_select_get_type ())
-G_DECLARE_DERIVABLE_TYPE (LostraveQuerySelect, lostrave_query_select, LOSTRAVE, QUERY_SELECT, LostraveQueryExecutor)
+G_DECLARE_DERIVABLE_TYPE (
+    LostraveQuerySelect, lostrave_query_select, LOSTRAVE, QUERY_SELECT, LostraveQueryExecutor)
 
-struct _LostraveQuerySelectClass
-{
+struct _LostraveQuerySelectClass {
   LostraveQueryExecutorClass parent;
   LostraveDBObject **(*list_objects) (LostraveQuerySelect *self, guint *n_objects);
   void (*toggle_read_only) (LostraveQuerySelect *self, gboolean toggle);

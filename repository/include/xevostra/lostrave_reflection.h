@@ -17,15 +17,13 @@ G_BEGIN_DECLS
 typedef struct _LostraveReflectionProperty LostraveReflectionProperty;
 typedef struct _LostraveReflectorProperty LostraveReflectorProperty;
 typedef struct _LostraveReflectorPropertyPrivate LostraveReflectorPropertyPrivate;
-struct _LostraveReflectionProperty
-{
+struct _LostraveReflectionProperty {
   GObject parent;
   /* <private> */
   LostraveDBObjectClass *klass;
 };
 
-struct _LostraveReflectorProperty
-{
+struct _LostraveReflectorProperty {
   GObject parent;
   /* <private> */
   LostraveReflectorPropertyPrivate *priv;
@@ -38,14 +36,20 @@ struct _LostraveReflectorProperty
 GType lostrave_reflection_property_get_type (void);
 /* A new reflection object for KLASS; the caller owns it.  */
 LostraveReflectionProperty *lostrave_reflection_property_new (LostraveDBObjectClass *klass);
-GType lostrave_reflection_property_get_lostrave_type (LostraveReflectionProperty *self, const gchar *propname);
+GType lostrave_reflection_property_get_lostrave_type (
+    LostraveReflectionProperty *self, const gchar *propname);
 gboolean lostrave_reflection_property_is_link (LostraveReflectionProperty *self, const gchar *propname);
 gboolean lostrave_reflection_property_is_linked (LostraveReflectionProperty *self, const gchar *propname);
-const gchar *lostrave_reflection_property_get_link_name (LostraveReflectionProperty *self, const gchar *propname);
-const gchar *lostrave_reflection_property_get_link_target (LostraveReflectionProperty *self, const gchar *propname);
-LostraveDBObjectClass *lostrave_reflection_property_get_link_class (LostraveReflectionProperty *self, const gchar *propname);
-const gchar *lostrave_reflection_property_description (LostraveReflectionProperty *self, const gchar *propname);
-const gchar *lostrave_reflection_property_get_user_value (LostraveReflectionProperty *self, const gchar *propname, const gchar *name);
+const gchar *lostrave_reflection_property_get_link_name (
+    LostraveReflectionProperty *self, const gchar *propname);
+const gchar *lostrave_reflection_property_get_link_target (
+    LostraveReflectionProperty *self, const gchar *propname);
+LostraveDBObjectClass *lostrave_reflection_property_get_link_class (
+    LostraveReflectionProperty *self, const gchar *propname);
+const gchar *lostrave_reflection_property_description (
+    LostraveReflectionProperty *self, const gchar *propname);
+const gchar *lostrave_reflection_property_get_user_value (
+    LostraveReflectionProperty *self, const gchar *propname, const gchar *name);
 gboolean lostrave_reflection_property_is_private (LostraveReflectionProperty *self, const gchar *property);
 
 /* The same questions asked by class name.  */
@@ -56,18 +60,24 @@ LostraveReflectorProperty *lostrave_reflector_property_new (const gchar *classna
 GType lostrave_reflector_property_get_lostrave_type (LostraveReflectorProperty *self, const gchar *propname);
 gboolean lostrave_reflector_property_is_link (LostraveReflectorProperty *self, const gchar *propname);
 gboolean lostrave_reflector_property_is_linked (LostraveReflectorProperty *self, const gchar *propname);
-const gchar *lostrave_reflector_property_get_link_name (LostraveReflectorProperty *self, const gchar *propname);
-const gchar *lostrave_reflector_property_get_link_target (LostraveReflectorProperty *self, const gchar *propname);
-LostraveDBObjectClass *lostrave_reflector_property_get_link_class (LostraveReflectorProperty *self, const gchar *propname);
+const gchar *lostrave_reflector_property_get_link_name (
+    LostraveReflectorProperty *self, const gchar *propname);
+const gchar *lostrave_reflector_property_get_link_target (
+    LostraveReflectorProperty *self, const gchar *propname);
+LostraveDBObjectClass *lostrave_reflector_property_get_link_class (
+    LostraveReflectorProperty *self, const gchar *propname);
 const gchar *lostrave_reflector_property_description (LostraveReflectorProperty *self, const gchar *propname);
-const gchar *lostrave_reflector_property_get_user_value (LostraveReflectorProperty *self, const gchar *propname, const gchar *name);
+const gchar *lostrave_reflector_property_get_user_value (
+    LostraveReflectorProperty *self, const gchar *propname, const gchar *name);
 gboolean lostrave_reflector_property_is_private (LostraveReflectorProperty *self, const gchar *property);
 gboolean lostrave_reflector_property_is_unique (LostraveReflectorProperty *self, const gchar *property);
 gboolean lostrave_reflector_property_is_primary (LostraveReflectorProperty *self, const gchar *property);
-gboolean lostrave_reflector_property_has_default_value (LostraveReflectorProperty *self, const gchar *property);
+gboolean lostrave_reflector_property_has_default_value (
+    LostraveReflectorProperty *self, const gchar *property);
 /* A copy of the property's default value, which the caller unsets and
    frees (g_value_unset, g_free); NULL when it has none.  */
-GValue *lostrave_reflector_property_get_default_value (LostraveReflectorProperty *self, const gchar *property);
+GValue *lostrave_reflector_property_get_default_value (
+    LostraveReflectorProperty *self, const gchar *property);
 
 /* Class-level questions by class name, answered from the loaded schema.
    Strings returned belong to the schema.  */

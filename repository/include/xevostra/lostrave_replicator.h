@@ -8,8 +8,7 @@
 G_BEGIN_DECLS
 
 /* The namespace of the root element "lostrave_object" of object XML. */
-#define LOSTRAVE_OBJECT_NAMESPACE                                             \
-  "http://www.rezoriviraravud.org/lostrave/object"
+#define LOSTRAVE_OBJECT_NAMESPACE "http://www.rezoriviraravud.org/lostrave/object"
 
 #define LOSTRAVE_TYPE_REPLICATOR (lostrave_replicator_get_type ())
 
@@ -19,12 +18,10 @@ G_BEGIN_DECLS
    and the file system. */
 typedef struct _LostraveReplicator LostraveReplicator;
 typedef struct _LostraveReplicatorClass LostraveReplicatorClass;
-struct _LostraveReplicator
-{
+struct _LostraveReplicator {
   GObject parent;
 };
-struct _LostraveReplicatorClass
-{
+struct _LostraveReplicatorClass {
   GObjectClass parent;
 };
 
@@ -34,28 +31,22 @@ GType lostrave_replicator_get_type (void);
 gchar *lostrave_replicator_serialize (GObject *object);
 /* Marks @object exported (its metadata's exported time). */
 gboolean lostrave_replicator_export (GObject *object);
-gboolean lostrave_replicator_export_by_guid (LostraveConnection *lorq,
-                                             const gchar *guid);
+gboolean lostrave_replicator_export_by_guid (LostraveConnection *lorq, const gchar *guid);
 /* Purge entries of @classname's objects purged after @startdate and before
    @enddate (both optional, both exclusive; "YYYY-MM-DD hh:mm:ss" UTC text),
    or NULL when there are none. */
-gchar *lostrave_replicator_export_purged (LostraveConnection *lorq,
-                                          const gchar *classname,
-                                          const gchar *startdate,
-                                          const gchar *enddate);
+gchar *lostrave_replicator_export_purged (
+    LostraveConnection *lorq, const gchar *classname, const gchar *startdate, const gchar *enddate);
 /* A document with the file of the attachment @object, or NULL. */
 gchar *lostrave_replicator_serialize_blob (GObject *object);
 gchar *lostrave_replicator_export_blob (GObject *object);
 /* The unsaved objects of @xml (a NULL-terminated array, the last one of
    the document first; free the objects and the array), or NULL. */
-GObject **lostrave_replicator_unserialize (LostraveConnection *lorq,
-                                           const gchar *xml, gboolean force);
+GObject **lostrave_replicator_unserialize (LostraveConnection *lorq, const gchar *xml, gboolean force);
 /* Stores @object when it is newer than the stored copy (always with
    @force); the outcome is in the connection's error state. */
-gboolean lostrave_replicator_import_object (LostraveDBObject *object,
-                                            gboolean force);
-void lostrave_replicator_import_from_xml (LostraveConnection *lorq,
-                                          const gchar *xml, gboolean force);
+gboolean lostrave_replicator_import_object (LostraveDBObject *object, gboolean force);
+void lostrave_replicator_import_from_xml (LostraveConnection *lorq, const gchar *xml, gboolean force);
 
 G_END_DECLS
 

@@ -16,8 +16,7 @@ G_BEGIN_DECLS
    The calls read files synchronously; use a schema from one thread. */
 typedef struct _LostraveSchema LostraveSchema;
 typedef struct _LostraveSchemaClass LostraveSchemaClass;
-struct _LostraveSchemaClass
-{
+struct _LostraveSchemaClass {
   GObjectClass parent;
 };
 GType lostrave_schema_get_type (void);

@@ -16,15 +16,16 @@ GType lostrave_schema_object_tree_get_type (void);
 /* The object (a new reference) whose GUID is @guid, of whatever class the
    replication records name; NULL with the connection's error set (-21
    deleted, -22 purged, -5 not found). */
-LostraveObject *lostrave_schema_object_factory_get_object_by_guid (LostraveConnection *lorq, const gchar *guid);
+LostraveObject *lostrave_schema_object_factory_get_object_by_guid (
+    LostraveConnection *lorq, const gchar *guid);
 /* The object at @path ("/a/b/c": names of objects from the top down,
    through parent classes and up links) of @classname or a class above it. */
-LostraveObject *lostrave_schema_object_factory_get_object_by_path (LostraveConnection *lorq, const gchar *classname,
-                                                                   const gchar *path);
+LostraveObject *lostrave_schema_object_factory_get_object_by_path (
+    LostraveConnection *lorq, const gchar *classname, const gchar *path);
 /* Marks a deleted object's record not deleted again. */
 gboolean lostrave_schema_object_factory_object_undelete (LostraveConnection *lorq, const gchar *guid);
-LostraveObject *lostrave_schema_object_factory_create_object (LostraveConnection *lorq, const gchar *classname,
-                                                              const GValue *value);
+LostraveObject *lostrave_schema_object_factory_create_object (
+    LostraveConnection *lorq, const gchar *classname, const GValue *value);
 
 /* The parent class name of the object's class (not owned), or NULL. */
 const gchar *lostrave_schema_object_tree_get_parent_name (LostraveObject *self);
@@ -34,8 +35,8 @@ LostraveObject *lostrave_schema_object_tree_get_parent_object (LostraveObject *s
    under it (parent link), in a new NULL-terminated array of new
    references. */
 LostraveObject **lostrave_schema_object_tree_list_objects (LostraveObject *self, guint *n_objects);
-LostraveObject **lostrave_schema_object_tree_list_children_objects (LostraveObject *self, const gchar *classname,
-                                                                   guint *n_objects);
+LostraveObject **lostrave_schema_object_tree_list_children_objects (
+    LostraveObject *self, const gchar *classname, guint *n_objects);
 gboolean lostrave_object_is_in_tree (LostraveObject *self, guint rootid, guint id);
 gboolean lostrave_object_is_in_parent_tree (LostraveObject *self, guint rootid, guint id);
 /* Loads into @self the object at @path (see the factory). */

@@ -9,84 +9,58 @@
 G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_SQL_QUERY_COLUMN (lostrave_sql_query_column_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlQueryColumn, lostrave_sql_query_column,
-                      LOSTRAVE, SQL_QUERY_COLUMN, GObject)
-#define LOSTRAVE_TYPE_SQL_QUERY_CONSTRAINT                                    \
-  (lostrave_sql_query_constraint_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlQueryConstraint,
-                      lostrave_sql_query_constraint, LOSTRAVE,
-                      SQL_QUERY_CONSTRAINT, GObject)
-#define LOSTRAVE_TYPE_SQL_QUERY_SELECT_DATA                                   \
-  (lostrave_sql_query_select_data_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlQuerySelectData,
-                      lostrave_sql_query_select_data, LOSTRAVE,
-                      SQL_QUERY_SELECT_DATA, LostraveQueryExecutor)
+G_DECLARE_FINAL_TYPE (LostraveSqlQueryColumn, lostrave_sql_query_column, LOSTRAVE, SQL_QUERY_COLUMN, GObject)
+#define LOSTRAVE_TYPE_SQL_QUERY_CONSTRAINT (lostrave_sql_query_constraint_get_type ())
+G_DECLARE_FINAL_TYPE (
+    LostraveSqlQueryConstraint, lostrave_sql_query_constraint, LOSTRAVE, SQL_QUERY_CONSTRAINT, GObject)
+#define LOSTRAVE_TYPE_SQL_QUERY_SELECT_DATA (lostrave_sql_query_select_data_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveSqlQuerySelectData, lostrave_sql_query_select_data, LOSTRAVE,
+    SQL_QUERY_SELECT_DATA, LostraveQueryExecutor)
 #define LOSTRAVE_TYPE_SQL_QUERY_RESULT (lostrave_sql_query_result_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlQueryResult, lostrave_sql_query_result,
-                      LOSTRAVE, SQL_QUERY_RESULT, GObject)
+G_DECLARE_FINAL_TYPE (LostraveSqlQueryResult, lostrave_sql_query_result, LOSTRAVE, SQL_QUERY_RESULT, GObject)
 #define LOSTRAVE_TYPE_SQL_QUERY_ROW (lostrave_sql_query_row_get_type ())
-G_DECLARE_FINAL_TYPE (LostraveSqlQueryRow, lostrave_sql_query_row, LOSTRAVE,
-                      SQL_QUERY_ROW, GObject)
+G_DECLARE_FINAL_TYPE (LostraveSqlQueryRow, lostrave_sql_query_row, LOSTRAVE, SQL_QUERY_ROW, GObject)
 
 /* A new column (unref it): @property of its storage's class, read under
    the table alias @qualifier and listed in results as @name. */
-LostraveSqlQueryColumn *
-lostrave_sql_query_column_new (LostraveQueryProperty *property,
-                               const gchar *qualifier, const gchar *name);
+LostraveSqlQueryColumn *lostrave_sql_query_column_new (
+    LostraveQueryProperty *property, const gchar *qualifier, const gchar *name);
 
 /* A new constraint "@column @op @holder" (unref it); references taken. */
-LostraveSqlQueryConstraint *
-lostrave_sql_query_constraint_new (LostraveSqlQueryColumn *column,
-                                   const gchar *op,
-                                   LostraveQueryHolder *holder);
+LostraveSqlQueryConstraint *lostrave_sql_query_constraint_new (
+    LostraveSqlQueryColumn *column, const gchar *op, LostraveQueryHolder *holder);
 /* Getters return a new reference; setters take one. */
-LostraveSqlQueryColumn *
-lostrave_sql_query_constraint_get_column (LostraveSqlQueryConstraint *self);
-void
-lostrave_sql_query_constraint_set_column (LostraveSqlQueryConstraint *self,
-                                          LostraveSqlQueryColumn *column);
-LostraveQueryHolder *
-lostrave_sql_query_constraint_get_holder (LostraveSqlQueryConstraint *self);
-void
-lostrave_sql_query_constraint_set_holder (LostraveSqlQueryConstraint *self,
-                                          LostraveQueryHolder *holder);
+LostraveSqlQueryColumn *lostrave_sql_query_constraint_get_column (LostraveSqlQueryConstraint *self);
+void lostrave_sql_query_constraint_set_column (
+    LostraveSqlQueryConstraint *self, LostraveSqlQueryColumn *column);
+LostraveQueryHolder *lostrave_sql_query_constraint_get_holder (LostraveSqlQueryConstraint *self);
+void lostrave_sql_query_constraint_set_holder (LostraveSqlQueryConstraint *self, LostraveQueryHolder *holder);
 /* The operator, owned by the constraint. */
-const gchar *
-lostrave_sql_query_constraint_get_operator (LostraveSqlQueryConstraint *self);
+const gchar *lostrave_sql_query_constraint_get_operator (LostraveSqlQueryConstraint *self);
 /* FALSE with @error set (LOSTRAVE_VALIDATION_ERROR code 5) for an unknown
    operator, which leaves the constraint as it was. */
-gboolean
-lostrave_sql_query_constraint_set_operator (LostraveSqlQueryConstraint *self,
-                                            const gchar *op, GError **error);
+gboolean lostrave_sql_query_constraint_set_operator (
+    LostraveSqlQueryConstraint *self, const gchar *op, GError **error);
 
 /* A new select of columns (unref it). */
-LostraveSqlQuerySelectData *
-lostrave_sql_query_select_data_new (LostraveConnection *lorq);
+LostraveSqlQuerySelectData *lostrave_sql_query_select_data_new (LostraveConnection *lorq);
 /* Appends a column, taking a reference. */
-gboolean
-lostrave_sql_query_select_data_add_column (LostraveSqlQuerySelectData *self,
-                                           LostraveSqlQueryColumn *column);
+gboolean lostrave_sql_query_select_data_add_column (
+    LostraveSqlQuerySelectData *self, LostraveSqlQueryColumn *column);
 /* The columns in the order added, in a new array (unref each, g_free()
    the array); NULL and a count of 0 when there are none. */
-LostraveSqlQueryColumn **
-lostrave_sql_query_select_data_get_columns (LostraveSqlQuerySelectData *self,
-                                            guint *n_columns);
+LostraveSqlQueryColumn **lostrave_sql_query_select_data_get_columns (
+    LostraveSqlQuerySelectData *self, guint *n_columns);
 
 /* A new result (unref it) over @model as produced by @selector. */
-LostraveSqlQueryResult *
-lostrave_sql_query_result_new (LostraveQuerySelector *selector,
-                               GdaDataModel *model);
+LostraveSqlQueryResult *lostrave_sql_query_result_new (LostraveQuerySelector *selector, GdaDataModel *model);
 /* Gives the result its columns (each referenced); FALSE with @error set
    (LOSTRAVE_VALIDATION_ERROR code 9) when it has columns already. */
-gboolean lostrave_sql_query_result_set_columns (LostraveSqlQueryResult *self,
-                                                LostraveQueryColumn **columns,
-                                                guint n_columns,
-                                                GError **error);
+gboolean lostrave_sql_query_result_set_columns (
+    LostraveSqlQueryResult *self, LostraveQueryColumn **columns, guint n_columns, GError **error);
 
 /* A new row (unref it): row @row of @model. */
-LostraveSqlQueryRow *lostrave_sql_query_row_new (LostraveConnection *lorq,
-                                                 GdaDataModel *model,
-                                                 guint row);
+LostraveSqlQueryRow *lostrave_sql_query_row_new (LostraveConnection *lorq, GdaDataModel *model, guint row);
 
 G_END_DECLS
 

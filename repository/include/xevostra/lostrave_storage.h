@@ -12,12 +12,10 @@ G_BEGIN_DECLS
 /* The storage type has no state: the calls below create, update or check
    the tables of a class on a connection, blocking on the database, and
    answer FALSE with the connection's error set on failure. */
-typedef struct
-{
+typedef struct {
   GObject parent;
 } LostraveStorage;
-typedef struct
-{
+typedef struct {
   GObjectClass parent;
 } LostraveStorageClass;
 GType lostrave_storage_get_type (void);

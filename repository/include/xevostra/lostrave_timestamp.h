@@ -12,8 +12,7 @@ G_BEGIN_DECLS
    @offset in minutes east of UTC, and @tai, the same instant as seconds
    on the library's TAI count.  A boxed type (lostrave_timestamp_get_type)
    copied by value; a plain structure, not locked. */
-typedef struct
-{
+typedef struct {
   gint32 year;
   guint32 month;
   guint32 day;

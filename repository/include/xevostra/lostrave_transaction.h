@@ -7,7 +7,8 @@
 G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_TRANSACTION (lostrave_transaction_get_type ())
-#define LOSTRAVE_TRANSACTION(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_TRANSACTION, LostraveTransaction))
+#define LOSTRAVE_TRANSACTION(o) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_TRANSACTION, LostraveTransaction))
 #define LOSTRAVE_IS_TRANSACTION(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_TRANSACTION))
 
 /* A transaction of one connection under a name of its own, so that the
@@ -18,13 +19,11 @@ typedef struct _LostraveTransactionClass LostraveTransactionClass;
 typedef struct _LostraveTransactionPrivate LostraveTransactionPrivate;
 
 /* Nothing public in the instance or the class. */
-struct _LostraveTransaction
-{
+struct _LostraveTransaction {
   GObject parent;
   LostraveTransactionPrivate *priv;
 };
-struct _LostraveTransactionClass
-{
+struct _LostraveTransactionClass {
   GObjectClass parent;
 };
 

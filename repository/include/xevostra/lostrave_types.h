@@ -15,8 +15,7 @@ G_BEGIN_DECLS
    in @cset_nth by @substitutor (a NULL set allows every character), makes
    an empty text NULL when @null_fold_if_empty and a NULL text "" when
    @ensure_non_null. */
-typedef struct
-{
+typedef struct {
   GParamSpec parent_instance;
   gchar *default_value;
   gchar *cset_first;
@@ -35,10 +34,8 @@ GType lostrave_param_longtext_get_type (void);
 GType lostrave_guid_get_type (void);
 /* A new long-text parameter (floating, as g_param_spec_internal() gives
    it) with a copy of @default_value and no character sets. */
-GParamSpec *lostrave_param_spec_longtext (const gchar *name, const gchar *nick,
-                                          const gchar *blurb,
-                                          const gchar *default_value,
-                                          GParamFlags flags);
+GParamSpec *lostrave_param_spec_longtext (
+    const gchar *name, const gchar *nick, const gchar *blurb, const gchar *default_value, GParamFlags flags);
 
 G_END_DECLS
 

@@ -14,8 +14,7 @@ G_BEGIN_DECLS
 #define LOSTRAVE_USER_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_USER, LostraveUserClass))
 
 /* A property name and value of a user look-up. */
-typedef struct
-{
+typedef struct {
   const gchar *name;
   GValue value;
 } LostraveUserParameter;
@@ -28,8 +27,7 @@ typedef struct _LostraveUser LostraveUser;
 typedef struct _LostraveUserClass LostraveUserClass;
 typedef struct _LostraveUserPrivate LostraveUserPrivate;
 
-struct _LostraveUser
-{
+struct _LostraveUser {
   LostraveDBObject parent;
   /* <private> */
   LostraveUserPrivate *priv;
@@ -37,15 +35,14 @@ struct _LostraveUser
 
 /* The public calls of the same names dispatch to these slots, which a
    subclass may replace (get and query are looked up in the user class). */
-struct _LostraveUserClass
-{
+struct _LostraveUserClass {
   LostraveDBObjectClass parent;
   GObject *(*get_person) (LostraveUser *self);
   gboolean (*login) (LostraveUser *self);
   gboolean (*logout) (LostraveUser *self);
   LostraveUser *(*get) (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
-  LostraveUser **(*query) (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters,
-                           guint *n_objects);
+  LostraveUser **(*query) (
+      LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
   gboolean (*create) (LostraveUser *self);
   gboolean (*update) (LostraveUser *self);
   gboolean (*remove) (LostraveUser *self);
@@ -57,16 +54,18 @@ struct _LostraveUserClass
 GType lostrave_user_get_type (void);
 /* With parameters, lostrave_user_get(); otherwise a new empty user bound
    to @lorq (unref it). */
-LostraveUser *lostrave_user_new (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
+LostraveUser *lostrave_user_new (
+    LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /* The one user whose properties hold the given values (at least two of
    "login", "authtype" and "guid"); NULL with the connection's error set
    when there is none. */
-LostraveUser *lostrave_user_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
+LostraveUser *lostrave_user_get (
+    LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /* The users whose properties hold all the given values, in a new
    NULL-terminated array of new references (g_free() it); NULL when none.
    A "password" value is checked against the stored digest. */
-LostraveUser **lostrave_user_query (LostraveConnection *lorq, guint n_params,
-                                    const LostraveUserParameter *parameters, guint *n_objects);
+LostraveUser **lostrave_user_query (
+    LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
 /* Stores a new user (login and authentication type unique together), its
    record, or deletes it.  The password is stored as a salted digest, and
    the "password" property then holds that digest. */

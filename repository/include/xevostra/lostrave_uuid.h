@@ -8,8 +8,7 @@ G_BEGIN_DECLS
 
 /* The state of an MD5 digest in progress; fill it only through the calls
    below. */
-typedef struct
-{
+typedef struct {
   guint32 state[4];
   guint64 count;
   guchar buffer[64];

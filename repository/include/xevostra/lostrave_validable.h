@@ -9,7 +9,8 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_VALIDABLE (lostrave_validable_get_type ())
 #define LOSTRAVE_VALIDABLE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_VALIDABLE, LostraveValidable))
 #define LOSTRAVE_IS_VALIDABLE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_VALIDABLE))
-#define LOSTRAVE_VALIDABLE_GET_INTERFACE(o) (G_TYPE_INSTANCE_GET_INTERFACE ((o), LOSTRAVE_TYPE_VALIDABLE, LostraveValidableIFace))
+#define LOSTRAVE_VALIDABLE_GET_INTERFACE(o) \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((o), LOSTRAVE_TYPE_VALIDABLE, LostraveValidableIFace))
 #define LOSTRAVE_VALIDATION_ERROR (lostrave_validation_error_quark ())
 
 /* The interface, which classes that can check their own state implement:
@@ -18,8 +19,7 @@ G_BEGIN_DECLS
    cannot validate. */
 typedef struct _LostraveValidable LostraveValidable;
 typedef struct _LostraveValidableIFace LostraveValidableIFace;
-struct _LostraveValidableIFace
-{
+struct _LostraveValidableIFace {
   GTypeInterface parent;
   gboolean (*validate) (LostraveValidable *self, GError **error);
   gboolean (*is_valid) (LostraveValidable *self);

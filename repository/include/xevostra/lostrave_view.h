@@ -7,25 +7,19 @@
 G_BEGIN_DECLS
 
 #define LOSTRAVE_TYPE_VIEW (lostrave_view_get_type ())
-#define LOSTRAVE_VIEW(o)                                                      \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_VIEW, LostraveView))
-#define LOSTRAVE_IS_VIEW(o)                                                   \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_VIEW))
-#define LOSTRAVE_VIEW_CLASS(k)                                                \
-  (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_VIEW, LostraveViewClass))
-#define LOSTRAVE_IS_VIEW_CLASS(k)                                             \
-  (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_VIEW))
+#define LOSTRAVE_VIEW(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_VIEW, LostraveView))
+#define LOSTRAVE_IS_VIEW(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_VIEW))
+#define LOSTRAVE_VIEW_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_VIEW, LostraveViewClass))
+#define LOSTRAVE_IS_VIEW_CLASS(k) (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_VIEW))
 
 /* View objects are read from the view like stored records; they add
    nothing to the record's instance or class. */
 typedef struct _LostraveView LostraveView;
 typedef struct _LostraveViewClass LostraveViewClass;
-struct _LostraveView
-{
+struct _LostraveView {
   LostraveDBObject parent;
 };
-struct _LostraveViewClass
-{
+struct _LostraveViewClass {
   LostraveDBObjectClass parent;
 };
 

@@ -16,8 +16,7 @@ G_BEGIN_DECLS
    (which is read-only). */
 #define LOSTRAVE_WORKSPACE_STORAGE_ERROR (lostrave_workspace_storage_error_quark ())
 GQuark lostrave_workspace_storage_error_quark (void);
-typedef enum
-{
+typedef enum {
   LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS = 0,
   LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_PATH = 1,
   LOSTRAVE_WORKSPACE_STORAGE_ERROR_PATH_EXISTS = 2,
@@ -27,10 +26,10 @@ typedef enum
 } LostraveWorkspaceStorageError;
 
 #define LOSTRAVE_TYPE_WORKSPACE_STORAGE (lostrave_workspace_storage_get_type ())
-#define LOSTRAVE_WORKSPACE_STORAGE(o)                                                    \
+#define LOSTRAVE_WORKSPACE_STORAGE(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE_STORAGE, LostraveWorkspaceStorage))
 #define LOSTRAVE_IS_WORKSPACE_STORAGE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE_STORAGE))
-#define LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE(o)                                       \
+#define LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE(o) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((o), LOSTRAVE_TYPE_WORKSPACE_STORAGE, LostraveWorkspaceStorageIFace))
 
 #define LOSTRAVE_TYPE_WORKSPACE (lostrave_workspace_get_type ())
@@ -38,12 +37,12 @@ typedef enum
 #define LOSTRAVE_IS_WORKSPACE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE))
 
 #define LOSTRAVE_TYPE_WORKSPACE_CONTEXT (lostrave_workspace_context_get_type ())
-#define LOSTRAVE_WORKSPACE_CONTEXT(o)                                                    \
+#define LOSTRAVE_WORKSPACE_CONTEXT(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE_CONTEXT, LostraveWorkspaceContext))
 #define LOSTRAVE_IS_WORKSPACE_CONTEXT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE_CONTEXT))
 
 #define LOSTRAVE_TYPE_WORKSPACE_MANAGER (lostrave_workspace_manager_get_type ())
-#define LOSTRAVE_WORKSPACE_MANAGER(o)                                                    \
+#define LOSTRAVE_WORKSPACE_MANAGER(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE_MANAGER, LostraveWorkspaceManager))
 #define LOSTRAVE_IS_WORKSPACE_MANAGER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE_MANAGER))
 
@@ -64,8 +63,7 @@ typedef struct _LostraveWorkspaceManager LostraveWorkspaceManager;
 typedef struct _LostraveWorkspaceManagerClass LostraveWorkspaceManagerClass;
 typedef struct _LostraveWorkspaceManagerPrivate LostraveWorkspaceManagerPrivate;
 
-struct _LostraveWorkspaceStorageIFace
-{
+struct _LostraveWorkspaceStorageIFace {
   GTypeInterface parent;
   /* <private> operations only the library calls */
   LostraveWorkspaceStoragePrivate *priv;
@@ -76,34 +74,28 @@ struct _LostraveWorkspaceStorageIFace
   gchar **(*list_workspace_names) (LostraveWorkspaceStorage *self, guint *n_names);
 };
 
-struct _LostraveWorkspace
-{
+struct _LostraveWorkspace {
   LostraveDBObject parent;
   /* <private> */
   LostraveWorkspacePrivate *priv;
 };
-struct _LostraveWorkspaceClass
-{
+struct _LostraveWorkspaceClass {
   LostraveDBObjectClass parent;
 };
-struct _LostraveWorkspaceContext
-{
+struct _LostraveWorkspaceContext {
   GObject parent;
   /* <private> */
   LostraveWorkspacePrivate *priv;
 };
-struct _LostraveWorkspaceContextClass
-{
+struct _LostraveWorkspaceContextClass {
   GObjectClass parent;
 };
-struct _LostraveWorkspaceManager
-{
+struct _LostraveWorkspaceManager {
   GObject parent;
   /* <private> */
   LostraveWorkspaceManagerPrivate *priv;
 };
-struct _LostraveWorkspaceManagerClass
-{
+struct _LostraveWorkspaceManagerClass {
   GObjectClass parent;
 };
 /* The four types. */
@@ -118,12 +110,12 @@ const gchar *lostrave_workspace_storage_get_path (LostraveWorkspaceStorage *self
 /* The workspaces above the storage, from the top level down, in a new
    NULL-terminated array of new references (free the array with g_free()
    after unreferencing each); *@n_objects gets the count. */
-LostraveWorkspace **lostrave_workspace_storage_list_children (LostraveWorkspaceStorage *self,
-                                                              guint *n_objects);
+LostraveWorkspace **lostrave_workspace_storage_list_children (
+    LostraveWorkspaceStorage *self, guint *n_objects);
 /* The workspace named @name on the storage's path (a new reference), or
    NULL. */
-LostraveWorkspace *lostrave_workspace_storage_get_workspace_by_name (LostraveWorkspaceStorage *self,
-                                                                    const gchar *name);
+LostraveWorkspace *lostrave_workspace_storage_get_workspace_by_name (
+    LostraveWorkspaceStorage *self, const gchar *name);
 /* The names on the storage's path in a new NULL-terminated array
    (g_strfreev() it); a workspace leaves its own name out. */
 gchar **lostrave_workspace_storage_list_workspace_names (LostraveWorkspaceStorage *self, guint *n_names);
@@ -136,32 +128,30 @@ LostraveWorkspaceContext *lostrave_workspace_context_new (void);
    workspace; NULL when it cannot be loaded. */
 LostraveWorkspaceContext *lostrave_workspace_get_context (LostraveWorkspace *self);
 gboolean lostrave_workspace_is_in_context (LostraveWorkspace *self, LostraveWorkspaceContext *context);
-gboolean lostrave_workspace_context_has_workspace (LostraveWorkspaceContext *self, LostraveWorkspace *workspace);
+gboolean lostrave_workspace_context_has_workspace (
+    LostraveWorkspaceContext *self, LostraveWorkspace *workspace);
 
 /* Returns a new manager for @lorq (unref it); it keeps a reference to the
    connection. */
 LostraveWorkspaceManager *lostrave_workspace_manager_new (LostraveConnection *lorq);
 /* Creates @ws (a workspace under @path, or a context for @path with every
    missing workspace of it); FALSE with @error set on failure. */
-gboolean lostrave_workspace_manager_create_workspace (LostraveWorkspaceManager *self,
-                                                      LostraveWorkspaceStorage *ws, const gchar *path,
-                                                      GError **error);
-gboolean lostrave_workspace_manager_update_workspace (LostraveWorkspaceManager *self,
-                                                      LostraveWorkspaceStorage *ws, GError **error);
-gboolean lostrave_workspace_manager_purge_workspace (LostraveWorkspaceManager *self,
-                                                     LostraveWorkspaceStorage *ws, GError **error);
+gboolean lostrave_workspace_manager_create_workspace (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
+gboolean lostrave_workspace_manager_update_workspace (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error);
+gboolean lostrave_workspace_manager_purge_workspace (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error);
 gboolean lostrave_workspace_manager_path_exists (LostraveWorkspaceManager *self, const gchar *path);
 /* Loads @ws in place from the workspace at @path. */
-gboolean lostrave_workspace_manager_get_workspace_by_path (LostraveWorkspaceManager *self,
-                                                          LostraveWorkspaceStorage *ws, const gchar *path,
-                                                          GError **error);
+gboolean lostrave_workspace_manager_get_workspace_by_path (
+    LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
 /* Removes (purge) or moves to @dest (move) every record that the class
    @type keeps in the workspace @ws (@src) of its own table. */
-gboolean lostrave_workspace_manager_purge_content (LostraveWorkspaceManager *self, const gchar *type,
-                                                   LostraveWorkspaceStorage *ws, GError **error);
+gboolean lostrave_workspace_manager_purge_content (
+    LostraveWorkspaceManager *self, const gchar *type, LostraveWorkspaceStorage *ws, GError **error);
 gboolean lostrave_workspace_manager_move_content (LostraveWorkspaceManager *self, const gchar *type,
-                                                  LostraveWorkspaceStorage *src,
-                                                  LostraveWorkspaceStorage *dest, GError **error);
+    LostraveWorkspaceStorage *src, LostraveWorkspaceStorage *dest, GError **error);
 
 /* The connection's current workspace storage: set_workspace keeps a
    reference (FALSE with a warning for anything but a workspace storage);

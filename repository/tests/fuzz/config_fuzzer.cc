@@ -40,10 +40,9 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 char *folder;
-std::string user_dir;   // HOME/.lostrave2/conf.d
+std::string user_dir; // HOME/.lostrave2/conf.d
 std::string context_dir;
 std::string share_dir;
 int start_directory = -1;
@@ -78,9 +77,9 @@ writer (GLogLevelFlags level, const GLogField *fields, gsize n, gpointer)
       domain = static_cast<const char *> (fields[i].value);
     else if (g_str_equal (fields[i].key, "MESSAGE"))
       message = static_cast<const char *> (fields[i].value);
-  bool fault = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
-               || ((level & G_LOG_LEVEL_WARNING) && is_glib_domain (domain)
-                   && !is_key_file_double_error (message));
+  bool fault
+      = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
+        || ((level & G_LOG_LEVEL_WARNING) && is_glib_domain (domain) && !is_key_file_double_error (message));
   if (fault)
     {
       g_log_writer_default (level, fields, n, nullptr);
@@ -233,8 +232,7 @@ void
 read_key_configuration (const char *text, size_t size)
 {
   GError *error = nullptr;
-  LostraveKeyConfigFileContext *context
-      = lostrave_key_config_file_context_new (context_dir.c_str (), &error);
+  LostraveKeyConfigFileContext *context = lostrave_key_config_file_context_new (context_dir.c_str (), &error);
   if (context == nullptr)
     abort ();
   write_file (context_dir + "/input.mcfg", text, size);
@@ -265,8 +263,7 @@ read_key_configuration (const char *text, size_t size)
       lostrave_key_config_store (other);
     }
   g_free (written);
-  g_strfreev (lostrave_key_config_context_list_key_config (
-      LOSTRAVE_KEY_CONFIG_CONTEXT (context), nullptr));
+  g_strfreev (lostrave_key_config_context_list_key_config (LOSTRAVE_KEY_CONFIG_CONTEXT (context), nullptr));
   g_object_unref (fresh);
   g_object_unref (file);
   g_object_unref (context);
@@ -320,8 +317,8 @@ LLVMFuzzerInitialize (int *, char ***)
   atexit (remove_folder);
   // Set before anything asks GLib for the home folder, which it keeps.
   g_setenv ("HOME", folder, TRUE);
-  for (const char *v : { "LOSTRAVE_ENV_GLOBAL_CONFDIR", "LOSTRAVE_ENV_GLOBAL_SHAREDIR",
-                         "LOSTRAVE_ENV_GLOBAL_SCHEMA" })
+  for (const char *v :
+      { "LOSTRAVE_ENV_GLOBAL_CONFDIR", "LOSTRAVE_ENV_GLOBAL_SHAREDIR", "LOSTRAVE_ENV_GLOBAL_SCHEMA" })
     g_unsetenv (v);
   start_library ();
   if (g_strcmp0 (g_get_home_dir (), folder) != 0)
@@ -347,9 +344,15 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
     abort ();
   switch (data[0] % 3)
     {
-    case 0: read_configuration (text.c_str (), text.size ()); break;
-    case 1: read_key_configuration (text.c_str (), text.size ()); break;
-    default: read_auth_types (text.c_str (), text.size ()); break;
+    case 0:
+      read_configuration (text.c_str (), text.size ());
+      break;
+    case 1:
+      read_key_configuration (text.c_str (), text.size ());
+      break;
+    default:
+      read_auth_types (text.c_str (), text.size ());
+      break;
     }
   if (fchdir (start_directory) != 0)
     abort ();

@@ -46,8 +46,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::string share;
 std::string schema_file;
 
@@ -265,8 +264,8 @@ LLVMFuzzerInitialize (int *, char ***)
 extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
-  if (!g_file_set_contents (schema_file.c_str (), reinterpret_cast<const char *> (data),
-                            static_cast<gssize> (size), nullptr))
+  if (!g_file_set_contents (
+          schema_file.c_str (), reinterpret_cast<const char *> (data), static_cast<gssize> (size), nullptr))
     abort ();
   if (!acceptable_document (schema_file.c_str ()))
     return 0;
