@@ -37,8 +37,7 @@ GParamSpec *storage_pspec;
 /* The geometric means of the probabilities and of their complements,
  * taken through logarithms so that long texts do not underflow. */
 gdouble
-combine_geometric_mean (BayesClassifier *, BayesGuess **guesses, guint len,
-    const gchar *, gpointer)
+combine_geometric_mean (BayesClassifier *, BayesGuess **guesses, guint len, const gchar *, gpointer)
 {
   gdouble log_complements = 0.0;
   gdouble log_probabilities = 0.0;
@@ -59,16 +58,15 @@ combine_geometric_mean (BayesClassifier *, BayesGuess **guesses, guint len,
 gint
 compare_guesses (gconstpointer a, gconstpointer b)
 {
-  const gdouble pa = bayes_guess_get_probability (
-      const_cast<BayesGuess *> (static_cast<const BayesGuess *> (a)));
-  const gdouble pb = bayes_guess_get_probability (
-      const_cast<BayesGuess *> (static_cast<const BayesGuess *> (b)));
+  const gdouble pa
+      = bayes_guess_get_probability (const_cast<BayesGuess *> (static_cast<const BayesGuess *> (a)));
+  const gdouble pb
+      = bayes_guess_get_probability (const_cast<BayesGuess *> (static_cast<const BayesGuess *> (b)));
   return static_cast<gint> (std::trunc (100.0 * (pb - pa)));
 }
 
 void
-set_combiner (BayesClassifier *self, BayesCombiner combiner,
-    gpointer user_data, GDestroyNotify notify)
+set_combiner (BayesClassifier *self, BayesCombiner combiner, gpointer user_data, GDestroyNotify notify)
 {
   BayesClassifierPrivate *priv = self->priv;
   if (priv->combiner_notify)
@@ -91,8 +89,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (BayesClassifier, bayes_classifier, G_TYPE_OBJECT)
 static void
 bayes_classifier_init (BayesClassifier *self)
 {
-  self->priv = static_cast<BayesClassifierPrivate *> (
-      bayes_classifier_get_instance_private (self));
+  self->priv = static_cast<BayesClassifierPrivate *> (bayes_classifier_get_instance_private (self));
   self->priv->storage = bayes_storage_memory_new ();
   self->priv->tokenizer = bayes_tokenizer_word;
   set_combiner (self, combine_geometric_mean, NULL, NULL);
@@ -111,14 +108,12 @@ bayes_classifier_finalize (GObject *object)
 }
 
 static void
-bayes_classifier_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+bayes_classifier_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
     case PROP_STORAGE:
-      bayes_classifier_set_storage (BAYES_CLASSIFIER (object),
-          BAYES_STORAGE (g_value_get_object (value)));
+      bayes_classifier_set_storage (BAYES_CLASSIFIER (object), BAYES_STORAGE (g_value_get_object (value)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -126,8 +121,7 @@ bayes_classifier_set_property (
 }
 
 static void
-bayes_classifier_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+bayes_classifier_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
@@ -146,9 +140,8 @@ bayes_classifier_class_init (BayesClassifierClass *klass)
   object_class->finalize = bayes_classifier_finalize;
   object_class->set_property = bayes_classifier_set_property;
   object_class->get_property = bayes_classifier_get_property;
-  storage_pspec = g_param_spec_object ("storage", _ ("Storage"),
-      _ ("The storage to use for tokens."), BAYES_TYPE_STORAGE,
-      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  storage_pspec = g_param_spec_object ("storage", _ ("Storage"), _ ("The storage to use for tokens."),
+      BAYES_TYPE_STORAGE, static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_property (object_class, PROP_STORAGE, storage_pspec);
 }
 
@@ -159,8 +152,7 @@ bayes_classifier_new (void)
 }
 
 void
-bayes_classifier_train (
-    BayesClassifier *classifier, const gchar *name, const gchar *text)
+bayes_classifier_train (BayesClassifier *classifier, const gchar *name, const gchar *text)
 {
   CHECK_CLASSIFIER ();
   g_return_if_fail (name);
@@ -188,21 +180,18 @@ bayes_classifier_guess (BayesClassifier *classifier, const gchar *text)
     {
       GList *per_token = NULL;
       for (gchar **t = tokens; *t; t++)
-        per_token = g_list_prepend (per_token,
-            bayes_guess_new (*t, bayes_storage_get_token_probability (
-                                     priv->storage, *name, *t)));
+        per_token = g_list_prepend (
+            per_token, bayes_guess_new (*t, bayes_storage_get_token_probability (priv->storage, *name, *t)));
       if (!per_token)
         continue;
       per_token = g_list_sort (g_list_reverse (per_token), compare_guesses);
       GPtrArray *array = g_ptr_array_new ();
       for (GList *l = per_token; l; l = l->next)
         g_ptr_array_add (array, l->data);
-      const gdouble p = priv->combiner (classifier,
-          reinterpret_cast<BayesGuess **> (array->pdata), array->len, *name,
-          priv->combiner_data);
+      const gdouble p = priv->combiner (
+          classifier, reinterpret_cast<BayesGuess **> (array->pdata), array->len, *name, priv->combiner_data);
       g_ptr_array_free (array, TRUE);
-      g_list_free_full (
-          per_token, reinterpret_cast<GDestroyNotify> (bayes_guess_unref));
+      g_list_free_full (per_token, reinterpret_cast<GDestroyNotify> (bayes_guess_unref));
       result = g_list_prepend (result, bayes_guess_new (*name, p));
     }
   g_strfreev (names);
@@ -218,22 +207,20 @@ bayes_classifier_get_storage (BayesClassifier *classifier)
 }
 
 void
-bayes_classifier_set_storage (
-    BayesClassifier *classifier, BayesStorage *storage)
+bayes_classifier_set_storage (BayesClassifier *classifier, BayesStorage *storage)
 {
   CHECK_CLASSIFIER ();
   CHECK_OPTIONAL_STORAGE ();
   BayesClassifierPrivate *priv = classifier->priv;
-  BayesStorage *replacement = storage ? BAYES_STORAGE (g_object_ref (storage))
-                                      : bayes_storage_memory_new ();
+  BayesStorage *replacement = storage ? BAYES_STORAGE (g_object_ref (storage)) : bayes_storage_memory_new ();
   g_clear_object (&priv->storage);
   priv->storage = replacement;
   g_object_notify_by_pspec (G_OBJECT (classifier), storage_pspec);
 }
 
 void
-bayes_classifier_set_tokenizer (BayesClassifier *classifier,
-    BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify)
+bayes_classifier_set_tokenizer (
+    BayesClassifier *classifier, BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify)
 {
   CHECK_CLASSIFIER ();
   g_return_if_fail (tokenizer || (!user_data && !notify));
@@ -253,8 +240,7 @@ bayes_tokenizer_word (const gchar *text, gpointer)
   g_return_val_if_fail (text != NULL, NULL);
   if (g_once_init_enter (&compiled))
     {
-      gWordRegex = g_regex_new (
-          "\\w+", G_REGEX_OPTIMIZE, static_cast<GRegexMatchFlags> (0), NULL);
+      gWordRegex = g_regex_new ("\\w+", G_REGEX_OPTIMIZE, static_cast<GRegexMatchFlags> (0), NULL);
       g_assert (gWordRegex);
       g_once_init_leave (&compiled, 1);
     }

@@ -7,8 +7,7 @@ struct _BayesGuess {
   gchar *name;
 };
 
-G_DEFINE_BOXED_TYPE (
-    BayesGuess, bayes_guess, bayes_guess_ref, bayes_guess_unref)
+G_DEFINE_BOXED_TYPE (BayesGuess, bayes_guess, bayes_guess_ref, bayes_guess_unref)
 
 BayesGuess *
 bayes_guess_new (const gchar *name, gdouble probability)

@@ -18,20 +18,17 @@ bayes_storage_default_init (BayesStorageInterface *)
 }
 
 void
-bayes_storage_add_token_count (
-    BayesStorage *storage, const gchar *name, const gchar *token, guint count)
+bayes_storage_add_token_count (BayesStorage *storage, const gchar *name, const gchar *token, guint count)
 {
   CHECK_STORAGE ();
   g_return_if_fail (name);
   g_return_if_fail (token);
   g_return_if_fail (count);
-  BAYES_STORAGE_GET_INTERFACE (storage)->add_token_count (
-      storage, name, token, count);
+  BAYES_STORAGE_GET_INTERFACE (storage)->add_token_count (storage, name, token, count);
 }
 
 void
-bayes_storage_add_token (
-    BayesStorage *storage, const gchar *name, const gchar *token)
+bayes_storage_add_token (BayesStorage *storage, const gchar *name, const gchar *token)
 {
   bayes_storage_add_token_count (storage, name, token, 1);
 }
@@ -44,22 +41,18 @@ bayes_storage_get_names (BayesStorage *storage)
 }
 
 guint
-bayes_storage_get_token_count (
-    BayesStorage *storage, const gchar *name, const gchar *token)
+bayes_storage_get_token_count (BayesStorage *storage, const gchar *name, const gchar *token)
 {
   CHECK_STORAGE_VAL (0);
   g_return_val_if_fail (name || token, 0);
-  return BAYES_STORAGE_GET_INTERFACE (storage)->get_token_count (
-      storage, name, token);
+  return BAYES_STORAGE_GET_INTERFACE (storage)->get_token_count (storage, name, token);
 }
 
 gdouble
-bayes_storage_get_token_probability (
-    BayesStorage *storage, const gchar *name, const gchar *token)
+bayes_storage_get_token_probability (BayesStorage *storage, const gchar *name, const gchar *token)
 {
   CHECK_STORAGE_VAL (0.0);
-  return BAYES_STORAGE_GET_INTERFACE (storage)->get_token_probability (
-      storage, name, token);
+  return BAYES_STORAGE_GET_INTERFACE (storage)->get_token_probability (storage, name, token);
 }
 
 /* The memory storage: per name a token table and its total, and one record
@@ -76,8 +69,7 @@ Record *
 record_new ()
 {
   Record *record = g_new0 (Record, 1);
-  record->tokens
-      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  record->tokens = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
   return record;
 }
 
@@ -94,11 +86,10 @@ record_add (Record *record, const gchar *token, guint count)
 {
   gpointer key, value;
   if (g_hash_table_lookup_extended (record->tokens, token, &key, &value))
-    g_hash_table_insert (record->tokens, g_strdup (token),
-        GUINT_TO_POINTER (GPOINTER_TO_UINT (value) + count));
-  else
     g_hash_table_insert (
-        record->tokens, g_strdup (token), GUINT_TO_POINTER (count));
+        record->tokens, g_strdup (token), GUINT_TO_POINTER (GPOINTER_TO_UINT (value) + count));
+  else
+    g_hash_table_insert (record->tokens, g_strdup (token), GUINT_TO_POINTER (count));
   record->total += count;
 }
 
@@ -121,18 +112,15 @@ struct _BayesStorageMemoryPrivate {
 
 static void bayes_storage_memory_iface_init (BayesStorageInterface *iface);
 
-G_DEFINE_TYPE_WITH_CODE (BayesStorageMemory, bayes_storage_memory,
-    G_TYPE_OBJECT,
-    G_ADD_PRIVATE (BayesStorageMemory) G_IMPLEMENT_INTERFACE (
-        BAYES_TYPE_STORAGE, bayes_storage_memory_iface_init))
+G_DEFINE_TYPE_WITH_CODE (BayesStorageMemory, bayes_storage_memory, G_TYPE_OBJECT,
+    G_ADD_PRIVATE (BayesStorageMemory)
+        G_IMPLEMENT_INTERFACE (BAYES_TYPE_STORAGE, bayes_storage_memory_iface_init))
 
 static void
 bayes_storage_memory_init (BayesStorageMemory *self)
 {
-  self->priv = static_cast<BayesStorageMemoryPrivate *> (
-      bayes_storage_memory_get_instance_private (self));
-  self->priv->names
-      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, record_free);
+  self->priv = static_cast<BayesStorageMemoryPrivate *> (bayes_storage_memory_get_instance_private (self));
+  self->priv->names = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, record_free);
   self->priv->global = record_new ();
 }
 
@@ -152,12 +140,10 @@ bayes_storage_memory_class_init (BayesStorageMemoryClass *klass)
 }
 
 static void
-memory_add_token_count (
-    BayesStorage *storage, const gchar *name, const gchar *token, guint count)
+memory_add_token_count (BayesStorage *storage, const gchar *name, const gchar *token, guint count)
 {
   BayesStorageMemoryPrivate *priv = BAYES_STORAGE_MEMORY (storage)->priv;
-  Record *record
-      = static_cast<Record *> (g_hash_table_lookup (priv->names, name));
+  Record *record = static_cast<Record *> (g_hash_table_lookup (priv->names, name));
   if (!record)
     {
       record = record_new ();
@@ -182,13 +168,11 @@ memory_get_names (BayesStorage *storage)
 }
 
 static guint
-memory_get_token_count (
-    BayesStorage *storage, const gchar *name, const gchar *token)
+memory_get_token_count (BayesStorage *storage, const gchar *name, const gchar *token)
 {
   BayesStorageMemoryPrivate *priv = BAYES_STORAGE_MEMORY (storage)->priv;
   const Record *record
-      = name ? static_cast<Record *> (g_hash_table_lookup (priv->names, name))
-             : priv->global;
+      = name ? static_cast<Record *> (g_hash_table_lookup (priv->names, name)) : priv->global;
   return record_count (record, token);
 }
 
@@ -196,13 +180,10 @@ memory_get_token_count (
  * is set against the total of the other names, and the other names' count
  * against the name's own total; a value near one half says nothing. */
 static gdouble
-memory_get_token_probability (
-    BayesStorage *storage, const gchar *name, const gchar *token)
+memory_get_token_probability (BayesStorage *storage, const gchar *name, const gchar *token)
 {
   BayesStorageMemoryPrivate *priv = BAYES_STORAGE_MEMORY (storage)->priv;
-  const Record *record
-      = name ? static_cast<Record *> (g_hash_table_lookup (priv->names, name))
-             : NULL;
+  const Record *record = name ? static_cast<Record *> (g_hash_table_lookup (priv->names, name)) : NULL;
   if (!record)
     return 0.0;
   const gdouble c = record->total;

@@ -30,11 +30,9 @@ guess (BayesClassifier *c, const char *text)
   for (GList *l = list; l; l = l->next)
     {
       BayesGuess *g = static_cast<BayesGuess *> (l->data);
-      out.emplace_back (
-          bayes_guess_get_name (g), bayes_guess_get_probability (g));
+      out.emplace_back (bayes_guess_get_name (g), bayes_guess_get_probability (g));
     }
-  g_list_free_full (
-      list, reinterpret_cast<GDestroyNotify> (bayes_guess_unref));
+  g_list_free_full (list, reinterpret_cast<GDestroyNotify> (bayes_guess_unref));
   return out;
 }
 
@@ -95,8 +93,7 @@ TEST (Classifier, NoTokensGiveNoGuessesAndTheUndecidedBandGivesZero)
 /* The probabilities worked out from the counts alone, with products and
  * powers, for a corpus where every case of the formula comes up. */
 double
-reference_token_probability (
-    const std::map<std::string, std::map<std::string, int>> &corpus,
+reference_token_probability (const std::map<std::string, std::map<std::string, int>> &corpus,
     const std::string &name, const std::string &token)
 {
   double c = 0, b = 0, d = 0, n = 0;
@@ -140,8 +137,7 @@ TEST (Classifier, ProbabilitiesFollowTheCountsOfEveryName)
       for (const auto &w : words (text))
         corpus[name][w]++;
     }
-  for (const char *text : { "goal team vote", "rain law", "ball ball debate",
-           "team", "sun sun wind match" })
+  for (const char *text : { "goal team vote", "rain law", "ball ball debate", "team", "sun sun wind match" })
     {
       Ranking r = guess (c, text);
       ASSERT_EQ (r.size (), 3u) << text;
@@ -163,12 +159,10 @@ TEST (Classifier, ProbabilitiesFollowTheCountsOfEveryName)
         }
       for (size_t i = 0; i < r.size (); i++)
         {
-          EXPECT_NEAR (r[i].second, expected[r[i].first], 1e-9)
-              << text << " " << r[i].first;
+          EXPECT_NEAR (r[i].second, expected[r[i].first], 1e-9) << text << " " << r[i].first;
           if (i > 0)
             {
-              EXPECT_LT (std::trunc (100 * (r[i].second - r[i - 1].second)), 1)
-                  << text;
+              EXPECT_LT (std::trunc (100 * (r[i].second - r[i - 1].second)), 1) << text;
             }
         }
     }
@@ -178,13 +172,12 @@ TEST (Classifier, ProbabilitiesFollowTheCountsOfEveryName)
 TEST (Tokenizer, WordsInOrderWithoutCaseFolding)
 {
   // The same matches as Python's re.findall (r"\w+", text).
-  const std::vector<std::pair<const char *, std::vector<std::string>>> cases
-      = {
-          { "Buy buy, BUY!", { "Buy", "buy", "BUY" } },
-          { "snake_case and x2 9", { "snake_case", "and", "x2", "9" } },
-          { "grüße, Ελλάδα — ok", { "grüße", "Ελλάδα", "ok" } },
-          { "  ... ", {} },
-        };
+  const std::vector<std::pair<const char *, std::vector<std::string>>> cases = {
+    { "Buy buy, BUY!", { "Buy", "buy", "BUY" } },
+    { "snake_case and x2 9", { "snake_case", "and", "x2", "9" } },
+    { "grüße, Ελλάδα — ok", { "grüße", "Ελλάδα", "ok" } },
+    { "  ... ", {} },
+  };
   for (const auto &[text, expected] : cases)
     EXPECT_EQ (words (text), expected) << text;
 }
@@ -230,8 +223,7 @@ TEST (Classifier, TokenizersAreReplacedAndTheirDataReleased)
   bayes_classifier_set_tokenizer (c, nullptr, nullptr, nullptr);
   EXPECT_EQ (notified, 1) << "the previous notify runs on replacement";
   bayes_classifier_train (c, "n", "a b");
-  EXPECT_EQ (bayes_storage_get_token_count (s, "n", "a"), 1u)
-      << "back to words";
+  EXPECT_EQ (bayes_storage_get_token_count (s, "n", "a"), 1u) << "back to words";
 
   bayes_classifier_set_tokenizer (c, no_tokens, &notified, count_notify);
   g_object_unref (c);
@@ -265,8 +257,7 @@ TEST (Classifier, StorageIsSharedReplacedOrRenewed)
   bayes_storage_add_token (mine, "spam", "buy");
   bayes_storage_add_token (mine, "ham", "hello");
   int notified = 0;
-  g_signal_connect_swapped (
-      c, "notify::storage", G_CALLBACK (count_notify), &notified);
+  g_signal_connect_swapped (c, "notify::storage", G_CALLBACK (count_notify), &notified);
   bayes_classifier_set_storage (c, mine);
   EXPECT_EQ (bayes_classifier_get_storage (c), mine);
   EXPECT_EQ (G_OBJECT (mine)->ref_count, 2u);
@@ -286,11 +277,9 @@ TEST (Classifier, StorageIsSharedReplacedOrRenewed)
   g_object_unref (back);
   EXPECT_EQ (notified, 3);
 
-  GParamSpec *pspec
-      = g_object_class_find_property (G_OBJECT_GET_CLASS (c), "storage");
+  GParamSpec *pspec = g_object_class_find_property (G_OBJECT_GET_CLASS (c), "storage");
   EXPECT_STREQ (g_param_spec_get_nick (pspec), "Storage");
-  EXPECT_STREQ (
-      g_param_spec_get_blurb (pspec), "The storage to use for tokens.");
+  EXPECT_STREQ (g_param_spec_get_blurb (pspec), "The storage to use for tokens.");
   g_object_unref (c);
   EXPECT_EQ (G_OBJECT (mine)->ref_count, 1u);
   g_object_unref (mine);
@@ -298,8 +287,7 @@ TEST (Classifier, StorageIsSharedReplacedOrRenewed)
 
 TEST (Guess, ProbabilityIsClampedAndReferencesCount)
 {
-  const std::vector<std::pair<double, double>> cases
-      = { { 1.5, 1.0 }, { -0.2, 0.0 }, { 0.25, 0.25 } };
+  const std::vector<std::pair<double, double>> cases = { { 1.5, 1.0 }, { -0.2, 0.0 }, { 0.25, 0.25 } };
   for (const auto &[given, stored] : cases)
     {
       BayesGuess *g = bayes_guess_new ("n", given);
@@ -307,8 +295,7 @@ TEST (Guess, ProbabilityIsClampedAndReferencesCount)
       bayes_guess_unref (g);
     }
   BayesGuess *g = bayes_guess_new ("name", 0.5);
-  BayesGuess *copy
-      = static_cast<BayesGuess *> (g_boxed_copy (BAYES_TYPE_GUESS, g));
+  BayesGuess *copy = static_cast<BayesGuess *> (g_boxed_copy (BAYES_TYPE_GUESS, g));
   EXPECT_EQ (copy, g);
   g_boxed_free (BAYES_TYPE_GUESS, copy);
   EXPECT_STREQ (bayes_guess_get_name (g), "name");
@@ -324,25 +311,18 @@ TEST (Preconditions, AreReportedWithTheirConditions)
   EXPECT_TRUE (log.saw_failed_check ("name"));
   bayes_classifier_train (c, "n", nullptr);
   EXPECT_TRUE (log.saw_failed_check ("text"));
-  EXPECT_EQ (bayes_classifier_guess (
-                 reinterpret_cast<BayesClassifier *> (other), "x"),
-      nullptr);
+  EXPECT_EQ (bayes_classifier_guess (reinterpret_cast<BayesClassifier *> (other), "x"), nullptr);
   EXPECT_TRUE (log.saw_failed_check ("BAYES_IS_CLASSIFIER(classifier)"));
   bayes_classifier_set_storage (c, reinterpret_cast<BayesStorage *> (other));
   EXPECT_TRUE (log.saw_failed_check ("!storage || BAYES_IS_STORAGE(storage)"));
   int data = 0;
   bayes_classifier_set_tokenizer (c, nullptr, &data, nullptr);
   EXPECT_TRUE (log.saw_failed_check ("tokenizer || (!user_data && !notify)"));
-  bayes_storage_add_token_count (
-      bayes_classifier_get_storage (c), "n", "t", 0);
+  bayes_storage_add_token_count (bayes_classifier_get_storage (c), "n", "t", 0);
   EXPECT_TRUE (log.saw_failed_check ("count"));
-  EXPECT_EQ (bayes_storage_get_token_count (
-                 bayes_classifier_get_storage (c), nullptr, nullptr),
-      0u);
+  EXPECT_EQ (bayes_storage_get_token_count (bayes_classifier_get_storage (c), nullptr, nullptr), 0u);
   EXPECT_TRUE (log.saw_failed_check ("name || token"));
-  EXPECT_EQ (
-      bayes_storage_get_names (reinterpret_cast<BayesStorage *> (other)),
-      nullptr);
+  EXPECT_EQ (bayes_storage_get_names (reinterpret_cast<BayesStorage *> (other)), nullptr);
   EXPECT_TRUE (log.saw_failed_check ("BAYES_IS_STORAGE(storage)"));
   bayes_guess_unref (nullptr);
   EXPECT_TRUE (log.saw_failed_check ("guess != NULL"));

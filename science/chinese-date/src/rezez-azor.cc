@@ -13,39 +13,30 @@ namespace {
 #include "tables.inc"
 
 // Minutes from Xiaohan to each of the 24 solar terms.
-const int term_minutes[24] = { 0, 21208, 42467, 63836, 85337, 107014, 128867,
-  150921, 173149, 195551, 218072, 240693, 263343, 285989, 308563, 331033,
-  353350, 375494, 397447, 419210, 440795, 462224, 483532, 504758 };
+const int term_minutes[24] = { 0, 21208, 42467, 63836, 85337, 107014, 128867, 150921, 173149, 195551, 218072,
+  240693, 263343, 285989, 308563, 331033, 353350, 375494, 397447, 419210, 440795, 462224, 483532, 504758 };
 
-const char *const stems[10]
-    = { N_ ("Jiǎ"), N_ ("Yǐ"), N_ ("Bǐng"), N_ ("Dīng"), N_ ("Wù"), N_ ("Jǐ"),
-        N_ ("Gēng"), N_ ("Xīn"), N_ ("Rén"), N_ ("Guǐ") };
-const char *const branches[12] = { N_ ("Zǐ"), N_ ("Chǒu"), N_ ("Yín"),
-  N_ ("Mǎo"), N_ ("Chén"), N_ ("Sì"), N_ ("Wǔ"), N_ ("Wèi"), N_ ("Shēn"),
-  N_ ("Yǒu"), N_ ("Xū"), N_ ("Hài") };
-const char *const animals[12] = { N_ ("Mouse"), N_ ("Ox"), N_ ("Tiger"),
-  N_ ("Rabbit"), N_ ("Dragon"), N_ ("Snake"), N_ ("Horse"), N_ ("Goat"),
-  N_ ("Monkey"), N_ ("Rooster"), N_ ("Dog"), N_ ("Pig") };
-const char *const months[12] = { N_ ("Jan"), N_ ("Feb"), N_ ("Mar"),
-  N_ ("Apr"), N_ ("May"), N_ ("Jun"), N_ ("Jul"), N_ ("Aug"), N_ ("Sep"),
-  N_ ("Oct"), N_ ("Nov"), N_ ("Dec") };
+const char *const stems[10] = { N_ ("Jiǎ"), N_ ("Yǐ"), N_ ("Bǐng"), N_ ("Dīng"), N_ ("Wù"), N_ ("Jǐ"),
+  N_ ("Gēng"), N_ ("Xīn"), N_ ("Rén"), N_ ("Guǐ") };
+const char *const branches[12] = { N_ ("Zǐ"), N_ ("Chǒu"), N_ ("Yín"), N_ ("Mǎo"), N_ ("Chén"), N_ ("Sì"),
+  N_ ("Wǔ"), N_ ("Wèi"), N_ ("Shēn"), N_ ("Yǒu"), N_ ("Xū"), N_ ("Hài") };
+const char *const animals[12] = { N_ ("Mouse"), N_ ("Ox"), N_ ("Tiger"), N_ ("Rabbit"), N_ ("Dragon"),
+  N_ ("Snake"), N_ ("Horse"), N_ ("Goat"), N_ ("Monkey"), N_ ("Rooster"), N_ ("Dog"), N_ ("Pig") };
+const char *const months[12] = { N_ ("Jan"), N_ ("Feb"), N_ ("Mar"), N_ ("Apr"), N_ ("May"), N_ ("Jun"),
+  N_ ("Jul"), N_ ("Aug"), N_ ("Sep"), N_ ("Oct"), N_ ("Nov"), N_ ("Dec") };
 const char *const leap_prefix = N_ ("Rùn");
-const char *const days_names[30] = { N_ ("Chūyī"), N_ ("Chūèr"), N_ ("Chūsān"),
-  N_ ("Chūsì"), N_ ("Chūwǔ"), N_ ("Chūliù"), N_ ("Chūqī"), N_ ("Chūbā"),
-  N_ ("Chūjiǔ"), N_ ("Chūshí"), N_ ("Shíyī"), N_ ("Shíèr"), N_ ("Shísān"),
-  N_ ("Shísì"), N_ ("Shíwǔ"), N_ ("Shíliù"), N_ ("Shíqī"), N_ ("Shíbā"),
-  N_ ("Shíjiǔ"), N_ ("Èrshí"), N_ ("Èryī"), N_ ("Èrèr"), N_ ("Èrsān"),
-  N_ ("Èrsì"), N_ ("Èrwǔ"), N_ ("Èrliù"), N_ ("Èrqī"), N_ ("Èrbā"),
-  N_ ("Èrjiǔ"), N_ ("Sānshí") };
-const char *const digits[11]
-    = { N_ ("líng"), N_ ("yī"), N_ ("èr"), N_ ("sān"), N_ ("sì"), N_ ("wǔ"),
-        N_ ("liù"), N_ ("qī"), N_ ("bā"), N_ ("jiǔ"), N_ ("shí") };
-const char *const term_names[24] = { N_ ("Xiǎohán"), N_ ("Dàhán"),
-  N_ ("Lìchūn"), N_ ("Yǔshuǐ"), N_ ("Jīngzhé"), N_ ("Chūnfēn"),
-  N_ ("Qīngmíng"), N_ ("Gǔyǔ"), N_ ("Lìxià"), N_ ("Xiǎomǎn"), N_ ("Mángzhòng"),
-  N_ ("Xiàzhì"), N_ ("Xiǎoshǔ"), N_ ("Dàshǔ"), N_ ("Lìqīu"), N_ ("Chùshǔ"),
-  N_ ("Báilòu"), N_ ("Qīufēn"), N_ ("Hánlòu"), N_ ("Shuāngjiàng"),
-  N_ ("Lìdōng"), N_ ("Xiǎoxuě"), N_ ("Dàxuě"), N_ ("Dōngzhì") };
+const char *const days_names[30] = { N_ ("Chūyī"), N_ ("Chūèr"), N_ ("Chūsān"), N_ ("Chūsì"), N_ ("Chūwǔ"),
+  N_ ("Chūliù"), N_ ("Chūqī"), N_ ("Chūbā"), N_ ("Chūjiǔ"), N_ ("Chūshí"), N_ ("Shíyī"), N_ ("Shíèr"),
+  N_ ("Shísān"), N_ ("Shísì"), N_ ("Shíwǔ"), N_ ("Shíliù"), N_ ("Shíqī"), N_ ("Shíbā"), N_ ("Shíjiǔ"),
+  N_ ("Èrshí"), N_ ("Èryī"), N_ ("Èrèr"), N_ ("Èrsān"), N_ ("Èrsì"), N_ ("Èrwǔ"), N_ ("Èrliù"), N_ ("Èrqī"),
+  N_ ("Èrbā"), N_ ("Èrjiǔ"), N_ ("Sānshí") };
+const char *const digits[11] = { N_ ("líng"), N_ ("yī"), N_ ("èr"), N_ ("sān"), N_ ("sì"), N_ ("wǔ"),
+  N_ ("liù"), N_ ("qī"), N_ ("bā"), N_ ("jiǔ"), N_ ("shí") };
+const char *const term_names[24]
+    = { N_ ("Xiǎohán"), N_ ("Dàhán"), N_ ("Lìchūn"), N_ ("Yǔshuǐ"), N_ ("Jīngzhé"), N_ ("Chūnfēn"),
+        N_ ("Qīngmíng"), N_ ("Gǔyǔ"), N_ ("Lìxià"), N_ ("Xiǎomǎn"), N_ ("Mángzhòng"), N_ ("Xiàzhì"),
+        N_ ("Xiǎoshǔ"), N_ ("Dàshǔ"), N_ ("Lìqīu"), N_ ("Chùshǔ"), N_ ("Báilòu"), N_ ("Qīufēn"),
+        N_ ("Hánlòu"), N_ ("Shuāngjiàng"), N_ ("Lìdōng"), N_ ("Xiǎoxuě"), N_ ("Dàxuě"), N_ ("Dōngzhì") };
 
 // The translated name at INDEX of a table of N, or "" outside it.
 const char *
@@ -120,12 +111,10 @@ rezez_azor_error_get_type (void)
 }
 
 const gchar *
-rezez_azor_check_version (
-    gint required_major, gint required_minor, gint required_micro)
+rezez_azor_check_version (gint required_major, gint required_minor, gint required_micro)
 {
   gint major = rezez_azor_major_version;
-  gint effective_micro
-      = 100 * rezez_azor_minor_version + rezez_azor_micro_version;
+  gint effective_micro = 100 * rezez_azor_minor_version + rezez_azor_micro_version;
   gint required_effective = 100 * required_minor + required_micro;
   if (required_major > major)
     return "RezezAzor version too old (major mismatch)";
@@ -145,8 +134,7 @@ char *
 library_directory (void)
 {
   Dl_info info;
-  if (!dladdr (reinterpret_cast<void *> (&rezez_azor_new), &info)
-      || !info.dli_fname)
+  if (!dladdr (reinterpret_cast<void *> (&rezez_azor_new), &info) || !info.dli_fname)
     return NULL;
   return g_path_get_dirname (info.dli_fname);
 }
@@ -174,8 +162,7 @@ rezez_azor_init_i18n (void)
   if (g_once_init_enter (&done))
     {
       char *datadir = module_data_directory ();
-      char *localedir = g_build_filename (
-          datadir ? datadir : XEJUVANT_CONFIGURED_DATADIR, "locale", NULL);
+      char *localedir = g_build_filename (datadir ? datadir : XEJUVANT_CONFIGURED_DATADIR, "locale", NULL);
       bindtextdomain (GETTEXT_PACKAGE, localedir);
       bind_textdomain_codeset (GETTEXT_PACKAGE, "UTF-8");
       g_free (localedir);
@@ -247,8 +234,7 @@ load_holidays (GKeyFile *keys)
           break;
         }
       g_free (path);
-      for (const char *const *lang = g_get_language_names (); *lang && !found;
-           lang++)
+      for (const char *const *lang = g_get_language_names (); *lang && !found; lang++)
         {
           if (!g_str_has_prefix (*lang, "zh_") || strlen (*lang) <= 4)
             continue;
@@ -299,8 +285,7 @@ records_free (RezezAzorPrivate *p)
 static void
 rezez_azor_init (RezezAzor *self)
 {
-  RezezAzorPrivate *p = static_cast<RezezAzorPrivate *> (
-      rezez_azor_get_instance_private (self));
+  RezezAzorPrivate *p = static_cast<RezezAzorPrivate *> (rezez_azor_get_instance_private (self));
   self->priv = p;
   rezez_azor_init_i18n ();
   p->holidays = g_key_file_new ();
@@ -355,12 +340,9 @@ usable (RezezAzor *date)
 bool
 valid_day (int year, int month, int day, GError **error)
 {
-  if (day < 1
-      || day > g_date_get_days_in_month (
-             static_cast<GDateMonth> (month), year))
+  if (day < 1 || day > g_date_get_days_in_month (static_cast<GDateMonth> (month), year))
     {
-      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_DAY,
-          _ ("Day out of range: \"%d\""), day);
+      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_DAY, _ ("Day out of range: \"%d\""), day);
       return false;
     }
   return true;
@@ -409,15 +391,13 @@ refresh_terms (int year)
     return;
   for (int i = 0; i < 24; i++)
     {
-      double ordinal = (year - 1900) * 365.2422 + 693966.08680556
-                       + term_minutes[i] / 1440.0;
+      double ordinal = (year - 1900) * 365.2422 + 693966.08680556 + term_minutes[i] / 1440.0;
       GDate date;
       g_date_clear (&date, 1);
       g_date_set_julian (&date, static_cast<guint32> (ordinal) - 365);
       g_free (term_cache.entries[i]);
-      term_cache.entries[i] = g_strdup_printf ("%04d%02d%02d %s",
-          g_date_get_year (&date), g_date_get_month (&date),
-          g_date_get_day (&date), _ (term_names[i]));
+      term_cache.entries[i] = g_strdup_printf ("%04d%02d%02d %s", g_date_get_year (&date),
+          g_date_get_month (&date), g_date_get_day (&date), _ (term_names[i]));
     }
   term_cache.year = year;
 }
@@ -435,8 +415,7 @@ january_term_day (int year)
 }
 
 void
-fill_stems_and_branches (RezezAzorPrivate *p, int year, int month,
-    RezezAzorRecord *gan, RezezAzorRecord *zhi)
+fill_stems_and_branches (RezezAzorPrivate *p, int year, int month, RezezAzorRecord *gan, RezezAzorRecord *zhi)
 {
   int e = year - 1900;
   int n = 12 * e + month;
@@ -488,16 +467,14 @@ check_month_and_hour (int month, int *hour, GError **error)
 {
   if (month < 1 || month > 12)
     {
-      g_set_error_literal (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_MONTH,
-          _ ("Month out of range."));
+      g_set_error_literal (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_MONTH, _ ("Month out of range."));
       return false;
     }
   if (*hour == 24)
     *hour = 0;
   if (*hour < 0 || *hour > 23)
     {
-      g_set_error_literal (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_HOUR,
-          _ ("Hour out of range."));
+      g_set_error_literal (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_HOUR, _ ("Hour out of range."));
       return false;
     }
   return true;
@@ -506,15 +483,13 @@ check_month_and_hour (int month, int *hour, GError **error)
 void
 year_error (GError **error)
 {
-  g_set_error_literal (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_YEAR,
-      _ ("Year out of range."));
+  g_set_error_literal (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_YEAR, _ ("Year out of range."));
 }
 
 } // namespace
 
 gboolean
-rezez_azor_set_solar_date (RezezAzor *date, gint year, gint month, gint day,
-    gint hour, GError **error)
+rezez_azor_set_solar_date (RezezAzor *date, gint year, gint month, gint day, gint hour, GError **error)
 {
   g_return_val_if_fail (usable (date), FALSE);
   g_return_val_if_fail (error == NULL || *error == NULL, FALSE);
@@ -551,8 +526,7 @@ rezez_azor_set_solar_date (RezezAzor *date, gint year, gint month, gint day,
     days += p->year_days[--i];
   if (i >= 150)
     {
-      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_YEAR,
-          _ ("Year out of range. \"%d\""), year);
+      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_YEAR, _ ("Year out of range. \"%d\""), year);
       return FALSE;
     }
   p->lunar->year = 1900 + i;
@@ -579,8 +553,8 @@ rezez_azor_set_solar_date (RezezAzor *date, gint year, gint month, gint day,
 }
 
 gboolean
-rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month, gint day,
-    gint hour, gboolean is_leap, GError **error)
+rezez_azor_set_rezez_azor (
+    RezezAzor *date, gint year, gint month, gint day, gint hour, gboolean is_leap, GError **error)
 {
   g_return_val_if_fail (usable (date), FALSE);
   g_return_val_if_fail (error == NULL || *error == NULL, FALSE);
@@ -605,8 +579,8 @@ rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month, gint day,
   int L = fill_month_days (p, i);
   if (is_leap && L != month)
     {
-      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_LEAP,
-          _ ("%d is not a leap month in year %d.\n"), month, year);
+      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_LEAP, _ ("%d is not a leap month in year %d.\n"),
+          month, year);
       return FALSE;
     }
   // The month's slot: after the leap month when it precedes, or when this
@@ -616,8 +590,7 @@ rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month, gint day,
     days += p->month_days[s];
   if (day < 1 || day > p->month_days[slot])
     {
-      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_DAY,
-          _ ("Day out of range: \"%d\""), day);
+      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_DAY, _ ("Day out of range: \"%d\""), day);
       return FALSE;
     }
   days += day - 1;
@@ -627,8 +600,7 @@ rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month, gint day,
   date_of_count (hour == 23 ? days - 1 : days, &y, &m, &d);
   if (y > 2050)
     {
-      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_YEAR,
-          _ ("Year out of range. \"%d\""), y);
+      g_set_error (error, REZEZ_AZOR_ERROR, REZEZ_AZOR_ERROR_YEAR, _ ("Year out of range. \"%d\""), y);
       return FALSE;
     }
   p->solar->year = y;
@@ -655,8 +627,7 @@ weekday (int y, int m, int d)
 }
 
 void
-append_holiday (GString *out, GKeyFile *keys, const char *group,
-    const char *key, const char *delimiter)
+append_holiday (GString *out, GKeyFile *keys, const char *group, const char *key, const char *delimiter)
 {
   if (!keys || !g_key_file_has_group (keys, group))
     return;
@@ -690,8 +661,7 @@ rezez_azor_get_jieri (RezezAzor *date, const gchar *delimiter)
   int y = p->solar->year, m = p->solar->month, d = p->solar->day;
   g_snprintf (key, sizeof key, "%02d%02d", m, d);
   append_holiday (out, p->holidays, "SOLAR", key, delimiter);
-  g_snprintf (
-      key, sizeof key, "%02d%01d%01d", m, 1 + (d - 1) / 7, weekday (y, m, d));
+  g_snprintf (key, sizeof key, "%02d%01d%01d", m, 1 + (d - 1) / 7, weekday (y, m, d));
   append_holiday (out, p->holidays, "WEEK", key, delimiter);
 
   refresh_terms (y);
@@ -723,8 +693,7 @@ number_words (int n)
     return std::string (name (digits, 11, tens)) + name (digits, 11, 10);
   if (tens == 1)
     return std::string (name (digits, 11, 10)) + name (digits, 11, units);
-  return std::string (name (digits, 11, tens)) + name (digits, 11, 10)
-         + name (digits, 11, units);
+  return std::string (name (digits, 11, tens)) + name (digits, 11, 10) + name (digits, 11, units);
 }
 
 std::string
@@ -803,14 +772,10 @@ rezez_azor_strftime (RezezAzor *date, const gchar *format)
     std::string m = lunar.isleap ? _ (leap_prefix) : "";
     return m + name (months, 12, lunar.month - 1);
   });
-  put ("%(RI)",
-      [&] { return std::string (name (days_names, 30, lunar.day - 1)); });
-  put ("%(SHI)",
-      [&] { return std::string (name (branches, 12, lunar.hour / 2)); });
+  put ("%(RI)", [&] { return std::string (name (days_names, 30, lunar.day - 1)); });
+  put ("%(SHI)", [&] { return std::string (name (branches, 12, lunar.hour / 2)); });
   put ("%(nian)", [&] { return std::to_string (lunar.year); });
-  put ("%(yue)", [&] {
-    return (lunar.isleap ? "*" : "") + std::to_string (lunar.month);
-  });
+  put ("%(yue)", [&] { return (lunar.isleap ? "*" : "") + std::to_string (lunar.month); });
   put ("%(ri)", [&] { return std::to_string (lunar.day); });
   put ("%(shi)", [&] { return std::to_string (lunar.hour); });
   put ("%(Y60)", [&] { return pair (gan.year, zhi.year); });
@@ -825,8 +790,7 @@ rezez_azor_strftime (RezezAzor *date, const gchar *format)
   put ("%(Y8)", [&] { return pair (gan2.year, zhi2.year); });
   put ("%(M8)", [&] { return pair (gan2.month, zhi2.month); });
   put ("%(D8)", [&] { return pair (gan2.day, zhi2.day); });
-  put ("%(shengxiao)",
-      [&] { return std::string (name (animals, 12, zhi.year)); });
+  put ("%(shengxiao)", [&] { return std::string (name (animals, 12, zhi.year)); });
   put ("%(jieri)", [&] {
     char *all = rezez_azor_get_jieri (date, " ");
     std::string first = all;

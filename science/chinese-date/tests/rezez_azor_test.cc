@@ -15,10 +15,9 @@
 
 namespace {
 
-const char *const STEMS[]
-    = { "Jiǎ", "Yǐ", "Bǐng", "Dīng", "Wù", "Jǐ", "Gēng", "Xīn", "Rén", "Guǐ" };
-const char *const BRANCHES[] = { "Zǐ", "Chǒu", "Yín", "Mǎo", "Chén", "Sì",
-  "Wǔ", "Wèi", "Shēn", "Yǒu", "Xū", "Hài" };
+const char *const STEMS[] = { "Jiǎ", "Yǐ", "Bǐng", "Dīng", "Wù", "Jǐ", "Gēng", "Xīn", "Rén", "Guǐ" };
+const char *const BRANCHES[]
+    = { "Zǐ", "Chǒu", "Yín", "Mǎo", "Chén", "Sì", "Wǔ", "Wèi", "Shēn", "Yǒu", "Xū", "Hài" };
 
 std::string
 cycle_name (int index60)
@@ -56,8 +55,7 @@ protected:
   solar (int y, int m, int d, int h = 12)
   {
     GError *error = NULL;
-    ASSERT_TRUE (rezez_azor_set_solar_date (date, y, m, d, h, &error))
-        << (error ? error->message : "");
+    ASSERT_TRUE (rezez_azor_set_solar_date (date, y, m, d, h, &error)) << (error ? error->message : "");
   }
 };
 
@@ -73,13 +71,11 @@ public:
   IcuChinese ()
   {
     UErrorCode status = U_ZERO_ERROR;
-    auto *g = new icu::GregorianCalendar (
-        icu::TimeZone::getGMT ()->clone (), status);
+    auto *g = new icu::GregorianCalendar (icu::TimeZone::getGMT ()->clone (), status);
     g->setGregorianChange (-1e300, status);
     greg_.reset (g);
-    chinese_.reset (
-        icu::Calendar::createInstance (icu::TimeZone::getGMT ()->clone (),
-            icu::Locale ("zh@calendar=chinese"), status));
+    chinese_.reset (icu::Calendar::createInstance (
+        icu::TimeZone::getGMT ()->clone (), icu::Locale ("zh@calendar=chinese"), status));
     EXPECT_TRUE (U_SUCCESS (status));
   }
   IcuLunar
@@ -135,8 +131,7 @@ where_icu_differs (int y, int m, int d)
 {
   long day = y * 10000L + m * 100 + d;
   for (const Range &r : icu_differs)
-    if (day >= r.y1 * 10000L + r.m1 * 100 + r.d1
-        && day < r.y2 * 10000L + r.m2 * 100 + r.d2)
+    if (day >= r.y1 * 10000L + r.m1 * 100 + r.d1 && day < r.y2 * 10000L + r.m2 * 100 + r.d2)
       return true;
   return false;
 }
@@ -152,16 +147,14 @@ TEST_F (Azor, EveryDayAgreesWithIcuAndRoundTrips)
   RezezAzor *back = rezez_azor_new ();
   for (; failures < 10; g_date_add_days (&day, 1))
     {
-      int y = g_date_get_year (&day), m = g_date_get_month (&day),
-          d = g_date_get_day (&day);
+      int y = g_date_get_year (&day), m = g_date_get_month (&day), d = g_date_get_day (&day);
       IcuLunar ref = icu.of (y, m, d);
       if (ref.year > 2049)
         break;
       GError *error = NULL;
       if (!rezez_azor_set_solar_date (date, y, m, d, 12, &error))
         {
-          ADD_FAILURE () << y << "-" << m << "-" << d << ": "
-                         << error->message;
+          ADD_FAILURE () << y << "-" << m << "-" << d << ": " << error->message;
           g_error_free (error);
           failures++;
           continue;
@@ -173,22 +166,17 @@ TEST_F (Azor, EveryDayAgreesWithIcuAndRoundTrips)
           RezezAzor *lunar_back = rezez_azor_new ();
           std::string yue = fmt ("%(yue)");
           bool leap = yue[0] == '*';
-          EXPECT_TRUE (rezez_azor_set_rezez_azor (lunar_back,
-              std::stoi (fmt ("%(nian)")),
-              std::stoi (leap ? yue.substr (1) : yue),
-              std::stoi (fmt ("%(ri)")), 12, leap, &e));
-          gchar *s
-              = rezez_azor_strftime (lunar_back, "%(year)-%(month)-%(day)");
-          EXPECT_EQ (std::string (s), std::to_string (y) + "-"
-                                          + std::to_string (m) + "-"
-                                          + std::to_string (d));
+          EXPECT_TRUE (rezez_azor_set_rezez_azor (lunar_back, std::stoi (fmt ("%(nian)")),
+              std::stoi (leap ? yue.substr (1) : yue), std::stoi (fmt ("%(ri)")), 12, leap, &e));
+          gchar *s = rezez_azor_strftime (lunar_back, "%(year)-%(month)-%(day)");
+          EXPECT_EQ (
+              std::string (s), std::to_string (y) + "-" + std::to_string (m) + "-" + std::to_string (d));
           g_free (s);
           g_object_unref (lunar_back);
           checked++;
           continue;
         }
-      std::string want = std::to_string (ref.year) + " "
-                         + (ref.leap ? "*" : "") + std::to_string (ref.month)
+      std::string want = std::to_string (ref.year) + " " + (ref.leap ? "*" : "") + std::to_string (ref.month)
                          + " " + std::to_string (ref.day);
       // Year and day from the sexagenary cycles: ICU's cycle year, and the
       // day's place in the unbroken cycle of days (JD + 49) mod 60.
@@ -198,13 +186,12 @@ TEST_F (Azor, EveryDayAgreesWithIcuAndRoundTrips)
                                 + cycle_name ((ref.julian_day + 49) % 60);
       if (got != want || cycles != want_cycles)
         {
-          ADD_FAILURE () << y << "-" << m << "-" << d << ": " << got << " / "
-                         << cycles << ", ICU " << want << " / " << want_cycles;
+          ADD_FAILURE () << y << "-" << m << "-" << d << ": " << got << " / " << cycles << ", ICU " << want
+                         << " / " << want_cycles;
           failures++;
         }
       // And back.
-      if (!rezez_azor_set_rezez_azor (
-              back, ref.year, ref.month, ref.day, 12, ref.leap, &error))
+      if (!rezez_azor_set_rezez_azor (back, ref.year, ref.month, ref.day, 12, ref.leap, &error))
         {
           ADD_FAILURE () << want << ": " << error->message;
           g_error_free (error);
@@ -214,9 +201,7 @@ TEST_F (Azor, EveryDayAgreesWithIcuAndRoundTrips)
       gchar *s = rezez_azor_strftime (back, "%(year)-%(month)-%(day)");
       std::string solar_back = s;
       g_free (s);
-      if (solar_back
-          != std::to_string (y) + "-" + std::to_string (m) + "-"
-                 + std::to_string (d))
+      if (solar_back != std::to_string (y) + "-" + std::to_string (m) + "-" + std::to_string (d))
         {
           ADD_FAILURE () << want << " back to " << solar_back;
           failures++;
@@ -244,8 +229,7 @@ TEST_F (Azor, PillarsFollowTheirYearAndDay)
   g_date_set_dmy (&day, 1, G_DATE_FEBRUARY, 1900);
   for (int n = 0; n < 54000; n += 7, g_date_add_days (&day, 7))
     {
-      int y = g_date_get_year (&day), m = g_date_get_month (&day),
-          d = g_date_get_day (&day);
+      int y = g_date_get_year (&day), m = g_date_get_month (&day), d = g_date_get_day (&day);
       int hour = n % 24;
       solar (y, m, d, hour);
       int ys, yb, ms, mb, ds, db, hs, hb, ys8, yb8, ms8, mb8;
@@ -255,20 +239,17 @@ TEST_F (Azor, PillarsFollowTheirYearAndDay)
       index (fmt ("%(H60)"), &hs, &hb);
       index (fmt ("%(Y8)"), &ys8, &yb8);
       index (fmt ("%(M8)"), &ms8, &mb8);
-      ASSERT_GE (ys * ms * ds * hs * ys8 * ms8, 0)
-          << y << "-" << m << "-" << d;
+      ASSERT_GE (ys * ms * ds * hs * ys8 * ms8, 0) << y << "-" << m << "-" << d;
       std::string yue = fmt ("%(yue)");
       int lunar_month = std::stoi (yue[0] == '*' ? yue.substr (1) : yue);
       EXPECT_EQ (mb, (lunar_month + 1) % 12);
       EXPECT_EQ (ms, (2 * (ys % 5) + 2 + lunar_month - 1) % 10);
-      EXPECT_EQ (ms8, (2 * (ys8 % 5) + 2 + (mb8 + 10) % 12) % 10)
-          << y << "-" << m << "-" << d;
+      EXPECT_EQ (ms8, (2 * (ys8 % 5) + 2 + (mb8 + 10) % 12) % 10) << y << "-" << m << "-" << d;
       EXPECT_EQ (hb, ((hour + 1) % 24) / 2);
       EXPECT_EQ (hs, (2 * (ds % 5) + hb) % 10);
       // The animal is the year's branch.
-      static const char *const animals[]
-          = { "Mouse", "Ox", "Tiger", "Rabbit", "Dragon", "Snake", "Horse",
-              "Goat", "Monkey", "Rooster", "Dog", "Pig" };
+      static const char *const animals[] = { "Mouse", "Ox", "Tiger", "Rabbit", "Dragon", "Snake", "Horse",
+        "Goat", "Monkey", "Rooster", "Dog", "Pig" };
       EXPECT_EQ (fmt ("%(shengxiao)"), animals[yb]);
     }
 }
@@ -314,8 +295,7 @@ TEST_F (Azor, PublishedDates)
   for (const auto &c : cases)
     {
       solar (c.y, c.m, c.d);
-      EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri)"), c.lunar)
-          << c.y << "-" << c.m << "-" << c.d;
+      EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri)"), c.lunar) << c.y << "-" << c.m << "-" << c.d;
     }
 }
 
@@ -352,33 +332,26 @@ TEST_F (Azor, WorkedExamples)
 TEST_F (Azor, TheLunarDayBeginsAtElevenInTheEvening)
 {
   solar (2024, 2, 9, 22);
-  EXPECT_EQ (
-      fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2023-12-30 GuǐMǎo GuǐHài");
+  EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2023-12-30 GuǐMǎo GuǐHài");
   solar (2024, 2, 9, 23);
-  EXPECT_EQ (
-      fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
+  EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(hour)"), "2024-2-9 23");
   solar (2024, 2, 10, 0);
-  EXPECT_EQ (
-      fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
+  EXPECT_EQ (fmt ("%(nian)-%(yue)-%(ri) %(D60) %(H60)"), "2024-1-1 JiǎChén JiǎZǐ");
   // Hour 24 is hour 0.
   solar (2024, 2, 10, 24);
   EXPECT_EQ (fmt ("%(hour) %(ri)"), "0 1");
   // From the lunar side: the first day at 23:00 is the solar evening
   // before.
   GError *error = NULL;
-  ASSERT_TRUE (
-      rezez_azor_set_rezez_azor (date, 2024, 1, 1, 23, FALSE, &error));
+  ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 2024, 1, 1, 23, FALSE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60)"), "2024-2-9 JiǎChén");
   ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 2023, 2, 1, 12, TRUE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day)"), "2023-3-22");
   // The very first lunar day, and its evening before.
-  ASSERT_TRUE (
-      rezez_azor_set_rezez_azor (date, 1900, 1, 1, 12, FALSE, &error));
-  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60) %(Y8) %(M8)"),
-      "1900-1-31 JiǎChén JǐHài DīngChǒu");
-  ASSERT_TRUE (
-      rezez_azor_set_rezez_azor (date, 1900, 1, 1, 23, FALSE, &error));
+  ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 1900, 1, 1, 12, FALSE, &error));
+  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60) %(Y8) %(M8)"), "1900-1-31 JiǎChén JǐHài DīngChǒu");
+  ASSERT_TRUE (rezez_azor_set_rezez_azor (date, 1900, 1, 1, 23, FALSE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(D60)"), "1900-1-30 JiǎChén");
 }
 
@@ -391,56 +364,33 @@ TEST_F (Azor, Refusals)
     int code;
     const char *message;
   } cases[] = {
-    { false, 1900, 1, 31, 0, false, REZEZ_AZOR_ERROR_YEAR,
-        "Year out of range." },
-    { false, 1900, 1, 15, 0, false, REZEZ_AZOR_ERROR_YEAR,
-        "Year out of range." },
-    { false, 1899, 12, 31, 0, false, REZEZ_AZOR_ERROR_YEAR,
-        "Year out of range." },
-    { false, 2051, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
-        "Year out of range." },
-    { false, 2050, 6, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
-        "Year out of range. \"2050\"" },
-    { false, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH,
-        "Month out of range." },
-    { false, 2024, 0, 1, 0, false, REZEZ_AZOR_ERROR_MONTH,
-        "Month out of range." },
-    { false, 2024, 2, 30, 0, false, REZEZ_AZOR_ERROR_DAY,
-        "Day out of range: \"30\"" },
-    { false, 2023, 2, 29, 0, false, REZEZ_AZOR_ERROR_DAY,
-        "Day out of range: \"29\"" },
-    { false, 2024, 4, 0, 0, false, REZEZ_AZOR_ERROR_DAY,
-        "Day out of range: \"0\"" },
-    { false, 2024, 4, 1, 25, false, REZEZ_AZOR_ERROR_HOUR,
-        "Hour out of range." },
-    { false, 2024, 4, 1, -1, false, REZEZ_AZOR_ERROR_HOUR,
-        "Hour out of range." },
-    { true, 1899, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
-        "Year out of range." },
-    { true, 2050, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR,
-        "Year out of range." },
-    { true, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH,
-        "Month out of range." },
-    { true, 2024, 1, 1, 24 + 1, false, REZEZ_AZOR_ERROR_HOUR,
-        "Hour out of range." },
-    { true, 2024, 1, 31, 0, false, REZEZ_AZOR_ERROR_DAY,
-        "Day out of range: \"31\"" },
-    { true, 2024, 1, 0, 0, false, REZEZ_AZOR_ERROR_DAY,
-        "Day out of range: \"0\"" },
-    { true, 2024, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP,
-        "3 is not a leap month in year 2024.\n" },
-    { true, 2023, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP,
-        "3 is not a leap month in year 2023.\n" },
+    { false, 1900, 1, 31, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
+    { false, 1900, 1, 15, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
+    { false, 1899, 12, 31, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
+    { false, 2051, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
+    { false, 2050, 6, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range. \"2050\"" },
+    { false, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH, "Month out of range." },
+    { false, 2024, 0, 1, 0, false, REZEZ_AZOR_ERROR_MONTH, "Month out of range." },
+    { false, 2024, 2, 30, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"30\"" },
+    { false, 2023, 2, 29, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"29\"" },
+    { false, 2024, 4, 0, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"0\"" },
+    { false, 2024, 4, 1, 25, false, REZEZ_AZOR_ERROR_HOUR, "Hour out of range." },
+    { false, 2024, 4, 1, -1, false, REZEZ_AZOR_ERROR_HOUR, "Hour out of range." },
+    { true, 1899, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
+    { true, 2050, 1, 1, 0, false, REZEZ_AZOR_ERROR_YEAR, "Year out of range." },
+    { true, 2024, 13, 1, 0, false, REZEZ_AZOR_ERROR_MONTH, "Month out of range." },
+    { true, 2024, 1, 1, 24 + 1, false, REZEZ_AZOR_ERROR_HOUR, "Hour out of range." },
+    { true, 2024, 1, 31, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"31\"" },
+    { true, 2024, 1, 0, 0, false, REZEZ_AZOR_ERROR_DAY, "Day out of range: \"0\"" },
+    { true, 2024, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP, "3 is not a leap month in year 2024.\n" },
+    { true, 2023, 3, 1, 0, true, REZEZ_AZOR_ERROR_LEAP, "3 is not a leap month in year 2023.\n" },
   };
   for (const auto &c : cases)
     {
-      SCOPED_TRACE (testing::Message ()
-                    << c.y << "-" << c.m << "-" << c.d << " " << c.h);
+      SCOPED_TRACE (testing::Message () << c.y << "-" << c.m << "-" << c.d << " " << c.h);
       GError *error = NULL;
-      gboolean ok = c.lunar ? rezez_azor_set_rezez_azor (
-                        date, c.y, c.m, c.d, c.h, c.leap, &error)
-                            : rezez_azor_set_solar_date (
-                                date, c.y, c.m, c.d, c.h, &error);
+      gboolean ok = c.lunar ? rezez_azor_set_rezez_azor (date, c.y, c.m, c.d, c.h, c.leap, &error)
+                            : rezez_azor_set_solar_date (date, c.y, c.m, c.d, c.h, &error);
       EXPECT_FALSE (ok);
       ASSERT_NE (error, nullptr);
       EXPECT_EQ (error->domain, REZEZ_AZOR_ERROR);
@@ -453,11 +403,9 @@ TEST_F (Azor, Refusals)
   GError *error = NULL;
   EXPECT_FALSE (rezez_azor_set_solar_date (date, 2024, 13, 5, 0, &error));
   g_clear_error (&error);
-  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(nian)-%(yue)-%(ri)"),
-      "2024-2-10 2024-1-1");
+  EXPECT_EQ (fmt ("%(year)-%(month)-%(day) %(nian)-%(yue)-%(ri)"), "2024-2-10 2024-1-1");
   // The last lunar day of the table, and the solar day after it.
-  EXPECT_TRUE (
-      rezez_azor_set_rezez_azor (date, 2049, 12, 29, 0, FALSE, &error));
+  EXPECT_TRUE (rezez_azor_set_rezez_azor (date, 2049, 12, 29, 0, FALSE, &error));
   EXPECT_EQ (fmt ("%(year)-%(month)-%(day)"), "2050-1-22");
   solar (2050, 1, 22);
   EXPECT_FALSE (rezez_azor_set_solar_date (date, 2050, 1, 23, 0, &error));
@@ -473,8 +421,7 @@ TEST_F (Azor, NumberWordsAndDecimals)
   EXPECT_EQ (fmt ("%(DAY)"), "yī");
   EXPECT_EQ (fmt ("%(HOUR)"), "língshí");
   solar (1999, 12, 31, 21);
-  EXPECT_EQ (fmt ("%(YEAR)|%(MONTH)|%(DAY)|%(HOUR)"),
-      "yījiǔjiǔjiǔ|shíèr|sānshíyī|èrshíyī");
+  EXPECT_EQ (fmt ("%(YEAR)|%(MONTH)|%(DAY)|%(HOUR)"), "yījiǔjiǔjiǔ|shíèr|sānshíyī|èrshíyī");
   solar (2008, 8, 20, 15);
   EXPECT_EQ (fmt ("%(MONTH)|%(DAY)|%(HOUR)"), "bā|èrshí|shíwǔ");
   EXPECT_EQ (fmt ("%(year)/%(month)/%(day) %(hour)h"), "2008/8/20 15h");
@@ -512,8 +459,7 @@ TEST_F (Azor, FestivalsAndSolarTerms)
   for (const auto &c : cases)
     {
       solar (c.y, c.m, c.d);
-      EXPECT_EQ (take (rezez_azor_get_jieri (date, " ")), c.jieri)
-          << c.y << "-" << c.m << "-" << c.d;
+      EXPECT_EQ (take (rezez_azor_get_jieri (date, " ")), c.jieri) << c.y << "-" << c.m << "-" << c.d;
     }
   // Several on one day, each after the delimiter, ends trimmed.
   solar (2027, 10, 1); // lunar 2027-8-26 and National Day
@@ -564,8 +510,7 @@ TEST (AzorVersion, CheckVersion)
   };
   for (const auto &c : cases)
     {
-      const char *answer
-          = rezez_azor_check_version (c.major, c.minor, c.micro);
+      const char *answer = rezez_azor_check_version (c.major, c.minor, c.micro);
       if (c.answer)
         EXPECT_STREQ (answer, c.answer);
       else
@@ -578,9 +523,8 @@ TEST (AzorTypes, ErrorDomainAndEnumeration)
   EXPECT_STREQ (g_quark_to_string (REZEZ_AZOR_ERROR), "xejuvant-error-quark");
   GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (REZEZ_TYPE_AZOR_ERROR));
   const char *nicks[] = { "internal", "year", "month", "day", "hour", "leap" };
-  const char *names[] = { "REZEZ_AZOR_ERROR_INTERNAL", "REZEZ_AZOR_ERROR_YEAR",
-    "REZEZ_AZOR_ERROR_MONTH", "REZEZ_AZOR_ERROR_DAY", "REZEZ_AZOR_ERROR_HOUR",
-    "REZEZ_AZOR_ERROR_LEAP" };
+  const char *names[] = { "REZEZ_AZOR_ERROR_INTERNAL", "REZEZ_AZOR_ERROR_YEAR", "REZEZ_AZOR_ERROR_MONTH",
+    "REZEZ_AZOR_ERROR_DAY", "REZEZ_AZOR_ERROR_HOUR", "REZEZ_AZOR_ERROR_LEAP" };
   for (int i = 0; i < 6; i++)
     {
       EXPECT_STREQ (g_enum_get_value (klass, i)->value_nick, nicks[i]);
@@ -609,8 +553,7 @@ TEST (AzorLifecycle, FreeReleasesEarlyAndNothingBreaks)
   // A date never set formats to empty names rather than reading outside
   // its tables.
   date = rezez_azor_new ();
-  EXPECT_EQ (
-      take (rezez_azor_strftime (date, "[%(YUE)][%(RI)][%(yue)]")), "[][][0]");
+  EXPECT_EQ (take (rezez_azor_strftime (date, "[%(YUE)][%(RI)][%(yue)]")), "[][][0]");
   g_object_unref (date);
 }
 

@@ -12,24 +12,19 @@ lopenza_hdate_string_type_get_type (void)
   if (g_once_init_enter (&type_id))
     {
       static const GEnumValue values[] = {
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT,
-            "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT", "hdate-string-int" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW,
-            "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW", "hdate-string-dow" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA,
-            "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA",
+        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT",
+            "hdate-string-int" },
+        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW",
+            "hdate-string-dow" },
+        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA",
             "hdate-string-parasha" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH,
-            "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH",
+        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH",
             "hdate-string-hmonth" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH,
-            "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH",
+        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH",
             "hdate-string-gmonth" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY,
-            "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY",
+        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY",
             "hdate-string-holiday" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER,
-            "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER",
+        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER",
             "hdate-string-omer" },
         { 0, NULL, NULL },
       };
@@ -84,11 +79,11 @@ lopenza_hdate_new (void)
   return lopenza_hdate_construct (LOPENZA_TYPE_HDATE);
 }
 
-#define SETTER(name, type)                                                    \
-  void lopenza_hdate_set_##name (LopenzaHdate *self, type name)               \
-  {                                                                           \
-    g_return_if_fail (self != NULL);                                          \
-    self->name = name;                                                        \
+#define SETTER(name, type)                                      \
+  void lopenza_hdate_set_##name (LopenzaHdate *self, type name) \
+  {                                                             \
+    g_return_if_fail (self != NULL);                            \
+    self->name = name;                                          \
   }
 
 SETTER (diaspora, int)
@@ -141,11 +136,11 @@ lopenza_hdate_get_holyday (LopenzaHdate *self)
   return hdate_get_holyday (self->h, self->diaspora);
 }
 
-#define GETTER(name)                                                          \
-  int lopenza_hdate_get_##name (LopenzaHdate *self)                           \
-  {                                                                           \
-    g_return_val_if_fail (self != NULL, 0);                                   \
-    return hdate_get_##name (self->h);                                        \
+#define GETTER(name)                                \
+  int lopenza_hdate_get_##name (LopenzaHdate *self) \
+  {                                                 \
+    g_return_val_if_fail (self != NULL, 0);         \
+    return hdate_get_##name (self->h);              \
   }
 
 GETTER (omer_day)
@@ -189,17 +184,14 @@ char *
 lopenza_hdate_get_format_date (LopenzaHdate *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  return take_string (
-      hdate_get_format_date (self->h, self->diaspora, self->use_short_format));
+  return take_string (hdate_get_format_date (self->h, self->diaspora, self->use_short_format));
 }
 
 char *
-lopenza_hdate_get_string (
-    LopenzaHdate *self, LopenzaHdateStringType type, int index)
+lopenza_hdate_get_string (LopenzaHdate *self, LopenzaHdateStringType type, int index)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  char *s
-      = hdate_string (type, index, self->use_short_format, self->use_hebrew);
+  char *s = hdate_string (type, index, self->use_short_format, self->use_hebrew);
   // Numbers and omer counts are made for the call; the names are
   // libhdate's own.
   if (type == LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT
@@ -208,12 +200,11 @@ lopenza_hdate_get_string (
   return g_strdup (s);
 }
 
-#define STRING_GETTER(name, type)                                             \
-  char *lopenza_hdate_get_##name##_string (LopenzaHdate *self, int n)         \
-  {                                                                           \
-    g_return_val_if_fail (self != NULL, NULL);                                \
-    return lopenza_hdate_get_string (                                         \
-        self, LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_##type, n);              \
+#define STRING_GETTER(name, type)                                                             \
+  char *lopenza_hdate_get_##name##_string (LopenzaHdate *self, int n)                         \
+  {                                                                                           \
+    g_return_val_if_fail (self != NULL, NULL);                                                \
+    return lopenza_hdate_get_string (self, LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_##type, n); \
   }
 
 STRING_GETTER (int, INT)
@@ -234,24 +225,19 @@ lopenza_hdate_to_string (LopenzaHdate *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
   char *hday = lopenza_hdate_get_int_string (self, hdate_get_hday (self->h));
-  char *hmonth = lopenza_hdate_get_hebrew_month_string (
-      self, hdate_get_hmonth (self->h));
+  char *hmonth = lopenza_hdate_get_hebrew_month_string (self, hdate_get_hmonth (self->h));
   char *hyear = lopenza_hdate_get_int_string (self, hdate_get_hyear (self->h));
   GString *out = g_string_new (NULL);
   if (self->use_short_format)
-    g_string_append_printf (
-        out, "%s %s %s", or_empty (hday), or_empty (hmonth), or_empty (hyear));
+    g_string_append_printf (out, "%s %s %s", or_empty (hday), or_empty (hmonth), or_empty (hyear));
   else
     {
-      char *dow = lopenza_hdate_get_dow_string (
-          self, hdate_get_day_of_the_week (self->h));
-      char *gmonth = lopenza_hdate_get_greg_month_string (
-          self, hdate_get_gmonth (self->h));
+      char *dow = lopenza_hdate_get_dow_string (self, hdate_get_day_of_the_week (self->h));
+      char *gmonth = lopenza_hdate_get_greg_month_string (self, hdate_get_gmonth (self->h));
       g_string_append (out, or_empty (dow));
-      g_string_append_printf (out, " %s %d %d", or_empty (gmonth),
-          hdate_get_gday (self->h), hdate_get_gyear (self->h));
-      g_string_append_printf (out, ", %s %s %s", or_empty (hday),
-          or_empty (hmonth), or_empty (hyear));
+      g_string_append_printf (
+          out, " %s %d %d", or_empty (gmonth), hdate_get_gday (self->h), hdate_get_gyear (self->h));
+      g_string_append_printf (out, ", %s %s %s", or_empty (hday), or_empty (hmonth), or_empty (hyear));
       int holyday = lopenza_hdate_get_holyday (self);
       if (holyday != 0)
         {
@@ -297,19 +283,19 @@ int
 sun_time (LopenzaHdate *self, SunTime which)
 {
   int t[8];
-  hdate_get_utc_sun_time_full (hdate_get_gday (self->h),
-      hdate_get_gmonth (self->h), hdate_get_gyear (self->h), self->latitude,
-      self->longitude, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7]);
+  hdate_get_utc_sun_time_full (hdate_get_gday (self->h), hdate_get_gmonth (self->h),
+      hdate_get_gyear (self->h), self->latitude, self->longitude, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5],
+      &t[6], &t[7]);
   return t[which];
 }
 
 } // namespace
 
-#define SUN_GETTER(name, which)                                               \
-  int lopenza_hdate_get_##name (LopenzaHdate *self)                           \
-  {                                                                           \
-    g_return_val_if_fail (self != NULL, 0);                                   \
-    return sun_time (self, which);                                            \
+#define SUN_GETTER(name, which)                     \
+  int lopenza_hdate_get_##name (LopenzaHdate *self) \
+  {                                                 \
+    g_return_val_if_fail (self != NULL, 0);         \
+    return sun_time (self, which);                  \
   }
 
 SUN_GETTER (sun_hour, SUN_HOUR)
@@ -322,13 +308,11 @@ SUN_GETTER (first_stars, FIRST_STARS)
 SUN_GETTER (three_stars, THREE_STARS)
 
 void
-lopenza_hdate_get_utc_sun_time (LopenzaHdate *self, int day, int month,
-    int year, int *sunrise, int *sunset)
+lopenza_hdate_get_utc_sun_time (LopenzaHdate *self, int day, int month, int year, int *sunrise, int *sunset)
 {
   g_return_if_fail (self != NULL);
   int rise = 0, set = 0;
-  hdate_get_utc_sun_time (
-      day, month, year, self->latitude, self->longitude, &rise, &set);
+  hdate_get_utc_sun_time (day, month, year, self->latitude, self->longitude, &rise, &set);
   if (sunrise)
     *sunrise = rise;
   if (sunset)
@@ -336,16 +320,14 @@ lopenza_hdate_get_utc_sun_time (LopenzaHdate *self, int day, int month,
 }
 
 void
-lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day, int month,
-    int year, int *sun_hour, int *first_light, int *talit, int *sunrise,
-    int *midday, int *sunset, int *first_stars, int *three_stars)
+lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day, int month, int year, int *sun_hour,
+    int *first_light, int *talit, int *sunrise, int *midday, int *sunset, int *first_stars, int *three_stars)
 {
   g_return_if_fail (self != NULL);
   int t[8] = {};
-  hdate_get_utc_sun_time_full (day, month, year, self->latitude,
-      self->longitude, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7]);
-  int *out[8] = { sun_hour, first_light, talit, sunrise, midday, sunset,
-    first_stars, three_stars };
+  hdate_get_utc_sun_time_full (day, month, year, self->latitude, self->longitude, &t[0], &t[1], &t[2], &t[3],
+      &t[4], &t[5], &t[6], &t[7]);
+  int *out[8] = { sun_hour, first_light, talit, sunrise, midday, sunset, first_stars, three_stars };
   for (int i = 0; i < 8; i++)
     if (out[i])
       *out[i] = t[i];

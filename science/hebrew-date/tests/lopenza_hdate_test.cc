@@ -58,9 +58,8 @@ std::unique_ptr<icu::Calendar>
 hebrew_calendar ()
 {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> cal (
-      icu::Calendar::createInstance (icu::TimeZone::getGMT ()->clone (),
-          icu::Locale ("en@calendar=hebrew"), status));
+  std::unique_ptr<icu::Calendar> cal (icu::Calendar::createInstance (
+      icu::TimeZone::getGMT ()->clone (), icu::Locale ("en@calendar=hebrew"), status));
   EXPECT_TRUE (U_SUCCESS (status));
   return cal;
 }
@@ -69,8 +68,7 @@ std::unique_ptr<icu::Calendar>
 gregorian_calendar ()
 {
   UErrorCode status = U_ZERO_ERROR;
-  auto *cal = new icu::GregorianCalendar (
-      icu::TimeZone::getGMT ()->clone (), status);
+  auto *cal = new icu::GregorianCalendar (icu::TimeZone::getGMT ()->clone (), status);
   // Proleptic Gregorian throughout.
   cal->setGregorianChange (-1e300, status);
   EXPECT_TRUE (U_SUCCESS (status));
@@ -88,8 +86,7 @@ icu_hebrew_of (int d, int m, int y)
   auto heb = hebrew_calendar ();
   heb->setTime (t, status);
   int year = heb->get (UCAL_YEAR, status);
-  Hebrew h{ heb->get (UCAL_DATE, status),
-    from_icu_month (heb->get (UCAL_MONTH, status), year), year };
+  Hebrew h{ heb->get (UCAL_DATE, status), from_icu_month (heb->get (UCAL_MONTH, status), year), year };
   EXPECT_TRUE (U_SUCCESS (status));
   return h;
 }
@@ -157,24 +154,19 @@ TEST_F (Hdate, GregorianToHebrewAgreesWithIcu)
       UErrorCode status = U_ZERO_ERROR;
       greg->clear ();
       greg->set (d[2], d[1] - 1, d[0], 12, 0, 0);
-      EXPECT_EQ (lopenza_hdate_get_day_of_the_week (h),
-          greg->get (UCAL_DAY_OF_WEEK, status));
-      EXPECT_EQ (
-          lopenza_hdate_get_julian (h), greg->get (UCAL_JULIAN_DAY, status));
+      EXPECT_EQ (lopenza_hdate_get_day_of_the_week (h), greg->get (UCAL_DAY_OF_WEEK, status));
+      EXPECT_EQ (lopenza_hdate_get_julian (h), greg->get (UCAL_JULIAN_DAY, status));
 
       auto heb = hebrew_calendar ();
       heb->setTime (greg->getTime (status), status);
-      EXPECT_EQ (lopenza_hdate_get_size_of_year (h),
-          heb->getActualMaximum (UCAL_DAY_OF_YEAR, status));
+      EXPECT_EQ (lopenza_hdate_get_size_of_year (h), heb->getActualMaximum (UCAL_DAY_OF_YEAR, status));
       EXPECT_EQ (lopenza_hdate_get_size_of_hebrew_year (h, ref.year),
           heb->getActualMaximum (UCAL_DAY_OF_YEAR, status));
       // The day of the Hebrew year (1 Tishrei is 1), and the weekday of
       // its first day.
-      EXPECT_EQ (
-          lopenza_hdate_get_days (h), heb->get (UCAL_DAY_OF_YEAR, status));
+      EXPECT_EQ (lopenza_hdate_get_days (h), heb->get (UCAL_DAY_OF_YEAR, status));
       heb->set (UCAL_DAY_OF_YEAR, 1);
-      EXPECT_EQ (lopenza_hdate_get_new_year_day_of_the_week (h),
-          heb->get (UCAL_DAY_OF_WEEK, status));
+      EXPECT_EQ (lopenza_hdate_get_new_year_day_of_the_week (h), heb->get (UCAL_DAY_OF_WEEK, status));
       EXPECT_TRUE (U_SUCCESS (status));
     }
 }
@@ -239,11 +231,9 @@ TEST_F (Hdate, NewYearsFollowTheMoladAndItsPostponements)
       lopenza_hdate_set_hdate (h, 1, 1, y);
       long expected = Molad::new_year (y);
       ASSERT_EQ (
-          day_number (lopenza_hdate_get_gday (h), lopenza_hdate_get_gmonth (h),
-              lopenza_hdate_get_gyear (h)),
+          day_number (lopenza_hdate_get_gday (h), lopenza_hdate_get_gmonth (h), lopenza_hdate_get_gyear (h)),
           expected);
-      EXPECT_EQ (
-          lopenza_hdate_get_size_of_hebrew_year (h, y), Molad::length (y));
+      EXPECT_EQ (lopenza_hdate_get_size_of_hebrew_year (h, y), Molad::length (y));
       EXPECT_EQ (lopenza_hdate_get_size_of_year (h), Molad::length (y));
       // Never on a Sunday, Wednesday or Friday (1 Sunday to 7 Saturday).
       int weekday = lopenza_hdate_get_new_year_day_of_the_week (h);
@@ -264,29 +254,25 @@ TEST_F (Hdate, EveryDayOfACycleFromTheYearLengths)
     {
       int length = Molad::length (y);
       bool leap = Molad::leap (y);
-      ASSERT_EQ (length - (leap ? 30 : 0), length % 10 == 3   ? 353
-                                           : length % 10 == 4 ? 354
-                                                              : 355);
+      ASSERT_EQ (length - (leap ? 30 : 0), length % 10 == 3 ? 353 : length % 10 == 4 ? 354 : 355);
       // Months as the object numbers them: Tishrei 1 to Shevat 5, then
       // Adar 6 or Adar I 13 and Adar II 14, then Nisan 7 to Elul 12.
       // Heshvan has 30 days in a complete year, Kislev 29 in a deficient
       // one.
-      std::vector<std::pair<int, int>> months
-          = { { 1, 30 }, { 2, length % 10 == 5 ? 30 : 29 },
-              { 3, length % 10 == 3 ? 29 : 30 }, { 4, 29 }, { 5, 30 } };
+      std::vector<std::pair<int, int>> months = { { 1, 30 }, { 2, length % 10 == 5 ? 30 : 29 },
+        { 3, length % 10 == 3 ? 29 : 30 }, { 4, 29 }, { 5, 30 } };
       if (leap)
         months.insert (months.end (), { { 13, 30 }, { 14, 29 } });
       else
         months.push_back ({ 6, 29 });
-      months.insert (months.end (), { { 7, 30 }, { 8, 29 }, { 9, 30 },
-                                        { 10, 29 }, { 11, 30 }, { 12, 29 } });
+      months.insert (months.end (), { { 7, 30 }, { 8, 29 }, { 9, 30 }, { 10, 29 }, { 11, 30 }, { 12, 29 } });
       int day_of_year = 0;
       for (auto [month, days] : months)
         for (int d = 1; d <= days; d++)
           {
             day_of_year++;
-            lopenza_hdate_set_gdate (h, g_date_get_day (&date),
-                g_date_get_month (&date), g_date_get_year (&date));
+            lopenza_hdate_set_gdate (
+                h, g_date_get_day (&date), g_date_get_month (&date), g_date_get_year (&date));
             ASSERT_EQ (lopenza_hdate_get_hyear (h), y);
             ASSERT_EQ (lopenza_hdate_get_hmonth (h), month) << y << "/" << d;
             ASSERT_EQ (lopenza_hdate_get_hday (h), d) << y << "/" << month;
@@ -314,8 +300,7 @@ TEST_F (Hdate, HebrewAndJulianDayToGregorian)
   auto greg = gregorian_calendar ();
   for (const Hebrew &d : dates)
     {
-      SCOPED_TRACE (
-          testing::Message () << d.day << "/" << d.month << "/" << d.year);
+      SCOPED_TRACE (testing::Message () << d.day << "/" << d.month << "/" << d.year);
       UErrorCode status = U_ZERO_ERROR;
       auto heb = hebrew_calendar ();
       heb->clear ();
@@ -324,8 +309,7 @@ TEST_F (Hdate, HebrewAndJulianDayToGregorian)
       ASSERT_TRUE (U_SUCCESS (status));
       lopenza_hdate_set_hdate (h, d.day, d.month, d.year);
       EXPECT_EQ (lopenza_hdate_get_gday (h), greg->get (UCAL_DATE, status));
-      EXPECT_EQ (
-          lopenza_hdate_get_gmonth (h), greg->get (UCAL_MONTH, status) + 1);
+      EXPECT_EQ (lopenza_hdate_get_gmonth (h), greg->get (UCAL_MONTH, status) + 1);
       EXPECT_EQ (lopenza_hdate_get_gyear (h), greg->get (UCAL_YEAR, status));
       EXPECT_EQ (lopenza_hdate_get_hday (h), d.day);
       EXPECT_EQ (lopenza_hdate_get_hmonth (h), d.month);
@@ -345,8 +329,7 @@ TEST_F (Hdate, NewObjectIsTodayInTelAviv)
 {
   GDateTime *now = g_date_time_new_now_local ();
   LopenzaHdate *fresh = lopenza_hdate_new ();
-  EXPECT_EQ (
-      lopenza_hdate_get_gday (fresh), g_date_time_get_day_of_month (now));
+  EXPECT_EQ (lopenza_hdate_get_gday (fresh), g_date_time_get_day_of_month (now));
   EXPECT_EQ (lopenza_hdate_get_gmonth (fresh), g_date_time_get_month (now));
   EXPECT_EQ (lopenza_hdate_get_gyear (fresh), g_date_time_get_year (now));
   EXPECT_EQ (fresh->diaspora, 0);
@@ -357,16 +340,15 @@ TEST_F (Hdate, NewObjectIsTodayInTelAviv)
   EXPECT_EQ (fresh->tz, 2);
   EXPECT_EQ (fresh->dst, 0);
   int rise = -1, set = -1;
-  lopenza_hdate_get_utc_sun_time (fresh, g_date_time_get_day_of_month (now),
-      g_date_time_get_month (now), g_date_time_get_year (now), &rise, &set);
+  lopenza_hdate_get_utc_sun_time (fresh, g_date_time_get_day_of_month (now), g_date_time_get_month (now),
+      g_date_time_get_year (now), &rise, &set);
   EXPECT_EQ (lopenza_hdate_get_sunrise (fresh), rise);
   EXPECT_EQ (lopenza_hdate_get_sunset (fresh), set);
   g_object_unref (fresh);
 
   // An object made by g_object_new, as a binding makes it, is as usable.
   GObject *plain = G_OBJECT (g_object_new (LOPENZA_TYPE_HDATE, NULL));
-  EXPECT_EQ (lopenza_hdate_get_gyear (LOPENZA_HDATE (plain)),
-      g_date_time_get_year (now));
+  EXPECT_EQ (lopenza_hdate_get_gyear (LOPENZA_HDATE (plain)), g_date_time_get_year (now));
   EXPECT_EQ (LOPENZA_HDATE (plain)->latitude, 32.07);
   g_object_unref (plain);
   g_date_time_unref (now);
@@ -379,24 +361,20 @@ TEST_F (Hdate, NewObjectIsTodayInTelAviv)
 // NOAA's sunrise equation (zenith 90.833 degrees) in minutes after
 // midnight UTC.
 void
-noaa_sun (
-    int d, int m, int y, double lat, double lon, double *rise, double *set)
+noaa_sun (int d, int m, int y, double lat, double lon, double *rise, double *set)
 {
   const double PI = 3.141592653589793;
   GDateTime *dt = g_date_time_new_utc (y, m, d, 12, 0, 0);
   int n = g_date_time_get_day_of_year (dt);
   g_date_time_unref (dt);
   double g = 2 * PI / 365 * (n - 1);
-  double eqtime
-      = 229.18
-        * (0.000075 + 0.001868 * std::cos (g) - 0.032077 * std::sin (g)
-            - 0.014615 * std::cos (2 * g) - 0.040849 * std::sin (2 * g));
-  double decl = 0.006918 - 0.399912 * std::cos (g) + 0.070257 * std::sin (g)
-                - 0.006758 * std::cos (2 * g) + 0.000907 * std::sin (2 * g)
-                - 0.002697 * std::cos (3 * g) + 0.00148 * std::sin (3 * g);
+  double eqtime = 229.18
+                  * (0.000075 + 0.001868 * std::cos (g) - 0.032077 * std::sin (g)
+                      - 0.014615 * std::cos (2 * g) - 0.040849 * std::sin (2 * g));
+  double decl = 0.006918 - 0.399912 * std::cos (g) + 0.070257 * std::sin (g) - 0.006758 * std::cos (2 * g)
+                + 0.000907 * std::sin (2 * g) - 0.002697 * std::cos (3 * g) + 0.00148 * std::sin (3 * g);
   double phi = lat * PI / 180;
-  double ha = std::acos (std::cos (90.833 * PI / 180)
-                             / (std::cos (phi) * std::cos (decl))
+  double ha = std::acos (std::cos (90.833 * PI / 180) / (std::cos (phi) * std::cos (decl))
                          - std::tan (phi) * std::tan (decl))
               * 180 / PI;
   *rise = 720 - 4 * (lon + ha) - eqtime;
@@ -429,20 +407,17 @@ TEST_F (Hdate, SunTimesAgreeWithTheSunriseEquation)
       // sunrise and the stars after sunset.
       EXPECT_NEAR (lopenza_hdate_get_midday (h), (rise + set) / 2, 3);
       EXPECT_NEAR (lopenza_hdate_get_sun_hour (h), (set - rise) / 12, 1);
-      EXPECT_LT (
-          lopenza_hdate_get_first_light (h), lopenza_hdate_get_talit (h));
+      EXPECT_LT (lopenza_hdate_get_first_light (h), lopenza_hdate_get_talit (h));
       EXPECT_LT (lopenza_hdate_get_talit (h), lopenza_hdate_get_sunrise (h));
-      EXPECT_GT (
-          lopenza_hdate_get_first_stars (h), lopenza_hdate_get_sunset (h));
-      EXPECT_GE (lopenza_hdate_get_three_stars (h),
-          lopenza_hdate_get_first_stars (h));
+      EXPECT_GT (lopenza_hdate_get_first_stars (h), lopenza_hdate_get_sunset (h));
+      EXPECT_GE (lopenza_hdate_get_three_stars (h), lopenza_hdate_get_first_stars (h));
 
       int all[8];
       int *out[8];
       for (int i = 0; i < 8; i++)
         all[i] = -9999, out[i] = &all[i];
-      lopenza_hdate_get_utc_sun_time_full (h, c.d, c.m, c.y, out[0], out[1],
-          out[2], out[3], out[4], out[5], out[6], out[7]);
+      lopenza_hdate_get_utc_sun_time_full (
+          h, c.d, c.m, c.y, out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]);
       EXPECT_EQ (all[0], lopenza_hdate_get_sun_hour (h));
       EXPECT_EQ (all[1], lopenza_hdate_get_first_light (h));
       EXPECT_EQ (all[2], lopenza_hdate_get_talit (h));
@@ -457,8 +432,7 @@ TEST_F (Hdate, SunTimesAgreeWithTheSunriseEquation)
   lopenza_hdate_get_utc_sun_time (h, 21, 6, 2024, NULL, &set);
   EXPECT_GT (set, 0);
   int midday = -1;
-  lopenza_hdate_get_utc_sun_time_full (
-      h, 21, 6, 2024, NULL, NULL, NULL, NULL, &midday, NULL, NULL, NULL);
+  lopenza_hdate_get_utc_sun_time_full (h, 21, 6, 2024, NULL, NULL, NULL, NULL, &midday, NULL, NULL, NULL);
   EXPECT_GT (midday, 0);
 }
 
@@ -541,8 +515,7 @@ TEST_F (Hdate, WeeklyReadings)
 TEST_F (Hdate, StringsAndFormats)
 {
   lopenza_hdate_set_gdate (h, 1, 1, 2024);
-  EXPECT_EQ (take (lopenza_hdate_to_string (h)),
-      "Monday January 1 2024, 20 Tevet 5784");
+  EXPECT_EQ (take (lopenza_hdate_to_string (h)), "Monday January 1 2024, 20 Tevet 5784");
   lopenza_hdate_set_use_short_format (h, 1);
   std::string short_form = take (lopenza_hdate_to_string (h));
   EXPECT_EQ (short_form, "20 Tevet 5784");
@@ -551,16 +524,13 @@ TEST_F (Hdate, StringsAndFormats)
 
   // A holiday is named at the end.
   lopenza_hdate_set_gdate (h, 25, 9, 2023);
-  EXPECT_EQ (take (lopenza_hdate_to_string (h)),
-      "Monday September 25 2023, 10 Tishrei 5784, Yom Kippur");
+  EXPECT_EQ (take (lopenza_hdate_to_string (h)), "Monday September 25 2023, 10 Tishrei 5784, Yom Kippur");
 
   EXPECT_EQ (take (lopenza_hdate_get_dow_string (h, 7)), "Saturday");
   EXPECT_EQ (take (lopenza_hdate_get_greg_month_string (h, 12)), "December");
   EXPECT_EQ (take (lopenza_hdate_get_hebrew_month_string (h, 1)), "Tishrei");
   EXPECT_EQ (take (lopenza_hdate_get_int_string (h, 42)), "42");
-  EXPECT_EQ (take (lopenza_hdate_get_string (
-                 h, LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH, 3)),
-      "March");
+  EXPECT_EQ (take (lopenza_hdate_get_string (h, LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH, 3)), "March");
   lopenza_hdate_set_use_short_format (h, 1);
   EXPECT_EQ (take (lopenza_hdate_get_dow_string (h, 2)), "Mon");
   lopenza_hdate_set_use_short_format (h, 0);
@@ -578,16 +548,12 @@ TEST_F (Hdate, StringsAndFormats)
 
 TEST_F (Hdate, StringTypeEnumeration)
 {
-  GEnumClass *klass
-      = G_ENUM_CLASS (g_type_class_ref (LOPENZA_HDATE_TYPE_STRING_TYPE));
-  EXPECT_STREQ (
-      g_type_name (LOPENZA_HDATE_TYPE_STRING_TYPE), "LopenzaHdateStringType");
-  const char *nicks[] = { "hdate-string-int", "hdate-string-dow",
-    "hdate-string-parasha", "hdate-string-hmonth", "hdate-string-gmonth",
-    "hdate-string-holiday", "hdate-string-omer" };
-  const int codes[] = { HDATE_STRING_INT, HDATE_STRING_DOW,
-    HDATE_STRING_PARASHA, HDATE_STRING_HMONTH, HDATE_STRING_GMONTH,
-    HDATE_STRING_HOLIDAY, HDATE_STRING_OMER };
+  GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (LOPENZA_HDATE_TYPE_STRING_TYPE));
+  EXPECT_STREQ (g_type_name (LOPENZA_HDATE_TYPE_STRING_TYPE), "LopenzaHdateStringType");
+  const char *nicks[] = { "hdate-string-int", "hdate-string-dow", "hdate-string-parasha",
+    "hdate-string-hmonth", "hdate-string-gmonth", "hdate-string-holiday", "hdate-string-omer" };
+  const int codes[] = { HDATE_STRING_INT, HDATE_STRING_DOW, HDATE_STRING_PARASHA, HDATE_STRING_HMONTH,
+    HDATE_STRING_GMONTH, HDATE_STRING_HOLIDAY, HDATE_STRING_OMER };
   for (int i = 0; i < 7; i++)
     {
       GEnumValue *v = g_enum_get_value (klass, i);
@@ -595,8 +561,7 @@ TEST_F (Hdate, StringTypeEnumeration)
       EXPECT_STREQ (v->value_nick, nicks[i]);
       EXPECT_EQ (v->value, codes[i]);
     }
-  EXPECT_STREQ (g_enum_get_value (klass, 6)->value_name,
-      "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER");
+  EXPECT_STREQ (g_enum_get_value (klass, 6)->value_name, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER");
   EXPECT_EQ (g_enum_get_value (klass, 7), nullptr);
   g_type_class_unref (klass);
   EXPECT_STREQ (g_type_name (LOPENZA_TYPE_HDATE), "LopenzaHdate");

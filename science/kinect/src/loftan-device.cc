@@ -88,8 +88,7 @@ disconnect_cancelled (GTask *task)
   auto *request = static_cast<Request *> (g_task_get_task_data (task));
   if (request != nullptr && request->cancelled_id != 0)
     {
-      g_signal_handler_disconnect (
-          request->cancellable, request->cancelled_id);
+      g_signal_handler_disconnect (request->cancellable, request->cancelled_id);
       request->cancelled_id = 0;
     }
 }
@@ -139,19 +138,16 @@ void
 fail_now (GTask *task, const char *message)
 {
   disconnect_cancelled (task);
-  g_task_return_new_error (
-      task, G_IO_ERROR, G_IO_ERROR_CANCELLED, "%s", message);
+  g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_CANCELLED, "%s", message);
   g_object_unref (task);
 }
 
 bool
-check_cancelled (
-    GCancellable *cancellable, const char *operation, GError **error)
+check_cancelled (GCancellable *cancellable, const char *operation, GError **error)
 {
   if (cancellable != nullptr && g_cancellable_is_cancelled (cancellable))
     {
-      g_set_error (error, G_IO_ERROR, G_IO_ERROR_CANCELLED,
-          "%s operation cancelled", operation);
+      g_set_error (error, G_IO_ERROR, G_IO_ERROR_CANCELLED, "%s operation cancelled", operation);
       return true;
     }
   return false;
@@ -163,10 +159,8 @@ void loftan_device_async_initable_init (GAsyncInitableIface *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LoftanDevice, loftan_device, G_TYPE_OBJECT,
-    G_ADD_PRIVATE (LoftanDevice)
-        G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, loftan_device_initable_init)
-            G_IMPLEMENT_INTERFACE (
-                G_TYPE_ASYNC_INITABLE, loftan_device_async_initable_init))
+    G_ADD_PRIVATE (LoftanDevice) G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, loftan_device_initable_init)
+        G_IMPLEMENT_INTERFACE (G_TYPE_ASYNC_INITABLE, loftan_device_async_initable_init))
 
 namespace {
 
@@ -282,8 +276,7 @@ ensure_event_thread (LoftanDevice *self, GError **error)
       priv->depth_idle_id = 0;
       priv->video_idle_id = 0;
       priv->main_context = g_main_context_get_thread_default ();
-      priv->event_thread
-          = g_thread_try_new ("loftan-events", event_thread_run, self, error);
+      priv->event_thread = g_thread_try_new ("loftan-events", event_thread_run, self, error);
       ok = priv->event_thread != nullptr;
     }
   g_mutex_unlock (&priv->frame_lock);
@@ -325,9 +318,7 @@ control_thread_run (gpointer data)
           priv->led_requested = false;
           guint led = priv->led;
           g_mutex_unlock (&priv->control_lock);
-          bool failed = freenect_set_led (priv->device,
-                            static_cast<freenect_led_options> (led))
-                        != 0;
+          bool failed = freenect_set_led (priv->device, static_cast<freenect_led_options> (led)) != 0;
           if (failed)
             g_log (nullptr, G_LOG_LEVEL_WARNING, "Failed to set led");
           g_mutex_lock (&priv->control_lock);
@@ -335,23 +326,20 @@ control_thread_run (gpointer data)
             {
               GError *error = nullptr;
               if (failed)
-                error = g_error_new_literal (
-                    G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set led");
+                error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set led");
               complete_in_idle (priv->pending_led, error);
               priv->pending_led = nullptr;
             }
         }
-      bool wanted = priv->pending_tilt != nullptr
-                    || priv->pending_led != nullptr
-                    || priv->state_requests != nullptr;
+      bool wanted
+          = priv->pending_tilt != nullptr || priv->pending_led != nullptr || priv->state_requests != nullptr;
       g_mutex_unlock (&priv->control_lock);
 
       bool reading_ok = false;
       freenect_raw_tilt_state state = {};
       if (wanted && freenect_update_tilt_state (priv->device) != -1)
         {
-          freenect_raw_tilt_state *raw
-              = freenect_get_tilt_state (priv->device);
+          freenect_raw_tilt_state *raw = freenect_get_tilt_state (priv->device);
           if (raw != nullptr)
             {
               state = *raw;
@@ -362,12 +350,11 @@ control_thread_run (gpointer data)
       g_mutex_lock (&priv->control_lock);
       if (wanted && priv->pending_tilt != nullptr)
         {
-          loftan::TiltProgress progress = loftan::tilt_progress (
-              reading_ok, state.tilt_status, &priv->motion_seen);
+          loftan::TiltProgress progress
+              = loftan::tilt_progress (reading_ok, state.tilt_status, &priv->motion_seen);
           if (progress == loftan::TiltProgress::failed)
             complete_in_idle (priv->pending_tilt,
-                g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED,
-                    "Failed to obtain tilt state"));
+                g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to obtain tilt state"));
           else if (progress == loftan::TiltProgress::done)
             complete_in_idle (priv->pending_tilt, nullptr);
           if (progress != loftan::TiltProgress::waiting)
@@ -380,19 +367,14 @@ control_thread_run (gpointer data)
               GTask *task = G_TASK (l->data);
               if (!reading_ok)
                 complete_in_idle (
-                    task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED,
-                              "Failed to get state"));
+                    task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to get state"));
               else
-                complete_in_idle (
-                    task, nullptr, g_memdup2 (&state, sizeof state));
+                complete_in_idle (task, nullptr, g_memdup2 (&state, sizeof state));
             }
           g_clear_pointer (&priv->state_requests, g_list_free);
         }
-      bool more
-          = (priv->pending_tilt != nullptr || priv->pending_led != nullptr)
-            && !priv->control_stop;
-      if (!more && !priv->tilt_requested && !priv->led_requested
-          && priv->state_requests == nullptr)
+      bool more = (priv->pending_tilt != nullptr || priv->pending_led != nullptr) && !priv->control_stop;
+      if (!more && !priv->tilt_requested && !priv->led_requested && priv->state_requests == nullptr)
         {
           if (priv->control_thread == g_thread_self ())
             {
@@ -423,8 +405,7 @@ ensure_control_thread (LoftanDevice *self, GTask *task)
   priv->tilt_requested = false;
   priv->led_requested = false;
   GError *error = nullptr;
-  priv->control_thread
-      = g_thread_try_new ("loftan-control", control_thread_run, self, &error);
+  priv->control_thread = g_thread_try_new ("loftan-control", control_thread_run, self, &error);
   if (priv->control_thread != nullptr)
     return true;
   if (task != nullptr)
@@ -439,8 +420,8 @@ ensure_control_thread (LoftanDevice *self, GTask *task)
 
 // A new request result carrying @cancellable.
 GTask *
-request_new (LoftanDevice *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
+request_new (LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data,
+    gpointer tag)
 {
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, tag);
@@ -454,17 +435,14 @@ request_new (LoftanDevice *self, GCancellable *cancellable,
 
 // Fails the pending operation in @slot with @message if it is still @task.
 void
-cancel_pending (
-    GTask *task, GTask *LoftanDevicePrivate::*slot, const char *message)
+cancel_pending (GTask *task, GTask *LoftanDevicePrivate::*slot, const char *message)
 {
-  LoftanDevicePrivate *priv
-      = LOFTAN_DEVICE (g_task_get_source_object (task))->priv;
+  LoftanDevicePrivate *priv = LOFTAN_DEVICE (g_task_get_source_object (task))->priv;
   g_mutex_lock (&priv->control_lock);
   if (priv->*slot == task)
     {
       priv->*slot = nullptr;
-      complete_in_idle (task,
-          g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, message));
+      complete_in_idle (task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, message));
     }
   g_mutex_unlock (&priv->control_lock);
 }
@@ -472,31 +450,27 @@ cancel_pending (
 void
 on_tilt_cancelled (GCancellable *, gpointer data)
 {
-  cancel_pending (G_TASK (data), &LoftanDevicePrivate::pending_tilt,
-      "Set tilt angle operation cancelled");
+  cancel_pending (G_TASK (data), &LoftanDevicePrivate::pending_tilt, "Set tilt angle operation cancelled");
 }
 
 void
 on_led_cancelled (GCancellable *, gpointer data)
 {
-  cancel_pending (G_TASK (data), &LoftanDevicePrivate::pending_led,
-      "Set led operation cancelled");
+  cancel_pending (G_TASK (data), &LoftanDevicePrivate::pending_led, "Set led operation cancelled");
 }
 
 void
 on_state_cancelled (GCancellable *, gpointer data)
 {
   GTask *task = G_TASK (data);
-  LoftanDevicePrivate *priv
-      = LOFTAN_DEVICE (g_task_get_source_object (task))->priv;
+  LoftanDevicePrivate *priv = LOFTAN_DEVICE (g_task_get_source_object (task))->priv;
   g_mutex_lock (&priv->control_lock);
   GList *link = g_list_find (priv->state_requests, task);
   if (link != nullptr)
     {
       priv->state_requests = g_list_delete_link (priv->state_requests, link);
       complete_in_idle (
-          task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED,
-                    "Get tilt angle operation cancelled"));
+          task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, "Get tilt angle operation cancelled"));
     }
   g_mutex_unlock (&priv->control_lock);
 }
@@ -511,8 +485,7 @@ connect_cancelled (GTask *task, GCallback handler)
     return;
   request->cancelled_id = g_signal_connect_data (
       request->cancellable, "cancelled", handler, g_object_ref (task),
-      [] (gpointer data, GClosure *) { g_object_unref (data); },
-      G_CONNECT_DEFAULT);
+      [] (gpointer data, GClosure *) { g_object_unref (data); }, G_CONNECT_DEFAULT);
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -525,19 +498,17 @@ device_open (GInitable *initable, GCancellable *cancellable, GError **error)
   if (freenect_init (&priv->context, nullptr) != 0)
     {
       priv->context = nullptr;
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_NOT_INITIALIZED,
-          "Failed to initialize Kinect sensor context");
+      g_set_error_literal (
+          error, G_IO_ERROR, G_IO_ERROR_NOT_INITIALIZED, "Failed to initialize Kinect sensor context");
       return FALSE;
     }
   if (check_cancelled (cancellable, "Init kinect", error))
     return FALSE;
-  freenect_select_subdevices (
-      priv->context, static_cast<freenect_device_flags> (priv->subdevices));
+  freenect_select_subdevices (priv->context, static_cast<freenect_device_flags> (priv->subdevices));
   if (freenect_open_device (priv->context, &priv->device, priv->index) != 0)
     {
       priv->device = nullptr;
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_INVALID_ARGUMENT,
-          "Failed to open Kinect device");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_INVALID_ARGUMENT, "Failed to open Kinect device");
       return FALSE;
     }
   if (check_cancelled (cancellable, "Open kinect device", error))
@@ -545,11 +516,9 @@ device_open (GInitable *initable, GCancellable *cancellable, GError **error)
   freenect_set_user (priv->device, self);
   freenect_set_depth_callback (priv->device, depth_callback);
   freenect_set_video_callback (priv->device, video_callback);
-  priv->rgb_buffer
-      = static_cast<guint8 *> (g_malloc0 (loftan::rgb_buffer_size));
+  priv->rgb_buffer = static_cast<guint8 *> (g_malloc0 (loftan::rgb_buffer_size));
   GError *tilt_error = nullptr;
-  priv->tilt_angle
-      = loftan_device_get_tilt_angle_sync (self, nullptr, &tilt_error);
+  priv->tilt_angle = loftan_device_get_tilt_angle_sync (self, nullptr, &tilt_error);
   g_clear_error (&tilt_error);
   return TRUE;
 }
@@ -565,8 +534,7 @@ open_worker_run (gpointer data)
 {
   GTask *task = G_TASK (data);
   GError *error = nullptr;
-  if (device_open (G_INITABLE (g_task_get_source_object (task)),
-          g_task_get_cancellable (task), &error))
+  if (device_open (G_INITABLE (g_task_get_source_object (task)), g_task_get_cancellable (task), &error))
     g_task_return_boolean (task, TRUE);
   else
     g_task_return_error (task, error);
@@ -575,8 +543,8 @@ open_worker_run (gpointer data)
 }
 
 void
-device_init_async (GAsyncInitable *initable, int, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+device_init_async (GAsyncInitable *initable, int, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   // The task holds the device and the cancellable until the worker, which
   // is never joined, has returned the result to the caller's context.
@@ -584,8 +552,7 @@ device_init_async (GAsyncInitable *initable, int, GCancellable *cancellable,
   g_task_set_source_tag (task, reinterpret_cast<gpointer> (device_init_async));
   g_task_set_check_cancellable (task, FALSE);
   GError *error = nullptr;
-  GThread *worker
-      = g_thread_try_new ("loftan-open", open_worker_run, task, &error);
+  GThread *worker = g_thread_try_new ("loftan-open", open_worker_run, task, &error);
   if (worker == nullptr)
     {
       g_task_return_error (task, error);
@@ -615,8 +582,7 @@ loftan_device_async_initable_init (GAsyncInitableIface *iface)
 static void
 loftan_device_init (LoftanDevice *self)
 {
-  self->priv = static_cast<LoftanDevicePrivate *> (
-      loftan_device_get_instance_private (self));
+  self->priv = static_cast<LoftanDevicePrivate *> (loftan_device_get_instance_private (self));
   LoftanDevicePrivate *priv = self->priv;
   priv->index = -1;
   priv->subdevices = FREENECT_DEVICE_MOTOR | FREENECT_DEVICE_CAMERA;
@@ -676,8 +642,7 @@ loftan_device_dispose (GObject *object)
   if (led != nullptr)
     fail_now (led, "Set led operation cancelled upon device disposal");
   for (GList *l = states; l != nullptr; l = l->next)
-    fail_now (G_TASK (l->data),
-        "State dependent operation cancelled upon device disposal");
+    fail_now (G_TASK (l->data), "State dependent operation cancelled upon device disposal");
   g_list_free (states);
 
   if (priv->device != nullptr)
@@ -706,8 +671,7 @@ loftan_device_finalize (GObject *object)
 }
 
 static void
-loftan_device_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+loftan_device_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LoftanDevice *self = LOFTAN_DEVICE (object);
   LoftanDevicePrivate *priv = self->priv;
@@ -725,15 +689,13 @@ loftan_device_set_property (
       if (priv->device == nullptr)
         priv->led = g_value_get_uint (value);
       else
-        loftan_device_set_led (
-            self, g_value_get_uint (value), nullptr, nullptr, nullptr);
+        loftan_device_set_led (self, g_value_get_uint (value), nullptr, nullptr, nullptr);
       break;
     case PROP_TILT_ANGLE:
       if (priv->device == nullptr)
         priv->tilt_angle = g_value_get_double (value);
       else
-        loftan_device_set_tilt_angle (
-            self, g_value_get_double (value), nullptr, nullptr, nullptr);
+        loftan_device_set_tilt_angle (self, g_value_get_double (value), nullptr, nullptr, nullptr);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -741,8 +703,7 @@ loftan_device_set_property (
 }
 
 static void
-loftan_device_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+loftan_device_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LoftanDevicePrivate *priv = LOFTAN_DEVICE (object)->priv;
   switch (id)
@@ -777,44 +738,35 @@ loftan_device_class_init (LoftanDeviceClass *klass)
   object_class->set_property = loftan_device_set_property;
   object_class->get_property = loftan_device_get_property;
 
-  constexpr auto flags
-      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  constexpr auto construct_flags
-      = static_cast<GParamFlags> (flags | G_PARAM_CONSTRUCT_ONLY);
+  constexpr auto flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  constexpr auto construct_flags = static_cast<GParamFlags> (flags | G_PARAM_CONSTRUCT_ONLY);
   g_object_class_install_property (object_class, PROP_INDEX,
-      g_param_spec_int ("index", "Device index",
-          "The index of the device in the USB hub", -1, 8, -1,
-          construct_flags));
+      g_param_spec_int (
+          "index", "Device index", "The index of the device in the USB hub", -1, 8, -1, construct_flags));
   g_object_class_install_property (object_class, PROP_SUBDEVICES,
-      g_param_spec_uint ("subdevices", "Subdevices",
-          "Subdevices to activate from LoftanSubdevicesEnum", 0, 7, 3,
-          construct_flags));
-  g_object_class_install_property (object_class, PROP_LED,
-      g_param_spec_uint ("led", "Led", "Status of the led", 0, 6, 0, flags));
+      g_param_spec_uint ("subdevices", "Subdevices", "Subdevices to activate from LoftanSubdevicesEnum", 0, 7,
+          3, construct_flags));
+  g_object_class_install_property (
+      object_class, PROP_LED, g_param_spec_uint ("led", "Led", "Status of the led", 0, 6, 0, flags));
   g_object_class_install_property (object_class, PROP_TILT_ANGLE,
-      g_param_spec_double ("tilt-angle", "Tilt angle",
-          "Vertical angle relative to the horizon", -31.0, 31.0, 0.0, flags));
+      g_param_spec_double (
+          "tilt-angle", "Tilt angle", "Vertical angle relative to the horizon", -31.0, 31.0, 0.0, flags));
 
-  constexpr auto signal_flags
-      = static_cast<GSignalFlags> (G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION);
-  signals[SIGNAL_DEPTH_FRAME]
-      = g_signal_new ("depth-frame", G_TYPE_FROM_CLASS (klass), signal_flags,
-          G_STRUCT_OFFSET (LoftanDeviceClass, depth_frame), nullptr, nullptr,
-          nullptr, G_TYPE_NONE, 0);
-  signals[SIGNAL_VIDEO_FRAME]
-      = g_signal_new ("video-frame", G_TYPE_FROM_CLASS (klass), signal_flags,
-          G_STRUCT_OFFSET (LoftanDeviceClass, video_frame), nullptr, nullptr,
-          nullptr, G_TYPE_NONE, 0);
+  constexpr auto signal_flags = static_cast<GSignalFlags> (G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION);
+  signals[SIGNAL_DEPTH_FRAME] = g_signal_new ("depth-frame", G_TYPE_FROM_CLASS (klass), signal_flags,
+      G_STRUCT_OFFSET (LoftanDeviceClass, depth_frame), nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  signals[SIGNAL_VIDEO_FRAME] = g_signal_new ("video-frame", G_TYPE_FROM_CLASS (klass), signal_flags,
+      G_STRUCT_OFFSET (LoftanDeviceClass, video_frame), nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
 }
 
 // ---- Opening ---------------------------------------------------------------
 
 void
-loftan_device_new (gint index, guint32, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+loftan_device_new (
+    gint index, guint32, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_async_initable_new_async (LOFTAN_TYPE_DEVICE, G_PRIORITY_DEFAULT,
-      cancellable, callback, user_data, "index", index, nullptr);
+  g_async_initable_new_async (
+      LOFTAN_TYPE_DEVICE, G_PRIORITY_DEFAULT, cancellable, callback, user_data, "index", index, nullptr);
 }
 
 LoftanDevice *
@@ -823,8 +775,7 @@ loftan_device_new_finish (GAsyncResult *result, GError **error)
   g_return_val_if_fail (G_IS_ASYNC_RESULT (result), nullptr);
   GObject *source = g_async_result_get_source_object (result);
   g_return_val_if_fail (source != nullptr, nullptr);
-  GObject *device
-      = g_async_initable_new_finish (G_ASYNC_INITABLE (source), result, error);
+  GObject *device = g_async_initable_new_finish (G_ASYNC_INITABLE (source), result, error);
   g_object_unref (source);
   return device != nullptr ? LOFTAN_DEVICE (device) : nullptr;
 }
@@ -832,40 +783,35 @@ loftan_device_new_finish (GAsyncResult *result, GError **error)
 // ---- Streams ---------------------------------------------------------------
 
 gboolean
-loftan_device_start_depth_stream (
-    LoftanDevice *self, gint format, GError **error)
+loftan_device_start_depth_stream (LoftanDevice *self, gint format, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), FALSE);
   LoftanDevicePrivate *priv = self->priv;
   g_return_val_if_fail (priv->device != nullptr, FALSE);
   if (priv->depth_streaming)
     {
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PENDING,
-          "Depth stream already started, try stopping it first");
+      g_set_error_literal (
+          error, G_IO_ERROR, G_IO_ERROR_PENDING, "Depth stream already started, try stopping it first");
       return FALSE;
     }
   priv->depth_format = format;
   g_clear_pointer (&priv->depth_buffer, g_free);
-  priv->depth_mode = freenect_find_depth_mode (
-      FREENECT_RESOLUTION_MEDIUM, static_cast<freenect_depth_format> (format));
+  priv->depth_mode
+      = freenect_find_depth_mode (FREENECT_RESOLUTION_MEDIUM, static_cast<freenect_depth_format> (format));
   if (freenect_set_depth_mode (priv->device, priv->depth_mode) != 0)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set depth mode");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set depth mode");
       return FALSE;
     }
   if (freenect_start_depth (priv->device) != 0)
     {
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED,
-          "Failed to start depth stream");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to start depth stream");
       return FALSE;
     }
-  priv->depth_buffer
-      = static_cast<guint8 *> (g_malloc0 (priv->depth_mode.bytes));
+  priv->depth_buffer = static_cast<guint8 *> (g_malloc0 (priv->depth_mode.bytes));
   if (freenect_set_depth_buffer (priv->device, priv->depth_buffer) != 0)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set depth buffer");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set depth buffer");
       return FALSE;
     }
   g_mutex_lock (&priv->frame_lock);
@@ -885,8 +831,7 @@ loftan_device_stop_depth_stream (LoftanDevice *self, GError **error)
   g_return_val_if_fail (priv->device != nullptr, FALSE);
   if (freenect_stop_depth (priv->device) != 0)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to stop depth stream");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to stop depth stream");
       return FALSE;
     }
   priv->depth_streaming = false;
@@ -895,36 +840,31 @@ loftan_device_stop_depth_stream (LoftanDevice *self, GError **error)
 }
 
 gboolean
-loftan_device_start_video_stream (
-    LoftanDevice *self, gint resolution, gint format, GError **error)
+loftan_device_start_video_stream (LoftanDevice *self, gint resolution, gint format, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), FALSE);
   LoftanDevicePrivate *priv = self->priv;
   g_return_val_if_fail (priv->device != nullptr, FALSE);
   if (priv->video_streaming)
     {
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PENDING,
-          "Video stream already started, try stopping it first");
+      g_set_error_literal (
+          error, G_IO_ERROR, G_IO_ERROR_PENDING, "Video stream already started, try stopping it first");
       return FALSE;
     }
   priv->video_resolution = resolution;
   priv->video_format = format;
   g_clear_pointer (&priv->video_buffer, g_free);
   priv->video_mode = freenect_find_video_mode (
-      static_cast<freenect_resolution> (resolution),
-      static_cast<freenect_video_format> (format));
+      static_cast<freenect_resolution> (resolution), static_cast<freenect_video_format> (format));
   if (freenect_set_video_mode (priv->device, priv->video_mode) != 0)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set video mode");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set video mode");
       return FALSE;
     }
-  priv->video_buffer
-      = static_cast<guint8 *> (g_malloc0 (priv->video_mode.bytes));
+  priv->video_buffer = static_cast<guint8 *> (g_malloc0 (priv->video_mode.bytes));
   if (freenect_set_video_buffer (priv->device, priv->video_buffer) != 0)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set video buffer");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to set video buffer");
       return FALSE;
     }
   g_mutex_lock (&priv->frame_lock);
@@ -932,8 +872,7 @@ loftan_device_start_video_stream (
   g_mutex_unlock (&priv->frame_lock);
   if (freenect_start_video (priv->device) != 0)
     {
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED,
-          "Failed to start video stream");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to start video stream");
       return FALSE;
     }
   if (!ensure_event_thread (self, error))
@@ -950,8 +889,7 @@ loftan_device_stop_video_stream (LoftanDevice *self, GError **error)
   g_return_val_if_fail (priv->device != nullptr, FALSE);
   if (freenect_stop_video (priv->device) != 0)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to stop video stream");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to stop video stream");
       return FALSE;
     }
   priv->video_streaming = false;
@@ -962,8 +900,7 @@ loftan_device_stop_video_stream (LoftanDevice *self, GError **error)
 // ---- Frame accessors -------------------------------------------------------
 
 guint8 *
-loftan_device_get_depth_frame_raw (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
+loftan_device_get_depth_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), nullptr);
   LoftanDevicePrivate *priv = self->priv;
@@ -975,8 +912,7 @@ loftan_device_get_depth_frame_raw (
 }
 
 guint8 *
-loftan_device_get_video_frame_raw (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
+loftan_device_get_video_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), nullptr);
   LoftanDevicePrivate *priv = self->priv;
@@ -991,8 +927,7 @@ namespace {
 
 // @native as a 24-bit RGB frame mode with @format.
 void
-rgb_frame_mode (
-    LoftanFrameMode *mode, const freenect_frame_mode *native, gint format)
+rgb_frame_mode (LoftanFrameMode *mode, const freenect_frame_mode *native, gint format)
 {
   loftan_frame_mode_set_from_native (mode, native);
   mode->video_format = format;
@@ -1004,17 +939,15 @@ rgb_frame_mode (
 } // namespace
 
 guint8 *
-loftan_device_get_depth_frame_grayscale (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
+loftan_device_get_depth_frame_grayscale (LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), nullptr);
   LoftanDevicePrivate *priv = self->priv;
   gsize width = MAX (priv->depth_mode.width, 0);
   gsize height = MAX (priv->depth_mode.height, 0);
   if (priv->depth_buffer == nullptr || priv->rgb_buffer == nullptr
-      || !loftan::depth_frame_to_grey (priv->depth_buffer,
-          priv->depth_mode.bytes, width, height, priv->rgb_buffer,
-          loftan::rgb_buffer_size))
+      || !loftan::depth_frame_to_grey (priv->depth_buffer, priv->depth_mode.bytes, width, height,
+          priv->rgb_buffer, loftan::rgb_buffer_size))
     return nullptr;
   if (mode != nullptr)
     rgb_frame_mode (mode, &priv->depth_mode, 0);
@@ -1024,8 +957,7 @@ loftan_device_get_depth_frame_grayscale (
 }
 
 guint8 *
-loftan_device_get_video_frame_rgb (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
+loftan_device_get_video_frame_rgb (LoftanDevice *self, gsize *length, LoftanFrameMode *mode)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), nullptr);
   LoftanDevicePrivate *priv = self->priv;
@@ -1042,9 +974,8 @@ loftan_device_get_video_frame_rgb (
       return priv->video_buffer;
     case FREENECT_VIDEO_IR_8BIT:
       if (priv->video_buffer == nullptr || priv->rgb_buffer == nullptr
-          || !loftan::infrared_frame_to_rgb (priv->video_buffer,
-              priv->video_mode.bytes, width * height, priv->rgb_buffer,
-              loftan::rgb_buffer_size))
+          || !loftan::infrared_frame_to_rgb (priv->video_buffer, priv->video_mode.bytes, width * height,
+              priv->rgb_buffer, loftan::rgb_buffer_size))
         return nullptr;
       if (length != nullptr)
         *length = width * height * 3;
@@ -1057,23 +988,20 @@ loftan_device_get_video_frame_rgb (
 // ---- Tilt, LED and state ---------------------------------------------------
 
 void
-loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOFTAN_IS_DEVICE (self));
   LoftanDevicePrivate *priv = self->priv;
   g_return_if_fail (priv->device != nullptr);
   GTask *task = nullptr;
   if (callback != nullptr)
-    task = request_new (self, cancellable, callback, user_data,
-        reinterpret_cast<gpointer> (loftan_device_set_tilt_angle));
+    task = request_new (
+        self, cancellable, callback, user_data, reinterpret_cast<gpointer> (loftan_device_set_tilt_angle));
   g_mutex_lock (&priv->control_lock);
   if (task != nullptr && priv->pending_tilt != nullptr)
     {
-      complete_in_idle (
-          task, g_error_new_literal (
-                    G_IO_ERROR, G_IO_ERROR_PENDING, "Tilt operation pending"));
+      complete_in_idle (task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_PENDING, "Tilt operation pending"));
       g_mutex_unlock (&priv->control_lock);
       return;
     }
@@ -1101,8 +1029,7 @@ loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle,
 }
 
 gboolean
-loftan_device_set_tilt_angle_finish (
-    LoftanDevice *self, GAsyncResult *result, GError **error)
+loftan_device_set_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
@@ -1110,8 +1037,7 @@ loftan_device_set_tilt_angle_finish (
 }
 
 void
-loftan_device_set_led (LoftanDevice *self, guint led,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
+loftan_device_set_led (LoftanDevice *self, guint led, GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data)
 {
   g_return_if_fail (LOFTAN_IS_DEVICE (self));
@@ -1119,14 +1045,13 @@ loftan_device_set_led (LoftanDevice *self, guint led,
   g_return_if_fail (priv->device != nullptr);
   GTask *task = nullptr;
   if (callback != nullptr)
-    task = request_new (self, cancellable, callback, user_data,
-        reinterpret_cast<gpointer> (loftan_device_set_led));
+    task = request_new (
+        self, cancellable, callback, user_data, reinterpret_cast<gpointer> (loftan_device_set_led));
   g_mutex_lock (&priv->control_lock);
   if (task != nullptr && priv->pending_led != nullptr)
     {
       complete_in_idle (
-          task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_PENDING,
-                    "Set led operation pending"));
+          task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_PENDING, "Set led operation pending"));
       g_mutex_unlock (&priv->control_lock);
       return;
     }
@@ -1146,8 +1071,7 @@ loftan_device_set_led (LoftanDevice *self, guint led,
 }
 
 gboolean
-loftan_device_set_led_finish (
-    LoftanDevice *self, GAsyncResult *result, GError **error)
+loftan_device_set_led_finish (LoftanDevice *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
@@ -1157,8 +1081,8 @@ loftan_device_set_led_finish (
 namespace {
 
 void
-request_state (LoftanDevice *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
+request_state (LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data, gpointer tag)
 {
   LoftanDevicePrivate *priv = self->priv;
   GTask *task = request_new (self, cancellable, callback, user_data, tag);
@@ -1177,8 +1101,7 @@ request_state (LoftanDevice *self, GCancellable *cancellable,
 freenect_raw_tilt_state *
 propagate_state (GAsyncResult *result, GError **error)
 {
-  return static_cast<freenect_raw_tilt_state *> (
-      g_task_propagate_pointer (G_TASK (result), error));
+  return static_cast<freenect_raw_tilt_state *> (g_task_propagate_pointer (G_TASK (result), error));
 }
 
 // One fresh reading of the motor and accelerometer, or NULL with @error.
@@ -1187,8 +1110,7 @@ read_state (LoftanDevicePrivate *priv, GError **error)
 {
   if (freenect_update_tilt_state (priv->device) == -1)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to update tilt state");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_FAILED, "Failed to update tilt state");
       return nullptr;
     }
   return freenect_get_tilt_state (priv->device);
@@ -1196,8 +1118,7 @@ read_state (LoftanDevicePrivate *priv, GError **error)
 
 // The raw accelerometer counts of @state, not converted to m/s².
 void
-copy_accel (
-    const freenect_raw_tilt_state *state, gdouble *x, gdouble *y, gdouble *z)
+copy_accel (const freenect_raw_tilt_state *state, gdouble *x, gdouble *y, gdouble *z)
 {
   if (x != nullptr)
     *x = state->accelerometer_x;
@@ -1210,18 +1131,17 @@ copy_accel (
 } // namespace
 
 void
-loftan_device_get_tilt_angle (LoftanDevice *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+loftan_device_get_tilt_angle (
+    LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOFTAN_IS_DEVICE (self));
   g_return_if_fail (self->priv->device != nullptr);
-  request_state (self, cancellable, callback, user_data,
-      reinterpret_cast<gpointer> (loftan_device_get_tilt_angle));
+  request_state (
+      self, cancellable, callback, user_data, reinterpret_cast<gpointer> (loftan_device_get_tilt_angle));
 }
 
 gdouble
-loftan_device_get_tilt_angle_finish (
-    LoftanDevice *self, GAsyncResult *result, GError **error)
+loftan_device_get_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), 0.0);
   g_return_val_if_fail (g_task_is_valid (result, self), 0.0);
@@ -1234,8 +1154,7 @@ loftan_device_get_tilt_angle_finish (
 }
 
 gdouble
-loftan_device_get_tilt_angle_sync (
-    LoftanDevice *self, GCancellable *cancellable, GError **error)
+loftan_device_get_tilt_angle_sync (LoftanDevice *self, GCancellable *cancellable, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), 0.0);
   g_return_val_if_fail (self->priv->device != nullptr, 0.0);
@@ -1248,18 +1167,18 @@ loftan_device_get_tilt_angle_sync (
 }
 
 void
-loftan_device_get_accel (LoftanDevice *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+loftan_device_get_accel (
+    LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOFTAN_IS_DEVICE (self));
   g_return_if_fail (self->priv->device != nullptr);
-  request_state (self, cancellable, callback, user_data,
-      reinterpret_cast<gpointer> (loftan_device_get_accel));
+  request_state (
+      self, cancellable, callback, user_data, reinterpret_cast<gpointer> (loftan_device_get_accel));
 }
 
 gboolean
-loftan_device_get_accel_finish (LoftanDevice *self, gdouble *x, gdouble *y,
-    gdouble *z, GAsyncResult *result, GError **error)
+loftan_device_get_accel_finish (
+    LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
@@ -1272,8 +1191,8 @@ loftan_device_get_accel_finish (LoftanDevice *self, gdouble *x, gdouble *y,
 }
 
 gboolean
-loftan_device_get_accel_sync (LoftanDevice *self, gdouble *x, gdouble *y,
-    gdouble *z, GCancellable *cancellable, GError **error)
+loftan_device_get_accel_sync (
+    LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GCancellable *cancellable, GError **error)
 {
   g_return_val_if_fail (LOFTAN_IS_DEVICE (self), FALSE);
   g_return_val_if_fail (self->priv->device != nullptr, FALSE);

@@ -1,8 +1,7 @@
 // The boxed frame-mode record.
 #include <xesolde/loftan-frame-mode.h>
 
-G_DEFINE_BOXED_TYPE (LoftanFrameMode, loftan_frame_mode,
-    loftan_frame_mode_copy, loftan_frame_mode_free)
+G_DEFINE_BOXED_TYPE (LoftanFrameMode, loftan_frame_mode, loftan_frame_mode_copy, loftan_frame_mode_free)
 
 LoftanFrameMode *
 loftan_frame_mode_copy (const LoftanFrameMode *mode)
@@ -18,8 +17,7 @@ loftan_frame_mode_free (LoftanFrameMode *mode)
 }
 
 void
-loftan_frame_mode_set_from_native (
-    LoftanFrameMode *mode, const freenect_frame_mode *native)
+loftan_frame_mode_set_from_native (LoftanFrameMode *mode, const freenect_frame_mode *native)
 {
   g_return_if_fail (mode != nullptr);
   g_return_if_fail (native != nullptr);

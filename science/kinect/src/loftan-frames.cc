@@ -13,8 +13,8 @@ depth_to_grey (guint16 depth)
 }
 
 bool
-depth_frame_to_grey (const guint8 *depth, gsize depth_bytes, gsize width,
-    gsize height, guint8 *rgb, gsize rgb_bytes)
+depth_frame_to_grey (
+    const guint8 *depth, gsize depth_bytes, gsize width, gsize height, guint8 *rgb, gsize rgb_bytes)
 {
   gsize pixels = width * height;
   if (pixels > depth_bytes / 2 || pixels > rgb_bytes / 3)
@@ -34,8 +34,8 @@ depth_frame_to_grey (const guint8 *depth, gsize depth_bytes, gsize width,
 }
 
 bool
-infrared_frame_to_rgb (const guint8 *infrared, gsize infrared_bytes,
-    gsize pixels, guint8 *rgb, gsize rgb_bytes)
+infrared_frame_to_rgb (
+    const guint8 *infrared, gsize infrared_bytes, gsize pixels, guint8 *rgb, gsize rgb_bytes)
 {
   if (pixels > infrared_bytes || pixels > rgb_bytes / 3)
     return false;

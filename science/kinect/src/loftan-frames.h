@@ -22,13 +22,13 @@ guint8 depth_to_grey (guint16 depth);
 // long, as grey RGB triplets into @rgb (@rgb_bytes long). False, and
 // nothing written, when either buffer is too small: a packed format holds
 // fewer than 16 bits per pixel.
-bool depth_frame_to_grey (const guint8 *depth, gsize depth_bytes, gsize width,
-    gsize height, guint8 *rgb, gsize rgb_bytes);
+bool depth_frame_to_grey (
+    const guint8 *depth, gsize depth_bytes, gsize width, gsize height, guint8 *rgb, gsize rgb_bytes);
 
 // Expands @pixels 8-bit infrared values into equal RGB triplets. False,
 // and nothing written, when either buffer is too small.
-bool infrared_frame_to_rgb (const guint8 *infrared, gsize infrared_bytes,
-    gsize pixels, guint8 *rgb, gsize rgb_bytes);
+bool infrared_frame_to_rgb (
+    const guint8 *infrared, gsize infrared_bytes, gsize pixels, guint8 *rgb, gsize rgb_bytes);
 
 // Whether moving from @current to @target degrees drives the motor: the
 // difference truncated to whole degrees must exceed one.

@@ -43,21 +43,13 @@ TEST (FrameMode, FillsFromTheModesTheLibraryReports)
     LoftanFrameMode expected;
   };
   const Case cases[] = {
-    { "depth 11-bit",
-        freenect_find_depth_mode (
-            FREENECT_RESOLUTION_MEDIUM, FREENECT_DEPTH_11BIT),
+    { "depth 11-bit", freenect_find_depth_mode (FREENECT_RESOLUTION_MEDIUM, FREENECT_DEPTH_11BIT),
         { 1, 0, 0, 640 * 480 * 2, 640, 480, 11, 5, 30 } },
-    { "depth in millimetres",
-        freenect_find_depth_mode (
-            FREENECT_RESOLUTION_MEDIUM, FREENECT_DEPTH_MM),
+    { "depth in millimetres", freenect_find_depth_mode (FREENECT_RESOLUTION_MEDIUM, FREENECT_DEPTH_MM),
         { 1, 5, 5, 640 * 480 * 2, 640, 480, 16, 0, 30 } },
-    { "video RGB high",
-        freenect_find_video_mode (
-            FREENECT_RESOLUTION_HIGH, FREENECT_VIDEO_RGB),
+    { "video RGB high", freenect_find_video_mode (FREENECT_RESOLUTION_HIGH, FREENECT_VIDEO_RGB),
         { 2, 0, 0, 1280 * 1024 * 3, 1280, 1024, 24, 0, 10 } },
-    { "video infrared medium",
-        freenect_find_video_mode (
-            FREENECT_RESOLUTION_MEDIUM, FREENECT_VIDEO_IR_8BIT),
+    { "video infrared medium", freenect_find_video_mode (FREENECT_RESOLUTION_MEDIUM, FREENECT_VIDEO_IR_8BIT),
         { 1, 2, 2, 640 * 488, 640, 488, 8, 0, 30 } },
   };
   for (const Case &c : cases)
@@ -72,8 +64,7 @@ TEST (FrameMode, FillsFromTheModesTheLibraryReports)
       EXPECT_EQ (mode->width, c.expected.width);
       EXPECT_EQ (mode->height, c.expected.height);
       EXPECT_EQ (mode->bits_per_pixel, c.expected.bits_per_pixel);
-      EXPECT_EQ (
-          mode->padding_bits_per_pixel, c.expected.padding_bits_per_pixel);
+      EXPECT_EQ (mode->padding_bits_per_pixel, c.expected.padding_bits_per_pixel);
       EXPECT_EQ (mode->frame_rate, c.expected.frame_rate);
       loftan_frame_mode_free (mode);
     }
@@ -83,8 +74,7 @@ TEST (FrameMode, WidensEachFieldWithItsSign)
 {
   // The mode an unsupported combination gives is marked invalid; its
   // fields are still carried over as they are.
-  freenect_frame_mode native
-      = freenect_find_video_mode (FREENECT_RESOLUTION_LOW, FREENECT_VIDEO_RGB);
+  freenect_frame_mode native = freenect_find_video_mode (FREENECT_RESOLUTION_LOW, FREENECT_VIDEO_RGB);
   native.resolution = FREENECT_RESOLUTION_HIGH;
   native.video_format = FREENECT_VIDEO_YUV_RAW;
   native.bytes = -2;
@@ -109,8 +99,7 @@ TEST (FrameMode, WidensEachFieldWithItsSign)
 
 TEST (DeviceProperties, HaveTheirRangesDefaultsAndFlags)
 {
-  auto *klass
-      = static_cast<GObjectClass *> (g_type_class_ref (LOFTAN_TYPE_DEVICE));
+  auto *klass = static_cast<GObjectClass *> (g_type_class_ref (LOFTAN_TYPE_DEVICE));
   struct Case {
     const char *name;
     GType type;
@@ -119,8 +108,7 @@ TEST (DeviceProperties, HaveTheirRangesDefaultsAndFlags)
     const char *nick, *blurb;
   };
   const Case cases[] = {
-    { "index", G_TYPE_INT, -1, 8, -1, true, "Device index",
-        "The index of the device in the USB hub" },
+    { "index", G_TYPE_INT, -1, 8, -1, true, "Device index", "The index of the device in the USB hub" },
     { "subdevices", G_TYPE_UINT, 0, 7, 3, true, "Subdevices",
         "Subdevices to activate from LoftanSubdevicesEnum" },
     { "led", G_TYPE_UINT, 0, 6, 0, false, "Led", "Status of the led" },
@@ -138,8 +126,7 @@ TEST (DeviceProperties, HaveTheirRangesDefaultsAndFlags)
       EXPECT_TRUE (pspec->flags & G_PARAM_READABLE);
       EXPECT_TRUE (pspec->flags & G_PARAM_WRITABLE);
       EXPECT_TRUE (pspec->flags & G_PARAM_STATIC_STRINGS);
-      EXPECT_EQ (
-          bool (pspec->flags & G_PARAM_CONSTRUCT_ONLY), c.construct_only);
+      EXPECT_EQ (bool (pspec->flags & G_PARAM_CONSTRUCT_ONLY), c.construct_only);
       if (c.type == G_TYPE_INT)
         {
           auto *p = G_PARAM_SPEC_INT (pspec);
@@ -169,24 +156,21 @@ TEST (DeviceProperties, AnUnopenedDeviceKeepsTheValuesItIsGiven)
 {
   // Before the device is open no command can be sent; the values are
   // kept and read back, and disposing the device closes nothing.
-  auto *device = LOFTAN_DEVICE (g_object_new (LOFTAN_TYPE_DEVICE, "index", 2,
-      "subdevices", 1u, "led", 4u, "tilt-angle", -12.5, nullptr));
+  auto *device = LOFTAN_DEVICE (g_object_new (
+      LOFTAN_TYPE_DEVICE, "index", 2, "subdevices", 1u, "led", 4u, "tilt-angle", -12.5, nullptr));
   gint index = 0;
   guint subdevices = 0, led = 0;
   gdouble tilt = 0;
-  g_object_get (device, "index", &index, "subdevices", &subdevices, "led",
-      &led, "tilt-angle", &tilt, nullptr);
+  g_object_get (
+      device, "index", &index, "subdevices", &subdevices, "led", &led, "tilt-angle", &tilt, nullptr);
   EXPECT_EQ (index, 2);
   EXPECT_EQ (subdevices, 1u);
   EXPECT_EQ (led, 4u);
   EXPECT_EQ (tilt, -12.5);
   gsize length = 99;
-  EXPECT_EQ (
-      loftan_device_get_depth_frame_raw (device, &length, nullptr), nullptr);
+  EXPECT_EQ (loftan_device_get_depth_frame_raw (device, &length, nullptr), nullptr);
   EXPECT_EQ (length, 0u);
-  EXPECT_EQ (
-      loftan_device_get_depth_frame_grayscale (device, nullptr, nullptr),
-      nullptr);
+  EXPECT_EQ (loftan_device_get_depth_frame_grayscale (device, nullptr, nullptr), nullptr);
   g_object_unref (device);
 }
 
@@ -222,8 +206,7 @@ int video_slot_calls = 0;
 
 TEST (DeviceSignals, RunTheClassSlots)
 {
-  auto *klass = static_cast<LoftanDeviceClass *> (
-      g_type_class_ref (LOFTAN_TYPE_DEVICE));
+  auto *klass = static_cast<LoftanDeviceClass *> (g_type_class_ref (LOFTAN_TYPE_DEVICE));
   auto *saved_depth = klass->depth_frame;
   auto *saved_video = klass->video_frame;
   klass->depth_frame = [] (LoftanDevice *) { depth_slot_calls++; };
@@ -248,10 +231,8 @@ struct OpenCase {
 
 const OpenCase open_cases[] = {
   // No sensor is attached to this machine.
-  { "no device", false, G_IO_ERROR_INVALID_ARGUMENT,
-      "Failed to open Kinect device" },
-  { "cancelled", true, G_IO_ERROR_CANCELLED,
-      "Init kinect operation cancelled" },
+  { "no device", false, G_IO_ERROR_INVALID_ARGUMENT, "Failed to open Kinect device" },
+  { "cancelled", true, G_IO_ERROR_CANCELLED, "Init kinect operation cancelled" },
 };
 
 TEST (DeviceOpen, FailsThroughTheInitable)
@@ -263,12 +244,10 @@ TEST (DeviceOpen, FailsThroughTheInitable)
       if (c.cancelled)
         g_cancellable_cancel (cancellable);
       GError *error = nullptr;
-      gpointer device = g_initable_new (
-          LOFTAN_TYPE_DEVICE, cancellable, &error, "index", 0, nullptr);
+      gpointer device = g_initable_new (LOFTAN_TYPE_DEVICE, cancellable, &error, "index", 0, nullptr);
       EXPECT_EQ (device, nullptr);
       ASSERT_NE (error, nullptr);
-      EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, c.code))
-          << error->message;
+      EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, c.code)) << error->message;
       EXPECT_STREQ (error->message, c.message);
       g_error_free (error);
       g_object_unref (cancellable);
@@ -303,9 +282,8 @@ TEST (DeviceOpen, FailsThroughTheAsynchronousConstructor)
           0, 0, cancellable,
           [] (GObject *, GAsyncResult *result, gpointer data) {
             auto *open = static_cast<AsyncOpen *> (data);
-            open->in_caller_context
-                = g_main_context_get_thread_default () == open->context
-                  && g_main_context_is_owner (open->context);
+            open->in_caller_context = g_main_context_get_thread_default () == open->context
+                                      && g_main_context_is_owner (open->context);
             open->in_caller_thread = g_thread_self () == open->thread;
             open->device = loftan_device_new_finish (result, &open->error);
             open->done = true;
@@ -318,8 +296,7 @@ TEST (DeviceOpen, FailsThroughTheAsynchronousConstructor)
       EXPECT_TRUE (open.in_caller_thread);
       EXPECT_EQ (open.device, nullptr);
       ASSERT_NE (open.error, nullptr);
-      EXPECT_TRUE (g_error_matches (open.error, G_IO_ERROR, c.code))
-          << open.error->message;
+      EXPECT_TRUE (g_error_matches (open.error, G_IO_ERROR, c.code)) << open.error->message;
       EXPECT_STREQ (open.error->message, c.message);
       g_error_free (open.error);
       g_object_unref (cancellable);

@@ -28,30 +28,26 @@ void lomurr_buffer_initable_iface_init (GInitableIface *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LomurrBuffer, lomurr_buffer, G_TYPE_OBJECT,
-    G_ADD_PRIVATE (LomurrBuffer) G_IMPLEMENT_INTERFACE (
-        G_TYPE_INITABLE, lomurr_buffer_initable_iface_init))
+    G_ADD_PRIVATE (LomurrBuffer) G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, lomurr_buffer_initable_iface_init))
 
 namespace {
 
 LomurrBufferPrivate *
 get_private (LomurrBuffer *self)
 {
-  return static_cast<LomurrBufferPrivate *> (
-      lomurr_buffer_get_instance_private (self));
+  return static_cast<LomurrBufferPrivate *> (lomurr_buffer_get_instance_private (self));
 }
 
 gboolean
-lomurr_buffer_initable_init (
-    GInitable *initable, GCancellable *cancellable, GError **error)
+lomurr_buffer_initable_init (GInitable *initable, GCancellable *cancellable, GError **error)
 {
   (void) cancellable;
   LomurrBuffer *self = LOMURR_BUFFER (initable);
   LomurrBufferPrivate *priv = get_private (self);
   if (priv->context == nullptr)
     return !lomurr_error_check_opencl (CL_INVALID_CONTEXT, error);
-  cl_int status = LOMURR_BUFFER_GET_CLASS (self)->create (self,
-      lomurr_context_get_context (priv->context), &priv->buffer, priv->flags,
-      priv->size, priv->host_ptr);
+  cl_int status = LOMURR_BUFFER_GET_CLASS (self)->create (self, lomurr_context_get_context (priv->context),
+      &priv->buffer, priv->flags, priv->size, priv->host_ptr);
   return !lomurr_error_check_opencl (status, error);
 }
 
@@ -62,8 +58,8 @@ lomurr_buffer_initable_iface_init (GInitableIface *iface)
 }
 
 cl_int
-lomurr_buffer_real_create (LomurrBuffer *self, cl_context context,
-    cl_mem *buffer, guint flags, guint64 size, gpointer host_ptr)
+lomurr_buffer_real_create (
+    LomurrBuffer *self, cl_context context, cl_mem *buffer, guint flags, guint64 size, gpointer host_ptr)
 {
   (void) self;
   cl_int status;
@@ -72,15 +68,14 @@ lomurr_buffer_real_create (LomurrBuffer *self, cl_context context,
 }
 
 cl_int
-lomurr_buffer_real_read_all (LomurrBuffer *self, cl_mem buffer,
-    cl_command_queue queue, gpointer target, gsize *size, gboolean blocking,
-    cl_uint num_events, const cl_event *events, cl_event *event)
+lomurr_buffer_real_read_all (LomurrBuffer *self, cl_mem buffer, cl_command_queue queue, gpointer target,
+    gsize *size, gboolean blocking, cl_uint num_events, const cl_event *events, cl_event *event)
 {
   guint64 whole = get_private (self)->size;
   if (size != nullptr)
     *size = whole;
-  return clEnqueueReadBuffer (queue, buffer, blocking ? CL_TRUE : CL_FALSE, 0,
-      whole, target, num_events, events, event);
+  return clEnqueueReadBuffer (
+      queue, buffer, blocking ? CL_TRUE : CL_FALSE, 0, whole, target, num_events, events, event);
 }
 
 } // namespace
@@ -102,8 +97,7 @@ lomurr_buffer_finalize (GObject *object)
 }
 
 static void
-lomurr_buffer_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lomurr_buffer_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LomurrBufferPrivate *priv = get_private (LOMURR_BUFFER (object));
   switch (id)
@@ -126,8 +120,7 @@ lomurr_buffer_set_property (
 }
 
 static void
-lomurr_buffer_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lomurr_buffer_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LomurrBufferPrivate *priv = get_private (LOMURR_BUFFER (object));
   switch (id)
@@ -160,22 +153,17 @@ lomurr_buffer_class_init (LomurrBufferClass *klass)
   klass->read_all = lomurr_buffer_real_read_all;
 
   const GParamFlags flags
-      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                       | G_PARAM_STATIC_STRINGS);
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_CONTEXT,
-      g_param_spec_object ("context", "Buffer's context",
-          "The context where this buffer was created", LOMURR_TYPE_CONTEXT,
-          flags));
+      g_param_spec_object ("context", "Buffer's context", "The context where this buffer was created",
+          LOMURR_TYPE_CONTEXT, flags));
   g_object_class_install_property (object_class, PROP_FLAGS,
-      g_param_spec_uint ("flags", "Buffer flags",
-          "The flags used when creating this buffer", 1, all_memory_flags,
-          CL_MEM_READ_WRITE, flags));
+      g_param_spec_uint ("flags", "Buffer flags", "The flags used when creating this buffer", 1,
+          all_memory_flags, CL_MEM_READ_WRITE, flags));
   g_object_class_install_property (object_class, PROP_SIZE,
-      g_param_spec_uint64 ("size", "Buffer size", "The size of this buffer", 0,
-          G_MAXUINT64, 0, flags));
+      g_param_spec_uint64 ("size", "Buffer size", "The size of this buffer", 0, G_MAXUINT64, 0, flags));
   g_object_class_install_property (object_class, PROP_HOST_PTR,
-      g_param_spec_pointer ("host-ptr", "Host pointer",
-          "The host pointer used by this buffer", flags));
+      g_param_spec_pointer ("host-ptr", "Host pointer", "The host pointer used by this buffer", flags));
 }
 
 cl_mem
@@ -193,13 +181,11 @@ lomurr_buffer_get_context (LomurrBuffer *buffer)
 }
 
 LomurrBuffer *
-lomurr_buffer_new (
-    LomurrContext *context, guint flags, guint64 size, gpointer host_ptr)
+lomurr_buffer_new (LomurrContext *context, guint flags, guint64 size, gpointer host_ptr)
 {
   g_return_val_if_fail (LOMURR_IS_CONTEXT (context), nullptr);
-  return LOMURR_BUFFER (g_initable_new (LOMURR_TYPE_BUFFER, nullptr,
-      lomurr_error_prepare (), "context", context, "flags", flags, "size",
-      size, "host-ptr", host_ptr, NULL));
+  return LOMURR_BUFFER (g_initable_new (LOMURR_TYPE_BUFFER, nullptr, lomurr_error_prepare (), "context",
+      context, "flags", flags, "size", size, "host-ptr", host_ptr, NULL));
 }
 
 namespace {
@@ -207,32 +193,27 @@ namespace {
 // Enqueues a read or write; @blocking with @event NULL for the synchronous
 // forms.
 cl_int
-enqueue_transfer (LomurrBuffer *buffer, LomurrQueue *queue, gboolean write,
-    gpointer memory, gsize size, gsize offset, GList *events,
-    gboolean blocking, cl_event *event)
+enqueue_transfer (LomurrBuffer *buffer, LomurrQueue *queue, gboolean write, gpointer memory, gsize size,
+    gsize offset, GList *events, gboolean blocking, cl_event *event)
 {
   guint num_events = 0;
   cl_event *waits = lomurr_event_list_to_array (events, &num_events);
   cl_command_queue q = lomurr_queue_get_queue (queue);
   cl_mem mem = get_private (buffer)->buffer;
   cl_bool block = blocking ? CL_TRUE : CL_FALSE;
-  cl_int status = write ? clEnqueueWriteBuffer (q, mem, block, offset, size,
-                      memory, num_events, waits, event)
-                        : clEnqueueReadBuffer (q, mem, block, offset, size,
-                            memory, num_events, waits, event);
+  cl_int status = write ? clEnqueueWriteBuffer (q, mem, block, offset, size, memory, num_events, waits, event)
+                        : clEnqueueReadBuffer (q, mem, block, offset, size, memory, num_events, waits, event);
   g_free (waits);
   return status;
 }
 
 LomurrEvent *
-transfer (LomurrBuffer *buffer, LomurrQueue *queue, gboolean write,
-    gpointer memory, gsize size, gsize offset, GList *events)
+transfer (LomurrBuffer *buffer, LomurrQueue *queue, gboolean write, gpointer memory, gsize size, gsize offset,
+    GList *events)
 {
   cl_event cl_event = nullptr;
-  cl_int status = enqueue_transfer (
-      buffer, queue, write, memory, size, offset, events, FALSE, &cl_event);
-  LomurrEvent *event = lomurr_event_new_for_command (
-      queue, status, cl_event, events, nullptr);
+  cl_int status = enqueue_transfer (buffer, queue, write, memory, size, offset, events, FALSE, &cl_event);
+  LomurrEvent *event = lomurr_event_new_for_command (queue, status, cl_event, events, nullptr);
   lomurr_event_idle_unref (event);
   return event;
 }
@@ -240,8 +221,8 @@ transfer (LomurrBuffer *buffer, LomurrQueue *queue, gboolean write,
 } // namespace
 
 LomurrEvent *
-lomurr_buffer_read (LomurrBuffer *buffer, LomurrQueue *queue, gpointer target,
-    gsize size, gsize offset, GList *events)
+lomurr_buffer_read (
+    LomurrBuffer *buffer, LomurrQueue *queue, gpointer target, gsize size, gsize offset, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_BUFFER (buffer), nullptr);
   g_return_val_if_fail (LOMURR_IS_QUEUE (queue), nullptr);
@@ -249,46 +230,44 @@ lomurr_buffer_read (LomurrBuffer *buffer, LomurrQueue *queue, gpointer target,
 }
 
 LomurrEvent *
-lomurr_buffer_write (LomurrBuffer *buffer, LomurrQueue *queue,
-    gconstpointer source, gsize size, gsize offset, GList *events)
+lomurr_buffer_write (
+    LomurrBuffer *buffer, LomurrQueue *queue, gconstpointer source, gsize size, gsize offset, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_BUFFER (buffer), nullptr);
   g_return_val_if_fail (LOMURR_IS_QUEUE (queue), nullptr);
-  return transfer (
-      buffer, queue, TRUE, (gpointer) source, size, offset, events);
+  return transfer (buffer, queue, TRUE, (gpointer) source, size, offset, events);
 }
 
 gboolean
-lomurr_buffer_read_sync (LomurrBuffer *buffer, LomurrQueue *queue,
-    gpointer target, gsize size, gsize offset, GList *events)
+lomurr_buffer_read_sync (
+    LomurrBuffer *buffer, LomurrQueue *queue, gpointer target, gsize size, gsize offset, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_BUFFER (buffer), FALSE);
   g_return_val_if_fail (LOMURR_IS_QUEUE (queue), FALSE);
-  return !lomurr_error_check_opencl_internal (enqueue_transfer (
-      buffer, queue, FALSE, target, size, offset, events, TRUE, nullptr));
+  return !lomurr_error_check_opencl_internal (
+      enqueue_transfer (buffer, queue, FALSE, target, size, offset, events, TRUE, nullptr));
 }
 
 gboolean
-lomurr_buffer_write_sync (LomurrBuffer *buffer, LomurrQueue *queue,
-    gconstpointer source, gsize size, gsize offset, GList *events)
+lomurr_buffer_write_sync (
+    LomurrBuffer *buffer, LomurrQueue *queue, gconstpointer source, gsize size, gsize offset, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_BUFFER (buffer), FALSE);
   g_return_val_if_fail (LOMURR_IS_QUEUE (queue), FALSE);
-  return !lomurr_error_check_opencl_internal (enqueue_transfer (buffer, queue,
-      TRUE, (gpointer) source, size, offset, events, TRUE, nullptr));
+  return !lomurr_error_check_opencl_internal (
+      enqueue_transfer (buffer, queue, TRUE, (gpointer) source, size, offset, events, TRUE, nullptr));
 }
 
 gboolean
-lomurr_buffer_read_all_sync (LomurrBuffer *buffer, LomurrQueue *queue,
-    gpointer target, gsize *size_out, GList *events)
+lomurr_buffer_read_all_sync (
+    LomurrBuffer *buffer, LomurrQueue *queue, gpointer target, gsize *size_out, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_BUFFER (buffer), FALSE);
   g_return_val_if_fail (LOMURR_IS_QUEUE (queue), FALSE);
   guint num_events = 0;
   cl_event *waits = lomurr_event_list_to_array (events, &num_events);
-  cl_int status = LOMURR_BUFFER_GET_CLASS (buffer)->read_all (buffer,
-      get_private (buffer)->buffer, lomurr_queue_get_queue (queue), target,
-      size_out, TRUE, num_events, waits, nullptr);
+  cl_int status = LOMURR_BUFFER_GET_CLASS (buffer)->read_all (buffer, get_private (buffer)->buffer,
+      lomurr_queue_get_queue (queue), target, size_out, TRUE, num_events, waits, nullptr);
   g_free (waits);
   return !lomurr_error_check_opencl_internal (status);
 }

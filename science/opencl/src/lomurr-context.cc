@@ -43,22 +43,19 @@ void lomurr_context_initable_iface_init (GInitableIface *iface);
 } // namespace
 
 G_DEFINE_TYPE_WITH_CODE (LomurrContext, lomurr_context, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (
-        G_TYPE_INITABLE, lomurr_context_initable_iface_init))
+    G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, lomurr_context_initable_iface_init))
 
 namespace {
 
 gboolean
-lomurr_context_initable_init (
-    GInitable *initable, GCancellable *cancellable, GError **error)
+lomurr_context_initable_init (GInitable *initable, GCancellable *cancellable, GError **error)
 {
   (void) cancellable;
   LomurrContext *self = LOMURR_CONTEXT (initable);
 
   if (num_platforms == 0)
     {
-      cl_int status
-          = clGetPlatformIDs (LOMURR_MAX_PLATFORMS, platforms, &num_platforms);
+      cl_int status = clGetPlatformIDs (LOMURR_MAX_PLATFORMS, platforms, &num_platforms);
       if (status == CL_SUCCESS && num_platforms > LOMURR_MAX_PLATFORMS)
         num_platforms = LOMURR_MAX_PLATFORMS;
       if (lomurr_error_check_opencl (status, error))
@@ -70,8 +67,8 @@ lomurr_context_initable_init (
   self->platform = platforms[0];
 
   cl_uint count = 0;
-  cl_int status = clGetDeviceIDs (self->platform, self->device_type,
-      LOMURR_MAX_DEVICES, self->devices, &count);
+  cl_int status
+      = clGetDeviceIDs (self->platform, self->device_type, LOMURR_MAX_DEVICES, self->devices, &count);
   if (lomurr_error_check_opencl (status, error))
     return FALSE;
   self->num_devices = MIN (count, (cl_uint) LOMURR_MAX_DEVICES);
@@ -84,8 +81,7 @@ lomurr_context_initable_init (
     {
       // A runtime without sharing may take the properties and still give
       // a context that cannot share anything: refuse it here.
-      if (lomurr_error_check_opencl (
-              lomurr_context_check_gl_sharing (self), error))
+      if (lomurr_error_check_opencl (lomurr_context_check_gl_sharing (self), error))
         return FALSE;
       properties[n++] = CL_GL_CONTEXT_KHR;
       properties[n++] = (cl_context_properties) self->gl_context;
@@ -94,8 +90,7 @@ lomurr_context_initable_init (
     }
   properties[n] = 0;
 
-  self->context = clCreateContextFromType (
-      properties, self->device_type, nullptr, nullptr, &status);
+  self->context = clCreateContextFromType (properties, self->device_type, nullptr, nullptr, &status);
   return !lomurr_error_check_opencl (status, error);
 }
 
@@ -127,8 +122,7 @@ lomurr_context_finalize (GObject *object)
 }
 
 static void
-lomurr_context_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lomurr_context_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LomurrContext *self = LOMURR_CONTEXT (object);
   switch (id)
@@ -148,8 +142,7 @@ lomurr_context_set_property (
 }
 
 static void
-lomurr_context_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lomurr_context_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LomurrContext *self = LOMURR_CONTEXT (object);
   switch (id)
@@ -177,33 +170,28 @@ lomurr_context_class_init (LomurrContextClass *klass)
   object_class->get_property = lomurr_context_get_property;
 
   const GParamFlags flags
-      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                       | G_PARAM_STATIC_STRINGS);
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_DEVICE_TYPE,
-      g_param_spec_uint ("device-type", "Device type",
-          "The device type for this context", 1, G_MAXUINT,
+      g_param_spec_uint ("device-type", "Device type", "The device type for this context", 1, G_MAXUINT,
           CL_DEVICE_TYPE_DEFAULT, flags));
   g_object_class_install_property (object_class, PROP_GL_CONTEXT,
-      g_param_spec_pointer ("gl-context", "GL context",
-          "The GL context for data sharing", flags));
+      g_param_spec_pointer ("gl-context", "GL context", "The GL context for data sharing", flags));
   g_object_class_install_property (object_class, PROP_GL_DISPLAY,
-      g_param_spec_pointer ("gl-display", "GL display",
-          "The GL display for data sharing", flags));
+      g_param_spec_pointer ("gl-display", "GL display", "The GL display for data sharing", flags));
 }
 
 LomurrContext *
 lomurr_context_new_sync (guint device_type)
 {
-  return LOMURR_CONTEXT (g_initable_new (LOMURR_TYPE_CONTEXT, nullptr,
-      lomurr_error_prepare (), "device-type", device_type, NULL));
+  return LOMURR_CONTEXT (g_initable_new (
+      LOMURR_TYPE_CONTEXT, nullptr, lomurr_error_prepare (), "device-type", device_type, NULL));
 }
 
 LomurrContext *
 lomurr_context_gpu_new_sync (gpointer gl_context, gpointer gl_display)
 {
-  return LOMURR_CONTEXT (g_initable_new (LOMURR_TYPE_CONTEXT, nullptr,
-      lomurr_error_prepare (), "device-type", (guint) CL_DEVICE_TYPE_GPU,
-      "gl-context", gl_context, "gl-display", gl_display, NULL));
+  return LOMURR_CONTEXT (g_initable_new (LOMURR_TYPE_CONTEXT, nullptr, lomurr_error_prepare (), "device-type",
+      (guint) CL_DEVICE_TYPE_GPU, "gl-context", gl_context, "gl-display", gl_display, NULL));
 }
 
 namespace {
@@ -250,8 +238,8 @@ lomurr_context_get_device_by_index (LomurrContext *context, guint index)
 {
   g_return_val_if_fail (LOMURR_IS_CONTEXT (context), nullptr);
   g_return_val_if_fail (index < context->num_devices, nullptr);
-  return LOMURR_DEVICE (g_object_new (LOMURR_TYPE_DEVICE, "context", context,
-      "id", context->devices[index], NULL));
+  return LOMURR_DEVICE (
+      g_object_new (LOMURR_TYPE_DEVICE, "context", context, "id", context->devices[index], NULL));
 }
 
 cl_int
@@ -261,8 +249,8 @@ lomurr_context_check_gl_sharing (LomurrContext *context)
     {
       char extensions[2048];
       size_t length = 0;
-      if (clGetDeviceInfo (context->devices[i], CL_DEVICE_EXTENSIONS,
-              sizeof extensions - 1, extensions, &length)
+      if (clGetDeviceInfo (
+              context->devices[i], CL_DEVICE_EXTENSIONS, sizeof extensions - 1, extensions, &length)
           != CL_SUCCESS)
         continue;
       extensions[MIN (length, sizeof extensions - 1)] = '\0';

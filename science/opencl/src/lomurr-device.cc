@@ -51,8 +51,7 @@ lomurr_device_finalize (GObject *object)
 }
 
 static void
-lomurr_device_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lomurr_device_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LomurrDevice *self = LOMURR_DEVICE (object);
   switch (id)
@@ -69,8 +68,7 @@ lomurr_device_set_property (
 }
 
 static void
-lomurr_device_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lomurr_device_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LomurrDevice *self = LOMURR_DEVICE (object);
   switch (id)
@@ -96,14 +94,12 @@ lomurr_device_class_init (LomurrDeviceClass *klass)
   object_class->get_property = lomurr_device_get_property;
 
   const GParamFlags flags
-      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                       | G_PARAM_STATIC_STRINGS);
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_CONTEXT,
-      g_param_spec_object ("context", "Device context",
-          "The context of this device", LOMURR_TYPE_CONTEXT, flags));
-  g_object_class_install_property (object_class, PROP_ID,
-      g_param_spec_pointer (
-          "id", "Device id", "The id of this device", flags));
+      g_param_spec_object (
+          "context", "Device context", "The context of this device", LOMURR_TYPE_CONTEXT, flags));
+  g_object_class_install_property (
+      object_class, PROP_ID, g_param_spec_pointer ("id", "Device id", "The id of this device", flags));
 }
 
 cl_device_id
@@ -127,8 +123,8 @@ lomurr_device_get_max_work_group_size (LomurrDevice *device)
   if (device->max_work_group_size == 0)
     {
       size_t size = 0;
-      if (lomurr_error_check_opencl_internal (clGetDeviceInfo (device->id,
-              CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof size, &size, nullptr)))
+      if (lomurr_error_check_opencl_internal (
+              clGetDeviceInfo (device->id, CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof size, &size, nullptr)))
         return 0;
       device->max_work_group_size = size;
     }
@@ -146,12 +142,9 @@ lomurr_device_has_extension (LomurrDevice *device, const gchar *name)
       size_t length = 0;
       GError *error = nullptr;
       if (lomurr_error_check_opencl (
-              clGetDeviceInfo (device->id, CL_DEVICE_EXTENSIONS, sizeof list,
-                  list, &length),
-              &error))
+              clGetDeviceInfo (device->id, CL_DEVICE_EXTENSIONS, sizeof list, list, &length), &error))
         {
-          g_log (nullptr, G_LOG_LEVEL_WARNING,
-              "Error getting device info for CL_DEVICE_EXTENSIONS: %s",
+          g_log (nullptr, G_LOG_LEVEL_WARNING, "Error getting device info for CL_DEVICE_EXTENSIONS: %s",
               error->message);
           g_error_free (error);
           return FALSE;
@@ -168,12 +161,9 @@ lomurr_device_get_max_compute_units (LomurrDevice *device)
   cl_uint units = 0;
   GError *error = nullptr;
   if (lomurr_error_check_opencl (
-          clGetDeviceInfo (device->id, CL_DEVICE_MAX_COMPUTE_UNITS,
-              sizeof units, &units, nullptr),
-          &error))
+          clGetDeviceInfo (device->id, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof units, &units, nullptr), &error))
     {
-      g_log (nullptr, G_LOG_LEVEL_WARNING,
-          "Error getting device info for CL_DEVICE_MAX_COMPUTE_UNITS: %s",
+      g_log (nullptr, G_LOG_LEVEL_WARNING, "Error getting device info for CL_DEVICE_MAX_COMPUTE_UNITS: %s",
           error->message);
       g_error_free (error);
       return 0;
@@ -186,21 +176,21 @@ lomurr_device_get_default_queue (LomurrDevice *device)
 {
   g_return_val_if_fail (LOMURR_IS_DEVICE (device), nullptr);
   if (device->default_queue == nullptr)
-    device->default_queue = LOMURR_QUEUE (g_initable_new (LOMURR_TYPE_QUEUE,
-        nullptr, lomurr_error_prepare (), "device", device, NULL));
+    device->default_queue = LOMURR_QUEUE (
+        g_initable_new (LOMURR_TYPE_QUEUE, nullptr, lomurr_error_prepare (), "device", device, NULL));
   return device->default_queue;
 }
 
 namespace {
 
-typedef cl_int (*GlObjectsCommand) (cl_command_queue, cl_uint, const cl_mem *,
-    cl_uint, const cl_event *, cl_event *);
+typedef cl_int (*GlObjectsCommand) (
+    cl_command_queue, cl_uint, const cl_mem *, cl_uint, const cl_event *, cl_event *);
 
 // Enqueues the acquisition or release of the memory objects of @buffers on
 // @queue after @events, storing the command's event in @event.
 cl_int
-enqueue_gl_objects (LomurrDevice *device, LomurrQueue *queue,
-    GlObjectsCommand command, GList *buffers, GList *events, cl_event *event)
+enqueue_gl_objects (LomurrDevice *device, LomurrQueue *queue, GlObjectsCommand command, GList *buffers,
+    GList *events, cl_event *event)
 {
   if (!lomurr_device_has_extension (device, LOMURR_GL_SHARING_EXTENSION))
     return CL_INVALID_OPERATION;
@@ -208,16 +198,14 @@ enqueue_gl_objects (LomurrDevice *device, LomurrQueue *queue,
   guint num_events = 0;
   cl_mem *mems = lomurr_buffer_list_to_array (buffers, &num_buffers);
   cl_event *waits = lomurr_event_list_to_array (events, &num_events);
-  cl_int status = command (lomurr_queue_get_queue (queue), num_buffers, mems,
-      num_events, waits, event);
+  cl_int status = command (lomurr_queue_get_queue (queue), num_buffers, mems, num_events, waits, event);
   g_free (mems);
   g_free (waits);
   return status;
 }
 
 gboolean
-gl_objects_sync (LomurrDevice *device, GlObjectsCommand command,
-    GList *buffers, GList *events)
+gl_objects_sync (LomurrDevice *device, GlObjectsCommand command, GList *buffers, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_DEVICE (device), FALSE);
   lomurr_error_free ();
@@ -227,8 +215,8 @@ gl_objects_sync (LomurrDevice *device, GlObjectsCommand command,
   if (queue == nullptr)
     return FALSE;
   cl_event event = nullptr;
-  if (lomurr_error_check_opencl_internal (enqueue_gl_objects (
-          device, queue, command, buffers, events, &event)))
+  if (lomurr_error_check_opencl_internal (
+          enqueue_gl_objects (device, queue, command, buffers, events, &event)))
     return FALSE;
   cl_int status = clWaitForEvents (1, &event);
   clReleaseEvent (event);
@@ -236,56 +224,48 @@ gl_objects_sync (LomurrDevice *device, GlObjectsCommand command,
 }
 
 LomurrEvent *
-gl_objects (LomurrDevice *device, GlObjectsCommand command, GList *buffers,
-    GList *events)
+gl_objects (LomurrDevice *device, GlObjectsCommand command, GList *buffers, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_DEVICE (device), nullptr);
   LomurrQueue *queue = lomurr_device_get_default_queue (device);
   if (queue == nullptr)
     {
       GError *error = lomurr_error_get_last ();
-      LomurrEvent *event = lomurr_event_new_for_command (
-          nullptr, CL_INVALID_COMMAND_QUEUE, nullptr, events, error);
+      LomurrEvent *event
+          = lomurr_event_new_for_command (nullptr, CL_INVALID_COMMAND_QUEUE, nullptr, events, error);
       g_clear_error (&error);
       return event;
     }
   // No command for an empty list: an event that has already succeeded.
   if (buffers == nullptr)
-    return lomurr_event_new_for_command (
-        queue, CL_SUCCESS, nullptr, events, nullptr);
+    return lomurr_event_new_for_command (queue, CL_SUCCESS, nullptr, events, nullptr);
   cl_event cl_event = nullptr;
-  cl_int status = enqueue_gl_objects (
-      device, queue, command, buffers, events, &cl_event);
-  return lomurr_event_new_for_command (
-      queue, status, cl_event, events, nullptr);
+  cl_int status = enqueue_gl_objects (device, queue, command, buffers, events, &cl_event);
+  return lomurr_event_new_for_command (queue, status, cl_event, events, nullptr);
 }
 
 } // namespace
 
 gboolean
-lomurr_device_acquire_gl_objects_sync (
-    LomurrDevice *device, GList *buffers, GList *events)
+lomurr_device_acquire_gl_objects_sync (LomurrDevice *device, GList *buffers, GList *events)
 {
   return gl_objects_sync (device, clEnqueueAcquireGLObjects, buffers, events);
 }
 
 gboolean
-lomurr_device_release_gl_objects_sync (
-    LomurrDevice *device, GList *buffers, GList *events)
+lomurr_device_release_gl_objects_sync (LomurrDevice *device, GList *buffers, GList *events)
 {
   return gl_objects_sync (device, clEnqueueReleaseGLObjects, buffers, events);
 }
 
 LomurrEvent *
-lomurr_device_acquire_gl_objects (
-    LomurrDevice *device, GList *buffers, GList *events)
+lomurr_device_acquire_gl_objects (LomurrDevice *device, GList *buffers, GList *events)
 {
   return gl_objects (device, clEnqueueAcquireGLObjects, buffers, events);
 }
 
 LomurrEvent *
-lomurr_device_release_gl_objects (
-    LomurrDevice *device, GList *buffers, GList *events)
+lomurr_device_release_gl_objects (LomurrDevice *device, GList *buffers, GList *events)
 {
   return gl_objects (device, clEnqueueReleaseGLObjects, buffers, events);
 }

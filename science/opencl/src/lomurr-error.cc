@@ -75,8 +75,7 @@ const char *const messages[] = {
 const char *
 message_for (cl_int code)
 {
-  if (code > 0 || -code >= (cl_int) G_N_ELEMENTS (messages)
-      || messages[-code] == nullptr)
+  if (code > 0 || -code >= (cl_int) G_N_ELEMENTS (messages) || messages[-code] == nullptr)
     return "Unknown";
   return messages[-code];
 }
@@ -89,8 +88,7 @@ GError *last_error;
 GQuark
 lomurr_error_quark (void)
 {
-  return g_quark_from_static_string (
-      "org.vevoz.lib.lomurr.OpenCL.ErrorDomain");
+  return g_quark_from_static_string ("org.vevoz.lib.lomurr.OpenCL.ErrorDomain");
 }
 
 GError *

@@ -110,8 +110,7 @@ schedule_announcement (LomurrEvent *self)
   self->announcing = TRUE;
   GSource *source = g_idle_source_new ();
   g_source_set_priority (source, G_PRIORITY_DEFAULT);
-  g_source_set_callback (
-      source, announce, g_object_ref (self), g_object_unref);
+  g_source_set_callback (source, announce, g_object_ref (self), g_object_unref);
   self->idle_id = g_source_attach (source, self->context);
   g_source_unref (source);
 }
@@ -144,11 +143,9 @@ resolve (LomurrEvent *self, GError *error)
   if (self->event == nullptr)
     return;
   GError *failure = nullptr;
-  if (lomurr_error_check_opencl (
-          clSetUserEventStatus (self->event, CL_COMPLETE), &failure))
+  if (lomurr_error_check_opencl (clSetUserEventStatus (self->event, CL_COMPLETE), &failure))
     {
-      g_log (nullptr, G_LOG_LEVEL_WARNING,
-          "Error resolving OpenCL user event: %s\n", failure->message);
+      g_log (nullptr, G_LOG_LEVEL_WARNING, "Error resolving OpenCL user event: %s\n", failure->message);
       g_error_free (failure);
     }
 }
@@ -183,8 +180,8 @@ lomurr_event_constructed (GObject *object)
   if (self->event == nullptr && self->queue != nullptr)
     {
       cl_int status;
-      cl_context context = lomurr_context_get_context (
-          lomurr_device_get_context (lomurr_queue_get_device (self->queue)));
+      cl_context context
+          = lomurr_context_get_context (lomurr_device_get_context (lomurr_queue_get_device (self->queue)));
       self->event = clCreateUserEvent (context, &status);
       if (lomurr_error_check_opencl_internal (status))
         self->event = nullptr;
@@ -192,8 +189,7 @@ lomurr_event_constructed (GObject *object)
   if (self->event == nullptr)
     return;
   g_object_ref (self);
-  if (lomurr_error_check_opencl_internal (
-          clSetEventCallback (self->event, CL_COMPLETE, on_complete, self)))
+  if (lomurr_error_check_opencl_internal (clSetEventCallback (self->event, CL_COMPLETE, on_complete, self)))
     g_object_unref (self);
 }
 
@@ -213,8 +209,7 @@ lomurr_event_finalize (GObject *object)
   LomurrEvent *self = LOMURR_EVENT (object);
   if (self->idle_id != 0)
     {
-      GSource *source
-          = g_main_context_find_source_by_id (self->context, self->idle_id);
+      GSource *source = g_main_context_find_source_by_id (self->context, self->idle_id);
       if (source != nullptr)
         g_source_destroy (source);
     }
@@ -234,8 +229,7 @@ lomurr_event_finalize (GObject *object)
 }
 
 static void
-lomurr_event_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lomurr_event_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LomurrEvent *self = LOMURR_EVENT (object);
   switch (id)
@@ -252,8 +246,7 @@ lomurr_event_set_property (
 }
 
 static void
-lomurr_event_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lomurr_event_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LomurrEvent *self = LOMURR_EVENT (object);
   switch (id)
@@ -280,15 +273,12 @@ lomurr_event_class_init (LomurrEventClass *klass)
   object_class->get_property = lomurr_event_get_property;
 
   const GParamFlags flags
-      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                       | G_PARAM_STATIC_STRINGS);
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_EVENT,
-      g_param_spec_pointer (
-          "event", "Event", "The internal OpenCL cl_event object", flags));
+      g_param_spec_pointer ("event", "Event", "The internal OpenCL cl_event object", flags));
   g_object_class_install_property (object_class, PROP_QUEUE,
-      g_param_spec_object ("queue", "Command queue",
-          "The command queue associated with this event", LOMURR_TYPE_QUEUE,
-          flags));
+      g_param_spec_object ("queue", "Command queue", "The command queue associated with this event",
+          LOMURR_TYPE_QUEUE, flags));
 }
 
 cl_event
@@ -306,8 +296,7 @@ lomurr_event_get_queue (LomurrEvent *event)
 }
 
 void
-lomurr_event_then (
-    LomurrEvent *event, LomurrEventThenFunc callback, gpointer user_data)
+lomurr_event_then (LomurrEvent *event, LomurrEventThenFunc callback, gpointer user_data)
 {
   g_return_if_fail (LOMURR_IS_EVENT (event));
   g_return_if_fail (callback != nullptr);
@@ -328,8 +317,7 @@ lomurr_event_then (
           clRetainEvent (event->event);
           if (event->thread != nullptr)
             g_thread_unref (event->thread);
-          event->thread = g_thread_new (
-              "lomurr-event-thread", wait_for_event, event->event);
+          event->thread = g_thread_new ("lomurr-event-thread", wait_for_event, event->event);
           event->thread_started = TRUE;
         }
     }
@@ -403,20 +391,18 @@ lomurr_event_idle_unref (LomurrEvent *event)
 }
 
 LomurrEvent *
-lomurr_event_new_for_command (LomurrQueue *queue, cl_int status,
-    cl_event cl_event, GList *wait_list, const GError *error)
+lomurr_event_new_for_command (
+    LomurrQueue *queue, cl_int status, cl_event cl_event, GList *wait_list, const GError *error)
 {
   LomurrEvent *event;
   if (status == CL_SUCCESS && cl_event != nullptr)
     {
-      event = LOMURR_EVENT (g_object_new (
-          LOMURR_TYPE_EVENT, "queue", queue, "event", cl_event, NULL));
+      event = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, "event", cl_event, NULL));
       lomurr_event_set_event_wait_list (event, wait_list);
       lomurr_event_steal_resolver_func (event);
       return event;
     }
-  event
-      = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
+  event = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
   lomurr_event_set_event_wait_list (event, wait_list);
   LomurrEventResolveFunc resolver = lomurr_event_steal_resolver_func (event);
   GError *own = nullptr;

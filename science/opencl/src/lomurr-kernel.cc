@@ -31,8 +31,7 @@ G_DEFINE_TYPE_WITH_CODE (LomurrKernel, lomurr_kernel, G_TYPE_OBJECT,
 namespace {
 
 gboolean
-lomurr_kernel_initable_init (
-    GInitable *initable, GCancellable *cancellable, GError **error)
+lomurr_kernel_initable_init (GInitable *initable, GCancellable *cancellable, GError **error)
 {
   (void) cancellable;
   LomurrKernel *self = LOMURR_KERNEL (initable);
@@ -41,8 +40,7 @@ lomurr_kernel_initable_init (
   if (self->name == nullptr)
     return !lomurr_error_check_opencl (CL_INVALID_KERNEL_NAME, error);
   cl_int status;
-  self->kernel = clCreateKernel (
-      lomurr_program_get_program (self->program), self->name, &status);
+  self->kernel = clCreateKernel (lomurr_program_get_program (self->program), self->name, &status);
   return !lomurr_error_check_opencl (status, error);
 }
 
@@ -72,8 +70,7 @@ lomurr_kernel_finalize (GObject *object)
 }
 
 static void
-lomurr_kernel_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lomurr_kernel_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LomurrKernel *self = LOMURR_KERNEL (object);
   switch (id)
@@ -91,8 +88,7 @@ lomurr_kernel_set_property (
 }
 
 static void
-lomurr_kernel_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lomurr_kernel_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LomurrKernel *self = LOMURR_KERNEL (object);
   switch (id)
@@ -117,14 +113,12 @@ lomurr_kernel_class_init (LomurrKernelClass *klass)
   object_class->get_property = lomurr_kernel_get_property;
 
   const GParamFlags flags
-      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                       | G_PARAM_STATIC_STRINGS);
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_PROGRAM,
-      g_param_spec_object ("program", "Program",
-          "The program owning this kernel", LOMURR_TYPE_PROGRAM, flags));
+      g_param_spec_object (
+          "program", "Program", "The program owning this kernel", LOMURR_TYPE_PROGRAM, flags));
   g_object_class_install_property (object_class, PROP_NAME,
-      g_param_spec_string ("name", "Kernel name",
-          "The name of the kernel function", nullptr, flags));
+      g_param_spec_string ("name", "Kernel name", "The name of the kernel function", nullptr, flags));
 }
 
 cl_kernel
@@ -135,33 +129,26 @@ lomurr_kernel_get_kernel (LomurrKernel *kernel)
 }
 
 gboolean
-lomurr_kernel_set_argument (
-    LomurrKernel *kernel, guint index, gsize size, gconstpointer value)
+lomurr_kernel_set_argument (LomurrKernel *kernel, guint index, gsize size, gconstpointer value)
 {
   g_return_val_if_fail (LOMURR_IS_KERNEL (kernel), FALSE);
-  return !lomurr_error_check_opencl_internal (
-      clSetKernelArg (kernel->kernel, index, size, value));
+  return !lomurr_error_check_opencl_internal (clSetKernelArg (kernel->kernel, index, size, value));
 }
 
 gboolean
-lomurr_kernel_set_argument_int32 (
-    LomurrKernel *kernel, guint index, gsize count, const gint32 *values)
+lomurr_kernel_set_argument_int32 (LomurrKernel *kernel, guint index, gsize count, const gint32 *values)
 {
-  return lomurr_kernel_set_argument (
-      kernel, index, sizeof (gint32) * count, values);
+  return lomurr_kernel_set_argument (kernel, index, sizeof (gint32) * count, values);
 }
 
 gboolean
-lomurr_kernel_set_argument_float (
-    LomurrKernel *kernel, guint index, gsize count, const gfloat *values)
+lomurr_kernel_set_argument_float (LomurrKernel *kernel, guint index, gsize count, const gfloat *values)
 {
-  return lomurr_kernel_set_argument (
-      kernel, index, sizeof (gfloat) * count, values);
+  return lomurr_kernel_set_argument (kernel, index, sizeof (gfloat) * count, values);
 }
 
 gboolean
-lomurr_kernel_set_argument_buffer (
-    LomurrKernel *kernel, guint index, LomurrBuffer *buffer)
+lomurr_kernel_set_argument_buffer (LomurrKernel *kernel, guint index, LomurrBuffer *buffer)
 {
   g_return_val_if_fail (LOMURR_IS_BUFFER (buffer), FALSE);
   cl_mem memory = lomurr_buffer_get_buffer (buffer);
@@ -176,8 +163,7 @@ lomurr_kernel_set_work_dimension (LomurrKernel *kernel, guint dimension)
 }
 
 void
-lomurr_kernel_set_global_work_size (
-    LomurrKernel *kernel, gsize x, gsize y, gsize z)
+lomurr_kernel_set_global_work_size (LomurrKernel *kernel, gsize x, gsize y, gsize z)
 {
   g_return_if_fail (LOMURR_IS_KERNEL (kernel));
   kernel->global_work_size[0] = x;
@@ -186,8 +172,7 @@ lomurr_kernel_set_global_work_size (
 }
 
 void
-lomurr_kernel_set_local_work_size (
-    LomurrKernel *kernel, gsize x, gsize y, gsize z)
+lomurr_kernel_set_local_work_size (LomurrKernel *kernel, gsize x, gsize y, gsize z)
 {
   g_return_if_fail (LOMURR_IS_KERNEL (kernel));
   kernel->local_work_size[0] = x;
@@ -198,16 +183,13 @@ lomurr_kernel_set_local_work_size (
 namespace {
 
 cl_int
-enqueue_run (
-    LomurrKernel *kernel, LomurrQueue *queue, GList *events, cl_event *event)
+enqueue_run (LomurrKernel *kernel, LomurrQueue *queue, GList *events, cl_event *event)
 {
   guint num_events = 0;
   cl_event *waits = lomurr_event_list_to_array (events, &num_events);
-  cl_int status = clEnqueueNDRangeKernel (lomurr_queue_get_queue (queue),
-      kernel->kernel, kernel->work_dimension, nullptr,
-      kernel->global_work_size[0] != 0 ? kernel->global_work_size : nullptr,
-      kernel->local_work_size[0] != 0 ? kernel->local_work_size : nullptr,
-      num_events, waits, event);
+  cl_int status = clEnqueueNDRangeKernel (lomurr_queue_get_queue (queue), kernel->kernel,
+      kernel->work_dimension, nullptr, kernel->global_work_size[0] != 0 ? kernel->global_work_size : nullptr,
+      kernel->local_work_size[0] != 0 ? kernel->local_work_size : nullptr, num_events, waits, event);
   g_free (waits);
   return status;
 }
@@ -215,8 +197,7 @@ enqueue_run (
 } // namespace
 
 gboolean
-lomurr_kernel_run_in_device_sync (
-    LomurrKernel *kernel, LomurrDevice *device, GList *events)
+lomurr_kernel_run_in_device_sync (LomurrKernel *kernel, LomurrDevice *device, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_KERNEL (kernel), FALSE);
   g_return_val_if_fail (LOMURR_IS_DEVICE (device), FALSE);
@@ -224,8 +205,7 @@ lomurr_kernel_run_in_device_sync (
   if (queue == nullptr)
     return FALSE;
   cl_event event = nullptr;
-  if (lomurr_error_check_opencl_internal (
-          enqueue_run (kernel, queue, events, &event)))
+  if (lomurr_error_check_opencl_internal (enqueue_run (kernel, queue, events, &event)))
     return FALSE;
   cl_int status = clWaitForEvents (1, &event);
   clReleaseEvent (event);
@@ -233,8 +213,7 @@ lomurr_kernel_run_in_device_sync (
 }
 
 LomurrEvent *
-lomurr_kernel_run_in_device (
-    LomurrKernel *kernel, LomurrDevice *device, GList *events)
+lomurr_kernel_run_in_device (LomurrKernel *kernel, LomurrDevice *device, GList *events)
 {
   g_return_val_if_fail (LOMURR_IS_KERNEL (kernel), nullptr);
   g_return_val_if_fail (LOMURR_IS_DEVICE (device), nullptr);
@@ -243,8 +222,7 @@ lomurr_kernel_run_in_device (
     return nullptr;
   cl_event cl_event = nullptr;
   cl_int status = enqueue_run (kernel, queue, events, &cl_event);
-  LomurrEvent *event = lomurr_event_new_for_command (
-      queue, status, cl_event, events, nullptr);
+  LomurrEvent *event = lomurr_event_new_for_command (queue, status, cl_event, events, nullptr);
   lomurr_event_idle_unref (event);
   return event;
 }

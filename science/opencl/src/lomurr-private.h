@@ -19,7 +19,7 @@ cl_int lomurr_context_check_gl_sharing (LomurrContext *context);
 // reports; with CL_SUCCESS and no @cl_event, one already resolved without an
 // error; otherwise one already resolved with @error, or the error of @status
 // when @error is NULL. Keeps references to @wait_list.
-LomurrEvent *lomurr_event_new_for_command (LomurrQueue *queue, cl_int status,
-    cl_event cl_event, GList *wait_list, const GError *error);
+LomurrEvent *lomurr_event_new_for_command (
+    LomurrQueue *queue, cl_int status, cl_event cl_event, GList *wait_list, const GError *error);
 
 #endif

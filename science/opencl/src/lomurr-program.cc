@@ -39,8 +39,7 @@ lomurr_program_finalize (GObject *object)
 }
 
 static void
-lomurr_program_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lomurr_program_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LomurrProgram *self = LOMURR_PROGRAM (object);
   switch (id)
@@ -54,8 +53,7 @@ lomurr_program_set_property (
 }
 
 static void
-lomurr_program_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lomurr_program_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LomurrProgram *self = LOMURR_PROGRAM (object);
   switch (id)
@@ -76,10 +74,8 @@ lomurr_program_class_init (LomurrProgramClass *klass)
   object_class->set_property = lomurr_program_set_property;
   object_class->get_property = lomurr_program_get_property;
   g_object_class_install_property (object_class, PROP_CONTEXT,
-      g_param_spec_object ("context", "Context", "The OpenCL context",
-          LOMURR_TYPE_CONTEXT,
-          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                         | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_object ("context", "Context", "The OpenCL context", LOMURR_TYPE_CONTEXT,
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 cl_program
@@ -104,19 +100,17 @@ lomurr_program_new (LomurrContext *context, const gchar **sources, guint count)
   if (count == 0)
     count = g_strv_length ((gchar **) sources);
   cl_int status;
-  cl_program program = clCreateProgramWithSource (
-      lomurr_context_get_context (context), count, sources, nullptr, &status);
+  cl_program program
+      = clCreateProgramWithSource (lomurr_context_get_context (context), count, sources, nullptr, &status);
   if (lomurr_error_check_opencl_internal (status))
     return nullptr;
-  LomurrProgram *self = LOMURR_PROGRAM (
-      g_object_new (LOMURR_TYPE_PROGRAM, "context", context, NULL));
+  LomurrProgram *self = LOMURR_PROGRAM (g_object_new (LOMURR_TYPE_PROGRAM, "context", context, NULL));
   self->program = program;
   return self;
 }
 
 LomurrProgram *
-lomurr_program_new_from_file_sync (
-    LomurrContext *context, const gchar *filename)
+lomurr_program_new_from_file_sync (LomurrContext *context, const gchar *filename)
 {
   g_return_val_if_fail (LOMURR_IS_CONTEXT (context), nullptr);
   g_return_val_if_fail (filename != nullptr, nullptr);
@@ -134,15 +128,13 @@ namespace {
 cl_int
 build (LomurrProgram *program, const gchar *options)
 {
-  return clBuildProgram (
-      program->program, 0, nullptr, options, nullptr, nullptr);
+  return clBuildProgram (program->program, 0, nullptr, options, nullptr, nullptr);
 }
 
 // The worker of an asynchronous build. It reports through the task alone:
 // the last-error slot belongs to the calling threads.
 void
-build_in_thread (GTask *task, gpointer source_object, gpointer task_data,
-    GCancellable *cancellable)
+build_in_thread (GTask *task, gpointer source_object, gpointer task_data, GCancellable *cancellable)
 {
   (void) cancellable;
   LomurrProgram *self = LOMURR_PROGRAM (source_object);
@@ -164,31 +156,26 @@ lomurr_program_build_sync (LomurrProgram *program, const gchar *options)
 }
 
 void
-lomurr_program_build (LomurrProgram *program, const gchar *options,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+lomurr_program_build (LomurrProgram *program, const gchar *options, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOMURR_IS_PROGRAM (program));
   GTask *task = g_task_new (program, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) lomurr_program_build);
-  if (!g_atomic_int_compare_and_exchange (
-          &program->build_pending, FALSE, TRUE))
+  if (!g_atomic_int_compare_and_exchange (&program->build_pending, FALSE, TRUE))
     {
-      g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_PENDING,
-          "A previous build operation is pending");
+      g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_PENDING, "A previous build operation is pending");
       g_object_unref (task);
       return;
     }
-  g_task_set_task_data (
-      task, g_strdup (options != nullptr ? options : ""), g_free);
+  g_task_set_task_data (task, g_strdup (options != nullptr ? options : ""), g_free);
   g_task_set_priority (task, G_PRIORITY_DEFAULT);
   g_task_run_in_thread (task, build_in_thread);
   g_object_unref (task);
 }
 
 gboolean
-lomurr_program_build_finish (
-    LomurrProgram *program, GAsyncResult *result, GError **error)
+lomurr_program_build_finish (LomurrProgram *program, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOMURR_IS_PROGRAM (program), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, program), FALSE);
@@ -200,6 +187,6 @@ lomurr_program_get_kernel (LomurrProgram *program, const gchar *name)
 {
   g_return_val_if_fail (LOMURR_IS_PROGRAM (program), nullptr);
   g_return_val_if_fail (name != nullptr, nullptr);
-  return LOMURR_KERNEL (g_initable_new (LOMURR_TYPE_KERNEL, nullptr,
-      lomurr_error_prepare (), "program", program, "name", name, NULL));
+  return LOMURR_KERNEL (g_initable_new (
+      LOMURR_TYPE_KERNEL, nullptr, lomurr_error_prepare (), "program", program, "name", name, NULL));
 }

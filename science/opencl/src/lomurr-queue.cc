@@ -27,16 +27,14 @@ G_DEFINE_TYPE_WITH_CODE (LomurrQueue, lomurr_queue, G_TYPE_OBJECT,
 namespace {
 
 gboolean
-lomurr_queue_initable_init (
-    GInitable *initable, GCancellable *cancellable, GError **error)
+lomurr_queue_initable_init (GInitable *initable, GCancellable *cancellable, GError **error)
 {
   (void) cancellable;
   LomurrQueue *self = LOMURR_QUEUE (initable);
   if (self->device == nullptr)
     return !lomurr_error_check_opencl (CL_INVALID_DEVICE, error);
   cl_int status;
-  self->queue = clCreateCommandQueue (
-      lomurr_context_get_context (lomurr_device_get_context (self->device)),
+  self->queue = clCreateCommandQueue (lomurr_context_get_context (lomurr_device_get_context (self->device)),
       lomurr_device_get_id (self->device), self->flags, &status);
   return !lomurr_error_check_opencl (status, error);
 }
@@ -72,8 +70,7 @@ lomurr_queue_finalize (GObject *object)
 }
 
 static void
-lomurr_queue_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lomurr_queue_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LomurrQueue *self = LOMURR_QUEUE (object);
   switch (id)
@@ -90,8 +87,7 @@ lomurr_queue_set_property (
 }
 
 static void
-lomurr_queue_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lomurr_queue_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LomurrQueue *self = LOMURR_QUEUE (object);
   switch (id)
@@ -117,14 +113,12 @@ lomurr_queue_class_init (LomurrQueueClass *klass)
   object_class->get_property = lomurr_queue_get_property;
 
   const GParamFlags flags
-      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-                       | G_PARAM_STATIC_STRINGS);
+      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_DEVICE,
-      g_param_spec_object ("device", "Queue device",
-          "The device this queue belongs to", LOMURR_TYPE_DEVICE, flags));
+      g_param_spec_object (
+          "device", "Queue device", "The device this queue belongs to", LOMURR_TYPE_DEVICE, flags));
   g_object_class_install_property (object_class, PROP_FLAGS,
-      g_param_spec_uint (
-          "flags", "Flags", "The command queue properties", 0, 2, 0, flags));
+      g_param_spec_uint ("flags", "Flags", "The command queue properties", 0, 2, 0, flags));
 }
 
 cl_command_queue

@@ -6,8 +6,7 @@ namespace {
 
 TEST (ErrorTest, DomainIsNamedAfterTheLibrary)
 {
-  EXPECT_STREQ (g_quark_to_string (LOMURR_ERROR),
-      "org.vevoz.lib.lomurr.OpenCL.ErrorDomain");
+  EXPECT_STREQ (g_quark_to_string (LOMURR_ERROR), "org.vevoz.lib.lomurr.OpenCL.ErrorDomain");
 }
 
 TEST (ErrorTest, SuccessLeavesTheLocationUntouched)

@@ -49,8 +49,7 @@ protected:
 TEST_F (EventTest, FailedReadReportsItsErrorFromAnIdle)
 {
   char target[16];
-  LomurrEvent *event
-      = lomurr_buffer_read (buffer, queue, target, 16, 1024, nullptr);
+  LomurrEvent *event = lomurr_buffer_read (buffer, queue, target, 16, 1024, nullptr);
   ASSERT_NE (event, nullptr);
   EXPECT_EQ (lomurr_event_get_queue (event), queue);
   Outcome outcome;
@@ -68,12 +67,10 @@ TEST_F (EventTest, WriteThenReadInOrder)
 {
   std::vector<guint8> data (256), back (256, 0);
   std::iota (data.begin (), data.end (), 0);
-  LomurrEvent *write
-      = lomurr_buffer_write (buffer, queue, data.data (), 256, 0, nullptr);
+  LomurrEvent *write = lomurr_buffer_write (buffer, queue, data.data (), 256, 0, nullptr);
   ASSERT_NE (lomurr_event_get_event (write), nullptr);
   GList *after = g_list_append (nullptr, write);
-  LomurrEvent *read
-      = lomurr_buffer_read (buffer, queue, back.data (), 128, 128, after);
+  LomurrEvent *read = lomurr_buffer_read (buffer, queue, back.data (), 128, 128, after);
   g_object_ref (read);
   g_list_free (after);
   Outcome outcome;
@@ -84,8 +81,8 @@ TEST_F (EventTest, WriteThenReadInOrder)
     EXPECT_EQ (back[i], 128 + i) << i;
 
   cl_int status = 1;
-  clGetEventInfo (lomurr_event_get_event (read),
-      CL_EVENT_COMMAND_EXECUTION_STATUS, sizeof status, &status, nullptr);
+  clGetEventInfo (
+      lomurr_event_get_event (read), CL_EVENT_COMMAND_EXECUTION_STATUS, sizeof status, &status, nullptr);
   EXPECT_EQ (status, CL_COMPLETE);
   g_object_unref (read);
 }
@@ -93,8 +90,7 @@ TEST_F (EventTest, WriteThenReadInOrder)
 TEST_F (EventTest, CallbackAfterTheAnnouncementStillRuns)
 {
   char target[16];
-  LomurrEvent *event
-      = lomurr_buffer_read (buffer, queue, target, 16, 0, nullptr);
+  LomurrEvent *event = lomurr_buffer_read (buffer, queue, target, 16, 0, nullptr);
   g_object_ref (event);
   Outcome first;
   lomurr_event_then (event, record, &first);
@@ -113,8 +109,7 @@ TEST_F (EventTest, CallbackAfterTheAnnouncementStillRuns)
 
 TEST_F (EventTest, ResolverIsTakenOnce)
 {
-  LomurrEvent *event
-      = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
+  LomurrEvent *event = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
   // Without a command of its own the event waits on a user event.
   cl_event user = lomurr_event_get_event (event);
   ASSERT_NE (user, nullptr);
@@ -131,27 +126,23 @@ TEST_F (EventTest, ResolverIsTakenOnce)
   pump_pending ();
   EXPECT_FALSE (outcome.done);
 
-  GError *error
-      = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, "stopped");
+  GError *error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, "stopped");
   resolve (event, error);
   g_error_free (error);
   pump_until (outcome.done);
-  EXPECT_EQ (
-      outcome.error, std::to_string (G_IO_ERROR_CANCELLED) + ": stopped");
+  EXPECT_EQ (outcome.error, std::to_string (G_IO_ERROR_CANCELLED) + ": stopped");
   pump_pending ();
   EXPECT_EQ (outcome.calls, 1);
 
   cl_int status = 1;
-  clGetEventInfo (user, CL_EVENT_COMMAND_EXECUTION_STATUS, sizeof status,
-      &status, nullptr);
+  clGetEventInfo (user, CL_EVENT_COMMAND_EXECUTION_STATUS, sizeof status, &status, nullptr);
   EXPECT_EQ (status, CL_COMPLETE);
   g_object_unref (event);
 }
 
 TEST_F (EventTest, CallbacksRunInTheRegisteringThreadsContext)
 {
-  LomurrEvent *event
-      = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
+  LomurrEvent *event = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
   LomurrEventResolveFunc resolve = lomurr_event_steal_resolver_func (event);
 
   // A thread with its own main context registers a callback and waits in
@@ -207,12 +198,9 @@ TEST_F (EventTest, CommandEventsAreReleasedAfterTheLoopRuns)
 {
   char target[16];
   bool gone = false;
-  LomurrEvent *event
-      = lomurr_buffer_read (buffer, queue, target, 16, 0, nullptr);
+  LomurrEvent *event = lomurr_buffer_read (buffer, queue, target, 16, 0, nullptr);
   g_object_weak_ref (
-      G_OBJECT (event),
-      [] (gpointer data, GObject *) { *static_cast<bool *> (data) = true; },
-      &gone);
+      G_OBJECT (event), [] (gpointer data, GObject *) { *static_cast<bool *> (data) = true; }, &gone);
   // The runtime may still hold it until the command completes.
   clFinish (lomurr_queue_get_queue (queue));
   test_support::run_until ([&gone] { return gone; });
@@ -223,9 +211,7 @@ TEST_F (EventTest, CommandEventsAreReleasedAfterTheLoopRuns)
   event = lomurr_buffer_read (buffer, queue, target, 16, 0, nullptr);
   g_object_ref (event);
   g_object_weak_ref (
-      G_OBJECT (event),
-      [] (gpointer data, GObject *) { *static_cast<bool *> (data) = true; },
-      &gone);
+      G_OBJECT (event), [] (gpointer data, GObject *) { *static_cast<bool *> (data) = true; }, &gone);
   clFinish (lomurr_queue_get_queue (queue));
   Outcome outcome;
   lomurr_event_then (event, record, &outcome);
@@ -239,8 +225,7 @@ TEST_F (EventTest, CommandEventsAreReleasedAfterTheLoopRuns)
 
 TEST_F (EventTest, OneDeferredReleaseAtATime)
 {
-  LomurrEvent *event
-      = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
+  LomurrEvent *event = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
   lomurr_event_steal_resolver_func (event) (event, nullptr);
   pump_pending ();
   g_object_ref (event);
@@ -260,10 +245,8 @@ TEST_F (EventTest, OneDeferredReleaseAtATime)
 
 TEST_F (EventTest, WaitListKeepsItsEvents)
 {
-  LomurrEvent *awaited
-      = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
-  LomurrEvent *event
-      = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
+  LomurrEvent *awaited = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
+  LomurrEvent *event = LOMURR_EVENT (g_object_new (LOMURR_TYPE_EVENT, "queue", queue, NULL));
   GList *list = g_list_append (nullptr, awaited);
   guint count = 0;
   cl_event *array = lomurr_event_list_to_array (list, &count);

@@ -10,30 +10,22 @@ namespace {
 
 TEST_F (CpuTest, BufferTransfersAtAnOffset)
 {
-  LomurrBuffer *buffer
-      = lomurr_buffer_new (context, CL_MEM_READ_WRITE, 64, nullptr);
+  LomurrBuffer *buffer = lomurr_buffer_new (context, CL_MEM_READ_WRITE, 64, nullptr);
   ASSERT_NE (buffer, nullptr) << last_error ();
   EXPECT_EQ (lomurr_buffer_get_context (buffer), context);
 
   std::vector<guint8> zeros (64, 0), data (16), back (64, 0xee);
   std::iota (data.begin (), data.end (), 100);
-  ASSERT_TRUE (
-      lomurr_buffer_write_sync (buffer, queue, zeros.data (), 64, 0, nullptr))
-      << last_error ();
-  ASSERT_TRUE (
-      lomurr_buffer_write_sync (buffer, queue, data.data (), 16, 24, nullptr))
-      << last_error ();
-  ASSERT_TRUE (
-      lomurr_buffer_read_sync (buffer, queue, back.data (), 64, 0, nullptr))
-      << last_error ();
+  ASSERT_TRUE (lomurr_buffer_write_sync (buffer, queue, zeros.data (), 64, 0, nullptr)) << last_error ();
+  ASSERT_TRUE (lomurr_buffer_write_sync (buffer, queue, data.data (), 16, 24, nullptr)) << last_error ();
+  ASSERT_TRUE (lomurr_buffer_read_sync (buffer, queue, back.data (), 64, 0, nullptr)) << last_error ();
   for (int i = 0; i < 64; i++)
     EXPECT_EQ (back[i], i >= 24 && i < 40 ? 100 + i - 24 : 0) << i;
 
   // The whole buffer, with its size.
   std::vector<guint8> all (64, 0xee);
   gsize size = 0;
-  ASSERT_TRUE (lomurr_buffer_read_all_sync (
-      buffer, queue, all.data (), &size, nullptr));
+  ASSERT_TRUE (lomurr_buffer_read_all_sync (buffer, queue, all.data (), &size, nullptr));
   EXPECT_EQ (size, 64u);
   EXPECT_EQ (all, back);
   g_object_unref (buffer);
@@ -44,8 +36,7 @@ TEST_F (CpuTest, BufferCopiesHostMemoryReadOnly)
   // Read-only and copied from the host: a combination of two flags.
   std::vector<gint32> host = { 7, -3, 1 << 20, 42 };
   const guint flags = CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR;
-  LomurrBuffer *buffer = lomurr_buffer_new (
-      context, flags, host.size () * sizeof (gint32), host.data ());
+  LomurrBuffer *buffer = lomurr_buffer_new (context, flags, host.size () * sizeof (gint32), host.data ());
   ASSERT_NE (buffer, nullptr) << last_error ();
   guint stored = 0;
   guint64 size = 0;
@@ -53,21 +44,19 @@ TEST_F (CpuTest, BufferCopiesHostMemoryReadOnly)
   EXPECT_EQ (stored, flags);
   EXPECT_EQ (size, 16u);
   cl_mem_flags runtime_flags = 0;
-  clGetMemObjectInfo (lomurr_buffer_get_buffer (buffer), CL_MEM_FLAGS,
-      sizeof runtime_flags, &runtime_flags, nullptr);
+  clGetMemObjectInfo (
+      lomurr_buffer_get_buffer (buffer), CL_MEM_FLAGS, sizeof runtime_flags, &runtime_flags, nullptr);
   EXPECT_EQ (runtime_flags, (cl_mem_flags) flags);
 
   std::vector<gint32> back (4, 0);
-  ASSERT_TRUE (
-      lomurr_buffer_read_sync (buffer, queue, back.data (), 16, 0, nullptr));
+  ASSERT_TRUE (lomurr_buffer_read_sync (buffer, queue, back.data (), 16, 0, nullptr));
   EXPECT_EQ (back, host);
   g_object_unref (buffer);
 }
 
 TEST_F (CpuTest, BufferErrorsGoToTheLastErrorSlot)
 {
-  EXPECT_EQ (
-      lomurr_buffer_new (context, CL_MEM_READ_WRITE, 0, nullptr), nullptr);
+  EXPECT_EQ (lomurr_buffer_new (context, CL_MEM_READ_WRITE, 0, nullptr), nullptr);
   EXPECT_EQ (last_error (), "-61: Invalid buffer size");
 
   // A host pointer without a flag that uses it.
@@ -75,12 +64,10 @@ TEST_F (CpuTest, BufferErrorsGoToTheLastErrorSlot)
   EXPECT_EQ (lomurr_buffer_new (context, CL_MEM_READ_WRITE, 8, host), nullptr);
   EXPECT_EQ (last_error (), "-37: Invalid host pointer");
 
-  LomurrBuffer *buffer
-      = lomurr_buffer_new (context, CL_MEM_READ_WRITE, 16, nullptr);
+  LomurrBuffer *buffer = lomurr_buffer_new (context, CL_MEM_READ_WRITE, 16, nullptr);
   ASSERT_NE (buffer, nullptr);
   char target[16];
-  EXPECT_FALSE (
-      lomurr_buffer_read_sync (buffer, queue, target, 8, 12, nullptr));
+  EXPECT_FALSE (lomurr_buffer_read_sync (buffer, queue, target, 8, 12, nullptr));
   EXPECT_EQ (last_error (), "-30: Invalid value");
   // A success clears the slot.
   EXPECT_TRUE (lomurr_buffer_read_sync (buffer, queue, target, 8, 8, nullptr));
@@ -144,22 +131,19 @@ TEST_F (CpuTest, ImagesReadWholeWithFourBytesAPixel)
       std::vector<guint8> host = pattern (c.w, c.h, c.d ? c.d : 1);
       if (c.type == CL_MEM_OBJECT_IMAGE2D)
         host.resize (c.w * c.h * 4);
-      LomurrImage *image
-          = lomurr_image_new (context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-              host.data (), c.type, c.w, c.h, c.d);
+      LomurrImage *image = lomurr_image_new (
+          context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, host.data (), c.type, c.w, c.h, c.d);
       ASSERT_NE (image, nullptr) << last_error ();
       guint type = 0;
       guint64 width = 0, height = 0;
-      g_object_get (
-          image, "type", &type, "width", &width, "height", &height, NULL);
+      g_object_get (image, "type", &type, "width", &width, "height", &height, NULL);
       EXPECT_EQ (type, c.type);
       EXPECT_EQ (width, c.w);
       EXPECT_EQ (height, c.h);
 
       std::vector<guint8> back (c.bytes, 0xee);
       gsize size = 0;
-      ASSERT_TRUE (lomurr_buffer_read_all_sync (
-          LOMURR_BUFFER (image), queue, back.data (), &size, nullptr))
+      ASSERT_TRUE (lomurr_buffer_read_all_sync (LOMURR_BUFFER (image), queue, back.data (), &size, nullptr))
           << last_error ();
       EXPECT_EQ (size, c.bytes);
       EXPECT_EQ (back, host);
@@ -169,9 +153,7 @@ TEST_F (CpuTest, ImagesReadWholeWithFourBytesAPixel)
 
 TEST_F (CpuTest, ImageWithoutAType)
 {
-  EXPECT_EQ (
-      lomurr_image_new (context, CL_MEM_READ_WRITE, nullptr, 0, 4, 4, 0),
-      nullptr);
+  EXPECT_EQ (lomurr_image_new (context, CL_MEM_READ_WRITE, nullptr, 0, 4, 4, 0), nullptr);
   GError *error = lomurr_error_get_last ();
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, LOMURR_ERROR);
@@ -181,8 +163,7 @@ TEST_F (CpuTest, ImageWithoutAType)
 
 TEST_F (CpuTest, GlTextureImagesNeedSharing)
 {
-  EXPECT_EQ (lomurr_image_new_from_gl_texture (context, CL_MEM_READ_WRITE, 1),
-      nullptr);
+  EXPECT_EQ (lomurr_image_new_from_gl_texture (context, CL_MEM_READ_WRITE, 1), nullptr);
   EXPECT_EQ (last_error (), "-59: Invalid operation");
 }
 
@@ -190,21 +171,16 @@ TEST_F (CpuTest, GlObjectAcquisition)
 {
   // An empty list enqueues nothing and succeeds, also after an error.
   lomurr_error_check_opencl_internal (CL_INVALID_VALUE);
-  EXPECT_TRUE (
-      lomurr_device_acquire_gl_objects_sync (device, nullptr, nullptr));
+  EXPECT_TRUE (lomurr_device_acquire_gl_objects_sync (device, nullptr, nullptr));
   EXPECT_EQ (last_error (), "none");
-  EXPECT_TRUE (
-      lomurr_device_release_gl_objects_sync (device, nullptr, nullptr));
+  EXPECT_TRUE (lomurr_device_release_gl_objects_sync (device, nullptr, nullptr));
 
   // A buffer: the CPU device cannot share with OpenGL.
-  LomurrBuffer *buffer
-      = lomurr_buffer_new (context, CL_MEM_READ_WRITE, 16, nullptr);
+  LomurrBuffer *buffer = lomurr_buffer_new (context, CL_MEM_READ_WRITE, 16, nullptr);
   GList *buffers = g_list_append (nullptr, buffer);
-  EXPECT_FALSE (
-      lomurr_device_acquire_gl_objects_sync (device, buffers, nullptr));
+  EXPECT_FALSE (lomurr_device_acquire_gl_objects_sync (device, buffers, nullptr));
   EXPECT_EQ (last_error (), "-59: Invalid operation");
-  EXPECT_FALSE (
-      lomurr_device_release_gl_objects_sync (device, buffers, nullptr));
+  EXPECT_FALSE (lomurr_device_release_gl_objects_sync (device, buffers, nullptr));
   EXPECT_EQ (last_error (), "-59: Invalid operation");
 
   // The asynchronous forms report through their events.

@@ -23,8 +23,7 @@ protected:
     const gchar *sources[] = { source, nullptr };
     LomurrProgram *program = lomurr_program_new (context, sources, 0);
     EXPECT_NE (program, nullptr) << last_error ();
-    EXPECT_TRUE (lomurr_program_build_sync (program, nullptr))
-        << last_error ();
+    EXPECT_TRUE (lomurr_program_build_sync (program, nullptr)) << last_error ();
     return program;
   }
 
@@ -43,8 +42,7 @@ protected:
   expect_scaled (LomurrBuffer *out, size_t n)
   {
     std::vector<gint32> values (n, -1);
-    ASSERT_TRUE (lomurr_buffer_read_sync (
-        out, queue, values.data (), n * sizeof (gint32), 0, nullptr));
+    ASSERT_TRUE (lomurr_buffer_read_sync (out, queue, values.data (), n * sizeof (gint32), 0, nullptr));
     for (size_t i = 0; i < n; i++)
       EXPECT_EQ (values[i], (gint32) (i * 3 + 5 + 2)) << i;
   }
@@ -61,13 +59,11 @@ TEST_F (ProgramTest, KernelRunsOnTheDevice)
   EXPECT_STREQ (name, "scale");
   g_free (name);
 
-  LomurrBuffer *out = lomurr_buffer_new (
-      context, CL_MEM_WRITE_ONLY, 16 * sizeof (gint32), nullptr);
+  LomurrBuffer *out = lomurr_buffer_new (context, CL_MEM_WRITE_ONLY, 16 * sizeof (gint32), nullptr);
   set_arguments (kernel, out);
   lomurr_kernel_set_global_work_size (kernel, 16, 0, 0);
   lomurr_kernel_set_local_work_size (kernel, 4, 0, 0);
-  ASSERT_TRUE (lomurr_kernel_run_in_device_sync (kernel, device, nullptr))
-      << last_error ();
+  ASSERT_TRUE (lomurr_kernel_run_in_device_sync (kernel, device, nullptr)) << last_error ();
   expect_scaled (out, 16);
 
   g_object_unref (out);
@@ -98,13 +94,10 @@ TEST_F (ProgramTest, ArgumentSizesFollowTheCount)
   };
   for (const auto &c : cases)
     {
-      gboolean ok = c.is_float ? lomurr_kernel_set_argument_float (
-                        kernel, c.index, c.count, floats)
-                               : lomurr_kernel_set_argument_int32 (
-                                   kernel, c.index, c.count, ints);
+      gboolean ok = c.is_float ? lomurr_kernel_set_argument_float (kernel, c.index, c.count, floats)
+                               : lomurr_kernel_set_argument_int32 (kernel, c.index, c.count, ints);
       EXPECT_EQ (ok, c.accepted) << c.index << " " << c.count;
-      EXPECT_EQ (
-          last_error (), c.accepted ? "none" : "-51: Invalid argument size")
+      EXPECT_EQ (last_error (), c.accepted ? "none" : "-51: Invalid argument size")
           << c.index << " " << c.count;
     }
   EXPECT_TRUE (lomurr_kernel_set_argument (kernel, 1, 16, ints));
@@ -118,22 +111,19 @@ TEST_F (ProgramTest, UnsetGlobalSizeIsLeftToTheRuntime)
 {
   LomurrProgram *program = built ();
   LomurrKernel *kernel = lomurr_program_get_kernel (program, "scale");
-  LomurrBuffer *out = lomurr_buffer_new (
-      context, CL_MEM_WRITE_ONLY, 16 * sizeof (gint32), nullptr);
+  LomurrBuffer *out = lomurr_buffer_new (context, CL_MEM_WRITE_ONLY, 16 * sizeof (gint32), nullptr);
   set_arguments (kernel, out);
 
   // What the runtime itself answers to a range without global sizes.
   cl_event event = nullptr;
-  cl_int expected = clEnqueueNDRangeKernel (lomurr_queue_get_queue (queue),
-      lomurr_kernel_get_kernel (kernel), 1, nullptr, nullptr, nullptr, 0,
-      nullptr, &event);
+  cl_int expected = clEnqueueNDRangeKernel (lomurr_queue_get_queue (queue), lomurr_kernel_get_kernel (kernel),
+      1, nullptr, nullptr, nullptr, 0, nullptr, &event);
   if (event != nullptr)
     {
       clWaitForEvents (1, &event);
       clReleaseEvent (event);
     }
-  EXPECT_EQ (lomurr_kernel_run_in_device_sync (kernel, device, nullptr),
-      expected == CL_SUCCESS);
+  EXPECT_EQ (lomurr_kernel_run_in_device_sync (kernel, device, nullptr), expected == CL_SUCCESS);
   GError *error = lomurr_error_get_last ();
   if (expected == CL_SUCCESS)
     EXPECT_EQ (error, nullptr);
@@ -150,8 +140,7 @@ TEST_F (ProgramTest, UnsetGlobalSizeIsLeftToTheRuntime)
 
 TEST_F (ProgramTest, BuildAndKernelErrors)
 {
-  const gchar *broken[]
-      = { "kernel void f (global int *x) { x[0] = ; }", nullptr };
+  const gchar *broken[] = { "kernel void f (global int *x) { x[0] = ; }", nullptr };
   LomurrProgram *program = lomurr_program_new (context, broken, 1);
   ASSERT_NE (program, nullptr);
   EXPECT_FALSE (lomurr_program_build_sync (program, nullptr));
@@ -201,8 +190,7 @@ void
 on_built (GObject *source, GAsyncResult *result, gpointer data)
 {
   BuildOutcome *outcome = static_cast<BuildOutcome *> (data);
-  outcome->ok = lomurr_program_build_finish (
-      LOMURR_PROGRAM (source), result, &outcome->error);
+  outcome->ok = lomurr_program_build_finish (LOMURR_PROGRAM (source), result, &outcome->error);
   outcome->thread = g_thread_self ();
   outcome->done = true;
 }
@@ -226,8 +214,7 @@ TEST_F (ProgramTest, AsynchronousBuildOneAtATime)
   EXPECT_FALSE (second.ok);
   ASSERT_NE (second.error, nullptr);
   EXPECT_TRUE (g_error_matches (second.error, G_IO_ERROR, G_IO_ERROR_PENDING));
-  EXPECT_STREQ (
-      second.error->message, "A previous build operation is pending");
+  EXPECT_STREQ (second.error->message, "A previous build operation is pending");
   g_error_free (second.error);
 
   // Once the first is done, another build may start; the built program
@@ -238,8 +225,7 @@ TEST_F (ProgramTest, AsynchronousBuildOneAtATime)
   EXPECT_TRUE (third.ok);
 
   LomurrKernel *kernel = lomurr_program_get_kernel (program, "scale");
-  LomurrBuffer *out = lomurr_buffer_new (
-      context, CL_MEM_WRITE_ONLY, 8 * sizeof (gint32), nullptr);
+  LomurrBuffer *out = lomurr_buffer_new (context, CL_MEM_WRITE_ONLY, 8 * sizeof (gint32), nullptr);
   set_arguments (kernel, out);
   lomurr_kernel_set_global_work_size (kernel, 8, 0, 0);
   ASSERT_TRUE (lomurr_kernel_run_in_device_sync (kernel, device, nullptr));
@@ -259,8 +245,7 @@ TEST_F (ProgramTest, AsynchronousBuildFailure)
   pump_until (outcome.done);
   EXPECT_FALSE (outcome.ok);
   ASSERT_NE (outcome.error, nullptr);
-  EXPECT_TRUE (
-      g_error_matches (outcome.error, LOMURR_ERROR, CL_BUILD_PROGRAM_FAILURE));
+  EXPECT_TRUE (g_error_matches (outcome.error, LOMURR_ERROR, CL_BUILD_PROGRAM_FAILURE));
   EXPECT_STREQ (outcome.error->message, "Program build failure");
   g_error_free (outcome.error);
   // The worker leaves the caller's last error alone.
@@ -272,8 +257,7 @@ TEST_F (ProgramTest, AsynchronousKernelRun)
 {
   LomurrProgram *program = built ();
   LomurrKernel *kernel = lomurr_program_get_kernel (program, "scale");
-  LomurrBuffer *out = lomurr_buffer_new (
-      context, CL_MEM_WRITE_ONLY, 32 * sizeof (gint32), nullptr);
+  LomurrBuffer *out = lomurr_buffer_new (context, CL_MEM_WRITE_ONLY, 32 * sizeof (gint32), nullptr);
   set_arguments (kernel, out);
   lomurr_kernel_set_global_work_size (kernel, 32, 0, 0);
   LomurrEvent *event = lomurr_kernel_run_in_device (kernel, device, nullptr);

@@ -381,9 +381,8 @@ const double PN[63][4] = {
   { -3, 0, 0, 0 },
 };
 
-const double DT2[19]
-    = { 63.4673, 63.8285, 64.0908, 64.2998, 64.4734, 64.5736, 64.7052, 64.8452,
-        65.1464, 65.4574, 65.7768, 66.5, 67.1, 68, 68, 69, 69, 70, 70 };
+const double DT2[19] = { 63.4673, 63.8285, 64.0908, 64.2998, 64.4734, 64.5736, 64.7052, 64.8452, 65.1464,
+  65.4574, 65.7768, 66.5, 67.1, 68, 68, 69, 69, 70, 70 };
 
 namespace {
 
@@ -429,27 +428,20 @@ interpolate (double y1, double y2, double y3, double n)
 }
 
 void
-topocentric (
-    const GeoPosition *loc, const SunEphemeris *cache, SunEphemeris *top)
+topocentric (const GeoPosition *loc, const SunEphemeris *cache, SunEphemeris *top)
 {
   double phi = loc->degreeLat * DEG;
   double u = std::atan (0.99664719 * std::tan (phi));
   double rho_cos = std::cos (u) + (loc->seaLevel / 6378140) * std::cos (phi);
-  double rho_sin
-      = 0.99664719 * std::sin (u) + (loc->seaLevel / 6378140) * std::sin (phi);
+  double rho_sin = 0.99664719 * std::sin (u) + (loc->seaLevel / 6378140) * std::sin (phi);
   for (int i = 0; i < 3; i++)
     {
       double delta = cache->dec[i];
-      double h
-          = wrapDegrees360 (cache->sid[i] + loc->degreeLong - cache->ra[i])
-            * DEG;
+      double h = wrapDegrees360 (cache->sid[i] + loc->degreeLong - cache->ra[i]) * DEG;
       double sin_pi = std::sin (8.794 / (3600 * cache->rsum[i]) * DEG);
       double den = std::cos (delta) - rho_cos * sin_pi * std::cos (h);
       double dalpha = -rho_cos * sin_pi * std::sin (h) / den;
-      top->dec[i]
-          = std::atan2 (
-                (std::sin (delta) - rho_sin * sin_pi) * std::cos (dalpha), den)
-            / DEG;
+      top->dec[i] = std::atan2 ((std::sin (delta) - rho_sin * sin_pi) * std::cos (dalpha), den) / DEG;
       top->ra[i] = cache->ra[i] + dalpha / DEG;
       top->dra[i] = dalpha;
       top->sid[i] = cache->sid[i];
@@ -460,8 +452,7 @@ topocentric (
 void
 fill_day (SunEphemeris *cache, int i, double jd)
 {
-  sunCoordinates (
-      jd, &cache->dec[i], &cache->ra[i], &cache->sid[i], &cache->rsum[i]);
+  sunCoordinates (jd, &cache->dec[i], &cache->ra[i], &cache->sid[i], &cache->rsum[i]);
   cache->dra[i] = 0;
 }
 
@@ -485,8 +476,7 @@ rise_or_set (const GeoPosition *loc, const SunEphemeris *top, int type)
 {
   double phi = loc->degreeLat * DEG;
   double d2r = top->dec[1] * DEG;
-  double x = (-0.014544537537952068 - std::sin (phi) * std::sin (d2r))
-             / (std::cos (phi) * std::cos (d2r));
+  double x = (-0.014544537537952068 - std::sin (phi) * std::sin (d2r)) / (std::cos (phi) * std::cos (d2r));
   if (!(x >= -1 && x <= 1))
     return 99;
   double h0 = std::acos (x) / DEG;
@@ -499,20 +489,14 @@ rise_or_set (const GeoPosition *loc, const SunEphemeris *top, int type)
   continuous_ra (top, a1, a2, a3);
   double alpha = interpolate (a1, a2, a3, m);
   double delta = interpolate (top->dec[0], top->dec[1], top->dec[2], m) * DEG;
-  double hour_angle
-      = wrapDegrees180 (theta + loc->degreeLong - alpha) * DEG - top->dra[1];
-  double h
-      = std::asin (std::sin (phi) * std::sin (delta)
-                   + std::cos (phi) * std::cos (delta) * std::cos (hour_angle))
-        / DEG;
+  double hour_angle = wrapDegrees180 (theta + loc->degreeLong - alpha) * DEG - top->dra[1];
+  double h = std::asin (std::sin (phi) * std::sin (delta)
+                        + std::cos (phi) * std::cos (delta) * std::cos (hour_angle))
+             / DEG;
   double r = (loc->pressure / 1010) * (283 / (273 + loc->temperature)) * 1.02
-             / ((180 / G_PI) * std::tan ((h + 10.3 / (h + 5.11)) * DEG)
-                 + 0.0019279);
+             / ((180 / G_PI) * std::tan ((h + 10.3 / (h + 5.11)) * DEG) + 0.0019279);
   return 24
-         * (m
-             + (r / 60 + h + 0.83337)
-                   / (360 * std::cos (delta) * std::cos (phi)
-                       * std::sin (hour_angle)));
+         * (m + (r / 60 + h + 0.83337) / (360 * std::cos (delta) * std::cos (phi) * std::sin (hour_angle)));
 }
 
 } // namespace
@@ -540,16 +524,14 @@ sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rsum)
   double t = (jd - 2451545) / 36525;
   double tau = t / 10;
   double tau2 = tau * tau, tau3 = tau2 * tau, tau4 = tau3 * tau;
-  double l = (series (L0, tau) + series (L1, tau) * tau
-                 + series (L2, tau) * tau2 + series (L3, tau) * tau3
+  double l = (series (L0, tau) + series (L1, tau) * tau + series (L2, tau) * tau2 + series (L3, tau) * tau3
                  + series (L4, tau) * tau4 + series (L5, tau) * tau4 * tau)
              / 1e8;
   l = wrapDegrees360 (l / DEG);
   double b = (series (B0, tau) + series (B1, tau) * tau) / 1e8 / DEG;
-  double r
-      = (series (R0, tau) + series (R1, tau) * tau + series (R2, tau) * tau2
-            + series (R3, tau) * tau3 + series (R4, tau) * tau4)
-        / 1e8;
+  double r = (series (R0, tau) + series (R1, tau) * tau + series (R2, tau) * tau2 + series (R3, tau) * tau3
+                 + series (R4, tau) * tau4)
+             / 1e8;
   double theta = wrapDegrees360 (l + 180);
   double beta = -b;
 
@@ -562,9 +544,8 @@ sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rsum)
   double dpsi = 0, deps = 0;
   for (int i = 0; i < 63; i++)
     {
-      double arg = (COEFF[i][0] * d + COEFF[i][1] * m + COEFF[i][2] * mp
-                       + COEFF[i][3] * f + COEFF[i][4] * om)
-                   * DEG;
+      double arg
+          = (COEFF[i][0] * d + COEFF[i][1] * m + COEFF[i][2] * mp + COEFF[i][3] * f + COEFF[i][4] * om) * DEG;
       dpsi += (PN[i][0] + PN[i][1] * t) * std::sin (arg);
       deps += (PN[i][2] + PN[i][3] * t) * std::cos (arg);
     }
@@ -594,17 +575,14 @@ sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rsum)
   double lambda = (theta + dpsi / 36000000 - 20.4898 / (3600 * r)) * DEG;
   double beta_r = beta * DEG;
   if (ra)
-    *ra = wrapDegrees360 (std::atan2 (std::sin (lambda) * std::cos (eps)
-                                          - std::tan (beta_r) * std::sin (eps),
+    *ra = wrapDegrees360 (std::atan2 (std::sin (lambda) * std::cos (eps) - std::tan (beta_r) * std::sin (eps),
                               std::cos (lambda))
                           / DEG);
   if (dec)
-    *dec
-        = std::asin (std::sin (beta_r) * std::cos (eps)
-                     + std::cos (beta_r) * std::sin (eps) * std::sin (lambda));
+    *dec = std::asin (
+        std::sin (beta_r) * std::cos (eps) + std::cos (beta_r) * std::sin (eps) * std::sin (lambda));
   if (sid)
-    *sid = wrapDegrees360 (280.46061837 + 360.98564736629 * (jd - 2451545)
-                           + 0.000387933 * t2 - t3 / 38710000)
+    *sid = wrapDegrees360 (280.46061837 + 360.98564736629 * (jd - 2451545) + 0.000387933 * t2 - t3 / 38710000)
            + (dpsi / 36000000) * std::cos (eps);
   if (rsum)
     *rsum = r;
@@ -625,12 +603,10 @@ getJulianDay (const CivilDate *date, double gmtDiff)
   if (year <= 0)
     y += 1;
   // The Gregorian calendar follows 4 October 1582, the last Julian day.
-  else if (year > 1582
-           || (year == 1582 && (month > 10 || (month == 10 && day > 4))))
+  else if (year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day > 4))))
     b = 2 - std::floor (y / 100) + std::floor (y / 400);
-  double jd0 = std::floor (365.25 * (y + 4716))
-               + std::floor (30.6001 * (m + 1)) + day - gmtDiff / 24 + b
-               - 1524.5;
+  double jd0
+      = std::floor (365.25 * (y + 4716)) + std::floor (30.6001 * (m + 1)) + day - gmtDiff / 24 + b - 1524.5;
   double t = (year - 2000) / 100.0;
   double delta_t;
   if (year < 948)
@@ -649,23 +625,20 @@ getJulianDay (const CivilDate *date, double gmtDiff)
 }
 
 void
-getAstroValuesByDay (
-    double jd, const GeoPosition *loc, SunEphemeris *cache, SunEphemeris *top)
+getAstroValuesByDay (double jd, const GeoPosition *loc, SunEphemeris *cache, SunEphemeris *top)
 {
   g_return_if_fail (loc != NULL);
   g_return_if_fail (cache != NULL);
   g_return_if_fail (top != NULL);
   if (cache->jd == jd - 1)
     {
-      for (double (*v)[3] :
-          { &cache->dec, &cache->ra, &cache->sid, &cache->dra, &cache->rsum })
+      for (double (*v)[3] : { &cache->dec, &cache->ra, &cache->sid, &cache->dra, &cache->rsum })
         shift_down (*v);
       fill_day (cache, 2, jd + 1);
     }
   else if (cache->jd == jd + 1)
     {
-      for (double (*v)[3] :
-          { &cache->dec, &cache->ra, &cache->sid, &cache->dra, &cache->rsum })
+      for (double (*v)[3] : { &cache->dec, &cache->ra, &cache->sid, &cache->dra, &cache->rsum })
         shift_up (*v);
       fill_day (cache, 0, jd - 1);
     }

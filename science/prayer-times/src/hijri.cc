@@ -6,24 +6,19 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *const h_month[14] = { "skip", "Muharram", "Safar", "Rabi I",
-  "Rabi II", "Jumada I", "Jumada II", "Rajab", "Shaaban", "Ramadan", "Shawwal",
-  "Thul-Qiaadah", "Thul-Hijja", NULL };
-const char *const h_month_short[14] = { "skip", "Muh", "Saf", "Rb1", "Rb2",
-  "Jm1", "Jm2", "Raj", "Sha", "Ram", "Sha", "Qid", "Hij", NULL };
-const char *const g_month[14]
-    = { "skip", "January", "February", "March", "April", "May", "June", "July",
-        "August", "September", "October", "November", "December", NULL };
-const char *const g_month_short[14] = { "skip", "Jan", "Feb", "Mar", "Apr",
-  "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", NULL };
-const char *const h_day[8] = { "Ahad", "Ithnain", "Thulatha", "Arbiaa",
-  "Khamees", "Jumaa", "Sabt", NULL };
-const char *const h_day_short[8]
-    = { "Ahd", "Ith", "Tha", "Arb", "Kha", "Jum", "Sab", NULL };
-const char *const g_day[8] = { "Sunday", "Monday", "Tuesday", "Wednesday",
-  "Thursday", "Friday", "Saturday", NULL };
-const char *const g_day_short[8]
-    = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", NULL };
+const char *const h_month[14] = { "skip", "Muharram", "Safar", "Rabi I", "Rabi II", "Jumada I", "Jumada II",
+  "Rajab", "Shaaban", "Ramadan", "Shawwal", "Thul-Qiaadah", "Thul-Hijja", NULL };
+const char *const h_month_short[14]
+    = { "skip", "Muh", "Saf", "Rb1", "Rb2", "Jm1", "Jm2", "Raj", "Sha", "Ram", "Sha", "Qid", "Hij", NULL };
+const char *const g_month[14] = { "skip", "January", "February", "March", "April", "May", "June", "July",
+  "August", "September", "October", "November", "December", NULL };
+const char *const g_month_short[14]
+    = { "skip", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", NULL };
+const char *const h_day[8] = { "Ahad", "Ithnain", "Thulatha", "Arbiaa", "Khamees", "Jumaa", "Sabt", NULL };
+const char *const h_day_short[8] = { "Ahd", "Ith", "Tha", "Arb", "Kha", "Jum", "Sab", NULL };
+const char *const g_day[8]
+    = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", NULL };
+const char *const g_day_short[8] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", NULL };
 
 const HijriEvent h_events_table[33] = {
   { 1, 1, "Islamic New Year" },
@@ -64,15 +59,12 @@ const HijriEvent h_events_table[33] = {
 const int HijriEpoch = 227015;
 const int GregorianEpoch = 1;
 
-const short gmonth[14]
-    = { 31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31 };
-const short smonth[14]
-    = { 31, 30, 30, 30, 30, 30, 29, 31, 31, 31, 31, 31, 30, 0 };
+const short gmonth[14] = { 31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31 };
+const short smonth[14] = { 31, 30, 30, 30, 30, 30, 29, 31, 31, 31, 31, 31, 30, 0 };
 
-const int MonthMap[31] = { 19410, 19396, 19337, 19093, 13613, 13741, 15210,
-  18132, 19913, 19858, 19110, 18774, 12974, 13677, 13162, 15189, 19114, 14669,
-  13469, 14685, 12986, 13749, 17834, 15701, 19098, 14638, 12910, 13661, 15066,
-  18132, 18085 };
+const int MonthMap[31] = { 19410, 19396, 19337, 19093, 13613, 13741, 15210, 18132, 19913, 19858, 19110, 18774,
+  12974, 13677, 13162, 15189, 19114, 14669, 13469, 14685, 12986, 13749, 17834, 15701, 19098, 14638, 12910,
+  13661, 15066, 18132, 18085 };
 
 namespace {
 
@@ -136,8 +128,7 @@ bool
 umm_alqura_date (long n, int *year, int *month, int *day)
 {
   long first = (long) HCalendarToJDA (FIRST_YEAR, 1, 1);
-  long last = (long) HCalendarToJDA (LAST_YEAR, 12, 1)
-              + HMonthLength (LAST_YEAR, 12) - 1;
+  long last = (long) HCalendarToJDA (LAST_YEAR, 12, 1) + HMonthLength (LAST_YEAR, 12) - 1;
   if (n < first || n > last)
     return false;
   ConvertedDate h;
@@ -192,8 +183,8 @@ umm_alqura_to_gregorian (ConvertedDate *cd, int day, int month, int year)
   cd->to_numdays = g_numdays (cd->month, cd->year);
   cd->to_numdays2 = g_numdays (cd->month + 1, cd->year);
   cd->units = "A.D";
-  fill_datestruct (cd, cd->weekday, month, cd->month, h_day, h_day_short,
-      h_month, h_month_short, g_day, g_day_short, g_month, g_month_short);
+  fill_datestruct (cd, cd->weekday, month, cd->month, h_day, h_day_short, h_month, h_month_short, g_day,
+      g_day_short, g_month, g_month_short);
   cd->event = no_events ();
 }
 
@@ -226,8 +217,8 @@ h_numdays (int month, int year)
 int
 h_absolute (int day, int month, int year)
 {
-  return (int) (day + 29L * (month - 1) + floor_div (month, 2)
-                + 354L * (year - 1) + floor_div (3 + 11L * year, 30) + 227014);
+  return (int) (day + 29L * (month - 1) + floor_div (month, 2) + 354L * (year - 1)
+                + floor_div (3 + 11L * year, 30) + 227014);
 }
 
 int
@@ -261,11 +252,10 @@ g_absolute (int day, int month, int year)
 }
 
 void
-fill_datestruct (ConvertedDate *cd, int weekday, int frm_month, int to_month,
-    const char *const *frm_dname, const char *const *frm_dname_sh,
-    const char *const *frm_mname, const char *const *frm_mname_sh,
-    const char *const *to_dname, const char *const *to_dname_sh,
-    const char *const *to_mname, const char *const *to_mname_sh)
+fill_datestruct (ConvertedDate *cd, int weekday, int frm_month, int to_month, const char *const *frm_dname,
+    const char *const *frm_dname_sh, const char *const *frm_mname, const char *const *frm_mname_sh,
+    const char *const *to_dname, const char *const *to_dname_sh, const char *const *to_mname,
+    const char *const *to_mname_sh)
 {
   g_return_if_fail (cd != NULL);
   g_return_if_fail (weekday >= 0 && weekday <= 6);
@@ -283,8 +273,7 @@ fill_datestruct (ConvertedDate *cd, int weekday, int frm_month, int to_month,
 }
 
 int
-get_events (
-    char ***list, const HijriEvent *table, size_t size, int day, int month)
+get_events (char ***list, const HijriEvent *table, size_t size, int day, int month)
 {
   g_return_val_if_fail (list != NULL, 10);
   g_return_val_if_fail (table != NULL || size == 0, 10);
@@ -293,8 +282,7 @@ get_events (
   for (size_t i = 0; i < rows; i++)
     if (table[i].day == day && table[i].month == month)
       count++;
-  char **events
-      = static_cast<char **> (malloc ((count + 1) * sizeof (char *)));
+  char **events = static_cast<char **> (malloc ((count + 1) * sizeof (char *)));
   if (!events)
     {
       printf ("%s: Exiting, can't malloc/attain memory !\n", "hijri");
@@ -340,10 +328,9 @@ h_date (ConvertedDate *cd, int day, int month, int year)
   cd->frm_numdays = g_numdays (month, y);
   cd->to_numdays = h_numdays (hm, hy);
   cd->to_numdays2 = h_numdays (hm + 1, hy);
-  fill_datestruct (cd, cd->weekday, month, hm, g_day, g_day_short, g_month,
-      g_month_short, h_day, h_day_short, h_month, h_month_short);
-  return get_events (
-      &cd->event, h_events_table, sizeof h_events_table, cd->day, cd->month);
+  fill_datestruct (cd, cd->weekday, month, hm, g_day, g_day_short, g_month, g_month_short, h_day, h_day_short,
+      h_month, h_month_short);
+  return get_events (&cd->event, h_events_table, sizeof h_events_table, cd->day, cd->month);
 }
 
 int
@@ -369,8 +356,8 @@ g_date (ConvertedDate *cd, int day, int month, int year)
   cd->frm_numdays = h_numdays (month, y);
   cd->to_numdays = g_numdays (gm, gy);
   cd->to_numdays2 = g_numdays (gm + 1, gy);
-  fill_datestruct (cd, cd->weekday, month, gm, h_day, h_day_short, h_month,
-      h_month_short, g_day, g_day_short, g_month, g_month_short);
+  fill_datestruct (cd, cd->weekday, month, gm, h_day, h_day_short, h_month, h_month_short, g_day, g_day_short,
+      g_month, g_month_short);
   cd->event = no_events ();
   return cd->event ? 0 : 10;
 }
@@ -406,8 +393,7 @@ DayinYear (int year, int month, int day)
 int
 IsValid (int year, int month, int day)
 {
-  return month >= 1 && month <= 12 && in_table (year) && day >= 1
-         && day <= HMonthLength (year, month);
+  return month >= 1 && month <= 12 && in_table (year) && day >= 1 && day <= HMonthLength (year, month);
 }
 
 double
@@ -422,8 +408,7 @@ HCalendarToJDA (int year, int month, int day)
   // Outside the table only the mean calendar is known.
   if (!in_table (year))
     return std::trunc (HCalendarToJD (year, month, day));
-  double jd = day - 1 + std::trunc (HCalendarToJD (year, 1, 1)) - 3
-              + MonthMap[year - FIRST_YEAR] / 4096;
+  double jd = day - 1 + std::trunc (HCalendarToJD (year, 1, 1)) - 3 + MonthMap[year - FIRST_YEAR] / 4096;
   for (int m = 1; m < month && m <= 12; m++)
     jd += HMonthLength (year, m);
   return jd;
@@ -470,8 +455,7 @@ GCalendarToJD (int year, int month, double day)
     }
   int a = year / 100;
   int b = 2 - a + a / 4;
-  return ip (365.25 * (year + 4716)) + ip (30.6001 * (month + 1)) + day + b
-         - 1524.5;
+  return ip (365.25 * (year + 4716)) + ip (30.6001 * (month + 1)) + day + b - 1524.5;
 }
 
 double
@@ -502,9 +486,7 @@ void
 GDateAjust (ConvertedDate *cd)
 {
   g_return_if_fail (cd != NULL);
-  auto length = [] (int month, int year) {
-    return gmonth[month] + (month == 2 && GLeapYear (year) ? 1 : 0);
-  };
+  auto length = [] (int month, int year) { return gmonth[month] + (month == 2 && GLeapYear (year) ? 1 : 0); };
   while (cd->month <= 0)
     {
       cd->month += 12;
@@ -585,15 +567,14 @@ G2H (ConvertedDate *cd, int day, int month, int year)
   cd->month = hm;
   cd->year = hy;
   cd->units = "A.H";
-  cd->weekday
-      = (int) (((long) std::trunc (GCalendarToJD (year, month, day) + 2)) % 7);
+  cd->weekday = (int) (((long) std::trunc (GCalendarToJD (year, month, day) + 2)) % 7);
   cd->frm_numdays = g_numdays (month, year);
   cd->to_numdays = HMonthLength (hy, hm);
   int ny = hy, nm = hm;
   next_month (ny, nm);
   cd->to_numdays2 = HMonthLength (ny, nm);
-  fill_datestruct (cd, cd->weekday, month, hm, g_day, g_day_short, g_month,
-      g_month_short, h_day, h_day_short, h_month, h_month_short);
+  fill_datestruct (cd, cd->weekday, month, hm, g_day, g_day_short, g_month, g_month_short, h_day, h_day_short,
+      h_month, h_month_short);
   cd->event = no_events ();
   return 1;
 }

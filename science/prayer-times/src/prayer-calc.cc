@@ -26,8 +26,8 @@ double
 twilight_hours (double angle, double lat, double delta)
 {
   double phi = lat * DEG;
-  double x = (-std::sin (angle * DEG) - std::sin (phi) * std::sin (delta))
-             / (std::cos (phi) * std::cos (delta));
+  double x
+      = (-std::sin (angle * DEG) - std::sin (phi) * std::sin (delta)) / (std::cos (phi) * std::cos (delta));
   if (!(x >= -1 && x <= 1))
     return NO_TIME;
   return std::acos (x) / DEG / 15;
@@ -45,8 +45,7 @@ asr_hours (int mathhab, double lat, double delta)
   if (zenith >= G_PI / 2)
     return NO_TIME;
   double a = std::atan (1 / (mathhab + std::tan (zenith)));
-  double x = (std::sin (a) - std::sin (phi) * std::sin (delta))
-             / (std::cos (phi) * std::cos (delta));
+  double x = (std::sin (a) - std::sin (phi) * std::sin (delta)) / (std::cos (phi) * std::cos (delta));
   if (!(x >= -1 && x <= 1))
     return NO_TIME;
   return std::acos (x) / DEG / 15;
@@ -72,8 +71,7 @@ struct Day {
 // The six raw times of the day of @top at @loc, with the latitude @lat
 // for rising, setting and the hour angles.
 void
-raw_times (const GeoPosition *loc, const PrayerSettings *conf, double lat,
-    const SunEphemeris *top, double *t)
+raw_times (const GeoPosition *loc, const PrayerSettings *conf, double lat, const SunEphemeris *top, double *t)
 {
   GeoPosition at = *loc;
   at.degreeLat = lat;
@@ -91,8 +89,7 @@ raw_times (const GeoPosition *loc, const PrayerSettings *conf, double lat,
 // reached, searched on private copies of the cache; false when there is
 // none within @last_day days either way.
 bool
-nearest_good_day (const GeoPosition *loc, const PrayerSettings *conf,
-    int last_day, double jd, double *t)
+nearest_good_day (const GeoPosition *loc, const PrayerSettings *conf, int last_day, double jd, double *t)
 {
   SunEphemeris back = astroCache, ahead = astroCache, top;
   for (int i = 0; i <= last_day; i++)
@@ -102,8 +99,7 @@ nearest_good_day (const GeoPosition *loc, const PrayerSettings *conf,
         getAstroValuesByDay (day, loc, dir == 0 ? &back : &ahead, &top);
         double delta = top.dec[1] * DEG;
         if (twilight_hours (conf->fajrAng, loc->degreeLat, delta) != NO_TIME
-            && twilight_hours (conf->ishaaAng, loc->degreeLat, delta)
-                   != NO_TIME)
+            && twilight_hours (conf->ishaaAng, loc->degreeLat, delta) != NO_TIME)
           {
             raw_times (loc, conf, loc->degreeLat, &top, t);
             return true;
@@ -122,8 +118,7 @@ take (Day &day, const double *from, int index)
 // Fajr and Ishaa placed around the night from sunrise and sunset; nothing
 // can be placed when the sun does not rise or set.
 void
-night_portion (
-    Day &day, int method, bool only_missing, const PrayerSettings *conf)
+night_portion (Day &day, int method, bool only_missing, const PrayerSettings *conf)
 {
   double rise = day.t[SHUROOQ], set = day.t[MAGHRIB];
   if (rise == NO_TIME || set == NO_TIME)
@@ -175,8 +170,8 @@ night_portion (
 }
 
 void
-apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
-    int last_day, double jd, const SunEphemeris *top)
+apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf, int last_day, double jd,
+    const SunEphemeris *top)
 {
   bool invalid = false;
   for (double v : day.t)
@@ -186,8 +181,7 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
   // The nearest latitude is a distance from the equator on the place's
   // own side: south of it, the one given for the north would swap summer
   // and winter.
-  const double nearest
-      = std::copysign (std::fabs (conf->nearestLat), loc->degreeLat);
+  const double nearest = std::copysign (std::fabs (conf->nearestLat), loc->degreeLat);
   double other[6];
   switch (conf->extreme)
     {
@@ -219,8 +213,7 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
           take (day, other, i);
       break;
     case GOOD_INVALID:
-      if (invalid && (fajr_missing || ishaa_missing)
-          && nearest_good_day (loc, conf, last_day, jd, other))
+      if (invalid && (fajr_missing || ishaa_missing) && nearest_good_day (loc, conf, last_day, jd, other))
         {
           if (fajr_missing)
             take (day, other, FAJR);
@@ -229,8 +222,7 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
         }
       break;
     case GOOD_INVALID_SAME:
-      if ((fajr_missing || ishaa_missing)
-          && nearest_good_day (loc, conf, last_day, jd, other))
+      if ((fajr_missing || ishaa_missing) && nearest_good_day (loc, conf, last_day, jd, other))
         {
           take (day, other, FAJR);
           take (day, other, ISHAA);
@@ -258,8 +250,7 @@ apply_extreme (Day &day, const GeoPosition *loc, const PrayerSettings *conf,
 
 // Converts raw hours @v of prayer @index into a clock time.
 void
-clock_time (
-    double v, int index, const PrayerSettings *conf, int dst, PrayerTime *out)
+clock_time (double v, int index, const PrayerSettings *conf, int dst, PrayerTime *out)
 {
   if (v == NO_TIME)
     {
@@ -309,8 +300,8 @@ clock_time (
 // the Fajr of the day alone, converted as prayer @index (Imsaak or next
 // day's Fajr).
 void
-day_prayer_hours (const GeoPosition *loc, const PrayerSettings *conf,
-    int last_day, double jd, PrayerTime *out, int index)
+day_prayer_hours (
+    const GeoPosition *loc, const PrayerSettings *conf, int last_day, double jd, PrayerTime *out, int index)
 {
   SunEphemeris top;
   getAstroValuesByDay (jd, loc, &astroCache, &top);
@@ -323,9 +314,8 @@ day_prayer_hours (const GeoPosition *loc, const PrayerSettings *conf,
   // not occur leave the other times to the intervals as usual: a fixed
   // Ishaa interval with an angle of 0 would otherwise put Ishaa at the
   // sun's setting on every ordinary day.
-  const bool own_intervals = conf->extreme == HALF_ALWAYS
-                             || conf->extreme == HALF_INVALID
-                             || conf->extreme == MIN_INVALID;
+  const bool own_intervals
+      = conf->extreme == HALF_ALWAYS || conf->extreme == HALF_INVALID || conf->extreme == MIN_INVALID;
   const bool always = conf->extreme == HALF_ALWAYS;
   if (conf->fajrInv != 0 && !(own_intervals && (always || day.flag[FAJR])))
     day.t[FAJR] = before (day.t[SHUROOQ], conf->fajrInv / 60.0);
@@ -354,20 +344,17 @@ last_day_of (int year)
 } // namespace
 
 void
-getPrayerTimes (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt)
+getPrayerTimes (const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt)
 {
   g_return_if_fail (loc != NULL);
   g_return_if_fail (conf != NULL);
   g_return_if_fail (date != NULL);
   g_return_if_fail (pt != NULL);
-  day_prayer_hours (loc, conf, last_day_of (date->year),
-      getJulianDay (date, loc->gmtDiff), pt, 0);
+  day_prayer_hours (loc, conf, last_day_of (date->year), getJulianDay (date, loc->gmtDiff), pt, 0);
 }
 
 void
-getImsaak (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt)
+getImsaak (const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt)
 {
   g_return_if_fail (loc != NULL);
   g_return_if_fail (conf != NULL);
@@ -396,8 +383,7 @@ getImsaak (const GeoPosition *loc, const PrayerSettings *conf,
 }
 
 void
-getNextDayImsaak (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt)
+getNextDayImsaak (const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt)
 {
   g_return_if_fail (date != NULL);
   CivilDate next = *date;
@@ -406,15 +392,14 @@ getNextDayImsaak (const GeoPosition *loc, const PrayerSettings *conf,
 }
 
 void
-getNextDayFajr (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt)
+getNextDayFajr (const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt)
 {
   g_return_if_fail (loc != NULL);
   g_return_if_fail (conf != NULL);
   g_return_if_fail (date != NULL);
   g_return_if_fail (pt != NULL);
-  day_prayer_hours (loc, conf, last_day_of (date->year),
-      getJulianDay (date, loc->gmtDiff) + 1, pt, NEXT_FAJR);
+  day_prayer_hours (
+      loc, conf, last_day_of (date->year), getJulianDay (date, loc->gmtDiff) + 1, pt, NEXT_FAJR);
 }
 
 void
@@ -485,8 +470,7 @@ getNorthQibla (const GeoPosition *loc)
   double lon = loc->degreeLong * DEG;
   double lat = loc->degreeLat * DEG;
   double d = lon - 0.6950482799681125;
-  return std::atan2 (std::sin (d), 0.39236557181706283 * std::cos (lat)
-                                       - std::cos (d) * std::sin (lat))
+  return std::atan2 (std::sin (d), 0.39236557181706283 * std::cos (lat) - std::cos (d) * std::sin (lat))
          / DEG;
 }
 

@@ -40,8 +40,7 @@ enum {
   PROP_ISHA_OFFSET,
 };
 
-constexpr GParamFlags rw
-    = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+constexpr GParamFlags rw = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
 
 GType
 register_enum (const char *name, const GEnumValue *values)
@@ -142,8 +141,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (LopimPrayer, lopim_prayer, G_TYPE_OBJECT)
 static void
 lopim_prayer_init (LopimPrayer *self)
 {
-  self->priv = static_cast<LopimPrayerPrivate *> (
-      lopim_prayer_get_instance_private (self));
+  self->priv = static_cast<LopimPrayerPrivate *> (lopim_prayer_get_instance_private (self));
   memset (self->priv, 0, sizeof *self->priv);
   self->priv->position.seaLevel = 0;
   self->priv->position.pressure = 1010;
@@ -164,8 +162,7 @@ lopim_prayer_finalize (GObject *object)
 }
 
 static void
-lopim_prayer_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lopim_prayer_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LopimPrayerPrivate *p = LOPIM_PRAYER (object)->priv;
   switch (id)
@@ -238,8 +235,7 @@ lopim_prayer_set_property (
 }
 
 static void
-lopim_prayer_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lopim_prayer_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LopimPrayerPrivate *p = LOPIM_PRAYER (object)->priv;
   switch (id)
@@ -312,35 +308,29 @@ lopim_prayer_get_property (
 }
 
 static void
-install_double (GObjectClass *klass, guint id, const char *name,
-    const char *nick, const char *blurb, double min, double max, double def)
+install_double (GObjectClass *klass, guint id, const char *name, const char *nick, const char *blurb,
+    double min, double max, double def)
 {
-  g_object_class_install_property (
-      klass, id, g_param_spec_double (name, nick, blurb, min, max, def, rw));
+  g_object_class_install_property (klass, id, g_param_spec_double (name, nick, blurb, min, max, def, rw));
 }
 
 static void
-install_int (GObjectClass *klass, guint id, const char *name, const char *nick,
-    const char *blurb)
+install_int (GObjectClass *klass, guint id, const char *name, const char *nick, const char *blurb)
 {
-  g_object_class_install_property (
-      klass, id, g_param_spec_int (name, nick, blurb, 0, G_MAXINT, 0, rw));
+  g_object_class_install_property (klass, id, g_param_spec_int (name, nick, blurb, 0, G_MAXINT, 0, rw));
 }
 
 static void
-install_boolean (GObjectClass *klass, guint id, const char *name,
-    const char *nick, const char *blurb)
+install_boolean (GObjectClass *klass, guint id, const char *name, const char *nick, const char *blurb)
 {
-  g_object_class_install_property (
-      klass, id, g_param_spec_boolean (name, nick, blurb, FALSE, rw));
+  g_object_class_install_property (klass, id, g_param_spec_boolean (name, nick, blurb, FALSE, rw));
 }
 
 static void
-install_enum (GObjectClass *klass, guint id, const char *name,
-    const char *nick, const char *blurb, GType type, int def)
+install_enum (
+    GObjectClass *klass, guint id, const char *name, const char *nick, const char *blurb, GType type, int def)
 {
-  g_object_class_install_property (
-      klass, id, g_param_spec_enum (name, nick, blurb, type, def, rw));
+  g_object_class_install_property (klass, id, g_param_spec_enum (name, nick, blurb, type, def, rw));
 }
 
 static void
@@ -352,16 +342,16 @@ lopim_prayer_class_init (LopimPrayerClass *klass)
   oc->set_property = lopim_prayer_set_property;
   oc->get_property = lopim_prayer_get_property;
 
-  install_double (oc, PROP_DEGREE_LONG, "degree-long", "Longitude",
-      "Longitude in decimal degree", -180, 180, 39.823333);
-  install_double (oc, PROP_DEGREE_LAT, "degree-lat", "Latitude",
-      " Latitude in decimal degree", -90, 90, 21.423333);
-  install_double (oc, PROP_GMT_DIFF, "gmt-diff", "GMT difference",
-      " GMT difference at regular time.", -12, 14, 3.0);
-  install_boolean (oc, PROP_DST, "dst", "Daylight savings time",
-      "Daylight savings time switch (0 if not used)");
-  install_double (oc, PROP_SEA_LEVEL, "sea-level", "Sea level",
-      "Height above Sea level in meters", -G_MAXDOUBLE, G_MAXDOUBLE, 0);
+  install_double (
+      oc, PROP_DEGREE_LONG, "degree-long", "Longitude", "Longitude in decimal degree", -180, 180, 39.823333);
+  install_double (
+      oc, PROP_DEGREE_LAT, "degree-lat", "Latitude", " Latitude in decimal degree", -90, 90, 21.423333);
+  install_double (
+      oc, PROP_GMT_DIFF, "gmt-diff", "GMT difference", " GMT difference at regular time.", -12, 14, 3.0);
+  install_boolean (
+      oc, PROP_DST, "dst", "Daylight savings time", "Daylight savings time switch (0 if not used)");
+  install_double (oc, PROP_SEA_LEVEL, "sea-level", "Sea level", "Height above Sea level in meters",
+      -G_MAXDOUBLE, G_MAXDOUBLE, 0);
   install_double (oc, PROP_PRESSURE, "pressure", "Pressure",
       " Atmospheric pressure in millibars (the astronomical standard value "
       "is 1010)",
@@ -370,28 +360,24 @@ lopim_prayer_class_init (LopimPrayerClass *klass)
       "Temperature in Celsius degree (the astronomical standard value is "
       "10)",
       -G_MAXDOUBLE, G_MAXDOUBLE, 10);
-  install_double (
-      oc, PROP_FAJR_ANG, "fajr-ang", "Fajr angle", "Fajr angle", 0, 20, 0);
-  install_double (oc, PROP_ISHAA_ANG, "ishaa-ang", "Ishaa' angle",
-      "Ishaa' angle", 0, 20, 0);
+  install_double (oc, PROP_FAJR_ANG, "fajr-ang", "Fajr angle", "Fajr angle", 0, 20, 0);
+  install_double (oc, PROP_ISHAA_ANG, "ishaa-ang", "Ishaa' angle", "Ishaa' angle", 0, 20, 0);
   install_int (oc, PROP_FAJR_INV, "fajr-inv", "Fajr interval",
       "Amount of minutes between Fajr and Shurooq (0 if not used)");
   install_int (oc, PROP_ISHAA_INV, "ishaa-inv", "Ishaa' interval",
       "Amount of minutes between Ishaa and Maghrib (0 if not used)");
-  install_int (oc, PROP_IMSAAK_INV, "imsaak-inv", "Imsaak Interval",
-      "Amount of minutes between Imsaak and Fajr");
+  install_int (
+      oc, PROP_IMSAAK_INV, "imsaak-inv", "Imsaak Interval", "Amount of minutes between Imsaak and Fajr");
   install_double (oc, PROP_IMSAAK_ANG, "imsaak-ang", "Imsaak angle",
       " The angle difference between Imsaak and Fajr", 0, 2147483647, 0);
-  install_enum (oc, PROP_ROUND, "round", "Rounding",
-      "Method used for rounding seconds", LOPIM_TYPE_ROUND_METHOD, NOROUND);
-  install_enum (oc, PROP_MATHHAB, "mathhab", "Math'hab",
-      "Asr prayer shadow ratio", LOPIM_TYPE_MATHHAB, SHAFII);
+  install_enum (oc, PROP_ROUND, "round", "Rounding", "Method used for rounding seconds",
+      LOPIM_TYPE_ROUND_METHOD, NOROUND);
+  install_enum (
+      oc, PROP_MATHHAB, "mathhab", "Math'hab", "Asr prayer shadow ratio", LOPIM_TYPE_MATHHAB, SHAFII);
   install_double (oc, PROP_NEAREST_LAT, "nearest-lat", "Nearest latitude",
-      "Latitude Used for the 'Nearest Latitude' extreme methods.", -90, 90,
-      48.5);
-  install_enum (oc, PROP_EXTREME, "extreme", "Extreme",
-      "Extreme latitude calculation method", LOPIM_TYPE_EXTREME_METHOD,
-      GOOD_INVALID);
+      "Latitude Used for the 'Nearest Latitude' extreme methods.", -90, 90, 48.5);
+  install_enum (oc, PROP_EXTREME, "extreme", "Extreme", "Extreme latitude calculation method",
+      LOPIM_TYPE_EXTREME_METHOD, GOOD_INVALID);
   install_boolean (oc, PROP_OFFSET, "offset", "Enable Offsets",
       "This option allows you to add or subtract any amount of minutes to "
       "the daily computed prayer times based on values (in minutes) for "
@@ -405,8 +391,8 @@ lopim_prayer_class_init (LopimPrayerClass *klass)
     { "isha-offset", "Ishaa' offset" },
   };
   for (guint i = 0; i < G_N_ELEMENTS (offsets); i++)
-    install_double (oc, PROP_FAJR_OFFSET + i, offsets[i][0], offsets[i][1],
-        offsets[i][1], -G_MAXDOUBLE, G_MAXDOUBLE, 0);
+    install_double (
+        oc, PROP_FAJR_OFFSET + i, offsets[i][0], offsets[i][1], offsets[i][1], -G_MAXDOUBLE, G_MAXDOUBLE, 0);
 }
 
 LopimPrayer *
@@ -425,8 +411,8 @@ lopim_prayer_setMethod (LopimPrayer *prayer, int method)
 }
 
 void
-lopim_prayer_setLocation (LopimPrayer *prayer, double degree_long,
-    double degree_lat, double gmt_diff, int dst)
+lopim_prayer_setLocation (
+    LopimPrayer *prayer, double degree_long, double degree_lat, double gmt_diff, int dst)
 {
   g_return_if_fail (GOBJECT_IS_PRAYER (prayer));
   g_object_ref (prayer);
@@ -452,8 +438,7 @@ static GDateTime *
 date_time (const CivilDate &d, const PrayerTime &t)
 {
   // A time that does not occur (hour 99) is no valid date-time.
-  return g_date_time_new_local (
-      d.year, d.month, d.day, t.hour, t.minute, t.second);
+  return g_date_time_new_local (d.year, d.month, d.day, t.hour, t.minute, t.second);
 }
 
 GList *
@@ -505,11 +490,9 @@ to_gdate (ConvertedDate *cd, bool converted)
   if (!converted)
     return NULL;
   int year = cd->year;
-  if (cd->units
-      && (strcmp (cd->units, "B.H") == 0 || strcmp (cd->units, "B.C") == 0))
+  if (cd->units && (strcmp (cd->units, "B.H") == 0 || strcmp (cd->units, "B.C") == 0))
     year = 1 - year;
-  if (year < 1 || year > G_MAXUINT16
-      || !g_date_valid_dmy (cd->day, (GDateMonth) cd->month, year))
+  if (year < 1 || year > G_MAXUINT16 || !g_date_valid_dmy (cd->day, (GDateMonth) cd->month, year))
     return NULL;
   return g_date_new_dmy (cd->day, (GDateMonth) cd->month, year);
 }

@@ -207,19 +207,14 @@ TEST (Events, TransitRisingAndSettingAgreeWithIndependentSun)
   for (const Place &pl : places)
     {
       const CivilDate &d = pl.date;
-      EXPECT_NEAR (hours_of_day (pl, 1),
-          peer::event (d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, 0, 0),
-          tolerance)
+      EXPECT_NEAR (
+          hours_of_day (pl, 1), peer::event (d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, 0, 0), tolerance)
           << pl.name;
       EXPECT_NEAR (hours_of_day (pl, 0),
-          peer::event (
-              d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, -0.8333, -1),
-          tolerance)
+          peer::event (d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, -0.8333, -1), tolerance)
           << pl.name;
       EXPECT_NEAR (hours_of_day (pl, 2),
-          peer::event (
-              d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, -0.8333, 1),
-          tolerance)
+          peer::event (d.year, d.month, d.day, pl.lat, pl.lon, pl.gmt, -0.8333, 1), tolerance)
           << pl.name;
     }
 }
@@ -251,8 +246,7 @@ TEST (Events, TransitStaysSmoothWhereRightAscensionPassesZero)
       t[i] = getTransit (0, &top) * 3600;
     }
   for (int i = 1; i < 13; i++)
-    EXPECT_LT (std::fabs (t[i + 1] - 2 * t[i] + t[i - 1]), 1.0)
-        << "day " << 14 + i << " March";
+    EXPECT_LT (std::fabs (t[i + 1] - 2 * t[i] + t[i - 1]), 1.0) << "day " << 14 + i << " March";
 }
 
 TEST (Events, RefractionConditionsMoveRisingOnlySlightly)

@@ -44,8 +44,8 @@ struct IcuCalendar {
   explicit IcuCalendar (const char *locale)
   {
     UErrorCode status = U_ZERO_ERROR;
-    cal.reset (icu::Calendar::createInstance (
-        icu::TimeZone::getGMT ()->clone (), icu::Locale (locale), status));
+    cal.reset (
+        icu::Calendar::createInstance (icu::TimeZone::getGMT ()->clone (), icu::Locale (locale), status));
     EXPECT_TRUE (U_SUCCESS (status)) << locale;
     // Proleptic Gregorian throughout.
     if (auto *g = dynamic_cast<icu::GregorianCalendar *> (cal.get ()))
@@ -170,8 +170,7 @@ TEST (ArithmeticCalendar, EventsOfTheDayInTableOrder)
   EXPECT_EQ (back.events ()[1], "Al-Israa wa Al-Miaaraj");
 
   char **list = nullptr;
-  ASSERT_EQ (
-      get_events (&list, h_events_table, sizeof h_events_table, 1, 9), 0);
+  ASSERT_EQ (get_events (&list, h_events_table, sizeof h_events_table, 1, 9), 0);
   ASSERT_NE (list, nullptr);
   EXPECT_STREQ (list[0], "First day of month-long Fasting");
   EXPECT_EQ (list[1], nullptr);
@@ -193,11 +192,9 @@ TEST (ArithmeticCalendar, AgreesWithIcuCivilCalendar)
       if ((jd < dense_start || jd > dense_end) && (long) (jd - start) % 11)
         continue;
       greg.set_jd (jd);
-      int gy = greg.get (UCAL_YEAR), gm = greg.get (UCAL_MONTH) + 1,
-          gd = greg.get (UCAL_DATE);
+      int gy = greg.get (UCAL_YEAR), gm = greg.get (UCAL_MONTH) + 1, gd = greg.get (UCAL_DATE);
       civil.set_jd (jd);
-      int hy = civil.get (UCAL_YEAR), hm = civil.get (UCAL_MONTH) + 1,
-          hd = civil.get (UCAL_DATE);
+      int hy = civil.get (UCAL_YEAR), hm = civil.get (UCAL_MONTH) + 1, hd = civil.get (UCAL_DATE);
       Result h;
       ASSERT_EQ (h_date (&h, gd, gm, gy), 0);
       ASSERT_EQ (h.year, hy) << gy << "-" << gm << "-" << gd;
@@ -267,8 +264,7 @@ TEST (ArithmeticCalendar, Helpers)
   for (int y = 1; y <= 30; y++)
     if (h_leapyear (y))
       leaps.push_back (y);
-  EXPECT_EQ (
-      leaps, (std::vector<int>{ 2, 5, 7, 10, 13, 16, 18, 21, 24, 26, 29 }));
+  EXPECT_EQ (leaps, (std::vector<int>{ 2, 5, 7, 10, 13, 16, 18, 21, 24, 26, 29 }));
   EXPECT_EQ (h_numdays (1, 1), 30);
   EXPECT_EQ (h_numdays (2, 1), 29);
   EXPECT_EQ (h_numdays (12, 1), 29);
@@ -342,11 +338,9 @@ TEST (UmmAlQura, AgreesWithIcuOverTheWholeTable)
     {
       double jd = n - 0.5; // midnight
       greg.set_jd (jd);
-      int gy = greg.get (UCAL_YEAR), gm = greg.get (UCAL_MONTH) + 1,
-          gd = greg.get (UCAL_DATE);
+      int gy = greg.get (UCAL_YEAR), gm = greg.get (UCAL_MONTH) + 1, gd = greg.get (UCAL_DATE);
       uq.set_jd (jd);
-      int hy = uq.get (UCAL_YEAR), hm = uq.get (UCAL_MONTH) + 1,
-          hd = uq.get (UCAL_DATE);
+      int hy = uq.get (UCAL_YEAR), hm = uq.get (UCAL_MONTH) + 1, hd = uq.get (UCAL_DATE);
       Result h;
       ASSERT_EQ (G2H (&h, gd, gm, gy), 1) << gy << "-" << gm << "-" << gd;
       ASSERT_EQ (h.year, hy) << gy << "-" << gm << "-" << gd;
@@ -372,9 +366,7 @@ TEST (UmmAlQura, AgreesWithIcuOverTheWholeTable)
           UErrorCode status = U_ZERO_ERROR;
           uq.cal->clear ();
           uq.cal->set (y, m - 1, 1);
-          EXPECT_EQ (HMonthLength (y, m),
-              uq.cal->getActualMaximum (UCAL_DATE, status))
-              << y << "/" << m;
+          EXPECT_EQ (HMonthLength (y, m), uq.cal->getActualMaximum (UCAL_DATE, status)) << y << "/" << m;
           days += HMonthLength (y, m);
         }
       EXPECT_EQ (HYearLength (y), days);
@@ -420,8 +412,7 @@ TEST (UmmAlQura, DayInYearCountsFromTheFirstDay)
 {
   EXPECT_EQ (DayinYear (1441, 1, 1), 1);
   EXPECT_EQ (DayinYear (1441, 2, 1), HMonthLength (1441, 1) + 1);
-  EXPECT_EQ (
-      DayinYear (1441, 12, HMonthLength (1441, 12)), HYearLength (1441));
+  EXPECT_EQ (DayinYear (1441, 12, HMonthLength (1441, 12)), HYearLength (1441));
 }
 
 TEST (UmmAlQura, DaysBeyondTheMonth)
@@ -445,8 +436,7 @@ TEST (UmmAlQura, DaysBeyondTheMonth)
       Result a, b;
       ASSERT_EQ (H2G (&a, c.d, c.m, c.y), 1);
       ASSERT_EQ (H2G (&b, c.ed, c.em, c.ey), 1);
-      EXPECT_EQ (a.day * 10000 + a.month * 100 + a.year % 100,
-          b.day * 10000 + b.month * 100 + b.year % 100)
+      EXPECT_EQ (a.day * 10000 + a.month * 100 + a.year % 100, b.day * 10000 + b.month * 100 + b.year % 100)
           << c.d << "/" << c.m << "/" << c.y;
       EXPECT_EQ (a.weekday, b.weekday);
     }
@@ -517,8 +507,7 @@ dmy (GDate *d)
 {
   if (!d)
     return "NULL";
-  std::string s = std::to_string (g_date_get_day (d)) + "/"
-                  + std::to_string (g_date_get_month (d)) + "/"
+  std::string s = std::to_string (g_date_get_day (d)) + "/" + std::to_string (g_date_get_month (d)) + "/"
                   + std::to_string (g_date_get_year (d));
   g_date_free (d);
   return s;
@@ -542,8 +531,7 @@ TEST (GDateEntryPoints, ConvertAndDispatch)
     { 0, 0, dmy (lopim_g_date (1, 1, 2020)) }, // arithmetic H -> G
   };
   for (const Case &c : cases)
-    EXPECT_EQ (dmy (lopim_HijriGreg (date, c.second, c.third)), c.expected)
-        << c.second << c.third;
+    EXPECT_EQ (dmy (lopim_HijriGreg (date, c.second, c.third)), c.expected) << c.second << c.third;
   g_date_free (date);
   EXPECT_EQ (cases[0].expected, dmy (lopim_H2G (1, 1, 1450)));
 }

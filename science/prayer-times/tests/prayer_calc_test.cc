@@ -52,8 +52,7 @@ missing (const PrayerTime &t)
 int
 seconds_between (const PrayerTime &a, const PrayerTime &b)
 {
-  int d = (b.hour * 3600 + b.minute * 60 + b.second)
-          - (a.hour * 3600 + a.minute * 60 + a.second);
+  int d = (b.hour * 3600 + b.minute * 60 + b.second) - (a.hour * 3600 + a.minute * 60 + a.second);
   return d < -12 * 3600 ? d + 86400 : d;
 }
 
@@ -74,8 +73,7 @@ next_date (CivilDate d)
 {
   GDate *g = g_date_new_dmy (d.day, (GDateMonth) d.month, d.year);
   g_date_add_days (g, 1);
-  CivilDate n
-      = { g_date_get_day (g), g_date_get_month (g), g_date_get_year (g) };
+  CivilDate n = { g_date_get_day (g), g_date_get_month (g), g_date_get_year (g) };
   g_date_free (g);
   return n;
 }
@@ -88,8 +86,7 @@ add_days (CivilDate d, int n)
     g_date_add_days (g, n);
   else
     g_date_subtract_days (g, -n);
-  CivilDate r
-      = { g_date_get_day (g), g_date_get_month (g), g_date_get_year (g) };
+  CivilDate r = { g_date_get_day (g), g_date_get_month (g), g_date_get_year (g) };
   g_date_free (g);
   return r;
 }
@@ -128,14 +125,11 @@ TEST (PrayerTimes, AgreeWithIndependentSun)
       Day day = times (place (c.lon, c.lat, c.gmt), s, c.date);
       const CivilDate &d = c.date;
       auto ev = [&] (double altitude, int side) {
-        return peer::event (
-            d.year, d.month, d.day, c.lat, c.lon, c.gmt, altitude, side);
+        return peer::event (d.year, d.month, d.day, c.lat, c.lon, c.gmt, altitude, side);
       };
-      double noon_decl
-          = peer::noon_declination (d.year, d.month, d.day, c.lon, c.gmt);
+      double noon_decl = peer::noon_declination (d.year, d.month, d.day, c.lon, c.gmt);
       double zenith = std::fabs (c.lat - noon_decl) * M_PI / 180;
-      double asr_alt
-          = std::atan (1 / (s.mathhab + std::tan (zenith))) * 180 / M_PI;
+      double asr_alt = std::atan (1 / (s.mathhab + std::tan (zenith))) * 180 / M_PI;
       double maghrib = ev (-0.8333, 1);
       double expected[6] = {
         ev (-s.fajrAng, -1),
@@ -148,8 +142,7 @@ TEST (PrayerTimes, AgreeWithIndependentSun)
       for (int i = 0; i < 6; i++)
         {
           EXPECT_FALSE (missing (day.t[i])) << c.name << " " << i;
-          EXPECT_NEAR (hours (day.t[i]), expected[i], tolerance)
-              << c.name << " prayer " << i;
+          EXPECT_NEAR (hours (day.t[i]), expected[i], tolerance) << c.name << " prayer " << i;
           EXPECT_EQ (day.t[i].isExtreme, 0);
         }
     }
@@ -257,13 +250,10 @@ TEST (PrayerTimes, RoundingMethods)
       EXPECT_EQ (minute_of (normal.t[i]), minute_after (i, 1)) << i;
       EXPECT_EQ (special.t[i].second, 0);
       // Shurooq keeps its minute; the prayers round up.
-      EXPECT_EQ (minute_of (special.t[i]), minute_after (i, i == 1 ? 0 : 1))
-          << i;
+      EXPECT_EQ (minute_of (special.t[i]), minute_after (i, i == 1 ? 0 : 1)) << i;
       EXPECT_EQ (special10.t[i].second, 0);
       EXPECT_EQ (minute_of (special10.t[i]), minute_of (base10.t[i])) << i;
-      EXPECT_EQ (minute_of (aggressive10.t[i]),
-          minute_of (base10.t[i]) + (i == 1 ? 0 : 1))
-          << i;
+      EXPECT_EQ (minute_of (aggressive10.t[i]), minute_of (base10.t[i]) + (i == 1 ? 0 : 1)) << i;
     }
 }
 
@@ -287,9 +277,7 @@ TEST (PrayerTimes, OffsetsAndDaylightSavingTime)
   for (int i = 0; i < 6; i++)
     {
       EXPECT_EQ (seconds_between (base.t[i], off.t[i]), 0) << i;
-      EXPECT_NEAR (
-          seconds_between (base.t[i], on.t[i]), shifted.offList[i] * 60, 1)
-          << i;
+      EXPECT_NEAR (seconds_between (base.t[i], on.t[i]), shifted.offList[i] * 60, 1) << i;
     }
 
   p.dst = 1;
@@ -422,9 +410,7 @@ TEST (ExtremeLatitudes, NearestLatitude)
   day = times (north65, s, midsummer);
   for (int i = 0; i < 6; i++)
     {
-      EXPECT_NEAR (
-          seconds_between (i == 2 ? real.t[i] : there.t[i], day.t[i]), 0, 1)
-          << i;
+      EXPECT_NEAR (seconds_between (i == 2 ? real.t[i] : there.t[i], day.t[i]), 0, 1) << i;
       EXPECT_EQ (day.t[i].isExtreme, 1);
     }
 }
@@ -481,10 +467,8 @@ TEST (ExtremeLatitudes, PortionsOfTheNight)
   } cases[] = {
     { SEVEN_NIGHT_ALWAYS, 0, 0, rise - night / 7, set + night / 7 },
     { SEVEN_NIGHT_INVALID, 0, 0, rise - night / 7, set + night / 7 },
-    { SEVEN_DAY_ALWAYS, 0, 0, rise - (set - rise) / 7,
-        set + (set - rise) / 7 },
-    { SEVEN_DAY_INVALID, 0, 0, rise - (set - rise) / 7,
-        set + (set - rise) / 7 },
+    { SEVEN_DAY_ALWAYS, 0, 0, rise - (set - rise) / 7, set + (set - rise) / 7 },
+    { SEVEN_DAY_INVALID, 0, 0, rise - (set - rise) / 7, set + (set - rise) / 7 },
     // The middle of the night less and plus the intervals (which do not
     // apply again afterwards).
     { HALF_ALWAYS, 30, 20, midnight - 0.5, midnight + 20 / 60.0 },
@@ -502,10 +486,8 @@ TEST (ExtremeLatitudes, PortionsOfTheNight)
       s.fajrInv = c.fajr_inv;
       s.ishaaInv = c.ishaa_inv;
       Day day = times (north65, s, midsummer);
-      EXPECT_NEAR (clock_difference (hours (day.t[0]), c.fajr), 0, 2.0 / 3600)
-          << c.extreme;
-      EXPECT_NEAR (clock_difference (hours (day.t[5]), c.ishaa), 0, 2.0 / 3600)
-          << c.extreme;
+      EXPECT_NEAR (clock_difference (hours (day.t[0]), c.fajr), 0, 2.0 / 3600) << c.extreme;
+      EXPECT_NEAR (clock_difference (hours (day.t[5]), c.ishaa), 0, 2.0 / 3600) << c.extreme;
       EXPECT_EQ (day.t[0].isExtreme, 1) << c.extreme;
       EXPECT_EQ (day.t[5].isExtreme, 1) << c.extreme;
       EXPECT_EQ (day.t[3].isExtreme, 0) << c.extreme;
@@ -525,12 +507,9 @@ TEST (ExtremeLatitudes, StandInsLeaveTheIntervalsOfOrdinaryDays)
     CivilDate d;
     int method, fajr_inv;
   } cases[] = {
-    { "Mecca, Umm al-Qura", place (kaaba_lon, kaaba_lat, 3), { 15, 3, 2025 },
-        UMM_ALQURRA, 0 },
-    { "Cairo, fixed Ishaa", place (31.2357, 30.0444, 2), { 3, 3, 2023 },
-        FIXED_ISHAA, 0 },
-    { "Cairo, fixed Fajr", place (31.2357, 30.0444, 2), { 3, 3, 2023 },
-        EGYPT_SURVEY, 75 },
+    { "Mecca, Umm al-Qura", place (kaaba_lon, kaaba_lat, 3), { 15, 3, 2025 }, UMM_ALQURRA, 0 },
+    { "Cairo, fixed Ishaa", place (31.2357, 30.0444, 2), { 3, 3, 2023 }, FIXED_ISHAA, 0 },
+    { "Cairo, fixed Fajr", place (31.2357, 30.0444, 2), { 3, 3, 2023 }, EGYPT_SURVEY, 75 },
   };
   for (const Case &c : cases)
     for (int extreme : { HALF_INVALID, MIN_INVALID })
@@ -594,8 +573,7 @@ TEST (ExtremeLatitudes, NothingToPlaceWithoutRisingOrSetting)
       {
         if (m == LAT_ALL || m == LAT_ALWAYS || m == LAT_INVALID)
           continue;
-        if (lat == 80
-            && (m == GOOD_ALL || m == GOOD_INVALID || m == GOOD_INVALID_SAME))
+        if (lat == 80 && (m == GOOD_ALL || m == GOOD_INVALID || m == GOOD_INVALID_SAME))
           continue;
         GeoPosition p = place (25.0, lat, 2);
         Day day = times (p, method (KARACHI_SHAF, NOROUND, m), midsummer);
@@ -671,15 +649,14 @@ TEST (NextDayFajr, IsTheFajrOfTheFollowingDate)
 {
   GeoPosition p = place (-79.3832, 43.6532, -5);
   PrayerSettings s = method (NORTH_AMERICA);
-  for (CivilDate d : { CivilDate{ 14, 2, 2024 }, CivilDate{ 28, 2, 2023 },
-           CivilDate{ 31, 12, 2023 }, CivilDate{ 31, 12, 2024 } })
+  for (CivilDate d : { CivilDate{ 14, 2, 2024 }, CivilDate{ 28, 2, 2023 }, CivilDate{ 31, 12, 2023 },
+           CivilDate{ 31, 12, 2024 } })
     {
       PrayerTime next;
       getNextDayFajr (&p, &s, &d, &next);
       Day tomorrow = times (p, s, next_date (d));
       // Across a new year the Delta-T of the year before stays: a second.
-      EXPECT_NEAR (seconds_between (tomorrow.t[0], next), 0, 1)
-          << d.day << "/" << d.month << "/" << d.year;
+      EXPECT_NEAR (seconds_between (tomorrow.t[0], next), 0, 1) << d.day << "/" << d.month << "/" << d.year;
     }
 }
 
@@ -695,8 +672,7 @@ TEST (Qibla, DirectionFromNorth)
     double p1 = lat * M_PI / 180, p2 = kaaba_lat * M_PI / 180;
     double dl = (kaaba_lon - lon) * M_PI / 180;
     double y = std::sin (dl) * std::cos (p2);
-    double x = std::cos (p1) * std::sin (p2)
-               - std::sin (p1) * std::cos (p2) * std::cos (dl);
+    double x = std::cos (p1) * std::sin (p2) - std::sin (p1) * std::cos (p2) * std::cos (dl);
     return -std::atan2 (y, x) * 180 / M_PI;
   };
   struct Case {
@@ -732,8 +708,7 @@ TEST (Helpers, DegreesMinutesSeconds)
     { 0, 0, 36, 'x', 0.01 },
   };
   for (const Case &c : cases)
-    EXPECT_NEAR (dms2Decimal (c.d, c.m, c.s, c.dir), c.expected, 1e-9)
-        << c.d << c.dir;
+    EXPECT_NEAR (dms2Decimal (c.d, c.m, c.s, c.dir), c.expected, 1e-9) << c.d << c.dir;
 
   int deg, min;
   double sec;
@@ -763,8 +738,7 @@ TEST (Helpers, DayOfYear)
     {
       EXPECT_EQ (getDayofYear (c.y, c.m, c.d), c.expected) << c.y;
       GDate *g = g_date_new_dmy (c.d, (GDateMonth) c.m, c.y);
-      EXPECT_EQ (
-          getDayofYear (c.y, c.m, c.d), (int) g_date_get_day_of_year (g));
+      EXPECT_EQ (getDayofYear (c.y, c.m, c.d), (int) g_date_get_day_of_year (g));
       g_date_free (g);
     }
 }

@@ -52,8 +52,7 @@ struct Times {
 
 struct Date {
   GDate *d;
-  Date (int day, int month, int year)
-      : d (g_date_new_dmy (day, (GDateMonth) month, year))
+  Date (int day, int month, int year) : d (g_date_new_dmy (day, (GDateMonth) month, year))
   {
   }
   ~Date ()
@@ -93,15 +92,12 @@ TEST (PrayerObject, EnumerationsAreRegisteredWithTheirNames)
     { LOPIM_TYPE_ROUND_METHOD, 0, "NOROUND", "noround" },
     { LOPIM_TYPE_ROUND_METHOD, 3, "AGGRESSIVE", "aggressive" },
     { LOPIM_TYPE_EXTREME_METHOD, 0, "NONE_EX", "none-ex" },
-    { LOPIM_TYPE_EXTREME_METHOD, 6, "SEVEN_NIGHT_ALWAYS",
-        "seven-night-always" },
-    { LOPIM_TYPE_EXTREME_METHOD, 14, "GOOD_INVALID_SAME",
-        "good-invalid-same" },
+    { LOPIM_TYPE_EXTREME_METHOD, 6, "SEVEN_NIGHT_ALWAYS", "seven-night-always" },
+    { LOPIM_TYPE_EXTREME_METHOD, 14, "GOOD_INVALID_SAME", "good-invalid-same" },
   };
   for (const Case &c : cases)
     {
-      GEnumClass *klass
-          = static_cast<GEnumClass *> (g_type_class_ref (c.type));
+      GEnumClass *klass = static_cast<GEnumClass *> (g_type_class_ref (c.type));
       GEnumValue *v = g_enum_get_value (klass, c.value);
       ASSERT_NE (v, nullptr) << c.name;
       EXPECT_STREQ (v->value_name, c.name);
@@ -113,8 +109,7 @@ TEST (PrayerObject, EnumerationsAreRegisteredWithTheirNames)
   EXPECT_STREQ (g_type_name (LOPIM_TYPE_ROUND_METHOD), "LopimRoundMethod");
   EXPECT_STREQ (g_type_name (LOPIM_TYPE_EXTREME_METHOD), "LopimExtremeMethod");
   EXPECT_STREQ (g_type_name (LOPIM_TYPE_PRAYER), "LopimPrayer");
-  GEnumClass *extreme = static_cast<GEnumClass *> (
-      g_type_class_ref (LOPIM_TYPE_EXTREME_METHOD));
+  GEnumClass *extreme = static_cast<GEnumClass *> (g_type_class_ref (LOPIM_TYPE_EXTREME_METHOD));
   EXPECT_EQ (extreme->n_values, 15u);
   g_type_class_unref (extreme);
 }
@@ -132,18 +127,14 @@ TEST (PrayerObject, PropertyParamSpecs)
     { "degree-long", "Longitude", "Longitude in decimal degree" },
     { "degree-lat", "Latitude", " Latitude in decimal degree" },
     { "gmt-diff", "GMT difference", " GMT difference at regular time." },
-    { "dst", "Daylight savings time",
-        "Daylight savings time switch (0 if not used)" },
+    { "dst", "Daylight savings time", "Daylight savings time switch (0 if not used)" },
     { "pressure", "Pressure",
         " Atmospheric pressure in millibars (the astronomical standard "
         "value is 1010)" },
-    { "imsaak-ang", "Imsaak angle",
-        " The angle difference between Imsaak and Fajr" },
-    { "imsaak-inv", "Imsaak Interval",
-        "Amount of minutes between Imsaak and Fajr" },
+    { "imsaak-ang", "Imsaak angle", " The angle difference between Imsaak and Fajr" },
+    { "imsaak-inv", "Imsaak Interval", "Amount of minutes between Imsaak and Fajr" },
     { "mathhab", "Math'hab", "Asr prayer shadow ratio" },
-    { "nearest-lat", "Nearest latitude",
-        "Latitude Used for the 'Nearest Latitude' extreme methods." },
+    { "nearest-lat", "Nearest latitude", "Latitude Used for the 'Nearest Latitude' extreme methods." },
     { "offset", "Enable Offsets",
         "This option allows you to add or subtract any amount of minutes "
         "to the daily computed prayer times based on values (in minutes) "
@@ -160,31 +151,24 @@ TEST (PrayerObject, PropertyParamSpecs)
       EXPECT_EQ (p->flags & G_PARAM_CONSTRUCT, 0u);
     }
   // The declared defaults, which new objects do not take.
-  auto *lon = G_PARAM_SPEC_DOUBLE (
-      g_object_class_find_property (klass, "degree-long"));
+  auto *lon = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "degree-long"));
   EXPECT_DOUBLE_EQ (lon->default_value, 39.823333);
   EXPECT_EQ (lon->minimum, -180);
   EXPECT_EQ (lon->maximum, 180);
-  auto *gmt
-      = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "gmt-diff"));
+  auto *gmt = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "gmt-diff"));
   EXPECT_EQ (gmt->minimum, -12);
   EXPECT_EQ (gmt->maximum, 14);
   EXPECT_EQ (gmt->default_value, 3.0);
-  auto *pressure
-      = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "pressure"));
+  auto *pressure = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "pressure"));
   EXPECT_EQ (pressure->minimum, G_MINDOUBLE);
-  auto *fajr
-      = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "fajr-ang"));
+  auto *fajr = G_PARAM_SPEC_DOUBLE (g_object_class_find_property (klass, "fajr-ang"));
   EXPECT_EQ (fajr->maximum, 20);
-  auto *round
-      = G_PARAM_SPEC_ENUM (g_object_class_find_property (klass, "round"));
+  auto *round = G_PARAM_SPEC_ENUM (g_object_class_find_property (klass, "round"));
   EXPECT_EQ (round->default_value, NOROUND);
   EXPECT_EQ (G_PARAM_SPEC_VALUE_TYPE (round), LOPIM_TYPE_ROUND_METHOD);
-  auto *extreme
-      = G_PARAM_SPEC_ENUM (g_object_class_find_property (klass, "extreme"));
+  auto *extreme = G_PARAM_SPEC_ENUM (g_object_class_find_property (klass, "extreme"));
   EXPECT_EQ (extreme->default_value, GOOD_INVALID);
-  auto *inv
-      = G_PARAM_SPEC_INT (g_object_class_find_property (klass, "fajr-inv"));
+  auto *inv = G_PARAM_SPEC_INT (g_object_class_find_property (klass, "fajr-inv"));
   EXPECT_EQ (inv->minimum, 0);
   EXPECT_EQ (inv->maximum, G_MAXINT);
   g_type_class_unref (klass);
@@ -222,15 +206,12 @@ TEST (PrayerObject, NewObjectStartsFromMethodNoneAtZero)
   EXPECT_LT (fajr, 6 * G_TIME_SPAN_MINUTE);
   EXPECT_GT (ishaa, 0);
   EXPECT_LT (ishaa, 6 * G_TIME_SPAN_MINUTE);
-  EXPECT_NEAR (g_date_time_get_hour (t.at (2))
-                   + g_date_time_get_minute (t.at (2)) / 60.0,
-      12.1, 0.2);
+  EXPECT_NEAR (g_date_time_get_hour (t.at (2)) + g_date_time_get_minute (t.at (2)) / 60.0, 12.1, 0.2);
 }
 
 // The same computation through the plain interface.
 void
-expect_same_times (const Times &t, const GeoPosition &pos,
-    const PrayerSettings &conf, CivilDate date)
+expect_same_times (const Times &t, const GeoPosition &pos, const PrayerSettings &conf, CivilDate date)
 {
   PrayerTime pt[6];
   getPrayerTimes (&pos, &conf, &date, pt);
@@ -250,16 +231,14 @@ expect_same_times (const Times &t, const GeoPosition &pos,
 TEST (PrayerObject, PropertiesReachTheComputation)
 {
   Prayer p;
-  g_object_set (p.p, "degree-long", 31.2357, "degree-lat", 30.0444, "gmt-diff",
-      2.0, "sea-level", 23.0, "pressure", 1000.0, "temperature", 25.0,
-      "fajr-ang", 19.5, "ishaa-ang", 17.5, "fajr-inv", 0, "ishaa-inv", 0,
-      "imsaak-inv", 5, "imsaak-ang", 2.0, "round", NOROUND, "mathhab", HANAFI,
-      "nearest-lat", 45.0, "extreme", NONE_EX, "offset", TRUE, "fajr-offset",
-      1.0, "shurooq-offset", -1.0, "dhuhr-offset", 2.0, "asr-offset", 3.0,
-      "maghrib-offset", 4.0, "isha-offset", 5.0, nullptr);
+  g_object_set (p.p, "degree-long", 31.2357, "degree-lat", 30.0444, "gmt-diff", 2.0, "sea-level", 23.0,
+      "pressure", 1000.0, "temperature", 25.0, "fajr-ang", 19.5, "ishaa-ang", 17.5, "fajr-inv", 0,
+      "ishaa-inv", 0, "imsaak-inv", 5, "imsaak-ang", 2.0, "round", NOROUND, "mathhab", HANAFI, "nearest-lat",
+      45.0, "extreme", NONE_EX, "offset", TRUE, "fajr-offset", 1.0, "shurooq-offset", -1.0, "dhuhr-offset",
+      2.0, "asr-offset", 3.0, "maghrib-offset", 4.0, "isha-offset", 5.0, nullptr);
   GeoPosition pos = { 31.2357, 30.0444, 2.0, 0, 23.0, 1000.0, 25.0 };
-  PrayerSettings conf = { 19.5, 17.5, 2.0, 0, 0, 5, NOROUND, HANAFI, 45.0,
-    NONE_EX, 1, { 1, -1, 2, 3, 4, 5 } };
+  PrayerSettings conf
+      = { 19.5, 17.5, 2.0, 0, 0, 5, NOROUND, HANAFI, 45.0, NONE_EX, 1, { 1, -1, 2, 3, 4, 5 } };
   Date d (5, 5, 2022);
   {
     Times t (lopim_prayer_getPrayerTimes (p, d.d));
@@ -289,8 +268,7 @@ TEST (PrayerObject, PropertiesReachTheComputation)
   pos.dst = 0;
   Times t (lopim_prayer_getPrayerTimes (p, d.d));
   expect_same_times (t, pos, conf, { 5, 5, 2022 });
-  EXPECT_EQ (
-      g_date_time_difference (t.at (5), t.at (4)), 90 * G_TIME_SPAN_MINUTE);
+  EXPECT_EQ (g_date_time_difference (t.at (5), t.at (4)), 90 * G_TIME_SPAN_MINUTE);
 }
 
 TEST (PrayerObject, TimesThatDoNotOccurAreNull)
@@ -343,17 +321,14 @@ TEST (PrayerObject, RefusesWhatIsNoPrayerObject)
   Date d (1, 1, 2024);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
   EXPECT_EQ (lopim_prayer_getPrayerTimes (nullptr, d.d), nullptr);
-  EXPECT_EQ (
-      lopim_prayer_getNextDayFajr ((LopimPrayer *) other, d.d), nullptr);
+  EXPECT_EQ (lopim_prayer_getNextDayFajr ((LopimPrayer *) other, d.d), nullptr);
   EXPECT_EQ (lopim_prayer_getNorthQibla (nullptr), 0.0);
   lopim_prayer_setMethod (nullptr, 1);
   lopim_prayer_setLocation ((LopimPrayer *) other, 1, 2, 3, 0);
   g_object_unref (other);
   ASSERT_EQ (log.lines.size (), 5u);
   for (const std::string &m : log.lines)
-    EXPECT_NE (m.find ("assertion 'GOBJECT_IS_PRAYER (prayer)' failed"),
-        std::string::npos)
-        << m;
+    EXPECT_NE (m.find ("assertion 'GOBJECT_IS_PRAYER (prayer)' failed"), std::string::npos) << m;
   EXPECT_NE (log.lines[0].find ("lopim_prayer_getPrayerTimes"), std::string::npos);
   EXPECT_NE (log.lines[4].find ("lopim_prayer_setLocation"), std::string::npos);
 }

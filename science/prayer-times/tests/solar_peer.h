@@ -30,8 +30,7 @@ julian_day (int year, int month, int day)
   long a = (14 - month) / 12;
   long y = year + 4800 - a;
   long m = month + 12 * a - 3;
-  long jdn
-      = day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+  long jdn = day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
   return jdn - 0.5;
 }
 
@@ -48,14 +47,10 @@ sun_at (double jd)
   double m = 357.52911 + t * (35999.05029 - 0.0001537 * t);
   double e = 0.016708634 - t * (0.000042037 + 0.0000001267 * t);
   double c = std::sin (rad (m)) * (1.914602 - t * (0.004817 + 0.000014 * t))
-             + std::sin (rad (2 * m)) * (0.019993 - 0.000101 * t)
-             + std::sin (rad (3 * m)) * 0.000289;
+             + std::sin (rad (2 * m)) * (0.019993 - 0.000101 * t) + std::sin (rad (3 * m)) * 0.000289;
   double omega = 125.04 - 1934.136 * t;
   double app = l0 + c - 0.00569 - 0.00478 * std::sin (rad (omega));
-  double eps0
-      = 23
-        + (26 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60)
-              / 60;
+  double eps0 = 23 + (26 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60) / 60;
   double eps = eps0 + 0.00256 * std::cos (rad (omega));
   Sun s;
   s.decl = deg (std::asin (std::sin (rad (eps)) * std::sin (rad (app))));
@@ -64,8 +59,7 @@ sun_at (double jd)
   s.eqtime = 4
              * deg (y * std::sin (2 * rad (l0)) - 2 * e * std::sin (rad (m))
                     + 4 * e * y * std::sin (rad (m)) * std::cos (2 * rad (l0))
-                    - 0.5 * y * y * std::sin (4 * rad (l0))
-                    - 1.25 * e * e * std::sin (2 * rad (m)));
+                    - 0.5 * y * y * std::sin (4 * rad (l0)) - 1.25 * e * e * std::sin (2 * rad (m)));
   return s;
 }
 
@@ -73,8 +67,7 @@ sun_at (double jd)
 // @altitude (degrees) before (-1) or after (+1) noon, or at noon (0);
 // NAN when it never does.
 inline double
-event (int year, int month, int day, double lat, double lon, double tz,
-    double altitude, int side)
+event (int year, int month, int day, double lat, double lon, double tz, double altitude, int side)
 {
   double jd0 = julian_day (year, month, day);
   double hours = 12 - tz; // UT estimate
@@ -85,8 +78,7 @@ event (int year, int month, int day, double lat, double lon, double tz,
       double ha = 0;
       if (side != 0)
         {
-          double x = (std::sin (rad (altitude))
-                         - std::sin (rad (lat)) * std::sin (rad (s.decl)))
+          double x = (std::sin (rad (altitude)) - std::sin (rad (lat)) * std::sin (rad (s.decl)))
                      / (std::cos (rad (lat)) * std::cos (rad (s.decl)));
           if (x < -1 || x > 1)
             return NAN;

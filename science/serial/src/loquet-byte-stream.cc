@@ -50,14 +50,12 @@ on_new_data (LoquetSerialConnection *connection, gpointer data)
 
 } // namespace
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    LoquetByteStream, loquet_byte_stream, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LoquetByteStream, loquet_byte_stream, G_TYPE_OBJECT)
 
 static void
 loquet_byte_stream_init (LoquetByteStream *self)
 {
-  self->priv = static_cast<LoquetByteStreamPrivate *> (
-      loquet_byte_stream_get_instance_private (self));
+  self->priv = static_cast<LoquetByteStreamPrivate *> (loquet_byte_stream_get_instance_private (self));
   self->priv->buffer = g_byte_array_new ();
   self->priv->read_length = 1;
 }
@@ -84,14 +82,12 @@ loquet_byte_stream_finalize (GObject *object)
 }
 
 static void
-loquet_byte_stream_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+loquet_byte_stream_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
     case PROP_READ_LENGTH:
-      loquet_byte_stream_set_read_length (
-          LOQUET_BYTE_STREAM (object), g_value_get_int (value));
+      loquet_byte_stream_set_read_length (LOQUET_BYTE_STREAM (object), g_value_get_int (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -99,8 +95,7 @@ loquet_byte_stream_set_property (
 }
 
 static void
-loquet_byte_stream_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+loquet_byte_stream_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
@@ -120,33 +115,27 @@ loquet_byte_stream_class_init (LoquetByteStreamClass *klass)
   object_class->finalize = loquet_byte_stream_finalize;
   object_class->set_property = loquet_byte_stream_set_property;
   object_class->get_property = loquet_byte_stream_get_property;
-  props[PROP_READ_LENGTH] = g_param_spec_int ("read-length", "read-length",
-      "read-length", G_MININT, G_MAXINT, 1,
-      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  props[PROP_READ_LENGTH] = g_param_spec_int ("read-length", "read-length", "read-length", G_MININT, G_MAXINT,
+      1, static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (object_class, N_PROPS, props);
-  new_data_signal = g_signal_new ("new-data", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+  new_data_signal = g_signal_new (
+      "new-data", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
 }
 
 LoquetByteStream *
-loquet_byte_stream_construct (
-    GType object_type, LoquetSerialConnection *serial_connection)
+loquet_byte_stream_construct (GType object_type, LoquetSerialConnection *serial_connection)
 {
   g_return_val_if_fail (serial_connection != NULL, NULL);
-  LoquetByteStream *self
-      = LOQUET_BYTE_STREAM (g_object_new (object_type, NULL));
-  self->priv->serial_connection
-      = LOQUET_SERIAL_CONNECTION (g_object_ref (serial_connection));
-  self->priv->handler = g_signal_connect (
-      serial_connection, "new-data", G_CALLBACK (on_new_data), self);
+  LoquetByteStream *self = LOQUET_BYTE_STREAM (g_object_new (object_type, NULL));
+  self->priv->serial_connection = LOQUET_SERIAL_CONNECTION (g_object_ref (serial_connection));
+  self->priv->handler = g_signal_connect (serial_connection, "new-data", G_CALLBACK (on_new_data), self);
   return self;
 }
 
 LoquetByteStream *
 loquet_byte_stream_new (LoquetSerialConnection *serial_connection)
 {
-  return loquet_byte_stream_construct (
-      LOQUET_TYPE_BYTE_STREAM, serial_connection);
+  return loquet_byte_stream_construct (LOQUET_TYPE_BYTE_STREAM, serial_connection);
 }
 
 guint8
@@ -164,8 +153,7 @@ loquet_byte_stream_read_bytes (LoquetByteStream *self, gsize *length)
   g_return_val_if_fail (self != NULL, NULL);
   if (length)
     *length = self->priv->data_length;
-  return static_cast<guint8 *> (
-      g_memdup2 (self->priv->data, self->priv->data_length));
+  return static_cast<guint8 *> (g_memdup2 (self->priv->data, self->priv->data_length));
 }
 
 void
@@ -177,13 +165,11 @@ loquet_byte_stream_write_byte (LoquetByteStream *self, guint8 byte)
 }
 
 void
-loquet_byte_stream_write_bytes (
-    LoquetByteStream *self, const guint8 *data, gsize length)
+loquet_byte_stream_write_bytes (LoquetByteStream *self, const guint8 *data, gsize length)
 {
   g_return_if_fail (self != NULL);
   if (self->priv->serial_connection)
-    loquet_serial_connection_write (
-        self->priv->serial_connection, data, length);
+    loquet_serial_connection_write (self->priv->serial_connection, data, length);
 }
 
 void

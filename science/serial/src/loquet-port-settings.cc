@@ -52,8 +52,8 @@ byte_size_for (gint data_bits)
 } // namespace
 
 void
-loquet_port_settings_apply (struct termios *t, gint baud_rate, gint data_bits,
-    gint stop_bits, LoquetParity parity)
+loquet_port_settings_apply (
+    struct termios *t, gint baud_rate, gint data_bits, gint stop_bits, LoquetParity parity)
 {
   cfmakeraw (t);
   t->c_cflag |= CLOCAL | CREAD;

@@ -15,8 +15,7 @@ loquet_parity_get_type (void)
         { LOQUET_PARITY_EVEN, "LOQUET_PARITY_EVEN", "even" },
         { 0, NULL, NULL },
       };
-      g_once_init_leave (
-          &type, g_enum_register_static ("LoquetParity", values));
+      g_once_init_leave (&type, g_enum_register_static ("LoquetParity", values));
     }
   return type;
 }
@@ -29,21 +28,17 @@ loquet_flow_control_get_type (void)
     {
       static const GEnumValue values[] = {
         { LOQUET_FLOW_CONTROL_NONE, "LOQUET_FLOW_CONTROL_NONE", "none" },
-        { LOQUET_FLOW_CONTROL_SOFTWARE, "LOQUET_FLOW_CONTROL_SOFTWARE",
-            "software" },
-        { LOQUET_FLOW_CONTROL_HARDWARE, "LOQUET_FLOW_CONTROL_HARDWARE",
-            "hardware" },
+        { LOQUET_FLOW_CONTROL_SOFTWARE, "LOQUET_FLOW_CONTROL_SOFTWARE", "software" },
+        { LOQUET_FLOW_CONTROL_HARDWARE, "LOQUET_FLOW_CONTROL_HARDWARE", "hardware" },
         { LOQUET_FLOW_CONTROL_BOTH, "LOQUET_FLOW_CONTROL_BOTH", "both" },
         { 0, NULL, NULL },
       };
-      g_once_init_leave (
-          &type, g_enum_register_static ("LoquetFlowControl", values));
+      g_once_init_leave (&type, g_enum_register_static ("LoquetFlowControl", values));
     }
   return type;
 }
 
-G_DEFINE_INTERFACE (
-    LoquetSerialConnection, loquet_serial_connection, G_TYPE_OBJECT)
+G_DEFINE_INTERFACE (LoquetSerialConnection, loquet_serial_connection, G_TYPE_OBJECT)
 
 static void
 loquet_serial_connection_default_init (LoquetSerialConnectionInterface *iface)
@@ -52,30 +47,26 @@ loquet_serial_connection_default_init (LoquetSerialConnectionInterface *iface)
      class is set up: the interface may be asked for them before any
      object was made.  The class stays for the life of the process. */
   g_type_class_ref (G_TYPE_OBJECT);
-  const GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
   g_object_interface_install_property (
       iface, g_param_spec_string ("device", "device", "device", NULL, flags));
   for (const char *name : { "baud-rate", "data-bits", "stop-bits" })
-    g_object_interface_install_property (iface,
-        g_param_spec_int (name, name, name, G_MININT, G_MAXINT, 0, flags));
+    g_object_interface_install_property (
+        iface, g_param_spec_int (name, name, name, G_MININT, G_MAXINT, 0, flags));
   g_object_interface_install_property (
-      iface, g_param_spec_enum ("parity", "parity", "parity",
-                 LOQUET_TYPE_PARITY, LOQUET_PARITY_NONE, flags));
+      iface, g_param_spec_enum ("parity", "parity", "parity", LOQUET_TYPE_PARITY, LOQUET_PARITY_NONE, flags));
   g_object_interface_install_property (
-      iface, g_param_spec_enum ("flow-control", "flow-control", "flow-control",
-                 LOQUET_TYPE_FLOW_CONTROL, LOQUET_FLOW_CONTROL_NONE, flags));
+      iface, g_param_spec_enum ("flow-control", "flow-control", "flow-control", LOQUET_TYPE_FLOW_CONTROL,
+                 LOQUET_FLOW_CONTROL_NONE, flags));
   g_object_interface_install_property (
-      iface, g_param_spec_boolean (
-                 "is-opened", "is-opened", "is-opened", FALSE, flags));
-  g_signal_new ("new-data", LOQUET_TYPE_SERIAL_CONNECTION, G_SIGNAL_RUN_LAST,
-      0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+      iface, g_param_spec_boolean ("is-opened", "is-opened", "is-opened", FALSE, flags));
+  g_signal_new (
+      "new-data", LOQUET_TYPE_SERIAL_CONNECTION, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
 }
 
 void
-loquet_serial_connection_open (LoquetSerialConnection *self,
-    const gchar *device, gint baud_rate, gint data_bits, gint stop_bits,
-    LoquetParity parity, LoquetFlowControl flow_control)
+loquet_serial_connection_open (LoquetSerialConnection *self, const gchar *device, gint baud_rate,
+    gint data_bits, gint stop_bits, LoquetParity parity, LoquetFlowControl flow_control)
 {
   g_return_if_fail (self != NULL);
   LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->open (
@@ -90,21 +81,17 @@ loquet_serial_connection_close (LoquetSerialConnection *self)
 }
 
 gsize
-loquet_serial_connection_read (
-    LoquetSerialConnection *self, guint8 *buffer, gsize length)
+loquet_serial_connection_read (LoquetSerialConnection *self, guint8 *buffer, gsize length)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->read (
-      self, buffer, length);
+  return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->read (self, buffer, length);
 }
 
 gsize
-loquet_serial_connection_write (
-    LoquetSerialConnection *self, const guint8 *data, gsize length)
+loquet_serial_connection_write (LoquetSerialConnection *self, const guint8 *data, gsize length)
 {
   g_return_val_if_fail (self != NULL, 0);
-  return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->write (
-      self, data, length);
+  return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->write (self, data, length);
 }
 
 void
@@ -153,8 +140,7 @@ LoquetFlowControl
 loquet_serial_connection_get_flow_control (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, LOQUET_FLOW_CONTROL_NONE);
-  return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_flow_control (
-      self);
+  return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_flow_control (self);
 }
 
 gboolean

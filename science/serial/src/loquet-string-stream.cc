@@ -45,18 +45,15 @@ on_new_data (LoquetSerialConnection *connection, gpointer data)
       return;
     }
   g_string_append_c (priv->buffer, static_cast<gchar> (byte));
-  if (priv->read_line_end
-      && g_str_has_suffix (priv->buffer->str, priv->read_line_end))
+  if (priv->read_line_end && g_str_has_suffix (priv->buffer->str, priv->read_line_end))
     {
-      g_string_truncate (
-          priv->buffer, priv->buffer->len - strlen (priv->read_line_end));
+      g_string_truncate (priv->buffer, priv->buffer->len - strlen (priv->read_line_end));
       flush_line (self);
     }
 }
 
 void
-replace_text (LoquetStringStream *self, gchar **slot, const gchar *text,
-    GParamSpec *pspec)
+replace_text (LoquetStringStream *self, gchar **slot, const gchar *text, GParamSpec *pspec)
 {
   if (g_strcmp0 (*slot, text) == 0)
     return;
@@ -68,14 +65,12 @@ replace_text (LoquetStringStream *self, gchar **slot, const gchar *text,
 
 } // namespace
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    LoquetStringStream, loquet_string_stream, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LoquetStringStream, loquet_string_stream, G_TYPE_OBJECT)
 
 static void
 loquet_string_stream_init (LoquetStringStream *self)
 {
-  self->priv = static_cast<LoquetStringStreamPrivate *> (
-      loquet_string_stream_get_instance_private (self));
+  self->priv = static_cast<LoquetStringStreamPrivate *> (loquet_string_stream_get_instance_private (self));
   self->priv->buffer = g_string_new (NULL);
 }
 
@@ -103,19 +98,16 @@ loquet_string_stream_finalize (GObject *object)
 }
 
 static void
-loquet_string_stream_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+loquet_string_stream_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LoquetStringStream *self = LOQUET_STRING_STREAM (object);
   switch (id)
     {
     case PROP_READ_LINE_END:
-      loquet_string_stream_set_read_line_end (
-          self, g_value_get_string (value));
+      loquet_string_stream_set_read_line_end (self, g_value_get_string (value));
       break;
     case PROP_WRITE_LINE_END:
-      loquet_string_stream_set_write_line_end (
-          self, g_value_get_string (value));
+      loquet_string_stream_set_write_line_end (self, g_value_get_string (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -123,8 +115,7 @@ loquet_string_stream_set_property (
 }
 
 static void
-loquet_string_stream_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+loquet_string_stream_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LoquetStringStreamPrivate *priv = LOQUET_STRING_STREAM (object)->priv;
   switch (id)
@@ -148,36 +139,30 @@ loquet_string_stream_class_init (LoquetStringStreamClass *klass)
   object_class->finalize = loquet_string_stream_finalize;
   object_class->set_property = loquet_string_stream_set_property;
   object_class->get_property = loquet_string_stream_get_property;
-  const GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_READ_LINE_END] = g_param_spec_string (
-      "read-line-end", "read-line-end", "read-line-end", NULL, flags);
-  props[PROP_WRITE_LINE_END] = g_param_spec_string (
-      "write-line-end", "write-line-end", "write-line-end", NULL, flags);
+  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  props[PROP_READ_LINE_END]
+      = g_param_spec_string ("read-line-end", "read-line-end", "read-line-end", NULL, flags);
+  props[PROP_WRITE_LINE_END]
+      = g_param_spec_string ("write-line-end", "write-line-end", "write-line-end", NULL, flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
-  new_line_signal = g_signal_new ("new-line", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+  new_line_signal = g_signal_new (
+      "new-line", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
 }
 
 LoquetStringStream *
-loquet_string_stream_construct (
-    GType object_type, LoquetSerialConnection *serial_connection)
+loquet_string_stream_construct (GType object_type, LoquetSerialConnection *serial_connection)
 {
   g_return_val_if_fail (serial_connection != NULL, NULL);
-  LoquetStringStream *self
-      = LOQUET_STRING_STREAM (g_object_new (object_type, NULL));
-  self->priv->serial_connection
-      = LOQUET_SERIAL_CONNECTION (g_object_ref (serial_connection));
-  self->priv->handler = g_signal_connect (
-      serial_connection, "new-data", G_CALLBACK (on_new_data), self);
+  LoquetStringStream *self = LOQUET_STRING_STREAM (g_object_new (object_type, NULL));
+  self->priv->serial_connection = LOQUET_SERIAL_CONNECTION (g_object_ref (serial_connection));
+  self->priv->handler = g_signal_connect (serial_connection, "new-data", G_CALLBACK (on_new_data), self);
   return self;
 }
 
 LoquetStringStream *
 loquet_string_stream_new (LoquetSerialConnection *serial_connection)
 {
-  return loquet_string_stream_construct (
-      LOQUET_TYPE_STRING_STREAM, serial_connection);
+  return loquet_string_stream_construct (LOQUET_TYPE_STRING_STREAM, serial_connection);
 }
 
 gchar *
@@ -193,12 +178,10 @@ loquet_string_stream_write_line (LoquetStringStream *self, const gchar *line)
   g_return_if_fail (self != NULL);
   g_return_if_fail (line != NULL);
   LoquetStringStreamPrivate *priv = self->priv;
-  if (!priv->serial_connection
-      || !loquet_serial_connection_get_is_opened (priv->serial_connection)
-      || !*line)
+  if (!priv->serial_connection || !loquet_serial_connection_get_is_opened (priv->serial_connection) || !*line)
     return;
-  loquet_serial_connection_write (priv->serial_connection,
-      reinterpret_cast<const guint8 *> (line), strlen (line));
+  loquet_serial_connection_write (
+      priv->serial_connection, reinterpret_cast<const guint8 *> (line), strlen (line));
   if (!priv->write_line_end)
     {
       const guint8 zero = 0;
@@ -206,8 +189,7 @@ loquet_string_stream_write_line (LoquetStringStream *self, const gchar *line)
     }
   else if (*priv->write_line_end)
     loquet_serial_connection_write (priv->serial_connection,
-        reinterpret_cast<const guint8 *> (priv->write_line_end),
-        strlen (priv->write_line_end));
+        reinterpret_cast<const guint8 *> (priv->write_line_end), strlen (priv->write_line_end));
 }
 
 const gchar *
@@ -218,12 +200,10 @@ loquet_string_stream_get_read_line_end (LoquetStringStream *self)
 }
 
 void
-loquet_string_stream_set_read_line_end (
-    LoquetStringStream *self, const gchar *read_line_end)
+loquet_string_stream_set_read_line_end (LoquetStringStream *self, const gchar *read_line_end)
 {
   g_return_if_fail (self != NULL);
-  replace_text (self, &self->priv->read_line_end, read_line_end,
-      props[PROP_READ_LINE_END]);
+  replace_text (self, &self->priv->read_line_end, read_line_end, props[PROP_READ_LINE_END]);
 }
 
 const gchar *
@@ -234,10 +214,8 @@ loquet_string_stream_get_write_line_end (LoquetStringStream *self)
 }
 
 void
-loquet_string_stream_set_write_line_end (
-    LoquetStringStream *self, const gchar *write_line_end)
+loquet_string_stream_set_write_line_end (LoquetStringStream *self, const gchar *write_line_end)
 {
   g_return_if_fail (self != NULL);
-  replace_text (self, &self->priv->write_line_end, write_line_end,
-      props[PROP_WRITE_LINE_END]);
+  replace_text (self, &self->priv->write_line_end, write_line_end, props[PROP_WRITE_LINE_END]);
 }

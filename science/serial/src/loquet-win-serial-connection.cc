@@ -49,8 +49,7 @@ program_port (int fd, const LoquetWinSerialConnectionPrivate *priv)
   struct termios t;
   if (tcgetattr (fd, &t) != 0)
     return;
-  loquet_port_settings_apply (
-      &t, priv->baud_rate, priv->data_bits, priv->stop_bits, priv->parity);
+  loquet_port_settings_apply (&t, priv->baud_rate, priv->data_bits, priv->stop_bits, priv->parity);
   tcsetattr (fd, TCSANOW, &t);
 }
 
@@ -68,8 +67,7 @@ bytes_waiting (int fd)
 gboolean
 poll_port (gpointer data)
 {
-  LoquetWinSerialConnection *self
-      = LOQUET_WIN_SERIAL_CONNECTION (g_object_ref (data));
+  LoquetWinSerialConnection *self = LOQUET_WIN_SERIAL_CONNECTION (g_object_ref (data));
   LoquetWinSerialConnectionPrivate *priv = self->priv;
   const int waiting = priv->is_opened ? bytes_waiting (priv->handle) : 0;
   int before = waiting;
@@ -90,8 +88,7 @@ poll_port (gpointer data)
 void
 connection_close (LoquetSerialConnection *connection)
 {
-  LoquetWinSerialConnectionPrivate *priv
-      = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
+  LoquetWinSerialConnectionPrivate *priv = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
   if (!priv->is_opened)
     return;
   priv->is_opened = FALSE;
@@ -104,9 +101,8 @@ connection_close (LoquetSerialConnection *connection)
 }
 
 void
-connection_open (LoquetSerialConnection *connection, const gchar *device,
-    gint baud_rate, gint data_bits, gint stop_bits, LoquetParity parity,
-    LoquetFlowControl flow_control)
+connection_open (LoquetSerialConnection *connection, const gchar *device, gint baud_rate, gint data_bits,
+    gint stop_bits, LoquetParity parity, LoquetFlowControl flow_control)
 {
   g_return_if_fail (device != NULL);
   LoquetWinSerialConnection *self = LOQUET_WIN_SERIAL_CONNECTION (connection);
@@ -129,17 +125,15 @@ connection_open (LoquetSerialConnection *connection, const gchar *device,
   ioctl (fd, TIOCEXCL);
   program_port (fd, priv);
   priv->handle = fd;
-  priv->poll_id = g_timeout_add_full (G_PRIORITY_DEFAULT, poll_interval_ms,
-      poll_port, g_object_ref (self), g_object_unref);
+  priv->poll_id = g_timeout_add_full (
+      G_PRIORITY_DEFAULT, poll_interval_ms, poll_port, g_object_ref (self), g_object_unref);
   priv->is_opened = TRUE;
 }
 
 gsize
-connection_read (
-    LoquetSerialConnection *connection, guint8 *buffer, gsize length)
+connection_read (LoquetSerialConnection *connection, guint8 *buffer, gsize length)
 {
-  LoquetWinSerialConnectionPrivate *priv
-      = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
+  LoquetWinSerialConnectionPrivate *priv = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
   if (!priv->is_opened || length == 0)
     return 0;
   g_return_val_if_fail (buffer != NULL, 0);
@@ -152,17 +146,14 @@ connection_read (
 
 /* Writes until everything went out or the write time-out passed. */
 gsize
-connection_write (
-    LoquetSerialConnection *connection, const guint8 *data, gsize length)
+connection_write (LoquetSerialConnection *connection, const guint8 *data, gsize length)
 {
-  LoquetWinSerialConnectionPrivate *priv
-      = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
+  LoquetWinSerialConnectionPrivate *priv = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
   if (!priv->is_opened || length == 0)
     return 0;
   g_return_val_if_fail (data != NULL, 0);
   const gint64 limit_ms
-      = write_constant_ms
-        + static_cast<gint64> (write_per_byte_ms) * MIN (length, G_MAXINT32);
+      = write_constant_ms + static_cast<gint64> (write_per_byte_ms) * MIN (length, G_MAXINT32);
   const gint64 deadline = g_get_monotonic_time () + limit_ms * 1000;
   gsize done = 0;
   while (done < length)
@@ -181,8 +172,7 @@ connection_write (
       if (left <= 0)
         break;
       struct pollfd p = { priv->handle, POLLOUT, 0 };
-      if (poll (&p, 1, static_cast<int> (MIN (left / 1000 + 1, G_MAXINT))) < 0
-          && errno != EINTR)
+      if (poll (&p, 1, static_cast<int> (MIN (left / 1000 + 1, G_MAXINT))) < 0 && errno != EINTR)
         break;
       if (p.revents & (POLLERR | POLLHUP | POLLNVAL))
         break;
@@ -193,8 +183,7 @@ connection_write (
 void
 connection_flush (LoquetSerialConnection *connection)
 {
-  LoquetWinSerialConnectionPrivate *priv
-      = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
+  LoquetWinSerialConnectionPrivate *priv = LOQUET_WIN_SERIAL_CONNECTION (connection)->priv;
   if (!priv->is_opened)
     return;
   tcflush (priv->handle, TCIFLUSH);
@@ -244,8 +233,7 @@ connection_get_is_opened (LoquetSerialConnection *connection)
 }
 
 void
-loquet_win_serial_connection_iface_init (
-    LoquetSerialConnectionInterface *iface)
+loquet_win_serial_connection_iface_init (LoquetSerialConnectionInterface *iface)
 {
   iface->open = connection_open;
   iface->close = connection_close;
@@ -263,11 +251,9 @@ loquet_win_serial_connection_iface_init (
 
 } // namespace
 
-G_DEFINE_TYPE_WITH_CODE (LoquetWinSerialConnection,
-    loquet_win_serial_connection, G_TYPE_OBJECT,
+G_DEFINE_TYPE_WITH_CODE (LoquetWinSerialConnection, loquet_win_serial_connection, G_TYPE_OBJECT,
     G_ADD_PRIVATE (LoquetWinSerialConnection)
-        G_IMPLEMENT_INTERFACE (LOQUET_TYPE_SERIAL_CONNECTION,
-            loquet_win_serial_connection_iface_init))
+        G_IMPLEMENT_INTERFACE (LOQUET_TYPE_SERIAL_CONNECTION, loquet_win_serial_connection_iface_init))
 
 static void
 loquet_win_serial_connection_init (LoquetWinSerialConnection *self)
@@ -283,13 +269,11 @@ loquet_win_serial_connection_finalize (GObject *object)
   LoquetWinSerialConnection *self = LOQUET_WIN_SERIAL_CONNECTION (object);
   connection_close (LOQUET_SERIAL_CONNECTION (self));
   g_free (self->priv->device);
-  G_OBJECT_CLASS (loquet_win_serial_connection_parent_class)
-      ->finalize (object);
+  G_OBJECT_CLASS (loquet_win_serial_connection_parent_class)->finalize (object);
 }
 
 static void
-loquet_win_serial_connection_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+loquet_win_serial_connection_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LoquetSerialConnection *self = LOQUET_SERIAL_CONNECTION (object);
   switch (id)
@@ -310,12 +294,10 @@ loquet_win_serial_connection_get_property (
       g_value_set_enum (value, loquet_serial_connection_get_parity (self));
       break;
     case PROP_FLOW_CONTROL:
-      g_value_set_enum (
-          value, loquet_serial_connection_get_flow_control (self));
+      g_value_set_enum (value, loquet_serial_connection_get_flow_control (self));
       break;
     case PROP_IS_OPENED:
-      g_value_set_boolean (
-          value, loquet_serial_connection_get_is_opened (self));
+      g_value_set_boolean (value, loquet_serial_connection_get_is_opened (self));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -328,28 +310,22 @@ loquet_win_serial_connection_class_init (LoquetWinSerialConnectionClass *klass)
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->finalize = loquet_win_serial_connection_finalize;
   object_class->get_property = loquet_win_serial_connection_get_property;
-  const GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (object_class, PROP_DEVICE,
-      g_param_spec_string ("device", "device", "device", NULL, flags));
+  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (
+      object_class, PROP_DEVICE, g_param_spec_string ("device", "device", "device", NULL, flags));
   g_object_class_install_property (object_class, PROP_BAUD_RATE,
-      g_param_spec_int ("baud-rate", "baud-rate", "baud-rate", G_MININT,
-          G_MAXINT, 0, flags));
+      g_param_spec_int ("baud-rate", "baud-rate", "baud-rate", G_MININT, G_MAXINT, 0, flags));
   g_object_class_install_property (object_class, PROP_DATA_BITS,
-      g_param_spec_int ("data-bits", "data-bits", "data-bits", G_MININT,
-          G_MAXINT, 0, flags));
+      g_param_spec_int ("data-bits", "data-bits", "data-bits", G_MININT, G_MAXINT, 0, flags));
   g_object_class_install_property (object_class, PROP_STOP_BITS,
-      g_param_spec_int ("stop-bits", "stop-bits", "stop-bits", G_MININT,
-          G_MAXINT, 0, flags));
+      g_param_spec_int ("stop-bits", "stop-bits", "stop-bits", G_MININT, G_MAXINT, 0, flags));
   g_object_class_install_property (object_class, PROP_PARITY,
-      g_param_spec_enum ("parity", "parity", "parity", LOQUET_TYPE_PARITY,
-          LOQUET_PARITY_NONE, flags));
+      g_param_spec_enum ("parity", "parity", "parity", LOQUET_TYPE_PARITY, LOQUET_PARITY_NONE, flags));
   g_object_class_install_property (object_class, PROP_FLOW_CONTROL,
-      g_param_spec_enum ("flow-control", "flow-control", "flow-control",
-          LOQUET_TYPE_FLOW_CONTROL, LOQUET_FLOW_CONTROL_NONE, flags));
+      g_param_spec_enum ("flow-control", "flow-control", "flow-control", LOQUET_TYPE_FLOW_CONTROL,
+          LOQUET_FLOW_CONTROL_NONE, flags));
   g_object_class_install_property (object_class, PROP_IS_OPENED,
-      g_param_spec_boolean (
-          "is-opened", "is-opened", "is-opened", FALSE, flags));
+      g_param_spec_boolean ("is-opened", "is-opened", "is-opened", FALSE, flags));
 }
 
 LoquetWinSerialConnection *
@@ -361,6 +337,5 @@ loquet_win_serial_connection_construct (GType object_type)
 LoquetWinSerialConnection *
 loquet_win_serial_connection_new (void)
 {
-  return loquet_win_serial_connection_construct (
-      LOQUET_TYPE_WIN_SERIAL_CONNECTION);
+  return loquet_win_serial_connection_construct (LOQUET_TYPE_WIN_SERIAL_CONNECTION);
 }

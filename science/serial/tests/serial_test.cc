@@ -56,11 +56,10 @@ protected:
   }
 
   void
-  open (gint baud = 9600, gint data_bits = 8, gint stop_bits = 1,
-      LoquetParity parity = LOQUET_PARITY_NONE)
+  open (gint baud = 9600, gint data_bits = 8, gint stop_bits = 1, LoquetParity parity = LOQUET_PARITY_NONE)
   {
-    loquet_serial_connection_open (connection, name.c_str (), baud, data_bits,
-        stop_bits, parity, LOQUET_FLOW_CONTROL_NONE);
+    loquet_serial_connection_open (
+        connection, name.c_str (), baud, data_bits, stop_bits, parity, LOQUET_FLOW_CONTROL_NONE);
     ASSERT_TRUE (loquet_serial_connection_get_is_opened (connection));
   }
   /* The line settings as the terminal side has them now. */
@@ -74,8 +73,7 @@ protected:
   void
   send (const std::string &bytes)
   {
-    ASSERT_EQ (write (master, bytes.data (), bytes.size ()),
-        static_cast<ssize_t> (bytes.size ()));
+    ASSERT_EQ (write (master, bytes.data (), bytes.size ()), static_cast<ssize_t> (bytes.size ()));
   }
   /* Reads on the test's side until @n bytes came. */
   std::string
@@ -88,8 +86,7 @@ protected:
         if (poll (&p, 1, 5000) <= 0)
           break;
         char buffer[256];
-        const ssize_t r
-            = read (master, buffer, std::min (sizeof buffer, n - got.size ()));
+        const ssize_t r = read (master, buffer, std::min (sizeof buffer, n - got.size ()));
         if (r > 0)
           got.append (buffer, r);
       }
@@ -115,10 +112,9 @@ TEST (PortSettings, ProgramRateByteSizeParityAndStopBits)
     { 57600, 6, 3, static_cast<LoquetParity> (3), B57600, CS6, true, 0 },
     { 0, 0, 1, LOQUET_PARITY_EVEN, B0, CS8, false, PARENB },
   };
-  const std::vector<std::pair<gint, speed_t>> rates = { { 300, B300 },
-    { 600, B600 }, { 1200, B1200 }, { 2400, B2400 }, { 4800, B4800 },
-    { 9600, B9600 }, { 19200, B19200 }, { 38400, B38400 }, { 57600, B57600 },
-    { 115200, B115200 }, { 230400, B0 }, { 110, B0 }, { -9600, B0 } };
+  const std::vector<std::pair<gint, speed_t>> rates = { { 300, B300 }, { 600, B600 }, { 1200, B1200 },
+    { 2400, B2400 }, { 4800, B4800 }, { 9600, B9600 }, { 19200, B19200 }, { 38400, B38400 },
+    { 57600, B57600 }, { 115200, B115200 }, { 230400, B0 }, { 110, B0 }, { -9600, B0 } };
   for (const Case &c : cases)
     {
       struct termios t = {};
@@ -126,8 +122,7 @@ TEST (PortSettings, ProgramRateByteSizeParityAndStopBits)
       t.c_iflag = ICRNL | IXON;
       t.c_oflag = OPOST | ONLCR;
       t.c_cflag = PARENB | PARODD | CS5 | CSTOPB;
-      loquet_port_settings_apply (
-          &t, c.baud, c.data_bits, c.stop_bits, c.parity);
+      loquet_port_settings_apply (&t, c.baud, c.data_bits, c.stop_bits, c.parity);
       EXPECT_EQ (cfgetospeed (&t), c.speed) << c.baud;
       EXPECT_EQ (cfgetispeed (&t), c.speed) << c.baud;
       EXPECT_EQ (t.c_cflag & CSIZE, c.size) << c.data_bits;
@@ -160,20 +155,18 @@ TEST_F (Peer, OpenProgramsTheRealPortAndKeepsItToItself)
   ASSERT_EQ (ioctl (terminal, TIOCGEXCL, &exclusive), 0);
   EXPECT_TRUE (exclusive);
 
-  EXPECT_STREQ (
-      loquet_serial_connection_get_device (connection), name.c_str ());
+  EXPECT_STREQ (loquet_serial_connection_get_device (connection), name.c_str ());
   EXPECT_EQ (loquet_serial_connection_get_baud_rate (connection), 14400);
   EXPECT_EQ (loquet_serial_connection_get_data_bits (connection), 9);
   EXPECT_EQ (loquet_serial_connection_get_stop_bits (connection), 2);
-  EXPECT_EQ (
-      loquet_serial_connection_get_parity (connection), LOQUET_PARITY_ODD);
+  EXPECT_EQ (loquet_serial_connection_get_parity (connection), LOQUET_PARITY_ODD);
   gchar *device = nullptr;
   gint baud = 0;
   LoquetParity parity = LOQUET_PARITY_NONE;
   LoquetFlowControl flow = LOQUET_FLOW_CONTROL_BOTH;
   gboolean opened = FALSE;
-  g_object_get (connection, "device", &device, "baud-rate", &baud, "parity",
-      &parity, "flow-control", &flow, "is-opened", &opened, nullptr);
+  g_object_get (connection, "device", &device, "baud-rate", &baud, "parity", &parity, "flow-control", &flow,
+      "is-opened", &opened, nullptr);
   EXPECT_EQ (device, name);
   EXPECT_EQ (baud, 14400);
   EXPECT_EQ (parity, LOQUET_PARITY_ODD);
@@ -182,11 +175,10 @@ TEST_F (Peer, OpenProgramsTheRealPortAndKeepsItToItself)
   g_free (device);
 
   // Opening again records the settings without applying them.
-  loquet_serial_connection_open (connection, name.c_str (), 19200, 8, 1,
-      LOQUET_PARITY_EVEN, LOQUET_FLOW_CONTROL_HARDWARE);
+  loquet_serial_connection_open (
+      connection, name.c_str (), 19200, 8, 1, LOQUET_PARITY_EVEN, LOQUET_FLOW_CONTROL_HARDWARE);
   EXPECT_EQ (loquet_serial_connection_get_baud_rate (connection), 19200);
-  EXPECT_EQ (loquet_serial_connection_get_flow_control (connection),
-      LOQUET_FLOW_CONTROL_HARDWARE);
+  EXPECT_EQ (loquet_serial_connection_get_flow_control (connection), LOQUET_FLOW_CONTROL_HARDWARE);
   t = attributes ();
   EXPECT_EQ (cfgetospeed (&t), B0);
 
@@ -207,31 +199,27 @@ TEST_F (Peer, AnnouncesEachReceivedByteAndWrites)
     std::string got;
     int announced = 0;
   } reader;
-  g_signal_connect (connection, "new-data",
-      G_CALLBACK (+[] (LoquetSerialConnection *c, gpointer data) {
-        Reader *r = static_cast<Reader *> (data);
-        r->announced++;
-        guint8 byte;
-        if (loquet_serial_connection_read (c, &byte, 1) == 1)
-          r->got += static_cast<char> (byte);
-      }),
+  g_signal_connect (connection, "new-data", G_CALLBACK (+[] (LoquetSerialConnection *c, gpointer data) {
+    Reader *r = static_cast<Reader *> (data);
+    r->announced++;
+    guint8 byte;
+    if (loquet_serial_connection_read (c, &byte, 1) == 1)
+      r->got += static_cast<char> (byte);
+  }),
       &reader);
   send (std::string ("hello\0\xff\r\n", 9));
   EXPECT_TRUE (test_support::run_until ([&] { return reader.got.size () == 9; }));
-  EXPECT_EQ (reader.got, std::string ("hello\0\xff\r\n", 9))
-      << "bytes arrive as they were sent";
+  EXPECT_EQ (reader.got, std::string ("hello\0\xff\r\n", 9)) << "bytes arrive as they were sent";
   EXPECT_EQ (reader.announced, 9);
 
   const std::string out ("ping\0\n\r", 7);
-  EXPECT_EQ (loquet_serial_connection_write (connection,
-                 reinterpret_cast<const guint8 *> (out.data ()), out.size ()),
+  EXPECT_EQ (loquet_serial_connection_write (
+                 connection, reinterpret_cast<const guint8 *> (out.data ()), out.size ()),
       out.size ());
   EXPECT_EQ (receive (out.size ()), out);
 
   guint8 buffer[8];
-  EXPECT_EQ (
-      loquet_serial_connection_read (connection, buffer, sizeof buffer), 0u)
-      << "nothing waits";
+  EXPECT_EQ (loquet_serial_connection_read (connection, buffer, sizeof buffer), 0u) << "nothing waits";
 }
 
 TEST_F (Peer, FlushDiscardsWhatWaits)
@@ -242,12 +230,10 @@ TEST_F (Peer, FlushDiscardsWhatWaits)
   ASSERT_EQ (poll (&p, 1, 5000), 1);
   loquet_serial_connection_flush (connection);
   guint8 buffer[8];
-  EXPECT_EQ (
-      loquet_serial_connection_read (connection, buffer, sizeof buffer), 0u);
+  EXPECT_EQ (loquet_serial_connection_read (connection, buffer, sizeof buffer), 0u);
   send ("q");
   ASSERT_EQ (poll (&p, 1, 5000), 1);
-  EXPECT_EQ (
-      loquet_serial_connection_read (connection, buffer, sizeof buffer), 1u);
+  EXPECT_EQ (loquet_serial_connection_read (connection, buffer, sizeof buffer), 1u);
   EXPECT_EQ (buffer[0], 'q');
 }
 
@@ -262,29 +248,26 @@ TEST_F (Peer, ByteStreamDeliversGroups)
   EXPECT_EQ (length, 0u);
 
   std::vector<std::string> groups;
-  g_signal_connect (stream, "new-data",
-      G_CALLBACK (+[] (LoquetByteStream *s, gpointer data) {
-        gsize n = 0;
-        guint8 *bytes = loquet_byte_stream_read_bytes (s, &n);
-        EXPECT_EQ (bytes[0], loquet_byte_stream_read_byte (s));
-        static_cast<std::vector<std::string> *> (data)->emplace_back (
-            reinterpret_cast<char *> (bytes), n);
-        g_free (bytes);
-      }),
+  g_signal_connect (stream, "new-data", G_CALLBACK (+[] (LoquetByteStream *s, gpointer data) {
+    gsize n = 0;
+    guint8 *bytes = loquet_byte_stream_read_bytes (s, &n);
+    EXPECT_EQ (bytes[0], loquet_byte_stream_read_byte (s));
+    static_cast<std::vector<std::string> *> (data)->emplace_back (reinterpret_cast<char *> (bytes), n);
+    g_free (bytes);
+  }),
       &groups);
   send ("ab");
   EXPECT_TRUE (test_support::run_until ([&] { return groups.size () == 2; }));
   EXPECT_EQ (groups, (std::vector<std::string>{ "a", "b" }));
 
   int notified = 0;
-  g_signal_connect_swapped (stream, "notify::read-length",
-      G_CALLBACK (+[] (int *n) { ++*n; }), &notified);
+  g_signal_connect_swapped (stream, "notify::read-length", G_CALLBACK (+[] (int *n) { ++*n; }), &notified);
   g_object_set (stream, "read-length", 4, nullptr);
   EXPECT_EQ (notified, 1);
   groups.clear ();
   int taken = 0;
-  gulong counter = g_signal_connect_swapped (
-      connection, "new-data", G_CALLBACK (+[] (int *n) { ++*n; }), &taken);
+  gulong counter
+      = g_signal_connect_swapped (connection, "new-data", G_CALLBACK (+[] (int *n) { ++*n; }), &taken);
   send ("0123456789");
   // The last two bytes wait for their group to fill.
   EXPECT_TRUE (test_support::run_until ([&] { return taken == 10; }));
@@ -322,8 +305,7 @@ TEST_F (Peer, ByteStreamDeliversGroups)
   loquet_byte_stream_write_bytes (stream, more, sizeof more);
   EXPECT_EQ (receive (4), std::string ("W\0\1\2", 4));
 
-  EXPECT_EQ (G_OBJECT (connection)->ref_count, 3u)
-      << "ours, the poll's and the stream's";
+  EXPECT_EQ (G_OBJECT (connection)->ref_count, 3u) << "ours, the poll's and the stream's";
   g_object_unref (stream);
   EXPECT_EQ (G_OBJECT (connection)->ref_count, 2u);
 }
@@ -334,16 +316,14 @@ TEST_F (Peer, StringStreamDeliversLines)
   LoquetStringStream *stream = loquet_string_stream_new (connection);
   EXPECT_EQ (loquet_string_stream_read_line (stream), nullptr);
   std::vector<std::string> lines;
-  g_signal_connect (stream, "new-line",
-      G_CALLBACK (+[] (LoquetStringStream *s, gpointer data) {
-        gchar *line = loquet_string_stream_read_line (s);
-        static_cast<std::vector<std::string> *> (data)->emplace_back (line);
-        g_free (line);
-      }),
+  g_signal_connect (stream, "new-line", G_CALLBACK (+[] (LoquetStringStream *s, gpointer data) {
+    gchar *line = loquet_string_stream_read_line (s);
+    static_cast<std::vector<std::string> *> (data)->emplace_back (line);
+    g_free (line);
+  }),
       &lines);
   int taken = 0;
-  g_signal_connect_swapped (
-      connection, "new-data", G_CALLBACK (+[] (int *n) { ++*n; }), &taken);
+  g_signal_connect_swapped (connection, "new-data", G_CALLBACK (+[] (int *n) { ++*n; }), &taken);
 
   // Without a line end only a zero byte ends a line.
   send ("abc\r\n");
@@ -387,8 +367,7 @@ TEST_F (Peer, StringStreamWritesLinesWithTheirEnd)
   for (const Case &c : cases)
     {
       loquet_string_stream_set_write_line_end (stream, c.line_end);
-      EXPECT_EQ (loquet_string_stream_get_write_line_end (stream) == nullptr,
-          c.line_end == nullptr);
+      EXPECT_EQ (loquet_string_stream_get_write_line_end (stream) == nullptr, c.line_end == nullptr);
       loquet_string_stream_write_line (stream, c.line);
       // A marker written after the line shows where the line's bytes end.
       const guint8 marker = '|';
@@ -404,14 +383,13 @@ TEST (Connection, AClosedConnectionTransfersNothing)
   EXPECT_TRUE (LOQUET_IS_WIN_SERIAL_CONNECTION (c));
   EXPECT_EQ (loquet_serial_connection_get_device (c), nullptr);
   EXPECT_EQ (loquet_serial_connection_get_baud_rate (c), 0);
-  loquet_serial_connection_open (c, "/nonexistent/port", 4800, 7, 1,
-      LOQUET_PARITY_EVEN, LOQUET_FLOW_CONTROL_SOFTWARE);
+  loquet_serial_connection_open (
+      c, "/nonexistent/port", 4800, 7, 1, LOQUET_PARITY_EVEN, LOQUET_FLOW_CONTROL_SOFTWARE);
   EXPECT_FALSE (loquet_serial_connection_get_is_opened (c));
   EXPECT_STREQ (loquet_serial_connection_get_device (c), "/nonexistent/port");
   EXPECT_EQ (loquet_serial_connection_get_baud_rate (c), 4800);
   EXPECT_EQ (loquet_serial_connection_get_data_bits (c), 7);
-  EXPECT_EQ (loquet_serial_connection_get_flow_control (c),
-      LOQUET_FLOW_CONTROL_SOFTWARE);
+  EXPECT_EQ (loquet_serial_connection_get_flow_control (c), LOQUET_FLOW_CONTROL_SOFTWARE);
   guint8 buffer[4] = { 0 };
   EXPECT_EQ (loquet_serial_connection_read (c, buffer, sizeof buffer), 0u);
   EXPECT_EQ (loquet_serial_connection_write (c, buffer, sizeof buffer), 0u);
@@ -435,8 +413,7 @@ TEST (Connection, RefusalsNameTheirConditions)
 {
   LogCatcher log;
   LoquetSerialConnection *c = loquet_create_serial_connection ();
-  loquet_serial_connection_open (
-      c, nullptr, 9600, 8, 1, LOQUET_PARITY_NONE, LOQUET_FLOW_CONTROL_NONE);
+  loquet_serial_connection_open (c, nullptr, 9600, 8, 1, LOQUET_PARITY_NONE, LOQUET_FLOW_CONTROL_NONE);
   EXPECT_TRUE (log.saw_failed_check ("device != NULL"));
   EXPECT_FALSE (loquet_serial_connection_get_is_opened (c));
   EXPECT_EQ (loquet_serial_connection_read (nullptr, nullptr, 1), 0u);
@@ -462,11 +439,9 @@ TEST (Connection, EnumerationsAndInterface)
     std::vector<std::pair<gint, const char *>> values;
   };
   const std::vector<Enum> enums = {
-    { LOQUET_TYPE_PARITY, "LoquetParity",
-        { { 0, "none" }, { 1, "odd" }, { 2, "even" } } },
+    { LOQUET_TYPE_PARITY, "LoquetParity", { { 0, "none" }, { 1, "odd" }, { 2, "even" } } },
     { LOQUET_TYPE_FLOW_CONTROL, "LoquetFlowControl",
-        { { 0, "none" }, { 1, "software" }, { 2, "hardware" },
-            { 3, "both" } } },
+        { { 0, "none" }, { 1, "software" }, { 2, "hardware" }, { 3, "both" } } },
   };
   for (const Enum &e : enums)
     {
@@ -477,14 +452,11 @@ TEST (Connection, EnumerationsAndInterface)
         EXPECT_STREQ (g_enum_get_value (klass, value)->value_nick, nick);
       g_type_class_unref (klass);
     }
-  EXPECT_STREQ (
-      g_type_name (LOQUET_TYPE_SERIAL_CONNECTION), "LoquetSerialConnection");
-  EXPECT_STREQ (g_type_name (LOQUET_TYPE_WIN_SERIAL_CONNECTION),
-      "LoquetWinSerialConnection");
+  EXPECT_STREQ (g_type_name (LOQUET_TYPE_SERIAL_CONNECTION), "LoquetSerialConnection");
+  EXPECT_STREQ (g_type_name (LOQUET_TYPE_WIN_SERIAL_CONNECTION), "LoquetWinSerialConnection");
   EXPECT_STREQ (g_type_name (LOQUET_TYPE_BYTE_STREAM), "LoquetByteStream");
   EXPECT_STREQ (g_type_name (LOQUET_TYPE_STRING_STREAM), "LoquetStringStream");
-  gpointer iface
-      = g_type_default_interface_ref (LOQUET_TYPE_SERIAL_CONNECTION);
+  gpointer iface = g_type_default_interface_ref (LOQUET_TYPE_SERIAL_CONNECTION);
   guint n = 0;
   GParamSpec **specs = g_object_interface_list_properties (iface, &n);
   std::vector<std::string> names;
@@ -497,9 +469,8 @@ TEST (Connection, EnumerationsAndInterface)
   g_free (specs);
   g_type_default_interface_unref (iface);
   std::sort (names.begin (), names.end ());
-  EXPECT_EQ (
-      names, (std::vector<std::string>{ "baud-rate", "data-bits", "device",
-                 "flow-control", "is-opened", "parity", "stop-bits" }));
+  EXPECT_EQ (names, (std::vector<std::string>{ "baud-rate", "data-bits", "device", "flow-control",
+                        "is-opened", "parity", "stop-bits" }));
   EXPECT_NE (g_signal_lookup ("new-data", LOQUET_TYPE_SERIAL_CONNECTION), 0u);
 }
 

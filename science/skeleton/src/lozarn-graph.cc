@@ -35,8 +35,8 @@ link_nodes (LozarnNode *a, LozarnNode *b)
 } // namespace
 
 void
-convert_screen_coords_to_mm (guint width, guint height, guint reduction,
-    gint i, gint j, gint z, gint *x, gint *y)
+convert_screen_coords_to_mm (
+    guint width, guint height, guint reduction, gint i, gint j, gint z, gint *x, gint *y)
 {
   const double r = aspect_ratio (width, height);
   const double s = reduction;
@@ -48,8 +48,8 @@ convert_screen_coords_to_mm (guint width, guint height, guint reduction,
 }
 
 void
-convert_mm_to_screen_coords (guint width, guint height, guint reduction,
-    gint x, gint y, gint z, gint *i, gint *j)
+convert_mm_to_screen_coords (
+    guint width, guint height, guint reduction, gint x, gint y, gint z, gint *i, gint *j)
 {
   if (z == 10)
     {
@@ -150,8 +150,7 @@ clean_nodes (GList *nodes)
 }
 
 GList *
-remove_nodes_with_label (GList *node_list, LozarnNode **node_matrix,
-    guint width, LozarnLabel *label)
+remove_nodes_with_label (GList *node_list, LozarnNode **node_matrix, guint width, LozarnLabel *label)
 {
   GList *l = node_list;
   while (l != nullptr)
@@ -189,22 +188,17 @@ get_closest_node (GList *node_list, gint x, gint y, gint z)
 }
 
 LozarnNode *
-get_closest_node_to_joint (
-    GList *node_list, LozarnJoint *joint, gint *distance)
+get_closest_node_to_joint (GList *node_list, LozarnJoint *joint, gint *distance)
 {
   g_return_val_if_fail (joint != nullptr, nullptr);
-  LozarnNode *closest
-      = get_closest_node (node_list, joint->x, joint->y, joint->z);
+  LozarnNode *closest = get_closest_node (node_list, joint->x, joint->y, joint->z);
   if (distance != nullptr)
-    *distance = closest != nullptr
-                    ? distance_to (closest, joint->x, joint->y, joint->z)
-                    : -1;
+    *distance = closest != nullptr ? distance_to (closest, joint->x, joint->y, joint->z) : -1;
   return closest;
 }
 
 LozarnNode *
-get_closest_torso_node (
-    GList *node_list, LozarnNode *from, LozarnNode *head, gint z)
+get_closest_torso_node (GList *node_list, LozarnNode *from, LozarnNode *head, gint z)
 {
   g_return_val_if_fail (from != nullptr && head != nullptr, nullptr);
   LozarnNode *closest = nullptr;
@@ -225,8 +219,7 @@ get_closest_torso_node (
 }
 
 void
-set_joint_from_node (
-    LozarnJoint **joint, LozarnNode *node, gint id, guint reduction)
+set_joint_from_node (LozarnJoint **joint, LozarnNode *node, gint id, guint reduction)
 {
   g_return_if_fail (joint != nullptr && node != nullptr);
   lozarn_joint_free (*joint);
@@ -250,8 +243,8 @@ create_new_dist_matrix (guint size)
 }
 
 gboolean
-dijkstra_to (GList *node_list, LozarnNode *source, LozarnNode *target,
-    guint width, guint height, gint *distances, LozarnNode **previous)
+dijkstra_to (GList *node_list, LozarnNode *source, LozarnNode *target, guint width, guint height,
+    gint *distances, LozarnNode **previous)
 {
   g_return_val_if_fail (source != nullptr && distances != nullptr, FALSE);
   guint count = 0;
@@ -289,8 +282,7 @@ dijkstra_to (GList *node_list, LozarnNode *source, LozarnNode *target,
             continue;
           pqueue_delete (queue, neighbor);
           gint &stored = distances[neighbor->j * width + neighbor->i];
-          guint candidate
-              = (guint) distance + (guint) get_distance (node, neighbor);
+          guint candidate = (guint) distance + (guint) get_distance (node, neighbor);
           if (stored == -1 || candidate < (guint) stored)
             {
               stored = (gint) candidate;
@@ -305,8 +297,7 @@ dijkstra_to (GList *node_list, LozarnNode *source, LozarnNode *target,
 }
 
 LozarnLabel *
-get_main_component (
-    GList *node_list, gint x, gint y, gint z, gfloat torso_minimum)
+get_main_component (GList *node_list, gint x, gint y, gint z, gfloat torso_minimum)
 {
   LozarnNode *closest = nullptr;
   gint best = 0;
@@ -326,12 +317,10 @@ get_main_component (
 }
 
 GList *
-join_components_to_main (GList *node_list, GList **label_list,
-    LozarnLabel *main_label, LozarnNode **node_matrix, guint width,
-    guint distance_threshold, guint hands_minimum_distance)
+join_components_to_main (GList *node_list, GList **label_list, LozarnLabel *main_label,
+    LozarnNode **node_matrix, guint width, guint distance_threshold, guint hands_minimum_distance)
 {
-  g_return_val_if_fail (
-      label_list != nullptr && main_label != nullptr, node_list);
+  g_return_val_if_fail (label_list != nullptr && main_label != nullptr, node_list);
   const gint t = (gint) distance_threshold;
   const gint m = (gint) hands_minimum_distance;
   for (GList *l = *label_list; l != nullptr; l = l->next)
@@ -350,8 +339,7 @@ join_components_to_main (GList *node_list, GList **label_list,
           for (GList *k = main_label->nodes; k != nullptr; k = k->next)
             {
               LozarnNode *other = static_cast<LozarnNode *> (k->data);
-              if (std::abs (other->y - node->y) > t
-                  || std::abs (other->x - node->x) > t
+              if (std::abs (other->y - node->y) > t || std::abs (other->x - node->x) > t
                   || std::abs (other->z - node->z) > m)
                 continue;
               gint d = get_distance (node, other);
@@ -361,8 +349,7 @@ join_components_to_main (GList *node_list, GList **label_list,
                   closest_distance = d;
                 }
             }
-          if (closest != nullptr
-              && (label->bridge_node == nullptr || closest_distance < best))
+          if (closest != nullptr && (label->bridge_node == nullptr || closest_distance < best))
             {
               label->bridge_node = node;
               label->to_node = closest;
@@ -380,8 +367,7 @@ join_components_to_main (GList *node_list, GList **label_list,
         {
           if (label->bridge_node == nullptr)
             {
-              node_list = remove_nodes_with_label (
-                  node_list, node_matrix, width, label);
+              node_list = remove_nodes_with_label (node_list, node_matrix, width, label);
               *label_list = g_list_delete_link (*label_list, l);
               free_label (label);
             }
@@ -407,19 +393,17 @@ get_centroid (GList *node_list, LozarnLabel *main_label)
       z += node->z;
       n++;
     }
-  return get_closest_node (
-      node_list, (gint) (x / n), (gint) (y / n), (gint) (z / n));
+  return get_closest_node (node_list, (gint) (x / n), (gint) (y / n), (gint) (z / n));
 }
 
 GList *
-make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width,
-    guint height, GList **label_list, LozarnLabel **main_component)
+make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width, guint height, GList **label_list,
+    LozarnLabel **main_component)
 {
   g_return_val_if_fail (LOZARN_IS_SKELETON (self), nullptr);
   g_return_val_if_fail (buffer != nullptr && width > 0 && height > 0, nullptr);
   LozarnSkeletonPrivate *priv = lozarn_skeleton_get_private (self);
-  if (priv->node_matrix == nullptr || priv->width != width
-      || priv->height != height)
+  if (priv->node_matrix == nullptr || priv->width != width || priv->height != height)
     {
       g_clear_pointer (&priv->node_matrix, g_free);
       g_clear_pointer (&priv->distance_matrix, g_free);
@@ -445,11 +429,9 @@ make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width,
         node->i = i;
         node->j = j;
         node->z = d;
-        convert_screen_coords_to_mm (
-            width, height, s, i, j, d, &node->x, &node->y);
+        convert_screen_coords_to_mm (width, height, s, i, j, d, &node->x, &node->y);
 
-        const gint around[4][2]
-            = { { -1, 0 }, { -1, 1 }, { 0, -1 }, { -1, -1 } };
+        const gint around[4][2] = { { -1, 0 }, { -1, 1 }, { 0, -1 }, { -1, -1 } };
         LozarnLabel *contributed[4];
         int n = 0;
         for (const auto &offset : around)
@@ -459,8 +441,7 @@ make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width,
             if (ni < 0 || nj < 0 || nj >= (gint) height)
               continue;
             LozarnNode *neighbor = matrix[nj * width + ni];
-            if (neighbor == nullptr
-                || get_distance (node, neighbor) >= threshold)
+            if (neighbor == nullptr || get_distance (node, neighbor) >= threshold)
               continue;
             link_nodes (neighbor, node);
             contributed[n++] = neighbor->label;
@@ -505,8 +486,8 @@ make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width,
       label->normalized_num_nodes = members * mean * 128.0 / 1000000.0;
     }
 
-  LozarnLabel *main_label = get_main_component (nodes, priv->focus_x,
-      priv->focus_y, priv->focus_z, priv->torso_minimum_number_nodes);
+  LozarnLabel *main_label = get_main_component (
+      nodes, priv->focus_x, priv->focus_y, priv->focus_z, priv->torso_minimum_number_nodes);
 
   GList *l = labels;
   while (l != nullptr)
@@ -526,8 +507,8 @@ make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width,
     }
 
   if (main_label != nullptr)
-    nodes = join_components_to_main (nodes, &labels, main_label, matrix, width,
-        priv->distance_threshold, priv->hands_minimum_distance);
+    nodes = join_components_to_main (
+        nodes, &labels, main_label, matrix, width, priv->distance_threshold, priv->hands_minimum_distance);
 
   *label_list = labels;
   if (main_component != nullptr)

@@ -57,8 +57,7 @@ sift_down (LozarnPQueue *queue, guint k)
   while (2 * k <= queue->count)
     {
       guint child = 2 * k;
-      if (child + 1 <= queue->count
-          && queue->entries[child + 1].key < queue->entries[child].key)
+      if (child + 1 <= queue->count && queue->entries[child + 1].key < queue->entries[child].key)
         child++;
       if (!(queue->entries[child].key < queue->entries[k].key))
         break;
@@ -70,8 +69,7 @@ sift_down (LozarnPQueue *queue, guint k)
 bool
 in_image (LozarnPQueue *queue, LozarnNode *node)
 {
-  return node->i >= 0 && node->j >= 0 && (guint) node->i < queue->width
-         && (guint) node->j < queue->height;
+  return node->i >= 0 && node->j >= 0 && (guint) node->i < queue->width && (guint) node->j < queue->height;
 }
 
 } // namespace

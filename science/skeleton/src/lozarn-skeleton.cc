@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-G_DEFINE_BOXED_TYPE (
-    LozarnJoint, lozarn_joint, lozarn_joint_copy, lozarn_joint_free)
+G_DEFINE_BOXED_TYPE (LozarnJoint, lozarn_joint, lozarn_joint_copy, lozarn_joint_free)
 
 LozarnJoint *
 lozarn_joint_copy (LozarnJoint *joint)
@@ -77,8 +76,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (LozarnSkeleton, lozarn_skeleton, G_TYPE_OBJECT)
 LozarnSkeletonPrivate *
 lozarn_skeleton_get_private (LozarnSkeleton *self)
 {
-  return static_cast<LozarnSkeletonPrivate *> (
-      lozarn_skeleton_get_instance_private (self));
+  return static_cast<LozarnSkeletonPrivate *> (lozarn_skeleton_get_instance_private (self));
 }
 
 static void
@@ -108,8 +106,7 @@ lozarn_skeleton_init (LozarnSkeleton *self)
 static void
 lozarn_skeleton_finalize (GObject *object)
 {
-  LozarnSkeletonPrivate *priv
-      = lozarn_skeleton_get_private (LOZARN_SKELETON (object));
+  LozarnSkeletonPrivate *priv = lozarn_skeleton_get_private (LOZARN_SKELETON (object));
   g_mutex_clear (&priv->lock);
   lozarn_joint_list_free (priv->smoothed_joints);
   lozarn_joint_list_free (priv->trend_joints);
@@ -120,8 +117,7 @@ lozarn_skeleton_finalize (GObject *object)
 }
 
 static void
-lozarn_skeleton_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lozarn_skeleton_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LozarnSkeleton *self = LOZARN_SKELETON (object);
   LozarnSkeletonPrivate *priv = lozarn_skeleton_get_private (self);
@@ -140,8 +136,7 @@ lozarn_skeleton_set_property (
       priv->hands_minimum_distance = (guint16) g_value_get_uint (value);
       break;
     case PROP_SHOULDERS_CIRCUMFERENCE_RADIUS:
-      priv->shoulders_circumference_radius
-          = (guint16) g_value_get_uint (value);
+      priv->shoulders_circumference_radius = (guint16) g_value_get_uint (value);
       break;
     case PROP_SHOULDERS_ARC_START_POINT:
       priv->shoulders_arc_start_point = (guint16) g_value_get_uint (value);
@@ -174,11 +169,9 @@ lozarn_skeleton_set_property (
 }
 
 static void
-lozarn_skeleton_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lozarn_skeleton_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
-  LozarnSkeletonPrivate *priv
-      = lozarn_skeleton_get_private (LOZARN_SKELETON (object));
+  LozarnSkeletonPrivate *priv = lozarn_skeleton_get_private (LOZARN_SKELETON (object));
   switch (id)
     {
     case PROP_DIMENSION_REDUCTION:
@@ -233,38 +226,28 @@ lozarn_skeleton_class_init (LozarnSkeletonClass *klass)
   object_class->set_property = lozarn_skeleton_set_property;
   object_class->get_property = lozarn_skeleton_get_property;
 
-  const GParamFlags flags
-      = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  const GParamFlags flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_DIMENSION_REDUCTION,
-      g_param_spec_uint ("dimension-reduction", "Dimension reduction",
-          "The dimension reduction value", 1, 1024, 16, flags));
+      g_param_spec_uint (
+          "dimension-reduction", "Dimension reduction", "The dimension reduction value", 1, 1024, 16, flags));
   g_object_class_install_property (object_class, PROP_GRAPH_DISTANCE_THRESHOLD,
-      g_param_spec_uint ("graph-distance-threshold",
-          "Graph's distance threshold",
-          "The distance threshold between each node.", 1, G_MAXUINT16, 150,
-          flags));
+      g_param_spec_uint ("graph-distance-threshold", "Graph's distance threshold",
+          "The distance threshold between each node.", 1, G_MAXUINT16, 150, flags));
   g_object_class_install_property (object_class, PROP_GRAPH_MIN_NR_NODES,
-      g_param_spec_uint ("graph-minimum-number-nodes",
-          "Graph's minimum number of nodes",
-          "The minimum number of nodes of the graph's components ", 1,
-          G_MAXUINT16, 5, flags));
+      g_param_spec_uint ("graph-minimum-number-nodes", "Graph's minimum number of nodes",
+          "The minimum number of nodes of the graph's components ", 1, G_MAXUINT16, 5, flags));
   g_object_class_install_property (object_class, PROP_HANDS_MINIMUM_DISTANCE,
-      g_param_spec_uint ("hands-minimum-distance",
-          "Hands' minimum distance from the shoulders",
+      g_param_spec_uint ("hands-minimum-distance", "Hands' minimum distance from the shoulders",
           "The minimum distance (in mm) that each hand should be from its "
           "respective shoulder.",
           300, G_MAXUINT, 550, flags));
-  g_object_class_install_property (object_class,
-      PROP_SHOULDERS_CIRCUMFERENCE_RADIUS,
-      g_param_spec_uint ("shoulders-circumference-radius",
-          "Shoulders' circumference radius",
+  g_object_class_install_property (object_class, PROP_SHOULDERS_CIRCUMFERENCE_RADIUS,
+      g_param_spec_uint ("shoulders-circumference-radius", "Shoulders' circumference radius",
           "The radius of the circumference (in mm) from the head with which "
           "to look for the shoulders.",
           1, G_MAXUINT16, 300, flags));
-  g_object_class_install_property (object_class,
-      PROP_SHOULDERS_ARC_START_POINT,
-      g_param_spec_uint ("shoulders-arc-start-point",
-          "Shoulders' arc start point",
+  g_object_class_install_property (object_class, PROP_SHOULDERS_ARC_START_POINT,
+      g_param_spec_uint ("shoulders-arc-start-point", "Shoulders' arc start point",
           "The starting point (in mm) of the arc from the bottom of the "
           "shoulders' circumference where the shoulders will be searched "
           "for.",
@@ -281,26 +264,21 @@ lozarn_skeleton_class_init (LozarnSkeletonClass *klass)
           .01, G_PI, .01, flags));
   g_object_class_install_property (object_class, PROP_EXTREMA_SPHERE_RADIUS,
       g_param_spec_uint ("extrema-sphere-radius", "Extrema sphere radius",
-          "The radius of the sphere around the extremas (in mm).", 0,
-          G_MAXUINT16, 300, flags));
+          "The radius of the sphere around the extremas (in mm).", 0, G_MAXUINT16, 300, flags));
   g_object_class_install_property (object_class, PROP_SMOOTHING_FACTOR,
       g_param_spec_float ("smoothing-factor", "Smoothing factor",
-          "The factor by which the joints valuesshould be smoothed.", .0, 1.0,
-          .5, flags));
+          "The factor by which the joints valuesshould be smoothed.", .0, 1.0, .5, flags));
   g_object_class_install_property (object_class, PROP_JOINTS_PERSISTENCY,
       g_param_spec_uint ("joints-persistency", "Joints persistency",
           "The number of times that a joint can be null until its previous "
           "value is discarded",
           0, G_MAXUINT16, 3, flags));
   g_object_class_install_property (object_class, PROP_ENABLE_SMOOTHING,
-      g_param_spec_boolean ("enable-smoothing", "Enable smoothing",
-          "Whether smoothing should be applied or not", TRUE, flags));
-  g_object_class_install_property (object_class,
-      PROP_TORSO_MINIMUM_NUMBER_NODES,
-      g_param_spec_float ("torso-minimum-number-nodes",
-          "Torso minimum number of nodes",
-          "Minimum number of nodes for a component to be considered torso", 0,
-          G_MAXUINT16, 16.0, flags));
+      g_param_spec_boolean (
+          "enable-smoothing", "Enable smoothing", "Whether smoothing should be applied or not", TRUE, flags));
+  g_object_class_install_property (object_class, PROP_TORSO_MINIMUM_NUMBER_NODES,
+      g_param_spec_float ("torso-minimum-number-nodes", "Torso minimum number of nodes",
+          "Minimum number of nodes for a component to be considered torso", 0, G_MAXUINT16, 16.0, flags));
 }
 
 LozarnSkeleton *
@@ -310,8 +288,7 @@ lozarn_skeleton_new (void)
 }
 
 void
-lozarn_skeleton_get_focus_point (
-    LozarnSkeleton *self, gint *x, gint *y, gint *z)
+lozarn_skeleton_get_focus_point (LozarnSkeleton *self, gint *x, gint *y, gint *z)
 {
   g_return_if_fail (LOZARN_IS_SKELETON (self));
   LozarnSkeletonPrivate *priv = lozarn_skeleton_get_private (self);
@@ -382,8 +359,7 @@ smooth_joints (LozarnSkeleton *self, LozarnJointList joints)
     {
       if (priv->smoothed_joints != nullptr)
         for (int id = 0; id < LOZARN_JOINTS; id++)
-          if (priv->smoothed_joints[id] != nullptr
-              || priv->trend_joints[id] != nullptr)
+          if (priv->smoothed_joints[id] != nullptr || priv->trend_joints[id] != nullptr)
             count_down (priv, id);
     }
   else if (priv->smoothed_joints == nullptr)
@@ -458,8 +434,7 @@ namespace {
 // z, sampled from angle a + pi/2 in steps of @step, if it lies far enough
 // along the arc.
 LozarnNode *
-search_circle (LozarnSkeletonPrivate *priv, gfloat a, gfloat step, gint x0,
-    gint y0, gint z)
+search_circle (LozarnSkeletonPrivate *priv, gfloat a, gfloat step, gint x0, gint y0, gint z)
 {
   const gfloat radius = priv->shoulders_circumference_radius;
   const gfloat start = priv->shoulders_arc_start_point;
@@ -473,10 +448,8 @@ search_circle (LozarnSkeletonPrivate *priv, gfloat a, gfloat step, gint x0,
       gint x = (gint) (x0 + radius * std::cos (theta));
       gint y = (gint) (y0 + radius * std::sin (theta));
       gint i, j;
-      convert_mm_to_screen_coords (priv->width, priv->height,
-          priv->dimension_reduction, x, y, z, &i, &j);
-      if (i < 0 || j < 0 || i >= (gint) priv->width
-          || j >= (gint) priv->height)
+      convert_mm_to_screen_coords (priv->width, priv->height, priv->dimension_reduction, x, y, z, &i, &j);
+      if (i < 0 || j < 0 || i >= (gint) priv->width || j >= (gint) priv->height)
         break;
       LozarnNode *node = priv->node_matrix[j * priv->width + i];
       if (node != nullptr)
@@ -494,21 +467,19 @@ search_circle (LozarnSkeletonPrivate *priv, gfloat a, gfloat step, gint x0,
 // lies above it, within 45 degrees of the vertical, with a shoulder on
 // either side.
 bool
-test_head (LozarnSkeletonPrivate *priv, LozarnNode *node, LozarnNode *centroid,
-    LozarnNode **shoulder1, LozarnNode **shoulder2)
+test_head (LozarnSkeletonPrivate *priv, LozarnNode *node, LozarnNode *centroid, LozarnNode **shoulder1,
+    LozarnNode **shoulder2)
 {
   if (node->j > centroid->j || node->y == centroid->y)
     return false;
-  double a = std::atan (std::fabs ((double) node->x - centroid->x)
-                        / std::fabs ((double) node->y - centroid->y));
+  double a
+      = std::atan (std::fabs ((double) node->x - centroid->x) / std::fabs ((double) node->y - centroid->y));
   if (a >= G_PI_4)
     return false;
   if (node->x < centroid->x)
     a = -a;
-  *shoulder2 = search_circle (priv, (gfloat) a, priv->shoulders_search_step,
-      node->x, node->y, centroid->z);
-  *shoulder1 = search_circle (priv, (gfloat) a, -priv->shoulders_search_step,
-      node->x, node->y, centroid->z);
+  *shoulder2 = search_circle (priv, (gfloat) a, priv->shoulders_search_step, node->x, node->y, centroid->z);
+  *shoulder1 = search_circle (priv, (gfloat) a, -priv->shoulders_search_step, node->x, node->y, centroid->z);
   return *shoulder1 != nullptr && *shoulder2 != nullptr;
 }
 
@@ -537,8 +508,7 @@ cell (LozarnSkeletonPrivate *priv, LozarnNode *node)
 
 // The joints of a frame whose extremities and centroid have been found.
 LozarnJointList
-find_joints (
-    LozarnSkeletonPrivate *priv, GList *extremities, LozarnNode *centroid)
+find_joints (LozarnSkeletonPrivate *priv, GList *extremities, LozarnNode *centroid)
 {
   LozarnNode *head = nullptr;
   LozarnNode *shoulder1 = nullptr;
@@ -546,8 +516,7 @@ find_joints (
   if (priv->previous_head != nullptr)
     {
       gint distance = -1;
-      LozarnNode *near = get_closest_node_to_joint (
-          extremities, priv->previous_head, &distance);
+      LozarnNode *near = get_closest_node_to_joint (extremities, priv->previous_head, &distance);
       if (near != nullptr && distance <= previous_head_reach
           && test_head (priv, near, centroid, &shoulder1, &shoulder2))
         head = near;
@@ -568,8 +537,7 @@ find_joints (
   for (LozarnNode *&shoulder : shoulders)
     if (shoulder->z < head->z)
       {
-        LozarnNode *torso = get_closest_torso_node (
-            priv->node_list, shoulder, head, centroid->z);
+        LozarnNode *torso = get_closest_torso_node (priv->node_list, shoulder, head, centroid->z);
         if (torso != nullptr)
           shoulder = torso;
       }
@@ -595,8 +563,8 @@ find_joints (
       {
         paths[k][e].distances = create_new_dist_matrix (size);
         paths[k][e].previous = g_new0 (LozarnNode *, size);
-        dijkstra_to (priv->node_list, shoulders[k], ends[e], priv->width,
-            priv->height, paths[k][e].distances, paths[k][e].previous);
+        dijkstra_to (priv->node_list, shoulders[k], ends[e], priv->width, priv->height, paths[k][e].distances,
+            paths[k][e].previous);
       }
 
   SideEntry sides[2][2];
@@ -623,8 +591,7 @@ find_joints (
         {
           hand = first.extremity;
           elbow = first.extremity;
-          while (elbow != nullptr
-                 && first.paths->distances[cell (priv, elbow)] > d / 2)
+          while (elbow != nullptr && first.paths->distances[cell (priv, elbow)] > d / 2)
             elbow = first.paths->previous[cell (priv, elbow)];
         }
       if (counts[side] == 2)
@@ -657,8 +624,7 @@ track (LozarnSkeleton *self)
   const guint height = priv->height;
 
   LozarnLabel *main_label = nullptr;
-  priv->node_list = make_graph (
-      self, priv->buffer, width, height, &priv->label_list, &main_label);
+  priv->node_list = make_graph (self, priv->buffer, width, height, &priv->label_list, &main_label);
   if (priv->distance_matrix == nullptr)
     priv->distance_matrix = g_new (gint, (gsize) width * height);
   priv->main_component = main_label != nullptr ? main_label->nodes : nullptr;
@@ -671,8 +637,7 @@ track (LozarnSkeleton *self)
       for (GList *l = priv->main_component; l != nullptr; l = l->next)
         {
           LozarnNode *node = static_cast<LozarnNode *> (l->data);
-          if (node->i == centroid->i
-              && (start == nullptr || node->j > start->j))
+          if (node->i == centroid->i && (start == nullptr || node->j > start->j))
             start = node;
         }
 
@@ -682,8 +647,7 @@ track (LozarnSkeleton *self)
       GList *extremities = nullptr;
       for (int round = 0; round < 3 && start != nullptr; round++)
         {
-          dijkstra_to (priv->node_list, start, nullptr, width, height,
-              distances, nullptr);
+          dijkstra_to (priv->node_list, start, nullptr, width, height, distances, nullptr);
           LozarnNode *farthest = start;
           for (GList *l = priv->node_list; l != nullptr; l = l->next)
             {
@@ -720,8 +684,8 @@ track (LozarnSkeleton *self)
               }
             if (n <= 1)
               continue;
-            LozarnNode *centre = get_closest_node (priv->node_list,
-                (gint) (x / n), (gint) (y / n), (gint) (z / n));
+            LozarnNode *centre
+                = get_closest_node (priv->node_list, (gint) (x / n), (gint) (y / n), (gint) (z / n));
             if (g_list_find (extremities, centre) == nullptr)
               e->data = centre;
           }
@@ -736,8 +700,7 @@ track (LozarnSkeleton *self)
   clean_labels (priv->label_list);
   priv->label_list = nullptr;
   priv->main_component = nullptr;
-  std::fill (
-      priv->node_matrix, priv->node_matrix + (gsize) width * height, nullptr);
+  std::fill (priv->node_matrix, priv->node_matrix + (gsize) width * height, nullptr);
   priv->buffer = nullptr;
 
   if (priv->enable_smoothing)
@@ -752,8 +715,7 @@ track (LozarnSkeleton *self)
 
 // Takes the frame to track; the matrices go when the size changes.
 void
-take_buffer (LozarnSkeletonPrivate *priv, const guint16 *buffer, guint width,
-    guint height)
+take_buffer (LozarnSkeletonPrivate *priv, const guint16 *buffer, guint width, guint height)
 {
   priv->buffer = buffer;
   if (width != priv->width || height != priv->height)
@@ -766,8 +728,7 @@ take_buffer (LozarnSkeletonPrivate *priv, const guint16 *buffer, guint width,
 }
 
 void
-track_in_thread (GTask *task, gpointer source_object, gpointer task_data,
-    GCancellable *cancellable)
+track_in_thread (GTask *task, gpointer source_object, gpointer task_data, GCancellable *cancellable)
 {
   (void) task_data;
   (void) cancellable;
@@ -777,15 +738,14 @@ track_in_thread (GTask *task, gpointer source_object, gpointer task_data,
   g_mutex_lock (&priv->lock);
   priv->pending = nullptr;
   g_mutex_unlock (&priv->lock);
-  g_task_return_pointer (
-      task, joints, (GDestroyNotify) lozarn_joint_list_free);
+  g_task_return_pointer (task, joints, (GDestroyNotify) lozarn_joint_list_free);
 }
 
 } // namespace
 
 LozarnJointList
-lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16 *buffer,
-    guint width, guint height, GCancellable *cancellable, GError **error)
+lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16 *buffer, guint width, guint height,
+    GCancellable *cancellable, GError **error)
 {
   (void) cancellable;
   g_return_val_if_fail (LOZARN_IS_SKELETON (self), nullptr);
@@ -799,17 +759,15 @@ lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16 *buffer,
   g_mutex_unlock (&priv->lock);
   if (busy)
     {
-      g_set_error_literal (
-          error, G_IO_ERROR, G_IO_ERROR_PENDING, "Currently tracking joints");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PENDING, "Currently tracking joints");
       return nullptr;
     }
   return track (self);
 }
 
 void
-lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer,
-    guint width, guint height, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer, guint width, guint height,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOZARN_IS_SKELETON (self));
   g_return_if_fail (buffer != nullptr);
@@ -821,8 +779,7 @@ lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer,
   if (priv->pending != nullptr)
     {
       g_mutex_unlock (&priv->lock);
-      g_task_return_new_error (
-          task, G_IO_ERROR, G_IO_ERROR_PENDING, "Currently tracking joints");
+      g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_PENDING, "Currently tracking joints");
       g_object_unref (task);
       return;
     }
@@ -835,11 +792,9 @@ lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer,
 }
 
 LozarnJointList
-lozarn_skeleton_track_joints_finish (
-    LozarnSkeleton *self, GAsyncResult *result, GError **error)
+lozarn_skeleton_track_joints_finish (LozarnSkeleton *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (LOZARN_IS_SKELETON (self), nullptr);
   g_return_val_if_fail (g_task_is_valid (result, self), nullptr);
-  return static_cast<LozarnJointList> (
-      g_task_propagate_pointer (G_TASK (result), error));
+  return static_cast<LozarnJointList> (g_task_propagate_pointer (G_TASK (result), error));
 }

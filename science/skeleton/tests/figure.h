@@ -21,11 +21,9 @@ namespace figure {
 // The camera model written out on its own: the millimetres that cell
 // (i, j) of an image of w x h cells, reduced by s, spans at depth z.
 inline void
-cell_to_mm (
-    int w, int h, int s, int i, int j, int z, long double *x, long double *y)
+cell_to_mm (int w, int h, int s, int i, int j, int z, long double *x, long double *y)
 {
-  const long double r = (long double) (float) ((float) std::max (w, h)
-                                               / (float) std::min (w, h));
+  const long double r = (long double) (float) ((float) std::max (w, h) / (float) std::min (w, h));
   const long double k = (long double) 0.0021f;
   *x = ((long double) i * s - w * s / 2.0L) * (z - 10) * k * r;
   *y = ((long double) j * s - h * s / 2.0L) * (z - 10) * k;
@@ -37,8 +35,7 @@ struct Image {
   int reduction;
   std::vector<guint16> depth;
 
-  Image (int w, int h, int s)
-      : width (w), height (h), reduction (s), depth ((size_t) w * h, 0)
+  Image (int w, int h, int s) : width (w), height (h), reduction (s), depth ((size_t) w * h, 0)
   {
   }
 
@@ -57,8 +54,7 @@ struct Image {
         {
           long double x, y;
           cell_to_mm (width, height, reduction, i, j, z, &x, &y);
-          if (inside ((double) x, (double) y)
-              && (at (i, j) == 0 || at (i, j) > z))
+          if (inside ((double) x, (double) y) && (at (i, j) == 0 || at (i, j) > z))
             at (i, j) = (guint16) z;
         }
   }
@@ -66,17 +62,13 @@ struct Image {
   void
   disc (int z, double cx, double cy, double r)
   {
-    draw (z, [=] (double x, double y) {
-      return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-    });
+    draw (z, [=] (double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; });
   }
 
   void
   rect (int z, double x0, double y0, double x1, double y1)
   {
-    draw (z, [=] (double x, double y) {
-      return x >= x0 && x <= x1 && y >= y0 && y <= y1;
-    });
+    draw (z, [=] (double x, double y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; });
   }
 
   // A segment from (ax, ay) to (bx, by) thickened by r.
@@ -110,8 +102,7 @@ struct Image {
   point (int i, int j, double *x, double *y, double *z)
   {
     gint ix, iy;
-    convert_screen_coords_to_mm (
-        width, height, reduction, i, j, at (i, j), &ix, &iy);
+    convert_screen_coords_to_mm (width, height, reduction, i, j, at (i, j), &ix, &iy);
     *x = ix;
     *y = iy;
     *z = at (i, j);
@@ -142,14 +133,11 @@ struct Image {
           for (int dj = -1; dj <= 1; dj++)
             {
               int ni = i + di, nj = j + dj;
-              if ((di == 0 && dj == 0) || ni < 0 || nj < 0 || ni >= width
-                  || nj >= height || at (ni, nj) == 0)
+              if ((di == 0 && dj == 0) || ni < 0 || nj < 0 || ni >= width || nj >= height || at (ni, nj) == 0)
                 continue;
               double nx, ny, nz;
               point (ni, nj, &nx, &ny, &nz);
-              long edge
-                  = (long) std::sqrt ((nx - x) * (nx - x) + (ny - y) * (ny - y)
-                                      + (nz - z) * (nz - z));
+              long edge = (long) std::sqrt ((nx - x) * (nx - x) + (ny - y) * (ny - y) + (nz - z) * (nz - z));
               if (edge >= threshold)
                 continue;
               long &stored = dist[(size_t) nj * width + ni];

@@ -176,8 +176,7 @@ protected:
   void
   build ()
   {
-    nodes = make_graph (tracker, image.depth.data (), image.width,
-        image.height, &labels, &main);
+    nodes = make_graph (tracker, image.depth.data (), image.width, image.height, &labels, &main);
   }
   static double
   mean_x (GList *list)
@@ -230,19 +229,17 @@ TEST_F (GraphImageTest, MainComponentTooSmallToKeepIsNone)
       far.at (i, j) = 40000;
   g_object_set (tracker, "dimension-reduction", 1u, NULL);
   lozarn_skeleton_set_focus_point (tracker, 0, 0, 40000);
-  nodes = make_graph (
-      tracker, far.depth.data (), far.width, far.height, &labels, &main);
+  nodes = make_graph (tracker, far.depth.data (), far.width, far.height, &labels, &main);
   EXPECT_EQ (main, nullptr);
   EXPECT_EQ (nodes, nullptr);
   EXPECT_EQ (labels, nullptr);
-  EXPECT_EQ (lozarn_skeleton_track_joints_sync (tracker, far.depth.data (),
-                 far.width, far.height, nullptr, nullptr),
+  EXPECT_EQ (
+      lozarn_skeleton_track_joints_sync (tracker, far.depth.data (), far.width, far.height, nullptr, nullptr),
       nullptr);
 
   // With four nodes enough, they stay the main component.
   g_object_set (tracker, "graph-minimum-number-nodes", 4u, NULL);
-  nodes = make_graph (
-      tracker, far.depth.data (), far.width, far.height, &labels, &main);
+  nodes = make_graph (tracker, far.depth.data (), far.width, far.height, &labels, &main);
   ASSERT_NE (main, nullptr);
   EXPECT_EQ (g_list_length (main->nodes), 4u);
   EXPECT_DOUBLE_EQ (main->normalized_num_nodes, 4 * 40000 * 128.0 / 1e6);
@@ -279,15 +276,12 @@ TEST_F (GraphImageTest, SmallAndFarComponentsGoNearOnesAreJoined)
   build ();
   ASSERT_NE (main, nullptr);
   ASSERT_EQ (g_list_length (labels), 2u);
-  LozarnLabel *joined = static_cast<LozarnLabel *> (
-      labels->data == main ? labels->next->data : labels->data);
+  LozarnLabel *joined = static_cast<LozarnLabel *> (labels->data == main ? labels->next->data : labels->data);
   ASSERT_NE (joined->bridge_node, nullptr);
   ASSERT_NE (joined->to_node, nullptr);
   EXPECT_EQ (joined->to_node->label, main);
-  EXPECT_NE (
-      g_list_find (joined->bridge_node->neighbors, joined->to_node), nullptr);
-  EXPECT_NE (
-      g_list_find (joined->to_node->neighbors, joined->bridge_node), nullptr);
+  EXPECT_NE (g_list_find (joined->bridge_node->neighbors, joined->to_node), nullptr);
+  EXPECT_NE (g_list_find (joined->to_node->neighbors, joined->bridge_node), nullptr);
   // The bridge spans the gap of 45 mm between the piece's left edge and
   // the body's right edge, give or take a cell of 22 mm on either side.
   EXPECT_LT (get_distance (joined->bridge_node, joined->to_node), 90);
@@ -316,8 +310,8 @@ TEST_F (GraphImageTest, ShortestPathsMatchAnIndependentSearch)
   ASSERT_NE (source, nullptr);
   std::vector<gint> distances (image.width * image.height, -1);
   std::vector<LozarnNode *> previous (image.width * image.height, nullptr);
-  EXPECT_FALSE (dijkstra_to (nodes, source, nullptr, image.width, image.height,
-      distances.data (), previous.data ()));
+  EXPECT_FALSE (
+      dijkstra_to (nodes, source, nullptr, image.width, image.height, distances.data (), previous.data ()));
   std::vector<long> expected = image.distances_from (source->i, source->j);
   int checked = 0;
   for (GList *l = nodes; l; l = l->next)
@@ -330,9 +324,7 @@ TEST_F (GraphImageTest, ShortestPathsMatchAnIndependentSearch)
         {
           LozarnNode *p = previous[c];
           ASSERT_NE (p, nullptr);
-          EXPECT_EQ (
-              distances[c], distances[(size_t) p->j * image.width + p->i]
-                                + get_distance (node, p));
+          EXPECT_EQ (distances[c], distances[(size_t) p->j * image.width + p->i] + get_distance (node, p));
         }
       checked++;
     }
@@ -341,8 +333,7 @@ TEST_F (GraphImageTest, ShortestPathsMatchAnIndependentSearch)
   // Stopping at a target reports reaching it with its final distance.
   LozarnNode *tip = get_closest_node (nodes, 950, -360, 1900);
   gint *fresh = create_new_dist_matrix (image.width * image.height);
-  EXPECT_TRUE (dijkstra_to (
-      nodes, source, tip, image.width, image.height, fresh, nullptr));
+  EXPECT_TRUE (dijkstra_to (nodes, source, tip, image.width, image.height, fresh, nullptr));
   size_t c = (size_t) tip->j * image.width + tip->i;
   EXPECT_EQ (fresh[c], expected[c]);
   g_free (fresh);
@@ -370,8 +361,7 @@ TEST_F (GraphImageTest, CentroidIsTheNodeNearestTheMean)
   mean.y = sy / n;
   mean.z = sz / n;
   for (GList *l = nodes; l; l = l->next)
-    EXPECT_LE (get_distance (centroid, &mean),
-        get_distance (static_cast<LozarnNode *> (l->data), &mean));
+    EXPECT_LE (get_distance (centroid, &mean), get_distance (static_cast<LozarnNode *> (l->data), &mean));
   EXPECT_EQ (get_centroid (nodes, nullptr), nullptr);
 }
 

@@ -113,8 +113,7 @@ TEST_F (SmoothingTest, JointsPersistThenGo)
       // Frames without a list and frames without that joint count alike.
       for (guint k = 0; k < persistency; k++)
         {
-          LozarnJointList out
-              = smooth_joints (t, k % 2 ? nullptr : frame_with (4, 1, 1));
+          LozarnJointList out = smooth_joints (t, k % 2 ? nullptr : frame_with (4, 1, 1));
           ASSERT_NE (out, nullptr);
           ASSERT_NE (out[2], nullptr) << persistency << " " << k;
           EXPECT_EQ (out[2]->x, 10);

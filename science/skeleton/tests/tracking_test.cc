@@ -20,8 +20,7 @@ protected:
   SetUp () override
   {
     tracker = lozarn_skeleton_new ();
-    g_object_set (
-        tracker, "dimension-reduction", 4u, "enable-smoothing", FALSE, NULL);
+    g_object_set (tracker, "dimension-reduction", 4u, "enable-smoothing", FALSE, NULL);
     lozarn_skeleton_set_focus_point (tracker, 0, 0, 2000);
   }
   void
@@ -34,8 +33,8 @@ protected:
   track ()
   {
     GError *error = nullptr;
-    LozarnJointList joints = lozarn_skeleton_track_joints_sync (tracker,
-        image.depth.data (), image.width, image.height, nullptr, &error);
+    LozarnJointList joints = lozarn_skeleton_track_joints_sync (
+        tracker, image.depth.data (), image.width, image.height, nullptr, &error);
     EXPECT_EQ (error, nullptr);
     g_clear_error (&error);
     return joints;
@@ -62,8 +61,8 @@ protected:
   {
     ASSERT_NE (joint, nullptr);
     EXPECT_LE (std::hypot (joint->x - x, joint->y - y), tolerance)
-        << "joint " << joint->id << " at (" << joint->x << ", " << joint->y
-        << "), expected (" << x << ", " << y << ")";
+        << "joint " << joint->id << " at (" << joint->x << ", " << joint->y << "), expected (" << x << ", "
+        << y << ")";
   }
 
   // The cell of a joint, as the independent search counts them.
@@ -131,8 +130,7 @@ TEST_F (TrackingTest, HandNeedsTheMinimumDistanceFromItsShoulder)
   ASSERT_NE (joints[1], nullptr);
   ASSERT_NE (joints[5], nullptr);
   // The path length from shoulder 1 to its hand, found independently.
-  std::vector<long> from = image.distances_from (
-      joints[1]->screen_x / 4, joints[1]->screen_y / 4);
+  std::vector<long> from = image.distances_from (joints[1]->screen_x / 4, joints[1]->screen_y / 4);
   const long d = from[cell_of (joints[5])];
   ASSERT_GE (d, 300);
   LozarnJoint hand = *joints[5];
@@ -153,8 +151,7 @@ TEST_F (TrackingTest, HandNeedsTheMinimumDistanceFromItsShoulder)
   } cases[] = { { d, true }, { d + 1, false } };
   for (const auto &c : cases)
     {
-      g_object_set (
-          tracker, "hands-minimum-distance", (guint) c.minimum, NULL);
+      g_object_set (tracker, "hands-minimum-distance", (guint) c.minimum, NULL);
       joints = track ();
       ASSERT_NE (joints, nullptr);
       ASSERT_NE (joints[1], nullptr);
@@ -214,8 +211,8 @@ TEST_F (TrackingTest, NoPersonNoJoints)
   figure::Image specks{ 160, 120, 4 };
   for (int k = 0; k < 10; k++)
     specks.rect (2000, -900 + k * 200, -50, -860 + k * 200, 50);
-  joints = lozarn_skeleton_track_joints_sync (tracker, specks.depth.data (),
-      specks.width, specks.height, nullptr, nullptr);
+  joints = lozarn_skeleton_track_joints_sync (
+      tracker, specks.depth.data (), specks.width, specks.height, nullptr, nullptr);
   EXPECT_EQ (joints, nullptr);
 }
 
@@ -224,12 +221,10 @@ TEST_F (TrackingTest, MainPersonIsTheOneAtTheFocus)
   // Two people, the one on the left nearer the camera.
   image.person (2000, 500, 400);
   image.person (1400, -500, 400);
-  g_object_set (tracker, "extrema-sphere-radius", 0u, "hands-minimum-distance",
-      300u, NULL);
+  g_object_set (tracker, "extrema-sphere-radius", 0u, "hands-minimum-distance", 300u, NULL);
   for (int x : { -500, 500 })
     {
-      lozarn_skeleton_set_focus_point (
-          tracker, x * (x < 0 ? 1400 : 2000) / 2000, 0, x < 0 ? 1400 : 2000);
+      lozarn_skeleton_set_focus_point (tracker, x * (x < 0 ? 1400 : 2000) / 2000, 0, x < 0 ? 1400 : 2000);
       LozarnJointList joints = track ();
       ASSERT_NE (joints, nullptr) << x;
       ASSERT_NE (joints[0], nullptr);
@@ -254,8 +249,8 @@ TEST_F (TrackingTest, HeadIsSearchedAfreshWhenItMoved)
     {
       figure::Image moved{ 160, 120, 4 };
       moved.person (2000, shift, 700);
-      joints = lozarn_skeleton_track_joints_sync (tracker, moved.depth.data (),
-          moved.width, moved.height, nullptr, nullptr);
+      joints = lozarn_skeleton_track_joints_sync (
+          tracker, moved.depth.data (), moved.width, moved.height, nullptr, nullptr);
       ASSERT_NE (joints, nullptr) << shift;
       ASSERT_NE (joints[0], nullptr) << shift;
       EXPECT_NEAR (joints[0]->x, first_x + shift, 40) << shift;
@@ -278,16 +273,16 @@ TEST_F (TrackingTest, SmoothedTrackingKeepsJointsForAWhile)
   figure::Image empty{ 160, 120, 4 };
   for (int frame = 0; frame < 3; frame++)
     {
-      joints = lozarn_skeleton_track_joints_sync (tracker, empty.depth.data (),
-          empty.width, empty.height, nullptr, nullptr);
+      joints = lozarn_skeleton_track_joints_sync (
+          tracker, empty.depth.data (), empty.width, empty.height, nullptr, nullptr);
       ASSERT_NE (joints, nullptr) << frame;
       ASSERT_NE (joints[0], nullptr) << frame;
       EXPECT_EQ (joints[0]->x, head.x);
       EXPECT_EQ (joints[0]->y, head.y);
       lozarn_joint_list_free (joints);
     }
-  joints = lozarn_skeleton_track_joints_sync (tracker, empty.depth.data (),
-      empty.width, empty.height, nullptr, nullptr);
+  joints = lozarn_skeleton_track_joints_sync (
+      tracker, empty.depth.data (), empty.width, empty.height, nullptr, nullptr);
   ASSERT_NE (joints, nullptr);
   for (int id = 0; id < 7; id++)
     EXPECT_EQ (joints[id], nullptr) << id;
@@ -299,8 +294,8 @@ TEST_F (TrackingTest, SizeChangesBetweenFrames)
   figure::Image small{ 80, 60, 8 };
   small.person (2000, 0);
   g_object_set (tracker, "dimension-reduction", 8u, NULL);
-  LozarnJointList joints = lozarn_skeleton_track_joints_sync (tracker,
-      small.depth.data (), small.width, small.height, nullptr, nullptr);
+  LozarnJointList joints = lozarn_skeleton_track_joints_sync (
+      tracker, small.depth.data (), small.width, small.height, nullptr, nullptr);
   ASSERT_NE (joints, nullptr);
   expect_near (joints[0], 0, -560, 120);
   lozarn_joint_list_free (joints);
@@ -316,18 +311,15 @@ TEST_F (TrackingTest, SizeChangesBetweenFrames)
 TEST (SkeletonTest, Properties)
 {
   LozarnSkeleton *tracker = lozarn_skeleton_new ();
-  guint reduction, threshold, nodes, hands, radius, start, length, sphere,
-      persistency;
+  guint reduction, threshold, nodes, hands, radius, start, length, sphere, persistency;
   gfloat step, factor, torso;
   gboolean smoothing;
-  g_object_get (tracker, "dimension-reduction", &reduction,
-      "graph-distance-threshold", &threshold, "graph-minimum-number-nodes",
-      &nodes, "hands-minimum-distance", &hands,
-      "shoulders-circumference-radius", &radius, "shoulders-arc-start-point",
-      &start, "shoulders-arc-length", &length, "shoulders-search-step", &step,
-      "extrema-sphere-radius", &sphere, "smoothing-factor", &factor,
-      "joints-persistency", &persistency, "enable-smoothing", &smoothing,
-      "torso-minimum-number-nodes", &torso, NULL);
+  g_object_get (tracker, "dimension-reduction", &reduction, "graph-distance-threshold", &threshold,
+      "graph-minimum-number-nodes", &nodes, "hands-minimum-distance", &hands,
+      "shoulders-circumference-radius", &radius, "shoulders-arc-start-point", &start, "shoulders-arc-length",
+      &length, "shoulders-search-step", &step, "extrema-sphere-radius", &sphere, "smoothing-factor", &factor,
+      "joints-persistency", &persistency, "enable-smoothing", &smoothing, "torso-minimum-number-nodes",
+      &torso, NULL);
   EXPECT_EQ (reduction, 16u);
   EXPECT_EQ (threshold, 150u);
   EXPECT_EQ (nodes, 5u);
@@ -343,8 +335,7 @@ TEST (SkeletonTest, Properties)
   EXPECT_FLOAT_EQ (torso, 16.0f);
 
   // The declared default of the search step differs from a new tracker's.
-  GParamSpec *pspec = g_object_class_find_property (
-      G_OBJECT_GET_CLASS (tracker), "shoulders-search-step");
+  GParamSpec *pspec = g_object_class_find_property (G_OBJECT_GET_CLASS (tracker), "shoulders-search-step");
   EXPECT_FLOAT_EQ (G_PARAM_SPEC_FLOAT (pspec)->default_value, 0.01f);
 
   // Kept in 16 bits.
@@ -373,8 +364,7 @@ TEST (JointTest, BoxedCopiesAndLists)
   EXPECT_STREQ (g_type_name (LOZARN_TYPE_JOINT), "LozarnJoint");
   EXPECT_EQ (lozarn_joint_copy (nullptr), nullptr);
   LozarnJoint joint = { 4, -10, 20, 1500, 64, 128 };
-  LozarnJoint *copy
-      = static_cast<LozarnJoint *> (g_boxed_copy (LOZARN_TYPE_JOINT, &joint));
+  LozarnJoint *copy = static_cast<LozarnJoint *> (g_boxed_copy (LOZARN_TYPE_JOINT, &joint));
   EXPECT_EQ (copy->id, 4);
   EXPECT_EQ (copy->x, -10);
   EXPECT_EQ (copy->screen_y, 128);
@@ -452,8 +442,7 @@ void
 on_tracked (GObject *source, GAsyncResult *result, gpointer data)
 {
   Tracked *t = static_cast<Tracked *> (data);
-  t->joints = lozarn_skeleton_track_joints_finish (
-      LOZARN_SKELETON (source), result, &t->error);
+  t->joints = lozarn_skeleton_track_joints_finish (LOZARN_SKELETON (source), result, &t->error);
   t->thread = g_thread_self ();
   t->done = true;
 }
@@ -463,22 +452,22 @@ TEST_F (TrackingTest, TrackingOnAWorkerThread)
   image.person (2000, 0);
   PoolBlocker blocker (16);
   Tracked first, second;
-  lozarn_skeleton_track_joints (tracker, image.depth.data (), image.width,
-      image.height, nullptr, on_tracked, &first);
+  lozarn_skeleton_track_joints (
+      tracker, image.depth.data (), image.width, image.height, nullptr, on_tracked, &first);
   // While it is pending, neither form may start another.
-  lozarn_skeleton_track_joints (tracker, image.depth.data (), image.width,
-      image.height, nullptr, on_tracked, &second);
+  lozarn_skeleton_track_joints (
+      tracker, image.depth.data (), image.width, image.height, nullptr, on_tracked, &second);
   GError *error = nullptr;
-  EXPECT_EQ (lozarn_skeleton_track_joints_sync (tracker, image.depth.data (),
-                 image.width, image.height, nullptr, &error),
+  EXPECT_EQ (lozarn_skeleton_track_joints_sync (
+                 tracker, image.depth.data (), image.width, image.height, nullptr, &error),
       nullptr);
   ASSERT_NE (error, nullptr);
   EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_PENDING));
   EXPECT_STREQ (error->message, "Currently tracking joints");
   g_clear_error (&error);
   // Without an error location the refusal is silent.
-  EXPECT_EQ (lozarn_skeleton_track_joints_sync (tracker, image.depth.data (),
-                 image.width, image.height, nullptr, nullptr),
+  EXPECT_EQ (lozarn_skeleton_track_joints_sync (
+                 tracker, image.depth.data (), image.width, image.height, nullptr, nullptr),
       nullptr);
 
   blocker.release ();

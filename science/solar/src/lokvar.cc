@@ -88,8 +88,7 @@ double
 newton (double x, double tolerance, Step step)
 {
   double next = step (x);
-  for (int i = 0;
-       i < 100000 && std::sqrt ((next - x) * (next - x)) >= tolerance; i++)
+  for (int i = 0; i < 100000 && std::sqrt ((next - x) * (next - x)) >= tolerance; i++)
     {
       x = next;
       next = step (x);
@@ -119,8 +118,8 @@ lokvar_tools_solarconstant (GDateTime *date)
   int N = g_date_is_leap_year (g_date_time_get_year (date)) ? 366 : 365;
   double x = 2.0 * pi * n / N;
   return 1367.0
-         * (1.00011 + 0.034221 * std::cos (x) + 0.00128 * std::sin (x)
-             + 0.000719 * std::cos (2 * x) + 0.000077 * std::sin (2 * x));
+         * (1.00011 + 0.034221 * std::cos (x) + 0.00128 * std::sin (x) + 0.000719 * std::cos (2 * x)
+             + 0.000077 * std::sin (2 * x));
 }
 
 double
@@ -128,27 +127,25 @@ lokvar_tools_airmass (double sun_height)
 {
   if (sun_height > 0.0 && sun_height <= 90.0)
     return 1.0 / sin_deg (sun_height);
-  g_warning ("%s: sun_height is : %f .out of range", "lokvar_tools_airmass",
-      sun_height);
+  g_warning ("%s: sun_height is : %f .out of range", "lokvar_tools_airmass", sun_height);
   return 0.0;
 }
 
 double
-lokvar_tools_angle_sun_skypoint (double sun_height, double sun_azimuth,
-    double point_height, double point_azimuth)
+lokvar_tools_angle_sun_skypoint (
+    double sun_height, double sun_azimuth, double point_height, double point_azimuth)
 {
-  return acos_deg (cos_deg (sun_height) * cos_deg (point_height)
-                       * cos_deg (std::fabs (sun_azimuth - point_azimuth))
-                   + sin_deg (sun_height) * sin_deg (point_height));
+  return acos_deg (
+      cos_deg (sun_height) * cos_deg (point_height) * cos_deg (std::fabs (sun_azimuth - point_azimuth))
+      + sin_deg (sun_height) * sin_deg (point_height));
 }
 
 double
-lokvar_tools_angle_sunnormal_plainnormal (double sun_height,
-    double sun_azimuth, double plane_tilt, double plane_azimuth)
+lokvar_tools_angle_sunnormal_plainnormal (
+    double sun_height, double sun_azimuth, double plane_tilt, double plane_azimuth)
 {
   return acos_deg (cos_deg (plane_tilt) * sin_deg (sun_height)
-                   - sin_deg (plane_tilt) * cos_deg (sun_height)
-                         * cos_deg (sun_azimuth - plane_azimuth));
+                   - sin_deg (plane_tilt) * cos_deg (sun_height) * cos_deg (sun_azimuth - plane_azimuth));
 }
 
 double
@@ -158,19 +155,16 @@ lokvar_tools_luminance_TO_irradiance (double x)
 }
 
 void
-lokvar_sky_sunpos_DIN5034 (double longitude, double latitude, int year,
-    int month, int day, int hour, int minute, double second,
-    const char *tz_identifier, double *sun_height, double *sun_azimuth)
+lokvar_sky_sunpos_DIN5034 (double longitude, double latitude, int year, int month, int day, int hour,
+    int minute, double second, const char *tz_identifier, double *sun_height, double *sun_azimuth)
 {
   g_return_if_fail (sun_height != NULL);
   g_return_if_fail (sun_azimuth != NULL);
 
-  GTimeZone *tz
-      = tz_identifier ? g_time_zone_new_identifier (tz_identifier) : NULL;
+  GTimeZone *tz = tz_identifier ? g_time_zone_new_identifier (tz_identifier) : NULL;
   if (!tz)
     {
-      g_warning ("can not create timezone object for '%s'",
-          tz_identifier ? tz_identifier : "(null)");
+      g_warning ("can not create timezone object for '%s'", tz_identifier ? tz_identifier : "(null)");
       return;
     }
   GDateTime *dt = g_date_time_new (tz, year, month, day, hour, minute, second);
@@ -190,30 +184,23 @@ lokvar_sky_sunpos_DIN5034 (double longitude, double latitude, int year,
 
   // The local clock to UTC+1 (offsets of part hours kept whole), then to
   // mean local time.
-  t = t - offset / (double) G_TIME_SPAN_HOUR + 1.0
-      - (15.0 - longitude) * 4.0 / 60.0;
+  t = t - offset / (double) G_TIME_SPAN_HOUR + 1.0 - (15.0 - longitude) * 4.0 / 60.0;
   int N = y % 4 == 0 ? 366 : 365;
   double J = n * 360.0 / N + t / 24.0;
-  double delta = 0.3948 - 23.2559 * cos_deg (J + 9.1)
-                 - 0.3915 * cos_deg (2 * J + 5.4)
+  double delta = 0.3948 - 23.2559 * cos_deg (J + 9.1) - 0.3915 * cos_deg (2 * J + 5.4)
                  - 0.1764 * cos_deg (3 * J + 26.0);
-  double E = 0.0066 + 7.3525 * cos_deg (J + 85.9)
-             + 9.9359 * cos_deg (2 * J + 108.9)
+  double E = 0.0066 + 7.3525 * cos_deg (J + 85.9) + 9.9359 * cos_deg (2 * J + 108.9)
              + 0.3387 * cos_deg (3 * J + 105.2);
   double T = t + E / 60.0;
   double w = (12.0 - T) * 15.0;
 
-  double sin_h = CLAMP (cos_deg (w) * cos_deg (latitude) * cos_deg (delta)
-                            + sin_deg (latitude) * sin_deg (delta),
-      -1.0, 1.0);
+  double sin_h = CLAMP (
+      cos_deg (w) * cos_deg (latitude) * cos_deg (delta) + sin_deg (latitude) * sin_deg (delta), -1.0, 1.0);
   double h = deg (std::asin (sin_h));
   // With the sun in the zenith or the observer on a pole the azimuth has
   // no meaning: take the meridian.
   double denominator = cos_deg (h) * cos_deg (latitude);
-  double cos_A
-      = denominator != 0.0
-            ? (sin_h * sin_deg (latitude) - sin_deg (delta)) / denominator
-            : -1.0;
+  double cos_A = denominator != 0.0 ? (sin_h * sin_deg (latitude) - sin_deg (delta)) / denominator : -1.0;
   double A = acos_deg (cos_A);
   *sun_height = h;
   // The sun is west of the meridian in the afternoon of the true local
@@ -227,9 +214,8 @@ lokvar_sky_sunpos_DIN5034 (double longitude, double latitude, int year,
 }
 
 void
-lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (double I0,
-    double sun_height, double E_global_hor, double *E_direct_hor,
-    double *E_diffuse_hor)
+lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
+    double I0, double sun_height, double E_global_hor, double *E_direct_hor, double *E_diffuse_hor)
 {
   g_return_if_fail (E_direct_hor != NULL);
   g_return_if_fail (E_diffuse_hor != NULL);
@@ -259,29 +245,26 @@ lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (double I0,
 }
 
 double
-lokvar_radiation_E_direct_hor_TO_E_direct_tilt (double sun_height,
-    double sun_azimuth, double E_direct_hor, double plane_tilt,
-    double plane_azimuth)
+lokvar_radiation_E_direct_hor_TO_E_direct_tilt (
+    double sun_height, double sun_azimuth, double E_direct_hor, double plane_tilt, double plane_azimuth)
 {
   if (sun_height <= 0.0 || E_direct_hor <= 0.0)
     return 0.0;
-  double theta = lokvar_tools_angle_sunnormal_plainnormal (
-      sun_height, sun_azimuth, plane_tilt, plane_azimuth);
+  double theta
+      = lokvar_tools_angle_sunnormal_plainnormal (sun_height, sun_azimuth, plane_tilt, plane_azimuth);
   double result = cos_deg (theta) * E_direct_hor / sin_deg (sun_height);
   return result < 0.0 ? 0.0 : result;
 }
 
 double
-lokvar_radiation_E_refl_tilt (
-    double albedo, double E_global_hor, double plane_tilt)
+lokvar_radiation_E_refl_tilt (double albedo, double E_global_hor, double plane_tilt)
 {
   return albedo * E_global_hor * 0.5 * (1.0 - cos_deg (plane_tilt));
 }
 
 double
-lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (double I0, double sun_height,
-    double sun_azimuth, double E_direct_hor, double E_diffuse_hor,
-    double plane_tilt, double plane_azimuth)
+lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (double I0, double sun_height, double sun_azimuth,
+    double E_direct_hor, double E_diffuse_hor, double plane_tilt, double plane_azimuth)
 {
   // The brightness coefficients by clearness, bins closed below and open
   // above: f11 f12 f13 f21 f22 f23.
@@ -315,13 +298,11 @@ lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (double I0, double sun_height,
 
   double F1 = c[0] + c[1] * Delta + c[2] * Z;
   double F2 = c[3] + c[4] * Delta + c[5] * Z;
-  double theta = lokvar_tools_angle_sunnormal_plainnormal (
-      sun_height, sun_azimuth, plane_tilt, plane_azimuth);
+  double theta
+      = lokvar_tools_angle_sunnormal_plainnormal (sun_height, sun_azimuth, plane_tilt, plane_azimuth);
   double a = MAX (0.0, cos_deg (theta));
   double b = MAX (0.087, sin_deg (sun_height));
-  return Dh
-         * ((1.0 - F1) * (1.0 + cos_deg (plane_tilt)) / 2.0 + F1 * a / b
-             + F2 * sin_deg (plane_tilt));
+  return Dh * ((1.0 - F1) * (1.0 + cos_deg (plane_tilt)) / 2.0 + F1 * a / b + F2 * sin_deg (plane_tilt));
 }
 
 double
@@ -331,22 +312,18 @@ lokvar_sky_brightness (double I0, double sun_height, double E_diffuse_hor)
 }
 
 double
-lokvar_sky_clearness (
-    double sun_height, double E_direct_hor, double E_diffuse_hor)
+lokvar_sky_clearness (double sun_height, double E_direct_hor, double E_diffuse_hor)
 {
   double Z = zenith (sun_height);
   double k = 1.041 * Z * Z * Z;
   double Dh = E_diffuse_hor;
   // No direct irradiance: the sky is overcast whatever the sun's height.
-  double ratio = E_direct_hor == 0.0
-                     ? 1.0
-                     : (Dh + E_direct_hor / sin_deg (sun_height)) / Dh;
+  double ratio = E_direct_hor == 0.0 ? 1.0 : (Dh + E_direct_hor / sin_deg (sun_height)) / Dh;
   return (ratio + k) / (1.0 + k);
 }
 
 void
-lokvar_sky_perez_parameter2 (
-    double epsilon, double *a, double *c, double *cp, double *d)
+lokvar_sky_perez_parameter2 (double epsilon, double *a, double *c, double *cp, double *d)
 {
   static const double table[8][4] = {
     { 40.86, 26.77, -29.59, -45.75 },
@@ -377,53 +354,44 @@ lokvar_sky_perez_parameter2 (
 }
 
 double
-lokvar_sky_zenith_luminance (
-    double I0, double sun_height, double E_direct_hor, double E_diffuse_hor)
+lokvar_sky_zenith_luminance (double I0, double sun_height, double E_direct_hor, double E_diffuse_hor)
 {
   double Dh = E_diffuse_hor;
   double epsilon = lokvar_sky_clearness (sun_height, E_direct_hor, Dh);
   double a, c, cp, d;
   lokvar_sky_perez_parameter2 (epsilon, &a, &c, &cp, &d);
   double Z = zenith (sun_height);
-  return (a + c * std::cos (Z) + cp * std::exp (-3.0 * Z)
-             + d * lokvar_tools_airmass (sun_height) * Dh / I0)
+  return (a + c * std::cos (Z) + cp * std::exp (-3.0 * Z) + d * lokvar_tools_airmass (sun_height) * Dh / I0)
          * Dh;
 }
 
 void
-lokvar_sky_perez_parameter3 (double sun_height, double epsilon, double delta,
-    double *a, double *b, double *c, double *d, double *e)
+lokvar_sky_perez_parameter3 (
+    double sun_height, double epsilon, double delta, double *a, double *b, double *c, double *d, double *e)
 {
   // Per bin: a1..a4, b1..b4, c1..c4, d1..d4, e1..e4.
   static const double table[8][5][4] = {
-    { { 1.3525, -0.2576, -0.269, -1.4366 },
-        { -0.767, 0.0007, 1.2734, -0.1233 }, { 2.8, 0.6004, 1.2375, 1 },
-        { 1.8734, 0.6297, 0.9738, 0.2809 },
-        { 0.0356, -0.1246, -0.5718, 0.9938 } },
-    { { -1.2219, -0.773, 1.4148, 1.1016 },
-        { -0.2054, 0.0367, -3.9128, 0.9156 },
-        { 6.975, 0.1774, 6.4477, -0.1239 },
-        { -1.5798, -0.5081, -1.7812, 0.108 },
+    { { 1.3525, -0.2576, -0.269, -1.4366 }, { -0.767, 0.0007, 1.2734, -0.1233 }, { 2.8, 0.6004, 1.2375, 1 },
+        { 1.8734, 0.6297, 0.9738, 0.2809 }, { 0.0356, -0.1246, -0.5718, 0.9938 } },
+    { { -1.2219, -0.773, 1.4148, 1.1016 }, { -0.2054, 0.0367, -3.9128, 0.9156 },
+        { 6.975, 0.1774, 6.4477, -0.1239 }, { -1.5798, -0.5081, -1.7812, 0.108 },
         { 0.2624, 0.0672, -0.219, -0.4285 } },
     { { -1.1, -0.2515, 0.8952, 0.0156 }, { -0.2054, 0.0367, -3.9128, 0.9156 },
         { 24.7219, -13.0812, -37.7, 34.8438 }, { -5, 1.5218, 3.9229, -2.6204 },
         { -0.0156, 0.1597, 0.4199, -0.5562 } },
-    { { -0.5484, -0.6654, -0.2672, 0.7117 },
-        { 0.7234, -0.6219, -5.6812, 2.6297 },
+    { { -0.5484, -0.6654, -0.2672, 0.7117 }, { 0.7234, -0.6219, -5.6812, 2.6297 },
         { 33.3389, -18.3, -62.25, 52.0781 }, { -3.5, 0.0016, 1.1477, 0.1062 },
         { 0.4659, -0.3296, -0.0876, -0.0329 } },
-    { { -0.6, -0.3566, -2.5, 2.325 }, { 0.2937, 0.0496, -5.6812, 1.8415 },
-        { 21, -4.7656, -21.5906, 7.2492 }, { -3.5, -0.1554, 1.4062, 0.3988 },
-        { 0.0032, 0.0766, -0.0656, -0.1294 } },
+    { { -0.6, -0.3566, -2.5, 2.325 }, { 0.2937, 0.0496, -5.6812, 1.8415 }, { 21, -4.7656, -21.5906, 7.2492 },
+        { -3.5, -0.1554, 1.4062, 0.3988 }, { 0.0032, 0.0766, -0.0656, -0.1294 } },
     { { -1.0156, -0.367, 1.0078, 1.4051 }, { 0.2875, -0.5328, -3.85, 3.375 },
         { 14, -0.9999, -7.1406, 7.5469 }, { -3.4, -0.1078, -1.075, 1.5702 },
         { -0.0672, 0.4016, 0.3017, -0.4844 } },
-    { { -1, 0.0211, 0.5025, -0.5119 }, { -0.3, 0.1922, 0.7023, -1.6317 },
-        { 19, -5, 1.2438, -1.9094 }, { -4, 0.025, 0.3844, 0.2656 },
-        { 1.0468, -0.3788, -2.4517, 1.4656 } },
+    { { -1, 0.0211, 0.5025, -0.5119 }, { -0.3, 0.1922, 0.7023, -1.6317 }, { 19, -5, 1.2438, -1.9094 },
+        { -4, 0.025, 0.3844, 0.2656 }, { 1.0468, -0.3788, -2.4517, 1.4656 } },
     { { -1.05, 0.0289, 0.426, 0.359 }, { -0.325, 0.1156, 0.7781, 0.0025 },
-        { 31.0625, -14.5, -46.1148, 55.375 },
-        { -7.2312, 0.405, 13.35, 0.6234 }, { 1.5, -0.6426, 1.8564, 0.5636 } },
+        { 31.0625, -14.5, -46.1148, 55.375 }, { -7.2312, 0.405, 13.35, 0.6234 },
+        { 1.5, -0.6426, 1.8564, 0.5636 } },
   };
   static const double none[5][4] = {};
   g_return_if_fail (a != NULL);
@@ -440,10 +408,8 @@ lokvar_sky_perez_parameter3 (double sun_height, double epsilon, double delta,
     out[i] = k[i][0] + k[i][1] * Z + delta * (k[i][2] + k[i][3] * Z);
   if (bin <= 1)
     {
-      out[2] = std::exp (delta * std::pow (k[2][0] + k[2][1] * Z, k[2][2]))
-               - k[2][3];
-      out[3] = k[3][2] - std::exp (delta * (k[3][0] + k[3][1] * Z))
-               + k[3][3] * delta;
+      out[2] = std::exp (delta * std::pow (k[2][0] + k[2][1] * Z, k[2][2])) - k[2][3];
+      out[3] = k[3][2] - std::exp (delta * (k[3][0] + k[3][1] * Z)) + k[3][3] * delta;
     }
   *a = out[0];
   *b = out[1];
@@ -453,22 +419,19 @@ lokvar_sky_perez_parameter3 (double sun_height, double epsilon, double delta,
 }
 
 double
-lokvar_sky_point_luminance (double sun_height, double sun_azimuth,
-    double zenith_luminance, double point_height, double point_azimuth,
-    double delta, double epsilon)
+lokvar_sky_point_luminance (double sun_height, double sun_azimuth, double zenith_luminance,
+    double point_height, double point_azimuth, double delta, double epsilon)
 {
   double a, b, c, d, e;
   lokvar_sky_perez_parameter3 (sun_height, epsilon, delta, &a, &b, &c, &d, &e);
-  double chi = rad (lokvar_tools_angle_sun_skypoint (
-      sun_height, sun_azimuth, point_height, point_azimuth));
+  double chi = rad (lokvar_tools_angle_sun_skypoint (sun_height, sun_azimuth, point_height, point_azimuth));
   double Z = zenith (sun_height);
   double cos_chi = std::cos (chi);
   double cos_Z = std::cos (Z);
   return zenith_luminance
          * ((1.0 + a * std::exp (b / sin_deg (point_height)))
              * (1.0 + c * std::exp (d * chi) + e * cos_chi * cos_chi))
-         / ((1.0 + a * std::exp (b))
-             * (1.0 + c * std::exp (d * Z) + e * cos_Z * cos_Z));
+         / ((1.0 + a * std::exp (b)) * (1.0 + c * std::exp (d * Z) + e * cos_Z * cos_Z));
 }
 
 double
@@ -478,32 +441,27 @@ lokvar_sky_luminance_to_radiance (double x)
 }
 
 double
-lokvar_pv_current_short_circuit_dep_temp (double value_stc, double coefficient,
-    double temperature, double irradiance)
+lokvar_pv_current_short_circuit_dep_temp (
+    double value_stc, double coefficient, double temperature, double irradiance)
 {
-  return value_stc * (irradiance / 1000.0)
-         * (1.0 + coefficient * (temperature - 25.0));
+  return value_stc * (irradiance / 1000.0) * (1.0 + coefficient * (temperature - 25.0));
 }
 
 double
-lokvar_pv_voltage_open_circuit_dep_temp (double value_stc, double coefficient,
-    double temperature, double irradiance)
+lokvar_pv_voltage_open_circuit_dep_temp (
+    double value_stc, double coefficient, double temperature, double irradiance)
 {
-  return lokvar_pv_current_short_circuit_dep_temp (
-      value_stc, coefficient, temperature, irradiance);
+  return lokvar_pv_current_short_circuit_dep_temp (value_stc, coefficient, temperature, irradiance);
 }
 
 double
-lokvar_pv_power_dep_temp (double value_stc, double coefficient,
-    double temperature, double irradiance)
+lokvar_pv_power_dep_temp (double value_stc, double coefficient, double temperature, double irradiance)
 {
-  return lokvar_pv_current_short_circuit_dep_temp (
-      value_stc, coefficient, temperature, irradiance);
+  return lokvar_pv_current_short_circuit_dep_temp (value_stc, coefficient, temperature, irradiance);
 }
 
 double
-lokvar_pv_module_temperature (
-    double ambient_temperature, double irradiance, int installation_type)
+lokvar_pv_module_temperature (double ambient_temperature, double irradiance, int installation_type)
 {
   static const double k[] = { 22, 28, 29, 32, 35, 39, 43, 55 };
   double factor;
@@ -518,54 +476,49 @@ lokvar_pv_module_temperature (
 }
 
 double
-lokvar_pv_newton_U (double U, double I, double tolerance, double n1, double n2,
-    double vt, double iph, double i01, double i02, double rs, double rp)
+lokvar_pv_newton_U (double U, double I, double tolerance, double n1, double n2, double vt, double iph,
+    double i01, double i02, double rs, double rp)
 {
   Module m{ n1, n2, vt, iph, i01, i02, rs, rp };
   return newton (U, tolerance, [&] (double u) {
     double s = u + rs * I;
     double g = m.f (u, I);
-    double dg
-        = -i01 * m.e1 (s) / (n1 * vt) - i02 * m.e2 (s) / (n2 * vt) - 1.0 / rp;
+    double dg = -i01 * m.e1 (s) / (n1 * vt) - i02 * m.e2 (s) / (n2 * vt) - 1.0 / rp;
     return u - g / dg;
   });
 }
 
 double
-lokvar_pv_newton_I (double U, double I, double tolerance, double n1, double n2,
-    double vt, double iph, double i01, double i02, double rs, double rp)
+lokvar_pv_newton_I (double U, double I, double tolerance, double n1, double n2, double vt, double iph,
+    double i01, double i02, double rs, double rp)
 {
   Module m{ n1, n2, vt, iph, i01, i02, rs, rp };
   return newton (I, tolerance, [&] (double i) {
     double s = U + rs * i;
     double g = m.f (U, i);
-    double dg = -i01 * rs * m.e1 (s) / (n1 * vt)
-                - i02 * rs * m.e2 (s) / (n2 * vt) - rs / rp - 1.0;
+    double dg = -i01 * rs * m.e1 (s) / (n1 * vt) - i02 * rs * m.e2 (s) / (n2 * vt) - rs / rp - 1.0;
     return i - g / dg;
   });
 }
 
 double
-lokvar_pv_U_open_circuit (double U, double tolerance, double n1, double n2,
-    double vt, double iph, double i01, double i02, double rs, double rp)
+lokvar_pv_U_open_circuit (double U, double tolerance, double n1, double n2, double vt, double iph, double i01,
+    double i02, double rs, double rp)
 {
-  return lokvar_pv_newton_U (
-      U, 0.0, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
+  return lokvar_pv_newton_U (U, 0.0, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
 }
 
 double
-lokvar_pv_I_short_circuit (double I, double tolerance, double n1, double n2,
-    double vt, double iph, double i01, double i02, double rs, double rp)
+lokvar_pv_I_short_circuit (double I, double tolerance, double n1, double n2, double vt, double iph,
+    double i01, double i02, double rs, double rp)
 {
-  return lokvar_pv_newton_I (
-      0.0, I, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
+  return lokvar_pv_newton_I (0.0, I, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
 }
 
 void
-lokvar_pv_module_characteristic_curve (int points, double U, double tolerance,
-    double n1, double n2, double vt, double iph, double i01, double i02,
-    double rs, double rp, GArray **U_values, GArray **I_values, double *U_mpp,
-    double *I_mpp)
+lokvar_pv_module_characteristic_curve (int points, double U, double tolerance, double n1, double n2,
+    double vt, double iph, double i01, double i02, double rs, double rp, GArray **U_values, GArray **I_values,
+    double *U_mpp, double *I_mpp)
 {
   g_return_if_fail (U_values != NULL);
   g_return_if_fail (I_values != NULL);
@@ -579,8 +532,7 @@ lokvar_pv_module_characteristic_curve (int points, double U, double tolerance,
 
   GArray *us = g_array_new (FALSE, FALSE, sizeof (double));
   GArray *is = g_array_new (FALSE, FALSE, sizeof (double));
-  double voc = lokvar_pv_U_open_circuit (
-      U, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
+  double voc = lokvar_pv_U_open_circuit (U, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
   double step = voc / points;
   double best = 0.0;
   // U = k step for k = 0 .. points - 1: the last step would be the
@@ -590,8 +542,7 @@ lokvar_pv_module_characteristic_curve (int points, double U, double tolerance,
       double u = k * step;
       if (!(u < voc))
         break;
-      double i = lokvar_pv_newton_I (
-          u, iph, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
+      double i = lokvar_pv_newton_I (u, iph, tolerance, n1, n2, vt, iph, i01, i02, rs, rp);
       if (u * i > best)
         {
           best = u * i;

@@ -28,30 +28,25 @@ cosd (double d)
 // NOAA's general solar position formulas (fractional-year series for the
 // declination and the equation of time), for a time in UTC.
 void
-noaa_position (double lat, double lon, int day_of_year, int year,
-    double utc_hours, double *height, double *azimuth)
+noaa_position (
+    double lat, double lon, int day_of_year, int year, double utc_hours, double *height, double *azimuth)
 {
-  int days
-      = (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365;
+  int days = (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365;
   double g = 2 * PI / days * (day_of_year - 1 + (utc_hours - 12) / 24);
-  double eqtime
-      = 229.18
-        * (0.000075 + 0.001868 * std::cos (g) - 0.032077 * std::sin (g)
-            - 0.014615 * std::cos (2 * g) - 0.040849 * std::sin (2 * g));
-  double decl = 0.006918 - 0.399912 * std::cos (g) + 0.070257 * std::sin (g)
-                - 0.006758 * std::cos (2 * g) + 0.000907 * std::sin (2 * g)
-                - 0.002697 * std::cos (3 * g) + 0.00148 * std::sin (3 * g);
+  double eqtime = 229.18
+                  * (0.000075 + 0.001868 * std::cos (g) - 0.032077 * std::sin (g)
+                      - 0.014615 * std::cos (2 * g) - 0.040849 * std::sin (2 * g));
+  double decl = 0.006918 - 0.399912 * std::cos (g) + 0.070257 * std::sin (g) - 0.006758 * std::cos (2 * g)
+                + 0.000907 * std::sin (2 * g) - 0.002697 * std::cos (3 * g) + 0.00148 * std::sin (3 * g);
   double tst = utc_hours * 60 + eqtime + 4 * lon;
   double ha = (tst / 4 - 180) * PI / 180;
   double phi = lat * PI / 180;
-  double cz = std::sin (phi) * std::sin (decl)
-              + std::cos (phi) * std::cos (decl) * std::cos (ha);
+  double cz = std::sin (phi) * std::sin (decl) + std::cos (phi) * std::cos (decl) * std::cos (ha);
   double zen = std::acos (cz);
   *height = 90 - zen * 180 / PI;
   // Azimuth from the sun's direction vector (east, north) on the horizon.
   double east = -std::cos (decl) * std::sin (ha);
-  double north = std::cos (phi) * std::sin (decl)
-                 - std::sin (phi) * std::cos (decl) * std::cos (ha);
+  double north = std::cos (phi) * std::sin (decl) - std::sin (phi) * std::cos (decl) * std::cos (ha);
   double az = std::atan2 (east, north) * 180 / PI;
   *azimuth = az < 0 ? az + 360 : az;
 }
@@ -76,34 +71,25 @@ struct SunCase {
 TEST (SunPosition, AgreesWithTheNoaaFormulas)
 {
   const SunCase cases[] = {
-    { "Berlin midsummer noon", 52.52, 13.40, 2023, 6, 21, 12, 0,
-        "Europe/Berlin", 10.0 },
-    { "Berlin winter morning", 52.52, 13.40, 2023, 12, 21, 9, 30,
-        "Europe/Berlin", 8.5 },
+    { "Berlin midsummer noon", 52.52, 13.40, 2023, 6, 21, 12, 0, "Europe/Berlin", 10.0 },
+    { "Berlin winter morning", 52.52, 13.40, 2023, 12, 21, 9, 30, "Europe/Berlin", 8.5 },
     { "15 E on 2 June", 50.0, 15.0, 2023, 6, 2, 12, 0, "Europe/Berlin", 10.0 },
     { "15 E afternoon", 50.0, 15.0, 2023, 6, 2, 16, 0, "Europe/Berlin", 14.0 },
-    { "Kolkata, half-hour offset", 22.57, 88.36, 2023, 3, 15, 8, 0,
-        "Asia/Kolkata", 2.5 },
-    { "Kathmandu, quarter-hour offset", 27.7, 85.3, 2023, 10, 5, 15, 0,
-        "Asia/Kathmandu", 9.25 },
-    { "New York afternoon", 40.71, -74.0, 2023, 9, 1, 16, 0,
-        "America/New_York", 20.0 },
-    { "Sydney morning", -33.87, 151.21, 2023, 1, 10, 10, 0, "Australia/Sydney",
-        23.0 - 24.0 + 0.0 },
+    { "Kolkata, half-hour offset", 22.57, 88.36, 2023, 3, 15, 8, 0, "Asia/Kolkata", 2.5 },
+    { "Kathmandu, quarter-hour offset", 27.7, 85.3, 2023, 10, 5, 15, 0, "Asia/Kathmandu", 9.25 },
+    { "New York afternoon", 40.71, -74.0, 2023, 9, 1, 16, 0, "America/New_York", 20.0 },
+    { "Sydney morning", -33.87, 151.21, 2023, 1, 10, 10, 0, "Australia/Sydney", 23.0 - 24.0 + 0.0 },
     { "UTC clock", 48.0, 2.0, 2024, 4, 20, 11, 15, "UTC", 11.25 },
     // Zones far ahead of the sun: the clock's day is a day ahead of the
     // mean local time, which is then below -12 hours.
-    { "Apia morning", -13.83, -171.76, 2023, 7, 15, 8, 30, "Pacific/Apia",
-        8.5 - 13.0 },
-    { "Kiritimati afternoon", 1.87, -157.4, 2023, 3, 10, 15, 0,
-        "Pacific/Kiritimati", 1.0 },
+    { "Apia morning", -13.83, -171.76, 2023, 7, 15, 8, 30, "Pacific/Apia", 8.5 - 13.0 },
+    { "Kiritimati afternoon", 1.87, -157.4, 2023, 3, 10, 15, 0, "Pacific/Kiritimati", 1.0 },
   };
   for (const SunCase &c : cases)
     {
       SCOPED_TRACE (c.where);
       double h = NAN, az = NAN;
-      lokvar_sky_sunpos_DIN5034 (
-          c.lon, c.lat, c.y, c.m, c.d, c.hour, c.minute, 0.0, c.tz, &h, &az);
+      lokvar_sky_sunpos_DIN5034 (c.lon, c.lat, c.y, c.m, c.d, c.hour, c.minute, 0.0, c.tz, &h, &az);
       double rh, raz;
       int doy = day_of_year (c.y, c.m, c.d);
       double utc = c.utc_hours;
@@ -123,44 +109,36 @@ TEST (SunPosition, SameInstantInAnyZoneGivesTheSamePosition)
   // 09:30 in India is 04:00 UTC; the position must not move by the
   // offset's half hour.
   double h1, a1, h2, a2;
-  lokvar_sky_sunpos_DIN5034 (
-      77.2, 28.6, 2023, 5, 10, 9, 30, 0, "Asia/Kolkata", &h1, &a1);
-  lokvar_sky_sunpos_DIN5034 (
-      77.2, 28.6, 2023, 5, 10, 4, 0, 0, "UTC", &h2, &a2);
+  lokvar_sky_sunpos_DIN5034 (77.2, 28.6, 2023, 5, 10, 9, 30, 0, "Asia/Kolkata", &h1, &a1);
+  lokvar_sky_sunpos_DIN5034 (77.2, 28.6, 2023, 5, 10, 4, 0, 0, "UTC", &h2, &a2);
   EXPECT_NEAR (h1, h2, 1e-9);
   EXPECT_NEAR (a1, a2, 1e-9);
-  lokvar_sky_sunpos_DIN5034 (
-      77.2, 28.6, 2023, 5, 10, 4, 0, 0, "+00:00", &h2, &a2);
+  lokvar_sky_sunpos_DIN5034 (77.2, 28.6, 2023, 5, 10, 4, 0, 0, "+00:00", &h2, &a2);
   EXPECT_NEAR (h1, h2, 1e-9);
   // Seconds count as fractions of an hour.
-  lokvar_sky_sunpos_DIN5034 (
-      77.2, 28.6, 2023, 5, 10, 3, 59, 60.0 - 1e-9, "UTC", &h2, &a2);
+  lokvar_sky_sunpos_DIN5034 (77.2, 28.6, 2023, 5, 10, 3, 59, 60.0 - 1e-9, "UTC", &h2, &a2);
   EXPECT_NEAR (h1, h2, 1e-6);
 }
 
 TEST (SunPosition, MorningEastAfternoonWest)
 {
   double h, az;
-  lokvar_sky_sunpos_DIN5034 (
-      15.0, 50.0, 2023, 3, 21, 8, 0, 0, "+01:00", &h, &az);
+  lokvar_sky_sunpos_DIN5034 (15.0, 50.0, 2023, 3, 21, 8, 0, 0, "+01:00", &h, &az);
   EXPECT_GT (h, 0);
   EXPECT_LT (az, 180);
   EXPECT_GT (az, 90);
-  lokvar_sky_sunpos_DIN5034 (
-      15.0, 50.0, 2023, 3, 21, 16, 0, 0, "+01:00", &h, &az);
+  lokvar_sky_sunpos_DIN5034 (15.0, 50.0, 2023, 3, 21, 16, 0, 0, "+01:00", &h, &az);
   EXPECT_GT (az, 180);
   EXPECT_LT (az, 270);
   // Midnight: below the horizon, in the north.
-  lokvar_sky_sunpos_DIN5034 (
-      15.0, 50.0, 2023, 3, 21, 0, 30, 0, "+01:00", &h, &az);
+  lokvar_sky_sunpos_DIN5034 (15.0, 50.0, 2023, 3, 21, 0, 30, 0, "+01:00", &h, &az);
   EXPECT_LT (h, -30);
   // Half an hour after midnight the sun has just passed north.
   EXPECT_GT (az, 0);
   EXPECT_LT (az, 15);
   // At 23:55 in Kolkata the true local midnight has already passed (the
   // zone lags the sun there), though the clock still reads the old day.
-  lokvar_sky_sunpos_DIN5034 (
-      88.36, 22.57, 2023, 3, 15, 23, 55, 0, "Asia/Kolkata", &h, &az);
+  lokvar_sky_sunpos_DIN5034 (88.36, 22.57, 2023, 3, 15, 23, 55, 0, "Asia/Kolkata", &h, &az);
   EXPECT_LT (h, -60);
   EXPECT_GT (az, 0);
   EXPECT_LT (az, 30);
@@ -171,8 +149,7 @@ TEST (SunPosition, SunInTheZenithHasAFiniteAzimuth)
   // 23.44 N near the June solstice at true noon: the sun stands almost
   // straight overhead; on the pole the azimuth has no meaning either.
   double h, az;
-  lokvar_sky_sunpos_DIN5034 (
-      15.0, 90.0, 2023, 6, 21, 12, 0, 0, "+01:00", &h, &az);
+  lokvar_sky_sunpos_DIN5034 (15.0, 90.0, 2023, 6, 21, 12, 0, 0, "+01:00", &h, &az);
   EXPECT_TRUE (std::isfinite (h));
   EXPECT_TRUE (std::isfinite (az));
   EXPECT_NEAR (h, 23.4, 0.2);
@@ -182,13 +159,10 @@ TEST (SunPosition, RefusalsLeaveTheOutputsAlone)
 {
   LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   double h = 7, az = 8;
-  lokvar_sky_sunpos_DIN5034 (
-      15, 50, 2023, 6, 2, 12, 0, 0, "No/Such_Zone", &h, &az);
-  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING,
-      "can not create timezone object for 'No/Such_Zone'"));
+  lokvar_sky_sunpos_DIN5034 (15, 50, 2023, 6, 2, 12, 0, 0, "No/Such_Zone", &h, &az);
+  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING, "can not create timezone object for 'No/Such_Zone'"));
   lokvar_sky_sunpos_DIN5034 (15, 50, 2023, 13, 2, 12, 0, 0, "UTC", &h, &az);
-  EXPECT_TRUE (
-      log.has (G_LOG_LEVEL_WARNING, "can not create datetime object."));
+  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING, "can not create datetime object."));
   EXPECT_EQ (h, 7);
   EXPECT_EQ (az, 8);
   lokvar_sky_sunpos_DIN5034 (15, 50, 2023, 6, 2, 12, 0, 0, "UTC", NULL, &az);
@@ -247,8 +221,7 @@ TEST (Tools, AirMass)
   EXPECT_NEAR (lokvar_tools_airmass (30), 2.0, 1e-12);
   EXPECT_TRUE (log.lines.empty ());
   EXPECT_EQ (lokvar_tools_airmass (0), 0.0);
-  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING,
-      "lokvar_tools_airmass: sun_height is : 0.000000 .out of range"));
+  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING, "lokvar_tools_airmass: sun_height is : 0.000000 .out of range"));
   EXPECT_EQ (lokvar_tools_airmass (90.5), 0.0);
   EXPECT_EQ (lokvar_tools_airmass (-3), 0.0);
   EXPECT_EQ (log.lines.size (), 3u);
@@ -258,10 +231,8 @@ TEST (Tools, AirMass)
 double
 vector_angle (double h1, double a1, double h2, double a2)
 {
-  std::array<double, 3> u{ cosd (h1) * sind (a1), cosd (h1) * cosd (a1),
-    sind (h1) };
-  std::array<double, 3> v{ cosd (h2) * sind (a2), cosd (h2) * cosd (a2),
-    sind (h2) };
+  std::array<double, 3> u{ cosd (h1) * sind (a1), cosd (h1) * cosd (a1), sind (h1) };
+  std::array<double, 3> v{ cosd (h2) * sind (a2), cosd (h2) * cosd (a2), sind (h2) };
   double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
   return std::acos (std::fmax (-1.0, std::fmin (1.0, dot))) * 180 / PI;
 }
@@ -279,8 +250,7 @@ TEST (Tools, AnglesBetweenDirections)
         vector_angle (c[0], c[1], c[2], c[3]), 1e-9);
   // A point on the sun itself is at angle 0, not undefined.
   for (double h : { 30.0, 47.3, 71.9, 12.345 })
-    EXPECT_NEAR (
-        lokvar_tools_angle_sun_skypoint (h, 123.4, h, 123.4), 0.0, 1e-5);
+    EXPECT_NEAR (lokvar_tools_angle_sun_skypoint (h, 123.4, h, 123.4), 0.0, 1e-5);
 
   // Angle of incidence: the plane's normal points opposite to the plane
   // azimuth, so a plane at azimuth 0 faces a southern sun.
@@ -291,8 +261,7 @@ TEST (Tools, AnglesBetweenDirections)
     { 10, 180, 90, 0 },
   };
   for (const auto &p : planes)
-    EXPECT_NEAR (
-        lokvar_tools_angle_sunnormal_plainnormal (p[0], p[1], p[2], p[3]),
+    EXPECT_NEAR (lokvar_tools_angle_sunnormal_plainnormal (p[0], p[1], p[2], p[3]),
         vector_angle (p[0], p[1], 90 - p[2], p[3] + 180), 1e-9);
   EXPECT_EQ (lokvar_tools_angle_sunnormal_plainnormal (35, 180, 55, 0), 0.0);
 }
@@ -317,8 +286,7 @@ TEST (Radiation, ReindlSplit)
     {
       SCOPED_TRACE (c.G);
       double B = -1, D = -1;
-      lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-          1367, 30, c.G, &B, &D);
+      lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 30, c.G, &B, &D);
       EXPECT_NEAR (D, c.Dh, 1e-9);
       EXPECT_NEAR (B, c.G - c.Dh, 1e-9);
     }
@@ -326,27 +294,22 @@ TEST (Radiation, ReindlSplit)
   // degrees, 97 % at kt 0.32 with the sun in the zenith.
   double B, D;
   double G = 0.77 * sind (10) * 1367;
-  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-      1367, 10, G, &B, &D);
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 10, G, &B, &D);
   EXPECT_NEAR (D, 0.1 * G, 1e-9);
   G = 0.32 * 1367;
-  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-      1367, 90, G, &B, &D);
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 90, G, &B, &D);
   EXPECT_NEAR (D, 0.97 * G, 1e-9);
   // Nothing: both stay 0.
-  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-      1367, 30, 0, &B, &D);
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 30, 0, &B, &D);
   EXPECT_EQ (B, 0.0);
   EXPECT_EQ (D, 0.0);
-  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-      1367, 30, -5, &B, &D);
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 30, -5, &B, &D);
   EXPECT_EQ (B, 0.0);
   EXPECT_EQ (D, 0.0);
   // Sun on or below the horizon: all light is diffuse, no infinities.
   for (double h : { 0.0, -2.0 })
     {
-      lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-          1367, h, 15, &B, &D);
+      lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, h, 15, &B, &D);
       EXPECT_EQ (D, 15.0);
       EXPECT_EQ (B, 0.0);
     }
@@ -355,59 +318,43 @@ TEST (Radiation, ReindlSplit)
   for (double h : { 1.0, 3.0 })
     {
       SCOPED_TRACE (h);
-      lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-          1367, h, 100, &B, &D);
+      lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, h, 100, &B, &D);
       EXPECT_GE (B, 0.0);
       EXPECT_LE (D, 100.0);
       EXPECT_NEAR (B + D, 100.0, 1e-9);
     }
-  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-      1367, 1, 100, &B, &D);
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 1, 100, &B, &D);
   EXPECT_EQ (D, 100.0);
   EXPECT_EQ (B, 0.0);
   LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
-  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-      1367, 30, 100, NULL, &D);
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 30, 100, NULL, &D);
   EXPECT_TRUE (log.has (G_LOG_LEVEL_CRITICAL, "E_direct_hor != NULL"));
-  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (
-      1367, 30, 100, &B, NULL);
+  lokvar_radiation_E_global_hor_TO_E_direct_hor_and_E_diffuse_hor (1367, 30, 100, &B, NULL);
   EXPECT_TRUE (log.has (G_LOG_LEVEL_CRITICAL, "E_diffuse_hor != NULL"));
 }
 
 TEST (Radiation, DirectAndReflectedOnATiltedPlane)
 {
   // Facing the sun squarely: the beam's full normal irradiance.
-  EXPECT_NEAR (
-      lokvar_radiation_E_direct_hor_TO_E_direct_tilt (35, 180, 400, 55, 0),
-      400 / sind (35), 1e-9);
+  EXPECT_NEAR (lokvar_radiation_E_direct_hor_TO_E_direct_tilt (35, 180, 400, 55, 0), 400 / sind (35), 1e-9);
   // A horizontal plane keeps the horizontal beam.
-  EXPECT_NEAR (
-      lokvar_radiation_E_direct_hor_TO_E_direct_tilt (35, 140, 400, 0, 0), 400,
-      1e-9);
+  EXPECT_NEAR (lokvar_radiation_E_direct_hor_TO_E_direct_tilt (35, 140, 400, 0, 0), 400, 1e-9);
   // Sun behind the plane, below the horizon, or no beam: nothing.
-  EXPECT_EQ (
-      lokvar_radiation_E_direct_hor_TO_E_direct_tilt (20, 0, 400, 90, 0), 0.0);
-  EXPECT_EQ (
-      lokvar_radiation_E_direct_hor_TO_E_direct_tilt (0, 180, 400, 30, 0),
-      0.0);
-  EXPECT_EQ (
-      lokvar_radiation_E_direct_hor_TO_E_direct_tilt (-5, 180, 400, 30, 0),
-      0.0);
-  EXPECT_EQ (
-      lokvar_radiation_E_direct_hor_TO_E_direct_tilt (40, 180, 0, 30, 0), 0.0);
+  EXPECT_EQ (lokvar_radiation_E_direct_hor_TO_E_direct_tilt (20, 0, 400, 90, 0), 0.0);
+  EXPECT_EQ (lokvar_radiation_E_direct_hor_TO_E_direct_tilt (0, 180, 400, 30, 0), 0.0);
+  EXPECT_EQ (lokvar_radiation_E_direct_hor_TO_E_direct_tilt (-5, 180, 400, 30, 0), 0.0);
+  EXPECT_EQ (lokvar_radiation_E_direct_hor_TO_E_direct_tilt (40, 180, 0, 30, 0), 0.0);
 
   EXPECT_NEAR (lokvar_radiation_E_refl_tilt (0.2, 800, 90), 80, 1e-9);
   EXPECT_NEAR (lokvar_radiation_E_refl_tilt (800, 0.2, 90), 80, 1e-9);
   EXPECT_NEAR (lokvar_radiation_E_refl_tilt (0.2, 800, 0), 0, 1e-12);
-  EXPECT_NEAR (
-      lokvar_radiation_E_refl_tilt (0.25, 600, 60), 0.25 * 600 * 0.25, 1e-9);
+  EXPECT_NEAR (lokvar_radiation_E_refl_tilt (0.25, 600, 60), 0.25 * 600 * 0.25, 1e-9);
 }
 
 // Perez 1990 circumsolar and horizon brightening, written from the
 // published form with the sun and plane as vectors.
 double
-perez_reference (double I0, double h, double az, double B, double Dh,
-    double tilt, double plane_az)
+perez_reference (double I0, double h, double az, double B, double Dh, double tilt, double plane_az)
 {
   struct Bin {
     double upper, f[6];
@@ -424,8 +371,7 @@ perez_reference (double I0, double h, double az, double B, double Dh,
   };
   double Z = (90 - h) * PI / 180;
   double beam_normal = B / std::cos (Z);
-  double eps = ((Dh + beam_normal) / Dh + 1.041 * std::pow (Z, 3))
-               / (1 + 1.041 * std::pow (Z, 3));
+  double eps = ((Dh + beam_normal) / Dh + 1.041 * std::pow (Z, 3)) / (1 + 1.041 * std::pow (Z, 3));
   double delta = Dh / (std::cos (Z) * I0);
   const Bin *bin = bins;
   while (eps >= bin->upper)
@@ -435,8 +381,7 @@ perez_reference (double I0, double h, double az, double B, double Dh,
   double cos_inc = cosd (vector_angle (h, az, 90 - tilt, plane_az + 180));
   double a = std::fmax (0, cos_inc);
   double b = std::fmax (0.087, std::cos (Z));
-  return Dh
-         * ((1 - F1) * (1 + cosd (tilt)) / 2 + F1 * a / b + F2 * sind (tilt));
+  return Dh * ((1 - F1) * (1 + cosd (tilt)) / 2 + F1 * a / b + F2 * sind (tilt));
 }
 
 TEST (Radiation, PerezDiffuseOnATiltedPlane)
@@ -455,23 +400,20 @@ TEST (Radiation, PerezDiffuseOnATiltedPlane)
   for (const auto &c : cases)
     {
       SCOPED_TRACE (testing::Message () << c[0] << " " << c[2] << " " << c[3]);
-      EXPECT_NEAR (lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (
-                       1367, c[0], c[1], c[2], c[3], c[4], c[5]),
+      EXPECT_NEAR (
+          lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (1367, c[0], c[1], c[2], c[3], c[4], c[5]),
           perez_reference (1367, c[0], c[1], c[2], c[3], c[4], c[5]), 1e-9);
     }
   // A horizontal plane receives the horizontal diffuse irradiance.
   for (double B : { 0.0, 100.0, 400.0, 900.0 })
-    EXPECT_NEAR (lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (
-                     1367, 45, 180, B, 150, 0, 0),
-        150, 1e-9);
+    EXPECT_NEAR (lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (1367, 45, 180, B, 150, 0, 0), 150, 1e-9);
 }
 
 TEST (Radiation, PerezOutsideTheTableWarns)
 {
   LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   // A negative beam gives a clearness below 1: isotropic sky only.
-  double v = lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (
-      1367, 40, 180, -50, 100, 60, 0);
+  double v = lokvar_radiation_E_diffuse_hor_TO_E_diffuse_tilt (1367, 40, 180, -50, 100, 60, 0);
   EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING, "out of range."));
   EXPECT_NEAR (v, 100 * (1 + cosd (60)) / 2, 1e-9);
 }
@@ -527,20 +469,16 @@ TEST (Sky, ZenithLuminance)
   // (1 + 500 / sin 40 / 100 + 1.041 Z^3) / (1 + 1.041 Z^3) with Z = 50
   // degrees, about 5.6: the seventh bin.
   double Z = 50 * PI / 180;
-  double eps
-      = (1 + 5 / sind (40) + 1.041 * Z * Z * Z) / (1 + 1.041 * Z * Z * Z);
+  double eps = (1 + 5 / sind (40) + 1.041 * Z * Z * Z) / (1 + 1.041 * Z * Z * Z);
   ASSERT_GT (eps, 4.5);
   ASSERT_LE (eps, 6.2);
-  double expected = (28.39 - 9.67 * std::cos (Z) + 151.58 * std::exp (-3 * Z)
-                        - 69.39 * (100 / 1367.0) / sind (40))
-                    * 100;
-  EXPECT_NEAR (
-      lokvar_sky_zenith_luminance (1367, 40, 500, 100), expected, 1e-9);
+  double expected
+      = (28.39 - 9.67 * std::cos (Z) + 151.58 * std::exp (-3 * Z) - 69.39 * (100 / 1367.0) / sind (40)) * 100;
+  EXPECT_NEAR (lokvar_sky_zenith_luminance (1367, 40, 500, 100), expected, 1e-9);
   // Overcast: the first bin.
   Z = 20 * PI / 180;
-  expected = (40.86 + 26.77 * std::cos (Z) - 29.59 * std::exp (-3 * Z)
-                 - 45.75 * (200 / 1367.0) / sind (70))
-             * 200;
+  expected
+      = (40.86 + 26.77 * std::cos (Z) - 29.59 * std::exp (-3 * Z) - 45.75 * (200 / 1367.0) / sind (70)) * 200;
   EXPECT_NEAR (lokvar_sky_zenith_luminance (1367, 70, 0, 200), expected, 1e-9);
 }
 
@@ -559,10 +497,8 @@ TEST (Sky, AllWeatherCoefficients)
   // Bin 1 (overcast): c and d take their exponential forms.
   lokvar_sky_perez_parameter3 (30, 1.03, D, &a, &b, &c, &d, &e);
   EXPECT_NEAR (a, 1.3525 - 0.2576 * Z + D * (-0.269 - 1.4366 * Z), 1e-12);
-  EXPECT_NEAR (
-      c, std::exp (D * std::pow (2.8 + 0.6004 * Z, 1.2375)) - 1, 1e-12);
-  EXPECT_NEAR (
-      d, 0.9738 - std::exp (D * (1.8734 + 0.6297 * Z)) + 0.2809 * D, 1e-12);
+  EXPECT_NEAR (c, std::exp (D * std::pow (2.8 + 0.6004 * Z, 1.2375)) - 1, 1e-12);
+  EXPECT_NEAR (d, 0.9738 - std::exp (D * (1.8734 + 0.6297 * Z)) + 0.2809 * D, 1e-12);
   EXPECT_NEAR (e, 0.0356 - 0.1246 * Z + D * (-0.5718 + 0.9938 * Z), 1e-12);
 
   // Below the table: zero coefficients in the overcast forms.
@@ -587,9 +523,7 @@ TEST (Sky, PointLuminanceIsRelativeToTheZenith)
   for (const auto &s : skies)
     {
       // The zenith itself has the zenith luminance.
-      EXPECT_NEAR (
-          lokvar_sky_point_luminance (s.h, s.az, 5000, 90, 0, s.delta, s.eps),
-          5000, 1e-6);
+      EXPECT_NEAR (lokvar_sky_point_luminance (s.h, s.az, 5000, 90, 0, s.delta, s.eps), 5000, 1e-6);
       // The written form of the model for another point.
       double a, b, c, d, e;
       lokvar_sky_perez_parameter3 (s.h, s.eps, s.delta, &a, &b, &c, &d, &e);
@@ -598,47 +532,39 @@ TEST (Sky, PointLuminanceIsRelativeToTheZenith)
       double Z = (90 - s.h) * PI / 180;
       auto l = [&] (double zeta, double gamma) {
         return (1 + a * std::exp (b / std::cos (zeta)))
-               * (1 + c * std::exp (d * gamma)
-                   + e * std::pow (std::cos (gamma), 2));
+               * (1 + c * std::exp (d * gamma) + e * std::pow (std::cos (gamma), 2));
       };
-      EXPECT_NEAR (lokvar_sky_point_luminance (
-                       s.h, s.az, 5000, gp, azp, s.delta, s.eps),
+      EXPECT_NEAR (lokvar_sky_point_luminance (s.h, s.az, 5000, gp, azp, s.delta, s.eps),
           5000 * l ((90 - gp) * PI / 180, chi) / l (0, Z), 1e-6);
     }
 }
 
 TEST (Photovoltaics, TemperatureDependence)
 {
-  EXPECT_NEAR (lokvar_pv_current_short_circuit_dep_temp (8, 0.0005, 45, 800),
-      8 * 0.8 * 1.01, 1e-12);
-  EXPECT_NEAR (lokvar_pv_voltage_open_circuit_dep_temp (37, -0.003, 45, 1000),
-      37 * 0.94, 1e-12);
+  EXPECT_NEAR (lokvar_pv_current_short_circuit_dep_temp (8, 0.0005, 45, 800), 8 * 0.8 * 1.01, 1e-12);
+  EXPECT_NEAR (lokvar_pv_voltage_open_circuit_dep_temp (37, -0.003, 45, 1000), 37 * 0.94, 1e-12);
   EXPECT_NEAR (lokvar_pv_power_dep_temp (250, -0.004, 25, 500), 125, 1e-12);
 
   LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   const double k[] = { 22, 28, 29, 32, 35, 39, 43, 55 };
   for (int type = 0; type < 8; type++)
-    EXPECT_NEAR (
-        lokvar_pv_module_temperature (20, 500, type), 20 + k[type] / 2, 1e-12);
+    EXPECT_NEAR (lokvar_pv_module_temperature (20, 500, type), 20 + k[type] / 2, 1e-12);
   EXPECT_NEAR (lokvar_pv_module_temperature (20, 800, 0), 37.6, 1e-12);
   EXPECT_TRUE (log.lines.empty ());
   EXPECT_NEAR (lokvar_pv_module_temperature (20, 800, 9), 37.6, 1e-12);
-  EXPECT_TRUE (
-      log.has (G_LOG_LEVEL_WARNING, "installation type '9' not available."));
+  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING, "installation type '9' not available."));
   EXPECT_NEAR (lokvar_pv_module_temperature (20, 800, -1), 37.6, 1e-12);
 }
 
 // A silicon cell: n1 n2 Vt Iph I01 I02 Rs Rp.
 struct Cell {
-  double n1 = 1, n2 = 2, vt = 0.025693, iph = 8, i01 = 1e-10, i02 = 1e-6,
-         rs = 0.005, rp = 20;
+  double n1 = 1, n2 = 2, vt = 0.025693, iph = 8, i01 = 1e-10, i02 = 1e-6, rs = 0.005, rp = 20;
 
   double
   f (double U, double I) const
   {
     double s = U + rs * I;
-    return iph - i01 * std::expm1 (s / (n1 * vt))
-           - i02 * std::expm1 (s / (n2 * vt)) - s / rp - I;
+    return iph - i01 * std::expm1 (s / (n1 * vt)) - i02 * std::expm1 (s / (n2 * vt)) - s / rp - I;
   }
 };
 
@@ -647,26 +573,21 @@ TEST (Photovoltaics, NewtonSolvesTheModuleEquation)
   Cell m;
   for (double I : { 0.0, 2.0, 5.0, 7.5 })
     {
-      double U = lokvar_pv_newton_U (
-          0.7, I, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
+      double U = lokvar_pv_newton_U (0.7, I, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
       EXPECT_NEAR (m.f (U, I), 0, 1e-9) << I;
     }
   for (double U : { 0.0, 0.3, 0.55, 0.62 })
     {
-      double I = lokvar_pv_newton_I (
-          U, m.iph, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
+      double I = lokvar_pv_newton_I (U, m.iph, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
       EXPECT_NEAR (m.f (U, I), 0, 1e-9) << U;
     }
-  double voc = lokvar_pv_U_open_circuit (
-      0.7, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
+  double voc = lokvar_pv_U_open_circuit (0.7, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
   EXPECT_NEAR (m.f (voc, 0), 0, 1e-9);
-  double isc = lokvar_pv_I_short_circuit (
-      m.iph, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
+  double isc = lokvar_pv_I_short_circuit (m.iph, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
   EXPECT_NEAR (m.f (0, isc), 0, 1e-9);
   EXPECT_LT (isc, m.iph);
   // Tolerance 0 still ends (after the step limit) at the root.
-  double voc0 = lokvar_pv_U_open_circuit (
-      0.7, 0, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
+  double voc0 = lokvar_pv_U_open_circuit (0.7, 0, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
   EXPECT_NEAR (voc0, voc, 1e-12);
 }
 
@@ -675,20 +596,14 @@ TEST (Photovoltaics, IdealDiodeClosedForms)
   // One diode, no resistances: Voc = n Vt ln(Iph / I0 + 1), Isc = Iph,
   // and I(U) directly.
   double n = 1.3, vt = 0.0257, iph = 5, i0 = 1e-9;
-  double voc = lokvar_pv_U_open_circuit (
-      0.8, 1e-13, n, 2, vt, iph, i0, 0, 0, INFINITY);
+  double voc = lokvar_pv_U_open_circuit (0.8, 1e-13, n, 2, vt, iph, i0, 0, 0, INFINITY);
   EXPECT_NEAR (voc, n * vt * std::log1p (iph / i0), 1e-10);
-  EXPECT_DOUBLE_EQ (
-      lokvar_pv_I_short_circuit (1, 1e-12, n, 2, vt, iph, i0, 0, 0, INFINITY),
-      iph);
+  EXPECT_DOUBLE_EQ (lokvar_pv_I_short_circuit (1, 1e-12, n, 2, vt, iph, i0, 0, 0, INFINITY), iph);
   // Without series resistance the current is explicit.
   double rp = 50;
   for (double U : { 0.1, 0.4, 0.6 })
-    EXPECT_NEAR (
-        lokvar_pv_newton_I (U, 3, 1e-12, n, 2, vt, iph, i0, 1e-7, 0, rp),
-        iph - i0 * std::expm1 (U / (n * vt)) - 1e-7 * std::expm1 (U / (2 * vt))
-            - U / rp,
-        1e-9);
+    EXPECT_NEAR (lokvar_pv_newton_I (U, 3, 1e-12, n, 2, vt, iph, i0, 1e-7, 0, rp),
+        iph - i0 * std::expm1 (U / (n * vt)) - 1e-7 * std::expm1 (U / (2 * vt)) - U / rp, 1e-9);
 }
 
 TEST (Photovoltaics, CharacteristicCurve)
@@ -696,16 +611,14 @@ TEST (Photovoltaics, CharacteristicCurve)
   Cell m;
   GArray *us = NULL, *is = NULL;
   double umpp = -1, impp = -1;
-  lokvar_pv_module_characteristic_curve (50, 0.7, 1e-12, m.n1, m.n2, m.vt,
-      m.iph, m.i01, m.i02, m.rs, m.rp, &us, &is, &umpp, &impp);
+  lokvar_pv_module_characteristic_curve (
+      50, 0.7, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp, &us, &is, &umpp, &impp);
   ASSERT_NE (us, nullptr);
   ASSERT_NE (is, nullptr);
   ASSERT_EQ (us->len, 51u);
   ASSERT_EQ (is->len, 51u);
-  double voc = lokvar_pv_U_open_circuit (
-      0.7, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
-  double isc = lokvar_pv_I_short_circuit (
-      m.iph, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
+  double voc = lokvar_pv_U_open_circuit (0.7, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
+  double isc = lokvar_pv_I_short_circuit (m.iph, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp);
   EXPECT_EQ (g_array_index (us, double, 0), 0.0);
   EXPECT_NEAR (g_array_index (is, double, 0), isc, 1e-12);
   EXPECT_NEAR (g_array_index (us, double, 50), voc, 1e-15);
@@ -713,8 +626,7 @@ TEST (Photovoltaics, CharacteristicCurve)
   double best = 0;
   for (guint k = 0; k < us->len; k++)
     {
-      double u = g_array_index (us, double, k),
-             i = g_array_index (is, double, k);
+      double u = g_array_index (us, double, k), i = g_array_index (is, double, k);
       if (k > 0)
         {
           EXPECT_GT (u, g_array_index (us, double, k - 1));
@@ -734,8 +646,8 @@ TEST (Photovoltaics, CharacteristicCurve)
   g_array_unref (is);
 
   // One point: the short-circuit entry and the open-circuit entry.
-  lokvar_pv_module_characteristic_curve (1, 0.7, 1e-12, m.n1, m.n2, m.vt,
-      m.iph, m.i01, m.i02, m.rs, m.rp, &us, &is, &umpp, &impp);
+  lokvar_pv_module_characteristic_curve (
+      1, 0.7, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp, &us, &is, &umpp, &impp);
   ASSERT_EQ (us->len, 2u);
   EXPECT_EQ (umpp, 0.0);
   EXPECT_EQ (impp, 0.0);
@@ -744,8 +656,8 @@ TEST (Photovoltaics, CharacteristicCurve)
 
   LogCapture log ("Lokvar", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION));
   us = is = reinterpret_cast<GArray *> (&m);
-  lokvar_pv_module_characteristic_curve (0, 0.7, 1e-12, m.n1, m.n2, m.vt,
-      m.iph, m.i01, m.i02, m.rs, m.rp, &us, &is, &umpp, &impp);
+  lokvar_pv_module_characteristic_curve (
+      0, 0.7, 1e-12, m.n1, m.n2, m.vt, m.iph, m.i01, m.i02, m.rs, m.rp, &us, &is, &umpp, &impp);
   EXPECT_TRUE (log.has (G_LOG_LEVEL_CRITICAL, "points > 0"));
   EXPECT_EQ (us, nullptr);
   EXPECT_EQ (is, nullptr);

@@ -15,14 +15,12 @@ GParamSpec *props[N_PROPS];
 
 } // namespace
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    LonbirConfiguration, lonbir_configuration, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LonbirConfiguration, lonbir_configuration, G_TYPE_OBJECT)
 
 static void
 lonbir_configuration_init (LonbirConfiguration *self)
 {
-  self->priv = static_cast<LonbirConfigurationPrivate *> (
-      lonbir_configuration_get_instance_private (self));
+  self->priv = static_cast<LonbirConfigurationPrivate *> (lonbir_configuration_get_instance_private (self));
   self->priv->on_eof_action = LONBIR_ON_EOF_STORE_ZERO;
 }
 
@@ -34,8 +32,7 @@ lonbir_configuration_dispose (GObject *object)
 }
 
 static void
-lonbir_configuration_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lonbir_configuration_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LonbirConfiguration *self = LONBIR_CONFIGURATION (object);
   switch (id)
@@ -45,8 +42,7 @@ lonbir_configuration_set_property (
           self, static_cast<LonbirOnEOFAction> (g_value_get_enum (value)));
       break;
     case PROP_DEBUG_IS_ENABLED:
-      lonbir_configuration_set_debug_is_enabled (
-          self, g_value_get_boolean (value));
+      lonbir_configuration_set_debug_is_enabled (self, g_value_get_boolean (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -54,8 +50,7 @@ lonbir_configuration_set_property (
 }
 
 static void
-lonbir_configuration_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lonbir_configuration_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LonbirConfigurationPrivate *priv = LONBIR_CONFIGURATION (object)->priv;
   switch (id)
@@ -78,14 +73,12 @@ lonbir_configuration_class_init (LonbirConfigurationClass *klass)
   object_class->dispose = lonbir_configuration_dispose;
   object_class->set_property = lonbir_configuration_set_property;
   object_class->get_property = lonbir_configuration_get_property;
-  const GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_ON_EOF_ACTION] = g_param_spec_enum ("on-eof-action",
-      "Action to be performed when an EOF is read", "Get/set on EOF action",
-      LONBIR_TYPE_ON_EOF_ACTION, LONBIR_ON_EOF_STORE_ZERO, flags);
-  props[PROP_DEBUG_IS_ENABLED] = g_param_spec_boolean ("debug-is-enabled",
-      "Whether or not debugging is enabled", "Get/set debug support", FALSE,
-      flags);
+  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  props[PROP_ON_EOF_ACTION]
+      = g_param_spec_enum ("on-eof-action", "Action to be performed when an EOF is read",
+          "Get/set on EOF action", LONBIR_TYPE_ON_EOF_ACTION, LONBIR_ON_EOF_STORE_ZERO, flags);
+  props[PROP_DEBUG_IS_ENABLED] = g_param_spec_boolean (
+      "debug-is-enabled", "Whether or not debugging is enabled", "Get/set debug support", FALSE, flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -96,12 +89,10 @@ lonbir_configuration_new (void)
 }
 
 void
-lonbir_configuration_set_on_eof_action (
-    LonbirConfiguration *self, LonbirOnEOFAction action)
+lonbir_configuration_set_on_eof_action (LonbirConfiguration *self, LonbirOnEOFAction action)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_CONFIGURATION, self);
-  GEnumClass *klass
-      = G_ENUM_CLASS (g_type_class_ref (LONBIR_TYPE_ON_EOF_ACTION));
+  GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (LONBIR_TYPE_ON_EOF_ACTION));
   GEnumValue *enum_value = g_enum_get_value (klass, action);
   g_type_class_unref (klass);
   g_return_if_fail (enum_value != NULL);
@@ -115,14 +106,12 @@ lonbir_configuration_set_on_eof_action (
 LonbirOnEOFAction
 lonbir_configuration_get_on_eof_action (LonbirConfiguration *self)
 {
-  LONBIR_CHECK_SELF_VAL (
-      LONBIR_IS_CONFIGURATION, self, LONBIR_ON_EOF_STORE_ZERO);
+  LONBIR_CHECK_SELF_VAL (LONBIR_IS_CONFIGURATION, self, LONBIR_ON_EOF_STORE_ZERO);
   return self->priv->on_eof_action;
 }
 
 void
-lonbir_configuration_set_debug_is_enabled (
-    LonbirConfiguration *self, gboolean enabled)
+lonbir_configuration_set_debug_is_enabled (LonbirConfiguration *self, gboolean enabled)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_CONFIGURATION, self);
   enabled = enabled != FALSE;

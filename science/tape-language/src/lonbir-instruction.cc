@@ -20,14 +20,12 @@ GParamSpec *props[N_PROPS];
 
 } // namespace
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    LonbirInstruction, lonbir_instruction, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LonbirInstruction, lonbir_instruction, G_TYPE_OBJECT)
 
 static void
 lonbir_instruction_init (LonbirInstruction *self)
 {
-  self->priv = static_cast<LonbirInstructionPrivate *> (
-      lonbir_instruction_get_instance_private (self));
+  self->priv = static_cast<LonbirInstructionPrivate *> (lonbir_instruction_get_instance_private (self));
   self->priv->value = LONBIR_INSTRUCTION_NONE;
   self->priv->quantity = 1;
 }
@@ -54,11 +52,8 @@ lonbir_instruction_dispose (GObject *object)
         {
           LonbirInstruction *instruction = pending.back ();
           pending.pop_back ();
-          if (g_atomic_int_get (reinterpret_cast<gint *> (
-                  &G_OBJECT (instruction)->ref_count))
-              == 1)
-            for (LonbirInstruction **link :
-                { &instruction->priv->next, &instruction->priv->loop })
+          if (g_atomic_int_get (reinterpret_cast<gint *> (&G_OBJECT (instruction)->ref_count)) == 1)
+            for (LonbirInstruction **link : { &instruction->priv->next, &instruction->priv->loop })
               if (*link)
                 {
                   pending.push_back (*link);
@@ -71,26 +66,22 @@ lonbir_instruction_dispose (GObject *object)
 }
 
 static void
-lonbir_instruction_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lonbir_instruction_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LonbirInstruction *self = LONBIR_INSTRUCTION (object);
   switch (id)
     {
     case PROP_VALUE:
-      lonbir_instruction_set_value (self,
-          static_cast<LonbirInstructionValue> (g_value_get_enum (value)));
+      lonbir_instruction_set_value (self, static_cast<LonbirInstructionValue> (g_value_get_enum (value)));
       break;
     case PROP_QUANTITY:
       lonbir_instruction_set_quantity (self, g_value_get_int (value));
       break;
     case PROP_NEXT:
-      lonbir_instruction_set_next (
-          self, LONBIR_INSTRUCTION (g_value_get_object (value)));
+      lonbir_instruction_set_next (self, LONBIR_INSTRUCTION (g_value_get_object (value)));
       break;
     case PROP_LOOP:
-      lonbir_instruction_set_loop (
-          self, LONBIR_INSTRUCTION (g_value_get_object (value)));
+      lonbir_instruction_set_loop (self, LONBIR_INSTRUCTION (g_value_get_object (value)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -98,8 +89,7 @@ lonbir_instruction_set_property (
 }
 
 static void
-lonbir_instruction_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lonbir_instruction_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LonbirInstructionPrivate *priv = LONBIR_INSTRUCTION (object)->priv;
   switch (id)
@@ -128,20 +118,15 @@ lonbir_instruction_class_init (LonbirInstructionClass *klass)
   object_class->dispose = lonbir_instruction_dispose;
   object_class->set_property = lonbir_instruction_set_property;
   object_class->get_property = lonbir_instruction_get_property;
-  const GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_VALUE] = g_param_spec_enum ("value", "Value of the instruction",
-      "Get/set instruction's value", LONBIR_TYPE_INSTRUCTION_VALUE,
-      LONBIR_INSTRUCTION_NONE, flags);
-  props[PROP_QUANTITY] = g_param_spec_int ("quantity",
-      "Number of times the instruction is repeated",
+  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  props[PROP_VALUE] = g_param_spec_enum ("value", "Value of the instruction", "Get/set instruction's value",
+      LONBIR_TYPE_INSTRUCTION_VALUE, LONBIR_INSTRUCTION_NONE, flags);
+  props[PROP_QUANTITY] = g_param_spec_int ("quantity", "Number of times the instruction is repeated",
       "Get/set instruction's quantity", 0, G_MAXINT, 1, flags);
-  props[PROP_NEXT]
-      = g_param_spec_object ("next", "Next instruction to be executed",
-          "Get/set next instruction", LONBIR_TYPE_INSTRUCTION, flags);
-  props[PROP_LOOP]
-      = g_param_spec_object ("loop", "Instructions executed in the loop",
-          "Get/set loop code", LONBIR_TYPE_INSTRUCTION, flags);
+  props[PROP_NEXT] = g_param_spec_object (
+      "next", "Next instruction to be executed", "Get/set next instruction", LONBIR_TYPE_INSTRUCTION, flags);
+  props[PROP_LOOP] = g_param_spec_object (
+      "loop", "Instructions executed in the loop", "Get/set loop code", LONBIR_TYPE_INSTRUCTION, flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -152,12 +137,10 @@ lonbir_instruction_new (void)
 }
 
 void
-lonbir_instruction_set_value (
-    LonbirInstruction *self, LonbirInstructionValue value)
+lonbir_instruction_set_value (LonbirInstruction *self, LonbirInstructionValue value)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_INSTRUCTION, self);
-  GEnumClass *klass
-      = G_ENUM_CLASS (g_type_class_ref (LONBIR_TYPE_INSTRUCTION_VALUE));
+  GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (LONBIR_TYPE_INSTRUCTION_VALUE));
   GEnumValue *enum_value = g_enum_get_value (klass, value);
   g_type_class_unref (klass);
   g_return_if_fail (enum_value != NULL);
@@ -195,8 +178,8 @@ lonbir_instruction_get_quantity (LonbirInstruction *self)
 }
 
 static void
-replace_link (LonbirInstruction *self, LonbirInstruction **link,
-    LonbirInstruction *instruction, GParamSpec *pspec)
+replace_link (
+    LonbirInstruction *self, LonbirInstruction **link, LonbirInstruction *instruction, GParamSpec *pspec)
 {
   if (*link == instruction)
     return;
@@ -221,9 +204,7 @@ LonbirInstruction *
 lonbir_instruction_get_next (LonbirInstruction *self)
 {
   LONBIR_CHECK_SELF_VAL (LONBIR_IS_INSTRUCTION, self, NULL);
-  return self->priv->next
-             ? LONBIR_INSTRUCTION (g_object_ref (self->priv->next))
-             : NULL;
+  return self->priv->next ? LONBIR_INSTRUCTION (g_object_ref (self->priv->next)) : NULL;
 }
 
 void
@@ -238,7 +219,5 @@ LonbirInstruction *
 lonbir_instruction_get_loop (LonbirInstruction *self)
 {
   LONBIR_CHECK_SELF_VAL (LONBIR_IS_INSTRUCTION, self, NULL);
-  return self->priv->loop
-             ? LONBIR_INSTRUCTION (g_object_ref (self->priv->loop))
-             : NULL;
+  return self->priv->loop ? LONBIR_INSTRUCTION (g_object_ref (self->priv->loop)) : NULL;
 }

@@ -32,8 +32,7 @@ GParamSpec *props[N_PROPS];
 gboolean
 fail_with_errno (GError **error, int saved_errno)
 {
-  g_set_error_literal (
-      error, LONBIR_ERROR, LONBIR_ERROR_IO, g_strerror (saved_errno));
+  g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_IO, g_strerror (saved_errno));
   return FALSE;
 }
 
@@ -87,8 +86,7 @@ default_debug (LonbirInterpreter *interpreter, gpointer, GError **error)
       if (value >= 0 && g_ascii_isgraph (value))
         g_string_append_c (out, static_cast<gchar> (value));
       else
-        g_string_append_printf (out, "0x%X",
-            static_cast<guint> (static_cast<signed char> (value)));
+        g_string_append_printf (out, "0x%X", static_cast<guint> (static_cast<signed char> (value)));
       if (i == steps)
         g_string_append_c (out, '>');
       if (lonbir_tape_is_at_end (tape))
@@ -115,8 +113,7 @@ handler_failed (gboolean ok, GError *handler_error, GError **error)
   if (handler_error)
     g_propagate_error (error, handler_error);
   else
-    g_set_error_literal (
-        error, LONBIR_ERROR, LONBIR_ERROR_IO, "Unknown I/O error");
+    g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_IO, "Unknown I/O error");
   return TRUE;
 }
 
@@ -126,11 +123,9 @@ gboolean
 read_character (LonbirInterpreter *self, gint *character, GError **error)
 {
   LonbirInterpreterPrivate *priv = self->priv;
-  if (!priv->program_input && !priv->end_of_input
-      && (!priv->cursor || !*priv->cursor))
+  if (!priv->program_input && !priv->end_of_input && (!priv->cursor || !*priv->cursor))
     {
-      LonbirInputHandler handler
-          = priv->input_handler ? priv->input_handler : default_input;
+      LonbirInputHandler handler = priv->input_handler ? priv->input_handler : default_input;
       GError *handler_error = NULL;
       const gboolean ok = handler (self, priv->input_data, &handler_error);
       if (handler_failed (ok, handler_error, error))
@@ -139,8 +134,7 @@ read_character (LonbirInterpreter *self, gint *character, GError **error)
         priv->end_of_input = TRUE;
       else if (!g_utf8_validate (priv->input, -1, NULL))
         {
-          g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_BAD_UTF8,
-              "Invalid UTF-8 input");
+          g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_BAD_UTF8, "Invalid UTF-8 input");
           return FALSE;
         }
     }
@@ -158,8 +152,8 @@ read_character (LonbirInterpreter *self, gint *character, GError **error)
     }
   if (c < -1 || c > 127)
     {
-      g_set_error_literal (error, LONBIR_ERROR,
-          LONBIR_ERROR_INPUT_OUT_OF_RANGE, "Non-ASCII input is not supported");
+      g_set_error_literal (
+          error, LONBIR_ERROR, LONBIR_ERROR_INPUT_OUT_OF_RANGE, "Non-ASCII input is not supported");
       return FALSE;
     }
   *character = c;
@@ -169,8 +163,7 @@ read_character (LonbirInterpreter *self, gint *character, GError **error)
 gboolean
 unbalanced (GError **error)
 {
-  g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS,
-      "Unbalanced brackets");
+  g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS, "Unbalanced brackets");
   return FALSE;
 }
 
@@ -179,8 +172,8 @@ move (LonbirTape *tape, gint64 delta, GError **error)
 {
   if (!lonbir_tape_move_fits (tape, delta))
     {
-      g_set_error (error, LONBIR_ERROR, LONBIR_ERROR_TAPE_LIMIT,
-          "The tape cannot grow past %d cells", LONBIR_TAPE_MAX_CELLS);
+      g_set_error (error, LONBIR_ERROR, LONBIR_ERROR_TAPE_LIMIT, "The tape cannot grow past %d cells",
+          LONBIR_TAPE_MAX_CELLS);
       return FALSE;
     }
   if (delta < 0)
@@ -195,9 +188,8 @@ move (LonbirTape *tape, gint64 delta, GError **error)
  * so a handler that changes the program under a run cannot pull an
  * instruction away from it. */
 gboolean
-execute (LonbirInterpreter *self, LonbirInstruction *instruction,
-    std::vector<LonbirInstruction *> &loops, LonbirInstruction **next,
-    GError **error)
+execute (LonbirInterpreter *self, LonbirInstruction *instruction, std::vector<LonbirInstruction *> &loops,
+    LonbirInstruction **next, GError **error)
 {
   LonbirInterpreterPrivate *priv = self->priv;
   const gint quantity = lonbir_instruction_get_quantity (instruction);
@@ -221,25 +213,18 @@ execute (LonbirInterpreter *self, LonbirInstruction *instruction,
     case LONBIR_INSTRUCTION_PRINT:
       for (gint i = 0; i < quantity; i++)
         {
-          LonbirOutputHandler handler
-              = priv->output_handler ? priv->output_handler : default_output;
-          const gchar c = static_cast<gchar> (
-              lonbir_tape_get_current_value (priv->tape));
+          LonbirOutputHandler handler = priv->output_handler ? priv->output_handler : default_output;
+          const gchar c = static_cast<gchar> (lonbir_tape_get_current_value (priv->tape));
           GError *handler_error = NULL;
-          const gboolean ok
-              = handler (self, c, priv->output_data, &handler_error);
+          const gboolean ok = handler (self, c, priv->output_data, &handler_error);
           if (handler_failed (ok, handler_error, error))
             return FALSE;
         }
       break;
     case LONBIR_INSTRUCTION_DEBUG:
-      for (gint i = 0;
-           i < quantity
-           && lonbir_configuration_get_debug_is_enabled (priv->configuration);
-           i++)
+      for (gint i = 0; i < quantity && lonbir_configuration_get_debug_is_enabled (priv->configuration); i++)
         {
-          LonbirDebugHandler handler
-              = priv->debug_handler ? priv->debug_handler : default_debug;
+          LonbirDebugHandler handler = priv->debug_handler ? priv->debug_handler : default_debug;
           GError *handler_error = NULL;
           const gboolean ok = handler (self, priv->debug_data, &handler_error);
           if (handler_failed (ok, handler_error, error))
@@ -290,14 +275,13 @@ execute (LonbirInterpreter *self, LonbirInstruction *instruction,
 
 } // namespace
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    LonbirInterpreter, lonbir_interpreter, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (LonbirInterpreter, lonbir_interpreter, G_TYPE_OBJECT)
 
 static void
 lonbir_interpreter_init (LonbirInterpreter *self)
 {
-  LonbirInterpreterPrivate *priv = static_cast<LonbirInterpreterPrivate *> (
-      lonbir_interpreter_get_instance_private (self));
+  LonbirInterpreterPrivate *priv
+      = static_cast<LonbirInterpreterPrivate *> (lonbir_interpreter_get_instance_private (self));
   self->priv = priv;
   priv->configuration = lonbir_configuration_new ();
   priv->program = lonbir_program_new ();
@@ -326,23 +310,19 @@ lonbir_interpreter_finalize (GObject *object)
 }
 
 static void
-lonbir_interpreter_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lonbir_interpreter_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LonbirInterpreter *self = LONBIR_INTERPRETER (object);
   switch (id)
     {
     case PROP_CONFIGURATION:
-      lonbir_interpreter_set_configuration (
-          self, LONBIR_CONFIGURATION (g_value_get_object (value)));
+      lonbir_interpreter_set_configuration (self, LONBIR_CONFIGURATION (g_value_get_object (value)));
       break;
     case PROP_PROGRAM:
-      lonbir_interpreter_set_program (
-          self, LONBIR_PROGRAM (g_value_get_object (value)));
+      lonbir_interpreter_set_program (self, LONBIR_PROGRAM (g_value_get_object (value)));
       break;
     case PROP_TAPE:
-      lonbir_interpreter_set_tape (
-          self, LONBIR_TAPE (g_value_get_object (value)));
+      lonbir_interpreter_set_tape (self, LONBIR_TAPE (g_value_get_object (value)));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -350,8 +330,7 @@ lonbir_interpreter_set_property (
 }
 
 static void
-lonbir_interpreter_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lonbir_interpreter_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LonbirInterpreterPrivate *priv = LONBIR_INTERPRETER (object)->priv;
   switch (id)
@@ -378,17 +357,13 @@ lonbir_interpreter_class_init (LonbirInterpreterClass *klass)
   object_class->finalize = lonbir_interpreter_finalize;
   object_class->set_property = lonbir_interpreter_set_property;
   object_class->get_property = lonbir_interpreter_get_property;
-  const GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_CONFIGURATION] = g_param_spec_object ("configuration",
-      "Configuration for the interpreter",
+  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  props[PROP_CONFIGURATION] = g_param_spec_object ("configuration", "Configuration for the interpreter",
       "Get/set interpreter's configuration", LONBIR_TYPE_CONFIGURATION, flags);
-  props[PROP_PROGRAM]
-      = g_param_spec_object ("program", "Program to be executed",
-          "Get/set interpreter's program", LONBIR_TYPE_PROGRAM, flags);
-  props[PROP_TAPE]
-      = g_param_spec_object ("tape", "Tape used by the interpreter",
-          "Get/set interpreter's tape", LONBIR_TYPE_TAPE, flags);
+  props[PROP_PROGRAM] = g_param_spec_object (
+      "program", "Program to be executed", "Get/set interpreter's program", LONBIR_TYPE_PROGRAM, flags);
+  props[PROP_TAPE] = g_param_spec_object (
+      "tape", "Tape used by the interpreter", "Get/set interpreter's tape", LONBIR_TYPE_TAPE, flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -400,8 +375,7 @@ lonbir_interpreter_new (void)
 
 template <typename T>
 static void
-replace_object (
-    LonbirInterpreter *self, T **slot, T *object, GParamSpec *pspec)
+replace_object (LonbirInterpreter *self, T **slot, T *object, GParamSpec *pspec)
 {
   if (*slot == object)
     return;
@@ -412,13 +386,11 @@ replace_object (
 }
 
 void
-lonbir_interpreter_set_configuration (
-    LonbirInterpreter *self, LonbirConfiguration *configuration)
+lonbir_interpreter_set_configuration (LonbirInterpreter *self, LonbirConfiguration *configuration)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_INTERPRETER, self);
   g_return_if_fail (LONBIR_IS_CONFIGURATION (configuration));
-  replace_object (self, &self->priv->configuration, configuration,
-      props[PROP_CONFIGURATION]);
+  replace_object (self, &self->priv->configuration, configuration, props[PROP_CONFIGURATION]);
 }
 
 LonbirConfiguration *
@@ -429,8 +401,7 @@ lonbir_interpreter_get_configuration (LonbirInterpreter *self)
 }
 
 void
-lonbir_interpreter_set_program (
-    LonbirInterpreter *self, LonbirProgram *program)
+lonbir_interpreter_set_program (LonbirInterpreter *self, LonbirProgram *program)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_INTERPRETER, self);
   g_return_if_fail (LONBIR_IS_PROGRAM (program));
@@ -460,8 +431,7 @@ lonbir_interpreter_get_tape (LonbirInterpreter *self)
 }
 
 void
-lonbir_interpreter_set_input_handler (
-    LonbirInterpreter *self, LonbirInputHandler handler, gpointer user_data)
+lonbir_interpreter_set_input_handler (LonbirInterpreter *self, LonbirInputHandler handler, gpointer user_data)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_INTERPRETER, self);
   self->priv->input_handler = handler;
@@ -478,8 +448,7 @@ lonbir_interpreter_set_output_handler (
 }
 
 void
-lonbir_interpreter_set_debug_handler (
-    LonbirInterpreter *self, LonbirDebugHandler handler, gpointer user_data)
+lonbir_interpreter_set_debug_handler (LonbirInterpreter *self, LonbirDebugHandler handler, gpointer user_data)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_INTERPRETER, self);
   self->priv->debug_handler = handler;

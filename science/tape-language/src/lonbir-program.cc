@@ -107,8 +107,7 @@ parse (const gchar *text, const gchar **rest)
         }
       if (c == '[')
         {
-          LonbirInstruction *begin
-              = instruction_new (LONBIR_INSTRUCTION_LOOP_BEGIN, 1);
+          LonbirInstruction *begin = instruction_new (LONBIR_INSTRUCTION_LOOP_BEGIN, 1);
           append (levels.back (), begin);
           levels.push_back ({ begin, NULL, NULL });
           p++;
@@ -116,8 +115,7 @@ parse (const gchar *text, const gchar **rest)
         }
       if (c == ']')
         {
-          append (levels.back (),
-              instruction_new (LONBIR_INSTRUCTION_LOOP_END, 1));
+          append (levels.back (), instruction_new (LONBIR_INSTRUCTION_LOOP_END, 1));
           p++;
           if (levels.size () == 1)
             break;
@@ -134,9 +132,7 @@ parse (const gchar *text, const gchar **rest)
           quantity++;
         }
       if (is_instruction (c))
-        append (levels.back (),
-            instruction_new (
-                static_cast<LonbirInstructionValue> (c), quantity));
+        append (levels.back (), instruction_new (static_cast<LonbirInstructionValue> (c), quantity));
     }
   /* Only a text that fails the bracket count can leave bodies open. */
   while (levels.size () > 1)
@@ -145,8 +141,7 @@ parse (const gchar *text, const gchar **rest)
       levels.pop_back ();
     }
   *rest = p;
-  return levels[0].first ? levels[0].first
-                         : instruction_new (LONBIR_INSTRUCTION_NONE, 1);
+  return levels[0].first ? levels[0].first : instruction_new (LONBIR_INSTRUCTION_NONE, 1);
 }
 
 } // namespace
@@ -156,8 +151,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (LonbirProgram, lonbir_program, G_TYPE_OBJECT)
 static void
 lonbir_program_init (LonbirProgram *self)
 {
-  self->priv = static_cast<LonbirProgramPrivate *> (
-      lonbir_program_get_instance_private (self));
+  self->priv = static_cast<LonbirProgramPrivate *> (lonbir_program_get_instance_private (self));
   self->priv->instructions = lonbir_instruction_new ();
 }
 
@@ -181,15 +175,13 @@ lonbir_program_finalize (GObject *object)
 }
 
 static void
-lonbir_program_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lonbir_program_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LonbirProgram *self = LONBIR_PROGRAM (object);
   switch (id)
     {
     case PROP_INSTRUCTIONS:
-      lonbir_program_set_instructions (
-          self, LONBIR_INSTRUCTION (g_value_get_object (value)));
+      lonbir_program_set_instructions (self, LONBIR_INSTRUCTION (g_value_get_object (value)));
       break;
     case PROP_INPUT:
       lonbir_program_set_input (self, g_value_get_string (value));
@@ -200,8 +192,7 @@ lonbir_program_set_property (
 }
 
 static void
-lonbir_program_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lonbir_program_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LonbirProgramPrivate *priv = LONBIR_PROGRAM (object)->priv;
   switch (id)
@@ -225,13 +216,11 @@ lonbir_program_class_init (LonbirProgramClass *klass)
   object_class->finalize = lonbir_program_finalize;
   object_class->set_property = lonbir_program_set_property;
   object_class->get_property = lonbir_program_get_property;
-  const GParamFlags flags
-      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_INSTRUCTIONS]
-      = g_param_spec_object ("instructions", "Instructions to be executed",
-          "Get/set instruction", LONBIR_TYPE_INSTRUCTION, flags);
-  props[PROP_INPUT] = g_param_spec_string ("input", "Input for the program",
-      "Get/set program's input", NULL, flags);
+  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  props[PROP_INSTRUCTIONS] = g_param_spec_object (
+      "instructions", "Instructions to be executed", "Get/set instruction", LONBIR_TYPE_INSTRUCTION, flags);
+  props[PROP_INPUT]
+      = g_param_spec_string ("input", "Input for the program", "Get/set program's input", NULL, flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -249,14 +238,12 @@ lonbir_program_load (LonbirProgram *self, const gchar *text, GError **error)
   g_return_val_if_fail (error == NULL || *error == NULL, FALSE);
   if (!g_utf8_validate (text, -1, NULL))
     {
-      g_set_error_literal (
-          error, LONBIR_ERROR, LONBIR_ERROR_BAD_UTF8, "Invalid UTF-8");
+      g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_BAD_UTF8, "Invalid UTF-8");
       return FALSE;
     }
   if (bracket_count (text) != 0)
     {
-      g_set_error_literal (error, LONBIR_ERROR,
-          LONBIR_ERROR_UNBALANCED_BRACKETS, "Unbalanced brackets");
+      g_set_error_literal (error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS, "Unbalanced brackets");
       return FALSE;
     }
   const gchar *rest = NULL;
@@ -268,8 +255,7 @@ lonbir_program_load (LonbirProgram *self, const gchar *text, GError **error)
 }
 
 void
-lonbir_program_set_instructions (
-    LonbirProgram *self, LonbirInstruction *instructions)
+lonbir_program_set_instructions (LonbirProgram *self, LonbirInstruction *instructions)
 {
   LONBIR_CHECK_SELF (LONBIR_IS_PROGRAM, self);
   g_return_if_fail (LONBIR_IS_INSTRUCTION (instructions));

@@ -42,8 +42,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (LonbirTape, lonbir_tape, G_TYPE_OBJECT)
 static void
 lonbir_tape_init (LonbirTape *self)
 {
-  LonbirTapePrivate *priv = static_cast<LonbirTapePrivate *> (
-      lonbir_tape_get_instance_private (self));
+  LonbirTapePrivate *priv = static_cast<LonbirTapePrivate *> (lonbir_tape_get_instance_private (self));
   self->priv = priv;
   priv->current = priv->first = priv->last = g_new0 (Chunk, 1);
 }
@@ -69,14 +68,12 @@ lonbir_tape_finalize (GObject *object)
 }
 
 static void
-lonbir_tape_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lonbir_tape_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
     case PROP_CURRENT_VALUE:
-      lonbir_tape_set_current_value (
-          LONBIR_TAPE (object), g_value_get_schar (value));
+      lonbir_tape_set_current_value (LONBIR_TAPE (object), g_value_get_schar (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -84,8 +81,7 @@ lonbir_tape_set_property (
 }
 
 static void
-lonbir_tape_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lonbir_tape_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   LonbirTapePrivate *priv = LONBIR_TAPE (object)->priv;
   switch (id)
@@ -106,9 +102,9 @@ lonbir_tape_class_init (LonbirTapeClass *klass)
   object_class->finalize = lonbir_tape_finalize;
   object_class->set_property = lonbir_tape_set_property;
   object_class->get_property = lonbir_tape_get_property;
-  props[PROP_CURRENT_VALUE] = g_param_spec_char ("current-value",
-      "Value of the current cell", "Get/set current value", -1, 127, 0,
-      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  props[PROP_CURRENT_VALUE]
+      = g_param_spec_char ("current-value", "Value of the current cell", "Get/set current value", -1, 127, 0,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -264,16 +260,14 @@ gboolean
 lonbir_tape_is_at_beginning (LonbirTape *self)
 {
   LONBIR_CHECK_SELF_VAL (LONBIR_IS_TAPE, self, FALSE);
-  return self->priv->current == self->priv->first
-         && self->priv->offset == self->priv->lower;
+  return self->priv->current == self->priv->first && self->priv->offset == self->priv->lower;
 }
 
 gboolean
 lonbir_tape_is_at_end (LonbirTape *self)
 {
   LONBIR_CHECK_SELF_VAL (LONBIR_IS_TAPE, self, FALSE);
-  return self->priv->current == self->priv->last
-         && self->priv->offset == self->priv->upper;
+  return self->priv->current == self->priv->last && self->priv->offset == self->priv->upper;
 }
 
 void
@@ -307,7 +301,6 @@ lonbir_tape_move_fits (LonbirTape *tape, gint64 delta)
   LonbirTapePrivate *priv = tape->priv;
   const gint64 low = priv->first->number * chunk_size + priv->lower;
   const gint64 high = priv->last->number * chunk_size + priv->upper;
-  const gint64 target
-      = priv->current->number * chunk_size + priv->offset + delta;
+  const gint64 target = priv->current->number * chunk_size + priv->offset + delta;
   return MAX (high, target) - MIN (low, target) < LONBIR_TAPE_MAX_CELLS;
 }

@@ -77,8 +77,7 @@ struct Session {
   LonbirConfiguration *
   configuration ()
   {
-    LonbirConfiguration *c
-        = lonbir_interpreter_get_configuration (interpreter);
+    LonbirConfiguration *c = lonbir_interpreter_get_configuration (interpreter);
     g_object_unref (c);
     return c;
   }
@@ -87,8 +86,7 @@ struct Session {
   operator() (const char *text)
   {
     GError *error = nullptr;
-    if (!lonbir_program_load (program (), text, &error)
-        || !lonbir_interpreter_run (interpreter, &error))
+    if (!lonbir_program_load (program (), text, &error) || !lonbir_interpreter_run (interpreter, &error))
       {
         std::string message = error->message;
         g_error_free (error);
@@ -119,16 +117,14 @@ TEST (Interpreter, RunsProgramsToTheirOutput)
       ">.<-.<.+++.------.--------.>>+.>++.",
         "Hello World!\n" },
     // The cells hold seven bits: 128 increments are none.
-    { "+[+]+++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++.",
-        "A" },
+    { "+[+]+++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++.", "A" },
   };
   for (const Case &c : cases)
     {
       Session run;
       EXPECT_EQ (run (c.text), "") << c.text;
       EXPECT_EQ (run.output, c.output) << c.text;
-      EXPECT_EQ (run.input_calls, 0)
-          << "the program's own input is read, not the console";
+      EXPECT_EQ (run.input_calls, 0) << "the program's own input is read, not the console";
     }
 }
 
@@ -147,8 +143,8 @@ TEST (Interpreter, ConsoleInputAndItsEnd)
     LonbirOnEOFAction action;
     gint stored;
   };
-  for (const Case &c : std::vector<Case>{ { LONBIR_ON_EOF_STORE_ZERO, 0 },
-           { LONBIR_ON_EOF_STORE_EOF, -1 }, { LONBIR_ON_EOF_DO_NOTHING, 5 } })
+  for (const Case &c : std::vector<Case>{ { LONBIR_ON_EOF_STORE_ZERO, 0 }, { LONBIR_ON_EOF_STORE_EOF, -1 },
+           { LONBIR_ON_EOF_DO_NOTHING, 5 } })
     {
       Session run;
       run.lines = { nullptr };
@@ -164,8 +160,7 @@ TEST (Interpreter, ConsoleInputAndItsEnd)
     // An EOF cell prints as -1 and counts as non-zero in a loop test.
     Session run;
     run.lines = { nullptr };
-    lonbir_configuration_set_on_eof_action (
-        run.configuration (), LONBIR_ON_EOF_STORE_EOF);
+    lonbir_configuration_set_on_eof_action (run.configuration (), LONBIR_ON_EOF_STORE_EOF);
     EXPECT_EQ (run (",.[+.]"), "");
     EXPECT_EQ (run.output, std::string ("\xff\0", 2));
   }
@@ -212,15 +207,13 @@ run_on_console (const char *text, const char *input, bool debug)
   clearerr (stdin);
 
   LonbirInterpreter *interpreter = lonbir_interpreter_new ();
-  LonbirConfiguration *configuration
-      = lonbir_interpreter_get_configuration (interpreter);
+  LonbirConfiguration *configuration = lonbir_interpreter_get_configuration (interpreter);
   lonbir_configuration_set_debug_is_enabled (configuration, debug);
   g_object_unref (configuration);
   LonbirProgram *program = lonbir_interpreter_get_program (interpreter);
   GError *error = nullptr;
   Console result;
-  if (!lonbir_program_load (program, text, &error)
-      || !lonbir_interpreter_run (interpreter, &error))
+  if (!lonbir_program_load (program, text, &error) || !lonbir_interpreter_run (interpreter, &error))
     {
       result.message = error->message;
       g_error_free (error);
@@ -236,8 +229,7 @@ run_on_console (const char *text, const char *input, bool debug)
       close (saved[fd]);
     }
   clearerr (stdin);
-  for (auto [file, text] :
-      { std::pair{ out, &result.out }, std::pair{ err, &result.err } })
+  for (auto [file, text] : { std::pair{ out, &result.out }, std::pair{ err, &result.err } })
     {
       rewind (file);
       char buffer[4096];
@@ -296,8 +288,7 @@ TEST (Interpreter, DebugDumpMarksTheCurrentCell)
   for (const Case &c : cases)
     {
       LonbirInterpreter *interpreter = lonbir_interpreter_new ();
-      LonbirConfiguration *configuration
-          = lonbir_interpreter_get_configuration (interpreter);
+      LonbirConfiguration *configuration = lonbir_interpreter_get_configuration (interpreter);
       lonbir_configuration_set_debug_is_enabled (configuration, TRUE);
       g_object_unref (configuration);
       LonbirTape *tape = lonbir_interpreter_get_tape (interpreter);
@@ -342,8 +333,7 @@ fail_quietly (LonbirInterpreter *, gchar, gpointer, GError **)
 gboolean
 fail_with_error_but_true (LonbirInterpreter *, gchar, gpointer, GError **error)
 {
-  g_set_error_literal (
-      error, G_FILE_ERROR, G_FILE_ERROR_PIPE, "peer went away");
+  g_set_error_literal (error, G_FILE_ERROR, G_FILE_ERROR_PIPE, "peer went away");
   return TRUE;
 }
 
@@ -369,19 +359,16 @@ TEST (Interpreter, FailuresStopTheRunWithTheirErrors)
   };
   {
     Session run;
-    lonbir_interpreter_set_output_handler (
-        run.interpreter, fail_quietly, nullptr);
+    lonbir_interpreter_set_output_handler (run.interpreter, fail_quietly, nullptr);
     EXPECT_EQ (run ("++.+"), "Unknown I/O error");
     EXPECT_EQ (run.cell (), 2);
-    lonbir_interpreter_set_output_handler (
-        run.interpreter, fail_with_error_but_true, nullptr);
+    lonbir_interpreter_set_output_handler (run.interpreter, fail_with_error_but_true, nullptr);
     EXPECT_EQ (run ("[-]+.+"), "peer went away");
     EXPECT_EQ (run.cell (), 1);
   }
   {
     Session run;
-    lonbir_interpreter_set_input_handler (
-        run.interpreter, input_fails, nullptr);
+    lonbir_interpreter_set_input_handler (run.interpreter, input_fails, nullptr);
     EXPECT_EQ (run ("+,"), "Unknown I/O error");
   }
   const std::vector<std::pair<const char *, std::string>> inputs = {
@@ -391,8 +378,7 @@ TEST (Interpreter, FailuresStopTheRunWithTheirErrors)
   for (const auto &[bytes, message] : inputs)
     {
       Session run;
-      lonbir_interpreter_set_input_handler (
-          run.interpreter, feed_bytes, const_cast<char *> (bytes));
+      lonbir_interpreter_set_input_handler (run.interpreter, feed_bytes, const_cast<char *> (bytes));
       EXPECT_EQ (run (",,,,,"), message) << bytes;
     }
   {
@@ -406,8 +392,7 @@ TEST (Interpreter, FailuresStopTheRunWithTheirErrors)
     GError *error = nullptr;
     ASSERT_TRUE (lonbir_program_load (run.program (), "+][", &error));
     EXPECT_FALSE (lonbir_interpreter_run (run.interpreter, &error));
-    EXPECT_TRUE (g_error_matches (
-        error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS));
+    EXPECT_TRUE (g_error_matches (error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS));
     g_clear_error (&error);
     // A loop whose body never closes, built by hand.
     LonbirInstruction *begin = lonbir_instruction_new ();
@@ -420,8 +405,7 @@ TEST (Interpreter, FailuresStopTheRunWithTheirErrors)
     g_object_unref (begin);
     lonbir_tape_set_current_value (run.tape (), 1);
     EXPECT_FALSE (lonbir_interpreter_run (run.interpreter, &error));
-    EXPECT_TRUE (g_error_matches (
-        error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS));
+    EXPECT_TRUE (g_error_matches (error, LONBIR_ERROR, LONBIR_ERROR_UNBALANCED_BRACKETS));
     EXPECT_STREQ (error->message, "Unbalanced brackets");
     g_clear_error (&error);
     EXPECT_EQ (run.output, std::string (1, '\1'));
@@ -433,17 +417,14 @@ TEST (Interpreter, FailuresStopTheRunWithTheirErrors)
 TEST (Interpreter, RunawayTapesEndInAnError)
 {
   for (const char *text :
-      { "+[>+]", "+[<+]", "+[>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>+]",
-          "+[<<<<<<<<<<<<<<<<<<<<<<<<<+]" })
+      { "+[>+]", "+[<+]", "+[>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>+]", "+[<<<<<<<<<<<<<<<<<<<<<<<<<+]" })
     {
       Session run;
       GError *error = nullptr;
       ASSERT_TRUE (lonbir_program_load (run.program (), text, nullptr));
       EXPECT_FALSE (lonbir_interpreter_run (run.interpreter, &error)) << text;
       ASSERT_NE (error, nullptr);
-      EXPECT_TRUE (
-          g_error_matches (error, LONBIR_ERROR, LONBIR_ERROR_TAPE_LIMIT))
-          << text;
+      EXPECT_TRUE (g_error_matches (error, LONBIR_ERROR, LONBIR_ERROR_TAPE_LIMIT)) << text;
       g_error_free (error);
       EXPECT_EQ (run.cell (), 1) << "the tape keeps where it was left";
     }
@@ -472,8 +453,7 @@ TEST (Interpreter, AProgramReplacedDuringARunFinishesTheOldTree)
 {
   Session run;
   Reloader reloader{ run.program () };
-  lonbir_interpreter_set_output_handler (
-      run.interpreter, reload_while_running, &reloader);
+  lonbir_interpreter_set_output_handler (run.interpreter, reload_while_running, &reloader);
   EXPECT_EQ (run ("+[.>+++[.-]<-]."), "");
   EXPECT_EQ (reloader.calls, 5);
 }
@@ -484,51 +464,40 @@ TEST (Interpreter, ObjectsArePropertiesAndRefusalsNameTheirConditions)
   LonbirTape *tape = lonbir_tape_new ();
   LonbirConfiguration *configuration = lonbir_configuration_new ();
   LonbirProgram *program = lonbir_program_new ();
-  g_object_set (interpreter, "tape", tape, "configuration", configuration,
-      "program", program, nullptr);
+  g_object_set (interpreter, "tape", tape, "configuration", configuration, "program", program, nullptr);
   EXPECT_EQ (G_OBJECT (tape)->ref_count, 2u);
   LonbirTape *t = nullptr;
   LonbirConfiguration *c = nullptr;
   LonbirProgram *p = nullptr;
-  g_object_get (
-      interpreter, "tape", &t, "configuration", &c, "program", &p, nullptr);
+  g_object_get (interpreter, "tape", &t, "configuration", &c, "program", &p, nullptr);
   EXPECT_EQ (t, tape);
   EXPECT_EQ (c, configuration);
   EXPECT_EQ (p, program);
   g_object_unref (t);
   g_object_unref (c);
   g_object_unref (p);
-  lonbir_interpreter_set_tape (
-      interpreter, lonbir_interpreter_get_tape (interpreter));
-  EXPECT_EQ (G_OBJECT (tape)->ref_count, 3u)
-      << "the getter's reference is the caller's";
+  lonbir_interpreter_set_tape (interpreter, lonbir_interpreter_get_tape (interpreter));
+  EXPECT_EQ (G_OBJECT (tape)->ref_count, 3u) << "the getter's reference is the caller's";
   g_object_unref (tape);
 
-  g_object_set (configuration, "on-eof-action", LONBIR_ON_EOF_DO_NOTHING,
-      "debug-is-enabled", TRUE, nullptr);
-  EXPECT_EQ (lonbir_configuration_get_on_eof_action (configuration),
-      LONBIR_ON_EOF_DO_NOTHING);
+  g_object_set (configuration, "on-eof-action", LONBIR_ON_EOF_DO_NOTHING, "debug-is-enabled", TRUE, nullptr);
+  EXPECT_EQ (lonbir_configuration_get_on_eof_action (configuration), LONBIR_ON_EOF_DO_NOTHING);
   EXPECT_TRUE (lonbir_configuration_get_debug_is_enabled (configuration));
 
   LogCatcher log;
   lonbir_interpreter_set_tape (interpreter, nullptr);
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_TAPE (tape)"));
-  lonbir_interpreter_set_program (
-      interpreter, reinterpret_cast<LonbirProgram *> (tape));
+  lonbir_interpreter_set_program (interpreter, reinterpret_cast<LonbirProgram *> (tape));
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_PROGRAM (program)"));
   lonbir_interpreter_set_configuration (interpreter, nullptr);
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_CONFIGURATION (configuration)"));
-  lonbir_configuration_set_on_eof_action (
-      configuration, static_cast<LonbirOnEOFAction> (3));
+  lonbir_configuration_set_on_eof_action (configuration, static_cast<LonbirOnEOFAction> (3));
   EXPECT_TRUE (log.saw_failed_check ("enum_value != NULL"));
-  EXPECT_FALSE (lonbir_interpreter_run (
-      reinterpret_cast<LonbirInterpreter *> (tape), nullptr));
+  EXPECT_FALSE (lonbir_interpreter_run (reinterpret_cast<LonbirInterpreter *> (tape), nullptr));
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_INTERPRETER (self)"));
-  EXPECT_FALSE (lonbir_configuration_get_debug_is_enabled (
-      reinterpret_cast<LonbirConfiguration *> (tape)));
+  EXPECT_FALSE (lonbir_configuration_get_debug_is_enabled (reinterpret_cast<LonbirConfiguration *> (tape)));
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_CONFIGURATION (self)"));
-  GError *error
-      = g_error_new_literal (LONBIR_ERROR, LONBIR_ERROR_IO, "earlier");
+  GError *error = g_error_new_literal (LONBIR_ERROR, LONBIR_ERROR_IO, "earlier");
   EXPECT_FALSE (lonbir_interpreter_run (interpreter, &error));
   EXPECT_TRUE (log.saw_failed_check ("error == NULL || *error == NULL"));
   g_error_free (error);
@@ -546,8 +515,7 @@ gboolean
 on_char (gpointer first, gchar c, gpointer arg, gpointer last)
 {
   *static_cast<std::string *> (arg)
-      += std::string (static_cast<const char *> (first)) + c
-         + static_cast<const char *> (last);
+      += std::string (static_cast<const char *> (first)) + c + static_cast<const char *> (last);
   return c == 'y';
 }
 
@@ -555,8 +523,7 @@ gboolean
 on_pointer (gpointer first, gpointer arg, gpointer last)
 {
   *static_cast<std::string *> (arg)
-      += std::string (static_cast<const char *> (first))
-         + static_cast<const char *> (last);
+      += std::string (static_cast<const char *> (first)) + static_cast<const char *> (last);
   return TRUE;
 }
 
@@ -578,9 +545,8 @@ TEST (Marshal, BooleanCallbacksGetTheirArguments)
       GValue result = G_VALUE_INIT;
       g_value_init (&result, G_TYPE_BOOLEAN);
 
-      GClosure *closure
-          = swap ? g_cclosure_new_swap (G_CALLBACK (on_char), data, nullptr)
-                 : g_cclosure_new (G_CALLBACK (on_char), data, nullptr);
+      GClosure *closure = swap ? g_cclosure_new_swap (G_CALLBACK (on_char), data, nullptr)
+                               : g_cclosure_new (G_CALLBACK (on_char), data, nullptr);
       g_closure_set_marshal (closure, lonbir_marshal_BOOLEAN__CHAR_POINTER);
       g_closure_invoke (closure, &result, 3, params, nullptr);
       EXPECT_TRUE (g_value_get_boolean (&result));
@@ -594,9 +560,8 @@ TEST (Marshal, BooleanCallbacksGetTheirArguments)
       g_value_set_pointer (&two[0], instance);
       g_value_init (&two[1], G_TYPE_POINTER);
       g_value_set_pointer (&two[1], &seen);
-      closure
-          = swap ? g_cclosure_new_swap (G_CALLBACK (on_pointer), data, nullptr)
-                 : g_cclosure_new (G_CALLBACK (on_pointer), data, nullptr);
+      closure = swap ? g_cclosure_new_swap (G_CALLBACK (on_pointer), data, nullptr)
+                     : g_cclosure_new (G_CALLBACK (on_pointer), data, nullptr);
       g_closure_set_marshal (closure, lonbir_marshal_BOOLEAN__POINTER);
       g_closure_invoke (closure, &result, 2, two, nullptr);
       EXPECT_TRUE (g_value_get_boolean (&result));

@@ -14,8 +14,7 @@ std::string
 describe (LonbirInstruction *first)
 {
   std::string out;
-  LonbirInstruction *i
-      = first ? LONBIR_INSTRUCTION (g_object_ref (first)) : nullptr;
+  LonbirInstruction *i = first ? LONBIR_INSTRUCTION (g_object_ref (first)) : nullptr;
   while (i)
     {
       if (!out.empty ())
@@ -101,9 +100,7 @@ TEST (Program, RefusesBadTextsAndKeepsWhatItHad)
       EXPECT_FALSE (lonbir_program_load (p, text, &error)) << text;
       ASSERT_NE (error, nullptr);
       EXPECT_TRUE (g_error_matches (error, LONBIR_ERROR, code)) << text;
-      EXPECT_STREQ (error->message, code == LONBIR_ERROR_BAD_UTF8
-                                        ? "Invalid UTF-8"
-                                        : "Unbalanced brackets");
+      EXPECT_STREQ (error->message, code == LONBIR_ERROR_BAD_UTF8 ? "Invalid UTF-8" : "Unbalanced brackets");
       g_error_free (error);
       EXPECT_EQ (describe (p), "+1 -1");
       EXPECT_EQ (input_of (p), "\"kept\"");
@@ -150,8 +147,7 @@ TEST (Instruction, PropertiesAndLinks)
   EXPECT_EQ (lonbir_instruction_get_next (i), nullptr);
   EXPECT_EQ (lonbir_instruction_get_loop (i), nullptr);
 
-  GEnumClass *values
-      = G_ENUM_CLASS (g_type_class_ref (LONBIR_TYPE_INSTRUCTION_VALUE));
+  GEnumClass *values = G_ENUM_CLASS (g_type_class_ref (LONBIR_TYPE_INSTRUCTION_VALUE));
   EXPECT_EQ (g_enum_get_value_by_nick (values, "move-left")->value, '<');
   EXPECT_EQ (g_enum_get_value_by_nick (values, "debug")->value, '#');
   EXPECT_EQ (g_enum_get_value_by_nick (values, "none")->value, '_');
@@ -159,8 +155,7 @@ TEST (Instruction, PropertiesAndLinks)
   g_type_class_unref (values);
 
   LonbirInstruction *body = lonbir_instruction_new ();
-  g_object_set (i, "value", LONBIR_INSTRUCTION_LOOP_BEGIN, "quantity", 7,
-      "loop", body, nullptr);
+  g_object_set (i, "value", LONBIR_INSTRUCTION_LOOP_BEGIN, "quantity", 7, "loop", body, nullptr);
   EXPECT_EQ (G_OBJECT (body)->ref_count, 2u);
   EXPECT_EQ (lonbir_instruction_get_value (i), LONBIR_INSTRUCTION_LOOP_BEGIN);
   EXPECT_EQ (lonbir_instruction_get_quantity (i), 7);
@@ -192,23 +187,17 @@ TEST (Instruction, RefusalsNameTheirConditions)
   lonbir_instruction_set_quantity (i, G_MAXINT - 1);
   EXPECT_EQ (lonbir_instruction_get_quantity (i), G_MAXINT - 1);
   GObject *other = G_OBJECT (g_object_new (G_TYPE_OBJECT, nullptr));
-  lonbir_instruction_set_next (
-      i, reinterpret_cast<LonbirInstruction *> (other));
+  lonbir_instruction_set_next (i, reinterpret_cast<LonbirInstruction *> (other));
   EXPECT_TRUE (log.saw_failed_check ("next == NULL || LONBIR_IS_INSTRUCTION (next)"));
-  lonbir_instruction_set_loop (
-      i, reinterpret_cast<LonbirInstruction *> (other));
+  lonbir_instruction_set_loop (i, reinterpret_cast<LonbirInstruction *> (other));
   EXPECT_TRUE (log.saw_failed_check ("loop == NULL || LONBIR_IS_INSTRUCTION (loop)"));
-  EXPECT_EQ (lonbir_instruction_get_quantity (
-                 reinterpret_cast<LonbirInstruction *> (other)),
-      -1);
+  EXPECT_EQ (lonbir_instruction_get_quantity (reinterpret_cast<LonbirInstruction *> (other)), -1);
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_INSTRUCTION (self)"));
 
   LonbirProgram *p = lonbir_program_new ();
-  lonbir_program_set_instructions (
-      p, reinterpret_cast<LonbirInstruction *> (other));
+  lonbir_program_set_instructions (p, reinterpret_cast<LonbirInstruction *> (other));
   EXPECT_TRUE (log.saw_failed_check ("LONBIR_IS_INSTRUCTION (instructions)"));
-  GError *error
-      = g_error_new_literal (LONBIR_ERROR, LONBIR_ERROR_IO, "earlier");
+  GError *error = g_error_new_literal (LONBIR_ERROR, LONBIR_ERROR_IO, "earlier");
   EXPECT_FALSE (lonbir_program_load (p, "+", &error));
   EXPECT_TRUE (log.saw_failed_check ("error == NULL || *error == NULL"));
   g_error_free (error);
@@ -254,9 +243,8 @@ TEST (Library, VersionAndEnumerations)
     gboolean ok;
   };
   for (const Case &c :
-      std::vector<Case>{ { 0, 9, 9, TRUE }, { 0, -1, -1, TRUE },
-          { 1, 0, 0, TRUE }, { 1, 0, 1, TRUE }, { 1, 0, 2, FALSE },
-          { 1, 0, -1, FALSE }, { 1, 1, 0, FALSE }, { 2, 0, 0, FALSE } })
+      std::vector<Case>{ { 0, 9, 9, TRUE }, { 0, -1, -1, TRUE }, { 1, 0, 0, TRUE }, { 1, 0, 1, TRUE },
+          { 1, 0, 2, FALSE }, { 1, 0, -1, FALSE }, { 1, 1, 0, FALSE }, { 2, 0, 0, FALSE } })
     EXPECT_EQ (lonbir_check_version (c.major, c.minor, c.micro), c.ok)
         << c.major << "." << c.minor << "." << c.micro;
 
@@ -267,8 +255,8 @@ TEST (Library, VersionAndEnumerations)
   };
   const std::vector<Enum> enums = {
     { LONBIR_TYPE_ERROR, "LonbirError",
-        { { 0, "bad-utf8" }, { 1, "io" }, { 2, "unbalanced-brackets" },
-            { 3, "input-out-of-range" }, { 4, "tape-limit" } } },
+        { { 0, "bad-utf8" }, { 1, "io" }, { 2, "unbalanced-brackets" }, { 3, "input-out-of-range" },
+            { 4, "tape-limit" } } },
     { LONBIR_TYPE_ON_EOF_ACTION, "LonbirOnEOFAction",
         { { 0, "store-zero" }, { 1, "store-eof" }, { 2, "do-nothing" } } },
   };

@@ -38,18 +38,15 @@ TEST (Tape, CellsWrapModuloOneHundredTwentyEight)
         lonbir_tape_increase_current_value_by (t, c.increase);
       else
         lonbir_tape_decrease_current_value_by (t, -c.increase);
-      EXPECT_EQ (lonbir_tape_get_current_value (t), c.result)
-          << c.start << " + " << c.increase;
+      EXPECT_EQ (lonbir_tape_get_current_value (t), c.result) << c.start << " + " << c.increase;
       g_object_unref (t);
     }
 
   LonbirTape *t = lonbir_tape_new ();
   lonbir_tape_increase_current_value_by (t, -5);
-  EXPECT_EQ (lonbir_tape_get_current_value (t), 123)
-      << "a negative increase decreases";
+  EXPECT_EQ (lonbir_tape_get_current_value (t), 123) << "a negative increase decreases";
   lonbir_tape_decrease_current_value_by (t, G_MININT);
-  EXPECT_EQ (lonbir_tape_get_current_value (t), 123)
-      << "2^31 is a multiple of 128";
+  EXPECT_EQ (lonbir_tape_get_current_value (t), 123) << "2^31 is a multiple of 128";
   lonbir_tape_increase_current_value (t);
   lonbir_tape_decrease_current_value (t);
   lonbir_tape_decrease_current_value (t);
@@ -91,13 +88,9 @@ TEST (Tape, MovesAcrossChunksKeepEveryCell)
       lowest = std::min (lowest, position);
       highest = std::max (highest, position);
       const auto it = model.find (position);
-      ASSERT_EQ (lonbir_tape_get_current_value (t),
-          it == model.end () ? 0 : it->second)
-          << "step " << step;
-      ASSERT_EQ (lonbir_tape_is_at_beginning (t), position == lowest)
-          << "step " << step;
-      ASSERT_EQ (lonbir_tape_is_at_end (t), position == highest)
-          << "step " << step;
+      ASSERT_EQ (lonbir_tape_get_current_value (t), it == model.end () ? 0 : it->second) << "step " << step;
+      ASSERT_EQ (lonbir_tape_is_at_beginning (t), position == lowest) << "step " << step;
+      ASSERT_EQ (lonbir_tape_is_at_end (t), position == highest) << "step " << step;
     }
   g_object_unref (t);
 }

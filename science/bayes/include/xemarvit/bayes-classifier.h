@@ -9,10 +9,8 @@
 G_BEGIN_DECLS
 
 #define BAYES_TYPE_CLASSIFIER (bayes_classifier_get_type ())
-#define BAYES_CLASSIFIER(obj)                                                 \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_CLASSIFIER, BayesClassifier))
-#define BAYES_IS_CLASSIFIER(obj)                                              \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_CLASSIFIER))
+#define BAYES_CLASSIFIER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_CLASSIFIER, BayesClassifier))
+#define BAYES_IS_CLASSIFIER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_CLASSIFIER))
 
 /* The classifier GObject (unref it).  Training and guessing run
  * synchronously on the calling thread; the tokenizer and combiner are
@@ -35,16 +33,15 @@ typedef gchar **(*BayesTokenizer) (const gchar *text, gpointer user_data);
 
 /* Combines the @len per-token guesses of @name (each named after its
  * token) into the name's probability. */
-typedef gdouble (*BayesCombiner) (BayesClassifier *classifier,
-    BayesGuess **guesses, guint len, const gchar *name, gpointer user_data);
+typedef gdouble (*BayesCombiner) (
+    BayesClassifier *classifier, BayesGuess **guesses, guint len, const gchar *name, gpointer user_data);
 
 /* A classifier with the word tokenizer, the geometric-mean combiner and a
  * new memory storage. */
 BayesClassifier *bayes_classifier_new (void);
 GType bayes_classifier_get_type (void) G_GNUC_CONST;
 /* Counts every token of @text (repeats included) under @name. */
-void bayes_classifier_train (
-    BayesClassifier *classifier, const gchar *name, const gchar *text);
+void bayes_classifier_train (BayesClassifier *classifier, const gchar *name, const gchar *text);
 /* A new list of new guesses (free with g_list_free_full and
  * bayes_guess_unref), one per known name, sorted by falling probability;
  * empty when @text has no tokens. */
@@ -53,12 +50,11 @@ GList *bayes_classifier_guess (BayesClassifier *classifier, const gchar *text);
 BayesStorage *bayes_classifier_get_storage (BayesClassifier *classifier);
 /* Uses @storage (a new reference is kept), or a new memory storage when
  * @storage is NULL. */
-void bayes_classifier_set_storage (
-    BayesClassifier *classifier, BayesStorage *storage);
+void bayes_classifier_set_storage (BayesClassifier *classifier, BayesStorage *storage);
 /* Installs @tokenizer, or the word tokenizer when it is NULL; the previous
  * tokenizer's @notify is called with its @user_data first. */
-void bayes_classifier_set_tokenizer (BayesClassifier *classifier,
-    BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify);
+void bayes_classifier_set_tokenizer (
+    BayesClassifier *classifier, BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify);
 
 /* The default tokenizer: every match of the regular expression \w+, in
  * order, without case folding. */

@@ -7,11 +7,9 @@
 G_BEGIN_DECLS
 
 #define BAYES_TYPE_STORAGE_MEMORY (bayes_storage_memory_get_type ())
-#define BAYES_STORAGE_MEMORY(obj)                                             \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), BAYES_TYPE_STORAGE_MEMORY, BayesStorageMemory))
-#define BAYES_IS_STORAGE_MEMORY(obj)                                          \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_STORAGE_MEMORY))
+#define BAYES_STORAGE_MEMORY(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_STORAGE_MEMORY, BayesStorageMemory))
+#define BAYES_IS_STORAGE_MEMORY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_STORAGE_MEMORY))
 
 /* A BayesStorage keeping the counts in hash tables in memory; they are
  * lost with the object.  Not thread-safe. */

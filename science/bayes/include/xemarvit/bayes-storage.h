@@ -9,13 +9,10 @@
 G_BEGIN_DECLS
 
 #define BAYES_TYPE_STORAGE (bayes_storage_get_type ())
-#define BAYES_STORAGE(obj)                                                    \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_STORAGE, BayesStorage))
-#define BAYES_IS_STORAGE(obj)                                                 \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_STORAGE))
-#define BAYES_STORAGE_GET_INTERFACE(obj)                                      \
-  (G_TYPE_INSTANCE_GET_INTERFACE (                                            \
-      (obj), BAYES_TYPE_STORAGE, BayesStorageInterface))
+#define BAYES_STORAGE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), BAYES_TYPE_STORAGE, BayesStorage))
+#define BAYES_IS_STORAGE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), BAYES_TYPE_STORAGE))
+#define BAYES_STORAGE_GET_INTERFACE(obj) \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), BAYES_TYPE_STORAGE, BayesStorageInterface))
 
 /* Where a classifier keeps its counts.  An implementation provides all
  * four methods, which back the functions below and are called
@@ -24,13 +21,10 @@ typedef struct _BayesStorage BayesStorage;
 typedef struct _BayesStorageInterface BayesStorageInterface;
 struct _BayesStorageInterface {
   GTypeInterface parent_iface;
-  void (*add_token_count) (BayesStorage *storage, const gchar *name,
-      const gchar *token, guint count);
+  void (*add_token_count) (BayesStorage *storage, const gchar *name, const gchar *token, guint count);
   gchar **(*get_names) (BayesStorage *storage);
-  guint (*get_token_count) (
-      BayesStorage *storage, const gchar *name, const gchar *token);
-  gdouble (*get_token_probability) (
-      BayesStorage *storage, const gchar *name, const gchar *token);
+  guint (*get_token_count) (BayesStorage *storage, const gchar *name, const gchar *token);
+  gdouble (*get_token_probability) (BayesStorage *storage, const gchar *name, const gchar *token);
 };
 GType bayes_storage_get_type (void) G_GNUC_CONST;
 
@@ -38,18 +32,15 @@ GType bayes_storage_get_type (void) G_GNUC_CONST;
 void bayes_storage_add_token_count (
     BayesStorage *storage, const gchar *name, const gchar *token, guint count);
 /* Adds one occurrence of @token under @name. */
-void bayes_storage_add_token (
-    BayesStorage *storage, const gchar *name, const gchar *token);
+void bayes_storage_add_token (BayesStorage *storage, const gchar *name, const gchar *token);
 /* The known names as a new NULL-terminated vector (free with g_strfreev). */
 gchar **bayes_storage_get_names (BayesStorage *storage);
 /* The count of @token under @name; a NULL @name means all names, a NULL
  * @token all tokens (one of them must be given). */
-guint bayes_storage_get_token_count (
-    BayesStorage *storage, const gchar *name, const gchar *token);
+guint bayes_storage_get_token_count (BayesStorage *storage, const gchar *name, const gchar *token);
 /* The probability in [0, 1] that @token means @name; 0 when the token
  * says nothing about the name. */
-gdouble bayes_storage_get_token_probability (
-    BayesStorage *storage, const gchar *name, const gchar *token);
+gdouble bayes_storage_get_token_probability (BayesStorage *storage, const gchar *name, const gchar *token);
 
 G_END_DECLS
 

@@ -28,16 +28,11 @@ GQuark rezez_azor_error_quark (void);
 GType rezez_azor_error_get_type (void) G_GNUC_CONST;
 
 #define REZEZ_TYPE_AZOR (rezez_azor_get_type ())
-#define REZEZ_AZOR(obj)                                                       \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), REZEZ_TYPE_AZOR, RezezAzor))
-#define REZEZ_IS_AZOR(obj)                                                    \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), REZEZ_TYPE_AZOR))
-#define REZEZ_AZOR_CLASS(klass)                                               \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), REZEZ_TYPE_AZOR, RezezAzorClass))
-#define REZEZ_IS_AZOR_CLASS(klass)                                            \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), REZEZ_TYPE_AZOR))
-#define REZEZ_AZOR_GET_CLASS(obj)                                             \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), REZEZ_TYPE_AZOR, RezezAzorClass))
+#define REZEZ_AZOR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), REZEZ_TYPE_AZOR, RezezAzor))
+#define REZEZ_IS_AZOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), REZEZ_TYPE_AZOR))
+#define REZEZ_AZOR_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), REZEZ_TYPE_AZOR, RezezAzorClass))
+#define REZEZ_IS_AZOR_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), REZEZ_TYPE_AZOR))
+#define REZEZ_AZOR_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), REZEZ_TYPE_AZOR, RezezAzorClass))
 
 /* The date GObject.  It holds no locks: use one date from one thread at a
  * time.  Nothing in it blocks except rezez_azor_new(), which reads the
@@ -60,8 +55,7 @@ extern const guint rezez_azor_micro_version;
 
 /* NULL when the library satisfies the version asked for, else a static
  * text that says why not. */
-const gchar *rezez_azor_check_version (
-    gint required_major, gint required_minor, gint required_micro);
+const gchar *rezez_azor_check_version (gint required_major, gint required_minor, gint required_micro);
 
 /* Binds the library's message catalogue (once per process). */
 void rezez_azor_init_i18n (void);
@@ -73,12 +67,12 @@ RezezAzor *rezez_azor_new (void);
 /* Sets the Gregorian date and hour (0 to 24, 24 being 0) and computes the
  * lunar side; the lunar day begins at 23:00.  On failure the date must be
  * set again. */
-gboolean rezez_azor_set_solar_date (RezezAzor *date, gint year, gint month,
-    gint day, gint hour, GError **error);
+gboolean rezez_azor_set_solar_date (
+    RezezAzor *date, gint year, gint month, gint day, gint hour, GError **error);
 /* Sets the lunar date and hour, @is_leap for the leap month, and computes
  * the Gregorian side. */
-gboolean rezez_azor_set_rezez_azor (RezezAzor *date, gint year, gint month,
-    gint day, gint hour, gboolean is_leap, GError **error);
+gboolean rezez_azor_set_rezez_azor (
+    RezezAzor *date, gint year, gint month, gint day, gint hour, gboolean is_leap, GError **error);
 
 /* A new string of the day's festivals and solar terms, each after
  * @delimiter, white space trimmed at both ends. */

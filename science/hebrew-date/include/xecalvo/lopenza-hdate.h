@@ -35,15 +35,11 @@ typedef enum {
 GType lopenza_hdate_string_type_get_type (void) G_GNUC_CONST;
 
 #define LOPENZA_TYPE_HDATE (lopenza_hdate_get_type ())
-#define LOPENZA_HDATE(obj)                                                    \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPENZA_TYPE_HDATE, LopenzaHdate))
-#define LOPENZA_IS_HDATE(obj)                                                 \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPENZA_TYPE_HDATE))
-#define LOPENZA_HDATE_CLASS(klass)                                            \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
-#define LOPENZA_IS_HDATE_CLASS(klass)                                         \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), LOPENZA_TYPE_HDATE))
-#define LOPENZA_HDATE_GET_CLASS(obj)                                          \
+#define LOPENZA_HDATE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPENZA_TYPE_HDATE, LopenzaHdate))
+#define LOPENZA_IS_HDATE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPENZA_TYPE_HDATE))
+#define LOPENZA_HDATE_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
+#define LOPENZA_IS_HDATE_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), LOPENZA_TYPE_HDATE))
+#define LOPENZA_HDATE_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LOPENZA_TYPE_HDATE, LopenzaHdateClass))
 
 /* The date object and its class (which adds nothing to GObject's).  The
@@ -85,8 +81,7 @@ LopenzaHdate *lopenza_hdate_construct (GType object_type);
  * take effect on the next call that reads them; the date is unchanged. */
 void lopenza_hdate_set_diaspora (LopenzaHdate *self, int diaspora);
 void lopenza_hdate_set_use_hebrew (LopenzaHdate *self, int use_hebrew);
-void lopenza_hdate_set_use_short_format (
-    LopenzaHdate *self, int use_short_format);
+void lopenza_hdate_set_use_short_format (LopenzaHdate *self, int use_short_format);
 void lopenza_hdate_set_tz (LopenzaHdate *self, int tz);
 void lopenza_hdate_set_dst (LopenzaHdate *self, int dst);
 void lopenza_hdate_set_longitude (LopenzaHdate *self, double longitude);
@@ -96,11 +91,9 @@ void lopenza_hdate_set_latitude (LopenzaHdate *self, double latitude);
  * 12 and year (all 0: today), to a Hebrew date, or to a Julian day
  * number. */
 void lopenza_hdate_set_today (LopenzaHdate *self);
-void lopenza_hdate_set_gdate (
-    LopenzaHdate *self, int day, int month, int year);
+void lopenza_hdate_set_gdate (LopenzaHdate *self, int day, int month, int year);
 /* Months 1 (Tishrei) to 12 (Elul), 13 Adar I and 14 Adar II. */
-void lopenza_hdate_set_hdate (
-    LopenzaHdate *self, int day, int month, int year);
+void lopenza_hdate_set_hdate (LopenzaHdate *self, int day, int month, int year);
 void lopenza_hdate_set_jd (LopenzaHdate *self, int jd);
 
 /* The Torah reading of the date's week on a Saturday (1 Bereshit to 54;
@@ -142,8 +135,7 @@ int lopenza_hdate_get_holyday_type (LopenzaHdate *self, int holyday);
  * to_string is the Hebrew date, and unless the short format is set, the
  * day of the week, the Gregorian date and the holiday too. */
 char *lopenza_hdate_get_format_date (LopenzaHdate *self);
-char *lopenza_hdate_get_string (
-    LopenzaHdate *self, LopenzaHdateStringType type, int index);
+char *lopenza_hdate_get_string (LopenzaHdate *self, LopenzaHdateStringType type, int index);
 char *lopenza_hdate_get_int_string (LopenzaHdate *self, int n);
 char *lopenza_hdate_get_dow_string (LopenzaHdate *self, int n);
 char *lopenza_hdate_get_parasha_string (LopenzaHdate *self, int n);
@@ -168,12 +160,10 @@ int lopenza_hdate_get_first_stars (LopenzaHdate *self);
 int lopenza_hdate_get_three_stars (LopenzaHdate *self);
 /* Sun times of another Gregorian date at the object's location, in the same
  * units; NULL outputs are skipped. */
-void lopenza_hdate_get_utc_sun_time (LopenzaHdate *self, int day, int month,
-    int year, int *sunrise, int *sunset);
-void lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day,
-    int month, int year, int *sun_hour, int *first_light, int *talit,
-    int *sunrise, int *midday, int *sunset, int *first_stars,
-    int *three_stars);
+void lopenza_hdate_get_utc_sun_time (
+    LopenzaHdate *self, int day, int month, int year, int *sunrise, int *sunset);
+void lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day, int month, int year, int *sun_hour,
+    int *first_light, int *talit, int *sunrise, int *midday, int *sunset, int *first_stars, int *three_stars);
 
 G_END_DECLS
 

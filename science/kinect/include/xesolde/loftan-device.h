@@ -9,15 +9,11 @@
 G_BEGIN_DECLS
 
 #define LOFTAN_TYPE_DEVICE (loftan_device_get_type ())
-#define LOFTAN_DEVICE(obj)                                                    \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOFTAN_TYPE_DEVICE, LoftanDevice))
-#define LOFTAN_DEVICE_CLASS(klass)                                            \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), LOFTAN_TYPE_DEVICE, LoftanDeviceClass))
-#define LOFTAN_IS_DEVICE(obj)                                                 \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOFTAN_TYPE_DEVICE))
-#define LOFTAN_IS_DEVICE_CLASS(klass)                                         \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), LOFTAN_TYPE_DEVICE))
-#define LOFTAN_DEVICE_GET_CLASS(obj)                                          \
+#define LOFTAN_DEVICE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOFTAN_TYPE_DEVICE, LoftanDevice))
+#define LOFTAN_DEVICE_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), LOFTAN_TYPE_DEVICE, LoftanDeviceClass))
+#define LOFTAN_IS_DEVICE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOFTAN_TYPE_DEVICE))
+#define LOFTAN_IS_DEVICE_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), LOFTAN_TYPE_DEVICE))
+#define LOFTAN_DEVICE_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LOFTAN_TYPE_DEVICE, LoftanDeviceClass))
 
 /* The device GObject; dropping the last reference stops the streams and
@@ -42,34 +38,28 @@ G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoftanDevice, g_object_unref)
 
 /* Opens device @index on a worker thread; @callback runs in the calling
  * thread's default main context. @flags is not used. */
-void loftan_device_new (gint index, guint32 flags, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
+void loftan_device_new (
+    gint index, guint32 flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /* The opened device (a new reference) or NULL with @error set. */
 LoftanDevice *loftan_device_new_finish (GAsyncResult *result, GError **error);
 
 /* @format is a freenect_depth_format. */
-gboolean loftan_device_start_depth_stream (
-    LoftanDevice *self, gint format, GError **error);
+gboolean loftan_device_start_depth_stream (LoftanDevice *self, gint format, GError **error);
 gboolean loftan_device_stop_depth_stream (LoftanDevice *self, GError **error);
 /* @resolution is a freenect_resolution, @format a freenect_video_format. */
-gboolean loftan_device_start_video_stream (
-    LoftanDevice *self, gint resolution, gint format, GError **error);
+gboolean loftan_device_start_video_stream (LoftanDevice *self, gint resolution, gint format, GError **error);
 gboolean loftan_device_stop_video_stream (LoftanDevice *self, GError **error);
 
 /* The frame accessors return memory owned by the device, valid until the
  * next frame or conversion overwrites it and until the device is
  * finalized. @length and @mode may be NULL. */
-guint8 *loftan_device_get_depth_frame_raw (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
-guint8 *loftan_device_get_video_frame_raw (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+guint8 *loftan_device_get_depth_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+guint8 *loftan_device_get_video_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 /* The depth frame as 24-bit RGB grey levels. */
-guint8 *loftan_device_get_depth_frame_grayscale (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+guint8 *loftan_device_get_depth_frame_grayscale (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 /* The video frame as 24-bit RGB, or NULL for a format that has no such
  * conversion (Bayer, 10-bit infrared, raw YUV). */
-guint8 *loftan_device_get_video_frame_rgb (
-    LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+guint8 *loftan_device_get_video_frame_rgb (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 
 /* Moves the tilt motor to @angle degrees on the device's control thread
  * without blocking; @callback (may be NULL) runs in the calling thread's
@@ -77,38 +67,31 @@ guint8 *loftan_device_get_video_frame_rgb (
  * with @error set on failure or cancellation, or G_IO_ERROR_PENDING when
  * another tilt with a callback is still under way.  An angle the motor is
  * at already completes at once. */
-void loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean loftan_device_set_tilt_angle_finish (
-    LoftanDevice *self, GAsyncResult *result, GError **error);
+void loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean loftan_device_set_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
 /* @led is a freenect_led_options value. */
-void loftan_device_set_led (LoftanDevice *self, guint led,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean loftan_device_set_led_finish (
-    LoftanDevice *self, GAsyncResult *result, GError **error);
+void loftan_device_set_led (LoftanDevice *self, guint led, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean loftan_device_set_led_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
 /* Reads the motor's current angle on the control thread; @callback runs in
  * the calling thread's default main context.  _sync blocks the calling
  * thread until the reading is in. */
-void loftan_device_get_tilt_angle (LoftanDevice *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void loftan_device_get_tilt_angle (
+    LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /* Degrees; 0 on error. */
-gdouble loftan_device_get_tilt_angle_finish (
-    LoftanDevice *self, GAsyncResult *result, GError **error);
-gdouble loftan_device_get_tilt_angle_sync (
-    LoftanDevice *self, GCancellable *cancellable, GError **error);
+gdouble loftan_device_get_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
+gdouble loftan_device_get_tilt_angle_sync (LoftanDevice *self, GCancellable *cancellable, GError **error);
 
 /* The accelerometer's raw counts. */
-void loftan_device_get_accel (LoftanDevice *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
-gboolean loftan_device_get_accel_finish (LoftanDevice *self, gdouble *x,
-    gdouble *y, gdouble *z, GAsyncResult *result, GError **error);
-gboolean loftan_device_get_accel_sync (LoftanDevice *self, gdouble *x,
-    gdouble *y, gdouble *z, GCancellable *cancellable, GError **error);
+void loftan_device_get_accel (
+    LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean loftan_device_get_accel_finish (
+    LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GAsyncResult *result, GError **error);
+gboolean loftan_device_get_accel_sync (
+    LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GCancellable *cancellable, GError **error);
 
 G_END_DECLS
 

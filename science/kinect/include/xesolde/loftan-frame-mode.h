@@ -30,11 +30,9 @@ void loftan_frame_mode_free (LoftanFrameMode *mode);
 
 /* Fills @mode from @native; the native format goes into both format
  * fields. The native validity flag is not carried. */
-void loftan_frame_mode_set_from_native (
-    LoftanFrameMode *mode, const freenect_frame_mode *native);
+void loftan_frame_mode_set_from_native (LoftanFrameMode *mode, const freenect_frame_mode *native);
 /* A new frame mode filled from @native. */
-LoftanFrameMode *loftan_frame_mode_new_from_native (
-    const freenect_frame_mode *native);
+LoftanFrameMode *loftan_frame_mode_new_from_native (const freenect_frame_mode *native);
 
 G_END_DECLS
 

@@ -14,26 +14,25 @@ LomurrContext *lomurr_buffer_get_context (LomurrBuffer *buffer);
 
 /* A new buffer (unref it); NULL on failure with the error in the
  * last-error slot. */
-LomurrBuffer *lomurr_buffer_new (
-    LomurrContext *context, guint flags, guint64 size, gpointer host_ptr);
+LomurrBuffer *lomurr_buffer_new (LomurrContext *context, guint flags, guint64 size, gpointer host_ptr);
 
 /* Non-blocking read (write) of @size bytes at byte @offset after the list
  * of LomurrEvent @events. The returned event is released by the library
  * from an idle of the calling thread's default main context; keep a
  * reference to use it later. */
-LomurrEvent *lomurr_buffer_read (LomurrBuffer *buffer, LomurrQueue *queue,
-    gpointer target, gsize size, gsize offset, GList *events);
-LomurrEvent *lomurr_buffer_write (LomurrBuffer *buffer, LomurrQueue *queue,
-    gconstpointer source, gsize size, gsize offset, GList *events);
+LomurrEvent *lomurr_buffer_read (
+    LomurrBuffer *buffer, LomurrQueue *queue, gpointer target, gsize size, gsize offset, GList *events);
+LomurrEvent *lomurr_buffer_write (
+    LomurrBuffer *buffer, LomurrQueue *queue, gconstpointer source, gsize size, gsize offset, GList *events);
 /* The blocking forms; errors go to the last-error slot. */
-gboolean lomurr_buffer_read_sync (LomurrBuffer *buffer, LomurrQueue *queue,
-    gpointer target, gsize size, gsize offset, GList *events);
-gboolean lomurr_buffer_write_sync (LomurrBuffer *buffer, LomurrQueue *queue,
-    gconstpointer source, gsize size, gsize offset, GList *events);
+gboolean lomurr_buffer_read_sync (
+    LomurrBuffer *buffer, LomurrQueue *queue, gpointer target, gsize size, gsize offset, GList *events);
+gboolean lomurr_buffer_write_sync (
+    LomurrBuffer *buffer, LomurrQueue *queue, gconstpointer source, gsize size, gsize offset, GList *events);
 /* Reads the whole object into @target and stores its byte count in
  * @size_out when given. */
-gboolean lomurr_buffer_read_all_sync (LomurrBuffer *buffer, LomurrQueue *queue,
-    gpointer target, gsize *size_out, GList *events);
+gboolean lomurr_buffer_read_all_sync (
+    LomurrBuffer *buffer, LomurrQueue *queue, gpointer target, gsize *size_out, GList *events);
 
 /* A new array (g_free it) of the memory objects of a list of LomurrBuffer,
  * NULL for an empty list. */

@@ -10,8 +10,7 @@ G_BEGIN_DECLS
 /* New contexts (unref them) for a device-type mask; NULL on failure with
  * the error in the last-error slot. */
 LomurrContext *lomurr_context_new_sync (guint device_type);
-LomurrContext *lomurr_context_gpu_new_sync (
-    gpointer gl_context, gpointer gl_display);
+LomurrContext *lomurr_context_gpu_new_sync (gpointer gl_context, gpointer gl_display);
 /* The process-wide default context of the CPU (or GPU) devices, created on
  * first use; each call returns a new reference (unref it). */
 LomurrContext *lomurr_context_get_default_cpu_sync (void);
@@ -22,8 +21,7 @@ LomurrContext *lomurr_context_get_default_gpu_sync (void);
 cl_context lomurr_context_get_context (LomurrContext *context);
 guint lomurr_context_get_num_devices (LomurrContext *context);
 /* A new device object (unref it) for the device at @index. */
-LomurrDevice *lomurr_context_get_device_by_index (
-    LomurrContext *context, guint index);
+LomurrDevice *lomurr_context_get_device_by_index (LomurrContext *context, guint index);
 
 G_END_DECLS
 

@@ -24,14 +24,10 @@ LomurrQueue *lomurr_device_get_default_queue (LomurrDevice *device);
  * LomurrBuffer after a list of LomurrEvent, on the default queue. The
  * synchronous forms wait for the command; the others return a new event
  * (unref it) that is already resolved with the error on failure. */
-gboolean lomurr_device_acquire_gl_objects_sync (
-    LomurrDevice *device, GList *buffers, GList *events);
-gboolean lomurr_device_release_gl_objects_sync (
-    LomurrDevice *device, GList *buffers, GList *events);
-LomurrEvent *lomurr_device_acquire_gl_objects (
-    LomurrDevice *device, GList *buffers, GList *events);
-LomurrEvent *lomurr_device_release_gl_objects (
-    LomurrDevice *device, GList *buffers, GList *events);
+gboolean lomurr_device_acquire_gl_objects_sync (LomurrDevice *device, GList *buffers, GList *events);
+gboolean lomurr_device_release_gl_objects_sync (LomurrDevice *device, GList *buffers, GList *events);
+LomurrEvent *lomurr_device_acquire_gl_objects (LomurrDevice *device, GList *buffers, GList *events);
+LomurrEvent *lomurr_device_release_gl_objects (LomurrDevice *device, GList *buffers, GList *events);
 
 G_END_DECLS
 

@@ -14,8 +14,7 @@ LomurrQueue *lomurr_event_get_queue (LomurrEvent *event);
 
 /* Calls @callback in the calling thread's default main context once the
  * event has completed (from an idle, also when it already has). */
-void lomurr_event_then (
-    LomurrEvent *event, LomurrEventThenFunc callback, gpointer user_data);
+void lomurr_event_then (LomurrEvent *event, LomurrEventThenFunc callback, gpointer user_data);
 /* Returns the event's resolve function the first time, NULL after. */
 LomurrEventResolveFunc lomurr_event_steal_resolver_func (LomurrEvent *event);
 /* Keeps references to the list of LomurrEvent the command waits for. */

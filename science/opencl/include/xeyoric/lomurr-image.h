@@ -10,11 +10,9 @@ G_BEGIN_DECLS
 
 /* New images (unref them); NULL on failure with the error in the
  * last-error slot. */
-LomurrImage *lomurr_image_new (LomurrContext *context, guint flags,
-    gpointer host_ptr, guint type, guint64 width, guint64 height,
-    guint64 depth);
-LomurrImage *lomurr_image_new_from_gl_texture (
-    LomurrContext *context, guint flags, guint texture);
+LomurrImage *lomurr_image_new (LomurrContext *context, guint flags, gpointer host_ptr, guint type,
+    guint64 width, guint64 height, guint64 depth);
+LomurrImage *lomurr_image_new_from_gl_texture (LomurrContext *context, guint flags, guint texture);
 LomurrImage *lomurr_image_new_from_cogl_texture (
     LomurrContext *context, guint flags, CoglTexture *cogl_texture);
 

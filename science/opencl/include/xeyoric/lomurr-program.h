@@ -15,27 +15,21 @@ LomurrContext *lomurr_program_get_context (LomurrProgram *program);
 /* A new program (unref it) from @count source texts (0: the length of the
  * NULL-terminated list); NULL on failure with the error in the last-error
  * slot. */
-LomurrProgram *lomurr_program_new (
-    LomurrContext *context, const gchar **sources, guint count);
-LomurrProgram *lomurr_program_new_from_file_sync (
-    LomurrContext *context, const gchar *filename);
+LomurrProgram *lomurr_program_new (LomurrContext *context, const gchar **sources, guint count);
+LomurrProgram *lomurr_program_new_from_file_sync (LomurrContext *context, const gchar *filename);
 
 /* Builds for every device of the context; errors to the last-error
  * slot. */
-gboolean lomurr_program_build_sync (
-    LomurrProgram *program, const gchar *options);
+gboolean lomurr_program_build_sync (LomurrProgram *program, const gchar *options);
 /* Builds on a worker thread; @callback runs in the calling thread's default
  * main context. One build at a time per program. */
-void lomurr_program_build (LomurrProgram *program, const gchar *options,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean lomurr_program_build_finish (
-    LomurrProgram *program, GAsyncResult *result, GError **error);
+void lomurr_program_build (LomurrProgram *program, const gchar *options, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean lomurr_program_build_finish (LomurrProgram *program, GAsyncResult *result, GError **error);
 
 /* A new kernel (unref it) of the built program; NULL on failure with the
  * error in the last-error slot. */
-LomurrKernel *lomurr_program_get_kernel (
-    LomurrProgram *program, const gchar *name);
+LomurrKernel *lomurr_program_get_kernel (LomurrProgram *program, const gchar *name);
 
 G_END_DECLS
 

@@ -30,11 +30,10 @@ G_DECLARE_DERIVABLE_TYPE (LomurrBuffer, lomurr_buffer, LOMURR, BUFFER, GObject)
 struct _LomurrBufferClass {
   GObjectClass parent_class;
 
-  cl_int (*create) (LomurrBuffer *self, cl_context context, cl_mem *buffer,
-      guint flags, guint64 size, gpointer host_ptr);
-  cl_int (*read_all) (LomurrBuffer *self, cl_mem buffer,
-      cl_command_queue queue, gpointer target, gsize *size, gboolean blocking,
-      cl_uint num_events, const cl_event *events, cl_event *event);
+  cl_int (*create) (
+      LomurrBuffer *self, cl_context context, cl_mem *buffer, guint flags, guint64 size, gpointer host_ptr);
+  cl_int (*read_all) (LomurrBuffer *self, cl_mem buffer, cl_command_queue queue, gpointer target, gsize *size,
+      gboolean blocking, cl_uint num_events, const cl_event *events, cl_event *event);
 };
 
 #define LOMURR_TYPE_IMAGE (lomurr_image_get_type ())
@@ -51,8 +50,7 @@ G_DECLARE_FINAL_TYPE (LomurrEvent, lomurr_event, LOMURR, EVENT, GObject)
 
 /* Called in the registering thread's default main context once the command
  * of @event has completed; @error is the error it ended with, or NULL. */
-typedef void (*LomurrEventThenFunc) (
-    LomurrEvent *event, GError *error, gpointer user_data);
+typedef void (*LomurrEventThenFunc) (LomurrEvent *event, GError *error, gpointer user_data);
 
 /* Resolves an event that has no command of its own behind it: announces its
  * completion with a copy of @error (NULL for success). */

@@ -80,8 +80,7 @@ double wrapDegrees180 (double angle);
 /* The geocentric apparent sun at Julian ephemeris day @jd: declination in
  * radians, right ascension and apparent sidereal time at Greenwich in
  * degrees, Earth-Sun distance in AU.  Any output may be NULL. */
-void sunCoordinates (
-    double jd, double *dec, double *ra, double *sid, double *rsum);
+void sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rsum);
 
 /* The Julian ephemeris day of local midnight of @date in a zone
  * @gmtDiff hours east of Greenwich. */
@@ -89,8 +88,7 @@ double getJulianDay (const CivilDate *date, double gmtDiff);
 
 /* Brings @cache to the days @jd-1, @jd and @jd+1 (reusing what it holds)
  * and fills @top with the topocentric values for @loc. */
-void getAstroValuesByDay (
-    double jd, const GeoPosition *loc, SunEphemeris *cache, SunEphemeris *top);
+void getAstroValuesByDay (double jd, const GeoPosition *loc, SunEphemeris *cache, SunEphemeris *top);
 
 /* The transit, rising and setting of the day of @top, in hours; rising
  * and setting are 99 when the sun does not rise or set that day. */

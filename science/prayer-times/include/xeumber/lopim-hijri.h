@@ -80,16 +80,13 @@ int g_numdays (int month, int year);
 int g_absolute (int day, int month, int year);
 /* Stores the names of @weekday, of source month @frm_month and of result
  * month @to_month (and the one after it) from the given tables. */
-void fill_datestruct (ConvertedDate *cd, int weekday, int frm_month,
-    int to_month, const char *const *frm_dname,
-    const char *const *frm_dname_sh, const char *const *frm_mname,
-    const char *const *frm_mname_sh, const char *const *to_dname,
-    const char *const *to_dname_sh, const char *const *to_mname,
-    const char *const *to_mname_sh);
+void fill_datestruct (ConvertedDate *cd, int weekday, int frm_month, int to_month,
+    const char *const *frm_dname, const char *const *frm_dname_sh, const char *const *frm_mname,
+    const char *const *frm_mname_sh, const char *const *to_dname, const char *const *to_dname_sh,
+    const char *const *to_mname, const char *const *to_mname_sh);
 /* Allocates into @list the texts of the rows of @table (@size bytes)
  * that match @day and @month; returns 0, or 10 when out of memory. */
-int get_events (
-    char ***list, const HijriEvent *table, size_t size, int day, int month);
+int get_events (char ***list, const HijriEvent *table, size_t size, int day, int month);
 
 /* Umm al-Qura calendar.  G2H converts Gregorian to Hijri and returns 1,
  * or 0 when the date lies outside the table or the month outside 1 to 12

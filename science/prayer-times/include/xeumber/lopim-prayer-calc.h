@@ -41,15 +41,14 @@ typedef struct {
 
 /* The day's six times, in the order Fajr, Shurooq, Dhuhr, Asr, Maghrib,
  * Ishaa, into @pt[6]. */
-void getPrayerTimes (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt);
+void getPrayerTimes (
+    const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
 /* Imsaak of @date, of the day after @date, and Fajr of the day after. */
-void getImsaak (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt);
-void getNextDayImsaak (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt);
-void getNextDayFajr (const GeoPosition *loc, const PrayerSettings *conf,
-    const CivilDate *date, PrayerTime *pt);
+void getImsaak (const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
+void getNextDayImsaak (
+    const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
+void getNextDayFajr (
+    const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
 /* Fills @conf with predefined method @n (a LopimMethod value); an unknown
  * number sets only the settings common to all methods. */
 void getMethod (int n, PrayerSettings *conf);

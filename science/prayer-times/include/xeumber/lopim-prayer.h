@@ -37,12 +37,7 @@ typedef enum { SHAFII = 1, HANAFI = 2 } LopimMathhab;
 /* How seconds round into minutes: not at all, to the nearest minute, or
  * up from 30 (SPECIAL) or from 1 (AGGRESSIVE) second for the prayers while
  * Shurooq and Imsaak drop their seconds. */
-typedef enum {
-  NOROUND = 0,
-  NORMAL = 1,
-  SPECIAL = 2,
-  AGGRESSIVE = 3
-} LopimRoundMethod;
+typedef enum { NOROUND = 0, NORMAL = 1, SPECIAL = 2, AGGRESSIVE = 3 } LopimRoundMethod;
 
 /* What to do where Fajr or Ishaa does not occur (high latitudes): use the
  * nearest good latitude (LAT_) or day (GOOD_), a seventh of the night or
@@ -79,10 +74,8 @@ GType lopim_extreme_method_get_type (void) G_GNUC_CONST;
 #define LOPIM_TYPE_EXTREME_METHOD (lopim_extreme_method_get_type ())
 
 #define LOPIM_TYPE_PRAYER (lopim_prayer_get_type ())
-#define LOPIM_PRAYER(obj)                                                     \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPIM_TYPE_PRAYER, LopimPrayer))
-#define GOBJECT_IS_PRAYER(obj)                                                \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPIM_TYPE_PRAYER))
+#define LOPIM_PRAYER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPIM_TYPE_PRAYER, LopimPrayer))
+#define GOBJECT_IS_PRAYER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPIM_TYPE_PRAYER))
 
 /* The prayer-time object and its class; nothing in them is public. */
 typedef struct _LopimPrayer LopimPrayer;
@@ -101,16 +94,15 @@ GType lopim_prayer_get_type (void) G_GNUC_CONST;
 LopimPrayer *lopim_prayer_new (void);
 /* Applies predefined method @method (a LopimMethod value). */
 void lopim_prayer_setMethod (LopimPrayer *prayer, int method);
-void lopim_prayer_setLocation (LopimPrayer *prayer, double degree_long,
-    double degree_lat, double gmt_diff, int dst);
+void lopim_prayer_setLocation (
+    LopimPrayer *prayer, double degree_long, double degree_lat, double gmt_diff, int dst);
 /* The times of @date as a new list of six new local GDateTime values
  * (Fajr, Shurooq, Dhuhr, Asr, Maghrib, Ishaa); a time that does not occur
  * that day is NULL in its place.  The caller unrefs the non-NULL
  * elements and frees the list. */
 GList *lopim_prayer_getPrayerTimes (LopimPrayer *prayer, const GDate *date);
 /* The next day's Fajr, dated @date; NULL when it does not occur. */
-GDateTime *lopim_prayer_getNextDayFajr (
-    LopimPrayer *prayer, const GDate *date);
+GDateTime *lopim_prayer_getNextDayFajr (LopimPrayer *prayer, const GDate *date);
 double lopim_prayer_getNorthQibla (LopimPrayer *prayer);
 
 /* The Hijri conversions of lopim-hijri.h for GDate values: each returns a

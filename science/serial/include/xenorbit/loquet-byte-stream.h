@@ -8,11 +8,9 @@
 G_BEGIN_DECLS
 
 #define LOQUET_TYPE_BYTE_STREAM (loquet_byte_stream_get_type ())
-#define LOQUET_BYTE_STREAM(obj)                                               \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LOQUET_TYPE_BYTE_STREAM, LoquetByteStream))
-#define LOQUET_IS_BYTE_STREAM(obj)                                            \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_BYTE_STREAM))
+#define LOQUET_BYTE_STREAM(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOQUET_TYPE_BYTE_STREAM, LoquetByteStream))
+#define LOQUET_IS_BYTE_STREAM(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_BYTE_STREAM))
 
 /* Groups the bytes arriving on a serial connection.  A GObject with the
  * "read-length" property and a "new-data" signal (no arguments), emitted
@@ -31,24 +29,20 @@ struct _LoquetByteStreamClass {
 };
 GType loquet_byte_stream_get_type (void) G_GNUC_CONST;
 /* Keeps a reference to @serial_connection for the stream's life. */
-LoquetByteStream *loquet_byte_stream_new (
-    LoquetSerialConnection *serial_connection);
-LoquetByteStream *loquet_byte_stream_construct (
-    GType object_type, LoquetSerialConnection *serial_connection);
+LoquetByteStream *loquet_byte_stream_new (LoquetSerialConnection *serial_connection);
+LoquetByteStream *loquet_byte_stream_construct (GType object_type, LoquetSerialConnection *serial_connection);
 /* The first byte of the last group delivered (0 before the first). */
 guint8 loquet_byte_stream_read_byte (LoquetByteStream *self);
 /* A copy of the last group delivered (g_free it), its length in *length;
  * NULL before the first. */
 guint8 *loquet_byte_stream_read_bytes (LoquetByteStream *self, gsize *length);
 void loquet_byte_stream_write_byte (LoquetByteStream *self, guint8 byte);
-void loquet_byte_stream_write_bytes (
-    LoquetByteStream *self, const guint8 *data, gsize length);
+void loquet_byte_stream_write_bytes (LoquetByteStream *self, const guint8 *data, gsize length);
 /* Delivers the bytes buffered so far as a group, if there are any. */
 void loquet_byte_stream_flush_buffer (LoquetByteStream *self);
 /* The group size; 1 delivers every byte, 0 or less only on a flush. */
 gint loquet_byte_stream_get_read_length (LoquetByteStream *self);
-void loquet_byte_stream_set_read_length (
-    LoquetByteStream *self, gint read_length);
+void loquet_byte_stream_set_read_length (LoquetByteStream *self, gint read_length);
 
 G_END_DECLS
 

@@ -11,11 +11,7 @@ G_BEGIN_DECLS
 /* Line settings: the parity bit and the flow control (XON/XOFF, RTS/CTS
  * or both).  Both enums are registered as GTypes for the connection's
  * "parity" and "flow-control" properties. */
-typedef enum {
-  LOQUET_PARITY_NONE,
-  LOQUET_PARITY_ODD,
-  LOQUET_PARITY_EVEN
-} LoquetParity;
+typedef enum { LOQUET_PARITY_NONE, LOQUET_PARITY_ODD, LOQUET_PARITY_EVEN } LoquetParity;
 typedef enum {
   LOQUET_FLOW_CONTROL_NONE,
   LOQUET_FLOW_CONTROL_SOFTWARE,
@@ -28,14 +24,11 @@ GType loquet_parity_get_type (void) G_GNUC_CONST;
 GType loquet_flow_control_get_type (void) G_GNUC_CONST;
 
 #define LOQUET_TYPE_SERIAL_CONNECTION (loquet_serial_connection_get_type ())
-#define LOQUET_SERIAL_CONNECTION(obj)                                         \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LOQUET_TYPE_SERIAL_CONNECTION, LoquetSerialConnection))
-#define LOQUET_IS_SERIAL_CONNECTION(obj)                                      \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_SERIAL_CONNECTION))
-#define LOQUET_SERIAL_CONNECTION_GET_INTERFACE(obj)                           \
-  (G_TYPE_INSTANCE_GET_INTERFACE (                                            \
-      (obj), LOQUET_TYPE_SERIAL_CONNECTION, LoquetSerialConnectionInterface))
+#define LOQUET_SERIAL_CONNECTION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOQUET_TYPE_SERIAL_CONNECTION, LoquetSerialConnection))
+#define LOQUET_IS_SERIAL_CONNECTION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_SERIAL_CONNECTION))
+#define LOQUET_SERIAL_CONNECTION_GET_INTERFACE(obj) \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOQUET_TYPE_SERIAL_CONNECTION, LoquetSerialConnectionInterface))
 
 /* The interface a platform's connection implements; every method is
  * required, and the functions below just call them.  The interface also
@@ -43,17 +36,14 @@ GType loquet_flow_control_get_type (void) G_GNUC_CONST;
  * (no arguments), emitted in the main context that polls the port while
  * received bytes wait to be read.  Connections are not thread-safe. */
 typedef struct _LoquetSerialConnection LoquetSerialConnection;
-typedef struct _LoquetSerialConnectionInterface
-    LoquetSerialConnectionInterface;
+typedef struct _LoquetSerialConnectionInterface LoquetSerialConnectionInterface;
 struct _LoquetSerialConnectionInterface {
   GTypeInterface parent_iface;
-  void (*open) (LoquetSerialConnection *self, const gchar *device,
-      gint baud_rate, gint data_bits, gint stop_bits, LoquetParity parity,
-      LoquetFlowControl flow_control);
+  void (*open) (LoquetSerialConnection *self, const gchar *device, gint baud_rate, gint data_bits,
+      gint stop_bits, LoquetParity parity, LoquetFlowControl flow_control);
   void (*close) (LoquetSerialConnection *self);
   gsize (*read) (LoquetSerialConnection *self, guint8 *buffer, gsize length);
-  gsize (*write) (
-      LoquetSerialConnection *self, const guint8 *data, gsize length);
+  gsize (*write) (LoquetSerialConnection *self, const guint8 *data, gsize length);
   void (*flush) (LoquetSerialConnection *self);
   const gchar *(*get_device) (LoquetSerialConnection *self);
   gint (*get_baud_rate) (LoquetSerialConnection *self);
@@ -68,29 +58,23 @@ GType loquet_serial_connection_get_type (void) G_GNUC_CONST;
 /* Records the settings and, unless the connection is open already, opens
  * @device with them; whether that worked shows in the "is-opened"
  * property. */
-void loquet_serial_connection_open (LoquetSerialConnection *self,
-    const gchar *device, gint baud_rate, gint data_bits, gint stop_bits,
-    LoquetParity parity, LoquetFlowControl flow_control);
+void loquet_serial_connection_open (LoquetSerialConnection *self, const gchar *device, gint baud_rate,
+    gint data_bits, gint stop_bits, LoquetParity parity, LoquetFlowControl flow_control);
 void loquet_serial_connection_close (LoquetSerialConnection *self);
 /* Reads what has arrived, at most @length bytes, without waiting; returns
  * the count (0 when closed). */
-gsize loquet_serial_connection_read (
-    LoquetSerialConnection *self, guint8 *buffer, gsize length);
+gsize loquet_serial_connection_read (LoquetSerialConnection *self, guint8 *buffer, gsize length);
 /* Writes @length bytes; returns how many went out (0 when closed). */
-gsize loquet_serial_connection_write (
-    LoquetSerialConnection *self, const guint8 *data, gsize length);
+gsize loquet_serial_connection_write (LoquetSerialConnection *self, const guint8 *data, gsize length);
 /* Discards pending input, then pending output. */
 void loquet_serial_connection_flush (LoquetSerialConnection *self);
 /* The device is owned by the connection. */
-const gchar *loquet_serial_connection_get_device (
-    LoquetSerialConnection *self);
+const gchar *loquet_serial_connection_get_device (LoquetSerialConnection *self);
 gint loquet_serial_connection_get_baud_rate (LoquetSerialConnection *self);
 gint loquet_serial_connection_get_data_bits (LoquetSerialConnection *self);
 gint loquet_serial_connection_get_stop_bits (LoquetSerialConnection *self);
-LoquetParity loquet_serial_connection_get_parity (
-    LoquetSerialConnection *self);
-LoquetFlowControl loquet_serial_connection_get_flow_control (
-    LoquetSerialConnection *self);
+LoquetParity loquet_serial_connection_get_parity (LoquetSerialConnection *self);
+LoquetFlowControl loquet_serial_connection_get_flow_control (LoquetSerialConnection *self);
 gboolean loquet_serial_connection_get_is_opened (LoquetSerialConnection *self);
 
 /* A new connection of this platform's kind. */

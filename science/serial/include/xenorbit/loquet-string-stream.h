@@ -8,11 +8,9 @@
 G_BEGIN_DECLS
 
 #define LOQUET_TYPE_STRING_STREAM (loquet_string_stream_get_type ())
-#define LOQUET_STRING_STREAM(obj)                                             \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LOQUET_TYPE_STRING_STREAM, LoquetStringStream))
-#define LOQUET_IS_STRING_STREAM(obj)                                          \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_STRING_STREAM))
+#define LOQUET_STRING_STREAM(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOQUET_TYPE_STRING_STREAM, LoquetStringStream))
+#define LOQUET_IS_STRING_STREAM(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_STRING_STREAM))
 
 /* Cuts the text arriving on a serial connection into lines.  A GObject
  * with "read-line-end" and "write-line-end" properties and a "new-line"
@@ -32,24 +30,19 @@ struct _LoquetStringStreamClass {
 };
 GType loquet_string_stream_get_type (void) G_GNUC_CONST;
 /* Keeps a reference to @serial_connection for the stream's life. */
-LoquetStringStream *loquet_string_stream_new (
-    LoquetSerialConnection *serial_connection);
+LoquetStringStream *loquet_string_stream_new (LoquetSerialConnection *serial_connection);
 LoquetStringStream *loquet_string_stream_construct (
     GType object_type, LoquetSerialConnection *serial_connection);
 /* A copy of the last line delivered (g_free it), NULL before the first. */
 gchar *loquet_string_stream_read_line (LoquetStringStream *self);
 /* Writes @line and the write line end (a zero byte when none is set);
  * nothing for an empty line or a closed connection. */
-void loquet_string_stream_write_line (
-    LoquetStringStream *self, const gchar *line);
+void loquet_string_stream_write_line (LoquetStringStream *self, const gchar *line);
 /* The line ends are owned by the stream; the setters copy. */
 const gchar *loquet_string_stream_get_read_line_end (LoquetStringStream *self);
-void loquet_string_stream_set_read_line_end (
-    LoquetStringStream *self, const gchar *read_line_end);
-const gchar *loquet_string_stream_get_write_line_end (
-    LoquetStringStream *self);
-void loquet_string_stream_set_write_line_end (
-    LoquetStringStream *self, const gchar *write_line_end);
+void loquet_string_stream_set_read_line_end (LoquetStringStream *self, const gchar *read_line_end);
+const gchar *loquet_string_stream_get_write_line_end (LoquetStringStream *self);
+void loquet_string_stream_set_write_line_end (LoquetStringStream *self, const gchar *write_line_end);
 
 G_END_DECLS
 

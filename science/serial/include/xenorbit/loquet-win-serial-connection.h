@@ -7,12 +7,10 @@
 
 G_BEGIN_DECLS
 
-#define LOQUET_TYPE_WIN_SERIAL_CONNECTION                                     \
-  (loquet_win_serial_connection_get_type ())
-#define LOQUET_WIN_SERIAL_CONNECTION(obj)                                     \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LOQUET_TYPE_WIN_SERIAL_CONNECTION, LoquetWinSerialConnection))
-#define LOQUET_IS_WIN_SERIAL_CONNECTION(obj)                                  \
+#define LOQUET_TYPE_WIN_SERIAL_CONNECTION (loquet_win_serial_connection_get_type ())
+#define LOQUET_WIN_SERIAL_CONNECTION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOQUET_TYPE_WIN_SERIAL_CONNECTION, LoquetWinSerialConnection))
+#define LOQUET_IS_WIN_SERIAL_CONNECTION(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOQUET_TYPE_WIN_SERIAL_CONNECTION))
 
 /* The connection GObject.  Opening takes the device for itself (exclusive
@@ -22,8 +20,7 @@ G_BEGIN_DECLS
  * _construct is the same for a subclass @object_type. */
 typedef struct _LoquetWinSerialConnection LoquetWinSerialConnection;
 typedef struct _LoquetWinSerialConnectionClass LoquetWinSerialConnectionClass;
-typedef struct _LoquetWinSerialConnectionPrivate
-    LoquetWinSerialConnectionPrivate;
+typedef struct _LoquetWinSerialConnectionPrivate LoquetWinSerialConnectionPrivate;
 struct _LoquetWinSerialConnection {
   GObject parent_instance;
   LoquetWinSerialConnectionPrivate *priv;
@@ -33,8 +30,7 @@ struct _LoquetWinSerialConnectionClass {
 };
 GType loquet_win_serial_connection_get_type (void) G_GNUC_CONST;
 LoquetWinSerialConnection *loquet_win_serial_connection_new (void);
-LoquetWinSerialConnection *loquet_win_serial_connection_construct (
-    GType object_type);
+LoquetWinSerialConnection *loquet_win_serial_connection_construct (GType object_type);
 
 G_END_DECLS
 

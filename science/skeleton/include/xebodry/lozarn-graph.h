@@ -50,18 +50,16 @@ struct _LozarnLabel {
  * the other components joined to it or removed) in @main_component, NULL
  * when there is none. The node matrix of the tracker maps cells to
  * nodes. */
-GList *make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width,
-    guint height, GList **label_list, LozarnLabel **main_component);
+GList *make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width, guint height, GList **label_list,
+    LozarnLabel **main_component);
 /* The component of the node nearest (x, y, z) among the components whose
  * normalized size is above @torso_minimum, or NULL. */
-LozarnLabel *get_main_component (
-    GList *node_list, gint x, gint y, gint z, gfloat torso_minimum);
+LozarnLabel *get_main_component (GList *node_list, gint x, gint y, gint z, gfloat torso_minimum);
 /* Joins every other component near enough to @main_label by an edge
  * between its bridge and target nodes and removes the others with their
  * nodes; returns the new node list. */
-GList *join_components_to_main (GList *node_list, GList **label_list,
-    LozarnLabel *main_label, LozarnNode **node_matrix, guint width,
-    guint distance_threshold, guint hands_minimum_distance);
+GList *join_components_to_main (GList *node_list, GList **label_list, LozarnLabel *main_label,
+    LozarnNode **node_matrix, guint width, guint distance_threshold, guint hands_minimum_distance);
 /* The graph node nearest the mean position of the members of @main_label,
  * or NULL. */
 LozarnNode *get_centroid (GList *node_list, LozarnLabel *main_label);
@@ -86,24 +84,20 @@ void clean_nodes (GList *nodes);
 /* Removes the nodes of @label from @node_list and from @node_matrix
  * (@width columns), unlinking them from their neighbours; returns the new
  * list. */
-GList *remove_nodes_with_label (GList *node_list, LozarnNode **node_matrix,
-    guint width, LozarnLabel *label);
+GList *remove_nodes_with_label (GList *node_list, LozarnNode **node_matrix, guint width, LozarnLabel *label);
 
 /* The integer part of the distance in millimetres. */
 gint get_distance (LozarnNode *a, LozarnNode *b);
 /* The node of @node_list nearest (x, y, z); the first wins ties. */
 LozarnNode *get_closest_node (GList *node_list, gint x, gint y, gint z);
 /* The node of @node_list nearest @joint, its distance in @distance. */
-LozarnNode *get_closest_node_to_joint (
-    GList *node_list, LozarnJoint *joint, gint *distance);
+LozarnNode *get_closest_node_to_joint (GList *node_list, LozarnJoint *joint, gint *distance);
 /* The node nearest (from->x, from->y, z) among those not nearer to the
  * camera than @head and not above @from; NULL when there is none. */
-LozarnNode *get_closest_torso_node (
-    GList *node_list, LozarnNode *from, LozarnNode *head, gint z);
+LozarnNode *get_closest_torso_node (GList *node_list, LozarnNode *from, LozarnNode *head, gint z);
 /* Replaces *@joint by a new joint @id at @node, with screen coordinates
  * scaled back by @reduction. */
-void set_joint_from_node (
-    LozarnJoint **joint, LozarnNode *node, gint id, guint reduction);
+void set_joint_from_node (LozarnJoint **joint, LozarnNode *node, gint id, guint reduction);
 
 /* A new matrix of @size distances, all -1 (g_free it). */
 gint *create_new_dist_matrix (guint size);
@@ -111,15 +105,15 @@ gint *create_new_dist_matrix (guint size);
  * given, the previous node of each node into @previous), both indexed by
  * j * width + i; stops at @target when given and returns TRUE when it was
  * reached. */
-gboolean dijkstra_to (GList *node_list, LozarnNode *source, LozarnNode *target,
-    guint width, guint height, gint *distances, LozarnNode **previous);
+gboolean dijkstra_to (GList *node_list, LozarnNode *source, LozarnNode *target, guint width, guint height,
+    gint *distances, LozarnNode **previous);
 
 /* Coordinate conversions for an image reduced by @reduction to @width x
  * @height cells. */
-void convert_screen_coords_to_mm (guint width, guint height, guint reduction,
-    gint i, gint j, gint z, gint *x, gint *y);
-void convert_mm_to_screen_coords (guint width, guint height, guint reduction,
-    gint x, gint y, gint z, gint *i, gint *j);
+void convert_screen_coords_to_mm (
+    guint width, guint height, guint reduction, gint i, gint j, gint z, gint *x, gint *y);
+void convert_mm_to_screen_coords (
+    guint width, guint height, guint reduction, gint x, gint y, gint z, gint *i, gint *j);
 
 /* Smooths the frame's joints (taking @joints, which may be NULL) with the
  * tracker's state and returns the frame's result. */

@@ -43,8 +43,7 @@ void lozarn_joint_list_free (LozarnJointList list);
  * default settings (unref it).  Its settings are properties; change them
  * only while no tracking runs. */
 #define LOZARN_TYPE_SKELETON (lozarn_skeleton_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    LozarnSkeleton, lozarn_skeleton, LOZARN, SKELETON, GObject)
+G_DECLARE_DERIVABLE_TYPE (LozarnSkeleton, lozarn_skeleton, LOZARN, SKELETON, GObject)
 
 struct _LozarnSkeletonClass {
   GObjectClass parent_class;
@@ -53,25 +52,21 @@ LozarnSkeleton *lozarn_skeleton_new (void);
 
 /* The point (millimetres, camera space) whose nearest component is taken
  * as the person. */
-void lozarn_skeleton_get_focus_point (
-    LozarnSkeleton *self, gint *x, gint *y, gint *z);
-void lozarn_skeleton_set_focus_point (
-    LozarnSkeleton *self, gint x, gint y, gint z);
+void lozarn_skeleton_get_focus_point (LozarnSkeleton *self, gint *x, gint *y, gint *z);
+void lozarn_skeleton_set_focus_point (LozarnSkeleton *self, gint x, gint y, gint z);
 
 /* Tracks one frame: @buffer holds @width x @height depth values in
  * millimetres (0: no reading), row by row, already reduced by the
  * "dimension-reduction" factor. Returns a new joint list (free it with
  * lozarn_joint_list_free) or NULL when no joints were found. The buffer is
  * read during the call only. */
-LozarnJointList lozarn_skeleton_track_joints_sync (LozarnSkeleton *self,
-    guint16 *buffer, guint width, guint height, GCancellable *cancellable,
-    GError **error);
+LozarnJointList lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16 *buffer, guint width,
+    guint height, GCancellable *cancellable, GError **error);
 /* The same on a worker thread; @buffer must stay valid until @callback
  * runs (in the calling thread's default main context). One tracking at a
  * time per tracker. */
-void lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer,
-    guint width, guint height, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
+void lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer, guint width, guint height,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 LozarnJointList lozarn_skeleton_track_joints_finish (
     LozarnSkeleton *self, GAsyncResult *result, GError **error);
 

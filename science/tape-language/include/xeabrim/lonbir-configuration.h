@@ -10,11 +10,9 @@
 G_BEGIN_DECLS
 
 #define LONBIR_TYPE_CONFIGURATION (lonbir_configuration_get_type ())
-#define LONBIR_CONFIGURATION(obj)                                             \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LONBIR_TYPE_CONFIGURATION, LonbirConfiguration))
-#define LONBIR_IS_CONFIGURATION(obj)                                          \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_CONFIGURATION))
+#define LONBIR_CONFIGURATION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_CONFIGURATION, LonbirConfiguration))
+#define LONBIR_IS_CONFIGURATION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_CONFIGURATION))
 
 /* The configuration object and its class; nothing in them is public.  Its
  * properties "on-eof-action" and "debug-is-enabled" match the calls
@@ -36,12 +34,9 @@ LonbirConfiguration *lonbir_configuration_new (void);
 /* What a read stores once the input has ended, and whether the debug
  * instruction calls the interpreter's debug handler; a change notifies its
  * property. */
-void lonbir_configuration_set_on_eof_action (
-    LonbirConfiguration *self, LonbirOnEOFAction action);
-LonbirOnEOFAction lonbir_configuration_get_on_eof_action (
-    LonbirConfiguration *self);
-void lonbir_configuration_set_debug_is_enabled (
-    LonbirConfiguration *self, gboolean enabled);
+void lonbir_configuration_set_on_eof_action (LonbirConfiguration *self, LonbirOnEOFAction action);
+LonbirOnEOFAction lonbir_configuration_get_on_eof_action (LonbirConfiguration *self);
+void lonbir_configuration_set_debug_is_enabled (LonbirConfiguration *self, gboolean enabled);
 gboolean lonbir_configuration_get_debug_is_enabled (LonbirConfiguration *self);
 
 G_END_DECLS

@@ -8,11 +8,9 @@
 G_BEGIN_DECLS
 
 #define LONBIR_TYPE_INSTRUCTION (lonbir_instruction_get_type ())
-#define LONBIR_INSTRUCTION(obj)                                               \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LONBIR_TYPE_INSTRUCTION, LonbirInstruction))
-#define LONBIR_IS_INSTRUCTION(obj)                                            \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INSTRUCTION))
+#define LONBIR_INSTRUCTION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_INSTRUCTION, LonbirInstruction))
+#define LONBIR_IS_INSTRUCTION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INSTRUCTION))
 
 /* The instruction GObject; lonbir_instruction_new() returns one (unref it)
  * holding LONBIR_INSTRUCTION_NONE once.  set_value takes one of the
@@ -31,19 +29,16 @@ struct _LonbirInstructionClass {
 };
 GType lonbir_instruction_get_type (void) G_GNUC_CONST;
 LonbirInstruction *lonbir_instruction_new (void);
-void lonbir_instruction_set_value (
-    LonbirInstruction *self, LonbirInstructionValue value);
+void lonbir_instruction_set_value (LonbirInstruction *self, LonbirInstructionValue value);
 LonbirInstructionValue lonbir_instruction_get_value (LonbirInstruction *self);
 /* @quantity runs from 1 to G_MAXINT - 1; the getter gives -1 on failure. */
 void lonbir_instruction_set_quantity (LonbirInstruction *self, gint quantity);
 gint lonbir_instruction_get_quantity (LonbirInstruction *self);
 /* The setters keep a reference to the new instruction (or NULL) and drop
  * the old one; the getters return a new reference or NULL. */
-void lonbir_instruction_set_next (
-    LonbirInstruction *self, LonbirInstruction *next);
+void lonbir_instruction_set_next (LonbirInstruction *self, LonbirInstruction *next);
 LonbirInstruction *lonbir_instruction_get_next (LonbirInstruction *self);
-void lonbir_instruction_set_loop (
-    LonbirInstruction *self, LonbirInstruction *loop);
+void lonbir_instruction_set_loop (LonbirInstruction *self, LonbirInstruction *loop);
 LonbirInstruction *lonbir_instruction_get_loop (LonbirInstruction *self);
 
 G_END_DECLS

@@ -10,11 +10,9 @@
 G_BEGIN_DECLS
 
 #define LONBIR_TYPE_INTERPRETER (lonbir_interpreter_get_type ())
-#define LONBIR_INTERPRETER(obj)                                               \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LONBIR_TYPE_INTERPRETER, LonbirInterpreter))
-#define LONBIR_IS_INTERPRETER(obj)                                            \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INTERPRETER))
+#define LONBIR_INTERPRETER(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_INTERPRETER, LonbirInterpreter))
+#define LONBIR_IS_INTERPRETER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_INTERPRETER))
 
 /* The interpreter GObject.  lonbir_interpreter_run() executes on the
  * calling thread and blocks until the program ends, an error stops it or a
@@ -34,13 +32,11 @@ struct _LonbirInterpreterClass {
 /* The handlers return TRUE on success; on failure they return FALSE and
  * may set @error.  A handler that sets @error has failed whatever it
  * returns.  An input handler hands its text to lonbir_interpreter_feed. */
-typedef gboolean (*LonbirInputHandler) (
-    LonbirInterpreter *interpreter, gpointer user_data, GError **error);
+typedef gboolean (*LonbirInputHandler) (LonbirInterpreter *interpreter, gpointer user_data, GError **error);
 /* @character is the current cell, -1 for EOF. */
-typedef gboolean (*LonbirOutputHandler) (LonbirInterpreter *interpreter,
-    gchar character, gpointer user_data, GError **error);
-typedef gboolean (*LonbirDebugHandler) (
-    LonbirInterpreter *interpreter, gpointer user_data, GError **error);
+typedef gboolean (*LonbirOutputHandler) (
+    LonbirInterpreter *interpreter, gchar character, gpointer user_data, GError **error);
+typedef gboolean (*LonbirDebugHandler) (LonbirInterpreter *interpreter, gpointer user_data, GError **error);
 
 /* An interpreter with a new configuration, an empty program and a new
  * tape, reading standard input and writing standard output (and its debug
@@ -49,12 +45,9 @@ LonbirInterpreter *lonbir_interpreter_new (void);
 GType lonbir_interpreter_get_type (void) G_GNUC_CONST;
 /* The setters keep a reference and drop the old object; the getters return
  * a new reference. */
-void lonbir_interpreter_set_configuration (
-    LonbirInterpreter *self, LonbirConfiguration *configuration);
-LonbirConfiguration *lonbir_interpreter_get_configuration (
-    LonbirInterpreter *self);
-void lonbir_interpreter_set_program (
-    LonbirInterpreter *self, LonbirProgram *program);
+void lonbir_interpreter_set_configuration (LonbirInterpreter *self, LonbirConfiguration *configuration);
+LonbirConfiguration *lonbir_interpreter_get_configuration (LonbirInterpreter *self);
+void lonbir_interpreter_set_program (LonbirInterpreter *self, LonbirProgram *program);
 LonbirProgram *lonbir_interpreter_get_program (LonbirInterpreter *self);
 void lonbir_interpreter_set_tape (LonbirInterpreter *self, LonbirTape *tape);
 LonbirTape *lonbir_interpreter_get_tape (LonbirInterpreter *self);
@@ -73,12 +66,10 @@ gboolean lonbir_interpreter_run (LonbirInterpreter *self, GError **error);
 
 /* Closure marshallers for boolean callbacks taking (char, pointer) and
  * (pointer). */
-void lonbir_marshal_BOOLEAN__CHAR_POINTER (GClosure *closure,
-    GValue *return_value, guint n_param_values, const GValue *param_values,
-    gpointer invocation_hint, gpointer marshal_data);
-void lonbir_marshal_BOOLEAN__POINTER (GClosure *closure, GValue *return_value,
-    guint n_param_values, const GValue *param_values, gpointer invocation_hint,
-    gpointer marshal_data);
+void lonbir_marshal_BOOLEAN__CHAR_POINTER (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+void lonbir_marshal_BOOLEAN__POINTER (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
 G_END_DECLS
 

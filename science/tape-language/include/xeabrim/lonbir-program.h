@@ -8,10 +8,8 @@
 G_BEGIN_DECLS
 
 #define LONBIR_TYPE_PROGRAM (lonbir_program_get_type ())
-#define LONBIR_PROGRAM(obj)                                                   \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_PROGRAM, LonbirProgram))
-#define LONBIR_IS_PROGRAM(obj)                                                \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_PROGRAM))
+#define LONBIR_PROGRAM(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_PROGRAM, LonbirProgram))
+#define LONBIR_IS_PROGRAM(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_PROGRAM))
 
 /* The program GObject; lonbir_program_new() returns one (unref it) whose
  * instructions are a single LONBIR_INSTRUCTION_NONE and that has no input.
@@ -30,10 +28,8 @@ GType lonbir_program_get_type (void) G_GNUC_CONST;
 LonbirProgram *lonbir_program_new (void);
 /* Parses @text, replacing the instructions and the input; on failure the
  * program is left as it was. */
-gboolean lonbir_program_load (
-    LonbirProgram *self, const gchar *text, GError **error);
-void lonbir_program_set_instructions (
-    LonbirProgram *self, LonbirInstruction *instructions);
+gboolean lonbir_program_load (LonbirProgram *self, const gchar *text, GError **error);
+void lonbir_program_set_instructions (LonbirProgram *self, LonbirInstruction *instructions);
 /* A new reference. */
 LonbirInstruction *lonbir_program_get_instructions (LonbirProgram *self);
 /* The setter copies @input (NULL allowed); the getter returns a new copy

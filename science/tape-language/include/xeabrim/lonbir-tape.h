@@ -8,10 +8,8 @@
 G_BEGIN_DECLS
 
 #define LONBIR_TYPE_TAPE (lonbir_tape_get_type ())
-#define LONBIR_TAPE(obj)                                                      \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_TAPE, LonbirTape))
-#define LONBIR_IS_TAPE(obj)                                                   \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_TAPE))
+#define LONBIR_TAPE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LONBIR_TYPE_TAPE, LonbirTape))
+#define LONBIR_IS_TAPE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LONBIR_TYPE_TAPE))
 
 /* The tape GObject; lonbir_tape_new() returns an empty tape (unref it)
  * whose one cell holds 0.  It grows in memory as the head moves, and takes
