@@ -7,8 +7,7 @@
 
 #include <glib.h>
 
-namespace json_nesting
-{
+namespace json_nesting {
 // The deepest nesting the clients parse.
 constexpr int max_depth = 1024;
 

@@ -110,7 +110,7 @@ lobusk_get_option_group (void)
     { NULL, 0, 0, G_OPTION_ARG_NONE, NULL, NULL, NULL },
   };
   GOptionGroup *group = g_option_group_new ("lobusk", g_dgettext ("liblobusk", "Lobusk Options"),
-                                            g_dgettext ("liblobusk", "Show Lobusk Options"), NULL, NULL);
+      g_dgettext ("liblobusk", "Show Lobusk Options"), NULL, NULL);
   g_option_group_set_translation_domain (group, "liblobusk");
   g_option_group_add_entries (group, entries);
   g_option_group_set_parse_hooks (group, NULL, post_parse);
@@ -231,13 +231,7 @@ boolean_response (gboolean value, const gchar *message, const gchar *action_id)
 
 enum { PROP_0, PROP_HOST, PROP_PORT, PROP_MAX_LINE_SIZE, PROP_MAX_PACKET_SIZE, PROP_GREETING_TIMEOUT };
 
-enum
-{
-  SIG_CONNECTED,
-  SIG_DISCONNECTED,
-  SIG_EVENT,
-  N_SIGNALS
-};
+enum { SIG_CONNECTED, SIG_DISCONNECTED, SIG_EVENT, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
@@ -307,8 +301,12 @@ manager_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspe
   LobuskManagerPrivate *priv = LOBUSK_MANAGER (object)->priv;
   switch (id)
     {
-    case PROP_HOST: g_value_set_string (value, priv->host); break;
-    case PROP_PORT: g_value_set_string (value, priv->port); break;
+    case PROP_HOST:
+      g_value_set_string (value, priv->host);
+      break;
+    case PROP_PORT:
+      g_value_set_string (value, priv->port);
+      break;
     case PROP_MAX_LINE_SIZE:
       g_value_set_uint (value, priv->max_line_size);
       break;
@@ -318,7 +316,8 @@ manager_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspe
     case PROP_GREETING_TIMEOUT:
       g_value_set_uint (value, priv->greeting_timeout);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -345,7 +344,8 @@ manager_set_property (GObject *object, guint id, const GValue *value, GParamSpec
     case PROP_GREETING_TIMEOUT:
       priv->greeting_timeout = g_value_get_uint (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -358,12 +358,11 @@ lobusk_manager_class_init (LobuskManagerClass *klass)
   object_class->set_property = manager_set_property;
   const GParamFlags flags = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_HOST,
-                                   g_param_spec_string ("host", "Asterisk manager host",
-                                                        "Set Asterisk manager host to connect to", "localhost",
-                                                        flags));
+      g_param_spec_string (
+          "host", "Asterisk manager host", "Set Asterisk manager host to connect to", "localhost", flags));
   g_object_class_install_property (object_class, PROP_PORT,
-                                   g_param_spec_string ("port", "Asterisk manager port",
-                                                        "Set Asterisk manager port to connect to", "5038", flags));
+      g_param_spec_string (
+          "port", "Asterisk manager port", "Set Asterisk manager port to connect to", "5038", flags));
   g_object_class_install_property (object_class, PROP_MAX_LINE_SIZE,
       g_param_spec_uint ("max-line-size", "Maximum line size",
           "Longest line, in bytes, taken from the server", 2, G_MAXUINT, 64 * 1024, flags));
@@ -373,12 +372,12 @@ lobusk_manager_class_init (LobuskManagerClass *klass)
   g_object_class_install_property (object_class, PROP_GREETING_TIMEOUT,
       g_param_spec_uint ("greeting-timeout", "Greeting timeout",
           "Seconds a connection waits for the server's greeting", 1, G_MAXUINT / 1000, 10, flags));
-  signals[SIG_CONNECTED] = g_signal_new ("connected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-                                         NULL, G_TYPE_NONE, 0);
-  signals[SIG_DISCONNECTED] = g_signal_new ("disconnected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL,
-                                            NULL, NULL, G_TYPE_NONE, 0);
-  signals[SIG_EVENT] = g_signal_new ("event", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL,
-                                     G_TYPE_NONE, 1, G_TYPE_HASH_TABLE | G_SIGNAL_TYPE_STATIC_SCOPE);
+  signals[SIG_CONNECTED] = g_signal_new (
+      "connected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+  signals[SIG_DISCONNECTED] = g_signal_new (
+      "disconnected", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+  signals[SIG_EVENT] = g_signal_new ("event", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      NULL, G_TYPE_NONE, 1, G_TYPE_HASH_TABLE | G_SIGNAL_TYPE_STATIC_SCOPE);
 }
 
 /* An id waits without a response until its answer comes. */
@@ -415,11 +414,11 @@ lobusk_event_mask_to_string (LobuskManager *ami, LobuskEventMask mask)
     return g_strdup ("on");
   if (lobusk_manager_is_new_style (ami))
     {
-      static const struct
-      {
+      static const struct {
         int bit;
         const char *name;
-      } names[] = { { 1, "call" }, { 4, "system" }, { 8, "agent" }, { 16, "log" }, { 32, "user" }, { 2, "cdr" } };
+      } names[]
+          = { { 1, "call" }, { 4, "system" }, { 8, "agent" }, { 16, "log" }, { 32, "user" }, { 2, "cdr" } };
       GString *text = g_string_new (NULL);
       for (const auto &n : names)
         if (mask & n.bit)
@@ -433,12 +432,18 @@ lobusk_event_mask_to_string (LobuskManager *ami, LobuskEventMask mask)
   switch ((int) mask)
     {
     case 1:
-    case 2: return g_strdup ("call");
-    case 4: return g_strdup ("system");
-    case 8: return g_strdup ("agent");
-    case 16: return g_strdup ("log");
-    case 32: return g_strdup ("user");
-    default: return g_strdup ("on");
+    case 2:
+      return g_strdup ("call");
+    case 4:
+      return g_strdup ("system");
+    case 8:
+      return g_strdup ("agent");
+    case 16:
+      return g_strdup ("log");
+    case 32:
+      return g_strdup ("user");
+    default:
+      return g_strdup ("on");
     }
 }
 
@@ -461,8 +466,8 @@ check_response (GHashTable *packet, const gchar *value)
 LobuskResponse *
 parse_boolean (LobuskManager *, GHashTable *packet, const gchar *expected)
 {
-  return boolean_response (check_response (packet, expected), header (packet, "Message"),
-                           header (packet, "ActionID"));
+  return boolean_response (
+      check_response (packet, expected), header (packet, "Message"), header (packet, "ActionID"));
 }
 
 LobuskResponse *
@@ -900,8 +905,7 @@ lobusk_manager_new (const gchar *host, const gchar *port)
   return ami;
 }
 
-typedef struct
-{
+typedef struct {
   gchar *host;
   gchar *port;
   LobuskManagerNewFunc callback;
@@ -924,7 +928,8 @@ new_async_thread (gpointer data)
 }
 
 void
-lobusk_manager_new_async (const gchar *host, const gchar *port, LobuskManagerNewFunc callback, gpointer user_data)
+lobusk_manager_new_async (
+    const gchar *host, const gchar *port, LobuskManagerNewFunc callback, gpointer user_data)
 {
   NewAsync *job = g_new0 (NewAsync, 1);
   /* The caller may free its strings as soon as this returns. */
@@ -986,7 +991,8 @@ send_command (LobuskManager *self, const gchar *packet, GError **error)
       else if (errno != EINTR)
         {
           int code = errno;
-          g_set_error_literal (error, G_IO_CHANNEL_ERROR, g_io_channel_error_from_errno (code), g_strerror (code));
+          g_set_error_literal (
+              error, G_IO_CHANNEL_ERROR, g_io_channel_error_from_errno (code), g_strerror (code));
           status = G_IO_STATUS_ERROR;
           break;
         }
@@ -1003,7 +1009,7 @@ lobusk_check_failed (int line, const char *expression)
 
 LobuskResponse *
 lobusk_manager_run (LobuskManager *ami, const gchar *packet, const gchar *action_id, LobuskParser parser,
-                    const gchar *arg, LobuskResponseFunc callback, gpointer user_data, GError **error)
+    const gchar *arg, LobuskResponseFunc callback, gpointer user_data, GError **error)
 {
   LobuskManagerPrivate *priv = ami->priv;
   for (const char *key : { action_id, "current" })
@@ -1028,7 +1034,8 @@ lobusk_manager_run (LobuskManager *ami, const gchar *packet, const gchar *action
    * response, or with the connection. */
   g_object_ref (ami);
   LobuskResponse *r = NULL;
-  while ((r = (LobuskResponse *) g_hash_table_lookup (priv->sync_responses, action_id)) == NULL && priv->connected)
+  while ((r = (LobuskResponse *) g_hash_table_lookup (priv->sync_responses, action_id)) == NULL
+         && priv->connected)
     g_main_context_iteration (NULL, TRUE);
   if (r != NULL)
     {
@@ -1133,7 +1140,8 @@ LobuskPacket::variables (GHashTable *variables)
   gpointer name, value;
   g_hash_table_iter_init (&iter, variables);
   for (bool first = true; g_hash_table_iter_next (&iter, &name, &value); first = false)
-    g_string_append_printf (text, "%s%s=%s", first ? "" : separator, (const char *) name, (const char *) value);
+    g_string_append_printf (
+        text, "%s%s=%s", first ? "" : separator, (const char *) name, (const char *) value);
   add ("Variable", text->str);
   g_string_free (text, TRUE);
 }
@@ -1171,8 +1179,8 @@ LobuskPacket::id ()
 }
 
 LobuskResponse *
-LobuskPacket::run (LobuskParser parser, const char *arg, LobuskResponseFunc callback, gpointer user_data,
-                   GError **error)
+LobuskPacket::run (
+    LobuskParser parser, const char *arg, LobuskResponseFunc callback, gpointer user_data, GError **error)
 {
   if (refused_)
     {

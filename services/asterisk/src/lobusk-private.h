@@ -14,8 +14,7 @@ LobuskResponse *parse_hash (LobuskManager *ami, GHashTable *packet, const gchar 
 LobuskResponse *parse_list (LobuskManager *ami, GHashTable *packet, const gchar *complete_event);
 
 /* The handler of one sent action. */
-typedef struct
-{
+typedef struct {
   LobuskParser parser;
   gchar *arg;
   LobuskResponseFunc callback;
@@ -23,8 +22,7 @@ typedef struct
   gchar *action_id;
 } LobuskActionHandler;
 
-struct _LobuskManagerPrivate
-{
+struct _LobuskManagerPrivate {
   GIOChannel *channel;
   int fd;
   gboolean connected;
@@ -58,8 +56,7 @@ gchar *lobusk_event_mask_to_string (LobuskManager *ami, LobuskEventMask mask);
 /* Registers the action's handler, sends the packet and completes: the
  * response when there is no callback, else at once whether it was sent. */
 LobuskResponse *lobusk_manager_run (LobuskManager *ami, const gchar *packet, const gchar *action_id,
-                                    LobuskParser parser, const gchar *arg, LobuskResponseFunc callback,
-                                    gpointer user_data, GError **error);
+    LobuskParser parser, const gchar *arg, LobuskResponseFunc callback, gpointer user_data, GError **error);
 
 /* Reports a failed entry check of an action: a caller error. */
 void lobusk_check_failed (int line, const char *expression);
@@ -67,8 +64,7 @@ void lobusk_check_failed (int line, const char *expression);
 /* One outgoing packet, built in the order its headers go out.  A value
  * holding a line break would let a caller's text add headers or packets of
  * its own, so such a packet is refused before anything is sent. */
-class LobuskPacket
-{
+class LobuskPacket {
 public:
   LobuskPacket (LobuskManager *ami, const char *action, const char *action_id);
   ~LobuskPacket ();
@@ -84,8 +80,8 @@ public:
   const char *mask_text (LobuskEventMask mask);
   gboolean new_style ();
   void id ();
-  LobuskResponse *run (LobuskParser parser, const char *arg, LobuskResponseFunc callback, gpointer user_data,
-                       GError **error);
+  LobuskResponse *run (
+      LobuskParser parser, const char *arg, LobuskResponseFunc callback, gpointer user_data, GError **error);
 
 private:
   LobuskManager *ami_;
@@ -95,23 +91,23 @@ private:
   bool refused_;
 };
 
-#define CHECK(expr)                                                                                          \
-  G_STMT_START                                                                                               \
-  {                                                                                                          \
-    if (!(expr))                                                                                             \
-      {                                                                                                      \
-        lobusk_check_failed (__LINE__, #expr);                                                               \
-        return NULL;                                                                                         \
-      }                                                                                                      \
-  }                                                                                                          \
+#define CHECK(expr)                            \
+  G_STMT_START                                 \
+  {                                            \
+    if (!(expr))                               \
+      {                                        \
+        lobusk_check_failed (__LINE__, #expr); \
+        return NULL;                           \
+      }                                        \
+  }                                            \
   G_STMT_END
 
-#define ENTRY_CHECKS()                                                                                       \
-  CHECK (error == NULL || *error == NULL);                                                                   \
+#define ENTRY_CHECKS()                     \
+  CHECK (error == NULL || *error == NULL); \
   CHECK (ami != NULL && LOBUSK_IS_MANAGER (ami))
 
-#define CONNECTED_CHECK()                                                                                    \
-  LobuskManagerPrivate *priv = ami->priv;                                                                    \
+#define CONNECTED_CHECK()                 \
+  LobuskManagerPrivate *priv = ami->priv; \
   CHECK (priv->connected == TRUE)
 
 #endif

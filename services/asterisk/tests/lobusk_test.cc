@@ -371,9 +371,8 @@ TEST_F (ManagerTest, ListActionsAndEvents)
     if (header_of (p, "Action") == "Status")
       return "Response: Error\r\nActionID: " + id + "\r\nMessage: Not allowed\r\n\r\n";
     return "Response: Success\r\nActionID: " + id + "\r\nMessage: Agents will follow\r\n\r\n"
-           + "Event: Newchannel\r\nChannel: SIP/7\r\n\r\n"
-           + "Event: Agents\r\nActionID: " + id + "\r\nAgent: 1\r\n\r\n"
-           + "Event: Agents\r\nActionID: " + id + "\r\nAgent: 2\r\n\r\n"
+           + "Event: Newchannel\r\nChannel: SIP/7\r\n\r\n" + "Event: Agents\r\nActionID: " + id
+           + "\r\nAgent: 1\r\n\r\n" + "Event: Agents\r\nActionID: " + id + "\r\nAgent: 2\r\n\r\n"
            + "Event: AgentsComplete\r\nActionID: " + id + "\r\n\r\n";
   });
   LobuskResponse *r = lobusk_manager_agents (ami, nullptr, nullptr, nullptr, nullptr);
@@ -471,9 +470,9 @@ TEST_F (ManagerTest, PacketsThatCameWithTheGreeting)
   connect ("Asterisk Call Manager/1.1\r\nEvent: FullyBooted\r\nStatus: Fully Booted\r\n\r\n");
   std::string status;
   g_signal_connect (ami, "event", G_CALLBACK (+[] (LobuskManager *, GHashTable *packet, gpointer data) {
-                      *(std::string *) data = (const char *) g_hash_table_lookup (packet, "Status");
-                    }),
-                    &status);
+    *(std::string *) data = (const char *) g_hash_table_lookup (packet, "Status");
+  }),
+      &status);
   ASSERT_TRUE (poll_until ([&] { return !status.empty (); }));
   EXPECT_EQ (status, "Fully Booted");
   EXPECT_STREQ (ami->api_version, "1.1");
@@ -498,56 +497,125 @@ TEST_F (ManagerTest, PacketsOfTheActions)
   const char *v11 = "Asterisk Call Manager/1.1\r\n";
   const char *v10 = "Asterisk Call Manager/1.0\r\n";
   const PacketCase cases[] = {
-    { "queue pause on", v11, [] (LobuskManager *m) { return lobusk_manager_queue_pause (m, "q", "SIP/1", 5, "9", ignore, nullptr, nullptr); },
-      "Action: QueuePause\r\nInterface: SIP/1\r\nPaused: 1\r\nQueue: q\r\nID" },
-    { "queue pause off", v11, [] (LobuskManager *m) { return lobusk_manager_queue_pause (m, nullptr, "SIP/1", 0, "9", ignore, nullptr, nullptr); },
-      "Action: QueuePause\r\nInterface: SIP/1\r\nPaused: 0\r\nID" },
-    { "queue add", v11, [] (LobuskManager *m) { return lobusk_manager_queue_add (m, "q", "SIP/1", 3, TRUE, "9", ignore, nullptr, nullptr); },
-      "Action: QueueAdd\r\nQueue: q\r\nInterface: SIP/1\r\nPenalty: 3\r\nPaused: 1\r\nID" },
-    { "bridge without tone", v11, [] (LobuskManager *m) { return lobusk_manager_bridge (m, "A", "B", FALSE, "9", ignore, nullptr, nullptr); },
-      "Action: Bridge\r\nChannel1: A\r\nChannel2: B\r\nTone: No\r\nID" },
-    { "absolute timeout of 0", v11, [] (LobuskManager *m) { return lobusk_manager_absolute_timeout (m, "A", 0, "9", ignore, nullptr, nullptr); },
-      "Action: AbsoluteTimeout\r\nID" "Channel: A\r\nTimeout: 0\r\n" },
-    { "park without timeout", v11, [] (LobuskManager *m) { return lobusk_manager_park (m, "A", "B", 0, "9", ignore, nullptr, nullptr); },
-      "Action: Park\r\nChannel: A\r\nChannel2: B\r\nID" },
-    { "wait event without timeout", v11, [] (LobuskManager *m) { return lobusk_manager_wait_event (m, 0, "9", ignore, nullptr, nullptr); },
-      "Action: WaitEvent\r\nID" },
-    { "DTMF NUL", v11, [] (LobuskManager *m) { return lobusk_manager_play_dtmf (m, "A", '\0', "9", ignore, nullptr, nullptr); },
-      "Action: PlayDTMF\r\nChannel: A\r\nID" },
-    { "DTMF digit", v11, [] (LobuskManager *m) { return lobusk_manager_play_dtmf (m, "A", '#', "9", ignore, nullptr, nullptr); },
-      "Action: PlayDTMF\r\nChannel: A\r\nDigit: #\r\nID" },
-    { "module load of another type", v11, [] (LobuskManager *m) { return lobusk_manager_module_load (m, "x.so", (LobuskModuleLoadType) 7, "9", ignore, nullptr, nullptr); },
-      "Action: ModuleLoad\r\nModule: x.so\r\nID" },
-    { "module unload", v11, [] (LobuskManager *m) { return lobusk_manager_module_load (m, nullptr, LOBUSK_MODULE_UNLOAD, "9", ignore, nullptr, nullptr); },
-      "Action: ModuleLoad\r\nID" "LoadType: unload\r\n" },
-    { "login with a key", v11, [] (LobuskManager *m) { return lobusk_manager_login (m, "u", "k3y", "MD5", LOBUSK_EVENT_MASK_NONE, "9", ignore, nullptr, nullptr); },
-      "Action: Login\r\nAuthType: MD5\r\nUsername: u\r\nKey: k3y\r\nEvents: off\r\nID" },
-    { "login with a secret", v11, [] (LobuskManager *m) { return lobusk_manager_login (m, "u", "s", nullptr, LOBUSK_EVENT_MASK_ALL, "9", ignore, nullptr, nullptr); },
-      "Action: Login\r\nUsername: u\r\nSecret: s\r\nEvents: on\r\nID" },
-    { "events call and user, new style", v11, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) (LOBUSK_EVENT_MASK_CALL | LOBUSK_EVENT_MASK_USER), "9", ignore, nullptr, nullptr); },
-      "Action: Events\r\nEventMask: call,user\r\nID" },
-    { "events call and user, old style", v10, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) (LOBUSK_EVENT_MASK_CALL | LOBUSK_EVENT_MASK_USER), "9", ignore, nullptr, nullptr); },
-      "Action: Events\r\nEventMask: on\r\nID" },
-    { "events system, old style", v10, [] (LobuskManager *m) { return lobusk_manager_events (m, LOBUSK_EVENT_MASK_SYSTEM, "9", ignore, nullptr, nullptr); },
-      "Action: Events\r\nEventMask: system\r\nID" },
-    { "events bit 2, new style", v11, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) 2, "9", ignore, nullptr, nullptr); },
-      "Action: Events\r\nEventMask: cdr\r\nID" },
-    { "events bit 2, old style", v10, [] (LobuskManager *m) { return lobusk_manager_events (m, (LobuskEventMask) 2, "9", ignore, nullptr, nullptr); },
-      "Action: Events\r\nEventMask: call\r\nID" },
-    { "originate with an application, old style", v10, [vars] (LobuskManager *m) {
-        GHashTable *h = vars ();
-        LobuskResponse *r = lobusk_manager_originate (m, "SIP/1", "Playback", "hello", nullptr, 0, "me", nullptr, h, TRUE, "9", ignore, nullptr, nullptr);
-        g_hash_table_unref (h);
-        return r; },
-      nullptr },
-    { "originate with a priority, new style", v11, [vars] (LobuskManager *m) {
-        GHashTable *h = vars ();
-        LobuskResponse *r = lobusk_manager_originate (m, "SIP/1", "100", "default", "1", 30000, nullptr, "acc", h, FALSE, "9", ignore, nullptr, nullptr);
-        g_hash_table_unref (h);
-        return r; },
-      nullptr },
-    { "set CDR user field", v11, [] (LobuskManager *m) { return lobusk_manager_set_cdr_user_field (m, "A", "f", TRUE, "9", ignore, nullptr, nullptr); },
-      "Action: SetCDRUserField\r\nAppend: 1\r\nID" "Channel: A\r\nUserField: f\r\n" },
+    { "queue pause on", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_queue_pause (m, "q", "SIP/1", 5, "9", ignore, nullptr, nullptr);
+        },
+        "Action: QueuePause\r\nInterface: SIP/1\r\nPaused: 1\r\nQueue: q\r\nID" },
+    { "queue pause off", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_queue_pause (m, nullptr, "SIP/1", 0, "9", ignore, nullptr, nullptr);
+        },
+        "Action: QueuePause\r\nInterface: SIP/1\r\nPaused: 0\r\nID" },
+    { "queue add", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_queue_add (m, "q", "SIP/1", 3, TRUE, "9", ignore, nullptr, nullptr);
+        },
+        "Action: QueueAdd\r\nQueue: q\r\nInterface: SIP/1\r\nPenalty: 3\r\nPaused: 1\r\nID" },
+    { "bridge without tone", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_bridge (m, "A", "B", FALSE, "9", ignore, nullptr, nullptr);
+        },
+        "Action: Bridge\r\nChannel1: A\r\nChannel2: B\r\nTone: No\r\nID" },
+    { "absolute timeout of 0", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_absolute_timeout (m, "A", 0, "9", ignore, nullptr, nullptr);
+        },
+        "Action: AbsoluteTimeout\r\nID"
+        "Channel: A\r\nTimeout: 0\r\n" },
+    { "park without timeout", v11,
+        [] (LobuskManager *m) { return lobusk_manager_park (m, "A", "B", 0, "9", ignore, nullptr, nullptr); },
+        "Action: Park\r\nChannel: A\r\nChannel2: B\r\nID" },
+    { "wait event without timeout", v11,
+        [] (LobuskManager *m) { return lobusk_manager_wait_event (m, 0, "9", ignore, nullptr, nullptr); },
+        "Action: WaitEvent\r\nID" },
+    { "DTMF NUL", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_play_dtmf (m, "A", '\0', "9", ignore, nullptr, nullptr);
+        },
+        "Action: PlayDTMF\r\nChannel: A\r\nID" },
+    { "DTMF digit", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_play_dtmf (m, "A", '#', "9", ignore, nullptr, nullptr);
+        },
+        "Action: PlayDTMF\r\nChannel: A\r\nDigit: #\r\nID" },
+    { "module load of another type", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_module_load (
+              m, "x.so", (LobuskModuleLoadType) 7, "9", ignore, nullptr, nullptr);
+        },
+        "Action: ModuleLoad\r\nModule: x.so\r\nID" },
+    { "module unload", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_module_load (m, nullptr, LOBUSK_MODULE_UNLOAD, "9", ignore, nullptr, nullptr);
+        },
+        "Action: ModuleLoad\r\nID"
+        "LoadType: unload\r\n" },
+    { "login with a key", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_login (
+              m, "u", "k3y", "MD5", LOBUSK_EVENT_MASK_NONE, "9", ignore, nullptr, nullptr);
+        },
+        "Action: Login\r\nAuthType: MD5\r\nUsername: u\r\nKey: k3y\r\nEvents: off\r\nID" },
+    { "login with a secret", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_login (
+              m, "u", "s", nullptr, LOBUSK_EVENT_MASK_ALL, "9", ignore, nullptr, nullptr);
+        },
+        "Action: Login\r\nUsername: u\r\nSecret: s\r\nEvents: on\r\nID" },
+    { "events call and user, new style", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_events (m,
+              (LobuskEventMask) (LOBUSK_EVENT_MASK_CALL | LOBUSK_EVENT_MASK_USER), "9", ignore, nullptr,
+              nullptr);
+        },
+        "Action: Events\r\nEventMask: call,user\r\nID" },
+    { "events call and user, old style", v10,
+        [] (LobuskManager *m) {
+          return lobusk_manager_events (m,
+              (LobuskEventMask) (LOBUSK_EVENT_MASK_CALL | LOBUSK_EVENT_MASK_USER), "9", ignore, nullptr,
+              nullptr);
+        },
+        "Action: Events\r\nEventMask: on\r\nID" },
+    { "events system, old style", v10,
+        [] (LobuskManager *m) {
+          return lobusk_manager_events (m, LOBUSK_EVENT_MASK_SYSTEM, "9", ignore, nullptr, nullptr);
+        },
+        "Action: Events\r\nEventMask: system\r\nID" },
+    { "events bit 2, new style", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_events (m, (LobuskEventMask) 2, "9", ignore, nullptr, nullptr);
+        },
+        "Action: Events\r\nEventMask: cdr\r\nID" },
+    { "events bit 2, old style", v10,
+        [] (LobuskManager *m) {
+          return lobusk_manager_events (m, (LobuskEventMask) 2, "9", ignore, nullptr, nullptr);
+        },
+        "Action: Events\r\nEventMask: call\r\nID" },
+    { "originate with an application, old style", v10,
+        [vars] (LobuskManager *m) {
+          GHashTable *h = vars ();
+          LobuskResponse *r = lobusk_manager_originate (m, "SIP/1", "Playback", "hello", nullptr, 0, "me",
+              nullptr, h, TRUE, "9", ignore, nullptr, nullptr);
+          g_hash_table_unref (h);
+          return r;
+        },
+        nullptr },
+    { "originate with a priority, new style", v11,
+        [vars] (LobuskManager *m) {
+          GHashTable *h = vars ();
+          LobuskResponse *r = lobusk_manager_originate (m, "SIP/1", "100", "default", "1", 30000, nullptr,
+              "acc", h, FALSE, "9", ignore, nullptr, nullptr);
+          g_hash_table_unref (h);
+          return r;
+        },
+        nullptr },
+    { "set CDR user field", v11,
+        [] (LobuskManager *m) {
+          return lobusk_manager_set_cdr_user_field (m, "A", "f", TRUE, "9", ignore, nullptr, nullptr);
+        },
+        "Action: SetCDRUserField\r\nAppend: 1\r\nID"
+        "Channel: A\r\nUserField: f\r\n" },
   };
   for (const PacketCase &c : cases)
     {
@@ -574,13 +642,13 @@ TEST_F (ManagerTest, PacketsOfTheActions)
           EXPECT_TRUE (var == "a=1" + sep + "b=2" || var == "b=2" + sep + "a=1") << c.what << ": " << var;
           if (new_style)
             EXPECT_EQ (got.substr (0, got.find ("Variable")),
-                       "Action: Originate\r\nChannel: SIP/1\r\nExten: 100\r\nContext: default\r\nPriority: 1\r\n"
-                       "Timeout: 30000\r\nAccount: acc\r\n");
+                "Action: Originate\r\nChannel: SIP/1\r\nExten: 100\r\nContext: default\r\nPriority: 1\r\n"
+                "Timeout: 30000\r\nAccount: acc\r\n");
           else
             {
               EXPECT_EQ (got.substr (0, got.find ("Variable")),
-                         "Action: Originate\r\nChannel: SIP/1\r\nApplication: Playback\r\nData: hello\r\n"
-                         "CallerID: me\r\n");
+                  "Action: Originate\r\nChannel: SIP/1\r\nApplication: Playback\r\nData: hello\r\n"
+                  "CallerID: me\r\n");
               EXPECT_NE (got.find ("Async: 1\r\nActionID: 9\r\n\r\n"), std::string::npos);
             }
         }
@@ -598,11 +666,12 @@ TEST_F (ManagerTest, OldStyleAnswersOfLogoffPingAndEvents)
     std::string word = action == "Logoff" ? "Goodbye" : action == "Ping" ? "Pong" : "Events Off";
     return "Response: " + word + "\r\nActionID: " + header_of (p, "ActionID") + "\r\n\r\n";
   });
-  for (auto call : { +[] (LobuskManager *m) { return lobusk_manager_ping (m, nullptr, nullptr, nullptr, nullptr); },
-                     +[] (LobuskManager *m) {
-                       return lobusk_manager_events (m, LOBUSK_EVENT_MASK_NONE, nullptr, nullptr, nullptr, nullptr);
-                     },
-                     +[] (LobuskManager *m) { return lobusk_manager_logoff (m, nullptr, nullptr, nullptr, nullptr); } })
+  for (auto call :
+      { +[] (LobuskManager *m) { return lobusk_manager_ping (m, nullptr, nullptr, nullptr, nullptr); },
+          +[] (LobuskManager *m) {
+            return lobusk_manager_events (m, LOBUSK_EVENT_MASK_NONE, nullptr, nullptr, nullptr, nullptr);
+          },
+          +[] (LobuskManager *m) { return lobusk_manager_logoff (m, nullptr, nullptr, nullptr, nullptr); } })
     {
       LobuskResponse *r = call (ami);
       ASSERT_NE (r, nullptr);
@@ -616,14 +685,15 @@ TEST_F (ManagerTest, RefusedCallsSendNothing)
 {
   connect ();
   LogCapture log ("Lobusk");
-  EXPECT_EQ (lobusk_manager_hangup (ami, "SIP/1\r\n\r\nAction: Reload", nullptr, ignore, nullptr, nullptr), nullptr);
+  EXPECT_EQ (
+      lobusk_manager_hangup (ami, "SIP/1\r\n\r\nAction: Reload", nullptr, ignore, nullptr, nullptr), nullptr);
   EXPECT_EQ (lobusk_manager_hangup (ami, "SIP/1", "1\r\nAction: Reload", ignore, nullptr, nullptr), nullptr);
-  EXPECT_EQ (lobusk_manager_originate (ami, "SIP/1", nullptr, "x", nullptr, 0, nullptr, nullptr, nullptr, FALSE,
-                                       nullptr, ignore, nullptr, nullptr),
-             nullptr);
+  EXPECT_EQ (lobusk_manager_originate (ami, "SIP/1", nullptr, "x", nullptr, 0, nullptr, nullptr, nullptr,
+                 FALSE, nullptr, ignore, nullptr, nullptr),
+      nullptr);
   ASSERT_EQ (log.lines.size (), 3u);
   EXPECT_NE (log.lines[2].find ("assertion 'application_exten != NULL && data_context != NULL' failed"),
-             std::string::npos)
+      std::string::npos)
       << log.lines[2];
   EXPECT_EQ (log.lines[2].rfind ("lobusk-manager:", 0), 0u);
   g_usleep (100000);
@@ -637,13 +707,13 @@ TEST_F (ManagerTest, LoginSecretsStayOutOfTheLog)
   connect ();
   server->respond (success);
   LogCapture log ("Lobusk", G_LOG_LEVEL_DEBUG);
-  LobuskResponse *r = lobusk_manager_login (ami, "admin", "s3cr3t-word", nullptr, LOBUSK_EVENT_MASK_NONE, "1",
-                                            nullptr, nullptr, nullptr);
+  LobuskResponse *r = lobusk_manager_login (
+      ami, "admin", "s3cr3t-word", nullptr, LOBUSK_EVENT_MASK_NONE, "1", nullptr, nullptr, nullptr);
   ASSERT_NE (r, nullptr);
   EXPECT_TRUE (lobusk_response_success (r));
   lobusk_response_unref (r);
-  r = lobusk_manager_login (ami, "admin", "d1gest-key", "MD5", LOBUSK_EVENT_MASK_NONE, "2", nullptr, nullptr,
-                            nullptr);
+  r = lobusk_manager_login (
+      ami, "admin", "d1gest-key", "MD5", LOBUSK_EVENT_MASK_NONE, "2", nullptr, nullptr, nullptr);
   ASSERT_NE (r, nullptr);
   lobusk_response_unref (r);
   // A database key is no secret.
@@ -741,21 +811,21 @@ TEST_F (ManagerTest, SynchronousActionsInsideHandlers)
     std::function<void (Nested *)> start;
   } cases[] = {
     { "event handler",
-      [this] (Nested *n) {
-        g_signal_connect_swapped (ami, "event", G_CALLBACK (nested_ping), n);
-        server->send ("Event: Newchannel\r\nChannel: SIP/7\r\n\r\n");
-      } },
+        [this] (Nested *n) {
+          g_signal_connect_swapped (ami, "event", G_CALLBACK (nested_ping), n);
+          server->send ("Event: Newchannel\r\nChannel: SIP/7\r\n\r\n");
+        } },
     { "action callback",
-      [this] (Nested *n) {
-        lobusk_response_unref (lobusk_manager_reload (
-            ami, nullptr, "5", [] (LobuskResponse *, gpointer data) { nested_ping ((Nested *) data); }, n,
-            nullptr));
-      } },
+        [this] (Nested *n) {
+          lobusk_response_unref (lobusk_manager_reload (
+              ami, nullptr, "5", [] (LobuskResponse *, gpointer data) { nested_ping ((Nested *) data); }, n,
+              nullptr));
+        } },
     { "connected after a reconnection",
-      [this] (Nested *n) {
-        g_signal_connect_swapped (ami, "connected", G_CALLBACK (nested_ping), n);
-        server->hang_up ();
-      } },
+        [this] (Nested *n) {
+          g_signal_connect_swapped (ami, "connected", G_CALLBACK (nested_ping), n);
+          server->hang_up ();
+        } },
   };
   for (const auto &c : cases)
     {
@@ -791,9 +861,9 @@ TEST_F (ManagerTest, AnswersOfAwkwardShapes)
     std::string value;
   } cases[] = {
     { "long line", "Response: Success\r\nActionID: ID\r\nValue: " + long_value + "\r\n\r\n", false, true,
-      long_value },
+        long_value },
     { "not UTF-8", "Response: Success\r\nActionID: ID\r\nValue: \xff\xfe\xc3(\r\n\r\n", false, true,
-      "\xff\xfe\xc3(" },
+        "\xff\xfe\xc3(" },
     { "closed mid-answer", "Response: Success\r\nActionID: ID\r\nVal", true, false, "" },
   };
   for (const auto &c : cases)
@@ -868,9 +938,10 @@ TEST_F (ManagerTest, HandlersMayDropTheManager)
       SCOPED_TRACE (signal);
       connect ();
       bool gone = false;
-      g_object_weak_ref (G_OBJECT (ami), [] (gpointer data, GObject *) { *(bool *) data = true; }, &gone);
-      g_signal_connect (ami, signal, G_CALLBACK (+[] (LobuskManager *m, gpointer) { g_object_unref (m); }),
-                        nullptr);
+      g_object_weak_ref (
+          G_OBJECT (ami), [] (gpointer data, GObject *) { *(bool *) data = true; }, &gone);
+      g_signal_connect (
+          ami, signal, G_CALLBACK (+[] (LobuskManager *m, gpointer) { g_object_unref (m); }), nullptr);
       LobuskManager *dropped = ami;
       ami = nullptr; // the handler holds the only reference now
       server->hang_up ();

@@ -11,8 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 void
 replace_all (std::string &text, const std::string &from, const std::string &to, size_t start = 0)
@@ -112,7 +111,8 @@ _sign_query (const char *url, const char *timestamp, const char *private_key, co
 
   guint8 digest[32];
   gsize digest_length = sizeof digest;
-  GHmac *hmac = g_hmac_new (G_CHECKSUM_SHA256, reinterpret_cast<const guchar *> (private_key), strlen (private_key));
+  GHmac *hmac
+      = g_hmac_new (G_CHECKSUM_SHA256, reinterpret_cast<const guchar *> (private_key), strlen (private_key));
   g_hmac_update (hmac, reinterpret_cast<const guchar *> (to_sign.data ()), gssize (to_sign.size ()));
   g_hmac_get_digest (hmac, digest, &digest_length);
   g_hmac_unref (hmac);
@@ -157,11 +157,11 @@ SoupMessage *
 lowarth_amz_message (LowarthEan *ean, const char *barcode)
 {
   LowarthEanPrivate *priv = ean->priv;
-  std::string url = "https://" + product_host (priv->service) + "/onca/xml?AWSAccessKeyId="
-                    + escape (priv->access_key) + "&AssociateTag=" + escape (priv->associate_tag)
-                    + "&IdType=EAN&ItemId=" + escape (barcode)
-                    + "&Operation=ItemLookup&ResponseGroup=ItemAttributes,Images&SearchIndex=DVD"
-                      "&Service=AWSECommerceService";
+  std::string url
+      = "https://" + product_host (priv->service) + "/onca/xml?AWSAccessKeyId=" + escape (priv->access_key)
+        + "&AssociateTag=" + escape (priv->associate_tag) + "&IdType=EAN&ItemId=" + escape (barcode)
+        + "&Operation=ItemLookup&ResponseGroup=ItemAttributes,Images&SearchIndex=DVD"
+          "&Service=AWSECommerceService";
   GDateTime *now = g_date_time_new_now_utc ();
   gchar *stamp = g_date_time_format (now, "%Y-%m-%dT%H:%M:%SZ");
   g_date_time_unref (now);
@@ -179,12 +179,12 @@ lowarth_amz_read (SoupMessage *msg, char **title, char **image_url, GError **err
   std::string text (msg->response_body->data, msg->response_body->length);
   if (_amz_parse_lookup_response (text.c_str (), title, image_url))
     return TRUE;
-  g_set_error_literal (error, LOWARTH_ERROR, LOWARTH_ERROR_PARSE, "Failed to parse response from EAN service");
+  g_set_error_literal (
+      error, LOWARTH_ERROR, LOWARTH_ERROR_PARSE, "Failed to parse response from EAN service");
   return FALSE;
 }
 
-namespace
-{
+namespace {
 
 char *
 first_text (xmlXPathContextPtr context, const char *path)

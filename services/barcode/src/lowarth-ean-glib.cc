@@ -6,12 +6,24 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 const char *const services[] = {
-  "rl-en_US", "rl-en_GB", "rl-fr_FR", "rl-de_DE", "rl-es_ES", "rl-it_IT", "amz-ca", "amz-cn", "amz-co.uk", "amz-com",
-  "amz-de", "amz-es", "amz-fr", "amz-it", "amz-jp",
+  "rl-en_US",
+  "rl-en_GB",
+  "rl-fr_FR",
+  "rl-de_DE",
+  "rl-es_ES",
+  "rl-it_IT",
+  "amz-ca",
+  "amz-cn",
+  "amz-co.uk",
+  "amz-com",
+  "amz-de",
+  "amz-es",
+  "amz-fr",
+  "amz-it",
+  "amz-jp",
 };
 
 gboolean
@@ -29,13 +41,7 @@ is_barcode_service (LowarthEan *ean)
   return g_str_has_prefix (ean->priv->service, "rl-");
 }
 
-enum
-{
-  PROP_0,
-  PROP_SERVICE,
-  PROP_PARAMETERS,
-  N_PROPS
-};
+enum { PROP_0, PROP_SERVICE, PROP_PARAMETERS, N_PROPS };
 
 GParamSpec *props[N_PROPS];
 
@@ -74,8 +80,7 @@ lowarth_ean_set_property (GObject *object, guint id, const GValue *value, GParam
   LowarthEanPrivate *priv = LOWARTH_EAN (object)->priv;
   switch (id)
     {
-    case PROP_SERVICE:
-      {
+      case PROP_SERVICE: {
         const char *service = g_value_get_string (value);
         if (!service_is_valid (service))
           {
@@ -86,8 +91,7 @@ lowarth_ean_set_property (GObject *object, guint id, const GValue *value, GParam
         priv->service = g_strdup (service);
         break;
       }
-    case PROP_PARAMETERS:
-      {
+      case PROP_PARAMETERS: {
         auto *parameters = static_cast<GHashTable *> (g_value_get_boxed (value));
         if (!parameters)
           break;
@@ -139,8 +143,8 @@ LowarthEan *
 lowarth_ean_new_full (const char *service, GHashTable *parameters)
 {
   g_return_val_if_fail (!service || service_is_valid (service), nullptr);
-  return LOWARTH_EAN (g_object_new (LOWARTH_TYPE_EAN, "service", service ? service : "rl-en_US", "parameters",
-      parameters, nullptr));
+  return LOWARTH_EAN (g_object_new (
+      LOWARTH_TYPE_EAN, "service", service ? service : "rl-en_US", "parameters", parameters, nullptr));
 }
 
 /* ---- Answers ---- */
@@ -241,11 +245,9 @@ lowarth_ean_lookup_sync (LowarthEan *ean, const char *barcode, char **title, cha
 
 /* ---- Asynchronous look-ups ---- */
 
-namespace
-{
+namespace {
 
-struct LookupOp
-{
+struct LookupOp {
   LowarthEan *ean;
   SoupSession *session;
   char *barcode;
@@ -315,8 +317,8 @@ login_cb (SoupSession *, SoupMessage *msg, gpointer data)
 } // namespace
 
 void
-lowarth_ean_lookup (LowarthEan *ean, const char *barcode, GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+lowarth_ean_lookup (LowarthEan *ean, const char *barcode, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (LOWARTH_IS_EAN (ean));
   g_return_if_fail (barcode != NULL);

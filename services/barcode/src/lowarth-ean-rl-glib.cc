@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 // The search server the login names is put into the search URL: only a
 // host name with an optional port is taken.
@@ -65,8 +64,8 @@ lowarth_rl_read_login (LowarthEan *ean, SoupMessage *msg, GError **error)
       g_hash_table_unref (items);
       if (!priv->search_server)
         {
-          g_set_error_literal (error, LOWARTH_ERROR, LOWARTH_ERROR_PARSE,
-              "Failed to parse login response from EAN service");
+          g_set_error_literal (
+              error, LOWARTH_ERROR, LOWARTH_ERROR_PARSE, "Failed to parse login response from EAN service");
           return FALSE;
         }
     }
@@ -89,8 +88,7 @@ lowarth_rl_search_message (LowarthEan *ean, const char *barcode)
   return msg;
 }
 
-namespace
-{
+namespace {
 
 // The most an answer may inflate to: a search answer is a line of XML, and
 // a few compressed bytes could otherwise inflate to gigabytes.
@@ -146,12 +144,14 @@ lowarth_rl_read_search (SoupMessage *msg, char **title, char **image_url, GError
   gboolean ok = FALSE;
   if (answer)
     {
-      std::string text (static_cast<const char *> (g_bytes_get_data (answer, nullptr)), g_bytes_get_size (answer));
+      std::string text (
+          static_cast<const char *> (g_bytes_get_data (answer, nullptr)), g_bytes_get_size (answer));
       ok = _rl_parse_lookup_response (text.c_str (), title, image_url);
       g_bytes_unref (answer);
     }
   if (!ok)
-    g_set_error_literal (error, LOWARTH_ERROR, LOWARTH_ERROR_PARSE, "Failed to parse response from EAN service");
+    g_set_error_literal (
+        error, LOWARTH_ERROR, LOWARTH_ERROR_PARSE, "Failed to parse response from EAN service");
   return ok;
 }
 

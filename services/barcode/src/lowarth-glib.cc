@@ -54,11 +54,9 @@ lowarth_session_new (void)
   return session;
 }
 
-namespace
-{
+namespace {
 
-struct Completion
-{
+struct Completion {
   GTask *task;
   char *value;
   GError *error;
@@ -105,8 +103,7 @@ lowarth_check_result (GAsyncResult *result, gpointer source, gpointer tag, const
 
 /* ---- Fingerprints ---- */
 
-namespace
-{
+namespace {
 
 using Entries = std::vector<std::pair<std::string, guint64>>;
 
@@ -158,8 +155,8 @@ generate_hash (const char *text, gssize length)
   g_checksum_update (checksum, reinterpret_cast<const guchar *> (text), length);
   g_checksum_get_digest (checksum, d, &size);
   g_checksum_free (checksum);
-  return g_strdup_printf ("%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", d[0], d[1], d[2],
-      d[3], d[4], d[5], d[6], d[7], d[8], d[9], d[10], d[11], d[12], d[13], d[14], d[15]);
+  return g_strdup_printf ("%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", d[0], d[1],
+      d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9], d[10], d[11], d[12], d[13], d[14], d[15]);
 }
 
 char *
@@ -207,11 +204,9 @@ lowarth_get_gtin_file_sync (GFile *directory, GError **error)
   return text_or_fingerprint (G_OBJECT (directory), std::move (entries));
 }
 
-namespace
-{
+namespace {
 
-struct GtinOp
-{
+struct GtinOp {
   Entries entries;
   bool lower_case = false;
 };
@@ -221,7 +216,8 @@ void next_files_cb (GObject *source, GAsyncResult *res, gpointer data);
 void
 request_batch (GFileEnumerator *e, GTask *task)
 {
-  g_file_enumerator_next_files_async (e, 10, G_PRIORITY_DEFAULT, g_task_get_cancellable (task), next_files_cb, task);
+  g_file_enumerator_next_files_async (
+      e, 10, G_PRIORITY_DEFAULT, g_task_get_cancellable (task), next_files_cb, task);
 }
 
 void
@@ -286,7 +282,8 @@ void
 start_gtin (GFile *directory, GTask *task)
 {
   g_task_set_task_data (task, new GtinOp, [] (gpointer p) { delete static_cast<GtinOp *> (p); });
-  g_object_set_data (G_OBJECT (task), "wants-file-list", g_object_get_data (G_OBJECT (directory), "wants-file-list"));
+  g_object_set_data (
+      G_OBJECT (task), "wants-file-list", g_object_get_data (G_OBJECT (directory), "wants-file-list"));
   GFile *video_ts = g_file_get_child (directory, "VIDEO_TS");
   g_file_enumerate_children_async (video_ts, attributes, G_FILE_QUERY_INFO_NONE, G_PRIORITY_DEFAULT,
       g_task_get_cancellable (task), enumerate_cb, task);
@@ -296,7 +293,8 @@ start_gtin (GFile *directory, GTask *task)
 } // namespace
 
 void
-lowarth_get_gtin_file (GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
+lowarth_get_gtin_file (
+    GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (G_IS_FILE (directory));
   GTask *task = g_task_new (directory, cancellable, callback, user_data);
@@ -307,16 +305,15 @@ lowarth_get_gtin_file (GFile *directory, GCancellable *cancellable, GAsyncReadyC
 char *
 lowarth_get_gtin_file_finish (GFile *directory, GAsyncResult *res, GError **error)
 {
-  if (!lowarth_check_result (res, directory, reinterpret_cast<gpointer> (lowarth_get_gtin_file),
-          "lowarth_get_gtin_file"))
+  if (!lowarth_check_result (
+          res, directory, reinterpret_cast<gpointer> (lowarth_get_gtin_file), "lowarth_get_gtin_file"))
     return nullptr;
   return static_cast<char *> (g_task_propagate_pointer (G_TASK (res), error));
 }
 
 /* ---- Titles ---- */
 
-namespace
-{
+namespace {
 
 SoupMessage *
 disc_message (const char *fingerprint)
@@ -390,8 +387,7 @@ lowarth_get_title_sync (GFile *directory, GError **error)
   return title;
 }
 
-namespace
-{
+namespace {
 
 void
 title_loaded_cb (SoupSession *session, SoupMessage *msg, gpointer data)
@@ -435,7 +431,8 @@ fingerprint_cb (GObject *source, GAsyncResult *res, gpointer data)
 } // namespace
 
 void
-lowarth_get_title_file (GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
+lowarth_get_title_file (
+    GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (G_IS_FILE (directory));
   GTask *task = g_task_new (directory, cancellable, callback, user_data);
@@ -448,8 +445,8 @@ lowarth_get_title_file (GFile *directory, GCancellable *cancellable, GAsyncReady
 char *
 lowarth_get_title_file_finish (GFile *directory, GAsyncResult *res, GError **error)
 {
-  if (!lowarth_check_result (res, directory, reinterpret_cast<gpointer> (lowarth_get_title_file),
-          "lowarth_get_title_file"))
+  if (!lowarth_check_result (
+          res, directory, reinterpret_cast<gpointer> (lowarth_get_title_file), "lowarth_get_title_file"))
     return nullptr;
   return static_cast<char *> (g_task_propagate_pointer (G_TASK (res), error));
 }

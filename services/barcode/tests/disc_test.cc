@@ -15,8 +15,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 using test_support::HttpPeer;
 using test_support::LogCapture;
@@ -35,8 +34,7 @@ expected_fingerprint (const std::string &text)
          + h.substr (20, 12);
 }
 
-class Disc
-{
+class Disc {
 public:
   // FOLDER is the name of the VIDEO_TS directory; FILES the entries with
   // their sizes, made as sparse files.
@@ -67,17 +65,19 @@ public:
 char *
 gtin_async (GFile *file, GError **error)
 {
-  struct R
-  {
+  struct R {
     bool done = false;
     char *value = nullptr;
     GError *error = nullptr;
   } r;
-  lowarth_get_gtin_file (file, nullptr, [] (GObject *source, GAsyncResult *res, gpointer data) {
-    auto *r = static_cast<R *> (data);
-    r->value = lowarth_get_gtin_file_finish (G_FILE (source), res, &r->error);
-    r->done = true;
-  }, &r);
+  lowarth_get_gtin_file (
+      file, nullptr,
+      [] (GObject *source, GAsyncResult *res, gpointer data) {
+        auto *r = static_cast<R *> (data);
+        r->value = lowarth_get_gtin_file_finish (G_FILE (source), res, &r->error);
+        r->done = true;
+      },
+      &r);
   EXPECT_TRUE (run_until ([&] { return r.done; }));
   g_propagate_error (error, r.error);
   return r.value;
@@ -85,8 +85,7 @@ gtin_async (GFile *file, GError **error)
 
 const std::string two_files = ":/VIDEO_TS/VIDEO_TS.IFO:12288:/VIDEO_TS/VTS_01_0.IFO:16384";
 
-struct DiscCase
-{
+struct DiscCase {
   const char *name;
   const char *folder;
   std::vector<std::pair<std::string, off_t>> files;
@@ -99,9 +98,7 @@ PrintTo (const DiscCase &c, std::ostream *os)
   *os << c.name;
 }
 
-class Fingerprints : public ::testing::TestWithParam<DiscCase>
-{
-};
+class Fingerprints : public ::testing::TestWithParam<DiscCase> {};
 
 TEST_P (Fingerprints, SyncAndAsyncGiveTheDigestOfTheDiscText)
 {
@@ -153,15 +150,15 @@ many_text ()
 }
 
 INSTANTIATE_TEST_SUITE_P (Discs, Fingerprints,
-    ::testing::Values (DiscCase { "upper_case", "VIDEO_TS", { { "VTS_01_0.IFO", 16384 }, { "VIDEO_TS.IFO", 12288 } },
-                           two_files },
-        DiscCase { "lower_case_names", "VIDEO_TS", { { "vts_01_0.ifo", 16384 }, { "Video_Ts.Ifo", 12288 } },
+    ::testing::Values (DiscCase{ "upper_case", "VIDEO_TS",
+                           { { "VTS_01_0.IFO", 16384 }, { "VIDEO_TS.IFO", 12288 } }, two_files },
+        DiscCase{ "lower_case_names", "VIDEO_TS", { { "vts_01_0.ifo", 16384 }, { "Video_Ts.Ifo", 12288 } },
             two_files },
-        DiscCase { "lower_case_folder", "video_ts", { { "video_ts.ifo", 12288 }, { "vts_01_0.ifo", 16384 } },
+        DiscCase{ "lower_case_folder", "video_ts", { { "video_ts.ifo", 12288 }, { "vts_01_0.ifo", 16384 } },
             two_files },
-        DiscCase { "large_file", "VIDEO_TS", { { "VIDEO_TS.IFO", 12288 }, { "VTS_01_1.VOB", 5000000000 } },
+        DiscCase{ "large_file", "VIDEO_TS", { { "VIDEO_TS.IFO", 12288 }, { "VTS_01_1.VOB", 5000000000 } },
             ":/VIDEO_TS/VIDEO_TS.IFO:12288:/VIDEO_TS/VTS_01_1.VOB:5000000000" },
-        DiscCase { "more_than_one_batch", "VIDEO_TS", many_files (), many_text () }),
+        DiscCase{ "more_than_one_batch", "VIDEO_TS", many_files (), many_text () }),
     [] (const auto &info) { return std::string (info.param.name); });
 
 TEST (DiscFingerprint, HashOfAText)
@@ -191,10 +188,10 @@ TEST (DiscFingerprint, FolderWithoutDvdIsRefused)
 
 /* ---- Titles ---- */
 
-class Titles : public ::testing::Test
-{
+class Titles : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     peer = std::make_unique<HttpPeer> ();
     lowarth_set_peers (peer->host ().c_str (), "localhost", 1, "localhost:1", nullptr);
@@ -226,8 +223,7 @@ TEST_F (Titles, FingerprintIsEscapedIntoThePath)
   EXPECT_EQ (peer->requests[0].query, "");
 }
 
-struct TitleCase
-{
+struct TitleCase {
   const char *name;
   guint status;
   const char *body;
@@ -240,9 +236,7 @@ PrintTo (const TitleCase &c, std::ostream *os)
   *os << c.name;
 }
 
-class TitleAnswers : public Titles, public ::testing::WithParamInterface<TitleCase>
-{
-};
+class TitleAnswers : public Titles, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P (TitleAnswers, UnknownOrUnreadableAnswersGiveNoTitle)
 {
@@ -262,9 +256,10 @@ TEST_P (TitleAnswers, UnknownOrUnreadableAnswersGiveNoTitle)
 const std::string deep_answer = std::string (200000, '[') + std::string (200000, ']');
 
 INSTANTIATE_TEST_SUITE_P (Answers, TitleAnswers,
-    ::testing::Values (TitleCase { "unknown_disc", 200, "404", false }, TitleCase { "no_title", 200, "{}", false },
-        TitleCase { "not_json", 200, "<html>", true }, TitleCase { "not_loaded", 500, "{\"title\":\"x\"}", false },
-        TitleCase { "nested_too_deep", 200, deep_answer.c_str (), true }),
+    ::testing::Values (TitleCase{ "unknown_disc", 200, "404", false },
+        TitleCase{ "no_title", 200, "{}", false }, TitleCase{ "not_json", 200, "<html>", true },
+        TitleCase{ "not_loaded", 500, "{\"title\":\"x\"}", false },
+        TitleCase{ "nested_too_deep", 200, deep_answer.c_str (), true }),
     [] (const auto &info) { return std::string (info.param.name); });
 
 TEST_F (Titles, UnreachableServiceGivesNoTitleAndNoError)
@@ -283,17 +278,19 @@ TEST_F (Titles, TitleOfADiscSyncAndAsync)
   char *title = lowarth_get_title_sync (disc.file, &error);
   EXPECT_STREQ (title, "Disc Title");
   g_free (title);
-  struct R
-  {
+  struct R {
     bool done = false;
     char *title = nullptr;
     GError *error = nullptr;
   } r;
-  lowarth_get_title_file (disc.file, nullptr, [] (GObject *source, GAsyncResult *res, gpointer data) {
-    auto *r = static_cast<R *> (data);
-    r->title = lowarth_get_title_file_finish (G_FILE (source), res, &r->error);
-    r->done = true;
-  }, &r);
+  lowarth_get_title_file (
+      disc.file, nullptr,
+      [] (GObject *source, GAsyncResult *res, gpointer data) {
+        auto *r = static_cast<R *> (data);
+        r->title = lowarth_get_title_file_finish (G_FILE (source), res, &r->error);
+        r->done = true;
+      },
+      &r);
   ASSERT_TRUE (run_until ([&] { return r.done; }));
   EXPECT_STREQ (r.title, "Disc Title");
   EXPECT_EQ (r.error, nullptr);
@@ -306,17 +303,19 @@ TEST_F (Titles, TitleOfADiscSyncAndAsync)
 TEST_F (Titles, FinishRefusesAResultOfAnotherOperation)
 {
   Disc disc ("VIDEO_TS", { { "VIDEO_TS.IFO", 1 } });
-  struct R
-  {
+  struct R {
     bool done = false;
     char *value = nullptr;
   } r;
   LogCapture log (nullptr);
-  lowarth_get_gtin_file (disc.file, nullptr, [] (GObject *source, GAsyncResult *res, gpointer data) {
-    auto *r = static_cast<R *> (data);
-    r->value = lowarth_get_title_file_finish (G_FILE (source), res, nullptr);
-    r->done = true;
-  }, &r);
+  lowarth_get_gtin_file (
+      disc.file, nullptr,
+      [] (GObject *source, GAsyncResult *res, gpointer data) {
+        auto *r = static_cast<R *> (data);
+        r->value = lowarth_get_title_file_finish (G_FILE (source), res, nullptr);
+        r->done = true;
+      },
+      &r);
   ASSERT_TRUE (run_until ([&] { return r.done; }));
   EXPECT_EQ (r.value, nullptr);
   EXPECT_TRUE (log.has ("g_simple_async_result_get_source_tag (simple) == lowarth_get_title_file"));

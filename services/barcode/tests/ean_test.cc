@@ -11,8 +11,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 using test_support::Certificates;
 using test_support::HttpPeer;
@@ -37,8 +36,8 @@ python (std::vector<std::string> args)
   argv.push_back (nullptr);
   gchar *out = nullptr;
   gint status = 0;
-  EXPECT_TRUE (g_spawn_sync (nullptr, argv.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr, &status,
-      nullptr));
+  EXPECT_TRUE (g_spawn_sync (
+      nullptr, argv.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr, &status, nullptr));
   EXPECT_TRUE (g_spawn_check_wait_status (status, nullptr));
   std::string r = out ? out : "";
   g_free (out);
@@ -64,8 +63,7 @@ gzip (const std::string &text)
   return result;
 }
 
-struct Lookup
-{
+struct Lookup {
   gboolean ok = FALSE;
   char *title = nullptr;
   char *image = nullptr;
@@ -90,18 +88,20 @@ void
 lookup_async (LowarthEan *ean, const char *barcode, Lookup &r)
 {
   bool done = false;
-  struct Ctx
-  {
+  struct Ctx {
     Lookup *r;
     bool *done;
   } ctx = { &r, &done };
-  lowarth_ean_lookup (ean, barcode, nullptr, [] (GObject *source, GAsyncResult *res, gpointer data) {
-    auto *c = static_cast<Ctx *> (data);
-    c->r->barcode = lowarth_ean_lookup_get_barcode (LOWARTH_EAN (source), res);
-    c->r->title = lowarth_ean_lookup_finish (LOWARTH_EAN (source), res, &c->r->image, &c->r->error);
-    c->r->ok = c->r->error == nullptr;
-    *c->done = true;
-  }, &ctx);
+  lowarth_ean_lookup (
+      ean, barcode, nullptr,
+      [] (GObject *source, GAsyncResult *res, gpointer data) {
+        auto *c = static_cast<Ctx *> (data);
+        c->r->barcode = lowarth_ean_lookup_get_barcode (LOWARTH_EAN (source), res);
+        c->r->title = lowarth_ean_lookup_finish (LOWARTH_EAN (source), res, &c->r->image, &c->r->error);
+        c->r->ok = c->r->error == nullptr;
+        *c->done = true;
+      },
+      &ctx);
   ASSERT_TRUE (run_until ([&] { return done; }));
   EXPECT_STREQ (r.barcode, barcode);
 }
@@ -163,8 +163,7 @@ TEST (EanServices, LookupChecksItsArguments)
 
 TEST (EanAnswers, BarcodeServiceAnswer)
 {
-  struct Case
-  {
+  struct Case {
     const char *xml;
     gboolean ok;
     const char *title;
@@ -199,17 +198,18 @@ product_answer (const std::string &items)
 
 TEST (EanAnswers, ProductServiceAnswer)
 {
-  struct Case
-  {
+  struct Case {
     std::string xml;
     gboolean ok;
     const char *title;
     const char *image;
   } cases[] = {
-    { product_answer ("<Item><ItemAttributes><Title>A Film</Title></ItemAttributes><LargeImage><URL>http://l/1.jpg"
-                      "</URL></LargeImage></Item><Item><ItemAttributes><Title>Second</Title></ItemAttributes></Item>"),
+    { product_answer (
+          "<Item><ItemAttributes><Title>A Film</Title></ItemAttributes><LargeImage><URL>http://l/1.jpg"
+          "</URL></LargeImage></Item><Item><ItemAttributes><Title>Second</Title></ItemAttributes></Item>"),
         TRUE, "A Film", "http://l/1.jpg" },
-    { product_answer ("<Item><LargeImage><URL>http://l/1.jpg</URL></LargeImage></Item>"), TRUE, nullptr, nullptr },
+    { product_answer ("<Item><LargeImage><URL>http://l/1.jpg</URL></LargeImage></Item>"), TRUE, nullptr,
+        nullptr },
     { product_answer ("<Item><ItemAttributes><Title>T</Title></ItemAttributes></Item>"), TRUE, "T", nullptr },
     // Elements outside the service's namespace are not the service's.
     { "<ItemLookupResponse><Items><Item><Title>No</Title></Item></Items></ItemLookupResponse>", TRUE, nullptr,
@@ -231,9 +231,10 @@ TEST (EanAnswers, ProductServiceAnswer)
 
 TEST (EanSigning, SignedUrlMatchesTheReference)
 {
-  const char *url = "https://webservices.amazon.com/onca/xml?AWSAccessKeyId=AKID&AssociateTag=tag-20&IdType=EAN"
-                    "&ItemId=5050582721478&Operation=ItemLookup&ResponseGroup=ItemAttributes,Images"
-                    "&SearchIndex=DVD&Service=AWSECommerceService";
+  const char *url
+      = "https://webservices.amazon.com/onca/xml?AWSAccessKeyId=AKID&AssociateTag=tag-20&IdType=EAN"
+        "&ItemId=5050582721478&Operation=ItemLookup&ResponseGroup=ItemAttributes,Images"
+        "&SearchIndex=DVD&Service=AWSECommerceService";
   for (const char *key : { "1234567890", "secret/key+with=odd", "k" })
     {
       char *signed_url = _sign_query (url, "2012-03-04T05:06:07Z", key, nullptr);
@@ -269,8 +270,8 @@ TEST (EanSigning, StepsMatchingTheComputationPass)
   std::string sorted = "Timestamp=12%3A00&a=1&b=2";
   std::string to_sign = "GET\nh.example\n/onca/xml\n" + sorted;
   char *final = _sign_query (url, "12:00", "key", nullptr);
-  const char *steps[10] = { with_time.c_str (), escaped.c_str (), "not compared", "not compared", sorted.c_str (),
-    "not compared", to_sign.c_str (), nullptr, nullptr, final };
+  const char *steps[10] = { with_time.c_str (), escaped.c_str (), "not compared", "not compared",
+    sorted.c_str (), "not compared", to_sign.c_str (), nullptr, nullptr, final };
   char *again = _sign_query (url, "12:00", "key", steps);
   EXPECT_STREQ (again, final);
   g_free (again);
@@ -279,20 +280,22 @@ TEST (EanSigning, StepsMatchingTheComputationPass)
 
 /* ---- Look-ups at the barcode service ---- */
 
-class BarcodeService : public ::testing::TestWithParam<LookupFn>
-{
+class BarcodeService : public ::testing::TestWithParam<LookupFn> {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     peer = std::make_unique<HttpPeer> ();
     lowarth_set_peers ("localhost:1", "localhost", peer->port, "localhost:1", nullptr);
     ean = lowarth_ean_new ("rl-fr_FR");
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_object_unref (ean);
   }
-  void login_answer ()
+  void
+  login_answer ()
   {
     peer->answer (200, "Status=ok,SSVR=" + peer->host () + ",junk,x=y|");
   }
@@ -324,9 +327,10 @@ TEST_P (BarcodeService, LoginOnceThenSearch)
       EXPECT_EQ (search.method, "POST");
       EXPECT_EQ (search.path, "/searchresults.ashx");
       EXPECT_EQ (search.headers.at ("Content-Type"), "application/x-www-form-urlencoded");
-      EXPECT_EQ (search.body, "barcode=5050582721478&btype=EAN13&cachedimages=ebay_small,googlelogo_24,thefindlogo"
-                              "&currency=GBP&locale=fr_FR&udid="
-                                  + udid + "&v=2.7.0");
+      EXPECT_EQ (
+          search.body, "barcode=5050582721478&btype=EAN13&cachedimages=ebay_small,googlelogo_24,thefindlogo"
+                       "&currency=GBP&locale=fr_FR&udid="
+                           + udid + "&v=2.7.0");
     }
   EXPECT_EQ (udid.size (), 40u);
   EXPECT_EQ (udid.find_first_not_of ("0123456789abcdef"), std::string::npos);
@@ -353,11 +357,11 @@ TEST_P (BarcodeService, BarcodeIsEscapedIntoTheForm)
   Lookup r;
   GetParam () (ean, "1&locale=xx", r);
   ASSERT_EQ (peer->requests.size (), 2u);
-  EXPECT_EQ (peer->requests[1].body.rfind ("barcode=1%26locale%3Dxx&btype=EAN13", 0), 0u) << peer->requests[1].body;
+  EXPECT_EQ (peer->requests[1].body.rfind ("barcode=1%26locale%3Dxx&btype=EAN13", 0), 0u)
+      << peer->requests[1].body;
 }
 
-struct FailureCase
-{
+struct FailureCase {
   const char *name;
   std::vector<test_support::Answer> answers; // the login answer first ("" stands for the good one)
   GQuark (*domain) ();
@@ -378,9 +382,7 @@ lowarth_domain ()
   return LOWARTH_ERROR;
 }
 
-class BarcodeFailures : public BarcodeService
-{
-};
+class BarcodeFailures : public BarcodeService {};
 
 TEST_F (BarcodeFailures, EachFailureHasItsCodeAndMessage)
 {
@@ -434,10 +436,10 @@ INSTANTIATE_TEST_SUITE_P (Forms, BarcodeService, ::testing::Values (lookup_sync,
 
 /* ---- Look-ups at the product service ---- */
 
-class ProductService : public ::testing::TestWithParam<LookupFn>
-{
+class ProductService : public ::testing::TestWithParam<LookupFn> {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     GTlsCertificate *cert = certificates ().load ("server");
     peer = std::make_unique<HttpPeer> (cert);
@@ -446,7 +448,8 @@ protected:
     lowarth_set_peers ("localhost:1", "localhost", 1, peer->host ().c_str (), db);
     g_object_unref (db);
   }
-  LowarthEan *make (std::map<std::string, std::string> parameters)
+  LowarthEan *
+  make (std::map<std::string, std::string> parameters)
   {
     GHashTable *table = g_hash_table_new (g_str_hash, g_str_equal);
     for (auto &[k, v] : parameters)
@@ -460,9 +463,11 @@ protected:
 
 TEST_P (ProductService, SignedLookupGivesTitleAndImage)
 {
-  LowarthEan *ean = make ({ { "access-key", "AKID" }, { "private-key", "the secret" }, { "associate-tag", "tag-21" } });
-  peer->answer (200, product_answer ("<Item><ItemAttributes><Title>Product</Title></ItemAttributes><LargeImage><URL>"
-                                     "http://l/p.jpg</URL></LargeImage></Item>"));
+  LowarthEan *ean
+      = make ({ { "access-key", "AKID" }, { "private-key", "the secret" }, { "associate-tag", "tag-21" } });
+  peer->answer (
+      200, product_answer ("<Item><ItemAttributes><Title>Product</Title></ItemAttributes><LargeImage><URL>"
+                           "http://l/p.jpg</URL></LargeImage></Item>"));
   Lookup r;
   GetParam () (ean, "5050582721478", r);
   EXPECT_TRUE (r.ok);
@@ -477,8 +482,8 @@ TEST_P (ProductService, SignedLookupGivesTitleAndImage)
   EXPECT_NE (req.query.find ("AssociateTag=tag-21&IdType=EAN&ItemId=5050582721478&Operation=ItemLookup"),
       std::string::npos);
   EXPECT_EQ (req.query.find ("the secret"), std::string::npos);
-  GRegex *stamp = g_regex_new ("&Timestamp=\\d{4}-\\d\\d-\\d\\dT\\d\\d%3A\\d\\d%3A\\d\\dZ(&|$)", GRegexCompileFlags (0),
-      GRegexMatchFlags (0), nullptr);
+  GRegex *stamp = g_regex_new ("&Timestamp=\\d{4}-\\d\\d-\\d\\dT\\d\\d%3A\\d\\d%3A\\d\\dZ(&|$)",
+      GRegexCompileFlags (0), GRegexMatchFlags (0), nullptr);
   EXPECT_TRUE (g_regex_match (stamp, req.query.c_str (), GRegexMatchFlags (0), nullptr)) << req.query;
   g_regex_unref (stamp);
   g_object_unref (ean);

@@ -18,8 +18,7 @@
 
 /* The pending read: freed by the read's completion when the bridge went
  * while it was under way. */
-typedef struct
-{
+typedef struct {
   JsonRpcBridge *bridge;
   guchar *buffer;
   gsize size;
@@ -30,28 +29,20 @@ typedef struct
  * call's text reports to its call. */
 typedef struct _Call Call;
 
-typedef enum
-{
-  WRITE_RESULT,
-  WRITE_ERROR,
-  WRITE_BATCH,
-  WRITE_CALL
-} WriteKind;
+typedef enum { WRITE_RESULT, WRITE_ERROR, WRITE_BATCH, WRITE_CALL } WriteKind;
 
-typedef struct
-{
+typedef struct {
   JsonRpcBridge *bridge; /* a reference while the write is under way */
   WriteKind kind;
   gchar *text;
   gsize length;
   GCancellable *cancellable;
-  GSource *timer;    /* replies only: cancels the write when it fires */
+  GSource *timer; /* replies only: cancels the write when it fires */
   gboolean timed_out;
-  Call *call;        /* WRITE_CALL: one reference */
+  Call *call; /* WRITE_CALL: one reference */
 } Write;
 
-struct _JsonRpcBridgePrivate
-{
+struct _JsonRpcBridgePrivate {
   JsonRpcProcedureTable *procedures;
   JsonRpcProtocolVersion version;
   guint timeout;
@@ -100,14 +91,7 @@ enum {
   N_PROPS
 };
 
-enum
-{
-  SIG_REQUEST,
-  SIG_NOTIFICATION,
-  SIG_RESPONSE,
-  SIG_ERROR,
-  N_SIGNALS
-};
+enum { SIG_REQUEST, SIG_NOTIFICATION, SIG_RESPONSE, SIG_ERROR, N_SIGNALS };
 
 static GParamSpec *props[N_PROPS];
 static guint signals[N_SIGNALS];
@@ -220,13 +204,13 @@ begin_write (gpointer data)
     write_ended (write, NULL);
   else if (priv->output == NULL)
     {
-      GError *error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, _("No transport"));
+      GError *error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, _ ("No transport"));
       write_ended (write, error);
       g_error_free (error);
     }
   else
-    g_output_stream_write_all_async (priv->output, write->text, write->length, G_PRIORITY_DEFAULT,
-                                     write->cancellable, write_done, write);
+    g_output_stream_write_all_async (
+        priv->output, write->text, write->length, G_PRIORITY_DEFAULT, write->cancellable, write_done, write);
   return G_SOURCE_REMOVE;
 }
 
@@ -257,8 +241,8 @@ append_reply (GString *text, JsonRpcResponseData *data, JsonRpcId *id)
   if (data->kind == JSON_RPC_RESPONSE_RESULT)
     {
       gchar *result = data->result != NULL ? json_to_string (data->result, FALSE) : g_strdup ("null");
-      g_string_append_printf (text, "\"result\": %s, \"id\": %s", result,
-                              id != NULL ? json_rpc_id_to_string (id) : "null");
+      g_string_append_printf (
+          text, "\"result\": %s, \"id\": %s", result, id != NULL ? json_rpc_id_to_string (id) : "null");
       g_free (result);
     }
   else
@@ -276,7 +260,8 @@ append_reply (GString *text, JsonRpcResponseData *data, JsonRpcId *id)
 static void
 send_error (JsonRpcBridge *self, gint code, const gchar *message)
 {
-  JsonRpcResponseData data = { JSON_RPC_RESPONSE_ERROR, NULL, g_error_new_literal (JSON_RPC_ERROR, code, message) };
+  JsonRpcResponseData data
+      = { JSON_RPC_RESPONSE_ERROR, NULL, g_error_new_literal (JSON_RPC_ERROR, code, message) };
   GString *text = g_string_new (NULL);
   append_reply (text, &data, NULL);
   g_string_append (text, " }");
@@ -319,8 +304,7 @@ response_single_callback (JsonRpcResponse *response, JsonRpcResponseData *data, 
 /* The replies of one batch, gathered in the order they complete.  Each
  * member's response holds a reference, and a procedure may drop the last
  * one of its response on a thread of its own: the count is atomic. */
-typedef struct
-{
+typedef struct {
   gint ref_count;
   GWeakRef bridge;
   GString *text;
@@ -382,7 +366,7 @@ recv_process (JsonRpcBridge *self, JsonObject *object, JsonRpcResponse *response
 {
   if (!is_valid_version (object))
     {
-      fail (response, _("Invalid JSON-RPC version"));
+      fail (response, _ ("Invalid JSON-RPC version"));
       return;
     }
   JsonRpcId *id = NULL;
@@ -391,7 +375,7 @@ recv_process (JsonRpcBridge *self, JsonObject *object, JsonRpcResponse *response
     {
       if (!JSON_NODE_HOLDS_VALUE (id_node))
         {
-          fail (response, _("Invalid `id' member type"));
+          fail (response, _ ("Invalid `id' member type"));
           return;
         }
       GType type = json_node_get_value_type (id_node);
@@ -401,7 +385,7 @@ recv_process (JsonRpcBridge *self, JsonObject *object, JsonRpcResponse *response
         id = json_rpc_id_new_from_int (json_node_get_int (id_node));
       else
         {
-          fail (response, _("Invalid `id' node type"));
+          fail (response, _ ("Invalid `id' node type"));
           return;
         }
     }
@@ -411,7 +395,7 @@ recv_process (JsonRpcBridge *self, JsonObject *object, JsonRpcResponse *response
   if ((member = json_object_get_member (object, "method")) != NULL)
     {
       if (!JSON_NODE_HOLDS_VALUE (member) || json_node_get_value_type (member) != G_TYPE_STRING)
-        fail (response, _("Invalid `method' member type"));
+        fail (response, _ ("Invalid `method' member type"));
       else
         {
           const gchar *method = json_node_get_string (member);
@@ -430,35 +414,35 @@ recv_process (JsonRpcBridge *self, JsonObject *object, JsonRpcResponse *response
   else if ((member = json_object_get_member (object, "result")) != NULL)
     {
       if (id == NULL)
-        fail (response, _("Invalid `id' member on alleged result object"));
+        fail (response, _ ("Invalid `id' member on alleged result object"));
       else
         g_signal_emit (self, signals[SIG_RESPONSE], 0, member, id);
     }
   else if ((member = json_object_get_member (object, "error")) != NULL)
     {
       if (!JSON_NODE_HOLDS_OBJECT (member))
-        fail (response, _("Invalid `error' member type"));
+        fail (response, _ ("Invalid `error' member type"));
       else
         {
           JsonObject *err = json_node_get_object (member);
           JsonNode *code = json_object_get_member (err, "code");
           JsonNode *message = json_object_get_member (err, "message");
           if (code == NULL || message == NULL)
-            fail (response, _("Missing error `code' or `message' member"));
+            fail (response, _ ("Missing error `code' or `message' member"));
           else if (!JSON_NODE_HOLDS_VALUE (code) || json_node_get_value_type (code) != G_TYPE_INT64
                    || !JSON_NODE_HOLDS_VALUE (message) || json_node_get_value_type (message) != G_TYPE_STRING)
-            fail (response, _("Invalid error `code' or `message' member type"));
+            fail (response, _ ("Invalid error `code' or `message' member type"));
           else
             {
-              GError *error = g_error_new_literal (JSON_RPC_ERROR, (gint) json_node_get_int (code),
-                                                   json_node_get_string (message));
+              GError *error = g_error_new_literal (
+                  JSON_RPC_ERROR, (gint) json_node_get_int (code), json_node_get_string (message));
               g_signal_emit (self, signals[SIG_ERROR], 0, error, id);
               g_error_free (error);
             }
         }
     }
   else
-    fail (response, _("Incomprehensible JSON-RPC object"));
+    fail (response, _ ("Incomprehensible JSON-RPC object"));
   if (id != NULL)
     json_rpc_id_unref (id);
 }
@@ -488,8 +472,8 @@ dispatch (JsonRpcBridge *self, const gchar *text, gsize length)
   JsonNode *root = json_parser_get_root (priv->parser);
   if (root != NULL && JSON_NODE_HOLDS_OBJECT (root))
     {
-      JsonRpcResponse *response = _json_rpc_response_new (priv->context, response_single_callback,
-                                                          weak_ref_new (self), weak_ref_free);
+      JsonRpcResponse *response = _json_rpc_response_new (
+          priv->context, response_single_callback, weak_ref_new (self), weak_ref_free);
       recv_process (self, json_node_get_object (root), response);
       g_object_unref (response);
     }
@@ -499,7 +483,7 @@ dispatch (JsonRpcBridge *self, const gchar *text, gsize length)
       guint n = json_array_get_length (array);
       if (n == 0)
         {
-          send_error (self, JSON_RPC_ERROR_INVALID_REQUEST, _("Empty request array"));
+          send_error (self, JSON_RPC_ERROR_INVALID_REQUEST, _ ("Empty request array"));
           return;
         }
       Batch *batch = g_new0 (Batch, 1);
@@ -513,11 +497,11 @@ dispatch (JsonRpcBridge *self, const gchar *text, gsize length)
       for (guint i = 0; i < n; i++)
         {
           g_atomic_int_inc (&batch->ref_count);
-          JsonRpcResponse *response = _json_rpc_response_new (priv->context, response_multi_callback, batch,
-                                                              batch_unref);
+          JsonRpcResponse *response
+              = _json_rpc_response_new (priv->context, response_multi_callback, batch, batch_unref);
           JsonNode *element = json_array_get_element (array, i);
           if (!JSON_NODE_HOLDS_OBJECT (element))
-            fail (response, _("Request is not an object"));
+            fail (response, _ ("Request is not an object"));
           else
             recv_process (self, json_node_get_object (element), response);
           g_object_unref (response);
@@ -525,7 +509,7 @@ dispatch (JsonRpcBridge *self, const gchar *text, gsize length)
       batch_unref (batch);
     }
   else
-    send_error (self, JSON_RPC_ERROR_INVALID_REQUEST, _("Invalid request type."));
+    send_error (self, JSON_RPC_ERROR_INVALID_REQUEST, _ ("Invalid request type."));
 }
 
 /* ---- Reading and cutting the stream into texts ---- */
@@ -569,11 +553,10 @@ take_garbage (JsonRpcBridgePrivate *priv, const guchar *bytes, gsize length)
   scanner_reset (priv, TRUE);
 }
 
-typedef enum
-{
-  CHAR_PART,     /* belongs to the message under way (or is white space) */
+typedef enum {
+  CHAR_PART, /* belongs to the message under way (or is white space) */
   CHAR_GARBAGE,
-  CHAR_COMPLETE  /* closes a message */
+  CHAR_COMPLETE /* closes a message */
 } CharKind;
 
 static CharKind
@@ -594,15 +577,19 @@ classify (JsonRpcBridgePrivate *priv, gunichar c)
   gboolean open = priv->brackets > 0 || priv->braces > 0;
   switch (c)
     {
-    case '\t': case '\n': case '\r': case ' ': case 0:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case 0:
       return CHAR_PART;
     case '{':
     case '[':
       (c == '{' ? priv->braces : priv->brackets)++;
       priv->deepest = MAX (priv->deepest, priv->braces + priv->brackets);
       return CHAR_PART;
-    case '}': case ']':
-      {
+    case '}':
+      case ']': {
         gint *depth = c == '}' ? &priv->braces : &priv->brackets;
         if (--*depth < 0)
           return CHAR_GARBAGE;
@@ -719,7 +706,7 @@ recv_prelim (JsonRpcBridge *self, const guchar *chunk, gsize n)
           if (too_deep)
             {
               g_byte_array_set_size (priv->pending, 0);
-              send_error (self, JSON_RPC_ERROR_PARSE, _("Nesting too deep"));
+              send_error (self, JSON_RPC_ERROR_PARSE, _ ("Nesting too deep"));
             }
           else if (priv->pending->len == 0)
             dispatch (self, (const gchar *) chunk + seg, end - seg);
@@ -814,7 +801,7 @@ start_read (JsonRpcBridge *self)
     }
   priv->reading = TRUE;
   g_input_stream_read_async (priv->input, record->buffer, record->size, G_PRIORITY_DEFAULT,
-                             priv->read_cancellable, read_done, record);
+      priv->read_cancellable, read_done, record);
 }
 
 static void
@@ -834,8 +821,7 @@ begin_receiving (JsonRpcBridge *self)
 
 /* ---- Outgoing calls ---- */
 
-struct _Call
-{
+struct _Call {
   gint ref_count;
   GTask *task;
   gboolean is_request;
@@ -955,9 +941,9 @@ call_timed_out (gpointer data)
       return G_SOURCE_REMOVE;
     }
   GError *error = call->is_request
-                      ? g_error_new (G_IO_ERROR, G_IO_ERROR_TIMED_OUT, _("Request `%s' timed out."),
-                                     json_rpc_id_to_string (call->id))
-                      : g_error_new_literal (G_IO_ERROR, G_IO_ERROR_TIMED_OUT, _("Notification timed out."));
+                      ? g_error_new (G_IO_ERROR, G_IO_ERROR_TIMED_OUT, _ ("Request `%s' timed out."),
+                          json_rpc_id_to_string (call->id))
+                      : g_error_new_literal (G_IO_ERROR, G_IO_ERROR_TIMED_OUT, _ ("Notification timed out."));
   GCancellable *cancellable = (GCancellable *) g_object_ref (call->cancellable);
   call_complete (call, NULL, error);
   g_cancellable_cancel (cancellable);
@@ -967,7 +953,7 @@ call_timed_out (gpointer data)
 
 static void
 rpc_call (JsonRpcBridge *self, gboolean is_request, const gchar *method, const gchar *params,
-          GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
 {
   JsonRpcBridgePrivate *priv = self->priv;
   Call *call = g_new0 (Call, 1);
@@ -992,7 +978,8 @@ rpc_call (JsonRpcBridge *self, gboolean is_request, const gchar *method, const g
     }
   g_string_append (text, " }");
 
-  call->cancellable = cancellable != NULL ? (GCancellable *) g_object_ref (cancellable) : g_cancellable_new ();
+  call->cancellable
+      = cancellable != NULL ? (GCancellable *) g_object_ref (cancellable) : g_cancellable_new ();
   call->timer = g_timeout_source_new_seconds (priv->timeout);
   g_source_set_callback (call->timer, call_timed_out, call, NULL);
   g_source_attach (call->timer, priv->context);
@@ -1009,11 +996,11 @@ rpc_call (JsonRpcBridge *self, gboolean is_request, const gchar *method, const g
 static JsonNode *
 rpc_request_finish (JsonRpcBridge *bridge, GAsyncResult *result, gpointer tag, GError **error)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), NULL);
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), NULL);
   if (!g_task_is_valid (result, bridge) || g_task_get_source_tag (G_TASK (result)) != tag)
     {
-      g_return_if_fail_warning (G_LOG_DOMAIN, G_STRFUNC,
-                                "g_simple_async_result_is_valid(result, (GObject *)bridge, source_tag)");
+      g_return_if_fail_warning (
+          G_LOG_DOMAIN, G_STRFUNC, "g_simple_async_result_is_valid(result, (GObject *)bridge, source_tag)");
       return NULL;
     }
   return (JsonNode *) g_task_propagate_pointer (G_TASK (result), error);
@@ -1039,23 +1026,22 @@ object_text (JsonObject *object)
   return text;
 }
 
-#define CALL_FUNCTIONS(name, is_request, ptype, required, to_text, free_text)                                   \
-  void json_rpc_bridge_##name##_async (JsonRpcBridge *bridge, const gchar *method, ptype params,               \
-                                       GCancellable *cancellable, GAsyncReadyCallback callback,                 \
-                                       gpointer user_data)                                                      \
-  {                                                                                                             \
-    g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));                                                              \
-    g_return_if_fail (method != NULL);                                                                          \
-    if (required)                                                                                               \
-      g_return_if_fail (params != NULL);                                                                        \
-    gchar *text = to_text;                                                                                      \
-    rpc_call (bridge, is_request, method, text, cancellable, callback, user_data,                               \
-              (gpointer) json_rpc_bridge_##name##_async);                                                       \
-    free_text;                                                                                                  \
-  }                                                                                                             \
-  JsonNode *json_rpc_bridge_##name##_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error)      \
-  {                                                                                                             \
-    return rpc_request_finish (bridge, result, (gpointer) json_rpc_bridge_##name##_async, error);              \
+#define CALL_FUNCTIONS(name, is_request, ptype, required, to_text, free_text)                             \
+  void json_rpc_bridge_##name##_async (JsonRpcBridge *bridge, const gchar *method, ptype params,          \
+      GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)                        \
+  {                                                                                                       \
+    g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));                                                       \
+    g_return_if_fail (method != NULL);                                                                    \
+    if (required)                                                                                         \
+      g_return_if_fail (params != NULL);                                                                  \
+    gchar *text = to_text;                                                                                \
+    rpc_call (bridge, is_request, method, text, cancellable, callback, user_data,                         \
+        (gpointer) json_rpc_bridge_##name##_async);                                                       \
+    free_text;                                                                                            \
+  }                                                                                                       \
+  JsonNode *json_rpc_bridge_##name##_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error) \
+  {                                                                                                       \
+    return rpc_request_finish (bridge, result, (gpointer) json_rpc_bridge_##name##_async, error);         \
   }
 
 #define PARAMS_TEXT (params != NULL ? (gchar *) json_rpc_parameters_to_string (params) : NULL)
@@ -1084,8 +1070,8 @@ real_request (JsonRpcBridge *self, const gchar *method, JsonNode *params, JsonRp
   if (procedure != NULL)
     procedure (params, (JsonRpcResponse *) g_object_ref (response), data);
   else
-    json_rpc_response_set_error (response, JSON_RPC_ERROR, JSON_RPC_ERROR_METHOD_NOT_FOUND,
-                                 _("Method `%s' not found."), method);
+    json_rpc_response_set_error (
+        response, JSON_RPC_ERROR, JSON_RPC_ERROR_METHOD_NOT_FOUND, _ ("Method `%s' not found."), method);
 }
 
 static void
@@ -1104,7 +1090,7 @@ real_error (JsonRpcBridge *, const GError *error, JsonRpcId *id)
 {
   if (id != NULL)
     g_warning ("Received error `%s' (code %d) for request id `%s'", error->message, error->code,
-               json_rpc_id_to_string (id));
+        json_rpc_id_to_string (id));
   else
     g_warning ("Received error `%s' (code %d)", error->message, error->code);
 }
@@ -1169,15 +1155,26 @@ bridge_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *
   JsonRpcBridge *self = JSON_RPC_BRIDGE (object);
   switch (prop_id)
     {
-    case PROP_BUFFER_SIZE: g_value_set_ulong (value, json_rpc_bridge_get_buffer_size (self)); break;
-    case PROP_PROCEDURE_TABLE: g_value_set_object (value, self->priv->procedures); break;
-    case PROP_TIMEOUT: g_value_set_uint (value, self->priv->timeout); break;
-    case PROP_TRANSPORT: g_value_set_object (value, self->priv->transport); break;
-    case PROP_VERSION: g_value_set_enum (value, self->priv->version); break;
+    case PROP_BUFFER_SIZE:
+      g_value_set_ulong (value, json_rpc_bridge_get_buffer_size (self));
+      break;
+    case PROP_PROCEDURE_TABLE:
+      g_value_set_object (value, self->priv->procedures);
+      break;
+    case PROP_TIMEOUT:
+      g_value_set_uint (value, self->priv->timeout);
+      break;
+    case PROP_TRANSPORT:
+      g_value_set_object (value, self->priv->transport);
+      break;
+    case PROP_VERSION:
+      g_value_set_enum (value, self->priv->version);
+      break;
     case PROP_MAX_MESSAGE_SIZE:
       g_value_set_ulong (value, self->priv->max_message_size);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
 
@@ -1187,19 +1184,26 @@ bridge_set_property (GObject *object, guint prop_id, const GValue *value, GParam
   JsonRpcBridge *self = JSON_RPC_BRIDGE (object);
   switch (prop_id)
     {
-    case PROP_BUFFER_SIZE: json_rpc_bridge_set_buffer_size (self, g_value_get_ulong (value)); break;
+    case PROP_BUFFER_SIZE:
+      json_rpc_bridge_set_buffer_size (self, g_value_get_ulong (value));
+      break;
     case PROP_PROCEDURE_TABLE:
       json_rpc_bridge_set_procedure_table (self, (JsonRpcProcedureTable *) g_value_get_object (value));
       break;
-    case PROP_TIMEOUT: json_rpc_bridge_set_timeout (self, g_value_get_uint (value)); break;
-    case PROP_TRANSPORT: json_rpc_bridge_set_transport (self, (GIOStream *) g_value_get_object (value)); break;
+    case PROP_TIMEOUT:
+      json_rpc_bridge_set_timeout (self, g_value_get_uint (value));
+      break;
+    case PROP_TRANSPORT:
+      json_rpc_bridge_set_transport (self, (GIOStream *) g_value_get_object (value));
+      break;
     case PROP_VERSION:
       json_rpc_bridge_set_version (self, (JsonRpcProtocolVersion) g_value_get_enum (value));
       break;
     case PROP_MAX_MESSAGE_SIZE:
       self->priv->max_message_size = g_value_get_ulong (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
 
@@ -1218,44 +1222,39 @@ json_rpc_bridge_class_init (JsonRpcBridgeClass *klass)
 
   const GParamFlags rw = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   props[PROP_BUFFER_SIZE]
-      = g_param_spec_ulong ("buffer-size", _("Buffer size"), _("Size of the receiving buffer"), 2, G_MAXULONG,
-                            DEFAULT_BUFFER_SIZE, (GParamFlags) (rw | G_PARAM_CONSTRUCT));
-  props[PROP_PROCEDURE_TABLE] = g_param_spec_object ("procedure-table", _("Procedure table"),
-                                                     _("Lookup table for procedures called locally"),
-                                                     JSON_RPC_TYPE_PROCEDURE_TABLE,
-                                                     (GParamFlags) (rw | G_PARAM_CONSTRUCT));
-  props[PROP_TIMEOUT] = g_param_spec_uint ("timeout", _("Transport timeout"),
-                                           _("Timeout in seconds for remote procedure calls"), 0, G_MAXUINT,
-                                           DEFAULT_TIMEOUT, rw);
-  props[PROP_TRANSPORT]
-      = g_param_spec_object ("transport", _("Transport layer"), _("Transport layer for sending/receiving data"),
-                             G_TYPE_IO_STREAM, (GParamFlags) (rw | G_PARAM_CONSTRUCT));
-  props[PROP_VERSION] = g_param_spec_enum ("version", _("JSON-RPC version"), _("JSON-RPC protocol version"),
-                                           JSON_RPC_TYPE_PROTOCOL_VERSION, JSON_RPC_PROTOCOL_VERSION_2_0,
-                                           (GParamFlags) (rw | G_PARAM_CONSTRUCT_ONLY));
+      = g_param_spec_ulong ("buffer-size", _ ("Buffer size"), _ ("Size of the receiving buffer"), 2,
+          G_MAXULONG, DEFAULT_BUFFER_SIZE, (GParamFlags) (rw | G_PARAM_CONSTRUCT));
+  props[PROP_PROCEDURE_TABLE] = g_param_spec_object ("procedure-table", _ ("Procedure table"),
+      _ ("Lookup table for procedures called locally"), JSON_RPC_TYPE_PROCEDURE_TABLE,
+      (GParamFlags) (rw | G_PARAM_CONSTRUCT));
+  props[PROP_TIMEOUT] = g_param_spec_uint ("timeout", _ ("Transport timeout"),
+      _ ("Timeout in seconds for remote procedure calls"), 0, G_MAXUINT, DEFAULT_TIMEOUT, rw);
+  props[PROP_TRANSPORT] = g_param_spec_object ("transport", _ ("Transport layer"),
+      _ ("Transport layer for sending/receiving data"), G_TYPE_IO_STREAM,
+      (GParamFlags) (rw | G_PARAM_CONSTRUCT));
+  props[PROP_VERSION] = g_param_spec_enum ("version", _ ("JSON-RPC version"), _ ("JSON-RPC protocol version"),
+      JSON_RPC_TYPE_PROTOCOL_VERSION, JSON_RPC_PROTOCOL_VERSION_2_0,
+      (GParamFlags) (rw | G_PARAM_CONSTRUCT_ONLY));
   props[PROP_MAX_MESSAGE_SIZE] = g_param_spec_ulong ("max-message-size", _ ("Maximum message size"),
       _ ("Longest message, in bytes, taken from the peer"), 2, G_MAXULONG, DEFAULT_MAX_MESSAGE_SIZE,
       (GParamFlags) (rw | G_PARAM_CONSTRUCT));
   g_object_class_install_properties (object_class, N_PROPS, props);
 
   /* The arguments stay the bridge's: handlers that keep one copy it. */
-  signals[SIG_REQUEST] = g_signal_new (
-      "request", G_TYPE_FROM_CLASS (klass), (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED),
-      G_STRUCT_OFFSET (JsonRpcBridgeClass, request), NULL, NULL, NULL, G_TYPE_NONE, 3,
-      G_TYPE_STRING | G_SIGNAL_TYPE_STATIC_SCOPE, JSON_TYPE_NODE | G_SIGNAL_TYPE_STATIC_SCOPE,
-      JSON_RPC_TYPE_ID | G_SIGNAL_TYPE_STATIC_SCOPE);
-  signals[SIG_NOTIFICATION] = g_signal_new (
-      "notification", G_TYPE_FROM_CLASS (klass), (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED),
+  signals[SIG_REQUEST] = g_signal_new ("request", G_TYPE_FROM_CLASS (klass),
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), G_STRUCT_OFFSET (JsonRpcBridgeClass, request),
+      NULL, NULL, NULL, G_TYPE_NONE, 3, G_TYPE_STRING | G_SIGNAL_TYPE_STATIC_SCOPE,
+      JSON_TYPE_NODE | G_SIGNAL_TYPE_STATIC_SCOPE, JSON_RPC_TYPE_ID | G_SIGNAL_TYPE_STATIC_SCOPE);
+  signals[SIG_NOTIFICATION] = g_signal_new ("notification", G_TYPE_FROM_CLASS (klass),
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED),
       G_STRUCT_OFFSET (JsonRpcBridgeClass, notification), NULL, NULL, NULL, G_TYPE_NONE, 2,
       G_TYPE_STRING | G_SIGNAL_TYPE_STATIC_SCOPE, JSON_TYPE_NODE | G_SIGNAL_TYPE_STATIC_SCOPE);
   signals[SIG_RESPONSE] = g_signal_new ("response", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                                        G_STRUCT_OFFSET (JsonRpcBridgeClass, response), NULL, NULL, NULL,
-                                        G_TYPE_NONE, 2, JSON_TYPE_NODE | G_SIGNAL_TYPE_STATIC_SCOPE,
-                                        JSON_RPC_TYPE_ID | G_SIGNAL_TYPE_STATIC_SCOPE);
+      G_STRUCT_OFFSET (JsonRpcBridgeClass, response), NULL, NULL, NULL, G_TYPE_NONE, 2,
+      JSON_TYPE_NODE | G_SIGNAL_TYPE_STATIC_SCOPE, JSON_RPC_TYPE_ID | G_SIGNAL_TYPE_STATIC_SCOPE);
   signals[SIG_ERROR] = g_signal_new ("error", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                                     G_STRUCT_OFFSET (JsonRpcBridgeClass, error), NULL, NULL, NULL, G_TYPE_NONE,
-                                     2, G_TYPE_ERROR | G_SIGNAL_TYPE_STATIC_SCOPE,
-                                     JSON_RPC_TYPE_ID | G_SIGNAL_TYPE_STATIC_SCOPE);
+      G_STRUCT_OFFSET (JsonRpcBridgeClass, error), NULL, NULL, NULL, G_TYPE_NONE, 2,
+      G_TYPE_ERROR | G_SIGNAL_TYPE_STATIC_SCOPE, JSON_RPC_TYPE_ID | G_SIGNAL_TYPE_STATIC_SCOPE);
 }
 
 static void
@@ -1279,21 +1278,22 @@ json_rpc_bridge_init (JsonRpcBridge *self)
 JsonRpcBridge *
 json_rpc_bridge_new (GIOStream *transport, JsonRpcProtocolVersion version)
 {
-  return (JsonRpcBridge *) g_object_new (JSON_RPC_TYPE_BRIDGE, "transport", transport, "version", version, NULL);
+  return (JsonRpcBridge *) g_object_new (
+      JSON_RPC_TYPE_BRIDGE, "transport", transport, "version", version, NULL);
 }
 
 JsonRpcBridge *
-json_rpc_bridge_new_with_procedures (GIOStream *transport, JsonRpcProcedureTable *procedures,
-                                     JsonRpcProtocolVersion version)
+json_rpc_bridge_new_with_procedures (
+    GIOStream *transport, JsonRpcProcedureTable *procedures, JsonRpcProtocolVersion version)
 {
-  return (JsonRpcBridge *) g_object_new (JSON_RPC_TYPE_BRIDGE, "transport", transport, "procedure-table",
-                                         procedures, "version", version, NULL);
+  return (JsonRpcBridge *) g_object_new (
+      JSON_RPC_TYPE_BRIDGE, "transport", transport, "procedure-table", procedures, "version", version, NULL);
 }
 
 gulong
 json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), 0);
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), 0);
   JsonRpcBridgePrivate *priv = bridge->priv;
   return priv->requested_size != 0 ? priv->requested_size : priv->buffer_size;
 }
@@ -1301,7 +1301,7 @@ json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge)
 void
 json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
   g_return_if_fail (size >= 2);
   bridge->priv->requested_size = size;
   g_object_notify_by_pspec (G_OBJECT (bridge), props[PROP_BUFFER_SIZE]);
@@ -1310,14 +1310,14 @@ json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size)
 JsonRpcProcedureTable *
 json_rpc_bridge_get_procedure_table (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), NULL);
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), NULL);
   return bridge->priv->procedures;
 }
 
 void
 json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTable *procedures)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
   g_return_if_fail (procedures == NULL || JSON_RPC_IS_PROCEDURE_TABLE (procedures));
   JsonRpcBridgePrivate *priv = bridge->priv;
   if (priv->procedures == procedures)
@@ -1333,14 +1333,14 @@ json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTabl
 guint
 json_rpc_bridge_get_timeout (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), 0);
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), 0);
   return bridge->priv->timeout;
 }
 
 void
 json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
   if (bridge->priv->timeout == timeout)
     return;
   bridge->priv->timeout = timeout;
@@ -1350,14 +1350,14 @@ json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout)
 GIOStream *
 json_rpc_bridge_get_transport (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), NULL);
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), NULL);
   return bridge->priv->transport;
 }
 
 void
 json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
   g_return_if_fail (transport == NULL || G_IS_IO_STREAM (transport));
   JsonRpcBridgePrivate *priv = bridge->priv;
   if (priv->transport == transport)
@@ -1381,7 +1381,7 @@ json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport)
 JsonRpcProtocolVersion
 json_rpc_bridge_get_version (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), JSON_RPC_PROTOCOL_VERSION_2_0);
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), JSON_RPC_PROTOCOL_VERSION_2_0);
   return bridge->priv->version;
 }
 

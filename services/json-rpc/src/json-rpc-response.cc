@@ -2,10 +2,9 @@
  * any thread, and the procedure-table interface. */
 #include "json-rpc-private.h"
 
-struct _JsonRpcResponsePrivate
-{
-  gint set;       /* the answer is published */
-  gint claimed;   /* an answer was given (set before the data is stored) */
+struct _JsonRpcResponsePrivate {
+  gint set;     /* the answer is published */
+  gint claimed; /* an answer was given (set before the data is stored) */
   JsonRpcResponseKind kind;
   JsonNode *result;
   GError *error;
@@ -17,13 +16,7 @@ struct _JsonRpcResponsePrivate
   GDestroyNotify destroy;
 };
 
-enum
-{
-  PROP_0,
-  PROP_CONTEXT,
-  PROP_ID,
-  N_PROPS
-};
+enum { PROP_0, PROP_CONTEXT, PROP_ID, N_PROPS };
 
 static GParamSpec *props[N_PROPS];
 
@@ -69,9 +62,14 @@ response_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec
   JsonRpcResponse *self = JSON_RPC_RESPONSE (object);
   switch (prop_id)
     {
-    case PROP_CONTEXT: g_value_set_pointer (value, self->priv->context); break;
-    case PROP_ID: g_value_set_boxed (value, self->priv->id); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    case PROP_CONTEXT:
+      g_value_set_pointer (value, self->priv->context);
+      break;
+    case PROP_ID:
+      g_value_set_boxed (value, self->priv->id);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
 
@@ -81,9 +79,14 @@ response_set_property (GObject *object, guint prop_id, const GValue *value, GPar
   JsonRpcResponse *self = JSON_RPC_RESPONSE (object);
   switch (prop_id)
     {
-    case PROP_CONTEXT: json_rpc_response_set_context (self, (GMainContext *) g_value_get_pointer (value)); break;
-    case PROP_ID: json_rpc_response_set_id (self, (JsonRpcId *) g_value_get_boxed (value)); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
+    case PROP_CONTEXT:
+      json_rpc_response_set_context (self, (GMainContext *) g_value_get_pointer (value));
+      break;
+    case PROP_ID:
+      json_rpc_response_set_id (self, (JsonRpcId *) g_value_get_boxed (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
     }
 }
 
@@ -94,11 +97,11 @@ json_rpc_response_class_init (JsonRpcResponseClass *klass)
   object_class->finalize = response_finalize;
   object_class->get_property = response_get_property;
   object_class->set_property = response_set_property;
-  props[PROP_CONTEXT] = g_param_spec_pointer (
-      "context", _("Main context"), _("GMainContext associated with idle callback"),
-      (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
-  props[PROP_ID] = g_param_spec_boxed ("id", _("ID"), _("ID assigned to this call/response"), JSON_RPC_TYPE_ID,
-                                       (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  props[PROP_CONTEXT]
+      = g_param_spec_pointer ("context", _ ("Main context"), _ ("GMainContext associated with idle callback"),
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
+  props[PROP_ID] = g_param_spec_boxed ("id", _ ("ID"), _ ("ID assigned to this call/response"),
+      JSON_RPC_TYPE_ID, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -109,8 +112,8 @@ json_rpc_response_init (JsonRpcResponse *self)
 }
 
 JsonRpcResponse *
-_json_rpc_response_new (GMainContext *context, JsonRpcResponseCallback callback, gpointer user_data,
-                        GDestroyNotify destroy)
+_json_rpc_response_new (
+    GMainContext *context, JsonRpcResponseCallback callback, gpointer user_data, GDestroyNotify destroy)
 {
   JsonRpcResponse *self = (JsonRpcResponse *) g_object_new (JSON_RPC_TYPE_RESPONSE, "context", context, NULL);
   self->priv->callback = callback;
@@ -243,8 +246,8 @@ json_rpc_response_set_from_error (JsonRpcResponse *response, const GError *error
 }
 
 void
-json_rpc_response_set_error_valist (JsonRpcResponse *response, GQuark domain, gint code, const gchar *format,
-                                    va_list args)
+json_rpc_response_set_error_valist (
+    JsonRpcResponse *response, GQuark domain, gint code, const gchar *format, va_list args)
 {
   g_return_if_fail (JSON_RPC_IS_RESPONSE (response));
   g_return_if_fail (format != NULL);
@@ -275,7 +278,7 @@ json_rpc_procedure_table_default_init (JsonRpcProcedureTableInterface *)
 JsonRpcProcedure
 json_rpc_procedure_table_find (JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data)
 {
-  g_return_val_if_fail (JSON_RPC_IS_PROCEDURE_TABLE(table), NULL);
+  g_return_val_if_fail (JSON_RPC_IS_PROCEDURE_TABLE (table), NULL);
   JsonRpcProcedureTableInterface *iface = JSON_RPC_PROCEDURE_TABLE_GET_IFACE (table);
   if (iface->find == NULL)
     return NULL;

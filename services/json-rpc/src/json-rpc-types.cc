@@ -43,7 +43,7 @@ json_rpc_error_get_type (void)
   return (GType) type;
 }
 
-G_DEFINE_QUARK (json-rpc-error-quark, json_rpc_error)
+G_DEFINE_QUARK (json - rpc - error - quark, json_rpc_error)
 
 void
 _json_rpc_append_escaped (GString *out, const gchar *text)
@@ -52,13 +52,27 @@ _json_rpc_append_escaped (GString *out, const gchar *text)
     {
       switch (*p)
         {
-        case '"': g_string_append (out, "\\\""); break;
-        case '\\': g_string_append (out, "\\\\"); break;
-        case '\b': g_string_append (out, "\\b"); break;
-        case '\f': g_string_append (out, "\\f"); break;
-        case '\n': g_string_append (out, "\\n"); break;
-        case '\r': g_string_append (out, "\\r"); break;
-        case '\t': g_string_append (out, "\\t"); break;
+        case '"':
+          g_string_append (out, "\\\"");
+          break;
+        case '\\':
+          g_string_append (out, "\\\\");
+          break;
+        case '\b':
+          g_string_append (out, "\\b");
+          break;
+        case '\f':
+          g_string_append (out, "\\f");
+          break;
+        case '\n':
+          g_string_append (out, "\\n");
+          break;
+        case '\r':
+          g_string_append (out, "\\r");
+          break;
+        case '\t':
+          g_string_append (out, "\\t");
+          break;
         default:
           if (*p < 0x20)
             g_string_append_printf (out, "\\u%04x", *p);
@@ -70,15 +84,9 @@ _json_rpc_append_escaped (GString *out, const gchar *text)
 
 /* ---- Ids ---- */
 
-enum
-{
-  ID_NULL = 0,
-  ID_STRING = 1,
-  ID_INTEGER = 2
-};
+enum { ID_NULL = 0, ID_STRING = 1, ID_INTEGER = 2 };
 
-struct _JsonRpcId
-{
+struct _JsonRpcId {
   gint ref_count;
   gint kind;
   gchar *text;
@@ -154,9 +162,12 @@ json_rpc_id_equal (const JsonRpcId *first, const JsonRpcId *second)
     return FALSE;
   switch (first->kind)
     {
-    case ID_STRING: return strcmp (first->text, second->text) == 0;
-    case ID_INTEGER: return first->value == second->value;
-    default: return TRUE;
+    case ID_STRING:
+      return strcmp (first->text, second->text) == 0;
+    case ID_INTEGER:
+      return first->value == second->value;
+    default:
+      return TRUE;
     }
 }
 
@@ -189,8 +200,7 @@ _json_rpc_id_get_user_data (JsonRpcId *id)
 
 /* ---- Parameters ---- */
 
-struct _JsonRpcParameters
-{
+struct _JsonRpcParameters {
   gint ref_count;
   JsonRpcParameterType kind;
   gpointer content; /* JsonArray or JsonObject, by kind */
@@ -198,7 +208,8 @@ struct _JsonRpcParameters
   JsonGenerator *generator;
 };
 
-G_DEFINE_BOXED_TYPE (JsonRpcParameters, json_rpc_parameters, json_rpc_parameters_ref, json_rpc_parameters_unref)
+G_DEFINE_BOXED_TYPE (
+    JsonRpcParameters, json_rpc_parameters, json_rpc_parameters_ref, json_rpc_parameters_unref)
 
 static void
 params_clear (JsonRpcParameters *params)

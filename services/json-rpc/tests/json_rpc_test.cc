@@ -103,7 +103,7 @@ test_table_iface_init (JsonRpcProcedureTableInterface *iface)
 }
 
 G_DEFINE_TYPE_WITH_CODE (TestTable, test_table, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (JSON_RPC_TYPE_PROCEDURE_TABLE, test_table_iface_init))
+    G_IMPLEMENT_INTERFACE (JSON_RPC_TYPE_PROCEDURE_TABLE, test_table_iface_init))
 
 void
 test_table_class_init (TestTableClass *)
@@ -205,7 +205,8 @@ protected:
     std::string got;
     poll_until ([&] {
       got += drain ();
-      return got.size () >= ending.size () && got.compare (got.size () - ending.size (), ending.size (), ending) == 0;
+      return got.size () >= ending.size ()
+             && got.compare (got.size () - ending.size (), ending.size (), ending) == 0;
     });
     return got;
   }
@@ -222,8 +223,8 @@ const std::string sentinel_reply = R"({ "jsonrpc": "2.0", "result": ["end"], "id
 std::string
 error_reply (int code, const std::string &message, const char *id = nullptr)
 {
-  std::string s = "{ \"jsonrpc\": \"2.0\", \"error\": { \"code\": " + std::to_string (code) + ", \"message\": \""
-                  + message + "\" }";
+  std::string s = "{ \"jsonrpc\": \"2.0\", \"error\": { \"code\": " + std::to_string (code)
+                  + ", \"message\": \"" + message + "\" }";
   if (id)
     s += std::string (", \"id\": ") + id;
   return s + " }";
@@ -318,47 +319,49 @@ TEST_F (BridgeTest, IncomingTextsAndTheirReplies)
   const std::string req1 = R"({"jsonrpc": "2.0", "method": "sum", "params": [1, 2], "id": 1})";
   const std::string req2 = R"({"jsonrpc": "2.0", "method": "echo", "params": {"a": "}{"}, "id": 2})";
   const IncomingCase cases[] = {
-    { "two objects in one read", { req1 + req2 }, { result_reply ("3", "1"), result_reply (R"({"a":"}{"})", "2") } },
+    { "two objects in one read", { req1 + req2 },
+        { result_reply ("3", "1"), result_reply (R"({"a":"}{"})", "2") } },
     { "one object over three reads",
-      { R"({"jsonrpc": "2.0", "met)", R"(hod": "sum", "params": [4, )", R"(5], "id": 9})" },
-      { result_reply ("9", "9") } },
+        { R"({"jsonrpc": "2.0", "met)", R"(hod": "sum", "params": [4, )", R"(5], "id": 9})" },
+        { result_reply ("9", "9") } },
     { "a character split between reads",
-      { "{\"jsonrpc\": \"2.0\", \"method\": \"echo\", \"params\": [\"\xc3", "\xa9\"], \"id\": 3}" },
-      { result_reply ("[\"\xc3\xa9\"]", "3") } },
+        { "{\"jsonrpc\": \"2.0\", \"method\": \"echo\", \"params\": [\"\xc3", "\xa9\"], \"id\": 3}" },
+        { result_reply ("[\"\xc3\xa9\"]", "3") } },
     { "white space between messages", { " \n\t\r " + req1 + "  \n  " }, { result_reply ("3", "1") } },
-    { "garbage before a request", { "xyz" + req1 }, { error_reply (-32700, "xyz"), result_reply ("3", "1") } },
+    { "garbage before a request", { "xyz" + req1 },
+        { error_reply (-32700, "xyz"), result_reply ("3", "1") } },
     { "a brace in a string and an escaped quote",
-      { R"({"jsonrpc": "2.0", "method": "echo", "params": ["{\"", "[}"], "id": 4})" },
-      { result_reply (R"(["{\"","[}"])", "4") } },
-    { "another version",
-      { R"({"jsonrpc": "1.0", "method": "sum", "params": [1], "id": 5})" },
-      { error_reply (-32600, "Invalid JSON-RPC version") } },
+        { R"({"jsonrpc": "2.0", "method": "echo", "params": ["{\"", "[}"], "id": 4})" },
+        { result_reply (R"(["{\"","[}"])", "4") } },
+    { "another version", { R"({"jsonrpc": "1.0", "method": "sum", "params": [1], "id": 5})" },
+        { error_reply (-32600, "Invalid JSON-RPC version") } },
     { "a fractional id", { R"({"jsonrpc": "2.0", "method": "sum", "id": 1.5})" },
-      { error_reply (-32600, "Invalid `id' node type") } },
+        { error_reply (-32600, "Invalid `id' node type") } },
     { "an object id", { R"({"jsonrpc": "2.0", "method": "sum", "id": {}})" },
-      { error_reply (-32600, "Invalid `id' member type") } },
+        { error_reply (-32600, "Invalid `id' member type") } },
     { "an unknown method", { R"({"jsonrpc": "2.0", "method": "nope", "id": "q"})" },
-      { error_reply (-32601, "Method `nope' not found.", "\"q\"") } },
+        { error_reply (-32601, "Method `nope' not found.", "\"q\"") } },
     { "a method that is not a string", { R"({"jsonrpc": "2.0", "method": 3, "id": 6})" },
-      { error_reply (-32600, "Invalid `method' member type", "6") } },
+        { error_reply (-32600, "Invalid `method' member type", "6") } },
     { "an object of no kind", { R"({"jsonrpc": "2.0", "id": 7})" },
-      { error_reply (-32600, "Incomprehensible JSON-RPC object", "7") } },
+        { error_reply (-32600, "Incomprehensible JSON-RPC object", "7") } },
     { "a result without an id", { R"({"jsonrpc": "2.0", "result": 1})" },
-      { error_reply (-32600, "Invalid `id' member on alleged result object") } },
+        { error_reply (-32600, "Invalid `id' member on alleged result object") } },
     { "an error member that is not an object", { R"({"jsonrpc": "2.0", "error": 1, "id": 8})" },
-      { error_reply (-32600, "Invalid `error' member type", "8") } },
+        { error_reply (-32600, "Invalid `error' member type", "8") } },
     { "an error without a message", { R"({"jsonrpc": "2.0", "error": {"code": 1}, "id": 8})" },
-      { error_reply (-32600, "Missing error `code' or `message' member", "8") } },
+        { error_reply (-32600, "Missing error `code' or `message' member", "8") } },
     { "a procedure's own error", { R"({"jsonrpc": "2.0", "method": "fails", "id": 10})" },
-      { error_reply (-32602, "bad \\\"x\\\"", "10") } },
+        { error_reply (-32602, "bad \\\"x\\\"", "10") } },
     { "an empty batch", { "[]" }, { error_reply (-32600, "Empty request array") } },
     { "a batch of two requests and a notification",
-      { "[" + req1 + R"(, {"jsonrpc": "2.0", "method": "note", "params": [0]}, )" + req2 + "]" },
-      { "[\n\t" + result_reply ("3", "1").substr (0, result_reply ("3", "1").size () - 2) + " },\n\t"
-        + result_reply (R"({"a":"}{"})", "2") + "]" } },
+        { "[" + req1 + R"(, {"jsonrpc": "2.0", "method": "note", "params": [0]}, )" + req2 + "]" },
+        { "[\n\t" + result_reply ("3", "1").substr (0, result_reply ("3", "1").size () - 2) + " },\n\t"
+            + result_reply (R"({"a":"}{"})", "2") + "]" } },
     { "a batch of notifications only",
-      { R"([{"jsonrpc": "2.0", "method": "note"}, {"jsonrpc": "2.0", "method": "nowhere"}])" }, {} },
-    { "a batch element that is not an object", { "[1]" }, { "[\n\t" + error_reply (-32600, "Request is not an object") + "]" } },
+        { R"([{"jsonrpc": "2.0", "method": "note"}, {"jsonrpc": "2.0", "method": "nowhere"}])" }, {} },
+    { "a batch element that is not an object", { "[1]" },
+        { "[\n\t" + error_reply (-32600, "Request is not an object") + "]" } },
     { "a notification", { R"({"jsonrpc": "2.0", "method": "note", "params": {"k": true}})" }, {} },
   };
   for (const IncomingCase &c : cases)
@@ -399,7 +402,8 @@ TEST_F (BridgeTest, DeeplyNestedTextIsRefusedUnparsed)
     {
       SCOPED_TRACE (c.depth);
       std::string params = std::string ((size_t) c.depth - 1, '[') + std::string ((size_t) c.depth - 1, ']');
-      std::string text = R"({"jsonrpc": "2.0", "method": "echo", "params": )" + params + R"(, "id": 3})" + sentinel;
+      std::string text
+          = R"({"jsonrpc": "2.0", "method": "echo", "params": )" + params + R"(, "id": 3})" + sentinel;
       // More than the socket holds: written as the bridge reads.
       for (size_t done = 0; done < text.size ();)
         {
@@ -446,7 +450,8 @@ TEST_F (BridgeTest, UnterminatedTextFailsTheConnectionAtTheBound)
 
 TEST_F (BridgeTest, InvalidUtf8DropsTheRestOfTheRead)
 {
-  send_in_pieces ({ "{\"jsonrpc\": \"2.0\", \"method\": \"echo\", \"params\": [\"\xff\"], \"id\": 1}", sentinel });
+  send_in_pieces (
+      { "{\"jsonrpc\": \"2.0\", \"method\": \"echo\", \"params\": [\"\xff\"], \"id\": 1}", sentinel });
   EXPECT_EQ (receive_until (sentinel_reply), sentinel_reply);
 }
 
@@ -458,9 +463,10 @@ TEST_F (BridgeTest, TinyBufferStillFindsEveryMessage)
   EXPECT_EQ (json_rpc_bridge_get_buffer_size (bridge), 3u);
   send (R"({"jsonrpc": "2.0", "method": "sum", "params": [1, 2], "id": 1})");
   pump_a_little ();
-  send ("[{\"jsonrpc\": \"2.0\", \"method\": \"echo\", \"params\": [\"\xe2\x82\xac\"], \"id\": 2}]" + sentinel);
-  std::string expected = result_reply ("3", "1") + "[\n\t" + result_reply ("[\"\xe2\x82\xac\"]", "2") + "]"
-                         + sentinel_reply;
+  send (
+      "[{\"jsonrpc\": \"2.0\", \"method\": \"echo\", \"params\": [\"\xe2\x82\xac\"], \"id\": 2}]" + sentinel);
+  std::string expected
+      = result_reply ("3", "1") + "[\n\t" + result_reply ("[\"\xe2\x82\xac\"]", "2") + "]" + sentinel_reply;
   EXPECT_EQ (receive_until (sentinel_reply), expected);
 }
 
@@ -506,8 +512,8 @@ TEST_F (BridgeTest, BatchMembersReleasedOnManyThreads)
   const int n = 64;
   std::string batch = "[";
   for (int i = 0; i < n; i++)
-    batch += std::string (i ? "," : "") + R"({"jsonrpc": "2.0", "method": "later", "id": )" + std::to_string (i)
-             + "}";
+    batch += std::string (i ? "," : "") + R"({"jsonrpc": "2.0", "method": "later", "id": )"
+             + std::to_string (i) + "}";
   send (batch + "]");
   ASSERT_TRUE (poll_until ([&] { return rec.held.size () == (size_t) n; }));
   for (JsonRpcResponse *r : rec.held)

@@ -1,16 +1,13 @@
 // The navigator object.
 #include <xeudrel/lohem-navigator.h>
 
-struct _LohemNavigatorPrivate
-{
+struct _LohemNavigatorPrivate {
   gchar *user_agent;
 };
 
-namespace
-{
+namespace {
 
-enum
-{
+enum {
   PROP_0,
   PROP_USER_AGENT,
 };
@@ -70,8 +67,7 @@ lohem_navigator_class_init (LohemNavigatorClass *klass)
   object_class->set_property = lohem_navigator_set_property;
   object_class->get_property = lohem_navigator_get_property;
   user_agent_pspec = g_param_spec_string ("user-agent", "User agent", "User agent", default_user_agent,
-                                          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-                                                                    | G_PARAM_STATIC_STRINGS));
+      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS));
   g_object_class_install_property (object_class, PROP_USER_AGENT, user_agent_pspec);
 }
 

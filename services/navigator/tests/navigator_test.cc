@@ -7,8 +7,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 void
 count_notify (GObject *, GParamSpec *pspec, gpointer data)

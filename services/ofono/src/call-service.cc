@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-struct _ModemCallServicePrivate
-{
+struct _ModemCallServicePrivate {
   GHashTable *calls;
   GQueue dial_queue;
   GQueue created_queue;
@@ -16,26 +15,19 @@ struct _ModemCallServicePrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (ModemCallService, modem_call_service, MODEM_TYPE_OFACE)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_EMERGENCY_NUMBERS,
 };
 
-enum
-{
-  SIGNAL_INCOMING,
-  SIGNAL_CREATED,
-  SIGNAL_REMOVED,
-  SIGNAL_USER_CONNECTION,
-  N_SIGNALS
-};
+enum { SIGNAL_INCOMING, SIGNAL_CREATED, SIGNAL_REMOVED, SIGNAL_USER_CONNECTION, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
 namespace {
 
-char const *const builtin_emergency_numbers[] = { "112", "911", "118", "119", "000", "110", "08", "999", nullptr };
+char const *const builtin_emergency_numbers[]
+    = { "112", "911", "118", "119", "000", "110", "08", "999", nullptr };
 
 GQuark
 call_canceled_quark ()
@@ -52,8 +44,9 @@ call_destination_quark ()
 void
 emit_created (ModemCallService *self, ModemCall *call, char const *remote)
 {
-  modem_debug (MODEM_LOG_CALL, "%s: emit \"created\" (\"%s\" (%p), \"%s\")", "modem_call_service_ensure_instance",
-               modem_call_get_name (call), static_cast<void *> (call), remote ? remote : "");
+  modem_debug (MODEM_LOG_CALL, "%s: emit \"created\" (\"%s\" (%p), \"%s\")",
+      "modem_call_service_ensure_instance", modem_call_get_name (call), static_cast<void *> (call),
+      remote ? remote : "");
   g_signal_emit (self, signals[SIGNAL_CREATED], 0, call, remote);
 }
 
@@ -100,8 +93,7 @@ modem_call_service_ensure_instance (ModemCallService *self, char const *path, GH
     }
   bool incoming = state == MODEM_CALL_STATE_INCOMING || state == MODEM_CALL_STATE_WAITING;
   auto *call = MODEM_CALL (g_object_new (MODEM_TYPE_CALL, "object-path", path, "call-service", self, "state",
-                                         static_cast<guint> (state), "terminating", incoming, "originating",
-                                         !incoming, nullptr));
+      static_cast<guint> (state), "terminating", incoming, "originating", !incoming, nullptr));
   modem_oface_update_properties (MODEM_OFACE (call), properties);
   attach_call (self, call);
 
@@ -110,7 +102,7 @@ modem_call_service_ensure_instance (ModemCallService *self, char const *path, GH
   if (incoming)
     {
       modem_debug (MODEM_LOG_CALL, "%s: emit \"incoming\" (\"%s\" (%p), \"%s\")", G_STRFUNC,
-                   modem_call_get_name (call), static_cast<void *> (call), owned_remote ? owned_remote : "");
+          modem_call_get_name (call), static_cast<void *> (call), owned_remote ? owned_remote : "");
       g_signal_emit (self, signals[SIGNAL_INCOMING], 0, call, owned_remote);
     }
   else if (!g_queue_is_empty (&self->priv->dial_queue))
@@ -134,8 +126,8 @@ remove_call (ModemCallService *self, char const *path)
 {
   char *key = nullptr;
   ModemCall *call = nullptr;
-  if (!g_hash_table_steal_extended (self->priv->calls, path, reinterpret_cast<gpointer *> (&key),
-                                    reinterpret_cast<gpointer *> (&call)))
+  if (!g_hash_table_steal_extended (
+          self->priv->calls, path, reinterpret_cast<gpointer *> (&key), reinterpret_cast<gpointer *> (&call)))
     return;
   g_queue_remove (&self->priv->created_queue, call);
   g_signal_emit (self, signals[SIGNAL_REMOVED], 0, call);
@@ -179,8 +171,8 @@ call_service_connect (ModemOface *oface)
     {
       if (!self->priv->signals_declared)
         {
-          dbus_g_proxy_add_signal (proxy, "CallAdded", DBUS_TYPE_G_OBJECT_PATH, MODEM_TYPE_DBUS_DICT,
-                                   G_TYPE_INVALID);
+          dbus_g_proxy_add_signal (
+              proxy, "CallAdded", DBUS_TYPE_G_OBJECT_PATH, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
           dbus_g_proxy_add_signal (proxy, "CallRemoved", DBUS_TYPE_G_OBJECT_PATH, G_TYPE_INVALID);
           self->priv->signals_declared = 1;
         }
@@ -245,7 +237,8 @@ modem_call_request_dial_reply (DBusGProxy *proxy, DBusGProxyCall *pending, gpoin
 {
   auto *request = static_cast<ModemRequest *> (data);
   auto *self = MODEM_CALL_SERVICE (_modem_request_source (request));
-  auto const *destination = static_cast<char const *> (modem_request_get_qdata (request, call_destination_quark ()));
+  auto const *destination
+      = static_cast<char const *> (modem_request_get_qdata (request, call_destination_quark ()));
   char *path = nullptr;
   GError *error = nullptr;
   ModemCall *call = nullptr;
@@ -257,18 +250,18 @@ modem_call_request_dial_reply (DBusGProxy *proxy, DBusGProxyCall *pending, gpoin
       if (call)
         {
           modem_debug (MODEM_LOG_CALL, "%s: call already exists %p", "modem_call_service_get_dialed",
-                       static_cast<void *> (call));
+              static_cast<void *> (call));
           g_queue_remove (&self->priv->created_queue, call);
         }
       else
         {
-          call = MODEM_CALL (g_object_new (MODEM_TYPE_CALL, "object-path", path, "call-service", self, "remote",
-                                           destination, "state", guint (MODEM_CALL_STATE_DIALING), "ofono-state",
-                                           "dialing", "terminating", FALSE, "originating", TRUE, nullptr));
+          call = MODEM_CALL (g_object_new (MODEM_TYPE_CALL, "object-path", path, "call-service", self,
+              "remote", destination, "state", guint (MODEM_CALL_STATE_DIALING), "ofono-state", "dialing",
+              "terminating", FALSE, "originating", TRUE, nullptr));
           attach_call (self, call);
         }
-      modem_debug (MODEM_LOG_CALL, "%s: %s: instance %s (%p)", G_STRFUNC, "org.ofono.VoiceCallManager.Dial", path,
-                   static_cast<void *> (call));
+      modem_debug (MODEM_LOG_CALL, "%s: %s: instance %s (%p)", G_STRFUNC, "org.ofono.VoiceCallManager.Dial",
+          path, static_cast<void *> (call));
       modem_message (MODEM_LOG_CALL, "call create request to \"%s\" successful", destination);
     }
   else
@@ -278,10 +271,10 @@ modem_call_request_dial_reply (DBusGProxy *proxy, DBusGProxyCall *pending, gpoin
       modem_error_fix (&error);
       char buffer[32];
       modem_message (MODEM_LOG_CALL, "call create request to \"%s\" failed: %s.%s: %s", destination,
-                     modem_error_domain_prefix (error->domain), modem_error_name (error, buffer, sizeof buffer),
-                     error->message);
+          modem_error_domain_prefix (error->domain), modem_error_name (error, buffer, sizeof buffer),
+          error->message);
       modem_debug (MODEM_LOG_CALL, "%s: %s: %s (%d@%s)", G_STRFUNC, "org.ofono.VoiceCallManager.Dial",
-                   error->message, error->code, g_quark_to_string (error->domain));
+          error->message, error->code, g_quark_to_string (error->domain));
     }
   g_free (path);
 
@@ -324,7 +317,8 @@ reply_to_create_multiparty (DBusGProxy *proxy, DBusGProxyCall *call, gpointer da
   if (paths)
     {
       for (guint i = 0; i < paths->len; i++)
-        if (auto *member = modem_call_service_get_call (self, static_cast<char const *> (g_ptr_array_index (paths, i))))
+        if (auto *member
+            = modem_call_service_get_call (self, static_cast<char const *> (g_ptr_array_index (paths, i))))
           g_object_set (member, "multiparty", TRUE, nullptr);
       g_boxed_free (MODEM_TYPE_DBUS_AO, paths);
     }
@@ -403,28 +397,25 @@ modem_call_service_class_init (ModemCallServiceClass *klass)
   oface_class->disconnect = call_service_disconnect;
   oface_class->property_mapper = call_service_mapper;
 
-  g_object_class_install_property (
-      object_class, PROP_EMERGENCY_NUMBERS,
+  g_object_class_install_property (object_class, PROP_EMERGENCY_NUMBERS,
       g_param_spec_boxed ("emergency-numbers", "Emergency numbers", "Emergency numbers reported by the modem",
-                          G_TYPE_STRV, GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+          G_TYPE_STRV, GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 
   auto flags = GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED);
   GType type = G_OBJECT_CLASS_TYPE (klass);
   signals[SIGNAL_INCOMING] = g_signal_new ("incoming", type, flags, 0, nullptr, nullptr,
-                                           _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_CALL,
-                                           G_TYPE_STRING);
+      _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_CALL, G_TYPE_STRING);
   signals[SIGNAL_CREATED] = g_signal_new ("created", type, flags, 0, nullptr, nullptr,
-                                          _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_CALL,
-                                          G_TYPE_STRING);
+      _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_CALL, G_TYPE_STRING);
   signals[SIGNAL_REMOVED] = g_signal_new ("removed", type, flags, 0, nullptr, nullptr,
-                                          g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_CALL);
+      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_CALL);
   signals[SIGNAL_USER_CONNECTION] = g_signal_new ("user-connection", type, flags, 0, nullptr, nullptr,
-                                                  g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
+      g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
 }
 
 ModemRequest *
 modem_call_request_dial (ModemCallService *self, char const *destination, int clir,
-                         ModemCallRequestDialReply callback, gpointer user_data)
+    ModemCallRequestDialReply callback, gpointer user_data)
 {
   modem_debug (MODEM_LOG_CALL, "%s: called", G_STRFUNC);
   g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
@@ -435,7 +426,7 @@ modem_call_request_dial (ModemCallService *self, char const *destination, int cl
   DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (self));
   ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (request, proxy, "Dial", modem_call_request_dial_reply, G_TYPE_STRING, destination,
-                       G_TYPE_STRING, clir_text, G_TYPE_INVALID);
+      G_TYPE_STRING, clir_text, G_TYPE_INVALID);
   modem_request_add_cancel_notify (request, mark_dial_canceled);
   modem_request_add_qdata_full (request, call_destination_quark (), g_strdup (destination), g_free);
   g_queue_push_tail (&self->priv->dial_queue, request);
@@ -458,11 +449,12 @@ modem_call_request_conference (ModemCallService *self, ModemCallServiceReply cal
 }
 
 ModemRequest *
-modem_call_request_hangup_conference (ModemCallService *self, ModemCallServiceReply callback, gpointer user_data)
+modem_call_request_hangup_conference (
+    ModemCallService *self, ModemCallServiceReply callback, gpointer user_data)
 {
   g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   return _modem_request_void (self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "HangupMultiparty",
-                              G_CALLBACK (callback), user_data);
+      G_CALLBACK (callback), user_data);
 }
 
 ModemRequest *
@@ -470,8 +462,8 @@ modem_call_service_swap_calls (ModemCallService *self, ModemCallServiceReply cal
 {
   g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   modem_debug (MODEM_LOG_CALL, "%s: %s.%s", G_STRFUNC, "org.ofono.VoiceCallManager", "SwapCalls");
-  return _modem_request_void (self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "SwapCalls",
-                              G_CALLBACK (callback), user_data);
+  return _modem_request_void (
+      self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "SwapCalls", G_CALLBACK (callback), user_data);
 }
 
 void
@@ -495,13 +487,15 @@ modem_call_service_resume (ModemCallService *self)
       char const *name = modem_call_get_state_name (int (state));
       if (terminating)
         {
-          modem_message (MODEM_LOG_CALL, "incoming [with state %s] call from \"%s\"", name, remote ? remote : "");
+          modem_message (
+              MODEM_LOG_CALL, "incoming [with state %s] call from \"%s\"", name, remote ? remote : "");
           modem_debug (MODEM_LOG_CALL, "%s: emit \"incoming\" (%s)", G_STRFUNC, modem_call_get_name (call));
           g_signal_emit (self, signals[SIGNAL_INCOMING], 0, call, remote);
         }
       else
         {
-          modem_message (MODEM_LOG_CALL, "created [with state %s] call to \"%s\"", name, remote ? remote : "");
+          modem_message (
+              MODEM_LOG_CALL, "created [with state %s] call to \"%s\"", name, remote ? remote : "");
           modem_debug (MODEM_LOG_CALL, "%s: emit \"created\" (%s)", G_STRFUNC, modem_call_get_name (call));
           g_signal_emit (self, signals[SIGNAL_CREATED], 0, call, remote);
         }
@@ -647,7 +641,8 @@ modem_call_validate_address (char const *address, GError **error)
 }
 
 void
-modem_call_split_address (char const *address, char **return_address, char **return_dialstring, int *return_clir)
+modem_call_split_address (
+    char const *address, char **return_address, char **return_dialstring, int *return_clir)
 {
   g_return_if_fail (address != NULL);
   g_return_if_fail (return_address != NULL);

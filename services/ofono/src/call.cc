@@ -6,8 +6,7 @@
 
 #include <cstring>
 
-struct _ModemCallPrivate
-{
+struct _ModemCallPrivate {
   ModemCallService *service;
   char *ofono_state;
   guint8 state;
@@ -26,8 +25,7 @@ struct _ModemCallPrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (ModemCall, modem_call, MODEM_TYPE_OFACE)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_CALL_SERVICE,
   PROP_OFONO_STATE,
@@ -43,8 +41,7 @@ enum
   PROP_START_TIME,
 };
 
-enum
-{
+enum {
   SIGNAL_STATE,
   SIGNAL_WAITING,
   SIGNAL_EMERGENCY,
@@ -60,8 +57,7 @@ static guint signals[N_SIGNALS];
 
 namespace {
 
-struct CauseText
-{
+struct CauseText {
   guint cause;
   char const *text;
   char const *suffix;
@@ -147,11 +143,25 @@ static CauseText const call_causes[] = {
 };
 
 char const *const state_names[] = {
-  "INVALID", "DIALING", "ALERTING", "INCOMING", "WAITING", "ACTIVE", "HELD", "DISCONNECTED",
+  "INVALID",
+  "DIALING",
+  "ALERTING",
+  "INCOMING",
+  "WAITING",
+  "ACTIVE",
+  "HELD",
+  "DISCONNECTED",
 };
 
 char const *const ofono_states[] = {
-  nullptr, "dialing", "alerting", "incoming", "waiting", "active", "held", "disconnected",
+  nullptr,
+  "dialing",
+  "alerting",
+  "incoming",
+  "waiting",
+  "active",
+  "held",
+  "disconnected",
 };
 
 DBusGProxy *
@@ -166,7 +176,7 @@ on_notify_ofono_state (GObject *object, GParamSpec *, gpointer)
 {
   auto *self = MODEM_CALL (object);
   modem_debug (MODEM_LOG_CALL, "%s: enter with \"%s\"", G_STRFUNC,
-               self->priv->ofono_state ? self->priv->ofono_state : "(null)");
+      self->priv->ofono_state ? self->priv->ofono_state : "(null)");
   ModemCallState state = modem_call_state_from_ofono_state (self->priv->ofono_state);
   if (state != self->priv->state)
     {
@@ -213,8 +223,8 @@ reply_to_private_chat (DBusGProxy *proxy, DBusGProxyCall *call, gpointer data)
   if (paths)
     {
       for (guint i = 0; i < paths->len; i++)
-        modem_debug (MODEM_LOG_CALL, "%s: Calls in conf after split %u/%u: %s\n", G_STRFUNC, i + 1, paths->len,
-                     static_cast<char const *> (g_ptr_array_index (paths, i)));
+        modem_debug (MODEM_LOG_CALL, "%s: Calls in conf after split %u/%u: %s\n", G_STRFUNC, i + 1,
+            paths->len, static_cast<char const *> (g_ptr_array_index (paths, i)));
       g_boxed_free (MODEM_TYPE_DBUS_AO, paths);
     }
   auto callback = reinterpret_cast<ModemCallReply> (_modem_request_callback (request));
@@ -234,7 +244,7 @@ reply_to_stop_tones (DBusGProxy *proxy, DBusGProxyCall *call, gpointer data)
   modem_error_fix (&error);
   if (error)
     modem_debug (MODEM_LOG_CALL, "%s: got %s (%d@%s)", G_STRFUNC, error->message, error->code,
-                 g_quark_to_string (error->domain));
+        g_quark_to_string (error->domain));
   auto callback = reinterpret_cast<ModemCallReply> (_modem_request_callback (request));
   callback (MODEM_CALL (_modem_request_source (request)), request, error, _modem_request_user_data (request));
   g_clear_error (&error);
@@ -254,8 +264,8 @@ send_tones (ModemCall *self, char const *tones, ModemCallReply callback, gpointe
       return nullptr;
     }
   ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
-  MODEM_REQUEST_BEGIN (request, proxy, "SendTones", _modem_void_reply_fixed, G_TYPE_STRING, tones,
-                       G_TYPE_INVALID);
+  MODEM_REQUEST_BEGIN (
+      request, proxy, "SendTones", _modem_void_reply_fixed, G_TYPE_STRING, tones, G_TYPE_INVALID);
   return request;
 }
 
@@ -272,7 +282,7 @@ modem_call_constructed (GObject *object)
 {
   G_OBJECT_CLASS (modem_call_parent_class)->constructed (object);
   modem_debug (MODEM_LOG_CALL, "%s: ModemCall for %s on %s", G_STRFUNC,
-               modem_oface_object_path (MODEM_OFACE (object)), "org.ofono.VoiceCall");
+      modem_oface_object_path (MODEM_OFACE (object)), "org.ofono.VoiceCall");
 }
 
 static void
@@ -281,19 +291,44 @@ modem_call_get_property (GObject *object, guint id, GValue *value, GParamSpec *p
   ModemCallPrivate *priv = MODEM_CALL (object)->priv;
   switch (id)
     {
-    case PROP_CALL_SERVICE: g_value_set_object (value, priv->service); break;
-    case PROP_OFONO_STATE: g_value_set_string (value, priv->ofono_state); break;
-    case PROP_STATE: g_value_set_uint (value, priv->state); break;
-    case PROP_CAUSETYPE: g_value_set_uint (value, priv->causetype); break;
-    case PROP_CAUSE: g_value_set_uint (value, priv->cause); break;
-    case PROP_ORIGINATING: g_value_set_boolean (value, priv->originating); break;
-    case PROP_TERMINATING: g_value_set_boolean (value, priv->terminating); break;
-    case PROP_EMERGENCY: g_value_set_string (value, priv->emergency); break;
-    case PROP_ONHOLD: g_value_set_boolean (value, priv->onhold); break;
-    case PROP_MULTIPARTY: g_value_set_boolean (value, priv->multiparty); break;
-    case PROP_REMOTE: g_value_set_string (value, priv->remote); break;
-    case PROP_START_TIME: g_value_set_string (value, priv->start_time); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_CALL_SERVICE:
+      g_value_set_object (value, priv->service);
+      break;
+    case PROP_OFONO_STATE:
+      g_value_set_string (value, priv->ofono_state);
+      break;
+    case PROP_STATE:
+      g_value_set_uint (value, priv->state);
+      break;
+    case PROP_CAUSETYPE:
+      g_value_set_uint (value, priv->causetype);
+      break;
+    case PROP_CAUSE:
+      g_value_set_uint (value, priv->cause);
+      break;
+    case PROP_ORIGINATING:
+      g_value_set_boolean (value, priv->originating);
+      break;
+    case PROP_TERMINATING:
+      g_value_set_boolean (value, priv->terminating);
+      break;
+    case PROP_EMERGENCY:
+      g_value_set_string (value, priv->emergency);
+      break;
+    case PROP_ONHOLD:
+      g_value_set_boolean (value, priv->onhold);
+      break;
+    case PROP_MULTIPARTY:
+      g_value_set_boolean (value, priv->multiparty);
+      break;
+    case PROP_REMOTE:
+      g_value_set_string (value, priv->remote);
+      break;
+    case PROP_START_TIME:
+      g_value_set_string (value, priv->start_time);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -313,16 +348,25 @@ modem_call_set_property (GObject *object, guint id, GValue const *value, GParamS
     {
     case PROP_CALL_SERVICE:
       if (priv->service)
-        g_object_remove_weak_pointer (G_OBJECT (priv->service), reinterpret_cast<gpointer *> (&priv->service));
+        g_object_remove_weak_pointer (
+            G_OBJECT (priv->service), reinterpret_cast<gpointer *> (&priv->service));
       priv->service = static_cast<ModemCallService *> (g_value_get_object (value));
       // The manager owns the call; a weak pointer notices if it goes first.
       if (priv->service)
         g_object_add_weak_pointer (G_OBJECT (priv->service), reinterpret_cast<gpointer *> (&priv->service));
       break;
-    case PROP_OFONO_STATE: replace_string (&priv->ofono_state, value); break;
-    case PROP_STATE: priv->state = static_cast<guint8> (g_value_get_uint (value)); break;
-    case PROP_CAUSETYPE: priv->causetype = static_cast<guint8> (g_value_get_uint (value)); break;
-    case PROP_CAUSE: priv->cause = static_cast<guint8> (g_value_get_uint (value)); break;
+    case PROP_OFONO_STATE:
+      replace_string (&priv->ofono_state, value);
+      break;
+    case PROP_STATE:
+      priv->state = static_cast<guint8> (g_value_get_uint (value));
+      break;
+    case PROP_CAUSETYPE:
+      priv->causetype = static_cast<guint8> (g_value_get_uint (value));
+      break;
+    case PROP_CAUSE:
+      priv->cause = static_cast<guint8> (g_value_get_uint (value));
+      break;
     case PROP_ORIGINATING:
       priv->originating = g_value_get_boolean (value);
       if (priv->originating)
@@ -333,12 +377,23 @@ modem_call_set_property (GObject *object, guint id, GValue const *value, GParamS
       if (priv->terminating)
         priv->originating = FALSE;
       break;
-    case PROP_EMERGENCY: replace_string (&priv->emergency, value); break;
-    case PROP_ONHOLD: priv->onhold = g_value_get_boolean (value); break;
-    case PROP_MULTIPARTY: priv->multiparty = g_value_get_boolean (value); break;
-    case PROP_REMOTE: replace_string (&priv->remote, value); break;
-    case PROP_START_TIME: replace_string (&priv->start_time, value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_EMERGENCY:
+      replace_string (&priv->emergency, value);
+      break;
+    case PROP_ONHOLD:
+      priv->onhold = g_value_get_boolean (value);
+      break;
+    case PROP_MULTIPARTY:
+      priv->multiparty = g_value_get_boolean (value);
+      break;
+    case PROP_REMOTE:
+      replace_string (&priv->remote, value);
+      break;
+    case PROP_START_TIME:
+      replace_string (&priv->start_time, value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -369,68 +424,56 @@ modem_call_class_init (ModemCallClass *klass)
   oface_class->property_mapper = modem_call_property_mapper;
 
   auto rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (
-      object_class, PROP_CALL_SERVICE,
+  g_object_class_install_property (object_class, PROP_CALL_SERVICE,
       g_param_spec_object ("call-service", "Call service", "The voice call manager of the call",
-                           MODEM_TYPE_CALL_SERVICE, GParamFlags (rw | G_PARAM_CONSTRUCT_ONLY)));
+          MODEM_TYPE_CALL_SERVICE, GParamFlags (rw | G_PARAM_CONSTRUCT_ONLY)));
   g_object_class_install_property (object_class, PROP_OFONO_STATE,
-                                   g_param_spec_string ("ofono-state", "oFono state", "oFono's state text",
-                                                        nullptr, rw));
-  g_object_class_install_property (object_class, PROP_STATE,
-                                   g_param_spec_uint ("state", "State", "Call state", 0, 7, 0, rw));
+      g_param_spec_string ("ofono-state", "oFono state", "oFono's state text", nullptr, rw));
   g_object_class_install_property (
-      object_class, PROP_CAUSETYPE,
+      object_class, PROP_STATE, g_param_spec_uint ("state", "State", "Call state", 0, 7, 0, rw));
+  g_object_class_install_property (object_class, PROP_CAUSETYPE,
       g_param_spec_uint ("causetype", "Cause type", "Source of the latest state transition", 0, 0, 0, rw));
-  g_object_class_install_property (
-      object_class, PROP_CAUSE,
+  g_object_class_install_property (object_class, PROP_CAUSE,
       g_param_spec_uint ("cause", "Cause", "Cause of the latest state transition", 0, 255, 0, rw));
-  g_object_class_install_property (
-      object_class, PROP_ORIGINATING,
+  g_object_class_install_property (object_class, PROP_ORIGINATING,
       g_param_spec_boolean ("originating", "Originating", "The terminal placed the call", FALSE, rw));
-  g_object_class_install_property (
-      object_class, PROP_TERMINATING,
+  g_object_class_install_property (object_class, PROP_TERMINATING,
       g_param_spec_boolean ("terminating", "Terminating", "The terminal received the call", FALSE, rw));
-  g_object_class_install_property (
-      object_class, PROP_EMERGENCY,
+  g_object_class_install_property (object_class, PROP_EMERGENCY,
       g_param_spec_string ("emergency", "Emergency service", "Emergency service of the call", nullptr, rw));
-  g_object_class_install_property (
-      object_class, PROP_ONHOLD,
+  g_object_class_install_property (object_class, PROP_ONHOLD,
       g_param_spec_boolean ("onhold", "On hold", "The remote party has put the call on hold", FALSE, rw));
-  g_object_class_install_property (
-      object_class, PROP_MULTIPARTY,
+  g_object_class_install_property (object_class, PROP_MULTIPARTY,
       g_param_spec_boolean ("multiparty", "Multiparty", "The call is a conference member", FALSE, rw));
-  g_object_class_install_property (
-      object_class, PROP_REMOTE,
+  g_object_class_install_property (object_class, PROP_REMOTE,
       g_param_spec_string ("remote", "Remote party", "Remote party address", nullptr, rw));
-  g_object_class_install_property (
-      object_class, PROP_START_TIME,
+  g_object_class_install_property (object_class, PROP_START_TIME,
       g_param_spec_string ("start-time", "Start time", "Time the call started", nullptr, rw));
 
   auto flags = GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED);
   GType type = G_OBJECT_CLASS_TYPE (klass);
-  signals[SIGNAL_STATE] = g_signal_new ("state", type, flags, 0, nullptr, nullptr, g_cclosure_marshal_VOID__UINT,
-                                        G_TYPE_NONE, 1, G_TYPE_UINT);
-  signals[SIGNAL_WAITING] = g_signal_new ("waiting", type, flags, 0, nullptr, nullptr,
-                                          g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  signals[SIGNAL_STATE] = g_signal_new (
+      "state", type, flags, 0, nullptr, nullptr, g_cclosure_marshal_VOID__UINT, G_TYPE_NONE, 1, G_TYPE_UINT);
+  signals[SIGNAL_WAITING] = g_signal_new (
+      "waiting", type, flags, 0, nullptr, nullptr, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
   signals[SIGNAL_EMERGENCY] = g_signal_new ("emergency", type, flags, 0, nullptr, nullptr,
-                                            g_cclosure_marshal_VOID__STRING, G_TYPE_NONE, 1, G_TYPE_STRING);
-  signals[SIGNAL_TERMINATED] = g_signal_new ("terminated", type, flags, 0, nullptr, nullptr,
-                                             g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+      g_cclosure_marshal_VOID__STRING, G_TYPE_NONE, 1, G_TYPE_STRING);
+  signals[SIGNAL_TERMINATED] = g_signal_new (
+      "terminated", type, flags, 0, nullptr, nullptr, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
   signals[SIGNAL_ON_HOLD] = g_signal_new ("on-hold", type, flags, 0, nullptr, nullptr,
-                                          g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
-  signals[SIGNAL_FORWARDED] = g_signal_new ("forwarded", type, flags, 0, nullptr, nullptr,
-                                            g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+      g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
+  signals[SIGNAL_FORWARDED] = g_signal_new (
+      "forwarded", type, flags, 0, nullptr, nullptr, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
   signals[SIGNAL_DIALSTRING] = g_signal_new ("dialstring", type, flags, 0, nullptr, nullptr,
-                                             g_cclosure_marshal_VOID__STRING, G_TYPE_NONE, 1, G_TYPE_STRING);
+      g_cclosure_marshal_VOID__STRING, G_TYPE_NONE, 1, G_TYPE_STRING);
   signals[SIGNAL_DTMF_TONE] = g_signal_new ("dtmf-tone", type, flags, 0, nullptr, nullptr,
-                                            g_cclosure_marshal_VOID__INT, G_TYPE_NONE, 1, G_TYPE_INT);
+      g_cclosure_marshal_VOID__INT, G_TYPE_NONE, 1, G_TYPE_INT);
 }
 
 char const *
 modem_call_property_mapper (char const *name)
 {
-  static struct
-  {
+  static struct {
     char const *dbus, *property;
   } const map[] = {
     { "LineIdentification", "remote" },
@@ -573,9 +616,9 @@ modem_call_request_release (ModemCall *self, ModemCallReply callback, gpointer u
 {
   g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   modem_debug (MODEM_LOG_CALL, "%s: %s.%s (%s)", G_STRFUNC, "org.ofono.VoiceCall", "Hangup",
-               modem_call_get_path (self));
-  return _modem_request_void (self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "Hangup", G_CALLBACK (callback),
-                              user_data);
+      modem_call_get_path (self));
+  return _modem_request_void (
+      self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "Hangup", G_CALLBACK (callback), user_data);
 }
 
 ModemRequest *
@@ -586,15 +629,16 @@ modem_call_request_split (ModemCall *self, ModemCallReply callback, gpointer use
   char const *path = modem_call_get_path (self);
   if (proxy == nullptr)
     return nullptr;
-  modem_debug (MODEM_LOG_CALL, "%s: %s.%s (%s)", G_STRFUNC, "org.ofono.VoiceCallManager", "PrivateChat", path);
+  modem_debug (
+      MODEM_LOG_CALL, "%s: %s.%s (%s)", G_STRFUNC, "org.ofono.VoiceCallManager", "PrivateChat", path);
   if (callback == nullptr)
     {
       dbus_g_proxy_call_no_reply (proxy, "PrivateChat", DBUS_TYPE_G_OBJECT_PATH, path, G_TYPE_INVALID);
       return nullptr;
     }
   ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
-  MODEM_REQUEST_BEGIN (request, proxy, "PrivateChat", reply_to_private_chat, DBUS_TYPE_G_OBJECT_PATH, path,
-                       G_TYPE_INVALID);
+  MODEM_REQUEST_BEGIN (
+      request, proxy, "PrivateChat", reply_to_private_chat, DBUS_TYPE_G_OBJECT_PATH, path, G_TYPE_INVALID);
   return request;
 }
 
@@ -610,7 +654,7 @@ modem_call_request_hold (ModemCall *self, int hold, ModemCallReply callback, gpo
       return _modem_request_void (self, manager_proxy (self), "SwapCalls", G_CALLBACK (callback), user_data);
     }
   modem_debug (MODEM_LOG_CALL, "%s: invalid hold request %d in %s state\n", G_STRFUNC, hold,
-               self->priv->ofono_state ? self->priv->ofono_state : "(null)");
+      self->priv->ofono_state ? self->priv->ofono_state : "(null)");
   return nullptr;
 }
 
@@ -722,13 +766,25 @@ network_tone (guint cause)
 {
   switch (cause)
     {
-    case 16: return 257;
-    case 17: return 72;
-    case 21: return 72;
-    case 30: return -1;
-    case 31: return 257;
-    case 34: case 41: case 42: case 44: case 49: case 58: return 73;
-    default: return 74;
+    case 16:
+      return 257;
+    case 17:
+      return 72;
+    case 21:
+      return 72;
+    case 30:
+      return -1;
+    case 31:
+      return 257;
+    case 34:
+    case 41:
+    case 42:
+    case 44:
+    case 49:
+    case 58:
+      return 73;
+    default:
+      return 74;
     }
 }
 
@@ -751,11 +807,19 @@ modem_call_event_tone (guint state, guint causetype, guint cause)
         return cause >= 16 && cause <= 58 ? network_tone (cause) : 74;
       switch (cause)
         {
-        case 2: return causetype == 2 ? -1 : 257;
-        case 3: return causetype == 2 ? -1 : 74;
-        case 11: case 12: case 16: return 73;
-        case 18: case 19: return 72;
-        default: return 74;
+        case 2:
+          return causetype == 2 ? -1 : 257;
+        case 3:
+          return causetype == 2 ? -1 : 74;
+        case 11:
+        case 12:
+        case 16:
+          return 73;
+        case 18:
+        case 19:
+          return 72;
+        default:
+          return 74;
         }
     default:
       return -1;

@@ -10,9 +10,15 @@ namespace {
 guint debug_flags;
 
 GDebugKey const debug_keys[] = {
-  { "dbus", MODEM_LOG_DBUS },   { "modem", MODEM_LOG_MODEM },       { "call", MODEM_LOG_CALL },
-  { "audio", MODEM_LOG_AUDIO }, { "sms", MODEM_LOG_SMS },           { "sim", MODEM_LOG_SIM },
-  { "radio", MODEM_LOG_RADIO }, { "settings", MODEM_LOG_SETTINGS }, { "gprs", MODEM_LOG_GPRS },
+  { "dbus", MODEM_LOG_DBUS },
+  { "modem", MODEM_LOG_MODEM },
+  { "call", MODEM_LOG_CALL },
+  { "audio", MODEM_LOG_AUDIO },
+  { "sms", MODEM_LOG_SMS },
+  { "sim", MODEM_LOG_SIM },
+  { "radio", MODEM_LOG_RADIO },
+  { "settings", MODEM_LOG_SETTINGS },
+  { "gprs", MODEM_LOG_GPRS },
   { "cdma", MODEM_LOG_CDMA },
 };
 
@@ -52,15 +58,18 @@ modem_debug_set_flags_from_env (void)
 char const *
 modem_debug_domain (guint flags)
 {
-  static struct
-  {
+  static struct {
     guint flag;
     char const *domain;
   } const order[] = {
-    { MODEM_LOG_CDMA, "modem-cdma" },   { MODEM_LOG_CALL, "modem-call" },
-    { MODEM_LOG_SMS, "modem-sms" },     { MODEM_LOG_SIM, "modem-sim" },
-    { MODEM_LOG_AUDIO, "modem-audio" }, { MODEM_LOG_RADIO, "modem-radio" },
-    { MODEM_LOG_SETTINGS, "modem-settings" }, { MODEM_LOG_GPRS, "modem-gprs" },
+    { MODEM_LOG_CDMA, "modem-cdma" },
+    { MODEM_LOG_CALL, "modem-call" },
+    { MODEM_LOG_SMS, "modem-sms" },
+    { MODEM_LOG_SIM, "modem-sim" },
+    { MODEM_LOG_AUDIO, "modem-audio" },
+    { MODEM_LOG_RADIO, "modem-radio" },
+    { MODEM_LOG_SETTINGS, "modem-settings" },
+    { MODEM_LOG_GPRS, "modem-gprs" },
   };
   for (auto const &o : order)
     if (flags & o.flag)
@@ -149,6 +158,6 @@ modem_type_dbus_managed_array (void)
   if (g_once_init_enter (&type))
     g_once_init_leave (&type, dbus_g_type_get_collection (
                                   "GPtrArray", dbus_g_type_get_struct ("GValueArray", DBUS_TYPE_G_OBJECT_PATH,
-                                                                       MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID)));
+                                                   MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID)));
   return type;
 }

@@ -8,8 +8,7 @@
 #include <vector>
 #include <string>
 
-struct _ModemPrivate
-{
+struct _ModemPrivate {
   gboolean powered;
   gboolean online;
   char *name;
@@ -27,8 +26,7 @@ struct _ModemPrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (Modem, modem, MODEM_TYPE_OFACE)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_POWERED,
   PROP_ONLINE,
@@ -41,13 +39,7 @@ enum
   PROP_INTERFACES,
 };
 
-enum
-{
-  SIGNAL_INTERFACE_ADDED,
-  SIGNAL_INTERFACE_REMOVED,
-  SIGNAL_IMSI_ADDED,
-  N_SIGNALS
-};
+enum { SIGNAL_INTERFACE_ADDED, SIGNAL_INTERFACE_REMOVED, SIGNAL_IMSI_ADDED, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
@@ -63,7 +55,7 @@ imsi_check (Modem *self, ModemOface *sim)
   if (imsi && imsi[0])
     {
       modem_debug (MODEM_LOG_MODEM, "%s: emitting imsi-added \"%s\" for %s", G_STRFUNC, imsi,
-                   modem_get_modem_path (self));
+          modem_get_modem_path (self));
       g_signal_emit (self, signals[SIGNAL_IMSI_ADDED], 0, imsi);
     }
   g_free (imsi);
@@ -90,8 +82,8 @@ on_interface_connected (ModemOface *oface, gboolean connected, gpointer data)
   ModemPrivate *priv = self->priv;
   char const *interface = modem_oface_interface (oface);
   modem_debug (MODEM_LOG_MODEM, "%s: %s %s interface = %s, oface = %p", G_STRFUNC,
-               connected ? "connected" : "disconnected", modem_get_modem_path (self), interface,
-               static_cast<void *> (oface));
+      connected ? "connected" : "disconnected", modem_get_modem_path (self), interface,
+      static_cast<void *> (oface));
   if (interface == nullptr)
     return;
   if (connected)
@@ -249,16 +241,35 @@ modem_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
   ModemPrivate *priv = MODEM_MODEM (object)->priv;
   switch (id)
     {
-    case PROP_POWERED: g_value_set_boolean (value, priv->powered); break;
-    case PROP_ONLINE: g_value_set_boolean (value, priv->online); break;
-    case PROP_NAME: g_value_set_string (value, priv->name); break;
-    case PROP_MANUFACTURER: g_value_set_string (value, priv->manufacturer); break;
-    case PROP_MODEL: g_value_set_string (value, priv->model); break;
-    case PROP_REVISION: g_value_set_string (value, priv->revision); break;
-    case PROP_IMEI: g_value_set_string (value, priv->imei); break;
-    case PROP_FEATURES: g_value_set_boxed (value, priv->features); break;
-    case PROP_INTERFACES: g_value_set_boxed (value, priv->interfaces); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_POWERED:
+      g_value_set_boolean (value, priv->powered);
+      break;
+    case PROP_ONLINE:
+      g_value_set_boolean (value, priv->online);
+      break;
+    case PROP_NAME:
+      g_value_set_string (value, priv->name);
+      break;
+    case PROP_MANUFACTURER:
+      g_value_set_string (value, priv->manufacturer);
+      break;
+    case PROP_MODEL:
+      g_value_set_string (value, priv->model);
+      break;
+    case PROP_REVISION:
+      g_value_set_string (value, priv->revision);
+      break;
+    case PROP_IMEI:
+      g_value_set_string (value, priv->imei);
+      break;
+    case PROP_FEATURES:
+      g_value_set_boxed (value, priv->features);
+      break;
+    case PROP_INTERFACES:
+      g_value_set_boxed (value, priv->interfaces);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -270,16 +281,36 @@ modem_set_property (GObject *object, guint id, GValue const *value, GParamSpec *
   char ***strv = nullptr;
   switch (id)
     {
-    case PROP_POWERED: priv->powered = g_value_get_boolean (value); return;
-    case PROP_ONLINE: priv->online = g_value_get_boolean (value); return;
-    case PROP_NAME: string = &priv->name; break;
-    case PROP_MANUFACTURER: string = &priv->manufacturer; break;
-    case PROP_MODEL: string = &priv->model; break;
-    case PROP_REVISION: string = &priv->revision; break;
-    case PROP_IMEI: string = &priv->imei; break;
-    case PROP_FEATURES: strv = &priv->features; break;
-    case PROP_INTERFACES: strv = &priv->interfaces; break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); return;
+    case PROP_POWERED:
+      priv->powered = g_value_get_boolean (value);
+      return;
+    case PROP_ONLINE:
+      priv->online = g_value_get_boolean (value);
+      return;
+    case PROP_NAME:
+      string = &priv->name;
+      break;
+    case PROP_MANUFACTURER:
+      string = &priv->manufacturer;
+      break;
+    case PROP_MODEL:
+      string = &priv->model;
+      break;
+    case PROP_REVISION:
+      string = &priv->revision;
+      break;
+    case PROP_IMEI:
+      string = &priv->imei;
+      break;
+    case PROP_FEATURES:
+      strv = &priv->features;
+      break;
+    case PROP_INTERFACES:
+      strv = &priv->interfaces;
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      return;
     }
   if (string)
     {
@@ -331,50 +362,49 @@ modem_class_init (ModemClass *klass)
   oface_class->property_mapper = modem_mapper;
 
   auto rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (object_class, PROP_POWERED,
-                                   g_param_spec_boolean ("powered", "Powered", "Modem is powered", FALSE, rw));
-  g_object_class_install_property (object_class, PROP_ONLINE,
-                                   g_param_spec_boolean ("online", "Online", "Modem is online", FALSE, rw));
-  g_object_class_install_property (object_class, PROP_NAME,
-                                   g_param_spec_string ("name", "Name", "Modem name", "", rw));
   g_object_class_install_property (
-      object_class, PROP_MANUFACTURER,
+      object_class, PROP_POWERED, g_param_spec_boolean ("powered", "Powered", "Modem is powered", FALSE, rw));
+  g_object_class_install_property (
+      object_class, PROP_ONLINE, g_param_spec_boolean ("online", "Online", "Modem is online", FALSE, rw));
+  g_object_class_install_property (
+      object_class, PROP_NAME, g_param_spec_string ("name", "Name", "Modem name", "", rw));
+  g_object_class_install_property (object_class, PROP_MANUFACTURER,
       g_param_spec_string ("manufacturer", "Manufacturer", "Modem manufacturer", "", rw));
-  g_object_class_install_property (object_class, PROP_MODEL,
-                                   g_param_spec_string ("model", "Model", "Modem model", "", rw));
-  g_object_class_install_property (object_class, PROP_REVISION,
-                                   g_param_spec_string ("revision", "Revision", "Modem revision", "", rw));
-  g_object_class_install_property (object_class, PROP_IMEI,
-                                   g_param_spec_string ("imei", "IMEI", "Modem serial number", "", rw));
   g_object_class_install_property (
-      object_class, PROP_FEATURES,
+      object_class, PROP_MODEL, g_param_spec_string ("model", "Model", "Modem model", "", rw));
+  g_object_class_install_property (
+      object_class, PROP_REVISION, g_param_spec_string ("revision", "Revision", "Modem revision", "", rw));
+  g_object_class_install_property (
+      object_class, PROP_IMEI, g_param_spec_string ("imei", "IMEI", "Modem serial number", "", rw));
+  g_object_class_install_property (object_class, PROP_FEATURES,
       g_param_spec_boxed ("features", "Features", "Modem features", G_TYPE_STRV, rw));
-  g_object_class_install_property (
-      object_class, PROP_INTERFACES,
+  g_object_class_install_property (object_class, PROP_INTERFACES,
       g_param_spec_boxed ("interfaces", "Interfaces", "D-Bus interfaces of the modem", G_TYPE_STRV, rw));
 
   auto flags = GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED);
   signals[SIGNAL_INTERFACE_ADDED] = g_signal_new ("interface-added", G_OBJECT_CLASS_TYPE (klass), flags, 0,
-                                                  nullptr, nullptr, g_cclosure_marshal_VOID__OBJECT,
-                                                  G_TYPE_NONE, 1, MODEM_TYPE_OFACE);
-  signals[SIGNAL_INTERFACE_REMOVED] = g_signal_new ("interface-removed", G_OBJECT_CLASS_TYPE (klass), flags, 0,
-                                                    nullptr, nullptr, g_cclosure_marshal_VOID__OBJECT,
-                                                    G_TYPE_NONE, 1, MODEM_TYPE_OFACE);
+      nullptr, nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_OFACE);
+  signals[SIGNAL_INTERFACE_REMOVED] = g_signal_new ("interface-removed", G_OBJECT_CLASS_TYPE (klass), flags,
+      0, nullptr, nullptr, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_OFACE);
   signals[SIGNAL_IMSI_ADDED] = g_signal_new ("imsi-added", G_OBJECT_CLASS_TYPE (klass), flags, 0, nullptr,
-                                             nullptr, g_cclosure_marshal_VOID__STRING, G_TYPE_NONE, 1,
-                                             G_TYPE_STRING);
+      nullptr, g_cclosure_marshal_VOID__STRING, G_TYPE_NONE, 1, G_TYPE_STRING);
 }
 
 char const *
 modem_property_mapper (char const *name)
 {
-  static struct
-  {
+  static struct {
     char const *dbus, *property;
   } const map[] = {
-    { "Powered", "powered" }, { "Online", "online" },     { "Name", "name" },
-    { "Manufacturer", "manufacturer" }, { "Model", "model" }, { "Revision", "revision" },
-    { "Serial", "imei" },     { "Features", "features" }, { "Interfaces", "interfaces" },
+    { "Powered", "powered" },
+    { "Online", "online" },
+    { "Name", "name" },
+    { "Manufacturer", "manufacturer" },
+    { "Model", "model" },
+    { "Revision", "revision" },
+    { "Serial", "imei" },
+    { "Features", "features" },
+    { "Interfaces", "interfaces" },
   };
   if (name == nullptr)
     return nullptr;

@@ -4,8 +4,7 @@
 
 #include <dbus/dbus-glib-lowlevel.h>
 
-struct _ModemOfacePrivate
-{
+struct _ModemOfacePrivate {
   char *object_path;
   DBusGProxy *proxy;
   GQueue connect_queue;
@@ -19,18 +18,13 @@ struct _ModemOfacePrivate
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (ModemOface, modem_oface, G_TYPE_OBJECT)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_INTERFACE,
   PROP_OBJECT_PATH,
 };
 
-enum
-{
-  SIGNAL_CONNECTED,
-  N_SIGNALS
-};
+enum { SIGNAL_CONNECTED, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
@@ -71,7 +65,8 @@ on_property_changed (DBusGProxy *, char const *name, GValue const *value, gpoint
   // instead of being forced into the property.
   if (!g_value_type_transformable (G_VALUE_TYPE (value), G_PARAM_SPEC_VALUE_TYPE (pspec)))
     {
-      modem_debug (MODEM_LOG_MODEM, "%s: %s has type %s, ignored", G_STRFUNC, name, G_VALUE_TYPE_NAME (value));
+      modem_debug (
+          MODEM_LOG_MODEM, "%s: %s has type %s, ignored", G_STRFUNC, name, G_VALUE_TYPE_NAME (value));
       return;
     }
   g_object_set_property (G_OBJECT (self), mapped, value);
@@ -89,7 +84,7 @@ reply_to_get_properties (DBusGProxy *proxy, DBusGProxyCall *call, gpointer data)
   auto callback = reinterpret_cast<ModemOfacePropertiesReply> (_modem_request_callback (request));
   if (callback)
     callback (MODEM_OFACE (_modem_request_source (request)), request, properties, error,
-              _modem_request_user_data (request));
+        _modem_request_user_data (request));
   if (properties)
     g_hash_table_unref (properties);
   g_clear_error (&error);
@@ -107,7 +102,7 @@ reply_to_request_managed (DBusGProxy *proxy, DBusGProxyCall *call, gpointer data
   auto callback = reinterpret_cast<ModemOfaceManagedReply> (_modem_request_callback (request));
   if (callback)
     callback (MODEM_OFACE (_modem_request_source (request)), request, managed, error,
-              _modem_request_user_data (request));
+        _modem_request_user_data (request));
   if (managed)
     g_boxed_free (MODEM_TYPE_DBUS_MANAGED_ARRAY, managed);
   g_clear_error (&error);
@@ -123,13 +118,13 @@ void_reply (DBusGProxy *proxy, DBusGProxyCall *call, ModemRequest *request, bool
   auto callback = reinterpret_cast<ModemOfaceVoidReply> (_modem_request_callback (request));
   if (callback)
     callback (static_cast<ModemOface *> (_modem_request_source (request)), request, error,
-              _modem_request_user_data (request));
+        _modem_request_user_data (request));
   g_clear_error (&error);
 }
 
 void
-reply_to_connect_properties (ModemOface *self, ModemRequest *request, GHashTable *properties,
-                             GError const *error, gpointer)
+reply_to_connect_properties (
+    ModemOface *self, ModemRequest *request, GHashTable *properties, GError const *error, gpointer)
 {
   if (properties)
     modem_oface_update_properties (self, properties);
@@ -143,13 +138,14 @@ modem_oface_set_connected (ModemOface *self, gboolean success)
   ModemOfacePrivate *priv = self->priv;
   if (priv->disconnected)
     {
-      g_return_if_fail_warning (G_LOG_DOMAIN, "modem_oface_set_connected", "self->priv->disconnected == FALSE");
+      g_return_if_fail_warning (
+          G_LOG_DOMAIN, "modem_oface_set_connected", "self->priv->disconnected == FALSE");
       return FALSE;
     }
   if (priv->dispose_has_run)
     {
-      g_return_if_fail_warning (G_LOG_DOMAIN, "modem_oface_set_connected",
-                                "self->priv->dispose_has_run == FALSE");
+      g_return_if_fail_warning (
+          G_LOG_DOMAIN, "modem_oface_set_connected", "self->priv->dispose_has_run == FALSE");
       return FALSE;
     }
   if (priv->connected)
@@ -192,8 +188,8 @@ _modem_void_reply_raw (DBusGProxy *proxy, DBusGProxyCall *call, gpointer request
 }
 
 ModemRequest *
-_modem_request_void (gpointer source, DBusGProxy *proxy, char const *method, GCallback callback,
-                     gpointer user_data)
+_modem_request_void (
+    gpointer source, DBusGProxy *proxy, char const *method, GCallback callback, gpointer user_data)
 {
   if (proxy == nullptr)
     return nullptr;
@@ -213,14 +209,14 @@ _modem_register_marshallers (void)
   static gsize done;
   if (!g_once_init_enter (&done))
     return;
-  dbus_g_object_register_marshaller (_modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, G_TYPE_STRING,
-                                     G_TYPE_VALUE, G_TYPE_INVALID);
-  dbus_g_object_register_marshaller (_modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, G_TYPE_STRING,
-                                     MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
+  dbus_g_object_register_marshaller (
+      _modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, G_TYPE_STRING, G_TYPE_VALUE, G_TYPE_INVALID);
+  dbus_g_object_register_marshaller (
+      _modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, G_TYPE_STRING, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
   dbus_g_object_register_marshaller (_modem__marshal_VOID__BOXED_BOXED, G_TYPE_NONE, DBUS_TYPE_G_OBJECT_PATH,
-                                     MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
-  dbus_g_object_register_marshaller (g_cclosure_marshal_VOID__BOXED, G_TYPE_NONE, DBUS_TYPE_G_OBJECT_PATH,
-                                     G_TYPE_INVALID);
+      MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
+  dbus_g_object_register_marshaller (
+      g_cclosure_marshal_VOID__BOXED, G_TYPE_NONE, DBUS_TYPE_G_OBJECT_PATH, G_TYPE_INVALID);
   g_once_init_leave (&done, 1);
 }
 
@@ -265,8 +261,7 @@ modem_oface_set_property (GObject *object, guint id, GValue const *value, GParam
   auto *self = MODEM_OFACE (object);
   switch (id)
     {
-    case PROP_OBJECT_PATH:
-      {
+      case PROP_OBJECT_PATH: {
         char const *path = g_value_get_string (value);
         char const *interface = MODEM_OFACE_GET_CLASS (self)->interface;
         g_free (self->priv->object_path);
@@ -319,18 +314,16 @@ modem_oface_class_init (ModemOfaceClass *klass)
   object_class->dispose = modem_oface_dispose;
   object_class->finalize = modem_oface_finalize;
 
-  g_object_class_install_property (
-      object_class, PROP_INTERFACE,
+  g_object_class_install_property (object_class, PROP_INTERFACE,
       g_param_spec_string ("interface", "Interface name", "D-Bus interface name of the proxy", ".",
-                           GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
-  g_object_class_install_property (
-      object_class, PROP_OBJECT_PATH,
+          GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (object_class, PROP_OBJECT_PATH,
       g_param_spec_string ("object-path", "Object path", "oFono object path", "/",
-                           GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 
-  signals[SIGNAL_CONNECTED]
-      = g_signal_new ("connected", G_OBJECT_CLASS_TYPE (klass), GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED),
-                      0, nullptr, nullptr, g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
+  signals[SIGNAL_CONNECTED] = g_signal_new ("connected", G_OBJECT_CLASS_TYPE (klass),
+      GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, nullptr, nullptr,
+      g_cclosure_marshal_VOID__BOOLEAN, G_TYPE_NONE, 1, G_TYPE_BOOLEAN);
 
   // Every interface object subscribes to signals whose argument lists need
   // these marshallers; the error registry translates remote errors.
@@ -410,9 +403,9 @@ modem_oface_connect (ModemOface *self)
     modem_oface_set_connected (self, priv->connecting_error == nullptr);
 
   modem_debug (MODEM_LOG_MODEM, "%s: leave%s", G_STRFUNC,
-               priv->connected ? " already connected"
-               : !g_queue_is_empty (&priv->connect_queue) ? " while connecting"
-                                                           : "");
+      priv->connected                            ? " already connected"
+      : !g_queue_is_empty (&priv->connect_queue) ? " while connecting"
+                                                 : "");
   return priv->connected || !g_queue_is_empty (&priv->connect_queue);
 }
 
@@ -422,7 +415,7 @@ modem_oface_disconnect (ModemOface *self)
   g_return_if_fail (MODEM_IS_OFACE (self));
   ModemOfacePrivate *priv = self->priv;
   modem_debug (MODEM_LOG_MODEM, "%s: (%p): enter%s", G_STRFUNC, static_cast<void *> (self),
-               priv->disconnected ? " (already done)" : "");
+      priv->disconnected ? " (already done)" : "");
   if (priv->disconnected)
     return;
   bool was_connected = priv->connected;
@@ -494,11 +487,12 @@ modem_oface_connect_properties (ModemOface *self, gboolean also_request)
     {
       if (!priv->property_signal_declared)
         {
-          dbus_g_proxy_add_signal (priv->proxy, "PropertyChanged", G_TYPE_STRING, G_TYPE_VALUE, G_TYPE_INVALID);
+          dbus_g_proxy_add_signal (
+              priv->proxy, "PropertyChanged", G_TYPE_STRING, G_TYPE_VALUE, G_TYPE_INVALID);
           priv->property_signal_declared = 1;
         }
-      dbus_g_proxy_connect_signal (priv->proxy, "PropertyChanged", G_CALLBACK (on_property_changed), self,
-                                   nullptr);
+      dbus_g_proxy_connect_signal (
+          priv->proxy, "PropertyChanged", G_CALLBACK (on_property_changed), self, nullptr);
       priv->signals = 1;
     }
   if (also_request)
@@ -542,12 +536,13 @@ modem_oface_update_properties (ModemOface *self, GHashTable *properties)
   gpointer key, value;
   g_hash_table_iter_init (&iter, properties);
   while (g_hash_table_iter_next (&iter, &key, &value))
-    on_property_changed (self->priv->proxy, static_cast<char const *> (key), static_cast<GValue *> (value), self);
+    on_property_changed (
+        self->priv->proxy, static_cast<char const *> (key), static_cast<GValue *> (value), self);
 }
 
 ModemRequest *
-modem_oface_set_property_req (ModemOface *self, char const *property, GValue *value, ModemOfaceVoidReply callback,
-                              gpointer user_data)
+modem_oface_set_property_req (
+    ModemOface *self, char const *property, GValue *value, ModemOfaceVoidReply callback, gpointer user_data)
 {
   g_return_val_if_fail (MODEM_IS_OFACE (self), NULL);
   g_return_val_if_fail (property != NULL, NULL);
@@ -557,19 +552,19 @@ modem_oface_set_property_req (ModemOface *self, char const *property, GValue *va
     return nullptr;
   if (callback == nullptr)
     {
-      dbus_g_proxy_call_no_reply (proxy, "SetProperty", G_TYPE_STRING, property, G_TYPE_VALUE, value,
-                                  G_TYPE_INVALID);
+      dbus_g_proxy_call_no_reply (
+          proxy, "SetProperty", G_TYPE_STRING, property, G_TYPE_VALUE, value, G_TYPE_INVALID);
       return nullptr;
     }
   ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (request, proxy, "SetProperty", _modem_void_reply_raw, G_TYPE_STRING, property,
-                       G_TYPE_VALUE, value, G_TYPE_INVALID);
+      G_TYPE_VALUE, value, G_TYPE_INVALID);
   return request;
 }
 
 ModemRequest *
-modem_oface_request_managed (ModemOface *self, char const *method, ModemOfaceManagedReply callback,
-                             gpointer user_data)
+modem_oface_request_managed (
+    ModemOface *self, char const *method, ModemOfaceManagedReply callback, gpointer user_data)
 {
   g_return_val_if_fail (MODEM_IS_OFACE (self), NULL);
   g_return_val_if_fail (method != NULL, NULL);

@@ -15,9 +15,8 @@ DBusGConnection *_modem_system_bus (void);
    The variable arguments are the input types and values, ended by
    G_TYPE_INVALID.  */
 #define MODEM_REQUEST_BEGIN(request, proxy, method, notify, ...)                                             \
-  _modem_request_add_proxy_call (                                                                            \
-      (request), dbus_g_proxy_begin_call ((proxy), (method), (notify), (request),                           \
-                                          _modem_request_destroy_notify, __VA_ARGS__))
+  _modem_request_add_proxy_call ((request), dbus_g_proxy_begin_call ((proxy), (method), (notify), (request), \
+                                                _modem_request_destroy_notify, __VA_ARGS__))
 
 /* Reply handlers for methods without out-arguments: they call the request's
    callback as (source, request, error, user data).  The first translates
@@ -27,8 +26,8 @@ void _modem_void_reply_raw (DBusGProxy *proxy, DBusGProxyCall *call, gpointer re
 
 /* Issues a method without arguments and out-arguments; with a NULL callback
    it is sent without waiting and NULL is returned.  */
-ModemRequest *_modem_request_void (gpointer source, DBusGProxy *proxy, char const *method, GCallback callback,
-                                   gpointer user_data);
+ModemRequest *_modem_request_void (
+    gpointer source, DBusGProxy *proxy, char const *method, GCallback callback, gpointer user_data);
 
 /* Registers the binding's marshallers for the signal signatures the library
    subscribes to.  */

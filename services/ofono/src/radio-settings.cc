@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-struct _ModemRadioSettingsPrivate
-{
+struct _ModemRadioSettingsPrivate {
   char *technology_preference;
   char *gsm_band;
   char *umts_band;
@@ -13,8 +12,7 @@ struct _ModemRadioSettingsPrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (ModemRadioSettings, modem_radio_settings, MODEM_TYPE_OFACE)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_TECHNOLOGY_PREFERENCE,
   PROP_GSM_BAND,
@@ -45,8 +43,7 @@ radio_disconnect (ModemOface *oface)
 char const *
 radio_mapper (char const *name)
 {
-  static struct
-  {
+  static struct {
     char const *dbus, *property;
   } const map[] = {
     { "TechnologyPreference", "technology-preference" },
@@ -76,11 +73,20 @@ modem_radio_settings_get_property (GObject *object, guint id, GValue *value, GPa
   ModemRadioSettingsPrivate *priv = MODEM_RADIO_SETTINGS (object)->priv;
   switch (id)
     {
-    case PROP_TECHNOLOGY_PREFERENCE: g_value_set_string (value, priv->technology_preference); break;
-    case PROP_GSM_BAND: g_value_set_string (value, priv->gsm_band); break;
-    case PROP_UMTS_BAND: g_value_set_string (value, priv->umts_band); break;
-    case PROP_FAST_DORMANCY: g_value_set_boolean (value, priv->fast_dormancy); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_TECHNOLOGY_PREFERENCE:
+      g_value_set_string (value, priv->technology_preference);
+      break;
+    case PROP_GSM_BAND:
+      g_value_set_string (value, priv->gsm_band);
+      break;
+    case PROP_UMTS_BAND:
+      g_value_set_string (value, priv->umts_band);
+      break;
+    case PROP_FAST_DORMANCY:
+      g_value_set_boolean (value, priv->fast_dormancy);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -91,11 +97,21 @@ modem_radio_settings_set_property (GObject *object, guint id, GValue const *valu
   char **field = nullptr;
   switch (id)
     {
-    case PROP_TECHNOLOGY_PREFERENCE: field = &priv->technology_preference; break;
-    case PROP_GSM_BAND: field = &priv->gsm_band; break;
-    case PROP_UMTS_BAND: field = &priv->umts_band; break;
-    case PROP_FAST_DORMANCY: priv->fast_dormancy = g_value_get_boolean (value); return;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec); return;
+    case PROP_TECHNOLOGY_PREFERENCE:
+      field = &priv->technology_preference;
+      break;
+    case PROP_GSM_BAND:
+      field = &priv->gsm_band;
+      break;
+    case PROP_UMTS_BAND:
+      field = &priv->umts_band;
+      break;
+    case PROP_FAST_DORMANCY:
+      priv->fast_dormancy = g_value_get_boolean (value);
+      return;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      return;
     }
   g_free (*field);
   *field = g_value_dup_string (value);
@@ -128,18 +144,14 @@ modem_radio_settings_class_init (ModemRadioSettingsClass *klass)
   modem_error_domain_prefix (0);
 
   auto rwc = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (
-      object_class, PROP_TECHNOLOGY_PREFERENCE,
-      g_param_spec_string ("technology-preference", "Technology preference", "Radio access selection mode", "",
-                           rwc));
-  g_object_class_install_property (
-      object_class, PROP_GSM_BAND,
+  g_object_class_install_property (object_class, PROP_TECHNOLOGY_PREFERENCE,
+      g_param_spec_string (
+          "technology-preference", "Technology preference", "Radio access selection mode", "", rwc));
+  g_object_class_install_property (object_class, PROP_GSM_BAND,
       g_param_spec_string ("gsm-band", "GSM band", "Band allowed in gsm mode", "", rwc));
-  g_object_class_install_property (
-      object_class, PROP_UMTS_BAND,
+  g_object_class_install_property (object_class, PROP_UMTS_BAND,
       g_param_spec_string ("umts-band", "UMTS band", "Band allowed in umts mode", "", rwc));
-  g_object_class_install_property (
-      object_class, PROP_FAST_DORMANCY,
+  g_object_class_install_property (object_class, PROP_FAST_DORMANCY,
       g_param_spec_boolean ("fast-dormancy", "Fast dormancy",
-                            "The modem may release radio resources early after a data burst", FALSE, rwc));
+          "The modem may release radio resources early after a data burst", FALSE, rwc));
 }

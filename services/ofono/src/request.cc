@@ -7,8 +7,7 @@
 
 namespace {
 
-struct Entry
-{
+struct Entry {
   GQuark key;
   GDestroyNotify destroy;
   gpointer data;
@@ -16,8 +15,7 @@ struct Entry
 
 } // namespace
 
-struct _ModemRequest
-{
+struct _ModemRequest {
   GObject *source;
   GCallback callback;
   gpointer user_data;
@@ -154,7 +152,8 @@ modem_request_add_qdata (ModemRequest *request, GQuark quark, gpointer user_data
 }
 
 void
-modem_request_add_qdatas (ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy, ...)
+modem_request_add_qdatas (
+    ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy, ...)
 {
   g_return_if_fail (request != NULL);
   va_list ap;
@@ -218,7 +217,8 @@ modem_request_steal_qdata (ModemRequest *request, GQuark quark)
 }
 
 void
-modem_request_add_data_full (ModemRequest *request, char const *key, gpointer user_data, GDestroyNotify destroy)
+modem_request_add_data_full (
+    ModemRequest *request, char const *key, gpointer user_data, GDestroyNotify destroy)
 {
   g_return_if_fail (key != NULL);
   modem_request_add_qdata_full (request, g_quark_from_string (key), user_data, destroy);
@@ -254,8 +254,8 @@ void
 modem_request_cancel (ModemRequest *request)
 {
   g_return_if_fail (request != NULL);
-  auto notify
-      = reinterpret_cast<ModemRequestCancelNotify> (modem_request_steal_qdata (request, modem_request_cancel_quark ()));
+  auto notify = reinterpret_cast<ModemRequestCancelNotify> (
+      modem_request_steal_qdata (request, modem_request_cancel_quark ()));
   if (notify)
     {
       notify (request);

@@ -3,8 +3,7 @@
 
 #include <dbus/dbus-glib-lowlevel.h>
 
-struct _ModemServicePrivate
-{
+struct _ModemServicePrivate {
   GHashTable *modems;
   unsigned signals : 1;
   unsigned signals_declared : 1;
@@ -12,8 +11,7 @@ struct _ModemServicePrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (ModemService, modem_service, MODEM_TYPE_OFACE)
 
-enum
-{
+enum {
   SIGNAL_MODEM_ADDED,
   SIGNAL_MODEM_POWERED,
   SIGNAL_MODEM_REMOVED,
@@ -46,7 +44,7 @@ on_modem_notify_powered (GObject *object, GParamSpec *, gpointer data)
   if (!modem_is_powered (modem))
     return;
   modem_debug (MODEM_LOG_MODEM, "%s: emitting \"%s\" with modem=%p (%s)", G_STRFUNC, "modem-powered",
-               static_cast<void *> (modem), modem_get_modem_path (modem));
+      static_cast<void *> (modem), modem_get_modem_path (modem));
   g_signal_emit (data, signals[SIGNAL_MODEM_POWERED], 0, modem);
 }
 
@@ -59,7 +57,7 @@ on_modem_notify_imei (GObject *object, GParamSpec *, gpointer data)
   if (imei && imei[0])
     {
       modem_debug (MODEM_LOG_MODEM, "%s: emitting \"%s\" with modem=%p (%s) imei=%s", G_STRFUNC, "imei-added",
-                   static_cast<void *> (modem), modem_get_modem_path (modem), imei);
+          static_cast<void *> (modem), modem_get_modem_path (modem), imei);
       g_signal_emit (data, signals[SIGNAL_IMEI_ADDED], 0, modem, imei);
     }
   g_free (imei);
@@ -69,7 +67,7 @@ void
 on_modem_imsi_added (Modem *modem, char const *imsi, gpointer data)
 {
   modem_debug (MODEM_LOG_MODEM, "%s: emitting \"%s\" with modem=%p (%s) imsi=%s", G_STRFUNC, "imsi-added",
-               static_cast<void *> (modem), modem_get_modem_path (modem), imsi);
+      static_cast<void *> (modem), modem_get_modem_path (modem), imsi);
   g_signal_emit (data, signals[SIGNAL_IMSI_ADDED], 0, modem, imsi);
 }
 
@@ -127,7 +125,8 @@ on_manager_modem_removed (DBusGProxy *, char const *path, gpointer data)
 }
 
 void
-reply_to_get_modems (ModemOface *oface, ModemRequest *request, GPtrArray *modems, GError const *error, gpointer)
+reply_to_get_modems (
+    ModemOface *oface, ModemRequest *request, GPtrArray *modems, GError const *error, gpointer)
 {
   if (modems)
     for (guint i = 0; i < modems->len; i++)
@@ -151,13 +150,14 @@ service_connect (ModemOface *oface)
     {
       if (!self->priv->signals_declared)
         {
-          dbus_g_proxy_add_signal (proxy, "ModemAdded", DBUS_TYPE_G_OBJECT_PATH, MODEM_TYPE_DBUS_DICT,
-                                   G_TYPE_INVALID);
+          dbus_g_proxy_add_signal (
+              proxy, "ModemAdded", DBUS_TYPE_G_OBJECT_PATH, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
           dbus_g_proxy_add_signal (proxy, "ModemRemoved", DBUS_TYPE_G_OBJECT_PATH, G_TYPE_INVALID);
           self->priv->signals_declared = 1;
         }
       dbus_g_proxy_connect_signal (proxy, "ModemAdded", G_CALLBACK (on_manager_modem_added), self, nullptr);
-      dbus_g_proxy_connect_signal (proxy, "ModemRemoved", G_CALLBACK (on_manager_modem_removed), self, nullptr);
+      dbus_g_proxy_connect_signal (
+          proxy, "ModemRemoved", G_CALLBACK (on_manager_modem_removed), self, nullptr);
       self->priv->signals = 1;
     }
   if (!match_rules_added)
@@ -217,17 +217,15 @@ modem_service_class_init (ModemServiceClass *klass)
   auto flags = GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED);
   GType type = G_OBJECT_CLASS_TYPE (klass);
   signals[SIGNAL_MODEM_ADDED] = g_signal_new ("modem-added", type, flags, 0, nullptr, nullptr,
-                                              g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_MODEM);
+      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_MODEM);
   signals[SIGNAL_MODEM_POWERED] = g_signal_new ("modem-powered", type, flags, 0, nullptr, nullptr,
-                                                g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_MODEM);
+      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_MODEM);
   signals[SIGNAL_MODEM_REMOVED] = g_signal_new ("modem-removed", type, flags, 0, nullptr, nullptr,
-                                                g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_MODEM);
+      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MODEM_TYPE_MODEM);
   signals[SIGNAL_IMEI_ADDED] = g_signal_new ("imei-added", type, flags, 0, nullptr, nullptr,
-                                             _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_MODEM,
-                                             G_TYPE_STRING);
+      _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_MODEM, G_TYPE_STRING);
   signals[SIGNAL_IMSI_ADDED] = g_signal_new ("imsi-added", type, flags, 0, nullptr, nullptr,
-                                             _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_MODEM,
-                                             G_TYPE_STRING);
+      _modem__marshal_VOID__OBJECT_STRING, G_TYPE_NONE, 2, MODEM_TYPE_MODEM, G_TYPE_STRING);
 }
 
 ModemService *

@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-struct _ModemSIMServicePrivate
-{
+struct _ModemSIMServicePrivate {
   guint state;
   char *imsi;
   GQueue requests;
@@ -13,18 +12,13 @@ struct _ModemSIMServicePrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (ModemSIMService, modem_sim_service, MODEM_TYPE_OFACE)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_STATE,
   PROP_IMSI,
 };
 
-enum
-{
-  SIGNAL_STATE,
-  N_SIGNALS
-};
+enum { SIGNAL_STATE, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
@@ -77,9 +71,14 @@ modem_sim_service_get_property (GObject *object, guint id, GValue *value, GParam
   ModemSIMServicePrivate *priv = MODEM_SIM_SERVICE (object)->priv;
   switch (id)
     {
-    case PROP_STATE: g_value_set_uint (value, priv->state); break;
-    case PROP_IMSI: g_value_set_string (value, priv->imsi); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_STATE:
+      g_value_set_uint (value, priv->state);
+      break;
+    case PROP_IMSI:
+      g_value_set_string (value, priv->imsi);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -89,12 +88,15 @@ modem_sim_service_set_property (GObject *object, guint id, GValue const *value, 
   ModemSIMServicePrivate *priv = MODEM_SIM_SERVICE (object)->priv;
   switch (id)
     {
-    case PROP_STATE: priv->state = g_value_get_uint (value); break;
+    case PROP_STATE:
+      priv->state = g_value_get_uint (value);
+      break;
     case PROP_IMSI:
       g_free (priv->imsi);
       priv->imsi = g_value_dup_string (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -137,18 +139,16 @@ modem_sim_service_class_init (ModemSIMServiceClass *klass)
 
   modem_error_domain_prefix (0);
 
-  g_object_class_install_property (
-      object_class, PROP_STATE,
+  g_object_class_install_property (object_class, PROP_STATE,
       g_param_spec_uint ("state", "SIM state", "SIM state", 0, 9, 0,
-                         GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
-  g_object_class_install_property (
-      object_class, PROP_IMSI,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (object_class, PROP_IMSI,
       g_param_spec_string ("imsi", "IMSI", "The subscriber identity", "",
-                           GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 
   signals[SIGNAL_STATE] = g_signal_new ("state", G_OBJECT_CLASS_TYPE (klass),
-                                        GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, nullptr, nullptr,
-                                        g_cclosure_marshal_VOID__UINT, G_TYPE_NONE, 1, G_TYPE_UINT);
+      GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, nullptr, nullptr,
+      g_cclosure_marshal_VOID__UINT, G_TYPE_NONE, 1, G_TYPE_UINT);
 }
 
 guint

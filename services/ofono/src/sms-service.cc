@@ -5,8 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-struct _ModemSMSServicePrivate
-{
+struct _ModemSMSServicePrivate {
   time_t connected;
   char *service_centre;
   guint validity_period;
@@ -17,20 +16,14 @@ struct _ModemSMSServicePrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (ModemSMSService, modem_sms_service, MODEM_TYPE_OFACE)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_SERVICE_CENTRE,
   PROP_VALIDITY_PERIOD,
   PROP_REDUCED_CHARSET,
 };
 
-enum
-{
-  SIGNAL_INCOMING_MESSAGE,
-  SIGNAL_IMMEDIATE_MESSAGE,
-  N_SIGNALS
-};
+enum { SIGNAL_INCOMING_MESSAGE, SIGNAL_IMMEDIATE_MESSAGE, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
@@ -58,7 +51,7 @@ relay_message (ModemSMSService *self, char const *kind, guint signal, char const
   if (self->priv->connected == 0)
     return;
   modem_debug (MODEM_LOG_SMS, "%s: %s = \"%.50s\"%s", "relay_message", kind, text ? text : "",
-               text && strlen (text) > 50 ? "..." : "");
+      text && strlen (text) > 50 ? "..." : "");
   dump_message_dict (info);
   g_signal_emit (self, signals[signal], 0, text, info);
 }
@@ -88,8 +81,8 @@ on_message_removed (DBusGProxy *, char const *path, gpointer)
 }
 
 void
-reply_to_sms_manager_get_messages (ModemOface *oface, ModemRequest *request, GPtrArray *messages,
-                                   GError const *error, gpointer)
+reply_to_sms_manager_get_messages (
+    ModemOface *oface, ModemRequest *request, GPtrArray *messages, GError const *error, gpointer)
 {
   modem_debug (MODEM_LOG_SMS, "%s: (%p): enter", G_STRFUNC, static_cast<void *> (oface));
   if (messages && error == nullptr)
@@ -99,7 +92,7 @@ reply_to_sms_manager_get_messages (ModemOface *oface, ModemRequest *request, GPt
         if (entry == nullptr || entry->n_values < 2)
           continue;
         on_message_added (nullptr, static_cast<char const *> (g_value_get_boxed (&entry->values[0])),
-                          static_cast<GHashTable *> (g_value_get_boxed (&entry->values[1])), oface);
+            static_cast<GHashTable *> (g_value_get_boxed (&entry->values[1])), oface);
       }
   modem_oface_check_connected (oface, request, error);
 }
@@ -113,14 +106,17 @@ sms_connect (ModemOface *oface)
     {
       if (!self->priv->signals_declared)
         {
-          dbus_g_proxy_add_signal (proxy, "ImmediateMessage", G_TYPE_STRING, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
-          dbus_g_proxy_add_signal (proxy, "IncomingMessage", G_TYPE_STRING, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
-          dbus_g_proxy_add_signal (proxy, "MessageAdded", DBUS_TYPE_G_OBJECT_PATH, MODEM_TYPE_DBUS_DICT,
-                                   G_TYPE_INVALID);
+          dbus_g_proxy_add_signal (
+              proxy, "ImmediateMessage", G_TYPE_STRING, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
+          dbus_g_proxy_add_signal (
+              proxy, "IncomingMessage", G_TYPE_STRING, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
+          dbus_g_proxy_add_signal (
+              proxy, "MessageAdded", DBUS_TYPE_G_OBJECT_PATH, MODEM_TYPE_DBUS_DICT, G_TYPE_INVALID);
           dbus_g_proxy_add_signal (proxy, "MessageRemoved", DBUS_TYPE_G_OBJECT_PATH, G_TYPE_INVALID);
           self->priv->signals_declared = 1;
         }
-      dbus_g_proxy_connect_signal (proxy, "ImmediateMessage", G_CALLBACK (on_immediate_message), self, nullptr);
+      dbus_g_proxy_connect_signal (
+          proxy, "ImmediateMessage", G_CALLBACK (on_immediate_message), self, nullptr);
       dbus_g_proxy_connect_signal (proxy, "IncomingMessage", G_CALLBACK (on_incoming_message), self, nullptr);
       dbus_g_proxy_connect_signal (proxy, "MessageAdded", G_CALLBACK (on_message_added), self, nullptr);
       dbus_g_proxy_connect_signal (proxy, "MessageRemoved", G_CALLBACK (on_message_removed), self, nullptr);
@@ -170,16 +166,16 @@ reply_to_send_message (DBusGProxy *proxy, DBusGProxyCall *call, gpointer data)
     path = nullptr;
   auto callback = reinterpret_cast<ModemSMSServiceSendReply> (_modem_request_callback (request));
   callback (MODEM_SMS_SERVICE (_modem_request_source (request)), request, path, error,
-            _modem_request_user_data (request));
+      _modem_request_user_data (request));
   g_clear_error (&error);
 }
 
 ModemRequest *
-set_property (ModemSMSService *self, char const *name, GValue *value, ModemSMSServiceReply callback,
-              gpointer user_data)
+set_property (
+    ModemSMSService *self, char const *name, GValue *value, ModemSMSServiceReply callback, gpointer user_data)
 {
   return modem_oface_set_property_req (MODEM_OFACE (self), name, value,
-                                       reinterpret_cast<ModemOfaceVoidReply> (G_CALLBACK (callback)), user_data);
+      reinterpret_cast<ModemOfaceVoidReply> (G_CALLBACK (callback)), user_data);
 }
 
 // The reason ADDRESS is not a valid SMS address, or NULL.
@@ -223,10 +219,17 @@ modem_sms_service_get_property (GObject *object, guint id, GValue *value, GParam
   ModemSMSServicePrivate *priv = MODEM_SMS_SERVICE (object)->priv;
   switch (id)
     {
-    case PROP_SERVICE_CENTRE: g_value_set_string (value, priv->service_centre); break;
-    case PROP_VALIDITY_PERIOD: g_value_set_uint (value, priv->validity_period); break;
-    case PROP_REDUCED_CHARSET: g_value_set_boolean (value, priv->reduced_charset); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_SERVICE_CENTRE:
+      g_value_set_string (value, priv->service_centre);
+      break;
+    case PROP_VALIDITY_PERIOD:
+      g_value_set_uint (value, priv->validity_period);
+      break;
+    case PROP_REDUCED_CHARSET:
+      g_value_set_boolean (value, priv->reduced_charset);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -240,9 +243,14 @@ modem_sms_service_set_property (GObject *object, guint id, GValue const *value, 
       g_free (priv->service_centre);
       priv->service_centre = g_value_dup_string (value);
       break;
-    case PROP_VALIDITY_PERIOD: priv->validity_period = g_value_get_uint (value); break;
-    case PROP_REDUCED_CHARSET: priv->reduced_charset = g_value_get_boolean (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_VALIDITY_PERIOD:
+      priv->validity_period = g_value_get_uint (value);
+      break;
+    case PROP_REDUCED_CHARSET:
+      priv->reduced_charset = g_value_get_boolean (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -269,55 +277,52 @@ modem_sms_service_class_init (ModemSMSServiceClass *klass)
   oface_class->property_mapper = sms_mapper;
 
   auto rwc = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (
-      object_class, PROP_SERVICE_CENTRE,
-      g_param_spec_string ("service-centre", "Service centre", "ISDN address of the SMS service centre", "", rwc));
-  g_object_class_install_property (
-      object_class, PROP_VALIDITY_PERIOD,
+  g_object_class_install_property (object_class, PROP_SERVICE_CENTRE,
+      g_param_spec_string (
+          "service-centre", "Service centre", "ISDN address of the SMS service centre", "", rwc));
+  g_object_class_install_property (object_class, PROP_VALIDITY_PERIOD,
       g_param_spec_uint ("validity-period", "Validity period",
-                         "How long the service centre keeps trying to deliver", 0, 38102400, 0, rwc));
-  g_object_class_install_property (
-      object_class, PROP_REDUCED_CHARSET,
+          "How long the service centre keeps trying to deliver", 0, 38102400, 0, rwc));
+  g_object_class_install_property (object_class, PROP_REDUCED_CHARSET,
       g_param_spec_boolean ("reduced-charset", "Reduced character set",
-                            "Encode messages with a reduced character set", FALSE, rwc));
+          "Encode messages with a reduced character set", FALSE, rwc));
 
   auto flags = GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED);
   GType type = G_OBJECT_CLASS_TYPE (klass);
   signals[SIGNAL_INCOMING_MESSAGE] = g_signal_new ("incoming-message", type, flags, 0, nullptr, nullptr,
-                                                   _modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, 2,
-                                                   G_TYPE_STRING, G_TYPE_HASH_TABLE);
+      _modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, 2, G_TYPE_STRING, G_TYPE_HASH_TABLE);
   signals[SIGNAL_IMMEDIATE_MESSAGE] = g_signal_new ("immediate-message", type, flags, 0, nullptr, nullptr,
-                                                    _modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, 2,
-                                                    G_TYPE_STRING, G_TYPE_HASH_TABLE);
+      _modem__marshal_VOID__STRING_BOXED, G_TYPE_NONE, 2, G_TYPE_STRING, G_TYPE_HASH_TABLE);
 }
 
 ModemRequest *
 modem_sms_request_send (ModemSMSService *self, char const *destination, char const *text,
-                        ModemSMSServiceSendReply callback, gpointer user_data)
+    ModemSMSServiceSendReply callback, gpointer user_data)
 {
   g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), NULL);
   g_return_val_if_fail (destination != NULL, NULL);
   g_return_val_if_fail (text != NULL, NULL);
-  modem_debug (MODEM_LOG_SMS, "%s: org.ofono.MessageManager.SendMessage (%s,%s)", G_STRFUNC, destination, text);
+  modem_debug (
+      MODEM_LOG_SMS, "%s: org.ofono.MessageManager.SendMessage (%s,%s)", G_STRFUNC, destination, text);
   DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (self));
   if (proxy == nullptr)
     return nullptr;
   if (callback == nullptr)
     {
-      dbus_g_proxy_call_no_reply (proxy, "SendMessage", G_TYPE_STRING, destination, G_TYPE_STRING, text,
-                                  G_TYPE_INVALID);
+      dbus_g_proxy_call_no_reply (
+          proxy, "SendMessage", G_TYPE_STRING, destination, G_TYPE_STRING, text, G_TYPE_INVALID);
       return nullptr;
     }
   ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (request, proxy, "SendMessage", reply_to_send_message, G_TYPE_STRING, destination,
-                       G_TYPE_STRING, text, G_TYPE_INVALID);
+      G_TYPE_STRING, text, G_TYPE_INVALID);
   modem_request_add_data_full (request, "destination", g_strdup (destination), g_free);
   return request;
 }
 
 ModemRequest *
-modem_sms_set_sc_address (ModemSMSService *self, char const *address, ModemSMSServiceReply callback,
-                          gpointer user_data)
+modem_sms_set_sc_address (
+    ModemSMSService *self, char const *address, ModemSMSServiceReply callback, gpointer user_data)
 {
   g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), NULL);
   g_return_val_if_fail (address != NULL, NULL);
@@ -342,7 +347,8 @@ modem_sms_set_srr (ModemSMSService *self, gboolean enabled, ModemSMSServiceReply
 }
 
 gulong
-modem_sms_connect_to_incoming_message (ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data)
+modem_sms_connect_to_incoming_message (
+    ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data)
 {
   g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), 0);
   g_return_val_if_fail (handler != NULL, 0);
@@ -350,7 +356,8 @@ modem_sms_connect_to_incoming_message (ModemSMSService *self, ModemSMSMessageHan
 }
 
 gulong
-modem_sms_connect_to_immediate_message (ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data)
+modem_sms_connect_to_immediate_message (
+    ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data)
 {
   g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), 0);
   g_return_val_if_fail (handler != NULL, 0);
@@ -382,7 +389,7 @@ modem_sms_validate_address (char const *address, GError **error)
   if (problem == nullptr)
     return TRUE;
   g_set_error (error, MODEM_SMS_ERRORS, MODEM_SMS_ERROR_INVALID_PARAMETER, "Invalid SMS address \"%s\": %s",
-               address ? address : "(null)", problem);
+      address ? address : "(null)", problem);
   return FALSE;
 }
 

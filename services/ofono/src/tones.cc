@@ -2,15 +2,12 @@
 // is playing tracked here.
 #include "private.h"
 
-
-struct _ModemTonesPrivate
-{
+struct _ModemTonesPrivate {
   DBusGProxy *proxy;
   GTimer *timer;
   guint counter;
   int volume;
-  struct
-  {
+  struct {
     guint source;
     int event;
     int volume;
@@ -26,8 +23,7 @@ struct _ModemTonesPrivate
 
 G_DEFINE_TYPE_WITH_PRIVATE (ModemTones, modem_tones, G_TYPE_OBJECT)
 
-enum
-{
+enum {
   PROP_NONE,
   PROP_VOLUME,
 };
@@ -45,7 +41,7 @@ send_start (ModemTones *self, guint event, int volume, guint duration)
 {
   if (self->priv->proxy)
     dbus_g_proxy_call_no_reply (self->priv->proxy, "StartEventTone", G_TYPE_UINT, event, G_TYPE_INT, volume,
-                                G_TYPE_UINT, duration, G_TYPE_INVALID);
+        G_TYPE_UINT, duration, G_TYPE_INVALID);
 }
 
 void
@@ -82,8 +78,8 @@ modem_tones_init (ModemTones *self)
   self->priv->timer = g_timer_new ();
   g_queue_init (&self->priv->stop_requests);
   if (DBusGConnection *bus = _modem_system_bus ())
-    self->priv->proxy = dbus_g_proxy_new_for_name (bus, "com.Nokia.Telephony.Tones", "/com/Nokia/Telephony/Tones",
-                                                   "com.Nokia.Telephony.Tones");
+    self->priv->proxy = dbus_g_proxy_new_for_name (
+        bus, "com.Nokia.Telephony.Tones", "/com/Nokia/Telephony/Tones", "com.Nokia.Telephony.Tones");
 }
 
 static void
@@ -91,8 +87,11 @@ modem_tones_get_property (GObject *object, guint id, GValue *value, GParamSpec *
 {
   switch (id)
     {
-    case PROP_VOLUME: g_value_set_int (value, MODEM_TONES (object)->priv->volume); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_VOLUME:
+      g_value_set_int (value, MODEM_TONES (object)->priv->volume);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -101,8 +100,11 @@ modem_tones_set_property (GObject *object, guint id, GValue const *value, GParam
 {
   switch (id)
     {
-    case PROP_VOLUME: MODEM_TONES (object)->priv->volume = g_value_get_int (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_VOLUME:
+      MODEM_TONES (object)->priv->volume = g_value_get_int (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -141,15 +143,14 @@ modem_tones_class_init (ModemTonesClass *klass)
   object_class->set_property = modem_tones_set_property;
   object_class->dispose = modem_tones_dispose;
   object_class->finalize = modem_tones_finalize;
-  g_object_class_install_property (
-      object_class, PROP_VOLUME,
+  g_object_class_install_property (object_class, PROP_VOLUME,
       g_param_spec_int ("volume", "Volume", "Base power level of the tones in dBm0", -63, 0, -9,
-                        GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 }
 
 guint
-modem_tones_start_full (ModemTones *self, int event, int volume, unsigned duration, ModemTonesStoppedNotify notify,
-                        gpointer user_data)
+modem_tones_start_full (ModemTones *self, int event, int volume, unsigned duration,
+    ModemTonesStoppedNotify notify, gpointer user_data)
 {
   g_return_val_if_fail (MODEM_IS_TONES (self), 0);
   ModemTonesPrivate *priv = self->priv;
@@ -177,8 +178,8 @@ modem_tones_start_full (ModemTones *self, int event, int volume, unsigned durati
   g_timer_start (priv->timer);
 
   bool muted = priv->user_connection && event >= 16 && event <= 255;
-  modem_debug (MODEM_LOG_AUDIO, "%s: %scalling StartEventTone(%u, %d, %u) with %u", G_STRFUNC, muted ? "not " : "",
-               guint (event), volume, duration, source);
+  modem_debug (MODEM_LOG_AUDIO, "%s: %scalling StartEventTone(%u, %d, %u) with %u", G_STRFUNC,
+      muted ? "not " : "", guint (event), volume, duration, source);
   if (!muted)
     send_start (self, guint (event), volume, duration);
   return source;
@@ -213,9 +214,9 @@ modem_tones_stop (ModemTones *self, guint source)
   if (notify == nullptr || priv->proxy == nullptr)
     return;
   ModemRequest *request = _modem_request_new (self, priv->proxy, reinterpret_cast<GCallback> (notify), data);
-  _modem_request_add_proxy_call (request, dbus_g_proxy_begin_call_with_timeout (
-                                              priv->proxy, "StopTone", reply_to_stop_tone, request,
-                                              _modem_request_destroy_notify, 5000, G_TYPE_INVALID));
+  _modem_request_add_proxy_call (
+      request, dbus_g_proxy_begin_call_with_timeout (priv->proxy, "StopTone", reply_to_stop_tone, request,
+                   _modem_request_destroy_notify, 5000, G_TYPE_INVALID));
   modem_request_add_qdata (request, stop_source_quark (), GUINT_TO_POINTER (stopped));
   g_queue_push_tail (&priv->stop_requests, request);
 }

@@ -42,8 +42,8 @@ spawn_and_read_line (std::vector<std::string> const &args, GPid *pid)
   argv.push_back (nullptr);
   int out = -1;
   GError *error = nullptr;
-  if (!g_spawn_async_with_pipes (nullptr, argv.data (), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, pid,
-                                 nullptr, &out, nullptr, &error))
+  if (!g_spawn_async_with_pipes (nullptr, argv.data (), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+          pid, nullptr, &out, nullptr, &error))
     {
       ADD_FAILURE () << error->message;
       g_error_free (error);
@@ -71,10 +71,9 @@ public:
     g_setenv ("DBUS_SYSTEM_BUS_ADDRESS", address.c_str (), TRUE);
     ASSERT_EQ (spawn_and_read_line ({ DEBIAN_PYTHON3, STANDIN_SCRIPT, address }, &standin_pid), "ready");
     GError *error = nullptr;
-    control_bus = g_dbus_connection_new_for_address_sync (
-        address.c_str (),
-        GDBusConnectionFlags (G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                              | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+    control_bus = g_dbus_connection_new_for_address_sync (address.c_str (),
+        GDBusConnectionFlags (
+            G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error);
     ASSERT_NE (control_bus, nullptr) << error->message;
     // The bus goes away before the process ends; that must not end it.
@@ -108,8 +107,8 @@ GVariant *
 control (char const *method, GVariant *args = nullptr)
 {
   GError *error = nullptr;
-  GVariant *result = g_dbus_connection_call_sync (control_bus, "org.ofono", "/control", "org.test.Control", method,
-                                                  args, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+  GVariant *result = g_dbus_connection_call_sync (control_bus, "org.ofono", "/control", "org.test.Control",
+      method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
   if (result == nullptr)
     {
       ADD_FAILURE () << method << ": " << error->message;
@@ -175,8 +174,8 @@ void
 settle ()
 {
   DBusGConnection *bus = dbus_g_bus_get (DBUS_BUS_SYSTEM, nullptr);
-  DBusGProxy *proxy = dbus_g_proxy_new_for_name (bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                 "org.freedesktop.DBus");
+  DBusGProxy *proxy = dbus_g_proxy_new_for_name (
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus");
   char *id = nullptr;
   dbus_g_proxy_call (proxy, "GetId", nullptr, G_TYPE_INVALID, G_TYPE_STRING, &id, G_TYPE_INVALID);
   g_free (id);
@@ -187,7 +186,8 @@ settle ()
 void
 add_modem (char const *path, char const *props)
 {
-  control_void ("AddModem", g_variant_new_parsed (("(@o '" + std::string (path) + "', @a{sv} " + props + ")").c_str ()));
+  control_void ("AddModem",
+      g_variant_new_parsed (("(@o '" + std::string (path) + "', @a{sv} " + props + ")").c_str ()));
 }
 
 void
@@ -199,9 +199,9 @@ change_property (char const *path, char const *interface, char const *name, GVar
 void
 set_properties (char const *path, char const *interface, char const *props)
 {
-  control_void ("SetProperties", g_variant_new_parsed (("(@o '" + std::string (path) + "', '"
-                                                        + interface + "', @a{sv} " + props + ")")
-                                                           .c_str ()));
+  control_void ("SetProperties",
+      g_variant_new_parsed (
+          ("(@o '" + std::string (path) + "', '" + interface + "', @a{sv} " + props + ")").c_str ()));
 }
 
 void
@@ -223,8 +223,7 @@ add_call (char const *modem, char const *state, char const *line)
   return s;
 }
 
-class Xefrond : public ::testing::Test
-{
+class Xefrond : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -242,10 +241,9 @@ protected:
     auto *oface = MODEM_OFACE (g_object_new (type, "object-path", path, nullptr));
     objects.push_back (G_OBJECT (oface));
     settled = false;
-    g_signal_connect (oface, "connected", G_CALLBACK (+[] (ModemOface *, gboolean, gpointer data) {
-                        *static_cast<bool *> (data) = true;
-                      }),
-                      &settled);
+    g_signal_connect (oface, "connected",
+        G_CALLBACK (+[] (ModemOface *, gboolean, gpointer data) { *static_cast<bool *> (data) = true; }),
+        &settled);
     modem_oface_connect (oface);
     EXPECT_TRUE (wait_for ([this] { return settled; }));
     return reinterpret_cast<T *> (oface);
@@ -281,25 +279,27 @@ remote_error (char const *name, char const *message)
 
 TEST (ModemErrors, FullNamesAndNicks)
 {
-  struct Case
-  {
+  struct Case {
     GQuark domain;
     int code;
     char const *fqn;
     char const *name;
   } const cases[] = {
-    { MODEM_CALL_ERRORS, MODEM_CALL_ERROR_INVALID_ADDRESS, "org.ofono.Bogus.Call.InvalidAddress", "InvalidAddress" },
+    { MODEM_CALL_ERRORS, MODEM_CALL_ERROR_INVALID_ADDRESS, "org.ofono.Bogus.Call.InvalidAddress",
+        "InvalidAddress" },
     { MODEM_OFONO_ERRORS, MODEM_OFONO_ERROR_TIMED_OUT, "org.ofono.Error.Timedout", "Timedout" },
-    { MODEM_CALL_NET_ERRORS, MODEM_CALL_NET_ERROR_INTERWORKING, "org.ofono.Bogus.Call.Network.Generic", "Generic" },
-    { MODEM_SMS_NET_ERRORS, MODEM_SMS_NET_ERROR_CS_BARRED, "org.ofono.Bogus.SMS.Network.CSBarred", "CSBarred" },
+    { MODEM_CALL_NET_ERRORS, MODEM_CALL_NET_ERROR_INTERWORKING, "org.ofono.Bogus.Call.Network.Generic",
+        "Generic" },
+    { MODEM_SMS_NET_ERRORS, MODEM_SMS_NET_ERROR_CS_BARRED, "org.ofono.Bogus.SMS.Network.CSBarred",
+        "CSBarred" },
     { MODEM_SMS_ERRORS, MODEM_SMS_ERROR_DCS_COUNT_OVERFLOW, "org.ofono.Bogus.SMS.DCSCountOverflow",
-      "DCSCountOverflow" },
+        "DCSCountOverflow" },
     { MODEM_CALL_ERRORS, 77, nullptr, "Code77" },
     { g_quark_from_static_string ("not.registered"), 3, nullptr, "Code3" },
     { DBUS_GERROR, DBUS_GERROR_FAILED, "org.freedesktop.DBus.Error.Failed", "Code0" },
     { DBUS_GERROR, DBUS_GERROR_INVALID_ARGS, "org.freedesktop.DBus.Error.InvalidArgs", "Code16" },
     { DBUS_GERROR, DBUS_GERROR_SELINUX_SECURITY_CONTEXT_UNKNOWN,
-      "org.freedesktop.DBus.Error.SELinuxSecurityContextUnknown", "Code31" },
+        "org.freedesktop.DBus.Error.SELinuxSecurityContextUnknown", "Code31" },
     { DBUS_GERROR, 40, nullptr, "Code40" },
   };
   for (auto const &c : cases)
@@ -340,8 +340,7 @@ TEST (ModemErrors, DomainPrefixesAndEnumTypes)
 
 TEST (ModemErrors, FixTranslatesOnlyKnownRemoteNames)
 {
-  struct Case
-  {
+  struct Case {
     char const *name;
     GQuark domain;
     int code;
@@ -386,14 +385,16 @@ TEST (ModemErrors, RegisteringADomainAddsItOnce)
 
 TEST (ModemDebug, DomainsAndFlagsFromTheEnvironment)
 {
-  struct Case
-  {
+  struct Case {
     guint flags;
     char const *domain;
   } const cases[] = {
-    { MODEM_LOG_CALL | MODEM_LOG_SMS, "modem-call" }, { MODEM_LOG_DBUS, "modem" },
-    { 0, "modem" },  { MODEM_LOG_CDMA | MODEM_LOG_CALL, "modem-cdma" },
-    { MODEM_LOG_RADIO | MODEM_LOG_AUDIO, "modem-audio" }, { MODEM_LOG_GPRS, "modem-gprs" },
+    { MODEM_LOG_CALL | MODEM_LOG_SMS, "modem-call" },
+    { MODEM_LOG_DBUS, "modem" },
+    { 0, "modem" },
+    { MODEM_LOG_CDMA | MODEM_LOG_CALL, "modem-cdma" },
+    { MODEM_LOG_RADIO | MODEM_LOG_AUDIO, "modem-audio" },
+    { MODEM_LOG_GPRS, "modem-gprs" },
     { MODEM_LOG_SIM | MODEM_LOG_SETTINGS, "modem-sim" },
   };
   for (auto const &c : cases)
@@ -441,9 +442,8 @@ TEST (ModemRequest, KeyedDataReplaceStealAndDestroyInOrder)
   ASSERT_NE (source, nullptr) << "the request holds its source";
 
   GQuark key = g_quark_from_static_string ("xefrond-test-key");
-  modem_request_add_qdata_full (request, key, const_cast<char *> ("first"), +[] (gpointer data) {
-    destroy_string (data);
-  });
+  modem_request_add_qdata_full (
+      request, key, const_cast<char *> ("first"), +[] (gpointer data) { destroy_string (data); });
   ModemRequest *seen = request;
   modem_request_add_qdata_full (request, key, const_cast<char *> ("second"), destroy_string);
   ASSERT_EQ (destroyed, std::vector<std::string> ({ "first" }));
@@ -451,10 +451,9 @@ TEST (ModemRequest, KeyedDataReplaceStealAndDestroyInOrder)
 
   modem_request_add_data_full (request, "named", const_cast<char *> ("named"), destroy_string);
   modem_request_add_qdatas (request, g_quark_from_static_string ("xefrond-a"), const_cast<char *> ("a"),
-                            destroy_string, g_quark_from_static_string ("xefrond-b"), const_cast<char *> ("b"),
-                            destroy_string, 0);
-  modem_request_add_notifys (request, destroy_string, const_cast<char *> ("n1"), destroy_string,
-                             const_cast<char *> ("n2"), nullptr);
+      destroy_string, g_quark_from_static_string ("xefrond-b"), const_cast<char *> ("b"), destroy_string, 0);
+  modem_request_add_notifys (
+      request, destroy_string, const_cast<char *> ("n1"), destroy_string, const_cast<char *> ("n2"), nullptr);
   modem_request_add_data_full (request, "stolen", const_cast<char *> ("stolen"), destroy_string);
   EXPECT_STREQ (static_cast<char *> (modem_request_steal_data (request, "stolen")), "stolen");
   EXPECT_EQ (modem_request_get_data (request, "stolen"), nullptr);
@@ -474,7 +473,8 @@ TEST (ModemRequest, CancelFunctionDecidesWhatCancellingMeans)
   modem_request_add_data_full (request, "tag", const_cast<char *> ("tag"), destroy_string);
   static int cancelled;
   cancelled = 0;
-  modem_request_add_cancel_notify (request, +[] (ModemRequest *) { cancelled++; });
+  modem_request_add_cancel_notify (
+      request, +[] (ModemRequest *) { cancelled++; });
   modem_request_cancel (request);
   EXPECT_EQ (cancelled, 1);
   EXPECT_TRUE (destroyed.empty ()) << "a cancel function keeps the request";
@@ -501,8 +501,8 @@ record_modem (ModemService *, Modem *modem, gpointer name)
 void
 record_modem_string (ModemService *, Modem *modem, char const *text, gpointer name)
 {
-  events.push_back (std::string (static_cast<char const *> (name)) + " " + modem_get_modem_path (modem) + " "
-                    + text);
+  events.push_back (
+      std::string (static_cast<char const *> (name)) + " " + modem_get_modem_path (modem) + " " + text);
 }
 
 void
@@ -547,7 +547,8 @@ void
 watch_interfaces (Modem *modem)
 {
   g_signal_connect (modem, "interface-added", G_CALLBACK (record_interface), const_cast<char *> ("added"));
-  g_signal_connect (modem, "interface-removed", G_CALLBACK (record_interface), const_cast<char *> ("removed"));
+  g_signal_connect (
+      modem, "interface-removed", G_CALLBACK (record_interface), const_cast<char *> ("removed"));
 }
 
 } // namespace
@@ -563,13 +564,13 @@ TEST_F (Xefrond, UnregisteredInterfaceGetsNoObjectUntilItComesBack)
 
   modem_oface_register_type (MODEM_TYPE_CALL_SERVICE);
   change_property ("/m0", "org.ofono.Modem", "Interfaces",
-                   g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager", "x.y" }, 2));
+      g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager", "x.y" }, 2));
   settle ();
   EXPECT_FALSE (modem_supports_call (modem)) << "a name that stays listed is not tried again";
 
   change_property ("/m0", "org.ofono.Modem", "Interfaces", g_variant_new_strv (nullptr, 0));
   change_property ("/m0", "org.ofono.Modem", "Interfaces",
-                   g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager" }, 1));
+      g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager" }, 1));
   EXPECT_TRUE (wait_for ([modem] { return modem_supports_call (modem); }));
 }
 
@@ -598,7 +599,7 @@ TEST_F (Xefrond, ModemsKnownAtStartArriveWithPropertiesInOrder)
   EXPECT_FALSE (modem_has_imei (modem, "35000112"));
   char *name, *manufacturer, *model, *revision, **features;
   g_object_get (modem, "name", &name, "manufacturer", &manufacturer, "model", &model, "revision", &revision,
-                "features", &features, nullptr);
+      "features", &features, nullptr);
   EXPECT_STREQ (name, "Phone");
   EXPECT_STREQ (manufacturer, "Acme");
   EXPECT_STREQ (model, "M1");
@@ -615,7 +616,8 @@ TEST_F (Xefrond, ModemAddedSignalsAndRelays)
   ModemService *service = watched_service ();
   add_modem ("/m2", "{'Powered': <true>, 'Serial': <'4711'>}");
   wait_modem (service, "/m2");
-  EXPECT_EQ (events, std::vector<std::string> ({ "modem-added /m2", "modem-powered /m2", "imei-added /m2 4711" }));
+  EXPECT_EQ (
+      events, std::vector<std::string> ({ "modem-added /m2", "modem-powered /m2", "imei-added /m2 4711" }));
 
   events.clear ();
   add_modem ("/m3", "{'Powered': <false>, 'Serial': <''>}");
@@ -697,9 +699,9 @@ TEST_F (Xefrond, InterfacesComeAndGoWithTheirObjects)
   watch_interfaces (modem);
   set_properties ("/m5", "org.ofono.SimManager", "{'SubscriberIdentity': <'244070000000001'>}");
   change_property ("/m5", "org.ofono.Modem", "Interfaces",
-                   g_variant_new_strv ((char const *const[]){ "org.ofono.VoiceCallManager",
-                                                              "org.ofono.SimManager", "org.ofono.Unknown" },
-                                       3));
+      g_variant_new_strv (
+          (char const *const[]){ "org.ofono.VoiceCallManager", "org.ofono.SimManager", "org.ofono.Unknown" },
+          3));
   EXPECT_TRUE (wait_for ([modem] { return modem_supports_call (modem) && modem_supports_sim (modem); }));
   EXPECT_FALSE (modem_supports_sms (modem));
   EXPECT_TRUE (MODEM_IS_CALL_SERVICE (modem_get_interface (modem, "org.ofono.VoiceCallManager")));
@@ -715,7 +717,7 @@ TEST_F (Xefrond, InterfacesComeAndGoWithTheirObjects)
 
   events.clear ();
   change_property ("/m5", "org.ofono.Modem", "Interfaces",
-                   g_variant_new_strv ((char const *const[]){ "org.ofono.SimManager" }, 1));
+      g_variant_new_strv ((char const *const[]){ "org.ofono.SimManager" }, 1));
   settle ();
   EXPECT_EQ (events, std::vector<std::string> ({ "removed org.ofono.VoiceCallManager" }));
   EXPECT_FALSE (modem_supports_call (modem));
@@ -724,7 +726,8 @@ TEST_F (Xefrond, InterfacesComeAndGoWithTheirObjects)
   // An empty identity changes "imsi" but announces nothing.
   events.clear ();
   change_property ("/m5", "org.ofono.SimManager", "SubscriberIdentity", g_variant_new_string (""));
-  change_property ("/m5", "org.ofono.SimManager", "SubscriberIdentity", g_variant_new_string ("244070000000002"));
+  change_property (
+      "/m5", "org.ofono.SimManager", "SubscriberIdentity", g_variant_new_string ("244070000000002"));
   settle ();
   EXPECT_EQ (events, std::vector<std::string> ({ "imsi-added /m5 244070000000002" }));
 }
@@ -740,7 +743,7 @@ TEST_F (Xefrond, InterfaceLeavingWhileConnectingIsForgottenSilently)
   events.clear ();
   control_void ("Hold", g_variant_new ("(s)", "GetProperties"));
   change_property ("/m6", "org.ofono.Modem", "Interfaces",
-                   g_variant_new_strv ((char const *const[]){ "org.ofono.SimManager" }, 1));
+      g_variant_new_strv ((char const *const[]){ "org.ofono.SimManager" }, 1));
   EXPECT_TRUE (wait_for ([] { return standin_count ("GetProperties /m6") == 1; }));
   change_property ("/m6", "org.ofono.Modem", "Interfaces", g_variant_new_strv (nullptr, 0));
   settle ();
@@ -752,7 +755,7 @@ TEST_F (Xefrond, InterfaceLeavingWhileConnectingIsForgottenSilently)
   // A failed connection is dropped without a signal, the name kept.
   fail_next ("GetProperties", "org.ofono.Error.Failed");
   change_property ("/m6", "org.ofono.Modem", "Interfaces",
-                   g_variant_new_strv ((char const *const[]){ "org.ofono.RadioSettings" }, 1));
+      g_variant_new_strv ((char const *const[]){ "org.ofono.RadioSettings" }, 1));
   EXPECT_TRUE (wait_for ([] { return standin_count ("GetProperties /m6") == 2; }));
   settle ();
   EXPECT_TRUE (events.empty ());
@@ -772,10 +775,10 @@ TEST_F (Xefrond, ConnectionProtocolRefusesWrongStates)
   static int falses;
   falses = 0;
   g_signal_connect (radio, "connected", G_CALLBACK (+[] (ModemOface *, gboolean ok, gpointer) {
-                      if (!ok)
-                        falses++;
-                    }),
-                    nullptr);
+    if (!ok)
+      falses++;
+  }),
+      nullptr);
   modem_oface_disconnect (radio);
   modem_oface_disconnect (radio);
   EXPECT_EQ (falses, 1);
@@ -786,7 +789,8 @@ TEST_F (Xefrond, ConnectionProtocolRefusesWrongStates)
 
   // Disconnecting an object that never connected emits nothing.
   auto *sim = MODEM_OFACE (g_object_new (MODEM_TYPE_SIM_SERVICE, "object-path", "/m7", nullptr));
-  g_signal_connect (sim, "connected", G_CALLBACK (+[] (ModemOface *, gboolean, gpointer) { falses++; }), nullptr);
+  g_signal_connect (
+      sim, "connected", G_CALLBACK (+[] (ModemOface *, gboolean, gpointer) { falses++; }), nullptr);
   modem_oface_disconnect (sim);
   EXPECT_EQ (falses, 1);
   g_object_unref (sim);
@@ -853,8 +857,7 @@ TEST_F (Xefrond, CancellingAPendingCallDropsTheReply)
 
 TEST (ModemCallAddress, ValidationReasons)
 {
-  struct Case
-  {
+  struct Case {
     char const *address;
     char const *reason;
   } const cases[] = {
@@ -898,8 +901,7 @@ TEST (ModemCallAddress, ValidationReasons)
 
 TEST (ModemCallAddress, SplittingAndEmergencyServices)
 {
-  struct Case
-  {
+  struct Case {
     char const *address;
     char const *number;
     char const *dial;
@@ -928,8 +930,7 @@ TEST (ModemCallAddress, SplittingAndEmergencyServices)
         g_free (dial);
     }
 
-  struct Urn
-  {
+  struct Urn {
     char const *address;
     char const *result;
   } const urns[] = {
@@ -953,7 +954,8 @@ TEST (ModemCallAddress, SplittingAndEmergencyServices)
   EXPECT_STREQ (modem_call_get_emergency_service (nullptr, "08w"), "urn:service:sos");
   EXPECT_EQ (modem_call_get_emergency_service (nullptr, "1120"), nullptr);
   EXPECT_EQ (modem_call_get_emergency_service (nullptr, nullptr), nullptr);
-  EXPECT_STREQ (modem_call_get_emergency_service (nullptr, "urn:service:sos.police"), "urn:service:sos.police");
+  EXPECT_STREQ (
+      modem_call_get_emergency_service (nullptr, "urn:service:sos.police"), "urn:service:sos.police");
 
   char const *const *builtin = modem_call_get_emergency_numbers (nullptr);
   std::vector<std::string> list (builtin, builtin + g_strv_length (const_cast<char **> (builtin)));
@@ -967,8 +969,8 @@ std::vector<std::string> call_events;
 void
 record_call (ModemCallService *, ModemCall *call, char const *remote, gpointer name)
 {
-  call_events.push_back (std::string (static_cast<char const *> (name)) + " " + modem_call_get_name (call) + " "
-                         + (remote ? remote : "-"));
+  call_events.push_back (std::string (static_cast<char const *> (name)) + " " + modem_call_get_name (call)
+                         + " " + (remote ? remote : "-"));
 }
 
 void
@@ -977,8 +979,7 @@ record_removed (ModemCallService *, ModemCall *call, gpointer)
   call_events.push_back (std::string ("removed ") + modem_call_get_name (call));
 }
 
-struct DialResult
-{
+struct DialResult {
   bool done = false;
   ModemCall *call = nullptr;
   GQuark domain = 0;
@@ -998,8 +999,7 @@ dial_done (ModemCallService *, ModemRequest *, ModemCall *call, GError const *er
     }
 }
 
-struct Reply
-{
+struct Reply {
   bool done = false;
   GQuark domain = 0;
   int code = -1;
@@ -1025,8 +1025,7 @@ service_reply (ModemCallService *, ModemRequest *, GError const *error, gpointer
 
 } // namespace
 
-class CallTest : public Xefrond
-{
+class CallTest : public Xefrond {
 protected:
   void
   SetUp () override
@@ -1091,8 +1090,7 @@ TEST_F (CallTest, ConnectingAdoptsExistingCallsAndEmergencyNumbers)
 
 TEST_F (CallTest, DialPassesClirAndHandsTheCallToTheDialler)
 {
-  struct Case
-  {
+  struct Case {
     int clir;
     char const *text;
   } const cases[] = { { 1, "enabled" }, { 2, "disabled" }, { 0, "" }, { 7, "" } };
@@ -1130,7 +1128,8 @@ TEST_F (CallTest, FailedDialReportsTheTranslatedError)
   EXPECT_EQ (r.call, nullptr);
   EXPECT_EQ (r.domain, MODEM_OFONO_ERRORS);
   EXPECT_EQ (r.code, MODEM_OFONO_ERROR_INVALID_FORMAT);
-  EXPECT_TRUE (was_logged ("call create request to \"+1\" failed: org.ofono.Error.InvalidFormat: bad number"));
+  EXPECT_TRUE (
+      was_logged ("call create request to \"+1\" failed: org.ofono.Error.InvalidFormat: bad number"));
 }
 
 TEST_F (CallTest, OtherCallsAreAnnouncedAfterTheOutstandingDial)
@@ -1146,7 +1145,8 @@ TEST_F (CallTest, OtherCallsAreAnnouncedAfterTheOutstandingDial)
   control_void ("Release", g_variant_new ("(s)", "Dial"));
   ASSERT_TRUE (wait_for ([&] { return r.done; }));
   settle ();
-  EXPECT_EQ (call_events, std::vector<std::string> ({ std::string ("created ") + modem_call_get_name (other) + " +4421" }));
+  EXPECT_EQ (call_events,
+      std::vector<std::string> ({ std::string ("created ") + modem_call_get_name (other) + " +4421" }));
 }
 
 TEST_F (CallTest, CancelledDialIsHungUpWithoutCallback)
@@ -1194,8 +1194,8 @@ TEST_F (CallTest, DialCancelledTwiceIsStillHungUpWithoutCallback)
           ASSERT_FALSE (call_events.empty ());
           EXPECT_EQ (call_events[0], "created " + other_name + " +4432");
           EXPECT_EQ (std::count_if (call_events.begin (), call_events.end (),
-                                    [] (std::string const &e) { return e.rfind ("created ", 0) == 0; }),
-                     1);
+                         [] (std::string const &e) { return e.rfind ("created ", 0) == 0; }),
+              1);
         }
     }
 }
@@ -1272,8 +1272,8 @@ TEST_F (CallTest, ConferenceSwapAndResume)
 
   static std::vector<guint> states;
   states.clear ();
-  g_signal_connect (active, "state", G_CALLBACK (+[] (ModemCall *, guint state, gpointer) { states.push_back (state); }),
-                    nullptr);
+  g_signal_connect (active, "state",
+      G_CALLBACK (+[] (ModemCall *, guint state, gpointer) { states.push_back (state); }), nullptr);
   settle ();
   states.clear ();
   call_events.clear ();
@@ -1285,7 +1285,8 @@ TEST_F (CallTest, ConferenceSwapAndResume)
 
 TEST_F (CallTest, OperationsNeedAConnectedService)
 {
-  auto *unconnected = MODEM_CALL_SERVICE (g_object_new (MODEM_TYPE_CALL_SERVICE, "object-path", "/mc", nullptr));
+  auto *unconnected
+      = MODEM_CALL_SERVICE (g_object_new (MODEM_TYPE_CALL_SERVICE, "object-path", "/mc", nullptr));
   logged.clear ();
   DialResult r;
   EXPECT_EQ (modem_call_request_dial (unconnected, "1", 0, dial_done, &r), nullptr);
@@ -1329,12 +1330,13 @@ TEST_F (CallTest, StateFollowsTheOfonoState)
   ASSERT_NE (call, nullptr);
   static std::vector<guint> states;
   states.clear ();
-  g_signal_connect (call, "state", G_CALLBACK (+[] (ModemCall *, guint state, gpointer) { states.push_back (state); }),
-                    nullptr);
+  g_signal_connect (call, "state",
+      G_CALLBACK (+[] (ModemCall *, guint state, gpointer) { states.push_back (state); }), nullptr);
   std::string path = modem_call_get_path (call);
   change_property (path.c_str (), "org.ofono.VoiceCall", "State", g_variant_new_string ("active"));
   change_property (path.c_str (), "org.ofono.VoiceCall", "State", g_variant_new_string ("active"));
-  change_property (path.c_str (), "org.ofono.VoiceCall", "StartTime", g_variant_new_string ("2012-05-04T10:20:30"));
+  change_property (
+      path.c_str (), "org.ofono.VoiceCall", "StartTime", g_variant_new_string ("2012-05-04T10:20:30"));
   change_property (path.c_str (), "org.ofono.VoiceCall", "Name", g_variant_new_string ("not mapped"));
   settle ();
   EXPECT_EQ (states, std::vector<guint> ({ MODEM_CALL_STATE_ACTIVE }));
@@ -1351,13 +1353,17 @@ TEST_F (CallTest, StateFollowsTheOfonoState)
 TEST_F (CallTest, DtmfStringsAreNormalisedOrRefused)
 {
   ModemCall *call = reported_call ("active", "+105");
-  struct Case
-  {
+  struct Case {
     std::string in;
     char const *sent;
   } const cases[] = {
-    { "12ab*#", "12ab*#" }, { "1A", "1a" }, { "PpWwCD", "ppwwcd" }, { "1x", nullptr }, { "1e", nullptr },
-    { std::string (255, '5'), "255" }, { std::string (256, '6'), nullptr },
+    { "12ab*#", "12ab*#" },
+    { "1A", "1a" },
+    { "PpWwCD", "ppwwcd" },
+    { "1x", nullptr },
+    { "1e", nullptr },
+    { std::string (255, '5'), "255" },
+    { std::string (256, '6'), nullptr },
   };
   for (auto const &c : cases)
     {
@@ -1464,8 +1470,7 @@ TEST (ModemCallObject, StatesNamesHandlersAndProperties)
 
 TEST (ModemCallObject, ErrorsFromCauses)
 {
-  struct Case
-  {
+  struct Case {
     guint causetype, cause;
     char const *prefix;
     GQuark domain;
@@ -1495,29 +1500,47 @@ TEST (ModemCallObject, ErrorsFromCauses)
 
 TEST (ModemCallObject, EventTonesForStatesAndErrors)
 {
-  struct Case
-  {
+  struct Case {
     guint state, causetype, cause;
     int tone;
   } const cases[] = {
-    { 7, 1, 17, 72 }, { 7, 2, 2, -1 },  { 7, 3, 2, 257 }, { 2, 0, 0, 70 },  { 6, 0, 0, -1 },
-    { 1, 0, 0, -2 },  { 5, 0, 0, -2 },  { 7, 1, 16, 257 }, { 7, 1, 30, -1 }, { 7, 1, 34, 73 },
-    { 7, 1, 58, 73 }, { 7, 1, 18, 74 }, { 7, 1, 59, 74 }, { 7, 2, 3, -1 },  { 7, 3, 3, 74 },
-    { 7, 0, 11, 73 }, { 7, 0, 19, 72 }, { 7, 0, 40, 74 }, { 0, 0, 0, -1 },  { 9, 0, 0, -1 },
+    { 7, 1, 17, 72 },
+    { 7, 2, 2, -1 },
+    { 7, 3, 2, 257 },
+    { 2, 0, 0, 70 },
+    { 6, 0, 0, -1 },
+    { 1, 0, 0, -2 },
+    { 5, 0, 0, -2 },
+    { 7, 1, 16, 257 },
+    { 7, 1, 30, -1 },
+    { 7, 1, 34, 73 },
+    { 7, 1, 58, 73 },
+    { 7, 1, 18, 74 },
+    { 7, 1, 59, 74 },
+    { 7, 2, 3, -1 },
+    { 7, 3, 3, 74 },
+    { 7, 0, 11, 73 },
+    { 7, 0, 19, 72 },
+    { 7, 0, 40, 74 },
+    { 0, 0, 0, -1 },
+    { 9, 0, 0, -1 },
   };
   for (auto const &c : cases)
     EXPECT_EQ (modem_call_event_tone (c.state, c.causetype, c.cause), c.tone)
         << c.state << "/" << c.causetype << "/" << c.cause;
 
   EXPECT_EQ (modem_call_error_tone (nullptr), -1);
-  struct ErrorCase
-  {
+  struct ErrorCase {
     GQuark domain;
     int code;
     int tone;
   } const errors[] = {
-    { MODEM_CALL_NET_ERRORS, 34, 73 }, { MODEM_CALL_NET_ERRORS, 100, 74 }, { MODEM_CALL_NET_ERRORS, 17, 72 },
-    { MODEM_CALL_ERRORS, 2, 257 },     { MODEM_CALL_ERRORS, 18, 72 },      { MODEM_OFONO_ERRORS, 2, 74 },
+    { MODEM_CALL_NET_ERRORS, 34, 73 },
+    { MODEM_CALL_NET_ERRORS, 100, 74 },
+    { MODEM_CALL_NET_ERRORS, 17, 72 },
+    { MODEM_CALL_ERRORS, 2, 257 },
+    { MODEM_CALL_ERRORS, 18, 72 },
+    { MODEM_OFONO_ERRORS, 2, 74 },
   };
   for (auto const &e : errors)
     {
@@ -1531,8 +1554,7 @@ TEST (ModemCallObject, EventTonesForStatesAndErrors)
 
 TEST (ModemSmsAddress, ValidationReasons)
 {
-  struct Case
-  {
+  struct Case {
     char const *address;
     char const *reason;
   } const cases[] = {
@@ -1595,8 +1617,7 @@ TEST (ModemSmsTime, OffsetIsNotApplied)
 
 namespace {
 
-struct Message
-{
+struct Message {
   std::string kind, text, sender;
 };
 std::vector<Message> messages;
@@ -1613,7 +1634,8 @@ record_message (ModemSMSService *, char const *text, GHashTable *info, gpointer 
 void
 emit_message (char const *kind, char const *text)
 {
-  control_void ("EmitMessage", g_variant_new_parsed ("(@o '/ms', %s, %s, {'Sender': <'+35850'>})", kind, text));
+  control_void (
+      "EmitMessage", g_variant_new_parsed ("(@o '/ms', %s, %s, {'Sender': <'+35850'>})", kind, text));
 }
 
 } // namespace
@@ -1668,20 +1690,20 @@ TEST_F (Xefrond, SmsSendingAndSettings)
   auto *sms = connect_oface<ModemSMSService> (MODEM_TYPE_SMS_SERVICE, "/ms");
   ASSERT_TRUE (modem_oface_is_connected (MODEM_OFACE (sms)));
 
-  struct Sent
-  {
+  struct Sent {
     bool done = false;
     std::string path, destination;
     bool failed = false;
   };
-  auto sent_cb = +[] (ModemSMSService *, ModemRequest *request, char *path, GError const *error, gpointer data) {
-    auto *s = static_cast<Sent *> (data);
-    s->done = true;
-    s->failed = error != nullptr;
-    s->path = path ? path : "";
-    s->destination = static_cast<char const *> (modem_request_get_data (request, "destination"));
-    g_free (path);
-  };
+  auto sent_cb
+      = +[] (ModemSMSService *, ModemRequest *request, char *path, GError const *error, gpointer data) {
+          auto *s = static_cast<Sent *> (data);
+          s->done = true;
+          s->failed = error != nullptr;
+          s->path = path ? path : "";
+          s->destination = static_cast<char const *> (modem_request_get_data (request, "destination"));
+          g_free (path);
+        };
   Sent ok;
   ASSERT_NE (modem_sms_request_send (sms, "+35840", "hello there", sent_cb, &ok), nullptr);
   ASSERT_TRUE (wait_for ([&] { return ok.done; }));
@@ -1723,8 +1745,8 @@ TEST_F (Xefrond, SimAndRadioSettingsMirrorTheirProperties)
 {
   add_modem ("/mr", "{}");
   set_properties ("/mr", "org.ofono.RadioSettings",
-                  "{'TechnologyPreference': <'umts'>, 'GsmBand': <'900'>, 'UmtsBand': <'2100'>,"
-                  " 'FastDormancy': <true>, 'Other': <'x'>}");
+      "{'TechnologyPreference': <'umts'>, 'GsmBand': <'900'>, 'UmtsBand': <'2100'>,"
+      " 'FastDormancy': <true>, 'Other': <'x'>}");
   set_properties ("/mr", "org.ofono.SimManager", "{'SubscriberIdentity': <'24405'>, 'Present': <true>}");
   auto *radio = connect_oface<GObject> (MODEM_TYPE_RADIO_SETTINGS, "/mr");
   auto *sim = connect_oface<ModemSIMService> (MODEM_TYPE_SIM_SERVICE, "/mr");
@@ -1734,7 +1756,7 @@ TEST_F (Xefrond, SimAndRadioSettingsMirrorTheirProperties)
   char *tech, *gsm, *umts;
   gboolean dormancy;
   g_object_get (radio, "technology-preference", &tech, "gsm-band", &gsm, "umts-band", &umts, "fast-dormancy",
-                &dormancy, nullptr);
+      &dormancy, nullptr);
   EXPECT_STREQ (tech, "umts");
   EXPECT_STREQ (gsm, "900");
   EXPECT_STREQ (umts, "2100");
@@ -1776,8 +1798,7 @@ tone_stopped (ModemTones *, guint source, gpointer)
 
 } // namespace
 
-class TonesTest : public Xefrond
-{
+class TonesTest : public Xefrond {
 protected:
   void
   SetUp () override
@@ -1825,8 +1846,7 @@ TEST_F (TonesTest, StartSendsTheEventWithTheBaseVolume)
 
 TEST_F (TonesTest, VolumeIsClamped)
 {
-  struct Case
-  {
+  struct Case {
     int volume;
     char const *line;
   } const cases[] = {
@@ -1900,10 +1920,13 @@ TEST_F (TonesTest, UserConnectionHoldsBackNetworkEvents)
   source = modem_tones_start (tones, 72, 1000);
   // Let part of the tone go by; the main loop keeps running meanwhile.
   bool waited = false;
-  g_timeout_add (300, +[] (gpointer data) -> gboolean {
-    *static_cast<bool *> (data) = true;
-    return G_SOURCE_REMOVE;
-  }, &waited);
+  g_timeout_add (
+      300,
+      +[] (gpointer data) -> gboolean {
+        *static_cast<bool *> (data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &waited);
   ASSERT_TRUE (wait_for ([&] { return waited; }));
   modem_tones_user_connection (tones, FALSE);
   settle ();
@@ -1946,10 +1969,10 @@ TEST_F (Xefrond, ObjectWithoutProxyNeverConnects)
   static int results;
   results = 0;
   g_signal_connect (sms, "connected", G_CALLBACK (+[] (ModemOface *, gboolean ok, gpointer) {
-                      EXPECT_FALSE (ok);
-                      results++;
-                    }),
-                    nullptr);
+    EXPECT_FALSE (ok);
+    results++;
+  }),
+      nullptr);
   EXPECT_FALSE (modem_oface_connect (sms));
   EXPECT_EQ (results, 1);
   EXPECT_FALSE (modem_oface_is_connected (sms));

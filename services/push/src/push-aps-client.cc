@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr guint16 gateway_port = 2195;
 constexpr guint16 feedback_port = 2196;
@@ -21,13 +20,7 @@ constexpr gsize error_response_size = 6;
 constexpr gsize feedback_record_size = 38;
 constexpr gsize feedback_token_size = 32;
 
-enum State
-{
-  STATE_0,
-  STATE_CONNECTING,
-  STATE_CONNECTED,
-  STATE_SHUTDOWN
-};
+enum State { STATE_0, STATE_CONNECTING, STATE_CONNECTED, STATE_SHUTDOWN };
 
 const char *
 status_message (guint8 status)
@@ -81,8 +74,7 @@ append_be32 (GByteArray *frame, guint32 value)
 
 } // namespace
 
-typedef struct
-{
+typedef struct {
   PushApsClientMode mode;
   GTlsCertificate *tls_certificate;
   GError *credential_error;
@@ -106,7 +98,7 @@ typedef struct
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushApsClient, push_aps_client, G_TYPE_OBJECT)
 
-G_DEFINE_QUARK (push-aps-client-error-quark, push_aps_client_error)
+G_DEFINE_QUARK (push - aps - client - error - quark, push_aps_client_error)
 
 GType
 push_aps_client_mode_get_type (void)
@@ -124,8 +116,7 @@ push_aps_client_mode_get_type (void)
   return type;
 }
 
-enum
-{
+enum {
   PROP_0,
   PROP_MODE,
   PROP_SSL_CERT_FILE,
@@ -137,11 +128,7 @@ enum
 
 static GParamSpec *props[N_PROPS];
 
-enum
-{
-  IDENTITY_REMOVED,
-  N_SIGNALS
-};
+enum { IDENTITY_REMOVED, N_SIGNALS };
 
 static guint signals[N_SIGNALS];
 
@@ -163,7 +150,8 @@ push_aps_client_try_load_tls (PushApsClient *client)
   if (!priv->ssl_cert_file || !priv->ssl_key_file)
     return;
   GError *error = nullptr;
-  GTlsCertificate *certificate = g_tls_certificate_new_from_files (priv->ssl_cert_file, priv->ssl_key_file, &error);
+  GTlsCertificate *certificate
+      = g_tls_certificate_new_from_files (priv->ssl_cert_file, priv->ssl_key_file, &error);
   if (!certificate)
     {
       g_warning (_ ("TLS Certificate Error: %s"), error->message);
@@ -182,12 +170,13 @@ push_aps_client_try_load_tls (PushApsClient *client)
 // where one is set, the authorities to check the peer against), both held
 // by the socket client itself.
 static void
-push_aps_client_connect_event_cb (GSocketClient *socket_client, GSocketClientEvent event, GSocketConnectable *,
-    GIOStream *connection, gpointer)
+push_aps_client_connect_event_cb (GSocketClient *socket_client, GSocketClientEvent event,
+    GSocketConnectable *, GIOStream *connection, gpointer)
 {
   if (event != G_SOCKET_CLIENT_TLS_HANDSHAKING || !G_IS_TLS_CONNECTION (connection))
     return;
-  auto *certificate = static_cast<GTlsCertificate *> (g_object_get_data (G_OBJECT (socket_client), "certificate"));
+  auto *certificate
+      = static_cast<GTlsCertificate *> (g_object_get_data (G_OBJECT (socket_client), "certificate"));
   auto *database = static_cast<GTlsDatabase *> (g_object_get_data (G_OBJECT (socket_client), "database"));
   if (certificate)
     g_tls_connection_set_certificate (G_TLS_CONNECTION (connection), certificate);
@@ -206,10 +195,11 @@ push_aps_client_socket_client (PushApsClient *client)
   g_socket_client_set_timeout (socket_client, 60);
   g_socket_client_set_tls (socket_client, TRUE);
   if (priv->tls_certificate)
-    g_object_set_data_full (G_OBJECT (socket_client), "certificate", g_object_ref (priv->tls_certificate),
-        g_object_unref);
+    g_object_set_data_full (
+        G_OBJECT (socket_client), "certificate", g_object_ref (priv->tls_certificate), g_object_unref);
   if (priv->database)
-    g_object_set_data_full (G_OBJECT (socket_client), "database", g_object_ref (priv->database), g_object_unref);
+    g_object_set_data_full (
+        G_OBJECT (socket_client), "database", g_object_ref (priv->database), g_object_unref);
   g_signal_connect (socket_client, "event", G_CALLBACK (push_aps_client_connect_event_cb), nullptr);
   return socket_client;
 }
@@ -232,8 +222,7 @@ feedback_host (PushApsClientPrivate *priv)
 
 // The state of an asynchronous socket operation: the client is held weakly,
 // so that an operation still running at the client's end finds it gone.
-struct SocketOp
-{
+struct SocketOp {
   GWeakRef client;
   GIOStream *connection;
   guint8 buffer[feedback_record_size];
@@ -310,7 +299,8 @@ push_aps_client_flush (PushApsClient *client)
 }
 
 static GByteArray *
-push_aps_client_encode (guint32 request_id, GDateTime *expires_at, const char *device_token, const char *payload)
+push_aps_client_encode (
+    guint32 request_id, GDateTime *expires_at, const char *device_token, const char *payload)
 {
   GByteArray *frame = g_byte_array_sized_new (64);
   const guint8 command = 1;
@@ -371,7 +361,8 @@ push_aps_client_dispatch_error (PushApsClient *client, guint8 status, guint32 id
       g_signal_emit (client, signals[IDENTITY_REMOVED], 0, identity);
       g_object_unref (identity);
     }
-  push_task_return_in_idle (task, g_error_new_literal (PUSH_APS_CLIENT_ERROR, status, status_message (status)));
+  push_task_return_in_idle (
+      task, g_error_new_literal (PUSH_APS_CLIENT_ERROR, status, status_message (status)));
 }
 
 // The gateway ended the stream: what it did not refuse counts as delivered.
@@ -427,8 +418,8 @@ push_aps_client_read_gateway (PushApsClient *client)
 {
   PushApsClientPrivate *priv = client_priv (client);
   SocketOp *op = socket_op_new (client, priv->connection);
-  g_input_stream_read_all_async (g_io_stream_get_input_stream (priv->connection), op->buffer, error_response_size,
-      G_PRIORITY_DEFAULT, priv->shutdown, push_aps_client_read_gateway_cb, op);
+  g_input_stream_read_all_async (g_io_stream_get_input_stream (priv->connection), op->buffer,
+      error_response_size, G_PRIORITY_DEFAULT, priv->shutdown, push_aps_client_read_gateway_cb, op);
 }
 
 /* ---- The feedback service ---- */
@@ -467,11 +458,12 @@ static void
 push_aps_client_read_feedback (SocketOp *op)
 {
   auto *client = static_cast<PushApsClient *> (g_weak_ref_get (&op->client));
-  GCancellable *cancellable = client ? G_CANCELLABLE (g_object_ref (client_priv (client)->shutdown)) : nullptr;
+  GCancellable *cancellable
+      = client ? G_CANCELLABLE (g_object_ref (client_priv (client)->shutdown)) : nullptr;
   if (client)
     g_object_unref (client);
-  g_input_stream_read_all_async (g_io_stream_get_input_stream (op->connection), op->buffer, feedback_record_size,
-      G_PRIORITY_DEFAULT, cancellable, push_aps_client_read_feedback_cb, op);
+  g_input_stream_read_all_async (g_io_stream_get_input_stream (op->connection), op->buffer,
+      feedback_record_size, G_PRIORITY_DEFAULT, cancellable, push_aps_client_read_feedback_cb, op);
   if (cancellable)
     g_object_unref (cancellable);
 }
@@ -481,7 +473,8 @@ push_aps_client_connect_feedback_cb (GObject *source, GAsyncResult *result, gpoi
 {
   auto *op = static_cast<SocketOp *> (data);
   GError *error = nullptr;
-  GSocketConnection *connection = g_socket_client_connect_to_host_finish (G_SOCKET_CLIENT (source), result, &error);
+  GSocketConnection *connection
+      = g_socket_client_connect_to_host_finish (G_SOCKET_CLIENT (source), result, &error);
   auto *client = static_cast<PushApsClient *> (g_weak_ref_get (&op->client));
   if (!connection)
     {
@@ -532,7 +525,8 @@ push_aps_client_connect_cb (GObject *source, GAsyncResult *result, gpointer data
 {
   auto *op = static_cast<SocketOp *> (data);
   GError *error = nullptr;
-  GSocketConnection *connection = g_socket_client_connect_to_host_finish (G_SOCKET_CLIENT (source), result, &error);
+  GSocketConnection *connection
+      = g_socket_client_connect_to_host_finish (G_SOCKET_CLIENT (source), result, &error);
   auto *client = static_cast<PushApsClient *> (g_weak_ref_get (&op->client));
   socket_op_free (op);
   if (!client)
@@ -556,10 +550,10 @@ push_aps_client_connect_cb (GObject *source, GAsyncResult *result, gpointer data
       priv->connection = G_IO_STREAM (connection);
       push_aps_client_read_gateway (client);
       if (!priv->feedback_timer)
-        priv->feedback_timer = priv->feedback_period_ms
-                                   ? g_timeout_add (priv->feedback_period_ms, push_aps_client_feedback_cb, client)
-                                   : g_timeout_add_seconds (priv->feedback_interval * 60, push_aps_client_feedback_cb,
-                                       client);
+        priv->feedback_timer
+            = priv->feedback_period_ms
+                  ? g_timeout_add (priv->feedback_period_ms, push_aps_client_feedback_cb, client)
+                  : g_timeout_add_seconds (priv->feedback_interval * 60, push_aps_client_feedback_cb, client);
       push_aps_client_flush (client);
     }
   push_aps_client_connect_finish (client, error);
@@ -583,14 +577,16 @@ push_aps_client_connect_async (PushApsClient *client)
     }
   if (!priv->tls_certificate)
     {
-      push_aps_client_connect_finish (client, g_error_new_literal (PUSH_APS_CLIENT_ERROR,
-          PUSH_APS_CLIENT_ERROR_TLS_NOT_AVAILABLE, _ ("TLS has not yet been configured.")));
+      push_aps_client_connect_finish (
+          client, g_error_new_literal (PUSH_APS_CLIENT_ERROR, PUSH_APS_CLIENT_ERROR_TLS_NOT_AVAILABLE,
+                      _ ("TLS has not yet been configured.")));
       return;
     }
   if (priv->connection)
     {
-      push_aps_client_connect_finish (client, g_error_new_literal (PUSH_APS_CLIENT_ERROR,
-          PUSH_APS_CLIENT_ERROR_ALREADY_CONNECTED, _ ("The client is already connected.")));
+      push_aps_client_connect_finish (
+          client, g_error_new_literal (PUSH_APS_CLIENT_ERROR, PUSH_APS_CLIENT_ERROR_ALREADY_CONNECTED,
+                      _ ("The client is already connected.")));
       return;
     }
   GSocketClient *socket_client = push_aps_client_socket_client (client);
@@ -625,8 +621,9 @@ push_aps_client_dispose (GObject *object)
         {
           g_hash_table_iter_steal (&iter);
           g_free (key);
-          push_task_return_in_idle (static_cast<GTask *> (value), g_error_new_literal (PUSH_APS_CLIENT_ERROR,
-              PUSH_APS_CLIENT_ERROR_SHUTDOWN, _ ("Request was cancelled due to shutting down.")));
+          push_task_return_in_idle (static_cast<GTask *> (value),
+              g_error_new_literal (PUSH_APS_CLIENT_ERROR, PUSH_APS_CLIENT_ERROR_SHUTDOWN,
+                  _ ("Request was cancelled due to shutting down.")));
         }
       g_hash_table_unref (pending);
     }
@@ -686,8 +683,7 @@ push_aps_client_set_property (GObject *object, guint id, const GValue *value, GP
   PushApsClientPrivate *priv = client_priv (client);
   switch (id)
     {
-    case PROP_MODE:
-      {
+      case PROP_MODE: {
         auto mode = PushApsClientMode (g_value_get_enum (value));
         g_return_if_fail ((mode == PUSH_APS_CLIENT_PRODUCTION) || (mode == PUSH_APS_CLIENT_SANDBOX));
         priv->mode = mode;
@@ -711,8 +707,7 @@ push_aps_client_set_property (GObject *object, guint id, const GValue *value, GP
           priv->tls_certificate = certificate;
         }
       break;
-    case PROP_FEEDBACK_INTERVAL:
-      {
+      case PROP_FEEDBACK_INTERVAL: {
         guint feedback_interval = g_value_get_uint (value);
         g_return_if_fail (feedback_interval > 0);
         priv->feedback_interval = feedback_interval;
@@ -734,17 +729,17 @@ push_aps_client_class_init (PushApsClientClass *klass)
   auto flags = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   props[PROP_MODE] = g_param_spec_enum ("mode", _ ("Mode"), _ ("The mode of the client."),
       PUSH_TYPE_APS_CLIENT_MODE, PUSH_APS_CLIENT_PRODUCTION, flags);
-  props[PROP_SSL_CERT_FILE] = g_param_spec_string ("ssl-cert-file", _ ("SSL Certificate File"),
-      _ ("Path to SSL certificate file."), nullptr, flags);
-  props[PROP_SSL_KEY_FILE] = g_param_spec_string ("ssl-key-file", _ ("SSL Key File"),
-      _ ("Path to SSL key file."), nullptr, flags);
+  props[PROP_SSL_CERT_FILE] = g_param_spec_string (
+      "ssl-cert-file", _ ("SSL Certificate File"), _ ("Path to SSL certificate file."), nullptr, flags);
+  props[PROP_SSL_KEY_FILE]
+      = g_param_spec_string ("ssl-key-file", _ ("SSL Key File"), _ ("Path to SSL key file."), nullptr, flags);
   props[PROP_TLS_CERTIFICATE] = g_param_spec_object ("tls-certificate", _ ("TLS Certificate"),
       _ ("A TLS certificate to communicate with."), G_TYPE_TLS_CERTIFICATE, flags);
   props[PROP_FEEDBACK_INTERVAL] = g_param_spec_uint ("feedback-interval", _ ("Feedback Interval"),
       _ ("The interval minutes between feedback connections."), 1, G_MAXUINT, 10, flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
-  signals[IDENTITY_REMOVED] = g_signal_new ("identity-removed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_FIRST, 0,
-      nullptr, nullptr, nullptr, G_TYPE_NONE, 1, PUSH_TYPE_APS_IDENTITY);
+  signals[IDENTITY_REMOVED] = g_signal_new ("identity-removed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_FIRST,
+      0, nullptr, nullptr, nullptr, G_TYPE_NONE, 1, PUSH_TYPE_APS_IDENTITY);
 }
 
 static void
@@ -778,35 +773,35 @@ push_aps_client_set_peers (PushApsClient *client, const gchar *gateway, const gc
 PushApsClientMode
 push_aps_client_get_mode (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), PushApsClientMode (0));
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), PushApsClientMode (0));
   return client_priv (client)->mode;
 }
 
 const gchar *
 push_aps_client_get_ssl_cert_file (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), nullptr);
   return client_priv (client)->ssl_cert_file;
 }
 
 const gchar *
 push_aps_client_get_ssl_key_file (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), nullptr);
   return client_priv (client)->ssl_key_file;
 }
 
 GTlsCertificate *
 push_aps_client_get_tls_certificate (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), nullptr);
   return client_priv (client)->tls_certificate;
 }
 
 guint
 push_aps_client_get_feedback_interval (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), 0);
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), 0);
   return client_priv (client)->feedback_interval;
 }
 
@@ -814,10 +809,10 @@ void
 push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity, PushApsMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (PUSH_IS_APS_CLIENT(client));
-  g_return_if_fail (PUSH_IS_APS_IDENTITY(identity));
-  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
-  g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
+  g_return_if_fail (PUSH_IS_APS_CLIENT (client));
+  g_return_if_fail (PUSH_IS_APS_IDENTITY (identity));
+  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
+  g_return_if_fail (!cancellable || G_IS_CANCELLABLE (cancellable));
   g_return_if_fail (callback);
 
   PushApsClientPrivate *priv = client_priv (client);
@@ -832,8 +827,9 @@ push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity,
   if (!device_token || strlen (device_token) % 2)
     {
       g_return_if_fail_warning (G_LOG_DOMAIN, G_STRFUNC, "device_token");
-      push_task_return_in_idle (task, g_error_new_literal (PUSH_APS_CLIENT_ERROR,
-          PUSH_APS_CLIENT_ERROR_INVALID_TOKEN_SIZE, status_message (PUSH_APS_CLIENT_ERROR_INVALID_TOKEN_SIZE)));
+      push_task_return_in_idle (
+          task, g_error_new_literal (PUSH_APS_CLIENT_ERROR, PUSH_APS_CLIENT_ERROR_INVALID_TOKEN_SIZE,
+                    status_message (PUSH_APS_CLIENT_ERROR_INVALID_TOKEN_SIZE)));
       return;
     }
   // Lengths travel in 16 bits: a longer token or payload cannot be framed.
@@ -842,7 +838,8 @@ push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity,
     {
       PushApsClientError code = strlen (payload) > G_MAXUINT16 ? PUSH_APS_CLIENT_ERROR_INVALID_PAYLOAD_SIZE
                                                                : PUSH_APS_CLIENT_ERROR_INVALID_TOKEN_SIZE;
-      push_task_return_in_idle (task, g_error_new_literal (PUSH_APS_CLIENT_ERROR, code, status_message (code)));
+      push_task_return_in_idle (
+          task, g_error_new_literal (PUSH_APS_CLIENT_ERROR, code, status_message (code)));
       return;
     }
 
@@ -857,8 +854,8 @@ push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity,
   if (priv->pending)
     {
       g_hash_table_replace (priv->pending, g_memdup2 (&request_id, sizeof request_id), g_object_ref (task));
-      g_timeout_add_full (G_PRIORITY_DEFAULT, 1000, push_aps_client_complete_result, g_object_ref (task),
-          g_object_unref);
+      g_timeout_add_full (
+          G_PRIORITY_DEFAULT, 1000, push_aps_client_complete_result, g_object_ref (task), g_object_unref);
     }
   if (priv->state == STATE_CONNECTED)
     push_aps_client_write (client, frame);
@@ -871,7 +868,7 @@ push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity,
 gboolean
 push_aps_client_deliver_finish (PushApsClient *client, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), FALSE);
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, client), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }

@@ -3,8 +3,7 @@
 
 #include <glib/gi18n-lib.h>
 
-namespace
-{
+namespace {
 
 // A copy that shares nothing with NODE (copying a node shares its value,
 // object or array with the original, which the caller may go on changing).
@@ -14,8 +13,7 @@ deep_copy (JsonNode *node)
   JsonNode *copy = json_node_new (JSON_NODE_TYPE (node));
   switch (JSON_NODE_TYPE (node))
     {
-    case JSON_NODE_OBJECT:
-      {
+      case JSON_NODE_OBJECT: {
         JsonObject *object = json_object_new ();
         JsonObjectIter iter;
         const gchar *name;
@@ -26,8 +24,7 @@ deep_copy (JsonNode *node)
         json_node_take_object (copy, object);
         break;
       }
-    case JSON_NODE_ARRAY:
-      {
+      case JSON_NODE_ARRAY: {
         JsonArray *array = json_array_new ();
         JsonArray *source = json_node_get_array (node);
         for (guint i = 0; i < json_array_get_length (source); i++)
@@ -35,8 +32,7 @@ deep_copy (JsonNode *node)
         json_node_take_array (copy, array);
         break;
       }
-    case JSON_NODE_VALUE:
-      {
+      case JSON_NODE_VALUE: {
         GValue value = G_VALUE_INIT;
         json_node_get_value (node, &value);
         json_node_set_value (copy, &value);
@@ -53,19 +49,13 @@ deep_copy (JsonNode *node)
 
 /* ---- Identities ---- */
 
-typedef struct
-{
+typedef struct {
   gchar *device_token;
 } PushApsIdentityPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushApsIdentity, push_aps_identity, G_TYPE_OBJECT)
 
-enum
-{
-  IDENTITY_PROP_0,
-  IDENTITY_PROP_DEVICE_TOKEN,
-  IDENTITY_N_PROPS
-};
+enum { IDENTITY_PROP_0, IDENTITY_PROP_DEVICE_TOKEN, IDENTITY_N_PROPS };
 
 static GParamSpec *identity_props[IDENTITY_N_PROPS];
 
@@ -135,14 +125,14 @@ push_aps_identity_new (const gchar *device_token)
 const gchar *
 push_aps_identity_get_device_token (PushApsIdentity *identity)
 {
-  g_return_val_if_fail (PUSH_IS_APS_IDENTITY(identity), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_IDENTITY (identity), nullptr);
   return identity_priv (identity)->device_token;
 }
 
 void
 push_aps_identity_set_device_token (PushApsIdentity *identity, const gchar *device_token)
 {
-  g_return_if_fail (PUSH_IS_APS_IDENTITY(identity));
+  g_return_if_fail (PUSH_IS_APS_IDENTITY (identity));
   PushApsIdentityPrivate *priv = identity_priv (identity);
   g_free (priv->device_token);
   priv->device_token = g_strdup (device_token);
@@ -151,8 +141,7 @@ push_aps_identity_set_device_token (PushApsIdentity *identity, const gchar *devi
 
 /* ---- Messages ---- */
 
-typedef struct
-{
+typedef struct {
   GHashTable *extra;
   GDateTime *expires_at;
   gboolean badge_set;
@@ -164,8 +153,7 @@ typedef struct
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushApsMessage, push_aps_message, G_TYPE_OBJECT)
 
-enum
-{
+enum {
   MESSAGE_PROP_0,
   MESSAGE_PROP_ALERT,
   MESSAGE_PROP_BADGE,
@@ -253,16 +241,17 @@ push_aps_message_class_init (PushApsMessageClass *klass)
   object_class->get_property = push_aps_message_get_property;
   object_class->set_property = push_aps_message_set_property;
   auto flags = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  message_props[MESSAGE_PROP_ALERT] = g_param_spec_string ("alert", _ ("Alert"),
-      _ ("The alert text to display."), nullptr, flags);
-  message_props[MESSAGE_PROP_BADGE] = g_param_spec_uint ("badge", _ ("Badge"),
-      _ ("The badget number or zero to unset."), 0, G_MAXUINT, 0, flags);
+  message_props[MESSAGE_PROP_ALERT]
+      = g_param_spec_string ("alert", _ ("Alert"), _ ("The alert text to display."), nullptr, flags);
+  message_props[MESSAGE_PROP_BADGE] = g_param_spec_uint (
+      "badge", _ ("Badge"), _ ("The badget number or zero to unset."), 0, G_MAXUINT, 0, flags);
   message_props[MESSAGE_PROP_EXPIRES_AT] = g_param_spec_boxed ("expires-at", _ ("Expires At"),
       _ ("The time at which the notification expires."), G_TYPE_DATE_TIME, flags);
-  message_props[MESSAGE_PROP_JSON] = g_param_spec_string ("json", _ ("JSON"),
-      _ ("The message as a JSON encoded string."), nullptr, GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
-  message_props[MESSAGE_PROP_SOUND] = g_param_spec_string ("sound", _ ("Sound"),
-      _ ("The sound to play."), nullptr, flags);
+  message_props[MESSAGE_PROP_JSON]
+      = g_param_spec_string ("json", _ ("JSON"), _ ("The message as a JSON encoded string."), nullptr,
+          GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
+  message_props[MESSAGE_PROP_SOUND]
+      = g_param_spec_string ("sound", _ ("Sound"), _ ("The sound to play."), nullptr, flags);
   g_object_class_install_properties (object_class, MESSAGE_N_PROPS, message_props);
 }
 
@@ -314,7 +303,7 @@ push_aps_message_new_from_json (JsonObject *object)
 const gchar *
 push_aps_message_get_json (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
   PushApsMessagePrivate *priv = message_priv (message);
   if (priv->json)
     return priv->json;
@@ -325,7 +314,8 @@ push_aps_message_get_json (PushApsMessage *message)
       gpointer key, value;
       g_hash_table_iter_init (&iter, priv->extra);
       while (g_hash_table_iter_next (&iter, &key, &value))
-        json_object_set_member (root, static_cast<const char *> (key), json_node_copy (static_cast<JsonNode *> (value)));
+        json_object_set_member (
+            root, static_cast<const char *> (key), json_node_copy (static_cast<JsonNode *> (value)));
     }
   JsonObject *aps = json_object_new ();
   if (priv->alert)
@@ -354,9 +344,9 @@ drop_json (PushApsMessage *message)
 void
 push_aps_message_add_extra (PushApsMessage *message, const gchar *key, JsonNode *value)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
   g_return_if_fail (key);
-  g_return_if_fail (!g_str_equal(key, "aps"));
+  g_return_if_fail (!g_str_equal (key, "aps"));
   g_return_if_fail (value);
   PushApsMessagePrivate *priv = message_priv (message);
   if (!priv->extra)
@@ -368,7 +358,7 @@ push_aps_message_add_extra (PushApsMessage *message, const gchar *key, JsonNode 
 void
 push_aps_message_add_extra_string (PushApsMessage *message, const gchar *key, const gchar *value)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
   JsonNode *node = json_node_new (JSON_NODE_VALUE);
   json_node_set_string (node, value);
   push_aps_message_add_extra (message, key, node);
@@ -378,14 +368,14 @@ push_aps_message_add_extra_string (PushApsMessage *message, const gchar *key, co
 const gchar *
 push_aps_message_get_alert (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
   return message_priv (message)->alert;
 }
 
 void
 push_aps_message_set_alert (PushApsMessage *message, const gchar *alert)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
   PushApsMessagePrivate *priv = message_priv (message);
   g_free (priv->alert);
   priv->alert = g_strdup (alert);
@@ -396,14 +386,14 @@ push_aps_message_set_alert (PushApsMessage *message, const gchar *alert)
 guint
 push_aps_message_get_badge (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), 0);
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), 0);
   return message_priv (message)->badge;
 }
 
 void
 push_aps_message_set_badge (PushApsMessage *message, guint badge)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
   PushApsMessagePrivate *priv = message_priv (message);
   priv->badge = badge;
   priv->badge_set = TRUE;
@@ -414,14 +404,14 @@ push_aps_message_set_badge (PushApsMessage *message, guint badge)
 GDateTime *
 push_aps_message_get_expires_at (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
   return message_priv (message)->expires_at;
 }
 
 void
 push_aps_message_set_expires_at (PushApsMessage *message, GDateTime *expires_at)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
   PushApsMessagePrivate *priv = message_priv (message);
   if (expires_at)
     g_date_time_ref (expires_at);
@@ -432,14 +422,14 @@ push_aps_message_set_expires_at (PushApsMessage *message, GDateTime *expires_at)
 const gchar *
 push_aps_message_get_sound (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
   return message_priv (message)->sound;
 }
 
 void
 push_aps_message_set_sound (PushApsMessage *message, const gchar *sound)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
   PushApsMessagePrivate *priv = message_priv (message);
   g_free (priv->sound);
   priv->sound = g_strdup (sound);

@@ -5,13 +5,11 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr const char *c2dm_send_uri = "https://android.apis.google.com/c2dm/send";
 
-struct ErrorAnswer
-{
+struct ErrorAnswer {
   const char *body;
   PushC2dmClientError code;
   const char *message;
@@ -20,13 +18,17 @@ struct ErrorAnswer
 
 const ErrorAnswer error_answers[] = {
   { "Error=QuotaExceeded", PUSH_C2DM_CLIENT_ERROR_QUOTA_EXCEEDED, N_ ("Quota exceeded."), false },
-  { "Error=DeviceQuotaExceeded", PUSH_C2DM_CLIENT_ERROR_DEVICE_QUOTA_EXCEEDED, N_ ("Device quota exceeded."), false },
-  { "Error=MissingRegistration", PUSH_C2DM_CLIENT_ERROR_MISSING_REGISTRATION, N_ ("Missing registration."), true },
-  { "Error=InvalidRegistration", PUSH_C2DM_CLIENT_ERROR_INVALID_REGISTRATION, N_ ("Invalid registration."), true },
+  { "Error=DeviceQuotaExceeded", PUSH_C2DM_CLIENT_ERROR_DEVICE_QUOTA_EXCEEDED, N_ ("Device quota exceeded."),
+      false },
+  { "Error=MissingRegistration", PUSH_C2DM_CLIENT_ERROR_MISSING_REGISTRATION, N_ ("Missing registration."),
+      true },
+  { "Error=InvalidRegistration", PUSH_C2DM_CLIENT_ERROR_INVALID_REGISTRATION, N_ ("Invalid registration."),
+      true },
   { "Error=MismatchSenderId", PUSH_C2DM_CLIENT_ERROR_MISMATCH_SENDER_ID, N_ ("Mismatch sender id."), false },
   { "Error=NotRegistered", PUSH_C2DM_CLIENT_ERROR_NOT_REGISTERED, N_ ("Not registered."), true },
   { "Error=MessageTooBig", PUSH_C2DM_CLIENT_ERROR_MESSAGE_TOO_BIG, N_ ("Message too big."), false },
-  { "Error=MissingCollapseKey", PUSH_C2DM_CLIENT_ERROR_MISSING_COLLAPSE_KEY, N_ ("Missing collapse key."), false },
+  { "Error=MissingCollapseKey", PUSH_C2DM_CLIENT_ERROR_MISSING_COLLAPSE_KEY, N_ ("Missing collapse key."),
+      false },
 };
 
 } // namespace
@@ -55,27 +57,27 @@ push_c2dm_identity_init (PushC2dmIdentity *)
 PushC2dmIdentity *
 push_c2dm_identity_new (const gchar *registration_id)
 {
-  return PUSH_C2DM_IDENTITY (g_object_new (PUSH_TYPE_C2DM_IDENTITY, "registration-id", registration_id, nullptr));
+  return PUSH_C2DM_IDENTITY (
+      g_object_new (PUSH_TYPE_C2DM_IDENTITY, "registration-id", registration_id, nullptr));
 }
 
 const gchar *
 push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_IDENTITY(identity), nullptr);
+  g_return_val_if_fail (PUSH_IS_C2DM_IDENTITY (identity), nullptr);
   return Identity::get (identity);
 }
 
 void
 push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id)
 {
-  g_return_if_fail (PUSH_IS_C2DM_IDENTITY(identity));
+  g_return_if_fail (PUSH_IS_C2DM_IDENTITY (identity));
   Identity::set (identity, registration_id);
 }
 
 /* ---- Messages ---- */
 
-typedef struct
-{
+typedef struct {
   gchar *collapse_key;
   gboolean delay_while_idle;
   GHashTable *params;
@@ -83,13 +85,7 @@ typedef struct
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushC2dmMessage, push_c2dm_message, G_TYPE_OBJECT)
 
-enum
-{
-  MESSAGE_PROP_0,
-  MESSAGE_PROP_COLLAPSE_KEY,
-  MESSAGE_PROP_DELAY_WHILE_IDLE,
-  MESSAGE_N_PROPS
-};
+enum { MESSAGE_PROP_0, MESSAGE_PROP_COLLAPSE_KEY, MESSAGE_PROP_DELAY_WHILE_IDLE, MESSAGE_N_PROPS };
 
 static GParamSpec *message_props[MESSAGE_N_PROPS];
 
@@ -152,8 +148,9 @@ push_c2dm_message_class_init (PushC2dmMessageClass *klass)
   auto flags = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   message_props[MESSAGE_PROP_COLLAPSE_KEY] = g_param_spec_string ("collapse-key", _ ("Collapse Key"),
       _ ("A key for the C2DM to collapse queued messages."), nullptr, flags);
-  message_props[MESSAGE_PROP_DELAY_WHILE_IDLE] = g_param_spec_boolean ("delay-while-idle", _ ("Delay While Idle"),
-      _ ("If the message should be delivered while device is in an idle state."), FALSE, flags);
+  message_props[MESSAGE_PROP_DELAY_WHILE_IDLE]
+      = g_param_spec_boolean ("delay-while-idle", _ ("Delay While Idle"),
+          _ ("If the message should be delivered while device is in an idle state."), FALSE, flags);
   g_object_class_install_properties (object_class, MESSAGE_N_PROPS, message_props);
 }
 
@@ -171,14 +168,14 @@ push_c2dm_message_new (void)
 const gchar *
 push_c2dm_message_get_collapse_key (PushC2dmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE (message), nullptr);
   return message_priv (message)->collapse_key;
 }
 
 void
 push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key)
 {
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
   push_http::replace_string (G_OBJECT (message), &message_priv (message)->collapse_key, collapse_key,
       message_props[MESSAGE_PROP_COLLAPSE_KEY]);
 }
@@ -186,14 +183,14 @@ push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *colla
 gboolean
 push_c2dm_message_get_delay_while_idle (PushC2dmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), FALSE);
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE (message), FALSE);
   return message_priv (message)->delay_while_idle;
 }
 
 void
 push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay_while_idle)
 {
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
   message_priv (message)->delay_while_idle = delay_while_idle;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_DELAY_WHILE_IDLE]);
 }
@@ -201,7 +198,7 @@ push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay
 void
 push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const gchar *value)
 {
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
   g_return_if_fail (param);
   PushC2dmMessagePrivate *priv = message_priv (message);
   if (!priv->params)
@@ -212,7 +209,7 @@ push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const
 GHashTable *
 push_c2dm_message_build_params (PushC2dmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE (message), nullptr);
   PushC2dmMessagePrivate *priv = message_priv (message);
   GHashTable *params = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
   if (priv->collapse_key)
@@ -224,8 +221,8 @@ push_c2dm_message_build_params (PushC2dmMessage *message)
       gpointer key, value;
       g_hash_table_iter_init (&iter, priv->params);
       while (g_hash_table_iter_next (&iter, &key, &value))
-        g_hash_table_replace (params, g_strdup (static_cast<const char *> (key)),
-            g_strdup (static_cast<const char *> (value)));
+        g_hash_table_replace (
+            params, g_strdup (static_cast<const char *> (key)), g_strdup (static_cast<const char *> (value)));
     }
   return params;
 }
@@ -257,14 +254,14 @@ push_c2dm_client_init (PushC2dmClient *client)
 const gchar *
 push_c2dm_client_get_auth_token (PushC2dmClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT(client), nullptr);
+  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT (client), nullptr);
   return Client::get (client);
 }
 
 void
 push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token)
 {
-  g_return_if_fail (PUSH_IS_C2DM_CLIENT(client));
+  g_return_if_fail (PUSH_IS_C2DM_CLIENT (client));
   Client::set (client, auth_token);
 }
 
@@ -282,8 +279,8 @@ push_c2dm_client_message_cb (SoupSession *session, SoupMessage *msg, gpointer us
   gsize length = msg->response_body->length;
   GError *error = nullptr;
   if (length && !g_utf8_validate (body, length, nullptr))
-    error = g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN,
-        _ ("Received invalid result from C2DM."));
+    error = g_error_new_literal (
+        PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN, _ ("Received invalid result from C2DM."));
   else if (length >= 3 && strncmp (body, "id=", 3) == 0)
     error = nullptr;
   else
@@ -294,8 +291,8 @@ push_c2dm_client_message_cb (SoupSession *session, SoupMessage *msg, gpointer us
         if (text == a.body)
           answer = &a;
       if (!answer)
-        error = g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN,
-            _ ("An unknown error occurred."));
+        error = g_error_new_literal (
+            PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN, _ ("An unknown error occurred."));
       else
         {
           if (answer->removes_identity)
@@ -315,15 +312,16 @@ void
 push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity, PushC2dmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (PUSH_IS_C2DM_CLIENT(client));
-  g_return_if_fail (PUSH_IS_C2DM_IDENTITY(identity));
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
-  g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
+  g_return_if_fail (PUSH_IS_C2DM_CLIENT (client));
+  g_return_if_fail (PUSH_IS_C2DM_IDENTITY (identity));
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
+  g_return_if_fail (!cancellable || G_IS_CANCELLABLE (cancellable));
   g_return_if_fail (callback);
 
   const gchar *registration_id = push_c2dm_identity_get_registration_id (identity);
   GHashTable *params = push_c2dm_message_build_params (message);
-  g_hash_table_replace (params, g_strdup ("registration_id"), g_strdup (registration_id ? registration_id : ""));
+  g_hash_table_replace (
+      params, g_strdup ("registration_id"), g_strdup (registration_id ? registration_id : ""));
   SoupMessage *msg = soup_form_request_new_from_hash (SOUP_METHOD_POST, Client::send_uri (client), params);
   g_hash_table_unref (params);
   GTask *task = push_http::new_delivery (
@@ -331,8 +329,8 @@ push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identi
   g_object_set_data_full (G_OBJECT (task), "registration-id", g_strdup (registration_id), g_free);
   if (!msg)
     {
-      push_task_return_in_idle (task, g_error_new_literal (PUSH_C2DM_CLIENT_ERROR, PUSH_C2DM_CLIENT_ERROR_UNKNOWN,
-          _ ("An unknown error occurred.")));
+      push_task_return_in_idle (task, g_error_new_literal (PUSH_C2DM_CLIENT_ERROR,
+                                          PUSH_C2DM_CLIENT_ERROR_UNKNOWN, _ ("An unknown error occurred.")));
       return;
     }
   Client::authorize (client, msg, "GoogleLogin auth=");
@@ -342,7 +340,7 @@ push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identi
 gboolean
 push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT(client), FALSE);
+  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT (client), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, client), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }

@@ -5,8 +5,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 constexpr const char *gcm_send_uri = "https://android.googleapis.com/gcm/send";
 
@@ -56,27 +55,27 @@ push_gcm_identity_init (PushGcmIdentity *)
 PushGcmIdentity *
 push_gcm_identity_new (const gchar *registration_id)
 {
-  return PUSH_GCM_IDENTITY (g_object_new (PUSH_TYPE_GCM_IDENTITY, "registration-id", registration_id, nullptr));
+  return PUSH_GCM_IDENTITY (
+      g_object_new (PUSH_TYPE_GCM_IDENTITY, "registration-id", registration_id, nullptr));
 }
 
 const gchar *
 push_gcm_identity_get_registration_id (PushGcmIdentity *identity)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_IDENTITY(identity), nullptr);
+  g_return_val_if_fail (PUSH_IS_GCM_IDENTITY (identity), nullptr);
   return Identity::get (identity);
 }
 
 void
 push_gcm_identity_set_registration_id (PushGcmIdentity *identity, const gchar *registration_id)
 {
-  g_return_if_fail (PUSH_IS_GCM_IDENTITY(identity));
+  g_return_if_fail (PUSH_IS_GCM_IDENTITY (identity));
   Identity::set (identity, registration_id);
 }
 
 /* ---- Messages ---- */
 
-typedef struct
-{
+typedef struct {
   gchar *collapse_key;
   JsonObject *data;
   gboolean delay_while_idle;
@@ -86,8 +85,7 @@ typedef struct
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushGcmMessage, push_gcm_message, G_TYPE_OBJECT)
 
-enum
-{
+enum {
   MESSAGE_PROP_0,
   MESSAGE_PROP_COLLAPSE_KEY,
   MESSAGE_PROP_DATA,
@@ -174,16 +172,17 @@ push_gcm_message_class_init (PushGcmMessageClass *klass)
   object_class->get_property = push_gcm_message_get_property;
   object_class->set_property = push_gcm_message_set_property;
   auto flags = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  message_props[MESSAGE_PROP_COLLAPSE_KEY] = g_param_spec_string ("collapse-key", _ ("Collapse Key"),
-      _ ("The key used for collapsing messages."), nullptr, flags);
-  message_props[MESSAGE_PROP_DATA] = g_param_spec_boxed ("data", _ ("Data"), _ ("The data field for the message."),
-      JSON_TYPE_OBJECT, flags);
+  message_props[MESSAGE_PROP_COLLAPSE_KEY] = g_param_spec_string (
+      "collapse-key", _ ("Collapse Key"), _ ("The key used for collapsing messages."), nullptr, flags);
+  message_props[MESSAGE_PROP_DATA] = g_param_spec_boxed (
+      "data", _ ("Data"), _ ("The data field for the message."), JSON_TYPE_OBJECT, flags);
   // A new message holds FALSE, and so does the declared default.
-  message_props[MESSAGE_PROP_DELAY_WHILE_IDLE] = g_param_spec_boolean ("delay-while-idle", _ ("Delay While Idle"),
-      _ ("If the message should be delayed until the device wakes up."), FALSE, flags);
+  message_props[MESSAGE_PROP_DELAY_WHILE_IDLE]
+      = g_param_spec_boolean ("delay-while-idle", _ ("Delay While Idle"),
+          _ ("If the message should be delayed until the device wakes up."), FALSE, flags);
   message_props[MESSAGE_PROP_DRY_RUN] = g_param_spec_boolean ("dry-run", _ ("Dry Run"),
-      _ ("If this message is only a test of the system and no message should be delivered to a device."), FALSE,
-      flags);
+      _ ("If this message is only a test of the system and no message should be delivered to a device."),
+      FALSE, flags);
   message_props[MESSAGE_PROP_TIME_TO_LIVE] = g_param_spec_uint ("time-to-live", _ ("Time To Live"),
       _ ("The number of seconds until the message is no longer valid."), 0, G_MAXUINT, 0, flags);
   g_object_class_install_properties (object_class, MESSAGE_N_PROPS, message_props);
@@ -197,14 +196,14 @@ push_gcm_message_init (PushGcmMessage *)
 const gchar *
 push_gcm_message_get_collapse_key (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), nullptr);
   return message_priv (message)->collapse_key;
 }
 
 void
 push_gcm_message_set_collapse_key (PushGcmMessage *message, const gchar *collapse_key)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
   push_http::replace_string (G_OBJECT (message), &message_priv (message)->collapse_key, collapse_key,
       message_props[MESSAGE_PROP_COLLAPSE_KEY]);
 }
@@ -212,14 +211,14 @@ push_gcm_message_set_collapse_key (PushGcmMessage *message, const gchar *collaps
 JsonObject *
 push_gcm_message_get_data (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), nullptr);
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), nullptr);
   return message_priv (message)->data;
 }
 
 void
 push_gcm_message_set_data (PushGcmMessage *message, JsonObject *data)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
   PushGcmMessagePrivate *priv = message_priv (message);
   if (data)
     json_object_ref (data);
@@ -231,14 +230,14 @@ push_gcm_message_set_data (PushGcmMessage *message, JsonObject *data)
 gboolean
 push_gcm_message_get_delay_while_idle (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), FALSE);
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), FALSE);
   return message_priv (message)->delay_while_idle;
 }
 
 void
 push_gcm_message_set_delay_while_idle (PushGcmMessage *message, gboolean delay_while_idle)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
   message_priv (message)->delay_while_idle = delay_while_idle;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_DELAY_WHILE_IDLE]);
 }
@@ -246,14 +245,14 @@ push_gcm_message_set_delay_while_idle (PushGcmMessage *message, gboolean delay_w
 gboolean
 push_gcm_message_get_dry_run (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), FALSE);
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), FALSE);
   return message_priv (message)->dry_run;
 }
 
 void
 push_gcm_message_set_dry_run (PushGcmMessage *message, gboolean dry_run)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
   message_priv (message)->dry_run = dry_run;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_DRY_RUN]);
 }
@@ -261,14 +260,14 @@ push_gcm_message_set_dry_run (PushGcmMessage *message, gboolean dry_run)
 guint
 push_gcm_message_get_time_to_live (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), 0);
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), 0);
   return message_priv (message)->time_to_live;
 }
 
 void
 push_gcm_message_set_time_to_live (PushGcmMessage *message, guint time_to_live)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
   message_priv (message)->time_to_live = time_to_live;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_TIME_TO_LIVE]);
 }
@@ -305,14 +304,14 @@ push_gcm_client_new (const gchar *auth_token)
 const gchar *
 push_gcm_client_get_auth_token (PushGcmClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_CLIENT(client), nullptr);
+  g_return_val_if_fail (PUSH_IS_GCM_CLIENT (client), nullptr);
   return Client::get (client);
 }
 
 void
 push_gcm_client_set_auth_token (PushGcmClient *client, const gchar *auth_token)
 {
-  g_return_if_fail (PUSH_IS_GCM_CLIENT(client));
+  g_return_if_fail (PUSH_IS_GCM_CLIENT (client));
   Client::set (client, auth_token);
 }
 
@@ -332,22 +331,27 @@ push_gcm_client_deliver_cb (SoupSession *session, SoupMessage *msg, gpointer use
   else if (msg->status_code == SOUP_STATUS_OK || msg->status_code == SOUP_STATUS_BAD_REQUEST)
     {
       if (!msg->response_body->length)
-        error = g_error_new_literal (SOUP_HTTP_ERROR, SOUP_STATUS_IO_ERROR, _ ("No data was received from GCM."));
-      else if (json_nesting::deeper_than (msg->response_body->data, msg->response_body->length, json_nesting::max_depth))
+        error = g_error_new_literal (
+            SOUP_HTTP_ERROR, SOUP_STATUS_IO_ERROR, _ ("No data was received from GCM."));
+      else if (json_nesting::deeper_than (
+                   msg->response_body->data, msg->response_body->length, json_nesting::max_depth))
         error = g_error_new_literal (JSON_PARSER_ERROR, JSON_PARSER_ERROR_PARSE, _ ("Nesting too deep"));
       else
         {
           JsonParser *parser = json_parser_new ();
-          if (json_parser_load_from_data (parser, msg->response_body->data, msg->response_body->length, &error))
+          if (json_parser_load_from_data (
+                  parser, msg->response_body->data, msg->response_body->length, &error))
             {
               JsonNode *root = json_parser_get_root (parser);
-              JsonObject *object = root && JSON_NODE_HOLDS_OBJECT (root) ? json_node_get_object (root) : nullptr;
+              JsonObject *object
+                  = root && JSON_NODE_HOLDS_OBJECT (root) ? json_node_get_object (root) : nullptr;
               JsonNode *results = object ? json_object_get_member (object, "results") : nullptr;
               if (results && JSON_NODE_HOLDS_ARRAY (results))
                 {
                   JsonArray *array = json_node_get_array (results);
                   auto *identity = static_cast<GList *> (g_object_get_data (G_OBJECT (task), "identities"));
-                  for (guint i = 0; i < json_array_get_length (array) && identity; i++, identity = identity->next)
+                  for (guint i = 0; i < json_array_get_length (array) && identity;
+                       i++, identity = identity->next)
                     {
                       JsonNode *result = json_array_get_element (array, i);
                       if (!JSON_NODE_HOLDS_OBJECT (result))
@@ -371,13 +375,13 @@ void
 push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (PUSH_IS_GCM_CLIENT(client));
+  g_return_if_fail (PUSH_IS_GCM_CLIENT (client));
   g_return_if_fail (identities);
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
-  g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
+  g_return_if_fail (!cancellable || G_IS_CANCELLABLE (cancellable));
   g_return_if_fail (callback);
   for (GList *iter = identities; iter; iter = iter->next)
-    g_return_if_fail (PUSH_IS_GCM_IDENTITY(iter->data));
+    g_return_if_fail (PUSH_IS_GCM_IDENTITY (iter->data));
 
   PushGcmMessagePrivate *mpriv = message_priv (message);
 
@@ -413,15 +417,15 @@ push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcm
 
   GTask *task = push_http::new_delivery (
       client, nullptr, callback, user_data, reinterpret_cast<gpointer> (push_gcm_client_deliver_async));
-  g_object_set_data_full (G_OBJECT (task), "identities", g_list_copy_deep (identities, ref_identity, nullptr),
-      free_identities);
+  g_object_set_data_full (
+      G_OBJECT (task), "identities", g_list_copy_deep (identities, ref_identity, nullptr), free_identities);
 
   SoupMessage *msg = soup_message_new (SOUP_METHOD_POST, Client::send_uri (client));
   if (!msg)
     {
       g_free (text);
-      push_task_return_in_idle (task, g_error_new_literal (SOUP_HTTP_ERROR, SOUP_STATUS_MALFORMED,
-          _ ("Unknown failure occurred.")));
+      push_task_return_in_idle (task,
+          g_error_new_literal (SOUP_HTTP_ERROR, SOUP_STATUS_MALFORMED, _ ("Unknown failure occurred.")));
       return;
     }
   Client::authorize (client, msg, "key=");
@@ -433,7 +437,7 @@ push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcm
 gboolean
 push_gcm_client_deliver_finish (PushGcmClient *client, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_CLIENT(client), FALSE);
+  g_return_val_if_fail (PUSH_IS_GCM_CLIENT (client), FALSE);
   g_return_val_if_fail (g_task_is_valid (result, client), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }

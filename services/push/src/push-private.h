@@ -20,8 +20,8 @@ G_GNUC_INTERNAL void push_gcm_client_set_send_uri (PushGcmClient *client, const 
 // The gateway and feedback peers ("host:port"), the authorities their
 // certificates are checked against (none: the system's), and the feedback
 // period in milliseconds (0: the feedback interval).
-G_GNUC_INTERNAL void push_aps_client_set_peers (PushApsClient *client, const gchar *gateway, const gchar *feedback,
-    GTlsDatabase *database, guint feedback_period_ms);
+G_GNUC_INTERNAL void push_aps_client_set_peers (PushApsClient *client, const gchar *gateway,
+    const gchar *feedback, GTlsDatabase *database, guint feedback_period_ms);
 
 G_END_DECLS
 

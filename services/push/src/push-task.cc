@@ -1,11 +1,9 @@
 // Completion of the clients' asynchronous results from idle callbacks.
 #include "push-private.h"
 
-namespace
-{
+namespace {
 
-struct Completion
-{
+struct Completion {
   GTask *task;
   GError *error;
 };

@@ -12,8 +12,7 @@
 #include <functional>
 #include <mutex>
 
-namespace
-{
+namespace {
 
 using test_support::Certificates;
 using test_support::LogCapture;
@@ -29,8 +28,7 @@ certificates ()
 
 /* ---- Payloads ---- */
 
-struct PayloadCase
-{
+struct PayloadCase {
   const char *name;
   std::function<void (PushApsMessage *)> build;
   const char *json;
@@ -42,9 +40,7 @@ PrintTo (const PayloadCase &c, std::ostream *os)
   *os << c.name;
 }
 
-class Payloads : public ::testing::TestWithParam<PayloadCase>
-{
-};
+class Payloads : public ::testing::TestWithParam<PayloadCase> {};
 
 TEST_P (Payloads, MessageGivesThePayload)
 {
@@ -59,30 +55,28 @@ TEST_P (Payloads, MessageGivesThePayload)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, Payloads,
-    ::testing::Values (PayloadCase { "empty", [] (PushApsMessage *) {}, "{\"aps\":{\"badge\":0}}" },
-        PayloadCase { "alert", [] (PushApsMessage *m) { push_aps_message_set_alert (m, "Hi"); },
+    ::testing::Values (PayloadCase{ "empty", [] (PushApsMessage *) {}, "{\"aps\":{\"badge\":0}}" },
+        PayloadCase{ "alert", [] (PushApsMessage *m) { push_aps_message_set_alert (m, "Hi"); },
             "{\"aps\":{\"alert\":\"Hi\"}}" },
-        PayloadCase { "sound", [] (PushApsMessage *m) { push_aps_message_set_sound (m, "bell"); },
+        PayloadCase{ "sound", [] (PushApsMessage *m) { push_aps_message_set_sound (m, "bell"); },
             "{\"aps\":{\"sound\":\"bell\"}}" },
-        PayloadCase { "badge_zero_with_alert",
+        PayloadCase{ "badge_zero_with_alert",
             [] (PushApsMessage *m) {
               push_aps_message_set_alert (m, "Hi");
               push_aps_message_set_badge (m, 0);
             },
             "{\"aps\":{\"alert\":\"Hi\",\"badge\":0}}" },
-        PayloadCase { "all",
-            [] (PushApsMessage *m) {
-              g_object_set (m, "sound", "s", "badge", 3u, "alert", "a", nullptr);
-            },
+        PayloadCase{ "all",
+            [] (PushApsMessage *m) { g_object_set (m, "sound", "s", "badge", 3u, "alert", "a", nullptr); },
             "{\"aps\":{\"alert\":\"a\",\"badge\":3,\"sound\":\"s\"}}" },
-        PayloadCase { "extra",
+        PayloadCase{ "extra",
             [] (PushApsMessage *m) {
               push_aps_message_add_extra_string (m, "k", "old");
               push_aps_message_add_extra_string (m, "k", "v");
               push_aps_message_set_alert (m, "x");
             },
             "{\"k\":\"v\",\"aps\":{\"alert\":\"x\"}}" },
-        PayloadCase { "expiry_not_in_payload",
+        PayloadCase{ "expiry_not_in_payload",
             [] (PushApsMessage *m) {
               GDateTime *t = g_date_time_new_from_unix_utc (1000);
               push_aps_message_set_expires_at (m, t);
@@ -110,13 +104,15 @@ TEST (ApsMessage, CachedPayloadFollowsChanges)
 TEST (ApsMessage, FromJsonTakesKnownMembersOfTheRightTypeAndKeepsTheRestAsExtras)
 {
   JsonParser *parser = json_parser_new ();
-  ASSERT_TRUE (json_parser_load_from_data (parser,
-      "{\"alert\":\"hello\",\"badge\":4,\"sound\":7,\"custom\":[1,2]}", -1, nullptr));
-  PushApsMessage *message = push_aps_message_new_from_json (json_node_get_object (json_parser_get_root (parser)));
+  ASSERT_TRUE (json_parser_load_from_data (
+      parser, "{\"alert\":\"hello\",\"badge\":4,\"sound\":7,\"custom\":[1,2]}", -1, nullptr));
+  PushApsMessage *message
+      = push_aps_message_new_from_json (json_node_get_object (json_parser_get_root (parser)));
   EXPECT_STREQ (push_aps_message_get_alert (message), "hello");
   EXPECT_EQ (push_aps_message_get_badge (message), 4u);
   EXPECT_EQ (push_aps_message_get_sound (message), nullptr);
-  EXPECT_STREQ (push_aps_message_get_json (message), "{\"custom\":[1,2],\"aps\":{\"alert\":\"hello\",\"badge\":4}}");
+  EXPECT_STREQ (
+      push_aps_message_get_json (message), "{\"custom\":[1,2],\"aps\":{\"alert\":\"hello\",\"badge\":4}}");
   g_object_unref (message);
   g_object_unref (parser);
 
@@ -143,8 +139,7 @@ TEST (ApsMessage, ExtrasNamedApsOrWithoutKeyOrValueAreRefused)
 
 /* ---- The peers ---- */
 
-struct Frame
-{
+struct Frame {
   guint8 command = 0;
   guint32 id = 0;
   guint32 expiry = 0;
@@ -181,14 +176,13 @@ read_frame (GInputStream *in, Frame &f, GCancellable *stop)
 void
 write_bytes (GIOStream *conn, const std::vector<guint8> &bytes)
 {
-  g_output_stream_write_all (g_io_stream_get_output_stream (conn), bytes.data (), bytes.size (), nullptr, nullptr,
-      nullptr);
+  g_output_stream_write_all (
+      g_io_stream_get_output_stream (conn), bytes.data (), bytes.size (), nullptr, nullptr, nullptr);
 }
 
 // A TLS server on a loopback port, serving each accepted and handshaken
 // connection with SCRIPT on its own thread.
-class TlsPeer
-{
+class TlsPeer {
 public:
   using Script = std::function<void (TlsPeer &, GIOStream *, int index)>;
   explicit TlsPeer (Script s) : script (std::move (s))
@@ -210,28 +204,32 @@ public:
     g_object_unref (certificate);
     g_object_unref (client_certificate);
   }
-  std::string host () const
+  std::string
+  host () const
   {
     return "localhost:" + std::to_string (port);
   }
-  std::vector<Frame> frames ()
+  std::vector<Frame>
+  frames ()
   {
     std::lock_guard<std::mutex> lock (mutex);
     return frames_;
   }
-  void add (const Frame &f)
+  void
+  add (const Frame &f)
   {
     std::lock_guard<std::mutex> lock (mutex);
     frames_.push_back (f);
   }
 
-  std::atomic<int> accepted { 0 };
-  std::atomic<int> handshakes { 0 };
-  std::atomic<bool> client_certificate_seen { false };
+  std::atomic<int> accepted{ 0 };
+  std::atomic<int> handshakes{ 0 };
+  std::atomic<bool> client_certificate_seen{ false };
   GCancellable *stop;
 
 private:
-  static gpointer run (gpointer data)
+  static gpointer
+  run (gpointer data)
   {
     auto *self = static_cast<TlsPeer *> (data);
     while (!g_cancellable_is_cancelled (self->stop))
@@ -242,8 +240,10 @@ private:
         int index = self->accepted++;
         GIOStream *tls = g_tls_server_connection_new (G_IO_STREAM (raw), self->certificate, nullptr);
         g_object_set (tls, "authentication-mode", G_TLS_AUTHENTICATION_REQUESTED, nullptr);
-        g_signal_connect (tls, "accept-certificate", G_CALLBACK (+[] (GTlsConnection *, GTlsCertificate *,
-            GTlsCertificateFlags, gpointer) -> gboolean { return TRUE; }), nullptr);
+        g_signal_connect (tls, "accept-certificate",
+            G_CALLBACK (+[] (GTlsConnection *, GTlsCertificate *, GTlsCertificateFlags,
+                             gpointer) -> gboolean { return TRUE; }),
+            nullptr);
         if (g_tls_connection_handshake (G_TLS_CONNECTION (tls), self->stop, nullptr))
           {
             self->handshakes++;
@@ -282,8 +282,8 @@ gateway_script (int error_token = -1, guint8 status = 8, int close_after = -1)
         peer.add (f);
         n++;
         if (error_token >= 0 && !f.token.empty () && f.token[0] == error_token)
-          write_bytes (conn, { 8, status, guint8 (f.id >> 24), guint8 (f.id >> 16), guint8 (f.id >> 8),
-                                 guint8 (f.id) });
+          write_bytes (conn,
+              { 8, status, guint8 (f.id >> 24), guint8 (f.id >> 16), guint8 (f.id >> 8), guint8 (f.id) });
         if (n == close_after)
           return;
         f = Frame ();
@@ -293,8 +293,7 @@ gateway_script (int error_token = -1, guint8 status = 8, int close_after = -1)
 
 /* ---- The client ---- */
 
-struct Delivery
-{
+struct Delivery {
   bool done = false;
   gboolean ok = FALSE;
   GError *error = nullptr;
@@ -304,10 +303,10 @@ struct Delivery
   }
 };
 
-class Aps : public ::testing::Test
-{
+class Aps : public ::testing::Test {
 protected:
-  void TearDown () override
+  void
+  TearDown () override
   {
     // Every delivery answers, at the latest when its timer fires.
     EXPECT_TRUE (run_until ([this] {
@@ -319,11 +318,12 @@ protected:
     if (client)
       g_object_unref (client);
   }
-  void make_client (TlsPeer *gateway, TlsPeer *feedback = nullptr, bool trust = true, guint feedback_ms = 0)
+  void
+  make_client (TlsPeer *gateway, TlsPeer *feedback = nullptr, bool trust = true, guint feedback_ms = 0)
   {
     GTlsCertificate *cert = certificates ().load ("client");
-    client = PUSH_APS_CLIENT (g_object_new (PUSH_TYPE_APS_CLIENT, "tls-certificate", cert, "mode",
-        PUSH_APS_CLIENT_SANDBOX, nullptr));
+    client = PUSH_APS_CLIENT (g_object_new (
+        PUSH_TYPE_APS_CLIENT, "tls-certificate", cert, "mode", PUSH_APS_CLIENT_SANDBOX, nullptr));
     g_object_unref (cert);
     GTlsDatabase *db = trust ? certificates ().authority () : nullptr;
     push_aps_client_set_peers (client, gateway ? gateway->host ().c_str () : "localhost:1",
@@ -332,33 +332,41 @@ protected:
       g_object_unref (db);
     connect_removed ();
   }
-  void connect_removed ()
+  void
+  connect_removed ()
   {
-    g_signal_connect (client, "identity-removed", G_CALLBACK (+[] (PushApsClient *, PushApsIdentity *id,
-        gpointer data) {
-      static_cast<Aps *> (data)->events.push_back (std::string ("removed ") + push_aps_identity_get_device_token (id));
-    }), this);
+    g_signal_connect (client, "identity-removed",
+        G_CALLBACK (+[] (PushApsClient *, PushApsIdentity *id, gpointer data) {
+          static_cast<Aps *> (data)->events.push_back (
+              std::string ("removed ") + push_aps_identity_get_device_token (id));
+        }),
+        this);
   }
-  Delivery *deliver (const char *token, PushApsMessage *message = nullptr, GCancellable *cancellable = nullptr)
+  Delivery *
+  deliver (const char *token, PushApsMessage *message = nullptr, GCancellable *cancellable = nullptr)
   {
     auto *d = new Delivery;
     deliveries.emplace_back (d);
     PushApsIdentity *identity = push_aps_identity_new (token);
     PushApsMessage *m = message ? PUSH_APS_MESSAGE (g_object_ref (message)) : push_aps_message_new ();
-    push_aps_client_deliver_async (client, identity, m, cancellable, [] (GObject *source, GAsyncResult *res,
-        gpointer data) {
-      auto *d = static_cast<Delivery *> (data);
-      d->ok = push_aps_client_deliver_finish (PUSH_APS_CLIENT (source), res, &d->error);
-      d->done = true;
-    }, d);
+    push_aps_client_deliver_async (
+        client, identity, m, cancellable,
+        [] (GObject *source, GAsyncResult *res, gpointer data) {
+          auto *d = static_cast<Delivery *> (data);
+          d->ok = push_aps_client_deliver_finish (PUSH_APS_CLIENT (source), res, &d->error);
+          d->done = true;
+        },
+        d);
     g_object_unref (m);
     g_object_unref (identity);
     return d;
   }
+
 public:
   // Opens the gateway connection with a first delivery, so that error
   // responses to later ones arrive well within their second.
-  void connect_first (TlsPeer &gateway)
+  void
+  connect_first (TlsPeer &gateway)
   {
     size_t before = gateway.frames ().size ();
     deliver ("0000");
@@ -387,11 +395,11 @@ TEST_F (Aps, FramesCarryIdExpiryTokenAndPayloadByteForByte)
   EXPECT_TRUE (gateway.client_certificate_seen);
   EXPECT_EQ (frames[0].command, 1);
   EXPECT_EQ (frames[0].expiry, 1700000000u);
-  EXPECT_EQ (frames[0].token, (std::vector<guint8> { 0x0a, 0x10 }));
+  EXPECT_EQ (frames[0].token, (std::vector<guint8>{ 0x0a, 0x10 }));
   EXPECT_EQ (frames[0].payload, "{\"aps\":{\"alert\":\"Hello\"}}");
   EXPECT_EQ (frames[1].id, frames[0].id + 1);
   EXPECT_EQ (frames[1].expiry, 0u);
-  EXPECT_EQ (frames[1].token, (std::vector<guint8> { 0xff, 0x00 }));
+  EXPECT_EQ (frames[1].token, (std::vector<guint8>{ 0xff, 0x00 }));
   EXPECT_EQ (frames[1].payload, "{\"aps\":{\"badge\":0}}");
   // No error response names them: both count as delivered.
   ASSERT_TRUE (run_until ([&] { return first->done && second->done; }));
@@ -408,10 +416,12 @@ TEST_F (Aps, InvalidTokenResponseRemovesTheIdentityThenFailsThatDeliveryOnly)
 {
   TlsPeer gateway (gateway_script (0xab, 8));
   make_client (&gateway);
-  g_signal_connect (client, "identity-removed", G_CALLBACK (+[] (PushApsClient *, PushApsIdentity *, gpointer data) {
-    auto *self = static_cast<Aps *> (data);
-    self->events.push_back (self->deliveries[2]->done ? "late" : "before completion");
-  }), this);
+  g_signal_connect (client, "identity-removed",
+      G_CALLBACK (+[] (PushApsClient *, PushApsIdentity *, gpointer data) {
+        auto *self = static_cast<Aps *> (data);
+        self->events.push_back (self->deliveries[2]->done ? "late" : "before completion");
+      }),
+      this);
   connect_first (gateway);
   Delivery *good = deliver ("0102");
   Delivery *bad = deliver ("abcd");
@@ -421,13 +431,12 @@ TEST_F (Aps, InvalidTokenResponseRemovesTheIdentityThenFailsThatDeliveryOnly)
   EXPECT_EQ (bad->error->domain, PUSH_APS_CLIENT_ERROR);
   EXPECT_EQ (bad->error->code, 8);
   EXPECT_STREQ (bad->error->message, "Invalid Token");
-  EXPECT_EQ (events, (std::vector<std::string> { "removed abcd", "before completion" }));
+  EXPECT_EQ (events, (std::vector<std::string>{ "removed abcd", "before completion" }));
   ASSERT_TRUE (run_until ([&] { return good->done; }));
   EXPECT_TRUE (good->ok);
 }
 
-struct StatusCase
-{
+struct StatusCase {
   guint8 status;
   const char *message;
 };
@@ -438,9 +447,7 @@ PrintTo (const StatusCase &c, std::ostream *os)
   *os << int (c.status);
 }
 
-class ApsStatuses : public Aps, public ::testing::WithParamInterface<StatusCase>
-{
-};
+class ApsStatuses : public Aps, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P (ApsStatuses, ErrorResponseStatusBecomesTheCode)
 {
@@ -456,12 +463,12 @@ TEST_P (ApsStatuses, ErrorResponseStatusBecomesTheCode)
 }
 
 INSTANTIATE_TEST_SUITE_P (Statuses, ApsStatuses,
-    ::testing::Values (StatusCase { 1, "Processing Error" }, StatusCase { 2, "Missing Device Token" },
-        StatusCase { 3, "Missing Topic" }, StatusCase { 4, "Missing Payload" }, StatusCase { 5, "Invalid Token Size" },
-        StatusCase { 6, "Invalid Topic Size" }, StatusCase { 7, "Invalid Payload Size" },
-        StatusCase { 0, "An unknown error ocurred during delivery." },
-        StatusCase { 255, "An unknown error ocurred during delivery." },
-        StatusCase { 42, "An unknown error ocurred during delivery." }),
+    ::testing::Values (StatusCase{ 1, "Processing Error" }, StatusCase{ 2, "Missing Device Token" },
+        StatusCase{ 3, "Missing Topic" }, StatusCase{ 4, "Missing Payload" },
+        StatusCase{ 5, "Invalid Token Size" }, StatusCase{ 6, "Invalid Topic Size" },
+        StatusCase{ 7, "Invalid Payload Size" }, StatusCase{ 0, "An unknown error ocurred during delivery." },
+        StatusCase{ 255, "An unknown error ocurred during delivery." },
+        StatusCase{ 42, "An unknown error ocurred during delivery." }),
     [] (const auto &info) { return "status" + std::to_string (info.param.status); });
 
 TEST_F (Aps, GatewayClosingCompletesEveryPendingDeliveryOnceWithSuccess)
@@ -473,11 +480,13 @@ TEST_F (Aps, GatewayClosingCompletesEveryPendingDeliveryOnceWithSuccess)
     {
       PushApsIdentity *identity = push_aps_identity_new (token);
       PushApsMessage *message = push_aps_message_new ();
-      push_aps_client_deliver_async (client, identity, message, nullptr, [] (GObject *source, GAsyncResult *res,
-          gpointer data) {
-        EXPECT_TRUE (push_aps_client_deliver_finish (PUSH_APS_CLIENT (source), res, nullptr));
-        ++*static_cast<int *> (data);
-      }, &calls);
+      push_aps_client_deliver_async (
+          client, identity, message, nullptr,
+          [] (GObject *source, GAsyncResult *res, gpointer data) {
+            EXPECT_TRUE (push_aps_client_deliver_finish (PUSH_APS_CLIENT (source), res, nullptr));
+            ++*static_cast<int *> (data);
+          },
+          &calls);
       g_object_unref (message);
       g_object_unref (identity);
     }
@@ -494,7 +503,8 @@ TEST_F (Aps, ShortOrForeignFramesFromTheGatewayDoNotStopTheClient)
       return;
     peer.add (f);
     // A frame of another command naming the request, then three stray bytes.
-    write_bytes (conn, { 7, 8, guint8 (f.id >> 24), guint8 (f.id >> 16), guint8 (f.id >> 8), guint8 (f.id), 1, 2, 3 });
+    write_bytes (
+        conn, { 7, 8, guint8 (f.id >> 24), guint8 (f.id >> 16), guint8 (f.id >> 8), guint8 (f.id), 1, 2, 3 });
   });
   make_client (&gateway);
   Delivery *d = deliver ("0102");
@@ -537,7 +547,7 @@ TEST_F (Aps, FeedbackRecordsRemoveIdentitiesUntilARecordIsMalformed)
       }
     return "removed " + s;
   };
-  EXPECT_EQ (events, (std::vector<std::string> { hex (0xa0), hex (0x00) }));
+  EXPECT_EQ (events, (std::vector<std::string>{ hex (0xa0), hex (0x00) }));
 }
 
 TEST_F (Aps, UntrustedGatewayIsNeverSentAFrame)
@@ -562,8 +572,8 @@ TEST_F (Aps, FailedCertificateLoadFailsEveryDeliveryWithTheLoaderError)
   GError *expected = nullptr;
   ASSERT_EQ (g_tls_certificate_new_from_files (missing.c_str (), missing.c_str (), &expected), nullptr);
   LogCapture log ("push");
-  client = PUSH_APS_CLIENT (g_object_new (PUSH_TYPE_APS_CLIENT, "ssl-cert-file", missing.c_str (), "ssl-key-file",
-      missing.c_str (), nullptr));
+  client = PUSH_APS_CLIENT (g_object_new (
+      PUSH_TYPE_APS_CLIENT, "ssl-cert-file", missing.c_str (), "ssl-key-file", missing.c_str (), nullptr));
   EXPECT_TRUE (log.has (std::string ("TLS Certificate Error: ") + expected->message));
   GTlsDatabase *db = certificates ().authority ();
   push_aps_client_set_peers (client, gateway.host ().c_str (), gateway.host ().c_str (), db, 0);
@@ -582,9 +592,9 @@ TEST_F (Aps, FailedCertificateLoadFailsEveryDeliveryWithTheLoaderError)
 TEST_F (Aps, CertificateFilesBecomeTheClientCertificate)
 {
   TlsPeer gateway (gateway_script ());
-  client = PUSH_APS_CLIENT (g_object_new (PUSH_TYPE_APS_CLIENT, "ssl-cert-file",
-      certificates ().path ("client.pem").c_str (), "ssl-key-file", certificates ().path ("client.key").c_str (),
-      "feedback-interval", 3u, nullptr));
+  client = PUSH_APS_CLIENT (
+      g_object_new (PUSH_TYPE_APS_CLIENT, "ssl-cert-file", certificates ().path ("client.pem").c_str (),
+          "ssl-key-file", certificates ().path ("client.key").c_str (), "feedback-interval", 3u, nullptr));
   ASSERT_NE (push_aps_client_get_tls_certificate (client), nullptr);
   EXPECT_EQ (push_aps_client_get_feedback_interval (client), 3u);
   EXPECT_EQ (push_aps_client_get_mode (client), PUSH_APS_CLIENT_PRODUCTION);
@@ -649,8 +659,9 @@ TEST_F (Aps, BadTokensAndArgumentsAreRefusedWithoutSendingAnything)
   PushApsMessage *message = push_aps_message_new ();
   push_aps_client_deliver_async (client, identity, message, nullptr, nullptr, nullptr);
   EXPECT_TRUE (log.has ("callback"));
-  push_aps_client_deliver_async (client, identity, PUSH_APS_MESSAGE (identity), nullptr,
-      [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
+  push_aps_client_deliver_async (
+      client, identity, PUSH_APS_MESSAGE (identity), nullptr, [] (GObject *, GAsyncResult *, gpointer) {},
+      nullptr);
   EXPECT_TRUE (log.has ("PUSH_IS_APS_MESSAGE(message)"));
   g_object_unref (message);
   g_object_unref (identity);

@@ -11,8 +11,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 using test_support::Certificates;
 using test_support::HttpPeer;
@@ -26,8 +25,7 @@ certificates ()
   return c;
 }
 
-struct Outcome
-{
+struct Outcome {
   bool done = false;
   gboolean ok = FALSE;
   GError *error = nullptr;
@@ -54,10 +52,10 @@ decode_form (const std::string &body)
 
 /* ---- C2DM ---- */
 
-class C2dm : public ::testing::Test
-{
+class C2dm : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     GTlsCertificate *cert = certificates ().load ("server");
     peer = std::make_unique<HttpPeer> (cert);
@@ -67,29 +65,34 @@ protected:
     g_object_set (client, SOUP_SESSION_TLS_DATABASE, db, nullptr);
     g_object_unref (db);
     push_c2dm_client_set_send_uri (client, peer->uri ("/c2dm/send").c_str ());
-    g_signal_connect (client, "identity-removed", G_CALLBACK (+[] (PushC2dmClient *, PushC2dmIdentity *id,
-        gpointer data) {
-      static_cast<Outcome *> (data)->events.push_back (std::string ("removed ")
-                                                       + push_c2dm_identity_get_registration_id (id));
-    }), &outcome);
+    g_signal_connect (client, "identity-removed",
+        G_CALLBACK (+[] (PushC2dmClient *, PushC2dmIdentity *id, gpointer data) {
+          static_cast<Outcome *> (data)->events.push_back (
+              std::string ("removed ") + push_c2dm_identity_get_registration_id (id));
+        }),
+        &outcome);
     identity = push_c2dm_identity_new ("device-1");
     message = push_c2dm_message_new ();
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_object_unref (message);
     g_object_unref (identity);
     g_object_unref (client);
   }
-  void deliver (GCancellable *cancellable = nullptr)
+  void
+  deliver (GCancellable *cancellable = nullptr)
   {
-    push_c2dm_client_deliver_async (client, identity, message, cancellable, [] (GObject *source, GAsyncResult *res,
-        gpointer data) {
-      auto *o = static_cast<Outcome *> (data);
-      o->ok = push_c2dm_client_deliver_finish (PUSH_C2DM_CLIENT (source), res, &o->error);
-      o->events.push_back ("done");
-      o->done = true;
-    }, &outcome);
+    push_c2dm_client_deliver_async (
+        client, identity, message, cancellable,
+        [] (GObject *source, GAsyncResult *res, gpointer data) {
+          auto *o = static_cast<Outcome *> (data);
+          o->ok = push_c2dm_client_deliver_finish (PUSH_C2DM_CLIENT (source), res, &o->error);
+          o->events.push_back ("done");
+          o->done = true;
+        },
+        &outcome);
     ASSERT_TRUE (run_until ([this] { return outcome.done; }));
   }
   std::unique_ptr<HttpPeer> peer;
@@ -151,8 +154,7 @@ TEST_F (C2dm, BuildParamsGivesACopyTheCallerOwns)
   g_hash_table_unref (second);
 }
 
-struct AnswerCase
-{
+struct AnswerCase {
   const char *body;
   int code; // -1: success
   const char *message;
@@ -165,9 +167,7 @@ PrintTo (const AnswerCase &c, std::ostream *os)
   *os << c.body;
 }
 
-class C2dmAnswers : public C2dm, public ::testing::WithParamInterface<AnswerCase>
-{
-};
+class C2dmAnswers : public C2dm, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P (C2dmAnswers, AnswerBodyDecidesTheOutcome)
 {
@@ -195,18 +195,19 @@ TEST_P (C2dmAnswers, AnswerBodyDecidesTheOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bodies, C2dmAnswers,
-    ::testing::Values (AnswerCase { "id=", -1, nullptr, false }, AnswerCase { "id=anything at all", -1, nullptr, false },
-        AnswerCase { "Error=QuotaExceeded", 1, "Quota exceeded.", false },
-        AnswerCase { "Error=DeviceQuotaExceeded", 2, "Device quota exceeded.", false },
-        AnswerCase { "Error=MissingRegistration", 3, "Missing registration.", true },
-        AnswerCase { "Error=InvalidRegistration", 4, "Invalid registration.", true },
-        AnswerCase { "Error=MismatchSenderId", 5, "Mismatch sender id.", false },
-        AnswerCase { "Error=NotRegistered", 6, "Not registered.", true },
-        AnswerCase { "Error=MessageTooBig", 7, "Message too big.", false },
-        AnswerCase { "Error=MissingCollapseKey", 8, "Missing collapse key.", false },
-        AnswerCase { "Error=NotRegistered\n", 0, "An unknown error occurred.", false },
-        AnswerCase { "", 0, "An unknown error occurred.", false },
-        AnswerCase { "\xff\xfe id=", 0, "Received invalid result from C2DM.", false }),
+    ::testing::Values (AnswerCase{ "id=", -1, nullptr, false },
+        AnswerCase{ "id=anything at all", -1, nullptr, false },
+        AnswerCase{ "Error=QuotaExceeded", 1, "Quota exceeded.", false },
+        AnswerCase{ "Error=DeviceQuotaExceeded", 2, "Device quota exceeded.", false },
+        AnswerCase{ "Error=MissingRegistration", 3, "Missing registration.", true },
+        AnswerCase{ "Error=InvalidRegistration", 4, "Invalid registration.", true },
+        AnswerCase{ "Error=MismatchSenderId", 5, "Mismatch sender id.", false },
+        AnswerCase{ "Error=NotRegistered", 6, "Not registered.", true },
+        AnswerCase{ "Error=MessageTooBig", 7, "Message too big.", false },
+        AnswerCase{ "Error=MissingCollapseKey", 8, "Missing collapse key.", false },
+        AnswerCase{ "Error=NotRegistered\n", 0, "An unknown error occurred.", false },
+        AnswerCase{ "", 0, "An unknown error occurred.", false },
+        AnswerCase{ "\xff\xfe id=", 0, "Received invalid result from C2DM.", false }),
     [] (const auto &info) { return "case" + std::to_string (info.index); });
 
 TEST_F (C2dm, CancelledDeliveryFailsWithTheCancellation)
@@ -263,10 +264,10 @@ parse (const std::string &text)
   return root;
 }
 
-class Gcm : public ::testing::Test
-{
+class Gcm : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     GTlsCertificate *cert = certificates ().load ("server");
     peer = std::make_unique<HttpPeer> (cert);
@@ -276,36 +277,43 @@ protected:
     g_object_set (client, SOUP_SESSION_TLS_DATABASE, db, nullptr);
     g_object_unref (db);
     push_gcm_client_set_send_uri (client, peer->uri ("/gcm/send").c_str ());
-    g_signal_connect (client, "identity-removed", G_CALLBACK (+[] (PushGcmClient *, PushGcmIdentity *id,
-        gpointer data) {
-      auto *self = static_cast<Gcm *> (data);
-      self->removed.push_back (id);
-      self->outcome.events.push_back (std::string ("removed ") + push_gcm_identity_get_registration_id (id));
-    }), this);
+    g_signal_connect (client, "identity-removed",
+        G_CALLBACK (+[] (PushGcmClient *, PushGcmIdentity *id, gpointer data) {
+          auto *self = static_cast<Gcm *> (data);
+          self->removed.push_back (id);
+          self->outcome.events.push_back (
+              std::string ("removed ") + push_gcm_identity_get_registration_id (id));
+        }),
+        this);
     for (const char *id : { "r1", "r2" })
       identities = g_list_append (identities, push_gcm_identity_new (id));
     message = PUSH_GCM_MESSAGE (g_object_new (PUSH_TYPE_GCM_MESSAGE, nullptr));
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_object_unref (message);
     g_list_free_full (identities, g_object_unref);
     g_object_unref (client);
   }
-  void deliver ()
+  void
+  deliver ()
   {
     outcome.done = false;
     g_clear_error (&outcome.error);
-    push_gcm_client_deliver_async (client, identities, message, nullptr, [] (GObject *source, GAsyncResult *res,
-        gpointer data) {
-      auto *o = static_cast<Outcome *> (data);
-      o->ok = push_gcm_client_deliver_finish (PUSH_GCM_CLIENT (source), res, &o->error);
-      o->events.push_back ("done");
-      o->done = true;
-    }, &outcome);
+    push_gcm_client_deliver_async (
+        client, identities, message, nullptr,
+        [] (GObject *source, GAsyncResult *res, gpointer data) {
+          auto *o = static_cast<Outcome *> (data);
+          o->ok = push_gcm_client_deliver_finish (PUSH_GCM_CLIENT (source), res, &o->error);
+          o->events.push_back ("done");
+          o->done = true;
+        },
+        &outcome);
     ASSERT_TRUE (run_until ([this] { return outcome.done; }));
   }
-  JsonObject *sent_body (size_t i = 0)
+  JsonObject *
+  sent_body (size_t i = 0)
   {
     JsonNode *root = parse (peer->requests.at (i).body);
     JsonObject *object = json_object_ref (json_node_get_object (root));
@@ -351,7 +359,7 @@ TEST_F (Gcm, PlainMessageSendsRegistrationsAndTheTwoFlagsOnly)
   json_object_unref (body);
   // Written pretty-printed, two columns per level.
   EXPECT_NE (r.body.find ("\n  \"registration_ids\""), std::string::npos) << r.body;
-  EXPECT_TRUE (outcome.events == std::vector<std::string> { "done" });
+  EXPECT_TRUE (outcome.events == std::vector<std::string>{ "done" });
 }
 
 TEST_F (Gcm, EveryOptionIsSentAndTheDataStaysWithTheMessage)
@@ -375,7 +383,8 @@ TEST_F (Gcm, EveryOptionIsSentAndTheDataStaysWithTheMessage)
       EXPECT_TRUE (json_object_get_boolean_member (body, "delay_while_idle"));
       EXPECT_TRUE (json_object_get_boolean_member (body, "dry_run"));
       EXPECT_EQ (json_object_get_int_member (body, "time_to_live"), 3600);
-      EXPECT_STREQ (json_object_get_string_member (json_object_get_object_member (body, "data"), "score"), "4x8");
+      EXPECT_STREQ (
+          json_object_get_string_member (json_object_get_object_member (body, "data"), "score"), "4x8");
       json_object_unref (body);
     }
   ASSERT_NE (push_gcm_message_get_data (message), nullptr);
@@ -388,7 +397,7 @@ TEST_F (Gcm, ResultErrorsRemoveOnlyUnknownRegistrationsAndStillSucceed)
                      "{\"error\":\"InvalidRegistration\"}]}");
   deliver ();
   EXPECT_TRUE (outcome.ok);
-  EXPECT_EQ (outcome.events, (std::vector<std::string> { "removed r1", "done" }));
+  EXPECT_EQ (outcome.events, (std::vector<std::string>{ "removed r1", "done" }));
   ASSERT_EQ (removed.size (), 1u);
   EXPECT_EQ (removed[0], identities->data); // the caller's own object
 }
@@ -399,11 +408,10 @@ TEST_F (Gcm, MoreResultsThanIdentitiesSignalAtMostOncePerIdentity)
                      "{\"error\":\"NotRegistered\"}]}");
   deliver ();
   EXPECT_TRUE (outcome.ok);
-  EXPECT_EQ (outcome.events, (std::vector<std::string> { "removed r1", "removed r2", "done" }));
+  EXPECT_EQ (outcome.events, (std::vector<std::string>{ "removed r1", "removed r2", "done" }));
 }
 
-struct GcmFailure
-{
+struct GcmFailure {
   guint status;
   const char *body;
   int code;
@@ -416,9 +424,7 @@ PrintTo (const GcmFailure &c, std::ostream *os)
   *os << c.status << " " << c.body;
 }
 
-class GcmFailures : public Gcm, public ::testing::WithParamInterface<GcmFailure>
-{
-};
+class GcmFailures : public Gcm, public ::testing::WithParamInterface<GcmFailure> {};
 
 TEST_P (GcmFailures, StatusAndBodyGiveTheError)
 {
@@ -434,12 +440,12 @@ TEST_P (GcmFailures, StatusAndBodyGiveTheError)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, GcmFailures,
-    ::testing::Values (GcmFailure { 401, "{\"results\":[{\"error\":\"NotRegistered\"}]}", 401,
-                           "GCM request unauthorized." },
-        GcmFailure { 200, "", 7, "No data was received from GCM." },
-        GcmFailure { 400, "", 7, "No data was received from GCM." },
-        GcmFailure { 503, "{\"results\":[{\"error\":\"NotRegistered\"}]}", 503, "Unknown failure occurred." },
-        GcmFailure { 500, "", 500, "Unknown failure occurred." }),
+    ::testing::Values (
+        GcmFailure{ 401, "{\"results\":[{\"error\":\"NotRegistered\"}]}", 401, "GCM request unauthorized." },
+        GcmFailure{ 200, "", 7, "No data was received from GCM." },
+        GcmFailure{ 400, "", 7, "No data was received from GCM." },
+        GcmFailure{ 503, "{\"results\":[{\"error\":\"NotRegistered\"}]}", 503, "Unknown failure occurred." },
+        GcmFailure{ 500, "", 500, "Unknown failure occurred." }),
     [] (const auto &info) {
       return "status" + std::to_string (info.param.status) + (*info.param.body ? "_body" : "_empty");
     });
@@ -449,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P (Answers, GcmFailures,
 TEST_F (Gcm, BodyThatIsNotJsonFailsWithTheParserError)
 {
   for (const std::string &body :
-       { std::string ("Error=NotJSON"), std::string (200000, '[') + std::string (200000, ']') })
+      { std::string ("Error=NotJSON"), std::string (200000, '[') + std::string (200000, ']') })
     {
       SCOPED_TRACE (body.substr (0, 16));
       peer->answer (200, body);
@@ -489,11 +495,12 @@ TEST_F (Gcm, Preconditions)
 {
   LogCapture log ("push");
   GList *bad = g_list_append (nullptr, message);
-  push_gcm_client_deliver_async (client, bad, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
+  push_gcm_client_deliver_async (
+      client, bad, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
   g_list_free (bad);
   EXPECT_TRUE (log.has ("PUSH_IS_GCM_IDENTITY(iter->data)"));
-  push_gcm_client_deliver_async (client, nullptr, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {},
-      nullptr);
+  push_gcm_client_deliver_async (
+      client, nullptr, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
   EXPECT_TRUE (log.has ("identities"));
   push_gcm_message_set_dry_run (nullptr, TRUE);
   EXPECT_TRUE (log.has ("PUSH_IS_GCM_MESSAGE(message)"));

@@ -11,8 +11,7 @@
 
 /* ---- Requests ---- */
 
-struct _XeoskarHttpRequest
-{
+struct _XeoskarHttpRequest {
   GObject parent_instance;
   gchar *method;
   gchar *url;
@@ -120,8 +119,7 @@ xeoskar_http_request_get_headers (XeoskarHttpRequest *request)
 
 /* ---- Responses ---- */
 
-struct _XeoskarHttpResponse
-{
+struct _XeoskarHttpResponse {
   GObject parent_instance;
   gpointer body;
   gsize body_size;
@@ -164,7 +162,8 @@ xeoskar_http_response_new (guint status, gpointer body, gsize size)
 XeoskarHttpResponse *
 xeoskar_http_response_new_with_copy (guint status, gconstpointer body, gsize size)
 {
-  XeoskarHttpResponse *self = xeoskar_http_response_new (status, size > 0 ? g_memdup2 (body, size) : NULL, size);
+  XeoskarHttpResponse *self
+      = xeoskar_http_response_new (status, size > 0 ? g_memdup2 (body, size) : NULL, size);
   self->owns_body = TRUE;
   return self;
 }
@@ -216,8 +215,7 @@ xeoskar_http_provider_send_request (XeoskarHttpProvider *provider, XeoskarHttpRe
   return XEOSKAR_HTTP_PROVIDER_GET_IFACE (provider)->send_request (provider, request);
 }
 
-struct _XeoskarSoupHttpProvider
-{
+struct _XeoskarSoupHttpProvider {
   GObject parent_instance;
   SoupSession *session;
 };
@@ -225,7 +223,7 @@ struct _XeoskarSoupHttpProvider
 static void soup_provider_iface_init (XeoskarHttpProviderInterface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (XeoskarSoupHttpProvider, xeoskar_soup_http_provider, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (XEOSKAR_TYPE_HTTP_PROVIDER, soup_provider_iface_init))
+    G_IMPLEMENT_INTERFACE (XEOSKAR_TYPE_HTTP_PROVIDER, soup_provider_iface_init))
 
 static XeoskarHttpResponse *
 soup_send_request (XeoskarHttpProvider *provider, XeoskarHttpRequest *request)
@@ -258,12 +256,12 @@ soup_send_request (XeoskarHttpProvider *provider, XeoskarHttpRequest *request)
     {
       if (content_type == NULL)
         g_warning ("missing Content-Type header with a request body");
-      soup_message_set_request (message, content_type, SOUP_MEMORY_TEMPORARY, (const char *) request->body,
-                                request->body_size);
+      soup_message_set_request (
+          message, content_type, SOUP_MEMORY_TEMPORARY, (const char *) request->body, request->body_size);
     }
   guint status = soup_session_send_message (self->session, message);
-  XeoskarHttpResponse *response = xeoskar_http_response_new_with_copy (status, message->response_body->data,
-                                                                       (gsize) message->response_body->length);
+  XeoskarHttpResponse *response = xeoskar_http_response_new_with_copy (
+      status, message->response_body->data, (gsize) message->response_body->length);
   g_object_unref (message);
   g_list_free (headers);
   return response;
@@ -304,14 +302,12 @@ xeoskar_soup_http_provider_new (void)
 
 /* ---- Parameters ---- */
 
-typedef struct
-{
+typedef struct {
   gchar name[64];
   GValue value;
 } Param;
 
-struct _XeoskarParams
-{
+struct _XeoskarParams {
   GArray *entries;
 };
 
@@ -395,23 +391,12 @@ xeoskar_params_format (XeoskarParams *params, gboolean with_question_mark)
 
 /* ---- Posts ---- */
 
-struct _XeoskarPost
-{
+struct _XeoskarPost {
   GObject parent_instance;
   gchar *fields[6];
 };
 
-enum
-{
-  PROP_0,
-  PROP_ID,
-  PROP_THREAD_ID,
-  PROP_AUTHOR,
-  PROP_AUTHOR_NAME,
-  PROP_TEXT,
-  PROP_HTML,
-  N_PROPS
-};
+enum { PROP_0, PROP_ID, PROP_THREAD_ID, PROP_AUTHOR, PROP_AUTHOR_NAME, PROP_TEXT, PROP_HTML, N_PROPS };
 
 static GParamSpec *post_props[N_PROPS];
 
@@ -461,8 +446,8 @@ xeoskar_post_class_init (XeoskarPostClass *klass)
   post_props[PROP_ID] = g_param_spec_string ("id", "Post ID", "Get/set the post ID", NULL, rw);
   post_props[PROP_THREAD_ID]
       = g_param_spec_string ("thread-id", "Post thread ID", "Get/set the post thread ID", NULL, rw);
-  post_props[PROP_AUTHOR]
-      = g_param_spec_string ("author", "Post author username", "Get/set the username of the author", NULL, rw);
+  post_props[PROP_AUTHOR] = g_param_spec_string (
+      "author", "Post author username", "Get/set the username of the author", NULL, rw);
   post_props[PROP_AUTHOR_NAME]
       = g_param_spec_string ("author-name", "Post author name", "Get/set the name of the author", NULL, rw);
   post_props[PROP_TEXT] = g_param_spec_string ("text", "Post text", "Get/set the post text", NULL, rw);
@@ -564,8 +549,7 @@ _xeoskar_post_from_json (json_t *object)
 
 /* ---- The client ---- */
 
-struct _XeoskarClient
-{
+struct _XeoskarClient {
   GObject parent_instance;
   gchar *base_url;
   gchar *access_token;
@@ -603,8 +587,8 @@ xeoskar_client_init (XeoskarClient *)
 }
 
 XeoskarClient *
-xeoskar_client_new_with_http_provider (const gchar *base_url, const gchar *access_token,
-                                       XeoskarHttpProvider *provider)
+xeoskar_client_new_with_http_provider (
+    const gchar *base_url, const gchar *access_token, XeoskarHttpProvider *provider)
 {
   g_return_val_if_fail (base_url != NULL, NULL);
   g_return_val_if_fail (XEOSKAR_IS_HTTP_PROVIDER (provider), NULL);
@@ -618,14 +602,14 @@ xeoskar_client_new_with_http_provider (const gchar *base_url, const gchar *acces
 XeoskarClient *
 xeoskar_client_new (const gchar *base_url, const gchar *access_token)
 {
-  return xeoskar_client_new_with_http_provider (base_url, access_token,
-                                                XEOSKAR_HTTP_PROVIDER (xeoskar_soup_http_provider_new ()));
+  return xeoskar_client_new_with_http_provider (
+      base_url, access_token, XEOSKAR_HTTP_PROVIDER (xeoskar_soup_http_provider_new ()));
 }
 
 /* Runs one exchange; gives the body of a 2xx answer, or FALSE. */
 static gboolean
 call_api (XeoskarClient *client, const char *method, const char *path, const gchar *body, gpointer *result,
-          gsize *size)
+    gsize *size)
 {
   gchar *url = g_strconcat (client->base_url, "/", path, NULL);
   XeoskarHttpRequest *request = xeoskar_http_request_new (method, url);
@@ -635,7 +619,8 @@ call_api (XeoskarClient *client, const char *method, const char *path, const gch
   g_free (bearer);
   if (body != NULL)
     {
-      xeoskar_http_request_add_header (request, "Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+      xeoskar_http_request_add_header (
+          request, "Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
       xeoskar_http_request_set_body (request, body, strlen (body));
     }
   XeoskarHttpResponse *response = xeoskar_http_provider_send_request (client->http_provider, request);
@@ -651,7 +636,8 @@ call_api (XeoskarClient *client, const char *method, const char *path, const gch
 /* The answer of the endpoint as JSON, or none (with a warning when the
  * exchange or the parse failed). */
 static json_t *
-api_json (XeoskarClient *client, const char *method, const char *endpoint, const char *path, const gchar *body)
+api_json (
+    XeoskarClient *client, const char *method, const char *endpoint, const char *path, const gchar *body)
 {
   gpointer data = NULL;
   gsize size = 0;
@@ -665,7 +651,7 @@ api_json (XeoskarClient *client, const char *method, const char *endpoint, const
   g_free (data);
   if (root == NULL)
     g_log (NULL, G_LOG_LEVEL_WARNING, "%s: %d:%d [offset=%d] %s", endpoint, error.line, error.column,
-           error.position, error.text);
+        error.position, error.text);
   return root;
 }
 

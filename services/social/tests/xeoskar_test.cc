@@ -40,8 +40,8 @@ recorder_send (XeoskarHttpProvider *provider, XeoskarHttpRequest *request)
   s.method = xeoskar_http_request_get_method (request);
   s.url = xeoskar_http_request_get_url (request);
   if (xeoskar_http_request_get_body (request))
-    s.body.assign ((const char *) xeoskar_http_request_get_body (request),
-                   xeoskar_http_request_get_body_size (request));
+    s.body.assign (
+        (const char *) xeoskar_http_request_get_body (request), xeoskar_http_request_get_body_size (request));
   for (const GList *l = xeoskar_http_request_get_headers (request); l; l = l->next)
     {
       const XeoskarHttpHeader *h = (const XeoskarHttpHeader *) l->data;
@@ -58,7 +58,7 @@ recorder_iface_init (XeoskarHttpProviderInterface *iface)
 }
 
 G_DEFINE_TYPE_WITH_CODE (Recorder, recorder, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (XEOSKAR_TYPE_HTTP_PROVIDER, recorder_iface_init))
+    G_IMPLEMENT_INTERFACE (XEOSKAR_TYPE_HTTP_PROVIDER, recorder_iface_init))
 
 void
 recorder_class_init (RecorderClass *)
@@ -80,7 +80,8 @@ protected:
     r->answer = &answer;
     r->status = 200;
     recorder = r;
-    client = xeoskar_client_new_with_http_provider ("https://api.example.test", "t0k", XEOSKAR_HTTP_PROVIDER (r));
+    client = xeoskar_client_new_with_http_provider (
+        "https://api.example.test", "t0k", XEOSKAR_HTTP_PROVIDER (r));
   }
   void
   TearDown () override

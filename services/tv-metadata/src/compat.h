@@ -35,8 +35,8 @@ typedef struct _GomSorting GomSorting;
 
 /* The descriptor with its id and its three functions; everything else is
  * empty. */
-#define XEXABER_PLUGIN_DESCRIPTOR(id, init, deinit, register_keys)                                           \
-  G_MODULE_EXPORT GrlPluginDescriptor GRL_PLUGIN_DESCRIPTOR = { XEXABER_GRILO_MAJOR, XEXABER_GRILO_MINOR,    \
+#define XEXABER_PLUGIN_DESCRIPTOR(id, init, deinit, register_keys)                                        \
+  G_MODULE_EXPORT GrlPluginDescriptor GRL_PLUGIN_DESCRIPTOR = { XEXABER_GRILO_MAJOR, XEXABER_GRILO_MINOR, \
     (gchar *) (id), NULL, NULL, NULL, NULL, NULL, NULL, init, deinit, register_keys, { NULL } }
 
 static inline GrlKeyID

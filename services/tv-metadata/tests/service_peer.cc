@@ -237,4 +237,3 @@ zip_archive (const std::vector<std::pair<std::string, std::string>> &entries)
   archive_write_free (a);
   return out;
 }
-

@@ -28,13 +28,11 @@ G_BEGIN_DECLS
 typedef struct _LowarthEan LowarthEan;
 typedef struct _LowarthEanClass LowarthEanClass;
 typedef struct _LowarthEanPrivate LowarthEanPrivate;
-struct _LowarthEan
-{
+struct _LowarthEan {
   GObject parent;
   LowarthEanPrivate *priv;
 };
-struct _LowarthEanClass
-{
+struct _LowarthEanClass {
   GObjectClass parent_class;
 };
 
@@ -53,8 +51,8 @@ LowarthEan *lowarth_ean_new_full (const char *service, GHashTable *parameters);
  * returns the title (or NULL with *ERROR set) and the image address;
  * CANCELLABLE is not observed.  get_barcode returns a copy of the barcode a
  * result is for (g_free).  */
-gboolean lowarth_ean_lookup_sync (LowarthEan *ean, const char *barcode, char **title, char **image_url,
-    GError **error);
+gboolean lowarth_ean_lookup_sync (
+    LowarthEan *ean, const char *barcode, char **title, char **image_url, GError **error);
 void lowarth_ean_lookup (LowarthEan *ean, const char *barcode, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
 char *lowarth_ean_lookup_finish (LowarthEan *ean, GAsyncResult *res, char **image_url, GError **error);

@@ -12,8 +12,7 @@ G_BEGIN_DECLS
  * answer for the code asked for, and settings a lookup needs but lacks.
  * Failures of HTTP itself come in SOUP_HTTP_ERROR, of the disc in
  * G_IO_ERROR. */
-typedef enum
-{
+typedef enum {
   LOWARTH_ERROR_PARSE = 0,
   LOWARTH_ERROR_NO_RESPONSE = 1,
   LOWARTH_ERROR_MISSING_PARAMETERS = 2
@@ -34,8 +33,8 @@ GQuark lowarth_error_quark (void);
  * the asynchronous one calls CALLBACK in the thread-default main context
  * of the caller, and _finish gives its result.  */
 char *lowarth_get_gtin_file_sync (GFile *directory, GError **error);
-void lowarth_get_gtin_file (GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void lowarth_get_gtin_file (
+    GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 char *lowarth_get_gtin_file_finish (GFile *directory, GAsyncResult *res, GError **error);
 
 /* The disc's title as the identification service gives it, newly
@@ -49,8 +48,8 @@ char *lowarth_get_gtin_file_finish (GFile *directory, GAsyncResult *res, GError 
  * the caller. */
 char *lowarth_get_title_for_gtin (const char *fingerprint, GError **error);
 char *lowarth_get_title_sync (GFile *directory, GError **error);
-void lowarth_get_title_file (GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void lowarth_get_title_file (
+    GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 char *lowarth_get_title_file_finish (GFile *directory, GAsyncResult *res, GError **error);
 
 /* The fingerprint of TEXT (LENGTH bytes, or up to its NUL for -1).  */

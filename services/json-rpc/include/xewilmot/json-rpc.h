@@ -12,8 +12,7 @@ G_BEGIN_DECLS
 /* ---- Enumerations and the error domain ---- */
 
 /* The protocol versions there are; the bridge speaks only 2.0. */
-typedef enum
-{
+typedef enum {
   JSON_RPC_PROTOCOL_VERSION_1_0 = 1,
   JSON_RPC_PROTOCOL_VERSION_1_1_WD = 2,
   JSON_RPC_PROTOCOL_VERSION_1_1_ALT = 3,
@@ -25,8 +24,7 @@ typedef enum
  * message that is not JSON, not a valid request, an unknown method, bad
  * parameters, or a fault of the answering side.  A peer's error may carry
  * any other code. */
-typedef enum
-{
+typedef enum {
   JSON_RPC_ERROR_PARSE = -32700,
   JSON_RPC_ERROR_INVALID_REQUEST = -32600,
   JSON_RPC_ERROR_METHOD_NOT_FOUND = -32601,
@@ -74,8 +72,7 @@ const gchar *json_rpc_id_to_string (const JsonRpcId *id);
 /* ---- Parameters of an outgoing call ---- */
 
 /* What a JsonRpcParameters holds. */
-typedef enum
-{
+typedef enum {
   JSON_RPC_PARAMETER_NONE = 0,
   JSON_RPC_PARAMETER_ARRAY = 1,
   JSON_RPC_PARAMETER_OBJECT = 2
@@ -127,13 +124,11 @@ const gchar *json_rpc_parameters_to_string (JsonRpcParameters *params);
 typedef struct _JsonRpcResponse JsonRpcResponse;
 typedef struct _JsonRpcResponseClass JsonRpcResponseClass;
 typedef struct _JsonRpcResponsePrivate JsonRpcResponsePrivate;
-struct _JsonRpcResponse
-{
+struct _JsonRpcResponse {
   GObject parent_instance;
   JsonRpcResponsePrivate *priv;
 };
-struct _JsonRpcResponseClass
-{
+struct _JsonRpcResponseClass {
   GObjectClass parent_class;
 };
 GType json_rpc_response_get_type (void) G_GNUC_CONST;
@@ -150,10 +145,10 @@ GType json_rpc_response_get_type (void) G_GNUC_CONST;
 void json_rpc_response_respond (JsonRpcResponse *response, JsonNode *result);
 void json_rpc_response_set_from_error (JsonRpcResponse *response, const GError *error);
 void json_rpc_response_take_error (JsonRpcResponse *response, GError *error);
-void json_rpc_response_set_error (JsonRpcResponse *response, GQuark domain, gint code,
-                                  const gchar *format, ...) G_GNUC_PRINTF (4, 5);
+void json_rpc_response_set_error (
+    JsonRpcResponse *response, GQuark domain, gint code, const gchar *format, ...) G_GNUC_PRINTF (4, 5);
 void json_rpc_response_set_error_valist (JsonRpcResponse *response, GQuark domain, gint code,
-                                         const gchar *format, va_list args) G_GNUC_PRINTF (4, 0);
+    const gchar *format, va_list args) G_GNUC_PRINTF (4, 0);
 /* The main context the answer is completed in (transfer none). */
 GMainContext *json_rpc_response_get_context (JsonRpcResponse *response);
 /* The id of the call being answered (transfer none), or NULL for a
@@ -179,16 +174,15 @@ typedef void (*JsonRpcProcedure) (JsonNode *params, JsonRpcResponse *response, g
  * procedures: find looks a method name up, in the bridge's main context. */
 typedef struct _JsonRpcProcedureTable JsonRpcProcedureTable;
 typedef struct _JsonRpcProcedureTableInterface JsonRpcProcedureTableInterface;
-struct _JsonRpcProcedureTableInterface
-{
+struct _JsonRpcProcedureTableInterface {
   GTypeInterface g_iface;
   JsonRpcProcedure (*find) (JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data);
 };
 GType json_rpc_procedure_table_get_type (void) G_GNUC_CONST;
 /* The procedure registered for @method, storing its user data in
  * *@user_data, or NULL when the table has none (or cannot look up). */
-JsonRpcProcedure json_rpc_procedure_table_find (JsonRpcProcedureTable *table, const gchar *method,
-                                                gpointer *user_data);
+JsonRpcProcedure json_rpc_procedure_table_find (
+    JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data);
 
 /* ---- The bridge ---- */
 
@@ -196,7 +190,8 @@ JsonRpcProcedure json_rpc_procedure_table_find (JsonRpcProcedureTable *table, co
 #define JSON_RPC_BRIDGE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), JSON_RPC_TYPE_BRIDGE, JsonRpcBridge))
 #define JSON_RPC_IS_BRIDGE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), JSON_RPC_TYPE_BRIDGE))
 #define JSON_RPC_BRIDGE_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), JSON_RPC_TYPE_BRIDGE, JsonRpcBridgeClass))
-#define JSON_RPC_BRIDGE_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), JSON_RPC_TYPE_BRIDGE, JsonRpcBridgeClass))
+#define JSON_RPC_BRIDGE_GET_CLASS(o) \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), JSON_RPC_TYPE_BRIDGE, JsonRpcBridgeClass))
 
 /* The endpoint.  The class slots are the default handlers of its signals,
  * emitted in the bridge's main context for each message read: "request"
@@ -207,13 +202,11 @@ JsonRpcProcedure json_rpc_procedure_table_find (JsonRpcProcedureTable *table, co
 typedef struct _JsonRpcBridge JsonRpcBridge;
 typedef struct _JsonRpcBridgeClass JsonRpcBridgeClass;
 typedef struct _JsonRpcBridgePrivate JsonRpcBridgePrivate;
-struct _JsonRpcBridge
-{
+struct _JsonRpcBridge {
   GObject parent_instance;
   JsonRpcBridgePrivate *priv;
 };
-struct _JsonRpcBridgeClass
-{
+struct _JsonRpcBridgeClass {
   GObjectClass parent_class;
 
   void (*request) (JsonRpcBridge *bridge, const gchar *method, JsonNode *params, JsonRpcId *id);
@@ -233,8 +226,8 @@ GType json_rpc_bridge_get_type (void) G_GNUC_CONST;
  * answers incoming requests from @procedures (referenced; may be NULL).
  * Returns a new bridge (transfer full). */
 JsonRpcBridge *json_rpc_bridge_new (GIOStream *transport, JsonRpcProtocolVersion version);
-JsonRpcBridge *json_rpc_bridge_new_with_procedures (GIOStream *transport, JsonRpcProcedureTable *procedures,
-                                                    JsonRpcProtocolVersion version);
+JsonRpcBridge *json_rpc_bridge_new_with_procedures (
+    GIOStream *transport, JsonRpcProcedureTable *procedures, JsonRpcProtocolVersion version);
 
 /* The size of the reads from the transport (4096 bytes at first; at least
  * 2); a new size applies from the next read. */
@@ -264,20 +257,20 @@ JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
  * when writing failed or timed out.  Cancelling @cancellable before the
  * message is written drops it and completes with NULL and no error. */
 void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
-                                   GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 JsonNode *json_rpc_bridge_notify_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 void json_rpc_bridge_notify_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
-                                              GCancellable *cancellable, GAsyncReadyCallback callback,
-                                              gpointer user_data);
-JsonNode *json_rpc_bridge_notify_with_array_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_notify_with_array_finish (
+    JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 void json_rpc_bridge_notify_with_object_async (JsonRpcBridge *bridge, const gchar *method, JsonObject *params,
-                                               GCancellable *cancellable, GAsyncReadyCallback callback,
-                                               gpointer user_data);
-JsonNode *json_rpc_bridge_notify_with_object_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_notify_with_object_finish (
+    JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 void json_rpc_bridge_notify_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
-                                            GCancellable *cancellable, GAsyncReadyCallback callback,
-                                            gpointer user_data);
-JsonNode *json_rpc_bridge_notify_verbatim_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_notify_verbatim_finish (
+    JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 
 /* Sends a request of @method with @params as for the notifications and
  * waits for the reply with the same id.  @callback runs in the bridge's
@@ -287,21 +280,20 @@ JsonNode *json_rpc_bridge_notify_verbatim_finish (JsonRpcBridge *bridge, GAsyncR
  * NULL and no error; its reply, if any, is ignored.  Each _finish accepts
  * only results of its own _async call (a critical warning otherwise). */
 void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
-                                    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 JsonNode *json_rpc_bridge_request_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 void json_rpc_bridge_request_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
-                                               GCancellable *cancellable, GAsyncReadyCallback callback,
-                                               gpointer user_data);
-JsonNode *json_rpc_bridge_request_with_array_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
-void json_rpc_bridge_request_with_object_async (JsonRpcBridge *bridge, const gchar *method, JsonObject *params,
-                                                GCancellable *cancellable, GAsyncReadyCallback callback,
-                                                gpointer user_data);
-JsonNode *json_rpc_bridge_request_with_object_finish (JsonRpcBridge *bridge, GAsyncResult *result,
-                                                      GError **error);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_request_with_array_finish (
+    JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+void json_rpc_bridge_request_with_object_async (JsonRpcBridge *bridge, const gchar *method,
+    JsonObject *params, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_request_with_object_finish (
+    JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 void json_rpc_bridge_request_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
-                                             GCancellable *cancellable, GAsyncReadyCallback callback,
-                                             gpointer user_data);
-JsonNode *json_rpc_bridge_request_verbatim_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+JsonNode *json_rpc_bridge_request_verbatim_finish (
+    JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 
 G_END_DECLS
 

@@ -68,7 +68,7 @@ fuzz_table_iface_init (JsonRpcProcedureTableInterface *iface)
 }
 
 G_DEFINE_TYPE_WITH_CODE (FuzzTable, fuzz_table, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (JSON_RPC_TYPE_PROCEDURE_TABLE, fuzz_table_iface_init))
+    G_IMPLEMENT_INTERFACE (JSON_RPC_TYPE_PROCEDURE_TABLE, fuzz_table_iface_init))
 
 void
 fuzz_table_class_init (FuzzTableClass *)
@@ -109,12 +109,13 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   if (size < 1)
     return 0;
   gulong buffer_size = 2 + data[0] % 61;
-  GInputStream *in = g_memory_input_stream_new_from_data (g_memdup2 (data + 1, size - 1), (gssize) (size - 1), g_free);
+  GInputStream *in
+      = g_memory_input_stream_new_from_data (g_memdup2 (data + 1, size - 1), (gssize) (size - 1), g_free);
   GOutputStream *out = g_memory_output_stream_new_resizable ();
   GIOStream *io = g_simple_io_stream_new (in, out);
   JsonRpcProcedureTable *table = (JsonRpcProcedureTable *) g_object_new (fuzz_table_get_type (), NULL);
-  JsonRpcBridge *bridge = (JsonRpcBridge *) g_object_new (JSON_RPC_TYPE_BRIDGE, "buffer-size", buffer_size,
-                                                          "procedure-table", table, "transport", io, NULL);
+  JsonRpcBridge *bridge = (JsonRpcBridge *) g_object_new (
+      JSON_RPC_TYPE_BRIDGE, "buffer-size", buffer_size, "procedure-table", table, "transport", io, NULL);
   drain_context ();
   /* Late answers, then the bridge goes with the responses' replies queued. */
   for (size_t i = 0; i < kept.size (); i++)

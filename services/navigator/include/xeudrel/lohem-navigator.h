@@ -18,13 +18,11 @@ G_BEGIN_DECLS
 typedef struct _LohemNavigator LohemNavigator;
 typedef struct _LohemNavigatorClass LohemNavigatorClass;
 typedef struct _LohemNavigatorPrivate LohemNavigatorPrivate;
-struct _LohemNavigator
-{
+struct _LohemNavigator {
   GObject parent_instance;
   LohemNavigatorPrivate *priv;
 };
-struct _LohemNavigatorClass
-{
+struct _LohemNavigatorClass {
   GObjectClass parent_class;
 };
 GType lohem_navigator_get_type (void) G_GNUC_CONST;

@@ -11,29 +11,28 @@ G_BEGIN_DECLS
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _ModemCallService
-{
+struct _ModemCallService {
   ModemOface parent;
   ModemCallServicePrivate *priv;
 };
-struct _ModemCallServiceClass
-{
+struct _ModemCallServiceClass {
   ModemOfaceClass parent_class;
 };
 GType modem_call_service_get_type (void);
 
 #define MODEM_TYPE_CALL_SERVICE (modem_call_service_get_type ())
-#define MODEM_CALL_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEM_TYPE_CALL_SERVICE, ModemCallService))
+#define MODEM_CALL_SERVICE(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEM_TYPE_CALL_SERVICE, ModemCallService))
 #define MODEM_IS_CALL_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEM_TYPE_CALL_SERVICE))
 
 /* Replies of the call manager's requests; they run in the default main
  * context.  @error (transfer none) is NULL on success and translated with
  * modem_error_fix().  @call (transfer none, owned by the service) is the
  * dialled call, NULL on failure. */
-typedef void (*ModemCallServiceReply) (ModemCallService *service, ModemRequest *request, GError const *error,
-                                       gpointer user_data);
+typedef void (*ModemCallServiceReply) (
+    ModemCallService *service, ModemRequest *request, GError const *error, gpointer user_data);
 typedef void (*ModemCallRequestDialReply) (ModemCallService *service, ModemRequest *request, ModemCall *call,
-                                           GError const *error, gpointer user_data);
+    GError const *error, gpointer user_data);
 
 /* Dials @destination; @clir 1 asks to show the caller's identity, 2 to
  * hide it, anything else leaves the network's default.  @callback is
@@ -42,18 +41,18 @@ typedef void (*ModemCallRequestDialReply) (ModemCallService *service, ModemReque
  * callback and hangs up the call that the dial made.  "created" for calls
  * that appear meanwhile is held back until no dial is pending. */
 ModemRequest *modem_call_request_dial (ModemCallService *service, char const *destination, int clir,
-                                       ModemCallRequestDialReply callback, gpointer user_data);
+    ModemCallRequestDialReply callback, gpointer user_data);
 /* Requests on a connected call manager (NULL otherwise): conference
  * (CreateMultiparty; the calls it joins become conference members),
  * hangup_conference (HangupMultiparty) and swap_calls (SwapCalls).  Each
  * returns the pending request (transfer none), or NULL when @callback is
  * NULL, in which case the call is sent without waiting for a reply. */
-ModemRequest *modem_call_request_conference (ModemCallService *service, ModemCallServiceReply callback,
-                                             gpointer user_data);
-ModemRequest *modem_call_request_hangup_conference (ModemCallService *service, ModemCallServiceReply callback,
-                                                    gpointer user_data);
-ModemRequest *modem_call_service_swap_calls (ModemCallService *service, ModemCallServiceReply callback,
-                                             gpointer user_data);
+ModemRequest *modem_call_request_conference (
+    ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
+ModemRequest *modem_call_request_hangup_conference (
+    ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
+ModemRequest *modem_call_service_swap_calls (
+    ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
 /* Emits "incoming" or "created" again, and each call's "state", for every
  * call that is neither invalid nor disconnected, so that a new user of a
  * connected service learns the calls already there. */
@@ -89,8 +88,8 @@ gboolean modem_call_validate_address (char const *address, GError **error);
  * (1) prefix in *@return_clir (0 without a prefix).  For an emergency URN
  * the URN is the address, the dial string NULL and clir 0.  Every output
  * is written. */
-void modem_call_split_address (char const *address, char **return_address, char **return_dialstring,
-                               int *return_clir);
+void modem_call_split_address (
+    char const *address, char **return_address, char **return_dialstring, int *return_clir);
 
 G_END_DECLS
 

@@ -9,8 +9,7 @@ G_BEGIN_DECLS
 /* The states of a call as the telephony service names them ("dialing",
  * "alerting", ...); INVALID for a state name it does not know or a call
  * whose state is not known yet. */
-typedef enum
-{
+typedef enum {
   MODEM_CALL_STATE_INVALID = 0,
   MODEM_CALL_STATE_DIALING,
   MODEM_CALL_STATE_ALERTING,
@@ -26,13 +25,11 @@ typedef enum
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _ModemCall
-{
+struct _ModemCall {
   ModemOface parent;
   ModemCallPrivate *priv;
 };
-struct _ModemCallClass
-{
+struct _ModemCallClass {
   ModemOfaceClass parent_class;
 };
 GType modem_call_get_type (void);
@@ -44,7 +41,8 @@ GType modem_call_get_type (void);
 /* Reply of a call request; runs in the default main context.  @error
  * (transfer none) is NULL on success, otherwise translated with
  * modem_error_fix(). */
-typedef void (*ModemCallReply) (ModemCall *call, ModemRequest *request, GError const *error, gpointer user_data);
+typedef void (*ModemCallReply) (
+    ModemCall *call, ModemRequest *request, GError const *error, gpointer user_data);
 
 /* The last part of the call's object path (transfer none): "<nil>" for
  * NULL, "<invalid>" for a path without "/". */
@@ -93,13 +91,14 @@ char const *modem_call_property_mapper (char const *name);
 ModemRequest *modem_call_request_answer (ModemCall *call, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_request_release (ModemCall *call, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_request_split (ModemCall *call, ModemCallReply callback, gpointer user_data);
-ModemRequest *modem_call_request_hold (ModemCall *call, int hold, ModemCallReply callback, gpointer user_data);
+ModemRequest *modem_call_request_hold (
+    ModemCall *call, int hold, ModemCallReply callback, gpointer user_data);
 /* DTMF through SendTones of the call manager.  send_dtmf sends
  * @dialstring made of 0-9 * # A-D (lowered) p and w; NULL, nothing sent,
  * for any other character or more than 255 of them.  start_dtmf sends the
  * single @tone, stop_dtmf calls StopTones. */
-ModemRequest *modem_call_send_dtmf (ModemCall *call, char const *dialstring, ModemCallReply callback,
-                                    gpointer user_data);
+ModemRequest *modem_call_send_dtmf (
+    ModemCall *call, char const *dialstring, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_start_dtmf (ModemCall *call, char tone, ModemCallReply callback, gpointer user_data);
 ModemRequest *modem_call_stop_dtmf (ModemCall *call, ModemCallReply callback, gpointer user_data);
 

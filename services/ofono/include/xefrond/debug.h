@@ -7,8 +7,7 @@
 G_BEGIN_DECLS
 
 /* The subsystems whose debug output can be turned on one by one. */
-typedef enum
-{
+typedef enum {
   MODEM_LOG_DBUS = 1 << 0,
   MODEM_LOG_MODEM = 1 << 1,
   MODEM_LOG_CALL = 1 << 2,

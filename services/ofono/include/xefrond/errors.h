@@ -9,8 +9,7 @@ G_BEGIN_DECLS
 
 /* Codes of MODEM_OFONO_ERRORS: the telephony service's own error names
    ("Failed", "InvalidArguments", ...), one each.  */
-typedef enum
-{
+typedef enum {
   MODEM_OFONO_ERROR_FAILED = 0,
   MODEM_OFONO_ERROR_INVALID_ARGUMENTS = 1,
   MODEM_OFONO_ERROR_INVALID_FORMAT = 2,
@@ -28,8 +27,7 @@ typedef enum
 
 /* Codes of MODEM_CALL_ERRORS: why the modem refused or ended a call
    (GENERIC for a reason without a code of its own).  */
-typedef enum
-{
+typedef enum {
   MODEM_CALL_ERROR_GENERIC = 26,
   MODEM_CALL_ERROR_NO_ERROR = 0,
   MODEM_CALL_ERROR_NO_CALL = 1,
@@ -61,8 +59,7 @@ typedef enum
 
 /* Codes of MODEM_CALL_NET_ERRORS: the network's call release causes, with
    their numbers from the mobile-network signalling.  */
-typedef enum
-{
+typedef enum {
   MODEM_CALL_NET_ERROR_UNASSIGNED_NUMBER = 1,
   MODEM_CALL_NET_ERROR_NO_ROUTE = 3,
   MODEM_CALL_NET_ERROR_CH_UNACCEPTABLE = 6,
@@ -114,8 +111,7 @@ typedef enum
 } ModemCallNetError;
 
 /* Codes of MODEM_SMS_ERRORS: why the modem could not send a message.  */
-typedef enum
-{
+typedef enum {
   MODEM_SMS_ERROR_ROUTING_RELEASED = 1,
   MODEM_SMS_ERROR_INVALID_PARAMETER = 2,
   MODEM_SMS_ERROR_DEVICE_FAILURE = 3,
@@ -144,8 +140,7 @@ typedef enum
 
 /* Codes of MODEM_SMS_NET_ERRORS: the network's message failure causes,
    with their numbers from the mobile-network signalling.  */
-typedef enum
-{
+typedef enum {
   MODEM_SMS_NET_ERROR_SUCCESS = 0,
   MODEM_SMS_NET_ERROR_UNASSIGNED_NUMBER = 1,
   MODEM_SMS_NET_ERROR_OPER_DETERMINED_BARR = 8,
@@ -233,8 +228,7 @@ GType modem_sms_net_error_get_type (void);
 #define MODEM_TYPE_SMS_NET_ERROR (modem_sms_net_error_get_type ())
 
 /* One entry of the error registry.  */
-typedef struct _ModemErrorMapping
-{
+typedef struct _ModemErrorMapping {
   guint32 domain;
   GType type;
   char const *prefix;
@@ -242,8 +236,7 @@ typedef struct _ModemErrorMapping
 } ModemErrorMapping;
 
 /* The registry: a list of ModemErrorMapping entries and its lock.  */
-typedef struct _ModemErrorRegistry
-{
+typedef struct _ModemErrorRegistry {
   GRWLock lock;
   GSList *mappings;
 } ModemErrorRegistry;

@@ -11,13 +11,11 @@ G_BEGIN_DECLS
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _Modem
-{
+struct _Modem {
   ModemOface parent;
   ModemPrivate *priv;
 };
-struct _ModemClass
-{
+struct _ModemClass {
   ModemOfaceClass parent_class;
 };
 GType modem_get_type (void);

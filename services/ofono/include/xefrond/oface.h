@@ -13,13 +13,11 @@ G_BEGIN_DECLS
  * connected (state fetched), disconnect, and map D-Bus property names to
  * its own with property_mapper.  Use it from the thread that iterates the
  * default main context. */
-struct _ModemOface
-{
+struct _ModemOface {
   GObject parent;
   ModemOfacePrivate *priv;
 };
-struct _ModemOfaceClass
-{
+struct _ModemOfaceClass {
   GObjectClass parent_class;
   /* D-Bus interface name of the class.  */
   char const *interface;
@@ -42,12 +40,12 @@ GType modem_oface_get_type (void);
  * success.  @properties (name to GValue) and @managed (object path and
  * properties of each managed object) belong to the caller of the callback
  * and are freed after it returns: ref or copy what must be kept. */
-typedef void (*ModemOfaceVoidReply) (ModemOface *self, ModemRequest *request, GError const *error,
-                                     gpointer user_data);
-typedef void (*ModemOfacePropertiesReply) (ModemOface *self, ModemRequest *request, GHashTable *properties,
-                                           GError const *error, gpointer user_data);
-typedef void (*ModemOfaceManagedReply) (ModemOface *self, ModemRequest *request, GPtrArray *managed,
-                                        GError const *error, gpointer user_data);
+typedef void (*ModemOfaceVoidReply) (
+    ModemOface *self, ModemRequest *request, GError const *error, gpointer user_data);
+typedef void (*ModemOfacePropertiesReply) (
+    ModemOface *self, ModemRequest *request, GHashTable *properties, GError const *error, gpointer user_data);
+typedef void (*ModemOfaceManagedReply) (
+    ModemOface *self, ModemRequest *request, GPtrArray *managed, GError const *error, gpointer user_data);
 
 /* Registers @type, a subclass of ModemOface with its class's interface
  * name set, so that modem_oface_new() makes it for that interface. */
@@ -99,8 +97,8 @@ void modem_oface_disconnect_properties (ModemOface *self);
 /* Calls GetProperties; @callback (required) gets the table.  Returns the
  * pending request (transfer none, see ModemRequest), or NULL when @self has
  * no proxy, in which case the callback is never called. */
-ModemRequest *modem_oface_request_properties (ModemOface *self, ModemOfacePropertiesReply callback,
-                                              gpointer user_data);
+ModemRequest *modem_oface_request_properties (
+    ModemOface *self, ModemOfacePropertiesReply callback, gpointer user_data);
 /* Sets the object's properties from a GetProperties table (name to GValue,
  * transfer none) as if each had changed; NULL does nothing. */
 void modem_oface_update_properties (ModemOface *self, GHashTable *properties);
@@ -108,13 +106,13 @@ void modem_oface_update_properties (ModemOface *self, GHashTable *properties);
  * sent without waiting for a reply and NULL is returned; otherwise the
  * pending request (transfer none), whose callback gets the service's
  * error as received.  NULL when @self has no proxy. */
-ModemRequest *modem_oface_set_property_req (ModemOface *self, char const *property, GValue *value,
-                                            ModemOfaceVoidReply callback, gpointer user_data);
+ModemRequest *modem_oface_set_property_req (
+    ModemOface *self, char const *property, GValue *value, ModemOfaceVoidReply callback, gpointer user_data);
 /* Calls @method, one that answers an array of (object path, properties),
  * e.g. GetCalls; @callback (required) gets that array.  Returns the pending
  * request (transfer none), or NULL when @self has no proxy. */
-ModemRequest *modem_oface_request_managed (ModemOface *self, char const *method, ModemOfaceManagedReply callback,
-                                           gpointer user_data);
+ModemRequest *modem_oface_request_managed (
+    ModemOface *self, char const *method, ModemOfaceManagedReply callback, gpointer user_data);
 
 /* The object's proxy, object path and D-Bus interface name (transfer none,
  * valid while @self lives); proxy and interface are NULL without a bus. */

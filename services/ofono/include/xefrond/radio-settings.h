@@ -11,13 +11,11 @@ G_BEGIN_DECLS
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _ModemRadioSettings
-{
+struct _ModemRadioSettings {
   ModemOface parent;
   ModemRadioSettingsPrivate *priv;
 };
-struct _ModemRadioSettingsClass
-{
+struct _ModemRadioSettingsClass {
   ModemOfaceClass parent_class;
 };
 GType modem_radio_settings_get_type (void);

@@ -39,19 +39,19 @@ gpointer _modem_request_user_data (ModemRequest const *request);
 /* Attaches @user_data to @request under @quark; @destroy (may be NULL) is
  * called on it when the request is freed or the entry is replaced.  A
  * second value under the same quark replaces the first, destroying it. */
-void modem_request_add_qdata_full (ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy);
+void modem_request_add_qdata_full (
+    ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy);
 /* Like modem_request_add_qdata_full() without a destroy function. */
 void modem_request_add_qdata (ModemRequest *request, GQuark quark, gpointer user_data);
 /* Attaches several entries at once: after the first (@quark, @user_data,
  * @destroy) come further triples of GQuark, gpointer and GDestroyNotify,
  * ended by a quark of 0. */
-void modem_request_add_qdatas (ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy,
-                               ...);
+void modem_request_add_qdatas (
+    ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy, ...);
 /* Adds functions to run when @request is freed: after the first (@notify,
  * @data) come further pairs of GDestroyNotify and gpointer, ended by a
  * NULL function. */
-void modem_request_add_notifys (ModemRequest *request, GDestroyNotify notify, gpointer data,
-                                ...);
+void modem_request_add_notifys (ModemRequest *request, GDestroyNotify notify, gpointer data, ...);
 /* The data under @quark (transfer none), or NULL when there is none. */
 gpointer modem_request_get_qdata (ModemRequest *request, GQuark quark);
 /* Removes the entry under @quark without calling its destroy function and
@@ -60,7 +60,8 @@ gpointer modem_request_steal_qdata (ModemRequest *request, GQuark quark);
 
 /* The same as the qdata functions, keyed by a string (@key must not be
  * NULL); get and steal return NULL for a key never used. */
-void modem_request_add_data_full (ModemRequest *request, char const *key, gpointer user_data, GDestroyNotify destroy);
+void modem_request_add_data_full (
+    ModemRequest *request, char const *key, gpointer user_data, GDestroyNotify destroy);
 void modem_request_add_data (ModemRequest *request, char const *key, gpointer user_data);
 gpointer modem_request_get_data (ModemRequest *request, char const *key);
 gpointer modem_request_steal_data (ModemRequest *request, char const *key);

@@ -11,13 +11,11 @@ G_BEGIN_DECLS
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _ModemService
-{
+struct _ModemService {
   ModemOface parent;
   ModemServicePrivate *priv;
 };
-struct _ModemServiceClass
-{
+struct _ModemServiceClass {
   ModemOfaceClass parent_class;
 };
 GType modem_service_get_type (void);

@@ -11,13 +11,11 @@ G_BEGIN_DECLS
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _ModemSIMService
-{
+struct _ModemSIMService {
   ModemOface parent;
   ModemSIMServicePrivate *priv;
 };
-struct _ModemSIMServiceClass
-{
+struct _ModemSIMServiceClass {
   ModemOfaceClass parent_class;
 };
 GType modem_sim_service_get_type (void);

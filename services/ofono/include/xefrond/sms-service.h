@@ -12,13 +12,11 @@ G_BEGIN_DECLS
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _ModemSMSService
-{
+struct _ModemSMSService {
   ModemOface parent;
   ModemSMSServicePrivate *priv;
 };
-struct _ModemSMSServiceClass
-{
+struct _ModemSMSServiceClass {
   ModemOfaceClass parent_class;
 };
 GType modem_sms_service_get_type (void);
@@ -29,36 +27,36 @@ GType modem_sms_service_get_type (void);
 
 /* Replies and message handlers run in the default main context.  @error
  * (transfer none) is NULL on success and comes as the service sent it. */
-typedef void (*ModemSMSServiceReply) (ModemSMSService *service, ModemRequest *request, GError const *error,
-                                      gpointer user_data);
+typedef void (*ModemSMSServiceReply) (
+    ModemSMSService *service, ModemRequest *request, GError const *error, gpointer user_data);
 /* The message path belongs to the callback.  */
 typedef void (*ModemSMSServiceSendReply) (ModemSMSService *service, ModemRequest *request, char *message_path,
-                                          GError const *error, gpointer user_data);
+    GError const *error, gpointer user_data);
 /* A received message: its @message text and @info (name to GValue: the
  * sender, times, ...), both transfer none. */
-typedef void (*ModemSMSMessageHandler) (ModemSMSService *service, char const *message, GHashTable *info,
-                                        gpointer user_data);
+typedef void (*ModemSMSMessageHandler) (
+    ModemSMSService *service, char const *message, GHashTable *info, gpointer user_data);
 
 /* Sends @text to @destination (SendMessage).  Without @callback the call
  * goes out without waiting and NULL is returned; otherwise the pending
  * request (transfer none, see ModemRequest), whose callback gets the new
  * message's object path (NULL on failure).  NULL when there is no proxy. */
 ModemRequest *modem_sms_request_send (ModemSMSService *service, char const *destination, char const *text,
-                                      ModemSMSServiceSendReply callback, gpointer user_data);
+    ModemSMSServiceSendReply callback, gpointer user_data);
 /* Set the service centre address and whether delivery reports are asked
  * for (SetProperty); returns as modem_oface_set_property_req(). */
-ModemRequest *modem_sms_set_sc_address (ModemSMSService *service, char const *address,
-                                        ModemSMSServiceReply callback, gpointer user_data);
-ModemRequest *modem_sms_set_srr (ModemSMSService *service, gboolean enabled, ModemSMSServiceReply callback,
-                                 gpointer user_data);
+ModemRequest *modem_sms_set_sc_address (
+    ModemSMSService *service, char const *address, ModemSMSServiceReply callback, gpointer user_data);
+ModemRequest *modem_sms_set_srr (
+    ModemSMSService *service, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data);
 /* Connects @handler to "incoming-message" (class 1 messages) or
  * "immediate-message" (class 0, to be shown at once); returns the handler
  * id for g_signal_handler_disconnect().  Messages are only relayed once
  * the service is connected. */
-gulong modem_sms_connect_to_incoming_message (ModemSMSService *service, ModemSMSMessageHandler handler,
-                                              gpointer user_data);
-gulong modem_sms_connect_to_immediate_message (ModemSMSService *service, ModemSMSMessageHandler handler,
-                                               gpointer user_data);
+gulong modem_sms_connect_to_incoming_message (
+    ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data);
+gulong modem_sms_connect_to_immediate_message (
+    ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data);
 /* When the service became connected, 0 before (or for a non-service). */
 time_t modem_sms_service_time_connected (ModemSMSService const *service);
 /* Whether a send error is serious: every error is. */

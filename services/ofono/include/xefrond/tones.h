@@ -11,13 +11,11 @@ G_BEGIN_DECLS
  * Like every object of this library it is used from the thread that
  * iterates the default main context, where its D-Bus replies and signals
  * arrive. */
-struct _ModemTones
-{
+struct _ModemTones {
   GObject parent;
   ModemTonesPrivate *priv;
 };
-struct _ModemTonesClass
-{
+struct _ModemTonesClass {
   GObjectClass parent_class;
 };
 GType modem_tones_get_type (void);
@@ -42,7 +40,7 @@ typedef void (*ModemTonesStoppedNotify) (ModemTones *self, guint source, gpointe
  * sends nothing and a tone with a duration ends on the service by
  * itself. */
 guint modem_tones_start_full (ModemTones *self, int event, int volume, unsigned duration,
-                              ModemTonesStoppedNotify notify, gpointer user_data);
+    ModemTonesStoppedNotify notify, gpointer user_data);
 guint modem_tones_start (ModemTones *self, int event, unsigned duration);
 /* Stops the current tone when @source is 0 or its id; otherwise does
  * nothing. */

@@ -25,8 +25,7 @@ G_BEGIN_DECLS
 G_DECLARE_DERIVABLE_TYPE (PushApsIdentity, push_aps_identity, PUSH, APS_IDENTITY, GObject)
 
 /* The class, with room to grow. */
-struct _PushApsIdentityClass
-{
+struct _PushApsIdentityClass {
   GObjectClass parent_class;
   gpointer padding[4];
 };
@@ -46,8 +45,7 @@ void push_aps_identity_set_device_token (PushApsIdentity *identity, const gchar 
 G_DECLARE_DERIVABLE_TYPE (PushApsMessage, push_aps_message, PUSH, APS_MESSAGE, GObject)
 
 /* The class, with room to grow. */
-struct _PushApsMessageClass
-{
+struct _PushApsMessageClass {
   GObjectClass parent_class;
   gpointer padding[4];
 };
@@ -82,11 +80,7 @@ void push_aps_message_set_sound (PushApsMessage *message, const gchar *sound);
 /* ---- The client ---- */
 
 /* Which gateway and feedback service the client talks to. */
-typedef enum
-{
-  PUSH_APS_CLIENT_PRODUCTION = 1,
-  PUSH_APS_CLIENT_SANDBOX = 2
-} PushApsClientMode;
+typedef enum { PUSH_APS_CLIENT_PRODUCTION = 1, PUSH_APS_CLIENT_SANDBOX = 2 } PushApsClientMode;
 
 /* The mode enumeration's GType. */
 GType push_aps_client_mode_get_type (void) G_GNUC_CONST;
@@ -99,8 +93,7 @@ GType push_aps_client_mode_get_type (void) G_GNUC_CONST;
  * pending when the client is disposed.  ALREADY_CONNECTED and
  * TLS_NOT_AVAILABLE belong to connection attempts, which are retried and
  * never reach a caller.  */
-typedef enum
-{
+typedef enum {
   PUSH_APS_CLIENT_ERROR_UNKNOWN = 0,
   PUSH_APS_CLIENT_ERROR_PROCESSING_ERROR = 1,
   PUSH_APS_CLIENT_ERROR_MISSING_DEVICE_TOKEN = 2,
@@ -133,8 +126,7 @@ GQuark push_aps_client_error_quark (void);
 G_DECLARE_DERIVABLE_TYPE (PushApsClient, push_aps_client, PUSH, APS_CLIENT, GObject)
 
 /* The class, with room to grow. */
-struct _PushApsClientClass
-{
+struct _PushApsClientClass {
   GObjectClass parent_class;
   gpointer padding[4];
 };

@@ -22,8 +22,7 @@ G_BEGIN_DECLS
 G_DECLARE_DERIVABLE_TYPE (PushC2dmIdentity, push_c2dm_identity, PUSH, C2DM_IDENTITY, GObject)
 
 /* The class, with room to grow.  */
-struct _PushC2dmIdentityClass
-{
+struct _PushC2dmIdentityClass {
   GObjectClass parent_class;
   gpointer padding[4];
 };
@@ -40,8 +39,7 @@ void push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const g
 G_DECLARE_DERIVABLE_TYPE (PushC2dmMessage, push_c2dm_message, PUSH, C2DM_MESSAGE, GObject)
 
 /* The class, with room to grow.  */
-struct _PushC2dmMessageClass
-{
+struct _PushC2dmMessageClass {
   GObjectClass parent_class;
   gpointer padding[4];
 };
@@ -62,8 +60,7 @@ GHashTable *push_c2dm_message_build_params (PushC2dmMessage *message);
 /* Codes of the PUSH_C2DM_CLIENT_ERROR domain, one per error answer of the
  * service ("Error=QuotaExceeded", ...); UNKNOWN for any other answer that
  * is not a message id, or a request that could not be made.  */
-typedef enum
-{
+typedef enum {
   PUSH_C2DM_CLIENT_ERROR_UNKNOWN = 0,
   PUSH_C2DM_CLIENT_ERROR_QUOTA_EXCEEDED = 1,
   PUSH_C2DM_CLIENT_ERROR_DEVICE_QUOTA_EXCEEDED = 2,
@@ -84,8 +81,7 @@ GQuark push_c2dm_client_error_quark (void);
 G_DECLARE_DERIVABLE_TYPE (PushC2dmClient, push_c2dm_client, PUSH, C2DM_CLIENT, SoupSession)
 
 /* The class, with room to grow.  */
-struct _PushC2dmClientClass
-{
+struct _PushC2dmClientClass {
   SoupSessionClass parent_class;
   gpointer padding[4];
 };
@@ -100,8 +96,8 @@ void push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_
  * (a missing, invalid or unregistered registration also emits
  * "identity-removed").  finish returns the result, FALSE with @error
  * set.  */
-void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity, PushC2dmMessage *message,
-    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity,
+    PushC2dmMessage *message, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error);
 
 G_END_DECLS

@@ -23,8 +23,7 @@ G_BEGIN_DECLS
 G_DECLARE_DERIVABLE_TYPE (PushGcmIdentity, push_gcm_identity, PUSH, GCM_IDENTITY, GObject)
 
 /* The class, with room to grow.  */
-struct _PushGcmIdentityClass
-{
+struct _PushGcmIdentityClass {
   GObjectClass parent_class;
   gpointer padding[4];
 };
@@ -42,8 +41,7 @@ void push_gcm_identity_set_registration_id (PushGcmIdentity *identity, const gch
 G_DECLARE_DERIVABLE_TYPE (PushGcmMessage, push_gcm_message, PUSH, GCM_MESSAGE, GObject)
 
 /* The class, with room to grow.  */
-struct _PushGcmMessageClass
-{
+struct _PushGcmMessageClass {
   GObjectClass parent_class;
   gpointer padding[4];
 };
@@ -67,8 +65,7 @@ void push_gcm_message_set_time_to_live (PushGcmMessage *message, guint time_to_l
 G_DECLARE_DERIVABLE_TYPE (PushGcmClient, push_gcm_client, PUSH, GCM_CLIENT, SoupSession)
 
 /* The class, with room to grow.  */
-struct _PushGcmClientClass
-{
+struct _PushGcmClientClass {
   SoupSessionClass parent_class;
   gpointer padding[4];
 };

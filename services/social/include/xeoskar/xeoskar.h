@@ -21,8 +21,7 @@ G_BEGIN_DECLS
 G_DECLARE_FINAL_TYPE (XeoskarHttpRequest, xeoskar_http_request, XEOSKAR, HTTP_REQUEST, GObject)
 
 /* One header of a request: both strings are the request's. */
-typedef struct
-{
+typedef struct {
   gchar *name;
   gchar *value;
 } XeoskarHttpHeader;
@@ -71,22 +70,22 @@ void xeoskar_http_response_copy_body (XeoskarHttpResponse *response, gpointer *b
 G_DECLARE_INTERFACE (XeoskarHttpProvider, xeoskar_http_provider, XEOSKAR, HTTP_PROVIDER, GObject)
 
 /* The transport's vtable. */
-struct _XeoskarHttpProviderInterface
-{
+struct _XeoskarHttpProviderInterface {
   GTypeInterface g_iface;
   XeoskarHttpResponse *(*send_request) (XeoskarHttpProvider *provider, XeoskarHttpRequest *request);
 };
 
 /* Calls the provider's send_request: a new response, or NULL. */
-XeoskarHttpResponse *xeoskar_http_provider_send_request (XeoskarHttpProvider *provider,
-                                                         XeoskarHttpRequest *request);
+XeoskarHttpResponse *xeoskar_http_provider_send_request (
+    XeoskarHttpProvider *provider, XeoskarHttpRequest *request);
 
 /* The library's transport: a synchronous libsoup session that checks
  * certificates against the system's trust store.  A request's Content-Type
  * header becomes the body's type.  A transport failure comes back as a
  * response whose status is libsoup's error code (below 100). */
 #define XEOSKAR_TYPE_SOUP_HTTP_PROVIDER (xeoskar_soup_http_provider_get_type ())
-G_DECLARE_FINAL_TYPE (XeoskarSoupHttpProvider, xeoskar_soup_http_provider, XEOSKAR, SOUP_HTTP_PROVIDER, GObject)
+G_DECLARE_FINAL_TYPE (
+    XeoskarSoupHttpProvider, xeoskar_soup_http_provider, XEOSKAR, SOUP_HTTP_PROVIDER, GObject)
 
 /* A new transport with its own session (g_object_unref). */
 XeoskarSoupHttpProvider *xeoskar_soup_http_provider_new (void);
@@ -141,8 +140,8 @@ G_DECLARE_FINAL_TYPE (XeoskarClient, xeoskar_client, XEOSKAR, CLIENT, GObject)
 XeoskarClient *xeoskar_client_new (const gchar *base_url, const gchar *access_token);
 /* The same over @provider, whose reference the client takes over (the
  * caller must not unref it); released when the client is disposed. */
-XeoskarClient *xeoskar_client_new_with_http_provider (const gchar *base_url, const gchar *access_token,
-                                                      XeoskarHttpProvider *provider);
+XeoskarClient *xeoskar_client_new_with_http_provider (
+    const gchar *base_url, const gchar *access_token, XeoskarHttpProvider *provider);
 /* One page of the user's stream: posts older than @before_id, or newer than
  * @since_id (NULL: not sent), at most @count of them (0: the service's
  * default).  A list of new posts in the server's order, freed with
