@@ -12,8 +12,15 @@ struct _JaskelBackup {
 
 G_DEFINE_TYPE (JaskelBackup, jaskel_backup, G_TYPE_OBJECT)
 
-enum { PROP_0, PROP_SOURCE_DB, PROP_DESTINATION_DB, PROP_SOURCE_DB_NAME, PROP_DESTINATION_DB_NAME,
-       PROP_REMAINING_PAGES, PROP_TOTAL_PAGES };
+enum {
+  PROP_0,
+  PROP_SOURCE_DB,
+  PROP_DESTINATION_DB,
+  PROP_SOURCE_DB_NAME,
+  PROP_DESTINATION_DB_NAME,
+  PROP_REMAINING_PAGES,
+  PROP_TOTAL_PAGES
+};
 enum { SIG_STEPPED, N_SIGNALS };
 static guint signals[N_SIGNALS];
 
@@ -33,9 +40,8 @@ jaskel_backup_constructed (GObject *obj)
   if (self->handle)
     sqlite3_backup_finish (self->handle);
   self->handle = sqlite3_backup_init (jaskel_database_peek_sqlite_db (self->destination),
-                                      self->destination_name ? self->destination_name : "main",
-                                      jaskel_database_peek_sqlite_db (self->source),
-                                      self->source_name ? self->source_name : "main");
+      self->destination_name ? self->destination_name : "main", jaskel_database_peek_sqlite_db (self->source),
+      self->source_name ? self->source_name : "main");
 }
 
 static void
@@ -57,28 +63,52 @@ static void
 jaskel_backup_get_property (GObject *obj, guint id, GValue *value, GParamSpec *pspec)
 {
   JaskelBackup *self = JASKEL_BACKUP (obj);
-  switch (id) {
-  case PROP_SOURCE_DB: g_value_set_object (value, self->source); break;
-  case PROP_DESTINATION_DB: g_value_set_object (value, self->destination); break;
-  case PROP_SOURCE_DB_NAME: g_value_set_string (value, self->source_name); break;
-  case PROP_DESTINATION_DB_NAME: g_value_set_string (value, self->destination_name); break;
-  case PROP_REMAINING_PAGES: g_value_set_int (value, jaskel_backup_get_remaining_pages (self)); break;
-  case PROP_TOTAL_PAGES: g_value_set_int (value, jaskel_backup_get_total_pages (self)); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_SOURCE_DB:
+      g_value_set_object (value, self->source);
+      break;
+    case PROP_DESTINATION_DB:
+      g_value_set_object (value, self->destination);
+      break;
+    case PROP_SOURCE_DB_NAME:
+      g_value_set_string (value, self->source_name);
+      break;
+    case PROP_DESTINATION_DB_NAME:
+      g_value_set_string (value, self->destination_name);
+      break;
+    case PROP_REMAINING_PAGES:
+      g_value_set_int (value, jaskel_backup_get_remaining_pages (self));
+      break;
+    case PROP_TOTAL_PAGES:
+      g_value_set_int (value, jaskel_backup_get_total_pages (self));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
 jaskel_backup_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
   JaskelBackup *self = JASKEL_BACKUP (obj);
-  switch (id) {
-  case PROP_SOURCE_DB: self->source = (JaskelDatabase *) g_value_dup_object (value); break;
-  case PROP_DESTINATION_DB: self->destination = (JaskelDatabase *) g_value_dup_object (value); break;
-  case PROP_SOURCE_DB_NAME: self->source_name = g_value_dup_string (value); break;
-  case PROP_DESTINATION_DB_NAME: self->destination_name = g_value_dup_string (value); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_SOURCE_DB:
+      self->source = (JaskelDatabase *) g_value_dup_object (value);
+      break;
+    case PROP_DESTINATION_DB:
+      self->destination = (JaskelDatabase *) g_value_dup_object (value);
+      break;
+    case PROP_SOURCE_DB_NAME:
+      self->source_name = g_value_dup_string (value);
+      break;
+    case PROP_DESTINATION_DB_NAME:
+      self->destination_name = g_value_dup_string (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -91,38 +121,42 @@ jaskel_backup_class_init (JaskelBackupClass *klass)
   oc->set_property = jaskel_backup_set_property;
   const GParamFlags RWC = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   const GParamFlags RO = (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (oc, PROP_SOURCE_DB,
-      g_param_spec_object ("source-db", NULL, NULL, JASKEL_TYPE_DATABASE, RWC));
-  g_object_class_install_property (oc, PROP_DESTINATION_DB,
-      g_param_spec_object ("destination-db", NULL, NULL, JASKEL_TYPE_DATABASE, RWC));
-  g_object_class_install_property (oc, PROP_SOURCE_DB_NAME, g_param_spec_string ("source-db-name", NULL, NULL, NULL, RWC));
-  g_object_class_install_property (oc, PROP_DESTINATION_DB_NAME,
-      g_param_spec_string ("destination-db-name", NULL, NULL, NULL, RWC));
-  g_object_class_install_property (oc, PROP_REMAINING_PAGES,
-      g_param_spec_int ("remaining-pages", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
-  g_object_class_install_property (oc, PROP_TOTAL_PAGES,
-      g_param_spec_int ("total-pages", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
-  signals[SIG_STEPPED] = g_signal_new ("stepped", JASKEL_TYPE_BACKUP, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL,
-                                       G_TYPE_NONE, 0);
+  g_object_class_install_property (
+      oc, PROP_SOURCE_DB, g_param_spec_object ("source-db", NULL, NULL, JASKEL_TYPE_DATABASE, RWC));
+  g_object_class_install_property (
+      oc, PROP_DESTINATION_DB, g_param_spec_object ("destination-db", NULL, NULL, JASKEL_TYPE_DATABASE, RWC));
+  g_object_class_install_property (
+      oc, PROP_SOURCE_DB_NAME, g_param_spec_string ("source-db-name", NULL, NULL, NULL, RWC));
+  g_object_class_install_property (
+      oc, PROP_DESTINATION_DB_NAME, g_param_spec_string ("destination-db-name", NULL, NULL, NULL, RWC));
+  g_object_class_install_property (
+      oc, PROP_REMAINING_PAGES, g_param_spec_int ("remaining-pages", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  g_object_class_install_property (
+      oc, PROP_TOTAL_PAGES, g_param_spec_int ("total-pages", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  signals[SIG_STEPPED]
+      = g_signal_new ("stepped", JASKEL_TYPE_BACKUP, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
 }
 
 JaskelBackup *
-jaskel_backup_new_with_db_names (JaskelDatabase *source, const gchar *source_db_name, JaskelDatabase *destination,
-                                 const gchar *destination_db_name, GError **error)
+jaskel_backup_new_with_db_names (JaskelDatabase *source, const gchar *source_db_name,
+    JaskelDatabase *destination, const gchar *destination_db_name, GError **error)
 {
   g_return_val_if_fail (source != NULL, NULL);
   g_return_val_if_fail (destination != NULL, NULL);
-  JaskelBackup *self = (JaskelBackup *) g_object_new (JASKEL_TYPE_BACKUP, "source-db", source, "destination-db",
-                                                      destination, "source-db-name", source_db_name,
-                                                      "destination-db-name", destination_db_name, NULL);
-  if (self->handle == NULL) {
-    GError *err = NULL;
-    if (!jaskel_error_if_not_ok (sqlite3_errcode (jaskel_database_peek_sqlite_db (destination)), NULL, &err)) {
-      g_object_unref (self);
-      g_propagate_error (error, err);
-      return NULL;
+  JaskelBackup *self
+      = (JaskelBackup *) g_object_new (JASKEL_TYPE_BACKUP, "source-db", source, "destination-db", destination,
+          "source-db-name", source_db_name, "destination-db-name", destination_db_name, NULL);
+  if (self->handle == NULL)
+    {
+      GError *err = NULL;
+      if (!jaskel_error_if_not_ok (
+              sqlite3_errcode (jaskel_database_peek_sqlite_db (destination)), NULL, &err))
+        {
+          g_object_unref (self);
+          g_propagate_error (error, err);
+          return NULL;
+        }
     }
-  }
   return self;
 }
 
@@ -132,14 +166,30 @@ jaskel_backup_new (JaskelDatabase *source, JaskelDatabase *destination, GError *
   return jaskel_backup_new_with_db_names (source, NULL, destination, NULL, error);
 }
 
-JaskelDatabase *jaskel_backup_get_source_db (JaskelBackup *self)
-{ g_return_val_if_fail (self != NULL, NULL); return self->source; }
-JaskelDatabase *jaskel_backup_get_destination_db (JaskelBackup *self)
-{ g_return_val_if_fail (self != NULL, NULL); return self->destination; }
-const gchar *jaskel_backup_get_source_db_name (JaskelBackup *self)
-{ g_return_val_if_fail (self != NULL, NULL); return self->source_name; }
-const gchar *jaskel_backup_get_destination_db_name (JaskelBackup *self)
-{ g_return_val_if_fail (self != NULL, NULL); return self->destination_name; }
+JaskelDatabase *
+jaskel_backup_get_source_db (JaskelBackup *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->source;
+}
+JaskelDatabase *
+jaskel_backup_get_destination_db (JaskelBackup *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->destination;
+}
+const gchar *
+jaskel_backup_get_source_db_name (JaskelBackup *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->source_name;
+}
+const gchar *
+jaskel_backup_get_destination_db_name (JaskelBackup *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->destination_name;
+}
 
 gint
 jaskel_backup_get_remaining_pages (JaskelBackup *self)
@@ -162,14 +212,16 @@ jaskel_backup_step (JaskelBackup *self, GError **error)
   if (self->handle == NULL)
     return FALSE; /* Nothing to copy without a backup handle. */
   int rc = sqlite3_backup_step (self->handle, 1);
-  if (rc == SQLITE_OK) {
-    g_signal_emit (self, signals[SIG_STEPPED], 0);
-    return TRUE;
-  }
-  if (rc == SQLITE_DONE) {
-    g_signal_emit (self, signals[SIG_STEPPED], 0);
-    return FALSE;
-  }
+  if (rc == SQLITE_OK)
+    {
+      g_signal_emit (self, signals[SIG_STEPPED], 0);
+      return TRUE;
+    }
+  if (rc == SQLITE_DONE)
+    {
+      g_signal_emit (self, signals[SIG_STEPPED], 0);
+      return FALSE;
+    }
   jaskel_error_if_not_ok (rc, NULL, error);
   return FALSE;
 }
@@ -192,11 +244,15 @@ backup_idle (gpointer data)
   JaskelBackup *self = JASKEL_BACKUP (g_task_get_source_object (task));
   GCancellable *c = g_task_get_cancellable (task);
   GError *err = NULL;
-  if (c && g_cancellable_is_cancelled (c)) {
-    err = g_error_new_literal (JASKEL_ERROR, JASKEL_ERROR_INTERRUPTED, jaskel_sqlite_errstr (SQLITE_INTERRUPT));
-  } else if (jaskel_backup_step (self, &err)) {
-    return G_SOURCE_CONTINUE;
-  }
+  if (c && g_cancellable_is_cancelled (c))
+    {
+      err = g_error_new_literal (
+          JASKEL_ERROR, JASKEL_ERROR_INTERRUPTED, jaskel_sqlite_errstr (SQLITE_INTERRUPT));
+    }
+  else if (jaskel_backup_step (self, &err))
+    {
+      return G_SOURCE_CONTINUE;
+    }
   if (err)
     g_task_return_error (task, err);
   else
@@ -205,8 +261,8 @@ backup_idle (gpointer data)
 }
 
 void
-jaskel_backup_execute_async (JaskelBackup *self, GCancellable *cancellable, GAsyncReadyCallback callback,
-                             gpointer user_data)
+jaskel_backup_execute_async (
+    JaskelBackup *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);

@@ -18,8 +18,8 @@ static void jaskel_table_cursor_record_set_init (JaskelRecordSetInterface *iface
 static void jaskel_table_cursor_cursor_init (JaskelCursorInterface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (JaskelTableCursor, jaskel_table_cursor, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD_SET, jaskel_table_cursor_record_set_init)
-                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_CURSOR, jaskel_table_cursor_cursor_init))
+    G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD_SET, jaskel_table_cursor_record_set_init)
+        G_IMPLEMENT_INTERFACE (JASKEL_TYPE_CURSOR, jaskel_table_cursor_cursor_init))
 
 enum { PROP_0, PROP_TABLE, PROP_OFFSET, PROP_SORT_ORDER, PROP_SORT_COLUMN, PROP_FIELD_COUNT };
 
@@ -46,26 +46,46 @@ static void
 jaskel_table_cursor_get_property (GObject *obj, guint id, GValue *value, GParamSpec *pspec)
 {
   JaskelTableCursor *self = JASKEL_TABLE_CURSOR (obj);
-  switch (id) {
-  case PROP_TABLE: g_value_set_object (value, self->table); break;
-  case PROP_OFFSET: g_value_set_int64 (value, self->offset); break;
-  case PROP_SORT_ORDER: g_value_set_enum (value, self->sort_order); break;
-  case PROP_SORT_COLUMN: g_value_set_string (value, self->sort_column); break;
-  case PROP_FIELD_COUNT: g_value_set_int (value, jaskel_table_cursor_get_field_count (self)); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_TABLE:
+      g_value_set_object (value, self->table);
+      break;
+    case PROP_OFFSET:
+      g_value_set_int64 (value, self->offset);
+      break;
+    case PROP_SORT_ORDER:
+      g_value_set_enum (value, self->sort_order);
+      break;
+    case PROP_SORT_COLUMN:
+      g_value_set_string (value, self->sort_column);
+      break;
+    case PROP_FIELD_COUNT:
+      g_value_set_int (value, jaskel_table_cursor_get_field_count (self));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
 jaskel_table_cursor_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
   JaskelTableCursor *self = JASKEL_TABLE_CURSOR (obj);
-  switch (id) {
-  case PROP_TABLE: self->table = (JaskelTable *) g_value_dup_object (value); break;
-  case PROP_SORT_ORDER: jaskel_table_cursor_set_sort_order (self, (JaskelSortOrder) g_value_get_enum (value)); break;
-  case PROP_SORT_COLUMN: jaskel_table_cursor_set_sort_column (self, g_value_get_string (value)); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_TABLE:
+      self->table = (JaskelTable *) g_value_dup_object (value);
+      break;
+    case PROP_SORT_ORDER:
+      jaskel_table_cursor_set_sort_order (self, (JaskelSortOrder) g_value_get_enum (value));
+      break;
+    case PROP_SORT_COLUMN:
+      jaskel_table_cursor_set_sort_column (self, g_value_get_string (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -78,16 +98,17 @@ jaskel_table_cursor_class_init (JaskelTableCursorClass *klass)
   const GParamFlags RO = (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (oc, PROP_TABLE,
       g_param_spec_object ("table", NULL, NULL, JASKEL_TYPE_TABLE,
-                           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
-  g_object_class_install_property (oc, PROP_OFFSET,
-      g_param_spec_int64 ("offset", NULL, NULL, G_MININT64, G_MAXINT64, 0, RO));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (
+      oc, PROP_OFFSET, g_param_spec_int64 ("offset", NULL, NULL, G_MININT64, G_MAXINT64, 0, RO));
   g_object_class_install_property (oc, PROP_SORT_ORDER,
       g_param_spec_enum ("sort-order", NULL, NULL, JASKEL_TYPE_SORT_ORDER, JASKEL_SORT_ORDER_ASCENDING,
-                         (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (oc, PROP_SORT_COLUMN,
-      g_param_spec_string ("sort-column", NULL, NULL, "ROWID", (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
-  g_object_class_install_property (oc, PROP_FIELD_COUNT,
-      g_param_spec_int ("field-count", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+      g_param_spec_string (
+          "sort-column", NULL, NULL, "ROWID", (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (
+      oc, PROP_FIELD_COUNT, g_param_spec_int ("field-count", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
 }
 
 JaskelTableCursor *
@@ -97,14 +118,30 @@ jaskel_table_cursor_new (JaskelTable *table)
   return (JaskelTableCursor *) g_object_new (JASKEL_TYPE_TABLE_CURSOR, "table", table, NULL);
 }
 
-JaskelTable *jaskel_table_cursor_get_table (JaskelTableCursor *self)
-{ g_return_val_if_fail (self != NULL, NULL); return self->table; }
-gint64 jaskel_table_cursor_get_offset (JaskelTableCursor *self)
-{ g_return_val_if_fail (self != NULL, 0); return self->offset; }
-JaskelSortOrder jaskel_table_cursor_get_sort_order (JaskelTableCursor *self)
-{ g_return_val_if_fail (self != NULL, JASKEL_SORT_ORDER_ASCENDING); return self->sort_order; }
-const gchar *jaskel_table_cursor_get_sort_column (JaskelTableCursor *self)
-{ g_return_val_if_fail (self != NULL, NULL); return self->sort_column; }
+JaskelTable *
+jaskel_table_cursor_get_table (JaskelTableCursor *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->table;
+}
+gint64
+jaskel_table_cursor_get_offset (JaskelTableCursor *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->offset;
+}
+JaskelSortOrder
+jaskel_table_cursor_get_sort_order (JaskelTableCursor *self)
+{
+  g_return_val_if_fail (self != NULL, JASKEL_SORT_ORDER_ASCENDING);
+  return self->sort_order;
+}
+const gchar *
+jaskel_table_cursor_get_sort_column (JaskelTableCursor *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->sort_column;
+}
 
 gint
 jaskel_table_cursor_get_field_count (JaskelTableCursor *self)
@@ -137,34 +174,40 @@ static gboolean
 move (JaskelTableCursor *self, gint64 n, GError **error)
 {
   GError *err = NULL;
-  if (self->query == NULL) {
-    std::string sql = "SELECT `ROWID` FROM `" + jaskel_quote_identifier (jaskel_table_get_name (self->table)) +
-                      "` ORDER BY `" + jaskel_quote_identifier (self->sort_column) + "` " +
-                      (self->sort_order == JASKEL_SORT_ORDER_DESCENDING ? "DESC" : "ASC") +
-                      " LIMIT 1 OFFSET :offset;";
-    self->query = jaskel_queryable_prepare (jaskel_table_get_queryable (self->table), sql.c_str (), &err);
-    if (err) {
-      g_propagate_prefixed_error (error, err, "Unable to create table cursor: ");
-      return FALSE;
+  if (self->query == NULL)
+    {
+      std::string sql = "SELECT `ROWID` FROM `"
+                        + jaskel_quote_identifier (jaskel_table_get_name (self->table)) + "` ORDER BY `"
+                        + jaskel_quote_identifier (self->sort_column) + "` "
+                        + (self->sort_order == JASKEL_SORT_ORDER_DESCENDING ? "DESC" : "ASC")
+                        + " LIMIT 1 OFFSET :offset;";
+      self->query = jaskel_queryable_prepare (jaskel_table_get_queryable (self->table), sql.c_str (), &err);
+      if (err)
+        {
+          g_propagate_prefixed_error (error, err, "Unable to create table cursor: ");
+          return FALSE;
+        }
     }
-  }
   if (n < 0)
     return FALSE;
   gint64 rowid = 0;
   gboolean found = FALSE;
   jaskel_query_set_int64 (self->query, ":offset", n, &err);
   JaskelQueryResult *r = err ? NULL : jaskel_query_execute (self->query, NULL, &err);
-  if (r) {
-    if (!jaskel_query_result_get_finished (r)) {
-      rowid = jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
-      found = err == NULL;
+  if (r)
+    {
+      if (!jaskel_query_result_get_finished (r))
+        {
+          rowid = jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
+          found = err == NULL;
+        }
+      g_object_unref (r);
     }
-    g_object_unref (r);
-  }
-  if (err) {
-    g_propagate_prefixed_error (error, err, "Unable to move cursor: ");
-    return FALSE;
-  }
+  if (err)
+    {
+      g_propagate_prefixed_error (error, err, "Unable to move cursor: ");
+      return FALSE;
+    }
   if (!found)
     return FALSE;
   g_debug ("Offset: %lld", (long long) n);
@@ -196,13 +239,15 @@ static gboolean
 cursor_move_to (JaskelCursor *c, gint64 offset, GError **error)
 {
   GError *err = NULL;
-  if (!move (JASKEL_TABLE_CURSOR (c), offset, &err)) {
-    if (err)
-      g_propagate_error (error, err);
-    else
-      g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
-    return FALSE;
-  }
+  if (!move (JASKEL_TABLE_CURSOR (c), offset, &err))
+    {
+      if (err)
+        g_propagate_error (error, err);
+      else
+        g_set_error_literal (
+            error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+      return FALSE;
+    }
   return TRUE;
 }
 
@@ -212,10 +257,12 @@ cursor_get (JaskelCursor *c, GError **error)
   JaskelTableCursor *self = JASKEL_TABLE_CURSOR (c);
   /* A row object with an id of 0 or below stands for a record not stored
    * yet, so such a record cannot be handed out as one. */
-  if (!self->positioned || self->current <= 0) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
-    return NULL;
-  }
+  if (!self->positioned || self->current <= 0)
+    {
+      g_set_error_literal (
+          error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+      return NULL;
+    }
   return G_OBJECT (jaskel_row_new (self->table, self->current));
 }
 

@@ -22,7 +22,8 @@ struct DatabasePriv {
   GRecMutex flush_lock;
   JaskelDatabaseStepState step = { nullptr, 0, 0 };
   gchar *filename = nullptr;
-  JaskelFileMode mode = (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE);
+  JaskelFileMode mode
+      = (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE);
 };
 
 static void jaskel_database_queryable_init (JaskelQueryableInterface *iface);
@@ -31,9 +32,9 @@ static void jaskel_database_initable_init (GInitableIface *iface);
 typedef DatabasePriv JaskelDatabasePrivate;
 #define jaskel_database_init jaskel_database_instance_init
 G_DEFINE_TYPE_WITH_CODE (JaskelDatabase, jaskel_database, G_TYPE_OBJECT,
-                         G_ADD_PRIVATE (JaskelDatabase)
-                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_QUERYABLE, jaskel_database_queryable_init)
-                         G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, jaskel_database_initable_init))
+    G_ADD_PRIVATE (JaskelDatabase)
+        G_IMPLEMENT_INTERFACE (JASKEL_TYPE_QUERYABLE, jaskel_database_queryable_init)
+            G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, jaskel_database_initable_init))
 
 #undef jaskel_database_init
 #define DB_PRIV(o) ((DatabasePriv *) jaskel_database_get_instance_private ((JaskelDatabase *) (o)))
@@ -107,25 +108,28 @@ pragma_get_string (JaskelDatabase *self, const char *pragma)
   GError *err = NULL;
   gchar *value = NULL;
   JaskelQuery *q = jaskel_query_new (JASKEL_QUERYABLE (self), sql, &err);
-  if (q) {
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    if (r) {
-      if (!jaskel_query_result_get_finished (r))
-        value = jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err);
-      g_object_unref (r);
+  if (q)
+    {
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      if (r)
+        {
+          if (!jaskel_query_result_get_finished (r))
+            value = jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err);
+          g_object_unref (r);
+        }
+      g_object_unref (q);
     }
-    g_object_unref (q);
-  }
   g_free (sql);
-  if (err) {
-    if (err->domain == JASKEL_ERROR)
-      jaskel_critical ("Unable to retrieve pragma value %s: %s", pragma, err->message);
-    else
-      jaskel_log_uncaught (err);
-    g_error_free (err);
-    g_free (value);
-    return NULL;
-  }
+  if (err)
+    {
+      if (err->domain == JASKEL_ERROR)
+        jaskel_critical ("Unable to retrieve pragma value %s: %s", pragma, err->message);
+      else
+        jaskel_log_uncaught (err);
+      g_error_free (err);
+      g_free (value);
+      return NULL;
+    }
   return value;
 }
 
@@ -144,20 +148,22 @@ pragma_set_string (JaskelDatabase *self, const char *pragma, const char *value)
   gchar *sql = g_strdup_printf ("PRAGMA %s = %s;", pragma, value);
   GError *err = NULL;
   JaskelQuery *q = jaskel_query_new (JASKEL_QUERYABLE (self), sql, &err);
-  if (q) {
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    if (r)
-      g_object_unref (r);
-    g_object_unref (q);
-  }
+  if (q)
+    {
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      if (r)
+        g_object_unref (r);
+      g_object_unref (q);
+    }
   g_free (sql);
-  if (err) {
-    if (err->domain == JASKEL_ERROR)
-      jaskel_critical ("Unable to retrieve pragma value: %s", err->message);
-    else
-      jaskel_log_uncaught (err);
-    g_error_free (err);
-  }
+  if (err)
+    {
+      if (err->domain == JASKEL_ERROR)
+        jaskel_critical ("Unable to retrieve pragma value: %s", err->message);
+      else
+        jaskel_log_uncaught (err);
+      g_error_free (err);
+    }
 }
 
 static void
@@ -197,14 +203,16 @@ update_hook (void *data, int op, const char *dbname, const char *table, sqlite3_
   if (g_atomic_pointer_get (&p->tables) == NULL)
     return;
   g_rec_mutex_lock (&p->tables_lock);
-  if (p->tables) {
-    auto it = p->tables->find (table);
-    if (it != p->tables->end ()) {
-      std::vector<JaskelTable *> copy = it->second;
-      for (JaskelTable *t : copy)
-        jaskel_table_emit_row_signal (t, op, rowid);
+  if (p->tables)
+    {
+      auto it = p->tables->find (table);
+      if (it != p->tables->end ())
+        {
+          std::vector<JaskelTable *> copy = it->second;
+          for (JaskelTable *t : copy)
+            jaskel_table_emit_row_signal (t, op, rowid);
+        }
     }
-  }
   g_rec_mutex_unlock (&p->tables_lock);
 }
 
@@ -238,10 +246,11 @@ void
 jaskel_database_trace_statements (JaskelDatabase *self)
 {
   DatabasePriv *p = DB_PRIV (self);
-  if (p->db != NULL && !g_atomic_int_get (&p->step.tracing)) {
-    sqlite3_trace_v2 (p->db, SQLITE_TRACE_STMT, trace_hook, self);
-    g_atomic_int_set (&p->step.tracing, 1);
-  }
+  if (p->db != NULL && !g_atomic_int_get (&p->step.tracing))
+    {
+      sqlite3_trace_v2 (p->db, SQLITE_TRACE_STMT, trace_hook, self);
+      g_atomic_int_set (&p->step.tracing, 1);
+    }
 }
 
 JaskelDatabaseStepState *
@@ -256,11 +265,12 @@ resolve_sqlite_symbol (const char *name)
 {
   GModule *module = g_module_open (NULL, (GModuleFlags) 0);
   gpointer sym = NULL;
-  if (module) {
-    if (!g_module_symbol (module, name, &sym))
-      sym = NULL;
-    g_module_close (module);
-  }
+  if (module)
+    {
+      if (!g_module_symbol (module, name, &sym))
+        sym = NULL;
+      g_module_close (module);
+    }
   g_assert (sym != NULL);
   return sym;
 }
@@ -271,24 +281,27 @@ static gboolean
 jaskel_database_real_init (JaskelDatabase *self, GCancellable *cancellable, GError **error)
 {
   DatabasePriv *p = DB_PRIV (self);
-  if (p->filename != NULL && strcmp (p->filename, ":memory:") != 0) {
-    gchar *dir = g_path_get_dirname (p->filename);
-    GFile *f = g_file_new_for_path (dir);
-    GError *err = NULL;
-    if (!g_file_make_directory_with_parents (f, cancellable, &err)) {
-      if (!g_error_matches (err, G_IO_ERROR, G_IO_ERROR_EXISTS)) {
-        g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_CANNOT_OPEN, "Unable to create parent directory: %s (%d)",
-                     err->message, err->code);
-        g_error_free (err);
-        g_object_unref (f);
-        g_free (dir);
-        return FALSE;
-      }
-      g_error_free (err);
+  if (p->filename != NULL && strcmp (p->filename, ":memory:") != 0)
+    {
+      gchar *dir = g_path_get_dirname (p->filename);
+      GFile *f = g_file_new_for_path (dir);
+      GError *err = NULL;
+      if (!g_file_make_directory_with_parents (f, cancellable, &err))
+        {
+          if (!g_error_matches (err, G_IO_ERROR, G_IO_ERROR_EXISTS))
+            {
+              g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_CANNOT_OPEN,
+                  "Unable to create parent directory: %s (%d)", err->message, err->code);
+              g_error_free (err);
+              g_object_unref (f);
+              g_free (dir);
+              return FALSE;
+            }
+          g_error_free (err);
+        }
+      g_object_unref (f);
+      g_free (dir);
     }
-    g_object_unref (f);
-    g_free (dir);
-  }
   int flags = 0;
   if (p->mode & JASKEL_FILE_MODE_WRITE)
     flags |= SQLITE_OPEN_READWRITE;
@@ -301,34 +314,40 @@ jaskel_database_real_init (JaskelDatabase *self, GCancellable *cancellable, GErr
   if (p->db)
     sqlite3_close_v2 (p->db);
   p->db = handle;
-  if (rc != SQLITE_OK) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_CANNOT_OPEN, jaskel_sqlite_errstr (SQLITE_CANTOPEN));
-    return FALSE;
-  }
+  if (rc != SQLITE_OK)
+    {
+      g_set_error_literal (
+          error, JASKEL_ERROR, JASKEL_ERROR_CANNOT_OPEN, jaskel_sqlite_errstr (SQLITE_CANTOPEN));
+      return FALSE;
+    }
   g_atomic_int_set (&p->step.tracing, 0);
   if (jaskel_object_may_have_handlers (self))
     jaskel_database_trace_statements (self);
   watch_updates (self);
   sqlite3_busy_timeout (p->db, G_MAXINT32);
 
-  if (!JASKEL_IS_PROFILING_DATABASE (self)) {
-    const gchar *prof = g_getenv ("JASKEL_PROFILING_DATA");
-    if (prof != NULL) {
-      GError *err = NULL;
-      JaskelProfilingDatabase *pd = jaskel_profiling_database_new (prof, &err);
-      if (err) {
-        if (err->domain == JASKEL_ERROR)
-          jaskel_critical ("Unable to set profiling database to `%s': %s", prof, err->message);
-        else
-          jaskel_log_uncaught (err);
-        g_error_free (err);
-      }
-      if (pd) {
-        jaskel_database_set_profiling_data (self, pd);
-        g_object_unref (pd);
-      }
+  if (!JASKEL_IS_PROFILING_DATABASE (self))
+    {
+      const gchar *prof = g_getenv ("JASKEL_PROFILING_DATA");
+      if (prof != NULL)
+        {
+          GError *err = NULL;
+          JaskelProfilingDatabase *pd = jaskel_profiling_database_new (prof, &err);
+          if (err)
+            {
+              if (err->domain == JASKEL_ERROR)
+                jaskel_critical ("Unable to set profiling database to `%s': %s", prof, err->message);
+              else
+                jaskel_log_uncaught (err);
+              g_error_free (err);
+            }
+          if (pd)
+            {
+              jaskel_database_set_profiling_data (self, pd);
+              g_object_unref (pd);
+            }
+        }
     }
-  }
   const gchar *jm = g_getenv ("JASKEL_JOURNAL_MODE");
   if (jm != NULL)
     jaskel_database_set_journal_mode (self, jaskel_journal_mode_from_string (jm));
@@ -364,15 +383,16 @@ jaskel_database_initable_init (GInitableIface *iface)
 JaskelDatabase *
 jaskel_database_new (const gchar *filename, JaskelFileMode mode, GError **error)
 {
-  JaskelDatabase *self = (JaskelDatabase *) g_object_new (JASKEL_TYPE_DATABASE, "filename",
-                                                          filename ? filename : ":memory:", "mode", mode, NULL);
+  JaskelDatabase *self = (JaskelDatabase *) g_object_new (
+      JASKEL_TYPE_DATABASE, "filename", filename ? filename : ":memory:", "mode", mode, NULL);
   GError *err = NULL;
   jaskel_database_init (self, NULL, &err);
-  if (err) {
-    g_propagate_error (error, err);
-    g_object_unref (self);
-    return NULL;
-  }
+  if (err)
+    {
+      g_propagate_error (error, err);
+      g_object_unref (self);
+      return NULL;
+    }
   return self;
 }
 
@@ -443,15 +463,17 @@ static void
 jaskel_database_finalize (GObject *obj)
 {
   DatabasePriv *p = DB_PRIV (obj);
-  if (p->db) {
-    GHashTableIter it;
-    gpointer key, value;
-    g_hash_table_iter_init (&it, p->functions);
-    while (g_hash_table_iter_next (&it, &key, &value)) {
-      JaskelUserFunctionUserFuncData *rec = (JaskelUserFunctionUserFuncData *) value;
-      sqlite3_create_function (p->db, rec->name, rec->argc, SQLITE_UTF8, rec, NULL, NULL, NULL);
+  if (p->db)
+    {
+      GHashTableIter it;
+      gpointer key, value;
+      g_hash_table_iter_init (&it, p->functions);
+      while (g_hash_table_iter_next (&it, &key, &value))
+        {
+          JaskelUserFunctionUserFuncData *rec = (JaskelUserFunctionUserFuncData *) value;
+          sqlite3_create_function (p->db, rec->name, rec->argc, SQLITE_UTF8, rec, NULL, NULL, NULL);
+        }
     }
-  }
   g_hash_table_unref (p->functions);
   g_rec_mutex_clear (&p->tables_lock);
   delete p->tables;
@@ -475,38 +497,71 @@ jaskel_database_get_property (GObject *obj, guint id, GValue *value, GParamSpec 
 {
   JaskelDatabase *self = JASKEL_DATABASE (obj);
   DatabasePriv *p = DB_PRIV (self);
-  switch (id) {
-  case PROP_WAL_AUTO_CHECKPOINT: g_value_set_int (value, p->wal_auto_checkpoint); return;
-  case PROP_DATABASE: g_value_set_object (value, self); return;
-  case PROP_PROFILING_DATA: g_value_set_object (value, p->step.profiling); return;
-  case PROP_ENABLE_PROFILING: g_value_set_boolean (value, p->step.profiling != NULL); return;
-  case PROP_FILENAME: g_value_set_string (value, p->filename); return;
-  case PROP_MODE: g_value_set_flags (value, p->mode); return;
-  case PROP_LAST_INSERT_ID: g_value_set_int64 (value, jaskel_database_get_last_insert_id (self)); return;
-  case PROP_LOOKASIDE_USED: g_value_set_int (value, jaskel_database_get_lookaside_used (self)); return;
-  default: break;
-  }
-  if (id >= PROP_FIRST_PRAGMA && id < (guint) (PROP_FIRST_PRAGMA + N_PRAGMAS)) {
-    const PragmaProp *pp = &pragma_props[id - PROP_FIRST_PRAGMA];
-    switch (pp->kind) {
-    case P_INT: g_value_set_int (value, pragma_get_int (self, pp->pragma)); return;
-    case P_BOOL: g_value_set_boolean (value, pragma_get_int (self, pp->pragma) != 0); return;
-    case P_ENUM_NUMBER: g_value_set_enum (value, pragma_get_int (self, pp->pragma)); return;
-    case P_STRING: g_value_take_string (value, pragma_get_string (self, pp->pragma)); return;
-    case P_ENUM_TEXT: {
-      gchar *s = pragma_get_string (self, pp->pragma);
-      gint v = 0;
-      if (strcmp (pp->pragma, "encoding") == 0) v = jaskel_encoding_from_string (s);
-      else if (strcmp (pp->pragma, "journal_mode") == 0) v = jaskel_journal_mode_from_string (s);
-      else if (strcmp (pp->pragma, "locking_mode") == 0) v = jaskel_locking_mode_from_string (s);
-      else if (strcmp (pp->pragma, "synchronous") == 0) v = jaskel_synchronous_mode_from_string (s);
-      else if (strcmp (pp->pragma, "temp_store") == 0) v = jaskel_temp_store_mode_from_string (s);
-      g_free (s);
-      g_value_set_enum (value, v);
+  switch (id)
+    {
+    case PROP_WAL_AUTO_CHECKPOINT:
+      g_value_set_int (value, p->wal_auto_checkpoint);
       return;
+    case PROP_DATABASE:
+      g_value_set_object (value, self);
+      return;
+    case PROP_PROFILING_DATA:
+      g_value_set_object (value, p->step.profiling);
+      return;
+    case PROP_ENABLE_PROFILING:
+      g_value_set_boolean (value, p->step.profiling != NULL);
+      return;
+    case PROP_FILENAME:
+      g_value_set_string (value, p->filename);
+      return;
+    case PROP_MODE:
+      g_value_set_flags (value, p->mode);
+      return;
+    case PROP_LAST_INSERT_ID:
+      g_value_set_int64 (value, jaskel_database_get_last_insert_id (self));
+      return;
+    case PROP_LOOKASIDE_USED:
+      g_value_set_int (value, jaskel_database_get_lookaside_used (self));
+      return;
+    default:
+      break;
     }
+  if (id >= PROP_FIRST_PRAGMA && id < (guint) (PROP_FIRST_PRAGMA + N_PRAGMAS))
+    {
+      const PragmaProp *pp = &pragma_props[id - PROP_FIRST_PRAGMA];
+      switch (pp->kind)
+        {
+        case P_INT:
+          g_value_set_int (value, pragma_get_int (self, pp->pragma));
+          return;
+        case P_BOOL:
+          g_value_set_boolean (value, pragma_get_int (self, pp->pragma) != 0);
+          return;
+        case P_ENUM_NUMBER:
+          g_value_set_enum (value, pragma_get_int (self, pp->pragma));
+          return;
+        case P_STRING:
+          g_value_take_string (value, pragma_get_string (self, pp->pragma));
+          return;
+          case P_ENUM_TEXT: {
+            gchar *s = pragma_get_string (self, pp->pragma);
+            gint v = 0;
+            if (strcmp (pp->pragma, "encoding") == 0)
+              v = jaskel_encoding_from_string (s);
+            else if (strcmp (pp->pragma, "journal_mode") == 0)
+              v = jaskel_journal_mode_from_string (s);
+            else if (strcmp (pp->pragma, "locking_mode") == 0)
+              v = jaskel_locking_mode_from_string (s);
+            else if (strcmp (pp->pragma, "synchronous") == 0)
+              v = jaskel_synchronous_mode_from_string (s);
+            else if (strcmp (pp->pragma, "temp_store") == 0)
+              v = jaskel_temp_store_mode_from_string (s);
+            g_free (s);
+            g_value_set_enum (value, v);
+            return;
+          }
+        }
     }
-  }
   G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
 }
 
@@ -517,70 +572,90 @@ jaskel_database_set_property (GObject *obj, guint id, const GValue *value, GPara
 {
   JaskelDatabase *self = JASKEL_DATABASE (obj);
   DatabasePriv *p = DB_PRIV (self);
-  switch (id) {
-  case PROP_WAL_AUTO_CHECKPOINT: jaskel_database_set_wal_auto_checkpoint (self, g_value_get_int (value)); return;
-  case PROP_PROFILING_DATA:
-    jaskel_database_set_profiling_data (self, (JaskelProfilingDatabase *) g_value_get_object (value));
-    return;
-  case PROP_ENABLE_PROFILING: jaskel_database_set_enable_profiling (self, g_value_get_boolean (value)); return;
-  case PROP_FILENAME:
-    g_free (p->filename);
-    p->filename = g_value_dup_string (value);
-    if (p->filename == NULL)
-      p->filename = g_strdup (":memory:");
-    return;
-  case PROP_MODE: p->mode = (JaskelFileMode) g_value_get_flags (value); return;
-  default: break;
-  }
-  if (id >= PROP_FIRST_PRAGMA && id < (guint) (PROP_FIRST_PRAGMA + N_PRAGMAS)) {
-    const PragmaProp *pp = &pragma_props[id - PROP_FIRST_PRAGMA];
-    switch (pp->kind) {
-    case P_INT:
-      if (strcmp (pp->pragma, "page_size") == 0) {
-        gint v = g_value_get_int (value);
-        if ((v & (v - 1)) != 0)
-          jaskel_critical ("Page size must be a power of two.");
-      }
-      pragma_set_int (self, pp->pragma, g_value_get_int (value));
+  switch (id)
+    {
+    case PROP_WAL_AUTO_CHECKPOINT:
+      jaskel_database_set_wal_auto_checkpoint (self, g_value_get_int (value));
+      return;
+    case PROP_PROFILING_DATA:
+      jaskel_database_set_profiling_data (self, (JaskelProfilingDatabase *) g_value_get_object (value));
+      return;
+    case PROP_ENABLE_PROFILING:
+      jaskel_database_set_enable_profiling (self, g_value_get_boolean (value));
+      return;
+    case PROP_FILENAME:
+      g_free (p->filename);
+      p->filename = g_value_dup_string (value);
+      if (p->filename == NULL)
+        p->filename = g_strdup (":memory:");
+      return;
+    case PROP_MODE:
+      p->mode = (JaskelFileMode) g_value_get_flags (value);
+      return;
+    default:
       break;
-    case P_BOOL: pragma_set_int (self, pp->pragma, g_value_get_boolean (value) ? 1 : 0); break;
-    case P_ENUM_NUMBER: pragma_set_int (self, pp->pragma, g_value_get_enum (value)); break;
-    case P_STRING: {
-      /* The directory travels as an SQL string literal, so no text can
+    }
+  if (id >= PROP_FIRST_PRAGMA && id < (guint) (PROP_FIRST_PRAGMA + N_PRAGMAS))
+    {
+      const PragmaProp *pp = &pragma_props[id - PROP_FIRST_PRAGMA];
+      switch (pp->kind)
+        {
+        case P_INT:
+          if (strcmp (pp->pragma, "page_size") == 0)
+            {
+              gint v = g_value_get_int (value);
+              if ((v & (v - 1)) != 0)
+                jaskel_critical ("Page size must be a power of two.");
+            }
+          pragma_set_int (self, pp->pragma, g_value_get_int (value));
+          break;
+        case P_BOOL:
+          pragma_set_int (self, pp->pragma, g_value_get_boolean (value) ? 1 : 0);
+          break;
+        case P_ENUM_NUMBER:
+          pragma_set_int (self, pp->pragma, g_value_get_enum (value));
+          break;
+          case P_STRING: {
+            /* The directory travels as an SQL string literal, so no text can
        * change what the statement does. */
-      const gchar *s = g_value_get_string (value);
-      gchar *esc = jaskel_escape_string (s ? s : "");
-      gchar *lit = g_strdup_printf ("'%s'", esc);
-      pragma_set_string (self, pp->pragma, lit);
-      g_free (lit);
-      g_free (esc);
-      break;
+            const gchar *s = g_value_get_string (value);
+            gchar *esc = jaskel_escape_string (s ? s : "");
+            gchar *lit = g_strdup_printf ("'%s'", esc);
+            pragma_set_string (self, pp->pragma, lit);
+            g_free (lit);
+            g_free (esc);
+            break;
+          }
+          case P_ENUM_TEXT: {
+            gint v = g_value_get_enum (value);
+            if (strcmp (pp->pragma, "journal_mode") == 0)
+              {
+                set_journal_mode (self, (JaskelJournalMode) v);
+                return;
+              }
+            const char *s = "";
+            if (strcmp (pp->pragma, "encoding") == 0)
+              {
+                /* The encoding names hold a dash: they travel quoted. */
+                gchar *lit = g_strdup_printf ("'%s'", jaskel_encoding_to_string ((JaskelEncoding) v));
+                pragma_set_string (self, pp->pragma, lit);
+                g_free (lit);
+                g_object_notify_by_pspec (obj, pspec);
+                return;
+              }
+            if (strcmp (pp->pragma, "locking_mode") == 0)
+              s = jaskel_locking_mode_to_string ((JaskelLockingMode) v);
+            else if (strcmp (pp->pragma, "synchronous") == 0)
+              s = jaskel_synchronous_mode_to_string ((JaskelSynchronousMode) v);
+            else if (strcmp (pp->pragma, "temp_store") == 0)
+              s = jaskel_temp_store_mode_to_string ((JaskelTempStoreMode) v);
+            pragma_set_string (self, pp->pragma, s);
+            break;
+          }
+        }
+      g_object_notify_by_pspec (obj, pspec);
+      return;
     }
-    case P_ENUM_TEXT: {
-      gint v = g_value_get_enum (value);
-      if (strcmp (pp->pragma, "journal_mode") == 0) {
-        set_journal_mode (self, (JaskelJournalMode) v);
-        return;
-      }
-      const char *s = "";
-      if (strcmp (pp->pragma, "encoding") == 0) {
-        /* The encoding names hold a dash: they travel quoted. */
-        gchar *lit = g_strdup_printf ("'%s'", jaskel_encoding_to_string ((JaskelEncoding) v));
-        pragma_set_string (self, pp->pragma, lit);
-        g_free (lit);
-        g_object_notify_by_pspec (obj, pspec);
-        return;
-      }
-      if (strcmp (pp->pragma, "locking_mode") == 0) s = jaskel_locking_mode_to_string ((JaskelLockingMode) v);
-      else if (strcmp (pp->pragma, "synchronous") == 0) s = jaskel_synchronous_mode_to_string ((JaskelSynchronousMode) v);
-      else if (strcmp (pp->pragma, "temp_store") == 0) s = jaskel_temp_store_mode_to_string ((JaskelTempStoreMode) v);
-      pragma_set_string (self, pp->pragma, s);
-      break;
-    }
-    }
-    g_object_notify_by_pspec (obj, pspec);
-    return;
-  }
   G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
 }
 
@@ -588,15 +663,17 @@ static void
 set_journal_mode (JaskelDatabase *self, JaskelJournalMode mode)
 {
   DatabasePriv *p = DB_PRIV (self);
-  if (mode == JASKEL_JOURNAL_MODE_WAL) {
-    if (sqlite3_libversion_number () <= 3006999) {
-      jaskel_warning ("SQLite-%s does not support write-ahead logging.", sqlite3_libversion ());
-      return;
+  if (mode == JASKEL_JOURNAL_MODE_WAL)
+    {
+      if (sqlite3_libversion_number () <= 3006999)
+        {
+          jaskel_warning ("SQLite-%s does not support write-ahead logging.", sqlite3_libversion ());
+          return;
+        }
+      typedef void *(*WalHookFunc) (sqlite3 *, int (*) (void *, sqlite3 *, const char *, int), void *);
+      WalHookFunc fn = (WalHookFunc) resolve_sqlite_symbol ("sqlite3_wal_hook");
+      fn (p->db, wal_hook, self);
     }
-    typedef void *(*WalHookFunc) (sqlite3 *, int (*) (void *, sqlite3 *, const char *, int), void *);
-    WalHookFunc fn = (WalHookFunc) resolve_sqlite_symbol ("sqlite3_wal_hook");
-    fn (p->db, wal_hook, self);
-  }
   pragma_set_string (self, "journal_mode", jaskel_journal_mode_to_string (mode));
   g_object_notify (G_OBJECT (self), "journal-mode");
 }
@@ -606,17 +683,19 @@ jaskel_database_real_wal_committed (JaskelDatabase *self, const gchar *db_name, 
 {
   (void) db_name;
   DatabasePriv *p = DB_PRIV (self);
-  if (p->wal_auto_checkpoint >= 1 && pages >= p->wal_auto_checkpoint) {
-    GError *err = NULL;
-    jaskel_database_wal_checkpoint (self, NULL, &err);
-    if (err) {
-      if (err->domain == JASKEL_ERROR)
-        jaskel_critical ("Unable to auto-checkpoint: %s", err->message);
-      else
-        jaskel_log_uncaught (err);
-      g_error_free (err);
+  if (p->wal_auto_checkpoint >= 1 && pages >= p->wal_auto_checkpoint)
+    {
+      GError *err = NULL;
+      jaskel_database_wal_checkpoint (self, NULL, &err);
+      if (err)
+        {
+          if (err->domain == JASKEL_ERROR)
+            jaskel_critical ("Unable to auto-checkpoint: %s", err->message);
+          else
+            jaskel_log_uncaught (err);
+          g_error_free (err);
+        }
     }
-  }
 }
 
 static void
@@ -636,44 +715,59 @@ jaskel_database_class_init (JaskelDatabaseClass *klass)
   g_object_class_override_property (oc, PROP_DATABASE, "database");
   g_object_class_install_property (oc, PROP_PROFILING_DATA,
       g_param_spec_object ("profiling-data", NULL, NULL, JASKEL_TYPE_PROFILING_DATABASE, RW));
-  g_object_class_install_property (oc, PROP_ENABLE_PROFILING,
-      g_param_spec_boolean ("enable-profiling", NULL, NULL, FALSE, RW));
-  g_object_class_install_property (oc, PROP_FILENAME,
-      g_param_spec_string ("filename", NULL, NULL, ":memory:", RWC));
+  g_object_class_install_property (
+      oc, PROP_ENABLE_PROFILING, g_param_spec_boolean ("enable-profiling", NULL, NULL, FALSE, RW));
+  g_object_class_install_property (
+      oc, PROP_FILENAME, g_param_spec_string ("filename", NULL, NULL, ":memory:", RWC));
   g_object_class_install_property (oc, PROP_MODE,
       g_param_spec_flags ("mode", NULL, NULL, JASKEL_TYPE_FILE_MODE,
-                          JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE, RWC));
+          JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE, RWC));
   g_object_class_install_property (oc, PROP_LAST_INSERT_ID,
       g_param_spec_int64 ("last-insert-id", NULL, NULL, G_MININT64, G_MAXINT64, 0, RO));
-  g_object_class_install_property (oc, PROP_LOOKASIDE_USED,
-      g_param_spec_int ("lookaside-used", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
-  for (int i = 0; i < N_PRAGMAS; i++) {
-    const PragmaProp *pp = &pragma_props[i];
-    GParamFlags f = pp->writable ? RW : RO;
-    GParamSpec *spec = NULL;
-    switch (pp->kind) {
-    case P_INT: spec = g_param_spec_int (pp->prop, NULL, NULL, G_MININT, G_MAXINT, 0, f); break;
-    case P_BOOL: spec = g_param_spec_boolean (pp->prop, NULL, NULL, FALSE, f); break;
-    case P_STRING: spec = g_param_spec_string (pp->prop, NULL, NULL, NULL, f); break;
-    case P_ENUM_NUMBER: spec = g_param_spec_enum (pp->prop, NULL, NULL, JASKEL_TYPE_AUTO_VACUUM, 0, f); break;
-    case P_ENUM_TEXT: {
-      GType t = G_TYPE_INVALID;
-      if (strcmp (pp->pragma, "encoding") == 0) t = JASKEL_TYPE_ENCODING;
-      else if (strcmp (pp->pragma, "journal_mode") == 0) t = JASKEL_TYPE_JOURNAL_MODE;
-      else if (strcmp (pp->pragma, "locking_mode") == 0) t = JASKEL_TYPE_LOCKING_MODE;
-      else if (strcmp (pp->pragma, "synchronous") == 0) t = JASKEL_TYPE_SYNCHRONOUS_MODE;
-      else t = JASKEL_TYPE_TEMP_STORE_MODE;
-      spec = g_param_spec_enum (pp->prop, NULL, NULL, t, 0, f);
-      break;
+  g_object_class_install_property (
+      oc, PROP_LOOKASIDE_USED, g_param_spec_int ("lookaside-used", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  for (int i = 0; i < N_PRAGMAS; i++)
+    {
+      const PragmaProp *pp = &pragma_props[i];
+      GParamFlags f = pp->writable ? RW : RO;
+      GParamSpec *spec = NULL;
+      switch (pp->kind)
+        {
+        case P_INT:
+          spec = g_param_spec_int (pp->prop, NULL, NULL, G_MININT, G_MAXINT, 0, f);
+          break;
+        case P_BOOL:
+          spec = g_param_spec_boolean (pp->prop, NULL, NULL, FALSE, f);
+          break;
+        case P_STRING:
+          spec = g_param_spec_string (pp->prop, NULL, NULL, NULL, f);
+          break;
+        case P_ENUM_NUMBER:
+          spec = g_param_spec_enum (pp->prop, NULL, NULL, JASKEL_TYPE_AUTO_VACUUM, 0, f);
+          break;
+          case P_ENUM_TEXT: {
+            GType t = G_TYPE_INVALID;
+            if (strcmp (pp->pragma, "encoding") == 0)
+              t = JASKEL_TYPE_ENCODING;
+            else if (strcmp (pp->pragma, "journal_mode") == 0)
+              t = JASKEL_TYPE_JOURNAL_MODE;
+            else if (strcmp (pp->pragma, "locking_mode") == 0)
+              t = JASKEL_TYPE_LOCKING_MODE;
+            else if (strcmp (pp->pragma, "synchronous") == 0)
+              t = JASKEL_TYPE_SYNCHRONOUS_MODE;
+            else
+              t = JASKEL_TYPE_TEMP_STORE_MODE;
+            spec = g_param_spec_enum (pp->prop, NULL, NULL, t, 0, f);
+            break;
+          }
+        }
+      g_object_class_install_property (oc, PROP_FIRST_PRAGMA + i, spec);
     }
-    }
-    g_object_class_install_property (oc, PROP_FIRST_PRAGMA + i, spec);
-  }
   db_signals[SIG_SQL_EXECUTED] = g_signal_new ("sql-executed", JASKEL_TYPE_DATABASE, G_SIGNAL_RUN_LAST, 0,
-                                               NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_STRING);
+      NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_STRING);
   db_signals[SIG_WAL_COMMITTED] = g_signal_new ("wal-committed", JASKEL_TYPE_DATABASE, G_SIGNAL_RUN_LAST,
-                                                G_STRUCT_OFFSET (JaskelDatabaseClass, wal_committed), NULL, NULL,
-                                                NULL, G_TYPE_NONE, 2, G_TYPE_STRING, G_TYPE_INT);
+      G_STRUCT_OFFSET (JaskelDatabaseClass, wal_committed), NULL, NULL, NULL, G_TYPE_NONE, 2, G_TYPE_STRING,
+      G_TYPE_INT);
 }
 
 /* ---- Simple operations ---- */
@@ -717,15 +811,18 @@ void
 jaskel_database_wal_checkpoint (JaskelDatabase *self, const gchar *database, GError **error)
 {
   g_return_if_fail (self != NULL);
-  if (sqlite3_libversion_number () > 3006999) {
-    typedef int (*CheckpointFunc) (sqlite3 *, const char *);
-    CheckpointFunc fn = (CheckpointFunc) resolve_sqlite_symbol ("sqlite3_wal_checkpoint");
-    jaskel_error_if_not_ok (fn (DB_PRIV (self)->db, database), JASKEL_QUERYABLE (self), error);
-  } else {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_FEATURE_NOT_SUPPORTED,
-                 "Write-ahead logging features are only available in SQLite >= 3.7.0, you are using %s",
-                 sqlite3_libversion ());
-  }
+  if (sqlite3_libversion_number () > 3006999)
+    {
+      typedef int (*CheckpointFunc) (sqlite3 *, const char *);
+      CheckpointFunc fn = (CheckpointFunc) resolve_sqlite_symbol ("sqlite3_wal_checkpoint");
+      jaskel_error_if_not_ok (fn (DB_PRIV (self)->db, database), JASKEL_QUERYABLE (self), error);
+    }
+  else
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_FEATURE_NOT_SUPPORTED,
+          "Write-ahead logging features are only available in SQLite >= 3.7.0, you are using %s",
+          sqlite3_libversion ());
+    }
 }
 
 /* ---- Backups ---- */
@@ -736,15 +833,16 @@ jaskel_database_backup (JaskelDatabase *self, const gchar *destination, GError *
   g_return_if_fail (self != NULL);
   g_return_if_fail (destination != NULL);
   GError *err = NULL;
-  JaskelDatabase *dest = jaskel_database_new (
-      destination, (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
+  JaskelDatabase *dest = jaskel_database_new (destination,
+      (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
   if (JASKEL_PROPAGATE (error, err))
     return;
   JaskelBackup *b = jaskel_backup_new (self, dest, &err);
-  if (b) {
-    jaskel_backup_execute (b, &err);
-    g_object_unref (b);
-  }
+  if (b)
+    {
+      jaskel_backup_execute (b, &err);
+      g_object_unref (b);
+    }
   g_object_unref (dest);
   JASKEL_PROPAGATE (error, err);
 }
@@ -763,26 +861,29 @@ backup_async_done (GObject *source, GAsyncResult *res, gpointer data)
 }
 
 void
-jaskel_database_backup_async (JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback,
-                              gpointer user_data)
+jaskel_database_backup_async (
+    JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (destination != NULL);
   GTask *task = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (task, (gpointer) jaskel_database_backup_async);
   GError *err = NULL;
-  JaskelDatabase *dest = jaskel_database_new (
-      destination, (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
+  JaskelDatabase *dest = jaskel_database_new (destination,
+      (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
   JaskelBackup *b = dest ? jaskel_backup_new (self, dest, &err) : NULL;
-  if (b == NULL) {
-    if (err == NULL)
-      err = g_error_new_literal (JASKEL_ERROR, JASKEL_ERROR_UNKNOWN, jaskel_sqlite_errstr (0));
-    g_task_return_error (task, err);
-    g_object_unref (task);
-  } else {
-    jaskel_backup_execute_async (b, NULL, backup_async_done, task);
-    g_object_unref (b);
-  }
+  if (b == NULL)
+    {
+      if (err == NULL)
+        err = g_error_new_literal (JASKEL_ERROR, JASKEL_ERROR_UNKNOWN, jaskel_sqlite_errstr (0));
+      g_task_return_error (task, err);
+      g_object_unref (task);
+    }
+  else
+    {
+      jaskel_backup_execute_async (b, NULL, backup_async_done, task);
+      g_object_unref (b);
+    }
   if (dest)
     g_object_unref (dest);
 }
@@ -810,20 +911,22 @@ jaskel_database_step_unlock (JaskelDatabase *self)
   if (g_atomic_int_get (&p->step.flush_pending) == 0)
     return;
   g_rec_mutex_lock (&p->flush_lock);
-  while (!g_queue_is_empty (&p->flush_list)) {
-    JaskelRow *row = JASKEL_ROW (g_queue_pop_head (&p->flush_list));
-    g_atomic_int_add (&p->step.flush_pending, -1);
-    GError *err = NULL;
-    jaskel_row_update_cache (row, &err);
-    if (err) {
-      if (err->domain == JASKEL_ERROR)
-        jaskel_warning ("Unable to update row cache: %s", err->message);
-      else
-        jaskel_log_uncaught (err);
-      g_error_free (err);
+  while (!g_queue_is_empty (&p->flush_list))
+    {
+      JaskelRow *row = JASKEL_ROW (g_queue_pop_head (&p->flush_list));
+      g_atomic_int_add (&p->step.flush_pending, -1);
+      GError *err = NULL;
+      jaskel_row_update_cache (row, &err);
+      if (err)
+        {
+          if (err->domain == JASKEL_ERROR)
+            jaskel_warning ("Unable to update row cache: %s", err->message);
+          else
+            jaskel_log_uncaught (err);
+          g_error_free (err);
+        }
+      g_object_unref (row);
     }
-    g_object_unref (row);
-  }
   g_rec_mutex_unlock (&p->flush_lock);
 }
 
@@ -862,32 +965,34 @@ jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow *row
 static void
 keep_function_record (DatabasePriv *p, const gchar *name, JaskelUserFunctionUserFuncData *rec, int rc)
 {
-  if (rc != SQLITE_OK) {
-    jaskel_critical ("Unable to register function `%s': %s", name, sqlite3_errmsg (p->db));
-    g_object_unref (rec);
-    return;
-  }
+  if (rc != SQLITE_OK)
+    {
+      jaskel_critical ("Unable to register function `%s': %s", name, sqlite3_errmsg (p->db));
+      g_object_unref (rec);
+      return;
+    }
   g_hash_table_insert (p->functions, g_strdup (name), rec);
 }
 
 void
-jaskel_database_register_scalar_function (JaskelDatabase *self, const gchar *name, gint argc,
-                                          JaskelUserFunctionUserFunc func, gpointer func_target)
+jaskel_database_register_scalar_function (
+    JaskelDatabase *self, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (name != NULL);
   DatabasePriv *p = DB_PRIV (self);
   jaskel_database_unregister_function (self, name);
-  JaskelUserFunctionUserFuncData *rec = jaskel_user_function_user_func_data_new_scalar (self, name, argc, func, func_target);
-  int rc = sqlite3_create_function (p->db, name, argc, SQLITE_UTF8, rec, jaskel_user_function_on_user_function_called,
-                                    NULL, NULL);
+  JaskelUserFunctionUserFuncData *rec
+      = jaskel_user_function_user_func_data_new_scalar (self, name, argc, func, func_target);
+  int rc = sqlite3_create_function (
+      p->db, name, argc, SQLITE_UTF8, rec, jaskel_user_function_on_user_function_called, NULL, NULL);
   keep_function_record (p, name, rec, rc);
 }
 
 void
 jaskel_database_register_aggregate_function (JaskelDatabase *self, const gchar *name, gint argc,
-                                             JaskelUserFunctionUserFunc func, gpointer func_target,
-                                             JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target)
+    JaskelUserFunctionUserFunc func, gpointer func_target, JaskelUserFunctionFinalizeFunc final_func,
+    gpointer final_func_target)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (name != NULL);
@@ -896,8 +1001,7 @@ jaskel_database_register_aggregate_function (JaskelDatabase *self, const gchar *
   JaskelUserFunctionUserFuncData *rec = jaskel_user_function_user_func_data_new_aggregate (
       self, name, argc, func, func_target, final_func, final_func_target);
   int rc = sqlite3_create_function (p->db, name, argc, SQLITE_UTF8, rec, NULL,
-                                    jaskel_user_function_on_user_function_called,
-                                    jaskel_user_function_on_user_finalize_called);
+      jaskel_user_function_on_user_function_called, jaskel_user_function_on_user_finalize_called);
   keep_function_record (p, name, rec, rc);
 }
 
@@ -907,7 +1011,8 @@ jaskel_database_unregister_function (JaskelDatabase *self, const gchar *name)
   g_return_if_fail (self != NULL);
   g_return_if_fail (name != NULL);
   DatabasePriv *p = DB_PRIV (self);
-  JaskelUserFunctionUserFuncData *rec = (JaskelUserFunctionUserFuncData *) g_hash_table_lookup (p->functions, name);
+  JaskelUserFunctionUserFuncData *rec
+      = (JaskelUserFunctionUserFuncData *) g_hash_table_lookup (p->functions, name);
   if (rec != NULL)
     sqlite3_create_function (p->db, name, rec->argc, SQLITE_UTF8, rec, NULL, NULL, NULL);
 }
@@ -953,17 +1058,20 @@ jaskel_database_unregister_orm_table (JaskelDatabase *self, JaskelTable *table)
   g_return_if_fail (table != NULL);
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->tables_lock);
-  if (p->tables) {
-    auto it = p->tables->find (jaskel_table_get_name (table));
-    if (it != p->tables->end ()) {
-      auto &seq = it->second;
-      for (auto s = seq.begin (); s != seq.end (); ++s)
-        if (*s == table) {
-          seq.erase (s);
-          break;
+  if (p->tables)
+    {
+      auto it = p->tables->find (jaskel_table_get_name (table));
+      if (it != p->tables->end ())
+        {
+          auto &seq = it->second;
+          for (auto s = seq.begin (); s != seq.end (); ++s)
+            if (*s == table)
+              {
+                seq.erase (s);
+                break;
+              }
         }
     }
-  }
   g_rec_mutex_unlock (&p->tables_lock);
 }
 
@@ -976,11 +1084,12 @@ jaskel_database_get_table (JaskelDatabase *self, const gchar *name, GError **err
   DatabasePriv *p = DB_PRIV (self);
   JaskelTable *result = NULL;
   g_rec_mutex_lock (&p->tables_lock);
-  if (p->tables) {
-    auto it = p->tables->find (name);
-    if (it != p->tables->end () && !it->second.empty ())
-      result = JASKEL_TABLE (g_object_ref (it->second.front ()));
-  }
+  if (p->tables)
+    {
+      auto it = p->tables->find (name);
+      if (it != p->tables->end () && !it->second.empty ())
+        result = JASKEL_TABLE (g_object_ref (it->second.front ()));
+    }
   if (result == NULL)
     result = jaskel_table_new (JASKEL_QUERYABLE (self), name);
   g_rec_mutex_unlock (&p->tables_lock);
@@ -992,33 +1101,36 @@ jaskel_database_get_tables (JaskelDatabase *self, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
   GError *err = NULL;
-  JaskelQuery *q = jaskel_query_new (JASKEL_QUERYABLE (self),
-                                     "SELECT `name` FROM `SQLITE_MASTER` WHERE `type` = 'table';", &err);
+  JaskelQuery *q = jaskel_query_new (
+      JASKEL_QUERYABLE (self), "SELECT `name` FROM `SQLITE_MASTER` WHERE `type` = 'table';", &err);
   if (JASKEL_PROPAGATE (error, err))
     return NULL;
   GHashTable *tables = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
   JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-  while (r != NULL && err == NULL && !jaskel_query_result_get_finished (r)) {
-    gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err);
-    if (err)
-      break;
-    if (name && !g_str_has_prefix (name, "sqlite_")) {
-      JaskelTable *t = jaskel_database_get_table (self, name, &err);
-      if (t)
-        g_hash_table_insert (tables, g_strdup (name), t);
+  while (r != NULL && err == NULL && !jaskel_query_result_get_finished (r))
+    {
+      gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err);
+      if (err)
+        break;
+      if (name && !g_str_has_prefix (name, "sqlite_"))
+        {
+          JaskelTable *t = jaskel_database_get_table (self, name, &err);
+          if (t)
+            g_hash_table_insert (tables, g_strdup (name), t);
+        }
+      g_free (name);
+      if (err)
+        break;
+      jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
     }
-    g_free (name);
-    if (err)
-      break;
-    jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
-  }
   if (r)
     g_object_unref (r);
   g_object_unref (q);
-  if (JASKEL_PROPAGATE (error, err)) {
-    g_hash_table_unref (tables);
-    return NULL;
-  }
+  if (JASKEL_PROPAGATE (error, err))
+    {
+      g_hash_table_unref (tables);
+      return NULL;
+    }
   return tables;
 }
 
@@ -1040,15 +1152,16 @@ jaskel_database_compare (JaskelDatabase *a, JaskelDatabase *b)
   if (b == NULL)
     return 1;
   const gchar *fa = DB_PRIV (a)->filename, *fb = DB_PRIV (b)->filename;
-  if (fa != fb) {
-    if (fa == NULL)
-      return -1;
-    if (fb == NULL)
-      return 1;
-    int c = strcmp (fa, fb);
-    if (c != 0)
-      return c;
-  }
+  if (fa != fb)
+    {
+      if (fa == NULL)
+        return -1;
+      if (fb == NULL)
+        return 1;
+      int c = strcmp (fa, fb);
+      if (c != 0)
+        return c;
+    }
   int m = (int) DB_PRIV (a)->mode - (int) DB_PRIV (b)->mode;
   if (m != 0)
     return m;
@@ -1063,8 +1176,12 @@ jaskel_database_direct_compare (JaskelDatabase *a, JaskelDatabase *b)
 
 /* ---- Property accessors ---- */
 
-gint jaskel_database_get_wal_auto_checkpoint (JaskelDatabase *self)
-{ g_return_val_if_fail (self != NULL, 0); return DB_PRIV (self)->wal_auto_checkpoint; }
+gint
+jaskel_database_get_wal_auto_checkpoint (JaskelDatabase *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return DB_PRIV (self)->wal_auto_checkpoint;
+}
 
 void
 jaskel_database_set_wal_auto_checkpoint (JaskelDatabase *self, gint value)
@@ -1074,8 +1191,12 @@ jaskel_database_set_wal_auto_checkpoint (JaskelDatabase *self, gint value)
   g_object_notify (G_OBJECT (self), "wal-auto-checkpoint");
 }
 
-JASKEL_HOT JaskelProfilingDatabase *jaskel_database_get_profiling_data (JaskelDatabase *self)
-{ g_return_val_if_fail (self != NULL, NULL); return DB_PRIV (self)->step.profiling; }
+JASKEL_HOT JaskelProfilingDatabase *
+jaskel_database_get_profiling_data (JaskelDatabase *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return DB_PRIV (self)->step.profiling;
+}
 
 void
 jaskel_database_set_profiling_data (JaskelDatabase *self, JaskelProfilingDatabase *value)
@@ -1090,41 +1211,58 @@ jaskel_database_set_profiling_data (JaskelDatabase *self, JaskelProfilingDatabas
   g_object_notify (G_OBJECT (self), "profiling-data");
 }
 
-gboolean jaskel_database_get_enable_profiling (JaskelDatabase *self)
-{ g_return_val_if_fail (self != NULL, FALSE); return DB_PRIV (self)->step.profiling != NULL; }
+gboolean
+jaskel_database_get_enable_profiling (JaskelDatabase *self)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return DB_PRIV (self)->step.profiling != NULL;
+}
 
 void
 jaskel_database_set_enable_profiling (JaskelDatabase *self, gboolean value)
 {
   g_return_if_fail (self != NULL);
   DatabasePriv *p = DB_PRIV (self);
-  if (value) {
-    if (p->step.profiling == NULL) {
-      GError *err = NULL;
-      JaskelProfilingDatabase *pd = jaskel_profiling_database_new (NULL, &err);
-      if (err) {
-        if (err->domain == JASKEL_ERROR)
-          jaskel_warning ("Unable to enable profiling: %s (%d)", err->message, err->code);
-        else
-          jaskel_log_uncaught (err);
-        g_error_free (err);
-        if (pd)
+  if (value)
+    {
+      if (p->step.profiling == NULL)
+        {
+          GError *err = NULL;
+          JaskelProfilingDatabase *pd = jaskel_profiling_database_new (NULL, &err);
+          if (err)
+            {
+              if (err->domain == JASKEL_ERROR)
+                jaskel_warning ("Unable to enable profiling: %s (%d)", err->message, err->code);
+              else
+                jaskel_log_uncaught (err);
+              g_error_free (err);
+              if (pd)
+                g_object_unref (pd);
+              return;
+            }
+          jaskel_database_set_profiling_data (self, pd);
           g_object_unref (pd);
-        return;
-      }
-      jaskel_database_set_profiling_data (self, pd);
-      g_object_unref (pd);
+        }
     }
-  } else {
-    jaskel_database_set_profiling_data (self, NULL);
-  }
+  else
+    {
+      jaskel_database_set_profiling_data (self, NULL);
+    }
   g_object_notify (G_OBJECT (self), "enable-profiling");
 }
 
-const gchar *jaskel_database_get_filename (JaskelDatabase *self)
-{ g_return_val_if_fail (self != NULL, NULL); return DB_PRIV (self)->filename; }
-JaskelFileMode jaskel_database_get_mode (JaskelDatabase *self)
-{ g_return_val_if_fail (self != NULL, (JaskelFileMode) 0); return DB_PRIV (self)->mode; }
+const gchar *
+jaskel_database_get_filename (JaskelDatabase *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return DB_PRIV (self)->filename;
+}
+JaskelFileMode
+jaskel_database_get_mode (JaskelDatabase *self)
+{
+  g_return_val_if_fail (self != NULL, (JaskelFileMode) 0);
+  return DB_PRIV (self)->mode;
+}
 
 gint64
 jaskel_database_get_last_insert_id (JaskelDatabase *self)
@@ -1145,31 +1283,31 @@ jaskel_database_get_lookaside_used (JaskelDatabase *self)
 
 /* Pragma-backed accessors go through the property machinery, so the
  * getters read SQLite and the setters notify. */
-#define PRAGMA_INT_GET(name, prop)                                     \
-  gint jaskel_database_get_##name (JaskelDatabase *self)               \
-  {                                                                    \
-    g_return_val_if_fail (self != NULL, 0);                            \
-    return pragma_get_int (self, find_pragma (prop)->pragma);          \
+#define PRAGMA_INT_GET(name, prop)                            \
+  gint jaskel_database_get_##name (JaskelDatabase *self)      \
+  {                                                           \
+    g_return_val_if_fail (self != NULL, 0);                   \
+    return pragma_get_int (self, find_pragma (prop)->pragma); \
   }
-#define PRAGMA_BOOL_GET(name, prop)                                    \
-  gboolean jaskel_database_get_##name (JaskelDatabase *self)           \
-  {                                                                    \
-    g_return_val_if_fail (self != NULL, FALSE);                        \
-    return pragma_get_int (self, find_pragma (prop)->pragma) != 0;     \
+#define PRAGMA_BOOL_GET(name, prop)                                \
+  gboolean jaskel_database_get_##name (JaskelDatabase *self)       \
+  {                                                                \
+    g_return_val_if_fail (self != NULL, FALSE);                    \
+    return pragma_get_int (self, find_pragma (prop)->pragma) != 0; \
   }
-#define PRAGMA_ENUM_GET(name, prop, T)                                 \
-  T jaskel_database_get_##name (JaskelDatabase *self)                  \
-  {                                                                    \
-    g_return_val_if_fail (self != NULL, (T) 0);                        \
-    gint v = 0;                                                        \
-    g_object_get (self, prop, &v, NULL);                               \
-    return (T) v;                                                      \
+#define PRAGMA_ENUM_GET(name, prop, T)                \
+  T jaskel_database_get_##name (JaskelDatabase *self) \
+  {                                                   \
+    g_return_val_if_fail (self != NULL, (T) 0);       \
+    gint v = 0;                                       \
+    g_object_get (self, prop, &v, NULL);              \
+    return (T) v;                                     \
   }
-#define PRAGMA_SET(name, prop, T)                                      \
-  void jaskel_database_set_##name (JaskelDatabase *self, T value)      \
-  {                                                                    \
-    g_return_if_fail (self != NULL);                                   \
-    g_object_set (self, prop, value, NULL);                            \
+#define PRAGMA_SET(name, prop, T)                                 \
+  void jaskel_database_set_##name (JaskelDatabase *self, T value) \
+  {                                                               \
+    g_return_if_fail (self != NULL);                              \
+    g_object_set (self, prop, value, NULL);                       \
   }
 
 PRAGMA_ENUM_GET (auto_vacuum, "auto-vacuum", JaskelAutoVacuum)

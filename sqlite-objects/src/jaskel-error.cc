@@ -13,13 +13,16 @@ jaskel_propagate (GError **dest, GError *src, const char *file, int line)
 {
   if (src == NULL)
     return FALSE;
-  if (src->domain == JASKEL_ERROR) {
-    g_propagate_error (dest, src);
-  } else {
-    g_critical ("file %s: line %d: uncaught error: %s (%s, %d)", file, line, src->message,
-                g_quark_to_string (src->domain), src->code);
-    g_error_free (src);
-  }
+  if (src->domain == JASKEL_ERROR)
+    {
+      g_propagate_error (dest, src);
+    }
+  else
+    {
+      g_critical ("file %s: line %d: uncaught error: %s (%s, %d)", file, line, src->message,
+          g_quark_to_string (src->domain), src->code);
+      g_error_free (src);
+    }
   return TRUE;
 }
 
@@ -27,46 +30,75 @@ std::string
 jaskel_quote_identifier (const char *name)
 {
   std::string out;
-  for (const char *p = name ? name : ""; *p; p++) {
-    if (*p == '`')
-      out += '`';
-    out += *p;
-  }
+  for (const char *p = name ? name : ""; *p; p++)
+    {
+      if (*p == '`')
+        out += '`';
+      out += *p;
+    }
   return out;
 }
 
 const gchar *
 jaskel_sqlite_errstr (gint code)
 {
-  switch (code) {
-  case 1: return "SQL error or missing database";
-  case 2: return "Internal logic error in SQLite";
-  case 3: return "Access permission denied";
-  case 4: return "Callback routine requested an abort";
-  case 5: return "The database file is locked";
-  case 6: return "A table in the database is locked";
-  case 7: return "A malloc failed";
-  case 8: return "Attempt to write to a read-only database";
-  case 9: return "Operation interrupted";
-  case 10: return "Some kind of disk I/O error occurred";
-  case 11: return "The database disk image is malformed";
-  case 13: return "Insertion failed because database is full";
-  case 14: return "Unable to open the database file";
-  case 16: return "Database is empty";
-  case 17: return "The database schema changed";
-  case 18: return "String or BLOB exceeds size limit";
-  case 19: return "Abort due to constraint violation";
-  case 20: return "Data type mismatch";
-  case 21: return "Library used incorrectly";
-  case 22: return "Uses OS features not supported on host";
-  case 23: return "Authorization denied";
-  case 24: return "Auxiliary database format error";
-  case 25: return "Parameter out of range";
-  case 26: return "File opened that is not a database file";
-  case 100: return "sqlite3_step() has another row ready";
-  case 101: return "sqlite3_step() has finished executing";
-  default: return "An unknown error occured";
-  }
+  switch (code)
+    {
+    case 1:
+      return "SQL error or missing database";
+    case 2:
+      return "Internal logic error in SQLite";
+    case 3:
+      return "Access permission denied";
+    case 4:
+      return "Callback routine requested an abort";
+    case 5:
+      return "The database file is locked";
+    case 6:
+      return "A table in the database is locked";
+    case 7:
+      return "A malloc failed";
+    case 8:
+      return "Attempt to write to a read-only database";
+    case 9:
+      return "Operation interrupted";
+    case 10:
+      return "Some kind of disk I/O error occurred";
+    case 11:
+      return "The database disk image is malformed";
+    case 13:
+      return "Insertion failed because database is full";
+    case 14:
+      return "Unable to open the database file";
+    case 16:
+      return "Database is empty";
+    case 17:
+      return "The database schema changed";
+    case 18:
+      return "String or BLOB exceeds size limit";
+    case 19:
+      return "Abort due to constraint violation";
+    case 20:
+      return "Data type mismatch";
+    case 21:
+      return "Library used incorrectly";
+    case 22:
+      return "Uses OS features not supported on host";
+    case 23:
+      return "Authorization denied";
+    case 24:
+      return "Auxiliary database format error";
+    case 25:
+      return "Parameter out of range";
+    case 26:
+      return "File opened that is not a database file";
+    case 100:
+      return "sqlite3_step() has another row ready";
+    case 101:
+      return "sqlite3_step() has finished executing";
+    default:
+      return "An unknown error occured";
+    }
 }
 
 static gboolean
@@ -81,8 +113,8 @@ jaskel_error_if_not_ok (gint code, JaskelQueryable *queryable, GError **error)
   (void) queryable;
   if (code == SQLITE_OK)
     return TRUE;
-  g_set_error_literal (error, JASKEL_ERROR, is_mapped_code (code) ? code : JASKEL_ERROR_UNKNOWN,
-                       jaskel_sqlite_errstr (code));
+  g_set_error_literal (
+      error, JASKEL_ERROR, is_mapped_code (code) ? code : JASKEL_ERROR_UNKNOWN, jaskel_sqlite_errstr (code));
   return FALSE;
 }
 
@@ -96,104 +128,92 @@ jaskel_sqlite_code_from_error (const GError *error)
 }
 
 /* Registered enumerations. */
-#define DEFINE_ENUM(func, Name, ...)                                          \
-  GType func (void)                                                           \
-  {                                                                           \
-    static gsize type_id = 0;                                                 \
-    if (g_once_init_enter (&type_id)) {                                       \
-      static const GEnumValue values[] = { __VA_ARGS__, { 0, NULL, NULL } };  \
-      GType t = g_enum_register_static (Name, values);                        \
-      g_once_init_leave (&type_id, t);                                        \
-    }                                                                         \
-    return type_id;                                                           \
+#define DEFINE_ENUM(func, Name, ...)                                           \
+  GType func (void)                                                            \
+  {                                                                            \
+    static gsize type_id = 0;                                                  \
+    if (g_once_init_enter (&type_id))                                          \
+      {                                                                        \
+        static const GEnumValue values[] = { __VA_ARGS__, { 0, NULL, NULL } }; \
+        GType t = g_enum_register_static (Name, values);                       \
+        g_once_init_leave (&type_id, t);                                       \
+      }                                                                        \
+    return type_id;                                                            \
   }
 
 DEFINE_ENUM (jaskel_error_get_type, "JaskelError",
-             { JASKEL_ERROR_UNKNOWN, "JASKEL_ERROR_UNKNOWN", "unknown" },
-             { JASKEL_ERROR_SQL, "JASKEL_ERROR_SQL", "sql" },
-             { JASKEL_ERROR_INTERNAL, "JASKEL_ERROR_INTERNAL", "internal" },
-             { JASKEL_ERROR_ACCESS_DENIED, "JASKEL_ERROR_ACCESS_DENIED", "access-denied" },
-             { JASKEL_ERROR_ABORTED, "JASKEL_ERROR_ABORTED", "aborted" },
-             { JASKEL_ERROR_DATABASE_LOCKED, "JASKEL_ERROR_DATABASE_LOCKED", "database-locked" },
-             { JASKEL_ERROR_TABLE_LOCKED, "JASKEL_ERROR_TABLE_LOCKED", "table-locked" },
-             { JASKEL_ERROR_NO_MEMORY, "JASKEL_ERROR_NO_MEMORY", "no-memory" },
-             { JASKEL_ERROR_READ_ONLY, "JASKEL_ERROR_READ_ONLY", "read-only" },
-             { JASKEL_ERROR_INTERRUPTED, "JASKEL_ERROR_INTERRUPTED", "interrupted" },
-             { JASKEL_ERROR_IO, "JASKEL_ERROR_IO", "io" },
-             { JASKEL_ERROR_MALFORMED, "JASKEL_ERROR_MALFORMED", "malformed" },
-             { JASKEL_ERROR_FULL, "JASKEL_ERROR_FULL", "full" },
-             { JASKEL_ERROR_CANNOT_OPEN, "JASKEL_ERROR_CANNOT_OPEN", "cannot-open" },
-             { JASKEL_ERROR_EMPTY, "JASKEL_ERROR_EMPTY", "empty" },
-             { JASKEL_ERROR_SCHEMA_CHANGED, "JASKEL_ERROR_SCHEMA_CHANGED", "schema-changed" },
-             { JASKEL_ERROR_TOO_BIG, "JASKEL_ERROR_TOO_BIG", "too-big" },
-             { JASKEL_ERROR_CONSTRAINT, "JASKEL_ERROR_CONSTRAINT", "constraint" },
-             { JASKEL_ERROR_TYPE_MISMATCH, "JASKEL_ERROR_TYPE_MISMATCH", "type-mismatch" },
-             { JASKEL_ERROR_MISUSE, "JASKEL_ERROR_MISUSE", "misuse" },
-             { JASKEL_ERROR_UNSUPPORTED_OS_FEATURE, "JASKEL_ERROR_UNSUPPORTED_OS_FEATURE", "unsupported-os-feature" },
-             { JASKEL_ERROR_AUTHORIZATION_DENIED, "JASKEL_ERROR_AUTHORIZATION_DENIED", "authorization-denied" },
-             { JASKEL_ERROR_FORMAT, "JASKEL_ERROR_FORMAT", "format" },
-             { JASKEL_ERROR_OUT_OF_RANGE, "JASKEL_ERROR_OUT_OF_RANGE", "out-of-range" },
-             { JASKEL_ERROR_NOT_A_DATABASE, "JASKEL_ERROR_NOT_A_DATABASE", "not-a-database" },
-             { JASKEL_ERROR_DATA_TYPE, "JASKEL_ERROR_DATA_TYPE", "data-type" },
-             { JASKEL_ERROR_THREAD, "JASKEL_ERROR_THREAD", "thread" },
-             { JASKEL_ERROR_TRANSACTION, "JASKEL_ERROR_TRANSACTION", "transaction" },
-             { JASKEL_ERROR_FEATURE_NOT_SUPPORTED, "JASKEL_ERROR_FEATURE_NOT_SUPPORTED", "feature-not-supported" },
-             { JASKEL_ERROR_NO_SQL, "JASKEL_ERROR_NO_SQL", "no-sql" },
-             { JASKEL_ERROR_UNBOUND_PARAMETER, "JASKEL_ERROR_UNBOUND_PARAMETER", "unbound-parameter" })
+    { JASKEL_ERROR_UNKNOWN, "JASKEL_ERROR_UNKNOWN", "unknown" },
+    { JASKEL_ERROR_SQL, "JASKEL_ERROR_SQL", "sql" },
+    { JASKEL_ERROR_INTERNAL, "JASKEL_ERROR_INTERNAL", "internal" },
+    { JASKEL_ERROR_ACCESS_DENIED, "JASKEL_ERROR_ACCESS_DENIED", "access-denied" },
+    { JASKEL_ERROR_ABORTED, "JASKEL_ERROR_ABORTED", "aborted" },
+    { JASKEL_ERROR_DATABASE_LOCKED, "JASKEL_ERROR_DATABASE_LOCKED", "database-locked" },
+    { JASKEL_ERROR_TABLE_LOCKED, "JASKEL_ERROR_TABLE_LOCKED", "table-locked" },
+    { JASKEL_ERROR_NO_MEMORY, "JASKEL_ERROR_NO_MEMORY", "no-memory" },
+    { JASKEL_ERROR_READ_ONLY, "JASKEL_ERROR_READ_ONLY", "read-only" },
+    { JASKEL_ERROR_INTERRUPTED, "JASKEL_ERROR_INTERRUPTED", "interrupted" },
+    { JASKEL_ERROR_IO, "JASKEL_ERROR_IO", "io" },
+    { JASKEL_ERROR_MALFORMED, "JASKEL_ERROR_MALFORMED", "malformed" },
+    { JASKEL_ERROR_FULL, "JASKEL_ERROR_FULL", "full" },
+    { JASKEL_ERROR_CANNOT_OPEN, "JASKEL_ERROR_CANNOT_OPEN", "cannot-open" },
+    { JASKEL_ERROR_EMPTY, "JASKEL_ERROR_EMPTY", "empty" },
+    { JASKEL_ERROR_SCHEMA_CHANGED, "JASKEL_ERROR_SCHEMA_CHANGED", "schema-changed" },
+    { JASKEL_ERROR_TOO_BIG, "JASKEL_ERROR_TOO_BIG", "too-big" },
+    { JASKEL_ERROR_CONSTRAINT, "JASKEL_ERROR_CONSTRAINT", "constraint" },
+    { JASKEL_ERROR_TYPE_MISMATCH, "JASKEL_ERROR_TYPE_MISMATCH", "type-mismatch" },
+    { JASKEL_ERROR_MISUSE, "JASKEL_ERROR_MISUSE", "misuse" },
+    { JASKEL_ERROR_UNSUPPORTED_OS_FEATURE, "JASKEL_ERROR_UNSUPPORTED_OS_FEATURE", "unsupported-os-feature" },
+    { JASKEL_ERROR_AUTHORIZATION_DENIED, "JASKEL_ERROR_AUTHORIZATION_DENIED", "authorization-denied" },
+    { JASKEL_ERROR_FORMAT, "JASKEL_ERROR_FORMAT", "format" },
+    { JASKEL_ERROR_OUT_OF_RANGE, "JASKEL_ERROR_OUT_OF_RANGE", "out-of-range" },
+    { JASKEL_ERROR_NOT_A_DATABASE, "JASKEL_ERROR_NOT_A_DATABASE", "not-a-database" },
+    { JASKEL_ERROR_DATA_TYPE, "JASKEL_ERROR_DATA_TYPE", "data-type" },
+    { JASKEL_ERROR_THREAD, "JASKEL_ERROR_THREAD", "thread" },
+    { JASKEL_ERROR_TRANSACTION, "JASKEL_ERROR_TRANSACTION", "transaction" },
+    { JASKEL_ERROR_FEATURE_NOT_SUPPORTED, "JASKEL_ERROR_FEATURE_NOT_SUPPORTED", "feature-not-supported" },
+    { JASKEL_ERROR_NO_SQL, "JASKEL_ERROR_NO_SQL", "no-sql" },
+    { JASKEL_ERROR_UNBOUND_PARAMETER, "JASKEL_ERROR_UNBOUND_PARAMETER", "unbound-parameter" })
 
 DEFINE_ENUM (jaskel_transaction_type_get_type, "JaskelTransactionType",
-             { 0, "JASKEL_TRANSACTION_TYPE_DEFERRED", "deferred" },
-             { 1, "JASKEL_TRANSACTION_TYPE_IMMEDIATE", "immediate" },
-             { 2, "JASKEL_TRANSACTION_TYPE_EXCLUSIVE", "exclusive" })
-DEFINE_ENUM (jaskel_auto_vacuum_get_type, "JaskelAutoVacuum",
-             { 0, "JASKEL_AUTO_VACUUM_NONE", "none" },
-             { 1, "JASKEL_AUTO_VACUUM_FULL", "full" },
-             { 2, "JASKEL_AUTO_VACUUM_INCREMENTAL", "incremental" })
-DEFINE_ENUM (jaskel_encoding_get_type, "JaskelEncoding",
-             { 0, "JASKEL_ENCODING_UTF_8", "utf-8" },
-             { 1, "JASKEL_ENCODING_UTF_16", "utf-16" },
-             { 2, "JASKEL_ENCODING_UTF_16LE", "utf-16le" },
-             { 3, "JASKEL_ENCODING_UTF_16BE", "utf-16be" })
-DEFINE_ENUM (jaskel_journal_mode_get_type, "JaskelJournalMode",
-             { 0, "JASKEL_JOURNAL_MODE_DELETE", "delete" },
-             { 1, "JASKEL_JOURNAL_MODE_TRUNCATE", "truncate" },
-             { 2, "JASKEL_JOURNAL_MODE_PERSIST", "persist" },
-             { 3, "JASKEL_JOURNAL_MODE_MEMORY", "memory" },
-             { 4, "JASKEL_JOURNAL_MODE_WAL", "wal" },
-             { 5, "JASKEL_JOURNAL_MODE_OFF", "off" })
-DEFINE_ENUM (jaskel_locking_mode_get_type, "JaskelLockingMode",
-             { 0, "JASKEL_LOCKING_MODE_NORMAL", "normal" },
-             { 1, "JASKEL_LOCKING_MODE_EXCLUSIVE", "exclusive" })
+    { 0, "JASKEL_TRANSACTION_TYPE_DEFERRED", "deferred" },
+    { 1, "JASKEL_TRANSACTION_TYPE_IMMEDIATE", "immediate" },
+    { 2, "JASKEL_TRANSACTION_TYPE_EXCLUSIVE", "exclusive" })
+DEFINE_ENUM (jaskel_auto_vacuum_get_type, "JaskelAutoVacuum", { 0, "JASKEL_AUTO_VACUUM_NONE", "none" },
+    { 1, "JASKEL_AUTO_VACUUM_FULL", "full" }, { 2, "JASKEL_AUTO_VACUUM_INCREMENTAL", "incremental" })
+DEFINE_ENUM (jaskel_encoding_get_type, "JaskelEncoding", { 0, "JASKEL_ENCODING_UTF_8", "utf-8" },
+    { 1, "JASKEL_ENCODING_UTF_16", "utf-16" }, { 2, "JASKEL_ENCODING_UTF_16LE", "utf-16le" },
+    { 3, "JASKEL_ENCODING_UTF_16BE", "utf-16be" })
+DEFINE_ENUM (jaskel_journal_mode_get_type, "JaskelJournalMode", { 0, "JASKEL_JOURNAL_MODE_DELETE", "delete" },
+    { 1, "JASKEL_JOURNAL_MODE_TRUNCATE", "truncate" }, { 2, "JASKEL_JOURNAL_MODE_PERSIST", "persist" },
+    { 3, "JASKEL_JOURNAL_MODE_MEMORY", "memory" }, { 4, "JASKEL_JOURNAL_MODE_WAL", "wal" },
+    { 5, "JASKEL_JOURNAL_MODE_OFF", "off" })
+DEFINE_ENUM (jaskel_locking_mode_get_type, "JaskelLockingMode", { 0, "JASKEL_LOCKING_MODE_NORMAL", "normal" },
+    { 1, "JASKEL_LOCKING_MODE_EXCLUSIVE", "exclusive" })
 DEFINE_ENUM (jaskel_synchronous_mode_get_type, "JaskelSynchronousMode",
-             { 0, "JASKEL_SYNCHRONOUS_MODE_OFF", "off" },
-             { 1, "JASKEL_SYNCHRONOUS_MODE_NORMAL", "normal" },
-             { 2, "JASKEL_SYNCHRONOUS_MODE_FULL", "full" })
+    { 0, "JASKEL_SYNCHRONOUS_MODE_OFF", "off" }, { 1, "JASKEL_SYNCHRONOUS_MODE_NORMAL", "normal" },
+    { 2, "JASKEL_SYNCHRONOUS_MODE_FULL", "full" })
 DEFINE_ENUM (jaskel_temp_store_mode_get_type, "JaskelTempStoreMode",
-             { 0, "JASKEL_TEMP_STORE_MODE_DEFAULT", "default" },
-             { 1, "JASKEL_TEMP_STORE_MODE_FILE", "file" },
-             { 2, "JASKEL_TEMP_STORE_MODE_MEMORY", "memory" })
+    { 0, "JASKEL_TEMP_STORE_MODE_DEFAULT", "default" }, { 1, "JASKEL_TEMP_STORE_MODE_FILE", "file" },
+    { 2, "JASKEL_TEMP_STORE_MODE_MEMORY", "memory" })
 DEFINE_ENUM (jaskel_transaction_status_get_type, "JaskelTransactionStatus",
-             { 0, "JASKEL_TRANSACTION_STATUS_UNRESOLVED", "unresolved" },
-             { 1, "JASKEL_TRANSACTION_STATUS_COMMITTED", "committed" },
-             { 2, "JASKEL_TRANSACTION_STATUS_ROLLED_BACK", "rolled-back" })
-DEFINE_ENUM (jaskel_sort_order_get_type, "JaskelSortOrder",
-             { 0, "JASKEL_SORT_ORDER_ASCENDING", "ascending" },
-             { 1, "JASKEL_SORT_ORDER_DESCENDING", "descending" })
+    { 0, "JASKEL_TRANSACTION_STATUS_UNRESOLVED", "unresolved" },
+    { 1, "JASKEL_TRANSACTION_STATUS_COMMITTED", "committed" },
+    { 2, "JASKEL_TRANSACTION_STATUS_ROLLED_BACK", "rolled-back" })
+DEFINE_ENUM (jaskel_sort_order_get_type, "JaskelSortOrder", { 0, "JASKEL_SORT_ORDER_ASCENDING", "ascending" },
+    { 1, "JASKEL_SORT_ORDER_DESCENDING", "descending" })
 
 GType
 jaskel_file_mode_get_type (void)
 {
   static gsize type_id = 0;
-  if (g_once_init_enter (&type_id)) {
-    static const GFlagsValue values[] = {
-      { JASKEL_FILE_MODE_READ, "JASKEL_FILE_MODE_READ", "read" },
-      { JASKEL_FILE_MODE_WRITE, "JASKEL_FILE_MODE_WRITE", "write" },
-      { JASKEL_FILE_MODE_CREATE, "JASKEL_FILE_MODE_CREATE", "create" },
-      { 0, NULL, NULL }
-    };
-    GType t = g_flags_register_static ("JaskelFileMode", values);
-    g_once_init_leave (&type_id, t);
-  }
+  if (g_once_init_enter (&type_id))
+    {
+      static const GFlagsValue values[] = { { JASKEL_FILE_MODE_READ, "JASKEL_FILE_MODE_READ", "read" },
+        { JASKEL_FILE_MODE_WRITE, "JASKEL_FILE_MODE_WRITE", "write" },
+        { JASKEL_FILE_MODE_CREATE, "JASKEL_FILE_MODE_CREATE", "create" }, { 0, NULL, NULL } };
+      GType t = g_flags_register_static ("JaskelFileMode", values);
+      g_once_init_leave (&type_id, t);
+    }
   return type_id;
 }
 
@@ -207,11 +227,15 @@ upper (const gchar *str)
 const gchar *
 jaskel_transaction_type_to_string (JaskelTransactionType self)
 {
-  switch (self) {
-  case JASKEL_TRANSACTION_TYPE_IMMEDIATE: return "IMMEDIATE";
-  case JASKEL_TRANSACTION_TYPE_EXCLUSIVE: return "EXCLUSIVE";
-  default: return "DEFERRED";
-  }
+  switch (self)
+    {
+    case JASKEL_TRANSACTION_TYPE_IMMEDIATE:
+      return "IMMEDIATE";
+    case JASKEL_TRANSACTION_TYPE_EXCLUSIVE:
+      return "EXCLUSIVE";
+    default:
+      return "DEFERRED";
+    }
 }
 
 static const char *const encoding_names[] = { "UTF-8", "UTF-16", "UTF-16le", "UTF-16be" };
@@ -227,19 +251,22 @@ jaskel_encoding_to_string (JaskelEncoding self)
 JaskelEncoding
 jaskel_encoding_from_string (const gchar *str)
 {
-  if (str != NULL) {
-    gchar *u = upper (str);
-    for (int i = 0; i < 4; i++) {
-      gchar *n = upper (encoding_names[i]);
-      bool same = strcmp (u, n) == 0;
-      g_free (n);
-      if (same) {
-        g_free (u);
-        return (JaskelEncoding) i;
-      }
+  if (str != NULL)
+    {
+      gchar *u = upper (str);
+      for (int i = 0; i < 4; i++)
+        {
+          gchar *n = upper (encoding_names[i]);
+          bool same = strcmp (u, n) == 0;
+          g_free (n);
+          if (same)
+            {
+              g_free (u);
+              return (JaskelEncoding) i;
+            }
+        }
+      g_free (u);
     }
-    g_free (u);
-  }
   jaskel_critical ("Invalid encoding (%s).", str ? str : "null");
   return JASKEL_ENCODING_UTF_8;
 }
@@ -280,7 +307,8 @@ jaskel_locking_mode_from_string (const gchar *str)
   if (str == NULL)
     return JASKEL_LOCKING_MODE_NORMAL;
   gchar *u = upper (str);
-  JaskelLockingMode r = strcmp (u, "EXCLUSIVE") == 0 ? JASKEL_LOCKING_MODE_EXCLUSIVE : JASKEL_LOCKING_MODE_NORMAL;
+  JaskelLockingMode r
+      = strcmp (u, "EXCLUSIVE") == 0 ? JASKEL_LOCKING_MODE_EXCLUSIVE : JASKEL_LOCKING_MODE_NORMAL;
   g_free (u);
   return r;
 }
@@ -288,11 +316,15 @@ jaskel_locking_mode_from_string (const gchar *str)
 const gchar *
 jaskel_synchronous_mode_to_string (JaskelSynchronousMode self)
 {
-  switch (self) {
-  case JASKEL_SYNCHRONOUS_MODE_OFF: return "OFF";
-  case JASKEL_SYNCHRONOUS_MODE_NORMAL: return "NORMAL";
-  default: return "FULL";
-  }
+  switch (self)
+    {
+    case JASKEL_SYNCHRONOUS_MODE_OFF:
+      return "OFF";
+    case JASKEL_SYNCHRONOUS_MODE_NORMAL:
+      return "NORMAL";
+    default:
+      return "FULL";
+    }
 }
 
 JaskelSynchronousMode
@@ -313,11 +345,15 @@ jaskel_synchronous_mode_from_string (const gchar *str)
 const gchar *
 jaskel_temp_store_mode_to_string (JaskelTempStoreMode self)
 {
-  switch (self) {
-  case JASKEL_TEMP_STORE_MODE_FILE: return "FILE";
-  case JASKEL_TEMP_STORE_MODE_MEMORY: return "MEMORY";
-  default: return "DEFAULT";
-  }
+  switch (self)
+    {
+    case JASKEL_TEMP_STORE_MODE_FILE:
+      return "FILE";
+    case JASKEL_TEMP_STORE_MODE_MEMORY:
+      return "MEMORY";
+    default:
+      return "DEFAULT";
+    }
 }
 
 JaskelTempStoreMode

@@ -19,15 +19,17 @@ GType
 probe_type (void)
 {
   static gsize type = 0;
-  if (g_once_init_enter (&type)) {
-    GType t = g_type_register_static_simple (
-        G_TYPE_OBJECT, g_intern_static_string ("JaskelObjectStateProbe"), sizeof (GObjectClass),
-        [] (gpointer klass, gpointer) {
-          g_signal_new ("probe", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
-        },
-        sizeof (GObject), NULL, (GTypeFlags) 0);
-    g_once_init_leave (&type, t);
-  }
+  if (g_once_init_enter (&type))
+    {
+      GType t = g_type_register_static_simple (
+          G_TYPE_OBJECT, g_intern_static_string ("JaskelObjectStateProbe"), sizeof (GObjectClass),
+          [] (gpointer klass, gpointer) {
+            g_signal_new (
+                "probe", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+          },
+          sizeof (GObject), NULL, (GTypeFlags) 0);
+      g_once_init_leave (&type, t);
+    }
   return (GType) type;
 }
 
@@ -39,8 +41,8 @@ ignore_probe (GObject *, gpointer)
 bool
 padding_after_reference_count (void)
 {
-  return G_STRUCT_OFFSET (GObject, qdata) - G_STRUCT_OFFSET (GObject, ref_count) == 2 * sizeof (guint) &&
-         sizeof (GObject) == G_STRUCT_OFFSET (GObject, qdata) + sizeof (gpointer);
+  return G_STRUCT_OFFSET (GObject, qdata) - G_STRUCT_OFFSET (GObject, ref_count) == 2 * sizeof (guint)
+         && sizeof (GObject) == G_STRUCT_OFFSET (GObject, qdata) + sizeof (gpointer);
 }
 
 /* Checks the flag on objects of our own: clear on a new object, set once a
@@ -73,7 +75,8 @@ data_list_checks_out (void)
   bool empty = jaskel_object_data_list (obj) == NULL || jaskel_object_data_list (obj)->len == 0;
   g_object_set_qdata (obj, first, obj);
   const JaskelDataList *one = jaskel_object_data_list (obj);
-  bool holds_one = one != NULL && one->len == 1 && one->entries[0].key == first && one->entries[0].data == obj;
+  bool holds_one
+      = one != NULL && one->len == 1 && one->entries[0].key == first && one->entries[0].data == obj;
   g_object_set_qdata (obj, second, obj);
   bool holds_two = jaskel_object_data_list (obj) != NULL && jaskel_object_data_list (obj)->len == 2;
   g_object_set_qdata (obj, first, NULL);
@@ -107,10 +110,11 @@ gboolean
 jaskel_object_may_have_handlers_slow (gpointer object)
 {
   static gsize checked = 0;
-  if (g_once_init_enter (&checked)) {
-    g_atomic_int_set (&jaskel_handler_flag_readable, handler_flag_checks_out () ? 1 : 2);
-    g_once_init_leave (&checked, 1);
-  }
+  if (g_once_init_enter (&checked))
+    {
+      g_atomic_int_set (&jaskel_handler_flag_readable, handler_flag_checks_out () ? 1 : 2);
+      g_once_init_leave (&checked, 1);
+    }
   if (g_atomic_int_get (&jaskel_handler_flag_readable) == 1)
     return (jaskel_object_flags_word ((GObject *) object) & JASKEL_OBJECT_HAS_HANDLER_FLAG) != 0;
   return TRUE;
@@ -124,13 +128,14 @@ gboolean
 jaskel_object_carries_data_slow (GObject *object, GQuark ignored, GQuark also_ignored)
 {
   static gsize checked = 0;
-  if (g_once_init_enter (&checked)) {
-    g_atomic_int_set (&jaskel_data_list_readable, data_list_checks_out () ? 1 : 2);
-    g_once_init_leave (&checked, 1);
-  }
+  if (g_once_init_enter (&checked))
+    {
+      g_atomic_int_set (&jaskel_data_list_readable, data_list_checks_out () ? 1 : 2);
+      g_once_init_leave (&checked, 1);
+    }
   if (g_atomic_int_get (&jaskel_data_list_readable) == 1)
     return jaskel_object_carries_data (object, ignored, also_ignored);
-  OtherEntries count = {ignored, also_ignored, 0};
+  OtherEntries count = { ignored, also_ignored, 0 };
   g_datalist_foreach (&object->qdata, count_other_entry, &count);
   return count.others != 0;
 }

@@ -40,10 +40,11 @@ static inline void
 jaskel_rec_lock_lock (JaskelRecLock *lock)
 {
   gpointer self = GSIZE_TO_POINTER (pthread_self ());
-  if (__atomic_load_n (&lock->owner, __ATOMIC_RELAXED) == self) {
-    lock->depth++;
-    return;
-  }
+  if (__atomic_load_n (&lock->owner, __ATOMIC_RELAXED) == self)
+    {
+      lock->depth++;
+      return;
+    }
   g_mutex_lock (&lock->mutex);
   __atomic_store_n (&lock->owner, self, __ATOMIC_RELAXED);
   lock->depth = 1;
@@ -71,12 +72,12 @@ jaskel_rec_lock_unlock (JaskelRecLock *lock)
 #define jaskel_warning(fmt, ...) g_warning ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)
 
 /* An error of a foreign domain reaching code that expects only ours. */
-#define jaskel_log_uncaught(err)                                                                      \
-  g_critical ("file %s: line %d: uncaught error: %s (%s, %d)", __FILE__, __LINE__, (err)->message,    \
-              g_quark_to_string ((err)->domain), (err)->code)
-#define jaskel_log_unexpected(err)                                                                    \
-  g_critical ("file %s: line %d: unexpected error: %s (%s, %d)", __FILE__, __LINE__, (err)->message,  \
-              g_quark_to_string ((err)->domain), (err)->code)
+#define jaskel_log_uncaught(err)                                                                   \
+  g_critical ("file %s: line %d: uncaught error: %s (%s, %d)", __FILE__, __LINE__, (err)->message, \
+      g_quark_to_string ((err)->domain), (err)->code)
+#define jaskel_log_unexpected(err)                                                                   \
+  g_critical ("file %s: line %d: unexpected error: %s (%s, %d)", __FILE__, __LINE__, (err)->message, \
+      g_quark_to_string ((err)->domain), (err)->code)
 
 /* Passes an error of the library's domain on; logs and drops any other.
  * Returns TRUE when there was an error. */
@@ -131,8 +132,10 @@ JaskelValueArray *jaskel_query_peek_bindings (JaskelQuery *self);
  * with their count; none for an array that does. */
 GValue *const *jaskel_value_array_peek_values (JaskelValueArray *self, gint *length);
 
-void jaskel_query_result_acquire_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
-void jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
+void jaskel_query_result_acquire_locks (
+    JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
+void jaskel_query_result_release_locks (
+    JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
 
 /* Direct entry points of query results, for the record dispatchers: a
  * result of exactly the result type skips the interface look-up. */
@@ -181,7 +184,6 @@ void jaskel_table_queue_cache_refresh (JaskelTable *table);
  * database: after a rollback, which SQLite's update hook does not report. */
 void jaskel_database_refresh_row_caches (JaskelDatabase *self);
 
-
 /* Whether a handler of a signal that the object's class or one of its
  * parent classes defines may be connected to the object: FALSE only when
  * none ever was.  Handlers of interface signals are not counted.  Answers
@@ -228,23 +230,25 @@ gboolean jaskel_object_carries_data_slow (GObject *object, GQuark ignored, GQuar
 static inline const JaskelDataList *
 jaskel_object_data_list (GObject *object)
 {
-  return (const JaskelDataList *) ((guintptr) g_atomic_pointer_get (&object->qdata) & ~JASKEL_DATA_POINTER_BITS);
+  return (
+      const JaskelDataList *) ((guintptr) g_atomic_pointer_get (&object->qdata) & ~JASKEL_DATA_POINTER_BITS);
 }
 
 static inline gboolean
 jaskel_object_carries_data (GObject *object, GQuark ignored, GQuark also_ignored)
 {
-  if (G_LIKELY (g_atomic_int_get (&jaskel_data_list_readable) == 1)) {
-    const JaskelDataList *d = jaskel_object_data_list (object);
-    if (d == NULL)
-      return FALSE;
-    if (d->len > 2)
-      return TRUE;
-    for (guint32 i = 0; i < d->len; i++)
-      if (d->entries[i].key != ignored && d->entries[i].key != also_ignored)
+  if (G_LIKELY (g_atomic_int_get (&jaskel_data_list_readable) == 1))
+    {
+      const JaskelDataList *d = jaskel_object_data_list (object);
+      if (d == NULL)
+        return FALSE;
+      if (d->len > 2)
         return TRUE;
-    return FALSE;
-  }
+      for (guint32 i = 0; i < d->len; i++)
+        if (d->entries[i].key != ignored && d->entries[i].key != also_ignored)
+          return TRUE;
+      return FALSE;
+    }
   return jaskel_object_carries_data_slow (object, ignored, also_ignored);
 }
 
@@ -252,12 +256,14 @@ jaskel_object_carries_data (GObject *object, GQuark ignored, GQuark also_ignored
  * listens: most statements and bindings have no listener, and an emission
  * costs more than the step it reports.  None of the signals emitted this way
  * has a class handler. */
-#define JASKEL_EMIT_IF_HEARD(instance, signal_id, detail, ...)                \
-  G_STMT_START {                                                            \
-    if (jaskel_object_may_have_handlers (instance) &&                       \
-        g_signal_has_handler_pending ((instance), (signal_id), (detail), FALSE)) \
-      g_signal_emit ((instance), (signal_id), (detail), ##__VA_ARGS__);     \
-  } G_STMT_END
+#define JASKEL_EMIT_IF_HEARD(instance, signal_id, detail, ...)                      \
+  G_STMT_START                                                                      \
+  {                                                                                 \
+    if (jaskel_object_may_have_handlers (instance)                                  \
+        && g_signal_has_handler_pending ((instance), (signal_id), (detail), FALSE)) \
+      g_signal_emit ((instance), (signal_id), (detail), ##__VA_ARGS__);             \
+  }                                                                                 \
+  G_STMT_END
 
 /* What every step of a statement reads of its database, where query
  * results reach it without a call: the profiling database, if any; 1 once

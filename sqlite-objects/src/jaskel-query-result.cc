@@ -44,9 +44,9 @@ static void jaskel_query_result_record_set_init (JaskelRecordSetInterface *iface
 #define qr_fetch_blob jaskel_query_result_record_fetch_blob
 
 G_DEFINE_TYPE_WITH_CODE (JaskelQueryResult, jaskel_query_result, G_TYPE_OBJECT,
-                         G_ADD_PRIVATE (JaskelQueryResult)
-                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD, jaskel_query_result_record_init)
-                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD_SET, jaskel_query_result_record_set_init))
+    G_ADD_PRIVATE (JaskelQueryResult)
+        G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD, jaskel_query_result_record_init)
+            G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD_SET, jaskel_query_result_record_set_init))
 
 #define QR_PRIV(o) ((QueryResultPriv *) jaskel_query_result_get_instance_private ((JaskelQueryResult *) (o)))
 
@@ -72,7 +72,8 @@ static GParamSpec *bindings_pspec;
 JASKEL_HOT static inline GType
 plain_type (void)
 {
-  return G_LIKELY (jaskel_query_result_type_id != 0) ? jaskel_query_result_type_id : jaskel_query_result_get_type ();
+  return G_LIKELY (jaskel_query_result_type_id != 0) ? jaskel_query_result_type_id
+                                                     : jaskel_query_result_get_type ();
 }
 
 /* ---- Locks ---- */
@@ -113,19 +114,21 @@ JASKEL_HOT JASKEL_INLINE static gboolean step (JaskelQueryResult *self, QueryRes
 JASKEL_HOT static void
 hold_notifications (JaskelQueryResult *self, QueryResultPriv *p)
 {
-  if (!p->held && !jaskel_object_may_have_handlers (self)) {
-    g_object_freeze_notify ((GObject *) self);
-    p->held = TRUE;
-  }
+  if (!p->held && !jaskel_object_may_have_handlers (self))
+    {
+      g_object_freeze_notify ((GObject *) self);
+      p->held = TRUE;
+    }
 }
 
 static void
 stop_holding_notifications_if_heard (JaskelQueryResult *self, QueryResultPriv *p)
 {
-  if (p->held && jaskel_object_may_have_handlers (self)) {
-    p->held = FALSE;
-    g_object_thaw_notify ((GObject *) self);
-  }
+  if (p->held && jaskel_object_may_have_handlers (self))
+    {
+      p->held = FALSE;
+      g_object_thaw_notify ((GObject *) self);
+    }
 }
 
 /* The first setting up of a result: the queryable and database of its
@@ -149,10 +152,11 @@ prepare_own_statement (QueryResultPriv *p)
   p->stmt = NULL;
   if (sql != NULL)
     p->prepare_rc = sqlite3_prepare_v2 (jaskel_database_peek_sqlite_db (p->db), sql, -1, &p->stmt, NULL);
-  if (p->prepare_rc != SQLITE_OK && p->stmt) {
-    sqlite3_finalize (p->stmt);
-    p->stmt = NULL;
-  }
+  if (p->prepare_rc != SQLITE_OK && p->stmt)
+    {
+      sqlite3_finalize (p->stmt);
+      p->stmt = NULL;
+    }
 }
 
 /* The query's bindings, for a new result or a reused one whose last
@@ -184,22 +188,24 @@ copy_for_sqlite (const void *data, size_t size)
 G_GNUC_NO_INLINE static void
 bind_other (sqlite3_stmt *stmt, int number, const GValue *v)
 {
-  if (v == NULL) {
-    jaskel_critical ("Incomplete bindings");
-    return;
-  }
+  if (v == NULL)
+    {
+      jaskel_critical ("Incomplete bindings");
+      return;
+    }
   GType t = G_VALUE_TYPE (v);
   if (t == G_TYPE_FLOAT)
     sqlite3_bind_double (stmt, number, v->data[0].v_float);
   else if (t == G_TYPE_POINTER)
     sqlite3_bind_null (stmt, number);
-  else if (t == G_TYPE_BYTE_ARRAY) {
-    GByteArray *a = (GByteArray *) v->data[0].v_pointer;
-    if (a == NULL || a->len == 0)
-      sqlite3_bind_zeroblob (stmt, number, 0);
-    else
-      sqlite3_bind_blob (stmt, number, copy_for_sqlite (a->data, a->len), (int) a->len, g_free);
-  }
+  else if (t == G_TYPE_BYTE_ARRAY)
+    {
+      GByteArray *a = (GByteArray *) v->data[0].v_pointer;
+      if (a == NULL || a->len == 0)
+        sqlite3_bind_zeroblob (stmt, number, 0);
+      else
+        sqlite3_bind_blob (stmt, number, copy_for_sqlite (a->data, a->len), (int) a->len, g_free);
+    }
 }
 
 /* Takes the statement (the query's, when it lent it: stmt, else a copy of
@@ -211,12 +217,15 @@ jaskel_query_result_setup (GObject *obj, sqlite3_stmt *stmt)
   QueryResultPriv *p = QR_PRIV (obj);
   if (G_UNLIKELY (p->queryable == NULL))
     take_queryable (p);
-  if (G_LIKELY (stmt != NULL)) {
-    p->stmt = stmt;
-    p->own_stmt = FALSE;
-  } else {
-    prepare_own_statement (p);
-  }
+  if (G_LIKELY (stmt != NULL))
+    {
+      p->stmt = stmt;
+      p->own_stmt = FALSE;
+    }
+  else
+    {
+      prepare_own_statement (p);
+    }
   p->field_count = p->stmt ? sqlite3_column_count (p->stmt) : 0;
   /* A reused result keeps the bindings of its last execution, which are
    * the query's unless the query was prepared again since. */
@@ -228,34 +237,44 @@ jaskel_query_result_setup (GObject *obj, sqlite3_stmt *stmt)
     return;
   gint n = 0;
   GValue *const *values = jaskel_value_array_peek_values (p->bindings, &n);
-  for (gint i = 0; i < n; i++) {
-    const GValue *v = values ? values[i] : jaskel_value_array_get (p->bindings, i);
-    /* The type is checked here, so the value is read from its data
+  for (gint i = 0; i < n; i++)
+    {
+      const GValue *v = values ? values[i] : jaskel_value_array_get (p->bindings, i);
+      /* The type is checked here, so the value is read from its data
      * directly, without the accessors' checks of it. */
-    GType t = v ? G_VALUE_TYPE (v) : G_TYPE_INVALID;
-    if (t == G_TYPE_INT64)
-      sqlite3_bind_int64 (p->stmt, i + 1, v->data[0].v_int64);
-    else if (t == G_TYPE_STRING) {
-      const gchar *text = (const gchar *) v->data[0].v_pointer;
-      if (text == NULL) {
-        sqlite3_bind_null (p->stmt, i + 1);
-      } else {
-        size_t length = strlen (text);
-        if (G_LIKELY (!p->own_stmt && length < JASKEL_BUFFERED_TEXT_MAX)) {
-          gchar *buffer = jaskel_query_text_buffer (p->query, i, length + 1);
-          memcpy (buffer, text, length + 1);
-          sqlite3_bind_text (p->stmt, i + 1, buffer, (int) length, SQLITE_STATIC);
-        } else {
-          sqlite3_bind_text (p->stmt, i + 1, (const char *) copy_for_sqlite (text, length + 1), (int) length, g_free);
+      GType t = v ? G_VALUE_TYPE (v) : G_TYPE_INVALID;
+      if (t == G_TYPE_INT64)
+        sqlite3_bind_int64 (p->stmt, i + 1, v->data[0].v_int64);
+      else if (t == G_TYPE_STRING)
+        {
+          const gchar *text = (const gchar *) v->data[0].v_pointer;
+          if (text == NULL)
+            {
+              sqlite3_bind_null (p->stmt, i + 1);
+            }
+          else
+            {
+              size_t length = strlen (text);
+              if (G_LIKELY (!p->own_stmt && length < JASKEL_BUFFERED_TEXT_MAX))
+                {
+                  gchar *buffer = jaskel_query_text_buffer (p->query, i, length + 1);
+                  memcpy (buffer, text, length + 1);
+                  sqlite3_bind_text (p->stmt, i + 1, buffer, (int) length, SQLITE_STATIC);
+                }
+              else
+                {
+                  sqlite3_bind_text (p->stmt, i + 1, (const char *) copy_for_sqlite (text, length + 1),
+                      (int) length, g_free);
+                }
+            }
         }
-      }
-    } else if (t == G_TYPE_INT)
-      sqlite3_bind_int (p->stmt, i + 1, v->data[0].v_int);
-    else if (t == G_TYPE_DOUBLE)
-      sqlite3_bind_double (p->stmt, i + 1, v->data[0].v_double);
-    else
-      bind_other (p->stmt, i + 1, v);
-  }
+      else if (t == G_TYPE_INT)
+        sqlite3_bind_int (p->stmt, i + 1, v->data[0].v_int);
+      else if (t == G_TYPE_DOUBLE)
+        sqlite3_bind_double (p->stmt, i + 1, v->data[0].v_double);
+      else
+        bind_other (p->stmt, i + 1, v);
+    }
 }
 
 static void
@@ -306,10 +325,11 @@ jaskel_query_result_release_query (JaskelQueryResult *self, gboolean *lent)
 JASKEL_HOT static void
 jaskel_query_result_clear_execution (QueryResultPriv *p)
 {
-  if (p->field_index) {
-    g_hash_table_unref (p->field_index);
-    p->field_index = NULL;
-  }
+  if (p->field_index)
+    {
+      g_hash_table_unref (p->field_index);
+      p->field_index = NULL;
+    }
   p->own_stmt = FALSE;
   p->prepare_rc = SQLITE_OK;
   p->elapsed_us = 0;
@@ -341,12 +361,15 @@ static void result_toggled (gpointer data, GObject *obj, gboolean is_last_ref);
 static void
 stop_toggling (JaskelQueryResult *self, QueryResultPriv *p)
 {
-  if (p->toggled) {
-    p->toggled = FALSE;
-    g_object_remove_toggle_ref ((GObject *) self, result_toggled, NULL);
-  } else {
-    g_object_unref (self);
-  }
+  if (p->toggled)
+    {
+      p->toggled = FALSE;
+      g_object_remove_toggle_ref ((GObject *) self, result_toggled, NULL);
+    }
+  else
+    {
+      g_object_unref (self);
+    }
 }
 
 /* Executing a prepared query over and over is the library's hot path, and
@@ -370,29 +393,35 @@ result_toggled (gpointer data, GObject *obj, gboolean is_last_ref)
   /* Released already (by g_object_run_dispose() among others), or
    * reachable from elsewhere through a weak location: GObject's own path
    * finishes it. */
-  if (p->query == NULL || jaskel_object_carries_data (obj, notify_queue_quark, toggle_refs_quark)) {
-    stop_toggling (self, p);
-    return;
-  }
+  if (p->query == NULL || jaskel_object_carries_data (obj, notify_queue_quark, toggle_refs_quark))
+    {
+      stop_toggling (self, p);
+      return;
+    }
   /* Until the result is the query's spare or let go: what runs meanwhile
    * (handlers of "query-executed", giving up the hold of notifications)
    * may take and drop a reference to it. */
   p->releasing = TRUE;
   gboolean lent;
   JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
-  if (lent && g_atomic_int_get (&obj->ref_count) == 1 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
-    if (jaskel_object_may_have_handlers (obj)) {
-      stop_holding_notifications_if_heard (self, p);
-      g_signal_handlers_destroy (obj);
+  if (lent && g_atomic_int_get (&obj->ref_count) == 1
+      && g_atomic_int_get (&((GObject *) query)->ref_count) > 1)
+    {
+      if (jaskel_object_may_have_handlers (obj))
+        {
+          stop_holding_notifications_if_heard (self, p);
+          g_signal_handlers_destroy (obj);
+        }
+      p->releasing = FALSE;
+      become_spare (p, query, self);
     }
-    p->releasing = FALSE;
-    become_spare (p, query, self);
-  } else {
-    if (lent)
-      jaskel_query_return_stmt (query);
-    p->releasing = FALSE;
-    stop_toggling (self, p);
-  }
+  else
+    {
+      if (lent)
+        jaskel_query_return_stmt (query);
+      p->releasing = FALSE;
+      stop_toggling (self, p);
+    }
   g_object_unref (query);
 }
 
@@ -407,13 +436,14 @@ JASKEL_HOT static void
 jaskel_query_result_dispose (GObject *obj)
 {
   QueryResultPriv *p = QR_PRIV (obj);
-  if (p->query != NULL && g_atomic_int_get (&obj->ref_count) == 1) {
-    gboolean lent;
-    JaskelQuery *query = jaskel_query_result_release_query ((JaskelQueryResult *) obj, &lent);
-    if (lent)
-      jaskel_query_return_stmt (query);
-    g_object_unref (query);
-  }
+  if (p->query != NULL && g_atomic_int_get (&obj->ref_count) == 1)
+    {
+      gboolean lent;
+      JaskelQuery *query = jaskel_query_result_release_query ((JaskelQueryResult *) obj, &lent);
+      if (lent)
+        jaskel_query_return_stmt (query);
+      g_object_unref (query);
+    }
   ((GObjectClass *) jaskel_query_result_parent_class)->dispose (obj);
 }
 
@@ -425,22 +455,27 @@ jaskel_query_result_drop_unseen (JaskelQueryResult *self)
 {
   GObject *obj = (GObject *) self;
   QueryResultPriv *p = QR_PRIV (self);
-  if (p->query == NULL || !p->toggled || g_atomic_int_get (&obj->ref_count) != 2) {
-    g_object_unref (self);
-    return;
-  }
+  if (p->query == NULL || !p->toggled || g_atomic_int_get (&obj->ref_count) != 2)
+    {
+      g_object_unref (self);
+      return;
+    }
   gboolean lent;
   JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
-  if (lent && g_atomic_int_get (&obj->ref_count) == 2 && g_atomic_int_get (&((GObject *) query)->ref_count) > 1) {
-    /* Before the result is the query's spare again, which another thread
+  if (lent && g_atomic_int_get (&obj->ref_count) == 2
+      && g_atomic_int_get (&((GObject *) query)->ref_count) > 1)
+    {
+      /* Before the result is the query's spare again, which another thread
      * may take at once (giving the statement back publishes the store). */
-    __atomic_store_n ((gint *) &obj->ref_count, 1, __ATOMIC_RELAXED);
-    become_spare (p, query, self);
-  } else {
-    if (lent)
-      jaskel_query_return_stmt (query);
-    g_object_unref (self);
-  }
+      __atomic_store_n ((gint *) &obj->ref_count, 1, __ATOMIC_RELAXED);
+      become_spare (p, query, self);
+    }
+  else
+    {
+      if (lent)
+        jaskel_query_return_stmt (query);
+      g_object_unref (self);
+    }
   g_object_unref (query);
 }
 
@@ -449,13 +484,14 @@ jaskel_query_result_finalize (GObject *obj)
 {
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
   QueryResultPriv *p = QR_PRIV (obj);
-  if (p->query != NULL) {
-    gboolean lent;
-    JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
-    if (lent)
-      jaskel_query_return_stmt (query);
-    g_object_unref (query);
-  }
+  if (p->query != NULL)
+    {
+      gboolean lent;
+      JaskelQuery *query = jaskel_query_result_release_query (self, &lent);
+      if (lent)
+        jaskel_query_return_stmt (query);
+      g_object_unref (query);
+    }
   jaskel_query_result_clear_execution (p);
   if (p->bindings)
     g_object_unref (p->bindings);
@@ -471,16 +507,32 @@ jaskel_query_result_get_property (GObject *obj, guint id, GValue *value, GParamS
 {
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
   QueryResultPriv *p = QR_PRIV (obj);
-  switch (id) {
-  case PROP_QUERY: g_value_set_object (value, p->query); break;
-  case PROP_BINDINGS: g_value_set_object (value, jaskel_value_array_share (p->bindings)); break;
-  case PROP_FULL_SCAN_STEPS: g_value_set_int (value, jaskel_query_result_get_full_scan_steps (self)); break;
-  case PROP_SORT_OPERATIONS: g_value_set_int (value, jaskel_query_result_get_sort_operations (self)); break;
-  case PROP_EXECUTION_TIME: g_value_set_double (value, jaskel_query_result_get_execution_time (self)); break;
-  case PROP_FINISHED: g_value_set_boolean (value, p->finished); break;
-  case PROP_FIELD_COUNT: g_value_set_int (value, p->field_count); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_QUERY:
+      g_value_set_object (value, p->query);
+      break;
+    case PROP_BINDINGS:
+      g_value_set_object (value, jaskel_value_array_share (p->bindings));
+      break;
+    case PROP_FULL_SCAN_STEPS:
+      g_value_set_int (value, jaskel_query_result_get_full_scan_steps (self));
+      break;
+    case PROP_SORT_OPERATIONS:
+      g_value_set_int (value, jaskel_query_result_get_sort_operations (self));
+      break;
+    case PROP_EXECUTION_TIME:
+      g_value_set_double (value, jaskel_query_result_get_execution_time (self));
+      break;
+    case PROP_FINISHED:
+      g_value_set_boolean (value, p->finished);
+      break;
+    case PROP_FIELD_COUNT:
+      g_value_set_int (value, p->field_count);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -514,13 +566,18 @@ jaskel_query_result_set_bindings (JaskelQueryResult *self, JaskelValueArray *bin
 static void
 jaskel_query_result_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
-  switch (id) {
-  case PROP_QUERY: jaskel_query_result_set_query ((JaskelQueryResult *) obj, (JaskelQuery *) g_value_get_object (value)); break;
-  case PROP_BINDINGS:
-    jaskel_query_result_set_bindings ((JaskelQueryResult *) obj, (JaskelValueArray *) g_value_get_object (value));
-    break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_QUERY:
+      jaskel_query_result_set_query ((JaskelQueryResult *) obj, (JaskelQuery *) g_value_get_object (value));
+      break;
+    case PROP_BINDINGS:
+      jaskel_query_result_set_bindings (
+          (JaskelQueryResult *) obj, (JaskelValueArray *) g_value_get_object (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -539,17 +596,17 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
   g_object_class_install_property (oc, PROP_QUERY, query_pspec);
   bindings_pspec = g_param_spec_object ("bindings", NULL, NULL, JASKEL_TYPE_VALUE_ARRAY, RWC);
   g_object_class_install_property (oc, PROP_BINDINGS, bindings_pspec);
-  g_object_class_install_property (oc, PROP_FULL_SCAN_STEPS,
-      g_param_spec_int ("full-scan-steps", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
-  g_object_class_install_property (oc, PROP_SORT_OPERATIONS,
-      g_param_spec_int ("sort-operations", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  g_object_class_install_property (
+      oc, PROP_FULL_SCAN_STEPS, g_param_spec_int ("full-scan-steps", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  g_object_class_install_property (
+      oc, PROP_SORT_OPERATIONS, g_param_spec_int ("sort-operations", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
   g_object_class_install_property (oc, PROP_EXECUTION_TIME,
       g_param_spec_double ("execution-time", NULL, NULL, -G_MAXDOUBLE, G_MAXDOUBLE, 0, RO));
   finished_pspec = g_param_spec_boolean ("finished", NULL, NULL, FALSE, RO);
   g_object_class_install_property (oc, PROP_FINISHED, finished_pspec);
   g_object_class_override_property (oc, PROP_FIELD_COUNT, "field-count");
-  signals[SIG_RECEIVED_ROW] = g_signal_new ("received_row", JASKEL_TYPE_QUERY_RESULT, G_SIGNAL_RUN_LAST, 0, NULL,
-                                            NULL, NULL, G_TYPE_NONE, 0);
+  signals[SIG_RECEIVED_ROW] = g_signal_new (
+      "received_row", JASKEL_TYPE_QUERY_RESULT, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
   notify_queue_quark = g_quark_try_string ("GObject-notify-queue");
   toggle_refs_quark = g_quark_try_string ("GObject-toggle-references");
   g_type_default_interface_ref (JASKEL_TYPE_QUERYABLE);
@@ -567,20 +624,24 @@ make_result (GType object_type, JaskelQuery *query)
   const gboolean plain = object_type == plain_type ();
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (query);
   JaskelQueryResult *self = stmt != NULL && plain ? jaskel_query_take_spare_result (query) : NULL;
-  if (self != NULL) {
-    /* The spare is held only by the query's toggle reference, and no other
+  if (self != NULL)
+    {
+      /* The spare is held only by the query's toggle reference, and no other
      * thread can reach it (taking the statement gave it to this one): the
      * caller's reference is added without telling the query, which knows,
      * and without a locked instruction.  The caller hands the result to
      * another thread, if at all, through a synchronisation of its own. */
-    __atomic_store_n ((gint *) &((GObject *) self)->ref_count, 2, __ATOMIC_RELAXED);
-  } else {
-    self = (JaskelQueryResult *) g_object_new (object_type, NULL);
-    if (plain) {
-      g_object_add_toggle_ref ((GObject *) self, result_toggled, NULL);
-      QR_PRIV (self)->toggled = TRUE;
+      __atomic_store_n ((gint *) &((GObject *) self)->ref_count, 2, __ATOMIC_RELAXED);
     }
-  }
+  else
+    {
+      self = (JaskelQueryResult *) g_object_new (object_type, NULL);
+      if (plain)
+        {
+          g_object_add_toggle_ref ((GObject *) self, result_toggled, NULL);
+          QR_PRIV (self)->toggled = TRUE;
+        }
+    }
   if (plain)
     hold_notifications (self, QR_PRIV (self));
   QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);
@@ -613,11 +674,12 @@ jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **e
   step (self, p, &err);
   unlock_after_step (p);
   p->unseen = FALSE;
-  if (err) {
-    g_object_unref (self);
-    JASKEL_PROPAGATE (error, err);
-    return NULL;
-  }
+  if (err)
+    {
+      g_object_unref (self);
+      JASKEL_PROPAGATE (error, err);
+      return NULL;
+    }
   return self;
 }
 
@@ -637,11 +699,12 @@ jaskel_query_result_construct_no_lock (GType object_type, JaskelQuery *query, GE
   p->unseen = TRUE;
   jaskel_query_result_next_internal (self, &err);
   p->unseen = FALSE;
-  if (err) {
-    g_object_unref (self);
-    JASKEL_PROPAGATE (error, err);
-    return NULL;
-  }
+  if (err)
+    {
+      g_object_unref (self);
+      JASKEL_PROPAGATE (error, err);
+      return NULL;
+    }
   return self;
 }
 
@@ -652,7 +715,8 @@ jaskel_query_result_new_no_lock (JaskelQuery *query, GError **error)
 }
 
 JASKEL_HOT JaskelQueryResult *
-jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gint64 *insert_id, GError **error)
+jaskel_query_result_construct_insert (
+    GType object_type, JaskelQuery *query, gint64 *insert_id, GError **error)
 {
   if (insert_id)
     *insert_id = 0;
@@ -666,11 +730,12 @@ jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gin
   p->unseen = FALSE;
   gint64 id = jaskel_database_get_last_insert_id (p->db);
   unlock_after_step (p);
-  if (err) {
-    g_object_unref (self);
-    JASKEL_PROPAGATE (error, err);
-    return NULL;
-  }
+  if (err)
+    {
+      g_object_unref (self);
+      JASKEL_PROPAGATE (error, err);
+      return NULL;
+    }
   if (insert_id)
     *insert_id = id;
   return self;
@@ -722,16 +787,18 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
 {
   if (p->finished)
     return FALSE;
-  if (p->stmt == NULL) {
-    /* Nothing was prepared: either the text held no statement, which
+  if (p->stmt == NULL)
+    {
+      /* Nothing was prepared: either the text held no statement, which
      * finishes at once, or a private copy could not be prepared. */
-    if (p->own_stmt && p->prepare_rc != SQLITE_OK) {
-      jaskel_error_if_not_ok (p->prepare_rc, p->queryable, error);
+      if (p->own_stmt && p->prepare_rc != SQLITE_OK)
+        {
+          jaskel_error_if_not_ok (p->prepare_rc, p->queryable, error);
+          return FALSE;
+        }
+      jaskel_query_result_set_finished (self, p);
       return FALSE;
     }
-    jaskel_query_result_set_finished (self, p);
-    return FALSE;
-  }
   /* Steps are timed only for a database that records profiles: reading the
    * clock twice a row costs as much as the library's own work per row. */
   const gboolean timed = p->db_state->profiling != NULL;
@@ -740,16 +807,18 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
   int rc = sqlite3_step (p->stmt);
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;
-  if (rc == SQLITE_ROW) {
-    /* Rows are announced to the handlers connected to the result. */
-    if (!p->unseen && jaskel_object_may_have_handlers (self))
-      g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
-    return TRUE;
-  }
-  if (rc == SQLITE_DONE) {
-    jaskel_query_result_set_finished (self, p);
-    return FALSE;
-  }
+  if (rc == SQLITE_ROW)
+    {
+      /* Rows are announced to the handlers connected to the result. */
+      if (!p->unseen && jaskel_object_may_have_handlers (self))
+        g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
+      return TRUE;
+    }
+  if (rc == SQLITE_DONE)
+    {
+      jaskel_query_result_set_finished (self, p);
+      return FALSE;
+    }
   jaskel_error_if_not_ok (rc, p->queryable, error);
   return FALSE;
 }
@@ -841,14 +910,17 @@ job_complete_idle (gpointer data)
   StepJob *job = (StepJob *) data;
   GTask *task = job->task;
   job->task = NULL;
-  if (job->error) {
-    g_task_return_error (task, g_error_copy (job->error));
-  } else {
-    gint64 *out = g_new (gint64, 2);
-    out[0] = job->row;
-    out[1] = job->insert_id;
-    g_task_return_pointer (task, out, g_free);
-  }
+  if (job->error)
+    {
+      g_task_return_error (task, g_error_copy (job->error));
+    }
+  else
+    {
+      gint64 *out = g_new (gint64, 2);
+      out[0] = job->row;
+      out[1] = job->insert_id;
+      g_task_return_pointer (task, out, g_free);
+    }
   g_object_unref (task);
   return G_SOURCE_REMOVE;
 }
@@ -872,16 +944,22 @@ job_on_cancelled (GCancellable *cancellable, gpointer data)
   (void) cancellable;
   StepJob *job = (StepJob *) data;
   g_mutex_lock (&job->lock);
-  if (job->stepping) {
-    jaskel_database_interrupt (job->db);
-  } else if (job->executing) {
-    /* Done stepping and finishing: its outcome stands, and the connection
+  if (job->stepping)
+    {
+      jaskel_database_interrupt (job->db);
+    }
+  else if (job->executing)
+    {
+      /* Done stepping and finishing: its outcome stands, and the connection
      * may already run another thread's statement. */
-  } else if (!job->completed) {
-    if (job->error == NULL)
-      job->error = g_error_new_literal (JASKEL_ERROR, JASKEL_ERROR_INTERRUPTED, jaskel_sqlite_errstr (SQLITE_INTERRUPT));
-    job_schedule_completion_locked (job);
-  }
+    }
+  else if (!job->completed)
+    {
+      if (job->error == NULL)
+        job->error = g_error_new_literal (
+            JASKEL_ERROR, JASKEL_ERROR_INTERRUPTED, jaskel_sqlite_errstr (SQLITE_INTERRUPT));
+      job_schedule_completion_locked (job);
+    }
   g_mutex_unlock (&job->lock);
 }
 
@@ -896,29 +974,32 @@ job_worker (gpointer data)
   job->executing = !stand_down;
   job->stepping = !stand_down;
   g_mutex_unlock (&job->lock);
-  if (!stand_down) {
-    GError *err = NULL;
-    while (job->steps != 0) {
-      if (job->cancellable && g_cancellable_is_cancelled (job->cancellable))
-        break;
-      gboolean row = jaskel_query_result_next_internal (job->result, &err);
-      if (err) {
-        g_mutex_lock (&job->lock);
-        if (job->error == NULL)
-          job->error = err;
-        else
-          g_error_free (err);
-        g_mutex_unlock (&job->lock);
-        break;
-      }
-      job->row = row;
-      if (!row)
-        break;
-      if (job->steps > 0)
-        job->steps--;
+  if (!stand_down)
+    {
+      GError *err = NULL;
+      while (job->steps != 0)
+        {
+          if (job->cancellable && g_cancellable_is_cancelled (job->cancellable))
+            break;
+          gboolean row = jaskel_query_result_next_internal (job->result, &err);
+          if (err)
+            {
+              g_mutex_lock (&job->lock);
+              if (job->error == NULL)
+                job->error = err;
+              else
+                g_error_free (err);
+              g_mutex_unlock (&job->lock);
+              break;
+            }
+          job->row = row;
+          if (!row)
+            break;
+          if (job->steps > 0)
+            job->steps--;
+        }
+      job->insert_id = jaskel_database_get_last_insert_id (job->db);
     }
-    job->insert_id = jaskel_database_get_last_insert_id (job->db);
-  }
   g_mutex_lock (&job->lock);
   job->stepping = FALSE;
   g_mutex_unlock (&job->lock);
@@ -936,7 +1017,7 @@ job_worker (gpointer data)
 
 void
 jaskel_query_result_next_internal_async (JaskelQueryResult *self, GCancellable *cancellable, gint steps,
-                                         GAsyncReadyCallback callback, gpointer user_data)
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
   QueryResultPriv *p = QR_PRIV (self);
@@ -951,33 +1032,39 @@ jaskel_query_result_next_internal_async (JaskelQueryResult *self, GCancellable *
   g_task_set_source_tag (job->task, (gpointer) jaskel_query_result_next_internal_async);
   /* The task's result is delivered from our own completion. */
   g_task_set_check_cancellable (job->task, FALSE);
-  if (cancellable) {
-    job->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
-    job->cancel_id = g_signal_connect_data (cancellable, "cancelled", G_CALLBACK (job_on_cancelled), job_ref (job),
-                                            (GClosureNotify) (void (*) (void)) job_unref, (GConnectFlags) 0);
-  }
+  if (cancellable)
+    {
+      job->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
+      job->cancel_id = g_signal_connect_data (cancellable, "cancelled", G_CALLBACK (job_on_cancelled),
+          job_ref (job), (GClosureNotify) (void (*) (void)) job_unref, (GConnectFlags) 0);
+    }
   GError *err = NULL;
   GThread *thread = g_thread_try_new ("jaskel-step", job_worker, job_ref (job), &err);
-  if (thread == NULL) {
-    job_unref (job);
-    if (job->cancel_id) {
-      g_cancellable_disconnect (job->cancellable, job->cancel_id);
-      job->cancel_id = 0;
+  if (thread == NULL)
+    {
+      job_unref (job);
+      if (job->cancel_id)
+        {
+          g_cancellable_disconnect (job->cancellable, job->cancel_id);
+          job->cancel_id = 0;
+        }
+      g_mutex_lock (&job->lock);
+      job->error
+          = g_error_new (JASKEL_ERROR, JASKEL_ERROR_THREAD, "Thread error: %s (%d)", err->message, err->code);
+      job_schedule_completion_locked (job);
+      g_mutex_unlock (&job->lock);
+      g_error_free (err);
     }
-    g_mutex_lock (&job->lock);
-    job->error = g_error_new (JASKEL_ERROR, JASKEL_ERROR_THREAD, "Thread error: %s (%d)", err->message, err->code);
-    job_schedule_completion_locked (job);
-    g_mutex_unlock (&job->lock);
-    g_error_free (err);
-  } else {
-    g_thread_unref (thread);
-  }
+  else
+    {
+      g_thread_unref (thread);
+    }
   job_unref (job);
 }
 
 gboolean
-jaskel_query_result_next_internal_finish (JaskelQueryResult *self, GAsyncResult *result, gint64 *last_insert_id,
-                                          GError **error)
+jaskel_query_result_next_internal_finish (
+    JaskelQueryResult *self, GAsyncResult *result, gint64 *last_insert_id, GError **error)
 {
   (void) self;
   if (last_insert_id)
@@ -993,8 +1080,8 @@ jaskel_query_result_next_internal_finish (JaskelQueryResult *self, GAsyncResult 
 }
 
 void
-jaskel_query_result_next_async (JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback,
-                                gpointer user_data)
+jaskel_query_result_next_async (
+    JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   jaskel_query_result_next_internal_async (self, cancellable, 1, callback, user_data);
 }
@@ -1006,8 +1093,8 @@ jaskel_query_result_next_finish (JaskelQueryResult *self, GAsyncResult *result, 
 }
 
 void
-jaskel_query_result_complete_async (JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback,
-                                    gpointer user_data)
+jaskel_query_result_complete_async (
+    JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   jaskel_query_result_next_internal_async (self, cancellable, -1, callback, user_data);
 }
@@ -1023,17 +1110,19 @@ jaskel_query_result_complete_finish (JaskelQueryResult *self, GAsyncResult *resu
 JASKEL_HOT static gboolean
 jaskel_query_result_field_check_index (JaskelQueryResult *self, gint field, GError **error)
 {
-  if (field < 0 || field >= QR_PRIV (self)->field_count) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
-    return FALSE;
-  }
+  if (field < 0 || field >= QR_PRIV (self)->field_count)
+    {
+      g_set_error_literal (
+          error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+      return FALSE;
+    }
   return TRUE;
 }
 
-#define CHECK(field, zero)                                                          \
-  JaskelQueryResult *self = (JaskelQueryResult *) rec;                              \
-  QueryResultPriv *p = QR_PRIV (self);                                              \
-  if (!jaskel_query_result_field_check_index (self, field, error))                  \
+#define CHECK(field, zero)                                         \
+  JaskelQueryResult *self = (JaskelQueryResult *) rec;             \
+  QueryResultPriv *p = QR_PRIV (self);                             \
+  if (!jaskel_query_result_field_check_index (self, field, error)) \
     return zero;
 
 static gchar *
@@ -1049,16 +1138,20 @@ qr_field_index (JaskelRecord *rec, const gchar *field, GError **error)
   g_return_val_if_fail (field != NULL, 0);
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (rec);
   QueryResultPriv *p = QR_PRIV (self);
-  if (p->field_index == NULL) {
-    p->field_index = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
-    for (gint i = 0; i < p->field_count; i++)
-      g_hash_table_replace (p->field_index, g_strdup (sqlite3_column_name (p->stmt, i)), GINT_TO_POINTER (i + 1));
-  }
+  if (p->field_index == NULL)
+    {
+      p->field_index = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+      for (gint i = 0; i < p->field_count; i++)
+        g_hash_table_replace (
+            p->field_index, g_strdup (sqlite3_column_name (p->stmt, i)), GINT_TO_POINTER (i + 1));
+    }
   gpointer v = g_hash_table_lookup (p->field_index, field);
-  if (v == NULL) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
-    return 0;
-  }
+  if (v == NULL)
+    {
+      g_set_error_literal (
+          error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+      return 0;
+    }
   return GPOINTER_TO_INT (v) - 1;
 }
 
@@ -1141,35 +1234,39 @@ qr_fetch_foreign_row (JaskelRecord *rec, gint field, GError **error)
     target = jaskel_table_foreign_key_table (origin, fk, &err);
   if (err == NULL)
     ref_col = jaskel_table_foreign_key_to (origin, fk, &err);
-  if (err == NULL) {
-    std::string sql = "SELECT `ROWID` FROM `" + jaskel_quote_identifier (ref_table) + "` WHERE `" +
-                      jaskel_quote_identifier (ref_col) + "` = :value;";
-    JaskelQuery *q = jaskel_query_new (p->queryable, sql.c_str (), &err);
-    if (q) {
-      gint64 value = jaskel_record_fetch_int64 (rec, field, &err);
-      if (err == NULL)
-        jaskel_query_bind_int64 (q, 0, value, &err);
-      JaskelQueryResult *r = err == NULL ? jaskel_query_execute (q, NULL, &err) : NULL;
-      if (r) {
-        gint64 id = jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
-        if (err == NULL)
-          row = jaskel_row_new (target, id);
-        g_object_unref (r);
-      }
-      g_object_unref (q);
+  if (err == NULL)
+    {
+      std::string sql = "SELECT `ROWID` FROM `" + jaskel_quote_identifier (ref_table) + "` WHERE `"
+                        + jaskel_quote_identifier (ref_col) + "` = :value;";
+      JaskelQuery *q = jaskel_query_new (p->queryable, sql.c_str (), &err);
+      if (q)
+        {
+          gint64 value = jaskel_record_fetch_int64 (rec, field, &err);
+          if (err == NULL)
+            jaskel_query_bind_int64 (q, 0, value, &err);
+          JaskelQueryResult *r = err == NULL ? jaskel_query_execute (q, NULL, &err) : NULL;
+          if (r)
+            {
+              gint64 id = jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
+              if (err == NULL)
+                row = jaskel_row_new (target, id);
+              g_object_unref (r);
+            }
+          g_object_unref (q);
+        }
     }
-  }
   g_free (ref_table);
   g_free (ref_col);
   g_free (column);
   if (target)
     g_object_unref (target);
   g_object_unref (origin);
-  if (JASKEL_PROPAGATE (error, err)) {
-    if (row)
-      g_object_unref (row);
-    return NULL;
-  }
+  if (JASKEL_PROPAGATE (error, err))
+    {
+      if (row)
+        g_object_unref (row);
+      return NULL;
+    }
   return row;
 }
 
@@ -1229,19 +1326,28 @@ jaskel_query_result_field_origin_table (JaskelQueryResult *self, gint field, GEr
   gchar *name = jaskel_query_result_field_origin_table_name (self, field, &err);
   if (JASKEL_PROPAGATE (error, err))
     return NULL;
-  if (name == NULL) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_MISUSE, "The field has no origin table.");
-    return NULL;
-  }
+  if (name == NULL)
+    {
+      g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_MISUSE, "The field has no origin table.");
+      return NULL;
+    }
   JaskelTable *t = jaskel_table_new (QR_PRIV (self)->queryable, name);
   g_free (name);
   return t;
 }
 
-JaskelQuery *jaskel_query_result_get_query (JaskelQueryResult *self)
-{ g_return_val_if_fail (self != NULL, NULL); return QR_PRIV (self)->query; }
-JaskelValueArray *jaskel_query_result_get_bindings (JaskelQueryResult *self)
-{ g_return_val_if_fail (self != NULL, NULL); return jaskel_value_array_share (QR_PRIV (self)->bindings); }
+JaskelQuery *
+jaskel_query_result_get_query (JaskelQueryResult *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return QR_PRIV (self)->query;
+}
+JaskelValueArray *
+jaskel_query_result_get_bindings (JaskelQueryResult *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return jaskel_value_array_share (QR_PRIV (self)->bindings);
+}
 
 gint
 jaskel_query_result_get_full_scan_steps (JaskelQueryResult *self)
@@ -1266,5 +1372,9 @@ jaskel_query_result_get_execution_time (JaskelQueryResult *self)
   return QR_PRIV (self)->elapsed_us / (gdouble) G_USEC_PER_SEC;
 }
 
-JASKEL_HOT gboolean jaskel_query_result_get_finished (JaskelQueryResult *self)
-{ g_return_val_if_fail (self != NULL, FALSE); return QR_PRIV (self)->finished; }
+JASKEL_HOT gboolean
+jaskel_query_result_get_finished (JaskelQueryResult *self)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return QR_PRIV (self)->finished;
+}

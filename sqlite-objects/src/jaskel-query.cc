@@ -27,8 +27,7 @@ static void jaskel_query_initable_init (GInitableIface *iface);
 typedef QueryPriv JaskelQueryPrivate;
 #define jaskel_query_init jaskel_query_instance_init
 G_DEFINE_TYPE_WITH_CODE (JaskelQuery, jaskel_query, G_TYPE_OBJECT,
-                         G_ADD_PRIVATE (JaskelQuery)
-                         G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, jaskel_query_initable_init))
+    G_ADD_PRIVATE (JaskelQuery) G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, jaskel_query_initable_init))
 
 #undef jaskel_query_init
 #define Q_PRIV(o) ((QueryPriv *) jaskel_query_get_instance_private ((JaskelQuery *) (o)))
@@ -62,10 +61,11 @@ jaskel_query_real_init (JaskelQuery *self, GCancellable *cancellable, GError **e
   JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
   sqlite3 *conn = jaskel_database_peek_sqlite_db (db);
   g_object_unref (db);
-  if (conn == NULL) {
-    /* The database never opened: there is nothing to prepare on. */
-    return jaskel_error_if_not_ok (SQLITE_MISUSE, p->queryable, error);
-  }
+  if (conn == NULL)
+    {
+      /* The database never opened: there is nothing to prepare on. */
+      return jaskel_error_if_not_ok (SQLITE_MISUSE, p->queryable, error);
+    }
   sqlite3_stmt *stmt = NULL;
   int rc = sqlite3_prepare_v2 (conn, p->sql ? p->sql : "", p->sql_length, &stmt, NULL);
   if (p->stmt)
@@ -118,10 +118,11 @@ jaskel_query_finalize (GObject *obj)
   /* No result is alive (each holds the query), so the statement and the
    * spare result are free. */
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (self);
-  if (stmt) {
-    sqlite3_finalize (stmt);
-    p->stmt = NULL;
-  }
+  if (stmt)
+    {
+      sqlite3_finalize (stmt);
+      p->stmt = NULL;
+    }
   JaskelQueryResult *spare = jaskel_query_take_spare_result (self);
   if (spare)
     jaskel_query_result_discard (spare);
@@ -143,13 +144,23 @@ static void
 jaskel_query_get_property (GObject *obj, guint id, GValue *value, GParamSpec *pspec)
 {
   QueryPriv *p = Q_PRIV (obj);
-  switch (id) {
-  case PROP_QUERYABLE: g_value_set_object (value, p->queryable); break;
-  case PROP_SQL: g_value_set_string (value, p->sql); break;
-  case PROP_AUTO_CLEAR: g_value_set_boolean (value, p->auto_clear); break;
-  case PROP_PARAMETER_COUNT: g_value_set_int (value, p->parameter_count); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_QUERYABLE:
+      g_value_set_object (value, p->queryable);
+      break;
+    case PROP_SQL:
+      g_value_set_string (value, p->sql);
+      break;
+    case PROP_AUTO_CLEAR:
+      g_value_set_boolean (value, p->auto_clear);
+      break;
+    case PROP_PARAMETER_COUNT:
+      g_value_set_int (value, p->parameter_count);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -172,12 +183,20 @@ jaskel_query_set_sql_length (JaskelQuery *self, gint length)
 static void
 jaskel_query_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
-  switch (id) {
-  case PROP_SQL: jaskel_query_set_sql (JASKEL_QUERY (obj), g_value_get_string (value)); break;
-  case PROP_SQL_LENGTH: jaskel_query_set_sql_length (JASKEL_QUERY (obj), g_value_get_int (value)); break;
-  case PROP_AUTO_CLEAR: jaskel_query_set_auto_clear (JASKEL_QUERY (obj), g_value_get_boolean (value)); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_SQL:
+      jaskel_query_set_sql (JASKEL_QUERY (obj), g_value_get_string (value));
+      break;
+    case PROP_SQL_LENGTH:
+      jaskel_query_set_sql_length (JASKEL_QUERY (obj), g_value_get_int (value));
+      break;
+    case PROP_AUTO_CLEAR:
+      jaskel_query_set_auto_clear (JASKEL_QUERY (obj), g_value_get_boolean (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -190,18 +209,19 @@ jaskel_query_class_init (JaskelQueryClass *klass)
   klass->init = jaskel_query_real_init;
   g_object_class_install_property (oc, PROP_QUERYABLE,
       g_param_spec_object ("queryable", NULL, NULL, JASKEL_TYPE_QUERYABLE,
-                           (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (oc, PROP_SQL,
       g_param_spec_string ("sql", NULL, NULL, NULL,
-                           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (oc, PROP_SQL_LENGTH,
       g_param_spec_int ("sql-length", NULL, NULL, G_MININT, G_MAXINT, -1,
-                        (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (oc, PROP_AUTO_CLEAR,
-      g_param_spec_boolean ("auto-clear", NULL, NULL, FALSE, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_boolean (
+          "auto-clear", NULL, NULL, FALSE, (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (oc, PROP_PARAMETER_COUNT,
       g_param_spec_int ("parameter-count", NULL, NULL, G_MININT, G_MAXINT, 0,
-                        (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 }
 
 /* ---- Construction ---- */
@@ -215,11 +235,12 @@ jaskel_query_construct (GType object_type, JaskelQueryable *queryable, const gch
   jaskel_query_set_queryable (self, queryable);
   GError *err = NULL;
   jaskel_query_init (self, NULL, &err);
-  if (err) {
-    g_object_unref (self);
-    JASKEL_PROPAGATE (error, err);
-    return NULL;
-  }
+  if (err)
+    {
+      g_object_unref (self);
+      JASKEL_PROPAGATE (error, err);
+      return NULL;
+    }
   return self;
 }
 
@@ -231,52 +252,76 @@ jaskel_query_new (JaskelQueryable *queryable, const gchar *sql, GError **error)
 
 JaskelQuery *
 jaskel_query_construct_full (GType object_type, JaskelQueryable *queryable, const gchar *sql, gint sql_length,
-                             const gchar **tail, GError **error)
+    const gchar **tail, GError **error)
 {
   g_return_val_if_fail (queryable != NULL, NULL);
   g_return_val_if_fail (sql != NULL, NULL);
   /* The text may not be terminated (a mapped script): keep a terminated
    * copy of the part SQLite may read. */
   gchar *copy = sql_length >= 0 ? g_strndup (sql, sql_length) : NULL;
-  JaskelQuery *self = (JaskelQuery *) g_object_new (object_type, "sql", copy ? copy : sql, "sql-length", sql_length, NULL);
+  JaskelQuery *self
+      = (JaskelQuery *) g_object_new (object_type, "sql", copy ? copy : sql, "sql-length", sql_length, NULL);
   g_free (copy);
   jaskel_query_set_queryable (self, queryable);
   GError *err = NULL;
   jaskel_query_init (self, NULL, &err);
-  if (err) {
-    g_object_unref (self);
-    JASKEL_PROPAGATE (error, err);
-    return NULL;
-  }
+  if (err)
+    {
+      g_object_unref (self);
+      JASKEL_PROPAGATE (error, err);
+      return NULL;
+    }
   QueryPriv *p = Q_PRIV (self);
-  if (p->sql == NULL) {
-    g_object_unref (self);
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_NO_SQL, "No SQL was provided");
-    return NULL;
-  }
+  if (p->sql == NULL)
+    {
+      g_object_unref (self);
+      g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_NO_SQL, "No SQL was provided");
+      return NULL;
+    }
   if (tail)
     *tail = sql + strlen (p->sql);
   return self;
 }
 
 JaskelQuery *
-jaskel_query_new_full (JaskelQueryable *queryable, const gchar *sql, gint sql_length, const gchar **tail, GError **error)
+jaskel_query_new_full (
+    JaskelQueryable *queryable, const gchar *sql, gint sql_length, const gchar **tail, GError **error)
 {
   return jaskel_query_construct_full (JASKEL_TYPE_QUERY, queryable, sql, sql_length, tail, error);
 }
 
 /* ---- Accessors ---- */
 
-JaskelQueryable *jaskel_query_get_queryable (JaskelQuery *self)
-{ g_return_val_if_fail (self != NULL, NULL); return Q_PRIV (self)->queryable; }
-const gchar *jaskel_query_get_sql (JaskelQuery *self)
-{ g_return_val_if_fail (self != NULL, NULL); return Q_PRIV (self)->sql; }
-gint jaskel_query_get_sql_length (JaskelQuery *self)
-{ g_return_val_if_fail (self != NULL, -1); return Q_PRIV (self)->sql_length; }
-gboolean jaskel_query_get_auto_clear (JaskelQuery *self)
-{ g_return_val_if_fail (self != NULL, FALSE); return Q_PRIV (self)->auto_clear; }
-gint jaskel_query_get_parameter_count (JaskelQuery *self)
-{ g_return_val_if_fail (self != NULL, 0); return Q_PRIV (self)->parameter_count; }
+JaskelQueryable *
+jaskel_query_get_queryable (JaskelQuery *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return Q_PRIV (self)->queryable;
+}
+const gchar *
+jaskel_query_get_sql (JaskelQuery *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return Q_PRIV (self)->sql;
+}
+gint
+jaskel_query_get_sql_length (JaskelQuery *self)
+{
+  g_return_val_if_fail (self != NULL, -1);
+  return Q_PRIV (self)->sql_length;
+}
+gboolean
+jaskel_query_get_auto_clear (JaskelQuery *self)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return Q_PRIV (self)->auto_clear;
+}
+gint
+jaskel_query_get_parameter_count (JaskelQuery *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return Q_PRIV (self)->parameter_count;
+}
 
 void
 jaskel_query_set_auto_clear (JaskelQuery *self, gboolean value)
@@ -347,21 +392,24 @@ JASKEL_HOT gchar *
 jaskel_query_text_buffer (JaskelQuery *self, gint index, gsize size)
 {
   QueryPriv *p = Q_PRIV (self);
-  if (G_UNLIKELY (index >= p->n_texts)) {
-    gint n = MAX (index + 1, p->parameter_count);
-    p->texts = g_renew (gchar *, p->texts, n);
-    p->text_sizes = g_renew (gsize, p->text_sizes, n);
-    for (gint i = p->n_texts; i < n; i++) {
-      p->texts[i] = NULL;
-      p->text_sizes[i] = 0;
+  if (G_UNLIKELY (index >= p->n_texts))
+    {
+      gint n = MAX (index + 1, p->parameter_count);
+      p->texts = g_renew (gchar *, p->texts, n);
+      p->text_sizes = g_renew (gsize, p->text_sizes, n);
+      for (gint i = p->n_texts; i < n; i++)
+        {
+          p->texts[i] = NULL;
+          p->text_sizes[i] = 0;
+        }
+      p->n_texts = n;
     }
-    p->n_texts = n;
-  }
-  if (G_UNLIKELY (p->text_sizes[index] < size)) {
-    g_free (p->texts[index]);
-    p->texts[index] = (gchar *) g_malloc (size);
-    p->text_sizes[index] = size;
-  }
+  if (G_UNLIKELY (p->text_sizes[index] < size))
+    {
+      g_free (p->texts[index]);
+      p->texts[index] = (gchar *) g_malloc (size);
+      p->text_sizes[index] = size;
+    }
   return p->texts[index];
 }
 
@@ -374,24 +422,30 @@ jaskel_query_parameter_index (JaskelQuery *self, const gchar *name, GError **err
   g_return_val_if_fail (name != NULL, 0);
   QueryPriv *p = Q_PRIV (self);
   int idx = 0;
-  if (p->stmt) {
-    if (name[0] == ':' || name[0] == '@') {
-      idx = sqlite3_bind_parameter_index (p->stmt, name);
-    } else {
-      gchar *n = g_strconcat (":", name, NULL);
-      idx = sqlite3_bind_parameter_index (p->stmt, n);
-      g_free (n);
-      if (idx == 0) {
-        n = g_strconcat ("@", name, NULL);
-        idx = sqlite3_bind_parameter_index (p->stmt, n);
-        g_free (n);
-      }
+  if (p->stmt)
+    {
+      if (name[0] == ':' || name[0] == '@')
+        {
+          idx = sqlite3_bind_parameter_index (p->stmt, name);
+        }
+      else
+        {
+          gchar *n = g_strconcat (":", name, NULL);
+          idx = sqlite3_bind_parameter_index (p->stmt, n);
+          g_free (n);
+          if (idx == 0)
+            {
+              n = g_strconcat ("@", name, NULL);
+              idx = sqlite3_bind_parameter_index (p->stmt, n);
+              g_free (n);
+            }
+        }
     }
-  }
-  if (idx == 0) {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Could not find parameter '%s'.", name);
-    return 0;
-  }
+  if (idx == 0)
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Could not find parameter '%s'.", name);
+      return 0;
+    }
   return idx - 1;
 }
 
@@ -400,10 +454,12 @@ jaskel_query_parameter_name (JaskelQuery *self, gint parameter, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
   QueryPriv *p = Q_PRIV (self);
-  if (parameter < 0 || parameter > p->parameter_count) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
-    return NULL;
-  }
+  if (parameter < 0 || parameter > p->parameter_count)
+    {
+      g_set_error_literal (
+          error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+      return NULL;
+    }
   if (parameter == 0 || p->stmt == NULL)
     return NULL;
   return sqlite3_bind_parameter_name (p->stmt, parameter);
@@ -412,10 +468,12 @@ jaskel_query_parameter_name (JaskelQuery *self, gint parameter, GError **error)
 JASKEL_HOT static gboolean
 jaskel_query_parameter_check_index (JaskelQuery *self, gint index, GError **error)
 {
-  if (index < 0 || index >= Q_PRIV (self)->parameter_count) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
-    return FALSE;
-  }
+  if (index < 0 || index >= Q_PRIV (self)->parameter_count)
+    {
+      g_set_error_literal (
+          error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+      return FALSE;
+    }
   return TRUE;
 }
 
@@ -426,10 +484,11 @@ jaskel_query_bind (JaskelQuery *self, gint index, const GValue *value, GError **
   g_return_if_fail (value != NULL);
   if (!jaskel_query_parameter_check_index (self, index, error))
     return;
-  if (!jaskel_check_type (G_VALUE_TYPE (value))) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Data type unsupported.");
-    return;
-  }
+  if (!jaskel_check_type (G_VALUE_TYPE (value)))
+    {
+      g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Data type unsupported.");
+      return;
+    }
   jaskel_value_array_set (Q_PRIV (self)->bindings, index, value);
 }
 
@@ -469,10 +528,11 @@ JASKEL_HOT void
 jaskel_query_bind_string (JaskelQuery *self, gint index, const gchar *value, GError **error)
 {
   g_return_if_fail (self != NULL);
-  if (value == NULL) {
-    jaskel_query_bind_null (self, index, error);
-    return;
-  }
+  if (value == NULL)
+    {
+      jaskel_query_bind_null (self, index, error);
+      return;
+    }
   if (jaskel_query_parameter_check_index (self, index, error))
     jaskel_value_array_set_string (Q_PRIV (self)->bindings, index, value);
 }
@@ -497,17 +557,18 @@ jaskel_query_bind_blob (JaskelQuery *self, gint index, const guint8 *value, gint
   g_byte_array_unref (a);
 }
 
-#define SET_BY_NAME(suffix, ...)                                               \
-  {                                                                            \
-    g_return_if_fail (self != NULL);                                           \
-    g_return_if_fail (field != NULL);                                          \
-    GError *err = NULL;                                                        \
-    gint idx = jaskel_query_parameter_index (self, field, &err);               \
-    if (err) {                                                                 \
-      g_propagate_error (error, err);                                          \
-      return;                                                                  \
-    }                                                                          \
-    jaskel_query_bind_##suffix (self, idx, ##__VA_ARGS__, error);              \
+#define SET_BY_NAME(suffix, ...)                                  \
+  {                                                               \
+    g_return_if_fail (self != NULL);                              \
+    g_return_if_fail (field != NULL);                             \
+    GError *err = NULL;                                           \
+    gint idx = jaskel_query_parameter_index (self, field, &err);  \
+    if (err)                                                      \
+      {                                                           \
+        g_propagate_error (error, err);                           \
+        return;                                                   \
+      }                                                           \
+    jaskel_query_bind_##suffix (self, idx, ##__VA_ARGS__, error); \
   }
 
 void
@@ -517,57 +578,58 @@ jaskel_query_set (JaskelQuery *self, const gchar *name, const GValue *value, GEr
   g_return_if_fail (name != NULL);
   GError *err = NULL;
   gint idx = jaskel_query_parameter_index (self, name, &err);
-  if (err) {
-    g_propagate_error (error, err);
-    return;
-  }
-  jaskel_query_bind (self, idx, value, error);
-}
-
-void jaskel_query_set_int (JaskelQuery *self, const gchar *field, gint value, GError **error)
-SET_BY_NAME (int, value)
-void jaskel_query_set_int64 (JaskelQuery *self, const gchar *field, gint64 value, GError **error)
-SET_BY_NAME (int64, value)
-void jaskel_query_set_double (JaskelQuery *self, const gchar *field, gdouble value, GError **error)
-SET_BY_NAME (double, value)
-void jaskel_query_set_string (JaskelQuery *self, const gchar *field, const gchar *value, GError **error)
-SET_BY_NAME (string, value)
-void jaskel_query_set_null (JaskelQuery *self, const gchar *field, GError **error)
-SET_BY_NAME (null)
-void jaskel_query_set_byte_array (JaskelQuery *self, const gchar *field, GByteArray *value, GError **error)
-SET_BY_NAME (byte_array, value)
-void jaskel_query_set_blob (JaskelQuery *self, const gchar *field, const guint8 *value, gint length, GError **error)
-SET_BY_NAME (blob, value, length)
-
-void
-jaskel_query_set_list (JaskelQuery *self, gboolean first_name_given, const gchar *first_name, va_list list,
-                       GError **error)
-{
-  g_return_if_fail (self != NULL);
-  const gchar *name = first_name_given ? first_name : va_arg (list, const gchar *);
-  while (name != NULL) {
-    GType t = va_arg (list, GType);
-    GError *err = NULL;
-    if (t == G_TYPE_STRING)
-      jaskel_query_set_string (self, name, va_arg (list, const gchar *), &err);
-    else if (t == G_TYPE_INT)
-      jaskel_query_set_int (self, name, va_arg (list, gint), &err);
-    else if (t == G_TYPE_INT64)
-      jaskel_query_set_int64 (self, name, va_arg (list, gint64), &err);
-    else if (t == G_TYPE_FLOAT || t == G_TYPE_DOUBLE)
-      jaskel_query_set_double (self, name, va_arg (list, gdouble), &err);
-    else if (t == G_TYPE_POINTER)
-      jaskel_query_set_null (self, name, &err);
-    else if (t == G_TYPE_BYTE_ARRAY)
-      jaskel_query_set_byte_array (self, name, va_arg (list, GByteArray *), &err);
-    else
-      g_set_error (&err, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Data type `%s' unsupported.", g_type_name (t));
-    if (err) {
+  if (err)
+    {
       g_propagate_error (error, err);
       return;
     }
-    name = va_arg (list, const gchar *);
-  }
+  jaskel_query_bind (self, idx, value, error);
+}
+
+void
+jaskel_query_set_int (JaskelQuery *self, const gchar *field, gint value, GError **error) SET_BY_NAME (int,
+    value) void jaskel_query_set_int64 (JaskelQuery *self, const gchar *field, gint64 value, GError **error)
+    SET_BY_NAME (int64, value) void jaskel_query_set_double (JaskelQuery *self, const gchar *field,
+        gdouble value,
+        GError **error) SET_BY_NAME (double, value) void jaskel_query_set_string (JaskelQuery *self,
+        const gchar *field, const gchar *value, GError **error) SET_BY_NAME (string,
+        value) void jaskel_query_set_null (JaskelQuery *self, const gchar *field, GError **error)
+        SET_BY_NAME (null) void jaskel_query_set_byte_array (
+            JaskelQuery *self, const gchar *field, GByteArray *value, GError **error)
+            SET_BY_NAME (byte_array, value) void jaskel_query_set_blob (JaskelQuery *self, const gchar *field,
+                const guint8 *value, gint length, GError **error) SET_BY_NAME (blob, value, length)
+
+                void jaskel_query_set_list (JaskelQuery *self, gboolean first_name_given,
+                    const gchar *first_name, va_list list, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  const gchar *name = first_name_given ? first_name : va_arg (list, const gchar *);
+  while (name != NULL)
+    {
+      GType t = va_arg (list, GType);
+      GError *err = NULL;
+      if (t == G_TYPE_STRING)
+        jaskel_query_set_string (self, name, va_arg (list, const gchar *), &err);
+      else if (t == G_TYPE_INT)
+        jaskel_query_set_int (self, name, va_arg (list, gint), &err);
+      else if (t == G_TYPE_INT64)
+        jaskel_query_set_int64 (self, name, va_arg (list, gint64), &err);
+      else if (t == G_TYPE_FLOAT || t == G_TYPE_DOUBLE)
+        jaskel_query_set_double (self, name, va_arg (list, gdouble), &err);
+      else if (t == G_TYPE_POINTER)
+        jaskel_query_set_null (self, name, &err);
+      else if (t == G_TYPE_BYTE_ARRAY)
+        jaskel_query_set_byte_array (self, name, va_arg (list, GByteArray *), &err);
+      else
+        g_set_error (
+            &err, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Data type `%s' unsupported.", g_type_name (t));
+      if (err)
+        {
+          g_propagate_error (error, err);
+          return;
+        }
+      name = va_arg (list, const gchar *);
+    }
 }
 
 void
@@ -585,16 +647,18 @@ jaskel_query_execute (JaskelQuery *self, const gchar *first_parameter_name, GErr
 {
   g_return_val_if_fail (self != NULL, NULL);
   GError *err = NULL;
-  if (first_parameter_name != NULL) {
-    va_list args;
-    va_start (args, error);
-    jaskel_query_set_list (self, TRUE, first_parameter_name, args, &err);
-    va_end (args);
-    if (err) {
-      g_propagate_error (error, err);
-      return NULL;
+  if (first_parameter_name != NULL)
+    {
+      va_list args;
+      va_start (args, error);
+      jaskel_query_set_list (self, TRUE, first_parameter_name, args, &err);
+      va_end (args);
+      if (err)
+        {
+          g_propagate_error (error, err);
+          return NULL;
+        }
     }
-  }
   return jaskel_query_result_new (self, error);
 }
 
@@ -603,24 +667,27 @@ jaskel_query_execute_insert (JaskelQuery *self, const gchar *first_parameter_nam
 {
   g_return_val_if_fail (self != NULL, 0);
   GError *err = NULL;
-  if (first_parameter_name != NULL) {
-    va_list args;
-    va_start (args, error);
-    jaskel_query_set_list (self, TRUE, first_parameter_name, args, &err);
-    va_end (args);
-    if (err) {
-      g_propagate_error (error, err);
-      return 0;
+  if (first_parameter_name != NULL)
+    {
+      va_list args;
+      va_start (args, error);
+      jaskel_query_set_list (self, TRUE, first_parameter_name, args, &err);
+      va_end (args);
+      if (err)
+        {
+          g_propagate_error (error, err);
+          return 0;
+        }
     }
-  }
   gint64 id = 0;
   JaskelQueryResult *r = jaskel_query_result_new_insert (self, &id, &err);
   if (r)
     jaskel_query_result_drop_unseen (r);
-  if (err) {
-    g_propagate_error (error, err);
-    return 0;
-  }
+  if (err)
+    {
+      g_propagate_error (error, err);
+      return 0;
+    }
   return id;
 }
 
@@ -639,7 +706,8 @@ execute_async_done (GObject *source, GAsyncResult *res, gpointer data)
 }
 
 void
-jaskel_query_execute_async (JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
+jaskel_query_execute_async (
+    JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
@@ -665,19 +733,22 @@ execute_insert_async_done (GObject *source, GAsyncResult *res, gpointer data)
   GError *err = NULL;
   gint64 id = 0;
   jaskel_query_result_next_internal_finish (JASKEL_QUERY_RESULT (source), res, &id, &err);
-  if (err) {
-    g_task_return_error (task, err);
-  } else {
-    gint64 *box = g_new (gint64, 1);
-    *box = id;
-    g_task_return_pointer (task, box, g_free);
-  }
+  if (err)
+    {
+      g_task_return_error (task, err);
+    }
+  else
+    {
+      gint64 *box = g_new (gint64, 1);
+      *box = id;
+      g_task_return_pointer (task, box, g_free);
+    }
   g_object_unref (task);
 }
 
 void
-jaskel_query_execute_insert_async (JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback,
-                                   gpointer user_data)
+jaskel_query_execute_insert_async (
+    JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
@@ -713,10 +784,11 @@ static void
 free_boxed_value (gpointer data)
 {
   GValue *v = (GValue *) data;
-  if (v) {
-    g_value_unset (v);
-    g_free (v);
-  }
+  if (v)
+    {
+      g_value_unset (v);
+      g_free (v);
+    }
 }
 
 GPtrArray *
@@ -725,36 +797,41 @@ jaskel_query_get_table (JaskelQuery *self, GError **error)
   g_return_val_if_fail (self != NULL, NULL);
   GError *err = NULL;
   JaskelQueryResult *r = jaskel_query_execute (self, NULL, &err);
-  if (err) {
-    g_propagate_error (error, err);
-    return NULL;
-  }
+  if (err)
+    {
+      g_propagate_error (error, err);
+      return NULL;
+    }
   GPtrArray *rows = g_ptr_array_new_with_free_func (free_row_values);
   JaskelRecord *rec = JASKEL_RECORD (r);
-  while (!jaskel_query_result_get_finished (r)) {
-    gint n = jaskel_record_get_field_count (rec);
-    GPtrArray *row = g_ptr_array_new_full (n, free_boxed_value);
-    for (gint i = 0; i < n && err == NULL; i++) {
-      GValue *v = g_new0 (GValue, 1);
-      jaskel_record_fetch (rec, i, v, &err);
-      if (err) {
-        g_free (v);
+  while (!jaskel_query_result_get_finished (r))
+    {
+      gint n = jaskel_record_get_field_count (rec);
+      GPtrArray *row = g_ptr_array_new_full (n, free_boxed_value);
+      for (gint i = 0; i < n && err == NULL; i++)
+        {
+          GValue *v = g_new0 (GValue, 1);
+          jaskel_record_fetch (rec, i, v, &err);
+          if (err)
+            {
+              g_free (v);
+              break;
+            }
+          g_ptr_array_add (row, v);
+        }
+      g_ptr_array_add (rows, row);
+      if (err == NULL)
+        jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
+      if (err)
         break;
-      }
-      g_ptr_array_add (row, v);
     }
-    g_ptr_array_add (rows, row);
-    if (err == NULL)
-      jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
-    if (err)
-      break;
-  }
   g_object_unref (r);
-  if (err) {
-    g_ptr_array_unref (rows);
-    JASKEL_PROPAGATE (error, err);
-    return NULL;
-  }
+  if (err)
+    {
+      g_ptr_array_unref (rows);
+      JASKEL_PROPAGATE (error, err);
+      return NULL;
+    }
   return rows;
 }
 
@@ -766,10 +843,11 @@ jaskel_query_print_table (JaskelQuery *self, FILE *fd, GError **error)
     fd = stderr;
   GError *err = NULL;
   JaskelQueryResult *r = jaskel_query_execute (self, NULL, &err);
-  if (err) {
-    g_propagate_error (error, err);
-    return;
-  }
+  if (err)
+    {
+      g_propagate_error (error, err);
+      return;
+    }
   JaskelRecord *rec = JASKEL_RECORD (r);
   gint n = 0;
   gchar **names = jaskel_record_field_names (rec, &n);
@@ -777,41 +855,45 @@ jaskel_query_print_table (JaskelQuery *self, FILE *fd, GError **error)
   for (gint i = 0; i < n; i++)
     widths[i] = strlen (names[i]);
   std::vector<std::vector<std::string>> rows;
-  while (!jaskel_query_result_get_finished (r)) {
-    std::vector<std::string> row;
-    for (gint i = 0; i < n; i++) {
-      gchar *s = jaskel_record_fetch_string (rec, i, &err);
+  while (!jaskel_query_result_get_finished (r))
+    {
+      std::vector<std::string> row;
+      for (gint i = 0; i < n; i++)
+        {
+          gchar *s = jaskel_record_fetch_string (rec, i, &err);
+          if (err)
+            break;
+          /* A NULL field shows as an empty cell. */
+          row.emplace_back (s ? s : "");
+          g_free (s);
+          if (row.back ().size () > widths[i])
+            widths[i] = row.back ().size ();
+        }
       if (err)
         break;
-      /* A NULL field shows as an empty cell. */
-      row.emplace_back (s ? s : "");
-      g_free (s);
-      if (row.back ().size () > widths[i])
-        widths[i] = row.back ().size ();
+      rows.push_back (std::move (row));
+      jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
+      if (err)
+        break;
     }
-    if (err)
-      break;
-    rows.push_back (std::move (row));
-    jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
-    if (err)
-      break;
-  }
   g_object_unref (r);
-  if (err) {
-    g_strfreev (names);
-    JASKEL_PROPAGATE (error, err);
-    return;
-  }
+  if (err)
+    {
+      g_strfreev (names);
+      JASKEL_PROPAGATE (error, err);
+      return;
+    }
   std::string sep = "+";
   for (gint i = 0; i < n; i++)
     sep += std::string (widths[i] + 2, '-') + "+";
   sep += "\n";
   std::vector<std::string> formats (n);
-  for (gint i = 0; i < n; i++) {
-    gchar *f = g_strdup_printf (" %%%lds |", (long) widths[i]);
-    formats[i] = f;
-    g_free (f);
-  }
+  for (gint i = 0; i < n; i++)
+    {
+      gchar *f = g_strdup_printf (" %%%lds |", (long) widths[i]);
+      formats[i] = f;
+      g_free (f);
+    }
   GString *out = g_string_new (NULL);
   g_string_append (out, sep.c_str ());
   g_string_append (out, "|");
@@ -819,13 +901,14 @@ jaskel_query_print_table (JaskelQuery *self, FILE *fd, GError **error)
     g_string_append_printf (out, formats[i].c_str (), names[i]);
   g_string_append (out, "\n");
   g_string_append (out, sep.c_str ());
-  for (auto &row : rows) {
-    g_string_append (out, "|");
-    for (gint i = 0; i < n; i++)
-      g_string_append_printf (out, formats[i].c_str (), row[i].c_str ());
-    g_string_append (out, "\n");
-    g_string_append (out, sep.c_str ());
-  }
+  for (auto &row : rows)
+    {
+      g_string_append (out, "|");
+      for (gint i = 0; i < n; i++)
+        g_string_append_printf (out, formats[i].c_str (), row[i].c_str ());
+      g_string_append (out, "\n");
+      g_string_append (out, sep.c_str ());
+    }
   fputs (out->str, fd);
   fflush (fd);
   g_string_free (out, TRUE);

@@ -19,15 +19,17 @@ record_real_field_names (JaskelRecord *self, gint *length)
   if (n < 0)
     n = 0;
   gchar **names = g_new0 (gchar *, n + 1);
-  for (gint i = 0; i < n; i++) {
-    GError *err = NULL;
-    names[i] = jaskel_record_field_name (self, i, &err);
-    if (err) {
-      jaskel_log_uncaught (err);
-      g_error_free (err);
-      names[i] = g_strdup ("");
+  for (gint i = 0; i < n; i++)
+    {
+      GError *err = NULL;
+      names[i] = jaskel_record_field_name (self, i, &err);
+      if (err)
+        {
+          jaskel_log_uncaught (err);
+          g_error_free (err);
+          names[i] = g_strdup ("");
+        }
     }
-  }
   if (length)
     *length = n;
   return names;
@@ -71,17 +73,19 @@ record_real_fetch_row (JaskelRecord *self, GError **error)
 {
   gint n = jaskel_record_get_field_count (self);
   GValueArray *arr = g_value_array_new (n > 0 ? n : 0);
-  for (gint i = 0; i < n; i++) {
-    GError *err = NULL;
-    GValue v = G_VALUE_INIT;
-    jaskel_record_fetch (self, i, &v, &err);
-    if (JASKEL_PROPAGATE (error, err)) {
-      g_value_array_free (arr);
-      return NULL;
+  for (gint i = 0; i < n; i++)
+    {
+      GError *err = NULL;
+      GValue v = G_VALUE_INIT;
+      jaskel_record_fetch (self, i, &v, &err);
+      if (JASKEL_PROPAGATE (error, err))
+        {
+          g_value_array_free (arr);
+          return NULL;
+        }
+      g_value_array_append (arr, &v);
+      g_value_unset (&v);
     }
-    g_value_array_append (arr, &v);
-    g_value_unset (&v);
-  }
   return arr;
 }
 
@@ -93,19 +97,21 @@ record_real_fetch_with_type (JaskelRecord *self, GType requested, gint field, GV
   jaskel_record_fetch (self, field, &v, &err);
   if (JASKEL_PROPAGATE (error, err))
     return;
-  if (G_VALUE_TYPE (&v) == requested || G_VALUE_HOLDS (&v, requested)) {
-    *result = v;
-    return;
-  }
+  if (G_VALUE_TYPE (&v) == requested || G_VALUE_HOLDS (&v, requested))
+    {
+      *result = v;
+      return;
+    }
   GValue t = G_VALUE_INIT;
   g_value_init (&t, requested);
-  if (g_value_transform (&v, &t)) {
-    g_value_unset (&v);
-    *result = t;
-    return;
-  }
+  if (g_value_transform (&v, &t))
+    {
+      g_value_unset (&v);
+      *result = t;
+      return;
+    }
   g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Unable to transform %s to %s.",
-               g_type_name (G_VALUE_TYPE (&v)), g_type_name (requested));
+      g_type_name (G_VALUE_TYPE (&v)), g_type_name (requested));
   g_value_unset (&t);
   g_value_unset (&v);
 }
@@ -172,11 +178,12 @@ record_real_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **e
     return NULL;
   GByteArray *a = (GByteArray *) g_value_get_boxed (&v);
   guint8 *r = NULL;
-  if (a != NULL && a->data != NULL && a->len > 0) {
-    r = (guint8 *) g_memdup2 (a->data, a->len);
-    if (length)
-      *length = (gint) a->len;
-  }
+  if (a != NULL && a->data != NULL && a->len > 0)
+    {
+      r = (guint8 *) g_memdup2 (a->data, a->len);
+      if (length)
+        *length = (gint) a->len;
+    }
   g_value_unset (&v);
   return r;
 }
@@ -187,18 +194,18 @@ record_real_fetch_time_t (JaskelRecord *self, gint field, GError **error)
   return jaskel_record_fetch_int64 (self, field, error);
 }
 
-#define NAME_FORM(ret, fn, fetchfn, zero)                                          \
-  static ret fn (JaskelRecord *self, const gchar *field, GError **error)           \
-  {                                                                                \
-    g_return_val_if_fail (field != NULL, zero);                                    \
-    GError *err = NULL;                                                            \
-    gint idx = jaskel_record_field_index (self, field, &err);                      \
-    if (JASKEL_PROPAGATE (error, err))                                             \
-      return zero;                                                                 \
-    ret r = fetchfn (self, idx, &err);                                             \
-    if (JASKEL_PROPAGATE (error, err))                                             \
-      return zero;                                                                 \
-    return r;                                                                      \
+#define NAME_FORM(ret, fn, fetchfn, zero)                                \
+  static ret fn (JaskelRecord *self, const gchar *field, GError **error) \
+  {                                                                      \
+    g_return_val_if_fail (field != NULL, zero);                          \
+    GError *err = NULL;                                                  \
+    gint idx = jaskel_record_field_index (self, field, &err);            \
+    if (JASKEL_PROPAGATE (error, err))                                   \
+      return zero;                                                       \
+    ret r = fetchfn (self, idx, &err);                                   \
+    if (JASKEL_PROPAGATE (error, err))                                   \
+      return zero;                                                       \
+    return r;                                                            \
   }
 
 NAME_FORM (gchar *, record_real_get_string, jaskel_record_fetch_string, NULL)
@@ -243,73 +250,165 @@ jaskel_record_default_init (JaskelRecordInterface *iface)
   iface->get_blob = record_real_get_blob;
   iface->fetch_time_t = record_real_fetch_time_t;
   iface->get_time_t = record_real_get_time_t;
-  g_object_interface_install_property (iface,
-      g_param_spec_int ("field-count", "field-count", "field-count", G_MININT, G_MAXINT, 0,
-                        (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+  g_object_interface_install_property (
+      iface, g_param_spec_int ("field-count", "field-count", "field-count", G_MININT, G_MAXINT, 0,
+                 (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 }
 
 /* Dispatchers. */
-gchar *jaskel_record_field_name (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->field_name (self, field, error); }
-gint jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->field_index (self, field, error); }
-gchar **jaskel_record_field_names (JaskelRecord *self, gint *length)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->field_names (self, length); }
-GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, G_TYPE_INVALID); return RI (self)->field_type (self, field, error); }
-void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error)
-{ g_return_if_fail (self != NULL);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) { jaskel_query_result_record_fetch (self, field, result, error); return; }
-  RI (self)->fetch (self, field, result, error); }
-GValue *jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->get (self, field, error); }
-JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->fetch_foreign_row (self, field, error); }
-JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->get_foreign_row (self, field, error); }
-GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->fetch_row (self, error); }
-void jaskel_record_fetch_with_type (JaskelRecord *self, GType t, gint field, GValue *result, GError **error)
-{ g_return_if_fail (self != NULL); RI (self)->fetch_with_type (self, t, field, result, error); }
-gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_string (self, field, error);
-  return RI (self)->fetch_string (self, field, error); }
-gchar *jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->get_string (self, field, error); }
-gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_int (self, field, error);
-  return RI (self)->fetch_int (self, field, error); }
-gint jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->get_int (self, field, error); }
-gint64 jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_int64 (self, field, error);
-  return RI (self)->fetch_int64 (self, field, error); }
-gint64 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->get_int64 (self, field, error); }
-gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0.0);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_double (self, field, error);
-  return RI (self)->fetch_double (self, field, error); }
-gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0.0); return RI (self)->get_double (self, field, error); }
-guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error)
+gchar *
+jaskel_record_field_name (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->field_name (self, field, error);
+}
+gint
+jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return RI (self)->field_index (self, field, error);
+}
+gchar **
+jaskel_record_field_names (JaskelRecord *self, gint *length)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->field_names (self, length);
+}
+GType
+jaskel_record_field_type (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, G_TYPE_INVALID);
+  return RI (self)->field_type (self, field, error);
+}
+void
+jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
+    {
+      jaskel_query_result_record_fetch (self, field, result, error);
+      return;
+    }
+  RI (self)->fetch (self, field, result, error);
+}
+GValue *
+jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->get (self, field, error);
+}
+JaskelRow *
+jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->fetch_foreign_row (self, field, error);
+}
+JaskelRow *
+jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->get_foreign_row (self, field, error);
+}
+GValueArray *
+jaskel_record_fetch_row (JaskelRecord *self, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->fetch_row (self, error);
+}
+void
+jaskel_record_fetch_with_type (JaskelRecord *self, GType t, gint field, GValue *result, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  RI (self)->fetch_with_type (self, t, field, result, error);
+}
+gchar *
+jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
+    return jaskel_query_result_record_fetch_string (self, field, error);
+  return RI (self)->fetch_string (self, field, error);
+}
+gchar *
+jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->get_string (self, field, error);
+}
+gint
+jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
+    return jaskel_query_result_record_fetch_int (self, field, error);
+  return RI (self)->fetch_int (self, field, error);
+}
+gint
+jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return RI (self)->get_int (self, field, error);
+}
+gint64
+jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
+    return jaskel_query_result_record_fetch_int64 (self, field, error);
+  return RI (self)->fetch_int64 (self, field, error);
+}
+gint64
+jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return RI (self)->get_int64 (self, field, error);
+}
+gdouble
+jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0.0);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
+    return jaskel_query_result_record_fetch_double (self, field, error);
+  return RI (self)->fetch_double (self, field, error);
+}
+gdouble
+jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0.0);
+  return RI (self)->get_double (self, field, error);
+}
+guint8 *
+jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
   if (JASKEL_IS_EXACT_QUERY_RESULT (self))
     return jaskel_query_result_record_fetch_blob (self, field, length, error);
   return RI (self)->fetch_blob (self, field, length, error);
 }
-guint8 *jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->get_blob (self, field, length, error); }
-gint64 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->fetch_time_t (self, field, error); }
-gint64 jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->get_time_t (self, field, error); }
-gint jaskel_record_get_field_count (JaskelRecord *self)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->get_field_count (self); }
+guint8 *
+jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return RI (self)->get_blob (self, field, length, error);
+}
+gint64
+jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return RI (self)->fetch_time_t (self, field, error);
+}
+gint64
+jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return RI (self)->get_time_t (self, field, error);
+}
+gint
+jaskel_record_get_field_count (JaskelRecord *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return RI (self)->get_field_count (self);
+}
 
 /* ---- JaskelRecordSet ---- */
 
@@ -360,10 +459,11 @@ mut_real_put_null (JaskelMutableRecord *self, gint field, GError **error)
 static void
 mut_real_put_string (JaskelMutableRecord *self, gint field, const gchar *value, GError **error)
 {
-  if (value == NULL) {
-    jaskel_mutable_record_put_null (self, field, error);
-    return;
-  }
+  if (value == NULL)
+    {
+      jaskel_mutable_record_put_null (self, field, error);
+      return;
+    }
   GValue v = G_VALUE_INIT;
   g_value_init (&v, G_TYPE_STRING);
   g_value_set_string (&v, value);
@@ -426,25 +526,54 @@ name_index (JaskelMutableRecord *self, const gchar *field, gint *idx, GError **e
 
 static void
 mut_real_set_string (JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error)
-{ gint i; if (name_index (self, field, &i, error)) jaskel_mutable_record_put_string (self, i, value, error); }
+{
+  gint i;
+  if (name_index (self, field, &i, error))
+    jaskel_mutable_record_put_string (self, i, value, error);
+}
 static void
 mut_real_set_null (JaskelMutableRecord *self, const gchar *field, GError **error)
-{ gint i; if (name_index (self, field, &i, error)) jaskel_mutable_record_put_null (self, i, error); }
+{
+  gint i;
+  if (name_index (self, field, &i, error))
+    jaskel_mutable_record_put_null (self, i, error);
+}
 static void
 mut_real_set_int (JaskelMutableRecord *self, const gchar *field, gint value, GError **error)
-{ gint i; if (name_index (self, field, &i, error)) jaskel_mutable_record_put_int (self, i, value, error); }
+{
+  gint i;
+  if (name_index (self, field, &i, error))
+    jaskel_mutable_record_put_int (self, i, value, error);
+}
 static void
 mut_real_set_int64 (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
-{ gint i; if (name_index (self, field, &i, error)) jaskel_mutable_record_put_int64 (self, i, value, error); }
+{
+  gint i;
+  if (name_index (self, field, &i, error))
+    jaskel_mutable_record_put_int64 (self, i, value, error);
+}
 static void
 mut_real_set_double (JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error)
-{ gint i; if (name_index (self, field, &i, error)) jaskel_mutable_record_put_double (self, i, value, error); }
+{
+  gint i;
+  if (name_index (self, field, &i, error))
+    jaskel_mutable_record_put_double (self, i, value, error);
+}
 static void
-mut_real_set_blob (JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error)
-{ gint i; if (name_index (self, field, &i, error)) jaskel_mutable_record_put_blob (self, i, value, length, error); }
+mut_real_set_blob (
+    JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error)
+{
+  gint i;
+  if (name_index (self, field, &i, error))
+    jaskel_mutable_record_put_blob (self, i, value, length, error);
+}
 static void
 mut_real_set_time_t (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
-{ gint i; if (name_index (self, field, &i, error)) jaskel_mutable_record_put_time_t (self, i, value, error); }
+{
+  gint i;
+  if (name_index (self, field, &i, error))
+    jaskel_mutable_record_put_time_t (self, i, value, error);
+}
 
 static void
 jaskel_mutable_record_default_init (JaskelMutableRecordInterface *iface)
@@ -466,42 +595,118 @@ jaskel_mutable_record_default_init (JaskelMutableRecordInterface *iface)
   iface->set_time_t = mut_real_set_time_t;
 }
 
-void jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put (self, field, value, error); }
-void jaskel_mutable_record_set (JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set (self, field, value, error); }
-void jaskel_mutable_record_put_string (JaskelMutableRecord *self, gint field, const gchar *value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put_string (self, field, value, error); }
-void jaskel_mutable_record_set_string (JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set_string (self, field, value, error); }
-void jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put_null (self, field, error); }
-void jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set_null (self, field, error); }
-void jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put_int (self, field, value, error); }
-void jaskel_mutable_record_set_int (JaskelMutableRecord *self, const gchar *field, gint value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set_int (self, field, value, error); }
-void jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put_int64 (self, field, value, error); }
-void jaskel_mutable_record_set_int64 (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set_int64 (self, field, value, error); }
-void jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put_double (self, field, value, error); }
-void jaskel_mutable_record_set_double (JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set_double (self, field, value, error); }
-void jaskel_mutable_record_put_blob (JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put_blob (self, field, value, length, error); }
-void jaskel_mutable_record_set_blob (JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set_blob (self, field, value, length, error); }
-void jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->put_time_t (self, field, value, error); }
-void jaskel_mutable_record_set_time_t (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->set_time_t (self, field, value, error); }
-void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->save (self, error); }
-void jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error)
-{ g_return_if_fail (self != NULL); MI (self)->delete_ (self, error); }
+void
+jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put (self, field, value, error);
+}
+void
+jaskel_mutable_record_set (JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set (self, field, value, error);
+}
+void
+jaskel_mutable_record_put_string (JaskelMutableRecord *self, gint field, const gchar *value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put_string (self, field, value, error);
+}
+void
+jaskel_mutable_record_set_string (
+    JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set_string (self, field, value, error);
+}
+void
+jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put_null (self, field, error);
+}
+void
+jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set_null (self, field, error);
+}
+void
+jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put_int (self, field, value, error);
+}
+void
+jaskel_mutable_record_set_int (JaskelMutableRecord *self, const gchar *field, gint value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set_int (self, field, value, error);
+}
+void
+jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put_int64 (self, field, value, error);
+}
+void
+jaskel_mutable_record_set_int64 (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set_int64 (self, field, value, error);
+}
+void
+jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put_double (self, field, value, error);
+}
+void
+jaskel_mutable_record_set_double (
+    JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set_double (self, field, value, error);
+}
+void
+jaskel_mutable_record_put_blob (
+    JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put_blob (self, field, value, length, error);
+}
+void
+jaskel_mutable_record_set_blob (
+    JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set_blob (self, field, value, length, error);
+}
+void
+jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->put_time_t (self, field, value, error);
+}
+void
+jaskel_mutable_record_set_time_t (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->set_time_t (self, field, value, error);
+}
+void
+jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->save (self, error);
+}
+void
+jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  MI (self)->delete_ (self, error);
+}
 
 /* ---- JaskelCursor ---- */
 
@@ -511,12 +716,24 @@ jaskel_cursor_default_init (JaskelCursorInterface *iface)
   (void) iface;
 }
 
-gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error)
-{ g_return_val_if_fail (self != NULL, FALSE); return JASKEL_CURSOR_GET_IFACE (self)->previous (self, error); }
-GObject *jaskel_cursor_get (JaskelCursor *self, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return JASKEL_CURSOR_GET_IFACE (self)->get (self, error); }
-gboolean jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **error)
-{ g_return_val_if_fail (self != NULL, FALSE); return JASKEL_CURSOR_GET_IFACE (self)->move_to (self, offset, error); }
+gboolean
+jaskel_cursor_previous (JaskelCursor *self, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return JASKEL_CURSOR_GET_IFACE (self)->previous (self, error);
+}
+GObject *
+jaskel_cursor_get (JaskelCursor *self, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return JASKEL_CURSOR_GET_IFACE (self)->get (self, error);
+}
+gboolean
+jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return JASKEL_CURSOR_GET_IFACE (self)->move_to (self, offset, error);
+}
 
 void
 jaskel_cursor_first (JaskelCursor *self, GError **error)
@@ -529,10 +746,11 @@ void
 jaskel_cursor_last (JaskelCursor *self, GError **error)
 {
   g_return_if_fail (self != NULL);
-  for (;;) {
-    GError *err = NULL;
-    gboolean more = jaskel_record_set_next (JASKEL_RECORD_SET (self), &err);
-    if (JASKEL_PROPAGATE (error, err) || !more)
-      return;
-  }
+  for (;;)
+    {
+      GError *err = NULL;
+      gboolean more = jaskel_record_set_next (JASKEL_RECORD_SET (self), &err);
+      if (JASKEL_PROPAGATE (error, err) || !more)
+        return;
+    }
 }

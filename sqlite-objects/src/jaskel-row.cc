@@ -20,8 +20,8 @@ static void jaskel_row_record_init (JaskelRecordInterface *iface);
 static void jaskel_row_mutable_record_init (JaskelMutableRecordInterface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (JaskelRow, jaskel_row, G_TYPE_OBJECT,
-                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD, jaskel_row_record_init)
-                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_MUTABLE_RECORD, jaskel_row_mutable_record_init))
+    G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD, jaskel_row_record_init)
+        G_IMPLEMENT_INTERFACE (JASKEL_TYPE_MUTABLE_RECORD, jaskel_row_mutable_record_init))
 
 enum { PROP_0, PROP_TABLE, PROP_AUTO_SAVE, PROP_ID, PROP_FIELD_COUNT, PROP_ENABLE_CACHE };
 enum { SIG_CHANGED, SIG_DELETED, SIG_FIELD_CHANGED, N_SIGNALS };
@@ -69,13 +69,14 @@ on_enable_cache_notify (GObject *obj, GParamSpec *pspec, gpointer data)
   JaskelRow *self = JASKEL_ROW (obj);
   GError *err = NULL;
   jaskel_row_update_cache (self, &err);
-  if (err) {
-    if (err->domain == JASKEL_ERROR)
-      jaskel_warning ("Unable to %s cache: %s", self->enable_cache ? "enable" : "disable", err->message);
-    else
-      jaskel_log_uncaught (err);
-    g_error_free (err);
-  }
+  if (err)
+    {
+      if (err->domain == JASKEL_ERROR)
+        jaskel_warning ("Unable to %s cache: %s", self->enable_cache ? "enable" : "disable", err->message);
+      else
+        jaskel_log_uncaught (err);
+      g_error_free (err);
+    }
 }
 
 static void
@@ -98,17 +99,19 @@ jaskel_row_constructed (GObject *obj)
     return;
   if (self->id != 0)
     jaskel_table_register_row (self->table, self);
-  if (self->enable_cache) {
-    GError *err = NULL;
-    jaskel_row_update_cache (self, &err);
-    if (err) {
-      if (err->domain == JASKEL_ERROR)
-        jaskel_warning ("Unable to initialize cache: %s", err->message);
-      else
-        jaskel_log_uncaught (err);
-      g_error_free (err);
+  if (self->enable_cache)
+    {
+      GError *err = NULL;
+      jaskel_row_update_cache (self, &err);
+      if (err)
+        {
+          if (err->domain == JASKEL_ERROR)
+            jaskel_warning ("Unable to initialize cache: %s", err->message);
+          else
+            jaskel_log_uncaught (err);
+          g_error_free (err);
+        }
     }
-  }
   g_signal_connect (self, "changed", G_CALLBACK (on_changed), NULL);
   g_signal_connect (self, "notify::enable-cache", G_CALLBACK (on_enable_cache_notify), NULL);
 }
@@ -117,18 +120,21 @@ static void
 jaskel_row_dispose (GObject *obj)
 {
   JaskelRow *self = JASKEL_ROW (obj);
-  if (!self->disposed && self->table != NULL) {
-    self->disposed = TRUE;
-    if (self->auto_save) {
-      GError *err = NULL;
-      jaskel_mutable_record_save (JASKEL_MUTABLE_RECORD (self), &err);
-      if (err) {
-        jaskel_log_uncaught (err);
-        g_error_free (err);
-      }
+  if (!self->disposed && self->table != NULL)
+    {
+      self->disposed = TRUE;
+      if (self->auto_save)
+        {
+          GError *err = NULL;
+          jaskel_mutable_record_save (JASKEL_MUTABLE_RECORD (self), &err);
+          if (err)
+            {
+              jaskel_log_uncaught (err);
+              g_error_free (err);
+            }
+        }
+      jaskel_table_unregister_row (self->table, self);
     }
-    jaskel_table_unregister_row (self->table, self);
-  }
   G_OBJECT_CLASS (jaskel_row_parent_class)->dispose (obj);
 }
 
@@ -149,32 +155,52 @@ static void
 jaskel_row_get_property (GObject *obj, guint id, GValue *value, GParamSpec *pspec)
 {
   JaskelRow *self = JASKEL_ROW (obj);
-  switch (id) {
-  case PROP_TABLE: g_value_set_object (value, self->table); break;
-  case PROP_AUTO_SAVE: g_value_set_boolean (value, self->auto_save); break;
-  case PROP_ID: g_value_set_int64 (value, self->id); break;
-  case PROP_FIELD_COUNT: g_value_set_int (value, self->table ? jaskel_table_get_field_count (self->table) : 0); break;
-  case PROP_ENABLE_CACHE: g_value_set_boolean (value, self->enable_cache); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_TABLE:
+      g_value_set_object (value, self->table);
+      break;
+    case PROP_AUTO_SAVE:
+      g_value_set_boolean (value, self->auto_save);
+      break;
+    case PROP_ID:
+      g_value_set_int64 (value, self->id);
+      break;
+    case PROP_FIELD_COUNT:
+      g_value_set_int (value, self->table ? jaskel_table_get_field_count (self->table) : 0);
+      break;
+    case PROP_ENABLE_CACHE:
+      g_value_set_boolean (value, self->enable_cache);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
 jaskel_row_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
   JaskelRow *self = JASKEL_ROW (obj);
-  switch (id) {
-  case PROP_TABLE: self->table = (JaskelTable *) g_value_dup_object (value); break;
-  case PROP_AUTO_SAVE: jaskel_row_set_auto_save (self, g_value_get_boolean (value)); break;
-  case PROP_ID: self->id = g_value_get_int64 (value); break;
-  case PROP_ENABLE_CACHE:
-    if (self->constructing)
-      self->enable_cache = g_value_get_boolean (value);
-    else
-      jaskel_row_set_enable_cache (self, g_value_get_boolean (value));
-    break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_TABLE:
+      self->table = (JaskelTable *) g_value_dup_object (value);
+      break;
+    case PROP_AUTO_SAVE:
+      jaskel_row_set_auto_save (self, g_value_get_boolean (value));
+      break;
+    case PROP_ID:
+      self->id = g_value_get_int64 (value);
+      break;
+    case PROP_ENABLE_CACHE:
+      if (self->constructing)
+        self->enable_cache = g_value_get_boolean (value);
+      else
+        jaskel_row_set_enable_cache (self, g_value_get_boolean (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -187,20 +213,24 @@ jaskel_row_class_init (JaskelRowClass *klass)
   oc->get_property = jaskel_row_get_property;
   oc->set_property = jaskel_row_set_property;
   const GParamFlags RWC = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (oc, PROP_TABLE, g_param_spec_object ("table", NULL, NULL, JASKEL_TYPE_TABLE, RWC));
+  g_object_class_install_property (
+      oc, PROP_TABLE, g_param_spec_object ("table", NULL, NULL, JASKEL_TYPE_TABLE, RWC));
   g_object_class_install_property (oc, PROP_AUTO_SAVE,
       g_param_spec_boolean ("auto-save", NULL, NULL, TRUE,
-                            (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY)));
-  g_object_class_install_property (oc, PROP_ID, g_param_spec_int64 ("id", NULL, NULL, G_MININT64, G_MAXINT64, 0, RWC));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY)));
+  g_object_class_install_property (
+      oc, PROP_ID, g_param_spec_int64 ("id", NULL, NULL, G_MININT64, G_MAXINT64, 0, RWC));
   g_object_class_override_property (oc, PROP_FIELD_COUNT, "field-count");
   g_object_class_install_property (oc, PROP_ENABLE_CACHE,
       g_param_spec_boolean ("enable-cache", NULL, NULL, TRUE,
-                            (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS |
-                                           G_PARAM_EXPLICIT_NOTIFY)));
-  signals[SIG_CHANGED] = g_signal_new ("changed", JASKEL_TYPE_ROW, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
-  signals[SIG_DELETED] = g_signal_new ("deleted", JASKEL_TYPE_ROW, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
-  signals[SIG_FIELD_CHANGED] = g_signal_new ("field_changed", JASKEL_TYPE_ROW, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL,
-                                             G_TYPE_NONE, 1, G_TYPE_INT);
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS
+                         | G_PARAM_EXPLICIT_NOTIFY)));
+  signals[SIG_CHANGED]
+      = g_signal_new ("changed", JASKEL_TYPE_ROW, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+  signals[SIG_DELETED]
+      = g_signal_new ("deleted", JASKEL_TYPE_ROW, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 0);
+  signals[SIG_FIELD_CHANGED] = g_signal_new (
+      "field_changed", JASKEL_TYPE_ROW, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_INT);
 }
 
 JaskelRow *
@@ -210,14 +240,30 @@ jaskel_row_new (JaskelTable *table, gint64 id)
   return (JaskelRow *) g_object_new (JASKEL_TYPE_ROW, "table", table, "id", id, NULL);
 }
 
-JaskelTable *jaskel_row_get_table (JaskelRow *self)
-{ g_return_val_if_fail (self != NULL, NULL); return self->table; }
-gint64 jaskel_row_get_id (JaskelRow *self)
-{ g_return_val_if_fail (self != NULL, 0); return self->id; }
-gboolean jaskel_row_get_auto_save (JaskelRow *self)
-{ g_return_val_if_fail (self != NULL, FALSE); return self->auto_save; }
-gboolean jaskel_row_get_enable_cache (JaskelRow *self)
-{ g_return_val_if_fail (self != NULL, FALSE); return self->enable_cache; }
+JaskelTable *
+jaskel_row_get_table (JaskelRow *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->table;
+}
+gint64
+jaskel_row_get_id (JaskelRow *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  return self->id;
+}
+gboolean
+jaskel_row_get_auto_save (JaskelRow *self)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return self->auto_save;
+}
+gboolean
+jaskel_row_get_enable_cache (JaskelRow *self)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  return self->enable_cache;
+}
 
 void
 jaskel_row_set_auto_save (JaskelRow *self, gboolean value)
@@ -277,42 +323,47 @@ jaskel_row_update_cache (JaskelRow *self, GError **error)
 {
   g_return_if_fail (self != NULL);
   g_rec_mutex_lock (&self->cache_lock);
-  if (self->id == 0) {
-    g_rec_mutex_unlock (&self->cache_lock);
-    return;
-  }
-  if (!self->enable_cache) {
-    free_values (self->cache);
-    self->cache = NULL;
-    g_rec_mutex_unlock (&self->cache_lock);
-    return;
-  }
+  if (self->id == 0)
+    {
+      g_rec_mutex_unlock (&self->cache_lock);
+      return;
+    }
+  if (!self->enable_cache)
+    {
+      free_values (self->cache);
+      self->cache = NULL;
+      g_rec_mutex_unlock (&self->cache_lock);
+      return;
+    }
   GError *err = NULL;
   gint n = jaskel_table_get_field_count (self->table);
-  JaskelQueryResult *r = run_with_id (self, "SELECT * FROM `" + table_ident (self) + "` WHERE `ROWID` = :id;", true, &err);
+  JaskelQueryResult *r
+      = run_with_id (self, "SELECT * FROM `" + table_ident (self) + "` WHERE `ROWID` = :id;", true, &err);
   GValueArray *values = r ? jaskel_record_fetch_row (JASKEL_RECORD (r), &err) : NULL;
   if (r)
     g_object_unref (r);
-  if (err) {
-    g_rec_mutex_unlock (&self->cache_lock);
-    JASKEL_PROPAGATE (error, err);
-    return;
-  }
+  if (err)
+    {
+      g_rec_mutex_unlock (&self->cache_lock);
+      JASKEL_PROPAGATE (error, err);
+      return;
+    }
   if (self->cache == NULL)
     self->cache = new std::vector<GValue *> (n > 0 ? n : 0, nullptr);
   if ((gint) self->cache->size () < (gint) values->n_values)
     self->cache->resize (values->n_values, nullptr);
   std::vector<gint> changed;
-  for (guint i = 0; i < values->n_values; i++) {
-    GValue *nv = g_value_array_get_nth (values, i);
-    GValue *&slot = (*self->cache)[i];
-    if (slot != NULL && jaskel_value_equal (slot, nv))
-      continue;
-    if (slot != NULL)
-      changed.push_back ((gint) i);
-    jaskel_user_function_g_boxed_value_free (slot);
-    slot = dup_value (nv);
-  }
+  for (guint i = 0; i < values->n_values; i++)
+    {
+      GValue *nv = g_value_array_get_nth (values, i);
+      GValue *&slot = (*self->cache)[i];
+      if (slot != NULL && jaskel_value_equal (slot, nv))
+        continue;
+      if (slot != NULL)
+        changed.push_back ((gint) i);
+      jaskel_user_function_g_boxed_value_free (slot);
+      slot = dup_value (nv);
+    }
   g_value_array_free (values);
   for (gint i : changed)
     g_signal_emit (self, signals[SIG_FIELD_CHANGED], 0, i);
@@ -386,32 +437,40 @@ row_fetch (JaskelRecord *rec, gint field, GValue *result, GError **error)
   gchar *name = jaskel_table_field_name (self->table, field, &err);
   if (JASKEL_PROPAGATE (error, err))
     return;
-  if (self->pending && (size_t) field < self->pending->size () && (*self->pending)[field]) {
-    GValue *v = (*self->pending)[field];
-    g_value_init (result, G_VALUE_TYPE (v));
-    g_value_copy (v, result);
-    g_free (name);
-    return;
-  }
-  if (self->enable_cache && self->cache && (size_t) field < self->cache->size () && (*self->cache)[field]) {
-    GValue *v = (*self->cache)[field];
-    g_value_init (result, G_VALUE_TYPE (v));
-    g_value_copy (v, result);
-    g_free (name);
-    return;
-  }
-  if (self->id > 0) {
-    JaskelQueryResult *r = run_with_id (self, "SELECT `" + jaskel_quote_identifier (name) + "` FROM `" +
-                                                  table_ident (self) + "` WHERE `ROWID` = :id;", false, &err);
-    if (r) {
-      jaskel_record_fetch (JASKEL_RECORD (r), 0, result, &err);
-      g_object_unref (r);
+  if (self->pending && (size_t) field < self->pending->size () && (*self->pending)[field])
+    {
+      GValue *v = (*self->pending)[field];
+      g_value_init (result, G_VALUE_TYPE (v));
+      g_value_copy (v, result);
+      g_free (name);
+      return;
     }
-    JASKEL_PROPAGATE (error, err);
-  } else {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_MISUSE,
-                 "Cannot read field `%s` from row not persisted to database.", name);
-  }
+  if (self->enable_cache && self->cache && (size_t) field < self->cache->size () && (*self->cache)[field])
+    {
+      GValue *v = (*self->cache)[field];
+      g_value_init (result, G_VALUE_TYPE (v));
+      g_value_copy (v, result);
+      g_free (name);
+      return;
+    }
+  if (self->id > 0)
+    {
+      JaskelQueryResult *r = run_with_id (self,
+          "SELECT `" + jaskel_quote_identifier (name) + "` FROM `" + table_ident (self)
+              + "` WHERE `ROWID` = :id;",
+          false, &err);
+      if (r)
+        {
+          jaskel_record_fetch (JASKEL_RECORD (r), 0, result, &err);
+          g_object_unref (r);
+        }
+      JASKEL_PROPAGATE (error, err);
+    }
+  else
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_MISUSE,
+          "Cannot read field `%s` from row not persisted to database.", name);
+    }
   g_free (name);
 }
 
@@ -488,10 +547,11 @@ row_put (JaskelMutableRecord *rec, gint field, const GValue *value, GError **err
   g_return_if_fail (value != NULL);
   JaskelRow *self = JASKEL_ROW (rec);
   gint n = jaskel_table_get_field_count (self->table);
-  if (field < 0 || field >= n) {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid field index (%d)", field);
-    return;
-  }
+  if (field < 0 || field >= n)
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid field index (%d)", field);
+      return;
+    }
   g_rec_mutex_lock (&self->pending_lock);
   if (self->pending == NULL)
     self->pending = new std::vector<GValue *> (n, nullptr);
@@ -506,70 +566,87 @@ row_save (JaskelMutableRecord *rec, GError **error)
 {
   JaskelRow *self = JASKEL_ROW (rec);
   g_rec_mutex_lock (&self->pending_lock);
-  if (self->pending == NULL) {
-    g_rec_mutex_unlock (&self->pending_lock);
-    return;
-  }
+  if (self->pending == NULL)
+    {
+      g_rec_mutex_unlock (&self->pending_lock);
+      return;
+    }
   GError *err = NULL;
   std::vector<std::pair<std::string, GValue *>> fields;
-  for (size_t i = 0; i < self->pending->size () && err == NULL; i++) {
-    if ((*self->pending)[i] == NULL)
-      continue;
-    gchar *name = jaskel_table_field_name (self->table, (gint) i, &err);
-    if (name)
-      fields.emplace_back (name, (*self->pending)[i]);
-    g_free (name);
-  }
+  for (size_t i = 0; i < self->pending->size () && err == NULL; i++)
+    {
+      if ((*self->pending)[i] == NULL)
+        continue;
+      gchar *name = jaskel_table_field_name (self->table, (gint) i, &err);
+      if (name)
+        fields.emplace_back (name, (*self->pending)[i]);
+      g_free (name);
+    }
   std::string sql;
   bool insert = self->id <= 0;
-  if (err == NULL) {
-    if (insert) {
-      std::string cols, params;
-      for (size_t i = 0; i < fields.size (); i++) {
-        if (i) {
-          cols += ", ";
-          params += ", ";
+  if (err == NULL)
+    {
+      if (insert)
+        {
+          std::string cols, params;
+          for (size_t i = 0; i < fields.size (); i++)
+            {
+              if (i)
+                {
+                  cols += ", ";
+                  params += ", ";
+                }
+              cols += "`" + jaskel_quote_identifier (fields[i].first.c_str ()) + "`";
+              params += param_for (fields[i].first);
+            }
+          sql = "INSERT INTO `" + table_ident (self) + "` (" + cols + ") VALUES (" + params + ");";
         }
-        cols += "`" + jaskel_quote_identifier (fields[i].first.c_str ()) + "`";
-        params += param_for (fields[i].first);
-      }
-      sql = "INSERT INTO `" + table_ident (self) + "` (" + cols + ") VALUES (" + params + ");";
-    } else {
-      std::string sets;
-      for (size_t i = 0; i < fields.size (); i++) {
-        if (i)
-          sets += ", ";
-        sets += "`" + jaskel_quote_identifier (fields[i].first.c_str ()) + "` = " + param_for (fields[i].first);
-      }
-      sql = "UPDATE `" + table_ident (self) + "` SET " + sets + " WHERE `ROWID` = :ROWID;";
+      else
+        {
+          std::string sets;
+          for (size_t i = 0; i < fields.size (); i++)
+            {
+              if (i)
+                sets += ", ";
+              sets += "`" + jaskel_quote_identifier (fields[i].first.c_str ())
+                      + "` = " + param_for (fields[i].first);
+            }
+          sql = "UPDATE `" + table_ident (self) + "` SET " + sets + " WHERE `ROWID` = :ROWID;";
+        }
     }
-  }
-  JaskelQuery *q = err ? NULL : jaskel_query_new (jaskel_table_get_queryable (self->table), sql.c_str (), &err);
+  JaskelQuery *q
+      = err ? NULL : jaskel_query_new (jaskel_table_get_queryable (self->table), sql.c_str (), &err);
   /* Parameters are bound by index, in the order they were written: a
    * column name is never parsed as part of the statement text. */
   for (size_t i = 0; q && err == NULL && i < fields.size (); i++)
     jaskel_query_bind (q, (gint) i, fields[i].second, &err);
-  if (q && err == NULL) {
-    if (insert) {
-      gint64 id = jaskel_query_execute_insert (q, NULL, &err);
-      if (err == NULL) {
-        self->id = id;
-        jaskel_table_register_row (self->table, self);
-        jaskel_row_update_cache (self, &err);
-      }
-    } else {
-      jaskel_query_bind_int64 (q, (gint) fields.size (), self->id, &err);
-      JaskelQueryResult *r = err ? NULL : jaskel_query_execute (q, NULL, &err);
-      if (r)
-        g_object_unref (r);
+  if (q && err == NULL)
+    {
+      if (insert)
+        {
+          gint64 id = jaskel_query_execute_insert (q, NULL, &err);
+          if (err == NULL)
+            {
+              self->id = id;
+              jaskel_table_register_row (self->table, self);
+              jaskel_row_update_cache (self, &err);
+            }
+        }
+      else
+        {
+          jaskel_query_bind_int64 (q, (gint) fields.size (), self->id, &err);
+          JaskelQueryResult *r = err ? NULL : jaskel_query_execute (q, NULL, &err);
+          if (r)
+            g_object_unref (r);
+        }
     }
-  }
   if (q)
     g_object_unref (q);
-  if (err == NULL) {
-    free_values (self->pending);
-    self->pending = NULL;
-  }
+  if (err == NULL)
+    {
+      free_values (self->pending);
+      self->pending = NULL;
+    }
   g_rec_mutex_unlock (&self->pending_lock);
   JASKEL_PROPAGATE (error, err);
 }
@@ -580,7 +657,8 @@ row_delete (JaskelMutableRecord *rec, GError **error)
   JaskelRow *self = JASKEL_ROW (rec);
   if (self->id <= 0)
     return;
-  JaskelQueryResult *r = run_with_id (self, "DELETE FROM `" + table_ident (self) + "` WHERE `ROWID` = :id;", false, error);
+  JaskelQueryResult *r
+      = run_with_id (self, "DELETE FROM `" + table_ident (self) + "` WHERE `ROWID` = :id;", false, error);
   if (r)
     g_object_unref (r);
 }

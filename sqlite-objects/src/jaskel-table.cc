@@ -58,12 +58,13 @@ refresh_rows_at (JaskelTable *self, gint64 id)
   TablePriv *p = T_PRIV (self);
   g_rec_mutex_lock (&p->rows_lock);
   auto it = p->rows.find (id);
-  if (it != p->rows.end () && !it->second.empty () && p->queryable != NULL) {
-    JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
-    for (JaskelRow *row : it->second)
-      jaskel_database_add_step_unlock_notify_row (db, row);
-    g_object_unref (db);
-  }
+  if (it != p->rows.end () && !it->second.empty () && p->queryable != NULL)
+    {
+      JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
+      for (JaskelRow *row : it->second)
+        jaskel_database_add_step_unlock_notify_row (db, row);
+      g_object_unref (db);
+    }
   g_rec_mutex_unlock (&p->rows_lock);
 }
 
@@ -82,15 +83,21 @@ jaskel_table_queue_cache_refresh (JaskelTable *self)
 void
 jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid)
 {
-  switch (op) {
-  case SQLITE_INSERT:
-    g_signal_emit (table, table_signals[SIG_ROW_INSERTED], 0, rowid);
-    refresh_rows_at (table, rowid);
-    break;
-  case SQLITE_UPDATE: g_signal_emit (table, table_signals[SIG_ROW_MODIFIED], 0, rowid); break;
-  case SQLITE_DELETE: g_signal_emit (table, table_signals[SIG_ROW_DELETED], 0, rowid); break;
-  default: break;
-  }
+  switch (op)
+    {
+    case SQLITE_INSERT:
+      g_signal_emit (table, table_signals[SIG_ROW_INSERTED], 0, rowid);
+      refresh_rows_at (table, rowid);
+      break;
+    case SQLITE_UPDATE:
+      g_signal_emit (table, table_signals[SIG_ROW_MODIFIED], 0, rowid);
+      break;
+    case SQLITE_DELETE:
+      g_signal_emit (table, table_signals[SIG_ROW_DELETED], 0, rowid);
+      break;
+    default:
+      break;
+    }
 }
 
 static void
@@ -99,11 +106,12 @@ jaskel_table_real_row_modified (JaskelTable *self, gint64 id)
   TablePriv *p = T_PRIV (self);
   g_rec_mutex_lock (&p->rows_lock);
   auto it = p->rows.find (id);
-  if (it != p->rows.end ()) {
-    std::vector<JaskelRow *> copy = it->second;
-    for (JaskelRow *row : copy)
-      g_signal_emit (row, row_changed_signal, 0);
-  }
+  if (it != p->rows.end ())
+    {
+      std::vector<JaskelRow *> copy = it->second;
+      for (JaskelRow *row : copy)
+        g_signal_emit (row, row_changed_signal, 0);
+    }
   g_rec_mutex_unlock (&p->rows_lock);
 }
 
@@ -121,10 +129,11 @@ jaskel_table_constructed (GObject *obj)
 {
   G_OBJECT_CLASS (jaskel_table_parent_class)->constructed (obj);
   TablePriv *p = T_PRIV (obj);
-  if (p->queryable && p->name) {
-    p->db = jaskel_queryable_get_database (p->queryable);
-    jaskel_database_register_orm_table (p->db, JASKEL_TABLE (obj));
-  }
+  if (p->queryable && p->name)
+    {
+      p->db = jaskel_queryable_get_database (p->queryable);
+      jaskel_database_register_orm_table (p->db, JASKEL_TABLE (obj));
+    }
 }
 
 /* The database's registry holds no reference: the table leaves it while it
@@ -134,10 +143,11 @@ static void
 jaskel_table_dispose (GObject *obj)
 {
   TablePriv *p = T_PRIV (obj);
-  if (p->db && !p->unregistered) {
-    p->unregistered = true;
-    jaskel_database_unregister_orm_table (p->db, JASKEL_TABLE (obj));
-  }
+  if (p->db && !p->unregistered)
+    {
+      p->unregistered = true;
+      jaskel_database_unregister_orm_table (p->db, JASKEL_TABLE (obj));
+    }
   G_OBJECT_CLASS (jaskel_table_parent_class)->dispose (obj);
 }
 
@@ -145,11 +155,12 @@ static void
 jaskel_table_finalize (GObject *obj)
 {
   TablePriv *p = T_PRIV (obj);
-  if (p->db) {
-    if (!p->unregistered)
-      jaskel_database_unregister_orm_table (p->db, JASKEL_TABLE (obj));
-    g_object_unref (p->db);
-  }
+  if (p->db)
+    {
+      if (!p->unregistered)
+        jaskel_database_unregister_orm_table (p->db, JASKEL_TABLE (obj));
+      g_object_unref (p->db);
+    }
   if (p->queryable)
     g_object_unref (p->queryable);
   g_free (p->name);
@@ -165,24 +176,41 @@ jaskel_table_get_property (GObject *obj, guint id, GValue *value, GParamSpec *ps
 {
   JaskelTable *self = JASKEL_TABLE (obj);
   TablePriv *p = T_PRIV (obj);
-  switch (id) {
-  case PROP_NAME: g_value_set_string (value, p->name); break;
-  case PROP_QUERYABLE: g_value_set_object (value, p->queryable); break;
-  case PROP_FIELD_COUNT: g_value_set_int (value, jaskel_table_get_field_count (self)); break;
-  case PROP_FOREIGN_KEY_COUNT: g_value_set_int (value, jaskel_table_get_foreign_key_count (self)); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_NAME:
+      g_value_set_string (value, p->name);
+      break;
+    case PROP_QUERYABLE:
+      g_value_set_object (value, p->queryable);
+      break;
+    case PROP_FIELD_COUNT:
+      g_value_set_int (value, jaskel_table_get_field_count (self));
+      break;
+    case PROP_FOREIGN_KEY_COUNT:
+      g_value_set_int (value, jaskel_table_get_foreign_key_count (self));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
 jaskel_table_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
   TablePriv *p = T_PRIV (obj);
-  switch (id) {
-  case PROP_NAME: g_free (p->name); p->name = g_value_dup_string (value); break;
-  case PROP_QUERYABLE: p->queryable = (JaskelQueryable *) g_value_dup_object (value); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case PROP_NAME:
+      g_free (p->name);
+      p->name = g_value_dup_string (value);
+      break;
+    case PROP_QUERYABLE:
+      p->queryable = (JaskelQueryable *) g_value_dup_object (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -198,19 +226,18 @@ jaskel_table_class_init (JaskelTableClass *klass)
   const GParamFlags RWC = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   const GParamFlags RO = (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (oc, PROP_NAME, g_param_spec_string ("name", NULL, NULL, NULL, RWC));
-  g_object_class_install_property (oc, PROP_QUERYABLE,
-      g_param_spec_object ("queryable", NULL, NULL, JASKEL_TYPE_QUERYABLE, RWC));
-  g_object_class_install_property (oc, PROP_FIELD_COUNT,
-      g_param_spec_int ("field-count", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  g_object_class_install_property (
+      oc, PROP_QUERYABLE, g_param_spec_object ("queryable", NULL, NULL, JASKEL_TYPE_QUERYABLE, RWC));
+  g_object_class_install_property (
+      oc, PROP_FIELD_COUNT, g_param_spec_int ("field-count", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
   g_object_class_install_property (oc, PROP_FOREIGN_KEY_COUNT,
       g_param_spec_int ("foreign-key-count", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
-  table_signals[SIG_ROW_INSERTED] = g_signal_new ("row_inserted", JASKEL_TYPE_TABLE, G_SIGNAL_RUN_LAST, 0, NULL,
-                                                  NULL, NULL, G_TYPE_NONE, 1, G_TYPE_INT64);
-  table_signals[SIG_ROW_DELETED] = g_signal_new ("row_deleted", JASKEL_TYPE_TABLE, G_SIGNAL_RUN_LAST, 0, NULL,
-                                                 NULL, NULL, G_TYPE_NONE, 1, G_TYPE_INT64);
+  table_signals[SIG_ROW_INSERTED] = g_signal_new ("row_inserted", JASKEL_TYPE_TABLE, G_SIGNAL_RUN_LAST, 0,
+      NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_INT64);
+  table_signals[SIG_ROW_DELETED] = g_signal_new (
+      "row_deleted", JASKEL_TYPE_TABLE, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_INT64);
   table_signals[SIG_ROW_MODIFIED] = g_signal_new ("row_modified", JASKEL_TYPE_TABLE, G_SIGNAL_RUN_LAST,
-                                                  G_STRUCT_OFFSET (JaskelTableClass, row_modified), NULL, NULL, NULL,
-                                                  G_TYPE_NONE, 1, G_TYPE_INT64);
+      G_STRUCT_OFFSET (JaskelTableClass, row_modified), NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_INT64);
   g_type_class_unref (g_type_class_ref (JASKEL_TYPE_ROW));
   row_changed_signal = g_signal_lookup ("changed", JASKEL_TYPE_ROW);
 }
@@ -223,10 +250,18 @@ jaskel_table_new (JaskelQueryable *queryable, const gchar *name)
   return (JaskelTable *) g_object_new (JASKEL_TYPE_TABLE, "queryable", queryable, "name", name, NULL);
 }
 
-const gchar *jaskel_table_get_name (JaskelTable *self)
-{ g_return_val_if_fail (self != NULL, NULL); return T_PRIV (self)->name; }
-JaskelQueryable *jaskel_table_get_queryable (JaskelTable *self)
-{ g_return_val_if_fail (self != NULL, NULL); return T_PRIV (self)->queryable; }
+const gchar *
+jaskel_table_get_name (JaskelTable *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return T_PRIV (self)->name;
+}
+JaskelQueryable *
+jaskel_table_get_queryable (JaskelTable *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return T_PRIV (self)->queryable;
+}
 
 /* ---- Metadata ---- */
 
@@ -235,39 +270,42 @@ load_fields (JaskelTable *self, GError **error)
 {
   TablePriv *p = T_PRIV (self);
   g_rec_mutex_lock (&p->fields_lock);
-  if (p->fields_loaded) {
-    g_rec_mutex_unlock (&p->fields_lock);
-    return TRUE;
-  }
+  if (p->fields_loaded)
+    {
+      g_rec_mutex_unlock (&p->fields_lock);
+      return TRUE;
+    }
   p->fields_loaded = true;
   std::string sql = "PRAGMA table_info (`" + jaskel_quote_identifier (p->name) + "`);";
   GError *err = NULL;
   JaskelQuery *q = jaskel_query_new (p->queryable, sql.c_str (), &err);
   JaskelQueryResult *r = q ? jaskel_query_execute (q, NULL, &err) : NULL;
-  while (r && err == NULL && !jaskel_query_result_get_finished (r)) {
-    JaskelRecord *rec = JASKEL_RECORD (r);
-    FieldInfo f;
-    f.index = jaskel_record_fetch_int (rec, 0, &err);
-    gchar *name = err ? NULL : jaskel_record_fetch_string (rec, 1, &err);
-    gchar *aff = err ? NULL : jaskel_record_fetch_string (rec, 2, &err);
-    gint nn = err ? 0 : jaskel_record_fetch_int (rec, 3, &err);
-    if (err == NULL) {
-      f.name = name ? name : "";
-      f.affinity = aff ? aff : "";
-      f.not_null = nn > 0;
-      auto pos = p->fields.begin ();
-      while (pos != p->fields.end () && pos->index <= f.index)
-        ++pos;
-      p->fields.insert (pos, f);
-      p->field_map.clear ();
-      for (size_t i = 0; i < p->fields.size (); i++)
-        p->field_map[p->fields[i].name] = (gint) i;
+  while (r && err == NULL && !jaskel_query_result_get_finished (r))
+    {
+      JaskelRecord *rec = JASKEL_RECORD (r);
+      FieldInfo f;
+      f.index = jaskel_record_fetch_int (rec, 0, &err);
+      gchar *name = err ? NULL : jaskel_record_fetch_string (rec, 1, &err);
+      gchar *aff = err ? NULL : jaskel_record_fetch_string (rec, 2, &err);
+      gint nn = err ? 0 : jaskel_record_fetch_int (rec, 3, &err);
+      if (err == NULL)
+        {
+          f.name = name ? name : "";
+          f.affinity = aff ? aff : "";
+          f.not_null = nn > 0;
+          auto pos = p->fields.begin ();
+          while (pos != p->fields.end () && pos->index <= f.index)
+            ++pos;
+          p->fields.insert (pos, f);
+          p->field_map.clear ();
+          for (size_t i = 0; i < p->fields.size (); i++)
+            p->field_map[p->fields[i].name] = (gint) i;
+        }
+      g_free (name);
+      g_free (aff);
+      if (err == NULL)
+        jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
     }
-    g_free (name);
-    g_free (aff);
-    if (err == NULL)
-      jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
-  }
   if (r)
     g_object_unref (r);
   if (q)
@@ -281,39 +319,42 @@ load_fks (JaskelTable *self, GError **error)
 {
   TablePriv *p = T_PRIV (self);
   g_rec_mutex_lock (&p->fks_lock);
-  if (p->fks_loaded) {
-    g_rec_mutex_unlock (&p->fks_lock);
-    return TRUE;
-  }
+  if (p->fks_loaded)
+    {
+      g_rec_mutex_unlock (&p->fks_lock);
+      return TRUE;
+    }
   p->fks_loaded = true;
   std::string sql = "PRAGMA foreign_key_list (`" + jaskel_quote_identifier (p->name) + "`);";
   GError *err = NULL;
   JaskelQuery *q = jaskel_query_new (p->queryable, sql.c_str (), &err);
   JaskelQueryResult *r = q ? jaskel_query_execute (q, NULL, &err) : NULL;
-  while (r && err == NULL && !jaskel_query_result_get_finished (r)) {
-    JaskelRecord *rec = JASKEL_RECORD (r);
-    ForeignKeyInfo k;
-    k.id = jaskel_record_fetch_int (rec, 0, &err);
-    k.seq = err ? 0 : jaskel_record_fetch_int (rec, 1, &err);
-    gchar *t = err ? NULL : jaskel_record_fetch_string (rec, 2, &err);
-    gchar *from = err ? NULL : jaskel_record_fetch_string (rec, 3, &err);
-    gchar *to = err ? NULL : jaskel_record_fetch_string (rec, 4, &err);
-    if (err == NULL) {
-      k.table = t ? t : "";
-      k.from = from ? from : "";
-      k.to = to ? to : "";
-      auto pos = p->fks.begin ();
-      while (pos != p->fks.end () && pos->id <= k.id)
-        ++pos;
-      p->fks.insert (pos, k);
-      p->fk_map[k.from] = k.id;
+  while (r && err == NULL && !jaskel_query_result_get_finished (r))
+    {
+      JaskelRecord *rec = JASKEL_RECORD (r);
+      ForeignKeyInfo k;
+      k.id = jaskel_record_fetch_int (rec, 0, &err);
+      k.seq = err ? 0 : jaskel_record_fetch_int (rec, 1, &err);
+      gchar *t = err ? NULL : jaskel_record_fetch_string (rec, 2, &err);
+      gchar *from = err ? NULL : jaskel_record_fetch_string (rec, 3, &err);
+      gchar *to = err ? NULL : jaskel_record_fetch_string (rec, 4, &err);
+      if (err == NULL)
+        {
+          k.table = t ? t : "";
+          k.from = from ? from : "";
+          k.to = to ? to : "";
+          auto pos = p->fks.begin ();
+          while (pos != p->fks.end () && pos->id <= k.id)
+            ++pos;
+          p->fks.insert (pos, k);
+          p->fk_map[k.from] = k.id;
+        }
+      g_free (t);
+      g_free (from);
+      g_free (to);
+      if (err == NULL)
+        jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
     }
-    g_free (t);
-    g_free (from);
-    g_free (to);
-    if (err == NULL)
-      jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
-  }
   if (r)
     g_object_unref (r);
   if (q)
@@ -327,11 +368,12 @@ jaskel_table_get_field_count (JaskelTable *self)
 {
   g_return_val_if_fail (self != NULL, 0);
   GError *err = NULL;
-  if (!load_fields (self, &err)) {
-    jaskel_critical ("Unable to get number of fields: %s (%d)", err->message, err->code);
-    g_error_free (err);
-    return -1;
-  }
+  if (!load_fields (self, &err))
+    {
+      jaskel_critical ("Unable to get number of fields: %s (%d)", err->message, err->code);
+      g_error_free (err);
+      return -1;
+    }
   return (gint) T_PRIV (self)->fields.size ();
 }
 
@@ -340,11 +382,12 @@ jaskel_table_get_foreign_key_count (JaskelTable *self)
 {
   g_return_val_if_fail (self != NULL, 0);
   GError *err = NULL;
-  if (!load_fks (self, &err)) {
-    jaskel_critical ("Unable to get number of foreign keys: %s (%d)", err->message, err->code);
-    g_error_free (err);
-    return -1;
-  }
+  if (!load_fks (self, &err))
+    {
+      jaskel_critical ("Unable to get number of foreign keys: %s (%d)", err->message, err->code);
+      g_error_free (err);
+      return -1;
+    }
   return (gint) T_PRIV (self)->fks.size ();
 }
 
@@ -354,10 +397,11 @@ field_at (JaskelTable *self, gint field, GError **error)
   if (!load_fields (self, error))
     return NULL;
   TablePriv *p = T_PRIV (self);
-  if (field < 0 || (size_t) field >= p->fields.size ()) {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid field index (%d)", field);
-    return NULL;
-  }
+  if (field < 0 || (size_t) field >= p->fields.size ())
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid field index (%d)", field);
+      return NULL;
+    }
   return &p->fields[field];
 }
 
@@ -367,10 +411,11 @@ fk_at (JaskelTable *self, gint fk, GError **error)
   if (!load_fks (self, error))
     return NULL;
   TablePriv *p = T_PRIV (self);
-  if (fk < 0 || (size_t) fk >= p->fks.size ()) {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid foreign key index (%d)", fk);
-    return NULL;
-  }
+  if (fk < 0 || (size_t) fk >= p->fks.size ())
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid foreign key index (%d)", fk);
+      return NULL;
+    }
   return &p->fks[fk];
 }
 
@@ -391,10 +436,11 @@ jaskel_table_field_index (JaskelTable *self, const gchar *field, GError **error)
     return 0;
   TablePriv *p = T_PRIV (self);
   auto it = p->field_map.find (field);
-  if (it == p->field_map.end ()) {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid field name (`%s')", field);
-    return 0;
-  }
+  if (it == p->field_map.end ())
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid field name (`%s')", field);
+      return 0;
+    }
   return it->second;
 }
 
@@ -425,10 +471,11 @@ jaskel_table_foreign_key_index (JaskelTable *self, const gchar *field, GError **
     return 0;
   TablePriv *p = T_PRIV (self);
   auto it = p->fk_map.find (field);
-  if (it == p->fk_map.end ()) {
-    g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid foreign key name (`%s')", field);
-    return 0;
-  }
+  if (it == p->fk_map.end ())
+    {
+      g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, "Invalid foreign key name (`%s')", field);
+      return 0;
+    }
   return it->second;
 }
 
@@ -503,14 +550,16 @@ jaskel_table_unregister_row (JaskelTable *self, JaskelRow *row)
   TablePriv *p = T_PRIV (self);
   g_rec_mutex_lock (&p->rows_lock);
   auto it = p->rows.find (jaskel_row_get_id (row));
-  if (it != p->rows.end ()) {
-    auto &seq = it->second;
-    for (auto s = seq.begin (); s != seq.end (); ++s)
-      if (*s == row) {
-        seq.erase (s);
-        break;
-      }
-  }
+  if (it != p->rows.end ())
+    {
+      auto &seq = it->second;
+      for (auto s = seq.begin (); s != seq.end (); ++s)
+        if (*s == row)
+          {
+            seq.erase (s);
+            break;
+          }
+    }
   g_rec_mutex_unlock (&p->rows_lock);
 }
 
@@ -521,8 +570,9 @@ jaskel_table_register_notify_triggers (JaskelTable *self, GError **error)
   TablePriv *p = T_PRIV (self);
   std::string ident = jaskel_quote_identifier (p->name);
   gchar *lit = jaskel_escape_string (p->name);
-  std::string sql = "CREATE TEMPORARY TRIGGER IF NOT EXISTS `__Jaskel_" + ident + "_update_notifier` AFTER UPDATE ON `" +
-                    ident + "` FOR EACH ROW BEGIN SELECT __Jaskel_notify (1, '" + lit + "', `OLD`.`ROWID`); END;";
+  std::string sql = "CREATE TEMPORARY TRIGGER IF NOT EXISTS `__Jaskel_" + ident
+                    + "_update_notifier` AFTER UPDATE ON `" + ident
+                    + "` FOR EACH ROW BEGIN SELECT __Jaskel_notify (1, '" + lit + "', `OLD`.`ROWID`); END;";
   g_free (lit);
   GError *err = NULL;
   JaskelQueryResult *r = jaskel_queryable_execute (p->queryable, sql.c_str (), &err, NULL);

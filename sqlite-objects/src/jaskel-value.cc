@@ -6,27 +6,38 @@
 GType
 jaskel_sqlite_type_to_g_type (gint sqlite_type, GError **error)
 {
-  switch (sqlite_type) {
-  case SQLITE_INTEGER: return G_TYPE_INT64;
-  case SQLITE_FLOAT: return G_TYPE_DOUBLE;
-  case SQLITE_TEXT: return G_TYPE_STRING;
-  case SQLITE_BLOB: return G_TYPE_BYTE_ARRAY;
-  case SQLITE_NULL: return G_TYPE_POINTER;
-  default:
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Data type unsupported.");
-    return G_TYPE_INVALID;
-  }
+  switch (sqlite_type)
+    {
+    case SQLITE_INTEGER:
+      return G_TYPE_INT64;
+    case SQLITE_FLOAT:
+      return G_TYPE_DOUBLE;
+    case SQLITE_TEXT:
+      return G_TYPE_STRING;
+    case SQLITE_BLOB:
+      return G_TYPE_BYTE_ARRAY;
+    case SQLITE_NULL:
+      return G_TYPE_POINTER;
+    default:
+      g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Data type unsupported.");
+      return G_TYPE_INVALID;
+    }
 }
 
 GType
 jaskel_sqlite_type_string_to_g_type (const gchar *stype, GError **error)
 {
   g_return_val_if_fail (stype != NULL, G_TYPE_INVALID);
-  if (strcmp (stype, "INTEGER") == 0) return G_TYPE_INT64;
-  if (strcmp (stype, "TEXT") == 0) return G_TYPE_STRING;
-  if (strcmp (stype, "FLOAT") == 0) return G_TYPE_DOUBLE;
-  if (strcmp (stype, "NULL") == 0) return G_TYPE_POINTER;
-  if (strcmp (stype, "BLOB") == 0) return G_TYPE_BYTE_ARRAY;
+  if (strcmp (stype, "INTEGER") == 0)
+    return G_TYPE_INT64;
+  if (strcmp (stype, "TEXT") == 0)
+    return G_TYPE_STRING;
+  if (strcmp (stype, "FLOAT") == 0)
+    return G_TYPE_DOUBLE;
+  if (strcmp (stype, "NULL") == 0)
+    return G_TYPE_POINTER;
+  if (strcmp (stype, "BLOB") == 0)
+    return G_TYPE_BYTE_ARRAY;
   g_set_error (error, JASKEL_ERROR, JASKEL_ERROR_DATA_TYPE, "Unknown datatype (\"%s\")", stype);
   return G_TYPE_INVALID;
 }
@@ -35,46 +46,48 @@ void
 jaskel_sqlite_value_to_g_value (sqlite3_value *value, GValue *result)
 {
   g_return_if_fail (value != NULL);
-  switch (sqlite3_value_type (value)) {
-  case SQLITE_INTEGER:
-    g_value_init (result, G_TYPE_INT64);
-    g_value_set_int64 (result, sqlite3_value_int64 (value));
-    break;
-  case SQLITE_FLOAT:
-    g_value_init (result, G_TYPE_DOUBLE);
-    g_value_set_double (result, sqlite3_value_double (value));
-    break;
-  case SQLITE_TEXT:
-    g_value_init (result, G_TYPE_STRING);
-    g_value_set_string (result, (const gchar *) sqlite3_value_text (value));
-    break;
-  case SQLITE_BLOB: {
-    const void *data = sqlite3_value_blob (value);
-    int n = sqlite3_value_bytes (value);
-    GByteArray *a = g_byte_array_sized_new (n);
-    if (n > 0)
-      g_byte_array_append (a, (const guint8 *) data, n);
-    g_value_init (result, G_TYPE_BYTE_ARRAY);
-    g_value_take_boxed (result, a);
-    break;
-  }
-  default:
-    g_value_init (result, G_TYPE_POINTER);
-    g_value_set_pointer (result, NULL);
-    break;
-  }
+  switch (sqlite3_value_type (value))
+    {
+    case SQLITE_INTEGER:
+      g_value_init (result, G_TYPE_INT64);
+      g_value_set_int64 (result, sqlite3_value_int64 (value));
+      break;
+    case SQLITE_FLOAT:
+      g_value_init (result, G_TYPE_DOUBLE);
+      g_value_set_double (result, sqlite3_value_double (value));
+      break;
+    case SQLITE_TEXT:
+      g_value_init (result, G_TYPE_STRING);
+      g_value_set_string (result, (const gchar *) sqlite3_value_text (value));
+      break;
+      case SQLITE_BLOB: {
+        const void *data = sqlite3_value_blob (value);
+        int n = sqlite3_value_bytes (value);
+        GByteArray *a = g_byte_array_sized_new (n);
+        if (n > 0)
+          g_byte_array_append (a, (const guint8 *) data, n);
+        g_value_init (result, G_TYPE_BYTE_ARRAY);
+        g_value_take_boxed (result, a);
+        break;
+      }
+    default:
+      g_value_init (result, G_TYPE_POINTER);
+      g_value_set_pointer (result, NULL);
+      break;
+    }
 }
 
 GValueArray *
 jaskel_sqlite_value_array_to_g_value_array (sqlite3_value **values, gint count)
 {
   GValueArray *arr = g_value_array_new (count);
-  for (gint i = 0; i < count; i++) {
-    GValue v = G_VALUE_INIT;
-    jaskel_sqlite_value_to_g_value (values[i], &v);
-    g_value_array_append (arr, &v);
-    g_value_unset (&v);
-  }
+  for (gint i = 0; i < count; i++)
+    {
+      GValue v = G_VALUE_INIT;
+      jaskel_sqlite_value_to_g_value (values[i], &v);
+      g_value_array_append (arr, &v);
+      g_value_unset (&v);
+    }
   return arr;
 }
 
@@ -88,21 +101,23 @@ jaskel_value_equal (const GValue *a, const GValue *b)
     return FALSE;
   if (ta == G_TYPE_INT64)
     return g_value_get_int64 (a) == g_value_get_int64 (b);
-  if (ta == G_TYPE_STRING) {
-    const gchar *sa = g_value_get_string (a), *sb = g_value_get_string (b);
-    if (sa == NULL || sb == NULL)
-      return sa == sb;
-    return strcmp (sa, sb) == 0;
-  }
+  if (ta == G_TYPE_STRING)
+    {
+      const gchar *sa = g_value_get_string (a), *sb = g_value_get_string (b);
+      if (sa == NULL || sb == NULL)
+        return sa == sb;
+      return strcmp (sa, sb) == 0;
+    }
   if (ta == G_TYPE_DOUBLE)
     return g_value_get_double (a) == g_value_get_double (b);
-  if (ta == G_TYPE_BYTE_ARRAY) {
-    GByteArray *ba = (GByteArray *) g_value_get_boxed (a), *bb = (GByteArray *) g_value_get_boxed (b);
-    guint la = ba ? ba->len : 0, lb = bb ? bb->len : 0;
-    if (la != lb)
-      return FALSE;
-    return la == 0 || memcmp (ba->data, bb->data, la) == 0;
-  }
+  if (ta == G_TYPE_BYTE_ARRAY)
+    {
+      GByteArray *ba = (GByteArray *) g_value_get_boxed (a), *bb = (GByteArray *) g_value_get_boxed (b);
+      guint la = ba ? ba->len : 0, lb = bb ? bb->len : 0;
+      if (la != lb)
+        return FALSE;
+      return la == 0 || memcmp (ba->data, bb->data, la) == 0;
+    }
   if (ta == G_TYPE_POINTER)
     return g_value_get_pointer (a) == g_value_get_pointer (b);
   jaskel_critical ("jaskel_value_equal not implemented for %s type.", g_type_name (ta));
@@ -112,8 +127,8 @@ jaskel_value_equal (const GValue *a, const GValue *b)
 gboolean
 jaskel_check_type (GType t)
 {
-  return t == G_TYPE_INT64 || t == G_TYPE_DOUBLE || t == G_TYPE_STRING || t == G_TYPE_BYTE_ARRAY ||
-         t == G_TYPE_POINTER || t == G_TYPE_INT || t == G_TYPE_FLOAT;
+  return t == G_TYPE_INT64 || t == G_TYPE_DOUBLE || t == G_TYPE_STRING || t == G_TYPE_BYTE_ARRAY
+         || t == G_TYPE_POINTER || t == G_TYPE_INT || t == G_TYPE_FLOAT;
 }
 
 gchar *
@@ -121,11 +136,12 @@ jaskel_escape_string (const gchar *str)
 {
   g_return_val_if_fail (str != NULL, NULL);
   GString *s = g_string_new (NULL);
-  for (const gchar *p = str; *p; p++) {
-    if (*p == '\'')
-      g_string_append_c (s, '\'');
-    g_string_append_c (s, *p);
-  }
+  for (const gchar *p = str; *p; p++)
+    {
+      if (*p == '\'')
+        g_string_append_c (s, '\'');
+      g_string_append_c (s, *p);
+    }
   return g_string_free (s, FALSE);
 }
 
@@ -155,10 +171,11 @@ static GQuark before_quark;
 static void
 free_value (GValue *v)
 {
-  if (v) {
-    g_value_unset (v);
-    g_free (v);
-  }
+  if (v)
+    {
+      g_value_unset (v);
+      g_free (v);
+    }
 }
 
 static GValue *
@@ -194,21 +211,31 @@ static void
 jaskel_value_array_get_property (GObject *obj, guint id, GValue *value, GParamSpec *pspec)
 {
   JaskelValueArray *self = JASKEL_VALUE_ARRAY (obj);
-  switch (id) {
-  case VA_PROP_SOURCE: g_value_set_object (value, VA_PRIV (self)->source); break;
-  case VA_PROP_LENGTH: g_value_set_int (value, jaskel_value_array_get_length (self)); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case VA_PROP_SOURCE:
+      g_value_set_object (value, VA_PRIV (self)->source);
+      break;
+    case VA_PROP_LENGTH:
+      g_value_set_int (value, jaskel_value_array_get_length (self));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
 jaskel_value_array_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
   JaskelValueArray *self = JASKEL_VALUE_ARRAY (obj);
-  switch (id) {
-  case VA_PROP_SOURCE: jaskel_value_array_set_source (self, (JaskelValueArray *) g_value_get_object (value)); break;
-  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
-  }
+  switch (id)
+    {
+    case VA_PROP_SOURCE:
+      jaskel_value_array_set_source (self, (JaskelValueArray *) g_value_get_object (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+    }
 }
 
 static void
@@ -221,14 +248,16 @@ jaskel_value_array_class_init (JaskelValueArrayClass *klass)
   before_quark = g_quark_from_static_string ("before");
   g_object_class_install_property (oc, VA_PROP_SOURCE,
       g_param_spec_object ("source", "source", "source", JASKEL_TYPE_VALUE_ARRAY,
-                           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (oc, VA_PROP_LENGTH,
       g_param_spec_int ("length", "length", "length", G_MININT, G_MAXINT, 0,
-                        (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
+          (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
   va_signals[VA_POSITION_CHANGED] = g_signal_new ("position_changed", JASKEL_TYPE_VALUE_ARRAY,
-      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL, NULL, NULL, G_TYPE_NONE, 2, G_TYPE_INT, G_TYPE_INT);
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL, NULL, NULL, G_TYPE_NONE, 2, G_TYPE_INT,
+      G_TYPE_INT);
   va_signals[VA_VALUE_CHANGED] = g_signal_new ("value_changed", JASKEL_TYPE_VALUE_ARRAY,
-      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_INT);
+      (GSignalFlags) (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL, NULL, NULL, G_TYPE_NONE, 1,
+      G_TYPE_INT);
 }
 
 JaskelValueArray *
@@ -257,11 +286,12 @@ JASKEL_HOT gint
 jaskel_value_array_get_length (JaskelValueArray *self)
 {
   g_return_val_if_fail (self != NULL, 0);
-  for (JaskelValueArray *a = self; a != NULL; a = VA_PRIV (a)->source) {
-    ValueArrayPriv *p = VA_PRIV (a);
-    if (p->has_own)
-      return (gint) p->own.size ();
-  }
+  for (JaskelValueArray *a = self; a != NULL; a = VA_PRIV (a)->source)
+    {
+      ValueArrayPriv *p = VA_PRIV (a);
+      if (p->has_own)
+        return (gint) p->own.size ();
+    }
   return 0;
 }
 
@@ -272,19 +302,20 @@ jaskel_value_array_get (JaskelValueArray *self, gint index)
   g_return_val_if_fail (index >= 0, NULL);
   JaskelValueArray *a = self;
   gint i = index;
-  for (;;) {
-    g_return_val_if_fail (i < jaskel_value_array_get_length (a), NULL);
-    ValueArrayPriv *p = VA_PRIV (a);
-    bool map_own = !p->has_map || (size_t) i >= p->map.size () || p->map[i] == -1;
-    if (p->has_own && map_own)
-      return p->own[i];
-    if (p->source == NULL || !p->has_map || (size_t) i >= p->map.size ())
-      return NULL;
-    i = p->map[i];
-    if (i < 0)
-      return NULL;
-    a = p->source;
-  }
+  for (;;)
+    {
+      g_return_val_if_fail (i < jaskel_value_array_get_length (a), NULL);
+      ValueArrayPriv *p = VA_PRIV (a);
+      bool map_own = !p->has_map || (size_t) i >= p->map.size () || p->map[i] == -1;
+      if (p->has_own && map_own)
+        return p->own[i];
+      if (p->source == NULL || !p->has_map || (size_t) i >= p->map.size ())
+        return NULL;
+      i = p->map[i];
+      if (i < 0)
+        return NULL;
+      a = p->source;
+    }
 }
 
 void
@@ -305,10 +336,11 @@ JASKEL_HOT GValue *const *
 jaskel_value_array_peek_values (JaskelValueArray *self, gint *length)
 {
   ValueArrayPriv *p = VA_PRIV (self);
-  if (p->source != NULL || p->has_map) {
-    *length = jaskel_value_array_get_length (self);
-    return NULL;
-  }
+  if (p->source != NULL || p->has_map)
+    {
+      *length = jaskel_value_array_get_length (self);
+      return NULL;
+    }
   *length = (gint) p->own.size ();
   return p->own.data ();
 }
@@ -318,14 +350,16 @@ static void
 jaskel_value_array_set_values_length (JaskelValueArray *self, gint n)
 {
   ValueArrayPriv *p = VA_PRIV (self);
-  if (!p->has_own) {
-    p->has_own = true;
-    p->own.clear ();
-  }
-  while ((gint) p->own.size () > n) {
-    free_value (p->own.back ());
-    p->own.pop_back ();
-  }
+  if (!p->has_own)
+    {
+      p->has_own = true;
+      p->own.clear ();
+    }
+  while ((gint) p->own.size () > n)
+    {
+      free_value (p->own.back ());
+      p->own.pop_back ();
+    }
   p->own.resize (n, nullptr);
   if (p->has_map)
     p->map.resize (n, -1);
@@ -366,11 +400,12 @@ static void
 store_value (JaskelValueArray *self, gint index, GValue *owned)
 {
   gint n = jaskel_value_array_get_length (self);
-  if (index < 0 || index > n) {
-    jaskel_critical ("Index %d out of range for a value array of length %d.", index, n);
-    free_value (owned);
-    return;
-  }
+  if (index < 0 || index > n)
+    {
+      jaskel_critical ("Index %d out of range for a value array of length %d.", index, n);
+      free_value (owned);
+      return;
+    }
   gboolean heard = jaskel_value_array_prepare_set (self, index);
   ValueArrayPriv *p = VA_PRIV (self);
   free_value (p->own[index]);
@@ -422,16 +457,19 @@ quiet_slot (JaskelValueArray *self, gint index, GType t)
   return v != NULL && G_VALUE_TYPE (v) == t ? v : NULL;
 }
 
-#define STORE_IN_PLACE(T, setter)                                           \
-  do {                                                                      \
-    GValue *slot = reusable_slot (self, index, T);                          \
-    if (slot != NULL) {                                                     \
-      gboolean heard = jaskel_value_array_prepare_set (self, index);        \
-      setter (slot, value);                                                 \
-      jaskel_value_array_finish_set (self, index, heard);                   \
-      return;                                                               \
-    }                                                                       \
-  } while (0)
+#define STORE_IN_PLACE(T, setter)                                        \
+  do                                                                     \
+    {                                                                    \
+      GValue *slot = reusable_slot (self, index, T);                     \
+      if (slot != NULL)                                                  \
+        {                                                                \
+          gboolean heard = jaskel_value_array_prepare_set (self, index); \
+          setter (slot, value);                                          \
+          jaskel_value_array_finish_set (self, index, heard);            \
+          return;                                                        \
+        }                                                                \
+    }                                                                    \
+  while (0)
 
 /* Most bindings replace a text with one no longer than it (the next row's
  * key, name or date): the value's own copy takes the new text in place,
@@ -440,27 +478,28 @@ JASKEL_HOT JASKEL_INLINE static void
 replace_string (GValue *slot, const gchar *value)
 {
   gchar *own = (gchar *) slot->data[0].v_pointer;
-  if (own != NULL && (slot->data[1].v_uint & G_VALUE_NOCOPY_CONTENTS) == 0) {
-    size_t length = strlen (value);
-    if (length <= strlen (own)) {
-      memmove (own, value, length + 1);
-      return;
+  if (own != NULL && (slot->data[1].v_uint & G_VALUE_NOCOPY_CONTENTS) == 0)
+    {
+      size_t length = strlen (value);
+      if (length <= strlen (own))
+        {
+          memmove (own, value, length + 1);
+          return;
+        }
     }
-  }
   g_value_set_string (slot, value);
 }
 
 /* Storing a value the way that does not take a quiet slot, out of the way
  * of the common path: reusing the slot's value when it has the type,
  * announcing the change to whoever listens. */
-#define SLOW_SETTER(name, T, ctype, in_place, setter)                       \
-  G_GNUC_NO_INLINE static void                                            \
-  name (JaskelValueArray *self, gint index, ctype value)                  \
-  {                                                                       \
-    STORE_IN_PLACE (T, in_place);                                         \
-    GValue *v = new_value (T);                                            \
-    setter (v, value);                                                    \
-    store_value (self, index, v);                                         \
+#define SLOW_SETTER(name, T, ctype, in_place, setter)                                 \
+  G_GNUC_NO_INLINE static void name (JaskelValueArray *self, gint index, ctype value) \
+  {                                                                                   \
+    STORE_IN_PLACE (T, in_place);                                                     \
+    GValue *v = new_value (T);                                                        \
+    setter (v, value);                                                                \
+    store_value (self, index, v);                                                     \
   }
 
 SLOW_SETTER (set_string_slowly, G_TYPE_STRING, const gchar *, replace_string, g_value_set_string)
@@ -483,16 +522,15 @@ jaskel_value_array_set_string (JaskelValueArray *self, gint index, const gchar *
 }
 
 /* The setters of numbers, each writing its member of a quiet slot's data. */
-#define NUMBER_SETTER(name, T, ctype, member, slowly)                      \
-  JASKEL_HOT void                                                         \
-  name (JaskelValueArray *self, gint index, ctype value)                  \
-  {                                                                       \
-    g_return_if_fail (self != NULL);                                      \
-    GValue *quiet = quiet_slot (self, index, T);                          \
-    if (G_LIKELY (quiet != NULL))                                         \
-      quiet->data[0].member = value;                                      \
-    else                                                                  \
-      slowly (self, index, value);                                        \
+#define NUMBER_SETTER(name, T, ctype, member, slowly)                    \
+  JASKEL_HOT void name (JaskelValueArray *self, gint index, ctype value) \
+  {                                                                      \
+    g_return_if_fail (self != NULL);                                     \
+    GValue *quiet = quiet_slot (self, index, T);                         \
+    if (G_LIKELY (quiet != NULL))                                        \
+      quiet->data[0].member = value;                                     \
+    else                                                                 \
+      slowly (self, index, value);                                       \
   }
 
 NUMBER_SETTER (jaskel_value_array_set_int, G_TYPE_INT, gint, v_int, set_int_slowly)
@@ -553,51 +591,59 @@ jaskel_value_array_insert_padding (JaskelValueArray *self, gint start, gint coun
   if (count == 0)
     return;
   g_return_if_fail (start >= 0);
-  if (count > 0) {
-    g_return_if_fail (start <= n);
-    for (gint p = n - 1; p >= start; p--)
-      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p + count);
-    jaskel_value_array_set_values_length (self, n + count);
-    ValueArrayPriv *pr = VA_PRIV (self);
-    if (start < n) {
-      for (gint i = n - 1; i >= start; i--) {
-        pr->own[i + count] = pr->own[i];
-        if (pr->has_map)
-          pr->map[i + count] = pr->map[i];
-      }
-      for (gint i = start; i < start + count; i++) {
-        pr->own[i] = nullptr;
-        if (pr->has_map)
-          pr->map[i] = -1;
-      }
+  if (count > 0)
+    {
+      g_return_if_fail (start <= n);
+      for (gint p = n - 1; p >= start; p--)
+        JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p + count);
+      jaskel_value_array_set_values_length (self, n + count);
+      ValueArrayPriv *pr = VA_PRIV (self);
+      if (start < n)
+        {
+          for (gint i = n - 1; i >= start; i--)
+            {
+              pr->own[i + count] = pr->own[i];
+              if (pr->has_map)
+                pr->map[i + count] = pr->map[i];
+            }
+          for (gint i = start; i < start + count; i++)
+            {
+              pr->own[i] = nullptr;
+              if (pr->has_map)
+                pr->map[i] = -1;
+            }
+        }
+      for (gint p = n - 1; p >= start; p--)
+        JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, p + count);
     }
-    for (gint p = n - 1; p >= start; p--)
-      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, p + count);
-  } else {
-    gint k = -count;
-    g_return_if_fail (start + k <= n);
-    for (gint p = start; p < start + k; p++) {
-      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, -1);
-      jaskel_value_array_set (self, p, NULL);
+  else
+    {
+      gint k = -count;
+      g_return_if_fail (start + k <= n);
+      for (gint p = start; p < start + k; p++)
+        {
+          JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, -1);
+          jaskel_value_array_set (self, p, NULL);
+        }
+      for (gint p = start + k; p < n; p++)
+        JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p - k);
+      ValueArrayPriv *pr = VA_PRIV (self);
+      if (!pr->has_own)
+        jaskel_value_array_set_values_length (self, n);
+      for (gint i = start + k; i < n; i++)
+        {
+          free_value (pr->own[i - k]);
+          pr->own[i - k] = pr->own[i];
+          pr->own[i] = nullptr;
+          if (pr->has_map)
+            pr->map[i - k] = pr->map[i];
+        }
+      jaskel_value_array_set_values_length (self, n - k);
+      for (gint p = start; p < start + k; p++)
+        JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, -1);
+      for (gint p = start + k; p < n; p++)
+        JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, p - k);
     }
-    for (gint p = start + k; p < n; p++)
-      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p - k);
-    ValueArrayPriv *pr = VA_PRIV (self);
-    if (!pr->has_own)
-      jaskel_value_array_set_values_length (self, n);
-    for (gint i = start + k; i < n; i++) {
-      free_value (pr->own[i - k]);
-      pr->own[i - k] = pr->own[i];
-      pr->own[i] = nullptr;
-      if (pr->has_map)
-        pr->map[i - k] = pr->map[i];
-    }
-    jaskel_value_array_set_values_length (self, n - k);
-    for (gint p = start; p < start + k; p++)
-      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, -1);
-    for (gint p = start + k; p < n; p++)
-      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, p - k);
-  }
 }
 
 void
@@ -607,10 +653,11 @@ jaskel_value_array_clear (JaskelValueArray *self)
   ValueArrayPriv *p = VA_PRIV (self);
   if (!p->has_own && p->has_map)
     jaskel_value_array_set_values_length (self, jaskel_value_array_get_length (self));
-  for (auto &v : p->own) {
-    free_value (v);
-    v = nullptr;
-  }
+  for (auto &v : p->own)
+    {
+      free_value (v);
+      v = nullptr;
+    }
   for (auto &m : p->map)
     m = -1;
 }
@@ -623,7 +670,8 @@ jaskel_value_array_get_source (JaskelValueArray *self)
 }
 
 static void
-jaskel_value_array_on_parent_position_changed (JaskelValueArray *source, gint old_pos, gint new_pos, gpointer self)
+jaskel_value_array_on_parent_position_changed (
+    JaskelValueArray *source, gint old_pos, gint new_pos, gpointer self)
 {
   (void) source;
   (void) old_pos;
@@ -651,25 +699,27 @@ jaskel_value_array_set_source (JaskelValueArray *self, JaskelValueArray *source)
 {
   g_return_if_fail (self != NULL);
   ValueArrayPriv *p = VA_PRIV (self);
-  if (source != NULL) {
-    gint len = jaskel_value_array_get_length (source);
-    g_return_if_fail (len > 0);
-    g_object_ref (source);
-    if (p->source) {
-      g_signal_handlers_disconnect_by_data (p->source, self);
-      g_object_unref (p->source);
+  if (source != NULL)
+    {
+      gint len = jaskel_value_array_get_length (source);
+      g_return_if_fail (len > 0);
+      g_object_ref (source);
+      if (p->source)
+        {
+          g_signal_handlers_disconnect_by_data (p->source, self);
+          g_object_unref (p->source);
+        }
+      p->source = source;
+      p->has_map = true;
+      p->map.assign (len, 0);
+      for (gint i = 0; i < len; i++)
+        p->map[i] = i;
+      if (p->has_own)
+        p->own.resize (len, nullptr);
+      g_signal_connect_object (source, "position-changed::before",
+          G_CALLBACK (jaskel_value_array_on_parent_position_changed), self, (GConnectFlags) 0);
+      g_signal_connect_object (source, "value-changed::before",
+          G_CALLBACK (jaskel_value_array_on_parent_value_changed), self, (GConnectFlags) 0);
     }
-    p->source = source;
-    p->has_map = true;
-    p->map.assign (len, 0);
-    for (gint i = 0; i < len; i++)
-      p->map[i] = i;
-    if (p->has_own)
-      p->own.resize (len, nullptr);
-    g_signal_connect_object (source, "position-changed::before",
-                             G_CALLBACK (jaskel_value_array_on_parent_position_changed), self, (GConnectFlags) 0);
-    g_signal_connect_object (source, "value-changed::before",
-                             G_CALLBACK (jaskel_value_array_on_parent_value_changed), self, (GConnectFlags) 0);
-  }
   g_object_notify (G_OBJECT (self), "source");
 }

@@ -3,17 +3,20 @@
 
 class BackupTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     src = open_db (dir.path ("src.db"));
     dst = open_db (dir.path ("dst.db"));
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_object_unref (src);
     g_object_unref (dst);
   }
-  void fill (int blobs)
+  void
+  fill (int blobs)
   {
     GError *err = NULL;
     jaskel_queryable_run (JASKEL_QUERYABLE (src), "CREATE TABLE t (x);", &err, NULL);
@@ -132,8 +135,9 @@ TEST_F (BackupTest, LockedDestinationReportsBusy)
   /* Another connection holds the destination's write lock. */
   sqlite3 *other = NULL;
   ASSERT_EQ (sqlite3_open (dir.path ("dst.db").c_str (), &other), SQLITE_OK);
-  ASSERT_EQ (sqlite3_exec (other, "CREATE TABLE x (y); BEGIN EXCLUSIVE; INSERT INTO x VALUES (1);", NULL, NULL, NULL),
-             SQLITE_OK);
+  ASSERT_EQ (sqlite3_exec (
+                 other, "CREATE TABLE x (y); BEGIN EXCLUSIVE; INSERT INTO x VALUES (1);", NULL, NULL, NULL),
+      SQLITE_OK);
   sqlite3_busy_timeout (jaskel_database_get_sqlite_db (dst), 0);
   GError *err = NULL;
   JaskelBackup *b = jaskel_backup_new (src, dst, &err);
@@ -157,11 +161,14 @@ TEST_F (BackupTest, DatabaseBackupOfLiveDatabase)
   EXPECT_EQ (sqlite3_shell (copy, "SELECT count(*) FROM t;"), "4\n");
   Done d;
   std::string copy2 = dir.path ("copy2.db");
-  jaskel_database_backup_async (src, copy2.c_str (), +[] (GObject *s, GAsyncResult *res, gpointer data) {
-    Done *dd = (Done *) data;
-    jaskel_database_backup_finish (JASKEL_DATABASE (s), res, &dd->error);
-    dd->done = true;
-  }, &d);
+  jaskel_database_backup_async (
+      src, copy2.c_str (),
+      +[] (GObject *s, GAsyncResult *res, gpointer data) {
+        Done *dd = (Done *) data;
+        jaskel_database_backup_finish (JASKEL_DATABASE (s), res, &dd->error);
+        dd->done = true;
+      },
+      &d);
   /* The source stays usable while the copy runs. */
   jaskel_queryable_run (JASKEL_QUERYABLE (src), "INSERT INTO t VALUES (1);", &err, NULL);
   ASSERT_TRUE (run_until (d.done));
@@ -181,19 +188,20 @@ TEST_F (BackupTest, SourceWrittenWhileCopying)
   JaskelBackup *b = jaskel_backup_new (src, dst, &err);
   ASSERT_NE (b, nullptr);
   int steps = 0;
-  while (jaskel_backup_step (b, &err)) {
-    steps++;
-    if (steps == 3)
-      jaskel_queryable_run (JASKEL_QUERYABLE (src), "INSERT INTO t VALUES ('own');", &err, NULL);
-    if (steps == 6)
-      sqlite3_shell (dir.path ("src.db"), "INSERT INTO t VALUES ('other');");
-    ASSERT_LT (steps, 100000);
-  }
+  while (jaskel_backup_step (b, &err))
+    {
+      steps++;
+      if (steps == 3)
+        jaskel_queryable_run (JASKEL_QUERYABLE (src), "INSERT INTO t VALUES ('own');", &err, NULL);
+      if (steps == 6)
+        sqlite3_shell (dir.path ("src.db"), "INSERT INTO t VALUES ('other');");
+      ASSERT_LT (steps, 100000);
+    }
   EXPECT_EQ (err, nullptr);
   g_object_unref (b);
   EXPECT_EQ (sqlite3_shell (dir.path ("dst.db"),
-                            "PRAGMA integrity_check; SELECT count(*), sum(x = 'own'), sum(x = 'other') FROM t;"),
-             "ok\n42|1|1\n");
+                 "PRAGMA integrity_check; SELECT count(*), sum(x = 'own'), sum(x = 'other') FROM t;"),
+      "ok\n42|1|1\n");
 
   JaskelTransaction *t = jaskel_transaction_new (JASKEL_QUERYABLE (src), &err);
   jaskel_queryable_run (JASKEL_QUERYABLE (t), "INSERT INTO t VALUES ('uncommitted');", &err, NULL);

@@ -5,7 +5,8 @@
 TEST (Database, OpensMemoryAndCreatesFolders)
 {
   GError *err = NULL;
-  JaskelDatabase *mem = jaskel_database_new (NULL, (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE), &err);
+  JaskelDatabase *mem
+      = jaskel_database_new (NULL, (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE), &err);
   ASSERT_NE (mem, nullptr);
   EXPECT_STREQ (jaskel_database_get_filename (mem), ":memory:");
   g_object_unref (mem);
@@ -101,7 +102,8 @@ TEST (Database, WalModeAndAutoCheckpoint)
   EXPECT_EQ (jaskel_database_get_journal_mode (db), JASKEL_JOURNAL_MODE_WAL);
   jaskel_database_set_wal_auto_checkpoint (db, 0);
   GError *err = NULL;
-  jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE t (x); INSERT INTO t VALUES (randomblob(20000));", &err, NULL);
+  jaskel_queryable_run (
+      JASKEL_QUERYABLE (db), "CREATE TABLE t (x); INSERT INTO t VALUES (randomblob(20000));", &err, NULL);
   ASSERT_EQ (err, nullptr);
   ASSERT_FALSE (pages.empty ());
   int before = pages.back ();
@@ -132,8 +134,9 @@ TEST (Database, TablesAndUpdateHook)
   JaskelDatabase *db = open_db (dir.path ("h.db"));
   GError *err = NULL;
   jaskel_queryable_run (JASKEL_QUERYABLE (db),
-                        "CREATE TABLE a (x); CREATE TABLE b (y); CREATE INDEX ia ON a (x); CREATE TABLE c (z INTEGER PRIMARY KEY AUTOINCREMENT);",
-                        &err, NULL);
+      "CREATE TABLE a (x); CREATE TABLE b (y); CREATE INDEX ia ON a (x); CREATE TABLE c (z INTEGER PRIMARY "
+      "KEY AUTOINCREMENT);",
+      &err, NULL);
   GHashTable *tables = jaskel_database_get_tables (db, &err);
   ASSERT_NE (tables, nullptr);
   EXPECT_EQ (g_hash_table_size (tables), 3u);
@@ -152,7 +155,7 @@ TEST (Database, TablesAndUpdateHook)
   JaskelTable *b = (JaskelTable *) g_hash_table_lookup (tables, "b");
   g_signal_connect (b, "row-inserted", G_CALLBACK (on_row_signal), &other);
   jaskel_queryable_run (JASKEL_QUERYABLE (db),
-                        "INSERT INTO a VALUES (1); UPDATE a SET x = 2; DELETE FROM a WHERE x = 2;", &err, NULL);
+      "INSERT INTO a VALUES (1); UPDATE a SET x = 2; DELETE FROM a WHERE x = 2;", &err, NULL);
   EXPECT_EQ (ins1, std::vector<gint64> ({ 1 }));
   EXPECT_EQ (mod1, std::vector<gint64> ({ 1 }));
   EXPECT_EQ (mod2, std::vector<gint64> ({ 1 }));
@@ -179,29 +182,32 @@ collect_sql (JaskelDatabase *, const gchar *sql, gpointer data)
 TEST (Database, SqlExecutedReachesLateListeners)
 {
   TempDir dir;
-  for (bool handle_first : { false, true }) {
-    SCOPED_TRACE (handle_first ? "connection taken before connecting" : "connection taken after connecting");
-    JaskelDatabase *db = open_db (dir.path (handle_first ? "l1.db" : "l2.db"));
-    ASSERT_NE (db, nullptr);
-    GError *err = NULL;
-    jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE t (x);", &err, NULL);
-    ASSERT_EQ (err, nullptr);
-    sqlite3 *handle = handle_first ? jaskel_database_get_sqlite_db (db) : NULL;
-    std::vector<std::string> sql;
-    g_signal_connect (db, "sql-executed", G_CALLBACK (collect_sql), &sql);
-    if (!handle_first)
-      handle = jaskel_database_get_sqlite_db (db);
-    ASSERT_EQ (sqlite3_exec (handle, "INSERT INTO t VALUES (1)", NULL, NULL, NULL), SQLITE_OK);
-    jaskel_queryable_run (JASKEL_QUERYABLE (db), "INSERT INTO t VALUES (2);", &err, NULL);
-    ASSERT_EQ (err, nullptr);
-    /* run() wraps its statements in a savepoint of its own. */
-    std::vector<std::string> inserts;
-    for (const std::string &s : sql)
-      if (s.rfind ("INSERT", 0) == 0)
-        inserts.push_back (s);
-    EXPECT_EQ (inserts, (std::vector<std::string>{ "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (2);" }));
-    g_object_unref (db);
-  }
+  for (bool handle_first : { false, true })
+    {
+      SCOPED_TRACE (
+          handle_first ? "connection taken before connecting" : "connection taken after connecting");
+      JaskelDatabase *db = open_db (dir.path (handle_first ? "l1.db" : "l2.db"));
+      ASSERT_NE (db, nullptr);
+      GError *err = NULL;
+      jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE t (x);", &err, NULL);
+      ASSERT_EQ (err, nullptr);
+      sqlite3 *handle = handle_first ? jaskel_database_get_sqlite_db (db) : NULL;
+      std::vector<std::string> sql;
+      g_signal_connect (db, "sql-executed", G_CALLBACK (collect_sql), &sql);
+      if (!handle_first)
+        handle = jaskel_database_get_sqlite_db (db);
+      ASSERT_EQ (sqlite3_exec (handle, "INSERT INTO t VALUES (1)", NULL, NULL, NULL), SQLITE_OK);
+      jaskel_queryable_run (JASKEL_QUERYABLE (db), "INSERT INTO t VALUES (2);", &err, NULL);
+      ASSERT_EQ (err, nullptr);
+      /* run() wraps its statements in a savepoint of its own. */
+      std::vector<std::string> inserts;
+      for (const std::string &s : sql)
+        if (s.rfind ("INSERT", 0) == 0)
+          inserts.push_back (s);
+      EXPECT_EQ (
+          inserts, (std::vector<std::string>{ "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (2);" }));
+      g_object_unref (db);
+    }
 }
 
 static GValue *
@@ -260,8 +266,8 @@ TEST (Database, IncrementalVacuumAndLastInsertId)
 {
   JaskelDatabase *db = open_db (":memory:");
   GError *err = NULL;
-  jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE t (x); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);",
-                        &err, NULL);
+  jaskel_queryable_run (JASKEL_QUERYABLE (db),
+      "CREATE TABLE t (x); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);", &err, NULL);
   EXPECT_EQ (jaskel_database_get_last_insert_id (db), 2);
   jaskel_database_incremental_vacuum (db, 1, &err);
   EXPECT_EQ (err, nullptr);

@@ -3,7 +3,11 @@
 
 TEST (Errors, ResultCodesBecomeErrors)
 {
-  struct Case { int rc; int code; const char *text; };
+  struct Case {
+    int rc;
+    int code;
+    const char *text;
+  };
   const Case cases[] = {
     { 5, 5, "The database file is locked" },
     { 12, 0, "An unknown error occured" },
@@ -13,15 +17,16 @@ TEST (Errors, ResultCodesBecomeErrors)
     { 26, 26, "File opened that is not a database file" },
     { -3, 0, "An unknown error occured" },
   };
-  for (const Case &c : cases) {
-    GError *err = NULL;
-    EXPECT_FALSE (jaskel_error_if_not_ok (c.rc, NULL, &err));
-    ASSERT_NE (err, nullptr);
-    EXPECT_EQ (err->domain, JASKEL_ERROR);
-    EXPECT_EQ (err->code, c.code) << c.rc;
-    EXPECT_STREQ (err->message, c.text);
-    g_error_free (err);
-  }
+  for (const Case &c : cases)
+    {
+      GError *err = NULL;
+      EXPECT_FALSE (jaskel_error_if_not_ok (c.rc, NULL, &err));
+      ASSERT_NE (err, nullptr);
+      EXPECT_EQ (err->domain, JASKEL_ERROR);
+      EXPECT_EQ (err->code, c.code) << c.rc;
+      EXPECT_STREQ (err->message, c.text);
+      g_error_free (err);
+    }
   GError *err = NULL;
   EXPECT_TRUE (jaskel_error_if_not_ok (0, NULL, &err));
   EXPECT_EQ (err, nullptr);

@@ -3,26 +3,34 @@
 
 class QueryTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     GError *err = NULL;
     db = open_db (dir.path ("q.db"), &err);
     ASSERT_EQ (err, nullptr);
     run ("CREATE TABLE t (a INTEGER, b TEXT);");
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (db)
       g_object_unref (db);
   }
-  void run (const char *sql)
+  void
+  run (const char *sql)
   {
     GError *err = NULL;
     jaskel_queryable_run (Q (), sql, &err, NULL);
     ASSERT_EQ (err, nullptr) << err->message;
   }
-  JaskelQueryable *Q () { return JASKEL_QUERYABLE (db); }
-  std::string scalar (const char *sql)
+  JaskelQueryable *
+  Q ()
+  {
+    return JASKEL_QUERYABLE (db);
+  }
+  std::string
+  scalar (const char *sql)
   {
     GError *err = NULL;
     JaskelQueryResult *r = jaskel_queryable_execute (Q (), sql, &err, NULL);
@@ -62,14 +70,15 @@ TEST_F (QueryTest, TextAndTail)
   q = jaskel_query_new (Q (), sql, &err);
   EXPECT_STREQ (jaskel_query_get_sql (q), "SELECT 1;");
   g_object_unref (q);
-  for (const char *blank : { "   ", "-- only a comment\n", "/* c */" }) {
-    q = jaskel_query_new_full (Q (), blank, -1, NULL, &err);
-    EXPECT_EQ (q, nullptr);
-    ASSERT_NE (err, nullptr);
-    EXPECT_EQ (err->code, JASKEL_ERROR_NO_SQL);
-    EXPECT_STREQ (err->message, "No SQL was provided");
-    g_clear_error (&err);
-  }
+  for (const char *blank : { "   ", "-- only a comment\n", "/* c */" })
+    {
+      q = jaskel_query_new_full (Q (), blank, -1, NULL, &err);
+      EXPECT_EQ (q, nullptr);
+      ASSERT_NE (err, nullptr);
+      EXPECT_EQ (err->code, JASKEL_ERROR_NO_SQL);
+      EXPECT_STREQ (err->message, "No SQL was provided");
+      g_clear_error (&err);
+    }
   /* A query without a statement executes to nothing, without crashing. */
   q = jaskel_query_new (Q (), "  ", &err);
   ASSERT_NE (q, nullptr);
@@ -96,18 +105,23 @@ TEST_F (QueryTest, ParameterNamesAndIndices)
   GError *err = NULL;
   JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, @b", &err);
   ASSERT_NE (q, nullptr);
-  struct Case { const char *name; int index; };
-  for (const Case &c : { Case { "a", 0 }, Case { ":a", 0 }, Case { "b", 1 }, Case { "@b", 1 } }) {
-    EXPECT_EQ (jaskel_query_parameter_index (q, c.name, &err), c.index) << c.name;
-    EXPECT_EQ (err, nullptr);
-  }
-  for (const char *bad : { "@a", "x" }) {
-    jaskel_query_parameter_index (q, bad, &err);
-    ASSERT_NE (err, nullptr);
-    EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
-    EXPECT_EQ (std::string (err->message), std::string ("Could not find parameter '") + bad + "'.");
-    g_clear_error (&err);
-  }
+  struct Case {
+    const char *name;
+    int index;
+  };
+  for (const Case &c : { Case{ "a", 0 }, Case{ ":a", 0 }, Case{ "b", 1 }, Case{ "@b", 1 } })
+    {
+      EXPECT_EQ (jaskel_query_parameter_index (q, c.name, &err), c.index) << c.name;
+      EXPECT_EQ (err, nullptr);
+    }
+  for (const char *bad : { "@a", "x" })
+    {
+      jaskel_query_parameter_index (q, bad, &err);
+      ASSERT_NE (err, nullptr);
+      EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+      EXPECT_EQ (std::string (err->message), std::string ("Could not find parameter '") + bad + "'.");
+      g_clear_error (&err);
+    }
   EXPECT_STREQ (jaskel_query_parameter_name (q, 2, &err), "@b");
   EXPECT_EQ (jaskel_query_parameter_name (q, 0, &err), nullptr);
   EXPECT_EQ (err, nullptr);
@@ -115,12 +129,13 @@ TEST_F (QueryTest, ParameterNamesAndIndices)
   ASSERT_NE (err, nullptr);
   EXPECT_STREQ (err->message, "Parameter out of range");
   g_clear_error (&err);
-  for (int bad : { -1, 2 }) {
-    jaskel_query_bind_int (q, bad, 1, &err);
-    ASSERT_NE (err, nullptr);
-    EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
-    g_clear_error (&err);
-  }
+  for (int bad : { -1, 2 })
+    {
+      jaskel_query_bind_int (q, bad, 1, &err);
+      ASSERT_NE (err, nullptr);
+      EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+      g_clear_error (&err);
+    }
   g_object_unref (q);
 }
 
@@ -175,11 +190,12 @@ TEST_F (QueryTest, SetListTriples)
 TEST_F (QueryTest, ExecuteInsertGivesRowIds)
 {
   GError *err = NULL;
-  gint64 id = jaskel_queryable_execute_insert (Q (), "INSERT INTO t (a, b) VALUES (:a, :b);", &err, ":a", G_TYPE_INT64,
-                                               (gint64) 7, ":b", G_TYPE_STRING, "seven", NULL);
+  gint64 id = jaskel_queryable_execute_insert (Q (), "INSERT INTO t (a, b) VALUES (:a, :b);", &err, ":a",
+      G_TYPE_INT64, (gint64) 7, ":b", G_TYPE_STRING, "seven", NULL);
   EXPECT_EQ (err, nullptr);
   EXPECT_EQ (id, 1);
-  id = jaskel_queryable_execute_insert (Q (), "INSERT INTO t (a) VALUES (:a);", &err, ":a", G_TYPE_FLOAT, 1.5, NULL);
+  id = jaskel_queryable_execute_insert (
+      Q (), "INSERT INTO t (a) VALUES (:a);", &err, ":a", G_TYPE_FLOAT, 1.5, NULL);
   EXPECT_EQ (err, nullptr);
   EXPECT_EQ (id, 2);
   JaskelQuery *q = jaskel_query_new (Q (), "SELECT count(*) FROM t", &err);
@@ -197,12 +213,15 @@ TEST_F (QueryTest, ExecuteRunsEveryStatement)
   ASSERT_NE (r, nullptr);
   EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
   g_object_unref (r);
-  EXPECT_EQ (log.count ("Executing multiple statements from Queryable.execute is deprecated. Use Queryable.run."), 1);
-  for (const char *empty : { "  \n ", "-- nothing here" }) {
-    r = jaskel_queryable_execute (Q (), empty, &err, NULL);
-    EXPECT_EQ (r, nullptr);
-    EXPECT_EQ (err, nullptr);
-  }
+  EXPECT_EQ (
+      log.count ("Executing multiple statements from Queryable.execute is deprecated. Use Queryable.run."),
+      1);
+  for (const char *empty : { "  \n ", "-- nothing here" })
+    {
+      r = jaskel_queryable_execute (Q (), empty, &err, NULL);
+      EXPECT_EQ (r, nullptr);
+      EXPECT_EQ (err, nullptr);
+    }
   r = jaskel_queryable_execute (Q (), "SELECT :x", &err, ":x", G_TYPE_FLOAT, 1.0, NULL);
   EXPECT_EQ (r, nullptr);
   ASSERT_NE (err, nullptr);
@@ -214,15 +233,15 @@ TEST_F (QueryTest, ExecuteRunsEveryStatement)
 TEST_F (QueryTest, RunRollsBackOnUnboundParameter)
 {
   GError *err = NULL;
-  jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (:a); INSERT INTO t (a) VALUES (:b);", &err, ":a", G_TYPE_INT, 1,
-                        NULL);
+  jaskel_queryable_run (
+      Q (), "INSERT INTO t (a) VALUES (:a); INSERT INTO t (a) VALUES (:b);", &err, ":a", G_TYPE_INT, 1, NULL);
   ASSERT_NE (err, nullptr);
   EXPECT_EQ (err->code, JASKEL_ERROR_UNBOUND_PARAMETER);
   EXPECT_STREQ (err->message, "Parameter `:b' left unbound");
   g_clear_error (&err);
   EXPECT_EQ (scalar ("SELECT count(*) FROM t"), "0");
   jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (:a); INSERT INTO t (a) VALUES (:a + 1);", &err, ":a",
-                        G_TYPE_INT, 1, NULL);
+      G_TYPE_INT, 1, NULL);
   EXPECT_EQ (err, nullptr);
   EXPECT_EQ (scalar ("SELECT sum(a) FROM t"), "3");
   EXPECT_EQ (sqlite3_shell (dir.path ("q.db"), "SELECT count(*) FROM t;"), "2\n");
@@ -237,7 +256,8 @@ TEST_F (QueryTest, RunScript)
   EXPECT_TRUE (g_str_has_prefix (err->message, "Unable to open script: "));
   g_clear_error (&err);
   std::string script = dir.path ("s.sql");
-  g_file_set_contents (script.c_str (), "INSERT INTO t (a) VALUES (1);\nINSERT INTO t (a) VALUES (2);\n\n\n", -1, NULL);
+  g_file_set_contents (
+      script.c_str (), "INSERT INTO t (a) VALUES (1);\nINSERT INTO t (a) VALUES (2);\n\n\n", -1, NULL);
   jaskel_queryable_run_script (Q (), script.c_str (), &err);
   EXPECT_EQ (err, nullptr);
   EXPECT_EQ (scalar ("SELECT count(*) FROM t"), "2");
@@ -246,7 +266,8 @@ TEST_F (QueryTest, RunScript)
   ASSERT_NE (err, nullptr);
   EXPECT_EQ (err->code, JASKEL_ERROR_NO_SQL);
   g_clear_error (&err);
-  g_file_set_contents (script.c_str (), "INSERT INTO t (a) VALUES (4);\nINSERT INTO nowhere VALUES (1);\n", -1, NULL);
+  g_file_set_contents (
+      script.c_str (), "INSERT INTO t (a) VALUES (4);\nINSERT INTO nowhere VALUES (1);\n", -1, NULL);
   jaskel_queryable_run_script (Q (), script.c_str (), &err);
   ASSERT_NE (err, nullptr);
   g_clear_error (&err);
@@ -295,25 +316,26 @@ TEST_F (QueryTest, GetTableAndPrintTable)
  * SQLite was given. */
 TEST_F (QueryTest, AutoClearEmptiesBindings)
 {
-  for (const std::string &text : { std::string ("text"), std::string (3000, 'L') }) {
-    SCOPED_TRACE (text.size ());
-    GError *err = NULL;
-    JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a", &err);
-    jaskel_query_set_auto_clear (q, TRUE);
-    jaskel_query_set_string (q, "a", text.c_str (), &err);
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
-    g_object_unref (r);
-    JaskelValueArray *b = jaskel_query_get_bindings (q);
-    EXPECT_EQ (jaskel_value_array_get (b, 0), nullptr);
-    g_object_unref (b);
-    LogCapture log;
-    r = jaskel_query_execute (q, NULL, &err);
-    EXPECT_EQ (log.count ("Incomplete bindings"), 1);
-    EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
-    g_object_unref (r);
-    g_object_unref (q);
-  }
+  for (const std::string &text : { std::string ("text"), std::string (3000, 'L') })
+    {
+      SCOPED_TRACE (text.size ());
+      GError *err = NULL;
+      JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a", &err);
+      jaskel_query_set_auto_clear (q, TRUE);
+      jaskel_query_set_string (q, "a", text.c_str (), &err);
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
+      g_object_unref (r);
+      JaskelValueArray *b = jaskel_query_get_bindings (q);
+      EXPECT_EQ (jaskel_value_array_get (b, 0), nullptr);
+      g_object_unref (b);
+      LogCapture log;
+      r = jaskel_query_execute (q, NULL, &err);
+      EXPECT_EQ (log.count ("Incomplete bindings"), 1);
+      EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
+      g_object_unref (r);
+      g_object_unref (q);
+    }
 }
 
 /* Each execution binds the text that the query holds at that moment,
@@ -325,20 +347,21 @@ TEST_F (QueryTest, EachExecutionBindsItsText)
   JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, length(:a), :b", &err);
   ASSERT_NE (q, nullptr);
   const std::string texts[] = { "a", "a longer text", std::string (1023, 'x'), std::string (1024, 'y'),
-                                std::string (5000, 'z'), "b", "" };
-  for (const std::string &text : texts) {
-    SCOPED_TRACE (text.size ());
-    std::string other = "other " + std::to_string (text.size ());
-    jaskel_query_set_string (q, "a", text.c_str (), &err);
-    jaskel_query_set_string (q, "b", other.c_str (), &err);
-    ASSERT_EQ (err, nullptr);
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
-    EXPECT_EQ (fetched (JASKEL_RECORD (r), 1), std::to_string (text.size ()));
-    EXPECT_EQ (fetched (JASKEL_RECORD (r), 2), other);
-    g_object_unref (r);
-  }
+    std::string (5000, 'z'), "b", "" };
+  for (const std::string &text : texts)
+    {
+      SCOPED_TRACE (text.size ());
+      std::string other = "other " + std::to_string (text.size ());
+      jaskel_query_set_string (q, "a", text.c_str (), &err);
+      jaskel_query_set_string (q, "b", other.c_str (), &err);
+      ASSERT_EQ (err, nullptr);
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      EXPECT_EQ (fetched (JASKEL_RECORD (r), 0), text);
+      EXPECT_EQ (fetched (JASKEL_RECORD (r), 1), std::to_string (text.size ()));
+      EXPECT_EQ (fetched (JASKEL_RECORD (r), 2), other);
+      g_object_unref (r);
+    }
   g_object_unref (q);
 }
 
@@ -404,40 +427,43 @@ TEST_F (QueryTest, BindingChangesReachListenersOfTheBindings)
     JaskelValueArray *(*get) (JaskelQuery *q, JaskelQueryResult *r);
   } ways[] = {
     { "query", [] (JaskelQuery *q, JaskelQueryResult *) { return jaskel_query_get_bindings (q); } },
-    { "result", [] (JaskelQuery *, JaskelQueryResult *r) {
-        return (JaskelValueArray *) g_object_ref (jaskel_query_result_get_bindings (r));
-      } },
-    { "property", [] (JaskelQuery *, JaskelQueryResult *r) {
-        JaskelValueArray *a = NULL;
-        g_object_get (r, "bindings", &a, NULL);
-        return a;
-      } },
+    { "result",
+        [] (JaskelQuery *, JaskelQueryResult *r) {
+          return (JaskelValueArray *) g_object_ref (jaskel_query_result_get_bindings (r));
+        } },
+    { "property",
+        [] (JaskelQuery *, JaskelQueryResult *r) {
+          JaskelValueArray *a = NULL;
+          g_object_get (r, "bindings", &a, NULL);
+          return a;
+        } },
   };
-  for (const Way &way : ways) {
-    SCOPED_TRACE (way.what);
-    GError *err = NULL;
-    JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, :b", &err);
-    ASSERT_NE (q, nullptr);
-    jaskel_query_bind_int (q, 0, 1, &err);
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    JaskelValueArray *bindings = way.get (q, r);
-    g_object_unref (r);
-    std::vector<int> before, any;
-    g_signal_connect (bindings, "value-changed::before", G_CALLBACK (on_value_changed), &before);
-    g_signal_connect (bindings, "value-changed", G_CALLBACK (on_value_changed), &any);
-    jaskel_query_bind_int (q, 0, 2, &err);
-    jaskel_query_bind_string (q, 1, "x", &err);
-    jaskel_query_bind_int64 (q, 1, 3, &err);
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (before, (std::vector<int>{ 0, 1, 1 }));
-    /* A handler without detail hears the emissions before and after. */
-    EXPECT_EQ (any, (std::vector<int>{ 0, 0, 1, 1, 1, 1 }));
-    g_signal_handlers_disconnect_by_data (bindings, &before);
-    g_signal_handlers_disconnect_by_data (bindings, &any);
-    g_object_unref (bindings);
-    g_object_unref (q);
-  }
+  for (const Way &way : ways)
+    {
+      SCOPED_TRACE (way.what);
+      GError *err = NULL;
+      JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, :b", &err);
+      ASSERT_NE (q, nullptr);
+      jaskel_query_bind_int (q, 0, 1, &err);
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      JaskelValueArray *bindings = way.get (q, r);
+      g_object_unref (r);
+      std::vector<int> before, any;
+      g_signal_connect (bindings, "value-changed::before", G_CALLBACK (on_value_changed), &before);
+      g_signal_connect (bindings, "value-changed", G_CALLBACK (on_value_changed), &any);
+      jaskel_query_bind_int (q, 0, 2, &err);
+      jaskel_query_bind_string (q, 1, "x", &err);
+      jaskel_query_bind_int64 (q, 1, 3, &err);
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (before, (std::vector<int>{ 0, 1, 1 }));
+      /* A handler without detail hears the emissions before and after. */
+      EXPECT_EQ (any, (std::vector<int>{ 0, 0, 1, 1, 1, 1 }));
+      g_signal_handlers_disconnect_by_data (bindings, &before);
+      g_signal_handlers_disconnect_by_data (bindings, &any);
+      g_object_unref (bindings);
+      g_object_unref (q);
+    }
 }
 
 /* The statement keeps the values it was bound with while its result steps,
@@ -458,19 +484,20 @@ TEST_F (QueryTest, RunningStatementKeepsItsValues)
     { "longer", [] (JaskelQuery *q) { jaskel_query_bind_string (q, 0, "a much longer text than x", NULL); } },
     { "cleared", [] (JaskelQuery *q) { jaskel_query_clear (q); } },
   };
-  for (const Change &c : changes) {
-    SCOPED_TRACE (c.what);
-    jaskel_query_bind_string (q, 0, "x", &err);
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
-    c.apply (q);
-    EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
-    EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
-    EXPECT_EQ (err, nullptr);
-    g_object_unref (r);
-  }
+  for (const Change &c : changes)
+    {
+      SCOPED_TRACE (c.what);
+      jaskel_query_bind_string (q, 0, "x", &err);
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+      c.apply (q);
+      EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
+      EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+      EXPECT_EQ (err, nullptr);
+      g_object_unref (r);
+    }
   g_object_unref (q);
 }
 

@@ -6,7 +6,8 @@
 
 class ResultTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     db = open_db (dir.path ("r.db"));
     ASSERT_NE (db, nullptr);
@@ -14,15 +15,24 @@ protected:
     jaskel_queryable_run (Q (), "CREATE TABLE n (v INTEGER UNIQUE, s TEXT, b BLOB);", &err, NULL);
     ASSERT_EQ (err, nullptr);
   }
-  void TearDown () override { g_object_unref (db); }
-  JaskelQueryable *Q () { return JASKEL_QUERYABLE (db); }
-  void fill (int n)
+  void
+  TearDown () override
+  {
+    g_object_unref (db);
+  }
+  JaskelQueryable *
+  Q ()
+  {
+    return JASKEL_QUERYABLE (db);
+  }
+  void
+  fill (int n)
   {
     GError *err = NULL;
     jaskel_queryable_run (Q (),
-                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < :n) "
-                          "INSERT INTO n (v, s) SELECT x, 'r' || x FROM c;",
-                          &err, ":n", G_TYPE_INT, n, NULL);
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < :n) "
+        "INSERT INTO n (v, s) SELECT x, 'r' || x FROM c;",
+        &err, ":n", G_TYPE_INT, n, NULL);
     ASSERT_EQ (err, nullptr);
   }
   TempDir dir;
@@ -45,7 +55,8 @@ TEST_F (ResultTest, EmptySelectIsFinished)
 TEST_F (ResultTest, FieldsByIndexAndName)
 {
   GError *err = NULL;
-  JaskelQueryResult *r = jaskel_queryable_execute (Q (), "SELECT 1 AS x, 2 AS x, 'a' AS y, NULL AS z, x'00ff' AS w", &err, NULL);
+  JaskelQueryResult *r = jaskel_queryable_execute (
+      Q (), "SELECT 1 AS x, 2 AS x, 'a' AS y, NULL AS z, x'00ff' AS w", &err, NULL);
   ASSERT_NE (r, nullptr);
   JaskelRecord *rec = JASKEL_RECORD (r);
   EXPECT_EQ (jaskel_record_get_field_count (rec), 5);
@@ -54,13 +65,14 @@ TEST_F (ResultTest, FieldsByIndexAndName)
   ASSERT_NE (err, nullptr);
   EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
   g_clear_error (&err);
-  for (int bad : { -1, 5 }) {
-    EXPECT_EQ (jaskel_record_fetch_string (rec, bad, &err), nullptr);
-    ASSERT_NE (err, nullptr);
-    EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
-    EXPECT_STREQ (err->message, "Parameter out of range");
-    g_clear_error (&err);
-  }
+  for (int bad : { -1, 5 })
+    {
+      EXPECT_EQ (jaskel_record_fetch_string (rec, bad, &err), nullptr);
+      ASSERT_NE (err, nullptr);
+      EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+      EXPECT_STREQ (err->message, "Parameter out of range");
+      g_clear_error (&err);
+    }
   gchar *s = jaskel_record_get_string (rec, "y", &err);
   EXPECT_STREQ (s, "a");
   g_free (s);
@@ -152,39 +164,48 @@ TEST_F (ResultTest, ReleasedResultLeavesNothingBehind)
     int released;
     int rows;
   } cases[] = {
-    { "data", [] (JaskelQueryResult *r, Counts *c) { g_object_set_data_full (G_OBJECT (r), "mark", c, count_release); }, 1, 0 },
-    { "weak reference", [] (JaskelQueryResult *r, Counts *c) { g_object_weak_ref (G_OBJECT (r), count_weak_release, c); }, 1, 0 },
-    { "handler", [] (JaskelQueryResult *r, Counts *c) {
-        g_signal_connect_data (r, "received-row", G_CALLBACK (count_row), c,
-                               (GClosureNotify) (void (*) (void)) count_release, (GConnectFlags) 0);
-      }, 1, 1 },
+    { "data",
+        [] (JaskelQueryResult *r, Counts *c) {
+          g_object_set_data_full (G_OBJECT (r), "mark", c, count_release);
+        },
+        1, 0 },
+    { "weak reference",
+        [] (JaskelQueryResult *r, Counts *c) { g_object_weak_ref (G_OBJECT (r), count_weak_release, c); }, 1,
+        0 },
+    { "handler",
+        [] (JaskelQueryResult *r, Counts *c) {
+          g_signal_connect_data (r, "received-row", G_CALLBACK (count_row), c,
+              (GClosureNotify) (void (*) (void)) count_release, (GConnectFlags) 0);
+        },
+        1, 1 },
     { "nothing", [] (JaskelQueryResult *, Counts *) {}, 0, 0 },
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE (c.what);
-    Counts counts;
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    c.attach (r, &counts);
-    jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
-    g_object_unref (r);
-    EXPECT_EQ (counts.released, c.released);
-    EXPECT_EQ (counts.rows, c.rows);
-    /* The next execution starts afresh: first row, not finished, nothing
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      Counts counts;
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      c.attach (r, &counts);
+      jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
+      g_object_unref (r);
+      EXPECT_EQ (counts.released, c.released);
+      EXPECT_EQ (counts.rows, c.rows);
+      /* The next execution starts afresh: first row, not finished, nothing
      * attached, nobody told of its rows. */
-    JaskelQueryResult *next = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (next, nullptr);
-    EXPECT_EQ (g_object_get_data (G_OBJECT (next), "mark"), nullptr);
-    EXPECT_FALSE (jaskel_query_result_get_finished (next));
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (next), 0, &err), 1);
-    while (jaskel_record_set_next (JASKEL_RECORD_SET (next), &err))
-      ;
-    EXPECT_EQ (err, nullptr);
-    EXPECT_TRUE (jaskel_query_result_get_finished (next));
-    g_object_unref (next);
-    EXPECT_EQ (counts.rows, c.rows);
-    EXPECT_EQ (counts.released, c.released);
-  }
+      JaskelQueryResult *next = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (next, nullptr);
+      EXPECT_EQ (g_object_get_data (G_OBJECT (next), "mark"), nullptr);
+      EXPECT_FALSE (jaskel_query_result_get_finished (next));
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (next), 0, &err), 1);
+      while (jaskel_record_set_next (JASKEL_RECORD_SET (next), &err))
+        ;
+      EXPECT_EQ (err, nullptr);
+      EXPECT_TRUE (jaskel_query_result_get_finished (next));
+      g_object_unref (next);
+      EXPECT_EQ (counts.rows, c.rows);
+      EXPECT_EQ (counts.released, c.released);
+    }
   g_object_unref (q);
 }
 
@@ -201,20 +222,22 @@ TEST_F (ResultTest, RowsAndEndAnnouncedToListeners)
   fill (4);
   GError *err = NULL;
   JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
-  for (bool executed : { true, false }) {
-    SCOPED_TRACE (executed ? "executed" : "not executed");
-    JaskelQueryResult *r = executed ? jaskel_query_execute (q, NULL, &err) : jaskel_query_result_new_no_exec (q);
-    ASSERT_NE (r, nullptr);
-    Counts rows, ends;
-    g_signal_connect (r, "received-row", G_CALLBACK (count_row), &rows);
-    g_signal_connect (r, "notify::finished", G_CALLBACK (count_notify), &ends);
-    while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
-      ;
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (rows.rows, executed ? 3 : 4);
-    EXPECT_EQ (ends.released, 1);
-    g_object_unref (r);
-  }
+  for (bool executed : { true, false })
+    {
+      SCOPED_TRACE (executed ? "executed" : "not executed");
+      JaskelQueryResult *r
+          = executed ? jaskel_query_execute (q, NULL, &err) : jaskel_query_result_new_no_exec (q);
+      ASSERT_NE (r, nullptr);
+      Counts rows, ends;
+      g_signal_connect (r, "received-row", G_CALLBACK (count_row), &rows);
+      g_signal_connect (r, "notify::finished", G_CALLBACK (count_notify), &ends);
+      while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
+        ;
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (rows.rows, executed ? 3 : 4);
+      EXPECT_EQ (ends.released, 1);
+      g_object_unref (r);
+    }
   g_object_unref (q);
 }
 
@@ -225,39 +248,41 @@ TEST_F (ResultTest, ReusedResultNotifiesItsEnd)
 {
   fill (2);
   GError *err = NULL;
-  for (bool caller_holds : { false, true }) {
-    SCOPED_TRACE (caller_holds ? "caller holds notifications" : "caller does not hold notifications");
-    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
-    ASSERT_NE (q, nullptr);
-    /* Executions nobody listened to, so that the result comes back used. */
-    JaskelQueryResult *used = jaskel_query_execute (q, NULL, &err);
-    g_object_unref (used);
-    for (int i = 0; i < 2; i++)
-      g_object_unref (jaskel_query_execute (q, NULL, &err));
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    EXPECT_EQ (r, used);
-    Counts ends;
-    g_signal_connect (r, "notify::finished", G_CALLBACK (count_notify), &ends);
-    if (caller_holds)
-      g_object_freeze_notify (G_OBJECT (r));
-    while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
-      ;
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (ends.released, caller_holds ? 0 : 1);
-    if (caller_holds) {
-      g_object_thaw_notify (G_OBJECT (r));
+  for (bool caller_holds : { false, true })
+    {
+      SCOPED_TRACE (caller_holds ? "caller holds notifications" : "caller does not hold notifications");
+      JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+      ASSERT_NE (q, nullptr);
+      /* Executions nobody listened to, so that the result comes back used. */
+      JaskelQueryResult *used = jaskel_query_execute (q, NULL, &err);
+      g_object_unref (used);
+      for (int i = 0; i < 2; i++)
+        g_object_unref (jaskel_query_execute (q, NULL, &err));
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      EXPECT_EQ (r, used);
+      Counts ends;
+      g_signal_connect (r, "notify::finished", G_CALLBACK (count_notify), &ends);
+      if (caller_holds)
+        g_object_freeze_notify (G_OBJECT (r));
+      while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
+        ;
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (ends.released, caller_holds ? 0 : 1);
+      if (caller_holds)
+        {
+          g_object_thaw_notify (G_OBJECT (r));
+          EXPECT_EQ (ends.released, 1);
+        }
+      g_object_unref (r);
+      /* The handler went with the release. */
+      r = jaskel_query_execute (q, NULL, &err);
+      while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
+        ;
+      g_object_unref (r);
       EXPECT_EQ (ends.released, 1);
+      g_object_unref (q);
     }
-    g_object_unref (r);
-    /* The handler went with the release. */
-    r = jaskel_query_execute (q, NULL, &err);
-    while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err))
-      ;
-    g_object_unref (r);
-    EXPECT_EQ (ends.released, 1);
-    g_object_unref (q);
-  }
 }
 
 /* Threads executing one query at once each get a result of their own, with
@@ -274,21 +299,22 @@ TEST_F (ResultTest, ThreadsExecutingOneQuery)
   std::atomic<int> failures{ 0 }, counted{ 0 };
   for (int t = 0; t < threads; t++)
     workers.emplace_back ([&] {
-      for (int i = 0; i < each; i++) {
-        GError *e = NULL;
-        JaskelQueryResult *r = jaskel_query_execute (insert, NULL, &e);
-        if (r == NULL || e != NULL)
-          failures++;
-        g_clear_error (&e);
-        if (r)
-          g_object_unref (r);
-        r = jaskel_query_execute (count, NULL, &e);
-        if (r != NULL && jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &e) > 0)
-          counted++;
-        g_clear_error (&e);
-        if (r)
-          g_object_unref (r);
-      }
+      for (int i = 0; i < each; i++)
+        {
+          GError *e = NULL;
+          JaskelQueryResult *r = jaskel_query_execute (insert, NULL, &e);
+          if (r == NULL || e != NULL)
+            failures++;
+          g_clear_error (&e);
+          if (r)
+            g_object_unref (r);
+          r = jaskel_query_execute (count, NULL, &e);
+          if (r != NULL && jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &e) > 0)
+            counted++;
+          g_clear_error (&e);
+          if (r)
+            g_object_unref (r);
+        }
     });
   for (std::thread &w : workers)
     w.join ();
@@ -308,25 +334,29 @@ TEST_F (ResultTest, ResultsAndQueriesReleasedInAnyOrder)
 {
   fill (2);
   GError *err = NULL;
-  for (bool query_first : { true, false }) {
-    SCOPED_TRACE (query_first ? "query first" : "result first");
-    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
-    g_object_unref (jaskel_query_execute (q, NULL, &err));
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    Counts query_gone;
-    g_object_weak_ref (G_OBJECT (q), count_weak_release, &query_gone);
-    if (query_first) {
-      g_object_unref (q);
-      EXPECT_EQ (query_gone.released, 0);
-      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
-      g_object_unref (r);
-    } else {
-      g_object_unref (r);
-      g_object_unref (q);
+  for (bool query_first : { true, false })
+    {
+      SCOPED_TRACE (query_first ? "query first" : "result first");
+      JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+      g_object_unref (jaskel_query_execute (q, NULL, &err));
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      Counts query_gone;
+      g_object_weak_ref (G_OBJECT (q), count_weak_release, &query_gone);
+      if (query_first)
+        {
+          g_object_unref (q);
+          EXPECT_EQ (query_gone.released, 0);
+          EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+          g_object_unref (r);
+        }
+      else
+        {
+          g_object_unref (r);
+          g_object_unref (q);
+        }
+      EXPECT_EQ (query_gone.released, 1);
     }
-    EXPECT_EQ (query_gone.released, 1);
-  }
 }
 
 static int
@@ -355,31 +385,32 @@ TEST_F (ResultTest, QueryDroppedWhileItsStatementIsOut)
   GError *err = NULL;
   sqlite3 *conn = jaskel_database_get_sqlite_db (db);
   const int statements = count_statements (conn);
-  for (bool elsewhere : { false, true }) {
-    SCOPED_TRACE (elsewhere ? "released on another thread" : "released here");
-    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
-    ASSERT_NE (q, nullptr);
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    Counts executed, query_gone;
-    gulong id = g_signal_connect (db, "query-executed", G_CALLBACK (count_executed), &executed);
-    g_object_weak_ref (G_OBJECT (q), count_weak_release, &query_gone);
-    g_object_unref (q);
-    EXPECT_EQ (query_gone.released, 0);
-    EXPECT_EQ (jaskel_query_result_get_query (r), q);
-    EXPECT_STREQ (jaskel_query_get_sql (jaskel_query_result_get_query (r)), "SELECT v FROM n ORDER BY v");
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
-    EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
-    if (elsewhere)
-      std::thread ([r] { g_object_unref (r); }).join ();
-    else
-      g_object_unref (r);
-    EXPECT_EQ (executed.rows, 1);
-    EXPECT_EQ (query_gone.released, 1);
-    EXPECT_EQ (count_statements (conn), statements);
-    g_signal_handler_disconnect (db, id);
-  }
+  for (bool elsewhere : { false, true })
+    {
+      SCOPED_TRACE (elsewhere ? "released on another thread" : "released here");
+      JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+      ASSERT_NE (q, nullptr);
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      Counts executed, query_gone;
+      gulong id = g_signal_connect (db, "query-executed", G_CALLBACK (count_executed), &executed);
+      g_object_weak_ref (G_OBJECT (q), count_weak_release, &query_gone);
+      g_object_unref (q);
+      EXPECT_EQ (query_gone.released, 0);
+      EXPECT_EQ (jaskel_query_result_get_query (r), q);
+      EXPECT_STREQ (jaskel_query_get_sql (jaskel_query_result_get_query (r)), "SELECT v FROM n ORDER BY v");
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+      EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
+      if (elsewhere)
+        std::thread ([r] { g_object_unref (r); }).join ();
+      else
+        g_object_unref (r);
+      EXPECT_EQ (executed.rows, 1);
+      EXPECT_EQ (query_gone.released, 1);
+      EXPECT_EQ (count_statements (conn), statements);
+      g_signal_handler_disconnect (db, id);
+    }
   EXPECT_EQ (err, nullptr);
 }
 
@@ -419,43 +450,50 @@ TEST_F (ResultTest, ReleaseAfterReentryDisposalOrToggleReference)
     void (*release) (JaskelQueryResult *r, Reentry *re, Counts *gone);
     int finalized;
   } cases[] = {
-    { "handler takes and drops the result", [] (JaskelQueryResult *r, Reentry *re, Counts *) {
-        re->result = r;
-        g_object_unref (r);
-        re->result = nullptr;
-      }, 0 },
-    { "disposed by hand", [] (JaskelQueryResult *r, Reentry *, Counts *gone) {
-        g_object_run_dispose (G_OBJECT (r));
-        g_object_weak_ref (G_OBJECT (r), count_weak_release, gone);
-        g_object_unref (r);
-      }, 1 },
-    { "toggle reference of the caller's own", [] (JaskelQueryResult *r, Reentry *re, Counts *) {
-        g_object_add_toggle_ref (G_OBJECT (r), never_toggled, NULL);
-        g_object_unref (r);
-        EXPECT_EQ (re->executed, 0);
-        g_object_remove_toggle_ref (G_OBJECT (r), never_toggled, NULL);
-      }, 0 },
+    { "handler takes and drops the result",
+        [] (JaskelQueryResult *r, Reentry *re, Counts *) {
+          re->result = r;
+          g_object_unref (r);
+          re->result = nullptr;
+        },
+        0 },
+    { "disposed by hand",
+        [] (JaskelQueryResult *r, Reentry *, Counts *gone) {
+          g_object_run_dispose (G_OBJECT (r));
+          g_object_weak_ref (G_OBJECT (r), count_weak_release, gone);
+          g_object_unref (r);
+        },
+        1 },
+    { "toggle reference of the caller's own",
+        [] (JaskelQueryResult *r, Reentry *re, Counts *) {
+          g_object_add_toggle_ref (G_OBJECT (r), never_toggled, NULL);
+          g_object_unref (r);
+          EXPECT_EQ (re->executed, 0);
+          g_object_remove_toggle_ref (G_OBJECT (r), never_toggled, NULL);
+        },
+        0 },
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE (c.what);
-    /* A result used once before, as the query hands out again. */
-    g_object_unref (jaskel_query_execute (q, NULL, &err));
-    Reentry re;
-    Counts gone;
-    gulong id = g_signal_connect (db, "query-executed", G_CALLBACK (take_and_drop_result), &re);
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
-    c.release (r, &re, &gone);
-    EXPECT_EQ (re.executed, 1);
-    EXPECT_EQ (gone.released, c.finalized);
-    JaskelQueryResult *next = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (next, nullptr);
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (next), 0, &err), 1);
-    g_object_unref (next);
-    EXPECT_EQ (re.executed, 2);
-    g_signal_handler_disconnect (db, id);
-  }
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      /* A result used once before, as the query hands out again. */
+      g_object_unref (jaskel_query_execute (q, NULL, &err));
+      Reentry re;
+      Counts gone;
+      gulong id = g_signal_connect (db, "query-executed", G_CALLBACK (take_and_drop_result), &re);
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+      c.release (r, &re, &gone);
+      EXPECT_EQ (re.executed, 1);
+      EXPECT_EQ (gone.released, c.finalized);
+      JaskelQueryResult *next = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (next, nullptr);
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (next), 0, &err), 1);
+      g_object_unref (next);
+      EXPECT_EQ (re.executed, 2);
+      g_signal_handler_disconnect (db, id);
+    }
   EXPECT_EQ (err, nullptr);
   g_object_unref (q);
 }
@@ -470,28 +508,29 @@ TEST_F (ResultTest, QueryAndResultReleasedAtOnce)
   const int statements = count_statements (conn);
   std::atomic<int> gone{ 0 };
   constexpr int rounds = 300;
-  for (int i = 0; i < rounds; i++) {
-    JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n", &err);
-    ASSERT_NE (q, nullptr);
-    JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-    ASSERT_NE (r, nullptr);
-    g_object_weak_ref (
-        G_OBJECT (q), [] (gpointer data, GObject *) { ((std::atomic<int> *) data)->fetch_add (1); }, &gone);
-    std::atomic<bool> go{ false };
-    std::thread a ([&] {
-      while (!go.load ())
-        ;
-      g_object_unref (q);
-    });
-    std::thread b ([&] {
-      while (!go.load ())
-        ;
-      g_object_unref (r);
-    });
-    go = true;
-    a.join ();
-    b.join ();
-  }
+  for (int i = 0; i < rounds; i++)
+    {
+      JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n", &err);
+      ASSERT_NE (q, nullptr);
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      g_object_weak_ref (
+          G_OBJECT (q), [] (gpointer data, GObject *) { ((std::atomic<int> *) data)->fetch_add (1); }, &gone);
+      std::atomic<bool> go{ false };
+      std::thread a ([&] {
+        while (!go.load ())
+          ;
+        g_object_unref (q);
+      });
+      std::thread b ([&] {
+        while (!go.load ())
+          ;
+        g_object_unref (r);
+      });
+      go = true;
+      a.join ();
+      b.join ();
+    }
   EXPECT_EQ (gone.load (), rounds);
   EXPECT_EQ (count_statements (conn), statements);
   EXPECT_EQ (err, nullptr);
@@ -695,7 +734,8 @@ TEST_F (ResultTest, CancelDuringStepInterrupts)
   jaskel_database_register_scalar_function (db, "slow", 1, slow_function, &started);
   GError *err = NULL;
   JaskelQuery *q = jaskel_query_new (Q (),
-      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT sum(slow(x)) FROM c",
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT sum(slow(x)) "
+      "FROM c",
       &err);
   ASSERT_NE (q, nullptr);
   JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
@@ -788,61 +828,71 @@ query_inserted_async (GObject *src, GAsyncResult *res, gpointer data)
 TEST_F (ResultTest, CancelledAsyncExecutionsOfAQuery)
 {
   fill (3);
-  for (bool insert : { false, true }) {
-    for (bool while_waiting : { false, true }) {
-      SCOPED_TRACE (std::string (insert ? "execute_insert_async" : "execute_async") +
-                    (while_waiting ? ", cancelled while waiting" : ", cancelled before"));
-      GError *err = NULL;
-      JaskelQuery *q = jaskel_query_new (Q (), insert ? "INSERT INTO n (v, s) VALUES (9, 'x')" : "SELECT v FROM n", &err);
-      ASSERT_NE (q, nullptr);
-      GCancellable *c = g_cancellable_new ();
-      std::atomic<bool> holding (false), release (false);
-      std::thread holder;
-      if (while_waiting) {
-        holder = std::thread ([&] {
+  for (bool insert : { false, true })
+    {
+      for (bool while_waiting : { false, true })
+        {
+          SCOPED_TRACE (std::string (insert ? "execute_insert_async" : "execute_async")
+                        + (while_waiting ? ", cancelled while waiting" : ", cancelled before"));
+          GError *err = NULL;
+          JaskelQuery *q = jaskel_query_new (
+              Q (), insert ? "INSERT INTO n (v, s) VALUES (9, 'x')" : "SELECT v FROM n", &err);
+          ASSERT_NE (q, nullptr);
+          GCancellable *c = g_cancellable_new ();
+          std::atomic<bool> holding (false), release (false);
+          std::thread holder;
+          if (while_waiting)
+            {
+              holder = std::thread ([&] {
+                jaskel_queryable_lock (Q ());
+                holding = true;
+                while (!release)
+                  g_usleep (1000);
+                jaskel_queryable_unlock (Q ());
+              });
+              while (!holding)
+                g_usleep (1000);
+            }
+          else
+            {
+              g_cancellable_cancel (c);
+            }
+          AsyncState s;
+          if (insert)
+            jaskel_query_execute_insert_async (q, c, query_inserted_async, &s);
+          else
+            jaskel_query_execute_async (q, c, query_executed_async, &s);
+          if (while_waiting)
+            g_cancellable_cancel (c);
+          ASSERT_TRUE (run_until (s.done));
+          if (while_waiting)
+            {
+              ASSERT_NE (s.error, nullptr);
+              EXPECT_EQ (s.error->domain, JASKEL_ERROR);
+              EXPECT_EQ (s.error->code, JASKEL_ERROR_INTERRUPTED);
+              EXPECT_EQ (s.result, nullptr);
+              release = true;
+              holder.join ();
+            }
+          else
+            {
+              EXPECT_EQ (s.error, nullptr);
+              if (!insert)
+                {
+                  ASSERT_NE (s.result, nullptr);
+                  EXPECT_FALSE (jaskel_query_result_get_finished (s.result));
+                }
+            }
+          g_clear_error (&s.error);
+          g_clear_object (&s.result);
+          /* Let a worker that stands down finish before the objects go. */
           jaskel_queryable_lock (Q ());
-          holding = true;
-          while (!release)
-            g_usleep (1000);
           jaskel_queryable_unlock (Q ());
-        });
-        while (!holding)
-          g_usleep (1000);
-      } else {
-        g_cancellable_cancel (c);
-      }
-      AsyncState s;
-      if (insert)
-        jaskel_query_execute_insert_async (q, c, query_inserted_async, &s);
-      else
-        jaskel_query_execute_async (q, c, query_executed_async, &s);
-      if (while_waiting)
-        g_cancellable_cancel (c);
-      ASSERT_TRUE (run_until (s.done));
-      if (while_waiting) {
-        ASSERT_NE (s.error, nullptr);
-        EXPECT_EQ (s.error->domain, JASKEL_ERROR);
-        EXPECT_EQ (s.error->code, JASKEL_ERROR_INTERRUPTED);
-        EXPECT_EQ (s.result, nullptr);
-        release = true;
-        holder.join ();
-      } else {
-        EXPECT_EQ (s.error, nullptr);
-        if (!insert) {
-          ASSERT_NE (s.result, nullptr);
-          EXPECT_FALSE (jaskel_query_result_get_finished (s.result));
+          test_support::drain ();
+          g_object_unref (c);
+          g_object_unref (q);
         }
-      }
-      g_clear_error (&s.error);
-      g_clear_object (&s.result);
-      /* Let a worker that stands down finish before the objects go. */
-      jaskel_queryable_lock (Q ());
-      jaskel_queryable_unlock (Q ());
-      test_support::drain ();
-      g_object_unref (c);
-      g_object_unref (q);
     }
-  }
   /* No cancelled insert ran. */
   JaskelQueryResult *count = jaskel_queryable_execute (Q (), "SELECT count(*) FROM n", NULL, NULL);
   ASSERT_NE (count, nullptr);

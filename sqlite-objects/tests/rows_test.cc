@@ -6,28 +6,35 @@
 
 class RowTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     file = dir.path ("rows.db");
     db = open_db (file);
     GError *err = NULL;
     jaskel_queryable_run (Q (),
-                          "CREATE TABLE person (name TEXT NOT NULL, age INTEGER);"
-                          "CREATE TABLE pet (name TEXT, owner INTEGER REFERENCES person (ROWID), kind VARCHAR(10));"
-                          "INSERT INTO person VALUES ('ann', 30); INSERT INTO person VALUES ('bob', 40);"
-                          "INSERT INTO person VALUES ('cid', 50);"
-                          "INSERT INTO pet VALUES ('rex', 2, 'dog');",
-                          &err, NULL);
+        "CREATE TABLE person (name TEXT NOT NULL, age INTEGER);"
+        "CREATE TABLE pet (name TEXT, owner INTEGER REFERENCES person (ROWID), kind VARCHAR(10));"
+        "INSERT INTO person VALUES ('ann', 30); INSERT INTO person VALUES ('bob', 40);"
+        "INSERT INTO person VALUES ('cid', 50);"
+        "INSERT INTO pet VALUES ('rex', 2, 'dog');",
+        &err, NULL);
     ASSERT_EQ (err, nullptr);
     person = jaskel_database_get_table (db, "person", &err);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_object_unref (person);
     g_object_unref (db);
   }
-  JaskelQueryable *Q () { return JASKEL_QUERYABLE (db); }
-  void run (const char *sql)
+  JaskelQueryable *
+  Q ()
+  {
+    return JASKEL_QUERYABLE (db);
+  }
+  void
+  run (const char *sql)
   {
     GError *err = NULL;
     jaskel_queryable_run (Q (), sql, &err, NULL);
@@ -125,9 +132,8 @@ TEST_F (RowTest, NewRowPutAndSave)
   ASSERT_NE (err, nullptr);
   g_clear_error (&err);
   std::vector<std::string> sql;
-  g_signal_connect_swapped (db, "sql-executed", G_CALLBACK (+[] (std::vector<std::string> *v, const gchar *t) {
-                              v->push_back (t);
-                            }), &sql);
+  g_signal_connect_swapped (db, "sql-executed",
+      G_CALLBACK (+[] (std::vector<std::string> *v, const gchar *t) { v->push_back (t); }), &sql);
   jaskel_mutable_record_save (mut, &err);
   ASSERT_EQ (err, nullptr);
   EXPECT_EQ (jaskel_row_get_id (row), 4);
@@ -182,9 +188,8 @@ TEST_F (RowTest, CacheFollowsUpdatesOfTheDatabase)
   FieldChanges ca, cb;
   g_signal_connect_swapped (a, "changed", G_CALLBACK (+[] (FieldChanges *c) { c->changed++; }), &ca);
   g_signal_connect_swapped (b, "changed", G_CALLBACK (+[] (FieldChanges *c) { c->changed++; }), &cb);
-  g_signal_connect (a, "field-changed", G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *c) {
-                      c->fields.push_back (i);
-                    }), &ca);
+  g_signal_connect (a, "field-changed",
+      G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *c) { c->fields.push_back (i); }), &ca);
   GError *err = NULL;
   /* Through a transaction: another queryable of the same connection. */
   JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
@@ -220,29 +225,31 @@ TEST_F (RowTest, CacheFollowsRecordsReplacedUnderItsId)
     int age;
     std::vector<int> fields;
   } cases[] = {
-    { "insert or replace", "INSERT OR REPLACE INTO person (rowid, name, age) VALUES (2, 'bea', 40);", "bea", 40, { 0 } },
+    { "insert or replace", "INSERT OR REPLACE INTO person (rowid, name, age) VALUES (2, 'bea', 40);", "bea",
+        40, { 0 } },
     { "replace", "REPLACE INTO person (rowid, name, age) VALUES (2, 'bea', 41);", "bea", 41, { 1 } },
-    { "delete and insert again", "DELETE FROM person WHERE rowid = 2; INSERT INTO person (rowid, name, age) VALUES (2, 'cal', 7);",
-      "cal", 7, { 0, 1 } },
+    { "delete and insert again",
+        "DELETE FROM person WHERE rowid = 2; INSERT INTO person (rowid, name, age) VALUES (2, 'cal', 7);",
+        "cal", 7, { 0, 1 } },
   };
   JaskelRow *row = jaskel_table_get (person, 2);
   jaskel_row_set_auto_save (row, FALSE);
-  for (const Case &c : cases) {
-    SCOPED_TRACE (c.what);
-    FieldChanges changes;
-    gulong id = g_signal_connect (row, "field-changed", G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *fc) {
-                                    fc->fields.push_back (i);
-                                  }), &changes);
-    run (c.sql);
-    GError *err = NULL;
-    gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (row), 0, &err);
-    EXPECT_STREQ (name, c.name);
-    g_free (name);
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), c.age);
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (changes.fields, c.fields);
-    g_signal_handler_disconnect (row, id);
-  }
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      FieldChanges changes;
+      gulong id = g_signal_connect (row, "field-changed",
+          G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *fc) { fc->fields.push_back (i); }), &changes);
+      run (c.sql);
+      GError *err = NULL;
+      gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (row), 0, &err);
+      EXPECT_STREQ (name, c.name);
+      g_free (name);
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), c.age);
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (changes.fields, c.fields);
+      g_signal_handler_disconnect (row, id);
+    }
   g_object_unref (row);
 }
 
@@ -274,10 +281,11 @@ TEST_F (RowTest, CompareAndForeignRows)
   EXPECT_EQ (jaskel_row_compare (NULL, r5), -1);
   EXPECT_EQ (jaskel_row_compare (r5, r3), 2);
   EXPECT_EQ (jaskel_row_compare (big, zero), G_MAXINT);
-  for (JaskelRow *r : { r5, r3, big, zero }) {
-    jaskel_row_set_auto_save (r, FALSE);
-    g_object_unref (r);
-  }
+  for (JaskelRow *r : { r5, r3, big, zero })
+    {
+      jaskel_row_set_auto_save (r, FALSE);
+      g_object_unref (r);
+    }
   GError *err = NULL;
   JaskelTable *pet = jaskel_table_new (Q (), "pet");
   JaskelRow *rex = jaskel_table_get (pet, 1);
@@ -332,15 +340,16 @@ TEST_F (RowTest, CursorWalksInSortOrder)
   EXPECT_EQ (jaskel_table_cursor_get_offset (c), 1);
   g_object_unref (c);
 
-  JaskelTableCursor *d = JASKEL_TABLE_CURSOR (g_object_new (JASKEL_TYPE_TABLE_CURSOR, "table", person, "sort-order",
-                                                            JASKEL_SORT_ORDER_DESCENDING, NULL));
+  JaskelTableCursor *d = JASKEL_TABLE_CURSOR (g_object_new (
+      JASKEL_TYPE_TABLE_CURSOR, "table", person, "sort-order", JASKEL_SORT_ORDER_DESCENDING, NULL));
   jaskel_table_cursor_set_sort_column (d, "age");
   std::vector<gint64> ids;
-  while (jaskel_record_set_next (JASKEL_RECORD_SET (d), &err)) {
-    JaskelRow *r = JASKEL_ROW (jaskel_cursor_get (JASKEL_CURSOR (d), &err));
-    ids.push_back (jaskel_row_get_id (r));
-    g_object_unref (r);
-  }
+  while (jaskel_record_set_next (JASKEL_RECORD_SET (d), &err))
+    {
+      JaskelRow *r = JASKEL_ROW (jaskel_cursor_get (JASKEL_CURSOR (d), &err));
+      ids.push_back (jaskel_row_get_id (r));
+      g_object_unref (r);
+    }
   EXPECT_EQ (ids, std::vector<gint64> ({ 3, 2, 1 }));
   g_object_unref (d);
 
@@ -359,7 +368,8 @@ TEST_F (RowTest, CursorWalksInSortOrder)
 TEST_F (RowTest, CursorVisitsRowsWithIdsOfZeroAndBelow)
 {
   run ("CREATE TABLE odd (x); INSERT INTO odd (ROWID, x) VALUES (0, 'zero');"
-       "INSERT INTO odd (ROWID, x) VALUES (-5, 'minus five'); INSERT INTO odd (ROWID, x) VALUES (7, 'seven');");
+       "INSERT INTO odd (ROWID, x) VALUES (-5, 'minus five'); INSERT INTO odd (ROWID, x) VALUES (7, "
+       "'seven');");
   JaskelTable *t = jaskel_table_new (Q (), "odd");
   JaskelTableCursor *c = jaskel_table_iterator (t);
   GError *err = NULL;
@@ -403,9 +413,9 @@ TEST (CursorDamage, MalformedTableIsAnErrorNotAnEnd)
   GError *err = NULL;
   JaskelDatabase *db = open_db (file);
   jaskel_queryable_run (JASKEL_QUERYABLE (db),
-                        "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                        "WHERE i < 200) INSERT INTO t SELECT printf('%200d', i) FROM n;",
-                        &err, NULL);
+      "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WHERE i < 200) INSERT INTO t SELECT printf('%200d', i) FROM n;",
+      &err, NULL);
   ASSERT_EQ (err, nullptr);
   g_object_unref (db);
 
@@ -457,7 +467,7 @@ notify_function (JaskelUserFunctionContext *, GValueArray *args, gpointer data, 
 {
   auto *seen = (std::vector<std::string> *) data;
   gchar *s = g_strdup_printf ("%s:%" G_GINT64_FORMAT, g_value_get_string (g_value_array_get_nth (args, 1)),
-                              g_value_get_int64 (g_value_array_get_nth (args, 2)));
+      g_value_get_int64 (g_value_array_get_nth (args, 2)));
   seen->push_back (s);
   g_free (s);
   return NULL;
@@ -495,23 +505,28 @@ TEST_F (RowTest, TableDroppedWhileAnotherThreadUpdates)
     JaskelDatabase *db;
     gint stop;
   } shared = { db, 0 };
-  GThread *writer = g_thread_new ("writer", [] (gpointer data) -> gpointer {
-    Shared *s = (Shared *) data;
-    while (!g_atomic_int_get (&s->stop)) {
-      GError *err = NULL;
-      JaskelQueryResult *r = jaskel_queryable_execute (JASKEL_QUERYABLE (s->db),
-                                                       "UPDATE person SET age = age + 1 WHERE ROWID = 1;", &err, NULL);
-      if (r)
-        g_object_unref (r);
-      g_clear_error (&err);
-    }
-    return NULL;
-  }, &shared);
+  GThread *writer = g_thread_new (
+      "writer",
+      [] (gpointer data) -> gpointer {
+        Shared *s = (Shared *) data;
+        while (!g_atomic_int_get (&s->stop))
+          {
+            GError *err = NULL;
+            JaskelQueryResult *r = jaskel_queryable_execute (
+                JASKEL_QUERYABLE (s->db), "UPDATE person SET age = age + 1 WHERE ROWID = 1;", &err, NULL);
+            if (r)
+              g_object_unref (r);
+            g_clear_error (&err);
+          }
+        return NULL;
+      },
+      &shared);
   gint64 end = g_get_monotonic_time () + 1500 * 1000;
-  while (g_get_monotonic_time () < end) {
-    JaskelTable *t = jaskel_table_new (Q (), "person");
-    g_object_unref (t);
-  }
+  while (g_get_monotonic_time () < end)
+    {
+      JaskelTable *t = jaskel_table_new (Q (), "person");
+      g_object_unref (t);
+    }
   g_atomic_int_set (&shared.stop, 1);
   g_thread_join (writer);
   for (const std::string &m : log.messages)
@@ -533,50 +548,58 @@ TEST_F (RowTest, CacheFollowsRollbacks)
     { "nested", true, false },
     { "asynchronous", false, true },
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE (c.what);
-    JaskelRow *row = jaskel_table_get (person, 2);
-    jaskel_row_set_auto_save (row, FALSE);
-    FieldChanges changes;
-    g_signal_connect (row, "field-changed", G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *fc) {
-                        fc->fields.push_back (i);
-                      }), &changes);
-    GError *err = NULL;
-    JaskelTransaction *outer = c.nested ? jaskel_transaction_new (Q (), &err) : NULL;
-    JaskelTransaction *t = jaskel_transaction_new (outer ? JASKEL_QUERYABLE (outer) : Q (), &err);
-    ASSERT_EQ (err, nullptr);
-    jaskel_queryable_run (JASKEL_QUERYABLE (t), "UPDATE person SET name = 'zed', age = 77 WHERE rowid = 2;", &err, NULL);
-    ASSERT_EQ (err, nullptr);
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), 77);
-    EXPECT_EQ (changes.fields, std::vector<int> ({ 0, 1 }));
-    changes.fields.clear ();
-    if (c.async) {
-      bool done = false;
-      jaskel_transaction_rollback_async (t, +[] (GObject *src, GAsyncResult *res, gpointer data) {
-        GError *e = NULL;
-        jaskel_transaction_rollback_finish (JASKEL_TRANSACTION (src), res, &e);
-        EXPECT_EQ (e, nullptr);
-        g_clear_error (&e);
-        *(bool *) data = true;
-      }, &done);
-      ASSERT_TRUE (run_until (done));
-    } else {
-      jaskel_transaction_rollback (t, &err);
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      JaskelRow *row = jaskel_table_get (person, 2);
+      jaskel_row_set_auto_save (row, FALSE);
+      FieldChanges changes;
+      g_signal_connect (row, "field-changed",
+          G_CALLBACK (+[] (JaskelRow *, gint i, FieldChanges *fc) { fc->fields.push_back (i); }), &changes);
+      GError *err = NULL;
+      JaskelTransaction *outer = c.nested ? jaskel_transaction_new (Q (), &err) : NULL;
+      JaskelTransaction *t = jaskel_transaction_new (outer ? JASKEL_QUERYABLE (outer) : Q (), &err);
       ASSERT_EQ (err, nullptr);
-    }
-    EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), 40);
-    gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (row), 0, &err);
-    EXPECT_STREQ (name, "bob");
-    g_free (name);
-    EXPECT_EQ (changes.fields, std::vector<int> ({ 0, 1 }));
-    EXPECT_EQ (err, nullptr);
-    g_object_unref (t);
-    if (outer) {
-      jaskel_transaction_commit (outer, &err);
+      jaskel_queryable_run (
+          JASKEL_QUERYABLE (t), "UPDATE person SET name = 'zed', age = 77 WHERE rowid = 2;", &err, NULL);
+      ASSERT_EQ (err, nullptr);
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), 77);
+      EXPECT_EQ (changes.fields, std::vector<int> ({ 0, 1 }));
+      changes.fields.clear ();
+      if (c.async)
+        {
+          bool done = false;
+          jaskel_transaction_rollback_async (
+              t,
+              +[] (GObject *src, GAsyncResult *res, gpointer data) {
+                GError *e = NULL;
+                jaskel_transaction_rollback_finish (JASKEL_TRANSACTION (src), res, &e);
+                EXPECT_EQ (e, nullptr);
+                g_clear_error (&e);
+                *(bool *) data = true;
+              },
+              &done);
+          ASSERT_TRUE (run_until (done));
+        }
+      else
+        {
+          jaskel_transaction_rollback (t, &err);
+          ASSERT_EQ (err, nullptr);
+        }
+      EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (row), 1, &err), 40);
+      gchar *name = jaskel_record_fetch_string (JASKEL_RECORD (row), 0, &err);
+      EXPECT_STREQ (name, "bob");
+      g_free (name);
+      EXPECT_EQ (changes.fields, std::vector<int> ({ 0, 1 }));
       EXPECT_EQ (err, nullptr);
-      g_object_unref (outer);
+      g_object_unref (t);
+      if (outer)
+        {
+          jaskel_transaction_commit (outer, &err);
+          EXPECT_EQ (err, nullptr);
+          g_object_unref (outer);
+        }
+      EXPECT_EQ (sqlite3_shell (file, "SELECT name, age FROM person WHERE rowid = 2;"), "bob|40\n");
+      g_object_unref (row);
     }
-    EXPECT_EQ (sqlite3_shell (file, "SELECT name, age FROM person WHERE rowid = 2;"), "bob|40\n");
-    g_object_unref (row);
-  }
 }

@@ -14,17 +14,19 @@ static void
 remove_tree (const std::string &path)
 {
   GDir *d = g_dir_open (path.c_str (), 0, NULL);
-  if (d) {
-    const gchar *name;
-    while ((name = g_dir_read_name (d)) != NULL) {
-      std::string child = path + "/" + name;
-      if (g_file_test (child.c_str (), G_FILE_TEST_IS_DIR))
-        remove_tree (child);
-      else
-        g_unlink (child.c_str ());
+  if (d)
+    {
+      const gchar *name;
+      while ((name = g_dir_read_name (d)) != NULL)
+        {
+          std::string child = path + "/" + name;
+          if (g_file_test (child.c_str (), G_FILE_TEST_IS_DIR))
+            remove_tree (child);
+          else
+            g_unlink (child.c_str ());
+        }
+      g_dir_close (d);
     }
-    g_dir_close (d);
-  }
   g_rmdir (path.c_str ());
 }
 
@@ -45,12 +47,13 @@ static GLogWriterOutput
 capture_writer (GLogLevelFlags level, const GLogField *fields, gsize n_fields, gpointer data)
 {
   (void) data;
-  if (current_capture && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))) {
-    for (gsize i = 0; i < n_fields; i++)
-      if (strcmp (fields[i].key, "MESSAGE") == 0)
-        current_capture->messages.emplace_back ((const char *) fields[i].value);
-    return G_LOG_WRITER_HANDLED;
-  }
+  if (current_capture && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)))
+    {
+      for (gsize i = 0; i < n_fields; i++)
+        if (strcmp (fields[i].key, "MESSAGE") == 0)
+          current_capture->messages.emplace_back ((const char *) fields[i].value);
+      return G_LOG_WRITER_HANDLED;
+    }
   return g_log_writer_default (level, fields, n_fields, NULL);
 }
 
@@ -58,10 +61,11 @@ static bool writer_installed = false;
 
 LogCapture::LogCapture () : old_ (nullptr)
 {
-  if (!writer_installed) {
-    g_log_set_writer_func (capture_writer, NULL, NULL);
-    writer_installed = true;
-  }
+  if (!writer_installed)
+    {
+      g_log_set_writer_func (capture_writer, NULL, NULL);
+      writer_installed = true;
+    }
   current_capture = this;
 }
 
@@ -95,10 +99,11 @@ sqlite3_shell (const std::string &file, const std::string &sql)
   GError *error = NULL;
   g_spawn_sync (NULL, (gchar **) argv, NULL, G_SPAWN_SEARCH_PATH, NULL, NULL, &out, &err, &status, &error);
   std::string r = out ? out : "";
-  if (error) {
-    ADD_FAILURE () << error->message;
-    g_error_free (error);
-  }
+  if (error)
+    {
+      ADD_FAILURE () << error->message;
+      g_error_free (error);
+    }
   g_free (out);
   g_free (err);
   return r;
@@ -114,6 +119,5 @@ JaskelDatabase *
 open_db (const std::string &file, GError **error)
 {
   return jaskel_database_new (file.c_str (),
-                              (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE),
-                              error);
+      (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), error);
 }

@@ -11,7 +11,11 @@ public:
   TempDir ();
   ~TempDir ();
   std::string path (const std::string &name) const;
-  const std::string &root () const { return root_; }
+  const std::string &
+  root () const
+  {
+    return root_;
+  }
 
 private:
   std::string root_;

@@ -5,7 +5,8 @@
 
 class TransactionTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     file = dir.path ("t.db");
     db = open_db (file);
@@ -14,15 +15,25 @@ protected:
     jaskel_queryable_run (Q (), "CREATE TABLE t (a INTEGER);", &err, NULL);
     ASSERT_EQ (err, nullptr);
   }
-  void TearDown () override { g_object_unref (db); }
-  JaskelQueryable *Q () { return JASKEL_QUERYABLE (db); }
-  static void insert (JaskelQueryable *q, int v)
+  void
+  TearDown () override
+  {
+    g_object_unref (db);
+  }
+  JaskelQueryable *
+  Q ()
+  {
+    return JASKEL_QUERYABLE (db);
+  }
+  static void
+  insert (JaskelQueryable *q, int v)
   {
     GError *err = NULL;
     jaskel_queryable_execute_insert (q, "INSERT INTO t (a) VALUES (:a);", &err, ":a", G_TYPE_INT, v, NULL);
     ASSERT_EQ (err, nullptr);
   }
-  static int count (JaskelQueryable *q)
+  static int
+  count (JaskelQueryable *q)
   {
     GError *err = NULL;
     JaskelQueryResult *r = jaskel_queryable_execute (q, "SELECT count(*) FROM t", &err, NULL);
@@ -166,7 +177,10 @@ TEST_F (TransactionTest, AsyncCommitAndRollback)
   GError *err = NULL;
   JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
   insert (JASKEL_QUERYABLE (t), 1);
-  struct { GError *err; bool done; } s = { NULL, false };
+  struct {
+    GError *err;
+    bool done;
+  } s = { NULL, false };
   jaskel_transaction_commit_async (t, resolve_done, &s);
   ASSERT_TRUE (run_until (s.done));
   EXPECT_EQ (s.err, nullptr);
@@ -291,12 +305,13 @@ TEST_F (TransactionTest, ThreadsInsertingAtOnce)
     workers.emplace_back ([&, t] {
       GError *err = NULL;
       JaskelQuery *q = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (:a);", &err);
-      for (int i = 0; i < rows && q != NULL; i++) {
-        jaskel_query_bind_int (q, 0, t * rows + i, &err);
-        JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
-        if (r)
-          g_object_unref (r);
-      }
+      for (int i = 0; i < rows && q != NULL; i++)
+        {
+          jaskel_query_bind_int (q, 0, t * rows + i, &err);
+          JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+          if (r)
+            g_object_unref (r);
+        }
       EXPECT_EQ (err, nullptr);
       if (q)
         g_object_unref (q);
@@ -320,61 +335,66 @@ TEST_F (TransactionTest, RefusedCommitIsReportedAndLaterWorkCommits)
     bool nested;
   } cases[] = {
     { "error rolled back the whole transaction", "CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);",
-      { "INSERT INTO u VALUES (1);", "INSERT INTO u VALUES (1);" }, false },
+        { "INSERT INTO u VALUES (1);", "INSERT INTO u VALUES (1);" }, false },
     { "same, inside a nested transaction", "CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);",
-      { "INSERT INTO u VALUES (1);", "INSERT INTO u VALUES (1);" }, true },
+        { "INSERT INTO u VALUES (1);", "INSERT INTO u VALUES (1);" }, true },
     { "deferred foreign key checked at the release",
-      "PRAGMA foreign_keys = 1; CREATE TABLE p (id INTEGER PRIMARY KEY);"
-      "CREATE TABLE u (a INTEGER REFERENCES p (id) DEFERRABLE INITIALLY DEFERRED);",
-      { "INSERT INTO u VALUES (7);", NULL }, false },
+        "PRAGMA foreign_keys = 1; CREATE TABLE p (id INTEGER PRIMARY KEY);"
+        "CREATE TABLE u (a INTEGER REFERENCES p (id) DEFERRABLE INITIALLY DEFERRED);",
+        { "INSERT INTO u VALUES (7);", NULL }, false },
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE (c.what);
-    GError *err = NULL;
-    jaskel_queryable_run (Q (), "DROP TABLE IF EXISTS u; DROP TABLE IF EXISTS p; DELETE FROM t;", &err, NULL);
-    ASSERT_EQ (err, nullptr);
-    JaskelQueryResult *r = jaskel_queryable_execute (Q (), c.schema, &err, NULL);
-    g_clear_object (&r);
-    ASSERT_EQ (err, nullptr);
-    LogCapture log;
-    JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
-    ASSERT_NE (outer, nullptr);
-    JaskelTransaction *inner = c.nested ? jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err) : NULL;
-    JaskelTransaction *worker = inner ? inner : outer;
-    std::vector<int> resolved;
-    g_signal_connect (outer, "resolved", G_CALLBACK (on_resolved), &resolved);
-    for (const char *sql : c.work) {
-      if (sql == NULL)
-        continue;
-      r = jaskel_queryable_execute (JASKEL_QUERYABLE (worker), sql, &err, NULL);
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      GError *err = NULL;
+      jaskel_queryable_run (
+          Q (), "DROP TABLE IF EXISTS u; DROP TABLE IF EXISTS p; DELETE FROM t;", &err, NULL);
+      ASSERT_EQ (err, nullptr);
+      JaskelQueryResult *r = jaskel_queryable_execute (Q (), c.schema, &err, NULL);
       g_clear_object (&r);
+      ASSERT_EQ (err, nullptr);
+      LogCapture log;
+      JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
+      ASSERT_NE (outer, nullptr);
+      JaskelTransaction *inner = c.nested ? jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err) : NULL;
+      JaskelTransaction *worker = inner ? inner : outer;
+      std::vector<int> resolved;
+      g_signal_connect (outer, "resolved", G_CALLBACK (on_resolved), &resolved);
+      for (const char *sql : c.work)
+        {
+          if (sql == NULL)
+            continue;
+          r = jaskel_queryable_execute (JASKEL_QUERYABLE (worker), sql, &err, NULL);
+          g_clear_object (&r);
+          g_clear_error (&err);
+        }
+      if (inner)
+        {
+          jaskel_transaction_commit (inner, &err);
+          EXPECT_NE (err, nullptr);
+          EXPECT_EQ (jaskel_transaction_get_status (inner), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+          g_clear_error (&err);
+          g_object_unref (inner);
+        }
+      jaskel_transaction_commit (outer, &err);
+      EXPECT_NE (err, nullptr) << "a commit that did not happen was reported as done";
       g_clear_error (&err);
-    }
-    if (inner) {
-      jaskel_transaction_commit (inner, &err);
-      EXPECT_NE (err, nullptr);
-      EXPECT_EQ (jaskel_transaction_get_status (inner), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
-      g_clear_error (&err);
-      g_object_unref (inner);
-    }
-    jaskel_transaction_commit (outer, &err);
-    EXPECT_NE (err, nullptr) << "a commit that did not happen was reported as done";
-    g_clear_error (&err);
-    EXPECT_EQ (jaskel_transaction_get_status (outer), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
-    EXPECT_EQ (resolved, std::vector<int> ({ JASKEL_TRANSACTION_STATUS_ROLLED_BACK }));
-    g_object_unref (outer);
-    EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0) << "connection left inside a transaction";
+      EXPECT_EQ (jaskel_transaction_get_status (outer), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+      EXPECT_EQ (resolved, std::vector<int> ({ JASKEL_TRANSACTION_STATUS_ROLLED_BACK }));
+      g_object_unref (outer);
+      EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0)
+          << "connection left inside a transaction";
 
-    /* Work of the next transactions reaches the file. */
-    JaskelTransaction *later = jaskel_transaction_new (Q (), &err);
-    insert (JASKEL_QUERYABLE (later), 5);
-    jaskel_transaction_commit (later, &err);
-    EXPECT_EQ (err, nullptr);
-    g_object_unref (later);
-    jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (6);", &err, NULL);
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t; SELECT count(*) FROM u;"), "5,6\n0\n");
-  }
+      /* Work of the next transactions reaches the file. */
+      JaskelTransaction *later = jaskel_transaction_new (Q (), &err);
+      insert (JASKEL_QUERYABLE (later), 5);
+      jaskel_transaction_commit (later, &err);
+      EXPECT_EQ (err, nullptr);
+      g_object_unref (later);
+      jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (6);", &err, NULL);
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t; SELECT count(*) FROM u;"), "5,6\n0\n");
+    }
 }
 
 /* Rolling back a transaction whose savepoint SQLite already dropped leaves
@@ -385,27 +405,31 @@ TEST_F (TransactionTest, RollbackAfterSQLiteRolledBack)
   GError *err = NULL;
   jaskel_queryable_run (Q (), "CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);", &err, NULL);
   ASSERT_EQ (err, nullptr);
-  for (bool explicit_rollback : { true, false }) {
-    SCOPED_TRACE (explicit_rollback ? "rollback" : "last reference dropped");
-    LogCapture log;
-    JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
-    for (int i = 0; i < 2; i++) {
-      JaskelQueryResult *r = jaskel_queryable_execute (JASKEL_QUERYABLE (t), "INSERT INTO u VALUES (1);", &err, NULL);
-      g_clear_object (&r);
-    }
-    EXPECT_NE (err, nullptr);
-    g_clear_error (&err);
-    if (explicit_rollback) {
-      jaskel_transaction_rollback (t, &err);
+  for (bool explicit_rollback : { true, false })
+    {
+      SCOPED_TRACE (explicit_rollback ? "rollback" : "last reference dropped");
+      LogCapture log;
+      JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
+      for (int i = 0; i < 2; i++)
+        {
+          JaskelQueryResult *r
+              = jaskel_queryable_execute (JASKEL_QUERYABLE (t), "INSERT INTO u VALUES (1);", &err, NULL);
+          g_clear_object (&r);
+        }
+      EXPECT_NE (err, nullptr);
       g_clear_error (&err);
-      EXPECT_EQ (jaskel_transaction_get_status (t), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+      if (explicit_rollback)
+        {
+          jaskel_transaction_rollback (t, &err);
+          g_clear_error (&err);
+          EXPECT_EQ (jaskel_transaction_get_status (t), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+        }
+      g_object_unref (t);
+      jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (3);", &err, NULL);
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t; SELECT count(*) FROM u;"), "1\n0\n");
+      jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
     }
-    g_object_unref (t);
-    jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (3);", &err, NULL);
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t; SELECT count(*) FROM u;"), "1\n0\n");
-    jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
-  }
 }
 
 /* A query that another thread queued on the database while a transaction
@@ -417,39 +441,41 @@ TEST_F (TransactionTest, ResolveRunsBehindAFailedQueuedQuery)
   GError *err = NULL;
   jaskel_queryable_run (Q (), "CREATE TABLE u (x UNIQUE); INSERT INTO u VALUES (1);", &err, NULL);
   ASSERT_EQ (err, nullptr);
-  for (bool commit : { true, false }) {
-    SCOPED_TRACE (commit ? "commit" : "rollback");
-    jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
-    LogCapture log;
-    JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
-    ASSERT_NE (t, nullptr);
-    insert (JASKEL_QUERYABLE (t), 1);
-    JaskelQuery *bad = jaskel_query_new (Q (), "INSERT INTO u VALUES (1);", &err);
-    JaskelQuery *good = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (2);", &err);
-    ASSERT_EQ (err, nullptr);
-    std::thread other ([&] {
-      jaskel_queryable_queue (Q (), bad);
-      jaskel_queryable_queue (Q (), good);
-    });
-    other.join ();
-    if (commit)
-      jaskel_transaction_commit (t, &err);
-    else
-      jaskel_transaction_rollback (t, &err);
-    EXPECT_EQ (err, nullptr);
-    g_clear_error (&err);
-    EXPECT_GE (log.count ("Unable to execute queued query: Abort due to constraint violation"), 1);
-    EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0) << "connection left inside a savepoint";
-    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), commit ? "1\n" : "\n");
-    g_object_unref (t);
-    /* The failed query and the one behind it wait for the next unlock. */
-    jaskel_queryable_run (Q (), "DELETE FROM u;", &err, NULL);
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t; SELECT count(*) FROM u;"),
-               commit ? "1,2\n1\n" : "2\n1\n");
-    g_object_unref (bad);
-    g_object_unref (good);
-  }
+  for (bool commit : { true, false })
+    {
+      SCOPED_TRACE (commit ? "commit" : "rollback");
+      jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
+      LogCapture log;
+      JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
+      ASSERT_NE (t, nullptr);
+      insert (JASKEL_QUERYABLE (t), 1);
+      JaskelQuery *bad = jaskel_query_new (Q (), "INSERT INTO u VALUES (1);", &err);
+      JaskelQuery *good = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (2);", &err);
+      ASSERT_EQ (err, nullptr);
+      std::thread other ([&] {
+        jaskel_queryable_queue (Q (), bad);
+        jaskel_queryable_queue (Q (), good);
+      });
+      other.join ();
+      if (commit)
+        jaskel_transaction_commit (t, &err);
+      else
+        jaskel_transaction_rollback (t, &err);
+      EXPECT_EQ (err, nullptr);
+      g_clear_error (&err);
+      EXPECT_GE (log.count ("Unable to execute queued query: Abort due to constraint violation"), 1);
+      EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0)
+          << "connection left inside a savepoint";
+      EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), commit ? "1\n" : "\n");
+      g_object_unref (t);
+      /* The failed query and the one behind it wait for the next unlock. */
+      jaskel_queryable_run (Q (), "DELETE FROM u;", &err, NULL);
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t; SELECT count(*) FROM u;"),
+          commit ? "1,2\n1\n" : "2\n1\n");
+      g_object_unref (bad);
+      g_object_unref (good);
+    }
 }
 
 /* An outer transaction resolved while a transaction nested in it is still
@@ -467,35 +493,36 @@ TEST_F (TransactionTest, OuterResolvedBeforeInner)
     { false, true, "\n" },
     { false, false, "\n" },
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE (std::string (c.outer_commit ? "outer commit" : "outer rollback") + ", then " +
-                  (c.inner_commit ? "inner commit" : "inner rollback"));
-    GError *err = NULL;
-    jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
-    LogCapture log;
-    JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
-    insert (JASKEL_QUERYABLE (outer), 1);
-    JaskelTransaction *inner = jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err);
-    insert (JASKEL_QUERYABLE (inner), 2);
-    ASSERT_EQ (err, nullptr);
-    if (c.outer_commit)
-      jaskel_transaction_commit (outer, &err);
-    else
-      jaskel_transaction_rollback (outer, &err);
-    EXPECT_EQ (err, nullptr);
-    g_clear_error (&err);
-    if (c.inner_commit)
-      jaskel_transaction_commit (inner, &err);
-    else
-      jaskel_transaction_rollback (inner, &err);
-    EXPECT_NE (err, nullptr) << "resolving a savepoint that is gone was reported as done";
-    g_clear_error (&err);
-    g_object_unref (inner);
-    g_object_unref (outer);
-    EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0);
-    EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), c.file);
-    jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (3);", &err, NULL);
-    EXPECT_EQ (err, nullptr);
-    EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t WHERE a = 3;"), "1\n");
-  }
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.outer_commit ? "outer commit" : "outer rollback") + ", then "
+                    + (c.inner_commit ? "inner commit" : "inner rollback"));
+      GError *err = NULL;
+      jaskel_queryable_run (Q (), "DELETE FROM t;", &err, NULL);
+      LogCapture log;
+      JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
+      insert (JASKEL_QUERYABLE (outer), 1);
+      JaskelTransaction *inner = jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err);
+      insert (JASKEL_QUERYABLE (inner), 2);
+      ASSERT_EQ (err, nullptr);
+      if (c.outer_commit)
+        jaskel_transaction_commit (outer, &err);
+      else
+        jaskel_transaction_rollback (outer, &err);
+      EXPECT_EQ (err, nullptr);
+      g_clear_error (&err);
+      if (c.inner_commit)
+        jaskel_transaction_commit (inner, &err);
+      else
+        jaskel_transaction_rollback (inner, &err);
+      EXPECT_NE (err, nullptr) << "resolving a savepoint that is gone was reported as done";
+      g_clear_error (&err);
+      g_object_unref (inner);
+      g_object_unref (outer);
+      EXPECT_NE (sqlite3_get_autocommit (jaskel_database_get_sqlite_db (db)), 0);
+      EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), c.file);
+      jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (3);", &err, NULL);
+      EXPECT_EQ (err, nullptr);
+      EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t WHERE a = 3;"), "1\n");
+    }
 }

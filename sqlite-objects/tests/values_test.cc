@@ -19,14 +19,18 @@ slot_int (JaskelValueArray *a, gint i)
 
 TEST (Values, TypeNames)
 {
-  struct Case { const char *name; GType type; };
+  struct Case {
+    const char *name;
+    GType type;
+  };
   const Case ok[] = { { "INTEGER", G_TYPE_INT64 }, { "TEXT", G_TYPE_STRING }, { "FLOAT", G_TYPE_DOUBLE },
-                      { "NULL", G_TYPE_POINTER }, { "BLOB", G_TYPE_BYTE_ARRAY } };
-  for (const Case &c : ok) {
-    GError *err = NULL;
-    EXPECT_EQ (jaskel_sqlite_type_string_to_g_type (c.name, &err), c.type);
-    EXPECT_EQ (err, nullptr);
-  }
+    { "NULL", G_TYPE_POINTER }, { "BLOB", G_TYPE_BYTE_ARRAY } };
+  for (const Case &c : ok)
+    {
+      GError *err = NULL;
+      EXPECT_EQ (jaskel_sqlite_type_string_to_g_type (c.name, &err), c.type);
+      EXPECT_EQ (err, nullptr);
+    }
   GError *err = NULL;
   EXPECT_EQ (jaskel_sqlite_type_string_to_g_type ("integer", &err), G_TYPE_INVALID);
   ASSERT_NE (err, nullptr);
@@ -111,10 +115,11 @@ on_pos (JaskelValueArray *, gint o, gint n, gpointer d)
 TEST (ValueArray, InsertAndRemove)
 {
   JaskelValueArray *a = jaskel_value_array_new (0);
-  for (int i = 1; i <= 3; i++) {
-    GValue v = int_value (i);
-    jaskel_value_array_append (a, &v);
-  }
+  for (int i = 1; i <= 3; i++)
+    {
+      GValue v = int_value (i);
+      jaskel_value_array_append (a, &v);
+    }
   GValue v0 = int_value (0);
   jaskel_value_array_insert_padding (a, 0, 1);
   EXPECT_EQ (jaskel_value_array_get_length (a), 4);
@@ -187,10 +192,11 @@ TEST (Values, TextSlotSetAgain)
   JaskelValueArray *a = jaskel_value_array_new (1);
   jaskel_value_array_set_string (a, 0, "a longer text");
   const char *steps[] = { "short", "", "a longer text again", "same length text!!!" };
-  for (const char *text : steps) {
-    jaskel_value_array_set_string (a, 0, text);
-    EXPECT_EQ (slot_string (a, 0), text);
-  }
+  for (const char *text : steps)
+    {
+      jaskel_value_array_set_string (a, 0, text);
+      EXPECT_EQ (slot_string (a, 0), text);
+    }
   /* The tail of the slot's own text. */
   jaskel_value_array_set_string (a, 0, g_value_get_string (jaskel_value_array_get (a, 0)) + 5);
   EXPECT_EQ (slot_string (a, 0), "length text!!!");

@@ -6,17 +6,20 @@
 
 class VersionedTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     schema = dir.path ("schema");
     g_mkdir (schema.c_str (), 0700);
     file = dir.path ("v.db");
   }
-  void script (const std::string &name, const std::string &text)
+  void
+  script (const std::string &name, const std::string &text)
   {
     g_file_set_contents ((schema + "/" + name).c_str (), text.c_str (), -1, NULL);
   }
-  int open_version (LogCapture *log = nullptr)
+  int
+  open_version (LogCapture *log = nullptr)
   {
     (void) log;
     JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), NULL);
@@ -24,7 +27,11 @@ protected:
     g_object_unref (db);
     return v;
   }
-  std::string log_of () { return sqlite3_shell (file, "SELECT group_concat(step) FROM log;"); }
+  std::string
+  log_of ()
+  {
+    return sqlite3_shell (file, "SELECT group_concat(step) FROM log;");
+  }
   TempDir dir;
   std::string schema, file;
 };
@@ -86,29 +93,33 @@ TEST_F (VersionedTest, FailuresComeBackInTheError)
     const char *message_start;
   } cases[] = {
     { "fine", "CREATE TABLE log (step TEXT);\n", "INSERT INTO log VALUES ('2');\n", 2, nullptr },
-    { "creation fails", "INSERT INTO nowhere VALUES (1);\n", "INSERT INTO log VALUES ('2');\n", 0, "SQL error" },
-    { "update fails", "CREATE TABLE log (step TEXT);\n", "INSERT INTO nowhere VALUES (1);\n", 1, "SQL error" },
+    { "creation fails", "INSERT INTO nowhere VALUES (1);\n", "INSERT INTO log VALUES ('2');\n", 0,
+        "SQL error" },
+    { "update fails", "CREATE TABLE log (step TEXT);\n", "INSERT INTO nowhere VALUES (1);\n", 1,
+        "SQL error" },
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE (c.name);
-    g_remove (file.c_str ());
-    script ("Create.sql", c.create);
-    script ("Update-to-2.sql", c.update);
-    LogCapture log;
-    GError *err = NULL;
-    JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), &err);
-    ASSERT_NE (db, nullptr);
-    EXPECT_EQ (jaskel_database_get_user_version (JASKEL_DATABASE (db)), c.version);
-    if (c.message_start == nullptr)
-      EXPECT_EQ (err, nullptr);
-    else {
-      ASSERT_NE (err, nullptr);
-      EXPECT_EQ (err->domain, JASKEL_ERROR);
-      EXPECT_NE (strstr (err->message, c.message_start), nullptr) << err->message;
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      g_remove (file.c_str ());
+      script ("Create.sql", c.create);
+      script ("Update-to-2.sql", c.update);
+      LogCapture log;
+      GError *err = NULL;
+      JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), &err);
+      ASSERT_NE (db, nullptr);
+      EXPECT_EQ (jaskel_database_get_user_version (JASKEL_DATABASE (db)), c.version);
+      if (c.message_start == nullptr)
+        EXPECT_EQ (err, nullptr);
+      else
+        {
+          ASSERT_NE (err, nullptr);
+          EXPECT_EQ (err->domain, JASKEL_ERROR);
+          EXPECT_NE (strstr (err->message, c.message_start), nullptr) << err->message;
+        }
+      g_clear_error (&err);
+      g_object_unref (db);
     }
-    g_clear_error (&err);
-    g_object_unref (db);
-  }
 }
 
 TEST_F (VersionedTest, FailingUpdateRollsBackTheWholeUpgrade)
@@ -130,9 +141,11 @@ TEST_F (VersionedTest, FailingUpdateRollsBackTheWholeUpgrade)
  * usable: what is written to it afterwards reaches the file. */
 TEST_F (VersionedTest, UpdateAbortedBySQLiteLeavesDatabaseUsable)
 {
-  script ("Create.sql", "CREATE TABLE log (step TEXT); CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);\n");
+  script ("Create.sql",
+      "CREATE TABLE log (step TEXT); CREATE TABLE u (a INTEGER UNIQUE ON CONFLICT ROLLBACK);\n");
   script ("Update-to-2.sql", "INSERT INTO log VALUES ('2');\n");
-  script ("Update-to-3.sql", "INSERT INTO u VALUES (1);\nINSERT INTO u VALUES (1);\nINSERT INTO log VALUES ('3');\n");
+  script ("Update-to-3.sql",
+      "INSERT INTO u VALUES (1);\nINSERT INTO u VALUES (1);\nINSERT INTO log VALUES ('3');\n");
   LogCapture log;
   JaskelVersionedDatabase *vdb = jaskel_versioned_database_new (file.c_str (), schema.c_str (), NULL);
   JaskelDatabase *db = JASKEL_DATABASE (vdb);
@@ -147,15 +160,17 @@ TEST_F (VersionedTest, UpdateAbortedBySQLiteLeavesDatabaseUsable)
   });
   for (int i = 0; i < 1000 && !done; i++)
     g_usleep (10000);
-  if (!done) {
-    ADD_FAILURE () << "the database stayed locked after the failed upgrade";
-    writer.detach ();
-    return;
-  }
+  if (!done)
+    {
+      ADD_FAILURE () << "the database stayed locked after the failed upgrade";
+      writer.detach ();
+      return;
+    }
   writer.join ();
   EXPECT_EQ (err, nullptr);
-  EXPECT_EQ (sqlite3_shell (file, "PRAGMA user_version; SELECT group_concat(step) FROM log; SELECT count(*) FROM u;"),
-             "1\nlater\n0\n");
+  EXPECT_EQ (sqlite3_shell (
+                 file, "PRAGMA user_version; SELECT group_concat(step) FROM log; SELECT count(*) FROM u;"),
+      "1\nlater\n0\n");
   g_object_unref (vdb);
 }
 
@@ -171,8 +186,8 @@ TEST (Profiling, RecordsExecutedStatements)
   EXPECT_TRUE (jaskel_database_get_enable_profiling (db));
   JaskelQueryResult *r = jaskel_queryable_execute (JASKEL_QUERYABLE (db), "SELECT 42;", &err, NULL);
   g_object_unref (r);
-  r = jaskel_queryable_execute (JASKEL_QUERYABLE (p), "SELECT count(*), max(sql) FROM queries WHERE sql = 'SELECT 42;'", &err,
-                                NULL);
+  r = jaskel_queryable_execute (
+      JASKEL_QUERYABLE (p), "SELECT count(*), max(sql) FROM queries WHERE sql = 'SELECT 42;'", &err, NULL);
   ASSERT_NE (r, nullptr);
   EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
   g_object_unref (r);

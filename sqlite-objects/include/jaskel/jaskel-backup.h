@@ -15,8 +15,7 @@ G_DECLARE_FINAL_TYPE (JaskelBackup, jaskel_backup, JASKEL, BACKUP, GObject)
 JaskelBackup *jaskel_backup_new (JaskelDatabase *source, JaskelDatabase *destination, GError **error);
 /* Like jaskel_backup_new() for named attached databases (NULL: "main"). */
 JaskelBackup *jaskel_backup_new_with_db_names (JaskelDatabase *source, const gchar *source_db_name,
-                                               JaskelDatabase *destination, const gchar *destination_db_name,
-                                               GError **error);
+    JaskelDatabase *destination, const gchar *destination_db_name, GError **error);
 /* Accessors; databases and names are owned by the backup. */
 JaskelDatabase *jaskel_backup_get_source_db (JaskelBackup *self);
 JaskelDatabase *jaskel_backup_get_destination_db (JaskelBackup *self);
@@ -30,7 +29,8 @@ gboolean jaskel_backup_step (JaskelBackup *self, GError **error);
 void jaskel_backup_execute (JaskelBackup *self, GError **error);
 /* Copies a page per main-loop idle; errors (cancelled: JASKEL_ERROR_INTERRUPTED)
  * come back through _finish's @error. */
-void jaskel_backup_execute_async (JaskelBackup *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_backup_execute_async (
+    JaskelBackup *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_backup_execute_finish (JaskelBackup *self, GAsyncResult *result, GError **error);
 
 G_END_DECLS

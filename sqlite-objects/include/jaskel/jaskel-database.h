@@ -43,7 +43,8 @@ void jaskel_database_wal_checkpoint (JaskelDatabase *self, const gchar *database
 /* Copies the whole database into the file @destination, created if needed;
  * errors through @error.  The _async form reports them through _finish. */
 void jaskel_database_backup (JaskelDatabase *self, const gchar *destination, GError **error);
-void jaskel_database_backup_async (JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_database_backup_async (
+    JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_database_backup_finish (JaskelDatabase *self, GAsyncResult *result, GError **error);
 
 /* Brackets each statement step; unlocking refreshes the row caches queued
@@ -55,11 +56,11 @@ void jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow
 /* Registers @func as SQL function @name taking @argc arguments (-1: any),
  * replacing one of the same name.  The database keeps the registration. */
 void jaskel_database_register_scalar_function (JaskelDatabase *self, const gchar *name, gint argc,
-                                               JaskelUserFunctionUserFunc func, gpointer func_target);
+    JaskelUserFunctionUserFunc func, gpointer func_target);
 /* Registers an aggregate: @func runs per row, @final_func once per group. */
 void jaskel_database_register_aggregate_function (JaskelDatabase *self, const gchar *name, gint argc,
-                                                  JaskelUserFunctionUserFunc func, gpointer func_target,
-                                                  JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
+    JaskelUserFunctionUserFunc func, gpointer func_target, JaskelUserFunctionFinalizeFunc final_func,
+    gpointer final_func_target);
 /* Removes SQL function @name from the connection. */
 void jaskel_database_unregister_function (JaskelDatabase *self, const gchar *name);
 /* Registers REGEXP, MD5, SHA1, SHA256, COMPRESS and the other helpers. */
@@ -161,7 +162,8 @@ void jaskel_database_set_vdbe_listing (JaskelDatabase *self, gboolean value);
 /* A database whose schema is created and updated from the numbered SQL
  * scripts of a directory, its version kept in "user_version". */
 #define JASKEL_TYPE_VERSIONED_DATABASE (jaskel_versioned_database_get_type ())
-G_DECLARE_DERIVABLE_TYPE (JaskelVersionedDatabase, jaskel_versioned_database, JASKEL, VERSIONED_DATABASE, JaskelDatabase)
+G_DECLARE_DERIVABLE_TYPE (
+    JaskelVersionedDatabase, jaskel_versioned_database, JASKEL, VERSIONED_DATABASE, JaskelDatabase)
 
 struct _JaskelVersionedDatabaseClass {
   JaskelDatabaseClass parent_class;
@@ -171,14 +173,16 @@ struct _JaskelVersionedDatabaseClass {
  * @schema on an empty database, then each Update-to-N.sql in turn.  Returns
  * a new reference, at the version it reached; failures are logged as
  * criticals, and the first of them is put in @error. */
-JaskelVersionedDatabase *jaskel_versioned_database_new (const gchar *filename, const gchar *schema, GError **error);
+JaskelVersionedDatabase *jaskel_versioned_database_new (
+    const gchar *filename, const gchar *schema, GError **error);
 /* The schema directory, owned by @self. */
 const gchar *jaskel_versioned_database_get_schema (JaskelVersionedDatabase *self);
 
 /* A versioned database, of the library's own profiling schema, that keeps
  * the timings of the statements other databases ran. */
 #define JASKEL_TYPE_PROFILING_DATABASE (jaskel_profiling_database_get_type ())
-G_DECLARE_DERIVABLE_TYPE (JaskelProfilingDatabase, jaskel_profiling_database, JASKEL, PROFILING_DATABASE, JaskelVersionedDatabase)
+G_DECLARE_DERIVABLE_TYPE (
+    JaskelProfilingDatabase, jaskel_profiling_database, JASKEL, PROFILING_DATABASE, JaskelVersionedDatabase)
 
 struct _JaskelProfilingDatabaseClass {
   JaskelVersionedDatabaseClass parent_class;

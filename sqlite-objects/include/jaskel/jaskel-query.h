@@ -24,14 +24,15 @@ struct _JaskelQueryClass {
 /* Prepares the first statement of @sql on @queryable.  Returns a new
  * reference, or NULL with @error set when SQLite rejects the text. */
 JaskelQuery *jaskel_query_new (JaskelQueryable *queryable, const gchar *sql, GError **error);
-JaskelQuery *jaskel_query_construct (GType object_type, JaskelQueryable *queryable, const gchar *sql, GError **error);
+JaskelQuery *jaskel_query_construct (
+    GType object_type, JaskelQueryable *queryable, const gchar *sql, GError **error);
 /* Like jaskel_query_new() for the first @sql_length bytes (-1: up to the
  * NUL); *@tail points past the statement in @sql.  NULL with @error set
  * (JASKEL_ERROR_NO_SQL when the text holds no statement). */
-JaskelQuery *jaskel_query_new_full (JaskelQueryable *queryable, const gchar *sql, gint sql_length,
-                                    const gchar **tail, GError **error);
+JaskelQuery *jaskel_query_new_full (
+    JaskelQueryable *queryable, const gchar *sql, gint sql_length, const gchar **tail, GError **error);
 JaskelQuery *jaskel_query_construct_full (GType object_type, JaskelQueryable *queryable, const gchar *sql,
-                                          gint sql_length, const gchar **tail, GError **error);
+    gint sql_length, const gchar **tail, GError **error);
 /* Prepares the statement; called by the constructors.  FALSE with @error set. */
 gboolean jaskel_query_init (JaskelQuery *self, GCancellable *cancellable, GError **error);
 
@@ -76,29 +77,34 @@ void jaskel_query_set_double (JaskelQuery *self, const gchar *field, gdouble val
 void jaskel_query_set_string (JaskelQuery *self, const gchar *field, const gchar *value, GError **error);
 void jaskel_query_set_null (JaskelQuery *self, const gchar *field, GError **error);
 void jaskel_query_set_byte_array (JaskelQuery *self, const gchar *field, GByteArray *value, GError **error);
-void jaskel_query_set_blob (JaskelQuery *self, const gchar *field, const guint8 *value, gint length, GError **error);
+void jaskel_query_set_blob (
+    JaskelQuery *self, const gchar *field, const guint8 *value, gint length, GError **error);
 /* Binds a NULL-terminated list of name, GType, value triples (G_TYPE_STRING,
  * INT, INT64, DOUBLE/FLOAT, BYTE_ARRAY; G_TYPE_POINTER with no value for
  * NULL).  Stops at the first error, which comes back through @error. */
-void jaskel_query_set_list (JaskelQuery *self, gboolean first_name_given, const gchar *first_name,
-                            va_list list, GError **error);
+void jaskel_query_set_list (
+    JaskelQuery *self, gboolean first_name_given, const gchar *first_name, va_list list, GError **error);
 /* Resets every binding to NULL. */
 void jaskel_query_clear (JaskelQuery *self);
 
 /* Binds the optional NULL-terminated name, GType, value list (as in
  * jaskel_query_set_list()) and runs the first step.  Returns a new
  * reference (unref it), or NULL with @error set. */
-JaskelQueryResult *jaskel_query_execute (JaskelQuery *self, const gchar *first_parameter_name, GError **error, ...);
+JaskelQueryResult *jaskel_query_execute (
+    JaskelQuery *self, const gchar *first_parameter_name, GError **error, ...);
 /* Binds the optional name, GType, value list, runs the statement to the end
  * and returns the last inserted row id; 0 with @error set on failure. */
-gint64 jaskel_query_execute_insert (JaskelQuery *self, const gchar *first_parameter_name, GError **error, ...);
+gint64 jaskel_query_execute_insert (
+    JaskelQuery *self, const gchar *first_parameter_name, GError **error, ...);
 /* Runs the first step in a worker thread; _finish returns a new reference,
  * or NULL with @error set. */
-void jaskel_query_execute_async (JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_query_execute_async (
+    JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 JaskelQueryResult *jaskel_query_execute_finish (JaskelQuery *self, GAsyncResult *result, GError **error);
 /* Runs the statement in a worker thread; _finish returns the last inserted
  * row id, or 0 with @error set. */
-void jaskel_query_execute_insert_async (JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_query_execute_insert_async (
+    JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gint64 jaskel_query_execute_insert_finish (JaskelQuery *self, GAsyncResult *result, GError **error);
 /* Runs the statement and returns all rows: a GPtrArray of rows, each a
  * GPtrArray of GValue *.  The caller frees it with g_ptr_array_unref().
@@ -123,11 +129,13 @@ JaskelQueryResult *jaskel_query_result_new (JaskelQuery *query, GError **error);
 JaskelQueryResult *jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **error);
 /* Like jaskel_query_result_new() for callers that already hold the locks. */
 JaskelQueryResult *jaskel_query_result_new_no_lock (JaskelQuery *query, GError **error);
-JaskelQueryResult *jaskel_query_result_construct_no_lock (GType object_type, JaskelQuery *query, GError **error);
+JaskelQueryResult *jaskel_query_result_construct_no_lock (
+    GType object_type, JaskelQuery *query, GError **error);
 /* Runs @query to the end and stores the last inserted row id in *@insert_id
  * (0 on failure).  Returns a new reference, or NULL with @error set. */
 JaskelQueryResult *jaskel_query_result_new_insert (JaskelQuery *query, gint64 *insert_id, GError **error);
-JaskelQueryResult *jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gint64 *insert_id, GError **error);
+JaskelQueryResult *jaskel_query_result_construct_insert (
+    GType object_type, JaskelQuery *query, gint64 *insert_id, GError **error);
 /* Returns a new reference to a result that has not stepped yet; never NULL. */
 JaskelQueryResult *jaskel_query_result_new_no_exec (JaskelQuery *query);
 JaskelQueryResult *jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query);
@@ -139,17 +147,17 @@ void jaskel_query_result_complete (JaskelQueryResult *self, GError **error);
 /* Runs up to @steps steps in a worker thread.  _finish returns whether a row
  * is ready and the last insert id; FALSE with @error set on failure. */
 void jaskel_query_result_next_internal_async (JaskelQueryResult *self, GCancellable *cancellable, gint steps,
-                                              GAsyncReadyCallback callback, gpointer user_data);
-gboolean jaskel_query_result_next_internal_finish (JaskelQueryResult *self, GAsyncResult *result,
-                                                   gint64 *last_insert_id, GError **error);
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean jaskel_query_result_next_internal_finish (
+    JaskelQueryResult *self, GAsyncResult *result, gint64 *last_insert_id, GError **error);
 /* Asynchronous jaskel_record_set_next(); _finish returns TRUE when a row is
  * ready, FALSE when finished or with @error set. */
-void jaskel_query_result_next_async (JaskelQueryResult *self, GCancellable *cancellable,
-                                     GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_query_result_next_async (
+    JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean jaskel_query_result_next_finish (JaskelQueryResult *self, GAsyncResult *result, GError **error);
 /* Asynchronous jaskel_query_result_complete(); errors through _finish's @error. */
-void jaskel_query_result_complete_async (JaskelQueryResult *self, GCancellable *cancellable,
-                                         GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_query_result_complete_async (
+    JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_query_result_complete_finish (JaskelQueryResult *self, GAsyncResult *result, GError **error);
 
 /* Name of the table (or column) a result column comes from: newly allocated,

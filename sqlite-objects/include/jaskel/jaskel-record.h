@@ -25,7 +25,8 @@ struct _JaskelRecordInterface {
   JaskelRow *(*fetch_foreign_row) (JaskelRecord *self, gint field, GError **error);
   JaskelRow *(*get_foreign_row) (JaskelRecord *self, const gchar *field, GError **error);
   GValueArray *(*fetch_row) (JaskelRecord *self, GError **error);
-  void (*fetch_with_type) (JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
+  void (*fetch_with_type) (
+      JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
   gchar *(*fetch_string) (JaskelRecord *self, gint field, GError **error);
   gchar *(*get_string) (JaskelRecord *self, const gchar *field, GError **error);
   gint (*fetch_int) (JaskelRecord *self, gint field, GError **error);
@@ -66,7 +67,8 @@ JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field
 GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error);
 /* Like jaskel_record_fetch(), converted to @requested_type; @error is set
  * (JASKEL_ERROR_DATA_TYPE) when the value cannot be transformed. */
-void jaskel_record_fetch_with_type (JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
+void jaskel_record_fetch_with_type (
+    JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
 /* Typed reads by index (fetch_*) or by column name (get_*).  Strings and
  * blobs are newly allocated, free with g_free() (an empty blob is NULL);
  * on error they return NULL or 0 with @error set. */
@@ -118,7 +120,8 @@ struct _JaskelMutableRecordInterface {
   void (*put_double) (JaskelMutableRecord *self, gint field, gdouble value, GError **error);
   void (*set_double) (JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
   void (*put_blob) (JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
-  void (*set_blob) (JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
+  void (*set_blob) (
+      JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
   void (*put_time_t) (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
   void (*set_time_t) (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
   void (*save) (JaskelMutableRecord *self, GError **error);
@@ -129,21 +132,30 @@ struct _JaskelMutableRecordInterface {
  * called @field (set).  The typed variants do the same; errors (unknown
  * column, unsupported type, SQLite failure) come back through @error. */
 void jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error);
-void jaskel_mutable_record_set (JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
-void jaskel_mutable_record_put_string (JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
-void jaskel_mutable_record_set_string (JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error);
+void jaskel_mutable_record_set (
+    JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
+void jaskel_mutable_record_put_string (
+    JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
+void jaskel_mutable_record_set_string (
+    JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error);
 void jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error);
 void jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error);
 void jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error);
-void jaskel_mutable_record_set_int (JaskelMutableRecord *self, const gchar *field, gint value, GError **error);
+void jaskel_mutable_record_set_int (
+    JaskelMutableRecord *self, const gchar *field, gint value, GError **error);
 void jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
-void jaskel_mutable_record_set_int64 (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+void jaskel_mutable_record_set_int64 (
+    JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
 void jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error);
-void jaskel_mutable_record_set_double (JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
-void jaskel_mutable_record_put_blob (JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
-void jaskel_mutable_record_set_blob (JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
+void jaskel_mutable_record_set_double (
+    JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
+void jaskel_mutable_record_put_blob (
+    JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
+void jaskel_mutable_record_set_blob (
+    JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
 void jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
-void jaskel_mutable_record_set_time_t (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+void jaskel_mutable_record_set_time_t (
+    JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
 /* Writes pending changes; errors through @error. */
 void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error);
 /* Deletes the record from its table; errors through @error. */

@@ -19,9 +19,11 @@ JaskelTransaction *jaskel_transaction_new (JaskelQueryable *parent, GError **err
 void jaskel_transaction_commit (JaskelTransaction *self, GError **error);
 void jaskel_transaction_rollback (JaskelTransaction *self, GError **error);
 /* Asynchronous forms; errors come back through the _finish @error. */
-void jaskel_transaction_commit_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_transaction_commit_async (
+    JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_transaction_commit_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
-void jaskel_transaction_rollback_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_transaction_rollback_async (
+    JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_transaction_rollback_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
 /* Accessors; the parent is owned by the transaction. */
 JaskelTransactionStatus jaskel_transaction_get_status (JaskelTransaction *self);

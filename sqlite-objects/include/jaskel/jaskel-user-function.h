@@ -11,13 +11,16 @@ G_BEGIN_DECLS
 /* An SQL function body: returns a newly allocated GValue (g_new0, which the
  * library unsets and frees) or NULL for SQL NULL; an error set in @error
  * becomes the SQL error.  The finalize function ends an aggregate group. */
-typedef GValue *(*JaskelUserFunctionUserFunc) (JaskelUserFunctionContext *ctx, GValueArray *args,
-                                              gpointer user_data, GError **error);
+typedef GValue *(*JaskelUserFunctionUserFunc) (
+    JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 typedef void (*JaskelUserFunctionFinalizeFunc) (JaskelUserFunctionContext *ctx, gpointer user_data);
 
 #define JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA (jaskel_user_function_user_func_data_get_type ())
-#define JASKEL_USER_FUNCTION_USER_FUNC_DATA(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA, JaskelUserFunctionUserFuncData))
-#define JASKEL_IS_USER_FUNCTION_USER_FUNC_DATA(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA))
+#define JASKEL_USER_FUNCTION_USER_FUNC_DATA(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST (                  \
+      (obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA, JaskelUserFunctionUserFuncData))
+#define JASKEL_IS_USER_FUNCTION_USER_FUNC_DATA(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA))
 
 /* A function record: its fields are public.  @argc is the number of
  * arguments (-1: any), @is_scalar tells a scalar function from an
@@ -45,20 +48,16 @@ GType jaskel_user_function_user_func_data_get_type (void);
  * record borrows @db and the targets (nothing is freed with it). */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new (void);
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct (GType object_type);
-JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (JaskelDatabase *db, const gchar *name, gint argc,
-                                                                              JaskelUserFunctionUserFunc func, gpointer func_target);
-JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_scalar (GType object_type, JaskelDatabase *db,
-                                                                                    const gchar *name, gint argc,
-                                                                                    JaskelUserFunctionUserFunc func, gpointer func_target);
-JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_aggregate (JaskelDatabase *db, const gchar *name, gint argc,
-                                                                                 JaskelUserFunctionUserFunc func, gpointer func_target,
-                                                                                 JaskelUserFunctionFinalizeFunc final_func,
-                                                                                 gpointer final_func_target);
-JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_aggregate (GType object_type, JaskelDatabase *db,
-                                                                                       const gchar *name, gint argc,
-                                                                                       JaskelUserFunctionUserFunc func, gpointer func_target,
-                                                                                       JaskelUserFunctionFinalizeFunc final_func,
-                                                                                       gpointer final_func_target);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (
+    JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_scalar (GType object_type,
+    JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_aggregate (JaskelDatabase *db,
+    const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target,
+    JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_aggregate (GType object_type,
+    JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target,
+    JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
 
 /* SQLite callbacks installed for registered functions: they wrap the call
  * in a context, run the record's function and set the SQL result. */
@@ -66,8 +65,10 @@ void jaskel_user_function_on_user_function_called (sqlite3_context *context, int
 void jaskel_user_function_on_user_finalize_called (sqlite3_context *context);
 
 #define JASKEL_TYPE_USER_FUNCTION_CONTEXT (jaskel_user_function_context_get_type ())
-#define JASKEL_USER_FUNCTION_CONTEXT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT, JaskelUserFunctionContext))
-#define JASKEL_IS_USER_FUNCTION_CONTEXT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT))
+#define JASKEL_USER_FUNCTION_CONTEXT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT, JaskelUserFunctionContext))
+#define JASKEL_IS_USER_FUNCTION_CONTEXT(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT))
 
 /* The context of one call of a registered function, a reference-counted
  * fundamental type (not a GObject): ref and unref it with the calls below,
@@ -94,14 +95,16 @@ gpointer jaskel_user_function_context_ref (gpointer instance);
 void jaskel_user_function_context_unref (gpointer instance);
 /* Runs the record's function on the arguments and sets the SQL result; a
  * GError from it becomes an SQL error. */
-void jaskel_user_function_context_call_user_func (JaskelUserFunctionContext *self, int argc, sqlite3_value **args);
+void jaskel_user_function_context_call_user_func (
+    JaskelUserFunctionContext *self, int argc, sqlite3_value **args);
 /* Runs an aggregate's final function and drops its per-group user data. */
 void jaskel_user_function_context_call_finalize_func (JaskelUserFunctionContext *self);
 /* Sets the SQL result from @value (NULL: SQL NULL); the value is copied. */
 void jaskel_user_function_context_handle_result (JaskelUserFunctionContext *self, const GValue *value);
 /* Stores a copy of @value under @key, per group for aggregates and per
  * call site for scalar functions. */
-void jaskel_user_function_context_set_user_data (JaskelUserFunctionContext *self, const gchar *key, const GValue *value);
+void jaskel_user_function_context_set_user_data (
+    JaskelUserFunctionContext *self, const gchar *key, const GValue *value);
 /* Returns the value stored under @key, owned by the context, or NULL. */
 GValue *jaskel_user_function_context_get_user_data (JaskelUserFunctionContext *self, const gchar *key);
 /* Unsets and frees a GValue allocated with g_new0(); NULL is allowed. */
@@ -112,20 +115,28 @@ void jaskel_user_function_g_boxed_value_free (GValue *value);
 void jaskel_user_function_value_set_context (GValue *value, gpointer v_object);
 void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
 gpointer jaskel_user_function_value_get_context (const GValue *value);
-GParamSpec *jaskel_user_function_param_spec_context (const gchar *name, const gchar *nick, const gchar *blurb,
-                                                     GType object_type, GParamFlags flags);
+GParamSpec *jaskel_user_function_param_spec_context (
+    const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
 
 /* Built-in SQL functions.  Each returns a newly allocated GValue (freed with
  * jaskel_user_function_g_boxed_value_free()), or NULL with @error set
  * (JASKEL_ERROR_TYPE_MISMATCH for arguments of the wrong type). */
-GValue *jaskel_common_function_regex (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
-GValue *jaskel_common_function_md5 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
-GValue *jaskel_common_function_sha1 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
-GValue *jaskel_common_function_sha256 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
-GValue *jaskel_common_function_compress (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
-GValue *jaskel_common_function_decompress (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
-GValue *jaskel_common_function_checksum (GChecksumType type, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
-GValue *jaskel_common_function_convert_blob (GConverter *converter, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
+GValue *jaskel_common_function_regex (
+    JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_md5 (
+    JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_sha1 (
+    JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_sha256 (
+    JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_compress (
+    JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_decompress (
+    JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_checksum (
+    GChecksumType type, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
+GValue *jaskel_common_function_convert_blob (
+    GConverter *converter, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
 
 G_END_DECLS
 
