@@ -1,36 +1,23 @@
 // Databases: documents, views, and watching the change feed.
 #include "private.h"
 
-struct _DBWatch
-{
+struct _DBWatch {
   CouchdbDatabase *database;
   gint last_update_seq;
   guint timeout_id;
 };
 
-struct _CouchdbDatabasePrivate
-{
+struct _CouchdbDatabasePrivate {
   CouchdbSession *session;
   char *dbname;
   DBWatch *watch;
 };
 
-enum
-{
-  SIGNAL_DOCUMENT_CREATED,
-  SIGNAL_DOCUMENT_UPDATED,
-  SIGNAL_DOCUMENT_DELETED,
-  N_SIGNALS
-};
+enum { SIGNAL_DOCUMENT_CREATED, SIGNAL_DOCUMENT_UPDATED, SIGNAL_DOCUMENT_DELETED, N_SIGNALS };
 
 static guint database_signals[N_SIGNALS];
 
-enum
-{
-  PROP_0,
-  PROP_SESSION,
-  PROP_DATABASE_NAME
-};
+enum { PROP_0, PROP_SESSION, PROP_DATABASE_NAME };
 
 G_DEFINE_TYPE_WITH_PRIVATE (CouchdbDatabase, couchdb_database, G_TYPE_OBJECT)
 
@@ -95,27 +82,22 @@ couchdb_database_class_init (CouchdbDatabaseClass *klass)
   object_class->set_property = couchdb_database_set_property;
   object_class->get_property = couchdb_database_get_property;
   // "database_name" is not a canonical name, so GLib keeps a copy of it.
-  const auto flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_NICK
-                                               | G_PARAM_STATIC_BLURB);
+  const auto flags = static_cast<GParamFlags> (
+      G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_NICK | G_PARAM_STATIC_BLURB);
   g_object_class_install_property (object_class, PROP_SESSION,
-                                   g_param_spec_object ("session", "Session",
-                                                        "CouchDB session associated with this database",
-                                                        COUCHDB_TYPE_SESSION, flags));
-  g_object_class_install_property (
-      object_class, PROP_DATABASE_NAME,
+      g_param_spec_object ("session", "Session", "CouchDB session associated with this database",
+          COUCHDB_TYPE_SESSION, flags));
+  g_object_class_install_property (object_class, PROP_DATABASE_NAME,
       g_param_spec_string ("database_name", "Database name", "Name of the database", NULL, flags));
-  database_signals[SIGNAL_DOCUMENT_CREATED]
-      = g_signal_new ("document_created", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                      G_STRUCT_OFFSET (CouchdbDatabaseClass, document_created), NULL, NULL, NULL, G_TYPE_NONE, 1,
-                      G_TYPE_OBJECT);
-  database_signals[SIGNAL_DOCUMENT_UPDATED]
-      = g_signal_new ("document_updated", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                      G_STRUCT_OFFSET (CouchdbDatabaseClass, document_updated), NULL, NULL, NULL, G_TYPE_NONE, 1,
-                      G_TYPE_OBJECT);
-  database_signals[SIGNAL_DOCUMENT_DELETED]
-      = g_signal_new ("document_deleted", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                      G_STRUCT_OFFSET (CouchdbDatabaseClass, document_deleted), NULL, NULL, NULL, G_TYPE_NONE, 1,
-                      G_TYPE_STRING);
+  database_signals[SIGNAL_DOCUMENT_CREATED] = g_signal_new ("document_created", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (CouchdbDatabaseClass, document_created), NULL, NULL, NULL,
+      G_TYPE_NONE, 1, G_TYPE_OBJECT);
+  database_signals[SIGNAL_DOCUMENT_UPDATED] = g_signal_new ("document_updated", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (CouchdbDatabaseClass, document_updated), NULL, NULL, NULL,
+      G_TYPE_NONE, 1, G_TYPE_OBJECT);
+  database_signals[SIGNAL_DOCUMENT_DELETED] = g_signal_new ("document_deleted", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (CouchdbDatabaseClass, document_deleted), NULL, NULL, NULL,
+      G_TYPE_NONE, 1, G_TYPE_STRING);
 }
 
 CouchdbDatabase *
@@ -151,8 +133,7 @@ couchdb_database_get_name (CouchdbDatabase *database)
   return database->priv->dbname;
 }
 
-namespace
-{
+namespace {
 
 /* The URL of PATH inside the database (the database's own URL when PATH is
  * NULL).  The database name is one encoded path segment: CouchDB writes a
@@ -162,8 +143,8 @@ char *
 database_url (CouchdbDatabase *database, const char *path)
 {
   char *name = couchdb_encode_id (database->priv->dbname ? database->priv->dbname : "");
-  char *url = g_strconcat (couchdb_session_get_uri (database->priv->session), "/", name, path ? "/" : NULL, path,
-                           NULL);
+  char *url = g_strconcat (
+      couchdb_session_get_uri (database->priv->session), "/", name, path ? "/" : NULL, path, NULL);
   g_free (name);
   return url;
 }
@@ -299,7 +280,8 @@ couchdb_database_changes_from_reply (JsonNode *root, gint *last_seq)
     return NULL;
   GSList *ids = NULL;
   JsonNode *results_node = json_object_get_member (object, "results");
-  JsonArray *results = results_node && JSON_NODE_HOLDS_ARRAY (results_node) ? json_node_get_array (results_node) : NULL;
+  JsonArray *results
+      = results_node && JSON_NODE_HOLDS_ARRAY (results_node) ? json_node_get_array (results_node) : NULL;
   for (guint i = 0; results && i < json_array_get_length (results); i++)
     {
       JsonNode *change = json_array_get_element (results, i);
@@ -320,8 +302,7 @@ couchdb_database_changes_from_reply (JsonNode *root, gint *last_seq)
   return g_slist_reverse (ids);
 }
 
-namespace
-{
+namespace {
 
 /* The documents of the rows of the reply to a GET of PATH in DATABASE. */
 GSList *
@@ -329,7 +310,8 @@ get_documents (CouchdbDatabase *database, const char *path, CouchdbRowsKind kind
 {
   char *url = database_url (database, path);
   JsonParser *parser;
-  GSList *list = couchdb_database_documents_from_reply (database, get_reply (database, url, &parser, error), kind);
+  GSList *list
+      = couchdb_database_documents_from_reply (database, get_reply (database, url, &parser, error), kind);
   g_object_unref (parser);
   g_free (url);
   return list;
@@ -352,8 +334,8 @@ couchdb_database_get_design_documents (CouchdbDatabase *database, GError **error
 }
 
 GSList *
-couchdb_database_execute_view (CouchdbDatabase *database, const char *design_doc, const char *view_name,
-                               GError **error)
+couchdb_database_execute_view (
+    CouchdbDatabase *database, const char *design_doc, const char *view_name, GError **error)
 {
   g_return_val_if_fail (COUCHDB_IS_DATABASE (database), NULL);
   g_return_val_if_fail (design_doc != NULL, NULL);
@@ -375,8 +357,7 @@ couchdb_database_free_document_list (GSList *doclist)
   g_slist_free_full (doclist, g_object_unref);
 }
 
-namespace
-{
+namespace {
 
 CouchdbDocument *
 get_one_document (CouchdbDatabase *database, const char *path, gboolean design, GError **error)
@@ -459,8 +440,8 @@ couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *docum
   if (ok)
     {
       couchdb_document_update_from_reply (document, json_parser_get_root (parser));
-      g_signal_emit (database, database_signals[had_id ? SIGNAL_DOCUMENT_UPDATED : SIGNAL_DOCUMENT_CREATED], 0,
-                     document);
+      g_signal_emit (database, database_signals[had_id ? SIGNAL_DOCUMENT_UPDATED : SIGNAL_DOCUMENT_CREATED],
+          0, document);
       g_object_set (document, "database", database, NULL);
     }
   g_object_unref (parser);
@@ -521,8 +502,8 @@ watch_tick (gpointer data)
           const char *rev = couchdb_member_string (couchdb_document_get_json_object (document), "_rev");
           if (rev)
             g_signal_emit (database,
-                           database_signals[rev[0] == '1' ? SIGNAL_DOCUMENT_CREATED : SIGNAL_DOCUMENT_UPDATED], 0,
-                           document);
+                database_signals[rev[0] == '1' ? SIGNAL_DOCUMENT_CREATED : SIGNAL_DOCUMENT_UPDATED], 0,
+                document);
           g_object_unref (document);
         }
       else if (error && error->code != 404)
@@ -582,8 +563,8 @@ couchdb_database_listen_for_changes (CouchdbDatabase *database)
     }
   else
     {
-      g_warning ("Could not retrieve information for '%s' database: %s", priv->dbname,
-                 error ? error->message : "");
+      g_warning (
+          "Could not retrieve information for '%s' database: %s", priv->dbname, error ? error->message : "");
       g_clear_error (&error);
     }
 }

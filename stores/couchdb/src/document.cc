@@ -3,8 +3,7 @@
 #include "private.h"
 
 /* Field access shared by documents and structured fields. */
-namespace
-{
+namespace {
 
 GSList *
 member_names (JsonObject *object)
@@ -51,17 +50,12 @@ get_type_from_field (JsonObject *json_object, const char *field)
 
 /* Document */
 
-struct _CouchdbDocumentPrivate
-{
+struct _CouchdbDocumentPrivate {
   JsonObject *root;
   CouchdbDatabase *database;
 };
 
-enum
-{
-  PROP_0,
-  PROP_DATABASE
-};
+enum { PROP_0, PROP_DATABASE };
 
 G_DEFINE_TYPE_WITH_PRIVATE (CouchdbDocument, couchdb_document, G_TYPE_OBJECT)
 
@@ -116,11 +110,10 @@ couchdb_document_class_init (CouchdbDocumentClass *klass)
   object_class->finalize = couchdb_document_finalize;
   object_class->set_property = couchdb_document_set_property;
   object_class->get_property = couchdb_document_get_property;
-  g_object_class_install_property (
-      object_class, PROP_DATABASE,
-      g_param_spec_object ("database", "Database object", "Database from which this document was retrieved/saved",
-                           COUCHDB_TYPE_DATABASE,
-                           static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (object_class, PROP_DATABASE,
+      g_param_spec_object ("database", "Database object",
+          "Database from which this document was retrieved/saved", COUCHDB_TYPE_DATABASE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 }
 
 CouchdbDocument *
@@ -217,20 +210,20 @@ couchdb_document_get_field_type (CouchdbDocument *document, const char *field)
   return get_type_from_field (document->priv->root, field);
 }
 
-#define DOC_SCALAR(type, name, json_get, json_set, absent, refused)                                            \
-  type couchdb_document_get_##name##_field (CouchdbDocument *document, const char *field)                      \
-  {                                                                                                            \
-    g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), refused);                                            \
-    g_return_val_if_fail (field != NULL, refused);                                                             \
-    if (!json_object_has_member (document->priv->root, field))                                                 \
-      return absent;                                                                                           \
-    return static_cast<type> (json_get (document->priv->root, field, absent));                                 \
-  }                                                                                                            \
-  void couchdb_document_set_##name##_field (CouchdbDocument *document, const char *field, type value)          \
-  {                                                                                                            \
-    g_return_if_fail (COUCHDB_IS_DOCUMENT (document));                                                         \
-    g_return_if_fail (field != NULL);                                                                          \
-    json_set (document->priv->root, field, value);                                                             \
+#define DOC_SCALAR(type, name, json_get, json_set, absent, refused)                                   \
+  type couchdb_document_get_##name##_field (CouchdbDocument *document, const char *field)             \
+  {                                                                                                   \
+    g_return_val_if_fail (COUCHDB_IS_DOCUMENT (document), refused);                                   \
+    g_return_val_if_fail (field != NULL, refused);                                                    \
+    if (!json_object_has_member (document->priv->root, field))                                        \
+      return absent;                                                                                  \
+    return static_cast<type> (json_get (document->priv->root, field, absent));                        \
+  }                                                                                                   \
+  void couchdb_document_set_##name##_field (CouchdbDocument *document, const char *field, type value) \
+  {                                                                                                   \
+    g_return_if_fail (COUCHDB_IS_DOCUMENT (document));                                                \
+    g_return_if_fail (field != NULL);                                                                 \
+    json_set (document->priv->root, field, value);                                                    \
   }
 DOC_SCALAR (gboolean, boolean, couchdb_member_boolean, json_object_set_boolean_member, FALSE, FALSE)
 DOC_SCALAR (gint, int, couchdb_member_int, json_object_set_int_member, 0, -1)
@@ -401,8 +394,8 @@ couchdb_design_document_free_views_list (GSList *list)
 }
 
 void
-couchdb_design_document_add_view (CouchdbDesignDocument *document, const char *name, const char *map,
-                                  const char *reduce)
+couchdb_design_document_add_view (
+    CouchdbDesignDocument *document, const char *name, const char *map, const char *reduce)
 {
   g_return_if_fail (COUCHDB_IS_DESIGN_DOCUMENT (document));
   g_return_if_fail (name != NULL);
@@ -473,19 +466,19 @@ couchdb_document_task_new (void)
   return COUCHDB_DOCUMENT_TASK (g_object_new (COUCHDB_TYPE_DOCUMENT_TASK, NULL));
 }
 
-#define TASK_STRING(name)                                                                                      \
-  const char *couchdb_document_task_get_##name (CouchdbDocumentTask *document)                                 \
-  {                                                                                                            \
-    g_return_val_if_fail (COUCHDB_IS_DOCUMENT_TASK (document), NULL);                                          \
-    g_return_val_if_fail (couchdb_document_is_task (COUCHDB_DOCUMENT (document)), NULL);                       \
-    return couchdb_member_string (document->priv->root, #name);                                                    \
-  }                                                                                                            \
-  void couchdb_document_task_set_##name (CouchdbDocumentTask *document, const char *name)                      \
-  {                                                                                                            \
-    g_return_if_fail (COUCHDB_IS_DOCUMENT_TASK (document));                                                    \
-    g_return_if_fail (couchdb_document_is_task (COUCHDB_DOCUMENT (document)));                                 \
-    g_return_if_fail (name != NULL);                                                                           \
-    json_object_set_string_member (document->priv->root, #name, name);                                         \
+#define TASK_STRING(name)                                                                 \
+  const char *couchdb_document_task_get_##name (CouchdbDocumentTask *document)            \
+  {                                                                                       \
+    g_return_val_if_fail (COUCHDB_IS_DOCUMENT_TASK (document), NULL);                     \
+    g_return_val_if_fail (couchdb_document_is_task (COUCHDB_DOCUMENT (document)), NULL);  \
+    return couchdb_member_string (document->priv->root, #name);                           \
+  }                                                                                       \
+  void couchdb_document_task_set_##name (CouchdbDocumentTask *document, const char *name) \
+  {                                                                                       \
+    g_return_if_fail (COUCHDB_IS_DOCUMENT_TASK (document));                               \
+    g_return_if_fail (couchdb_document_is_task (COUCHDB_DOCUMENT (document)));            \
+    g_return_if_fail (name != NULL);                                                      \
+    json_object_set_string_member (document->priv->root, #name, name);                    \
   }
 TASK_STRING (summary)
 TASK_STRING (description)
@@ -511,19 +504,19 @@ couchdb_document_contact_new (void)
   return COUCHDB_DOCUMENT_CONTACT (g_object_new (COUCHDB_TYPE_DOCUMENT_CONTACT, NULL));
 }
 
-#define CONTACT_STRING(name)                                                                                   \
-  const char *couchdb_document_contact_get_##name (CouchdbDocumentContact *document)                           \
-  {                                                                                                            \
-    g_return_val_if_fail (COUCHDB_IS_DOCUMENT_CONTACT (document), NULL);                                       \
-    g_return_val_if_fail (couchdb_document_is_contact (COUCHDB_DOCUMENT (document)), NULL);                    \
-    return couchdb_member_string (document->priv->root, #name);                                                    \
-  }                                                                                                            \
-  void couchdb_document_contact_set_##name (CouchdbDocumentContact *document, const char *name)                \
-  {                                                                                                            \
-    g_return_if_fail (COUCHDB_IS_DOCUMENT_CONTACT (document));                                                 \
-    g_return_if_fail (couchdb_document_is_contact (COUCHDB_DOCUMENT (document)));                              \
-    g_return_if_fail (name != NULL);                                                                           \
-    json_object_set_string_member (document->priv->root, #name, name);                                         \
+#define CONTACT_STRING(name)                                                                    \
+  const char *couchdb_document_contact_get_##name (CouchdbDocumentContact *document)            \
+  {                                                                                             \
+    g_return_val_if_fail (COUCHDB_IS_DOCUMENT_CONTACT (document), NULL);                        \
+    g_return_val_if_fail (couchdb_document_is_contact (COUCHDB_DOCUMENT (document)), NULL);     \
+    return couchdb_member_string (document->priv->root, #name);                                 \
+  }                                                                                             \
+  void couchdb_document_contact_set_##name (CouchdbDocumentContact *document, const char *name) \
+  {                                                                                             \
+    g_return_if_fail (COUCHDB_IS_DOCUMENT_CONTACT (document));                                  \
+    g_return_if_fail (couchdb_document_is_contact (COUCHDB_DOCUMENT (document)));               \
+    g_return_if_fail (name != NULL);                                                            \
+    json_object_set_string_member (document->priv->root, #name, name);                          \
   }
 CONTACT_STRING (title)
 CONTACT_STRING (first_name)
@@ -543,19 +536,16 @@ CONTACT_STRING (office)
 CONTACT_STRING (categories)
 CONTACT_STRING (notes)
 
-namespace
-{
+namespace {
 
 /* One kind of contact sub-record: its collection member, the key that must
  * be present, and its keys in writing order with their getters. */
-struct SubRecordKey
-{
+struct SubRecordKey {
   const char *json_name;
   const char *(*get) (CouchdbStructField *);
 };
 
-struct SubRecordKind
-{
+struct SubRecordKind {
   const char *collection;
   const char *required;
   SubRecordKey keys[8];
@@ -568,40 +558,32 @@ address_required (CouchdbStructField *sf)
   return couchdb_document_contact_address_get_street (sf);
 }
 
-const SubRecordKind email_kind
-    = { "email_addresses",
-        "address",
-        { { "address", couchdb_document_contact_email_get_address },
-          { "description", couchdb_document_contact_email_get_description } },
-        false };
-const SubRecordKind phone_kind
-    = { "phone_numbers",
-        "number",
-        { { "number", couchdb_document_contact_phone_get_number },
-          { "description", couchdb_document_contact_phone_get_description } },
-        true };
-const SubRecordKind address_kind = { "addresses",
-                                     NULL,
-                                     { { "address1", address_required },
-                                       { "address2", couchdb_document_contact_address_get_ext_street },
-                                       { "city", couchdb_document_contact_address_get_city },
-                                       { "state", couchdb_document_contact_address_get_state },
-                                       { "country", couchdb_document_contact_address_get_country },
-                                       { "postalcode", couchdb_document_contact_address_get_postalcode },
-                                       { "pobox", couchdb_document_contact_address_get_pobox },
-                                       { "description", couchdb_document_contact_address_get_description } },
-                                     false };
-const SubRecordKind im_kind = { "im_addresses",
-                                "address",
-                                { { "address", couchdb_document_contact_im_get_address },
-                                  { "description", couchdb_document_contact_im_get_description },
-                                  { "protocol", couchdb_document_contact_im_get_protocol } },
-                                false };
-const SubRecordKind url_kind = { "urls",
-                                 "address",
-                                 { { "address", couchdb_document_contact_url_get_address },
-                                   { "description", couchdb_document_contact_url_get_description } },
-                                 false };
+const SubRecordKind email_kind = { "email_addresses", "address",
+  { { "address", couchdb_document_contact_email_get_address },
+      { "description", couchdb_document_contact_email_get_description } },
+  false };
+const SubRecordKind phone_kind = { "phone_numbers", "number",
+  { { "number", couchdb_document_contact_phone_get_number },
+      { "description", couchdb_document_contact_phone_get_description } },
+  true };
+const SubRecordKind address_kind = { "addresses", NULL,
+  { { "address1", address_required }, { "address2", couchdb_document_contact_address_get_ext_street },
+      { "city", couchdb_document_contact_address_get_city },
+      { "state", couchdb_document_contact_address_get_state },
+      { "country", couchdb_document_contact_address_get_country },
+      { "postalcode", couchdb_document_contact_address_get_postalcode },
+      { "pobox", couchdb_document_contact_address_get_pobox },
+      { "description", couchdb_document_contact_address_get_description } },
+  false };
+const SubRecordKind im_kind = { "im_addresses", "address",
+  { { "address", couchdb_document_contact_im_get_address },
+      { "description", couchdb_document_contact_im_get_description },
+      { "protocol", couchdb_document_contact_im_get_protocol } },
+  false };
+const SubRecordKind url_kind = { "urls", "address",
+  { { "address", couchdb_document_contact_url_get_address },
+      { "description", couchdb_document_contact_url_get_description } },
+  false };
 
 GSList *
 read_collection (CouchdbDocumentContact *document, const SubRecordKind &kind)
@@ -659,14 +641,14 @@ write_collection (CouchdbDocumentContact *document, GSList *list, const SubRecor
 
 } // namespace
 
-#define CONTACT_COLLECTION(name, kind)                                                                         \
-  GSList *couchdb_document_contact_get_##name (CouchdbDocumentContact *document)                               \
-  {                                                                                                            \
-    return read_collection (document, kind);                                                                   \
-  }                                                                                                            \
-  void couchdb_document_contact_set_##name (CouchdbDocumentContact *document, GSList *list)                    \
-  {                                                                                                            \
-    write_collection (document, list, kind);                                                                   \
+#define CONTACT_COLLECTION(name, kind)                                                      \
+  GSList *couchdb_document_contact_get_##name (CouchdbDocumentContact *document)            \
+  {                                                                                         \
+    return read_collection (document, kind);                                                \
+  }                                                                                         \
+  void couchdb_document_contact_set_##name (CouchdbDocumentContact *document, GSList *list) \
+  {                                                                                         \
+    write_collection (document, list, kind);                                                \
   }
 CONTACT_COLLECTION (email_addresses, email_kind)
 CONTACT_COLLECTION (phone_numbers, phone_kind)
@@ -674,8 +656,7 @@ CONTACT_COLLECTION (addresses, address_kind)
 CONTACT_COLLECTION (im_addresses, im_kind)
 CONTACT_COLLECTION (urls, url_kind)
 
-namespace
-{
+namespace {
 
 const char *
 sub_get (CouchdbStructField *sf, const char *key)
@@ -698,23 +679,23 @@ sub_new (const char *uuid)
 
 /* Sub-record accessors: a setter that refuses NULL names its argument in
  * the precondition; the others remove the member on NULL. */
-#define SUB_GET(kind, name, key)                                                                               \
-  const char *couchdb_document_contact_##kind##_get_##name (CouchdbStructField *sf)                           \
-  {                                                                                                            \
-    return sub_get (sf, key);                                                                                  \
+#define SUB_GET(kind, name, key)                                                    \
+  const char *couchdb_document_contact_##kind##_get_##name (CouchdbStructField *sf) \
+  {                                                                                 \
+    return sub_get (sf, key);                                                       \
   }
-#define SUB_SET_REQUIRED(kind, name, key, arg)                                                                 \
-  void couchdb_document_contact_##kind##_set_##name (CouchdbStructField *sf, const char *arg)                  \
-  {                                                                                                            \
-    g_return_if_fail (sf != NULL);                                                                             \
-    g_return_if_fail (arg != NULL);                                                                            \
-    json_object_set_string_member (sf->json_object, key, arg);                                                 \
+#define SUB_SET_REQUIRED(kind, name, key, arg)                                                \
+  void couchdb_document_contact_##kind##_set_##name (CouchdbStructField *sf, const char *arg) \
+  {                                                                                           \
+    g_return_if_fail (sf != NULL);                                                            \
+    g_return_if_fail (arg != NULL);                                                           \
+    json_object_set_string_member (sf->json_object, key, arg);                                \
   }
-#define SUB_SET_OPTIONAL(kind, name, key)                                                                      \
-  void couchdb_document_contact_##kind##_set_##name (CouchdbStructField *sf, const char *name)                 \
-  {                                                                                                            \
-    g_return_if_fail (sf != NULL);                                                                             \
-    set_string_or_remove (sf->json_object, key, name);                                                         \
+#define SUB_SET_OPTIONAL(kind, name, key)                                                      \
+  void couchdb_document_contact_##kind##_set_##name (CouchdbStructField *sf, const char *name) \
+  {                                                                                            \
+    g_return_if_fail (sf != NULL);                                                             \
+    set_string_or_remove (sf->json_object, key, name);                                         \
   }
 
 SUB_GET (email, address, "address")
@@ -784,7 +765,8 @@ couchdb_document_contact_email_new (const char *uuid, const char *address, const
 }
 
 CouchdbStructField *
-couchdb_document_contact_phone_new (const char *uuid, const char *number, const char *description, gint priority)
+couchdb_document_contact_phone_new (
+    const char *uuid, const char *number, const char *description, gint priority)
 {
   CouchdbStructField *sf = sub_new (uuid);
   if (number)
@@ -797,8 +779,8 @@ couchdb_document_contact_phone_new (const char *uuid, const char *number, const 
 
 CouchdbStructField *
 couchdb_document_contact_address_new (const char *uuid, const char *street, const char *ext_street,
-                                      const char *city, const char *state, const char *country,
-                                      const char *postalcode, const char *pobox, const char *description)
+    const char *city, const char *state, const char *country, const char *postalcode, const char *pobox,
+    const char *description)
 {
   CouchdbStructField *sf = sub_new (uuid);
   couchdb_document_contact_address_set_street (sf, street);
@@ -813,8 +795,8 @@ couchdb_document_contact_address_new (const char *uuid, const char *street, cons
 }
 
 CouchdbStructField *
-couchdb_document_contact_im_new (const char *uuid, const char *address, const char *description,
-                                 const char *protocol)
+couchdb_document_contact_im_new (
+    const char *uuid, const char *address, const char *description, const char *protocol)
 {
   CouchdbStructField *sf = sub_new (uuid);
   if (address)
@@ -863,15 +845,14 @@ couchdb_document_new_for_object (JsonObject *object)
 
 /* Document information */
 
-struct _CouchdbDocumentInfo
-{
+struct _CouchdbDocumentInfo {
   gint ref_count;
   char *docid;
   char *revision;
 };
 
-G_DEFINE_BOXED_TYPE (CouchdbDocumentInfo, couchdb_document_info, couchdb_document_info_ref,
-                     couchdb_document_info_unref)
+G_DEFINE_BOXED_TYPE (
+    CouchdbDocumentInfo, couchdb_document_info, couchdb_document_info_ref, couchdb_document_info_unref)
 
 CouchdbDocumentInfo *
 couchdb_document_info_new (const char *docid, const char *revision)

@@ -88,11 +88,11 @@ couchdb_node_string (JsonNode *node)
              : NULL;
 }
 
-#define CHECK_SF(neutral)                                                                                      \
-  g_return_val_if_fail (COUCHDB_IS_STRUCT_FIELD (sf), neutral);                                                \
+#define CHECK_SF(neutral)                                       \
+  g_return_val_if_fail (COUCHDB_IS_STRUCT_FIELD (sf), neutral); \
   g_return_val_if_fail (field != NULL, neutral)
-#define CHECK_SF_VOID                                                                                          \
-  g_return_if_fail (COUCHDB_IS_STRUCT_FIELD (sf));                                                             \
+#define CHECK_SF_VOID                              \
+  g_return_if_fail (COUCHDB_IS_STRUCT_FIELD (sf)); \
   g_return_if_fail (field != NULL)
 
 gboolean
@@ -357,8 +357,8 @@ couchdb_array_field_remove_element (CouchdbArrayField *array, guint index)
 }
 
 /* Out-of-range indexes are refused instead of read past the end. */
-#define ARRAY_INDEX_CHECK(neutral)                                                                             \
-  g_return_val_if_fail (array != NULL, neutral);                                                               \
+#define ARRAY_INDEX_CHECK(neutral)               \
+  g_return_val_if_fail (array != NULL, neutral); \
   g_return_val_if_fail (index < json_array_get_length (array->json_array), neutral)
 
 CouchdbArrayField *

@@ -23,10 +23,11 @@ gdouble couchdb_node_double (JsonNode *node, gdouble neutral);
 gboolean couchdb_node_boolean (JsonNode *node, gboolean neutral);
 const char *couchdb_node_string (JsonNode *node);
 /* The same for the member NAME of OBJECT. */
-#define couchdb_member_int(object, name, neutral) couchdb_node_int (json_object_get_member (object, name), neutral)
-#define couchdb_member_double(object, name, neutral)                                                           \
+#define couchdb_member_int(object, name, neutral) \
+  couchdb_node_int (json_object_get_member (object, name), neutral)
+#define couchdb_member_double(object, name, neutral) \
   couchdb_node_double (json_object_get_member (object, name), neutral)
-#define couchdb_member_boolean(object, name, neutral)                                                          \
+#define couchdb_member_boolean(object, name, neutral) \
   couchdb_node_boolean (json_object_get_member (object, name), neutral)
 #define couchdb_member_string(object, name) couchdb_node_string (json_object_get_member (object, name))
 
@@ -42,21 +43,20 @@ CouchdbDatabaseInfo *couchdb_database_info_from_reply (JsonNode *root);
 /* Whether the reply says "ok": true. */
 gboolean couchdb_reply_is_ok (JsonNode *root);
 
-typedef enum
-{
-  COUCHDB_ROWS_ALL_DOCUMENTS, /* every row's "doc" */
+typedef enum {
+  COUCHDB_ROWS_ALL_DOCUMENTS,    /* every row's "doc" */
   COUCHDB_ROWS_DESIGN_DOCUMENTS, /* the rows' "doc"s whose id is a design one */
-  COUCHDB_ROWS_VIEW /* every row's "value", under the row's "id" */
+  COUCHDB_ROWS_VIEW              /* every row's "value", under the row's "id" */
 } CouchdbRowsKind;
 
 /* The documents of a reply with "rows", in row order, each belonging to
  * DATABASE. */
-GSList *couchdb_database_documents_from_reply (CouchdbDatabase *database, JsonNode *root,
-                                               CouchdbRowsKind kind);
+GSList *couchdb_database_documents_from_reply (
+    CouchdbDatabase *database, JsonNode *root, CouchdbRowsKind kind);
 /* The document of a document reply (a design document when DESIGN), or
  * NULL. */
-CouchdbDocument *couchdb_database_document_from_reply (CouchdbDatabase *database, JsonNode *root,
-                                                       gboolean design);
+CouchdbDocument *couchdb_database_document_from_reply (
+    CouchdbDatabase *database, JsonNode *root, gboolean design);
 /* Takes the id and revision of a reply to a stored document. */
 void couchdb_document_update_from_reply (CouchdbDocument *document, JsonNode *root);
 /* The ids of the changes of a change-feed reply, in order; *LAST_SEQ gets

@@ -1,20 +1,14 @@
 // Queries composed by callers, and the responses they get.
 #include "private.h"
 
-struct _CouchdbQueryPrivate
-{
+struct _CouchdbQueryPrivate {
   GHashTable *options;
   JsonObject *body;
   char *path;
   char *method;
 };
 
-enum
-{
-  QUERY_PROP_0,
-  QUERY_PROP_OPTIONS,
-  QUERY_PROP_PATH
-};
+enum { QUERY_PROP_0, QUERY_PROP_OPTIONS, QUERY_PROP_PATH };
 
 G_DEFINE_TYPE_WITH_PRIVATE (CouchdbQuery, couchdb_query, G_TYPE_OBJECT)
 
@@ -44,8 +38,7 @@ couchdb_query_set_property (GObject *object, guint id, const GValue *value, GPar
   CouchdbQuery *self = COUCHDB_QUERY (object);
   switch (id)
     {
-    case QUERY_PROP_OPTIONS:
-      {
+      case QUERY_PROP_OPTIONS: {
         auto *table = static_cast<GHashTable *> (g_value_dup_boxed (value));
         if (!table)
           table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
@@ -87,11 +80,9 @@ couchdb_query_class_init (CouchdbQueryClass *klass)
   object_class->get_property = couchdb_query_get_property;
   const auto flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, QUERY_PROP_OPTIONS,
-                                   g_param_spec_boxed ("query-options", "Query Options",
-                                                       "Query options associated with the query",
-                                                       G_TYPE_HASH_TABLE, flags));
-  g_object_class_install_property (
-      object_class, QUERY_PROP_PATH,
+      g_param_spec_boxed ("query-options", "Query Options", "Query options associated with the query",
+          G_TYPE_HASH_TABLE, flags));
+  g_object_class_install_property (object_class, QUERY_PROP_PATH,
       g_param_spec_string ("path", "Query's Path", "A path for the query.", NULL, flags));
 }
 
@@ -230,8 +221,7 @@ couchdb_query_set_method (CouchdbQuery *self, const char *method)
 
 /* Response */
 
-struct _CouchdbResponsePrivate
-{
+struct _CouchdbResponsePrivate {
   JsonObject *response;
   char *etag;
   guint status_code;
@@ -239,8 +229,7 @@ struct _CouchdbResponsePrivate
   gulong content_length;
 };
 
-enum
-{
+enum {
   RESPONSE_PROP_0,
   RESPONSE_PROP_RESPONSE,
   RESPONSE_PROP_ETAG,
@@ -333,26 +322,22 @@ couchdb_response_class_init (CouchdbResponseClass *klass)
   object_class->get_property = couchdb_response_get_property;
   const auto flags
       = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (
-      object_class, RESPONSE_PROP_RESPONSE,
+  g_object_class_install_property (object_class, RESPONSE_PROP_RESPONSE,
       g_param_spec_boxed ("response", "Response", "Json Response", JSON_TYPE_OBJECT, flags));
-  g_object_class_install_property (object_class, RESPONSE_PROP_ETAG,
-                                   g_param_spec_string ("etag", "ETag", "Entity Tag", NULL, flags));
-  g_object_class_install_property (object_class, RESPONSE_PROP_STATUS_CODE,
-                                   g_param_spec_uint ("status-code", "Status Code", "Http Response Status Code",
-                                                      100, 599, 200, flags));
   g_object_class_install_property (
-      object_class, RESPONSE_PROP_CONTENT_TYPE,
+      object_class, RESPONSE_PROP_ETAG, g_param_spec_string ("etag", "ETag", "Entity Tag", NULL, flags));
+  g_object_class_install_property (object_class, RESPONSE_PROP_STATUS_CODE,
+      g_param_spec_uint ("status-code", "Status Code", "Http Response Status Code", 100, 599, 200, flags));
+  g_object_class_install_property (object_class, RESPONSE_PROP_CONTENT_TYPE,
       g_param_spec_string ("content-type", "Content-Type", "Response Content-Type", NULL, flags));
   g_object_class_install_property (object_class, RESPONSE_PROP_CONTENT_LENGTH,
-                                   g_param_spec_ulong ("content-length", "Content Length", "Content's Size", 0,
-                                                       G_MAXULONG, 0, flags));
+      g_param_spec_ulong ("content-length", "Content Length", "Content's Size", 0, G_MAXULONG, 0, flags));
 }
 
 JsonObject *
 couchdb_response_get_json_object (CouchdbResponse *self)
 {
-  g_return_val_if_fail (COUCHDB_IS_RESPONSE(self), NULL);
+  g_return_val_if_fail (COUCHDB_IS_RESPONSE (self), NULL);
   return self->priv->response;
 }
 

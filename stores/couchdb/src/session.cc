@@ -9,8 +9,7 @@
 
 G_DEFINE_QUARK (loquabe, couchdb_error)
 
-namespace
-{
+namespace {
 
 constexpr const char *default_uri = "http://127.0.0.1:5984";
 
@@ -47,8 +46,8 @@ generate_uuid (void)
 }
 
 static void
-marshal_two_strings_or_object (GClosure *closure, guint n_param_values, const GValue *param_values,
-                               gpointer marshal_data, bool object)
+marshal_two_strings_or_object (
+    GClosure *closure, guint n_param_values, const GValue *param_values, gpointer marshal_data, bool object)
 {
   g_return_if_fail (n_param_values == 3);
   typedef void (*Func) (gpointer, gpointer, gpointer, gpointer);
@@ -63,32 +62,31 @@ marshal_two_strings_or_object (GClosure *closure, guint n_param_values, const GV
       instance = g_value_peek_pointer (param_values);
       data = closure->data;
     }
-  auto callback = reinterpret_cast<Func> (marshal_data ? marshal_data
-                                                       : reinterpret_cast<GCClosure *> (closure)->callback);
+  auto callback = reinterpret_cast<Func> (
+      marshal_data ? marshal_data : reinterpret_cast<GCClosure *> (closure)->callback);
   callback (instance, const_cast<char *> (g_value_get_string (param_values + 1)),
-            object ? g_value_get_object (param_values + 2)
-                   : const_cast<char *> (g_value_get_string (param_values + 2)),
-            data);
+      object ? g_value_get_object (param_values + 2)
+             : const_cast<char *> (g_value_get_string (param_values + 2)),
+      data);
 }
 
 void
 _couchdb_marshal_VOID__STRING_OBJECT (GClosure *closure, GValue *, guint n_param_values,
-                                      const GValue *param_values, gpointer, gpointer marshal_data)
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
   marshal_two_strings_or_object (closure, n_param_values, param_values, marshal_data, true);
 }
 
 void
 _couchdb_marshal_VOID__STRING_STRING (GClosure *closure, GValue *, guint n_param_values,
-                                      const GValue *param_values, gpointer, gpointer marshal_data)
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
   marshal_two_strings_or_object (closure, n_param_values, param_values, marshal_data, false);
 }
 
 /* Credentials */
 
-struct _CouchdbCredentialsPrivate
-{
+struct _CouchdbCredentialsPrivate {
   gint type;
   GHashTable *items;
 };
@@ -117,8 +115,8 @@ couchdb_credentials_class_init (CouchdbCredentialsClass *klass)
 }
 
 CouchdbCredentials *
-couchdb_credentials_new_with_oauth (const char *consumer_key, const char *consumer_secret, const char *token_key,
-                                    const char *token_secret)
+couchdb_credentials_new_with_oauth (
+    const char *consumer_key, const char *consumer_secret, const char *token_key, const char *token_secret)
 {
   auto *c = COUCHDB_CREDENTIALS (g_object_new (COUCHDB_TYPE_CREDENTIALS, NULL));
   c->priv->type = COUCHDB_CREDENTIALS_TYPE_OAUTH;
@@ -164,8 +162,7 @@ couchdb_credentials_set_item (CouchdbCredentials *credentials, const char *item,
 
 /* Database information */
 
-struct _CouchdbDatabaseInfo
-{
+struct _CouchdbDatabaseInfo {
   gint ref_count;
   char *dbname;
   gint doc_count;
@@ -178,13 +175,13 @@ struct _CouchdbDatabaseInfo
   gint instance_start_time;
 };
 
-G_DEFINE_BOXED_TYPE (CouchdbDatabaseInfo, couchdb_database_info, couchdb_database_info_ref,
-                     couchdb_database_info_unref)
+G_DEFINE_BOXED_TYPE (
+    CouchdbDatabaseInfo, couchdb_database_info, couchdb_database_info_ref, couchdb_database_info_unref)
 
 CouchdbDatabaseInfo *
-couchdb_database_info_new (const char *dbname, gint doc_count, gint doc_del_count, gint update_seq, gint purge_seq,
-                           gboolean compact_running, gint disk_size, gint disk_format_version,
-                           gint instance_start_time)
+couchdb_database_info_new (const char *dbname, gint doc_count, gint doc_del_count, gint update_seq,
+    gint purge_seq, gboolean compact_running, gint disk_size, gint disk_format_version,
+    gint instance_start_time)
 {
   auto *info = g_new0 (CouchdbDatabaseInfo, 1);
   info->ref_count = 1;
@@ -221,11 +218,11 @@ couchdb_database_info_unref (CouchdbDatabaseInfo *dbinfo)
     }
 }
 
-#define INFO_GETTER(type, name, field, neutral)                                                                \
-  type couchdb_database_info_##name (CouchdbDatabaseInfo *dbinfo)                                              \
-  {                                                                                                            \
-    g_return_val_if_fail (dbinfo != NULL, neutral);                                                            \
-    return dbinfo->field;                                                                                      \
+#define INFO_GETTER(type, name, field, neutral)                   \
+  type couchdb_database_info_##name (CouchdbDatabaseInfo *dbinfo) \
+  {                                                               \
+    g_return_val_if_fail (dbinfo != NULL, neutral);               \
+    return dbinfo->field;                                         \
   }
 INFO_GETTER (const char *, get_dbname, dbname, NULL)
 INFO_GETTER (gint, get_documents_count, doc_count, 0)
@@ -239,30 +236,18 @@ INFO_GETTER (gint, get_instance_start_time, instance_start_time, 0)
 
 /* Session */
 
-struct _CouchdbSessionPrivate
-{
+struct _CouchdbSessionPrivate {
   char *uri;
   SoupSession *http_session;
   CouchdbCredentials *credentials;
   guint64 max_body_size;
 };
 
-enum
-{
-  SIGNAL_AUTHENTICATION_FAILED,
-  SIGNAL_DATABASE_CREATED,
-  SIGNAL_DATABASE_DELETED,
-  N_SIGNALS
-};
+enum { SIGNAL_AUTHENTICATION_FAILED, SIGNAL_DATABASE_CREATED, SIGNAL_DATABASE_DELETED, N_SIGNALS };
 
 static guint session_signals[N_SIGNALS];
 
-enum
-{
-  PROP_0,
-  PROP_URI,
-  PROP_MAX_BODY_SIZE
-};
+enum { PROP_0, PROP_URI, PROP_MAX_BODY_SIZE };
 
 /* The default bound of a reply body: a reply past it fails the call instead
  * of growing without end. */
@@ -284,8 +269,8 @@ couchdb_session_init (CouchdbSession *self)
   self->priv = static_cast<CouchdbSessionPrivate *> (couchdb_session_get_instance_private (self));
   // Requests may carry credentials: the server's certificate is checked
   // against the system's trusted authorities.
-  self->priv->http_session = soup_session_new_with_options (SOUP_SESSION_SSL_USE_SYSTEM_CA_FILE, TRUE,
-                                                            SOUP_SESSION_SSL_STRICT, TRUE, NULL);
+  self->priv->http_session = soup_session_new_with_options (
+      SOUP_SESSION_SSL_USE_SYSTEM_CA_FILE, TRUE, SOUP_SESSION_SSL_STRICT, TRUE, NULL);
   static gsize handler_installed;
   if (g_once_init_enter (&handler_installed))
     {
@@ -337,27 +322,22 @@ couchdb_session_class_init (CouchdbSessionClass *klass)
   object_class->finalize = couchdb_session_finalize;
   object_class->set_property = couchdb_session_set_property;
   object_class->get_property = couchdb_session_get_property;
-  g_object_class_install_property (
-      object_class, PROP_URI,
+  g_object_class_install_property (object_class, PROP_URI,
       g_param_spec_string ("uri", "Uri", "Uri pointing to the host to connect to", NULL,
-                           static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
-  g_object_class_install_property (
-      object_class, PROP_MAX_BODY_SIZE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (object_class, PROP_MAX_BODY_SIZE,
       g_param_spec_uint64 ("max-body-size", "Maximum body size",
-                           "Largest reply body, in bytes, that a request accepts", 1, G_MAXUINT64,
-                           DEFAULT_MAX_BODY_SIZE,
-                           static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+          "Largest reply body, in bytes, that a request accepts", 1, G_MAXUINT64, DEFAULT_MAX_BODY_SIZE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   session_signals[SIGNAL_AUTHENTICATION_FAILED]
       = g_signal_new ("authentication-failed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                      G_STRUCT_OFFSET (CouchdbSessionClass, authentication_failed), NULL, NULL, NULL, G_TYPE_NONE, 0);
-  session_signals[SIGNAL_DATABASE_CREATED]
-      = g_signal_new ("database_created", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                      G_STRUCT_OFFSET (CouchdbSessionClass, database_created), NULL, NULL, NULL, G_TYPE_NONE, 1,
-                      G_TYPE_STRING);
-  session_signals[SIGNAL_DATABASE_DELETED]
-      = g_signal_new ("database_deleted", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-                      G_STRUCT_OFFSET (CouchdbSessionClass, database_deleted), NULL, NULL, NULL, G_TYPE_NONE, 1,
-                      G_TYPE_STRING);
+          G_STRUCT_OFFSET (CouchdbSessionClass, authentication_failed), NULL, NULL, NULL, G_TYPE_NONE, 0);
+  session_signals[SIGNAL_DATABASE_CREATED] = g_signal_new ("database_created", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (CouchdbSessionClass, database_created), NULL, NULL, NULL,
+      G_TYPE_NONE, 1, G_TYPE_STRING);
+  session_signals[SIGNAL_DATABASE_DELETED] = g_signal_new ("database_deleted", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, G_STRUCT_OFFSET (CouchdbSessionClass, database_deleted), NULL, NULL, NULL,
+      G_TYPE_NONE, 1, G_TYPE_STRING);
 }
 
 CouchdbSession *
@@ -386,8 +366,8 @@ session_authenticate (SoupSession *, SoupMessage *, SoupAuth *auth, gboolean ret
     }
   CouchdbCredentials *c = session->priv->credentials;
   if (c && couchdb_credentials_get_auth_type (c) == COUCHDB_CREDENTIALS_TYPE_USERNAME_AND_PASSWORD)
-    soup_auth_authenticate (auth, couchdb_credentials_get_item (c, "username"),
-                            couchdb_credentials_get_item (c, "password"));
+    soup_auth_authenticate (
+        auth, couchdb_credentials_get_item (c, "username"), couchdb_credentials_get_item (c, "password"));
 }
 
 void
@@ -399,7 +379,8 @@ couchdb_session_enable_authentication (CouchdbSession *session, CouchdbCredentia
   g_clear_object (&session->priv->credentials);
   session->priv->credentials = credentials;
   if (couchdb_credentials_get_auth_type (credentials) == COUCHDB_CREDENTIALS_TYPE_USERNAME_AND_PASSWORD)
-    g_signal_connect (session->priv->http_session, "authenticate", G_CALLBACK (session_authenticate), session);
+    g_signal_connect (
+        session->priv->http_session, "authenticate", G_CALLBACK (session_authenticate), session);
 }
 
 void
@@ -408,8 +389,8 @@ couchdb_session_disable_authentication (CouchdbSession *session)
   g_return_if_fail (COUCHDB_IS_SESSION (session));
   CouchdbCredentials *c = session->priv->credentials;
   if (c && couchdb_credentials_get_auth_type (c) == COUCHDB_CREDENTIALS_TYPE_USERNAME_AND_PASSWORD)
-    g_signal_handlers_disconnect_by_func (session->priv->http_session,
-                                          reinterpret_cast<gpointer> (session_authenticate), session);
+    g_signal_handlers_disconnect_by_func (
+        session->priv->http_session, reinterpret_cast<gpointer> (session_authenticate), session);
   g_clear_object (&session->priv->credentials);
 }
 
@@ -474,10 +455,11 @@ loggable_header (const char *name, const char *value)
 static void
 sign_with_oauth (CouchdbCredentials *c, SoupMessage *msg, const char *method, const char *url)
 {
-  char *signed_url = oauth_sign_url2 (url, NULL, OA_HMAC, method, couchdb_credentials_get_item (c, "oauth_consumer_key"),
-                                      couchdb_credentials_get_item (c, "oauth_consumer_secret"),
-                                      couchdb_credentials_get_item (c, "oauth_token_key"),
-                                      couchdb_credentials_get_item (c, "oauth_token_secret"));
+  char *signed_url
+      = oauth_sign_url2 (url, NULL, OA_HMAC, method, couchdb_credentials_get_item (c, "oauth_consumer_key"),
+          couchdb_credentials_get_item (c, "oauth_consumer_secret"),
+          couchdb_credentials_get_item (c, "oauth_token_key"),
+          couchdb_credentials_get_item (c, "oauth_token_secret"));
   if (!signed_url)
     return;
   const char *query = strchr (signed_url, '?');
@@ -542,13 +524,11 @@ has_dot_segment (const char *url)
   return false;
 }
 
-namespace
-{
+namespace {
 
 /* One request in flight: whether it finished, and whether its reply body
  * went past the session's bound. */
-struct Exchange
-{
+struct Exchange {
   SoupSession *http_session;
   guint64 max_body_size;
   guint64 received = 0;
@@ -640,7 +620,7 @@ reply_within_bounds (const char *data, gsize length, guint64 max_values)
 
 gboolean
 couchdb_session_send_message (CouchdbSession *session, const char *method, const char *url, const char *body,
-                              JsonParser *parser, GError **error)
+    JsonParser *parser, GError **error)
 {
   g_return_val_if_fail (COUCHDB_IS_SESSION (session), FALSE);
   g_return_val_if_fail (method != NULL, FALSE);
@@ -702,12 +682,13 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
   if (exchange.too_large)
     {
       g_set_error (error, COUCHDB_ERROR, -1, "Response body larger than %" G_GUINT64_FORMAT " bytes",
-                   exchange.max_body_size);
+          exchange.max_body_size);
       ok = FALSE;
     }
   else if (!SOUP_STATUS_IS_SUCCESSFUL (msg->status_code))
     {
-      g_set_error (error, COUCHDB_ERROR, msg->status_code, "%s", msg->reason_phrase ? msg->reason_phrase : "");
+      g_set_error (
+          error, COUCHDB_ERROR, msg->status_code, "%s", msg->reason_phrase ? msg->reason_phrase : "");
       ok = FALSE;
     }
   else if (parser)
@@ -716,8 +697,8 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
       if (buffer->length > 0)
         {
           g_debug ("Response body: %.*s", static_cast<int> (buffer->length), buffer->data);
-          if (!reply_within_bounds (buffer->data, buffer->length,
-                                    MAX (exchange.max_body_size / BODY_BYTES_PER_VALUE, 1)))
+          if (!reply_within_bounds (
+                  buffer->data, buffer->length, MAX (exchange.max_body_size / BODY_BYTES_PER_VALUE, 1)))
             {
               g_set_error (error, COUCHDB_ERROR, -1, "%s", "JSON response nested too deep or too large");
               ok = FALSE;
@@ -796,13 +777,11 @@ couchdb_database_info_from_reply (JsonNode *root)
   if (!root || !JSON_NODE_HOLDS_OBJECT (root))
     return NULL;
   JsonObject *object = json_node_get_object (root);
-  return couchdb_database_info_new (
-      couchdb_member_string (object, "db_name"),
-      member_int (object, "doc_count"), member_int (object, "doc_del_count"), member_int (object, "update_seq"),
-      member_int (object, "purge_seq"),
-      couchdb_member_boolean (object, "compact_running", FALSE),
-      member_int (object, "disk_size"), member_int (object, "disk_format_version"),
-      member_int (object, "instance_start_time"));
+  return couchdb_database_info_new (couchdb_member_string (object, "db_name"),
+      member_int (object, "doc_count"), member_int (object, "doc_del_count"),
+      member_int (object, "update_seq"), member_int (object, "purge_seq"),
+      couchdb_member_boolean (object, "compact_running", FALSE), member_int (object, "disk_size"),
+      member_int (object, "disk_format_version"), member_int (object, "instance_start_time"));
 }
 
 /* The URL of the database DBNAME followed by TAIL; the name is one path
@@ -892,8 +871,8 @@ couchdb_session_compact_database (CouchdbSession *session, const char *dbname, G
 }
 
 gboolean
-couchdb_session_replicate (CouchdbSession *session, const char *source, const char *target, gboolean continuous,
-                           GError **error)
+couchdb_session_replicate (
+    CouchdbSession *session, const char *source, const char *target, gboolean continuous, GError **error)
 {
   g_return_val_if_fail (COUCHDB_IS_SESSION (session), FALSE);
   g_return_val_if_fail (source != NULL, FALSE);

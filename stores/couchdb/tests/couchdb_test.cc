@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using test_support::free_port;
 using test_support::port_open;
@@ -31,8 +30,8 @@ python_eval (const std::string &json_line, const std::string &expr)
   std::string code = "import json,sys;d=json.loads(sys.argv[1]);print(" + expr + ",end='')";
   const char *argv[] = { PYTHON3, "-c", code.c_str (), json_line.c_str (), nullptr };
   gchar *out = nullptr;
-  g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr,
-                nullptr, nullptr);
+  g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out,
+      nullptr, nullptr, nullptr);
   std::string r = out ? out : "";
   g_free (out);
   return r;
@@ -46,8 +45,7 @@ struct Warnings : LogCapture {
   }
 };
 
-class Peer : public ::testing::Test
-{
+class Peer : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -117,9 +115,12 @@ TEST_F (Peer, StatusesBodiesAndErrors)
 {
   GError *error = nullptr;
   JsonParser *parser = json_parser_new ();
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/status/201").c_str (), nullptr, parser, &error));
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/status/202").c_str (), nullptr, nullptr, &error));
-  EXPECT_FALSE (couchdb_session_send_message (session, "GET", url ("/status/409").c_str (), nullptr, parser, &error));
+  EXPECT_TRUE (
+      couchdb_session_send_message (session, "GET", url ("/status/201").c_str (), nullptr, parser, &error));
+  EXPECT_TRUE (
+      couchdb_session_send_message (session, "GET", url ("/status/202").c_str (), nullptr, nullptr, &error));
+  EXPECT_FALSE (
+      couchdb_session_send_message (session, "GET", url ("/status/409").c_str (), nullptr, parser, &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->domain, COUCHDB_ERROR);
   EXPECT_EQ (error->code, 409);
@@ -128,9 +129,11 @@ TEST_F (Peer, StatusesBodiesAndErrors)
   g_object_unref (parser);
 
   parser = json_parser_new ();
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/empty").c_str (), nullptr, parser, &error));
+  EXPECT_TRUE (
+      couchdb_session_send_message (session, "GET", url ("/empty").c_str (), nullptr, parser, &error));
   EXPECT_EQ (json_parser_get_root (parser), nullptr);
-  EXPECT_FALSE (couchdb_session_send_message (session, "GET", url ("/badjson").c_str (), nullptr, parser, &error));
+  EXPECT_FALSE (
+      couchdb_session_send_message (session, "GET", url ("/badjson").c_str (), nullptr, parser, &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, -1);
   EXPECT_STREQ (error->message, "Invalid JSON response");
@@ -166,8 +169,7 @@ TEST_F (Peer, StatusesBodiesAndErrors)
 // end fail their call with an error, within a bounded address space.
 TEST_F (Peer, HostileRepliesFailTheirCall)
 {
-  struct Case
-  {
+  struct Case {
     const char *kind;
     const char *message;
   };
@@ -182,7 +184,8 @@ TEST_F (Peer, HostileRepliesFailTheirCall)
   ASSERT_TRUE (limit.ok ());
   for (const Case &c : cases)
     {
-      CouchdbSession *hostile = couchdb_session_new (url ((std::string ("/hostile/") + c.kind).c_str ()).c_str ());
+      CouchdbSession *hostile
+          = couchdb_session_new (url ((std::string ("/hostile/") + c.kind).c_str ()).c_str ());
       GError *error = nullptr;
       GSList *names = couchdb_session_list_databases (hostile, &error);
       EXPECT_EQ (names, nullptr) << c.kind;
@@ -202,7 +205,8 @@ TEST_F (Peer, HostileRepliesFailTheirCall)
   g_object_set (small, "max-body-size", G_GUINT64_CONSTANT (4), nullptr);
   GError *error = nullptr;
   JsonParser *parser = json_parser_new ();
-  EXPECT_FALSE (couchdb_session_send_message (small, "GET", url ("/array").c_str (), nullptr, parser, &error));
+  EXPECT_FALSE (
+      couchdb_session_send_message (small, "GET", url ("/array").c_str (), nullptr, parser, &error));
   ASSERT_NE (error, nullptr);
   EXPECT_STREQ (error->message, "Response body larger than 4 bytes");
   g_clear_error (&error);
@@ -216,14 +220,16 @@ TEST_F (Peer, DebugOutputOnlyWithTheVariable)
 {
   GPrintFunc old = g_set_print_handler ([] (const gchar *text) { printed += text; });
   g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/quiet").c_str (), nullptr, nullptr, nullptr));
+  EXPECT_TRUE (
+      couchdb_session_send_message (session, "GET", url ("/quiet").c_str (), nullptr, nullptr, nullptr));
   EXPECT_EQ (printed, "");
   g_setenv ("COUCHDB_DEBUG_MESSAGES", "1", TRUE);
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/loud").c_str (), nullptr, nullptr, nullptr));
+  EXPECT_TRUE (
+      couchdb_session_send_message (session, "GET", url ("/loud").c_str (), nullptr, nullptr, nullptr));
   g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
   g_set_print_handler (old);
   EXPECT_NE (printed.find ("Loquabe-DEBUG: Sending GET to " + url ("/loud") + "... with headers: "),
-             std::string::npos)
+      std::string::npos)
       << printed;
 }
 
@@ -249,14 +255,15 @@ TEST_F (Peer, OAuthSignsInHeaderOnly)
   g_object_unref (c);
   EXPECT_TRUE (couchdb_session_is_authentication_enabled (session));
   GError *error = nullptr;
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/db/doc?x=1").c_str (), nullptr, nullptr, &error));
+  EXPECT_TRUE (
+      couchdb_session_send_message (session, "GET", url ("/db/doc?x=1").c_str (), nullptr, nullptr, &error));
   auto r = requests ();
   ASSERT_EQ (r.size (), 1u);
   EXPECT_EQ (python_eval (r[0], "d['path']"), "/db/doc?x=1");
   const std::string auth = python_eval (r[0], "d['headers']['Authorization']");
   EXPECT_EQ (auth.rfind ("OAuth ", 0), 0u) << auth;
-  for (const char *p : { "oauth_consumer_key=\"ckey\"", "oauth_token=\"tkey\"", "oauth_signature_method=\"HMAC-SHA1\"",
-                         "oauth_nonce=", "oauth_timestamp=", "oauth_signature=" })
+  for (const char *p : { "oauth_consumer_key=\"ckey\"", "oauth_token=\"tkey\"",
+           "oauth_signature_method=\"HMAC-SHA1\"", "oauth_nonce=", "oauth_timestamp=", "oauth_signature=" })
     EXPECT_NE (auth.find (p), std::string::npos) << p << " in " << auth;
   EXPECT_EQ (auth.find ("x=1"), std::string::npos);
   EXPECT_EQ (python_eval (r[0], "d['oauth_valid']"), "True");
@@ -273,14 +280,16 @@ TEST_F (Peer, UnknownCredentialsWarnUserPasswordDoesNot)
     couchdb_session_enable_authentication (session, plain);
     g_object_unref (plain);
     Warnings w;
-    EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/x").c_str (), nullptr, nullptr, &error));
+    EXPECT_TRUE (
+        couchdb_session_send_message (session, "GET", url ("/x").c_str (), nullptr, nullptr, &error));
     EXPECT_TRUE (w.has ("Got unknown credentials object, not authenticating message"));
   }
   CouchdbCredentials *up = couchdb_credentials_new_with_username_and_password ("user", "secret");
   couchdb_session_enable_authentication (session, up);
   g_object_unref (up);
   Warnings w;
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/basic/ok").c_str (), nullptr, nullptr, &error));
+  EXPECT_TRUE (
+      couchdb_session_send_message (session, "GET", url ("/basic/ok").c_str (), nullptr, nullptr, &error));
   EXPECT_TRUE (w.lines.empty ());
 }
 
@@ -298,7 +307,8 @@ TEST_F (Peer, RefusedPasswordEmitsAuthenticationFailed)
   int failed = 0;
   g_signal_connect (session, "authentication-failed", G_CALLBACK (count_signal), &failed);
   GError *error = nullptr;
-  EXPECT_FALSE (couchdb_session_send_message (session, "GET", url ("/basic/x").c_str (), nullptr, nullptr, &error));
+  EXPECT_FALSE (
+      couchdb_session_send_message (session, "GET", url ("/basic/x").c_str (), nullptr, nullptr, &error));
   ASSERT_NE (error, nullptr);
   EXPECT_EQ (error->code, 401);
   g_clear_error (&error);
@@ -365,9 +375,14 @@ TEST_F (Peer, DatabaseNamesAreOnePathSegment)
   g_object_unref (db);
 
   const std::vector<std::string> expected = {
-    "GET /a%2Fb%3Fc%23d/",        "PUT /a%2Fb%3Fc%23d/",  "DELETE /a%2Fb%3Fc%23d/", "POST /a%2Fb%3Fc%23d/_compact",
-    "GET /a%2Fb/x",         "GET /a%2Fb/_all_docs?include_docs=true",
-    "POST /a%2Fb",                "PUT /a%2Fb/_loc%3Fal/x%3Fy",
+    "GET /a%2Fb%3Fc%23d/",
+    "PUT /a%2Fb%3Fc%23d/",
+    "DELETE /a%2Fb%3Fc%23d/",
+    "POST /a%2Fb%3Fc%23d/_compact",
+    "GET /a%2Fb/x",
+    "GET /a%2Fb/_all_docs?include_docs=true",
+    "POST /a%2Fb",
+    "PUT /a%2Fb/_loc%3Fal/x%3Fy",
   };
   auto r = requests ();
   ASSERT_EQ (r.size (), expected.size ());
@@ -385,16 +400,18 @@ TEST_F (Peer, DebugOutputHidesSecrets)
   g_setenv ("COUCHDB_DEBUG_MESSAGES", "1", TRUE);
   std::string with_password = base;
   with_password.insert (with_password.find ("://") + 3, "admin:pa55word@");
-  EXPECT_TRUE (couchdb_session_send_message (session, "GET", (with_password + "/db/doc?x=1").c_str (), nullptr,
-                                             nullptr, nullptr));
+  EXPECT_TRUE (couchdb_session_send_message (
+      session, "GET", (with_password + "/db/doc?x=1").c_str (), nullptr, nullptr, nullptr));
   g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
   g_set_print_handler (old);
   auto r = requests ();
   ASSERT_EQ (r.size (), 1u);
   const std::string auth = python_eval (r[0], "d['headers']['Authorization']");
-  const std::string signature = python_eval (r[0], "d['headers']['Authorization'].split('oauth_signature=\"')[1].split('\"')[0]");
+  const std::string signature
+      = python_eval (r[0], "d['headers']['Authorization'].split('oauth_signature=\"')[1].split('\"')[0]");
   ASSERT_FALSE (signature.empty ()) << auth;
-  for (const std::string &secret : { std::string ("pa55word"), signature, std::string ("csecret"), std::string ("tsecret") })
+  for (const std::string &secret :
+      { std::string ("pa55word"), signature, std::string ("csecret"), std::string ("tsecret") })
     EXPECT_EQ (printed.find (secret), std::string::npos) << secret << " in " << printed;
   EXPECT_NE (printed.find ("Sending GET to http://admin:(hidden)@"), std::string::npos) << printed;
   EXPECT_NE (printed.find ("Authorization: OAuth (hidden)"), std::string::npos) << printed;
@@ -402,8 +419,7 @@ TEST_F (Peer, DebugOutputHidesSecrets)
 }
 
 /* The real server, in memory on a loopback port. */
-class Server : public ::testing::Test
-{
+class Server : public ::testing::Test {
 protected:
   static void
   SetUpTestSuite ()
@@ -503,8 +519,10 @@ TEST_F (Server, DatabaseNameWithSlashIsOneDatabase)
   // database "team" (the server may store the name in its own way).
   const char *slashed = "team/notes";
   GError *error = nullptr;
-  ASSERT_TRUE (couchdb_session_create_database (session, "team", &error)) << (error ? error->message : "not ok");
-  ASSERT_TRUE (couchdb_session_create_database (session, slashed, &error)) << (error ? error->message : "not ok");
+  ASSERT_TRUE (couchdb_session_create_database (session, "team", &error))
+      << (error ? error->message : "not ok");
+  ASSERT_TRUE (couchdb_session_create_database (session, slashed, &error))
+      << (error ? error->message : "not ok");
   CouchdbDatabaseInfo *info = couchdb_session_get_database_info (session, "team", &error);
   ASSERT_NE (info, nullptr);
   EXPECT_EQ (couchdb_database_info_get_documents_count (info), 0);
@@ -604,8 +622,8 @@ TEST_F (Server, AllDocumentsPickClassesAndViewsRun)
   ASSERT_TRUE (couchdb_database_put_document (db, task, &error));
   CouchdbDesignDocument *design = couchdb_design_document_new ();
   couchdb_document_set_id (design, "_design/by name");
-  couchdb_design_document_add_view (design, "names", "function(doc){ if (doc.first_name) emit(doc._id, doc); }",
-                                    nullptr);
+  couchdb_design_document_add_view (
+      design, "names", "function(doc){ if (doc.first_name) emit(doc._id, doc); }", nullptr);
   ASSERT_TRUE (couchdb_database_put_document (db, design, &error)) << error->message;
 
   GSList *all = couchdb_database_get_all_documents (db, &error);
@@ -747,7 +765,8 @@ TEST (CouchdbDocuments, ContactsAndCollections)
 
   GSList *emails = nullptr;
   for (const char *u : { "u1", "u2", "u3" })
-    emails = g_slist_append (emails, couchdb_document_contact_email_new (u, (std::string (u) + "@x").c_str (), nullptr));
+    emails = g_slist_append (
+        emails, couchdb_document_contact_email_new (u, (std::string (u) + "@x").c_str (), nullptr));
   emails = g_slist_append (emails, couchdb_document_contact_email_new ("skip", nullptr, "no address"));
   couchdb_document_contact_set_email_addresses (c, emails);
   g_slist_free_full (emails, g_object_unref);
@@ -803,8 +822,7 @@ TEST (CouchdbDocuments, DesignDocumentViewsAndLanguage)
 /* Queries and responses. */
 TEST (CouchdbQueries, OptionsStringAndViewPaths)
 {
-  struct Case
-  {
+  struct Case {
     const char *name, *value, *expected;
   } cases[] = {
     { "limit", "10", "limit=10" },
@@ -830,8 +848,8 @@ TEST (CouchdbQueries, OptionsStringAndViewPaths)
   EXPECT_STREQ (couchdb_query_get_method (empty), "GET");
   EXPECT_EQ (couchdb_query_get_path (empty), nullptr);
   g_object_unref (empty);
-  for (auto [doc, path] : { std::pair{ "doc", "_design/doc/_view/v" }, std::pair{ "_design/doc", "_design/doc/_view/v" },
-                            std::pair{ "_designer", "_designer/_view/v" } })
+  for (auto [doc, path] : { std::pair{ "doc", "_design/doc/_view/v" },
+           std::pair{ "_design/doc", "_design/doc/_view/v" }, std::pair{ "_designer", "_designer/_view/v" } })
     {
       CouchdbQuery *q = couchdb_query_new_for_view (doc, "v");
       EXPECT_STREQ (couchdb_query_get_path (q), path);
@@ -847,8 +865,7 @@ TEST (CouchdbQueries, OptionsStringAndViewPaths)
 /* Replies of any shape, as the server may send them, mapped without a
  * request: members of another kind than the client reads read as absent,
  * and nothing asks json-glib for a member of the wrong kind. */
-namespace
-{
+namespace {
 
 /* Collects json-glib's warnings and critical warnings. */
 struct JsonWarnings : LogCapture {
@@ -863,11 +880,16 @@ struct JsonWarnings : LogCapture {
   }
 };
 
-struct Reply
-{
+struct Reply {
   JsonParser *parser = json_parser_new ();
-  explicit Reply (const char *text) { EXPECT_TRUE (json_parser_load_from_data (parser, text, -1, nullptr)) << text; }
-  ~Reply () { g_object_unref (parser); }
+  explicit Reply (const char *text)
+  {
+    EXPECT_TRUE (json_parser_load_from_data (parser, text, -1, nullptr)) << text;
+  }
+  ~Reply ()
+  {
+    g_object_unref (parser);
+  }
   JsonNode *
   root () const
   {
@@ -900,12 +922,11 @@ TEST (CouchdbReplies, DatabaseListsInformationAndOk)
     EXPECT_EQ (couchdb_database_info_get_disk_size (record), 5);
     couchdb_database_info_unref (record);
   }
-  const struct
-  {
+  const struct {
     const char *body;
     gboolean ok;
   } oks[] = { { R"({"ok": true})", TRUE }, { R"({"ok": {}})", FALSE }, { R"({"ok": [true]})", FALSE },
-              { R"({"ok": null})", FALSE }, { R"([true])", FALSE } };
+    { R"({"ok": null})", FALSE }, { R"([true])", FALSE } };
   for (const auto &c : oks)
     {
       Reply reply (c.body);
@@ -917,8 +938,7 @@ TEST (CouchdbReplies, DatabaseListsInformationAndOk)
 TEST (CouchdbReplies, ChangeFeedSequence)
 {
   JsonWarnings json;
-  const struct
-  {
+  const struct {
     const char *body;
     gint last_seq; // from 5
   } cases[] = {
@@ -994,7 +1014,7 @@ TEST (CouchdbReplies, FieldsOfAnotherKindReadAsAbsent)
     {
       auto *sf = COUCHDB_STRUCT_FIELD (l->data);
       EXPECT_EQ (couchdb_document_contact_phone_get_priority (sf),
-                 g_str_equal (couchdb_document_contact_phone_get_number (sf), "2") ? 3 : 0);
+          g_str_equal (couchdb_document_contact_phone_get_number (sf), "2") ? 3 : 0);
     }
   couchdb_document_contact_set_phone_numbers (COUCHDB_DOCUMENT_CONTACT (c), phones);
   g_slist_free_full (phones, g_object_unref);

@@ -3,7 +3,7 @@
 
 #include <groonga.h>
 
-G_DEFINE_QUARK (lokett-error-quark, lokett_error)
+G_DEFINE_QUARK (lokett - error - quark, lokett_error)
 
 gboolean
 lokett_init (void)
@@ -111,15 +111,14 @@ _lokett_rc_check (gint code, const gchar *message, GError **error)
 {
   if (code == 0)
     return TRUE;
-  g_set_error (error, LOKETT_ERROR, code, "%s (%d)%s%s", lokett_error_to_string (code), code, message ? ": " : "",
-               message ? message : "");
+  g_set_error (error, LOKETT_ERROR, code, "%s (%d)%s%s", lokett_error_to_string (code), code,
+      message ? ": " : "", message ? message : "");
   return FALSE;
 }
 
 /* Context */
 
-struct _LokettContextPrivate
-{
+struct _LokettContextPrivate {
   grn_ctx *ctx;
   gboolean database_opened;
 };
@@ -248,15 +247,13 @@ lokett_context_send_command (LokettContext *context, const gchar *command, GErro
 
 /* Command */
 
-struct _LokettCommandPrivate
-{
+struct _LokettCommandPrivate {
   LokettContext *context;
   gchar *name;
   GHashTable *arguments;
 };
 
-enum
-{
+enum {
   PROP_0,
   PROP_CONTEXT,
   PROP_NAME,
@@ -333,11 +330,9 @@ lokett_command_class_init (LokettCommandClass *klass)
   object_class->get_property = lokett_command_get_property;
   const auto flags
       = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (
-      object_class, PROP_CONTEXT,
+  g_object_class_install_property (object_class, PROP_CONTEXT,
       g_param_spec_object ("context", "Context", "The context for the command", LOKETT_TYPE_CONTEXT, flags));
-  g_object_class_install_property (
-      object_class, PROP_NAME,
+  g_object_class_install_property (object_class, PROP_NAME,
       g_param_spec_string ("name", "Command name", "The name of the command", nullptr, flags));
 }
 
@@ -382,8 +377,8 @@ escape_into_text (LokettCommand *command, Escaper escaper)
 }
 
 gchar *
-lokett_command_escape (LokettCommand *command, const gchar *text, const gchar *target_characters,
-                       gchar escape_character)
+lokett_command_escape (
+    LokettCommand *command, const gchar *text, const gchar *target_characters, gchar escape_character)
 {
   g_return_val_if_fail (LOKETT_IS_COMMAND (command), nullptr);
   g_return_val_if_fail (text != nullptr, nullptr);

@@ -6,14 +6,20 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
-class Lokett : public ::testing::Test
-{
+class Lokett : public ::testing::Test {
 protected:
-  static void SetUpTestSuite () { lokett_init (); }
-  static void TearDownTestSuite () { lokett_fin (); }
+  static void
+  SetUpTestSuite ()
+  {
+    lokett_init ();
+  }
+  static void
+  TearDownTestSuite ()
+  {
+    lokett_fin ();
+  }
   void
   SetUp () override
   {
@@ -26,8 +32,8 @@ protected:
   {
     g_clear_object (&context);
     gchar *argv[] = { const_cast<gchar *> ("rm"), const_cast<gchar *> ("-rf"), dir, nullptr };
-    g_spawn_sync (nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
-                  nullptr);
+    g_spawn_sync (
+        nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     g_free (dir);
   }
   std::string
@@ -57,8 +63,7 @@ TEST_F (Lokett, RendersCommandLineAndPath)
   EXPECT_EQ (take (lokett_command_to_path (cmd)), "/d/select?table=Users");
   g_object_unref (cmd);
 
-  struct Case
-  {
+  struct Case {
     const char *value, *line, *path;
   } cases[] = {
     { "a\"b", "q --v \"a\\\"b\"", "/d/q?v=a%22b" },
@@ -111,8 +116,8 @@ TEST_F (Lokett, OpeningMissingDatabaseFails)
   EXPECT_FALSE (lokett_context_open_database (context, path ("missing/db").c_str (), &error));
   ASSERT_NE (error, nullptr);
   EXPECT_LT (error->code, 0);
-  const std::string head = std::string (lokett_error_to_string (error->code)) + " ("
-                           + std::to_string (error->code) + "): ";
+  const std::string head
+      = std::string (lokett_error_to_string (error->code)) + " (" + std::to_string (error->code) + "): ";
   EXPECT_EQ (std::string (error->message).rfind (head, 0), 0u) << error->message;
   g_clear_error (&error);
 }
@@ -122,8 +127,8 @@ TEST_F (Lokett, DatabaseMadeHereIsReadByTheEngineCommand)
   GError *error = nullptr;
   const std::string db = path ("db");
   ASSERT_TRUE (lokett_context_create_database (context, db.c_str (), &error)) << error->message;
-  EXPECT_EQ (take (lokett_context_execute_command (context, "table_create Users TABLE_HASH_KEY ShortText")),
-             "true");
+  EXPECT_EQ (
+      take (lokett_context_execute_command (context, "table_create Users TABLE_HASH_KEY ShortText")), "true");
   LokettCommand *col = lokett_command_new (context, "column_create");
   lokett_command_add_argument (col, "table", "Users");
   lokett_command_add_argument (col, "name", "note");
@@ -149,9 +154,9 @@ TEST_F (Lokett, DatabaseMadeHereIsReadByTheEngineCommand)
   gchar *out = nullptr;
   gint status = -1;
   gchar *argv[] = { const_cast<gchar *> (GROONGA_COMMAND), const_cast<gchar *> (db.c_str ()),
-                    const_cast<gchar *> ("select Users --output_columns _key,note"), nullptr };
-  ASSERT_TRUE (g_spawn_sync (nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &out, nullptr,
-                             &status, nullptr));
+    const_cast<gchar *> ("select Users --output_columns _key,note"), nullptr };
+  ASSERT_TRUE (g_spawn_sync (
+      nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &out, nullptr, &status, nullptr));
   const std::string theirs = take (out);
   EXPECT_NE (theirs.find ("\"alice\",\"say \\\"hi\\\"\""), std::string::npos) << theirs;
   EXPECT_NE (here.find ("\"alice\",\"say \\\"hi\\\"\""), std::string::npos) << here;
@@ -159,13 +164,14 @@ TEST_F (Lokett, DatabaseMadeHereIsReadByTheEngineCommand)
   // A database the engine's command made opens here.
   const std::string other = path ("other");
   gchar *argv2[] = { const_cast<gchar *> (GROONGA_COMMAND), const_cast<gchar *> ("-n"),
-                     const_cast<gchar *> (other.c_str ()), const_cast<gchar *> ("table_create Tags TABLE_PAT_KEY ShortText"),
-                     nullptr };
+    const_cast<gchar *> (other.c_str ()), const_cast<gchar *> ("table_create Tags TABLE_PAT_KEY ShortText"),
+    nullptr };
   ASSERT_TRUE (g_spawn_sync (nullptr, argv2, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, nullptr,
-                             nullptr, &status, nullptr));
+      nullptr, &status, nullptr));
   context = lokett_context_new ();
   ASSERT_TRUE (lokett_context_open_database (context, other.c_str (), &error));
-  EXPECT_NE (take (lokett_context_execute_command (context, "table_list")).find ("\"Tags\""), std::string::npos);
+  EXPECT_NE (
+      take (lokett_context_execute_command (context, "table_list")).find ("\"Tags\""), std::string::npos);
 }
 
 TEST_F (Lokett, Escaping)

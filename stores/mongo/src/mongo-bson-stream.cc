@@ -2,10 +2,9 @@
 
 #include <string.h>
 
-G_DEFINE_QUARK (mongo-bson-stream-error-quark, mongo_bson_stream_error)
+G_DEFINE_QUARK (mongo - bson - stream - error - quark, mongo_bson_stream_error)
 
-struct _MongoBsonStream
-{
+struct _MongoBsonStream {
   GObject parent_instance;
   GInputStream *input;
   GIOChannel *channel;
@@ -48,13 +47,13 @@ already_loaded (MongoBsonStream *stream, GError **error)
   if (!stream->input && !stream->channel)
     return FALSE;
   g_set_error_literal (error, MONGO_BSON_STREAM_ERROR, MONGO_BSON_STREAM_ERROR_ALREADY_LOADED,
-                       "Cannot load stream, one is already loaded.");
+      "Cannot load stream, one is already loaded.");
   return TRUE;
 }
 
 gboolean
-mongo_bson_stream_load_from_file (MongoBsonStream *stream, GFile *file, GCancellable *cancellable,
-                                  GError **error)
+mongo_bson_stream_load_from_file (
+    MongoBsonStream *stream, GFile *file, GCancellable *cancellable, GError **error)
 {
   g_return_val_if_fail (MONGO_IS_BSON_STREAM (stream), FALSE);
   g_return_val_if_fail (G_IS_FILE (file), FALSE);
@@ -94,9 +93,8 @@ read_exactly (MongoBsonStream *stream, guint8 *buffer, gsize count)
       else if (stream->channel)
         {
           gsize n = 0;
-          GIOStatus status = g_io_channel_read_chars (stream->channel,
-                                                      reinterpret_cast<gchar *> (buffer + done),
-                                                      count - done, &n, NULL);
+          GIOStatus status = g_io_channel_read_chars (
+              stream->channel, reinterpret_cast<gchar *> (buffer + done), count - done, &n, NULL);
           if (status == G_IO_STATUS_NORMAL)
             done += n;
           else if (status != G_IO_STATUS_AGAIN)

@@ -75,8 +75,7 @@ begin_element (MongoBson *bson, MongoBsonType type, const gchar *key)
   if (copy)
     key = copy;
   bson->data[bson->len - 1] = static_cast<guint8> (type);
-  g_byte_array_append (bson, reinterpret_cast<const guint8 *> (key),
-                       static_cast<guint> (strlen (key) + 1));
+  g_byte_array_append (bson, reinterpret_cast<const guint8 *> (key), static_cast<guint> (strlen (key) + 1));
   g_free (copy);
 }
 
@@ -91,8 +90,7 @@ end_element (MongoBson *bson)
 void
 append_raw (MongoBson *bson, const void *data, gsize size)
 {
-  g_byte_array_append (bson, static_cast<const guint8 *> (data),
-                       static_cast<guint> (size));
+  g_byte_array_append (bson, static_cast<const guint8 *> (data), static_cast<guint> (size));
 }
 
 bool
@@ -153,8 +151,8 @@ find_nul (const guint8 *data, gsize start, gsize n)
 bool
 valid_text (const guint8 *data, gsize start, gsize end)
 {
-  return g_utf8_validate (reinterpret_cast<const gchar *> (data + start),
-                          static_cast<gssize> (end - start), NULL);
+  return g_utf8_validate (
+      reinterpret_cast<const gchar *> (data + start), static_cast<gssize> (end - start), NULL);
 }
 
 MongoBson *
@@ -191,23 +189,20 @@ append_value_text (GString *out, MongoBsonIter *it, int depth)
 {
   switch (it_type (it))
     {
-    case MONGO_BSON_DOUBLE:
-      {
+      case MONGO_BSON_DOUBLE: {
         gchar buf[G_ASCII_DTOSTR_BUF_SIZE + 320];
         g_ascii_formatd (buf, sizeof buf, "%f", mongo_bson_iter_get_value_double (it));
         g_string_append (out, buf);
         break;
       }
-    case MONGO_BSON_UTF8:
-      {
+      case MONGO_BSON_UTF8: {
         gsize length = 0;
         const gchar *text = mongo_bson_iter_get_value_string (it, &length);
         append_escaped (out, text, length);
         break;
       }
     case MONGO_BSON_DOCUMENT:
-    case MONGO_BSON_ARRAY:
-      {
+      case MONGO_BSON_ARRAY: {
         MongoBsonIter child;
         mongo_bson_iter_recurse (it, &child);
         if (!to_string (out, &child, it_type (it) == MONGO_BSON_ARRAY, depth + 1))
@@ -217,8 +212,7 @@ append_value_text (GString *out, MongoBsonIter *it, int depth)
     case MONGO_BSON_UNDEFINED:
       g_string_append (out, "undefined");
       break;
-    case MONGO_BSON_OBJECT_ID:
-      {
+      case MONGO_BSON_OBJECT_ID: {
         MongoObjectId *id = mongo_bson_iter_get_value_object_id (it);
         gchar *text = mongo_object_id_to_string (id);
         g_string_append_printf (out, "ObjectId(\"%s\")", text);
@@ -229,8 +223,7 @@ append_value_text (GString *out, MongoBsonIter *it, int depth)
     case MONGO_BSON_BOOLEAN:
       g_string_append (out, mongo_bson_iter_get_value_boolean (it) ? "true" : "false");
       break;
-    case MONGO_BSON_DATE_TIME:
-      {
+      case MONGO_BSON_DATE_TIME: {
         GDateTime *dt = mongo_bson_iter_get_value_date_time (it);
         if (dt)
           {
@@ -240,15 +233,14 @@ append_value_text (GString *out, MongoBsonIter *it, int depth)
             g_date_time_unref (dt);
           }
         else
-          g_string_append_printf (out, "Date(%" G_GINT64_FORMAT ")",
-                                  mongo_bson_iter_get_value_date_time_ms (it));
+          g_string_append_printf (
+              out, "Date(%" G_GINT64_FORMAT ")", mongo_bson_iter_get_value_date_time_ms (it));
         break;
       }
     case MONGO_BSON_NULL:
       g_string_append (out, "null");
       break;
-    case MONGO_BSON_REGEX:
-      {
+      case MONGO_BSON_REGEX: {
         const gchar *regex = NULL, *options = NULL;
         mongo_bson_iter_get_value_regex (it, &regex, &options);
         gchar *escaped = g_strescape (regex, "");
@@ -260,8 +252,7 @@ append_value_text (GString *out, MongoBsonIter *it, int depth)
       g_string_append_printf (out, "NumberLong(%d)", mongo_bson_iter_get_value_int (it));
       break;
     case MONGO_BSON_INT64:
-      g_string_append_printf (out, "NumberLong(%" G_GINT64_FORMAT ")",
-                              mongo_bson_iter_get_value_int64 (it));
+      g_string_append_printf (out, "NumberLong(%" G_GINT64_FORMAT ")", mongo_bson_iter_get_value_int64 (it));
       break;
     }
   return true;
@@ -318,8 +309,7 @@ MongoBson *
 mongo_bson_new_from_data (const guint8 *data, gsize length)
 {
   g_return_val_if_fail (data != NULL, NULL);
-  if (length < 5 || length > G_MAXINT32
-      || read_int32 (data) != static_cast<gint32> (length))
+  if (length < 5 || length > G_MAXINT32 || read_int32 (data) != static_cast<gint32> (length))
     return NULL;
   MongoBson *bson = g_byte_array_sized_new (static_cast<guint> (length));
   g_byte_array_append (bson, data, static_cast<guint> (length));
@@ -330,8 +320,7 @@ MongoBson *
 mongo_bson_new_take_data (guint8 *data, gsize length)
 {
   g_return_val_if_fail (data != NULL, NULL);
-  if (length < 5 || length > G_MAXINT32
-      || read_int32 (data) != static_cast<gint32> (length))
+  if (length < 5 || length > G_MAXINT32 || read_int32 (data) != static_cast<gint32> (length))
     return NULL;
   return g_byte_array_new_take (data, length);
 }
@@ -387,8 +376,7 @@ mongo_bson_join (MongoBson *bson, const MongoBson *other)
       /* A document joined to itself: its elements are taken before the
          buffer changes.  */
       guint size = other->len - 4;
-      guint8 *copy = other == bson ? static_cast<guint8 *> (g_memdup2 (other->data + 4, size))
-                                   : NULL;
+      guint8 *copy = other == bson ? static_cast<guint8 *> (g_memdup2 (other->data + 4, size)) : NULL;
       const guint8 *elements = copy ? copy : other->data + 4;
       g_byte_array_set_size (bson, bson->len - 1);
       g_byte_array_append (bson, elements, size);
@@ -447,8 +435,7 @@ mongo_bson_append_string (MongoBson *bson, const gchar *key, const gchar *value)
 }
 
 static void
-append_document (MongoBson *bson, MongoBsonType type, const gchar *key,
-                 const MongoBson *value)
+append_document (MongoBson *bson, MongoBsonType type, const gchar *key, const MongoBson *value)
 {
   g_return_if_fail (valid_document (bson));
   g_return_if_fail (key != NULL);
@@ -481,8 +468,7 @@ mongo_bson_append_undefined (MongoBson *bson, const gchar *key)
 }
 
 void
-mongo_bson_append_object_id (MongoBson *bson, const gchar *key,
-                             const MongoObjectId *object_id)
+mongo_bson_append_object_id (MongoBson *bson, const gchar *key, const MongoObjectId *object_id)
 {
   g_return_if_fail (valid_document (bson));
   g_return_if_fail (key != NULL);
@@ -519,15 +505,14 @@ mongo_bson_append_timeval (MongoBson *bson, const gchar *key, GTimeVal *value)
 {
   g_return_if_fail (value != NULL);
   mongo_bson_append_date_time_ms (
-    bson, key, static_cast<gint64> (value->tv_sec) * 1000 + value->tv_usec / 1000);
+      bson, key, static_cast<gint64> (value->tv_sec) * 1000 + value->tv_usec / 1000);
 }
 
 void
 mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value)
 {
   g_return_if_fail (value != NULL);
-  gint64 msec = g_date_time_to_unix (value) * 1000
-                + g_date_time_get_microsecond (value) / 1000;
+  gint64 msec = g_date_time_to_unix (value) * 1000 + g_date_time_get_microsecond (value) / 1000;
   mongo_bson_append_date_time_ms (bson, key, msec);
 }
 
@@ -541,8 +526,7 @@ mongo_bson_append_null (MongoBson *bson, const gchar *key)
 }
 
 void
-mongo_bson_append_regex (MongoBson *bson, const gchar *key, const gchar *regex,
-                         const gchar *options)
+mongo_bson_append_regex (MongoBson *bson, const gchar *key, const gchar *regex, const gchar *options)
 {
   g_return_if_fail (valid_document (bson));
   g_return_if_fail (key != NULL);
@@ -645,8 +629,7 @@ mongo_bson_iter_next (MongoBsonIter *iter)
     case MONGO_BSON_NULL:
       next = z;
       break;
-    case MONGO_BSON_UTF8:
-      {
+      case MONGO_BSON_UTF8: {
         if (v + 5 >= n)
           return end_iteration (iter);
         gint32 length = read_int32 (data + v);
@@ -659,8 +642,7 @@ mongo_bson_iter_next (MongoBsonIter *iter)
         if (text[length - 1] != 0)
           return end_iteration (iter);
         const uint8_t *bad = u8_check (text, static_cast<size_t> (length - 1));
-        text_length = bad ? static_cast<gsize> (bad - text)
-                          : static_cast<gsize> (length - 1);
+        text_length = bad ? static_cast<gsize> (bad - text) : static_cast<gsize> (length - 1);
         /* A text holding a NUL reads as the part before it, as C text
            would.  */
         text_length = strnlen (reinterpret_cast<const char *> (text), text_length);
@@ -669,8 +651,7 @@ mongo_bson_iter_next (MongoBsonIter *iter)
         break;
       }
     case MONGO_BSON_DOCUMENT:
-    case MONGO_BSON_ARRAY:
-      {
+      case MONGO_BSON_ARRAY: {
         if (v + 5 >= n)
           return end_iteration (iter);
         gint32 length = read_int32 (data + v);
@@ -679,11 +660,9 @@ mongo_bson_iter_next (MongoBsonIter *iter)
         next = v + static_cast<gsize> (length) - 1;
         break;
       }
-    case MONGO_BSON_REGEX:
-      {
+      case MONGO_BSON_REGEX: {
         gssize q = find_nul (data, v, n);
-        if (q < 0 || !valid_text (data, v, static_cast<gsize> (q))
-            || static_cast<gsize> (q) + 2 >= n)
+        if (q < 0 || !valid_text (data, v, static_cast<gsize> (q)) || static_cast<gsize> (q) + 2 >= n)
           return end_iteration (iter);
         gsize start = static_cast<gsize> (q) + 1;
         gssize r = find_nul (data, start, n);
@@ -694,8 +673,7 @@ mongo_bson_iter_next (MongoBsonIter *iter)
         break;
       }
     default:
-      BSON_WARNING ("Unknown type: %d key: %s", type,
-                    reinterpret_cast<const gchar *> (data + k));
+      BSON_WARNING ("Unknown type: %d key: %s", type, reinterpret_cast<const gchar *> (data + k));
       return end_iteration (iter);
     }
   iter->user_data3 = GSIZE_TO_POINTER (next);
@@ -733,8 +711,7 @@ mongo_bson_iter_find (MongoBsonIter *iter, const gchar *key)
 }
 
 gboolean
-mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson,
-                           const gchar *key)
+mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson, const gchar *key)
 {
   g_return_val_if_fail (iter != NULL, FALSE);
   g_return_val_if_fail (bson != NULL, FALSE);
@@ -784,15 +761,15 @@ mongo_bson_iter_get_value_type (MongoBsonIter *iter)
   return static_cast<MongoBsonType> (0);
 }
 
-#define RETURN_UNLESS_TYPE(iter, type, message, value)                         \
-  G_STMT_START                                                                 \
-  {                                                                            \
-    if (it_type (iter) != (type))                                              \
-      {                                                                        \
-        BSON_WARNING (message);                                                \
-        return value;                                                          \
-      }                                                                        \
-  }                                                                            \
+#define RETURN_UNLESS_TYPE(iter, type, message, value) \
+  G_STMT_START                                         \
+  {                                                    \
+    if (it_type (iter) != (type))                      \
+      {                                                \
+        BSON_WARNING (message);                        \
+        return value;                                  \
+      }                                                \
+  }                                                    \
   G_STMT_END
 
 gdouble
@@ -861,8 +838,7 @@ mongo_bson_iter_get_value_object_id (MongoBsonIter *iter)
 }
 
 void
-mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex,
-                                 const gchar **options)
+mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex, const gchar **options)
 {
   g_return_if_fail (iter != NULL);
   RETURN_UNLESS_TYPE (iter, MONGO_BSON_REGEX, "Current value is not a Regex.", );

@@ -8,12 +8,11 @@
 
 #define MONGO_LOG(level, ...) g_log ("mongo", level, __VA_ARGS__)
 
-G_DEFINE_QUARK (mongo-connection-error-quark, mongo_connection_error)
+G_DEFINE_QUARK (mongo - connection - error - quark, mongo_connection_error)
 
 /* Manager.  */
 
-struct _MongoManager
-{
+struct _MongoManager {
   gint ref_count;
   GPtrArray *seeds;
   GPtrArray *hosts;
@@ -185,17 +184,11 @@ mongo_manager_reset_delay (MongoManager *manager)
 
 /* Connection.  */
 
-typedef enum
-{
-  STATE_DISCONNECTED,
-  STATE_CONNECTING,
-  STATE_CONNECTED
-} ConnectionState;
+typedef enum { STATE_DISCONNECTED, STATE_CONNECTING, STATE_CONNECTED } ConnectionState;
 
 namespace {
 
-struct Request
-{
+struct Request {
   MongoOperation operation;
   GTask *task;
   GCancellable *cancellable;
@@ -234,8 +227,7 @@ gpointer const SUCCESS = GINT_TO_POINTER (1);
 
 } // namespace
 
-struct _MongoConnection
-{
+struct _MongoConnection {
   GObject parent_instance;
   GSocketClient *socket_client;
   MongoProtocol *protocol;
@@ -289,8 +281,8 @@ set_uri (MongoConnection *connection, const gchar *uri)
      the connection retrying candidates that name nothing.  */
   if (record && !has_every_host (record->host))
     {
-      g_set_error (&error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST, "URI '%s' has no host component",
-                   uri);
+      g_set_error (
+          &error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST, "URI '%s' has no host component", uri);
       g_clear_pointer (&record, xedalun_uri_free);
     }
   if (!record)
@@ -316,9 +308,8 @@ set_uri (MongoConnection *connection, const gchar *uri)
             {
               /* The parsed host has no port of its own; a colon in it is
                  an IPv6 literal's, which goes back into brackets.  */
-              gchar *seed = strchr (*p, ':')
-                                ? g_strdup_printf ("[%s]:%u", *p, record->port)
-                                : g_strdup_printf ("%s:%u", *p, record->port);
+              gchar *seed = strchr (*p, ':') ? g_strdup_printf ("[%s]:%u", *p, record->port)
+                                             : g_strdup_printf ("%s:%u", *p, record->port);
               mongo_manager_add_seed (connection->manager, seed);
               g_free (seed);
             }
@@ -379,8 +370,8 @@ failure_named_in (MongoBson *doc, const gchar *key, const gchar *what)
     return NULL;
   gsize length = 0;
   const gchar *text = mongo_bson_iter_get_value_string (&iter, &length);
-  return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                      "%s failed: %.*s", what, static_cast<int> (length), text);
+  return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "%s failed: %.*s", what,
+      static_cast<int> (length), text);
 }
 
 /* The error a getlasterror reply gives for the write before it: its "err"
@@ -403,8 +394,8 @@ write_failure (MongoMessageReply *reply)
     {
       if ((error = failure_named_in (doc, "errmsg", "Command")))
         return error;
-      return g_error_new_literal (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                                  "Command failed.");
+      return g_error_new_literal (
+          MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "Command failed.");
     }
   return NULL;
 }
@@ -429,8 +420,7 @@ on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
       break;
     case MONGO_OPERATION_INSERT:
     case MONGO_OPERATION_UPDATE:
-    case MONGO_OPERATION_DELETE:
-      {
+      case MONGO_OPERATION_DELETE: {
         MongoMessageReply *reply = _mongo_protocol_write_finish (protocol, result, &error);
         if (reply)
           {
@@ -461,53 +451,45 @@ send_request (MongoConnection *connection, Request *request)
     {
     case MONGO_OPERATION_QUERY:
       mongo_protocol_query_async (protocol, request->collection,
-                                  static_cast<MongoQueryFlags> (request->flags), request->skip,
-                                  request->limit, request->first, request->second,
-                                  request->cancellable, on_protocol_done, request);
+          static_cast<MongoQueryFlags> (request->flags), request->skip, request->limit, request->first,
+          request->second, request->cancellable, on_protocol_done, request);
       break;
     case MONGO_OPERATION_GETMORE:
-      mongo_protocol_getmore_async (protocol, request->collection, request->limit,
-                                    request->cursor_id, request->cancellable, on_protocol_done,
-                                    request);
+      mongo_protocol_getmore_async (protocol, request->collection, request->limit, request->cursor_id,
+          request->cancellable, on_protocol_done, request);
       break;
     case MONGO_OPERATION_INSERT:
       mongo_protocol_insert_async (protocol, request->collection,
-                                   static_cast<MongoInsertFlags> (request->flags),
-                                   reinterpret_cast<MongoBson **> (request->documents->pdata),
-                                   request->documents->len, request->cancellable,
-                                   on_protocol_done, request);
+          static_cast<MongoInsertFlags> (request->flags),
+          reinterpret_cast<MongoBson **> (request->documents->pdata), request->documents->len,
+          request->cancellable, on_protocol_done, request);
       break;
     case MONGO_OPERATION_UPDATE:
       mongo_protocol_update_async (protocol, request->collection,
-                                   static_cast<MongoUpdateFlags> (request->flags), request->first,
-                                   request->second, request->cancellable, on_protocol_done,
-                                   request);
+          static_cast<MongoUpdateFlags> (request->flags), request->first, request->second,
+          request->cancellable, on_protocol_done, request);
       break;
     case MONGO_OPERATION_DELETE:
       mongo_protocol_delete_async (protocol, request->collection,
-                                   static_cast<MongoDeleteFlags> (request->flags), request->first,
-                                   request->cancellable, on_protocol_done, request);
+          static_cast<MongoDeleteFlags> (request->flags), request->first, request->cancellable,
+          on_protocol_done, request);
       break;
-    case MONGO_OPERATION_KILL_CURSORS:
-      {
+      case MONGO_OPERATION_KILL_CURSORS: {
         /* The server answers no kill-cursors message, so the request is done
            once written.  Waiting for the protocol's completion would keep
            the request, and with it the connection, alive for as long as the
            connection lasts, which is forever, as the connection owns the
            protocol.  */
         g_clear_error (&connection->failure);
-        mongo_protocol_kill_cursors_async (protocol,
-                                           reinterpret_cast<guint64 *> (request->cursors->data),
-                                           request->cursors->len, NULL, on_kill_cursors_sent, NULL);
+        mongo_protocol_kill_cursors_async (protocol, reinterpret_cast<guint64 *> (request->cursors->data),
+            request->cursors->len, NULL, on_kill_cursors_sent, NULL);
         if (connection->state == STATE_CONNECTED)
           mongo_task_return_in_idle (request->task, SUCCESS, NULL, NULL);
         else
           mongo_task_return_in_idle (request->task, NULL, NULL,
-                                     connection->failure ? g_error_copy (connection->failure)
-                                                         : g_error_new_literal (
-                                                             MONGO_PROTOCOL_ERROR,
-                                                             MONGO_PROTOCOL_ERROR_UNEXPECTED,
-                                                             "An unexpected failure occurred."));
+              connection->failure ? g_error_copy (connection->failure)
+                                  : g_error_new_literal (MONGO_PROTOCOL_ERROR,
+                                      MONGO_PROTOCOL_ERROR_UNEXPECTED, "An unexpected failure occurred."));
         request_free (request);
         break;
       }
@@ -590,8 +572,7 @@ on_ismaster (GObject *source, GAsyncResult *result, gpointer user_data)
     }
   MongoBson *doc = documents ? static_cast<MongoBson *> (documents->data) : NULL;
   MongoBsonIter iter;
-  if (accepted && mongo_bson_iter_init_find (&iter, doc, "ok")
-      && !mongo_bson_iter_get_value_boolean (&iter))
+  if (accepted && mongo_bson_iter_init_find (&iter, doc, "ok") && !mongo_bson_iter_get_value_boolean (&iter))
     accepted = false;
   if (accepted && connection->replica_set && mongo_bson_iter_init_find (&iter, doc, "setName")
       && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
@@ -633,8 +614,8 @@ on_ismaster (GObject *source, GAsyncResult *result, gpointer user_data)
     {
       mongo_manager_reset_delay (connection->manager);
       connection->state = STATE_CONNECTED;
-      connection->failed_handler = g_signal_connect (connection->protocol, "failed",
-                                                     G_CALLBACK (on_protocol_failed), connection);
+      connection->failed_handler
+          = g_signal_connect (connection->protocol, "failed", G_CALLBACK (on_protocol_failed), connection);
       while (connection->state == STATE_CONNECTED && !g_queue_is_empty (&connection->queue))
         send_request (connection, static_cast<Request *> (g_queue_pop_head (&connection->queue)));
     }
@@ -659,13 +640,12 @@ on_socket_connected (GObject *source, GAsyncResult *result, gpointer user_data)
       g_object_unref (connection);
       return;
     }
-  connection->protocol
-      = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", socket, NULL));
+  connection->protocol = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", socket, NULL));
   g_object_unref (socket);
   MongoBson *ismaster = mongo_bson_new_empty ();
   mongo_bson_append_int (ismaster, "ismaster", 1);
-  mongo_protocol_query_async (connection->protocol, "admin.$cmd", MONGO_QUERY_EXHAUST, 0, 1,
-                              ismaster, NULL, NULL, on_ismaster, g_object_ref (connection));
+  mongo_protocol_query_async (connection->protocol, "admin.$cmd", MONGO_QUERY_EXHAUST, 0, 1, ismaster, NULL,
+      NULL, on_ismaster, g_object_ref (connection));
   mongo_bson_unref (ismaster);
   g_object_unref (connection);
 }
@@ -686,18 +666,18 @@ start_connecting (MongoConnection *connection)
   if (!candidate)
     {
       MONGO_LOG (G_LOG_LEVEL_MESSAGE, "No more hosts, delaying for %u milliseconds.", delay);
-      g_timeout_add_full (G_PRIORITY_DEFAULT, delay, on_delay_over, g_object_ref (connection),
-                          g_object_unref);
+      g_timeout_add_full (
+          G_PRIORITY_DEFAULT, delay, on_delay_over, g_object_ref (connection), g_object_unref);
       return;
     }
   /* Servers are reached over IPv4, except those written as IPv6 address
      literals ("[::1]:27017", or "::1" without a port), which it cannot
      reach.  */
   bool ipv6_literal = candidate[0] == '[' || strchr (candidate, ':') != strrchr (candidate, ':');
-  g_socket_client_set_family (connection->socket_client,
-                              ipv6_literal ? G_SOCKET_FAMILY_IPV6 : G_SOCKET_FAMILY_IPV4);
-  g_socket_client_connect_to_host_async (connection->socket_client, candidate, 27017, NULL,
-                                         on_socket_connected, g_object_ref (connection));
+  g_socket_client_set_family (
+      connection->socket_client, ipv6_literal ? G_SOCKET_FAMILY_IPV6 : G_SOCKET_FAMILY_IPV4);
+  g_socket_client_connect_to_host_async (
+      connection->socket_client, candidate, 27017, NULL, on_socket_connected, g_object_ref (connection));
 }
 
 static void
@@ -726,10 +706,17 @@ mongo_connection_get_property (GObject *object, guint id, GValue *value, GParamS
   MongoConnection *connection = MONGO_CONNECTION (object);
   switch (id)
     {
-    case PROP_REPLICA_SET: g_value_set_string (value, connection->replica_set); break;
-    case PROP_SLAVE_OKAY: g_value_set_boolean (value, connection->slave_okay); break;
-    case PROP_URI: g_value_set_string (value, connection->uri); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_REPLICA_SET:
+      g_value_set_string (value, connection->replica_set);
+      break;
+    case PROP_SLAVE_OKAY:
+      g_value_set_boolean (value, connection->slave_okay);
+      break;
+    case PROP_URI:
+      g_value_set_string (value, connection->uri);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -739,10 +726,17 @@ mongo_connection_set_property (GObject *object, guint id, const GValue *value, G
   MongoConnection *connection = MONGO_CONNECTION (object);
   switch (id)
     {
-    case PROP_REPLICA_SET: mongo_connection_set_replica_set (connection, g_value_get_string (value)); break;
-    case PROP_SLAVE_OKAY: mongo_connection_set_slave_okay (connection, g_value_get_boolean (value)); break;
-    case PROP_URI: set_uri (connection, g_value_get_string (value)); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_REPLICA_SET:
+      mongo_connection_set_replica_set (connection, g_value_get_string (value));
+      break;
+    case PROP_SLAVE_OKAY:
+      mongo_connection_set_slave_okay (connection, g_value_get_boolean (value));
+      break;
+    case PROP_URI:
+      set_uri (connection, g_value_get_string (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -754,14 +748,12 @@ mongo_connection_class_init (MongoConnectionClass *klass)
   object_class->get_property = mongo_connection_get_property;
   object_class->set_property = mongo_connection_set_property;
   GParamFlags rw = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_REPLICA_SET] = g_param_spec_string ("replica-set", "Replica Set",
-                                                 "The replica set to enforce connecting to.",
-                                                 NULL, rw);
-  props[PROP_SLAVE_OKAY] = g_param_spec_boolean ("slave-okay", "Slave Okay",
-                                                 "If it is okay to query a Mongo slave.", FALSE, rw);
-  props[PROP_URI] = g_param_spec_string ("uri", "URI", "The connection URI.",
-                                         "mongodb://127.0.0.1:27017/",
-                                         static_cast<GParamFlags> (rw | G_PARAM_CONSTRUCT_ONLY));
+  props[PROP_REPLICA_SET] = g_param_spec_string (
+      "replica-set", "Replica Set", "The replica set to enforce connecting to.", NULL, rw);
+  props[PROP_SLAVE_OKAY]
+      = g_param_spec_boolean ("slave-okay", "Slave Okay", "If it is okay to query a Mongo slave.", FALSE, rw);
+  props[PROP_URI] = g_param_spec_string ("uri", "URI", "The connection URI.", "mongodb://127.0.0.1:27017/",
+      static_cast<GParamFlags> (rw | G_PARAM_CONSTRUCT_ONLY));
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -772,9 +764,8 @@ mongo_connection_init (MongoConnection *connection)
   connection->manager = mongo_manager_new ();
   mongo_manager_add_seed (connection->manager, "127.0.0.1:27017");
   g_queue_init (&connection->queue);
-  connection->socket_client = G_SOCKET_CLIENT (
-      g_object_new (G_TYPE_SOCKET_CLIENT, "timeout", 0u, "family", G_SOCKET_FAMILY_IPV4,
-                    "protocol", G_SOCKET_PROTOCOL_TCP, "type", G_SOCKET_TYPE_STREAM, NULL));
+  connection->socket_client = G_SOCKET_CLIENT (g_object_new (G_TYPE_SOCKET_CLIENT, "timeout", 0u, "family",
+      G_SOCKET_FAMILY_IPV4, "protocol", G_SOCKET_PROTOCOL_TCP, "type", G_SOCKET_TYPE_STREAM, NULL));
 }
 
 MongoConnection *
@@ -836,9 +827,8 @@ mongo_connection_get_manager (MongoConnection *connection)
 }
 
 static Request *
-new_request (MongoConnection *connection, MongoOperation operation, const gchar *collection,
-             guint32 flags, GCancellable *cancellable, GAsyncReadyCallback callback,
-             gpointer user_data, gpointer tag)
+new_request (MongoConnection *connection, MongoOperation operation, const gchar *collection, guint32 flags,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
 {
   Request *request = g_new0 (Request, 1);
   request->operation = operation;
@@ -863,16 +853,15 @@ finish (MongoConnection *connection, GAsyncResult *result, gpointer tag, GError 
 
 void
 mongo_connection_query_async (MongoConnection *connection, const gchar *db_and_collection,
-                              MongoQueryFlags flags, guint32 skip, guint32 limit,
-                              const MongoBson *query, const MongoBson *field_selector,
-                              GCancellable *cancellable, GAsyncReadyCallback callback,
-                              gpointer user_data)
+    MongoQueryFlags flags, guint32 skip, guint32 limit, const MongoBson *query,
+    const MongoBson *field_selector, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CONNECTION (connection));
   g_return_if_fail (db_and_collection != NULL);
   guint32 wire_flags = flags | (connection->slave_okay ? MONGO_QUERY_SLAVE_OK : 0);
-  Request *r = new_request (connection, MONGO_OPERATION_QUERY, db_and_collection, wire_flags,
-                            cancellable, callback, user_data, TAG (mongo_connection_query_async));
+  Request *r = new_request (connection, MONGO_OPERATION_QUERY, db_and_collection, wire_flags, cancellable,
+      callback, user_data, TAG (mongo_connection_query_async));
   r->skip = skip;
   r->limit = limit;
   r->first = query ? mongo_bson_dup (query) : mongo_bson_new_empty ();
@@ -888,14 +877,13 @@ mongo_connection_query_finish (MongoConnection *connection, GAsyncResult *result
 }
 
 void
-mongo_connection_getmore_async (MongoConnection *connection, const gchar *db_and_collection,
-                                guint32 limit, guint64 cursor_id, GCancellable *cancellable,
-                                GAsyncReadyCallback callback, gpointer user_data)
+mongo_connection_getmore_async (MongoConnection *connection, const gchar *db_and_collection, guint32 limit,
+    guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CONNECTION (connection));
   g_return_if_fail (db_and_collection != NULL);
-  Request *r = new_request (connection, MONGO_OPERATION_GETMORE, db_and_collection, 0,
-                            cancellable, callback, user_data, TAG (mongo_connection_getmore_async));
+  Request *r = new_request (connection, MONGO_OPERATION_GETMORE, db_and_collection, 0, cancellable, callback,
+      user_data, TAG (mongo_connection_getmore_async));
   r->limit = limit;
   r->cursor_id = cursor_id;
   submit (connection, r);
@@ -910,15 +898,14 @@ mongo_connection_getmore_finish (MongoConnection *connection, GAsyncResult *resu
 
 void
 mongo_connection_insert_async (MongoConnection *connection, const gchar *db_and_collection,
-                               MongoInsertFlags flags, MongoBson **documents, gsize n_documents,
-                               GCancellable *cancellable, GAsyncReadyCallback callback,
-                               gpointer user_data)
+    MongoInsertFlags flags, MongoBson **documents, gsize n_documents, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CONNECTION (connection));
   g_return_if_fail (db_and_collection != NULL);
   g_return_if_fail (documents != NULL && n_documents > 0);
-  Request *r = new_request (connection, MONGO_OPERATION_INSERT, db_and_collection, flags,
-                            cancellable, callback, user_data, TAG (mongo_connection_insert_async));
+  Request *r = new_request (connection, MONGO_OPERATION_INSERT, db_and_collection, flags, cancellable,
+      callback, user_data, TAG (mongo_connection_insert_async));
   r->documents = g_ptr_array_new_with_free_func (reinterpret_cast<GDestroyNotify> (mongo_bson_unref));
   for (gsize i = 0; i < n_documents; i++)
     g_ptr_array_add (r->documents, mongo_bson_dup (documents[i]));
@@ -933,14 +920,13 @@ mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *resul
 
 void
 mongo_connection_update_async (MongoConnection *connection, const gchar *db_and_collection,
-                               MongoUpdateFlags flags, const MongoBson *selector,
-                               const MongoBson *update, GCancellable *cancellable,
-                               GAsyncReadyCallback callback, gpointer user_data)
+    MongoUpdateFlags flags, const MongoBson *selector, const MongoBson *update, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CONNECTION (connection));
   g_return_if_fail (db_and_collection != NULL && selector != NULL && update != NULL);
-  Request *r = new_request (connection, MONGO_OPERATION_UPDATE, db_and_collection, flags,
-                            cancellable, callback, user_data, TAG (mongo_connection_update_async));
+  Request *r = new_request (connection, MONGO_OPERATION_UPDATE, db_and_collection, flags, cancellable,
+      callback, user_data, TAG (mongo_connection_update_async));
   r->first = mongo_bson_dup (selector);
   r->second = mongo_bson_dup (update);
   submit (connection, r);
@@ -954,14 +940,13 @@ mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *resul
 
 void
 mongo_connection_delete_async (MongoConnection *connection, const gchar *db_and_collection,
-                               MongoDeleteFlags flags, const MongoBson *selector,
-                               GCancellable *cancellable, GAsyncReadyCallback callback,
-                               gpointer user_data)
+    MongoDeleteFlags flags, const MongoBson *selector, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CONNECTION (connection));
   g_return_if_fail (db_and_collection != NULL && selector != NULL);
-  Request *r = new_request (connection, MONGO_OPERATION_DELETE, db_and_collection, flags,
-                            cancellable, callback, user_data, TAG (mongo_connection_delete_async));
+  Request *r = new_request (connection, MONGO_OPERATION_DELETE, db_and_collection, flags, cancellable,
+      callback, user_data, TAG (mongo_connection_delete_async));
   r->first = mongo_bson_dup (selector);
   submit (connection, r);
 }
@@ -973,22 +958,20 @@ mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *resul
 }
 
 void
-mongo_connection_kill_cursors_async (MongoConnection *connection, const guint64 *cursors,
-                                     gsize n_cursors, GCancellable *cancellable,
-                                     GAsyncReadyCallback callback, gpointer user_data)
+mongo_connection_kill_cursors_async (MongoConnection *connection, const guint64 *cursors, gsize n_cursors,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CONNECTION (connection));
   g_return_if_fail (cursors != NULL || n_cursors == 0);
-  Request *r = new_request (connection, MONGO_OPERATION_KILL_CURSORS, NULL, 0, cancellable,
-                            callback, user_data, TAG (mongo_connection_kill_cursors_async));
+  Request *r = new_request (connection, MONGO_OPERATION_KILL_CURSORS, NULL, 0, cancellable, callback,
+      user_data, TAG (mongo_connection_kill_cursors_async));
   r->cursors = g_array_sized_new (FALSE, FALSE, sizeof (guint64), static_cast<guint> (n_cursors));
   g_array_append_vals (r->cursors, cursors, static_cast<guint> (n_cursors));
   submit (connection, r);
 }
 
 gboolean
-mongo_connection_kill_cursors_finish (MongoConnection *connection, GAsyncResult *result,
-                                      GError **error)
+mongo_connection_kill_cursors_finish (MongoConnection *connection, GAsyncResult *result, GError **error)
 {
   return finish (connection, result, TAG (mongo_connection_kill_cursors_async), error) != NULL;
 }
@@ -999,16 +982,15 @@ _mongo_reply_get_failure (MongoMessageReply *reply, const gchar *what)
   MongoReplyFlags flags = mongo_message_reply_get_flags (reply);
   if (flags & MONGO_REPLY_CURSOR_NOT_FOUND)
     return g_error_new_literal (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                                "The server no longer knows the cursor.");
+        "The server no longer knows the cursor.");
   if (!(flags & MONGO_REPLY_QUERY_FAILURE))
     return NULL;
   GList *documents = mongo_message_reply_get_documents (reply);
   GError *error
-    = documents ? failure_named_in (static_cast<MongoBson *> (documents->data), "$err", what) : NULL;
+      = documents ? failure_named_in (static_cast<MongoBson *> (documents->data), "$err", what) : NULL;
   if (error)
     return error;
-  return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "%s failed.",
-                      what);
+  return g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "%s failed.", what);
 }
 
 static void
@@ -1024,8 +1006,7 @@ on_command_reply (GObject *source, GAsyncResult *result, gpointer user_data)
     {
       GList *documents = mongo_message_reply_get_documents (reply);
       MongoBsonIter iter;
-      if (documents
-          && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "ok")
+      if (documents && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "ok")
           && !mongo_bson_iter_get_value_boolean (&iter))
         {
           if (mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "errmsg")
@@ -1033,12 +1014,12 @@ on_command_reply (GObject *source, GAsyncResult *result, gpointer user_data)
             {
               gchar *message = dup_string_value (&iter);
               error = g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
-                                   "Command failed: %s", message);
+                  "Command failed: %s", message);
               g_free (message);
             }
           else
-            error = g_error_new_literal (MONGO_CONNECTION_ERROR,
-                                         MONGO_CONNECTION_ERROR_COMMAND_FAILED, "Command failed.");
+            error = g_error_new_literal (
+                MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED, "Command failed.");
           g_clear_object (&reply);
         }
     }
@@ -1047,9 +1028,8 @@ on_command_reply (GObject *source, GAsyncResult *result, gpointer user_data)
 }
 
 void
-mongo_connection_command_async (MongoConnection *connection, const gchar *db,
-                                const MongoBson *command, GCancellable *cancellable,
-                                GAsyncReadyCallback callback, gpointer user_data)
+mongo_connection_command_async (MongoConnection *connection, const gchar *db, const MongoBson *command,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CONNECTION (connection));
   g_return_if_fail (db != NULL);
@@ -1057,8 +1037,8 @@ mongo_connection_command_async (MongoConnection *connection, const gchar *db,
   GTask *task = g_task_new (connection, cancellable, callback, user_data);
   g_task_set_source_tag (task, TAG (mongo_connection_command_async));
   gchar *ns = g_strdup_printf ("%s.$cmd", db);
-  mongo_connection_query_async (connection, ns, MONGO_QUERY_EXHAUST, 0, 1, command, NULL,
-                                cancellable, on_command_reply, task);
+  mongo_connection_query_async (
+      connection, ns, MONGO_QUERY_EXHAUST, 0, 1, command, NULL, cancellable, on_command_reply, task);
   g_free (ns);
 }
 

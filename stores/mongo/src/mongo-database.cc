@@ -3,11 +3,12 @@
 #include "mongo-private.h"
 #include "xedalun/mongo-protocol.h"
 
-G_DEFINE_QUARK (mongo-database-error-quark, mongo_database_error)
-G_DEFINE_QUARK (mongo-collection-error-quark, mongo_collection_error)
+G_DEFINE_QUARK (mongo - database - error - quark, mongo_database_error)
+G_DEFINE_QUARK (mongo - collection - error - quark, mongo_collection_error)
 
 #define TAG(f) reinterpret_cast<gpointer> (f)
-#define RW_CONSTRUCT (static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS))
+#define RW_CONSTRUCT \
+  (static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS))
 
 namespace {
 
@@ -85,8 +86,7 @@ finish_count (gpointer object, GAsyncResult *result, gpointer tag, guint64 *coun
 
 /* Database.  */
 
-struct _MongoDatabase
-{
+struct _MongoDatabase {
   GObject parent_instance;
   gchar *name;
   GHashTable *collections;
@@ -114,9 +114,14 @@ mongo_database_get_property (GObject *object, guint id, GValue *value, GParamSpe
   MongoDatabase *database = MONGO_DATABASE (object);
   switch (id)
     {
-    case PROP_DB_CONNECTION: g_value_set_object (value, database->connection); break;
-    case PROP_DB_NAME: g_value_set_string (value, database->name); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_DB_CONNECTION:
+      g_value_set_object (value, database->connection);
+      break;
+    case PROP_DB_NAME:
+      g_value_set_string (value, database->name);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -126,12 +131,15 @@ mongo_database_set_property (GObject *object, guint id, const GValue *value, GPa
   MongoDatabase *database = MONGO_DATABASE (object);
   switch (id)
     {
-    case PROP_DB_CONNECTION: set_weak (&database->connection, g_value_get_object (value)); break;
+    case PROP_DB_CONNECTION:
+      set_weak (&database->connection, g_value_get_object (value));
+      break;
     case PROP_DB_NAME:
       g_free (database->name);
       database->name = g_value_dup_string (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -142,9 +150,8 @@ mongo_database_class_init (MongoDatabaseClass *klass)
   object_class->finalize = mongo_database_finalize;
   object_class->get_property = mongo_database_get_property;
   object_class->set_property = mongo_database_set_property;
-  db_props[PROP_DB_CONNECTION] = g_param_spec_object (
-      "connection", "Connection", "The connection owning this MongoDatabase instance.",
-      MONGO_TYPE_CONNECTION, RW_CONSTRUCT);
+  db_props[PROP_DB_CONNECTION] = g_param_spec_object ("connection", "Connection",
+      "The connection owning this MongoDatabase instance.", MONGO_TYPE_CONNECTION, RW_CONSTRUCT);
   db_props[PROP_DB_NAME] = g_param_spec_string ("name", "Name", "Name", NULL, RW_CONSTRUCT);
   g_object_class_install_properties (object_class, N_DB_PROPS, db_props);
 }
@@ -164,8 +171,8 @@ mongo_connection_get_database (MongoConnection *connection, const gchar *name)
   MongoDatabase *database = MONGO_DATABASE (g_hash_table_lookup (table, name));
   if (!database)
     {
-      database = MONGO_DATABASE (g_object_new (MONGO_TYPE_DATABASE, "connection", connection,
-                                               "name", name, NULL));
+      database
+          = MONGO_DATABASE (g_object_new (MONGO_TYPE_DATABASE, "connection", connection, "name", name, NULL));
       g_hash_table_insert (table, g_strdup (name), database);
     }
   return database;
@@ -179,9 +186,8 @@ mongo_database_get_collection (MongoDatabase *database, const gchar *name)
   MongoCollection *collection = MONGO_COLLECTION (g_hash_table_lookup (database->collections, name));
   if (!collection)
     {
-      collection = MONGO_COLLECTION (g_object_new (MONGO_TYPE_COLLECTION, "connection",
-                                                   database->connection, "database", database,
-                                                   "name", name, NULL));
+      collection = MONGO_COLLECTION (g_object_new (MONGO_TYPE_COLLECTION, "connection", database->connection,
+          "database", database, "name", name, NULL));
       g_hash_table_insert (database->collections, g_strdup (name), collection);
     }
   return collection;
@@ -209,15 +215,14 @@ run_command (MongoConnection *connection, const gchar *db, MongoBson *command, G
 }
 
 void
-mongo_database_drop_async (MongoDatabase *database, GCancellable *cancellable,
-                           GAsyncReadyCallback callback, gpointer user_data)
+mongo_database_drop_async (
+    MongoDatabase *database, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_DATABASE (database));
   if (!database->connection)
     {
       g_task_report_new_error (database, callback, user_data, TAG (mongo_database_drop_async),
-                               MONGO_DATABASE_ERROR, MONGO_DATABASE_ERROR_CONNECTION_LOST,
-                               "The connection has been lost.");
+          MONGO_DATABASE_ERROR, MONGO_DATABASE_ERROR_CONNECTION_LOST, "The connection has been lost.");
       return;
     }
   GTask *task = g_task_new (database, cancellable, callback, user_data);
@@ -237,8 +242,7 @@ mongo_database_drop_finish (MongoDatabase *database, GAsyncResult *result, GErro
 
 /* Collection.  */
 
-struct _MongoCollection
-{
+struct _MongoCollection {
   GObject parent_instance;
   GObject *connection;
   GObject *database;
@@ -279,10 +283,17 @@ mongo_collection_get_property (GObject *object, guint id, GValue *value, GParamS
   MongoCollection *collection = MONGO_COLLECTION (object);
   switch (id)
     {
-    case PROP_COL_CONNECTION: g_value_set_object (value, collection->connection); break;
-    case PROP_COL_DATABASE: g_value_set_object (value, collection->database); break;
-    case PROP_COL_NAME: g_value_set_string (value, collection->name); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_COL_CONNECTION:
+      g_value_set_object (value, collection->connection);
+      break;
+    case PROP_COL_DATABASE:
+      g_value_set_object (value, collection->database);
+      break;
+    case PROP_COL_NAME:
+      g_value_set_string (value, collection->name);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -292,7 +303,9 @@ mongo_collection_set_property (GObject *object, guint id, const GValue *value, G
   MongoCollection *collection = MONGO_COLLECTION (object);
   switch (id)
     {
-    case PROP_COL_CONNECTION: set_weak (&collection->connection, g_value_get_object (value)); break;
+    case PROP_COL_CONNECTION:
+      set_weak (&collection->connection, g_value_get_object (value));
+      break;
     case PROP_COL_DATABASE:
       set_weak (&collection->database, g_value_get_object (value));
       update_full_name (collection);
@@ -302,7 +315,8 @@ mongo_collection_set_property (GObject *object, guint id, const GValue *value, G
       collection->name = g_value_dup_string (value);
       update_full_name (collection);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -313,12 +327,10 @@ mongo_collection_class_init (MongoCollectionClass *klass)
   object_class->finalize = mongo_collection_finalize;
   object_class->get_property = mongo_collection_get_property;
   object_class->set_property = mongo_collection_set_property;
-  col_props[PROP_COL_CONNECTION] = g_param_spec_object (
-      "connection", "Connection", "The connection that owns the collection.",
-      MONGO_TYPE_CONNECTION, RW_CONSTRUCT);
+  col_props[PROP_COL_CONNECTION] = g_param_spec_object ("connection", "Connection",
+      "The connection that owns the collection.", MONGO_TYPE_CONNECTION, RW_CONSTRUCT);
   col_props[PROP_COL_DATABASE] = g_param_spec_object (
-      "database", "Database", "The database containing the collection.", MONGO_TYPE_DATABASE,
-      RW_CONSTRUCT);
+      "database", "Database", "The database containing the collection.", MONGO_TYPE_DATABASE, RW_CONSTRUCT);
   col_props[PROP_COL_NAME] = g_param_spec_string ("name", "Name", "Name", NULL, RW_CONSTRUCT);
   g_object_class_install_properties (object_class, N_COL_PROPS, col_props);
 }
@@ -350,31 +362,30 @@ mongo_collection_get_name (MongoCollection *collection)
 }
 
 MongoCursor *
-mongo_collection_find (MongoCollection *collection, const MongoBson *query,
-                       const MongoBson *field_selector, guint skip, guint limit,
-                       MongoQueryFlags flags)
+mongo_collection_find (MongoCollection *collection, const MongoBson *query, const MongoBson *field_selector,
+    guint skip, guint limit, MongoQueryFlags flags)
 {
   g_return_val_if_fail (MONGO_IS_COLLECTION (collection), NULL);
-  return MONGO_CURSOR (g_object_new (
-      MONGO_TYPE_CURSOR, "connection", collection->connection, "collection", collection->name,
-      "database", collection->database ? mongo_database_get_name (MONGO_DATABASE (collection->database)) : NULL,
-      "query", query, "fields", field_selector, "skip", skip, "limit", limit, "flags",
-      static_cast<guint> (flags), NULL));
+  return MONGO_CURSOR (g_object_new (MONGO_TYPE_CURSOR, "connection", collection->connection, "collection",
+      collection->name, "database",
+      collection->database ? mongo_database_get_name (MONGO_DATABASE (collection->database)) : NULL, "query",
+      query, "fields", field_selector, "skip", skip, "limit", limit, "flags", static_cast<guint> (flags),
+      NULL));
 }
 
 static bool
-report_missing (gpointer object, bool missing, GAsyncReadyCallback callback, gpointer user_data,
-                gpointer tag, const char *message)
+report_missing (gpointer object, bool missing, GAsyncReadyCallback callback, gpointer user_data, gpointer tag,
+    const char *message)
 {
   if (missing)
     g_task_report_new_error (object, callback, user_data, tag, MONGO_CONNECTION_ERROR,
-                             MONGO_CONNECTION_ERROR_NOT_CONNECTED, "%s", message);
+        MONGO_CONNECTION_ERROR_NOT_CONNECTED, "%s", message);
   return missing;
 }
 
 static GTask *
-new_task (gpointer object, GCancellable *cancellable, GAsyncReadyCallback callback,
-          gpointer user_data, gpointer tag)
+new_task (gpointer object, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data,
+    gpointer tag)
 {
   GTask *task = g_task_new (object, cancellable, callback, user_data);
   g_task_set_source_tag (task, tag);
@@ -398,30 +409,28 @@ on_find_one_reply (GObject *source, GAsyncResult *result, gpointer user_data)
         document = mongo_bson_ref (static_cast<MongoBson *> (documents->data));
       else
         error = g_error_new_literal (MONGO_COLLECTION_ERROR, MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND,
-                                     "The document could not be found.");
+            "The document could not be found.");
       g_object_unref (reply);
     }
-  mongo_task_return_in_idle (task, document,
-                             document ? reinterpret_cast<GDestroyNotify> (mongo_bson_unref) : NULL,
-                             error);
+  mongo_task_return_in_idle (
+      task, document, document ? reinterpret_cast<GDestroyNotify> (mongo_bson_unref) : NULL, error);
   g_object_unref (task);
 }
 
 void
 mongo_collection_find_one_async (MongoCollection *collection, const MongoBson *query,
-                                 const MongoBson *field_selector, MongoQueryFlags flags,
-                                 GCancellable *cancellable, GAsyncReadyCallback callback,
-                                 gpointer user_data)
+    const MongoBson *field_selector, MongoQueryFlags flags, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_COLLECTION (collection));
   gpointer tag = TAG (mongo_collection_find_one_async);
-  if (report_missing (collection, !collection->connection, callback, user_data, tag,
-                      "Not currently connected."))
+  if (report_missing (
+          collection, !collection->connection, callback, user_data, tag, "Not currently connected."))
     return;
   GTask *task = new_task (collection, cancellable, callback, user_data, tag);
   mongo_connection_query_async (MONGO_CONNECTION (collection->connection), collection->full_name,
-                                static_cast<MongoQueryFlags> (flags | MONGO_QUERY_EXHAUST), 0, 1,
-                                query, field_selector, cancellable, on_find_one_reply, task);
+      static_cast<MongoQueryFlags> (flags | MONGO_QUERY_EXHAUST), 0, 1, query, field_selector, cancellable,
+      on_find_one_reply, task);
 }
 
 MongoBson *
@@ -443,24 +452,23 @@ count_command (const gchar *name, const MongoBson *query)
 }
 
 void
-mongo_collection_count_async (MongoCollection *collection, const MongoBson *query,
-                              GCancellable *cancellable, GAsyncReadyCallback callback,
-                              gpointer user_data)
+mongo_collection_count_async (MongoCollection *collection, const MongoBson *query, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_COLLECTION (collection));
   gpointer tag = TAG (mongo_collection_count_async);
-  if (report_missing (collection, !collection->connection || !collection->database, callback,
-                      user_data, tag, "Not currently connected."))
+  if (report_missing (collection, !collection->connection || !collection->database, callback, user_data, tag,
+          "Not currently connected."))
     return;
   GTask *task = new_task (collection, cancellable, callback, user_data, tag);
   run_command (MONGO_CONNECTION (collection->connection),
-               mongo_database_get_name (MONGO_DATABASE (collection->database)),
-               count_command (collection->name, query), task);
+      mongo_database_get_name (MONGO_DATABASE (collection->database)),
+      count_command (collection->name, query), task);
 }
 
 gboolean
-mongo_collection_count_finish (MongoCollection *collection, GAsyncResult *result, guint64 *count,
-                               GError **error)
+mongo_collection_count_finish (
+    MongoCollection *collection, GAsyncResult *result, guint64 *count, GError **error)
 {
   g_return_val_if_fail (MONGO_IS_COLLECTION (collection), FALSE);
   return finish_count (collection, result, TAG (mongo_collection_count_async), count, error);
@@ -485,19 +493,17 @@ on_write_done (GObject *source, GAsyncResult *result, gpointer user_data)
 }
 
 void
-mongo_collection_insert_async (MongoCollection *collection, MongoBson **documents,
-                               gsize n_documents, MongoInsertFlags flags,
-                               GCancellable *cancellable, GAsyncReadyCallback callback,
-                               gpointer user_data)
+mongo_collection_insert_async (MongoCollection *collection, MongoBson **documents, gsize n_documents,
+    MongoInsertFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_COLLECTION (collection));
   gpointer tag = TAG (mongo_collection_insert_async);
-  if (report_missing (collection, !collection->connection, callback, user_data, tag,
-                      "Missing Mongo connection"))
+  if (report_missing (
+          collection, !collection->connection, callback, user_data, tag, "Missing Mongo connection"))
     return;
   GTask *task = new_task (collection, cancellable, callback, user_data, tag);
-  mongo_connection_insert_async (MONGO_CONNECTION (collection->connection), collection->full_name,
-                                 flags, documents, n_documents, cancellable, on_write_done, task);
+  mongo_connection_insert_async (MONGO_CONNECTION (collection->connection), collection->full_name, flags,
+      documents, n_documents, cancellable, on_write_done, task);
 }
 
 gboolean
@@ -509,18 +515,17 @@ mongo_collection_insert_finish (MongoCollection *collection, GAsyncResult *resul
 
 void
 mongo_collection_update_async (MongoCollection *collection, const MongoBson *selector,
-                               const MongoBson *update, MongoUpdateFlags flags,
-                               GCancellable *cancellable, GAsyncReadyCallback callback,
-                               gpointer user_data)
+    const MongoBson *update, MongoUpdateFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_COLLECTION (collection));
   gpointer tag = TAG (mongo_collection_update_async);
-  if (report_missing (collection, !collection->connection, callback, user_data, tag,
-                      "Missing Mongo connection"))
+  if (report_missing (
+          collection, !collection->connection, callback, user_data, tag, "Missing Mongo connection"))
     return;
   GTask *task = new_task (collection, cancellable, callback, user_data, tag);
-  mongo_connection_update_async (MONGO_CONNECTION (collection->connection), collection->full_name,
-                                 flags, selector, update, cancellable, on_write_done, task);
+  mongo_connection_update_async (MONGO_CONNECTION (collection->connection), collection->full_name, flags,
+      selector, update, cancellable, on_write_done, task);
 }
 
 gboolean
@@ -531,18 +536,17 @@ mongo_collection_update_finish (MongoCollection *collection, GAsyncResult *resul
 }
 
 void
-mongo_collection_delete_async (MongoCollection *collection, const MongoBson *selector,
-                               MongoDeleteFlags flags, GCancellable *cancellable,
-                               GAsyncReadyCallback callback, gpointer user_data)
+mongo_collection_delete_async (MongoCollection *collection, const MongoBson *selector, MongoDeleteFlags flags,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_COLLECTION (collection));
   gpointer tag = TAG (mongo_collection_delete_async);
-  if (report_missing (collection, !collection->connection, callback, user_data, tag,
-                      "Missing Mongo connection"))
+  if (report_missing (
+          collection, !collection->connection, callback, user_data, tag, "Missing Mongo connection"))
     return;
   GTask *task = new_task (collection, cancellable, callback, user_data, tag);
-  mongo_connection_delete_async (MONGO_CONNECTION (collection->connection), collection->full_name,
-                                 flags, selector, cancellable, on_write_done, task);
+  mongo_connection_delete_async (MONGO_CONNECTION (collection->connection), collection->full_name, flags,
+      selector, cancellable, on_write_done, task);
 }
 
 gboolean
@@ -553,20 +557,20 @@ mongo_collection_delete_finish (MongoCollection *collection, GAsyncResult *resul
 }
 
 void
-mongo_collection_drop_async (MongoCollection *collection, GCancellable *cancellable,
-                             GAsyncReadyCallback callback, gpointer user_data)
+mongo_collection_drop_async (
+    MongoCollection *collection, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_COLLECTION (collection));
   gpointer tag = TAG (mongo_collection_drop_async);
-  if (report_missing (collection, !collection->connection || !collection->database, callback,
-                      user_data, tag, "The connection has been lost."))
+  if (report_missing (collection, !collection->connection || !collection->database, callback, user_data, tag,
+          "The connection has been lost."))
     return;
   GTask *task = new_task (collection, cancellable, callback, user_data, tag);
   g_task_set_check_cancellable (task, FALSE);
   MongoBson *command = mongo_bson_new_empty ();
   mongo_bson_append_string (command, "drop", collection->name);
   run_command (MONGO_CONNECTION (collection->connection),
-               mongo_database_get_name (MONGO_DATABASE (collection->database)), command, task);
+      mongo_database_get_name (MONGO_DATABASE (collection->database)), command, task);
 }
 
 gboolean
@@ -578,8 +582,7 @@ mongo_collection_drop_finish (MongoCollection *collection, GAsyncResult *result,
 
 /* Cursor.  */
 
-struct _MongoCursor
-{
+struct _MongoCursor {
   GObject parent_instance;
   GObject *connection;
   MongoBson *fields;
@@ -594,8 +597,19 @@ struct _MongoCursor
 
 G_DEFINE_TYPE (MongoCursor, mongo_cursor, G_TYPE_OBJECT)
 
-enum { PROP_CUR_0, PROP_CUR_BATCH_SIZE, PROP_CUR_CONNECTION, PROP_CUR_COLLECTION, PROP_CUR_DATABASE,
-       PROP_CUR_FIELDS, PROP_CUR_FLAGS, PROP_CUR_LIMIT, PROP_CUR_QUERY, PROP_CUR_SKIP, N_CUR_PROPS };
+enum {
+  PROP_CUR_0,
+  PROP_CUR_BATCH_SIZE,
+  PROP_CUR_CONNECTION,
+  PROP_CUR_COLLECTION,
+  PROP_CUR_DATABASE,
+  PROP_CUR_FIELDS,
+  PROP_CUR_FLAGS,
+  PROP_CUR_LIMIT,
+  PROP_CUR_QUERY,
+  PROP_CUR_SKIP,
+  N_CUR_PROPS
+};
 static GParamSpec *cur_props[N_CUR_PROPS];
 
 static void
@@ -616,16 +630,35 @@ mongo_cursor_get_property (GObject *object, guint id, GValue *value, GParamSpec 
   MongoCursor *cursor = MONGO_CURSOR (object);
   switch (id)
     {
-    case PROP_CUR_BATCH_SIZE: g_value_set_uint (value, cursor->batch_size); break;
-    case PROP_CUR_CONNECTION: g_value_set_object (value, cursor->connection); break;
-    case PROP_CUR_COLLECTION: g_value_set_string (value, cursor->collection); break;
-    case PROP_CUR_DATABASE: g_value_set_string (value, cursor->database); break;
-    case PROP_CUR_FIELDS: g_value_set_boxed (value, cursor->fields); break;
-    case PROP_CUR_FLAGS: g_value_set_uint (value, cursor->flags); break;
-    case PROP_CUR_LIMIT: g_value_set_uint (value, cursor->limit); break;
-    case PROP_CUR_QUERY: g_value_set_boxed (value, cursor->query); break;
-    case PROP_CUR_SKIP: g_value_set_uint (value, cursor->skip); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_CUR_BATCH_SIZE:
+      g_value_set_uint (value, cursor->batch_size);
+      break;
+    case PROP_CUR_CONNECTION:
+      g_value_set_object (value, cursor->connection);
+      break;
+    case PROP_CUR_COLLECTION:
+      g_value_set_string (value, cursor->collection);
+      break;
+    case PROP_CUR_DATABASE:
+      g_value_set_string (value, cursor->database);
+      break;
+    case PROP_CUR_FIELDS:
+      g_value_set_boxed (value, cursor->fields);
+      break;
+    case PROP_CUR_FLAGS:
+      g_value_set_uint (value, cursor->flags);
+      break;
+    case PROP_CUR_LIMIT:
+      g_value_set_uint (value, cursor->limit);
+      break;
+    case PROP_CUR_QUERY:
+      g_value_set_boxed (value, cursor->query);
+      break;
+    case PROP_CUR_SKIP:
+      g_value_set_uint (value, cursor->skip);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -643,8 +676,12 @@ mongo_cursor_set_property (GObject *object, guint id, const GValue *value, GPara
   MongoCursor *cursor = MONGO_CURSOR (object);
   switch (id)
     {
-    case PROP_CUR_BATCH_SIZE: mongo_cursor_set_batch_size (cursor, g_value_get_uint (value)); break;
-    case PROP_CUR_CONNECTION: set_weak (&cursor->connection, g_value_get_object (value)); break;
+    case PROP_CUR_BATCH_SIZE:
+      mongo_cursor_set_batch_size (cursor, g_value_get_uint (value));
+      break;
+    case PROP_CUR_CONNECTION:
+      set_weak (&cursor->connection, g_value_get_object (value));
+      break;
     case PROP_CUR_COLLECTION:
       g_free (cursor->collection);
       cursor->collection = g_value_dup_string (value);
@@ -653,12 +690,23 @@ mongo_cursor_set_property (GObject *object, guint id, const GValue *value, GPara
       g_free (cursor->database);
       cursor->database = g_value_dup_string (value);
       break;
-    case PROP_CUR_FIELDS: replace_doc (&cursor->fields, value); break;
-    case PROP_CUR_FLAGS: cursor->flags = g_value_get_uint (value); break;
-    case PROP_CUR_LIMIT: cursor->limit = g_value_get_uint (value); break;
-    case PROP_CUR_QUERY: replace_doc (&cursor->query, value); break;
-    case PROP_CUR_SKIP: cursor->skip = g_value_get_uint (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_CUR_FIELDS:
+      replace_doc (&cursor->fields, value);
+      break;
+    case PROP_CUR_FLAGS:
+      cursor->flags = g_value_get_uint (value);
+      break;
+    case PROP_CUR_LIMIT:
+      cursor->limit = g_value_get_uint (value);
+      break;
+    case PROP_CUR_QUERY:
+      replace_doc (&cursor->query, value);
+      break;
+    case PROP_CUR_SKIP:
+      cursor->skip = g_value_get_uint (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -670,29 +718,24 @@ mongo_cursor_class_init (MongoCursorClass *klass)
   object_class->get_property = mongo_cursor_get_property;
   object_class->set_property = mongo_cursor_set_property;
   GParamFlags rw = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  cur_props[PROP_CUR_BATCH_SIZE] = g_param_spec_uint ("batch-size", "Batch Size",
-                                                      "The requested number of items in the batch.",
-                                                      0, G_MAXUINT32, 100, rw);
+  cur_props[PROP_CUR_BATCH_SIZE] = g_param_spec_uint (
+      "batch-size", "Batch Size", "The requested number of items in the batch.", 0, G_MAXUINT32, 100, rw);
   cur_props[PROP_CUR_CONNECTION] = g_param_spec_object ("connection", "Connection",
-                                                        "A MongoConnection to communicate with.",
-                                                        MONGO_TYPE_CONNECTION, RW_CONSTRUCT);
-  cur_props[PROP_CUR_COLLECTION] = g_param_spec_string ("collection", "Collection",
-                                                        "The database and collection name.", NULL,
-                                                        RW_CONSTRUCT);
-  cur_props[PROP_CUR_DATABASE] = g_param_spec_string ("database", "Database",
-                                                      "The name of the database.", NULL, RW_CONSTRUCT);
-  cur_props[PROP_CUR_FIELDS] = g_param_spec_boxed ("fields", "Fields",
-                                                   "The fields selector for the query.",
-                                                   MONGO_TYPE_BSON, RW_CONSTRUCT);
-  cur_props[PROP_CUR_FLAGS] = g_param_spec_uint ("flags", "Flags", "The flags for the query.", 0,
-                                                 G_MAXUINT32, 0, RW_CONSTRUCT);
-  cur_props[PROP_CUR_LIMIT] = g_param_spec_uint ("limit", "Limit",
-                                                 "The maximum number of documents to retrieve", 0,
-                                                 G_MAXUINT32, 0, RW_CONSTRUCT);
-  cur_props[PROP_CUR_QUERY] = g_param_spec_boxed ("query", "Query", "The query to perform.",
-                                                  MONGO_TYPE_BSON, RW_CONSTRUCT);
-  cur_props[PROP_CUR_SKIP] = g_param_spec_uint ("skip", "Skip", "The number of documents to skip",
-                                                0, G_MAXUINT32, 0, RW_CONSTRUCT);
+      "A MongoConnection to communicate with.", MONGO_TYPE_CONNECTION, RW_CONSTRUCT);
+  cur_props[PROP_CUR_COLLECTION] = g_param_spec_string (
+      "collection", "Collection", "The database and collection name.", NULL, RW_CONSTRUCT);
+  cur_props[PROP_CUR_DATABASE]
+      = g_param_spec_string ("database", "Database", "The name of the database.", NULL, RW_CONSTRUCT);
+  cur_props[PROP_CUR_FIELDS] = g_param_spec_boxed (
+      "fields", "Fields", "The fields selector for the query.", MONGO_TYPE_BSON, RW_CONSTRUCT);
+  cur_props[PROP_CUR_FLAGS]
+      = g_param_spec_uint ("flags", "Flags", "The flags for the query.", 0, G_MAXUINT32, 0, RW_CONSTRUCT);
+  cur_props[PROP_CUR_LIMIT] = g_param_spec_uint (
+      "limit", "Limit", "The maximum number of documents to retrieve", 0, G_MAXUINT32, 0, RW_CONSTRUCT);
+  cur_props[PROP_CUR_QUERY]
+      = g_param_spec_boxed ("query", "Query", "The query to perform.", MONGO_TYPE_BSON, RW_CONSTRUCT);
+  cur_props[PROP_CUR_SKIP] = g_param_spec_uint (
+      "skip", "Skip", "The number of documents to skip", 0, G_MAXUINT32, 0, RW_CONSTRUCT);
   g_object_class_install_properties (object_class, N_CUR_PROPS, cur_props);
 }
 
@@ -704,8 +747,7 @@ mongo_cursor_init (MongoCursor *cursor)
 
 namespace {
 
-struct Walk
-{
+struct Walk {
   MongoCursor *cursor;
   MongoCursorCallback func;
   gpointer data;
@@ -741,10 +783,9 @@ on_walk_reply (GObject *source, GAsyncResult *result, gpointer user_data)
   Walk *walk = static_cast<Walk *> (g_task_get_task_data (task));
   MongoConnection *connection = MONGO_CONNECTION (source);
   GError *error = NULL;
-  MongoMessageReply *reply
-      = g_async_result_is_tagged (result, TAG (mongo_connection_getmore_async))
-            ? mongo_connection_getmore_finish (connection, result, &error)
-            : mongo_connection_query_finish (connection, result, &error);
+  MongoMessageReply *reply = g_async_result_is_tagged (result, TAG (mongo_connection_getmore_async))
+                                 ? mongo_connection_getmore_finish (connection, result, &error)
+                                 : mongo_connection_query_finish (connection, result, &error);
   /* A refused query or a cursor the server has dropped ends the walk with
      an error, not with its error document nor as a complete walk.  */
   if (reply && (error = _mongo_reply_get_failure (reply, "Query")))
@@ -761,8 +802,7 @@ on_walk_reply (GObject *source, GAsyncResult *result, gpointer user_data)
   guint64 cursor_id = mongo_message_reply_get_cursor_id (reply);
   bool stop = false;
   for (GList *l = mongo_message_reply_get_documents (reply); l; l = l->next, index++)
-    if (index >= cursor->limit
-        || !walk->func (cursor, static_cast<MongoBson *> (l->data), walk->data))
+    if (index >= cursor->limit || !walk->func (cursor, static_cast<MongoBson *> (l->data), walk->data))
       {
         stop = true;
         break;
@@ -771,29 +811,26 @@ on_walk_reply (GObject *source, GAsyncResult *result, gpointer user_data)
   g_object_unref (reply);
   /* A reply to an exhaust query is the only one the engine delivers, so
      the walk ends with it.  */
-  if (stop || cursor_id == 0 || offset + count >= cursor->limit
-      || (cursor->flags & MONGO_QUERY_EXHAUST))
+  if (stop || cursor_id == 0 || offset + count >= cursor->limit || (cursor->flags & MONGO_QUERY_EXHAUST))
     {
       end_walk (task, connection, cursor_id);
       return;
     }
-  mongo_connection_getmore_async (connection, walk->full_name, cursor->batch_size, cursor_id,
-                                  walk->cancellable, on_walk_reply, task);
+  mongo_connection_getmore_async (
+      connection, walk->full_name, cursor->batch_size, cursor_id, walk->cancellable, on_walk_reply, task);
 }
 
 } // namespace
 
 void
-mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreach_func,
-                            gpointer foreach_data, GDestroyNotify foreach_notify,
-                            GCancellable *cancellable, GAsyncReadyCallback callback,
-                            gpointer user_data)
+mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreach_func, gpointer foreach_data,
+    GDestroyNotify foreach_notify, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CURSOR (cursor));
   g_return_if_fail (foreach_func != NULL);
   gpointer tag = TAG (mongo_cursor_foreach_async);
-  if (report_missing (cursor, !cursor->connection, callback, user_data, tag,
-                      "Not currently connected."))
+  if (report_missing (cursor, !cursor->connection, callback, user_data, tag, "Not currently connected."))
     {
       if (foreach_notify)
         foreach_notify (foreach_data);
@@ -809,9 +846,8 @@ mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreach_fun
   walk->full_name = g_strdup_printf ("%s.%s", cursor->database, cursor->collection);
   g_task_set_task_data (task, walk, walk_free);
   mongo_connection_query_async (MONGO_CONNECTION (cursor->connection), walk->full_name,
-                                static_cast<MongoQueryFlags> (cursor->flags), cursor->skip,
-                                cursor->limit, cursor->query, cursor->fields, cancellable,
-                                on_walk_reply, task);
+      static_cast<MongoQueryFlags> (cursor->flags), cursor->skip, cursor->limit, cursor->query,
+      cursor->fields, cancellable, on_walk_reply, task);
 }
 
 gboolean
@@ -822,17 +858,17 @@ mongo_cursor_foreach_finish (MongoCursor *cursor, GAsyncResult *result, GError *
 }
 
 void
-mongo_cursor_count_async (MongoCursor *cursor, GCancellable *cancellable,
-                          GAsyncReadyCallback callback, gpointer user_data)
+mongo_cursor_count_async (
+    MongoCursor *cursor, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MONGO_IS_CURSOR (cursor));
   gpointer tag = TAG (mongo_cursor_count_async);
-  if (report_missing (cursor, !cursor->connection, callback, user_data, tag,
-                      "Cursor is missing MongoConnection."))
+  if (report_missing (
+          cursor, !cursor->connection, callback, user_data, tag, "Cursor is missing MongoConnection."))
     return;
   GTask *task = new_task (cursor, cancellable, callback, user_data, tag);
   run_command (MONGO_CONNECTION (cursor->connection), cursor->database,
-               count_command (cursor->collection, cursor->query), task);
+      count_command (cursor->collection, cursor->query), task);
 }
 
 gboolean

@@ -18,52 +18,52 @@ wire_flags (gint32 raw, guint32 known)
 
 /* Registered enumeration and flag types.  */
 
-#define DEFINE_VALUES_TYPE(func, Name, Kind, kind, ...)                        \
-  GType func (void)                                                            \
-  {                                                                            \
-    static gsize type = 0;                                                     \
-    if (g_once_init_enter (&type))                                             \
-      {                                                                        \
+#define DEFINE_VALUES_TYPE(func, Name, Kind, kind, ...)                            \
+  GType func (void)                                                                \
+  {                                                                                \
+    static gsize type = 0;                                                         \
+    if (g_once_init_enter (&type))                                                 \
+      {                                                                            \
         static const G##Kind##Value values[] = { __VA_ARGS__, { 0, NULL, NULL } }; \
-        g_once_init_leave (&type, g_##kind##_register_static (Name, values));  \
-      }                                                                        \
-    return type;                                                               \
+        g_once_init_leave (&type, g_##kind##_register_static (Name, values));      \
+      }                                                                            \
+    return type;                                                                   \
   }
 
 DEFINE_VALUES_TYPE (mongo_operation_get_type, "MongoOperation", Enum, enum,
-                    { MONGO_OPERATION_REPLY, "MONGO_OPERATION_REPLY", "REPLY" },
-                    { MONGO_OPERATION_MSG, "MONGO_OPERATION_MSG", "MSG" },
-                    { MONGO_OPERATION_UPDATE, "MONGO_OPERATION_UPDATE", "UPDATE" },
-                    { MONGO_OPERATION_INSERT, "MONGO_OPERATION_INSERT", "INSERT" },
-                    { MONGO_OPERATION_QUERY, "MONGO_OPERATION_QUERY", "QUERY" },
-                    { MONGO_OPERATION_GETMORE, "MONGO_OPERATION_GETMORE", "GETMORE" },
-                    { MONGO_OPERATION_DELETE, "MONGO_OPERATION_DELETE", "DELETE" },
-                    { MONGO_OPERATION_KILL_CURSORS, "MONGO_OPERATION_KILL_CURSORS", "KILL_CURSORS" })
+    { MONGO_OPERATION_REPLY, "MONGO_OPERATION_REPLY", "REPLY" },
+    { MONGO_OPERATION_MSG, "MONGO_OPERATION_MSG", "MSG" },
+    { MONGO_OPERATION_UPDATE, "MONGO_OPERATION_UPDATE", "UPDATE" },
+    { MONGO_OPERATION_INSERT, "MONGO_OPERATION_INSERT", "INSERT" },
+    { MONGO_OPERATION_QUERY, "MONGO_OPERATION_QUERY", "QUERY" },
+    { MONGO_OPERATION_GETMORE, "MONGO_OPERATION_GETMORE", "GETMORE" },
+    { MONGO_OPERATION_DELETE, "MONGO_OPERATION_DELETE", "DELETE" },
+    { MONGO_OPERATION_KILL_CURSORS, "MONGO_OPERATION_KILL_CURSORS", "KILL_CURSORS" })
 DEFINE_VALUES_TYPE (mongo_delete_flags_get_type, "MongoDeleteFlags", Flags, flags,
-                    { MONGO_DELETE_NONE, "MONGO_DELETE_NONE", "NONE" },
-                    { MONGO_DELETE_SINGLE_REMOVE, "MONGO_DELETE_SINGLE_REMOVE", "SINGLE_REMOVE" })
+    { MONGO_DELETE_NONE, "MONGO_DELETE_NONE", "NONE" },
+    { MONGO_DELETE_SINGLE_REMOVE, "MONGO_DELETE_SINGLE_REMOVE", "SINGLE_REMOVE" })
 DEFINE_VALUES_TYPE (mongo_insert_flags_get_type, "MongoInsertFlags", Flags, flags,
-                    { MONGO_INSERT_NONE, "MONGO_INSERT_NONE", "NONE" },
-                    { MONGO_INSERT_CONTINUE_ON_ERROR, "MONGO_INSERT_CONTINUE_ON_ERROR", "CONTINUE_ON_ERROR" })
+    { MONGO_INSERT_NONE, "MONGO_INSERT_NONE", "NONE" },
+    { MONGO_INSERT_CONTINUE_ON_ERROR, "MONGO_INSERT_CONTINUE_ON_ERROR", "CONTINUE_ON_ERROR" })
 DEFINE_VALUES_TYPE (mongo_query_flags_get_type, "MongoQueryFlags", Flags, flags,
-                    { MONGO_QUERY_NONE, "MONGO_QUERY_NONE", "NONE" },
-                    { MONGO_QUERY_TAILABLE_CURSOR, "MONGO_QUERY_TAILABLE_CURSOR", "TAILABLE_CURSOR" },
-                    { MONGO_QUERY_SLAVE_OK, "MONGO_QUERY_SLAVE_OK", "SLAVE_OK" },
-                    { MONGO_QUERY_OPLOG_REPLAY, "MONGO_QUERY_OPLOG_REPLAY", "OPLOG_REPLAY" },
-                    { MONGO_QUERY_NO_CURSOR_TIMEOUT, "MONGO_QUERY_NO_CURSOR_TIMEOUT", "NO_CURSOR_TIMEOUT" },
-                    { MONGO_QUERY_AWAIT_DATA, "MONGO_QUERY_AWAIT_DATA", "AWAIT_DATA" },
-                    { MONGO_QUERY_EXHAUST, "MONGO_QUERY_EXHAUST", "EXHAUST" },
-                    { MONGO_QUERY_PARTIAL, "MONGO_QUERY_PARTIAL", "PARTIAL" })
+    { MONGO_QUERY_NONE, "MONGO_QUERY_NONE", "NONE" },
+    { MONGO_QUERY_TAILABLE_CURSOR, "MONGO_QUERY_TAILABLE_CURSOR", "TAILABLE_CURSOR" },
+    { MONGO_QUERY_SLAVE_OK, "MONGO_QUERY_SLAVE_OK", "SLAVE_OK" },
+    { MONGO_QUERY_OPLOG_REPLAY, "MONGO_QUERY_OPLOG_REPLAY", "OPLOG_REPLAY" },
+    { MONGO_QUERY_NO_CURSOR_TIMEOUT, "MONGO_QUERY_NO_CURSOR_TIMEOUT", "NO_CURSOR_TIMEOUT" },
+    { MONGO_QUERY_AWAIT_DATA, "MONGO_QUERY_AWAIT_DATA", "AWAIT_DATA" },
+    { MONGO_QUERY_EXHAUST, "MONGO_QUERY_EXHAUST", "EXHAUST" },
+    { MONGO_QUERY_PARTIAL, "MONGO_QUERY_PARTIAL", "PARTIAL" })
 DEFINE_VALUES_TYPE (mongo_reply_flags_get_type, "MongoReplyFlags", Flags, flags,
-                    { MONGO_REPLY_NONE, "MONGO_REPLY_NONE", "NONE" },
-                    { MONGO_REPLY_CURSOR_NOT_FOUND, "MONGO_REPLY_CURSOR_NOT_FOUND", "CURSOR_NOT_FOUND" },
-                    { MONGO_REPLY_QUERY_FAILURE, "MONGO_REPLY_QUERY_FAILURE", "QUERY_FAILURE" },
-                    { MONGO_REPLY_SHARD_CONFIG_STALE, "MONGO_REPLY_SHARD_CONFIG_STALE", "SHARD_CONFIG_STALE" },
-                    { MONGO_REPLY_AWAIT_CAPABLE, "MONGO_REPLY_AWAIT_CAPABLE", "AWAIT_CAPABLE" })
+    { MONGO_REPLY_NONE, "MONGO_REPLY_NONE", "NONE" },
+    { MONGO_REPLY_CURSOR_NOT_FOUND, "MONGO_REPLY_CURSOR_NOT_FOUND", "CURSOR_NOT_FOUND" },
+    { MONGO_REPLY_QUERY_FAILURE, "MONGO_REPLY_QUERY_FAILURE", "QUERY_FAILURE" },
+    { MONGO_REPLY_SHARD_CONFIG_STALE, "MONGO_REPLY_SHARD_CONFIG_STALE", "SHARD_CONFIG_STALE" },
+    { MONGO_REPLY_AWAIT_CAPABLE, "MONGO_REPLY_AWAIT_CAPABLE", "AWAIT_CAPABLE" })
 DEFINE_VALUES_TYPE (mongo_update_flags_get_type, "MongoUpdateFlags", Flags, flags,
-                    { MONGO_UPDATE_NONE, "MONGO_UPDATE_NONE", "NONE" },
-                    { MONGO_UPDATE_UPSERT, "MONGO_UPDATE_UPSERT", "UPSERT" },
-                    { MONGO_UPDATE_MULTI_UPDATE, "MONGO_UPDATE_MULTI_UPDATE", "MULTI_UPDATE" })
+    { MONGO_UPDATE_NONE, "MONGO_UPDATE_NONE", "NONE" },
+    { MONGO_UPDATE_UPSERT, "MONGO_UPDATE_UPSERT", "UPSERT" },
+    { MONGO_UPDATE_MULTI_UPDATE, "MONGO_UPDATE_MULTI_UPDATE", "MULTI_UPDATE" })
 
 using xedalun::Reader;
 using xedalun::Writer;
@@ -115,8 +115,7 @@ replace_text (gchar **slot, const gchar *value)
 
 /* Base class.  */
 
-typedef struct
-{
+typedef struct {
   gint32 request_id;
   gint32 response_to;
   MongoMessage *reply;
@@ -125,13 +124,7 @@ typedef struct
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (MongoMessage, mongo_message, G_TYPE_INITIALLY_UNOWNED)
 
-enum
-{
-  PROP_MESSAGE_0,
-  PROP_REQUEST_ID,
-  PROP_RESPONSE_TO,
-  N_MESSAGE_PROPS
-};
+enum { PROP_MESSAGE_0, PROP_REQUEST_ID, PROP_RESPONSE_TO, N_MESSAGE_PROPS };
 
 static GParamSpec *message_props[N_MESSAGE_PROPS];
 
@@ -185,12 +178,10 @@ mongo_message_class_init (MongoMessageClass *klass)
   object_class->dispose = mongo_message_dispose;
   object_class->get_property = mongo_message_get_property;
   object_class->set_property = mongo_message_set_property;
-  message_props[PROP_REQUEST_ID] = g_param_spec_int (
-      "request-id", "Request Id", "The client generated request id of the message.",
-      G_MININT32, G_MAXINT32, 0, STATIC_RW);
-  message_props[PROP_RESPONSE_TO] = g_param_spec_int (
-      "response-to", "Response To", "The request id the message is in response to.",
-      G_MININT32, G_MAXINT32, 0, STATIC_RW);
+  message_props[PROP_REQUEST_ID] = g_param_spec_int ("request-id", "Request Id",
+      "The client generated request id of the message.", G_MININT32, G_MAXINT32, 0, STATIC_RW);
+  message_props[PROP_RESPONSE_TO] = g_param_spec_int ("response-to", "Response To",
+      "The request id the message is in response to.", G_MININT32, G_MAXINT32, 0, STATIC_RW);
   g_object_class_install_properties (object_class, N_MESSAGE_PROPS, message_props);
 }
 
@@ -261,10 +252,8 @@ void
 mongo_message_set_reply_bson (MongoMessage *message, MongoReplyFlags flags, MongoBson *bson)
 {
   g_return_if_fail (MONGO_IS_MESSAGE (message));
-  MongoMessage *reply = MONGO_MESSAGE (g_object_new (MONGO_TYPE_MESSAGE_REPLY,
-                                                     "request-id", -1,
-                                                     "response-to", mongo_message_get_request_id (message),
-                                                     NULL));
+  MongoMessage *reply = MONGO_MESSAGE (g_object_new (MONGO_TYPE_MESSAGE_REPLY, "request-id", -1,
+      "response-to", mongo_message_get_request_id (message), NULL));
   MongoMessageReply *r = MONGO_MESSAGE_REPLY (reply);
   mongo_message_reply_set_flags (r, flags);
   GList one = { bson, NULL, NULL };
@@ -346,8 +335,7 @@ cursor_prop (const char *blurb)
 
 /* Reply.  */
 
-struct _MongoMessageReply
-{
+struct _MongoMessageReply {
   MongoMessage parent_instance;
   guint64 cursor_id = 0;
   GList *documents;
@@ -357,7 +345,14 @@ struct _MongoMessageReply
 
 G_DEFINE_TYPE (MongoMessageReply, mongo_message_reply, MONGO_TYPE_MESSAGE)
 
-enum { PROP_REPLY_0, PROP_REPLY_COUNT, PROP_REPLY_CURSOR_ID, PROP_REPLY_FLAGS, PROP_REPLY_OFFSET, N_REPLY_PROPS };
+enum {
+  PROP_REPLY_0,
+  PROP_REPLY_COUNT,
+  PROP_REPLY_CURSOR_ID,
+  PROP_REPLY_FLAGS,
+  PROP_REPLY_OFFSET,
+  N_REPLY_PROPS
+};
 static GParamSpec *reply_props[N_REPLY_PROPS];
 
 static gboolean
@@ -366,7 +361,7 @@ reply_load (MongoMessage *message, const guint8 *body, gsize length)
   MongoMessageReply *reply = MONGO_MESSAGE_REPLY (message);
   if (length < 20)
     return FALSE;
-  Reader r { body, length };
+  Reader r{ body, length };
   gint32 flags = 0, offset = 0, count = 0;
   guint64 cursor_id = 0;
   r.i32 (&flags);
@@ -402,7 +397,7 @@ reply_save (MongoMessage *message, gsize *length)
 {
   MongoMessageReply *reply = MONGO_MESSAGE_REPLY (message);
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (reply->flags);
   w.u64 (reply->cursor_id);
   w.i32 (static_cast<gint32> (reply->offset));
@@ -425,11 +420,20 @@ mongo_message_reply_get_property (GObject *object, guint id, GValue *value, GPar
   MongoMessageReply *reply = MONGO_MESSAGE_REPLY (object);
   switch (id)
     {
-    case PROP_REPLY_COUNT: g_value_set_uint (value, mongo_message_reply_get_count (reply)); break;
-    case PROP_REPLY_CURSOR_ID: g_value_set_uint64 (value, reply->cursor_id); break;
-    case PROP_REPLY_FLAGS: g_value_set_flags (value, reply->flags); break;
-    case PROP_REPLY_OFFSET: g_value_set_uint (value, reply->offset); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_REPLY_COUNT:
+      g_value_set_uint (value, mongo_message_reply_get_count (reply));
+      break;
+    case PROP_REPLY_CURSOR_ID:
+      g_value_set_uint64 (value, reply->cursor_id);
+      break;
+    case PROP_REPLY_FLAGS:
+      g_value_set_flags (value, reply->flags);
+      break;
+    case PROP_REPLY_OFFSET:
+      g_value_set_uint (value, reply->offset);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -439,12 +443,17 @@ mongo_message_reply_set_property (GObject *object, guint id, const GValue *value
   MongoMessageReply *reply = MONGO_MESSAGE_REPLY (object);
   switch (id)
     {
-    case PROP_REPLY_CURSOR_ID: mongo_message_reply_set_cursor_id (reply, g_value_get_uint64 (value)); break;
+    case PROP_REPLY_CURSOR_ID:
+      mongo_message_reply_set_cursor_id (reply, g_value_get_uint64 (value));
+      break;
     case PROP_REPLY_FLAGS:
       mongo_message_reply_set_flags (reply, static_cast<MongoReplyFlags> (g_value_get_flags (value)));
       break;
-    case PROP_REPLY_OFFSET: mongo_message_reply_set_offset (reply, g_value_get_uint (value)); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_REPLY_OFFSET:
+      mongo_message_reply_set_offset (reply, g_value_get_uint (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -459,11 +468,12 @@ mongo_message_reply_class_init (MongoMessageReplyClass *klass)
   message_class->operation = MONGO_OPERATION_REPLY;
   message_class->load_from_data = reply_load;
   message_class->save_to_data = reply_save;
-  reply_props[PROP_REPLY_COUNT] = g_param_spec_uint ("count", "Count", "The number of documents.",
-                                                     0, G_MAXUINT32, 0, STATIC_RO);
+  reply_props[PROP_REPLY_COUNT]
+      = g_param_spec_uint ("count", "Count", "The number of documents.", 0, G_MAXUINT32, 0, STATIC_RO);
   reply_props[PROP_REPLY_CURSOR_ID] = cursor_prop ("The cursor identifier.");
   reply_props[PROP_REPLY_FLAGS] = flags_prop (mongo_reply_flags_get_type (), "The reply flags.");
-  reply_props[PROP_REPLY_OFFSET] = uint_prop ("offset", "Offset", "The offset of the documents in the result set.");
+  reply_props[PROP_REPLY_OFFSET]
+      = uint_prop ("offset", "Offset", "The offset of the documents in the result set.");
   g_object_class_install_properties (object_class, N_REPLY_PROPS, reply_props);
 }
 
@@ -543,8 +553,7 @@ mongo_message_reply_set_offset (MongoMessageReply *reply, guint offset)
 
 /* Msg.  */
 
-struct _MongoMessageMsg
-{
+struct _MongoMessageMsg {
   MongoMessage parent_instance;
   gchar *message;
 };
@@ -557,7 +566,7 @@ static GParamSpec *msg_props[N_MSG_PROPS];
 static gboolean
 msg_load (MongoMessage *message, const guint8 *body, gsize length)
 {
-  Reader r { body, length };
+  Reader r{ body, length };
   const gchar *text;
   gsize len;
   if (!r.text (&text, &len, true))
@@ -570,7 +579,7 @@ static guint8 *
 msg_save (MongoMessage *message, gsize *length)
 {
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.text (MONGO_MESSAGE_MSG (message)->message);
   return w.finish (length);
 }
@@ -637,8 +646,7 @@ mongo_message_msg_set_message (MongoMessageMsg *msg, const gchar *message)
 
 /* Update.  */
 
-struct _MongoMessageUpdate
-{
+struct _MongoMessageUpdate {
   MongoMessage parent_instance;
   gchar *collection;
   MongoUpdateFlags flags;
@@ -648,7 +656,14 @@ struct _MongoMessageUpdate
 
 G_DEFINE_TYPE (MongoMessageUpdate, mongo_message_update, MONGO_TYPE_MESSAGE)
 
-enum { PROP_UPDATE_0, PROP_UPDATE_COLLECTION, PROP_UPDATE_FLAGS, PROP_UPDATE_QUERY, PROP_UPDATE_UPDATE, N_UPDATE_PROPS };
+enum {
+  PROP_UPDATE_0,
+  PROP_UPDATE_COLLECTION,
+  PROP_UPDATE_FLAGS,
+  PROP_UPDATE_QUERY,
+  PROP_UPDATE_UPDATE,
+  N_UPDATE_PROPS
+};
 static GParamSpec *update_props[N_UPDATE_PROPS];
 
 static gboolean
@@ -657,7 +672,7 @@ update_load (MongoMessage *message, const guint8 *body, gsize length)
   MongoMessageUpdate *update = MONGO_MESSAGE_UPDATE (message);
   if (length < 5)
     return FALSE;
-  Reader r { body, length, 4 };
+  Reader r{ body, length, 4 };
   const gchar *text;
   gsize len;
   gint32 flags;
@@ -683,7 +698,7 @@ update_save (MongoMessage *message, gsize *length)
 {
   MongoMessageUpdate *update = MONGO_MESSAGE_UPDATE (message);
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.text (update->collection);
   w.i32 (update->flags);
@@ -708,11 +723,20 @@ mongo_message_update_get_property (GObject *object, guint id, GValue *value, GPa
   MongoMessageUpdate *update = MONGO_MESSAGE_UPDATE (object);
   switch (id)
     {
-    case PROP_UPDATE_COLLECTION: g_value_set_string (value, update->collection); break;
-    case PROP_UPDATE_FLAGS: g_value_set_flags (value, update->flags); break;
-    case PROP_UPDATE_QUERY: g_value_set_boxed (value, update->query); break;
-    case PROP_UPDATE_UPDATE: g_value_set_boxed (value, update->update); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_UPDATE_COLLECTION:
+      g_value_set_string (value, update->collection);
+      break;
+    case PROP_UPDATE_FLAGS:
+      g_value_set_flags (value, update->flags);
+      break;
+    case PROP_UPDATE_QUERY:
+      g_value_set_boxed (value, update->query);
+      break;
+    case PROP_UPDATE_UPDATE:
+      g_value_set_boxed (value, update->update);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -722,7 +746,9 @@ mongo_message_update_set_property (GObject *object, guint id, const GValue *valu
   MongoMessageUpdate *update = MONGO_MESSAGE_UPDATE (object);
   switch (id)
     {
-    case PROP_UPDATE_COLLECTION: mongo_message_update_set_collection (update, g_value_get_string (value)); break;
+    case PROP_UPDATE_COLLECTION:
+      mongo_message_update_set_collection (update, g_value_get_string (value));
+      break;
     case PROP_UPDATE_FLAGS:
       mongo_message_update_set_flags (update, static_cast<MongoUpdateFlags> (g_value_get_flags (value)));
       break;
@@ -732,7 +758,8 @@ mongo_message_update_set_property (GObject *object, guint id, const GValue *valu
     case PROP_UPDATE_UPDATE:
       mongo_message_update_set_update (update, static_cast<MongoBson *> (g_value_get_boxed (value)));
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -750,7 +777,8 @@ mongo_message_update_class_init (MongoMessageUpdateClass *klass)
   update_props[PROP_UPDATE_COLLECTION] = text_prop ("collection", "Collection", COLLECTION_BLURB);
   update_props[PROP_UPDATE_FLAGS] = flags_prop (mongo_update_flags_get_type (), "The update flags.");
   update_props[PROP_UPDATE_QUERY] = bson_prop ("query", "Query", "The query to select the document.");
-  update_props[PROP_UPDATE_UPDATE] = bson_prop ("update", "Update", "The specification of the update to perform.");
+  update_props[PROP_UPDATE_UPDATE]
+      = bson_prop ("update", "Update", "The specification of the update to perform.");
   g_object_class_install_properties (object_class, N_UPDATE_PROPS, update_props);
 }
 
@@ -821,8 +849,7 @@ mongo_message_update_set_update (MongoMessageUpdate *update, MongoBson *update_)
 
 /* Insert.  */
 
-struct _MongoMessageInsert
-{
+struct _MongoMessageInsert {
   MongoMessage parent_instance;
   MongoInsertFlags flags;
   gchar *collection;
@@ -840,7 +867,7 @@ insert_load (MongoMessage *message, const guint8 *body, gsize length)
   MongoMessageInsert *insert = MONGO_MESSAGE_INSERT (message);
   if (length < 4)
     return FALSE;
-  Reader r { body, length };
+  Reader r{ body, length };
   gint32 flags;
   r.i32 (&flags);
   mongo_message_insert_set_flags (insert, wire_flags<MongoInsertFlags> (flags, 0x1));
@@ -872,7 +899,7 @@ insert_save (MongoMessage *message, gsize *length)
   if (!insert->documents)
     return NULL;
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (insert->flags);
   w.text (insert->collection);
   for (GList *l = insert->documents; l; l = l->next)
@@ -895,9 +922,14 @@ mongo_message_insert_get_property (GObject *object, guint id, GValue *value, GPa
   MongoMessageInsert *insert = MONGO_MESSAGE_INSERT (object);
   switch (id)
     {
-    case PROP_INSERT_FLAGS: g_value_set_flags (value, insert->flags); break;
-    case PROP_INSERT_COLLECTION: g_value_set_string (value, insert->collection); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_INSERT_FLAGS:
+      g_value_set_flags (value, insert->flags);
+      break;
+    case PROP_INSERT_COLLECTION:
+      g_value_set_string (value, insert->collection);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -910,8 +942,11 @@ mongo_message_insert_set_property (GObject *object, guint id, const GValue *valu
     case PROP_INSERT_FLAGS:
       mongo_message_insert_set_flags (insert, static_cast<MongoInsertFlags> (g_value_get_flags (value)));
       break;
-    case PROP_INSERT_COLLECTION: mongo_message_insert_set_collection (insert, g_value_get_string (value)); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_INSERT_COLLECTION:
+      mongo_message_insert_set_collection (insert, g_value_get_string (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -984,8 +1019,7 @@ mongo_message_insert_set_flags (MongoMessageInsert *insert, MongoInsertFlags fla
 
 /* Query.  */
 
-struct _MongoMessageQuery
-{
+struct _MongoMessageQuery {
   MongoMessage parent_instance;
   gchar *collection;
   MongoQueryFlags flags;
@@ -997,8 +1031,16 @@ struct _MongoMessageQuery
 
 G_DEFINE_TYPE (MongoMessageQuery, mongo_message_query, MONGO_TYPE_MESSAGE)
 
-enum { PROP_QUERY_0, PROP_QUERY_COLLECTION, PROP_QUERY_FIELDS, PROP_QUERY_FLAGS, PROP_QUERY_LIMIT,
-       PROP_QUERY_QUERY, PROP_QUERY_SKIP, N_QUERY_PROPS };
+enum {
+  PROP_QUERY_0,
+  PROP_QUERY_COLLECTION,
+  PROP_QUERY_FIELDS,
+  PROP_QUERY_FLAGS,
+  PROP_QUERY_LIMIT,
+  PROP_QUERY_QUERY,
+  PROP_QUERY_SKIP,
+  N_QUERY_PROPS
+};
 static GParamSpec *query_props[N_QUERY_PROPS];
 
 static gboolean
@@ -1007,7 +1049,7 @@ query_load (MongoMessage *message, const guint8 *body, gsize length)
   MongoMessageQuery *query = MONGO_MESSAGE_QUERY (message);
   if (length <= 4)
     return FALSE;
-  Reader r { body, length };
+  Reader r{ body, length };
   gint32 flags, skip, limit;
   r.i32 (&flags);
   mongo_message_query_set_flags (query, wire_flags<MongoQueryFlags> (flags, 0xfe));
@@ -1043,7 +1085,7 @@ query_save (MongoMessage *message, gsize *length)
 {
   MongoMessageQuery *query = MONGO_MESSAGE_QUERY (message);
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (query->flags);
   w.text (query->collection);
   w.i32 (static_cast<gint32> (query->skip));
@@ -1070,13 +1112,26 @@ mongo_message_query_get_property (GObject *object, guint id, GValue *value, GPar
   MongoMessageQuery *query = MONGO_MESSAGE_QUERY (object);
   switch (id)
     {
-    case PROP_QUERY_COLLECTION: g_value_set_string (value, query->collection); break;
-    case PROP_QUERY_FIELDS: g_value_set_boxed (value, query->fields); break;
-    case PROP_QUERY_FLAGS: g_value_set_flags (value, query->flags); break;
-    case PROP_QUERY_LIMIT: g_value_set_uint (value, query->limit); break;
-    case PROP_QUERY_QUERY: g_value_set_boxed (value, query->query); break;
-    case PROP_QUERY_SKIP: g_value_set_uint (value, query->skip); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_QUERY_COLLECTION:
+      g_value_set_string (value, query->collection);
+      break;
+    case PROP_QUERY_FIELDS:
+      g_value_set_boxed (value, query->fields);
+      break;
+    case PROP_QUERY_FLAGS:
+      g_value_set_flags (value, query->flags);
+      break;
+    case PROP_QUERY_LIMIT:
+      g_value_set_uint (value, query->limit);
+      break;
+    case PROP_QUERY_QUERY:
+      g_value_set_boxed (value, query->query);
+      break;
+    case PROP_QUERY_SKIP:
+      g_value_set_uint (value, query->skip);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -1086,19 +1141,26 @@ mongo_message_query_set_property (GObject *object, guint id, const GValue *value
   MongoMessageQuery *query = MONGO_MESSAGE_QUERY (object);
   switch (id)
     {
-    case PROP_QUERY_COLLECTION: mongo_message_query_set_collection (query, g_value_get_string (value)); break;
+    case PROP_QUERY_COLLECTION:
+      mongo_message_query_set_collection (query, g_value_get_string (value));
+      break;
     case PROP_QUERY_FIELDS:
       mongo_message_query_set_fields (query, static_cast<MongoBson *> (g_value_get_boxed (value)));
       break;
     case PROP_QUERY_FLAGS:
       mongo_message_query_set_flags (query, static_cast<MongoQueryFlags> (g_value_get_flags (value)));
       break;
-    case PROP_QUERY_LIMIT: mongo_message_query_set_limit (query, g_value_get_uint (value)); break;
+    case PROP_QUERY_LIMIT:
+      mongo_message_query_set_limit (query, g_value_get_uint (value));
+      break;
     case PROP_QUERY_QUERY:
       mongo_message_query_set_query (query, static_cast<MongoBson *> (g_value_get_boxed (value)));
       break;
-    case PROP_QUERY_SKIP: mongo_message_query_set_skip (query, g_value_get_uint (value)); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_QUERY_SKIP:
+      mongo_message_query_set_skip (query, g_value_get_uint (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -1113,11 +1175,13 @@ mongo_message_query_class_init (MongoMessageQueryClass *klass)
   message_class->operation = MONGO_OPERATION_QUERY;
   message_class->load_from_data = query_load;
   message_class->save_to_data = query_save;
-  query_props[PROP_QUERY_COLLECTION] = text_prop ("collection", "Collection", "The db.collection name to query.");
+  query_props[PROP_QUERY_COLLECTION]
+      = text_prop ("collection", "Collection", "The db.collection name to query.");
   query_props[PROP_QUERY_FIELDS] = bson_prop ("fields", "Fields", "A bson containing the fields to return.");
   query_props[PROP_QUERY_FLAGS] = flags_prop (mongo_query_flags_get_type (), "The query flags.");
   query_props[PROP_QUERY_LIMIT] = uint_prop ("limit", "Limit", "The maximum number of returned documents.");
-  query_props[PROP_QUERY_QUERY] = bson_prop ("query", "MessageQuery", "A bson containing the query to perform.");
+  query_props[PROP_QUERY_QUERY]
+      = bson_prop ("query", "MessageQuery", "A bson containing the query to perform.");
   query_props[PROP_QUERY_SKIP] = uint_prop ("skip", "Skip", "The number of matching documents to skip.");
   g_object_class_install_properties (object_class, N_QUERY_PROPS, query_props);
 }
@@ -1253,8 +1317,7 @@ mongo_message_query_get_command_name (MongoMessageQuery *query)
 
 /* Getmore.  */
 
-struct _MongoMessageGetmore
-{
+struct _MongoMessageGetmore {
   MongoMessage parent_instance;
   gchar *collection;
   guint64 cursor_id = 0;
@@ -1272,7 +1335,7 @@ getmore_load (MongoMessage *message, const guint8 *body, gsize length)
   MongoMessageGetmore *getmore = MONGO_MESSAGE_GETMORE (message);
   if (length < 4)
     return FALSE;
-  Reader r { body, length, 4 };
+  Reader r{ body, length, 4 };
   const gchar *text;
   gsize len;
   if (!r.text (&text, &len, false))
@@ -1294,7 +1357,7 @@ getmore_save (MongoMessage *message, gsize *length)
 {
   MongoMessageGetmore *getmore = MONGO_MESSAGE_GETMORE (message);
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.text (getmore->collection);
   w.i32 (static_cast<gint32> (getmore->limit));
@@ -1315,10 +1378,17 @@ mongo_message_getmore_get_property (GObject *object, guint id, GValue *value, GP
   MongoMessageGetmore *getmore = MONGO_MESSAGE_GETMORE (object);
   switch (id)
     {
-    case PROP_GETMORE_COLLECTION: g_value_set_string (value, getmore->collection); break;
-    case PROP_GETMORE_CURSOR_ID: g_value_set_uint64 (value, getmore->cursor_id); break;
-    case PROP_GETMORE_LIMIT: g_value_set_uint (value, getmore->limit); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_GETMORE_COLLECTION:
+      g_value_set_string (value, getmore->collection);
+      break;
+    case PROP_GETMORE_CURSOR_ID:
+      g_value_set_uint64 (value, getmore->cursor_id);
+      break;
+    case PROP_GETMORE_LIMIT:
+      g_value_set_uint (value, getmore->limit);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -1328,10 +1398,17 @@ mongo_message_getmore_set_property (GObject *object, guint id, const GValue *val
   MongoMessageGetmore *getmore = MONGO_MESSAGE_GETMORE (object);
   switch (id)
     {
-    case PROP_GETMORE_COLLECTION: mongo_message_getmore_set_collection (getmore, g_value_get_string (value)); break;
-    case PROP_GETMORE_CURSOR_ID: mongo_message_getmore_set_cursor_id (getmore, g_value_get_uint64 (value)); break;
-    case PROP_GETMORE_LIMIT: mongo_message_getmore_set_limit (getmore, g_value_get_uint (value)); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_GETMORE_COLLECTION:
+      mongo_message_getmore_set_collection (getmore, g_value_get_string (value));
+      break;
+    case PROP_GETMORE_CURSOR_ID:
+      mongo_message_getmore_set_cursor_id (getmore, g_value_get_uint64 (value));
+      break;
+    case PROP_GETMORE_LIMIT:
+      mongo_message_getmore_set_limit (getmore, g_value_get_uint (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -1348,7 +1425,8 @@ mongo_message_getmore_class_init (MongoMessageGetmoreClass *klass)
   message_class->save_to_data = getmore_save;
   getmore_props[PROP_GETMORE_COLLECTION] = text_prop ("collection", "Collection", COLLECTION_BLURB);
   getmore_props[PROP_GETMORE_CURSOR_ID] = cursor_prop ("The server side cursor identifier.");
-  getmore_props[PROP_GETMORE_LIMIT] = uint_prop ("limit", "Limit", "The maximum number of documents to return.");
+  getmore_props[PROP_GETMORE_LIMIT]
+      = uint_prop ("limit", "Limit", "The maximum number of documents to return.");
   g_object_class_install_properties (object_class, N_GETMORE_PROPS, getmore_props);
 }
 
@@ -1404,8 +1482,7 @@ mongo_message_getmore_set_limit (MongoMessageGetmore *getmore, guint limit)
 
 /* Delete.  */
 
-struct _MongoMessageDelete
-{
+struct _MongoMessageDelete {
   MongoMessage parent_instance;
   gchar *collection;
   MongoDeleteFlags flags;
@@ -1423,7 +1500,7 @@ delete_load (MongoMessage *message, const guint8 *body, gsize length)
   MongoMessageDelete *del = MONGO_MESSAGE_DELETE (message);
   if (length < 6)
     return FALSE;
-  Reader r { body, length, 4 };
+  Reader r{ body, length, 4 };
   const gchar *text;
   gsize len;
   if (!r.text (&text, &len, true))
@@ -1451,7 +1528,7 @@ delete_save (MongoMessage *message, gsize *length)
 {
   MongoMessageDelete *del = MONGO_MESSAGE_DELETE (message);
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.text (del->collection);
   w.i32 (del->flags);
@@ -1474,10 +1551,17 @@ mongo_message_delete_get_property (GObject *object, guint id, GValue *value, GPa
   MongoMessageDelete *del = MONGO_MESSAGE_DELETE (object);
   switch (id)
     {
-    case PROP_DELETE_COLLECTION: g_value_set_string (value, del->collection); break;
-    case PROP_DELETE_FLAGS: g_value_set_flags (value, del->flags); break;
-    case PROP_DELETE_QUERY: g_value_set_boxed (value, del->query); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_DELETE_COLLECTION:
+      g_value_set_string (value, del->collection);
+      break;
+    case PROP_DELETE_FLAGS:
+      g_value_set_flags (value, del->flags);
+      break;
+    case PROP_DELETE_QUERY:
+      g_value_set_boxed (value, del->query);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -1487,14 +1571,17 @@ mongo_message_delete_set_property (GObject *object, guint id, const GValue *valu
   MongoMessageDelete *del = MONGO_MESSAGE_DELETE (object);
   switch (id)
     {
-    case PROP_DELETE_COLLECTION: mongo_message_delete_set_collection (del, g_value_get_string (value)); break;
+    case PROP_DELETE_COLLECTION:
+      mongo_message_delete_set_collection (del, g_value_get_string (value));
+      break;
     case PROP_DELETE_FLAGS:
       mongo_message_delete_set_flags (del, static_cast<MongoDeleteFlags> (g_value_get_flags (value)));
       break;
     case PROP_DELETE_QUERY:
       mongo_message_delete_set_query (del, static_cast<MongoBson *> (g_value_get_boxed (value)));
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -1510,7 +1597,8 @@ mongo_message_delete_class_init (MongoMessageDeleteClass *klass)
   message_class->load_from_data = delete_load;
   message_class->save_to_data = delete_save;
   delete_props[PROP_DELETE_COLLECTION] = text_prop ("collection", "Collection", COLLECTION_BLURB);
-  delete_props[PROP_DELETE_FLAGS] = flags_prop (mongo_delete_flags_get_type (), "The delete flags for the opreation.");
+  delete_props[PROP_DELETE_FLAGS]
+      = flags_prop (mongo_delete_flags_get_type (), "The delete flags for the opreation.");
   delete_props[PROP_DELETE_QUERY] = bson_prop ("query", "Query", "The query to select the document(s).");
   g_object_class_install_properties (object_class, N_DELETE_PROPS, delete_props);
 }
@@ -1567,8 +1655,7 @@ mongo_message_delete_set_query (MongoMessageDelete *delete_, MongoBson *query)
 
 /* Kill cursors.  */
 
-struct _MongoMessageKillCursors
-{
+struct _MongoMessageKillCursors {
   MongoMessage parent_instance;
   guint64 *cursors;
   gsize n_cursors;
@@ -1582,7 +1669,7 @@ kill_cursors_load (MongoMessage *message, const guint8 *body, gsize length)
   MongoMessageKillCursors *kill = MONGO_MESSAGE_KILL_CURSORS (message);
   if (length < 8)
     return FALSE;
-  Reader r { body, length, 4 };
+  Reader r{ body, length, 4 };
   gint32 count = 0;
   r.i32 (&count);
   if (count < 0)
@@ -1610,7 +1697,7 @@ kill_cursors_save (MongoMessage *message, gsize *length)
 {
   MongoMessageKillCursors *kill = MONGO_MESSAGE_KILL_CURSORS (message);
   Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
-            MONGO_MESSAGE_GET_CLASS (message)->operation);
+      MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.i32 (static_cast<gint32> (kill->n_cursors));
   for (gsize i = 0; i < kill->n_cursors; i++)

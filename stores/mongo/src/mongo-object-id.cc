@@ -3,18 +3,15 @@
 #include <string.h>
 #include <unistd.h>
 
-struct _MongoObjectId
-{
+struct _MongoObjectId {
   guint8 data[12];
 };
 
-G_DEFINE_BOXED_TYPE (MongoObjectId, mongo_object_id, mongo_object_id_copy,
-                     mongo_object_id_free)
+G_DEFINE_BOXED_TYPE (MongoObjectId, mongo_object_id, mongo_object_id_copy, mongo_object_id_free)
 
 namespace {
 
-struct ProcessState
-{
+struct ProcessState {
   guint8 machine[3];
 };
 
@@ -30,11 +27,8 @@ init_process_state ()
   char host[256];
   memset (host, 0, sizeof host);
   if (gethostname (host, sizeof host - 1) != 0)
-    g_log ("mongo", G_LOG_LEVEL_ERROR,
-           "Failed to get hostname, cannot generate MongoObjectId");
-  gchar *md5 = g_compute_checksum_for_data (G_CHECKSUM_MD5,
-                                            reinterpret_cast<guint8 *> (host),
-                                            sizeof host);
+    g_log ("mongo", G_LOG_LEVEL_ERROR, "Failed to get hostname, cannot generate MongoObjectId");
+  gchar *md5 = g_compute_checksum_for_data (G_CHECKSUM_MD5, reinterpret_cast<guint8 *> (host), sizeof host);
   memcpy (process_state.machine, md5, 3);
   g_free (md5);
   g_once_init_leave (&once, 1);
@@ -100,8 +94,7 @@ mongo_object_id_new_from_string (const gchar *string)
     return NULL;
   MongoObjectId *id = alloc_id ();
   for (int i = 0; i < 12; i++)
-    id->data[i] = static_cast<guint8> (hex_value (string[2 * i]) * 16
-                                       + hex_value (string[2 * i + 1]));
+    id->data[i] = static_cast<guint8> (hex_value (string[2 * i]) * 16 + hex_value (string[2 * i + 1]));
   return id;
 }
 
@@ -121,8 +114,7 @@ mongo_object_id_to_string (const MongoObjectId *object_id)
 }
 
 gint
-mongo_object_id_compare (const MongoObjectId *object_id,
-                         const MongoObjectId *other)
+mongo_object_id_compare (const MongoObjectId *object_id, const MongoObjectId *other)
 {
   g_return_val_if_fail (object_id != NULL, 0);
   g_return_val_if_fail (other != NULL, 0);
@@ -132,8 +124,9 @@ mongo_object_id_compare (const MongoObjectId *object_id,
 gboolean
 mongo_object_id_equal (gconstpointer object_id, gconstpointer other)
 {
-  return mongo_object_id_compare (static_cast<const MongoObjectId *> (object_id),
-                                  static_cast<const MongoObjectId *> (other)) == 0;
+  return mongo_object_id_compare (
+             static_cast<const MongoObjectId *> (object_id), static_cast<const MongoObjectId *> (other))
+         == 0;
 }
 
 guint

@@ -15,7 +15,7 @@ GError *_mongo_reply_get_failure (MongoMessageReply *reply, const gchar *what);
 
 /* The finish of an insert, update or delete that gives the reply to its
    getlasterror instead of a boolean.  */
-MongoMessageReply *_mongo_protocol_write_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                                 GError **error);
+MongoMessageReply *_mongo_protocol_write_finish (
+    MongoProtocol *protocol, GAsyncResult *result, GError **error);
 
 #endif

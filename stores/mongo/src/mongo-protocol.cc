@@ -7,22 +7,20 @@
 
 using xedalun::Writer;
 
-G_DEFINE_QUARK (mongo-protocol-error-quark, mongo_protocol_error)
+G_DEFINE_QUARK (mongo - protocol - error - quark, mongo_protocol_error)
 
 /* Completion queue.  */
 
 namespace {
 
-struct Completion
-{
+struct Completion {
   GTask *task;
   gpointer value;
   GDestroyNotify value_free;
   GError *error;
 };
 
-struct MongoSource
-{
+struct MongoSource {
   GSource source;
   GMutex mutex;
   GQueue queue;
@@ -83,8 +81,7 @@ source_finalize (GSource *source)
   g_mutex_clear (&s->mutex);
 }
 
-GSourceFuncs source_funcs = { source_prepare, source_ready, source_dispatch, source_finalize,
-                              NULL, NULL };
+GSourceFuncs source_funcs = { source_prepare, source_ready, source_dispatch, source_finalize, NULL, NULL };
 
 } // namespace
 
@@ -125,8 +122,7 @@ mongo_task_return_in_idle (GTask *task, gpointer value, GDestroyNotify value_fre
 
 /* Protocol.  */
 
-struct _MongoProtocol
-{
+struct _MongoProtocol {
   GObject parent_instance;
   GIOStream *io_stream;
   GBufferedInputStream *input;
@@ -152,8 +148,8 @@ namespace {
 GError *
 unexpected_error ()
 {
-  return g_error_new_literal (MONGO_PROTOCOL_ERROR, MONGO_PROTOCOL_ERROR_UNEXPECTED,
-                              "An unexpected failure occurred.");
+  return g_error_new_literal (
+      MONGO_PROTOCOL_ERROR, MONGO_PROTOCOL_ERROR_UNEXPECTED, "An unexpected failure occurred.");
 }
 
 void
@@ -180,7 +176,7 @@ next_request_id (MongoProtocol *protocol)
 
 GTask *
 new_task (MongoProtocol *protocol, GCancellable *cancellable, GAsyncReadyCallback callback,
-          gpointer user_data, gpointer tag)
+    gpointer user_data, gpointer tag)
 {
   GTask *task = g_task_new (protocol, cancellable, callback, user_data);
   g_task_set_source_tag (task, tag);
@@ -198,8 +194,7 @@ send_request (MongoProtocol *protocol, GTask *task, gint32 request_id, Writer &w
   guint8 *bytes = writer.finish (&length);
   g_hash_table_insert (protocol->requests, GINT_TO_POINTER (request_id), task);
   GError *error = NULL;
-  if (!g_output_stream_write_all (G_OUTPUT_STREAM (protocol->output), bytes, length, NULL,
-                                  NULL, &error)
+  if (!g_output_stream_write_all (G_OUTPUT_STREAM (protocol->output), bytes, length, NULL, NULL, &error)
       || !g_output_stream_flush (G_OUTPUT_STREAM (protocol->output), NULL, &error))
     fail_with (protocol, error);
   g_free (bytes);
@@ -233,8 +228,7 @@ process_message (MongoProtocol *protocol)
   gsize got = 0;
   GError *error = NULL;
   /* Every byte is buffered already: this read does not wait.  */
-  if (!g_input_stream_read_all (G_INPUT_STREAM (protocol->input), bytes, length, &got, NULL,
-                                &error)
+  if (!g_input_stream_read_all (G_INPUT_STREAM (protocol->input), bytes, length, &got, NULL, &error)
       || got != length)
     {
       g_free (bytes);
@@ -243,9 +237,8 @@ process_message (MongoProtocol *protocol)
     }
   gint32 request_id = static_cast<gint32> (read_le32 (bytes + 4));
   gint32 response_to = static_cast<gint32> (read_le32 (bytes + 8));
-  MongoMessage *reply = MONGO_MESSAGE (g_object_new (MONGO_TYPE_MESSAGE_REPLY, "request-id",
-                                                     request_id, "response-to", response_to,
-                                                     NULL));
+  MongoMessage *reply = MONGO_MESSAGE (
+      g_object_new (MONGO_TYPE_MESSAGE_REPLY, "request-id", request_id, "response-to", response_to, NULL));
   g_object_ref_sink (reply);
   gboolean loaded = mongo_message_load_from_data (reply, bytes + 16, length - 16);
   g_free (bytes);
@@ -280,8 +273,8 @@ on_body_filled (GObject *source, GAsyncResult *result, gpointer user_data)
   else if (n < 0)
     fail_with (protocol, error);
   else if (n == 0)
-    fail_with (protocol, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_PARTIAL_INPUT,
-                                              "The stream ended inside a message."));
+    fail_with (protocol,
+        g_error_new_literal (G_IO_ERROR, G_IO_ERROR_PARTIAL_INPUT, "The stream ended inside a message."));
   else
     read_body (protocol);
   g_object_unref (protocol);
@@ -297,9 +290,8 @@ read_body (MongoProtocol *protocol)
       return;
     }
   g_buffered_input_stream_fill_async (protocol->input,
-                                      static_cast<gssize> (protocol->message_length - available),
-                                      G_PRIORITY_DEFAULT, protocol->shutdown, on_body_filled,
-                                      g_object_ref (protocol));
+      static_cast<gssize> (protocol->message_length - available), G_PRIORITY_DEFAULT, protocol->shutdown,
+      on_body_filled, g_object_ref (protocol));
 }
 
 static void
@@ -311,8 +303,7 @@ process_header (MongoProtocol *protocol)
   guint32 operation = read_le32 (header + 12);
   /* A reply is at least its header and its fixed fields; a length over the
      cap would let a peer make us buffer without bound.  */
-  if (operation != MONGO_OPERATION_REPLY || length < 36
-      || length > MONGO_PROTOCOL_MAX_MESSAGE_SIZE)
+  if (operation != MONGO_OPERATION_REPLY || length < 36 || length > MONGO_PROTOCOL_MAX_MESSAGE_SIZE)
     {
       fail_with (protocol, unexpected_error ());
       return;
@@ -339,8 +330,8 @@ on_header_filled (GObject *source, GAsyncResult *result, gpointer user_data)
   else if (n == 0)
     /* The peer ended the stream: nothing more will answer the pending
        requests.  */
-    fail_with (protocol, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED,
-                                              "The peer closed the connection."));
+    fail_with (protocol,
+        g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, "The peer closed the connection."));
   else
     read_header (protocol);
   g_object_unref (protocol);
@@ -356,8 +347,8 @@ read_header (MongoProtocol *protocol)
       process_header (protocol);
       return;
     }
-  g_buffered_input_stream_fill_async (protocol->input, 16, G_PRIORITY_DEFAULT, protocol->shutdown,
-                                      on_header_filled, g_object_ref (protocol));
+  g_buffered_input_stream_fill_async (
+      protocol->input, 16, G_PRIORITY_DEFAULT, protocol->shutdown, on_header_filled, g_object_ref (protocol));
 }
 
 static void
@@ -418,12 +409,12 @@ mongo_protocol_class_init (MongoProtocolClass *klass)
   object_class->finalize = mongo_protocol_finalize;
   object_class->get_property = mongo_protocol_get_property;
   object_class->set_property = mongo_protocol_set_property;
-  props[PROP_IO_STREAM] = g_param_spec_object (
-      "io-stream", "I/O Stream", "I/O stream to communicate over.", G_TYPE_IO_STREAM,
-      static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
+  props[PROP_IO_STREAM]
+      = g_param_spec_object ("io-stream", "I/O Stream", "I/O stream to communicate over.", G_TYPE_IO_STREAM,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (object_class, N_PROPS, props);
-  signals[SIGNAL_FAILED] = g_signal_new ("failed", MONGO_TYPE_PROTOCOL, G_SIGNAL_RUN_FIRST, 0,
-                                         NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_ERROR);
+  signals[SIGNAL_FAILED] = g_signal_new (
+      "failed", MONGO_TYPE_PROTOCOL, G_SIGNAL_RUN_FIRST, 0, NULL, NULL, NULL, G_TYPE_NONE, 1, G_TYPE_ERROR);
 }
 
 static void
@@ -473,17 +464,15 @@ mongo_protocol_flush_sync (MongoProtocol *protocol)
 #define CHECK_PROTOCOL(protocol) g_return_if_fail (MONGO_IS_PROTOCOL (protocol) && (protocol)->output)
 
 void
-mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                            MongoQueryFlags flags, guint32 skip, guint32 limit,
-                            const MongoBson *query, const MongoBson *field_selector,
-                            GCancellable *cancellable, GAsyncReadyCallback callback,
-                            gpointer user_data)
+mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_collection, MongoQueryFlags flags,
+    guint32 skip, guint32 limit, const MongoBson *query, const MongoBson *field_selector,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   CHECK_PROTOCOL (protocol);
   g_return_if_fail (db_and_collection != NULL);
   g_return_if_fail (query != NULL);
-  GTask *task = new_task (protocol, cancellable, callback, user_data,
-                          reinterpret_cast<gpointer> (mongo_protocol_query_async));
+  GTask *task = new_task (
+      protocol, cancellable, callback, user_data, reinterpret_cast<gpointer> (mongo_protocol_query_async));
   gint32 id = next_request_id (protocol);
   Writer w (id, 0, MONGO_OPERATION_QUERY);
   w.i32 (flags);
@@ -524,26 +513,24 @@ _mongo_protocol_write_finish (MongoProtocol *protocol, GAsyncResult *result, GEr
   g_return_val_if_fail (tag == reinterpret_cast<gpointer> (mongo_protocol_insert_async)
                             || tag == reinterpret_cast<gpointer> (mongo_protocol_update_async)
                             || tag == reinterpret_cast<gpointer> (mongo_protocol_delete_async),
-                        NULL);
+      NULL);
   return static_cast<MongoMessageReply *> (g_task_propagate_pointer (G_TASK (result), error));
 }
 
 MongoMessageReply *
 mongo_protocol_query_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
 {
-  return finish_reply (protocol, result, reinterpret_cast<gpointer> (mongo_protocol_query_async),
-                       error);
+  return finish_reply (protocol, result, reinterpret_cast<gpointer> (mongo_protocol_query_async), error);
 }
 
 void
-mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                              guint32 limit, guint64 cursor_id, GCancellable *cancellable,
-                              GAsyncReadyCallback callback, gpointer user_data)
+mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_collection, guint32 limit,
+    guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   CHECK_PROTOCOL (protocol);
   g_return_if_fail (db_and_collection != NULL);
-  GTask *task = new_task (protocol, cancellable, callback, user_data,
-                          reinterpret_cast<gpointer> (mongo_protocol_getmore_async));
+  GTask *task = new_task (
+      protocol, cancellable, callback, user_data, reinterpret_cast<gpointer> (mongo_protocol_getmore_async));
   gint32 id = next_request_id (protocol);
   Writer w (id, 0, MONGO_OPERATION_GETMORE);
   w.i32 (0);
@@ -556,22 +543,20 @@ mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_colle
 MongoMessageReply *
 mongo_protocol_getmore_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
 {
-  return finish_reply (protocol, result,
-                       reinterpret_cast<gpointer> (mongo_protocol_getmore_async), error);
+  return finish_reply (protocol, result, reinterpret_cast<gpointer> (mongo_protocol_getmore_async), error);
 }
 
 void
-mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                             MongoInsertFlags flags, MongoBson **documents, gsize n_documents,
-                             GCancellable *cancellable, GAsyncReadyCallback callback,
-                             gpointer user_data)
+mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_collection, MongoInsertFlags flags,
+    MongoBson **documents, gsize n_documents, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   CHECK_PROTOCOL (protocol);
   g_return_if_fail (db_and_collection != NULL);
   g_return_if_fail (documents != NULL);
   g_return_if_fail (n_documents > 0);
-  GTask *task = new_task (protocol, cancellable, callback, user_data,
-                          reinterpret_cast<gpointer> (mongo_protocol_insert_async));
+  GTask *task = new_task (
+      protocol, cancellable, callback, user_data, reinterpret_cast<gpointer> (mongo_protocol_insert_async));
   Writer w (next_request_id (protocol), 0, MONGO_OPERATION_INSERT);
   w.i32 (flags);
   w.text (db_and_collection);
@@ -583,22 +568,21 @@ mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_collec
 gboolean
 mongo_protocol_insert_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
 {
-  return finish_acknowledged (protocol, result,
-                              reinterpret_cast<gpointer> (mongo_protocol_insert_async), error);
+  return finish_acknowledged (
+      protocol, result, reinterpret_cast<gpointer> (mongo_protocol_insert_async), error);
 }
 
 void
-mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                             MongoUpdateFlags flags, const MongoBson *selector,
-                             const MongoBson *update, GCancellable *cancellable,
-                             GAsyncReadyCallback callback, gpointer user_data)
+mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_collection, MongoUpdateFlags flags,
+    const MongoBson *selector, const MongoBson *update, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   CHECK_PROTOCOL (protocol);
   g_return_if_fail (db_and_collection != NULL);
   g_return_if_fail (selector != NULL);
   g_return_if_fail (update != NULL);
-  GTask *task = new_task (protocol, cancellable, callback, user_data,
-                          reinterpret_cast<gpointer> (mongo_protocol_update_async));
+  GTask *task = new_task (
+      protocol, cancellable, callback, user_data, reinterpret_cast<gpointer> (mongo_protocol_update_async));
   Writer w (next_request_id (protocol), 0, MONGO_OPERATION_UPDATE);
   w.i32 (0);
   w.text (db_and_collection);
@@ -611,21 +595,19 @@ mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_collec
 gboolean
 mongo_protocol_update_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
 {
-  return finish_acknowledged (protocol, result,
-                              reinterpret_cast<gpointer> (mongo_protocol_update_async), error);
+  return finish_acknowledged (
+      protocol, result, reinterpret_cast<gpointer> (mongo_protocol_update_async), error);
 }
 
 void
-mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                             MongoDeleteFlags flags, const MongoBson *selector,
-                             GCancellable *cancellable, GAsyncReadyCallback callback,
-                             gpointer user_data)
+mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_collection, MongoDeleteFlags flags,
+    const MongoBson *selector, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   CHECK_PROTOCOL (protocol);
   g_return_if_fail (db_and_collection != NULL);
   g_return_if_fail (selector != NULL);
-  GTask *task = new_task (protocol, cancellable, callback, user_data,
-                          reinterpret_cast<gpointer> (mongo_protocol_delete_async));
+  GTask *task = new_task (
+      protocol, cancellable, callback, user_data, reinterpret_cast<gpointer> (mongo_protocol_delete_async));
   Writer w (next_request_id (protocol), 0, MONGO_OPERATION_DELETE);
   w.i32 (0);
   w.text (db_and_collection);
@@ -637,20 +619,19 @@ mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_collec
 gboolean
 mongo_protocol_delete_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
 {
-  return finish_acknowledged (protocol, result,
-                              reinterpret_cast<gpointer> (mongo_protocol_delete_async), error);
+  return finish_acknowledged (
+      protocol, result, reinterpret_cast<gpointer> (mongo_protocol_delete_async), error);
 }
 
 void
-mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *cursors,
-                                   gsize n_cursors, GCancellable *cancellable,
-                                   GAsyncReadyCallback callback, gpointer user_data)
+mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *cursors, gsize n_cursors,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   CHECK_PROTOCOL (protocol);
   g_return_if_fail (cursors != NULL || n_cursors == 0);
   g_return_if_fail (n_cursors <= G_MAXINT32);
   GTask *task = new_task (protocol, cancellable, callback, user_data,
-                          reinterpret_cast<gpointer> (mongo_protocol_kill_cursors_async));
+      reinterpret_cast<gpointer> (mongo_protocol_kill_cursors_async));
   gint32 id = next_request_id (protocol);
   Writer w (id, 0, MONGO_OPERATION_KILL_CURSORS);
   w.i32 (0);
@@ -663,20 +644,18 @@ mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *curso
 gboolean
 mongo_protocol_kill_cursors_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
 {
-  return finish_acknowledged (protocol, result,
-                              reinterpret_cast<gpointer> (mongo_protocol_kill_cursors_async),
-                              error);
+  return finish_acknowledged (
+      protocol, result, reinterpret_cast<gpointer> (mongo_protocol_kill_cursors_async), error);
 }
 
 void
-mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message,
-                          GCancellable *cancellable, GAsyncReadyCallback callback,
-                          gpointer user_data)
+mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   CHECK_PROTOCOL (protocol);
   g_return_if_fail (message != NULL);
-  GTask *task = new_task (protocol, cancellable, callback, user_data,
-                          reinterpret_cast<gpointer> (mongo_protocol_msg_async));
+  GTask *task = new_task (
+      protocol, cancellable, callback, user_data, reinterpret_cast<gpointer> (mongo_protocol_msg_async));
   gint32 id = next_request_id (protocol);
   Writer w (id, 0, MONGO_OPERATION_MSG);
   w.text (message);
@@ -686,6 +665,5 @@ mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message,
 gboolean
 mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error)
 {
-  return finish_acknowledged (protocol, result,
-                              reinterpret_cast<gpointer> (mongo_protocol_msg_async), error);
+  return finish_acknowledged (protocol, result, reinterpret_cast<gpointer> (mongo_protocol_msg_async), error);
 }

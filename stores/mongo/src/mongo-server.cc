@@ -4,32 +4,29 @@
 
 #include "xedalun/mongo-protocol.h"
 
-struct _MongoClientContext
-{
+struct _MongoClientContext {
   gint ref_count;
   GCancellable *cancellable;
   GIOStream *io_stream;
   GOutputStream *output;
   GWeakRef server;
-  GByteArray *body;  /* what arrived of the message after its header */
-  gsize body_have;   /* bytes of the body read so far */
+  GByteArray *body;      /* what arrived of the message after its header */
+  gsize body_have;       /* bytes of the body read so far */
   GSource *stall_source; /* drops a client that stops in the middle of a message */
   gboolean failed;
   guint8 header[16];
 };
 
-G_DEFINE_BOXED_TYPE (MongoClientContext, mongo_client_context, mongo_client_context_ref,
-                     mongo_client_context_unref)
+G_DEFINE_BOXED_TYPE (
+    MongoClientContext, mongo_client_context, mongo_client_context_ref, mongo_client_context_unref)
 
-typedef struct
-{
+typedef struct {
   GHashTable *clients; /* connection -> MongoClientContext */
 } MongoServerPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (MongoServer, mongo_server, G_TYPE_SOCKET_SERVICE)
 
-enum
-{
+enum {
   SIGNAL_REQUEST_STARTED,
   SIGNAL_REQUEST_FINISHED,
   SIGNAL_REQUEST_READ,
@@ -102,15 +99,24 @@ class_for_operation (guint32 operation)
 {
   switch (operation)
     {
-    case MONGO_OPERATION_REPLY: return MONGO_TYPE_MESSAGE_REPLY;
-    case MONGO_OPERATION_MSG: return MONGO_TYPE_MESSAGE_MSG;
-    case MONGO_OPERATION_UPDATE: return MONGO_TYPE_MESSAGE_UPDATE;
-    case MONGO_OPERATION_INSERT: return MONGO_TYPE_MESSAGE_INSERT;
-    case MONGO_OPERATION_QUERY: return MONGO_TYPE_MESSAGE_QUERY;
-    case MONGO_OPERATION_GETMORE: return MONGO_TYPE_MESSAGE_GETMORE;
-    case MONGO_OPERATION_DELETE: return MONGO_TYPE_MESSAGE_DELETE;
-    case MONGO_OPERATION_KILL_CURSORS: return MONGO_TYPE_MESSAGE_KILL_CURSORS;
-    default: return G_TYPE_INVALID;
+    case MONGO_OPERATION_REPLY:
+      return MONGO_TYPE_MESSAGE_REPLY;
+    case MONGO_OPERATION_MSG:
+      return MONGO_TYPE_MESSAGE_MSG;
+    case MONGO_OPERATION_UPDATE:
+      return MONGO_TYPE_MESSAGE_UPDATE;
+    case MONGO_OPERATION_INSERT:
+      return MONGO_TYPE_MESSAGE_INSERT;
+    case MONGO_OPERATION_QUERY:
+      return MONGO_TYPE_MESSAGE_QUERY;
+    case MONGO_OPERATION_GETMORE:
+      return MONGO_TYPE_MESSAGE_GETMORE;
+    case MONGO_OPERATION_DELETE:
+      return MONGO_TYPE_MESSAGE_DELETE;
+    case MONGO_OPERATION_KILL_CURSORS:
+      return MONGO_TYPE_MESSAGE_KILL_CURSORS;
+    default:
+      return G_TYPE_INVALID;
     }
 }
 
@@ -124,9 +130,9 @@ handle_body (MongoClientContext *client)
       close_client (client);
       return;
     }
-  MongoMessage *message = MONGO_MESSAGE (
-      g_object_new (type, "request-id", static_cast<gint> (le32 (client->header + 4)),
-                    "response-to", static_cast<gint> (le32 (client->header + 8)), NULL));
+  MongoMessage *message
+      = MONGO_MESSAGE (g_object_new (type, "request-id", static_cast<gint> (le32 (client->header + 4)),
+          "response-to", static_cast<gint> (le32 (client->header + 8)), NULL));
   g_object_ref_sink (message);
   if (!mongo_message_load_from_data (message, client->body->data, length - 16))
     {
@@ -188,9 +194,8 @@ read_body (MongoClientContext *client)
   gsize have = client->body_have;
   gsize chunk = MIN (BODY_CHUNK, le32 (client->header) - 16 - have);
   g_byte_array_set_size (client->body, have + chunk);
-  g_input_stream_read_async (g_io_stream_get_input_stream (client->io_stream),
-                             client->body->data + have, chunk, G_PRIORITY_DEFAULT,
-                             client->cancellable, on_body_read, mongo_client_context_ref (client));
+  g_input_stream_read_async (g_io_stream_get_input_stream (client->io_stream), client->body->data + have,
+      chunk, G_PRIORITY_DEFAULT, client->cancellable, on_body_read, mongo_client_context_ref (client));
 }
 
 void
@@ -243,9 +248,8 @@ read_header (MongoClientContext *client)
 {
   if (client->failed)
     return;
-  g_input_stream_read_all_async (g_io_stream_get_input_stream (client->io_stream), client->header,
-                                 16, G_PRIORITY_DEFAULT, client->cancellable, on_header_read,
-                                 mongo_client_context_ref (client));
+  g_input_stream_read_all_async (g_io_stream_get_input_stream (client->io_stream), client->header, 16,
+      G_PRIORITY_DEFAULT, client->cancellable, on_header_read, mongo_client_context_ref (client));
 }
 
 MongoClientContext *
@@ -304,8 +308,7 @@ mongo_client_context_write (MongoClientContext *client, MongoMessage *request, M
     return;
   gsize length = 0;
   guint8 *bytes = mongo_message_save_to_data (reply, &length);
-  if (!bytes
-      || !g_output_stream_write_all (client->output, bytes, length, NULL, client->cancellable, NULL)
+  if (!bytes || !g_output_stream_write_all (client->output, bytes, length, NULL, client->cancellable, NULL)
       || !g_output_stream_flush (client->output, client->cancellable, NULL))
     {
       g_free (bytes);
@@ -340,21 +343,37 @@ mongo_server_incoming (GSocketService *service, GSocketConnection *connection, G
 }
 
 static gboolean
-mongo_server_real_request_read (MongoServer *server, MongoClientContext *client,
-                                MongoMessage *message)
+mongo_server_real_request_read (MongoServer *server, MongoClientContext *client, MongoMessage *message)
 {
   guint id;
   switch (MONGO_MESSAGE_GET_CLASS (message)->operation)
     {
-    case MONGO_OPERATION_REPLY: id = SIGNAL_REQUEST_REPLY; break;
-    case MONGO_OPERATION_MSG: id = SIGNAL_REQUEST_MSG; break;
-    case MONGO_OPERATION_UPDATE: id = SIGNAL_REQUEST_UPDATE; break;
-    case MONGO_OPERATION_INSERT: id = SIGNAL_REQUEST_INSERT; break;
-    case MONGO_OPERATION_QUERY: id = SIGNAL_REQUEST_QUERY; break;
-    case MONGO_OPERATION_GETMORE: id = SIGNAL_REQUEST_GETMORE; break;
-    case MONGO_OPERATION_DELETE: id = SIGNAL_REQUEST_DELETE; break;
-    case MONGO_OPERATION_KILL_CURSORS: id = SIGNAL_REQUEST_KILL_CURSORS; break;
-    default: return FALSE;
+    case MONGO_OPERATION_REPLY:
+      id = SIGNAL_REQUEST_REPLY;
+      break;
+    case MONGO_OPERATION_MSG:
+      id = SIGNAL_REQUEST_MSG;
+      break;
+    case MONGO_OPERATION_UPDATE:
+      id = SIGNAL_REQUEST_UPDATE;
+      break;
+    case MONGO_OPERATION_INSERT:
+      id = SIGNAL_REQUEST_INSERT;
+      break;
+    case MONGO_OPERATION_QUERY:
+      id = SIGNAL_REQUEST_QUERY;
+      break;
+    case MONGO_OPERATION_GETMORE:
+      id = SIGNAL_REQUEST_GETMORE;
+      break;
+    case MONGO_OPERATION_DELETE:
+      id = SIGNAL_REQUEST_DELETE;
+      break;
+    case MONGO_OPERATION_KILL_CURSORS:
+      id = SIGNAL_REQUEST_KILL_CURSORS;
+      break;
+    default:
+      return FALSE;
     }
   gboolean handled = FALSE;
   g_signal_emit (server, signals[id], 0, client, message, &handled);
@@ -385,9 +404,8 @@ mongo_server_finalize (GObject *object)
 static guint
 request_signal (const char *name, guint offset)
 {
-  return g_signal_new (name, MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST, offset,
-                       g_signal_accumulator_true_handled, NULL, NULL, G_TYPE_BOOLEAN, 2,
-                       MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
+  return g_signal_new (name, MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST, offset, g_signal_accumulator_true_handled,
+      NULL, NULL, G_TYPE_BOOLEAN, 2, MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
 }
 
 static void
@@ -396,23 +414,30 @@ mongo_server_class_init (MongoServerClass *klass)
   G_OBJECT_CLASS (klass)->finalize = mongo_server_finalize;
   G_SOCKET_SERVICE_CLASS (klass)->incoming = mongo_server_incoming;
   klass->request_read = mongo_server_real_request_read;
-  signals[SIGNAL_REQUEST_STARTED] = g_signal_new (
-      "request-started", MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST,
+  signals[SIGNAL_REQUEST_STARTED] = g_signal_new ("request-started", MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST,
       G_STRUCT_OFFSET (MongoServerClass, request_started), NULL, NULL, NULL, G_TYPE_NONE, 2,
       MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
-  signals[SIGNAL_REQUEST_FINISHED] = g_signal_new (
-      "request-finished", MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST,
+  signals[SIGNAL_REQUEST_FINISHED] = g_signal_new ("request-finished", MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST,
       G_STRUCT_OFFSET (MongoServerClass, request_finished), NULL, NULL, NULL, G_TYPE_NONE, 2,
       MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
-  signals[SIGNAL_REQUEST_READ] = request_signal ("request-read", G_STRUCT_OFFSET (MongoServerClass, request_read));
-  signals[SIGNAL_REQUEST_REPLY] = request_signal ("request-reply", G_STRUCT_OFFSET (MongoServerClass, request_reply));
-  signals[SIGNAL_REQUEST_MSG] = request_signal ("request-msg", G_STRUCT_OFFSET (MongoServerClass, request_msg));
-  signals[SIGNAL_REQUEST_UPDATE] = request_signal ("request-update", G_STRUCT_OFFSET (MongoServerClass, request_update));
-  signals[SIGNAL_REQUEST_INSERT] = request_signal ("request-insert", G_STRUCT_OFFSET (MongoServerClass, request_insert));
-  signals[SIGNAL_REQUEST_QUERY] = request_signal ("request-query", G_STRUCT_OFFSET (MongoServerClass, request_query));
-  signals[SIGNAL_REQUEST_GETMORE] = request_signal ("request-getmore", G_STRUCT_OFFSET (MongoServerClass, request_getmore));
-  signals[SIGNAL_REQUEST_DELETE] = request_signal ("request-delete", G_STRUCT_OFFSET (MongoServerClass, request_delete));
-  signals[SIGNAL_REQUEST_KILL_CURSORS] = request_signal ("request-kill_cursors", G_STRUCT_OFFSET (MongoServerClass, request_kill_cursors));
+  signals[SIGNAL_REQUEST_READ]
+      = request_signal ("request-read", G_STRUCT_OFFSET (MongoServerClass, request_read));
+  signals[SIGNAL_REQUEST_REPLY]
+      = request_signal ("request-reply", G_STRUCT_OFFSET (MongoServerClass, request_reply));
+  signals[SIGNAL_REQUEST_MSG]
+      = request_signal ("request-msg", G_STRUCT_OFFSET (MongoServerClass, request_msg));
+  signals[SIGNAL_REQUEST_UPDATE]
+      = request_signal ("request-update", G_STRUCT_OFFSET (MongoServerClass, request_update));
+  signals[SIGNAL_REQUEST_INSERT]
+      = request_signal ("request-insert", G_STRUCT_OFFSET (MongoServerClass, request_insert));
+  signals[SIGNAL_REQUEST_QUERY]
+      = request_signal ("request-query", G_STRUCT_OFFSET (MongoServerClass, request_query));
+  signals[SIGNAL_REQUEST_GETMORE]
+      = request_signal ("request-getmore", G_STRUCT_OFFSET (MongoServerClass, request_getmore));
+  signals[SIGNAL_REQUEST_DELETE]
+      = request_signal ("request-delete", G_STRUCT_OFFSET (MongoServerClass, request_delete));
+  signals[SIGNAL_REQUEST_KILL_CURSORS]
+      = request_signal ("request-kill_cursors", G_STRUCT_OFFSET (MongoServerClass, request_kill_cursors));
 }
 
 static void
@@ -420,7 +445,7 @@ mongo_server_init (MongoServer *server)
 {
   MongoServerPrivate *priv = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (server));
   priv->clients = g_hash_table_new_full (g_direct_hash, g_direct_equal, g_object_unref,
-                                         reinterpret_cast<GDestroyNotify> (mongo_client_context_unref));
+      reinterpret_cast<GDestroyNotify> (mongo_client_context_unref));
 }
 
 MongoServer *

@@ -10,11 +10,9 @@
 namespace xedalun {
 
 /* Builds a message: header, then body fields; the length word last.  */
-class Writer
-{
+class Writer {
 public:
-  Writer (gint32 request_id, gint32 response_to, gint32 operation)
-    : buf_ (g_byte_array_sized_new (64))
+  Writer (gint32 request_id, gint32 response_to, gint32 operation) : buf_ (g_byte_array_sized_new (64))
   {
     i32 (0);
     i32 (request_id);
@@ -28,24 +26,27 @@ public:
     if (buf_)
       g_byte_array_unref (buf_);
   }
-  void i32 (gint32 v)
+  void
+  i32 (gint32 v)
   {
     guint32 le = GUINT32_TO_LE (static_cast<guint32> (v));
     g_byte_array_append (buf_, reinterpret_cast<guint8 *> (&le), 4);
   }
-  void u64 (guint64 v)
+  void
+  u64 (guint64 v)
   {
     guint64 le = GUINT64_TO_LE (v);
     g_byte_array_append (buf_, reinterpret_cast<guint8 *> (&le), 8);
   }
-  void text (const gchar *s)
+  void
+  text (const gchar *s)
   {
     if (!s)
       s = "";
-    g_byte_array_append (buf_, reinterpret_cast<const guint8 *> (s),
-                         static_cast<guint> (strlen (s) + 1));
+    g_byte_array_append (buf_, reinterpret_cast<const guint8 *> (s), static_cast<guint> (strlen (s) + 1));
   }
-  void doc (const MongoBson *b)
+  void
+  doc (const MongoBson *b)
   {
     static const guint8 empty[5] = { 5, 0, 0, 0, 0 };
     if (b)
@@ -54,7 +55,8 @@ public:
       g_byte_array_append (buf_, empty, 5);
   }
   /* Starts a second message in the same buffer.  */
-  void next_message (gint32 request_id, gint32 operation)
+  void
+  next_message (gint32 request_id, gint32 operation)
   {
     close_message ();
     start_ = buf_->len;
@@ -63,7 +65,8 @@ public:
     i32 (0);
     i32 (operation);
   }
-  guint8 *finish (gsize *length)
+  guint8 *
+  finish (gsize *length)
   {
     close_message ();
     *length = buf_->len;
@@ -73,7 +76,8 @@ public:
   }
 
 private:
-  void close_message ()
+  void
+  close_message ()
   {
     guint32 le = GUINT32_TO_LE (static_cast<guint32> (buf_->len - start_));
     memcpy (buf_->data + start_, &le, 4);
@@ -84,14 +88,18 @@ private:
 };
 
 /* Reads a body field by field, never past its end.  */
-struct Reader
-{
+struct Reader {
   const guint8 *data;
   gsize length;
   gsize pos = 0;
 
-  gsize remaining () const { return length - pos; }
-  bool i32 (gint32 *v)
+  gsize
+  remaining () const
+  {
+    return length - pos;
+  }
+  bool
+  i32 (gint32 *v)
   {
     if (remaining () < 4)
       return false;
@@ -101,7 +109,8 @@ struct Reader
     pos += 4;
     return true;
   }
-  bool u64 (guint64 *v)
+  bool
+  u64 (guint64 *v)
   {
     if (remaining () < 8)
       return false;
@@ -112,7 +121,8 @@ struct Reader
     return true;
   }
   /* A text whose NUL lies inside the body; optionally valid UTF-8.  */
-  bool text (const gchar **s, gsize *len, bool check_utf8)
+  bool
+  text (const gchar **s, gsize *len, bool check_utf8)
   {
     const void *nul = pos < length ? memchr (data + pos, 0, remaining ()) : NULL;
     if (!nul)
@@ -125,7 +135,8 @@ struct Reader
     return true;
   }
   /* A document whose declared length fits in the rest of the body.  */
-  MongoBson *doc ()
+  MongoBson *
+  doc ()
   {
     gint32 declared;
     if (remaining () < 4)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-G_DEFINE_QUARK (g-uri-error-quark, xedalun_uri_error)
+G_DEFINE_QUARK (g - uri - error - quark, xedalun_uri_error)
 
 namespace {
 
@@ -32,8 +32,8 @@ set_out (gchar **out, gchar *value)
 /* Decodes %-escapes; bytes that are not UTF-8 are escaped again unless the
    caller asks for them to be refused.  */
 gchar *
-decode (const gchar *text, gssize length, XedalunUriParseFlags flags, bool strict,
-        XedalunUriError code, GError **error)
+decode (const gchar *text, gssize length, XedalunUriParseFlags flags, bool strict, XedalunUriError code,
+    GError **error)
 {
   if (length < 0)
     length = static_cast<gssize> (strlen (text));
@@ -42,11 +42,10 @@ decode (const gchar *text, gssize length, XedalunUriParseFlags flags, bool stric
     {
       if (text[i] == '%')
         {
-          if (i + 2 < length && g_ascii_isxdigit (text[i + 1])
-              && g_ascii_isxdigit (text[i + 2]))
+          if (i + 2 < length && g_ascii_isxdigit (text[i + 1]) && g_ascii_isxdigit (text[i + 2]))
             {
-              bytes += static_cast<char> (g_ascii_xdigit_value (text[i + 1]) * 16
-                                          + g_ascii_xdigit_value (text[i + 2]));
+              bytes += static_cast<char> (
+                  g_ascii_xdigit_value (text[i + 1]) * 16 + g_ascii_xdigit_value (text[i + 2]));
               i += 2;
               continue;
             }
@@ -94,14 +93,14 @@ parse_port (const gchar *text, gushort *port, GError **error)
   guint64 value = g_ascii_strtoull (text, &end, 10);
   if (*end != '\0' || end == text || !g_ascii_isdigit (text[0]))
     {
-      g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_PORT,
-                   "Could not parse port '%s' in URI", text);
+      g_set_error (
+          error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_PORT, "Could not parse port '%s' in URI", text);
       return false;
     }
   if (value >= 65536)
     {
-      g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_PORT,
-                   "Port '%s' in URI is out of range", text);
+      g_set_error (
+          error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_PORT, "Port '%s' in URI is out of range", text);
       return false;
     }
   *port = static_cast<gushort> (value);
@@ -211,8 +210,8 @@ ascii_case_equal (gconstpointer a, gconstpointer b)
 } // namespace
 
 void
-xedalun_uri_split (const gchar *uri_string, gboolean strict, gchar **scheme, gchar **userinfo,
-                   gchar **host, gchar **port, gchar **path, gchar **query, gchar **fragment)
+xedalun_uri_split (const gchar *uri_string, gboolean strict, gchar **scheme, gchar **userinfo, gchar **host,
+    gchar **port, gchar **path, gchar **query, gchar **fragment)
 {
   g_return_if_fail (uri_string != NULL);
   const gchar *p = uri_string;
@@ -294,8 +293,8 @@ xedalun_uri_split (const gchar *uri_string, gboolean strict, gchar **scheme, gch
 }
 
 gboolean
-xedalun_uri_parse_userinfo (const gchar *userinfo, XedalunUriParseFlags flags, gchar **user,
-                            gchar **password, gchar **auth_params, GError **error)
+xedalun_uri_parse_userinfo (const gchar *userinfo, XedalunUriParseFlags flags, gchar **user, gchar **password,
+    gchar **auth_params, GError **error)
 {
   g_return_val_if_fail (userinfo != NULL, FALSE);
   bool strict = has (flags, XEDALUN_URI_PARSE_STRICT);
@@ -338,8 +337,7 @@ fail:
 }
 
 gboolean
-xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gchar **out,
-                             GError **error)
+xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gchar **out, GError **error)
 {
   g_return_val_if_fail (host != NULL, FALSE);
   g_return_val_if_fail (out != NULL, FALSE);
@@ -359,8 +357,8 @@ xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gcha
             }
           g_free (inside);
         }
-      g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST,
-                   "Invalid IP literal '%s' in URI", host);
+      g_set_error (
+          error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST, "Invalid IP literal '%s' in URI", host);
       return FALSE;
     }
   if (g_hostname_is_ip_address (host))
@@ -370,8 +368,7 @@ xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gcha
     }
   bool non_dns = has (flags, XEDALUN_URI_NON_DNS);
   gchar *decoded = decode (host, -1, non_dns ? flags : XEDALUN_URI_PARSE_STRICT,
-                           non_dns ? has (flags, XEDALUN_URI_PARSE_STRICT) : true,
-                           XEDALUN_URI_ERROR_BAD_HOST, error);
+      non_dns ? has (flags, XEDALUN_URI_PARSE_STRICT) : true, XEDALUN_URI_ERROR_BAD_HOST, error);
   if (!decoded)
     return FALSE;
   if (non_dns)
@@ -382,14 +379,14 @@ xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gcha
   if (g_hostname_is_ip_address (decoded))
     {
       g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST,
-                   "Invalid encoded IP literal '%s' in URI", host);
+          "Invalid encoded IP literal '%s' in URI", host);
       g_free (decoded);
       return FALSE;
     }
   if (strchr (decoded, '%') || !g_utf8_validate (decoded, -1, NULL))
     {
       g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST,
-                   "Invalid non-ASCII hostname '%s' in URI", host);
+          "Invalid non-ASCII hostname '%s' in URI", host);
       g_free (decoded);
       return FALSE;
     }
@@ -398,7 +395,7 @@ xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gcha
       if (has (flags, XEDALUN_URI_PARSE_NO_IRI))
         {
           g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST,
-                       "Non-ASCII hostname '%s' forbidden in this URI", host);
+              "Non-ASCII hostname '%s' forbidden in this URI", host);
           g_free (decoded);
           return FALSE;
         }
@@ -407,7 +404,7 @@ xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags, gcha
       if (!ascii)
         {
           g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST,
-                       "Invalid non-ASCII hostname '%s' in URI", host);
+              "Invalid non-ASCII hostname '%s' in URI", host);
           return FALSE;
         }
       decoded = ascii;
@@ -423,14 +420,14 @@ xedalun_uri_new (const gchar *uri_string, XedalunUriParseFlags flags, GError **e
 }
 
 XedalunUri *
-xedalun_uri_new_relative (XedalunUri *base, const gchar *uri_string, XedalunUriParseFlags flags,
-                          GError **error)
+xedalun_uri_new_relative (
+    XedalunUri *base, const gchar *uri_string, XedalunUriParseFlags flags, GError **error)
 {
   g_return_val_if_fail (uri_string != NULL, NULL);
   if (base && !base->scheme)
     {
-      g_set_error_literal (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_NOT_ABSOLUTE,
-                           "Base URI is not absolute");
+      g_set_error_literal (
+          error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_NOT_ABSOLUTE, "Base URI is not absolute");
       return NULL;
     }
   bool strict = has (flags, XEDALUN_URI_PARSE_STRICT);
@@ -438,8 +435,7 @@ xedalun_uri_new_relative (XedalunUri *base, const gchar *uri_string, XedalunUriP
   if (!strict && strpbrk (uri_string, " \t\n\r"))
     uri_string = cleaned = clean_whitespace (uri_string);
   gchar *scheme, *userinfo, *host, *port, *path, *query, *fragment;
-  xedalun_uri_split (uri_string, strict, &scheme, &userinfo, &host, &port, &path, &query,
-                     &fragment);
+  xedalun_uri_split (uri_string, strict, &scheme, &userinfo, &host, &port, &path, &query, &fragment);
   g_free (cleaned);
   XedalunUri *uri = g_new0 (XedalunUri, 1);
   bool ok = true;
@@ -450,12 +446,11 @@ xedalun_uri_new_relative (XedalunUri *base, const gchar *uri_string, XedalunUriP
   else if (!base)
     {
       g_set_error_literal (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_NOT_ABSOLUTE,
-                           "URI is not absolute, and no base URI was provided");
+          "URI is not absolute, and no base URI was provided");
       ok = false;
     }
   if (ok && userinfo)
-    ok = xedalun_uri_parse_userinfo (userinfo, flags, &uri->user, &uri->password,
-                                     &uri->auth_params, error);
+    ok = xedalun_uri_parse_userinfo (userinfo, flags, &uri->user, &uri->password, &uri->auth_params, error);
   if (ok && host)
     ok = xedalun_uri_parse_host_text (host, flags, &uri->host, error);
   if (ok)
@@ -465,7 +460,8 @@ xedalun_uri_new_relative (XedalunUri *base, const gchar *uri_string, XedalunUriP
   if (ok && query)
     ok = (uri->query = decode (query, -1, flags, strict, XEDALUN_URI_ERROR_BAD_QUERY, error)) != NULL;
   if (ok && fragment)
-    ok = (uri->fragment = decode (fragment, -1, flags, strict, XEDALUN_URI_ERROR_BAD_FRAGMENT, error)) != NULL;
+    ok = (uri->fragment = decode (fragment, -1, flags, strict, XEDALUN_URI_ERROR_BAD_FRAGMENT, error))
+         != NULL;
   bool had_host = host != NULL;
   g_free (scheme);
   g_free (userinfo);
@@ -526,20 +522,20 @@ xedalun_uri_new_relative (XedalunUri *base, const gchar *uri_string, XedalunUriP
 }
 
 gboolean
-xedalun_uri_parse_host (const gchar *uri_string, XedalunUriParseFlags flags, gchar **scheme,
-                        gchar **host, gushort *port, GError **error)
+xedalun_uri_parse_host (const gchar *uri_string, XedalunUriParseFlags flags, gchar **scheme, gchar **host,
+    gushort *port, GError **error)
 {
   g_return_val_if_fail (uri_string != NULL, FALSE);
   gchar *raw_scheme, *raw_host, *raw_port;
-  xedalun_uri_split (uri_string, has (flags, XEDALUN_URI_PARSE_STRICT), &raw_scheme, NULL,
-                     &raw_host, &raw_port, NULL, NULL, NULL);
+  xedalun_uri_split (uri_string, has (flags, XEDALUN_URI_PARSE_STRICT), &raw_scheme, NULL, &raw_host,
+      &raw_port, NULL, NULL, NULL);
   gushort number = 0;
   gchar *checked = NULL;
   bool ok = true;
   if (!raw_host)
     {
-      g_set_error (error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST,
-                   "URI '%s' has no host component", uri_string);
+      g_set_error (
+          error, XEDALUN_URI_ERROR, XEDALUN_URI_ERROR_BAD_HOST, "URI '%s' has no host component", uri_string);
       ok = false;
     }
   if (ok)
@@ -561,8 +557,7 @@ xedalun_uri_parse_host (const gchar *uri_string, XedalunUriParseFlags flags, gch
 }
 
 GHashTable *
-xedalun_uri_parse_params (const gchar *params, gssize length, gchar separator,
-                          gboolean case_insensitive)
+xedalun_uri_parse_params (const gchar *params, gssize length, gchar separator, gboolean case_insensitive)
 {
   g_return_val_if_fail (params != NULL, NULL);
   if (length < 0)
@@ -573,7 +568,8 @@ xedalun_uri_parse_params (const gchar *params, gssize length, gchar separator,
   const gchar *p = params, *end = params + length;
   while (true)
     {
-      const gchar *piece_end = static_cast<const gchar *> (memchr (p, separator, static_cast<size_t> (end - p)));
+      const gchar *piece_end
+          = static_cast<const gchar *> (memchr (p, separator, static_cast<size_t> (end - p)));
       if (!piece_end)
         piece_end = end;
       const gchar *eq = static_cast<const gchar *> (memchr (p, '=', static_cast<size_t> (piece_end - p)));
@@ -582,10 +578,10 @@ xedalun_uri_parse_params (const gchar *params, gssize length, gchar separator,
           g_hash_table_unref (table);
           return NULL;
         }
-      gchar *key = decode (p, eq - p, static_cast<XedalunUriParseFlags> (0), false,
-                           XEDALUN_URI_ERROR_BAD_QUERY, NULL);
+      gchar *key = decode (
+          p, eq - p, static_cast<XedalunUriParseFlags> (0), false, XEDALUN_URI_ERROR_BAD_QUERY, NULL);
       gchar *value = decode (eq + 1, piece_end - eq - 1, static_cast<XedalunUriParseFlags> (0), false,
-                             XEDALUN_URI_ERROR_BAD_QUERY, NULL);
+          XEDALUN_URI_ERROR_BAD_QUERY, NULL);
       g_hash_table_insert (table, key, value);
       if (piece_end == end)
         break;
@@ -649,18 +645,18 @@ xedalun_uri_free (XedalunUri *uri)
   g_free (uri);
 }
 
-#define URI_TEXT_FIELD(name)                                                   \
-  const gchar *xedalun_uri_get_##name (XedalunUri *uri)                        \
-  {                                                                            \
-    g_return_val_if_fail (uri != NULL, NULL);                                  \
-    return uri->name;                                                          \
-  }                                                                            \
-  void xedalun_uri_set_##name (XedalunUri *uri, const gchar *name)             \
-  {                                                                            \
-    g_return_if_fail (uri != NULL);                                            \
-    gchar *copy = g_strdup (name);                                             \
-    g_free (uri->name);                                                        \
-    uri->name = copy;                                                          \
+#define URI_TEXT_FIELD(name)                                       \
+  const gchar *xedalun_uri_get_##name (XedalunUri *uri)            \
+  {                                                                \
+    g_return_val_if_fail (uri != NULL, NULL);                      \
+    return uri->name;                                              \
+  }                                                                \
+  void xedalun_uri_set_##name (XedalunUri *uri, const gchar *name) \
+  {                                                                \
+    g_return_if_fail (uri != NULL);                                \
+    gchar *copy = g_strdup (name);                                 \
+    g_free (uri->name);                                            \
+    uri->name = copy;                                              \
   }
 
 URI_TEXT_FIELD (scheme)

@@ -10,26 +10,29 @@
 
 namespace {
 
-class StreamTest : public ::testing::Test
-{
+class StreamTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     dir_ = g_dir_make_tmp ("xedalun-stream-XXXXXX", nullptr);
     path_ = std::string (dir_) + "/dump.bson";
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     g_unlink (path_.c_str ());
     g_rmdir (dir_);
     g_free (dir_);
   }
-  void write (const std::vector<guint8> &bytes)
+  void
+  write (const std::vector<guint8> &bytes)
   {
     ASSERT_TRUE (g_file_set_contents (path_.c_str (), reinterpret_cast<const gchar *> (bytes.data ()),
-                                      static_cast<gssize> (bytes.size ()), nullptr));
+        static_cast<gssize> (bytes.size ()), nullptr));
   }
-  MongoBsonStream *open ()
+  MongoBsonStream *
+  open ()
   {
     MongoBsonStream *s = mongo_bson_stream_new ();
     GFile *file = g_file_new_for_path (path_.c_str ());
@@ -82,12 +85,11 @@ TEST_F (StreamTest, ReadsDocumentsInOrderThenEnds)
 
 TEST_F (StreamTest, LengthLimits)
 {
-  struct Case
-  {
+  struct Case {
     gint32 length;
     bool read;
   };
-  for (const Case c : { Case { 5, false }, Case { 16777217, false }, Case { 16777216, true } })
+  for (const Case c : { Case{ 5, false }, Case{ 16777217, false }, Case{ 16777216, true } })
     {
       std::vector<guint8> bytes (static_cast<size_t> (c.length >= 6 ? c.length : 5), 0);
       memcpy (bytes.data (), &c.length, 4);

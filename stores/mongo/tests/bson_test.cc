@@ -62,8 +62,8 @@ run_peer (const char *mode, const std::string &input)
 {
   GError *error = nullptr;
   GSubprocess *proc = g_subprocess_new (
-      static_cast<GSubprocessFlags> (G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE),
-      &error, PYTHON3, BSON_PEER, mode, nullptr);
+      static_cast<GSubprocessFlags> (G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE), &error,
+      PYTHON3, BSON_PEER, mode, nullptr);
   EXPECT_NE (proc, nullptr) << (error ? error->message : "");
   if (!proc)
     return "";
@@ -114,74 +114,91 @@ cases ()
 {
   static const std::map<std::string, std::function<void (MongoBson *)>> table = {
     { "empty", [] (MongoBson *) {} },
-    { "double", [] (MongoBson *b) {
-        mongo_bson_append_double (b, "d", 1.5);
-        mongo_bson_append_double (b, "neg", -0.25);
-        mongo_bson_append_double (b, "big", 1e20);
-      } },
-    { "string", [] (MongoBson *b) {
-        mongo_bson_append_string (b, "s", "hello");
-        mongo_bson_append_string (b, "empty", nullptr);
-        mongo_bson_append_string (b, "utf8", "gr\xc3\xbc\xc3\x9f" "e \xe2\x98\xba");
-      } },
-    { "document", [] (MongoBson *b) {
-        append_child (b, "doc", sub ([] (MongoBson *d) {
-          mongo_bson_append_int (d, "a", 1);
-          append_child (d, "b", sub ([] (MongoBson *e) { mongo_bson_append_string (e, "c", "x"); }), false);
-        }), false);
-      } },
-    { "array", [] (MongoBson *b) {
-        append_child (b, "arr", sub ([] (MongoBson *a) {
-          mongo_bson_append_int (a, "0", 1);
-          mongo_bson_append_string (a, "1", "two");
-          append_child (a, "2", sub ([] (MongoBson *c) { mongo_bson_append_double (c, "0", 3.0); }), true);
-        }), true);
-      } },
-    { "object_id", [] (MongoBson *b) {
-        guint8 data[12];
-        for (int i = 0; i < 12; i++)
-          data[i] = static_cast<guint8> (i);
-        MongoObjectId *id = mongo_object_id_new_from_data (data);
-        mongo_bson_append_object_id (b, "_id", id);
-        mongo_object_id_free (id);
-      } },
-    { "boolean", [] (MongoBson *b) {
-        mongo_bson_append_boolean (b, "t", 7);
-        mongo_bson_append_boolean (b, "f", FALSE);
-      } },
-    { "date_time", [] (MongoBson *b) {
-        append_dt (b, "when", utc (2026, 12, 18, 2, 30, 15.123));
-        append_dt (b, "before", utc (1969, 12, 31, 23, 59, 58.5));
-      } },
+    { "double",
+        [] (MongoBson *b) {
+          mongo_bson_append_double (b, "d", 1.5);
+          mongo_bson_append_double (b, "neg", -0.25);
+          mongo_bson_append_double (b, "big", 1e20);
+        } },
+    { "string",
+        [] (MongoBson *b) {
+          mongo_bson_append_string (b, "s", "hello");
+          mongo_bson_append_string (b, "empty", nullptr);
+          mongo_bson_append_string (b, "utf8",
+              "gr\xc3\xbc\xc3\x9f"
+              "e \xe2\x98\xba");
+        } },
+    { "document",
+        [] (MongoBson *b) {
+          append_child (b, "doc", sub ([] (MongoBson *d) {
+            mongo_bson_append_int (d, "a", 1);
+            append_child (d, "b", sub ([] (MongoBson *e) { mongo_bson_append_string (e, "c", "x"); }), false);
+          }),
+              false);
+        } },
+    { "array",
+        [] (MongoBson *b) {
+          append_child (b, "arr", sub ([] (MongoBson *a) {
+            mongo_bson_append_int (a, "0", 1);
+            mongo_bson_append_string (a, "1", "two");
+            append_child (a, "2", sub ([] (MongoBson *c) { mongo_bson_append_double (c, "0", 3.0); }), true);
+          }),
+              true);
+        } },
+    { "object_id",
+        [] (MongoBson *b) {
+          guint8 data[12];
+          for (int i = 0; i < 12; i++)
+            data[i] = static_cast<guint8> (i);
+          MongoObjectId *id = mongo_object_id_new_from_data (data);
+          mongo_bson_append_object_id (b, "_id", id);
+          mongo_object_id_free (id);
+        } },
+    { "boolean",
+        [] (MongoBson *b) {
+          mongo_bson_append_boolean (b, "t", 7);
+          mongo_bson_append_boolean (b, "f", FALSE);
+        } },
+    { "date_time",
+        [] (MongoBson *b) {
+          append_dt (b, "when", utc (2026, 12, 18, 2, 30, 15.123));
+          append_dt (b, "before", utc (1969, 12, 31, 23, 59, 58.5));
+        } },
     { "null", [] (MongoBson *b) { mongo_bson_append_null (b, "n"); } },
-    { "regex", [] (MongoBson *b) {
-        mongo_bson_append_regex (b, "r", "^ab+c$", "im");
-        mongo_bson_append_regex (b, "plain", "x", nullptr);
-      } },
-    { "int32", [] (MongoBson *b) {
-        mongo_bson_append_int (b, "i", 1);
-        mongo_bson_append_int (b, "min", G_MININT32);
-        mongo_bson_append_int (b, "max", G_MAXINT32);
-      } },
-    { "int64", [] (MongoBson *b) {
-        mongo_bson_append_int64 (b, "l", 5);
-        mongo_bson_append_int64 (b, "min", G_MININT64);
-        mongo_bson_append_int64 (b, "max", G_MAXINT64);
-      } },
-    { "mixed", [] (MongoBson *b) {
-        mongo_bson_append_string (b, "name", "k\xc3\xa9y");
-        mongo_bson_append_int (b, "n", 42);
-        append_child (b, "tags", sub ([] (MongoBson *a) {
-          mongo_bson_append_string (a, "0", "a");
-          mongo_bson_append_string (a, "1", "b");
-        }), true);
-        append_child (b, "sub", sub ([] (MongoBson *d) {
-          mongo_bson_append_double (d, "x", 1.0);
-          mongo_bson_append_boolean (d, "ok", TRUE);
-          mongo_bson_append_null (d, "nil");
-        }), false);
-        mongo_bson_append_int64 (b, "big", G_GINT64_CONSTANT (1) << 40);
-      } },
+    { "regex",
+        [] (MongoBson *b) {
+          mongo_bson_append_regex (b, "r", "^ab+c$", "im");
+          mongo_bson_append_regex (b, "plain", "x", nullptr);
+        } },
+    { "int32",
+        [] (MongoBson *b) {
+          mongo_bson_append_int (b, "i", 1);
+          mongo_bson_append_int (b, "min", G_MININT32);
+          mongo_bson_append_int (b, "max", G_MAXINT32);
+        } },
+    { "int64",
+        [] (MongoBson *b) {
+          mongo_bson_append_int64 (b, "l", 5);
+          mongo_bson_append_int64 (b, "min", G_MININT64);
+          mongo_bson_append_int64 (b, "max", G_MAXINT64);
+        } },
+    { "mixed",
+        [] (MongoBson *b) {
+          mongo_bson_append_string (b, "name", "k\xc3\xa9y");
+          mongo_bson_append_int (b, "n", 42);
+          append_child (b, "tags", sub ([] (MongoBson *a) {
+            mongo_bson_append_string (a, "0", "a");
+            mongo_bson_append_string (a, "1", "b");
+          }),
+              true);
+          append_child (b, "sub", sub ([] (MongoBson *d) {
+            mongo_bson_append_double (d, "x", 1.0);
+            mongo_bson_append_boolean (d, "ok", TRUE);
+            mongo_bson_append_null (d, "nil");
+          }),
+              false);
+          mongo_bson_append_int64 (b, "big", G_GINT64_CONSTANT (1) << 40);
+        } },
   };
   return table;
 }
@@ -238,17 +255,22 @@ TEST (BsonPeer, LibraryReadsWhatThePeerWrites)
   const std::map<std::string, std::string> expected = {
     { "empty", "{  }" },
     { "double", "{ \"d\": 1.500000, \"neg\": -0.250000, \"big\": 100000000000000000000.000000 }" },
-    { "string", "{ \"s\": \"hello\", \"empty\": \"\", \"utf8\": \"gr\\303\\274\\303\\237e \\342\\230\\272\" }" },
+    { "string",
+        "{ \"s\": \"hello\", \"empty\": \"\", \"utf8\": \"gr\\303\\274\\303\\237e \\342\\230\\272\" }" },
     { "document", "{ \"doc\": { \"a\": NumberLong(1), \"b\": { \"c\": \"x\" } } }" },
     { "array", "{ \"arr\": [ NumberLong(1), \"two\", [ 3.000000 ] ] }" },
     { "object_id", "{ \"_id\": ObjectId(\"000102030405060708090a0b\") }" },
     { "boolean", "{ \"t\": true, \"f\": false }" },
-    { "date_time", "{ \"when\": ISODate(\"2026-12-18T02:30:15.123000Z\"), \"before\": ISODate(\"1969-12-31T23:59:58.500000Z\") }" },
+    { "date_time", "{ \"when\": ISODate(\"2026-12-18T02:30:15.123000Z\"), \"before\": "
+                   "ISODate(\"1969-12-31T23:59:58.500000Z\") }" },
     { "null", "{ \"n\": null }" },
     { "regex", "{ \"r\": /^ab+c$/im, \"plain\": /x/ }" },
-    { "int32", "{ \"i\": NumberLong(1), \"min\": NumberLong(-2147483648), \"max\": NumberLong(2147483647) }" },
-    { "int64", "{ \"l\": NumberLong(5), \"min\": NumberLong(-9223372036854775808), \"max\": NumberLong(9223372036854775807) }" },
-    { "mixed", "{ \"name\": \"k\\303\\251y\", \"n\": NumberLong(42), \"tags\": [ \"a\", \"b\" ], \"sub\": { \"x\": 1.000000, \"ok\": true, \"nil\": null }, \"big\": NumberLong(1099511627776) }" },
+    { "int32",
+        "{ \"i\": NumberLong(1), \"min\": NumberLong(-2147483648), \"max\": NumberLong(2147483647) }" },
+    { "int64", "{ \"l\": NumberLong(5), \"min\": NumberLong(-9223372036854775808), \"max\": "
+               "NumberLong(9223372036854775807) }" },
+    { "mixed", "{ \"name\": \"k\\303\\251y\", \"n\": NumberLong(42), \"tags\": [ \"a\", \"b\" ], \"sub\": { "
+               "\"x\": 1.000000, \"ok\": true, \"nil\": null }, \"big\": NumberLong(1099511627776) }" },
   };
   for (const auto &[name, data] : peer)
     {
@@ -330,8 +352,7 @@ TEST (Bson, JoinAppendsElementsAndKeepsDuplicates)
 // document starts with its buffer full, so that growing it moves the bytes.
 TEST (Bson, AppendsTakeArgumentsFromTheDocumentItself)
 {
-  struct Case
-  {
+  struct Case {
     const char *name;
     std::function<void (MongoBson *)> append;
     const char *text;
@@ -342,40 +363,39 @@ TEST (Bson, AppendsTakeArgumentsFromTheDocumentItself)
   };
   const std::vector<Case> table = {
     { "join with itself", [] (MongoBson *b) { mongo_bson_join (b, b); },
-      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
-      "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
+        "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+        "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
     { "key read from the document",
-      [&] (MongoBson *b) {
-        MongoBsonIter it;
-        first (b, &it);
-        mongo_bson_append_int (b, mongo_bson_iter_get_key (&it), 7);
-      },
-      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
-      "\"key-of-some-length\": NumberLong(7) }" },
+        [&] (MongoBson *b) {
+          MongoBsonIter it;
+          first (b, &it);
+          mongo_bson_append_int (b, mongo_bson_iter_get_key (&it), 7);
+        },
+        "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+        "\"key-of-some-length\": NumberLong(7) }" },
     { "string read from the document",
-      [&] (MongoBson *b) {
-        MongoBsonIter it;
-        first (b, &it);
-        mongo_bson_append_string (b, mongo_bson_iter_get_key (&it),
-                                  mongo_bson_iter_get_value_string (&it, NULL));
-      },
-      "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
-      "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
+        [&] (MongoBson *b) {
+          MongoBsonIter it;
+          first (b, &it);
+          mongo_bson_append_string (
+              b, mongo_bson_iter_get_key (&it), mongo_bson_iter_get_value_string (&it, NULL));
+        },
+        "{ \"key-of-some-length\": \"a-string-value-of-some-length\", "
+        "\"key-of-some-length\": \"a-string-value-of-some-length\" }" },
     { "pattern and options read from the document",
-      [&] (MongoBson *b) {
-        MongoBsonIter it;
-        first (b, &it);
-        const gchar *text = mongo_bson_iter_get_value_string (&it, NULL);
-        mongo_bson_append_regex (b, mongo_bson_iter_get_key (&it), text, text + 2);
-        MongoBsonIter r;
-        ASSERT_TRUE (mongo_bson_iter_init_find (&r, b, "key-of-some-length")
-                     && mongo_bson_iter_next (&r));
-        const gchar *regex = NULL, *options = NULL;
-        mongo_bson_iter_get_value_regex (&r, &regex, &options);
-        EXPECT_STREQ (regex, "a-string-value-of-some-length");
-        EXPECT_STREQ (options, "string-value-of-some-length");
-      },
-      nullptr },
+        [&] (MongoBson *b) {
+          MongoBsonIter it;
+          first (b, &it);
+          const gchar *text = mongo_bson_iter_get_value_string (&it, NULL);
+          mongo_bson_append_regex (b, mongo_bson_iter_get_key (&it), text, text + 2);
+          MongoBsonIter r;
+          ASSERT_TRUE (mongo_bson_iter_init_find (&r, b, "key-of-some-length") && mongo_bson_iter_next (&r));
+          const gchar *regex = NULL, *options = NULL;
+          mongo_bson_iter_get_value_regex (&r, &regex, &options);
+          EXPECT_STREQ (regex, "a-string-value-of-some-length");
+          EXPECT_STREQ (options, "string-value-of-some-length");
+        },
+        nullptr },
   };
   for (const auto &c : table)
     {
@@ -466,8 +486,7 @@ TEST (Bson, DateTimesKeepMillisecondsBothSidesOfTheEpoch)
 // The GTimeVal forms: milliseconds, truncated toward zero both ways.
 TEST (Bson, TimevalsAreMillisecondDates)
 {
-  struct Case
-  {
+  struct Case {
     GTimeVal in;
     gint64 msec;
     GTimeVal out;
@@ -574,22 +593,28 @@ TEST (Bson, TextFormEscapesKeysAndStrings)
 
 // Bytes placed right before an inaccessible page, so that any read past the
 // end faults.
-class Guarded
-{
+class Guarded {
 public:
   explicit Guarded (const std::vector<guint8> &bytes)
   {
     page_ = sysconf (_SC_PAGESIZE);
-    base_ = static_cast<guint8 *> (mmap (nullptr, 2 * page_, PROT_READ | PROT_WRITE,
-                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    base_ = static_cast<guint8 *> (
+        mmap (nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     mprotect (base_ + page_, page_, PROT_NONE);
     guint8 *start = base_ + page_ - bytes.size ();
     memcpy (start, bytes.data (), bytes.size ());
     array_.data = start;
     array_.len = static_cast<guint> (bytes.size ());
   }
-  ~Guarded () { munmap (base_, 2 * page_); }
-  MongoBson *bson () { return &array_; }
+  ~Guarded ()
+  {
+    munmap (base_, 2 * page_);
+  }
+  MongoBson *
+  bson ()
+  {
+    return &array_;
+  }
 
 private:
   long page_;
@@ -609,8 +634,7 @@ doc_with (std::vector<guint8> elements)
 
 TEST (Bson, MalformedDocumentsEndTheIterationInBounds)
 {
-  struct Case
-  {
+  struct Case {
     const char *name;
     std::vector<guint8> bytes;
     int readable; // elements read before the iteration ends

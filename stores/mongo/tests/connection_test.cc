@@ -84,8 +84,7 @@ TEST (Connection, ConnectionStrings)
   EXPECT_TRUE (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))).empty ());
   g_object_unref (c);
 
-  struct Case
-  {
+  struct Case {
     const char *uri;
     Strings seeds;
     const char *replica_set;
@@ -129,8 +128,7 @@ append_with_bad_byte (MongoBson *doc, const char *key, const std::string &text)
   *x = 0xff;
 }
 
-struct Server
-{
+struct Server {
   MongoServer *server = nullptr;
   guint16 port = 0;
   bool is_master = true;
@@ -148,7 +146,7 @@ struct Server
     GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
     GSocketAddress *effective = nullptr;
     listening = g_socket_listener_add_address (G_SOCKET_LISTENER (server), address, G_SOCKET_TYPE_STREAM,
-                                               G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr);
+        G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr);
     if (effective)
       port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
     g_clear_object (&effective);
@@ -163,9 +161,14 @@ struct Server
     g_socket_listener_close (G_SOCKET_LISTENER (server));
     g_object_unref (server);
   }
-  std::string address () const { return "127.0.0.1:" + std::to_string (port); }
+  std::string
+  address () const
+  {
+    return "127.0.0.1:" + std::to_string (port);
+  }
 
-  static gboolean on_query (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d)
+  static gboolean
+  on_query (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d)
   {
     auto *self = static_cast<Server *> (d);
     auto *q = MONGO_MESSAGE_QUERY (m);
@@ -201,9 +204,7 @@ struct Server
   }
 };
 
-
-struct Outcome
-{
+struct Outcome {
   bool done = false;
   MongoMessageReply *reply = nullptr;
   GError *error = nullptr;
@@ -218,13 +219,14 @@ struct Outcome
 void
 query_into (MongoConnection *c, MongoBson *q, Outcome *o)
 {
-  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
-                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                  auto *o = static_cast<Outcome *> (d);
-                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
-                                  o->done = true;
-                                },
-                                o);
+  mongo_connection_query_async (
+      c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *o = static_cast<Outcome *> (d);
+        o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+        o->done = true;
+      },
+      o);
 }
 
 std::string
@@ -263,8 +265,8 @@ TEST (Connection, QueriesAreQueuedUntilAServerIsAccepted)
   ASSERT_EQ (primary.query_flags.size (), 1u);
   EXPECT_EQ (primary.query_flags[0], static_cast<guint32> (MONGO_QUERY_SLAVE_OK));
   EXPECT_TRUE (secondary.query_flags.empty ());
-  EXPECT_EQ (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))),
-             (Strings{ primary.address () }));
+  EXPECT_EQ (
+      strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))), (Strings{ primary.address () }));
   mongo_bson_unref (q);
   drop_connection (c);
 }
@@ -298,13 +300,14 @@ TEST (Connection, CommandsReportFailures)
 
   Outcome ins;
   MongoBson *doc = mongo_bson_new ();
-  mongo_connection_insert_async (c, "db.c", MONGO_INSERT_NONE, &doc, 1, nullptr,
-                                 +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                   auto *o = static_cast<Outcome *> (d);
-                                   EXPECT_TRUE (mongo_connection_insert_finish (MONGO_CONNECTION (s), r, &o->error));
-                                   o->done = true;
-                                 },
-                                 &ins);
+  mongo_connection_insert_async (
+      c, "db.c", MONGO_INSERT_NONE, &doc, 1, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *o = static_cast<Outcome *> (d);
+        EXPECT_TRUE (mongo_connection_insert_finish (MONGO_CONNECTION (s), r, &o->error));
+        o->done = true;
+      },
+      &ins);
   ASSERT_TRUE (poll_until ([&] { return ins.done; }));
   mongo_bson_unref (doc);
   mongo_bson_unref (broken);
@@ -329,20 +332,21 @@ TEST (Connection, AnswersAreReadUpToTheirFirstBadByte)
   ASSERT_TRUE (poll_until ([&] { return o.done; }));
   ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
   EXPECT_EQ (served_by (o.reply), std::to_string (primary.port));
-  EXPECT_EQ (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))),
-             (Strings{ primary.address () }));
+  EXPECT_EQ (
+      strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))), (Strings{ primary.address () }));
 
   primary.bad_bytes = true;
   MongoBson *broken = mongo_bson_new_empty ();
   mongo_bson_append_int (broken, "broken", 1);
   Outcome bad;
-  mongo_connection_command_async (c, "db", broken, nullptr,
-                                  +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                    auto *o = static_cast<Outcome *> (d);
-                                    o->reply = mongo_connection_command_finish (MONGO_CONNECTION (s), r, &o->error);
-                                    o->done = true;
-                                  },
-                                  &bad);
+  mongo_connection_command_async (
+      c, "db", broken, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *o = static_cast<Outcome *> (d);
+        o->reply = mongo_connection_command_finish (MONGO_CONNECTION (s), r, &o->error);
+        o->done = true;
+      },
+      &bad);
   ASSERT_TRUE (poll_until ([&] { return bad.done; }));
   ASSERT_NE (bad.error, nullptr);
   EXPECT_STREQ (bad.error->message, "Command failed: no such command");

@@ -16,36 +16,37 @@ constexpr int kDocuments = 8;
 constexpr int kBatch = 2;
 constexpr guint64 kCursorId = 77;
 
-
-class DatabaseTest : public ::testing::Test
-{
+class DatabaseTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     server_ = mongo_server_new ();
     GInetAddress *loopback = g_inet_address_new_loopback (G_SOCKET_FAMILY_IPV4);
     GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
     GSocketAddress *effective = nullptr;
     ASSERT_TRUE (g_socket_listener_add_address (G_SOCKET_LISTENER (server_), address, G_SOCKET_TYPE_STREAM,
-                                                G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr));
+        G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr));
     guint16 port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
     g_object_unref (effective);
     g_object_unref (address);
     g_object_unref (loopback);
     g_signal_connect (server_, "request-query", G_CALLBACK (on_query), this);
     g_signal_connect (server_, "request-getmore", G_CALLBACK (on_getmore), this);
-    g_signal_connect (server_, "request-kill_cursors", G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) -> gboolean {
-                        static_cast<DatabaseTest *> (d)->kills_++;
-                        return TRUE;
-                      }),
-                      this);
+    g_signal_connect (server_, "request-kill_cursors",
+        G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) -> gboolean {
+          static_cast<DatabaseTest *> (d)->kills_++;
+          return TRUE;
+        }),
+        this);
     g_socket_service_start (G_SOCKET_SERVICE (server_));
     std::string uri = "mongodb://127.0.0.1:" + std::to_string (port) + "/";
     connection_ = mongo_connection_new_from_uri (uri.c_str ());
     collection_ = mongo_database_get_collection (mongo_connection_get_database (connection_, "d"), "c");
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     poll_until ([] { return false; }, 50);
     g_clear_object (&connection_);
@@ -54,7 +55,8 @@ protected:
     g_object_unref (server_);
   }
 
-  static void reply_batch (MongoMessage *request, int first, guint64 cursor_id)
+  static void
+  reply_batch (MongoMessage *request, int first, guint64 cursor_id)
   {
     GList *docs = nullptr;
     for (int i = first; i < first + kBatch && i < kDocuments; i++)
@@ -71,7 +73,8 @@ protected:
     mongo_message_set_reply (request, MONGO_MESSAGE (reply));
   }
 
-  static gboolean on_query (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d)
+  static gboolean
+  on_query (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d)
   {
     auto *self = static_cast<DatabaseTest *> (d);
     auto *q = MONGO_MESSAGE_QUERY (m);
@@ -135,7 +138,8 @@ protected:
     return TRUE;
   }
 
-  static gboolean on_getmore (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d)
+  static gboolean
+  on_getmore (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d)
   {
     auto *self = static_cast<DatabaseTest *> (d);
     self->getmores++;
@@ -152,8 +156,7 @@ protected:
     return TRUE;
   }
 
-  struct Walk
-  {
+  struct Walk {
     bool done = false;
     gboolean ok = FALSE;
     std::vector<int> seen;
@@ -161,7 +164,8 @@ protected:
     GError *error = nullptr;
   };
 
-  void walk (MongoCursor *cursor, Walk *w)
+  void
+  walk (MongoCursor *cursor, Walk *w)
   {
     mongo_cursor_foreach_async (
         cursor,
@@ -238,8 +242,7 @@ TEST_F (DatabaseTest, WalksStopEarly)
 
 TEST_F (DatabaseTest, FindOneAndCount)
 {
-  struct Got
-  {
+  struct Got {
     bool done = false;
     MongoBson *doc = nullptr;
     GError *error = nullptr;
@@ -247,13 +250,14 @@ TEST_F (DatabaseTest, FindOneAndCount)
     guint64 count = 0;
   };
   auto find_one = [&] (Got *g) {
-    mongo_collection_find_one_async (collection_, nullptr, nullptr, MONGO_QUERY_NONE, nullptr,
-                                     +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                       auto *g = static_cast<Got *> (d);
-                                       g->doc = mongo_collection_find_one_finish (MONGO_COLLECTION (s), r, &g->error);
-                                       g->done = true;
-                                     },
-                                     g);
+    mongo_collection_find_one_async (
+        collection_, nullptr, nullptr, MONGO_QUERY_NONE, nullptr,
+        +[] (GObject *s, GAsyncResult *r, gpointer d) {
+          auto *g = static_cast<Got *> (d);
+          g->doc = mongo_collection_find_one_finish (MONGO_COLLECTION (s), r, &g->error);
+          g->done = true;
+        },
+        g);
     ASSERT_TRUE (poll_until ([&] { return g->done; }));
   };
   Got first;
@@ -269,13 +273,14 @@ TEST_F (DatabaseTest, FindOneAndCount)
   g_error_free (missing.error);
 
   auto count = [&] (Got *g) {
-    mongo_collection_count_async (collection_, nullptr, nullptr,
-                                  +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                    auto *g = static_cast<Got *> (d);
-                                    g->counted = mongo_collection_count_finish (MONGO_COLLECTION (s), r, &g->count, &g->error);
-                                    g->done = true;
-                                  },
-                                  g);
+    mongo_collection_count_async (
+        collection_, nullptr, nullptr,
+        +[] (GObject *s, GAsyncResult *r, gpointer d) {
+          auto *g = static_cast<Got *> (d);
+          g->counted = mongo_collection_count_finish (MONGO_COLLECTION (s), r, &g->count, &g->error);
+          g->done = true;
+        },
+        g);
     ASSERT_TRUE (poll_until ([&] { return g->done; }));
   };
   Got c1;
@@ -290,8 +295,8 @@ TEST_F (DatabaseTest, FindOneAndCount)
 
   // Doubles no count can be: no count, no error.
   count_as_int = false;
-  for (double n : { -1.0, 1e30, std::numeric_limits<double>::infinity (),
-                    std::numeric_limits<double>::quiet_NaN () })
+  for (double n :
+      { -1.0, 1e30, std::numeric_limits<double>::infinity (), std::numeric_limits<double>::quiet_NaN () })
     {
       count_value = n;
       Got c;
@@ -310,35 +315,37 @@ TEST_F (DatabaseTest, FindOneAndCount)
 
 TEST_F (DatabaseTest, DropsNeedTheirOwners)
 {
-  struct Got
-  {
+  struct Got {
     bool done = false;
     gboolean ok = FALSE;
     GError *error = nullptr;
   } dropped, orphan;
-  mongo_collection_drop_async (collection_, nullptr,
-                               +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                 auto *g = static_cast<Got *> (d);
-                                 g->ok = mongo_collection_drop_finish (MONGO_COLLECTION (s), r, &g->error);
-                                 g->done = true;
-                               },
-                               &dropped);
+  mongo_collection_drop_async (
+      collection_, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *g = static_cast<Got *> (d);
+        g->ok = mongo_collection_drop_finish (MONGO_COLLECTION (s), r, &g->error);
+        g->done = true;
+      },
+      &dropped);
   ASSERT_TRUE (poll_until ([&] { return dropped.done; }));
   EXPECT_TRUE (dropped.ok);
   ASSERT_EQ (commands.size (), 1u);
   EXPECT_EQ (commands[0], "drop");
 
-  MongoDatabase *db = MONGO_DATABASE (g_object_new (MONGO_TYPE_DATABASE, "connection", connection_, "name", "x", nullptr));
-  MongoCollection *lonely = MONGO_COLLECTION (g_object_new (MONGO_TYPE_COLLECTION, "connection", connection_,
-                                                            "database", db, "name", "y", nullptr));
+  MongoDatabase *db
+      = MONGO_DATABASE (g_object_new (MONGO_TYPE_DATABASE, "connection", connection_, "name", "x", nullptr));
+  MongoCollection *lonely = MONGO_COLLECTION (
+      g_object_new (MONGO_TYPE_COLLECTION, "connection", connection_, "database", db, "name", "y", nullptr));
   g_object_unref (db);
-  mongo_collection_drop_async (lonely, nullptr,
-                               +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                 auto *g = static_cast<Got *> (d);
-                                 g->ok = mongo_collection_drop_finish (MONGO_COLLECTION (s), r, &g->error);
-                                 g->done = true;
-                               },
-                               &orphan);
+  mongo_collection_drop_async (
+      lonely, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *g = static_cast<Got *> (d);
+        g->ok = mongo_collection_drop_finish (MONGO_COLLECTION (s), r, &g->error);
+        g->done = true;
+      },
+      &orphan);
   ASSERT_TRUE (poll_until ([&] { return orphan.done; }));
   EXPECT_FALSE (orphan.ok);
   ASSERT_NE (orphan.error, nullptr);
@@ -357,8 +364,7 @@ TEST_F (DatabaseTest, RefusalsOfTheServerAreErrors)
     std::string text = error ? error->message : "(no error)";
     if (error)
       {
-        EXPECT_TRUE (g_error_matches (error, MONGO_CONNECTION_ERROR,
-                                      MONGO_CONNECTION_ERROR_COMMAND_FAILED))
+        EXPECT_TRUE (g_error_matches (error, MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED))
             << text;
       }
     g_clear_error (&error);
@@ -384,35 +390,37 @@ TEST_F (DatabaseTest, RefusalsOfTheServerAreErrors)
   EXPECT_EQ (message_of (refused.error), "Query failed: unknown operator: $bad");
   g_object_unref (cursor);
 
-  struct Got
-  {
+  struct Got {
     bool done = false;
     gboolean ok = FALSE;
     MongoBson *doc = nullptr;
     guint64 count = 0;
     GError *error = nullptr;
   } found, counted, dropped;
-  mongo_collection_find_one_async (collection_, nullptr, nullptr, MONGO_QUERY_NONE, nullptr,
-                                   +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                     auto *g = static_cast<Got *> (d);
-                                     g->doc = mongo_collection_find_one_finish (MONGO_COLLECTION (s), r, &g->error);
-                                     g->done = true;
-                                   },
-                                   &found);
-  mongo_collection_count_async (collection_, nullptr, nullptr,
-                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                  auto *g = static_cast<Got *> (d);
-                                  g->ok = mongo_collection_count_finish (MONGO_COLLECTION (s), r, &g->count, &g->error);
-                                  g->done = true;
-                                },
-                                &counted);
-  mongo_collection_drop_async (collection_, nullptr,
-                               +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                 auto *g = static_cast<Got *> (d);
-                                 g->ok = mongo_collection_drop_finish (MONGO_COLLECTION (s), r, &g->error);
-                                 g->done = true;
-                               },
-                               &dropped);
+  mongo_collection_find_one_async (
+      collection_, nullptr, nullptr, MONGO_QUERY_NONE, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *g = static_cast<Got *> (d);
+        g->doc = mongo_collection_find_one_finish (MONGO_COLLECTION (s), r, &g->error);
+        g->done = true;
+      },
+      &found);
+  mongo_collection_count_async (
+      collection_, nullptr, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *g = static_cast<Got *> (d);
+        g->ok = mongo_collection_count_finish (MONGO_COLLECTION (s), r, &g->count, &g->error);
+        g->done = true;
+      },
+      &counted);
+  mongo_collection_drop_async (
+      collection_, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *g = static_cast<Got *> (d);
+        g->ok = mongo_collection_drop_finish (MONGO_COLLECTION (s), r, &g->error);
+        g->done = true;
+      },
+      &dropped);
   ASSERT_TRUE (poll_until ([&] { return found.done && counted.done && dropped.done; }));
   EXPECT_EQ (found.doc, nullptr);
   EXPECT_EQ (message_of (found.error), "Query failed: unknown operator: $bad");
@@ -426,8 +434,7 @@ TEST_F (DatabaseTest, RefusalsOfTheServerAreErrors)
 // each write says.
 TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
 {
-  struct Case
-  {
+  struct Case {
     const char *name;
     const char *write_error;
     bool write_ok;
@@ -437,7 +444,7 @@ TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
   const Case table[] = {
     { "acknowledged", nullptr, true, false, "ok" },
     { "write error", "E11000 duplicate key error", true, false,
-      "Command failed: E11000 duplicate key error" },
+        "Command failed: E11000 duplicate key error" },
     { "failed acknowledgement", nullptr, false, false, "Command failed: not primary" },
     { "refused acknowledgement", nullptr, true, true, "Command failed: unknown operator: $bad" },
   };
@@ -448,8 +455,7 @@ TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
         write_error = c.write_error;
         write_ok = c.write_ok;
         refuse = c.refuse;
-        struct Got
-        {
+        struct Got {
           bool done = false;
           gboolean ok = FALSE;
           GError *error = nullptr;
@@ -478,8 +484,8 @@ TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
         EXPECT_EQ (got.ok, got.error == nullptr) << c.name << " " << op;
         if (got.error)
           {
-            EXPECT_TRUE (g_error_matches (got.error, MONGO_CONNECTION_ERROR,
-                                          MONGO_CONNECTION_ERROR_COMMAND_FAILED));
+            EXPECT_TRUE (
+                g_error_matches (got.error, MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED));
             g_error_free (got.error);
           }
       }
@@ -499,19 +505,19 @@ TEST_F (DatabaseTest, KilledCursorsLeaveTheConnectionFree)
   ASSERT_TRUE (poll_until ([&] { return kills_ == 1; }));
   g_object_unref (cursor);
 
-  struct Killed
-  {
+  struct Killed {
     bool done = false;
     gboolean ok = FALSE;
   } killed;
   const guint64 ids[] = { kCursorId };
-  mongo_connection_kill_cursors_async (connection_, ids, 1, nullptr,
-                                       +[] (GObject *s, GAsyncResult *r, gpointer d) {
-                                         auto *k = static_cast<Killed *> (d);
-                                         k->ok = mongo_connection_kill_cursors_finish (MONGO_CONNECTION (s), r, nullptr);
-                                         k->done = true;
-                                       },
-                                       &killed);
+  mongo_connection_kill_cursors_async (
+      connection_, ids, 1, nullptr,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *k = static_cast<Killed *> (d);
+        k->ok = mongo_connection_kill_cursors_finish (MONGO_CONNECTION (s), r, nullptr);
+        k->done = true;
+      },
+      &killed);
   ASSERT_TRUE (poll_until ([&] { return killed.done; }));
   EXPECT_TRUE (killed.ok);
   EXPECT_TRUE (poll_until ([&] { return kills_ == 2; }));

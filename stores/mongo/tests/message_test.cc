@@ -12,10 +12,10 @@ namespace {
 
 using Bytes = std::vector<guint8>;
 
-struct Builder
-{
+struct Builder {
   Bytes b;
-  Builder &i32 (gint32 v)
+  Builder &
+  i32 (gint32 v)
   {
     guint8 le[4];
     for (int i = 0; i < 4; i++)
@@ -23,23 +23,27 @@ struct Builder
     b.insert (b.end (), le, le + 4);
     return *this;
   }
-  Builder &u64 (guint64 v)
+  Builder &
+  u64 (guint64 v)
   {
     for (int i = 0; i < 8; i++)
       b.push_back (static_cast<guint8> (v >> (8 * i)));
     return *this;
   }
-  Builder &text (const char *s)
+  Builder &
+  text (const char *s)
   {
     b.insert (b.end (), s, s + strlen (s) + 1);
     return *this;
   }
-  Builder &doc (const MongoBson *d)
+  Builder &
+  doc (const MongoBson *d)
   {
     b.insert (b.end (), d->data, d->data + d->len);
     return *this;
   }
-  Builder &raw (Bytes more)
+  Builder &
+  raw (Bytes more)
   {
     b.insert (b.end (), more.begin (), more.end ());
     return *this;
@@ -89,8 +93,8 @@ TEST (Message, QueryLayout)
   mongo_message_query_set_limit (q, 1);
   MongoBson *empty = mongo_bson_new_empty ();
   mongo_message_query_set_query (q, empty);
-  Bytes expected = Builder ().i32 (38).i32 (7).i32 (0).i32 (2004).i32 (0).text ("db.c")
-                       .i32 (0).i32 (1).doc (empty).b;
+  Bytes expected
+      = Builder ().i32 (38).i32 (7).i32 (0).i32 (2004).i32 (0).text ("db.c").i32 (0).i32 (1).doc (empty).b;
   EXPECT_EQ (save (MONGO_MESSAGE (q)), expected);
 
   MongoBson *fields = int_doc ("name", 1);
@@ -136,8 +140,16 @@ TEST (Message, UpdateWithoutDocumentsCarriesTwoEmptyOnes)
   auto *u = make<MongoMessageUpdate> (MONGO_TYPE_MESSAGE_UPDATE);
   EXPECT_EQ (MONGO_MESSAGE_GET_CLASS (u)->operation, 2001);
   Bytes out = save (MONGO_MESSAGE (u));
-  Bytes expected = Builder ().i32 (35).i32 (0).i32 (0).i32 (2001).i32 (0).text ("").i32 (0)
-                       .raw ({ 5, 0, 0, 0, 0, 5, 0, 0, 0, 0 }).b;
+  Bytes expected = Builder ()
+                       .i32 (35)
+                       .i32 (0)
+                       .i32 (0)
+                       .i32 (2001)
+                       .i32 (0)
+                       .text ("")
+                       .i32 (0)
+                       .raw ({ 5, 0, 0, 0, 0, 5, 0, 0, 0, 0 })
+                       .b;
   EXPECT_EQ (out, expected);
   ASSERT_TRUE (load (MONGO_MESSAGE (u), Bytes (out.begin () + 16, out.end ())));
   Bytes longer (out.begin () + 16, out.end ());
@@ -183,8 +195,15 @@ TEST (Message, ReplyCountsDocuments)
   EXPECT_FALSE (load (MONGO_MESSAGE (r), Bytes (19, 0)));
 
   MongoBson *d = int_doc ("ok", 1);
-  Bytes two = Builder ().i32 (8).u64 (G_GUINT64_CONSTANT (0x1122334455667788)).i32 (3).i32 (2)
-                  .doc (d).doc (d).raw ({ 9, 9 }).b;
+  Bytes two = Builder ()
+                  .i32 (8)
+                  .u64 (G_GUINT64_CONSTANT (0x1122334455667788))
+                  .i32 (3)
+                  .i32 (2)
+                  .doc (d)
+                  .doc (d)
+                  .raw ({ 9, 9 })
+                  .b;
   ASSERT_TRUE (load (MONGO_MESSAGE (r), two));
   EXPECT_EQ (mongo_message_reply_get_count (r), 2u);
   EXPECT_EQ (mongo_message_reply_get_cursor_id (r), G_GUINT64_CONSTANT (0x1122334455667788));
@@ -216,8 +235,17 @@ TEST (Message, SetReplyBson)
   EXPECT_EQ (mongo_message_get_request_id (reply), -1);
   EXPECT_EQ (mongo_message_get_response_to (reply), 42);
   Bytes out = save (reply);
-  Bytes expected = Builder ().i32 (static_cast<gint32> (36 + d->len)).i32 (-1).i32 (42).i32 (1)
-                       .i32 (MONGO_REPLY_QUERY_FAILURE).u64 (0).i32 (0).i32 (1).doc (d).b;
+  Bytes expected = Builder ()
+                       .i32 (static_cast<gint32> (36 + d->len))
+                       .i32 (-1)
+                       .i32 (42)
+                       .i32 (1)
+                       .i32 (MONGO_REPLY_QUERY_FAILURE)
+                       .u64 (0)
+                       .i32 (0)
+                       .i32 (1)
+                       .doc (d)
+                       .b;
   EXPECT_EQ (out, expected);
   mongo_message_set_reply (MONGO_MESSAGE (q), nullptr);
   EXPECT_EQ (mongo_message_get_reply (MONGO_MESSAGE (q)), nullptr);

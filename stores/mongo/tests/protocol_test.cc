@@ -53,8 +53,7 @@ reply_to (gint32 response_to, gint32 value, guint32 operation = 1)
   return b;
 }
 
-struct Outcome
-{
+struct Outcome {
   bool done = false;
   MongoMessageReply *reply = nullptr;
   gboolean ok = FALSE;
@@ -82,10 +81,10 @@ on_insert (GObject *source, GAsyncResult *result, gpointer data)
   o->done = true;
 }
 
-class ProtocolTest : public ::testing::Test
-{
+class ProtocolTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     int fds[2];
     ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
@@ -97,15 +96,16 @@ protected:
     protocol_ = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", conn, nullptr));
     g_object_unref (conn);
     g_signal_connect (protocol_, "failed", G_CALLBACK (+[] (MongoProtocol *, GError *e, gpointer d) {
-                        auto *self = static_cast<ProtocolTest *> (d);
-                        self->failures_++;
-                        self->failure_ = e->message;
-                      }),
-                      this);
+      auto *self = static_cast<ProtocolTest *> (d);
+      self->failures_++;
+      self->failure_ = e->message;
+    }),
+        this);
     query_ = mongo_bson_new_empty ();
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (peer_ >= 0)
       close (peer_);
@@ -119,7 +119,8 @@ protected:
   }
 
   // Reads one whole message from the peer end.
-  Bytes read_message ()
+  Bytes
+  read_message ()
   {
     Bytes b (16);
     EXPECT_TRUE (read_all (b.data (), 16));
@@ -129,7 +130,8 @@ protected:
     return b;
   }
 
-  bool read_all (guint8 *p, size_t n)
+  bool
+  read_all (guint8 *p, size_t n)
   {
     while (n > 0)
       {
@@ -142,15 +144,17 @@ protected:
     return true;
   }
 
-  void write_bytes (const Bytes &b)
+  void
+  write_bytes (const Bytes &b)
   {
     ASSERT_EQ (write (peer_, b.data (), b.size ()), static_cast<ssize_t> (b.size ()));
   }
 
-  void query (Outcome *o)
+  void
+  query (Outcome *o)
   {
-    mongo_protocol_query_async (protocol_, "db.c", MONGO_QUERY_NONE, 0, 1, query_, nullptr,
-                                nullptr, on_query, o);
+    mongo_protocol_query_async (
+        protocol_, "db.c", MONGO_QUERY_NONE, 0, 1, query_, nullptr, nullptr, on_query, o);
   }
 
   int peer_ = -1;
@@ -264,10 +268,13 @@ TEST_F (ProtocolTest, ASlowReplyDoesNotBlockTheMainLoop)
   write_bytes (Bytes (r.begin (), r.begin () + 20));
   // Timers keep firing while the rest of the body is missing.
   int ticks = 0;
-  guint timer = g_timeout_add (5, +[] (gpointer d) -> gboolean {
-    (*static_cast<int *> (d))++;
-    return G_SOURCE_CONTINUE;
-  }, &ticks);
+  guint timer = g_timeout_add (
+      5,
+      +[] (gpointer d) -> gboolean {
+        (*static_cast<int *> (d))++;
+        return G_SOURCE_CONTINUE;
+      },
+      &ticks);
   EXPECT_FALSE (poll_until ([&] { return ticks >= 5 && a.done; }, 200));
   EXPECT_GE (ticks, 5);
   EXPECT_FALSE (a.done);
@@ -306,8 +313,8 @@ TEST (CompletionQueue, CompletesInQueuingOrderFromAnyThread)
     }
   mongo_task_return_in_idle (tasks[0], nullptr, nullptr, nullptr);
   std::thread ([&] { mongo_task_return_in_idle (tasks[1], nullptr, nullptr, nullptr); }).join ();
-  mongo_task_return_in_idle (tasks[2], nullptr, nullptr,
-                             g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "x"));
+  mongo_task_return_in_idle (
+      tasks[2], nullptr, nullptr, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "x"));
   std::thread ([&] { mongo_task_return_in_idle (tasks[3], nullptr, nullptr, nullptr); }).join ();
   for (GTask *t : tasks)
     g_object_unref (t);
@@ -333,14 +340,16 @@ TEST (ProtocolPeer, RepliesFromAnIndependentPeer)
   gchar *port = g_data_input_stream_read_line (lines, nullptr, nullptr, nullptr);
   ASSERT_NE (port, nullptr);
   GSocketClient *client = g_socket_client_new ();
-  GSocketConnection *conn = g_socket_client_connect_to_host (client, "127.0.0.1", static_cast<guint16> (atoi (port)), nullptr, &error);
+  GSocketConnection *conn = g_socket_client_connect_to_host (
+      client, "127.0.0.1", static_cast<guint16> (atoi (port)), nullptr, &error);
   g_free (port);
   ASSERT_NE (conn, nullptr) << error->message;
   MongoProtocol *protocol = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", conn, nullptr));
 
   Outcome q;
   MongoBson *query = mongo_bson_new_empty ();
-  mongo_protocol_query_async (protocol, "db.c", MONGO_QUERY_NONE, 0, 1, query, nullptr, nullptr, on_query, &q);
+  mongo_protocol_query_async (
+      protocol, "db.c", MONGO_QUERY_NONE, 0, 1, query, nullptr, nullptr, on_query, &q);
   Outcome ins;
   MongoBson *doc = mongo_bson_new ();
   mongo_protocol_insert_async (protocol, "db.c", MONGO_INSERT_NONE, &doc, 1, nullptr, on_insert, &ins);

@@ -14,8 +14,7 @@
 
 namespace {
 
-struct Outcome
-{
+struct Outcome {
   bool done = false;
   MongoMessageReply *reply = nullptr;
   gboolean ok = FALSE;
@@ -44,30 +43,31 @@ on_write (GObject *source, GAsyncResult *result, gpointer data)
   o->done = true;
 }
 
-class ServerTest : public ::testing::Test
-{
+class ServerTest : public ::testing::Test {
 protected:
-  void SetUp () override
+  void
+  SetUp () override
   {
     server_ = mongo_server_new ();
     GInetAddress *loopback = g_inet_address_new_loopback (G_SOCKET_FAMILY_IPV4);
     GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
     GSocketAddress *effective = nullptr;
-    ASSERT_TRUE (g_socket_listener_add_address (G_SOCKET_LISTENER (server_), address,
-                                                G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
-                                                nullptr, &effective, nullptr));
+    ASSERT_TRUE (g_socket_listener_add_address (G_SOCKET_LISTENER (server_), address, G_SOCKET_TYPE_STREAM,
+        G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr));
     port_ = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
     g_object_unref (effective);
     g_object_unref (address);
     g_object_unref (loopback);
     g_socket_service_start (G_SOCKET_SERVICE (server_));
-    g_signal_connect (server_, "request-finished", G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) {
-                        (*static_cast<int *> (d))++;
-                      }),
-                      &finished_);
+    g_signal_connect (server_, "request-finished",
+        G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) {
+          (*static_cast<int *> (d))++;
+        }),
+        &finished_);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (protocol_)
       {
@@ -79,7 +79,8 @@ protected:
       drop_server ();
   }
 
-  void drop_server ()
+  void
+  drop_server ()
   {
     g_socket_service_stop (G_SOCKET_SERVICE (server_));
     g_socket_listener_close (G_SOCKET_LISTENER (server_));
@@ -87,7 +88,8 @@ protected:
     g_clear_object (&server_);
   }
 
-  GSocketConnection *connect ()
+  GSocketConnection *
+  connect ()
   {
     GSocketClient *client = g_socket_client_new ();
     GSocketConnection *conn = g_socket_client_connect_to_host (client, "127.0.0.1", port_, nullptr, nullptr);
@@ -95,7 +97,8 @@ protected:
     return conn;
   }
 
-  void make_protocol ()
+  void
+  make_protocol ()
   {
     GSocketConnection *conn = connect ();
     ASSERT_NE (conn, nullptr);
@@ -103,18 +106,21 @@ protected:
     g_object_unref (conn);
   }
 
-  void query (const char *collection, Outcome *o)
+  void
+  query (const char *collection, Outcome *o)
   {
     MongoBson *q = mongo_bson_new_empty ();
     mongo_bson_append_int (q, "ismaster", 1);
-    mongo_protocol_query_async (protocol_, collection, MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr, on_query, o);
+    mongo_protocol_query_async (
+        protocol_, collection, MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr, on_query, o);
     mongo_bson_unref (q);
   }
 
   // Opens many connections that each send only a header claiming the
   // largest message, then asks a query on another one; exits 0 when it is
   // answered within an address space far below what the headers claim.
-  void serve_after_bare_headers ()
+  void
+  serve_after_bare_headers ()
   {
     test_support::AddressSpaceLimit limit (1ul << 30);
     if (!limit.ok ())
@@ -128,7 +134,7 @@ protected:
         GSocketConnection *conn = connect ();
         if (!conn
             || !g_output_stream_write_all (g_io_stream_get_output_stream (G_IO_STREAM (conn)), header,
-                                           sizeof header, nullptr, nullptr, nullptr))
+                sizeof header, nullptr, nullptr, nullptr))
           _exit (3);
         idle.push_back (conn);
         poll_until ([] { return false; }, 5);
@@ -220,19 +226,19 @@ TEST_F (ServerTest, HandlersAnswerQueriesAndSeeEachOperation)
 
 TEST_F (ServerTest, PausedQueriesWaitForTheApplication)
 {
-  struct Held
-  {
+  struct Held {
     MongoClientContext *client = nullptr;
     MongoMessage *request = nullptr;
   } held;
-  g_signal_connect (server_, "request-query", G_CALLBACK (+[] (MongoServer *, MongoClientContext *c, MongoMessage *m, gpointer d) -> gboolean {
-                      auto *h = static_cast<Held *> (d);
-                      _mongo_message_set_paused (m, TRUE);
-                      h->client = mongo_client_context_ref (c);
-                      h->request = MONGO_MESSAGE (g_object_ref (m));
-                      return TRUE;
-                    }),
-                    &held);
+  g_signal_connect (server_, "request-query",
+      G_CALLBACK (+[] (MongoServer *, MongoClientContext *c, MongoMessage *m, gpointer d) -> gboolean {
+        auto *h = static_cast<Held *> (d);
+        _mongo_message_set_paused (m, TRUE);
+        h->client = mongo_client_context_ref (c);
+        h->request = MONGO_MESSAGE (g_object_ref (m));
+        return TRUE;
+      }),
+      &held);
   make_protocol ();
   Outcome o;
   query ("db.c", &o);
@@ -253,13 +259,13 @@ TEST_F (ServerTest, PausedQueriesWaitForTheApplication)
 TEST_F (ServerTest, BadRequestsCloseOnlyThatClient)
 {
   int reads = 0;
-  g_signal_connect (server_, "request-read", G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) -> gboolean {
-                      (*static_cast<int *> (d))++;
-                      return FALSE;
-                    }),
-                    &reads);
-  struct Case
-  {
+  g_signal_connect (server_, "request-read",
+      G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) -> gboolean {
+        (*static_cast<int *> (d))++;
+        return FALSE;
+      }),
+      &reads);
+  struct Case {
     const char *name;
     std::vector<guint8> bytes;
   };
@@ -274,7 +280,8 @@ TEST_F (ServerTest, BadRequestsCloseOnlyThatClient)
       GSocketConnection *conn = connect ();
       ASSERT_NE (conn, nullptr);
       GOutputStream *out = g_io_stream_get_output_stream (G_IO_STREAM (conn));
-      ASSERT_TRUE (g_output_stream_write_all (out, c.bytes.data (), c.bytes.size (), nullptr, nullptr, nullptr));
+      ASSERT_TRUE (
+          g_output_stream_write_all (out, c.bytes.data (), c.bytes.size (), nullptr, nullptr, nullptr));
       // The server closes the connection: our read sees the end.
       GSocket *socket = g_socket_connection_get_socket (conn);
       g_socket_set_blocking (socket, FALSE);
@@ -315,10 +322,8 @@ TEST_F (ServerTest, ClientsCloseWithTheirServer)
   ASSERT_TRUE (poll_until ([&] { return first.done; }));
   ASSERT_NE (first.reply, nullptr);
   bool failed = false;
-  g_signal_connect (protocol_, "failed", G_CALLBACK (+[] (MongoProtocol *, GError *, gpointer d) {
-                      *static_cast<bool *> (d) = true;
-                    }),
-                    &failed);
+  g_signal_connect (protocol_, "failed",
+      G_CALLBACK (+[] (MongoProtocol *, GError *, gpointer d) { *static_cast<bool *> (d) = true; }), &failed);
   drop_server ();
   EXPECT_TRUE (poll_until ([&] { return failed; }));
   g_signal_handlers_disconnect_by_data (protocol_, &failed);

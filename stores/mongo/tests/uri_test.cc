@@ -14,8 +14,7 @@ s (const gchar *t)
   return t ? t : "(null)";
 }
 
-struct Parsed
-{
+struct Parsed {
   XedalunUri *uri = nullptr;
   GError *error = nullptr;
   Parsed (const char *text, int flags = 0, XedalunUri *base = nullptr)
@@ -45,8 +44,7 @@ TEST (Uri, ConnectionString)
 
 TEST (Uri, ErrorsNameTheirPart)
 {
-  struct Case
-  {
+  struct Case {
     const char *text;
     int flags;
     int code;
@@ -56,15 +54,20 @@ TEST (Uri, ErrorsNameTheirPart)
     { "http://h:70000/", 0, XEDALUN_URI_ERROR_BAD_PORT, "Port '70000' in URI is out of range" },
     { "http://h:12x/", 0, XEDALUN_URI_ERROR_BAD_PORT, "Could not parse port '12x' in URI" },
     { "http://[host]/", 0, XEDALUN_URI_ERROR_BAD_HOST, "Invalid IP literal '[host]' in URI" },
-    { "relative/path", 0, XEDALUN_URI_ERROR_NOT_ABSOLUTE, "URI is not absolute, and no base URI was provided" },
+    { "relative/path", 0, XEDALUN_URI_ERROR_NOT_ABSOLUTE,
+        "URI is not absolute, and no base URI was provided" },
     { "http://h/a%zz", XEDALUN_URI_PARSE_STRICT, XEDALUN_URI_ERROR_BAD_PATH, "Invalid %-encoding in URI" },
-    { "http://h/a?%ff", XEDALUN_URI_DECODE_STRICT, XEDALUN_URI_ERROR_BAD_QUERY, "Non-UTF8 characters in URI" },
-    { "http://h%C3%A9/", XEDALUN_URI_PARSE_NO_IRI, XEDALUN_URI_ERROR_BAD_HOST, "Non-ASCII hostname 'h%C3%A9' forbidden in this URI" },
-    { "http://%31%32%37.0.0.1/", 0, XEDALUN_URI_ERROR_BAD_HOST, "Invalid encoded IP literal '%31%32%37.0.0.1' in URI" },
+    { "http://h/a?%ff", XEDALUN_URI_DECODE_STRICT, XEDALUN_URI_ERROR_BAD_QUERY,
+        "Non-UTF8 characters in URI" },
+    { "http://h%C3%A9/", XEDALUN_URI_PARSE_NO_IRI, XEDALUN_URI_ERROR_BAD_HOST,
+        "Non-ASCII hostname 'h%C3%A9' forbidden in this URI" },
+    { "http://%31%32%37.0.0.1/", 0, XEDALUN_URI_ERROR_BAD_HOST,
+        "Invalid encoded IP literal '%31%32%37.0.0.1' in URI" },
     // An address is ASCII, whatever bytes GLib takes in its zone.
-    { "http://[fe80::1%25\xc3]/", 0, XEDALUN_URI_ERROR_BAD_HOST, "Invalid IP literal '[fe80::1%25\xc3]' in URI" },
+    { "http://[fe80::1%25\xc3]/", 0, XEDALUN_URI_ERROR_BAD_HOST,
+        "Invalid IP literal '[fe80::1%25\xc3]' in URI" },
     { "http://[fe80::1%eth\xc3\xa9]:5/", XEDALUN_URI_NON_DNS, XEDALUN_URI_ERROR_BAD_HOST,
-      "Invalid IP literal '[fe80::1%eth\xc3\xa9]' in URI" },
+        "Invalid IP literal '[fe80::1%eth\xc3\xa9]' in URI" },
   };
   for (const auto &c : cases)
     {
@@ -146,13 +149,15 @@ TEST (Uri, SplitKeepsRawTexts)
   gchar *sc = nullptr, *h = nullptr;
   gushort p = 1;
   GError *error = nullptr;
-  EXPECT_TRUE (xedalun_uri_parse_host ("HTTP://example.org/x", static_cast<XedalunUriParseFlags> (0), &sc, &h, &p, &error));
+  EXPECT_TRUE (xedalun_uri_parse_host (
+      "HTTP://example.org/x", static_cast<XedalunUriParseFlags> (0), &sc, &h, &p, &error));
   EXPECT_EQ (s (sc), "HTTP");
   EXPECT_EQ (s (h), "example.org");
   EXPECT_EQ (p, 0);
   g_free (sc);
   g_free (h);
-  EXPECT_FALSE (xedalun_uri_parse_host ("file:/x", static_cast<XedalunUriParseFlags> (0), nullptr, nullptr, nullptr, &error));
+  EXPECT_FALSE (xedalun_uri_parse_host (
+      "file:/x", static_cast<XedalunUriParseFlags> (0), nullptr, nullptr, nullptr, &error));
   EXPECT_STREQ (error->message, "URI 'file:/x' has no host component");
   g_clear_error (&error);
 }
@@ -160,8 +165,7 @@ TEST (Uri, SplitKeepsRawTexts)
 TEST (Uri, ResolvingAndDotSegments)
 {
   Parsed base ("http://h/a/b?bq");
-  struct Case
-  {
+  struct Case {
     const char *ref;
     const char *path;
     const char *query;
@@ -183,8 +187,15 @@ TEST (Uri, ResolvingAndDotSegments)
       EXPECT_EQ (s (p.uri->query), c.query) << c.ref;
     }
   const std::pair<const char *, const char *> dots[] = {
-    { "/a/b/../c", "/a/c" }, { "/a/./b/.", "/a/b/" }, { "/../a", "/a" }, { "/a/b/..", "/a/" }, { "/..", "/" },
-    { "/.", "/" }, { "/a//../b", "/a/b" }, { "//../x", "/x" }, { "/a/..//", "//" },
+    { "/a/b/../c", "/a/c" },
+    { "/a/./b/.", "/a/b/" },
+    { "/../a", "/a" },
+    { "/a/b/..", "/a/" },
+    { "/..", "/" },
+    { "/.", "/" },
+    { "/a//../b", "/a/b" },
+    { "//../x", "/x" },
+    { "/a/..//", "//" },
   };
   for (const auto &[in, out] : dots)
     {
@@ -195,7 +206,10 @@ TEST (Uri, ResolvingAndDotSegments)
   // A path without a leading '/' loses its dot segments the same way,
   // whole segments at a time (a character is never cut in two).
   const std::pair<const char *, const char *> unrooted[] = {
-    { "x:a/./b/../c", "a/c" }, { "x:\xda\x97x/..", "/" }, { "x:../a/./b", "a/b" }, { "x:./..", "" },
+    { "x:a/./b/../c", "a/c" },
+    { "x:\xda\x97x/..", "/" },
+    { "x:../a/./b", "a/b" },
+    { "x:./..", "" },
   };
   for (const auto &[in, out] : unrooted)
     {

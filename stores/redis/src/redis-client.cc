@@ -23,29 +23,22 @@ redis_client_error_get_type (void)
   static gsize id;
   if (g_once_init_enter (&id))
     {
-      static const GEnumValue values[] = {
-        { REDIS_CLIENT_ERROR_INVALID_STATE, "REDIS_CLIENT_ERROR_INVALID_STATE",
-          "INVALID_STATE" },
-        { REDIS_CLIENT_ERROR_HIREDIS, "REDIS_CLIENT_ERROR_HIREDIS", "HIREDIS" },
-        { 0, NULL, NULL }
-      };
-      g_once_init_leave (
-        &id, g_enum_register_static (
-               g_intern_static_string ("RedisClientError"), values));
+      static const GEnumValue values[]
+          = { { REDIS_CLIENT_ERROR_INVALID_STATE, "REDIS_CLIENT_ERROR_INVALID_STATE", "INVALID_STATE" },
+              { REDIS_CLIENT_ERROR_HIREDIS, "REDIS_CLIENT_ERROR_HIREDIS", "HIREDIS" }, { 0, NULL, NULL } };
+      g_once_init_leave (&id, g_enum_register_static (g_intern_static_string ("RedisClientError"), values));
     }
   return id;
 }
 
 /* The event source: one poll record on the connection's socket.  */
-struct RedisSource
-{
+struct RedisSource {
   GSource source;
   GPollFD poll;
   redisAsyncContext *context;
 };
 
-struct Subscription
-{
+struct Subscription {
   guint id;
   gchar *channel;
   RedisSubscriptionCallback callback;
@@ -55,8 +48,7 @@ struct Subscription
 
 struct Pending;
 
-typedef struct
-{
+typedef struct {
   Pending *pending_connect;
   guint source_id;
   RedisSource *source;
@@ -76,8 +68,7 @@ static void on_subscription_reply (redisAsyncContext *context, void *r, void *);
 static RedisClientPrivate *
 client_priv (RedisClient *client)
 {
-  return static_cast<RedisClientPrivate *> (
-    redis_client_get_instance_private (client));
+  return static_cast<RedisClientPrivate *> (redis_client_get_instance_private (client));
 }
 
 /* An operation waiting for its reply: what its completion calls, and the
@@ -194,18 +185,15 @@ result_of (RedisClient *client, GAsyncResult *result)
    Completions that come while one idle of their context is still waiting
    join it, in the order they came, so that a burst of replies costs one
    idle source rather than one each.  */
-namespace
-{
-struct Completion
-{
+namespace {
+struct Completion {
   Pending *pending;
   GVariant *value;
   GError *error;
   gboolean boolean_result;
 };
 
-struct CompletionBatch
-{
+struct CompletionBatch {
   GMainContext *context;
   std::vector<Completion> items;
 };
@@ -329,11 +317,9 @@ redis_client_init (RedisClient *client)
 {
   RedisClientPrivate *priv = client_priv (client);
   priv->next_handler_id = 1;
-  priv->subscriptions_by_id
-    = g_hash_table_new_full (g_direct_hash, g_direct_equal, NULL,
-                             free_subscription);
-  priv->subscriptions_by_channel = g_hash_table_new_full (
-    g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_list_free);
+  priv->subscriptions_by_id = g_hash_table_new_full (g_direct_hash, g_direct_equal, NULL, free_subscription);
+  priv->subscriptions_by_channel
+      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_list_free);
 }
 
 RedisClient *
@@ -387,10 +373,8 @@ redis_source_finalize (GSource *source)
     }
 }
 
-static GSourceFuncs redis_source_funcs = {
-  redis_source_prepare, redis_source_check, redis_source_dispatch,
-  redis_source_finalize, NULL, NULL
-};
+static GSourceFuncs redis_source_funcs
+    = { redis_source_prepare, redis_source_check, redis_source_dispatch, redis_source_finalize, NULL, NULL };
 
 static void
 wanted (void *data, gushort add, gushort remove)
@@ -424,8 +408,7 @@ source_cleanup (void *data)
 static RedisSource *
 redis_source_new (redisAsyncContext *context)
 {
-  auto *rs = reinterpret_cast<RedisSource *> (
-    g_source_new (&redis_source_funcs, sizeof (RedisSource)));
+  auto *rs = reinterpret_cast<RedisSource *> (g_source_new (&redis_source_funcs, sizeof (RedisSource)));
   rs->context = context;
   rs->poll.fd = context->c.fd;
   rs->poll.events = 0;
@@ -462,9 +445,7 @@ on_connect (const redisAsyncContext *context, int status)
   priv->pending_connect = NULL;
   if (status != REDIS_OK)
     {
-      GError *error = g_error_new (REDIS_CLIENT_ERROR,
-                                   REDIS_CLIENT_ERROR_HIREDIS, "%s",
-                                   context->errstr);
+      GError *error = g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s", context->errstr);
       /* hiredis frees a context whose connection failed.  */
       forget_connection (client);
       if (task)
@@ -487,9 +468,8 @@ on_disconnect (const redisAsyncContext *context, int)
 }
 
 void
-redis_client_connect_async (RedisClient *client, const gchar *hostname,
-                            guint16 port, GAsyncReadyCallback callback,
-                            gpointer user_data)
+redis_client_connect_async (RedisClient *client, const gchar *hostname, guint16 port,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (REDIS_IS_CLIENT (client));
   g_return_if_fail (hostname);
@@ -499,11 +479,9 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname,
   if (priv->context)
     {
       return_in_idle (task, NULL,
-                      g_error_new (REDIS_CLIENT_ERROR,
-                                   REDIS_CLIENT_ERROR_INVALID_STATE,
-                                   _ ("%s() has already been called."),
-                                   "redis_client_connect_async"),
-                      FALSE);
+          g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_INVALID_STATE,
+              _ ("%s() has already been called."), "redis_client_connect_async"),
+          FALSE);
       return;
     }
   if (port == 0)
@@ -511,10 +489,8 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname,
   redisAsyncContext *context = redisAsyncConnect (hostname, port);
   if (!context || context->err)
     {
-      GError *error = g_error_new (REDIS_CLIENT_ERROR,
-                                   REDIS_CLIENT_ERROR_HIREDIS, "%s",
-                                   context ? context->errstr
-                                           : "Cannot allocate a connection.");
+      GError *error = g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
+          context ? context->errstr : "Cannot allocate a connection.");
       if (context)
         redisAsyncFree (context);
       return_in_idle (task, NULL, error, FALSE);
@@ -533,8 +509,8 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname,
   gpointer channel;
   g_hash_table_iter_init (&iter, priv->subscriptions_by_channel);
   while (g_hash_table_iter_next (&iter, &channel, NULL))
-    redisAsyncCommand (context, on_subscription_reply, NULL, "SUBSCRIBE %s",
-                       static_cast<const gchar *> (channel));
+    redisAsyncCommand (
+        context, on_subscription_reply, NULL, "SUBSCRIBE %s", static_cast<const gchar *> (channel));
   priv->source_id = g_source_attach (&priv->source->source, priv->main_context);
   g_source_unref (&priv->source->source);
 }
@@ -553,8 +529,7 @@ propagate_boolean (RedisResult *result, GError **error)
 }
 
 gboolean
-redis_client_connect_finish (RedisClient *client, GAsyncResult *result,
-                             GError **error)
+redis_client_connect_finish (RedisClient *client, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (REDIS_IS_CLIENT (client), FALSE);
   RedisResult *ours = result_of (client, result);
@@ -575,11 +550,9 @@ reply_to_variant (redisReply *reply, GError **error)
          reply.  */
       {
         gpointer bytes = g_memdup2 (reply->str, reply->len);
-        return g_variant_new_from_data (G_VARIANT_TYPE_BYTESTRING, bytes,
-                                        reply->len, TRUE, g_free, bytes);
+        return g_variant_new_from_data (G_VARIANT_TYPE_BYTESTRING, bytes, reply->len, TRUE, g_free, bytes);
       }
-    case REDIS_REPLY_ARRAY:
-      {
+      case REDIS_REPLY_ARRAY: {
         std::vector<GVariant *> items;
         for (size_t i = 0; i < reply->elements; i++)
           {
@@ -594,9 +567,7 @@ reply_to_variant (redisReply *reply, GError **error)
           }
         bool same = !items.empty ();
         for (GVariant *v : items)
-          same = same
-                 && g_variant_type_equal (g_variant_get_type (v),
-                                          g_variant_get_type (items[0]));
+          same = same && g_variant_type_equal (g_variant_get_type (v), g_variant_get_type (items[0]));
         GVariant *array;
         if (same)
           array = g_variant_new_array (NULL, items.data (), items.size ());
@@ -622,20 +593,17 @@ reply_to_variant (redisReply *reply, GError **error)
       // A status line is text: one that is not UTF-8 is no valid reply.
       if (!g_utf8_validate (reply->str, reply->len, NULL))
         {
-          g_set_error_literal (error, REDIS_CLIENT_ERROR,
-                               REDIS_CLIENT_ERROR_HIREDIS,
-                               _ ("Invalid reply from redis."));
+          g_set_error_literal (
+              error, REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Invalid reply from redis."));
           return NULL;
         }
       return g_variant_new_string (reply->str);
     case REDIS_REPLY_ERROR:
-      g_set_error (error, REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
-                   reply->str);
+      g_set_error (error, REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s", reply->str);
       return NULL;
     default:
-      g_set_error_literal (error, REDIS_CLIENT_ERROR,
-                           REDIS_CLIENT_ERROR_HIREDIS,
-                           _ ("Invalid reply from redis."));
+      g_set_error_literal (
+          error, REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Invalid reply from redis."));
       return NULL;
     }
 }
@@ -648,10 +616,9 @@ on_command_reply (redisAsyncContext *, void *r, void *data)
   if (!reply)
     {
       return_in_idle (task, NULL,
-                      g_error_new_literal (REDIS_CLIENT_ERROR,
-                                           REDIS_CLIENT_ERROR_HIREDIS,
-                                           _ ("Missing reply from redis.")),
-                      FALSE);
+          g_error_new_literal (
+              REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Missing reply from redis.")),
+          FALSE);
       return;
     }
   GError *error = NULL;
@@ -669,10 +636,8 @@ connection_for (RedisClient *client, Pending *task)
   redisAsyncContext *context = client_priv (client)->context;
   if (!context)
     return_in_idle (task, NULL,
-                    g_error_new_literal (REDIS_CLIENT_ERROR,
-                                         REDIS_CLIENT_ERROR_HIREDIS,
-                                         _ ("Not connected to redis.")),
-                    FALSE);
+        g_error_new_literal (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Not connected to redis.")),
+        FALSE);
   return context;
 }
 
@@ -778,9 +743,8 @@ queue_commandf (redisAsyncContext *context, redisCallbackFn *callback, void *dat
 }
 
 void
-redis_client_command_asyncv (RedisClient *client, GAsyncReadyCallback callback,
-                             gpointer user_data, const gchar *format,
-                             va_list args)
+redis_client_command_asyncv (
+    RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, va_list args)
 {
   g_return_if_fail (REDIS_IS_CLIENT (client));
   g_return_if_fail (callback);
@@ -791,15 +755,14 @@ redis_client_command_asyncv (RedisClient *client, GAsyncReadyCallback callback,
     return;
   if (queue_command (context, on_command_reply, task, format, args) != REDIS_OK)
     return_in_idle (task, NULL,
-                    g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
-                                 "%s", context->errstr[0] ? context->errstr
-                                                          : _ ("Missing reply from redis.")),
-                    FALSE);
+        g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
+            context->errstr[0] ? context->errstr : _ ("Missing reply from redis.")),
+        FALSE);
 }
 
 void
-redis_client_command_async (RedisClient *client, GAsyncReadyCallback callback,
-                            gpointer user_data, const gchar *format, ...)
+redis_client_command_async (
+    RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, ...)
 {
   va_list args;
   va_start (args, format);
@@ -808,8 +771,7 @@ redis_client_command_async (RedisClient *client, GAsyncReadyCallback callback,
 }
 
 GVariant *
-redis_client_command_finish (RedisClient *client, GAsyncResult *result,
-                             GError **error)
+redis_client_command_finish (RedisClient *client, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (REDIS_IS_CLIENT (client), NULL);
   RedisResult *ours = result_of (client, result);
@@ -835,18 +797,16 @@ on_publish_reply (redisAsyncContext *, void *r, void *data)
   auto *reply = static_cast<redisReply *> (r);
   GError *error = NULL;
   if (!reply)
-    error = g_error_new_literal (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
-                                 _ ("Missing reply from redis."));
+    error = g_error_new_literal (
+        REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Missing reply from redis."));
   else if (reply->type == REDIS_REPLY_ERROR)
-    error = g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
-                         reply->str);
+    error = g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s", reply->str);
   return_in_idle (task, NULL, error, TRUE);
 }
 
 void
-redis_client_publish_async (RedisClient *client, const gchar *channel,
-                            const gchar *message, gssize length,
-                            GAsyncReadyCallback callback, gpointer user_data)
+redis_client_publish_async (RedisClient *client, const gchar *channel, const gchar *message, gssize length,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (REDIS_IS_CLIENT (client));
   g_return_if_fail (channel);
@@ -861,15 +821,13 @@ redis_client_publish_async (RedisClient *client, const gchar *channel,
   if (queue_commandf (context, on_publish_reply, task, "PUBLISH %s %b", channel, message, (size_t) length)
       != REDIS_OK)
     return_in_idle (task, NULL,
-                    g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
-                                 "%s", context->errstr[0] ? context->errstr
-                                                          : _ ("Missing reply from redis.")),
-                    FALSE);
+        g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
+            context->errstr[0] ? context->errstr : _ ("Missing reply from redis.")),
+        FALSE);
 }
 
 gboolean
-redis_client_publish_finish (RedisClient *client, GAsyncResult *result,
-                             GError **error)
+redis_client_publish_finish (RedisClient *client, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (REDIS_IS_CLIENT (client), FALSE);
   RedisResult *ours = result_of (client, result);
@@ -884,8 +842,7 @@ on_subscription_reply (redisAsyncContext *context, void *r, void *)
 {
   auto *client = static_cast<RedisClient *> (context->data);
   auto *reply = static_cast<redisReply *> (r);
-  if (!client || !reply || reply->type != REDIS_REPLY_ARRAY
-      || reply->elements != 3)
+  if (!client || !reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 3)
     return;
   redisReply *kind = reply->element[0], *channel = reply->element[1];
   if (kind->type != REDIS_REPLY_STRING || g_strcmp0 (kind->str, "message") != 0
@@ -899,8 +856,7 @@ on_subscription_reply (redisAsyncContext *context, void *r, void *)
      its subscriptions stay until every callback of the channel has run.  */
   g_object_ref (client);
   RedisClientPrivate *priv = client_priv (client);
-  auto *list = static_cast<GList *> (
-    g_hash_table_lookup (priv->subscriptions_by_channel, channel->str));
+  auto *list = static_cast<GList *> (g_hash_table_lookup (priv->subscriptions_by_channel, channel->str));
   priv->in_callback = TRUE;
   for (GList *l = list; l; l = l->next)
     {
@@ -913,9 +869,8 @@ on_subscription_reply (redisAsyncContext *context, void *r, void *)
 }
 
 guint
-redis_client_subscribe (RedisClient *client, const gchar *channel,
-                        RedisSubscriptionCallback callback, gpointer user_data,
-                        GDestroyNotify notify)
+redis_client_subscribe (RedisClient *client, const gchar *channel, RedisSubscriptionCallback callback,
+    gpointer user_data, GDestroyNotify notify)
 {
   g_return_val_if_fail (REDIS_IS_CLIENT (client), 0);
   g_return_val_if_fail (channel, 0);
@@ -931,20 +886,17 @@ redis_client_subscribe (RedisClient *client, const gchar *channel,
   g_hash_table_insert (priv->subscriptions_by_id, GUINT_TO_POINTER (s->id), s);
 
   gpointer key, existing;
-  if (g_hash_table_lookup_extended (priv->subscriptions_by_channel, channel,
-                                    &key, &existing))
+  if (g_hash_table_lookup_extended (priv->subscriptions_by_channel, channel, &key, &existing))
     {
       g_hash_table_steal (priv->subscriptions_by_channel, channel);
-      g_hash_table_insert (priv->subscriptions_by_channel, key,
-                           g_list_append (static_cast<GList *> (existing), s));
+      g_hash_table_insert (
+          priv->subscriptions_by_channel, key, g_list_append (static_cast<GList *> (existing), s));
     }
   else
     {
-      g_hash_table_insert (priv->subscriptions_by_channel, g_strdup (channel),
-                           g_list_append (NULL, s));
+      g_hash_table_insert (priv->subscriptions_by_channel, g_strdup (channel), g_list_append (NULL, s));
       if (priv->context)
-        redisAsyncCommand (priv->context, on_subscription_reply, NULL,
-                           "SUBSCRIBE %s", channel);
+        redisAsyncCommand (priv->context, on_subscription_reply, NULL, "SUBSCRIBE %s", channel);
     }
   return s->id;
 }
@@ -962,15 +914,14 @@ redis_client_unsubscribe (RedisClient *client, guint handler_id)
       return;
     }
   auto *s = static_cast<Subscription *> (
-    g_hash_table_lookup (priv->subscriptions_by_id, GUINT_TO_POINTER (handler_id)));
+      g_hash_table_lookup (priv->subscriptions_by_id, GUINT_TO_POINTER (handler_id)));
   if (!s)
     {
       g_warning ("No subscription matching %u found.", handler_id);
       return;
     }
   gpointer key, existing;
-  if (g_hash_table_lookup_extended (priv->subscriptions_by_channel, s->channel,
-                                    &key, &existing))
+  if (g_hash_table_lookup_extended (priv->subscriptions_by_channel, s->channel, &key, &existing))
     {
       g_hash_table_steal (priv->subscriptions_by_channel, s->channel);
       GList *list = g_list_remove (static_cast<GList *> (existing), s);
@@ -979,8 +930,7 @@ redis_client_unsubscribe (RedisClient *client, guint handler_id)
       else
         {
           if (priv->context)
-            redisAsyncCommand (priv->context, NULL, NULL, "UNSUBSCRIBE %s",
-                               s->channel);
+            redisAsyncCommand (priv->context, NULL, NULL, "UNSUBSCRIBE %s", s->channel);
           g_free (key);
         }
     }

@@ -19,14 +19,12 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using test_support::free_port;
 using test_support::port_open;
 
-class Server
-{
+class Server {
 public:
   int port;
   pid_t pid = -1;
@@ -41,8 +39,14 @@ public:
       port = free_port ();
   }
   // A server on PORT of the loopback address HOST.
-  Server (const char *h, int p) : port (p), host (h) { start (); }
-  ~Server () { stop (); }
+  Server (const char *h, int p) : port (p), host (h)
+  {
+    start ();
+  }
+  ~Server ()
+  {
+    stop ();
+  }
   // Starts the server on its port; false when it ended before listening.
   bool
   start ()
@@ -53,9 +57,8 @@ public:
         const std::string p = std::to_string (port);
         if (!freopen ("/dev/null", "w", stdout))
           _exit (127);
-        execl (REDIS_SERVER, REDIS_SERVER, "--port", p.c_str (), "--bind",
-               host.c_str (), "--save", "", "--appendonly", "no", "--dir",
-               "/tmp", (char *) NULL);
+        execl (REDIS_SERVER, REDIS_SERVER, "--port", p.c_str (), "--bind", host.c_str (), "--save", "",
+            "--appendonly", "no", "--dir", "/tmp", (char *) NULL);
         _exit (127);
       }
     for (int i = 0; i < 200 && !port_open (port, host.c_str ()); i++)
@@ -88,8 +91,7 @@ wait_for (const bool *done)
   test_support::run_until ([done] { return *done; }, 5);
 }
 
-struct Outcome
-{
+struct Outcome {
   bool done = false;
   GAsyncResult *result = nullptr;
 };
@@ -103,8 +105,7 @@ store (GObject *, GAsyncResult *result, gpointer data)
 }
 
 bool
-connect_client (RedisClient *client, int port, GError **error = nullptr,
-                const char *host = "127.0.0.1")
+connect_client (RedisClient *client, int port, GError **error = nullptr, const char *host = "127.0.0.1")
 {
   Outcome o;
   redis_client_connect_async (client, host, port, store, &o);
@@ -148,8 +149,7 @@ TEST (RedisClient, CommandsAndTheirReplies)
   RedisClient *client = redis_client_new ();
   ASSERT_TRUE (connect_client (client, server.port));
 
-  struct
-  {
+  struct {
     std::vector<const char *> args;
     std::string want;
   } cases[] = {
@@ -160,8 +160,7 @@ TEST (RedisClient, CommandsAndTheirReplies)
     { { "RPUSH %s %s %s", "l", "a", "b" }, "int64 2" },
     { { "LRANGE %s 0 -1", "l" }, "[[byte 0x61], [0x62]]" },
     { { "LRANGE %s 0 -1", "nolist" }, "@av []" },
-    { { "INCR %s", "k" },
-      "error: ERR value is not an integer or out of range" },
+    { { "INCR %s", "k" }, "error: ERR value is not an integer or out of range" },
   };
   for (const auto &c : cases)
     {
@@ -184,8 +183,7 @@ TEST (RedisClient, CommandsAndTheirReplies)
   // A bulk reply holding a zero byte comes back whole.
   const char bytes[] = { 'a', 0, 'b' };
   command (client, "SET %s %b", "bin", bytes, (size_t) 3);
-  EXPECT_EQ (command (client, "GET %s", "bin"),
-             "[byte 0x61, 0x00, 0x62]");
+  EXPECT_EQ (command (client, "GET %s", "bin"), "[byte 0x61, 0x00, 0x62]");
 
   // A second connect is refused.
   GError *error = nullptr;
@@ -205,8 +203,7 @@ TEST (RedisClient, RequestsInFlightCompleteInTheirOrder)
   Server server;
   RedisClient *client = redis_client_new ();
   ASSERT_TRUE (connect_client (client, server.port));
-  struct Order
-  {
+  struct Order {
     RedisClient *client;
     std::vector<std::string> seen;
     bool issuing = true;
@@ -217,28 +214,26 @@ TEST (RedisClient, RequestsInFlightCompleteInTheirOrder)
     {
       if (i % 100 == 50)
         redis_client_publish_async (
-          client, "nobody", "x", -1,
-          +[] (GObject *, GAsyncResult *result, gpointer data) {
-            auto *o = static_cast<Order *> (data);
-            o->completed_while_issuing |= o->issuing;
-            o->seen.push_back (
-              redis_client_publish_finish (o->client, result, NULL) ? "published"
-                                                                   : "failed");
-          },
-          &order);
+            client, "nobody", "x", -1,
+            +[] (GObject *, GAsyncResult *result, gpointer data) {
+              auto *o = static_cast<Order *> (data);
+              o->completed_while_issuing |= o->issuing;
+              o->seen.push_back (
+                  redis_client_publish_finish (o->client, result, NULL) ? "published" : "failed");
+            },
+            &order);
       else
         redis_client_command_async (
-          client,
-          +[] (GObject *, GAsyncResult *result, gpointer data) {
-            auto *o = static_cast<Order *> (data);
-            o->completed_while_issuing |= o->issuing;
-            GVariant *v = redis_client_command_finish (o->client, result, NULL);
-            o->seen.push_back (v ? std::to_string (g_variant_get_int64 (v))
-                                 : "error");
-            if (v)
-              g_variant_unref (v);
-          },
-          &order, "INCR %s", "counter");
+            client,
+            +[] (GObject *, GAsyncResult *result, gpointer data) {
+              auto *o = static_cast<Order *> (data);
+              o->completed_while_issuing |= o->issuing;
+              GVariant *v = redis_client_command_finish (o->client, result, NULL);
+              o->seen.push_back (v ? std::to_string (g_variant_get_int64 (v)) : "error");
+              if (v)
+                g_variant_unref (v);
+            },
+            &order, "INCR %s", "counter");
     }
   order.issuing = false;
   test_support::run_until ([&] { return order.seen.size () >= size_t (n); }, 10);
@@ -246,9 +241,8 @@ TEST (RedisClient, RequestsInFlightCompleteInTheirOrder)
   EXPECT_FALSE (order.completed_while_issuing);
   long counter = 0;
   for (int i = 0; i < n; i++)
-    EXPECT_EQ (order.seen[i], i % 100 == 50 ? std::string ("published")
-                                            : std::to_string (++counter))
-      << "request " << i;
+    EXPECT_EQ (order.seen[i], i % 100 == 50 ? std::string ("published") : std::to_string (++counter))
+        << "request " << i;
   g_object_unref (client);
 }
 
@@ -345,14 +339,10 @@ TEST (RedisClient, ResultsKeptByTheirCallbacksKeepTheirReplies)
 
 TEST (RedisClient, ErrorDomainAndEnumeration)
 {
-  EXPECT_STREQ (g_quark_to_string (REDIS_CLIENT_ERROR),
-                "redis-client-error-quark");
-  EXPECT_STREQ (g_type_name (redis_client_error_get_type ()),
-                "RedisClientError");
-  GEnumClass *klass
-    = G_ENUM_CLASS (g_type_class_ref (redis_client_error_get_type ()));
-  EXPECT_STREQ (g_enum_get_value (klass, REDIS_CLIENT_ERROR_HIREDIS)->value_nick,
-                "HIREDIS");
+  EXPECT_STREQ (g_quark_to_string (REDIS_CLIENT_ERROR), "redis-client-error-quark");
+  EXPECT_STREQ (g_type_name (redis_client_error_get_type ()), "RedisClientError");
+  GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (redis_client_error_get_type ()));
+  EXPECT_STREQ (g_enum_get_value (klass, REDIS_CLIENT_ERROR_HIREDIS)->value_nick, "HIREDIS");
   g_type_class_unref (klass);
 }
 
@@ -402,8 +392,7 @@ TEST (RedisClient, ReconnectsAfterTheServerRestarts)
   g_object_unref (client);
 }
 
-struct Received
-{
+struct Received {
   std::vector<std::string> log;
 };
 
@@ -418,14 +407,12 @@ TEST (RedisClient, PublishAndSubscribeBetweenTwoClients)
   Received got;
   auto first = +[] (RedisClient *, GVariant *message, gpointer data) {
     gsize n = 0;
-    auto *bytes = static_cast<const char *> (
-      g_variant_get_fixed_array (message, &n, 1));
+    auto *bytes = static_cast<const char *> (g_variant_get_fixed_array (message, &n, 1));
     static_cast<Received *> (data)->log.push_back ("1:" + std::string (bytes, n));
   };
   auto second = +[] (RedisClient *, GVariant *message, gpointer data) {
     gsize n = 0;
-    auto *bytes = static_cast<const char *> (
-      g_variant_get_fixed_array (message, &n, 1));
+    auto *bytes = static_cast<const char *> (g_variant_get_fixed_array (message, &n, 1));
     static_cast<Received *> (data)->log.push_back ("2:" + std::string (bytes, n));
   };
   const guint id1 = redis_client_subscribe (subscriber, "news", first, &got, NULL);
@@ -433,12 +420,12 @@ TEST (RedisClient, PublishAndSubscribeBetweenTwoClients)
   EXPECT_EQ (id1, 1u);
   EXPECT_EQ (id2, 2u);
   // One SUBSCRIBE for the channel, whatever the number of subscriptions.
-  for (int i = 0; i < 50 && command (publisher, "PUBSUB NUMSUB %s", "news")
-                                != "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]";
+  for (int i = 0;
+       i < 50
+       && command (publisher, "PUBSUB NUMSUB %s", "news") != "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]";
        i++)
     g_usleep (10000);
-  EXPECT_EQ (command (publisher, "PUBSUB NUMSUB %s", "news"),
-             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  EXPECT_EQ (command (publisher, "PUBSUB NUMSUB %s", "news"), "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
 
   auto publish = [&] (const char *message, gssize length) {
     Outcome o;
@@ -450,13 +437,11 @@ TEST (RedisClient, PublishAndSubscribeBetweenTwoClients)
   publish ("hello", -1);
   publish ("abcdef", 3);
   test_support::run_until ([&got] { return got.log.size () >= 4; }, 5);
-  EXPECT_EQ (got.log, (std::vector<std::string>{ "1:hello", "2:hello", "1:abc",
-                                                 "2:abc" }));
+  EXPECT_EQ (got.log, (std::vector<std::string>{ "1:hello", "2:hello", "1:abc", "2:abc" }));
 
   // Dropping one subscription keeps the channel; dropping the last leaves it.
   redis_client_unsubscribe (subscriber, id1);
-  EXPECT_EQ (command (publisher, "PUBSUB NUMSUB %s", "news"),
-             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  EXPECT_EQ (command (publisher, "PUBSUB NUMSUB %s", "news"), "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
   redis_client_unsubscribe (subscriber, id2);
   std::string numsub;
   poll_until ([&] {
@@ -523,17 +508,15 @@ TEST (RedisClient, SubscriptionsReceiveOnEveryLaterConnection)
   RedisClient *subscriber = redis_client_new ();
   Received got;
   redis_client_subscribe (
-    subscriber, "news",
-    +[] (RedisClient *, GVariant *message, gpointer data) {
-      gsize n = 0;
-      auto *bytes = static_cast<const char *> (
-        g_variant_get_fixed_array (message, &n, 1));
-      static_cast<Received *> (data)->log.push_back (std::string (bytes, n));
-    },
-    &got, NULL);
+      subscriber, "news",
+      +[] (RedisClient *, GVariant *message, gpointer data) {
+        gsize n = 0;
+        auto *bytes = static_cast<const char *> (g_variant_get_fixed_array (message, &n, 1));
+        static_cast<Received *> (data)->log.push_back (std::string (bytes, n));
+      },
+      &got, NULL);
   ASSERT_TRUE (connect_client (subscriber, server.port));
-  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1),
-             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1), "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
   EXPECT_EQ (publish_outcome (publisher, "news", "first"), "ok");
   wait_for_messages (got, 1);
   EXPECT_EQ (got.log, (std::vector<std::string>{ "first" }));
@@ -553,16 +536,14 @@ TEST (RedisClient, SubscriptionsReceiveOnEveryLaterConnection)
       reconnected = connect_client (subscriber, server.port, &error);
       if (!reconnected)
         {
-          ASSERT_TRUE (g_error_matches (error, REDIS_CLIENT_ERROR,
-                                        REDIS_CLIENT_ERROR_INVALID_STATE))
-            << error->message;
+          ASSERT_TRUE (g_error_matches (error, REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_INVALID_STATE))
+              << error->message;
           g_error_free (error);
           g_usleep (10000);
         }
     }
   ASSERT_TRUE (reconnected);
-  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1),
-             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1), "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
   EXPECT_EQ (publish_outcome (publisher, "news", "second"), "ok");
   wait_for_messages (got, 2);
   EXPECT_EQ (got.log, (std::vector<std::string>{ "first", "second" }));
@@ -582,7 +563,7 @@ TEST (RedisClient, PublishFailuresAreReported)
   // connection does not survive it): that publish is no success.
   Received got;
   redis_client_subscribe (
-    client, "news", +[] (RedisClient *, GVariant *, gpointer) {}, &got, NULL);
+      client, "news", +[] (RedisClient *, GVariant *, gpointer) {}, &got, NULL);
   const std::string refused = publish_outcome (client, "news", "hello");
   EXPECT_EQ (refused.rfind ("error: ", 0), 0u) << refused;
   g_object_unref (client);
@@ -590,14 +571,12 @@ TEST (RedisClient, PublishFailuresAreReported)
   client = redis_client_new ();
   ASSERT_TRUE (connect_client (client, server.port));
   server.stop ();
-  EXPECT_EQ (publish_outcome (client, "news", "hello"),
-             "error: Missing reply from redis.");
+  EXPECT_EQ (publish_outcome (client, "news", "hello"), "error: Missing reply from redis.");
   g_object_unref (client);
 }
 
 // A peer that answers every command with the bytes of REPLY.
-class RawPeer
-{
+class RawPeer {
 public:
   explicit RawPeer (std::string reply) : reply_ (std::move (reply))
   {
@@ -642,8 +621,7 @@ private:
 
 TEST (RedisClient, StatusThatIsNotTextIsAnInvalidReply)
 {
-  struct
-  {
+  struct {
     const char *reply;
     const char *want;
   } cases[] = {
@@ -671,13 +649,11 @@ TEST (RedisClient, CallbackMayDropTheLastReference)
   ASSERT_TRUE (connect_client (publisher, server.port));
   RedisClient *subscriber = redis_client_new ();
   ASSERT_TRUE (connect_client (subscriber, server.port));
-  struct Log
-  {
+  struct Log {
     std::vector<std::string> events;
     RedisClient *client;
   } log{ {}, subscriber };
-  struct Tagged
-  {
+  struct Tagged {
     Log *log;
     const char *name;
   } first{ &log, "first" }, second{ &log, "second" };
@@ -686,22 +662,21 @@ TEST (RedisClient, CallbackMayDropTheLastReference)
     t->log->events.push_back (std::string ("released ") + t->name);
   };
   redis_client_subscribe (
-    subscriber, "news",
-    +[] (RedisClient *, GVariant *, gpointer data) {
-      auto *t = static_cast<Tagged *> (data);
-      t->log->events.push_back (t->name);
-      g_clear_object (&t->log->client);
-    },
-    &first, released);
+      subscriber, "news",
+      +[] (RedisClient *, GVariant *, gpointer data) {
+        auto *t = static_cast<Tagged *> (data);
+        t->log->events.push_back (t->name);
+        g_clear_object (&t->log->client);
+      },
+      &first, released);
   redis_client_subscribe (
-    subscriber, "news",
-    +[] (RedisClient *, GVariant *, gpointer data) {
-      auto *t = static_cast<Tagged *> (data);
-      t->log->events.push_back (t->name);
-    },
-    &second, released);
-  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1),
-             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+      subscriber, "news",
+      +[] (RedisClient *, GVariant *, gpointer data) {
+        auto *t = static_cast<Tagged *> (data);
+        t->log->events.push_back (t->name);
+      },
+      &second, released);
+  EXPECT_EQ (wait_for_subscribers (publisher, "news", 1), "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
   EXPECT_EQ (publish_outcome (publisher, "news", "bye"), "ok");
   poll_until ([&log] { return log.events.size () >= 4; });
   ASSERT_EQ (log.events.size (), 4u);

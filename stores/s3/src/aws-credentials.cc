@@ -5,22 +5,14 @@
 
 #include <cstring>
 
-struct _AwsCredentialsPrivate
-{
+struct _AwsCredentialsPrivate {
   gchar *access_key;
   gchar *secret_key;
 };
 
-namespace
-{
+namespace {
 
-enum
-{
-  PROP_0,
-  PROP_ACCESS_KEY,
-  PROP_SECRET_KEY,
-  N_PROPS
-};
+enum { PROP_0, PROP_ACCESS_KEY, PROP_SECRET_KEY, N_PROPS };
 
 GParamSpec *props[N_PROPS];
 
@@ -100,9 +92,9 @@ aws_credentials_class_init (AwsCredentialsClass *klass)
   object_class->get_property = aws_credentials_get_property;
   const auto flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   props[PROP_ACCESS_KEY]
-      = g_param_spec_string ("access-key", _("Access Key"), _("Amazon AWS Access Key."), "", flags);
+      = g_param_spec_string ("access-key", _ ("Access Key"), _ ("Amazon AWS Access Key."), "", flags);
   props[PROP_SECRET_KEY]
-      = g_param_spec_string ("secret-key", _("Secret Key"), _("Amazon AWS Secret Key."), "", flags);
+      = g_param_spec_string ("secret-key", _ ("Secret Key"), _ ("Amazon AWS Secret Key."), "", flags);
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -151,7 +143,8 @@ aws_credentials_set_secret_key (AwsCredentials *credentials, const gchar *secret
 }
 
 gchar *
-aws_credentials_sign (AwsCredentials *credentials, const gchar *text, gssize length, GChecksumType digest_type)
+aws_credentials_sign (
+    AwsCredentials *credentials, const gchar *text, gssize length, GChecksumType digest_type)
 {
   g_return_val_if_fail (AWS_IS_CREDENTIALS (credentials), nullptr);
   g_return_val_if_fail (text, nullptr);

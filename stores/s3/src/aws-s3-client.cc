@@ -3,8 +3,7 @@
 
 #include <glib/gi18n-lib.h>
 
-struct _AwsS3ClientPrivate
-{
+struct _AwsS3ClientPrivate {
   AwsCredentials *credentials;
   gchar *host;
   guint16 port;
@@ -12,26 +11,15 @@ struct _AwsS3ClientPrivate
   gboolean secure;
 };
 
-namespace
-{
+namespace {
 
 constexpr const char *default_host = "s3.amazonaws.com";
 
-enum
-{
-  PROP_0,
-  PROP_CREDENTIALS,
-  PROP_HOST,
-  PROP_PORT,
-  PROP_PORT_SET,
-  PROP_SECURE,
-  N_PROPS
-};
+enum { PROP_0, PROP_CREDENTIALS, PROP_HOST, PROP_PORT, PROP_PORT_SET, PROP_SECURE, N_PROPS };
 
 GParamSpec *props[N_PROPS];
 
-enum
-{
+enum {
   ERROR_INVALID = 1,
   ERROR_CANCELLED = 2,
   ERROR_UNKNOWN = 3,
@@ -40,7 +28,7 @@ enum
 
 } // namespace
 
-G_DEFINE_QUARK (aws-s3-client-error-quark, aws_s3_client_error)
+G_DEFINE_QUARK (aws - s3 - client - error - quark, aws_s3_client_error)
 
 G_DEFINE_TYPE_WITH_PRIVATE (AwsS3Client, aws_s3_client, SOUP_TYPE_SESSION)
 
@@ -135,16 +123,16 @@ aws_s3_client_class_init (AwsS3ClientClass *klass)
   object_class->set_property = aws_s3_client_set_property;
   object_class->get_property = aws_s3_client_get_property;
   const auto rw = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
-  props[PROP_CREDENTIALS] = g_param_spec_object ("credentials", _("Credentials"),
-                                                 _("The credentials for your AWS account."),
-                                                 AWS_TYPE_CREDENTIALS, rw);
+  props[PROP_CREDENTIALS] = g_param_spec_object ("credentials", _ ("Credentials"),
+      _ ("The credentials for your AWS account."), AWS_TYPE_CREDENTIALS, rw);
   props[PROP_HOST]
-      = g_param_spec_string ("host", _("Host"), _("The hostname of the AWS server."), default_host, rw);
-  props[PROP_PORT] = g_param_spec_uint ("port", _("Port"), _("The port of the AWS server."), 1, 65535, 80, rw);
+      = g_param_spec_string ("host", _ ("Host"), _ ("The hostname of the AWS server."), default_host, rw);
+  props[PROP_PORT]
+      = g_param_spec_uint ("port", _ ("Port"), _ ("The port of the AWS server."), 1, 65535, 80, rw);
   props[PROP_PORT_SET]
-      = g_param_spec_boolean ("port-set", _("Port Set"), _("If the port number has been set."), FALSE,
-                              static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
-  props[PROP_SECURE] = g_param_spec_boolean ("secure", _("Secure"), _("If HTTPS is required."), TRUE, rw);
+      = g_param_spec_boolean ("port-set", _ ("Port Set"), _ ("If the port number has been set."), FALSE,
+          static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
+  props[PROP_SECURE] = g_param_spec_boolean ("secure", _ ("Secure"), _ ("If HTTPS is required."), TRUE, rw);
   g_object_class_install_properties (object_class, N_PROPS, props);
 }
 
@@ -225,12 +213,10 @@ aws_s3_client_set_secure (AwsS3Client *client, gboolean secure)
 
 /* Requests */
 
-namespace
-{
+namespace {
 
 /* One read or write in flight.  Completes its task once. */
-struct Request
-{
+struct Request {
   AwsS3Client *client;
   GTask *task;
   bool completed = false;
@@ -274,10 +260,11 @@ GError *
 status_error (guint status)
 {
   if (status == SOUP_STATUS_NOT_FOUND)
-    return g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_NOT_FOUND, _("The requested object was not found."));
+    return g_error_new_literal (
+        AWS_S3_CLIENT_ERROR, ERROR_NOT_FOUND, _ ("The requested object was not found."));
   if (status >= 400 && status <= 499)
-    return g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_INVALID, _("The request was invalid."));
-  return g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_UNKNOWN, _("An unknown error occurred."));
+    return g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_INVALID, _ ("The request was invalid."));
+  return g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_UNKNOWN, _ ("An unknown error occurred."));
 }
 
 /* Builds a signed request for the bucket and the object path, both
@@ -291,8 +278,8 @@ signed_message (AwsS3Client *client, const char *method, const char *bucket, con
   const guint port = priv->port_set ? priv->port : priv->secure ? 443 : 80;
   gchar *bucket_enc = g_uri_escape_string (bucket, nullptr, FALSE);
   gchar *path_enc = g_uri_escape_string (path, "/", FALSE);
-  gchar *url = g_strdup_printf ("%s://%s:%u/%s/%s", priv->secure ? "https" : "http", priv->host, port, bucket_enc,
-                                path_enc);
+  gchar *url = g_strdup_printf (
+      "%s://%s:%u/%s/%s", priv->secure ? "https" : "http", priv->host, port, bucket_enc, path_enc);
   SoupMessage *msg = soup_message_new (method, url);
   g_free (url);
   if (!msg)
@@ -310,8 +297,8 @@ signed_message (AwsS3Client *client, const char *method, const char *bucket, con
   AwsCredentials *credentials = priv->credentials;
   gchar *signature
       = credentials ? aws_credentials_sign (credentials, to_sign, -1, G_CHECKSUM_SHA1) : g_strdup ("");
-  gchar *authorization = g_strdup_printf ("AWS %s:%s", credentials ? aws_credentials_get_access_key (credentials) : "",
-                                          signature);
+  gchar *authorization = g_strdup_printf (
+      "AWS %s:%s", credentials ? aws_credentials_get_access_key (credentials) : "", signature);
   soup_message_headers_replace (msg->request_headers, "Authorization", authorization);
   g_free (authorization);
   g_free (signature);
@@ -331,7 +318,7 @@ got_headers (SoupMessage *msg, gpointer data)
     return;
   complete (request, status_error (status));
   soup_session_cancel_message (SOUP_SESSION (request->client), msg,
-                               status >= 400 && status <= 499 ? status : static_cast<guint> (SOUP_STATUS_CANCELLED));
+      status >= 400 && status <= 499 ? status : static_cast<guint> (SOUP_STATUS_CANCELLED));
 }
 
 void
@@ -341,11 +328,11 @@ got_chunk (SoupMessage *msg, SoupBuffer *chunk, gpointer data)
   if (request->completed)
     return;
   GTask *task = request->task;
-  auto handler
-      = reinterpret_cast<AwsS3ClientDataHandler> (g_object_get_data (G_OBJECT (task), "handler"));
+  auto handler = reinterpret_cast<AwsS3ClientDataHandler> (g_object_get_data (G_OBJECT (task), "handler"));
   if (handler (request->client, msg, chunk, g_object_get_data (G_OBJECT (task), "handler-data")))
     return;
-  complete (request, g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_CANCELLED, _("The request was cancelled.")));
+  complete (
+      request, g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_CANCELLED, _ ("The request was cancelled.")));
   soup_session_cancel_message (SOUP_SESSION (request->client), msg, SOUP_STATUS_CANCELLED);
 }
 
@@ -375,8 +362,8 @@ new_request (AwsS3Client *client, GTask *task)
 
 void
 aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const gchar *path,
-                          AwsS3ClientDataHandler handler, gpointer handler_data, GDestroyNotify handler_notify,
-                          GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
+    AwsS3ClientDataHandler handler, gpointer handler_data, GDestroyNotify handler_notify,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (AWS_IS_S3_CLIENT (client));
   g_return_if_fail (bucket);
@@ -395,7 +382,8 @@ aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const gchar 
   Request *request = new_request (client, task);
   if (!msg)
     {
-      complete (request, g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_INVALID, _("The request was invalid.")));
+      complete (
+          request, g_error_new_literal (AWS_S3_CLIENT_ERROR, ERROR_INVALID, _ ("The request was invalid.")));
       g_object_unref (client);
       delete request;
       return;
@@ -414,11 +402,9 @@ aws_s3_client_read_finish (AwsS3Client *client, GAsyncResult *result, GError **e
   return g_task_propagate_boolean (G_TASK (result), error);
 }
 
-namespace
-{
+namespace {
 
-struct Upload
-{
+struct Upload {
   gchar *bucket;
   gchar *path;
   GOutputStream *buffer;
@@ -450,7 +436,8 @@ upload_read (GObject *source, GAsyncResult *result, gpointer data)
   SoupMessage *msg = signed_message (client, "PUT", upload->bucket, upload->path);
   if (!msg)
     {
-      g_task_return_new_error (task, AWS_S3_CLIENT_ERROR, ERROR_INVALID, "%s", _("The request was invalid."));
+      g_task_return_new_error (
+          task, AWS_S3_CLIENT_ERROR, ERROR_INVALID, "%s", _ ("The request was invalid."));
       g_object_unref (task);
       return;
     }
@@ -466,7 +453,7 @@ upload_read (GObject *source, GAsyncResult *result, gpointer data)
 
 void
 aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const gchar *path, GInputStream *stream,
-                           GAsyncReadyCallback callback, gpointer user_data)
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (AWS_IS_S3_CLIENT (client));
   g_return_if_fail (bucket);
@@ -480,8 +467,8 @@ aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const gchar
   g_task_set_source_tag (task, reinterpret_cast<gpointer> (aws_s3_client_write_async));
   auto *upload = new Upload{ g_strdup (bucket), g_strdup (path), g_memory_output_stream_new_resizable () };
   g_task_set_task_data (task, upload, upload_free);
-  g_output_stream_splice_async (upload->buffer, stream, G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET, G_PRIORITY_DEFAULT,
-                                nullptr, upload_read, task);
+  g_output_stream_splice_async (upload->buffer, stream, G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET,
+      G_PRIORITY_DEFAULT, nullptr, upload_read, task);
 }
 
 gboolean

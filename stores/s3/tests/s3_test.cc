@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using test_support::free_port;
 using test_support::port_open;
@@ -33,8 +32,8 @@ run (std::vector<std::string> args)
   gchar *out = nullptr, *err = nullptr;
   gint status = 0;
   GError *error = nullptr;
-  EXPECT_TRUE (g_spawn_sync (nullptr, argv.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status,
-                             &error));
+  EXPECT_TRUE (g_spawn_sync (
+      nullptr, argv.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, &error));
   EXPECT_TRUE (g_spawn_check_wait_status (status, nullptr)) << err;
   std::string r = out ? out : "";
   g_free (out);
@@ -43,8 +42,7 @@ run (std::vector<std::string> args)
 }
 
 /* A child process stopped with the fixture. */
-struct Child
-{
+struct Child {
   GPid pid = 0;
   ~Child ()
   {
@@ -56,15 +54,17 @@ struct Child
   }
 };
 
-struct Outcome
-{
+struct Outcome {
   bool done = false;
   gboolean ok = FALSE;
   GError *error = nullptr;
   std::string body;
   int chunks = 0;
   int stop_after = -1;
-  ~Outcome () { g_clear_error (&error); }
+  ~Outcome ()
+  {
+    g_clear_error (&error);
+  }
 };
 
 gboolean
@@ -101,8 +101,7 @@ wait_for (Outcome &o)
     g_main_context_iteration (nullptr, FALSE);
 }
 
-class S3Client : public ::testing::Test
-{
+class S3Client : public ::testing::Test {
 protected:
   void
   SetUp () override
@@ -111,7 +110,11 @@ protected:
     aws_s3_client_set_credentials (client, aws_credentials_new ("AKID", "sekrit"));
     g_object_unref (aws_s3_client_get_credentials (client));
   }
-  void TearDown () override { g_object_unref (client); }
+  void
+  TearDown () override
+  {
+    g_object_unref (client);
+  }
 
   void
   read (const char *bucket, const char *path, Outcome &o)
@@ -123,8 +126,8 @@ protected:
   void
   write (const char *bucket, const char *path, const std::string &body, Outcome &o)
   {
-    GInputStream *in = g_memory_input_stream_new_from_data (g_memdup2 (body.data (), body.size ()), body.size (),
-                                                             g_free);
+    GInputStream *in
+        = g_memory_input_stream_new_from_data (g_memdup2 (body.data (), body.size ()), body.size (), g_free);
     aws_s3_client_write_async (client, bucket, path, in, write_done, &o);
     g_object_unref (in);
     wait_for (o);
@@ -134,8 +137,7 @@ protected:
 };
 
 /* The capturing peer: a Python HTTP server that logs requests. */
-class Captured : public S3Client
-{
+class Captured : public S3Client {
 protected:
   void
   SetUp () override
@@ -144,8 +146,8 @@ protected:
     dir = g_dir_make_tmp ("xeoptra-XXXXXX", nullptr);
     log = std::string (dir) + "/requests";
     const char *argv[] = { PYTHON3, S3_PEER, "capture", log.c_str (), nullptr };
-    ASSERT_TRUE (g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                           nullptr, nullptr, &peer.pid, nullptr, &peer_out, nullptr, nullptr));
+    ASSERT_TRUE (g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr,
+        G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &peer.pid, nullptr, &peer_out, nullptr, nullptr));
     char buf[16] = {};
     // The pipe stays open for the peer's life: closing it early could
     // break the peer's own write of the port.
@@ -191,10 +193,11 @@ protected:
   }
 
   /* A tiny reader of one JSON string member, through Python. */
-  struct JsonValue
-  {
+  struct JsonValue {
     std::string text;
-    explicit JsonValue (std::string t) : text (std::move (t)) {}
+    explicit JsonValue (std::string t) : text (std::move (t))
+    {
+    }
     std::string
     get (const char *expr)
     {
@@ -226,11 +229,10 @@ TEST_F (Captured, SignedGetStreamsChunksAndCompletesOnce)
   EXPECT_TRUE (g_str_has_suffix (date.c_str (), " GMT")) << date;
   // The signature is HMAC-SHA1 of "GET\n\n\nDATE\n/b/p/q.txt" with the
   // secret key, checked independently.
-  const std::string expected = run (
-      { PYTHON3, "-c",
-        "import base64,hmac,hashlib,sys;print('AWS AKID:'+base64.b64encode(hmac.new(b'sekrit',"
-        "('GET\\n\\n\\n'+sys.argv[1]+'\\n/b/p/q.txt').encode(),hashlib.sha1).digest()).decode(),end='')",
-        date });
+  const std::string expected = run ({ PYTHON3, "-c",
+      "import base64,hmac,hashlib,sys;print('AWS AKID:'+base64.b64encode(hmac.new(b'sekrit',"
+      "('GET\\n\\n\\n'+sys.argv[1]+'\\n/b/p/q.txt').encode(),hashlib.sha1).digest()).decode(),end='')",
+      date });
   EXPECT_EQ (field (r, "d['headers']['Authorization']"), expected);
 }
 
@@ -246,8 +248,7 @@ TEST_F (Captured, NamesAreEncodedInPathAndSignature)
 
 TEST_F (Captured, ErrorStatusesMapToCodes)
 {
-  struct Case
-  {
+  struct Case {
     const char *bucket;
     int code;
     const char *message;
@@ -348,13 +349,13 @@ TEST (S3Credentials, SignMatchesIndependentHmac)
   gchar *sha1 = aws_credentials_sign (c, "text-and-more", 4, G_CHECKSUM_SHA1);
   gchar *sha256 = aws_credentials_sign (c, "text", -1, G_CHECKSUM_SHA256);
   EXPECT_EQ (std::string (sha1),
-             run ({ PYTHON3, "-c",
-                    "import base64,hmac,hashlib;print(base64.b64encode(hmac.new(b'key',b'text',hashlib.sha1)"
-                    ".digest()).decode(),end='')" }));
+      run ({ PYTHON3, "-c",
+          "import base64,hmac,hashlib;print(base64.b64encode(hmac.new(b'key',b'text',hashlib.sha1)"
+          ".digest()).decode(),end='')" }));
   EXPECT_EQ (std::string (sha256),
-             run ({ PYTHON3, "-c",
-                    "import base64,hmac,hashlib;print(base64.b64encode(hmac.new(b'key',b'text',hashlib.sha256)"
-                    ".digest()).decode(),end='')" }));
+      run ({ PYTHON3, "-c",
+          "import base64,hmac,hashlib;print(base64.b64encode(hmac.new(b'key',b'text',hashlib.sha256)"
+          ".digest()).decode(),end='')" }));
   g_free (sha1);
   g_free (sha256);
   aws_credentials_set_secret_key (c, nullptr);
@@ -363,8 +364,7 @@ TEST (S3Credentials, SignMatchesIndependentHmac)
 }
 
 /* The real object-store server. */
-class RealServer : public S3Client
-{
+class RealServer : public S3Client {
 protected:
   void
   SetUp () override
@@ -379,10 +379,9 @@ protected:
     // it cannot check a correct signature; the exact signature is checked
     // against the capturing peer above.  Unknown access keys still fail.
     const char *argv[] = { S3_SERVER, "-d", dir, "-a", "127.0.0.1", "-p", p.c_str (), "--silent",
-                           "--no-vhost-buckets", "--allow-mismatched-signatures", "--configure-bucket",
-                           "data", nullptr };
-    ASSERT_TRUE (g_spawn_async (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
-                                nullptr, &server.pid, nullptr));
+      "--no-vhost-buckets", "--allow-mismatched-signatures", "--configure-bucket", "data", nullptr };
+    ASSERT_TRUE (g_spawn_async (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+        nullptr, nullptr, &server.pid, nullptr));
     for (int i = 0; i < 300 && !port_open (port); i++)
       g_usleep (50000);
     ASSERT_TRUE (port_open (port));
@@ -421,8 +420,8 @@ protected:
 
 TEST_F (RealServer, PutGetListDeleteWithAwkwardKeys)
 {
-  const std::vector<std::string> keys = { "plain.txt", "dir/with space.txt", "q?x=1", "hash#frag", "100%",
-                                          "mix ?#% end" };
+  const std::vector<std::string> keys
+      = { "plain.txt", "dir/with space.txt", "q?x=1", "hash#frag", "100%", "mix ?#% end" };
   for (const auto &k : keys)
     {
       Outcome o;

@@ -19,7 +19,8 @@ GQuark couchdb_error_quark (void);
 #define COUCHDB_SESSION(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_SESSION, CouchdbSession))
 #define COUCHDB_IS_SESSION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_SESSION))
 #define COUCHDB_TYPE_CREDENTIALS (couchdb_credentials_get_type ())
-#define COUCHDB_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_CREDENTIALS, CouchdbCredentials))
+#define COUCHDB_CREDENTIALS(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_CREDENTIALS, CouchdbCredentials))
 #define COUCHDB_IS_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_CREDENTIALS))
 #define COUCHDB_TYPE_DATABASE (couchdb_database_get_type ())
 #define COUCHDB_DATABASE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DATABASE, CouchdbDatabase))
@@ -28,19 +29,24 @@ GQuark couchdb_error_quark (void);
 #define COUCHDB_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT, CouchdbDocument))
 #define COUCHDB_IS_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DOCUMENT))
 #define COUCHDB_TYPE_DESIGN_DOCUMENT (couchdb_design_document_get_type ())
-#define COUCHDB_DESIGN_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DESIGN_DOCUMENT, CouchdbDesignDocument))
+#define COUCHDB_DESIGN_DOCUMENT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DESIGN_DOCUMENT, CouchdbDesignDocument))
 #define COUCHDB_IS_DESIGN_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DESIGN_DOCUMENT))
 #define COUCHDB_TYPE_DOCUMENT_CONTACT (couchdb_document_contact_get_type ())
-#define COUCHDB_DOCUMENT_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT_CONTACT, CouchdbDocumentContact))
+#define COUCHDB_DOCUMENT_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT_CONTACT, CouchdbDocumentContact))
 #define COUCHDB_IS_DOCUMENT_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DOCUMENT_CONTACT))
 #define COUCHDB_TYPE_DOCUMENT_TASK (couchdb_document_task_get_type ())
-#define COUCHDB_DOCUMENT_TASK(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT_TASK, CouchdbDocumentTask))
+#define COUCHDB_DOCUMENT_TASK(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT_TASK, CouchdbDocumentTask))
 #define COUCHDB_IS_DOCUMENT_TASK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DOCUMENT_TASK))
 #define COUCHDB_TYPE_STRUCT_FIELD (couchdb_struct_field_get_type ())
-#define COUCHDB_STRUCT_FIELD(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_STRUCT_FIELD, CouchdbStructField))
+#define COUCHDB_STRUCT_FIELD(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_STRUCT_FIELD, CouchdbStructField))
 #define COUCHDB_IS_STRUCT_FIELD(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_STRUCT_FIELD))
 #define COUCHDB_TYPE_ARRAY_FIELD (couchdb_array_field_get_type ())
-#define COUCHDB_ARRAY_FIELD(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_ARRAY_FIELD, CouchdbArrayField))
+#define COUCHDB_ARRAY_FIELD(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_ARRAY_FIELD, CouchdbArrayField))
 #define COUCHDB_IS_ARRAY_FIELD(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_ARRAY_FIELD))
 #define COUCHDB_TYPE_QUERY (couchdb_query_get_type ())
 #define COUCHDB_QUERY(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_QUERY, CouchdbQuery))
@@ -104,34 +110,69 @@ typedef struct _DBWatch DBWatch;
    _deleted), emitted in the thread of the call that made the change, or
    by a change watch on the default main context.  The struct and array
    fields expose their JSON value: it belongs to the field.  */
-struct _CouchdbSession { GObject parent; CouchdbSessionPrivate *priv; };
-struct _CouchdbSessionClass
-{
+struct _CouchdbSession {
+  GObject parent;
+  CouchdbSessionPrivate *priv;
+};
+struct _CouchdbSessionClass {
   GObjectClass parent_class;
   void (*authentication_failed) (CouchdbSession *session);
   void (*database_created) (CouchdbSession *session, const char *dbname);
   void (*database_deleted) (CouchdbSession *session, const char *dbname);
 };
-struct _CouchdbCredentials { GObject parent; CouchdbCredentialsPrivate *priv; };
-struct _CouchdbCredentialsClass { GObjectClass parent_class; };
-struct _CouchdbDatabase { GObject parent; CouchdbDatabasePrivate *priv; };
-struct _CouchdbDatabaseClass
-{
+struct _CouchdbCredentials {
+  GObject parent;
+  CouchdbCredentialsPrivate *priv;
+};
+struct _CouchdbCredentialsClass {
+  GObjectClass parent_class;
+};
+struct _CouchdbDatabase {
+  GObject parent;
+  CouchdbDatabasePrivate *priv;
+};
+struct _CouchdbDatabaseClass {
   GObjectClass parent_class;
   void (*document_created) (CouchdbDatabase *database, CouchdbDocument *document);
   void (*document_updated) (CouchdbDatabase *database, CouchdbDocument *document);
   void (*document_deleted) (CouchdbDatabase *database, const char *docid);
 };
-struct _CouchdbDocument { GObject parent; CouchdbDocumentPrivate *priv; };
-struct _CouchdbDocumentClass { GObjectClass parent_class; };
-struct _CouchdbStructField { GObject parent; JsonObject *json_object; char *uuid; };
-struct _CouchdbStructFieldClass { GObjectClass parent_class; };
-struct _CouchdbArrayField { GObject parent; JsonArray *json_array; };
-struct _CouchdbArrayFieldClass { GObjectClass parent_class; };
-struct _CouchdbQuery { GObject parent; CouchdbQueryPrivate *priv; };
-struct _CouchdbQueryClass { GObjectClass parent_class; };
-struct _CouchdbResponse { GObject parent; CouchdbResponsePrivate *priv; };
-struct _CouchdbResponseClass { GObjectClass parent_class; };
+struct _CouchdbDocument {
+  GObject parent;
+  CouchdbDocumentPrivate *priv;
+};
+struct _CouchdbDocumentClass {
+  GObjectClass parent_class;
+};
+struct _CouchdbStructField {
+  GObject parent;
+  JsonObject *json_object;
+  char *uuid;
+};
+struct _CouchdbStructFieldClass {
+  GObjectClass parent_class;
+};
+struct _CouchdbArrayField {
+  GObject parent;
+  JsonArray *json_array;
+};
+struct _CouchdbArrayFieldClass {
+  GObjectClass parent_class;
+};
+struct _CouchdbQuery {
+  GObject parent;
+  CouchdbQueryPrivate *priv;
+};
+struct _CouchdbQueryClass {
+  GObjectClass parent_class;
+};
+struct _CouchdbResponse {
+  GObject parent;
+  CouchdbResponsePrivate *priv;
+};
+struct _CouchdbResponseClass {
+  GObjectClass parent_class;
+};
 
 /* Session.  A session talks to one server at URI.  Calls that take a
    GError ** return FALSE or NULL with *ERROR set (domain COUCHDB_ERROR, the
@@ -149,18 +190,18 @@ void couchdb_session_disable_authentication (CouchdbSession *session);
 gboolean couchdb_session_is_authentication_enabled (CouchdbSession *session);
 /* Sends one request; a reply body is parsed into PARSER when given.  */
 gboolean couchdb_session_send_message (CouchdbSession *session, const char *method, const char *url,
-                                       const char *body, JsonParser *parser, GError **error);
+    const char *body, JsonParser *parser, GError **error);
 /* The database names: free with couchdb_session_free_database_list.  */
 GSList *couchdb_session_list_databases (CouchdbSession *session, GError **error);
 void couchdb_session_free_database_list (GSList *dblist);
 /* A new reference to the database's figures (couchdb_database_info_unref).  */
-CouchdbDatabaseInfo *couchdb_session_get_database_info (CouchdbSession *session, const char *dbname,
-                                                        GError **error);
+CouchdbDatabaseInfo *couchdb_session_get_database_info (
+    CouchdbSession *session, const char *dbname, GError **error);
 gboolean couchdb_session_create_database (CouchdbSession *session, const char *dbname, GError **error);
 gboolean couchdb_session_delete_database (CouchdbSession *session, const char *dbname, GError **error);
 gboolean couchdb_session_compact_database (CouchdbSession *session, const char *dbname, GError **error);
-gboolean couchdb_session_replicate (CouchdbSession *session, const char *source, const char *target,
-                                    gboolean continuous, GError **error);
+gboolean couchdb_session_replicate (
+    CouchdbSession *session, const char *source, const char *target, gboolean continuous, GError **error);
 /* A new database object for an existing database, or NULL with *ERROR set
    when the server does not have it.  */
 CouchdbDatabase *couchdb_session_get_database (CouchdbSession *session, const char *dbname, GError **error);
@@ -169,10 +210,10 @@ CouchdbDatabase *couchdb_session_get_database (CouchdbSession *session, const ch
    items.  The constructors return new objects the caller owns; items are
    copied in and returned as the credentials' own strings.  */
 GType couchdb_credentials_get_type (void);
-CouchdbCredentials *couchdb_credentials_new_with_oauth (const char *consumer_key, const char *consumer_secret,
-                                                        const char *token_key, const char *token_secret);
-CouchdbCredentials *couchdb_credentials_new_with_username_and_password (const char *username,
-                                                                        const char *password);
+CouchdbCredentials *couchdb_credentials_new_with_oauth (
+    const char *consumer_key, const char *consumer_secret, const char *token_key, const char *token_secret);
+CouchdbCredentials *couchdb_credentials_new_with_username_and_password (
+    const char *username, const char *password);
 gint couchdb_credentials_get_auth_type (CouchdbCredentials *credentials);
 const char *couchdb_credentials_get_item (CouchdbCredentials *credentials, const char *item);
 void couchdb_credentials_set_item (CouchdbCredentials *credentials, const char *item, const char *value);
@@ -181,9 +222,8 @@ void couchdb_credentials_set_item (CouchdbCredentials *credentials, const char *
    server reports; strings belong to the record.  */
 GType couchdb_database_info_get_type (void);
 CouchdbDatabaseInfo *couchdb_database_info_new (const char *dbname, gint doc_count, gint doc_del_count,
-                                                gint update_seq, gint purge_seq, gboolean compact_running,
-                                                gint disk_size, gint disk_format_version,
-                                                gint instance_start_time);
+    gint update_seq, gint purge_seq, gboolean compact_running, gint disk_size, gint disk_format_version,
+    gint instance_start_time);
 CouchdbDatabaseInfo *couchdb_database_info_ref (CouchdbDatabaseInfo *dbinfo);
 void couchdb_database_info_unref (CouchdbDatabaseInfo *dbinfo);
 const char *couchdb_database_info_get_dbname (CouchdbDatabaseInfo *dbinfo);
@@ -202,11 +242,9 @@ char *couchdb_uri_encode (const char *text);
 char *generate_uuid (void);
 /* Signal marshallers of the library's own signals.  */
 void _couchdb_marshal_VOID__STRING_OBJECT (GClosure *closure, GValue *return_value, guint n_param_values,
-                                           const GValue *param_values, gpointer invocation_hint,
-                                           gpointer marshal_data);
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 void _couchdb_marshal_VOID__STRING_STRING (GClosure *closure, GValue *return_value, guint n_param_values,
-                                           const GValue *param_values, gpointer invocation_hint,
-                                           gpointer marshal_data);
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
 /* Databases and change watching.  Document lists hold new document
    objects: free them with couchdb_database_free_document_list.  Fetches
@@ -222,15 +260,15 @@ CouchdbSession *couchdb_database_get_session (CouchdbDatabase *database);
 const char *couchdb_database_get_name (CouchdbDatabase *database);
 GSList *couchdb_database_get_all_documents (CouchdbDatabase *database, GError **error);
 GSList *couchdb_database_get_design_documents (CouchdbDatabase *database, GError **error);
-GSList *couchdb_database_execute_view (CouchdbDatabase *database, const char *design_doc, const char *view_name,
-                                       GError **error);
+GSList *couchdb_database_execute_view (
+    CouchdbDatabase *database, const char *design_doc, const char *view_name, GError **error);
 void couchdb_database_free_document_list (GSList *doclist);
 CouchdbDocument *couchdb_database_get_document (CouchdbDatabase *database, const char *docid, GError **error);
-CouchdbDesignDocument *couchdb_database_get_design_document (CouchdbDatabase *database, const char *docid,
-                                                             GError **error);
+CouchdbDesignDocument *couchdb_database_get_design_document (
+    CouchdbDatabase *database, const char *docid, GError **error);
 gboolean couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *document, GError **error);
-gboolean couchdb_database_delete_document (CouchdbDatabase *database, CouchdbDocument *document,
-                                           GError **error);
+gboolean couchdb_database_delete_document (
+    CouchdbDatabase *database, CouchdbDocument *document, GError **error);
 void couchdb_database_listen_for_changes (CouchdbDatabase *database);
 DBWatch *dbwatch_new (CouchdbDatabase *database, gint update_seq);
 void dbwatch_free (DBWatch *watch);
@@ -263,15 +301,18 @@ void couchdb_document_set_double_field (CouchdbDocument *document, const char *f
 const char *couchdb_document_get_string_field (CouchdbDocument *document, const char *field);
 void couchdb_document_set_string_field (CouchdbDocument *document, const char *field, const char *value);
 CouchdbStructField *couchdb_document_get_struct_field (CouchdbDocument *document, const char *field);
-void couchdb_document_set_struct_field (CouchdbDocument *document, const char *field, CouchdbStructField *value);
+void couchdb_document_set_struct_field (
+    CouchdbDocument *document, const char *field, CouchdbStructField *value);
 CouchdbArrayField *couchdb_document_get_array_field (CouchdbDocument *document, const char *field);
-void couchdb_document_set_array_field (CouchdbDocument *document, const char *field, CouchdbArrayField *value);
+void couchdb_document_set_array_field (
+    CouchdbDocument *document, const char *field, CouchdbArrayField *value);
 const char *couchdb_document_get_record_type (CouchdbDocument *document);
 void couchdb_document_set_record_type (CouchdbDocument *document, const char *record_type);
 gboolean couchdb_document_is_contact (CouchdbDocument *document);
 gboolean couchdb_document_is_task (CouchdbDocument *document);
 CouchdbStructField *couchdb_document_get_application_annotations (CouchdbDocument *document);
-void couchdb_document_set_application_annotations (CouchdbDocument *document, CouchdbStructField *annotations);
+void couchdb_document_set_application_annotations (
+    CouchdbDocument *document, CouchdbStructField *annotations);
 GSList *couchdb_document_list_attachments (CouchdbDocument *document);
 char *couchdb_document_to_string (CouchdbDocument *document);
 GType get_type_from_field (JsonObject *json_object, const char *field);
@@ -282,8 +323,8 @@ GType couchdb_design_document_get_type (void);
 CouchdbDesignDocument *couchdb_design_document_new (void);
 GSList *couchdb_design_document_list_views (CouchdbDesignDocument *document);
 void couchdb_design_document_free_views_list (GSList *list);
-void couchdb_design_document_add_view (CouchdbDesignDocument *document, const char *name, const char *map,
-                                       const char *reduce);
+void couchdb_design_document_add_view (
+    CouchdbDesignDocument *document, const char *name, const char *map, const char *reduce);
 void couchdb_design_document_delete_view (CouchdbDesignDocument *document, const char *name);
 gint couchdb_design_document_get_language (CouchdbDesignDocument *document);
 void couchdb_design_document_set_language (CouchdbDesignDocument *document, gint language);
@@ -345,7 +386,8 @@ void couchdb_document_contact_set_job_title (CouchdbDocumentContact *document, c
 const char *couchdb_document_contact_get_manager_name (CouchdbDocumentContact *document);
 void couchdb_document_contact_set_manager_name (CouchdbDocumentContact *document, const char *manager_name);
 const char *couchdb_document_contact_get_assistant_name (CouchdbDocumentContact *document);
-void couchdb_document_contact_set_assistant_name (CouchdbDocumentContact *document, const char *assistant_name);
+void couchdb_document_contact_set_assistant_name (
+    CouchdbDocumentContact *document, const char *assistant_name);
 const char *couchdb_document_contact_get_office (CouchdbDocumentContact *document);
 void couchdb_document_contact_set_office (CouchdbDocumentContact *document, const char *office);
 const char *couchdb_document_contact_get_categories (CouchdbDocumentContact *document);
@@ -374,14 +416,14 @@ void couchdb_document_contact_set_urls (CouchdbDocumentContact *document, GSList
    a non-NULL value and refuse NULL with a critical; the other setters copy
    the value or remove the key on NULL.  Every accessor refuses a NULL
    field with a critical.  */
-CouchdbStructField *couchdb_document_contact_email_new (const char *uuid, const char *address,
-                                                        const char *description);
+CouchdbStructField *couchdb_document_contact_email_new (
+    const char *uuid, const char *address, const char *description);
 const char *couchdb_document_contact_email_get_address (CouchdbStructField *sf);
 void couchdb_document_contact_email_set_address (CouchdbStructField *sf, const char *email);
 const char *couchdb_document_contact_email_get_description (CouchdbStructField *sf);
 void couchdb_document_contact_email_set_description (CouchdbStructField *sf, const char *description);
-CouchdbStructField *couchdb_document_contact_phone_new (const char *uuid, const char *number,
-                                                        const char *description, gint priority);
+CouchdbStructField *couchdb_document_contact_phone_new (
+    const char *uuid, const char *number, const char *description, gint priority);
 const char *couchdb_document_contact_phone_get_number (CouchdbStructField *sf);
 void couchdb_document_contact_phone_set_number (CouchdbStructField *sf, const char *number);
 const char *couchdb_document_contact_phone_get_description (CouchdbStructField *sf);
@@ -389,10 +431,8 @@ void couchdb_document_contact_phone_set_description (CouchdbStructField *sf, con
 gint couchdb_document_contact_phone_get_priority (CouchdbStructField *sf);
 void couchdb_document_contact_phone_set_priority (CouchdbStructField *sf, gint priority);
 CouchdbStructField *couchdb_document_contact_address_new (const char *uuid, const char *street,
-                                                          const char *ext_street, const char *city,
-                                                          const char *state, const char *country,
-                                                          const char *postalcode, const char *pobox,
-                                                          const char *description);
+    const char *ext_street, const char *city, const char *state, const char *country, const char *postalcode,
+    const char *pobox, const char *description);
 const char *couchdb_document_contact_address_get_street (CouchdbStructField *sf);
 void couchdb_document_contact_address_set_street (CouchdbStructField *sf, const char *street);
 const char *couchdb_document_contact_address_get_ext_street (CouchdbStructField *sf);
@@ -409,16 +449,16 @@ const char *couchdb_document_contact_address_get_pobox (CouchdbStructField *sf);
 void couchdb_document_contact_address_set_pobox (CouchdbStructField *sf, const char *pobox);
 const char *couchdb_document_contact_address_get_description (CouchdbStructField *sf);
 void couchdb_document_contact_address_set_description (CouchdbStructField *sf, const char *description);
-CouchdbStructField *couchdb_document_contact_im_new (const char *uuid, const char *address,
-                                                     const char *description, const char *protocol);
+CouchdbStructField *couchdb_document_contact_im_new (
+    const char *uuid, const char *address, const char *description, const char *protocol);
 const char *couchdb_document_contact_im_get_address (CouchdbStructField *sf);
 void couchdb_document_contact_im_set_address (CouchdbStructField *sf, const char *address);
 const char *couchdb_document_contact_im_get_description (CouchdbStructField *sf);
 void couchdb_document_contact_im_set_description (CouchdbStructField *sf, const char *description);
 const char *couchdb_document_contact_im_get_protocol (CouchdbStructField *sf);
 void couchdb_document_contact_im_set_protocol (CouchdbStructField *sf, const char *protocol);
-CouchdbStructField *couchdb_document_contact_url_new (const char *uuid, const char *address,
-                                                      const char *description);
+CouchdbStructField *couchdb_document_contact_url_new (
+    const char *uuid, const char *address, const char *description);
 const char *couchdb_document_contact_url_get_address (CouchdbStructField *sf);
 void couchdb_document_contact_url_set_address (CouchdbStructField *sf, const char *url);
 const char *couchdb_document_contact_url_get_description (CouchdbStructField *sf);
@@ -447,9 +487,11 @@ void couchdb_struct_field_set_double_field (CouchdbStructField *sf, const char *
 const char *couchdb_struct_field_get_string_field (CouchdbStructField *sf, const char *field);
 void couchdb_struct_field_set_string_field (CouchdbStructField *sf, const char *field, const char *value);
 CouchdbStructField *couchdb_struct_field_get_struct_field (CouchdbStructField *sf, const char *field);
-void couchdb_struct_field_set_struct_field (CouchdbStructField *sf, const char *field, CouchdbStructField *value);
+void couchdb_struct_field_set_struct_field (
+    CouchdbStructField *sf, const char *field, CouchdbStructField *value);
 CouchdbArrayField *couchdb_struct_field_get_array_field (CouchdbStructField *sf, const char *field);
-void couchdb_struct_field_set_array_field (CouchdbStructField *sf, const char *field, CouchdbArrayField *value);
+void couchdb_struct_field_set_array_field (
+    CouchdbStructField *sf, const char *field, CouchdbArrayField *value);
 const char *couchdb_struct_field_get_uuid (CouchdbStructField *sf);
 void couchdb_struct_field_set_uuid (CouchdbStructField *sf, const char *uuid);
 char *couchdb_struct_field_to_string (CouchdbStructField *sf);

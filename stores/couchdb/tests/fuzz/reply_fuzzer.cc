@@ -25,8 +25,7 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace
-{
+namespace {
 
 bool
 is_dependency_domain (const char *domain)
@@ -199,14 +198,22 @@ void
 visit_contact (CouchdbDocumentContact *contact)
 {
   const char *(*getters[]) (CouchdbDocumentContact *) = {
-    couchdb_document_contact_get_title,          couchdb_document_contact_get_first_name,
-    couchdb_document_contact_get_middle_name,    couchdb_document_contact_get_last_name,
-    couchdb_document_contact_get_suffix,         couchdb_document_contact_get_nick_name,
-    couchdb_document_contact_get_spouse_name,    couchdb_document_contact_get_birth_date,
-    couchdb_document_contact_get_wedding_date,   couchdb_document_contact_get_company,
-    couchdb_document_contact_get_department,     couchdb_document_contact_get_job_title,
-    couchdb_document_contact_get_manager_name,   couchdb_document_contact_get_assistant_name,
-    couchdb_document_contact_get_office,         couchdb_document_contact_get_categories,
+    couchdb_document_contact_get_title,
+    couchdb_document_contact_get_first_name,
+    couchdb_document_contact_get_middle_name,
+    couchdb_document_contact_get_last_name,
+    couchdb_document_contact_get_suffix,
+    couchdb_document_contact_get_nick_name,
+    couchdb_document_contact_get_spouse_name,
+    couchdb_document_contact_get_birth_date,
+    couchdb_document_contact_get_wedding_date,
+    couchdb_document_contact_get_company,
+    couchdb_document_contact_get_department,
+    couchdb_document_contact_get_job_title,
+    couchdb_document_contact_get_manager_name,
+    couchdb_document_contact_get_assistant_name,
+    couchdb_document_contact_get_office,
+    couchdb_document_contact_get_categories,
     couchdb_document_contact_get_notes,
   };
   for (auto get : getters)
@@ -313,8 +320,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
   g_free (text);
 
   JsonParser *parser = json_parser_new ();
-  if (!json_parser_load_from_data (parser, reinterpret_cast<const char *> (data), static_cast<gssize> (size),
-                                   nullptr))
+  if (!json_parser_load_from_data (
+          parser, reinterpret_cast<const char *> (data), static_cast<gssize> (size), nullptr))
     {
       g_object_unref (parser);
       return 0;
@@ -332,7 +339,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
     }
   couchdb_reply_is_ok (root);
 
-  for (CouchdbRowsKind kind : { COUCHDB_ROWS_ALL_DOCUMENTS, COUCHDB_ROWS_DESIGN_DOCUMENTS, COUCHDB_ROWS_VIEW })
+  for (CouchdbRowsKind kind :
+      { COUCHDB_ROWS_ALL_DOCUMENTS, COUCHDB_ROWS_DESIGN_DOCUMENTS, COUCHDB_ROWS_VIEW })
     visit_documents (couchdb_database_documents_from_reply (database, root, kind));
   for (gboolean design : { gboolean (FALSE), gboolean (TRUE) })
     {
@@ -354,12 +362,13 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 
   if (root && JSON_NODE_HOLDS_OBJECT (root))
     {
-      GObject *response = G_OBJECT (g_object_new (COUCHDB_TYPE_RESPONSE, "response", json_node_get_object (root),
-                                                  "status-code", 200, "content-type", "application/json", NULL));
+      GObject *response = G_OBJECT (g_object_new (COUCHDB_TYPE_RESPONSE, "response",
+          json_node_get_object (root), "status-code", 200, "content-type", "application/json", NULL));
       GList *rows = couchdb_response_get_rows (COUCHDB_RESPONSE (response));
       for (GList *l = rows; l; l = l->next)
         {
-          CouchdbStructField *row = couchdb_struct_field_new_from_json_object (static_cast<JsonObject *> (l->data));
+          CouchdbStructField *row
+              = couchdb_struct_field_new_from_json_object (static_cast<JsonObject *> (l->data));
           visit_struct (row, 0);
           g_object_unref (row);
         }

@@ -32,22 +32,18 @@ typedef struct _LokettContextPrivate LokettContextPrivate;
 typedef struct _LokettCommand LokettCommand;
 typedef struct _LokettCommandClass LokettCommandClass;
 typedef struct _LokettCommandPrivate LokettCommandPrivate;
-struct _LokettContext
-{
+struct _LokettContext {
   GObject parent_instance;
   LokettContextPrivate *priv;
 };
-struct _LokettContextClass
-{
+struct _LokettContextClass {
   GObjectClass parent_class;
 };
-struct _LokettCommand
-{
+struct _LokettCommand {
   GObject parent_instance;
   LokettCommandPrivate *priv;
 };
-struct _LokettCommandClass
-{
+struct _LokettCommandClass {
   GObjectClass parent_class;
 };
 
@@ -89,8 +85,8 @@ void lokett_command_add_argument (LokettCommand *command, const gchar *name, con
 /* TEXT with each of TARGET_CHARACTERS preceded by ESCAPE_CHARACTER, or a
    query string escaped for the engine's query syntax: new strings the
    caller frees, NULL when the engine fails.  */
-gchar *lokett_command_escape (LokettCommand *command, const gchar *text, const gchar *target_characters,
-                              gchar escape_character);
+gchar *lokett_command_escape (
+    LokettCommand *command, const gchar *text, const gchar *target_characters, gchar escape_character);
 gchar *lokett_command_escape_query (LokettCommand *command, const gchar *query);
 /* The command as an HTTP-style path "/d/NAME?arg=value&..." (URI-escaped)
    or as a command line NAME --arg "value" ... (quotes and backslashes

@@ -14,10 +14,7 @@ G_BEGIN_DECLS
    Loading and reading are synchronous and block on the input; use a
    stream from one thread.  Its one error code says an input was loaded
    already.  */
-typedef enum
-{
-  MONGO_BSON_STREAM_ERROR_ALREADY_LOADED = 1
-} MongoBsonStreamError;
+typedef enum { MONGO_BSON_STREAM_ERROR_ALREADY_LOADED = 1 } MongoBsonStreamError;
 #define MONGO_TYPE_BSON_STREAM (mongo_bson_stream_get_type ())
 G_DECLARE_FINAL_TYPE (MongoBsonStream, mongo_bson_stream, MONGO, BSON_STREAM, GObject)
 
@@ -26,12 +23,11 @@ GQuark mongo_bson_stream_error_quark (void);
 MongoBsonStream *mongo_bson_stream_new (void);
 /* Opens @file as the input.  FALSE with @error set when it cannot be read
    or an input was loaded already (MONGO_BSON_STREAM_ERROR_ALREADY_LOADED).  */
-gboolean mongo_bson_stream_load_from_file (MongoBsonStream *stream, GFile *file,
-                                           GCancellable *cancellable, GError **error);
+gboolean mongo_bson_stream_load_from_file (
+    MongoBsonStream *stream, GFile *file, GCancellable *cancellable, GError **error);
 /* Reads the channel as its owner configured it: raw BSON needs a channel
    without character-set conversion.  */
-gboolean mongo_bson_stream_load_from_channel (MongoBsonStream *stream, GIOChannel *channel,
-                                              GError **error);
+gboolean mongo_bson_stream_load_from_channel (MongoBsonStream *stream, GIOChannel *channel, GError **error);
 /* The next document (mongo_bson_unref() it), or NULL at the end or on any
    failure.  */
 MongoBson *mongo_bson_stream_next (MongoBsonStream *stream);

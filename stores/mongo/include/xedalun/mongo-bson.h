@@ -20,8 +20,7 @@ G_BEGIN_DECLS
    reference); MongoBsonType lists the element type codes the library reads
    and writes.  */
 typedef GByteArray MongoBson;
-typedef enum
-{
+typedef enum {
   MONGO_BSON_DOUBLE = 0x01,
   MONGO_BSON_UTF8 = 0x02,
   MONGO_BSON_DOCUMENT = 0x03,
@@ -38,8 +37,7 @@ typedef enum
 
 /* Valid only while its document is alive and not appended to.  An ended
    iterator is all zeros.  */
-typedef struct
-{
+typedef struct {
   gpointer user_data1; /* the document's bytes */
   gpointer user_data2; /* the document's length */
   gpointer user_data3; /* offset of the last byte consumed */
@@ -90,8 +88,7 @@ void mongo_bson_append_string (MongoBson *bson, const gchar *key, const gchar *v
 void mongo_bson_append_bson (MongoBson *bson, const gchar *key, const MongoBson *value);
 void mongo_bson_append_array (MongoBson *bson, const gchar *key, const MongoBson *value);
 void mongo_bson_append_undefined (MongoBson *bson, const gchar *key);
-void mongo_bson_append_object_id (MongoBson *bson, const gchar *key,
-                                  const MongoObjectId *object_id);
+void mongo_bson_append_object_id (MongoBson *bson, const gchar *key, const MongoObjectId *object_id);
 void mongo_bson_append_boolean (MongoBson *bson, const gchar *key, gboolean value);
 /* Whole milliseconds since the epoch; the rest is dropped (rounded down).  */
 void mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value);
@@ -103,8 +100,7 @@ void mongo_bson_append_timeval (MongoBson *bson, const gchar *key, GTimeVal *val
 G_GNUC_END_IGNORE_DEPRECATIONS
 void mongo_bson_append_date_time_ms (MongoBson *bson, const gchar *key, gint64 msec);
 void mongo_bson_append_null (MongoBson *bson, const gchar *key);
-void mongo_bson_append_regex (MongoBson *bson, const gchar *key,
-                              const gchar *regex, const gchar *options);
+void mongo_bson_append_regex (MongoBson *bson, const gchar *key, const gchar *regex, const gchar *options);
 void mongo_bson_append_int (MongoBson *bson, const gchar *key, gint32 value);
 void mongo_bson_append_int64 (MongoBson *bson, const gchar *key, gint64 value);
 
@@ -122,8 +118,7 @@ gboolean mongo_bson_iter_next (MongoBsonIter *iter);
 const gchar *mongo_bson_iter_get_key (MongoBsonIter *iter);
 gboolean mongo_bson_iter_is_key (MongoBsonIter *iter, const gchar *key);
 gboolean mongo_bson_iter_find (MongoBsonIter *iter, const gchar *key);
-gboolean mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson,
-                                    const gchar *key);
+gboolean mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson, const gchar *key);
 gboolean mongo_bson_iter_recurse (MongoBsonIter *iter, MongoBsonIter *child);
 MongoBsonType mongo_bson_iter_get_value_type (MongoBsonIter *iter);
 /* Value getters read the current element, which must be of their type
@@ -142,8 +137,7 @@ gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
 const gchar *mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length);
 gboolean mongo_bson_iter_get_value_boolean (MongoBsonIter *iter);
 MongoObjectId *mongo_bson_iter_get_value_object_id (MongoBsonIter *iter);
-void mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex,
-                                      const gchar **options);
+void mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex, const gchar **options);
 /* A new UTC date-time, or NULL for a value outside GDateTime's range.  */
 GDateTime *mongo_bson_iter_get_value_date_time (MongoBsonIter *iter);
 /* Fills VALUE with the current date: tv_sec = ms / 1000, tv_usec =

@@ -22,8 +22,7 @@ G_BEGIN_DECLS
 /* Codes of the MONGO_CONNECTION_ERROR domain: NOT_CONNECTED for a request
    made while the database object has no connection, COMMAND_FAILED for a
    command or write the server refused (the message is the server's).  */
-typedef enum
-{
+typedef enum {
   MONGO_CONNECTION_ERROR_NOT_CONNECTED = 2,
   MONGO_CONNECTION_ERROR_COMMAND_FAILED = 3
 } MongoConnectionError;
@@ -83,50 +82,41 @@ MongoManager *mongo_connection_get_manager (MongoConnection *connection);
 /* Runs COMMAND on the database DB and finishes with its reply.  A reply
    whose first document holds a false "ok", or that the server flags as a
    failed query, fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED.  */
-void mongo_connection_command_async (MongoConnection *connection, const gchar *db,
-                                     const MongoBson *command, GCancellable *cancellable,
-                                     GAsyncReadyCallback callback, gpointer user_data);
-MongoMessageReply *mongo_connection_command_finish (MongoConnection *connection,
-                                                    GAsyncResult *result, GError **error);
+void mongo_connection_command_async (MongoConnection *connection, const gchar *db, const MongoBson *command,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+MongoMessageReply *mongo_connection_command_finish (
+    MongoConnection *connection, GAsyncResult *result, GError **error);
 void mongo_connection_query_async (MongoConnection *connection, const gchar *db_and_collection,
-                                   MongoQueryFlags flags, guint32 skip, guint32 limit,
-                                   const MongoBson *query, const MongoBson *field_selector,
-                                   GCancellable *cancellable, GAsyncReadyCallback callback,
-                                   gpointer user_data);
-MongoMessageReply *mongo_connection_query_finish (MongoConnection *connection,
-                                                  GAsyncResult *result, GError **error);
+    MongoQueryFlags flags, guint32 skip, guint32 limit, const MongoBson *query,
+    const MongoBson *field_selector, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+MongoMessageReply *mongo_connection_query_finish (
+    MongoConnection *connection, GAsyncResult *result, GError **error);
 void mongo_connection_getmore_async (MongoConnection *connection, const gchar *db_and_collection,
-                                     guint32 limit, guint64 cursor_id, GCancellable *cancellable,
-                                     GAsyncReadyCallback callback, gpointer user_data);
-MongoMessageReply *mongo_connection_getmore_finish (MongoConnection *connection,
-                                                    GAsyncResult *result, GError **error);
+    guint32 limit, guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+MongoMessageReply *mongo_connection_getmore_finish (
+    MongoConnection *connection, GAsyncResult *result, GError **error);
 /* Insert, update and delete finish with TRUE when the server acknowledges
    the write; an acknowledgement that reports a write error ("err"), a
    false "ok" or a refusal fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED
    and the server's text.  */
 void mongo_connection_insert_async (MongoConnection *connection, const gchar *db_and_collection,
-                                    MongoInsertFlags flags, MongoBson **documents,
-                                    gsize n_documents, GCancellable *cancellable,
-                                    GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *result,
-                                         GError **error);
+    MongoInsertFlags flags, MongoBson **documents, gsize n_documents, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 void mongo_connection_update_async (MongoConnection *connection, const gchar *db_and_collection,
-                                    MongoUpdateFlags flags, const MongoBson *selector,
-                                    const MongoBson *update, GCancellable *cancellable,
-                                    GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *result,
-                                         GError **error);
+    MongoUpdateFlags flags, const MongoBson *selector, const MongoBson *update, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 void mongo_connection_delete_async (MongoConnection *connection, const gchar *db_and_collection,
-                                    MongoDeleteFlags flags, const MongoBson *selector,
-                                    GCancellable *cancellable, GAsyncReadyCallback callback,
-                                    gpointer user_data);
-gboolean mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *result,
-                                         GError **error);
+    MongoDeleteFlags flags, const MongoBson *selector, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 void mongo_connection_kill_cursors_async (MongoConnection *connection, const guint64 *cursors,
-                                          gsize n_cursors, GCancellable *cancellable,
-                                          GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_connection_kill_cursors_finish (MongoConnection *connection, GAsyncResult *result,
-                                               GError **error);
+    gsize n_cursors, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_connection_kill_cursors_finish (
+    MongoConnection *connection, GAsyncResult *result, GError **error);
 
 G_END_DECLS
 

@@ -15,14 +15,8 @@ G_BEGIN_DECLS
 /* A database operation fails with CONNECTION_LOST once its connection has
    gone; a collection lookup fails with DOCUMENT_NOT_FOUND when nothing
    matches.  */
-typedef enum
-{
-  MONGO_DATABASE_ERROR_CONNECTION_LOST = 1
-} MongoDatabaseError;
-typedef enum
-{
-  MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND = 1
-} MongoCollectionError;
+typedef enum { MONGO_DATABASE_ERROR_CONNECTION_LOST = 1 } MongoDatabaseError;
+typedef enum { MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND = 1 } MongoCollectionError;
 
 #define MONGO_TYPE_DATABASE (mongo_database_get_type ())
 G_DECLARE_FINAL_TYPE (MongoDatabase, mongo_database, MONGO, DATABASE, GObject)
@@ -35,8 +29,7 @@ G_DECLARE_FINAL_TYPE (MongoCursor, mongo_cursor, MONGO, CURSOR, GObject)
    Return TRUE for the next document, FALSE to stop.  A walk, a find-one or
    a count whose reply the server flags as a failed query or an unknown
    cursor fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED.  */
-typedef gboolean (*MongoCursorCallback) (MongoCursor *cursor, MongoBson *document,
-                                         gpointer user_data);
+typedef gboolean (*MongoCursorCallback) (MongoCursor *cursor, MongoBson *document, gpointer user_data);
 
 /* The error domains of databases and collections. */
 GQuark mongo_database_error_quark (void);
@@ -64,62 +57,50 @@ const gchar *mongo_database_get_name (MongoDatabase *database);
 /* Drops the database.  _finish: TRUE on success, FALSE with @error set
  * (MONGO_DATABASE_ERROR_CONNECTION_LOST without a connection, or the
  * server's error). */
-void mongo_database_drop_async (MongoDatabase *database, GCancellable *cancellable,
-                                GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_database_drop_finish (MongoDatabase *database, GAsyncResult *result,
-                                     GError **error);
+void mongo_database_drop_async (
+    MongoDatabase *database, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_database_drop_finish (MongoDatabase *database, GAsyncResult *result, GError **error);
 
 /* A new cursor (transfer full) for the documents matching @query (may be
  * NULL), with only the fields of @field_selector, after @skip of them and
  * at most @limit (0: all).  Nothing is sent until it is walked. */
 MongoCursor *mongo_collection_find (MongoCollection *collection, const MongoBson *query,
-                                   const MongoBson *field_selector, guint skip, guint limit,
-                                   MongoQueryFlags flags);
+    const MongoBson *field_selector, guint skip, guint limit, MongoQueryFlags flags);
 /* Fetches the first matching document.  _finish returns it (transfer full:
  * mongo_bson_unref()), or NULL with @error set:
  * MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND when nothing matches, the
  * server's error, or MONGO_CONNECTION_ERROR_NOT_CONNECTED. */
 void mongo_collection_find_one_async (MongoCollection *collection, const MongoBson *query,
-                                      const MongoBson *field_selector, MongoQueryFlags flags,
-                                      GCancellable *cancellable, GAsyncReadyCallback callback,
-                                      gpointer user_data);
-MongoBson *mongo_collection_find_one_finish (MongoCollection *collection, GAsyncResult *result,
-                                             GError **error);
+    const MongoBson *field_selector, MongoQueryFlags flags, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+MongoBson *mongo_collection_find_one_finish (
+    MongoCollection *collection, GAsyncResult *result, GError **error);
 /* Counts the matching documents.  _finish stores the count in *@count
  * (may be NULL) and returns TRUE; FALSE with @error set when the command
  * fails, FALSE without error when the answer holds no valid count. */
 void mongo_collection_count_async (MongoCollection *collection, const MongoBson *query,
-                                   GCancellable *cancellable, GAsyncReadyCallback callback,
-                                   gpointer user_data);
-gboolean mongo_collection_count_finish (MongoCollection *collection, GAsyncResult *result,
-                                        guint64 *count, GError **error);
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_collection_count_finish (
+    MongoCollection *collection, GAsyncResult *result, guint64 *count, GError **error);
 /* Insert @n_documents @documents (read, not kept), update the documents
  * matching @selector with @update, or delete those matching @selector.
  * _finish: TRUE when the connection reports the write done, FALSE with
  * @error set otherwise. */
-void mongo_collection_insert_async (MongoCollection *collection, MongoBson **documents,
-                                    gsize n_documents, MongoInsertFlags flags,
-                                    GCancellable *cancellable, GAsyncReadyCallback callback,
-                                    gpointer user_data);
-gboolean mongo_collection_insert_finish (MongoCollection *collection, GAsyncResult *result,
-                                         GError **error);
+void mongo_collection_insert_async (MongoCollection *collection, MongoBson **documents, gsize n_documents,
+    MongoInsertFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_collection_insert_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 void mongo_collection_update_async (MongoCollection *collection, const MongoBson *selector,
-                                    const MongoBson *update, MongoUpdateFlags flags,
-                                    GCancellable *cancellable, GAsyncReadyCallback callback,
-                                    gpointer user_data);
-gboolean mongo_collection_update_finish (MongoCollection *collection, GAsyncResult *result,
-                                         GError **error);
+    const MongoBson *update, MongoUpdateFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean mongo_collection_update_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 void mongo_collection_delete_async (MongoCollection *collection, const MongoBson *selector,
-                                    MongoDeleteFlags flags, GCancellable *cancellable,
-                                    GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_collection_delete_finish (MongoCollection *collection, GAsyncResult *result,
-                                         GError **error);
+    MongoDeleteFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_collection_delete_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /* Drops the collection.  _finish: TRUE on success, FALSE with @error set
  * (MONGO_CONNECTION_ERROR_NOT_CONNECTED, or the server's error). */
-void mongo_collection_drop_async (MongoCollection *collection, GCancellable *cancellable,
-                                  GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_collection_drop_finish (MongoCollection *collection, GAsyncResult *result,
-                                       GError **error);
+void mongo_collection_drop_async (
+    MongoCollection *collection, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_collection_drop_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /* The connection and database (transfer none; NULL once gone) and the
  * name (transfer none). */
 MongoConnection *mongo_collection_get_connection (MongoCollection *collection);
@@ -131,16 +112,15 @@ const gchar *mongo_collection_get_name (MongoCollection *collection);
  * the walk ends (also when it cannot start).  _finish: TRUE when the walk
  * ended, FALSE with @error set when a query failed or the connection is
  * missing. */
-void mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreach_func,
-                                 gpointer foreach_data, GDestroyNotify foreach_notify,
-                                 GCancellable *cancellable, GAsyncReadyCallback callback,
-                                 gpointer user_data);
+void mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreach_func, gpointer foreach_data,
+    GDestroyNotify foreach_notify, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
 gboolean mongo_cursor_foreach_finish (MongoCursor *cursor, GAsyncResult *result, GError **error);
 /* Counts the cursor's documents as mongo_collection_count_async() does. */
-void mongo_cursor_count_async (MongoCursor *cursor, GCancellable *cancellable,
-                               GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_cursor_count_finish (MongoCursor *cursor, GAsyncResult *result, guint64 *count,
-                                    GError **error);
+void mongo_cursor_count_async (
+    MongoCursor *cursor, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_cursor_count_finish (
+    MongoCursor *cursor, GAsyncResult *result, guint64 *count, GError **error);
 /* The number of documents asked for in each batch after the first (100
  * at first). */
 guint mongo_cursor_get_batch_size (MongoCursor *cursor);

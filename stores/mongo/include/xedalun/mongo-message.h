@@ -15,8 +15,7 @@ G_BEGIN_DECLS
 
 /* The operation code of a message's header, which says which body and so
    which MongoMessage subclass follows.  */
-typedef enum
-{
+typedef enum {
   MONGO_OPERATION_REPLY = 1,
   MONGO_OPERATION_MSG = 1000,
   MONGO_OPERATION_UPDATE = 2001,
@@ -28,44 +27,34 @@ typedef enum
 } MongoOperation;
 
 typedef enum /*< flags >*/
-{
-  MONGO_DELETE_NONE = 0,
-  MONGO_DELETE_SINGLE_REMOVE = 1 << 0
-} MongoDeleteFlags;
+{ MONGO_DELETE_NONE = 0,
+  MONGO_DELETE_SINGLE_REMOVE = 1 << 0 } MongoDeleteFlags;
 
 typedef enum /*< flags >*/
-{
-  MONGO_INSERT_NONE = 0,
-  MONGO_INSERT_CONTINUE_ON_ERROR = 1 << 0
-} MongoInsertFlags;
+{ MONGO_INSERT_NONE = 0,
+  MONGO_INSERT_CONTINUE_ON_ERROR = 1 << 0 } MongoInsertFlags;
 
 typedef enum /*< flags >*/
-{
-  MONGO_QUERY_NONE = 0,
+{ MONGO_QUERY_NONE = 0,
   MONGO_QUERY_TAILABLE_CURSOR = 1 << 1,
   MONGO_QUERY_SLAVE_OK = 1 << 2,
   MONGO_QUERY_OPLOG_REPLAY = 1 << 3,
   MONGO_QUERY_NO_CURSOR_TIMEOUT = 1 << 4,
   MONGO_QUERY_AWAIT_DATA = 1 << 5,
   MONGO_QUERY_EXHAUST = 1 << 6,
-  MONGO_QUERY_PARTIAL = 1 << 7
-} MongoQueryFlags;
+  MONGO_QUERY_PARTIAL = 1 << 7 } MongoQueryFlags;
 
 typedef enum /*< flags >*/
-{
-  MONGO_REPLY_NONE = 0,
+{ MONGO_REPLY_NONE = 0,
   MONGO_REPLY_CURSOR_NOT_FOUND = 1 << 0,
   MONGO_REPLY_QUERY_FAILURE = 1 << 1,
   MONGO_REPLY_SHARD_CONFIG_STALE = 1 << 2,
-  MONGO_REPLY_AWAIT_CAPABLE = 1 << 3
-} MongoReplyFlags;
+  MONGO_REPLY_AWAIT_CAPABLE = 1 << 3 } MongoReplyFlags;
 
 typedef enum /*< flags >*/
-{
-  MONGO_UPDATE_NONE = 0,
+{ MONGO_UPDATE_NONE = 0,
   MONGO_UPDATE_UPSERT = 1 << 0,
-  MONGO_UPDATE_MULTI_UPDATE = 1 << 1
-} MongoUpdateFlags;
+  MONGO_UPDATE_MULTI_UPDATE = 1 << 1 } MongoUpdateFlags;
 
 /* The enum and flags types above, registered for the messages'
    properties.  */
@@ -79,8 +68,7 @@ GType mongo_update_flags_get_type (void);
 #define MONGO_TYPE_MESSAGE (mongo_message_get_type ())
 G_DECLARE_DERIVABLE_TYPE (MongoMessage, mongo_message, MONGO, MESSAGE, GInitiallyUnowned)
 
-struct _MongoMessageClass
-{
+struct _MongoMessageClass {
   GInitiallyUnownedClass parent_class;
 
   gint32 operation;
@@ -108,7 +96,8 @@ G_DECLARE_FINAL_TYPE (MongoMessageGetmore, mongo_message_getmore, MONGO, MESSAGE
 #define MONGO_TYPE_MESSAGE_DELETE (mongo_message_delete_get_type ())
 G_DECLARE_FINAL_TYPE (MongoMessageDelete, mongo_message_delete, MONGO, MESSAGE_DELETE, MongoMessage)
 #define MONGO_TYPE_MESSAGE_KILL_CURSORS (mongo_message_kill_cursors_get_type ())
-G_DECLARE_FINAL_TYPE (MongoMessageKillCursors, mongo_message_kill_cursors, MONGO, MESSAGE_KILL_CURSORS, MongoMessage)
+G_DECLARE_FINAL_TYPE (
+    MongoMessageKillCursors, mongo_message_kill_cursors, MONGO, MESSAGE_KILL_CURSORS, MongoMessage)
 
 /* Every message.  request_id and response_to are the header's numbers.
    get_reply returns the reply set on a received request (no new
@@ -128,12 +117,10 @@ gint32 mongo_message_get_response_to (MongoMessage *message);
 void mongo_message_set_response_to (MongoMessage *message, gint32 response_to);
 MongoMessage *mongo_message_get_reply (MongoMessage *message);
 void mongo_message_set_reply (MongoMessage *message, MongoMessage *reply);
-void mongo_message_set_reply_bson (MongoMessage *message, MongoReplyFlags flags,
-                                   MongoBson *bson);
+void mongo_message_set_reply_bson (MongoMessage *message, MongoReplyFlags flags, MongoBson *bson);
 gboolean _mongo_message_get_paused (MongoMessage *message);
 void _mongo_message_set_paused (MongoMessage *message, gboolean paused);
-gboolean mongo_message_load_from_data (MongoMessage *message, const guint8 *data,
-                                       gsize length);
+gboolean mongo_message_load_from_data (MongoMessage *message, const guint8 *data, gsize length);
 guint8 *mongo_message_save_to_data (MongoMessage *message, gsize *length);
 
 /* Accessors of the operations' fields.  Each setter also notifies its

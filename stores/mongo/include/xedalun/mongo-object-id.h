@@ -24,14 +24,12 @@ MongoObjectId *mongo_object_id_new_from_string (const gchar *string);
 /* The 24 lower-case hexadecimal digits of the id; g_free() it.  */
 gchar *mongo_object_id_to_string (const MongoObjectId *object_id);
 /* Byte order of two ids (memcmp-style result).  */
-gint mongo_object_id_compare (const MongoObjectId *object_id,
-                              const MongoObjectId *other);
+gint mongo_object_id_compare (const MongoObjectId *object_id, const MongoObjectId *other);
 /* GHashTable helpers: equality and hash of two ids.  */
 gboolean mongo_object_id_equal (gconstpointer object_id, gconstpointer other);
 guint mongo_object_id_hash (gconstpointer object_id);
 /* The twelve bytes, owned by the id; *@length (optional) gets 12.  */
-const guint8 *mongo_object_id_get_data (const MongoObjectId *object_id,
-                                        gsize *length);
+const guint8 *mongo_object_id_get_data (const MongoObjectId *object_id, gsize *length);
 /* A new copy (NULL for NULL), freed like every id with mongo_object_id_free();
    clear frees *@object_id and sets it to NULL.  */
 MongoObjectId *mongo_object_id_copy (const MongoObjectId *object_id);

@@ -16,10 +16,7 @@ G_BEGIN_DECLS
 
 /* The one code of MONGO_PROTOCOL_ERROR: the peer sent something that is
    not a valid reply, or the stream ended without saying why.  */
-typedef enum
-{
-  MONGO_PROTOCOL_ERROR_UNEXPECTED = 1
-} MongoProtocolError;
+typedef enum { MONGO_PROTOCOL_ERROR_UNEXPECTED = 1 } MongoProtocolError;
 
 /* The largest message accepted from a peer, header included.  */
 #define MONGO_PROTOCOL_MAX_MESSAGE_SIZE (48 * 1000 * 1000)
@@ -58,53 +55,40 @@ gboolean mongo_protocol_flush_sync (MongoProtocol *protocol);
    refused by the server still finishes with TRUE.  kill_cursors and msg
    finish when a reply with their request id arrives.  */
 void mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                                 MongoQueryFlags flags, guint32 skip, guint32 limit,
-                                 const MongoBson *query, const MongoBson *field_selector,
-                                 GCancellable *cancellable, GAsyncReadyCallback callback,
-                                 gpointer user_data);
+    MongoQueryFlags flags, guint32 skip, guint32 limit, const MongoBson *query,
+    const MongoBson *field_selector, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
 /* A new reference to the reply, or NULL with ERROR set.  */
-MongoMessageReply *mongo_protocol_query_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                                GError **error);
-void mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                                   guint32 limit, guint64 cursor_id, GCancellable *cancellable,
-                                   GAsyncReadyCallback callback, gpointer user_data);
-MongoMessageReply *mongo_protocol_getmore_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                                  GError **error);
+MongoMessageReply *mongo_protocol_query_finish (
+    MongoProtocol *protocol, GAsyncResult *result, GError **error);
+void mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_collection, guint32 limit,
+    guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+MongoMessageReply *mongo_protocol_getmore_finish (
+    MongoProtocol *protocol, GAsyncResult *result, GError **error);
 void mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                                  MongoInsertFlags flags, MongoBson **documents,
-                                  gsize n_documents, GCancellable *cancellable,
-                                  GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_protocol_insert_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                       GError **error);
+    MongoInsertFlags flags, MongoBson **documents, gsize n_documents, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_insert_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 void mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                                  MongoUpdateFlags flags, const MongoBson *selector,
-                                  const MongoBson *update, GCancellable *cancellable,
-                                  GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_protocol_update_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                       GError **error);
+    MongoUpdateFlags flags, const MongoBson *selector, const MongoBson *update, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_update_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 void mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_collection,
-                                  MongoDeleteFlags flags, const MongoBson *selector,
-                                  GCancellable *cancellable, GAsyncReadyCallback callback,
-                                  gpointer user_data);
-gboolean mongo_protocol_delete_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                       GError **error);
-void mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *cursors,
-                                        gsize n_cursors, GCancellable *cancellable,
-                                        GAsyncReadyCallback callback, gpointer user_data);
-gboolean mongo_protocol_kill_cursors_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                             GError **error);
-void mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message,
-                               GCancellable *cancellable, GAsyncReadyCallback callback,
-                               gpointer user_data);
-gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result,
-                                    GError **error);
+    MongoDeleteFlags flags, const MongoBson *selector, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_delete_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
+void mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *cursors, gsize n_cursors,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_kill_cursors_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
+void mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 
 /* The completion queue: a source on the default main context that returns
    queued tasks in the order they were queued.  Callable from any thread;
    VALUE (an object, or NULL) or ERROR is taken over.  */
 GSource *mongo_source_get_source (void);
-void mongo_task_return_in_idle (GTask *task, gpointer value, GDestroyNotify value_free,
-                                GError *error);
+void mongo_task_return_in_idle (GTask *task, gpointer value, GDestroyNotify value_free, GError *error);
 
 G_END_DECLS
 

@@ -21,8 +21,7 @@ void mongo_client_context_unref (MongoClientContext *client);
 gchar *mongo_client_context_get_uri (MongoClientContext *client);
 /* Sends @reply to @request and emits "request-finished"; a write failure
    closes the client instead (nothing is reported to the caller).  */
-void mongo_client_context_write (MongoClientContext *client, MongoMessage *request,
-                                 MongoMessage *reply);
+void mongo_client_context_write (MongoClientContext *client, MongoMessage *request, MongoMessage *reply);
 
 /* The server is a GSocketService; its signals are emitted in the main
    context that runs the service, once per request: "request-started",
@@ -33,10 +32,9 @@ void mongo_client_context_write (MongoClientContext *client, MongoMessage *reque
    (now or later) with mongo_client_context_write.  */
 #define MONGO_TYPE_SERVER (mongo_server_get_type ())
 G_DECLARE_DERIVABLE_TYPE (MongoServer, mongo_server, MONGO, SERVER, GSocketService)
-typedef gboolean (*MongoServerRequestHandler) (MongoServer *server, MongoClientContext *client,
-                                               MongoMessage *message);
-struct _MongoServerClass
-{
+typedef gboolean (*MongoServerRequestHandler) (
+    MongoServer *server, MongoClientContext *client, MongoMessage *message);
+struct _MongoServerClass {
   GSocketServiceClass parent_class;
 
   void (*request_started) (MongoServer *server, MongoClientContext *client, MongoMessage *message);

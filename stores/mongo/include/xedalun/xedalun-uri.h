@@ -10,8 +10,7 @@ G_BEGIN_DECLS
 
 #define XEDALUN_URI_ERROR (xedalun_uri_error_quark ())
 
-typedef enum
-{
+typedef enum {
   XEDALUN_URI_ERROR_NOT_ABSOLUTE = 0,
   XEDALUN_URI_ERROR_BAD_USER = 2,
   XEDALUN_URI_ERROR_BAD_PASSWORD = 3,
@@ -26,8 +25,7 @@ typedef enum
 /* Parsing flags, described with xedalun_uri_new below; NON_DNS takes the
    host as an opaque %-decoded name instead of a DNS name (which is checked,
    and converted to ASCII unless NO_IRI forbids non-ASCII names).  */
-typedef enum
-{
+typedef enum {
   XEDALUN_URI_PARSE_STRICT = 1 << 0,
   XEDALUN_URI_PARSE_NO_IRI = 1 << 2,
   XEDALUN_URI_HAS_PASSWORD = 1 << 3,
@@ -38,8 +36,7 @@ typedef enum
 
 /* A parsed URI: each part a string the record owns (NULL when absent),
    the port 0 when none was given.  */
-typedef struct
-{
+typedef struct {
   gchar *scheme;
   gchar *user;
   gchar *password;
@@ -87,15 +84,14 @@ GQuark xedalun_uri_error_quark (void);
    xedalun_uri_free frees a record and its strings (NULL is ignored).
    These calls keep no state: any thread may use them on its own records.  */
 XedalunUri *xedalun_uri_new (const gchar *uri_string, XedalunUriParseFlags flags, GError **error);
-XedalunUri *xedalun_uri_new_relative (XedalunUri *base, const gchar *uri_string,
-                                      XedalunUriParseFlags flags, GError **error);
-void xedalun_uri_split (const gchar *uri_string, gboolean strict, gchar **scheme,
-                        gchar **userinfo, gchar **host, gchar **port, gchar **path,
-                        gchar **query, gchar **fragment);
-gboolean xedalun_uri_parse_host (const gchar *uri_string, XedalunUriParseFlags flags,
-                                 gchar **scheme, gchar **host, gushort *port, GError **error);
-GHashTable *xedalun_uri_parse_params (const gchar *params, gssize length, gchar separator,
-                                      gboolean case_insensitive);
+XedalunUri *xedalun_uri_new_relative (
+    XedalunUri *base, const gchar *uri_string, XedalunUriParseFlags flags, GError **error);
+void xedalun_uri_split (const gchar *uri_string, gboolean strict, gchar **scheme, gchar **userinfo,
+    gchar **host, gchar **port, gchar **path, gchar **query, gchar **fragment);
+gboolean xedalun_uri_parse_host (const gchar *uri_string, XedalunUriParseFlags flags, gchar **scheme,
+    gchar **host, gushort *port, GError **error);
+GHashTable *xedalun_uri_parse_params (
+    const gchar *params, gssize length, gchar separator, gboolean case_insensitive);
 gchar *xedalun_uri_to_string (XedalunUri *uri);
 XedalunUri *xedalun_uri_copy (XedalunUri *uri);
 void xedalun_uri_free (XedalunUri *uri);
@@ -109,11 +105,10 @@ void xedalun_uri_free (XedalunUri *uri);
    its ASCII form, refused with XEDALUN_URI_PARSE_NO_IRI).  Both return
    FALSE with *ERROR set (bad user, password, auth params or host) on
    failure.  */
-gboolean xedalun_uri_parse_userinfo (const gchar *userinfo, XedalunUriParseFlags flags,
-                                     gchar **user, gchar **password, gchar **auth_params,
-                                     GError **error);
-gboolean xedalun_uri_parse_host_text (const gchar *host, XedalunUriParseFlags flags,
-                                      gchar **out, GError **error);
+gboolean xedalun_uri_parse_userinfo (const gchar *userinfo, XedalunUriParseFlags flags, gchar **user,
+    gchar **password, gchar **auth_params, GError **error);
+gboolean xedalun_uri_parse_host_text (
+    const gchar *host, XedalunUriParseFlags flags, gchar **out, GError **error);
 
 /* Field accessors: getters return the record's own strings (NULL when the
    part is absent), setters store a copy of the text (NULL clears) and free

@@ -31,22 +31,19 @@ visit (MongoBsonIter *iter, int depth)
         case MONGO_BSON_DOUBLE:
           mongo_bson_iter_get_value_double (iter);
           break;
-        case MONGO_BSON_OBJECT_ID:
-          {
+          case MONGO_BSON_OBJECT_ID: {
             MongoObjectId *id = mongo_bson_iter_get_value_object_id (iter);
             if (id)
               mongo_object_id_free (id);
             break;
           }
-        case MONGO_BSON_DATE_TIME:
-          {
+          case MONGO_BSON_DATE_TIME: {
             GDateTime *t = mongo_bson_iter_get_value_date_time (iter);
             if (t)
               g_date_time_unref (t);
             break;
           }
-        case MONGO_BSON_REGEX:
-          {
+          case MONGO_BSON_REGEX: {
             const gchar *regex, *options;
             mongo_bson_iter_get_value_regex (iter, &regex, &options);
             break;
@@ -91,8 +88,7 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
           kinds = table;
         }
       GObject *message = G_OBJECT (g_object_new (kinds[data[0] % 8], NULL));
-      if (mongo_message_load_from_data (MONGO_MESSAGE (message), data + 1,
-                                        size - 1))
+      if (mongo_message_load_from_data (MONGO_MESSAGE (message), data + 1, size - 1))
         {
           gsize length = 0;
           g_free (mongo_message_save_to_data (MONGO_MESSAGE (message), &length));

@@ -34,8 +34,7 @@ save_again (MongoServer *, MongoClientContext *, MongoMessage *message, gpointer
   return FALSE;
 }
 
-struct Fixture
-{
+struct Fixture {
   MongoServer *server;
   guint16 port;
 };
@@ -50,7 +49,7 @@ start ()
   GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
   GSocketAddress *effective = nullptr;
   if (!g_socket_listener_add_address (G_SOCKET_LISTENER (f->server), address, G_SOCKET_TYPE_STREAM,
-                                      G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr))
+          G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr))
     abort ();
   f->port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
   g_object_unref (effective);

@@ -18,9 +18,8 @@
 
 namespace {
 
-const int FLAG_BITS = XEDALUN_URI_PARSE_STRICT | XEDALUN_URI_PARSE_NO_IRI
-                      | XEDALUN_URI_HAS_PASSWORD | XEDALUN_URI_HAS_AUTH_PARAMS
-                      | XEDALUN_URI_NON_DNS | XEDALUN_URI_DECODE_STRICT;
+const int FLAG_BITS = XEDALUN_URI_PARSE_STRICT | XEDALUN_URI_PARSE_NO_IRI | XEDALUN_URI_HAS_PASSWORD
+                      | XEDALUN_URI_HAS_AUTH_PARAMS | XEDALUN_URI_NON_DNS | XEDALUN_URI_DECODE_STRICT;
 const int SEMICOLON_PARAMS = 1 << 1;
 const int CASE_INSENSITIVE_PARAMS = 1 << 6;
 
@@ -90,13 +89,13 @@ read_uri (XedalunUri *uri, XedalunUriParseFlags flags)
   check (uri->scheme != NULL, "a parsed URI has no scheme");
   for (const gchar *c = uri->scheme; *c; c++)
     check (g_ascii_isalnum (*c) || *c == '+' || *c == '-' || *c == '.',
-           "scheme has a character schemes do not have");
+        "scheme has a character schemes do not have");
   gchar *lower = g_ascii_strdown (uri->scheme, -1);
   check (strcmp (lower, uri->scheme) == 0, "scheme is not lower case");
   g_free (lower);
   check (uri->path != NULL, "a parsed URI has no path");
-  for (const gchar *text : { uri->user, uri->password, uri->auth_params, uri->host, uri->path,
-                             uri->query, uri->fragment })
+  for (const gchar *text :
+      { uri->user, uri->password, uri->auth_params, uri->host, uri->path, uri->query, uri->fragment })
     check_utf8 (text, "a part of the URI is not UTF-8");
   if (uri->host && !(flags & XEDALUN_URI_NON_DNS))
     check (g_str_is_ascii (uri->host), "a DNS host is not ASCII");
@@ -106,13 +105,12 @@ read_uri (XedalunUri *uri, XedalunUriParseFlags flags)
              && xedalun_uri_get_host (uri) == uri->host && xedalun_uri_get_port (uri) == uri->port
              && xedalun_uri_get_path (uri) == uri->path && xedalun_uri_get_query (uri) == uri->query
              && xedalun_uri_get_fragment (uri) == uri->fragment,
-         "an accessor does not give its field");
+      "an accessor does not give its field");
 
   XedalunUri *copy = xedalun_uri_copy (uri);
   check (g_strcmp0 (copy->host, uri->host) == 0 && copy->port == uri->port
-             && g_strcmp0 (copy->path, uri->path) == 0
-             && g_strcmp0 (copy->query, uri->query) == 0,
-         "a copy differs from its URI");
+             && g_strcmp0 (copy->path, uri->path) == 0 && g_strcmp0 (copy->query, uri->query) == 0,
+      "a copy differs from its URI");
   xedalun_uri_free (copy);
 
   gchar *text = xedalun_uri_to_string (uri);
@@ -128,8 +126,7 @@ read_uri (XedalunUri *uri, XedalunUriParseFlags flags)
 /* Parses TEXT as the splitter saw it and checks that the fields come from
    the raw texts.  */
 void
-parse_whole (const gchar *text, XedalunUriParseFlags flags, gchar separator,
-             gboolean case_insensitive)
+parse_whole (const gchar *text, XedalunUriParseFlags flags, gchar separator, gboolean case_insensitive)
 {
   bool strict = (flags & XEDALUN_URI_PARSE_STRICT) != 0;
   gchar *scheme, *userinfo, *host, *port, *path, *query, *fragment;
@@ -144,8 +141,7 @@ parse_whole (const gchar *text, XedalunUriParseFlags flags, gchar separator,
         {
           check (user != NULL, "user information without a user");
           check (!password || (flags & XEDALUN_URI_HAS_PASSWORD), "a password that was not asked for");
-          check (!auth_params || (flags & XEDALUN_URI_HAS_AUTH_PARAMS),
-                 "parameters that were not asked for");
+          check (!auth_params || (flags & XEDALUN_URI_HAS_AUTH_PARAMS), "parameters that were not asked for");
         }
       else
         check (!user && !password && !auth_params, "a refused user information leaves texts");
@@ -186,8 +182,7 @@ parse_whole (const gchar *text, XedalunUriParseFlags flags, gchar separator,
           if (port)
             check (g_ascii_strtoull (port, NULL, 10) == uri->port, "the port is not the text's");
           check ((uri->query != NULL) == (query != NULL), "a query that is not in the text");
-          check ((uri->fragment != NULL) == (fragment != NULL),
-                 "a fragment that is not in the text");
+          check ((uri->fragment != NULL) == (fragment != NULL), "a fragment that is not in the text");
         }
       if (uri->query)
         read_params (uri->query, separator, case_insensitive);
@@ -201,7 +196,7 @@ parse_whole (const gchar *text, XedalunUriParseFlags flags, gchar separator,
       check (only_host != NULL, "a host read without a host");
       if (uri && plain)
         check (strcmp (only_host, uri->host) == 0 && only_port == uri->port,
-               "the host alone differs from the host of the whole URI");
+            "the host alone differs from the host of the whole URI");
     }
   else
     check (error != NULL, "a refused host without an error");
@@ -227,8 +222,8 @@ resolve (XedalunUri *base, const gchar *reference, XedalunUriParseFlags flags)
       /* An empty reference path takes the base's path as it stands; any
          other comes out without "." and ".." segments.  */
       gchar *path = NULL;
-      xedalun_uri_split (reference, (flags & XEDALUN_URI_PARSE_STRICT) != 0, NULL, NULL, NULL,
-                         NULL, &path, NULL, NULL);
+      xedalun_uri_split (
+          reference, (flags & XEDALUN_URI_PARSE_STRICT) != 0, NULL, NULL, NULL, NULL, &path, NULL, NULL);
       if (*path && !strpbrk (reference, " \t\n\r") && uri->path[0] == '/')
         check (!has_dot_segment (uri->path), "a resolved path keeps a dot segment");
       g_free (path);
@@ -260,8 +255,8 @@ extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
   /* Refused connection strings are logged; the check failures are ours.  */
-  g_log_set_handler ("mongo", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
-                     drop_log, NULL);
+  g_log_set_handler (
+      "mongo", static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), drop_log, NULL);
   g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
   return 0;
 }
@@ -289,8 +284,8 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       resolve (base, reference ? reference : text, flags);
       xedalun_uri_free (base);
     }
-  XedalunUri *fixed = xedalun_uri_new ("mongodb://user@host:27017/db/a/b?w=1#f",
-                                       static_cast<XedalunUriParseFlags> (0), NULL);
+  XedalunUri *fixed = xedalun_uri_new (
+      "mongodb://user@host:27017/db/a/b?w=1#f", static_cast<XedalunUriParseFlags> (0), NULL);
   resolve (fixed, reference ? reference : text, flags);
   xedalun_uri_free (fixed);
 

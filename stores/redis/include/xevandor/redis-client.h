@@ -10,8 +10,7 @@ G_BEGIN_DECLS
 
 #define REDIS_CLIENT_ERROR (redis_client_error_quark ())
 
-typedef enum
-{
+typedef enum {
   /* Connecting a client that already has a connection.  */
   REDIS_CLIENT_ERROR_INVALID_STATE = 1,
   /* An error of the connection or of the server, or a reply that cannot be
@@ -28,58 +27,45 @@ GType redis_client_error_get_type (void);
 #define REDIS_TYPE_CLIENT (redis_client_get_type ())
 G_DECLARE_DERIVABLE_TYPE (RedisClient, redis_client, REDIS, CLIENT, GObject)
 
-struct _RedisClientClass
-{
+struct _RedisClientClass {
   GObjectClass parent_class;
 };
 
 /* Called for each message on a subscribed channel; MESSAGE belongs to the
    client.  */
-typedef void (*RedisSubscriptionCallback) (RedisClient *client,
-                                           GVariant *message,
-                                           gpointer user_data);
+typedef void (*RedisSubscriptionCallback) (RedisClient *client, GVariant *message, gpointer user_data);
 
 /* A new, unconnected client.  */
 RedisClient *redis_client_new (void);
 
 /* Connects to HOSTNAME:PORT (0 means 6379).  A client whose connection was
    lost may connect again.  */
-void redis_client_connect_async (RedisClient *client, const gchar *hostname,
-                                 guint16 port, GAsyncReadyCallback callback,
-                                 gpointer user_data);
-gboolean redis_client_connect_finish (RedisClient *client,
-                                      GAsyncResult *result, GError **error);
+void redis_client_connect_async (RedisClient *client, const gchar *hostname, guint16 port,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean redis_client_connect_finish (RedisClient *client, GAsyncResult *result, GError **error);
 
 /* Sends a command built from a printf-like FORMAT in which every conversion
    is one argument ("%b" takes a pointer and a length).  */
-void redis_client_command_async (RedisClient *client,
-                                 GAsyncReadyCallback callback,
-                                 gpointer user_data, const gchar *format, ...);
-void redis_client_command_asyncv (RedisClient *client,
-                                  GAsyncReadyCallback callback,
-                                  gpointer user_data, const gchar *format,
-                                  va_list args);
+void redis_client_command_async (
+    RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, ...);
+void redis_client_command_asyncv (
+    RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, va_list args);
 /* The reply (a new reference): strings as "ay", integers as "x", nil as an
    empty "ms", status texts as "s", arrays as arrays of their elements (an
    empty array or one of mixed elements as "av"); NULL with the error for an
    error reply or a lost connection.  */
-GVariant *redis_client_command_finish (RedisClient *client,
-                                       GAsyncResult *result, GError **error);
+GVariant *redis_client_command_finish (RedisClient *client, GAsyncResult *result, GError **error);
 
 /* Publishes LENGTH bytes of MESSAGE (-1: up to its terminating zero).  */
-void redis_client_publish_async (RedisClient *client, const gchar *channel,
-                                 const gchar *message, gssize length,
-                                 GAsyncReadyCallback callback,
-                                 gpointer user_data);
-gboolean redis_client_publish_finish (RedisClient *client,
-                                      GAsyncResult *result, GError **error);
+void redis_client_publish_async (RedisClient *client, const gchar *channel, const gchar *message,
+    gssize length, GAsyncReadyCallback callback, gpointer user_data);
+gboolean redis_client_publish_finish (RedisClient *client, GAsyncResult *result, GError **error);
 
 /* Calls CALLBACK for every message published on CHANNEL; returns the
    subscription's id (1 or more), or 0 when refused.  NOTIFY, when not
    NULL, releases USER_DATA when the subscription ends.  */
-guint redis_client_subscribe (RedisClient *client, const gchar *channel,
-                              RedisSubscriptionCallback callback,
-                              gpointer user_data, GDestroyNotify notify);
+guint redis_client_subscribe (RedisClient *client, const gchar *channel, RedisSubscriptionCallback callback,
+    gpointer user_data, GDestroyNotify notify);
 void redis_client_unsubscribe (RedisClient *client, guint handler_id);
 
 G_END_DECLS

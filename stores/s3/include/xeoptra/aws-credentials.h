@@ -18,13 +18,11 @@ G_BEGIN_DECLS
 typedef struct _AwsCredentials AwsCredentials;
 typedef struct _AwsCredentialsClass AwsCredentialsClass;
 typedef struct _AwsCredentialsPrivate AwsCredentialsPrivate;
-struct _AwsCredentials
-{
+struct _AwsCredentials {
   GObject parent_instance;
   AwsCredentialsPrivate *priv;
 };
-struct _AwsCredentialsClass
-{
+struct _AwsCredentialsClass {
   GObjectClass parent_class;
 };
 GType aws_credentials_get_type (void) G_GNUC_CONST;
@@ -38,8 +36,8 @@ void aws_credentials_set_access_key (AwsCredentials *credentials, const gchar *a
 void aws_credentials_set_secret_key (AwsCredentials *credentials, const gchar *secret_key);
 /* Base64 HMAC (SHA-1 or SHA-256) of the first @length bytes of @text (all
  * when negative) under the secret key; g_free() it. */
-gchar *aws_credentials_sign (AwsCredentials *credentials, const gchar *text, gssize length,
-                             GChecksumType digest_type);
+gchar *aws_credentials_sign (
+    AwsCredentials *credentials, const gchar *text, gssize length, GChecksumType digest_type);
 
 G_END_DECLS
 

@@ -25,20 +25,18 @@ GQuark aws_s3_client_error_quark (void);
 typedef struct _AwsS3Client AwsS3Client;
 typedef struct _AwsS3ClientClass AwsS3ClientClass;
 typedef struct _AwsS3ClientPrivate AwsS3ClientPrivate;
-struct _AwsS3Client
-{
+struct _AwsS3Client {
   SoupSession parent_instance;
   AwsS3ClientPrivate *priv;
 };
-struct _AwsS3ClientClass
-{
+struct _AwsS3ClientClass {
   SoupSessionClass parent_class;
 };
 
 /* Called for every received chunk of an object's body; FALSE stops the
  * transfer. */
-typedef gboolean (*AwsS3ClientDataHandler) (AwsS3Client *client, SoupMessage *message, SoupBuffer *buffer,
-                                            gpointer user_data);
+typedef gboolean (*AwsS3ClientDataHandler) (
+    AwsS3Client *client, SoupMessage *message, SoupBuffer *buffer, gpointer user_data);
 GType aws_s3_client_get_type (void) G_GNUC_CONST;
 
 /* The signing credentials, owned by the client (NULL: unsigned requests);
@@ -62,14 +60,14 @@ void aws_s3_client_set_secure (AwsS3Client *client, gboolean secure);
  * (AWS_S3_CLIENT_ERROR: 404 not found, 1 invalid request, 2 cancelled or
  * stopped by the handler, 3 other failure). */
 void aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const gchar *path,
-                               AwsS3ClientDataHandler handler, gpointer handler_data, GDestroyNotify handler_notify,
-                               GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+    AwsS3ClientDataHandler handler, gpointer handler_data, GDestroyNotify handler_notify,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean aws_s3_client_read_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
 /* PUTs the contents of @stream at @path in @bucket; _finish returns FALSE
  * with @error set (the stream's error, or AWS_S3_CLIENT_ERROR codes as for
  * reading). */
-void aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const gchar *path, GInputStream *stream,
-                                GAsyncReadyCallback callback, gpointer user_data);
+void aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const gchar *path,
+    GInputStream *stream, GAsyncReadyCallback callback, gpointer user_data);
 gboolean aws_s3_client_write_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
 
 G_END_DECLS
