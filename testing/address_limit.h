@@ -9,11 +9,9 @@
 
 #include <fstream>
 
-namespace test_support
-{
+namespace test_support {
 
-class AddressSpaceLimit
-{
+class AddressSpaceLimit {
 public:
   /* Allows HEADROOM bytes of address space beyond what is mapped now. */
   explicit AddressSpaceLimit (rlim_t headroom)
@@ -28,7 +26,10 @@ public:
       bound.rlim_cur = old_.rlim_max;
     ok_ = setrlimit (RLIMIT_AS, &bound) == 0;
   }
-  ~AddressSpaceLimit () { setrlimit (RLIMIT_AS, &old_); }
+  ~AddressSpaceLimit ()
+  {
+    setrlimit (RLIMIT_AS, &old_);
+  }
   AddressSpaceLimit (const AddressSpaceLimit &) = delete;
   AddressSpaceLimit &operator= (const AddressSpaceLimit &) = delete;
 

@@ -16,11 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace test_support
-{
+namespace test_support {
 
-class CouchServer
-{
+class CouchServer {
 public:
   /* Starts PROGRAM (the server's executable) on a free port with a scratch
      directory of its own and waits until it accepts connections.  Returns
@@ -40,11 +38,12 @@ public:
       {
         port_ = free_port ();
         const std::string p = std::to_string (port_);
-        const char *argv[] = { program, "-m", "-o", "127.0.0.1", "-p", p.c_str (), "-c", config.c_str (), nullptr };
+        const char *argv[]
+            = { program, "-m", "-o", "127.0.0.1", "-p", p.c_str (), "-c", config.c_str (), nullptr };
         if (!g_spawn_async (dir_, const_cast<gchar **> (argv), nullptr,
-                            static_cast<GSpawnFlags> (G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL
-                                                      | G_SPAWN_STDERR_TO_DEV_NULL),
-                            nullptr, nullptr, &pid_, nullptr))
+                static_cast<GSpawnFlags> (
+                    G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                nullptr, nullptr, &pid_, nullptr))
           return std::string ("cannot start ") + program;
         bool ended = false;
         for (int i = 0; i < 600 && !port_open (port_) && !ended; i++)
@@ -79,8 +78,8 @@ public:
     if (dir_)
       {
         gchar *argv[] = { const_cast<gchar *> ("/bin/rm"), const_cast<gchar *> ("-rf"), dir_, nullptr };
-        g_spawn_sync (nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr);
+        g_spawn_sync (
+            nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         g_free (dir_);
         dir_ = nullptr;
       }
@@ -108,8 +107,7 @@ private:
 /* The small HTTP peer of the document-database client's tests
    (stores/couchdb/tests/couch_peer.py), which answers fixed replies and
    records every request it gets as one JSON line. */
-class CouchPeer
-{
+class CouchPeer {
 public:
   /* Runs SCRIPT with PYTHON and waits for the port it prints.  Returns an
      empty text on success, else what went wrong. */
@@ -121,8 +119,8 @@ public:
       return "no scratch directory";
     log_ = std::string (dir_) + "/requests";
     const char *argv[] = { python, script, log_.c_str (), nullptr };
-    if (!g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
-                                   nullptr, &pid_, nullptr, &out_, nullptr, nullptr))
+    if (!g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+            nullptr, nullptr, &pid_, nullptr, &out_, nullptr, nullptr))
       return std::string ("cannot start ") + script;
     char buf[16] = {};
     // The pipe stays open for the peer's life: closing it early could

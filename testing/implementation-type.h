@@ -5,8 +5,7 @@
 
 #include <glib-object.h>
 
-namespace test_support
-{
+namespace test_support {
 
 // Registers the object type @name, whose instances carry no state of their
 // own and implement @iface as @iface_init fills it in.  Call it once a type,

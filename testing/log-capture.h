@@ -12,8 +12,7 @@
 
 namespace test_support {
 
-class LogCapture
-{
+class LogCapture {
 public:
   explicit LogCapture (const char *domain,
       GLogLevelFlags wanted
@@ -22,7 +21,10 @@ public:
   {
     handler_ = g_log_set_handler (domain, wanted, record, this);
   }
-  ~LogCapture () { g_log_remove_handler (domain_, handler_); }
+  ~LogCapture ()
+  {
+    g_log_remove_handler (domain_, handler_);
+  }
   LogCapture (const LogCapture &) = delete;
   LogCapture &operator= (const LogCapture &) = delete;
 

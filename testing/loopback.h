@@ -9,8 +9,7 @@
 
 #include <random>
 
-namespace test_support
-{
+namespace test_support {
 
 /* Whether PORT of the loopback address can be bound right now. */
 inline bool

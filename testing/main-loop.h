@@ -5,8 +5,7 @@
 
 #include <glib.h>
 
-namespace test_support
-{
+namespace test_support {
 
 // Runs CONTEXT (the global default one for NULL) until DONE holds; a
 // stuck test ends after a generous guard with DONE still false.
@@ -53,10 +52,13 @@ inline void
 spin (guint ms)
 {
   bool over = false;
-  g_timeout_add (ms, [] (gpointer data) -> gboolean {
-    *static_cast<bool *> (data) = true;
-    return G_SOURCE_REMOVE;
-  }, &over);
+  g_timeout_add (
+      ms,
+      [] (gpointer data) -> gboolean {
+        *static_cast<bool *> (data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &over);
   while (!over)
     g_main_context_iteration (nullptr, TRUE);
 }

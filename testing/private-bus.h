@@ -20,7 +20,10 @@ public:
   PrivateBus () = default;
   PrivateBus (const PrivateBus &) = delete;
   PrivateBus &operator= (const PrivateBus &) = delete;
-  ~PrivateBus () { stop (); }
+  ~PrivateBus ()
+  {
+    stop ();
+  }
 
   // Starts PROGRAM (dbus-daemon from the path by default) and returns the
   // address it listens on; an empty text with the reason in WHY when it
@@ -28,13 +31,13 @@ public:
   std::string
   start (std::string &why, const char *program = "dbus-daemon")
   {
-    const gchar *argv[] = { program, "--session", "--nofork", "--print-address=1",
-                            "--address=unix:tmpdir=/tmp", nullptr };
+    const gchar *argv[]
+        = { program, "--session", "--nofork", "--print-address=1", "--address=unix:tmpdir=/tmp", nullptr };
     gint out = -1;
     GError *error = nullptr;
     if (!g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr,
-                                   static_cast<GSpawnFlags> (G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
-                                   nullptr, nullptr, &pid, nullptr, &out, nullptr, &error))
+            static_cast<GSpawnFlags> (G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr,
+            &pid, nullptr, &out, nullptr, &error))
       {
         why = error != nullptr ? error->message : "the bus daemon did not start";
         g_clear_error (&error);

@@ -8,8 +8,7 @@
 
 #include <string>
 
-namespace test_support
-{
+namespace test_support {
 
 // Makes a new folder named after @pattern, which ends in "XXXXXX"; its
 // path, or an empty string when it cannot be made.

@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace test_support
-{
+namespace test_support {
 
-struct Request
-{
+struct Request {
   std::string method;
   std::string path;
   std::string query;
@@ -24,8 +22,7 @@ struct Request
   std::string body;
 };
 
-struct Answer
-{
+struct Answer {
   Answer () = default;
   Answer (guint s, std::string b, std::map<std::string, std::string> h = {})
       : status (s), body (std::move (b)), headers (std::move (h))
@@ -36,8 +33,7 @@ struct Answer
   std::map<std::string, std::string> headers;
 };
 
-class HttpPeer
-{
+class HttpPeer {
 public:
   // With a certificate the peer speaks HTTPS.  It runs on a thread of its
   // own, so that clients may block the test's thread while they wait.
@@ -55,10 +51,13 @@ public:
   {
     // Quit from inside the loop: a quit before the loop runs would be lost.
     GSource *quit = g_idle_source_new ();
-    g_source_set_callback (quit, [] (gpointer loop) -> gboolean {
-      g_main_loop_quit (static_cast<GMainLoop *> (loop));
-      return G_SOURCE_REMOVE;
-    }, loop_, nullptr);
+    g_source_set_callback (
+        quit,
+        [] (gpointer loop) -> gboolean {
+          g_main_loop_quit (static_cast<GMainLoop *> (loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_, nullptr);
     g_source_attach (quit, g_main_loop_get_context (loop_));
     g_source_unref (quit);
     g_thread_join (thread_);
@@ -67,15 +66,18 @@ public:
     g_cond_clear (&ready_);
   }
   // "scheme://localhost:port" followed by PATH.
-  std::string uri (const std::string &path, bool https = true) const
+  std::string
+  uri (const std::string &path, bool https = true) const
   {
     return std::string (https ? "https" : "http") + "://localhost:" + std::to_string (port) + path;
   }
-  std::string host () const
+  std::string
+  host () const
   {
     return "localhost:" + std::to_string (port);
   }
-  void answer (guint status, const std::string &body, std::map<std::string, std::string> headers = {})
+  void
+  answer (guint status, const std::string &body, std::map<std::string, std::string> headers = {})
   {
     answers.push_back ({ status, body, std::move (headers) });
   }
@@ -85,7 +87,8 @@ public:
   guint port = 0;
 
 private:
-  static gpointer run (gpointer data)
+  static gpointer
+  run (gpointer data)
   {
     auto *self = static_cast<HttpPeer *> (data);
     GMainContext *context = g_main_context_new ();
@@ -94,8 +97,8 @@ private:
                              ? soup_server_new (SOUP_SERVER_TLS_CERTIFICATE, self->certificate_, nullptr)
                              : soup_server_new (nullptr, nullptr);
     soup_server_add_handler (server, nullptr, handler, self, nullptr);
-    auto options = SoupServerListenOptions (SOUP_SERVER_LISTEN_IPV4_ONLY
-                                            | (self->certificate_ ? SOUP_SERVER_LISTEN_HTTPS : 0));
+    auto options = SoupServerListenOptions (
+        SOUP_SERVER_LISTEN_IPV4_ONLY | (self->certificate_ ? SOUP_SERVER_LISTEN_HTTPS : 0));
     GError *error = nullptr;
     if (!soup_server_listen_local (server, 0, options, &error))
       g_error ("listen: %s", error->message);
@@ -113,8 +116,8 @@ private:
     g_main_context_unref (context);
     return nullptr;
   }
-  static void handler (SoupServer *, SoupMessage *msg, const char *path, GHashTable *, SoupClientContext *,
-      gpointer data)
+  static void
+  handler (SoupServer *, SoupMessage *msg, const char *path, GHashTable *, SoupClientContext *, gpointer data)
   {
     auto *self = static_cast<HttpPeer *> (data);
     Request r;
