@@ -31,18 +31,15 @@ init_i18n (void)
     {
       Dl_info info;
       char *localedir = NULL;
-      if (dladdr (reinterpret_cast<void *> (&roder_ovadavev_new), &info)
-          && info.dli_fname)
+      if (dladdr (reinterpret_cast<void *> (&roder_ovadavev_new), &info) && info.dli_fname)
         {
           char *libdir = g_path_get_dirname (info.dli_fname);
-          char *relative = g_build_filename (
-              libdir, XEKORREL_RELATIVE_DATADIR, "locale", NULL);
+          char *relative = g_build_filename (libdir, XEKORREL_RELATIVE_DATADIR, "locale", NULL);
           localedir = g_canonicalize_filename (relative, NULL);
           g_free (relative);
           g_free (libdir);
         }
-      bindtextdomain (GETTEXT_PACKAGE,
-          localedir ? localedir : XEKORREL_CONFIGURED_DATADIR "/locale");
+      bindtextdomain (GETTEXT_PACKAGE, localedir ? localedir : XEKORREL_CONFIGURED_DATADIR "/locale");
       bind_textdomain_codeset (GETTEXT_PACKAGE, "UTF-8");
       g_free (localedir);
       g_once_init_leave (&done, 1);
@@ -65,13 +62,11 @@ ignore_language (const char *prefix)
 char *
 color_text (const GdkColor *color)
 {
-  return g_strdup_printf (
-      "#%04x%04x%04x", color->red, color->green, color->blue);
+  return g_strdup_printf ("#%04x%04x%04x", color->red, color->green, color->blue);
 }
 
 gchar *
-detail (
-    GtkCalendar *calendar, guint year, guint month, guint day, gpointer data)
+detail (GtkCalendar *calendar, guint year, guint month, guint day, gpointer data)
 {
   RoderOvadavev *self = static_cast<RoderOvadavev *> (data);
   gboolean show = FALSE;
@@ -91,8 +86,7 @@ detail (
     {
       char *color = color_text (&self->priv->color);
       char *escaped = g_markup_escape_text (jieri, -1);
-      gchar *text = g_strconcat (
-          "<span foreground=\"", color, "\">", escaped, "</span>", NULL);
+      gchar *text = g_strconcat ("<span foreground=\"", color, "\">", escaped, "</span>", NULL);
       g_free (escaped);
       g_free (color);
       g_free (jieri);
@@ -113,8 +107,7 @@ detail (
 static void
 roder_ovadavev_init (RoderOvadavev *self)
 {
-  self->priv = static_cast<RoderOvadavevPrivate *> (
-      roder_ovadavev_get_instance_private (self));
+  self->priv = static_cast<RoderOvadavevPrivate *> (roder_ovadavev_get_instance_private (self));
   self->priv->date = rezez_azor_new ();
   self->priv->drawn = rezez_azor_new ();
   self->priv->color.pixel = 0;
@@ -154,8 +147,7 @@ roder_ovadavev_set_jieri_color (RoderOvadavev *calendar, const GdkColor *color)
   g_return_if_fail (RODER_IS_OVADAVEV (calendar));
   g_return_if_fail (color != NULL);
   GdkColor *current = &calendar->priv->color;
-  if (current->red == color->red && current->green == color->green
-      && current->blue == color->blue)
+  if (current->red == color->red && current->green == color->green && current->blue == color->blue)
     return;
   *current = *color;
   gtk_widget_queue_draw (GTK_WIDGET (calendar));
@@ -177,11 +169,10 @@ roder_ovadavev_day_selected (GtkCalendar *calendar)
   char *escaped = g_markup_escape_text (jieri, -1);
   // The festivals go where the template has "%s"; the template is no
   // printf format (its placeholders begin with "%(" too).
-  std::string format
-      = _ ("%(year)-%(month)-%(day)\nLunar:%(YUE)Month%(RI)Day\n"
-           "Ganzhi:%(Y60)Year%(M60)Month%(D60)Day\n"
-           "Bazi:%(Y8)Year%(M8)Month%(D8)Day\n"
-           "Shengxiao:%(shengxiao)\n<span foreground=\"blue\">%s</span>\n");
+  std::string format = _ ("%(year)-%(month)-%(day)\nLunar:%(YUE)Month%(RI)Day\n"
+                          "Ganzhi:%(Y60)Year%(M60)Month%(D60)Day\n"
+                          "Bazi:%(Y8)Year%(M8)Month%(D8)Day\n"
+                          "Shengxiao:%(shengxiao)\n<span foreground=\"blue\">%s</span>\n");
   size_t at = format.find ("%s");
   if (at != std::string::npos)
     format.replace (at, 2, escaped);

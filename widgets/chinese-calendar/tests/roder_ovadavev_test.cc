@@ -25,11 +25,9 @@ extern "C" void
 pango_layout_set_markup (PangoLayout *layout, const char *markup, int length)
 {
   using Fn = void (*) (PangoLayout *, const char *, int);
-  static Fn real
-      = reinterpret_cast<Fn> (dlsym (RTLD_NEXT, "pango_layout_set_markup"));
+  static Fn real = reinterpret_cast<Fn> (dlsym (RTLD_NEXT, "pango_layout_set_markup"));
   if (markup)
-    laid_out.emplace_back (
-        length < 0 ? std::string (markup) : std::string (markup, length));
+    laid_out.emplace_back (length < 0 ? std::string (markup) : std::string (markup, length));
   real (layout, markup, length);
 }
 
@@ -91,8 +89,8 @@ protected:
     laid_out.clear ();
     GtkAllocation a;
     gtk_widget_get_allocation (calendar, &a);
-    cairo_surface_t *surface = cairo_image_surface_create (
-        CAIRO_FORMAT_ARGB32, MAX (a.width, 1), MAX (a.height, 1));
+    cairo_surface_t *surface
+        = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, MAX (a.width, 1), MAX (a.height, 1));
     cairo_t *cr = cairo_create (surface);
     gtk_widget_draw (calendar, cr);
     cairo_destroy (cr);
@@ -134,21 +132,14 @@ TEST_F (Calendar, DaysShowLunarDayNamesAndMonthNamesOnFirstDays)
   std::vector<std::string> texts = draw (2024, 3);
   EXPECT_TRUE (drew (texts, "Èryī")) << "1 March, lunar day 21";
   EXPECT_TRUE (drew (texts, "Chūsì")) << "13 March, lunar day 4";
-  EXPECT_TRUE (
-      drew (texts, "<span foreground=\"#00000000ffff\">植树节</span>"))
-      << "12 March, Arbor Day";
-  EXPECT_TRUE (
-      drew (texts, "<span foreground=\"#00000000ffff\">龙抬头</span>"))
-      << "11 March, lunar 2-2";
-  EXPECT_TRUE (drew (texts, "FebYue"))
-      << "10 March, first day of the second month";
+  EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">植树节</span>")) << "12 March, Arbor Day";
+  EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">龙抬头</span>")) << "11 March, lunar 2-2";
+  EXPECT_TRUE (drew (texts, "FebYue")) << "10 March, first day of the second month";
   EXPECT_FALSE (drew (texts, "Chūyī"));
   // A festival in the festival colour (blue at first).
   texts = draw (2024, 2);
   EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">春节</span>"));
-  EXPECT_TRUE (
-      drew (texts, "<span foreground=\"#00000000ffff\">Lìchūn</span>"))
-      << "Lichun, the whole name";
+  EXPECT_TRUE (drew (texts, "<span foreground=\"#00000000ffff\">Lìchūn</span>")) << "Lichun, the whole name";
 }
 
 TEST_F (Calendar, FestivalColourCanBeChanged)
@@ -156,8 +147,7 @@ TEST_F (Calendar, FestivalColourCanBeChanged)
   GdkColor red = { 0, 65535, 0, 0 };
   roder_ovadavev_set_jieri_color (RODER_OVADAVEV (calendar), &red);
   std::vector<std::string> texts = draw (2024, 10);
-  EXPECT_TRUE (
-      drew (texts, "<span foreground=\"#ffff00000000\">国庆节</span>"));
+  EXPECT_TRUE (drew (texts, "<span foreground=\"#ffff00000000\">国庆节</span>"));
   EXPECT_FALSE (drew (texts, "#00000000ffff"));
 }
 
@@ -165,11 +155,10 @@ TEST_F (Calendar, TooltipHasTheSelectedDaysDetails)
 {
   gtk_calendar_select_month (GTK_CALENDAR (calendar), 1, 2024);
   gtk_calendar_select_day (GTK_CALENDAR (calendar), 10);
-  EXPECT_EQ (tooltip (),
-      "2024-2-10\nLunar:JanMonthChūyīDay\nGanzhi:"
-      "JiǎChénYearBǐngYínMonthJiǎChénDay\n"
-      "Bazi:JiǎChénYearBǐngYínMonthJiǎChénDay\nShengxiao:Dragon\n"
-      "<span foreground=\"blue\">春节</span>\n");
+  EXPECT_EQ (tooltip (), "2024-2-10\nLunar:JanMonthChūyīDay\nGanzhi:"
+                         "JiǎChénYearBǐngYínMonthJiǎChénDay\n"
+                         "Bazi:JiǎChénYearBǐngYínMonthJiǎChénDay\nShengxiao:Dragon\n"
+                         "<span foreground=\"blue\">春节</span>\n");
   // Before the table: the tooltip of the date selected before stays, even
   // after other months were drawn.
   draw (2024, 5, 20);
@@ -218,13 +207,11 @@ TEST_F (Calendar, TaiwaneseLocaleKeepsDrawingButSelectionSwitchesOff)
 
 TEST_F (Calendar, ArgumentChecks)
 {
-  g_test_expect_message (
-      "RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*RODER_IS_OVADAVEV*");
+  g_test_expect_message ("RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*RODER_IS_OVADAVEV*");
   GdkColor c = { 0, 1, 2, 3 };
   roder_ovadavev_set_jieri_color (NULL, &c);
   g_test_assert_expected_messages ();
-  g_test_expect_message (
-      "RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*color != NULL*");
+  g_test_expect_message ("RoderOvadavev", G_LOG_LEVEL_CRITICAL, "*color != NULL*");
   roder_ovadavev_set_jieri_color (RODER_OVADAVEV (calendar), NULL);
   g_test_assert_expected_messages ();
 }

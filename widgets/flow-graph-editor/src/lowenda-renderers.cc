@@ -71,7 +71,7 @@ struct _LowendaNodeRendererPrivate {
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (LowendaNodeRenderer, lowenda_node_renderer, G_TYPE_OBJECT)
 
-#define NOT_IMPLEMENTED(self, method)                                                                        \
+#define NOT_IMPLEMENTED(self, method) \
   g_critical ("Type `%s' does not implement abstract method `%s'", G_OBJECT_TYPE_NAME (self), method)
 
 static void

@@ -122,14 +122,14 @@ lopryx_list_copy_refs (GList *list)
   return g_list_copy_deep (list, ref_copy, NULL);
 }
 
-#define DOCK_CALL(self, slot, neutral, ...)                                                                  \
-  G_STMT_START                                                                                               \
-  {                                                                                                          \
-    LopryxDockIface *iface_ = LOPRYX_DOCK_GET_INTERFACE (self);                                              \
-    if (iface_->slot == NULL)                                                                                \
-      return neutral;                                                                                        \
-    return iface_->slot (__VA_ARGS__);                                                                       \
-  }                                                                                                          \
+#define DOCK_CALL(self, slot, neutral, ...)                     \
+  G_STMT_START                                                  \
+  {                                                             \
+    LopryxDockIface *iface_ = LOPRYX_DOCK_GET_INTERFACE (self); \
+    if (iface_->slot == NULL)                                   \
+      return neutral;                                           \
+    return iface_->slot (__VA_ARGS__);                          \
+  }                                                             \
   G_STMT_END
 
 void

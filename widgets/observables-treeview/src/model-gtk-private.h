@@ -56,8 +56,7 @@ struct _ModelGtkDictionaryTracker {
 };
 
 // The model's side for the trackers.
-const GType *model_gtk_tree_model_peek_types (
-    ModelGtkTreeModel *model, gint *n_types);
+const GType *model_gtk_tree_model_peek_types (ModelGtkTreeModel *model, gint *n_types);
 // The model a list tracker announces its rows to: its own while its whole
 // chain of ancestors is still in the model, else NULL.
 ModelGtkTreeModel *model_gtk_list_tracker_peek_model (ModelGtkListTracker *);

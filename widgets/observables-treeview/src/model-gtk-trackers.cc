@@ -25,8 +25,7 @@ tracker_unref (gpointer instance)
   auto self = static_cast<TrackerInstance *> (instance);
   if (g_atomic_int_dec_and_test (&self->ref_count))
     {
-      auto klass
-          = reinterpret_cast<TrackerClass *> (self->parent_instance.g_class);
+      auto klass = reinterpret_cast<TrackerClass *> (self->parent_instance.g_class);
       klass->finalize (self);
       g_type_free_instance (&self->parent_instance);
     }
@@ -48,8 +47,7 @@ value_free (GValue *value)
 void
 value_copy (const GValue *src, GValue *dest)
 {
-  dest->data[0].v_pointer
-      = src->data[0].v_pointer ? tracker_ref (src->data[0].v_pointer) : NULL;
+  dest->data[0].v_pointer = src->data[0].v_pointer ? tracker_ref (src->data[0].v_pointer) : NULL;
 }
 
 gpointer
@@ -68,25 +66,21 @@ value_collect (GValue *value, guint, GTypeCValue *collect_values, guint)
       return NULL;
     }
   if (instance->parent_instance.g_class == NULL)
-    return g_strconcat ("invalid unclassed object pointer for value type `",
-        G_VALUE_TYPE_NAME (value), "'", NULL);
-  if (!g_value_type_compatible (
-          G_TYPE_FROM_INSTANCE (instance), G_VALUE_TYPE (value)))
-    return g_strconcat ("invalid object type `",
-        g_type_name (G_TYPE_FROM_INSTANCE (instance)), "' for value type `",
-        G_VALUE_TYPE_NAME (value), "'", NULL);
+    return g_strconcat (
+        "invalid unclassed object pointer for value type `", G_VALUE_TYPE_NAME (value), "'", NULL);
+  if (!g_value_type_compatible (G_TYPE_FROM_INSTANCE (instance), G_VALUE_TYPE (value)))
+    return g_strconcat ("invalid object type `", g_type_name (G_TYPE_FROM_INSTANCE (instance)),
+        "' for value type `", G_VALUE_TYPE_NAME (value), "'", NULL);
   value->data[0].v_pointer = tracker_ref (instance);
   return NULL;
 }
 
 gchar *
-value_lcopy (const GValue *value, guint, GTypeCValue *collect_values,
-    guint collect_flags)
+value_lcopy (const GValue *value, guint, GTypeCValue *collect_values, guint collect_flags)
 {
   auto location = static_cast<gpointer *> (collect_values[0].v_pointer);
   if (!location)
-    return g_strdup_printf (
-        "value location for `%s' passed as NULL", G_VALUE_TYPE_NAME (value));
+    return g_strdup_printf ("value location for `%s' passed as NULL", G_VALUE_TYPE_NAME (value));
   if (!value->data[0].v_pointer)
     *location = NULL;
   else if (collect_flags & G_VALUE_NOCOPY_CONTENTS)
@@ -108,20 +102,18 @@ const GTypeValueTable tracker_value_table = {
 };
 
 GType
-register_tracker_type (const char *name, guint class_size,
-    GClassInitFunc class_init, guint instance_size)
+register_tracker_type (const char *name, guint class_size, GClassInitFunc class_init, guint instance_size)
 {
   static const GTypeFundamentalInfo fundamental_info
-      = { static_cast<GTypeFundamentalFlags> (
-          G_TYPE_FLAG_CLASSED | G_TYPE_FLAG_INSTANTIATABLE
-          | G_TYPE_FLAG_DERIVABLE | G_TYPE_FLAG_DEEP_DERIVABLE) };
+      = { static_cast<GTypeFundamentalFlags> (G_TYPE_FLAG_CLASSED | G_TYPE_FLAG_INSTANTIATABLE
+                                              | G_TYPE_FLAG_DERIVABLE | G_TYPE_FLAG_DEEP_DERIVABLE) };
   GTypeInfo info = {};
   info.class_size = static_cast<guint16> (class_size);
   info.class_init = class_init;
   info.instance_size = static_cast<guint16> (instance_size);
   info.value_table = &tracker_value_table;
-  return g_type_register_fundamental (g_type_fundamental_next (), name, &info,
-      &fundamental_info, static_cast<GTypeFlags> (0));
+  return g_type_register_fundamental (
+      g_type_fundamental_next (), name, &info, &fundamental_info, static_cast<GTypeFlags> (0));
 }
 
 gint
@@ -148,8 +140,7 @@ value_store (GValue *value, gpointer instance, bool take)
   gpointer old = value->data[0].v_pointer;
   if (instance)
     {
-      g_return_if_fail (g_value_type_compatible (
-          G_TYPE_FROM_INSTANCE (instance), G_VALUE_TYPE (value)));
+      g_return_if_fail (g_value_type_compatible (G_TYPE_FROM_INSTANCE (instance), G_VALUE_TYPE (value)));
       value->data[0].v_pointer = take ? instance : tracker_ref (instance);
     }
   else
@@ -180,9 +171,8 @@ model_gtk_list_tracker_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (&type,
-        register_tracker_type ("ModelGtkListTracker", sizeof (TrackerClass),
-            list_tracker_class_init, sizeof (ModelGtkListTracker)));
+    g_once_init_leave (&type, register_tracker_type ("ModelGtkListTracker", sizeof (TrackerClass),
+                                  list_tracker_class_init, sizeof (ModelGtkListTracker)));
   return type;
 }
 
@@ -191,10 +181,8 @@ model_gtk_dictionary_tracker_get_type (void)
 {
   static gsize type = 0;
   if (g_once_init_enter (&type))
-    g_once_init_leave (
-        &type, register_tracker_type ("ModelGtkDictionaryTracker",
-                   sizeof (TrackerClass), dictionary_tracker_class_init,
-                   sizeof (ModelGtkDictionaryTracker)));
+    g_once_init_leave (&type, register_tracker_type ("ModelGtkDictionaryTracker", sizeof (TrackerClass),
+                                  dictionary_tracker_class_init, sizeof (ModelGtkDictionaryTracker)));
   return type;
 }
 
@@ -204,8 +192,7 @@ model_gtk_param_spec_list_tracker_get_type (void)
   static gsize type = 0;
   if (g_once_init_enter (&type))
     g_once_init_leave (
-        &type, register_param_type ("ModelGtkParamSpecListTracker",
-                   MODEL_GTK_TYPE_LIST_TRACKER));
+        &type, register_param_type ("ModelGtkParamSpecListTracker", MODEL_GTK_TYPE_LIST_TRACKER));
   return type;
 }
 
@@ -215,31 +202,28 @@ model_gtk_param_spec_dictionary_tracker_get_type (void)
   static gsize type = 0;
   if (g_once_init_enter (&type))
     g_once_init_leave (
-        &type, register_param_type ("ModelGtkParamSpecDictionaryTracker",
-                   MODEL_GTK_TYPE_DICTIONARY_TRACKER));
+        &type, register_param_type ("ModelGtkParamSpecDictionaryTracker", MODEL_GTK_TYPE_DICTIONARY_TRACKER));
   return type;
 }
 
 GParamSpec *
-model_gtk_param_spec_list_tracker (const gchar *name, const gchar *nick,
-    const gchar *blurb, GType object_type, GParamFlags flags)
+model_gtk_param_spec_list_tracker (
+    const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags)
 {
-  g_return_val_if_fail (
-      g_type_is_a (object_type, MODEL_GTK_TYPE_LIST_TRACKER), NULL);
-  auto spec = static_cast<GParamSpec *> (g_param_spec_internal (
-      MODEL_GTK_TYPE_PARAM_SPEC_LIST_TRACKER, name, nick, blurb, flags));
+  g_return_val_if_fail (g_type_is_a (object_type, MODEL_GTK_TYPE_LIST_TRACKER), NULL);
+  auto spec = static_cast<GParamSpec *> (
+      g_param_spec_internal (MODEL_GTK_TYPE_PARAM_SPEC_LIST_TRACKER, name, nick, blurb, flags));
   spec->value_type = object_type;
   return spec;
 }
 
 GParamSpec *
-model_gtk_param_spec_dictionary_tracker (const gchar *name, const gchar *nick,
-    const gchar *blurb, GType object_type, GParamFlags flags)
+model_gtk_param_spec_dictionary_tracker (
+    const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags)
 {
-  g_return_val_if_fail (
-      g_type_is_a (object_type, MODEL_GTK_TYPE_DICTIONARY_TRACKER), NULL);
-  auto spec = static_cast<GParamSpec *> (g_param_spec_internal (
-      MODEL_GTK_TYPE_PARAM_SPEC_DICTIONARY_TRACKER, name, nick, blurb, flags));
+  g_return_val_if_fail (g_type_is_a (object_type, MODEL_GTK_TYPE_DICTIONARY_TRACKER), NULL);
+  auto spec = static_cast<GParamSpec *> (
+      g_param_spec_internal (MODEL_GTK_TYPE_PARAM_SPEC_DICTIONARY_TRACKER, name, nick, blurb, flags));
   spec->value_type = object_type;
   return spec;
 }
@@ -261,22 +245,19 @@ model_gtk_value_take_list_tracker (GValue *value, ModelGtkListTracker *tracker)
 ModelGtkListTracker *
 model_gtk_value_get_list_tracker (const GValue *value)
 {
-  g_return_val_if_fail (
-      G_VALUE_HOLDS (value, MODEL_GTK_TYPE_LIST_TRACKER), NULL);
+  g_return_val_if_fail (G_VALUE_HOLDS (value, MODEL_GTK_TYPE_LIST_TRACKER), NULL);
   return static_cast<ModelGtkListTracker *> (value->data[0].v_pointer);
 }
 
 void
-model_gtk_value_set_dictionary_tracker (
-    GValue *value, ModelGtkDictionaryTracker *tracker)
+model_gtk_value_set_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker)
 {
   g_return_if_fail (G_VALUE_HOLDS (value, MODEL_GTK_TYPE_DICTIONARY_TRACKER));
   value_store (value, tracker, false);
 }
 
 void
-model_gtk_value_take_dictionary_tracker (
-    GValue *value, ModelGtkDictionaryTracker *tracker)
+model_gtk_value_take_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker)
 {
   g_return_if_fail (G_VALUE_HOLDS (value, MODEL_GTK_TYPE_DICTIONARY_TRACKER));
   value_store (value, tracker, true);
@@ -285,8 +266,7 @@ model_gtk_value_take_dictionary_tracker (
 ModelGtkDictionaryTracker *
 model_gtk_value_get_dictionary_tracker (const GValue *value)
 {
-  g_return_val_if_fail (
-      G_VALUE_HOLDS (value, MODEL_GTK_TYPE_DICTIONARY_TRACKER), NULL);
+  g_return_val_if_fail (G_VALUE_HOLDS (value, MODEL_GTK_TYPE_DICTIONARY_TRACKER), NULL);
   return static_cast<ModelGtkDictionaryTracker *> (value->data[0].v_pointer);
 }
 
@@ -327,8 +307,7 @@ namespace {
 ModelGtkListTracker *
 new_list_tracker ()
 {
-  auto self = reinterpret_cast<ModelGtkListTracker *> (
-      g_type_create_instance (MODEL_GTK_TYPE_LIST_TRACKER));
+  auto self = reinterpret_cast<ModelGtkListTracker *> (g_type_create_instance (MODEL_GTK_TYPE_LIST_TRACKER));
   self->base.ref_count = 1;
   return self;
 }
@@ -350,8 +329,7 @@ build_child_array (ModelGtkListTracker *self)
   drop_child_array (self);
   self->children = g_new0 (ModelGtkDictionaryTracker *, self->length + 1);
   guint i = 0;
-  for (ModelGtkDictionaryTracker *row = self->first; row && i < self->length;
-       row = row->next, i++)
+  for (ModelGtkDictionaryTracker *row = self->first; row && i < self->length; row = row->next, i++)
     {
       row->index = i;
       self->children[i] = model_gtk_dictionary_tracker_ref (row);
@@ -375,8 +353,7 @@ unlink_row (ModelGtkDictionaryTracker **slot)
 ModelGtkDictionaryTracker *
 insert_row (ModelGtkListTracker *self, ModelGtkDictionaryTracker **slot)
 {
-  ModelGtkDictionaryTracker *row
-      = model_gtk_dictionary_tracker_new (self, NULL);
+  ModelGtkDictionaryTracker *row = model_gtk_dictionary_tracker_new (self, NULL);
   row->next = *slot;
   *slot = row;
   return row;
@@ -401,8 +378,7 @@ path_with_index (GtkTreePath *path, guint index)
 }
 
 void
-emit_row_has_child_toggled (ModelGtkTreeModel *model, GtkTreePath *path,
-    ModelGtkDictionaryTracker *row)
+emit_row_has_child_toggled (ModelGtkTreeModel *model, GtkTreePath *path, ModelGtkDictionaryTracker *row)
 {
   GtkTreeIter iter;
   model_gtk_tree_model_write_iter (model, &iter, row);
@@ -412,16 +388,14 @@ emit_row_has_child_toggled (ModelGtkTreeModel *model, GtkTreePath *path,
 // Applies a change of the source (at @position, @removed rows replaced by
 // @inserted new ones) and announces it.
 void
-apply_now (ModelGtkListTracker *self, guint position, guint removed,
-    guint inserted, bool more)
+apply_now (ModelGtkListTracker *self, guint position, guint removed, guint inserted, bool more)
 {
   model_gtk_list_tracker_ref (self);
   const bool was_empty = self->length == 0;
   // A list whose row left the model (while someone still holds the row)
   // has no path: it follows its source without announcing anything.
-  GtkTreePath *path = model_gtk_list_tracker_peek_model (self)
-                          ? model_gtk_list_tracker_get_tree_path (self)
-                          : NULL;
+  GtkTreePath *path
+      = model_gtk_list_tracker_peek_model (self) ? model_gtk_list_tracker_get_tree_path (self) : NULL;
   if (!self->length_exposed)
     self->length = self->length + inserted - removed;
   else
@@ -475,8 +449,7 @@ apply_now (ModelGtkListTracker *self, guint position, guint removed,
           model = model_gtk_list_tracker_peek_model (self);
           if (model && row->siblings == self)
             {
-              ModelGtkListTracker *children
-                  = model_gtk_dictionary_tracker_get_list_tracker (row);
+              ModelGtkListTracker *children = model_gtk_dictionary_tracker_get_list_tracker (row);
               if (children && model_gtk_list_tracker_has_child (children))
                 emit_row_has_child_toggled (model, at, row);
               if (children)
@@ -533,16 +506,12 @@ announce_rows_asked_early (ModelGtkListTracker *self)
           gtk_tree_model_row_changed (GTK_TREE_MODEL (model), path, &iter);
           // (Its handlers may have let the model go.)
           ModelGtkListTracker *children
-              = row->siblings == self
-                    ? model_gtk_dictionary_tracker_get_list_tracker (row)
-                    : NULL;
+              = row->siblings == self ? model_gtk_dictionary_tracker_get_list_tracker (row) : NULL;
           model = model_gtk_list_tracker_peek_model (self);
-          if (model && children && model_gtk_list_tracker_has_child (children)
-              && row->siblings == self)
+          if (model && children && model_gtk_list_tracker_has_child (children) && row->siblings == self)
             {
               model_gtk_tree_model_write_iter (model, &iter, row);
-              gtk_tree_model_row_has_child_toggled (
-                  GTK_TREE_MODEL (model), path, &iter);
+              gtk_tree_model_row_has_child_toggled (GTK_TREE_MODEL (model), path, &iter);
             }
           if (children)
             model_gtk_list_tracker_unref (children);
@@ -557,29 +526,24 @@ announce_rows_asked_early (ModelGtkListTracker *self)
 // the handlers' change is told in terms of the list as it is after the
 // change being announced, which the rows of the tracker reach only then.
 void
-apply_change (ModelGtkListTracker *self, guint position, guint removed,
-    guint inserted, bool more)
+apply_change (ModelGtkListTracker *self, guint position, guint removed, guint inserted, bool more)
 {
   if (self->applying)
     {
       if (!self->pending)
         self->pending = g_queue_new ();
-      g_queue_push_tail (self->pending,
-          new PendingChange{ position, removed, inserted, more });
+      g_queue_push_tail (self->pending, new PendingChange{ position, removed, inserted, more });
       return;
     }
   model_gtk_list_tracker_ref (self);
   self->applying = true;
-  apply_now (self, position, removed == EVERY_ROW ? self->length : removed,
-      inserted, more);
+  apply_now (self, position, removed == EVERY_ROW ? self->length : removed, inserted, more);
   bool waited = false;
   while (self->pending && !g_queue_is_empty (self->pending))
     {
       waited = true;
-      auto next
-          = static_cast<PendingChange *> (g_queue_pop_head (self->pending));
-      apply_now (self, next->position,
-          next->removed == EVERY_ROW ? self->length : next->removed,
+      auto next = static_cast<PendingChange *> (g_queue_pop_head (self->pending));
+      apply_now (self, next->position, next->removed == EVERY_ROW ? self->length : next->removed,
           next->inserted, next->more);
       delete next;
     }
@@ -590,11 +554,9 @@ apply_change (ModelGtkListTracker *self, guint position, guint removed,
 }
 
 void
-on_source_changed (ModelList *, guint position, guint removed, guint inserted,
-    gboolean more, gpointer data)
+on_source_changed (ModelList *, guint position, guint removed, guint inserted, gboolean more, gpointer data)
 {
-  apply_change (static_cast<ModelGtkListTracker *> (data), position, removed,
-      inserted, more != FALSE);
+  apply_change (static_cast<ModelGtkListTracker *> (data), position, removed, inserted, more != FALSE);
 }
 
 // Replaces the source; @announce is false while the tracker is being made.
@@ -621,8 +583,7 @@ replace_source (ModelGtkListTracker *self, ModelList *source, bool announce)
     apply_change (self, 0, 0, n, false);
   else
     self->length = n;
-  self->source_handler = g_signal_connect (
-      source, "changed", G_CALLBACK (on_source_changed), self);
+  self->source_handler = g_signal_connect (source, "changed", G_CALLBACK (on_source_changed), self);
 }
 
 void
@@ -647,8 +608,7 @@ list_tracker_finalize (TrackerInstance *instance)
 } // namespace
 
 ModelGtkListTracker *
-model_gtk_list_tracker_new (ModelGtkTreeModel *model,
-    ModelGtkDictionaryTracker *parent, ModelList *source)
+model_gtk_list_tracker_new (ModelGtkTreeModel *model, ModelGtkDictionaryTracker *parent, ModelList *source)
 {
   g_return_val_if_fail (model != NULL, NULL);
   g_return_val_if_fail (source == NULL || MODEL_IS_LIST (source), NULL);
@@ -696,8 +656,7 @@ model_gtk_list_tracker_n_children (ModelGtkListTracker *self)
 }
 
 ModelGtkDictionaryTracker *
-model_gtk_list_tracker_get_child_for_index (
-    ModelGtkListTracker *self, gint index)
+model_gtk_list_tracker_get_child_for_index (ModelGtkListTracker *self, gint index)
 {
   g_return_val_if_fail (self != NULL, NULL);
   self->length_exposed = true;
@@ -717,13 +676,11 @@ model_gtk_list_tracker_get_child_for_index (
 }
 
 gint
-model_gtk_list_tracker_get_index_for_child (
-    ModelGtkListTracker *self, ModelGtkDictionaryTracker *child)
+model_gtk_list_tracker_get_index_for_child (ModelGtkListTracker *self, ModelGtkDictionaryTracker *child)
 {
   g_return_val_if_fail (self != NULL, -1);
   g_return_val_if_fail (child != NULL, -1);
-  if (self->children && child->index < self->n_children
-      && self->children[child->index] == child)
+  if (self->children && child->index < self->n_children && self->children[child->index] == child)
     return static_cast<gint> (child->index);
   gint i = 0;
   for (ModelGtkDictionaryTracker *row = self->first; row; row = row->next, i++)
@@ -733,8 +690,7 @@ model_gtk_list_tracker_get_index_for_child (
 }
 
 ModelDictionary *
-model_gtk_list_tracker_get_dictionary_for_child (
-    ModelGtkListTracker *self, ModelGtkDictionaryTracker *child)
+model_gtk_list_tracker_get_dictionary_for_child (ModelGtkListTracker *self, ModelGtkDictionaryTracker *child)
 {
   g_return_val_if_fail (self != NULL, NULL);
   g_return_val_if_fail (child != NULL, NULL);
@@ -760,8 +716,7 @@ model_gtk_list_tracker_get_tree_path (ModelGtkListTracker *self)
 }
 
 void
-model_gtk_list_tracker_set_source (
-    ModelGtkListTracker *self, ModelList *source)
+model_gtk_list_tracker_set_source (ModelGtkListTracker *self, ModelList *source)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (source == NULL || MODEL_IS_LIST (source));
@@ -816,17 +771,14 @@ on_reference_changed (ModelReference *reference, gpointer data)
   if (!self->siblings)
     return;
   model_gtk_dictionary_tracker_ref (self);
-  if (self->n_references > 0 && reference == self->references[0]
-      && self->list_tracker)
+  if (self->n_references > 0 && reference == self->references[0] && self->list_tracker)
     {
       ModelObject *value = model_reference_get_value (reference);
-      model_gtk_list_tracker_set_source (self->list_tracker,
-          value && MODEL_IS_LIST (value) ? MODEL_LIST (value) : NULL);
+      model_gtk_list_tracker_set_source (
+          self->list_tracker, value && MODEL_IS_LIST (value) ? MODEL_LIST (value) : NULL);
       g_clear_object (&value);
     }
-  ModelGtkTreeModel *model
-      = self->siblings ? model_gtk_list_tracker_peek_model (self->siblings)
-                       : NULL;
+  ModelGtkTreeModel *model = self->siblings ? model_gtk_list_tracker_peek_model (self->siblings) : NULL;
   if (model)
     {
       GtkTreePath *path = model_gtk_dictionary_tracker_get_tree_path (self);
@@ -851,12 +803,10 @@ make_references (ModelGtkDictionaryTracker *self)
       self->asked_early = true;
       return;
     }
-  ModelGtkTreeModel *model
-      = model_gtk_list_tracker_peek_model (self->siblings);
+  ModelGtkTreeModel *model = model_gtk_list_tracker_peek_model (self->siblings);
   if (!model)
     return;
-  ModelDictionary *dictionary
-      = model_gtk_list_tracker_get_dictionary_for_child (self->siblings, self);
+  ModelDictionary *dictionary = model_gtk_list_tracker_get_dictionary_for_child (self->siblings, self);
   if (!dictionary)
     return;
   self->references_made = true;
@@ -867,11 +817,10 @@ make_references (ModelGtkDictionaryTracker *self)
   self->handlers = g_new0 (gulong, n_keys + 1);
   for (gint i = 0; i < n_keys; i++)
     {
-      self->references[i]
-          = model_dictionary_get_reference (dictionary, keys[i]);
+      self->references[i] = model_dictionary_get_reference (dictionary, keys[i]);
       if (self->references[i])
-        self->handlers[i] = g_signal_connect (self->references[i], "changed",
-            G_CALLBACK (on_reference_changed), self);
+        self->handlers[i]
+            = g_signal_connect (self->references[i], "changed", G_CALLBACK (on_reference_changed), self);
     }
   g_object_unref (dictionary);
 }
@@ -879,8 +828,7 @@ make_references (ModelGtkDictionaryTracker *self)
 } // namespace
 
 ModelGtkDictionaryTracker *
-model_gtk_dictionary_tracker_new (
-    ModelGtkListTracker *siblings, ModelGtkDictionaryTracker *next)
+model_gtk_dictionary_tracker_new (ModelGtkListTracker *siblings, ModelGtkDictionaryTracker *next)
 {
   g_return_val_if_fail (siblings != NULL, NULL);
   auto self = reinterpret_cast<ModelGtkDictionaryTracker *> (
@@ -899,19 +847,16 @@ model_gtk_dictionary_tracker_get_tree_path (ModelGtkDictionaryTracker *self)
   GtkTreePath *path = model_gtk_list_tracker_get_tree_path (self->siblings);
   if (!path)
     return NULL;
-  gtk_tree_path_append_index (
-      path, model_gtk_list_tracker_get_index_for_child (self->siblings, self));
+  gtk_tree_path_append_index (path, model_gtk_list_tracker_get_index_for_child (self->siblings, self));
   return path;
 }
 
 ModelObject *
-model_gtk_dictionary_tracker_get_value (
-    ModelGtkDictionaryTracker *self, gint column)
+model_gtk_dictionary_tracker_get_value (ModelGtkDictionaryTracker *self, gint column)
 {
   g_return_val_if_fail (self != NULL, NULL);
   make_references (self);
-  if (column < 0 || static_cast<guint> (column) >= self->n_references
-      || !self->references[column])
+  if (column < 0 || static_cast<guint> (column) >= self->n_references || !self->references[column])
     return NULL;
   return model_reference_get_value (self->references[column]);
 }
@@ -922,21 +867,18 @@ model_gtk_dictionary_tracker_get_list_tracker (ModelGtkDictionaryTracker *self)
   g_return_val_if_fail (self != NULL, NULL);
   if (!self->list_tracker)
     {
-      ModelGtkTreeModel *model
-          = self->siblings ? model_gtk_list_tracker_peek_model (self->siblings)
-                           : NULL;
+      ModelGtkTreeModel *model = self->siblings ? model_gtk_list_tracker_peek_model (self->siblings) : NULL;
       if (!model)
         return NULL;
       // Made once the row can find its dictionary (see make_references).
-      if (self->siblings->pending
-          && !g_queue_is_empty (self->siblings->pending))
+      if (self->siblings->pending && !g_queue_is_empty (self->siblings->pending))
         {
           self->asked_early = true;
           return NULL;
         }
       ModelObject *value = model_gtk_dictionary_tracker_get_value (self, 0);
-      self->list_tracker = model_gtk_list_tracker_new (model, self,
-          value && MODEL_IS_LIST (value) ? MODEL_LIST (value) : NULL);
+      self->list_tracker = model_gtk_list_tracker_new (
+          model, self, value && MODEL_IS_LIST (value) ? MODEL_LIST (value) : NULL);
       g_clear_object (&value);
     }
   return model_gtk_list_tracker_ref (self->list_tracker);

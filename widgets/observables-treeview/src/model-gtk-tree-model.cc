@@ -14,10 +14,8 @@ struct _ModelGtkTreeModel {
 
 static void model_gtk_tree_model_iface_init (GtkTreeModelIface *iface);
 
-G_DEFINE_TYPE_WITH_CODE (ModelGtkTreeModel, model_gtk_tree_model,
-    G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (
-        GTK_TYPE_TREE_MODEL, model_gtk_tree_model_iface_init))
+G_DEFINE_TYPE_WITH_CODE (ModelGtkTreeModel, model_gtk_tree_model, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (GTK_TYPE_TREE_MODEL, model_gtk_tree_model_iface_init))
 
 static void
 model_gtk_tree_model_init (ModelGtkTreeModel *)
@@ -45,29 +43,25 @@ model_gtk_tree_model_class_init (ModelGtkTreeModelClass *klass)
 }
 
 ModelGtkTreeModel *
-model_gtk_tree_model_new (ModelList *list, gint n_columns,
-    const gchar *const *keys, const GType *types, gboolean list_only)
+model_gtk_tree_model_new (
+    ModelList *list, gint n_columns, const gchar *const *keys, const GType *types, gboolean list_only)
 {
   g_return_val_if_fail (list != NULL, NULL);
   g_return_val_if_fail (MODEL_IS_LIST (list), NULL);
   g_return_val_if_fail (n_columns >= 0, NULL);
-  g_return_val_if_fail (
-      n_columns == 0 || (keys != NULL && types != NULL), NULL);
+  g_return_val_if_fail (n_columns == 0 || (keys != NULL && types != NULL), NULL);
   for (gint i = 0; i < n_columns; i++)
     g_return_val_if_fail (keys[i] != NULL, NULL);
   // A tree keeps each row's child rows in column 0.
-  g_return_val_if_fail (
-      list_only || (n_columns > 0 && types[0] == MODEL_TYPE_LIST), NULL);
-  auto self = static_cast<ModelGtkTreeModel *> (
-      g_object_new (MODEL_GTK_TYPE_TREE_MODEL, NULL));
+  g_return_val_if_fail (list_only || (n_columns > 0 && types[0] == MODEL_TYPE_LIST), NULL);
+  auto self = static_cast<ModelGtkTreeModel *> (g_object_new (MODEL_GTK_TYPE_TREE_MODEL, NULL));
   self->list_only = list_only != FALSE;
   self->n_keys = n_columns;
   self->keys = g_new0 (gchar *, n_columns + 1);
   for (gint i = 0; i < n_columns; i++)
     self->keys[i] = g_strdup (keys[i]);
   self->n_types = n_columns;
-  self->types = static_cast<GType *> (
-      g_memdup2 (types, sizeof (GType) * (gsize) n_columns));
+  self->types = static_cast<GType *> (g_memdup2 (types, sizeof (GType) * (gsize) n_columns));
   do
     self->stamp = static_cast<gint> (g_random_int ());
   while (self->stamp == 0);
@@ -76,8 +70,7 @@ model_gtk_tree_model_new (ModelList *list, gint n_columns,
 }
 
 gboolean
-model_gtk_tree_model_write_iter (ModelGtkTreeModel *model, GtkTreeIter *iter,
-    ModelGtkDictionaryTracker *row)
+model_gtk_tree_model_write_iter (ModelGtkTreeModel *model, GtkTreeIter *iter, ModelGtkDictionaryTracker *row)
 {
   g_return_val_if_fail (model != NULL, FALSE);
   g_return_val_if_fail (iter != NULL, FALSE);
@@ -135,8 +128,7 @@ children_of (ModelGtkTreeModel *self, GtkTreeIter *parent)
 
 // Writes the row (a new reference, released here) into @iter.
 static gboolean
-write_and_release (
-    ModelGtkTreeModel *self, GtkTreeIter *iter, ModelGtkDictionaryTracker *row)
+write_and_release (ModelGtkTreeModel *self, GtkTreeIter *iter, ModelGtkDictionaryTracker *row)
 {
   gboolean found = model_gtk_tree_model_write_iter (self, iter, row);
   if (row)
@@ -148,8 +140,7 @@ static GtkTreeModelFlags
 get_flags (GtkTreeModel *model)
 {
   return static_cast<GtkTreeModelFlags> (
-      GTK_TREE_MODEL_ITERS_PERSIST
-      | (self_of (model)->list_only ? GTK_TREE_MODEL_LIST_ONLY : 0));
+      GTK_TREE_MODEL_ITERS_PERSIST | (self_of (model)->list_only ? GTK_TREE_MODEL_LIST_ONLY : 0));
 }
 
 static gint
@@ -177,14 +168,11 @@ get_iter (GtkTreeModel *model, GtkTreeIter *iter, GtkTreePath *path)
   ModelGtkDictionaryTracker *row = NULL;
   for (gint level = 0; level < depth; level++)
     {
-      ModelGtkListTracker *list
-          = level == 0 ? model_gtk_list_tracker_ref (self->root)
-                       : model_gtk_dictionary_tracker_get_list_tracker (row);
+      ModelGtkListTracker *list = level == 0 ? model_gtk_list_tracker_ref (self->root)
+                                             : model_gtk_dictionary_tracker_get_list_tracker (row);
       if (row)
         model_gtk_dictionary_tracker_unref (row);
-      row = list ? model_gtk_list_tracker_get_child_for_index (
-                list, indices[level])
-                 : NULL;
+      row = list ? model_gtk_list_tracker_get_child_for_index (list, indices[level]) : NULL;
       if (list)
         model_gtk_list_tracker_unref (list);
       if (!row)
@@ -235,8 +223,7 @@ iter_next (GtkTreeModel *model, GtkTreeIter *iter)
   return model_gtk_tree_model_write_iter (self, iter, next);
 }
 
-static gboolean iter_nth_child (
-    GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent, gint n);
+static gboolean iter_nth_child (GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent, gint n);
 
 static gboolean
 iter_children (GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent)
@@ -274,15 +261,12 @@ iter_n_children (GtkTreeModel *model, GtkTreeIter *iter)
 }
 
 static gboolean
-iter_nth_child (
-    GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent, gint n)
+iter_nth_child (GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent, gint n)
 {
   ModelGtkTreeModel *self = self_of (model);
   g_return_val_if_fail (iter != NULL, FALSE);
-  ModelGtkListTracker *list
-      = parent && !row_of (self, parent) ? NULL : children_of (self, parent);
-  ModelGtkDictionaryTracker *row
-      = list ? model_gtk_list_tracker_get_child_for_index (list, n) : NULL;
+  ModelGtkListTracker *list = parent && !row_of (self, parent) ? NULL : children_of (self, parent);
+  ModelGtkDictionaryTracker *row = list ? model_gtk_list_tracker_get_child_for_index (list, n) : NULL;
   if (list)
     model_gtk_list_tracker_unref (list);
   return write_and_release (self, iter, row);
@@ -295,8 +279,7 @@ iter_parent (GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *child)
   g_return_val_if_fail (iter != NULL, FALSE);
   g_return_val_if_fail (child != NULL, FALSE);
   ModelGtkDictionaryTracker *row = row_of (self, child);
-  ModelGtkDictionaryTracker *parent
-      = row && row->siblings ? row->siblings->parent : NULL;
+  ModelGtkDictionaryTracker *parent = row && row->siblings ? row->siblings->parent : NULL;
   return model_gtk_tree_model_write_iter (self, iter, parent);
 }
 

@@ -20,28 +20,18 @@ public:
   SetUp () override
   {
     test_support::XvfbEnvironment::SetUp ();
-    g_log_set_always_fatal (static_cast<GLogLevelFlags> (
-        G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+    g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   }
 };
 
-enum Column {
-  COLUMN_CHILDREN,
-  COLUMN_NAME,
-  COLUMN_COUNT,
-  COLUMN_WEIGHT,
-  COLUMN_FLAG,
-  N_COLUMNS
-};
+enum Column { COLUMN_CHILDREN, COLUMN_NAME, COLUMN_COUNT, COLUMN_WEIGHT, COLUMN_FLAG, N_COLUMNS };
 
-inline const gchar *const keys[]
-    = { "children", "name", "count", "weight", "flag", nullptr };
+inline const gchar *const keys[] = { "children", "name", "count", "weight", "flag", nullptr };
 
 inline GType
 column_types (int i)
 {
-  const GType types[] = { MODEL_TYPE_LIST, G_TYPE_STRING, G_TYPE_INT,
-    G_TYPE_DOUBLE, G_TYPE_BOOLEAN };
+  const GType types[] = { MODEL_TYPE_LIST, G_TYPE_STRING, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_BOOLEAN };
   return types[i];
 }
 
@@ -57,8 +47,7 @@ all_types ()
 inline ModelSimpleList *
 new_list ()
 {
-  return static_cast<ModelSimpleList *> (
-      g_object_new (MODEL_TYPE_SIMPLE_LIST, NULL));
+  return static_cast<ModelSimpleList *> (g_object_new (MODEL_TYPE_SIMPLE_LIST, NULL));
 }
 
 // A row named @name whose children are @children (a new empty list when
@@ -72,16 +61,14 @@ new_row (const char *name, ModelSimpleList *children = nullptr)
   if (!children)
     g_object_unref (list);
   model_simple_dictionary_set_string (row, "name", name, TRUE);
-  model_simple_dictionary_set_integer (
-      row, "count", (int) strlen (name), TRUE);
+  model_simple_dictionary_set_integer (row, "count", (int) strlen (name), TRUE);
   model_simple_dictionary_set_float (row, "weight", 0.5, TRUE);
   model_simple_dictionary_set_boolean (row, "flag", TRUE, TRUE);
   return row;
 }
 
 inline void
-append_row (ModelSimpleList *list, const char *name,
-    ModelSimpleList *children = nullptr)
+append_row (ModelSimpleList *list, const char *name, ModelSimpleList *children = nullptr)
 {
   ModelSimpleDictionary *row = new_row (name, children);
   model_simple_list_append (list, MODEL_OBJECT (row));
@@ -93,8 +80,7 @@ inline ModelSimpleList *
 children_of (ModelList *list, guint index)
 {
   ModelObject *row = model_list_get_child (list, index);
-  ModelObject *children
-      = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
+  ModelObject *children = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
   g_object_unref (row);
   g_object_unref (children); // still held by the row
   return MODEL_SIMPLE_LIST (children);
@@ -104,8 +90,7 @@ inline ModelGtkTreeModel *
 new_tree_model (ModelSimpleList *list, bool list_only = false)
 {
   std::vector<GType> types = all_types ();
-  return model_gtk_tree_model_new (
-      MODEL_LIST (list), N_COLUMNS, keys, types.data (), list_only);
+  return model_gtk_tree_model_new (MODEL_LIST (list), N_COLUMNS, keys, types.data (), list_only);
 }
 
 inline std::string
@@ -124,8 +109,7 @@ class SignalLog {
   std::vector<gulong> ids;
 
   static void
-  record (
-      SignalLog *self, const char *what, GtkTreePath *path, GtkTreeIter *iter)
+  record (SignalLog *self, const char *what, GtkTreePath *path, GtkTreeIter *iter)
   {
     std::string entry = std::string (what) + " " + path_text (path);
     if (iter)
@@ -159,8 +143,7 @@ class SignalLog {
     record (self, "toggled", p, i);
   }
   static void
-  reordered (
-      GtkTreeModel *, GtkTreePath *p, GtkTreeIter *, gint *, SignalLog *self)
+  reordered (GtkTreeModel *, GtkTreePath *p, GtkTreeIter *, gint *, SignalLog *self)
   {
     record (self, "reordered", p, nullptr);
   }
@@ -170,16 +153,11 @@ public:
 
   explicit SignalLog (gpointer m) : model (GTK_TREE_MODEL (g_object_ref (m)))
   {
-    ids.push_back (
-        g_signal_connect (model, "row-inserted", G_CALLBACK (inserted), this));
-    ids.push_back (
-        g_signal_connect (model, "row-deleted", G_CALLBACK (deleted), this));
-    ids.push_back (
-        g_signal_connect (model, "row-changed", G_CALLBACK (changed), this));
-    ids.push_back (g_signal_connect (
-        model, "row-has-child-toggled", G_CALLBACK (toggled), this));
-    ids.push_back (g_signal_connect (
-        model, "rows-reordered", G_CALLBACK (reordered), this));
+    ids.push_back (g_signal_connect (model, "row-inserted", G_CALLBACK (inserted), this));
+    ids.push_back (g_signal_connect (model, "row-deleted", G_CALLBACK (deleted), this));
+    ids.push_back (g_signal_connect (model, "row-changed", G_CALLBACK (changed), this));
+    ids.push_back (g_signal_connect (model, "row-has-child-toggled", G_CALLBACK (toggled), this));
+    ids.push_back (g_signal_connect (model, "rows-reordered", G_CALLBACK (reordered), this));
   }
   ~SignalLog ()
   {
@@ -209,13 +187,10 @@ dump_data (ModelList *list, bool sorted = false)
   for (guint i = 0; i < n; i++)
     {
       ModelObject *row = model_list_get_child (list, i);
-      ModelObject *name
-          = model_dictionary_get_value (MODEL_DICTIONARY (row), "name");
-      ModelObject *children
-          = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
+      ModelObject *name = model_dictionary_get_value (MODEL_DICTIONARY (row), "name");
+      ModelObject *children = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
       std::string part = model_string_peek (name);
-      if (children && MODEL_IS_LIST (children)
-          && model_list_n_children (MODEL_LIST (children)) > 0)
+      if (children && MODEL_IS_LIST (children) && model_list_n_children (MODEL_LIST (children)) > 0)
         part += "(" + dump_data (MODEL_LIST (children), sorted) + ")";
       parts.push_back (part);
       g_clear_object (&children);
@@ -233,8 +208,7 @@ dump_data (ModelList *list, bool sorted = false)
 // The same for a GtkTreeModel, walked through its iterators; @depth
 // levels at most (-1: all).
 inline std::string
-dump_model (GtkTreeModel *model, GtkTreeIter *parent, bool sorted = false,
-    int depth = -1)
+dump_model (GtkTreeModel *model, GtkTreeIter *parent, bool sorted = false, int depth = -1)
 {
   std::vector<std::string> parts;
   GtkTreeIter iter;

@@ -60,10 +60,8 @@ TEST_F (TrackersTest, TypesAreFundamentalAndRefCounted)
 {
   EXPECT_TRUE (G_TYPE_IS_FUNDAMENTAL (MODEL_GTK_TYPE_LIST_TRACKER));
   EXPECT_TRUE (G_TYPE_IS_FUNDAMENTAL (MODEL_GTK_TYPE_DICTIONARY_TRACKER));
-  EXPECT_STREQ (
-      g_type_name (MODEL_GTK_TYPE_LIST_TRACKER), "ModelGtkListTracker");
-  EXPECT_STREQ (g_type_name (MODEL_GTK_TYPE_DICTIONARY_TRACKER),
-      "ModelGtkDictionaryTracker");
+  EXPECT_STREQ (g_type_name (MODEL_GTK_TYPE_LIST_TRACKER), "ModelGtkListTracker");
+  EXPECT_STREQ (g_type_name (MODEL_GTK_TYPE_DICTIONARY_TRACKER), "ModelGtkDictionaryTracker");
   EXPECT_TRUE (G_TYPE_IS_VALUE_TYPE (MODEL_GTK_TYPE_LIST_TRACKER));
 }
 
@@ -88,8 +86,8 @@ TEST_F (TrackersTest, ValuesSetTakeAndGet)
   EXPECT_EQ (model_gtk_value_get_list_tracker (&value), list);
   g_value_unset (&value);
 
-  ModelGtkDictionaryTracker *row = model_gtk_dictionary_tracker_new (
-      list = model_gtk_list_tracker_new (model, NULL, NULL), NULL);
+  ModelGtkDictionaryTracker *row
+      = model_gtk_dictionary_tracker_new (list = model_gtk_list_tracker_new (model, NULL, NULL), NULL);
   g_value_init (&value, MODEL_GTK_TYPE_DICTIONARY_TRACKER);
   model_gtk_value_set_dictionary_tracker (&value, row);
   EXPECT_EQ (model_gtk_value_get_dictionary_tracker (&value), row);
@@ -103,8 +101,7 @@ TEST_F (TrackersTest, ValuesSetTakeAndGet)
 TEST_F (TrackersTest, CollectingAndCopyingCheckTheirPointers)
 {
   ModelGtkListTracker *list = model_gtk_list_tracker_new (model, NULL, NULL);
-  ModelGtkDictionaryTracker *row
-      = model_gtk_dictionary_tracker_new (list, NULL);
+  ModelGtkDictionaryTracker *row = model_gtk_dictionary_tracker_new (list, NULL);
   GValue value = G_VALUE_INIT;
   g_value_init (&value, MODEL_GTK_TYPE_LIST_TRACKER);
 
@@ -119,8 +116,7 @@ TEST_F (TrackersTest, CollectingAndCopyingCheckTheirPointers)
     gint ref_count;
   } unclassed = { NULL, 1 };
   error = collect (&value, (gpointer) &unclassed);
-  EXPECT_STREQ (error,
-      "invalid unclassed object pointer for value type `ModelGtkListTracker'");
+  EXPECT_STREQ (error, "invalid unclassed object pointer for value type `ModelGtkListTracker'");
   g_free (error);
 
   g_value_unset (&value);
@@ -130,8 +126,7 @@ TEST_F (TrackersTest, CollectingAndCopyingCheckTheirPointers)
   EXPECT_EQ (model_gtk_value_get_list_tracker (&value), list);
 
   error = lcopy (&value, (gpointer) NULL);
-  EXPECT_STREQ (
-      error, "value location for `ModelGtkListTracker' passed as NULL");
+  EXPECT_STREQ (error, "value location for `ModelGtkListTracker' passed as NULL");
   g_free (error);
   ModelGtkListTracker *out = NULL;
   error = lcopy (&value, &out);
@@ -146,42 +141,36 @@ TEST_F (TrackersTest, CollectingAndCopyingCheckTheirPointers)
 
 TEST_F (TrackersTest, ParameterSpecs)
 {
-  GParamSpec *spec = model_gtk_param_spec_list_tracker ("tracker", "Tracker",
-      "A list tracker", MODEL_GTK_TYPE_LIST_TRACKER, G_PARAM_READWRITE);
+  GParamSpec *spec = model_gtk_param_spec_list_tracker (
+      "tracker", "Tracker", "A list tracker", MODEL_GTK_TYPE_LIST_TRACKER, G_PARAM_READWRITE);
   ASSERT_NE (spec, nullptr);
   EXPECT_EQ (G_PARAM_SPEC_VALUE_TYPE (spec), MODEL_GTK_TYPE_LIST_TRACKER);
   EXPECT_EQ (G_PARAM_SPEC_TYPE (spec), MODEL_GTK_TYPE_PARAM_SPEC_LIST_TRACKER);
   g_param_spec_ref_sink (spec);
   g_param_spec_unref (spec);
-  spec = model_gtk_param_spec_dictionary_tracker ("row", "Row", "A row",
-      MODEL_GTK_TYPE_DICTIONARY_TRACKER, G_PARAM_READABLE);
+  spec = model_gtk_param_spec_dictionary_tracker (
+      "row", "Row", "A row", MODEL_GTK_TYPE_DICTIONARY_TRACKER, G_PARAM_READABLE);
   ASSERT_NE (spec, nullptr);
-  EXPECT_EQ (
-      G_PARAM_SPEC_VALUE_TYPE (spec), MODEL_GTK_TYPE_DICTIONARY_TRACKER);
+  EXPECT_EQ (G_PARAM_SPEC_VALUE_TYPE (spec), MODEL_GTK_TYPE_DICTIONARY_TRACKER);
   g_param_spec_ref_sink (spec);
   g_param_spec_unref (spec);
   {
     ExpectCritical c ("ModelGtk", "*g_type_is_a*");
-    EXPECT_EQ (model_gtk_param_spec_list_tracker (
-                   "x", "x", "x", G_TYPE_OBJECT, G_PARAM_READABLE),
-        nullptr);
+    EXPECT_EQ (model_gtk_param_spec_list_tracker ("x", "x", "x", G_TYPE_OBJECT, G_PARAM_READABLE), nullptr);
   }
 }
 
 TEST_F (TrackersTest, ListTrackerUsedDirectly)
 {
-  ModelGtkListTracker *list
-      = model_gtk_list_tracker_new (model, NULL, MODEL_LIST (top));
+  ModelGtkListTracker *list = model_gtk_list_tracker_new (model, NULL, MODEL_LIST (top));
   EXPECT_TRUE (model_gtk_list_tracker_has_child (list));
   EXPECT_EQ (model_gtk_list_tracker_n_children (list), 2);
-  ModelGtkDictionaryTracker *b
-      = model_gtk_list_tracker_get_child_for_index (list, 1);
+  ModelGtkDictionaryTracker *b = model_gtk_list_tracker_get_child_for_index (list, 1);
   ASSERT_NE (b, nullptr);
   EXPECT_EQ (model_gtk_list_tracker_get_index_for_child (list, b), 1);
   EXPECT_EQ (model_gtk_list_tracker_get_child_for_index (list, 2), nullptr);
   EXPECT_EQ (model_gtk_list_tracker_get_child_for_index (list, -1), nullptr);
-  ModelDictionary *dictionary
-      = model_gtk_list_tracker_get_dictionary_for_child (list, b);
+  ModelDictionary *dictionary = model_gtk_list_tracker_get_dictionary_for_child (list, b);
   ModelObject *expected = model_list_get_child (MODEL_LIST (top), 1);
   EXPECT_EQ (MODEL_OBJECT (dictionary), expected);
   g_object_unref (expected);
@@ -196,8 +185,7 @@ TEST_F (TrackersTest, ListTrackerUsedDirectly)
   path = model_gtk_list_tracker_get_tree_path (list);
   EXPECT_EQ (gtk_tree_path_get_depth (path), 0);
   gtk_tree_path_free (path);
-  ModelGtkListTracker *nested
-      = model_gtk_dictionary_tracker_get_list_tracker (b);
+  ModelGtkListTracker *nested = model_gtk_dictionary_tracker_get_list_tracker (b);
   EXPECT_FALSE (model_gtk_list_tracker_has_child (nested));
   model_gtk_list_tracker_unref (nested);
 
@@ -233,25 +221,20 @@ TEST_F (TrackersTest, ListTrackerUsedDirectly)
 TEST_F (TrackersTest, ARowInFrontOfAListRowLeavesTheChainAlone)
 {
   append_row (top, "c");
-  ModelGtkListTracker *list
-      = model_gtk_list_tracker_new (model, NULL, MODEL_LIST (top));
+  ModelGtkListTracker *list = model_gtk_list_tracker_new (model, NULL, MODEL_LIST (top));
   ASSERT_EQ (model_gtk_list_tracker_n_children (list), 3);
-  ModelGtkDictionaryTracker *b
-      = model_gtk_list_tracker_get_child_for_index (list, 1);
-  ModelGtkDictionaryTracker *front
-      = model_gtk_dictionary_tracker_new (list, b);
+  ModelGtkDictionaryTracker *b = model_gtk_list_tracker_get_child_for_index (list, 1);
+  ModelGtkDictionaryTracker *front = model_gtk_dictionary_tracker_new (list, b);
   model_gtk_dictionary_tracker_unref (b);
   model_gtk_dictionary_tracker_unref (front);
 
   std::vector<std::string> names;
   for (gint i = 0; i < 3; i++)
     {
-      ModelGtkDictionaryTracker *row
-          = model_gtk_list_tracker_get_child_for_index (list, i);
+      ModelGtkDictionaryTracker *row = model_gtk_list_tracker_get_child_for_index (list, i);
       ASSERT_NE (row, nullptr) << i;
       EXPECT_EQ (model_gtk_list_tracker_get_index_for_child (list, row), i);
-      ModelObject *name
-          = model_gtk_dictionary_tracker_get_value (row, COLUMN_NAME);
+      ModelObject *name = model_gtk_dictionary_tracker_get_value (row, COLUMN_NAME);
       names.push_back (name ? model_string_peek (name) : "<none>");
       g_clear_object (&name);
       model_gtk_dictionary_tracker_unref (row);
@@ -281,33 +264,27 @@ void
 row_sorted_list_class_init (RowSortedListClass *klass)
 {
   auto sorted = MODEL_ABSTRACT_SORTED_LIST_CLASS (klass);
-  sorted->compare = [] (ModelAbstractSortedList *, gconstpointer a,
-                        gconstpointer b) -> gint {
-    return strcmp (
-        static_cast<const char *> (a), static_cast<const char *> (b));
+  sorted->compare = [] (ModelAbstractSortedList *, gconstpointer a, gconstpointer b) -> gint {
+    return strcmp (static_cast<const char *> (a), static_cast<const char *> (b));
   };
   sorted->create_item
-      = [] (ModelAbstractSortedList *, guint, gconstpointer key,
-            gpointer *stored, ModelObject **value) {
+      = [] (ModelAbstractSortedList *, guint, gconstpointer key, gpointer *stored, ModelObject **value) {
           *stored = g_strdup (static_cast<const char *> (key));
           *value = MODEL_OBJECT (new_row (static_cast<const char *> (key)));
         };
-  sorted->free_key
-      = [] (ModelAbstractSortedList *, gpointer key) { g_free (key); };
+  sorted->free_key = [] (ModelAbstractSortedList *, gpointer key) { g_free (key); };
 }
 
 void
 merge (gpointer list, const char *mode, std::vector<const char *> keys)
 {
   model_abstract_sorted_list_merge (MODEL_ABSTRACT_SORTED_LIST (list), mode,
-      reinterpret_cast<const gconstpointer *> (keys.data ()),
-      (guint) keys.size ());
+      reinterpret_cast<const gconstpointer *> (keys.data ()), (guint) keys.size ());
 }
 
 TEST (TrackersMerge, AMergeInTwoRunsInsertsAtBothPaths)
 {
-  auto sorted = static_cast<RowSortedList *> (
-      g_object_new (row_sorted_list_get_type (), NULL));
+  auto sorted = static_cast<RowSortedList *> (g_object_new (row_sorted_list_get_type (), NULL));
   merge (sorted, "I", { "a", "c", "e" });
   ModelGtkTreeModel *model = new_tree_model ((ModelSimpleList *) sorted);
   GtkTreeModel *tree = GTK_TREE_MODEL (model);
@@ -318,8 +295,7 @@ TEST (TrackersMerge, AMergeInTwoRunsInsertsAtBothPaths)
     EXPECT_EQ (log.take (), (Log{ "inserted 1", "inserted 3" }));
     EXPECT_EQ (dump_model (tree, nullptr), "a,b,c,d,e");
     merge (sorted, "drd", { "a", "b", "c" });
-    EXPECT_EQ (log.take (),
-        (Log{ "deleted 0", "deleted 0", "deleted 0", "inserted 0" }));
+    EXPECT_EQ (log.take (), (Log{ "deleted 0", "deleted 0", "deleted 0", "inserted 0" }));
     EXPECT_EQ (dump_model (tree, nullptr), "b,d,e");
     merge (sorted, "d", { "b", "e" });
     EXPECT_EQ (log.take (), (Log{ "deleted 0", "deleted 1" }));
@@ -334,8 +310,7 @@ TEST (TrackersMerge, AMergeInTwoRunsInsertsAtBothPaths)
 // they are announced) always equals the list.
 TEST (TrackersMerge, RandomMergesKeepAMirrorOfTheSignalsInStep)
 {
-  auto sorted = static_cast<RowSortedList *> (
-      g_object_new (row_sorted_list_get_type (), NULL));
+  auto sorted = static_cast<RowSortedList *> (g_object_new (row_sorted_list_get_type (), NULL));
   ModelGtkTreeModel *model = new_tree_model ((ModelSimpleList *) sorted);
   GtkTreeModel *tree = GTK_TREE_MODEL (model);
   ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 0);
@@ -344,8 +319,7 @@ TEST (TrackersMerge, RandomMergesKeepAMirrorOfTheSignalsInStep)
     bool broken = false;
   } mirror;
   gulong inserted = g_signal_connect (tree, "row-inserted",
-      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter,
-                       Mirror *mirror) {
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter, Mirror *mirror) {
         gint index = gtk_tree_path_get_indices (path)[0];
         gchar *name = nullptr;
         gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);

@@ -11,8 +11,7 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-auto *xvfb = static_cast<XvfbEnvironment *> (
-    ::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
+auto *xvfb = static_cast<XvfbEnvironment *> (::testing::AddGlobalTestEnvironment (new XvfbEnvironment));
 
 class TreeModelTest : public ::testing::Test {
 protected:
@@ -83,27 +82,20 @@ TEST_F (TreeModelTest, ConstructionChecks)
   std::vector<GType> types = all_types ();
   {
     ExpectCritical c ("ModelGtk", "*list != NULL*");
-    EXPECT_EQ (
-        model_gtk_tree_model_new (NULL, N_COLUMNS, keys, types.data (), FALSE),
-        nullptr);
+    EXPECT_EQ (model_gtk_tree_model_new (NULL, N_COLUMNS, keys, types.data (), FALSE), nullptr);
   }
   // A tree needs column 0 for the child rows.
   const GType strings[] = { G_TYPE_STRING };
   const gchar *const name_key[] = { "name" };
   {
     ExpectCritical c ("ModelGtk", "*types[0] == MODEL_TYPE_LIST*");
-    EXPECT_EQ (model_gtk_tree_model_new (
-                   MODEL_LIST (top), 1, name_key, strings, FALSE),
-        nullptr);
+    EXPECT_EQ (model_gtk_tree_model_new (MODEL_LIST (top), 1, name_key, strings, FALSE), nullptr);
   }
   {
     ExpectCritical c ("ModelGtk", "*n_columns > 0*");
-    EXPECT_EQ (
-        model_gtk_tree_model_new (MODEL_LIST (top), 0, NULL, NULL, FALSE),
-        nullptr);
+    EXPECT_EQ (model_gtk_tree_model_new (MODEL_LIST (top), 0, NULL, NULL, FALSE), nullptr);
   }
-  ModelGtkTreeModel *flat = model_gtk_tree_model_new (
-      MODEL_LIST (top), 1, name_key, strings, TRUE);
+  ModelGtkTreeModel *flat = model_gtk_tree_model_new (MODEL_LIST (top), 1, name_key, strings, TRUE);
   ASSERT_NE (flat, nullptr);
   g_object_unref (flat);
 }
@@ -128,9 +120,8 @@ TEST_F (TreeModelTest, CellValuesFollowTheColumnTypes)
   gdouble weight = -1;
   gboolean flag = FALSE;
   ModelList *children = nullptr;
-  gtk_tree_model_get (tree, &iter, COLUMN_CHILDREN, &children, COLUMN_NAME,
-      &name, COLUMN_COUNT, &count, COLUMN_WEIGHT, &weight, COLUMN_FLAG, &flag,
-      -1);
+  gtk_tree_model_get (tree, &iter, COLUMN_CHILDREN, &children, COLUMN_NAME, &name, COLUMN_COUNT, &count,
+      COLUMN_WEIGHT, &weight, COLUMN_FLAG, &flag, -1);
   EXPECT_STREQ (name, "alpha");
   EXPECT_EQ (count, 5);
   EXPECT_EQ (weight, 0.5);
@@ -140,8 +131,8 @@ TEST_F (TreeModelTest, CellValuesFollowTheColumnTypes)
 
   iter = iter_at ("1");
   name = nullptr;
-  gtk_tree_model_get (tree, &iter, COLUMN_NAME, &name, COLUMN_COUNT, &count,
-      COLUMN_WEIGHT, &weight, COLUMN_FLAG, &flag, -1);
+  gtk_tree_model_get (
+      tree, &iter, COLUMN_NAME, &name, COLUMN_COUNT, &count, COLUMN_WEIGHT, &weight, COLUMN_FLAG, &flag, -1);
   EXPECT_EQ (name, nullptr);
   EXPECT_EQ (count, 0);
   EXPECT_EQ (weight, 0.0);
@@ -166,10 +157,8 @@ TEST_F (TreeModelTest, RowsWithoutAKeyOrADictionaryHaveNoValues)
     // The dictionary itself complains about each key it does not have.
     for (const char *key : { "children", "count", "weight", "flag" })
       {
-        std::string message
-            = std::string ("key `") + key + "' is not in the dictionary";
-        g_test_expect_message (
-            "Model", G_LOG_LEVEL_CRITICAL, message.c_str ());
+        std::string message = std::string ("key `") + key + "' is not in the dictionary";
+        g_test_expect_message ("Model", G_LOG_LEVEL_CRITICAL, message.c_str ());
       }
     gtk_tree_model_get (tree, &iter, COLUMN_NAME, &name, -1);
     g_test_assert_expected_messages ();
@@ -241,8 +230,7 @@ TEST_F (TreeModelTest, RejectsIteratorsOfAnotherModel)
   ModelGtkTreeModel *other = new_tree_model (top);
   GtkTreeIter foreign;
   GtkTreePath *path = gtk_tree_path_new_from_string ("0");
-  ASSERT_TRUE (
-      gtk_tree_model_get_iter (GTK_TREE_MODEL (other), &foreign, path));
+  ASSERT_TRUE (gtk_tree_model_get_iter (GTK_TREE_MODEL (other), &foreign, path));
   gtk_tree_path_free (path);
   GtkTreeIter mine = iter_at ("0");
   ASSERT_NE (foreign.stamp, mine.stamp);
@@ -324,18 +312,15 @@ TEST_F (TreeModelTest, RowChangedFollowsTheReferences)
   EXPECT_EQ (name_at (&b), "b");
   SignalLog log (model);
   ModelObject *row = model_list_get_child (MODEL_LIST (top), 1);
-  model_simple_dictionary_set_string (
-      MODEL_SIMPLE_DICTIONARY (row), "name", "bee", TRUE);
-  model_simple_dictionary_set_integer (
-      MODEL_SIMPLE_DICTIONARY (row), "count", 3, TRUE);
+  model_simple_dictionary_set_string (MODEL_SIMPLE_DICTIONARY (row), "name", "bee", TRUE);
+  model_simple_dictionary_set_integer (MODEL_SIMPLE_DICTIONARY (row), "count", 3, TRUE);
   EXPECT_EQ (log.take (), (Log{ "changed 1", "changed 1" }));
   EXPECT_EQ (name_at (&b), "bee");
   g_object_unref (row);
 
   // Row a was never read: no references, nothing to announce.
   row = model_list_get_child (MODEL_LIST (top), 0);
-  model_simple_dictionary_set_string (
-      MODEL_SIMPLE_DICTIONARY (row), "name", "ay", TRUE);
+  model_simple_dictionary_set_string (MODEL_SIMPLE_DICTIONARY (row), "name", "ay", TRUE);
   g_object_unref (row);
   EXPECT_TRUE (log.take ().empty ());
   GtkTreeIter a = iter_at ("0");
@@ -382,11 +367,9 @@ TEST_F (TreeModelTest, ReplacingTheChildListOfAnExpandedRow)
   append_row (new_kids, "n0");
   append_row (new_kids, "n1");
   ModelObject *b = model_list_get_child (MODEL_LIST (top), 1);
-  model_simple_dictionary_set (
-      MODEL_SIMPLE_DICTIONARY (b), "children", MODEL_OBJECT (new_kids), TRUE);
-  EXPECT_EQ (log.take (),
-      (Log{ "deleted 1:0", "deleted 1:0", "deleted 1:0", "toggled 1",
-          "inserted 1:0", "inserted 1:1", "toggled 1", "changed 1" }));
+  model_simple_dictionary_set (MODEL_SIMPLE_DICTIONARY (b), "children", MODEL_OBJECT (new_kids), TRUE);
+  EXPECT_EQ (log.take (), (Log{ "deleted 1:0", "deleted 1:0", "deleted 1:0", "toggled 1", "inserted 1:0",
+                              "inserted 1:1", "toggled 1", "changed 1" }));
   EXPECT_EQ (dump_model (tree, nullptr), "a,b(n0,n1)");
 
   // The old list is no longer followed; the new one is.
@@ -394,10 +377,8 @@ TEST_F (TreeModelTest, ReplacingTheChildListOfAnExpandedRow)
   g_object_unref (old_kids);
   append_row (new_kids, "n2");
   EXPECT_EQ (log.take (), (Log{ "inserted 1:2" }));
-  model_simple_dictionary_set (
-      MODEL_SIMPLE_DICTIONARY (b), "children", NULL, TRUE);
-  EXPECT_EQ (log.take (), (Log{ "deleted 1:0", "deleted 1:0", "deleted 1:0",
-                              "toggled 1", "changed 1" }));
+  model_simple_dictionary_set (MODEL_SIMPLE_DICTIONARY (b), "children", NULL, TRUE);
+  EXPECT_EQ (log.take (), (Log{ "deleted 1:0", "deleted 1:0", "deleted 1:0", "toggled 1", "changed 1" }));
   GtkTreeIter b_iter = iter_at ("1");
   EXPECT_FALSE (gtk_tree_model_iter_has_child (tree, &b_iter));
   g_object_unref (b);
@@ -414,8 +395,7 @@ TEST_F (TreeModelTest, ANewChildListOfAnUnexposedRowTogglesIt)
   ModelSimpleList *kids = new_list ();
   append_row (kids, "k");
   ModelObject *row = model_list_get_child (MODEL_LIST (top), 0);
-  model_simple_dictionary_set (
-      MODEL_SIMPLE_DICTIONARY (row), "children", MODEL_OBJECT (kids), TRUE);
+  model_simple_dictionary_set (MODEL_SIMPLE_DICTIONARY (row), "children", MODEL_OBJECT (kids), TRUE);
   g_object_unref (row);
   g_object_unref (kids);
   EXPECT_EQ (log.take (), (Log{ "toggled 0", "changed 0" }));
@@ -430,11 +410,9 @@ TEST_F (TreeModelTest, RowsLeaveTheModelBeforeItSaysSo)
   EXPECT_EQ (gtk_tree_model_iter_n_children (tree, nullptr), 2);
   std::vector<int> counts;
   auto on_deleted = +[] (GtkTreeModel *m, GtkTreePath *, gpointer data) {
-    static_cast<std::vector<int> *> (data)->push_back (
-        gtk_tree_model_iter_n_children (m, nullptr));
+    static_cast<std::vector<int> *> (data)->push_back (gtk_tree_model_iter_n_children (m, nullptr));
   };
-  gulong id = g_signal_connect (
-      tree, "row-deleted", G_CALLBACK (on_deleted), &counts);
+  gulong id = g_signal_connect (tree, "row-deleted", G_CALLBACK (on_deleted), &counts);
   model_simple_list_splice (top, 0, 2, NULL, 0);
   g_signal_handler_disconnect (tree, id);
   EXPECT_EQ (counts, (std::vector<int>{ 1, 0 }));
@@ -454,8 +432,7 @@ TEST_F (TreeModelTest, AHeldRowOutOfTheModelFollowsItsListQuietly)
   GtkTreeIter iter = iter_at ("0");
   auto row = static_cast<ModelGtkDictionaryTracker *> (iter.user_data);
   model_gtk_dictionary_tracker_ref (row);
-  ModelGtkListTracker *list
-      = model_gtk_dictionary_tracker_get_list_tracker (row);
+  ModelGtkListTracker *list = model_gtk_dictionary_tracker_get_list_tracker (row);
   ASSERT_NE (list, nullptr);
   ASSERT_EQ (model_gtk_list_tracker_n_children (list), 1);
   g_object_ref (children);
@@ -490,8 +467,7 @@ TEST_F (TreeModelTest, ALongExposedListGoesWithoutDeepRecursion)
     g_object_unref (row);
   const gchar *const count_key[] = { "count" };
   const GType ints[] = { G_TYPE_INT };
-  model
-      = model_gtk_tree_model_new (MODEL_LIST (top), 1, count_key, ints, TRUE);
+  model = model_gtk_tree_model_new (MODEL_LIST (top), 1, count_key, ints, TRUE);
   tree = GTK_TREE_MODEL (model);
   GtkTreeIter last;
   GtkTreePath *path = gtk_tree_path_new_from_indices (n - 1, -1);
@@ -520,8 +496,7 @@ TEST_F (TreeModelTest, DroppingTheModelStopsFollowingTheData)
   append_row (kids, "k2");
   append_row (top, "b");
   ModelObject *a = model_list_get_child (MODEL_LIST (top), 0);
-  model_simple_dictionary_set_string (
-      MODEL_SIMPLE_DICTIONARY (a), "name", "aa", TRUE);
+  model_simple_dictionary_set_string (MODEL_SIMPLE_DICTIONARY (a), "name", "aa", TRUE);
   g_object_unref (a);
   g_object_unref (kids);
 }
@@ -537,8 +512,8 @@ TEST_F (TreeModelTest, AHandlerRemovesARowWhileTheSpliceIsAnnounced)
   // A view follows the row signals too; GTK's complaints are fatal here.
   GtkWidget *view = gtk_tree_view_new_with_model (tree);
   g_object_ref_sink (view);
-  gtk_tree_view_insert_column_with_attributes (GTK_TREE_VIEW (view), -1,
-      "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME, NULL);
+  gtk_tree_view_insert_column_with_attributes (
+      GTK_TREE_VIEW (view), -1, "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME, NULL);
   gtk_tree_view_expand_all (GTK_TREE_VIEW (view));
   ASSERT_EQ (gtk_tree_model_iter_n_children (tree, NULL), 2);
   struct Hook {
@@ -546,23 +521,21 @@ TEST_F (TreeModelTest, AHandlerRemovesARowWhileTheSpliceIsAnnounced)
     bool done = false;
   } hook{ top };
   gulong id = g_signal_connect (tree, "row-inserted",
-      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter,
-                       Hook *hook) {
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *path, GtkTreeIter *iter, Hook *hook) {
         gchar *name = nullptr;
         gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);
         if (!hook->done && g_strcmp0 (name, "x") == 0)
           {
             hook->done = true;
-            model_simple_list_remove (
-                hook->top, (guint) gtk_tree_path_get_indices (path)[0]);
+            model_simple_list_remove (hook->top, (guint) gtk_tree_path_get_indices (path)[0]);
           }
         g_free (name);
       }),
       &hook);
   ModelSimpleList *children = new_list ();
   append_row (children, "c");
-  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x")),
-    MODEL_OBJECT (new_row ("y", children)), MODEL_OBJECT (new_row ("z")) };
+  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x")), MODEL_OBJECT (new_row ("y", children)),
+    MODEL_OBJECT (new_row ("z")) };
   g_object_unref (children);
   model_simple_list_splice (top, 1, 0, rows, 3);
   for (ModelObject *row : rows)
@@ -572,8 +545,7 @@ TEST_F (TreeModelTest, AHandlerRemovesARowWhileTheSpliceIsAnnounced)
   EXPECT_EQ (dump_data (MODEL_LIST (top)), "a,y(c),z,b");
   EXPECT_EQ (dump_model (tree, nullptr), "a,y(c),z,b");
   gtk_tree_view_expand_all (GTK_TREE_VIEW (view));
-  GtkTreeSelection *selection
-      = gtk_tree_view_get_selection (GTK_TREE_VIEW (view));
+  GtkTreeSelection *selection = gtk_tree_view_get_selection (GTK_TREE_VIEW (view));
   gtk_tree_selection_set_mode (selection, GTK_SELECTION_MULTIPLE);
   gtk_tree_selection_select_all (selection);
   EXPECT_EQ (gtk_tree_selection_count_selected_rows (selection), 5);
@@ -584,8 +556,7 @@ TEST_F (TreeModelTest, AHandlerRemovesARowWhileTheSpliceIsAnnounced)
 // A row-inserted handler that asks about the new row, as a view does, and
 // then lets go of the model it was given.
 static void
-ask_then_drop_model (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter,
-    ModelGtkTreeModel **held)
+ask_then_drop_model (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter, ModelGtkTreeModel **held)
 {
   gtk_tree_model_iter_has_child (m, iter);
   g_clear_object (held);
@@ -603,8 +574,7 @@ TEST_F (TreeModelTest, AHandlerDropsTheModelWhileASpliceIsAnnounced)
   g_signal_connect (tree, "row-inserted", G_CALLBACK (ask_then_drop_model), &model);
   ModelSimpleList *children = new_list ();
   append_row (children, "c");
-  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", children)),
-    MODEL_OBJECT (new_row ("y", children)) };
+  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", children)), MODEL_OBJECT (new_row ("y", children)) };
   g_object_unref (children);
   model_simple_list_splice (top, 1, 0, rows, 2);
   for (ModelObject *row : rows)
@@ -625,8 +595,8 @@ TEST_F (TreeModelTest, AHandlerDropsTheModelWhileANestedSpliceIsAnnounced)
   g_signal_connect (tree, "row-inserted", G_CALLBACK (ask_then_drop_model), &model);
   ModelSimpleList *grandchildren = new_list ();
   append_row (grandchildren, "g");
-  ModelObject *rows[] = { MODEL_OBJECT (new_row ("x", grandchildren)),
-    MODEL_OBJECT (new_row ("y", grandchildren)) };
+  ModelObject *rows[]
+      = { MODEL_OBJECT (new_row ("x", grandchildren)), MODEL_OBJECT (new_row ("y", grandchildren)) };
   g_object_unref (grandchildren);
   model_simple_list_splice (kids, 0, 1, rows, 2);
   for (ModelObject *row : rows)
@@ -651,26 +621,24 @@ TEST_F (TreeModelTest, AHandlerDropsTheModelWhileARowAskedEarlyIsAnnounced)
     int changed = 0;
   } hook{ top, &model };
   g_signal_connect (tree, "row-inserted",
-      G_CALLBACK (
-          +[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter, Hook *hook) {
-            if (hook->removed)
-              return;
-            hook->removed = true;
-            model_simple_list_remove (hook->top, 0);
-            // Asked before the list has caught up: no value yet.
-            gchar *name = nullptr;
-            gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);
-            EXPECT_EQ (name, nullptr);
-            g_free (name);
-          }),
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter, Hook *hook) {
+        if (hook->removed)
+          return;
+        hook->removed = true;
+        model_simple_list_remove (hook->top, 0);
+        // Asked before the list has caught up: no value yet.
+        gchar *name = nullptr;
+        gtk_tree_model_get (m, iter, COLUMN_NAME, &name, -1);
+        EXPECT_EQ (name, nullptr);
+        g_free (name);
+      }),
       &hook);
   g_signal_connect (tree, "row-changed",
-      G_CALLBACK (
-          +[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter, Hook *hook) {
-            hook->changed++;
-            EXPECT_TRUE (gtk_tree_model_iter_has_child (m, iter));
-            g_clear_object (hook->model);
-          }),
+      G_CALLBACK (+[] (GtkTreeModel *m, GtkTreePath *, GtkTreeIter *iter, Hook *hook) {
+        hook->changed++;
+        EXPECT_TRUE (gtk_tree_model_iter_has_child (m, iter));
+        g_clear_object (hook->model);
+      }),
       &hook);
   ModelSimpleList *children = new_list ();
   append_row (children, "c");

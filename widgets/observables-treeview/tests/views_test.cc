@@ -38,8 +38,7 @@ protected:
     for (guint i = 0; i < n; i++)
       {
         ModelObject *row = model_list_get_child (list, i);
-        ModelObject *children
-            = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
+        ModelObject *children = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
         if (children && MODEL_IS_LIST (children))
           all_lists (MODEL_LIST (children), out);
         g_clear_object (&children);
@@ -66,8 +65,7 @@ protected:
     if (what < 6 || n == 0)
       {
         guint position = random () % (n + 1);
-        guint removed
-            = n - position ? random () % (std::min (n - position, 3u) + 1) : 0;
+        guint removed = n - position ? random () % (std::min (n - position, 3u) + 1) : 0;
         guint inserted = random () % 4;
         std::vector<ModelObject *> rows;
         for (guint i = 0; i < inserted; i++)
@@ -75,12 +73,10 @@ protected:
             ModelSimpleList *children = new_list ();
             if (random () % 3 == 0)
               append_row (children, fresh_name ().c_str ());
-            rows.push_back (
-                MODEL_OBJECT (new_row (fresh_name ().c_str (), children)));
+            rows.push_back (MODEL_OBJECT (new_row (fresh_name ().c_str (), children)));
             g_object_unref (children);
           }
-        model_simple_list_splice (
-            list, position, removed, rows.data (), inserted);
+        model_simple_list_splice (list, position, removed, rows.data (), inserted);
         for (ModelObject *row : rows)
           g_object_unref (row);
         return;
@@ -92,15 +88,13 @@ protected:
         ModelSimpleList *children = new_list ();
         for (guint i = random () % 3; i > 0; i--)
           append_row (children, fresh_name ().c_str ());
-        model_simple_dictionary_set (
-            dictionary, "children", MODEL_OBJECT (children), TRUE);
+        model_simple_dictionary_set (dictionary, "children", MODEL_OBJECT (children), TRUE);
         g_object_unref (children);
       }
     else if (what == 7)
       model_simple_dictionary_set (dictionary, "children", NULL, TRUE);
     else
-      model_simple_dictionary_set_string (
-          dictionary, "name", fresh_name ().c_str (), TRUE);
+      model_simple_dictionary_set_string (dictionary, "name", fresh_name ().c_str (), TRUE);
     g_object_unref (row);
   }
 
@@ -122,12 +116,9 @@ TEST_F (ViewsTest, FilterAndSortFollowRandomChanges)
   for (int i = 0; i < 4; i++)
     append_row (top, fresh_name ().c_str ());
   model = new_tree_model (top);
-  GtkTreeModel *filter
-      = gtk_tree_model_filter_new (GTK_TREE_MODEL (model), NULL);
-  GtkTreeModel *sort
-      = gtk_tree_model_sort_new_with_model (GTK_TREE_MODEL (model));
-  gtk_tree_sortable_set_sort_column_id (
-      GTK_TREE_SORTABLE (sort), COLUMN_NAME, GTK_SORT_ASCENDING);
+  GtkTreeModel *filter = gtk_tree_model_filter_new (GTK_TREE_MODEL (model), NULL);
+  GtkTreeModel *sort = gtk_tree_model_sort_new_with_model (GTK_TREE_MODEL (model));
+  gtk_tree_sortable_set_sort_column_id (GTK_TREE_SORTABLE (sort), COLUMN_NAME, GTK_SORT_ASCENDING);
   GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
   GtkWidget *box = gtk_box_new (GTK_ORIENTATION_HORIZONTAL, 0);
   GtkWidget *views[2];
@@ -135,9 +126,8 @@ TEST_F (ViewsTest, FilterAndSortFollowRandomChanges)
   for (int i = 0; i < 2; i++)
     {
       views[i] = gtk_tree_view_new_with_model (shown[i]);
-      gtk_tree_view_insert_column_with_attributes (GTK_TREE_VIEW (views[i]),
-          -1, "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME,
-          NULL);
+      gtk_tree_view_insert_column_with_attributes (
+          GTK_TREE_VIEW (views[i]), -1, "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME, NULL);
       gtk_container_add (GTK_CONTAINER (box), views[i]);
     }
   gtk_container_add (GTK_CONTAINER (window), box);
@@ -152,14 +142,10 @@ TEST_F (ViewsTest, FilterAndSortFollowRandomChanges)
       for (GtkWidget *view : views)
         gtk_tree_view_expand_all (GTK_TREE_VIEW (view));
       pump ();
-      ASSERT_EQ (dump_model (filter, nullptr), dump_data (MODEL_LIST (top)))
-          << "step " << step;
-      ASSERT_EQ (
-          dump_model (sort, nullptr, true), dump_data (MODEL_LIST (top), true))
-          << "step " << step;
+      ASSERT_EQ (dump_model (filter, nullptr), dump_data (MODEL_LIST (top))) << "step " << step;
+      ASSERT_EQ (dump_model (sort, nullptr, true), dump_data (MODEL_LIST (top), true)) << "step " << step;
     }
-  ASSERT_EQ (dump_model (GTK_TREE_MODEL (model), nullptr),
-      dump_data (MODEL_LIST (top)));
+  ASSERT_EQ (dump_model (GTK_TREE_MODEL (model), nullptr), dump_data (MODEL_LIST (top)));
   gtk_widget_destroy (window);
   pump ();
   g_object_unref (sort);
@@ -188,8 +174,7 @@ data_rows (ModelList *list)
     {
       n++;
       ModelObject *row = model_list_get_child (list, i);
-      ModelObject *children
-          = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
+      ModelObject *children = model_dictionary_get_value (MODEL_DICTIONARY (row), "children");
       if (children && MODEL_IS_LIST (children))
         n += data_rows (MODEL_LIST (children));
       g_clear_object (&children);
@@ -229,9 +214,7 @@ TEST_F (ViewsTest, ATreeViewShowsEveryChange)
       pump ();
       if (step % 3 == 0)
         {
-          ASSERT_EQ (
-              shown_rows (GTK_TREE_VIEW (view)), data_rows (MODEL_LIST (top)))
-              << "step " << step;
+          ASSERT_EQ (shown_rows (GTK_TREE_VIEW (view)), data_rows (MODEL_LIST (top))) << "step " << step;
           pump ();
         }
     }
@@ -251,8 +234,7 @@ typedef struct {
   ModelAbstractSortedListClass parent_class;
 } ShownSortedListClass;
 
-G_DEFINE_TYPE (
-    ShownSortedList, shown_sorted_list, MODEL_TYPE_ABSTRACT_SORTED_LIST)
+G_DEFINE_TYPE (ShownSortedList, shown_sorted_list, MODEL_TYPE_ABSTRACT_SORTED_LIST)
 
 void
 shown_sorted_list_init (ShownSortedList *)
@@ -263,41 +245,32 @@ void
 shown_sorted_list_class_init (ShownSortedListClass *klass)
 {
   auto sorted = MODEL_ABSTRACT_SORTED_LIST_CLASS (klass);
-  sorted->compare = [] (ModelAbstractSortedList *, gconstpointer a,
-                        gconstpointer b) -> gint {
-    return strcmp (
-        static_cast<const char *> (a), static_cast<const char *> (b));
+  sorted->compare = [] (ModelAbstractSortedList *, gconstpointer a, gconstpointer b) -> gint {
+    return strcmp (static_cast<const char *> (a), static_cast<const char *> (b));
   };
   // Every other row has a child of its own.
-  sorted->create_item
-      = [] (ModelAbstractSortedList *, guint index, gconstpointer key,
-            gpointer *stored, ModelObject **value) {
-          const char *name = static_cast<const char *> (key);
-          *stored = g_strdup (name);
-          ModelSimpleList *children = new_list ();
-          if (index % 2 == 0)
-            append_row (children, (std::string (name) + "-child").c_str ());
-          *value = MODEL_OBJECT (new_row (name, children));
-          g_object_unref (children);
-        };
-  sorted->free_key
-      = [] (ModelAbstractSortedList *, gpointer key) { g_free (key); };
+  sorted->create_item = [] (ModelAbstractSortedList *, guint index, gconstpointer key, gpointer *stored,
+                            ModelObject **value) {
+    const char *name = static_cast<const char *> (key);
+    *stored = g_strdup (name);
+    ModelSimpleList *children = new_list ();
+    if (index % 2 == 0)
+      append_row (children, (std::string (name) + "-child").c_str ());
+    *value = MODEL_OBJECT (new_row (name, children));
+    g_object_unref (children);
+  };
+  sorted->free_key = [] (ModelAbstractSortedList *, gpointer key) { g_free (key); };
 }
 
 // Merges announced in several runs, each run while the list is half
 // merged, reach GTK's filter, its sorted model and a tree view over each.
 TEST_F (ViewsTest, ViewsFollowMergesAnnouncedInRuns)
 {
-  auto sorted = static_cast<ModelList *> (
-      g_object_new (shown_sorted_list_get_type (), NULL));
-  model = model_gtk_tree_model_new (
-      sorted, N_COLUMNS, keys, all_types ().data (), FALSE);
-  GtkTreeModel *filter
-      = gtk_tree_model_filter_new (GTK_TREE_MODEL (model), NULL);
-  GtkTreeModel *sort
-      = gtk_tree_model_sort_new_with_model (GTK_TREE_MODEL (model));
-  gtk_tree_sortable_set_sort_column_id (
-      GTK_TREE_SORTABLE (sort), COLUMN_NAME, GTK_SORT_DESCENDING);
+  auto sorted = static_cast<ModelList *> (g_object_new (shown_sorted_list_get_type (), NULL));
+  model = model_gtk_tree_model_new (sorted, N_COLUMNS, keys, all_types ().data (), FALSE);
+  GtkTreeModel *filter = gtk_tree_model_filter_new (GTK_TREE_MODEL (model), NULL);
+  GtkTreeModel *sort = gtk_tree_model_sort_new_with_model (GTK_TREE_MODEL (model));
+  gtk_tree_sortable_set_sort_column_id (GTK_TREE_SORTABLE (sort), COLUMN_NAME, GTK_SORT_DESCENDING);
   GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
   GtkWidget *box = gtk_box_new (GTK_ORIENTATION_HORIZONTAL, 0);
   GtkWidget *views[3];
@@ -305,9 +278,8 @@ TEST_F (ViewsTest, ViewsFollowMergesAnnouncedInRuns)
   for (int i = 0; i < 3; i++)
     {
       views[i] = gtk_tree_view_new_with_model (shown[i]);
-      gtk_tree_view_insert_column_with_attributes (GTK_TREE_VIEW (views[i]),
-          -1, "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME,
-          NULL);
+      gtk_tree_view_insert_column_with_attributes (
+          GTK_TREE_VIEW (views[i]), -1, "Name", gtk_cell_renderer_text_new (), "text", COLUMN_NAME, NULL);
       gtk_container_add (GTK_CONTAINER (box), views[i]);
     }
   gtk_container_add (GTK_CONTAINER (window), box);
@@ -326,22 +298,17 @@ TEST_F (ViewsTest, ViewsFollowMergesAnnouncedInRuns)
             chosen.push_back (key.c_str ());
             modes += "ird"[random () % 3];
           }
-      model_abstract_sorted_list_merge (MODEL_ABSTRACT_SORTED_LIST (sorted),
-          modes.c_str (),
-          reinterpret_cast<const gconstpointer *> (chosen.data ()),
-          guint (chosen.size ()));
+      model_abstract_sorted_list_merge (MODEL_ABSTRACT_SORTED_LIST (sorted), modes.c_str (),
+          reinterpret_cast<const gconstpointer *> (chosen.data ()), guint (chosen.size ()));
       pump ();
       if (random () % 3 == 0)
         continue;
       for (GtkWidget *view : views)
         gtk_tree_view_expand_all (GTK_TREE_VIEW (view));
       pump ();
-      ASSERT_EQ (dump_model (filter, nullptr), dump_data (sorted))
-          << "step " << step;
-      ASSERT_EQ (dump_model (sort, nullptr, true), dump_data (sorted, true))
-          << "step " << step;
-      ASSERT_EQ (shown_rows (GTK_TREE_VIEW (views[2])), data_rows (sorted))
-          << "step " << step;
+      ASSERT_EQ (dump_model (filter, nullptr), dump_data (sorted)) << "step " << step;
+      ASSERT_EQ (dump_model (sort, nullptr, true), dump_data (sorted, true)) << "step " << step;
+      ASSERT_EQ (shown_rows (GTK_TREE_VIEW (views[2])), data_rows (sorted)) << "step " << step;
     }
   gtk_widget_destroy (window);
   pump ();

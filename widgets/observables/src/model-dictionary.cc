@@ -77,15 +77,13 @@ struct ModelSimpleDictionaryPrivate {
   gboolean used;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    ModelSimpleDictionary, model_simple_dictionary, MODEL_TYPE_DICTIONARY)
+G_DEFINE_TYPE_WITH_PRIVATE (ModelSimpleDictionary, model_simple_dictionary, MODEL_TYPE_DICTIONARY)
 
 static ModelSimpleDictionaryPrivate *
 dictionary_private (gpointer simple)
 {
   return static_cast<ModelSimpleDictionaryPrivate *> (
-      model_simple_dictionary_get_instance_private (
-          MODEL_SIMPLE_DICTIONARY (simple)));
+      model_simple_dictionary_get_instance_private (MODEL_SIMPLE_DICTIONARY (simple)));
 }
 
 static Entry *
@@ -136,8 +134,8 @@ model_simple_dictionary_finalize (GObject *object)
             {
               // Only references of keys that are not changeable can
               // outlive the dictionary; they keep the last value.
-              g_object_remove_weak_pointer (G_OBJECT (entry->reference),
-                  reinterpret_cast<gpointer *> (&entry->reference));
+              g_object_remove_weak_pointer (
+                  G_OBJECT (entry->reference), reinterpret_cast<gpointer *> (&entry->reference));
               model_helper_reference_detach (entry->reference);
             }
           else
@@ -150,8 +148,7 @@ model_simple_dictionary_finalize (GObject *object)
 }
 
 static ModelReference *
-model_simple_dictionary_get_reference (
-    ModelDictionary *dictionary, const gchar *key)
+model_simple_dictionary_get_reference (ModelDictionary *dictionary, const gchar *key)
 {
   ModelSimpleDictionary *simple = MODEL_SIMPLE_DICTIONARY (dictionary);
   Entry *entry = lookup (simple, key);
@@ -159,16 +156,13 @@ model_simple_dictionary_get_reference (
     return NULL;
   if (entry->reference)
     return MODEL_REFERENCE (g_object_ref (entry->reference));
-  entry->reference = model_helper_reference_new (
-      entry->changeable ? G_OBJECT (simple) : NULL, &entry->value);
-  g_object_add_weak_pointer (G_OBJECT (entry->reference),
-      reinterpret_cast<gpointer *> (&entry->reference));
+  entry->reference = model_helper_reference_new (entry->changeable ? G_OBJECT (simple) : NULL, &entry->value);
+  g_object_add_weak_pointer (G_OBJECT (entry->reference), reinterpret_cast<gpointer *> (&entry->reference));
   return entry->reference;
 }
 
 static ModelObject *
-model_simple_dictionary_get_value (
-    ModelDictionary *dictionary, const gchar *key)
+model_simple_dictionary_get_value (ModelDictionary *dictionary, const gchar *key)
 {
   Entry *entry = lookup (MODEL_SIMPLE_DICTIONARY (dictionary), key);
   if (!entry || !entry->value)
@@ -187,8 +181,7 @@ model_simple_dictionary_list_keys (ModelDictionary *dictionary, guint *n_keys)
   guint j = 0;
   for (GPtrArray *bucket : priv->buckets)
     for (guint i = 0; i < bucket->len; i++)
-      keys[j++] = g_strdup (
-          static_cast<Entry *> (g_ptr_array_index (bucket, i))->key);
+      keys[j++] = g_strdup (static_cast<Entry *> (g_ptr_array_index (bucket, i))->key);
   keys[j] = NULL;
   if (n_keys)
     *n_keys = count;
@@ -208,13 +201,12 @@ model_simple_dictionary_class_init (ModelSimpleDictionaryClass *klass)
 ModelSimpleDictionary *
 model_simple_dictionary_new (void)
 {
-  return static_cast<ModelSimpleDictionary *> (
-      g_object_new (MODEL_TYPE_SIMPLE_DICTIONARY, NULL));
+  return static_cast<ModelSimpleDictionary *> (g_object_new (MODEL_TYPE_SIMPLE_DICTIONARY, NULL));
 }
 
 void
-model_simple_dictionary_set (ModelSimpleDictionary *simple, const gchar *key,
-    ModelObject *value, gboolean changeable)
+model_simple_dictionary_set (
+    ModelSimpleDictionary *simple, const gchar *key, ModelObject *value, gboolean changeable)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_DICTIONARY (simple));
   g_return_if_fail (key != NULL);
@@ -228,8 +220,7 @@ model_simple_dictionary_set (ModelSimpleDictionary *simple, const gchar *key,
   if (entry)
     {
       if (entry->reference && (guint) changeable != entry->changeable)
-        model_helper_reference_set_owner (
-            entry->reference, changeable ? G_OBJECT (simple) : NULL);
+        model_helper_reference_set_owner (entry->reference, changeable ? G_OBJECT (simple) : NULL);
     }
   else if (priv->used)
     {
@@ -258,8 +249,8 @@ model_simple_dictionary_set (ModelSimpleDictionary *simple, const gchar *key,
 }
 
 void
-model_simple_dictionary_set_string (ModelSimpleDictionary *simple,
-    const gchar *key, const gchar *value, gboolean changeable)
+model_simple_dictionary_set_string (
+    ModelSimpleDictionary *simple, const gchar *key, const gchar *value, gboolean changeable)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_DICTIONARY (simple));
   g_return_if_fail (value != NULL);
@@ -268,8 +259,8 @@ model_simple_dictionary_set_string (ModelSimpleDictionary *simple,
 }
 
 void
-model_simple_dictionary_set_integer (ModelSimpleDictionary *simple,
-    const gchar *key, gint value, gboolean changeable)
+model_simple_dictionary_set_integer (
+    ModelSimpleDictionary *simple, const gchar *key, gint value, gboolean changeable)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_DICTIONARY (simple));
   g_autoptr (ModelObject) made = model_integer_new (value);
@@ -277,8 +268,8 @@ model_simple_dictionary_set_integer (ModelSimpleDictionary *simple,
 }
 
 void
-model_simple_dictionary_set_boolean (ModelSimpleDictionary *simple,
-    const gchar *key, gboolean value, gboolean changeable)
+model_simple_dictionary_set_boolean (
+    ModelSimpleDictionary *simple, const gchar *key, gboolean value, gboolean changeable)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_DICTIONARY (simple));
   g_autoptr (ModelObject) made = model_boolean_new (value);
@@ -286,8 +277,8 @@ model_simple_dictionary_set_boolean (ModelSimpleDictionary *simple,
 }
 
 void
-model_simple_dictionary_set_float (ModelSimpleDictionary *simple,
-    const gchar *key, gdouble value, gboolean changeable)
+model_simple_dictionary_set_float (
+    ModelSimpleDictionary *simple, const gchar *key, gdouble value, gboolean changeable)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_DICTIONARY (simple));
   g_autoptr (ModelObject) made = model_float_new (value);

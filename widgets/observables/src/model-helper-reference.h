@@ -14,11 +14,9 @@ GType model_reference_helper_reference_get_type (void) G_GNUC_CONST;
 
 // A new reference reading its value from *@location and holding @owner
 // (which may be NULL).
-ModelReference *model_helper_reference_new (
-    GObject *owner, ModelObject **location);
+ModelReference *model_helper_reference_new (GObject *owner, ModelObject **location);
 // Replaces the held owner (NULL: hold none).
-void model_helper_reference_set_owner (
-    ModelReference *reference, GObject *owner);
+void model_helper_reference_set_owner (ModelReference *reference, GObject *owner);
 // The container is going away: the reference takes the value at its
 // location over (the reference the container held) and reads its own slot
 // from now on.

@@ -29,18 +29,16 @@ G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (ModelList, model_list, MODEL_TYPE_OBJECT)
 static ModelListPrivate *
 list_private (ModelList *list)
 {
-  return static_cast<ModelListPrivate *> (
-      model_list_get_instance_private (list));
+  return static_cast<ModelListPrivate *> (model_list_get_instance_private (list));
 }
 
 // "changed" passes (position, removed, inserted, more) to its handlers.
 static void
-model_marshal_VOID__UINT_UINT_UINT_BOOLEAN (GClosure *closure,
-    GValue *return_value, guint n_param_values, const GValue *param_values,
-    gpointer, gpointer marshal_data)
+model_marshal_VOID__UINT_UINT_UINT_BOOLEAN (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
-  typedef void (*Handler) (gpointer data1, guint position, guint removed,
-      guint inserted, gboolean more, gpointer data2);
+  typedef void (*Handler) (
+      gpointer data1, guint position, guint removed, guint inserted, gboolean more, gpointer data2);
   g_return_if_fail (return_value == NULL);
   g_return_if_fail (n_param_values == 5);
   GCClosure *cc = reinterpret_cast<GCClosure *> (closure);
@@ -55,11 +53,9 @@ model_marshal_VOID__UINT_UINT_UINT_BOOLEAN (GClosure *closure,
       data1 = g_value_peek_pointer (param_values + 0);
       data2 = closure->data;
     }
-  auto callback
-      = reinterpret_cast<Handler> (marshal_data ? marshal_data : cc->callback);
-  callback (data1, g_value_get_uint (param_values + 1),
-      g_value_get_uint (param_values + 2), g_value_get_uint (param_values + 3),
-      g_value_get_boolean (param_values + 4), data2);
+  auto callback = reinterpret_cast<Handler> (marshal_data ? marshal_data : cc->callback);
+  callback (data1, g_value_get_uint (param_values + 1), g_value_get_uint (param_values + 2),
+      g_value_get_uint (param_values + 3), g_value_get_boolean (param_values + 4), data2);
 }
 
 static void
@@ -70,10 +66,9 @@ model_list_init (ModelList *)
 static void
 model_list_class_init (ModelListClass *klass)
 {
-  list_signals[SIGNAL_CHANGED] = g_signal_new ("changed",
-      G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      model_marshal_VOID__UINT_UINT_UINT_BOOLEAN, G_TYPE_NONE, 4, G_TYPE_UINT,
-      G_TYPE_UINT, G_TYPE_UINT, G_TYPE_BOOLEAN);
+  list_signals[SIGNAL_CHANGED] = g_signal_new ("changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0,
+      NULL, NULL, model_marshal_VOID__UINT_UINT_UINT_BOOLEAN, G_TYPE_NONE, 4, G_TYPE_UINT, G_TYPE_UINT,
+      G_TYPE_UINT, G_TYPE_BOOLEAN);
 }
 
 guint
@@ -95,9 +90,7 @@ model_list_get_child (ModelList *list, guint index)
 {
   g_return_val_if_fail (MODEL_IS_LIST (list), NULL);
   const Change &change = list_private (list)->change;
-  if (change.active
-      && (index < change.position
-          || index - change.position >= change.inserted))
+  if (change.active && (index < change.position || index - change.position >= change.inserted))
     {
       g_critical ("can only call model_list_get_child() from the 'changed' "
                   "signal handler for inserted children");
@@ -108,16 +101,14 @@ model_list_get_child (ModelList *list, guint index)
 }
 
 void
-model_list_changed (ModelList *list, guint position, guint removed,
-    guint inserted, gboolean more)
+model_list_changed (ModelList *list, guint position, guint removed, guint inserted, gboolean more)
 {
   g_return_if_fail (MODEL_IS_LIST (list));
   ModelListPrivate *priv = list_private (list);
   // A handler may change the list again; its emission nests in this one.
   Change outer = priv->change;
   priv->change = Change{ more != FALSE, position, inserted };
-  g_signal_emit (list, list_signals[SIGNAL_CHANGED], 0, position, removed,
-      inserted, more != FALSE);
+  g_signal_emit (list, list_signals[SIGNAL_CHANGED], 0, position, removed, inserted, more != FALSE);
   priv->change = outer;
 }
 
@@ -128,8 +119,7 @@ struct ModelSimpleListPrivate {
   guint n_items;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    ModelSimpleList, model_simple_list, MODEL_TYPE_LIST)
+G_DEFINE_TYPE_WITH_PRIVATE (ModelSimpleList, model_simple_list, MODEL_TYPE_LIST)
 
 static ModelSimpleListPrivate *
 simple_list_private (gpointer list)
@@ -177,8 +167,8 @@ model_simple_list_class_init (ModelSimpleListClass *klass)
 }
 
 void
-model_simple_list_splice (ModelSimpleList *list, guint position,
-    guint n_removed, ModelObject *const *children, guint n_inserted)
+model_simple_list_splice (
+    ModelSimpleList *list, guint position, guint n_removed, ModelObject *const *children, guint n_inserted)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_LIST (list));
   ModelSimpleListPrivate *priv = simple_list_private (list);
@@ -194,8 +184,7 @@ model_simple_list_splice (ModelSimpleList *list, guint position,
   std::memcpy (items, priv->items, position * sizeof *items);
   for (guint i = 0; i < n_inserted; i++)
     items[position + i] = MODEL_OBJECT (g_object_ref (children[i]));
-  std::memcpy (items + position + n_inserted,
-      priv->items + position + n_removed,
+  std::memcpy (items + position + n_inserted, priv->items + position + n_removed,
       (priv->n_items - position - n_removed) * sizeof *items);
   ModelObject **old = priv->items;
   priv->items = items;
@@ -203,8 +192,7 @@ model_simple_list_splice (ModelSimpleList *list, guint position,
   for (guint i = 0; i < n_removed; i++)
     g_object_unref (old[position + i]);
   g_free (old);
-  model_list_changed (
-      MODEL_LIST (list), position, n_removed, n_inserted, FALSE);
+  model_list_changed (MODEL_LIST (list), position, n_removed, n_inserted, FALSE);
 }
 
 void
@@ -214,8 +202,7 @@ model_simple_list_remove (ModelSimpleList *list, guint position)
 }
 
 void
-model_simple_list_insert (
-    ModelSimpleList *list, guint position, ModelObject *child)
+model_simple_list_insert (ModelSimpleList *list, guint position, ModelObject *child)
 {
   model_simple_list_splice (list, position, 0, &child, 1);
 }
@@ -224,8 +211,7 @@ void
 model_simple_list_append (ModelSimpleList *list, ModelObject *child)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_LIST (list));
-  model_simple_list_splice (
-      list, simple_list_private (list)->n_items, 0, &child, 1);
+  model_simple_list_splice (list, simple_list_private (list)->n_items, 0, &child, 1);
 }
 
 /* The abstract sorted list: parallel arrays of values and keys in the order
@@ -237,8 +223,7 @@ struct _ModelAbstractSortedListPrivate {
   guint n_items;
 };
 
-G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (
-    ModelAbstractSortedList, model_abstract_sorted_list, MODEL_TYPE_LIST)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (ModelAbstractSortedList, model_abstract_sorted_list, MODEL_TYPE_LIST)
 
 static void
 model_abstract_sorted_list_init (ModelAbstractSortedList *sorted)
@@ -250,8 +235,7 @@ model_abstract_sorted_list_init (ModelAbstractSortedList *sorted)
 static void
 free_stored_key (ModelAbstractSortedList *sorted, gpointer key)
 {
-  ModelAbstractSortedListClass *klass
-      = MODEL_ABSTRACT_SORTED_LIST_GET_CLASS (sorted);
+  ModelAbstractSortedListClass *klass = MODEL_ABSTRACT_SORTED_LIST_GET_CLASS (sorted);
   if (klass->free_key)
     klass->free_key (sorted, key);
 }
@@ -308,17 +292,15 @@ struct Run {
 } // namespace
 
 void
-model_abstract_sorted_list_merge (ModelAbstractSortedList *sorted,
-    const gchar *mode, const gconstpointer *keys, guint n_keys)
+model_abstract_sorted_list_merge (
+    ModelAbstractSortedList *sorted, const gchar *mode, const gconstpointer *keys, guint n_keys)
 {
   g_return_if_fail (MODEL_IS_ABSTRACT_SORTED_LIST (sorted));
   g_return_if_fail (keys != NULL || n_keys == 0);
   g_return_if_fail (mode != NULL || n_keys == 0);
   // A string of several modes gives one to every key.
-  g_return_if_fail (n_keys == 0 || mode[0] == '\0' || mode[1] == '\0'
-                    || strlen (mode) >= n_keys);
-  ModelAbstractSortedListClass *klass
-      = MODEL_ABSTRACT_SORTED_LIST_GET_CLASS (sorted);
+  g_return_if_fail (n_keys == 0 || mode[0] == '\0' || mode[1] == '\0' || strlen (mode) >= n_keys);
+  ModelAbstractSortedListClass *klass = MODEL_ABSTRACT_SORTED_LIST_GET_CLASS (sorted);
   g_return_if_fail (klass->compare != NULL && klass->create_item != NULL);
   // A handler of a run that more runs follow sees the list half merged:
   // a merge from there would take that part for the whole list and
@@ -346,8 +328,7 @@ model_abstract_sorted_list_merge (ModelAbstractSortedList *sorted,
   guint j = 0;
   auto announce = [&] (const Run &run, bool more) {
     priv->n_items = j;
-    model_list_changed (
-        list, run.position, run.removed, run.inserted, more ? TRUE : FALSE);
+    model_list_changed (list, run.position, run.removed, run.inserted, more ? TRUE : FALSE);
   };
   auto change_at = [&] (guint position) {
     if (current.active)
@@ -394,8 +375,7 @@ model_abstract_sorted_list_merge (ModelAbstractSortedList *sorted,
       gchar m = one_mode ? mode[0] : mode[i];
       gchar letter = g_ascii_tolower (m);
       bool strict = g_ascii_isupper (m);
-      int order
-          = k < count ? klass->compare (sorted, old_keys[k], keys[i]) : 1;
+      int order = k < count ? klass->compare (sorted, old_keys[k], keys[i]) : 1;
       if (order > 0)
         {
           // The key is not in the list.

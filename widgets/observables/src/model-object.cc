@@ -42,8 +42,7 @@ model_string_init (ModelString *)
 static void
 model_string_finalize (GObject *object)
 {
-  auto priv = static_cast<ModelStringPrivate *> (
-      model_string_get_instance_private (MODEL_STRING (object)));
+  auto priv = static_cast<ModelStringPrivate *> (model_string_get_instance_private (MODEL_STRING (object)));
   g_free (priv->value);
   G_OBJECT_CLASS (model_string_parent_class)->finalize (object);
 }
@@ -88,10 +87,8 @@ ModelObject *
 model_string_new (const gchar *value)
 {
   g_return_val_if_fail (value != NULL, NULL);
-  auto object
-      = static_cast<ModelString *> (g_object_new (MODEL_TYPE_STRING, NULL));
-  auto priv = static_cast<ModelStringPrivate *> (
-      model_string_get_instance_private (object));
+  auto object = static_cast<ModelString *> (g_object_new (MODEL_TYPE_STRING, NULL));
+  auto priv = static_cast<ModelStringPrivate *> (model_string_get_instance_private (object));
   priv->value = g_strdup (value);
   return MODEL_OBJECT (object);
 }
@@ -107,18 +104,15 @@ const gchar *
 model_string_peek (ModelObject *object)
 {
   g_return_val_if_fail (MODEL_IS_STRING (object), NULL);
-  auto priv = static_cast<ModelStringPrivate *> (
-      model_string_get_instance_private (MODEL_STRING (object)));
+  auto priv = static_cast<ModelStringPrivate *> (model_string_get_instance_private (MODEL_STRING (object)));
   return priv->value;
 }
 
 ModelObject *
 model_integer_new (gint value)
 {
-  auto object
-      = static_cast<ModelInteger *> (g_object_new (MODEL_TYPE_INTEGER, NULL));
-  auto priv = static_cast<ModelIntegerPrivate *> (
-      model_integer_get_instance_private (object));
+  auto object = static_cast<ModelInteger *> (g_object_new (MODEL_TYPE_INTEGER, NULL));
+  auto priv = static_cast<ModelIntegerPrivate *> (model_integer_get_instance_private (object));
   priv->value = value;
   return MODEL_OBJECT (object);
 }
@@ -127,18 +121,16 @@ gint
 model_integer_get (ModelObject *object)
 {
   g_return_val_if_fail (MODEL_IS_INTEGER (object), 0);
-  auto priv = static_cast<ModelIntegerPrivate *> (
-      model_integer_get_instance_private (MODEL_INTEGER (object)));
+  auto priv
+      = static_cast<ModelIntegerPrivate *> (model_integer_get_instance_private (MODEL_INTEGER (object)));
   return priv->value;
 }
 
 ModelObject *
 model_float_new (gdouble value)
 {
-  auto object
-      = static_cast<ModelFloat *> (g_object_new (MODEL_TYPE_FLOAT, NULL));
-  auto priv = static_cast<ModelFloatPrivate *> (
-      model_float_get_instance_private (object));
+  auto object = static_cast<ModelFloat *> (g_object_new (MODEL_TYPE_FLOAT, NULL));
+  auto priv = static_cast<ModelFloatPrivate *> (model_float_get_instance_private (object));
   priv->value = value;
   return MODEL_OBJECT (object);
 }
@@ -147,18 +139,15 @@ gdouble
 model_float_get (ModelObject *object)
 {
   g_return_val_if_fail (MODEL_IS_FLOAT (object), 0.0);
-  auto priv = static_cast<ModelFloatPrivate *> (
-      model_float_get_instance_private (MODEL_FLOAT (object)));
+  auto priv = static_cast<ModelFloatPrivate *> (model_float_get_instance_private (MODEL_FLOAT (object)));
   return priv->value;
 }
 
 ModelObject *
 model_boolean_new (gboolean value)
 {
-  auto object
-      = static_cast<ModelBoolean *> (g_object_new (MODEL_TYPE_BOOLEAN, NULL));
-  auto priv = static_cast<ModelBooleanPrivate *> (
-      model_boolean_get_instance_private (object));
+  auto object = static_cast<ModelBoolean *> (g_object_new (MODEL_TYPE_BOOLEAN, NULL));
+  auto priv = static_cast<ModelBooleanPrivate *> (model_boolean_get_instance_private (object));
   priv->value = value != FALSE;
   return MODEL_OBJECT (object);
 }
@@ -167,7 +156,7 @@ gboolean
 model_boolean_get (ModelObject *object)
 {
   g_return_val_if_fail (MODEL_IS_BOOLEAN (object), FALSE);
-  auto priv = static_cast<ModelBooleanPrivate *> (
-      model_boolean_get_instance_private (MODEL_BOOLEAN (object)));
+  auto priv
+      = static_cast<ModelBooleanPrivate *> (model_boolean_get_instance_private (MODEL_BOOLEAN (object)));
   return priv->value;
 }

@@ -22,9 +22,8 @@ model_reference_init (ModelReference *)
 static void
 model_reference_class_init (ModelReferenceClass *klass)
 {
-  reference_signals[SIGNAL_CHANGED]
-      = g_signal_new ("changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-          0, NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  reference_signals[SIGNAL_CHANGED] = g_signal_new ("changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
+      0, NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
 
 ModelObject *
@@ -48,14 +47,12 @@ struct ModelSimpleReferencePrivate {
   ModelObject *value;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    ModelSimpleReference, model_simple_reference, MODEL_TYPE_REFERENCE)
+G_DEFINE_TYPE_WITH_PRIVATE (ModelSimpleReference, model_simple_reference, MODEL_TYPE_REFERENCE)
 
 static ModelSimpleReferencePrivate *
 simple_private (ModelSimpleReference *simple)
 {
-  return static_cast<ModelSimpleReferencePrivate *> (
-      model_simple_reference_get_instance_private (simple));
+  return static_cast<ModelSimpleReferencePrivate *> (model_simple_reference_get_instance_private (simple));
 }
 
 static void
@@ -73,8 +70,7 @@ model_simple_reference_finalize (GObject *object)
 static ModelObject *
 model_simple_reference_get_value (ModelReference *reference)
 {
-  ModelObject *value
-      = simple_private (MODEL_SIMPLE_REFERENCE (reference))->value;
+  ModelObject *value = simple_private (MODEL_SIMPLE_REFERENCE (reference))->value;
   return value ? MODEL_OBJECT (g_object_ref (value)) : NULL;
 }
 
@@ -89,10 +85,8 @@ ModelSimpleReference *
 model_simple_reference_new (ModelObject *value)
 {
   g_return_val_if_fail (value == NULL || MODEL_IS_OBJECT (value), NULL);
-  auto simple = static_cast<ModelSimpleReference *> (
-      g_object_new (MODEL_TYPE_SIMPLE_REFERENCE, NULL));
-  simple_private (simple)->value
-      = value ? MODEL_OBJECT (g_object_ref (value)) : NULL;
+  auto simple = static_cast<ModelSimpleReference *> (g_object_new (MODEL_TYPE_SIMPLE_REFERENCE, NULL));
+  simple_private (simple)->value = value ? MODEL_OBJECT (g_object_ref (value)) : NULL;
   return simple;
 }
 
@@ -142,8 +136,7 @@ model_simple_reference_set (ModelSimpleReference *simple, ModelObject *value)
 }
 
 void
-model_simple_reference_set_string (
-    ModelSimpleReference *simple, const gchar *value)
+model_simple_reference_set_string (ModelSimpleReference *simple, const gchar *value)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_REFERENCE (simple));
   g_return_if_fail (value != NULL);
@@ -168,8 +161,7 @@ model_simple_reference_set_float (ModelSimpleReference *simple, gdouble value)
 }
 
 void
-model_simple_reference_set_boolean (
-    ModelSimpleReference *simple, gboolean value)
+model_simple_reference_set_boolean (ModelSimpleReference *simple, gboolean value)
 {
   g_return_if_fail (MODEL_IS_SIMPLE_REFERENCE (simple));
   g_autoptr (ModelObject) made = model_boolean_new (value);
@@ -179,8 +171,7 @@ model_simple_reference_set_boolean (
 /* The reference handed out by helpers and dictionary entries. */
 
 typedef struct _ModelReferenceHelperReference ModelReferenceHelperReference;
-typedef struct _ModelReferenceHelperReferenceClass
-    ModelReferenceHelperReferenceClass;
+typedef struct _ModelReferenceHelperReferenceClass ModelReferenceHelperReferenceClass;
 
 struct _ModelReferenceHelperReference {
   ModelReference parent_instance;
@@ -193,16 +184,13 @@ struct _ModelReferenceHelperReferenceClass {
   ModelReferenceClass parent_class;
 };
 
-G_DEFINE_TYPE (ModelReferenceHelperReference, model_reference_helper_reference,
-    MODEL_TYPE_REFERENCE)
+G_DEFINE_TYPE (ModelReferenceHelperReference, model_reference_helper_reference, MODEL_TYPE_REFERENCE)
 
-#define HELPER_REFERENCE(obj)                                                 \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj),                                         \
-      model_reference_helper_reference_get_type (),                           \
-      ModelReferenceHelperReference))
-#define IS_HELPER_REFERENCE(obj)                                              \
-  (G_TYPE_CHECK_INSTANCE_TYPE (                                               \
-      (obj), model_reference_helper_reference_get_type ()))
+#define HELPER_REFERENCE(obj)   \
+  (G_TYPE_CHECK_INSTANCE_CAST ( \
+      (obj), model_reference_helper_reference_get_type (), ModelReferenceHelperReference))
+#define IS_HELPER_REFERENCE(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), model_reference_helper_reference_get_type ()))
 
 static void
 model_reference_helper_reference_init (ModelReferenceHelperReference *self)
@@ -216,8 +204,7 @@ model_reference_helper_reference_finalize (GObject *object)
   ModelReferenceHelperReference *self = HELPER_REFERENCE (object);
   g_clear_object (&self->owner);
   g_clear_object (&self->own_value);
-  G_OBJECT_CLASS (model_reference_helper_reference_parent_class)
-      ->finalize (object);
+  G_OBJECT_CLASS (model_reference_helper_reference_parent_class)->finalize (object);
 }
 
 static ModelObject *
@@ -228,12 +215,10 @@ model_reference_helper_reference_get_value (ModelReference *reference)
 }
 
 static void
-model_reference_helper_reference_class_init (
-    ModelReferenceHelperReferenceClass *klass)
+model_reference_helper_reference_class_init (ModelReferenceHelperReferenceClass *klass)
 {
   G_OBJECT_CLASS (klass)->finalize = model_reference_helper_reference_finalize;
-  MODEL_REFERENCE_CLASS (klass)->get_value
-      = model_reference_helper_reference_get_value;
+  MODEL_REFERENCE_CLASS (klass)->get_value = model_reference_helper_reference_get_value;
 }
 
 ModelReference *
@@ -291,14 +276,12 @@ struct ModelReferenceHelperPrivate {
   HelperCell *cell;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    ModelReferenceHelper, model_reference_helper, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (ModelReferenceHelper, model_reference_helper, G_TYPE_OBJECT)
 
 static ModelReferenceHelperPrivate *
 helper_private (ModelReferenceHelper *helper)
 {
-  return static_cast<ModelReferenceHelperPrivate *> (
-      model_reference_helper_get_instance_private (helper));
+  return static_cast<ModelReferenceHelperPrivate *> (model_reference_helper_get_instance_private (helper));
 }
 
 static void
@@ -336,8 +319,7 @@ model_reference_helper_new (GObject *owner, ModelObject *value)
 {
   g_return_val_if_fail (G_IS_OBJECT (owner), NULL);
   g_return_val_if_fail (value == NULL || MODEL_IS_OBJECT (value), NULL);
-  auto helper = static_cast<ModelReferenceHelper *> (
-      g_object_new (MODEL_TYPE_REFERENCE_HELPER, NULL));
+  auto helper = static_cast<ModelReferenceHelper *> (g_object_new (MODEL_TYPE_REFERENCE_HELPER, NULL));
   ModelReferenceHelperPrivate *priv = helper_private (helper);
   priv->owner = owner;
   priv->cell->value = value ? MODEL_OBJECT (g_object_ref (value)) : NULL;
@@ -395,8 +377,7 @@ model_reference_helper_set (ModelReferenceHelper *helper, ModelObject *value)
 }
 
 void
-model_reference_helper_set_string (
-    ModelReferenceHelper *helper, const gchar *value)
+model_reference_helper_set_string (ModelReferenceHelper *helper, const gchar *value)
 {
   g_return_if_fail (MODEL_IS_REFERENCE_HELPER (helper));
   g_return_if_fail (value != NULL);
@@ -421,8 +402,7 @@ model_reference_helper_set_float (ModelReferenceHelper *helper, gdouble value)
 }
 
 void
-model_reference_helper_set_boolean (
-    ModelReferenceHelper *helper, gboolean value)
+model_reference_helper_set_boolean (ModelReferenceHelper *helper, gboolean value)
 {
   g_return_if_fail (MODEL_IS_REFERENCE_HELPER (helper));
   g_autoptr (ModelObject) made = model_boolean_new (value);
@@ -437,10 +417,8 @@ model_reference_helper_get_reference (ModelReferenceHelper *helper)
   HelperCell *cell = priv->cell;
   if (cell->outstanding)
     return MODEL_REFERENCE (g_object_ref (cell->outstanding));
-  ModelReference *reference
-      = model_helper_reference_new (priv->owner, &cell->value);
+  ModelReference *reference = model_helper_reference_new (priv->owner, &cell->value);
   cell->outstanding = reference;
-  g_object_add_weak_pointer (
-      G_OBJECT (reference), reinterpret_cast<gpointer *> (&cell->outstanding));
+  g_object_add_weak_pointer (G_OBJECT (reference), reinterpret_cast<gpointer *> (&cell->outstanding));
   return reference;
 }

@@ -38,9 +38,8 @@ TEST (ModelSimpleDictionary, KeysAreFixedByTheFirstLookUp)
   model_simple_dictionary_set_string (simple, "b", "2", FALSE);
   EXPECT_EQ (string_at (as_dictionary (simple), "a"), "1");
   {
-    ExpectCritical c ("Model",
-        "key `c' does not exist in the dictionary and new keys may not be "
-        "added after the dictionary has been used");
+    ExpectCritical c ("Model", "key `c' does not exist in the dictionary and new keys may not be "
+                               "added after the dictionary has been used");
     model_simple_dictionary_set_string (simple, "c", "3", FALSE);
   }
   model_simple_dictionary_set_string (simple, "b", "two", FALSE);
@@ -52,13 +51,11 @@ TEST (ModelSimpleDictionary, KeysAreFixedByTheFirstLookUp)
   g_strfreev (keys);
   {
     ExpectCritical c ("Model", "key `c' is not in the dictionary");
-    EXPECT_EQ (
-        model_dictionary_get_value (as_dictionary (simple), "c"), nullptr);
+    EXPECT_EQ (model_dictionary_get_value (as_dictionary (simple), "c"), nullptr);
   }
   {
     ExpectCritical c ("Model", "key `c' is not in the dictionary");
-    EXPECT_EQ (
-        model_dictionary_get_reference (as_dictionary (simple), "c"), nullptr);
+    EXPECT_EQ (model_dictionary_get_reference (as_dictionary (simple), "c"), nullptr);
   }
   g_object_unref (simple);
 }
@@ -102,9 +99,7 @@ TEST (ModelSimpleDictionary, ListsKeysBucketByBucket)
   };
   std::vector<std::string> expected = added;
   std::stable_sort (expected.begin (), expected.end (),
-      [&] (const std::string &x, const std::string &y) {
-        return bucket (x) < bucket (y);
-      });
+      [&] (const std::string &x, const std::string &y) { return bucket (x) < bucket (y); });
   guint n = 0;
   gchar **keys = model_dictionary_list_keys (as_dictionary (simple), &n);
   ASSERT_EQ (n, expected.size ());
@@ -113,8 +108,7 @@ TEST (ModelSimpleDictionary, ListsKeysBucketByBucket)
   g_strfreev (keys);
   for (const auto &k : added)
     {
-      ModelObject *v
-          = model_dictionary_get_value (as_dictionary (simple), k.c_str ());
+      ModelObject *v = model_dictionary_get_value (as_dictionary (simple), k.c_str ());
       ASSERT_NE (v, nullptr) << k;
       g_object_unref (v);
     }
@@ -127,10 +121,8 @@ TEST (ModelSimpleDictionary, SettingAHeldKeyEmitsEveryTime)
   ModelObject *value = model_float_new (0.25);
   model_simple_dictionary_set (simple, "k", value, TRUE);
   model_simple_dictionary_set_boolean (simple, "other", TRUE, TRUE);
-  ModelReference *reference
-      = model_dictionary_get_reference (as_dictionary (simple), "k");
-  ModelReference *again
-      = model_dictionary_get_reference (as_dictionary (simple), "k");
+  ModelReference *reference = model_dictionary_get_reference (as_dictionary (simple), "k");
+  ModelReference *again = model_dictionary_get_reference (as_dictionary (simple), "k");
   EXPECT_EQ (reference, again);
   g_object_unref (again);
   {
@@ -159,8 +151,7 @@ TEST (ModelSimpleDictionary, ChangeableKeysKeepTheDictionaryAlive)
   ModelSimpleDictionary *simple = model_simple_dictionary_new ();
   Watch dictionary (simple);
   model_simple_dictionary_set_string (simple, "k", "v", TRUE);
-  ModelReference *reference
-      = model_dictionary_get_reference (as_dictionary (simple), "k");
+  ModelReference *reference = model_dictionary_get_reference (as_dictionary (simple), "k");
   g_object_unref (simple);
   EXPECT_TRUE (dictionary.alive ());
   // Still the dictionary's value: setting it shows through the reference.
@@ -178,8 +169,7 @@ TEST (ModelSimpleDictionary, FixedKeysOutliveTheDictionary)
   Watch dictionary (simple);
   model_simple_dictionary_set_string (simple, "k", "last", FALSE);
   model_simple_dictionary_set_string (simple, "other", "x", FALSE);
-  ModelReference *reference
-      = model_dictionary_get_reference (as_dictionary (simple), "k");
+  ModelReference *reference = model_dictionary_get_reference (as_dictionary (simple), "k");
   ModelObject *v = model_reference_get_value (reference);
   Watch value (v);
   g_object_unref (v);
@@ -198,8 +188,7 @@ TEST (ModelSimpleDictionary, ChangingTheChangeableFlagMovesTheHold)
   ModelSimpleDictionary *simple = model_simple_dictionary_new ();
   Watch dictionary (simple);
   model_simple_dictionary_set_integer (simple, "k", 1, FALSE);
-  ModelReference *reference
-      = model_dictionary_get_reference (as_dictionary (simple), "k");
+  ModelReference *reference = model_dictionary_get_reference (as_dictionary (simple), "k");
   {
     Counter changed (reference, "changed");
     model_simple_dictionary_set_integer (simple, "k", 2, TRUE);
@@ -230,8 +219,7 @@ TEST (ModelSimpleDictionary, ReleasesItsValues)
   g_object_unref (first);
   model_simple_dictionary_set_string (simple, "k", "second", FALSE);
   EXPECT_FALSE (first_alive.alive ());
-  ModelObject *second
-      = model_dictionary_get_value (as_dictionary (simple), "k");
+  ModelObject *second = model_dictionary_get_value (as_dictionary (simple), "k");
   Watch second_alive (second);
   g_object_unref (second);
   g_object_unref (simple);
@@ -255,8 +243,7 @@ TEST (ModelSimpleDictionary, ArgumentChecks)
   }
   {
     ExpectCritical c ("Model", "*key != NULL*");
-    EXPECT_EQ (model_dictionary_get_reference (as_dictionary (simple), NULL),
-        nullptr);
+    EXPECT_EQ (model_dictionary_get_reference (as_dictionary (simple), NULL), nullptr);
   }
   {
     ExpectCritical c ("Model", "*MODEL_IS_DICTIONARY (dictionary)*");

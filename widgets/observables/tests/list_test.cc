@@ -25,8 +25,8 @@ struct Splice {
 std::ostream &
 operator<< (std::ostream &out, const Splice &s)
 {
-  return out << "(" << s.position << ", " << s.removed << ", " << s.inserted
-             << ", " << (s.more ? "more" : "final") << ")";
+  return out << "(" << s.position << ", " << s.removed << ", " << s.inserted << ", "
+             << (s.more ? "more" : "final") << ")";
 }
 
 // Records every "changed" emission and mirrors the list as a view would:
@@ -49,8 +49,7 @@ struct Recorder {
   }
 
   static void
-  on_changed (ModelList *list, guint position, guint removed, guint inserted,
-      gboolean more, gpointer data)
+  on_changed (ModelList *list, guint position, guint removed, guint inserted, gboolean more, gpointer data)
   {
     auto self = static_cast<Recorder *> (data);
     self->splices.push_back ({ position, removed, inserted, more != FALSE });
@@ -58,8 +57,7 @@ struct Recorder {
     ASSERT_LE (position + removed, m.size ());
     m.erase (m.begin () + position, m.begin () + position + removed);
     for (guint i = 0; i < inserted; i++)
-      m.insert (m.begin () + position + i,
-          text (model_list_get_child (list, position + i)));
+      m.insert (m.begin () + position + i, text (model_list_get_child (list, position + i)));
   }
 
   explicit Recorder (gpointer l) : list (MODEL_LIST (g_object_ref (l)))
@@ -89,8 +87,7 @@ struct Recorder {
 ModelSimpleList *
 simple_list (std::initializer_list<const char *> items)
 {
-  auto list = static_cast<ModelSimpleList *> (
-      g_object_new (MODEL_TYPE_SIMPLE_LIST, NULL));
+  auto list = static_cast<ModelSimpleList *> (g_object_new (MODEL_TYPE_SIMPLE_LIST, NULL));
   for (const char *item : items)
     {
       ModelObject *s = model_string_new (item);
@@ -106,8 +103,7 @@ TEST (ModelSimpleList, SpliceReplacesARange)
 {
   ModelSimpleList *list = simple_list ({ "0", "1", "2", "3", "4" });
   Recorder r (list);
-  ModelObject *children[] = { model_string_new ("a"), model_string_new ("b"),
-    model_string_new ("c") };
+  ModelObject *children[] = { model_string_new ("a"), model_string_new ("b"), model_string_new ("c") };
   {
     ModelObject *gone = model_list_get_child (MODEL_LIST (list), 1);
     Watch removed (gone);
@@ -137,9 +133,8 @@ TEST (ModelSimpleList, InsertRemoveAppend)
   model_simple_list_insert (list, 0, y);
   model_simple_list_append (list, y);
   model_simple_list_remove (list, 1);
-  EXPECT_EQ (
-      r.splices, (std::vector<Splice>{ { 0, 0, 1, false }, { 0, 0, 1, false },
-                     { 2, 0, 1, false }, { 1, 1, 0, false } }));
+  EXPECT_EQ (r.splices, (std::vector<Splice>{ { 0, 0, 1, false }, { 0, 0, 1, false }, { 2, 0, 1, false },
+                            { 1, 1, 0, false } }));
   EXPECT_EQ (r.contents (), (Strings{ "y", "y" }));
   EXPECT_EQ (r.mirror, r.contents ());
   g_object_unref (x);
@@ -190,17 +185,15 @@ struct Probe {
 };
 
 void
-probe (ModelList *list, guint position, guint, guint inserted, gboolean more,
-    gpointer data)
+probe (ModelList *list, guint position, guint, guint inserted, gboolean more, gpointer data)
 {
   auto p = static_cast<Probe *> (data);
   ModelObject *child;
   if (more)
     {
       {
-        ExpectCritical c ("Model",
-            "can not call model_list_n_children() from the 'changed' signal "
-            "handler");
+        ExpectCritical c ("Model", "can not call model_list_n_children() from the 'changed' signal "
+                                   "handler");
         p->n_children = model_list_n_children (list);
       }
       const char *refused = "can only call model_list_get_child() from the "
@@ -252,20 +245,18 @@ TEST (ModelList, HandlersOfPartialChangesSeeOnlyInsertedChildren)
 }
 
 void
-swapped_handler (gpointer data, guint position, guint removed, guint inserted,
-    gboolean more, gpointer instance)
+swapped_handler (
+    gpointer data, guint position, guint removed, guint inserted, gboolean more, gpointer instance)
 {
   auto seen = static_cast<std::vector<guint> *> (data);
-  *seen = { position, removed, inserted, (guint) more,
-    (guint) MODEL_IS_LIST (instance) };
+  *seen = { position, removed, inserted, (guint) more, (guint) MODEL_IS_LIST (instance) };
 }
 
 TEST (ModelList, SignalPassesItsValuesToSwappedHandlers)
 {
   ModelSimpleList *list = simple_list ({});
   std::vector<guint> seen;
-  g_signal_connect_swapped (
-      list, "changed", G_CALLBACK (swapped_handler), &seen);
+  g_signal_connect_swapped (list, "changed", G_CALLBACK (swapped_handler), &seen);
   model_list_changed (MODEL_LIST (list), 7, 8, 9, TRUE);
   EXPECT_EQ (seen, (std::vector<guint>{ 7, 8, 9, 1, 1 }));
   GSignalQuery query;
@@ -291,8 +282,7 @@ struct Warning {
 std::ostream &
 operator<< (std::ostream &out, const Warning &w)
 {
-  return out << w.key_index << ":" << w.key << ":" << w.mode << "@"
-             << w.position << "[" << w.existing << "]";
+  return out << w.key_index << ":" << w.key << ":" << w.mode << "@" << w.position << "[" << w.existing << "]";
 }
 
 typedef struct {
@@ -306,8 +296,7 @@ typedef struct {
   ModelAbstractSortedListClass parent_class;
 } TestSortedListClass;
 
-G_DEFINE_TYPE (
-    TestSortedList, test_sorted_list, MODEL_TYPE_ABSTRACT_SORTED_LIST)
+G_DEFINE_TYPE (TestSortedList, test_sorted_list, MODEL_TYPE_ABSTRACT_SORTED_LIST)
 
 // Keys of every test list that were made and not yet freed.
 int all_live_keys = 0;
@@ -319,25 +308,22 @@ as_test (ModelAbstractSortedList *list)
 }
 
 gint
-test_compare (
-    ModelAbstractSortedList *, gconstpointer existing, gconstpointer wanted)
+test_compare (ModelAbstractSortedList *, gconstpointer existing, gconstpointer wanted)
 {
-  return strcmp (static_cast<const char *> (existing),
-      static_cast<const char *> (wanted));
+  return strcmp (static_cast<const char *> (existing), static_cast<const char *> (wanted));
 }
 
 void
-test_warning (ModelAbstractSortedList *list, guint key_index,
-    gconstpointer key, gchar mode, guint position, ModelObject *existing)
+test_warning (ModelAbstractSortedList *list, guint key_index, gconstpointer key, gchar mode, guint position,
+    ModelObject *existing)
 {
-  as_test (list)->warnings->push_back (
-      { key_index, static_cast<const char *> (key), mode, position,
-          existing ? model_string_peek (existing) : "" });
+  as_test (list)->warnings->push_back ({ key_index, static_cast<const char *> (key), mode, position,
+      existing ? model_string_peek (existing) : "" });
 }
 
 void
-test_create_item (ModelAbstractSortedList *list, guint, gconstpointer key,
-    gpointer *stored_key, ModelObject **value)
+test_create_item (
+    ModelAbstractSortedList *list, guint, gconstpointer key, gpointer *stored_key, ModelObject **value)
 {
   TestSortedList *self = as_test (list);
   const char *k = static_cast<const char *> (key);
@@ -380,8 +366,7 @@ protected:
   void
   SetUp () override
   {
-    list = static_cast<TestSortedList *> (
-        g_object_new (test_sorted_list_get_type (), NULL));
+    list = static_cast<TestSortedList *> (g_object_new (test_sorted_list_get_type (), NULL));
     list->warnings = &warnings;
     sorted = MODEL_ABSTRACT_SORTED_LIST (list);
   }
@@ -393,9 +378,8 @@ protected:
   void
   merge (const char *mode, std::vector<const char *> keys)
   {
-    model_abstract_sorted_list_merge (sorted, mode,
-        reinterpret_cast<const gconstpointer *> (keys.data ()),
-        (guint) keys.size ());
+    model_abstract_sorted_list_merge (
+        sorted, mode, reinterpret_cast<const gconstpointer *> (keys.data ()), (guint) keys.size ());
   }
 };
 
@@ -404,8 +388,7 @@ TEST_F (SortedListTest, InsertsGiveOneRunPerInsertion)
   merge ("I", { "a", "c", "e" });
   Recorder r (list);
   merge ("I", { "b", "d" });
-  EXPECT_EQ (r.splices,
-      (std::vector<Splice>{ { 1, 0, 1, true }, { 3, 0, 1, false } }));
+  EXPECT_EQ (r.splices, (std::vector<Splice>{ { 1, 0, 1, true }, { 3, 0, 1, false } }));
   EXPECT_EQ (r.contents (), (Strings{ "a#0", "b#0", "c#0", "d#0", "e#0" }));
   EXPECT_EQ (r.mirror, r.contents ());
   EXPECT_TRUE (warnings.empty ());
@@ -416,8 +399,7 @@ TEST_F (SortedListTest, AdjacentChangesMakeOneRun)
   merge ("i", { "a", "e" });
   Recorder r (list);
   merge ("i", { "b", "c", "d", "f" });
-  EXPECT_EQ (r.splices,
-      (std::vector<Splice>{ { 1, 0, 3, true }, { 5, 0, 1, false } }));
+  EXPECT_EQ (r.splices, (std::vector<Splice>{ { 1, 0, 3, true }, { 5, 0, 1, false } }));
   EXPECT_EQ (r.mirror, r.contents ());
 }
 
@@ -436,8 +418,7 @@ TEST_F (SortedListTest, StrictModesWarn)
   EXPECT_TRUE (r.splices.empty ());
 
   merge ("I", { "a", "c" });
-  EXPECT_EQ (warnings, (std::vector<Warning>{ { 0, "a", 'I', 0, "a#0" },
-                           { 1, "c", 'I', 1, "c#0" } }));
+  EXPECT_EQ (warnings, (std::vector<Warning>{ { 0, "a", 'I', 0, "a#0" }, { 1, "c", 'I', 1, "c#0" } }));
   EXPECT_TRUE (r.splices.empty ());
   warnings.clear ();
 
@@ -459,8 +440,7 @@ TEST_F (SortedListTest, ModesPerKey)
   list->generation = 1;
   Recorder r (list);
   merge ("drdi", { "a", "b", "c", "e" });
-  EXPECT_EQ (r.splices,
-      (std::vector<Splice>{ { 0, 3, 1, true }, { 2, 0, 1, false } }));
+  EXPECT_EQ (r.splices, (std::vector<Splice>{ { 0, 3, 1, true }, { 2, 0, 1, false } }));
   EXPECT_EQ (r.contents (), (Strings{ "b#1", "d#0", "e#1" }));
   EXPECT_EQ (r.mirror, r.contents ());
   EXPECT_EQ (list->live_keys, 3);
@@ -493,12 +473,11 @@ TEST_F (SortedListTest, ReleasesItsValuesAndKeys)
 TEST_F (SortedListTest, FinalizeFreesEveryKey)
 {
   int before = all_live_keys;
-  auto other = static_cast<TestSortedList *> (
-      g_object_new (test_sorted_list_get_type (), NULL));
+  auto other = static_cast<TestSortedList *> (g_object_new (test_sorted_list_get_type (), NULL));
   other->warnings = &warnings;
   std::vector<const char *> keys = { "k1", "k2", "k3" };
-  model_abstract_sorted_list_merge (MODEL_ABSTRACT_SORTED_LIST (other), "I",
-      reinterpret_cast<const gconstpointer *> (keys.data ()), 3);
+  model_abstract_sorted_list_merge (
+      MODEL_ABSTRACT_SORTED_LIST (other), "I", reinterpret_cast<const gconstpointer *> (keys.data ()), 3);
   ModelObject *k2 = model_list_get_child (MODEL_LIST (other), 1);
   Watch k2_alive (k2);
   g_object_unref (k2);
@@ -574,10 +553,8 @@ TEST_F (SortedListTest, RandomMergesMatchASetAndTheMirror)
           EXPECT_EQ (warnings[i].mode, want_warnings[i].mode);
           if (warnings[i].mode == 'I')
             {
-              EXPECT_EQ (
-                  warnings[i].existing.substr (0, 2), warnings[i].key + "#");
-              EXPECT_EQ (r.mirror[warnings[i].position].substr (0, 1),
-                  warnings[i].key);
+              EXPECT_EQ (warnings[i].existing.substr (0, 2), warnings[i].key + "#");
+              EXPECT_EQ (r.mirror[warnings[i].position].substr (0, 1), warnings[i].key);
             }
         }
       Strings want;
@@ -650,26 +627,23 @@ TEST_F (SortedListTest, AMergeFromAHandlerOfAnUnfinishedMergeIsRefused)
     }
   } hook{ sorted };
   gulong id = g_signal_connect (list, "changed",
-      G_CALLBACK (
-          +[] (ModelList *, guint, guint, guint, gboolean more, Hook *hook) {
-            if (hook->nested++ > 1)
-              return;
-            if (more)
-              {
-                ExpectCritical c ("Model",
-                    "can not call model_abstract_sorted_list_merge() from the "
-                    "'changed' signal handler of an unfinished merge");
-                hook->merge ("i", "z");
-              }
-            else
-              hook->merge ("d", "a");
-          }),
+      G_CALLBACK (+[] (ModelList *, guint, guint, guint, gboolean more, Hook *hook) {
+        if (hook->nested++ > 1)
+          return;
+        if (more)
+          {
+            ExpectCritical c ("Model", "can not call model_abstract_sorted_list_merge() from the "
+                                       "'changed' signal handler of an unfinished merge");
+            hook->merge ("i", "z");
+          }
+        else
+          hook->merge ("d", "a");
+      }),
       &hook);
   merge ("i", { "b", "d" });
   g_signal_handler_disconnect (list, id);
   EXPECT_EQ (r.contents (), (Strings{ "b#0", "c#0", "d#0", "e#0" }));
-  EXPECT_EQ (r.splices, (std::vector<Splice>{ { 1, 0, 1, true },
-                            { 3, 0, 1, false }, { 0, 1, 0, false } }));
+  EXPECT_EQ (r.splices, (std::vector<Splice>{ { 1, 0, 1, true }, { 3, 0, 1, false }, { 0, 1, 0, false } }));
 }
 
 } // namespace

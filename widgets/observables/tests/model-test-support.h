@@ -17,8 +17,7 @@ public:
   void
   SetUp () override
   {
-    g_log_set_always_fatal (static_cast<GLogLevelFlags> (
-        G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+    g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   }
 };
 
@@ -50,8 +49,7 @@ public:
   ~Watch ()
   {
     if (object)
-      g_object_remove_weak_pointer (
-          object, reinterpret_cast<gpointer *> (&object));
+      g_object_remove_weak_pointer (object, reinterpret_cast<gpointer *> (&object));
   }
   Watch (const Watch &) = delete;
   Watch &operator= (const Watch &) = delete;

@@ -12,8 +12,7 @@ using model_test::Watch;
 
 namespace {
 
-auto *fatal_warnings
-    = ::testing::AddGlobalTestEnvironment (new model_test::FatalWarnings);
+auto *fatal_warnings = ::testing::AddGlobalTestEnvironment (new model_test::FatalWarnings);
 
 TEST (ModelValues, TypesAndTheirParents)
 {
@@ -33,11 +32,9 @@ TEST (ModelValues, TypesAndTheirParents)
   for (const auto &c : cases)
     {
       EXPECT_EQ (g_type_parent (c.type), c.parent) << g_type_name (c.type);
-      EXPECT_EQ (G_TYPE_IS_ABSTRACT (c.type) != FALSE, c.abstract)
-          << g_type_name (c.type);
+      EXPECT_EQ (G_TYPE_IS_ABSTRACT (c.type) != FALSE, c.abstract) << g_type_name (c.type);
     }
-  EXPECT_STREQ (
-      g_type_name (MODEL_TYPE_SIMPLE_REFERENCE), "ModelSimpleReference");
+  EXPECT_STREQ (g_type_name (MODEL_TYPE_SIMPLE_REFERENCE), "ModelSimpleReference");
 }
 
 TEST (ModelValues, HoldWhatTheyWereMadeWith)
@@ -220,8 +217,7 @@ TEST (ModelSimpleReference, ArgumentChecks)
 TEST (ModelReferenceHelper, SetWithoutReferenceIsSilent)
 {
   GObject *owner = G_OBJECT (g_object_new (G_TYPE_OBJECT, NULL));
-  ModelReferenceHelper *helper
-      = model_reference_helper_new_string (owner, "x");
+  ModelReferenceHelper *helper = model_reference_helper_new_string (owner, "x");
   model_reference_helper_set_string (helper, "y");
   ModelReference *reference = model_reference_helper_get_reference (helper);
   ModelObject *v = model_reference_get_value (reference);
@@ -286,13 +282,11 @@ TEST (ModelReferenceHelper, HelperDoesNotHoldItsOwner)
 TEST (ModelReferenceHelper, DestroyedWhileItsReferenceLives)
 {
   GObject *owner = G_OBJECT (g_object_new (G_TYPE_OBJECT, NULL));
-  ModelReferenceHelper *helper
-      = model_reference_helper_new_integer (owner, 11);
+  ModelReferenceHelper *helper = model_reference_helper_new_integer (owner, 11);
   ModelReference *reference = model_reference_helper_get_reference (helper);
-  gchar *pattern = g_strdup_printf (
-      "a ModelReferenceHelper (%p) is being destroyed but there is still an "
-      "outstanding ModelReference (%p) -- leaking memory in order to avoid "
-      "future heap corruption.",
+  gchar *pattern = g_strdup_printf ("a ModelReferenceHelper (%p) is being destroyed but there is still an "
+                                    "outstanding ModelReference (%p) -- leaking memory in order to avoid "
+                                    "future heap corruption.",
       (void *) helper, (void *) reference);
   {
     ExpectCritical c ("Model", pattern);
@@ -319,8 +313,7 @@ TEST (ModelReferenceHelper, ArgumentChecks)
   }
   {
     ExpectCritical c ("Model", "*value == NULL || MODEL_IS_OBJECT (value)*");
-    EXPECT_EQ (
-        model_reference_helper_new (owner, (ModelObject *) owner), nullptr);
+    EXPECT_EQ (model_reference_helper_new (owner, (ModelObject *) owner), nullptr);
   }
   {
     ExpectCritical c ("Model", "*MODEL_IS_REFERENCE_HELPER (helper)*");

@@ -178,8 +178,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskPerspectiveCamera, lorisk_perspective_camera, LORISK_TYPE_CAMERA)
 
-#define PPRIV(c)                                                                                             \
-  ((LoriskPerspectiveCameraPrivate *) lorisk_perspective_camera_get_instance_private (                       \
+#define PPRIV(c)                                                                       \
+  ((LoriskPerspectiveCameraPrivate *) lorisk_perspective_camera_get_instance_private ( \
       LORISK_PERSPECTIVE_CAMERA (c)))
 
 enum { PERSPECTIVE_PROP_0, PERSPECTIVE_PROP_FOV, PERSPECTIVE_PROP_ASPECT, N_PERSPECTIVE_PROPS };

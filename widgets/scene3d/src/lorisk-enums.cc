@@ -1,14 +1,14 @@
 // The registered enumerations of the scene library.
 #include <xecorix/lorisk-types.h>
 
-#define LORISK_DEFINE_ENUM(func, TypeName, ...)                                                              \
-  GType func (void)                                                                                          \
-  {                                                                                                          \
-    static gsize type_id = 0;                                                                                \
-    static const GEnumValue values[] = { __VA_ARGS__, { 0, nullptr, nullptr } };                             \
-    if (g_once_init_enter (&type_id))                                                                        \
-      g_once_init_leave (&type_id, g_enum_register_static (TypeName, values));                               \
-    return type_id;                                                                                          \
+#define LORISK_DEFINE_ENUM(func, TypeName, ...)                                  \
+  GType func (void)                                                              \
+  {                                                                              \
+    static gsize type_id = 0;                                                    \
+    static const GEnumValue values[] = { __VA_ARGS__, { 0, nullptr, nullptr } }; \
+    if (g_once_init_enter (&type_id))                                            \
+      g_once_init_leave (&type_id, g_enum_register_static (TypeName, values));   \
+    return type_id;                                                              \
   }
 
 extern "C" {

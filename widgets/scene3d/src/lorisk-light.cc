@@ -145,20 +145,20 @@ lorisk_light_set_color (LoriskLight *light, const GdkRGBA *color)
   g_object_notify_by_pspec (G_OBJECT (light), light_props[PROP_COLOR]);
 }
 
-#define DEFINE_LIGHT_FLAG(name, prop)                                                                        \
-  gboolean lorisk_light_get_##name (LoriskLight *light)                                                      \
-  {                                                                                                          \
-    g_return_val_if_fail (LORISK_IS_LIGHT (light), FALSE);                                                   \
-    return PRIV (light)->name;                                                                               \
-  }                                                                                                          \
-  void lorisk_light_set_##name (LoriskLight *light, gboolean flag)                                           \
-  {                                                                                                          \
-    g_return_if_fail (LORISK_IS_LIGHT (light));                                                              \
-    flag = flag != FALSE;                                                                                    \
-    if (PRIV (light)->name == flag)                                                                          \
-      return;                                                                                                \
-    PRIV (light)->name = flag;                                                                               \
-    g_object_notify_by_pspec (G_OBJECT (light), light_props[prop]);                                          \
+#define DEFINE_LIGHT_FLAG(name, prop)                               \
+  gboolean lorisk_light_get_##name (LoriskLight *light)             \
+  {                                                                 \
+    g_return_val_if_fail (LORISK_IS_LIGHT (light), FALSE);          \
+    return PRIV (light)->name;                                      \
+  }                                                                 \
+  void lorisk_light_set_##name (LoriskLight *light, gboolean flag)  \
+  {                                                                 \
+    g_return_if_fail (LORISK_IS_LIGHT (light));                     \
+    flag = flag != FALSE;                                           \
+    if (PRIV (light)->name == flag)                                 \
+      return;                                                       \
+    PRIV (light)->name = flag;                                      \
+    g_object_notify_by_pspec (G_OBJECT (light), light_props[prop]); \
   }
 
 DEFINE_LIGHT_FLAG (is_visible, PROP_IS_VISIBLE)
@@ -226,8 +226,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskDirectionalLight, lorisk_directional_light, LORISK_TYPE_LIGHT)
 
-#define DPRIV(l)                                                                                             \
-  ((LoriskDirectionalLightPrivate *) lorisk_directional_light_get_instance_private (                         \
+#define DPRIV(l)                                                                     \
+  ((LoriskDirectionalLightPrivate *) lorisk_directional_light_get_instance_private ( \
       LORISK_DIRECTIONAL_LIGHT (l)))
 
 enum { DIR_PROP_0, DIR_PROP_INTENSITY, DIR_PROP_TARGET, N_DIR_PROPS };
@@ -339,7 +339,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskPointLight, lorisk_point_light, LORISK_TYPE_LIGHT)
 
-#define PPRIV(l)                                                                                             \
+#define PPRIV(l) \
   ((LoriskPointLightPrivate *) lorisk_point_light_get_instance_private (LORISK_POINT_LIGHT (l)))
 
 enum { POINT_PROP_0, POINT_PROP_INTENSITY, POINT_PROP_DISTANCE, N_POINT_PROPS };

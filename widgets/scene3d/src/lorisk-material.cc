@@ -126,12 +126,12 @@ lorisk_material_load_default_attribute (LoriskMaterial *material, gint location,
     klass->load_default_attribute (material, location, attribute);
 }
 
-#define DEFINE_NEEDS(name, Type, neutral)                                                                    \
-  Type lorisk_material_##name (LoriskMaterial *material)                                                     \
-  {                                                                                                          \
-    g_return_val_if_fail (LORISK_IS_MATERIAL (material), neutral);                                           \
-    LoriskMaterialClass *klass = LORISK_MATERIAL_GET_CLASS (material);                                       \
-    return klass->name != nullptr ? klass->name (material) : neutral;                                        \
+#define DEFINE_NEEDS(name, Type, neutral)                              \
+  Type lorisk_material_##name (LoriskMaterial *material)               \
+  {                                                                    \
+    g_return_val_if_fail (LORISK_IS_MATERIAL (material), neutral);     \
+    LoriskMaterialClass *klass = LORISK_MATERIAL_GET_CLASS (material); \
+    return klass->name != nullptr ? klass->name (material) : neutral;  \
   }
 
 DEFINE_NEEDS (needs_view_matrix, gboolean, FALSE)
@@ -141,17 +141,17 @@ DEFINE_NEEDS (needs_uv, gboolean, FALSE)
 DEFINE_NEEDS (needs_normals, guint, 0)
 DEFINE_NEEDS (needs_colors, LoriskColorType, LORISK_COLOR_NONE)
 
-#define DEFINE_ACCESSORS(field, Type, normalize)                                                             \
-  Type lorisk_material_get_##field (LoriskMaterial *material)                                                \
-  {                                                                                                          \
-    g_return_val_if_fail (LORISK_IS_MATERIAL (material), (Type) 0);                                          \
-    return PRIV (material)->field;                                                                           \
-  }                                                                                                          \
-  void lorisk_material_set_##field (LoriskMaterial *material, Type value)                                    \
-  {                                                                                                          \
-    g_return_if_fail (LORISK_IS_MATERIAL (material));                                                        \
-    PRIV (material)->field = normalize (value);                                                              \
-    PRIV (material)->needs_update = TRUE;                                                                    \
+#define DEFINE_ACCESSORS(field, Type, normalize)                          \
+  Type lorisk_material_get_##field (LoriskMaterial *material)             \
+  {                                                                       \
+    g_return_val_if_fail (LORISK_IS_MATERIAL (material), (Type) 0);       \
+    return PRIV (material)->field;                                        \
+  }                                                                       \
+  void lorisk_material_set_##field (LoriskMaterial *material, Type value) \
+  {                                                                       \
+    g_return_if_fail (LORISK_IS_MATERIAL (material));                     \
+    PRIV (material)->field = normalize (value);                           \
+    PRIV (material)->needs_update = TRUE;                                 \
   }
 
 #define AS_IS(v) (v)
@@ -247,16 +247,16 @@ set_rgb_uniform (LoriskUniforms *uniforms, const char *name, const GdkRGBA *colo
 
 // Setter of a property-backed field: changes only on a difference, then
 // marks the material for a program rebuild and notifies.
-#define CHANGE_AND_NOTIFY(obj, field, value, pspec)                                                          \
-  do                                                                                                         \
-    {                                                                                                        \
-      if ((field) != (value))                                                                                \
-        {                                                                                                    \
-          (field) = (value);                                                                                 \
-          lorisk_material_set_needs_update (LORISK_MATERIAL (obj), TRUE);                                    \
-          g_object_notify_by_pspec (G_OBJECT (obj), (pspec));                                                \
-        }                                                                                                    \
-    }                                                                                                        \
+#define CHANGE_AND_NOTIFY(obj, field, value, pspec)                       \
+  do                                                                      \
+    {                                                                     \
+      if ((field) != (value))                                             \
+        {                                                                 \
+          (field) = (value);                                              \
+          lorisk_material_set_needs_update (LORISK_MATERIAL (obj), TRUE); \
+          g_object_notify_by_pspec (G_OBJECT (obj), (pspec));             \
+        }                                                                 \
+    }                                                                     \
   while (0)
 
 /* Shader materials.  */
@@ -270,7 +270,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskShaderMaterial, lorisk_shader_material, LORISK_TYPE_MATERIAL)
 
-#define SPRIV(m)                                                                                             \
+#define SPRIV(m) \
   ((LoriskShaderMaterialPrivate *) lorisk_shader_material_get_instance_private (LORISK_SHADER_MATERIAL (m)))
 
 enum {
@@ -428,7 +428,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskBasicMaterial, lorisk_basic_material, LORISK_TYPE_MATERIAL)
 
-#define BPRIV(m)                                                                                             \
+#define BPRIV(m) \
   ((LoriskBasicMaterialPrivate *) lorisk_basic_material_get_instance_private (LORISK_BASIC_MATERIAL (m)))
 
 enum {
@@ -644,11 +644,11 @@ lorisk_basic_material_init (LoriskBasicMaterial *material)
 
 extern "C" {
 
-#define BASIC_PROP_ACCESSORS(name, Type, prop, getter_expr, set_value)                                       \
-  Type lorisk_basic_material_get_##name (LoriskBasicMaterial *material)                                      \
-  {                                                                                                          \
-    g_return_val_if_fail (LORISK_IS_BASIC_MATERIAL (material), (Type) 0);                                    \
-    return getter_expr;                                                                                      \
+#define BASIC_PROP_ACCESSORS(name, Type, prop, getter_expr, set_value)    \
+  Type lorisk_basic_material_get_##name (LoriskBasicMaterial *material)   \
+  {                                                                       \
+    g_return_val_if_fail (LORISK_IS_BASIC_MATERIAL (material), (Type) 0); \
+    return getter_expr;                                                   \
   }
 
 BASIC_PROP_ACCESSORS (color, const GdkRGBA *, BM_PROP_COLOR, &BPRIV (material)->color, )
@@ -718,8 +718,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskLineBasicMaterial, lorisk_line_basic_material, LORISK_TYPE_MATERIAL)
 
-#define LPRIV(m)                                                                                             \
-  ((LoriskLineBasicMaterialPrivate *) lorisk_line_basic_material_get_instance_private (                      \
+#define LPRIV(m)                                                                        \
+  ((LoriskLineBasicMaterialPrivate *) lorisk_line_basic_material_get_instance_private ( \
       LORISK_LINE_BASIC_MATERIAL (m)))
 
 static GParamSpec *line_color_pspec;
@@ -792,7 +792,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskMultiMaterial, lorisk_multi_material, LORISK_TYPE_MATERIAL)
 
-#define MPRIV(m)                                                                                             \
+#define MPRIV(m) \
   ((LoriskMultiMaterialPrivate *) lorisk_multi_material_get_instance_private (LORISK_MULTI_MATERIAL (m)))
 
 static LoriskMaterial *
@@ -838,8 +838,8 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskLambertMaterial, lorisk_lambert_material, LORISK_TYPE_BASIC_MATERIAL)
 
-#define LAPRIV(m)                                                                                            \
-  ((LoriskLambertMaterialPrivate *) lorisk_lambert_material_get_instance_private (                           \
+#define LAPRIV(m)                                                                  \
+  ((LoriskLambertMaterialPrivate *) lorisk_lambert_material_get_instance_private ( \
       LORISK_LAMBERT_MATERIAL (m)))
 
 static LoriskShader *
@@ -903,7 +903,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskPhongMaterial, lorisk_phong_material, LORISK_TYPE_BASIC_MATERIAL)
 
-#define PHPRIV(m)                                                                                            \
+#define PHPRIV(m) \
   ((LoriskPhongMaterialPrivate *) lorisk_phong_material_get_instance_private (LORISK_PHONG_MATERIAL (m)))
 
 static LoriskShader *
@@ -962,7 +962,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskNormalMaterial, lorisk_normal_material, LORISK_TYPE_MATERIAL)
 
-#define NPRIV(m)                                                                                             \
+#define NPRIV(m) \
   ((LoriskNormalMaterialPrivate *) lorisk_normal_material_get_instance_private (LORISK_NORMAL_MATERIAL (m)))
 
 static LoriskShader *

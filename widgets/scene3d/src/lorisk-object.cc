@@ -277,11 +277,11 @@ lorisk_object_remove_child (LoriskObject *object, LoriskObject *child)
   g_object_unref (child);
 }
 
-#define DEFINE_LINK_GETTER(name, field)                                                                      \
-  LoriskObject *lorisk_object_get_##name (LoriskObject *object)                                              \
-  {                                                                                                          \
-    g_return_val_if_fail (LORISK_IS_OBJECT (object), NULL);                                                  \
-    return PRIV (object)->field;                                                                             \
+#define DEFINE_LINK_GETTER(name, field)                         \
+  LoriskObject *lorisk_object_get_##name (LoriskObject *object) \
+  {                                                             \
+    g_return_val_if_fail (LORISK_IS_OBJECT (object), NULL);     \
+    return PRIV (object)->field;                                \
   }
 
 DEFINE_LINK_GETTER (parent, parent)

@@ -196,11 +196,11 @@ lorisk_renderer_get_viewport (LoriskRenderer *renderer, float *x, float *y, floa
     *height = v[3];
 }
 
-#define DEFINE_FLAG_SETTER(name)                                                                             \
-  void lorisk_renderer_set_##name (LoriskRenderer *renderer, gboolean flag)                                  \
-  {                                                                                                          \
-    g_return_if_fail (LORISK_IS_RENDERER (renderer));                                                        \
-    PRIV (renderer)->name = flag != FALSE;                                                                   \
+#define DEFINE_FLAG_SETTER(name)                                            \
+  void lorisk_renderer_set_##name (LoriskRenderer *renderer, gboolean flag) \
+  {                                                                         \
+    g_return_if_fail (LORISK_IS_RENDERER (renderer));                       \
+    PRIV (renderer)->name = flag != FALSE;                                  \
   }
 
 DEFINE_FLAG_SETTER (autoclear)

@@ -288,7 +288,7 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskCubeTexture, lorisk_cube_texture, LORISK_TYPE_TEXTURE)
 
-#define CPRIV(t)                                                                                             \
+#define CPRIV(t) \
   ((LoriskCubeTexturePrivate *) lorisk_cube_texture_get_instance_private (LORISK_CUBE_TEXTURE (t)))
 
 static void

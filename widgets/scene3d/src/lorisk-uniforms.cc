@@ -405,14 +405,14 @@ lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer)
     lorisk_uniform_load ((LoriskUniform *) value, renderer);
 }
 
-#define DEFINE_TABLE_SETTER(suffix, ValueType)                                                               \
-  void lorisk_uniforms_set_##suffix (LoriskUniforms *uniforms, const char *name, ValueType value)            \
-  {                                                                                                          \
-    g_return_if_fail (LORISK_IS_UNIFORMS (uniforms));                                                        \
-    g_return_if_fail (name != NULL);                                                                         \
-    LoriskUniform *uniform = lorisk_uniforms_lookup_from_string (uniforms, name);                            \
-    if (uniform != nullptr)                                                                                  \
-      lorisk_uniform_set_##suffix (uniform, value);                                                          \
+#define DEFINE_TABLE_SETTER(suffix, ValueType)                                                    \
+  void lorisk_uniforms_set_##suffix (LoriskUniforms *uniforms, const char *name, ValueType value) \
+  {                                                                                               \
+    g_return_if_fail (LORISK_IS_UNIFORMS (uniforms));                                             \
+    g_return_if_fail (name != NULL);                                                              \
+    LoriskUniform *uniform = lorisk_uniforms_lookup_from_string (uniforms, name);                 \
+    if (uniform != nullptr)                                                                       \
+      lorisk_uniform_set_##suffix (uniform, value);                                               \
   }
 
 DEFINE_TABLE_SETTER (float, float)

@@ -17,8 +17,8 @@ struct Parse {
 };
 
 void
-start_element (GMarkupParseContext *, const gchar *element,
-    const gchar **names, const gchar **values, gpointer data, GError **)
+start_element (GMarkupParseContext *, const gchar *element, const gchar **names, const gchar **values,
+    gpointer data, GError **)
 {
   auto parse = static_cast<Parse *> (data);
   if (!g_str_equal (element, parse->element))
@@ -30,16 +30,14 @@ start_element (GMarkupParseContext *, const gchar *element,
     else if (g_str_equal (names[i], "name"))
       name = values[i];
   if (code && *code && name && *name)
-    g_hash_table_insert (parse->table, g_strdup (code),
-        g_strdup (g_dgettext (parse->domain, name)));
+    g_hash_table_insert (parse->table, g_strdup (code), g_strdup (g_dgettext (parse->domain, name)));
 }
 
 void
 load (Parse parse, const char *file_name)
 {
   gchar *root = lojiva_installation_directory ();
-  gchar *path = g_build_filename (
-      root ? root : ".", "share", "xml", "iso-codes", file_name, NULL);
+  gchar *path = g_build_filename (root ? root : ".", "share", "xml", "iso-codes", file_name, NULL);
   g_free (root);
   GError *error = NULL;
   GMappedFile *mapped = g_mapped_file_new (path, FALSE, &error);
@@ -47,10 +45,9 @@ load (Parse parse, const char *file_name)
     {
       GMarkupParser parser = {};
       parser.start_element = start_element;
-      GMarkupParseContext *context = g_markup_parse_context_new (
-          &parser, G_MARKUP_DEFAULT_FLAGS, &parse, NULL);
-      if (g_markup_parse_context_parse (context,
-              g_mapped_file_get_contents (mapped),
+      GMarkupParseContext *context
+          = g_markup_parse_context_new (&parser, G_MARKUP_DEFAULT_FLAGS, &parse, NULL);
+      if (g_markup_parse_context_parse (context, g_mapped_file_get_contents (mapped),
               (gssize) g_mapped_file_get_length (mapped), &error))
         g_markup_parse_context_end_parse (context, &error);
       g_markup_parse_context_free (context);
@@ -72,22 +69,17 @@ codetable_init (void)
   g_return_if_fail (iso_639_table == NULL);
   g_return_if_fail (iso_3166_table == NULL);
   gchar *root = lojiva_installation_directory ();
-  gchar *locale
-      = g_build_filename (root ? root : ".", "share", "locale", NULL);
+  gchar *locale = g_build_filename (root ? root : ".", "share", "locale", NULL);
   g_free (root);
   bindtextdomain ("iso_639", locale);
   bind_textdomain_codeset ("iso_639", "UTF-8");
   bindtextdomain ("iso_3166", locale);
   bind_textdomain_codeset ("iso_3166", "UTF-8");
   g_free (locale);
-  iso_639_table
-      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
-  iso_3166_table
-      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
-  load ({ iso_639_table, "iso_639_entry", "iso_639_1_code", "iso_639" },
-      "iso_639.xml");
-  load ({ iso_3166_table, "iso_3166_entry", "alpha_2_code", "iso_3166" },
-      "iso_3166.xml");
+  iso_639_table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+  iso_3166_table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+  load ({ iso_639_table, "iso_639_entry", "iso_639_1_code", "iso_639" }, "iso_639.xml");
+  load ({ iso_3166_table, "iso_3166_entry", "alpha_2_code", "iso_3166" }, "iso_3166.xml");
 }
 
 void
@@ -112,8 +104,7 @@ lookup_or_enter (GHashTable *table, const gchar *code)
 }
 
 void
-codetable_lookup (const gchar *language_code, const gchar **language_name,
-    const gchar **country_name)
+codetable_lookup (const gchar *language_code, const gchar **language_name, const gchar **country_name)
 {
   g_return_if_fail (iso_639_table != NULL);
   g_return_if_fail (iso_3166_table != NULL);

@@ -18,8 +18,7 @@ __attribute__ ((constructor)) void
 on_load ()
 {
   Dl_info info;
-  if (dladdr (reinterpret_cast<void *> (&lojiva_installation_directory), &info)
-      && info.dli_fname)
+  if (dladdr (reinterpret_cast<void *> (&lojiva_installation_directory), &info) && info.dli_fname)
     {
       module_file = g_strdup (info.dli_fname);
       lojiva_dll = dlopen (info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
@@ -47,8 +46,7 @@ lojiva_installation_directory (void)
   const char *libdir = XEGONTAL_LIBDIR;
   gsize n = strlen (folder), m = strlen (libdir);
   gchar *prefix;
-  if (n > m + 1 && strcmp (folder + n - m, libdir) == 0
-      && folder[n - m - 1] == G_DIR_SEPARATOR)
+  if (n > m + 1 && strcmp (folder + n - m, libdir) == 0 && folder[n - m - 1] == G_DIR_SEPARATOR)
     prefix = g_strndup (folder, n - m - 1);
   else
     prefix = g_path_get_dirname (folder);

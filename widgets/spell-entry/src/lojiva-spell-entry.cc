@@ -31,8 +31,7 @@ guint live_entries = 0;
 
 } // namespace
 
-G_DEFINE_TYPE_WITH_PRIVATE (
-    LojivaSpellEntry, lojiva_spell_entry, GTK_TYPE_ENTRY)
+G_DEFINE_TYPE_WITH_PRIVATE (LojivaSpellEntry, lojiva_spell_entry, GTK_TYPE_ENTRY)
 
 GQuark
 lojiva_spell_error_quark (void)
@@ -41,17 +40,14 @@ lojiva_spell_error_quark (void)
 }
 
 // "word_check" passes its string and wants a boolean back.
-extern "C" void lojiva_marshal_BOOLEAN__STRING (GClosure *closure,
-    GValue *return_value, guint n_param_values, const GValue *param_values,
-    gpointer invocation_hint, gpointer marshal_data);
+extern "C" void lojiva_marshal_BOOLEAN__STRING (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
 extern "C" void
-lojiva_marshal_BOOLEAN__STRING (GClosure *closure, GValue *return_value,
-    guint n_param_values, const GValue *param_values, gpointer,
-    gpointer marshal_data)
+lojiva_marshal_BOOLEAN__STRING (GClosure *closure, GValue *return_value, guint n_param_values,
+    const GValue *param_values, gpointer, gpointer marshal_data)
 {
-  typedef gboolean (*Handler) (
-      gpointer data1, const gchar *word, gpointer data2);
+  typedef gboolean (*Handler) (gpointer data1, const gchar *word, gpointer data2);
   g_return_if_fail (return_value != NULL);
   g_return_if_fail (n_param_values == 2);
   gpointer data1, data2;
@@ -66,10 +62,8 @@ lojiva_marshal_BOOLEAN__STRING (GClosure *closure, GValue *return_value,
       data2 = closure->data;
     }
   auto callback = reinterpret_cast<Handler> (
-      marshal_data ? marshal_data
-                   : reinterpret_cast<GCClosure *> (closure)->callback);
-  g_value_set_boolean (return_value,
-      callback (data1, g_value_get_string (param_values + 1), data2));
+      marshal_data ? marshal_data : reinterpret_cast<GCClosure *> (closure)->callback);
+  g_value_set_boolean (return_value, callback (data1, g_value_get_string (param_values + 1), data2));
 }
 
 namespace {
@@ -77,8 +71,7 @@ namespace {
 // Each handler's answer is kept; the emission goes on only while handlers
 // find the word misspelt.
 gboolean
-word_check_accumulator (GSignalInvocationHint *, GValue *return_accu,
-    const GValue *handler_return, gpointer)
+word_check_accumulator (GSignalInvocationHint *, GValue *return_accu, const GValue *handler_return, gpointer)
 {
   gboolean misspelt = g_value_get_boolean (handler_return);
   g_value_set_boolean (return_accu, misspelt);
@@ -108,8 +101,7 @@ split_words (LojivaSpellEntry *entry)
   const gchar *text = gtk_entry_get_text (GTK_ENTRY (entry));
   PangoLayout *layout = gtk_entry_get_layout (GTK_ENTRY (entry));
   gint n_attrs = 0;
-  const PangoLogAttr *attrs
-      = pango_layout_get_log_attrs_readonly (layout, &n_attrs);
+  const PangoLogAttr *attrs = pango_layout_get_log_attrs_readonly (layout, &n_attrs);
   glong n_chars = g_utf8_strlen (text, -1);
   GPtrArray *words = g_ptr_array_new ();
   GArray *starts = g_array_new (FALSE, FALSE, sizeof (gint));
@@ -119,8 +111,7 @@ split_words (LojivaSpellEntry *entry)
       if (!(attrs[i].is_word_start && attrs[i].is_word_boundary))
         continue;
       gint j = i;
-      while (j < n_attrs - 1 && j < n_chars
-             && !(attrs[j].is_word_end && attrs[j].is_word_boundary))
+      while (j < n_attrs - 1 && j < n_chars && !(attrs[j].is_word_end && attrs[j].is_word_boundary))
         j++;
       gint start = (gint) (g_utf8_offset_to_pointer (text, i) - text);
       gint end = (gint) (g_utf8_offset_to_pointer (text, j) - text);
@@ -135,8 +126,7 @@ split_words (LojivaSpellEntry *entry)
 }
 
 gboolean
-word_misspelt (
-    LojivaSpellEntry *entry, const gchar *text, gint start, gint end)
+word_misspelt (LojivaSpellEntry *entry, const gchar *text, gint start, gint end)
 {
   gchar *word = g_strndup (text + start, end - start);
   gboolean misspelt = FALSE;
@@ -159,22 +149,19 @@ update_underlines (LojivaSpellEntry *entry)
       gint start = priv->word_starts[i], end = priv->word_ends[i];
       if (end <= start || !word_misspelt (entry, text, start, end))
         continue;
-      PangoAttribute *underline
-          = pango_attr_underline_new (PANGO_UNDERLINE_ERROR);
+      PangoAttribute *underline = pango_attr_underline_new (PANGO_UNDERLINE_ERROR);
       underline->start_index = (guint) start;
       underline->end_index = (guint) end;
       pango_attr_list_insert (priv->attributes, underline);
-      PangoAttribute *color
-          = priv->underline_color
-                ? pango_attr_underline_color_new (priv->underline_color->red,
-                    priv->underline_color->green, priv->underline_color->blue)
-                : pango_attr_underline_color_new (65535, 0, 0);
+      PangoAttribute *color = priv->underline_color
+                                  ? pango_attr_underline_color_new (priv->underline_color->red,
+                                      priv->underline_color->green, priv->underline_color->blue)
+                                  : pango_attr_underline_color_new (65535, 0, 0);
       color->start_index = (guint) start;
       color->end_index = (guint) end;
       pango_attr_list_insert (priv->attributes, color);
     }
-  pango_layout_set_attributes (
-      gtk_entry_get_layout (GTK_ENTRY (entry)), priv->attributes);
+  pango_layout_set_attributes (gtk_entry_get_layout (GTK_ENTRY (entry)), priv->attributes);
   if (gtk_widget_get_realized (GTK_WIDGET (entry)))
     gtk_widget_queue_draw (GTK_WIDGET (entry));
 }
@@ -195,9 +182,7 @@ word_at_mark (LojivaSpellEntry *entry, gint *start, gint *end)
   *start = *end = 0;
   const gchar *text = gtk_entry_get_text (GTK_ENTRY (entry));
   glong n_chars = g_utf8_strlen (text, -1);
-  gint mark = (gint) (g_utf8_offset_to_pointer (
-                          text, MIN (priv->mark_character, n_chars))
-                      - text);
+  gint mark = (gint) (g_utf8_offset_to_pointer (text, MIN (priv->mark_character, n_chars)) - text);
   for (gint i = 0; priv->words && priv->words[i]; i++)
     if (priv->word_starts[i] <= mark && mark <= priv->word_ends[i])
       {
@@ -249,8 +234,8 @@ target_dictionary (const MenuTarget *target)
 {
   if (!target->entry || !target->tag)
     return NULL;
-  return static_cast<EnchantDict *> (g_hash_table_lookup (
-      target->entry->priv->dictionary_table, target->tag));
+  return static_cast<EnchantDict *> (
+      g_hash_table_lookup (target->entry->priv->dictionary_table, target->tag));
 }
 
 void
@@ -275,13 +260,12 @@ replace_word (GtkMenuItem *item, gpointer data)
   gtk_editable_delete_text (GTK_EDITABLE (entry), first, last);
   gtk_editable_set_position (GTK_EDITABLE (entry), first);
   gint position = first;
-  gtk_editable_insert_text (
-      GTK_EDITABLE (entry), copy, (gint) strlen (copy), &position);
+  gtk_editable_insert_text (GTK_EDITABLE (entry), copy, (gint) strlen (copy), &position);
   gtk_editable_set_position (GTK_EDITABLE (entry), at_end ? -1 : cursor);
   // (The entry's handlers may have let it go.)
   if (EnchantDict *dict = target_dictionary (target))
-    enchant_dict_store_replacement (dict, old_word,
-        (ssize_t) strlen (old_word), copy, (ssize_t) strlen (copy));
+    enchant_dict_store_replacement (
+        dict, old_word, (ssize_t) strlen (old_word), copy, (ssize_t) strlen (copy));
   g_free (copy);
   g_free (old_word);
 }
@@ -313,8 +297,7 @@ ignore_all (GtkMenuItem *, gpointer data)
   const gchar *text = gtk_entry_get_text (GTK_ENTRY (entry));
   gchar *word = g_strndup (text + start, end - start);
   for (GSList *l = entry->priv->dictionary_list; l; l = l->next)
-    enchant_dict_add_to_session (
-        static_cast<EnchantDict *> (l->data), word, -1);
+    enchant_dict_add_to_session (static_cast<EnchantDict *> (l->data), word, -1);
   g_free (word);
   recheck (entry);
 }
@@ -324,8 +307,7 @@ free_menu_target (gpointer data, GClosure *)
 {
   auto target = static_cast<MenuTarget *> (data);
   if (target->entry)
-    g_object_remove_weak_pointer (G_OBJECT (target->entry),
-        reinterpret_cast<gpointer *> (&target->entry));
+    g_object_remove_weak_pointer (G_OBJECT (target->entry), reinterpret_cast<gpointer *> (&target->entry));
   g_free (target->tag);
   g_free (target);
 }
@@ -333,21 +315,17 @@ free_menu_target (gpointer data, GClosure *)
 // Connects an item to an action on one dictionary (on every active one
 // for NULL); the target lives as long as the item.
 void
-connect_dictionary_action (GtkWidget *item, LojivaSpellEntry *entry,
-    EnchantDict *dict, GCallback action)
+connect_dictionary_action (GtkWidget *item, LojivaSpellEntry *entry, EnchantDict *dict, GCallback action)
 {
   auto target = g_new0 (MenuTarget, 1);
   target->entry = entry;
-  g_object_add_weak_pointer (
-      G_OBJECT (entry), reinterpret_cast<gpointer *> (&target->entry));
+  g_object_add_weak_pointer (G_OBJECT (entry), reinterpret_cast<gpointer *> (&target->entry));
   target->tag = dict ? g_strdup (tag_of (entry->priv, dict)) : NULL;
-  g_signal_connect_data (item, "activate", action, target, free_menu_target,
-      static_cast<GConnectFlags> (0));
+  g_signal_connect_data (item, "activate", action, target, free_menu_target, static_cast<GConnectFlags> (0));
 }
 
 void
-add_suggestions (LojivaSpellEntry *entry, GtkWidget *menu, EnchantDict *dict,
-    const gchar *word)
+add_suggestions (LojivaSpellEntry *entry, GtkWidget *menu, EnchantDict *dict, const gchar *word)
 {
   size_t n = 0;
   char **suggestions = enchant_dict_suggest (dict, word, -1, &n);
@@ -355,8 +333,7 @@ add_suggestions (LojivaSpellEntry *entry, GtkWidget *menu, EnchantDict *dict,
     {
       GtkWidget *item = gtk_menu_item_new_with_label ("");
       GtkWidget *label = gtk_bin_get_child (GTK_BIN (item));
-      gtk_label_set_markup (
-          GTK_LABEL (label), gettext ("<i>(no suggestions)</i>"));
+      gtk_label_set_markup (GTK_LABEL (label), gettext ("<i>(no suggestions)</i>"));
       gtk_widget_set_sensitive (item, FALSE);
       gtk_menu_shell_prepend (GTK_MENU_SHELL (menu), item);
     }
@@ -367,18 +344,15 @@ add_suggestions (LojivaSpellEntry *entry, GtkWidget *menu, EnchantDict *dict,
         {
           if (i > 0 && i % 10 == 0)
             {
-              gtk_menu_shell_append (
-                  GTK_MENU_SHELL (target), gtk_separator_menu_item_new ());
-              GtkWidget *more
-                  = gtk_menu_item_new_with_label (gettext ("More..."));
+              gtk_menu_shell_append (GTK_MENU_SHELL (target), gtk_separator_menu_item_new ());
+              GtkWidget *more = gtk_menu_item_new_with_label (gettext ("More..."));
               gtk_menu_shell_append (GTK_MENU_SHELL (target), more);
               GtkWidget *submenu = gtk_menu_new ();
               gtk_menu_item_set_submenu (GTK_MENU_ITEM (more), submenu);
               target = submenu;
             }
           GtkWidget *item = gtk_menu_item_new_with_label (suggestions[i]);
-          connect_dictionary_action (
-              item, entry, dict, G_CALLBACK (replace_word));
+          connect_dictionary_action (item, entry, dict, G_CALLBACK (replace_word));
           gtk_menu_shell_append (GTK_MENU_SHELL (target), item);
         }
     }
@@ -392,8 +366,9 @@ dictionary_label (LojivaSpellEntry *entry, EnchantDict *dict)
   gchar *tag = NULL;
   enchant_dict_describe (
       dict,
-      [] (const char *lang, const char *, const char *, const char *,
-          void *data) { *static_cast<gchar **> (data) = g_strdup (lang); },
+      [] (const char *lang, const char *, const char *, const char *, void *data) {
+        *static_cast<gchar **> (data) = g_strdup (lang);
+      },
       &tag);
   gchar *name = lojiva_spell_entry_get_language_name (entry, tag);
   if (name && *name)
@@ -430,14 +405,12 @@ populate_popup (GtkEntry *gtk_entry, GtkWidget *widget, gpointer)
   connect_dictionary_action (ignore, entry, NULL, G_CALLBACK (ignore_all));
   gtk_menu_shell_prepend (menu, ignore);
 
-  gchar *add_label
-      = g_strdup_printf (gettext ("Add \"%s\" to Dictionary"), word);
+  gchar *add_label = g_strdup_printf (gettext ("Add \"%s\" to Dictionary"), word);
   GtkWidget *add = gtk_menu_item_new_with_label (add_label);
   g_free (add_label);
   if (one)
-    connect_dictionary_action (add, entry,
-        static_cast<EnchantDict *> (priv->dictionary_list->data),
-        G_CALLBACK (add_to_dictionary));
+    connect_dictionary_action (
+        add, entry, static_cast<EnchantDict *> (priv->dictionary_list->data), G_CALLBACK (add_to_dictionary));
   else
     {
       GtkWidget *submenu = gtk_menu_new ();
@@ -447,8 +420,7 @@ populate_popup (GtkEntry *gtk_entry, GtkWidget *widget, gpointer)
           gchar *label = dictionary_label (entry, dict);
           GtkWidget *item = gtk_menu_item_new_with_label (label);
           g_free (label);
-          connect_dictionary_action (
-              item, entry, dict, G_CALLBACK (add_to_dictionary));
+          connect_dictionary_action (item, entry, dict, G_CALLBACK (add_to_dictionary));
           gtk_menu_shell_append (GTK_MENU_SHELL (submenu), item);
         }
       gtk_menu_item_set_submenu (GTK_MENU_ITEM (add), submenu);
@@ -456,12 +428,10 @@ populate_popup (GtkEntry *gtk_entry, GtkWidget *widget, gpointer)
   gtk_menu_shell_prepend (menu, add);
   gtk_menu_shell_prepend (menu, gtk_separator_menu_item_new ());
 
-  GtkWidget *suggestions
-      = gtk_menu_item_new_with_label (gettext ("Spelling Suggestions"));
+  GtkWidget *suggestions = gtk_menu_item_new_with_label (gettext ("Spelling Suggestions"));
   GtkWidget *submenu = gtk_menu_new ();
   if (one)
-    add_suggestions (entry, submenu,
-        static_cast<EnchantDict *> (priv->dictionary_list->data), word);
+    add_suggestions (entry, submenu, static_cast<EnchantDict *> (priv->dictionary_list->data), word);
   else
     for (GSList *l = priv->dictionary_list; l; l = l->next)
       {
@@ -484,8 +454,7 @@ gboolean
 popup_menu (GtkWidget *widget, gpointer)
 {
   LojivaSpellEntry *entry = LOJIVA_SPELL_ENTRY (widget);
-  entry->priv->mark_character
-      = gtk_editable_get_position (GTK_EDITABLE (entry));
+  entry->priv->mark_character = gtk_editable_get_position (GTK_EDITABLE (entry));
   return FALSE;
 }
 
@@ -500,8 +469,7 @@ on_changed (GtkEditable *editable, gpointer)
 void
 on_preedit_changed (GtkEntry *gtk_entry, gchar *preedit, gpointer)
 {
-  LOJIVA_SPELL_ENTRY (gtk_entry)->priv->preedit_length
-      = preedit ? (gint) strlen (preedit) : 0;
+  LOJIVA_SPELL_ENTRY (gtk_entry)->priv->preedit_length = preedit ? (gint) strlen (preedit) : 0;
 }
 
 } // namespace
@@ -521,13 +489,11 @@ lojiva_spell_entry_button_press (GtkWidget *widget, GdkEventButton *event)
       g_object_get (entry, "scroll-offset", &scroll, NULL);
       PangoLayoutLine *line = pango_layout_get_line_readonly (layout, 0);
       gint index = 0, trailing = 0;
-      pango_layout_line_x_to_index (
-          line, (gint) ((event->x + scroll) * PANGO_SCALE), &index, &trailing);
-      gint cursor = gtk_entry_text_index_to_layout_index (GTK_ENTRY (entry),
-          (gint) (g_utf8_offset_to_pointer (
-                      gtk_entry_get_text (GTK_ENTRY (entry)),
-                      gtk_editable_get_position (GTK_EDITABLE (entry)))
-                  - gtk_entry_get_text (GTK_ENTRY (entry))));
+      pango_layout_line_x_to_index (line, (gint) ((event->x + scroll) * PANGO_SCALE), &index, &trailing);
+      gint cursor = gtk_entry_text_index_to_layout_index (
+          GTK_ENTRY (entry), (gint) (g_utf8_offset_to_pointer (gtk_entry_get_text (GTK_ENTRY (entry)),
+                                         gtk_editable_get_position (GTK_EDITABLE (entry)))
+                                     - gtk_entry_get_text (GTK_ENTRY (entry))));
       if (priv->preedit_length > 0 && index >= cursor)
         {
           if (index < cursor + priv->preedit_length)
@@ -538,11 +504,9 @@ lojiva_spell_entry_button_press (GtkWidget *widget, GdkEventButton *event)
           else
             index -= priv->preedit_length;
         }
-      priv->mark_character
-          = (gint) g_utf8_pointer_to_offset (text, text + index) + trailing;
+      priv->mark_character = (gint) g_utf8_pointer_to_offset (text, text + index) + trailing;
     }
-  return GTK_WIDGET_CLASS (lojiva_spell_entry_parent_class)
-      ->button_press_event (widget, event);
+  return GTK_WIDGET_CLASS (lojiva_spell_entry_parent_class)->button_press_event (widget, event);
 }
 
 static gboolean
@@ -550,27 +514,23 @@ lojiva_spell_entry_draw (GtkWidget *widget, cairo_t *cr)
 {
   LojivaSpellEntry *entry = LOJIVA_SPELL_ENTRY (widget);
   if (entry->priv->checked)
-    pango_layout_set_attributes (
-        gtk_entry_get_layout (GTK_ENTRY (entry)), entry->priv->attributes);
+    pango_layout_set_attributes (gtk_entry_get_layout (GTK_ENTRY (entry)), entry->priv->attributes);
   return GTK_WIDGET_CLASS (lojiva_spell_entry_parent_class)->draw (widget, cr);
 }
 
 static gboolean
-lojiva_spell_entry_default_word_check (
-    LojivaSpellEntry *entry, const gchar *word)
+lojiva_spell_entry_default_word_check (LojivaSpellEntry *entry, const gchar *word)
 {
   if (!g_unichar_isalpha (g_utf8_get_char (word)))
     return FALSE;
   for (GSList *l = entry->priv->dictionary_list; l; l = l->next)
-    if (enchant_dict_check (static_cast<EnchantDict *> (l->data), word, -1)
-        == 0)
+    if (enchant_dict_check (static_cast<EnchantDict *> (l->data), word, -1) == 0)
       return FALSE;
   return TRUE;
 }
 
 static void
-lojiva_spell_entry_get_property (
-    GObject *object, guint id, GValue *value, GParamSpec *pspec)
+lojiva_spell_entry_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
@@ -583,14 +543,12 @@ lojiva_spell_entry_get_property (
 }
 
 static void
-lojiva_spell_entry_set_property (
-    GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+lojiva_spell_entry_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   switch (id)
     {
     case PROP_CHECKED:
-      lojiva_spell_entry_set_checked (
-          LOJIVA_SPELL_ENTRY (object), g_value_get_boolean (value));
+      lojiva_spell_entry_set_checked (LOJIVA_SPELL_ENTRY (object), g_value_get_boolean (value));
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -625,8 +583,7 @@ lojiva_spell_entry_style_updated (GtkWidget *widget)
   if (priv->underline_color)
     g_boxed_free (GDK_TYPE_COLOR, priv->underline_color);
   priv->underline_color = NULL;
-  gtk_widget_style_get (
-      widget, "underline-color", &priv->underline_color, NULL);
+  gtk_widget_style_get (widget, "underline-color", &priv->underline_color, NULL);
 }
 
 static void
@@ -643,39 +600,31 @@ lojiva_spell_entry_class_init (LojivaSpellEntryClass *klass)
   klass->word_check = lojiva_spell_entry_default_word_check;
 
   g_object_class_install_property (object_class, PROP_CHECKED,
-      g_param_spec_boolean ("checked", "Checked",
-          "If checking spelling is enabled", TRUE,
+      g_param_spec_boolean ("checked", "Checked", "If checking spelling is enabled", TRUE,
           static_cast<GParamFlags> (G_PARAM_READWRITE)));
   gtk_widget_class_install_style_property (
       widget_class, g_param_spec_boxed ("underline-color", "Underline Color",
-                        "Underline color of misspelled words.", GDK_TYPE_COLOR,
-                        G_PARAM_READABLE));
-  entry_signals[SIGNAL_WORD_CHECK] = g_signal_new ("word_check",
-      G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
-      G_STRUCT_OFFSET (LojivaSpellEntryClass, word_check),
-      word_check_accumulator, NULL, lojiva_marshal_BOOLEAN__STRING,
-      G_TYPE_BOOLEAN, 1, G_TYPE_STRING);
+                        "Underline color of misspelled words.", GDK_TYPE_COLOR, G_PARAM_READABLE));
+  entry_signals[SIGNAL_WORD_CHECK] = g_signal_new ("word_check", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST,
+      G_STRUCT_OFFSET (LojivaSpellEntryClass, word_check), word_check_accumulator, NULL,
+      lojiva_marshal_BOOLEAN__STRING, G_TYPE_BOOLEAN, 1, G_TYPE_STRING);
 }
 
 static void
 lojiva_spell_entry_init (LojivaSpellEntry *entry)
 {
-  entry->priv = static_cast<LojivaSpellEntryPrivate *> (
-      lojiva_spell_entry_get_instance_private (entry));
+  entry->priv = static_cast<LojivaSpellEntryPrivate *> (lojiva_spell_entry_get_instance_private (entry));
   LojivaSpellEntryPrivate *priv = entry->priv;
-  priv->dictionary_table
-      = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  priv->dictionary_table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
   priv->attributes = pango_attr_list_new ();
   priv->checked = TRUE;
   lojiva_spell_entry_activate_default_languages (entry);
   if (live_entries++ == 0)
     codetable_init ();
   g_signal_connect (entry, "popup-menu", G_CALLBACK (popup_menu), NULL);
-  g_signal_connect (
-      entry, "populate-popup", G_CALLBACK (populate_popup), NULL);
+  g_signal_connect (entry, "populate-popup", G_CALLBACK (populate_popup), NULL);
   g_signal_connect (entry, "changed", G_CALLBACK (on_changed), NULL);
-  g_signal_connect (
-      entry, "preedit-changed", G_CALLBACK (on_preedit_changed), NULL);
+  g_signal_connect (entry, "preedit-changed", G_CALLBACK (on_preedit_changed), NULL);
 }
 
 GtkWidget *
@@ -704,8 +653,7 @@ lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry)
   GSList *tags = NULL;
   enchant_broker_list_dicts (
       entry->priv->broker,
-      [] (const char *tag, const char *, const char *, const char *,
-          void *data) {
+      [] (const char *tag, const char *, const char *, const char *, void *data) {
         auto list = static_cast<GSList **> (data);
         *list = g_slist_append (*list, g_strdup (tag));
       },
@@ -714,8 +662,7 @@ lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry)
 }
 
 gchar *
-lojiva_spell_entry_get_language_name (
-    const LojivaSpellEntry *entry, const gchar *lang)
+lojiva_spell_entry_get_language_name (const LojivaSpellEntry *entry, const gchar *lang)
 {
   CHECK_ENTRY (entry, NULL);
   g_return_val_if_fail (lang != NULL && *lang != '\0', NULL);
@@ -724,17 +671,15 @@ lojiva_spell_entry_get_language_name (
   if (loaded)
     codetable_init ();
   codetable_lookup (lang, &language, &country);
-  gchar *name = country && *country
-                    ? g_strdup_printf ("%s (%s)", language, country)
-                    : g_strdup_printf ("%s", language);
+  gchar *name = country && *country ? g_strdup_printf ("%s (%s)", language, country)
+                                    : g_strdup_printf ("%s", language);
   if (loaded)
     codetable_free ();
   return name;
 }
 
 gboolean
-lojiva_spell_entry_language_is_active (
-    LojivaSpellEntry *entry, const gchar *lang)
+lojiva_spell_entry_language_is_active (LojivaSpellEntry *entry, const gchar *lang)
 {
   CHECK_ENTRY (entry, FALSE);
   g_return_val_if_fail (lang != NULL && *lang != '\0', FALSE);
@@ -751,15 +696,15 @@ activate_one (LojivaSpellEntry *entry, const gchar *lang, GError **error)
   EnchantDict *dict = enchant_broker_request_dict (priv->broker, lang);
   if (!dict)
     {
-      g_set_error (error, LOJIVA_SPELL_ERROR, 0,
-          gettext ("enchant error for language: %s"), lang);
+      g_set_error (error, LOJIVA_SPELL_ERROR, 0, gettext ("enchant error for language: %s"), lang);
       return FALSE;
     }
   gchar *tag = NULL;
   enchant_dict_describe (
       dict,
-      [] (const char *lang_tag, const char *, const char *, const char *,
-          void *data) { *static_cast<gchar **> (data) = g_strdup (lang_tag); },
+      [] (const char *lang_tag, const char *, const char *, const char *, void *data) {
+        *static_cast<gchar **> (data) = g_strdup (lang_tag);
+      },
       &tag);
   // Another spelling of an active language ("en-US" for "en_US"): Enchant
   // hands out the active dictionary again, which must not be listed twice.
@@ -777,8 +722,7 @@ activate_one (LojivaSpellEntry *entry, const gchar *lang, GError **error)
 }
 
 gboolean
-lojiva_spell_entry_activate_language (
-    LojivaSpellEntry *entry, const gchar *lang, GError **error)
+lojiva_spell_entry_activate_language (LojivaSpellEntry *entry, const gchar *lang, GError **error)
 {
   CHECK_ENTRY (entry, FALSE);
   g_return_val_if_fail (lang != NULL && *lang != '\0', FALSE);
@@ -791,8 +735,7 @@ lojiva_spell_entry_activate_language (
 }
 
 void
-lojiva_spell_entry_deactivate_language (
-    LojivaSpellEntry *entry, const gchar *lang)
+lojiva_spell_entry_deactivate_language (LojivaSpellEntry *entry, const gchar *lang)
 {
   g_return_if_fail (entry != NULL);
   // clang-format off
@@ -803,8 +746,7 @@ lojiva_spell_entry_deactivate_language (
     return;
   if (lang)
     {
-      auto dict = static_cast<EnchantDict *> (
-          g_hash_table_lookup (priv->dictionary_table, lang));
+      auto dict = static_cast<EnchantDict *> (g_hash_table_lookup (priv->dictionary_table, lang));
       if (!dict)
         return;
       priv->dictionary_list = g_slist_remove (priv->dictionary_list, dict);
@@ -822,8 +764,7 @@ lojiva_spell_entry_deactivate_language (
 }
 
 gboolean
-lojiva_spell_entry_set_active_languages (
-    LojivaSpellEntry *entry, GSList *langs, GError **error)
+lojiva_spell_entry_set_active_languages (LojivaSpellEntry *entry, GSList *langs, GError **error)
 {
   CHECK_ENTRY (entry, FALSE);
   g_return_val_if_fail (langs != NULL, FALSE);
@@ -847,8 +788,9 @@ lojiva_spell_entry_get_active_languages (LojivaSpellEntry *entry)
       gchar *tag = NULL;
       enchant_dict_describe (
           static_cast<EnchantDict *> (l->data),
-          [] (const char *lang, const char *, const char *, const char *,
-              void *data) { *static_cast<gchar **> (data) = g_strdup (lang); },
+          [] (const char *lang, const char *, const char *, const char *, void *data) {
+            *static_cast<gchar **> (data) = g_strdup (lang);
+          },
           &tag);
       tags = g_slist_append (tags, tag);
     }
@@ -883,8 +825,7 @@ lojiva_spell_entry_activate_default_languages (LojivaSpellEntry *entry)
       previous = copy;
     }
   for (GSList *l = kept; l; l = l->next)
-    if (g_slist_find_custom (
-            available, l->data, reinterpret_cast<GCompareFunc> (strcmp)))
+    if (g_slist_find_custom (available, l->data, reinterpret_cast<GCompareFunc> (strcmp)))
       activate_one (entry, static_cast<const gchar *> (l->data), NULL);
   if (!priv->dictionary_list)
     activate_one (entry, "en", NULL);
@@ -924,8 +865,7 @@ lojiva_spell_entry_set_checked (LojivaSpellEntry *entry, gboolean checked)
   else
     {
       PangoAttrList *empty = pango_attr_list_new ();
-      pango_layout_set_attributes (
-          gtk_entry_get_layout (GTK_ENTRY (entry)), empty);
+      pango_layout_set_attributes (gtk_entry_get_layout (GTK_ENTRY (entry)), empty);
       pango_attr_list_unref (empty);
       gtk_widget_queue_draw (GTK_WIDGET (entry));
     }

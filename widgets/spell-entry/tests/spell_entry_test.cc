@@ -49,8 +49,7 @@ hide_other_providers (std::string &why)
       write_file ("/proc/self/gid_map", "0 " + std::to_string (gid) + " 1");
     }
   if (mount ("none", "/", NULL, MS_REC | MS_PRIVATE, NULL) != 0
-      || mount (TEST_PROVIDER_DIR, ENCHANT_MODULE_DIR, NULL, MS_BIND, NULL)
-             != 0)
+      || mount (TEST_PROVIDER_DIR, ENCHANT_MODULE_DIR, NULL, MS_BIND, NULL) != 0)
     {
       why = std::string ("mount: ") + strerror (errno);
       return false;
@@ -83,8 +82,7 @@ public:
     test_support::XvfbEnvironment::SetUp ();
     if (!ready)
       return;
-    g_log_set_always_fatal (static_cast<GLogLevelFlags> (
-        G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+    g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   }
 
   void
@@ -100,8 +98,7 @@ public:
   }
 };
 
-auto *environment = static_cast<Environment *> (
-    ::testing::AddGlobalTestEnvironment (new Environment));
+auto *environment = static_cast<Environment *> (::testing::AddGlobalTestEnvironment (new Environment));
 
 std::vector<std::string>
 strings (GSList *list)
@@ -160,8 +157,7 @@ protected:
   underlined ()
   {
     std::vector<std::string> out;
-    PangoAttrList *attrs = pango_layout_get_attributes (
-        gtk_entry_get_layout (GTK_ENTRY (entry)));
+    PangoAttrList *attrs = pango_layout_get_attributes (gtk_entry_get_layout (GTK_ENTRY (entry)));
     if (!attrs)
       return out;
     const gchar *text = gtk_entry_get_text (GTK_ENTRY (entry));
@@ -170,13 +166,10 @@ protected:
       {
         auto attr = static_cast<PangoAttribute *> (l->data);
         if (attr->klass->type == PANGO_ATTR_UNDERLINE
-            && reinterpret_cast<PangoAttrInt *> (attr)->value
-                   == PANGO_UNDERLINE_ERROR)
-          out.push_back (std::string (
-              text + attr->start_index, attr->end_index - attr->start_index));
+            && reinterpret_cast<PangoAttrInt *> (attr)->value == PANGO_UNDERLINE_ERROR)
+          out.push_back (std::string (text + attr->start_index, attr->end_index - attr->start_index));
       }
-    g_slist_free_full (
-        all, reinterpret_cast<GDestroyNotify> (pango_attribute_destroy));
+    g_slist_free_full (all, reinterpret_cast<GDestroyNotify> (pango_attribute_destroy));
     return out;
   }
   // The labels of a menu's items ("-" for a separator), with a submenu's
@@ -222,8 +215,7 @@ protected:
     GtkWidget *found = nullptr;
     GList *children = gtk_container_get_children (GTK_CONTAINER (menu));
     for (GList *l = children; l; l = l->next)
-      if (GTK_IS_MENU_ITEM (l->data)
-          && gtk_menu_item_get_label (GTK_MENU_ITEM (l->data))
+      if (GTK_IS_MENU_ITEM (l->data) && gtk_menu_item_get_label (GTK_MENU_ITEM (l->data))
           && label == gtk_menu_item_get_label (GTK_MENU_ITEM (l->data)))
         found = GTK_WIDGET (l->data);
     g_list_free (children);
@@ -261,12 +253,11 @@ TEST_F (SpellEntryTest, OnlyTheHunspellProviderIsLoaded)
 TEST_F (SpellEntryTest, DefaultLanguagesFollowTheUsersLanguages)
 {
   make_entry ("de_DE.UTF-8:de_DE:de:C");
-  EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
-      (std::vector<std::string>{ "de_DE" }));
+  EXPECT_EQ (
+      strings (lojiva_spell_entry_get_active_languages (entry)), (std::vector<std::string>{ "de_DE" }));
   EXPECT_TRUE (lojiva_spell_entry_language_is_active (entry, "de_DE"));
   EXPECT_FALSE (lojiva_spell_entry_language_is_active (entry, "en_US"));
-  std::vector<std::string> all
-      = strings (lojiva_spell_entry_get_languages (entry));
+  std::vector<std::string> all = strings (lojiva_spell_entry_get_languages (entry));
   EXPECT_NE (std::find (all.begin (), all.end (), "en_US"), all.end ());
   EXPECT_NE (std::find (all.begin (), all.end (), "de_DE"), all.end ());
 }
@@ -274,8 +265,7 @@ TEST_F (SpellEntryTest, DefaultLanguagesFollowTheUsersLanguages)
 TEST_F (SpellEntryTest, NoMatchingLanguageFallsBackToEnglish)
 {
   make_entry ("de");
-  std::vector<std::string> active
-      = strings (lojiva_spell_entry_get_active_languages (entry));
+  std::vector<std::string> active = strings (lojiva_spell_entry_get_active_languages (entry));
   ASSERT_EQ (active.size (), 1u);
   EXPECT_EQ (active[0].substr (0, 2), "en");
 }
@@ -299,8 +289,7 @@ TEST_F (SpellEntryTest, UnderlinesWhatTheDictionaryDoesNotKnow)
     static_cast<std::vector<std::string> *> (data)->push_back (word);
     return (gboolean) (strcmp (word, "wrold") != 0);
   };
-  gulong id
-      = g_signal_connect (entry, "word_check", G_CALLBACK (handler), &asked);
+  gulong id = g_signal_connect (entry, "word_check", G_CALLBACK (handler), &asked);
   gtk_entry_set_text (GTK_ENTRY (entry), "wrold hello");
   pump ();
   EXPECT_EQ (asked, (std::vector<std::string>{ "wrold", "hello" }));
@@ -335,28 +324,25 @@ TEST_F (SpellEntryTest, LanguagesActivateAndDeactivate)
   EXPECT_TRUE (g_error_matches (error, LOJIVA_SPELL_ERROR, 0));
   EXPECT_STREQ (error->message, "enchant error for language: xx_YY");
   g_clear_error (&error);
-  EXPECT_EQ (g_quark_to_string (LOJIVA_SPELL_ERROR),
-      std::string ("lojiva-spell-error-quark"));
+  EXPECT_EQ (g_quark_to_string (LOJIVA_SPELL_ERROR), std::string ("lojiva-spell-error-quark"));
 
   EXPECT_TRUE (lojiva_spell_entry_activate_language (entry, "de_DE", &error));
   EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
       (std::vector<std::string>{ "en_US", "de_DE" }));
   lojiva_spell_entry_deactivate_language (entry, "en_US");
   lojiva_spell_entry_deactivate_language (entry, "fr_FR");
-  EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
-      (std::vector<std::string>{ "de_DE" }));
+  EXPECT_EQ (
+      strings (lojiva_spell_entry_get_active_languages (entry)), (std::vector<std::string>{ "de_DE" }));
 
   GSList *wanted = g_slist_append (NULL, (gpointer) "en_US");
   wanted = g_slist_append (wanted, (gpointer) "xx_YY");
-  EXPECT_FALSE (
-      lojiva_spell_entry_set_active_languages (entry, wanted, &error));
+  EXPECT_FALSE (lojiva_spell_entry_set_active_languages (entry, wanted, &error));
   g_clear_error (&error);
-  EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
-      (std::vector<std::string>{ "en_US" }));
+  EXPECT_EQ (
+      strings (lojiva_spell_entry_get_active_languages (entry)), (std::vector<std::string>{ "en_US" }));
   g_slist_free (wanted);
   lojiva_spell_entry_deactivate_language (entry, NULL);
-  EXPECT_TRUE (
-      strings (lojiva_spell_entry_get_active_languages (entry)).empty ());
+  EXPECT_TRUE (strings (lojiva_spell_entry_get_active_languages (entry)).empty ());
 }
 
 // Enchant gives the same dictionary for other spellings of a tag: the
@@ -365,18 +351,16 @@ TEST_F (SpellEntryTest, LanguagesActivateAndDeactivate)
 TEST_F (SpellEntryTest, OtherSpellingsOfAnActiveTagAddNothing)
 {
   make_entry ();
-  ASSERT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
-      (std::vector<std::string>{ "en_US" }));
+  ASSERT_EQ (
+      strings (lojiva_spell_entry_get_active_languages (entry)), (std::vector<std::string>{ "en_US" }));
   for (const char *spelling : { "en_US", "en-US", "en_US.UTF-8", "EN_us" })
     {
       GError *error = NULL;
-      EXPECT_TRUE (
-          lojiva_spell_entry_activate_language (entry, spelling, &error))
-          << spelling;
+      EXPECT_TRUE (lojiva_spell_entry_activate_language (entry, spelling, &error)) << spelling;
       EXPECT_EQ (error, nullptr) << spelling;
       g_clear_error (&error);
-      EXPECT_EQ (strings (lojiva_spell_entry_get_active_languages (entry)),
-          (std::vector<std::string>{ "en_US" }))
+      EXPECT_EQ (
+          strings (lojiva_spell_entry_get_active_languages (entry)), (std::vector<std::string>{ "en_US" }))
           << spelling;
     }
   GSList *wanted = g_slist_append (NULL, (gpointer) "de_DE");
@@ -388,8 +372,7 @@ TEST_F (SpellEntryTest, OtherSpellingsOfAnActiveTagAddNothing)
       (std::vector<std::string>{ "de_DE", "en_US" }));
   lojiva_spell_entry_deactivate_language (entry, "de_DE");
   lojiva_spell_entry_deactivate_language (entry, "en_US");
-  EXPECT_TRUE (
-      strings (lojiva_spell_entry_get_active_languages (entry)).empty ());
+  EXPECT_TRUE (strings (lojiva_spell_entry_get_active_languages (entry)).empty ());
 }
 
 TEST_F (SpellEntryTest, LanguageNamesComeFromTheTables)
@@ -418,8 +401,7 @@ TEST_F (SpellEntryTest, LanguageNamesWithoutTables)
     {
       // Loading the tables warns of each missing file and goes on.
       g_test_expect_message ("Lojiva", G_LOG_LEVEL_WARNING, "*iso_639.xml: *");
-      g_test_expect_message (
-          "Lojiva", G_LOG_LEVEL_WARNING, "*iso_3166.xml: *");
+      g_test_expect_message ("Lojiva", G_LOG_LEVEL_WARNING, "*iso_3166.xml: *");
       make_entry ();
       g_test_assert_expected_messages ();
       gchar *name = lojiva_spell_entry_get_language_name (entry, "pt_BR");
@@ -431,13 +413,11 @@ TEST_F (SpellEntryTest, LanguageNamesWithoutTables)
   gchar *dir = g_dir_make_tmp ("xegontal-lib-XXXXXX", NULL);
   std::string lib = std::string (dir) + "/lib";
   g_mkdir_with_parents (lib.c_str (), 0700);
-  std::string copy
-      = "cp '" XEGONTAL_LIBRARY "' '" + lib + "/" XEGONTAL_SONAME "'";
+  std::string copy = "cp '" XEGONTAL_LIBRARY "' '" + lib + "/" XEGONTAL_SONAME "'";
   ASSERT_EQ (system (copy.c_str ()), 0);
   gchar *self = g_file_read_link ("/proc/self/exe", NULL);
-  std::string command
-      = "XEGONTAL_TEST_CHILD=1 LD_LIBRARY_PATH='" + lib + "' '" + self
-        + "' --gtest_filter=SpellEntryTest.LanguageNamesWithoutTables";
+  std::string command = "XEGONTAL_TEST_CHILD=1 LD_LIBRARY_PATH='" + lib + "' '" + self
+                        + "' --gtest_filter=SpellEntryTest.LanguageNamesWithoutTables";
   g_free (self);
   FILE *child = popen (command.c_str (), "r");
   ASSERT_NE (child, nullptr);
@@ -461,9 +441,7 @@ TEST_F (SpellEntryTest, ContextMenuOfAMisspeltWord)
   GtkWidget *menu = context_menu ();
   std::string shown = describe (menu);
   EXPECT_EQ (shown.rfind ("Spelling Suggestions[", 0), 0u) << shown;
-  EXPECT_NE (shown.find ("]|-|Add \"wrold\" to Dictionary|Ignore All|-"),
-      std::string::npos)
-      << shown;
+  EXPECT_NE (shown.find ("]|-|Add \"wrold\" to Dictionary|Ignore All|-"), std::string::npos) << shown;
 
   // The suggestions are Enchant's, in its order.
   EnchantBroker *broker = enchant_broker_init ();
@@ -471,8 +449,8 @@ TEST_F (SpellEntryTest, ContextMenuOfAMisspeltWord)
   size_t n = 0;
   char **suggestions = enchant_dict_suggest (dict, "wrold", -1, &n);
   ASSERT_GT (n, 0u);
-  GtkWidget *submenu = gtk_menu_item_get_submenu (
-      GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
+  GtkWidget *submenu
+      = gtk_menu_item_get_submenu (GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
   GtkWidget *first = item_labelled (submenu, suggestions[0]);
   ASSERT_NE (first, nullptr) << describe (submenu);
   std::string replacement = suggestions[0];
@@ -510,8 +488,7 @@ TEST_F (SpellEntryTest, RightClickMarksTheWordUnderThePointer)
   double x = (from.x + to.x) / 2.0 / PANGO_SCALE;
 
   GdkWindow *text_area = nullptr;
-  GList *children
-      = gdk_window_get_children (gtk_widget_get_window (GTK_WIDGET (entry)));
+  GList *children = gdk_window_get_children (gtk_widget_get_window (GTK_WIDGET (entry)));
   for (GList *l = children; l; l = l->next)
     {
       gpointer owner = nullptr;
@@ -526,8 +503,7 @@ TEST_F (SpellEntryTest, RightClickMarksTheWordUnderThePointer)
   auto capture = +[] (GtkEntry *, GtkWidget *menu, gpointer data) {
     *static_cast<std::string *> (data) = describe (menu);
   };
-  gulong id = g_signal_connect_after (
-      entry, "populate-popup", G_CALLBACK (capture), &shown);
+  gulong id = g_signal_connect_after (entry, "populate-popup", G_CALLBACK (capture), &shown);
   GdkEvent *event = gdk_event_new (GDK_BUTTON_PRESS);
   event->button.window = GDK_WINDOW (g_object_ref (text_area));
   event->button.button = GDK_BUTTON_SECONDARY;
@@ -546,8 +522,7 @@ TEST_F (SpellEntryTest, RightClickMarksTheWordUnderThePointer)
         ;
     }
   g_signal_handler_disconnect (entry, id);
-  EXPECT_NE (shown.find ("Add \"wrold\" to Dictionary"), std::string::npos)
-      << shown;
+  EXPECT_NE (shown.find ("Add \"wrold\" to Dictionary"), std::string::npos) << shown;
 }
 
 TEST_F (SpellEntryTest, AddingAndIgnoringWords)
@@ -558,15 +533,13 @@ TEST_F (SpellEntryTest, AddingAndIgnoringWords)
   gtk_editable_set_position (GTK_EDITABLE (entry), 0);
   EXPECT_EQ (underlined (), (std::vector<std::string>{ "zorvish" }));
   GtkWidget *menu = context_menu ();
-  gtk_menu_item_activate (
-      GTK_MENU_ITEM (item_labelled (menu, "Add \"zorvish\" to Dictionary")));
+  gtk_menu_item_activate (GTK_MENU_ITEM (item_labelled (menu, "Add \"zorvish\" to Dictionary")));
   g_object_unref (menu);
   EXPECT_TRUE (underlined ().empty ());
   // The personal word list went to the private configuration folder.
   gchar *contents = NULL;
   std::string list = environment->config + "/en_US.dic";
-  ASSERT_TRUE (g_file_get_contents (list.c_str (), &contents, NULL, NULL))
-      << list;
+  ASSERT_TRUE (g_file_get_contents (list.c_str (), &contents, NULL, NULL)) << list;
   EXPECT_NE (strstr (contents, "zorvish"), nullptr);
   g_free (contents);
 
@@ -595,16 +568,15 @@ TEST_F (SpellEntryTest, AWordWithoutSuggestions)
   gtk_entry_set_text (GTK_ENTRY (entry), word);
   gtk_editable_set_position (GTK_EDITABLE (entry), 0);
   GtkWidget *menu = context_menu ();
-  GtkWidget *submenu = gtk_menu_item_get_submenu (
-      GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
+  GtkWidget *submenu
+      = gtk_menu_item_get_submenu (GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
   GList *items = gtk_container_get_children (GTK_CONTAINER (submenu));
   ASSERT_EQ (g_list_length (items), 1u);
   GtkWidget *item = GTK_WIDGET (items->data);
   g_list_free (items);
   EXPECT_FALSE (gtk_widget_get_sensitive (item));
   GtkWidget *label = gtk_bin_get_child (GTK_BIN (item));
-  EXPECT_STREQ (
-      gtk_label_get_label (GTK_LABEL (label)), "<i>(no suggestions)</i>");
+  EXPECT_STREQ (gtk_label_get_label (GTK_LABEL (label)), "<i>(no suggestions)</i>");
   EXPECT_STREQ (gtk_label_get_text (GTK_LABEL (label)), "(no suggestions)");
   g_object_unref (menu);
 }
@@ -656,8 +628,8 @@ TEST_F (SpellEntryTest, ManySuggestionsGoBehindMore)
   expected += std::string (opened, ']');
 
   GtkWidget *menu = context_menu ();
-  GtkWidget *submenu = gtk_menu_item_get_submenu (
-      GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
+  GtkWidget *submenu
+      = gtk_menu_item_get_submenu (GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
   EXPECT_EQ (describe (submenu), expected);
   g_object_unref (menu);
 }
@@ -675,8 +647,8 @@ TEST_F (SpellEntryTest, SeveralDictionariesGetOneItemEach)
   GtkWidget *targets = gtk_menu_item_get_submenu (GTK_MENU_ITEM (add));
   ASSERT_NE (targets, nullptr);
   EXPECT_EQ (describe (targets), "English (United States)|German (Germany)");
-  GtkWidget *suggestions = gtk_menu_item_get_submenu (
-      GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
+  GtkWidget *suggestions
+      = gtk_menu_item_get_submenu (GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
   std::string shown = describe (suggestions);
   EXPECT_EQ (shown.rfind ("English (United States)[", 0), 0u) << shown;
   EXPECT_NE (shown.find ("German (Germany)[Haus"), std::string::npos) << shown;
@@ -689,8 +661,7 @@ TEST_F (SpellEntryTest, ArgumentChecks)
   g_test_expect_message ("Lojiva", G_LOG_LEVEL_CRITICAL, "*entry != NULL*");
   EXPECT_FALSE (lojiva_spell_entry_get_checked (NULL));
   g_test_assert_expected_messages ();
-  g_test_expect_message (
-      "Lojiva", G_LOG_LEVEL_CRITICAL, "*LOJIVA_IS_SPELL_ENTRY(entry)*");
+  g_test_expect_message ("Lojiva", G_LOG_LEVEL_CRITICAL, "*LOJIVA_IS_SPELL_ENTRY(entry)*");
   GtkWidget *label = GTK_WIDGET (g_object_ref_sink (gtk_label_new ("x")));
   EXPECT_FALSE (lojiva_spell_entry_get_checked ((LojivaSpellEntry *) label));
   g_object_unref (label);
@@ -719,9 +690,7 @@ PrintTo (const LateActivation &c, std::ostream *os)
   *os << c.name;
 }
 
-class LateMenuActions : public SpellEntryTest,
-                        public ::testing::WithParamInterface<LateActivation> {
-};
+class LateMenuActions : public SpellEntryTest, public ::testing::WithParamInterface<LateActivation> {};
 
 TEST_P (LateMenuActions, TouchNothingThatIsGone)
 {
@@ -734,8 +703,8 @@ TEST_P (LateMenuActions, TouchNothingThatIsGone)
   GtkWidget *item = item_labelled (menu, c.item);
   if (!item)
     {
-      GtkWidget *suggestions = gtk_menu_item_get_submenu (
-          GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
+      GtkWidget *suggestions
+          = gtk_menu_item_get_submenu (GTK_MENU_ITEM (item_labelled (menu, "Spelling Suggestions")));
       item = item_labelled (suggestions, c.item);
     }
   ASSERT_NE (item, nullptr) << describe (menu);
@@ -766,16 +735,12 @@ TEST_P (LateMenuActions, TouchNothingThatIsGone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Items, LateMenuActions,
-    ::testing::Values (LateActivation{ "AddAfterDeactivation",
-                           "Add \"wrold\" to Dictionary", false },
+    ::testing::Values (LateActivation{ "AddAfterDeactivation", "Add \"wrold\" to Dictionary", false },
         LateActivation{ "SuggestionAfterDeactivation", "world", false },
         LateActivation{ "IgnoreAfterDeactivation", "Ignore All", false },
-        LateActivation{
-            "AddWithoutEntry", "Add \"wrold\" to Dictionary", true },
+        LateActivation{ "AddWithoutEntry", "Add \"wrold\" to Dictionary", true },
         LateActivation{ "SuggestionWithoutEntry", "world", true },
         LateActivation{ "IgnoreWithoutEntry", "Ignore All", true }),
-    [] (const ::testing::TestParamInfo<LateActivation> &info) {
-      return std::string (info.param.name);
-    });
+    [] (const ::testing::TestParamInfo<LateActivation> &info) { return std::string (info.param.name); });
 
 } // namespace

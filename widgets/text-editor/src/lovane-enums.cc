@@ -1,33 +1,33 @@
 // The registered enumeration and flags types.
 #include "lovane-private.h"
 
-#define DEFINE_ENUM(func, name, ...)                                                                         \
-  GType func (void)                                                                                          \
-  {                                                                                                          \
-    static gsize type = 0;                                                                                   \
-    if (g_once_init_enter (&type))                                                                           \
-      {                                                                                                      \
-        static const GEnumValue values[] = { __VA_ARGS__, { 0, NULL, NULL } };                               \
-        g_once_init_leave (&type, g_enum_register_static (name, values));                                    \
-      }                                                                                                      \
-    return type;                                                                                             \
+#define DEFINE_ENUM(func, name, ...)                                           \
+  GType func (void)                                                            \
+  {                                                                            \
+    static gsize type = 0;                                                     \
+    if (g_once_init_enter (&type))                                             \
+      {                                                                        \
+        static const GEnumValue values[] = { __VA_ARGS__, { 0, NULL, NULL } }; \
+        g_once_init_leave (&type, g_enum_register_static (name, values));      \
+      }                                                                        \
+    return type;                                                               \
   }
 
-#define DEFINE_FLAGS(func, name, ...)                                                                        \
-  GType func (void)                                                                                          \
-  {                                                                                                          \
-    static gsize type = 0;                                                                                   \
-    if (g_once_init_enter (&type))                                                                           \
-      {                                                                                                      \
-        static const GFlagsValue values[] = { __VA_ARGS__, { 0, NULL, NULL } };                              \
-        g_once_init_leave (&type, g_flags_register_static (name, values));                                   \
-      }                                                                                                      \
-    return type;                                                                                             \
+#define DEFINE_FLAGS(func, name, ...)                                           \
+  GType func (void)                                                             \
+  {                                                                             \
+    static gsize type = 0;                                                      \
+    if (g_once_init_enter (&type))                                              \
+      {                                                                         \
+        static const GFlagsValue values[] = { __VA_ARGS__, { 0, NULL, NULL } }; \
+        g_once_init_leave (&type, g_flags_register_static (name, values));      \
+      }                                                                         \
+    return type;                                                                \
   }
 
-#define V(value, nick)                                                                                       \
-  {                                                                                                          \
-    value, #value, nick                                                                                      \
+#define V(value, nick)  \
+  {                     \
+    value, #value, nick \
   }
 
 DEFINE_ENUM (lovane_newline_type_get_type, "LovaneNewlineType", V (LOVANE_NEWLINE_TYPE_LF, "lf"),

@@ -49,7 +49,7 @@ void _lovane_metadata_manager_set_immediate_save (gboolean immediate);
 
 // Encoding converter (lovane-encoding-converter.cc).
 #define LOVANE_TYPE_ENCODING_CONVERTER (_lovane_encoding_converter_get_type ())
-#define LOVANE_ENCODING_CONVERTER(o)                                                                         \
+#define LOVANE_ENCODING_CONVERTER(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_ENCODING_CONVERTER, LovaneEncodingConverter))
 #define LOVANE_IS_ENCODING_CONVERTER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_ENCODING_CONVERTER))
 typedef struct _LovaneEncodingConverter LovaneEncodingConverter;
@@ -75,7 +75,7 @@ void _lovane_encoding_converter_close (LovaneEncodingConverter *converter);
 
 // Buffer input stream (lovane-buffer-input-stream.cc).
 #define LOVANE_TYPE_BUFFER_INPUT_STREAM (_lovane_buffer_input_stream_get_type ())
-#define LOVANE_BUFFER_INPUT_STREAM(o)                                                                        \
+#define LOVANE_BUFFER_INPUT_STREAM(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_BUFFER_INPUT_STREAM, LovaneBufferInputStream))
 #define LOVANE_IS_BUFFER_INPUT_STREAM(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_BUFFER_INPUT_STREAM))
 typedef struct _LovaneBufferInputStream LovaneBufferInputStream;
@@ -97,7 +97,7 @@ gint64 _lovane_buffer_input_stream_tell (LovaneBufferInputStream *stream);
 // Progress and I/O error info bars (lovane-progress-info-bar.cc,
 // lovane-io-error-info-bar.cc).
 #define LOVANE_TYPE_PROGRESS_INFO_BAR (_lovane_progress_info_bar_get_type ())
-#define LOVANE_PROGRESS_INFO_BAR(o)                                                                          \
+#define LOVANE_PROGRESS_INFO_BAR(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_PROGRESS_INFO_BAR, LovaneProgressInfoBar))
 #define LOVANE_IS_PROGRESS_INFO_BAR(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_PROGRESS_INFO_BAR))
 typedef struct _LovaneProgressInfoBar LovaneProgressInfoBar;
@@ -119,7 +119,7 @@ void _lovane_progress_info_bar_set_fraction (LovaneProgressInfoBar *info_bar, gd
 void _lovane_progress_info_bar_pulse (LovaneProgressInfoBar *info_bar);
 
 #define LOVANE_TYPE_IO_ERROR_INFO_BAR (_lovane_io_error_info_bar_get_type ())
-#define LOVANE_IO_ERROR_INFO_BAR(o)                                                                          \
+#define LOVANE_IO_ERROR_INFO_BAR(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_IO_ERROR_INFO_BAR, LovaneIoErrorInfoBar))
 #define LOVANE_IS_IO_ERROR_INFO_BAR(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_IO_ERROR_INFO_BAR))
 typedef struct _LovaneIoErrorInfoBar LovaneIoErrorInfoBar;

@@ -10,15 +10,12 @@
 G_BEGIN_DECLS
 
 #define RODER_TYPE_OVADAVEV (roder_ovadavev_get_type ())
-#define RODER_OVADAVEV(obj)                                                   \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), RODER_TYPE_OVADAVEV, RoderOvadavev))
-#define RODER_IS_OVADAVEV(obj)                                                \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), RODER_TYPE_OVADAVEV))
-#define RODER_OVADAVEV_CLASS(klass)                                           \
+#define RODER_OVADAVEV(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), RODER_TYPE_OVADAVEV, RoderOvadavev))
+#define RODER_IS_OVADAVEV(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), RODER_TYPE_OVADAVEV))
+#define RODER_OVADAVEV_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), RODER_TYPE_OVADAVEV, RoderOvadavevClass))
-#define RODER_IS_OVADAVEV_CLASS(klass)                                        \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), RODER_TYPE_OVADAVEV))
-#define RODER_OVADAVEV_GET_CLASS(obj)                                         \
+#define RODER_IS_OVADAVEV_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), RODER_TYPE_OVADAVEV))
+#define RODER_OVADAVEV_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), RODER_TYPE_OVADAVEV, RoderOvadavevClass))
 
 /* The widget adds nothing public to its instance or class; as every GTK
@@ -39,8 +36,7 @@ struct _RoderOvadavevClass {
 GType roder_ovadavev_get_type (void) G_GNUC_CONST;
 GtkWidget *roder_ovadavev_new (void);
 /* The colour of festival and solar-term names (blue at first). */
-void roder_ovadavev_set_jieri_color (
-    RoderOvadavev *calendar, const GdkColor *color);
+void roder_ovadavev_set_jieri_color (RoderOvadavev *calendar, const GdkColor *color);
 /* The calendar's day-selected handler: sets the tooltip to the lunar
  * details of the selected day. */
 void roder_ovadavev_day_selected (GtkCalendar *calendar);

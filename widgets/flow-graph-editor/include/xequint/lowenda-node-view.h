@@ -16,7 +16,7 @@ G_BEGIN_DECLS
 #define LOWENDA_TYPE_NODE_VIEW (lowenda_node_view_get_type ())
 #define LOWENDA_NODE_VIEW(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOWENDA_TYPE_NODE_VIEW, LowendaNodeView))
 #define LOWENDA_IS_NODE_VIEW(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_NODE_VIEW))
-#define LOWENDA_NODE_VIEW_CLASS(klass)                                                                       \
+#define LOWENDA_NODE_VIEW_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), LOWENDA_TYPE_NODE_VIEW, LowendaNodeViewClass))
 
 /* The widget (a GtkContainer of LowendaNode widgets) and its class. */

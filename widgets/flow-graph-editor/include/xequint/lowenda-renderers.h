@@ -18,33 +18,33 @@
 G_BEGIN_DECLS
 
 #define LOWENDA_TYPE_NODE_RENDERER (lowenda_node_renderer_get_type ())
-#define LOWENDA_NODE_RENDERER(obj)                                                                           \
+#define LOWENDA_NODE_RENDERER(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOWENDA_TYPE_NODE_RENDERER, LowendaNodeRenderer))
 #define LOWENDA_IS_NODE_RENDERER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_NODE_RENDERER))
-#define LOWENDA_NODE_RENDERER_CLASS(klass)                                                                   \
+#define LOWENDA_NODE_RENDERER_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), LOWENDA_TYPE_NODE_RENDERER, LowendaNodeRendererClass))
-#define LOWENDA_NODE_RENDERER_GET_CLASS(obj)                                                                 \
+#define LOWENDA_NODE_RENDERER_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LOWENDA_TYPE_NODE_RENDERER, LowendaNodeRendererClass))
 
 #define LOWENDA_TYPE_DOCK_RENDERER (lowenda_dock_renderer_get_type ())
-#define LOWENDA_DOCK_RENDERER(obj)                                                                           \
+#define LOWENDA_DOCK_RENDERER(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOWENDA_TYPE_DOCK_RENDERER, LowendaDockRenderer))
 #define LOWENDA_IS_DOCK_RENDERER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_DOCK_RENDERER))
-#define LOWENDA_DOCK_RENDERER_CLASS(klass)                                                                   \
+#define LOWENDA_DOCK_RENDERER_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), LOWENDA_TYPE_DOCK_RENDERER, LowendaDockRendererClass))
-#define LOWENDA_DOCK_RENDERER_GET_CLASS(obj)                                                                 \
+#define LOWENDA_DOCK_RENDERER_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LOWENDA_TYPE_DOCK_RENDERER, LowendaDockRendererClass))
 
 #define LOWENDA_TYPE_DEFAULT_NODE_RENDERER (lowenda_default_node_renderer_get_type ())
-#define LOWENDA_DEFAULT_NODE_RENDERER(obj)                                                                   \
+#define LOWENDA_DEFAULT_NODE_RENDERER(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOWENDA_TYPE_DEFAULT_NODE_RENDERER, LowendaDefaultNodeRenderer))
-#define LOWENDA_IS_DEFAULT_NODE_RENDERER(obj)                                                                \
+#define LOWENDA_IS_DEFAULT_NODE_RENDERER(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_DEFAULT_NODE_RENDERER))
 
 #define LOWENDA_TYPE_DEFAULT_DOCK_RENDERER (lowenda_default_dock_renderer_get_type ())
-#define LOWENDA_DEFAULT_DOCK_RENDERER(obj)                                                                   \
+#define LOWENDA_DEFAULT_DOCK_RENDERER(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOWENDA_TYPE_DEFAULT_DOCK_RENDERER, LowendaDefaultDockRenderer))
-#define LOWENDA_IS_DEFAULT_DOCK_RENDERER(obj)                                                                \
+#define LOWENDA_IS_DEFAULT_DOCK_RENDERER(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOWENDA_TYPE_DEFAULT_DOCK_RENDERER))
 
 /* The abstract node and dock renderers and the default ones the editor

@@ -17,19 +17,19 @@ typedef struct _LopryxNode LopryxNode;
 #define LOPRYX_TYPE_DOCK (lopryx_dock_get_type ())
 #define LOPRYX_DOCK(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_DOCK, LopryxDock))
 #define LOPRYX_IS_DOCK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_DOCK))
-#define LOPRYX_DOCK_GET_INTERFACE(obj)                                                                       \
+#define LOPRYX_DOCK_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_DOCK, LopryxDockIface))
 
 #define LOPRYX_TYPE_SOURCE (lopryx_source_get_type ())
 #define LOPRYX_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SOURCE, LopryxSource))
 #define LOPRYX_IS_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SOURCE))
-#define LOPRYX_SOURCE_GET_INTERFACE(obj)                                                                     \
+#define LOPRYX_SOURCE_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_SOURCE, LopryxSourceIface))
 
 #define LOPRYX_TYPE_SINK (lopryx_sink_get_type ())
 #define LOPRYX_SINK(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SINK, LopryxSink))
 #define LOPRYX_IS_SINK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SINK))
-#define LOPRYX_SINK_GET_INTERFACE(obj)                                                                       \
+#define LOPRYX_SINK_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_SINK, LopryxSinkIface))
 
 /* The dock, source and sink interfaces and their vtables.  A source and a
@@ -176,12 +176,12 @@ LopryxSource *lopryx_sink_get_source (LopryxSink *self);
  * source emits "changed".  The public fields are the docks' state: read
  * them through the dock functions above. */
 #define LOPRYX_TYPE_SIMPLE_SOURCE (lopryx_simple_source_get_type ())
-#define LOPRYX_SIMPLE_SOURCE(obj)                                                                            \
+#define LOPRYX_SIMPLE_SOURCE(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_SOURCE, LopryxSimpleSource))
 #define LOPRYX_IS_SIMPLE_SOURCE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SIMPLE_SOURCE))
 
 #define LOPRYX_TYPE_SIMPLE_SINK (lopryx_simple_sink_get_type ())
-#define LOPRYX_SIMPLE_SINK(obj)                                                                              \
+#define LOPRYX_SIMPLE_SINK(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_SINK, LopryxSimpleSink))
 #define LOPRYX_IS_SIMPLE_SINK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SIMPLE_SINK))
 

@@ -10,7 +10,7 @@ G_BEGIN_DECLS
 #define LOPRYX_TYPE_NODE (lopryx_node_get_type ())
 #define LOPRYX_NODE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_NODE, LopryxNode))
 #define LOPRYX_IS_NODE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_NODE))
-#define LOPRYX_NODE_GET_INTERFACE(obj)                                                                       \
+#define LOPRYX_NODE_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), LOPRYX_TYPE_NODE, LopryxNodeIface))
 
 /* What a node implements; each lopryx_node_ call below dispatches to the
@@ -82,7 +82,7 @@ const gchar *lopryx_node_get_name (LopryxNode *self);
 void lopryx_node_set_name (LopryxNode *self, const gchar *value);
 
 #define LOPRYX_TYPE_SIMPLE_NODE (lopryx_simple_node_get_type ())
-#define LOPRYX_SIMPLE_NODE(obj)                                                                              \
+#define LOPRYX_SIMPLE_NODE(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOPRYX_TYPE_SIMPLE_NODE, LopryxSimpleNode))
 #define LOPRYX_IS_SIMPLE_NODE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOPRYX_TYPE_SIMPLE_NODE))
 

@@ -26,27 +26,23 @@ typedef struct _ModelGtkListTracker ModelGtkListTracker;
 typedef struct _ModelGtkDictionaryTracker ModelGtkDictionaryTracker;
 
 #define MODEL_GTK_TYPE_TREE_MODEL (model_gtk_tree_model_get_type ())
-G_DECLARE_FINAL_TYPE (
-    ModelGtkTreeModel, model_gtk_tree_model, MODEL_GTK, TREE_MODEL, GObject)
+G_DECLARE_FINAL_TYPE (ModelGtkTreeModel, model_gtk_tree_model, MODEL_GTK, TREE_MODEL, GObject)
 
 /* A model over @list with @n_columns columns named by @keys, of @types.
  * Unless @list_only, there must be a column and column 0's type must be
  * MODEL_TYPE_LIST; otherwise NULL. */
-ModelGtkTreeModel *model_gtk_tree_model_new (ModelList *list, gint n_columns,
-    const gchar *const *keys, const GType *types, gboolean list_only);
+ModelGtkTreeModel *model_gtk_tree_model_new (
+    ModelList *list, gint n_columns, const gchar *const *keys, const GType *types, gboolean list_only);
 /* Makes @iter point at @row (nowhere when @row is NULL); TRUE for a row. */
-gboolean model_gtk_tree_model_write_iter (ModelGtkTreeModel *model,
-    GtkTreeIter *iter, ModelGtkDictionaryTracker *row);
+gboolean model_gtk_tree_model_write_iter (
+    ModelGtkTreeModel *model, GtkTreeIter *iter, ModelGtkDictionaryTracker *row);
 /* The column keys (owned by the model); their number goes to @n_keys. */
-const gchar *const *model_gtk_tree_model_get_keys (
-    ModelGtkTreeModel *model, gint *n_keys);
+const gchar *const *model_gtk_tree_model_get_keys (ModelGtkTreeModel *model, gint *n_keys);
 
 /* The list tracker: mirrors one list for the model. */
 #define MODEL_GTK_TYPE_LIST_TRACKER (model_gtk_list_tracker_get_type ())
-#define MODEL_GTK_IS_LIST_TRACKER(obj)                                        \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEL_GTK_TYPE_LIST_TRACKER))
-#define MODEL_GTK_TYPE_PARAM_SPEC_LIST_TRACKER                                \
-  (model_gtk_param_spec_list_tracker_get_type ())
+#define MODEL_GTK_IS_LIST_TRACKER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEL_GTK_TYPE_LIST_TRACKER))
+#define MODEL_GTK_TYPE_PARAM_SPEC_LIST_TRACKER (model_gtk_param_spec_list_tracker_get_type ())
 
 /* The tracker's fundamental type, whose GValues hold a reference, and its
  * parameter type for properties of that type. */
@@ -55,8 +51,8 @@ GType model_gtk_param_spec_list_tracker_get_type (void) G_GNUC_CONST;
 
 /* A new tracker of @source (which may be NULL) for @model, the list of
  * @parent's child rows (NULL: the top-level rows). */
-ModelGtkListTracker *model_gtk_list_tracker_new (ModelGtkTreeModel *model,
-    ModelGtkDictionaryTracker *parent, ModelList *source);
+ModelGtkListTracker *model_gtk_list_tracker_new (
+    ModelGtkTreeModel *model, ModelGtkDictionaryTracker *parent, ModelList *source);
 ModelGtkListTracker *model_gtk_list_tracker_ref (ModelGtkListTracker *self);
 void model_gtk_list_tracker_unref (ModelGtkListTracker *self);
 /* Whether the list has rows (without exposing its length to GTK). */
@@ -64,27 +60,22 @@ gboolean model_gtk_list_tracker_has_child (ModelGtkListTracker *self);
 /* The number of rows, from now on announced row by row. */
 gint model_gtk_list_tracker_n_children (ModelGtkListTracker *self);
 /* The row at @index (unref it), or NULL. */
-ModelGtkDictionaryTracker *model_gtk_list_tracker_get_child_for_index (
-    ModelGtkListTracker *self, gint index);
+ModelGtkDictionaryTracker *model_gtk_list_tracker_get_child_for_index (ModelGtkListTracker *self, gint index);
 /* The position of @child in the list, or -1. */
-gint model_gtk_list_tracker_get_index_for_child (
-    ModelGtkListTracker *self, ModelGtkDictionaryTracker *child);
+gint model_gtk_list_tracker_get_index_for_child (ModelGtkListTracker *self, ModelGtkDictionaryTracker *child);
 /* The dictionary of @child (unref it), or NULL. */
 ModelDictionary *model_gtk_list_tracker_get_dictionary_for_child (
     ModelGtkListTracker *self, ModelGtkDictionaryTracker *child);
 /* The path of the list: its parent row's path, or the empty path. */
 GtkTreePath *model_gtk_list_tracker_get_tree_path (ModelGtkListTracker *self);
 /* Follows another list (or none): the old rows go, the new ones come. */
-void model_gtk_list_tracker_set_source (
-    ModelGtkListTracker *self, ModelList *source);
+void model_gtk_list_tracker_set_source (ModelGtkListTracker *self, ModelList *source);
 
 /* The dictionary tracker: one row. */
-#define MODEL_GTK_TYPE_DICTIONARY_TRACKER                                     \
-  (model_gtk_dictionary_tracker_get_type ())
-#define MODEL_GTK_IS_DICTIONARY_TRACKER(obj)                                  \
+#define MODEL_GTK_TYPE_DICTIONARY_TRACKER (model_gtk_dictionary_tracker_get_type ())
+#define MODEL_GTK_IS_DICTIONARY_TRACKER(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEL_GTK_TYPE_DICTIONARY_TRACKER))
-#define MODEL_GTK_TYPE_PARAM_SPEC_DICTIONARY_TRACKER                          \
-  (model_gtk_param_spec_dictionary_tracker_get_type ())
+#define MODEL_GTK_TYPE_PARAM_SPEC_DICTIONARY_TRACKER (model_gtk_param_spec_dictionary_tracker_get_type ())
 
 /* As for the list tracker: the fundamental type and its parameter type. */
 GType model_gtk_dictionary_tracker_get_type (void) G_GNUC_CONST;
@@ -93,37 +84,26 @@ GType model_gtk_param_spec_dictionary_tracker_get_type (void) G_GNUC_CONST;
 /* A new row of @siblings in front of @next (which it holds). */
 ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_new (
     ModelGtkListTracker *siblings, ModelGtkDictionaryTracker *next);
-ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_ref (
-    ModelGtkDictionaryTracker *self);
+ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_ref (ModelGtkDictionaryTracker *self);
 void model_gtk_dictionary_tracker_unref (ModelGtkDictionaryTracker *self);
-GtkTreePath *model_gtk_dictionary_tracker_get_tree_path (
-    ModelGtkDictionaryTracker *self);
+GtkTreePath *model_gtk_dictionary_tracker_get_tree_path (ModelGtkDictionaryTracker *self);
 /* The current value of column @column (unref it), or NULL. */
-ModelObject *model_gtk_dictionary_tracker_get_value (
-    ModelGtkDictionaryTracker *self, gint column);
+ModelObject *model_gtk_dictionary_tracker_get_value (ModelGtkDictionaryTracker *self, gint column);
 /* The list of the row's child rows (unref it). */
-ModelGtkListTracker *model_gtk_dictionary_tracker_get_list_tracker (
-    ModelGtkDictionaryTracker *self);
+ModelGtkListTracker *model_gtk_dictionary_tracker_get_list_tracker (ModelGtkDictionaryTracker *self);
 
 /* GValue and GParamSpec support of both tracker types: set takes a new
  * reference, take adopts the caller's, get peeks. */
-GParamSpec *model_gtk_param_spec_list_tracker (const gchar *name,
-    const gchar *nick, const gchar *blurb, GType object_type,
-    GParamFlags flags);
-GParamSpec *model_gtk_param_spec_dictionary_tracker (const gchar *name,
-    const gchar *nick, const gchar *blurb, GType object_type,
-    GParamFlags flags);
-void model_gtk_value_set_list_tracker (
-    GValue *value, ModelGtkListTracker *tracker);
-void model_gtk_value_take_list_tracker (
-    GValue *value, ModelGtkListTracker *tracker);
+GParamSpec *model_gtk_param_spec_list_tracker (
+    const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
+GParamSpec *model_gtk_param_spec_dictionary_tracker (
+    const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
+void model_gtk_value_set_list_tracker (GValue *value, ModelGtkListTracker *tracker);
+void model_gtk_value_take_list_tracker (GValue *value, ModelGtkListTracker *tracker);
 ModelGtkListTracker *model_gtk_value_get_list_tracker (const GValue *value);
-void model_gtk_value_set_dictionary_tracker (
-    GValue *value, ModelGtkDictionaryTracker *tracker);
-void model_gtk_value_take_dictionary_tracker (
-    GValue *value, ModelGtkDictionaryTracker *tracker);
-ModelGtkDictionaryTracker *model_gtk_value_get_dictionary_tracker (
-    const GValue *value);
+void model_gtk_value_set_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker);
+void model_gtk_value_take_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker);
+ModelGtkDictionaryTracker *model_gtk_value_get_dictionary_tracker (const GValue *value);
 
 G_END_DECLS
 

@@ -12,14 +12,12 @@ G_BEGIN_DECLS
 /* The abstract dictionary: a subclass implements the three class methods,
  * which the calls below dispatch to. */
 #define MODEL_TYPE_DICTIONARY (model_dictionary_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    ModelDictionary, model_dictionary, MODEL, DICTIONARY, ModelObject)
+G_DECLARE_DERIVABLE_TYPE (ModelDictionary, model_dictionary, MODEL, DICTIONARY, ModelObject)
 
 struct _ModelDictionaryClass {
   ModelObjectClass parent_class;
 
-  ModelReference *(*get_reference) (
-      ModelDictionary *dictionary, const gchar *key);
+  ModelReference *(*get_reference) (ModelDictionary *dictionary, const gchar *key);
   ModelObject *(*get_value) (ModelDictionary *dictionary, const gchar *key);
   gchar **(*list_keys) (ModelDictionary *dictionary, guint *n_keys);
 };
@@ -29,39 +27,36 @@ struct _ModelDictionaryClass {
  * use each from one thread; "changed" of a key's reference runs in the
  * thread that sets it. */
 #define MODEL_TYPE_SIMPLE_DICTIONARY (model_simple_dictionary_get_type ())
-G_DECLARE_DERIVABLE_TYPE (ModelSimpleDictionary, model_simple_dictionary,
-    MODEL, SIMPLE_DICTIONARY, ModelDictionary)
+G_DECLARE_DERIVABLE_TYPE (
+    ModelSimpleDictionary, model_simple_dictionary, MODEL, SIMPLE_DICTIONARY, ModelDictionary)
 
 struct _ModelSimpleDictionaryClass {
   ModelDictionaryClass parent_class;
 };
 
 /* The reference of @key's value (unref it), or NULL for a missing key. */
-ModelReference *model_dictionary_get_reference (
-    ModelDictionary *dictionary, const gchar *key);
+ModelReference *model_dictionary_get_reference (ModelDictionary *dictionary, const gchar *key);
 /* A new reference to @key's current value, or NULL. */
-ModelObject *model_dictionary_get_value (
-    ModelDictionary *dictionary, const gchar *key);
+ModelObject *model_dictionary_get_value (ModelDictionary *dictionary, const gchar *key);
 /* A newly allocated, NULL-terminated array of copies of all keys
  * (g_strfreev it); their number goes to @n_keys when it is not NULL. */
-gchar **model_dictionary_list_keys (
-    ModelDictionary *dictionary, guint *n_keys);
+gchar **model_dictionary_list_keys (ModelDictionary *dictionary, guint *n_keys);
 
 /* A new empty dictionary (transfer full, g_object_unref). */
 ModelSimpleDictionary *model_simple_dictionary_new (void);
 /* Sets @key to @value (NULL for none).  A changeable key's reference keeps
  * the dictionary alive; a key that is not changeable keeps its last value
  * in its reference once the dictionary is gone. */
-void model_simple_dictionary_set (ModelSimpleDictionary *simple,
-    const gchar *key, ModelObject *value, gboolean changeable);
-void model_simple_dictionary_set_string (ModelSimpleDictionary *simple,
-    const gchar *key, const gchar *value, gboolean changeable);
-void model_simple_dictionary_set_integer (ModelSimpleDictionary *simple,
-    const gchar *key, gint value, gboolean changeable);
-void model_simple_dictionary_set_boolean (ModelSimpleDictionary *simple,
-    const gchar *key, gboolean value, gboolean changeable);
-void model_simple_dictionary_set_float (ModelSimpleDictionary *simple,
-    const gchar *key, gdouble value, gboolean changeable);
+void model_simple_dictionary_set (
+    ModelSimpleDictionary *simple, const gchar *key, ModelObject *value, gboolean changeable);
+void model_simple_dictionary_set_string (
+    ModelSimpleDictionary *simple, const gchar *key, const gchar *value, gboolean changeable);
+void model_simple_dictionary_set_integer (
+    ModelSimpleDictionary *simple, const gchar *key, gint value, gboolean changeable);
+void model_simple_dictionary_set_boolean (
+    ModelSimpleDictionary *simple, const gchar *key, gboolean value, gboolean changeable);
+void model_simple_dictionary_set_float (
+    ModelSimpleDictionary *simple, const gchar *key, gdouble value, gboolean changeable);
 
 G_END_DECLS
 

@@ -31,28 +31,23 @@ struct _ModelListClass {
  * one thread; "changed" runs its handlers at once in the thread that
  * changes the list. */
 #define MODEL_TYPE_SIMPLE_LIST (model_simple_list_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    ModelSimpleList, model_simple_list, MODEL, SIMPLE_LIST, ModelList)
+G_DECLARE_DERIVABLE_TYPE (ModelSimpleList, model_simple_list, MODEL, SIMPLE_LIST, ModelList)
 
 struct _ModelSimpleListClass {
   ModelListClass parent_class;
 };
 
-#define MODEL_TYPE_ABSTRACT_SORTED_LIST                                       \
-  (model_abstract_sorted_list_get_type ())
-#define MODEL_ABSTRACT_SORTED_LIST(obj)                                       \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), MODEL_TYPE_ABSTRACT_SORTED_LIST, ModelAbstractSortedList))
-#define MODEL_ABSTRACT_SORTED_LIST_CLASS(klass)                               \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MODEL_TYPE_ABSTRACT_SORTED_LIST,         \
-      ModelAbstractSortedListClass))
-#define MODEL_IS_ABSTRACT_SORTED_LIST(obj)                                    \
+#define MODEL_TYPE_ABSTRACT_SORTED_LIST (model_abstract_sorted_list_get_type ())
+#define MODEL_ABSTRACT_SORTED_LIST(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEL_TYPE_ABSTRACT_SORTED_LIST, ModelAbstractSortedList))
+#define MODEL_ABSTRACT_SORTED_LIST_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MODEL_TYPE_ABSTRACT_SORTED_LIST, ModelAbstractSortedListClass))
+#define MODEL_IS_ABSTRACT_SORTED_LIST(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEL_TYPE_ABSTRACT_SORTED_LIST))
-#define MODEL_IS_ABSTRACT_SORTED_LIST_CLASS(klass)                            \
+#define MODEL_IS_ABSTRACT_SORTED_LIST_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_TYPE ((klass), MODEL_TYPE_ABSTRACT_SORTED_LIST))
-#define MODEL_ABSTRACT_SORTED_LIST_GET_CLASS(obj)                             \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (obj), MODEL_TYPE_ABSTRACT_SORTED_LIST, ModelAbstractSortedListClass))
+#define MODEL_ABSTRACT_SORTED_LIST_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MODEL_TYPE_ABSTRACT_SORTED_LIST, ModelAbstractSortedListClass))
 
 /* The abstract sorted list: a subclass implements the four class methods
  * below, which the merge calls from the thread that merges. */
@@ -69,18 +64,16 @@ struct _ModelAbstractSortedListClass {
 
   /* Negative, zero or positive as @existing_key sorts before, equal to or
    * after @new_key. */
-  gint (*compare) (ModelAbstractSortedList *list, gconstpointer existing_key,
-      gconstpointer new_key);
+  gint (*compare) (ModelAbstractSortedList *list, gconstpointer existing_key, gconstpointer new_key);
   /* A strict merge mode met the wrong situation: 'I' for a key already
    * present (at @position, holding @existing_value), 'R' or 'D' for a key
    * that is absent (@position 0, @existing_value NULL). */
-  void (*warning) (ModelAbstractSortedList *list, guint key_index,
-      gconstpointer key, gchar mode, guint position,
-      ModelObject *existing_value);
+  void (*warning) (ModelAbstractSortedList *list, guint key_index, gconstpointer key, gchar mode,
+      guint position, ModelObject *existing_value);
   /* Makes the entry for @new_key: stores the key to keep in @stored_key
    * and a value (a reference the list takes over) in @value. */
-  void (*create_item) (ModelAbstractSortedList *list, guint key_index,
-      gconstpointer new_key, gpointer *stored_key, ModelObject **value);
+  void (*create_item) (ModelAbstractSortedList *list, guint key_index, gconstpointer new_key,
+      gpointer *stored_key, ModelObject **value);
   /* Releases a key stored by create_item. */
   void (*free_key) (ModelAbstractSortedList *list, gpointer stored_key);
 };
@@ -90,16 +83,14 @@ guint model_list_n_children (ModelList *list);
 /* A new reference to the child at @index (unref it), or NULL. */
 ModelObject *model_list_get_child (ModelList *list, guint index);
 /* For implementations: announces a change (see above). */
-void model_list_changed (ModelList *list, guint position, guint removed,
-    guint inserted, gboolean more);
+void model_list_changed (ModelList *list, guint position, guint removed, guint inserted, gboolean more);
 
 /* Replaces @n_removed children at @position with the @n_inserted children
  * of @children (the list takes references of its own). */
-void model_simple_list_splice (ModelSimpleList *list, guint position,
-    guint n_removed, ModelObject *const *children, guint n_inserted);
+void model_simple_list_splice (
+    ModelSimpleList *list, guint position, guint n_removed, ModelObject *const *children, guint n_inserted);
 void model_simple_list_remove (ModelSimpleList *list, guint position);
-void model_simple_list_insert (
-    ModelSimpleList *list, guint position, ModelObject *child);
+void model_simple_list_insert (ModelSimpleList *list, guint position, ModelObject *child);
 void model_simple_list_append (ModelSimpleList *list, ModelObject *child);
 
 /* Merges @n_keys keys, given in the list's order, into the list.  The mode
@@ -107,8 +98,8 @@ void model_simple_list_append (ModelSimpleList *list, ModelObject *child);
  * mode[0]: 'i' inserts an absent key, 'r' inserts or replaces, 'd' deletes
  * a present key; the upper-case letters do the same and call the warning
  * slot when the key is present ('I') or absent ('R', 'D'). */
-void model_abstract_sorted_list_merge (ModelAbstractSortedList *sorted,
-    const gchar *mode, const gconstpointer *keys, guint n_keys);
+void model_abstract_sorted_list_merge (
+    ModelAbstractSortedList *sorted, const gchar *mode, const gconstpointer *keys, guint n_keys);
 
 /* The sorted list's (abstract) GType and its g_autoptr() cleanup. */
 GType model_abstract_sorted_list_get_type (void) G_GNUC_CONST;

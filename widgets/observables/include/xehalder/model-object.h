@@ -22,14 +22,12 @@ struct _ModelObjectClass {
 
 #define MODEL_TYPE_STRING (model_string_get_type ())
 /* The value types: a string, a gint, a gdouble and a gboolean. */
-G_DECLARE_DERIVABLE_TYPE (
-    ModelString, model_string, MODEL, STRING, ModelObject)
+G_DECLARE_DERIVABLE_TYPE (ModelString, model_string, MODEL, STRING, ModelObject)
 struct _ModelStringClass {
   ModelObjectClass parent_class;
 };
 #define MODEL_TYPE_INTEGER (model_integer_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    ModelInteger, model_integer, MODEL, INTEGER, ModelObject)
+G_DECLARE_DERIVABLE_TYPE (ModelInteger, model_integer, MODEL, INTEGER, ModelObject)
 struct _ModelIntegerClass {
   ModelObjectClass parent_class;
 };
@@ -39,8 +37,7 @@ struct _ModelFloatClass {
   ModelObjectClass parent_class;
 };
 #define MODEL_TYPE_BOOLEAN (model_boolean_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    ModelBoolean, model_boolean, MODEL, BOOLEAN, ModelObject)
+G_DECLARE_DERIVABLE_TYPE (ModelBoolean, model_boolean, MODEL, BOOLEAN, ModelObject)
 struct _ModelBooleanClass {
   ModelObjectClass parent_class;
 };

@@ -10,8 +10,7 @@
 G_BEGIN_DECLS
 
 #define MODEL_TYPE_REFERENCE (model_reference_get_type ())
-G_DECLARE_DERIVABLE_TYPE (
-    ModelReference, model_reference, MODEL, REFERENCE, GObject)
+G_DECLARE_DERIVABLE_TYPE (ModelReference, model_reference, MODEL, REFERENCE, GObject)
 
 struct _ModelReferenceClass {
   GObjectClass parent_class;
@@ -22,8 +21,8 @@ struct _ModelReferenceClass {
 
 /* A reference that holds its value itself; the class adds no methods. */
 #define MODEL_TYPE_SIMPLE_REFERENCE (model_simple_reference_get_type ())
-G_DECLARE_DERIVABLE_TYPE (ModelSimpleReference, model_simple_reference, MODEL,
-    SIMPLE_REFERENCE, ModelReference)
+G_DECLARE_DERIVABLE_TYPE (
+    ModelSimpleReference, model_simple_reference, MODEL, SIMPLE_REFERENCE, ModelReference)
 
 struct _ModelSimpleReferenceClass {
   ModelReferenceClass parent_class;
@@ -32,8 +31,7 @@ struct _ModelSimpleReferenceClass {
 /* What an object keeps to publish one changeable value; the class adds no
  * methods. */
 #define MODEL_TYPE_REFERENCE_HELPER (model_reference_helper_get_type ())
-G_DECLARE_DERIVABLE_TYPE (ModelReferenceHelper, model_reference_helper, MODEL,
-    REFERENCE_HELPER, GObject)
+G_DECLARE_DERIVABLE_TYPE (ModelReferenceHelper, model_reference_helper, MODEL, REFERENCE_HELPER, GObject)
 
 struct _ModelReferenceHelperClass {
   GObjectClass parent_class;
@@ -52,45 +50,29 @@ ModelSimpleReference *model_simple_reference_new_float (gdouble value);
 ModelSimpleReference *model_simple_reference_new_boolean (gboolean value);
 /* Replaces the value and emits "changed"; does nothing when @value is the
  * object already held. */
-void model_simple_reference_set (
-    ModelSimpleReference *simple, ModelObject *value);
-void model_simple_reference_set_string (
-    ModelSimpleReference *simple, const gchar *value);
-void model_simple_reference_set_integer (
-    ModelSimpleReference *simple, gint value);
-void model_simple_reference_set_float (
-    ModelSimpleReference *simple, gdouble value);
-void model_simple_reference_set_boolean (
-    ModelSimpleReference *simple, gboolean value);
+void model_simple_reference_set (ModelSimpleReference *simple, ModelObject *value);
+void model_simple_reference_set_string (ModelSimpleReference *simple, const gchar *value);
+void model_simple_reference_set_integer (ModelSimpleReference *simple, gint value);
+void model_simple_reference_set_float (ModelSimpleReference *simple, gdouble value);
+void model_simple_reference_set_boolean (ModelSimpleReference *simple, gboolean value);
 
 /* A new helper publishing @value on behalf of @owner.  The helper does not
  * hold @owner; the reference it hands out does. */
-ModelReferenceHelper *model_reference_helper_new (
-    GObject *owner, ModelObject *value);
-ModelReferenceHelper *model_reference_helper_new_string (
-    GObject *owner, const gchar *value);
-ModelReferenceHelper *model_reference_helper_new_integer (
-    GObject *owner, gint value);
-ModelReferenceHelper *model_reference_helper_new_float (
-    GObject *owner, gdouble value);
-ModelReferenceHelper *model_reference_helper_new_boolean (
-    GObject *owner, gboolean value);
+ModelReferenceHelper *model_reference_helper_new (GObject *owner, ModelObject *value);
+ModelReferenceHelper *model_reference_helper_new_string (GObject *owner, const gchar *value);
+ModelReferenceHelper *model_reference_helper_new_integer (GObject *owner, gint value);
+ModelReferenceHelper *model_reference_helper_new_float (GObject *owner, gdouble value);
+ModelReferenceHelper *model_reference_helper_new_boolean (GObject *owner, gboolean value);
 /* Replaces the value; when the helper's reference is alive, it emits
  * "changed".  Does nothing when @value is the object already held. */
-void model_reference_helper_set (
-    ModelReferenceHelper *helper, ModelObject *value);
-void model_reference_helper_set_string (
-    ModelReferenceHelper *helper, const gchar *value);
-void model_reference_helper_set_integer (
-    ModelReferenceHelper *helper, gint value);
-void model_reference_helper_set_float (
-    ModelReferenceHelper *helper, gdouble value);
-void model_reference_helper_set_boolean (
-    ModelReferenceHelper *helper, gboolean value);
+void model_reference_helper_set (ModelReferenceHelper *helper, ModelObject *value);
+void model_reference_helper_set_string (ModelReferenceHelper *helper, const gchar *value);
+void model_reference_helper_set_integer (ModelReferenceHelper *helper, gint value);
+void model_reference_helper_set_float (ModelReferenceHelper *helper, gdouble value);
+void model_reference_helper_set_boolean (ModelReferenceHelper *helper, gboolean value);
 /* The helper's reference (unref it); the same object for as long as it
  * lives. */
-ModelReference *model_reference_helper_get_reference (
-    ModelReferenceHelper *helper);
+ModelReference *model_reference_helper_get_reference (ModelReferenceHelper *helper);
 
 G_END_DECLS
 

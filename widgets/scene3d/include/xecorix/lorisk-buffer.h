@@ -43,7 +43,7 @@ GType lorisk_buffer_get_type (void) G_GNUC_CONST;
 LoriskBuffer *lorisk_buffer_new (void);
 
 #define LORISK_TYPE_GEOMETRY_GROUP (lorisk_geometry_group_get_type ())
-#define LORISK_GEOMETRY_GROUP(obj)                                                                           \
+#define LORISK_GEOMETRY_GROUP(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), LORISK_TYPE_GEOMETRY_GROUP, LoriskGeometryGroup))
 #define LORISK_IS_GEOMETRY_GROUP(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LORISK_TYPE_GEOMETRY_GROUP))
 

@@ -11,10 +11,10 @@ G_BEGIN_DECLS
 
 #define LORISK_TYPE_MATERIAL (lorisk_material_get_type ())
 #define LORISK_MATERIAL(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LORISK_TYPE_MATERIAL, LoriskMaterial))
-#define LORISK_MATERIAL_CLASS(klass)                                                                         \
+#define LORISK_MATERIAL_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), LORISK_TYPE_MATERIAL, LoriskMaterialClass))
 #define LORISK_IS_MATERIAL(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LORISK_TYPE_MATERIAL))
-#define LORISK_MATERIAL_GET_CLASS(obj)                                                                       \
+#define LORISK_MATERIAL_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), LORISK_TYPE_MATERIAL, LoriskMaterialClass))
 
 /* The base of every material; subclasses fill in the class methods below. */

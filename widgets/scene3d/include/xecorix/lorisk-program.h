@@ -79,7 +79,6 @@ guint create_shader (guint kind, const char *source);
  * NULL for another value. */
 const char *precision_to_string (LoriskPrecision precision);
 
-
 G_END_DECLS
 
 #endif

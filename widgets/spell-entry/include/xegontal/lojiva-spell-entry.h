@@ -9,19 +9,14 @@
 G_BEGIN_DECLS
 
 #define LOJIVA_TYPE_SPELL_ENTRY (lojiva_spell_entry_get_type ())
-#define LOJIVA_SPELL_ENTRY(obj)                                               \
-  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
-      (obj), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntry))
-#define LOJIVA_SPELL_ENTRY_CLASS(klass)                                       \
-  (G_TYPE_CHECK_CLASS_CAST (                                                  \
-      (klass), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntryClass))
-#define LOJIVA_IS_SPELL_ENTRY(obj)                                            \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOJIVA_TYPE_SPELL_ENTRY))
-#define LOJIVA_IS_SPELL_ENTRY_CLASS(klass)                                    \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), LOJIVA_TYPE_SPELL_ENTRY))
-#define LOJIVA_SPELL_ENTRY_GET_CLASS(obj)                                     \
-  (G_TYPE_INSTANCE_GET_CLASS (                                                \
-      (obj), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntryClass))
+#define LOJIVA_SPELL_ENTRY(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntry))
+#define LOJIVA_SPELL_ENTRY_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntryClass))
+#define LOJIVA_IS_SPELL_ENTRY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOJIVA_TYPE_SPELL_ENTRY))
+#define LOJIVA_IS_SPELL_ENTRY_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), LOJIVA_TYPE_SPELL_ENTRY))
+#define LOJIVA_SPELL_ENTRY_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), LOJIVA_TYPE_SPELL_ENTRY, LojivaSpellEntryClass))
 
 /* The entry is a GTK widget: use it from the GTK main thread only.  Its
  * instance and class add nothing public but the class handler below. */
@@ -57,24 +52,18 @@ GtkWidget *lojiva_spell_entry_new (void);
  * and its strings). */
 GSList *lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry);
 /* A newly allocated display name of a language tag such as "pt_BR". */
-gchar *lojiva_spell_entry_get_language_name (
-    const LojivaSpellEntry *entry, const gchar *lang);
-gboolean lojiva_spell_entry_language_is_active (
-    LojivaSpellEntry *entry, const gchar *lang);
-gboolean lojiva_spell_entry_activate_language (
-    LojivaSpellEntry *entry, const gchar *lang, GError **error);
+gchar *lojiva_spell_entry_get_language_name (const LojivaSpellEntry *entry, const gchar *lang);
+gboolean lojiva_spell_entry_language_is_active (LojivaSpellEntry *entry, const gchar *lang);
+gboolean lojiva_spell_entry_activate_language (LojivaSpellEntry *entry, const gchar *lang, GError **error);
 /* Deactivates @lang, or every language when @lang is NULL. */
-void lojiva_spell_entry_deactivate_language (
-    LojivaSpellEntry *entry, const gchar *lang);
-gboolean lojiva_spell_entry_set_active_languages (
-    LojivaSpellEntry *entry, GSList *langs, GError **error);
+void lojiva_spell_entry_deactivate_language (LojivaSpellEntry *entry, const gchar *lang);
+gboolean lojiva_spell_entry_set_active_languages (LojivaSpellEntry *entry, GSList *langs, GError **error);
 /* Newly allocated tags of the active dictionaries, in activation order. */
 GSList *lojiva_spell_entry_get_active_languages (LojivaSpellEntry *entry);
 void lojiva_spell_entry_activate_default_languages (LojivaSpellEntry *entry);
 gboolean lojiva_spell_entry_get_checked (LojivaSpellEntry *entry);
 gboolean lojiva_spell_entry_is_checked (LojivaSpellEntry *entry);
-void lojiva_spell_entry_set_checked (
-    LojivaSpellEntry *entry, gboolean checked);
+void lojiva_spell_entry_set_checked (LojivaSpellEntry *entry, gboolean checked);
 
 /* The language and country names of the iso-codes tables below the
  * installation directory.  Lookup gives the names of a tag's language and
@@ -82,8 +71,7 @@ void lojiva_spell_entry_set_checked (
  * are owned by the tables. */
 void codetable_init (void);
 void codetable_free (void);
-void codetable_lookup (const gchar *language_code, const gchar **language_name,
-    const gchar **country_name);
+void codetable_lookup (const gchar *language_code, const gchar **language_name, const gchar **country_name);
 
 G_END_DECLS
 

@@ -8,7 +8,7 @@
 G_BEGIN_DECLS
 
 #define LOVANE_TYPE_FILE_METADATA (lovane_file_metadata_get_type ())
-#define LOVANE_FILE_METADATA(o)                                                                              \
+#define LOVANE_FILE_METADATA(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_FILE_METADATA, LovaneFileMetadata))
 #define LOVANE_IS_FILE_METADATA(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_FILE_METADATA))
 

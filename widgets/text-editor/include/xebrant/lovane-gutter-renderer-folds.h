@@ -8,9 +8,9 @@
 G_BEGIN_DECLS
 
 #define LOVANE_TYPE_GUTTER_RENDERER_FOLDS (lovane_gutter_renderer_folds_get_type ())
-#define LOVANE_GUTTER_RENDERER_FOLDS(o)                                                                      \
+#define LOVANE_GUTTER_RENDERER_FOLDS(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), LOVANE_TYPE_GUTTER_RENDERER_FOLDS, LovaneGutterRendererFolds))
-#define LOVANE_IS_GUTTER_RENDERER_FOLDS(o)                                                                   \
+#define LOVANE_IS_GUTTER_RENDERER_FOLDS(o) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOVANE_TYPE_GUTTER_RENDERER_FOLDS))
 
 /* The renderer adds nothing public to its instance or class. */

@@ -15,7 +15,7 @@ G_BEGIN_DECLS
 #define WAVEFORM_DATA_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_DATA, WaveformDataClass))
 #define WAVEFORM_IS_DATA(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_DATA))
 #define WAVEFORM_IS_DATA_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_DATA))
-#define WAVEFORM_DATA_GET_CLASS(obj)                                                                         \
+#define WAVEFORM_DATA_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DATA, WaveformDataClass))
 
 /* The data object and its class; nothing in them is public.  It takes no

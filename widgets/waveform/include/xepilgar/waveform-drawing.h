@@ -10,11 +10,11 @@ G_BEGIN_DECLS
 
 #define WAVEFORM_TYPE_DRAWING (waveform_drawing_get_type ())
 #define WAVEFORM_DRAWING(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), WAVEFORM_TYPE_DRAWING, WaveformDrawing))
-#define WAVEFORM_DRAWING_CLASS(klass)                                                                        \
+#define WAVEFORM_DRAWING_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_DRAWING, WaveformDrawingClass))
 #define WAVEFORM_IS_DRAWING(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_DRAWING))
 #define WAVEFORM_IS_DRAWING_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_DRAWING))
-#define WAVEFORM_DRAWING_GET_CLASS(obj)                                                                      \
+#define WAVEFORM_DRAWING_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_DRAWING, WaveformDrawingClass))
 
 /* The widget (a GtkDrawingArea) and its class; nothing in them is public.

@@ -29,7 +29,7 @@ struct _WaveformLevelReading {
   GPtrArray *subreadings;
 };
 
-#define WAVEFORM_LEVEL_READING_REFCOUNT_VALUE(reading)                                                       \
+#define WAVEFORM_LEVEL_READING_REFCOUNT_VALUE(reading) \
   (g_atomic_int_get (&((WaveformLevelReading *) (reading))->ref_count))
 
 /* Readings are a boxed type (copied by reference).  */
@@ -62,11 +62,11 @@ typedef enum { WAVEFORM_READER_ERROR_NOT_FOUND = 0, WAVEFORM_READER_ERROR_ELEMEN
 
 #define WAVEFORM_TYPE_READER (waveform_reader_get_type ())
 #define WAVEFORM_READER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), WAVEFORM_TYPE_READER, WaveformReader))
-#define WAVEFORM_READER_CLASS(klass)                                                                         \
+#define WAVEFORM_READER_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), WAVEFORM_TYPE_READER, WaveformReaderClass))
 #define WAVEFORM_IS_READER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), WAVEFORM_TYPE_READER))
 #define WAVEFORM_IS_READER_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), WAVEFORM_TYPE_READER))
-#define WAVEFORM_READER_GET_CLASS(obj)                                                                       \
+#define WAVEFORM_READER_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), WAVEFORM_TYPE_READER, WaveformReaderClass))
 
 /* The reader and its class; nothing in them is public.  */
