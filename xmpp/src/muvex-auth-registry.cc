@@ -44,8 +44,7 @@ muvex_auth_handler_is_plain (MuvexAuthHandler *handler)
 }
 
 gboolean
-muvex_auth_handler_get_initial_response (MuvexAuthHandler *handler,
-    GString **initial_data, GError **error)
+muvex_auth_handler_get_initial_response (MuvexAuthHandler *handler, GString **initial_data, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_AUTH_HANDLER (handler), FALSE);
   g_return_val_if_fail (initial_data != NULL, FALSE);
@@ -57,8 +56,8 @@ muvex_auth_handler_get_initial_response (MuvexAuthHandler *handler,
 }
 
 gboolean
-muvex_auth_handler_handle_auth_data (MuvexAuthHandler *handler,
-    const GString *data, GString **response, GError **error)
+muvex_auth_handler_handle_auth_data (
+    MuvexAuthHandler *handler, const GString *data, GString **response, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_AUTH_HANDLER (handler), FALSE);
   g_return_val_if_fail (response != NULL, FALSE);
@@ -89,14 +88,12 @@ struct _MuvexAuthRegistryPrivate {
   GSList *handlers;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexAuthRegistry, muvex_auth_registry,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexAuthRegistry, muvex_auth_registry, G_TYPE_OBJECT)
 
 static void
 muvex_auth_registry_init (MuvexAuthRegistry *self)
 {
-  self->priv = static_cast<MuvexAuthRegistryPrivate *> (
-      muvex_auth_registry_get_instance_private (self));
+  self->priv = static_cast<MuvexAuthRegistryPrivate *> (muvex_auth_registry_get_instance_private (self));
 }
 
 static void
@@ -136,13 +133,11 @@ muvex_auth_registry_new (void)
 }
 
 void
-muvex_auth_registry_add_handler (MuvexAuthRegistry *self,
-    MuvexAuthHandler *handler)
+muvex_auth_registry_add_handler (MuvexAuthRegistry *self, MuvexAuthHandler *handler)
 {
   g_return_if_fail (MUVEX_IS_AUTH_REGISTRY (self));
   g_return_if_fail (MUVEX_IS_AUTH_HANDLER (handler));
-  self->priv->handlers = g_slist_append (self->priv->handlers,
-      g_object_ref (handler));
+  self->priv->handlers = g_slist_append (self->priv->handlers, g_object_ref (handler));
 }
 
 static gboolean
@@ -158,9 +153,9 @@ offered (const GSList *mechanisms, const gchar *name)
  * the built-in ones by fixed preference, those revealing the password last
  * and only when allowed.  Without an out pointer nothing is created. */
 static gboolean
-select_handler (MuvexAuthRegistry *self, const GSList *mechanisms,
-    gboolean allow_plain, const gchar *username, const gchar *password,
-    const gchar *server, const gchar *session_id, MuvexAuthHandler **out)
+select_handler (MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain,
+    const gchar *username, const gchar *password, const gchar *server, const gchar *session_id,
+    MuvexAuthHandler **out)
 {
   if (out != NULL)
     *out = NULL;
@@ -225,19 +220,16 @@ select_handler (MuvexAuthRegistry *self, const GSList *mechanisms,
 }
 
 gboolean
-muvex_auth_registry_supports_one_of (MuvexAuthRegistry *self,
-    const GSList *mechanisms, gboolean allow_plain)
+muvex_auth_registry_supports_one_of (MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain)
 {
   g_return_val_if_fail (MUVEX_IS_AUTH_REGISTRY (self), FALSE);
-  return select_handler (self, mechanisms, allow_plain, NULL, NULL, NULL,
-      NULL, NULL);
+  return select_handler (self, mechanisms, allow_plain, NULL, NULL, NULL, NULL, NULL);
 }
 
 static void
 start_data_destroy (gpointer data)
 {
-  muvex_auth_registry_start_data_free (
-      static_cast<MuvexAuthRegistryStartData *> (data));
+  muvex_auth_registry_start_data_free (static_cast<MuvexAuthRegistryStartData *> (data));
 }
 
 static void
@@ -247,11 +239,9 @@ g_string_destroy (gpointer data)
 }
 
 void
-muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self,
-    const GSList *mechanisms, gboolean allow_plain, gboolean is_secure,
-    const gchar *username, const gchar *password, const gchar *server,
-    const gchar *session_id, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self, const GSList *mechanisms,
+    gboolean allow_plain, gboolean is_secure, const gchar *username, const gchar *password,
+    const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data)
 {
   MuvexAuthRegistryPrivate *priv = self->priv;
   (void) is_secure;
@@ -263,27 +253,24 @@ muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self,
   GTask *task = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (task, TAG (muvex_auth_registry_start_auth_async));
 
-  if (!select_handler (self, mechanisms, allow_plain, username, password,
-          server, session_id, &priv->handler))
+  if (!select_handler (self, mechanisms, allow_plain, username, password, server, session_id, &priv->handler))
     {
-      g_task_return_new_error (task, MUVEX_AUTH_ERROR,
-          MUVEX_AUTH_ERROR_NO_SUPPORTED_MECHANISMS,
-          "No supported mechanisms found");
+      g_task_return_new_error (
+          task, MUVEX_AUTH_ERROR, MUVEX_AUTH_ERROR_NO_SUPPORTED_MECHANISMS, "No supported mechanisms found");
       g_object_unref (task);
       return;
     }
 
   GString *initial = NULL;
   GError *error = NULL;
-  if (!muvex_auth_handler_get_initial_response (priv->handler, &initial,
-          &error))
+  if (!muvex_auth_handler_get_initial_response (priv->handler, &initial, &error))
     {
       g_task_return_error (task, error);
     }
   else
     {
-      MuvexAuthRegistryStartData *data = muvex_auth_registry_start_data_new (
-          muvex_auth_handler_get_mechanism (priv->handler), initial);
+      MuvexAuthRegistryStartData *data
+          = muvex_auth_registry_start_data_new (muvex_auth_handler_get_mechanism (priv->handler), initial);
       muvex_g_string_free (initial);
       g_task_return_pointer (task, data, start_data_destroy);
     }
@@ -291,9 +278,8 @@ muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self,
 }
 
 gboolean
-muvex_auth_registry_start_auth_finish_func (MuvexAuthRegistry *self,
-    GAsyncResult *result, MuvexAuthRegistryStartData **start_data,
-    GError **error)
+muvex_auth_registry_start_auth_finish_func (
+    MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
   GTask *task = G_TASK (result);
@@ -302,9 +288,8 @@ muvex_auth_registry_start_auth_finish_func (MuvexAuthRegistry *self,
       g_task_propagate_pointer (task, error);
       return FALSE;
     }
-  MuvexAuthRegistryStartData *data =
-      static_cast<MuvexAuthRegistryStartData *> (
-          g_task_propagate_pointer (task, error));
+  MuvexAuthRegistryStartData *data
+      = static_cast<MuvexAuthRegistryStartData *> (g_task_propagate_pointer (task, error));
   if (start_data != NULL)
     *start_data = data;
   else
@@ -313,9 +298,8 @@ muvex_auth_registry_start_auth_finish_func (MuvexAuthRegistry *self,
 }
 
 void
-muvex_auth_registry_challenge_async_func (MuvexAuthRegistry *self,
-    const GString *challenge_data, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_auth_registry_challenge_async_func (
+    MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self->priv->handler != NULL);
   GTask *task = g_task_new (self, NULL, callback, user_data);
@@ -323,8 +307,7 @@ muvex_auth_registry_challenge_async_func (MuvexAuthRegistry *self,
 
   GString *response = NULL;
   GError *error = NULL;
-  if (!muvex_auth_handler_handle_auth_data (self->priv->handler,
-          challenge_data, &response, &error))
+  if (!muvex_auth_handler_handle_auth_data (self->priv->handler, challenge_data, &response, &error))
     g_task_return_error (task, error);
   else
     g_task_return_pointer (task, response, g_string_destroy);
@@ -332,8 +315,8 @@ muvex_auth_registry_challenge_async_func (MuvexAuthRegistry *self,
 }
 
 gboolean
-muvex_auth_registry_challenge_finish_func (MuvexAuthRegistry *self,
-    GAsyncResult *result, GString **response, GError **error)
+muvex_auth_registry_challenge_finish_func (
+    MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
   GTask *task = G_TASK (result);
@@ -342,8 +325,7 @@ muvex_auth_registry_challenge_finish_func (MuvexAuthRegistry *self,
       g_task_propagate_pointer (task, error);
       return FALSE;
     }
-  GString *data = static_cast<GString *> (
-      g_task_propagate_pointer (task, error));
+  GString *data = static_cast<GString *> (g_task_propagate_pointer (task, error));
   if (response != NULL)
     *response = data;
   else
@@ -352,8 +334,8 @@ muvex_auth_registry_challenge_finish_func (MuvexAuthRegistry *self,
 }
 
 void
-muvex_auth_registry_success_async_func (MuvexAuthRegistry *self,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_auth_registry_success_async_func (
+    MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self->priv->handler != NULL);
   GTask *task = g_task_new (self, NULL, callback, user_data);
@@ -367,71 +349,58 @@ muvex_auth_registry_success_async_func (MuvexAuthRegistry *self,
 }
 
 gboolean
-muvex_auth_registry_success_finish_func (MuvexAuthRegistry *self,
-    GAsyncResult *result, GError **error)
+muvex_auth_registry_success_finish_func (MuvexAuthRegistry *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }
 
 void
-muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self,
-    const GSList *mechanisms, gboolean allow_plain, gboolean is_secure,
-    const gchar *username, const gchar *password, const gchar *server,
-    const gchar *session_id, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain,
+    gboolean is_secure, const gchar *username, const gchar *password, const gchar *server,
+    const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_AUTH_REGISTRY (self));
-  MUVEX_AUTH_REGISTRY_GET_CLASS (self)->start_auth_async_func (self,
-      mechanisms, allow_plain, is_secure, username, password, server,
-      session_id, callback, user_data);
+  MUVEX_AUTH_REGISTRY_GET_CLASS (self)->start_auth_async_func (
+      self, mechanisms, allow_plain, is_secure, username, password, server, session_id, callback, user_data);
 }
 
 gboolean
-muvex_auth_registry_start_auth_finish (MuvexAuthRegistry *self,
-    GAsyncResult *result, MuvexAuthRegistryStartData **start_data,
-    GError **error)
+muvex_auth_registry_start_auth_finish (
+    MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_AUTH_REGISTRY (self), FALSE);
-  return MUVEX_AUTH_REGISTRY_GET_CLASS (self)->start_auth_finish_func (self,
-      result, start_data, error);
+  return MUVEX_AUTH_REGISTRY_GET_CLASS (self)->start_auth_finish_func (self, result, start_data, error);
 }
 
 void
-muvex_auth_registry_challenge_async (MuvexAuthRegistry *self,
-    const GString *challenge_data, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_auth_registry_challenge_async (
+    MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_AUTH_REGISTRY (self));
-  MUVEX_AUTH_REGISTRY_GET_CLASS (self)->challenge_async_func (self,
-      challenge_data, callback, user_data);
+  MUVEX_AUTH_REGISTRY_GET_CLASS (self)->challenge_async_func (self, challenge_data, callback, user_data);
 }
 
 gboolean
-muvex_auth_registry_challenge_finish (MuvexAuthRegistry *self,
-    GAsyncResult *result, GString **response, GError **error)
+muvex_auth_registry_challenge_finish (
+    MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_AUTH_REGISTRY (self), FALSE);
-  return MUVEX_AUTH_REGISTRY_GET_CLASS (self)->challenge_finish_func (self,
-      result, response, error);
+  return MUVEX_AUTH_REGISTRY_GET_CLASS (self)->challenge_finish_func (self, result, response, error);
 }
 
 void
-muvex_auth_registry_success_async (MuvexAuthRegistry *self,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_auth_registry_success_async (MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_AUTH_REGISTRY (self));
-  MUVEX_AUTH_REGISTRY_GET_CLASS (self)->success_async_func (self, callback,
-      user_data);
+  MUVEX_AUTH_REGISTRY_GET_CLASS (self)->success_async_func (self, callback, user_data);
 }
 
 gboolean
-muvex_auth_registry_success_finish (MuvexAuthRegistry *self,
-    GAsyncResult *result, GError **error)
+muvex_auth_registry_success_finish (MuvexAuthRegistry *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_AUTH_REGISTRY (self), FALSE);
-  return MUVEX_AUTH_REGISTRY_GET_CLASS (self)->success_finish_func (self,
-      result, error);
+  return MUVEX_AUTH_REGISTRY_GET_CLASS (self)->success_finish_func (self, result, error);
 }
 
 void
@@ -444,8 +413,7 @@ muvex_auth_registry_failure (MuvexAuthRegistry *self, GError *error)
 }
 
 MuvexAuthRegistryStartData *
-muvex_auth_registry_start_data_new (const gchar *mechanism,
-    const GString *initial_response)
+muvex_auth_registry_start_data_new (const gchar *mechanism, const GString *initial_response)
 {
   MuvexAuthRegistryStartData *data = g_slice_new0 (MuvexAuthRegistryStartData);
   data->mechanism = g_strdup (mechanism);
@@ -458,8 +426,7 @@ muvex_auth_registry_start_data_dup (MuvexAuthRegistryStartData *start_data)
 {
   if (start_data == NULL)
     return NULL;
-  return muvex_auth_registry_start_data_new (start_data->mechanism,
-      start_data->initial_response);
+  return muvex_auth_registry_start_data_new (start_data->mechanism, start_data->initial_response);
 }
 
 void
@@ -477,16 +444,14 @@ _muvex_auth_check_reply (MuvexStanza *stanza, GError **error)
 {
   if (stanza == NULL)
     {
-      g_set_error (error, MUVEX_AUTH_ERROR, MUVEX_AUTH_ERROR_CONNRESET,
-          "Disconnected");
+      g_set_error (error, MUVEX_AUTH_ERROR, MUVEX_AUTH_ERROR_CONNRESET, "Disconnected");
       return FALSE;
     }
   GError *stream_error = NULL;
   if (muvex_stanza_extract_stream_error (stanza, &stream_error))
     {
-      g_set_error (error, MUVEX_AUTH_ERROR, MUVEX_AUTH_ERROR_STREAM,
-          "%s: %s", muvex_enum_to_nick (MUVEX_TYPE_XMPP_STREAM_ERROR,
-              stream_error->code), stream_error->message);
+      g_set_error (error, MUVEX_AUTH_ERROR, MUVEX_AUTH_ERROR_STREAM, "%s: %s",
+          muvex_enum_to_nick (MUVEX_TYPE_XMPP_STREAM_ERROR, stream_error->code), stream_error->message);
       g_error_free (stream_error);
       return FALSE;
     }

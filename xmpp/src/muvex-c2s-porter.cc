@@ -91,8 +91,7 @@ typedef GObjectClass MuvexC2SPorterClass;
 static void porter_iface_init (gpointer g_iface, gpointer data);
 
 G_DEFINE_TYPE_WITH_CODE (MuvexC2SPorter, muvex_c2s_porter, G_TYPE_OBJECT,
-    G_ADD_PRIVATE (MuvexC2SPorter)
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_PORTER, porter_iface_init))
+    G_ADD_PRIVATE (MuvexC2SPorter) G_IMPLEMENT_INTERFACE (MUVEX_TYPE_PORTER, porter_iface_init))
 
 enum {
   PROP_CONNECTION = 1,
@@ -116,19 +115,16 @@ handler_free (gpointer p)
 static void
 muvex_c2s_porter_init (MuvexC2SPorter *self)
 {
-  self->priv = static_cast<MuvexC2SPorterPrivate *> (
-      muvex_c2s_porter_get_instance_private (self));
+  self->priv = static_cast<MuvexC2SPorterPrivate *> (muvex_c2s_porter_get_instance_private (self));
   self->priv->sending_queue = g_queue_new ();
   self->priv->withheld = g_queue_new ();
-  self->priv->handlers_by_id = g_hash_table_new_full (NULL, NULL, NULL,
-      handler_free);
+  self->priv->handlers_by_id = g_hash_table_new_full (NULL, NULL, NULL, handler_free);
   self->priv->pending_iqs = g_hash_table_new (g_str_hash, g_str_equal);
   self->priv->next_handler_id = 1;
 }
 
 static void
-set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexC2SPorterPrivate *priv = MUVEX_C2S_PORTER (object)->priv;
   switch (id)
@@ -137,13 +133,11 @@ set_property (GObject *object, guint id, const GValue *value,
       g_assert (priv->connection == NULL);
       priv->connection = MUVEX_XMPP_CONNECTION (g_value_dup_object (value));
       break;
-    case PROP_FULL_JID:
-      {
+      case PROP_FULL_JID: {
         g_assert (priv->full_jid == NULL);
         priv->full_jid = g_value_dup_string (value);
         gchar *node = NULL, *domain = NULL, *resource = NULL;
-        if (priv->full_jid != NULL
-            && muvex_decode_jid (priv->full_jid, &node, &domain, &resource))
+        if (priv->full_jid != NULL && muvex_decode_jid (priv->full_jid, &node, &domain, &resource))
           {
             priv->bare_jid = muvex_compose_jid (node, domain, NULL);
             priv->domain = domain;
@@ -180,14 +174,10 @@ get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
     }
 }
 
-static guint add_handler (MuvexC2SPorter *self, MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, int rule, const gchar *jid,
-    guint priority, MuvexPorterHandlerFunc func, gpointer user_data,
-    MuvexStanza *pattern);
-static gboolean iq_reply_cb (MuvexPorter *porter, MuvexStanza *stanza,
-    gpointer user_data);
-static gboolean stream_error_cb (MuvexPorter *porter, MuvexStanza *stanza,
-    gpointer user_data);
+static guint add_handler (MuvexC2SPorter *self, MuvexStanzaType type, MuvexStanzaSubType sub_type, int rule,
+    const gchar *jid, guint priority, MuvexPorterHandlerFunc func, gpointer user_data, MuvexStanza *pattern);
+static gboolean iq_reply_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer user_data);
+static gboolean stream_error_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer user_data);
 
 static void
 constructed (GObject *object)
@@ -196,14 +186,11 @@ constructed (GObject *object)
   G_OBJECT_CLASS (muvex_c2s_porter_parent_class)->constructed (object);
   g_assert (self->priv->connection != NULL);
   g_assert (self->priv->full_jid != NULL);
-  add_handler (self, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_RESULT,
-      RULE_ANYONE, NULL, MUVEX_PORTER_HANDLER_PRIORITY_MAX, iq_reply_cb,
-      NULL, NULL);
-  add_handler (self, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_ERROR,
-      RULE_ANYONE, NULL, MUVEX_PORTER_HANDLER_PRIORITY_MAX, iq_reply_cb,
-      NULL, NULL);
-  add_handler (self, MUVEX_STANZA_TYPE_STREAM_ERROR,
-      MUVEX_STANZA_SUB_TYPE_NONE, RULE_ANYONE, NULL,
+  add_handler (self, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_RESULT, RULE_ANYONE, NULL,
+      MUVEX_PORTER_HANDLER_PRIORITY_MAX, iq_reply_cb, NULL, NULL);
+  add_handler (self, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_ERROR, RULE_ANYONE, NULL,
+      MUVEX_PORTER_HANDLER_PRIORITY_MAX, iq_reply_cb, NULL, NULL);
+  add_handler (self, MUVEX_STANZA_TYPE_STREAM_ERROR, MUVEX_STANZA_SUB_TYPE_NONE, RULE_ANYONE, NULL,
       MUVEX_PORTER_HANDLER_PRIORITY_MAX, stream_error_cb, NULL, NULL);
 }
 
@@ -264,16 +251,15 @@ muvex_c2s_porter_class_init (MuvexC2SPorterClass *klass)
 MuvexPorter *
 muvex_c2s_porter_new (MuvexXmppConnection *connection, const gchar *full_jid)
 {
-  return MUVEX_PORTER (g_object_new (MUVEX_TYPE_C2S_PORTER, "connection",
-      connection, "full-jid", full_jid, NULL));
+  return MUVEX_PORTER (
+      g_object_new (MUVEX_TYPE_C2S_PORTER, "connection", connection, "full-jid", full_jid, NULL));
 }
 
 /* Handlers */
 
 static guint
-add_handler (MuvexC2SPorter *self, MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, int rule, const gchar *jid, guint priority,
-    MuvexPorterHandlerFunc func, gpointer user_data, MuvexStanza *pattern)
+add_handler (MuvexC2SPorter *self, MuvexStanzaType type, MuvexStanzaSubType sub_type, int rule,
+    const gchar *jid, guint priority, MuvexPorterHandlerFunc func, gpointer user_data, MuvexStanza *pattern)
 {
   MuvexC2SPorterPrivate *priv = self->priv;
   Handler *h = g_slice_new0 (Handler);
@@ -309,27 +295,25 @@ add_handler (MuvexC2SPorter *self, MuvexStanzaType type,
 }
 
 static guint
-register_from_by_stanza (MuvexPorter *porter, MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, const gchar *from, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, MuvexStanza *stanza)
+register_from_by_stanza (MuvexPorter *porter, MuvexStanzaType type, MuvexStanzaSubType sub_type,
+    const gchar *from, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
+    MuvexStanza *stanza)
 {
-  return add_handler (MUVEX_C2S_PORTER (porter), type, sub_type, RULE_JID,
-      from, priority, handler, user_data, stanza);
+  return add_handler (
+      MUVEX_C2S_PORTER (porter), type, sub_type, RULE_JID, from, priority, handler, user_data, stanza);
 }
 
 static guint
-register_from_anyone_by_stanza (MuvexPorter *porter, MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, MuvexStanza *stanza)
+register_from_anyone_by_stanza (MuvexPorter *porter, MuvexStanzaType type, MuvexStanzaSubType sub_type,
+    guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, MuvexStanza *stanza)
 {
-  return add_handler (MUVEX_C2S_PORTER (porter), type, sub_type,
-      RULE_ANYONE, NULL, priority, handler, user_data, stanza);
+  return add_handler (
+      MUVEX_C2S_PORTER (porter), type, sub_type, RULE_ANYONE, NULL, priority, handler, user_data, stanza);
 }
 
 guint
-muvex_c2s_porter_register_handler_from_server_by_stanza (
-    MuvexC2SPorter *self, MuvexStanzaType type, MuvexStanzaSubType sub_type,
-    guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
+muvex_c2s_porter_register_handler_from_server_by_stanza (MuvexC2SPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     MuvexStanza *stanza)
 {
   g_return_val_if_fail (MUVEX_IS_C2S_PORTER (self), 0);
@@ -337,14 +321,13 @@ muvex_c2s_porter_register_handler_from_server_by_stanza (
     g_return_val_if_fail (stanza == NULL, 0);
   else
     g_return_val_if_fail (MUVEX_IS_STANZA (stanza), 0);
-  return add_handler (self, type, sub_type, RULE_SERVER, NULL, priority,
-      handler, user_data, stanza);
+  return add_handler (self, type, sub_type, RULE_SERVER, NULL, priority, handler, user_data, stanza);
 }
 
 guint
-muvex_c2s_porter_register_handler_from_server_va (MuvexC2SPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, va_list ap)
+muvex_c2s_porter_register_handler_from_server_va (MuvexC2SPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
+    va_list ap)
 {
   g_return_val_if_fail (MUVEX_IS_C2S_PORTER (self), 0);
   MuvexStanza *pattern = NULL;
@@ -354,31 +337,31 @@ muvex_c2s_porter_register_handler_from_server_va (MuvexC2SPorter *self,
       va_copy (copy, ap);
       int first = va_arg (copy, int);
       va_end (copy);
-      g_return_val_if_fail (first == 0 && "pattern matching is not "
-          "supported when matching stanzas of any type", 0);
+      g_return_val_if_fail (first == 0
+                                && "pattern matching is not "
+                                   "supported when matching stanzas of any type",
+          0);
     }
   else
     {
-      pattern = muvex_stanza_build_va (type, MUVEX_STANZA_SUB_TYPE_NONE, NULL,
-          NULL, ap);
+      pattern = muvex_stanza_build_va (type, MUVEX_STANZA_SUB_TYPE_NONE, NULL, NULL, ap);
       g_assert (pattern != NULL);
     }
-  guint id = muvex_c2s_porter_register_handler_from_server_by_stanza (self,
-      type, sub_type, priority, handler, user_data, pattern);
+  guint id = muvex_c2s_porter_register_handler_from_server_by_stanza (
+      self, type, sub_type, priority, handler, user_data, pattern);
   if (pattern != NULL)
     g_object_unref (pattern);
   return id;
 }
 
 guint
-muvex_c2s_porter_register_handler_from_server (MuvexC2SPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, ...)
+muvex_c2s_porter_register_handler_from_server (MuvexC2SPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...)
 {
   va_list ap;
   va_start (ap, user_data);
-  guint id = muvex_c2s_porter_register_handler_from_server_va (self, type,
-      sub_type, priority, handler, user_data, ap);
+  guint id = muvex_c2s_porter_register_handler_from_server_va (
+      self, type, sub_type, priority, handler, user_data, ap);
   va_end (ap);
   return id;
 }
@@ -387,8 +370,7 @@ static void
 unregister_handler (MuvexPorter *porter, guint id)
 {
   MuvexC2SPorterPrivate *priv = MUVEX_C2S_PORTER (porter)->priv;
-  Handler *h = static_cast<Handler *> (g_hash_table_lookup (
-      priv->handlers_by_id, GUINT_TO_POINTER (id)));
+  Handler *h = static_cast<Handler *> (g_hash_table_lookup (priv->handlers_by_id, GUINT_TO_POINTER (id)));
   if (h == NULL)
     {
       g_warning ("Trying to remove an unregistered handler: %u", id);
@@ -410,9 +392,8 @@ from_server (MuvexC2SPorterPrivate *priv, MuvexStanza *stanza)
   if (!muvex_decode_jid (from, &node, &domain, &resource))
     return FALSE;
   gchar *jid = muvex_compose_jid (node, domain, resource);
-  gboolean yes = !muvex_strdiff (jid, priv->full_jid)
-      || !muvex_strdiff (jid, priv->bare_jid)
-      || !muvex_strdiff (jid, priv->domain);
+  gboolean yes = !muvex_strdiff (jid, priv->full_jid) || !muvex_strdiff (jid, priv->bare_jid)
+                 || !muvex_strdiff (jid, priv->domain);
   g_free (jid);
   g_free (node);
   g_free (domain);
@@ -430,8 +411,7 @@ handle_stanza (MuvexC2SPorter *self, MuvexStanza *stanza)
   gboolean server = from_server (priv, stanza);
   gchar *node = NULL, *domain = NULL, *resource = NULL;
   const gchar *from = muvex_stanza_get_from (stanza);
-  gboolean decoded = from != NULL
-      && muvex_decode_jid (from, &node, &domain, &resource);
+  gboolean decoded = from != NULL && muvex_decode_jid (from, &node, &domain, &resource);
 
   /* Handlers may come and go while one runs: the walk goes by id over a
    * snapshot and skips those that left meanwhile. */
@@ -442,9 +422,8 @@ handle_stanza (MuvexC2SPorter *self, MuvexStanza *stanza)
   gboolean handled = FALSE;
   for (guint i = 0; i < ids->len && !handled; i++)
     {
-      Handler *h = static_cast<Handler *> (g_hash_table_lookup (
-          priv->handlers_by_id, GUINT_TO_POINTER (g_array_index (ids, guint,
-              i))));
+      Handler *h = static_cast<Handler *> (
+          g_hash_table_lookup (priv->handlers_by_id, GUINT_TO_POINTER (g_array_index (ids, guint, i))));
       if (h == NULL)
         continue;
       if (h->type != MUVEX_STANZA_TYPE_NONE && h->type != type)
@@ -454,14 +433,12 @@ handle_stanza (MuvexC2SPorter *self, MuvexStanza *stanza)
       if (h->rule == RULE_SERVER && !server)
         continue;
       if (h->rule == RULE_JID
-          && (!decoded || muvex_strdiff (h->node, node)
-              || muvex_strdiff (h->domain, domain)
-              || (h->resource != NULL
-                  && muvex_strdiff (h->resource, resource))))
+          && (!decoded || muvex_strdiff (h->node, node) || muvex_strdiff (h->domain, domain)
+              || (h->resource != NULL && muvex_strdiff (h->resource, resource))))
         continue;
-      if (h->pattern != NULL && !muvex_node_is_superset (
-              muvex_stanza_get_top_node (stanza),
-              muvex_stanza_get_top_node (h->pattern)))
+      if (h->pattern != NULL
+          && !muvex_node_is_superset (
+              muvex_stanza_get_top_node (stanza), muvex_stanza_get_top_node (h->pattern)))
         continue;
       handled = h->func (MUVEX_PORTER (self), stanza, h->user_data);
     }
@@ -471,10 +448,8 @@ handle_stanza (MuvexC2SPorter *self, MuvexStanza *stanza)
   g_free (resource);
 
   if (!handled && type == MUVEX_STANZA_TYPE_IQ
-      && (sub_type == MUVEX_STANZA_SUB_TYPE_GET
-          || sub_type == MUVEX_STANZA_SUB_TYPE_SET))
-    muvex_porter_send_iq_error (MUVEX_PORTER (self), stanza,
-        MUVEX_XMPP_ERROR_SERVICE_UNAVAILABLE, NULL);
+      && (sub_type == MUVEX_STANZA_SUB_TYPE_GET || sub_type == MUVEX_STANZA_SUB_TYPE_SET))
+    muvex_porter_send_iq_error (MUVEX_PORTER (self), stanza, MUVEX_XMPP_ERROR_SERVICE_UNAVAILABLE, NULL);
 }
 
 /* Sending */
@@ -500,8 +475,7 @@ static void
 check_pending_close (MuvexC2SPorter *self)
 {
   MuvexC2SPorterPrivate *priv = self->priv;
-  if (priv->waiting_to_close && g_queue_is_empty (priv->sending_queue)
-      && !priv->keep_alive)
+  if (priv->waiting_to_close && g_queue_is_empty (priv->sending_queue) && !priv->keep_alive)
     write_stream_end (self);
 }
 
@@ -514,8 +488,7 @@ terminate_sending (MuvexC2SPorter *self, const GError *error)
   self->priv->sending_queue = g_queue_new ();
   self->priv->head_written = FALSE;
   SendRequest *r;
-  while ((r = static_cast<SendRequest *> (g_queue_pop_head (doomed)))
-      != NULL)
+  while ((r = static_cast<SendRequest *> (g_queue_pop_head (doomed))) != NULL)
     {
       g_task_return_error (r->result, g_error_copy (error));
       send_request_free (r);
@@ -532,16 +505,15 @@ stanza_written (GObject *source, GAsyncResult *res, gpointer user_data)
   MuvexC2SPorterPrivate *priv = self->priv;
   GError *error = NULL;
   priv->writing = FALSE;
-  if (!muvex_xmpp_connection_send_stanza_finish (
-          MUVEX_XMPP_CONNECTION (source), res, &error))
+  if (!muvex_xmpp_connection_send_stanza_finish (MUVEX_XMPP_CONNECTION (source), res, &error))
     {
       terminate_sending (self, error);
       g_error_free (error);
     }
   else
     {
-      SendRequest *r = priv->head_written ? static_cast<SendRequest *> (
-          g_queue_pop_head (priv->sending_queue)) : NULL;
+      SendRequest *r
+          = priv->head_written ? static_cast<SendRequest *> (g_queue_pop_head (priv->sending_queue)) : NULL;
       priv->head_written = FALSE;
       if (r != NULL)
         {
@@ -569,10 +541,8 @@ write_head (MuvexC2SPorter *self)
    * send from their callbacks queues behind it. */
   GQueue withdrawn = G_QUEUE_INIT;
   SendRequest *r;
-  while ((r = static_cast<SendRequest *> (g_queue_peek_head (
-              priv->sending_queue))) != NULL
-      && r->cancellable != NULL
-      && g_cancellable_is_cancelled (r->cancellable))
+  while ((r = static_cast<SendRequest *> (g_queue_peek_head (priv->sending_queue))) != NULL
+         && r->cancellable != NULL && g_cancellable_is_cancelled (r->cancellable))
     g_queue_push_tail (&withdrawn, g_queue_pop_head (priv->sending_queue));
   if (r != NULL)
     {
@@ -584,15 +554,13 @@ write_head (MuvexC2SPorter *self)
       priv->writing = TRUE;
       priv->head_written = TRUE;
       g_object_ref (self);
-      muvex_xmpp_connection_send_stanza_async (priv->connection, r->stanza,
-          r->cancellable, stanza_written, self);
+      muvex_xmpp_connection_send_stanza_async (
+          priv->connection, r->stanza, r->cancellable, stanza_written, self);
       g_signal_emit_by_name (self, "sending", r->stanza);
     }
-  while ((r = static_cast<SendRequest *> (g_queue_pop_head (&withdrawn)))
-      != NULL)
+  while ((r = static_cast<SendRequest *> (g_queue_pop_head (&withdrawn))) != NULL)
     {
-      g_task_return_new_error (r->result, G_IO_ERROR, G_IO_ERROR_CANCELLED,
-          "Sending was cancelled");
+      g_task_return_new_error (r->result, G_IO_ERROR, G_IO_ERROR_CANCELLED, "Sending was cancelled");
       send_request_free (r);
     }
 }
@@ -606,13 +574,11 @@ send_cancelled_idle (gpointer data)
   /* Only a request that still waits in the queue can be withdrawn, not
    * one whose write has started. */
   GList *link = g_queue_find (priv->sending_queue, r);
-  if (link != NULL
-      && (link != priv->sending_queue->head || !priv->head_written))
+  if (link != NULL && (link != priv->sending_queue->head || !priv->head_written))
     {
       g_queue_delete_link (priv->sending_queue, link);
       r->cancelled_id = 0;
-      g_task_return_new_error (r->result, G_IO_ERROR, G_IO_ERROR_CANCELLED,
-          "Sending was cancelled");
+      g_task_return_new_error (r->result, G_IO_ERROR, G_IO_ERROR_CANCELLED, "Sending was cancelled");
       send_request_free (r);
     }
   return G_SOURCE_REMOVE;
@@ -634,8 +600,7 @@ closing (MuvexC2SPorterPrivate *priv)
 }
 
 static void
-send_async (MuvexPorter *porter, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
+send_async (MuvexPorter *porter, MuvexStanza *stanza, GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data)
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
@@ -643,9 +608,8 @@ send_async (MuvexPorter *porter, MuvexStanza *stanza,
   if (closing (priv))
     {
       g_task_report_new_error (self, callback, user_data,
-          reinterpret_cast<gpointer> (&muvex_porter_send_async),
-          MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSING,
-          "Porter is closing");
+          reinterpret_cast<gpointer> (&muvex_porter_send_async), MUVEX_PORTER_ERROR,
+          MUVEX_PORTER_ERROR_CLOSING, "Porter is closing");
       return;
     }
   SendRequest *r = g_slice_new0 (SendRequest);
@@ -654,15 +618,12 @@ send_async (MuvexPorter *porter, MuvexStanza *stanza,
   if (cancellable != NULL)
     r->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
   r->result = g_task_new (self, NULL, callback, user_data);
-  g_task_set_source_tag (r->result,
-      reinterpret_cast<gpointer> (&muvex_porter_send_async));
+  g_task_set_source_tag (r->result, reinterpret_cast<gpointer> (&muvex_porter_send_async));
   g_queue_push_tail (priv->sending_queue, r);
-  if (g_queue_get_length (priv->sending_queue) == 1 && !priv->keep_alive
-      && !priv->writing)
+  if (g_queue_get_length (priv->sending_queue) == 1 && !priv->keep_alive && !priv->writing)
     write_head (self);
   else if (cancellable != NULL)
-    r->cancelled_id = g_cancellable_connect (cancellable,
-        G_CALLBACK (send_cancelled), r, NULL);
+    r->cancelled_id = g_cancellable_connect (cancellable, G_CALLBACK (send_cancelled), r, NULL);
 }
 
 static gboolean
@@ -728,8 +689,7 @@ iq_cancelled_idle (gpointer data)
   MuvexC2SPorter *self = p->self;
   p->failing = FALSE;
   if (p->result != NULL)
-    pending_iq_fail (p, g_error_new_literal (G_IO_ERROR,
-        G_IO_ERROR_CANCELLED, "IQ sending was cancelled"));
+    pending_iq_fail (p, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, "IQ sending was cancelled"));
   if (p->sent)
     pending_iq_remove (self, p);
   g_object_unref (self);
@@ -752,9 +712,8 @@ iq_cancelled (GCancellable *cancellable, gpointer data)
 }
 
 static void
-send_iq_async (MuvexPorter *porter, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+send_iq_async (MuvexPorter *porter, MuvexStanza *stanza, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
   MuvexC2SPorterPrivate *priv = self->priv;
@@ -762,8 +721,7 @@ send_iq_async (MuvexPorter *porter, MuvexStanza *stanza,
   if (closing (priv))
     {
       gchar *text = muvex_node_to_string (muvex_stanza_get_top_node (stanza));
-      g_task_report_new_error (self, callback, user_data, tag,
-          MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSING,
+      g_task_report_new_error (self, callback, user_data, tag, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSING,
           "Porter is closing: iq '%s' aborted", text);
       g_free (text);
       return;
@@ -771,11 +729,10 @@ send_iq_async (MuvexPorter *porter, MuvexStanza *stanza,
   MuvexStanzaType type;
   MuvexStanzaSubType sub_type;
   muvex_stanza_get_type_info (stanza, &type, &sub_type);
-  if (type != MUVEX_STANZA_TYPE_IQ || (sub_type != MUVEX_STANZA_SUB_TYPE_GET
-          && sub_type != MUVEX_STANZA_SUB_TYPE_SET))
+  if (type != MUVEX_STANZA_TYPE_IQ
+      || (sub_type != MUVEX_STANZA_SUB_TYPE_GET && sub_type != MUVEX_STANZA_SUB_TYPE_SET))
     {
-      g_task_report_new_error (self, callback, user_data, tag,
-          MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_NOT_IQ,
+      g_task_report_new_error (self, callback, user_data, tag, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_NOT_IQ,
           "Stanza is not an IQ query");
       return;
     }
@@ -783,8 +740,7 @@ send_iq_async (MuvexPorter *porter, MuvexStanza *stanza,
   gchar *id;
   do
     id = muvex_xmpp_connection_new_id (priv->connection);
-  while (g_hash_table_contains (priv->pending_iqs, id)
-      && (g_free (id), TRUE));
+  while (g_hash_table_contains (priv->pending_iqs, id) && (g_free (id), TRUE));
   MuvexNode *top = muvex_stanza_get_top_node (stanza);
   muvex_node_set_attribute (top, "id", id);
 
@@ -803,8 +759,7 @@ send_iq_async (MuvexPorter *porter, MuvexStanza *stanza,
   if (cancellable != NULL)
     {
       p->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
-      p->cancelled_id = g_cancellable_connect (cancellable,
-          G_CALLBACK (iq_cancelled), p, NULL);
+      p->cancelled_id = g_cancellable_connect (cancellable, G_CALLBACK (iq_cancelled), p, NULL);
     }
   g_hash_table_insert (priv->pending_iqs, p->id, p);
   g_object_ref (self);
@@ -820,25 +775,23 @@ send_iq_finish (MuvexPorter *porter, GAsyncResult *result, GError **error)
 
 /* Whether a reply comes from the entity the request was sent to. */
 static gboolean
-reply_from_recipient (MuvexC2SPorterPrivate *priv, const gchar *recipient,
-    const gchar *from)
+reply_from_recipient (MuvexC2SPorterPrivate *priv, const gchar *recipient, const gchar *from)
 {
   if (!muvex_strdiff (from, recipient))
     return TRUE;
   if (from == NULL)
-    return !muvex_strdiff (recipient, priv->domain)
-        || !muvex_strdiff (recipient, priv->full_jid)
-        || !muvex_strdiff (recipient, priv->bare_jid);
+    return !muvex_strdiff (recipient, priv->domain) || !muvex_strdiff (recipient, priv->full_jid)
+           || !muvex_strdiff (recipient, priv->bare_jid);
   gchar *normal = muvex_normalise_jid (from);
   if (normal == NULL)
     return FALSE;
-  gboolean ok = !muvex_strdiff (normal, recipient)
-      || (recipient == NULL && (!muvex_strdiff (normal, priv->full_jid)
-          || !muvex_strdiff (normal, priv->bare_jid)
-          || !muvex_strdiff (normal, priv->domain)))
-      || (!muvex_strdiff (normal, priv->full_jid)
-          && (!muvex_strdiff (recipient, priv->full_jid)
-              || !muvex_strdiff (recipient, priv->bare_jid)));
+  gboolean ok
+      = !muvex_strdiff (normal, recipient)
+        || (recipient == NULL
+            && (!muvex_strdiff (normal, priv->full_jid) || !muvex_strdiff (normal, priv->bare_jid)
+                || !muvex_strdiff (normal, priv->domain)))
+        || (!muvex_strdiff (normal, priv->full_jid)
+            && (!muvex_strdiff (recipient, priv->full_jid) || !muvex_strdiff (recipient, priv->bare_jid)));
   g_free (normal);
   return ok;
 }
@@ -848,16 +801,13 @@ iq_reply_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer user_data)
 {
   (void) user_data;
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
-  const gchar *id = muvex_node_get_attribute (
-      muvex_stanza_get_top_node (stanza), "id");
+  const gchar *id = muvex_node_get_attribute (muvex_stanza_get_top_node (stanza), "id");
   if (id == NULL)
     return FALSE;
-  PendingIq *p = static_cast<PendingIq *> (g_hash_table_lookup (
-      self->priv->pending_iqs, id));
+  PendingIq *p = static_cast<PendingIq *> (g_hash_table_lookup (self->priv->pending_iqs, id));
   if (p == NULL)
     return FALSE;
-  if (!reply_from_recipient (self->priv, p->recipient,
-          muvex_stanza_get_from (stanza)))
+  if (!reply_from_recipient (self->priv, p->recipient, muvex_stanza_get_from (stanza)))
     return FALSE;
   gboolean handled = FALSE;
   if (p->result != NULL)
@@ -882,8 +832,7 @@ static void complete_close (MuvexC2SPorter *self, GError *error);
 static gboolean
 fail_iq_idle (gpointer data)
 {
-  std::pair<PendingIq *, GError *> *job =
-      static_cast<std::pair<PendingIq *, GError *> *> (data);
+  std::pair<PendingIq *, GError *> *job = static_cast<std::pair<PendingIq *, GError *> *> (data);
   PendingIq *p = job->first;
   /* The reference taken when this was scheduled: the caller's callback
    * may drop the last of its own. */
@@ -923,8 +872,7 @@ fail_pending_iqs (MuvexC2SPorter *self, const GError *error)
            * runs, and the caller then let go of the porter: the porter
            * stays until this has run. */
           g_object_ref (self);
-          g_idle_add (fail_iq_idle,
-              new std::pair<PendingIq *, GError *> (p, g_error_copy (error)));
+          g_idle_add (fail_iq_idle, new std::pair<PendingIq *, GError *> (p, g_error_copy (error)));
         }
     }
 }
@@ -937,12 +885,11 @@ remote_ending (MuvexC2SPorter *self, const GError *error)
   fail_pending_iqs (self, error);
   priv->remote_closed = TRUE;
   gboolean clean = error->domain == MUVEX_XMPP_CONNECTION_ERROR
-      && error->code == MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED;
+                   && error->code == MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED;
   if (clean)
     g_signal_emit_by_name (self, "remote-closed");
   else
-    g_signal_emit_by_name (self, "remote-error", guint (error->domain),
-        error->code, error->message);
+    g_signal_emit_by_name (self, "remote-error", guint (error->domain), error->code, error->message);
   if (priv->close_result != NULL && priv->local_closed)
     complete_close (self, clean ? NULL : g_error_copy (error));
   g_clear_object (&priv->receive_cancellable);
@@ -974,9 +921,8 @@ build_event_patterns (MuvexC2SPorterPrivate *priv)
   };
   for (const gchar *node : nodes)
     {
-      MuvexStanza *pattern = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-          MUVEX_STANZA_SUB_TYPE_NONE, NULL, NULL, '(', "event", ':',
-          NS_PUBSUB_EVENT, '(', "items", '@', "node", node, ')', ')', 0);
+      MuvexStanza *pattern = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, NULL,
+          NULL, '(', "event", ':', NS_PUBSUB_EVENT, '(', "items", '@', "node", node, ')', ')', 0);
       priv->event_patterns = g_list_append (priv->event_patterns, pattern);
     }
 }
@@ -988,14 +934,13 @@ low_value (MuvexC2SPorterPrivate *priv, MuvexStanza *stanza)
   MuvexStanzaSubType sub_type;
   muvex_stanza_get_type_info (stanza, &type, &sub_type);
   if (type == MUVEX_STANZA_TYPE_PRESENCE
-      && (sub_type == MUVEX_STANZA_SUB_TYPE_NONE
-          || sub_type == MUVEX_STANZA_SUB_TYPE_UNAVAILABLE))
+      && (sub_type == MUVEX_STANZA_SUB_TYPE_NONE || sub_type == MUVEX_STANZA_SUB_TYPE_UNAVAILABLE))
     return TRUE;
   if (priv->event_patterns == NULL)
     build_event_patterns (priv);
   for (GList *l = priv->event_patterns; l != NULL; l = l->next)
-    if (muvex_node_is_superset (muvex_stanza_get_top_node (stanza),
-            muvex_stanza_get_top_node (MUVEX_STANZA (l->data))))
+    if (muvex_node_is_superset (
+            muvex_stanza_get_top_node (stanza), muvex_stanza_get_top_node (MUVEX_STANZA (l->data))))
       return TRUE;
   return FALSE;
 }
@@ -1004,8 +949,7 @@ static void
 flush_withheld (MuvexC2SPorter *self)
 {
   MuvexStanza *s;
-  while ((s = static_cast<MuvexStanza *> (
-              g_queue_pop_head (self->priv->withheld))) != NULL)
+  while ((s = static_cast<MuvexStanza *> (g_queue_pop_head (self->priv->withheld))) != NULL)
     {
       handle_stanza (self, s);
       g_object_unref (s);
@@ -1018,8 +962,8 @@ stanza_received (GObject *source, GAsyncResult *res, gpointer user_data)
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (user_data);
   MuvexC2SPorterPrivate *priv = self->priv;
   GError *error = NULL;
-  MuvexStanza *stanza = muvex_xmpp_connection_recv_stanza_finish (
-      MUVEX_XMPP_CONNECTION (source), res, &error);
+  MuvexStanza *stanza
+      = muvex_xmpp_connection_recv_stanza_finish (MUVEX_XMPP_CONNECTION (source), res, &error);
   if (stanza == NULL)
     {
       if (priv->force_close_result != NULL)
@@ -1059,8 +1003,8 @@ receive_next (MuvexC2SPorter *self)
 {
   if (self->priv->connection == NULL)
     return;
-  muvex_xmpp_connection_recv_stanza_async (self->priv->connection,
-      self->priv->receive_cancellable, stanza_received, g_object_ref (self));
+  muvex_xmpp_connection_recv_stanza_async (
+      self->priv->connection, self->priv->receive_cancellable, stanza_received, g_object_ref (self));
 }
 
 static void
@@ -1074,8 +1018,7 @@ start (MuvexPorter *porter)
 }
 
 void
-muvex_c2s_porter_enable_power_saving_mode (MuvexC2SPorter *porter,
-    gboolean enable)
+muvex_c2s_porter_enable_power_saving_mode (MuvexC2SPorter *porter, gboolean enable)
 {
   g_return_if_fail (MUVEX_IS_C2S_PORTER (porter));
   if (porter->priv->power_saving && !enable)
@@ -1093,13 +1036,11 @@ ping_written (GObject *source, GAsyncResult *res, gpointer user_data)
   g_object_ref (self);
   self->priv->keep_alive = FALSE;
   GError *error = NULL;
-  if (muvex_xmpp_connection_send_whitespace_ping_finish (
-          MUVEX_XMPP_CONNECTION (source), res, &error))
+  if (muvex_xmpp_connection_send_whitespace_ping_finish (MUVEX_XMPP_CONNECTION (source), res, &error))
     {
       g_task_return_boolean (task, TRUE);
       /* The callback may have sent, and that send is then on its way. */
-      if (!self->priv->writing
-          && !g_queue_is_empty (self->priv->sending_queue))
+      if (!self->priv->writing && !g_queue_is_empty (self->priv->sending_queue))
         write_head (self);
     }
   else
@@ -1113,19 +1054,16 @@ ping_written (GObject *source, GAsyncResult *res, gpointer user_data)
 }
 
 void
-muvex_c2s_porter_send_whitespace_ping_async (MuvexC2SPorter *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_c2s_porter_send_whitespace_ping_async (
+    MuvexC2SPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_C2S_PORTER (self));
   MuvexC2SPorterPrivate *priv = self->priv;
   GTask *task = g_task_new (self, NULL, callback, user_data);
-  g_task_set_source_tag (task, reinterpret_cast<gpointer> (
-      &muvex_c2s_porter_send_whitespace_ping_async));
+  g_task_set_source_tag (task, reinterpret_cast<gpointer> (&muvex_c2s_porter_send_whitespace_ping_async));
   if (closing (priv))
     {
-      g_task_return_new_error (task, MUVEX_PORTER_ERROR,
-          MUVEX_PORTER_ERROR_CLOSING, "Porter is closing");
+      g_task_return_new_error (task, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSING, "Porter is closing");
       g_object_unref (task);
       return;
     }
@@ -1136,14 +1074,12 @@ muvex_c2s_porter_send_whitespace_ping_async (MuvexC2SPorter *self,
       return;
     }
   priv->keep_alive = TRUE;
-  muvex_xmpp_connection_send_whitespace_ping_async (priv->connection,
-      cancellable, ping_written, task);
+  muvex_xmpp_connection_send_whitespace_ping_async (priv->connection, cancellable, ping_written, task);
   g_signal_emit_by_name (self, "sending", NULL);
 }
 
 gboolean
-muvex_c2s_porter_send_whitespace_ping_finish (MuvexC2SPorter *self,
-    GAsyncResult *result, GError **error)
+muvex_c2s_porter_send_whitespace_ping_finish (MuvexC2SPorter *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
@@ -1157,12 +1093,10 @@ complete_close (MuvexC2SPorter *self, GError *error)
   MuvexC2SPorterPrivate *priv = self->priv;
   GTask *task = priv->close_result;
   priv->close_result = NULL;
-  if (priv->close_cancellable != NULL
-      && g_cancellable_is_cancelled (priv->close_cancellable))
+  if (priv->close_cancellable != NULL && g_cancellable_is_cancelled (priv->close_cancellable))
     {
       g_clear_error (&error);
-      error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED,
-          "closing operation was cancelled");
+      error = g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, "closing operation was cancelled");
     }
   g_clear_object (&priv->close_cancellable);
   g_clear_object (&priv->force_close_cancellable);
@@ -1180,15 +1114,13 @@ stream_end_written (GObject *source, GAsyncResult *res, gpointer user_data)
   MuvexC2SPorterPrivate *priv = self->priv;
   GError *error = NULL;
   priv->local_closed = TRUE;
-  gboolean ok = muvex_xmpp_connection_send_close_finish (
-      MUVEX_XMPP_CONNECTION (source), res, &error);
+  gboolean ok = muvex_xmpp_connection_send_close_finish (MUVEX_XMPP_CONNECTION (source), res, &error);
   if (priv->close_result != NULL)
     {
       if (!ok)
         complete_close (self, error);
-      else if ((priv->close_cancellable != NULL
-                   && g_cancellable_is_cancelled (priv->close_cancellable))
-          || priv->remote_closed)
+      else if ((priv->close_cancellable != NULL && g_cancellable_is_cancelled (priv->close_cancellable))
+               || priv->remote_closed)
         complete_close (self, NULL);
     }
   else
@@ -1200,31 +1132,28 @@ static void
 write_stream_end (MuvexC2SPorter *self)
 {
   self->priv->waiting_to_close = FALSE;
-  muvex_xmpp_connection_send_close_async (self->priv->connection, NULL,
-      stream_end_written, g_object_ref (self));
+  muvex_xmpp_connection_send_close_async (
+      self->priv->connection, NULL, stream_end_written, g_object_ref (self));
 }
 
 static void
-close_async (MuvexPorter *porter, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+close_async (MuvexPorter *porter, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
   MuvexC2SPorterPrivate *priv = self->priv;
   gpointer tag = reinterpret_cast<gpointer> (&muvex_porter_close_async);
   if (priv->local_closed)
-    g_task_report_new_error (self, callback, user_data, tag,
-        MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSED,
+    g_task_report_new_error (self, callback, user_data, tag, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSED,
         "Porter has already been closed");
   else if (priv->receive_cancellable == NULL && !priv->remote_closed)
-    g_task_report_new_error (self, callback, user_data, tag,
-        MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_NOT_STARTED,
-        "Porter has not been started");
+    g_task_report_new_error (self, callback, user_data, tag, MUVEX_PORTER_ERROR,
+        MUVEX_PORTER_ERROR_NOT_STARTED, "Porter has not been started");
   else if (priv->close_result != NULL)
-    g_task_report_new_error (self, callback, user_data, tag, G_IO_ERROR,
-        G_IO_ERROR_PENDING, "Another close operation is pending");
+    g_task_report_new_error (
+        self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING, "Another close operation is pending");
   else if (priv->force_close_result != NULL)
-    g_task_report_new_error (self, callback, user_data, tag, G_IO_ERROR,
-        G_IO_ERROR_PENDING, "A force close operation is pending");
+    g_task_report_new_error (
+        self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING, "A force close operation is pending");
   else
     {
       priv->close_result = g_task_new (self, NULL, callback, user_data);
@@ -1247,14 +1176,12 @@ close_finish (MuvexPorter *porter, GAsyncResult *result, GError **error)
 }
 
 static void
-connection_force_closed (GObject *source, GAsyncResult *res,
-    gpointer user_data)
+connection_force_closed (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (user_data);
   MuvexC2SPorterPrivate *priv = self->priv;
   GError *error = NULL;
-  muvex_xmpp_connection_force_close_finish (MUVEX_XMPP_CONNECTION (source),
-      res, &error);
+  muvex_xmpp_connection_force_close_finish (MUVEX_XMPP_CONNECTION (source), res, &error);
   priv->local_closed = TRUE;
   GTask *task = priv->force_close_result;
   priv->force_close_result = NULL;
@@ -1277,9 +1204,8 @@ static void
 start_connection_force_close (MuvexC2SPorter *self)
 {
   self->priv->forced_shutdown = TRUE;
-  muvex_xmpp_connection_force_close_async (self->priv->connection,
-      self->priv->force_close_cancellable, connection_force_closed,
-      g_object_ref (self));
+  muvex_xmpp_connection_force_close_async (self->priv->connection, self->priv->force_close_cancellable,
+      connection_force_closed, g_object_ref (self));
 }
 
 /* Completes a task, and drops it, with an error whatever main loop
@@ -1287,8 +1213,7 @@ start_connection_force_close (MuvexC2SPorter *self)
 static gboolean
 return_error_idle (gpointer data)
 {
-  std::pair<GTask *, GError *> *job =
-      static_cast<std::pair<GTask *, GError *> *> (data);
+  std::pair<GTask *, GError *> *job = static_cast<std::pair<GTask *, GError *> *> (data);
   g_task_return_error (job->first, job->second);
   g_object_unref (job->first);
   delete job;
@@ -1296,32 +1221,30 @@ return_error_idle (gpointer data)
 }
 
 static void
-force_close_async (MuvexPorter *porter, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+force_close_async (
+    MuvexPorter *porter, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
   MuvexC2SPorterPrivate *priv = self->priv;
   gpointer tag = reinterpret_cast<gpointer> (&muvex_porter_force_close_async);
   if (priv->force_close_result != NULL)
     {
-      g_task_report_new_error (self, callback, user_data, tag, G_IO_ERROR,
-          G_IO_ERROR_PENDING, "Another force close operation is pending");
+      g_task_report_new_error (self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING,
+          "Another force close operation is pending");
       return;
     }
   if (priv->receive_cancellable == NULL)
     {
       if (priv->local_closed)
         {
-          g_task_report_new_error (self, callback, user_data, tag,
-              MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSED,
-              "Porter has already been closed");
+          g_task_report_new_error (self, callback, user_data, tag, MUVEX_PORTER_ERROR,
+              MUVEX_PORTER_ERROR_CLOSED, "Porter has already been closed");
           return;
         }
       if (!priv->remote_closed)
         {
-          g_task_report_new_error (self, callback, user_data, tag,
-              MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_NOT_STARTED,
-              "Porter has not been started");
+          g_task_report_new_error (self, callback, user_data, tag, MUVEX_PORTER_ERROR,
+              MUVEX_PORTER_ERROR_NOT_STARTED, "Porter has not been started");
           return;
         }
     }
@@ -1335,8 +1258,7 @@ force_close_async (MuvexPorter *porter, GCancellable *cancellable,
       GTask *task = priv->close_result;
       priv->close_result = NULL;
       g_clear_object (&priv->close_cancellable);
-      g_idle_add (return_error_idle, new std::pair<GTask *, GError *> (task,
-          g_error_copy (&forcibly)));
+      g_idle_add (return_error_idle, new std::pair<GTask *, GError *> (task, g_error_copy (&forcibly)));
     }
   else
     g_signal_emit_by_name (self, "closing");
@@ -1344,8 +1266,7 @@ force_close_async (MuvexPorter *porter, GCancellable *cancellable,
   priv->force_close_result = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (priv->force_close_result, tag);
   if (cancellable != NULL)
-    priv->force_close_cancellable = G_CANCELLABLE (g_object_ref (
-        cancellable));
+    priv->force_close_cancellable = G_CANCELLABLE (g_object_ref (cancellable));
   terminate_sending (self, &forcibly);
   fail_pending_iqs (self, &forcibly);
 
@@ -1357,8 +1278,7 @@ force_close_async (MuvexPorter *porter, GCancellable *cancellable,
     {
       GTask *task = priv->force_close_result;
       priv->force_close_result = NULL;
-      g_task_return_new_error (task, MUVEX_PORTER_ERROR,
-          MUVEX_PORTER_ERROR_FORCIBLY_CLOSED,
+      g_task_return_new_error (task, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_FORCIBLY_CLOSED,
           "Porter is already executing a forced-shutdown");
       g_object_unref (task);
     }
@@ -1367,8 +1287,7 @@ force_close_async (MuvexPorter *porter, GCancellable *cancellable,
 }
 
 static gboolean
-force_close_finish (MuvexPorter *porter, GAsyncResult *result,
-    GError **error)
+force_close_finish (MuvexPorter *porter, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, porter), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
@@ -1396,8 +1315,7 @@ static void
 porter_iface_init (gpointer g_iface, gpointer data)
 {
   (void) data;
-  MuvexPorterInterface *iface = static_cast<MuvexPorterInterface *> (
-      g_iface);
+  MuvexPorterInterface *iface = static_cast<MuvexPorterInterface *> (g_iface);
   iface->get_full_jid = get_full_jid;
   iface->get_bare_jid = get_bare_jid;
   iface->get_resource = get_resource;
@@ -1405,8 +1323,7 @@ porter_iface_init (gpointer g_iface, gpointer data)
   iface->send_async = send_async;
   iface->send_finish = send_finish;
   iface->register_handler_from_by_stanza = register_from_by_stanza;
-  iface->register_handler_from_anyone_by_stanza =
-      register_from_anyone_by_stanza;
+  iface->register_handler_from_anyone_by_stanza = register_from_anyone_by_stanza;
   iface->unregister_handler = unregister_handler;
   iface->close_async = close_async;
   iface->close_finish = close_finish;

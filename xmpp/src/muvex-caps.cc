@@ -20,12 +20,11 @@
 
 /* Identities */
 
-G_DEFINE_BOXED_TYPE (MuvexDiscoIdentity, muvex_disco_identity,
-    muvex_disco_identity_copy, muvex_disco_identity_free)
+G_DEFINE_BOXED_TYPE (
+    MuvexDiscoIdentity, muvex_disco_identity, muvex_disco_identity_copy, muvex_disco_identity_free)
 
 MuvexDiscoIdentity *
-muvex_disco_identity_new (const gchar *category, const gchar *type,
-    const gchar *lang, const gchar *name)
+muvex_disco_identity_new (const gchar *category, const gchar *type, const gchar *lang, const gchar *name)
 {
   g_return_val_if_fail (category != NULL, NULL);
   g_return_val_if_fail (type != NULL, NULL);
@@ -42,8 +41,7 @@ muvex_disco_identity_copy (const MuvexDiscoIdentity *source)
 {
   if (source == NULL)
     return NULL;
-  return muvex_disco_identity_new (source->category, source->type,
-      source->lang, source->name);
+  return muvex_disco_identity_new (source->category, source->type, source->lang, source->name);
 }
 
 void
@@ -65,8 +63,7 @@ or_empty (const gchar *s)
 }
 
 int
-muvex_disco_identity_cmp (const MuvexDiscoIdentity *a,
-    const MuvexDiscoIdentity *b)
+muvex_disco_identity_cmp (const MuvexDiscoIdentity *a, const MuvexDiscoIdentity *b)
 {
   int r;
   if ((r = strcmp (a->category, b->category)) != 0)
@@ -81,19 +78,17 @@ muvex_disco_identity_cmp (const MuvexDiscoIdentity *a,
 GPtrArray *
 muvex_disco_identity_array_new (void)
 {
-  return g_ptr_array_new_with_free_func (
-      reinterpret_cast<GDestroyNotify> (muvex_disco_identity_free));
+  return g_ptr_array_new_with_free_func (reinterpret_cast<GDestroyNotify> (muvex_disco_identity_free));
 }
 
 GPtrArray *
 muvex_disco_identity_array_copy (const GPtrArray *source)
 {
   g_return_val_if_fail (source != NULL, NULL);
-  GPtrArray *out = g_ptr_array_new_full (source->len,
-      reinterpret_cast<GDestroyNotify> (muvex_disco_identity_free));
+  GPtrArray *out
+      = g_ptr_array_new_full (source->len, reinterpret_cast<GDestroyNotify> (muvex_disco_identity_free));
   for (guint i = 0; i < source->len; i++)
-    g_ptr_array_add (out, muvex_disco_identity_copy (
-        static_cast<MuvexDiscoIdentity *> (source->pdata[i])));
+    g_ptr_array_add (out, muvex_disco_identity_copy (static_cast<MuvexDiscoIdentity *> (source->pdata[i])));
   return out;
 }
 
@@ -109,8 +104,7 @@ muvex_disco_identity_array_free (GPtrArray *arr)
 static MuvexDataFormField *
 form_type_field (MuvexDataForm *form)
 {
-  return static_cast<MuvexDataFormField *> (g_hash_table_lookup (
-      form->fields, "FORM_TYPE"));
+  return static_cast<MuvexDataFormField *> (g_hash_table_lookup (form->fields, "FORM_TYPE"));
 }
 
 static const gchar *
@@ -123,8 +117,7 @@ form_type_value (MuvexDataForm *form)
 }
 
 gchar *
-muvex_caps_hash_compute_from_lists (GPtrArray *features,
-    GPtrArray *identities, GPtrArray *dataforms)
+muvex_caps_hash_compute_from_lists (GPtrArray *features, GPtrArray *identities, GPtrArray *dataforms)
 {
   g_return_val_if_fail (features != NULL, NULL);
   g_return_val_if_fail (identities != NULL, NULL);
@@ -132,31 +125,30 @@ muvex_caps_hash_compute_from_lists (GPtrArray *features,
   std::vector<const MuvexDiscoIdentity *> ids;
   for (guint i = 0; i < identities->len; i++)
     ids.push_back (static_cast<MuvexDiscoIdentity *> (identities->pdata[i]));
-  std::stable_sort (ids.begin (), ids.end (), [] (auto a, auto b) {
-      return muvex_disco_identity_cmp (a, b) < 0; });
+  std::stable_sort (
+      ids.begin (), ids.end (), [] (auto a, auto b) { return muvex_disco_identity_cmp (a, b) < 0; });
   std::vector<const gchar *> feats;
   for (guint i = 0; i < features->len; i++)
     feats.push_back (static_cast<const gchar *> (features->pdata[i]));
-  std::stable_sort (feats.begin (), feats.end (), [] (auto a, auto b) {
-      return strcmp (a, b) < 0; });
+  std::stable_sort (feats.begin (), feats.end (), [] (auto a, auto b) { return strcmp (a, b) < 0; });
   std::vector<MuvexDataForm *> forms;
   for (guint i = 0; dataforms != NULL && i < dataforms->len; i++)
     forms.push_back (MUVEX_DATA_FORM (dataforms->pdata[i]));
   std::stable_sort (forms.begin (), forms.end (), [] (auto a, auto b) {
-      gboolean ha = form_type_field (a) != NULL;
-      gboolean hb = form_type_field (b) != NULL;
-      if (!ha || !hb)
-        return !ha && hb;
-      return g_strcmp0 (form_type_value (a), form_type_value (b)) < 0; });
+    gboolean ha = form_type_field (a) != NULL;
+    gboolean hb = form_type_field (b) != NULL;
+    if (!ha || !hb)
+      return !ha && hb;
+    return g_strcmp0 (form_type_value (a), form_type_value (b)) < 0;
+  });
 
   GChecksum *sha1 = g_checksum_new (G_CHECKSUM_SHA1);
   auto feed = [sha1] (const std::string &s) {
-      g_checksum_update (sha1, reinterpret_cast<const guchar *> (s.data ()),
-          s.size ());
-    };
+    g_checksum_update (sha1, reinterpret_cast<const guchar *> (s.data ()), s.size ());
+  };
   for (auto id : ids)
-    feed (std::string (id->category) + "/" + id->type + "/"
-        + or_empty (id->lang) + "/" + or_empty (id->name) + "<");
+    feed (std::string (id->category) + "/" + id->type + "/" + or_empty (id->lang) + "/" + or_empty (id->name)
+          + "<");
   for (auto f : feats)
     feed (std::string (f) + "<");
 
@@ -167,8 +159,7 @@ muvex_caps_hash_compute_from_lists (GPtrArray *features,
       MuvexDataFormField *type = form_type_field (form);
       if (type == NULL || type->type != MUVEX_DATA_FORM_FIELD_TYPE_HIDDEN)
         continue;
-      if (type->raw_value_contents == NULL
-          || g_strv_length (type->raw_value_contents) != 1
+      if (type->raw_value_contents == NULL || g_strv_length (type->raw_value_contents) != 1
           || !seen.insert (type->raw_value_contents[0]).second)
         {
           ok = FALSE;
@@ -178,8 +169,8 @@ muvex_caps_hash_compute_from_lists (GPtrArray *features,
       std::vector<MuvexDataFormField *> fields;
       for (GSList *l = form->fields_list; l != NULL; l = l->next)
         fields.push_back (static_cast<MuvexDataFormField *> (l->data));
-      std::stable_sort (fields.begin (), fields.end (), [] (auto a, auto b) {
-          return g_strcmp0 (a->var, b->var) < 0; });
+      std::stable_sort (
+          fields.begin (), fields.end (), [] (auto a, auto b) { return g_strcmp0 (a->var, b->var) < 0; });
       for (auto f : fields)
         {
           if (f->var == NULL)
@@ -190,14 +181,13 @@ muvex_caps_hash_compute_from_lists (GPtrArray *features,
           if (!strcmp (f->var, "FORM_TYPE"))
             continue;
           feed (std::string (f->var) + "<");
-          if (f->raw_value_contents == NULL
-              || f->raw_value_contents[0] == NULL)
+          if (f->raw_value_contents == NULL || f->raw_value_contents[0] == NULL)
             {
               ok = FALSE;
               break;
             }
-          std::vector<std::string> values (f->raw_value_contents,
-              f->raw_value_contents + g_strv_length (f->raw_value_contents));
+          std::vector<std::string> values (
+              f->raw_value_contents, f->raw_value_contents + g_strv_length (f->raw_value_contents));
           std::sort (values.begin (), values.end ());
           for (const auto &v : values)
             feed (v + "<");
@@ -230,14 +220,13 @@ muvex_caps_hash_compute_from_node (MuvexNode *node)
       MuvexNode *child = static_cast<MuvexNode *> (l->data);
       if (!strcmp (child->name, "identity"))
         {
-          const gchar *category = muvex_node_get_attribute (child,
-              "category");
+          const gchar *category = muvex_node_get_attribute (child, "category");
           if (category == NULL)
             continue;
-          g_ptr_array_add (identities, muvex_disco_identity_new (category,
-              or_empty (muvex_node_get_attribute (child, "type")),
-              or_empty (muvex_node_get_language (child)),
-              or_empty (muvex_node_get_attribute (child, "name"))));
+          g_ptr_array_add (identities,
+              muvex_disco_identity_new (category, or_empty (muvex_node_get_attribute (child, "type")),
+                  or_empty (muvex_node_get_language (child)),
+                  or_empty (muvex_node_get_attribute (child, "name"))));
         }
       else if (!strcmp (child->name, "feature"))
         {
@@ -256,8 +245,7 @@ muvex_caps_hash_compute_from_node (MuvexNode *node)
           g_ptr_array_add (forms, form);
         }
     }
-  gchar *result = ok ? muvex_caps_hash_compute_from_lists (features,
-      identities, forms) : NULL;
+  gchar *result = ok ? muvex_caps_hash_compute_from_lists (features, identities, forms) : NULL;
   g_ptr_array_unref (features);
   g_ptr_array_unref (identities);
   g_ptr_array_unref (forms);
@@ -289,8 +277,7 @@ static gboolean caps_cache_size_read = FALSE;
 static void
 muvex_caps_cache_init (MuvexCapsCache *self)
 {
-  self->priv = static_cast<MuvexCapsCachePrivate *> (
-      muvex_caps_cache_get_instance_private (self));
+  self->priv = static_cast<MuvexCapsCachePrivate *> (muvex_caps_cache_get_instance_private (self));
 }
 
 static void
@@ -313,8 +300,8 @@ caps_cache_open (MuvexCapsCache *self)
     }
   sqlite3_stmt *stmt = NULL;
   int version = -1;
-  if (sqlite3_prepare_v2 (priv->db, "PRAGMA user_version;", -1, &stmt, NULL)
-          == SQLITE_OK && sqlite3_step (stmt) == SQLITE_ROW)
+  if (sqlite3_prepare_v2 (priv->db, "PRAGMA user_version;", -1, &stmt, NULL) == SQLITE_OK
+      && sqlite3_step (stmt) == SQLITE_ROW)
     version = sqlite3_column_int (stmt, 0);
   sqlite3_finalize (stmt);
   if (version < 0)
@@ -325,8 +312,7 @@ caps_cache_open (MuvexCapsCache *self)
   if (version == 0)
     {
       stmt = NULL;
-      if (sqlite3_prepare_v2 (priv->db, "PRAGMA table_info(capabilities)",
-              -1, &stmt, NULL) == SQLITE_OK
+      if (sqlite3_prepare_v2 (priv->db, "PRAGMA table_info(capabilities)", -1, &stmt, NULL) == SQLITE_OK
           && sqlite3_step (stmt) == SQLITE_ROW)
         version = 1;
       sqlite3_finalize (stmt);
@@ -337,12 +323,16 @@ caps_cache_open (MuvexCapsCache *self)
       return FALSE;
     }
   char *error = NULL;
-  if (sqlite3_exec (priv->db, "PRAGMA user_version = 2;"
-          "PRAGMA journal_mode = MEMORY;PRAGMA synchronous = OFF", NULL,
-          NULL, &error) != SQLITE_OK
-      || sqlite3_exec (priv->db, "CREATE TABLE IF NOT EXISTS capabilities ("
-          "node text PRIMARY KEY, disco_reply text, timestamp int)", NULL,
-          NULL, &error) != SQLITE_OK)
+  if (sqlite3_exec (priv->db,
+          "PRAGMA user_version = 2;"
+          "PRAGMA journal_mode = MEMORY;PRAGMA synchronous = OFF",
+          NULL, NULL, &error)
+          != SQLITE_OK
+      || sqlite3_exec (priv->db,
+             "CREATE TABLE IF NOT EXISTS capabilities ("
+             "node text PRIMARY KEY, disco_reply text, timestamp int)",
+             NULL, NULL, &error)
+             != SQLITE_OK)
     {
       sqlite3_free (error);
       caps_cache_close (self);
@@ -366,7 +356,7 @@ is_our_cache_file (const gchar *path)
   size_t n = fread (header, 1, sizeof header, f);
   fclose (f);
   if (n == 0)
-    return TRUE;  /* an empty file holds nothing */
+    return TRUE; /* an empty file holds nothing */
   if (n < 16 || memcmp (header, "SQLite format 3", 16) != 0)
     return FALSE;
   sqlite3 *db = NULL;
@@ -374,20 +364,19 @@ is_our_cache_file (const gchar *path)
   if (sqlite3_open_v2 (path, &db, SQLITE_OPEN_READONLY, NULL) == SQLITE_OK)
     {
       sqlite3_stmt *stmt = NULL;
-      if (sqlite3_prepare_v2 (db, "SELECT name FROM sqlite_master", -1,
-              &stmt, NULL) == SQLITE_OK)
+      if (sqlite3_prepare_v2 (db, "SELECT name FROM sqlite_master", -1, &stmt, NULL) == SQLITE_OK)
         {
           ours = TRUE;
           while (sqlite3_step (stmt) == SQLITE_ROW)
-            if (strcmp (reinterpret_cast<const char *> (
-                    sqlite3_column_text (stmt, 0)), "capabilities")
-                && strncmp (reinterpret_cast<const char *> (
-                    sqlite3_column_text (stmt, 0)), "sqlite_autoindex_"
-                    "capabilities", 29))
+            if (strcmp (reinterpret_cast<const char *> (sqlite3_column_text (stmt, 0)), "capabilities")
+                && strncmp (reinterpret_cast<const char *> (sqlite3_column_text (stmt, 0)),
+                    "sqlite_autoindex_"
+                    "capabilities",
+                    29))
               ours = FALSE;
         }
       else
-        ours = TRUE;  /* unreadable schema: a damaged cache of ours */
+        ours = TRUE; /* unreadable schema: a damaged cache of ours */
       sqlite3_finalize (stmt);
     }
   sqlite3_close (db);
@@ -401,8 +390,7 @@ nuke_it_and_try_again (MuvexCapsCache *self)
   g_return_val_if_fail (self->priv->db == NULL, FALSE);
   if (!is_our_cache_file (self->priv->path))
     {
-      g_warning ("%s is not a capability cache; leaving it alone",
-          self->priv->path);
+      g_warning ("%s is not a capability cache; leaving it alone", self->priv->path);
       return FALSE;
     }
   if (g_unlink (self->priv->path) != 0 && errno != ENOENT)
@@ -427,8 +415,7 @@ constructed (GObject *object)
     return;
   if (!is_our_cache_file (self->priv->path))
     {
-      g_warning ("%s is not a capability cache; not using it",
-          self->priv->path);
+      g_warning ("%s is not a capability cache; not using it", self->priv->path);
       return;
     }
   if (!caps_cache_open (self))
@@ -441,8 +428,7 @@ constructed (GObject *object)
 }
 
 static void
-set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   if (id == 1)
     MUVEX_CAPS_CACHE (object)->priv->path = g_value_dup_string (value);
@@ -479,15 +465,13 @@ muvex_caps_cache_class_init (MuvexCapsCacheClass *klass)
   klass->finalize = finalize;
   g_object_class_install_property (klass, 1,
       g_param_spec_string ("path", "Path", "The path to the cache", NULL,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 MuvexCapsCache *
 muvex_caps_cache_new (const gchar *path)
 {
-  return MUVEX_CAPS_CACHE (g_object_new (MUVEX_TYPE_CAPS_CACHE, "path", path,
-      NULL));
+  return MUVEX_CAPS_CACHE (g_object_new (MUVEX_TYPE_CAPS_CACHE, "path", path, NULL));
 }
 
 MuvexCapsCache *
@@ -510,8 +494,7 @@ muvex_caps_cache_dup_shared (void)
         }
       else
         {
-          path = g_build_filename (g_get_user_cache_dir (), "muvex", "caps",
-              "caps-cache.db", NULL);
+          path = g_build_filename (g_get_user_cache_dir (), "muvex", "caps", "caps-cache.db", NULL);
           dir = g_path_get_dirname (path);
         }
       /* What peers can do is nobody else's business. */
@@ -535,8 +518,7 @@ caps_cache_prepare (MuvexCapsCache *self, const gchar *sql)
   sqlite3_stmt *stmt = NULL;
   if (sqlite3_prepare_v2 (self->priv->db, sql, -1, &stmt, NULL) != SQLITE_OK)
     {
-      g_warning ("preparing statement '%s' failed: %s", sql,
-          sqlite3_errmsg (self->priv->db));
+      g_warning ("preparing statement '%s' failed: %s", sql, sqlite3_errmsg (self->priv->db));
       sqlite3_finalize (stmt);
       return NULL;
     }
@@ -560,10 +542,8 @@ muvex_caps_cache_lookup (MuvexCapsCache *cache, const gchar *node)
   MuvexCapsCachePrivate *priv = cache->priv;
   if (priv->db == NULL)
     return NULL;
-  sqlite3_stmt *stmt = caps_cache_prepare (cache,
-      "SELECT disco_reply FROM capabilities WHERE node=?");
-  if (stmt == NULL || !bind_check (cache, stmt,
-          sqlite3_bind_text (stmt, 1, node, -1, SQLITE_TRANSIENT)))
+  sqlite3_stmt *stmt = caps_cache_prepare (cache, "SELECT disco_reply FROM capabilities WHERE node=?");
+  if (stmt == NULL || !bind_check (cache, stmt, sqlite3_bind_text (stmt, 1, node, -1, SQLITE_TRANSIENT)))
     return NULL;
   if (sqlite3_step (stmt) != SQLITE_ROW)
     {
@@ -585,13 +565,10 @@ muvex_caps_cache_lookup (MuvexCapsCache *cache, const gchar *node)
     }
   else
     {
-      stmt = caps_cache_prepare (cache,
-          "UPDATE capabilities SET timestamp=? WHERE node=?");
+      stmt = caps_cache_prepare (cache, "UPDATE capabilities SET timestamp=? WHERE node=?");
       if (stmt != NULL
-          && bind_check (cache, stmt, sqlite3_bind_int64 (stmt, 1,
-              g_get_real_time () / G_USEC_PER_SEC))
-          && bind_check (cache, stmt, sqlite3_bind_text (stmt, 2, node, -1,
-              SQLITE_TRANSIENT)))
+          && bind_check (cache, stmt, sqlite3_bind_int64 (stmt, 1, g_get_real_time () / G_USEC_PER_SEC))
+          && bind_check (cache, stmt, sqlite3_bind_text (stmt, 2, node, -1, SQLITE_TRANSIENT)))
         {
           int rc = sqlite3_step (stmt);
           sqlite3_finalize (stmt);
@@ -610,8 +587,7 @@ caps_cache_trim (MuvexCapsCache *self)
   guint target = MAX (1u, guint (caps_cache_size * 0.95));
   if (self->priv->db == NULL)
     return;
-  sqlite3_stmt *stmt = caps_cache_prepare (self,
-      "SELECT COUNT(*) FROM capabilities");
+  sqlite3_stmt *stmt = caps_cache_prepare (self, "SELECT COUNT(*) FROM capabilities");
   if (stmt == NULL)
     return;
   guint count = 0;
@@ -621,10 +597,9 @@ caps_cache_trim (MuvexCapsCache *self)
   if (count <= caps_cache_size)
     return;
   stmt = caps_cache_prepare (self, "DELETE FROM capabilities WHERE oid IN ("
-      "  SELECT oid FROM capabilities    ORDER BY timestamp ASC, oid ASC    "
-      "LIMIT ?)");
-  if (stmt == NULL || !bind_check (self, stmt,
-          sqlite3_bind_int (stmt, 1, int (count - target))))
+                                   "  SELECT oid FROM capabilities    ORDER BY timestamp ASC, oid ASC    "
+                                   "LIMIT ?)");
+  if (stmt == NULL || !bind_check (self, stmt, sqlite3_bind_int (stmt, 1, int (count - target))))
     return;
   int rc = sqlite3_step (stmt);
   sqlite3_finalize (stmt);
@@ -633,8 +608,7 @@ caps_cache_trim (MuvexCapsCache *self)
 }
 
 void
-muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node,
-    MuvexNodeTree *query_node)
+muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node, MuvexNodeTree *query_node)
 {
   g_return_if_fail (MUVEX_IS_CAPS_CACHE (cache));
   if (!caps_cache_size_read)
@@ -649,19 +623,15 @@ muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node,
   if (priv->db == NULL)
     return;
   sqlite3_stmt *stmt = caps_cache_prepare (cache, "INSERT INTO capabilities "
-      "(node, disco_reply, timestamp) VALUES (?, ?, ?)");
+                                                  "(node, disco_reply, timestamp) VALUES (?, ?, ?)");
   const guint8 *data;
   gsize len;
-  if (stmt != NULL && bind_check (cache, stmt, sqlite3_bind_text (stmt, 1,
-          node, -1, SQLITE_TRANSIENT)))
+  if (stmt != NULL && bind_check (cache, stmt, sqlite3_bind_text (stmt, 1, node, -1, SQLITE_TRANSIENT)))
     {
-      muvex_xmpp_writer_write_node_tree (priv->writer, query_node, &data,
-          &len);
-      if (bind_check (cache, stmt, sqlite3_bind_text (stmt, 2,
-              reinterpret_cast<const char *> (data), int (len),
-              SQLITE_TRANSIENT))
-          && bind_check (cache, stmt, sqlite3_bind_int64 (stmt, 3,
-              g_get_real_time () / G_USEC_PER_SEC)))
+      muvex_xmpp_writer_write_node_tree (priv->writer, query_node, &data, &len);
+      if (bind_check (cache, stmt,
+              sqlite3_bind_text (stmt, 2, reinterpret_cast<const char *> (data), int (len), SQLITE_TRANSIENT))
+          && bind_check (cache, stmt, sqlite3_bind_int64 (stmt, 3, g_get_real_time () / G_USEC_PER_SEC)))
         {
           int rc = sqlite3_step (stmt);
           sqlite3_finalize (stmt);
@@ -677,36 +647,27 @@ muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node,
 
 /* The capabilities interface */
 
-
-G_DEFINE_INTERFACE (MuvexXep0115Capabilities, muvex_xep_0115_capabilities,
-    G_TYPE_OBJECT)
+G_DEFINE_INTERFACE (MuvexXep0115Capabilities, muvex_xep_0115_capabilities, G_TYPE_OBJECT)
 
 static void
-muvex_xep_0115_capabilities_default_init (
-    MuvexXep0115CapabilitiesInterface *iface)
+muvex_xep_0115_capabilities_default_init (MuvexXep0115CapabilitiesInterface *iface)
 {
-  g_signal_new ("capabilities-changed", G_TYPE_FROM_INTERFACE (iface),
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID,
-      G_TYPE_NONE, 0);
+  g_signal_new ("capabilities-changed", G_TYPE_FROM_INTERFACE (iface), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
 
 const GPtrArray *
 muvex_xep_0115_capabilities_get_data_forms (MuvexXep0115Capabilities *contact)
 {
   g_return_val_if_fail (MUVEX_IS_XEP_0115_CAPABILITIES (contact), NULL);
-  MuvexXep0115CapabilitiesInterface *iface =
-      MUVEX_XEP_0115_CAPABILITIES_GET_INTERFACE (contact);
-  return iface->get_data_forms != NULL ? iface->get_data_forms (contact)
-      : NULL;
+  MuvexXep0115CapabilitiesInterface *iface = MUVEX_XEP_0115_CAPABILITIES_GET_INTERFACE (contact);
+  return iface->get_data_forms != NULL ? iface->get_data_forms (contact) : NULL;
 }
 
 gboolean
-muvex_xep_0115_capabilities_has_feature (MuvexXep0115Capabilities *contact,
-    const gchar *feature)
+muvex_xep_0115_capabilities_has_feature (MuvexXep0115Capabilities *contact, const gchar *feature)
 {
   g_return_val_if_fail (MUVEX_IS_XEP_0115_CAPABILITIES (contact), FALSE);
-  MuvexXep0115CapabilitiesInterface *iface =
-      MUVEX_XEP_0115_CAPABILITIES_GET_INTERFACE (contact);
-  return iface->has_feature != NULL ? iface->has_feature (contact, feature)
-      : FALSE;
+  MuvexXep0115CapabilitiesInterface *iface = MUVEX_XEP_0115_CAPABILITIES_GET_INTERFACE (contact);
+  return iface->has_feature != NULL ? iface->has_feature (contact, feature) : FALSE;
 }

@@ -15,8 +15,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (MuvexContact, muvex_contact, G_TYPE_OBJECT)
 static void
 muvex_contact_init (MuvexContact *self)
 {
-  self->priv = static_cast<MuvexContactPrivate *> (
-      muvex_contact_get_instance_private (self));
+  self->priv = static_cast<MuvexContactPrivate *> (muvex_contact_get_instance_private (self));
 }
 
 static void
@@ -55,12 +54,11 @@ namespace {
 gint
 compare_strings (gconstpointer a, gconstpointer b)
 {
-  return strcmp (*static_cast<const gchar * const *> (a),
-      *static_cast<const gchar * const *> (b));
+  return strcmp (*static_cast<const gchar *const *> (a), *static_cast<const gchar *const *> (b));
 }
 
 gboolean
-groups_equal (const gchar * const *a, const gchar * const *b)
+groups_equal (const gchar *const *a, const gchar *const *b)
 {
   if (a == NULL && b == NULL)
     return TRUE;
@@ -107,14 +105,12 @@ enum {
   PROP_BARE_GROUPS,
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexBareContact, muvex_bare_contact,
-    MUVEX_TYPE_CONTACT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexBareContact, muvex_bare_contact, MUVEX_TYPE_CONTACT)
 
 static void
 muvex_bare_contact_init (MuvexBareContact *self)
 {
-  self->priv = static_cast<MuvexBareContactPrivate *> (
-      muvex_bare_contact_get_instance_private (self));
+  self->priv = static_cast<MuvexBareContactPrivate *> (muvex_bare_contact_get_instance_private (self));
 }
 
 static void
@@ -129,8 +125,7 @@ muvex_bare_contact_constructed (GObject *object)
 }
 
 static void
-muvex_bare_contact_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_bare_contact_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexBareContact *self = MUVEX_BARE_CONTACT (object);
   MuvexBareContactPrivate *priv = self->priv;
@@ -158,8 +153,7 @@ muvex_bare_contact_set_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_bare_contact_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_bare_contact_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexBareContactPrivate *priv = MUVEX_BARE_CONTACT (object)->priv;
 
@@ -187,8 +181,7 @@ static void
 resource_finalized_cb (gpointer user_data, GObject *where_the_object_was)
 {
   MuvexBareContact *self = static_cast<MuvexBareContact *> (user_data);
-  self->priv->resources = g_slist_remove (self->priv->resources,
-      where_the_object_was);
+  self->priv->resources = g_slist_remove (self->priv->resources, where_the_object_was);
 }
 
 static void
@@ -241,22 +234,16 @@ muvex_bare_contact_class_init (MuvexBareContactClass *klass)
 
   g_object_class_install_property (object_class, PROP_BARE_JID,
       g_param_spec_string ("jid", "Contact JID", "Contact JID", "",
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (object_class, PROP_BARE_NAME,
       g_param_spec_string ("name", "Contact Name", "Contact Name", "",
-          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-              | G_PARAM_STATIC_STRINGS)));
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (object_class, PROP_BARE_SUBSCRIPTION,
-      g_param_spec_uint ("subscription", "Contact Subscription",
-          "Contact Subscription", 0, 3, 0,
-          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_uint ("subscription", "Contact Subscription", "Contact Subscription", 0, 3, 0,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (object_class, PROP_BARE_GROUPS,
-      g_param_spec_boxed ("groups", "Contact Groups", "Contact Groups",
-          G_TYPE_STRV,
-          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_boxed ("groups", "Contact Groups", "Contact Groups", G_TYPE_STRV,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 }
 
 extern "C" {
@@ -264,8 +251,7 @@ extern "C" {
 MuvexBareContact *
 muvex_bare_contact_new (const gchar *jid)
 {
-  return MUVEX_BARE_CONTACT (g_object_new (MUVEX_TYPE_BARE_CONTACT,
-      "jid", jid, NULL));
+  return MUVEX_BARE_CONTACT (g_object_new (MUVEX_TYPE_BARE_CONTACT, "jid", jid, NULL));
 }
 
 const gchar *
@@ -298,15 +284,12 @@ muvex_bare_contact_set_name (MuvexBareContact *contact, const gchar *name)
 MuvexRosterSubscriptionFlags
 muvex_bare_contact_get_subscription (MuvexBareContact *contact)
 {
-  g_return_val_if_fail (MUVEX_IS_BARE_CONTACT (contact),
-      MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE);
-  return static_cast<MuvexRosterSubscriptionFlags> (
-      contact->priv->subscription);
+  g_return_val_if_fail (MUVEX_IS_BARE_CONTACT (contact), MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE);
+  return static_cast<MuvexRosterSubscriptionFlags> (contact->priv->subscription);
 }
 
 void
-muvex_bare_contact_set_subscription (MuvexBareContact *contact,
-    MuvexRosterSubscriptionFlags subscription)
+muvex_bare_contact_set_subscription (MuvexBareContact *contact, MuvexRosterSubscriptionFlags subscription)
 {
   g_return_if_fail (MUVEX_IS_BARE_CONTACT (contact));
 
@@ -317,7 +300,7 @@ muvex_bare_contact_set_subscription (MuvexBareContact *contact,
   g_object_notify (G_OBJECT (contact), "subscription");
 }
 
-const gchar * const *
+const gchar *const *
 muvex_bare_contact_get_groups (MuvexBareContact *contact)
 {
   g_return_val_if_fail (MUVEX_IS_BARE_CONTACT (contact), NULL);
@@ -361,8 +344,7 @@ muvex_bare_contact_add_group (MuvexBareContact *contact, const gchar *group)
 }
 
 void
-muvex_bare_contact_remove_group (MuvexBareContact *contact,
-    const gchar *group)
+muvex_bare_contact_remove_group (MuvexBareContact *contact, const gchar *group)
 {
   MuvexBareContactPrivate *priv = contact->priv;
 
@@ -398,12 +380,9 @@ muvex_bare_contact_equal (MuvexBareContact *a, MuvexBareContact *b)
   if (a == NULL || b == NULL)
     return FALSE;
 
-  return !muvex_strdiff (muvex_bare_contact_get_jid (a),
-          muvex_bare_contact_get_jid (b))
-      && !muvex_strdiff (muvex_bare_contact_get_name (a),
-          muvex_bare_contact_get_name (b))
-      && a->priv->subscription == b->priv->subscription
-      && groups_equal (a->priv->groups, b->priv->groups);
+  return !muvex_strdiff (muvex_bare_contact_get_jid (a), muvex_bare_contact_get_jid (b))
+         && !muvex_strdiff (muvex_bare_contact_get_name (a), muvex_bare_contact_get_name (b))
+         && a->priv->subscription == b->priv->subscription && groups_equal (a->priv->groups, b->priv->groups);
 }
 
 MuvexBareContact *
@@ -411,12 +390,9 @@ muvex_bare_contact_copy (MuvexBareContact *contact)
 {
   g_return_val_if_fail (MUVEX_IS_BARE_CONTACT (contact), NULL);
 
-  return MUVEX_BARE_CONTACT (g_object_new (MUVEX_TYPE_BARE_CONTACT,
-      "jid", contact->priv->jid,
-      "name", contact->priv->name,
-      "subscription", contact->priv->subscription,
-      "groups", contact->priv->groups,
-      NULL));
+  return MUVEX_BARE_CONTACT (
+      g_object_new (MUVEX_TYPE_BARE_CONTACT, "jid", contact->priv->jid, "name", contact->priv->name,
+          "subscription", contact->priv->subscription, "groups", contact->priv->groups, NULL));
 }
 
 void
@@ -426,15 +402,13 @@ muvex_bare_contact_debug_print (MuvexBareContact *contact)
 }
 
 void
-muvex_bare_contact_add_resource (MuvexBareContact *contact,
-    MuvexResourceContact *resource)
+muvex_bare_contact_add_resource (MuvexBareContact *contact, MuvexResourceContact *resource)
 {
   g_return_if_fail (MUVEX_IS_BARE_CONTACT (contact));
   g_return_if_fail (MUVEX_IS_RESOURCE_CONTACT (resource));
 
   g_object_weak_ref (G_OBJECT (resource), resource_finalized_cb, contact);
-  contact->priv->resources = g_slist_append (contact->priv->resources,
-      resource);
+  contact->priv->resources = g_slist_append (contact->priv->resources, resource);
 }
 
 GSList *
@@ -459,14 +433,13 @@ enum {
   PROP_BARE_CONTACT,
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexResourceContact, muvex_resource_contact,
-    MUVEX_TYPE_CONTACT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexResourceContact, muvex_resource_contact, MUVEX_TYPE_CONTACT)
 
 static void
 muvex_resource_contact_init (MuvexResourceContact *self)
 {
-  self->priv = static_cast<MuvexResourceContactPrivate *> (
-      muvex_resource_contact_get_instance_private (self));
+  self->priv
+      = static_cast<MuvexResourceContactPrivate *> (muvex_resource_contact_get_instance_private (self));
 }
 
 static void
@@ -482,8 +455,8 @@ muvex_resource_contact_constructed (GObject *object)
 }
 
 static void
-muvex_resource_contact_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_resource_contact_set_property (
+    GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexResourceContactPrivate *priv = MUVEX_RESOURCE_CONTACT (object)->priv;
 
@@ -504,8 +477,7 @@ muvex_resource_contact_set_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_resource_contact_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_resource_contact_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexResourceContactPrivate *priv = MUVEX_RESOURCE_CONTACT (object)->priv;
 
@@ -554,8 +526,7 @@ resource_contact_dup_jid (MuvexContact *contact)
 
   if (priv->bare_contact == NULL)
     return NULL;
-  return g_strdup_printf ("%s/%s",
-      muvex_bare_contact_get_jid (priv->bare_contact), priv->resource);
+  return g_strdup_printf ("%s/%s", muvex_bare_contact_get_jid (priv->bare_contact), priv->resource);
 }
 
 static void
@@ -572,16 +543,12 @@ muvex_resource_contact_class_init (MuvexResourceContactClass *klass)
   contact_class->dup_jid = resource_contact_dup_jid;
 
   g_object_class_install_property (object_class, PROP_RESOURCE,
-      g_param_spec_string ("resource", "Contact resource", "Contact resource",
-          NULL,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("resource", "Contact resource", "Contact resource", NULL,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (object_class, PROP_BARE_CONTACT,
       g_param_spec_object ("bare-contact", "Bare contact",
-          "the MuvexBareContact associated with this MuvexResourceContact",
-          MUVEX_TYPE_BARE_CONTACT,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          "the MuvexBareContact associated with this MuvexResourceContact", MUVEX_TYPE_BARE_CONTACT,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 extern "C" {
@@ -589,8 +556,8 @@ extern "C" {
 MuvexResourceContact *
 muvex_resource_contact_new (MuvexBareContact *bare, const gchar *resource)
 {
-  return MUVEX_RESOURCE_CONTACT (g_object_new (MUVEX_TYPE_RESOURCE_CONTACT,
-      "bare-contact", bare, "resource", resource, NULL));
+  return MUVEX_RESOURCE_CONTACT (
+      g_object_new (MUVEX_TYPE_RESOURCE_CONTACT, "bare-contact", bare, "resource", resource, NULL));
 }
 
 const gchar *
@@ -608,15 +575,13 @@ muvex_resource_contact_get_bare_contact (MuvexResourceContact *contact)
 }
 
 gboolean
-muvex_resource_contact_equal (MuvexResourceContact *a,
-    MuvexResourceContact *b)
+muvex_resource_contact_equal (MuvexResourceContact *a, MuvexResourceContact *b)
 {
   if (a == NULL || b == NULL)
     return FALSE;
 
   return !muvex_strdiff (a->priv->resource, b->priv->resource)
-      && muvex_bare_contact_equal (a->priv->bare_contact,
-          b->priv->bare_contact);
+         && muvex_bare_contact_equal (a->priv->bare_contact, b->priv->bare_contact);
 }
 
 } // extern "C"
@@ -631,14 +596,12 @@ enum {
   PROP_LL_JID = 1,
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexLLContact, muvex_ll_contact,
-    MUVEX_TYPE_CONTACT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexLLContact, muvex_ll_contact, MUVEX_TYPE_CONTACT)
 
 static void
 muvex_ll_contact_init (MuvexLLContact *self)
 {
-  self->priv = static_cast<MuvexLLContactPrivate *> (
-      muvex_ll_contact_get_instance_private (self));
+  self->priv = static_cast<MuvexLLContactPrivate *> (muvex_ll_contact_get_instance_private (self));
 }
 
 static void
@@ -653,8 +616,7 @@ muvex_ll_contact_constructed (GObject *object)
 }
 
 static void
-muvex_ll_contact_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_ll_contact_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexLLContactPrivate *priv = MUVEX_LL_CONTACT (object)->priv;
 
@@ -671,8 +633,7 @@ muvex_ll_contact_set_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_ll_contact_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_ll_contact_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexLLContactPrivate *priv = MUVEX_LL_CONTACT (object)->priv;
 
@@ -714,8 +675,7 @@ muvex_ll_contact_class_init (MuvexLLContactClass *klass)
 
   g_object_class_install_property (object_class, PROP_LL_JID,
       g_param_spec_string ("jid", "Contact JID", "Contact JID", "",
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 extern "C" {
@@ -723,8 +683,7 @@ extern "C" {
 MuvexLLContact *
 muvex_ll_contact_new (const gchar *jid)
 {
-  return MUVEX_LL_CONTACT (g_object_new (MUVEX_TYPE_LL_CONTACT,
-      "jid", jid, NULL));
+  return MUVEX_LL_CONTACT (g_object_new (MUVEX_TYPE_LL_CONTACT, "jid", jid, NULL));
 }
 
 const gchar *
@@ -739,8 +698,7 @@ muvex_ll_contact_equal (MuvexLLContact *a, MuvexLLContact *b)
 {
   if (a == NULL || b == NULL)
     return FALSE;
-  return !muvex_strdiff (muvex_ll_contact_get_jid (a),
-      muvex_ll_contact_get_jid (b));
+  return !muvex_strdiff (muvex_ll_contact_get_jid (a), muvex_ll_contact_get_jid (b));
 }
 
 GList *
@@ -765,8 +723,7 @@ muvex_ll_contact_has_address (MuvexLLContact *self, GInetAddress *address)
 
   for (GList *l = addresses; l != NULL && !found; l = l->next)
     {
-      GInetAddress *a = g_inet_socket_address_get_address (
-          G_INET_SOCKET_ADDRESS (l->data));
+      GInetAddress *a = g_inet_socket_address_get_address (G_INET_SOCKET_ADDRESS (l->data));
       gchar *text = g_inet_address_to_string (a);
       found = !muvex_strdiff (text, wanted);
       g_free (text);
@@ -788,17 +745,11 @@ struct _MuvexContactFactoryPrivate {
   gboolean dispose_has_run;
 };
 
-enum {
-  BARE_CONTACT_ADDED,
-  RESOURCE_CONTACT_ADDED,
-  LL_CONTACT_ADDED,
-  LAST_SIGNAL
-};
+enum { BARE_CONTACT_ADDED, RESOURCE_CONTACT_ADDED, LL_CONTACT_ADDED, LAST_SIGNAL };
 
 static guint factory_signals[LAST_SIGNAL] = { 0 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexContactFactory, muvex_contact_factory,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexContactFactory, muvex_contact_factory, G_TYPE_OBJECT)
 
 static gboolean
 value_is_object (gpointer key, gpointer value, gpointer user_data)
@@ -811,37 +762,30 @@ static void
 bare_contact_gone_cb (gpointer data, GObject *where_the_object_was)
 {
   MuvexContactFactory *self = static_cast<MuvexContactFactory *> (data);
-  g_hash_table_foreach_remove (self->priv->bare_contacts, value_is_object,
-      where_the_object_was);
+  g_hash_table_foreach_remove (self->priv->bare_contacts, value_is_object, where_the_object_was);
 }
 
 static void
 resource_contact_gone_cb (gpointer data, GObject *where_the_object_was)
 {
   MuvexContactFactory *self = static_cast<MuvexContactFactory *> (data);
-  g_hash_table_foreach_remove (self->priv->resource_contacts, value_is_object,
-      where_the_object_was);
+  g_hash_table_foreach_remove (self->priv->resource_contacts, value_is_object, where_the_object_was);
 }
 
 static void
 ll_contact_gone_cb (gpointer data, GObject *where_the_object_was)
 {
   MuvexContactFactory *self = static_cast<MuvexContactFactory *> (data);
-  g_hash_table_foreach_remove (self->priv->ll_contacts, value_is_object,
-      where_the_object_was);
+  g_hash_table_foreach_remove (self->priv->ll_contacts, value_is_object, where_the_object_was);
 }
 
 static void
 muvex_contact_factory_init (MuvexContactFactory *self)
 {
-  self->priv = static_cast<MuvexContactFactoryPrivate *> (
-      muvex_contact_factory_get_instance_private (self));
-  self->priv->bare_contacts = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, NULL);
-  self->priv->resource_contacts = g_hash_table_new_full (g_str_hash,
-      g_str_equal, g_free, NULL);
-  self->priv->ll_contacts = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, NULL);
+  self->priv = static_cast<MuvexContactFactoryPrivate *> (muvex_contact_factory_get_instance_private (self));
+  self->priv->bare_contacts = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  self->priv->resource_contacts = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  self->priv->ll_contacts = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
 }
 
 static void
@@ -865,8 +809,7 @@ muvex_contact_factory_dispose (GObject *object)
   self->priv->dispose_has_run = TRUE;
 
   drop_weak_refs (self, self->priv->bare_contacts, bare_contact_gone_cb);
-  drop_weak_refs (self, self->priv->resource_contacts,
-      resource_contact_gone_cb);
+  drop_weak_refs (self, self->priv->resource_contacts, resource_contact_gone_cb);
   drop_weak_refs (self, self->priv->ll_contacts, ll_contact_gone_cb);
 
   G_OBJECT_CLASS (muvex_contact_factory_parent_class)->dispose (object);
@@ -893,15 +836,12 @@ muvex_contact_factory_class_init (MuvexContactFactoryClass *klass)
   object_class->dispose = muvex_contact_factory_dispose;
   object_class->finalize = muvex_contact_factory_finalize;
 
-  factory_signals[BARE_CONTACT_ADDED] = g_signal_new ("bare-contact-added",
-      type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
-  factory_signals[RESOURCE_CONTACT_ADDED] = g_signal_new (
-      "resource-contact-added", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
-  factory_signals[LL_CONTACT_ADDED] = g_signal_new ("ll-contact-added",
-      type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
+  factory_signals[BARE_CONTACT_ADDED] = g_signal_new ("bare-contact-added", type, G_SIGNAL_RUN_LAST, 0, NULL,
+      NULL, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
+  factory_signals[RESOURCE_CONTACT_ADDED] = g_signal_new ("resource-contact-added", type, G_SIGNAL_RUN_LAST,
+      0, NULL, NULL, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
+  factory_signals[LL_CONTACT_ADDED] = g_signal_new ("ll-contact-added", type, G_SIGNAL_RUN_LAST, 0, NULL,
+      NULL, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
 }
 
 extern "C" {
@@ -909,43 +849,37 @@ extern "C" {
 MuvexContactFactory *
 muvex_contact_factory_new (void)
 {
-  return MUVEX_CONTACT_FACTORY (g_object_new (MUVEX_TYPE_CONTACT_FACTORY,
-      NULL));
+  return MUVEX_CONTACT_FACTORY (g_object_new (MUVEX_TYPE_CONTACT_FACTORY, NULL));
 }
 
 MuvexBareContact *
-muvex_contact_factory_ensure_bare_contact (MuvexContactFactory *factory,
-    const gchar *bare_jid)
+muvex_contact_factory_ensure_bare_contact (MuvexContactFactory *factory, const gchar *bare_jid)
 {
   g_return_val_if_fail (MUVEX_IS_CONTACT_FACTORY (factory), NULL);
   g_return_val_if_fail (bare_jid != NULL, NULL);
 
-  MuvexBareContact *contact = static_cast<MuvexBareContact *> (
-      g_hash_table_lookup (factory->priv->bare_contacts, bare_jid));
+  MuvexBareContact *contact
+      = static_cast<MuvexBareContact *> (g_hash_table_lookup (factory->priv->bare_contacts, bare_jid));
   if (contact != NULL)
     return MUVEX_BARE_CONTACT (g_object_ref (contact));
 
   contact = muvex_bare_contact_new (bare_jid);
   g_object_weak_ref (G_OBJECT (contact), bare_contact_gone_cb, factory);
-  g_hash_table_insert (factory->priv->bare_contacts, g_strdup (bare_jid),
-      contact);
+  g_hash_table_insert (factory->priv->bare_contacts, g_strdup (bare_jid), contact);
   g_signal_emit (factory, factory_signals[BARE_CONTACT_ADDED], 0, contact);
   return contact;
 }
 
 MuvexBareContact *
-muvex_contact_factory_lookup_bare_contact (MuvexContactFactory *factory,
-    const gchar *bare_jid)
+muvex_contact_factory_lookup_bare_contact (MuvexContactFactory *factory, const gchar *bare_jid)
 {
   g_return_val_if_fail (MUVEX_IS_CONTACT_FACTORY (factory), NULL);
   g_return_val_if_fail (bare_jid != NULL, NULL);
-  return static_cast<MuvexBareContact *> (
-      g_hash_table_lookup (factory->priv->bare_contacts, bare_jid));
+  return static_cast<MuvexBareContact *> (g_hash_table_lookup (factory->priv->bare_contacts, bare_jid));
 }
 
 MuvexResourceContact *
-muvex_contact_factory_ensure_resource_contact (MuvexContactFactory *factory,
-    const gchar *full_jid)
+muvex_contact_factory_ensure_resource_contact (MuvexContactFactory *factory, const gchar *full_jid)
 {
   g_return_val_if_fail (MUVEX_IS_CONTACT_FACTORY (factory), NULL);
   g_return_val_if_fail (full_jid != NULL, NULL);
@@ -961,13 +895,10 @@ muvex_contact_factory_ensure_resource_contact (MuvexContactFactory *factory,
   muvex_decode_jid (full_jid, &node, &domain, &resource);
   gchar *bare_jid = g_strdup_printf ("%s@%s", node, domain);
 
-  MuvexBareContact *bare = muvex_contact_factory_ensure_bare_contact (
-      factory, bare_jid);
-  contact = muvex_resource_contact_new (bare,
-      resource != NULL ? resource : "");
+  MuvexBareContact *bare = muvex_contact_factory_ensure_bare_contact (factory, bare_jid);
+  contact = muvex_resource_contact_new (bare, resource != NULL ? resource : "");
   g_object_weak_ref (G_OBJECT (contact), resource_contact_gone_cb, factory);
-  g_hash_table_insert (factory->priv->resource_contacts, g_strdup (full_jid),
-      contact);
+  g_hash_table_insert (factory->priv->resource_contacts, g_strdup (full_jid), contact);
   muvex_bare_contact_add_resource (bare, contact);
 
   g_free (node);
@@ -976,14 +907,12 @@ muvex_contact_factory_ensure_resource_contact (MuvexContactFactory *factory,
   g_free (bare_jid);
   g_object_unref (bare);
 
-  g_signal_emit (factory, factory_signals[RESOURCE_CONTACT_ADDED], 0,
-      contact);
+  g_signal_emit (factory, factory_signals[RESOURCE_CONTACT_ADDED], 0, contact);
   return contact;
 }
 
 MuvexResourceContact *
-muvex_contact_factory_lookup_resource_contact (MuvexContactFactory *factory,
-    const gchar *full_jid)
+muvex_contact_factory_lookup_resource_contact (MuvexContactFactory *factory, const gchar *full_jid)
 {
   g_return_val_if_fail (MUVEX_IS_CONTACT_FACTORY (factory), NULL);
   g_return_val_if_fail (full_jid != NULL, NULL);
@@ -992,14 +921,13 @@ muvex_contact_factory_lookup_resource_contact (MuvexContactFactory *factory,
 }
 
 MuvexLLContact *
-muvex_contact_factory_ensure_ll_contact (MuvexContactFactory *factory,
-    const gchar *jid)
+muvex_contact_factory_ensure_ll_contact (MuvexContactFactory *factory, const gchar *jid)
 {
   g_return_val_if_fail (MUVEX_IS_CONTACT_FACTORY (factory), NULL);
   g_return_val_if_fail (jid != NULL, NULL);
 
-  MuvexLLContact *contact = static_cast<MuvexLLContact *> (
-      g_hash_table_lookup (factory->priv->ll_contacts, jid));
+  MuvexLLContact *contact
+      = static_cast<MuvexLLContact *> (g_hash_table_lookup (factory->priv->ll_contacts, jid));
   if (contact != NULL)
     return MUVEX_LL_CONTACT (g_object_ref (contact));
 
@@ -1011,18 +939,15 @@ muvex_contact_factory_ensure_ll_contact (MuvexContactFactory *factory,
 }
 
 MuvexLLContact *
-muvex_contact_factory_lookup_ll_contact (MuvexContactFactory *factory,
-    const gchar *jid)
+muvex_contact_factory_lookup_ll_contact (MuvexContactFactory *factory, const gchar *jid)
 {
   g_return_val_if_fail (MUVEX_IS_CONTACT_FACTORY (factory), NULL);
   g_return_val_if_fail (jid != NULL, NULL);
-  return static_cast<MuvexLLContact *> (
-      g_hash_table_lookup (factory->priv->ll_contacts, jid));
+  return static_cast<MuvexLLContact *> (g_hash_table_lookup (factory->priv->ll_contacts, jid));
 }
 
 void
-muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory,
-    MuvexLLContact *contact)
+muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory, MuvexLLContact *contact)
 {
   g_return_if_fail (MUVEX_IS_CONTACT_FACTORY (factory));
   g_return_if_fail (MUVEX_IS_LL_CONTACT (contact));
@@ -1030,8 +955,7 @@ muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory,
   gchar *jid = muvex_contact_dup_jid (MUVEX_CONTACT (contact));
   g_return_if_fail (jid != NULL);
 
-  MuvexLLContact *old = static_cast<MuvexLLContact *> (
-      g_hash_table_lookup (factory->priv->ll_contacts, jid));
+  MuvexLLContact *old = static_cast<MuvexLLContact *> (g_hash_table_lookup (factory->priv->ll_contacts, jid));
 
   if (old == contact)
     {

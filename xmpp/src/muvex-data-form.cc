@@ -60,16 +60,13 @@ row_free (gpointer p)
 static void
 muvex_data_form_init (MuvexDataForm *self)
 {
-  self->priv = static_cast<MuvexDataFormPrivate *> (
-      muvex_data_form_get_instance_private (self));
+  self->priv = static_cast<MuvexDataFormPrivate *> (muvex_data_form_get_instance_private (self));
   self->fields = g_hash_table_new (g_str_hash, g_str_equal);
-  self->priv->reported = g_hash_table_new_full (g_str_hash, g_str_equal,
-      NULL, field_free);
+  self->priv->reported = g_hash_table_new_full (g_str_hash, g_str_equal, NULL, field_free);
 }
 
 static void
-set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexDataFormPrivate *priv = MUVEX_DATA_FORM (object)->priv;
   if (id == PROP_TITLE)
@@ -112,13 +109,12 @@ muvex_data_form_class_init (MuvexDataFormClass *klass)
   object_class->set_property = set_property;
   object_class->get_property = get_property;
   object_class->finalize = finalize;
-  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_READWRITE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (object_class, PROP_TITLE,
-      g_param_spec_string ("title", "title", "Title", NULL, flags));
+  const GParamFlags flags
+      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (
+      object_class, PROP_TITLE, g_param_spec_string ("title", "title", "Title", NULL, flags));
   g_object_class_install_property (object_class, PROP_INSTRUCTIONS,
-      g_param_spec_string ("instructions", "instructions", "Instructions",
-          NULL, flags));
+      g_param_spec_string ("instructions", "instructions", "Instructions", NULL, flags));
 }
 
 static guint
@@ -133,8 +129,8 @@ count_children (MuvexNode *node, const gchar *name)
 
 /* The head of a field element: var, type and label. */
 static gboolean
-extract_var_type_and_label (MuvexNode *field, const gchar **var,
-    MuvexDataFormFieldType *type, const gchar **label)
+extract_var_type_and_label (
+    MuvexNode *field, const gchar **var, MuvexDataFormFieldType *type, const gchar **label)
 {
   if (strcmp (field->name, "field"))
     return FALSE;
@@ -142,14 +138,12 @@ extract_var_type_and_label (MuvexNode *field, const gchar **var,
   gint t;
   if (type_text != NULL)
     {
-      if (!muvex_enum_from_nick (MUVEX_TYPE_DATA_FORM_FIELD_TYPE, type_text,
-              &t))
+      if (!muvex_enum_from_nick (MUVEX_TYPE_DATA_FORM_FIELD_TYPE, type_text, &t))
         return FALSE;
     }
   else
-    t = count_children (field, "value") >= 2
-        ? MUVEX_DATA_FORM_FIELD_TYPE_TEXT_MULTI
-        : MUVEX_DATA_FORM_FIELD_TYPE_TEXT_SINGLE;
+    t = count_children (field, "value") >= 2 ? MUVEX_DATA_FORM_FIELD_TYPE_TEXT_MULTI
+                                             : MUVEX_DATA_FORM_FIELD_TYPE_TEXT_SINGLE;
   *type = static_cast<MuvexDataFormFieldType> (t);
   *var = muvex_node_get_attribute (field, "var");
   if (*var == NULL && *type != MUVEX_DATA_FORM_FIELD_TYPE_FIXED)
@@ -160,8 +154,7 @@ extract_var_type_and_label (MuvexNode *field, const gchar **var,
 
 /* The value of a field element by type, and its raw strings. */
 static gboolean
-get_field_value (MuvexNode *field, MuvexDataFormFieldType type,
-    GValue **value, gchar ***raw)
+get_field_value (MuvexNode *field, MuvexDataFormFieldType type, GValue **value, gchar ***raw)
 {
   *value = NULL;
   *raw = NULL;
@@ -175,8 +168,7 @@ get_field_value (MuvexNode *field, MuvexDataFormFieldType type,
     case MUVEX_DATA_FORM_FIELD_TYPE_JID_SINGLE:
     case MUVEX_DATA_FORM_FIELD_TYPE_LIST_SINGLE:
     case MUVEX_DATA_FORM_FIELD_TYPE_TEXT_PRIVATE:
-    case MUVEX_DATA_FORM_FIELD_TYPE_TEXT_SINGLE:
-      {
+      case MUVEX_DATA_FORM_FIELD_TYPE_TEXT_SINGLE: {
         const gchar *text = first->content != NULL ? first->content : "";
         *value = muvex_g_value_slice_new_string (text);
         const gchar *v[] = { text, NULL };
@@ -185,8 +177,7 @@ get_field_value (MuvexNode *field, MuvexDataFormFieldType type,
       }
     case MUVEX_DATA_FORM_FIELD_TYPE_JID_MULTI:
     case MUVEX_DATA_FORM_FIELD_TYPE_LIST_MULTI:
-    case MUVEX_DATA_FORM_FIELD_TYPE_TEXT_MULTI:
-      {
+      case MUVEX_DATA_FORM_FIELD_TYPE_TEXT_MULTI: {
         GPtrArray *values = g_ptr_array_new ();
         for (GSList *l = field->children; l != NULL; l = l->next)
           {
@@ -195,14 +186,12 @@ get_field_value (MuvexNode *field, MuvexDataFormFieldType type,
               g_ptr_array_add (values, g_strdup (v->content));
           }
         g_ptr_array_add (values, NULL);
-        gchar **strv = reinterpret_cast<gchar **> (
-            g_ptr_array_free (values, FALSE));
+        gchar **strv = reinterpret_cast<gchar **> (g_ptr_array_free (values, FALSE));
         *raw = g_strdupv (strv);
         *value = muvex_g_value_slice_new_take_boxed (G_TYPE_STRV, strv);
         return TRUE;
       }
-    case MUVEX_DATA_FORM_FIELD_TYPE_BOOLEAN:
-      {
+      case MUVEX_DATA_FORM_FIELD_TYPE_BOOLEAN: {
         const gchar *text = first->content != NULL ? first->content : "";
         gboolean b;
         if (!strcmp (text, "true") || !strcmp (text, "1"))
@@ -246,23 +235,19 @@ muvex_data_form_new_from_node (MuvexNode *x, GError **error)
   g_return_val_if_fail (x != NULL, NULL);
   if (!muvex_node_matches (x, "x", NS_X_DATA))
     {
-      g_set_error_literal (error, MUVEX_DATA_FORM_ERROR,
-          MUVEX_DATA_FORM_ERROR_NOT_FORM, "Invalid 'x' node");
+      g_set_error_literal (error, MUVEX_DATA_FORM_ERROR, MUVEX_DATA_FORM_ERROR_NOT_FORM, "Invalid 'x' node");
       return NULL;
     }
   const gchar *type = muvex_node_get_attribute (x, "type");
   if (muvex_strdiff (type, "form") && muvex_strdiff (type, "result"))
     {
-      g_set_error (error, MUVEX_DATA_FORM_ERROR,
-          MUVEX_DATA_FORM_ERROR_WRONG_TYPE,
-          "'type' attribute is not 'form' or 'result': %s",
-          type != NULL ? type : "(null)");
+      g_set_error (error, MUVEX_DATA_FORM_ERROR, MUVEX_DATA_FORM_ERROR_WRONG_TYPE,
+          "'type' attribute is not 'form' or 'result': %s", type != NULL ? type : "(null)");
       return NULL;
     }
-  MuvexDataForm *form = MUVEX_DATA_FORM (g_object_new (MUVEX_TYPE_DATA_FORM,
-      "title", muvex_node_get_content_from_child (x, "title"),
-      "instructions", muvex_node_get_content_from_child (x, "instructions"),
-      NULL));
+  MuvexDataForm *form = MUVEX_DATA_FORM (
+      g_object_new (MUVEX_TYPE_DATA_FORM, "title", muvex_node_get_content_from_child (x, "title"),
+          "instructions", muvex_node_get_content_from_child (x, "instructions"), NULL));
   /* The fields and options are gathered in reverse and turned round at
    * the end: a peer's form may hold very many, and appending each anew
    * would make reading it quadratic. */
@@ -277,22 +262,18 @@ muvex_data_form_new_from_node (MuvexNode *x, GError **error)
       MuvexDataFormField *f = field_new (ftype, var, label);
       f->desc = g_strdup (muvex_node_get_content_from_child (node, "desc"));
       f->required = muvex_node_get_child (node, "required") != NULL;
-      if (ftype == MUVEX_DATA_FORM_FIELD_TYPE_LIST_SINGLE
-          || ftype == MUVEX_DATA_FORM_FIELD_TYPE_LIST_MULTI)
+      if (ftype == MUVEX_DATA_FORM_FIELD_TYPE_LIST_SINGLE || ftype == MUVEX_DATA_FORM_FIELD_TYPE_LIST_MULTI)
         {
           for (GSList *o = node->children; o != NULL; o = o->next)
             {
               MuvexNode *opt = static_cast<MuvexNode *> (o->data);
               if (strcmp (opt->name, "option"))
                 continue;
-              const gchar *value = muvex_node_get_content_from_child (opt,
-                  "value");
+              const gchar *value = muvex_node_get_content_from_child (opt, "value");
               if (value == NULL)
                 continue;
-              MuvexDataFormFieldOption *option =
-                  g_slice_new0 (MuvexDataFormFieldOption);
-              option->label = g_strdup (muvex_node_get_attribute (opt,
-                  "label"));
+              MuvexDataFormFieldOption *option = g_slice_new0 (MuvexDataFormFieldOption);
+              option->label = g_strdup (muvex_node_get_attribute (opt, "label"));
               option->value = g_strdup (value);
               f->options = g_slist_prepend (f->options, option);
             }
@@ -303,8 +284,7 @@ muvex_data_form_new_from_node (MuvexNode *x, GError **error)
               continue;
             }
         }
-      get_field_value (node, ftype, &f->default_value,
-          &f->raw_value_contents);
+      get_field_value (node, ftype, &f->default_value, &f->raw_value_contents);
       fields = g_slist_prepend (fields, f);
       if (f->var != NULL)
         g_hash_table_insert (form->fields, f->var, f);
@@ -319,21 +299,18 @@ muvex_data_form_new_from_form (MuvexNode *node, GError **error)
   MuvexNode *x = muvex_node_get_child_ns (node, "x", NS_X_DATA);
   if (x == NULL)
     {
-      g_set_error_literal (error, MUVEX_DATA_FORM_ERROR,
-          MUVEX_DATA_FORM_ERROR_NOT_FORM, "No 'x' node");
+      g_set_error_literal (error, MUVEX_DATA_FORM_ERROR, MUVEX_DATA_FORM_ERROR_NOT_FORM, "No 'x' node");
       return NULL;
     }
   return muvex_data_form_new_from_node (x, error);
 }
 
 static gboolean
-data_form_set_value (MuvexDataForm *form, const gchar *var, GValue *value,
-    gboolean create)
+data_form_set_value (MuvexDataForm *form, const gchar *var, GValue *value, gboolean create)
 {
   g_return_val_if_fail (var != NULL, FALSE);
   g_return_val_if_fail (value != NULL, FALSE);
-  MuvexDataFormField *f = static_cast<MuvexDataFormField *> (
-      g_hash_table_lookup (form->fields, var));
+  MuvexDataFormField *f = static_cast<MuvexDataFormField *> (g_hash_table_lookup (form->fields, var));
   if (f == NULL)
     {
       if (!create)
@@ -361,38 +338,34 @@ data_form_set_value (MuvexDataForm *form, const gchar *var, GValue *value,
   else
     {
       g_assert (G_VALUE_HOLDS (value, G_TYPE_STRV));
-      f->raw_value_contents = g_strdupv (static_cast<gchar **> (
-          g_value_get_boxed (value)));
+      f->raw_value_contents = g_strdupv (static_cast<gchar **> (g_value_get_boxed (value)));
     }
   return TRUE;
 }
 
 gboolean
-muvex_data_form_set_boolean (MuvexDataForm *form, const gchar *var,
-    gboolean value, gboolean create_if_missing)
+muvex_data_form_set_boolean (
+    MuvexDataForm *form, const gchar *var, gboolean value, gboolean create_if_missing)
 {
   g_return_val_if_fail (MUVEX_IS_DATA_FORM (form), FALSE);
-  return data_form_set_value (form, var,
-      muvex_g_value_slice_new_boolean (value), create_if_missing);
+  return data_form_set_value (form, var, muvex_g_value_slice_new_boolean (value), create_if_missing);
 }
 
 gboolean
-muvex_data_form_set_string (MuvexDataForm *form, const gchar *var,
-    const gchar *value, gboolean create_if_missing)
+muvex_data_form_set_string (
+    MuvexDataForm *form, const gchar *var, const gchar *value, gboolean create_if_missing)
 {
   g_return_val_if_fail (MUVEX_IS_DATA_FORM (form), FALSE);
-  return data_form_set_value (form, var,
-      muvex_g_value_slice_new_string (value), create_if_missing);
+  return data_form_set_value (form, var, muvex_g_value_slice_new_string (value), create_if_missing);
 }
 
 gboolean
-muvex_data_form_set_strv (MuvexDataForm *form, const gchar *var,
-    const gchar * const *values, gboolean create_if_missing)
+muvex_data_form_set_strv (
+    MuvexDataForm *form, const gchar *var, const gchar *const *values, gboolean create_if_missing)
 {
   g_return_val_if_fail (MUVEX_IS_DATA_FORM (form), FALSE);
-  return data_form_set_value (form, var,
-      muvex_g_value_slice_new_boxed (G_TYPE_STRV, values),
-      create_if_missing);
+  return data_form_set_value (
+      form, var, muvex_g_value_slice_new_boxed (G_TYPE_STRV, values), create_if_missing);
 }
 
 gboolean
@@ -402,8 +375,7 @@ muvex_data_form_set_type (MuvexDataForm *form, const gchar *form_type)
   g_return_val_if_fail (form_type != NULL, FALSE);
   if (g_hash_table_lookup (form->fields, "FORM_TYPE") != NULL)
     return FALSE;
-  MuvexDataFormField *f = field_new (MUVEX_DATA_FORM_FIELD_TYPE_HIDDEN,
-      "FORM_TYPE", NULL);
+  MuvexDataFormField *f = field_new (MUVEX_DATA_FORM_FIELD_TYPE_HIDDEN, "FORM_TYPE", NULL);
   f->default_value = muvex_g_value_slice_new_string (form_type);
   f->value = muvex_g_value_slice_new_string (form_type);
   const gchar *v[] = { form_type, NULL };
@@ -418,8 +390,7 @@ muvex_data_form_set_type (MuvexDataForm *form, const gchar *form_type)
  * each at the end of the list anew would make writing a long form
  * quadratic. */
 static MuvexNode *
-append_child (MuvexNode *parent, GSList **last, const gchar *name,
-    const gchar *content)
+append_child (MuvexNode *parent, GSList **last, const gchar *name, const gchar *content)
 {
   MuvexNode *child = muvex_node_new (name, muvex_node_get_ns (parent));
   if (content != NULL)
@@ -434,8 +405,7 @@ add_field_node (MuvexNode *x, GSList **last, MuvexDataFormField *f)
   MuvexNode *node = append_child (x, last, "field", NULL);
   muvex_node_set_attribute (node, "var", f->var);
   if (f->type != 0)
-    muvex_node_set_attribute (node, "type", muvex_enum_to_nick (
-        MUVEX_TYPE_DATA_FORM_FIELD_TYPE, f->type));
+    muvex_node_set_attribute (node, "type", muvex_enum_to_nick (MUVEX_TYPE_DATA_FORM_FIELD_TYPE, f->type));
   return node;
 }
 
@@ -459,11 +429,9 @@ muvex_data_form_submit (MuvexDataForm *form, MuvexNode *node)
       MuvexNode *field = add_field_node (x, &last_field, f);
       GSList *last_value = NULL;
       if (G_VALUE_HOLDS_BOOLEAN (value))
-        append_child (field, &last_value, "value",
-            g_value_get_boolean (value) ? "1" : "0");
+        append_child (field, &last_value, "value", g_value_get_boolean (value) ? "1" : "0");
       else if (G_VALUE_HOLDS_STRING (value))
-        append_child (field, &last_value, "value",
-            g_value_get_string (value));
+        append_child (field, &last_value, "value", g_value_get_string (value));
       else if (G_VALUE_HOLDS (value, G_TYPE_STRV))
         {
           gchar **strv = static_cast<gchar **> (g_value_get_boxed (value));
@@ -488,31 +456,26 @@ muvex_data_form_add_to_node (MuvexDataForm *form, MuvexNode *node)
       MuvexNode *field = add_field_node (x, &last_field, f);
       /* A field without values is written without "value" children. */
       GSList *last_value = NULL;
-      for (guint i = 0; f->raw_value_contents != NULL
-           && f->raw_value_contents[i] != NULL; i++)
+      for (guint i = 0; f->raw_value_contents != NULL && f->raw_value_contents[i] != NULL; i++)
         append_child (field, &last_value, "value", f->raw_value_contents[i]);
     }
 }
 
 gboolean
-muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node,
-    GError **error)
+muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_DATA_FORM (form), FALSE);
   MuvexNode *x = muvex_node_get_child_ns (node, "x", NS_X_DATA);
   if (x == NULL)
     {
-      g_set_error_literal (error, MUVEX_DATA_FORM_ERROR,
-          MUVEX_DATA_FORM_ERROR_NOT_FORM, "No 'x' node");
+      g_set_error_literal (error, MUVEX_DATA_FORM_ERROR, MUVEX_DATA_FORM_ERROR_NOT_FORM, "No 'x' node");
       return FALSE;
     }
   const gchar *type = muvex_node_get_attribute (x, "type");
   if (muvex_strdiff (type, "result"))
     {
-      g_set_error (error, MUVEX_DATA_FORM_ERROR,
-          MUVEX_DATA_FORM_ERROR_WRONG_TYPE,
-          "'type' attribute is not 'result': %s",
-          type != NULL ? type : "(null)");
+      g_set_error (error, MUVEX_DATA_FORM_ERROR, MUVEX_DATA_FORM_ERROR_WRONG_TYPE,
+          "'type' attribute is not 'result': %s", type != NULL ? type : "(null)");
       return FALSE;
     }
   MuvexNode *reported = muvex_node_get_child (x, "reported");
@@ -522,8 +485,8 @@ muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node,
         {
           const gchar *var, *label;
           MuvexDataFormFieldType ftype;
-          if (!extract_var_type_and_label (static_cast<MuvexNode *> (l->data),
-                  &var, &ftype, &label) || var == NULL)
+          if (!extract_var_type_and_label (static_cast<MuvexNode *> (l->data), &var, &ftype, &label)
+              || var == NULL)
             continue;
           MuvexDataFormField *f = field_new (ftype, var, label);
           g_hash_table_replace (form->priv->reported, f->var, f);
@@ -541,8 +504,8 @@ muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node,
                 continue;
               const gchar *var = muvex_node_get_attribute (field, "var");
               MuvexDataFormField *desc = var == NULL ? NULL
-                  : static_cast<MuvexDataFormField *> (g_hash_table_lookup (
-                      form->priv->reported, var));
+                                                     : static_cast<MuvexDataFormField *> (
+                                                         g_hash_table_lookup (form->priv->reported, var));
               if (desc == NULL)
                 continue;
               GValue *value;
@@ -550,13 +513,11 @@ muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node,
               if (!get_field_value (field, desc->type, &value, &raw))
                 continue;
               g_strfreev (raw);
-              MuvexDataFormField *f = field_new (desc->type, var,
-                  desc->label);
+              MuvexDataFormField *f = field_new (desc->type, var, desc->label);
               f->value = value;
               row = g_slist_prepend (row, f);
             }
-          form->results = g_slist_prepend (form->results,
-              g_slist_reverse (row));
+          form->results = g_slist_prepend (form->results, g_slist_reverse (row));
         }
     }
   else
@@ -599,8 +560,7 @@ muvex_data_form_get_instructions (MuvexDataForm *form)
 }
 
 gint
-muvex_data_form_field_cmp (const MuvexDataFormField *a,
-    const MuvexDataFormField *b)
+muvex_data_form_field_cmp (const MuvexDataFormField *a, const MuvexDataFormField *b)
 {
   return g_strcmp0 (a->var, b->var);
 }

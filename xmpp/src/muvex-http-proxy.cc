@@ -42,11 +42,9 @@ _muvex_http_proxy_get_type (void)
   if (g_once_init_enter (&registered))
     {
       GType type = muvex_http_proxy_get_type ();
-      GIOExtensionPoint *ep = g_io_extension_point_register (
-          G_PROXY_EXTENSION_POINT_NAME);
+      GIOExtensionPoint *ep = g_io_extension_point_register (G_PROXY_EXTENSION_POINT_NAME);
       g_io_extension_point_set_required_type (ep, G_TYPE_PROXY);
-      g_io_extension_point_implement (G_PROXY_EXTENSION_POINT_NAME, type,
-          "http", 0);
+      g_io_extension_point_implement (G_PROXY_EXTENSION_POINT_NAME, type, "http", 0);
       g_once_init_leave (&registered, type);
     }
   return registered;
@@ -76,10 +74,8 @@ create_request (GProxyAddress *address, gboolean *with_credentials)
   if (*with_credentials)
     {
       gchar *secret = g_strdup_printf ("%s:%s", username, password);
-      gchar *encoded = g_base64_encode (
-          reinterpret_cast<const guchar *> (secret), strlen (secret));
-      g_string_append_printf (request, "Proxy-Authorization: Basic %s\r\n",
-          encoded);
+      gchar *encoded = g_base64_encode (reinterpret_cast<const guchar *> (secret), strlen (secret));
+      g_string_append_printf (request, "Proxy-Authorization: Basic %s\r\n", encoded);
       muvex_free_secret (secret);
       muvex_free_secret (encoded);
     }
@@ -91,11 +87,9 @@ create_request (GProxyAddress *address, gboolean *with_credentials)
 static gboolean
 check_reply (const gchar *buffer, gboolean with_credentials, GError **error)
 {
-  if (!g_str_has_prefix (buffer, "HTTP/1.")
-      || (buffer[7] != '0' && buffer[7] != '1'))
+  if (!g_str_has_prefix (buffer, "HTTP/1.") || (buffer[7] != '0' && buffer[7] != '1'))
     {
-      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED,
-          "Bad HTTP proxy reply");
+      g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED, "Bad HTTP proxy reply");
       return FALSE;
     }
   const gchar *p = buffer + 8;
@@ -110,44 +104,42 @@ check_reply (const gchar *buffer, gboolean with_credentials, GError **error)
   while (*p == ' ' || *p == '\t')
     p++;
   const gchar *end = strchr (p, '\r');
-  std::string phrase = end != NULL ? std::string (p, end - p)
-      : std::string (p);
+  std::string phrase = end != NULL ? std::string (p, end - p) : std::string (p);
 
   if (code == 407)
     {
       if (with_credentials)
-        g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PROXY_AUTH_FAILED,
-            "HTTP proxy authentication failed");
+        g_set_error_literal (
+            error, G_IO_ERROR, G_IO_ERROR_PROXY_AUTH_FAILED, "HTTP proxy authentication failed");
       else
-        g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PROXY_NEED_AUTH,
-            "HTTP proxy authentication required");
+        g_set_error_literal (
+            error, G_IO_ERROR, G_IO_ERROR_PROXY_NEED_AUTH, "HTTP proxy authentication required");
     }
   else if (!phrase.empty ())
-    g_set_error (error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED,
-        "HTTP proxy connection failed: %i %s", code, phrase.c_str ());
+    g_set_error (error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED, "HTTP proxy connection failed: %i %s", code,
+        phrase.c_str ());
   else
-    g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED,
-        "Connection failed due to broken HTTP reply");
+    g_set_error_literal (
+        error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED, "Connection failed due to broken HTTP reply");
   return FALSE;
 }
 
 static void
 set_closed_error (GError **error)
 {
-  g_set_error_literal (error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED,
-      "HTTP proxy server closed connection unexpectedly.");
+  g_set_error_literal (
+      error, G_IO_ERROR, G_IO_ERROR_PROXY_FAILED, "HTTP proxy server closed connection unexpectedly.");
 }
 
 static GIOStream *
-muvex_http_proxy_connect (GProxy *proxy, GIOStream *io_stream,
-    GProxyAddress *proxy_address, GCancellable *cancellable, GError **error)
+muvex_http_proxy_connect (GProxy *proxy, GIOStream *io_stream, GProxyAddress *proxy_address,
+    GCancellable *cancellable, GError **error)
 {
   (void) proxy;
   gboolean with_credentials;
   gchar *request = create_request (proxy_address, &with_credentials);
   gboolean ok = g_output_stream_write_all (
-      g_io_stream_get_output_stream (io_stream), request, strlen (request),
-      NULL, cancellable, error);
+      g_io_stream_get_output_stream (io_stream), request, strlen (request), NULL, cancellable, error);
   muvex_free_secret (request);
   if (!ok)
     return NULL;
@@ -211,8 +203,7 @@ byte_read (GObject *source, GAsyncResult *res, gpointer user_data)
   GTask *task = G_TASK (user_data);
   ConnectData *data = static_cast<ConnectData *> (g_task_get_task_data (task));
   GError *error = NULL;
-  gssize n = g_input_stream_read_finish (G_INPUT_STREAM (source), res,
-      &error);
+  gssize n = g_input_stream_read_finish (G_INPUT_STREAM (source), res, &error);
   if (n <= 0 || data->reply->size () >= MAX_REPLY_HEADER)
     {
       fail_task (task, error);
@@ -229,8 +220,7 @@ byte_read (GObject *source, GAsyncResult *res, gpointer user_data)
       fail_task (task, error);
       return;
     }
-  g_task_return_pointer (task, g_object_ref (data->io_stream),
-      g_object_unref);
+  g_task_return_pointer (task, g_object_ref (data->io_stream), g_object_unref);
   g_object_unref (task);
 }
 
@@ -238,8 +228,8 @@ static void
 read_byte (GTask *task)
 {
   ConnectData *data = static_cast<ConnectData *> (g_task_get_task_data (task));
-  g_input_stream_read_async (g_io_stream_get_input_stream (data->io_stream),
-      &data->byte, 1, G_PRIORITY_DEFAULT, data->cancellable, byte_read, task);
+  g_input_stream_read_async (g_io_stream_get_input_stream (data->io_stream), &data->byte, 1,
+      G_PRIORITY_DEFAULT, data->cancellable, byte_read, task);
 }
 
 static void write_more (GTask *task);
@@ -250,8 +240,7 @@ request_written (GObject *source, GAsyncResult *res, gpointer user_data)
   GTask *task = G_TASK (user_data);
   ConnectData *data = static_cast<ConnectData *> (g_task_get_task_data (task));
   GError *error = NULL;
-  gssize n = g_output_stream_write_finish (G_OUTPUT_STREAM (source), res,
-      &error);
+  gssize n = g_output_stream_write_finish (G_OUTPUT_STREAM (source), res, &error);
   if (n < 0)
     {
       fail_task (task, error);
@@ -268,20 +257,16 @@ static void
 write_more (GTask *task)
 {
   ConnectData *data = static_cast<ConnectData *> (g_task_get_task_data (task));
-  g_output_stream_write_async (
-      g_io_stream_get_output_stream (data->io_stream),
-      data->request + data->written, data->length - data->written,
-      G_PRIORITY_DEFAULT, data->cancellable, request_written, task);
+  g_output_stream_write_async (g_io_stream_get_output_stream (data->io_stream), data->request + data->written,
+      data->length - data->written, G_PRIORITY_DEFAULT, data->cancellable, request_written, task);
 }
 
 static void
-muvex_http_proxy_connect_async (GProxy *proxy, GIOStream *io_stream,
-    GProxyAddress *proxy_address, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_http_proxy_connect_async (GProxy *proxy, GIOStream *io_stream, GProxyAddress *proxy_address,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   GTask *task = g_task_new (proxy, cancellable, callback, user_data);
-  g_task_set_source_tag (task,
-      reinterpret_cast<gpointer> (&muvex_http_proxy_connect_async));
+  g_task_set_source_tag (task, reinterpret_cast<gpointer> (&muvex_http_proxy_connect_async));
   ConnectData *data = g_slice_new0 (ConnectData);
   data->io_stream = G_IO_STREAM (g_object_ref (io_stream));
   data->request = create_request (proxy_address, &data->with_credentials);
@@ -294,8 +279,7 @@ muvex_http_proxy_connect_async (GProxy *proxy, GIOStream *io_stream,
 }
 
 static GIOStream *
-muvex_http_proxy_connect_finish (GProxy *proxy, GAsyncResult *result,
-    GError **error)
+muvex_http_proxy_connect_finish (GProxy *proxy, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, proxy), NULL);
   return G_IO_STREAM (g_task_propagate_pointer (G_TASK (result), error));

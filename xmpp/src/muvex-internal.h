@@ -48,8 +48,8 @@ typedef struct _MuvexNode MuvexNode;
 typedef struct _MuvexNodeAttribute MuvexNodeAttribute;
 
 /* A new attribute record as muvex_node_set_attribute_n_ns makes it. */
-MuvexNodeAttribute *_muvex_node_attribute_new (const gchar *key,
-    const gchar *value, gsize value_size, const gchar *ns);
+MuvexNodeAttribute *_muvex_node_attribute_new (
+    const gchar *key, const gchar *value, gsize value_size, const gchar *ns);
 
 /* The URI of a node's or attribute's namespace number (see muvex-node.cpp
  * for the numbers of namespaces only peers have named). */
@@ -67,8 +67,7 @@ gsize _muvex_node_peer_namespaces_kept (void);
 
 /* Sets every record of @attrs on @node in order, each replacing an earlier
  * attribute as muvex_node_set_attribute_n_ns would; takes the records. */
-void _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
-    gsize n_attrs);
+void _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs, gsize n_attrs);
 
 /* One attribute of an element as the parser reports it: texts that are
  * valid UTF-8 already, with their lengths.  @prefix, when not NULL, is
@@ -99,20 +98,17 @@ void _muvex_node_arena_clear (MuvexNodeArena *arena);
  * _muvex_node_add_attributes would set them.  The element, its attribute
  * records, their links and the texts share one allocation, cut from
  * @arena when small; the element is freed as any other. */
-MuvexNode *_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
-    gsize name_len, GQuark ns, gpointer ns_hold,
-    const MuvexParsedAttribute *attrs, gsize n_attrs);
+MuvexNode *_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name, gsize name_len, GQuark ns,
+    gpointer ns_hold, const MuvexParsedAttribute *attrs, gsize n_attrs);
 
 /* Appends @child to @node's children in constant time: @last caches the
  * node's last child link between calls (NULL at first). */
-void _muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
-    MuvexNode *child);
+void _muvex_node_append_parsed_child (MuvexNode *node, GSList **last, MuvexNode *child);
 
 /* Sets the text of a parsed element, made in @arena, to @len bytes of
  * valid UTF-8 (appends when it has text already); a short text may share
  * the element's chunk. */
-void _muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node,
-    const gchar *text, gsize len);
+void _muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node, const gchar *text, gsize len);
 
 /* The namespace number of a URI a peer sent, with a reference taken: its
  * quark when the process knows the URI, else a number of its own that

@@ -23,8 +23,7 @@ struct _MuvexJingleContentPrivate {
   gboolean dispose_has_run;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleContent, muvex_jingle_content,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleContent, muvex_jingle_content, G_TYPE_OBJECT)
 
 enum {
   PROP_SESSION = 1,
@@ -37,14 +36,7 @@ enum {
   PROP_LOCALLY_CREATED,
 };
 
-enum {
-  READY,
-  NEW_CANDIDATES,
-  NEW_SHARE_CHANNEL,
-  COMPLETED,
-  REMOVED,
-  N_SIGNALS
-};
+enum { READY, NEW_CANDIDATES, NEW_SHARE_CHANNEL, COMPLETED, REMOVED, N_SIGNALS };
 static guint signals[N_SIGNALS];
 
 static void try_send_or_ready (MuvexJingleContent *self);
@@ -52,8 +44,7 @@ static void try_send_or_ready (MuvexJingleContent *self);
 static void
 muvex_jingle_content_init (MuvexJingleContent *self)
 {
-  self->priv = static_cast<MuvexJingleContentPrivate *> (
-      muvex_jingle_content_get_instance_private (self));
+  self->priv = static_cast<MuvexJingleContentPrivate *> (muvex_jingle_content_get_instance_private (self));
   self->priv->created_by_us = TRUE;
   self->priv->state = MUVEX_JINGLE_CONTENT_STATE_EMPTY;
 }
@@ -81,8 +72,7 @@ muvex_jingle_content_dispose (GObject *object)
 }
 
 static void
-new_transport_candidates_cb (MuvexJingleTransportIface *, GList *candidates,
-    gpointer user_data)
+new_transport_candidates_cb (MuvexJingleTransportIface *, GList *candidates, gpointer user_data)
 {
   g_signal_emit (user_data, signals[NEW_CANDIDATES], 0, candidates);
 }
@@ -101,16 +91,13 @@ adopt_transport (MuvexJingleContent *self, MuvexJingleTransportIface *t)
 static MuvexJingleTransportIface *
 make_transport (MuvexJingleContent *self, GType type, const gchar *ns)
 {
-  MuvexJingleTransportIface *t = muvex_jingle_transport_iface_new (type, self,
-      ns);
-  g_signal_connect (t, "new-candidates",
-      G_CALLBACK (new_transport_candidates_cb), self);
+  MuvexJingleTransportIface *t = muvex_jingle_transport_iface_new (type, self, ns);
+  g_signal_connect (t, "new-candidates", G_CALLBACK (new_transport_candidates_cb), self);
   return t;
 }
 
 static void
-muvex_jingle_content_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_jingle_content_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexJingleContent *self = MUVEX_JINGLE_CONTENT (object);
   MuvexJingleContentPrivate *priv = self->priv;
@@ -146,8 +133,7 @@ muvex_jingle_content_get_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_jingle_content_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_jingle_content_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexJingleContent *self = MUVEX_JINGLE_CONTENT (object);
   MuvexJingleContentPrivate *priv = self->priv;
@@ -160,19 +146,16 @@ muvex_jingle_content_set_property (GObject *object, guint property_id,
       g_free (priv->content_ns);
       priv->content_ns = g_value_dup_string (value);
       break;
-    case PROP_TRANSPORT_NS:
-      {
+      case PROP_TRANSPORT_NS: {
         g_return_if_fail (priv->transport == NULL);
         g_free (priv->transport_ns);
         priv->transport_ns = g_value_dup_string (value);
         if (priv->transport_ns != NULL)
           {
             GType transport_type = muvex_jingle_factory_lookup_transport (
-                muvex_jingle_session_get_factory (self->session),
-                priv->transport_ns);
+                muvex_jingle_session_get_factory (self->session), priv->transport_ns);
             g_return_if_fail (transport_type != 0);
-            adopt_transport (self, make_transport (self, transport_type,
-                priv->transport_ns));
+            adopt_transport (self, make_transport (self, transport_type, priv->transport_ns));
           }
       }
       break;
@@ -214,23 +197,20 @@ muvex_jingle_content_class_init (MuvexJingleContentClass *klass)
   GParamFlags co = GParamFlags (rw | G_PARAM_CONSTRUCT_ONLY);
   g_object_class_install_property (object_class, PROP_SESSION,
       g_param_spec_object ("session", "MuvexJingleSession object",
-          "Jingle session object that owns this content.",
-          MUVEX_TYPE_JINGLE_SESSION, co));
+          "Jingle session object that owns this content.", MUVEX_TYPE_JINGLE_SESSION, co));
   g_object_class_install_property (object_class, PROP_CONTENT_NS,
-      g_param_spec_string ("content-ns", "Content namespace",
-          "Namespace identifying the content type.", NULL, rw));
+      g_param_spec_string (
+          "content-ns", "Content namespace", "Namespace identifying the content type.", NULL, rw));
   g_object_class_install_property (object_class, PROP_TRANSPORT_NS,
-      g_param_spec_string ("transport-ns", "Transport namespace",
-          "Namespace identifying the transport type.", NULL, rw));
+      g_param_spec_string (
+          "transport-ns", "Transport namespace", "Namespace identifying the transport type.", NULL, rw));
   g_object_class_install_property (object_class, PROP_NAME,
-      g_param_spec_string ("name", "Content name",
-          "A unique content name in the session.", NULL, co));
+      g_param_spec_string ("name", "Content name", "A unique content name in the session.", NULL, co));
   g_object_class_install_property (object_class, PROP_SENDERS,
-      g_param_spec_uint ("senders", "Stream senders",
-          "Valid senders for the stream.", 0, G_MAXUINT, 0, rw));
+      g_param_spec_uint ("senders", "Stream senders", "Valid senders for the stream.", 0, G_MAXUINT, 0, rw));
   g_object_class_install_property (object_class, PROP_STATE,
-      g_param_spec_uint ("state", "Content state",
-          "The current state that the content is in.", 0, G_MAXUINT, 0, rw));
+      g_param_spec_uint (
+          "state", "Content state", "The current state that the content is in.", 0, G_MAXUINT, 0, rw));
   g_object_class_install_property (object_class, PROP_DISPOSITION,
       g_param_spec_string ("disposition", "Content disposition",
           "Distinguishes between 'session' and other contents.", NULL, rw));
@@ -240,20 +220,16 @@ muvex_jingle_content_class_init (MuvexJingleContentClass *klass)
           GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 
   GType type = G_TYPE_FROM_CLASS (klass);
-  signals[READY] = g_signal_new ("ready", type,
-      GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL, NULL,
-      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
-  signals[NEW_CANDIDATES] = g_signal_new ("new-candidates", type,
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__POINTER,
-      G_TYPE_NONE, 1, G_TYPE_POINTER);
-  signals[NEW_SHARE_CHANNEL] = g_signal_new ("new-share-channel", type,
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 2, G_TYPE_STRING,
-      G_TYPE_UINT);
-  signals[COMPLETED] = g_signal_new ("completed", type, G_SIGNAL_RUN_LAST, 0,
+  signals[READY] = g_signal_new ("ready", type, GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL,
+      NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  signals[NEW_CANDIDATES] = g_signal_new ("new-candidates", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__POINTER, G_TYPE_NONE, 1, G_TYPE_POINTER);
+  signals[NEW_SHARE_CHANNEL] = g_signal_new ("new-share-channel", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      NULL, G_TYPE_NONE, 2, G_TYPE_STRING, G_TYPE_UINT);
+  signals[COMPLETED] = g_signal_new (
+      "completed", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  signals[REMOVED] = g_signal_new ("removed", type, GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0,
       NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
-  signals[REMOVED] = g_signal_new ("removed", type,
-      GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL, NULL,
-      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
 
 /* Senders: wire values. */
@@ -300,8 +276,8 @@ send_transport_accept (gpointer user_data)
 {
   MuvexJingleContent *c = MUVEX_JINGLE_CONTENT (user_data);
   MuvexNode *sess_node;
-  MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
-      MUVEX_JINGLE_ACTION_TRANSPORT_ACCEPT, &sess_node);
+  MuvexStanza *msg
+      = muvex_jingle_session_new_message (c->session, MUVEX_JINGLE_ACTION_TRANSPORT_ACCEPT, &sess_node);
   muvex_node_add_child_ns (sess_node, "transport", c->priv->transport_ns);
   muvex_jingle_session_send (c->session, msg);
   c->priv->transport_accept_source = 0;
@@ -309,8 +285,8 @@ send_transport_accept (gpointer user_data)
 }
 
 void
-muvex_jingle_content_parse_add (MuvexJingleContent *c,
-    MuvexNode *content_node, gboolean google_mode, GError **error)
+muvex_jingle_content_parse_add (
+    MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   MuvexJingleContentPrivate *priv = c->priv;
@@ -334,14 +310,12 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
       if (trans_node == NULL)
         {
           /* Old peers put their candidates straight in the session. */
-          g_object_set (c->session, "dialect",
-              guint (MUVEX_JINGLE_DIALECT_GTALK_LEGACY), NULL);
-          transport_type = muvex_jingle_factory_lookup_transport (
-              muvex_jingle_session_get_factory (c->session), "");
+          g_object_set (c->session, "dialect", guint (MUVEX_JINGLE_DIALECT_GTALK_LEGACY), NULL);
+          transport_type
+              = muvex_jingle_factory_lookup_transport (muvex_jingle_session_get_factory (c->session), "");
           if (transport_type == 0)
             {
-              _muvex_jingle_bad_request (error,
-                  "gtalk-p2p transport unsupported");
+              _muvex_jingle_bad_request (error, "gtalk-p2p transport unsupported");
               return;
             }
           priv->transport_ns = g_strdup ("");
@@ -350,14 +324,11 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
     }
   else
     {
-      if (creator == NULL && muvex_jingle_session_peer_has_cap (c->session,
-          "\agoogle-webmail-client"))
-        creator = muvex_jingle_content_creator_is_initiator (c)
-            ? "initiator" : "responder";
+      if (creator == NULL && muvex_jingle_session_peer_has_cap (c->session, "\agoogle-webmail-client"))
+        creator = muvex_jingle_content_creator_is_initiator (c) ? "initiator" : "responder";
       if (trans_node == NULL || creator == NULL || name == NULL)
         {
-          _muvex_jingle_bad_request (error,
-              "missing required content attributes or elements");
+          _muvex_jingle_bad_request (error, "missing required content attributes or elements");
           return;
         }
       g_assert (priv->name == NULL);
@@ -368,8 +339,8 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
     {
       const gchar *ns = muvex_node_get_ns (trans_node);
       if (ns != NULL)
-        transport_type = muvex_jingle_factory_lookup_transport (
-            muvex_jingle_session_get_factory (c->session), ns);
+        transport_type
+            = muvex_jingle_factory_lookup_transport (muvex_jingle_session_get_factory (c->session), ns);
       if (transport_type == 0)
         {
           _muvex_jingle_bad_request (error, "unsupported content transport");
@@ -379,8 +350,7 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
     }
 
   if (senders == NULL)
-    priv->senders = MUVEX_JINGLE_CONTENT_GET_CLASS (c)->get_default_senders (
-        c);
+    priv->senders = MUVEX_JINGLE_CONTENT_GET_CLASS (c)->get_default_senders (c);
   else
     priv->senders = parse_senders (senders);
   if (priv->senders == MUVEX_JINGLE_CONTENT_SENDERS_NONE)
@@ -391,8 +361,7 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
 
   GError *e = NULL;
   MuvexJingleContentClass *klass = MUVEX_JINGLE_CONTENT_GET_CLASS (c);
-  void (*virtual_method) (MuvexJingleContent *, MuvexNode *, GError **) =
-      klass->parse_description;
+  void (*virtual_method) (MuvexJingleContent *, MuvexNode *, GError **) = klass->parse_description;
   g_assert (virtual_method != NULL);
   virtual_method (c, desc_node, &e);
   if (e != NULL)
@@ -401,8 +370,7 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
       return;
     }
 
-  const gchar *disposition = muvex_node_get_attribute (content_node,
-      "disposition");
+  const gchar *disposition = muvex_node_get_attribute (content_node, "disposition");
   if (disposition == NULL)
     disposition = "session";
   if (muvex_strdiff (disposition, priv->disposition))
@@ -411,8 +379,7 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
       priv->disposition = g_strdup (disposition);
     }
 
-  MuvexJingleTransportIface *t = make_transport (c, transport_type,
-      priv->transport_ns);
+  MuvexJingleTransportIface *t = make_transport (c, transport_type, priv->transport_ns);
   if (trans_node != NULL)
     {
       muvex_jingle_transport_iface_parse_candidates (t, trans_node, &e);
@@ -429,15 +396,13 @@ muvex_jingle_content_parse_add (MuvexJingleContent *c,
   priv->creator = g_strdup (creator);
   priv->state = MUVEX_JINGLE_CONTENT_STATE_NEW;
 
-  if (dialect == MUVEX_JINGLE_DIALECT_GTALK_P2P
-      && priv->transport_accept_source == 0)
+  if (dialect == MUVEX_JINGLE_DIALECT_GTALK_P2P && priv->transport_accept_source == 0)
     priv->transport_accept_source = g_idle_add (send_transport_accept, c);
 }
 
 void
-muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent,
-    gboolean include_description, gboolean include_transport,
-    MuvexNode **trans_node)
+muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent, gboolean include_description,
+    gboolean include_transport, MuvexNode **trans_node)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   MuvexJingleContentPrivate *priv = c->priv;
@@ -448,17 +413,13 @@ muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent,
   else
     {
       content_node = muvex_node_add_child (parent, "content");
-      muvex_node_set_attributes (content_node,
-          "name", priv->name,
-          "senders", produce_senders (priv->senders),
-          "creator", muvex_jingle_content_creator_is_initiator (c)
-              ? "initiator" : "responder",
-          NULL);
+      muvex_node_set_attributes (content_node, "name", priv->name, "senders", produce_senders (priv->senders),
+          "creator", muvex_jingle_content_creator_is_initiator (c) ? "initiator" : "responder", NULL);
     }
   if (include_description)
     {
-      void (*virtual_method) (MuvexJingleContent *, MuvexNode *) =
-          MUVEX_JINGLE_CONTENT_GET_CLASS (c)->produce_description;
+      void (*virtual_method) (MuvexJingleContent *, MuvexNode *)
+          = MUVEX_JINGLE_CONTENT_GET_CLASS (c)->produce_description;
       g_assert (virtual_method != NULL);
       virtual_method (c, content_node);
     }
@@ -468,20 +429,17 @@ muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent,
       if (dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY)
         t = parent;
       else
-        t = muvex_node_add_child_ns (content_node, "transport",
-            priv->transport_ns);
+        t = muvex_node_add_child_ns (content_node, "transport", priv->transport_ns);
       if (trans_node != NULL)
         *trans_node = t;
     }
 }
 
 void
-muvex_jingle_content_update_senders (MuvexJingleContent *c,
-    MuvexNode *content_node, GError **error)
+muvex_jingle_content_update_senders (MuvexJingleContent *c, MuvexNode *content_node, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
-  MuvexJingleContentSenders senders = parse_senders (
-      muvex_node_get_attribute (content_node, "senders"));
+  MuvexJingleContentSenders senders = parse_senders (muvex_node_get_attribute (content_node, "senders"));
   if (senders == MUVEX_JINGLE_CONTENT_SENDERS_NONE)
     {
       _muvex_jingle_bad_request (error, "invalid content senders in stream");
@@ -492,23 +450,21 @@ muvex_jingle_content_update_senders (MuvexJingleContent *c,
 }
 
 void
-muvex_jingle_content_parse_accept (MuvexJingleContent *c,
-    MuvexNode *content_node, gboolean google_mode, GError **error)
+muvex_jingle_content_parse_accept (
+    MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   MuvexJingleContentPrivate *priv = c->priv;
   MuvexNode *desc_node = muvex_node_get_child (content_node, "description");
   MuvexNode *trans_node = muvex_node_get_child (content_node, "transport");
-  const gchar *senders_s = muvex_node_get_attribute (content_node,
-      "senders");
+  const gchar *senders_s = muvex_node_get_attribute (content_node, "senders");
 
   if (MUVEX_IS_JINGLE_MEDIA_RTP (c) && google_mode && trans_node == NULL)
-    g_object_set (c->session, "dialect",
-        guint (MUVEX_JINGLE_DIALECT_GTALK_LEGACY), NULL);
+    g_object_set (c->session, "dialect", guint (MUVEX_JINGLE_DIALECT_GTALK_LEGACY), NULL);
 
   MuvexJingleContentSenders senders = senders_s == NULL
-      ? MUVEX_JINGLE_CONTENT_GET_CLASS (c)->get_default_senders (c)
-      : parse_senders (senders_s);
+                                          ? MUVEX_JINGLE_CONTENT_GET_CLASS (c)->get_default_senders (c)
+                                          : parse_senders (senders_s);
   if (senders == MUVEX_JINGLE_CONTENT_SENDERS_NONE)
     {
       _muvex_jingle_bad_request (error, "invalid content senders");
@@ -521,8 +477,8 @@ muvex_jingle_content_parse_accept (MuvexJingleContent *c,
     }
 
   GError *e = NULL;
-  void (*virtual_method) (MuvexJingleContent *, MuvexNode *, GError **) =
-      MUVEX_JINGLE_CONTENT_GET_CLASS (c)->parse_description;
+  void (*virtual_method) (MuvexJingleContent *, MuvexNode *, GError **)
+      = MUVEX_JINGLE_CONTENT_GET_CLASS (c)->parse_description;
   g_assert (virtual_method != NULL);
   virtual_method (c, desc_node, &e);
   if (e != NULL)
@@ -535,13 +491,11 @@ muvex_jingle_content_parse_accept (MuvexJingleContent *c,
   g_object_notify (G_OBJECT (c), "state");
 
   if (trans_node != NULL && priv->transport != NULL)
-    muvex_jingle_transport_iface_parse_candidates (priv->transport,
-        trans_node, NULL);
+    muvex_jingle_transport_iface_parse_candidates (priv->transport, trans_node, NULL);
 }
 
 void
-muvex_jingle_content_parse_description_info (MuvexJingleContent *c,
-    MuvexNode *content_node, GError **error)
+muvex_jingle_content_parse_description_info (MuvexJingleContent *c, MuvexNode *content_node, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   MuvexNode *desc_node = muvex_node_get_child (content_node, "description");
@@ -550,18 +504,16 @@ muvex_jingle_content_parse_description_info (MuvexJingleContent *c,
       _muvex_jingle_bad_request (error, "invalid description-info action");
       return;
     }
-  if (c->priv->created_by_us
-      && c->priv->state < MUVEX_JINGLE_CONTENT_STATE_ACCEPTED)
+  if (c->priv->created_by_us && c->priv->state < MUVEX_JINGLE_CONTENT_STATE_ACCEPTED)
     return;
-  void (*virtual_method) (MuvexJingleContent *, MuvexNode *, GError **) =
-      MUVEX_JINGLE_CONTENT_GET_CLASS (c)->parse_description;
+  void (*virtual_method) (MuvexJingleContent *, MuvexNode *, GError **)
+      = MUVEX_JINGLE_CONTENT_GET_CLASS (c)->parse_description;
   g_assert (virtual_method != NULL);
   virtual_method (c, desc_node, error);
 }
 
 void
-muvex_jingle_content_parse_transport_info (MuvexJingleContent *c,
-    MuvexNode *trans_node, GError **error)
+muvex_jingle_content_parse_transport_info (MuvexJingleContent *c, MuvexNode *trans_node, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   if (c->priv->transport == NULL)
@@ -569,8 +521,7 @@ muvex_jingle_content_parse_transport_info (MuvexJingleContent *c,
       _muvex_jingle_bad_request (error, "content has no transport");
       return;
     }
-  muvex_jingle_transport_iface_parse_candidates (c->priv->transport,
-      trans_node, error);
+  muvex_jingle_transport_iface_parse_candidates (c->priv->transport, trans_node, error);
 }
 
 /* Sets up share channel @name; its component id, or 0. */
@@ -578,12 +529,10 @@ static guint
 setup_share_channel (MuvexJingleContent *c, const gchar *name)
 {
   MuvexJingleContentPrivate *priv = c->priv;
-  if (priv->transport == NULL
-      || !MUVEX_IS_JINGLE_TRANSPORT_GOOGLE (priv->transport))
+  if (priv->transport == NULL || !MUVEX_IS_JINGLE_TRANSPORT_GOOGLE (priv->transport))
     return 0;
   guint id = priv->last_share_channel_component_id + 1;
-  if (!jingle_transport_google_set_component_name (
-      MUVEX_JINGLE_TRANSPORT_GOOGLE (priv->transport), name, id))
+  if (!jingle_transport_google_set_component_name (MUVEX_JINGLE_TRANSPORT_GOOGLE (priv->transport), name, id))
     return 0;
   priv->last_share_channel_component_id = id;
   g_signal_emit (c, signals[NEW_SHARE_CHANNEL], 0, name, id);
@@ -591,13 +540,11 @@ setup_share_channel (MuvexJingleContent *c, const gchar *name)
 }
 
 void
-muvex_jingle_content_parse_info (MuvexJingleContent *c,
-    MuvexNode *content_node, GError **)
+muvex_jingle_content_parse_info (MuvexJingleContent *c, MuvexNode *content_node, GError **)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   MuvexNode *channel = muvex_node_get_child (content_node, "channel");
-  const gchar *name = channel != NULL
-      ? muvex_node_get_attribute (channel, "name") : NULL;
+  const gchar *name = channel != NULL ? muvex_node_get_attribute (channel, "name") : NULL;
   if (name != NULL)
     setup_share_channel (c, name);
   else if (muvex_node_get_child (content_node, "complete") != NULL)
@@ -610,13 +557,11 @@ muvex_jingle_content_is_ready (MuvexJingleContent *c)
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
   MuvexJingleContentPrivate *priv = c->priv;
   if (priv->created_by_us)
-    return priv->media_ready
-        && priv->state == MUVEX_JINGLE_CONTENT_STATE_EMPTY
-        && (!MUVEX_IS_JINGLE_MEDIA_RTP (c) || priv->have_local_candidates);
+    return priv->media_ready && priv->state == MUVEX_JINGLE_CONTENT_STATE_EMPTY
+           && (!MUVEX_IS_JINGLE_MEDIA_RTP (c) || priv->have_local_candidates);
   return priv->media_ready && priv->state == MUVEX_JINGLE_CONTENT_STATE_NEW
-      && (!MUVEX_IS_JINGLE_MEDIA_RTP (c)
-          || (priv->transport != NULL
-              && muvex_jingle_transport_iface_can_accept (priv->transport)));
+         && (!MUVEX_IS_JINGLE_MEDIA_RTP (c)
+             || (priv->transport != NULL && muvex_jingle_transport_iface_can_accept (priv->transport)));
 }
 
 static void
@@ -626,8 +571,7 @@ try_send_or_ready (MuvexJingleContent *c)
   if (!muvex_jingle_content_is_ready (c))
     return;
   MuvexJingleState state = _muvex_jingle_session_get_state (c->session);
-  if (!muvex_strdiff (priv->disposition, "session")
-      && state <= MUVEX_JINGLE_STATE_INITIATED)
+  if (!muvex_strdiff (priv->disposition, "session") && state <= MUVEX_JINGLE_STATE_INITIATED)
     {
       g_signal_emit (c, signals[READY], 0);
       return;
@@ -637,13 +581,11 @@ try_send_or_ready (MuvexJingleContent *c)
 
   MuvexNode *sess_node, *trans_node = NULL;
   MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
-      priv->created_by_us ? MUVEX_JINGLE_ACTION_CONTENT_ADD
-                          : MUVEX_JINGLE_ACTION_CONTENT_ACCEPT, &sess_node);
+      priv->created_by_us ? MUVEX_JINGLE_ACTION_CONTENT_ADD : MUVEX_JINGLE_ACTION_CONTENT_ACCEPT, &sess_node);
   muvex_jingle_content_produce_node (c, sess_node, TRUE, TRUE, &trans_node);
   muvex_jingle_content_inject_candidates (c, trans_node);
   muvex_jingle_session_send (c->session, msg);
-  priv->state = priv->created_by_us ? MUVEX_JINGLE_CONTENT_STATE_SENT
-                                    : MUVEX_JINGLE_CONTENT_STATE_ACCEPTED;
+  priv->state = priv->created_by_us ? MUVEX_JINGLE_CONTENT_STATE_SENT : MUVEX_JINGLE_CONTENT_STATE_ACCEPTED;
   g_object_notify (G_OBJECT (c), "state");
   if (priv->transport != NULL)
     muvex_jingle_transport_iface_send_candidates (priv->transport, FALSE);
@@ -676,8 +618,7 @@ _muvex_jingle_content_set_media_ready (MuvexJingleContent *c)
 }
 
 void
-muvex_jingle_content_set_transport_state (MuvexJingleContent *c,
-    MuvexJingleTransportState state)
+muvex_jingle_content_set_transport_state (MuvexJingleContent *c, MuvexJingleTransportState state)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   g_return_if_fail (c->priv->transport != NULL);
@@ -686,8 +627,7 @@ muvex_jingle_content_set_transport_state (MuvexJingleContent *c,
 }
 
 void
-muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c,
-    gboolean all)
+muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c, gboolean all)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   if (c->priv->transport != NULL)
@@ -695,13 +635,11 @@ muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c,
 }
 
 void
-muvex_jingle_content_inject_candidates (MuvexJingleContent *c,
-    MuvexNode *transport_node)
+muvex_jingle_content_inject_candidates (MuvexJingleContent *c, MuvexNode *transport_node)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   if (c->priv->transport != NULL)
-    muvex_jingle_transport_iface_inject_candidates (c->priv->transport,
-        transport_node);
+    muvex_jingle_transport_iface_inject_candidates (c->priv->transport, transport_node);
 }
 
 GList *
@@ -709,8 +647,7 @@ muvex_jingle_content_get_remote_candidates (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
   g_return_val_if_fail (c->priv->transport != NULL, NULL);
-  return muvex_jingle_transport_iface_get_remote_candidates (
-      c->priv->transport);
+  return muvex_jingle_transport_iface_get_remote_candidates (c->priv->transport);
 }
 
 GList *
@@ -718,13 +655,11 @@ muvex_jingle_content_get_local_candidates (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
   g_return_val_if_fail (c->priv->transport != NULL, NULL);
-  return muvex_jingle_transport_iface_get_local_candidates (
-      c->priv->transport);
+  return muvex_jingle_transport_iface_get_local_candidates (c->priv->transport);
 }
 
 gboolean
-muvex_jingle_content_get_credentials (MuvexJingleContent *c, gchar **ufrag,
-    gchar **pwd)
+muvex_jingle_content_get_credentials (MuvexJingleContent *c, gchar **ufrag, gchar **pwd)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
   g_return_val_if_fail (c->priv->transport != NULL, FALSE);
@@ -734,10 +669,8 @@ muvex_jingle_content_get_credentials (MuvexJingleContent *c, gchar **ufrag,
 MuvexJingleTransportType
 muvex_jingle_content_get_transport_type (MuvexJingleContent *c)
 {
-  g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c),
-      MUVEX_JINGLE_TRANSPORT_UNKNOWN);
-  g_return_val_if_fail (c->priv->transport != NULL,
-      MUVEX_JINGLE_TRANSPORT_UNKNOWN);
+  g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), MUVEX_JINGLE_TRANSPORT_UNKNOWN);
+  g_return_val_if_fail (c->priv->transport != NULL, MUVEX_JINGLE_TRANSPORT_UNKNOWN);
   return muvex_jingle_transport_iface_get_transport_type (c->priv->transport);
 }
 
@@ -746,19 +679,17 @@ muvex_jingle_content_maybe_send_description (MuvexJingleContent *c)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   if (c->priv->state <= MUVEX_JINGLE_CONTENT_STATE_NEW
-      || !muvex_jingle_session_defines_action (c->session,
-          MUVEX_JINGLE_ACTION_DESCRIPTION_INFO))
+      || !muvex_jingle_session_defines_action (c->session, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO))
     return;
   MuvexNode *sess_node;
-  MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
-      MUVEX_JINGLE_ACTION_DESCRIPTION_INFO, &sess_node);
+  MuvexStanza *msg
+      = muvex_jingle_session_new_message (c->session, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO, &sess_node);
   muvex_jingle_content_produce_node (c, sess_node, TRUE, FALSE, NULL);
   muvex_jingle_session_send (c->session, msg);
 }
 
 gboolean
-muvex_jingle_content_change_direction (MuvexJingleContent *c,
-    MuvexJingleContentSenders senders)
+muvex_jingle_content_change_direction (MuvexJingleContent *c, MuvexJingleContentSenders senders)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
   MuvexJingleContentPrivate *priv = c->priv;
@@ -771,8 +702,8 @@ muvex_jingle_content_change_direction (MuvexJingleContent *c,
   if (priv->state > MUVEX_JINGLE_CONTENT_STATE_NEW)
     {
       MuvexNode *sess_node;
-      MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
-          MUVEX_JINGLE_ACTION_CONTENT_MODIFY, &sess_node);
+      MuvexStanza *msg
+          = muvex_jingle_session_new_message (c->session, MUVEX_JINGLE_ACTION_CONTENT_MODIFY, &sess_node);
       muvex_jingle_content_produce_node (c, sess_node, FALSE, FALSE, NULL);
       muvex_jingle_session_send (c->session, msg);
     }
@@ -828,8 +759,7 @@ muvex_jingle_content_set_sending (MuvexJingleContent *c, gboolean send)
       if (senders != MUVEX_JINGLE_CONTENT_SENDERS_NONE)
         senders = MUVEX_JINGLE_CONTENT_SENDERS_BOTH;
       else
-        senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR
-                    : MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER;
+        senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR : MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER;
     }
   else
     {
@@ -838,15 +768,13 @@ muvex_jingle_content_set_sending (MuvexJingleContent *c, gboolean send)
           muvex_jingle_content_remove (c, TRUE);
           return;
         }
-      senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER
-                  : MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR;
+      senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER : MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR;
     }
   muvex_jingle_content_change_direction (c, senders);
 }
 
 void
-muvex_jingle_content_request_receiving (MuvexJingleContent *c,
-    gboolean receive)
+muvex_jingle_content_request_receiving (MuvexJingleContent *c, gboolean receive)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   if (!receive == !muvex_jingle_content_receiving (c))
@@ -858,8 +786,7 @@ muvex_jingle_content_request_receiving (MuvexJingleContent *c,
       if (senders != MUVEX_JINGLE_CONTENT_SENDERS_NONE)
         senders = MUVEX_JINGLE_CONTENT_SENDERS_BOTH;
       else
-        senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER
-                    : MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR;
+        senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER : MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR;
     }
   else
     {
@@ -868,8 +795,7 @@ muvex_jingle_content_request_receiving (MuvexJingleContent *c,
           muvex_jingle_content_remove (c, TRUE);
           return;
         }
-      senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR
-                  : MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER;
+      senders = l ? MUVEX_JINGLE_CONTENT_SENDERS_INITIATOR : MUVEX_JINGLE_CONTENT_SENDERS_RESPONDER;
     }
   muvex_jingle_content_change_direction (c, senders);
 }
@@ -878,8 +804,7 @@ static void
 remove_reply_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexJingleContent *c = MUVEX_JINGLE_CONTENT (user_data);
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, NULL);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, NULL);
   g_clear_object (&reply);
   g_warn_if_fail (c->priv->state == MUVEX_JINGLE_CONTENT_STATE_REMOVING);
   g_signal_emit (c, signals[REMOVED], 0);
@@ -887,8 +812,7 @@ remove_reply_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 }
 
 static void
-do_remove (MuvexJingleContent *c, gboolean signal_peer,
-    MuvexJingleReason reason)
+do_remove (MuvexJingleContent *c, gboolean signal_peer, MuvexJingleReason reason)
 {
   MuvexJingleContentPrivate *priv = c->priv;
   if (signal_peer && priv->state != MUVEX_JINGLE_CONTENT_STATE_EMPTY)
@@ -899,15 +823,15 @@ do_remove (MuvexJingleContent *c, gboolean signal_peer,
       g_object_notify (G_OBJECT (c), "state");
       MuvexNode *sess_node;
       MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
-          reason != MUVEX_JINGLE_REASON_UNKNOWN
-              ? MUVEX_JINGLE_ACTION_CONTENT_REJECT
-              : MUVEX_JINGLE_ACTION_CONTENT_REMOVE, &sess_node);
+          reason != MUVEX_JINGLE_REASON_UNKNOWN ? MUVEX_JINGLE_ACTION_CONTENT_REJECT
+                                                : MUVEX_JINGLE_ACTION_CONTENT_REMOVE,
+          &sess_node);
       if (reason != MUVEX_JINGLE_REASON_UNKNOWN)
-        muvex_node_add_child (muvex_node_add_child (sess_node, "reason"),
-            muvex_jingle_session_get_reason_name (reason));
+        muvex_node_add_child (
+            muvex_node_add_child (sess_node, "reason"), muvex_jingle_session_get_reason_name (reason));
       muvex_jingle_content_produce_node (c, sess_node, FALSE, FALSE, NULL);
-      muvex_porter_send_iq_async (muvex_jingle_session_get_porter (c->session),
-          msg, NULL, remove_reply_cb, g_object_ref (c));
+      muvex_porter_send_iq_async (
+          muvex_jingle_session_get_porter (c->session), msg, NULL, remove_reply_cb, g_object_ref (c));
       g_object_unref (msg);
       return;
     }
@@ -929,16 +853,14 @@ muvex_jingle_content_reject (MuvexJingleContent *c, MuvexJingleReason reason)
 }
 
 guint
-muvex_jingle_content_create_share_channel (MuvexJingleContent *c,
-    const gchar *name)
+muvex_jingle_content_create_share_channel (MuvexJingleContent *c, const gchar *name)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), 0);
   g_return_val_if_fail (name != NULL, 0);
   MuvexNode *sess_node;
-  MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
-      MUVEX_JINGLE_ACTION_INFO, &sess_node);
-  muvex_node_set_attribute (muvex_node_add_child_ns (sess_node, "channel",
-      c->priv->content_ns), "name", name);
+  MuvexStanza *msg = muvex_jingle_session_new_message (c->session, MUVEX_JINGLE_ACTION_INFO, &sess_node);
+  muvex_node_set_attribute (
+      muvex_node_add_child_ns (sess_node, "channel", c->priv->content_ns), "name", name);
   muvex_jingle_session_send (c->session, msg);
   return setup_share_channel (c, name);
 }
@@ -948,8 +870,7 @@ muvex_jingle_content_send_complete (MuvexJingleContent *c)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   MuvexNode *sess_node;
-  MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
-      MUVEX_JINGLE_ACTION_INFO, &sess_node);
+  MuvexStanza *msg = muvex_jingle_session_new_message (c->session, MUVEX_JINGLE_ACTION_INFO, &sess_node);
   muvex_node_add_child_ns (sess_node, "complete", c->priv->content_ns);
   muvex_jingle_session_send (c->session, msg);
 }
@@ -965,8 +886,7 @@ gboolean
 muvex_jingle_content_creator_is_initiator (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
-  return !_muvex_jingle_session_is_local_initiator (c->session)
-      == !c->priv->created_by_us;
+  return !_muvex_jingle_session_is_local_initiator (c->session) == !c->priv->created_by_us;
 }
 
 const gchar *

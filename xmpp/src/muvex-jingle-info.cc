@@ -30,17 +30,13 @@ struct _MuvexJingleInfoPrivate {
   GCancellable *cancellable;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleInfo, muvex_jingle_info,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleInfo, muvex_jingle_info, G_TYPE_OBJECT)
 
 enum {
   PROP_PORTER = 1,
 };
 
-enum {
-  STUN_SERVER_CHANGED,
-  N_SIGNALS
-};
+enum { STUN_SERVER_CHANGED, N_SIGNALS };
 static guint signals[N_SIGNALS];
 
 static gboolean test_mode = FALSE;
@@ -64,9 +60,8 @@ stun_server_free (MuvexStunServer *s)
 }
 
 MuvexJingleRelay *
-muvex_jingle_relay_new (MuvexJingleRelayType type, const gchar *ip,
-    guint port, const gchar *username, const gchar *password,
-    guint component)
+muvex_jingle_relay_new (MuvexJingleRelayType type, const gchar *ip, guint port, const gchar *username,
+    const gchar *password, guint component)
 {
   MuvexJingleRelay *r = g_slice_new0 (MuvexJingleRelay);
   r->type = type;
@@ -104,12 +99,10 @@ typedef struct {
 } RelaySessionData;
 
 static RelaySessionData *
-relay_session_data_new (guint requests, MuvexJingleInfoRelaySessionCb cb,
-    gpointer user_data)
+relay_session_data_new (guint requests, MuvexJingleInfoRelaySessionCb cb, gpointer user_data)
 {
   RelaySessionData *rsd = g_slice_new0 (RelaySessionData);
-  rsd->relays = g_ptr_array_new_full (requests,
-      (GDestroyNotify) muvex_jingle_relay_free);
+  rsd->relays = g_ptr_array_new_full (requests, (GDestroyNotify) muvex_jingle_relay_free);
   rsd->component = 1;
   rsd->requests_to_do = requests;
   rsd->callback = cb;
@@ -163,10 +156,8 @@ relay_response_cb (SoupSession *, SoupMessage *msg, gpointer user_data)
   RelaySessionData *rsd = static_cast<RelaySessionData *> (user_data);
   if (msg->status_code == 200 && msg->response_body->data != NULL)
     {
-      gchar *body = g_strndup (msg->response_body->data,
-          msg->response_body->length);
-      GHashTable *map = g_hash_table_new_full (g_str_hash, g_str_equal,
-          g_free, g_free);
+      gchar *body = g_strndup (msg->response_body->data, msg->response_body->length);
+      GHashTable *map = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
       gchar **lines = g_strsplit (body, "\n", 0);
       for (gchar **line = lines; *line != NULL; line++)
         {
@@ -176,18 +167,14 @@ relay_response_cb (SoupSession *, SoupMessage *msg, gpointer user_data)
           gsize len = strlen (*line);
           if (len > 0 && (*line)[len - 1] == '\r')
             (*line)[len - 1] = '\0';
-          g_hash_table_insert (map, g_strndup (*line, eq - *line),
-              g_strdup (eq + 1));
+          g_hash_table_insert (map, g_strndup (*line, eq - *line), g_strdup (eq + 1));
         }
       g_strfreev (lines);
       g_free (body);
 
-      const gchar *ip = static_cast<const gchar *> (g_hash_table_lookup (map,
-          "relay.ip"));
-      const gchar *username = static_cast<const gchar *> (
-          g_hash_table_lookup (map, "username"));
-      const gchar *password = static_cast<const gchar *> (
-          g_hash_table_lookup (map, "password"));
+      const gchar *ip = static_cast<const gchar *> (g_hash_table_lookup (map, "relay.ip"));
+      const gchar *username = static_cast<const gchar *> (g_hash_table_lookup (map, "username"));
+      const gchar *password = static_cast<const gchar *> (g_hash_table_lookup (map, "password"));
       if (ip != NULL && username != NULL && password != NULL)
         {
           static const struct {
@@ -200,11 +187,10 @@ relay_response_cb (SoupSession *, SoupMessage *msg, gpointer user_data)
           };
           for (const auto &p : ports)
             {
-              guint port = parse_port (static_cast<const gchar *> (
-                  g_hash_table_lookup (map, p.key)));
+              guint port = parse_port (static_cast<const gchar *> (g_hash_table_lookup (map, p.key)));
               if (port != 0)
-                g_ptr_array_add (rsd->relays, muvex_jingle_relay_new (p.type,
-                    ip, port, username, password, rsd->component));
+                g_ptr_array_add (rsd->relays,
+                    muvex_jingle_relay_new (p.type, ip, port, username, password, rsd->component));
             }
         }
       g_hash_table_unref (map);
@@ -222,16 +208,14 @@ relay_session_data_finish_idle (gpointer user_data)
 }
 
 void
-muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self,
-    guint requests, const gchar *server, guint16 port, const gchar *token,
-    MuvexJingleInfoRelaySessionCb callback, gpointer user_data)
+muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self, guint requests, const gchar *server,
+    guint16 port, const gchar *token, MuvexJingleInfoRelaySessionCb callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (callback != NULL);
   if (requests == 0)
     return;
-  RelaySessionData *rsd = relay_session_data_new (requests, callback,
-      user_data);
+  RelaySessionData *rsd = relay_session_data_new (requests, callback, user_data);
   if (server == NULL || token == NULL)
     {
       g_idle_add (relay_session_data_finish_idle, rsd);
@@ -247,10 +231,8 @@ muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self,
   for (guint i = 0; i < requests; i++)
     {
       SoupMessage *msg = soup_message_new_from_uri ("GET", uri);
-      soup_message_headers_append (msg->request_headers,
-          "X-Talk-Google-Relay-Auth", token);
-      soup_message_headers_append (msg->request_headers,
-          "X-Google-Relay-Auth", token);
+      soup_message_headers_append (msg->request_headers, "X-Talk-Google-Relay-Auth", token);
+      soup_message_headers_append (msg->request_headers, "X-Google-Relay-Auth", token);
       soup_session_queue_message (self->soup, msg, relay_response_cb, rsd);
     }
   soup_uri_free (uri);
@@ -261,8 +243,8 @@ muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self,
 static void
 muvex_jingle_info_init (MuvexJingleInfo *self)
 {
-  MuvexJingleInfoPrivate *priv = static_cast<MuvexJingleInfoPrivate *> (
-      muvex_jingle_info_get_instance_private (self));
+  MuvexJingleInfoPrivate *priv
+      = static_cast<MuvexJingleInfoPrivate *> (muvex_jingle_info_get_instance_private (self));
   self->priv = priv;
   priv->get_stun_from_jingle = TRUE;
   priv->relay_http_port = 80;
@@ -270,8 +252,7 @@ muvex_jingle_info_init (MuvexJingleInfo *self)
 }
 
 static void
-muvex_jingle_info_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_jingle_info_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexJingleInfoPrivate *priv = MUVEX_JINGLE_INFO (object)->priv;
   switch (property_id)
@@ -285,8 +266,7 @@ muvex_jingle_info_get_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_jingle_info_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_jingle_info_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexJingleInfoPrivate *priv = MUVEX_JINGLE_INFO (object)->priv;
   switch (property_id)
@@ -306,8 +286,8 @@ muvex_jingle_info_constructed (GObject *object)
   G_OBJECT_CLASS (muvex_jingle_info_parent_class)->constructed (object);
   MuvexJingleInfoPrivate *priv = MUVEX_JINGLE_INFO (object)->priv;
   g_assert (priv->porter != NULL);
-  gboolean ok = muvex_decode_jid (muvex_porter_get_bare_jid (
-      MUVEX_PORTER (priv->porter)), NULL, &priv->jid_domain, NULL);
+  gboolean ok = muvex_decode_jid (
+      muvex_porter_get_bare_jid (MUVEX_PORTER (priv->porter)), NULL, &priv->jid_domain, NULL);
   g_assert (ok);
 }
 
@@ -318,8 +298,7 @@ muvex_jingle_info_dispose (GObject *object)
   if (priv->porter != NULL)
     {
       if (priv->jingle_info_handler_id != 0)
-        muvex_porter_unregister_handler (MUVEX_PORTER (priv->porter),
-            priv->jingle_info_handler_id);
+        muvex_porter_unregister_handler (MUVEX_PORTER (priv->porter), priv->jingle_info_handler_id);
       priv->jingle_info_handler_id = 0;
       g_clear_object (&priv->porter);
     }
@@ -328,8 +307,7 @@ muvex_jingle_info_dispose (GObject *object)
       g_cancellable_cancel (priv->cancellable);
       g_clear_object (&priv->cancellable);
     }
-  g_clear_pointer (&priv->google_resolver,
-      muvex_google_relay_resolver_destroy);
+  g_clear_pointer (&priv->google_resolver, muvex_google_relay_resolver_destroy);
   g_clear_pointer (&priv->jid_domain, g_free);
   g_clear_pointer (&priv->stun_server, stun_server_free);
   g_clear_pointer (&priv->fallback_stun_server, stun_server_free);
@@ -348,22 +326,19 @@ muvex_jingle_info_class_init (MuvexJingleInfoClass *klass)
   object_class->dispose = muvex_jingle_info_dispose;
 
   g_object_class_install_property (object_class, PROP_PORTER,
-      g_param_spec_object ("porter", "MuvexC2SPorter",
-          "Porter for the current connection", MUVEX_TYPE_C2S_PORTER,
-          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-              | G_PARAM_STATIC_STRINGS)));
-  signals[STUN_SERVER_CHANGED] = g_signal_new ("stun-server-changed",
-      G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__STRING_UINT, G_TYPE_NONE, 2,
-      G_TYPE_STRING, G_TYPE_UINT);
+      g_param_spec_object ("porter", "MuvexC2SPorter", "Porter for the current connection",
+          MUVEX_TYPE_C2S_PORTER,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+  signals[STUN_SERVER_CHANGED]
+      = g_signal_new ("stun-server-changed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+          _muvex_signals_marshal_VOID__STRING_UINT, G_TYPE_NONE, 2, G_TYPE_STRING, G_TYPE_UINT);
 }
 
 MuvexJingleInfo *
 muvex_jingle_info_new (MuvexC2SPorter *porter)
 {
   g_return_val_if_fail (MUVEX_IS_C2S_PORTER (porter), NULL);
-  return MUVEX_JINGLE_INFO (g_object_new (MUVEX_TYPE_JINGLE_INFO, "porter",
-      porter, NULL));
+  return MUVEX_JINGLE_INFO (g_object_new (MUVEX_TYPE_JINGLE_INFO, "porter", porter, NULL));
 }
 
 void
@@ -383,16 +358,14 @@ static void
 stun_lookup_done (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   PendingStunLookup *p = static_cast<PendingStunLookup *> (user_data);
-  GList *addresses = g_resolver_lookup_by_name_finish (G_RESOLVER (source),
-      res, NULL);
+  GList *addresses = g_resolver_lookup_by_name_finish (G_RESOLVER (source), res, NULL);
   if (p->info != NULL)
-    g_object_remove_weak_pointer (G_OBJECT (p->info),
-        reinterpret_cast<gpointer *> (&p->info));
+    g_object_remove_weak_pointer (G_OBJECT (p->info), reinterpret_cast<gpointer *> (&p->info));
   if (p->info != NULL && addresses != NULL)
     {
       MuvexJingleInfoPrivate *priv = p->info->priv;
-      MuvexStunServer *s = stun_server_new (g_inet_address_to_string (
-          G_INET_ADDRESS (addresses->data)), p->port);
+      MuvexStunServer *s
+          = stun_server_new (g_inet_address_to_string (G_INET_ADDRESS (addresses->data)), p->port);
       if (p->source == MUVEX_STUN_SERVER_FALLBACK)
         {
           stun_server_free (priv->fallback_stun_server);
@@ -402,8 +375,7 @@ stun_lookup_done (GObject *source, GAsyncResult *res, gpointer user_data)
         {
           stun_server_free (priv->stun_server);
           priv->stun_server = s;
-          g_signal_emit (p->info, signals[STUN_SERVER_CHANGED], 0, s->address,
-              guint (s->port));
+          g_signal_emit (p->info, signals[STUN_SERVER_CHANGED], 0, s->address, guint (s->port));
         }
     }
   g_resolver_free_addresses (addresses);
@@ -412,8 +384,7 @@ stun_lookup_done (GObject *source, GAsyncResult *res, gpointer user_data)
 }
 
 static void
-stun_server_resolve (MuvexJingleInfo *self, gchar *host, guint16 port,
-    MuvexStunServerSource source)
+stun_server_resolve (MuvexJingleInfo *self, gchar *host, guint16 port, MuvexStunServerSource source)
 {
   if (host == NULL)
     return;
@@ -422,40 +393,37 @@ stun_server_resolve (MuvexJingleInfo *self, gchar *host, guint16 port,
     priv->get_stun_from_jingle = FALSE;
   PendingStunLookup *p = g_slice_new0 (PendingStunLookup);
   p->info = self;
-  g_object_add_weak_pointer (G_OBJECT (self),
-      reinterpret_cast<gpointer *> (&p->info));
+  g_object_add_weak_pointer (G_OBJECT (self), reinterpret_cast<gpointer *> (&p->info));
   p->host = host;
   p->port = port;
   p->source = source;
   GResolver *resolver = g_resolver_get_default ();
-  g_resolver_lookup_by_name_async (resolver, host, priv->cancellable,
-      stun_lookup_done, p);
+  g_resolver_lookup_by_name_async (resolver, host, priv->cancellable, stun_lookup_done, p);
   g_object_unref (resolver);
 }
 
 void
-muvex_jingle_info_take_stun_server (MuvexJingleInfo *self,
-    gchar *stun_server, guint16 stun_port, gboolean is_fallback)
+muvex_jingle_info_take_stun_server (
+    MuvexJingleInfo *self, gchar *stun_server, guint16 stun_port, gboolean is_fallback)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_INFO (self));
-  stun_server_resolve (self, stun_server, stun_port, is_fallback
-      ? MUVEX_STUN_SERVER_FALLBACK : MUVEX_STUN_SERVER_USER_SPECIFIED);
+  stun_server_resolve (self, stun_server, stun_port,
+      is_fallback ? MUVEX_STUN_SERVER_FALLBACK : MUVEX_STUN_SERVER_USER_SPECIFIED);
 }
 
 static void
 got_jingle_info_stanza (MuvexJingleInfo *self, MuvexStanza *stanza)
 {
   MuvexJingleInfoPrivate *priv = self->priv;
-  MuvexNode *query = muvex_node_get_child_ns (muvex_stanza_get_top_node (
-      stanza), "query", MUVEX_NS_GOOGLE_JINGLE_INFO);
+  MuvexNode *query
+      = muvex_node_get_child_ns (muvex_stanza_get_top_node (stanza), "query", MUVEX_NS_GOOGLE_JINGLE_INFO);
   if (query == NULL)
     return;
 
   if (priv->get_stun_from_jingle)
     {
       MuvexNode *stun = muvex_node_get_child (query, "stun");
-      MuvexNode *server = stun != NULL
-          ? muvex_node_get_child (stun, "server") : NULL;
+      MuvexNode *server = stun != NULL ? muvex_node_get_child (stun, "server") : NULL;
       if (server != NULL)
         {
           const gchar *host = muvex_node_get_attribute (server, "host");
@@ -464,8 +432,7 @@ got_jingle_info_stanza (MuvexJingleInfo *self, MuvexStanza *stanza)
             {
               glong port = _muvex_jingle_leading_long (udp);
               if (port >= 1 && port <= 65535)
-                stun_server_resolve (self, g_strdup (host), guint16 (port),
-                    MUVEX_STUN_SERVER_DISCOVERED);
+                stun_server_resolve (self, g_strdup (host), guint16 (port), MUVEX_STUN_SERVER_DISCOVERED);
             }
         }
     }
@@ -489,8 +456,7 @@ got_jingle_info_stanza (MuvexJingleInfo *self, MuvexStanza *stanza)
       priv->relay_server = g_strdup (host);
     }
   const gchar *value;
-  if (test_mode && (value = muvex_node_get_attribute (server,
-      "mudrak-test-http-port")) != NULL)
+  if (test_mode && (value = muvex_node_get_attribute (server, "mudrak-test-http-port")) != NULL)
     priv->relay_http_port = guint16 (_muvex_jingle_leading_long (value));
   if ((value = muvex_node_get_attribute (server, "udp")) != NULL)
     priv->relay_udp = guint16 (_muvex_jingle_leading_long (value));
@@ -504,18 +470,15 @@ static void
 jingle_info_reply_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexJingleInfo *self = MUVEX_JINGLE_INFO (user_data);
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, NULL);
-  if (reply != NULL && !muvex_stanza_extract_errors (reply, NULL, NULL, NULL,
-      NULL))
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, NULL);
+  if (reply != NULL && !muvex_stanza_extract_errors (reply, NULL, NULL, NULL, NULL))
     got_jingle_info_stanza (self, reply);
   g_clear_object (&reply);
   g_object_unref (self);
 }
 
 static gboolean
-jingle_info_push_cb (MuvexPorter *porter, MuvexStanza *stanza,
-    gpointer user_data)
+jingle_info_push_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer user_data)
 {
   got_jingle_info_stanza (MUVEX_JINGLE_INFO (user_data), stanza);
   muvex_porter_acknowledge_iq (porter, stanza, 0);
@@ -526,13 +489,12 @@ static void
 srv_lookup_done (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexJingleInfo *self = MUVEX_JINGLE_INFO (user_data);
-  GList *targets = g_resolver_lookup_service_finish (G_RESOLVER (source), res,
-      NULL);
+  GList *targets = g_resolver_lookup_service_finish (G_RESOLVER (source), res, NULL);
   if (targets != NULL)
     {
       GSrvTarget *t = static_cast<GSrvTarget *> (targets->data);
-      stun_server_resolve (self, g_strdup (g_srv_target_get_hostname (t)),
-          g_srv_target_get_port (t), MUVEX_STUN_SERVER_USER_SPECIFIED);
+      stun_server_resolve (self, g_strdup (g_srv_target_get_hostname (t)), g_srv_target_get_port (t),
+          MUVEX_STUN_SERVER_USER_SPECIFIED);
       g_resolver_free_targets (targets);
     }
   g_object_unref (self);
@@ -544,14 +506,13 @@ muvex_jingle_info_lookup_srv (MuvexJingleInfo *self)
   MuvexJingleInfoPrivate *priv = self->priv;
   g_assert (priv->jid_domain != NULL);
   GResolver *resolver = g_resolver_get_default ();
-  g_resolver_lookup_service_async (resolver, "stun", "udp", priv->jid_domain,
-      NULL, srv_lookup_done, g_object_ref (self));
+  g_resolver_lookup_service_async (
+      resolver, "stun", "udp", priv->jid_domain, NULL, srv_lookup_done, g_object_ref (self));
   g_object_unref (resolver);
 }
 
 void
-muvex_jingle_info_send_request (MuvexJingleInfo *self,
-    gboolean google_jingleinfo_supported)
+muvex_jingle_info_send_request (MuvexJingleInfo *self, gboolean google_jingleinfo_supported)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_INFO (self));
   MuvexJingleInfoPrivate *priv = self->priv;
@@ -561,18 +522,14 @@ muvex_jingle_info_send_request (MuvexJingleInfo *self,
       return;
     }
   MuvexPorter *porter = MUVEX_PORTER (priv->porter);
-  MuvexStanza *stanza = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, NULL, muvex_porter_get_bare_jid (porter),
-      '(', "query", ':', MUVEX_NS_GOOGLE_JINGLE_INFO, ')', 0);
-  muvex_porter_send_iq_async (porter, stanza, NULL, jingle_info_reply_cb,
-      g_object_ref (self));
+  MuvexStanza *stanza = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, NULL,
+      muvex_porter_get_bare_jid (porter), '(', "query", ':', MUVEX_NS_GOOGLE_JINGLE_INFO, ')', 0);
+  muvex_porter_send_iq_async (porter, stanza, NULL, jingle_info_reply_cb, g_object_ref (self));
   g_object_unref (stanza);
   if (priv->jingle_info_handler_id == 0)
-    priv->jingle_info_handler_id =
-        muvex_c2s_porter_register_handler_from_server (priv->porter,
-            MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET,
-            MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, jingle_info_push_cb, self,
-            '(', "query", ':', MUVEX_NS_GOOGLE_JINGLE_INFO, ')', 0);
+    priv->jingle_info_handler_id = muvex_c2s_porter_register_handler_from_server (priv->porter,
+        MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
+        jingle_info_push_cb, self, '(', "query", ':', MUVEX_NS_GOOGLE_JINGLE_INFO, ')', 0);
 }
 
 GList *
@@ -595,16 +552,14 @@ muvex_jingle_info_get_google_relay_token (MuvexJingleInfo *self)
 }
 
 void
-muvex_jingle_info_create_google_relay_session (MuvexJingleInfo *self,
-    guint components, MuvexJingleInfoRelaySessionCb callback,
-    gpointer user_data)
+muvex_jingle_info_create_google_relay_session (
+    MuvexJingleInfo *self, guint components, MuvexJingleInfoRelaySessionCb callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_INFO (self));
   g_return_if_fail (callback != NULL);
   MuvexJingleInfoPrivate *priv = self->priv;
   if (priv->google_resolver == NULL)
     priv->google_resolver = muvex_google_relay_resolver_new ();
-  muvex_google_relay_resolver_resolve (priv->google_resolver, components,
-      priv->relay_server, priv->relay_http_port, priv->relay_token, callback,
-      user_data);
+  muvex_google_relay_resolver_resolve (priv->google_resolver, components, priv->relay_server,
+      priv->relay_http_port, priv->relay_token, callback, user_data);
 }

@@ -26,23 +26,19 @@ typedef struct {
   MuvexJingleTransportState state;
   gchar *transport_ns;
 } MuvexJingleTransportProps;
-void _muvex_jingle_transport_get_property (GObject *object,
-    MuvexJingleTransportProps *props, guint property_id, GValue *value,
-    GParamSpec *pspec);
-void _muvex_jingle_transport_set_property (GObject *object,
-    MuvexJingleTransportProps *props, guint property_id, const GValue *value,
-    GParamSpec *pspec);
+void _muvex_jingle_transport_get_property (
+    GObject *object, MuvexJingleTransportProps *props, guint property_id, GValue *value, GParamSpec *pspec);
+void _muvex_jingle_transport_set_property (GObject *object, MuvexJingleTransportProps *props,
+    guint property_id, const GValue *value, GParamSpec *pspec);
 
 /* The session's "state" and "local-initiator". */
 MuvexJingleState _muvex_jingle_session_get_state (MuvexJingleSession *sess);
 gboolean _muvex_jingle_session_is_local_initiator (MuvexJingleSession *sess);
 /* The reason named by an element name, FALSE when none. */
-gboolean _muvex_jingle_reason_from_name (const gchar *name,
-    MuvexJingleReason *reason);
+gboolean _muvex_jingle_reason_from_name (const gchar *name, MuvexJingleReason *reason);
 
 /* Sets a bad-request error of the stanza error domain. */
-void _muvex_jingle_bad_request (GError **error, const gchar *format, ...)
-    G_GNUC_PRINTF (2, 3);
+void _muvex_jingle_bad_request (GError **error, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
 
 /* The C-style leading decimal number of @s (0 when none). */
 glong _muvex_jingle_leading_long (const gchar *s);

@@ -18,18 +18,14 @@ struct _MuvexJingleMediaRtpPrivate {
   gboolean dispose_has_run;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleMediaRtp, muvex_jingle_media_rtp,
-    MUVEX_TYPE_JINGLE_CONTENT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleMediaRtp, muvex_jingle_media_rtp, MUVEX_TYPE_JINGLE_CONTENT)
 
 enum {
   PROP_MEDIA_TYPE = 1,
   PROP_REMOTE_MUTE,
 };
 
-enum {
-  REMOTE_MEDIA_DESCRIPTION,
-  N_SIGNALS
-};
+enum { REMOTE_MEDIA_DESCRIPTION, N_SIGNALS };
 static guint signals[N_SIGNALS];
 
 /* Records. */
@@ -56,17 +52,14 @@ muvex_jingle_feedback_message_free (MuvexJingleFeedbackMessage *fb)
 static gpointer
 feedback_copy (gconstpointer p, gpointer)
 {
-  const MuvexJingleFeedbackMessage *fb =
-      static_cast<const MuvexJingleFeedbackMessage *> (p);
+  const MuvexJingleFeedbackMessage *fb = static_cast<const MuvexJingleFeedbackMessage *> (p);
   return muvex_jingle_feedback_message_new (fb->type, fb->subtype);
 }
 
 static gboolean
-feedback_equal (const MuvexJingleFeedbackMessage *a,
-    const MuvexJingleFeedbackMessage *b)
+feedback_equal (const MuvexJingleFeedbackMessage *a, const MuvexJingleFeedbackMessage *b)
 {
-  return !g_ascii_strcasecmp (a->type, b->type)
-      && !g_ascii_strcasecmp (a->subtype, b->subtype);
+  return !g_ascii_strcasecmp (a->type, b->type) && !g_ascii_strcasecmp (a->subtype, b->subtype);
 }
 
 static void
@@ -76,11 +69,9 @@ free_feedback_list (GList *l)
 }
 
 MuvexJingleRtpHeaderExtension *
-muvex_jingle_rtp_header_extension_new (guint id,
-    MuvexJingleContentSenders senders, const gchar *uri)
+muvex_jingle_rtp_header_extension_new (guint id, MuvexJingleContentSenders senders, const gchar *uri)
 {
-  MuvexJingleRtpHeaderExtension *h =
-      g_slice_new0 (MuvexJingleRtpHeaderExtension);
+  MuvexJingleRtpHeaderExtension *h = g_slice_new0 (MuvexJingleRtpHeaderExtension);
   h->id = id;
   h->senders = senders;
   h->uri = g_strdup (uri);
@@ -97,8 +88,7 @@ muvex_jingle_rtp_header_extension_free (MuvexJingleRtpHeaderExtension *h)
 }
 
 JingleMediaRtpCodec *
-jingle_media_rtp_codec_new (guint id, const gchar *name, guint clockrate,
-    guint channels, GHashTable *params)
+jingle_media_rtp_codec_new (guint id, const gchar *name, guint clockrate, guint channels, GHashTable *params)
 {
   JingleMediaRtpCodec *p = g_slice_new0 (JingleMediaRtpCodec);
   p->id = id;
@@ -109,8 +99,7 @@ jingle_media_rtp_codec_new (guint id, const gchar *name, guint clockrate,
   if (params != NULL)
     p->params = g_hash_table_ref (params);
   else
-    p->params = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-        g_free);
+    p->params = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
   return p;
 }
 
@@ -138,8 +127,8 @@ jingle_media_rtp_copy_codecs (GList *codecs)
   for (GList *l = codecs; l != NULL; l = l->next)
     {
       JingleMediaRtpCodec *c = static_cast<JingleMediaRtpCodec *> (l->data);
-      JingleMediaRtpCodec *n = jingle_media_rtp_codec_new (c->id, c->name,
-          c->clockrate, c->channels, c->params);
+      JingleMediaRtpCodec *n
+          = jingle_media_rtp_codec_new (c->id, c->name, c->clockrate, c->channels, c->params);
       n->trr_int = c->trr_int;
       out = g_list_prepend (out, n);
     }
@@ -160,8 +149,7 @@ muvex_jingle_media_description_free (MuvexJingleMediaDescription *md)
   if (md == NULL)
     return;
   jingle_media_rtp_free_codecs (md->codecs);
-  g_list_free_full (md->hdrexts,
-      (GDestroyNotify) muvex_jingle_rtp_header_extension_free);
+  g_list_free_full (md->hdrexts, (GDestroyNotify) muvex_jingle_rtp_header_extension_free);
   free_feedback_list (md->feedback_msgs);
   g_slice_free (MuvexJingleMediaDescription, md);
 }
@@ -174,15 +162,13 @@ muvex_jingle_media_description_copy (MuvexJingleMediaDescription *md)
   n->codecs = jingle_media_rtp_copy_codecs (md->codecs);
   for (GList *l = md->hdrexts; l != NULL; l = l->next)
     {
-      MuvexJingleRtpHeaderExtension *h =
-          static_cast<MuvexJingleRtpHeaderExtension *> (l->data);
-      n->hdrexts = g_list_prepend (n->hdrexts,
-          muvex_jingle_rtp_header_extension_new (h->id, h->senders, h->uri));
+      MuvexJingleRtpHeaderExtension *h = static_cast<MuvexJingleRtpHeaderExtension *> (l->data);
+      n->hdrexts
+          = g_list_prepend (n->hdrexts, muvex_jingle_rtp_header_extension_new (h->id, h->senders, h->uri));
     }
   n->hdrexts = g_list_reverse (n->hdrexts);
   n->trr_int = md->trr_int;
-  n->feedback_msgs = g_list_copy_deep (md->feedback_msgs,
-      feedback_copy, NULL);
+  n->feedback_msgs = g_list_copy_deep (md->feedback_msgs, feedback_copy, NULL);
   return n;
 }
 
@@ -212,8 +198,7 @@ muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md)
           GList *next = m->next;
           gboolean found = FALSE;
           for (GList *k = c->feedback_msgs; k != NULL && !found; k = k->next)
-            found = feedback_equal (
-                static_cast<MuvexJingleFeedbackMessage *> (m->data),
+            found = feedback_equal (static_cast<MuvexJingleFeedbackMessage *> (m->data),
                 static_cast<MuvexJingleFeedbackMessage *> (k->data));
           if (!found)
             common = g_list_delete_link (common, m);
@@ -232,8 +217,7 @@ muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md)
   if (common != NULL)
     {
       free_feedback_list (md->feedback_msgs);
-      md->feedback_msgs = g_list_copy_deep (common, feedback_copy,
-          NULL);
+      md->feedback_msgs = g_list_copy_deep (common, feedback_copy, NULL);
       g_list_free (common);
     }
   if (!trr_moved && md->feedback_msgs == NULL)
@@ -247,12 +231,10 @@ muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md)
         {
           GList *next = m->next;
           for (GList *k = md->feedback_msgs; k != NULL; k = k->next)
-            if (feedback_equal (
-                static_cast<MuvexJingleFeedbackMessage *> (m->data),
-                static_cast<MuvexJingleFeedbackMessage *> (k->data)))
+            if (feedback_equal (static_cast<MuvexJingleFeedbackMessage *> (m->data),
+                    static_cast<MuvexJingleFeedbackMessage *> (k->data)))
               {
-                muvex_jingle_feedback_message_free (
-                    static_cast<MuvexJingleFeedbackMessage *> (m->data));
+                muvex_jingle_feedback_message_free (static_cast<MuvexJingleFeedbackMessage *> (m->data));
                 c->feedback_msgs = g_list_delete_link (c->feedback_msgs, m);
                 break;
               }
@@ -264,35 +246,30 @@ muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md)
 /* Comparing codecs. */
 
 static gboolean
-compare_codec (JingleMediaRtpCodec *old, JingleMediaRtpCodec *n,
-    gboolean *changed, GError **e)
+compare_codec (JingleMediaRtpCodec *old, JingleMediaRtpCodec *n, gboolean *changed, GError **e)
 {
   *changed = FALSE;
   if (old == NULL)
     {
-      _muvex_jingle_bad_request (e, "Codec with id %u ('%s') unknown", n->id,
-          n->name);
+      _muvex_jingle_bad_request (e, "Codec with id %u ('%s') unknown", n->id, n->name);
       return FALSE;
     }
   if (g_ascii_strcasecmp (old->name, n->name))
     {
-      _muvex_jingle_bad_request (e,
-          "tried to change codec %u's name from %s to %s", n->id, old->name,
-          n->name);
+      _muvex_jingle_bad_request (
+          e, "tried to change codec %u's name from %s to %s", n->id, old->name, n->name);
       return FALSE;
     }
   if (old->clockrate != n->clockrate)
     {
-      _muvex_jingle_bad_request (e,
-          "tried to change codec %u (%s)'s clockrate from %u to %u", n->id,
-          n->name, old->clockrate, n->clockrate);
+      _muvex_jingle_bad_request (e, "tried to change codec %u (%s)'s clockrate from %u to %u", n->id, n->name,
+          old->clockrate, n->clockrate);
       return FALSE;
     }
   if (old->channels != 0 && old->channels != n->channels)
     {
-      _muvex_jingle_bad_request (e,
-          "tried to change codec %u (%s)'s channels from %u to %u", n->id,
-          n->name, old->channels, n->channels);
+      _muvex_jingle_bad_request (e, "tried to change codec %u (%s)'s channels from %u to %u", n->id, n->name,
+          old->channels, n->channels);
       return FALSE;
     }
   if (g_hash_table_size (old->params) != g_hash_table_size (n->params))
@@ -305,7 +282,7 @@ compare_codec (JingleMediaRtpCodec *old, JingleMediaRtpCodec *n,
   g_hash_table_iter_init (&it, old->params);
   while (g_hash_table_iter_next (&it, &key, &value))
     if (muvex_strdiff (static_cast<const gchar *> (value),
-        static_cast<const gchar *> (g_hash_table_lookup (n->params, key))))
+            static_cast<const gchar *> (g_hash_table_lookup (n->params, key))))
       {
         *changed = TRUE;
         break;
@@ -326,8 +303,7 @@ index_codecs (GList *codecs)
 }
 
 gboolean
-jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs,
-    GList **changed, GError **e)
+jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs, GList **changed, GError **e)
 {
   g_return_val_if_fail (changed != NULL && *changed == NULL, FALSE);
   GHashTable *by_id = index_codecs (old);
@@ -336,9 +312,9 @@ jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs,
     {
       JingleMediaRtpCodec *n = static_cast<JingleMediaRtpCodec *> (l->data);
       gboolean differs;
-      if (!compare_codec (static_cast<JingleMediaRtpCodec *> (
-          g_hash_table_lookup (by_id, GUINT_TO_POINTER (n->id))), n,
-          &differs, e))
+      if (!compare_codec (
+              static_cast<JingleMediaRtpCodec *> (g_hash_table_lookup (by_id, GUINT_TO_POINTER (n->id))), n,
+              &differs, e))
         {
           ok = FALSE;
           break;
@@ -357,8 +333,7 @@ jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs,
 static void
 muvex_jingle_media_rtp_init (MuvexJingleMediaRtp *self)
 {
-  self->priv = static_cast<MuvexJingleMediaRtpPrivate *> (
-      muvex_jingle_media_rtp_get_instance_private (self));
+  self->priv = static_cast<MuvexJingleMediaRtpPrivate *> (muvex_jingle_media_rtp_get_instance_private (self));
 }
 
 static void
@@ -369,17 +344,14 @@ media_rtp_dispose (GObject *object)
     {
       priv->dispose_has_run = TRUE;
       g_clear_pointer (&priv->local_codec_updates, g_list_free);
-      g_clear_pointer (&priv->local_media_description,
-          muvex_jingle_media_description_free);
-      g_clear_pointer (&priv->remote_media_description,
-          muvex_jingle_media_description_free);
+      g_clear_pointer (&priv->local_media_description, muvex_jingle_media_description_free);
+      g_clear_pointer (&priv->remote_media_description, muvex_jingle_media_description_free);
     }
   G_OBJECT_CLASS (muvex_jingle_media_rtp_parent_class)->dispose (object);
 }
 
 static void
-media_rtp_get_property (GObject *object, guint property_id, GValue *value,
-    GParamSpec *pspec)
+media_rtp_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexJingleMediaRtpPrivate *priv = MUVEX_JINGLE_MEDIA_RTP (object)->priv;
   switch (property_id)
@@ -396,8 +368,7 @@ media_rtp_get_property (GObject *object, guint property_id, GValue *value,
 }
 
 static void
-media_rtp_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+media_rtp_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexJingleMediaRtpPrivate *priv = MUVEX_JINGLE_MEDIA_RTP (object)->priv;
   switch (property_id)
@@ -422,8 +393,7 @@ transport_created (MuvexJingleContent *content, MuvexJingleTransportIface *t)
   MuvexJingleTransportGoogle *g = MUVEX_JINGLE_TRANSPORT_GOOGLE (t);
   MuvexJingleSession *sess = content->session;
   if (self->priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_VIDEO
-      && (MUVEX_JINGLE_DIALECT_IS_GOOGLE (
-              muvex_jingle_session_get_dialect (sess))
+      && (MUVEX_JINGLE_DIALECT_IS_GOOGLE (muvex_jingle_session_get_dialect (sess))
           || muvex_jingle_session_peer_has_cap (sess, "\agoogle-webmail-client")
           || muvex_jingle_session_peer_has_cap (sess, "zndroid-gtalk-client")))
     {
@@ -462,8 +432,7 @@ parse_rtcp_fb (MuvexNode *node)
   if (type == NULL)
     return NULL;
   const gchar *subtype = muvex_node_get_attribute (node, "subtype");
-  return muvex_jingle_feedback_message_new (type,
-      subtype != NULL ? subtype : "");
+  return muvex_jingle_feedback_message_new (type, subtype != NULL ? subtype : "");
 }
 
 static gboolean
@@ -506,13 +475,11 @@ parse_hdrext (MuvexNode *node)
 }
 
 static void
-parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
-    GError **error)
+parse_description (MuvexJingleContent *content, MuvexNode *desc_node, GError **error)
 {
   MuvexJingleMediaRtp *self = MUVEX_JINGLE_MEDIA_RTP (content);
   MuvexJingleMediaRtpPrivate *priv = self->priv;
-  MuvexJingleDialect dialect = muvex_jingle_session_get_dialect (
-      content->session);
+  MuvexJingleDialect dialect = muvex_jingle_session_get_dialect (content->session);
   if (desc_node == NULL)
     {
       _muvex_jingle_bad_request (error, "invalid description");
@@ -527,8 +494,7 @@ parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
           const gchar *media = muvex_node_get_attribute (desc_node, "media");
           if (media == NULL)
             {
-              _muvex_jingle_bad_request (error,
-                  "missing required media type attribute");
+              _muvex_jingle_bad_request (error, "missing required media type attribute");
               return;
             }
           if (!strcmp (media, "audio"))
@@ -537,21 +503,20 @@ parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
             mtype = MUVEX_JINGLE_MEDIA_TYPE_VIDEO;
           else
             {
-              _muvex_jingle_bad_request (error, "unknown media type %s",
-                  media);
+              _muvex_jingle_bad_request (error, "unknown media type %s", media);
               return;
             }
         }
       else if (muvex_node_has_ns (desc_node, MUVEX_NS_JINGLE_DRAFT_AUDIO)
-          || muvex_node_has_ns (desc_node, MUVEX_NS_GOOGLE_SESSION_PHONE))
+               || muvex_node_has_ns (desc_node, MUVEX_NS_GOOGLE_SESSION_PHONE))
         mtype = MUVEX_JINGLE_MEDIA_TYPE_AUDIO;
       else if (muvex_node_has_ns (desc_node, MUVEX_NS_JINGLE_DRAFT_VIDEO)
-          || muvex_node_has_ns (desc_node, MUVEX_NS_GOOGLE_SESSION_VIDEO))
+               || muvex_node_has_ns (desc_node, MUVEX_NS_GOOGLE_SESSION_VIDEO))
         mtype = MUVEX_JINGLE_MEDIA_TYPE_VIDEO;
     }
 
   gboolean video_session = dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY
-      && muvex_node_has_ns (desc_node, MUVEX_NS_GOOGLE_SESSION_VIDEO);
+                           && muvex_node_has_ns (desc_node, MUVEX_NS_GOOGLE_SESSION_VIDEO);
 
   MuvexJingleMediaDescription *md = muvex_jingle_media_description_new ();
   gboolean valid = TRUE;
@@ -568,8 +533,7 @@ parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
                 continue;
               if (mtype == MUVEX_JINGLE_MEDIA_TYPE_VIDEO
                   && !muvex_node_has_ns (node, MUVEX_NS_GOOGLE_SESSION_VIDEO)
-                  && muvex_node_get_ns (node) != NULL
-                  && muvex_node_get_ns (node)[0] != '\0')
+                  && muvex_node_get_ns (node) != NULL && muvex_node_get_ns (node)[0] != '\0')
                 continue;
             }
           const gchar *id_s = muvex_node_get_attribute (node, "id");
@@ -583,12 +547,9 @@ parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
           if (rate == NULL)
             rate = muvex_node_get_attribute (node, "rate");
           const gchar *channels = muvex_node_get_attribute (node, "channels");
-          JingleMediaRtpCodec *codec = jingle_media_rtp_codec_new (
-              guint (strtoul (id_s, NULL, 10)) & 0xff,
-              name != NULL ? name : "",
-              rate != NULL ? guint (strtoul (rate, NULL, 10)) : 0,
-              channels != NULL ? guint (strtoul (channels, NULL, 10)) : 0,
-              NULL);
+          JingleMediaRtpCodec *codec = jingle_media_rtp_codec_new (guint (strtoul (id_s, NULL, 10)) & 0xff,
+              name != NULL ? name : "", rate != NULL ? guint (strtoul (rate, NULL, 10)) : 0,
+              channels != NULL ? guint (strtoul (channels, NULL, 10)) : 0, NULL);
           for (GSList *k = node->children; k != NULL; k = k->next)
             {
               MuvexNode *param = static_cast<MuvexNode *> (k->data);
@@ -597,16 +558,14 @@ parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
                   const gchar *pn = muvex_node_get_attribute (param, "name");
                   const gchar *pv = muvex_node_get_attribute (param, "value");
                   if (pn != NULL && pv != NULL)
-                    g_hash_table_insert (codec->params, g_strdup (pn),
-                        g_strdup (pv));
+                    g_hash_table_insert (codec->params, g_strdup (pn), g_strdup (pv));
                 }
               else if (!strcmp (param->name, "rtcp-fb"))
                 {
                   MuvexJingleFeedbackMessage *fb = parse_rtcp_fb (param);
                   if (fb != NULL)
                     {
-                      codec->feedback_msgs = g_list_append (
-                          codec->feedback_msgs, fb);
+                      codec->feedback_msgs = g_list_append (codec->feedback_msgs, fb);
                       priv->has_rtcp_fb = TRUE;
                     }
                 }
@@ -683,12 +642,11 @@ parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
       GHashTable *by_id = index_codecs (priv->remote_media_description->codecs);
       for (GList *l = md->codecs; l != NULL; l = l->next)
         {
-          JingleMediaRtpCodec *n = static_cast<JingleMediaRtpCodec *> (
-              l->data);
+          JingleMediaRtpCodec *n = static_cast<JingleMediaRtpCodec *> (l->data);
           gboolean differs;
-          if (!compare_codec (static_cast<JingleMediaRtpCodec *> (
-              g_hash_table_lookup (by_id, GUINT_TO_POINTER (n->id))), n,
-              &differs, error))
+          if (!compare_codec (
+                  static_cast<JingleMediaRtpCodec *> (g_hash_table_lookup (by_id, GUINT_TO_POINTER (n->id))),
+                  n, &differs, error))
             {
               g_hash_table_unref (by_id);
               muvex_jingle_media_description_free (md);
@@ -697,25 +655,22 @@ parse_description (MuvexJingleContent *content, MuvexNode *desc_node,
         }
       for (GList *l = md->codecs; l != NULL; l = l->next)
         {
-          JingleMediaRtpCodec *n = static_cast<JingleMediaRtpCodec *> (
-              l->data);
-          JingleMediaRtpCodec *old = static_cast<JingleMediaRtpCodec *> (
-              g_hash_table_lookup (by_id, GUINT_TO_POINTER (n->id)));
+          JingleMediaRtpCodec *n = static_cast<JingleMediaRtpCodec *> (l->data);
+          JingleMediaRtpCodec *old
+              = static_cast<JingleMediaRtpCodec *> (g_hash_table_lookup (by_id, GUINT_TO_POINTER (n->id)));
           g_hash_table_unref (old->params);
           old->params = g_hash_table_ref (n->params);
         }
       g_hash_table_unref (by_id);
       muvex_jingle_media_description_free (md);
     }
-  g_signal_emit (self, signals[REMOTE_MEDIA_DESCRIPTION], 0,
-      priv->remote_media_description);
+  g_signal_emit (self, signals[REMOTE_MEDIA_DESCRIPTION], 0, priv->remote_media_description);
 }
 
 /* Producing. */
 
-static const gchar *const google_codec_names[] = { "CN", "EG711A", "EG711U",
-  "G723", "IPCMWB", "ISAC", "PCMA", "PCMU", "iLBC", "speex",
-  "telephone-event" };
+static const gchar *const google_codec_names[] = { "CN", "EG711A", "EG711U", "G723", "IPCMWB", "ISAC", "PCMA",
+  "PCMU", "iLBC", "speex", "telephone-event" };
 
 static const gchar *
 google_codec_name (const gchar *name)
@@ -733,8 +688,8 @@ produce_trr_int (MuvexNode *parent, guint trr_int)
     return;
   gchar value[9];
   g_snprintf (value, sizeof value, "%u", trr_int);
-  muvex_node_set_attribute (muvex_node_add_child_ns (parent,
-      "rtcp-fb-trr-int", MUVEX_NS_JINGLE_RTCP_FB), "value", value);
+  muvex_node_set_attribute (
+      muvex_node_add_child_ns (parent, "rtcp-fb-trr-int", MUVEX_NS_JINGLE_RTCP_FB), "value", value);
 }
 
 static void
@@ -742,8 +697,7 @@ produce_rtcp_fb (MuvexNode *parent, GList *msgs)
 {
   for (GList *l = msgs; l != NULL; l = l->next)
     {
-      MuvexJingleFeedbackMessage *fb =
-          static_cast<MuvexJingleFeedbackMessage *> (l->data);
+      MuvexJingleFeedbackMessage *fb = static_cast<MuvexJingleFeedbackMessage *> (l->data);
       MuvexNode *n = muvex_node_add_child (parent, "rtcp-fb");
       muvex_node_set_attribute (n, "xmlns", MUVEX_NS_JINGLE_RTCP_FB);
       muvex_node_set_attribute (n, "type", fb->type);
@@ -773,57 +727,46 @@ produce_description (MuvexJingleContent *content, MuvexNode *content_node)
       break;
     case MUVEX_JINGLE_DIALECT_GTALK_P2P:
       g_assert (priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO);
-      desc = muvex_node_add_child_ns (content_node, "description",
-          MUVEX_NS_GOOGLE_SESSION_PHONE);
+      desc = muvex_node_add_child_ns (content_node, "description", MUVEX_NS_GOOGLE_SESSION_PHONE);
       break;
     case MUVEX_JINGLE_DIALECT_DRAFT:
       desc = muvex_node_add_child_ns (content_node, "description",
-          priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO
-              ? MUVEX_NS_JINGLE_DRAFT_AUDIO
-              : priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_VIDEO
-                  ? MUVEX_NS_JINGLE_DRAFT_VIDEO : "");
+          priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO   ? MUVEX_NS_JINGLE_DRAFT_AUDIO
+          : priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_VIDEO ? MUVEX_NS_JINGLE_DRAFT_VIDEO
+                                                              : "");
       break;
     default:
       g_assert (priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO
-          || priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_VIDEO);
-      desc = muvex_node_add_child_ns (content_node, "description",
-          MUVEX_NS_JINGLE_RTP);
-      muvex_node_set_attribute (desc, "media",
-          priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO ? "audio"
-                                                            : "video");
+                || priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_VIDEO);
+      desc = muvex_node_add_child_ns (content_node, "description", MUVEX_NS_JINGLE_RTP);
+      muvex_node_set_attribute (
+          desc, "media", priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO ? "audio" : "video");
       break;
     }
 
   g_return_if_fail (priv->local_media_description != NULL);
-  GList *codecs = priv->local_codec_updates != NULL
-      ? priv->local_codec_updates : priv->local_media_description->codecs;
+  GList *codecs
+      = priv->local_codec_updates != NULL ? priv->local_codec_updates : priv->local_media_description->codecs;
   for (GList *l = codecs; l != NULL; l = l->next)
     {
       JingleMediaRtpCodec *c = static_cast<JingleMediaRtpCodec *> (l->data);
       MuvexNode *pt;
-      if (dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY
-          && priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO)
-        pt = muvex_node_add_child_ns (desc, "payload-type",
-            MUVEX_NS_GOOGLE_SESSION_PHONE);
+      if (dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY && priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_AUDIO)
+        pt = muvex_node_add_child_ns (desc, "payload-type", MUVEX_NS_GOOGLE_SESSION_PHONE);
       else
         pt = muvex_node_add_child (desc, "payload-type");
       gchar buf[16];
       g_snprintf (buf, sizeof buf, "%u", c->id);
       muvex_node_set_attribute (pt, "id", buf);
-      if (dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY
-          && priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_VIDEO)
-        muvex_node_set_attributes (pt, "width", "320", "height", "240",
-            "framerate", "30", NULL);
+      if (dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY && priv->media_type == MUVEX_JINGLE_MEDIA_TYPE_VIDEO)
+        muvex_node_set_attributes (pt, "width", "320", "height", "240", "framerate", "30", NULL);
       if (c->name != NULL && c->name[0] != '\0')
-        muvex_node_set_attribute (pt, "name",
-            MUVEX_JINGLE_DIALECT_IS_GOOGLE (dialect)
-                ? google_codec_name (c->name) : c->name);
+        muvex_node_set_attribute (
+            pt, "name", MUVEX_JINGLE_DIALECT_IS_GOOGLE (dialect) ? google_codec_name (c->name) : c->name);
       if (c->clockrate != 0)
         {
           g_snprintf (buf, sizeof buf, "%u", c->clockrate);
-          muvex_node_set_attribute (pt,
-              dialect == MUVEX_JINGLE_DIALECT_DRAFT ? "rate" : "clockrate",
-              buf);
+          muvex_node_set_attribute (pt, dialect == MUVEX_JINGLE_DIALECT_DRAFT ? "rate" : "clockrate", buf);
         }
       if (c->channels != 0)
         {
@@ -834,9 +777,8 @@ produce_description (MuvexJingleContent *content, MuvexNode *content_node)
       gpointer key, value;
       g_hash_table_iter_init (&it, c->params);
       while (g_hash_table_iter_next (&it, &key, &value))
-        muvex_node_set_attributes (muvex_node_add_child (pt, "parameter"),
-            "name", static_cast<const gchar *> (key),
-            "value", static_cast<const gchar *> (value), NULL);
+        muvex_node_set_attributes (muvex_node_add_child (pt, "parameter"), "name",
+            static_cast<const gchar *> (key), "value", static_cast<const gchar *> (value), NULL);
       if (priv->has_rtcp_fb)
         {
           produce_rtcp_fb (pt, c->feedback_msgs);
@@ -845,11 +787,9 @@ produce_description (MuvexJingleContent *content, MuvexNode *content_node)
     }
 
   if (priv->has_rtp_hdrext)
-    for (GList *l = priv->local_media_description->hdrexts; l != NULL;
-         l = l->next)
+    for (GList *l = priv->local_media_description->hdrexts; l != NULL; l = l->next)
       {
-        MuvexJingleRtpHeaderExtension *h =
-            static_cast<MuvexJingleRtpHeaderExtension *> (l->data);
+        MuvexJingleRtpHeaderExtension *h = static_cast<MuvexJingleRtpHeaderExtension *> (l->data);
         MuvexNode *n = muvex_node_add_child (desc, "rtp-hdrext");
         gchar buf[16];
         g_snprintf (buf, sizeof buf, "%u", h->id);
@@ -881,33 +821,27 @@ muvex_jingle_media_rtp_class_init (MuvexJingleMediaRtpClass *klass)
   content_class->transport_created = transport_created;
 
   g_object_class_install_property (object_class, PROP_MEDIA_TYPE,
-      g_param_spec_uint ("media-type", "RTP media type", "Media type.", 0,
-          G_MAXUINT, 0, GParamFlags (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_uint ("media-type", "RTP media type", "Media type.", 0, G_MAXUINT, 0,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (object_class, PROP_REMOTE_MUTE,
-      g_param_spec_boolean ("remote-mute", "Remote mute",
-          "TRUE if the peer has muted this stream", FALSE,
+      g_param_spec_boolean ("remote-mute", "Remote mute", "TRUE if the peer has muted this stream", FALSE,
           GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
-  signals[REMOTE_MEDIA_DESCRIPTION] = g_signal_new (
-      "remote-media-description", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__POINTER,
-      G_TYPE_NONE, 1, G_TYPE_POINTER);
+  signals[REMOTE_MEDIA_DESCRIPTION] = g_signal_new ("remote-media-description", G_TYPE_FROM_CLASS (klass),
+      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__POINTER, G_TYPE_NONE, 1, G_TYPE_POINTER);
 }
 
 void
 jingle_media_rtp_register (MuvexJingleFactory *factory)
 {
-  static const gchar *const namespaces[] = { MUVEX_NS_JINGLE_RTP,
-    MUVEX_NS_JINGLE_DRAFT_AUDIO, MUVEX_NS_JINGLE_DRAFT_VIDEO,
-    MUVEX_NS_GOOGLE_SESSION_PHONE, MUVEX_NS_GOOGLE_SESSION_VIDEO };
+  static const gchar *const namespaces[] = { MUVEX_NS_JINGLE_RTP, MUVEX_NS_JINGLE_DRAFT_AUDIO,
+    MUVEX_NS_JINGLE_DRAFT_VIDEO, MUVEX_NS_GOOGLE_SESSION_PHONE, MUVEX_NS_GOOGLE_SESSION_VIDEO };
   for (const gchar *ns : namespaces)
-    muvex_jingle_factory_register_content_type (factory, ns,
-        MUVEX_TYPE_JINGLE_MEDIA_RTP);
+    muvex_jingle_factory_register_content_type (factory, ns, MUVEX_TYPE_JINGLE_MEDIA_RTP);
 }
 
 gboolean
-jingle_media_rtp_set_local_media_description (MuvexJingleMediaRtp *self,
-    MuvexJingleMediaDescription *md, gboolean ready, GError **error)
+jingle_media_rtp_set_local_media_description (
+    MuvexJingleMediaRtp *self, MuvexJingleMediaDescription *md, gboolean ready, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_MEDIA_RTP (self), FALSE);
   g_return_val_if_fail (md != NULL, FALSE);
@@ -921,8 +855,7 @@ jingle_media_rtp_set_local_media_description (MuvexJingleMediaRtp *self,
       g_return_val_if_fail (priv->local_codec_updates == NULL, FALSE);
       GList *changed = NULL;
       if (!jingle_media_rtp_compare_codecs (
-          priv->local_media_description->codecs, md->codecs, &changed,
-          error))
+              priv->local_media_description->codecs, md->codecs, &changed, error))
         {
           muvex_jingle_media_description_free (md);
           return FALSE;

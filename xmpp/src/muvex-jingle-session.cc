@@ -27,8 +27,7 @@ struct _MuvexJingleSessionPrivate {
   gboolean dispose_has_run;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleSession, muvex_jingle_session,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexJingleSession, muvex_jingle_session, G_TYPE_OBJECT)
 
 enum {
   PROP_JINGLE_FACTORY = 1,
@@ -113,8 +112,7 @@ produce_action (MuvexJingleAction action, MuvexJingleDialect dialect)
     case MUVEX_JINGLE_ACTION_SESSION_TERMINATE:
       return gmode ? "terminate" : "session-terminate";
     case MUVEX_JINGLE_ACTION_TRANSPORT_INFO:
-      return dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY ? "candidates"
-                                                          : "transport-info";
+      return dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY ? "candidates" : "transport-info";
     default:
       break;
     }
@@ -139,27 +137,26 @@ static const MuvexJingleAction allowed_actions[6][12] = {
   { MUVEX_JINGLE_ACTION_SESSION_INITIATE, MUVEX_JINGLE_ACTION_UNKNOWN },
   /* INITIATE_SENT */
   { MUVEX_JINGLE_ACTION_SESSION_TERMINATE, MUVEX_JINGLE_ACTION_SESSION_ACCEPT,
-    MUVEX_JINGLE_ACTION_TRANSPORT_ACCEPT, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO,
-    MUVEX_JINGLE_ACTION_SESSION_INFO, MUVEX_JINGLE_ACTION_TRANSPORT_INFO,
-    MUVEX_JINGLE_ACTION_INFO, MUVEX_JINGLE_ACTION_UNKNOWN },
+      MUVEX_JINGLE_ACTION_TRANSPORT_ACCEPT, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO,
+      MUVEX_JINGLE_ACTION_SESSION_INFO, MUVEX_JINGLE_ACTION_TRANSPORT_INFO, MUVEX_JINGLE_ACTION_INFO,
+      MUVEX_JINGLE_ACTION_UNKNOWN },
   /* INITIATED */
   { MUVEX_JINGLE_ACTION_SESSION_ACCEPT, MUVEX_JINGLE_ACTION_SESSION_TERMINATE,
-    MUVEX_JINGLE_ACTION_TRANSPORT_INFO, MUVEX_JINGLE_ACTION_CONTENT_REJECT,
-    MUVEX_JINGLE_ACTION_CONTENT_MODIFY, MUVEX_JINGLE_ACTION_CONTENT_ACCEPT,
-    MUVEX_JINGLE_ACTION_CONTENT_REMOVE, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO,
-    MUVEX_JINGLE_ACTION_TRANSPORT_ACCEPT, MUVEX_JINGLE_ACTION_SESSION_INFO,
-    MUVEX_JINGLE_ACTION_INFO, MUVEX_JINGLE_ACTION_UNKNOWN },
+      MUVEX_JINGLE_ACTION_TRANSPORT_INFO, MUVEX_JINGLE_ACTION_CONTENT_REJECT,
+      MUVEX_JINGLE_ACTION_CONTENT_MODIFY, MUVEX_JINGLE_ACTION_CONTENT_ACCEPT,
+      MUVEX_JINGLE_ACTION_CONTENT_REMOVE, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO,
+      MUVEX_JINGLE_ACTION_TRANSPORT_ACCEPT, MUVEX_JINGLE_ACTION_SESSION_INFO, MUVEX_JINGLE_ACTION_INFO,
+      MUVEX_JINGLE_ACTION_UNKNOWN },
   /* ACCEPT_SENT */
   { MUVEX_JINGLE_ACTION_TRANSPORT_INFO, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO,
-    MUVEX_JINGLE_ACTION_SESSION_TERMINATE, MUVEX_JINGLE_ACTION_SESSION_INFO,
-    MUVEX_JINGLE_ACTION_INFO, MUVEX_JINGLE_ACTION_UNKNOWN },
+      MUVEX_JINGLE_ACTION_SESSION_TERMINATE, MUVEX_JINGLE_ACTION_SESSION_INFO, MUVEX_JINGLE_ACTION_INFO,
+      MUVEX_JINGLE_ACTION_UNKNOWN },
   /* ACTIVE */
-  { MUVEX_JINGLE_ACTION_CONTENT_MODIFY, MUVEX_JINGLE_ACTION_CONTENT_ADD,
-    MUVEX_JINGLE_ACTION_CONTENT_REMOVE, MUVEX_JINGLE_ACTION_CONTENT_REPLACE,
-    MUVEX_JINGLE_ACTION_CONTENT_ACCEPT, MUVEX_JINGLE_ACTION_CONTENT_REJECT,
-    MUVEX_JINGLE_ACTION_SESSION_INFO, MUVEX_JINGLE_ACTION_TRANSPORT_INFO,
-    MUVEX_JINGLE_ACTION_DESCRIPTION_INFO, MUVEX_JINGLE_ACTION_INFO,
-    MUVEX_JINGLE_ACTION_SESSION_TERMINATE, MUVEX_JINGLE_ACTION_UNKNOWN },
+  { MUVEX_JINGLE_ACTION_CONTENT_MODIFY, MUVEX_JINGLE_ACTION_CONTENT_ADD, MUVEX_JINGLE_ACTION_CONTENT_REMOVE,
+      MUVEX_JINGLE_ACTION_CONTENT_REPLACE, MUVEX_JINGLE_ACTION_CONTENT_ACCEPT,
+      MUVEX_JINGLE_ACTION_CONTENT_REJECT, MUVEX_JINGLE_ACTION_SESSION_INFO,
+      MUVEX_JINGLE_ACTION_TRANSPORT_INFO, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO, MUVEX_JINGLE_ACTION_INFO,
+      MUVEX_JINGLE_ACTION_SESSION_TERMINATE, MUVEX_JINGLE_ACTION_UNKNOWN },
   /* ENDED */
   { MUVEX_JINGLE_ACTION_UNKNOWN },
 };
@@ -169,8 +166,7 @@ action_is_allowed (MuvexJingleState state, MuvexJingleAction action)
 {
   if (guint (state) > MUVEX_JINGLE_STATE_ENDED)
     return FALSE;
-  for (const MuvexJingleAction *a = allowed_actions[state];
-       *a != MUVEX_JINGLE_ACTION_UNKNOWN; a++)
+  for (const MuvexJingleAction *a = allowed_actions[state]; *a != MUVEX_JINGLE_ACTION_UNKNOWN; a++)
     if (*a == action)
       return TRUE;
   return FALSE;
@@ -195,14 +191,12 @@ session_node (MuvexNode *top, MuvexJingleDialect dialect)
 }
 
 const gchar *
-muvex_jingle_session_detect (MuvexStanza *stanza, MuvexJingleAction *action,
-    MuvexJingleDialect *dialect)
+muvex_jingle_session_detect (MuvexStanza *stanza, MuvexJingleAction *action, MuvexJingleDialect *dialect)
 {
   g_return_val_if_fail (MUVEX_IS_STANZA (stanza), NULL);
   MuvexStanzaSubType sub_type;
   muvex_stanza_get_type_info (stanza, NULL, &sub_type);
-  if (sub_type != MUVEX_STANZA_SUB_TYPE_SET
-      || muvex_stanza_get_from (stanza) == NULL
+  if (sub_type != MUVEX_STANZA_SUB_TYPE_SET || muvex_stanza_get_from (stanza) == NULL
       || muvex_stanza_get_to (stanza) == NULL)
     return NULL;
 
@@ -214,14 +208,11 @@ muvex_jingle_session_detect (MuvexStanza *stanza, MuvexJingleAction *action,
     d = MUVEX_JINGLE_DIALECT_STANDARD;
   else if ((node = session_node (top, MUVEX_JINGLE_DIALECT_DRAFT)) != NULL)
     d = MUVEX_JINGLE_DIALECT_DRAFT;
-  else if ((node = session_node (top, MUVEX_JINGLE_DIALECT_GTALK_P2P))
-      != NULL)
+  else if ((node = session_node (top, MUVEX_JINGLE_DIALECT_GTALK_P2P)) != NULL)
     {
       google = TRUE;
-      if (muvex_node_get_child_ns (node, "description",
-              MUVEX_NS_GOOGLE_SESSION_VIDEO) != NULL
-          || muvex_node_get_child_ns (node, "transport",
-              MUVEX_NS_GOOGLE_TRANSPORT_P2P) == NULL)
+      if (muvex_node_get_child_ns (node, "description", MUVEX_NS_GOOGLE_SESSION_VIDEO) != NULL
+          || muvex_node_get_child_ns (node, "transport", MUVEX_NS_GOOGLE_TRANSPORT_P2P) == NULL)
         d = MUVEX_JINGLE_DIALECT_GTALK_LEGACY;
       else
         d = MUVEX_JINGLE_DIALECT_GTALK_P2P;
@@ -230,8 +221,7 @@ muvex_jingle_session_detect (MuvexStanza *stanza, MuvexJingleAction *action,
     return NULL;
 
   if (action != NULL)
-    *action = parse_action (muvex_node_get_attribute (node,
-        google ? "type" : "action"));
+    *action = parse_action (muvex_node_get_attribute (node, google ? "type" : "action"));
   if (dialect != NULL)
     *dialect = d;
   return muvex_node_get_attribute (node, google ? "id" : "sid");
@@ -242,13 +232,11 @@ muvex_jingle_session_detect (MuvexStanza *stanza, MuvexJingleAction *action,
 static void
 muvex_jingle_session_init (MuvexJingleSession *self)
 {
-  MuvexJingleSessionPrivate *priv = static_cast<MuvexJingleSessionPrivate *> (
-      muvex_jingle_session_get_instance_private (self));
+  MuvexJingleSessionPrivate *priv
+      = static_cast<MuvexJingleSessionPrivate *> (muvex_jingle_session_get_instance_private (self));
   self->priv = priv;
-  priv->initiator_contents = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, g_object_unref);
-  priv->responder_contents = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, g_object_unref);
+  priv->initiator_contents = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
+  priv->responder_contents = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
   priv->local_initiator = TRUE;
 }
 
@@ -263,10 +251,8 @@ disconnect_contents (GHashTable *table, MuvexJingleSession *sess)
   g_hash_table_iter_init (&it, table);
   while (g_hash_table_iter_next (&it, NULL, &value))
     {
-      g_signal_handlers_disconnect_by_func (value, (gpointer) content_ready_cb,
-          sess);
-      g_signal_handlers_disconnect_by_func (value,
-          (gpointer) content_removed_cb, sess);
+      g_signal_handlers_disconnect_by_func (value, (gpointer) content_ready_cb, sess);
+      g_signal_handlers_disconnect_by_func (value, (gpointer) content_removed_cb, sess);
     }
 }
 
@@ -278,8 +264,7 @@ muvex_jingle_session_dispose (GObject *object)
   if (!priv->dispose_has_run)
     {
       priv->dispose_has_run = TRUE;
-      g_assert (priv->state == MUVEX_JINGLE_STATE_PENDING_CREATED
-          || priv->state == MUVEX_JINGLE_STATE_ENDED);
+      g_assert (priv->state == MUVEX_JINGLE_STATE_PENDING_CREATED || priv->state == MUVEX_JINGLE_STATE_ENDED);
       disconnect_contents (priv->initiator_contents, sess);
       disconnect_contents (priv->responder_contents, sess);
       g_clear_pointer (&priv->initiator_contents, g_hash_table_unref);
@@ -297,8 +282,7 @@ muvex_jingle_session_dispose (GObject *object)
 static void send_session_info (MuvexJingleSession *sess, const gchar *what);
 
 static void
-muvex_jingle_session_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_jingle_session_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexJingleSessionPrivate *priv = MUVEX_JINGLE_SESSION (object)->priv;
   switch (property_id)
@@ -339,8 +323,7 @@ muvex_jingle_session_get_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_jingle_session_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_jingle_session_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexJingleSession *sess = MUVEX_JINGLE_SESSION (object);
   MuvexJingleSessionPrivate *priv = sess->priv;
@@ -371,14 +354,12 @@ muvex_jingle_session_set_property (GObject *object, guint property_id,
     case PROP_DIALECT:
       priv->dialect = MuvexJingleDialect (g_value_get_uint (value));
       break;
-    case PROP_LOCAL_HOLD:
-      {
+      case PROP_LOCAL_HOLD: {
         gboolean held = g_value_get_boolean (value);
         if (!held == !priv->local_hold)
           break;
         priv->local_hold = held;
-        if (priv->state >= MUVEX_JINGLE_STATE_INITIATED
-            && priv->state <= MUVEX_JINGLE_STATE_ACTIVE)
+        if (priv->state >= MUVEX_JINGLE_STATE_INITIATED && priv->state <= MUVEX_JINGLE_STATE_ACTIVE)
           send_session_info (sess, held ? "hold" : "unhold");
       }
       break;
@@ -397,11 +378,9 @@ muvex_jingle_session_constructed (GObject *object)
   g_assert (priv->peer_contact != NULL);
   g_assert (priv->sid != NULL);
   priv->peer_jid = muvex_contact_dup_jid (priv->peer_contact);
-  priv->initiator = priv->local_initiator
-      ? muvex_porter_get_full_jid (priv->porter) : priv->peer_jid;
+  priv->initiator = priv->local_initiator ? muvex_porter_get_full_jid (priv->porter) : priv->peer_jid;
   if (MUVEX_IS_RESOURCE_CONTACT (priv->peer_contact))
-    priv->peer_resource = muvex_resource_contact_get_resource (
-        MUVEX_RESOURCE_CONTACT (priv->peer_contact));
+    priv->peer_resource = muvex_resource_contact_get_resource (MUVEX_RESOURCE_CONTACT (priv->peer_contact));
 }
 
 static void
@@ -418,70 +397,58 @@ muvex_jingle_session_class_init (MuvexJingleSessionClass *klass)
   GParamFlags ro = GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (object_class, PROP_JINGLE_FACTORY,
       g_param_spec_object ("jingle-factory", "MuvexJingleFactory object",
-          "The Jingle factory which created this session",
-          MUVEX_TYPE_JINGLE_FACTORY, co));
+          "The Jingle factory which created this session", MUVEX_TYPE_JINGLE_FACTORY, co));
   g_object_class_install_property (object_class, PROP_PORTER,
-      g_param_spec_object ("porter", "MuvexPorter",
-          "The MuvexPorter for the current connection", MUVEX_TYPE_PORTER,
-          co));
+      g_param_spec_object (
+          "porter", "MuvexPorter", "The MuvexPorter for the current connection", MUVEX_TYPE_PORTER, co));
   g_object_class_install_property (object_class, PROP_SESSION_ID,
       g_param_spec_string ("session-id", "Session ID",
-          "A unique session identifier used throughout all communication.",
-          NULL, co));
+          "A unique session identifier used throughout all communication.", NULL, co));
   g_object_class_install_property (object_class, PROP_PEER_CONTACT,
       g_param_spec_object ("peer-contact", "Session peer",
-          "The MuvexContact representing the other party in the session.",
-          MUVEX_TYPE_CONTACT, co));
+          "The MuvexContact representing the other party in the session.", MUVEX_TYPE_CONTACT, co));
   g_object_class_install_property (object_class, PROP_LOCAL_INITIATOR,
-      g_param_spec_boolean ("local-initiator", "Session initiator",
-          "Specifies if local end initiated the session.", TRUE, co));
+      g_param_spec_boolean (
+          "local-initiator", "Session initiator", "Specifies if local end initiated the session.", TRUE, co));
   g_object_class_install_property (object_class, PROP_STATE,
-      g_param_spec_uint ("state", "Session state",
-          "The current state that the session is in.", 0, G_MAXUINT, 0, rw));
+      g_param_spec_uint (
+          "state", "Session state", "The current state that the session is in.", 0, G_MAXUINT, 0, rw));
   g_object_class_install_property (object_class, PROP_DIALECT,
-      g_param_spec_uint ("dialect", "Jingle dialect",
-          "Jingle dialect used for this session.", 0, G_MAXUINT, 0, rw));
+      g_param_spec_uint (
+          "dialect", "Jingle dialect", "Jingle dialect used for this session.", 0, G_MAXUINT, 0, rw));
   g_object_class_install_property (object_class, PROP_LOCAL_HOLD,
-      g_param_spec_boolean ("local-hold", "Local hold",
-          "TRUE if we've placed the peer on hold", FALSE, rw));
+      g_param_spec_boolean ("local-hold", "Local hold", "TRUE if we've placed the peer on hold", FALSE, rw));
   g_object_class_install_property (object_class, PROP_REMOTE_HOLD,
-      g_param_spec_boolean ("remote-hold", "Remote hold",
-          "TRUE if the peer has placed us on hold", FALSE, ro));
+      g_param_spec_boolean (
+          "remote-hold", "Remote hold", "TRUE if the peer has placed us on hold", FALSE, ro));
   g_object_class_install_property (object_class, PROP_REMOTE_RINGING,
-      g_param_spec_boolean ("remote-ringing", "Remote ringing",
-          "TRUE if the peer's client is ringing", FALSE, ro));
+      g_param_spec_boolean (
+          "remote-ringing", "Remote ringing", "TRUE if the peer's client is ringing", FALSE, ro));
 
   GType type = G_TYPE_FROM_CLASS (klass);
-  signals[NEW_CONTENT] = g_signal_new ("new-content", type, G_SIGNAL_RUN_LAST,
-      0, NULL, NULL, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1,
-      G_TYPE_OBJECT);
-  signals[TERMINATED] = g_signal_new ("terminated", type, G_SIGNAL_RUN_LAST,
-      0, NULL, NULL, _muvex_signals_marshal_VOID__BOOLEAN_UINT_STRING,
-      G_TYPE_NONE, 3, G_TYPE_BOOLEAN, G_TYPE_UINT, G_TYPE_STRING);
-  signals[REMOTE_STATE_CHANGED] = g_signal_new ("remote-state-changed", type,
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID,
-      G_TYPE_NONE, 0);
-  signals[CONTENT_REJECTED] = g_signal_new ("content-rejected", type,
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_UINT_STRING, G_TYPE_NONE, 3,
-      G_TYPE_OBJECT, G_TYPE_UINT, G_TYPE_STRING);
-  signals[QUERY_CAP] = g_signal_new ("query-cap", type, G_SIGNAL_RUN_LAST, 0,
-      g_signal_accumulator_first_wins, NULL,
-      _muvex_signals_marshal_BOOLEAN__OBJECT_STRING, G_TYPE_BOOLEAN, 2,
-      MUVEX_TYPE_CONTACT, G_TYPE_STRING);
-  signals[ABOUT_TO_INITIATE] = g_signal_new ("about-to-initiate", type,
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID,
-      G_TYPE_NONE, 0);
+  signals[NEW_CONTENT] = g_signal_new ("new-content", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
+  signals[TERMINATED] = g_signal_new ("terminated", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      _muvex_signals_marshal_VOID__BOOLEAN_UINT_STRING, G_TYPE_NONE, 3, G_TYPE_BOOLEAN, G_TYPE_UINT,
+      G_TYPE_STRING);
+  signals[REMOTE_STATE_CHANGED] = g_signal_new ("remote-state-changed", type, G_SIGNAL_RUN_LAST, 0, NULL,
+      NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  signals[CONTENT_REJECTED] = g_signal_new ("content-rejected", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      _muvex_signals_marshal_VOID__OBJECT_UINT_STRING, G_TYPE_NONE, 3, G_TYPE_OBJECT, G_TYPE_UINT,
+      G_TYPE_STRING);
+  signals[QUERY_CAP] = g_signal_new ("query-cap", type, G_SIGNAL_RUN_LAST, 0, g_signal_accumulator_first_wins,
+      NULL, _muvex_signals_marshal_BOOLEAN__OBJECT_STRING, G_TYPE_BOOLEAN, 2, MUVEX_TYPE_CONTACT,
+      G_TYPE_STRING);
+  signals[ABOUT_TO_INITIATE] = g_signal_new ("about-to-initiate", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
 
 MuvexJingleSession *
-muvex_jingle_session_new (MuvexJingleFactory *factory, MuvexPorter *porter,
-    const gchar *session_id, gboolean local_initiator, MuvexContact *peer,
-    MuvexJingleDialect dialect, gboolean local_hold)
+muvex_jingle_session_new (MuvexJingleFactory *factory, MuvexPorter *porter, const gchar *session_id,
+    gboolean local_initiator, MuvexContact *peer, MuvexJingleDialect dialect, gboolean local_hold)
 {
-  return MUVEX_JINGLE_SESSION (g_object_new (MUVEX_TYPE_JINGLE_SESSION,
-      "jingle-factory", factory, "porter", porter, "session-id", session_id,
-      "local-initiator", local_initiator, "peer-contact", peer, "dialect",
+  return MUVEX_JINGLE_SESSION (g_object_new (MUVEX_TYPE_JINGLE_SESSION, "jingle-factory", factory, "porter",
+      porter, "session-id", session_id, "local-initiator", local_initiator, "peer-contact", peer, "dialect",
       guint (dialect), "local-hold", local_hold, NULL));
 }
 
@@ -500,14 +467,13 @@ _muvex_jingle_session_is_local_initiator (MuvexJingleSession *sess)
 /* Messages. */
 
 MuvexStanza *
-muvex_jingle_session_new_message (MuvexJingleSession *sess,
-    MuvexJingleAction action, MuvexNode **sess_node)
+muvex_jingle_session_new_message (MuvexJingleSession *sess, MuvexJingleAction action, MuvexNode **sess_node)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), NULL);
   MuvexJingleSessionPrivate *priv = sess->priv;
   g_return_val_if_fail (action != MUVEX_JINGLE_ACTION_UNKNOWN, NULL);
-  g_assert ((action == MUVEX_JINGLE_ACTION_SESSION_INITIATE)
-      || (priv->state > MUVEX_JINGLE_STATE_PENDING_CREATED));
+  g_assert (
+      (action == MUVEX_JINGLE_ACTION_SESSION_INITIATE) || (priv->state > MUVEX_JINGLE_STATE_PENDING_CREATED));
   g_return_val_if_fail (priv->dialect != MUVEX_JINGLE_DIALECT_ERROR, NULL);
 
   gboolean google = MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect);
@@ -520,17 +486,14 @@ muvex_jingle_session_new_message (MuvexJingleSession *sess,
   else
     {
       el = "jingle";
-      ns = priv->dialect == MUVEX_JINGLE_DIALECT_DRAFT ? MUVEX_NS_JINGLE_DRAFT
-                                                       : MUVEX_NS_JINGLE;
+      ns = priv->dialect == MUVEX_JINGLE_DIALECT_DRAFT ? MUVEX_NS_JINGLE_DRAFT : MUVEX_NS_JINGLE;
     }
   MuvexNode *node = NULL;
-  MuvexStanza *stanza = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_SET, NULL, priv->peer_jid, '(', el, ':', ns,
-      '*', &node, ')', 0);
+  MuvexStanza *stanza = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET, NULL,
+      priv->peer_jid, '(', el, ':', ns, '*', &node, ')', 0);
   muvex_node_set_attribute (node, "initiator", priv->initiator);
   muvex_node_set_attribute (node, google ? "id" : "sid", priv->sid);
-  muvex_node_set_attribute (node, google ? "type" : "action",
-      produce_action (action, priv->dialect));
+  muvex_node_set_attribute (node, google ? "type" : "action", produce_action (action, priv->dialect));
   if (sess_node != NULL)
     *sess_node = node;
   return stanza;
@@ -548,39 +511,33 @@ muvex_jingle_session_send (MuvexJingleSession *sess, MuvexStanza *stanza)
 static void
 send_session_info (MuvexJingleSession *sess, const gchar *what)
 {
-  if (!muvex_jingle_session_defines_action (sess,
-      MUVEX_JINGLE_ACTION_SESSION_INFO))
+  if (!muvex_jingle_session_defines_action (sess, MUVEX_JINGLE_ACTION_SESSION_INFO))
     return;
   MuvexNode *sess_node;
-  MuvexStanza *msg = muvex_jingle_session_new_message (sess,
-      MUVEX_JINGLE_ACTION_SESSION_INFO, &sess_node);
+  MuvexStanza *msg = muvex_jingle_session_new_message (sess, MUVEX_JINGLE_ACTION_SESSION_INFO, &sess_node);
   muvex_node_add_child_ns (sess_node, what, MUVEX_NS_JINGLE_RTP_INFO);
   muvex_jingle_session_send (sess, msg);
 }
 
 gboolean
-muvex_jingle_session_defines_action (MuvexJingleSession *sess,
-    MuvexJingleAction action)
+muvex_jingle_session_defines_action (MuvexJingleSession *sess, MuvexJingleAction action)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
   return dialect_defines (sess->priv->dialect, action);
 }
 
 gboolean
-muvex_jingle_session_peer_has_cap (MuvexJingleSession *self,
-    const gchar *cap_or_quirk)
+muvex_jingle_session_peer_has_cap (MuvexJingleSession *self, const gchar *cap_or_quirk)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (self), FALSE);
   g_return_val_if_fail (cap_or_quirk != NULL, FALSE);
   gboolean ret = FALSE;
-  g_signal_emit (self, signals[QUERY_CAP], 0, self->priv->peer_contact,
-      cap_or_quirk, &ret);
+  g_signal_emit (self, signals[QUERY_CAP], 0, self->priv->peer_contact, cap_or_quirk, &ret);
   return ret;
 }
 
 void
-muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess,
-    MuvexStanza *stanza)
+muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess, MuvexStanza *stanza)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
   g_return_if_fail (MUVEX_IS_STANZA (stanza));
@@ -588,13 +545,11 @@ muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess,
   MuvexJingleDialect dialect;
   MuvexStanzaSubType sub_type;
   muvex_stanza_get_type_info (stanza, NULL, &sub_type);
-  if (sub_type == MUVEX_STANZA_SUB_TYPE_SET
-      && muvex_jingle_session_peer_has_cap (sess, WEBMAIL_QUIRK)
+  if (sub_type == MUVEX_STANZA_SUB_TYPE_SET && muvex_jingle_session_peer_has_cap (sess, WEBMAIL_QUIRK)
       && muvex_jingle_session_detect (stanza, &action, &dialect) != NULL
       && action == MUVEX_JINGLE_ACTION_SESSION_INITIATE)
     {
-      MuvexNode *node = session_node (muvex_stanza_get_top_node (stanza),
-          dialect);
+      MuvexNode *node = session_node (muvex_stanza_get_top_node (stanza), dialect);
       MuvexStanza *reply = muvex_stanza_build_iq_result (stanza, 0);
       /* A request without an id cannot be answered. */
       if (reply == NULL)
@@ -612,22 +567,19 @@ muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess,
 /* State. */
 
 static void
-set_state (MuvexJingleSession *sess, MuvexJingleState state,
-    MuvexJingleReason termination_reason, const gchar *text)
+set_state (
+    MuvexJingleSession *sess, MuvexJingleState state, MuvexJingleReason termination_reason, const gchar *text)
 {
   MuvexJingleSessionPrivate *priv = sess->priv;
   if (state <= priv->state)
     return;
-  g_assert (state == MUVEX_JINGLE_STATE_ENDED
-      || termination_reason == MUVEX_JINGLE_REASON_UNKNOWN);
+  g_assert (state == MUVEX_JINGLE_STATE_ENDED || termination_reason == MUVEX_JINGLE_REASON_UNKNOWN);
   priv->state = state;
   g_object_notify (G_OBJECT (sess), "state");
-  if (priv->local_hold && state >= MUVEX_JINGLE_STATE_INITIATED
-      && state <= MUVEX_JINGLE_STATE_ACTIVE)
+  if (priv->local_hold && state >= MUVEX_JINGLE_STATE_INITIATED && state <= MUVEX_JINGLE_STATE_ACTIVE)
     send_session_info (sess, "hold");
   if (state == MUVEX_JINGLE_STATE_ENDED)
-    g_signal_emit (sess, signals[TERMINATED], 0, priv->locally_terminated,
-        guint (termination_reason), text);
+    g_signal_emit (sess, signals[TERMINATED], 0, priv->locally_terminated, guint (termination_reason), text);
 }
 
 /* Contents. */
@@ -635,8 +587,7 @@ set_state (MuvexJingleSession *sess, MuvexJingleState state,
 static GHashTable *
 table_for (MuvexJingleSession *sess, gboolean creator_is_initiator)
 {
-  return creator_is_initiator ? sess->priv->initiator_contents
-                              : sess->priv->responder_contents;
+  return creator_is_initiator ? sess->priv->initiator_contents : sess->priv->responder_contents;
 }
 
 static guint
@@ -648,8 +599,7 @@ count_live_contents (MuvexJingleSession *sess)
     {
       guint state;
       g_object_get (l->data, "state", &state, NULL);
-      if (state == MUVEX_JINGLE_CONTENT_STATE_NEW
-          || state == MUVEX_JINGLE_CONTENT_STATE_SENT
+      if (state == MUVEX_JINGLE_CONTENT_STATE_NEW || state == MUVEX_JINGLE_CONTENT_STATE_SENT
           || state == MUVEX_JINGLE_CONTENT_STATE_ACCEPTED)
         n++;
     }
@@ -662,8 +612,7 @@ static void try_session_initiate_or_accept (MuvexJingleSession *sess);
 static void
 content_ready_cb (MuvexJingleContent *c, gpointer user_data)
 {
-  g_assert (!muvex_strdiff (muvex_jingle_content_get_disposition (c),
-      "session"));
+  g_assert (!muvex_strdiff (muvex_jingle_content_get_disposition (c), "session"));
   try_session_initiate_or_accept (MUVEX_JINGLE_SESSION (user_data));
 }
 
@@ -674,50 +623,34 @@ content_removed_cb (MuvexJingleContent *c, gpointer user_data)
   MuvexJingleSessionPrivate *priv = sess->priv;
   g_object_ref (sess);
   g_signal_handlers_disconnect_by_func (c, (gpointer) content_ready_cb, sess);
-  g_signal_handlers_disconnect_by_func (c, (gpointer) content_removed_cb,
-      sess);
-  g_hash_table_remove (table_for (sess,
-      muvex_jingle_content_creator_is_initiator (c)),
-      muvex_jingle_content_get_name (c));
+  g_signal_handlers_disconnect_by_func (c, (gpointer) content_removed_cb, sess);
+  g_hash_table_remove (
+      table_for (sess, muvex_jingle_content_creator_is_initiator (c)), muvex_jingle_content_get_name (c));
   if (priv->state != MUVEX_JINGLE_STATE_ENDED)
     {
       if (count_live_contents (sess) > 0)
         try_session_initiate_or_accept (sess);
       else
-        muvex_jingle_session_terminate (sess, MUVEX_JINGLE_REASON_UNKNOWN,
-            NULL, NULL);
+        muvex_jingle_session_terminate (sess, MUVEX_JINGLE_REASON_UNKNOWN, NULL, NULL);
     }
   g_object_unref (sess);
 }
 
 static MuvexJingleContent *
-create_content (MuvexJingleSession *sess, GType content_type,
-    MuvexJingleMediaType type, MuvexJingleContentSenders senders,
-    const gchar *content_ns, const gchar *transport_ns, const gchar *name,
+create_content (MuvexJingleSession *sess, GType content_type, MuvexJingleMediaType type,
+    MuvexJingleContentSenders senders, const gchar *content_ns, const gchar *transport_ns, const gchar *name,
     MuvexNode *content_node, GError **error)
 {
   MuvexJingleSessionPrivate *priv = sess->priv;
   GObjectClass *klass = G_OBJECT_CLASS (g_type_class_ref (content_type));
   GObject *obj;
   if (g_object_class_find_property (klass, "media-type") != NULL)
-    obj = G_OBJECT (g_object_new (content_type,
-        "session", sess,
-        "content-ns", content_ns,
-        "transport-ns", transport_ns,
-        "media-type", guint (type),
-        "name", name,
-        "disposition", "session",
-        "senders", guint (senders),
-        NULL));
+    obj = G_OBJECT (g_object_new (content_type, "session", sess, "content-ns", content_ns, "transport-ns",
+        transport_ns, "media-type", guint (type), "name", name, "disposition", "session", "senders",
+        guint (senders), NULL));
   else
-    obj = G_OBJECT (g_object_new (content_type,
-        "session", sess,
-        "content-ns", content_ns,
-        "transport-ns", transport_ns,
-        "name", name,
-        "disposition", "session",
-        "senders", guint (senders),
-        NULL));
+    obj = G_OBJECT (g_object_new (content_type, "session", sess, "content-ns", content_ns, "transport-ns",
+        transport_ns, "name", name, "disposition", "session", "senders", guint (senders), NULL));
   g_type_class_unref (klass);
   MuvexJingleContent *c = MUVEX_JINGLE_CONTENT (obj);
   g_signal_connect (c, "ready", G_CALLBACK (content_ready_cb), sess);
@@ -726,23 +659,19 @@ create_content (MuvexJingleSession *sess, GType content_type,
   if (content_node != NULL)
     {
       GError *e = NULL;
-      muvex_jingle_content_parse_add (c, content_node,
-          MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect), &e);
+      muvex_jingle_content_parse_add (c, content_node, MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect), &e);
       if (e != NULL)
         {
           g_propagate_error (error, e);
-          g_signal_handlers_disconnect_by_func (c,
-              (gpointer) content_ready_cb, sess);
-          g_signal_handlers_disconnect_by_func (c,
-              (gpointer) content_removed_cb, sess);
+          g_signal_handlers_disconnect_by_func (c, (gpointer) content_ready_cb, sess);
+          g_signal_handlers_disconnect_by_func (c, (gpointer) content_removed_cb, sess);
           g_object_unref (c);
           return NULL;
         }
     }
   const gchar *cname = muvex_jingle_content_get_name (c);
-  GHashTable *contents = table_for (sess,
-      MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect)
-      || muvex_jingle_content_creator_is_initiator (c));
+  GHashTable *contents = table_for (
+      sess, MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect) || muvex_jingle_content_creator_is_initiator (c));
   g_assert (g_hash_table_lookup (contents, cname) == NULL);
   g_hash_table_insert (contents, g_strdup (cname), c);
   g_signal_emit (sess, signals[NEW_CONTENT], 0, c);
@@ -752,8 +681,8 @@ create_content (MuvexJingleSession *sess, GType content_type,
 /* Looks up the content named in @node; NULL with @error set when it must
  * exist and does not, or when the node names it wrongly. */
 static gboolean
-lookup_content (MuvexJingleSession *sess, MuvexNode *node,
-    gboolean fail_if_missing, MuvexJingleContent **c, GError **error)
+lookup_content (MuvexJingleSession *sess, MuvexNode *node, gboolean fail_if_missing, MuvexJingleContent **c,
+    GError **error)
 {
   MuvexJingleSessionPrivate *priv = sess->priv;
   const gchar *name = muvex_node_get_attribute (node, "name");
@@ -765,47 +694,37 @@ lookup_content (MuvexJingleSession *sess, MuvexNode *node,
       return FALSE;
     }
   if (MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect))
-    *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->initiator_contents,
-        name));
-  else if (creator == NULL
-      && muvex_jingle_session_peer_has_cap (sess, OMITS_CREATORS_QUIRK))
+    *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->initiator_contents, name));
+  else if (creator == NULL && muvex_jingle_session_peer_has_cap (sess, OMITS_CREATORS_QUIRK))
     {
-      *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (
-          priv->initiator_contents, name));
+      *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->initiator_contents, name));
       if (*c == NULL)
-        *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (
-            priv->responder_contents, name));
+        *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->responder_contents, name));
     }
   else if (!muvex_strdiff (creator, "initiator"))
-    *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->initiator_contents,
-        name));
+    *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->initiator_contents, name));
   else if (!muvex_strdiff (creator, "responder"))
-    *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->responder_contents,
-        name));
+    *c = MUVEX_JINGLE_CONTENT (g_hash_table_lookup (priv->responder_contents, name));
   else
     {
-      _muvex_jingle_bad_request (error, "'creator' attribute %s",
-          creator == NULL ? "missing" : "invalid");
+      _muvex_jingle_bad_request (error, "'creator' attribute %s", creator == NULL ? "missing" : "invalid");
       return FALSE;
     }
   if (*c == NULL && fail_if_missing)
     {
-      _muvex_jingle_bad_request (error,
-          "Content '%s' (created by %s) does not exist", name,
-          creator != NULL ? creator : "(null)");
+      _muvex_jingle_bad_request (
+          error, "Content '%s' (created by %s) does not exist", name, creator != NULL ? creator : "(null)");
       return FALSE;
     }
   return TRUE;
 }
 
-typedef void (*ContentHandler) (MuvexJingleSession *sess,
-    MuvexJingleContent *c, MuvexNode *content_node, gpointer user_data,
-    GError **error);
+typedef void (*ContentHandler) (MuvexJingleSession *sess, MuvexJingleContent *c, MuvexNode *content_node,
+    gpointer user_data, GError **error);
 
 static void
-for_each_content (MuvexJingleSession *sess, MuvexNode *sess_node,
-    gboolean fail_if_missing, ContentHandler func, gpointer user_data,
-    GError **error)
+for_each_content (MuvexJingleSession *sess, MuvexNode *sess_node, gboolean fail_if_missing,
+    ContentHandler func, gpointer user_data, GError **error)
 {
   MuvexNodeIter it;
   MuvexNode *child;
@@ -828,14 +747,14 @@ for_each_content (MuvexJingleSession *sess, MuvexNode *sess_node,
 /* Incoming actions. */
 
 static void
-on_content_accept_one (MuvexJingleSession *sess, MuvexJingleContent *c,
-    MuvexNode *content_node, gpointer, GError **error)
+on_content_accept_one (
+    MuvexJingleSession *sess, MuvexJingleContent *c, MuvexNode *content_node, gpointer, GError **error)
 {
   guint state;
   g_object_get (c, "state", &state, NULL);
   if (state == MUVEX_JINGLE_CONTENT_STATE_SENT)
-    muvex_jingle_content_parse_accept (c, content_node,
-        MUVEX_JINGLE_DIALECT_IS_GOOGLE (sess->priv->dialect), error);
+    muvex_jingle_content_parse_accept (
+        c, content_node, MUVEX_JINGLE_DIALECT_IS_GOOGLE (sess->priv->dialect), error);
 }
 
 static void
@@ -857,10 +776,10 @@ send_content_reject_idle (gpointer user_data)
   if (r->sess->priv->state < MUVEX_JINGLE_STATE_ENDED)
     {
       MuvexNode *sess_node;
-      MuvexStanza *msg = muvex_jingle_session_new_message (r->sess,
-          MUVEX_JINGLE_ACTION_CONTENT_REJECT, &sess_node);
-      muvex_node_set_attributes (muvex_node_add_child (sess_node, "content"),
-          "name", r->name, "creator", r->creator, NULL);
+      MuvexStanza *msg
+          = muvex_jingle_session_new_message (r->sess, MUVEX_JINGLE_ACTION_CONTENT_REJECT, &sess_node);
+      muvex_node_set_attributes (
+          muvex_node_add_child (sess_node, "content"), "name", r->name, "creator", r->creator, NULL);
       muvex_jingle_session_send (r->sess, msg);
     }
   g_object_unref (r->sess);
@@ -871,14 +790,13 @@ send_content_reject_idle (gpointer user_data)
 }
 
 static void
-add_content_from_node (MuvexJingleSession *sess, MuvexNode *content_node,
-    MuvexJingleContent *existing, GError **error)
+add_content_from_node (
+    MuvexJingleSession *sess, MuvexNode *content_node, MuvexJingleContent *existing, GError **error)
 {
   MuvexJingleSessionPrivate *priv = sess->priv;
   MuvexNode *desc = muvex_node_get_child (content_node, "description");
   const gchar *ns = desc != NULL ? muvex_node_get_ns (desc) : NULL;
-  GType type = ns != NULL ? muvex_jingle_factory_lookup_content_type (
-      priv->jingle_factory, ns) : 0;
+  GType type = ns != NULL ? muvex_jingle_factory_lookup_content_type (priv->jingle_factory, ns) : 0;
   const gchar *name = muvex_node_get_attribute (content_node, "name");
 
   if (type != 0 && existing != NULL)
@@ -888,15 +806,13 @@ add_content_from_node (MuvexJingleSession *sess, MuvexNode *content_node,
     }
   if (type != 0)
     {
-      create_content (sess, type, MUVEX_JINGLE_MEDIA_TYPE_NONE,
-          MUVEX_JINGLE_CONTENT_SENDERS_BOTH, ns, NULL, NULL, content_node,
-          error);
+      create_content (sess, type, MUVEX_JINGLE_MEDIA_TYPE_NONE, MUVEX_JINGLE_CONTENT_SENDERS_BOTH, ns, NULL,
+          NULL, content_node, error);
       return;
     }
   if (priv->state > MUVEX_JINGLE_STATE_INITIATE_SENT)
     {
-      const gchar *creator = muvex_node_get_attribute (content_node,
-          "creator");
+      const gchar *creator = muvex_node_get_attribute (content_node, "creator");
       g_debug ("name = %s, initiator = %s", name, creator);
       RejectLater *r = g_slice_new0 (RejectLater);
       r->sess = MUVEX_JINGLE_SESSION (g_object_ref (sess));
@@ -905,13 +821,12 @@ add_content_from_node (MuvexJingleSession *sess, MuvexNode *content_node,
       g_idle_add (send_content_reject_idle, r);
       return;
     }
-  _muvex_jingle_bad_request (error, "unsupported content type with ns %s",
-      ns != NULL ? ns : "(null)");
+  _muvex_jingle_bad_request (error, "unsupported content type with ns %s", ns != NULL ? ns : "(null)");
 }
 
 static void
-on_content_add_one (MuvexJingleSession *sess, MuvexJingleContent *c,
-    MuvexNode *content_node, gpointer, GError **error)
+on_content_add_one (
+    MuvexJingleSession *sess, MuvexJingleContent *c, MuvexNode *content_node, gpointer, GError **error)
 {
   add_content_from_node (sess, content_node, c, error);
 }
@@ -923,8 +838,8 @@ on_content_add (MuvexJingleSession *sess, MuvexNode *node, GError **error)
 }
 
 static void
-on_content_modify_one (MuvexJingleSession *, MuvexJingleContent *c,
-    MuvexNode *content_node, gpointer, GError **error)
+on_content_modify_one (
+    MuvexJingleSession *, MuvexJingleContent *c, MuvexNode *content_node, gpointer, GError **error)
 {
   muvex_jingle_content_update_senders (c, content_node, error);
 }
@@ -936,8 +851,7 @@ on_content_modify (MuvexJingleSession *sess, MuvexNode *node, GError **error)
 }
 
 static void
-on_content_remove_one (MuvexJingleSession *, MuvexJingleContent *c,
-    MuvexNode *, gpointer, GError **)
+on_content_remove_one (MuvexJingleSession *, MuvexJingleContent *c, MuvexNode *, gpointer, GError **)
 {
   muvex_jingle_content_remove (c, FALSE);
 }
@@ -949,8 +863,7 @@ on_content_remove (MuvexJingleSession *sess, MuvexNode *node, GError **error)
 }
 
 static void
-on_content_replace (MuvexJingleSession *sess, MuvexNode *node,
-    GError **error)
+on_content_replace (MuvexJingleSession *sess, MuvexNode *node, GError **error)
 {
   /* The peer replaces contents by removing them; the replacement arrives
    * as its own content-add.  (Adding here would find the name taken, and
@@ -964,8 +877,7 @@ read_reason (MuvexNode *node, MuvexJingleReason *reason, const gchar **text)
 {
   *reason = MUVEX_JINGLE_REASON_UNKNOWN;
   *text = NULL;
-  MuvexNode *rnode = node != NULL ? muvex_node_get_child (node, "reason")
-                                  : NULL;
+  MuvexNode *rnode = node != NULL ? muvex_node_get_child (node, "reason") : NULL;
   if (rnode == NULL)
     return;
   *text = muvex_node_get_content_from_child (rnode, "text");
@@ -982,11 +894,10 @@ read_reason (MuvexNode *node, MuvexJingleReason *reason, const gchar **text)
 }
 
 static void
-on_content_reject_one (MuvexJingleSession *sess, MuvexJingleContent *c,
-    MuvexNode *, gpointer user_data, GError **)
+on_content_reject_one (
+    MuvexJingleSession *sess, MuvexJingleContent *c, MuvexNode *, gpointer user_data, GError **)
 {
-  g_signal_emit (sess, signals[CONTENT_REJECTED], 0, c,
-      GPOINTER_TO_UINT (user_data), "");
+  g_signal_emit (sess, signals[CONTENT_REJECTED], 0, c, GPOINTER_TO_UINT (user_data), "");
   muvex_jingle_content_remove (c, FALSE);
 }
 
@@ -998,8 +909,7 @@ on_content_reject (MuvexJingleSession *sess, MuvexNode *node, GError **error)
   read_reason (node, &reason, &text);
   if (reason == MUVEX_JINGLE_REASON_UNKNOWN)
     reason = MUVEX_JINGLE_REASON_GENERAL_ERROR;
-  for_each_content (sess, node, TRUE, on_content_reject_one,
-      GUINT_TO_POINTER (reason), error);
+  for_each_content (sess, node, TRUE, on_content_reject_one, GUINT_TO_POINTER (reason), error);
 }
 
 static void
@@ -1011,8 +921,7 @@ on_session_accept (MuvexJingleSession *sess, MuvexNode *node, GError **error)
     {
       GList *all = muvex_jingle_session_get_contents (sess);
       for (GList *l = all; l != NULL && e == NULL; l = l->next)
-        on_content_accept_one (sess, MUVEX_JINGLE_CONTENT (l->data), node,
-            NULL, &e);
+        on_content_accept_one (sess, MUVEX_JINGLE_CONTENT (l->data), node, NULL, &e);
       g_list_free (all);
     }
   else
@@ -1022,8 +931,7 @@ on_session_accept (MuvexJingleSession *sess, MuvexNode *node, GError **error)
       g_propagate_error (error, e);
       return;
     }
-  set_state (sess, MUVEX_JINGLE_STATE_ACTIVE, MUVEX_JINGLE_REASON_UNKNOWN,
-      NULL);
+  set_state (sess, MUVEX_JINGLE_STATE_ACTIVE, MUVEX_JINGLE_REASON_UNKNOWN, NULL);
   GList *all = muvex_jingle_session_get_contents (sess);
   for (GList *l = all; l != NULL; l = l->next)
     g_object_notify (G_OBJECT (l->data), "state");
@@ -1081,8 +989,7 @@ handle_payload (MuvexJingleSession *sess, MuvexNode *payload, GError **error)
             return FALSE;
           if (!MUVEX_IS_JINGLE_MEDIA_RTP (c))
             {
-              _muvex_jingle_bad_request (error,
-                  "content '%s' isn't an RTP session", name);
+              _muvex_jingle_bad_request (error, "content '%s' isn't an RTP session", name);
               return FALSE;
             }
           set_mute (c, mute);
@@ -1090,8 +997,7 @@ handle_payload (MuvexJingleSession *sess, MuvexNode *payload, GError **error)
     }
   else
     {
-      g_set_error (error, MUVEX_JINGLE_ERROR,
-          MUVEX_JINGLE_ERROR_UNSUPPORTED_INFO,
+      g_set_error (error, MUVEX_JINGLE_ERROR, MUVEX_JINGLE_ERROR_UNSUPPORTED_INFO,
           "<%s> is not known in namespace %s", n, MUVEX_NS_JINGLE_RTP_INFO);
       return FALSE;
     }
@@ -1123,61 +1029,52 @@ on_session_info (MuvexJingleSession *sess, MuvexNode *node, GError **error)
   if (first != NULL)
     g_propagate_error (error, first);
   else if (!understood)
-    g_set_error_literal (error, MUVEX_JINGLE_ERROR,
-        MUVEX_JINGLE_ERROR_UNSUPPORTED_INFO,
+    g_set_error_literal (error, MUVEX_JINGLE_ERROR, MUVEX_JINGLE_ERROR_UNSUPPORTED_INFO,
         "no recognized session-info payloads");
 }
 
 static void
-on_session_initiate (MuvexJingleSession *sess, MuvexNode *node,
-    GError **error)
+on_session_initiate (MuvexJingleSession *sess, MuvexNode *node, GError **error)
 {
   MuvexJingleSessionPrivate *priv = sess->priv;
   GError *e = NULL;
   if (priv->local_initiator)
     {
-      muvex_jingle_session_terminate (sess, MUVEX_JINGLE_REASON_BUSY, NULL,
-          NULL);
+      muvex_jingle_session_terminate (sess, MUVEX_JINGLE_REASON_BUSY, NULL, NULL);
       return;
     }
   if (priv->dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY
-      && muvex_node_get_child_ns (node, "description",
-          MUVEX_NS_GOOGLE_SESSION_VIDEO) != NULL)
+      && muvex_node_get_child_ns (node, "description", MUVEX_NS_GOOGLE_SESSION_VIDEO) != NULL)
     {
       MuvexJingleFactory *f = priv->jingle_factory;
-      GType video = muvex_jingle_factory_lookup_content_type (f,
-          MUVEX_NS_GOOGLE_SESSION_VIDEO);
-      GType audio = muvex_jingle_factory_lookup_content_type (f,
-          MUVEX_NS_GOOGLE_SESSION_PHONE);
+      GType video = muvex_jingle_factory_lookup_content_type (f, MUVEX_NS_GOOGLE_SESSION_VIDEO);
+      GType audio = muvex_jingle_factory_lookup_content_type (f, MUVEX_NS_GOOGLE_SESSION_PHONE);
       if (video == 0 || audio == 0)
         {
-          _muvex_jingle_bad_request (error,
-              "unsupported content type with ns %s",
-              MUVEX_NS_GOOGLE_SESSION_VIDEO);
+          _muvex_jingle_bad_request (
+              error, "unsupported content type with ns %s", MUVEX_NS_GOOGLE_SESSION_VIDEO);
           return;
         }
-      if (create_content (sess, video, MUVEX_JINGLE_MEDIA_TYPE_VIDEO,
-              MUVEX_JINGLE_CONTENT_SENDERS_BOTH, MUVEX_NS_GOOGLE_SESSION_VIDEO,
-              NULL, "video", node, &e) != NULL)
-        create_content (sess, audio, MUVEX_JINGLE_MEDIA_TYPE_AUDIO,
-            MUVEX_JINGLE_CONTENT_SENDERS_BOTH, MUVEX_NS_GOOGLE_SESSION_PHONE,
-            NULL, "audio", node, &e);
+      if (create_content (sess, video, MUVEX_JINGLE_MEDIA_TYPE_VIDEO, MUVEX_JINGLE_CONTENT_SENDERS_BOTH,
+              MUVEX_NS_GOOGLE_SESSION_VIDEO, NULL, "video", node, &e)
+          != NULL)
+        create_content (sess, audio, MUVEX_JINGLE_MEDIA_TYPE_AUDIO, MUVEX_JINGLE_CONTENT_SENDERS_BOTH,
+            MUVEX_NS_GOOGLE_SESSION_PHONE, NULL, "audio", node, &e);
     }
   else if (MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect))
     add_content_from_node (sess, node, NULL, &e);
   else
     for_each_content (sess, node, FALSE, on_content_add_one, NULL, &e);
   /* A call of nothing could never be accepted. */
-  if (e == NULL && g_hash_table_size (priv->initiator_contents)
-      + g_hash_table_size (priv->responder_contents) == 0)
+  if (e == NULL
+      && g_hash_table_size (priv->initiator_contents) + g_hash_table_size (priv->responder_contents) == 0)
     _muvex_jingle_bad_request (&e, "session-initiate without contents");
   if (e != NULL)
     {
       g_propagate_error (error, e);
       return;
     }
-  set_state (sess, MUVEX_JINGLE_STATE_INITIATED, MUVEX_JINGLE_REASON_UNKNOWN,
-      NULL);
+  set_state (sess, MUVEX_JINGLE_STATE_INITIATED, MUVEX_JINGLE_REASON_UNKNOWN, NULL);
   send_session_info (sess, "ringing");
 }
 
@@ -1191,14 +1088,13 @@ on_session_terminate (MuvexJingleSession *sess, MuvexNode *node, GError **)
 }
 
 static void
-on_transport_info_one (MuvexJingleSession *, MuvexJingleContent *c,
-    MuvexNode *content_node, gpointer, GError **error)
+on_transport_info_one (
+    MuvexJingleSession *, MuvexJingleContent *c, MuvexNode *content_node, gpointer, GError **error)
 {
   MuvexNode *t = muvex_node_get_child (content_node, "transport");
   if (t == NULL)
     {
-      _muvex_jingle_bad_request (error,
-          "transport-info stanza without a <transport/>");
+      _muvex_jingle_bad_request (error, "transport-info stanza without a <transport/>");
       return;
     }
   muvex_jingle_content_parse_transport_info (c, t, error);
@@ -1234,14 +1130,12 @@ on_transport_info (MuvexJingleSession *sess, MuvexNode *node, GError **error)
   MuvexNode *cands = node;
   if (priv->dialect == MUVEX_JINGLE_DIALECT_GTALK_P2P)
     {
-      if (!muvex_strdiff (muvex_node_get_attribute (node, "type"),
-          "candidates"))
+      if (!muvex_strdiff (muvex_node_get_attribute (node, "type"), "candidates"))
         {
           priv->dialect = MUVEX_JINGLE_DIALECT_GTALK_LEGACY;
           GList *all = muvex_jingle_session_get_contents (sess);
           for (GList *l = all; l != NULL; l = l->next)
-            muvex_jingle_content_retransmit_candidates (
-                MUVEX_JINGLE_CONTENT (l->data), TRUE);
+            muvex_jingle_content_retransmit_candidates (MUVEX_JINGLE_CONTENT (l->data), TRUE);
           g_list_free (all);
         }
       else
@@ -1249,8 +1143,7 @@ on_transport_info (MuvexJingleSession *sess, MuvexNode *node, GError **error)
           cands = muvex_node_get_child (node, "transport");
           if (cands == NULL)
             {
-              _muvex_jingle_bad_request (error,
-                  "transport-info stanza without a <transport/>");
+              _muvex_jingle_bad_request (error, "transport-info stanza without a <transport/>");
               return;
             }
         }
@@ -1258,23 +1151,21 @@ on_transport_info (MuvexJingleSession *sess, MuvexNode *node, GError **error)
   GList *contents = g_hash_table_get_values (priv->initiator_contents);
   GError *e = NULL;
   for (GList *l = contents; l != NULL && e == NULL; l = l->next)
-    muvex_jingle_content_parse_transport_info (MUVEX_JINGLE_CONTENT (l->data),
-        cands, &e);
+    muvex_jingle_content_parse_transport_info (MUVEX_JINGLE_CONTENT (l->data), cands, &e);
   g_list_free (contents);
   if (e != NULL)
     g_propagate_error (error, e);
 }
 
 static void
-on_description_info_one (MuvexJingleSession *, MuvexJingleContent *c,
-    MuvexNode *content_node, gpointer, GError **error)
+on_description_info_one (
+    MuvexJingleSession *, MuvexJingleContent *c, MuvexNode *content_node, gpointer, GError **error)
 {
   muvex_jingle_content_parse_description_info (c, content_node, error);
 }
 
 static void
-on_description_info (MuvexJingleSession *sess, MuvexNode *node,
-    GError **error)
+on_description_info (MuvexJingleSession *sess, MuvexNode *node, GError **error)
 {
   for_each_content (sess, node, TRUE, on_description_info_one, NULL, error);
 }
@@ -1287,8 +1178,7 @@ on_info (MuvexJingleSession *sess, MuvexNode *node, GError **error)
   GList *contents = g_hash_table_get_values (sess->priv->initiator_contents);
   GError *e = NULL;
   for (GList *l = contents; l != NULL && e == NULL; l = l->next)
-    muvex_jingle_content_parse_info (MUVEX_JINGLE_CONTENT (l->data), node,
-        &e);
+    muvex_jingle_content_parse_info (MUVEX_JINGLE_CONTENT (l->data), node, &e);
   g_list_free (contents);
   if (e != NULL)
     g_propagate_error (error, e);
@@ -1299,8 +1189,7 @@ on_transport_accept (MuvexJingleSession *, MuvexNode *, GError **)
 {
 }
 
-typedef void (*ActionHandler) (MuvexJingleSession *sess, MuvexNode *node,
-    GError **error);
+typedef void (*ActionHandler) (MuvexJingleSession *sess, MuvexNode *node, GError **error);
 
 static ActionHandler
 handler_for (MuvexJingleAction action)
@@ -1341,8 +1230,8 @@ handler_for (MuvexJingleAction action)
 }
 
 gboolean
-muvex_jingle_session_parse (MuvexJingleSession *sess,
-    MuvexJingleAction action, MuvexStanza *stanza, GError **error)
+muvex_jingle_session_parse (
+    MuvexJingleSession *sess, MuvexJingleAction action, MuvexStanza *stanza, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
   g_return_val_if_fail (MUVEX_IS_STANZA (stanza), FALSE);
@@ -1354,8 +1243,7 @@ muvex_jingle_session_parse (MuvexJingleSession *sess,
       _muvex_jingle_bad_request (error, "unknown session action");
       return FALSE;
     }
-  MuvexNode *node = session_node (muvex_stanza_get_top_node (stanza),
-      priv->dialect);
+  MuvexNode *node = session_node (muvex_stanza_get_top_node (stanza), priv->dialect);
   if (priv->dialect == MUVEX_JINGLE_DIALECT_ERROR || node == NULL)
     {
       _muvex_jingle_bad_request (error, "malformed jingle stanza");
@@ -1370,8 +1258,7 @@ muvex_jingle_session_parse (MuvexJingleSession *sess,
   if (!action_is_allowed (priv->state, action))
     {
       g_set_error (error, MUVEX_JINGLE_ERROR, MUVEX_JINGLE_ERROR_OUT_OF_ORDER,
-          "action '%s' not allowed in current state",
-          produce_action (action, priv->dialect));
+          "action '%s' not allowed in current state", produce_action (action, priv->dialect));
       return FALSE;
     }
   GError *e = NULL;
@@ -1389,33 +1276,31 @@ muvex_jingle_session_parse (MuvexJingleSession *sess,
 /* Local actions. */
 
 MuvexJingleContent *
-muvex_jingle_session_add_content (MuvexJingleSession *sess,
-    MuvexJingleMediaType mtype, MuvexJingleContentSenders senders,
-    const gchar *name, const gchar *content_ns, const gchar *transport_ns)
+muvex_jingle_session_add_content (MuvexJingleSession *sess, MuvexJingleMediaType mtype,
+    MuvexJingleContentSenders senders, const gchar *name, const gchar *content_ns, const gchar *transport_ns)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), NULL);
   g_return_val_if_fail (content_ns != NULL, NULL);
   MuvexJingleSessionPrivate *priv = sess->priv;
-  GHashTable *contents = priv->local_initiator ? priv->initiator_contents
-                                               : priv->responder_contents;
+  GHashTable *contents = priv->local_initiator ? priv->initiator_contents : priv->responder_contents;
   guint n = g_hash_table_size (contents) + 1;
   if (name == NULL || name[0] == '\0')
     name = mtype == MUVEX_JINGLE_MEDIA_TYPE_AUDIO ? "Audio" : "Video";
   gchar *cname = g_strdup (name);
   while (g_hash_table_lookup (priv->initiator_contents, cname) != NULL
-      || g_hash_table_lookup (priv->responder_contents, cname) != NULL)
+         || g_hash_table_lookup (priv->responder_contents, cname) != NULL)
     {
       g_free (cname);
       cname = g_strdup_printf ("%s_%d", name, n++);
     }
-  GType content_type = muvex_jingle_factory_lookup_content_type (
-      priv->jingle_factory, content_ns);
+  GType content_type = muvex_jingle_factory_lookup_content_type (priv->jingle_factory, content_ns);
   g_assert (content_type != 0);
-  MuvexJingleContent *c = create_content (sess, content_type, mtype, senders,
-      content_ns, transport_ns, cname, NULL, NULL);
-  g_assert (g_hash_table_lookup (table_for (sess,
-      MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect)
-      || muvex_jingle_content_creator_is_initiator (c)), cname) != NULL);
+  MuvexJingleContent *c
+      = create_content (sess, content_type, mtype, senders, content_ns, transport_ns, cname, NULL, NULL);
+  g_assert (g_hash_table_lookup (table_for (sess, MUVEX_JINGLE_DIALECT_IS_GOOGLE (priv->dialect)
+                                                      || muvex_jingle_content_creator_is_initiator (c)),
+                cname)
+            != NULL);
   g_free (cname);
   return c;
 }
@@ -1425,18 +1310,14 @@ initiate_reply_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexJingleSession *sess = MUVEX_JINGLE_SESSION (user_data);
   MuvexJingleSessionPrivate *priv = sess->priv;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, NULL);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, NULL);
   if (priv->state == MUVEX_JINGLE_STATE_INITIATE_SENT)
     {
-      if (reply == NULL || muvex_stanza_extract_errors (reply, NULL, NULL,
-          NULL, NULL))
-        set_state (sess, MUVEX_JINGLE_STATE_ENDED,
-            MUVEX_JINGLE_REASON_UNKNOWN, NULL);
+      if (reply == NULL || muvex_stanza_extract_errors (reply, NULL, NULL, NULL, NULL))
+        set_state (sess, MUVEX_JINGLE_STATE_ENDED, MUVEX_JINGLE_REASON_UNKNOWN, NULL);
       else
         {
-          set_state (sess, MUVEX_JINGLE_STATE_INITIATED,
-              MUVEX_JINGLE_REASON_UNKNOWN, NULL);
+          set_state (sess, MUVEX_JINGLE_STATE_INITIATED, MUVEX_JINGLE_REASON_UNKNOWN, NULL);
           if (priv->dialect != MUVEX_JINGLE_DIALECT_STANDARD)
             {
               priv->remote_ringing = TRUE;
@@ -1453,18 +1334,14 @@ accept_reply_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexJingleSession *sess = MUVEX_JINGLE_SESSION (user_data);
   MuvexJingleSessionPrivate *priv = sess->priv;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, NULL);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, NULL);
   if (priv->state == MUVEX_JINGLE_STATE_ACCEPT_SENT)
     {
-      if (reply == NULL || muvex_stanza_extract_errors (reply, NULL, NULL,
-          NULL, NULL))
-        set_state (sess, MUVEX_JINGLE_STATE_ENDED,
-            MUVEX_JINGLE_REASON_UNKNOWN, NULL);
+      if (reply == NULL || muvex_stanza_extract_errors (reply, NULL, NULL, NULL, NULL))
+        set_state (sess, MUVEX_JINGLE_STATE_ENDED, MUVEX_JINGLE_REASON_UNKNOWN, NULL);
       else
         {
-          set_state (sess, MUVEX_JINGLE_STATE_ACTIVE,
-              MUVEX_JINGLE_REASON_UNKNOWN, NULL);
+          set_state (sess, MUVEX_JINGLE_STATE_ACTIVE, MUVEX_JINGLE_REASON_UNKNOWN, NULL);
           send_session_info (sess, "active");
         }
     }
@@ -1482,16 +1359,14 @@ static void
 try_session_initiate_or_accept (MuvexJingleSession *sess)
 {
   MuvexJingleSessionPrivate *priv = sess->priv;
-  g_assert (g_hash_table_size (priv->initiator_contents)
-      + g_hash_table_size (priv->responder_contents) > 0);
+  g_assert (g_hash_table_size (priv->initiator_contents) + g_hash_table_size (priv->responder_contents) > 0);
 
   MuvexJingleAction action;
   MuvexJingleState new_state;
   GAsyncReadyCallback handler;
   if (priv->local_initiator)
     {
-      if (priv->state != MUVEX_JINGLE_STATE_PENDING_CREATED
-          || !priv->locally_accepted)
+      if (priv->state != MUVEX_JINGLE_STATE_PENDING_CREATED || !priv->locally_accepted)
         return;
       action = MUVEX_JINGLE_ACTION_SESSION_INITIATE;
       new_state = MUVEX_JINGLE_STATE_INITIATE_SENT;
@@ -1499,8 +1374,7 @@ try_session_initiate_or_accept (MuvexJingleSession *sess)
     }
   else
     {
-      if (priv->state != MUVEX_JINGLE_STATE_INITIATED
-          || !priv->locally_accepted)
+      if (priv->state != MUVEX_JINGLE_STATE_INITIATED || !priv->locally_accepted)
         return;
       action = MUVEX_JINGLE_ACTION_SESSION_ACCEPT;
       new_state = MUVEX_JINGLE_STATE_ACCEPT_SENT;
@@ -1527,8 +1401,7 @@ try_session_initiate_or_accept (MuvexJingleSession *sess)
     }
 
   MuvexNode *sess_node;
-  MuvexStanza *msg = muvex_jingle_session_new_message (sess, action,
-      &sess_node);
+  MuvexStanza *msg = muvex_jingle_session_new_message (sess, action, &sess_node);
   MuvexNode *parent = sess_node;
   if (priv->dialect == MUVEX_JINGLE_DIALECT_GTALK_LEGACY)
     {
@@ -1539,8 +1412,7 @@ try_session_initiate_or_accept (MuvexJingleSession *sess)
       while (g_hash_table_iter_next (&it, NULL, &value))
         {
           guint mtype = MUVEX_JINGLE_MEDIA_TYPE_NONE;
-          if (g_object_class_find_property (G_OBJECT_GET_CLASS (value),
-              "media-type") != NULL)
+          if (g_object_class_find_property (G_OBJECT_GET_CLASS (value), "media-type") != NULL)
             g_object_get (value, "media-type", &mtype, NULL);
           if (mtype == MUVEX_JINGLE_MEDIA_TYPE_VIDEO)
             has_video = TRUE;
@@ -1548,11 +1420,9 @@ try_session_initiate_or_accept (MuvexJingleSession *sess)
             has_audio = TRUE;
         }
       if (has_video)
-        parent = muvex_node_add_child_ns (sess_node, "description",
-            MUVEX_NS_GOOGLE_SESSION_VIDEO);
+        parent = muvex_node_add_child_ns (sess_node, "description", MUVEX_NS_GOOGLE_SESSION_VIDEO);
       else if (has_audio)
-        parent = muvex_node_add_child_ns (sess_node, "description",
-            MUVEX_NS_GOOGLE_SESSION_PHONE);
+        parent = muvex_node_add_child_ns (sess_node, "description", MUVEX_NS_GOOGLE_SESSION_PHONE);
     }
 
   for (GList *l = contents; l != NULL; l = l->next)
@@ -1566,21 +1436,17 @@ try_session_initiate_or_accept (MuvexJingleSession *sess)
       guint state;
       g_object_get (c, "state", &state, NULL);
       if (state == MUVEX_JINGLE_CONTENT_STATE_EMPTY)
-        g_object_set (c, "state", guint (MUVEX_JINGLE_CONTENT_STATE_SENT),
-            NULL);
+        g_object_set (c, "state", guint (MUVEX_JINGLE_CONTENT_STATE_SENT), NULL);
       else if (state == MUVEX_JINGLE_CONTENT_STATE_NEW)
-        g_object_set (c, "state",
-            guint (MUVEX_JINGLE_CONTENT_STATE_ACCEPTED), NULL);
+        g_object_set (c, "state", guint (MUVEX_JINGLE_CONTENT_STATE_ACCEPTED), NULL);
     }
 
-  muvex_porter_send_iq_async (priv->porter, msg, NULL, handler,
-      g_object_ref (sess));
+  muvex_porter_send_iq_async (priv->porter, msg, NULL, handler, g_object_ref (sess));
   g_object_unref (msg);
   set_state (sess, new_state, MUVEX_JINGLE_REASON_UNKNOWN, NULL);
   for (GList *l = contents; l != NULL; l = l->next)
     if (is_session_content (MUVEX_JINGLE_CONTENT (l->data)))
-      muvex_jingle_content_retransmit_candidates (
-          MUVEX_JINGLE_CONTENT (l->data), FALSE);
+      muvex_jingle_content_retransmit_candidates (MUVEX_JINGLE_CONTENT (l->data), FALSE);
   g_list_free (contents);
 }
 
@@ -1597,26 +1463,25 @@ muvex_jingle_session_accept (MuvexJingleSession *sess)
 }
 
 gboolean
-muvex_jingle_session_terminate (MuvexJingleSession *sess,
-    MuvexJingleReason reason, const gchar *text, GError **)
+muvex_jingle_session_terminate (
+    MuvexJingleSession *sess, MuvexJingleReason reason, const gchar *text, GError **)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
   MuvexJingleSessionPrivate *priv = sess->priv;
   if (priv->state == MUVEX_JINGLE_STATE_ENDED)
     return TRUE;
   if (reason == MUVEX_JINGLE_REASON_UNKNOWN)
-    reason = priv->state == MUVEX_JINGLE_STATE_ACTIVE
-        ? MUVEX_JINGLE_REASON_SUCCESS : MUVEX_JINGLE_REASON_CANCEL;
+    reason
+        = priv->state == MUVEX_JINGLE_STATE_ACTIVE ? MUVEX_JINGLE_REASON_SUCCESS : MUVEX_JINGLE_REASON_CANCEL;
   if (priv->state != MUVEX_JINGLE_STATE_PENDING_CREATED)
     {
       MuvexNode *sess_node;
-      MuvexStanza *msg = muvex_jingle_session_new_message (sess,
-          MUVEX_JINGLE_ACTION_SESSION_TERMINATE, &sess_node);
+      MuvexStanza *msg
+          = muvex_jingle_session_new_message (sess, MUVEX_JINGLE_ACTION_SESSION_TERMINATE, &sess_node);
       if (priv->dialect == MUVEX_JINGLE_DIALECT_STANDARD)
         {
           MuvexNode *r = muvex_node_add_child (sess_node, "reason");
-          muvex_node_add_child (r,
-              muvex_jingle_session_get_reason_name (reason));
+          muvex_node_add_child (r, muvex_jingle_session_get_reason_name (reason));
           if (text != NULL && text[0] != '\0')
             muvex_node_add_child_with_content (r, "text", text);
         }
@@ -1630,8 +1495,7 @@ muvex_jingle_session_terminate (MuvexJingleSession *sess,
 }
 
 void
-muvex_jingle_session_remove_content (MuvexJingleSession *sess,
-    MuvexJingleContent *c)
+muvex_jingle_session_remove_content (MuvexJingleSession *sess, MuvexJingleContent *c)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
@@ -1657,8 +1521,7 @@ muvex_jingle_session_get_content_type (MuvexJingleSession *sess)
 }
 
 void
-muvex_jingle_session_set_local_hold (MuvexJingleSession *sess,
-    gboolean held)
+muvex_jingle_session_set_local_hold (MuvexJingleSession *sess, gboolean held)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
   g_object_set (sess, "local-hold", held, NULL);
@@ -1669,14 +1532,13 @@ muvex_jingle_session_can_modify_contents (MuvexJingleSession *sess)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
   return !MUVEX_JINGLE_DIALECT_IS_GOOGLE (sess->priv->dialect)
-      && !muvex_jingle_session_peer_has_cap (sess, WEBMAIL_QUIRK);
+         && !muvex_jingle_session_peer_has_cap (sess, WEBMAIL_QUIRK);
 }
 
 const gchar *
 muvex_jingle_session_get_reason_name (MuvexJingleReason reason)
 {
-  GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (
-      MUVEX_TYPE_JINGLE_REASON));
+  GEnumClass *klass = G_ENUM_CLASS (g_type_class_ref (MUVEX_TYPE_JINGLE_REASON));
   GEnumValue *enum_value = g_enum_get_value (klass, gint (reason));
   g_type_class_unref (klass);
   g_return_val_if_fail (enum_value != NULL, NULL);
@@ -1687,18 +1549,17 @@ gboolean
 _muvex_jingle_reason_from_name (const gchar *name, MuvexJingleReason *reason)
 {
   gint value;
-  if (name == NULL || !muvex_enum_from_nick (MUVEX_TYPE_JINGLE_REASON, name,
-      &value))
+  if (name == NULL || !muvex_enum_from_nick (MUVEX_TYPE_JINGLE_REASON, name, &value))
     return FALSE;
   *reason = MuvexJingleReason (value);
   return TRUE;
 }
 
-#define ACCESSOR(type, name, expr) \
-  type muvex_jingle_session_get_##name (MuvexJingleSession *sess) \
-  { \
+#define ACCESSOR(type, name, expr)                                   \
+  type muvex_jingle_session_get_##name (MuvexJingleSession *sess)    \
+  {                                                                  \
     g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), (type) 0); \
-    return sess->priv->expr; \
+    return sess->priv->expr;                                         \
   }
 
 ACCESSOR (const gchar *, peer_resource, peer_resource)

@@ -26,11 +26,9 @@ typedef struct {
 
 static void transport_iface_init (gpointer g_iface, gpointer iface_data);
 
-G_DEFINE_TYPE_WITH_CODE (MuvexJingleTransportGoogle,
-    muvex_jingle_transport_google, G_TYPE_OBJECT,
+G_DEFINE_TYPE_WITH_CODE (MuvexJingleTransportGoogle, muvex_jingle_transport_google, G_TYPE_OBJECT,
     G_ADD_PRIVATE (MuvexJingleTransportGoogle)
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_JINGLE_TRANSPORT_IFACE,
-        transport_iface_init))
+        G_IMPLEMENT_INTERFACE (MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, transport_iface_init))
 
 static guint new_candidates_signal;
 
@@ -39,8 +37,7 @@ muvex_jingle_transport_google_init (MuvexJingleTransportGoogle *self)
 {
   self->priv = static_cast<MuvexJingleTransportGooglePrivate *> (
       muvex_jingle_transport_google_get_instance_private (self));
-  self->priv->component_names = g_hash_table_new_full (g_str_hash,
-      g_str_equal, g_free, NULL);
+  self->priv->component_names = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
 }
 
 static void
@@ -59,31 +56,25 @@ google_dispose (GObject *object)
       priv->pending_candidates = NULL;
       g_clear_pointer (&priv->props.transport_ns, g_free);
     }
-  G_OBJECT_CLASS (muvex_jingle_transport_google_parent_class)->dispose (
-      object);
+  G_OBJECT_CLASS (muvex_jingle_transport_google_parent_class)->dispose (object);
 }
 
 static void
-google_get_property (GObject *object, guint property_id, GValue *value,
-    GParamSpec *pspec)
+google_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
-  _muvex_jingle_transport_get_property (object,
-      &((MuvexJingleTransportGoogle *) object)->priv->props, property_id,
-      value, pspec);
+  _muvex_jingle_transport_get_property (
+      object, &((MuvexJingleTransportGoogle *) object)->priv->props, property_id, value, pspec);
 }
 
 static void
-google_set_property (GObject *object, guint property_id, const GValue *value,
-    GParamSpec *pspec)
+google_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
-  _muvex_jingle_transport_set_property (object,
-      &((MuvexJingleTransportGoogle *) object)->priv->props, property_id,
-      value, pspec);
+  _muvex_jingle_transport_set_property (
+      object, &((MuvexJingleTransportGoogle *) object)->priv->props, property_id, value, pspec);
 }
 
 static void
-muvex_jingle_transport_google_class_init (
-    MuvexJingleTransportGoogleClass *klass)
+muvex_jingle_transport_google_class_init (MuvexJingleTransportGoogleClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->get_property = google_get_property;
@@ -94,24 +85,20 @@ muvex_jingle_transport_google_class_init (
 
 gboolean
 jingle_transport_google_set_component_name (
-    MuvexJingleTransportGoogle *transport, const gchar *name,
-    guint component_id)
+    MuvexJingleTransportGoogle *transport, const gchar *name, guint component_id)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_TRANSPORT_GOOGLE (transport), FALSE);
   g_return_val_if_fail (name != NULL, FALSE);
-  if (g_hash_table_lookup_extended (transport->priv->component_names, name,
-      NULL, NULL))
+  if (g_hash_table_lookup_extended (transport->priv->component_names, name, NULL, NULL))
     return FALSE;
-  g_hash_table_insert (transport->priv->component_names, g_strdup (name),
-      GUINT_TO_POINTER (component_id));
+  g_hash_table_insert (transport->priv->component_names, g_strdup (name), GUINT_TO_POINTER (component_id));
   return TRUE;
 }
 
 /* Parses one candidate element into @out; FALSE when it is invalid.  A
  * candidate of a component we do not know is valid but left out. */
 static gboolean
-parse_one (MuvexJingleTransportGooglePrivate *priv, MuvexNode *node,
-    MuvexJingleCandidate **out)
+parse_one (MuvexJingleTransportGooglePrivate *priv, MuvexNode *node, MuvexJingleCandidate **out)
 {
   *out = NULL;
   const gchar *name = muvex_node_get_attribute (node, "name");
@@ -131,9 +118,8 @@ parse_one (MuvexJingleTransportGooglePrivate *priv, MuvexNode *node,
   const gchar *pass = muvex_node_get_attribute (node, "password");
   const gchar *network_s = muvex_node_get_attribute (node, "network");
   const gchar *gen_s = muvex_node_get_attribute (node, "generation");
-  if (address == NULL || port_s == NULL || proto_s == NULL || pref_s == NULL
-      || type_s == NULL || user == NULL || pass == NULL || network_s == NULL
-      || gen_s == NULL)
+  if (address == NULL || port_s == NULL || proto_s == NULL || pref_s == NULL || type_s == NULL || user == NULL
+      || pass == NULL || network_s == NULL || gen_s == NULL)
     return FALSE;
 
   gint port = gint (_muvex_jingle_leading_long (port_s));
@@ -176,15 +162,14 @@ parse_one (MuvexJingleTransportGooglePrivate *priv, MuvexNode *node,
   if (component_s != NULL)
     component = gint (_muvex_jingle_leading_long (component_s));
 
-  *out = muvex_jingle_candidate_new (proto, type, NULL, component, address,
-      port, gint (_muvex_jingle_leading_long (gen_s)), gint (pref), user,
-      pass, gint (_muvex_jingle_leading_long (network_s)));
+  *out = muvex_jingle_candidate_new (proto, type, NULL, component, address, port,
+      gint (_muvex_jingle_leading_long (gen_s)), gint (pref), user, pass,
+      gint (_muvex_jingle_leading_long (network_s)));
   return TRUE;
 }
 
 static void
-google_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
-    GError **error)
+google_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node, GError **error)
 {
   MuvexJingleTransportGoogle *self = (MuvexJingleTransportGoogle *) obj;
   GList *parsed = NULL;
@@ -205,8 +190,7 @@ google_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
     }
   parsed = g_list_reverse (parsed);
   g_signal_emit (self, new_candidates_signal, 0, parsed);
-  self->priv->remote_candidates = g_list_concat (
-      self->priv->remote_candidates, parsed);
+  self->priv->remote_candidates = g_list_concat (self->priv->remote_candidates, parsed);
 }
 
 static const gchar *
@@ -235,8 +219,7 @@ transmit (MuvexJingleTransportGoogle *self, GList *candidates)
       for (g = groups; g != NULL; g = g->next)
         {
           GList *members = static_cast<GList *> (g->data);
-          if (static_cast<MuvexJingleCandidate *> (members->data)->component
-              == c->component)
+          if (static_cast<MuvexJingleCandidate *> (members->data)->component == c->component)
             break;
         }
       if (g != NULL)
@@ -248,8 +231,7 @@ transmit (MuvexJingleTransportGoogle *self, GList *candidates)
   for (GList *g = groups; g != NULL; g = g->next)
     {
       GList *members = static_cast<GList *> (g->data);
-      gint component =
-          static_cast<MuvexJingleCandidate *> (members->data)->component;
+      gint component = static_cast<MuvexJingleCandidate *> (members->data)->component;
       const gchar *name = component_name (priv, component);
       if (name == NULL)
         {
@@ -258,14 +240,12 @@ transmit (MuvexJingleTransportGoogle *self, GList *candidates)
         }
       MuvexJingleSession *session = priv->props.content->session;
       MuvexNode *sess_node, *trans_node = NULL;
-      MuvexStanza *msg = muvex_jingle_session_new_message (session,
-          MUVEX_JINGLE_ACTION_TRANSPORT_INFO, &sess_node);
-      muvex_jingle_content_produce_node (priv->props.content, sess_node, FALSE,
-          TRUE, &trans_node);
+      MuvexStanza *msg
+          = muvex_jingle_session_new_message (session, MUVEX_JINGLE_ACTION_TRANSPORT_INFO, &sess_node);
+      muvex_jingle_content_produce_node (priv->props.content, sess_node, FALSE, TRUE, &trans_node);
       for (GList *l = members; l != NULL; l = l->next)
         {
-          MuvexJingleCandidate *c =
-              static_cast<MuvexJingleCandidate *> (l->data);
+          MuvexJingleCandidate *c = static_cast<MuvexJingleCandidate *> (l->data);
           gchar port[16], comp[16], pref[G_ASCII_DTOSTR_BUF_SIZE];
           g_snprintf (port, sizeof port, "%d", c->port);
           g_snprintf (comp, sizeof comp, "%d", c->component);
@@ -273,8 +253,7 @@ transmit (MuvexJingleTransportGoogle *self, GList *candidates)
           g_ascii_formatd (pref, sizeof pref, "%f", c->preference / 65536.0);
           const gchar *proto = "udp";
           if (c->protocol == MUVEX_JINGLE_TRANSPORT_PROTOCOL_TCP)
-            proto = (c->type == MUVEX_JINGLE_CANDIDATE_TYPE_RELAY
-                && c->port == 443) ? "ssltcp" : "tcp";
+            proto = (c->type == MUVEX_JINGLE_CANDIDATE_TYPE_RELAY && c->port == 443) ? "ssltcp" : "tcp";
           const gchar *type;
           switch (c->type)
             {
@@ -291,19 +270,10 @@ transmit (MuvexJingleTransportGoogle *self, GList *candidates)
               g_assert_not_reached ();
             }
           MuvexNode *cn = muvex_node_add_child (trans_node, "candidate");
-          muvex_node_set_attributes (cn,
-              "address", c->address != NULL ? c->address : "",
-              "port", port,
-              "username", c->username != NULL ? c->username : "",
-              "password", c->password != NULL ? c->password : "",
-              "preference", pref,
-              "protocol", proto,
-              "type", type,
-              "component", comp,
-              "network", "0",
-              "generation", "0",
-              "name", name,
-              NULL);
+          muvex_node_set_attributes (cn, "address", c->address != NULL ? c->address : "", "port", port,
+              "username", c->username != NULL ? c->username : "", "password",
+              c->password != NULL ? c->password : "", "preference", pref, "protocol", proto, "type", type,
+              "component", comp, "network", "0", "generation", "0", "name", name, NULL);
         }
       g_list_free (members);
       muvex_jingle_session_send (session, msg);
@@ -315,8 +285,7 @@ static void
 google_send_candidates (MuvexJingleTransportIface *obj, gboolean all)
 {
   MuvexJingleTransportGoogle *self = (MuvexJingleTransportGoogle *) obj;
-  GList *cands = all ? self->priv->local_candidates
-                     : self->priv->pending_candidates;
+  GList *cands = all ? self->priv->local_candidates : self->priv->pending_candidates;
   if (cands == NULL)
     return;
   transmit (self, cands);
@@ -326,8 +295,7 @@ google_send_candidates (MuvexJingleTransportIface *obj, gboolean all)
 static void
 google_new_local_candidates (MuvexJingleTransportIface *obj, GList *list)
 {
-  MuvexJingleTransportGooglePrivate *priv =
-      ((MuvexJingleTransportGoogle *) obj)->priv;
+  MuvexJingleTransportGooglePrivate *priv = ((MuvexJingleTransportGoogle *) obj)->priv;
   priv->local_candidates = g_list_concat (priv->local_candidates, list);
   if (priv->pending_candidates == NULL)
     priv->pending_candidates = list;
@@ -354,8 +322,7 @@ google_get_transport_type (MuvexJingleTransportIface *)
 static void
 transport_iface_init (gpointer g_iface, gpointer)
 {
-  MuvexJingleTransportIfaceClass *klass =
-      static_cast<MuvexJingleTransportIfaceClass *> (g_iface);
+  MuvexJingleTransportIfaceClass *klass = static_cast<MuvexJingleTransportIfaceClass *> (g_iface);
   klass->parse_candidates = google_parse_candidates;
   klass->new_local_candidates = google_new_local_candidates;
   klass->send_candidates = google_send_candidates;
@@ -367,8 +334,7 @@ transport_iface_init (gpointer g_iface, gpointer)
 void
 jingle_transport_google_register (MuvexJingleFactory *factory)
 {
-  muvex_jingle_factory_register_transport (factory, "",
-      MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE);
-  muvex_jingle_factory_register_transport (factory,
-      MUVEX_NS_GOOGLE_TRANSPORT_P2P, MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE);
+  muvex_jingle_factory_register_transport (factory, "", MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE);
+  muvex_jingle_factory_register_transport (
+      factory, MUVEX_NS_GOOGLE_TRANSPORT_P2P, MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE);
 }

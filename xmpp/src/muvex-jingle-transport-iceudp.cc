@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-typedef struct _MuvexJingleTransportIceUdpPrivate
-    MuvexJingleTransportIceUdpPrivate;
+typedef struct _MuvexJingleTransportIceUdpPrivate MuvexJingleTransportIceUdpPrivate;
 struct _MuvexJingleTransportIceUdpPrivate {
   MuvexJingleTransportProps props;
   GList *local_candidates;
@@ -29,11 +28,9 @@ typedef struct {
 
 static void transport_iface_init (gpointer g_iface, gpointer iface_data);
 
-G_DEFINE_TYPE_WITH_CODE (MuvexJingleTransportIceUdp,
-    muvex_jingle_transport_iceudp, G_TYPE_OBJECT,
+G_DEFINE_TYPE_WITH_CODE (MuvexJingleTransportIceUdp, muvex_jingle_transport_iceudp, G_TYPE_OBJECT,
     G_ADD_PRIVATE (MuvexJingleTransportIceUdp)
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_JINGLE_TRANSPORT_IFACE,
-        transport_iface_init))
+        G_IMPLEMENT_INTERFACE (MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, transport_iface_init))
 
 static guint new_candidates_signal;
 
@@ -63,29 +60,23 @@ iceudp_dispose (GObject *object)
       g_clear_pointer (&priv->pwd, g_free);
       g_clear_pointer (&priv->props.transport_ns, g_free);
     }
-  G_OBJECT_CLASS (muvex_jingle_transport_iceudp_parent_class)->dispose (
-      object);
+  G_OBJECT_CLASS (muvex_jingle_transport_iceudp_parent_class)->dispose (object);
 }
 
 static void
-iceudp_get_property (GObject *object, guint property_id, GValue *value,
-    GParamSpec *pspec)
+iceudp_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
-  _muvex_jingle_transport_get_property (object, &ICE (object)->priv->props,
-      property_id, value, pspec);
+  _muvex_jingle_transport_get_property (object, &ICE (object)->priv->props, property_id, value, pspec);
 }
 
 static void
-iceudp_set_property (GObject *object, guint property_id, const GValue *value,
-    GParamSpec *pspec)
+iceudp_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
-  _muvex_jingle_transport_set_property (object, &ICE (object)->priv->props,
-      property_id, value, pspec);
+  _muvex_jingle_transport_set_property (object, &ICE (object)->priv->props, property_id, value, pspec);
 }
 
 static void
-muvex_jingle_transport_iceudp_class_init (
-    MuvexJingleTransportIceUdpClass *klass)
+muvex_jingle_transport_iceudp_class_init (MuvexJingleTransportIceUdpClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->get_property = iceudp_get_property;
@@ -95,8 +86,7 @@ muvex_jingle_transport_iceudp_class_init (
 }
 
 static void
-iceudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
-    GError **error)
+iceudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node, GError **error)
 {
   MuvexJingleTransportIceUdpPrivate *priv = ICE (obj)->priv;
   const gchar *ufrag = muvex_node_get_attribute (node, "ufrag");
@@ -118,10 +108,9 @@ iceudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
       const gchar *network = muvex_node_get_attribute (child, "network");
       const gchar *gen = muvex_node_get_attribute (child, "generation");
       const gchar *component = muvex_node_get_attribute (child, "component");
-      if (foundation == NULL || ip == NULL || port == NULL
-          || muvex_strdiff (proto, "udp") || priority == NULL
-          || type_s == NULL || ufrag == NULL || pwd == NULL
-          || network == NULL || gen == NULL || component == NULL)
+      if (foundation == NULL || ip == NULL || port == NULL || muvex_strdiff (proto, "udp") || priority == NULL
+          || type_s == NULL || ufrag == NULL || pwd == NULL || network == NULL || gen == NULL
+          || component == NULL)
         continue;
       MuvexJingleCandidateType type;
       if (!strcmp (type_s, "host"))
@@ -147,19 +136,17 @@ iceudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
           g_free (priv->pwd);
           priv->pwd = g_strdup (pwd);
         }
-      parsed = g_list_prepend (parsed, muvex_jingle_candidate_new (
-          MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP, type, foundation,
-          gint (_muvex_jingle_leading_long (component)), ip,
-          gint (_muvex_jingle_leading_long (port)),
-          gint (_muvex_jingle_leading_long (gen)), gint (pref), ufrag, pwd,
-          gint (_muvex_jingle_leading_long (network))));
+      parsed = g_list_prepend (
+          parsed, muvex_jingle_candidate_new (MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP, type, foundation,
+                      gint (_muvex_jingle_leading_long (component)), ip,
+                      gint (_muvex_jingle_leading_long (port)), gint (_muvex_jingle_leading_long (gen)),
+                      gint (pref), ufrag, pwd, gint (_muvex_jingle_leading_long (network))));
     }
   if (!any)
     return;
   if (parsed == NULL)
     {
-      _muvex_jingle_bad_request (error,
-          "could not parse any of the given candidates");
+      _muvex_jingle_bad_request (error, "could not parse any of the given candidates");
       return;
     }
   parsed = g_list_reverse (parsed);
@@ -168,17 +155,14 @@ iceudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
 }
 
 static void
-iceudp_inject_candidates (MuvexJingleTransportIface *obj,
-    MuvexNode *transport_node)
+iceudp_inject_candidates (MuvexJingleTransportIface *obj, MuvexNode *transport_node)
 {
   MuvexJingleTransportIceUdpPrivate *priv = ICE (obj)->priv;
   const gchar *username = NULL;
   gboolean first = TRUE;
-  for (; priv->pending_candidates != NULL;
-       priv->pending_candidates = priv->pending_candidates->next)
+  for (; priv->pending_candidates != NULL; priv->pending_candidates = priv->pending_candidates->next)
     {
-      MuvexJingleCandidate *c =
-          static_cast<MuvexJingleCandidate *> (priv->pending_candidates->data);
+      MuvexJingleCandidate *c = static_cast<MuvexJingleCandidate *> (priv->pending_candidates->data);
       if (first)
         {
           username = c->username;
@@ -215,18 +199,9 @@ iceudp_inject_candidates (MuvexJingleTransportIface *obj,
       g_snprintf (comp, sizeof comp, "%d", c->component);
       g_snprintf (ids, sizeof ids, "%u", id);
       MuvexNode *cn = muvex_node_add_child (transport_node, "candidate");
-      muvex_node_set_attributes (cn,
-          "ip", c->address != NULL ? c->address : "",
-          "port", port,
-          "priority", prio,
-          "protocol", "udp",
-          "type", type,
-          "component", comp,
-          "foundation", c->id != NULL ? c->id : "",
-          "id", ids,
-          "network", "0",
-          "generation", "0",
-          NULL);
+      muvex_node_set_attributes (cn, "ip", c->address != NULL ? c->address : "", "port", port, "priority",
+          prio, "protocol", "udp", "type", type, "component", comp, "foundation", c->id != NULL ? c->id : "",
+          "id", ids, "network", "0", "generation", "0", NULL);
     }
 }
 
@@ -238,10 +213,9 @@ iceudp_send_candidates (MuvexJingleTransportIface *obj, gboolean)
     {
       MuvexJingleSession *session = priv->props.content->session;
       MuvexNode *sess_node, *trans_node = NULL;
-      MuvexStanza *msg = muvex_jingle_session_new_message (session,
-          MUVEX_JINGLE_ACTION_TRANSPORT_INFO, &sess_node);
-      muvex_jingle_content_produce_node (priv->props.content, sess_node,
-          FALSE, TRUE, &trans_node);
+      MuvexStanza *msg
+          = muvex_jingle_session_new_message (session, MUVEX_JINGLE_ACTION_TRANSPORT_INFO, &sess_node);
+      muvex_jingle_content_produce_node (priv->props.content, sess_node, FALSE, TRUE, &trans_node);
       iceudp_inject_candidates (obj, trans_node);
       muvex_jingle_session_send (session, msg);
     }
@@ -269,8 +243,7 @@ iceudp_get_local_candidates (MuvexJingleTransportIface *obj)
 }
 
 static gboolean
-iceudp_get_credentials (MuvexJingleTransportIface *obj, gchar **ufrag,
-    gchar **pwd)
+iceudp_get_credentials (MuvexJingleTransportIface *obj, gchar **ufrag, gchar **pwd)
 {
   MuvexJingleTransportIceUdpPrivate *priv = ICE (obj)->priv;
   if (priv->ufrag == NULL || priv->pwd == NULL)
@@ -291,8 +264,7 @@ iceudp_get_transport_type (MuvexJingleTransportIface *)
 static void
 transport_iface_init (gpointer g_iface, gpointer)
 {
-  MuvexJingleTransportIfaceClass *klass =
-      static_cast<MuvexJingleTransportIfaceClass *> (g_iface);
+  MuvexJingleTransportIfaceClass *klass = static_cast<MuvexJingleTransportIfaceClass *> (g_iface);
   klass->parse_candidates = iceudp_parse_candidates;
   klass->new_local_candidates = iceudp_new_local_candidates;
   klass->inject_candidates = iceudp_inject_candidates;
@@ -306,6 +278,6 @@ transport_iface_init (gpointer g_iface, gpointer)
 void
 jingle_transport_iceudp_register (MuvexJingleFactory *factory)
 {
-  muvex_jingle_factory_register_transport (factory,
-      MUVEX_NS_JINGLE_TRANSPORT_ICEUDP, MUVEX_TYPE_JINGLE_TRANSPORT_ICEUDP);
+  muvex_jingle_factory_register_transport (
+      factory, MUVEX_NS_JINGLE_TRANSPORT_ICEUDP, MUVEX_TYPE_JINGLE_TRANSPORT_ICEUDP);
 }

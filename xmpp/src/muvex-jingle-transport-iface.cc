@@ -7,30 +7,22 @@
 
 typedef MuvexJingleTransportIfaceClass MuvexJingleTransportIfaceInterface;
 
-G_DEFINE_INTERFACE (MuvexJingleTransportIface, muvex_jingle_transport_iface,
-    G_TYPE_OBJECT)
+G_DEFINE_INTERFACE (MuvexJingleTransportIface, muvex_jingle_transport_iface, G_TYPE_OBJECT)
 
 static void
-muvex_jingle_transport_iface_default_init (
-    MuvexJingleTransportIfaceClass *iface)
+muvex_jingle_transport_iface_default_init (MuvexJingleTransportIfaceClass *iface)
 {
+  g_object_interface_install_property (
+      iface, g_param_spec_object ("content", "MuvexJingleContent object",
+                 "Jingle content that's using this jingle transport object.", MUVEX_TYPE_JINGLE_CONTENT,
+                 GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_interface_install_property (iface,
-      g_param_spec_object ("content", "MuvexJingleContent object",
-          "Jingle content that's using this jingle transport object.",
-          MUVEX_TYPE_JINGLE_CONTENT,
-          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-              | G_PARAM_STATIC_STRINGS)));
-  g_object_interface_install_property (iface,
-      g_param_spec_string ("transport-ns", "Transport namespace",
-          "Namespace identifying the transport type.", NULL,
-          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("transport-ns", "Transport namespace", "Namespace identifying the transport type.",
+          NULL, GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_interface_install_property (iface,
       g_param_spec_uint ("state", "Connection state for the transport.",
-          "Enum specifying the connection state of the transport.",
-          MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
-          MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED,
-          MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
+          "Enum specifying the connection state of the transport.", MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
+          MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED, MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
           GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
 }
 
@@ -39,31 +31,23 @@ _muvex_jingle_transport_install (GObjectClass *klass)
 {
   g_object_class_install_property (klass, JINGLE_TRANSPORT_PROP_CONTENT,
       g_param_spec_object ("content", "MuvexJingleContent object",
-          "Jingle content object using this transport.",
-          MUVEX_TYPE_JINGLE_CONTENT,
-          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-              | G_PARAM_STATIC_STRINGS)));
+          "Jingle content object using this transport.", MUVEX_TYPE_JINGLE_CONTENT,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (klass, JINGLE_TRANSPORT_PROP_TRANSPORT_NS,
-      g_param_spec_string ("transport-ns", "Transport namespace",
-          "Namespace identifying the transport type.", NULL,
-          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("transport-ns", "Transport namespace", "Namespace identifying the transport type.",
+          NULL, GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (klass, JINGLE_TRANSPORT_PROP_STATE,
       g_param_spec_uint ("state", "Connection state for the transport.",
-          "Enum specifying the connection state of the transport.",
-          MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
-          MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED,
-          MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
+          "Enum specifying the connection state of the transport.", MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
+          MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED, MUVEX_JINGLE_TRANSPORT_STATE_DISCONNECTED,
           GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
-  return g_signal_new ("new-candidates", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__POINTER,
-      G_TYPE_NONE, 1, G_TYPE_POINTER);
+  return g_signal_new ("new-candidates", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__POINTER, G_TYPE_NONE, 1, G_TYPE_POINTER);
 }
 
 void
-_muvex_jingle_transport_get_property (GObject *object,
-    MuvexJingleTransportProps *props, guint property_id, GValue *value,
-    GParamSpec *pspec)
+_muvex_jingle_transport_get_property (
+    GObject *object, MuvexJingleTransportProps *props, guint property_id, GValue *value, GParamSpec *pspec)
 {
   switch (property_id)
     {
@@ -82,9 +66,8 @@ _muvex_jingle_transport_get_property (GObject *object,
 }
 
 void
-_muvex_jingle_transport_set_property (GObject *object,
-    MuvexJingleTransportProps *props, guint property_id, const GValue *value,
-    GParamSpec *pspec)
+_muvex_jingle_transport_set_property (GObject *object, MuvexJingleTransportProps *props, guint property_id,
+    const GValue *value, GParamSpec *pspec)
 {
   switch (property_id)
     {
@@ -105,13 +88,11 @@ _muvex_jingle_transport_set_property (GObject *object,
 }
 
 MuvexJingleTransportIface *
-muvex_jingle_transport_iface_new (GType type, MuvexJingleContent *content,
-    const gchar *transport_ns)
+muvex_jingle_transport_iface_new (GType type, MuvexJingleContent *content, const gchar *transport_ns)
 {
-  g_return_val_if_fail (g_type_is_a (type, MUVEX_TYPE_JINGLE_TRANSPORT_IFACE),
-      NULL);
-  return MUVEX_JINGLE_TRANSPORT_IFACE (g_object_new (type, "content",
-      content, "transport-ns", transport_ns, NULL));
+  g_return_val_if_fail (g_type_is_a (type, MUVEX_TYPE_JINGLE_TRANSPORT_IFACE), NULL);
+  return MUVEX_JINGLE_TRANSPORT_IFACE (
+      g_object_new (type, "content", content, "transport-ns", transport_ns, NULL));
 }
 
 #define IFACE(self) MUVEX_JINGLE_TRANSPORT_IFACE_GET_CLASS (self)
@@ -120,38 +101,32 @@ void
 muvex_jingle_transport_iface_parse_candidates (
     MuvexJingleTransportIface *self, MuvexNode *node, GError **error)
 {
-  void (*virtual_method) (MuvexJingleTransportIface *, MuvexNode *,
-      GError **) = IFACE (self)->parse_candidates;
+  void (*virtual_method) (MuvexJingleTransportIface *, MuvexNode *, GError **)
+      = IFACE (self)->parse_candidates;
   g_assert (virtual_method != NULL);
   virtual_method (self, node, error);
 }
 
 void
-muvex_jingle_transport_iface_new_local_candidates (
-    MuvexJingleTransportIface *self, GList *candidates)
+muvex_jingle_transport_iface_new_local_candidates (MuvexJingleTransportIface *self, GList *candidates)
 {
-  void (*virtual_method) (MuvexJingleTransportIface *, GList *) =
-      IFACE (self)->new_local_candidates;
+  void (*virtual_method) (MuvexJingleTransportIface *, GList *) = IFACE (self)->new_local_candidates;
   g_assert (virtual_method != NULL);
   virtual_method (self, candidates);
 }
 
 void
-muvex_jingle_transport_iface_inject_candidates (
-    MuvexJingleTransportIface *self, MuvexNode *transport_node)
+muvex_jingle_transport_iface_inject_candidates (MuvexJingleTransportIface *self, MuvexNode *transport_node)
 {
-  void (*virtual_method) (MuvexJingleTransportIface *, MuvexNode *) =
-      IFACE (self)->inject_candidates;
+  void (*virtual_method) (MuvexJingleTransportIface *, MuvexNode *) = IFACE (self)->inject_candidates;
   if (virtual_method != NULL)
     virtual_method (self, transport_node);
 }
 
 void
-muvex_jingle_transport_iface_send_candidates (
-    MuvexJingleTransportIface *self, gboolean all)
+muvex_jingle_transport_iface_send_candidates (MuvexJingleTransportIface *self, gboolean all)
 {
-  void (*virtual_method) (MuvexJingleTransportIface *, gboolean) =
-      IFACE (self)->send_candidates;
+  void (*virtual_method) (MuvexJingleTransportIface *, gboolean) = IFACE (self)->send_candidates;
   if (virtual_method != NULL)
     virtual_method (self, all);
 }
@@ -163,54 +138,45 @@ muvex_jingle_transport_iface_can_accept (MuvexJingleTransportIface *self)
   g_object_get (self, "state", &state, NULL);
   if (state != MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED)
     return FALSE;
-  gboolean (*virtual_method) (MuvexJingleTransportIface *) =
-      IFACE (self)->can_accept;
+  gboolean (*virtual_method) (MuvexJingleTransportIface *) = IFACE (self)->can_accept;
   return virtual_method != NULL ? virtual_method (self) : TRUE;
 }
 
 GList *
-muvex_jingle_transport_iface_get_remote_candidates (
-    MuvexJingleTransportIface *self)
+muvex_jingle_transport_iface_get_remote_candidates (MuvexJingleTransportIface *self)
 {
-  GList *(*virtual_method) (MuvexJingleTransportIface *) =
-      IFACE (self)->get_remote_candidates;
+  GList *(*virtual_method) (MuvexJingleTransportIface *) = IFACE (self)->get_remote_candidates;
   g_assert (virtual_method != NULL);
   return virtual_method (self);
 }
 
 GList *
-muvex_jingle_transport_iface_get_local_candidates (
-    MuvexJingleTransportIface *self)
+muvex_jingle_transport_iface_get_local_candidates (MuvexJingleTransportIface *self)
 {
-  GList *(*virtual_method) (MuvexJingleTransportIface *) =
-      IFACE (self)->get_local_candidates;
+  GList *(*virtual_method) (MuvexJingleTransportIface *) = IFACE (self)->get_local_candidates;
   g_assert (virtual_method != NULL);
   return virtual_method (self);
 }
 
 gboolean
-jingle_transport_get_credentials (MuvexJingleTransportIface *self,
-    gchar **ufrag, gchar **pwd)
+jingle_transport_get_credentials (MuvexJingleTransportIface *self, gchar **ufrag, gchar **pwd)
 {
-  gboolean (*virtual_method) (MuvexJingleTransportIface *, gchar **,
-      gchar **) = IFACE (self)->get_credentials;
+  gboolean (*virtual_method) (MuvexJingleTransportIface *, gchar **, gchar **)
+      = IFACE (self)->get_credentials;
   return virtual_method != NULL ? virtual_method (self, ufrag, pwd) : FALSE;
 }
 
 MuvexJingleTransportType
-muvex_jingle_transport_iface_get_transport_type (
-    MuvexJingleTransportIface *self)
+muvex_jingle_transport_iface_get_transport_type (MuvexJingleTransportIface *self)
 {
-  MuvexJingleTransportType (*virtual_method) (MuvexJingleTransportIface *) =
-      IFACE (self)->get_transport_type;
+  MuvexJingleTransportType (*virtual_method) (MuvexJingleTransportIface *) = IFACE (self)->get_transport_type;
   g_assert (virtual_method != NULL);
   return virtual_method (self);
 }
 
 MuvexJingleCandidate *
-muvex_jingle_candidate_new (MuvexJingleTransportProtocol protocol,
-    MuvexJingleCandidateType type, const gchar *id, gint component,
-    const gchar *address, gint port, gint generation, gint preference,
+muvex_jingle_candidate_new (MuvexJingleTransportProtocol protocol, MuvexJingleCandidateType type,
+    const gchar *id, gint component, const gchar *address, gint port, gint generation, gint preference,
     const gchar *username, const gchar *password, gint network)
 {
   MuvexJingleCandidate *c = g_slice_new0 (MuvexJingleCandidate);
@@ -255,8 +221,7 @@ _muvex_jingle_bad_request (GError **error, const gchar *format, ...)
   va_start (ap, format);
   gchar *message = g_strdup_vprintf (format, ap);
   va_end (ap);
-  g_set_error_literal (error, MUVEX_XMPP_ERROR, MUVEX_XMPP_ERROR_BAD_REQUEST,
-      message);
+  g_set_error_literal (error, MUVEX_XMPP_ERROR, MUVEX_XMPP_ERROR_BAD_REQUEST, message);
   g_free (message);
 }
 

@@ -2,8 +2,7 @@
 // offer and the answer.
 #include "muvex-jingle-internal.h"
 
-typedef struct _MuvexJingleTransportRawUdpPrivate
-    MuvexJingleTransportRawUdpPrivate;
+typedef struct _MuvexJingleTransportRawUdpPrivate MuvexJingleTransportRawUdpPrivate;
 struct _MuvexJingleTransportRawUdpPrivate {
   MuvexJingleTransportProps props;
   GList *local_candidates;
@@ -22,11 +21,9 @@ typedef struct {
 
 static void transport_iface_init (gpointer g_iface, gpointer iface_data);
 
-G_DEFINE_TYPE_WITH_CODE (MuvexJingleTransportRawUdp,
-    muvex_jingle_transport_rawudp, G_TYPE_OBJECT,
+G_DEFINE_TYPE_WITH_CODE (MuvexJingleTransportRawUdp, muvex_jingle_transport_rawudp, G_TYPE_OBJECT,
     G_ADD_PRIVATE (MuvexJingleTransportRawUdp)
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_JINGLE_TRANSPORT_IFACE,
-        transport_iface_init))
+        G_IMPLEMENT_INTERFACE (MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, transport_iface_init))
 
 static guint new_candidates_signal;
 
@@ -52,29 +49,23 @@ rawudp_dispose (GObject *object)
       priv->local_candidates = NULL;
       g_clear_pointer (&priv->props.transport_ns, g_free);
     }
-  G_OBJECT_CLASS (muvex_jingle_transport_rawudp_parent_class)->dispose (
-      object);
+  G_OBJECT_CLASS (muvex_jingle_transport_rawudp_parent_class)->dispose (object);
 }
 
 static void
-rawudp_get_property (GObject *object, guint property_id, GValue *value,
-    GParamSpec *pspec)
+rawudp_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
-  _muvex_jingle_transport_get_property (object, &RAW (object)->priv->props,
-      property_id, value, pspec);
+  _muvex_jingle_transport_get_property (object, &RAW (object)->priv->props, property_id, value, pspec);
 }
 
 static void
-rawudp_set_property (GObject *object, guint property_id, const GValue *value,
-    GParamSpec *pspec)
+rawudp_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
-  _muvex_jingle_transport_set_property (object, &RAW (object)->priv->props,
-      property_id, value, pspec);
+  _muvex_jingle_transport_set_property (object, &RAW (object)->priv->props, property_id, value, pspec);
 }
 
 static void
-muvex_jingle_transport_rawudp_class_init (
-    MuvexJingleTransportRawUdpClass *klass)
+muvex_jingle_transport_rawudp_class_init (MuvexJingleTransportRawUdpClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->get_property = rawudp_get_property;
@@ -84,8 +75,7 @@ muvex_jingle_transport_rawudp_class_init (
 }
 
 static void
-rawudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
-    GError **error)
+rawudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node, GError **error)
 {
   MuvexJingleTransportRawUdpPrivate *priv = RAW (obj)->priv;
   if (priv->remote_candidates != NULL)
@@ -97,8 +87,7 @@ rawudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
   while (muvex_node_iter_next (&it, &child))
     {
       const gchar *comp_s = muvex_node_get_attribute (child, "component");
-      glong component = comp_s != NULL ? _muvex_jingle_leading_long (comp_s)
-                                       : 1;
+      glong component = comp_s != NULL ? _muvex_jingle_leading_long (comp_s) : 1;
       if (component != 1 && component != 2)
         continue;
       const gchar *id = muvex_node_get_attribute (child, "id");
@@ -111,11 +100,10 @@ rawudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
           _muvex_jingle_bad_request (error, "invalid candidate");
           return;
         }
-      parsed = g_list_prepend (parsed, muvex_jingle_candidate_new (
-          MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP,
-          MUVEX_JINGLE_CANDIDATE_TYPE_LOCAL, id, gint (component), ip,
-          gint (_muvex_jingle_leading_long (port)),
-          gint (_muvex_jingle_leading_long (gen)), 1, NULL, NULL, 0));
+      parsed = g_list_prepend (parsed,
+          muvex_jingle_candidate_new (MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP, MUVEX_JINGLE_CANDIDATE_TYPE_LOCAL,
+              id, gint (component), ip, gint (_muvex_jingle_leading_long (port)),
+              gint (_muvex_jingle_leading_long (gen)), 1, NULL, NULL, 0));
     }
   parsed = g_list_reverse (parsed);
   g_signal_emit (obj, new_candidates_signal, 0, parsed);
@@ -123,8 +111,7 @@ rawudp_parse_candidates (MuvexJingleTransportIface *obj, MuvexNode *node,
 }
 
 static void
-rawudp_inject_candidates (MuvexJingleTransportIface *obj,
-    MuvexNode *transport_node)
+rawudp_inject_candidates (MuvexJingleTransportIface *obj, MuvexNode *transport_node)
 {
   MuvexJingleTransportRawUdpPrivate *priv = RAW (obj)->priv;
   g_assert (priv->local_candidates != NULL);
@@ -135,13 +122,8 @@ rawudp_inject_candidates (MuvexJingleTransportIface *obj,
       g_snprintf (port, sizeof port, "%d", c->port);
       g_snprintf (comp, sizeof comp, "%d", c->component);
       MuvexNode *cn = muvex_node_add_child (transport_node, "candidate");
-      muvex_node_set_attributes (cn,
-          "ip", c->address != NULL ? c->address : "",
-          "port", port,
-          "generation", "0",
-          "id", c->id != NULL ? c->id : "",
-          "component", comp,
-          NULL);
+      muvex_node_set_attributes (cn, "ip", c->address != NULL ? c->address : "", "port", port, "generation",
+          "0", "id", c->id != NULL ? c->id : "", "component", comp, NULL);
     }
 }
 
@@ -184,8 +166,7 @@ rawudp_get_transport_type (MuvexJingleTransportIface *)
 static void
 transport_iface_init (gpointer g_iface, gpointer)
 {
-  MuvexJingleTransportIfaceClass *klass =
-      static_cast<MuvexJingleTransportIfaceClass *> (g_iface);
+  MuvexJingleTransportIfaceClass *klass = static_cast<MuvexJingleTransportIfaceClass *> (g_iface);
   klass->parse_candidates = rawudp_parse_candidates;
   klass->new_local_candidates = rawudp_new_local_candidates;
   klass->inject_candidates = rawudp_inject_candidates;
@@ -198,6 +179,6 @@ transport_iface_init (gpointer g_iface, gpointer)
 void
 jingle_transport_rawudp_register (MuvexJingleFactory *factory)
 {
-  muvex_jingle_factory_register_transport (factory,
-      MUVEX_NS_JINGLE_TRANSPORT_RAWUDP, MUVEX_TYPE_JINGLE_TRANSPORT_RAWUDP);
+  muvex_jingle_factory_register_transport (
+      factory, MUVEX_NS_JINGLE_TRANSPORT_RAWUDP, MUVEX_TYPE_JINGLE_TRANSPORT_RAWUDP);
 }

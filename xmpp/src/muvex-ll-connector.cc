@@ -21,12 +21,10 @@ struct _MuvexLLConnectorPrivate {
 
 static void initable_iface_init (GAsyncInitableIface *iface);
 
-G_DEFINE_TYPE_WITH_CODE (MuvexLLConnector, muvex_ll_connector,
-    G_TYPE_OBJECT, G_ADD_PRIVATE (MuvexLLConnector)
-    G_IMPLEMENT_INTERFACE (G_TYPE_ASYNC_INITABLE, initable_iface_init))
+G_DEFINE_TYPE_WITH_CODE (MuvexLLConnector, muvex_ll_connector, G_TYPE_OBJECT,
+    G_ADD_PRIVATE (MuvexLLConnector) G_IMPLEMENT_INTERFACE (G_TYPE_ASYNC_INITABLE, initable_iface_init))
 
-enum { PROP_STREAM = 1, PROP_CONNECTION, PROP_LOCAL_JID, PROP_REMOTE_JID,
-  PROP_INCOMING };
+enum { PROP_STREAM = 1, PROP_CONNECTION, PROP_LOCAL_JID, PROP_REMOTE_JID, PROP_INCOMING };
 
 GQuark
 muvex_ll_connector_error_quark (void)
@@ -37,31 +35,37 @@ muvex_ll_connector_error_quark (void)
 static void
 muvex_ll_connector_init (MuvexLLConnector *self)
 {
-  self->priv = static_cast<MuvexLLConnectorPrivate *> (
-      muvex_ll_connector_get_instance_private (self));
+  self->priv = static_cast<MuvexLLConnectorPrivate *> (muvex_ll_connector_get_instance_private (self));
 }
 
 static void
-connector_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+connector_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   MuvexLLConnectorPrivate *priv = MUVEX_LL_CONNECTOR (object)->priv;
   switch (id)
     {
-    case PROP_STREAM: g_value_set_object (value, priv->stream); break;
-    case PROP_CONNECTION: g_value_set_object (value, priv->connection);
+    case PROP_STREAM:
+      g_value_set_object (value, priv->stream);
       break;
-    case PROP_LOCAL_JID: g_value_set_string (value, priv->local_jid); break;
-    case PROP_REMOTE_JID: g_value_set_string (value, priv->remote_jid);
+    case PROP_CONNECTION:
+      g_value_set_object (value, priv->connection);
       break;
-    case PROP_INCOMING: g_value_set_boolean (value, priv->incoming); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_LOCAL_JID:
+      g_value_set_string (value, priv->local_jid);
+      break;
+    case PROP_REMOTE_JID:
+      g_value_set_string (value, priv->remote_jid);
+      break;
+    case PROP_INCOMING:
+      g_value_set_boolean (value, priv->incoming);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
 static void
-connector_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+connector_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexLLConnectorPrivate *priv = MUVEX_LL_CONNECTOR (object)->priv;
   switch (id)
@@ -81,8 +85,11 @@ connector_set_property (GObject *object, guint id, const GValue *value,
       g_free (priv->remote_jid);
       priv->remote_jid = g_value_dup_string (value);
       break;
-    case PROP_INCOMING: priv->incoming = g_value_get_boolean (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_INCOMING:
+      priv->incoming = g_value_get_boolean (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -115,20 +122,18 @@ muvex_ll_connector_class_init (MuvexLLConnectorClass *klass)
   oc->set_property = connector_set_property;
   oc->constructed = connector_constructed;
   oc->dispose = connector_dispose;
-  const GParamFlags f = GParamFlags (G_PARAM_READWRITE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (oc, PROP_STREAM, g_param_spec_object (
-      "stream", "XMPP stream", "The XMPP stream", G_TYPE_IO_STREAM, f));
-  g_object_class_install_property (oc, PROP_CONNECTION, g_param_spec_object (
-      "connection", "XMPP connection", "The XMPP connection",
-      MUVEX_TYPE_XMPP_CONNECTION, f));
-  g_object_class_install_property (oc, PROP_LOCAL_JID, g_param_spec_string (
-      "local-jid", "User's JID", "Local user's XMPP JID", "", f));
-  g_object_class_install_property (oc, PROP_REMOTE_JID, g_param_spec_string (
-      "remote-jid", "Contact's JID", "Remote contact's XMPP JID", "", f));
-  g_object_class_install_property (oc, PROP_INCOMING, g_param_spec_boolean (
-      "incoming", "Incoming", "Whether the connection is incoming", FALSE,
-      f));
+  const GParamFlags f = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (
+      oc, PROP_STREAM, g_param_spec_object ("stream", "XMPP stream", "The XMPP stream", G_TYPE_IO_STREAM, f));
+  g_object_class_install_property (oc, PROP_CONNECTION,
+      g_param_spec_object (
+          "connection", "XMPP connection", "The XMPP connection", MUVEX_TYPE_XMPP_CONNECTION, f));
+  g_object_class_install_property (
+      oc, PROP_LOCAL_JID, g_param_spec_string ("local-jid", "User's JID", "Local user's XMPP JID", "", f));
+  g_object_class_install_property (oc, PROP_REMOTE_JID,
+      g_param_spec_string ("remote-jid", "Contact's JID", "Remote contact's XMPP JID", "", f));
+  g_object_class_install_property (oc, PROP_INCOMING,
+      g_param_spec_boolean ("incoming", "Incoming", "Whether the connection is incoming", FALSE, f));
 }
 
 /* Completes the initialisation with @error (taken), or with success. */
@@ -147,8 +152,7 @@ complete (MuvexLLConnector *self, GError *error)
 static GError *
 wrap (gint code, const gchar *format, GError *cause)
 {
-  GError *e = g_error_new (MUVEX_LL_CONNECTOR_ERROR, code, format,
-      cause->message);
+  GError *e = g_error_new (MUVEX_LL_CONNECTOR_ERROR, code, format, cause->message);
   g_error_free (cause);
   return e;
 }
@@ -158,10 +162,9 @@ features_sent_cb (GObject *source, GAsyncResult *res, gpointer data)
 {
   MuvexLLConnector *self = MUVEX_LL_CONNECTOR (data);
   GError *error = NULL;
-  if (!muvex_xmpp_connection_send_stanza_finish (MUVEX_XMPP_CONNECTION (
-          source), res, &error))
-    error = wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_SEND_STANZA,
-        "Failed to send stream features: %s", error);
+  if (!muvex_xmpp_connection_send_stanza_finish (MUVEX_XMPP_CONNECTION (source), res, &error))
+    error
+        = wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_SEND_STANZA, "Failed to send stream features: %s", error);
   complete (self, error);
   g_object_unref (self);
 }
@@ -170,8 +173,8 @@ static void
 send_features (MuvexLLConnector *self)
 {
   MuvexStanza *features = muvex_stanza_new ("features", NS_STREAMS);
-  muvex_xmpp_connection_send_stanza_async (self->priv->connection, features,
-      self->priv->cancellable, features_sent_cb, g_object_ref (self));
+  muvex_xmpp_connection_send_stanza_async (
+      self->priv->connection, features, self->priv->cancellable, features_sent_cb, g_object_ref (self));
   g_object_unref (features);
 }
 
@@ -181,21 +184,18 @@ outgoing_recv_open_cb (GObject *source, GAsyncResult *res, gpointer data)
   MuvexLLConnector *self = MUVEX_LL_CONNECTOR (data);
   MuvexLLConnectorPrivate *priv = self->priv;
   GError *error = NULL;
-  if (!muvex_xmpp_connection_recv_open_finish (MUVEX_XMPP_CONNECTION (
-          source), res, NULL, &priv->from, NULL, NULL, NULL, &error))
-    complete (self, wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_RECEIVE_STANZA,
-        "Failed to receive stream open: %s", error));
-  else if (priv->from != NULL && *priv->from != '\0'
-      && priv->remote_jid != NULL && *priv->remote_jid != '\0'
-      && muvex_strdiff (priv->from, priv->remote_jid))
+  if (!muvex_xmpp_connection_recv_open_finish (
+          MUVEX_XMPP_CONNECTION (source), res, NULL, &priv->from, NULL, NULL, NULL, &error))
+    complete (self,
+        wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_RECEIVE_STANZA, "Failed to receive stream open: %s", error));
+  else if (priv->from != NULL && *priv->from != '\0' && priv->remote_jid != NULL && *priv->remote_jid != '\0'
+           && muvex_strdiff (priv->from, priv->remote_jid))
     {
       /* Whoever answered is not the contact we dialled. */
-      complete (self, g_error_new (MUVEX_LL_CONNECTOR_ERROR,
-          MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_RECEIVE_STANZA,
-          "Failed to receive stream open: the peer is %s, not %s",
-          priv->from, priv->remote_jid));
-      muvex_xmpp_connection_send_close_async (priv->connection, NULL, NULL,
-          NULL);
+      complete (
+          self, g_error_new (MUVEX_LL_CONNECTOR_ERROR, MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_RECEIVE_STANZA,
+                    "Failed to receive stream open: the peer is %s, not %s", priv->from, priv->remote_jid));
+      muvex_xmpp_connection_send_close_async (priv->connection, NULL, NULL, NULL);
     }
   else
     send_features (self);
@@ -207,13 +207,12 @@ outgoing_sent_open_cb (GObject *source, GAsyncResult *res, gpointer data)
 {
   MuvexLLConnector *self = MUVEX_LL_CONNECTOR (data);
   GError *error = NULL;
-  if (!muvex_xmpp_connection_send_open_finish (MUVEX_XMPP_CONNECTION (
-          source), res, &error))
-    complete (self, wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_SEND_STANZA,
-        "Failed to send stream open: %s", error));
+  if (!muvex_xmpp_connection_send_open_finish (MUVEX_XMPP_CONNECTION (source), res, &error))
+    complete (
+        self, wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_SEND_STANZA, "Failed to send stream open: %s", error));
   else
-    muvex_xmpp_connection_recv_open_async (self->priv->connection,
-        self->priv->cancellable, outgoing_recv_open_cb, g_object_ref (self));
+    muvex_xmpp_connection_recv_open_async (
+        self->priv->connection, self->priv->cancellable, outgoing_recv_open_cb, g_object_ref (self));
   g_object_unref (self);
 }
 
@@ -222,10 +221,9 @@ incoming_sent_open_cb (GObject *source, GAsyncResult *res, gpointer data)
 {
   MuvexLLConnector *self = MUVEX_LL_CONNECTOR (data);
   GError *error = NULL;
-  if (!muvex_xmpp_connection_send_open_finish (MUVEX_XMPP_CONNECTION (
-          source), res, &error))
-    complete (self, wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_SEND_STANZA,
-        "Failed to send stream open: %s", error));
+  if (!muvex_xmpp_connection_send_open_finish (MUVEX_XMPP_CONNECTION (source), res, &error))
+    complete (
+        self, wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_SEND_STANZA, "Failed to send stream open: %s", error));
   else
     send_features (self);
   g_object_unref (self);
@@ -237,21 +235,19 @@ incoming_recv_open_cb (GObject *source, GAsyncResult *res, gpointer data)
   MuvexLLConnector *self = MUVEX_LL_CONNECTOR (data);
   MuvexLLConnectorPrivate *priv = self->priv;
   GError *error = NULL;
-  if (!muvex_xmpp_connection_recv_open_finish (MUVEX_XMPP_CONNECTION (
-          source), res, NULL, &priv->from, NULL, NULL, NULL, &error))
-    complete (self, wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_RECEIVE_STANZA,
-        "Failed to receive stream open: %s", error));
+  if (!muvex_xmpp_connection_recv_open_finish (
+          MUVEX_XMPP_CONNECTION (source), res, NULL, &priv->from, NULL, NULL, NULL, &error))
+    complete (self,
+        wrap (MUVEX_LL_CONNECTOR_ERROR_FAILED_TO_RECEIVE_STANZA, "Failed to receive stream open: %s", error));
   else
-    muvex_xmpp_connection_send_open_async (priv->connection, priv->from,
-        priv->local_jid, "1.0", NULL, NULL, priv->cancellable,
-        incoming_sent_open_cb, g_object_ref (self));
+    muvex_xmpp_connection_send_open_async (priv->connection, priv->from, priv->local_jid, "1.0", NULL, NULL,
+        priv->cancellable, incoming_sent_open_cb, g_object_ref (self));
   g_object_unref (self);
 }
 
 static void
-init_async (GAsyncInitable *initable, int io_priority,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+init_async (GAsyncInitable *initable, int io_priority, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   (void) io_priority;
   MuvexLLConnector *self = MUVEX_LL_CONNECTOR (initable);
@@ -261,12 +257,11 @@ init_async (GAsyncInitable *initable, int io_priority,
   if (cancellable != NULL)
     priv->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
   if (priv->incoming)
-    muvex_xmpp_connection_recv_open_async (priv->connection, cancellable,
-        incoming_recv_open_cb, g_object_ref (self));
+    muvex_xmpp_connection_recv_open_async (
+        priv->connection, cancellable, incoming_recv_open_cb, g_object_ref (self));
   else
-    muvex_xmpp_connection_send_open_async (priv->connection,
-        priv->remote_jid, priv->local_jid, "1.0", NULL, NULL, cancellable,
-        outgoing_sent_open_cb, g_object_ref (self));
+    muvex_xmpp_connection_send_open_async (priv->connection, priv->remote_jid, priv->local_jid, "1.0", NULL,
+        NULL, cancellable, outgoing_sent_open_cb, g_object_ref (self));
 }
 
 static gboolean
@@ -284,42 +279,33 @@ initable_iface_init (GAsyncInitableIface *iface)
 }
 
 void
-muvex_ll_connector_incoming_async (GIOStream *stream,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_ll_connector_incoming_async (
+    GIOStream *stream, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_async_initable_new_async (MUVEX_TYPE_LL_CONNECTOR, G_PRIORITY_DEFAULT,
-      cancellable, callback, user_data, "stream", stream, "incoming", TRUE,
-      NULL);
+  g_async_initable_new_async (MUVEX_TYPE_LL_CONNECTOR, G_PRIORITY_DEFAULT, cancellable, callback, user_data,
+      "stream", stream, "incoming", TRUE, NULL);
 }
 
 void
-muvex_ll_connector_outgoing_async (MuvexXmppConnection *connection,
-    const gchar *local_jid, const gchar *remote_jid,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_ll_connector_outgoing_async (MuvexXmppConnection *connection, const gchar *local_jid,
+    const gchar *remote_jid, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_async_initable_new_async (MUVEX_TYPE_LL_CONNECTOR, G_PRIORITY_DEFAULT,
-      cancellable, callback, user_data, "connection", connection,
-      "local-jid", local_jid, "remote-jid", remote_jid, "incoming", FALSE,
-      NULL);
+  g_async_initable_new_async (MUVEX_TYPE_LL_CONNECTOR, G_PRIORITY_DEFAULT, cancellable, callback, user_data,
+      "connection", connection, "local-jid", local_jid, "remote-jid", remote_jid, "incoming", FALSE, NULL);
 }
 
 MuvexXmppConnection *
-muvex_ll_connector_finish (MuvexLLConnector *connector, GAsyncResult *result,
-    gchar **from, GError **error)
+muvex_ll_connector_finish (MuvexLLConnector *connector, GAsyncResult *result, gchar **from, GError **error)
 {
   if (from != NULL)
     *from = NULL;
-  GObject *made = g_async_initable_new_finish (G_ASYNC_INITABLE (connector),
-      result, error);
+  GObject *made = g_async_initable_new_finish (G_ASYNC_INITABLE (connector), result, error);
   if (made == NULL)
     return NULL;
   MuvexLLConnectorPrivate *priv = connector->priv;
   if (from != NULL)
     *from = g_strdup (priv->from);
-  MuvexXmppConnection *conn = MUVEX_XMPP_CONNECTION (g_object_ref (
-      priv->connection));
+  MuvexXmppConnection *conn = MUVEX_XMPP_CONNECTION (g_object_ref (priv->connection));
   g_object_unref (made);
   return conn;
 }
@@ -330,8 +316,7 @@ struct _MuvexLLConnectionFactoryPrivate {
   GSocketClient *client;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexLLConnectionFactory,
-    muvex_ll_connection_factory, G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexLLConnectionFactory, muvex_ll_connection_factory, G_TYPE_OBJECT)
 
 GQuark
 muvex_ll_connection_factory_error_quark (void)
@@ -351,8 +336,7 @@ static void
 factory_dispose (GObject *object)
 {
   g_clear_object (&MUVEX_LL_CONNECTION_FACTORY (object)->priv->client);
-  G_OBJECT_CLASS (muvex_ll_connection_factory_parent_class)->dispose (
-      object);
+  G_OBJECT_CLASS (muvex_ll_connection_factory_parent_class)->dispose (object);
 }
 
 static void
@@ -364,8 +348,7 @@ muvex_ll_connection_factory_class_init (MuvexLLConnectionFactoryClass *klass)
 MuvexLLConnectionFactory *
 muvex_ll_connection_factory_new (void)
 {
-  return MUVEX_LL_CONNECTION_FACTORY (g_object_new (
-      MUVEX_TYPE_LL_CONNECTION_FACTORY, NULL));
+  return MUVEX_LL_CONNECTION_FACTORY (g_object_new (MUVEX_TYPE_LL_CONNECTION_FACTORY, NULL));
 }
 
 typedef struct {
@@ -392,8 +375,7 @@ static void
 connect_to_host_cb (GObject *source, GAsyncResult *res, gpointer data)
 {
   ConnectRequest *r = static_cast<ConnectRequest *> (data);
-  GSocketConnection *conn = g_socket_client_connect_to_host_finish (
-      G_SOCKET_CLIENT (source), res, NULL);
+  GSocketConnection *conn = g_socket_client_connect_to_host_finish (G_SOCKET_CLIENT (source), res, NULL);
   if (conn == NULL)
     {
       process_one_address (r);
@@ -410,13 +392,11 @@ process_one_address (ConnectRequest *r)
 {
   if (g_cancellable_is_cancelled (r->cancellable))
     {
-      g_task_return_new_error (r->simple, G_IO_ERROR, G_IO_ERROR_CANCELLED,
-          "Operation cancelled");
+      g_task_return_new_error (r->simple, G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation cancelled");
       request_free (r);
       return;
     }
-  GInetSocketAddress *addr = G_INET_SOCKET_ADDRESS (g_queue_pop_head (
-      r->addresses));
+  GInetSocketAddress *addr = G_INET_SOCKET_ADDRESS (g_queue_pop_head (r->addresses));
   if (addr == NULL)
     {
       g_task_return_new_error (r->simple, MUVEX_LL_CONNECTION_FACTORY_ERROR,
@@ -425,20 +405,16 @@ process_one_address (ConnectRequest *r)
       request_free (r);
       return;
     }
-  gchar *host = g_inet_address_to_string (
-      g_inet_socket_address_get_address (addr));
-  g_socket_client_connect_to_host_async (r->self->priv->client, host,
-      g_inet_socket_address_get_port (addr), r->cancellable,
-      connect_to_host_cb, r);
+  gchar *host = g_inet_address_to_string (g_inet_socket_address_get_address (addr));
+  g_socket_client_connect_to_host_async (r->self->priv->client, host, g_inet_socket_address_get_port (addr),
+      r->cancellable, connect_to_host_cb, r);
   g_free (host);
   g_object_unref (addr);
 }
 
 void
-muvex_ll_connection_factory_make_connection_async (
-    MuvexLLConnectionFactory *self, MuvexLLContact *contact,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *self, MuvexLLContact *contact,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_LL_CONNECTION_FACTORY (self));
   g_return_if_fail (MUVEX_IS_LL_CONTACT (contact));
@@ -446,8 +422,7 @@ muvex_ll_connection_factory_make_connection_async (
   ConnectRequest *r = g_slice_new0 (ConnectRequest);
   r->self = MUVEX_LL_CONNECTION_FACTORY (g_object_ref (self));
   r->simple = g_task_new (self, cancellable, callback, user_data);
-  g_task_set_source_tag (r->simple,
-      (gpointer) muvex_ll_connection_factory_make_connection_async);
+  g_task_set_source_tag (r->simple, (gpointer) muvex_ll_connection_factory_make_connection_async);
   if (cancellable != NULL)
     r->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
   r->addresses = g_queue_new ();
@@ -459,8 +434,7 @@ muvex_ll_connection_factory_make_connection_async (
   if (g_queue_is_empty (r->addresses))
     {
       g_task_return_new_error (r->simple, MUVEX_LL_CONNECTION_FACTORY_ERROR,
-          MUVEX_LL_CONNECTION_FACTORY_ERROR_NO_CONTACT_ADDRESSES,
-          "No addresses available for contact");
+          MUVEX_LL_CONNECTION_FACTORY_ERROR_NO_CONTACT_ADDRESSES, "No addresses available for contact");
       request_free (r);
       return;
     }
@@ -472,6 +446,5 @@ muvex_ll_connection_factory_make_connection_finish (
     MuvexLLConnectionFactory *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), NULL);
-  return static_cast<MuvexXmppConnection *> (g_task_propagate_pointer (
-      G_TASK (result), error));
+  return static_cast<MuvexXmppConnection *> (g_task_propagate_pointer (G_TASK (result), error));
 }

@@ -17,17 +17,12 @@ typedef struct {
 } MuvexLoopbackOutputStreamClass;
 
 GType muvex_loopback_output_stream_get_type (void);
-G_DEFINE_TYPE (MuvexLoopbackOutputStream, muvex_loopback_output_stream,
-    G_TYPE_OUTPUT_STREAM)
+G_DEFINE_TYPE (MuvexLoopbackOutputStream, muvex_loopback_output_stream, G_TYPE_OUTPUT_STREAM)
 
 #define LOOPBACK_OUTPUT(o) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), muvex_loopback_output_stream_get_type (), \
-      MuvexLoopbackOutputStream))
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), muvex_loopback_output_stream_get_type (), MuvexLoopbackOutputStream))
 
-enum {
-  OUTPUT_DATA_WRITTEN,
-  OUTPUT_LAST_SIGNAL
-};
+enum { OUTPUT_DATA_WRITTEN, OUTPUT_LAST_SIGNAL };
 
 static guint output_signals[OUTPUT_LAST_SIGNAL] = { 0 };
 
@@ -44,8 +39,8 @@ muvex_loopback_output_stream_init (MuvexLoopbackOutputStream *self)
 }
 
 static gssize
-output_write (GOutputStream *stream, const void *buffer, gsize count,
-    GCancellable *cancellable, GError **error)
+output_write (
+    GOutputStream *stream, const void *buffer, gsize count, GCancellable *cancellable, GError **error)
 {
   (void) cancellable;
   (void) error;
@@ -59,9 +54,8 @@ output_write (GOutputStream *stream, const void *buffer, gsize count,
 }
 
 static void
-output_write_async (GOutputStream *stream, const void *buffer, gsize count,
-    int io_priority, GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+output_write_async (GOutputStream *stream, const void *buffer, gsize count, int io_priority,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   (void) io_priority;
 
@@ -74,8 +68,7 @@ output_write_async (GOutputStream *stream, const void *buffer, gsize count,
 }
 
 static gssize
-output_write_finish (GOutputStream *stream, GAsyncResult *result,
-    GError **error)
+output_write_finish (GOutputStream *stream, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, stream), -1);
   return g_task_propagate_int (G_TASK (result), error);
@@ -98,8 +91,7 @@ muvex_loopback_output_stream_dispose (GObject *object)
 }
 
 static void
-muvex_loopback_output_stream_class_init (
-    MuvexLoopbackOutputStreamClass *klass)
+muvex_loopback_output_stream_class_init (MuvexLoopbackOutputStreamClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   GOutputStreamClass *stream_class = G_OUTPUT_STREAM_CLASS (klass);
@@ -109,9 +101,8 @@ muvex_loopback_output_stream_class_init (
   stream_class->write_async = output_write_async;
   stream_class->write_finish = output_write_finish;
 
-  output_signals[OUTPUT_DATA_WRITTEN] = g_signal_new ("data-written",
-      G_OBJECT_CLASS_TYPE (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  output_signals[OUTPUT_DATA_WRITTEN] = g_signal_new ("data-written", G_OBJECT_CLASS_TYPE (klass),
+      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
 }
 
 /* ---- input stream ---- */
@@ -136,12 +127,10 @@ typedef struct {
 } MuvexLoopbackInputStreamClass;
 
 GType muvex_loopback_input_stream_get_type (void);
-G_DEFINE_TYPE (MuvexLoopbackInputStream, muvex_loopback_input_stream,
-    G_TYPE_INPUT_STREAM)
+G_DEFINE_TYPE (MuvexLoopbackInputStream, muvex_loopback_input_stream, G_TYPE_INPUT_STREAM)
 
 #define LOOPBACK_INPUT(o) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((o), muvex_loopback_input_stream_get_type (), \
-      MuvexLoopbackInputStream))
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), muvex_loopback_input_stream_get_type (), MuvexLoopbackInputStream))
 
 static void
 muvex_loopback_input_stream_init (MuvexLoopbackInputStream *self)
@@ -150,8 +139,7 @@ muvex_loopback_input_stream_init (MuvexLoopbackInputStream *self)
 }
 
 static gssize
-input_read (GInputStream *stream, void *buffer, gsize count,
-    GCancellable *cancellable, GError **error)
+input_read (GInputStream *stream, void *buffer, gsize count, GCancellable *cancellable, GError **error)
 {
   (void) cancellable;
   (void) error;
@@ -162,8 +150,7 @@ input_read (GInputStream *stream, void *buffer, gsize count,
 
   if (self->out_array == NULL)
     {
-      self->out_array = static_cast<GByteArray *> (
-          g_async_queue_pop (self->queue));
+      self->out_array = static_cast<GByteArray *> (g_async_queue_pop (self->queue));
       self->offset = 0;
     }
 
@@ -190,8 +177,7 @@ input_read (GInputStream *stream, void *buffer, gsize count,
         break;
 
       g_byte_array_unref (chunk);
-      self->out_array = static_cast<GByteArray *> (
-          g_async_queue_try_pop (self->queue));
+      self->out_array = static_cast<GByteArray *> (g_async_queue_try_pop (self->queue));
       self->offset = 0;
     }
 
@@ -203,8 +189,7 @@ disconnect_cancellable (MuvexLoopbackInputStream *self)
 {
   if (self->read_cancellable == NULL)
     return;
-  g_cancellable_disconnect (self->read_cancellable,
-      self->read_cancellable_sig_id);
+  g_cancellable_disconnect (self->read_cancellable, self->read_cancellable_sig_id);
   self->read_cancellable_sig_id = 0;
   g_clear_object (&self->read_cancellable);
 }
@@ -238,8 +223,7 @@ cancel_read_in_idle (gpointer user_data)
   disconnect_cancellable (self);
   self->read_result = NULL;
   self->buffer = NULL;
-  g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_CANCELLED,
-      "Reading cancelled");
+  g_task_return_new_error (task, G_IO_ERROR, G_IO_ERROR_CANCELLED, "Reading cancelled");
   g_object_unref (task);
   return G_SOURCE_REMOVE;
 }
@@ -288,9 +272,8 @@ data_written_cb (GObject *output, gpointer user_data)
 }
 
 static void
-input_read_async (GInputStream *stream, void *buffer, gsize count,
-    int io_priority, GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+input_read_async (GInputStream *stream, void *buffer, gsize count, int io_priority, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   (void) io_priority;
   MuvexLoopbackInputStream *self = LOOPBACK_INPUT (stream);
@@ -306,16 +289,15 @@ input_read_async (GInputStream *stream, void *buffer, gsize count,
   if (cancellable != NULL)
     {
       self->read_cancellable = G_CANCELLABLE (g_object_ref (cancellable));
-      self->read_cancellable_sig_id = g_cancellable_connect (cancellable,
-          G_CALLBACK (read_cancelled_cb), self, NULL);
+      self->read_cancellable_sig_id
+          = g_cancellable_connect (cancellable, G_CALLBACK (read_cancelled_cb), self, NULL);
     }
 
   try_complete (self);
 }
 
 static gssize
-input_read_finish (GInputStream *stream, GAsyncResult *result,
-    GError **error)
+input_read_finish (GInputStream *stream, GAsyncResult *result, GError **error)
 {
   MuvexLoopbackInputStream *self = LOOPBACK_INPUT (stream);
 
@@ -381,31 +363,26 @@ enum {
   PROP_OUTPUT_STREAM,
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexLoopbackStream, muvex_loopback_stream,
-    G_TYPE_IO_STREAM)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexLoopbackStream, muvex_loopback_stream, G_TYPE_IO_STREAM)
 
 static void
 muvex_loopback_stream_init (MuvexLoopbackStream *self)
 {
-  MuvexLoopbackStreamPrivate *priv = static_cast<MuvexLoopbackStreamPrivate *> (
-      muvex_loopback_stream_get_instance_private (self));
+  MuvexLoopbackStreamPrivate *priv
+      = static_cast<MuvexLoopbackStreamPrivate *> (muvex_loopback_stream_get_instance_private (self));
   self->priv = priv;
 
-  priv->output = G_OUTPUT_STREAM (g_object_new (
-      muvex_loopback_output_stream_get_type (), NULL));
-  priv->input = G_INPUT_STREAM (g_object_new (
-      muvex_loopback_input_stream_get_type (), NULL));
+  priv->output = G_OUTPUT_STREAM (g_object_new (muvex_loopback_output_stream_get_type (), NULL));
+  priv->input = G_INPUT_STREAM (g_object_new (muvex_loopback_input_stream_get_type (), NULL));
 
-  LOOPBACK_INPUT (priv->input)->queue = g_async_queue_ref (
-      LOOPBACK_OUTPUT (priv->output)->queue);
+  LOOPBACK_INPUT (priv->input)->queue = g_async_queue_ref (LOOPBACK_OUTPUT (priv->output)->queue);
 
-  g_signal_connect_object (priv->output, "data-written",
-      G_CALLBACK (data_written_cb), priv->input, static_cast<GConnectFlags> (0));
+  g_signal_connect_object (priv->output, "data-written", G_CALLBACK (data_written_cb), priv->input,
+      static_cast<GConnectFlags> (0));
 }
 
 static void
-muvex_loopback_stream_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_loopback_stream_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexLoopbackStreamPrivate *priv = MUVEX_LOOPBACK_STREAM (object)->priv;
 
@@ -458,15 +435,11 @@ muvex_loopback_stream_class_init (MuvexLoopbackStreamClass *klass)
   stream_class->get_output_stream = loopback_get_output_stream;
 
   g_object_class_install_property (object_class, PROP_INPUT_STREAM,
-      g_param_spec_object ("input-stream", "Input stream", "the input stream",
-          G_TYPE_INPUT_STREAM,
-          static_cast<GParamFlags> (G_PARAM_READABLE
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_object ("input-stream", "Input stream", "the input stream", G_TYPE_INPUT_STREAM,
+          static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (object_class, PROP_OUTPUT_STREAM,
-      g_param_spec_object ("output-stream", "Output stream",
-          "the output stream", G_TYPE_OUTPUT_STREAM,
-          static_cast<GParamFlags> (G_PARAM_READABLE
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_object ("output-stream", "Output stream", "the output stream", G_TYPE_OUTPUT_STREAM,
+          static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 }
 
 extern "C" GIOStream *

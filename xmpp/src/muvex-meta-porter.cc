@@ -46,11 +46,9 @@ struct _MuvexMetaPorterPrivate {
 static void porter_iface_init (MuvexPorterInterface *iface);
 
 G_DEFINE_TYPE_WITH_CODE (MuvexMetaPorter, muvex_meta_porter, G_TYPE_OBJECT,
-    G_ADD_PRIVATE (MuvexMetaPorter)
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_PORTER, porter_iface_init))
+    G_ADD_PRIVATE (MuvexMetaPorter) G_IMPLEMENT_INTERFACE (MUVEX_TYPE_PORTER, porter_iface_init))
 
-enum { PROP_FULL_JID = 1, PROP_BARE_JID, PROP_RESOURCE, PROP_CONNECTION,
-  PROP_CONTACT_FACTORY };
+enum { PROP_FULL_JID = 1, PROP_BARE_JID, PROP_RESOURCE, PROP_CONNECTION, PROP_CONTACT_FACTORY };
 
 GQuark
 muvex_meta_porter_error_quark (void)
@@ -122,23 +120,20 @@ start_idle_timer (PorterData *data)
 {
   if (data->timeout_id != 0)
     g_source_remove (data->timeout_id);
-  data->timeout_id = g_timeout_add_seconds (IDLE_SECONDS, idle_timeout_cb,
-      data);
+  data->timeout_id = g_timeout_add_seconds (IDLE_SECONDS, idle_timeout_cb, data);
 }
 
 static PorterData *
 ensure_data (MuvexMetaPorter *self, MuvexContact *contact)
 {
-  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (
-      self->priv->porters, contact));
+  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (self->priv->porters, contact));
   if (data == NULL)
     {
       data = g_slice_new0 (PorterData);
       data->self = self;
       data->contact = contact;
       data->jid = muvex_contact_dup_jid (contact);
-      g_hash_table_insert (self->priv->porters, g_object_ref (contact),
-          data);
+      g_hash_table_insert (self->priv->porters, g_object_ref (contact), data);
     }
   return data;
 }
@@ -160,8 +155,7 @@ void
 muvex_meta_porter_unhold (MuvexMetaPorter *self, MuvexContact *contact)
 {
   g_return_if_fail (MUVEX_IS_META_PORTER (self));
-  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (
-      self->priv->porters, contact));
+  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (self->priv->porters, contact));
   if (data == NULL || data->refcount == 0)
     return;
   if (--data->refcount == 0)
@@ -176,8 +170,7 @@ porter_handler_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer p)
 {
   StanzaHandler *handler = static_cast<StanzaHandler *> (p);
   MuvexMetaPorterPrivate *priv = handler->self->priv;
-  const gchar *peer = static_cast<const gchar *> (g_object_get_data (
-      G_OBJECT (porter), C2S_JID_KEY));
+  const gchar *peer = static_cast<const gchar *> (g_object_get_data (G_OBJECT (porter), C2S_JID_KEY));
   const gchar *from = muvex_stanza_get_from (stanza);
   if (peer == NULL)
     return FALSE;
@@ -186,12 +179,10 @@ porter_handler_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer p)
       g_debug ("dropping a stanza from %s on %s's connection", from, peer);
       return TRUE;
     }
-  MuvexLLContact *contact = muvex_contact_factory_ensure_ll_contact (
-      priv->contact_factory, peer);
+  MuvexLLContact *contact = muvex_contact_factory_ensure_ll_contact (priv->contact_factory, peer);
   muvex_stanza_set_from_contact (stanza, MUVEX_CONTACT (contact));
   g_object_unref (contact);
-  return handler->callback (MUVEX_PORTER (handler->self), stanza,
-      handler->user_data);
+  return handler->callback (MUVEX_PORTER (handler->self), stanza, handler->user_data);
 }
 
 static void
@@ -205,9 +196,8 @@ static void
 register_porter_handler (StanzaHandler *handler, MuvexPorter *porter)
 {
   g_return_if_fail (g_hash_table_lookup (handler->porters, porter) == NULL);
-  guint id = muvex_porter_register_handler_from_anyone_by_stanza (porter,
-      handler->type, handler->sub_type, handler->priority, porter_handler_cb,
-      handler, handler->stanza);
+  guint id = muvex_porter_register_handler_from_anyone_by_stanza (porter, handler->type, handler->sub_type,
+      handler->priority, porter_handler_cb, handler, handler->stanza);
   g_hash_table_insert (handler->porters, porter, GUINT_TO_POINTER (id));
   g_object_weak_ref (G_OBJECT (porter), porter_gone, handler);
 }
@@ -221,8 +211,7 @@ stanza_handler_free (gpointer p)
   g_hash_table_iter_init (&iter, handler->porters);
   while (g_hash_table_iter_next (&iter, &porter, &id))
     {
-      muvex_porter_unregister_handler (MUVEX_PORTER (porter),
-          GPOINTER_TO_UINT (id));
+      muvex_porter_unregister_handler (MUVEX_PORTER (porter), GPOINTER_TO_UINT (id));
       g_object_weak_unref (G_OBJECT (porter), porter_gone, handler);
     }
   g_hash_table_unref (handler->porters);
@@ -240,8 +229,7 @@ porter_closing_cb (MuvexPorter *, PorterData *data)
 }
 
 static void
-porter_remote_error_cb (MuvexPorter *porter, guint, gint, const gchar *,
-    PorterData *data)
+porter_remote_error_cb (MuvexPorter *porter, guint, gint, const gchar *, PorterData *data)
 {
   muvex_porter_force_close_async (porter, NULL, NULL, NULL);
   forget_porter (data);
@@ -254,12 +242,10 @@ porter_sending_cb (MuvexPorter *, MuvexStanza *stanza, PorterData *data)
 }
 
 static MuvexPorter *
-create_porter (MuvexMetaPorter *self, MuvexXmppConnection *connection,
-    MuvexContact *contact)
+create_porter (MuvexMetaPorter *self, MuvexXmppConnection *connection, MuvexContact *contact)
 {
   MuvexMetaPorterPrivate *priv = self->priv;
-  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (
-      priv->porters, contact));
+  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (priv->porters, contact));
   if (data != NULL && data->porter != NULL)
     {
       /* Already connected: end the new stream and keep the old one. */
@@ -269,16 +255,11 @@ create_porter (MuvexMetaPorter *self, MuvexXmppConnection *connection,
   if (data == NULL)
     data = ensure_data (self, contact);
   data->porter = muvex_c2s_porter_new (connection, priv->jid);
-  g_object_set_data_full (G_OBJECT (data->porter), C2S_JID_KEY,
-      g_strdup (data->jid), g_free);
-  g_signal_connect (data->porter, "closing", G_CALLBACK (porter_closing_cb),
-      data);
-  g_signal_connect (data->porter, "remote-closed",
-      G_CALLBACK (porter_closing_cb), data);
-  g_signal_connect (data->porter, "remote-error",
-      G_CALLBACK (porter_remote_error_cb), data);
-  g_signal_connect (data->porter, "sending", G_CALLBACK (porter_sending_cb),
-      data);
+  g_object_set_data_full (G_OBJECT (data->porter), C2S_JID_KEY, g_strdup (data->jid), g_free);
+  g_signal_connect (data->porter, "closing", G_CALLBACK (porter_closing_cb), data);
+  g_signal_connect (data->porter, "remote-closed", G_CALLBACK (porter_closing_cb), data);
+  g_signal_connect (data->porter, "remote-error", G_CALLBACK (porter_remote_error_cb), data);
+  g_signal_connect (data->porter, "sending", G_CALLBACK (porter_sending_cb), data);
 
   GHashTableIter iter;
   gpointer key, value;
@@ -324,8 +305,7 @@ outgoing_connected_cb (GObject *source, GAsyncResult *res, gpointer p)
 {
   OpenData *d = static_cast<OpenData *> (p);
   GError *error = NULL;
-  MuvexXmppConnection *conn = muvex_ll_connector_finish (MUVEX_LL_CONNECTOR (
-      source), res, NULL, &error);
+  MuvexXmppConnection *conn = muvex_ll_connector_finish (MUVEX_LL_CONNECTOR (source), res, NULL, &error);
   if (conn == NULL)
     {
       open_data_complete (d, NULL, error);
@@ -341,9 +321,8 @@ made_connection_cb (GObject *source, GAsyncResult *res, gpointer p)
 {
   OpenData *d = static_cast<OpenData *> (p);
   GError *error = NULL;
-  MuvexXmppConnection *conn =
-      muvex_ll_connection_factory_make_connection_finish (
-          MUVEX_LL_CONNECTION_FACTORY (source), res, &error);
+  MuvexXmppConnection *conn = muvex_ll_connection_factory_make_connection_finish (
+      MUVEX_LL_CONNECTION_FACTORY (source), res, &error);
   if (conn == NULL)
     {
       open_data_complete (d, NULL, error);
@@ -351,16 +330,16 @@ made_connection_cb (GObject *source, GAsyncResult *res, gpointer p)
     }
   gchar *remote = muvex_contact_dup_jid (d->contact);
   /* The connector takes over our reference to the connection. */
-  muvex_ll_connector_outgoing_async (conn, d->self->priv->jid, remote,
-      d->cancellable, outgoing_connected_cb, d);
+  muvex_ll_connector_outgoing_async (
+      conn, d->self->priv->jid, remote, d->cancellable, outgoing_connected_cb, d);
   g_free (remote);
 }
 
 /* Finds or makes the porter for @contact; @callback gets the task whose
  * pointer is the porter (a reference). */
 static void
-open_porter_if_necessary (MuvexMetaPorter *self, MuvexContact *contact,
-    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer data)
+open_porter_if_necessary (MuvexMetaPorter *self, MuvexContact *contact, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer data)
 {
   OpenData *d = g_slice_new0 (OpenData);
   d->self = MUVEX_META_PORTER (g_object_ref (self));
@@ -368,23 +347,20 @@ open_porter_if_necessary (MuvexMetaPorter *self, MuvexContact *contact,
   d->task = g_task_new (self, cancellable, callback, data);
   if (cancellable != NULL)
     d->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
-  PorterData *pd = static_cast<PorterData *> (g_hash_table_lookup (
-      self->priv->porters, contact));
+  PorterData *pd = static_cast<PorterData *> (g_hash_table_lookup (self->priv->porters, contact));
   if (pd != NULL && pd->porter != NULL)
     {
       open_data_complete (d, pd->porter, NULL);
       return;
     }
   muvex_ll_connection_factory_make_connection_async (
-      self->priv->connection_factory, MUVEX_LL_CONTACT (contact),
-      cancellable, made_connection_cb, d);
+      self->priv->connection_factory, MUVEX_LL_CONTACT (contact), cancellable, made_connection_cb, d);
 }
 
 static MuvexPorter *
 open_porter_finish (GAsyncResult *res, GError **error)
 {
-  return static_cast<MuvexPorter *> (g_task_propagate_pointer (G_TASK (res),
-      error));
+  return static_cast<MuvexPorter *> (g_task_propagate_pointer (G_TASK (res), error));
 }
 
 /* ---- listening and incoming connections ---- */
@@ -397,15 +373,12 @@ plain_address (GSocketAddress *addr)
   if (g_inet_address_get_family (a) == G_SOCKET_FAMILY_IPV6)
     {
       const guint8 *bytes = g_inet_address_to_bytes (a);
-      static const guint8 prefix[12] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0xff, 0xff };
+      static const guint8 prefix[12] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff };
       if (memcmp (bytes, prefix, sizeof prefix) == 0)
         {
-          GInetAddress *v4 = g_inet_address_new_from_bytes (bytes + 12,
-              G_SOCKET_FAMILY_IPV4);
-          GInetSocketAddress *out = G_INET_SOCKET_ADDRESS (
-              g_inet_socket_address_new (v4,
-                  g_inet_socket_address_get_port (inet)));
+          GInetAddress *v4 = g_inet_address_new_from_bytes (bytes + 12, G_SOCKET_FAMILY_IPV4);
+          GInetSocketAddress *out
+              = G_INET_SOCKET_ADDRESS (g_inet_socket_address_new (v4, g_inet_socket_address_get_port (inet)));
           g_object_unref (v4);
           return out;
         }
@@ -425,10 +398,8 @@ incoming_opened_cb (GObject *source, GAsyncResult *res, gpointer p)
   MuvexMetaPorter *self = d->self;
   MuvexMetaPorterPrivate *priv = self->priv;
   gchar *from = NULL;
-  MuvexXmppConnection *conn = muvex_ll_connector_finish (MUVEX_LL_CONNECTOR (
-      source), res, &from, NULL);
-  GSocketAddress *remote = conn != NULL
-      ? g_socket_connection_get_remote_address (d->socket, NULL) : NULL;
+  MuvexXmppConnection *conn = muvex_ll_connector_finish (MUVEX_LL_CONNECTOR (source), res, &from, NULL);
+  GSocketAddress *remote = conn != NULL ? g_socket_connection_get_remote_address (d->socket, NULL) : NULL;
   MuvexLLContact *contact = NULL;
   if (remote != NULL)
     {
@@ -438,24 +409,20 @@ incoming_opened_cb (GObject *source, GAsyncResult *res, gpointer p)
         {
           /* A claimed address counts only from one of that contact's
            * advertised addresses. */
-          contact = muvex_contact_factory_lookup_ll_contact (
-              priv->contact_factory, from);
+          contact = muvex_contact_factory_lookup_ll_contact (priv->contact_factory, from);
           if (contact != NULL && muvex_ll_contact_has_address (contact, ip))
             g_object_ref (contact);
           else
             {
-              g_debug ("refusing %s: not from its advertised addresses",
-                  from);
+              g_debug ("refusing %s: not from its advertised addresses", from);
               contact = NULL;
             }
         }
       else
         {
-          GList *all = muvex_contact_factory_get_ll_contacts (
-              priv->contact_factory);
+          GList *all = muvex_contact_factory_get_ll_contacts (priv->contact_factory);
           for (GList *l = all; l != NULL && contact == NULL; l = l->next)
-            if (muvex_ll_contact_has_address (MUVEX_LL_CONTACT (l->data),
-                    ip))
+            if (muvex_ll_contact_has_address (MUVEX_LL_CONTACT (l->data), ip))
               contact = MUVEX_LL_CONTACT (g_object_ref (l->data));
           g_list_free (all);
         }
@@ -478,15 +445,13 @@ incoming_opened_cb (GObject *source, GAsyncResult *res, gpointer p)
 }
 
 static gboolean
-new_connection_cb (GSocketService *, GSocketConnection *socket, GObject *,
-    gpointer p)
+new_connection_cb (GSocketService *, GSocketConnection *socket, GObject *, gpointer p)
 {
   MuvexMetaPorter *self = MUVEX_META_PORTER (p);
   IncomingData *d = g_slice_new0 (IncomingData);
   d->self = MUVEX_META_PORTER (g_object_ref (self));
   d->socket = G_SOCKET_CONNECTION (g_object_ref (socket));
-  muvex_ll_connector_incoming_async (G_IO_STREAM (socket), NULL,
-      incoming_opened_cb, d);
+  muvex_ll_connector_incoming_async (G_IO_STREAM (socket), NULL, incoming_opened_cb, d);
   return TRUE;
 }
 
@@ -507,22 +472,19 @@ meta_start (MuvexPorter *porter)
   for (guint16 port : ports)
     {
       GError *error = NULL;
-      if (g_socket_listener_add_inet_port (G_SOCKET_LISTENER (
-              priv->listener), port, NULL, &error))
+      if (g_socket_listener_add_inet_port (G_SOCKET_LISTENER (priv->listener), port, NULL, &error))
         {
           priv->port = port;
           break;
         }
-      gboolean busy = g_error_matches (error, G_IO_ERROR,
-          G_IO_ERROR_ADDRESS_IN_USE);
+      gboolean busy = g_error_matches (error, G_IO_ERROR, G_IO_ERROR_ADDRESS_IN_USE);
       g_error_free (error);
       if (!busy)
         return;
     }
   if (priv->port == 0)
     {
-      priv->port = g_socket_listener_add_any_inet_port (G_SOCKET_LISTENER (
-          priv->listener), NULL, NULL);
+      priv->port = g_socket_listener_add_any_inet_port (G_SOCKET_LISTENER (priv->listener), NULL, NULL);
       if (priv->port == 0)
         return;
     }
@@ -536,11 +498,11 @@ self_open_read_cb (GObject *source, GAsyncResult *res, gpointer p)
 {
   MuvexMetaPorter *self = MUVEX_META_PORTER (p);
   MuvexXmppConnection *conn = MUVEX_XMPP_CONNECTION (source);
-  if (muvex_xmpp_connection_recv_open_finish (conn, res, NULL, NULL, NULL,
-          NULL, NULL, NULL) && self->priv->contact_factory != NULL)
+  if (muvex_xmpp_connection_recv_open_finish (conn, res, NULL, NULL, NULL, NULL, NULL, NULL)
+      && self->priv->contact_factory != NULL)
     {
-      MuvexLLContact *me = muvex_contact_factory_ensure_ll_contact (
-          self->priv->contact_factory, self->priv->jid);
+      MuvexLLContact *me
+          = muvex_contact_factory_ensure_ll_contact (self->priv->contact_factory, self->priv->jid);
       create_porter (self, conn, MUVEX_CONTACT (me));
       muvex_meta_porter_hold (self, MUVEX_CONTACT (me));
       g_object_unref (me);
@@ -568,8 +530,8 @@ create_loopback_porter (MuvexMetaPorter *self)
   GIOStream *stream = muvex_loopback_stream_new ();
   MuvexXmppConnection *conn = muvex_xmpp_connection_new (stream);
   g_object_unref (stream);
-  muvex_xmpp_connection_send_open_async (conn, NULL, NULL, NULL, NULL, NULL,
-      NULL, self_open_sent_cb, g_object_ref (self));
+  muvex_xmpp_connection_send_open_async (
+      conn, NULL, NULL, NULL, NULL, NULL, NULL, self_open_sent_cb, g_object_ref (self));
 }
 
 void
@@ -586,8 +548,7 @@ muvex_meta_porter_set_jid (MuvexMetaPorter *self, const gchar *jid)
 static void
 muvex_meta_porter_init (MuvexMetaPorter *self)
 {
-  self->priv = static_cast<MuvexMetaPorterPrivate *> (
-      muvex_meta_porter_get_instance_private (self));
+  self->priv = static_cast<MuvexMetaPorterPrivate *> (muvex_meta_porter_get_instance_private (self));
 }
 
 static void
@@ -597,39 +558,41 @@ meta_constructed (GObject *object)
   MuvexMetaPorterPrivate *priv = self->priv;
   G_OBJECT_CLASS (muvex_meta_porter_parent_class)->constructed (object);
   priv->listener = g_socket_service_new ();
-  g_signal_connect (priv->listener, "incoming",
-      G_CALLBACK (new_connection_cb), self);
+  g_signal_connect (priv->listener, "incoming", G_CALLBACK (new_connection_cb), self);
   priv->next_handler_id = 1;
   priv->connection_factory = muvex_ll_connection_factory_new ();
-  priv->porters = g_hash_table_new_full (NULL, NULL, g_object_unref,
-      porter_data_free);
-  priv->handlers = g_hash_table_new_full (NULL, NULL, NULL,
-      stanza_handler_free);
+  priv->porters = g_hash_table_new_full (NULL, NULL, g_object_unref, porter_data_free);
+  priv->handlers = g_hash_table_new_full (NULL, NULL, NULL, stanza_handler_free);
   if (priv->jid != NULL)
     create_loopback_porter (self);
 }
 
 static void
-meta_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+meta_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   MuvexMetaPorterPrivate *priv = MUVEX_META_PORTER (object)->priv;
   switch (id)
     {
     case PROP_FULL_JID:
-    case PROP_BARE_JID: g_value_set_string (value, priv->jid); break;
-    case PROP_RESOURCE: g_value_set_string (value, NULL); break;
-    case PROP_CONNECTION: g_value_set_object (value, NULL); break;
+    case PROP_BARE_JID:
+      g_value_set_string (value, priv->jid);
+      break;
+    case PROP_RESOURCE:
+      g_value_set_string (value, NULL);
+      break;
+    case PROP_CONNECTION:
+      g_value_set_object (value, NULL);
+      break;
     case PROP_CONTACT_FACTORY:
       g_value_set_object (value, priv->contact_factory);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
 static void
-meta_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+meta_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexMetaPorterPrivate *priv = MUVEX_META_PORTER (object)->priv;
   switch (id)
@@ -638,12 +601,13 @@ meta_set_property (GObject *object, guint id, const GValue *value,
       g_free (priv->jid);
       priv->jid = g_value_dup_string (value);
       break;
-    case PROP_CONNECTION: break;
-    case PROP_CONTACT_FACTORY:
-      priv->contact_factory = MUVEX_CONTACT_FACTORY (g_value_dup_object (
-          value));
+    case PROP_CONNECTION:
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_CONTACT_FACTORY:
+      priv->contact_factory = MUVEX_CONTACT_FACTORY (g_value_dup_object (value));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -685,18 +649,17 @@ muvex_meta_porter_class_init (MuvexMetaPorterClass *klass)
   g_object_class_override_property (oc, PROP_RESOURCE, "resource");
   g_object_class_override_property (oc, PROP_CONNECTION, "connection");
   g_object_class_install_property (oc, PROP_CONTACT_FACTORY,
-      g_param_spec_object ("contact-factory", "Contact factory",
-          "MuvexContactFactory object in use", MUVEX_TYPE_CONTACT_FACTORY,
-          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_object ("contact-factory", "Contact factory", "MuvexContactFactory object in use",
+          MUVEX_TYPE_CONTACT_FACTORY,
+          GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 MuvexPorter *
 muvex_meta_porter_new (const gchar *jid, MuvexContactFactory *contact_factory)
 {
   g_return_val_if_fail (MUVEX_IS_CONTACT_FACTORY (contact_factory), NULL);
-  return MUVEX_PORTER (g_object_new (MUVEX_TYPE_META_PORTER, "full-jid", jid,
-      "contact-factory", contact_factory, NULL));
+  return MUVEX_PORTER (
+      g_object_new (MUVEX_TYPE_META_PORTER, "full-jid", jid, "contact-factory", contact_factory, NULL));
 }
 
 /* ---- interface slots ---- */
@@ -738,8 +701,8 @@ send_opened_cb (GObject *, GAsyncResult *res, gpointer p)
       g_object_unref (task);
       return;
     }
-  muvex_porter_send_async (porter, MUVEX_STANZA (g_task_get_task_data (
-      task)), g_task_get_cancellable (task), send_done_cb, task);
+  muvex_porter_send_async (
+      porter, MUVEX_STANZA (g_task_get_task_data (task)), g_task_get_cancellable (task), send_done_cb, task);
   g_object_unref (porter);
 }
 
@@ -756,9 +719,8 @@ prepare_stanza (MuvexMetaPorter *self, MuvexStanza *stanza)
 }
 
 static void
-meta_send_async (MuvexPorter *porter, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+meta_send_async (MuvexPorter *porter, MuvexStanza *stanza, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   MuvexMetaPorter *self = MUVEX_META_PORTER (porter);
   MuvexContact *to = prepare_stanza (self, stanza);
@@ -797,8 +759,7 @@ iq_done_cb (GObject *source, GAsyncResult *res, gpointer p)
   IqData *d = static_cast<IqData *> (g_task_get_task_data (task));
   MuvexMetaPorter *self = MUVEX_META_PORTER (g_task_get_source_object (task));
   GError *error = NULL;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, &error);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, &error);
   if (reply != NULL)
     {
       muvex_stanza_set_from_contact (reply, d->contact);
@@ -819,21 +780,18 @@ iq_opened_cb (GObject *, GAsyncResult *res, gpointer p)
   MuvexPorter *porter = open_porter_finish (res, &error);
   if (porter == NULL)
     {
-      muvex_meta_porter_unhold (MUVEX_META_PORTER (g_task_get_source_object (
-          task)), d->contact);
+      muvex_meta_porter_unhold (MUVEX_META_PORTER (g_task_get_source_object (task)), d->contact);
       g_task_return_error (task, error);
       g_object_unref (task);
       return;
     }
-  muvex_porter_send_iq_async (porter, d->stanza, g_task_get_cancellable (
-      task), iq_done_cb, task);
+  muvex_porter_send_iq_async (porter, d->stanza, g_task_get_cancellable (task), iq_done_cb, task);
   g_object_unref (porter);
 }
 
 static void
-meta_send_iq_async (MuvexPorter *porter, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+meta_send_iq_async (MuvexPorter *porter, MuvexStanza *stanza, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   MuvexMetaPorter *self = MUVEX_META_PORTER (porter);
   MuvexContact *to = prepare_stanza (self, stanza);
@@ -849,12 +807,10 @@ meta_send_iq_async (MuvexPorter *porter, MuvexStanza *stanza,
 }
 
 static MuvexStanza *
-meta_send_iq_finish (MuvexPorter *porter, GAsyncResult *result,
-    GError **error)
+meta_send_iq_finish (MuvexPorter *porter, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, porter), NULL);
-  return static_cast<MuvexStanza *> (g_task_propagate_pointer (G_TASK (
-      result), error));
+  return static_cast<MuvexStanza *> (g_task_propagate_pointer (G_TASK (result), error));
 }
 
 static void
@@ -865,8 +821,7 @@ meta_open_cb (GObject *source, GAsyncResult *res, gpointer p)
   MuvexPorter *porter = open_porter_finish (res, &error);
   if (porter == NULL)
     {
-      muvex_meta_porter_unhold (MUVEX_META_PORTER (source), MUVEX_CONTACT (
-          g_task_get_task_data (task)));
+      muvex_meta_porter_unhold (MUVEX_META_PORTER (source), MUVEX_CONTACT (g_task_get_task_data (task)));
       g_task_return_error (task, error);
     }
   else
@@ -878,9 +833,8 @@ meta_open_cb (GObject *source, GAsyncResult *res, gpointer p)
 }
 
 void
-muvex_meta_porter_open_async (MuvexMetaPorter *self, MuvexLLContact *contact,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_meta_porter_open_async (MuvexMetaPorter *self, MuvexLLContact *contact, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_META_PORTER (self));
   g_return_if_fail (callback != NULL);
@@ -888,25 +842,21 @@ muvex_meta_porter_open_async (MuvexMetaPorter *self, MuvexLLContact *contact,
   muvex_meta_porter_hold (self, MUVEX_CONTACT (contact));
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_task_data (task, g_object_ref (contact), g_object_unref);
-  open_porter_if_necessary (self, MUVEX_CONTACT (contact), cancellable,
-      meta_open_cb, task);
+  open_porter_if_necessary (self, MUVEX_CONTACT (contact), cancellable, meta_open_cb, task);
 }
 
 gboolean
-muvex_meta_porter_open_finish (MuvexMetaPorter *self, GAsyncResult *result,
-    GError **error)
+muvex_meta_porter_open_finish (MuvexMetaPorter *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }
 
 GSocketConnection *
-muvex_meta_porter_borrow_connection (MuvexMetaPorter *self,
-    MuvexLLContact *contact)
+muvex_meta_porter_borrow_connection (MuvexMetaPorter *self, MuvexLLContact *contact)
 {
   g_return_val_if_fail (MUVEX_IS_META_PORTER (self), NULL);
-  PorterData *d = static_cast<PorterData *> (g_hash_table_lookup (
-      self->priv->porters, contact));
+  PorterData *d = static_cast<PorterData *> (g_hash_table_lookup (self->priv->porters, contact));
   if (d == NULL || d->porter == NULL)
     return NULL;
   MuvexXmppConnection *conn = NULL;
@@ -920,29 +870,25 @@ muvex_meta_porter_borrow_connection (MuvexMetaPorter *self,
     return NULL;
   /* Owned by the connection, which the porter keeps. */
   g_object_unref (stream);
-  return G_IS_SOCKET_CONNECTION (stream) ? G_SOCKET_CONNECTION (stream)
-                                          : NULL;
+  return G_IS_SOCKET_CONNECTION (stream) ? G_SOCKET_CONNECTION (stream) : NULL;
 }
 
 static guint
 add_handler (MuvexMetaPorter *self, StanzaHandler *handler)
 {
   guint id = self->priv->next_handler_id++;
-  g_hash_table_insert (self->priv->handlers, GUINT_TO_POINTER (id),
-      handler);
+  g_hash_table_insert (self->priv->handlers, GUINT_TO_POINTER (id), handler);
   return id;
 }
 
 static StanzaHandler *
-stanza_handler_new (MuvexMetaPorter *self, MuvexContact *contact,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc callback, gpointer user_data,
+stanza_handler_new (MuvexMetaPorter *self, MuvexContact *contact, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc callback, gpointer user_data,
     MuvexStanza *stanza)
 {
   StanzaHandler *h = g_slice_new0 (StanzaHandler);
   h->self = self;
-  h->contact = contact != NULL ? MUVEX_CONTACT (g_object_ref (contact))
-                               : NULL;
+  h->contact = contact != NULL ? MUVEX_CONTACT (g_object_ref (contact)) : NULL;
   h->porters = g_hash_table_new (NULL, NULL);
   h->type = type;
   h->sub_type = sub_type;
@@ -954,14 +900,11 @@ stanza_handler_new (MuvexMetaPorter *self, MuvexContact *contact,
 }
 
 static guint
-meta_register_from_anyone (MuvexPorter *porter, MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc callback, gpointer user_data,
-    MuvexStanza *stanza)
+meta_register_from_anyone (MuvexPorter *porter, MuvexStanzaType type, MuvexStanzaSubType sub_type,
+    guint priority, MuvexPorterHandlerFunc callback, gpointer user_data, MuvexStanza *stanza)
 {
   MuvexMetaPorter *self = MUVEX_META_PORTER (porter);
-  StanzaHandler *h = stanza_handler_new (self, NULL, type, sub_type,
-      priority, callback, user_data, stanza);
+  StanzaHandler *h = stanza_handler_new (self, NULL, type, sub_type, priority, callback, user_data, stanza);
   GHashTableIter iter;
   gpointer key, value;
   g_hash_table_iter_init (&iter, self->priv->porters);
@@ -975,20 +918,16 @@ meta_register_from_anyone (MuvexPorter *porter, MuvexStanzaType type,
 }
 
 static guint
-meta_register_from (MuvexPorter *porter, MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, const gchar *jid, guint priority,
-    MuvexPorterHandlerFunc callback, gpointer user_data,
-    MuvexStanza *stanza)
+meta_register_from (MuvexPorter *porter, MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *jid,
+    guint priority, MuvexPorterHandlerFunc callback, gpointer user_data, MuvexStanza *stanza)
 {
   MuvexMetaPorter *self = MUVEX_META_PORTER (porter);
   g_return_val_if_fail (jid != NULL, 0);
-  MuvexLLContact *from = muvex_contact_factory_lookup_ll_contact (
-      self->priv->contact_factory, jid);
+  MuvexLLContact *from = muvex_contact_factory_lookup_ll_contact (self->priv->contact_factory, jid);
   g_return_val_if_fail (MUVEX_IS_LL_CONTACT (from), 0);
-  StanzaHandler *h = stanza_handler_new (self, MUVEX_CONTACT (from), type,
-      sub_type, priority, callback, user_data, stanza);
-  PorterData *d = static_cast<PorterData *> (g_hash_table_lookup (
-      self->priv->porters, from));
+  StanzaHandler *h = stanza_handler_new (
+      self, MUVEX_CONTACT (from), type, sub_type, priority, callback, user_data, stanza);
+  PorterData *d = static_cast<PorterData *> (g_hash_table_lookup (self->priv->porters, from));
   if (d != NULL && d->porter != NULL)
     register_porter_handler (h, d->porter);
   return add_handler (self, h);
@@ -997,8 +936,7 @@ meta_register_from (MuvexPorter *porter, MuvexStanzaType type,
 static void
 meta_unregister (MuvexPorter *porter, guint id)
 {
-  g_hash_table_remove (MUVEX_META_PORTER (porter)->priv->handlers,
-      GUINT_TO_POINTER (id));
+  g_hash_table_remove (MUVEX_META_PORTER (porter)->priv->handlers, GUINT_TO_POINTER (id));
 }
 
 typedef struct {
@@ -1012,16 +950,14 @@ static void
 close_one_cb (GObject *source, GAsyncResult *res, gpointer p)
 {
   CloseData *c = static_cast<CloseData *> (p);
-  gboolean ok = c->force
-      ? muvex_porter_force_close_finish (MUVEX_PORTER (source), res, NULL)
-      : muvex_porter_close_finish (MUVEX_PORTER (source), res, NULL);
+  gboolean ok = c->force ? muvex_porter_force_close_finish (MUVEX_PORTER (source), res, NULL)
+                         : muvex_porter_close_finish (MUVEX_PORTER (source), res, NULL);
   if (!ok)
     c->failed = TRUE;
   if (--c->pending > 0)
     return;
   if (c->failed)
-    g_task_return_new_error (c->task, MUVEX_META_PORTER_ERROR,
-        MUVEX_META_PORTER_ERROR_FAILED_TO_CLOSE,
+    g_task_return_new_error (c->task, MUVEX_META_PORTER_ERROR, MUVEX_META_PORTER_ERROR_FAILED_TO_CLOSE,
         "Failed to close at least one porter");
   else
     g_task_return_boolean (c->task, TRUE);
@@ -1030,8 +966,8 @@ close_one_cb (GObject *source, GAsyncResult *res, gpointer p)
 }
 
 static void
-close_all (MuvexMetaPorter *self, gboolean force, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+close_all (MuvexMetaPorter *self, gboolean force, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data)
 {
   g_signal_emit_by_name (self, "closing");
   CloseData *c = g_slice_new0 (CloseData);
@@ -1066,24 +1002,21 @@ close_all (MuvexMetaPorter *self, gboolean force, GCancellable *cancellable,
 }
 
 static void
-meta_close_async (MuvexPorter *porter, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+meta_close_async (
+    MuvexPorter *porter, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  close_all (MUVEX_META_PORTER (porter), FALSE, cancellable, callback,
-      user_data);
+  close_all (MUVEX_META_PORTER (porter), FALSE, cancellable, callback, user_data);
 }
 
 static void
-meta_force_close_async (MuvexPorter *porter, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+meta_force_close_async (
+    MuvexPorter *porter, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  close_all (MUVEX_META_PORTER (porter), TRUE, cancellable, callback,
-      user_data);
+  close_all (MUVEX_META_PORTER (porter), TRUE, cancellable, callback, user_data);
 }
 
 static gboolean
-meta_close_finish (MuvexPorter *porter, GAsyncResult *result,
-    GError **error)
+meta_close_finish (MuvexPorter *porter, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, porter), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);

@@ -163,10 +163,8 @@ replace_string (gchar **slot, const gchar *value)
 static void
 muvex_muc_init (MuvexMuc *self)
 {
-  self->priv = static_cast<MuvexMucPrivate *> (
-      muvex_muc_get_instance_private (self));
-  self->priv->members = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, member_free);
+  self->priv = static_cast<MuvexMucPrivate *> (muvex_muc_get_instance_private (self));
+  self->priv->members = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, member_free);
   self->priv->state = MUVEX_MUC_CREATED;
 }
 
@@ -180,8 +178,7 @@ set_jid (MuvexMucPrivate *priv, const gchar *jid)
   g_free (priv->rjid);
   priv->jid = g_strdup (jid);
   priv->room = priv->service = priv->nick = priv->rjid = NULL;
-  if (jid != NULL
-      && muvex_decode_jid (jid, &priv->room, &priv->service, &priv->nick))
+  if (jid != NULL && muvex_decode_jid (jid, &priv->room, &priv->service, &priv->nick))
     priv->rjid = g_strdup_printf ("%s@%s", priv->room, priv->service);
 }
 
@@ -191,34 +188,68 @@ get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
   MuvexMucPrivate *priv = MUVEX_MUC (object)->priv;
   switch (id)
     {
-    case PROP_JID: g_value_set_string (value, priv->jid); break;
-    case PROP_USER: g_value_set_string (value, priv->user); break;
-    case PROP_PORTER: g_value_set_object (value, priv->porter); break;
-    case PROP_SERVICE: g_value_set_string (value, priv->service); break;
-    case PROP_ROOM: g_value_set_string (value, priv->room); break;
-    case PROP_DESC: g_value_set_string (value, priv->desc); break;
-    case PROP_NICK: g_value_set_string (value, priv->nick); break;
-    case PROP_RNICK: g_value_set_string (value, priv->reserved_nick); break;
-    case PROP_PASS: g_value_set_string (value, priv->pass); break;
-    case PROP_STATUS: g_value_set_string (value, priv->status); break;
-    case PROP_FLAGS: g_value_set_ulong (value, priv->flags); break;
-    case PROP_CATEGORY: g_value_set_string (value, priv->category); break;
-    case PROP_TYPE: g_value_set_string (value, priv->type); break;
-    case PROP_NAME: g_value_set_string (value, priv->name); break;
-    case PROP_ROLE: g_value_set_uint (value, priv->role); break;
-    case PROP_AFFILIATION: g_value_set_enum (value, priv->affiliation); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_JID:
+      g_value_set_string (value, priv->jid);
+      break;
+    case PROP_USER:
+      g_value_set_string (value, priv->user);
+      break;
+    case PROP_PORTER:
+      g_value_set_object (value, priv->porter);
+      break;
+    case PROP_SERVICE:
+      g_value_set_string (value, priv->service);
+      break;
+    case PROP_ROOM:
+      g_value_set_string (value, priv->room);
+      break;
+    case PROP_DESC:
+      g_value_set_string (value, priv->desc);
+      break;
+    case PROP_NICK:
+      g_value_set_string (value, priv->nick);
+      break;
+    case PROP_RNICK:
+      g_value_set_string (value, priv->reserved_nick);
+      break;
+    case PROP_PASS:
+      g_value_set_string (value, priv->pass);
+      break;
+    case PROP_STATUS:
+      g_value_set_string (value, priv->status);
+      break;
+    case PROP_FLAGS:
+      g_value_set_ulong (value, priv->flags);
+      break;
+    case PROP_CATEGORY:
+      g_value_set_string (value, priv->category);
+      break;
+    case PROP_TYPE:
+      g_value_set_string (value, priv->type);
+      break;
+    case PROP_NAME:
+      g_value_set_string (value, priv->name);
+      break;
+    case PROP_ROLE:
+      g_value_set_uint (value, priv->role);
+      break;
+    case PROP_AFFILIATION:
+      g_value_set_enum (value, priv->affiliation);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
 static void
-set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexMucPrivate *priv = MUVEX_MUC (object)->priv;
   switch (id)
     {
-    case PROP_JID: set_jid (priv, g_value_get_string (value)); break;
+    case PROP_JID:
+      set_jid (priv, g_value_get_string (value));
+      break;
     case PROP_USER:
       g_free (priv->user);
       priv->user = g_value_dup_string (value);
@@ -232,7 +263,8 @@ set_property (GObject *object, guint id, const GValue *value,
       muvex_free_secret (priv->pass);
       priv->pass = g_value_dup_string (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -246,11 +278,9 @@ dispose (GObject *object)
       if (priv->porter != NULL)
         {
           if (priv->pres_handler != 0)
-            muvex_porter_unregister_handler (priv->porter,
-                priv->pres_handler);
+            muvex_porter_unregister_handler (priv->porter, priv->pres_handler);
           if (priv->mesg_handler != 0)
-            muvex_porter_unregister_handler (priv->porter,
-                priv->mesg_handler);
+            muvex_porter_unregister_handler (priv->porter, priv->mesg_handler);
           g_clear_object (&priv->porter);
         }
       priv->pres_handler = priv->mesg_handler = 0;
@@ -288,101 +318,82 @@ muvex_muc_class_init (MuvexMucClass *klass)
   oc->dispose = dispose;
   oc->finalize = finalize;
 
-  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE
-      | G_PARAM_STATIC_STRINGS);
+  const GParamFlags rw = GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
   const GParamFlags rwc = GParamFlags (rw | G_PARAM_CONSTRUCT_ONLY);
-  const GParamFlags ro = GParamFlags (G_PARAM_READABLE
-      | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (oc, PROP_JID, g_param_spec_string ("jid",
-      "jid", "Full room@service/nick JID of the MUC room", NULL, rw));
-  g_object_class_install_property (oc, PROP_USER, g_param_spec_string (
-      "user", "user",
-      "Full JID of the user (node@domain/resource) who is connecting", NULL,
-      rwc));
-  g_object_class_install_property (oc, PROP_PORTER, g_param_spec_object (
-      "porter", "porter",
-      "The MuvexPorter instance doing all the actual XMPP interaction",
-      MUVEX_TYPE_PORTER, rwc));
-  g_object_class_install_property (oc, PROP_SERVICE, g_param_spec_string (
-      "service", "service", "The service (domain) part of the MUC JID", NULL,
-      ro));
-  g_object_class_install_property (oc, PROP_ROOM, g_param_spec_string (
-      "room", "room", "The node part of the MUC room JID", NULL, ro));
-  g_object_class_install_property (oc, PROP_DESC, g_param_spec_string (
-      "description", "desc", "The long description oof the room", NULL, ro));
-  g_object_class_install_property (oc, PROP_NICK, g_param_spec_string (
-      "nickname", "nick", "The user's in-room nickname", NULL, ro));
-  g_object_class_install_property (oc, PROP_RNICK, g_param_spec_string (
-      "reserved-nick", "reserved-nick",
-      "The user's reserved in-room nickname, if any", NULL, ro));
-  g_object_class_install_property (oc, PROP_PASS, g_param_spec_string (
-      "password", "password", "User's MUC room password", NULL, rw));
-  g_object_class_install_property (oc, PROP_STATUS, g_param_spec_string (
-      "status-message", "status", "User's MUC status message", NULL, ro));
-  g_object_class_install_property (oc, PROP_FLAGS, g_param_spec_ulong (
-      "muc-flags", "muc-flags",
-      "ORed set of MuvexMucFeature MUC property flags", 0, G_MAXULONG, 0,
-      ro));
-  g_object_class_install_property (oc, PROP_CATEGORY, g_param_spec_string (
-      "category", "category", "Category of the MUC, usually \"conference\"",
-      NULL, ro));
-  g_object_class_install_property (oc, PROP_TYPE, g_param_spec_string (
-      "type", "type", "Type of the MUC, eg \"text\"", NULL, ro));
-  g_object_class_install_property (oc, PROP_NAME, g_param_spec_string (
-      "name", "name",
-      "The human-readable name of the room (usually a short label)", NULL,
-      ro));
-  g_object_class_install_property (oc, PROP_ROLE, g_param_spec_uint ("role",
-      "role", "The role (MuvexMucRole) of the user in the MUC room", 0,
-      MUVEX_MUC_ROLE_MODERATOR, 0, ro));
-  g_object_class_install_property (oc, PROP_AFFILIATION, g_param_spec_enum (
-      "affiliation", "affiliation",
-      "The affiliation of the user with the MUC room",
-      MUVEX_TYPE_MUC_AFFILIATION, MUVEX_MUC_AFFILIATION_NONE, ro));
+  const GParamFlags ro = GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (oc, PROP_JID,
+      g_param_spec_string ("jid", "jid", "Full room@service/nick JID of the MUC room", NULL, rw));
+  g_object_class_install_property (oc, PROP_USER,
+      g_param_spec_string (
+          "user", "user", "Full JID of the user (node@domain/resource) who is connecting", NULL, rwc));
+  g_object_class_install_property (oc, PROP_PORTER,
+      g_param_spec_object ("porter", "porter",
+          "The MuvexPorter instance doing all the actual XMPP interaction", MUVEX_TYPE_PORTER, rwc));
+  g_object_class_install_property (oc, PROP_SERVICE,
+      g_param_spec_string ("service", "service", "The service (domain) part of the MUC JID", NULL, ro));
+  g_object_class_install_property (
+      oc, PROP_ROOM, g_param_spec_string ("room", "room", "The node part of the MUC room JID", NULL, ro));
+  g_object_class_install_property (oc, PROP_DESC,
+      g_param_spec_string ("description", "desc", "The long description oof the room", NULL, ro));
+  g_object_class_install_property (
+      oc, PROP_NICK, g_param_spec_string ("nickname", "nick", "The user's in-room nickname", NULL, ro));
+  g_object_class_install_property (oc, PROP_RNICK,
+      g_param_spec_string (
+          "reserved-nick", "reserved-nick", "The user's reserved in-room nickname, if any", NULL, ro));
+  g_object_class_install_property (
+      oc, PROP_PASS, g_param_spec_string ("password", "password", "User's MUC room password", NULL, rw));
+  g_object_class_install_property (oc, PROP_STATUS,
+      g_param_spec_string ("status-message", "status", "User's MUC status message", NULL, ro));
+  g_object_class_install_property (oc, PROP_FLAGS,
+      g_param_spec_ulong (
+          "muc-flags", "muc-flags", "ORed set of MuvexMucFeature MUC property flags", 0, G_MAXULONG, 0, ro));
+  g_object_class_install_property (oc, PROP_CATEGORY,
+      g_param_spec_string ("category", "category", "Category of the MUC, usually \"conference\"", NULL, ro));
+  g_object_class_install_property (
+      oc, PROP_TYPE, g_param_spec_string ("type", "type", "Type of the MUC, eg \"text\"", NULL, ro));
+  g_object_class_install_property (oc, PROP_NAME,
+      g_param_spec_string (
+          "name", "name", "The human-readable name of the room (usually a short label)", NULL, ro));
+  g_object_class_install_property (oc, PROP_ROLE,
+      g_param_spec_uint ("role", "role", "The role (MuvexMucRole) of the user in the MUC room", 0,
+          MUVEX_MUC_ROLE_MODERATOR, 0, ro));
+  g_object_class_install_property (oc, PROP_AFFILIATION,
+      g_param_spec_enum ("affiliation", "affiliation", "The affiliation of the user with the MUC room",
+          MUVEX_TYPE_MUC_AFFILIATION, MUVEX_MUC_AFFILIATION_NONE, ro));
 
   GType t = G_TYPE_FROM_CLASS (klass);
   const GSignalFlags last = G_SIGNAL_RUN_LAST;
-  signals[SIG_NICK_CHANGE] = g_signal_new ("nick-change", t, last, 0, NULL,
-      NULL, _muvex_signals_marshal_VOID__POINTER_UINT, G_TYPE_NONE, 2,
-      MUVEX_TYPE_STANZA, G_TYPE_UINT);
-  signals[SIG_PRESENCE] = g_signal_new ("presence", t, last, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_UINT_POINTER, G_TYPE_NONE, 3,
-      MUVEX_TYPE_STANZA, G_TYPE_UINT, G_TYPE_POINTER);
-  signals[SIG_OWN_PRESENCE] = g_signal_new ("own-presence", t, last, 0,
-      NULL, NULL, _muvex_signals_marshal_VOID__OBJECT_UINT, G_TYPE_NONE, 2,
-      MUVEX_TYPE_STANZA, G_TYPE_UINT);
+  signals[SIG_NICK_CHANGE] = g_signal_new ("nick-change", t, last, 0, NULL, NULL,
+      _muvex_signals_marshal_VOID__POINTER_UINT, G_TYPE_NONE, 2, MUVEX_TYPE_STANZA, G_TYPE_UINT);
+  signals[SIG_PRESENCE]
+      = g_signal_new ("presence", t, last, 0, NULL, NULL, _muvex_signals_marshal_VOID__OBJECT_UINT_POINTER,
+          G_TYPE_NONE, 3, MUVEX_TYPE_STANZA, G_TYPE_UINT, G_TYPE_POINTER);
+  signals[SIG_OWN_PRESENCE] = g_signal_new ("own-presence", t, last, 0, NULL, NULL,
+      _muvex_signals_marshal_VOID__OBJECT_UINT, G_TYPE_NONE, 2, MUVEX_TYPE_STANZA, G_TYPE_UINT);
   signals[SIG_JOINED] = g_signal_new ("joined", t, last, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__POINTER_UINT, G_TYPE_NONE, 2,
-      MUVEX_TYPE_STANZA, G_TYPE_UINT);
-  signals[SIG_ERROR] = g_signal_new ("error", t, last, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_ENUM_BOXED, G_TYPE_NONE, 3,
-      MUVEX_TYPE_STANZA, MUVEX_TYPE_XMPP_ERROR_TYPE, G_TYPE_ERROR);
-  signals[SIG_PERM_CHANGE] = g_signal_new ("permissions", t, last, 0, NULL,
-      NULL, _muvex_signals_marshal_VOID__POINTER_UINT_POINTER_POINTER,
-      G_TYPE_NONE, 4, MUVEX_TYPE_STANZA, G_TYPE_UINT, G_TYPE_STRING,
-      G_TYPE_STRING);
+      _muvex_signals_marshal_VOID__POINTER_UINT, G_TYPE_NONE, 2, MUVEX_TYPE_STANZA, G_TYPE_UINT);
+  signals[SIG_ERROR]
+      = g_signal_new ("error", t, last, 0, NULL, NULL, _muvex_signals_marshal_VOID__OBJECT_ENUM_BOXED,
+          G_TYPE_NONE, 3, MUVEX_TYPE_STANZA, MUVEX_TYPE_XMPP_ERROR_TYPE, G_TYPE_ERROR);
+  signals[SIG_PERM_CHANGE] = g_signal_new ("permissions", t, last, 0, NULL, NULL,
+      _muvex_signals_marshal_VOID__POINTER_UINT_POINTER_POINTER, G_TYPE_NONE, 4, MUVEX_TYPE_STANZA,
+      G_TYPE_UINT, G_TYPE_STRING, G_TYPE_STRING);
   signals[SIG_PARTED] = g_signal_new ("parted", t, last, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_UINT_STRING_STRING_STRING,
-      G_TYPE_NONE, 5, MUVEX_TYPE_STANZA, G_TYPE_UINT, G_TYPE_STRING,
-      G_TYPE_STRING, G_TYPE_STRING);
+      _muvex_signals_marshal_VOID__OBJECT_UINT_STRING_STRING_STRING, G_TYPE_NONE, 5, MUVEX_TYPE_STANZA,
+      G_TYPE_UINT, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
   signals[SIG_LEFT] = g_signal_new ("left", t, last, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_UINT_POINTER_STRING_STRING_STRING,
-      G_TYPE_NONE, 6, MUVEX_TYPE_STANZA, G_TYPE_UINT, G_TYPE_POINTER,
-      G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
+      _muvex_signals_marshal_VOID__OBJECT_UINT_POINTER_STRING_STRING_STRING, G_TYPE_NONE, 6,
+      MUVEX_TYPE_STANZA, G_TYPE_UINT, G_TYPE_POINTER, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
   /* The stamp travels as a boxed date-time, so these two use the generic
    * marshaller rather than one that reads it as a number. */
-  signals[SIG_MESSAGE] = g_signal_new ("message", t, last, 0, NULL, NULL,
-      NULL, G_TYPE_NONE, 8, MUVEX_TYPE_STANZA, MUVEX_TYPE_MUC_MSG_TYPE,
-      G_TYPE_STRING, G_TYPE_DATE_TIME, G_TYPE_POINTER, G_TYPE_STRING,
-      G_TYPE_STRING, MUVEX_TYPE_MUC_MSG_STATE);
-  signals[SIG_MESSAGE_ERROR] = g_signal_new ("message-error", t, last, 0,
-      NULL, NULL, NULL, G_TYPE_NONE, 8, MUVEX_TYPE_STANZA,
-      MUVEX_TYPE_MUC_MSG_TYPE, G_TYPE_STRING, G_TYPE_DATE_TIME,
-      G_TYPE_POINTER, G_TYPE_STRING, MUVEX_TYPE_XMPP_ERROR_TYPE,
-      G_TYPE_ERROR);
-  signals[SIG_FILL_PRESENCE] = g_signal_new ("fill-presence", t, last, 0,
-      NULL, NULL, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1,
-      MUVEX_TYPE_STANZA);
+  signals[SIG_MESSAGE] = g_signal_new ("message", t, last, 0, NULL, NULL, NULL, G_TYPE_NONE, 8,
+      MUVEX_TYPE_STANZA, MUVEX_TYPE_MUC_MSG_TYPE, G_TYPE_STRING, G_TYPE_DATE_TIME, G_TYPE_POINTER,
+      G_TYPE_STRING, G_TYPE_STRING, MUVEX_TYPE_MUC_MSG_STATE);
+  signals[SIG_MESSAGE_ERROR] = g_signal_new ("message-error", t, last, 0, NULL, NULL, NULL, G_TYPE_NONE, 8,
+      MUVEX_TYPE_STANZA, MUVEX_TYPE_MUC_MSG_TYPE, G_TYPE_STRING, G_TYPE_DATE_TIME, G_TYPE_POINTER,
+      G_TYPE_STRING, MUVEX_TYPE_XMPP_ERROR_TYPE, G_TYPE_ERROR);
+  signals[SIG_FILL_PRESENCE] = g_signal_new ("fill-presence", t, last, 0, NULL, NULL,
+      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MUVEX_TYPE_STANZA);
 }
 
 /* ---- service discovery ---- */
@@ -394,8 +405,7 @@ disco_reply_cb (GObject *source, GAsyncResult *res, gpointer data)
   MuvexMuc *self = MUVEX_MUC (g_task_get_source_object (task));
   MuvexMucPrivate *priv = self->priv;
   GError *error = NULL;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, &error);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, &error);
 
   priv->flags = 0;
   g_clear_pointer (&priv->category, g_free);
@@ -409,31 +419,25 @@ disco_reply_cb (GObject *source, GAsyncResult *res, gpointer data)
       muvex_stanza_get_type_info (reply, &type, &sub);
       if (type != MUVEX_STANZA_TYPE_IQ)
         {
-          error = g_error_new (MUVEX_XMPP_ERROR,
-              MUVEX_XMPP_ERROR_UNDEFINED_CONDITION,
-              "Bizarre response: Not an IQ");
+          error = g_error_new (
+              MUVEX_XMPP_ERROR, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "Bizarre response: Not an IQ");
         }
       else if (sub == MUVEX_STANZA_SUB_TYPE_RESULT)
         {
-          MuvexNode *query = muvex_node_get_child_ns (
-              muvex_stanza_get_top_node (reply), "query", NS_DISCO_INFO);
-          MuvexNode *identity = query != NULL
-              ? muvex_node_get_child (query, "identity") : NULL;
+          MuvexNode *query
+              = muvex_node_get_child_ns (muvex_stanza_get_top_node (reply), "query", NS_DISCO_INFO);
+          MuvexNode *identity = query != NULL ? muvex_node_get_child (query, "identity") : NULL;
           if (query == NULL)
-            error = g_error_new (MUVEX_XMPP_ERROR,
-                MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "Malformed IQ reply");
+            error
+                = g_error_new (MUVEX_XMPP_ERROR, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "Malformed IQ reply");
           else if (identity == NULL)
-            error = g_error_new (MUVEX_XMPP_ERROR,
-                MUVEX_XMPP_ERROR_UNDEFINED_CONDITION,
-                "Malformed IQ reply: No Identity");
+            error = g_error_new (
+                MUVEX_XMPP_ERROR, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "Malformed IQ reply: No Identity");
           else
             {
-              priv->category = g_strdup (muvex_node_get_attribute (identity,
-                  "category"));
-              priv->name = g_strdup (muvex_node_get_attribute (identity,
-                  "name"));
-              priv->type = g_strdup (muvex_node_get_attribute (identity,
-                  "type"));
+              priv->category = g_strdup (muvex_node_get_attribute (identity, "category"));
+              priv->name = g_strdup (muvex_node_get_attribute (identity, "name"));
+              priv->type = g_strdup (muvex_node_get_attribute (identity, "type"));
               MuvexNodeIter i;
               MuvexNode *child;
               muvex_node_iter_init (&i, query, NULL, NULL);
@@ -442,8 +446,7 @@ disco_reply_cb (GObject *source, GAsyncResult *res, gpointer data)
                   const gchar *name = child->name;
                   if (!strcmp (name, "feature"))
                     {
-                      const gchar *var = muvex_node_get_attribute (child,
-                          "var");
+                      const gchar *var = muvex_node_get_attribute (child, "var");
                       if (var == NULL)
                         continue;
                       for (const auto &f : features)
@@ -460,12 +463,10 @@ disco_reply_cb (GObject *source, GAsyncResult *res, gpointer data)
                       muvex_node_iter_init (&j, child, "field", NULL);
                       while (muvex_node_iter_next (&j, &field))
                         {
-                          if (muvex_strdiff (muvex_node_get_attribute (field,
-                                  "var"), "muc#roominfo_description"))
+                          if (muvex_strdiff (
+                                  muvex_node_get_attribute (field, "var"), "muc#roominfo_description"))
                             continue;
-                          replace_string (&priv->desc,
-                              muvex_node_get_content_from_child (field,
-                                  "value"));
+                          replace_string (&priv->desc, muvex_node_get_content_from_child (field, "value"));
                         }
                     }
                 }
@@ -489,8 +490,7 @@ disco_reply_cb (GObject *source, GAsyncResult *res, gpointer data)
 }
 
 void
-muvex_muc_disco_info_async (MuvexMuc *muc, GAsyncReadyCallback callback,
-    GCancellable *cancel, gpointer data)
+muvex_muc_disco_info_async (MuvexMuc *muc, GAsyncReadyCallback callback, GCancellable *cancel, gpointer data)
 {
   g_return_if_fail (MUVEX_IS_MUC (muc));
   MuvexMucPrivate *priv = muc->priv;
@@ -498,16 +498,14 @@ muvex_muc_disco_info_async (MuvexMuc *muc, GAsyncReadyCallback callback,
   g_task_set_source_tag (task, (gpointer) muvex_muc_disco_info_async);
   /* The room answers for itself at its bare JID; the JID with our
    * nickname would ask our own occupant instead. */
-  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, priv->user, priv->rjid,
-      '(', "query", ':', NS_DISCO_INFO, ')', 0);
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, priv->user,
+      priv->rjid, '(', "query", ':', NS_DISCO_INFO, ')', 0);
   muvex_porter_send_iq_async (priv->porter, iq, cancel, disco_reply_cb, task);
   g_object_unref (iq);
 }
 
 gboolean
-muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res,
-    GError **error)
+muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (res, muc), FALSE);
   return g_task_propagate_boolean (G_TASK (res), error);
@@ -516,50 +514,41 @@ muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res,
 /* ---- presences ---- */
 
 MuvexStanza *
-muvex_muc_create_presence (MuvexMuc *muc, MuvexStanzaSubType type,
-    const gchar *status)
+muvex_muc_create_presence (MuvexMuc *muc, MuvexStanzaSubType type, const gchar *status)
 {
   g_return_val_if_fail (MUVEX_IS_MUC (muc), NULL);
   g_assert (status == NULL || type == MUVEX_STANZA_SUB_TYPE_UNAVAILABLE);
-  MuvexStanza *stanza = muvex_stanza_build (MUVEX_STANZA_TYPE_PRESENCE,
-      type, muc->priv->user, muc->priv->jid, 0);
+  MuvexStanza *stanza
+      = muvex_stanza_build (MUVEX_STANZA_TYPE_PRESENCE, type, muc->priv->user, muc->priv->jid, 0);
   if (status != NULL)
-    muvex_node_add_child_with_content (muvex_stanza_get_top_node (stanza),
-        "status", status);
+    muvex_node_add_child_with_content (muvex_stanza_get_top_node (stanza), "status", status);
   else
     g_signal_emit (muc, signals[SIG_FILL_PRESENCE], 0, stanza);
   return stanza;
 }
 
-static gboolean handle_presence (MuvexPorter *porter, MuvexStanza *stanza,
-    gpointer data);
-static gboolean handle_message (MuvexPorter *porter, MuvexStanza *stanza,
-    gpointer data);
+static gboolean handle_presence (MuvexPorter *porter, MuvexStanza *stanza, gpointer data);
+static gboolean handle_message (MuvexPorter *porter, MuvexStanza *stanza, gpointer data);
 
 void
 muvex_muc_join (MuvexMuc *muc)
 {
   g_return_if_fail (MUVEX_IS_MUC (muc));
   MuvexMucPrivate *priv = muc->priv;
-  MuvexStanza *join = muvex_muc_create_presence (muc,
-      MUVEX_STANZA_SUB_TYPE_NONE, NULL);
-  MuvexNode *x = muvex_node_add_child_ns (muvex_stanza_get_top_node (join),
-      "x", NS_MUC);
+  MuvexStanza *join = muvex_muc_create_presence (muc, MUVEX_STANZA_SUB_TYPE_NONE, NULL);
+  MuvexNode *x = muvex_node_add_child_ns (muvex_stanza_get_top_node (join), "x", NS_MUC);
   if (priv->pass != NULL)
     muvex_node_add_child_with_content (x, "password", priv->pass);
 
   /* Registered on the first join whatever the state, so that a room that
    * was asked for its features first still follows its occupants. */
   if (priv->pres_handler == 0)
-    priv->pres_handler = muvex_porter_register_handler_from (
-        priv->porter, MUVEX_STANZA_TYPE_PRESENCE,
-        MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid,
-        MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_presence, muc, 0);
+    priv->pres_handler = muvex_porter_register_handler_from (priv->porter, MUVEX_STANZA_TYPE_PRESENCE,
+        MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_presence, muc,
+        0);
   if (priv->mesg_handler == 0)
-    priv->mesg_handler = muvex_porter_register_handler_from (
-        priv->porter, MUVEX_STANZA_TYPE_MESSAGE,
-        MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid,
-        MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_message, muc, 0);
+    priv->mesg_handler = muvex_porter_register_handler_from (priv->porter, MUVEX_STANZA_TYPE_MESSAGE,
+        MUVEX_STANZA_SUB_TYPE_NONE, priv->rjid, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, handle_message, muc, 0);
   priv->state = MUVEX_MUC_INITIATED;
   muvex_porter_send (priv->porter, join);
   g_object_unref (join);
@@ -632,8 +621,7 @@ handle_presence (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
 
   if (sub == MUVEX_STANZA_SUB_TYPE_ERROR)
     return handle_error_presence (self, stanza);
-  if (sub != MUVEX_STANZA_SUB_TYPE_NONE
-      && sub != MUVEX_STANZA_SUB_TYPE_UNAVAILABLE)
+  if (sub != MUVEX_STANZA_SUB_TYPE_NONE && sub != MUVEX_STANZA_SUB_TYPE_UNAVAILABLE)
     return FALSE;
 
   const gchar *from = muvex_stanza_get_from (stanza);
@@ -658,8 +646,7 @@ handle_presence (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
     {
       jid = muvex_node_get_attribute (item, "jid");
       role = role_from_text (muvex_node_get_attribute (item, "role"));
-      aff = affiliation_from_text (muvex_node_get_attribute (item,
-          "affiliation"));
+      aff = affiliation_from_text (muvex_node_get_attribute (item, "affiliation"));
       const gchar *item_nick = muvex_node_get_attribute (item, "nick");
       MuvexNode *a = muvex_node_get_child (item, "actor");
       if (a != NULL)
@@ -680,8 +667,7 @@ handle_presence (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
     codes |= status_code_bits (muvex_node_get_attribute (st, "code"));
 
   gboolean own = (codes & MUVEX_MUC_CODE_OWN_PRESENCE) != 0;
-  if (!own && (!muvex_strdiff (from, priv->jid)
-          || (jid != NULL && !muvex_strdiff (jid, priv->user))))
+  if (!own && (!muvex_strdiff (from, priv->jid) || (jid != NULL && !muvex_strdiff (jid, priv->user))))
     {
       own = TRUE;
       codes |= MUVEX_MUC_CODE_OWN_PRESENCE;
@@ -694,18 +680,15 @@ handle_presence (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
         {
           priv->state = MUVEX_MUC_ENDED;
           priv->role = MUVEX_MUC_ROLE_NONE;
-          g_signal_emit (self, signals[SIG_PARTED], 0, stanza, codes, actor,
-              reason, pstatus);
+          g_signal_emit (self, signals[SIG_PARTED], 0, stanza, codes, actor, reason, pstatus);
           handled = TRUE;
         }
       else
         {
-          MuvexMucMember *m = static_cast<MuvexMucMember *> (
-              g_hash_table_lookup (priv->members, from));
+          MuvexMucMember *m = static_cast<MuvexMucMember *> (g_hash_table_lookup (priv->members, from));
           if (m != NULL)
             {
-              g_signal_emit (self, signals[SIG_LEFT], 0, stanza, codes, m,
-                  actor, reason, pstatus);
+              g_signal_emit (self, signals[SIG_LEFT], 0, stanza, codes, m, actor, reason, pstatus);
               g_hash_table_remove (priv->members, from);
               handled = TRUE;
             }
@@ -731,18 +714,15 @@ handle_presence (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
           priv->flags &= ~gulong (MUVEX_MUC_NONANONYMOUS);
         }
       else if (codes & MUVEX_MUC_CODE_CFG_ANONYMOUS)
-        priv->flags &= ~gulong (MUVEX_MUC_SEMIANONYMOUS
-            | MUVEX_MUC_NONANONYMOUS);
+        priv->flags &= ~gulong (MUVEX_MUC_SEMIANONYMOUS | MUVEX_MUC_NONANONYMOUS);
       if (nick_changed)
         {
           g_free (priv->jid);
-          priv->jid = g_strdup_printf ("%s@%s/%s", priv->room,
-              priv->service, priv->nick);
+          priv->jid = g_strdup_printf ("%s@%s/%s", priv->room, priv->service, priv->nick);
           g_signal_emit (self, signals[SIG_NICK_CHANGE], 0, stanza, codes);
         }
       if (perms)
-        g_signal_emit (self, signals[SIG_PERM_CHANGE], 0, stanza, codes,
-            actor, reason);
+        g_signal_emit (self, signals[SIG_PERM_CHANGE], 0, stanza, codes, actor, reason);
       if (priv->state == MUVEX_MUC_JOINED || priv->state == MUVEX_MUC_ENDED)
         g_signal_emit (self, signals[SIG_OWN_PRESENCE], 0, stanza, codes);
       else
@@ -755,8 +735,7 @@ handle_presence (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
     }
   else if (nick != NULL)
     {
-      MuvexMucMember *m = static_cast<MuvexMucMember *> (
-          g_hash_table_lookup (priv->members, from));
+      MuvexMucMember *m = static_cast<MuvexMucMember *> (g_hash_table_lookup (priv->members, from));
       if (m == NULL)
         {
           m = member_new ();
@@ -788,8 +767,7 @@ static GDateTime *
 parse_delay (MuvexNode *top)
 {
   MuvexNode *x = muvex_node_get_child_ns (top, "x", NS_X_DELAY);
-  const gchar *stamp = x != NULL ? muvex_node_get_attribute (x, "stamp")
-                                 : NULL;
+  const gchar *stamp = x != NULL ? muvex_node_get_attribute (x, "stamp") : NULL;
   GDateTime *parsed = NULL;
   if (stamp != NULL)
     {
@@ -803,8 +781,7 @@ parse_delay (MuvexNode *top)
       /* Current servers date room history only with the delay element,
        * whose stamp carries its own time zone. */
       MuvexNode *delay = muvex_node_get_child_ns (top, "delay", NS_DELAY);
-      stamp = delay != NULL ? muvex_node_get_attribute (delay, "stamp")
-                            : NULL;
+      stamp = delay != NULL ? muvex_node_get_attribute (delay, "stamp") : NULL;
       if (stamp != NULL)
         parsed = g_date_time_new_from_iso8601 (stamp, NULL);
     }
@@ -835,8 +812,7 @@ handle_message (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
   MuvexMucMember *temp = NULL;
   if (from != NULL && strchr (from, '/') != NULL)
     {
-      who = static_cast<MuvexMucMember *> (
-          g_hash_table_lookup (priv->members, from));
+      who = static_cast<MuvexMucMember *> (g_hash_table_lookup (priv->members, from));
       if (who == NULL)
         {
           who = temp = member_new ();
@@ -871,8 +847,7 @@ handle_message (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
       type = MUVEX_MUC_MSG_ACTION;
       body = "";
     }
-  else if (sub == MUVEX_STANZA_SUB_TYPE_CHAT
-      || sub == MUVEX_STANZA_SUB_TYPE_GROUPCHAT)
+  else if (sub == MUVEX_STANZA_SUB_TYPE_CHAT || sub == MUVEX_STANZA_SUB_TYPE_GROUPCHAT)
     type = MUVEX_MUC_MSG_NORMAL;
   else
     type = MUVEX_MUC_MSG_NOTICE;
@@ -882,19 +857,16 @@ handle_message (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
       MuvexXmppErrorType etype = MUVEX_XMPP_ERROR_TYPE_CANCEL;
       GError *error = NULL;
       muvex_stanza_extract_errors (stanza, &etype, &error, NULL, NULL);
-      g_signal_emit (self, signals[SIG_MESSAGE_ERROR], 0, stanza, type, id,
-          stamp, who, body, etype, error);
+      g_signal_emit (self, signals[SIG_MESSAGE_ERROR], 0, stanza, type, id, stamp, who, body, etype, error);
       g_clear_error (&error);
     }
   else
     {
       gint state = MUVEX_MUC_MSG_STATE_ACTIVE;
       MuvexNode *cs = muvex_node_get_first_child_ns (top, NS_CHATSTATES);
-      if (cs == NULL || !muvex_enum_from_nick (MUVEX_TYPE_MUC_MSG_STATE,
-              cs->name, &state))
+      if (cs == NULL || !muvex_enum_from_nick (MUVEX_TYPE_MUC_MSG_STATE, cs->name, &state))
         state = MUVEX_MUC_MSG_STATE_ACTIVE;
-      g_signal_emit (self, signals[SIG_MESSAGE], 0, stanza, type, id, stamp,
-          who, body, subject, state);
+      g_signal_emit (self, signals[SIG_MESSAGE], 0, stanza, type, id, stamp, who, body, subject, state);
     }
 
   member_free (temp);

@@ -11,11 +11,16 @@
 #include <unordered_map>
 #include <vector>
 
-#define BUILD_CHECK(expr) G_STMT_START { \
-    if (G_LIKELY (expr)) { } else \
-      g_assertion_message_expr (G_LOG_DOMAIN, "muvex-node", __LINE__, \
-          "muvex_node_add_build_va", #expr); \
-  } G_STMT_END
+#define BUILD_CHECK(expr)                                                                                \
+  G_STMT_START                                                                                           \
+  {                                                                                                      \
+    if (G_LIKELY (expr))                                                                                 \
+      {                                                                                                  \
+      }                                                                                                  \
+    else                                                                                                 \
+      g_assertion_message_expr (G_LOG_DOMAIN, "muvex-node", __LINE__, "muvex_node_add_build_va", #expr); \
+  }                                                                                                      \
+  G_STMT_END
 
 namespace {
 
@@ -64,8 +69,7 @@ struct UriHash {
     return std::hash<std::string_view> () (uri);
   }
 };
-typedef std::unordered_map<std::string, GQuark, UriHash, std::equal_to<>>
-    PeerNsByUri;
+typedef std::unordered_map<std::string, GQuark, UriHash, std::equal_to<>> PeerNsByUri;
 PeerNsByUri *peer_ns_by_uri;
 GQuark next_peer_ns = PEER_NS_BIT;
 /* The idle numbers, oldest first; one that came back into use stays here
@@ -233,8 +237,7 @@ peer_ns_unref (GQuark q)
 {
   G_LOCK (peer_ns);
   auto it = peer_ns_by_id->find (q);
-  if (it != peer_ns_by_id->end ()
-      && g_atomic_int_dec_and_test (&it->second.refs))
+  if (it != peer_ns_by_id->end () && g_atomic_int_dec_and_test (&it->second.refs))
     peer_ns_idle_locked (it);
   G_UNLOCK (peer_ns);
 }
@@ -285,10 +288,7 @@ GHashTable *default_prefixes = NULL;
 const struct {
   const gchar *ns;
   const gchar *prefix;
-} default_attr_ns_prefixes[] = {
-  { MUVEX_NS_GOOGLE_AUTH, "ga" },
-  { NULL, NULL }
-};
+} default_attr_ns_prefixes[] = { { MUVEX_NS_GOOGLE_AUTH, "ga" }, { NULL, NULL } };
 
 MuvexNsPrefix *
 ns_prefix_new (const gchar *urn, GQuark ns, const gchar *prefix)
@@ -334,14 +334,12 @@ ns_prefix_for_quark (GQuark ns)
   MuvexNsPrefix *p = NULL;
 
   if (user_prefixes != NULL)
-    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes,
-        GUINT_TO_POINTER (ns)));
+    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes, GUINT_TO_POINTER (ns)));
   if (p != NULL)
     return p->prefix;
 
   if (default_prefixes != NULL)
-    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (default_prefixes,
-        GUINT_TO_POINTER (ns)));
+    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (default_prefixes, GUINT_TO_POINTER (ns)));
   if (p != NULL)
     return p->prefix;
 
@@ -349,15 +347,12 @@ ns_prefix_for_quark (GQuark ns)
     user_prefixes = g_hash_table_new_full (NULL, NULL, NULL, ns_prefix_free);
 
   /* A namespace only a peer has named keeps the prefix the peer gave it. */
-  std::string peer_prefix
-      = is_peer_ns (ns) ? peer_ns_prefix (ns) : std::string ();
-  gchar *generated = peer_prefix.empty () ? make_ns_prefix (ns)
-                                          : g_strdup (peer_prefix.c_str ());
+  std::string peer_prefix = is_peer_ns (ns) ? peer_ns_prefix (ns) : std::string ();
+  gchar *generated = peer_prefix.empty () ? make_ns_prefix (ns) : g_strdup (peer_prefix.c_str ());
   add_prefix_to_table (user_prefixes, ns, generated);
   g_free (generated);
 
-  p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes,
-      GUINT_TO_POINTER (ns)));
+  p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes, GUINT_TO_POINTER (ns)));
   return p->prefix;
 }
 
@@ -419,8 +414,7 @@ arena_next_chunk (MuvexNodeArena *arena)
     {
       if (next != NULL)
         node_chunk_unref (next);
-      next = static_cast<NodeChunk *> (g_malloc (sizeof (NodeChunk)
-          + NODE_CHUNK_SIZE));
+      next = static_cast<NodeChunk *> (g_malloc (sizeof (NodeChunk) + NODE_CHUNK_SIZE));
       next->refs = 1;
       next->used = 0;
       next->size = NODE_CHUNK_SIZE;
@@ -441,11 +435,10 @@ struct NodeBlock {
    * gave it one it found without the lock. */
   PeerNs *ns_entry;
 };
-static_assert (sizeof (NodeChunk) % alignof (MuvexNode) == 0,
-    "nodes follow a chunk's header aligned");
+static_assert (sizeof (NodeChunk) % alignof (MuvexNode) == 0, "nodes follow a chunk's header aligned");
 static_assert (sizeof (MuvexNode) % alignof (MuvexNodeAttribute) == 0
-    && sizeof (NodeBlock) % alignof (MuvexNodeAttribute) == 0
-    && sizeof (MuvexNodeAttribute) % alignof (GSList) == 0,
+                   && sizeof (NodeBlock) % alignof (MuvexNodeAttribute) == 0
+                   && sizeof (MuvexNodeAttribute) % alignof (GSList) == 0,
     "attribute records and links follow the node header aligned");
 
 NodeBlock *
@@ -470,8 +463,7 @@ node_block_alloc (gsize extra, MuvexNodeArena *arena = NULL)
       chunk = static_cast<NodeChunk *> (arena->chunk);
       if (chunk == NULL || chunk->size - chunk->used < size)
         chunk = arena_next_chunk (arena);
-      node = reinterpret_cast<MuvexNode *> (
-          reinterpret_cast<gchar *> (chunk + 1) + chunk->used);
+      node = reinterpret_cast<MuvexNode *> (reinterpret_cast<gchar *> (chunk + 1) + chunk->used);
       chunk->used += size;
       g_atomic_int_inc (&chunk->refs);
     }
@@ -572,8 +564,7 @@ new_node (const gchar *name, GQuark ns)
 /* A new attribute record holding copies of @key and @value, valid UTF-8
  * already, in the same allocation. */
 MuvexNodeAttribute *
-attribute_alloc_valid (const gchar *key, gsize key_size, const gchar *value,
-    gsize value_size)
+attribute_alloc_valid (const gchar *key, gsize key_size, const gchar *value, gsize value_size)
 {
   MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (
       g_malloc (sizeof (MuvexNodeAttribute) + key_size + value_size + 2));
@@ -605,8 +596,7 @@ attribute_alloc (const gchar *key, const gchar *value, gsize value_size)
       value = value_repaired = muvex_make_valid_utf8 (value, value_size);
       value_size = strlen (value);
     }
-  MuvexNodeAttribute *a = attribute_alloc_valid (key, key_size, value,
-      value_size);
+  MuvexNodeAttribute *a = attribute_alloc_valid (key, key_size, value, value_size);
   g_free (key_repaired);
   g_free (value_repaired);
   return a;
@@ -700,8 +690,7 @@ attributes_contained (MuvexNode *left, MuvexNode *right)
 }
 
 void
-node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent,
-    GString *str)
+node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent, GString *str)
 {
   g_string_append_printf (str, "%s* %s", indent, node->name);
 
@@ -713,8 +702,7 @@ node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent,
       MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
       g_string_append_c (str, ' ');
       if (a->ns != 0)
-        g_string_append_printf (str, "xmlns:%s='%s' ", a->prefix,
-            ns_to_string (a->ns));
+        g_string_append_printf (str, "xmlns:%s='%s' ", a->prefix, ns_to_string (a->ns));
       if (a->prefix != NULL)
         g_string_append_printf (str, "%s:", a->prefix);
       g_string_append_printf (str, "%s='%s'", a->key, a->value);
@@ -727,8 +715,7 @@ node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent,
     g_string_append_printf (str, "%s\"%s\"\n", child_indent, node->content);
 
   for (GSList *l = node->children; l != NULL; l = l->next)
-    node_to_string (static_cast<MuvexNode *> (l->data), node->ns,
-        child_indent, str);
+    node_to_string (static_cast<MuvexNode *> (l->data), node->ns, child_indent, str);
 
   g_free (child_indent);
 }
@@ -779,11 +766,9 @@ muvex_node_init (void)
 
   if (default_prefixes == NULL)
     {
-      default_prefixes = g_hash_table_new_full (NULL, NULL, NULL,
-          ns_prefix_free);
+      default_prefixes = g_hash_table_new_full (NULL, NULL, NULL, ns_prefix_free);
       for (guint i = 0; default_attr_ns_prefixes[i].ns != NULL; i++)
-        add_prefix_to_table (default_prefixes,
-            g_quark_from_string (default_attr_ns_prefixes[i].ns),
+        add_prefix_to_table (default_prefixes, g_quark_from_string (default_attr_ns_prefixes[i].ns),
             default_attr_ns_prefixes[i].prefix);
     }
 }
@@ -857,8 +842,7 @@ _muvex_node_copy (MuvexNode *node)
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {
       MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
-      MuvexNodeAttribute *b = attribute_alloc (a->key, a->value,
-          strlen (a->value));
+      MuvexNodeAttribute *b = attribute_alloc (a->key, a->value, strlen (a->value));
       b->prefix = g_strdup (a->prefix);
       b->ns = a->ns;
       ns_ref (b->ns);
@@ -867,16 +851,15 @@ _muvex_node_copy (MuvexNode *node)
   result->attributes = g_slist_reverse (result->attributes);
 
   for (GSList *l = node->children; l != NULL; l = l->next)
-    result->children = g_slist_prepend (result->children,
-        _muvex_node_copy (static_cast<MuvexNode *> (l->data)));
+    result->children
+        = g_slist_prepend (result->children, _muvex_node_copy (static_cast<MuvexNode *> (l->data)));
   result->children = g_slist_reverse (result->children);
 
   return result;
 }
 
 const gchar *
-muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key,
-    const gchar *ns)
+muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key, const gchar *ns)
 {
   g_return_val_if_fail (node != NULL, NULL);
   g_return_val_if_fail (key != NULL, NULL);
@@ -892,8 +875,7 @@ muvex_node_get_attribute (MuvexNode *node, const gchar *key)
 }
 
 MuvexNodeAttribute *
-_muvex_node_attribute_new (const gchar *key, const gchar *value,
-    gsize value_size, const gchar *ns)
+_muvex_node_attribute_new (const gchar *key, const gchar *value, gsize value_size, const gchar *ns)
 {
   MuvexNodeAttribute *a = attribute_alloc (key, value, value_size);
 
@@ -905,8 +887,7 @@ _muvex_node_attribute_new (const gchar *key, const gchar *value,
 }
 
 void
-_muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
-    gsize n_attrs)
+_muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs, gsize n_attrs)
 {
   /* The same replacement rule as muvex_node_set_attribute_n_ns applied to
    * each record in turn, with the live attributes indexed by key and by
@@ -924,8 +905,7 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
           for (gsize j = 0; j < i; j++)
             {
               MuvexNodeAttribute *o = attrs[j];
-              if (o != NULL && (a->ns == 0 || a->ns == o->ns)
-                  && strcmp (a->key, o->key) == 0)
+              if (o != NULL && (a->ns == 0 || a->ns == o->ns) && strcmp (a->key, o->key) == 0)
                 {
                   attribute_free (node, o);
                   attrs[j] = NULL;
@@ -996,21 +976,18 @@ _muvex_node_arena_clear (MuvexNodeArena *arena)
 }
 
 MuvexNode *
-_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
-    gsize name_len, GQuark ns, gpointer ns_hold,
+_muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name, gsize name_len, GQuark ns, gpointer ns_hold,
     const MuvexParsedAttribute *attrs, gsize n_attrs)
 {
   if (n_attrs > SMALL_ATTRIBUTE_COUNT)
     {
       /* Many attributes: records of their own, indexed while added. */
-      MuvexNode *node = _muvex_node_new_parsed (arena, name, name_len, ns,
-          ns_hold, NULL, 0);
+      MuvexNode *node = _muvex_node_new_parsed (arena, name, name_len, ns, ns_hold, NULL, 0);
       std::vector<MuvexNodeAttribute *> records (n_attrs);
       for (gsize i = 0; i < n_attrs; i++)
         {
           const MuvexParsedAttribute &p = attrs[i];
-          MuvexNodeAttribute *a = attribute_alloc_valid (p.key, p.key_len,
-              p.value, p.value_len);
+          MuvexNodeAttribute *a = attribute_alloc_valid (p.key, p.key_len, p.value, p.value_len);
           a->ns = p.ns;
           if (p.prefix != NULL)
             a->prefix = g_strndup (p.prefix, p.prefix_len);
@@ -1031,30 +1008,26 @@ _muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
       for (gsize j = 0; j < i; j++)
         {
           const MuvexParsedAttribute &o = attrs[j];
-          if (!replaced[j] && (a.ns == 0 || a.ns == o.ns)
-              && a.key_len == o.key_len
-              && a.key[0] == o.key[0]
+          if (!replaced[j] && (a.ns == 0 || a.ns == o.ns) && a.key_len == o.key_len && a.key[0] == o.key[0]
               && memcmp (a.key, o.key, a.key_len) == 0)
             {
               replaced[j] = true;
               ns_unref (o.ns);
               live--;
-              extra -= sizeof (MuvexNodeAttribute) + sizeof (GSList)
-                  + o.key_len + o.value_len + 2
-                  + (o.prefix != NULL ? o.prefix_len + 1 : 0);
+              extra -= sizeof (MuvexNodeAttribute) + sizeof (GSList) + o.key_len + o.value_len + 2
+                       + (o.prefix != NULL ? o.prefix_len + 1 : 0);
               break;
             }
         }
       live++;
-      extra += sizeof (MuvexNodeAttribute) + sizeof (GSList) + a.key_len
-          + a.value_len + 2 + (a.prefix != NULL ? a.prefix_len + 1 : 0);
+      extra += sizeof (MuvexNodeAttribute) + sizeof (GSList) + a.key_len + a.value_len + 2
+               + (a.prefix != NULL ? a.prefix_len + 1 : 0);
     }
 
   MuvexNode *node = node_block_alloc (extra, arena);
   node->ns = ns;
   node_block (node)->ns_entry = static_cast<PeerNs *> (ns_hold);
-  MuvexNodeAttribute *record = reinterpret_cast<MuvexNodeAttribute *> (
-      node_block_data (node)) + live;
+  MuvexNodeAttribute *record = reinterpret_cast<MuvexNodeAttribute *> (node_block_data (node)) + live;
   GSList *link = reinterpret_cast<GSList *> (record) + live;
   gchar *text = reinterpret_cast<gchar *> (link);
   auto copy = [&text] (const gchar *from, gsize len) {
@@ -1100,8 +1073,7 @@ _muvex_node_new_parsed (MuvexNodeArena *arena, const gchar *name,
 }
 
 void
-_muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
-    MuvexNode *child)
+_muvex_node_append_parsed_child (MuvexNode *node, GSList **last, MuvexNode *child)
 {
   if (*last == NULL && node->children != NULL)
     *last = g_slist_last (node->children);
@@ -1117,8 +1089,7 @@ _muvex_node_append_parsed_child (MuvexNode *node, GSList **last,
 }
 
 void
-_muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node,
-    const gchar *text, gsize len)
+_muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node, const gchar *text, gsize len)
 {
   if (node->content != NULL)
     {
@@ -1130,8 +1101,7 @@ _muvex_node_set_parsed_content (MuvexNodeArena *arena, MuvexNode *node,
    * hold on it. */
   NodeChunk *chunk = node_block (node)->chunk;
   gsize size = (len + 1 + alignof (MuvexNode) - 1) & ~(alignof (MuvexNode) - 1);
-  if (chunk != NULL && chunk == arena->chunk && len < CHUNK_NODE_MAX
-      && chunk->size - chunk->used >= size)
+  if (chunk != NULL && chunk == arena->chunk && len < CHUNK_NODE_MAX && chunk->size - chunk->used >= size)
     {
       node->content = reinterpret_cast<gchar *> (chunk + 1) + chunk->used;
       chunk->used += size;
@@ -1246,23 +1216,21 @@ _muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix)
    * does the string callers were given for it. */
   MuvexNsPrefix *p = NULL;
   if (user_prefixes != NULL)
-    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes,
-        GUINT_TO_POINTER (ns)));
+    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes, GUINT_TO_POINTER (ns)));
   if (p == NULL || strcmp (p->prefix, prefix) != 0)
     muvex_node_attribute_ns_set_prefix (ns, prefix);
   return TRUE;
 }
 
 void
-muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
-    const gchar *value, gsize value_size, const gchar *ns)
+muvex_node_set_attribute_n_ns (
+    MuvexNode *node, const gchar *key, const gchar *value, gsize value_size, const gchar *ns)
 {
   g_return_if_fail (node != NULL);
   g_return_if_fail (key != NULL);
   g_assert (value != NULL);
 
-  MuvexNodeAttribute *a = _muvex_node_attribute_new (key, value, value_size,
-      ns);
+  MuvexNodeAttribute *a = _muvex_node_attribute_new (key, value, value_size, ns);
 
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {
@@ -1283,23 +1251,20 @@ muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
 }
 
 void
-muvex_node_set_attribute (MuvexNode *node, const gchar *key,
-    const gchar *value)
+muvex_node_set_attribute (MuvexNode *node, const gchar *key, const gchar *value)
 {
   g_assert (value != NULL);
   muvex_node_set_attribute_n_ns (node, key, value, strlen (value), NULL);
 }
 
 void
-muvex_node_set_attribute_n (MuvexNode *node, const gchar *key,
-    const gchar *value, gsize value_size)
+muvex_node_set_attribute_n (MuvexNode *node, const gchar *key, const gchar *value, gsize value_size)
 {
   muvex_node_set_attribute_n_ns (node, key, value, value_size, NULL);
 }
 
 void
-muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key,
-    const gchar *value, const gchar *ns)
+muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key, const gchar *value, const gchar *ns)
 {
   g_assert (value != NULL);
   muvex_node_set_attribute_n_ns (node, key, value, strlen (value), ns);
@@ -1321,8 +1286,7 @@ muvex_node_set_attributes (MuvexNode *node, const gchar *key, ...)
 }
 
 void
-muvex_node_each_attribute (MuvexNode *node, muvex_node_each_attr_func func,
-    gpointer user_data)
+muvex_node_each_attribute (MuvexNode *node, muvex_node_each_attr_func func, gpointer user_data)
 {
   g_return_if_fail (node != NULL);
 
@@ -1360,8 +1324,7 @@ muvex_node_attribute_ns_set_prefix (GQuark ns, const gchar *prefix)
 }
 
 MuvexNode *
-muvex_node_add_child_with_content_ns_q (MuvexNode *node, const gchar *name,
-    const gchar *content, GQuark ns)
+muvex_node_add_child_with_content_ns_q (MuvexNode *node, const gchar *name, const gchar *content, GQuark ns)
 {
   g_return_val_if_fail (node != NULL, NULL);
 
@@ -1374,16 +1337,14 @@ muvex_node_add_child_with_content_ns_q (MuvexNode *node, const gchar *name,
 }
 
 MuvexNode *
-muvex_node_add_child_with_content_ns (MuvexNode *node, const gchar *name,
-    const gchar *content, const gchar *ns)
+muvex_node_add_child_with_content_ns (
+    MuvexNode *node, const gchar *name, const gchar *content, const gchar *ns)
 {
-  return muvex_node_add_child_with_content_ns_q (node, name, content,
-      quark_for_query (ns));
+  return muvex_node_add_child_with_content_ns_q (node, name, content, quark_for_query (ns));
 }
 
 MuvexNode *
-muvex_node_add_child_with_content (MuvexNode *node, const gchar *name,
-    const gchar *content)
+muvex_node_add_child_with_content (MuvexNode *node, const gchar *name, const gchar *content)
 {
   return muvex_node_add_child_with_content_ns_q (node, name, content, 0);
 }
@@ -1397,8 +1358,7 @@ muvex_node_add_child (MuvexNode *node, const gchar *name)
 MuvexNode *
 muvex_node_add_child_ns (MuvexNode *node, const gchar *name, const gchar *ns)
 {
-  return muvex_node_add_child_with_content_ns_q (node, name, NULL,
-      quark_for_query (ns));
+  return muvex_node_add_child_with_content_ns_q (node, name, NULL, quark_for_query (ns));
 }
 
 MuvexNode *
@@ -1424,8 +1384,7 @@ MuvexNode *
 muvex_node_get_first_child (MuvexNode *node)
 {
   g_return_val_if_fail (node != NULL, NULL);
-  return node->children != NULL
-      ? static_cast<MuvexNode *> (node->children->data) : NULL;
+  return node->children != NULL ? static_cast<MuvexNode *> (node->children->data) : NULL;
 }
 
 MuvexNode *
@@ -1437,8 +1396,7 @@ muvex_node_get_first_child_ns (MuvexNode *node, const gchar *ns)
 }
 
 const gchar *
-muvex_node_get_content_from_child_ns (MuvexNode *node, const gchar *name,
-    const gchar *ns)
+muvex_node_get_content_from_child_ns (MuvexNode *node, const gchar *name, const gchar *ns)
 {
   MuvexNode *child = muvex_node_get_child_ns (node, name, ns);
   return child != NULL ? child->content : NULL;
@@ -1451,8 +1409,7 @@ muvex_node_get_content_from_child (MuvexNode *node, const gchar *name)
 }
 
 void
-muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func,
-    gpointer user_data)
+muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func, gpointer user_data)
 {
   g_return_if_fail (node != NULL);
 
@@ -1511,8 +1468,7 @@ muvex_node_get_language (MuvexNode *node)
 }
 
 void
-muvex_node_set_language_n (MuvexNode *node, const gchar *lang,
-    gsize lang_size)
+muvex_node_set_language_n (MuvexNode *node, const gchar *lang, gsize lang_size)
 {
   g_return_if_fail (node != NULL);
   g_free (node->language);
@@ -1537,8 +1493,7 @@ muvex_node_set_content (MuvexNode *node, const gchar *content)
 }
 
 void
-muvex_node_append_content_n (MuvexNode *node, const gchar *content,
-    gssize size)
+muvex_node_append_content_n (MuvexNode *node, const gchar *content, gssize size)
 {
   g_return_if_fail (node != NULL);
   g_return_if_fail (content != NULL);
@@ -1578,8 +1533,7 @@ muvex_node_append_content (MuvexNode *node, const gchar *content)
 }
 
 void
-muvex_node_iter_init (MuvexNodeIter *iter, MuvexNode *node,
-    const gchar *name, const gchar *ns)
+muvex_node_iter_init (MuvexNodeIter *iter, MuvexNode *node, const gchar *name, const gchar *ns)
 {
   g_return_if_fail (iter != NULL);
   g_return_if_fail (node != NULL);
@@ -1625,8 +1579,7 @@ muvex_node_iter_remove (MuvexNodeIter *iter)
   g_assert (iter->current->data != NULL);
 
   muvex_node_free (static_cast<MuvexNode *> (iter->current->data));
-  iter->node->children = g_slist_delete_link (iter->node->children,
-      iter->current);
+  iter->node->children = g_slist_delete_link (iter->node->children, iter->current);
   iter->current = NULL;
 }
 
@@ -1640,13 +1593,11 @@ muvex_node_add_build_va (MuvexNode *node, va_list ap)
     {
       switch (tag)
         {
-        case MUVEX_NODE_OPEN:
-          {
+          case MUVEX_NODE_OPEN: {
             const gchar *name = va_arg (ap, const gchar *);
             BUILD_CHECK (name != NULL);
             BUILD_CHECK (stack != NULL);
-            MuvexNode *child = muvex_node_add_child (
-                static_cast<MuvexNode *> (stack->data), name);
+            MuvexNode *child = muvex_node_add_child (static_cast<MuvexNode *> (stack->data), name);
             stack = g_slist_prepend (stack, child);
             break;
           }
@@ -1654,27 +1605,22 @@ muvex_node_add_build_va (MuvexNode *node, va_list ap)
           stack = g_slist_delete_link (stack, stack);
           g_warn_if_fail (stack != NULL);
           break;
-        case MUVEX_NODE_ATTR:
-          {
+          case MUVEX_NODE_ATTR: {
             const gchar *key = va_arg (ap, const gchar *);
             const gchar *value = va_arg (ap, const gchar *);
             BUILD_CHECK (key != NULL);
             BUILD_CHECK (value != NULL);
             BUILD_CHECK (stack != NULL);
-            muvex_node_set_attribute (static_cast<MuvexNode *> (stack->data),
-                key, value);
+            muvex_node_set_attribute (static_cast<MuvexNode *> (stack->data), key, value);
             break;
           }
-        case MUVEX_NODE_CONTENT:
-          {
+          case MUVEX_NODE_CONTENT: {
             const gchar *text = va_arg (ap, const gchar *);
             BUILD_CHECK (stack != NULL);
-            muvex_node_set_content (static_cast<MuvexNode *> (stack->data),
-                text);
+            muvex_node_set_content (static_cast<MuvexNode *> (stack->data), text);
             break;
           }
-        case MUVEX_NODE_NAMESPACE:
-          {
+          case MUVEX_NODE_NAMESPACE: {
             const gchar *ns = va_arg (ap, const gchar *);
             BUILD_CHECK (ns != NULL);
             BUILD_CHECK (stack != NULL);
@@ -1683,17 +1629,14 @@ muvex_node_add_build_va (MuvexNode *node, va_list ap)
             current->ns = g_quark_from_string (ns);
             break;
           }
-        case MUVEX_NODE_LANG:
-          {
+          case MUVEX_NODE_LANG: {
             const gchar *lang = va_arg (ap, const gchar *);
             BUILD_CHECK (lang != NULL);
             BUILD_CHECK (stack != NULL);
-            muvex_node_set_language (static_cast<MuvexNode *> (stack->data),
-                lang);
+            muvex_node_set_language (static_cast<MuvexNode *> (stack->data), lang);
             break;
           }
-        case MUVEX_NODE_STORE:
-          {
+          case MUVEX_NODE_STORE: {
             MuvexNode **dest = va_arg (ap, MuvexNode **);
             BUILD_CHECK (dest != NULL);
             BUILD_CHECK (stack != NULL);
@@ -1710,10 +1653,8 @@ muvex_node_add_build_va (MuvexNode *node, va_list ap)
     {
       GString *still_open = g_string_new ("");
       for (GSList *l = stack; l != NULL && l->data != node; l = l->next)
-        g_string_append_printf (still_open, "</%s> ",
-            static_cast<MuvexNode *> (l->data)->name);
-      g_warning ("improperly nested build spec! unclosed: %s",
-          still_open->str);
+        g_string_append_printf (still_open, "</%s> ", static_cast<MuvexNode *> (l->data)->name);
+      g_warning ("improperly nested build spec! unclosed: %s", still_open->str);
       g_string_free (still_open, TRUE);
     }
 
@@ -1737,10 +1678,8 @@ muvex_node_equal (MuvexNode *node0, MuvexNode *node1)
   if (node0 == NULL || node1 == NULL)
     return FALSE;
 
-  if (muvex_strdiff (node0->name, node1->name)
-      || muvex_strdiff (node0->content, node1->content)
-      || muvex_strdiff (node0->language, node1->language)
-      || !ns_equal (node0->ns, node1->ns))
+  if (muvex_strdiff (node0->name, node1->name) || muvex_strdiff (node0->content, node1->content)
+      || muvex_strdiff (node0->language, node1->language) || !ns_equal (node0->ns, node1->ns))
     return FALSE;
 
   if (g_slist_length (node0->attributes) != g_slist_length (node1->attributes)
@@ -1749,8 +1688,7 @@ muvex_node_equal (MuvexNode *node0, MuvexNode *node1)
 
   GSList *l0 = node0->children, *l1 = node1->children;
   for (; l0 != NULL && l1 != NULL; l0 = l0->next, l1 = l1->next)
-    if (!muvex_node_equal (static_cast<MuvexNode *> (l0->data),
-            static_cast<MuvexNode *> (l1->data)))
+    if (!muvex_node_equal (static_cast<MuvexNode *> (l0->data), static_cast<MuvexNode *> (l1->data)))
       return FALSE;
 
   return l0 == NULL && l1 == NULL;
@@ -1768,8 +1706,7 @@ muvex_node_is_superset (MuvexNode *node, MuvexNode *pattern)
     return FALSE;
   if (pattern->ns != 0 && !ns_equal (pattern->ns, node->ns))
     return FALSE;
-  if (pattern->content != NULL && muvex_strdiff (node->content,
-          pattern->content))
+  if (pattern->content != NULL && muvex_strdiff (node->content, pattern->content))
     return FALSE;
   if (!attributes_contained (pattern, node))
     return FALSE;
@@ -1777,8 +1714,8 @@ muvex_node_is_superset (MuvexNode *node, MuvexNode *pattern)
   for (GSList *l = pattern->children; l != NULL; l = l->next)
     {
       MuvexNode *pattern_child = static_cast<MuvexNode *> (l->data);
-      MuvexNode *node_child = muvex_node_get_child_ns (node,
-          pattern_child->name, muvex_node_get_ns (pattern_child));
+      MuvexNode *node_child
+          = muvex_node_get_child_ns (node, pattern_child->name, muvex_node_get_ns (pattern_child));
       if (!muvex_node_is_superset (node_child, pattern_child))
         return FALSE;
     }
@@ -1819,15 +1756,13 @@ static thread_local MuvexNode *adopted_top_node;
 static void
 muvex_node_tree_init (MuvexNodeTree *self)
 {
-  self->priv = static_cast<MuvexNodeTreePrivate *> (
-      muvex_node_tree_get_instance_private (self));
+  self->priv = static_cast<MuvexNodeTreePrivate *> (muvex_node_tree_get_instance_private (self));
 }
 
 /* GObject runs the virtual functions below on trees only, once or twice
  * for each stanza received from a peer: their casts are not checked. */
 static void
-muvex_node_tree_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_node_tree_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
@@ -1851,8 +1786,7 @@ muvex_node_tree_set_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_node_tree_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_node_tree_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexNodeTree *self = reinterpret_cast<MuvexNodeTree *> (object);
 
@@ -1901,10 +1835,8 @@ muvex_node_tree_class_init (MuvexNodeTreeClass *klass)
   object_class->finalize = muvex_node_tree_finalize;
 
   g_object_class_install_property (object_class, PROP_TOP_NODE,
-      g_param_spec_pointer ("top-node", "top-node",
-          "The topmost node of the node-tree",
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_pointer ("top-node", "top-node", "The topmost node of the node-tree",
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 extern "C" {
@@ -1918,8 +1850,7 @@ muvex_node_tree_new_va (const gchar *name, const gchar *ns, va_list ap)
   MuvexNode *top = muvex_node_new (name, ns);
   muvex_node_add_build_va (top, ap);
 
-  return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
-      "top-node", top, NULL));
+  return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE, "top-node", top, NULL));
 }
 
 MuvexNodeTree *
@@ -1939,8 +1870,7 @@ MuvexNodeTree *
 muvex_node_tree_new_from_node (MuvexNode *node)
 {
   g_return_val_if_fail (node != NULL, NULL);
-  return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
-      "top-node", _muvex_node_copy (node), NULL));
+  return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE, "top-node", _muvex_node_copy (node), NULL));
 }
 
 gpointer
@@ -1949,8 +1879,8 @@ _muvex_node_tree_new_adopting (GType type, MuvexNode *top)
   /* Without a property to look up by name and to pass in a GValue, the
    * construction costs markedly less, which counts once per stanza. */
   adopted_top_node = top;
-  MuvexNodeTree *tree = reinterpret_cast<MuvexNodeTree *> (
-      g_object_new_with_properties (type, 0, NULL, NULL));
+  MuvexNodeTree *tree
+      = reinterpret_cast<MuvexNodeTree *> (g_object_new_with_properties (type, 0, NULL, NULL));
   if (adopted_top_node != NULL)
     {
       /* GObject left the property alone: the node is set here. */

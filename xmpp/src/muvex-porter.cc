@@ -14,50 +14,50 @@ muvex_porter_error_quark (void)
 static void
 muvex_porter_default_init (MuvexPorterInterface *iface)
 {
-  const GParamFlags construct = static_cast<GParamFlags> (G_PARAM_READWRITE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  const GParamFlags ro = static_cast<GParamFlags> (G_PARAM_READABLE
-      | G_PARAM_STATIC_STRINGS);
-  g_object_interface_install_property (iface,
-      g_param_spec_object ("connection", "XMPP connection",
-          "the XMPP connection used by this porter",
-          MUVEX_TYPE_XMPP_CONNECTION, construct));
-  g_object_interface_install_property (iface,
-      g_param_spec_string ("full-jid", "Full JID",
-          "The user's own full JID (node@domain/resource)", NULL, construct));
-  g_object_interface_install_property (iface,
-      g_param_spec_string ("bare-jid", "Bare JID",
-          "The user's own bare JID (node@domain)", NULL, ro));
-  g_object_interface_install_property (iface,
-      g_param_spec_string ("resource", "Resource", "The user's resource",
-          NULL, ro));
+  const GParamFlags construct
+      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  const GParamFlags ro = static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  g_object_interface_install_property (
+      iface, g_param_spec_object ("connection", "XMPP connection", "the XMPP connection used by this porter",
+                 MUVEX_TYPE_XMPP_CONNECTION, construct));
+  g_object_interface_install_property (
+      iface, g_param_spec_string (
+                 "full-jid", "Full JID", "The user's own full JID (node@domain/resource)", NULL, construct));
+  g_object_interface_install_property (
+      iface, g_param_spec_string ("bare-jid", "Bare JID", "The user's own bare JID (node@domain)", NULL, ro));
+  g_object_interface_install_property (
+      iface, g_param_spec_string ("resource", "Resource", "The user's resource", NULL, ro));
 
   GType type = G_TYPE_FROM_INTERFACE (iface);
-  g_signal_new ("remote-closed", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
-  g_signal_new ("remote-error", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      NULL, G_TYPE_NONE, 3, G_TYPE_UINT, G_TYPE_INT, G_TYPE_STRING);
-  g_signal_new ("closing", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
-  g_signal_new ("sending", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, MUVEX_TYPE_STANZA);
+  g_signal_new (
+      "remote-closed", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  g_signal_new ("remote-error", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL, NULL, G_TYPE_NONE, 3, G_TYPE_UINT,
+      G_TYPE_INT, G_TYPE_STRING);
+  g_signal_new (
+      "closing", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__VOID, G_TYPE_NONE, 0);
+  g_signal_new ("sending", type, G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__OBJECT,
+      G_TYPE_NONE, 1, MUVEX_TYPE_STANZA);
 }
 
-#define IFACE_CALL(self, slot, fail, ...) \
-  G_STMT_START { \
-    g_return_val_if_fail (MUVEX_IS_PORTER (self), fail); \
+#define IFACE_CALL(self, slot, fail, ...)                            \
+  G_STMT_START                                                       \
+  {                                                                  \
+    g_return_val_if_fail (MUVEX_IS_PORTER (self), fail);             \
     MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self); \
-    g_assert (iface->slot != NULL); \
-    return iface->slot (__VA_ARGS__); \
-  } G_STMT_END
+    g_assert (iface->slot != NULL);                                  \
+    return iface->slot (__VA_ARGS__);                                \
+  }                                                                  \
+  G_STMT_END
 
-#define IFACE_CALL_VOID(self, slot, ...) \
-  G_STMT_START { \
-    g_return_if_fail (MUVEX_IS_PORTER (self)); \
+#define IFACE_CALL_VOID(self, slot, ...)                             \
+  G_STMT_START                                                       \
+  {                                                                  \
+    g_return_if_fail (MUVEX_IS_PORTER (self));                       \
     MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self); \
-    g_assert (iface->slot != NULL); \
-    iface->slot (__VA_ARGS__); \
-  } G_STMT_END
+    g_assert (iface->slot != NULL);                                  \
+    iface->slot (__VA_ARGS__);                                       \
+  }                                                                  \
+  G_STMT_END
 
 const gchar *
 muvex_porter_get_full_jid (MuvexPorter *self)
@@ -84,17 +84,14 @@ muvex_porter_start (MuvexPorter *self)
 }
 
 void
-muvex_porter_send_async (MuvexPorter *self, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_porter_send_async (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
-  IFACE_CALL_VOID (self, send_async, self, stanza, cancellable, callback,
-      user_data);
+  IFACE_CALL_VOID (self, send_async, self, stanza, cancellable, callback, user_data);
 }
 
 gboolean
-muvex_porter_send_finish (MuvexPorter *self, GAsyncResult *result,
-    GError **error)
+muvex_porter_send_finish (MuvexPorter *self, GAsyncResult *result, GError **error)
 {
   IFACE_CALL (self, send_finish, FALSE, self, result, error);
 }
@@ -106,10 +103,9 @@ muvex_porter_send (MuvexPorter *self, MuvexStanza *stanza)
 }
 
 guint
-muvex_porter_register_handler_from_by_stanza (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from,
-    guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
-    MuvexStanza *stanza)
+muvex_porter_register_handler_from_by_stanza (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
+    gpointer user_data, MuvexStanza *stanza)
 {
   g_return_val_if_fail (MUVEX_IS_PORTER (self), 0);
   g_return_val_if_fail (from != NULL, 0);
@@ -119,14 +115,14 @@ muvex_porter_register_handler_from_by_stanza (MuvexPorter *self,
     g_return_val_if_fail (MUVEX_IS_STANZA (stanza), 0);
   MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self);
   g_assert (iface->register_handler_from_by_stanza != NULL);
-  return iface->register_handler_from_by_stanza (self, type, sub_type, from,
-      priority, handler, user_data, stanza);
+  return iface->register_handler_from_by_stanza (
+      self, type, sub_type, from, priority, handler, user_data, stanza);
 }
 
 guint
-muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, MuvexStanza *stanza)
+muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
+    MuvexStanza *stanza)
 {
   g_return_val_if_fail (MUVEX_IS_PORTER (self), 0);
   if (type == MUVEX_STANZA_TYPE_NONE)
@@ -135,8 +131,8 @@ muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self,
     g_return_val_if_fail (MUVEX_IS_STANZA (stanza), 0);
   MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self);
   g_assert (iface->register_handler_from_anyone_by_stanza != NULL);
-  return iface->register_handler_from_anyone_by_stanza (self, type,
-      sub_type, priority, handler, user_data, stanza);
+  return iface->register_handler_from_anyone_by_stanza (
+      self, type, sub_type, priority, handler, user_data, stanza);
 }
 
 /* The pattern a node description stands for; FALSE when a description is
@@ -151,72 +147,69 @@ pattern_from_va (MuvexStanzaType type, va_list ap, MuvexStanza **pattern)
       va_copy (copy, ap);
       int first = va_arg (copy, int);
       va_end (copy);
-      g_return_val_if_fail (first == 0 && "pattern matching is not "
-          "supported when matching stanzas of any type", FALSE);
+      g_return_val_if_fail (first == 0
+                                && "pattern matching is not "
+                                   "supported when matching stanzas of any type",
+          FALSE);
       return TRUE;
     }
-  *pattern = muvex_stanza_build_va (type, MUVEX_STANZA_SUB_TYPE_NONE, NULL,
-      NULL, ap);
+  *pattern = muvex_stanza_build_va (type, MUVEX_STANZA_SUB_TYPE_NONE, NULL, NULL, ap);
   g_assert (*pattern != NULL);
   return TRUE;
 }
 
 guint
-muvex_porter_register_handler_from_va (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from,
-    guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
-    va_list ap)
+muvex_porter_register_handler_from_va (MuvexPorter *self, MuvexStanzaType type, MuvexStanzaSubType sub_type,
+    const gchar *from, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, va_list ap)
 {
   g_return_val_if_fail (MUVEX_IS_PORTER (self), 0);
   g_return_val_if_fail (from != NULL, 0);
   MuvexStanza *pattern;
   if (!pattern_from_va (type, ap, &pattern))
     return 0;
-  guint id = muvex_porter_register_handler_from_by_stanza (self, type,
-      sub_type, from, priority, handler, user_data, pattern);
+  guint id = muvex_porter_register_handler_from_by_stanza (
+      self, type, sub_type, from, priority, handler, user_data, pattern);
   if (pattern != NULL)
     g_object_unref (pattern);
   return id;
 }
 
 guint
-muvex_porter_register_handler_from (MuvexPorter *self, MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, const gchar *from, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, ...)
+muvex_porter_register_handler_from (MuvexPorter *self, MuvexStanzaType type, MuvexStanzaSubType sub_type,
+    const gchar *from, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...)
 {
   va_list ap;
   va_start (ap, user_data);
-  guint id = muvex_porter_register_handler_from_va (self, type, sub_type,
-      from, priority, handler, user_data, ap);
+  guint id
+      = muvex_porter_register_handler_from_va (self, type, sub_type, from, priority, handler, user_data, ap);
   va_end (ap);
   return id;
 }
 
 guint
-muvex_porter_register_handler_from_anyone_va (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, va_list ap)
+muvex_porter_register_handler_from_anyone_va (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
+    va_list ap)
 {
   g_return_val_if_fail (MUVEX_IS_PORTER (self), 0);
   MuvexStanza *pattern;
   if (!pattern_from_va (type, ap, &pattern))
     return 0;
-  guint id = muvex_porter_register_handler_from_anyone_by_stanza (self, type,
-      sub_type, priority, handler, user_data, pattern);
+  guint id = muvex_porter_register_handler_from_anyone_by_stanza (
+      self, type, sub_type, priority, handler, user_data, pattern);
   if (pattern != NULL)
     g_object_unref (pattern);
   return id;
 }
 
 guint
-muvex_porter_register_handler_from_anyone (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, ...)
+muvex_porter_register_handler_from_anyone (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...)
 {
   va_list ap;
   va_start (ap, user_data);
-  guint id = muvex_porter_register_handler_from_anyone_va (self, type,
-      sub_type, priority, handler, user_data, ap);
+  guint id
+      = muvex_porter_register_handler_from_anyone_va (self, type, sub_type, priority, handler, user_data, ap);
   va_end (ap);
   return id;
 }
@@ -228,47 +221,40 @@ muvex_porter_unregister_handler (MuvexPorter *self, guint id)
 }
 
 void
-muvex_porter_close_async (MuvexPorter *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_porter_close_async (
+    MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  IFACE_CALL_VOID (self, close_async, self, cancellable, callback,
-      user_data);
+  IFACE_CALL_VOID (self, close_async, self, cancellable, callback, user_data);
 }
 
 gboolean
-muvex_porter_close_finish (MuvexPorter *self, GAsyncResult *result,
-    GError **error)
+muvex_porter_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error)
 {
   IFACE_CALL (self, close_finish, FALSE, self, result, error);
 }
 
 void
-muvex_porter_send_iq_async (MuvexPorter *self, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_porter_send_iq_async (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
-  IFACE_CALL_VOID (self, send_iq_async, self, stanza, cancellable, callback,
-      user_data);
+  IFACE_CALL_VOID (self, send_iq_async, self, stanza, cancellable, callback, user_data);
 }
 
 MuvexStanza *
-muvex_porter_send_iq_finish (MuvexPorter *self, GAsyncResult *result,
-    GError **error)
+muvex_porter_send_iq_finish (MuvexPorter *self, GAsyncResult *result, GError **error)
 {
   IFACE_CALL (self, send_iq_finish, NULL, self, result, error);
 }
 
 void
-muvex_porter_force_close_async (MuvexPorter *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_porter_force_close_async (
+    MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  IFACE_CALL_VOID (self, force_close_async, self, cancellable, callback,
-      user_data);
+  IFACE_CALL_VOID (self, force_close_async, self, cancellable, callback, user_data);
 }
 
 gboolean
-muvex_porter_force_close_finish (MuvexPorter *self, GAsyncResult *result,
-    GError **error)
+muvex_porter_force_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error)
 {
   IFACE_CALL (self, force_close_finish, FALSE, self, result, error);
 }
@@ -280,8 +266,8 @@ is_request (MuvexStanza *iq)
   MuvexStanzaSubType sub_type;
   muvex_stanza_get_type_info (iq, &type, &sub_type);
   g_return_val_if_fail (type == MUVEX_STANZA_TYPE_IQ, FALSE);
-  g_return_val_if_fail (sub_type == MUVEX_STANZA_SUB_TYPE_GET
-      || sub_type == MUVEX_STANZA_SUB_TYPE_SET, FALSE);
+  g_return_val_if_fail (
+      sub_type == MUVEX_STANZA_SUB_TYPE_GET || sub_type == MUVEX_STANZA_SUB_TYPE_SET, FALSE);
   return TRUE;
 }
 
@@ -303,23 +289,21 @@ muvex_porter_acknowledge_iq (MuvexPorter *self, MuvexStanza *iq, ...)
 }
 
 void
-muvex_porter_send_iq_error (MuvexPorter *self, MuvexStanza *iq,
-    MuvexXmppError error_code, const gchar *error_msg)
+muvex_porter_send_iq_error (
+    MuvexPorter *self, MuvexStanza *iq, MuvexXmppError error_code, const gchar *error_msg)
 {
   g_return_if_fail (MUVEX_IS_PORTER (self));
   g_return_if_fail (MUVEX_IS_STANZA (iq));
   if (!is_request (iq))
     return;
   g_return_if_fail (error_code < NUM_MUVEX_XMPP_ERRORS);
-  GError *error = g_error_new_literal (MUVEX_XMPP_ERROR, error_code,
-      error_msg != NULL ? error_msg : "");
+  GError *error = g_error_new_literal (MUVEX_XMPP_ERROR, error_code, error_msg != NULL ? error_msg : "");
   muvex_porter_send_iq_gerror (self, iq, error);
   g_error_free (error);
 }
 
 void
-muvex_porter_send_iq_gerror (MuvexPorter *self, MuvexStanza *iq,
-    const GError *error)
+muvex_porter_send_iq_gerror (MuvexPorter *self, MuvexStanza *iq, const GError *error)
 {
   g_return_if_fail (MUVEX_IS_PORTER (self));
   g_return_if_fail (MUVEX_IS_STANZA (iq));

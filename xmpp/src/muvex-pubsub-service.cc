@@ -8,12 +8,12 @@
 
 /* ---- subscription records ---- */
 
-G_DEFINE_BOXED_TYPE (MuvexPubsubSubscription, muvex_pubsub_subscription,
-    muvex_pubsub_subscription_copy, muvex_pubsub_subscription_free)
+G_DEFINE_BOXED_TYPE (MuvexPubsubSubscription, muvex_pubsub_subscription, muvex_pubsub_subscription_copy,
+    muvex_pubsub_subscription_free)
 
 MuvexPubsubSubscription *
-muvex_pubsub_subscription_new (MuvexPubsubNode *node, const gchar *jid,
-    MuvexPubsubSubscriptionState state, const gchar *subid)
+muvex_pubsub_subscription_new (
+    MuvexPubsubNode *node, const gchar *jid, MuvexPubsubSubscriptionState state, const gchar *subid)
 {
   MuvexPubsubSubscription *s = g_slice_new0 (MuvexPubsubSubscription);
   s->node = node != NULL ? MUVEX_PUBSUB_NODE (g_object_ref (node)) : NULL;
@@ -27,8 +27,7 @@ MuvexPubsubSubscription *
 muvex_pubsub_subscription_copy (MuvexPubsubSubscription *sub)
 {
   g_return_val_if_fail (sub != NULL, NULL);
-  return muvex_pubsub_subscription_new (sub->node, sub->jid, sub->state,
-      sub->subid);
+  return muvex_pubsub_subscription_new (sub->node, sub->jid, sub->state, sub->subid);
 }
 
 void
@@ -45,10 +44,12 @@ muvex_pubsub_subscription_free (MuvexPubsubSubscription *sub)
 GList *
 muvex_pubsub_subscription_list_copy (GList *subs)
 {
-  return muvex_list_deep_copy ([] (gconstpointer s, gpointer) -> gpointer {
-      return muvex_pubsub_subscription_copy (
-          static_cast<MuvexPubsubSubscription *> (const_cast<gpointer> (s)));
-    }, subs);
+  return muvex_list_deep_copy (
+      [] (gconstpointer s, gpointer) -> gpointer {
+        return muvex_pubsub_subscription_copy (
+            static_cast<MuvexPubsubSubscription *> (const_cast<gpointer> (s)));
+      },
+      subs);
 }
 
 void
@@ -74,39 +75,38 @@ struct _MuvexPubsubServicePrivate {
   gboolean disposed;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexPubsubService, muvex_pubsub_service,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexPubsubService, muvex_pubsub_service, G_TYPE_OBJECT)
 
 enum { PROP_SESSION = 1, PROP_JID };
-enum { SIG_EVENT_RECEIVED, SIG_SUB_STATE_CHANGED, SIG_NODE_DELETED,
-  N_SIGNALS };
+enum { SIG_EVENT_RECEIVED, SIG_SUB_STATE_CHANGED, SIG_NODE_DELETED, N_SIGNALS };
 static guint signals[N_SIGNALS];
 
 static void
 muvex_pubsub_service_init (MuvexPubsubService *self)
 {
-  self->priv = static_cast<MuvexPubsubServicePrivate *> (
-      muvex_pubsub_service_get_instance_private (self));
-  self->priv->nodes = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, NULL);
+  self->priv = static_cast<MuvexPubsubServicePrivate *> (muvex_pubsub_service_get_instance_private (self));
+  self->priv->nodes = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
 }
 
 static void
-service_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+service_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   MuvexPubsubServicePrivate *priv = MUVEX_PUBSUB_SERVICE (object)->priv;
   switch (id)
     {
-    case PROP_SESSION: g_value_set_object (value, priv->session); break;
-    case PROP_JID: g_value_set_string (value, priv->jid); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_SESSION:
+      g_value_set_object (value, priv->session);
+      break;
+    case PROP_JID:
+      g_value_set_string (value, priv->jid);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
 static void
-service_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+service_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexPubsubServicePrivate *priv = MUVEX_PUBSUB_SERVICE (object)->priv;
   switch (id)
@@ -114,25 +114,25 @@ service_set_property (GObject *object, guint id, const GValue *value,
     case PROP_SESSION:
       priv->session = MUVEX_SESSION (g_value_get_object (value));
       break;
-    case PROP_JID: priv->jid = g_value_dup_string (value); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PROP_JID:
+      priv->jid = g_value_dup_string (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
 static gboolean
-pubsub_service_propagate_event (MuvexPorter *porter, MuvexStanza *stanza,
-    gpointer data)
+pubsub_service_propagate_event (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
 {
   (void) porter;
   EventHandlerRecord *r = static_cast<EventHandlerRecord *> (data);
   MuvexPubsubService *self = r->self;
   g_assert (MUVEX_IS_PUBSUB_SERVICE (self));
-  MuvexNode *event_node = muvex_node_get_child_ns (
-      muvex_stanza_get_top_node (stanza), "event",
-      MUVEX_XMPP_NS_PUBSUB_EVENT);
+  MuvexNode *event_node
+      = muvex_node_get_child_ns (muvex_stanza_get_top_node (stanza), "event", MUVEX_XMPP_NS_PUBSUB_EVENT);
   g_return_val_if_fail (event_node != NULL, FALSE);
-  MuvexNode *action_node = muvex_node_get_child (event_node,
-      r->mapping->action);
+  MuvexNode *action_node = muvex_node_get_child (event_node, r->mapping->action);
   g_return_val_if_fail (action_node != NULL, FALSE);
   const gchar *name = muvex_node_get_attribute (action_node, "node");
   if (name == NULL)
@@ -153,22 +153,17 @@ service_constructed (GObject *object)
   G_OBJECT_CLASS (muvex_pubsub_service_parent_class)->constructed (object);
   g_assert (priv->session != NULL);
   g_assert (priv->jid != NULL);
-  priv->porter = MUVEX_PORTER (g_object_ref (
-      muvex_session_get_porter (priv->session)));
-  for (const MuvexPubsubNodeEventMapping *m =
-          _muvex_pubsub_node_get_event_mappings (NULL);
-       m->action != NULL; m++)
+  priv->porter = MUVEX_PORTER (g_object_ref (muvex_session_get_porter (priv->session)));
+  for (const MuvexPubsubNodeEventMapping *m = _muvex_pubsub_node_get_event_mappings (NULL); m->action != NULL;
+       m++)
     {
       EventHandlerRecord *r = g_slice_new0 (EventHandlerRecord);
       r->mapping = m;
       r->self = self;
-      r->handler_id = muvex_porter_register_handler_from (priv->porter,
-          MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, priv->jid,
-          MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
-          pubsub_service_propagate_event, r,
-          '(', "event", ':', MUVEX_XMPP_NS_PUBSUB_EVENT,
-            '(', m->action, ')',
-          ')', 0);
+      r->handler_id = muvex_porter_register_handler_from (priv->porter, MUVEX_STANZA_TYPE_MESSAGE,
+          MUVEX_STANZA_SUB_TYPE_NONE, priv->jid, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
+          pubsub_service_propagate_event, r, '(', "event", ':', MUVEX_XMPP_NS_PUBSUB_EVENT, '(', m->action,
+          ')', ')', 0);
       priv->trampolines = g_list_append (priv->trampolines, r);
     }
 }
@@ -212,38 +207,31 @@ muvex_pubsub_service_class_init (MuvexPubsubServiceClass *klass)
   oc->dispose = service_dispose;
   oc->finalize = service_finalize;
   klass->node_object_type = MUVEX_TYPE_PUBSUB_NODE;
-  const GParamFlags f = GParamFlags (G_PARAM_READWRITE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (oc, PROP_SESSION, g_param_spec_object (
-      "session", "session",
-      "the Muvex Session associated with this pubsub service",
-      MUVEX_TYPE_SESSION, f));
-  g_object_class_install_property (oc, PROP_JID, g_param_spec_string ("jid",
-      "jid", "The jid of the pubsub service", NULL, f));
+  const GParamFlags f = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (oc, PROP_SESSION,
+      g_param_spec_object ("session", "session", "the Muvex Session associated with this pubsub service",
+          MUVEX_TYPE_SESSION, f));
+  g_object_class_install_property (
+      oc, PROP_JID, g_param_spec_string ("jid", "jid", "The jid of the pubsub service", NULL, f));
 
   GType t = G_TYPE_FROM_CLASS (klass);
-  signals[SIG_EVENT_RECEIVED] = g_signal_new ("event-received", t,
-      GSignalFlags (0), 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER_POINTER_POINTER,
-      G_TYPE_NONE, 5, MUVEX_TYPE_PUBSUB_NODE, MUVEX_TYPE_STANZA,
-      G_TYPE_POINTER, G_TYPE_POINTER, G_TYPE_POINTER);
-  signals[SIG_SUB_STATE_CHANGED] = g_signal_new (
-      "subscription-state-changed", t, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER_POINTER_BOXED,
-      G_TYPE_NONE, 5, MUVEX_TYPE_PUBSUB_NODE, MUVEX_TYPE_STANZA,
-      G_TYPE_POINTER, G_TYPE_POINTER, MUVEX_TYPE_PUBSUB_SUBSCRIPTION);
-  signals[SIG_NODE_DELETED] = g_signal_new ("node-deleted", t,
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER_POINTER,
-      G_TYPE_NONE, 4, MUVEX_TYPE_PUBSUB_NODE, MUVEX_TYPE_STANZA,
-      G_TYPE_POINTER, G_TYPE_POINTER);
+  signals[SIG_EVENT_RECEIVED] = g_signal_new ("event-received", t, GSignalFlags (0), 0, NULL, NULL,
+      _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER_POINTER_POINTER, G_TYPE_NONE, 5,
+      MUVEX_TYPE_PUBSUB_NODE, MUVEX_TYPE_STANZA, G_TYPE_POINTER, G_TYPE_POINTER, G_TYPE_POINTER);
+  signals[SIG_SUB_STATE_CHANGED] = g_signal_new ("subscription-state-changed", t, G_SIGNAL_RUN_LAST, 0, NULL,
+      NULL, _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER_POINTER_BOXED, G_TYPE_NONE, 5,
+      MUVEX_TYPE_PUBSUB_NODE, MUVEX_TYPE_STANZA, G_TYPE_POINTER, G_TYPE_POINTER,
+      MUVEX_TYPE_PUBSUB_SUBSCRIPTION);
+  signals[SIG_NODE_DELETED] = g_signal_new ("node-deleted", t, G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER_POINTER, G_TYPE_NONE, 4, MUVEX_TYPE_PUBSUB_NODE,
+      MUVEX_TYPE_STANZA, G_TYPE_POINTER, G_TYPE_POINTER);
 }
 
 MuvexPubsubService *
 muvex_pubsub_service_new (MuvexSession *session, const gchar *jid)
 {
-  return MUVEX_PUBSUB_SERVICE (g_object_new (MUVEX_TYPE_PUBSUB_SERVICE,
-      "session", session, "jid", jid, NULL));
+  return MUVEX_PUBSUB_SERVICE (
+      g_object_new (MUVEX_TYPE_PUBSUB_SERVICE, "session", session, "jid", jid, NULL));
 }
 
 MuvexPorter *
@@ -268,28 +256,23 @@ node_gone (gpointer data, GObject *dying)
 }
 
 static void
-node_event_received (MuvexPubsubNode *node, MuvexStanza *stanza,
-    MuvexNode *event, MuvexNode *items, GList *list, gpointer self)
+node_event_received (MuvexPubsubNode *node, MuvexStanza *stanza, MuvexNode *event, MuvexNode *items,
+    GList *list, gpointer self)
 {
-  g_signal_emit (self, signals[SIG_EVENT_RECEIVED], 0, node, stanza, event,
-      items, list);
+  g_signal_emit (self, signals[SIG_EVENT_RECEIVED], 0, node, stanza, event, items, list);
 }
 
 static void
-node_subscription_state_changed (MuvexPubsubNode *node, MuvexStanza *stanza,
-    MuvexNode *event, MuvexNode *sub_node, MuvexPubsubSubscription *sub,
-    gpointer self)
+node_subscription_state_changed (MuvexPubsubNode *node, MuvexStanza *stanza, MuvexNode *event,
+    MuvexNode *sub_node, MuvexPubsubSubscription *sub, gpointer self)
 {
-  g_signal_emit (self, signals[SIG_SUB_STATE_CHANGED], 0, node, stanza,
-      event, sub_node, sub);
+  g_signal_emit (self, signals[SIG_SUB_STATE_CHANGED], 0, node, stanza, event, sub_node, sub);
 }
 
 static void
-node_deleted (MuvexPubsubNode *node, MuvexStanza *stanza, MuvexNode *event,
-    MuvexNode *del, gpointer self)
+node_deleted (MuvexPubsubNode *node, MuvexStanza *stanza, MuvexNode *event, MuvexNode *del, gpointer self)
 {
-  g_signal_emit (self, signals[SIG_NODE_DELETED], 0, node, stanza, event,
-      del);
+  g_signal_emit (self, signals[SIG_NODE_DELETED], 0, node, stanza, event, del);
 }
 
 static MuvexPubsubNode *
@@ -302,38 +285,32 @@ pubsub_service_create_node (MuvexPubsubService *self, const gchar *name)
           "g_type_is_a (class->node_object_type, MUVEX_TYPE_PUBSUB_NODE)");
       return NULL;
     }
-  MuvexPubsubNode *node = MUVEX_PUBSUB_NODE (g_object_new (
-      klass->node_object_type, "service", self, "name", name, NULL));
+  MuvexPubsubNode *node
+      = MUVEX_PUBSUB_NODE (g_object_new (klass->node_object_type, "service", self, "name", name, NULL));
   g_object_weak_ref (G_OBJECT (node), node_gone, self);
   g_hash_table_insert (self->priv->nodes, g_strdup (name), node);
-  g_signal_connect (node, "event-received",
-      G_CALLBACK (node_event_received), self);
-  g_signal_connect (node, "subscription-state-changed",
-      G_CALLBACK (node_subscription_state_changed), self);
+  g_signal_connect (node, "event-received", G_CALLBACK (node_event_received), self);
+  g_signal_connect (node, "subscription-state-changed", G_CALLBACK (node_subscription_state_changed), self);
   g_signal_connect (node, "deleted", G_CALLBACK (node_deleted), self);
   return node;
 }
 
 MuvexPubsubNode *
-muvex_pubsub_service_ensure_node (MuvexPubsubService *self,
-    const gchar *name)
+muvex_pubsub_service_ensure_node (MuvexPubsubService *self, const gchar *name)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
   g_return_val_if_fail (name != NULL, NULL);
-  MuvexPubsubNode *node = static_cast<MuvexPubsubNode *> (
-      g_hash_table_lookup (self->priv->nodes, name));
+  MuvexPubsubNode *node = static_cast<MuvexPubsubNode *> (g_hash_table_lookup (self->priv->nodes, name));
   if (node != NULL)
     return MUVEX_PUBSUB_NODE (g_object_ref (node));
   return pubsub_service_create_node (self, name);
 }
 
 MuvexPubsubNode *
-muvex_pubsub_service_lookup_node (MuvexPubsubService *self,
-    const gchar *name)
+muvex_pubsub_service_lookup_node (MuvexPubsubService *self, const gchar *name)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
-  return static_cast<MuvexPubsubNode *> (g_hash_table_lookup (
-      self->priv->nodes, name));
+  return static_cast<MuvexPubsubNode *> (g_hash_table_lookup (self->priv->nodes, name));
 }
 
 /* ---- default configuration ---- */
@@ -345,11 +322,9 @@ default_configuration_cb (GObject *source, GAsyncResult *res, gpointer data)
   MuvexNodeTree *tree = NULL;
   GError *error = NULL;
   MuvexDataForm *form = NULL;
-  if (muvex_pubsub_distill_iq_reply (source, res, MUVEX_XMPP_NS_PUBSUB_OWNER,
-          "default", &tree, &error))
+  if (muvex_pubsub_distill_iq_reply (source, res, MUVEX_XMPP_NS_PUBSUB_OWNER, "default", &tree, &error))
     {
-      form = muvex_data_form_new_from_form (muvex_node_tree_get_top_node (
-          tree), &error);
+      form = muvex_data_form_new_from_form (muvex_node_tree_get_top_node (tree), &error);
       g_object_unref (tree);
     }
   if (form != NULL)
@@ -361,18 +336,14 @@ default_configuration_cb (GObject *source, GAsyncResult *res, gpointer data)
 
 void
 muvex_pubsub_service_get_default_node_configuration_async (
-    MuvexPubsubService *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+    MuvexPubsubService *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_SERVICE (self));
   GTask *task = g_task_new (self, cancellable, callback, user_data);
-  g_task_set_source_tag (task,
-      (gpointer) muvex_pubsub_service_get_default_node_configuration_async);
-  MuvexStanza *iq = muvex_pubsub_make_stanza (self->priv->jid,
-      MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB_OWNER, "default", NULL,
-      NULL);
-  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable,
-      default_configuration_cb, task);
+  g_task_set_source_tag (task, (gpointer) muvex_pubsub_service_get_default_node_configuration_async);
+  MuvexStanza *iq = muvex_pubsub_make_stanza (
+      self->priv->jid, MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB_OWNER, "default", NULL, NULL);
+  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable, default_configuration_cb, task);
   g_object_unref (iq);
 }
 
@@ -381,50 +352,41 @@ muvex_pubsub_service_get_default_node_configuration_finish (
     MuvexPubsubService *self, GAsyncResult *result, GError **error)
 {
   if (g_task_had_error (G_TASK (result)))
-    return static_cast<MuvexDataForm *> (g_task_propagate_pointer (
-        G_TASK (result), error));
+    return static_cast<MuvexDataForm *> (g_task_propagate_pointer (G_TASK (result), error));
   g_return_val_if_fail (g_task_is_valid (result, self), NULL);
-  return static_cast<MuvexDataForm *> (g_task_propagate_pointer (
-      G_TASK (result), error));
+  return static_cast<MuvexDataForm *> (g_task_propagate_pointer (G_TASK (result), error));
 }
 
 /* ---- subscriptions ---- */
 
 MuvexStanza *
 muvex_pubsub_service_create_retrieve_subscriptions_stanza (
-    MuvexPubsubService *self, MuvexPubsubNode *node,
-    MuvexNode **pubsub_node, MuvexNode **subscriptions_node)
+    MuvexPubsubService *self, MuvexPubsubNode *node, MuvexNode **pubsub_node, MuvexNode **subscriptions_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
   MuvexNode *subs;
-  MuvexStanza *stanza = muvex_pubsub_make_stanza (self->priv->jid,
-      MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB, "subscriptions",
-      pubsub_node, &subs);
+  MuvexStanza *stanza = muvex_pubsub_make_stanza (
+      self->priv->jid, MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB, "subscriptions", pubsub_node, &subs);
   if (node != NULL)
-    muvex_node_set_attribute (subs, "node",
-        muvex_pubsub_node_get_name (node));
+    muvex_node_set_attribute (subs, "node", muvex_pubsub_node_get_name (node));
   if (subscriptions_node != NULL)
     *subscriptions_node = subs;
   return stanza;
 }
 
 static void
-retrieve_subscriptions_cb (GObject *source, GAsyncResult *res,
-    gpointer data)
+retrieve_subscriptions_cb (GObject *source, GAsyncResult *res, gpointer data)
 {
   GTask *task = G_TASK (data);
-  MuvexPubsubService *self = MUVEX_PUBSUB_SERVICE (
-      g_task_get_source_object (task));
+  MuvexPubsubService *self = MUVEX_PUBSUB_SERVICE (g_task_get_source_object (task));
   MuvexNodeTree *tree = NULL;
   GError *error = NULL;
-  if (muvex_pubsub_distill_iq_reply (source, res, MUVEX_XMPP_NS_PUBSUB,
-          "subscriptions", &tree, &error))
+  if (muvex_pubsub_distill_iq_reply (source, res, MUVEX_XMPP_NS_PUBSUB, "subscriptions", &tree, &error))
     {
-      GList *subs = muvex_pubsub_service_parse_subscriptions (self,
-          muvex_node_tree_get_top_node (tree), NULL);
+      GList *subs
+          = muvex_pubsub_service_parse_subscriptions (self, muvex_node_tree_get_top_node (tree), NULL);
       g_object_unref (tree);
-      g_task_return_pointer (task, subs,
-          (GDestroyNotify) muvex_pubsub_subscription_list_free);
+      g_task_return_pointer (task, subs, (GDestroyNotify) muvex_pubsub_subscription_list_free);
     }
   else
     g_task_return_error (task, error);
@@ -432,24 +394,20 @@ retrieve_subscriptions_cb (GObject *source, GAsyncResult *res,
 }
 
 void
-muvex_pubsub_service_retrieve_subscriptions_async (MuvexPubsubService *self,
-    MuvexPubsubNode *node, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_pubsub_service_retrieve_subscriptions_async (MuvexPubsubService *self, MuvexPubsubNode *node,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_SERVICE (self));
   GTask *task = g_task_new (self, cancellable, callback, user_data);
-  g_task_set_source_tag (task,
-      (gpointer) muvex_pubsub_service_retrieve_subscriptions_async);
-  MuvexStanza *iq = muvex_pubsub_service_create_retrieve_subscriptions_stanza (
-      self, node, NULL, NULL);
-  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable,
-      retrieve_subscriptions_cb, task);
+  g_task_set_source_tag (task, (gpointer) muvex_pubsub_service_retrieve_subscriptions_async);
+  MuvexStanza *iq = muvex_pubsub_service_create_retrieve_subscriptions_stanza (self, node, NULL, NULL);
+  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable, retrieve_subscriptions_cb, task);
   g_object_unref (iq);
 }
 
 gboolean
-muvex_pubsub_service_retrieve_subscriptions_finish (MuvexPubsubService *self,
-    GAsyncResult *result, GList **subscriptions, GError **error)
+muvex_pubsub_service_retrieve_subscriptions_finish (
+    MuvexPubsubService *self, GAsyncResult *result, GList **subscriptions, GError **error)
 {
   if (subscriptions != NULL)
     *subscriptions = NULL;
@@ -459,8 +417,7 @@ muvex_pubsub_service_retrieve_subscriptions_finish (MuvexPubsubService *self,
       return FALSE;
     }
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
-  GList *list = static_cast<GList *> (g_task_propagate_pointer (
-      G_TASK (result), error));
+  GList *list = static_cast<GList *> (g_task_propagate_pointer (G_TASK (result), error));
   if (subscriptions != NULL)
     *subscriptions = muvex_pubsub_subscription_list_copy (list);
   muvex_pubsub_subscription_list_free (list);
@@ -468,68 +425,59 @@ muvex_pubsub_service_retrieve_subscriptions_finish (MuvexPubsubService *self,
 }
 
 MuvexPubsubSubscription *
-muvex_pubsub_service_parse_subscription (MuvexPubsubService *self,
-    MuvexNode *subscription_node, const gchar *parent_node_attr,
-    GError **error)
+muvex_pubsub_service_parse_subscription (
+    MuvexPubsubService *self, MuvexNode *subscription_node, const gchar *parent_node_attr, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
   const gchar *jid = muvex_node_get_attribute (subscription_node, "jid");
-  const gchar *subscription = muvex_node_get_attribute (subscription_node,
-      "subscription");
+  const gchar *subscription = muvex_node_get_attribute (subscription_node, "subscription");
   const gchar *subid = muvex_node_get_attribute (subscription_node, "subid");
-  const gchar *name = parent_node_attr != NULL ? parent_node_attr
-      : muvex_node_get_attribute (subscription_node, "node");
+  const gchar *name
+      = parent_node_attr != NULL ? parent_node_attr : muvex_node_get_attribute (subscription_node, "node");
   gint state;
   if (name == NULL)
     {
-      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR,
-          MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
           "<subscription> missing node='' attribute");
       return NULL;
     }
   if (jid == NULL)
     {
-      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR,
-          MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
           "<subscription> missing jid='' attribute");
       return NULL;
     }
   if (subscription == NULL)
     {
-      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR,
-          MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
           "<subscription> missing subscription='' attribute");
       return NULL;
     }
-  if (!muvex_enum_from_nick (MUVEX_TYPE_PUBSUB_SUBSCRIPTION_STATE,
-          subscription, &state))
+  if (!muvex_enum_from_nick (MUVEX_TYPE_PUBSUB_SUBSCRIPTION_STATE, subscription, &state))
     {
-      g_set_error (error, MUVEX_PUBSUB_SERVICE_ERROR,
-          MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+      g_set_error (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
           "subscription='%s' is not a valid state", subscription);
       return NULL;
     }
   MuvexPubsubNode *node = muvex_pubsub_service_ensure_node (self, name);
   if (node == NULL)
     {
-      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR,
-          MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+      g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
           "the service cannot make node objects");
       return NULL;
     }
-  MuvexPubsubSubscription *sub = muvex_pubsub_subscription_new (node, jid,
-      MuvexPubsubSubscriptionState (state), subid);
+  MuvexPubsubSubscription *sub
+      = muvex_pubsub_subscription_new (node, jid, MuvexPubsubSubscriptionState (state), subid);
   g_object_unref (node);
   return sub;
 }
 
 GList *
-muvex_pubsub_service_parse_subscriptions (MuvexPubsubService *self,
-    MuvexNode *subscriptions_node, GList **subscription_nodes)
+muvex_pubsub_service_parse_subscriptions (
+    MuvexPubsubService *self, MuvexNode *subscriptions_node, GList **subscription_nodes)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
-  const gchar *parent = muvex_node_get_attribute (subscriptions_node,
-      "node");
+  const gchar *parent = muvex_node_get_attribute (subscriptions_node, "node");
   GQueue subs = G_QUEUE_INIT, nodes = G_QUEUE_INIT;
   MuvexNodeIter i;
   MuvexNode *n;
@@ -537,8 +485,7 @@ muvex_pubsub_service_parse_subscriptions (MuvexPubsubService *self,
   while (muvex_node_iter_next (&i, &n))
     {
       GError *error = NULL;
-      MuvexPubsubSubscription *sub = muvex_pubsub_service_parse_subscription (
-          self, n, parent, &error);
+      MuvexPubsubSubscription *sub = muvex_pubsub_service_parse_subscription (self, n, parent, &error);
       if (sub == NULL)
         {
           g_clear_error (&error);
@@ -557,20 +504,17 @@ muvex_pubsub_service_parse_subscriptions (MuvexPubsubService *self,
 /* ---- node creation ---- */
 
 MuvexStanza *
-muvex_pubsub_service_create_create_node_stanza (MuvexPubsubService *self,
-    const gchar *name, MuvexDataForm *config, MuvexNode **pubsub_node,
-    MuvexNode **create_node)
+muvex_pubsub_service_create_create_node_stanza (MuvexPubsubService *self, const gchar *name,
+    MuvexDataForm *config, MuvexNode **pubsub_node, MuvexNode **create_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
   MuvexNode *pubsub, *create;
-  MuvexStanza *stanza = muvex_pubsub_make_stanza (self->priv->jid,
-      MUVEX_STANZA_SUB_TYPE_SET, MUVEX_XMPP_NS_PUBSUB, "create", &pubsub,
-      &create);
+  MuvexStanza *stanza = muvex_pubsub_make_stanza (
+      self->priv->jid, MUVEX_STANZA_SUB_TYPE_SET, MUVEX_XMPP_NS_PUBSUB, "create", &pubsub, &create);
   if (name != NULL)
     muvex_node_set_attribute (create, "node", name);
   if (config != NULL)
-    muvex_data_form_submit (config, muvex_node_add_child (pubsub,
-        "configure"));
+    muvex_data_form_submit (config, muvex_node_add_child (pubsub, "configure"));
   if (pubsub_node != NULL)
     *pubsub_node = pubsub;
   if (create_node != NULL)
@@ -579,19 +523,17 @@ muvex_pubsub_service_create_create_node_stanza (MuvexPubsubService *self,
 }
 
 MuvexPubsubNode *
-muvex_pubsub_service_handle_create_node_reply (MuvexPubsubService *self,
-    MuvexNodeTree *create_tree, const gchar *requested_name, GError **error)
+muvex_pubsub_service_handle_create_node_reply (
+    MuvexPubsubService *self, MuvexNodeTree *create_tree, const gchar *requested_name, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
   const gchar *name;
   if (create_tree != NULL)
     {
-      name = muvex_node_get_attribute (muvex_node_tree_get_top_node (
-          create_tree), "node");
+      name = muvex_node_get_attribute (muvex_node_tree_get_top_node (create_tree), "node");
       if (name == NULL)
         {
-          g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR,
-              MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+          g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
               "reply doesn't contain node='' attribute");
           return NULL;
         }
@@ -601,8 +543,7 @@ muvex_pubsub_service_handle_create_node_reply (MuvexPubsubService *self,
       name = requested_name;
       if (name == NULL)
         {
-          g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR,
-              MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+          g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
               "requested an instant node, but the server did not report "
               "the newly-created node's name");
           return NULL;
@@ -610,8 +551,7 @@ muvex_pubsub_service_handle_create_node_reply (MuvexPubsubService *self,
     }
   MuvexPubsubNode *node = muvex_pubsub_service_ensure_node (self, name);
   if (node == NULL)
-    g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR,
-        MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
+    g_set_error_literal (error, MUVEX_PUBSUB_SERVICE_ERROR, MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY,
         "the service cannot make node objects");
   return node;
 }
@@ -620,21 +560,17 @@ static void
 create_node_iq_cb (GObject *source, GAsyncResult *res, gpointer data)
 {
   GTask *task = G_TASK (data);
-  MuvexPubsubService *self = MUVEX_PUBSUB_SERVICE (
-      g_task_get_source_object (task));
+  MuvexPubsubService *self = MUVEX_PUBSUB_SERVICE (g_task_get_source_object (task));
   MuvexNodeTree *tree = NULL;
   GError *error = NULL;
-  if (!muvex_pubsub_distill_ambivalent_iq_reply (source, res,
-          MUVEX_XMPP_NS_PUBSUB, "create", &tree, &error))
+  if (!muvex_pubsub_distill_ambivalent_iq_reply (source, res, MUVEX_XMPP_NS_PUBSUB, "create", &tree, &error))
     {
       g_task_return_error (task, error);
       g_object_unref (task);
       return;
     }
-  const gchar *requested = static_cast<const gchar *> (g_object_get_data (
-      G_OBJECT (task), "requested-name"));
-  MuvexPubsubNode *node = muvex_pubsub_service_handle_create_node_reply (
-      self, tree, requested, &error);
+  const gchar *requested = static_cast<const gchar *> (g_object_get_data (G_OBJECT (task), "requested-name"));
+  MuvexPubsubNode *node = muvex_pubsub_service_handle_create_node_reply (self, tree, requested, &error);
   if (tree != NULL)
     g_object_unref (tree);
   if (node != NULL)
@@ -648,33 +584,27 @@ create_node_iq_cb (GObject *source, GAsyncResult *res, gpointer data)
 }
 
 void
-muvex_pubsub_service_create_node_async (MuvexPubsubService *self,
-    const gchar *name, MuvexDataForm *config, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_pubsub_service_create_node_async (MuvexPubsubService *self, const gchar *name, MuvexDataForm *config,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_SERVICE (self));
-  MuvexStanza *iq = muvex_pubsub_service_create_create_node_stanza (self,
-      name, config, NULL, NULL);
+  MuvexStanza *iq = muvex_pubsub_service_create_create_node_stanza (self, name, config, NULL, NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
-  g_task_set_source_tag (task,
-      (gpointer) muvex_pubsub_service_create_node_async);
-  g_object_set_data_full (G_OBJECT (task), "requested-name", g_strdup (name),
-      g_free);
+  g_task_set_source_tag (task, (gpointer) muvex_pubsub_service_create_node_async);
+  g_object_set_data_full (G_OBJECT (task), "requested-name", g_strdup (name), g_free);
   /* Cancelling gives up waiting for the reply like every other request. */
-  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable,
-      create_node_iq_cb, task);
+  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable, create_node_iq_cb, task);
   g_object_unref (iq);
 }
 
 MuvexPubsubNode *
-muvex_pubsub_service_create_node_finish (MuvexPubsubService *self,
-    GAsyncResult *result, GError **error)
+muvex_pubsub_service_create_node_finish (MuvexPubsubService *self, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (g_task_is_valid (result, self)
-      && g_task_get_source_tag (G_TASK (result))
-          == (gpointer) muvex_pubsub_service_create_node_async, NULL);
-  return static_cast<MuvexPubsubNode *> (g_task_propagate_pointer (
-      G_TASK (result), error));
+  g_return_val_if_fail (
+      g_task_is_valid (result, self)
+          && g_task_get_source_tag (G_TASK (result)) == (gpointer) muvex_pubsub_service_create_node_async,
+      NULL);
+  return static_cast<MuvexPubsubNode *> (g_task_propagate_pointer (G_TASK (result), error));
 }
 
 /* ---- personal eventing ---- */
@@ -689,8 +619,7 @@ struct _MuvexPepServicePrivate {
   gboolean disposed;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexPepService, muvex_pep_service,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexPepService, muvex_pep_service, G_TYPE_OBJECT)
 
 enum { PEP_PROP_NODE = 1, PEP_PROP_SUBSCRIBE };
 static guint pep_changed_signal;
@@ -698,35 +627,40 @@ static guint pep_changed_signal;
 static void
 muvex_pep_service_init (MuvexPepService *self)
 {
-  self->priv = static_cast<MuvexPepServicePrivate *> (
-      muvex_pep_service_get_instance_private (self));
+  self->priv = static_cast<MuvexPepServicePrivate *> (muvex_pep_service_get_instance_private (self));
 }
 
 static void
-pep_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+pep_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   MuvexPepServicePrivate *priv = MUVEX_PEP_SERVICE (object)->priv;
   switch (id)
     {
-    case PEP_PROP_NODE: g_value_set_string (value, priv->node); break;
-    case PEP_PROP_SUBSCRIBE: g_value_set_boolean (value, priv->subscribe);
+    case PEP_PROP_NODE:
+      g_value_set_string (value, priv->node);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PEP_PROP_SUBSCRIBE:
+      g_value_set_boolean (value, priv->subscribe);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
 static void
-pep_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+pep_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexPepServicePrivate *priv = MUVEX_PEP_SERVICE (object)->priv;
   switch (id)
     {
-    case PEP_PROP_NODE: priv->node = g_value_dup_string (value); break;
-    case PEP_PROP_SUBSCRIBE: priv->subscribe = g_value_get_boolean (value);
+    case PEP_PROP_NODE:
+      priv->node = g_value_dup_string (value);
       break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    case PEP_PROP_SUBSCRIBE:
+      priv->subscribe = g_value_get_boolean (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
 }
 
@@ -763,25 +697,23 @@ muvex_pep_service_class_init (MuvexPepServiceClass *klass)
   oc->set_property = pep_set_property;
   oc->dispose = pep_dispose;
   oc->finalize = pep_finalize;
-  const GParamFlags f = GParamFlags (G_PARAM_READWRITE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (oc, PEP_PROP_NODE, g_param_spec_string (
-      "node", "node", "namespace of the pep node", NULL, f));
+  const GParamFlags f = GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (
+      oc, PEP_PROP_NODE, g_param_spec_string ("node", "node", "namespace of the pep node", NULL, f));
   g_object_class_install_property (oc, PEP_PROP_SUBSCRIBE,
       g_param_spec_boolean ("subscribe", "subscribe",
-          "if TRUE, Muvex will subscribe to the notifications of the node",
-          FALSE, f));
+          "if TRUE, Muvex will subscribe to the notifications of the node", FALSE, f));
   pep_changed_signal = g_signal_new ("changed", G_TYPE_FROM_CLASS (klass),
       GSignalFlags (G_SIGNAL_RUN_LAST | G_SIGNAL_DETAILED), 0, NULL, NULL,
-      _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER, G_TYPE_NONE, 3,
-      MUVEX_TYPE_BARE_CONTACT, MUVEX_TYPE_STANZA, G_TYPE_POINTER);
+      _muvex_signals_marshal_VOID__OBJECT_OBJECT_POINTER, G_TYPE_NONE, 3, MUVEX_TYPE_BARE_CONTACT,
+      MUVEX_TYPE_STANZA, G_TYPE_POINTER);
 }
 
 MuvexPepService *
 muvex_pep_service_new (const gchar *node, gboolean subscribe)
 {
-  return MUVEX_PEP_SERVICE (g_object_new (MUVEX_TYPE_PEP_SERVICE, "node",
-      node, "subscribe", subscribe, NULL));
+  return MUVEX_PEP_SERVICE (
+      g_object_new (MUVEX_TYPE_PEP_SERVICE, "node", node, "subscribe", subscribe, NULL));
 }
 
 static gboolean
@@ -794,17 +726,15 @@ msg_event_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer data)
     return FALSE;
   MuvexStanzaSubType sub;
   muvex_stanza_get_type_info (stanza, NULL, &sub);
-  if (sub != MUVEX_STANZA_SUB_TYPE_NONE
-      && sub != MUVEX_STANZA_SUB_TYPE_HEADLINE)
+  if (sub != MUVEX_STANZA_SUB_TYPE_NONE && sub != MUVEX_STANZA_SUB_TYPE_HEADLINE)
     return FALSE;
-  MuvexNode *event = muvex_node_get_child_ns (muvex_stanza_get_top_node (
-      stanza), "event", MUVEX_XMPP_NS_PUBSUB_EVENT);
+  MuvexNode *event
+      = muvex_node_get_child_ns (muvex_stanza_get_top_node (stanza), "event", MUVEX_XMPP_NS_PUBSUB_EVENT);
   g_return_val_if_fail (event != NULL, FALSE);
   MuvexNode *items = muvex_node_get_child (event, "items");
   g_return_val_if_fail (items != NULL, FALSE);
   MuvexNode *item = muvex_node_get_child (items, "item");
-  MuvexBareContact *contact = muvex_contact_factory_ensure_bare_contact (
-      self->priv->contact_factory, from);
+  MuvexBareContact *contact = muvex_contact_factory_ensure_bare_contact (self->priv->contact_factory, from);
   g_signal_emit (self, pep_changed_signal, 0, contact, stanza, item);
   g_object_unref (contact);
   return TRUE;
@@ -817,16 +747,11 @@ muvex_pep_service_start (MuvexPepService *self, MuvexSession *session)
   MuvexPepServicePrivate *priv = self->priv;
   g_assert (priv->session == NULL);
   priv->session = session;
-  priv->porter = MUVEX_PORTER (g_object_ref (
-      muvex_session_get_porter (session)));
-  priv->contact_factory = MUVEX_CONTACT_FACTORY (g_object_ref (
-      muvex_session_get_contact_factory (session)));
-  priv->handler_id = muvex_porter_register_handler_from_anyone (
-      priv->porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE,
-      MUVEX_PORTER_HANDLER_PRIORITY_MAX, msg_event_cb, self,
-      '(', "event", ':', MUVEX_XMPP_NS_PUBSUB_EVENT,
-        '(', "items", '@', "node", priv->node, ')',
-      ')', 0);
+  priv->porter = MUVEX_PORTER (g_object_ref (muvex_session_get_porter (session)));
+  priv->contact_factory = MUVEX_CONTACT_FACTORY (g_object_ref (muvex_session_get_contact_factory (session)));
+  priv->handler_id = muvex_porter_register_handler_from_anyone (priv->porter, MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_NONE, MUVEX_PORTER_HANDLER_PRIORITY_MAX, msg_event_cb, self, '(', "event", ':',
+      MUVEX_XMPP_NS_PUBSUB_EVENT, '(', "items", '@', "node", priv->node, ')', ')', 0);
 }
 
 static void
@@ -834,8 +759,7 @@ pep_get_cb (GObject *source, GAsyncResult *res, gpointer data)
 {
   GTask *task = G_TASK (data);
   GError *error = NULL;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, &error);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, &error);
   if (reply != NULL)
     g_task_return_pointer (task, reply, g_object_unref);
   else
@@ -844,8 +768,7 @@ pep_get_cb (GObject *source, GAsyncResult *res, gpointer data)
 }
 
 void
-muvex_pep_service_get_async (MuvexPepService *self,
-    MuvexBareContact *contact, GCancellable *cancellable,
+muvex_pep_service_get_async (MuvexPepService *self, MuvexBareContact *contact, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PEP_SERVICE (self));
@@ -853,51 +776,41 @@ muvex_pep_service_get_async (MuvexPepService *self,
   MuvexPepServicePrivate *priv = self->priv;
   if (priv->session == NULL)
     {
-      g_task_report_new_error (self, callback, user_data,
-          (gpointer) muvex_pep_service_get_async, MUVEX_PORTER_ERROR,
-          MUVEX_PORTER_ERROR_NOT_STARTED, "Service has not been started");
+      g_task_report_new_error (self, callback, user_data, (gpointer) muvex_pep_service_get_async,
+          MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_NOT_STARTED, "Service has not been started");
       return;
     }
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) muvex_pep_service_get_async);
-  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, NULL, muvex_bare_contact_get_jid (contact),
-      '(', "pubsub", ':', MUVEX_XMPP_NS_PUBSUB,
-        '(', "items", '@', "node", priv->node, ')',
-      ')', 0);
-  muvex_porter_send_iq_async (priv->porter, iq, cancellable, pep_get_cb,
-      task);
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, NULL,
+      muvex_bare_contact_get_jid (contact), '(', "pubsub", ':', MUVEX_XMPP_NS_PUBSUB, '(', "items", '@',
+      "node", priv->node, ')', ')', 0);
+  muvex_porter_send_iq_async (priv->porter, iq, cancellable, pep_get_cb, task);
   g_object_unref (iq);
 }
 
 MuvexStanza *
-muvex_pep_service_get_finish (MuvexPepService *self, GAsyncResult *result,
-    MuvexNode **item, GError **error)
+muvex_pep_service_get_finish (MuvexPepService *self, GAsyncResult *result, MuvexNode **item, GError **error)
 {
   if (item != NULL)
     *item = NULL;
   if (g_task_had_error (G_TASK (result)))
-    return static_cast<MuvexStanza *> (g_task_propagate_pointer (
-        G_TASK (result), error));
+    return static_cast<MuvexStanza *> (g_task_propagate_pointer (G_TASK (result), error));
   g_return_val_if_fail (g_task_is_valid (result, self), NULL);
-  MuvexStanza *reply = static_cast<MuvexStanza *> (g_task_propagate_pointer (
-      G_TASK (result), error));
+  MuvexStanza *reply = static_cast<MuvexStanza *> (g_task_propagate_pointer (G_TASK (result), error));
   if (reply != NULL && item != NULL)
     {
-      MuvexNode *pubsub = muvex_node_get_child_ns (muvex_stanza_get_top_node (
-          reply), "pubsub", MUVEX_XMPP_NS_PUBSUB);
-      MuvexNode *items = pubsub != NULL ? muvex_node_get_child (pubsub,
-          "items") : NULL;
+      MuvexNode *pubsub
+          = muvex_node_get_child_ns (muvex_stanza_get_top_node (reply), "pubsub", MUVEX_XMPP_NS_PUBSUB);
+      MuvexNode *items = pubsub != NULL ? muvex_node_get_child (pubsub, "items") : NULL;
       *item = items != NULL ? muvex_node_get_child (items, "item") : NULL;
     }
   return reply;
 }
 
 MuvexStanza *
-muvex_pep_service_make_publish_stanza (MuvexPepService *self,
-    MuvexNode **item)
+muvex_pep_service_make_publish_stanza (MuvexPepService *self, MuvexNode **item)
 {
   g_return_val_if_fail (MUVEX_IS_PEP_SERVICE (self), NULL);
-  return muvex_pubsub_make_publish_stanza (NULL, self->priv->node, NULL,
-      NULL, item);
+  return muvex_pubsub_make_publish_stanza (NULL, self->priv->node, NULL, NULL, item);
 }

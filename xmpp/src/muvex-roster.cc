@@ -56,10 +56,8 @@ pending_operation_new (MuvexRoster *roster, GTask *result, const gchar *jid)
   p->roster = MUVEX_ROSTER (g_object_ref (roster));
   p->in_flight = g_list_append (NULL, result);
   p->jid = g_strdup (jid);
-  p->groups_to_add = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-      NULL);
-  p->groups_to_remove = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, NULL);
+  p->groups_to_add = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  p->groups_to_remove = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
   g_hash_table_insert (roster->priv->pending, g_strdup (jid), p);
   return p;
 }
@@ -81,12 +79,10 @@ pending_operation_free (gpointer data)
 static void
 muvex_roster_init (MuvexRoster *self)
 {
-  self->priv = static_cast<MuvexRosterPrivate *> (
-      muvex_roster_get_instance_private (self));
+  self->priv = static_cast<MuvexRosterPrivate *> (muvex_roster_get_instance_private (self));
 }
 
-static gboolean push_cb (MuvexPorter *porter, MuvexStanza *stanza,
-    gpointer data);
+static gboolean push_cb (MuvexPorter *porter, MuvexStanza *stanza, gpointer data);
 
 static void
 constructed (GObject *object)
@@ -94,30 +90,25 @@ constructed (GObject *object)
   MuvexRoster *self = MUVEX_ROSTER (object);
   MuvexRosterPrivate *priv = self->priv;
   G_OBJECT_CLASS (muvex_roster_parent_class)->constructed (object);
-  priv->items = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-      g_object_unref);
-  priv->pending = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
-      pending_operation_free);
+  priv->items = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
+  priv->pending = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, pending_operation_free);
   g_assert (priv->session != NULL);
   priv->porter = muvex_session_get_porter (priv->session);
   g_assert (priv->porter != NULL);
   g_object_ref (priv->porter);
-  priv->push_handler = muvex_c2s_porter_register_handler_from_server (
-      MUVEX_C2S_PORTER (priv->porter), MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_SET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
-      push_cb, self, '(', "query", ':', NS_ROSTER, ')', 0);
+  priv->push_handler = muvex_c2s_porter_register_handler_from_server (MUVEX_C2S_PORTER (priv->porter),
+      MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, push_cb, self,
+      '(', "query", ':', NS_ROSTER, ')', 0);
   priv->contact_factory = muvex_session_get_contact_factory (priv->session);
   g_assert (priv->contact_factory != NULL);
   g_object_ref (priv->contact_factory);
 }
 
 static void
-set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   if (id == 1)
-    MUVEX_ROSTER (object)->priv->session = MUVEX_SESSION (
-        g_value_get_object (value));
+    MUVEX_ROSTER (object)->priv->session = MUVEX_SESSION (g_value_get_object (value));
   else
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
 }
@@ -165,24 +156,20 @@ muvex_roster_class_init (MuvexRosterClass *klass)
   klass->dispose = dispose;
   klass->finalize = finalize;
   g_object_class_install_property (klass, 1,
-      g_param_spec_object ("session", "Muvex session",
-          "the muvex session used by this roster", MUVEX_TYPE_SESSION,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
-  signals[SIGNAL_ADDED] = g_signal_new ("added", G_TYPE_FROM_CLASS (klass),
-      G_SIGNAL_RUN_LAST, 0, NULL, NULL, g_cclosure_marshal_VOID__OBJECT,
-      G_TYPE_NONE, 1, G_TYPE_OBJECT);
-  signals[SIGNAL_REMOVED] = g_signal_new ("removed",
-      G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
+      g_param_spec_object ("session", "Muvex session", "the muvex session used by this roster",
+          MUVEX_TYPE_SESSION,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+  signals[SIGNAL_ADDED] = g_signal_new ("added", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL, NULL,
       g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
+  signals[SIGNAL_REMOVED] = g_signal_new ("removed", G_TYPE_FROM_CLASS (klass), G_SIGNAL_RUN_LAST, 0, NULL,
+      NULL, g_cclosure_marshal_VOID__OBJECT, G_TYPE_NONE, 1, G_TYPE_OBJECT);
 }
 
 MuvexRoster *
 muvex_roster_new (MuvexSession *session)
 {
   g_return_val_if_fail (MUVEX_IS_SESSION (session), NULL);
-  return MUVEX_ROSTER (g_object_new (MUVEX_TYPE_ROSTER, "session", session,
-      NULL));
+  return MUVEX_ROSTER (g_object_new (MUVEX_TYPE_ROSTER, "session", session, NULL));
 }
 
 const gchar *
@@ -205,16 +192,14 @@ muvex_roster_subscription_to_string (MuvexRosterSubscriptionFlags s)
 /* Parsing */
 
 static gboolean
-parse_query (MuvexRoster *self, MuvexStanza *iq, gboolean announce,
-    GError **error)
+parse_query (MuvexRoster *self, MuvexStanza *iq, gboolean announce, GError **error)
 {
   MuvexRosterPrivate *priv = self->priv;
-  MuvexNode *query = muvex_node_get_child_ns (muvex_stanza_get_top_node (iq),
-      "query", NS_ROSTER);
+  MuvexNode *query = muvex_node_get_child_ns (muvex_stanza_get_top_node (iq), "query", NS_ROSTER);
   if (query == NULL)
     {
-      g_set_error_literal (error, MUVEX_ROSTER_ERROR,
-          MUVEX_ROSTER_ERROR_INVALID_STANZA, "IQ does not have query node");
+      g_set_error_literal (
+          error, MUVEX_ROSTER_ERROR, MUVEX_ROSTER_ERROR_INVALID_STANZA, "IQ does not have query node");
       return FALSE;
     }
   for (GSList *l = query->children; l != NULL; l = l->next)
@@ -255,16 +240,13 @@ parse_query (MuvexRoster *self, MuvexStanza *iq, gboolean announce,
         {
           MuvexNode *group = static_cast<MuvexNode *> (g->data);
           if (!strcmp (group->name, "group"))
-            g_ptr_array_add (groups, g_strdup (group->content != NULL
-                ? group->content : ""));
+            g_ptr_array_add (groups, g_strdup (group->content != NULL ? group->content : ""));
         }
       g_ptr_array_add (groups, NULL);
-      gchar **vector = reinterpret_cast<gchar **> (
-          g_ptr_array_free (groups, FALSE));
+      gchar **vector = reinterpret_cast<gchar **> (g_ptr_array_free (groups, FALSE));
       const gchar *name = muvex_node_get_attribute (item, "name");
 
-      MuvexBareContact *contact = MUVEX_BARE_CONTACT (g_hash_table_lookup (
-          priv->items, jid));
+      MuvexBareContact *contact = MUVEX_BARE_CONTACT (g_hash_table_lookup (priv->items, jid));
       if (contact != NULL)
         {
           muvex_bare_contact_set_name (contact, name);
@@ -273,10 +255,8 @@ parse_query (MuvexRoster *self, MuvexStanza *iq, gboolean announce,
         }
       else
         {
-          contact = muvex_contact_factory_ensure_bare_contact (
-              priv->contact_factory, jid);
-          g_object_set (contact, "name", name, "subscription", guint (flags),
-              "groups", vector, NULL);
+          contact = muvex_contact_factory_ensure_bare_contact (priv->contact_factory, jid);
+          g_object_set (contact, "name", name, "subscription", guint (flags), "groups", vector, NULL);
           g_hash_table_insert (priv->items, g_strdup (jid), contact);
           if (announce)
             g_signal_emit (self, signals[SIGNAL_ADDED], 0, contact);
@@ -314,8 +294,7 @@ fetch_reply (GObject *source, GAsyncResult *res, gpointer data)
 {
   MuvexRoster *self = MUVEX_ROSTER (data);
   GError *error = NULL;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, &error);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, &error);
   if (reply != NULL)
     {
       /* An error reply may carry the request's query back: its error is
@@ -335,43 +314,35 @@ fetch_reply (GObject *source, GAsyncResult *res, gpointer data)
 }
 
 void
-muvex_roster_fetch_roster_async (MuvexRoster *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_roster_fetch_roster_async (
+    MuvexRoster *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
   if (self->priv->fetch_result != NULL)
     {
-      g_task_report_new_error (self, callback, user_data,
-          TAG (muvex_roster_fetch_roster_async), G_IO_ERROR,
+      g_task_report_new_error (self, callback, user_data, TAG (muvex_roster_fetch_roster_async), G_IO_ERROR,
           G_IO_ERROR_PENDING, "Another fetch operation is pending");
       return;
     }
   self->priv->fetch_result = g_task_new (self, NULL, callback, user_data);
-  g_task_set_source_tag (self->priv->fetch_result,
-      TAG (muvex_roster_fetch_roster_async));
-  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, NULL, NULL, '(', "query", ':', NS_ROSTER,
-      ')', 0);
-  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable,
-      fetch_reply, g_object_ref (self));
+  g_task_set_source_tag (self->priv->fetch_result, TAG (muvex_roster_fetch_roster_async));
+  MuvexStanza *iq = muvex_stanza_build (
+      MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, NULL, NULL, '(', "query", ':', NS_ROSTER, ')', 0);
+  muvex_porter_send_iq_async (self->priv->porter, iq, cancellable, fetch_reply, g_object_ref (self));
   g_object_unref (iq);
 }
 
 static gboolean
-finish (MuvexRoster *self, GAsyncResult *result, gpointer tag,
-    GError **error)
+finish (MuvexRoster *self, GAsyncResult *result, gpointer tag, GError **error)
 {
   if (g_task_had_error (G_TASK (result)))
     return g_task_propagate_boolean (G_TASK (result), error);
-  g_return_val_if_fail (g_task_is_valid (result, self)
-      && g_async_result_is_tagged (result, tag), FALSE);
+  g_return_val_if_fail (g_task_is_valid (result, self) && g_async_result_is_tagged (result, tag), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }
 
 gboolean
-muvex_roster_fetch_roster_finish (MuvexRoster *self, GAsyncResult *result,
-    GError **error)
+muvex_roster_fetch_roster_finish (MuvexRoster *self, GAsyncResult *result, GError **error)
 {
   return finish (self, result, TAG (muvex_roster_fetch_roster_async), error);
 }
@@ -400,22 +371,18 @@ build_iq_for_contact (MuvexBareContact *contact, MuvexNode **item_out)
 {
   const gchar *jid = muvex_bare_contact_get_jid (contact);
   g_return_val_if_fail (jid != NULL, NULL);
-  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_SET, NULL, NULL, '(', "query", ':', NS_ROSTER,
-      ')', 0);
-  MuvexNode *query = muvex_node_get_child_ns (muvex_stanza_get_top_node (iq),
-      "query", NS_ROSTER);
+  MuvexStanza *iq = muvex_stanza_build (
+      MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET, NULL, NULL, '(', "query", ':', NS_ROSTER, ')', 0);
+  MuvexNode *query = muvex_node_get_child_ns (muvex_stanza_get_top_node (iq), "query", NS_ROSTER);
   MuvexNode *item = muvex_node_add_child (query, "item");
   muvex_node_set_attribute (item, "jid", jid);
   const gchar *name = muvex_bare_contact_get_name (contact);
   if (name != NULL)
     muvex_node_set_attribute (item, "name", name);
-  MuvexRosterSubscriptionFlags sub =
-      muvex_bare_contact_get_subscription (contact);
+  MuvexRosterSubscriptionFlags sub = muvex_bare_contact_get_subscription (contact);
   if (sub != MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE)
-    muvex_node_set_attribute (item, "subscription",
-        muvex_roster_subscription_to_string (sub));
-  const gchar * const *groups = muvex_bare_contact_get_groups (contact);
+    muvex_node_set_attribute (item, "subscription", muvex_roster_subscription_to_string (sub));
+  const gchar *const *groups = muvex_bare_contact_get_groups (contact);
   for (guint i = 0; groups != NULL && groups[i] != NULL; i++)
     muvex_node_add_child_with_content (item, "group", groups[i]);
   if (item_out != NULL)
@@ -426,9 +393,8 @@ build_iq_for_contact (MuvexBareContact *contact, MuvexNode **item_out)
 static MuvexStanza *
 build_removal_iq (const gchar *jid)
 {
-  return muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET,
-      NULL, NULL, '(', "query", ':', NS_ROSTER, '(', "item", '@', "jid", jid,
-      '@', "subscription", "remove", ')', ')', 0);
+  return muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET, NULL, NULL, '(', "query", ':',
+      NS_ROSTER, '(', "item", '@', "jid", jid, '@', "subscription", "remove", ')', ')', 0);
 }
 
 static void
@@ -443,16 +409,13 @@ complete_all (GList *results, const GError *error)
     }
 }
 
-static void operation_reply (GObject *source, GAsyncResult *res,
-    gpointer data);
+static void operation_reply (GObject *source, GAsyncResult *res, gpointer data);
 
 /* The reply handler keeps the operation alive: it holds the roster. */
 static void
-send_for_pending (PendingOperation *p, MuvexStanza *iq,
-    GCancellable *cancellable)
+send_for_pending (PendingOperation *p, MuvexStanza *iq, GCancellable *cancellable)
 {
-  muvex_porter_send_iq_async (p->roster->priv->porter, iq, cancellable,
-      operation_reply, p);
+  muvex_porter_send_iq_async (p->roster->priv->porter, iq, cancellable, operation_reply, p);
 }
 
 static void
@@ -498,8 +461,7 @@ operation_reply (GObject *source, GAsyncResult *res, gpointer data)
   PendingOperation *p = static_cast<PendingOperation *> (data);
   MuvexRoster *self = MUVEX_ROSTER (g_object_ref (p->roster));
   GError *error = NULL;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source),
-      res, &error);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, &error);
   if (reply != NULL)
     {
       GError *core = NULL;
@@ -519,8 +481,7 @@ operation_reply (GObject *source, GAsyncResult *res, gpointer data)
       return;
     }
   if (p->new_name == NULL && g_hash_table_size (p->groups_to_add) == 0
-      && g_hash_table_size (p->groups_to_remove) == 0 && !p->add_contact
-      && !p->remove_contact)
+      && g_hash_table_size (p->groups_to_remove) == 0 && !p->add_contact && !p->remove_contact)
     {
       finish_waiting (p, NULL);
       g_object_unref (self);
@@ -528,8 +489,7 @@ operation_reply (GObject *source, GAsyncResult *res, gpointer data)
     }
 
   g_assert (!p->add_contact || !p->remove_contact);
-  MuvexBareContact *current = MUVEX_BARE_CONTACT (g_hash_table_lookup (
-      self->priv->items, p->jid));
+  MuvexBareContact *current = MUVEX_BARE_CONTACT (g_hash_table_lookup (self->priv->items, p->jid));
   MuvexStanza *iq = NULL;
   if (current != NULL && p->remove_contact)
     iq = build_removal_iq (p->jid);
@@ -554,8 +514,7 @@ operation_reply (GObject *source, GAsyncResult *res, gpointer data)
     }
   else
     {
-      GError *gone = g_error_new (MUVEX_ROSTER_ERROR,
-          MUVEX_ROSTER_ERROR_NOT_IN_ROSTER,
+      GError *gone = g_error_new (MUVEX_ROSTER_ERROR, MUVEX_ROSTER_ERROR_NOT_IN_ROSTER,
           "Contact %s is not in the roster any more", p->jid);
       finish_waiting (p, gone);
       g_error_free (gone);
@@ -573,8 +532,7 @@ operation_reply (GObject *source, GAsyncResult *res, gpointer data)
 }
 
 static GTask *
-new_task (MuvexRoster *self, gpointer tag, GAsyncReadyCallback callback,
-    gpointer user_data)
+new_task (MuvexRoster *self, gpointer tag, GAsyncReadyCallback callback, gpointer user_data)
 {
   GTask *task = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (task, tag);
@@ -591,9 +549,8 @@ succeed_later (GTask *task)
 static void
 not_in_roster (GTask *task, MuvexBareContact *contact)
 {
-  g_task_return_new_error (task, MUVEX_ROSTER_ERROR,
-      MUVEX_ROSTER_ERROR_NOT_IN_ROSTER, "Contact %s is not in the roster",
-      muvex_bare_contact_get_jid (contact));
+  g_task_return_new_error (task, MUVEX_ROSTER_ERROR, MUVEX_ROSTER_ERROR_NOT_IN_ROSTER,
+      "Contact %s is not in the roster", muvex_bare_contact_get_jid (contact));
   g_object_unref (task);
 }
 
@@ -601,20 +558,17 @@ static gboolean
 is_item (MuvexRoster *self, MuvexBareContact *contact)
 {
   const gchar *jid = muvex_bare_contact_get_jid (contact);
-  return jid != NULL
-      && g_hash_table_lookup (self->priv->items, jid) == contact;
+  return jid != NULL && g_hash_table_lookup (self->priv->items, jid) == contact;
 }
 
 static PendingOperation *
 pending_for (MuvexRoster *self, const gchar *jid)
 {
-  return static_cast<PendingOperation *> (g_hash_table_lookup (
-      self->priv->pending, jid));
+  return static_cast<PendingOperation *> (g_hash_table_lookup (self->priv->pending, jid));
 }
 
 static void
-start_operation (MuvexRoster *self, GTask *task, const gchar *jid,
-    MuvexStanza *iq, GCancellable *cancellable)
+start_operation (MuvexRoster *self, GTask *task, const gchar *jid, MuvexStanza *iq, GCancellable *cancellable)
 {
   PendingOperation *p = pending_operation_new (self, task, jid);
   send_for_pending (p, iq, cancellable);
@@ -622,15 +576,12 @@ start_operation (MuvexRoster *self, GTask *task, const gchar *jid,
 }
 
 void
-muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid,
-    const gchar *name, const gchar * const *groups,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid, const gchar *name,
+    const gchar *const *groups, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
   g_return_if_fail (jid != NULL);
-  GTask *task = new_task (self, TAG (muvex_roster_add_contact_async),
-      callback, user_data);
+  GTask *task = new_task (self, TAG (muvex_roster_add_contact_async), callback, user_data);
   PendingOperation *p = pending_for (self, jid);
   if (p != NULL)
     {
@@ -654,20 +605,17 @@ muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid,
   if (existing != NULL && muvex_bare_contact_equal (existing, contact))
     succeed_later (task);
   else
-    start_operation (self, task, jid, build_iq_for_contact (contact, NULL),
-        cancellable);
+    start_operation (self, task, jid, build_iq_for_contact (contact, NULL), cancellable);
   g_object_unref (contact);
 }
 
 void
-muvex_roster_remove_contact_async (MuvexRoster *self,
-    MuvexBareContact *contact, GCancellable *cancellable,
+muvex_roster_remove_contact_async (MuvexRoster *self, MuvexBareContact *contact, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
   g_return_if_fail (contact != NULL);
-  GTask *task = new_task (self, TAG (muvex_roster_remove_contact_async),
-      callback, user_data);
+  GTask *task = new_task (self, TAG (muvex_roster_remove_contact_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);
   PendingOperation *p = pending_for (self, jid);
   if (p != NULL)
@@ -683,15 +631,12 @@ muvex_roster_remove_contact_async (MuvexRoster *self,
 }
 
 void
-muvex_roster_change_contact_name_async (MuvexRoster *self,
-    MuvexBareContact *contact, const gchar *new_name,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_roster_change_contact_name_async (MuvexRoster *self, MuvexBareContact *contact, const gchar *new_name,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
   g_return_if_fail (contact != NULL);
-  GTask *task = new_task (self,
-      TAG (muvex_roster_change_contact_name_async), callback, user_data);
+  GTask *task = new_task (self, TAG (muvex_roster_change_contact_name_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);
   PendingOperation *p = pending_for (self, jid);
   if (p != NULL)
@@ -707,8 +652,7 @@ muvex_roster_change_contact_name_async (MuvexRoster *self,
       MuvexNode *item;
       MuvexStanza *iq = build_iq_for_contact (contact, &item);
       /* A contact cannot be renamed to no name: the name is then empty. */
-      muvex_node_set_attribute (item, "name",
-          new_name != NULL ? new_name : "");
+      muvex_node_set_attribute (item, "name", new_name != NULL ? new_name : "");
       start_operation (self, task, jid, iq, cancellable);
     }
   else
@@ -716,15 +660,12 @@ muvex_roster_change_contact_name_async (MuvexRoster *self,
 }
 
 void
-muvex_roster_contact_add_group_async (MuvexRoster *self,
-    MuvexBareContact *contact, const gchar *group,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_roster_contact_add_group_async (MuvexRoster *self, MuvexBareContact *contact, const gchar *group,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
   g_return_if_fail (contact != NULL);
-  GTask *task = new_task (self, TAG (muvex_roster_contact_add_group_async),
-      callback, user_data);
+  GTask *task = new_task (self, TAG (muvex_roster_contact_add_group_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);
   PendingOperation *p = pending_for (self, jid);
   if (p != NULL)
@@ -747,15 +688,12 @@ muvex_roster_contact_add_group_async (MuvexRoster *self,
 }
 
 void
-muvex_roster_contact_remove_group_async (MuvexRoster *self,
-    MuvexBareContact *contact, const gchar *group,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_roster_contact_remove_group_async (MuvexRoster *self, MuvexBareContact *contact, const gchar *group,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
   g_return_if_fail (contact != NULL);
-  GTask *task = new_task (self,
-      TAG (muvex_roster_contact_remove_group_async), callback, user_data);
+  GTask *task = new_task (self, TAG (muvex_roster_contact_remove_group_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);
   PendingOperation *p = pending_for (self, jid);
   if (p != NULL)
@@ -773,8 +711,7 @@ muvex_roster_contact_remove_group_async (MuvexRoster *self,
       for (GSList *l = item->children; l != NULL; l = l->next)
         {
           MuvexNode *child = static_cast<MuvexNode *> (l->data);
-          if (!strcmp (child->name, "group")
-              && !muvex_strdiff (child->content, group))
+          if (!strcmp (child->name, "group") && !muvex_strdiff (child->content, group))
             {
               item->children = g_slist_delete_link (item->children, l);
               muvex_node_free (child);
@@ -788,40 +725,31 @@ muvex_roster_contact_remove_group_async (MuvexRoster *self,
 }
 
 gboolean
-muvex_roster_add_contact_finish (MuvexRoster *self, GAsyncResult *result,
-    GError **error)
+muvex_roster_add_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error)
 {
   return finish (self, result, TAG (muvex_roster_add_contact_async), error);
 }
 
 gboolean
-muvex_roster_remove_contact_finish (MuvexRoster *self, GAsyncResult *result,
-    GError **error)
+muvex_roster_remove_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error)
 {
-  return finish (self, result, TAG (muvex_roster_remove_contact_async),
-      error);
+  return finish (self, result, TAG (muvex_roster_remove_contact_async), error);
 }
 
 gboolean
-muvex_roster_change_contact_name_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error)
+muvex_roster_change_contact_name_finish (MuvexRoster *self, GAsyncResult *result, GError **error)
 {
-  return finish (self, result, TAG (muvex_roster_change_contact_name_async),
-      error);
+  return finish (self, result, TAG (muvex_roster_change_contact_name_async), error);
 }
 
 gboolean
-muvex_roster_contact_add_group_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error)
+muvex_roster_contact_add_group_finish (MuvexRoster *self, GAsyncResult *result, GError **error)
 {
-  return finish (self, result, TAG (muvex_roster_contact_add_group_async),
-      error);
+  return finish (self, result, TAG (muvex_roster_contact_add_group_async), error);
 }
 
 gboolean
-muvex_roster_contact_remove_group_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error)
+muvex_roster_contact_remove_group_finish (MuvexRoster *self, GAsyncResult *result, GError **error)
 {
-  return finish (self, result,
-      TAG (muvex_roster_contact_remove_group_async), error);
+  return finish (self, result, TAG (muvex_roster_contact_remove_group_async), error);
 }

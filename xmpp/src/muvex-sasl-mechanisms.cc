@@ -55,8 +55,9 @@ credentials_set (Credentials *c, guint property_id, const GValue *value)
 void
 credentials_get (Credentials *c, guint property_id, GValue *value)
 {
-  g_value_set_string (value, property_id == PROP_SERVER ? c->server
-      : property_id == PROP_USERNAME ? c->username : c->password);
+  g_value_set_string (value, property_id == PROP_SERVER     ? c->server
+                             : property_id == PROP_USERNAME ? c->username
+                                                            : c->password);
 }
 
 void
@@ -72,20 +73,14 @@ install_credentials (GObjectClass *klass, gboolean with_server)
 {
   if (with_server)
     g_object_class_install_property (klass, PROP_SERVER,
-        g_param_spec_string ("server", "server",
-            "The name of the server we're authenticating to", NULL,
-            static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-                | G_PARAM_STATIC_STRINGS)));
+        g_param_spec_string ("server", "server", "The name of the server we're authenticating to", NULL,
+            static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (klass, PROP_USERNAME,
-      g_param_spec_string ("username", "username",
-          "The username to authenticate with", NULL,
-          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("username", "username", "The username to authenticate with", NULL,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (klass, PROP_PASSWORD,
-      g_param_spec_string ("password", "password",
-          "The password to authenticate with", NULL,
-          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_string ("password", "password", "The password to authenticate with", NULL,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 }
 
 gchar *
@@ -100,7 +95,7 @@ hex_md5_str (const std::string &s)
   return hex_md5 (reinterpret_cast<const guint8 *> (s.data ()), s.size ());
 }
 
-}  // namespace
+} // namespace
 
 void
 _muvex_sasl_set_fixed_nonce (const gchar *nonce)
@@ -121,8 +116,7 @@ sasl_generate_base64_nonce (void)
 }
 
 GByteArray *
-sasl_calculate_hmac_sha1 (const guint8 *key, gsize key_len,
-    const guint8 *message, gsize message_len)
+sasl_calculate_hmac_sha1 (const guint8 *key, gsize key_len, const guint8 *message, gsize message_len)
 {
   GHmac *hmac = g_hmac_new (G_CHECKSUM_SHA1, key, key_len);
   g_hmac_update (hmac, message, message_len);
@@ -164,8 +158,7 @@ typedef GObjectClass MuvexSaslScramClass;
 static void muvex_sasl_scram_iface_init (gpointer g_iface, gpointer data);
 
 G_DEFINE_TYPE_WITH_CODE (MuvexSaslScram, muvex_sasl_scram, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_AUTH_HANDLER,
-        muvex_sasl_scram_iface_init))
+    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_AUTH_HANDLER, muvex_sasl_scram_iface_init))
 
 static void
 muvex_sasl_scram_init (MuvexSaslScram *self)
@@ -174,21 +167,17 @@ muvex_sasl_scram_init (MuvexSaslScram *self)
 }
 
 static void
-scram_set_property (GObject *object, guint property_id, const GValue *value,
-    GParamSpec *pspec)
+scram_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   (void) pspec;
-  credentials_set (&reinterpret_cast<MuvexSaslScram *> (object)->cred,
-      property_id, value);
+  credentials_set (&reinterpret_cast<MuvexSaslScram *> (object)->cred, property_id, value);
 }
 
 static void
-scram_get_property (GObject *object, guint property_id, GValue *value,
-    GParamSpec *pspec)
+scram_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   (void) pspec;
-  credentials_get (&reinterpret_cast<MuvexSaslScram *> (object)->cred,
-      property_id, value);
+  credentials_get (&reinterpret_cast<MuvexSaslScram *> (object)->cred, property_id, value);
 }
 
 static void
@@ -237,18 +226,16 @@ scram_escape_name (const gchar *name)
 }
 
 static gboolean
-scram_initial_response (MuvexAuthHandler *handler, GString **initial_data,
-    GError **error)
+scram_initial_response (MuvexAuthHandler *handler, GString **initial_data, GError **error)
 {
   MuvexSaslScram *self = reinterpret_cast<MuvexSaslScram *> (handler);
   if (self->cred.username == NULL || self->cred.password == NULL)
-    return fail (error, MUVEX_AUTH_ERROR_NO_CREDENTIALS,
-        "No username or password");
+    return fail (error, MUVEX_AUTH_ERROR_NO_CREDENTIALS, "No username or password");
   g_return_val_if_fail (self->client_nonce == NULL, FALSE);
 
   self->client_nonce = sasl_generate_base64_nonce ();
-  self->client_first_message = g_strdup_printf ("n,,n=%s,r=%s",
-      scram_escape_name (self->cred.username).c_str (), self->client_nonce);
+  self->client_first_message = g_strdup_printf (
+      "n,,n=%s,r=%s", scram_escape_name (self->cred.username).c_str (), self->client_nonce);
   *initial_data = g_string_new (self->client_first_message);
   self->state = 1;
   return TRUE;
@@ -259,8 +246,7 @@ static gboolean
 scram_get_next_attr_value (gchar **pos, gchar *attr, gchar **value)
 {
   gchar *p = *pos;
-  if (p == NULL || p[0] == '\0' || p[1] != '=' || p[2] == '\0'
-      || p[2] == ',')
+  if (p == NULL || p[0] == '\0' || p[1] != '=' || p[2] == '\0' || p[2] == ',')
     return FALSE;
   *attr = p[0];
   *value = p + 2;
@@ -285,13 +271,12 @@ scram_get_next_attr_value (gchar **pos, gchar *attr, gchar **value)
 static GByteArray *
 scram_hi (const gchar *password, const GByteArray *salt, guint64 iterations)
 {
-  gnutls_datum_t key = {
-    reinterpret_cast<unsigned char *> (const_cast<gchar *> (password)),
+  gnutls_datum_t key = { reinterpret_cast<unsigned char *> (const_cast<gchar *> (password)),
     static_cast<unsigned int> (strlen (password)) };
   gnutls_datum_t salt_datum = { salt->data, salt->len };
   guint8 out[20];
-  if (gnutls_pbkdf2 (GNUTLS_MAC_SHA1, &key, &salt_datum,
-          static_cast<unsigned> (iterations), out, sizeof out) < 0)
+  if (gnutls_pbkdf2 (GNUTLS_MAC_SHA1, &key, &salt_datum, static_cast<unsigned> (iterations), out, sizeof out)
+      < 0)
     return NULL;
   GByteArray *result = g_byte_array_sized_new (sizeof out);
   g_byte_array_append (result, out, sizeof out);
@@ -302,13 +287,12 @@ scram_hi (const gchar *password, const GByteArray *salt, guint64 iterations)
 static GByteArray *
 hmac_text (const GByteArray *key, const gchar *text)
 {
-  return sasl_calculate_hmac_sha1 (key->data, key->len,
-      reinterpret_cast<const guint8 *> (text), strlen (text));
+  return sasl_calculate_hmac_sha1 (
+      key->data, key->len, reinterpret_cast<const guint8 *> (text), strlen (text));
 }
 
 static gboolean
-scram_handle_server_first (MuvexSaslScram *self, const GString *data,
-    GString **response, GError **error)
+scram_handle_server_first (MuvexSaslScram *self, const GString *data, GString **response, GError **error)
 {
   const gchar *invalid = "Server sent an invalid first reply";
   g_free (self->server_first_message);
@@ -323,13 +307,11 @@ scram_handle_server_first (MuvexSaslScram *self, const GString *data,
   if (!scram_get_next_attr_value (&pos, &attr, &value))
     fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, invalid);
   else if (attr == 'm')
-    fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-        "Server sent an unknown mandatory extension");
+    fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an unknown mandatory extension");
   else if (attr != 'r')
     fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, invalid);
   else if (strncmp (value, self->client_nonce, strlen (self->client_nonce)))
-    fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-        "Server sent an invalid invalid nonce value");
+    fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an invalid invalid nonce value");
   else
     {
       g_free (self->server_nonce);
@@ -340,18 +322,15 @@ scram_handle_server_first (MuvexSaslScram *self, const GString *data,
         {
           g_free (self->salt);
           self->salt = g_strdup (value);
-          if (!scram_get_next_attr_value (&pos, &attr, &value)
-              || attr != 'i')
+          if (!scram_get_next_attr_value (&pos, &attr, &value) || attr != 'i')
             fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, invalid);
           else
             {
               self->iterations = g_ascii_strtoull (value, NULL, 10);
               if (self->iterations == 0)
-                fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-                    "Server sent an invalid interation count");
+                fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an invalid interation count");
               else if (self->iterations > SCRAM_MAX_ITERATIONS)
-                fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-                    "Server asked for too many iterations");
+                fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server asked for too many iterations");
               else
                 ok = TRUE;
             }
@@ -361,26 +340,23 @@ scram_handle_server_first (MuvexSaslScram *self, const GString *data,
   if (!ok)
     return FALSE;
 
-  gchar *final_without_proof = g_strdup_printf ("c=biws,r=%s",
-      self->server_nonce);
+  gchar *final_without_proof = g_strdup_printf ("c=biws,r=%s", self->server_nonce);
   g_free (self->auth_message);
-  self->auth_message = g_strdup_printf ("%s,%s,%s",
-      self->client_first_message + 3, self->server_first_message,
-      final_without_proof);
+  self->auth_message = g_strdup_printf (
+      "%s,%s,%s", self->client_first_message + 3, self->server_first_message, final_without_proof);
 
   gsize salt_len;
   guchar *salt = g_base64_decode (self->salt, &salt_len);
   GByteArray *salt_bytes = g_byte_array_new_take (salt, salt_len);
   if (self->salted_password != NULL)
     g_byte_array_unref (self->salted_password);
-  self->salted_password = scram_hi (self->cred.password, salt_bytes,
-      self->iterations);
+  self->salted_password = scram_hi (self->cred.password, salt_bytes, self->iterations);
   g_byte_array_unref (salt_bytes);
   if (self->salted_password == NULL)
     {
       g_free (final_without_proof);
-      return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-          "Server sent a salt or iteration count that cannot be used");
+      return fail (
+          error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent a salt or iteration count that cannot be used");
     }
 
   GByteArray *client_key = hmac_text (self->salted_password, "Client Key");
@@ -410,8 +386,7 @@ scram_handle_server_first (MuvexSaslScram *self, const GString *data,
 }
 
 static gboolean
-scram_handle_server_final (MuvexSaslScram *self, const GString *data,
-    GError **error)
+scram_handle_server_final (MuvexSaslScram *self, const GString *data, GError **error)
 {
   gchar *copy = g_strndup (data->str, data->len);
   gchar *pos = copy;
@@ -421,18 +396,15 @@ scram_handle_server_final (MuvexSaslScram *self, const GString *data,
 
   if (!scram_get_next_attr_value (&pos, &attr, &value) || attr != 'v')
     {
-      fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-          "Server sent an invalid final reply");
+      fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an invalid final reply");
     }
   else
     {
-      GByteArray *server_key = hmac_text (self->salted_password,
-          "Server Key");
+      GByteArray *server_key = hmac_text (self->salted_password, "Server Key");
       GByteArray *signature = hmac_text (server_key, self->auth_message);
       gchar *expected = g_base64_encode (signature->data, signature->len);
       if (strcmp (expected, value))
-        fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-            "Server sent an incorrect final reply");
+        fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an incorrect final reply");
       else
         ok = TRUE;
       g_free (expected);
@@ -446,8 +418,7 @@ scram_handle_server_final (MuvexSaslScram *self, const GString *data,
 }
 
 static gboolean
-scram_handle_auth_data (MuvexAuthHandler *handler, const GString *data,
-    GString **response, GError **error)
+scram_handle_auth_data (MuvexAuthHandler *handler, const GString *data, GString **response, GError **error)
 {
   MuvexSaslScram *self = reinterpret_cast<MuvexSaslScram *> (handler);
   GString empty = { const_cast<gchar *> (""), 0, 0 };
@@ -460,8 +431,7 @@ scram_handle_auth_data (MuvexAuthHandler *handler, const GString *data,
     case 2:
       return scram_handle_server_final (self, data, error);
     default:
-      return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-          "Server sent an unexpected reply");
+      return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an unexpected reply");
     }
 }
 
@@ -470,8 +440,8 @@ scram_handle_success (MuvexAuthHandler *handler, GError **error)
 {
   MuvexSaslScram *self = reinterpret_cast<MuvexSaslScram *> (handler);
   if (self->state != 3)
-    return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-        "Server sent success before finishing authentication");
+    return fail (
+        error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent success before finishing authentication");
   return TRUE;
 }
 
@@ -479,8 +449,7 @@ static void
 muvex_sasl_scram_iface_init (gpointer g_iface, gpointer data)
 {
   (void) data;
-  MuvexAuthHandlerIface *iface = static_cast<MuvexAuthHandlerIface *> (
-      g_iface);
+  MuvexAuthHandlerIface *iface = static_cast<MuvexAuthHandlerIface *> (g_iface);
   iface->mechanism = "SCRAM-SHA-1";
   iface->plain = FALSE;
   iface->initial_response_func = scram_initial_response;
@@ -489,11 +458,10 @@ muvex_sasl_scram_iface_init (gpointer g_iface, gpointer data)
 }
 
 MuvexSaslScram *
-muvex_sasl_scram_new (const gchar *server, const gchar *username,
-    const gchar *password)
+muvex_sasl_scram_new (const gchar *server, const gchar *username, const gchar *password)
 {
-  return static_cast<MuvexSaslScram *> (g_object_new (MUVEX_TYPE_SASL_SCRAM,
-      "server", server, "username", username, "password", password, NULL));
+  return static_cast<MuvexSaslScram *> (g_object_new (
+      MUVEX_TYPE_SASL_SCRAM, "server", server, "username", username, "password", password, NULL));
 }
 
 /* DIGEST-MD5 */
@@ -507,13 +475,10 @@ struct _MuvexSaslDigestMd5 {
 
 typedef GObjectClass MuvexSaslDigestMd5Class;
 
-static void muvex_sasl_digest_md5_iface_init (gpointer g_iface,
-    gpointer data);
+static void muvex_sasl_digest_md5_iface_init (gpointer g_iface, gpointer data);
 
-G_DEFINE_TYPE_WITH_CODE (MuvexSaslDigestMd5, muvex_sasl_digest_md5,
-    G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_AUTH_HANDLER,
-        muvex_sasl_digest_md5_iface_init))
+G_DEFINE_TYPE_WITH_CODE (MuvexSaslDigestMd5, muvex_sasl_digest_md5, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_AUTH_HANDLER, muvex_sasl_digest_md5_iface_init))
 
 static void
 muvex_sasl_digest_md5_init (MuvexSaslDigestMd5 *self)
@@ -522,21 +487,17 @@ muvex_sasl_digest_md5_init (MuvexSaslDigestMd5 *self)
 }
 
 static void
-digest_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+digest_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   (void) pspec;
-  credentials_set (&reinterpret_cast<MuvexSaslDigestMd5 *> (object)->cred,
-      property_id, value);
+  credentials_set (&reinterpret_cast<MuvexSaslDigestMd5 *> (object)->cred, property_id, value);
 }
 
 static void
-digest_get_property (GObject *object, guint property_id, GValue *value,
-    GParamSpec *pspec)
+digest_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   (void) pspec;
-  credentials_get (&reinterpret_cast<MuvexSaslDigestMd5 *> (object)->cred,
-      property_id, value);
+  credentials_get (&reinterpret_cast<MuvexSaslDigestMd5 *> (object)->cred, property_id, value);
 }
 
 static void
@@ -561,8 +522,7 @@ muvex_sasl_digest_md5_class_init (MuvexSaslDigestMd5Class *klass)
 static GHashTable *
 digest_md5_parse (const GString *data)
 {
-  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal,
-      g_free, g_free);
+  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
   const gchar *p = data->str;
   const gchar *end = data->str + data->len;
 
@@ -572,10 +532,8 @@ digest_md5_parse (const GString *data)
         p++;
       if (p == end)
         break;
-      const gchar *eq = static_cast<const gchar *> (memchr (p, '=',
-          end - p));
-      const gchar *comma = static_cast<const gchar *> (memchr (p, ',',
-          end - p));
+      const gchar *eq = static_cast<const gchar *> (memchr (p, '=', end - p));
+      const gchar *comma = static_cast<const gchar *> (memchr (p, ',', end - p));
       if (eq == NULL || (comma != NULL && comma < eq))
         goto invalid;
       {
@@ -656,31 +614,25 @@ append_quoted (GString *out, const gchar *value)
 }
 
 static gboolean
-digest_md5_make_initial_response (MuvexSaslDigestMd5 *self,
-    GHashTable *challenge, GString **response, GError **error)
+digest_md5_make_initial_response (
+    MuvexSaslDigestMd5 *self, GHashTable *challenge, GString **response, GError **error)
 {
   if (self->cred.username == NULL || self->cred.password == NULL)
-    return fail (error, MUVEX_AUTH_ERROR_NO_CREDENTIALS,
-        "No username or password provided");
-  const gchar *nonce = static_cast<const gchar *> (
-      g_hash_table_lookup (challenge, "nonce"));
+    return fail (error, MUVEX_AUTH_ERROR_NO_CREDENTIALS, "No username or password provided");
+  const gchar *nonce = static_cast<const gchar *> (g_hash_table_lookup (challenge, "nonce"));
   if (nonce == NULL)
-    return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-        "Server didn't provide a nonce in the challenge");
-  const gchar *realm = static_cast<const gchar *> (
-      g_hash_table_lookup (challenge, "realm"));
+    return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server didn't provide a nonce in the challenge");
+  const gchar *realm = static_cast<const gchar *> (g_hash_table_lookup (challenge, "realm"));
   const gchar *server = self->cred.server != NULL ? self->cred.server : "";
   if (realm == NULL)
     realm = server;
   gchar *cnonce = sasl_generate_base64_nonce ();
 
-  gchar *secret = g_strconcat (
-      self->cred.username, ":", realm, ":", self->cred.password, NULL);
+  gchar *secret = g_strconcat (self->cred.username, ":", realm, ":", self->cred.password, NULL);
   guint8 digest[16];
   gsize digest_len = sizeof digest;
   GChecksum *md5 = g_checksum_new (G_CHECKSUM_MD5);
-  g_checksum_update (
-      md5, reinterpret_cast<const guchar *> (secret), strlen (secret));
+  g_checksum_update (md5, reinterpret_cast<const guchar *> (secret), strlen (secret));
   g_checksum_get_digest (md5, digest, &digest_len);
   g_checksum_free (md5);
   muvex_free_secret (secret);
@@ -690,8 +642,7 @@ digest_md5_make_initial_response (MuvexSaslDigestMd5 *self,
   gchar *ha1 = hex_md5_str (a1);
   gchar *ha2 = hex_md5_str (std::string ("AUTHENTICATE:xmpp/") + server);
   gchar *ha2_rsp = hex_md5_str (std::string (":xmpp/") + server);
-  std::string middle = std::string (":") + nonce + ":00000001:" + cnonce
-      + ":auth:";
+  std::string middle = std::string (":") + nonce + ":00000001:" + cnonce + ":auth:";
   gchar *digest_response = hex_md5_str (ha1 + middle + ha2);
   g_free (self->expected_rspauth);
   self->expected_rspauth = hex_md5_str (ha1 + middle + ha2_rsp);
@@ -722,36 +673,29 @@ digest_md5_make_initial_response (MuvexSaslDigestMd5 *self,
 }
 
 static gboolean
-digest_md5_handle_auth_data (MuvexAuthHandler *handler, const GString *data,
-    GString **response, GError **error)
+digest_md5_handle_auth_data (
+    MuvexAuthHandler *handler, const GString *data, GString **response, GError **error)
 {
-  MuvexSaslDigestMd5 *self = reinterpret_cast<MuvexSaslDigestMd5 *> (
-      handler);
+  MuvexSaslDigestMd5 *self = reinterpret_cast<MuvexSaslDigestMd5 *> (handler);
   if (data == NULL)
-    return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-        "Expected auth data from the server, but didn't get any");
+    return fail (
+        error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Expected auth data from the server, but didn't get any");
   GHashTable *challenge = digest_md5_parse (data);
   if (challenge == NULL)
-    return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-        "Server sent invalid auth data");
+    return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent invalid auth data");
 
   gboolean ok = FALSE;
   switch (self->state)
     {
     case 0:
-      ok = digest_md5_make_initial_response (self, challenge, response,
-          error);
+      ok = digest_md5_make_initial_response (self, challenge, response, error);
       break;
-    case 1:
-      {
-        const gchar *rspauth = static_cast<const gchar *> (
-            g_hash_table_lookup (challenge, "rspauth"));
+      case 1: {
+        const gchar *rspauth = static_cast<const gchar *> (g_hash_table_lookup (challenge, "rspauth"));
         if (rspauth == NULL)
-          fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-              "Server sent an invalid reply (no rspauth)");
+          fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an invalid reply (no rspauth)");
         else if (strcmp (rspauth, self->expected_rspauth))
-          fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-              "Server sent an invalid reply (rspauth not matching)");
+          fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent an invalid reply (rspauth not matching)");
         else
           {
             self->state = 2;
@@ -760,8 +704,7 @@ digest_md5_handle_auth_data (MuvexAuthHandler *handler, const GString *data,
       }
       break;
     default:
-      fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-          "Server sent unexpected auth data");
+      fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent unexpected auth data");
       break;
     }
   g_hash_table_unref (challenge);
@@ -772,8 +715,8 @@ static gboolean
 digest_md5_handle_success (MuvexAuthHandler *handler, GError **error)
 {
   if (reinterpret_cast<MuvexSaslDigestMd5 *> (handler)->state != 2)
-    return fail (error, MUVEX_AUTH_ERROR_INVALID_REPLY,
-        "Server sent success before finishing authentication");
+    return fail (
+        error, MUVEX_AUTH_ERROR_INVALID_REPLY, "Server sent success before finishing authentication");
   return TRUE;
 }
 
@@ -781,8 +724,7 @@ static void
 muvex_sasl_digest_md5_iface_init (gpointer g_iface, gpointer data)
 {
   (void) data;
-  MuvexAuthHandlerIface *iface = static_cast<MuvexAuthHandlerIface *> (
-      g_iface);
+  MuvexAuthHandlerIface *iface = static_cast<MuvexAuthHandlerIface *> (g_iface);
   iface->mechanism = "DIGEST-MD5";
   iface->plain = FALSE;
   iface->initial_response_func = NULL;
@@ -791,12 +733,10 @@ muvex_sasl_digest_md5_iface_init (gpointer g_iface, gpointer data)
 }
 
 MuvexSaslDigestMd5 *
-muvex_sasl_digest_md5_new (const gchar *server, const gchar *username,
-    const gchar *password)
+muvex_sasl_digest_md5_new (const gchar *server, const gchar *username, const gchar *password)
 {
   return static_cast<MuvexSaslDigestMd5 *> (g_object_new (
-      MUVEX_TYPE_SASL_DIGEST_MD5, "server", server, "username", username,
-      "password", password, NULL));
+      MUVEX_TYPE_SASL_DIGEST_MD5, "server", server, "username", username, "password", password, NULL));
 }
 
 /* PLAIN */
@@ -811,8 +751,7 @@ typedef GObjectClass MuvexSaslPlainClass;
 static void muvex_sasl_plain_iface_init (gpointer g_iface, gpointer data);
 
 G_DEFINE_TYPE_WITH_CODE (MuvexSaslPlain, muvex_sasl_plain, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_AUTH_HANDLER,
-        muvex_sasl_plain_iface_init))
+    G_IMPLEMENT_INTERFACE (MUVEX_TYPE_AUTH_HANDLER, muvex_sasl_plain_iface_init))
 
 static void
 muvex_sasl_plain_init (MuvexSaslPlain *self)
@@ -821,21 +760,17 @@ muvex_sasl_plain_init (MuvexSaslPlain *self)
 }
 
 static void
-plain_set_property (GObject *object, guint property_id, const GValue *value,
-    GParamSpec *pspec)
+plain_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   (void) pspec;
-  credentials_set (&reinterpret_cast<MuvexSaslPlain *> (object)->cred,
-      property_id, value);
+  credentials_set (&reinterpret_cast<MuvexSaslPlain *> (object)->cred, property_id, value);
 }
 
 static void
-plain_get_property (GObject *object, guint property_id, GValue *value,
-    GParamSpec *pspec)
+plain_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   (void) pspec;
-  credentials_get (&reinterpret_cast<MuvexSaslPlain *> (object)->cred,
-      property_id, value);
+  credentials_get (&reinterpret_cast<MuvexSaslPlain *> (object)->cred, property_id, value);
 }
 
 static void
@@ -855,13 +790,11 @@ muvex_sasl_plain_class_init (MuvexSaslPlainClass *klass)
 }
 
 static gboolean
-plain_initial_response (MuvexAuthHandler *handler, GString **initial_data,
-    GError **error)
+plain_initial_response (MuvexAuthHandler *handler, GString **initial_data, GError **error)
 {
   MuvexSaslPlain *self = reinterpret_cast<MuvexSaslPlain *> (handler);
   if (self->cred.username == NULL || self->cred.password == NULL)
-    return fail (error, MUVEX_AUTH_ERROR_NO_CREDENTIALS,
-        "No username or password provided");
+    return fail (error, MUVEX_AUTH_ERROR_NO_CREDENTIALS, "No username or password provided");
   GString *out = g_string_new (NULL);
   g_string_append_c (out, '\0');
   g_string_append (out, self->cred.username);
@@ -875,8 +808,7 @@ static void
 muvex_sasl_plain_iface_init (gpointer g_iface, gpointer data)
 {
   (void) data;
-  MuvexAuthHandlerIface *iface = static_cast<MuvexAuthHandlerIface *> (
-      g_iface);
+  MuvexAuthHandlerIface *iface = static_cast<MuvexAuthHandlerIface *> (g_iface);
   iface->mechanism = "PLAIN";
   iface->plain = TRUE;
   iface->initial_response_func = plain_initial_response;
@@ -887,6 +819,6 @@ muvex_sasl_plain_iface_init (gpointer g_iface, gpointer data)
 MuvexSaslPlain *
 muvex_sasl_plain_new (const gchar *username, const gchar *password)
 {
-  return static_cast<MuvexSaslPlain *> (g_object_new (MUVEX_TYPE_SASL_PLAIN,
-      "username", username, "password", password, NULL));
+  return static_cast<MuvexSaslPlain *> (
+      g_object_new (MUVEX_TYPE_SASL_PLAIN, "username", username, "password", password, NULL));
 }

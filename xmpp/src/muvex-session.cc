@@ -29,14 +29,12 @@ enum {
 static void
 muvex_session_init (MuvexSession *self)
 {
-  self->priv = static_cast<MuvexSessionPrivate *> (
-      muvex_session_get_instance_private (self));
+  self->priv = static_cast<MuvexSessionPrivate *> (muvex_session_get_instance_private (self));
   self->priv->contact_factory = muvex_contact_factory_new ();
 }
 
 static void
-session_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+session_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexSessionPrivate *priv = MUVEX_SESSION (object)->priv;
   switch (id)
@@ -54,8 +52,7 @@ session_set_property (GObject *object, guint id, const GValue *value,
 }
 
 static void
-session_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+session_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   MuvexSessionPrivate *priv = MUVEX_SESSION (object)->priv;
   switch (id)
@@ -115,35 +112,28 @@ muvex_session_class_init (MuvexSessionClass *klass)
   klass->constructed = session_constructed;
   klass->dispose = session_dispose;
   klass->finalize = session_finalize;
-  const GParamFlags construct = static_cast<GParamFlags> (G_PARAM_READWRITE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  const GParamFlags ro = static_cast<GParamFlags> (G_PARAM_READABLE
-      | G_PARAM_STATIC_STRINGS);
+  const GParamFlags construct
+      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  const GParamFlags ro = static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (klass, PROP_CONNECTION,
-      g_param_spec_object ("connection", "Connection",
-          "The MuvexXmppConnection associated with this session",
+      g_param_spec_object ("connection", "Connection", "The MuvexXmppConnection associated with this session",
           MUVEX_TYPE_XMPP_CONNECTION, construct));
   g_object_class_install_property (klass, PROP_PORTER,
-      g_param_spec_object ("porter", "Porter",
-          "The MuvexPorter associated with this session", MUVEX_TYPE_PORTER,
-          ro));
+      g_param_spec_object (
+          "porter", "Porter", "The MuvexPorter associated with this session", MUVEX_TYPE_PORTER, ro));
   g_object_class_install_property (klass, PROP_CONTACT_FACTORY,
       g_param_spec_object ("contact-factory", "Contact factory",
-          "The MuvexContactFactory associated with this session",
-          MUVEX_TYPE_CONTACT_FACTORY, ro));
+          "The MuvexContactFactory associated with this session", MUVEX_TYPE_CONTACT_FACTORY, ro));
   g_object_class_install_property (klass, PROP_FULL_JID,
-      g_param_spec_string ("full-jid", "Full JID",
-          "The user's JID in this session", NULL, construct));
+      g_param_spec_string ("full-jid", "Full JID", "The user's JID in this session", NULL, construct));
 }
 
 MuvexSession *
-muvex_session_new_with_connection (MuvexXmppConnection *conn,
-    const gchar *full_jid)
+muvex_session_new_with_connection (MuvexXmppConnection *conn, const gchar *full_jid)
 {
   g_return_val_if_fail (MUVEX_IS_XMPP_CONNECTION (conn), NULL);
   g_return_val_if_fail (full_jid != NULL, NULL);
-  return MUVEX_SESSION (g_object_new (MUVEX_TYPE_SESSION, "connection", conn,
-      "full-jid", full_jid, NULL));
+  return MUVEX_SESSION (g_object_new (MUVEX_TYPE_SESSION, "connection", conn, "full-jid", full_jid, NULL));
 }
 
 void
@@ -222,13 +212,11 @@ heartbeat_dispatch (GSource *source, GSourceFunc callback, gpointer data)
   HeartbeatSource *self = reinterpret_cast<HeartbeatSource *> (source);
   if (callback == NULL)
     {
-      g_warning ("No callback set for MuvexHeartbeatSource %p",
-          static_cast<void *> (source));
+      g_warning ("No callback set for MuvexHeartbeatSource %p", static_cast<void *> (source));
       return FALSE;
     }
   callback (data);
-  self->next_wakeup = g_source_get_time (source)
-      + gint64 (self->interval) * USEC_PER_SEC;
+  self->next_wakeup = g_source_get_time (source) + gint64 (self->interval) * USEC_PER_SEC;
   return TRUE;
 }
 
@@ -239,8 +227,12 @@ heartbeat_finalize (GSource *source)
 }
 
 static GSourceFuncs heartbeat_funcs = {
-  heartbeat_prepare, heartbeat_check, heartbeat_dispatch, heartbeat_finalize,
-  NULL, NULL,
+  heartbeat_prepare,
+  heartbeat_check,
+  heartbeat_dispatch,
+  heartbeat_finalize,
+  NULL,
+  NULL,
 };
 
 GSource *
@@ -249,8 +241,7 @@ muvex_heartbeat_source_new (guint interval)
   GSource *source = g_source_new (&heartbeat_funcs, sizeof (HeartbeatSource));
   HeartbeatSource *self = reinterpret_cast<HeartbeatSource *> (source);
   self->interval = interval;
-  self->next_wakeup = g_get_monotonic_time ()
-      + gint64 (interval) * USEC_PER_SEC;
+  self->next_wakeup = g_get_monotonic_time () + gint64 (interval) * USEC_PER_SEC;
   return source;
 }
 
@@ -263,8 +254,7 @@ muvex_heartbeat_source_update_interval (GSource *source, guint interval)
     return;
   if (self->interval == 0)
     self->next_wakeup = g_get_monotonic_time ();
-  self->next_wakeup += (gint64 (interval) - gint64 (self->interval))
-      * USEC_PER_SEC;
+  self->next_wakeup += (gint64 (interval) - gint64 (self->interval)) * USEC_PER_SEC;
   self->interval = interval;
 }
 
@@ -291,13 +281,11 @@ enum { PROP_PING_PORTER = 1, PROP_PING_INTERVAL };
 static void
 muvex_ping_init (MuvexPing *self)
 {
-  self->priv = static_cast<MuvexPingPrivate *> (
-      muvex_ping_get_instance_private (self));
+  self->priv = static_cast<MuvexPingPrivate *> (muvex_ping_get_instance_private (self));
 }
 
 static void
-ping_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+ping_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexPingPrivate *priv = MUVEX_PING (object)->priv;
   switch (id)
@@ -308,8 +296,7 @@ ping_set_property (GObject *object, guint id, const GValue *value,
     case PROP_PING_INTERVAL:
       priv->interval = g_value_get_uint (value);
       if (priv->heartbeat != NULL)
-        muvex_heartbeat_source_update_interval (priv->heartbeat,
-            priv->interval);
+        muvex_heartbeat_source_update_interval (priv->heartbeat, priv->interval);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -317,8 +304,7 @@ ping_set_property (GObject *object, guint id, const GValue *value,
 }
 
 static void
-ping_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+ping_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   MuvexPingPrivate *priv = MUVEX_PING (object)->priv;
   switch (id)
@@ -347,8 +333,7 @@ keep_alive (gpointer data)
 {
   g_return_val_if_fail (MUVEX_IS_PING (data), TRUE);
   MuvexPing *self = MUVEX_PING (data);
-  muvex_c2s_porter_send_whitespace_ping_async (
-      MUVEX_C2S_PORTER (self->priv->porter), NULL, NULL, NULL);
+  muvex_c2s_porter_send_whitespace_ping_async (MUVEX_C2S_PORTER (self->priv->porter), NULL, NULL, NULL);
   return TRUE;
 }
 
@@ -359,10 +344,9 @@ ping_constructed (GObject *object)
   MuvexPingPrivate *priv = self->priv;
   G_OBJECT_CLASS (muvex_ping_parent_class)->constructed (object);
   g_assert (priv->porter != NULL);
-  priv->handler_id = muvex_porter_register_handler_from_anyone (priv->porter,
-      MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET,
-      MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, ping_request_cb, self, '(',
-      "ping", ':', "urn:xmpp:ping", ')', 0);
+  priv->handler_id = muvex_porter_register_handler_from_anyone (priv->porter, MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_GET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, ping_request_cb, self, '(', "ping",
+      ':', "urn:xmpp:ping", ')', 0);
   priv->heartbeat = muvex_heartbeat_source_new (priv->interval);
   g_source_set_callback (priv->heartbeat, keep_alive, self, NULL);
   g_source_attach (priv->heartbeat, NULL);
@@ -397,22 +381,18 @@ muvex_ping_class_init (MuvexPingClass *klass)
   klass->constructed = ping_constructed;
   klass->dispose = ping_dispose;
   g_object_class_install_property (klass, PROP_PING_PORTER,
-      g_param_spec_object ("porter", "Muvex C2S porter",
-          "the muvex porter to set up keepalive pings on",
-          MUVEX_TYPE_C2S_PORTER, static_cast<GParamFlags> (
-              G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY
-              | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_object ("porter", "Muvex C2S porter", "the muvex porter to set up keepalive pings on",
+          MUVEX_TYPE_C2S_PORTER,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
   g_object_class_install_property (klass, PROP_PING_INTERVAL,
       g_param_spec_uint ("ping-interval", "Ping interval",
-          "keepalive ping interval in seconds, or 0 to disable", 0,
-          G_MAXUINT, 0, static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
+          "keepalive ping interval in seconds, or 0 to disable", 0, G_MAXUINT, 0,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 }
 
 MuvexPing *
 muvex_ping_new (MuvexC2SPorter *porter, guint interval)
 {
   g_return_val_if_fail (MUVEX_IS_C2S_PORTER (porter), NULL);
-  return MUVEX_PING (g_object_new (MUVEX_TYPE_PING, "porter", porter,
-      "ping-interval", interval, NULL));
+  return MUVEX_PING (g_object_new (MUVEX_TYPE_PING, "porter", porter, "ping-interval", interval, NULL));
 }

@@ -41,16 +41,12 @@ const StanzaSubTypeName sub_type_names[NUM_MUVEX_STANZA_SUB_TYPE] = {
   { MUVEX_STANZA_SUB_TYPE_CHAT, "chat", MUVEX_STANZA_TYPE_MESSAGE },
   { MUVEX_STANZA_SUB_TYPE_GROUPCHAT, "groupchat", MUVEX_STANZA_TYPE_MESSAGE },
   { MUVEX_STANZA_SUB_TYPE_HEADLINE, "headline", MUVEX_STANZA_TYPE_MESSAGE },
-  { MUVEX_STANZA_SUB_TYPE_UNAVAILABLE, "unavailable",
-    MUVEX_STANZA_TYPE_PRESENCE },
+  { MUVEX_STANZA_SUB_TYPE_UNAVAILABLE, "unavailable", MUVEX_STANZA_TYPE_PRESENCE },
   { MUVEX_STANZA_SUB_TYPE_PROBE, "probe", MUVEX_STANZA_TYPE_PRESENCE },
   { MUVEX_STANZA_SUB_TYPE_SUBSCRIBE, "subscribe", MUVEX_STANZA_TYPE_PRESENCE },
-  { MUVEX_STANZA_SUB_TYPE_UNSUBSCRIBE, "unsubscribe",
-    MUVEX_STANZA_TYPE_PRESENCE },
-  { MUVEX_STANZA_SUB_TYPE_SUBSCRIBED, "subscribed",
-    MUVEX_STANZA_TYPE_PRESENCE },
-  { MUVEX_STANZA_SUB_TYPE_UNSUBSCRIBED, "unsubscribed",
-    MUVEX_STANZA_TYPE_PRESENCE },
+  { MUVEX_STANZA_SUB_TYPE_UNSUBSCRIBE, "unsubscribe", MUVEX_STANZA_TYPE_PRESENCE },
+  { MUVEX_STANZA_SUB_TYPE_SUBSCRIBED, "subscribed", MUVEX_STANZA_TYPE_PRESENCE },
+  { MUVEX_STANZA_SUB_TYPE_UNSUBSCRIBED, "unsubscribed", MUVEX_STANZA_TYPE_PRESENCE },
   { MUVEX_STANZA_SUB_TYPE_GET, "get", MUVEX_STANZA_TYPE_IQ },
   { MUVEX_STANZA_SUB_TYPE_SET, "set", MUVEX_STANZA_TYPE_IQ },
   { MUVEX_STANZA_SUB_TYPE_RESULT, "result", MUVEX_STANZA_TYPE_IQ },
@@ -61,18 +57,16 @@ const StanzaSubTypeName sub_type_names[NUM_MUVEX_STANZA_SUB_TYPE] = {
 gboolean
 check_sub_type (MuvexStanzaType type, MuvexStanzaSubType sub_type)
 {
-  g_return_val_if_fail (type > MUVEX_STANZA_TYPE_NONE
-      && type < NUM_MUVEX_STANZA_TYPE, FALSE);
+  g_return_val_if_fail (type > MUVEX_STANZA_TYPE_NONE && type < NUM_MUVEX_STANZA_TYPE, FALSE);
   g_return_val_if_fail (type != MUVEX_STANZA_TYPE_UNKNOWN, FALSE);
 
   const StanzaSubTypeName *st = &sub_type_names[sub_type];
   if (st->type != MUVEX_STANZA_TYPE_NONE && st->type != type)
     {
       g_critical ("Stanza sub-type '%s' may only be used with stanzas of "
-          "type '%s', not of type '%s'", st->name,
-          type_names[st->type].name, type_names[type].name);
-      g_critical ("file %s: line %d (%s): should not be reached",
-          "muvex-stanza", __LINE__, "check_sub_type");
+                  "type '%s', not of type '%s'",
+          st->name, type_names[st->type].name, type_names[type].name);
+      g_critical ("file %s: line %d (%s): should not be reached", "muvex-stanza", __LINE__, "check_sub_type");
       return FALSE;
     }
   return TRUE;
@@ -91,8 +85,7 @@ G_DEFINE_TYPE_WITH_PRIVATE (MuvexStanza, muvex_stanza, MUVEX_TYPE_NODE_TREE)
 static void
 muvex_stanza_init (MuvexStanza *self)
 {
-  self->priv = static_cast<MuvexStanzaPrivate *> (
-      muvex_stanza_get_instance_private (self));
+  self->priv = static_cast<MuvexStanzaPrivate *> (muvex_stanza_get_instance_private (self));
 }
 
 /* GObject runs the virtual functions below on stanzas only, one stanza at
@@ -139,8 +132,7 @@ muvex_stanza_new (const gchar *name, const gchar *ns)
 {
   MuvexNode *top = muvex_node_new (name, ns);
   g_return_val_if_fail (top != NULL, NULL);
-  return MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA, "top-node", top,
-      NULL));
+  return MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA, "top-node", top, NULL));
 }
 
 MuvexStanza *
@@ -148,13 +140,12 @@ muvex_stanza_copy (MuvexStanza *old)
 {
   g_return_val_if_fail (MUVEX_IS_STANZA (old), NULL);
   MuvexNode *top = _muvex_node_copy (muvex_stanza_get_top_node (old));
-  return MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA, "top-node", top,
-      NULL));
+  return MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA, "top-node", top, NULL));
 }
 
 MuvexStanza *
-muvex_stanza_build_va (MuvexStanzaType type, MuvexStanzaSubType sub_type,
-    const gchar *from, const gchar *to, va_list ap)
+muvex_stanza_build_va (
+    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, va_list ap)
 {
   g_return_val_if_fail (type < NUM_MUVEX_STANZA_TYPE, NULL);
   g_return_val_if_fail (sub_type < NUM_MUVEX_STANZA_SUB_TYPE, NULL);
@@ -162,8 +153,7 @@ muvex_stanza_build_va (MuvexStanzaType type, MuvexStanzaSubType sub_type,
   if (!check_sub_type (type, sub_type))
     return NULL;
 
-  MuvexStanza *stanza = muvex_stanza_new (type_names[type].name,
-      type_names[type].ns);
+  MuvexStanza *stanza = muvex_stanza_new (type_names[type].name, type_names[type].ns);
   MuvexNode *top = muvex_stanza_get_top_node (stanza);
 
   if (sub_type_names[sub_type].name != NULL)
@@ -178,8 +168,8 @@ muvex_stanza_build_va (MuvexStanzaType type, MuvexStanzaSubType sub_type,
 }
 
 MuvexStanza *
-muvex_stanza_build (MuvexStanzaType type, MuvexStanzaSubType sub_type,
-    const gchar *from, const gchar *to, ...)
+muvex_stanza_build (
+    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, ...)
 {
   va_list ap;
   va_start (ap, to);
@@ -189,9 +179,8 @@ muvex_stanza_build (MuvexStanzaType type, MuvexStanzaSubType sub_type,
 }
 
 MuvexStanza *
-muvex_stanza_build_to_contact (MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact,
-    ...)
+muvex_stanza_build_to_contact (
+    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact, ...)
 {
   gchar *to = contact != NULL ? muvex_contact_dup_jid (contact) : NULL;
 
@@ -213,8 +202,7 @@ muvex_stanza_get_top_node (MuvexStanza *self)
 }
 
 void
-muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type,
-    MuvexStanzaSubType *sub_type)
+muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type, MuvexStanzaSubType *sub_type)
 {
   g_return_if_fail (stanza != NULL);
 
@@ -245,8 +233,7 @@ muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type,
         {
           *sub_type = MUVEX_STANZA_SUB_TYPE_UNKNOWN;
           for (guint i = 1; i < MUVEX_STANZA_SUB_TYPE_UNKNOWN; i++)
-            if (sub_type_names[i].name != NULL
-                && !muvex_strdiff (attr, sub_type_names[i].name))
+            if (sub_type_names[i].name != NULL && !muvex_strdiff (attr, sub_type_names[i].name))
               {
                 *sub_type = sub_type_names[i].sub_type;
                 break;
@@ -320,8 +307,7 @@ muvex_stanza_set_to_contact (MuvexStanza *self, MuvexContact *contact)
 } // extern "C"
 
 static MuvexStanza *
-create_iq_reply (MuvexStanza *iq, MuvexStanzaSubType sub_type_reply,
-    va_list ap)
+create_iq_reply (MuvexStanza *iq, MuvexStanzaSubType sub_type_reply, va_list ap)
 {
   g_return_val_if_fail (iq != NULL, NULL);
 
@@ -329,8 +315,7 @@ create_iq_reply (MuvexStanza *iq, MuvexStanzaSubType sub_type_reply,
   MuvexStanzaSubType sub_type;
   muvex_stanza_get_type_info (iq, &type, &sub_type);
   g_return_val_if_fail (type == MUVEX_STANZA_TYPE_IQ, NULL);
-  g_return_val_if_fail (sub_type == MUVEX_STANZA_SUB_TYPE_GET
-      || sub_type == MUVEX_STANZA_SUB_TYPE_SET, NULL);
+  g_return_val_if_fail (sub_type == MUVEX_STANZA_SUB_TYPE_GET || sub_type == MUVEX_STANZA_SUB_TYPE_SET, NULL);
 
   MuvexNode *node = muvex_stanza_get_top_node (iq);
   const gchar *from = muvex_node_get_attribute (node, "from");
@@ -340,8 +325,7 @@ create_iq_reply (MuvexStanza *iq, MuvexStanzaSubType sub_type_reply,
   if (id == NULL)
     return NULL;
 
-  MuvexStanza *reply = muvex_stanza_build_va (MUVEX_STANZA_TYPE_IQ,
-      sub_type_reply, to, from, ap);
+  MuvexStanza *reply = muvex_stanza_build_va (MUVEX_STANZA_TYPE_IQ, sub_type_reply, to, from, ap);
   if (reply == NULL)
     return NULL;
 
@@ -388,21 +372,19 @@ muvex_stanza_build_iq_error (MuvexStanza *iq, ...)
 
   if (reply != NULL)
     {
-      MuvexNode *payload = muvex_node_get_first_child (
-          muvex_stanza_get_top_node (iq));
+      MuvexNode *payload = muvex_node_get_first_child (muvex_stanza_get_top_node (iq));
       if (payload != NULL)
         {
           MuvexNode *top = muvex_stanza_get_top_node (reply);
-          top->children = g_slist_prepend (top->children,
-              _muvex_node_copy (payload));
+          top->children = g_slist_prepend (top->children, _muvex_node_copy (payload));
         }
     }
   return reply;
 }
 
 gboolean
-muvex_stanza_extract_errors (MuvexStanza *stanza, MuvexXmppErrorType *type,
-    GError **core, GError **specialized, MuvexNode **specialized_node)
+muvex_stanza_extract_errors (MuvexStanza *stanza, MuvexXmppErrorType *type, GError **core,
+    GError **specialized, MuvexNode **specialized_node)
 {
   MuvexStanzaSubType sub_type;
   muvex_stanza_get_type_info (stanza, NULL, &sub_type);
@@ -410,19 +392,16 @@ muvex_stanza_extract_errors (MuvexStanza *stanza, MuvexXmppErrorType *type,
   if (sub_type != MUVEX_STANZA_SUB_TYPE_ERROR)
     return FALSE;
 
-  MuvexNode *error = muvex_node_get_child (muvex_stanza_get_top_node (stanza),
-      "error");
+  MuvexNode *error = muvex_node_get_child (muvex_stanza_get_top_node (stanza), "error");
   if (error != NULL)
     {
-      muvex_xmpp_error_extract (error, type, core, specialized,
-          specialized_node);
+      muvex_xmpp_error_extract (error, type, core, specialized, specialized_node);
     }
   else
     {
       if (type != NULL)
         *type = MUVEX_XMPP_ERROR_TYPE_CANCEL;
-      g_set_error_literal (core, MUVEX_XMPP_ERROR,
-          MUVEX_XMPP_ERROR_UNDEFINED_CONDITION,
+      g_set_error_literal (core, MUVEX_XMPP_ERROR, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION,
           "stanza had type='error' but no <error/> node");
       if (specialized_node != NULL)
         *specialized_node = NULL;
@@ -436,8 +415,7 @@ muvex_stanza_extract_stream_error (MuvexStanza *stanza, GError **stream_error)
   if (!muvex_stanza_has_type (stanza, MUVEX_STANZA_TYPE_STREAM_ERROR))
     return FALSE;
 
-  g_propagate_error (stream_error,
-      muvex_xmpp_stream_error_from_node (muvex_stanza_get_top_node (stanza)));
+  g_propagate_error (stream_error, muvex_xmpp_stream_error_from_node (muvex_stanza_get_top_node (stanza)));
   return TRUE;
 }
 

@@ -25,21 +25,18 @@ struct _MuvexTLSHandlerPrivate {
   GList *crls;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexTLSHandler, muvex_tls_handler,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexTLSHandler, muvex_tls_handler, G_TYPE_OBJECT)
 
 enum { PROP_H_IGNORE_SSL_ERRORS = 1 };
 
 static void
 muvex_tls_handler_init (MuvexTLSHandler *self)
 {
-  self->priv = static_cast<MuvexTLSHandlerPrivate *> (
-      muvex_tls_handler_get_instance_private (self));
+  self->priv = static_cast<MuvexTLSHandlerPrivate *> (muvex_tls_handler_get_instance_private (self));
 #ifndef MUVEX_VARIANT_MULPEN
   for (const gchar *const *dir = g_get_system_data_dirs (); *dir; dir++)
     {
-      gchar *path = g_build_filename (*dir, "ssl", "curl-ca-bundle.crt",
-          NULL);
+      gchar *path = g_build_filename (*dir, "ssl", "curl-ca-bundle.crt", NULL);
       if (g_file_test (path, G_FILE_TEST_IS_REGULAR))
         self->priv->cas = g_list_prepend (self->priv->cas, path);
       else
@@ -51,23 +48,19 @@ muvex_tls_handler_init (MuvexTLSHandler *self)
 }
 
 static void
-handler_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+handler_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   if (id == PROP_H_IGNORE_SSL_ERRORS)
-    MUVEX_TLS_HANDLER (object)->priv->ignore_ssl_errors =
-        g_value_get_boolean (value);
+    MUVEX_TLS_HANDLER (object)->priv->ignore_ssl_errors = g_value_get_boolean (value);
   else
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
 }
 
 static void
-handler_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+handler_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   if (id == PROP_H_IGNORE_SSL_ERRORS)
-    g_value_set_boolean (value,
-        MUVEX_TLS_HANDLER (object)->priv->ignore_ssl_errors);
+    g_value_set_boolean (value, MUVEX_TLS_HANDLER (object)->priv->ignore_ssl_errors);
   else
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
 }
@@ -122,9 +115,8 @@ status_message (MuvexTLSCertStatus status, gboolean *ignorable)
 }
 
 static void
-real_verify_async (MuvexTLSHandler *self, MuvexTLSSession *session,
-    const gchar *peername, gchar **extra_identities,
-    GAsyncReadyCallback callback, gpointer user_data)
+real_verify_async (MuvexTLSHandler *self, MuvexTLSSession *session, const gchar *peername,
+    gchar **extra_identities, GAsyncReadyCallback callback, gpointer user_data)
 {
   GTask *task = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (task, TAG (muvex_tls_handler_verify_async));
@@ -133,27 +125,23 @@ real_verify_async (MuvexTLSHandler *self, MuvexTLSSession *session,
    * check that the certificate names the server we asked for. */
   MuvexTLSCertStatus status = MUVEX_TLS_CERT_UNKNOWN_ERROR;
   muvex_tls_session_verify_peer (session, peername, extra_identities,
-      self->priv->ignore_ssl_errors ? MUVEX_TLS_VERIFY_LENIENT
-          : MUVEX_TLS_VERIFY_NORMAL, &status);
+      self->priv->ignore_ssl_errors ? MUVEX_TLS_VERIFY_LENIENT : MUVEX_TLS_VERIFY_NORMAL, &status);
 
   gboolean ignorable;
   const gchar *message = status_message (status, &ignorable);
-  if (status == MUVEX_TLS_CERT_OK
-      || (ignorable && self->priv->ignore_ssl_errors))
+  if (status == MUVEX_TLS_CERT_OK || (ignorable && self->priv->ignore_ssl_errors))
     {
       g_task_return_boolean (task, TRUE);
     }
   else
     {
-      g_task_return_new_error (task, MUVEX_TLS_CERT_ERROR, status, "%s",
-          fill (message, peername).c_str ());
+      g_task_return_new_error (task, MUVEX_TLS_CERT_ERROR, status, "%s", fill (message, peername).c_str ());
     }
   g_object_unref (task);
 }
 
 static gboolean
-real_verify_finish (MuvexTLSHandler *self, GAsyncResult *result,
-    GError **error)
+real_verify_finish (MuvexTLSHandler *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
@@ -171,35 +159,30 @@ muvex_tls_handler_class_init (MuvexTLSHandlerClass *klass)
   g_object_class_install_property (object_class, PROP_H_IGNORE_SSL_ERRORS,
       g_param_spec_boolean ("ignore-ssl-errors", "ignore-ssl-errors",
           "Whether recoverable TLS errors should be ignored", FALSE,
-          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT
-              | G_PARAM_STATIC_STRINGS)));
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS)));
 }
 
 MuvexTLSHandler *
 muvex_tls_handler_new (gboolean ignore_ssl_errors)
 {
-  return MUVEX_TLS_HANDLER (g_object_new (MUVEX_TYPE_TLS_HANDLER,
-      "ignore-ssl-errors", ignore_ssl_errors, NULL));
+  return MUVEX_TLS_HANDLER (
+      g_object_new (MUVEX_TYPE_TLS_HANDLER, "ignore-ssl-errors", ignore_ssl_errors, NULL));
 }
 
 void
-muvex_tls_handler_verify_async (MuvexTLSHandler *self,
-    MuvexTLSSession *session, const gchar *peername,
-    gchar **extra_identities, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_tls_handler_verify_async (MuvexTLSHandler *self, MuvexTLSSession *session, const gchar *peername,
+    gchar **extra_identities, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_TLS_HANDLER (self));
-  MUVEX_TLS_HANDLER_GET_CLASS (self)->verify_async_func (self, session,
-      peername, extra_identities, callback, user_data);
+  MUVEX_TLS_HANDLER_GET_CLASS (self)->verify_async_func (
+      self, session, peername, extra_identities, callback, user_data);
 }
 
 gboolean
-muvex_tls_handler_verify_finish (MuvexTLSHandler *self, GAsyncResult *result,
-    GError **error)
+muvex_tls_handler_verify_finish (MuvexTLSHandler *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_TLS_HANDLER (self), FALSE);
-  return MUVEX_TLS_HANDLER_GET_CLASS (self)->verify_finish_func (self,
-      result, error);
+  return MUVEX_TLS_HANDLER_GET_CLASS (self)->verify_finish_func (self, result, error);
 }
 
 static gboolean
@@ -274,34 +257,29 @@ struct _MuvexTLSConnector {
 };
 typedef GObjectClass MuvexTLSConnectorClass;
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexTLSConnector, muvex_tls_connector,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexTLSConnector, muvex_tls_connector, G_TYPE_OBJECT)
 
 static void
 muvex_tls_connector_init (MuvexTLSConnector *self)
 {
-  self->priv = static_cast<MuvexTLSConnectorPrivate *> (
-      muvex_tls_connector_get_instance_private (self));
+  self->priv = static_cast<MuvexTLSConnectorPrivate *> (muvex_tls_connector_get_instance_private (self));
 }
 
 static void
-connector_set_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec)
+connector_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexTLSConnector *self = MUVEX_TLS_CONNECTOR (object);
   if (id == 1)
     {
       gpointer handler = g_value_dup_object (value);
-      self->priv->handler = handler != NULL ? MUVEX_TLS_HANDLER (handler)
-          : muvex_tls_handler_new (FALSE);
+      self->priv->handler = handler != NULL ? MUVEX_TLS_HANDLER (handler) : muvex_tls_handler_new (FALSE);
     }
   else
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
 }
 
 static void
-connector_get_property (GObject *object, guint id, GValue *value,
-    GParamSpec *pspec)
+connector_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
 {
   if (id == 1)
     g_value_set_object (value, MUVEX_TLS_CONNECTOR (object)->priv->handler);
@@ -329,17 +307,15 @@ muvex_tls_connector_class_init (MuvexTLSConnectorClass *klass)
   klass->get_property = connector_get_property;
   klass->dispose = connector_dispose;
   g_object_class_install_property (klass, 1,
-      g_param_spec_object ("tls-handler", "TLS Handler",
-          "Handler for the TLS handshake", MUVEX_TYPE_TLS_HANDLER,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+      g_param_spec_object ("tls-handler", "TLS Handler", "Handler for the TLS handshake",
+          MUVEX_TYPE_TLS_HANDLER,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 MuvexTLSConnector *
 muvex_tls_connector_new (MuvexTLSHandler *handler)
 {
-  return MUVEX_TLS_CONNECTOR (g_object_new (MUVEX_TYPE_TLS_CONNECTOR,
-      "tls-handler", handler, NULL));
+  return MUVEX_TLS_CONNECTOR (g_object_new (MUVEX_TYPE_TLS_CONNECTOR, "tls-handler", handler, NULL));
 }
 
 /* Ends the operation; the completion comes from an idle callback. */
@@ -364,11 +340,9 @@ secure_complete (MuvexTLSConnector *self, GError *error)
 }
 
 static void
-secure_fail (MuvexTLSConnector *self, gint code, const gchar *format,
-    const gchar *detail)
+secure_fail (MuvexTLSConnector *self, gint code, const gchar *format, const gchar *detail)
 {
-  GError *error = g_error_new (MUVEX_CONNECTOR_ERROR, code, "%s",
-      fill (format, detail).c_str ());
+  GError *error = g_error_new (MUVEX_CONNECTOR_ERROR, code, "%s", fill (format, detail).c_str ());
   secure_complete (self, error);
 }
 
@@ -377,8 +351,7 @@ verified (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexTLSConnector *self = MUVEX_TLS_CONNECTOR (user_data);
   GError *error = NULL;
-  if (!muvex_tls_handler_verify_finish (MUVEX_TLS_HANDLER (source), res,
-          &error))
+  if (!muvex_tls_handler_verify_finish (MUVEX_TLS_HANDLER (source), res, &error))
     secure_complete (self, error);
   else
     secure_complete (self, NULL);
@@ -391,14 +364,11 @@ handshake_done (GObject *source, GAsyncResult *res, gpointer user_data)
   MuvexTLSConnector *self = MUVEX_TLS_CONNECTOR (user_data);
   MuvexTLSConnectorPrivate *priv = self->priv;
   GError *error = NULL;
-  MuvexTLSConnection *tls = muvex_tls_session_handshake_finish (
-      MUVEX_TLS_SESSION (source), res, &error);
+  MuvexTLSConnection *tls = muvex_tls_session_handshake_finish (MUVEX_TLS_SESSION (source), res, &error);
   if (tls == NULL)
     {
-      gchar *format = g_strconcat (priv->legacy_ssl ? "SSL" : "TLS",
-          " handshake error: %s", NULL);
-      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, format,
-          error->message);
+      gchar *format = g_strconcat (priv->legacy_ssl ? "SSL" : "TLS", " handshake error: %s", NULL);
+      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, format, error->message);
       g_free (format);
       g_error_free (error);
       g_object_unref (self);
@@ -407,8 +377,8 @@ handshake_done (GObject *source, GAsyncResult *res, gpointer user_data)
   priv->tls_connection = muvex_xmpp_connection_new (G_IO_STREAM (tls));
   g_object_unref (tls);
   /* The reference moves on to the verification. */
-  muvex_tls_handler_verify_async (priv->handler, priv->session,
-      priv->peername, priv->extra_identities, verified, self);
+  muvex_tls_handler_verify_async (
+      priv->handler, priv->session, priv->peername, priv->extra_identities, verified, self);
 }
 
 static gboolean
@@ -428,14 +398,12 @@ start_handshake (MuvexTLSConnector *self, gint priority)
     _muvex_tls_session_add_system_trust (priv->session);
   /* The lists hold the latest addition first; load in addition order. */
   for (GList *l = g_list_last (hpriv->cas); l != NULL; l = l->prev)
-    muvex_tls_session_add_ca (priv->session,
-        static_cast<const gchar *> (l->data));
+    muvex_tls_session_add_ca (priv->session, static_cast<const gchar *> (l->data));
   for (GList *l = g_list_last (hpriv->crls); l != NULL; l = l->prev)
-    muvex_tls_session_add_crl (priv->session,
-        static_cast<const gchar *> (l->data));
+    muvex_tls_session_add_crl (priv->session, static_cast<const gchar *> (l->data));
 
-  muvex_tls_session_handshake_async (priv->session, priority,
-      priv->cancellable, handshake_done, g_object_ref (self));
+  muvex_tls_session_handshake_async (
+      priv->session, priority, priv->cancellable, handshake_done, g_object_ref (self));
   return TRUE;
 }
 
@@ -444,12 +412,11 @@ starttls_reply (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexTLSConnector *self = MUVEX_TLS_CONNECTOR (user_data);
   GError *error = NULL;
-  MuvexStanza *stanza = muvex_xmpp_connection_recv_stanza_finish (
-      MUVEX_XMPP_CONNECTION (source), res, &error);
+  MuvexStanza *stanza
+      = muvex_xmpp_connection_recv_stanza_finish (MUVEX_XMPP_CONNECTION (source), res, &error);
   if (stanza == NULL)
     {
-      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED,
-          "STARTTLS reply not received: %s",
+      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, "STARTTLS reply not received: %s",
           error != NULL ? error->message : "");
       g_clear_error (&error);
     }
@@ -457,16 +424,13 @@ starttls_reply (GObject *source, GAsyncResult *res, gpointer user_data)
     {
       secure_complete (self, error);
     }
-  else if (!muvex_node_matches (muvex_stanza_get_top_node (stanza),
-               "proceed", NS_TLS))
+  else if (!muvex_node_matches (muvex_stanza_get_top_node (stanza), "proceed", NS_TLS))
     {
-      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_REFUSED, "%s",
-          "STARTTLS refused by the server");
+      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_REFUSED, "%s", "STARTTLS refused by the server");
     }
   else if (!start_handshake (self, G_PRIORITY_HIGH))
     {
-      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, "%s",
-          "Unable to create a TLS session");
+      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, "%s", "Unable to create a TLS session");
     }
   if (stanza != NULL)
     g_object_unref (stanza);
@@ -478,25 +442,22 @@ starttls_sent (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexTLSConnector *self = MUVEX_TLS_CONNECTOR (user_data);
   GError *error = NULL;
-  if (!muvex_xmpp_connection_send_stanza_finish (
-          MUVEX_XMPP_CONNECTION (source), res, &error))
+  if (!muvex_xmpp_connection_send_stanza_finish (MUVEX_XMPP_CONNECTION (source), res, &error))
     {
-      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED,
-          "Failed to send STARTTLS stanza: %s", error->message);
+      secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, "Failed to send STARTTLS stanza: %s",
+          error->message);
       g_error_free (error);
       g_object_unref (self);
       return;
     }
-  muvex_xmpp_connection_recv_stanza_async (self->priv->connection,
-      self->priv->cancellable, starttls_reply, self);
+  muvex_xmpp_connection_recv_stanza_async (
+      self->priv->connection, self->priv->cancellable, starttls_reply, self);
 }
 
 void
-muvex_tls_connector_secure_async (MuvexTLSConnector *self,
-    MuvexXmppConnection *connection, gboolean old_style_ssl,
-    const gchar *peername, gchar **extra_identities,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_tls_connector_secure_async (MuvexTLSConnector *self, MuvexXmppConnection *connection,
+    gboolean old_style_ssl, const gchar *peername, gchar **extra_identities, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_TLS_CONNECTOR (self));
   MuvexTLSConnectorPrivate *priv = self->priv;
@@ -504,8 +465,7 @@ muvex_tls_connector_secure_async (MuvexTLSConnector *self,
   g_return_if_fail (priv->cancellable == NULL);
 
   priv->secure_result = g_task_new (self, NULL, callback, user_data);
-  g_task_set_source_tag (priv->secure_result,
-      TAG (muvex_tls_connector_secure_async));
+  g_task_set_source_tag (priv->secure_result, TAG (muvex_tls_connector_secure_async));
   if (cancellable != NULL)
     priv->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
   priv->connection = connection;
@@ -518,21 +478,18 @@ muvex_tls_connector_secure_async (MuvexTLSConnector *self,
   if (old_style_ssl)
     {
       if (!start_handshake (self, G_PRIORITY_DEFAULT))
-        secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, "%s",
-            "SSL session failed");
+        secure_fail (self, MUVEX_CONNECTOR_ERROR_TLS_SESSION_FAILED, "%s", "SSL session failed");
       return;
     }
   MuvexStanza *starttls = muvex_stanza_new ("starttls", NS_TLS);
-  muvex_xmpp_connection_send_stanza_async (connection, starttls,
-      priv->cancellable, starttls_sent, g_object_ref (self));
+  muvex_xmpp_connection_send_stanza_async (
+      connection, starttls, priv->cancellable, starttls_sent, g_object_ref (self));
   g_object_unref (starttls);
 }
 
 MuvexXmppConnection *
-muvex_tls_connector_secure_finish (MuvexTLSConnector *self,
-    GAsyncResult *result, GError **error)
+muvex_tls_connector_secure_finish (MuvexTLSConnector *self, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, self), NULL);
-  return MUVEX_XMPP_CONNECTION (g_task_propagate_pointer (G_TASK (result),
-      error));
+  return MUVEX_XMPP_CONNECTION (g_task_propagate_pointer (G_TASK (result), error));
 }

@@ -14,11 +14,7 @@
 #define TAG(f) (reinterpret_cast<gpointer> (&f))
 #define DEFAULT_PRIORITY "NORMAL:-COMP-NULL:+COMP-DEFLATE:+COMP-NULL"
 
-typedef enum {
-  MUVEX_TLS_OP_STATE_IDLE,
-  MUVEX_TLS_OP_STATE_ACTIVE,
-  MUVEX_TLS_OP_STATE_DONE
-} MuvexTLSOpState;
+typedef enum { MUVEX_TLS_OP_STATE_IDLE, MUVEX_TLS_OP_STATE_ACTIVE, MUVEX_TLS_OP_STATE_DONE } MuvexTLSOpState;
 
 typedef enum { MUVEX_TLS_OP_READ, MUVEX_TLS_OP_WRITE } MuvexTLSOperation;
 
@@ -40,7 +36,7 @@ typedef struct {
   guint8 *buffer;
   gsize requested;
   gssize result;
-  gsize offset;  /* bytes already handed to GnuTLS (reads) */
+  gsize offset; /* bytes already handed to GnuTLS (reads) */
   GError *error;
 } MuvexTLSOp;
 
@@ -96,8 +92,7 @@ static GError *
 gnutls_error (int code)
 {
   const gchar *name = gnutls_strerror_name (code);
-  return g_error_new (MUVEX_TLS_ERROR, code, "%d: %s", code,
-      name != NULL ? name : "Unknown Error");
+  return g_error_new (MUVEX_TLS_ERROR, code, "%d: %s", code, name != NULL ? name : "Unknown Error");
 }
 
 static void
@@ -118,8 +113,7 @@ muvex_tls_session_init (MuvexTLSSession *self)
       g_once_init_leave (&initialised, 1);
     }
   const gchar *level = g_getenv ("MUVEX_TLS_DEBUG_LEVEL");
-  gnutls_global_set_log_level (level != NULL
-      ? int (g_ascii_strtoull (level, NULL, 10)) : 0);
+  gnutls_global_set_log_level (level != NULL ? int (g_ascii_strtoull (level, NULL, 10)) : 0);
   self->dh_bits = 1024;
 }
 
@@ -128,8 +122,7 @@ static gnutls_dh_params_t dh_cache[5];
 static gnutls_dh_params_t
 dh_params (guint bits)
 {
-  guint slot = bits == 768 ? 0 : bits == 2048 ? 2 : bits == 3072 ? 3
-      : bits == 4096 ? 4 : 1;
+  guint slot = bits == 768 ? 0 : bits == 2048 ? 2 : bits == 3072 ? 3 : bits == 4096 ? 4 : 1;
   if (dh_cache[slot] == NULL)
     {
       gnutls_dh_params_init (&dh_cache[slot]);
@@ -138,10 +131,8 @@ dh_params (guint bits)
   return dh_cache[slot];
 }
 
-static ssize_t pull_func (gnutls_transport_ptr_t ptr, void *buffer,
-    size_t count);
-static ssize_t push_func (gnutls_transport_ptr_t ptr, const void *buffer,
-    size_t count);
+static ssize_t pull_func (gnutls_transport_ptr_t ptr, void *buffer, size_t count);
+static ssize_t push_func (gnutls_transport_ptr_t ptr, const void *buffer, size_t count);
 
 static void
 muvex_tls_session_constructed (GObject *object)
@@ -150,17 +141,15 @@ muvex_tls_session_constructed (GObject *object)
   g_assert (self->stream != NULL);
 
   const gchar *options = g_getenv ("MUVEX_GNUTLS_OPTIONS");
-  const gchar *priority = options != NULL && options[0] != '\0' ? options
-      : DEFAULT_PRIORITY;
+  const gchar *priority = options != NULL && options[0] != '\0' ? options : DEFAULT_PRIORITY;
 
   gnutls_certificate_allocate_credentials (&self->gnutls_cert_cred);
   if (self->server)
     {
       if (self->key_file != NULL && self->cert_file != NULL)
-        gnutls_certificate_set_x509_key_file (self->gnutls_cert_cred,
-            self->cert_file, self->key_file, GNUTLS_X509_FMT_PEM);
-      gnutls_certificate_set_dh_params (self->gnutls_cert_cred,
-          dh_params (self->dh_bits));
+        gnutls_certificate_set_x509_key_file (
+            self->gnutls_cert_cred, self->cert_file, self->key_file, GNUTLS_X509_FMT_PEM);
+      gnutls_certificate_set_dh_params (self->gnutls_cert_cred, dh_params (self->dh_bits));
     }
 
   gnutls_init (&self->session, self->server ? GNUTLS_SERVER : GNUTLS_CLIENT);
@@ -170,12 +159,10 @@ muvex_tls_session_constructed (GObject *object)
     {
       /* A handshake under an unknown priority would use settings nobody
        * chose; it fails instead, naming the rejected text. */
-      self->priority_error = g_error_new (MUVEX_TLS_ERROR, ret,
-          "%d: %s (priority string \"%s\")", ret,
-          gnutls_strerror_name (ret), priority);
+      self->priority_error = g_error_new (
+          MUVEX_TLS_ERROR, ret, "%d: %s (priority string \"%s\")", ret, gnutls_strerror_name (ret), priority);
     }
-  gnutls_credentials_set (self->session, GNUTLS_CRD_CERTIFICATE,
-      self->gnutls_cert_cred);
+  gnutls_credentials_set (self->session, GNUTLS_CRD_CERTIFICATE, self->gnutls_cert_cred);
   gnutls_transport_set_pull_function (self->session, pull_func);
   gnutls_transport_set_push_function (self->session, push_func);
   gnutls_transport_set_ptr (self->session, self);
@@ -184,8 +171,7 @@ muvex_tls_session_constructed (GObject *object)
 }
 
 static void
-muvex_tls_session_set_property (GObject *object, guint id,
-    const GValue *value, GParamSpec *pspec)
+muvex_tls_session_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   MuvexTLSSession *self = MUVEX_TLS_SESSION (object);
   switch (id)
@@ -242,41 +228,33 @@ muvex_tls_session_class_init (MuvexTLSSessionClass *klass)
   klass->set_property = muvex_tls_session_set_property;
   klass->dispose = muvex_tls_session_dispose;
   klass->finalize = muvex_tls_session_finalize;
-  const GParamFlags flags = static_cast<GParamFlags> (G_PARAM_WRITABLE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  const GParamFlags flags
+      = static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   g_object_class_install_property (klass, PROP_S_STREAM,
-      g_param_spec_object ("base-stream", "base stream",
-          "the stream that TLS communicates over", G_TYPE_IO_STREAM, flags));
+      g_param_spec_object (
+          "base-stream", "base stream", "the stream that TLS communicates over", G_TYPE_IO_STREAM, flags));
   g_object_class_install_property (klass, PROP_S_SERVER,
-      g_param_spec_boolean ("server", "server", "whether this is a server",
-          FALSE, flags));
+      g_param_spec_boolean ("server", "server", "whether this is a server", FALSE, flags));
   g_object_class_install_property (klass, PROP_S_DH_BITS,
       g_param_spec_uint ("dh-bits", "Diffie-Hellman bits",
-          "Diffie-Hellmann bits: 768, 1024, 2048, 3072 0r 4096", 768, 4096,
-          1024, flags));
-  g_object_class_install_property (klass, PROP_S_X509_KEY,
-      g_param_spec_string ("x509-key", "x509 key", "x509 PEM key file",
-          NULL, flags));
+          "Diffie-Hellmann bits: 768, 1024, 2048, 3072 0r 4096", 768, 4096, 1024, flags));
+  g_object_class_install_property (
+      klass, PROP_S_X509_KEY, g_param_spec_string ("x509-key", "x509 key", "x509 PEM key file", NULL, flags));
   g_object_class_install_property (klass, PROP_S_X509_CERT,
-      g_param_spec_string ("x509-cert", "x509 certificate",
-          "x509 PEM certificate file", NULL, flags));
+      g_param_spec_string ("x509-cert", "x509 certificate", "x509 PEM certificate file", NULL, flags));
 }
 
 MuvexTLSSession *
 muvex_tls_session_new (GIOStream *stream)
 {
-  return MUVEX_TLS_SESSION (g_object_new (MUVEX_TYPE_TLS_SESSION,
-      "base-stream", stream, NULL));
+  return MUVEX_TLS_SESSION (g_object_new (MUVEX_TYPE_TLS_SESSION, "base-stream", stream, NULL));
 }
 
 MuvexTLSSession *
-muvex_tls_session_server_new (GIOStream *stream, guint dh_bits,
-    const gchar *key_file, const gchar *cert_file)
+muvex_tls_session_server_new (GIOStream *stream, guint dh_bits, const gchar *key_file, const gchar *cert_file)
 {
-  return MUVEX_TLS_SESSION (g_object_new (MUVEX_TYPE_TLS_SESSION,
-      "base-stream", stream, "server", TRUE, "dh-bits",
-      dh_bits != 0 ? dh_bits : 1024, "x509-key", key_file, "x509-cert",
-      cert_file, NULL));
+  return MUVEX_TLS_SESSION (g_object_new (MUVEX_TYPE_TLS_SESSION, "base-stream", stream, "server", TRUE,
+      "dh-bits", dh_bits != 0 ? dh_bits : 1024, "x509-key", key_file, "x509-cert", cert_file, NULL));
 }
 
 /* Transport */
@@ -296,10 +274,11 @@ static void
 warn_recursive (MuvexTLSSession *self)
 {
   g_warning ("The underlying stream '%s' used by the MuvexTLSSession called "
-      "the GAsyncResultCallback recursively.  This is an error in the "
-      "underlying implementation: in some cases it may lead to unbounded "
-      "recursion.  Result callbacks should always be dispatched from the "
-      "mainloop.", G_OBJECT_TYPE_NAME (self->stream));
+             "the GAsyncResultCallback recursively.  This is an error in the "
+             "underlying implementation: in some cases it may lead to unbounded "
+             "recursion.  Result callbacks should always be dispatched from the "
+             "mainloop.",
+      G_OBJECT_TYPE_NAME (self->stream));
 }
 
 static void
@@ -307,8 +286,7 @@ read_ready (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexTLSSession *self = MUVEX_TLS_SESSION (user_data);
   g_assert (self->read_op.state == MUVEX_TLS_OP_STATE_ACTIVE);
-  self->read_op.result = g_input_stream_read_finish (G_INPUT_STREAM (source),
-      res, &self->read_op.error);
+  self->read_op.result = g_input_stream_read_finish (G_INPUT_STREAM (source), res, &self->read_op.error);
   self->read_op.state = MUVEX_TLS_OP_STATE_DONE;
   if (!self->async)
     try_operation (self, MUVEX_TLS_OP_READ);
@@ -322,8 +300,7 @@ pull_func (gnutls_transport_ptr_t ptr, void *buffer, size_t count)
 
   if (!self->async)
     {
-      gssize n = g_input_stream_read (
-          g_io_stream_get_input_stream (self->stream), buffer, count,
+      gssize n = g_input_stream_read (g_io_stream_get_input_stream (self->stream), buffer, count,
           self->cancellable, self->error == NULL ? &self->error : NULL);
       if (n < 0)
         gnutls_transport_set_errno (self->session, EIO);
@@ -338,9 +315,8 @@ pull_func (gnutls_transport_ptr_t ptr, void *buffer, size_t count)
       self->read_op.requested = count;
       self->read_op.offset = 0;
       g_clear_error (&self->read_op.error);
-      g_input_stream_read_async (g_io_stream_get_input_stream (self->stream),
-          self->read_op.buffer, count, job->io_priority, job->cancellable,
-          read_ready, g_object_ref (self));
+      g_input_stream_read_async (g_io_stream_get_input_stream (self->stream), self->read_op.buffer, count,
+          job->io_priority, job->cancellable, read_ready, g_object_ref (self));
       if (self->read_op.state == MUVEX_TLS_OP_STATE_DONE)
         warn_recursive (self);
     }
@@ -378,17 +354,15 @@ pull_func (gnutls_transport_ptr_t ptr, void *buffer, size_t count)
   return n;
 }
 
-static void write_ready (GObject *source, GAsyncResult *res,
-    gpointer user_data);
+static void write_ready (GObject *source, GAsyncResult *res, gpointer user_data);
 
 static void
 write_rest (MuvexTLSSession *self)
 {
   MuvexTLSJob *job = active_job (self, &self->write_job);
   g_output_stream_write_async (g_io_stream_get_output_stream (self->stream),
-      self->write_op.buffer + self->write_op.result,
-      self->write_op.requested - self->write_op.result, job->io_priority,
-      job->cancellable, write_ready, g_object_ref (self));
+      self->write_op.buffer + self->write_op.result, self->write_op.requested - self->write_op.result,
+      job->io_priority, job->cancellable, write_ready, g_object_ref (self));
 }
 
 static void
@@ -396,14 +370,13 @@ write_ready (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexTLSSession *self = MUVEX_TLS_SESSION (user_data);
   g_assert (self->write_op.state == MUVEX_TLS_OP_STATE_ACTIVE);
-  gssize n = g_output_stream_write_finish (G_OUTPUT_STREAM (source), res,
-      &self->write_op.error);
+  gssize n = g_output_stream_write_finish (G_OUTPUT_STREAM (source), res, &self->write_op.error);
   if (n <= 0)
     {
       self->write_op.result = n < 0 ? -1 : self->write_op.result;
       if (n == 0 && self->write_op.error == NULL)
-        g_set_error_literal (&self->write_op.error, G_IO_ERROR,
-            G_IO_ERROR_BROKEN_PIPE, "The stream accepted no data");
+        g_set_error_literal (
+            &self->write_op.error, G_IO_ERROR, G_IO_ERROR_BROKEN_PIPE, "The stream accepted no data");
       self->write_op.result = -1;
     }
   else
@@ -429,8 +402,7 @@ push_func (gnutls_transport_ptr_t ptr, const void *buffer, size_t count)
 
   if (!self->async)
     {
-      gssize n = g_output_stream_write (
-          g_io_stream_get_output_stream (self->stream), buffer, count,
+      gssize n = g_output_stream_write (g_io_stream_get_output_stream (self->stream), buffer, count,
           self->cancellable, self->error == NULL ? &self->error : NULL);
       if (n < 0)
         gnutls_transport_set_errno (self->session, EIO);
@@ -441,8 +413,7 @@ push_func (gnutls_transport_ptr_t ptr, const void *buffer, size_t count)
   if (self->write_op.state == MUVEX_TLS_OP_STATE_IDLE)
     {
       self->write_op.state = MUVEX_TLS_OP_STATE_ACTIVE;
-      self->write_op.buffer = static_cast<guint8 *> (g_memdup2 (buffer,
-          count));
+      self->write_op.buffer = static_cast<guint8 *> (g_memdup2 (buffer, count));
       self->write_op.requested = count;
       self->write_op.result = 0;
       g_clear_error (&self->write_op.error);
@@ -478,9 +449,8 @@ push_func (gnutls_transport_ptr_t ptr, const void *buffer, size_t count)
 /* Jobs */
 
 static void
-job_start (MuvexTLSJob *job, gpointer source_object, gint io_priority,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data, gpointer source_tag)
+job_start (MuvexTLSJob *job, gpointer source_object, gint io_priority, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data, gpointer source_tag)
 {
   g_assert (job->active == FALSE);
   g_assert (job->cancellable == NULL);
@@ -502,8 +472,7 @@ job_make_result (MuvexTLSJob *job, gssize result)
     return;
   g_assert (result != GNUTLS_E_INTERRUPTED);
 
-  GTask *task = g_task_new (job->source_object, NULL, job->callback,
-      job->user_data);
+  GTask *task = g_task_new (job->source_object, NULL, job->callback, job->user_data);
   g_task_set_source_tag (task, job->source_tag);
   if (job->error != NULL)
     {
@@ -529,8 +498,7 @@ job_make_result (MuvexTLSJob *job, gssize result)
 static gboolean
 waits_for_base (MuvexTLSSession *self)
 {
-  return self->read_op.state != MUVEX_TLS_OP_STATE_IDLE
-      || self->write_op.state != MUVEX_TLS_OP_STATE_IDLE;
+  return self->read_op.state != MUVEX_TLS_OP_STATE_IDLE || self->write_op.state != MUVEX_TLS_OP_STATE_IDLE;
 }
 
 static void
@@ -564,12 +532,10 @@ try_operation (MuvexTLSSession *self, MuvexTLSOperation op)
           do
             {
               self->async = TRUE;
-              ret = gnutls_record_recv (self->session, self->read_job.buffer,
-                  self->read_job.count);
+              ret = gnutls_record_recv (self->session, self->read_job.buffer, self->read_job.count);
               self->async = FALSE;
             }
-          while (ret == GNUTLS_E_AGAIN
-              && self->read_op.state == MUVEX_TLS_OP_STATE_IDLE);
+          while (ret == GNUTLS_E_AGAIN && self->read_op.state == MUVEX_TLS_OP_STATE_IDLE);
           job_make_result (&self->read_job, ret);
         }
     }
@@ -580,12 +546,10 @@ try_operation (MuvexTLSSession *self, MuvexTLSOperation op)
       do
         {
           self->async = TRUE;
-          ret = gnutls_record_send (self->session, self->write_job.buffer,
-              self->write_job.count);
+          ret = gnutls_record_send (self->session, self->write_job.buffer, self->write_job.count);
           self->async = FALSE;
         }
-      while (ret == GNUTLS_E_AGAIN
-          && self->write_op.state == MUVEX_TLS_OP_STATE_IDLE);
+      while (ret == GNUTLS_E_AGAIN && self->write_op.state == MUVEX_TLS_OP_STATE_IDLE);
       job_make_result (&self->write_job, ret);
     }
   g_object_unref (self);
@@ -616,8 +580,7 @@ finish_blocking (MuvexTLSSession *self, gssize ret, GError **error)
 }
 
 MuvexTLSConnection *
-muvex_tls_session_handshake (MuvexTLSSession *session,
-    GCancellable *cancellable, GError **error)
+muvex_tls_session_handshake (MuvexTLSSession *session, GCancellable *cancellable, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_TLS_SESSION (session), NULL);
   if (session->priority_error != NULL)
@@ -631,55 +594,46 @@ muvex_tls_session_handshake (MuvexTLSSession *session,
   g_assert (ret != GNUTLS_E_AGAIN);
   if (!finish_blocking (session, ret, error))
     return NULL;
-  return MUVEX_TLS_CONNECTION (g_object_new (MUVEX_TYPE_TLS_CONNECTION,
-      "session", session, NULL));
+  return MUVEX_TLS_CONNECTION (g_object_new (MUVEX_TYPE_TLS_CONNECTION, "session", session, NULL));
 }
 
 void
-muvex_tls_session_handshake_async (MuvexTLSSession *session,
-    gint io_priority, GCancellable *cancellable,
+muvex_tls_session_handshake_async (MuvexTLSSession *session, gint io_priority, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_TLS_SESSION (session));
   if (session->priority_error != NULL)
     {
-      g_task_report_error (session, callback, user_data,
-          TAG (muvex_tls_session_handshake_async),
+      g_task_report_error (session, callback, user_data, TAG (muvex_tls_session_handshake_async),
           g_error_copy (session->priority_error));
       return;
     }
-  job_start (&session->handshake_job, session, io_priority, cancellable,
-      callback, user_data, TAG (muvex_tls_session_handshake_async));
+  job_start (&session->handshake_job, session, io_priority, cancellable, callback, user_data,
+      TAG (muvex_tls_session_handshake_async));
   try_operation (session, MUVEX_TLS_OP_READ);
 }
 
 MuvexTLSConnection *
-muvex_tls_session_handshake_finish (MuvexTLSSession *session,
-    GAsyncResult *result, GError **error)
+muvex_tls_session_handshake_finish (MuvexTLSSession *session, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, session), NULL);
-  g_return_val_if_fail (g_async_result_is_tagged (result,
-      TAG (muvex_tls_session_handshake_async)), NULL);
+  g_return_val_if_fail (g_async_result_is_tagged (result, TAG (muvex_tls_session_handshake_async)), NULL);
   if (g_task_propagate_int (G_TASK (result), error) < 0)
     return NULL;
-  return MUVEX_TLS_CONNECTION (g_object_new (MUVEX_TYPE_TLS_CONNECTION,
-      "session", session, NULL));
+  return MUVEX_TLS_CONNECTION (g_object_new (MUVEX_TYPE_TLS_CONNECTION, "session", session, NULL));
 }
 
 /* Certificates */
 
 GPtrArray *
-muvex_tls_session_get_peers_certificate (MuvexTLSSession *session,
-    MuvexTLSCertType *type)
+muvex_tls_session_get_peers_certificate (MuvexTLSSession *session, MuvexTLSCertType *type)
 {
   g_return_val_if_fail (MUVEX_IS_TLS_SESSION (session), NULL);
   unsigned int n = 0;
-  const gnutls_datum_t *certs = gnutls_certificate_get_peers (
-      session->session, &n);
+  const gnutls_datum_t *certs = gnutls_certificate_get_peers (session->session, &n);
   if (certs == NULL || n == 0)
     return NULL;
-  GPtrArray *out = g_ptr_array_new_with_free_func (
-      reinterpret_cast<GDestroyNotify> (g_array_unref));
+  GPtrArray *out = g_ptr_array_new_with_free_func (reinterpret_cast<GDestroyNotify> (g_array_unref));
   for (unsigned int i = 0; i < n; i++)
     {
       GArray *der = g_array_sized_new (TRUE, TRUE, 1, certs[i].size);
@@ -687,8 +641,8 @@ muvex_tls_session_get_peers_certificate (MuvexTLSSession *session,
       g_ptr_array_add (out, der);
     }
   if (type != NULL)
-    *type = gnutls_certificate_type_get (session->session) == GNUTLS_CRT_X509
-        ? MUVEX_TLS_CERT_TYPE_X509 : MUVEX_TLS_CERT_TYPE_NONE;
+    *type = gnutls_certificate_type_get (session->session) == GNUTLS_CRT_X509 ? MUVEX_TLS_CERT_TYPE_X509
+                                                                              : MUVEX_TLS_CERT_TYPE_NONE;
   return out;
 }
 
@@ -703,8 +657,7 @@ wildcards_acceptable (gnutls_x509_crt_t cert)
     {
       char name[256];
       size_t len = sizeof name;
-      int type = gnutls_x509_crt_get_subject_alt_name (cert, i, name, &len,
-          NULL);
+      int type = gnutls_x509_crt_get_subject_alt_name (cert, i, name, &len, NULL);
       if (type < 0)
         break;
       if (type != GNUTLS_SAN_DNSNAME && type != GNUTLS_SAN_IPADDRESS)
@@ -720,8 +673,7 @@ wildcards_acceptable (gnutls_x509_crt_t cert)
     return TRUE;
   char cn[256];
   size_t len = sizeof cn;
-  if (gnutls_x509_crt_get_dn_by_oid (cert, GNUTLS_OID_X520_COMMON_NAME, 0, 1,
-          cn, &len) < 0)
+  if (gnutls_x509_crt_get_dn_by_oid (cert, GNUTLS_OID_X520_COMMON_NAME, 0, 1, cn, &len) < 0)
     return FALSE;
   std::string value (cn, len);
   if (value.compare (0, 2, "*.") == 0)
@@ -736,19 +688,16 @@ name_matches (gnutls_x509_crt_t cert, const gchar *name)
 #ifdef MUVEX_VARIANT_MULPEN
   return gnutls_x509_crt_check_hostname (cert, name);
 #else
-  return wildcards_acceptable (cert)
-      && gnutls_x509_crt_check_hostname (cert, name);
+  return wildcards_acceptable (cert) && gnutls_x509_crt_check_hostname (cert, name);
 #endif
 }
 
 int
-muvex_tls_session_verify_peer (MuvexTLSSession *session,
-    const gchar *peername, gchar **extra_identities,
+muvex_tls_session_verify_peer (MuvexTLSSession *session, const gchar *peername, gchar **extra_identities,
     MuvexTLSVerificationLevel level, MuvexTLSCertStatus *status)
 {
   g_return_val_if_fail (status != NULL, GNUTLS_E_INVALID_REQUEST);
-  g_return_val_if_fail (MUVEX_IS_TLS_SESSION (session),
-      GNUTLS_E_INVALID_REQUEST);
+  g_return_val_if_fail (MUVEX_IS_TLS_SESSION (session), GNUTLS_E_INVALID_REQUEST);
   *status = MUVEX_TLS_CERT_OK;
 
   unsigned int flags;
@@ -761,12 +710,9 @@ muvex_tls_session_verify_peer (MuvexTLSSession *session,
       flags = GNUTLS_VERIFY_ALLOW_X509_V1_CA_CRT;
       break;
     case MUVEX_TLS_VERIFY_LENIENT:
-      flags = GNUTLS_VERIFY_DISABLE_CA_SIGN
-          | GNUTLS_VERIFY_ALLOW_X509_V1_CA_CRT
-          | GNUTLS_VERIFY_ALLOW_ANY_X509_V1_CA_CRT
-          | GNUTLS_VERIFY_ALLOW_SIGN_RSA_MD2
-          | GNUTLS_VERIFY_ALLOW_SIGN_RSA_MD5
-          | GNUTLS_VERIFY_DISABLE_TIME_CHECKS;
+      flags = GNUTLS_VERIFY_DISABLE_CA_SIGN | GNUTLS_VERIFY_ALLOW_X509_V1_CA_CRT
+              | GNUTLS_VERIFY_ALLOW_ANY_X509_V1_CA_CRT | GNUTLS_VERIFY_ALLOW_SIGN_RSA_MD2
+              | GNUTLS_VERIFY_ALLOW_SIGN_RSA_MD5 | GNUTLS_VERIFY_DISABLE_TIME_CHECKS;
       break;
     default:
       g_warning ("Unknown TLS verification level %d", level);
@@ -802,11 +748,8 @@ muvex_tls_session_verify_peer (MuvexTLSSession *session,
   if (peername != NULL || extra_identities != NULL)
     {
       unsigned int n = 0;
-      const gnutls_datum_t *certs = gnutls_certificate_get_peers (
-          session->session, &n);
-      if (certs == NULL || n == 0
-          || gnutls_certificate_type_get (session->session)
-              != GNUTLS_CRT_X509)
+      const gnutls_datum_t *certs = gnutls_certificate_get_peers (session->session, &n);
+      if (certs == NULL || n == 0 || gnutls_certificate_type_get (session->session) != GNUTLS_CRT_X509)
         {
           *status = MUVEX_TLS_CERT_NAME_MISMATCH;
           return GNUTLS_E_INVALID_REQUEST;
@@ -824,8 +767,7 @@ muvex_tls_session_verify_peer (MuvexTLSSession *session,
         {
           if (peername != NULL)
             matched = name_matches (cert, peername);
-          for (gchar **id = extra_identities; !matched && id != NULL && *id;
-               id++)
+          for (gchar **id = extra_identities; !matched && id != NULL && *id; id++)
             matched = name_matches (cert, *id);
         }
       gnutls_x509_crt_deinit (cert);
@@ -862,13 +804,11 @@ static void
 add_files (MuvexTLSSession *session, const gchar *path, gboolean crl)
 {
   auto load = [session, crl] (const gchar *file) {
-      if (crl)
-        gnutls_certificate_set_x509_crl_file (session->gnutls_cert_cred,
-            file, GNUTLS_X509_FMT_PEM);
-      else
-        gnutls_certificate_set_x509_trust_file (session->gnutls_cert_cred,
-            file, GNUTLS_X509_FMT_PEM);
-    };
+    if (crl)
+      gnutls_certificate_set_x509_crl_file (session->gnutls_cert_cred, file, GNUTLS_X509_FMT_PEM);
+    else
+      gnutls_certificate_set_x509_trust_file (session->gnutls_cert_cred, file, GNUTLS_X509_FMT_PEM);
+  };
   if (g_file_test (path, G_FILE_TEST_IS_DIR))
     {
       GDir *dir = g_dir_open (path, 0, NULL);
@@ -934,15 +874,13 @@ typedef GIOStreamClass MuvexTLSConnectionClass;
 
 static GType muvex_tls_input_stream_get_type (void);
 static GType muvex_tls_output_stream_get_type (void);
-G_DEFINE_TYPE (MuvexTLSInputStream, muvex_tls_input_stream,
-    G_TYPE_INPUT_STREAM)
-G_DEFINE_TYPE (MuvexTLSOutputStream, muvex_tls_output_stream,
-    G_TYPE_OUTPUT_STREAM)
+G_DEFINE_TYPE (MuvexTLSInputStream, muvex_tls_input_stream, G_TYPE_INPUT_STREAM)
+G_DEFINE_TYPE (MuvexTLSOutputStream, muvex_tls_output_stream, G_TYPE_OUTPUT_STREAM)
 G_DEFINE_TYPE (MuvexTLSConnection, muvex_tls_connection, G_TYPE_IO_STREAM)
 
 static void
-set_session_property (GObject *object, guint id, const GValue *value,
-    GParamSpec *pspec, MuvexTLSSession **slot)
+set_session_property (
+    GObject *object, guint id, const GValue *value, GParamSpec *pspec, MuvexTLSSession **slot)
 {
   if (id == 1)
     *slot = MUVEX_TLS_SESSION (g_value_dup_object (value));
@@ -953,9 +891,8 @@ set_session_property (GObject *object, guint id, const GValue *value,
 static GParamSpec *
 session_pspec (const gchar *blurb)
 {
-  return g_param_spec_object ("session", "TLS session", blurb,
-      MUVEX_TYPE_TLS_SESSION, static_cast<GParamFlags> (G_PARAM_WRITABLE
-          | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
+  return g_param_spec_object ("session", "TLS session", blurb, MUVEX_TYPE_TLS_SESSION,
+      static_cast<GParamFlags> (G_PARAM_WRITABLE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS));
 }
 
 static void
@@ -967,8 +904,7 @@ muvex_tls_input_stream_init (MuvexTLSInputStream *self)
 static void
 input_set_property (GObject *o, guint id, const GValue *v, GParamSpec *p)
 {
-  set_session_property (o, id, v, p,
-      &reinterpret_cast<MuvexTLSInputStream *> (o)->session);
+  set_session_property (o, id, v, p, &reinterpret_cast<MuvexTLSInputStream *> (o)->session);
 }
 
 static void
@@ -979,11 +915,10 @@ input_finalize (GObject *o)
 }
 
 static gssize
-muvex_tls_input_stream_read (GInputStream *stream, void *buffer, gsize count,
-    GCancellable *cancellable, GError **error)
+muvex_tls_input_stream_read (
+    GInputStream *stream, void *buffer, gsize count, GCancellable *cancellable, GError **error)
 {
-  MuvexTLSSession *session = reinterpret_cast<MuvexTLSInputStream *> (
-      stream)->session;
+  MuvexTLSSession *session = reinterpret_cast<MuvexTLSInputStream *> (stream)->session;
   g_assert (session != NULL);
   g_clear_error (&session->error);
   session->cancellable = cancellable;
@@ -997,23 +932,20 @@ muvex_tls_input_stream_read (GInputStream *stream, void *buffer, gsize count,
 }
 
 static void
-muvex_tls_input_stream_read_async (GInputStream *stream, void *buffer,
-    gsize count, int io_priority, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_tls_input_stream_read_async (GInputStream *stream, void *buffer, gsize count, int io_priority,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  MuvexTLSSession *session = reinterpret_cast<MuvexTLSInputStream *> (
-      stream)->session;
+  MuvexTLSSession *session = reinterpret_cast<MuvexTLSInputStream *> (stream)->session;
   g_assert (session != NULL);
-  job_start (&session->read_job, stream, io_priority, cancellable, callback,
-      user_data, TAG (muvex_tls_input_stream_read_async));
+  job_start (&session->read_job, stream, io_priority, cancellable, callback, user_data,
+      TAG (muvex_tls_input_stream_read_async));
   session->read_job.buffer = buffer;
   session->read_job.count = count;
   try_operation (session, MUVEX_TLS_OP_READ);
 }
 
 static gssize
-muvex_tls_input_stream_read_finish (GInputStream *stream,
-    GAsyncResult *result, GError **error)
+muvex_tls_input_stream_read_finish (GInputStream *stream, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, stream), -1);
   return g_task_propagate_int (G_TASK (result), error);
@@ -1028,8 +960,7 @@ muvex_tls_input_stream_class_init (MuvexTLSInputStreamClass *klass)
   klass->read_fn = muvex_tls_input_stream_read;
   klass->read_async = muvex_tls_input_stream_read_async;
   klass->read_finish = muvex_tls_input_stream_read_finish;
-  g_object_class_install_property (object_class, 1,
-      session_pspec ("the TLS session object for this stream"));
+  g_object_class_install_property (object_class, 1, session_pspec ("the TLS session object for this stream"));
 }
 
 static void
@@ -1041,8 +972,7 @@ muvex_tls_output_stream_init (MuvexTLSOutputStream *self)
 static void
 output_set_property (GObject *o, guint id, const GValue *v, GParamSpec *p)
 {
-  set_session_property (o, id, v, p,
-      &reinterpret_cast<MuvexTLSOutputStream *> (o)->session);
+  set_session_property (o, id, v, p, &reinterpret_cast<MuvexTLSOutputStream *> (o)->session);
 }
 
 static void
@@ -1053,11 +983,10 @@ output_finalize (GObject *o)
 }
 
 static gssize
-muvex_tls_output_stream_write (GOutputStream *stream, const void *buffer,
-    gsize count, GCancellable *cancellable, GError **error)
+muvex_tls_output_stream_write (
+    GOutputStream *stream, const void *buffer, gsize count, GCancellable *cancellable, GError **error)
 {
-  MuvexTLSSession *session = reinterpret_cast<MuvexTLSOutputStream *> (
-      stream)->session;
+  MuvexTLSSession *session = reinterpret_cast<MuvexTLSOutputStream *> (stream)->session;
   g_assert (session != NULL);
   g_clear_error (&session->error);
   session->cancellable = cancellable;
@@ -1069,24 +998,20 @@ muvex_tls_output_stream_write (GOutputStream *stream, const void *buffer,
 }
 
 static void
-muvex_tls_output_stream_write_async (GOutputStream *stream,
-    const void *buffer, gsize count, int io_priority,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_tls_output_stream_write_async (GOutputStream *stream, const void *buffer, gsize count, int io_priority,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  MuvexTLSSession *session = reinterpret_cast<MuvexTLSOutputStream *> (
-      stream)->session;
+  MuvexTLSSession *session = reinterpret_cast<MuvexTLSOutputStream *> (stream)->session;
   g_assert (session != NULL);
-  job_start (&session->write_job, stream, io_priority, cancellable,
-      callback, user_data, TAG (muvex_tls_output_stream_write_async));
+  job_start (&session->write_job, stream, io_priority, cancellable, callback, user_data,
+      TAG (muvex_tls_output_stream_write_async));
   session->write_job.buffer = const_cast<void *> (buffer);
   session->write_job.count = count;
   try_operation (session, MUVEX_TLS_OP_WRITE);
 }
 
 static gssize
-muvex_tls_output_stream_write_finish (GOutputStream *stream,
-    GAsyncResult *result, GError **error)
+muvex_tls_output_stream_write_finish (GOutputStream *stream, GAsyncResult *result, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, stream), -1);
   return g_task_propagate_int (G_TASK (result), error);
@@ -1101,8 +1026,7 @@ muvex_tls_output_stream_class_init (MuvexTLSOutputStreamClass *klass)
   klass->write_fn = muvex_tls_output_stream_write;
   klass->write_async = muvex_tls_output_stream_write_async;
   klass->write_finish = muvex_tls_output_stream_write_finish;
-  g_object_class_install_property (object_class, 1,
-      session_pspec ("the TLS session object for this stream"));
+  g_object_class_install_property (object_class, 1, session_pspec ("the TLS session object for this stream"));
 }
 
 static void
@@ -1112,11 +1036,9 @@ muvex_tls_connection_init (MuvexTLSConnection *self)
 }
 
 static void
-connection_set_property (GObject *o, guint id, const GValue *v,
-    GParamSpec *p)
+connection_set_property (GObject *o, guint id, const GValue *v, GParamSpec *p)
 {
-  set_session_property (o, id, v, p,
-      &reinterpret_cast<MuvexTLSConnection *> (o)->session);
+  set_session_property (o, id, v, p, &reinterpret_cast<MuvexTLSConnection *> (o)->session);
 }
 
 static void
@@ -1134,8 +1056,8 @@ connection_get_input_stream (GIOStream *stream)
 {
   MuvexTLSConnection *self = reinterpret_cast<MuvexTLSConnection *> (stream);
   if (self->input == NULL)
-    self->input = G_INPUT_STREAM (g_object_new (
-        muvex_tls_input_stream_get_type (), "session", self->session, NULL));
+    self->input
+        = G_INPUT_STREAM (g_object_new (muvex_tls_input_stream_get_type (), "session", self->session, NULL));
   return self->input;
 }
 
@@ -1144,15 +1066,13 @@ connection_get_output_stream (GIOStream *stream)
 {
   MuvexTLSConnection *self = reinterpret_cast<MuvexTLSConnection *> (stream);
   if (self->output == NULL)
-    self->output = G_OUTPUT_STREAM (g_object_new (
-        muvex_tls_output_stream_get_type (), "session", self->session,
-        NULL));
+    self->output = G_OUTPUT_STREAM (
+        g_object_new (muvex_tls_output_stream_get_type (), "session", self->session, NULL));
   return self->output;
 }
 
 static gboolean
-connection_close (GIOStream *stream, GCancellable *cancellable,
-    GError **error)
+connection_close (GIOStream *stream, GCancellable *cancellable, GError **error)
 {
   MuvexTLSConnection *self = reinterpret_cast<MuvexTLSConnection *> (stream);
   return g_io_stream_close (self->session->stream, cancellable, error);
@@ -1167,6 +1087,6 @@ muvex_tls_connection_class_init (MuvexTLSConnectionClass *klass)
   klass->get_input_stream = connection_get_input_stream;
   klass->get_output_stream = connection_get_output_stream;
   klass->close_fn = connection_close;
-  g_object_class_install_property (object_class, 1,
-      session_pspec ("the TLS session object for this connection"));
+  g_object_class_install_property (
+      object_class, 1, session_pspec ("the TLS session object for this connection"));
 }

@@ -77,8 +77,7 @@ validate_jid_node (const gchar *node)
 }
 
 gboolean
-muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain,
-    gchar **resource)
+muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain, gchar **resource)
 {
   if (node != NULL)
     *node = NULL;
@@ -113,9 +112,8 @@ muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain,
       domain_part = copy;
     }
 
-  gboolean ok = validate_jid_domain (domain_part)
-      && (node_part == NULL || validate_jid_node (node_part))
-      && (res == NULL || *res != '\0');
+  gboolean ok = validate_jid_domain (domain_part) && (node_part == NULL || validate_jid_node (node_part))
+                && (res == NULL || *res != '\0');
 
   if (ok)
     {
@@ -132,8 +130,7 @@ muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain,
 }
 
 gchar *
-muvex_compose_jid (const gchar *node, const gchar *domain,
-    const gchar *resource)
+muvex_compose_jid (const gchar *node, const gchar *domain, const gchar *resource)
 {
   GString *str = g_string_new (NULL);
 
@@ -205,16 +202,15 @@ muvex_g_string_free (GString *str)
 gboolean
 muvex_enum_from_nick (GType enum_type, const gchar *nick, gint *value)
 {
-  GEnumClass *klass = G_TYPE_IS_ENUM (enum_type)
-      ? static_cast<GEnumClass *> (g_type_class_ref (enum_type)) : NULL;
+  GEnumClass *klass
+      = G_TYPE_IS_ENUM (enum_type) ? static_cast<GEnumClass *> (g_type_class_ref (enum_type)) : NULL;
 
   g_return_val_if_fail (klass != NULL, FALSE);
   if (value == NULL)
     g_type_class_unref (klass);
   g_return_val_if_fail (value != NULL, FALSE);
 
-  GEnumValue *enum_value = nick != NULL
-      ? g_enum_get_value_by_nick (klass, nick) : NULL;
+  GEnumValue *enum_value = nick != NULL ? g_enum_get_value_by_nick (klass, nick) : NULL;
   g_type_class_unref (klass);
 
   if (enum_value == NULL)
@@ -227,8 +223,8 @@ muvex_enum_from_nick (GType enum_type, const gchar *nick, gint *value)
 const gchar *
 muvex_enum_to_nick (GType enum_type, gint value)
 {
-  GEnumClass *klass = G_TYPE_IS_ENUM (enum_type)
-      ? static_cast<GEnumClass *> (g_type_class_ref (enum_type)) : NULL;
+  GEnumClass *klass
+      = G_TYPE_IS_ENUM (enum_type) ? static_cast<GEnumClass *> (g_type_class_ref (enum_type)) : NULL;
 
   g_return_val_if_fail (klass != NULL, NULL);
 

@@ -37,8 +37,7 @@ enum {
   PROP_BASE_STREAM = 1,
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppConnection, muvex_xmpp_connection,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppConnection, muvex_xmpp_connection, G_TYPE_OBJECT)
 
 extern "C" GQuark
 muvex_xmpp_connection_error_quark (void)
@@ -49,15 +48,14 @@ muvex_xmpp_connection_error_quark (void)
 static void
 muvex_xmpp_connection_init (MuvexXmppConnection *self)
 {
-  self->priv = static_cast<MuvexXmppConnectionPrivate *> (
-      muvex_xmpp_connection_get_instance_private (self));
+  self->priv = static_cast<MuvexXmppConnectionPrivate *> (muvex_xmpp_connection_get_instance_private (self));
   self->priv->reader = muvex_xmpp_reader_new ();
   self->priv->writer = muvex_xmpp_writer_new ();
 }
 
 static void
-muvex_xmpp_connection_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_xmpp_connection_set_property (
+    GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexXmppConnectionPrivate *priv = MUVEX_XMPP_CONNECTION (object)->priv;
 
@@ -75,8 +73,7 @@ muvex_xmpp_connection_set_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_xmpp_connection_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_xmpp_connection_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexXmppConnectionPrivate *priv = MUVEX_XMPP_CONNECTION (object)->priv;
 
@@ -126,10 +123,8 @@ muvex_xmpp_connection_class_init (MuvexXmppConnectionClass *klass)
 
   g_object_class_install_property (object_class, PROP_BASE_STREAM,
       g_param_spec_object ("base-stream", "base stream",
-          "the stream that the XMPP connection communicates over",
-          G_TYPE_IO_STREAM,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          "the stream that the XMPP connection communicates over", G_TYPE_IO_STREAM,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 /* ---- output ---- */
@@ -159,8 +154,7 @@ write_cb (GObject *source, GAsyncResult *res, gpointer user_data)
   MuvexXmppConnectionPrivate *priv = self->priv;
   GError *error = NULL;
 
-  gssize written = g_output_stream_write_finish (G_OUTPUT_STREAM (source),
-      res, &error);
+  gssize written = g_output_stream_write_finish (G_OUTPUT_STREAM (source), res, &error);
 
   if (written < 0)
     {
@@ -170,8 +164,7 @@ write_cb (GObject *source, GAsyncResult *res, gpointer user_data)
   if (written == 0)
     {
       complete_output (self, g_error_new_literal (MUVEX_XMPP_CONNECTION_ERROR,
-          MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED,
-          "Connection got disconnected"));
+                                 MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED, "Connection got disconnected"));
       return;
     }
 
@@ -189,14 +182,13 @@ do_write (MuvexXmppConnection *self)
 
   g_assert (priv->length != priv->offset);
 
-  g_output_stream_write_async (g_io_stream_get_output_stream (priv->stream),
-      priv->output_data + priv->offset, priv->length - priv->offset,
-      G_PRIORITY_DEFAULT, priv->output_cancellable, write_cb, self);
+  g_output_stream_write_async (g_io_stream_get_output_stream (priv->stream), priv->output_data + priv->offset,
+      priv->length - priv->offset, G_PRIORITY_DEFAULT, priv->output_cancellable, write_cb, self);
 }
 
 static gboolean
-start_output (MuvexXmppConnection *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
+start_output (MuvexXmppConnection *self, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data, gpointer tag)
 {
   MuvexXmppConnectionPrivate *priv = self->priv;
 
@@ -212,32 +204,28 @@ start_output (MuvexXmppConnection *self, GCancellable *cancellable,
 }
 
 static gboolean
-output_pending (MuvexXmppConnection *self, GAsyncReadyCallback callback,
-    gpointer user_data, gpointer tag)
+output_pending (MuvexXmppConnection *self, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
 {
   if (self->priv->output_result == NULL)
     return FALSE;
 
-  g_task_report_new_error (self, callback, user_data, tag, G_IO_ERROR,
-      G_IO_ERROR_PENDING, "Another send operation is pending");
+  g_task_report_new_error (
+      self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING, "Another send operation is pending");
   return TRUE;
 }
 
 static void
-report_error (MuvexXmppConnection *self, GAsyncReadyCallback callback,
-    gpointer user_data, gpointer tag, gint code, const gchar *message)
+report_error (MuvexXmppConnection *self, GAsyncReadyCallback callback, gpointer user_data, gpointer tag,
+    gint code, const gchar *message)
 {
-  g_task_report_new_error (self, callback, user_data, tag,
-      MUVEX_XMPP_CONNECTION_ERROR, code, "%s", message);
+  g_task_report_new_error (self, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR, code, "%s", message);
 }
 
 static gboolean
-finish_boolean (MuvexXmppConnection *connection, GAsyncResult *result,
-    gpointer tag, GError **error)
+finish_boolean (MuvexXmppConnection *connection, GAsyncResult *result, gpointer tag, GError **error)
 {
   g_return_val_if_fail (g_task_is_valid (result, connection), FALSE);
-  g_return_val_if_fail (g_task_get_source_tag (G_TASK (result)) == tag,
-      FALSE);
+  g_return_val_if_fail (g_task_get_source_tag (G_TASK (result)) == tag, FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }
 
@@ -246,14 +234,12 @@ extern "C" {
 MuvexXmppConnection *
 muvex_xmpp_connection_new (GIOStream *stream)
 {
-  return MUVEX_XMPP_CONNECTION (g_object_new (MUVEX_TYPE_XMPP_CONNECTION,
-      "base-stream", stream, NULL));
+  return MUVEX_XMPP_CONNECTION (g_object_new (MUVEX_TYPE_XMPP_CONNECTION, "base-stream", stream, NULL));
 }
 
 void
-muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection,
-    const gchar *to, const gchar *from, const gchar *version,
-    const gchar *lang, const gchar *id, GCancellable *cancellable,
+muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection, const gchar *to, const gchar *from,
+    const gchar *version, const gchar *lang, const gchar *id, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
@@ -264,40 +250,35 @@ muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection,
     return;
   if (priv->output_closed)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
           "Connection is closed for sending");
       return;
     }
   if (priv->output_open)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN,
           "Connection is already open");
       return;
     }
 
   start_output (connection, cancellable, callback, user_data, tag);
-  muvex_xmpp_writer_stream_open (priv->writer, to, from, version, lang, id,
-      &priv->output_data, &priv->length);
+  muvex_xmpp_writer_stream_open (
+      priv->writer, to, from, version, lang, id, &priv->output_data, &priv->length);
   do_write (connection);
 }
 
 gboolean
-muvex_xmpp_connection_send_open_finish (MuvexXmppConnection *connection,
-    GAsyncResult *result, GError **error)
+muvex_xmpp_connection_send_open_finish (MuvexXmppConnection *connection, GAsyncResult *result, GError **error)
 {
-  if (!finish_boolean (connection, result,
-          TAG (muvex_xmpp_connection_send_open_async), error))
+  if (!finish_boolean (connection, result, TAG (muvex_xmpp_connection_send_open_async), error))
     return FALSE;
   connection->priv->output_open = TRUE;
   return TRUE;
 }
 
 void
-muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection,
-    MuvexStanza *stanza, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data)
+muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection, MuvexStanza *stanza,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
@@ -307,37 +288,32 @@ muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection,
     return;
   if (!priv->output_open)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
           "Connections hasn't been opened for sending");
       return;
     }
   if (priv->output_closed)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
           "Connections has been closed for sending");
       return;
     }
 
   start_output (connection, cancellable, callback, user_data, tag);
-  muvex_xmpp_writer_write_stanza (priv->writer, stanza, &priv->output_data,
-      &priv->length);
+  muvex_xmpp_writer_write_stanza (priv->writer, stanza, &priv->output_data, &priv->length);
   do_write (connection);
 }
 
 gboolean
-muvex_xmpp_connection_send_stanza_finish (MuvexXmppConnection *connection,
-    GAsyncResult *result, GError **error)
+muvex_xmpp_connection_send_stanza_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error)
 {
-  return finish_boolean (connection, result,
-      TAG (muvex_xmpp_connection_send_stanza_async), error);
+  return finish_boolean (connection, result, TAG (muvex_xmpp_connection_send_stanza_async), error);
 }
 
 void
-muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
@@ -347,39 +323,34 @@ muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection,
     return;
   if (priv->output_closed)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
           "Connections has been closed sending");
       return;
     }
   if (!priv->output_open)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
           "Connections hasn't been opened for sending");
       return;
     }
 
   start_output (connection, cancellable, callback, user_data, tag);
-  muvex_xmpp_writer_stream_close (priv->writer, &priv->output_data,
-      &priv->length);
+  muvex_xmpp_writer_stream_close (priv->writer, &priv->output_data, &priv->length);
   do_write (connection);
 }
 
 gboolean
-muvex_xmpp_connection_send_close_finish (MuvexXmppConnection *connection,
-    GAsyncResult *result, GError **error)
+muvex_xmpp_connection_send_close_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error)
 {
-  if (!finish_boolean (connection, result,
-          TAG (muvex_xmpp_connection_send_close_async), error))
+  if (!finish_boolean (connection, result, TAG (muvex_xmpp_connection_send_close_async), error))
     return FALSE;
   connection->priv->output_closed = TRUE;
   return TRUE;
 }
 
 void
-muvex_xmpp_connection_send_whitespace_ping_async (
-    MuvexXmppConnection *connection, GCancellable *cancellable,
+muvex_xmpp_connection_send_whitespace_ping_async (MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
@@ -391,15 +362,13 @@ muvex_xmpp_connection_send_whitespace_ping_async (
     return;
   if (!priv->output_open)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
           "Connections hasn't been opened for sending");
       return;
     }
   if (priv->output_closed)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
           "Connections has been closed for sending");
       return;
     }
@@ -414,8 +383,7 @@ gboolean
 muvex_xmpp_connection_send_whitespace_ping_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error)
 {
-  return finish_boolean (connection, result,
-      TAG (muvex_xmpp_connection_send_whitespace_ping_async), error);
+  return finish_boolean (connection, result, TAG (muvex_xmpp_connection_send_whitespace_ping_async), error);
 }
 
 } // extern "C"
@@ -447,8 +415,7 @@ read_cb (GObject *source, GAsyncResult *res, gpointer user_data)
   MuvexXmppConnectionPrivate *priv = self->priv;
   GError *error = NULL;
 
-  gssize len = g_input_stream_read_finish (G_INPUT_STREAM (source), res,
-      &error);
+  gssize len = g_input_stream_read_finish (G_INPUT_STREAM (source), res, &error);
 
   if (len < 0)
     {
@@ -458,8 +425,7 @@ read_cb (GObject *source, GAsyncResult *res, gpointer user_data)
   if (len == 0)
     {
       complete_input (self, g_error_new_literal (MUVEX_XMPP_CONNECTION_ERROR,
-          MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED,
-          "Connection got disconnected"));
+                                MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED, "Connection got disconnected"));
       return;
     }
 
@@ -481,8 +447,7 @@ read_cb (GObject *source, GAsyncResult *res, gpointer user_data)
       return;
     }
 
-  if (muvex_xmpp_reader_peek_stanza (priv->reader) != NULL
-      || state == MUVEX_XMPP_READER_STATE_CLOSED
+  if (muvex_xmpp_reader_peek_stanza (priv->reader) != NULL || state == MUVEX_XMPP_READER_STATE_CLOSED
       || state == MUVEX_XMPP_READER_STATE_ERROR)
     complete_input (self, NULL);
   else
@@ -494,14 +459,13 @@ do_read (MuvexXmppConnection *self)
 {
   MuvexXmppConnectionPrivate *priv = self->priv;
 
-  g_input_stream_read_async (g_io_stream_get_input_stream (priv->stream),
-      priv->buffer, BUFFER_SIZE, G_PRIORITY_DEFAULT, priv->input_cancellable,
-      read_cb, self);
+  g_input_stream_read_async (g_io_stream_get_input_stream (priv->stream), priv->buffer, BUFFER_SIZE,
+      G_PRIORITY_DEFAULT, priv->input_cancellable, read_cb, self);
 }
 
 static void
-start_input (MuvexXmppConnection *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
+start_input (MuvexXmppConnection *self, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data, gpointer tag)
 {
   MuvexXmppConnectionPrivate *priv = self->priv;
 
@@ -515,32 +479,28 @@ start_input (MuvexXmppConnection *self, GCancellable *cancellable,
 }
 
 static gboolean
-input_pending (MuvexXmppConnection *self, GAsyncReadyCallback callback,
-    gpointer user_data, gpointer tag)
+input_pending (MuvexXmppConnection *self, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
 {
   if (self->priv->input_result == NULL)
     return FALSE;
 
-  g_task_report_new_error (self, callback, user_data, tag, G_IO_ERROR,
-      G_IO_ERROR_PENDING, "Another receive operation is pending");
+  g_task_report_new_error (
+      self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING, "Another receive operation is pending");
   return TRUE;
 }
 
 static gboolean
 reader_ended (MuvexXmppConnection *self)
 {
-  MuvexXmppReaderState state = muvex_xmpp_reader_get_state (
-      self->priv->reader);
-  return state == MUVEX_XMPP_READER_STATE_CLOSED
-      || state == MUVEX_XMPP_READER_STATE_ERROR;
+  MuvexXmppReaderState state = muvex_xmpp_reader_get_state (self->priv->reader);
+  return state == MUVEX_XMPP_READER_STATE_CLOSED || state == MUVEX_XMPP_READER_STATE_ERROR;
 }
 
 extern "C" {
 
 void
-muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   gpointer tag = TAG (muvex_xmpp_connection_recv_open_async);
@@ -549,15 +509,13 @@ muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection,
     return;
   if (reader_ended (connection))
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
           "Connection is closed for receiving");
       return;
     }
   if (connection->priv->input_open)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN,
           "Connection has already received open");
       return;
     }
@@ -567,12 +525,10 @@ muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection,
 }
 
 gboolean
-muvex_xmpp_connection_recv_open_finish (MuvexXmppConnection *connection,
-    GAsyncResult *result, gchar **to, gchar **from, gchar **version,
-    gchar **lang, gchar **id, GError **error)
+muvex_xmpp_connection_recv_open_finish (MuvexXmppConnection *connection, GAsyncResult *result, gchar **to,
+    gchar **from, gchar **version, gchar **lang, gchar **id, GError **error)
 {
-  if (!finish_boolean (connection, result,
-          TAG (muvex_xmpp_connection_recv_open_async), error))
+  if (!finish_boolean (connection, result, TAG (muvex_xmpp_connection_recv_open_async), error))
     return FALSE;
 
   MuvexXmppConnectionPrivate *priv = connection->priv;
@@ -593,9 +549,8 @@ muvex_xmpp_connection_recv_open_finish (MuvexXmppConnection *connection,
 }
 
 void
-muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
@@ -605,15 +560,13 @@ muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection,
     return;
   if (!priv->input_open)
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
           "Connection hasn't been opened for reading stanzas");
       return;
     }
   if (reader_ended (connection))
     {
-      report_error (connection, callback, user_data, tag,
-          MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
           "Connection has been closed for reading stanzas");
       return;
     }
@@ -631,11 +584,10 @@ muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection,
 }
 
 MuvexStanza *
-muvex_xmpp_connection_recv_stanza_finish (MuvexXmppConnection *connection,
-    GAsyncResult *result, GError **error)
+muvex_xmpp_connection_recv_stanza_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error)
 {
-  if (!finish_boolean (connection, result,
-          TAG (muvex_xmpp_connection_recv_stanza_async), error))
+  if (!finish_boolean (connection, result, TAG (muvex_xmpp_connection_recv_stanza_async), error))
     return NULL;
 
   MuvexXmppConnectionPrivate *priv = connection->priv;
@@ -645,11 +597,10 @@ muvex_xmpp_connection_recv_stanza_finish (MuvexXmppConnection *connection,
     case MUVEX_XMPP_READER_STATE_OPENED:
       return muvex_xmpp_reader_pop_stanza (priv->reader);
     case MUVEX_XMPP_READER_STATE_CLOSED:
-      g_set_error_literal (error, MUVEX_XMPP_CONNECTION_ERROR,
-          MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED, "Stream closed");
+      g_set_error_literal (
+          error, MUVEX_XMPP_CONNECTION_ERROR, MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED, "Stream closed");
       return NULL;
-    case MUVEX_XMPP_READER_STATE_ERROR:
-      {
+      case MUVEX_XMPP_READER_STATE_ERROR: {
         GError *e = muvex_xmpp_reader_get_error (priv->reader);
         g_assert (e != NULL);
         g_propagate_error (error, e);
@@ -685,9 +636,8 @@ close_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 extern "C" {
 
 void
-muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data)
+muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
@@ -695,25 +645,21 @@ muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection,
 
   if (priv->force_close_result != NULL)
     {
-      g_task_report_new_error (connection, callback, user_data, tag,
-          G_IO_ERROR, G_IO_ERROR_PENDING,
+      g_task_report_new_error (connection, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING,
           "Another close operation is pending");
       return;
     }
 
-  priv->force_close_result = g_task_new (connection, NULL, callback,
-      user_data);
+  priv->force_close_result = g_task_new (connection, NULL, callback, user_data);
   g_task_set_source_tag (priv->force_close_result, tag);
-  g_io_stream_close_async (priv->stream, G_PRIORITY_HIGH, cancellable,
-      close_cb, connection);
+  g_io_stream_close_async (priv->stream, G_PRIORITY_HIGH, cancellable, close_cb, connection);
 }
 
 gboolean
-muvex_xmpp_connection_force_close_finish (MuvexXmppConnection *connection,
-    GAsyncResult *result, GError **error)
+muvex_xmpp_connection_force_close_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error)
 {
-  return finish_boolean (connection, result,
-      TAG (muvex_xmpp_connection_force_close_async), error);
+  return finish_boolean (connection, result, TAG (muvex_xmpp_connection_force_close_async), error);
 }
 
 void
@@ -740,8 +686,7 @@ muvex_xmpp_connection_new_id (MuvexXmppConnection *self)
   glong sec = static_cast<glong> (now / G_USEC_PER_SEC);
   glong usec = static_cast<glong> (now % G_USEC_PER_SEC);
 
-  gchar *id = g_strdup_printf ("%ld%ld", (sec & usec) + self->priv->last_id,
-      usec);
+  gchar *id = g_strdup_printf ("%ld%ld", (sec & usec) + self->priv->last_id, usec);
   self->priv->last_id++;
   return id;
 }

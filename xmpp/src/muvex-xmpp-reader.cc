@@ -131,13 +131,12 @@ inline const guint8 *
 next_in_tag (const guint8 *p, const guint8 *end)
 {
 #ifdef __SSE2__
-  const __m128i dquote = _mm_set1_epi8 ('"'), squote = _mm_set1_epi8 ('\''),
-      equals = _mm_set1_epi8 ('='), close = _mm_set1_epi8 ('>');
+  const __m128i dquote = _mm_set1_epi8 ('"'), squote = _mm_set1_epi8 ('\''), equals = _mm_set1_epi8 ('='),
+                close = _mm_set1_epi8 ('>');
   for (; end - p >= 16; p += 16)
     {
       __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
-      __m128i hits = _mm_or_si128 (
-          _mm_or_si128 (_mm_cmpeq_epi8 (v, dquote), _mm_cmpeq_epi8 (v, squote)),
+      __m128i hits = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (v, dquote), _mm_cmpeq_epi8 (v, squote)),
           _mm_or_si128 (_mm_cmpeq_epi8 (v, equals), _mm_cmpeq_epi8 (v, close)));
       int bits = _mm_movemask_epi8 (hits);
       if (bits != 0)
@@ -187,8 +186,8 @@ struct TagMasks {
 /* Adds to @m the bits of the bytes from @i on, one mask for each byte
  * that matters, as their comparisons with it gave them. */
 inline void
-add_tag_bits (TagMasks *m, gsize i, guint32 open, guint32 close,
-    guint32 equals, guint32 dquote, guint32 squote)
+add_tag_bits (
+    TagMasks *m, gsize i, guint32 open, guint32 close, guint32 equals, guint32 dquote, guint32 squote)
 {
   m->open |= guint64 (open) << i;
   m->close |= guint64 (close) << i;
@@ -202,22 +201,18 @@ tag_masks (const guint8 *p)
 {
   TagMasks m = { 0, 0, 0, 0, 0, 0 };
 #ifdef __SSE2__
-  const __m128i open = _mm_set1_epi8 ('<'), close = _mm_set1_epi8 ('>'),
-      equals = _mm_set1_epi8 ('='), dquote = _mm_set1_epi8 ('"'),
-      squote = _mm_set1_epi8 ('\'');
+  const __m128i open = _mm_set1_epi8 ('<'), close = _mm_set1_epi8 ('>'), equals = _mm_set1_epi8 ('='),
+                dquote = _mm_set1_epi8 ('"'), squote = _mm_set1_epi8 ('\'');
   for (gsize i = 0; i < TAG_WINDOW; i += 16)
     {
       __m128i v = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p + i));
       add_tag_bits (&m, i, _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, open)),
-          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, close)),
-          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, equals)),
-          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, dquote)),
-          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, squote)));
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, close)), _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, equals)),
+          _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, dquote)), _mm_movemask_epi8 (_mm_cmpeq_epi8 (v, squote)));
     }
 #else
   for (gsize i = 0; i < TAG_WINDOW; i++)
-    add_tag_bits (&m, i, p[i] == '<', p[i] == '>', p[i] == '=', p[i] == '"',
-        p[i] == '\'');
+    add_tag_bits (&m, i, p[i] == '<', p[i] == '>', p[i] == '=', p[i] == '"', p[i] == '\'');
 #endif
   return m;
 }
@@ -229,12 +224,11 @@ tag_masks_wide (const guint8 *p)
 {
   TagMasks m = { 0, 0, 0, 0, 0, 0 };
   const __m256i open = _mm256_set1_epi8 ('<'), close = _mm256_set1_epi8 ('>'),
-      equals = _mm256_set1_epi8 ('='), dquote = _mm256_set1_epi8 ('"'),
-      squote = _mm256_set1_epi8 ('\'');
+                equals = _mm256_set1_epi8 ('='), dquote = _mm256_set1_epi8 ('"'),
+                squote = _mm256_set1_epi8 ('\'');
   for (gsize i = 0; i < TAG_WINDOW; i += 32)
     {
-      __m256i v = _mm256_loadu_si256 (reinterpret_cast<const __m256i *> (
-          p + i));
+      __m256i v = _mm256_loadu_si256 (reinterpret_cast<const __m256i *> (p + i));
       add_tag_bits (&m, i, _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, open)),
           _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, close)),
           _mm256_movemask_epi8 (_mm256_cmpeq_epi8 (v, equals)),
@@ -350,8 +344,7 @@ enum {
   PROP_ID,
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppReader, muvex_xmpp_reader,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppReader, muvex_xmpp_reader, G_TYPE_OBJECT)
 
 extern "C" GQuark
 muvex_xmpp_reader_error_quark (void)
@@ -379,9 +372,8 @@ record_error (MuvexXmppReader *self, GError *error)
 void
 refuse_declaration (MuvexXmppReader *self, const gchar *what)
 {
-  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
-      "%s not allowed in an XMPP stream", what));
+  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR, MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+                          "%s not allowed in an XMPP stream", what));
   if (self->priv->parser != NULL)
     xmlStopParser (self->priv->parser);
 }
@@ -391,9 +383,8 @@ refuse_large_stanza (MuvexXmppReader *self)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
 
-  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
-      "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
+  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR, MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+                          "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
   if (priv->parser != NULL)
     xmlStopParser (priv->parser);
 }
@@ -402,8 +393,8 @@ refuse_large_stanza (MuvexXmppReader *self)
 void
 refuse (MuvexXmppReader *self, const gchar *message)
 {
-  record_error (self, g_error_new_literal (MUVEX_XMPP_READER_ERROR,
-                          MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
+  record_error (
+      self, g_error_new_literal (MUVEX_XMPP_READER_ERROR, MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
   if (self->priv->parser != NULL)
     xmlStopParser (self->priv->parser);
 }
@@ -415,8 +406,7 @@ refuse (MuvexXmppReader *self, const gchar *message)
  * one itself); a "&" in a CDATA section or comment is taken alike, which
  * only a long run of name bytes after it could tell apart. */
 gsize
-check_references (
-    MuvexXmppReaderPrivate *priv, const guint8 *data, gsize length)
+check_references (MuvexXmppReaderPrivate *priv, const guint8 *data, gsize length)
 {
   const guint8 *p = data, *end = data + length;
   gsize run = priv->reference_length;
@@ -432,8 +422,7 @@ check_references (
           continue;
         }
       guint8 c = *p;
-      if (c == ';' || c <= ' ' || c == '<' || c == '>' || c == '&' || c == '"'
-          || c == '\'')
+      if (c == ';' || c <= ' ' || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'')
         run = 0;
       else if (++run > MAX_REFERENCE_LENGTH)
         {
@@ -472,8 +461,7 @@ account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
  * the "=" that takes a tag past MAX_TAG_ATTRIBUTES. */
 template <bool WIDE>
 __attribute__ ((always_inline)) inline gsize
-count_attributes_in (MuvexXmppReaderPrivate *priv, const guint8 *data,
-    gsize length)
+count_attributes_in (MuvexXmppReaderPrivate *priv, const guint8 *data, gsize length)
 {
   /* How a tag starts decides what it is: "<![CDATA[", "<!--", "<?" or
    * anything else.  While it is not known yet, @match counts the bytes of
@@ -544,8 +532,7 @@ text:
           quotes = (m.dquote | m.squote) & live;
           inside = odd_prefixes (quotes);
           ends = m.close & live & ~inside;
-          equals = m.equals & live & ~inside
-              & (ends != 0 ? (ends & -ends) - 1 : ~guint64 (0));
+          equals = m.equals & live & ~inside & (ends != 0 ? (ends & -ends) - 1 : ~guint64 (0));
           if (equals != 0)
             {
               more = count_bits<WIDE> (equals);
@@ -570,8 +557,7 @@ text:
       /* Both kinds: from one quote or ">" to the next, every "=" on the
        * way being one more attribute. */
       hits = m.in_tag & live;
-      equals = m.equals & live & (hits != 0 ? (hits & -hits) - 1
-          : ~guint64 (0));
+      equals = m.equals & live & (hits != 0 ? (hits & -hits) - 1 : ~guint64 (0));
       if (equals != 0)
         {
           more = count_bits<WIDE> (equals);
@@ -741,28 +727,25 @@ done:
 }
 
 gsize
-count_attributes_narrow (MuvexXmppReaderPrivate *priv, const guint8 *data,
-    gsize length)
+count_attributes_narrow (MuvexXmppReaderPrivate *priv, const guint8 *data, gsize length)
 {
   return count_attributes_in<false> (priv, data, length);
 }
 
 #ifdef SCAN_WIDE
 __attribute__ ((target ("avx2,popcnt,bmi"), flatten)) gsize
-count_attributes_wide (MuvexXmppReaderPrivate *priv, const guint8 *data,
-    gsize length)
+count_attributes_wide (MuvexXmppReaderPrivate *priv, const guint8 *data, gsize length)
 {
   return count_attributes_in<true> (priv, data, length);
 }
 #endif
 
 gsize
-count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
-    gsize length)
+count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data, gsize length)
 {
 #ifdef SCAN_WIDE
-  static const bool wide = __builtin_cpu_supports ("avx2")
-      && __builtin_cpu_supports ("popcnt") && __builtin_cpu_supports ("bmi");
+  static const bool wide = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("popcnt")
+                           && __builtin_cpu_supports ("bmi");
   if (wide)
     return count_attributes_wide (priv, data, length);
 #endif
@@ -770,27 +753,25 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
 }
 
 void
-internal_subset_cb (void *user_data, const xmlChar *name,
-    const xmlChar *external_id, const xmlChar *system_id)
+internal_subset_cb (
+    void *user_data, const xmlChar *name, const xmlChar *external_id, const xmlChar *system_id)
 {
   (void) name;
   (void) external_id;
   (void) system_id;
-  refuse_declaration (static_cast<MuvexXmppReader *> (user_data),
-      "Document type declarations are");
+  refuse_declaration (static_cast<MuvexXmppReader *> (user_data), "Document type declarations are");
 }
 
 void
-entity_decl_cb (void *user_data, const xmlChar *name, int type,
-    const xmlChar *public_id, const xmlChar *system_id, xmlChar *content)
+entity_decl_cb (void *user_data, const xmlChar *name, int type, const xmlChar *public_id,
+    const xmlChar *system_id, xmlChar *content)
 {
   (void) name;
   (void) type;
   (void) public_id;
   (void) system_id;
   (void) content;
-  refuse_declaration (static_cast<MuvexXmppReader *> (user_data),
-      "Entity declarations are");
+  refuse_declaration (static_cast<MuvexXmppReader *> (user_data), "Entity declarations are");
 }
 
 /* A namespace URI without surrounding blanks: @uri itself when it has
@@ -810,21 +791,19 @@ strip_ns (const xmlChar *uri, gchar **copy)
 }
 
 void
-handle_stream_open (MuvexXmppReader *self, const gchar *localname,
-    const gchar *uri, int nb_attributes, const xmlChar **attributes)
+handle_stream_open (MuvexXmppReader *self, const gchar *localname, const gchar *uri, int nb_attributes,
+    const xmlChar **attributes)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
   MuvexXmppReaderClass *klass = MUVEX_XMPP_READER_GET_CLASS (self);
 
-  if (muvex_strdiff (klass->stream_element_name, localname)
-      || muvex_strdiff (klass->stream_element_ns, uri))
+  if (muvex_strdiff (klass->stream_element_name, localname) || muvex_strdiff (klass->stream_element_ns, uri))
     {
-      record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
-          MUVEX_XMPP_READER_ERROR_INVALID_STREAM_START,
-          "Invalid start of the XMPP stream "
-          "(expected <%s xmlns=%s>, got <%s xmlns=%s>)",
-          klass->stream_element_name, klass->stream_element_ns,
-          localname, uri != NULL ? uri : "(null)"));
+      record_error (self,
+          g_error_new (MUVEX_XMPP_READER_ERROR, MUVEX_XMPP_READER_ERROR_INVALID_STREAM_START,
+              "Invalid start of the XMPP stream "
+              "(expected <%s xmlns=%s>, got <%s xmlns=%s>)",
+              klass->stream_element_name, klass->stream_element_ns, localname, uri != NULL ? uri : "(null)"));
       if (priv->parser != NULL)
         xmlStopParser (priv->parser);
       return;
@@ -875,8 +854,7 @@ clear_slot (NsSlot *slot)
  * *@hold, when not NULL, is the slot's lookup the reference went
  * through. */
 GQuark
-take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
-    gboolean *empty, gpointer *hold)
+take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri, gboolean *empty, gpointer *hold)
 {
   NsSlot *slot = NULL;
   for (NsSlot &s : priv->ns_slots)
@@ -887,8 +865,7 @@ take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
       }
   /* A quark is the URI's for ever; a peer's own number, until a quark is
    * made that could be the URI's. */
-  if (slot != NULL && (!_muvex_node_ns_is_peer (slot->ns)
-          || g_quark_to_string (slot->horizon) == NULL))
+  if (slot != NULL && (!_muvex_node_ns_is_peer (slot->ns) || g_quark_to_string (slot->horizon) == NULL))
     {
       if (slot->hold != NULL)
         _muvex_node_ns_ref_held (slot->hold);
@@ -915,9 +892,8 @@ take_namespace (MuvexXmppReaderPrivate *priv, const xmlChar *uri,
 }
 
 void
-start_element_ns (void *user_data, const xmlChar *localname,
-    const xmlChar *prefix, const xmlChar *uri, int nb_namespaces,
-    const xmlChar **namespaces, int nb_attributes, int nb_defaulted,
+start_element_ns (void *user_data, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri,
+    int nb_namespaces, const xmlChar **namespaces, int nb_attributes, int nb_defaulted,
     const xmlChar **attributes)
 {
   (void) prefix;
@@ -944,9 +920,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
   if (priv->parser != NULL && priv->parser->dict != NULL
       && gsize (xmlDictSize (priv->parser->dict)) > MAX_STREAM_NAMES)
     {
-      gchar *message = g_strdup_printf ("More than %" G_GSIZE_FORMAT
-                                        " distinct names in the stream",
-          MAX_STREAM_NAMES);
+      gchar *message
+          = g_strdup_printf ("More than %" G_GSIZE_FORMAT " distinct names in the stream", MAX_STREAM_NAMES);
       refuse (self, message);
       g_free (message);
       return;
@@ -955,9 +930,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
   guint stanza_level = priv->stream_mode ? 1 : 0;
   if (priv->depth - stanza_level >= MAX_STANZA_DEPTH)
     {
-      record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
-          MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
-          "Stanza nested deeper than %u elements", MAX_STANZA_DEPTH));
+      record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR, MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+                              "Stanza nested deeper than %u elements", MAX_STANZA_DEPTH));
       if (priv->parser != NULL)
         xmlStopParser (priv->parser);
       return;
@@ -1049,8 +1023,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
       if (_muvex_node_ns_is_peer (ns))
         _muvex_node_ns_ref (ns);
     }
-  MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len,
-      ns, hold, attrs, n_attrs);
+  MuvexNode *node = _muvex_node_new_parsed (&priv->arena, name, name_len, ns, hold, attrs, n_attrs);
   if (attrs != attrs_here)
     g_free (attrs);
   if (lang != NULL)
@@ -1059,8 +1032,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
   if (priv->stanza == NULL)
     {
       priv->node = node;
-      priv->stanza = static_cast<MuvexStanza *> (
-          _muvex_node_tree_new_adopting (MUVEX_TYPE_STANZA, node));
+      priv->stanza = static_cast<MuvexStanza *> (_muvex_node_tree_new_adopting (MUVEX_TYPE_STANZA, node));
     }
   else
     {
@@ -1076,8 +1048,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
 }
 
 void
-end_element_ns (void *user_data, const xmlChar *localname,
-    const xmlChar *prefix, const xmlChar *uri)
+end_element_ns (void *user_data, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri)
 {
   (void) localname;
   (void) prefix;
@@ -1095,8 +1066,7 @@ end_element_ns (void *user_data, const xmlChar *localname,
     {
       TextBuffer *text = &(*priv->texts)[priv->ancestors->size ()];
       if (text->len > 0)
-        _muvex_node_set_parsed_content (&priv->arena, priv->node,
-            text->data, text->len);
+        _muvex_node_set_parsed_content (&priv->arena, priv->node, text->data, text->len);
       text->len = 0;
       if (text->size > KEPT_TEXT_SIZE)
         {
@@ -1135,8 +1105,7 @@ characters_cb (void *user_data, const xmlChar *ch, int len)
   if (priv->node != NULL)
     {
       if (account_stanza_bytes (self, len))
-        text_append (&(*priv->texts)[priv->ancestors->size ()],
-            reinterpret_cast<const gchar *> (ch), len);
+        text_append (&(*priv->texts)[priv->ancestors->size ()], reinterpret_cast<const gchar *> (ch), len);
       return;
     }
   /* Between stanzas only white space (the keep-alives) may come. */
@@ -1157,11 +1126,10 @@ handle_error (void *user_data, xmlErrorPtr error)
   if (error->level < XML_ERR_FATAL)
     return;
 
-  gchar *message = g_strdup (error->message != NULL ? error->message
-      : "XML parse error");
+  gchar *message = g_strdup (error->message != NULL ? error->message : "XML parse error");
   g_strchomp (message);
-  record_error (self, g_error_new_literal (MUVEX_XMPP_READER_ERROR,
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
+  record_error (
+      self, g_error_new_literal (MUVEX_XMPP_READER_ERROR, MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
   g_free (message);
 }
 
@@ -1191,14 +1159,12 @@ init_parser (MuvexXmppReader *self)
 {
   MuvexXmppReaderPrivate *priv = self->priv;
 
-  priv->parser = xmlCreatePushParserCtxt (sax_handler (), self, NULL, 0,
-      NULL);
+  priv->parser = xmlCreatePushParserCtxt (sax_handler (), self, NULL, 0, NULL);
   /* Attribute values need the predefined entities and character
    * references substituted; declared entities cannot exist because any
    * document type declaration stops the parser.  Never touch the network. */
   xmlCtxtUseOptions (priv->parser, XML_PARSE_NOENT | XML_PARSE_NONET);
-  priv->state = priv->stream_mode ? MUVEX_XMPP_READER_STATE_INITIAL
-      : MUVEX_XMPP_READER_STATE_OPENED;
+  priv->state = priv->stream_mode ? MUVEX_XMPP_READER_STATE_INITIAL : MUVEX_XMPP_READER_STATE_OPENED;
 }
 
 void
@@ -1248,8 +1214,7 @@ update_state (MuvexXmppReader *self)
   MuvexXmppReaderPrivate *priv = self->priv;
 
   if (!priv->stanzas->empty () && priv->stanzas->front () == NULL)
-    priv->state = priv->error != NULL ? MUVEX_XMPP_READER_STATE_ERROR
-        : MUVEX_XMPP_READER_STATE_CLOSED;
+    priv->state = priv->error != NULL ? MUVEX_XMPP_READER_STATE_ERROR : MUVEX_XMPP_READER_STATE_CLOSED;
 }
 
 } // namespace
@@ -1257,8 +1222,7 @@ update_state (MuvexXmppReader *self)
 static void
 muvex_xmpp_reader_init (MuvexXmppReader *self)
 {
-  self->priv = static_cast<MuvexXmppReaderPrivate *> (
-      muvex_xmpp_reader_get_instance_private (self));
+  self->priv = static_cast<MuvexXmppReaderPrivate *> (muvex_xmpp_reader_get_instance_private (self));
   self->priv->ancestors = new std::vector<OpenElement> ();
   self->priv->texts = new std::vector<TextBuffer> ();
   self->priv->stanzas = new std::deque<MuvexStanza *> ();
@@ -1276,8 +1240,7 @@ muvex_xmpp_reader_constructed (GObject *object)
 }
 
 static void
-muvex_xmpp_reader_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_xmpp_reader_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
 
@@ -1299,8 +1262,7 @@ muvex_xmpp_reader_set_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_xmpp_reader_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_xmpp_reader_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
 
@@ -1365,10 +1327,9 @@ static void
 muvex_xmpp_reader_class_init (MuvexXmppReaderClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
-  GParamFlags ro = static_cast<GParamFlags> (G_PARAM_READABLE
-      | G_PARAM_STATIC_STRINGS);
-  GParamFlags construct = static_cast<GParamFlags> (G_PARAM_READWRITE
-      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  GParamFlags ro = static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  GParamFlags construct
+      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
 
   klass->stream_element_name = "stream";
   klass->stream_element_ns = MUVEX_NS_STREAM;
@@ -1381,27 +1342,22 @@ muvex_xmpp_reader_class_init (MuvexXmppReaderClass *klass)
 
   g_object_class_install_property (object_class, PROP_STREAMING_MODE,
       g_param_spec_boolean ("streaming-mode", "streaming-mode",
-          "Whether the xml to be read is one big stream or separate documents",
-          TRUE, construct));
+          "Whether the xml to be read is one big stream or separate documents", TRUE, construct));
   g_object_class_install_property (object_class, PROP_DEFAULT_NAMESPACE,
       g_param_spec_string ("default-namespace", "default namespace",
           "The default namespace for the root element of the document. "
-          "Only meaningful if streaming-mode is FALSE.", "", construct));
+          "Only meaningful if streaming-mode is FALSE.",
+          "", construct));
   g_object_class_install_property (object_class, PROP_TO,
-      g_param_spec_string ("to", "to", "to attribute in the xml stream opening",
-          NULL, ro));
+      g_param_spec_string ("to", "to", "to attribute in the xml stream opening", NULL, ro));
   g_object_class_install_property (object_class, PROP_FROM,
-      g_param_spec_string ("from", "from",
-          "from attribute in the xml stream opening", NULL, ro));
+      g_param_spec_string ("from", "from", "from attribute in the xml stream opening", NULL, ro));
   g_object_class_install_property (object_class, PROP_VERSION,
-      g_param_spec_string ("version", "version",
-          "version attribute in the xml stream opening", NULL, ro));
+      g_param_spec_string ("version", "version", "version attribute in the xml stream opening", NULL, ro));
   g_object_class_install_property (object_class, PROP_LANG,
-      g_param_spec_string ("lang", "lang",
-          "xml:lang attribute in the xml stream opening", NULL, ro));
+      g_param_spec_string ("lang", "lang", "xml:lang attribute in the xml stream opening", NULL, ro));
   g_object_class_install_property (object_class, PROP_ID,
-      g_param_spec_string ("id", "ID", "id attribute in the xml stream opening",
-          NULL, ro));
+      g_param_spec_string ("id", "ID", "id attribute in the xml stream opening", NULL, ro));
 }
 
 extern "C" {
@@ -1415,29 +1371,25 @@ muvex_xmpp_reader_new (void)
 MuvexXmppReader *
 muvex_xmpp_reader_new_no_stream (void)
 {
-  return MUVEX_XMPP_READER (g_object_new (MUVEX_TYPE_XMPP_READER,
-      "streaming-mode", FALSE, NULL));
+  return MUVEX_XMPP_READER (g_object_new (MUVEX_TYPE_XMPP_READER, "streaming-mode", FALSE, NULL));
 }
 
 MuvexXmppReader *
 muvex_xmpp_reader_new_no_stream_ns (const gchar *default_namespace)
 {
-  return MUVEX_XMPP_READER (g_object_new (MUVEX_TYPE_XMPP_READER,
-      "streaming-mode", FALSE,
-      "default-namespace", default_namespace, NULL));
+  return MUVEX_XMPP_READER (g_object_new (
+      MUVEX_TYPE_XMPP_READER, "streaming-mode", FALSE, "default-namespace", default_namespace, NULL));
 }
 
 MuvexXmppReaderState
 muvex_xmpp_reader_get_state (MuvexXmppReader *reader)
 {
-  g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader),
-      MUVEX_XMPP_READER_STATE_ERROR);
+  g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), MUVEX_XMPP_READER_STATE_ERROR);
   return reader->priv->state;
 }
 
 void
-muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
-    gsize length)
+muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data, gsize length)
 {
   g_return_if_fail (MUVEX_IS_XMPP_READER (reader));
   MuvexXmppReaderPrivate *priv = reader->priv;
@@ -1457,26 +1409,22 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
       /* The parser takes an int length: feed very large buffers in parts. */
       while (length > 0 && priv->error == NULL)
         {
-          int chunk = length > G_MAXINT / 2 ? G_MAXINT / 2
-              : static_cast<int> (length);
-          xmlParseChunk (priv->parser,
-              reinterpret_cast<const char *> (data), chunk, 0);
+          int chunk = length > G_MAXINT / 2 ? G_MAXINT / 2 : static_cast<int> (length);
+          xmlParseChunk (priv->parser, reinterpret_cast<const char *> (data), chunk, 0);
           data += chunk;
           length -= chunk;
         }
 
       if (too_many && priv->error == NULL)
         {
-          record_error (reader, g_error_new (MUVEX_XMPP_READER_ERROR,
-              MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
-              "Tag with more than %u attributes", MAX_TAG_ATTRIBUTES));
+          record_error (reader, g_error_new (MUVEX_XMPP_READER_ERROR, MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+                                    "Tag with more than %u attributes", MAX_TAG_ATTRIBUTES));
           xmlStopParser (priv->parser);
         }
       if (too_long && priv->error == NULL)
         {
-          gchar *message = g_strdup_printf (
-              "Reference longer than %" G_GSIZE_FORMAT " bytes",
-              MAX_REFERENCE_LENGTH);
+          gchar *message
+              = g_strdup_printf ("Reference longer than %" G_GSIZE_FORMAT " bytes", MAX_REFERENCE_LENGTH);
           refuse (reader, message);
           g_free (message);
         }
@@ -1516,8 +1464,7 @@ GError *
 muvex_xmpp_reader_get_error (MuvexXmppReader *reader)
 {
   g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
-  return reader->priv->error != NULL ? g_error_copy (reader->priv->error)
-      : NULL;
+  return reader->priv->error != NULL ? g_error_copy (reader->priv->error) : NULL;
 }
 
 void

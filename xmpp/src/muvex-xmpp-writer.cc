@@ -21,8 +21,7 @@ enum {
   PROP_STREAMING_MODE = 1,
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppWriter, muvex_xmpp_writer,
-    G_TYPE_OBJECT)
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppWriter, muvex_xmpp_writer, G_TYPE_OBJECT)
 
 namespace {
 
@@ -67,8 +66,7 @@ xml_text (const gchar *text, gchar **copy)
   if (*p == '\0')
     return text;
 
-  GString *out = g_string_new_len (text,
-      reinterpret_cast<const gchar *> (p) - text);
+  GString *out = g_string_new_len (text, reinterpret_cast<const gchar *> (p) - text);
   while (*p != '\0')
     {
       if (xml_char_allowed (p, &len))
@@ -109,15 +107,13 @@ write_attribute (MuvexXmppWriter *self, MuvexNodeAttribute *a)
   gchar *copy;
   const gchar *value = xml_text (a->value, &copy);
 
-  if (a->ns != 0 && !_muvex_node_ns_equal (a->ns, priv->current_ns)
-      && a->prefix != NULL)
+  if (a->ns != 0 && !_muvex_node_ns_equal (a->ns, priv->current_ns) && a->prefix != NULL)
     {
       if (_muvex_node_ns_equal (a->ns, priv->stream_ns))
-        xmlTextWriterWriteAttributeNS (priv->xmlwriter, X ("stream"),
-            X (a->key), NULL, X (value));
+        xmlTextWriterWriteAttributeNS (priv->xmlwriter, X ("stream"), X (a->key), NULL, X (value));
       else
-        xmlTextWriterWriteAttributeNS (priv->xmlwriter, X (a->prefix),
-            X (a->key), X (_muvex_node_ns_to_string (a->ns)), X (value));
+        xmlTextWriterWriteAttributeNS (
+            priv->xmlwriter, X (a->prefix), X (a->key), X (_muvex_node_ns_to_string (a->ns)), X (value));
     }
   else
     {
@@ -136,14 +132,13 @@ write_node (MuvexXmppWriter *self, MuvexNode *node)
     {
       if (_muvex_node_ns_equal (node->ns, priv->stream_ns))
         {
-          xmlTextWriterStartElementNS (priv->xmlwriter, X ("stream"),
-              X (node->name), NULL);
+          xmlTextWriterStartElementNS (priv->xmlwriter, X ("stream"), X (node->name), NULL);
         }
       else
         {
           priv->current_ns = node->ns;
-          xmlTextWriterStartElementNS (priv->xmlwriter, NULL, X (node->name),
-              X (_muvex_node_ns_to_string (node->ns)));
+          xmlTextWriterStartElementNS (
+              priv->xmlwriter, NULL, X (node->name), X (_muvex_node_ns_to_string (node->ns)));
         }
     }
   else
@@ -157,8 +152,7 @@ write_node (MuvexXmppWriter *self, MuvexNode *node)
   if (node->language != NULL)
     {
       gchar *copy;
-      xmlTextWriterWriteAttribute (priv->xmlwriter, X ("xml:lang"),
-          X (xml_text (node->language, &copy)));
+      xmlTextWriterWriteAttribute (priv->xmlwriter, X ("xml:lang"), X (xml_text (node->language, &copy)));
       g_free (copy);
     }
 
@@ -168,8 +162,7 @@ write_node (MuvexXmppWriter *self, MuvexNode *node)
   if (node->content != NULL)
     {
       gchar *copy;
-      xmlTextWriterWriteString (priv->xmlwriter,
-          X (xml_text (node->content, &copy)));
+      xmlTextWriterWriteString (priv->xmlwriter, X (xml_text (node->content, &copy)));
       g_free (copy);
     }
 
@@ -178,8 +171,7 @@ write_node (MuvexXmppWriter *self, MuvexNode *node)
 }
 
 void
-write_tree (MuvexXmppWriter *self, MuvexNode *top, const guint8 **data,
-    gsize *length)
+write_tree (MuvexXmppWriter *self, MuvexNode *top, const guint8 **data, gsize *length)
 {
   MuvexXmppWriterPrivate *priv = self->priv;
 
@@ -203,15 +195,13 @@ write_tree (MuvexXmppWriter *self, MuvexNode *top, const guint8 **data,
 static void
 muvex_xmpp_writer_init (MuvexXmppWriter *self)
 {
-  self->priv = static_cast<MuvexXmppWriterPrivate *> (
-      muvex_xmpp_writer_get_instance_private (self));
+  self->priv = static_cast<MuvexXmppWriterPrivate *> (muvex_xmpp_writer_get_instance_private (self));
   self->priv->stream_mode = TRUE;
   create_output (self->priv);
 }
 
 static void
-muvex_xmpp_writer_set_property (GObject *object, guint property_id,
-    const GValue *value, GParamSpec *pspec)
+muvex_xmpp_writer_set_property (GObject *object, guint property_id, const GValue *value, GParamSpec *pspec)
 {
   MuvexXmppWriterPrivate *priv = MUVEX_XMPP_WRITER (object)->priv;
 
@@ -227,8 +217,7 @@ muvex_xmpp_writer_set_property (GObject *object, guint property_id,
 }
 
 static void
-muvex_xmpp_writer_get_property (GObject *object, guint property_id,
-    GValue *value, GParamSpec *pspec)
+muvex_xmpp_writer_get_property (GObject *object, guint property_id, GValue *value, GParamSpec *pspec)
 {
   MuvexXmppWriterPrivate *priv = MUVEX_XMPP_WRITER (object)->priv;
 
@@ -275,9 +264,9 @@ muvex_xmpp_writer_class_init (MuvexXmppWriterClass *klass)
   g_object_class_install_property (object_class, PROP_STREAMING_MODE,
       g_param_spec_boolean ("streaming-mode", "streaming-mode",
           "Whether the xml to be written is one big stream or separate "
-          "documents", TRUE,
-          static_cast<GParamFlags> (G_PARAM_READWRITE
-              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+          "documents",
+          TRUE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
 extern "C" {
@@ -291,14 +280,12 @@ muvex_xmpp_writer_new (void)
 MuvexXmppWriter *
 muvex_xmpp_writer_new_no_stream (void)
 {
-  return MUVEX_XMPP_WRITER (g_object_new (MUVEX_TYPE_XMPP_WRITER,
-      "streaming-mode", FALSE, NULL));
+  return MUVEX_XMPP_WRITER (g_object_new (MUVEX_TYPE_XMPP_WRITER, "streaming-mode", FALSE, NULL));
 }
 
 void
-muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to,
-    const gchar *from, const gchar *version, const gchar *lang,
-    const gchar *id, const guint8 **data, gsize *length)
+muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to, const gchar *from,
+    const gchar *version, const gchar *lang, const gchar *id, const guint8 **data, gsize *length)
 {
   g_return_if_fail (MUVEX_IS_XMPP_WRITER (writer));
   MuvexXmppWriterPrivate *priv = writer->priv;
@@ -307,8 +294,7 @@ muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to,
 
   xmlBufferEmpty (priv->buffer);
   xmlBufferCat (priv->buffer, X ("<?xml version='1.0' encoding='UTF-8'?>\n"
-      "<stream:stream xmlns='jabber:client' xmlns:stream='"
-      MUVEX_NS_STREAM "'"));
+                                 "<stream:stream xmlns='jabber:client' xmlns:stream='" MUVEX_NS_STREAM "'"));
 
   const struct {
     const gchar *name;
@@ -330,8 +316,7 @@ muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to,
       xmlBufferCat (priv->buffer, X ("=\""));
       xmlTextWriterFlush (priv->xmlwriter);
       gchar *copy;
-      xmlAttrSerializeTxtContent (priv->buffer, NULL, NULL,
-          X (xml_text (attr.value, &copy)));
+      xmlAttrSerializeTxtContent (priv->buffer, NULL, NULL, X (xml_text (attr.value, &copy)));
       g_free (copy);
       xmlBufferCat (priv->buffer, X ("\""));
     }
@@ -346,8 +331,7 @@ muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to,
 }
 
 void
-muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer,
-    const guint8 **data, gsize *length)
+muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer, const guint8 **data, gsize *length)
 {
   static const gchar close_stream[] = STREAM_END;
 
@@ -359,15 +343,15 @@ muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer,
 }
 
 void
-muvex_xmpp_writer_write_stanza (MuvexXmppWriter *writer, MuvexStanza *stanza,
-    const guint8 **data, gsize *length)
+muvex_xmpp_writer_write_stanza (
+    MuvexXmppWriter *writer, MuvexStanza *stanza, const guint8 **data, gsize *length)
 {
   write_tree (writer, muvex_stanza_get_top_node (stanza), data, length);
 }
 
 void
-muvex_xmpp_writer_write_node_tree (MuvexXmppWriter *writer,
-    MuvexNodeTree *tree, const guint8 **data, gsize *length)
+muvex_xmpp_writer_write_node_tree (
+    MuvexXmppWriter *writer, MuvexNodeTree *tree, const guint8 **data, gsize *length)
 {
   *data = NULL;
   *length = 0;

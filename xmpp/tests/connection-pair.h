@@ -7,13 +7,16 @@
 #include <sys/socket.h>
 #include <string>
 
-
 /* Holds the result of one asynchronous call until the test finishes it. */
 struct Pending {
   bool done = false;
   GAsyncResult *res = nullptr;
-  ~Pending () { g_clear_object (&res); }
-  bool wait (int timeout_ms = 5000)
+  ~Pending ()
+  {
+    g_clear_object (&res);
+  }
+  bool
+  wait (int timeout_ms = 5000)
   {
     return poll_until ([this] { return done; }, timeout_ms);
   }
@@ -31,15 +34,15 @@ inline GIOStream *
 socket_stream (int fd)
 {
   GSocket *socket = g_socket_new_from_fd (fd, nullptr);
-  GIOStream *stream = G_IO_STREAM (
-      g_socket_connection_factory_create_connection (socket));
+  GIOStream *stream = G_IO_STREAM (g_socket_connection_factory_create_connection (socket));
   g_object_unref (socket);
   return stream;
 }
 
 class ConnectionPair : public ::testing::Test {
- protected:
-  void SetUp () override
+protected:
+  void
+  SetUp () override
   {
     int fds[2];
     ASSERT_EQ (0, socketpair (AF_UNIX, SOCK_STREAM, 0, fds));
@@ -49,7 +52,8 @@ class ConnectionPair : public ::testing::Test {
     b = muvex_xmpp_connection_new (stream_b);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_support::drain ();
     g_object_unref (a);
@@ -58,25 +62,27 @@ class ConnectionPair : public ::testing::Test {
     g_object_unref (stream_b);
   }
 
-  void send_open (MuvexXmppConnection *c)
+  void
+  send_open (MuvexXmppConnection *c)
   {
     Pending p;
-    muvex_xmpp_connection_send_open_async (c, "peer", "me", "1.0", "en",
-        "sid", nullptr, on_done, &p);
+    muvex_xmpp_connection_send_open_async (c, "peer", "me", "1.0", "en", "sid", nullptr, on_done, &p);
     ASSERT_TRUE (p.wait ());
     ASSERT_TRUE (muvex_xmpp_connection_send_open_finish (c, p.res, nullptr));
   }
 
-  void recv_open (MuvexXmppConnection *c)
+  void
+  recv_open (MuvexXmppConnection *c)
   {
     Pending p;
     muvex_xmpp_connection_recv_open_async (c, nullptr, on_done, &p);
     ASSERT_TRUE (p.wait ());
-    ASSERT_TRUE (muvex_xmpp_connection_recv_open_finish (c, p.res, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE (muvex_xmpp_connection_recv_open_finish (
+        c, p.res, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
   }
 
-  void open_both ()
+  void
+  open_both ()
   {
     send_open (a);
     recv_open (b);
@@ -84,17 +90,18 @@ class ConnectionPair : public ::testing::Test {
     recv_open (a);
   }
 
-  void send (MuvexXmppConnection *c, MuvexStanza *s)
+  void
+  send (MuvexXmppConnection *c, MuvexStanza *s)
   {
     Pending p;
     muvex_xmpp_connection_send_stanza_async (c, s, nullptr, on_done, &p);
     ASSERT_TRUE (p.wait ());
     GError *error = nullptr;
-    ASSERT_TRUE (muvex_xmpp_connection_send_stanza_finish (c, p.res, &error))
-        << error->message;
+    ASSERT_TRUE (muvex_xmpp_connection_send_stanza_finish (c, p.res, &error)) << error->message;
   }
 
-  MuvexStanza *recv (MuvexXmppConnection *c, GError **error = nullptr)
+  MuvexStanza *
+  recv (MuvexXmppConnection *c, GError **error = nullptr)
   {
     Pending p;
     muvex_xmpp_connection_recv_stanza_async (c, nullptr, on_done, &p);
@@ -103,10 +110,11 @@ class ConnectionPair : public ::testing::Test {
     return muvex_xmpp_connection_recv_stanza_finish (c, p.res, error);
   }
 
-  void raw_write (GIOStream *s, const std::string &text)
+  void
+  raw_write (GIOStream *s, const std::string &text)
   {
-    ASSERT_TRUE (g_output_stream_write_all (g_io_stream_get_output_stream (s),
-        text.data (), text.size (), nullptr, nullptr, nullptr));
+    ASSERT_TRUE (g_output_stream_write_all (
+        g_io_stream_get_output_stream (s), text.data (), text.size (), nullptr, nullptr, nullptr));
   }
 
   GIOStream *stream_a, *stream_b;

@@ -24,52 +24,53 @@ struct ScriptedServer {
     g_object_unref (listener);
   }
 
-  bool accept ()
+  bool
+  accept ()
   {
     Pending p;
     g_socket_listener_accept_async (listener, nullptr, on_done, &p);
     if (!p.wait ())
       return false;
-    stream = G_IO_STREAM (g_socket_listener_accept_finish (listener, p.res,
-        nullptr, nullptr));
+    stream = G_IO_STREAM (g_socket_listener_accept_finish (listener, p.res, nullptr, nullptr));
     if (stream == nullptr)
       return false;
     conn = muvex_xmpp_connection_new (stream);
     Pending o;
     muvex_xmpp_connection_recv_open_async (conn, nullptr, on_done, &o);
-    return o.wait () && muvex_xmpp_connection_recv_open_finish (conn, o.res,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return o.wait ()
+           && muvex_xmpp_connection_recv_open_finish (
+               conn, o.res, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
-  void open (const char *version)
+  void
+  open (const char *version)
   {
     Pending p;
-    muvex_xmpp_connection_send_open_async (conn, nullptr, "xmpp.test",
-        version, nullptr, "sid-1", nullptr, on_done, &p);
-    EXPECT_TRUE (p.wait ()
-        && muvex_xmpp_connection_send_open_finish (conn, p.res, nullptr));
+    muvex_xmpp_connection_send_open_async (
+        conn, nullptr, "xmpp.test", version, nullptr, "sid-1", nullptr, on_done, &p);
+    EXPECT_TRUE (p.wait () && muvex_xmpp_connection_send_open_finish (conn, p.res, nullptr));
   }
 
-  void send (MuvexStanza *s)
+  void
+  send (MuvexStanza *s)
   {
     Pending p;
     muvex_xmpp_connection_send_stanza_async (conn, s, nullptr, on_done, &p);
-    EXPECT_TRUE (p.wait ()
-        && muvex_xmpp_connection_send_stanza_finish (conn, p.res, nullptr));
+    EXPECT_TRUE (p.wait () && muvex_xmpp_connection_send_stanza_finish (conn, p.res, nullptr));
     g_object_unref (s);
   }
 
-  void features (bool starttls)
+  void
+  features (bool starttls)
   {
-    MuvexStanza *f = muvex_stanza_new ("features",
-        "http://etherx.jabber.org/streams");
+    MuvexStanza *f = muvex_stanza_new ("features", "http://etherx.jabber.org/streams");
     if (starttls)
-      muvex_node_add_child_ns (muvex_stanza_get_top_node (f), "starttls",
-          TLS_NS);
+      muvex_node_add_child_ns (muvex_stanza_get_top_node (f), "starttls", TLS_NS);
     send (f);
   }
 
-  MuvexStanza *recv ()
+  MuvexStanza *
+  recv ()
   {
     Pending p;
     muvex_xmpp_connection_recv_stanza_async (conn, nullptr, on_done, &p);
@@ -78,16 +79,20 @@ struct ScriptedServer {
     return muvex_xmpp_connection_recv_stanza_finish (conn, p.res, nullptr);
   }
 
-  void redirect (const std::string &to)
+  void
+  redirect (const std::string &to)
   {
-    MuvexStanza *e = muvex_stanza_new ("error",
-        "http://etherx.jabber.org/streams");
-    muvex_node_add_child_with_content_ns (muvex_stanza_get_top_node (e),
-        "see-other-host", to.c_str (), STREAMS_NS);
+    MuvexStanza *e = muvex_stanza_new ("error", "http://etherx.jabber.org/streams");
+    muvex_node_add_child_with_content_ns (
+        muvex_stanza_get_top_node (e), "see-other-host", to.c_str (), STREAMS_NS);
     send (e);
   }
 
-  void close () { g_io_stream_close (stream, nullptr, nullptr); }
+  void
+  close ()
+  {
+    g_io_stream_close (stream, nullptr, nullptr);
+  }
 
   GSocketListener *listener;
   guint16 port;
@@ -96,31 +101,32 @@ struct ScriptedServer {
 };
 
 class Scripted : public ::testing::Test {
- protected:
-  void start (bool tls_required = true)
+protected:
+  void
+  start (bool tls_required = true)
   {
-    c = muvex_connector_new ("eve@xmpp.test", "pw", nullptr, nullptr,
-        nullptr);
-    g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
-        guint (server.port), "tls-required", tls_required, NULL);
+    c = muvex_connector_new ("eve@xmpp.test", "pw", nullptr, nullptr, nullptr);
+    g_object_set (
+        c, "xmpp-server", "127.0.0.1", "xmpp-port", guint (server.port), "tls-required", tls_required, NULL);
     muvex_connector_connect_async (c, nullptr, on_done, &result);
   }
 
-  std::string outcome ()
+  std::string
+  outcome ()
   {
     if (!result.wait ())
       return "<pending>";
     GError *error = nullptr;
-    if (muvex_connector_connect_finish (c, result.res, nullptr, nullptr,
-            &error) != nullptr)
+    if (muvex_connector_connect_finish (c, result.res, nullptr, nullptr, &error) != nullptr)
       return "ok";
-    std::string out = std::string (g_quark_to_string (error->domain)) + " "
-        + std::to_string (error->code) + ": " + error->message;
+    std::string out = std::string (g_quark_to_string (error->domain)) + " " + std::to_string (error->code)
+                      + ": " + error->message;
     g_error_free (error);
     return out;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     result.wait ();
     g_clear_object (&c);
@@ -136,8 +142,7 @@ TEST_F (Scripted, ServerNotXmpp1)
   start ();
   ASSERT_TRUE (server.accept ());
   server.open ("0.9");
-  EXPECT_EQ ("muvex-connector-error 3: Server not XMPP 1.0 Compliant",
-      outcome ());
+  EXPECT_EQ ("muvex-connector-error 3: Server not XMPP 1.0 Compliant", outcome ());
 }
 
 TEST_F (Scripted, StartTlsRefused)
@@ -150,8 +155,7 @@ TEST_F (Scripted, StartTlsRefused)
   ASSERT_NE (nullptr, s);
   g_object_unref (s);
   server.send (muvex_stanza_new ("failure", TLS_NS));
-  EXPECT_EQ ("muvex-connector-error 6: STARTTLS refused by the server",
-      outcome ());
+  EXPECT_EQ ("muvex-connector-error 6: STARTTLS refused by the server", outcome ());
 }
 
 TEST_F (Scripted, NoTlsOffered)
@@ -161,7 +165,8 @@ TEST_F (Scripted, NoTlsOffered)
   server.open ("1.0");
   server.features (false);
   EXPECT_EQ ("muvex-connector-error 5: TLS requested but lack server "
-      "support", outcome ());
+             "support",
+      outcome ());
 }
 
 TEST_F (Scripted, ClosedBeforeFeatures)
@@ -171,8 +176,7 @@ TEST_F (Scripted, ClosedBeforeFeatures)
   server.open ("1.0");
   server.close ();
   std::string got = outcome ();
-  EXPECT_NE (std::string::npos,
-      got.find ("disconnected before XMPP features stanza: ")) << got;
+  EXPECT_NE (std::string::npos, got.find ("disconnected before XMPP features stanza: ")) << got;
 }
 
 TEST_F (Scripted, RedirectIsFollowedAndChecked)
@@ -187,7 +191,8 @@ TEST_F (Scripted, RedirectIsFollowedAndChecked)
   /* A redirected stream still requires TLS. */
   second.features (false);
   EXPECT_EQ ("muvex-connector-error 5: TLS requested but lack server "
-      "support", outcome ());
+             "support",
+      outcome ());
 }
 
 TEST_F (Scripted, RedirectToSomethingElseThanAHost)
@@ -197,8 +202,9 @@ TEST_F (Scripted, RedirectToSomethingElseThanAHost)
   server.open ("1.0");
   server.redirect ("http://evil/");
   std::string got = outcome ();
-  EXPECT_EQ (0u, got.find (std::string (STREAMS_NS) + " "
-      + std::to_string (MUVEX_XMPP_STREAM_ERROR_SEE_OTHER_HOST))) << got;
+  EXPECT_EQ (
+      0u, got.find (std::string (STREAMS_NS) + " " + std::to_string (MUVEX_XMPP_STREAM_ERROR_SEE_OTHER_HOST)))
+      << got;
 }
 
-}  // namespace
+} // namespace

@@ -11,21 +11,24 @@ void
 record_signal (MuvexContactFactory *, GObject *contact, gpointer data)
 {
   gchar *jid = muvex_contact_dup_jid (MUVEX_CONTACT (contact));
-  static_cast<SignalLog *> (data)->events.push_back (
-      std::string (G_OBJECT_TYPE_NAME (contact)) + " " + jid);
+  static_cast<SignalLog *> (data)->events.push_back (std::string (G_OBJECT_TYPE_NAME (contact)) + " " + jid);
   g_free (jid);
 }
 
 class FactoryTest : public ::testing::Test {
- protected:
-  void SetUp () override
+protected:
+  void
+  SetUp () override
   {
     factory = muvex_contact_factory_new ();
-    for (const char *s : { "bare-contact-added", "resource-contact-added",
-        "ll-contact-added" })
+    for (const char *s : { "bare-contact-added", "resource-contact-added", "ll-contact-added" })
       g_signal_connect (factory, s, G_CALLBACK (record_signal), &log);
   }
-  void TearDown () override { g_object_unref (factory); }
+  void
+  TearDown () override
+  {
+    g_object_unref (factory);
+  }
 
   MuvexContactFactory *factory;
   SignalLog log;
@@ -33,34 +36,28 @@ class FactoryTest : public ::testing::Test {
 
 TEST_F (FactoryTest, OneBareContactPerJid)
 {
-  MuvexBareContact *a = muvex_contact_factory_ensure_bare_contact (factory,
-      "a@example.com");
-  MuvexBareContact *b = muvex_contact_factory_ensure_bare_contact (factory,
-      "a@example.com");
+  MuvexBareContact *a = muvex_contact_factory_ensure_bare_contact (factory, "a@example.com");
+  MuvexBareContact *b = muvex_contact_factory_ensure_bare_contact (factory, "a@example.com");
   EXPECT_EQ (a, b);
-  EXPECT_EQ (a, muvex_contact_factory_lookup_bare_contact (factory,
-      "a@example.com"));
-  EXPECT_EQ (std::vector<std::string>{ "MuvexBareContact a@example.com" },
-      log.events);
+  EXPECT_EQ (a, muvex_contact_factory_lookup_bare_contact (factory, "a@example.com"));
+  EXPECT_EQ (std::vector<std::string>{ "MuvexBareContact a@example.com" }, log.events);
 
   g_object_unref (a);
   g_object_unref (b);
-  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_bare_contact (factory,
-      "a@example.com"));
+  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_bare_contact (factory, "a@example.com"));
 
-  MuvexBareContact *c = muvex_contact_factory_ensure_bare_contact (factory,
-      "a@example.com");
+  MuvexBareContact *c = muvex_contact_factory_ensure_bare_contact (factory, "a@example.com");
   EXPECT_EQ (2u, log.events.size ());
   g_object_unref (c);
 }
 
 TEST_F (FactoryTest, ResourceContactCreatesBareFirst)
 {
-  MuvexResourceContact *r = muvex_contact_factory_ensure_resource_contact (
-      factory, "u@example.com/Home");
+  MuvexResourceContact *r = muvex_contact_factory_ensure_resource_contact (factory, "u@example.com/Home");
   ASSERT_NE (nullptr, r);
-  EXPECT_EQ ((std::vector<std::string>{ "MuvexBareContact u@example.com",
-      "MuvexResourceContact u@example.com/Home" }), log.events);
+  EXPECT_EQ ((std::vector<std::string>{
+                 "MuvexBareContact u@example.com", "MuvexResourceContact u@example.com/Home" }),
+      log.events);
 
   gchar *jid = muvex_contact_dup_jid (MUVEX_CONTACT (r));
   EXPECT_STREQ ("u@example.com/Home", jid);
@@ -68,46 +65,38 @@ TEST_F (FactoryTest, ResourceContactCreatesBareFirst)
   EXPECT_STREQ ("Home", muvex_resource_contact_get_resource (r));
 
   MuvexBareContact *bare = muvex_resource_contact_get_bare_contact (r);
-  EXPECT_EQ (bare, muvex_contact_factory_lookup_bare_contact (factory,
-      "u@example.com"));
+  EXPECT_EQ (bare, muvex_contact_factory_lookup_bare_contact (factory, "u@example.com"));
   GSList *resources = muvex_bare_contact_get_resources (bare);
   EXPECT_EQ (1u, g_slist_length (resources));
   EXPECT_EQ ((gpointer) r, resources->data);
   g_slist_free (resources);
 
-  MuvexResourceContact *again = muvex_contact_factory_ensure_resource_contact (
-      factory, "u@example.com/Home");
+  MuvexResourceContact *again = muvex_contact_factory_ensure_resource_contact (factory, "u@example.com/Home");
   EXPECT_EQ (r, again);
   g_object_unref (again);
 
   /* keep the bare contact alive and drop the resource */
   g_object_ref (bare);
   g_object_unref (r);
-  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_resource_contact (factory,
-      "u@example.com/Home"));
+  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_resource_contact (factory, "u@example.com/Home"));
   EXPECT_EQ (nullptr, muvex_bare_contact_get_resources (bare));
   g_object_unref (bare);
-  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_bare_contact (factory,
-      "u@example.com"));
+  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_bare_contact (factory, "u@example.com"));
 }
 
 TEST_F (FactoryTest, LinkLocalContacts)
 {
-  MuvexLLContact *a = muvex_contact_factory_ensure_ll_contact (factory,
-      "peer@host");
-  EXPECT_EQ (a, muvex_contact_factory_lookup_ll_contact (factory,
-      "peer@host"));
+  MuvexLLContact *a = muvex_contact_factory_ensure_ll_contact (factory, "peer@host");
+  EXPECT_EQ (a, muvex_contact_factory_lookup_ll_contact (factory, "peer@host"));
 
   MuvexLLContact *other = muvex_ll_contact_new ("peer@host");
   muvex_contact_factory_add_ll_contact (factory, other);
-  EXPECT_EQ (other, muvex_contact_factory_lookup_ll_contact (factory,
-      "peer@host"));
+  EXPECT_EQ (other, muvex_contact_factory_lookup_ll_contact (factory, "peer@host"));
   EXPECT_EQ (2u, log.events.size ());
 
   /* the replaced contact no longer touches the table when it dies */
   g_object_unref (a);
-  EXPECT_EQ (other, muvex_contact_factory_lookup_ll_contact (factory,
-      "peer@host"));
+  EXPECT_EQ (other, muvex_contact_factory_lookup_ll_contact (factory, "peer@host"));
 
   muvex_contact_factory_add_ll_contact (factory, other);
   EXPECT_EQ (2u, log.events.size ());
@@ -117,20 +106,17 @@ TEST_F (FactoryTest, LinkLocalContacts)
   g_list_free (all);
 
   g_object_unref (other);
-  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_ll_contact (factory,
-      "peer@host"));
+  EXPECT_EQ (nullptr, muvex_contact_factory_lookup_ll_contact (factory, "peer@host"));
 
   MuvexLog capture;
-  EXPECT_EQ (nullptr, muvex_contact_factory_ensure_ll_contact (factory,
-      nullptr));
+  EXPECT_EQ (nullptr, muvex_contact_factory_ensure_ll_contact (factory, nullptr));
   EXPECT_TRUE (capture.has ("jid != NULL"));
 }
 
 TEST (Factory, ContactsOutliveFactory)
 {
   MuvexContactFactory *factory = muvex_contact_factory_new ();
-  MuvexBareContact *c = muvex_contact_factory_ensure_bare_contact (factory,
-      "x@y");
+  MuvexBareContact *c = muvex_contact_factory_ensure_bare_contact (factory, "x@y");
   g_object_add_weak_pointer (G_OBJECT (factory), (gpointer *) &factory);
   g_object_unref (factory);
   /* The factory is gone; its contact is not, and still answers. */
@@ -144,14 +130,13 @@ TEST (BareContact, DefaultsAndNotifications)
   MuvexBareContact *c = muvex_bare_contact_new ("a@b");
   EXPECT_STREQ ("", muvex_bare_contact_get_name (c));
   EXPECT_EQ (nullptr, muvex_bare_contact_get_groups (c));
-  EXPECT_EQ (MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE,
-      muvex_bare_contact_get_subscription (c));
+  EXPECT_EQ (MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE, muvex_bare_contact_get_subscription (c));
 
   std::vector<std::string> notified;
-  g_signal_connect (c, "notify", G_CALLBACK (+[] (GObject *, GParamSpec *p,
-      gpointer data) {
-        static_cast<std::vector<std::string> *> (data)->push_back (p->name);
-      }), &notified);
+  g_signal_connect (c, "notify", G_CALLBACK (+[] (GObject *, GParamSpec *p, gpointer data) {
+    static_cast<std::vector<std::string> *> (data)->push_back (p->name);
+  }),
+      &notified);
 
   muvex_bare_contact_set_name (c, "");
   muvex_bare_contact_set_name (c, "Alice");
@@ -165,8 +150,7 @@ TEST (BareContact, DefaultsAndNotifications)
   muvex_bare_contact_set_groups (c, (gchar **) ba);
   muvex_bare_contact_set_groups (c, (gchar **) a);
 
-  EXPECT_EQ ((std::vector<std::string>{ "name", "subscription", "groups",
-      "groups" }), notified);
+  EXPECT_EQ ((std::vector<std::string>{ "name", "subscription", "groups", "groups" }), notified);
 
   notified.clear ();
   muvex_bare_contact_add_group (c, "a");
@@ -180,7 +164,7 @@ TEST (BareContact, DefaultsAndNotifications)
   g_object_set (c, "groups", dup, NULL);
   EXPECT_TRUE (notified.empty () || notified == std::vector<std::string>{ "groups" });
   muvex_bare_contact_remove_group (c, "q");
-  const gchar * const *left = muvex_bare_contact_get_groups (c);
+  const gchar *const *left = muvex_bare_contact_get_groups (c);
   ASSERT_EQ (1u, g_strv_length ((gchar **) left));
   EXPECT_STREQ ("a", left[0]);
   muvex_bare_contact_remove_group (c, "a");
@@ -252,24 +236,24 @@ struct AddrContactClass {
 GType addr_contact_get_type (void);
 G_DEFINE_TYPE (AddrContact, addr_contact, MUVEX_TYPE_LL_CONTACT)
 
-static void addr_contact_init (AddrContact *) {}
+static void
+addr_contact_init (AddrContact *)
+{
+}
 
 static GList *
 addr_contact_get_addresses (MuvexLLContact *)
 {
   GList *l = nullptr;
-  l = g_list_append (l, g_inet_socket_address_new_from_string ("10.0.0.1",
-      5298));
-  l = g_list_append (l, g_inet_socket_address_new_from_string ("fe80::1",
-      1));
+  l = g_list_append (l, g_inet_socket_address_new_from_string ("10.0.0.1", 5298));
+  l = g_list_append (l, g_inet_socket_address_new_from_string ("fe80::1", 1));
   return l;
 }
 
 static void
 addr_contact_class_init (AddrContactClass *klass)
 {
-  reinterpret_cast<MuvexLLContactClass *> (klass)->get_addresses =
-      addr_contact_get_addresses;
+  reinterpret_cast<MuvexLLContactClass *> (klass)->get_addresses = addr_contact_get_addresses;
 }
 
 TEST (LLContact, Addresses)
@@ -279,8 +263,7 @@ TEST (LLContact, Addresses)
   GInetAddress *addr = g_inet_address_new_from_string ("10.0.0.1");
   EXPECT_FALSE (muvex_ll_contact_has_address (plain, addr));
 
-  MuvexLLContact *rich = MUVEX_LL_CONTACT (g_object_new (
-      addr_contact_get_type (), "jid", "p@h", NULL));
+  MuvexLLContact *rich = MUVEX_LL_CONTACT (g_object_new (addr_contact_get_type (), "jid", "p@h", NULL));
   EXPECT_TRUE (muvex_ll_contact_has_address (rich, addr));
   GInetAddress *v6 = g_inet_address_new_from_string ("fe80::1");
   EXPECT_TRUE (muvex_ll_contact_has_address (rich, v6));

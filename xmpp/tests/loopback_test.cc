@@ -6,28 +6,31 @@
 namespace {
 
 class LoopbackTest : public ::testing::Test {
- protected:
-  void SetUp () override
+protected:
+  void
+  SetUp () override
   {
     stream = muvex_loopback_stream_new ();
     in = g_io_stream_get_input_stream (stream);
     out = g_io_stream_get_output_stream (stream);
   }
-  void TearDown () override
+  void
+  TearDown () override
   {
     test_support::drain ();
     g_object_unref (stream);
   }
 
-  void write (const char *text)
+  void
+  write (const char *text)
   {
     gsize written = 0;
-    ASSERT_TRUE (g_output_stream_write_all (out, text, strlen (text),
-        &written, nullptr, nullptr));
+    ASSERT_TRUE (g_output_stream_write_all (out, text, strlen (text), &written, nullptr, nullptr));
     ASSERT_EQ (strlen (text), written);
   }
 
-  std::string read (gsize size)
+  std::string
+  read (gsize size)
   {
     std::vector<char> buf (size);
     gssize n = g_input_stream_read (in, buf.data (), size, nullptr, nullptr);
@@ -92,8 +95,7 @@ read_done (GObject *source, GAsyncResult *res, gpointer data)
 TEST_F (LoopbackTest, AsyncReadWaitsForWriteAndCompletesInIdle)
 {
   ReadResult r;
-  g_input_stream_read_async (in, r.buf, sizeof (r.buf), G_PRIORITY_DEFAULT,
-      nullptr, read_done, &r);
+  g_input_stream_read_async (in, r.buf, sizeof (r.buf), G_PRIORITY_DEFAULT, nullptr, read_done, &r);
   test_support::drain ();
   EXPECT_FALSE (r.done);
 
@@ -109,13 +111,14 @@ TEST_F (LoopbackTest, AsyncWrite)
   bool done = false;
   gssize n = -1;
   std::pair<bool *, gssize *> result (&done, &n);
-  g_output_stream_write_async (out, "12345678", 8, G_PRIORITY_DEFAULT,
-      nullptr, [] (GObject *s, GAsyncResult *res, gpointer data) {
+  g_output_stream_write_async (
+      out, "12345678", 8, G_PRIORITY_DEFAULT, nullptr,
+      [] (GObject *s, GAsyncResult *res, gpointer data) {
         auto *p = static_cast<std::pair<bool *, gssize *> *> (data);
-        *p->second = g_output_stream_write_finish (G_OUTPUT_STREAM (s), res,
-            nullptr);
+        *p->second = g_output_stream_write_finish (G_OUTPUT_STREAM (s), res, nullptr);
         *p->first = true;
-      }, &result);
+      },
+      &result);
   EXPECT_FALSE (done);
   ASSERT_TRUE (poll_until ([&] { return done; }));
   EXPECT_EQ (8, n);
@@ -126,8 +129,7 @@ TEST_F (LoopbackTest, CancelPendingRead)
 {
   GCancellable *cancellable = g_cancellable_new ();
   ReadResult r;
-  g_input_stream_read_async (in, r.buf, sizeof (r.buf), G_PRIORITY_DEFAULT,
-      cancellable, read_done, &r);
+  g_input_stream_read_async (in, r.buf, sizeof (r.buf), G_PRIORITY_DEFAULT, cancellable, read_done, &r);
   g_cancellable_cancel (cancellable);
   ASSERT_TRUE (poll_until ([&] { return r.done; }));
   EXPECT_EQ (-1, r.n);
@@ -137,8 +139,8 @@ TEST_F (LoopbackTest, CancelPendingRead)
   g_object_unref (cancellable);
 
   ReadResult again;
-  g_input_stream_read_async (in, again.buf, sizeof (again.buf),
-      G_PRIORITY_DEFAULT, nullptr, read_done, &again);
+  g_input_stream_read_async (
+      in, again.buf, sizeof (again.buf), G_PRIORITY_DEFAULT, nullptr, read_done, &again);
   write ("zz");
   ASSERT_TRUE (poll_until ([&] { return again.done; }));
   EXPECT_EQ (1, again.n);
@@ -147,8 +149,7 @@ TEST_F (LoopbackTest, CancelPendingRead)
 TEST (Loopback, EndOfStreamAfterOutputDisposed)
 {
   GIOStream *stream = muvex_loopback_stream_new ();
-  GInputStream *in = G_INPUT_STREAM (g_object_ref (
-      g_io_stream_get_input_stream (stream)));
+  GInputStream *in = G_INPUT_STREAM (g_object_ref (g_io_stream_get_input_stream (stream)));
   GOutputStream *out = g_io_stream_get_output_stream (stream);
   g_output_stream_write (out, "ab", 2, nullptr, nullptr);
 
@@ -168,16 +169,17 @@ TEST (Loopback, SyncReadWaitsForWriterThread)
 {
   GIOStream *stream = muvex_loopback_stream_new ();
   GOutputStream *out = g_io_stream_get_output_stream (stream);
-  GThread *writer = g_thread_new ("writer", [] (gpointer data) -> gpointer {
-      g_usleep (20000);
-      g_output_stream_write (G_OUTPUT_STREAM (data), "wxyz", 4, nullptr,
-          nullptr);
-      return nullptr;
-    }, out);
+  GThread *writer = g_thread_new (
+      "writer",
+      [] (gpointer data) -> gpointer {
+        g_usleep (20000);
+        g_output_stream_write (G_OUTPUT_STREAM (data), "wxyz", 4, nullptr, nullptr);
+        return nullptr;
+      },
+      out);
 
   char buf[16];
-  gssize n = g_input_stream_read (g_io_stream_get_input_stream (stream), buf,
-      sizeof buf, nullptr, nullptr);
+  gssize n = g_input_stream_read (g_io_stream_get_input_stream (stream), buf, sizeof buf, nullptr, nullptr);
   g_thread_join (writer);
   EXPECT_EQ (2, n);
   EXPECT_EQ ("wx", std::string (buf, 2));

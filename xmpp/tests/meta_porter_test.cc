@@ -12,48 +12,47 @@ struct Peer {
   std::string jid;
   MuvexContactFactory *factory = muvex_contact_factory_new ();
   MuvexPorter *porter = nullptr;
-  std::vector<std::string> got;   // "from-contact body"
+  std::vector<std::string> got; // "from-contact body"
 
   explicit Peer (const std::string &j) : jid (j)
   {
     porter = muvex_meta_porter_new (jid.c_str (), factory);
     muvex_porter_start (porter);
-    muvex_porter_register_handler_from_anyone (porter,
-        MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE,
-        MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, +[] (MuvexPorter *p,
-            MuvexStanza *s, gpointer d) -> gboolean {
+    muvex_porter_register_handler_from_anyone (
+        porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
+        +[] (MuvexPorter *p, MuvexStanza *s, gpointer d) -> gboolean {
           Peer *self = static_cast<Peer *> (d);
           EXPECT_EQ (self->porter, p);
           MuvexContact *c = muvex_stanza_get_from_contact (s);
           gchar *jid = c != nullptr ? muvex_contact_dup_jid (c) : nullptr;
-          const gchar *body = muvex_node_get_content_from_child (
-              muvex_stanza_get_top_node (s), "body");
-          self->got.push_back (std::string (jid ? jid : "?") + " "
-              + (body ? body : ""));
+          const gchar *body = muvex_node_get_content_from_child (muvex_stanza_get_top_node (s), "body");
+          self->got.push_back (std::string (jid ? jid : "?") + " " + (body ? body : ""));
           g_free (jid);
           return TRUE;
-        }, this, 0);
+        },
+        this, 0);
   }
 
-  guint16 port ()
+  guint16
+  port ()
   {
     return muvex_meta_porter_get_port (MUVEX_META_PORTER (porter));
   }
 
   /* Makes @other known to this peer at @ip and @other's port. */
-  MuvexLLContact *know (Peer &other, const char *ip = "127.0.0.1")
+  MuvexLLContact *
+  know (Peer &other, const char *ip = "127.0.0.1")
   {
-    MuvexLLContact *c = contact_at (other.jid.c_str (), ip,
-        { other.port () });
+    MuvexLLContact *c = contact_at (other.jid.c_str (), ip, { other.port () });
     muvex_contact_factory_add_ll_contact (factory, c);
     return c;
   }
 
-  void send (MuvexLLContact *to, const char *body, const char *from = nullptr)
+  void
+  send (MuvexLLContact *to, const char *body, const char *from = nullptr)
   {
-    MuvexStanza *s = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_MESSAGE,
-        MUVEX_STANZA_SUB_TYPE_CHAT, from, MUVEX_CONTACT (to),
-        '(', "body", '$', body, ')', 0);
+    MuvexStanza *s = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT,
+        from, MUVEX_CONTACT (to), '(', "body", '$', body, ')', 0);
     muvex_porter_send (porter, s);
     g_object_unref (s);
   }
@@ -82,8 +81,7 @@ TEST (MetaPorter, TwoPeersOnLoopback)
   alice.send (to_bob, "hello");
   ASSERT_TRUE (poll_until ([&] { return !bob.got.empty (); }));
   EXPECT_EQ ("alice@host hello", bob.got[0]);
-  EXPECT_NE (nullptr, muvex_meta_porter_borrow_connection (
-      MUVEX_META_PORTER (alice.porter), to_bob));
+  EXPECT_NE (nullptr, muvex_meta_porter_borrow_connection (MUVEX_META_PORTER (alice.porter), to_bob));
 
   /* Bob answers over the connection alice made. */
   bob.send (to_alice, "hi");
@@ -95,39 +93,33 @@ TEST (MetaPorter, TwoPeersOnLoopback)
   alice.send (to_bob, "after");
   ASSERT_TRUE (poll_until ([&] { return bob.got.size () >= 2; }));
   test_support::drain ();
-  EXPECT_EQ (std::vector<std::string> ({ "alice@host hello",
-      "alice@host after" }), bob.got);
+  EXPECT_EQ (std::vector<std::string> ({ "alice@host hello", "alice@host after" }), bob.got);
 
   /* IQs: bob answers, alice gets the reply from bob's contact. */
-  muvex_porter_register_handler_from_anyone (bob.porter,
-      MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET,
-      MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, +[] (MuvexPorter *p,
-          MuvexStanza *s, gpointer) -> gboolean {
-        MuvexStanza *reply = muvex_stanza_build_iq_result (s, '(', "pong",
-            ')', 0);
-        muvex_stanza_set_to_contact (reply, muvex_stanza_get_from_contact (
-            s));
+  muvex_porter_register_handler_from_anyone (
+      bob.porter, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
+      +[] (MuvexPorter *p, MuvexStanza *s, gpointer) -> gboolean {
+        MuvexStanza *reply = muvex_stanza_build_iq_result (s, '(', "pong", ')', 0);
+        muvex_stanza_set_to_contact (reply, muvex_stanza_get_from_contact (s));
         muvex_porter_send (p, reply);
         g_object_unref (reply);
         return TRUE;
-      }, nullptr, 0);
-  MuvexStanza *iq = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, nullptr, MUVEX_CONTACT (to_bob),
-      '(', "ping", ')', 0);
+      },
+      nullptr, 0);
+  MuvexStanza *iq = muvex_stanza_build_to_contact (
+      MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr, MUVEX_CONTACT (to_bob), '(', "ping", ')', 0);
   Pending answered;
   muvex_porter_send_iq_async (alice.porter, iq, nullptr, on_done, &answered);
   g_object_unref (iq);
   ASSERT_TRUE (answered.wait ());
   GError *error = nullptr;
-  MuvexStanza *reply = muvex_porter_send_iq_finish (alice.porter,
-      answered.res, &error);
+  MuvexStanza *reply = muvex_porter_send_iq_finish (alice.porter, answered.res, &error);
   ASSERT_NE (nullptr, reply) << error->message;
   EXPECT_EQ (MUVEX_CONTACT (to_bob), muvex_stanza_get_from_contact (reply));
   g_object_unref (reply);
 
   /* A stanza to oneself goes through the loopback porter. */
-  MuvexLLContact *me = muvex_contact_factory_ensure_ll_contact (alice.factory,
-      "alice@host");
+  MuvexLLContact *me = muvex_contact_factory_ensure_ll_contact (alice.factory, "alice@host");
   alice.send (me, "note to self");
   ASSERT_TRUE (poll_until ([&] { return alice.got.size () >= 2; }));
   EXPECT_EQ ("alice@host note to self", alice.got[1]);
@@ -148,8 +140,7 @@ TEST (MetaPorter, ClaimedSenderMustComeFromItsAddresses)
   /* The stream is refused: nothing arrives, and no porter for carol. */
   poll_until ([&] { return !bob.got.empty (); }, 1500);
   EXPECT_TRUE (bob.got.empty ());
-  EXPECT_EQ (nullptr, muvex_meta_porter_borrow_connection (
-      MUVEX_META_PORTER (bob.porter), carol));
+  EXPECT_EQ (nullptr, muvex_meta_porter_borrow_connection (MUVEX_META_PORTER (bob.porter), carol));
   g_object_unref (carol);
   g_object_unref (to_bob);
 }
@@ -161,8 +152,7 @@ TEST (MetaPorter, HeldConnectionsStayAndIdleOnesClose)
   MuvexLLContact *to_alice = bob.know (alice);
   MuvexMetaPorter *meta = MUVEX_META_PORTER (alice.porter);
   /* Either end closes an idle connection: bob holds alice too. */
-  muvex_meta_porter_hold (MUVEX_META_PORTER (bob.porter),
-      MUVEX_CONTACT (to_alice));
+  muvex_meta_porter_hold (MUVEX_META_PORTER (bob.porter), MUVEX_CONTACT (to_alice));
   Pending opened;
   muvex_meta_porter_open_async (meta, to_bob, nullptr, on_done, &opened);
   ASSERT_TRUE (opened.wait ());
@@ -174,10 +164,9 @@ TEST (MetaPorter, HeldConnectionsStayAndIdleOnesClose)
 
   /* Let go: closed after the idle delay. */
   muvex_meta_porter_unhold (meta, MUVEX_CONTACT (to_bob));
-  muvex_meta_porter_unhold (MUVEX_META_PORTER (bob.porter),
-      MUVEX_CONTACT (to_alice));
-  EXPECT_TRUE (poll_until ([&] { return muvex_meta_porter_borrow_connection (
-      meta, to_bob) == nullptr; }, 9000));
+  muvex_meta_porter_unhold (MUVEX_META_PORTER (bob.porter), MUVEX_CONTACT (to_alice));
+  EXPECT_TRUE (
+      poll_until ([&] { return muvex_meta_porter_borrow_connection (meta, to_bob) == nullptr; }, 9000));
 
   /* The next send connects again. */
   alice.send (to_bob, "again");
@@ -193,17 +182,15 @@ TEST (MetaPorter, OpenFailsWithoutAddresses)
   MuvexLLContact *nowhere = contact_with_ports ("nowhere@host", {});
   muvex_contact_factory_add_ll_contact (alice.factory, nowhere);
   Pending p;
-  muvex_meta_porter_open_async (MUVEX_META_PORTER (alice.porter), nowhere,
-      nullptr, on_done, &p);
+  muvex_meta_porter_open_async (MUVEX_META_PORTER (alice.porter), nowhere, nullptr, on_done, &p);
   ASSERT_TRUE (p.wait ());
   GError *error = nullptr;
-  EXPECT_FALSE (muvex_meta_porter_open_finish (MUVEX_META_PORTER (
-      alice.porter), p.res, &error));
+  EXPECT_FALSE (muvex_meta_porter_open_finish (MUVEX_META_PORTER (alice.porter), p.res, &error));
   ASSERT_NE (nullptr, error);
-  EXPECT_TRUE (g_error_matches (error, MUVEX_LL_CONNECTION_FACTORY_ERROR,
-      MUVEX_LL_CONNECTION_FACTORY_ERROR_NO_CONTACT_ADDRESSES));
+  EXPECT_TRUE (g_error_matches (
+      error, MUVEX_LL_CONNECTION_FACTORY_ERROR, MUVEX_LL_CONNECTION_FACTORY_ERROR_NO_CONTACT_ADDRESSES));
   g_error_free (error);
   g_object_unref (nowhere);
 }
 
-}  // namespace
+} // namespace

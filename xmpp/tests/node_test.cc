@@ -9,7 +9,11 @@ namespace {
 #define NS_B "urn:test:b"
 
 struct NodeDeleter {
-  void operator() (MuvexNode *n) const { muvex_node_free (n); }
+  void
+  operator() (MuvexNode *n) const
+  {
+    muvex_node_free (n);
+  }
 };
 using NodePtr = std::unique_ptr<MuvexNode, NodeDeleter>;
 
@@ -60,19 +64,25 @@ TEST (NodeAttributes, LengthAndMultiple)
   EXPECT_STREQ ("2", muvex_node_get_attribute (n.get (), "q"));
 
   int count = 0;
-  muvex_node_each_attribute (n.get (), [] (const gchar *, const gchar *,
-      const gchar *, const gchar *, gpointer data) -> gboolean {
+  muvex_node_each_attribute (
+      n.get (),
+      [] (const gchar *, const gchar *, const gchar *, const gchar *, gpointer data) -> gboolean {
         return ++*static_cast<int *> (data) < 2;
-      }, &count);
+      },
+      &count);
   EXPECT_EQ (2, count);
 }
 
 TEST (NodeAttributes, InvalidUtf8IsRepaired)
 {
   NodePtr n (muvex_node_new ("x", NS_A));
-  muvex_node_set_attribute (n.get (), "k", "a\xff" "b");
+  muvex_node_set_attribute (n.get (), "k",
+      "a\xff"
+      "b");
   muvex_node_set_content (n.get (), "\xc3(");
-  EXPECT_STREQ ("a\xef\xbf\xbd" "b", muvex_node_get_attribute (n.get (), "k"));
+  EXPECT_STREQ ("a\xef\xbf\xbd"
+                "b",
+      muvex_node_get_attribute (n.get (), "k"));
   EXPECT_STREQ ("\xef\xbf\xbd(", n->content);
 }
 
@@ -88,21 +98,19 @@ TEST (NodePrefixes, GeneratedAndRegistered)
       expected = tmp;
     }
   EXPECT_STREQ (expected, muvex_node_attribute_ns_get_prefix_from_quark (q));
-  EXPECT_STREQ (expected,
-      muvex_node_attribute_ns_get_prefix_from_urn ("urn:test:prefix-registry"));
+  EXPECT_STREQ (expected, muvex_node_attribute_ns_get_prefix_from_urn ("urn:test:prefix-registry"));
 
   NodePtr n (muvex_node_new ("x", NS_A));
   muvex_node_set_attribute_ns (n.get (), "k", "v", "urn:test:prefix-registry");
   muvex_node_attribute_ns_set_prefix (q, "mine");
   EXPECT_STREQ ("mine", muvex_node_attribute_ns_get_prefix_from_quark (q));
-  EXPECT_STREQ (expected,
-      static_cast<MuvexNodeAttribute *> (n->attributes->data)->prefix);
+  EXPECT_STREQ (expected, static_cast<MuvexNodeAttribute *> (n->attributes->data)->prefix);
   g_free (expected);
 
   EXPECT_EQ (nullptr, muvex_node_attribute_ns_get_prefix_from_quark (0));
   EXPECT_EQ (nullptr, muvex_node_attribute_ns_get_prefix_from_urn (""));
-  EXPECT_STREQ ("ga", muvex_node_attribute_ns_get_prefix_from_urn (
-      "http://www.google.com/talk/protocol/auth"));
+  EXPECT_STREQ (
+      "ga", muvex_node_attribute_ns_get_prefix_from_urn ("http://www.google.com/talk/protocol/auth"));
 }
 
 TEST (NodeChildren, NamespaceInheritanceAndLookup)
@@ -205,13 +213,8 @@ TEST (NodeIter, FiltersAndRemoves)
 TEST (NodeBuild, TreeAndStore)
 {
   MuvexNode *item = nullptr;
-  MuvexNodeTree *tree = muvex_node_tree_new ("iq", "jabber:client",
-      '(', "query", ':', "jabber:iq:roster",
-        '(', "item", '@', "jid", "a@b", '#', "en", '$', "hi", '*', &item,
-        ')',
-        '(', "second", ')',
-      ')',
-      0);
+  MuvexNodeTree *tree = muvex_node_tree_new ("iq", "jabber:client", '(', "query", ':', "jabber:iq:roster",
+      '(', "item", '@', "jid", "a@b", '#', "en", '$', "hi", '*', &item, ')', '(', "second", ')', ')', 0);
   MuvexNode *top = muvex_node_tree_get_top_node (tree);
   MuvexNode *query = muvex_node_get_child (top, "query");
 
@@ -222,8 +225,7 @@ TEST (NodeBuild, TreeAndStore)
   EXPECT_STREQ ("a@b", muvex_node_get_attribute (item, "jid"));
   EXPECT_STREQ ("en", muvex_node_get_language (item));
   EXPECT_STREQ ("hi", item->content);
-  EXPECT_STREQ ("jabber:iq:roster",
-      muvex_node_get_ns (muvex_node_get_child (query, "second")));
+  EXPECT_STREQ ("jabber:iq:roster", muvex_node_get_ns (muvex_node_get_child (query, "second")));
   g_object_unref (tree);
 }
 
@@ -250,8 +252,7 @@ TEST (NodeBuild, ClosingTheStartNodeWarns)
 TEST (NodeTree, Properties)
 {
   MuvexNode *node = muvex_node_new ("x", NS_A);
-  MuvexNodeTree *tree = MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
-      "top-node", node, NULL));
+  MuvexNodeTree *tree = MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE, "top-node", node, NULL));
   gpointer got = nullptr;
   g_object_get (tree, "top-node", &got, NULL);
   EXPECT_EQ (node, got);
@@ -272,8 +273,7 @@ TEST (NodeTree, Properties)
   g_object_unref (tree);
 
   MuvexLog log;
-  MuvexNodeTree *empty = MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
-      "top-node", NULL, NULL));
+  MuvexNodeTree *empty = MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE, "top-node", NULL, NULL));
   EXPECT_TRUE (log.has ("self->priv->node != NULL"));
   g_object_unref (empty);
   EXPECT_EQ (nullptr, muvex_node_tree_new (nullptr, NS_A, 0));
@@ -292,16 +292,11 @@ build (const char *name, const char *ns, ...)
 
 TEST (NodeCompare, Equality)
 {
-  NodePtr a = build ("m", NS_A, '@', "x", "1", '@', "y", "2",
-      '(', "c1", ')', '(', "c2", ')', 0);
-  NodePtr b = build ("m", NS_A, '@', "y", "2", '@', "x", "1",
-      '(', "c1", ')', '(', "c2", ')', 0);
-  NodePtr c = build ("m", NS_A, '@', "x", "1", '@', "y", "2",
-      '(', "c2", ')', '(', "c1", ')', 0);
-  NodePtr d = build ("m", NS_A, '@', "x", "1", '@', "y", "2",
-      '(', "c1", ')', 0);
-  NodePtr e = build ("m", NS_B, '@', "x", "1", '@', "y", "2",
-      '(', "c1", ')', '(', "c2", ')', 0);
+  NodePtr a = build ("m", NS_A, '@', "x", "1", '@', "y", "2", '(', "c1", ')', '(', "c2", ')', 0);
+  NodePtr b = build ("m", NS_A, '@', "y", "2", '@', "x", "1", '(', "c1", ')', '(', "c2", ')', 0);
+  NodePtr c = build ("m", NS_A, '@', "x", "1", '@', "y", "2", '(', "c2", ')', '(', "c1", ')', 0);
+  NodePtr d = build ("m", NS_A, '@', "x", "1", '@', "y", "2", '(', "c1", ')', 0);
+  NodePtr e = build ("m", NS_B, '@', "x", "1", '@', "y", "2", '(', "c1", ')', '(', "c2", ')', 0);
 
   EXPECT_TRUE (muvex_node_equal (a.get (), b.get ()));
   EXPECT_FALSE (muvex_node_equal (a.get (), c.get ()));
@@ -333,11 +328,8 @@ TEST (NodeCompare, Equality)
 
 TEST (NodeCompare, Superset)
 {
-  NodePtr stanza = build ("iq", "jabber:client", '@', "type", "get",
-      '@', "id", "1",
-      '(', "query", ':', NS_A, '@', "node", "first", ')',
-      '(', "query", ':', NS_A, '@', "node", "second", ')',
-      '(', "extra", ')', 0);
+  NodePtr stanza = build ("iq", "jabber:client", '@', "type", "get", '@', "id", "1", '(', "query", ':', NS_A,
+      '@', "node", "first", ')', '(', "query", ':', NS_A, '@', "node", "second", ')', '(', "extra", ')', 0);
 
   struct {
     NodePtr pattern;
@@ -348,17 +340,15 @@ TEST (NodeCompare, Superset)
     { build ("message", "jabber:client", 0), false },
     { build ("iq", NS_B, 0), false },
     { build ("iq", "jabber:client", '(', "query", ':', NS_A, ')', 0), true },
-    { build ("iq", "jabber:client", '(', "query", ':', NS_A,
-        '@', "node", "first", ')', 0), true },
+    { build ("iq", "jabber:client", '(', "query", ':', NS_A, '@', "node", "first", ')', 0), true },
     /* only the first query is compared */
-    { build ("iq", "jabber:client", '(', "query", ':', NS_A,
-        '@', "node", "second", ')', 0), false },
+    { build ("iq", "jabber:client", '(', "query", ':', NS_A, '@', "node", "second", ')', 0), false },
     { build ("iq", "jabber:client", '(', "missing", ')', 0), false },
   };
 
   for (size_t i = 0; i < G_N_ELEMENTS (cases); i++)
-    EXPECT_EQ (cases[i].expected, bool (muvex_node_is_superset (stanza.get (),
-        cases[i].pattern.get ()))) << "case " << i;
+    EXPECT_EQ (cases[i].expected, bool (muvex_node_is_superset (stanza.get (), cases[i].pattern.get ())))
+        << "case " << i;
 
   EXPECT_TRUE (muvex_node_is_superset (stanza.get (), nullptr));
   EXPECT_FALSE (muvex_node_is_superset (nullptr, stanza.get ()));
@@ -366,12 +356,12 @@ TEST (NodeCompare, Superset)
 
 TEST (NodeRender, ToString)
 {
-  NodePtr m = build ("message", "jabber:client", '@', "to", "a@b",
-      '(', "body", '$', "hi", ')', 0);
+  NodePtr m = build ("message", "jabber:client", '@', "to", "a@b", '(', "body", '$', "hi", ')', 0);
   gchar *s = muvex_node_to_string (m.get ());
   EXPECT_STREQ ("* message xmlns='jabber:client' to='a@b'\n"
-      "    * body\n"
-      "        \"hi\"", s);
+                "    * body\n"
+                "        \"hi\"",
+      s);
   g_free (s);
 }
 

@@ -13,8 +13,9 @@ namespace {
 #define ME "me@example.com/desk"
 
 class Porter : public ConnectionPair {
- protected:
-  void SetUp () override
+protected:
+  void
+  SetUp () override
   {
     ConnectionPair::SetUp ();
     open_both ();
@@ -22,7 +23,8 @@ class Porter : public ConnectionPair {
     muvex_porter_start (porter);
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     if (porter != nullptr)
       {
@@ -35,7 +37,11 @@ class Porter : public ConnectionPair {
   }
 
   /* The peer sends a stanza given as text inside the open stream. */
-  void peer_send (const std::string &xml) { raw_write (stream_b, xml); }
+  void
+  peer_send (const std::string &xml)
+  {
+    raw_write (stream_b, xml);
+  }
 
   MuvexPorter *porter = nullptr;
 };
@@ -77,30 +83,24 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
   Named bare = { &log, "bare", FALSE };
   Named full = { &log, "full-r1", FALSE };
   Named server = { &log, "server", FALSE };
-  muvex_porter_register_handler_from_anyone (porter,
-      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &low,
-      0);
-  muvex_porter_register_handler_from_anyone (porter,
-      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 10, named,
-      &first, 0);
-  muvex_porter_register_handler_from_anyone (porter,
-      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 10, named,
-      &second, 0);
-  muvex_porter_register_handler_from (porter, MUVEX_STANZA_TYPE_MESSAGE,
-      MUVEX_STANZA_SUB_TYPE_NONE, "bob@example.com", 5, named, &bare, 0);
-  muvex_porter_register_handler_from (porter, MUVEX_STANZA_TYPE_MESSAGE,
-      MUVEX_STANZA_SUB_TYPE_NONE, "bob@example.com/r1", 5, named, &full, 0);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &low, 0);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 10, named, &first, 0);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 10, named, &second, 0);
+  muvex_porter_register_handler_from (
+      porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, "bob@example.com", 5, named, &bare, 0);
+  muvex_porter_register_handler_from (porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE,
+      "bob@example.com/r1", 5, named, &full, 0);
   muvex_c2s_porter_register_handler_from_server (
-      MUVEX_C2S_PORTER (porter), MUVEX_STANZA_TYPE_MESSAGE,
-      MUVEX_STANZA_SUB_TYPE_NONE, 5, named, &server, 0);
+      MUVEX_C2S_PORTER (porter), MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 5, named, &server, 0);
   {
     MuvexLog capture;
-    EXPECT_EQ (0u, muvex_porter_register_handler_from_anyone (porter,
-        MUVEX_STANZA_TYPE_NONE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &low,
-        '(', "body", ')', 0));
-    EXPECT_EQ (0u, muvex_porter_register_handler_from (porter,
-        MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, nullptr, 1,
-        named, &low, 0));
+    EXPECT_EQ (0u, muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_NONE,
+                       MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &low, '(', "body", ')', 0));
+    EXPECT_EQ (0u, muvex_porter_register_handler_from (porter, MUVEX_STANZA_TYPE_MESSAGE,
+                       MUVEX_STANZA_SUB_TYPE_NONE, nullptr, 1, named, &low, 0));
   }
 
   struct {
@@ -115,8 +115,7 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
   for (const auto &c : cases)
     {
       log.clear ();
-      peer_send (std::string ("<message from='") + c.from
-          + "'><body>hi</body></message>");
+      peer_send (std::string ("<message from='") + c.from + "'><body>hi</body></message>");
       ASSERT_TRUE (poll_until ([&] { return log.size () >= 3; }));
       test_support::drain ();
       std::string got;
@@ -137,7 +136,7 @@ TEST_F (Porter, HandlerOrderAndSenderRules)
 TEST_F (Porter, UnhandledRequestsGetServiceUnavailable)
 {
   peer_send ("<iq type='get' id='q1' from='bob@example.com/r'>"
-      "<query xmlns='urn:example'/></iq>");
+             "<query xmlns='urn:example'/></iq>");
   MuvexStanza *reply = recv (b);
   ASSERT_NE (nullptr, reply);
   std::string xml = node_xml (muvex_stanza_get_top_node (reply));
@@ -149,29 +148,28 @@ TEST_F (Porter, UnhandledRequestsGetServiceUnavailable)
 
 TEST_F (Porter, IqRepliesMatchIdAndSender)
 {
-  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "bob@example.com/r", '(', "ping",
-      ':', "urn:xmpp:ping", ')', 0);
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr,
+      "bob@example.com/r", '(', "ping", ':', "urn:xmpp:ping", ')', 0);
   Pending p;
   muvex_porter_send_iq_async (porter, iq, nullptr, on_done, &p);
   MuvexStanza *sent = recv (b);
   ASSERT_NE (nullptr, sent);
-  std::string id = muvex_node_get_attribute (muvex_stanza_get_top_node (sent),
-      "id");
+  std::string id = muvex_node_get_attribute (muvex_stanza_get_top_node (sent), "id");
   g_object_unref (sent);
 
   /* A forged reply from a third party is no reply: it goes on to the
    * other handlers and the request stays pending. */
   Calls others;
-  muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_NONE, 1, record, &others, 0);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_NONE, 1, record, &others, 0);
   peer_send ("<iq type='result' id='" + id + "' from='eve@example.com/x'/>");
   ASSERT_TRUE (poll_until ([&] { return !others.seen.empty (); }));
   EXPECT_FALSE (p.done);
 
-  peer_send ("<iq type='error' id='" + id + "' from='bob@example.com/r'>"
-      "<error type='cancel'><item-not-found "
-      "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>");
+  peer_send ("<iq type='error' id='" + id
+             + "' from='bob@example.com/r'>"
+               "<error type='cancel'><item-not-found "
+               "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>");
   ASSERT_TRUE (p.wait ());
   GError *error = nullptr;
   MuvexStanza *reply = muvex_porter_send_iq_finish (porter, p.res, &error);
@@ -184,14 +182,13 @@ TEST_F (Porter, IqRepliesMatchIdAndSender)
   g_object_unref (iq);
 
   /* Not a request. */
-  MuvexStanza *msg = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", 0);
+  MuvexStanza *msg = muvex_stanza_build (
+      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", 0);
   Pending q;
   muvex_porter_send_iq_async (porter, msg, nullptr, on_done, &q);
   ASSERT_TRUE (q.wait ());
   EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (porter, q.res, &error));
-  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
-      MUVEX_PORTER_ERROR_NOT_IQ));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_NOT_IQ));
   g_clear_error (&error);
   g_object_unref (msg);
 }
@@ -230,27 +227,24 @@ TEST_F (Porter, IqReplySendersByRecipient)
   };
 
   Calls others;
-  muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_RESULT, 1, record, &others, 0);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_RESULT, 1, record, &others, 0);
   for (const auto &c : cases)
     {
       SCOPED_TRACE (std::string (c.to != nullptr ? c.to : "(no to)") + " <- "
-          + (c.from != nullptr ? c.from : "(no from)"));
-      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-          MUVEX_STANZA_SUB_TYPE_GET, nullptr, c.to, '(', "ping", ':',
-          "urn:xmpp:ping", ')', 0);
+                    + (c.from != nullptr ? c.from : "(no from)"));
+      MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr, c.to,
+          '(', "ping", ':', "urn:xmpp:ping", ')', 0);
       Pending p;
       muvex_porter_send_iq_async (porter, iq, nullptr, on_done, &p);
       g_object_unref (iq);
       MuvexStanza *sent = recv (b);
       ASSERT_NE (nullptr, sent);
-      std::string id = muvex_node_get_attribute (
-          muvex_stanza_get_top_node (sent), "id");
+      std::string id = muvex_node_get_attribute (muvex_stanza_get_top_node (sent), "id");
       g_object_unref (sent);
 
       others.seen.clear ();
-      std::string from = c.from != nullptr
-          ? std::string (" from='") + c.from + "'" : "";
+      std::string from = c.from != nullptr ? std::string (" from='") + c.from + "'" : "";
       peer_send ("<iq type='result' id='" + id + "'" + from + "/>");
       ASSERT_TRUE (poll_until ([&] { return p.done || !others.seen.empty (); }));
       EXPECT_EQ (c.accepted, p.done);
@@ -258,13 +252,11 @@ TEST_F (Porter, IqReplySendersByRecipient)
       if (!c.accepted)
         {
           /* The real answer still completes it. */
-          std::string real = c.to != nullptr
-              ? std::string (" from='") + c.to + "'" : "";
+          std::string real = c.to != nullptr ? std::string (" from='") + c.to + "'" : "";
           peer_send ("<iq type='result' id='" + id + "'" + real + "/>");
           ASSERT_TRUE (p.wait ());
         }
-      MuvexStanza *reply = muvex_porter_send_iq_finish (porter, p.res,
-          nullptr);
+      MuvexStanza *reply = muvex_porter_send_iq_finish (porter, p.res, nullptr);
       EXPECT_NE (nullptr, reply);
       g_clear_object (&reply);
     }
@@ -278,23 +270,22 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
   const char *endings[] = {
     "</stream:stream>",
     "<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/>"
-      "</stream:error></stream:stream>",
+    "</stream:error></stream:stream>",
   };
   for (const char *ending : endings)
     {
       TearDown ();
       SetUp ();
       auto force = +[] (MuvexPorter *porter, Pending *forced) {
-          muvex_porter_force_close_async (porter, nullptr, on_done, forced);
-        };
+        muvex_porter_force_close_async (porter, nullptr, on_done, forced);
+      };
       Pending forced;
       g_signal_connect (porter, "remote-closed", G_CALLBACK (force), &forced);
-      g_signal_connect (porter, "remote-error", G_CALLBACK (
-          +[] (MuvexPorter *porter, guint, gint, const gchar *,
-              Pending *forced) {
-            muvex_porter_force_close_async (porter, nullptr, on_done,
-                forced);
-          }), &forced);
+      g_signal_connect (porter, "remote-error",
+          G_CALLBACK (+[] (MuvexPorter *porter, guint, gint, const gchar *, Pending *forced) {
+            muvex_porter_force_close_async (porter, nullptr, on_done, forced);
+          }),
+          &forced);
 
       struct Outcome {
         int calls = 0;
@@ -302,16 +293,16 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
       } outcomes[2];
       for (Outcome &o : outcomes)
         {
-          MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-              MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
-              ':', "urn:xmpp:ping", ')', 0);
-          muvex_porter_send_iq_async (porter, iq, nullptr,
+          MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr,
+              "example.com", '(', "ping", ':', "urn:xmpp:ping", ')', 0);
+          muvex_porter_send_iq_async (
+              porter, iq, nullptr,
               +[] (GObject *source, GAsyncResult *res, gpointer data) {
                 Outcome *o = static_cast<Outcome *> (data);
                 o->calls++;
-                EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
-                    MUVEX_PORTER (source), res, &o->error));
-              }, &o);
+                EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, &o->error));
+              },
+              &o);
           g_object_unref (iq);
           MuvexStanza *sent = recv (b);
           ASSERT_NE (nullptr, sent);
@@ -319,19 +310,16 @@ TEST_F (Porter, OutstandingRequestsFailOnceWhenThePeerGoes)
         }
       peer_send (ending);
       ASSERT_TRUE (forced.wait ());
-      ASSERT_TRUE (poll_until ([&] { return outcomes[0].calls > 0
-          && outcomes[1].calls > 0; }));
+      ASSERT_TRUE (poll_until ([&] { return outcomes[0].calls > 0 && outcomes[1].calls > 0; }));
       test_support::drain ();
       for (Outcome &o : outcomes)
         {
           EXPECT_EQ (1, o.calls) << ending;
           ASSERT_NE (nullptr, o.error) << ending;
-          EXPECT_NE (MUVEX_PORTER_ERROR_FORCIBLY_CLOSED, o.error->code)
-              << o.error->message;
+          EXPECT_NE (MUVEX_PORTER_ERROR_FORCIBLY_CLOSED, o.error->code) << o.error->message;
           g_clear_error (&o.error);
         }
-      EXPECT_TRUE (muvex_porter_force_close_finish (porter, forced.res,
-          nullptr));
+      EXPECT_TRUE (muvex_porter_force_close_finish (porter, forced.res, nullptr));
       g_clear_object (&porter);
     }
 }
@@ -346,20 +334,19 @@ struct DroppingOutcome {
 /* Sends a ping whose callback records its outcome and then drops the
  * application's porter, as an application done with it does. */
 static void
-send_ping_then_drop_porter (MuvexPorter **porter, GCancellable *cancellable,
-    DroppingOutcome *o)
+send_ping_then_drop_porter (MuvexPorter **porter, GCancellable *cancellable, DroppingOutcome *o)
 {
-  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "example.com", '(', "ping",
-      ':', "urn:xmpp:ping", ')', 0);
-  muvex_porter_send_iq_async (*porter, iq, cancellable,
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr,
+      "example.com", '(', "ping", ':', "urn:xmpp:ping", ')', 0);
+  muvex_porter_send_iq_async (
+      *porter, iq, cancellable,
       +[] (GObject *source, GAsyncResult *res, gpointer data) {
         DroppingOutcome *o = static_cast<DroppingOutcome *> (data);
         o->calls++;
-        EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (
-            MUVEX_PORTER (source), res, &o->error));
+        EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (MUVEX_PORTER (source), res, &o->error));
         g_clear_object (o->porter);
-      }, o);
+      },
+      o);
   g_object_unref (iq);
 }
 
@@ -395,11 +382,10 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
       EXPECT_EQ (1, o.calls);
       EXPECT_EQ (nullptr, porter);
       if (how == PEER_GOES)
-        EXPECT_TRUE (g_error_matches (o.error, MUVEX_XMPP_CONNECTION_ERROR,
-            MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED));
+        EXPECT_TRUE (g_error_matches (
+            o.error, MUVEX_XMPP_CONNECTION_ERROR, MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED));
       else
-        EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
-            MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+        EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
       g_clear_error (&o.error);
     }
 }
@@ -425,12 +411,13 @@ TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
       gpointer watch = porter;
       g_object_add_weak_pointer (G_OBJECT (porter), &watch);
       int forced = 0;
-      muvex_porter_force_close_async (porter, nullptr,
+      muvex_porter_force_close_async (
+          porter, nullptr,
           +[] (GObject *source, GAsyncResult *res, gpointer data) {
-            muvex_porter_force_close_finish (MUVEX_PORTER (source), res,
-                nullptr);
+            muvex_porter_force_close_finish (MUVEX_PORTER (source), res, nullptr);
             ++*static_cast<int *> (data);
-          }, &forced);
+          },
+          &forced);
 
       ASSERT_TRUE (poll_until ([&] { return o.calls > 0 && forced > 0; }));
       ASSERT_TRUE (poll_until ([&] { return watch == nullptr; }));
@@ -457,22 +444,19 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
       SetUp ();
       Pending ping;
       if (how == BEHIND_A_KEEP_ALIVE)
-        muvex_c2s_porter_send_whitespace_ping_async (
-            MUVEX_C2S_PORTER (porter), nullptr, on_done, &ping);
+        muvex_c2s_porter_send_whitespace_ping_async (MUVEX_C2S_PORTER (porter), nullptr, on_done, &ping);
       struct Outcome {
         int calls = 0;
         gboolean ok = FALSE;
         GError *error = nullptr;
       } outcomes[3];
       auto cb = +[] (GObject *source, GAsyncResult *res, gpointer data) {
-          Outcome *o = static_cast<Outcome *> (data);
-          o->calls++;
-          o->ok = muvex_porter_send_finish (MUVEX_PORTER (source), res,
-              &o->error);
-        };
-      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-          MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
-          "body", '$', "hi", ')', 0);
+        Outcome *o = static_cast<Outcome *> (data);
+        o->calls++;
+        o->ok = muvex_porter_send_finish (MUVEX_PORTER (source), res, &o->error);
+      };
+      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT, nullptr,
+          "bob@example.com", '(', "body", '$', "hi", ')', 0);
       GCancellable *cancellable = g_cancellable_new ();
       if (how != BEHIND_A_KEEP_ALIVE)
         muvex_porter_send_async (porter, m, nullptr, cb, &outcomes[0]);
@@ -486,8 +470,8 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
            * one to write next. */
           ASSERT_TRUE (poll_until ([&] { return outcomes[1].calls > 0; }));
           ASSERT_TRUE (ping.wait ());
-          EXPECT_TRUE (muvex_c2s_porter_send_whitespace_ping_finish (
-              MUVEX_C2S_PORTER (porter), ping.res, nullptr));
+          EXPECT_TRUE (
+              muvex_c2s_porter_send_whitespace_ping_finish (MUVEX_C2S_PORTER (porter), ping.res, nullptr));
           outcomes[0].calls = 1;
           outcomes[0].ok = TRUE;
         }
@@ -499,8 +483,7 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
            * withdrawal, which runs at idle priority. */
           ASSERT_TRUE (test_support::run_until ([&] { return outcomes[0].calls != 0; }));
         }
-      ASSERT_TRUE (poll_until ([&] { return outcomes[1].calls > 0
-          && outcomes[2].calls > 0; }));
+      ASSERT_TRUE (poll_until ([&] { return outcomes[1].calls > 0 && outcomes[2].calls > 0; }));
       if (how == FORCED_SHUT)
         {
           ASSERT_TRUE (forced.wait ());
@@ -510,15 +493,12 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
         EXPECT_EQ (1, o.calls);
       if (how == FORCED_SHUT)
         for (Outcome &o : outcomes)
-          EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR,
-              MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+          EXPECT_TRUE (g_error_matches (o.error, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
       else
         {
           EXPECT_TRUE (outcomes[0].ok);
-          EXPECT_TRUE (g_error_matches (outcomes[1].error, G_IO_ERROR,
-              G_IO_ERROR_CANCELLED));
-          EXPECT_TRUE (outcomes[2].ok)
-              << (outcomes[2].error ? outcomes[2].error->message : "");
+          EXPECT_TRUE (g_error_matches (outcomes[1].error, G_IO_ERROR, G_IO_ERROR_CANCELLED));
+          EXPECT_TRUE (outcomes[2].ok) << (outcomes[2].error ? outcomes[2].error->message : "");
           /* The peer gets the first and the third. */
           for (int i = how == BEHIND_A_KEEP_ALIVE ? 1 : 0; i < 2; i++)
             {
@@ -553,56 +533,48 @@ TEST_F (Porter, SendFromACompletion)
       } ctx;
       ctx.porter = porter;
       for (int i = 0; i < 2; i++)
-        ctx.next[i] = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-            MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
-            "body", '$', i == 0 ? "two" : "three", ')', 0);
-      g_signal_connect (porter, "sending", G_CALLBACK (
-          +[] (MuvexPorter *, MuvexStanza *stanza, Ctx *c) {
-            if (stanza != nullptr)
-              c->sending.push_back (muvex_node_get_content_from_child (
-                  muvex_stanza_get_top_node (stanza), "body"));
-          }), &ctx);
-      auto later_done = +[] (GObject *source, GAsyncResult *res,
-          gpointer data) {
-          Ctx *c = static_cast<Ctx *> (data);
-          GError *error = nullptr;
-          if (!muvex_porter_send_finish (MUVEX_PORTER (source), res, &error))
-            {
-              c->failed++;
-              ADD_FAILURE () << error->message;
-              g_error_free (error);
-            }
-          c->done++;
-        };
+        ctx.next[i] = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT, nullptr,
+            "bob@example.com", '(', "body", '$', i == 0 ? "two" : "three", ')', 0);
+      g_signal_connect (porter, "sending", G_CALLBACK (+[] (MuvexPorter *, MuvexStanza *stanza, Ctx *c) {
+        if (stanza != nullptr)
+          c->sending.push_back (
+              muvex_node_get_content_from_child (muvex_stanza_get_top_node (stanza), "body"));
+      }),
+          &ctx);
+      auto later_done = +[] (GObject *source, GAsyncResult *res, gpointer data) {
+        Ctx *c = static_cast<Ctx *> (data);
+        GError *error = nullptr;
+        if (!muvex_porter_send_finish (MUVEX_PORTER (source), res, &error))
+          {
+            c->failed++;
+            ADD_FAILURE () << error->message;
+            g_error_free (error);
+          }
+        c->done++;
+      };
       struct Chain {
         Ctx *ctx;
         GAsyncReadyCallback then;
       } chain = { &ctx, later_done };
-      auto first_done = +[] (GObject *source, GAsyncResult *res,
-          gpointer data) {
-          Chain *ch = static_cast<Chain *> (data);
-          GError *error = nullptr;
-          gboolean ok = g_async_result_is_tagged (res,
-                  reinterpret_cast<gpointer> (
-                      &muvex_c2s_porter_send_whitespace_ping_async))
-              ? muvex_c2s_porter_send_whitespace_ping_finish (
-                  MUVEX_C2S_PORTER (source), res, &error)
-              : muvex_porter_send_finish (MUVEX_PORTER (source), res,
-                  &error);
-          EXPECT_TRUE (ok);
-          g_clear_error (&error);
-          for (MuvexStanza *next : ch->ctx->next)
-            muvex_porter_send_async (ch->ctx->porter, next, nullptr,
-                ch->then, ch->ctx);
-        };
-      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-          MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(',
-          "body", '$', "one", ')', 0);
+      auto first_done = +[] (GObject *source, GAsyncResult *res, gpointer data) {
+        Chain *ch = static_cast<Chain *> (data);
+        GError *error = nullptr;
+        gboolean ok
+            = g_async_result_is_tagged (
+                  res, reinterpret_cast<gpointer> (&muvex_c2s_porter_send_whitespace_ping_async))
+                  ? muvex_c2s_porter_send_whitespace_ping_finish (MUVEX_C2S_PORTER (source), res, &error)
+                  : muvex_porter_send_finish (MUVEX_PORTER (source), res, &error);
+        EXPECT_TRUE (ok);
+        g_clear_error (&error);
+        for (MuvexStanza *next : ch->ctx->next)
+          muvex_porter_send_async (ch->ctx->porter, next, nullptr, ch->then, ch->ctx);
+      };
+      MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT, nullptr,
+          "bob@example.com", '(', "body", '$', "one", ')', 0);
       if (how == AFTER_A_SEND)
         muvex_porter_send_async (porter, m, nullptr, first_done, &chain);
       else
-        muvex_c2s_porter_send_whitespace_ping_async (
-            MUVEX_C2S_PORTER (porter), nullptr, first_done, &chain);
+        muvex_c2s_porter_send_whitespace_ping_async (MUVEX_C2S_PORTER (porter), nullptr, first_done, &chain);
       ASSERT_TRUE (poll_until ([&] { return ctx.done == 2; }));
       test_support::drain ();
       EXPECT_EQ (2, ctx.done);
@@ -616,8 +588,7 @@ TEST_F (Porter, SendFromACompletion)
         {
           MuvexStanza *got = recv (b);
           ASSERT_NE (nullptr, got);
-          bodies.push_back (muvex_node_get_content_from_child (
-              muvex_stanza_get_top_node (got), "body"));
+          bodies.push_back (muvex_node_get_content_from_child (muvex_stanza_get_top_node (got), "body"));
           g_object_unref (got);
         }
       EXPECT_EQ (want, bodies);
@@ -635,25 +606,21 @@ TEST_F (Porter, SendsInOrderAndPowerSaving)
     int n;
   } c1 = { &done, 1 }, c2 = { &done, 2 };
   auto cb = [] (GObject *src, GAsyncResult *res, gpointer data) {
-      Ctx *c = static_cast<Ctx *> (data);
-      EXPECT_TRUE (muvex_porter_send_finish (MUVEX_PORTER (src), res,
-          nullptr));
-      c->done->push_back (c->n);
-    };
-  MuvexStanza *m1 = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(', "body",
-      '$', "one", ')', 0);
-  MuvexStanza *m2 = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(', "body",
-      '$', "two", ')', 0);
+    Ctx *c = static_cast<Ctx *> (data);
+    EXPECT_TRUE (muvex_porter_send_finish (MUVEX_PORTER (src), res, nullptr));
+    c->done->push_back (c->n);
+  };
+  MuvexStanza *m1 = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT, nullptr,
+      "bob@example.com", '(', "body", '$', "one", ')', 0);
+  MuvexStanza *m2 = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT, nullptr,
+      "bob@example.com", '(', "body", '$', "two", ')', 0);
   muvex_porter_send_async (porter, m1, nullptr, cb, &c1);
   muvex_porter_send_async (porter, m2, nullptr, cb, &c2);
   for (const char *want : { "one", "two" })
     {
       MuvexStanza *got = recv (b);
       ASSERT_NE (nullptr, got);
-      EXPECT_STREQ (want, muvex_node_get_content_from_child (
-          muvex_stanza_get_top_node (got), "body"));
+      EXPECT_STREQ (want, muvex_node_get_content_from_child (muvex_stanza_get_top_node (got), "body"));
       g_object_unref (got);
     }
   ASSERT_TRUE (poll_until ([&] { return done.size () == 2; }));
@@ -664,14 +631,11 @@ TEST_F (Porter, SendsInOrderAndPowerSaving)
   std::vector<std::string> log;
   Named presence = { &log, "presence", TRUE };
   Named message = { &log, "message", TRUE };
-  muvex_porter_register_handler_from_anyone (porter,
-      MUVEX_STANZA_TYPE_PRESENCE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named,
-      &presence, 0);
-  muvex_porter_register_handler_from_anyone (porter,
-      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named,
-      &message, 0);
-  muvex_c2s_porter_enable_power_saving_mode (MUVEX_C2S_PORTER (porter),
-      TRUE);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_PRESENCE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &presence, 0);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &message, 0);
+  muvex_c2s_porter_enable_power_saving_mode (MUVEX_C2S_PORTER (porter), TRUE);
   peer_send ("<presence from='bob@example.com/r'/>");
   test_support::drain ();
   poll_until ([] { return false; }, 200);
@@ -684,10 +648,9 @@ TEST_F (Porter, SendsInOrderAndPowerSaving)
 TEST_F (Porter, CloseWaitsForThePeer)
 {
   bool closing = false, closed_remote = false;
-  g_signal_connect_swapped (porter, "closing",
-      G_CALLBACK (+[] (bool *flag) { *flag = true; }), &closing);
-  g_signal_connect_swapped (porter, "remote-closed",
-      G_CALLBACK (+[] (bool *flag) { *flag = true; }), &closed_remote);
+  g_signal_connect_swapped (porter, "closing", G_CALLBACK (+[] (bool *flag) { *flag = true; }), &closing);
+  g_signal_connect_swapped (
+      porter, "remote-closed", G_CALLBACK (+[] (bool *flag) { *flag = true; }), &closed_remote);
   Pending p;
   muvex_porter_close_async (porter, nullptr, on_done, &p);
   EXPECT_TRUE (closing);
@@ -705,8 +668,7 @@ TEST_F (Porter, CloseWaitsForThePeer)
   muvex_porter_close_async (porter, nullptr, on_done, &again);
   ASSERT_TRUE (again.wait ());
   EXPECT_FALSE (muvex_porter_close_finish (porter, again.res, &error));
-  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
-      MUVEX_PORTER_ERROR_CLOSED));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSED));
   g_clear_error (&error);
   g_clear_object (&porter);
 }
@@ -718,20 +680,20 @@ TEST_F (Porter, CloseWaitsForThePeer)
 TEST_F (Porter, ForcedCloseOvertakesAClose)
 {
   int closing = 0;
-  g_signal_connect_swapped (porter, "closing",
-      G_CALLBACK (+[] (int *n) { (*n)++; }), &closing);
+  g_signal_connect_swapped (porter, "closing", G_CALLBACK (+[] (int *n) { (*n)++; }), &closing);
   struct Ctx {
     MuvexPorter *porter;
     Pending closed, again;
   } ctx;
   ctx.porter = porter;
-  muvex_porter_close_async (porter, nullptr,
+  muvex_porter_close_async (
+      porter, nullptr,
       +[] (GObject *source, GAsyncResult *res, gpointer data) {
         Ctx *c = static_cast<Ctx *> (data);
         on_done (source, res, &c->closed);
-        muvex_porter_force_close_async (c->porter, nullptr, on_done,
-            &c->again);
-      }, &ctx);
+        muvex_porter_force_close_async (c->porter, nullptr, on_done, &c->again);
+      },
+      &ctx);
   GError *error = nullptr;
   EXPECT_EQ (nullptr, recv (b, &error));
   g_clear_error (&error);
@@ -745,30 +707,27 @@ TEST_F (Porter, ForcedCloseOvertakesAClose)
   } force;
   force.porter = porter;
   force.close_done = &ctx.closed.done;
-  g_idle_add (+[] (gpointer data) -> gboolean {
-      Force *f = static_cast<Force *> (data);
-      muvex_porter_force_close_async (f->porter, nullptr, on_done,
-          &f->forced);
-      f->close_done_at_once = *f->close_done;
-      return G_SOURCE_REMOVE;
-    }, &force);
+  g_idle_add (
+      +[] (gpointer data) -> gboolean {
+        Force *f = static_cast<Force *> (data);
+        muvex_porter_force_close_async (f->porter, nullptr, on_done, &f->forced);
+        f->close_done_at_once = *f->close_done;
+        return G_SOURCE_REMOVE;
+      },
+      &force);
   Pending &forced = force.forced;
   ASSERT_TRUE (forced.wait ());
   EXPECT_FALSE (force.close_done_at_once);
   ASSERT_TRUE (ctx.closed.wait ());
   ASSERT_TRUE (ctx.again.wait ());
-  EXPECT_TRUE (muvex_porter_force_close_finish (porter, forced.res,
-      nullptr));
+  EXPECT_TRUE (muvex_porter_force_close_finish (porter, forced.res, nullptr));
   EXPECT_FALSE (muvex_porter_close_finish (porter, ctx.closed.res, &error));
-  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
-      MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_FORCIBLY_CLOSED));
   g_clear_error (&error);
-  EXPECT_FALSE (muvex_porter_force_close_finish (porter, ctx.again.res,
-      &error));
+  EXPECT_FALSE (muvex_porter_force_close_finish (porter, ctx.again.res, &error));
   /* Refused: still under way, or done by then. */
   EXPECT_TRUE (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_PENDING)
-      || g_error_matches (error, MUVEX_PORTER_ERROR,
-          MUVEX_PORTER_ERROR_CLOSED))
+               || g_error_matches (error, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSED))
       << (error != nullptr ? error->message : "no error");
   g_clear_error (&error);
   EXPECT_EQ (1, closing);
@@ -782,26 +741,22 @@ TEST (PorterOnServer, PingAndClose)
   MuvexTLSHandler *h = muvex_tls_handler_new (FALSE);
   muvex_tls_handler_forget_cas (h);
   muvex_tls_handler_add_ca (h, server.ca.ca ().c_str ());
-  MuvexConnector *c = muvex_connector_new ("pat@xmpp.test", "pw", "desk",
-      nullptr, h);
+  MuvexConnector *c = muvex_connector_new ("pat@xmpp.test", "pw", "desk", nullptr, h);
   g_object_unref (h);
-  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
-      guint (server.c2s_port), NULL);
+  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port", guint (server.c2s_port), NULL);
   Pending login;
   muvex_connector_register_async (c, nullptr, on_done, &login);
   ASSERT_TRUE (login.wait (20000));
   gchar *jid = nullptr;
-  MuvexXmppConnection *conn = muvex_connector_register_finish (c, login.res,
-      &jid, nullptr, nullptr);
+  MuvexXmppConnection *conn = muvex_connector_register_finish (c, login.res, &jid, nullptr, nullptr);
   ASSERT_NE (nullptr, conn);
   MuvexPorter *porter = muvex_c2s_porter_new (conn, jid);
   g_object_unref (c);
   g_free (jid);
   muvex_porter_start (porter);
 
-  MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "xmpp.test", '(', "ping", ':',
-      "urn:xmpp:ping", ')', 0);
+  MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr,
+      "xmpp.test", '(', "ping", ':', "urn:xmpp:ping", ')', 0);
   Pending p;
   muvex_porter_send_iq_async (porter, ping, nullptr, on_done, &p);
   ASSERT_TRUE (p.wait ());
@@ -814,11 +769,9 @@ TEST (PorterOnServer, PingAndClose)
   g_object_unref (ping);
 
   Pending ka;
-  muvex_c2s_porter_send_whitespace_ping_async (MUVEX_C2S_PORTER (porter),
-      nullptr, on_done, &ka);
+  muvex_c2s_porter_send_whitespace_ping_async (MUVEX_C2S_PORTER (porter), nullptr, on_done, &ka);
   ASSERT_TRUE (ka.wait ());
-  EXPECT_TRUE (muvex_c2s_porter_send_whitespace_ping_finish (
-      MUVEX_C2S_PORTER (porter), ka.res, nullptr));
+  EXPECT_TRUE (muvex_c2s_porter_send_whitespace_ping_finish (MUVEX_C2S_PORTER (porter), ka.res, nullptr));
 
   Pending closed;
   muvex_porter_close_async (porter, nullptr, on_done, &closed);
@@ -835,11 +788,9 @@ sign_in (Prosody &server, bool create)
   MuvexTLSHandler *h = muvex_tls_handler_new (FALSE);
   muvex_tls_handler_forget_cas (h);
   muvex_tls_handler_add_ca (h, server.ca.ca ().c_str ());
-  MuvexConnector *c = muvex_connector_new ("pat@xmpp.test", "pw", "desk",
-      nullptr, h);
+  MuvexConnector *c = muvex_connector_new ("pat@xmpp.test", "pw", "desk", nullptr, h);
   g_object_unref (h);
-  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
-      guint (server.c2s_port), NULL);
+  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port", guint (server.c2s_port), NULL);
   Pending login;
   if (create)
     muvex_connector_register_async (c, nullptr, on_done, &login);
@@ -848,14 +799,13 @@ sign_in (Prosody &server, bool create)
   EXPECT_TRUE (login.wait (20000));
   gchar *jid = nullptr;
   GError *error = nullptr;
-  MuvexXmppConnection *conn = login.res == nullptr ? nullptr : create
-      ? muvex_connector_register_finish (c, login.res, &jid, nullptr, &error)
-      : muvex_connector_connect_finish (c, login.res, &jid, nullptr, &error);
+  MuvexXmppConnection *conn = login.res == nullptr ? nullptr
+                              : create ? muvex_connector_register_finish (c, login.res, &jid, nullptr, &error)
+                                       : muvex_connector_connect_finish (c, login.res, &jid, nullptr, &error);
   EXPECT_NE (nullptr, conn) << (error != nullptr ? error->message : "");
   g_clear_error (&error);
   /* The connection is the connector's: the porter takes its own. */
-  MuvexPorter *porter = conn != nullptr ? muvex_c2s_porter_new (conn, jid)
-                                        : nullptr;
+  MuvexPorter *porter = conn != nullptr ? muvex_c2s_porter_new (conn, jid) : nullptr;
   g_object_unref (c);
   g_free (jid);
   if (porter == nullptr)
@@ -879,20 +829,20 @@ TEST (PorterOnServer, ReplacedSessionEndsWithItsStreamError)
     gint code = -1;
     std::string message;
   } seen;
-  g_signal_connect (first, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
-      guint domain, gint code, const gchar *message, Seen *seen) {
+  g_signal_connect (first, "remote-error",
+      G_CALLBACK (+[] (MuvexPorter *, guint domain, gint code, const gchar *message, Seen *seen) {
         seen->remote_errors++;
         seen->domain = domain;
         seen->code = code;
         seen->message = message != nullptr ? message : "";
-      }), &seen);
-  g_signal_connect (first, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
-      Seen *seen) { seen->remote_closed++; }), &seen);
+      }),
+      &seen);
+  g_signal_connect (
+      first, "remote-closed", G_CALLBACK (+[] (MuvexPorter *, Seen *seen) { seen->remote_closed++; }), &seen);
 
   MuvexPorter *second = sign_in (server, false);
   ASSERT_NE (nullptr, second);
-  ASSERT_TRUE (poll_until ([&] { return seen.remote_errors > 0
-      || seen.remote_closed > 0; }, 10000));
+  ASSERT_TRUE (poll_until ([&] { return seen.remote_errors > 0 || seen.remote_closed > 0; }, 10000));
   EXPECT_EQ (1, seen.remote_errors);
   EXPECT_EQ (0, seen.remote_closed);
   EXPECT_EQ (MUVEX_XMPP_STREAM_ERROR, seen.domain);
@@ -900,9 +850,8 @@ TEST (PorterOnServer, ReplacedSessionEndsWithItsStreamError)
 
   /* A request made after the end fails at the latest with the forced close
    * that follows it, instead of waiting for a reply that cannot come. */
-  MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
-      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "xmpp.test", '(', "ping", ':',
-      "urn:xmpp:ping", ')', 0);
+  MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr,
+      "xmpp.test", '(', "ping", ':', "urn:xmpp:ping", ')', 0);
   Pending late;
   muvex_porter_send_iq_async (first, ping, nullptr, on_done, &late);
   Pending forced;
@@ -949,34 +898,32 @@ TEST (PorterOnServer, MessageWithACharacterXmlDoesNotAllow)
     std::string body;
     int messages = 0, remote_errors = 0, remote_closed = 0;
   } seen;
-  g_signal_connect (porter, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
-      guint, gint, const gchar *, Seen *seen) { seen->remote_errors++; }),
+  g_signal_connect (porter, "remote-error",
+      G_CALLBACK (+[] (MuvexPorter *, guint, gint, const gchar *, Seen *seen) { seen->remote_errors++; }),
       &seen);
-  g_signal_connect (porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
-      Seen *seen) { seen->remote_closed++; }), &seen);
-  guint handler = muvex_porter_register_handler_from_anyone (porter,
-      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE,
-      MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
+  g_signal_connect (porter, "remote-closed",
+      G_CALLBACK (+[] (MuvexPorter *, Seen *seen) { seen->remote_closed++; }), &seen);
+  guint handler = muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL,
       +[] (MuvexPorter *, MuvexStanza *stanza, gpointer data) -> gboolean {
         Seen *seen = static_cast<Seen *> (data);
-        const gchar *body = muvex_node_get_content_from_child (
-            muvex_stanza_get_top_node (stanza), "body");
+        const gchar *body = muvex_node_get_content_from_child (muvex_stanza_get_top_node (stanza), "body");
         seen->body = body != nullptr ? body : "";
         seen->messages++;
         return TRUE;
-      }, &seen, 0);
+      },
+      &seen, 0);
 
-  MuvexStanza *message = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
-      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, muvex_porter_get_full_jid (porter),
-      '(', "body", '$', "bell\x07here", ')', 0);
+  MuvexStanza *message = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT, nullptr,
+      muvex_porter_get_full_jid (porter), '(', "body", '$', "bell\x07here", ')', 0);
   Pending sent;
   muvex_porter_send_async (porter, message, nullptr, on_done, &sent);
   ASSERT_TRUE (sent.wait ());
   EXPECT_TRUE (muvex_porter_send_finish (porter, sent.res, nullptr));
   g_object_unref (message);
 
-  ASSERT_TRUE (poll_until ([&] { return seen.messages > 0
-      || seen.remote_errors > 0 || seen.remote_closed > 0; }, 10000));
+  ASSERT_TRUE (poll_until (
+      [&] { return seen.messages > 0 || seen.remote_errors > 0 || seen.remote_closed > 0; }, 10000));
   EXPECT_EQ (0, seen.remote_errors);
   EXPECT_EQ (0, seen.remote_closed);
   EXPECT_EQ (1, seen.messages);
@@ -990,4 +937,4 @@ TEST (PorterOnServer, MessageWithACharacterXmlDoesNotAllow)
   g_object_unref (porter);
 }
 
-}  // namespace
+} // namespace

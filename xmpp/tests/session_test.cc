@@ -10,8 +10,7 @@ class Session : public ConnectionPair {};
 TEST_F (Session, PorterAndPingAnswers)
 {
   open_both ();
-  MuvexSession *session = muvex_session_new_with_connection (a,
-      "me@example.com/desk");
+  MuvexSession *session = muvex_session_new_with_connection (a, "me@example.com/desk");
   ASSERT_NE (nullptr, session);
   MuvexPorter *porter = muvex_session_get_porter (session);
   ASSERT_TRUE (MUVEX_IS_C2S_PORTER (porter));
@@ -22,7 +21,7 @@ TEST_F (Session, PorterAndPingAnswers)
   MuvexPing *ping = muvex_ping_new (MUVEX_C2S_PORTER (porter), 0);
   muvex_session_start (session);
   raw_write (stream_b, "<iq type='get' id='p1' from='anyone@else/r'>"
-      "<ping xmlns='urn:xmpp:ping'/></iq>");
+                       "<ping xmlns='urn:xmpp:ping'/></iq>");
   MuvexStanza *reply = recv (b);
   ASSERT_NE (nullptr, reply);
   std::string xml = node_xml (muvex_stanza_get_top_node (reply));
@@ -42,10 +41,13 @@ TEST (Heartbeat, IntervalChangesWhileRunning)
 {
   int beats = 0;
   GSource *source = muvex_heartbeat_source_new (0);
-  g_source_set_callback (source, [] (gpointer data) -> gboolean {
-      ++*static_cast<int *> (data);
-      return FALSE;
-    }, &beats, nullptr);
+  g_source_set_callback (
+      source,
+      [] (gpointer data) -> gboolean {
+        ++*static_cast<int *> (data);
+        return FALSE;
+      },
+      &beats, nullptr);
   g_source_attach (source, nullptr);
 
   /* Switched off: no beat. */
@@ -71,9 +73,8 @@ TEST (Heartbeat, IntervalChangesWhileRunning)
   GSource *bare = muvex_heartbeat_source_new (1);
   guint id = g_source_attach (bare, nullptr);
   g_source_unref (bare);
-  poll_until ([&] { return g_main_context_find_source_by_id (nullptr, id)
-      == nullptr; }, 3000);
+  poll_until ([&] { return g_main_context_find_source_by_id (nullptr, id) == nullptr; }, 3000);
   EXPECT_TRUE (capture.has ("No callback set for MuvexHeartbeatSource"));
 }
 
-}  // namespace
+} // namespace

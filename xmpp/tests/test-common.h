@@ -13,13 +13,20 @@
 #include <vector>
 
 class MuvexEnvironment : public ::testing::Environment {
- public:
-  void SetUp () override { muvex_init (); }
-  void TearDown () override { muvex_deinit (); }
+public:
+  void
+  SetUp () override
+  {
+    muvex_init ();
+  }
+  void
+  TearDown () override
+  {
+    muvex_deinit ();
+  }
 };
 
-inline ::testing::Environment *const muvex_env =
-    ::testing::AddGlobalTestEnvironment (new MuvexEnvironment);
+inline ::testing::Environment *const muvex_env = ::testing::AddGlobalTestEnvironment (new MuvexEnvironment);
 
 // Collects everything the library logs to its "muvex" domain while in
 // scope.
@@ -36,17 +43,16 @@ public:
 // while in scope, compiled from the system's locale sources into a folder
 // of its own; "active" tells whether that worked.
 class CompiledLocale {
- public:
+public:
   CompiledLocale (const char *name, int category) : category_ (category)
   {
     dir_ = g_dir_make_tmp ("muvex-locale-XXXXXX", nullptr);
     std::string locale = std::string (name) + ".UTF-8";
     gchar *target = g_build_filename (dir_, locale.c_str (), nullptr);
-    const gchar *argv[] = { "localedef", "-i", name, "-f", "UTF-8", target,
-      nullptr };
+    const gchar *argv[] = { "localedef", "-i", name, "-f", "UTF-8", target, nullptr };
     g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
-        static_cast<GSpawnFlags> (G_SPAWN_SEARCH_PATH
-            | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        static_cast<GSpawnFlags> (
+            G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     g_free (target);
     g_setenv ("LOCPATH", dir_, TRUE);
@@ -57,9 +63,8 @@ class CompiledLocale {
     setlocale (category_, "C");
     g_unsetenv ("LOCPATH");
     const gchar *argv[] = { "rm", "-rf", dir_, nullptr };
-    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr,
-        G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr);
+    g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr);
     g_free (dir_);
   }
   CompiledLocale (const CompiledLocale &) = delete;
@@ -67,7 +72,7 @@ class CompiledLocale {
 
   bool active = false;
 
- private:
+private:
   int category_;
   gchar *dir_;
 };
@@ -80,10 +85,9 @@ node_xml (MuvexNode *node)
   MuvexXmppWriter *writer = muvex_xmpp_writer_new ();
   const guint8 *data;
   gsize len;
-  muvex_xmpp_writer_stream_open (writer, nullptr, nullptr, nullptr, nullptr,
-      nullptr, &data, &len);
-  MuvexStanza *stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
-      "top-node", _muvex_node_copy (node), NULL));
+  muvex_xmpp_writer_stream_open (writer, nullptr, nullptr, nullptr, nullptr, nullptr, &data, &len);
+  MuvexStanza *stanza
+      = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA, "top-node", _muvex_node_copy (node), NULL));
   muvex_xmpp_writer_write_stanza (writer, stanza, &data, &len);
   std::string out (reinterpret_cast<const char *> (data), len);
   g_object_unref (stanza);

@@ -37,8 +37,7 @@ run_tool (const std::string &cmd)
 {
   gint status = -1;
   gchar *err = nullptr;
-  gboolean ok = g_spawn_command_line_sync (cmd.c_str (), nullptr, &err,
-      &status, nullptr);
+  gboolean ok = g_spawn_command_line_sync (cmd.c_str (), nullptr, &err, &status, nullptr);
   if (!ok || status != 0)
     ADD_FAILURE () << cmd << ": " << (err ? err : "");
   g_free (err);
@@ -48,19 +47,18 @@ run_tool (const std::string &cmd)
 /* A private directory with ca.pem, and for each host name asked for a
  * <name>.pem certificate signed by the CA and its <name>.key. */
 class TestCA {
- public:
+public:
   TestCA ()
   {
     gchar *d = g_dir_make_tmp ("muvex-tls-XXXXXX", nullptr);
     dir = d;
     g_free (d);
-    write_file (dir, "ca.tmpl", "cn = Muvex Test CA\nca\ncert_signing_key\n"
+    write_file (dir, "ca.tmpl",
+        "cn = Muvex Test CA\nca\ncert_signing_key\n"
         "expiration_days = 2\n");
-    run_tool ("certtool --generate-privkey --key-type=ecdsa --outfile "
-        + dir + "/ca.key");
-    run_tool ("certtool --generate-self-signed --load-privkey " + dir
-        + "/ca.key --template " + dir + "/ca.tmpl --outfile " + dir
-        + "/ca.pem");
+    run_tool ("certtool --generate-privkey --key-type=ecdsa --outfile " + dir + "/ca.key");
+    run_tool ("certtool --generate-self-signed --load-privkey " + dir + "/ca.key --template " + dir
+              + "/ca.tmpl --outfile " + dir + "/ca.pem");
   }
 
   ~TestCA ()
@@ -75,30 +73,42 @@ class TestCA {
   }
 
   /* Makes name.pem and name.key for the DNS name; self_signed skips the CA. */
-  void make_cert (const std::string &name, bool self_signed = false,
-      const std::string &other_name = "")
+  void
+  make_cert (const std::string &name, bool self_signed = false, const std::string &other_name = "")
   {
-    std::string also = other_name.empty () ? ""
-        : "\ndns_name = " + other_name;
-    write_file (dir, (name + ".tmpl").c_str (), "cn = " + name
-        + "\ndns_name = " + name + also + "\ntls_www_server\nencryption_key\n"
-        "signing_key\nexpiration_days = 2\n");
-    run_tool ("certtool --generate-privkey --key-type=ecdsa --outfile "
-        + dir + "/" + name + ".key");
+    std::string also = other_name.empty () ? "" : "\ndns_name = " + other_name;
+    write_file (dir, (name + ".tmpl").c_str (),
+        "cn = " + name + "\ndns_name = " + name + also
+            + "\ntls_www_server\nencryption_key\n"
+              "signing_key\nexpiration_days = 2\n");
+    run_tool ("certtool --generate-privkey --key-type=ecdsa --outfile " + dir + "/" + name + ".key");
     if (self_signed)
-      run_tool ("certtool --generate-self-signed --load-privkey " + dir + "/"
-          + name + ".key --template " + dir + "/" + name + ".tmpl --outfile "
-          + dir + "/" + name + ".pem");
+      run_tool ("certtool --generate-self-signed --load-privkey " + dir + "/" + name + ".key --template "
+                + dir + "/" + name + ".tmpl --outfile " + dir + "/" + name + ".pem");
     else
-      run_tool ("certtool --generate-certificate --load-privkey " + dir + "/"
-          + name + ".key --load-ca-certificate " + dir + "/ca.pem "
-          "--load-ca-privkey " + dir + "/ca.key --template " + dir + "/" + name
-          + ".tmpl --outfile " + dir + "/" + name + ".pem");
+      run_tool ("certtool --generate-certificate --load-privkey " + dir + "/" + name
+                + ".key --load-ca-certificate " + dir
+                + "/ca.pem "
+                  "--load-ca-privkey "
+                + dir + "/ca.key --template " + dir + "/" + name + ".tmpl --outfile " + dir + "/" + name
+                + ".pem");
   }
 
-  std::string ca () const { return dir + "/ca.pem"; }
-  std::string cert (const std::string &n) const { return dir + "/" + n + ".pem"; }
-  std::string key (const std::string &n) const { return dir + "/" + n + ".key"; }
+  std::string
+  ca () const
+  {
+    return dir + "/ca.pem";
+  }
+  std::string
+  cert (const std::string &n) const
+  {
+    return dir + "/" + n + ".pem";
+  }
+  std::string
+  key (const std::string &n) const
+  {
+    return dir + "/" + n + ".key";
+  }
 
   std::string dir;
 };

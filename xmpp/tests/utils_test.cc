@@ -16,8 +16,7 @@ struct JidCase {
 };
 
 const JidCase jid_cases[] = {
-  { "Foo@BAR.example/Res", true, "foo", "bar.example", "Res",
-    "foo@bar.example/Res" },
+  { "Foo@BAR.example/Res", true, "foo", "bar.example", "Res", "foo@bar.example/Res" },
   { "example.com", true, nullptr, "example.com", nullptr, "example.com" },
   { "/res", false, nullptr, nullptr, nullptr, nullptr },
   { "node@", false, nullptr, nullptr, nullptr, nullptr },
@@ -26,12 +25,11 @@ const JidCase jid_cases[] = {
   { "a@b_c.com", false, nullptr, nullptr, nullptr, nullptr },
   { "a@b c.com", false, nullptr, nullptr, nullptr, nullptr },
   { "a@b@c.com", false, nullptr, nullptr, nullptr, nullptr },
-  { "\xc3\x89t\xc3\xa9.example", true, nullptr, "\xc3\xa9t\xc3\xa9.example",
-    nullptr, "\xc3\xa9t\xc3\xa9.example" },
+  { "\xc3\x89t\xc3\xa9.example", true, nullptr, "\xc3\xa9t\xc3\xa9.example", nullptr,
+      "\xc3\xa9t\xc3\xa9.example" },
   { "no:de@example.com", false, nullptr, nullptr, nullptr, nullptr },
   { "it's@example.com", false, nullptr, nullptr, nullptr, nullptr },
-  { "u@example.com/a@b/c", true, "u", "example.com", "a@b/c",
-    "u@example.com/a@b/c" },
+  { "u@example.com/a@b/c", true, "u", "example.com", "a@b/c", "u@example.com/a@b/c" },
   { "u@[::1]", false, nullptr, nullptr, nullptr, nullptr },
   { "u@host:5222", true, "u", "host:5222", nullptr, "u@host:5222" },
   { "", false, nullptr, nullptr, nullptr, nullptr },
@@ -46,11 +44,9 @@ class JidTest : public ::testing::TestWithParam<JidCase> {};
 TEST_P (JidTest, DecodesAndNormalises)
 {
   const JidCase &c = GetParam ();
-  gchar *node = (gchar *) 0x1, *domain = (gchar *) 0x1,
-      *resource = (gchar *) 0x1;
+  gchar *node = (gchar *) 0x1, *domain = (gchar *) 0x1, *resource = (gchar *) 0x1;
 
-  EXPECT_EQ (c.ok, bool (muvex_decode_jid (c.jid, &node, &domain,
-      &resource)));
+  EXPECT_EQ (c.ok, bool (muvex_decode_jid (c.jid, &node, &domain, &resource)));
   EXPECT_STREQ (c.node, node);
   EXPECT_STREQ (c.domain, domain);
   EXPECT_STREQ (c.resource, resource);
@@ -77,8 +73,7 @@ TEST (Jid, LowerCaseWhateverTheLocale)
   g_free (lower);
 
   gchar *node = nullptr, *domain = nullptr;
-  EXPECT_TRUE (muvex_decode_jid ("Ilse@INFO.Example/Isa", &node, &domain,
-      nullptr));
+  EXPECT_TRUE (muvex_decode_jid ("Ilse@INFO.Example/Isa", &node, &domain, nullptr));
   EXPECT_STREQ ("ilse", node);
   EXPECT_STREQ ("info.example", domain);
   g_free (node);
@@ -137,19 +132,15 @@ TEST (Strings, GStringDupKeepsEmbeddedNul)
 TEST (Enums, NickConversion)
 {
   gint value = 42;
-  EXPECT_TRUE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "auth",
-      &value));
+  EXPECT_TRUE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "auth", &value));
   EXPECT_EQ (MUVEX_XMPP_ERROR_TYPE_AUTH, value);
 
   value = 42;
-  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "bogus",
-      &value));
+  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "bogus", &value));
   EXPECT_EQ (42, value);
-  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, nullptr,
-      &value));
+  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, nullptr, &value));
 
-  EXPECT_STREQ ("wait", muvex_enum_to_nick (MUVEX_TYPE_XMPP_ERROR_TYPE,
-      MUVEX_XMPP_ERROR_TYPE_WAIT));
+  EXPECT_STREQ ("wait", muvex_enum_to_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, MUVEX_XMPP_ERROR_TYPE_WAIT));
   EXPECT_EQ (nullptr, muvex_enum_to_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, 99));
 }
 
@@ -158,8 +149,7 @@ TEST (Enums, PreconditionsWarn)
   MuvexLog log;
   EXPECT_FALSE (muvex_enum_from_nick (G_TYPE_INT, "x", nullptr));
   EXPECT_TRUE (log.has ("klass != NULL"));
-  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "auth",
-      nullptr));
+  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "auth", nullptr));
   EXPECT_TRUE (log.has ("value != NULL"));
 }
 
@@ -235,10 +225,16 @@ struct Utf8Case {
 TEST (Utf8, Repair)
 {
   const Utf8Case cases[] = {
-    { "a\xff" "b", -1, "a\xef\xbf\xbd" "b" },
+    { "a\xff"
+      "b",
+        -1,
+        "a\xef\xbf\xbd"
+        "b" },
     { "a\xc3", -1, "a\xef\xbf\xbd" },
     { "h\xc3\xa9llo", -1, "h\xc3\xa9llo" },
-    { "a\0b", 3, "a\xef\xbf\xbd" "b" },
+    { "a\0b", 3,
+        "a\xef\xbf\xbd"
+        "b" },
     { "\x80\x80\x80x", -1, "\xef\xbf\xbdx" },
     { "\xff\x80\xff", -1, "\xef\xbf\xbd\xef\xbf\xbd" },
     { "", -1, "" },
@@ -266,11 +262,9 @@ struct MarshalSeen {
 };
 
 gboolean
-bool_object_string_cb (gpointer instance, GObject *object, const gchar *text,
-    gpointer data)
+bool_object_string_cb (gpointer instance, GObject *object, const gchar *text, gpointer data)
 {
-  MarshalSeen *target = static_cast<MarshalSeen *> (
-      g_object_get_data (G_OBJECT (object), "seen"));
+  MarshalSeen *target = static_cast<MarshalSeen *> (g_object_get_data (G_OBJECT (object), "seen"));
   target->instance = instance;
   target->object = object;
   target->text = text;
@@ -288,13 +282,9 @@ TEST (Marshallers, ReturnValueAndSwap)
 
   for (bool swap : { false, true })
     {
-      GClosure *closure = swap
-          ? g_cclosure_new_swap (G_CALLBACK (bool_object_string_cb),
-              &user_data, nullptr)
-          : g_cclosure_new (G_CALLBACK (bool_object_string_cb), &user_data,
-              nullptr);
-      g_closure_set_marshal (closure,
-          _muvex_signals_marshal_BOOLEAN__OBJECT_STRING);
+      GClosure *closure = swap ? g_cclosure_new_swap (G_CALLBACK (bool_object_string_cb), &user_data, nullptr)
+                               : g_cclosure_new (G_CALLBACK (bool_object_string_cb), &user_data, nullptr);
+      g_closure_set_marshal (closure, _muvex_signals_marshal_BOOLEAN__OBJECT_STRING);
 
       GValue params[3] = { G_VALUE_INIT, G_VALUE_INIT, G_VALUE_INIT };
       g_value_init (&params[0], G_TYPE_OBJECT);
@@ -308,10 +298,8 @@ TEST (Marshallers, ReturnValueAndSwap)
 
       g_closure_invoke (closure, &ret, 3, params, nullptr);
       EXPECT_TRUE (g_value_get_boolean (&ret));
-      EXPECT_EQ (swap ? (gpointer) &user_data : (gpointer) instance,
-          seen.instance);
-      EXPECT_EQ (swap ? (gpointer) instance : (gpointer) &user_data,
-          seen.data);
+      EXPECT_EQ (swap ? (gpointer) &user_data : (gpointer) instance, seen.instance);
+      EXPECT_EQ (swap ? (gpointer) instance : (gpointer) &user_data, seen.data);
       EXPECT_EQ ((gpointer) arg, seen.object);
       EXPECT_EQ ("text", seen.text);
 

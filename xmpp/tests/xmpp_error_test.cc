@@ -8,7 +8,11 @@ namespace {
 #define NS_JINGLE_ERRORS "urn:xmpp:jingle:errors:1"
 
 struct NodeDeleter {
-  void operator() (MuvexNode *n) const { muvex_node_free (n); }
+  void
+  operator() (MuvexNode *n) const
+  {
+    muvex_node_free (n);
+  }
 };
 using NodePtr = std::unique_ptr<MuvexNode, NodeDeleter>;
 
@@ -28,8 +32,7 @@ TEST (ErrorDomains, Quarks)
   EXPECT_STREQ (NS_STANZAS, g_quark_to_string (MUVEX_XMPP_ERROR));
   EXPECT_STREQ (NS_STREAMS, g_quark_to_string (MUVEX_XMPP_STREAM_ERROR));
   EXPECT_STREQ (NS_JINGLE_ERRORS, g_quark_to_string (MUVEX_JINGLE_ERROR));
-  EXPECT_STREQ ("http://jabber.org/protocol/si",
-      g_quark_to_string (MUVEX_SI_ERROR));
+  EXPECT_STREQ ("http://jabber.org/protocol/si", g_quark_to_string (MUVEX_SI_ERROR));
 }
 
 TEST (ErrorDomains, EnumTypes)
@@ -54,8 +57,8 @@ TEST (ErrorDomains, EnumTypes)
       EXPECT_EQ (c.n_values, klass->n_values) << c.name;
       g_type_class_unref (klass);
     }
-  EXPECT_STREQ ("xml-not-well-formed", muvex_enum_to_nick (
-      MUVEX_TYPE_XMPP_STREAM_ERROR, MUVEX_XMPP_STREAM_ERROR_XML_NOT_WELL_FORMED));
+  EXPECT_STREQ ("xml-not-well-formed",
+      muvex_enum_to_nick (MUVEX_TYPE_XMPP_STREAM_ERROR, MUVEX_XMPP_STREAM_ERROR_XML_NOT_WELL_FORMED));
 }
 
 TEST (RegisteredTypes, AllEnumerationsAndFlags)
@@ -68,33 +71,22 @@ TEST (RegisteredTypes, AllEnumerationsAndFlags)
     const char *first_nick;
   } cases[] = {
     { muvex_auth_error_get_type (), "MuvexAuthError", 11, 0, "init-failed" },
-    { muvex_connector_error_get_type (), "MuvexConnectorError", 27, 0,
-      "unknown" },
-    { muvex_data_form_field_type_get_type (), "MuvexDataFormFieldType", 10,
-      1, "boolean" },
-    { muvex_data_form_error_get_type (), "MuvexDataFormError", 2, 0,
-      "not-form" },
-    { muvex_stun_server_source_get_type (), "MuvexStunServerSource", 3, 0,
-      "user-specified" },
-    { muvex_jingle_reason_get_type (), "MuvexJingleReason", 18, 0,
-      "unknown" },
-    { muvex_muc_status_code_get_type (), "MuvexMucStatusCode", 20, 0,
-      "unknown" },
+    { muvex_connector_error_get_type (), "MuvexConnectorError", 27, 0, "unknown" },
+    { muvex_data_form_field_type_get_type (), "MuvexDataFormFieldType", 10, 1, "boolean" },
+    { muvex_data_form_error_get_type (), "MuvexDataFormError", 2, 0, "not-form" },
+    { muvex_stun_server_source_get_type (), "MuvexStunServerSource", 3, 0, "user-specified" },
+    { muvex_jingle_reason_get_type (), "MuvexJingleReason", 18, 0, "unknown" },
+    { muvex_muc_status_code_get_type (), "MuvexMucStatusCode", 20, 0, "unknown" },
     { muvex_muc_role_get_type (), "MuvexMucRole", 4, 0, "none" },
-    { muvex_muc_affiliation_get_type (), "MuvexMucAffiliation", 5, -1,
-      "outcast" },
+    { muvex_muc_affiliation_get_type (), "MuvexMucAffiliation", 5, -1, "outcast" },
     { muvex_muc_feature_get_type (), "MuvexMucFeature", 18, 1, "modern" },
     { muvex_muc_msg_type_get_type (), "MuvexMucMsgType", 4, 0, "none" },
     { muvex_muc_msg_state_get_type (), "MuvexMucMsgState", 5, -1, "none" },
     { muvex_muc_state_get_type (), "MuvexMucState", 5, 0, "created" },
-    { muvex_pubsub_affiliation_state_get_type (),
-      "MuvexPubsubAffiliationState", 6, 0, "owner" },
-    { muvex_pubsub_service_error_get_type (), "MuvexPubsubServiceError", 1,
-      0, "reply" },
-    { muvex_pubsub_subscription_state_get_type (),
-      "MuvexPubsubSubscriptionState", 4, 0, "none" },
-    { muvex_tls_verification_level_get_type (), "MuvexTLSVerificationLevel",
-      3, 0, "strict" },
+    { muvex_pubsub_affiliation_state_get_type (), "MuvexPubsubAffiliationState", 6, 0, "owner" },
+    { muvex_pubsub_service_error_get_type (), "MuvexPubsubServiceError", 1, 0, "reply" },
+    { muvex_pubsub_subscription_state_get_type (), "MuvexPubsubSubscriptionState", 4, 0, "none" },
+    { muvex_tls_verification_level_get_type (), "MuvexTLSVerificationLevel", 3, 0, "strict" },
     { muvex_tls_cert_status_get_type (), "MuvexTLSCertStatus", 13, 0, "ok" },
     { muvex_tls_cert_type_get_type (), "MuvexTLSCertType", 3, 0, "none" },
   };
@@ -114,35 +106,31 @@ TEST (RegisteredTypes, AllEnumerationsAndFlags)
         {
           GEnumClass *ec = static_cast<GEnumClass *> (klass);
           EXPECT_EQ (c.n_values, ec->n_values) << c.name;
-          EXPECT_STREQ (c.first_nick, muvex_enum_to_nick (c.type, c.first))
-              << c.name;
+          EXPECT_STREQ (c.first_nick, muvex_enum_to_nick (c.type, c.first)) << c.name;
         }
       g_type_class_unref (klass);
     }
 
-  EXPECT_STREQ ("signer-unauthorised", muvex_enum_to_nick (
-      MUVEX_TYPE_TLS_CERT_STATUS, MUVEX_TLS_CERT_SIGNER_UNAUTHORISED));
-  EXPECT_STREQ ("non-xmpp-v1-server", muvex_enum_to_nick (
-      MUVEX_TYPE_CONNECTOR_ERROR, MUVEX_CONNECTOR_ERROR_NON_XMPP_V1_SERVER));
-  EXPECT_STREQ ("text-private", muvex_enum_to_nick (
-      MUVEX_TYPE_DATA_FORM_FIELD_TYPE, MUVEX_DATA_FORM_FIELD_TYPE_TEXT_PRIVATE));
+  EXPECT_STREQ ("signer-unauthorised",
+      muvex_enum_to_nick (MUVEX_TYPE_TLS_CERT_STATUS, MUVEX_TLS_CERT_SIGNER_UNAUTHORISED));
+  EXPECT_STREQ ("non-xmpp-v1-server",
+      muvex_enum_to_nick (MUVEX_TYPE_CONNECTOR_ERROR, MUVEX_CONNECTOR_ERROR_NON_XMPP_V1_SERVER));
+  EXPECT_STREQ ("text-private",
+      muvex_enum_to_nick (MUVEX_TYPE_DATA_FORM_FIELD_TYPE, MUVEX_DATA_FORM_FIELD_TYPE_TEXT_PRIVATE));
   EXPECT_EQ (0x40000u, guint (MUVEX_MUC_CODE_KICKED_SHUTDOWN));
   EXPECT_EQ (0x20000u, guint (MUVEX_MUC_OBSOLETE));
 }
 
 TEST (ErrorDomains, StringsAndDescriptions)
 {
-  EXPECT_STREQ ("policy-violation",
-      muvex_xmpp_error_string (MUVEX_XMPP_ERROR_POLICY_VIOLATION));
+  EXPECT_STREQ ("policy-violation", muvex_xmpp_error_string (MUVEX_XMPP_ERROR_POLICY_VIOLATION));
   EXPECT_EQ (nullptr, muvex_xmpp_error_string ((MuvexXmppError) 23));
   EXPECT_STREQ ("the intended recipient is temporarily unavailable",
       muvex_xmpp_error_description (MUVEX_XMPP_ERROR_RECIPIENT_UNAVAILABLE));
-  EXPECT_NE (nullptr, muvex_xmpp_error_description (
-      MUVEX_XMPP_ERROR_REMOTE_SERVER_NOT_FOUND));
+  EXPECT_NE (nullptr, muvex_xmpp_error_description (MUVEX_XMPP_ERROR_REMOTE_SERVER_NOT_FOUND));
   EXPECT_EQ (nullptr, muvex_xmpp_error_description ((MuvexXmppError) 23));
 
-  GError *e = g_error_new_literal (MUVEX_JINGLE_ERROR,
-      MUVEX_JINGLE_ERROR_TIE_BREAK, "");
+  GError *e = g_error_new_literal (MUVEX_JINGLE_ERROR, MUVEX_JINGLE_ERROR_TIE_BREAK, "");
   EXPECT_STREQ ("tie-break", muvex_xmpp_stanza_error_to_string (e));
   g_error_free (e);
   e = g_error_new_literal (G_IO_ERROR, 1, "");
@@ -161,34 +149,29 @@ struct ExtractCase {
 TEST (ErrorExtract, Table)
 {
   ExtractCase cases[] = {
-    { "auth with text", error_node ("jabber:client", '@', "type", "auth",
-        '(', "not-authorized", ':', NS_STANZAS, ')',
-        '(', "text", ':', NS_STANZAS, '$', "go away", ')', 0),
-      MUVEX_XMPP_ERROR_TYPE_AUTH, MUVEX_XMPP_ERROR_NOT_AUTHORIZED, "go away" },
-    { "code 404", error_node ("jabber:client", '@', "code", "404", 0),
-      MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_ITEM_NOT_FOUND, "" },
-    { "code 408", error_node ("jabber:client", '@', "code", "408", 0),
-      MUVEX_XMPP_ERROR_TYPE_WAIT, MUVEX_XMPP_ERROR_REMOTE_SERVER_TIMEOUT, "" },
-    { "code 999", error_node ("jabber:client", '@', "code", "999", 0),
-      MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
-    { "code past the int range", error_node ("jabber:client",
-        '@', "code", "4294967698", 0),
-      MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
-    { "negative code", error_node ("jabber:client", '@', "code", "-404", 0),
-      MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
-    { "type kept over code", error_node ("jabber:client",
-        '@', "type", "modify", '@', "code", "408", 0),
-      MUVEX_XMPP_ERROR_TYPE_MODIFY, MUVEX_XMPP_ERROR_REMOTE_SERVER_TIMEOUT,
-      "" },
-    { "first condition, last text", error_node ("jabber:client",
-        '(', "text", ':', NS_STANZAS, '$', "one", ')',
-        '(', "bogus-condition", ':', NS_STANZAS, ')',
-        '(', "conflict", ':', NS_STANZAS, ')',
-        '(', "gone", ':', NS_STANZAS, ')',
-        '(', "text", ':', NS_STANZAS, '$', "two", ')', 0),
-      MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_CONFLICT, "two" },
-    { "nothing at all", error_node ("jabber:client", 0),
-      MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
+    { "auth with text",
+        error_node ("jabber:client", '@', "type", "auth", '(', "not-authorized", ':', NS_STANZAS, ')', '(',
+            "text", ':', NS_STANZAS, '$', "go away", ')', 0),
+        MUVEX_XMPP_ERROR_TYPE_AUTH, MUVEX_XMPP_ERROR_NOT_AUTHORIZED, "go away" },
+    { "code 404", error_node ("jabber:client", '@', "code", "404", 0), MUVEX_XMPP_ERROR_TYPE_CANCEL,
+        MUVEX_XMPP_ERROR_ITEM_NOT_FOUND, "" },
+    { "code 408", error_node ("jabber:client", '@', "code", "408", 0), MUVEX_XMPP_ERROR_TYPE_WAIT,
+        MUVEX_XMPP_ERROR_REMOTE_SERVER_TIMEOUT, "" },
+    { "code 999", error_node ("jabber:client", '@', "code", "999", 0), MUVEX_XMPP_ERROR_TYPE_CANCEL,
+        MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
+    { "code past the int range", error_node ("jabber:client", '@', "code", "4294967698", 0),
+        MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
+    { "negative code", error_node ("jabber:client", '@', "code", "-404", 0), MUVEX_XMPP_ERROR_TYPE_CANCEL,
+        MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
+    { "type kept over code", error_node ("jabber:client", '@', "type", "modify", '@', "code", "408", 0),
+        MUVEX_XMPP_ERROR_TYPE_MODIFY, MUVEX_XMPP_ERROR_REMOTE_SERVER_TIMEOUT, "" },
+    { "first condition, last text",
+        error_node ("jabber:client", '(', "text", ':', NS_STANZAS, '$', "one", ')', '(', "bogus-condition",
+            ':', NS_STANZAS, ')', '(', "conflict", ':', NS_STANZAS, ')', '(', "gone", ':', NS_STANZAS, ')',
+            '(', "text", ':', NS_STANZAS, '$', "two", ')', 0),
+        MUVEX_XMPP_ERROR_TYPE_CANCEL, MUVEX_XMPP_ERROR_CONFLICT, "two" },
+    { "nothing at all", error_node ("jabber:client", 0), MUVEX_XMPP_ERROR_TYPE_CANCEL,
+        MUVEX_XMPP_ERROR_UNDEFINED_CONDITION, "" },
   };
 
   for (auto &c : cases)
@@ -198,8 +181,7 @@ TEST (ErrorExtract, Table)
       GError *spec = nullptr;
       MuvexNode *spec_node = (MuvexNode *) 0x1;
 
-      muvex_xmpp_error_extract (c.node.get (), &type, &core, &spec,
-          &spec_node);
+      muvex_xmpp_error_extract (c.node.get (), &type, &core, &spec, &spec_node);
       EXPECT_EQ (c.type, type) << c.name;
       ASSERT_NE (nullptr, core) << c.name;
       EXPECT_EQ (MUVEX_XMPP_ERROR, core->domain) << c.name;
@@ -213,10 +195,8 @@ TEST (ErrorExtract, Table)
 
 TEST (ErrorExtract, Specialised)
 {
-  NodePtr n = error_node ("jabber:client", '@', "type", "cancel",
-      '(', "item-not-found", ':', NS_STANZAS, ')',
-      '(', "unknown-session", ':', NS_JINGLE_ERRORS, ')',
-      '(', "out-of-order", ':', NS_JINGLE_ERRORS, ')', 0);
+  NodePtr n = error_node ("jabber:client", '@', "type", "cancel", '(', "item-not-found", ':', NS_STANZAS, ')',
+      '(', "unknown-session", ':', NS_JINGLE_ERRORS, ')', '(', "out-of-order", ':', NS_JINGLE_ERRORS, ')', 0);
   GError *core = nullptr, *spec = nullptr;
   MuvexNode *spec_node = nullptr;
 
@@ -230,9 +210,8 @@ TEST (ErrorExtract, Specialised)
   g_clear_error (&spec);
 
   /* an unknown name in a registered domain: element but no error */
-  NodePtr m = error_node ("jabber:client",
-      '(', "bad-request", ':', NS_STANZAS, ')',
-      '(', "no-such-thing", ':', NS_JINGLE_ERRORS, ')', 0);
+  NodePtr m = error_node ("jabber:client", '(', "bad-request", ':', NS_STANZAS, ')', '(', "no-such-thing",
+      ':', NS_JINGLE_ERRORS, ')', 0);
   muvex_xmpp_error_extract (m.get (), nullptr, &core, &spec, &spec_node);
   EXPECT_EQ (nullptr, spec);
   ASSERT_NE (nullptr, spec_node);
@@ -261,26 +240,26 @@ TEST (ErrorToNode, Table)
 {
   const ToNodeCase cases[] = {
     { MUVEX_XMPP_ERROR, MUVEX_XMPP_ERROR_BAD_REQUEST, "",
-      "<iq><error code=\"400\" type=\"modify\">"
-      "<bad-request xmlns=\"" NS_STANZAS "\"/></error></iq>" },
+        "<iq><error code=\"400\" type=\"modify\">"
+        "<bad-request xmlns=\"" NS_STANZAS "\"/></error></iq>" },
     { MUVEX_SI_ERROR, MUVEX_SI_ERROR_BAD_PROFILE, "",
-      "<iq><error code=\"400\" type=\"modify\">"
-      "<bad-request xmlns=\"" NS_STANZAS "\"/>"
-      "<bad-profile xmlns=\"http://jabber.org/protocol/si\"/></error></iq>" },
+        "<iq><error code=\"400\" type=\"modify\">"
+        "<bad-request xmlns=\"" NS_STANZAS "\"/>"
+        "<bad-profile xmlns=\"http://jabber.org/protocol/si\"/></error></iq>" },
     { MUVEX_SI_ERROR, MUVEX_SI_ERROR_NO_VALID_STREAMS, "",
-      "<iq><error code=\"400\" type=\"cancel\">"
-      "<bad-request xmlns=\"" NS_STANZAS "\"/>"
-      "<no-valid-streams xmlns=\"http://jabber.org/protocol/si\"/>"
-      "</error></iq>" },
+        "<iq><error code=\"400\" type=\"cancel\">"
+        "<bad-request xmlns=\"" NS_STANZAS "\"/>"
+        "<no-valid-streams xmlns=\"http://jabber.org/protocol/si\"/>"
+        "</error></iq>" },
     { MUVEX_JINGLE_ERROR, MUVEX_JINGLE_ERROR_TIE_BREAK, "",
-      "<iq><error code=\"409\" type=\"cancel\">"
-      "<conflict xmlns=\"" NS_STANZAS "\"/>"
-      "<tie-break xmlns=\"" NS_JINGLE_ERRORS "\"/></error></iq>" },
+        "<iq><error code=\"409\" type=\"cancel\">"
+        "<conflict xmlns=\"" NS_STANZAS "\"/>"
+        "<tie-break xmlns=\"" NS_JINGLE_ERRORS "\"/></error></iq>" },
     { MUVEX_JINGLE_ERROR, MUVEX_JINGLE_ERROR_UNKNOWN_SESSION, "gone",
-      "<iq><error code=\"404\" type=\"cancel\">"
-      "<item-not-found xmlns=\"" NS_STANZAS "\"/>"
-      "<unknown-session xmlns=\"" NS_JINGLE_ERRORS "\"/>"
-      "<text xmlns=\"" NS_STANZAS "\">gone</text></error></iq>" },
+        "<iq><error code=\"404\" type=\"cancel\">"
+        "<item-not-found xmlns=\"" NS_STANZAS "\"/>"
+        "<unknown-session xmlns=\"" NS_JINGLE_ERRORS "\"/>"
+        "<text xmlns=\"" NS_STANZAS "\">gone</text></error></iq>" },
   };
 
   for (const auto &c : cases)
@@ -325,11 +304,9 @@ TEST (StreamError, FromNode)
   NodePtr n (muvex_node_new ("error", "http://etherx.jabber.org/streams"));
   muvex_node_add_child_ns (n.get (), "bogus", NS_STREAMS);
   muvex_node_add_child_ns (n.get (), "conflict", NS_STREAMS);
-  muvex_node_add_child_with_content_ns (n.get (), "text", "replaced",
-      NS_STREAMS);
+  muvex_node_add_child_with_content_ns (n.get (), "text", "replaced", NS_STREAMS);
   GError *e = muvex_xmpp_stream_error_from_node (n.get ());
-  EXPECT_TRUE (g_error_matches (e, MUVEX_XMPP_STREAM_ERROR,
-      MUVEX_XMPP_STREAM_ERROR_CONFLICT));
+  EXPECT_TRUE (g_error_matches (e, MUVEX_XMPP_STREAM_ERROR, MUVEX_XMPP_STREAM_ERROR_CONFLICT));
   EXPECT_STREQ ("replaced", e->message);
   g_error_free (e);
 

@@ -13,12 +13,11 @@ G_BEGIN_DECLS
  * from the authentication exchange, in its thread and main context. */
 typedef struct _MuvexAuthHandler MuvexAuthHandler;
 typedef struct _MuvexAuthHandlerIface MuvexAuthHandlerIface;
-typedef gboolean (*MuvexAuthInitialResponseFunc) (MuvexAuthHandler *handler,
-    GString **initial_data, GError **error);
-typedef gboolean (*MuvexAuthAuthDataFunc) (MuvexAuthHandler *handler,
-    const GString *data, GString **response, GError **error);
-typedef gboolean (*MuvexAuthSuccessFunc) (MuvexAuthHandler *handler,
-    GError **error);
+typedef gboolean (*MuvexAuthInitialResponseFunc) (
+    MuvexAuthHandler *handler, GString **initial_data, GError **error);
+typedef gboolean (*MuvexAuthAuthDataFunc) (
+    MuvexAuthHandler *handler, const GString *data, GString **response, GError **error);
+typedef gboolean (*MuvexAuthSuccessFunc) (MuvexAuthHandler *handler, GError **error);
 struct _MuvexAuthHandlerIface {
   GTypeInterface parent;
   const gchar *mechanism;
@@ -30,13 +29,10 @@ struct _MuvexAuthHandlerIface {
 GType muvex_auth_handler_get_type (void);
 #define MUVEX_TYPE_AUTH_HANDLER (muvex_auth_handler_get_type ())
 #define MUVEX_AUTH_HANDLER(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_AUTH_HANDLER, \
-      MuvexAuthHandler))
-#define MUVEX_IS_AUTH_HANDLER(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_AUTH_HANDLER))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_AUTH_HANDLER, MuvexAuthHandler))
+#define MUVEX_IS_AUTH_HANDLER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_AUTH_HANDLER))
 #define MUVEX_AUTH_HANDLER_GET_IFACE(obj) \
-  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_AUTH_HANDLER, \
-      MuvexAuthHandlerIface))
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_AUTH_HANDLER, MuvexAuthHandlerIface))
 
 /* The mechanism's name (static) and whether it reveals the password. */
 const gchar *muvex_auth_handler_get_mechanism (MuvexAuthHandler *handler);
@@ -44,16 +40,15 @@ gboolean muvex_auth_handler_is_plain (MuvexAuthHandler *handler);
 /* Stores the first message to send (a new GString, free with
  * muvex_g_string_free(); NULL for none) in *@initial_data.  FALSE with
  * @error set on failure. */
-gboolean muvex_auth_handler_get_initial_response (MuvexAuthHandler *handler,
-    GString **initial_data, GError **error);
+gboolean muvex_auth_handler_get_initial_response (
+    MuvexAuthHandler *handler, GString **initial_data, GError **error);
 /* Answers a server challenge with a new GString in *@response (free with
  * muvex_g_string_free()); FALSE with @error set (MUVEX_AUTH_ERROR...). */
-gboolean muvex_auth_handler_handle_auth_data (MuvexAuthHandler *handler,
-    const GString *data, GString **response, GError **error);
+gboolean muvex_auth_handler_handle_auth_data (
+    MuvexAuthHandler *handler, const GString *data, GString **response, GError **error);
 /* Checks the server's success message; FALSE with @error set when the
  * server could not prove itself. */
-gboolean muvex_auth_handler_handle_success (MuvexAuthHandler *handler,
-    GError **error);
+gboolean muvex_auth_handler_handle_success (MuvexAuthHandler *handler, GError **error);
 
 /* Domain of the MuvexAuthError codes. */
 GQuark muvex_auth_error_quark (void);

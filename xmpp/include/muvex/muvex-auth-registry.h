@@ -25,26 +25,20 @@ typedef struct {
 /* The class slots' types, one per call below (failure_func hears of a
  * failed authentication, @error borrowed); a subclass may replace the
  * mechanism handling by overriding them. */
-typedef void (*MuvexAuthRegistryStartAuthAsyncFunc) (
-    MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain,
-    gboolean is_secure, const gchar *username, const gchar *password,
-    const gchar *server, const gchar *session_id,
-    GAsyncReadyCallback callback, gpointer user_data);
+typedef void (*MuvexAuthRegistryStartAuthAsyncFunc) (MuvexAuthRegistry *self, const GSList *mechanisms,
+    gboolean allow_plain, gboolean is_secure, const gchar *username, const gchar *password,
+    const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data);
 typedef gboolean (*MuvexAuthRegistryStartAuthFinishFunc) (
-    MuvexAuthRegistry *self, GAsyncResult *result,
-    MuvexAuthRegistryStartData **start_data, GError **error);
-typedef void (*MuvexAuthRegistryChallengeAsyncFunc) (MuvexAuthRegistry *self,
-    const GString *challenge_data, GAsyncReadyCallback callback,
-    gpointer user_data);
+    MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error);
+typedef void (*MuvexAuthRegistryChallengeAsyncFunc) (
+    MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data);
 typedef gboolean (*MuvexAuthRegistryChallengeFinishFunc) (
-    MuvexAuthRegistry *self, GAsyncResult *result, GString **response,
-    GError **error);
-typedef void (*MuvexAuthRegistrySuccessAsyncFunc) (MuvexAuthRegistry *self,
-    GAsyncReadyCallback callback, gpointer user_data);
+    MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error);
+typedef void (*MuvexAuthRegistrySuccessAsyncFunc) (
+    MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data);
 typedef gboolean (*MuvexAuthRegistrySuccessFinishFunc) (
     MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
-typedef void (*MuvexAuthRegistryFailureFunc) (MuvexAuthRegistry *self,
-    GError *error);
+typedef void (*MuvexAuthRegistryFailureFunc) (MuvexAuthRegistry *self, GError *error);
 struct _MuvexAuthRegistryClass {
   GObjectClass parent_class;
   MuvexAuthRegistryStartAuthAsyncFunc start_auth_async_func;
@@ -62,82 +56,66 @@ struct _MuvexAuthRegistry {
 GType muvex_auth_registry_get_type (void);
 #define MUVEX_TYPE_AUTH_REGISTRY (muvex_auth_registry_get_type ())
 #define MUVEX_AUTH_REGISTRY(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_AUTH_REGISTRY, \
-      MuvexAuthRegistry))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_AUTH_REGISTRY, MuvexAuthRegistry))
 #define MUVEX_AUTH_REGISTRY_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_AUTH_REGISTRY, \
-      MuvexAuthRegistryClass))
-#define MUVEX_IS_AUTH_REGISTRY(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_AUTH_REGISTRY))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_AUTH_REGISTRY, MuvexAuthRegistryClass))
+#define MUVEX_IS_AUTH_REGISTRY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_AUTH_REGISTRY))
 #define MUVEX_AUTH_REGISTRY_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_AUTH_REGISTRY, \
-      MuvexAuthRegistryClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_AUTH_REGISTRY, MuvexAuthRegistryClass))
 
 /* Returns a new registry (unref it) with the built-in mechanisms. */
 MuvexAuthRegistry *muvex_auth_registry_new (void);
 /* Adds a mechanism, taking a reference; added ones are preferred. */
-void muvex_auth_registry_add_handler (MuvexAuthRegistry *self,
-    MuvexAuthHandler *handler);
+void muvex_auth_registry_add_handler (MuvexAuthRegistry *self, MuvexAuthHandler *handler);
 /* TRUE when a handler supports one of @mechanisms (names; PLAIN ones only
  * when @allow_plain). */
-gboolean muvex_auth_registry_supports_one_of (MuvexAuthRegistry *self,
-    const GSList *mechanisms, gboolean allow_plain);
+gboolean muvex_auth_registry_supports_one_of (
+    MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain);
 
 /* Picks a mechanism among @mechanisms.  _finish stores a new start data
  * (mechanism and initial response; free with
  * muvex_auth_registry_start_data_free()) in *@start_data, or returns FALSE
  * with @error set (MUVEX_AUTH_ERROR_NO_SUPPORTED_MECHANISMS...). */
-void muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self,
-    const GSList *mechanisms, gboolean allow_plain, gboolean is_secure,
-    const gchar *username, const gchar *password, const gchar *server,
-    const gchar *session_id, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_auth_registry_start_auth_finish (MuvexAuthRegistry *self,
-    GAsyncResult *result, MuvexAuthRegistryStartData **start_data,
-    GError **error);
+void muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self, const GSList *mechanisms,
+    gboolean allow_plain, gboolean is_secure, const gchar *username, const gchar *password,
+    const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_start_auth_finish (
+    MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error);
 /* Hands a server challenge to the chosen mechanism.  _finish stores the
  * new response (free with muvex_g_string_free()) or returns FALSE with
  * @error set. */
-void muvex_auth_registry_challenge_async (MuvexAuthRegistry *self,
-    const GString *challenge_data, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_auth_registry_challenge_finish (MuvexAuthRegistry *self,
-    GAsyncResult *result, GString **response, GError **error);
+void muvex_auth_registry_challenge_async (
+    MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_challenge_finish (
+    MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error);
 /* Tells the mechanism the server reported success; it may still refuse it
  * (FALSE from _finish with @error set). */
-void muvex_auth_registry_success_async (MuvexAuthRegistry *self,
-    GAsyncReadyCallback callback, gpointer user_data);
-gboolean muvex_auth_registry_success_finish (MuvexAuthRegistry *self,
-    GAsyncResult *result, GError **error);
+void muvex_auth_registry_success_async (
+    MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_success_finish (MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
 /* Tells the registry the authentication failed; @error stays the caller's. */
 void muvex_auth_registry_failure (MuvexAuthRegistry *self, GError *error);
 
 /* The default implementations of the class slots, for subclasses. */
-void muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self,
-    const GSList *mechanisms, gboolean allow_plain, gboolean is_secure,
-    const gchar *username, const gchar *password, const gchar *server,
-    const gchar *session_id, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_auth_registry_start_auth_finish_func (MuvexAuthRegistry *self,
-    GAsyncResult *result, MuvexAuthRegistryStartData **start_data,
-    GError **error);
-void muvex_auth_registry_challenge_async_func (MuvexAuthRegistry *self,
-    const GString *challenge_data, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_auth_registry_challenge_finish_func (MuvexAuthRegistry *self,
-    GAsyncResult *result, GString **response, GError **error);
-void muvex_auth_registry_success_async_func (MuvexAuthRegistry *self,
-    GAsyncReadyCallback callback, gpointer user_data);
-gboolean muvex_auth_registry_success_finish_func (MuvexAuthRegistry *self,
-    GAsyncResult *result, GError **error);
+void muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self, const GSList *mechanisms,
+    gboolean allow_plain, gboolean is_secure, const gchar *username, const gchar *password,
+    const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_start_auth_finish_func (
+    MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error);
+void muvex_auth_registry_challenge_async_func (
+    MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_challenge_finish_func (
+    MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error);
+void muvex_auth_registry_success_async_func (
+    MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_success_finish_func (
+    MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
 
 /* Start data with copies of its arguments; dup copies, free releases all. */
 MuvexAuthRegistryStartData *muvex_auth_registry_start_data_new (
     const gchar *mechanism, const GString *initial_response);
-MuvexAuthRegistryStartData *muvex_auth_registry_start_data_dup (
-    MuvexAuthRegistryStartData *start_data);
-void muvex_auth_registry_start_data_free (
-    MuvexAuthRegistryStartData *start_data);
+MuvexAuthRegistryStartData *muvex_auth_registry_start_data_dup (MuvexAuthRegistryStartData *start_data);
+void muvex_auth_registry_start_data_free (MuvexAuthRegistryStartData *start_data);
 
 G_END_DECLS
 

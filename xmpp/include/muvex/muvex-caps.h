@@ -20,14 +20,12 @@ GType muvex_disco_identity_get_type (void);
 #define MUVEX_TYPE_DISCO_IDENTITY (muvex_disco_identity_get_type ())
 /* Returns a new identity with copies of the strings; free with
  * muvex_disco_identity_free() (copy likewise returns a new one). */
-MuvexDiscoIdentity *muvex_disco_identity_new (const gchar *category,
-    const gchar *type, const gchar *lang, const gchar *name);
-MuvexDiscoIdentity *muvex_disco_identity_copy (
-    const MuvexDiscoIdentity *source);
+MuvexDiscoIdentity *muvex_disco_identity_new (
+    const gchar *category, const gchar *type, const gchar *lang, const gchar *name);
+MuvexDiscoIdentity *muvex_disco_identity_copy (const MuvexDiscoIdentity *source);
 void muvex_disco_identity_free (MuvexDiscoIdentity *identity);
 /* Orders identities by category, type, language then name. */
-int muvex_disco_identity_cmp (const MuvexDiscoIdentity *a,
-    const MuvexDiscoIdentity *b);
+int muvex_disco_identity_cmp (const MuvexDiscoIdentity *a, const MuvexDiscoIdentity *b);
 /* Arrays owning their identities; free with muvex_disco_identity_array_free(). */
 GPtrArray *muvex_disco_identity_array_new (void);
 GPtrArray *muvex_disco_identity_array_copy (const GPtrArray *source);
@@ -35,8 +33,7 @@ void muvex_disco_identity_array_free (GPtrArray *arr);
 
 /* The capability verification string (base64 SHA-1), newly allocated
  * (g_free() it); NULL when a form is malformed. */
-gchar *muvex_caps_hash_compute_from_lists (GPtrArray *features,
-    GPtrArray *identities, GPtrArray *dataforms);
+gchar *muvex_caps_hash_compute_from_lists (GPtrArray *features, GPtrArray *identities, GPtrArray *dataforms);
 gchar *muvex_caps_hash_compute_from_node (MuvexNode *node);
 
 /* A GObject keeping disco replies keyed by capability node in an SQLite
@@ -47,11 +44,8 @@ typedef struct _MuvexCapsCache MuvexCapsCache;
 typedef struct _MuvexCapsCachePrivate MuvexCapsCachePrivate;
 GType muvex_caps_cache_get_type (void);
 #define MUVEX_TYPE_CAPS_CACHE (muvex_caps_cache_get_type ())
-#define MUVEX_CAPS_CACHE(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CAPS_CACHE, \
-      MuvexCapsCache))
-#define MUVEX_IS_CAPS_CACHE(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CAPS_CACHE))
+#define MUVEX_CAPS_CACHE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CAPS_CACHE, MuvexCapsCache))
+#define MUVEX_IS_CAPS_CACHE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CAPS_CACHE))
 
 /* Returns a new on-disk cache of disco replies at @path (unref it). */
 MuvexCapsCache *muvex_caps_cache_new (const gchar *path);
@@ -61,39 +55,31 @@ MuvexCapsCache *muvex_caps_cache_dup_shared (void);
 void muvex_caps_cache_free_shared (void);
 /* Returns a new reference to the cached disco reply for @node (unref it),
  * or NULL when absent or unreadable (a corrupt cache is rebuilt). */
-MuvexNodeTree *muvex_caps_cache_lookup (MuvexCapsCache *cache,
-    const gchar *node);
+MuvexNodeTree *muvex_caps_cache_lookup (MuvexCapsCache *cache, const gchar *node);
 /* Stores @query_node as the disco reply of @node; failures are logged. */
-void muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node,
-    MuvexNodeTree *query_node);
+void muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node, MuvexNodeTree *query_node);
 
 /* Interface of objects (contacts, pubsub nodes...) that know the features
  * their entity advertises.  Both methods are optional: a missing one means
  * no data forms and no features. */
 typedef struct _MuvexXep0115Capabilities MuvexXep0115Capabilities;
-typedef struct _MuvexXep0115CapabilitiesInterface
-    MuvexXep0115CapabilitiesInterface;
+typedef struct _MuvexXep0115CapabilitiesInterface MuvexXep0115CapabilitiesInterface;
 struct _MuvexXep0115CapabilitiesInterface {
   GTypeInterface parent;
   const GPtrArray *(*get_data_forms) (MuvexXep0115Capabilities *contact);
-  gboolean (*has_feature) (MuvexXep0115Capabilities *contact,
-      const gchar *feature);
+  gboolean (*has_feature) (MuvexXep0115Capabilities *contact, const gchar *feature);
 };
 GType muvex_xep_0115_capabilities_get_type (void);
-#define MUVEX_TYPE_XEP_0115_CAPABILITIES \
-  (muvex_xep_0115_capabilities_get_type ())
+#define MUVEX_TYPE_XEP_0115_CAPABILITIES (muvex_xep_0115_capabilities_get_type ())
 #define MUVEX_IS_XEP_0115_CAPABILITIES(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XEP_0115_CAPABILITIES))
 #define MUVEX_XEP_0115_CAPABILITIES_GET_INTERFACE(obj) \
-  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_XEP_0115_CAPABILITIES, \
-      MuvexXep0115CapabilitiesInterface))
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_XEP_0115_CAPABILITIES, MuvexXep0115CapabilitiesInterface))
 
 /* The contact's advertised data forms, owned by it (may be NULL), and
  * whether it has @feature. */
-const GPtrArray *muvex_xep_0115_capabilities_get_data_forms (
-    MuvexXep0115Capabilities *contact);
-gboolean muvex_xep_0115_capabilities_has_feature (
-    MuvexXep0115Capabilities *contact, const gchar *feature);
+const GPtrArray *muvex_xep_0115_capabilities_get_data_forms (MuvexXep0115Capabilities *contact);
+gboolean muvex_xep_0115_capabilities_has_feature (MuvexXep0115Capabilities *contact, const gchar *feature);
 
 G_END_DECLS
 

@@ -17,37 +17,30 @@ typedef struct _MuvexConnector MuvexConnector;
 typedef struct _MuvexConnectorPrivate MuvexConnectorPrivate;
 GType muvex_connector_get_type (void);
 #define MUVEX_TYPE_CONNECTOR (muvex_connector_get_type ())
-#define MUVEX_CONNECTOR(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONNECTOR, MuvexConnector))
-#define MUVEX_IS_CONNECTOR(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONNECTOR))
+#define MUVEX_CONNECTOR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONNECTOR, MuvexConnector))
+#define MUVEX_IS_CONNECTOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONNECTOR))
 
 /* Returns a new connector (unref it) for @jid and @password (copied).
  * @resource may be NULL to let the server choose one. */
-MuvexConnector *muvex_connector_new (const gchar *jid, const gchar *password,
-    const gchar *resource, MuvexAuthRegistry *auth_registry,
-    MuvexTLSHandler *tls_handler);
+MuvexConnector *muvex_connector_new (const gchar *jid, const gchar *password, const gchar *resource,
+    MuvexAuthRegistry *auth_registry, MuvexTLSHandler *tls_handler);
 
 /* Connects, secures, authenticates and binds (register first creates the
  * account).  _finish returns the connection, owned by the connector (ref it
  * to keep it), and stores newly allocated JID and session id in the
  * non-NULL outputs; NULL with @error set (MUVEX_CONNECTOR_ERROR...) on failure. */
-void muvex_connector_connect_async (MuvexConnector *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-MuvexXmppConnection *muvex_connector_connect_finish (MuvexConnector *self,
-    GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
-void muvex_connector_register_async (MuvexConnector *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-MuvexXmppConnection *muvex_connector_register_finish (MuvexConnector *self,
-    GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
+void muvex_connector_connect_async (
+    MuvexConnector *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+MuvexXmppConnection *muvex_connector_connect_finish (
+    MuvexConnector *self, GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
+void muvex_connector_register_async (
+    MuvexConnector *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+MuvexXmppConnection *muvex_connector_register_finish (
+    MuvexConnector *self, GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
 /* Signs in and removes the account; _finish returns FALSE with @error set. */
-void muvex_connector_unregister_async (MuvexConnector *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_connector_unregister_finish (MuvexConnector *self,
-    GAsyncResult *res, GError **error);
+void muvex_connector_unregister_async (
+    MuvexConnector *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_connector_unregister_finish (MuvexConnector *self, GAsyncResult *res, GError **error);
 
 /* The session step of a login; used by the connector itself. */
 void establish_session (MuvexConnector *self);

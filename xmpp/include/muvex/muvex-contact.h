@@ -34,14 +34,10 @@ struct _MuvexContact {
 };
 GType muvex_contact_get_type (void);
 #define MUVEX_TYPE_CONTACT (muvex_contact_get_type ())
-#define MUVEX_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONTACT, MuvexContact))
-#define MUVEX_CONTACT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_CONTACT, MuvexContactClass))
-#define MUVEX_IS_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONTACT))
-#define MUVEX_IS_CONTACT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_CONTACT))
+#define MUVEX_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONTACT, MuvexContact))
+#define MUVEX_CONTACT_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_CONTACT, MuvexContactClass))
+#define MUVEX_IS_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONTACT))
+#define MUVEX_IS_CONTACT_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_CONTACT))
 #define MUVEX_CONTACT_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT, MuvexContactClass))
 
@@ -63,18 +59,13 @@ struct _MuvexBareContact {
 GType muvex_bare_contact_get_type (void);
 #define MUVEX_TYPE_BARE_CONTACT (muvex_bare_contact_get_type ())
 #define MUVEX_BARE_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_BARE_CONTACT, \
-      MuvexBareContact))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_BARE_CONTACT, MuvexBareContact))
 #define MUVEX_BARE_CONTACT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_BARE_CONTACT, \
-      MuvexBareContactClass))
-#define MUVEX_IS_BARE_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_BARE_CONTACT))
-#define MUVEX_IS_BARE_CONTACT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_BARE_CONTACT))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_BARE_CONTACT, MuvexBareContactClass))
+#define MUVEX_IS_BARE_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_BARE_CONTACT))
+#define MUVEX_IS_BARE_CONTACT_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_BARE_CONTACT))
 #define MUVEX_BARE_CONTACT_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_BARE_CONTACT, \
-      MuvexBareContactClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_BARE_CONTACT, MuvexBareContactClass))
 
 typedef struct _MuvexResourceContact MuvexResourceContact;
 
@@ -83,34 +74,25 @@ MuvexBareContact *muvex_bare_contact_new (const gchar *jid);
 /* Accessors; strings returned are owned by the contact and setters copy. */
 const gchar *muvex_bare_contact_get_jid (MuvexBareContact *contact);
 const gchar *muvex_bare_contact_get_name (MuvexBareContact *contact);
-void muvex_bare_contact_set_name (MuvexBareContact *contact,
-    const gchar *name);
-MuvexRosterSubscriptionFlags muvex_bare_contact_get_subscription (
-    MuvexBareContact *contact);
-void muvex_bare_contact_set_subscription (MuvexBareContact *contact,
-    MuvexRosterSubscriptionFlags subscription);
+void muvex_bare_contact_set_name (MuvexBareContact *contact, const gchar *name);
+MuvexRosterSubscriptionFlags muvex_bare_contact_get_subscription (MuvexBareContact *contact);
+void muvex_bare_contact_set_subscription (
+    MuvexBareContact *contact, MuvexRosterSubscriptionFlags subscription);
 /* NULL-terminated roster groups, owned by the contact (may be NULL). */
-const gchar * const *muvex_bare_contact_get_groups (
-    MuvexBareContact *contact);
+const gchar *const *muvex_bare_contact_get_groups (MuvexBareContact *contact);
 /* Replaces, extends or shrinks the groups; the strings are copied. */
-void muvex_bare_contact_set_groups (MuvexBareContact *contact,
-    gchar **groups);
-void muvex_bare_contact_add_group (MuvexBareContact *contact,
-    const gchar *group);
-void muvex_bare_contact_remove_group (MuvexBareContact *contact,
-    const gchar *group);
-gboolean muvex_bare_contact_in_group (MuvexBareContact *contact,
-    const gchar *group);
+void muvex_bare_contact_set_groups (MuvexBareContact *contact, gchar **groups);
+void muvex_bare_contact_add_group (MuvexBareContact *contact, const gchar *group);
+void muvex_bare_contact_remove_group (MuvexBareContact *contact, const gchar *group);
+gboolean muvex_bare_contact_in_group (MuvexBareContact *contact, const gchar *group);
 /* TRUE when both contacts have the same JID, name, subscription and groups. */
-gboolean muvex_bare_contact_equal (MuvexBareContact *a,
-    MuvexBareContact *b);
+gboolean muvex_bare_contact_equal (MuvexBareContact *a, MuvexBareContact *b);
 /* Returns a new contact (unref it) with the same fields and no resources. */
 MuvexBareContact *muvex_bare_contact_copy (MuvexBareContact *contact);
 /* Writes the contact's fields to the debug log. */
 void muvex_bare_contact_debug_print (MuvexBareContact *contact);
 /* Remembers @resource without taking a reference; it drops out when finalised. */
-void muvex_bare_contact_add_resource (MuvexBareContact *contact,
-    MuvexResourceContact *resource);
+void muvex_bare_contact_add_resource (MuvexBareContact *contact, MuvexResourceContact *resource);
 /* The known resources in a new list; free the list (not the contacts) with
  * g_slist_free(). */
 GSList *muvex_bare_contact_get_resources (MuvexBareContact *contact);
@@ -129,29 +111,21 @@ struct _MuvexResourceContact {
 GType muvex_resource_contact_get_type (void);
 #define MUVEX_TYPE_RESOURCE_CONTACT (muvex_resource_contact_get_type ())
 #define MUVEX_RESOURCE_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_RESOURCE_CONTACT, \
-      MuvexResourceContact))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_RESOURCE_CONTACT, MuvexResourceContact))
 #define MUVEX_RESOURCE_CONTACT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_RESOURCE_CONTACT, \
-      MuvexResourceContactClass))
-#define MUVEX_IS_RESOURCE_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_RESOURCE_CONTACT))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_RESOURCE_CONTACT, MuvexResourceContactClass))
+#define MUVEX_IS_RESOURCE_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_RESOURCE_CONTACT))
 #define MUVEX_IS_RESOURCE_CONTACT_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_RESOURCE_CONTACT))
 #define MUVEX_RESOURCE_CONTACT_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_RESOURCE_CONTACT, \
-      MuvexResourceContactClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_RESOURCE_CONTACT, MuvexResourceContactClass))
 
 /* Returns a new contact for @resource of @bare (unref it). */
-MuvexResourceContact *muvex_resource_contact_new (MuvexBareContact *bare,
-    const gchar *resource);
+MuvexResourceContact *muvex_resource_contact_new (MuvexBareContact *bare, const gchar *resource);
 /* Accessors; the resource string and bare contact are owned by the contact. */
-const gchar *muvex_resource_contact_get_resource (
-    MuvexResourceContact *contact);
-MuvexBareContact *muvex_resource_contact_get_bare_contact (
-    MuvexResourceContact *contact);
-gboolean muvex_resource_contact_equal (MuvexResourceContact *a,
-    MuvexResourceContact *b);
+const gchar *muvex_resource_contact_get_resource (MuvexResourceContact *contact);
+MuvexBareContact *muvex_resource_contact_get_bare_contact (MuvexResourceContact *contact);
+gboolean muvex_resource_contact_equal (MuvexResourceContact *a, MuvexResourceContact *b);
 
 /* MuvexLLContact: a link-local peer; a subclass's get_addresses gives its
  * network addresses (a new list of new GInetSocketAddresses). */
@@ -169,18 +143,13 @@ struct _MuvexLLContact {
 };
 GType muvex_ll_contact_get_type (void);
 #define MUVEX_TYPE_LL_CONTACT (muvex_ll_contact_get_type ())
-#define MUVEX_LL_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LL_CONTACT, MuvexLLContact))
+#define MUVEX_LL_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LL_CONTACT, MuvexLLContact))
 #define MUVEX_LL_CONTACT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_LL_CONTACT, \
-      MuvexLLContactClass))
-#define MUVEX_IS_LL_CONTACT(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONTACT))
-#define MUVEX_IS_LL_CONTACT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_LL_CONTACT))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_LL_CONTACT, MuvexLLContactClass))
+#define MUVEX_IS_LL_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONTACT))
+#define MUVEX_IS_LL_CONTACT_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_LL_CONTACT))
 #define MUVEX_LL_CONTACT_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_LL_CONTACT, \
-      MuvexLLContactClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_LL_CONTACT, MuvexLLContactClass))
 
 /* Returns a new link-local contact for @jid (unref it). */
 MuvexLLContact *muvex_ll_contact_new (const gchar *jid);
@@ -191,8 +160,7 @@ gboolean muvex_ll_contact_equal (MuvexLLContact *a, MuvexLLContact *b);
  * g_list_free_full (list, g_object_unref).  NULL when the class has none. */
 GList *muvex_ll_contact_get_addresses (MuvexLLContact *self);
 /* TRUE when one of the contact's addresses is @address. */
-gboolean muvex_ll_contact_has_address (MuvexLLContact *self,
-    GInetAddress *address);
+gboolean muvex_ll_contact_has_address (MuvexLLContact *self, GInetAddress *address);
 
 /* MuvexContactFactory: shares one contact object per JID. */
 typedef struct _MuvexContactFactory MuvexContactFactory;
@@ -208,18 +176,13 @@ struct _MuvexContactFactory {
 GType muvex_contact_factory_get_type (void);
 #define MUVEX_TYPE_CONTACT_FACTORY (muvex_contact_factory_get_type ())
 #define MUVEX_CONTACT_FACTORY(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONTACT_FACTORY, \
-      MuvexContactFactory))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONTACT_FACTORY, MuvexContactFactory))
 #define MUVEX_CONTACT_FACTORY_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_CONTACT_FACTORY, \
-      MuvexContactFactoryClass))
-#define MUVEX_IS_CONTACT_FACTORY(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONTACT_FACTORY))
-#define MUVEX_IS_CONTACT_FACTORY_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_CONTACT_FACTORY))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_CONTACT_FACTORY, MuvexContactFactoryClass))
+#define MUVEX_IS_CONTACT_FACTORY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONTACT_FACTORY))
+#define MUVEX_IS_CONTACT_FACTORY_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_CONTACT_FACTORY))
 #define MUVEX_CONTACT_FACTORY_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT_FACTORY, \
-      MuvexContactFactoryClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT_FACTORY, MuvexContactFactoryClass))
 
 /* Returns a new factory (unref it) sharing one contact object per JID. */
 MuvexContactFactory *muvex_contact_factory_new (void);
@@ -234,14 +197,11 @@ MuvexResourceContact *muvex_contact_factory_ensure_resource_contact (
     MuvexContactFactory *factory, const gchar *full_jid);
 MuvexResourceContact *muvex_contact_factory_lookup_resource_contact (
     MuvexContactFactory *factory, const gchar *full_jid);
-MuvexLLContact *muvex_contact_factory_ensure_ll_contact (
-    MuvexContactFactory *factory, const gchar *jid);
-MuvexLLContact *muvex_contact_factory_lookup_ll_contact (
-    MuvexContactFactory *factory, const gchar *jid);
+MuvexLLContact *muvex_contact_factory_ensure_ll_contact (MuvexContactFactory *factory, const gchar *jid);
+MuvexLLContact *muvex_contact_factory_lookup_ll_contact (MuvexContactFactory *factory, const gchar *jid);
 /* Makes @contact the shared one for its JID (no reference taken) and emits
  * "ll-contact-added". */
-void muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory,
-    MuvexLLContact *contact);
+void muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory, MuvexLLContact *contact);
 /* The link-local contacts in a new list; free it (not the contacts) with
  * g_list_free(). */
 GList *muvex_contact_factory_get_ll_contacts (MuvexContactFactory *factory);

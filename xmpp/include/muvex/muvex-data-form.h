@@ -48,10 +48,8 @@ struct _MuvexDataForm {
 };
 GType muvex_data_form_get_type (void);
 #define MUVEX_TYPE_DATA_FORM (muvex_data_form_get_type ())
-#define MUVEX_DATA_FORM(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_DATA_FORM, MuvexDataForm))
-#define MUVEX_IS_DATA_FORM(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_DATA_FORM))
+#define MUVEX_DATA_FORM(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_DATA_FORM, MuvexDataForm))
+#define MUVEX_IS_DATA_FORM(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_DATA_FORM))
 
 /* Domain of the MuvexDataFormError codes of the parsing functions. */
 GQuark muvex_data_form_error_quark (void);
@@ -60,34 +58,29 @@ GQuark muvex_data_form_error_quark (void);
 /* Parses the form element @node (new_from_form: the form child of @node).
  * Returns a new reference (unref it), or NULL with @error set
  * (MUVEX_DATA_FORM_ERROR_NOT_FORM, WRONG_TYPE unless "form" or "result"). */
-MuvexDataForm *muvex_data_form_new_from_node (MuvexNode *node,
-    GError **error);
-MuvexDataForm *muvex_data_form_new_from_form (MuvexNode *node,
-    GError **error);
+MuvexDataForm *muvex_data_form_new_from_node (MuvexNode *node, GError **error);
+MuvexDataForm *muvex_data_form_new_from_form (MuvexNode *node, GError **error);
 /* Adds the hidden FORM_TYPE field; FALSE when the form already has one. */
-gboolean muvex_data_form_set_type (MuvexDataForm *form,
-    const gchar *form_type);
+gboolean muvex_data_form_set_type (MuvexDataForm *form, const gchar *form_type);
 /* Sets field @var to a copy of the value, adding the field when
  * @create_if_missing; FALSE when it is missing and not created. */
-gboolean muvex_data_form_set_boolean (MuvexDataForm *form, const gchar *var,
-    gboolean value, gboolean create_if_missing);
-gboolean muvex_data_form_set_string (MuvexDataForm *form, const gchar *var,
-    const gchar *value, gboolean create_if_missing);
-gboolean muvex_data_form_set_strv (MuvexDataForm *form, const gchar *var,
-    const gchar * const *values, gboolean create_if_missing);
+gboolean muvex_data_form_set_boolean (
+    MuvexDataForm *form, const gchar *var, gboolean value, gboolean create_if_missing);
+gboolean muvex_data_form_set_string (
+    MuvexDataForm *form, const gchar *var, const gchar *value, gboolean create_if_missing);
+gboolean muvex_data_form_set_strv (
+    MuvexDataForm *form, const gchar *var, const gchar *const *values, gboolean create_if_missing);
 /* Appends the filled-in form to @node as a "submit" (or "result") form. */
 void muvex_data_form_submit (MuvexDataForm *form, MuvexNode *node);
 void muvex_data_form_add_to_node (MuvexDataForm *form, MuvexNode *node);
 /* Reads the rows of the "result" form child of @node into the form's
  * results; FALSE with @error set (NOT_FORM, WRONG_TYPE). */
-gboolean muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node,
-    GError **error);
+gboolean muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node, GError **error);
 /* Title and instructions, owned by the form; NULL when absent. */
 const gchar *muvex_data_form_get_title (MuvexDataForm *form);
 const gchar *muvex_data_form_get_instructions (MuvexDataForm *form);
 /* Orders fields by their var. */
-gint muvex_data_form_field_cmp (const MuvexDataFormField *a,
-    const MuvexDataFormField *b);
+gint muvex_data_form_field_cmp (const MuvexDataFormField *a, const MuvexDataFormField *b);
 
 G_END_DECLS
 

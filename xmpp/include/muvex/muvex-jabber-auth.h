@@ -16,34 +16,25 @@ typedef struct _MuvexJabberAuthDigest MuvexJabberAuthDigest;
 typedef struct _MuvexJabberAuthPassword MuvexJabberAuthPassword;
 GType muvex_jabber_auth_get_type (void);
 #define MUVEX_TYPE_JABBER_AUTH (muvex_jabber_auth_get_type ())
-#define MUVEX_JABBER_AUTH(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JABBER_AUTH, \
-      MuvexJabberAuth))
-#define MUVEX_IS_JABBER_AUTH(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JABBER_AUTH))
+#define MUVEX_JABBER_AUTH(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JABBER_AUTH, MuvexJabberAuth))
+#define MUVEX_IS_JABBER_AUTH(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JABBER_AUTH))
 GType muvex_jabber_auth_digest_get_type (void);
 #define MUVEX_TYPE_JABBER_AUTH_DIGEST (muvex_jabber_auth_digest_get_type ())
 GType muvex_jabber_auth_password_get_type (void);
-#define MUVEX_TYPE_JABBER_AUTH_PASSWORD \
-  (muvex_jabber_auth_password_get_type ())
+#define MUVEX_TYPE_JABBER_AUTH_PASSWORD (muvex_jabber_auth_password_get_type ())
 
 /* Returns a new legacy authenticator (unref it) for the account on @connection. */
-MuvexJabberAuth *muvex_jabber_auth_new (const gchar *session_id,
-    const gchar *username, const gchar *resource, const gchar *password,
-    MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
+MuvexJabberAuth *muvex_jabber_auth_new (const gchar *session_id, const gchar *username, const gchar *resource,
+    const gchar *password, MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
 /* Logs in with the digest form, or with the password in clear only when
  * @allow_plain.  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...). */
-void muvex_jabber_auth_authenticate_async (MuvexJabberAuth *auth,
-    gboolean allow_plain, gboolean is_secure, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
-gboolean muvex_jabber_auth_authenticate_finish (MuvexJabberAuth *auth,
-    GAsyncResult *result, GError **error);
+void muvex_jabber_auth_authenticate_async (MuvexJabberAuth *auth, gboolean allow_plain, gboolean is_secure,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_jabber_auth_authenticate_finish (MuvexJabberAuth *auth, GAsyncResult *result, GError **error);
 
 /* Return new credential handlers (unref them) holding copies of their arguments. */
-MuvexJabberAuthDigest *muvex_jabber_auth_digest_new (
-    const gchar *session_id, const gchar *password);
-MuvexJabberAuthPassword *muvex_jabber_auth_password_new (
-    const gchar *password);
+MuvexJabberAuthDigest *muvex_jabber_auth_digest_new (const gchar *session_id, const gchar *password);
+MuvexJabberAuthPassword *muvex_jabber_auth_password_new (const gchar *password);
 
 G_END_DECLS
 

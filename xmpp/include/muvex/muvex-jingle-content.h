@@ -26,13 +26,10 @@ typedef struct _MuvexJingleContentPrivate MuvexJingleContentPrivate;
 struct _MuvexJingleContentClass {
   GObjectClass parent_class;
 
-  void (*parse_description) (MuvexJingleContent *self,
-      MuvexNode *description, GError **error);
+  void (*parse_description) (MuvexJingleContent *self, MuvexNode *description, GError **error);
   void (*produce_description) (MuvexJingleContent *self, MuvexNode *parent);
-  void (*transport_created) (MuvexJingleContent *self,
-      MuvexJingleTransportIface *transport);
-  MuvexJingleContentSenders (*get_default_senders) (
-      MuvexJingleContent *self);
+  void (*transport_created) (MuvexJingleContent *self, MuvexJingleTransportIface *transport);
+  MuvexJingleContentSenders (*get_default_senders) (MuvexJingleContent *self);
 };
 
 /* session: the session the content belongs to (not referenced). */
@@ -46,39 +43,31 @@ struct _MuvexJingleContent {
 GType muvex_jingle_content_get_type (void);
 #define MUVEX_TYPE_JINGLE_CONTENT (muvex_jingle_content_get_type ())
 #define MUVEX_JINGLE_CONTENT(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_CONTENT, \
-      MuvexJingleContent))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_CONTENT, MuvexJingleContent))
 #define MUVEX_JINGLE_CONTENT_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_JINGLE_CONTENT, \
-      MuvexJingleContentClass))
-#define MUVEX_IS_JINGLE_CONTENT(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_CONTENT))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_JINGLE_CONTENT, MuvexJingleContentClass))
+#define MUVEX_IS_JINGLE_CONTENT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_CONTENT))
 #define MUVEX_JINGLE_CONTENT_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_JINGLE_CONTENT, \
-      MuvexJingleContentClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_JINGLE_CONTENT, MuvexJingleContentClass))
 
 /* Fills a content the peer offered from its <content> element (its name,
  * creator, senders, description and transport; @google_mode reads the
  * older dialect's session-level form); errors as above. */
-void muvex_jingle_content_parse_add (MuvexJingleContent *c,
-    MuvexNode *content_node, gboolean google_mode, GError **error);
+void muvex_jingle_content_parse_add (
+    MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error);
 /* Adds this content to @parent; returns the element that carries the
  * candidates through @trans_node when @transport is TRUE. */
-void muvex_jingle_content_produce_node (MuvexJingleContent *c,
-    MuvexNode *parent, gboolean include_description,
-    gboolean include_transport, MuvexNode **trans_node);
+void muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent,
+    gboolean include_description, gboolean include_transport, MuvexNode **trans_node);
 /* Read the peer's accept, description-info, senders change (content-modify),
  * transport-info and session-info parts for this content. */
-void muvex_jingle_content_parse_accept (MuvexJingleContent *c,
-    MuvexNode *content_node, gboolean google_mode, GError **error);
-void muvex_jingle_content_parse_description_info (MuvexJingleContent *c,
-    MuvexNode *content_node, GError **error);
-void muvex_jingle_content_update_senders (MuvexJingleContent *c,
-    MuvexNode *content_node, GError **error);
-void muvex_jingle_content_parse_transport_info (MuvexJingleContent *c,
-    MuvexNode *trans_node, GError **error);
-void muvex_jingle_content_parse_info (MuvexJingleContent *c,
-    MuvexNode *content_node, GError **error);
+void muvex_jingle_content_parse_accept (
+    MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error);
+void muvex_jingle_content_parse_description_info (
+    MuvexJingleContent *c, MuvexNode *content_node, GError **error);
+void muvex_jingle_content_update_senders (MuvexJingleContent *c, MuvexNode *content_node, GError **error);
+void muvex_jingle_content_parse_transport_info (MuvexJingleContent *c, MuvexNode *trans_node, GError **error);
+void muvex_jingle_content_parse_info (MuvexJingleContent *c, MuvexNode *content_node, GError **error);
 
 /* TRUE when the content can be offered (ours: media ready and, for RTP,
  * local candidates) or accepted (the peer's: media ready and a transport
@@ -91,21 +80,16 @@ void _muvex_jingle_content_set_media_ready (MuvexJingleContent *c);
 /* Transport plumbing for the session and the transports: the media are
  * ready, the transport's state changed, send the candidates again (all, or
  * those not yet sent), read candidates carried in a <transport> element. */
-void muvex_jingle_content_set_transport_state (MuvexJingleContent *c,
-    MuvexJingleTransportState state);
-void muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c,
-    gboolean all);
-void muvex_jingle_content_inject_candidates (MuvexJingleContent *c,
-    MuvexNode *transport_node);
+void muvex_jingle_content_set_transport_state (MuvexJingleContent *c, MuvexJingleTransportState state);
+void muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c, gboolean all);
+void muvex_jingle_content_inject_candidates (MuvexJingleContent *c, MuvexNode *transport_node);
 /* The transport's candidates: borrowed lists of MuvexJingleCandidate.  The
  * ICE credentials, borrowed, when the transport has them (FALSE
  * otherwise); the transport's type. */
 GList *muvex_jingle_content_get_remote_candidates (MuvexJingleContent *c);
 GList *muvex_jingle_content_get_local_candidates (MuvexJingleContent *c);
-gboolean muvex_jingle_content_get_credentials (MuvexJingleContent *c,
-    gchar **ufrag, gchar **pwd);
-MuvexJingleTransportType muvex_jingle_content_get_transport_type (
-    MuvexJingleContent *c);
+gboolean muvex_jingle_content_get_credentials (MuvexJingleContent *c, gchar **ufrag, gchar **pwd);
+MuvexJingleTransportType muvex_jingle_content_get_transport_type (MuvexJingleContent *c);
 
 /* Sends the description again (description-info) once the content was
  * offered, where the dialect has that action. */
@@ -113,15 +97,12 @@ void muvex_jingle_content_maybe_send_description (MuvexJingleContent *c);
 /* Sets who sends media and, once the content was offered, tells the peer
  * (content-modify).  FALSE when the dialect cannot say so (the older
  * dialects): the change is then only local. */
-gboolean muvex_jingle_content_change_direction (MuvexJingleContent *c,
-    MuvexJingleContentSenders senders);
+gboolean muvex_jingle_content_change_direction (MuvexJingleContent *c, MuvexJingleContentSenders senders);
 /* Start or stop our sending, or ask for or stop the peer's: the senders
  * change accordingly, and stopping the only direction removes the content
  * (telling the peer). */
-void muvex_jingle_content_set_sending (MuvexJingleContent *c,
-    gboolean send);
-void muvex_jingle_content_request_receiving (MuvexJingleContent *c,
-    gboolean receive);
+void muvex_jingle_content_set_sending (MuvexJingleContent *c, gboolean send);
+void muvex_jingle_content_request_receiving (MuvexJingleContent *c, gboolean receive);
 /* Whether we send, and whether we receive, as the senders stand. */
 gboolean muvex_jingle_content_sending (MuvexJingleContent *c);
 gboolean muvex_jingle_content_receiving (MuvexJingleContent *c);
@@ -129,16 +110,13 @@ gboolean muvex_jingle_content_receiving (MuvexJingleContent *c);
 /* Removes the content: with @signal_peer (and once offered) by sending
  * content-remove, or content-reject with @reason, and emitting "removed"
  * when the peer has answered; otherwise "removed" is emitted at once. */
-void muvex_jingle_content_remove (MuvexJingleContent *c,
-    gboolean signal_peer);
-void muvex_jingle_content_reject (MuvexJingleContent *c,
-    MuvexJingleReason reason);
+void muvex_jingle_content_remove (MuvexJingleContent *c, gboolean signal_peer);
+void muvex_jingle_content_reject (MuvexJingleContent *c, MuvexJingleReason reason);
 
 /* Share channels of the content: asks the peer for a channel @name and
  * returns its local id (0 for a NULL name); send_complete tells the peer
  * the content's transfer is complete. */
-guint muvex_jingle_content_create_share_channel (MuvexJingleContent *c,
-    const gchar *name);
+guint muvex_jingle_content_create_share_channel (MuvexJingleContent *c, const gchar *name);
 void muvex_jingle_content_send_complete (MuvexJingleContent *c);
 
 /* Whether we made the content, and whether its creator is the session's

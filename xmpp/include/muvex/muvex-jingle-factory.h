@@ -33,10 +33,8 @@ struct _MuvexJingleFactory {
 GType muvex_jingle_factory_get_type (void);
 #define MUVEX_TYPE_JINGLE_FACTORY (muvex_jingle_factory_get_type ())
 #define MUVEX_JINGLE_FACTORY(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_FACTORY, \
-      MuvexJingleFactory))
-#define MUVEX_IS_JINGLE_FACTORY(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_FACTORY))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_FACTORY, MuvexJingleFactory))
+#define MUVEX_IS_JINGLE_FACTORY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_FACTORY))
 
 /* A new factory (g_object_unref) on @session's porter.  Terminate its
  * sessions before dropping it. */
@@ -48,22 +46,18 @@ void muvex_jingle_factory_stop (MuvexJingleFactory *self);
  * "new-session" was emitted for it; NULL for a JID that names no
  * contact. */
 MuvexJingleSession *muvex_jingle_factory_create_session (
-    MuvexJingleFactory *fac, const gchar *jid, MuvexJingleDialect dialect,
-    gboolean local_hold);
+    MuvexJingleFactory *fac, const gchar *jid, MuvexJingleDialect dialect, gboolean local_hold);
 /* Register the transport (a MuvexJingleTransportIface type) or the content
  * (a MuvexJingleContent type) for namespace @xmlns, replacing an earlier
  * one; the lookups give the registered type, or 0. */
-void muvex_jingle_factory_register_transport (MuvexJingleFactory *self,
-    const gchar *xmlns, GType transport_type);
-GType muvex_jingle_factory_lookup_transport (MuvexJingleFactory *self,
-    const gchar *xmlns);
-void muvex_jingle_factory_register_content_type (MuvexJingleFactory *self,
-    const gchar *xmlns, GType content_type);
-GType muvex_jingle_factory_lookup_content_type (MuvexJingleFactory *self,
-    const gchar *xmlns);
+void muvex_jingle_factory_register_transport (
+    MuvexJingleFactory *self, const gchar *xmlns, GType transport_type);
+GType muvex_jingle_factory_lookup_transport (MuvexJingleFactory *self, const gchar *xmlns);
+void muvex_jingle_factory_register_content_type (
+    MuvexJingleFactory *self, const gchar *xmlns, GType content_type);
+GType muvex_jingle_factory_lookup_content_type (MuvexJingleFactory *self, const gchar *xmlns);
 /* The factory's STUN and relay information (transfer none). */
-MuvexJingleInfo *muvex_jingle_factory_get_jingle_info (
-    MuvexJingleFactory *self);
+MuvexJingleInfo *muvex_jingle_factory_get_jingle_info (MuvexJingleFactory *self);
 
 /* STUN servers and relays.  A STUN server: its address (numeric) and
  * port, owned by the info that gives it. */
@@ -91,15 +85,13 @@ typedef struct {
 } MuvexJingleRelay;
 
 /* A new relay record with copies of the strings, and its release. */
-MuvexJingleRelay *muvex_jingle_relay_new (MuvexJingleRelayType type,
-    const gchar *ip, guint port, const gchar *username,
-    const gchar *password, guint component);
+MuvexJingleRelay *muvex_jingle_relay_new (MuvexJingleRelayType type, const gchar *ip, guint port,
+    const gchar *username, const gchar *password, guint component);
 void muvex_jingle_relay_free (MuvexJingleRelay *relay);
 
 /* Receives the relays (an array of MuvexJingleRelay, released after the
  * call) of one resolve call. */
-typedef void (*MuvexJingleInfoRelaySessionCb) (GPtrArray *relays,
-    gpointer user_data);
+typedef void (*MuvexJingleInfoRelaySessionCb) (GPtrArray *relays, gpointer user_data);
 
 /* The STUN server and relay settings of one connection, from the
  * application, the server's jingleinfo answers and pushes, or DNS SRV
@@ -116,11 +108,8 @@ struct _MuvexJingleInfo {
 };
 GType muvex_jingle_info_get_type (void);
 #define MUVEX_TYPE_JINGLE_INFO (muvex_jingle_info_get_type ())
-#define MUVEX_JINGLE_INFO(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_INFO, \
-      MuvexJingleInfo))
-#define MUVEX_IS_JINGLE_INFO(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_INFO))
+#define MUVEX_JINGLE_INFO(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_INFO, MuvexJingleInfo))
+#define MUVEX_IS_JINGLE_INFO(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_INFO))
 
 /* A new info (g_object_unref) for @porter's connection. */
 MuvexJingleInfo *muvex_jingle_info_new (MuvexC2SPorter *porter);
@@ -129,22 +118,20 @@ MuvexJingleInfo *muvex_jingle_info_new (MuvexC2SPorter *porter);
 void muvex_jingle_info_set_test_mode (void);
 /* Resolves host @stun_server (taken) and, once resolved, uses it as the
  * application's STUN server, or as the fallback with @is_fallback. */
-void muvex_jingle_info_take_stun_server (MuvexJingleInfo *self,
-    gchar *stun_server, guint16 stun_port, gboolean is_fallback);
+void muvex_jingle_info_take_stun_server (
+    MuvexJingleInfo *self, gchar *stun_server, guint16 stun_port, gboolean is_fallback);
 /* Starts discovery: asks the server for its jingleinfo (and follows its
  * pushes) when it supports that, else looks up the domain's STUN SRV
  * record. */
-void muvex_jingle_info_send_request (MuvexJingleInfo *self,
-    gboolean google_jingleinfo_supported);
+void muvex_jingle_info_send_request (MuvexJingleInfo *self, gboolean google_jingleinfo_supported);
 /* A new list of borrowed servers. */
 GList *muvex_jingle_info_get_stun_servers (MuvexJingleInfo *self);
 /* The relay token the server gave, owned by the info, or NULL. */
 const gchar *muvex_jingle_info_get_google_relay_token (MuvexJingleInfo *self);
 /* Asks the relay server for one allocation per component, as
  * muvex_google_relay_resolver_resolve does. */
-void muvex_jingle_info_create_google_relay_session (MuvexJingleInfo *self,
-    guint components, MuvexJingleInfoRelaySessionCb callback,
-    gpointer user_data);
+void muvex_jingle_info_create_google_relay_session (
+    MuvexJingleInfo *self, guint components, MuvexJingleInfoRelaySessionCb callback, gpointer user_data);
 
 /* Allocates relays over HTTP from the relay server (5 seconds per
  * request). */
@@ -159,9 +146,8 @@ void muvex_google_relay_resolver_destroy (MuvexGoogleRelayResolver *self);
  * give none).  Without a server or token the callback gets an empty array
  * from an idle call; with @requests 0 nothing is sent and the callback is
  * never called. */
-void muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self,
-    guint requests, const gchar *server, guint16 port, const gchar *token,
-    MuvexJingleInfoRelaySessionCb callback, gpointer user_data);
+void muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self, guint requests, const gchar *server,
+    guint16 port, const gchar *token, MuvexJingleInfoRelaySessionCb callback, gpointer user_data);
 
 G_END_DECLS
 

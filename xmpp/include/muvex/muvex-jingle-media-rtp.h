@@ -62,10 +62,8 @@ struct _MuvexJingleMediaRtp {
 GType muvex_jingle_media_rtp_get_type (void);
 #define MUVEX_TYPE_JINGLE_MEDIA_RTP (muvex_jingle_media_rtp_get_type ())
 #define MUVEX_JINGLE_MEDIA_RTP(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_MEDIA_RTP, \
-      MuvexJingleMediaRtp))
-#define MUVEX_IS_JINGLE_MEDIA_RTP(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_MEDIA_RTP))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_MEDIA_RTP, MuvexJingleMediaRtp))
+#define MUVEX_IS_JINGLE_MEDIA_RTP(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_MEDIA_RTP))
 
 /* Registers the RTP content with @factory for the RTP namespaces of every
  * dialect. */
@@ -76,17 +74,15 @@ void jingle_media_rtp_register (MuvexJingleFactory *factory);
  * staying in force.  A change is sent to the peer; @ready marks the media
  * ready, which lets the content be offered or accepted. */
 gboolean jingle_media_rtp_set_local_media_description (
-    MuvexJingleMediaRtp *self, MuvexJingleMediaDescription *md,
-    gboolean ready, GError **error);
+    MuvexJingleMediaRtp *self, MuvexJingleMediaDescription *md, gboolean ready, GError **error);
 /* The peer's description, owned by the content, or NULL before one came. */
-MuvexJingleMediaDescription *muvex_jingle_media_rtp_get_remote_media_description (
-    MuvexJingleMediaRtp *self);
+MuvexJingleMediaDescription *muvex_jingle_media_rtp_get_remote_media_description (MuvexJingleMediaRtp *self);
 
 /* A new codec (jingle_media_rtp_codec_free) with a copy of @name, a
  * reference on @params (or a new empty table), no trr-int and no feedback.
  * free_codecs frees a list of codecs and the list. */
-JingleMediaRtpCodec *jingle_media_rtp_codec_new (guint id, const gchar *name,
-    guint clockrate, guint channels, GHashTable *params);
+JingleMediaRtpCodec *jingle_media_rtp_codec_new (
+    guint id, const gchar *name, guint clockrate, guint channels, GHashTable *params);
 void jingle_media_rtp_codec_free (JingleMediaRtpCodec *p);
 void jingle_media_rtp_free_codecs (GList *codecs);
 /* A new list of new codecs with the same id, name, clock rate, channels and
@@ -97,28 +93,23 @@ GList *jingle_media_rtp_copy_codecs (GList *codecs);
  * (MUVEX_XMPP_ERROR_BAD_REQUEST).  On success *@changed (which must be
  * NULL on entry) lists the new codecs whose parameters differ: the list is
  * the caller's (g_list_free), its codecs are @new_codecs'. */
-gboolean jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs,
-    GList **changed, GError **e);
+gboolean jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs, GList **changed, GError **e);
 
 /* A new empty description (trr-int G_MAXUINT), a deep copy (codecs as
  * jingle_media_rtp_copy_codecs), and its release with everything in it
  * (NULL is accepted). */
 MuvexJingleMediaDescription *muvex_jingle_media_description_new (void);
-MuvexJingleMediaDescription *muvex_jingle_media_description_copy (
-    MuvexJingleMediaDescription *md);
+MuvexJingleMediaDescription *muvex_jingle_media_description_copy (MuvexJingleMediaDescription *md);
 void muvex_jingle_media_description_free (MuvexJingleMediaDescription *md);
 /* Moves what every codec shares (the trr-int, the feedback messages) from
  * the codecs to the description. */
-void muvex_jingle_media_description_simplify (
-    MuvexJingleMediaDescription *md);
+void muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md);
 
 /* New records with copies of the strings, and their release. */
 MuvexJingleRtpHeaderExtension *muvex_jingle_rtp_header_extension_new (
     guint id, MuvexJingleContentSenders senders, const gchar *uri);
-void muvex_jingle_rtp_header_extension_free (
-    MuvexJingleRtpHeaderExtension *hdrext);
-MuvexJingleFeedbackMessage *muvex_jingle_feedback_message_new (
-    const gchar *type, const gchar *subtype);
+void muvex_jingle_rtp_header_extension_free (MuvexJingleRtpHeaderExtension *hdrext);
+MuvexJingleFeedbackMessage *muvex_jingle_feedback_message_new (const gchar *type, const gchar *subtype);
 void muvex_jingle_feedback_message_free (MuvexJingleFeedbackMessage *fb);
 
 G_END_DECLS

@@ -31,52 +31,44 @@ struct _MuvexJingleSession {
 GType muvex_jingle_session_get_type (void);
 #define MUVEX_TYPE_JINGLE_SESSION (muvex_jingle_session_get_type ())
 #define MUVEX_JINGLE_SESSION(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_SESSION, \
-      MuvexJingleSession))
-#define MUVEX_IS_JINGLE_SESSION(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_SESSION))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_SESSION, MuvexJingleSession))
+#define MUVEX_IS_JINGLE_SESSION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_SESSION))
 
 /* A new session (the caller's reference) with @peer over @porter; the
  * factory makes them (muvex_jingle_factory_create_session for ours). */
-MuvexJingleSession *muvex_jingle_session_new (MuvexJingleFactory *factory,
-    MuvexPorter *porter, const gchar *session_id, gboolean local_initiator,
-    MuvexContact *peer, MuvexJingleDialect dialect, gboolean local_hold);
+MuvexJingleSession *muvex_jingle_session_new (MuvexJingleFactory *factory, MuvexPorter *porter,
+    const gchar *session_id, gboolean local_initiator, MuvexContact *peer, MuvexJingleDialect dialect,
+    gboolean local_hold);
 
 /* The session id of a Jingle IQ set (borrowed from @stanza), with its
  * action and dialect; NULL when @stanza is not one. */
-const gchar *muvex_jingle_session_detect (MuvexStanza *stanza,
-    MuvexJingleAction *action, MuvexJingleDialect *dialect);
+const gchar *muvex_jingle_session_detect (
+    MuvexStanza *stanza, MuvexJingleAction *action, MuvexJingleDialect *dialect);
 /* Applies the peer's message @stanza of @action.  FALSE with @error set
  * when it is malformed or its action unknown to the dialect
  * (MUVEX_XMPP_ERROR_BAD_REQUEST), or not allowed in the session's state
  * (MUVEX_JINGLE_ERROR_OUT_OF_ORDER): the caller answers the peer with it. */
-gboolean muvex_jingle_session_parse (MuvexJingleSession *sess,
-    MuvexJingleAction action, MuvexStanza *stanza, GError **error);
+gboolean muvex_jingle_session_parse (
+    MuvexJingleSession *sess, MuvexJingleAction action, MuvexStanza *stanza, GError **error);
 /* A new IQ set to the peer; @sess_node receives the session element. */
-MuvexStanza *muvex_jingle_session_new_message (MuvexJingleSession *sess,
-    MuvexJingleAction action, MuvexNode **sess_node);
+MuvexStanza *muvex_jingle_session_new_message (
+    MuvexJingleSession *sess, MuvexJingleAction action, MuvexNode **sess_node);
 /* Sends @stanza without looking at the reply; takes the reference. */
-void muvex_jingle_session_send (MuvexJingleSession *sess,
-    MuvexStanza *stanza);
+void muvex_jingle_session_send (MuvexJingleSession *sess, MuvexStanza *stanza);
 /* Answers the peer's IQ @stanza with an empty result (a web client that
  * needs it gets its offer echoed back). */
-void muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess,
-    MuvexStanza *stanza);
+void muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess, MuvexStanza *stanza);
 /* Whether the session's dialect has @action. */
-gboolean muvex_jingle_session_defines_action (MuvexJingleSession *sess,
-    MuvexJingleAction action);
+gboolean muvex_jingle_session_defines_action (MuvexJingleSession *sess, MuvexJingleAction action);
 /* Whether the peer has the capability or quirk @cap_or_quirk, as the
  * "query-cap" handlers answer (FALSE without one). */
-gboolean muvex_jingle_session_peer_has_cap (MuvexJingleSession *self,
-    const gchar *cap_or_quirk);
+gboolean muvex_jingle_session_peer_has_cap (MuvexJingleSession *self, const gchar *cap_or_quirk);
 
 /* Adds our content of type @content_ns (registered with the factory) with
  * @transport_ns; an empty or taken @name is made unique ("Audio",
  * "Audio_2", ...).  The content belongs to the session (transfer none). */
-MuvexJingleContent *muvex_jingle_session_add_content (
-    MuvexJingleSession *sess, MuvexJingleMediaType mtype,
-    MuvexJingleContentSenders senders, const gchar *name,
-    const gchar *content_ns, const gchar *transport_ns);
+MuvexJingleContent *muvex_jingle_session_add_content (MuvexJingleSession *sess, MuvexJingleMediaType mtype,
+    MuvexJingleContentSenders senders, const gchar *name, const gchar *content_ns, const gchar *transport_ns);
 /* Accepts the peer's offer (or, for ours, lets it go out) as soon as
  * every content is ready; nothing once the session has ended. */
 void muvex_jingle_session_accept (MuvexJingleSession *sess);
@@ -84,18 +76,16 @@ void muvex_jingle_session_accept (MuvexJingleSession *sess);
  * dialect carries them; UNKNOWN picks success for an active call, cancel
  * otherwise) unless it was never offered, and emits "terminated".  Always
  * TRUE; @error is never set. */
-gboolean muvex_jingle_session_terminate (MuvexJingleSession *sess,
-    MuvexJingleReason reason, const gchar *text, GError **error);
+gboolean muvex_jingle_session_terminate (
+    MuvexJingleSession *sess, MuvexJingleReason reason, const gchar *text, GError **error);
 /* Removes content @c, telling the peer unless it is the last one. */
-void muvex_jingle_session_remove_content (MuvexJingleSession *sess,
-    MuvexJingleContent *c);
+void muvex_jingle_session_remove_content (MuvexJingleSession *sess, MuvexJingleContent *c);
 /* New list of borrowed contents: the initiator's, then the responder's. */
 GList *muvex_jingle_session_get_contents (MuvexJingleSession *sess);
 /* The type of the first content, or 0 without contents. */
 GType muvex_jingle_session_get_content_type (MuvexJingleSession *sess);
 /* Puts our side on hold or takes it off (the "local-hold" property). */
-void muvex_jingle_session_set_local_hold (MuvexJingleSession *sess,
-    gboolean held);
+void muvex_jingle_session_set_local_hold (MuvexJingleSession *sess, gboolean held);
 /* Whether contents may be added or changed after the offer (not in the
  * older dialects, nor with the web client). */
 gboolean muvex_jingle_session_can_modify_contents (MuvexJingleSession *sess);
@@ -106,18 +96,14 @@ const gchar *muvex_jingle_session_get_reason_name (MuvexJingleReason reason);
  * peer's resource (NULL for a bare JID), the initiator's JID, the session
  * id, the peer's JID and contact, the factory, the porter, the dialect,
  * and whether the peer put us on hold or says it is ringing. */
-const gchar *muvex_jingle_session_get_peer_resource (
-    MuvexJingleSession *sess);
+const gchar *muvex_jingle_session_get_peer_resource (MuvexJingleSession *sess);
 const gchar *muvex_jingle_session_get_initiator (MuvexJingleSession *sess);
 const gchar *muvex_jingle_session_get_sid (MuvexJingleSession *sess);
 const gchar *muvex_jingle_session_get_peer_jid (MuvexJingleSession *sess);
-MuvexContact *muvex_jingle_session_get_peer_contact (
-    MuvexJingleSession *sess);
-MuvexJingleFactory *muvex_jingle_session_get_factory (
-    MuvexJingleSession *sess);
+MuvexContact *muvex_jingle_session_get_peer_contact (MuvexJingleSession *sess);
+MuvexJingleFactory *muvex_jingle_session_get_factory (MuvexJingleSession *sess);
 MuvexPorter *muvex_jingle_session_get_porter (MuvexJingleSession *sess);
-MuvexJingleDialect muvex_jingle_session_get_dialect (
-    MuvexJingleSession *sess);
+MuvexJingleDialect muvex_jingle_session_get_dialect (MuvexJingleSession *sess);
 gboolean muvex_jingle_session_get_remote_hold (MuvexJingleSession *sess);
 gboolean muvex_jingle_session_get_remote_ringing (MuvexJingleSession *sess);
 

@@ -25,11 +25,9 @@ struct _MuvexJingleCandidate {
 };
 
 /* Copies the four strings. */
-MuvexJingleCandidate *muvex_jingle_candidate_new (
-    MuvexJingleTransportProtocol protocol, MuvexJingleCandidateType type,
-    const gchar *id, gint component, const gchar *address, gint port,
-    gint generation, gint preference, const gchar *username,
-    const gchar *password, gint network);
+MuvexJingleCandidate *muvex_jingle_candidate_new (MuvexJingleTransportProtocol protocol,
+    MuvexJingleCandidateType type, const gchar *id, gint component, const gchar *address, gint port,
+    gint generation, gint preference, const gchar *username, const gchar *password, gint network);
 void muvex_jingle_candidate_free (MuvexJingleCandidate *c);
 /* Frees every candidate of @candidates and the list. */
 void jingle_transport_free_candidates (GList *candidates);
@@ -41,37 +39,29 @@ void jingle_transport_free_candidates (GList *candidates);
 typedef struct _MuvexJingleTransportIfaceClass MuvexJingleTransportIfaceClass;
 struct _MuvexJingleTransportIfaceClass {
   GTypeInterface parent;
-  void (*parse_candidates) (MuvexJingleTransportIface *self,
-      MuvexNode *node, GError **error);
-  void (*new_local_candidates) (MuvexJingleTransportIface *self,
-      GList *candidates);
-  void (*inject_candidates) (MuvexJingleTransportIface *self,
-      MuvexNode *transport_node);
+  void (*parse_candidates) (MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
+  void (*new_local_candidates) (MuvexJingleTransportIface *self, GList *candidates);
+  void (*inject_candidates) (MuvexJingleTransportIface *self, MuvexNode *transport_node);
   void (*send_candidates) (MuvexJingleTransportIface *self, gboolean all);
   gboolean (*can_accept) (MuvexJingleTransportIface *self);
   GList *(*get_remote_candidates) (MuvexJingleTransportIface *self);
   GList *(*get_local_candidates) (MuvexJingleTransportIface *self);
-  gboolean (*get_credentials) (MuvexJingleTransportIface *self,
-      gchar **ufrag, gchar **pwd);
-  MuvexJingleTransportType (*get_transport_type) (
-      MuvexJingleTransportIface *self);
+  gboolean (*get_credentials) (MuvexJingleTransportIface *self, gchar **ufrag, gchar **pwd);
+  MuvexJingleTransportType (*get_transport_type) (MuvexJingleTransportIface *self);
 };
 GType muvex_jingle_transport_iface_get_type (void);
-#define MUVEX_TYPE_JINGLE_TRANSPORT_IFACE \
-  (muvex_jingle_transport_iface_get_type ())
+#define MUVEX_TYPE_JINGLE_TRANSPORT_IFACE (muvex_jingle_transport_iface_get_type ())
 #define MUVEX_JINGLE_TRANSPORT_IFACE(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, \
-      MuvexJingleTransportIface))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, MuvexJingleTransportIface))
 #define MUVEX_IS_JINGLE_TRANSPORT_IFACE(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE))
 #define MUVEX_JINGLE_TRANSPORT_IFACE_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, \
-      MuvexJingleTransportIfaceClass))
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, MuvexJingleTransportIfaceClass))
 
 /* A new transport of @type with "content" and "transport-ns" set; NULL
  * (with a warning) when @type does not implement the interface. */
-MuvexJingleTransportIface *muvex_jingle_transport_iface_new (GType type,
-    MuvexJingleContent *content, const gchar *transport_ns);
+MuvexJingleTransportIface *muvex_jingle_transport_iface_new (
+    GType type, MuvexJingleContent *content, const gchar *transport_ns);
 
 /* Reads the remote candidates from the <transport/> @node of a peer's
  * message; a malformed one sets @error (the caller checks it) and adds
@@ -79,32 +69,25 @@ MuvexJingleTransportIface *muvex_jingle_transport_iface_new (GType type,
 void muvex_jingle_transport_iface_parse_candidates (
     MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
 /* Takes @candidates. */
-void muvex_jingle_transport_iface_new_local_candidates (
-    MuvexJingleTransportIface *self, GList *candidates);
+void muvex_jingle_transport_iface_new_local_candidates (MuvexJingleTransportIface *self, GList *candidates);
 /* Adds this transport's local candidates under @transport_node of an
  * outgoing message (no-op for transports that send them separately). */
 void muvex_jingle_transport_iface_inject_candidates (
     MuvexJingleTransportIface *self, MuvexNode *transport_node);
 /* Sends the pending local candidates to the peer (all of them when @all);
  * the message is queued on the session's porter, this does not block. */
-void muvex_jingle_transport_iface_send_candidates (
-    MuvexJingleTransportIface *self, gboolean all);
+void muvex_jingle_transport_iface_send_candidates (MuvexJingleTransportIface *self, gboolean all);
 /* FALSE unless the "state" is CONNECTED and the transport agrees. */
-gboolean muvex_jingle_transport_iface_can_accept (
-    MuvexJingleTransportIface *self);
+gboolean muvex_jingle_transport_iface_can_accept (MuvexJingleTransportIface *self);
 /* Borrowed lists. */
-GList *muvex_jingle_transport_iface_get_remote_candidates (
-    MuvexJingleTransportIface *self);
-GList *muvex_jingle_transport_iface_get_local_candidates (
-    MuvexJingleTransportIface *self);
+GList *muvex_jingle_transport_iface_get_remote_candidates (MuvexJingleTransportIface *self);
+GList *muvex_jingle_transport_iface_get_local_candidates (MuvexJingleTransportIface *self);
 /* Stores the ICE user fragment and password in *@ufrag and *@pwd (either
  * may be NULL); the strings stay owned by the transport.  FALSE when the
  * transport has none. */
-gboolean jingle_transport_get_credentials (MuvexJingleTransportIface *self,
-    gchar **ufrag, gchar **pwd);
+gboolean jingle_transport_get_credentials (MuvexJingleTransportIface *self, gchar **ufrag, gchar **pwd);
 /* Which of the three transports @self is (Google p2p, raw UDP or ICE-UDP). */
-MuvexJingleTransportType muvex_jingle_transport_iface_get_transport_type (
-    MuvexJingleTransportIface *self);
+MuvexJingleTransportType muvex_jingle_transport_iface_get_transport_type (MuvexJingleTransportIface *self);
 
 /* The three transports, for the legacy Google p2p, ICE-UDP and raw UDP
  * namespaces. */
@@ -114,17 +97,13 @@ typedef struct _MuvexJingleTransportRawUdp MuvexJingleTransportRawUdp;
 GType muvex_jingle_transport_google_get_type (void);
 GType muvex_jingle_transport_iceudp_get_type (void);
 GType muvex_jingle_transport_rawudp_get_type (void);
-#define MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE \
-  (muvex_jingle_transport_google_get_type ())
-#define MUVEX_TYPE_JINGLE_TRANSPORT_ICEUDP \
-  (muvex_jingle_transport_iceudp_get_type ())
-#define MUVEX_TYPE_JINGLE_TRANSPORT_RAWUDP \
-  (muvex_jingle_transport_rawudp_get_type ())
+#define MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE (muvex_jingle_transport_google_get_type ())
+#define MUVEX_TYPE_JINGLE_TRANSPORT_ICEUDP (muvex_jingle_transport_iceudp_get_type ())
+#define MUVEX_TYPE_JINGLE_TRANSPORT_RAWUDP (muvex_jingle_transport_rawudp_get_type ())
 #define MUVEX_IS_JINGLE_TRANSPORT_GOOGLE(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE))
 #define MUVEX_JINGLE_TRANSPORT_GOOGLE(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE, \
-      MuvexJingleTransportGoogle))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE, MuvexJingleTransportGoogle))
 
 /* Registers the transport's namespace(s) with @factory so that incoming
  * contents using them get a transport of that type (Google's also takes
@@ -136,8 +115,7 @@ void jingle_transport_rawudp_register (MuvexJingleFactory *factory);
 /* Records @name for component @component_id; FALSE when the name is known
  * already. */
 gboolean jingle_transport_google_set_component_name (
-    MuvexJingleTransportGoogle *transport, const gchar *name,
-    guint component_id);
+    MuvexJingleTransportGoogle *transport, const gchar *name, guint component_id);
 
 G_END_DECLS
 

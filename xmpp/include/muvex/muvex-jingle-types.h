@@ -11,10 +11,8 @@ G_BEGIN_DECLS
 
 #define MUVEX_NS_JINGLE "urn:xmpp:jingle:1"
 #define MUVEX_NS_JINGLE_DRAFT "http://jabber.org/protocol/jingle"
-#define MUVEX_NS_JINGLE_DRAFT_AUDIO \
-  "http://jabber.org/protocol/jingle/description/audio"
-#define MUVEX_NS_JINGLE_DRAFT_VIDEO \
-  "http://jabber.org/protocol/jingle/description/video"
+#define MUVEX_NS_JINGLE_DRAFT_AUDIO "http://jabber.org/protocol/jingle/description/audio"
+#define MUVEX_NS_JINGLE_DRAFT_VIDEO "http://jabber.org/protocol/jingle/description/video"
 #define MUVEX_NS_JINGLE_RTP "urn:xmpp:jingle:apps:rtp:1"
 #define MUVEX_NS_JINGLE_RTP_INFO "urn:xmpp:jingle:apps:rtp:info:1"
 #define MUVEX_NS_JINGLE_RTCP_FB "urn:xmpp:jingle:apps:rtp:rtcp-fb:0"
@@ -50,8 +48,7 @@ typedef enum {
 } MuvexJingleDialect;
 
 #define MUVEX_JINGLE_DIALECT_IS_GOOGLE(d) \
-  ((d) == MUVEX_JINGLE_DIALECT_GTALK_LEGACY \
-      || (d) == MUVEX_JINGLE_DIALECT_GTALK_P2P)
+  ((d) == MUVEX_JINGLE_DIALECT_GTALK_LEGACY || (d) == MUVEX_JINGLE_DIALECT_GTALK_P2P)
 
 /* The action of a Jingle message (the "action" attribute). */
 typedef enum {

@@ -28,10 +28,8 @@ struct _MuvexLLConnector {
 GType muvex_ll_connector_get_type (void);
 #define MUVEX_TYPE_LL_CONNECTOR (muvex_ll_connector_get_type ())
 #define MUVEX_LL_CONNECTOR(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LL_CONNECTOR, \
-      MuvexLLConnector))
-#define MUVEX_IS_LL_CONNECTOR(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONNECTOR))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LL_CONNECTOR, MuvexLLConnector))
+#define MUVEX_IS_LL_CONNECTOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONNECTOR))
 
 /* Codes of the MUVEX_LL_CONNECTOR_ERROR domain: our stream header or
  * features could not be sent, or the peer's stream header did not come
@@ -45,27 +43,23 @@ GQuark muvex_ll_connector_error_quark (void);
 #define MUVEX_LL_CONNECTOR_ERROR (muvex_ll_connector_error_quark ())
 
 /* Opens the stream on a connection a peer made to us. */
-void muvex_ll_connector_incoming_async (GIOStream *stream,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void muvex_ll_connector_incoming_async (
+    GIOStream *stream, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /* Opens the stream on a connection we made to @remote_jid; the connector
  * takes over @connection.  A peer answering as someone else is refused. */
-void muvex_ll_connector_outgoing_async (MuvexXmppConnection *connection,
-    const gchar *local_jid, const gchar *remote_jid,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void muvex_ll_connector_outgoing_async (MuvexXmppConnection *connection, const gchar *local_jid,
+    const gchar *remote_jid, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /* @connector is the source object passed to the callback.  Returns the
  * ready connection (unref it) and the "from" of the peer's stream header
  * (g_free() it; NULL when it had none), or NULL with @error set. */
-MuvexXmppConnection *muvex_ll_connector_finish (MuvexLLConnector *connector,
-    GAsyncResult *result, gchar **from, GError **error);
+MuvexXmppConnection *muvex_ll_connector_finish (
+    MuvexLLConnector *connector, GAsyncResult *result, gchar **from, GError **error);
 
 /* Makes TCP connections to link-local contacts; nothing in it is
  * public. */
 typedef struct _MuvexLLConnectionFactory MuvexLLConnectionFactory;
 typedef struct _MuvexLLConnectionFactoryClass MuvexLLConnectionFactoryClass;
-typedef struct _MuvexLLConnectionFactoryPrivate
-    MuvexLLConnectionFactoryPrivate;
+typedef struct _MuvexLLConnectionFactoryPrivate MuvexLLConnectionFactoryPrivate;
 struct _MuvexLLConnectionFactoryClass {
   GObjectClass parent_class;
 };
@@ -74,11 +68,9 @@ struct _MuvexLLConnectionFactory {
   MuvexLLConnectionFactoryPrivate *priv;
 };
 GType muvex_ll_connection_factory_get_type (void);
-#define MUVEX_TYPE_LL_CONNECTION_FACTORY \
-  (muvex_ll_connection_factory_get_type ())
+#define MUVEX_TYPE_LL_CONNECTION_FACTORY (muvex_ll_connection_factory_get_type ())
 #define MUVEX_LL_CONNECTION_FACTORY(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LL_CONNECTION_FACTORY, \
-      MuvexLLConnectionFactory))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LL_CONNECTION_FACTORY, MuvexLLConnectionFactory))
 #define MUVEX_IS_LL_CONNECTION_FACTORY(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONNECTION_FACTORY))
 
@@ -89,18 +81,15 @@ typedef enum {
   MUVEX_LL_CONNECTION_FACTORY_ERROR_NO_CONTACT_ADDRESS_CONNECTED,
 } MuvexLLConnectionFactoryError;
 GQuark muvex_ll_connection_factory_error_quark (void);
-#define MUVEX_LL_CONNECTION_FACTORY_ERROR \
-  (muvex_ll_connection_factory_error_quark ())
+#define MUVEX_LL_CONNECTION_FACTORY_ERROR (muvex_ll_connection_factory_error_quark ())
 
 /* A new factory (g_object_unref). */
 MuvexLLConnectionFactory *muvex_ll_connection_factory_new (void);
 /* Connects to @contact's addresses one after the other; _finish returns
  * a new connection (unref it) to the first that accepts, or NULL with
  * @error set (the codes above, or G_IO_ERROR_CANCELLED). */
-void muvex_ll_connection_factory_make_connection_async (
-    MuvexLLConnectionFactory *factory, MuvexLLContact *contact,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *factory,
+    MuvexLLContact *contact, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 MuvexXmppConnection *muvex_ll_connection_factory_make_connection_finish (
     MuvexLLConnectionFactory *factory, GAsyncResult *result, GError **error);
 

@@ -24,10 +24,8 @@ struct _MuvexLoopbackStream {
 GType muvex_loopback_stream_get_type (void);
 #define MUVEX_TYPE_LOOPBACK_STREAM (muvex_loopback_stream_get_type ())
 #define MUVEX_LOOPBACK_STREAM(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LOOPBACK_STREAM, \
-      MuvexLoopbackStream))
-#define MUVEX_IS_LOOPBACK_STREAM(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LOOPBACK_STREAM))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LOOPBACK_STREAM, MuvexLoopbackStream))
+#define MUVEX_IS_LOOPBACK_STREAM(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LOOPBACK_STREAM))
 
 /* Returns a new loopback stream (unref it). */
 GIOStream *muvex_loopback_stream_new (void);

@@ -24,11 +24,8 @@ struct _MuvexMetaPorter {
 };
 GType muvex_meta_porter_get_type (void);
 #define MUVEX_TYPE_META_PORTER (muvex_meta_porter_get_type ())
-#define MUVEX_META_PORTER(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_META_PORTER, \
-      MuvexMetaPorter))
-#define MUVEX_IS_META_PORTER(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_META_PORTER))
+#define MUVEX_META_PORTER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_META_PORTER, MuvexMetaPorter))
+#define MUVEX_IS_META_PORTER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_META_PORTER))
 
 /* Closing the meta porter fails with FAILED_TO_CLOSE when at least one of
  * the contacts' porters could not be closed (the others are closed all the
@@ -40,28 +37,23 @@ GQuark muvex_meta_porter_error_quark (void);
 #define MUVEX_META_PORTER_ERROR (muvex_meta_porter_error_quark ())
 
 /* A new meta porter (unref it) for @jid (may be NULL until known). */
-MuvexPorter *muvex_meta_porter_new (const gchar *jid,
-    MuvexContactFactory *contact_factory);
+MuvexPorter *muvex_meta_porter_new (const gchar *jid, MuvexContactFactory *contact_factory);
 /* The TCP port listened on; 0 before start or when listening failed. */
 guint16 muvex_meta_porter_get_port (MuvexMetaPorter *porter);
 void muvex_meta_porter_set_jid (MuvexMetaPorter *porter, const gchar *jid);
 
 /* Keep a contact's connection open, or let it close when idle. */
 void muvex_meta_porter_hold (MuvexMetaPorter *porter, MuvexContact *contact);
-void muvex_meta_porter_unhold (MuvexMetaPorter *porter,
-    MuvexContact *contact);
+void muvex_meta_porter_unhold (MuvexMetaPorter *porter, MuvexContact *contact);
 
 /* Makes sure a connection to @contact exists; on success the contact stays
  * held until muvex_meta_porter_unhold(). */
-void muvex_meta_porter_open_async (MuvexMetaPorter *porter,
-    MuvexLLContact *contact, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
-gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *porter,
-    GAsyncResult *result, GError **error);
+void muvex_meta_porter_open_async (MuvexMetaPorter *porter, MuvexLLContact *contact,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *porter, GAsyncResult *result, GError **error);
 
 /* The stream under @contact's connection (not referenced), or NULL. */
-GSocketConnection *muvex_meta_porter_borrow_connection (
-    MuvexMetaPorter *porter, MuvexLLContact *contact);
+GSocketConnection *muvex_meta_porter_borrow_connection (MuvexMetaPorter *porter, MuvexLLContact *contact);
 
 G_END_DECLS
 

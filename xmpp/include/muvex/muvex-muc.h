@@ -35,21 +35,18 @@ typedef struct {
 } MuvexMucMember;
 GType muvex_muc_get_type (void);
 #define MUVEX_TYPE_MUC (muvex_muc_get_type ())
-#define MUVEX_MUC(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_MUC, MuvexMuc))
+#define MUVEX_MUC(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_MUC, MuvexMuc))
 #define MUVEX_IS_MUC(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_MUC))
 
 /* Asks the room for its identity, features and description (note the
  * argument order).  _finish returns FALSE with @error set on failure. */
-void muvex_muc_disco_info_async (MuvexMuc *muc, GAsyncReadyCallback callback,
-    GCancellable *cancel, gpointer data);
-gboolean muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res,
-    GError **error);
+void muvex_muc_disco_info_async (
+    MuvexMuc *muc, GAsyncReadyCallback callback, GCancellable *cancel, gpointer data);
+gboolean muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res, GError **error);
 
 /* A presence to the room (unref it); @status only with UNAVAILABLE.
  * Without @status, "fill-presence" lets the application add content. */
-MuvexStanza *muvex_muc_create_presence (MuvexMuc *muc,
-    MuvexStanzaSubType type, const gchar *status);
+MuvexStanza *muvex_muc_create_presence (MuvexMuc *muc, MuvexStanzaSubType type, const gchar *status);
 
 /* Sends the join presence and starts following the room. */
 void muvex_muc_join (MuvexMuc *muc);

@@ -55,11 +55,9 @@ typedef enum {
 /* Callbacks of muvex_node_each_attribute() and muvex_node_each_child(),
  * called synchronously; @ns is the attribute's namespace URI or NULL.  The
  * arguments are owned by the node.  Return FALSE to stop the walk. */
-typedef gboolean (*muvex_node_each_attr_func) (const gchar *key,
-    const gchar *value, const gchar *prefix, const gchar *ns,
-    gpointer user_data);
-typedef gboolean (*muvex_node_each_child_func) (MuvexNode *node,
-    gpointer user_data);
+typedef gboolean (*muvex_node_each_attr_func) (
+    const gchar *key, const gchar *value, const gchar *prefix, const gchar *ns, gpointer user_data);
+typedef gboolean (*muvex_node_each_child_func) (MuvexNode *node, gpointer user_data);
 
 /* Sets up and tears down the process-wide attribute prefix tables. */
 void muvex_node_init (void);
@@ -74,24 +72,18 @@ MuvexNode *_muvex_node_copy (MuvexNode *node);
 /* Value of attribute @key (in namespace @ns for _ns), owned by the node;
  * NULL when absent. */
 const gchar *muvex_node_get_attribute (MuvexNode *node, const gchar *key);
-const gchar *muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key,
-    const gchar *ns);
+const gchar *muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key, const gchar *ns);
 /* Sets attribute @key to a copy of @value (the _n forms take @value_size
  * bytes; the _ns forms put it in namespace @ns), replacing an old value. */
-void muvex_node_set_attribute (MuvexNode *node, const gchar *key,
-    const gchar *value);
-void muvex_node_set_attribute_n (MuvexNode *node, const gchar *key,
-    const gchar *value, gsize value_size);
-void muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key,
-    const gchar *value, const gchar *ns);
-void muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
-    const gchar *value, gsize value_size, const gchar *ns);
+void muvex_node_set_attribute (MuvexNode *node, const gchar *key, const gchar *value);
+void muvex_node_set_attribute_n (MuvexNode *node, const gchar *key, const gchar *value, gsize value_size);
+void muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key, const gchar *value, const gchar *ns);
+void muvex_node_set_attribute_n_ns (
+    MuvexNode *node, const gchar *key, const gchar *value, gsize value_size, const gchar *ns);
 /* Sets a NULL-terminated list of key, value pairs. */
-void muvex_node_set_attributes (MuvexNode *node, const gchar *key, ...)
-    G_GNUC_NULL_TERMINATED;
+void muvex_node_set_attributes (MuvexNode *node, const gchar *key, ...) G_GNUC_NULL_TERMINATED;
 /* Calls @func on each attribute until it returns FALSE. */
-void muvex_node_each_attribute (MuvexNode *node,
-    muvex_node_each_attr_func func, gpointer user_data);
+void muvex_node_each_attribute (MuvexNode *node, muvex_node_each_attr_func func, gpointer user_data);
 
 /* Prefix used for attributes of a namespace, owned by the library (made up
  * and remembered for unknown namespaces); set_prefix records a preferred one. */
@@ -102,60 +94,49 @@ void muvex_node_attribute_ns_set_prefix (GQuark ns, const gchar *prefix);
 /* Appends a new child element (in @node's namespace unless @ns is given,
  * optionally with text @content) and returns it, owned by @node. */
 MuvexNode *muvex_node_add_child (MuvexNode *node, const gchar *name);
-MuvexNode *muvex_node_add_child_ns (MuvexNode *node, const gchar *name,
-    const gchar *ns);
-MuvexNode *muvex_node_add_child_ns_q (MuvexNode *node, const gchar *name,
-    GQuark ns);
-MuvexNode *muvex_node_add_child_with_content (MuvexNode *node,
-    const gchar *name, const gchar *content);
-MuvexNode *muvex_node_add_child_with_content_ns (MuvexNode *node,
-    const gchar *name, const gchar *content, const gchar *ns);
-MuvexNode *muvex_node_add_child_with_content_ns_q (MuvexNode *node,
-    const gchar *name, const gchar *content, GQuark ns);
+MuvexNode *muvex_node_add_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
+MuvexNode *muvex_node_add_child_ns_q (MuvexNode *node, const gchar *name, GQuark ns);
+MuvexNode *muvex_node_add_child_with_content (MuvexNode *node, const gchar *name, const gchar *content);
+MuvexNode *muvex_node_add_child_with_content_ns (
+    MuvexNode *node, const gchar *name, const gchar *content, const gchar *ns);
+MuvexNode *muvex_node_add_child_with_content_ns_q (
+    MuvexNode *node, const gchar *name, const gchar *content, GQuark ns);
 
 /* First child called @name (in @ns), or the first child at all (in @ns);
  * owned by @node, NULL when none. */
 MuvexNode *muvex_node_get_child (MuvexNode *node, const gchar *name);
-MuvexNode *muvex_node_get_child_ns (MuvexNode *node, const gchar *name,
-    const gchar *ns);
+MuvexNode *muvex_node_get_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
 MuvexNode *muvex_node_get_first_child (MuvexNode *node);
 MuvexNode *muvex_node_get_first_child_ns (MuvexNode *node, const gchar *ns);
 /* Text of the first child called @name, owned by the child; NULL when none. */
-const gchar *muvex_node_get_content_from_child (MuvexNode *node,
-    const gchar *name);
-const gchar *muvex_node_get_content_from_child_ns (MuvexNode *node,
-    const gchar *name, const gchar *ns);
+const gchar *muvex_node_get_content_from_child (MuvexNode *node, const gchar *name);
+const gchar *muvex_node_get_content_from_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
 /* Calls @func on each child until it returns FALSE. */
-void muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func,
-    gpointer user_data);
+void muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func, gpointer user_data);
 
 /* Namespace URI of @node, owned by the library. */
 const gchar *muvex_node_get_ns (MuvexNode *node);
 /* TRUE when @node is in namespace @ns (and, for matches, called @name). */
 gboolean muvex_node_has_ns (MuvexNode *node, const gchar *ns);
 gboolean muvex_node_has_ns_q (MuvexNode *node, GQuark ns);
-gboolean muvex_node_matches (MuvexNode *node, const gchar *name,
-    const gchar *ns);
+gboolean muvex_node_matches (MuvexNode *node, const gchar *name, const gchar *ns);
 gboolean muvex_node_matches_q (MuvexNode *node, const gchar *name, GQuark ns);
 
 /* The xml:lang of @node, owned by the node; the setters copy their argument. */
 const gchar *muvex_node_get_language (MuvexNode *node);
 void muvex_node_set_language (MuvexNode *node, const gchar *lang);
-void muvex_node_set_language_n (MuvexNode *node, const gchar *lang,
-    gsize lang_size);
+void muvex_node_set_language_n (MuvexNode *node, const gchar *lang, gsize lang_size);
 
 /* Replaces or extends the text of @node with a copy of @content (@size
  * bytes, or up to the NUL when negative). */
 void muvex_node_set_content (MuvexNode *node, const gchar *content);
 void muvex_node_append_content (MuvexNode *node, const gchar *content);
-void muvex_node_append_content_n (MuvexNode *node, const gchar *content,
-    gssize size);
+void muvex_node_append_content_n (MuvexNode *node, const gchar *content, gssize size);
 
 /* Iterates over @node's children called @name in @ns (either may be NULL
  * for any).  iter_next stores each in *@next (owned by the tree) and
  * returns FALSE at the end; iter_remove frees the current child. */
-void muvex_node_iter_init (MuvexNodeIter *iter, MuvexNode *node,
-    const gchar *name, const gchar *ns);
+void muvex_node_iter_init (MuvexNodeIter *iter, MuvexNode *node, const gchar *name, const gchar *ns);
 gboolean muvex_node_iter_next (MuvexNodeIter *iter, MuvexNode **next);
 void muvex_node_iter_remove (MuvexNodeIter *iter);
 
@@ -190,22 +171,18 @@ struct _MuvexNodeTree {
 GType muvex_node_tree_get_type (void);
 
 #define MUVEX_TYPE_NODE_TREE (muvex_node_tree_get_type ())
-#define MUVEX_NODE_TREE(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_NODE_TREE, MuvexNodeTree))
+#define MUVEX_NODE_TREE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_NODE_TREE, MuvexNodeTree))
 #define MUVEX_NODE_TREE_CLASS(klass) \
   (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_NODE_TREE, MuvexNodeTreeClass))
-#define MUVEX_IS_NODE_TREE(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_NODE_TREE))
-#define MUVEX_IS_NODE_TREE_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_NODE_TREE))
+#define MUVEX_IS_NODE_TREE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_NODE_TREE))
+#define MUVEX_IS_NODE_TREE_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_NODE_TREE))
 #define MUVEX_NODE_TREE_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_NODE_TREE, MuvexNodeTreeClass))
 
 /* Returns a new tree (unref it) whose top element @name in @ns is filled
  * from the build list as in muvex_node_add_build(). */
 MuvexNodeTree *muvex_node_tree_new (const gchar *name, const gchar *ns, ...);
-MuvexNodeTree *muvex_node_tree_new_va (const gchar *name, const gchar *ns,
-    va_list ap);
+MuvexNodeTree *muvex_node_tree_new_va (const gchar *name, const gchar *ns, va_list ap);
 /* Returns a new tree holding a deep copy of @node. */
 MuvexNodeTree *muvex_node_tree_new_from_node (MuvexNode *node);
 /* The top element, owned by the tree. */

@@ -20,8 +20,7 @@ G_BEGIN_DECLS
  * service-unavailable. */
 typedef struct _MuvexPorter MuvexPorter;
 typedef struct _MuvexPorterInterface MuvexPorterInterface;
-typedef gboolean (*MuvexPorterHandlerFunc) (MuvexPorter *porter,
-    MuvexStanza *stanza, gpointer user_data);
+typedef gboolean (*MuvexPorterHandlerFunc) (MuvexPorter *porter, MuvexStanza *stanza, gpointer user_data);
 
 /* The porter interface; every method is required, and the functions below
  * call them.  Asynchronous operations complete in the thread-default main
@@ -33,43 +32,32 @@ struct _MuvexPorterInterface {
   const gchar *(*get_bare_jid) (MuvexPorter *self);
   const gchar *(*get_resource) (MuvexPorter *self);
   void (*start) (MuvexPorter *self);
-  void (*send_async) (MuvexPorter *self, MuvexStanza *stanza,
-      GCancellable *cancellable, GAsyncReadyCallback callback,
-      gpointer user_data);
-  gboolean (*send_finish) (MuvexPorter *self, GAsyncResult *result,
-      GError **error);
-  guint (*register_handler_from_by_stanza) (MuvexPorter *self,
-      MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from,
-      guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
-      MuvexStanza *stanza);
-  guint (*register_handler_from_anyone_by_stanza) (MuvexPorter *self,
-      MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-      MuvexPorterHandlerFunc handler, gpointer user_data,
+  void (*send_async) (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
+      GAsyncReadyCallback callback, gpointer user_data);
+  gboolean (*send_finish) (MuvexPorter *self, GAsyncResult *result, GError **error);
+  guint (*register_handler_from_by_stanza) (MuvexPorter *self, MuvexStanzaType type,
+      MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
+      gpointer user_data, MuvexStanza *stanza);
+  guint (*register_handler_from_anyone_by_stanza) (MuvexPorter *self, MuvexStanzaType type,
+      MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
       MuvexStanza *stanza);
   void (*unregister_handler) (MuvexPorter *self, guint id);
-  void (*close_async) (MuvexPorter *self, GCancellable *cancellable,
+  void (*close_async) (
+      MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+  gboolean (*close_finish) (MuvexPorter *self, GAsyncResult *result, GError **error);
+  void (*send_iq_async) (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
       GAsyncReadyCallback callback, gpointer user_data);
-  gboolean (*close_finish) (MuvexPorter *self, GAsyncResult *result,
-      GError **error);
-  void (*send_iq_async) (MuvexPorter *self, MuvexStanza *stanza,
-      GCancellable *cancellable, GAsyncReadyCallback callback,
-      gpointer user_data);
-  MuvexStanza *(*send_iq_finish) (MuvexPorter *self, GAsyncResult *result,
-      GError **error);
-  void (*force_close_async) (MuvexPorter *self, GCancellable *cancellable,
-      GAsyncReadyCallback callback, gpointer user_data);
-  gboolean (*force_close_finish) (MuvexPorter *self, GAsyncResult *result,
-      GError **error);
+  MuvexStanza *(*send_iq_finish) (MuvexPorter *self, GAsyncResult *result, GError **error);
+  void (*force_close_async) (
+      MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+  gboolean (*force_close_finish) (MuvexPorter *self, GAsyncResult *result, GError **error);
 };
 GType muvex_porter_get_type (void);
 #define MUVEX_TYPE_PORTER (muvex_porter_get_type ())
-#define MUVEX_PORTER(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PORTER, MuvexPorter))
-#define MUVEX_IS_PORTER(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PORTER))
+#define MUVEX_PORTER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PORTER, MuvexPorter))
+#define MUVEX_IS_PORTER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PORTER))
 #define MUVEX_PORTER_GET_INTERFACE(obj) \
-  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_PORTER, \
-      MuvexPorterInterface))
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_PORTER, MuvexPorterInterface))
 
 /* Codes of MUVEX_PORTER_ERROR: an operation before muvex_porter_start()
  * or after closing began or ended, an IQ operation on a stanza that is not
@@ -93,11 +81,9 @@ void muvex_porter_start (MuvexPorter *self);
 
 /* Queues @stanza (a reference is taken) for sending.  _finish returns FALSE
  * with @error set when it could not be written or the porter is closing. */
-void muvex_porter_send_async (MuvexPorter *self, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_porter_send_finish (MuvexPorter *self, GAsyncResult *result,
-    GError **error);
+void muvex_porter_send_async (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_porter_send_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 /* Sends @stanza without waiting for the result. */
 void muvex_porter_send (MuvexPorter *self, MuvexStanza *stanza);
 
@@ -105,64 +91,53 @@ void muvex_porter_send (MuvexPorter *self, MuvexStanza *stanza);
  * or from anyone, whose tree contains @stanza (a pattern; NULL for any).
  * Higher @priority runs first; a handler returning TRUE stops dispatch.
  * Returns the id for muvex_porter_unregister_handler(); 0 on misuse. */
-guint muvex_porter_register_handler_from_by_stanza (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from,
-    guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
-    MuvexStanza *stanza);
-guint muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data,
+guint muvex_porter_register_handler_from_by_stanza (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
+    gpointer user_data, MuvexStanza *stanza);
+guint muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     MuvexStanza *stanza);
 /* As above, with the pattern given as a 0-terminated build list (see
  * muvex_node_add_build()); type NONE allows no pattern. */
-guint muvex_porter_register_handler_from (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from,
-    guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
-    ...);
-guint muvex_porter_register_handler_from_va (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from,
-    guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
+guint muvex_porter_register_handler_from (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
+    gpointer user_data, ...);
+guint muvex_porter_register_handler_from_va (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
+    gpointer user_data, va_list ap);
+guint muvex_porter_register_handler_from_anyone (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
+guint muvex_porter_register_handler_from_anyone_va (MuvexPorter *self, MuvexStanzaType type,
+    MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     va_list ap);
-guint muvex_porter_register_handler_from_anyone (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, ...);
-guint muvex_porter_register_handler_from_anyone_va (MuvexPorter *self,
-    MuvexStanzaType type, MuvexStanzaSubType sub_type, guint priority,
-    MuvexPorterHandlerFunc handler, gpointer user_data, va_list ap);
 /* Removes a handler by id; an unknown id is warned about. */
 void muvex_porter_unregister_handler (MuvexPorter *self, guint id);
 
 /* Ends the stream and waits for the peer to end it too; _finish returns
  * FALSE with @error set (MUVEX_PORTER_ERROR_CLOSED, NOT_STARTED, G_IO_ERROR_PENDING...). */
-void muvex_porter_close_async (MuvexPorter *self, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
-gboolean muvex_porter_close_finish (MuvexPorter *self, GAsyncResult *result,
-    GError **error);
+void muvex_porter_close_async (
+    MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_porter_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 /* Sends a get/set @iq with a fresh id and waits for the reply from the
  * recipient.  _finish returns a new reference to the reply (unref it), or
  * NULL with @error set (MUVEX_PORTER_ERROR_NOT_IQ, CLOSING, cancelled...). */
-void muvex_porter_send_iq_async (MuvexPorter *self, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-MuvexStanza *muvex_porter_send_iq_finish (MuvexPorter *self,
-    GAsyncResult *result, GError **error);
+void muvex_porter_send_iq_async (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+MuvexStanza *muvex_porter_send_iq_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 /* Closes the connection at once without the closing handshake; errors
  * through _finish's @error. */
-void muvex_porter_force_close_async (MuvexPorter *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_porter_force_close_finish (MuvexPorter *self,
-    GAsyncResult *result, GError **error);
+void muvex_porter_force_close_async (
+    MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_porter_force_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 
 /* Sends the result reply to a get/set @iq with the 0-terminated build list
  * that follows as its payload; ignores anything else. */
 void muvex_porter_acknowledge_iq (MuvexPorter *self, MuvexStanza *iq, ...);
 /* Sends an error reply to a get/set @iq built from @error_code and
  * @error_msg (or from @error for _gerror); ignores anything else. */
-void muvex_porter_send_iq_error (MuvexPorter *self, MuvexStanza *iq,
-    MuvexXmppError error_code, const gchar *error_msg);
-void muvex_porter_send_iq_gerror (MuvexPorter *self, MuvexStanza *iq,
-    const GError *error);
+void muvex_porter_send_iq_error (
+    MuvexPorter *self, MuvexStanza *iq, MuvexXmppError error_code, const gchar *error_msg);
+void muvex_porter_send_iq_gerror (MuvexPorter *self, MuvexStanza *iq, const GError *error);
 
 G_END_DECLS
 

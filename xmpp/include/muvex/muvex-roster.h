@@ -14,17 +14,12 @@ typedef struct _MuvexRoster MuvexRoster;
 typedef struct _MuvexRosterPrivate MuvexRosterPrivate;
 GType muvex_roster_get_type (void);
 #define MUVEX_TYPE_ROSTER (muvex_roster_get_type ())
-#define MUVEX_ROSTER(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_ROSTER, MuvexRoster))
-#define MUVEX_IS_ROSTER(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_ROSTER))
+#define MUVEX_ROSTER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_ROSTER, MuvexRoster))
+#define MUVEX_IS_ROSTER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_ROSTER))
 
 /* Codes of MUVEX_ROSTER_ERROR: the server's reply lacked the roster query,
  * or a change named a contact the roster does not hold. */
-typedef enum {
-  MUVEX_ROSTER_ERROR_INVALID_STANZA,
-  MUVEX_ROSTER_ERROR_NOT_IN_ROSTER
-} MuvexRosterError;
+typedef enum { MUVEX_ROSTER_ERROR_INVALID_STANZA, MUVEX_ROSTER_ERROR_NOT_IN_ROSTER } MuvexRosterError;
 GQuark muvex_roster_error_quark (void);
 #define MUVEX_ROSTER_ERROR (muvex_roster_error_quark ())
 
@@ -34,15 +29,12 @@ MuvexRoster *muvex_roster_new (MuvexSession *session);
 /* Asks the server for the roster and starts following pushes.  _finish
  * returns FALSE with @error set (G_IO_ERROR_PENDING while a fetch runs,
  * MUVEX_ROSTER_ERROR_INVALID_STANZA, or the server's error). */
-void muvex_roster_fetch_roster_async (MuvexRoster *self,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_roster_fetch_roster_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error);
+void muvex_roster_fetch_roster_async (
+    MuvexRoster *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_roster_fetch_roster_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 
 /* The roster entry for @jid, owned by the roster, or NULL. */
-MuvexBareContact *muvex_roster_get_contact (MuvexRoster *self,
-    const gchar *jid);
+MuvexBareContact *muvex_roster_get_contact (MuvexRoster *self, const gchar *jid);
 /* Every entry in a new list holding a reference to each; free with
  * g_list_free_full (list, g_object_unref). */
 GList *muvex_roster_get_all_contacts (MuvexRoster *self);
@@ -51,39 +43,24 @@ GList *muvex_roster_get_all_contacts (MuvexRoster *self);
  * contact made while a request is running are merged into the next one.
  * Each _finish returns FALSE with @error set when the server refuses
  * (MUVEX_ROSTER_ERROR_NOT_IN_ROSTER for a contact the roster lacks). */
-void muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid,
-    const gchar *name, const gchar * const *groups,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_roster_add_contact_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error);
-void muvex_roster_remove_contact_async (MuvexRoster *self,
-    MuvexBareContact *contact, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
-gboolean muvex_roster_remove_contact_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error);
-void muvex_roster_change_contact_name_async (MuvexRoster *self,
-    MuvexBareContact *contact, const gchar *new_name,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_roster_change_contact_name_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error);
-void muvex_roster_contact_add_group_async (MuvexRoster *self,
-    MuvexBareContact *contact, const gchar *group,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_roster_contact_add_group_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error);
-void muvex_roster_contact_remove_group_async (MuvexRoster *self,
-    MuvexBareContact *contact, const gchar *group,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_roster_contact_remove_group_finish (MuvexRoster *self,
-    GAsyncResult *result, GError **error);
+void muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid, const gchar *name,
+    const gchar *const *groups, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_roster_add_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+void muvex_roster_remove_contact_async (MuvexRoster *self, MuvexBareContact *contact,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_roster_remove_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+void muvex_roster_change_contact_name_async (MuvexRoster *self, MuvexBareContact *contact,
+    const gchar *new_name, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_roster_change_contact_name_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+void muvex_roster_contact_add_group_async (MuvexRoster *self, MuvexBareContact *contact, const gchar *group,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_roster_contact_add_group_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+void muvex_roster_contact_remove_group_async (MuvexRoster *self, MuvexBareContact *contact,
+    const gchar *group, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_roster_contact_remove_group_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 
 /* Static name of a subscription state ("none", "to", "from", "both"). */
-const gchar *muvex_roster_subscription_to_string (
-    MuvexRosterSubscriptionFlags subscription);
+const gchar *muvex_roster_subscription_to_string (MuvexRosterSubscriptionFlags subscription);
 
 G_END_DECLS
 

@@ -14,23 +14,17 @@ G_BEGIN_DECLS
 typedef struct _MuvexSaslAuth MuvexSaslAuth;
 GType muvex_sasl_auth_get_type (void);
 #define MUVEX_TYPE_SASL_AUTH (muvex_sasl_auth_get_type ())
-#define MUVEX_SASL_AUTH(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SASL_AUTH, MuvexSaslAuth))
-#define MUVEX_IS_SASL_AUTH(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SASL_AUTH))
+#define MUVEX_SASL_AUTH(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SASL_AUTH, MuvexSaslAuth))
+#define MUVEX_IS_SASL_AUTH(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SASL_AUTH))
 
 /* Returns a new authenticator (unref it) for the account on @connection. */
-MuvexSaslAuth *muvex_sasl_auth_new (const gchar *server,
-    const gchar *username, const gchar *password,
+MuvexSaslAuth *muvex_sasl_auth_new (const gchar *server, const gchar *username, const gchar *password,
     MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
 /* Authenticates with a mechanism offered in @features (PLAIN ones only when
  * @allow_plain).  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...). */
-void muvex_sasl_auth_authenticate_async (MuvexSaslAuth *sasl,
-    MuvexStanza *features, gboolean allow_plain, gboolean is_secure,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_sasl_auth_authenticate_finish (MuvexSaslAuth *sasl,
-    GAsyncResult *result, GError **error);
+void muvex_sasl_auth_authenticate_async (MuvexSaslAuth *sasl, MuvexStanza *features, gboolean allow_plain,
+    gboolean is_secure, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_sasl_auth_authenticate_finish (MuvexSaslAuth *sasl, GAsyncResult *result, GError **error);
 
 G_END_DECLS
 

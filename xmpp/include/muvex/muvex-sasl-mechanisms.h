@@ -20,19 +20,17 @@ GType muvex_sasl_plain_get_type (void);
 #define MUVEX_TYPE_SASL_PLAIN (muvex_sasl_plain_get_type ())
 
 /* Return new mechanism handlers (unref them) holding copies of the credentials. */
-MuvexSaslScram *muvex_sasl_scram_new (const gchar *server,
-    const gchar *username, const gchar *password);
-MuvexSaslDigestMd5 *muvex_sasl_digest_md5_new (const gchar *server,
-    const gchar *username, const gchar *password);
-MuvexSaslPlain *muvex_sasl_plain_new (const gchar *username,
-    const gchar *password);
+MuvexSaslScram *muvex_sasl_scram_new (const gchar *server, const gchar *username, const gchar *password);
+MuvexSaslDigestMd5 *muvex_sasl_digest_md5_new (
+    const gchar *server, const gchar *username, const gchar *password);
+MuvexSaslPlain *muvex_sasl_plain_new (const gchar *username, const gchar *password);
 
 /* Returns a new random base64 nonce; g_free() it. */
 gchar *sasl_generate_base64_nonce (void);
 /* Returns the HMAC-SHA-1 of @message under @key in a new GByteArray;
  * g_byte_array_unref() it. */
-GByteArray *sasl_calculate_hmac_sha1 (const guint8 *key, gsize key_len,
-    const guint8 *message, gsize message_len);
+GByteArray *sasl_calculate_hmac_sha1 (
+    const guint8 *key, gsize key_len, const guint8 *message, gsize message_len);
 /* XORs @in into @result, which must have the same length. */
 void scram_xor_array (GByteArray *result, const GByteArray *in);
 

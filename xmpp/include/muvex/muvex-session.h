@@ -17,21 +17,17 @@ typedef struct _MuvexSession MuvexSession;
 typedef struct _MuvexSessionPrivate MuvexSessionPrivate;
 GType muvex_session_get_type (void);
 #define MUVEX_TYPE_SESSION (muvex_session_get_type ())
-#define MUVEX_SESSION(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SESSION, MuvexSession))
-#define MUVEX_IS_SESSION(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SESSION))
+#define MUVEX_SESSION(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SESSION, MuvexSession))
+#define MUVEX_IS_SESSION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SESSION))
 
 /* Returns a new session (unref it) for the signed-in @conn as @full_jid,
  * with its own porter and contact factory. */
-MuvexSession *muvex_session_new_with_connection (MuvexXmppConnection *conn,
-    const gchar *full_jid);
+MuvexSession *muvex_session_new_with_connection (MuvexXmppConnection *conn, const gchar *full_jid);
 /* Starts the session's porter. */
 void muvex_session_start (MuvexSession *session);
 /* The porter and contact factory, owned by the session. */
 MuvexPorter *muvex_session_get_porter (MuvexSession *session);
-MuvexContactFactory *muvex_session_get_contact_factory (
-    MuvexSession *session);
+MuvexContactFactory *muvex_session_get_contact_factory (MuvexSession *session);
 /* The account's full JID; the setter copies it and the getter's string is
  * owned by the session. */
 void muvex_session_set_jid (MuvexSession *session, const gchar *jid);
@@ -44,10 +40,8 @@ typedef struct _MuvexPing MuvexPing;
 typedef struct _MuvexPingPrivate MuvexPingPrivate;
 GType muvex_ping_get_type (void);
 #define MUVEX_TYPE_PING (muvex_ping_get_type ())
-#define MUVEX_PING(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PING, MuvexPing))
-#define MUVEX_IS_PING(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PING))
+#define MUVEX_PING(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PING, MuvexPing))
+#define MUVEX_IS_PING(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PING))
 
 /* Returns a new pinger (unref it) that pings the server through @porter
  * every @interval seconds (0: never). */
@@ -56,8 +50,7 @@ MuvexPing *muvex_ping_new (MuvexC2SPorter *porter, guint interval);
 /* Returns a new GSource firing every @interval seconds (0: never); attach
  * it and g_source_unref() it as usual.  update_interval changes the period. */
 GSource *muvex_heartbeat_source_new (guint interval);
-void muvex_heartbeat_source_update_interval (GSource *source,
-    guint interval);
+void muvex_heartbeat_source_update_interval (GSource *source, guint interval);
 
 G_END_DECLS
 

@@ -25,16 +25,11 @@ struct _MuvexStanza {
 };
 GType muvex_stanza_get_type (void);
 #define MUVEX_TYPE_STANZA (muvex_stanza_get_type ())
-#define MUVEX_STANZA(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_STANZA, MuvexStanza))
-#define MUVEX_STANZA_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_STANZA, MuvexStanzaClass))
-#define MUVEX_IS_STANZA(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_STANZA))
-#define MUVEX_IS_STANZA_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_STANZA))
-#define MUVEX_STANZA_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_STANZA, MuvexStanzaClass))
+#define MUVEX_STANZA(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_STANZA, MuvexStanza))
+#define MUVEX_STANZA_CLASS(klass) (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_STANZA, MuvexStanzaClass))
+#define MUVEX_IS_STANZA(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_STANZA))
+#define MUVEX_IS_STANZA_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_STANZA))
+#define MUVEX_STANZA_GET_CLASS(obj) (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_STANZA, MuvexStanzaClass))
 
 /* The kind of stanza, from its element name: the three XMPP stanzas, the
  * stream-level elements of set-up and authentication, UNKNOWN for any
@@ -88,16 +83,14 @@ MuvexStanza *muvex_stanza_copy (MuvexStanza *old);
 /* Returns a new stanza (unref it) of @type and @sub_type with optional
  * "from" and "to", filled from the 0-terminated build list that follows (see
  * muvex_node_add_build()).  NULL when @sub_type does not suit @type. */
-MuvexStanza *muvex_stanza_build (MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, ...);
-MuvexStanza *muvex_stanza_build_va (MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, const gchar *from, const gchar *to,
-    va_list ap);
+MuvexStanza *muvex_stanza_build (
+    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, ...);
+MuvexStanza *muvex_stanza_build_va (
+    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, va_list ap);
 /* Like muvex_stanza_build(), addressed to @contact's JID; the stanza keeps
  * a reference to @contact. */
-MuvexStanza *muvex_stanza_build_to_contact (MuvexStanzaType type,
-    MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact,
-    ...);
+MuvexStanza *muvex_stanza_build_to_contact (
+    MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact, ...);
 /* Builds the result (or error) reply to a get/set @iq, addressed back with
  * its id, from the build list that follows.  The error reply also carries a
  * copy of @iq's payload.  Returns a new reference, or NULL when @iq has no id. */
@@ -110,8 +103,7 @@ MuvexStanza *muvex_stanza_build_iq_error_va (MuvexStanza *iq, va_list ap);
 MuvexNode *muvex_stanza_get_top_node (MuvexStanza *self);
 /* Classifies the stanza by element name and "type" attribute; either
  * output may be NULL. */
-void muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type,
-    MuvexStanzaSubType *sub_type);
+void muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type, MuvexStanzaSubType *sub_type);
 gboolean muvex_stanza_has_type (MuvexStanza *stanza, MuvexStanzaType type);
 /* The "from" and "to" attributes, owned by the stanza; NULL when absent. */
 const gchar *muvex_stanza_get_from (MuvexStanza *self);
@@ -120,19 +112,16 @@ const gchar *muvex_stanza_get_to (MuvexStanza *self);
  * setters take a reference. */
 MuvexContact *muvex_stanza_get_from_contact (MuvexStanza *self);
 MuvexContact *muvex_stanza_get_to_contact (MuvexStanza *self);
-void muvex_stanza_set_from_contact (MuvexStanza *self,
-    MuvexContact *contact);
+void muvex_stanza_set_from_contact (MuvexStanza *self, MuvexContact *contact);
 void muvex_stanza_set_to_contact (MuvexStanza *self, MuvexContact *contact);
 
 /* For a type='error' stanza, returns TRUE and fills the error type, the core
  * and specialised GErrors (caller frees) and the specialised node (owned by
  * the stanza).  FALSE when the stanza is no error. */
-gboolean muvex_stanza_extract_errors (MuvexStanza *stanza,
-    MuvexXmppErrorType *type, GError **core, GError **specialized,
-    MuvexNode **specialized_node);
+gboolean muvex_stanza_extract_errors (MuvexStanza *stanza, MuvexXmppErrorType *type, GError **core,
+    GError **specialized, MuvexNode **specialized_node);
 /* For a stream error, returns TRUE and sets @stream_error; FALSE otherwise. */
-gboolean muvex_stanza_extract_stream_error (MuvexStanza *stanza,
-    GError **stream_error);
+gboolean muvex_stanza_extract_stream_error (MuvexStanza *stanza, GError **stream_error);
 
 G_END_DECLS
 

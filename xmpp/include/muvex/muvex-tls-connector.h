@@ -16,12 +16,10 @@ G_BEGIN_DECLS
 typedef struct _MuvexTLSHandler MuvexTLSHandler;
 typedef struct _MuvexTLSHandlerClass MuvexTLSHandlerClass;
 typedef struct _MuvexTLSHandlerPrivate MuvexTLSHandlerPrivate;
-typedef void (*MuvexTLSHandlerVerifyAsyncFunc) (MuvexTLSHandler *self,
-    MuvexTLSSession *tls_session, const gchar *peername,
-    gchar **extra_identities, GAsyncReadyCallback callback,
-    gpointer user_data);
-typedef gboolean (*MuvexTLSHandlerVerifyFinishFunc) (MuvexTLSHandler *self,
-    GAsyncResult *result, GError **error);
+typedef void (*MuvexTLSHandlerVerifyAsyncFunc) (MuvexTLSHandler *self, MuvexTLSSession *tls_session,
+    const gchar *peername, gchar **extra_identities, GAsyncReadyCallback callback, gpointer user_data);
+typedef gboolean (*MuvexTLSHandlerVerifyFinishFunc) (
+    MuvexTLSHandler *self, GAsyncResult *result, GError **error);
 struct _MuvexTLSHandlerClass {
   GObjectClass parent_class;
   MuvexTLSHandlerVerifyAsyncFunc verify_async_func;
@@ -33,14 +31,10 @@ struct _MuvexTLSHandler {
 };
 GType muvex_tls_handler_get_type (void);
 #define MUVEX_TYPE_TLS_HANDLER (muvex_tls_handler_get_type ())
-#define MUVEX_TLS_HANDLER(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_HANDLER, \
-      MuvexTLSHandler))
-#define MUVEX_IS_TLS_HANDLER(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_HANDLER))
+#define MUVEX_TLS_HANDLER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_HANDLER, MuvexTLSHandler))
+#define MUVEX_IS_TLS_HANDLER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_HANDLER))
 #define MUVEX_TLS_HANDLER_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_TLS_HANDLER, \
-      MuvexTLSHandlerClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_TLS_HANDLER, MuvexTLSHandlerClass))
 
 /* Returns a new certificate judge (unref it); @ignore_ssl_errors relaxes
  * recoverable chain errors only, never the check of the peer's name. */
@@ -48,17 +42,13 @@ MuvexTLSHandler *muvex_tls_handler_new (gboolean ignore_ssl_errors);
 /* Checks @session's peer certificate against @peername and
  * @extra_identities.  _finish returns FALSE with @error set
  * (MUVEX_TLS_CERT_ERROR, code saying why) when it is not trusted. */
-void muvex_tls_handler_verify_async (MuvexTLSHandler *self,
-    MuvexTLSSession *session, const gchar *peername,
-    gchar **extra_identities, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_tls_handler_verify_finish (MuvexTLSHandler *self,
-    GAsyncResult *result, GError **error);
+void muvex_tls_handler_verify_async (MuvexTLSHandler *self, MuvexTLSSession *session, const gchar *peername,
+    gchar **extra_identities, GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_tls_handler_verify_finish (MuvexTLSHandler *self, GAsyncResult *result, GError **error);
 /* Adds a CA (or CRL) file or directory; FALSE when @path cannot be made
  * absolute.  forget_cas drops every CA, the system ones included. */
 gboolean muvex_tls_handler_add_ca (MuvexTLSHandler *self, const gchar *path);
-gboolean muvex_tls_handler_add_crl (MuvexTLSHandler *self,
-    const gchar *path);
+gboolean muvex_tls_handler_add_crl (MuvexTLSHandler *self, const gchar *path);
 void muvex_tls_handler_forget_cas (MuvexTLSHandler *self);
 /* Absolute paths (gchar *) of the added CAs and CRLs; the list and strings
  * are owned by the handler.  Only one of get_crls/get_crl exists, by variant. */
@@ -76,21 +66,17 @@ typedef struct _MuvexTLSConnectorPrivate MuvexTLSConnectorPrivate;
 GType muvex_tls_connector_get_type (void);
 #define MUVEX_TYPE_TLS_CONNECTOR (muvex_tls_connector_get_type ())
 #define MUVEX_TLS_CONNECTOR(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTOR, \
-      MuvexTLSConnector))
-#define MUVEX_IS_TLS_CONNECTOR(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_CONNECTOR))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTOR, MuvexTLSConnector))
+#define MUVEX_IS_TLS_CONNECTOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_CONNECTOR))
 
 /* Returns a new connector (unref it) judging certificates with @handler. */
 MuvexTLSConnector *muvex_tls_connector_new (MuvexTLSHandler *handler);
 /* Negotiates STARTTLS on @connection (or a direct handshake when
  * @old_style_ssl).  _finish returns a new reference to the connection over
  * TLS (unref it), or NULL with @error set (MUVEX_CONNECTOR_ERROR...). */
-void muvex_tls_connector_secure_async (MuvexTLSConnector *self,
-    MuvexXmppConnection *connection, gboolean old_style_ssl,
-    const gchar *peername, gchar **extra_identities,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void muvex_tls_connector_secure_async (MuvexTLSConnector *self, MuvexXmppConnection *connection,
+    gboolean old_style_ssl, const gchar *peername, gchar **extra_identities, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
 MuvexXmppConnection *muvex_tls_connector_secure_finish (
     MuvexTLSConnector *self, GAsyncResult *result, GError **error);
 

@@ -17,16 +17,12 @@ typedef struct _MuvexTLSSession MuvexTLSSession;
 typedef struct _MuvexTLSConnection MuvexTLSConnection;
 GType muvex_tls_session_get_type (void);
 #define MUVEX_TYPE_TLS_SESSION (muvex_tls_session_get_type ())
-#define MUVEX_TLS_SESSION(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_SESSION, \
-      MuvexTLSSession))
-#define MUVEX_IS_TLS_SESSION(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_SESSION))
+#define MUVEX_TLS_SESSION(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_SESSION, MuvexTLSSession))
+#define MUVEX_IS_TLS_SESSION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_SESSION))
 GType muvex_tls_connection_get_type (void);
 #define MUVEX_TYPE_TLS_CONNECTION (muvex_tls_connection_get_type ())
 #define MUVEX_TLS_CONNECTION(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTION, \
-      MuvexTLSConnection))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTION, MuvexTLSConnection))
 
 /* MUVEX_TLS_ERROR carries the TLS library's own (negative) error codes;
  * MUVEX_TLS_CERT_ERROR the MuvexTLSCertStatus of a refused certificate. */
@@ -38,28 +34,25 @@ GQuark muvex_tls_cert_error_quark (void);
 /* Returns a new client (or server, with the given DH size, key and
  * certificate files) TLS session over @stream (unref it). */
 MuvexTLSSession *muvex_tls_session_new (GIOStream *stream);
-MuvexTLSSession *muvex_tls_session_server_new (GIOStream *stream,
-    guint dh_bits, const gchar *key_file, const gchar *cert_file);
+MuvexTLSSession *muvex_tls_session_server_new (
+    GIOStream *stream, guint dh_bits, const gchar *key_file, const gchar *cert_file);
 
 /* Runs the handshake.  Returns a new stream (unref it) carrying the
  * decrypted data, or NULL with @error set (MUVEX_TLS_ERROR...). */
-MuvexTLSConnection *muvex_tls_session_handshake (MuvexTLSSession *session,
-    GCancellable *cancellable, GError **error);
-void muvex_tls_session_handshake_async (MuvexTLSSession *session,
-    gint io_priority, GCancellable *cancellable,
+MuvexTLSConnection *muvex_tls_session_handshake (
+    MuvexTLSSession *session, GCancellable *cancellable, GError **error);
+void muvex_tls_session_handshake_async (MuvexTLSSession *session, gint io_priority, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
 MuvexTLSConnection *muvex_tls_session_handshake_finish (
     MuvexTLSSession *session, GAsyncResult *result, GError **error);
 
 /* The peer's certificate chain as a new array of DER GArrays (unref it) and
  * its type in *@type; NULL when the peer sent none. */
-GPtrArray *muvex_tls_session_get_peers_certificate (MuvexTLSSession *session,
-    MuvexTLSCertType *type);
+GPtrArray *muvex_tls_session_get_peers_certificate (MuvexTLSSession *session, MuvexTLSCertType *type);
 /* Checks the peer's chain and name at @level.  Returns 0 when trusted
  * (*@status MUVEX_TLS_CERT_OK); otherwise a negative code, with *@status
  * saying why. */
-int muvex_tls_session_verify_peer (MuvexTLSSession *session,
-    const gchar *peername, gchar **extra_identities,
+int muvex_tls_session_verify_peer (MuvexTLSSession *session, const gchar *peername, gchar **extra_identities,
     MuvexTLSVerificationLevel level, MuvexTLSCertStatus *status);
 /* Adds a CA or CRL file or directory used to verify the peer. */
 void muvex_tls_session_add_ca (MuvexTLSSession *session, const gchar *path);

@@ -19,11 +19,9 @@ gboolean muvex_strdiff (const gchar *left, const gchar *right);
 /* Splits and checks @jid.  On success returns TRUE and stores newly
  * allocated parts (node and domain lower-cased; g_free() them, NULL when
  * absent) in the non-NULL outputs; FALSE, with all outputs NULL, when invalid. */
-gboolean muvex_decode_jid (const gchar *jid,
-    gchar **node, gchar **domain, gchar **resource);
+gboolean muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain, gchar **resource);
 /* Joins the parts into "node@domain/resource"; g_free() the result. */
-gchar *muvex_compose_jid (const gchar *node, const gchar *domain,
-    const gchar *resource);
+gchar *muvex_compose_jid (const gchar *node, const gchar *domain, const gchar *resource);
 /* Returns @jid with node and domain lower-cased (g_free() it), or NULL when
  * @jid is NULL or invalid. */
 gchar *muvex_normalise_jid (const gchar *jid);
@@ -33,8 +31,7 @@ GString *muvex_g_string_dup (const GString *str);
 void muvex_g_string_free (GString *str);
 
 /* Stores the value of @nick in *@value and returns TRUE; FALSE when unknown. */
-gboolean muvex_enum_from_nick (GType enum_type, const gchar *nick,
-    gint *value);
+gboolean muvex_enum_from_nick (GType enum_type, const gchar *nick, gint *value);
 /* Static nick of @value, or NULL when the enum has no such value. */
 const gchar *muvex_enum_to_nick (GType enum_type, gint value);
 

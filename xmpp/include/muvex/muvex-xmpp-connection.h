@@ -38,18 +38,13 @@ struct _MuvexXmppConnection {
 GType muvex_xmpp_connection_get_type (void);
 #define MUVEX_TYPE_XMPP_CONNECTION (muvex_xmpp_connection_get_type ())
 #define MUVEX_XMPP_CONNECTION(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_CONNECTION, \
-      MuvexXmppConnection))
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_CONNECTION, MuvexXmppConnection))
 #define MUVEX_XMPP_CONNECTION_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_CONNECTION, \
-      MuvexXmppConnectionClass))
-#define MUVEX_IS_XMPP_CONNECTION(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_CONNECTION))
-#define MUVEX_IS_XMPP_CONNECTION_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_CONNECTION))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_CONNECTION, MuvexXmppConnectionClass))
+#define MUVEX_IS_XMPP_CONNECTION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_CONNECTION))
+#define MUVEX_IS_XMPP_CONNECTION_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_CONNECTION))
 #define MUVEX_XMPP_CONNECTION_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_CONNECTION, \
-      MuvexXmppConnectionClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_CONNECTION, MuvexXmppConnectionClass))
 
 /* Returns a new connection (unref it) speaking XMPP over @stream, which it
  * references. */
@@ -58,9 +53,8 @@ MuvexXmppConnection *muvex_xmpp_connection_new (GIOStream *stream);
 /* Writes the opening stream header with the given attributes (NULL: left
  * out).  _finish returns FALSE with @error set (ALREADY_OPEN, ALREADY_CLOSED,
  * DISCONNECTED, G_IO_ERROR_PENDING while another write runs). */
-void muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection,
-    const gchar *to, const gchar *from, const gchar *version,
-    const gchar *lang, const gchar *id, GCancellable *cancellable,
+void muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection, const gchar *to,
+    const gchar *from, const gchar *version, const gchar *lang, const gchar *id, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
 gboolean muvex_xmpp_connection_send_open_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
@@ -68,47 +62,38 @@ gboolean muvex_xmpp_connection_send_open_finish (
 /* Waits for the peer's stream header.  _finish stores newly allocated copies
  * of its attributes in the non-NULL outputs (g_free() them); FALSE with
  * @error set on failure. */
-void muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
-gboolean muvex_xmpp_connection_recv_open_finish (
-    MuvexXmppConnection *connection, GAsyncResult *result,
-    gchar **to, gchar **from, gchar **version, gchar **lang, gchar **id,
-    GError **error);
+void muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_xmpp_connection_recv_open_finish (MuvexXmppConnection *connection, GAsyncResult *result,
+    gchar **to, gchar **from, gchar **version, gchar **lang, gchar **id, GError **error);
 
 /* Serialises and writes @stanza; _finish returns FALSE with @error set. */
-void muvex_xmpp_connection_send_stanza_async (
-    MuvexXmppConnection *connection, MuvexStanza *stanza,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection, MuvexStanza *stanza,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean muvex_xmpp_connection_send_stanza_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
 /* Reads the next stanza.  _finish returns a new reference (unref it), or
  * NULL with @error set (STREAM_CLOSED when the peer closed the stream). */
-void muvex_xmpp_connection_recv_stanza_async (
-    MuvexXmppConnection *connection, GCancellable *cancellable,
+void muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
 MuvexStanza *muvex_xmpp_connection_recv_stanza_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
 /* Writes the closing stream tag; _finish returns FALSE with @error set. */
-void muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection,
-    GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data);
+void muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
 gboolean muvex_xmpp_connection_send_close_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
 /* Writes a single space to keep the connection alive. */
-void muvex_xmpp_connection_send_whitespace_ping_async (
-    MuvexXmppConnection *connection, GCancellable *cancellable,
-    GAsyncReadyCallback callback, gpointer user_data);
+void muvex_xmpp_connection_send_whitespace_ping_async (MuvexXmppConnection *connection,
+    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean muvex_xmpp_connection_send_whitespace_ping_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
 /* Closes the underlying stream at once; errors through _finish's @error. */
-void muvex_xmpp_connection_force_close_async (
-    MuvexXmppConnection *connection, GCancellable *cancellable,
+void muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
 gboolean muvex_xmpp_connection_force_close_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);

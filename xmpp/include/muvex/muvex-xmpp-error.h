@@ -93,10 +93,7 @@ typedef enum {
 /* Codes of the MUVEX_SI_ERROR domain, stream initiation's specialised
  * errors: no offered stream method is acceptable, or the profile is not
  * understood. */
-typedef enum {
-  MUVEX_SI_ERROR_NO_VALID_STREAMS,
-  MUVEX_SI_ERROR_BAD_PROFILE
-} MuvexSIError;
+typedef enum { MUVEX_SI_ERROR_NO_VALID_STREAMS, MUVEX_SI_ERROR_BAD_PROFILE } MuvexSIError;
 
 /* One code of an application domain: its description, the core condition
  * it specialises, and the error type to use instead of that condition's
@@ -143,12 +140,11 @@ const gchar *muvex_xmpp_stanza_error_to_string (GError *error);
 /* Reads an <error/> element: its type, the core condition and the
  * specialised one as new GErrors (caller frees; specialised may stay
  * unset), and the specialised child node, owned by @error. */
-void muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type,
-    GError **core, GError **specialized, MuvexNode **specialized_node);
+void muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type, GError **core,
+    GError **specialized, MuvexNode **specialized_node);
 /* Appends an <error/> element describing @error to @parent_node and
  * returns it, owned by @parent_node. */
-MuvexNode *muvex_stanza_error_to_node (const GError *error,
-    MuvexNode *parent_node);
+MuvexNode *muvex_stanza_error_to_node (const GError *error, MuvexNode *parent_node);
 /* Returns a new GError (MUVEX_XMPP_STREAM_ERROR) read from a stream error
  * element; g_error_free() it. */
 GError *muvex_xmpp_stream_error_from_node (MuvexNode *error);

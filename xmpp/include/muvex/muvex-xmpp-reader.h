@@ -44,31 +44,23 @@ struct _MuvexXmppReader {
 };
 GType muvex_xmpp_reader_get_type (void);
 #define MUVEX_TYPE_XMPP_READER (muvex_xmpp_reader_get_type ())
-#define MUVEX_XMPP_READER(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_READER, \
-      MuvexXmppReader))
+#define MUVEX_XMPP_READER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_READER, MuvexXmppReader))
 #define MUVEX_XMPP_READER_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_READER, \
-      MuvexXmppReaderClass))
-#define MUVEX_IS_XMPP_READER(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_READER))
-#define MUVEX_IS_XMPP_READER_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_READER))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_READER, MuvexXmppReaderClass))
+#define MUVEX_IS_XMPP_READER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_READER))
+#define MUVEX_IS_XMPP_READER_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_READER))
 #define MUVEX_XMPP_READER_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_READER, \
-      MuvexXmppReaderClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_READER, MuvexXmppReaderClass))
 
 /* Returns a new reader (unref it) for a whole stream, or for bare stanzas
  * with no stream header (no_stream, optionally in @default_namespace). */
 MuvexXmppReader *muvex_xmpp_reader_new (void);
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream (void);
-MuvexXmppReader *muvex_xmpp_reader_new_no_stream_ns (
-    const gchar *default_namespace);
+MuvexXmppReader *muvex_xmpp_reader_new_no_stream_ns (const gchar *default_namespace);
 MuvexXmppReaderState muvex_xmpp_reader_get_state (MuvexXmppReader *reader);
 /* Parses @length more bytes; complete stanzas queue up and the state says
  * whether the stream opened, closed or failed. */
-void muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
-    gsize length);
+void muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data, gsize length);
 /* The next complete stanza: peek leaves it queued (owned by the reader);
  * pop hands over the reader's reference (unref it).  NULL when none. */
 MuvexStanza *muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader);

@@ -22,19 +22,13 @@ struct _MuvexXmppWriter {
 };
 GType muvex_xmpp_writer_get_type (void);
 #define MUVEX_TYPE_XMPP_WRITER (muvex_xmpp_writer_get_type ())
-#define MUVEX_XMPP_WRITER(obj) \
-  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_WRITER, \
-      MuvexXmppWriter))
+#define MUVEX_XMPP_WRITER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_WRITER, MuvexXmppWriter))
 #define MUVEX_XMPP_WRITER_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_WRITER, \
-      MuvexXmppWriterClass))
-#define MUVEX_IS_XMPP_WRITER(obj) \
-  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_WRITER))
-#define MUVEX_IS_XMPP_WRITER_CLASS(klass) \
-  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_WRITER))
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_WRITER, MuvexXmppWriterClass))
+#define MUVEX_IS_XMPP_WRITER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_WRITER))
+#define MUVEX_IS_XMPP_WRITER_CLASS(klass) (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_WRITER))
 #define MUVEX_XMPP_WRITER_GET_CLASS(obj) \
-  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_WRITER, \
-      MuvexXmppWriterClass))
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_WRITER, MuvexXmppWriterClass))
 
 /* Returns a new writer (unref it) for a stream, or for bare trees (no_stream). */
 MuvexXmppWriter *muvex_xmpp_writer_new (void);
@@ -42,16 +36,13 @@ MuvexXmppWriter *muvex_xmpp_writer_new_no_stream (void);
 /* Serialise to bytes stored in *@data / *@length.  The bytes are owned by
  * the writer and stay valid until its next call; stream open and close need
  * a stream writer, write_node_tree a no_stream one. */
-void muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer,
-    const gchar *to, const gchar *from, const gchar *version,
-    const gchar *lang, const gchar *id,
-    const guint8 **data, gsize *length);
-void muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer,
-    const guint8 **data, gsize *length);
-void muvex_xmpp_writer_write_stanza (MuvexXmppWriter *writer,
-    MuvexStanza *stanza, const guint8 **data, gsize *length);
-void muvex_xmpp_writer_write_node_tree (MuvexXmppWriter *writer,
-    MuvexNodeTree *tree, const guint8 **data, gsize *length);
+void muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to, const gchar *from,
+    const gchar *version, const gchar *lang, const gchar *id, const guint8 **data, gsize *length);
+void muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer, const guint8 **data, gsize *length);
+void muvex_xmpp_writer_write_stanza (
+    MuvexXmppWriter *writer, MuvexStanza *stanza, const guint8 **data, gsize *length);
+void muvex_xmpp_writer_write_node_tree (
+    MuvexXmppWriter *writer, MuvexNodeTree *tree, const guint8 **data, gsize *length);
 /* Releases the output buffer of the last call. */
 void muvex_xmpp_writer_flush (MuvexXmppWriter *writer);
 

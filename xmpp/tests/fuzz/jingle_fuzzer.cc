@@ -59,8 +59,7 @@ std::vector<std::string>
 iq_ids (const std::string &out)
 {
   std::vector<std::string> ids;
-  for (size_t at = out.find ("<iq "); at != std::string::npos;
-       at = out.find ("<iq ", at + 1))
+  for (size_t at = out.find ("<iq "); at != std::string::npos; at = out.find ("<iq ", at + 1))
     {
       size_t close = out.find ('>', at);
       size_t id = out.find (" id=\"", at);
@@ -76,15 +75,12 @@ MuvexJingleMediaDescription *
 description (void)
 {
   MuvexJingleMediaDescription *md = muvex_jingle_media_description_new ();
-  JingleMediaRtpCodec *c = jingle_media_rtp_codec_new (0, "PCMU", 8000, 1,
-      nullptr);
-  c->feedback_msgs = g_list_append (nullptr,
-      muvex_jingle_feedback_message_new ("nack", "pli"));
+  JingleMediaRtpCodec *c = jingle_media_rtp_codec_new (0, "PCMU", 8000, 1, nullptr);
+  c->feedback_msgs = g_list_append (nullptr, muvex_jingle_feedback_message_new ("nack", "pli"));
   md->codecs = g_list_append (md->codecs, c);
-  md->codecs = g_list_append (md->codecs, jingle_media_rtp_codec_new (97,
-      "speex", 16000, 1, nullptr));
-  md->hdrexts = g_list_append (nullptr, muvex_jingle_rtp_header_extension_new (
-      1, MUVEX_JINGLE_CONTENT_SENDERS_BOTH, "urn:x"));
+  md->codecs = g_list_append (md->codecs, jingle_media_rtp_codec_new (97, "speex", 16000, 1, nullptr));
+  md->hdrexts = g_list_append (
+      nullptr, muvex_jingle_rtp_header_extension_new (1, MUVEX_JINGLE_CONTENT_SENDERS_BOTH, "urn:x"));
   return md;
 }
 
@@ -93,11 +89,10 @@ candidates (void)
 {
   GList *l = nullptr;
   for (int i = 0; i < 3; i++)
-    l = g_list_append (l, muvex_jingle_candidate_new (
-        i == 2 ? MUVEX_JINGLE_TRANSPORT_PROTOCOL_TCP
-               : MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP,
-        MuvexJingleCandidateType (i), "f", i % 2 + 1, "10.0.0.1", 443 + i, 0,
-        65536, i == 1 ? "u2" : "u1", "pw", 0));
+    l = g_list_append (l, muvex_jingle_candidate_new (i == 2 ? MUVEX_JINGLE_TRANSPORT_PROTOCOL_TCP
+                                                             : MUVEX_JINGLE_TRANSPORT_PROTOCOL_UDP,
+                              MuvexJingleCandidateType (i), "f", i % 2 + 1, "10.0.0.1", 443 + i, 0, 65536,
+                              i == 1 ? "u2" : "u1", "pw", 0));
   return l;
 }
 
@@ -111,8 +106,7 @@ make_ready (MuvexJingleContent *c)
           MUVEX_JINGLE_MEDIA_RTP (c), description (), TRUE, &error))
     g_clear_error (&error);
   muvex_jingle_content_add_candidates (c, candidates ());
-  muvex_jingle_content_set_transport_state (c,
-      MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED);
+  muvex_jingle_content_set_transport_state (c, MUVEX_JINGLE_TRANSPORT_STATE_CONNECTED);
 }
 
 struct Scene {
@@ -121,8 +115,7 @@ struct Scene {
 };
 
 gboolean
-query_cap (MuvexJingleFactory *, MuvexContact *, const gchar *cap,
-    Scene *scene)
+query_cap (MuvexJingleFactory *, MuvexContact *, const gchar *cap, Scene *scene)
 {
   guint8 s = scene->setup;
   if (!strcmp (cap, "\agoogle-webmail-client"))
@@ -133,8 +126,7 @@ query_cap (MuvexJingleFactory *, MuvexContact *, const gchar *cap,
 }
 
 void
-new_session (MuvexJingleFactory *, MuvexJingleSession *sess,
-    gboolean local, Scene *scene)
+new_session (MuvexJingleFactory *, MuvexJingleSession *sess, gboolean local, Scene *scene)
 {
   scene->sessions.push_back (MUVEX_JINGLE_SESSION (g_object_ref (sess)));
   if (local || !(scene->setup & 64))
@@ -156,36 +148,31 @@ run (guint8 setup, const uint8_t *data, size_t size)
   if (socketpair (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds) != 0)
     __builtin_trap ();
   GSocket *socket = g_socket_new_from_fd (fds[0], nullptr);
-  GIOStream *stream = G_IO_STREAM (
-      g_socket_connection_factory_create_connection (socket));
+  GIOStream *stream = G_IO_STREAM (g_socket_connection_factory_create_connection (socket));
   g_object_unref (socket);
   int server = fds[1];
   static const char header[] = "<?xml version='1.0'?><stream:stream"
-      " xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
-      " id='s1' from='example.com' version='1.0'>";
+                               " xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
+                               " id='s1' from='example.com' version='1.0'>";
   if (write (server, header, sizeof header - 1) != sizeof header - 1)
     __builtin_trap ();
   MuvexXmppConnection *connection = muvex_xmpp_connection_new (stream);
   FuzzWait opened;
-  muvex_xmpp_connection_send_open_async (connection, "example.com", nullptr,
-      "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &opened);
+  muvex_xmpp_connection_send_open_async (
+      connection, "example.com", nullptr, "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &opened);
   fuzz_wait (&opened, call_turns);
-  if (!muvex_xmpp_connection_send_open_finish (connection, opened.result,
-          nullptr))
+  if (!muvex_xmpp_connection_send_open_finish (connection, opened.result, nullptr))
     __builtin_trap ();
   g_object_unref (opened.result);
   FuzzWait header_read;
-  muvex_xmpp_connection_recv_open_async (connection, nullptr, fuzz_wait_done,
-      &header_read);
+  muvex_xmpp_connection_recv_open_async (connection, nullptr, fuzz_wait_done, &header_read);
   fuzz_wait (&header_read, call_turns);
-  if (!muvex_xmpp_connection_recv_open_finish (connection,
-          header_read.result, nullptr, nullptr, nullptr, nullptr, nullptr,
-          nullptr))
+  if (!muvex_xmpp_connection_recv_open_finish (
+          connection, header_read.result, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
     __builtin_trap ();
   g_object_unref (header_read.result);
 
-  MuvexSession *session = muvex_session_new_with_connection (connection,
-      "me@example.com/desk");
+  MuvexSession *session = muvex_session_new_with_connection (connection, "me@example.com/desk");
   MuvexPorter *porter = muvex_session_get_porter (session);
   MuvexJingleFactory *factory = muvex_jingle_factory_new (session);
   Scene scene;
@@ -193,32 +180,30 @@ run (guint8 setup, const uint8_t *data, size_t size)
   g_signal_connect (factory, "query-cap", G_CALLBACK (query_cap), &scene);
   g_signal_connect (factory, "new-session", G_CALLBACK (new_session), &scene);
   FuzzWait closed;
-  g_signal_connect (porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
-      FuzzWait *w) { w->done = TRUE; }), &closed);
-  g_signal_connect (porter, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
-      GQuark, gint, const gchar *, FuzzWait *w) { w->done = TRUE; }), &closed);
+  g_signal_connect (
+      porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *, FuzzWait *w) { w->done = TRUE; }), &closed);
+  g_signal_connect (porter, "remote-error",
+      G_CALLBACK (+[] (MuvexPorter *, GQuark, gint, const gchar *, FuzzWait *w) { w->done = TRUE; }),
+      &closed);
   muvex_session_start (session);
 
-  static const MuvexJingleDialect dialects[] = {
-    MUVEX_JINGLE_DIALECT_STANDARD, MUVEX_JINGLE_DIALECT_DRAFT,
+  static const MuvexJingleDialect dialects[] = { MUVEX_JINGLE_DIALECT_STANDARD, MUVEX_JINGLE_DIALECT_DRAFT,
     MUVEX_JINGLE_DIALECT_GTALK_P2P, MUVEX_JINGLE_DIALECT_GTALK_LEGACY };
   MuvexJingleDialect dialect = dialects[setup & 3];
   const gchar *content_ns = MUVEX_NS_JINGLE_RTP;
-  const gchar *transport_ns = (setup & 4) ? MUVEX_NS_JINGLE_TRANSPORT_RAWUDP
-                                          : MUVEX_NS_JINGLE_TRANSPORT_ICEUDP;
+  const gchar *transport_ns
+      = (setup & 4) ? MUVEX_NS_JINGLE_TRANSPORT_RAWUDP : MUVEX_NS_JINGLE_TRANSPORT_ICEUDP;
   if (dialect == MUVEX_JINGLE_DIALECT_DRAFT)
     content_ns = MUVEX_NS_JINGLE_DRAFT_AUDIO;
   else if (MUVEX_JINGLE_DIALECT_IS_GOOGLE (dialect))
     {
       content_ns = MUVEX_NS_GOOGLE_SESSION_PHONE;
-      transport_ns = dialect == MUVEX_JINGLE_DIALECT_GTALK_P2P
-          ? MUVEX_NS_GOOGLE_TRANSPORT_P2P : "";
+      transport_ns = dialect == MUVEX_JINGLE_DIALECT_GTALK_P2P ? MUVEX_NS_GOOGLE_TRANSPORT_P2P : "";
     }
-  MuvexJingleSession *call = muvex_jingle_factory_create_session (factory,
-      "peer@example.com/r", dialect, FALSE);
-  MuvexJingleContent *voice = muvex_jingle_session_add_content (call,
-      MUVEX_JINGLE_MEDIA_TYPE_AUDIO, MUVEX_JINGLE_CONTENT_SENDERS_BOTH,
-      nullptr, content_ns, transport_ns);
+  MuvexJingleSession *call
+      = muvex_jingle_factory_create_session (factory, "peer@example.com/r", dialect, FALSE);
+  MuvexJingleContent *voice = muvex_jingle_session_add_content (call, MUVEX_JINGLE_MEDIA_TYPE_AUDIO,
+      MUVEX_JINGLE_CONTENT_SENDERS_BOTH, nullptr, content_ns, transport_ns);
   make_ready (voice);
   muvex_jingle_session_accept (call);
   std::string sid = muvex_jingle_session_get_sid (call);
@@ -234,9 +219,8 @@ run (guint8 setup, const uint8_t *data, size_t size)
           text += sid;
           i++;
         }
-      else if (in[i] == '$' && i + 1 < in.size ()
-          && g_ascii_isdigit (in[i + 1])
-          && size_t (in[i + 1] - '0') < ids.size ())
+      else if (in[i] == '$' && i + 1 < in.size () && g_ascii_isdigit (in[i + 1])
+               && size_t (in[i + 1] - '0') < ids.size ())
         {
           text += ids[in[i + 1] - '0'];
           i++;
@@ -275,12 +259,10 @@ run (guint8 setup, const uint8_t *data, size_t size)
           muvex_jingle_content_sending (c);
           muvex_jingle_content_receiving (c);
           if (MUVEX_IS_JINGLE_MEDIA_RTP (c))
-            muvex_jingle_media_rtp_get_remote_media_description (
-                MUVEX_JINGLE_MEDIA_RTP (c));
+            muvex_jingle_media_rtp_get_remote_media_description (MUVEX_JINGLE_MEDIA_RTP (c));
         }
       g_list_free (contents);
-      muvex_jingle_session_terminate (s, MUVEX_JINGLE_REASON_UNKNOWN,
-          nullptr, nullptr);
+      muvex_jingle_session_terminate (s, MUVEX_JINGLE_REASON_UNKNOWN, nullptr, nullptr);
     }
   FuzzWait forced;
   muvex_porter_force_close_async (porter, nullptr, fuzz_wait_done, &forced);
@@ -301,23 +283,21 @@ run (guint8 setup, const uint8_t *data, size_t size)
   close (server);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
-  g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL
-      | G_LOG_LEVEL_ERROR));
+  g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
   /* Reported as a crash with its input, which a breakpoint trap is not. */
-  g_log_set_writer_func (+[] (GLogLevelFlags level, const GLogField *fields,
-      gsize n_fields, gpointer) -> GLogWriterOutput {
-        GLogWriterOutput out = g_log_writer_standard_streams (level, fields,
-            n_fields, nullptr);
-        if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR
-                | G_LOG_FLAG_FATAL))
+  g_log_set_writer_func (
+      +[] (GLogLevelFlags level, const GLogField *fields, gsize n_fields, gpointer) -> GLogWriterOutput {
+        GLogWriterOutput out = g_log_writer_standard_streams (level, fields, n_fields, nullptr);
+        if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL))
           abort ();
         return out;
-      }, nullptr, nullptr);
+      },
+      nullptr, nullptr);
   muvex_init ();
   return 0;
 }

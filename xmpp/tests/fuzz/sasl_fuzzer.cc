@@ -73,8 +73,7 @@ const Account accounts[] = {
 void
 check_error (GError *error)
 {
-  if (error == nullptr || error->domain != MUVEX_AUTH_ERROR
-      || error->message == nullptr)
+  if (error == nullptr || error->domain != MUVEX_AUTH_ERROR || error->message == nullptr)
     __builtin_trap ();
   g_error_free (error);
 }
@@ -102,10 +101,8 @@ run_direct (MuvexAuthHandler *handler, const std::vector<std::string> &msgs)
         ok = muvex_auth_handler_handle_success (handler, &error);
       else
         {
-          GString *data = m[0] == 'n' ? nullptr
-              : g_string_new_len (m.data () + 1, m.size () - 1);
-          ok = muvex_auth_handler_handle_auth_data (handler, data, &response,
-              &error);
+          GString *data = m[0] == 'n' ? nullptr : g_string_new_len (m.data () + 1, m.size () - 1);
+          ok = muvex_auth_handler_handle_auth_data (handler, data, &response, &error);
           if (data != nullptr)
             g_string_free (data, TRUE);
         }
@@ -122,8 +119,7 @@ base64 (const std::string &text)
 {
   if (text.empty ())
     return "";
-  gchar *b = g_base64_encode (reinterpret_cast<const guchar *> (text.data ()),
-      text.size ());
+  gchar *b = g_base64_encode (reinterpret_cast<const guchar *> (text.data ()), text.size ());
   std::string out (b);
   g_free (b);
   return out;
@@ -134,8 +130,8 @@ std::string
 server_stream (const std::vector<std::string> &msgs)
 {
   std::string out = "<?xml version='1.0'?><stream:stream xmlns='jabber:client'"
-      " xmlns:stream='http://etherx.jabber.org/streams' id='3EE948B0'"
-      " from='example.com' version='1.0'>";
+                    " xmlns:stream='http://etherx.jabber.org/streams' id='3EE948B0'"
+                    " from='example.com' version='1.0'>";
   for (const std::string &m : msgs)
     {
       if (m.empty ())
@@ -144,16 +140,14 @@ server_stream (const std::vector<std::string> &msgs)
       switch (m[0])
         {
         case 'c':
-          out += std::string ("<challenge xmlns='") + SASL_NS + "'>"
-              + base64 (rest) + "</challenge>";
+          out += std::string ("<challenge xmlns='") + SASL_NS + "'>" + base64 (rest) + "</challenge>";
           break;
         case 's':
-          out += std::string ("<success xmlns='") + SASL_NS + "'>"
-              + base64 (rest) + "</success>";
+          out += std::string ("<success xmlns='") + SASL_NS + "'>" + base64 (rest) + "</success>";
           break;
         case 'f':
-          out += std::string ("<failure xmlns='") + SASL_NS + "'>"
-              + (rest.empty () ? "" : "<" + rest + "/>") + "</failure>";
+          out += std::string ("<failure xmlns='") + SASL_NS + "'>" + (rest.empty () ? "" : "<" + rest + "/>")
+                 + "</failure>";
           break;
         default:
           out += rest;
@@ -167,12 +161,11 @@ server_stream (const std::vector<std::string> &msgs)
 const gint step_turns = 100000;
 
 void
-run_exchange (guint8 setup, const Account &account,
-    const std::vector<std::string> &msgs)
+run_exchange (guint8 setup, const Account &account, const std::vector<std::string> &msgs)
 {
   std::string bytes = server_stream (msgs);
-  GInputStream *in = g_memory_input_stream_new_from_data (
-      g_memdup2 (bytes.data (), bytes.size ()), bytes.size (), g_free);
+  GInputStream *in
+      = g_memory_input_stream_new_from_data (g_memdup2 (bytes.data (), bytes.size ()), bytes.size (), g_free);
   GOutputStream *out = g_memory_output_stream_new_resizable ();
   GIOStream *stream = g_simple_io_stream_new (in, out);
   g_object_unref (in);
@@ -180,20 +173,18 @@ run_exchange (guint8 setup, const Account &account,
 
   FuzzWait x;
   MuvexXmppConnection *connection = muvex_xmpp_connection_new (stream);
-  muvex_xmpp_connection_send_open_async (connection, "example.com",
-      nullptr, "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &x);
+  muvex_xmpp_connection_send_open_async (
+      connection, "example.com", nullptr, "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &x);
   fuzz_wait (&x, step_turns);
-  gboolean ok = muvex_xmpp_connection_send_open_finish (connection,
-      x.result, nullptr);
+  gboolean ok = muvex_xmpp_connection_send_open_finish (connection, x.result, nullptr);
   g_clear_object (&x.result);
   if (ok)
     {
-      muvex_xmpp_connection_recv_open_async (connection, nullptr,
-          fuzz_wait_done, &x);
+      muvex_xmpp_connection_recv_open_async (connection, nullptr, fuzz_wait_done, &x);
       fuzz_wait (&x, step_turns);
       gchar *id = nullptr;
-      ok = muvex_xmpp_connection_recv_open_finish (connection, x.result,
-          nullptr, nullptr, nullptr, nullptr, &id, nullptr);
+      ok = muvex_xmpp_connection_recv_open_finish (
+          connection, x.result, nullptr, nullptr, nullptr, nullptr, &id, nullptr);
       g_clear_object (&x.result);
       g_free (id);
     }
@@ -202,11 +193,9 @@ run_exchange (guint8 setup, const Account &account,
   MuvexStanza *features = nullptr;
   if (ok && !msgs.empty () && !msgs[0].empty () && msgs[0][0] == 'F')
     {
-      muvex_xmpp_connection_recv_stanza_async (connection, nullptr,
-          fuzz_wait_done, &x);
+      muvex_xmpp_connection_recv_stanza_async (connection, nullptr, fuzz_wait_done, &x);
       fuzz_wait (&x, step_turns);
-      features = muvex_xmpp_connection_recv_stanza_finish (connection,
-          x.result, nullptr);
+      features = muvex_xmpp_connection_recv_stanza_finish (connection, x.result, nullptr);
       g_clear_object (&x.result);
       ok = features != nullptr;
     }
@@ -220,18 +209,16 @@ run_exchange (guint8 setup, const Account &account,
       };
       if (features == nullptr)
         {
-          features = muvex_stanza_new ("features",
-              "http://etherx.jabber.org/streams");
-          MuvexNode *list = muvex_node_add_child_ns (
-              muvex_stanza_get_top_node (features), "mechanisms", SASL_NS);
+          features = muvex_stanza_new ("features", "http://etherx.jabber.org/streams");
+          MuvexNode *list
+              = muvex_node_add_child_ns (muvex_stanza_get_top_node (features), "mechanisms", SASL_NS);
           for (const char *name : offers[(setup >> 4) & 3])
             if (name != nullptr)
               muvex_node_add_child_with_content (list, "mechanism", name);
         }
-      MuvexSaslAuth *sasl = muvex_sasl_auth_new (account.server,
-          account.username, account.password, connection, nullptr);
-      muvex_sasl_auth_authenticate_async (sasl, features, allow_plain, TRUE,
-          nullptr, fuzz_wait_done, &x);
+      MuvexSaslAuth *sasl
+          = muvex_sasl_auth_new (account.server, account.username, account.password, connection, nullptr);
+      muvex_sasl_auth_authenticate_async (sasl, features, allow_plain, TRUE, nullptr, fuzz_wait_done, &x);
       fuzz_wait (&x, step_turns);
       GError *error = nullptr;
       if (!muvex_sasl_auth_authenticate_finish (sasl, x.result, &error))
@@ -241,11 +228,9 @@ run_exchange (guint8 setup, const Account &account,
     }
   else if (ok)
     {
-      MuvexJabberAuth *legacy = muvex_jabber_auth_new ("3EE948B0",
-          account.username, "globe", account.password, connection,
-          nullptr);
-      muvex_jabber_auth_authenticate_async (legacy, allow_plain, FALSE,
-          nullptr, fuzz_wait_done, &x);
+      MuvexJabberAuth *legacy = muvex_jabber_auth_new (
+          "3EE948B0", account.username, "globe", account.password, connection, nullptr);
+      muvex_jabber_auth_authenticate_async (legacy, allow_plain, FALSE, nullptr, fuzz_wait_done, &x);
       fuzz_wait (&x, step_turns);
       GError *error = nullptr;
       if (!muvex_jabber_auth_authenticate_finish (legacy, x.result, &error))
@@ -264,13 +249,12 @@ run_exchange (guint8 setup, const Account &account,
     ;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
-  g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL
-      | G_LOG_LEVEL_ERROR));
+  g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
   muvex_init ();
   _muvex_sasl_set_fixed_nonce (NONCE);
   return 0;
@@ -293,19 +277,15 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       switch (setup & 3)
         {
         case 0:
-          handler = muvex_sasl_scram_new (account.server, account.username,
-              account.password);
+          handler = muvex_sasl_scram_new (account.server, account.username, account.password);
           break;
         case 1:
-          handler = muvex_sasl_digest_md5_new (account.server,
-              account.username, account.password);
+          handler = muvex_sasl_digest_md5_new (account.server, account.username, account.password);
           break;
         default:
           handler = (setup & 0x80)
-              ? static_cast<gpointer> (muvex_jabber_auth_digest_new (
-                    "3EE948B0", account.password))
-              : static_cast<gpointer> (muvex_sasl_plain_new (
-                    account.username, account.password));
+                        ? static_cast<gpointer> (muvex_jabber_auth_digest_new ("3EE948B0", account.password))
+                        : static_cast<gpointer> (muvex_sasl_plain_new (account.username, account.password));
           break;
         }
       run_direct (MUVEX_AUTH_HANDLER (handler), msgs);

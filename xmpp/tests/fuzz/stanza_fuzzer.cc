@@ -68,15 +68,13 @@ read_form (MuvexNode *x, MuvexNode *parent)
     }
   muvex_data_form_get_title (form);
   muvex_data_form_get_instructions (form);
-  if (parent != nullptr && !muvex_data_form_parse_result (form, parent,
-          &error))
+  if (parent != nullptr && !muvex_data_form_parse_result (form, parent, &error))
     check_error (error);
-  GSList *sorted = g_slist_sort (g_slist_copy (form->fields_list),
-      reinterpret_cast<GCompareFunc> (muvex_data_form_field_cmp));
+  GSList *sorted = g_slist_sort (
+      g_slist_copy (form->fields_list), reinterpret_cast<GCompareFunc> (muvex_data_form_field_cmp));
   for (GSList *l = sorted; l != nullptr; l = l->next)
     {
-      MuvexDataFormField *field = static_cast<MuvexDataFormField *> (
-          l->data);
+      MuvexDataFormField *field = static_cast<MuvexDataFormField *> (l->data);
       if (field->var == nullptr)
         continue;
       switch (field->type)
@@ -86,8 +84,7 @@ read_form (MuvexNode *x, MuvexNode *parent)
           break;
         case MUVEX_DATA_FORM_FIELD_TYPE_LIST_MULTI:
         case MUVEX_DATA_FORM_FIELD_TYPE_JID_MULTI:
-        case MUVEX_DATA_FORM_FIELD_TYPE_TEXT_MULTI:
-          {
+          case MUVEX_DATA_FORM_FIELD_TYPE_TEXT_MULTI: {
             const gchar *values[] = { "a", "b", nullptr };
             muvex_data_form_set_strv (form, field->var, values, FALSE);
           }
@@ -128,8 +125,7 @@ walk (Context *cx, MuvexNode *node, MuvexNode *parent)
       MuvexXmppErrorType type;
       GError *core = nullptr, *specialized = nullptr;
       MuvexNode *specialized_node = nullptr;
-      muvex_xmpp_error_extract (node, &type, &core, &specialized,
-          &specialized_node);
+      muvex_xmpp_error_extract (node, &type, &core, &specialized, &specialized_node);
       if (core != nullptr)
         {
           muvex_xmpp_stanza_error_to_string (core);
@@ -154,25 +150,22 @@ walk (Context *cx, MuvexNode *node, MuvexNode *parent)
       if (!strcmp (node->name, "subscriptions"))
         {
           GList *nodes = nullptr;
-          GList *subs = muvex_pubsub_service_parse_subscriptions (cx->service,
-              node, &nodes);
+          GList *subs = muvex_pubsub_service_parse_subscriptions (cx->service, node, &nodes);
           muvex_pubsub_subscription_list_free (subs);
           g_list_free (nodes);
         }
       else if (!strcmp (node->name, "subscription"))
         {
           GError *error = nullptr;
-          MuvexPubsubSubscription *sub =
-              muvex_pubsub_service_parse_subscription (cx->service, node,
-                  nullptr, &error);
+          MuvexPubsubSubscription *sub
+              = muvex_pubsub_service_parse_subscription (cx->service, node, nullptr, &error);
           if (sub != nullptr)
             muvex_pubsub_subscription_free (sub);
           else
             check_error (error);
         }
       else if (!strcmp (node->name, "affiliations"))
-        muvex_pubsub_affiliation_list_free (
-            muvex_pubsub_node_parse_affiliations (cx->node, node));
+        muvex_pubsub_affiliation_list_free (muvex_pubsub_node_parse_affiliations (cx->node, node));
     }
   for (GSList *l = node->children; l != nullptr; l = l->next)
     walk (cx, static_cast<MuvexNode *> (l->data), node);
@@ -188,28 +181,25 @@ read_stanza (Context *cx, MuvexStanza *stanza)
   MuvexXmppErrorType error_type;
   GError *core = nullptr, *specialized = nullptr;
   MuvexNode *specialized_node = nullptr;
-  muvex_stanza_extract_errors (stanza, &error_type, &core, &specialized,
-      &specialized_node);
+  muvex_stanza_extract_errors (stanza, &error_type, &core, &specialized, &specialized_node);
   g_clear_error (&core);
   g_clear_error (&specialized);
   GError *stream_error = nullptr;
   if (muvex_stanza_extract_stream_error (stanza, &stream_error))
     check_error (stream_error);
 
-  static const char *const children[] = { "create", "subscription",
-      "subscriptions", "items", "default", "configure", "affiliations" };
+  static const char *const children[]
+      = { "create", "subscription", "subscriptions", "items", "default", "configure", "affiliations" };
   for (const char *child : children)
     {
       MuvexNodeTree *tree = nullptr;
       GError *error = nullptr;
-      if (muvex_pubsub_distill_stanza (stanza, NS_PUBSUB, child, TRUE, &tree,
-              &error))
+      if (muvex_pubsub_distill_stanza (stanza, NS_PUBSUB, child, TRUE, &tree, &error))
         {
           if (tree != nullptr && !strcmp (child, "create"))
             {
-              MuvexPubsubNode *created =
-                  muvex_pubsub_service_handle_create_node_reply (cx->service,
-                      tree, "requested", &error);
+              MuvexPubsubNode *created
+                  = muvex_pubsub_service_handle_create_node_reply (cx->service, tree, "requested", &error);
               if (created != nullptr)
                 g_object_unref (created);
               else
@@ -222,8 +212,7 @@ read_stanza (Context *cx, MuvexStanza *stanza)
     }
   walk (cx, muvex_stanza_get_top_node (stanza), nullptr);
 
-  if (muvex_node_get_child_ns (muvex_stanza_get_top_node (stanza), "query",
-          NS_DISCO_INFO) != nullptr)
+  if (muvex_node_get_child_ns (muvex_stanza_get_top_node (stanza), "query", NS_DISCO_INFO) != nullptr)
     {
       gchar *key = g_strdup_printf ("n#%u", caps_inserts++);
       muvex_caps_cache_insert (caps_cache, key, MUVEX_NODE_TREE (stanza));
@@ -254,8 +243,8 @@ drain (void)
 GIOStream *
 memory_stream (const std::string &bytes)
 {
-  GInputStream *in = g_memory_input_stream_new_from_data (
-      g_memdup2 (bytes.data (), bytes.size ()), bytes.size (), g_free);
+  GInputStream *in
+      = g_memory_input_stream_new_from_data (g_memdup2 (bytes.data (), bytes.size ()), bytes.size (), g_free);
   GOutputStream *out = g_memory_output_stream_new_resizable ();
   GIOStream *stream = g_simple_io_stream_new (in, out);
   g_object_unref (in);
@@ -280,8 +269,7 @@ std::vector<std::string>
 iq_ids (const std::string &out)
 {
   std::vector<std::string> ids;
-  for (size_t at = out.find ("<iq "); at != std::string::npos;
-       at = out.find ("<iq ", at + 1))
+  for (size_t at = out.find ("<iq "); at != std::string::npos; at = out.find ("<iq ", at + 1))
     {
       size_t close = out.find ('>', at);
       size_t id = out.find (" id=\"", at);
@@ -317,66 +305,52 @@ request_done (GObject *source, GAsyncResult *res, gpointer data)
   else if (source == G_OBJECT (r->pep))
     {
       MuvexNode *item = nullptr;
-      MuvexStanza *reply = muvex_pep_service_get_finish (r->pep, res, &item,
-          &error);
+      MuvexStanza *reply = muvex_pep_service_get_finish (r->pep, res, &item, &error);
       ok = reply != nullptr;
       if (reply != nullptr)
         g_object_unref (reply);
     }
-  else if (g_async_result_is_tagged (res,
-               (gpointer) muvex_pubsub_service_retrieve_subscriptions_async))
+  else if (g_async_result_is_tagged (res, (gpointer) muvex_pubsub_service_retrieve_subscriptions_async))
     {
       GList *subs = nullptr;
-      ok = muvex_pubsub_service_retrieve_subscriptions_finish (r->service,
-          res, &subs, &error);
+      ok = muvex_pubsub_service_retrieve_subscriptions_finish (r->service, res, &subs, &error);
       muvex_pubsub_subscription_list_free (subs);
     }
-  else if (g_async_result_is_tagged (res, (gpointer)
-               muvex_pubsub_service_get_default_node_configuration_async))
+  else if (g_async_result_is_tagged (
+               res, (gpointer) muvex_pubsub_service_get_default_node_configuration_async))
     {
-      MuvexDataForm *form =
-          muvex_pubsub_service_get_default_node_configuration_finish (
-              r->service, res, &error);
+      MuvexDataForm *form
+          = muvex_pubsub_service_get_default_node_configuration_finish (r->service, res, &error);
       ok = form != nullptr;
       g_clear_object (&form);
     }
-  else if (g_async_result_is_tagged (res,
-               (gpointer) muvex_pubsub_service_create_node_async))
+  else if (g_async_result_is_tagged (res, (gpointer) muvex_pubsub_service_create_node_async))
     {
-      MuvexPubsubNode *created = muvex_pubsub_service_create_node_finish (
-          r->service, res, &error);
+      MuvexPubsubNode *created = muvex_pubsub_service_create_node_finish (r->service, res, &error);
       ok = created != nullptr;
       g_clear_object (&created);
     }
-  else if (g_async_result_is_tagged (res,
-               (gpointer) muvex_pubsub_node_get_configuration_async))
+  else if (g_async_result_is_tagged (res, (gpointer) muvex_pubsub_node_get_configuration_async))
     {
-      MuvexDataForm *form = muvex_pubsub_node_get_configuration_finish (
-          r->node, res, &error);
+      MuvexDataForm *form = muvex_pubsub_node_get_configuration_finish (r->node, res, &error);
       ok = form != nullptr;
       g_clear_object (&form);
     }
-  else if (g_async_result_is_tagged (res,
-               (gpointer) muvex_pubsub_node_list_subscribers_async))
+  else if (g_async_result_is_tagged (res, (gpointer) muvex_pubsub_node_list_subscribers_async))
     {
       GList *subs = nullptr;
-      ok = muvex_pubsub_node_list_subscribers_finish (r->node, res, &subs,
-          &error);
+      ok = muvex_pubsub_node_list_subscribers_finish (r->node, res, &subs, &error);
       muvex_pubsub_subscription_list_free (subs);
     }
-  else if (g_async_result_is_tagged (res,
-               (gpointer) muvex_pubsub_node_list_affiliates_async))
+  else if (g_async_result_is_tagged (res, (gpointer) muvex_pubsub_node_list_affiliates_async))
     {
       GList *affs = nullptr;
-      ok = muvex_pubsub_node_list_affiliates_finish (r->node, res, &affs,
-          &error);
+      ok = muvex_pubsub_node_list_affiliates_finish (r->node, res, &affs, &error);
       muvex_pubsub_affiliation_list_free (affs);
     }
-  else if (g_async_result_is_tagged (res,
-               (gpointer) muvex_pubsub_node_subscribe_async))
+  else if (g_async_result_is_tagged (res, (gpointer) muvex_pubsub_node_subscribe_async))
     {
-      MuvexPubsubSubscription *sub = muvex_pubsub_node_subscribe_finish (
-          r->node, res, &error);
+      MuvexPubsubSubscription *sub = muvex_pubsub_node_subscribe_finish (r->node, res, &error);
       ok = sub != nullptr;
       if (sub != nullptr)
         muvex_pubsub_subscription_free (sub);
@@ -397,76 +371,63 @@ run_session (const uint8_t *data, size_t size)
   if (socketpair (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds) != 0)
     __builtin_trap ();
   GSocket *socket = g_socket_new_from_fd (fds[0], nullptr);
-  GIOStream *stream = G_IO_STREAM (
-      g_socket_connection_factory_create_connection (socket));
+  GIOStream *stream = G_IO_STREAM (g_socket_connection_factory_create_connection (socket));
   g_object_unref (socket);
   int server = fds[1];
   static const char header[] = "<?xml version='1.0'?><stream:stream"
-      " xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
-      " id='s1' from='example.com' version='1.0'>";
+                               " xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
+                               " id='s1' from='example.com' version='1.0'>";
   if (write (server, header, sizeof header - 1) != sizeof header - 1)
     __builtin_trap ();
   MuvexXmppConnection *connection = muvex_xmpp_connection_new (stream);
 
   FuzzWait opened;
-  muvex_xmpp_connection_send_open_async (connection, "example.com", nullptr,
-      "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &opened);
+  muvex_xmpp_connection_send_open_async (
+      connection, "example.com", nullptr, "1.0", nullptr, nullptr, nullptr, fuzz_wait_done, &opened);
   fuzz_wait (&opened, call_turns);
-  if (!muvex_xmpp_connection_send_open_finish (connection, opened.result,
-          nullptr))
+  if (!muvex_xmpp_connection_send_open_finish (connection, opened.result, nullptr))
     __builtin_trap ();
   g_object_unref (opened.result);
   FuzzWait header_read;
-  muvex_xmpp_connection_recv_open_async (connection, nullptr, fuzz_wait_done,
-      &header_read);
+  muvex_xmpp_connection_recv_open_async (connection, nullptr, fuzz_wait_done, &header_read);
   fuzz_wait (&header_read, call_turns);
-  if (!muvex_xmpp_connection_recv_open_finish (connection,
-          header_read.result, nullptr, nullptr, nullptr, nullptr, nullptr,
-          nullptr))
+  if (!muvex_xmpp_connection_recv_open_finish (
+          connection, header_read.result, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
     __builtin_trap ();
   g_object_unref (header_read.result);
 
   Context cx;
-  cx.session = muvex_session_new_with_connection (connection,
-      "me@example.com/desk");
+  cx.session = muvex_session_new_with_connection (connection, "me@example.com/desk");
   MuvexPorter *porter = muvex_session_get_porter (cx.session);
   Requests r;
   r.roster = muvex_roster_new (cx.session);
-  r.muc = MUVEX_MUC (g_object_new (MUVEX_TYPE_MUC, "porter", porter,
-      "jid", "room@chat.example.com/me", "user", "me@example.com/desk",
-      NULL));
-  cx.service = r.service = muvex_pubsub_service_new (cx.session,
-      "pubsub.example.com");
+  r.muc = MUVEX_MUC (g_object_new (MUVEX_TYPE_MUC, "porter", porter, "jid", "room@chat.example.com/me",
+      "user", "me@example.com/desk", NULL));
+  cx.service = r.service = muvex_pubsub_service_new (cx.session, "pubsub.example.com");
   cx.node = r.node = muvex_pubsub_service_ensure_node (cx.service, "n1");
   r.pep = muvex_pep_service_new ("urn:x:mood", TRUE);
   muvex_pep_service_start (r.pep, cx.session);
-  muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_NONE,
-      MUVEX_STANZA_SUB_TYPE_NONE, 0, catch_all, &cx, 0);
+  muvex_porter_register_handler_from_anyone (
+      porter, MUVEX_STANZA_TYPE_NONE, MUVEX_STANZA_SUB_TYPE_NONE, 0, catch_all, &cx, 0);
 
   FuzzWait closed;
-  g_signal_connect (porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *,
-      FuzzWait *w) { w->done = TRUE; }), &closed);
-  g_signal_connect (porter, "remote-error", G_CALLBACK (+[] (MuvexPorter *,
-      GQuark, gint, const gchar *, FuzzWait *w) { w->done = TRUE; }), &closed);
+  g_signal_connect (
+      porter, "remote-closed", G_CALLBACK (+[] (MuvexPorter *, FuzzWait *w) { w->done = TRUE; }), &closed);
+  g_signal_connect (porter, "remote-error",
+      G_CALLBACK (+[] (MuvexPorter *, GQuark, gint, const gchar *, FuzzWait *w) { w->done = TRUE; }),
+      &closed);
   muvex_session_start (cx.session);
   muvex_muc_join (r.muc);
 
   muvex_roster_fetch_roster_async (r.roster, nullptr, request_done, &r);
   muvex_muc_disco_info_async (r.muc, request_done, nullptr, &r);
-  muvex_pubsub_service_retrieve_subscriptions_async (r.service, r.node,
-      nullptr, request_done, &r);
-  muvex_pubsub_service_get_default_node_configuration_async (r.service,
-      nullptr, request_done, &r);
-  muvex_pubsub_node_get_configuration_async (r.node, nullptr, request_done,
-      &r);
-  muvex_pubsub_node_list_subscribers_async (r.node, nullptr, request_done,
-      &r);
-  muvex_pubsub_node_list_affiliates_async (r.node, nullptr, request_done,
-      &r);
-  muvex_pubsub_node_subscribe_async (r.node, "me@example.com", nullptr,
-      request_done, &r);
-  muvex_pubsub_service_create_node_async (r.service, "new", nullptr, nullptr,
-      request_done, &r);
+  muvex_pubsub_service_retrieve_subscriptions_async (r.service, r.node, nullptr, request_done, &r);
+  muvex_pubsub_service_get_default_node_configuration_async (r.service, nullptr, request_done, &r);
+  muvex_pubsub_node_get_configuration_async (r.node, nullptr, request_done, &r);
+  muvex_pubsub_node_list_subscribers_async (r.node, nullptr, request_done, &r);
+  muvex_pubsub_node_list_affiliates_async (r.node, nullptr, request_done, &r);
+  muvex_pubsub_node_subscribe_async (r.node, "me@example.com", nullptr, request_done, &r);
+  muvex_pubsub_service_create_node_async (r.service, "new", nullptr, nullptr, request_done, &r);
   MuvexBareContact *bob = muvex_contact_factory_ensure_bare_contact (
       muvex_session_get_contact_factory (cx.session), "bob@example.com");
   muvex_pep_service_get_async (r.pep, bob, nullptr, request_done, &r);
@@ -543,22 +504,18 @@ run_proxy (guint8 setup, const uint8_t *data, size_t size)
 {
   std::string bytes (reinterpret_cast<const char *> (data), size);
   GIOStream *stream = memory_stream (bytes);
-  GProxy *proxy = G_PROXY (g_object_new (_muvex_http_proxy_get_type (),
-      NULL));
+  GProxy *proxy = G_PROXY (g_object_new (_muvex_http_proxy_get_type (), NULL));
   GInetAddress *inet = g_inet_address_new_loopback (G_SOCKET_FAMILY_IPV4);
-  GSocketAddress *address = (setup & 2)
-      ? g_proxy_address_new (inet, 3128, "http", "example.com", 5222, "user",
-            "pw")
-      : g_proxy_address_new (inet, 3128, "http", "example.com", 5222,
-            nullptr, nullptr);
+  GSocketAddress *address
+      = (setup & 2) ? g_proxy_address_new (inet, 3128, "http", "example.com", 5222, "user", "pw")
+                    : g_proxy_address_new (inet, 3128, "http", "example.com", 5222, nullptr, nullptr);
   GProxyAddress *proxy_address = G_PROXY_ADDRESS (address);
   GError *error = nullptr;
   GIOStream *tunnel;
   if (setup & 4)
     {
       FuzzWait w;
-      g_proxy_connect_async (proxy, stream, proxy_address, nullptr,
-          fuzz_wait_done, &w);
+      g_proxy_connect_async (proxy, stream, proxy_address, nullptr, fuzz_wait_done, &w);
       fuzz_wait (&w, call_turns);
       tunnel = g_proxy_connect_finish (proxy, w.result, &error);
       g_object_unref (w.result);
@@ -576,13 +533,12 @@ run_proxy (guint8 setup, const uint8_t *data, size_t size)
   drain ();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int
 LLVMFuzzerInitialize (int *, char ***)
 {
-  g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL
-      | G_LOG_LEVEL_ERROR));
+  g_log_set_always_fatal (static_cast<GLogLevelFlags> (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
   muvex_init ();
   caps_dir = g_dir_make_tmp ("muvex-stanza-fuzzer-XXXXXX", nullptr);
   if (caps_dir == nullptr)
@@ -591,12 +547,12 @@ LLVMFuzzerInitialize (int *, char ***)
   caps_cache = muvex_caps_cache_new (path);
   g_free (path);
   atexit (+[] {
-      g_clear_object (&caps_cache);
-      gchar *db = g_build_filename (caps_dir, "caps.db", NULL);
-      g_unlink (db);
-      g_free (db);
-      g_rmdir (caps_dir);
-    });
+    g_clear_object (&caps_cache);
+    gchar *db = g_build_filename (caps_dir, "caps.db", NULL);
+    g_unlink (db);
+    g_free (db);
+    g_rmdir (caps_dir);
+  });
   return 0;
 }
 

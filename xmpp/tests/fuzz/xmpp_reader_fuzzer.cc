@@ -32,8 +32,7 @@ drain (MuvexXmppReader *reader, MuvexXmppWriter *writer)
 }
 
 void
-feed (MuvexXmppReader *reader, MuvexXmppWriter *writer, const uint8_t *data,
-    size_t size, size_t cut)
+feed (MuvexXmppReader *reader, MuvexXmppWriter *writer, const uint8_t *data, size_t size, size_t cut)
 {
   muvex_xmpp_reader_push (reader, data, cut);
   drain (reader, writer);
