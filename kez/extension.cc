@@ -569,9 +569,10 @@ xmethod_worker_list_free (VEC (xmethod_worker_ptr) * workers)
   VEC_free (xmethod_worker_ptr, workers);
 }
 
-VEC (xmethod_worker_ptr)
-  * ext_lang_matching_xmethod_workers (struct type *type,
-				       const char *method_name)
+/* clang-format off */
+VEC (xmethod_worker_ptr) *
+ext_lang_matching_xmethod_workers (struct type *type, const char *method_name)
+/* clang-format on */
 {
   VEC (xmethod_worker_ptr) *workers = nullptr;
   int i;

@@ -210,9 +210,10 @@ xmethod_worker_create (const struct extension_language_defn *extlang,
 struct xmethod_worker *clone_xmethod_worker (struct xmethod_worker *worker);
 void free_xmethod_worker (struct xmethod_worker *worker);
 void xmethod_worker_list_free (VEC (xmethod_worker_ptr) * workers);
-VEC (xmethod_worker_ptr)
-  * ext_lang_matching_xmethod_workers (struct type *type,
-				       const char *method_name);
+/* clang-format off */
+VEC (xmethod_worker_ptr) *ext_lang_matching_xmethod_workers
+  (struct type *type, const char *method_name);
+/* clang-format on */
 struct type **get_xmethod_arg_types (struct xmethod_worker *worker,
 				     int *nargs);
 struct value *invoke_xmethod (struct xmethod_worker *worker, struct value *obj,

@@ -65,8 +65,10 @@ const int ctrl_count = 3;
 /* The process the symbols were found in (0: none).  */
 int loaded_pid;
 CORE_ADDR helper_addresses[helper_count];
-CORE_ADDR
-  symbol_addresses[sizeof agent_symbol_names / sizeof agent_symbol_names[0]];
+/* clang-format off */
+CORE_ADDR symbol_addresses[sizeof agent_symbol_names
+			   / sizeof agent_symbol_names[0]];
+/* clang-format on */
 bool capability_known;
 uint32_t capability_word;
 
