@@ -4,7 +4,10 @@
 
 #include "lostrave_core_query.h"
 
-G_DEFINE_QUARK (lostrave_workspace_storage_error - quark, lostrave_workspace_storage_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (lostrave_workspace_storage_error-quark, lostrave_workspace_storage_error)
+// clang-format on
 
 // Integer cells come signed or unsigned depending on the provider.
 gboolean

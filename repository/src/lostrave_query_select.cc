@@ -18,7 +18,10 @@
 
 // Executables.
 
-G_DEFINE_QUARK (lostrave - execution - error - quark, lostrave_execution_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (lostrave-execution-error-quark, lostrave_execution_error)
+// clang-format on
 
 namespace {
 guint execution_start_signal;

@@ -98,7 +98,10 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushApsClient, push_aps_client, G_TYPE_OBJECT)
 
-G_DEFINE_QUARK (push - aps - client - error - quark, push_aps_client_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (push-aps-client-error-quark, push_aps_client_error)
+// clang-format on
 
 GType
 push_aps_client_mode_get_type (void)

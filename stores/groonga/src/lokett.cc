@@ -3,7 +3,10 @@
 
 #include <groonga.h>
 
-G_DEFINE_QUARK (lokett - error - quark, lokett_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (lokett-error-quark, lokett_error)
+// clang-format on
 
 gboolean
 lokett_init (void)

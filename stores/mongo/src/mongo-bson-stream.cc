@@ -2,7 +2,10 @@
 
 #include <string.h>
 
-G_DEFINE_QUARK (mongo - bson - stream - error - quark, mongo_bson_stream_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (mongo-bson-stream-error-quark, mongo_bson_stream_error)
+// clang-format on
 
 struct _MongoBsonStream {
   GObject parent_instance;

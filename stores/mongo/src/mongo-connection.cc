@@ -8,7 +8,10 @@
 
 #define MONGO_LOG(level, ...) g_log ("mongo", level, __VA_ARGS__)
 
-G_DEFINE_QUARK (mongo - connection - error - quark, mongo_connection_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (mongo-connection-error-quark, mongo_connection_error)
+// clang-format on
 
 /* Manager.  */
 

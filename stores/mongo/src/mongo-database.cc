@@ -3,8 +3,14 @@
 #include "mongo-private.h"
 #include "xedalun/mongo-protocol.h"
 
-G_DEFINE_QUARK (mongo - database - error - quark, mongo_database_error)
-G_DEFINE_QUARK (mongo - collection - error - quark, mongo_collection_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (mongo-database-error-quark, mongo_database_error)
+// clang-format on
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (mongo-collection-error-quark, mongo_collection_error)
+// clang-format on
 
 #define TAG(f) reinterpret_cast<gpointer> (f)
 #define RW_CONSTRUCT \

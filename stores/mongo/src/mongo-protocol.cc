@@ -7,7 +7,10 @@
 
 using xedalun::Writer;
 
-G_DEFINE_QUARK (mongo - protocol - error - quark, mongo_protocol_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (mongo-protocol-error-quark, mongo_protocol_error)
+// clang-format on
 
 /* Completion queue.  */
 

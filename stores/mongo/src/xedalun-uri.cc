@@ -4,7 +4,10 @@
 
 #include <string>
 
-G_DEFINE_QUARK (g - uri - error - quark, xedalun_uri_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (g-uri-error-quark, xedalun_uri_error)
+// clang-format on
 
 namespace {
 

@@ -28,7 +28,10 @@ enum {
 
 } // namespace
 
-G_DEFINE_QUARK (aws - s3 - client - error - quark, aws_s3_client_error)
+// The quark's name is the first argument as written.
+// clang-format off
+G_DEFINE_QUARK (aws-s3-client-error-quark, aws_s3_client_error)
+// clang-format on
 
 G_DEFINE_TYPE_WITH_PRIVATE (AwsS3Client, aws_s3_client, SOUP_TYPE_SESSION)
 
