@@ -1516,13 +1516,21 @@ class VariableObjects(StoppedSessions, KezTestCase):
         self.assertEqual(fields(rec)["value"], "3")
 
     def test_roots_whose_value_cannot_be_read(self):
-        # A scalar root whose memory cannot be read has a type but no
-        # value: its text is empty in every format, it cannot be assigned,
-        # and it changes once it can be read.
+        # A scalar root whose memory can no longer be read is reported out
+        # of scope once and keeps its type but no value: its text is empty
+        # in every format, it cannot be assigned, and it changes once it
+        # can be read.  A structure is not read until its members are.
         s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        rec, _ = s.command('-data-evaluate-expression '
+                           '"global_counter = (long) &global_counter"')
+        self.assertEqual(rec[2], "done")
         rec, _ = s.command('-var-create bad * "*(int *) global_counter"')
-        self.assertEqual((fields(rec)["value"], fields(rec)["type"]),
-                         ("", "int"))
+        self.assertEqual(fields(rec)["type"], "int")
+        s.command('-data-evaluate-expression "global_counter = 3"')
+        for expected in ([{"name": "bad", "in_scope": "false",
+                           "type_changed": "false", "has_more": "0"}], []):
+            rec, _ = s.command("-var-update 1 bad")
+            self.assertEqual(fields(rec)["changelist"], expected)
         rec, _ = s.command('-var-create bs * "*(Base *) global_counter"')
         self.assertEqual(fields(rec)["value"], "{...}")
         cases = [
@@ -1566,6 +1574,47 @@ class VariableObjects(StoppedSessions, KezTestCase):
                            "type_changed": "false", "has_more": "0"}], []):
             rec, _ = s.command("-var-update 1 bad")
             self.assertEqual(fields(rec)["changelist"], expected)
+
+    def test_expressions_that_fail_to_evaluate_make_no_object(self):
+        # An expression that parses but cannot be evaluated, or whose
+        # scalar value cannot be read, gives the error that evaluating it
+        # gives, and no object; in main, below the breakpoint's frame.
+        cases = [
+            ("mi", "helper", ["p.nosuch", "*(int *) 0", "1 / 0",
+                              "arr[100000000]", "helper ()"]),
+            ("mi-cc", "work", ["holder.nosuch", "*(int *) 0", "1 / 0",
+                               "arr[100000000]", "twice ()",
+                               # operator[] is never instantiated.
+                               "nums[1]", "*(Base *) 0 == 1"]),
+        ]
+        for name, location, expressions in cases:
+            for variant in ("", "-pie"):
+                with self.subTest(program=name + variant):
+                    s = self.stopped_at(os.path.join(FIXTURES, name + variant),
+                                        location)
+                    self.ok(s, "-stack-select-frame 1")
+                    for i, expression in enumerate(expressions):
+                        rec, _ = s.command('-data-evaluate-expression "%s"'
+                                           % expression)
+                        self.assertEqual(rec[2], "error", expression)
+                        reason = fields(rec)["msg"]
+                        self.assertNotEqual(reason, "", expression)
+                        rec, _ = s.command('-var-create f%d * "%s"'
+                                           % (i, expression))
+                        self.assertEqual((rec[2], fields(rec)),
+                                         ("error", {"msg": reason}),
+                                         expression)
+                        rec, _ = s.command("-var-info-type f%d" % i)
+                        self.assertEqual(fields(rec)["msg"],
+                                         "Variable object not found")
+                    # What can be read still makes an object, under a name
+                    # the failures did not use up.
+                    rec, _ = s.command('-var-create - * "arr[1]"')
+                    self.assertEqual((fields(rec)["name"],
+                                      fields(rec)["value"]),
+                                     ("var1", "20" if name == "mi" else "1"))
+                    rec, _ = s.command("-var-update 1 *")
+                    self.assertEqual(fields(rec)["changelist"], [])
 
     def test_floating_root_without_a_value_in_the_selected_frame(self):
         s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
