@@ -629,8 +629,8 @@ print_frame (struct stack_frame *frame, int print_level,
       out_text (uiout, " at ");
       annotate_frame_source_file ();
       out_field_string (uiout, "file", sal.symtab->filename);
-      if (ui_out_is_mi_like_p (uiout) && sal.symtab->fullname != nullptr)
-	out_field_string (uiout, "fullname", sal.symtab->fullname);
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "fullname", symtab_full_path (sal.symtab));
       annotate_frame_source_file_end ();
       out_text (uiout, ":");
       annotate_frame_source_line ();

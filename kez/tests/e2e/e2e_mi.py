@@ -1238,10 +1238,12 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-kez-exit")
         self.assertEqual(rec[2], "exit")
 
-    def test_interrupt_running_program(self):
-        s = self.session("--args", os.path.join(FIXTURES, "mi"), "spin")
+    def run_into_the_loop(self, program, loop):
+        """A session that runs PROGRAM with the argument LOOP until it is
+        in that loop."""
+        s = self.session("--args", program, loop)
         # The program's output goes to a file; once it is there the
-        # program spins in its loop.
+        # program is in its loop.
         output = os.path.join(self.tmp, "program-output")
         open(output, "w").close()
         rec, _ = s.command("-inferior-tty-set " + output)
@@ -1254,11 +1256,50 @@ class MachineInterface(KezTestCase):
                 if "quoted" in f.read():
                     break
             time.sleep(0.05)
+        return s
+
+    def test_interrupt_running_program(self):
+        s = self.run_into_the_loop(os.path.join(FIXTURES, "mi"), "spin")
         s.send("77-exec-interrupt")
         stop, _ = s.wait_for("*", "stopped")
         self.assertEqual(fields(stop)["reason"], "signal-received")
         rec, _ = s.wait_for("^", "done")
         self.assertEqual(rec[1], "77")
+
+    def assert_frame_names_the_source(self, stop):
+        frame = fields(stop)["frame"]
+        self.assertEqual((frame["func"], frame.get("file")), ("main", SOURCE),
+                         stop)
+        self.assertEqual(frame.get("fullname"), SOURCE, stop)
+
+    def test_first_stops_in_a_file_name_it_in_full(self):
+        # The program busy in main, a file the session has not shown yet:
+        # the frame of the first stop, after an interrupt or an attach,
+        # names the file in full.
+        for name in PROGRAMS:
+            program = os.path.join(FIXTURES, name)
+            with self.subTest(program=name, how="interrupt"):
+                s = self.run_into_the_loop(program, "busy")
+                s.send("-exec-interrupt")
+                stop, _ = s.wait_for("*", "stopped")
+                self.assertEqual(fields(stop)["reason"], "signal-received")
+                self.assert_frame_names_the_source(stop)
+                s.close()
+            with self.subTest(program=name, how="attach"):
+                prog = subprocess.Popen([program, "busy"],
+                                        stdout=subprocess.PIPE, text=True)
+                self.addCleanup(prog.wait, timeout=30)
+                self.addCleanup(prog.stdout.close)
+                self.addCleanup(prog.kill)
+                self.assertIn("quoted", prog.stdout.readline())
+                s = self.session(program)
+                s.send("-target-attach %d" % prog.pid)
+                stop, _ = s.wait_for("*", "stopped")
+                self.assert_frame_names_the_source(stop)
+                rec, _ = s.wait_for("^", "done")
+                rec, _ = s.command("-target-detach")
+                self.assertEqual(rec[2], "done", rec)
+                s.close()
 
 
 class DynamicPrintfAndLibraryCatchpoints(KezTestCase):

@@ -136,6 +136,26 @@ class FilteredListings(Session, KezTestCase):
             self.assertEqual(got, [v for v in plain if "arg" in v] + [depth]
                              + [v for v in plain if "arg" not in v], values)
 
+    def test_filtered_frames_name_their_files_in_full(self):
+        for program in ("pyfix", "pyfix-pie"):
+            with self.subTest(program=program):
+                s = self.stopped_in_add(program)
+                plain = self.ok(s, "-stack-list-frames")
+                self.assertTrue(all("fullname" in f
+                                    for _, f in plain["stack"]), plain)
+                real = {f["level"]: f for _, f in plain["stack"]}
+                self.ok(s, "-enable-frame-filters")
+                # Folded and renamed frames keep their files' full names.
+                for _, f in flatten(self.ok(s, "-stack-list-frames")["stack"]):
+                    self.assertEqual(f.get("fullname"),
+                                     real[f["level"]]["fullname"], f)
+                # A filter that gives back its frames changes nothing.
+                self.console(s, "python kez.frame_filters['fold-and-rename']"
+                                ".enabled = False")
+                self.console(s, "python kez.frame_filters['identity']"
+                                ".enabled = True")
+                self.assertEqual(self.ok(s, "-stack-list-frames"), plain)
+
     def test_failing_or_disabled_filters_leave_the_listing_to_kez(self):
         s = self.stopped_in_add("pyfix")
         plain = self.ok(s, "-stack-list-frames")
