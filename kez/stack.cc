@@ -238,7 +238,11 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
       });
       if (rec.reason != 0)
 	{
-	  if (rec.error != ERR_NO_ENTRY_VALUE)
+	  /* Where the caller is cannot be known (in a trace frame, say):
+	     then there is no entry value to tell of, as there is none
+	     without the call site.  */
+	  if (rec.error != ERR_NO_ENTRY_VALUE
+	      && rec.error != ERR_NOT_AVAILABLE)
 	    entry.set_error (rec.message);
 	}
       else if (v != nullptr && !value_optimized_out (v))
