@@ -1301,6 +1301,39 @@ class MachineInterface(KezTestCase):
                 self.assertEqual(rec[2], "done", rec)
                 s.close()
 
+    def test_each_resumption_is_told_once(self):
+        # The program starts a second thread before it stops at probe ();
+        # continuing from there steps the thread at the breakpoint over it
+        # first: either way the front end is told once that all threads
+        # run.
+        for name in ("mi-calls", "mi-calls-pie"):
+            with self.subTest(program=name):
+                s = self.session()
+                for command in ("-file-exec-and-symbols "
+                                + os.path.join(FIXTURES, name),
+                                "-inferior-tty-set /dev/null",
+                                "-break-insert probe",
+                                "-break-insert mi-calls.cc:%d" %
+                                kez_e2e.source_line(CALLS_SOURCE,
+                                                    "// main-box")):
+                    rec, _ = s.command(command)
+                    self.assertEqual(rec[2], "done", (command, rec))
+                for command, func in (("-exec-run", "probe"),
+                                      ("-exec-continue", "main")):
+                    rec, records = s.command(command)
+                    self.assertEqual(rec[2], "running", command)
+                    stop, seen = s.wait_for("*", "stopped")
+                    s.read_until_prompt()
+                    self.assertEqual(fields(stop)["frame"]["func"], func)
+                    self.assertEqual(
+                        [r for r in records + seen if r[2] == "running"],
+                        [("^", rec[1], "running", []),
+                         ("*", "", "running", [("thread-id", "all")])],
+                        command)
+                rec, _ = s.command("-thread-info")
+                self.assertEqual(len(fields(rec)["threads"]), 2)
+                s.close()
+
 
 class DynamicPrintfAndLibraryCatchpoints(KezTestCase):
     """Dynamic printf points and library catchpoints made through the
