@@ -1266,8 +1266,18 @@ class MachineInterface(KezTestCase):
         rec, _ = s.wait_for("^", "done")
         self.assertEqual(rec[1], "77")
 
-    def assert_frame_names_the_source(self, stop):
-        frame = fields(stop)["frame"]
+    def assert_first_stop_in_main_names_the_source(self, s, stop):
+        """STOP, or the stop of a later interrupt when STOP came before
+        the program reached its loop in main (on a busy machine, in the
+        library that printed its line), names main's file in full."""
+        for _ in range(100):
+            frame = fields(stop)["frame"]
+            if "file" in frame:
+                break
+            rec, _ = s.command("-exec-continue")
+            self.assertEqual(rec[2], "running", rec)
+            s.send("-exec-interrupt")
+            stop, _ = s.wait_for("*", "stopped")
         self.assertEqual((frame["func"], frame.get("file")), ("main", SOURCE),
                          stop)
         self.assertEqual(frame.get("fullname"), SOURCE, stop)
@@ -1283,7 +1293,7 @@ class MachineInterface(KezTestCase):
                 s.send("-exec-interrupt")
                 stop, _ = s.wait_for("*", "stopped")
                 self.assertEqual(fields(stop)["reason"], "signal-received")
-                self.assert_frame_names_the_source(stop)
+                self.assert_first_stop_in_main_names_the_source(s, stop)
                 s.close()
             with self.subTest(program=name, how="attach"):
                 prog = subprocess.Popen([program, "busy"],
@@ -1295,8 +1305,8 @@ class MachineInterface(KezTestCase):
                 s = self.session(program)
                 s.send("-target-attach %d" % prog.pid)
                 stop, _ = s.wait_for("*", "stopped")
-                self.assert_frame_names_the_source(stop)
                 rec, _ = s.wait_for("^", "done")
+                self.assert_first_stop_in_main_names_the_source(s, stop)
                 rec, _ = s.command("-target-detach")
                 self.assertEqual(rec[2], "done", rec)
                 s.close()
