@@ -108,6 +108,18 @@ static struct type_list *type_list_copy (const struct type_list *list);
 static void push_function_piece (struct type_list *list);
 static void type_list_free_cleanup (void *arg);
 static void type_stack_free_cleanup (void *arg);
+
+/* The element count COUNT of an array declarator.  A count past the
+   largest signed one reads as negative, which is how an open bound is
+   held: no array of that many elements fits in memory anyway.  */
+static LONGEST
+array_mod_count (LONGEST count)
+{
+  if (count < 0)
+    raise_error ("Array of %s elements is too large.",
+		 pulongest ((ULONGEST) count));
+  return count;
+}
 static void text_free_cleanup (void *arg);
 
 %}
@@ -1186,9 +1198,9 @@ array_mod:	'[' ']'
 	|	OBJC_LBRAC ']'
 			{ $$ = -1; }
 	|	'[' INT ']'
-			{ $$ = $2.val; }
+			{ $$ = array_mod_count ($2.val); }
 	|	OBJC_LBRAC INT ']'
-			{ $$ = $2.val; }
+			{ $$ = array_mod_count ($2.val); }
 	;
 
 func_mod:	'(' ')'

@@ -308,7 +308,10 @@ cp_type_print_method_args (struct type *mtype, const char *prefix,
 	continue;
       if (printed)
 	stream_puts_paged (", ", stream);
-      c_print_declaration (args[i].type, "", stream, 0, 0, flags);
+      /* By name, or with the body elided: a parameter of the method's
+	 own anonymous class would print that class, and this method in
+	 it, again.  */
+      c_print_declaration (args[i].type, "", stream, -1, 0, flags);
       printed = 1;
     }
   if (printed)

@@ -1319,9 +1319,13 @@ resume (int step, int sig)
   if (non_stop || scheduler_mode == schedlock_on
       || (scheduler_mode == schedlock_step && stepping))
     resume_ptid = inferior_ptid;
+  /* The threads the user sees resumed: a step over a breakpoint by one
+     thread is part of resuming them all, which follows once it is
+     done.  */
+  struct ptid running_ptid = resume_ptid;
   if (stepping && tc->trap_expected)
     resume_ptid = inferior_ptid;
-  set_running (resume_ptid, 1);
+  set_running (running_ptid, 1);
   set_executing (resume_ptid, 1);
   target_terminal_inferior ();
   tc->thread_signal = 0;

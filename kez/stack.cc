@@ -238,7 +238,11 @@ read_frame_arg (struct symbol *sym, struct stack_frame *frame,
       });
       if (rec.reason != 0)
 	{
-	  if (rec.error != ERR_NO_ENTRY_VALUE)
+	  /* Where the caller is cannot be known (in a trace frame, say):
+	     then there is no entry value to tell of, as there is none
+	     without the call site.  */
+	  if (rec.error != ERR_NO_ENTRY_VALUE
+	      && rec.error != ERR_NOT_AVAILABLE)
 	    entry.set_error (rec.message);
 	}
       else if (v != nullptr && !value_optimized_out (v))
@@ -629,8 +633,8 @@ print_frame (struct stack_frame *frame, int print_level,
       out_text (uiout, " at ");
       annotate_frame_source_file ();
       out_field_string (uiout, "file", sal.symtab->filename);
-      if (ui_out_is_mi_like_p (uiout) && sal.symtab->fullname != nullptr)
-	out_field_string (uiout, "fullname", sal.symtab->fullname);
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "fullname", symtab_full_path (sal.symtab));
       annotate_frame_source_file_end ();
       out_text (uiout, ":");
       annotate_frame_source_line ();

@@ -105,6 +105,15 @@ thread_add_silent (struct ptid ptid)
     }
 
   tp = new_thread (ptid);
+  /* A thread that appears while the rest of its process runs is running
+     too: the resumption of its process, which was told already, covers
+     it.  */
+  for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+    if (t != tp && t->ptid.pid == ptid.pid && t->state == THREAD_STATE_RUNNING)
+      {
+	tp->state = THREAD_STATE_RUNNING;
+	break;
+      }
   observer_notify_new_thread (tp);
   return tp;
 }

@@ -375,7 +375,8 @@ access_groups (struct type *type)
   return out;
 }
 
-static struct value *value_of (struct varobj *var, int *in_scope);
+static struct value *value_of (struct varobj *var, int *in_scope,
+			       struct exception_record *failure = nullptr);
 
 static int
 number_of_children (struct varobj *var)
@@ -642,9 +643,11 @@ private:
 };
 
 /* VAR's value as its expression or child step gives it, or null;
-   *IN_SCOPE tells whether its root was in scope.  */
+   *IN_SCOPE tells whether its root was in scope.  When the expression of
+   a root fails to evaluate, FAILURE (unless null) gets the error.  */
 static struct value *
-value_of_declared (struct varobj *var, int *in_scope)
+value_of_declared (struct varobj *var, int *in_scope,
+		   struct exception_record *failure = nullptr)
 {
   *in_scope = 1;
   if (is_access_child (var) || !tree_valid (var))
@@ -693,6 +696,8 @@ value_of_declared (struct varobj *var, int *in_scope)
 	  scope.keep_selection ();
 	  exception_raise (rec);
 	}
+      if (rec.reason < 0 && failure != nullptr)
+	*failure = rec;
       return rec.reason < 0 ? nullptr : val;
     }
 
@@ -757,9 +762,9 @@ value_of_declared (struct varobj *var, int *in_scope)
    the class of the object it really points to, so that the object's
    type and children follow the object's own class.  */
 static struct value *
-value_of (struct varobj *var, int *in_scope)
+value_of (struct varobj *var, int *in_scope, struct exception_record *failure)
 {
-  struct value *val = value_of_declared (var, in_scope);
+  struct value *val = value_of_declared (var, in_scope, failure);
   if (val == nullptr)
     return nullptr;
   struct value *cast = val;
@@ -831,32 +836,43 @@ frozen_here (const struct varobj *var)
   return false;
 }
 
-/* Store VAL as VAR's value; returns whether that counts as a change.  */
-static int
-install_new_value (struct varobj *var, struct value *val, int initial)
+/* VAL as VAR keeps it: a reference followed, and read when VAR compares
+   it by its text or it is a union (whose members are read from one
+   copy), for such a value must be readable to count as a value at all.
+   Null when that fails; FAILURE (unless null) gets the error.  */
+static struct value *
+readable_value (struct varobj *var, struct value *val,
+		struct exception_record *failure = nullptr)
 {
+  struct exception_record rec = exception_none;
   if (val != nullptr
       && TYPE_CODE (check_typedef (value_type (val))) == TYPE_CODE_REF)
     {
-      struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			    [&] () { val = value_deref_reference (val); });
       if (rec.reason < 0)
 	val = nullptr;
     }
-  /* A value compared by its text, or a union (whose members are read
-     from one copy), must be readable to count as a value at all.  */
   if (val != nullptr && value_lazy (val)
       && (changeable_p (var)
 	  || (var->type != nullptr
 	      && TYPE_CODE (strip_type (var->type)) == TYPE_CODE_UNION)))
     {
-      struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			    [&] () { value_fetch_lazy (val); });
       if (rec.reason < 0)
 	val = nullptr;
     }
+  if (val == nullptr && rec.reason < 0 && failure != nullptr)
+    *failure = rec;
+  return val;
+}
+
+/* Store VAL as VAR's value; returns whether that counts as a change.  */
+static int
+install_new_value (struct varobj *var, struct value *val, int initial)
+{
+  val = readable_value (var, val);
   install_visualizer (var, val);
   if (initial && val != nullptr && var->printer == nullptr
       && changeable_p (var) && frozen_here (var))
@@ -919,10 +935,12 @@ type_text_of (struct type *type)
 }
 
 /* Make a root object for EXPRESSION (without a name); null when the
-   expression does not parse.  */
+   expression does not parse.  With STRICT, an expression that fails to
+   evaluate, or a value that must be read and cannot be, is an error
+   with the evaluation's reason; otherwise the object has no value.  */
 static struct varobj *
 make_root (const char *expression, CORE_ADDR frame_address,
-	   enum varobj_type kind)
+	   enum varobj_type kind, bool strict)
 {
   struct varobj_root *root = new varobj_root;
   root->exp = expression;
@@ -1008,9 +1026,16 @@ make_root (const char *expression, CORE_ADDR frame_address,
   var->root = root;
   int in_scope;
   struct value *val;
+  struct exception_record failure = exception_none;
   try
     {
-      val = value_of (var, &in_scope);
+      val = value_of (var, &in_scope, &failure);
+      if (val != nullptr)
+	{
+	  var->type = value_type (val);
+	  if (strict)
+	    val = readable_value (var, val, &failure);
+	}
     }
   catch (...)
     {
@@ -1018,9 +1043,14 @@ make_root (const char *expression, CORE_ADDR frame_address,
       delete var;
       throw;
     }
-  if (val != nullptr)
-    var->type = value_type (val);
-  else
+  if (strict && failure.reason < 0)
+    {
+      std::string reason = failure.message != nullptr ? failure.message : "";
+      delete root;
+      delete var;
+      error_throw (failure.error, "%s", reason.c_str ());
+    }
+  if (val == nullptr)
     {
       /* The static type of the expression.  */
       root_frame_scope scope (root);
@@ -1039,7 +1069,7 @@ struct varobj *
 varobj_create_root (const char *obj_name, const char *expression,
 		    CORE_ADDR frame_address, enum varobj_type kind)
 {
-  struct varobj *var = make_root (expression, frame_address, kind);
+  struct varobj *var = make_root (expression, frame_address, kind, true);
   if (var == nullptr)
     return nullptr;
   if (obj_name != nullptr)
@@ -1621,7 +1651,8 @@ varobj_invalidate_all (void)
 	  struct varobj *fresh = nullptr;
 	  struct exception_record rec;
 	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	    fresh = make_root (var->root->exp.c_str (), 0, USE_CURRENT_FRAME);
+	    fresh = make_root (var->root->exp.c_str (), 0, USE_CURRENT_FRAME,
+			       false);
 	  });
 	  if (fresh != nullptr)
 	    {

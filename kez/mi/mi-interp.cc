@@ -645,10 +645,15 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
   bool live
     = frames_available () && !thread_id_equal (inferior_ptid, null_ptid);
   /* A stop the console keeps quiet about (the end of an abandoned call,
-     say) still tells where the program is and which thread stopped.  */
+     say) still tells why the program stopped, where it is and which
+     thread stopped.  */
   if (!print_frame && live && !is_exited (inferior_ptid)
       && !is_executing (inferior_ptid))
     {
+      /* A called function that returned to the frame made for it: the
+	 function the debugger called has finished.  */
+      if (infrun_call_dummy_stop () != STACK_DUMMY_NONE)
+	out_field_string (mi_uiout, "reason", async_reason_name (4));
       struct ui_out *saved = current_uiout;
       current_uiout = mi_uiout;
       catch_errors_call (

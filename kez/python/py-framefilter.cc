@@ -17,6 +17,7 @@
 #include "kezarch.h"
 #include "typeprint.h"
 #include "annotate.h"
+#include "source.h"
 
 #include <set>
 
@@ -29,6 +30,25 @@ call_optional (PyObject *decorator, const char *method, bool *present)
   if (!*present)
     Py_RETURN_NONE;
   return PyObject_CallMethod (decorator, method, nullptr);
+}
+
+/* The full name of the source file FILE_NAME that a decorator of FRAME
+   gave: the frame's own file when it is that one, else the file of that
+   name the symbol tables know, else the name as given.  */
+static std::string
+frame_file_full_name (struct stack_frame *frame, const char *file_name)
+{
+  std::string full = file_name;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct symtab_and_line sal = find_frame_sal (frame);
+    struct symtab *symtab = sal.symtab;
+    if (symtab == nullptr || strcmp (symtab->filename, file_name) != 0)
+      symtab = lookup_symtab (file_name);
+    if (symtab != nullptr)
+      full = symtab_full_path (symtab);
+  });
+  return full;
 }
 
 /* Print VALUE into the field "value" the way MODE asks.  */
@@ -463,6 +483,9 @@ py_print_frame (PyObject *decorator, int flags, int mode, struct ui_out *out,
 	      out_wrap_hint (out, "   ");
 	      out_text (out, " at ");
 	      out_field_string (out, "file", text);
+	      if (ui_out_is_mi_like_p (out))
+		out_field_string (out, "fullname",
+				  frame_file_full_name (frame, text).c_str ());
 	      mem_free (text);
 	    }
 	}

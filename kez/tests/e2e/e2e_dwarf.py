@@ -666,6 +666,21 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertNotIn("invalid in this context", err)
         self.assertIn("DWARF-2 expression error: Loop detected (257).", err)
 
+    def test_method_taking_its_anonymous_structure_by_value(self):
+        # The method's linkage name does not demangle, so its parameters
+        # are printed from its type: the structure's own type among them
+        # is printed without its body, which holds the method again.
+        out, err = self.kez("file " + fixture("anonmethod"),
+                            "ptype anon_value", "whatis anon_value",
+                            "print anon_value")
+        self.assertEqual(out, "type = struct {\n"
+                              "    int v;\n"
+                              "  public:\n"
+                              "    int same(struct {...});\n"
+                              "}\n"
+                              "type = struct {...}\n"
+                              "$1 = {v = 5}\n")
+
     def test_template_instances(self):
         out, err = self.kez("file " + fixture("types"), "ptype b3",
                             "print b3", "print sizeof (b3)")

@@ -63,6 +63,11 @@ class HostileInput(KezTestCase):
                        "print sizeof(char[4294967296])",
                        "print sizeof(int[1073741824])",
                        "print sizeof(int (*)[1073741824])",
+                       # Past the largest signed count as well.
+                       "print sizeof(char[9223372036854775807])",
+                       "print sizeof(char[9223372036854775808])",
+                       "print sizeof(char[18446744073709551615])",
+                       "print sizeof(char (*)[0x8000000000000000])",
                        "print sizeof(char[2147483647])",
                        "print sizeof(char[2][3])")
         self.assert_no_crash(p)
@@ -73,6 +78,10 @@ class HostileInput(KezTestCase):
             "Array of 4294967296 elements is too large.",
             "Array of 1073741824 elements is too large.",
             "Array of 1073741824 elements is too large.",
+            "Array of 9223372036854775807 elements is too large.",
+            "Array of 9223372036854775808 elements is too large.",
+            "Array of 18446744073709551615 elements is too large.",
+            "Array of 9223372036854775808 elements is too large.",
         ])
         self.assertEqual(p.stdout, "$1 = 2147483647\n$2 = 6\n")
 

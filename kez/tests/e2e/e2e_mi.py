@@ -1238,10 +1238,12 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-kez-exit")
         self.assertEqual(rec[2], "exit")
 
-    def test_interrupt_running_program(self):
-        s = self.session("--args", os.path.join(FIXTURES, "mi"), "spin")
+    def run_into_the_loop(self, program, loop):
+        """A session that runs PROGRAM with the argument LOOP until it is
+        in that loop."""
+        s = self.session("--args", program, loop)
         # The program's output goes to a file; once it is there the
-        # program spins in its loop.
+        # program is in its loop.
         output = os.path.join(self.tmp, "program-output")
         open(output, "w").close()
         rec, _ = s.command("-inferior-tty-set " + output)
@@ -1254,11 +1256,93 @@ class MachineInterface(KezTestCase):
                 if "quoted" in f.read():
                     break
             time.sleep(0.05)
+        return s
+
+    def test_interrupt_running_program(self):
+        s = self.run_into_the_loop(os.path.join(FIXTURES, "mi"), "spin")
         s.send("77-exec-interrupt")
         stop, _ = s.wait_for("*", "stopped")
         self.assertEqual(fields(stop)["reason"], "signal-received")
         rec, _ = s.wait_for("^", "done")
         self.assertEqual(rec[1], "77")
+
+    def assert_first_stop_in_main_names_the_source(self, s, stop):
+        """STOP, or the stop of a later interrupt when STOP came before
+        the program reached its loop in main (on a busy machine, in the
+        library that printed its line), names main's file in full."""
+        for _ in range(100):
+            frame = fields(stop)["frame"]
+            if "file" in frame:
+                break
+            rec, _ = s.command("-exec-continue")
+            self.assertEqual(rec[2], "running", rec)
+            s.send("-exec-interrupt")
+            stop, _ = s.wait_for("*", "stopped")
+        self.assertEqual((frame["func"], frame.get("file")), ("main", SOURCE),
+                         stop)
+        self.assertEqual(frame.get("fullname"), SOURCE, stop)
+
+    def test_first_stops_in_a_file_name_it_in_full(self):
+        # The program busy in main, a file the session has not shown yet:
+        # the frame of the first stop, after an interrupt or an attach,
+        # names the file in full.
+        for name in PROGRAMS:
+            program = os.path.join(FIXTURES, name)
+            with self.subTest(program=name, how="interrupt"):
+                s = self.run_into_the_loop(program, "busy")
+                s.send("-exec-interrupt")
+                stop, _ = s.wait_for("*", "stopped")
+                self.assertEqual(fields(stop)["reason"], "signal-received")
+                self.assert_first_stop_in_main_names_the_source(s, stop)
+                s.close()
+            with self.subTest(program=name, how="attach"):
+                prog = subprocess.Popen([program, "busy"],
+                                        stdout=subprocess.PIPE, text=True)
+                self.addCleanup(prog.wait, timeout=30)
+                self.addCleanup(prog.stdout.close)
+                self.addCleanup(prog.kill)
+                self.assertIn("quoted", prog.stdout.readline())
+                s = self.session(program)
+                s.send("-target-attach %d" % prog.pid)
+                stop, _ = s.wait_for("*", "stopped")
+                rec, _ = s.wait_for("^", "done")
+                self.assert_first_stop_in_main_names_the_source(s, stop)
+                rec, _ = s.command("-target-detach")
+                self.assertEqual(rec[2], "done", rec)
+                s.close()
+
+    def test_each_resumption_is_told_once(self):
+        # The program starts a second thread before it stops at probe ();
+        # continuing from there steps the thread at the breakpoint over it
+        # first: either way the front end is told once that all threads
+        # run.
+        for name in ("mi-calls", "mi-calls-pie"):
+            with self.subTest(program=name):
+                s = self.session()
+                for command in ("-file-exec-and-symbols "
+                                + os.path.join(FIXTURES, name),
+                                "-inferior-tty-set /dev/null",
+                                "-break-insert probe",
+                                "-break-insert mi-calls.cc:%d" %
+                                kez_e2e.source_line(CALLS_SOURCE,
+                                                    "// main-box")):
+                    rec, _ = s.command(command)
+                    self.assertEqual(rec[2], "done", (command, rec))
+                for command, func in (("-exec-run", "probe"),
+                                      ("-exec-continue", "main")):
+                    rec, records = s.command(command)
+                    self.assertEqual(rec[2], "running", command)
+                    stop, seen = s.wait_for("*", "stopped")
+                    s.read_until_prompt()
+                    self.assertEqual(fields(stop)["frame"]["func"], func)
+                    self.assertEqual(
+                        [r for r in records + seen if r[2] == "running"],
+                        [("^", rec[1], "running", []),
+                         ("*", "", "running", [("thread-id", "all")])],
+                        command)
+                rec, _ = s.command("-thread-info")
+                self.assertEqual(len(fields(rec)["threads"]), 2)
+                s.close()
 
 
 class DynamicPrintfAndLibraryCatchpoints(KezTestCase):
@@ -1516,13 +1600,21 @@ class VariableObjects(StoppedSessions, KezTestCase):
         self.assertEqual(fields(rec)["value"], "3")
 
     def test_roots_whose_value_cannot_be_read(self):
-        # A scalar root whose memory cannot be read has a type but no
-        # value: its text is empty in every format, it cannot be assigned,
-        # and it changes once it can be read.
+        # A scalar root whose memory can no longer be read is reported out
+        # of scope once and keeps its type but no value: its text is empty
+        # in every format, it cannot be assigned, and it changes once it
+        # can be read.  A structure is not read until its members are.
         s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        rec, _ = s.command('-data-evaluate-expression '
+                           '"global_counter = (long) &global_counter"')
+        self.assertEqual(rec[2], "done")
         rec, _ = s.command('-var-create bad * "*(int *) global_counter"')
-        self.assertEqual((fields(rec)["value"], fields(rec)["type"]),
-                         ("", "int"))
+        self.assertEqual(fields(rec)["type"], "int")
+        s.command('-data-evaluate-expression "global_counter = 3"')
+        for expected in ([{"name": "bad", "in_scope": "false",
+                           "type_changed": "false", "has_more": "0"}], []):
+            rec, _ = s.command("-var-update 1 bad")
+            self.assertEqual(fields(rec)["changelist"], expected)
         rec, _ = s.command('-var-create bs * "*(Base *) global_counter"')
         self.assertEqual(fields(rec)["value"], "{...}")
         cases = [
@@ -1566,6 +1658,47 @@ class VariableObjects(StoppedSessions, KezTestCase):
                            "type_changed": "false", "has_more": "0"}], []):
             rec, _ = s.command("-var-update 1 bad")
             self.assertEqual(fields(rec)["changelist"], expected)
+
+    def test_expressions_that_fail_to_evaluate_make_no_object(self):
+        # An expression that parses but cannot be evaluated, or whose
+        # scalar value cannot be read, gives the error that evaluating it
+        # gives, and no object; in main, below the breakpoint's frame.
+        cases = [
+            ("mi", "helper", ["p.nosuch", "*(int *) 0", "1 / 0",
+                              "arr[100000000]", "helper ()"]),
+            ("mi-cc", "work", ["holder.nosuch", "*(int *) 0", "1 / 0",
+                               "arr[100000000]", "twice ()",
+                               # operator[] is never instantiated.
+                               "nums[1]", "*(Base *) 0 == 1"]),
+        ]
+        for name, location, expressions in cases:
+            for variant in ("", "-pie"):
+                with self.subTest(program=name + variant):
+                    s = self.stopped_at(os.path.join(FIXTURES, name + variant),
+                                        location)
+                    self.ok(s, "-stack-select-frame 1")
+                    for i, expression in enumerate(expressions):
+                        rec, _ = s.command('-data-evaluate-expression "%s"'
+                                           % expression)
+                        self.assertEqual(rec[2], "error", expression)
+                        reason = fields(rec)["msg"]
+                        self.assertNotEqual(reason, "", expression)
+                        rec, _ = s.command('-var-create f%d * "%s"'
+                                           % (i, expression))
+                        self.assertEqual((rec[2], fields(rec)),
+                                         ("error", {"msg": reason}),
+                                         expression)
+                        rec, _ = s.command("-var-info-type f%d" % i)
+                        self.assertEqual(fields(rec)["msg"],
+                                         "Variable object not found")
+                    # What can be read still makes an object, under a name
+                    # the failures did not use up.
+                    rec, _ = s.command('-var-create - * "arr[1]"')
+                    self.assertEqual((fields(rec)["name"],
+                                      fields(rec)["value"]),
+                                     ("var1", "20" if name == "mi" else "1"))
+                    rec, _ = s.command("-var-update 1 *")
+                    self.assertEqual(fields(rec)["changelist"], [])
 
     def test_floating_root_without_a_value_in_the_selected_frame(self):
         s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))

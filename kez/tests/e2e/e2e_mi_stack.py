@@ -136,6 +136,26 @@ class FilteredListings(Session, KezTestCase):
             self.assertEqual(got, [v for v in plain if "arg" in v] + [depth]
                              + [v for v in plain if "arg" not in v], values)
 
+    def test_filtered_frames_name_their_files_in_full(self):
+        for program in ("pyfix", "pyfix-pie"):
+            with self.subTest(program=program):
+                s = self.stopped_in_add(program)
+                plain = self.ok(s, "-stack-list-frames")
+                self.assertTrue(all("fullname" in f
+                                    for _, f in plain["stack"]), plain)
+                real = {f["level"]: f for _, f in plain["stack"]}
+                self.ok(s, "-enable-frame-filters")
+                # Folded and renamed frames keep their files' full names.
+                for _, f in flatten(self.ok(s, "-stack-list-frames")["stack"]):
+                    self.assertEqual(f.get("fullname"),
+                                     real[f["level"]]["fullname"], f)
+                # A filter that gives back its frames changes nothing.
+                self.console(s, "python kez.frame_filters['fold-and-rename']"
+                                ".enabled = False")
+                self.console(s, "python kez.frame_filters['identity']"
+                                ".enabled = True")
+                self.assertEqual(self.ok(s, "-stack-list-frames"), plain)
+
     def test_failing_or_disabled_filters_leave_the_listing_to_kez(self):
         s = self.stopped_in_add("pyfix")
         plain = self.ok(s, "-stack-list-frames")
@@ -188,7 +208,9 @@ class TraceFrameListings(Session, KezTestCase):
                 self.skipping_unavailable_values(
                     os.path.join(STACK_FIXTURES, program))
 
-    def skipping_unavailable_values(self, path):
+    def trace_frame_session(self, path):
+        """A session on the trace file of a run of PATH, its symbols read
+        at the run's addresses."""
         saved, bias = self.saved_run(path)
         s = MiSession(kez_e2e.KEZ, ["-iex", "set architecture i386:x86-64"],
                       self.env, self.cwd)
@@ -202,6 +224,36 @@ class TraceFrameListings(Session, KezTestCase):
             # program was: its symbols are read at the run's addresses.
             self.ok(s, '-interpreter-exec console "%s"'
                     % add_symbol_file_at(path, bias))
+        return s
+
+    def test_entry_values_that_cannot_be_read_are_left_out(self):
+        # A trace frame holds no caller to find the values the arguments
+        # had on entry in: with the default entry-values setting the
+        # arguments are listed as "info args" lists them.
+        for program in ("mi-calls", "mi-calls-pie"):
+            with self.subTest(program=program):
+                s = self.trace_frame_session(
+                    os.path.join(STACK_FIXTURES, program))
+                self.assertEqual(
+                    self.ok(s, "-trace-find frame-number 0")["found"], "1")
+                rec, recs = s.command('-interpreter-exec console "bt"')
+                bt = "".join(r[3] for r in recs if r[0] == "~")
+                self.assertRegex(bt, r"^#0  probe \(p=\.\.\., "
+                                 r"wide=<unavailable>\) at ", bt)
+                self.assertNotIn("@entry", bt)
+                rec, recs = s.command('-interpreter-exec console '
+                                      '"info args"')
+                self.assertEqual(
+                    "".join(r[3] for r in recs if r[0] == "~"),
+                    "p = <unavailable>\nwide = <unavailable>\n")
+                self.assertEqual(
+                    self.ok(s, "-stack-list-arguments 1 0 0")["stack-args"],
+                    [("frame", {"level": "0", "args": [
+                        {"name": "p", "value": "<unavailable>"},
+                        {"name": "wide", "value": "<unavailable>"}]})])
+
+    def skipping_unavailable_values(self, path):
+        s = self.trace_frame_session(path)
         self.ok(s, '-interpreter-exec console "set print entry-values no"')
         self.assertEqual(self.ok(s, "-trace-find frame-number 0")["found"],
                          "1")

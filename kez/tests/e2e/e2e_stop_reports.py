@@ -283,11 +283,13 @@ class MachineInterfaceStops(StopReports):
                              r'stopped while in a function called')
                 child.sendline("-break-delete 1")
                 child.expect_exact("^done")
-                # The called function returns to its dummy frame: the
-                # program is back where it stopped before the call.
+                # The called function returns to its dummy frame: it has
+                # finished, and the program is back where it stopped
+                # before the call.
                 child.sendline("-exec-continue")
                 fields = self.stopped(child)
-                self.assertRegex(fields, r'^,frame=\{func="add",args=\[\{name="a",value="0"\},'
+                self.assertRegex(fields, r'^,reason="function-finished",'
+                                 r'frame=\{func="add",args=\[\{name="a",value="0"\},'
                                  r'\{name="b",value="0"\}\],.*\},'
                                  r'thread-id="1",stopped-threads="all"')
                 child.sendline("-kez-exit")

@@ -781,15 +781,14 @@ class TraceRuns(KezTestCase):
         # The argument listings read an argument as the frame lines do,
         # value at entry included.  In a trace frame whose caller was not
         # collected the entry value cannot be found (its caller's pc is
-        # missing); live, a program without call-site records has none,
-        # shown as optimized out when both are asked for.
+        # missing): it is left out, as when there is none; live, a program
+        # without call-site records has none, shown as optimized out when
+        # both are asked for.
         path = os.path.join(FIXTURES, "agent")
         port, stub = self.start_stub(path)
         script = self.write(os.path.join(self.cwd, "run.kez"), "\n".join([
             "trace bump", "actions", "collect $regs, $args", "end",
             "break bump if step == 3", "tstart", "continue", ""]))
-        unknown = ('{name="step@entry",value="<error reading variable: '
-                   'PC not available>"}')
         cases = [
             # (command, its reply)
             ("-stack-list-arguments 1 0 0",
@@ -811,11 +810,9 @@ class TraceRuns(KezTestCase):
             ("-trace-find frame-number 1", None),
             ("-stack-list-arguments 1 0 0",
              'done,stack-args=[frame={level="0",args=[{name="step",'
-             'value="1"},%s]}]' % unknown),
+             'value="1"}]}]'),
             ("-stack-list-variables 1",
-             'done,variables=[{name="step",arg="1",value="1"},'
-             '{name="step@entry",arg="1",value="<error reading variable: '
-             'PC not available>"}]'),
+             'done,variables=[{name="step",arg="1",value="1"}]'),
             ("-kez-set print entry-values no", "done"),
             ("-stack-list-arguments 1 0 0",
              'done,stack-args=[frame={level="0",args=[{name="step",'
@@ -831,8 +828,8 @@ class TraceRuns(KezTestCase):
                 if reply is None:
                     # The frame record of the search reads its arguments
                     # the same way.
-                    self.assertIn('args=[{name="step",value="1"},%s]'
-                                  % unknown, replies[str(i)])
+                    self.assertIn('args=[{name="step",value="1"}]',
+                                  replies[str(i)])
                 else:
                     self.assertEqual(replies[str(i)], reply, out)
 

@@ -132,6 +132,28 @@ TEST_F (ThreadListTest, IdentityChangeAndRunningState)
   EXPECT_FALSE (threads_any_running ());
 }
 
+TEST_F (ThreadListTest, ThreadsAppearingInARunningProcessRun)
+{
+  struct ptid a = thread_id_make (10, 1, 0), b = thread_id_make (10, 2, 0);
+  struct ptid other = thread_id_make (20, 1, 0);
+  thread_add_silent (a);
+  set_running (a, 1);
+  events.clear ();
+  /* The resumption that covers the new thread was told already; another
+     process's thread is not covered.  */
+  thread_add_silent (b);
+  thread_add_silent (other);
+  EXPECT_TRUE (is_running (b));
+  EXPECT_TRUE (is_stopped (other));
+  set_running (thread_id_make (10, 0, 0), 1);
+  EXPECT_EQ (events, (std::vector<std::string>{ "new 2", "new 3" }));
+
+  /* Once the process stopped, a thread found in it is stopped too.  */
+  set_running (minus_one_ptid, 0);
+  struct thread_record *late = thread_add_silent (thread_id_make (10, 3, 0));
+  EXPECT_EQ (late->state, THREAD_STATE_STOPPED);
+}
+
 } // namespace
 
 namespace
