@@ -277,7 +277,10 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTracker, lib_torrent_tracker, G_TYPE_OBJECT)
 
-enum { PROP_TR_0, PROP_TR_URL };
+enum {
+  PROP_TR_0,
+  PROP_TR_URL
+};
 
 static void
 lib_torrent_tracker_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
@@ -387,7 +390,12 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerInfo, lib_torrent_peer_info, G_TYPE_OBJECT)
 
-enum { PROP_PI_0, PROP_PI_IP, PROP_PI_FLAGS, PROP_PI_ID };
+enum {
+  PROP_PI_0,
+  PROP_PI_IP,
+  PROP_PI_FLAGS,
+  PROP_PI_ID
+};
 
 static lt::peer_info &
 peer_of (LibTorrentPeerInfo *self)
@@ -497,7 +505,11 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerId, lib_torrent_peer_id, G_TYPE_OBJECT)
 
-enum { PROP_ID_0, PROP_ID_CLIENT, PROP_ID_NAME };
+enum {
+  PROP_ID_0,
+  PROP_ID_CLIENT,
+  PROP_ID_NAME
+};
 
 static LibTorrentPeerIdPrivate *
 peer_id_priv (LibTorrentPeerId *self)

@@ -67,7 +67,13 @@ enum {
   PLUGIN_PROP_EXTENSIONS,
 };
 
-enum { PLUGIN_START, PLUGIN_STOP, PLUGIN_SAVE, PLUGIN_RESTORE, PLUGIN_N_SIGNALS };
+enum {
+  PLUGIN_START,
+  PLUGIN_STOP,
+  PLUGIN_SAVE,
+  PLUGIN_RESTORE,
+  PLUGIN_N_SIGNALS
+};
 static guint plugin_signals[PLUGIN_N_SIGNALS];
 
 static void
@@ -615,7 +621,13 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LotremContext, lotrem_context, G_TYPE_OBJECT)
 
-enum { CTX_STATE_CHANGED, CTX_ASYNC_RUN, CTX_CALL_GC, CTX_DESTROY, CTX_N_SIGNALS };
+enum {
+  CTX_STATE_CHANGED,
+  CTX_ASYNC_RUN,
+  CTX_CALL_GC,
+  CTX_DESTROY,
+  CTX_N_SIGNALS
+};
 static guint context_signals[CTX_N_SIGNALS];
 
 static LotremContextPrivate *

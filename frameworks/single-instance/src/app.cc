@@ -102,9 +102,18 @@ G_DEFINE_TYPE_WITH_PRIVATE (LorvelApp, lorvel_app, G_TYPE_OBJECT)
 
 #define APP_PRIV(a) static_cast<LorvelAppPrivate *> (lorvel_app_get_instance_private (a))
 
-enum { PROP_0, PROP_NAME, PROP_STARTUP_ID, PROP_SCREEN, PROP_IS_RUNNING };
+enum {
+  PROP_0,
+  PROP_NAME,
+  PROP_STARTUP_ID,
+  PROP_SCREEN,
+  PROP_IS_RUNNING
+};
 
-enum { MESSAGE_RECEIVED, N_SIGNALS };
+enum {
+  MESSAGE_RECEIVED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static gboolean

@@ -229,9 +229,21 @@ boolean_response (gboolean value, const gchar *message, const gchar *action_id)
 
 /* ---- The manager ---- */
 
-enum { PROP_0, PROP_HOST, PROP_PORT, PROP_MAX_LINE_SIZE, PROP_MAX_PACKET_SIZE, PROP_GREETING_TIMEOUT };
+enum {
+  PROP_0,
+  PROP_HOST,
+  PROP_PORT,
+  PROP_MAX_LINE_SIZE,
+  PROP_MAX_PACKET_SIZE,
+  PROP_GREETING_TIMEOUT
+};
 
-enum { SIG_CONNECTED, SIG_DISCONNECTED, SIG_EVENT, N_SIGNALS };
+enum {
+  SIG_CONNECTED,
+  SIG_DISCONNECTED,
+  SIG_EVENT,
+  N_SIGNALS
+};
 
 static guint signals[N_SIGNALS];
 

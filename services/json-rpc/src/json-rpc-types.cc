@@ -84,7 +84,11 @@ _json_rpc_append_escaped (GString *out, const gchar *text)
 
 /* ---- Ids ---- */
 
-enum { ID_NULL = 0, ID_STRING = 1, ID_INTEGER = 2 };
+enum {
+  ID_NULL = 0,
+  ID_STRING = 1,
+  ID_INTEGER = 2
+};
 
 struct _JsonRpcId {
   gint ref_count;

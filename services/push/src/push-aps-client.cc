@@ -20,7 +20,12 @@ constexpr gsize error_response_size = 6;
 constexpr gsize feedback_record_size = 38;
 constexpr gsize feedback_token_size = 32;
 
-enum State { STATE_0, STATE_CONNECTING, STATE_CONNECTED, STATE_SHUTDOWN };
+enum State {
+  STATE_0,
+  STATE_CONNECTING,
+  STATE_CONNECTED,
+  STATE_SHUTDOWN
+};
 
 const char *
 status_message (guint8 status)
@@ -128,7 +133,10 @@ enum {
 
 static GParamSpec *props[N_PROPS];
 
-enum { IDENTITY_REMOVED, N_SIGNALS };
+enum {
+  IDENTITY_REMOVED,
+  N_SIGNALS
+};
 
 static guint signals[N_SIGNALS];
 

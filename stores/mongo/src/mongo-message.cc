@@ -124,7 +124,12 @@ typedef struct {
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (MongoMessage, mongo_message, G_TYPE_INITIALLY_UNOWNED)
 
-enum { PROP_MESSAGE_0, PROP_REQUEST_ID, PROP_RESPONSE_TO, N_MESSAGE_PROPS };
+enum {
+  PROP_MESSAGE_0,
+  PROP_REQUEST_ID,
+  PROP_RESPONSE_TO,
+  N_MESSAGE_PROPS
+};
 
 static GParamSpec *message_props[N_MESSAGE_PROPS];
 
@@ -560,7 +565,11 @@ struct _MongoMessageMsg {
 
 G_DEFINE_TYPE (MongoMessageMsg, mongo_message_msg, MONGO_TYPE_MESSAGE)
 
-enum { PROP_MSG_0, PROP_MSG_MESSAGE, N_MSG_PROPS };
+enum {
+  PROP_MSG_0,
+  PROP_MSG_MESSAGE,
+  N_MSG_PROPS
+};
 static GParamSpec *msg_props[N_MSG_PROPS];
 
 static gboolean
@@ -858,7 +867,12 @@ struct _MongoMessageInsert {
 
 G_DEFINE_TYPE (MongoMessageInsert, mongo_message_insert, MONGO_TYPE_MESSAGE)
 
-enum { PROP_INSERT_0, PROP_INSERT_FLAGS, PROP_INSERT_COLLECTION, N_INSERT_PROPS };
+enum {
+  PROP_INSERT_0,
+  PROP_INSERT_FLAGS,
+  PROP_INSERT_COLLECTION,
+  N_INSERT_PROPS
+};
 static GParamSpec *insert_props[N_INSERT_PROPS];
 
 static gboolean
@@ -1326,7 +1340,13 @@ struct _MongoMessageGetmore {
 
 G_DEFINE_TYPE (MongoMessageGetmore, mongo_message_getmore, MONGO_TYPE_MESSAGE)
 
-enum { PROP_GETMORE_0, PROP_GETMORE_COLLECTION, PROP_GETMORE_CURSOR_ID, PROP_GETMORE_LIMIT, N_GETMORE_PROPS };
+enum {
+  PROP_GETMORE_0,
+  PROP_GETMORE_COLLECTION,
+  PROP_GETMORE_CURSOR_ID,
+  PROP_GETMORE_LIMIT,
+  N_GETMORE_PROPS
+};
 static GParamSpec *getmore_props[N_GETMORE_PROPS];
 
 static gboolean
@@ -1491,7 +1511,13 @@ struct _MongoMessageDelete {
 
 G_DEFINE_TYPE (MongoMessageDelete, mongo_message_delete, MONGO_TYPE_MESSAGE)
 
-enum { PROP_DELETE_0, PROP_DELETE_COLLECTION, PROP_DELETE_FLAGS, PROP_DELETE_QUERY, N_DELETE_PROPS };
+enum {
+  PROP_DELETE_0,
+  PROP_DELETE_COLLECTION,
+  PROP_DELETE_FLAGS,
+  PROP_DELETE_QUERY,
+  N_DELETE_PROPS
+};
 static GParamSpec *delete_props[N_DELETE_PROPS];
 
 static gboolean

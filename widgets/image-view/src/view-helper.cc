@@ -29,7 +29,11 @@ struct _ViewHelper {
   gulong invalidated_handler;
 };
 
-enum { SIGNAL_REDRAW_NEEDED, SIGNAL_SIZE_CHANGED, N_SIGNALS };
+enum {
+  SIGNAL_REDRAW_NEEDED,
+  SIGNAL_SIZE_CHANGED,
+  N_SIGNALS
+};
 
 static guint view_helper_signals[N_SIGNALS];
 

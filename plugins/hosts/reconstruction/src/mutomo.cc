@@ -16,7 +16,11 @@ struct MutomoPrivate {
   UfoScanGeometry geometry;
 };
 
-enum { PROP_0, PROP_POSC, N_PROPERTIES };
+enum {
+  PROP_0,
+  PROP_POSC,
+  N_PROPERTIES
+};
 
 static GParamSpec *properties[N_PROPERTIES];
 

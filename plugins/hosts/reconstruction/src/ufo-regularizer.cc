@@ -9,7 +9,11 @@ struct UfoRegularizerPrivate {
   guint max_iterations;
 };
 
-enum { PROP_0, PROP_MAX_ITERATIONS, N_PROPERTIES };
+enum {
+  PROP_0,
+  PROP_MAX_ITERATIONS,
+  N_PROPERTIES
+};
 
 static GParamSpec *properties[N_PROPERTIES];
 

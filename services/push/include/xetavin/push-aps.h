@@ -80,7 +80,10 @@ void push_aps_message_set_sound (PushApsMessage *message, const gchar *sound);
 /* ---- The client ---- */
 
 /* Which gateway and feedback service the client talks to. */
-typedef enum { PUSH_APS_CLIENT_PRODUCTION = 1, PUSH_APS_CLIENT_SANDBOX = 2 } PushApsClientMode;
+typedef enum {
+  PUSH_APS_CLIENT_PRODUCTION = 1,
+  PUSH_APS_CLIENT_SANDBOX = 2
+} PushApsClientMode;
 
 /* The mode enumeration's GType. */
 GType push_aps_client_mode_get_type (void) G_GNUC_CONST;

@@ -27,34 +27,44 @@ typedef enum {
 } MongoOperation;
 
 typedef enum /*< flags >*/
-{ MONGO_DELETE_NONE = 0,
-  MONGO_DELETE_SINGLE_REMOVE = 1 << 0 } MongoDeleteFlags;
+{
+  MONGO_DELETE_NONE = 0,
+  MONGO_DELETE_SINGLE_REMOVE = 1 << 0
+} MongoDeleteFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_INSERT_NONE = 0,
-  MONGO_INSERT_CONTINUE_ON_ERROR = 1 << 0 } MongoInsertFlags;
+{
+  MONGO_INSERT_NONE = 0,
+  MONGO_INSERT_CONTINUE_ON_ERROR = 1 << 0
+} MongoInsertFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_QUERY_NONE = 0,
+{
+  MONGO_QUERY_NONE = 0,
   MONGO_QUERY_TAILABLE_CURSOR = 1 << 1,
   MONGO_QUERY_SLAVE_OK = 1 << 2,
   MONGO_QUERY_OPLOG_REPLAY = 1 << 3,
   MONGO_QUERY_NO_CURSOR_TIMEOUT = 1 << 4,
   MONGO_QUERY_AWAIT_DATA = 1 << 5,
   MONGO_QUERY_EXHAUST = 1 << 6,
-  MONGO_QUERY_PARTIAL = 1 << 7 } MongoQueryFlags;
+  MONGO_QUERY_PARTIAL = 1 << 7
+} MongoQueryFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_REPLY_NONE = 0,
+{
+  MONGO_REPLY_NONE = 0,
   MONGO_REPLY_CURSOR_NOT_FOUND = 1 << 0,
   MONGO_REPLY_QUERY_FAILURE = 1 << 1,
   MONGO_REPLY_SHARD_CONFIG_STALE = 1 << 2,
-  MONGO_REPLY_AWAIT_CAPABLE = 1 << 3 } MongoReplyFlags;
+  MONGO_REPLY_AWAIT_CAPABLE = 1 << 3
+} MongoReplyFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_UPDATE_NONE = 0,
+{
+  MONGO_UPDATE_NONE = 0,
   MONGO_UPDATE_UPSERT = 1 << 0,
-  MONGO_UPDATE_MULTI_UPDATE = 1 << 1 } MongoUpdateFlags;
+  MONGO_UPDATE_MULTI_UPDATE = 1 << 1
+} MongoUpdateFlags;
 
 /* The enum and flags types above, registered for the messages'
    properties.  */
