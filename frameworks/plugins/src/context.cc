@@ -8,28 +8,6 @@
 #define ARCHIVE_EXTPOINT "org.lotrem.core.loader.archive"
 #define MODULE_EXTPOINT "org.lotrem.core.loader.module"
 
-// ---- Plug-in state ------------------------------------------------------------
-
-GType
-lotrem_plugin_state_get_type (void)
-{
-  static GType type;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { LOTREM_PLUGIN_UNINSTALLED, "LOTREM_PLUGIN_UNINSTALLED", "UNINSTALLED" },
-        { LOTREM_PLUGIN_INSTALLED, "LOTREM_PLUGIN_INSTALLED", "INSTALLED" },
-        { LOTREM_PLUGIN_RESOLVED, "LOTREM_PLUGIN_RESOLVED", "RESOLVED" },
-        { LOTREM_PLUGIN_STARTING, "LOTREM_PLUGIN_STARTING", "STARTING" },
-        { LOTREM_PLUGIN_STOPPING, "LOTREM_PLUGIN_STOPPING", "STOPPING" },
-        { LOTREM_PLUGIN_ACTIVE, "LOTREM_PLUGIN_ACTIVE", "ACTIVE" },
-        { 0, nullptr, nullptr },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("LotremPluginState", values));
-    }
-  return type;
-}
-
 // ---- Plug-in ----------------------------------------------------------------------
 
 struct _LotremPlugin {

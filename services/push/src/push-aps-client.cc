@@ -105,22 +105,6 @@ G_DEFINE_TYPE_WITH_PRIVATE (PushApsClient, push_aps_client, G_TYPE_OBJECT)
 
 G_DEFINE_QUARK (push - aps - client - error - quark, push_aps_client_error)
 
-GType
-push_aps_client_mode_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { PUSH_APS_CLIENT_PRODUCTION, "PUSH_APS_CLIENT_PRODUCTION", "PRODUCTION" },
-        { PUSH_APS_CLIENT_SANDBOX, "PUSH_APS_CLIENT_SANDBOX", "SANDBOX" },
-        { 0, nullptr, nullptr },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("PushApsClientMode", values));
-    }
-  return type;
-}
-
 enum {
   PROP_0,
   PROP_MODE,

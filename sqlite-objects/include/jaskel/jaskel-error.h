@@ -77,10 +77,10 @@ typedef enum {
 
 /* The text encoding of a database file. */
 typedef enum {
-  JASKEL_ENCODING_UTF_8 = 0,
-  JASKEL_ENCODING_UTF_16 = 1,
-  JASKEL_ENCODING_UTF_16LE = 2,
-  JASKEL_ENCODING_UTF_16BE = 3
+  JASKEL_ENCODING_UTF_8 = 0,    /*< nick=utf-8 >*/
+  JASKEL_ENCODING_UTF_16 = 1,   /*< nick=utf-16 >*/
+  JASKEL_ENCODING_UTF_16LE = 2, /*< nick=utf-16le >*/
+  JASKEL_ENCODING_UTF_16BE = 3  /*< nick=utf-16be >*/
 } JaskelEncoding;
 
 /* The journal_mode setting of a database. */
