@@ -24,3 +24,35 @@ if(PKGCONFIG_RELATIVE_PREFIX STREQUAL "")
   set(PKGCONFIG_RELATIVE_PREFIX ".")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/Install.cmake)
+
+# Registers the enumerations that HEADERS (paths in the source tree) declare
+# as GTypes: glib-mkenums writes their getters and value tables into a C
+# file of TARGET when it is built.  INCLUDES are the lines the generated file
+# includes to see the enumerations and their getters' declarations, as a
+# user of the library spells them ("lib/lib-enums.h").  An enumeration that
+# is not registered carries /*< skip >*/ in its header; a nick or a name of
+# the getter that the default rule would not give, /*< nick=... >*/ and
+# /*< underscore_name=... >*/.
+pkg_get_variable(GLIB_MKENUMS glib-2.0 glib_mkenums)
+if(NOT GLIB_MKENUMS)
+  find_program(GLIB_MKENUMS glib-mkenums REQUIRED)
+endif()
+function(add_enum_types target)
+  cmake_parse_arguments(ARG "" "" "HEADERS;INCLUDES" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}-enum-types.c)
+  # What the generated file includes, written beside it.
+  set(includes "")
+  foreach(inc IN LISTS ARG_INCLUDES)
+    string(APPEND includes "#include \"${inc}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}-enum-types.inc CONTENT "${includes}")
+  list(TRANSFORM ARG_HEADERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE headers)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${GLIB_MKENUMS} --template ${PROJECT_SOURCE_DIR}/cmake/enum-types.c.in
+            --fhead "#include \"${target}-enum-types.inc\"" --output ${out} ${headers}
+    DEPENDS ${headers} ${PROJECT_SOURCE_DIR}/cmake/enum-types.c.in
+    COMMENT "Writing the enumeration types of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

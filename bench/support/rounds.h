@@ -41,7 +41,10 @@ typedef struct {
     { 0 }, 0               \
   }
 
-enum { BENCH_LOWER_IS_BETTER = 0, BENCH_HIGHER_IS_BETTER = 1 };
+enum {
+  BENCH_LOWER_IS_BETTER = 0,
+  BENCH_HIGHER_IS_BETTER = 1
+};
 
 static inline void
 bench_samples_add (BenchSamples *s, double x)

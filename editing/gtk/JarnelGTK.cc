@@ -18,7 +18,12 @@
 namespace {
 
 // Targets offered and accepted; info 3 asks for UTF-8 text.
-enum { targetString = 0, targetUtf8 = 3, targetUriList = 4, targetColumnSelect = 5 };
+enum {
+  targetString = 0,
+  targetUtf8 = 3,
+  targetUriList = 4,
+  targetColumnSelect = 5
+};
 
 const GtkTargetEntry dropTargets[] = {
     {const_cast<char *>("text/uri-list"), 0, targetUriList},

@@ -13,7 +13,10 @@
 #include "PlatGTK.h"
 
 // Notification of a key the editor did not use.
-enum { notifyKey = 2005, notifyURIDropped = 2015 };
+enum {
+  notifyKey = 2005,
+  notifyURIDropped = 2015
+};
 
 class JarnelGTK : public JarnelBase {
   JarnelObject *owner;

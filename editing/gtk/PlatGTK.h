@@ -126,7 +126,11 @@ public:
   SurfaceImpl() = default;
   ~SurfaceImpl() override;
 
-  enum { encSingleByte = 0, encUnicode = 1, encDBCS = 2 };
+  enum {
+    encSingleByte = 0,
+    encUnicode = 1,
+    encDBCS = 2
+  };
 
   void Init(GtkWidget *wid);
   void Init(cairo_t *sid, GtkWidget *wid);

@@ -165,7 +165,11 @@ WindowOperations &GtkWindowOperations() {
 
 namespace {
 
-enum { pixbufColumn, textColumn, nColumns };
+enum {
+  pixbufColumn,
+  textColumn,
+  nColumns
+};
 
 class ListBoxX : public ListBox {
   GtkWidget *treeView = nullptr;

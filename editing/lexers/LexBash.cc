@@ -16,9 +16,20 @@
 namespace {
 
 // Where the colouriser is in a command.
-enum { CMD_BODY = 0, CMD_START = 1, CMD_WORD = 2, CMD_TEST = 3, CMD_ARITH = 4, CMD_DELIM = 5 };
+enum {
+  CMD_BODY = 0,
+  CMD_START = 1,
+  CMD_WORD = 2,
+  CMD_TEST = 3,
+  CMD_ARITH = 4,
+  CMD_DELIM = 5
+};
 
-enum { BASE_ERROR = 65, BASE_DECIMAL = 66, BASE_HEX = 67 };
+enum {
+  BASE_ERROR = 65,
+  BASE_DECIMAL = 66,
+  BASE_HEX = 67
+};
 
 const int HERE_DELIM_MAX = 256;
 

@@ -18,7 +18,14 @@ namespace {
 
 // Character classes of the first 128 characters; nothing above belongs to
 // any of them.
-enum : unsigned char { C_SPACE = 1, C_OPERATOR = 2, C_IDENTIFIER = 4, C_DIGIT = 8, C_HEXDIGIT = 16, C_BINDIGIT = 32 };
+enum : unsigned char {
+  C_SPACE = 1,
+  C_OPERATOR = 2,
+  C_IDENTIFIER = 4,
+  C_DIGIT = 8,
+  C_HEXDIGIT = 16,
+  C_BINDIGIT = 32
+};
 
 struct CharClasses {
   unsigned char table[128] = {};

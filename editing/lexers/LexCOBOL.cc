@@ -15,7 +15,13 @@
 namespace {
 
 // Containment flags kept in each line's state.
-enum { IN_DIVISION = 0x01, IN_DECLARATIVES = 0x02, IN_SECTION = 0x04, IN_PARAGRAPH = 0x08, NOT_HEADER = 0x10 };
+enum {
+  IN_DIVISION = 0x01,
+  IN_DECLARATIVES = 0x02,
+  IN_SECTION = 0x04,
+  IN_PARAGRAPH = 0x08,
+  NOT_HEADER = 0x10
+};
 
 bool IsAsciiAlpha(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');

@@ -93,7 +93,10 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   int op = ' ';          // the last operator
   int opPrev = ' ';      // the character before it
   bool insideParentheses = false;
-  enum { eCommentBlock, eCommentLine } commentMode = eCommentBlock;
+  enum {
+    eCommentBlock,
+    eCommentLine
+  } commentMode = eCommentBlock;
 
   const bool isScssDocument = styler.GetPropertyInt("lexer.css.scss.language") != 0;
   int nestingLevel = 0;

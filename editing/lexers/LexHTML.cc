@@ -25,7 +25,12 @@ enum ScriptType {
   eScriptSGMLblock,
   eScriptComment
 };
-enum ScriptMode { eHtml = 0, eNonHtmlScript, eNonHtmlPreProc, eNonHtmlScriptPreProc };
+enum ScriptMode {
+  eHtml = 0,
+  eNonHtmlScript,
+  eNonHtmlPreProc,
+  eNonHtmlScriptPreProc
+};
 
 // What the server styles add to the client ones.
 constexpr int offsetJS = 15, offsetVBS = 10, offsetPython = 15;

@@ -37,7 +37,11 @@ enum {
 };
 
 // What came last before the current token, white space and comments aside.
-enum { BACK_NONE = 0, BACK_OPERATOR = 1, BACK_KEYWORD = 2 };
+enum {
+  BACK_NONE = 0,
+  BACK_OPERATOR = 1,
+  BACK_KEYWORD = 2
+};
 
 constexpr int maxHereDocDelimiter = 255;
 

@@ -12,9 +12,20 @@
 
 namespace {
 
-enum kwType { kwOther, kwClass, kwDef, kwImport, kwCDef, kwCPDef };
+enum kwType {
+  kwOther,
+  kwClass,
+  kwDef,
+  kwImport,
+  kwCDef,
+  kwCPDef
+};
 
-enum literalsAllowed { litNone = 0, litU = 1, litB = 2 };
+enum literalsAllowed {
+  litNone = 0,
+  litU = 1,
+  litB = 2
+};
 
 constexpr int indicatorWhitespace = 1;
 

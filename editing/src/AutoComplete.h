@@ -13,7 +13,9 @@ class AutoComplete {
   char typesep = '?';
 
 public:
-  enum { maxItemLen = 1000 };
+  enum {
+    maxItemLen = 1000
+  };
 
   bool ignoreCase = false;
   bool chooseSingle = false;

@@ -36,7 +36,9 @@ void CallTip::DrawChunk(Surface *surface, int &x, const char *s, int posStart, i
   const int len = posEnd - posStart;
 
   // Arrows and tabs are segments of their own.
-  enum { maxEnds = 10 };
+  enum {
+    maxEnds = 10
+  };
   int ends[maxEnds + 2];
   int numEnds = 0;
   for (int i = 0; i < len; i++) {

@@ -8,7 +8,11 @@
 class CaseFolder;
 class Document;
 
-enum { JARNEL_CASE_MIXED = 0, JARNEL_CASE_UPPER = 1, JARNEL_CASE_LOWER = 2 };
+enum {
+  JARNEL_CASE_MIXED = 0,
+  JARNEL_CASE_UPPER = 1,
+  JARNEL_CASE_LOWER = 2
+};
 
 // The ASCII mapping: only 'a'-'z' or 'A'-'Z' change.
 std::string CaseMapStringASCII(const std::string &s, int caseMapping);

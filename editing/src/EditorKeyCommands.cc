@@ -17,7 +17,9 @@ enum : unsigned int {
   msgScrollToDocumentEnd = 2629,
 };
 
-enum { notifyZoom = 2018 };
+enum {
+  notifyZoom = 2018
+};
 
 constexpr unsigned int keyCommandNumbers[] = {
     2300, 2301, 2302, 2303, 2304, 2305, 2306, 2307, 2308, 2309, 2310, 2311, 2312, 2313, 2314, 2315, 2316, 2317,

@@ -25,7 +25,13 @@ enum {
   JARNEL_KEY_MENU = 315
 };
 
-enum { JARNEL_MOD_NORM = 0, JARNEL_MOD_SHIFT = 1, JARNEL_MOD_CTRL = 2, JARNEL_MOD_ALT = 4, JARNEL_MOD_SUPER = 8 };
+enum {
+  JARNEL_MOD_NORM = 0,
+  JARNEL_MOD_SHIFT = 1,
+  JARNEL_MOD_CTRL = 2,
+  JARNEL_MOD_ALT = 4,
+  JARNEL_MOD_SUPER = 8
+};
 
 class KeyBinding {
 public:

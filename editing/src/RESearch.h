@@ -16,7 +16,11 @@ protected:
 
 class RESearch {
 public:
-  enum { MAXTAG = 10, MAXNFA = 2048, NOTFOUND = -1 };
+  enum {
+    MAXTAG = 10,
+    MAXNFA = 2048,
+    NOTFOUND = -1
+  };
   // Upper bound on the matching steps a search gives one line (the Execute
   // calls it makes there share them).  A pattern that backtracks beyond it
   // is given up as "no match" so that a search always ends in bounded time.
@@ -70,7 +74,9 @@ private:
     OpOptional = 12,
     OpLazyStar = 13
   };
-  enum { BITBLK = 32 };
+  enum {
+    BITBLK = 32
+  };
 
   void ChSet(unsigned char c);
   void ChSetWithCase(unsigned char c, bool caseSensitive);

@@ -54,7 +54,10 @@ public:
 struct EditCase {
   const char *name;
   const char *initial;
-  enum { kInsert, kDelete } kind;
+  enum {
+    kInsert,
+    kDelete
+  } kind;
   int position;
   const char *inserted; // for insertions
   int length;           // for deletions

@@ -15,7 +15,17 @@ namespace {
 
 // One step of an edit script.
 struct Op {
-  enum Kind { Insert, Delete, Undo, Redo, Begin, End, Save, DelChar, DelBack } kind;
+  enum Kind {
+    Insert,
+    Delete,
+    Undo,
+    Redo,
+    Begin,
+    End,
+    Save,
+    DelChar,
+    DelBack
+  } kind;
   int position = 0;
   std::string text; // inserted text
   int length = 0;   // deleted length

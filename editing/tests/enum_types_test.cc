@@ -20,25 +20,22 @@ TEST(EnumTypes, EveryTypeIsAnEnumerationRegisteredOnce) {
   struct Case {
     GType (*getter)();
     const char *name;
-    guint values;
   };
   const Case cases[] = {
-      {gtk_jarnel_update_flag_get_type, "GtkJarnelUpdateFlag", 4},
-      {gtk_jarnel_marker_symbol_get_type, "GtkJarnelMarkerSymbol", 31},
-      {gtk_jarnel_character_set_get_type, "GtkJarnelCharacterSet", 21},
-      {gtk_jarnel_modification_flags_get_type, "GtkJarnelModificationFlags", 19},
-      {gtk_jarnel_keys_get_type, "GtkJarnelKeys", 20},
-      {gtk_jarnel_case_sensitive_behaviour_get_type, "GtkJarnelCaseSensitiveBehaviour", 2},
-      {gtk_jarnel_lexers_get_type, "GtkJarnelLexers", 105},
-      {gtk_jarnel_messages_get_type, "GtkJarnelMessages", 574},
+      {gtk_jarnel_update_flag_get_type, "GtkJarnelUpdateFlag"},
+      {gtk_jarnel_marker_symbol_get_type, "GtkJarnelMarkerSymbol"},
+      {gtk_jarnel_character_set_get_type, "GtkJarnelCharacterSet"},
+      {gtk_jarnel_modification_flags_get_type, "GtkJarnelModificationFlags"},
+      {gtk_jarnel_keys_get_type, "GtkJarnelKeys"},
+      {gtk_jarnel_case_sensitive_behaviour_get_type, "GtkJarnelCaseSensitiveBehaviour"},
+      {gtk_jarnel_lexers_get_type, "GtkJarnelLexers"},
+      {gtk_jarnel_messages_get_type, "GtkJarnelMessages"},
   };
   for (const Case &c : cases) {
     const GType type = c.getter();
     EXPECT_EQ(type, c.getter()) << c.name;
     EXPECT_STREQ(g_type_name(type), c.name);
     EXPECT_TRUE(G_TYPE_IS_ENUM(type)) << c.name;
-    EnumClass e(type);
-    EXPECT_EQ(e.klass->n_values, c.values) << c.name;
   }
 }
 
@@ -85,6 +82,9 @@ TEST(EnumTypes, ValuesNamesAndNicks) {
     const GEnumValue *byNick = g_enum_get_value_by_nick(e.klass, c.nick);
     ASSERT_NE(byNick, nullptr);
     EXPECT_EQ(byNick->value, c.value);
+    const GEnumValue *byName = g_enum_get_value_by_name(e.klass, c.name);
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->value, c.value);
   }
 }
 

@@ -286,7 +286,12 @@ TEST_F(GtkJarnelTest, PropertiesReadAndWriteTheEditor) {
 
 // The property table as gtkjarnelproperties.def lists it: how each entry is
 // read and written.
-enum class Access { kNone, kMessage, kMessageLParam, kFunction };
+enum class Access {
+  kNone,
+  kMessage,
+  kMessageLParam,
+  kFunction
+};
 #define JARNEL_ACCESS_NONE Access::kNone, 0u
 #define JARNEL_ACCESS_MSG(M) Access::kMessage, static_cast<guint>(GTK_JARNEL_MSG_##M)
 #define JARNEL_ACCESS_MSG_L(M) Access::kMessageLParam, static_cast<guint>(GTK_JARNEL_MSG_##M)

@@ -19,7 +19,11 @@
 namespace {
 
 // What a message repainted: nothing, the margins only, or everything.
-enum class Repaint { none, margins, all };
+enum class Repaint {
+  none,
+  margins,
+  all
+};
 
 class ViewEditor : public HeadlessEditor {
 public:

@@ -17,7 +17,11 @@ namespace jamorin {
 
 namespace {
 
-enum class DisplayState { kUnknown, kOpen, kNone };
+enum class DisplayState {
+  kUnknown,
+  kOpen,
+  kNone
+};
 DisplayState gDisplay = DisplayState::kUnknown;
 bool gErrorShown = false;
 bool gDialogListRun = false;

@@ -19,7 +19,11 @@ void FreeMessages();
 
 // printf-style formatting of a message text with %s, %d, %u and %08X.
 struct MessageArg {
-  enum Kind { kText, kNumber, kUnsigned } kind;
+  enum Kind {
+    kText,
+    kNumber,
+    kUnsigned
+  } kind;
   WideString text;
   Int64 number = 0;
   MessageArg(const WideString &t) : kind(kText), text(t) {} // NOLINT(google-explicit-constructor)

@@ -27,8 +27,17 @@ enum ItemPropertyId : UInt32 {
   kItemStartPos = 29
 };
 
-enum AskMode : Int32 { kAskExtract = 0, kAskTest = 1, kAskSkip = 2 };
-enum ItemResult : Int32 { kResultOk = 0, kResultUnsupportedMethod = 1, kResultDataError = 2, kResultCrcError = 3 };
+enum AskMode : Int32 {
+  kAskExtract = 0,
+  kAskTest = 1,
+  kAskSkip = 2
+};
+enum ItemResult : Int32 {
+  kResultOk = 0,
+  kResultUnsupportedMethod = 1,
+  kResultDataError = 2,
+  kResultCrcError = 3
+};
 
 // The front end's side of an extraction: totals, progress, one output per
 // entry and one result per entry.

@@ -10,7 +10,11 @@ namespace jamorin {
 
 inline constexpr UInt32 kFileChunkLimit = 0x400000;
 
-enum SeekOrigin : UInt32 { FILE_BEGIN = 0, FILE_CURRENT = 1, FILE_END = 2 };
+enum SeekOrigin : UInt32 {
+  FILE_BEGIN = 0,
+  FILE_CURRENT = 1,
+  FILE_END = 2
+};
 
 class CFileHandle {
 public:

@@ -174,7 +174,12 @@ struct TrialRc {
   }
 };
 
-enum TrialResult { kTrialIncomplete = 0, kTrialLiteral, kTrialMatch, kTrialRep };
+enum TrialResult {
+  kTrialIncomplete = 0,
+  kTrialLiteral,
+  kTrialMatch,
+  kTrialRep
+};
 
 inline UInt32 ReadBe32(const Byte *p) {
   return (static_cast<UInt32>(p[0]) << 24) | (static_cast<UInt32>(p[1]) << 16) | (static_cast<UInt32>(p[2]) << 8) |

@@ -25,7 +25,11 @@ protected:
   ~IByteSink() = default;
 };
 
-enum StreamOrigin : UInt32 { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2 };
+enum StreamOrigin : UInt32 {
+  STREAM_SEEK_SET = 0,
+  STREAM_SEEK_CUR = 1,
+  STREAM_SEEK_END = 2
+};
 
 struct ISeekableSource : IByteSource {
   static constexpr IID kIid = MakeInterfaceId(3, 3);

@@ -90,7 +90,12 @@ bool fail(DWORD code) {
 // ---------------------------------------------------------------------------
 // Handles: the kind in bits 40-47, the id in the low 32 bits.
 
-enum HandleKind : uint64_t { H_PROCESS = 1, H_THREAD = 2, H_FILE = 3, H_TOKEN = 4 };
+enum HandleKind : uint64_t {
+  H_PROCESS = 1,
+  H_THREAD = 2,
+  H_FILE = 3,
+  H_TOKEN = 4
+};
 
 HANDLE make_handle(HandleKind kind, uint32_t id) {
   return reinterpret_cast<HANDLE>(static_cast<uintptr_t>((uint64_t(kind) << 40) | id));

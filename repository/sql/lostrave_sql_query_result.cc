@@ -25,9 +25,16 @@ struct _LostraveSqlQueryRow {
 };
 
 namespace {
-enum { RESULT_PROP_MODEL = 1, RESULT_PROP_SELECTOR };
+enum {
+  RESULT_PROP_MODEL = 1,
+  RESULT_PROP_SELECTOR
+};
 
-enum { ROW_PROP_MODEL = 1, ROW_PROP_ROW, ROW_PROP_CONNECTION };
+enum {
+  ROW_PROP_MODEL = 1,
+  ROW_PROP_ROW,
+  ROW_PROP_CONNECTION
+};
 
 void result_iface_init (LostraveQueryResultInterface *iface);
 void row_iface_init (LostraveQueryRowInterface *iface);

@@ -24,7 +24,11 @@ struct _LostraveSqlQueryColumn {
 };
 
 namespace {
-enum { COLUMN_PROP_QUERYPROPERTY = 1, COLUMN_PROP_NAME, COLUMN_PROP_QUALIFIER };
+enum {
+  COLUMN_PROP_QUERYPROPERTY = 1,
+  COLUMN_PROP_NAME,
+  COLUMN_PROP_QUALIFIER
+};
 
 void column_column_init (LostraveQueryColumnInterface *iface);
 void column_holder_init (LostraveQueryHolderInterface *iface);
@@ -262,7 +266,11 @@ struct _LostraveSqlQueryConstraint {
 };
 
 namespace {
-enum { CONSTRAINT_PROP_COLUMN = 1, CONSTRAINT_PROP_OPERATOR, CONSTRAINT_PROP_HOLDER };
+enum {
+  CONSTRAINT_PROP_COLUMN = 1,
+  CONSTRAINT_PROP_OPERATOR,
+  CONSTRAINT_PROP_HOLDER
+};
 
 void sqlconstraint_simple_init (LostraveQueryConstraintSimpleInterface *iface);
 void sqlconstraint_validable_init (LostraveValidableIFace *iface);
@@ -560,7 +568,9 @@ struct DataJoin {
   LostraveSqlQueryColumn *right;
 };
 
-enum { DATA_PROP_CONNECTION = 1 };
+enum {
+  DATA_PROP_CONNECTION = 1
+};
 
 void data_executable_init (LostraveExecutableInterface *iface);
 void data_validable_init (LostraveValidableIFace *iface);

@@ -20,7 +20,13 @@ struct _LostraveBlobPrivate {
 };
 
 namespace {
-enum { PROP_0, PROP_PARENTGUID, PROP_CONTENT, PROP_ATTACHMENT, PROP_ENCODING };
+enum {
+  PROP_0,
+  PROP_PARENTGUID,
+  PROP_CONTENT,
+  PROP_ATTACHMENT,
+  PROP_ENCODING
+};
 
 gpointer blob_parent_class = NULL;
 

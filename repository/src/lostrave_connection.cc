@@ -6,7 +6,10 @@
 #include <string.h>
 
 namespace {
-enum { PROP_0, PROP_CONFIG };
+enum {
+  PROP_0,
+  PROP_CONFIG
+};
 
 enum {
   SIGNAL_ERROR,

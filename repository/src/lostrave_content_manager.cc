@@ -180,7 +180,13 @@ struct JobPrivate {
   gboolean valid;
 };
 
-enum { PROP_0, PROP_CONTENT_OBJECT, PROP_REFERENCE, PROP_MODEL, PROP_CONNECTION };
+enum {
+  PROP_0,
+  PROP_CONTENT_OBJECT,
+  PROP_REFERENCE,
+  PROP_MODEL,
+  PROP_CONNECTION
+};
 
 JobPrivate *jpriv (gpointer job);
 

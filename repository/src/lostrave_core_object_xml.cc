@@ -355,7 +355,11 @@ read_plain (GValue *v, const gchar *text)
 }
 
 // Reads the link NAME from the GUID TEXT.  FALSE stops the reading.
-enum LinkOutcome { LINK_SET, LINK_PLAIN, LINK_FAILED };
+enum LinkOutcome {
+  LINK_SET,
+  LINK_PLAIN,
+  LINK_FAILED
+};
 
 LinkOutcome
 read_link (GObject *object, LostraveReflectionProperty *reflection, const gchar *name, const gchar *text,

@@ -8,7 +8,12 @@
 G_BEGIN_DECLS
 
 /* Columns of the cache, by index. */
-enum { LOSTRAVE_WS_COL_ID = 0, LOSTRAVE_WS_COL_UP = 1, LOSTRAVE_WS_COL_GUID = 2, LOSTRAVE_WS_COL_NAME = 3 };
+enum {
+  LOSTRAVE_WS_COL_ID = 0,
+  LOSTRAVE_WS_COL_UP = 1,
+  LOSTRAVE_WS_COL_GUID = 2,
+  LOSTRAVE_WS_COL_NAME = 3
+};
 
 /* State shared by workspaces and workspace contexts. */
 struct _LostraveWorkspacePrivate {

@@ -4,7 +4,10 @@
 #include <libgda/providers-support/gda-data-select-priv.h>
 
 namespace {
-enum { PROP_0, PROP_CONNECTION };
+enum {
+  PROP_0,
+  PROP_CONNECTION
+};
 
 gpointer parent_class = NULL;
 // The private part lives in the instance: one allocation per object, not

@@ -6,7 +6,11 @@ namespace {
 const char *const WS_OID = "lostrave_ws_oid_id";
 const char *const WS_ID = "lostrave_ws_id";
 
-enum class Kind { INSERT, UPDATE, DELETE };
+enum class Kind {
+  INSERT,
+  UPDATE,
+  DELETE
+};
 
 const gchar *
 param_type (GParamSpec *spec)

@@ -23,7 +23,10 @@ struct _LostraveDbusPrivate {
 };
 
 namespace {
-enum { SIGNAL_NOTIFIED, N_SIGNALS };
+enum {
+  SIGNAL_NOTIFIED,
+  N_SIGNALS
+};
 guint signals[N_SIGNALS];
 gpointer parent_class = NULL;
 

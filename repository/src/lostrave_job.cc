@@ -75,7 +75,10 @@ struct _LostraveExecutionPool {
 };
 
 namespace {
-enum { PROP_0, PROP_MAX_N_THREADS };
+enum {
+  PROP_0,
+  PROP_MAX_N_THREADS
+};
 
 gboolean
 emit_end (gpointer data)

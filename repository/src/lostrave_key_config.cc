@@ -126,7 +126,10 @@ key_config_init (GTypeInstance *instance, gpointer)
   LOSTRAVE_KEY_CONFIG (instance)->priv = g_new0 (KeyConfigPrivate, 1);
 }
 
-enum { CONTEXT_PROP_0, CONTEXT_PROP_PATH };
+enum {
+  CONTEXT_PROP_0,
+  CONTEXT_PROP_PATH
+};
 
 void
 context_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)

@@ -20,7 +20,14 @@ namespace {
 const gchar *const TABLE = "lokanter";
 const gchar *const DATE_COLUMN = LOSTRAVE_LOKANTER_DATE_COLUMN;
 
-enum { PROP_0, PROP_REFERENCE, PROP_TYPE, PROP_ACTION, PROP_WORKSPACE, PROP_WORKSPACEOID };
+enum {
+  PROP_0,
+  PROP_REFERENCE,
+  PROP_TYPE,
+  PROP_ACTION,
+  PROP_WORKSPACE,
+  PROP_WORKSPACEOID
+};
 
 gpointer parent_class = NULL;
 

@@ -40,7 +40,14 @@ struct _LostraveMetadataPrivate {
 };
 
 namespace {
-enum Kind { GUID_TEXT, PLAIN_TEXT, TIMESTAMP, UINT, INT, BOOL };
+enum Kind {
+  GUID_TEXT,
+  PLAIN_TEXT,
+  TIMESTAMP,
+  UINT,
+  INT,
+  BOOL
+};
 
 // One metadata property: id order is table order.
 struct Field {

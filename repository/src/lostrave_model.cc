@@ -57,7 +57,12 @@ struct _LostraveObjectReference {
 };
 
 namespace {
-enum { PROP_0, PROP_NAME, PROP_ID, PROP_WORKSPACE };
+enum {
+  PROP_0,
+  PROP_NAME,
+  PROP_ID,
+  PROP_WORKSPACE
+};
 
 const gchar *
 reference_get_name (LostraveModel *model)

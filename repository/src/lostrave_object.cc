@@ -6,7 +6,12 @@
 #include <mutex>
 
 namespace {
-enum { PROP_0, PROP_GUID, PROP_METADATA, PROP_ACTION };
+enum {
+  PROP_0,
+  PROP_GUID,
+  PROP_METADATA,
+  PROP_ACTION
+};
 
 const char *const signal_names[LOSTRAVE_OBJECT_N_SIGNALS] = {
   "action-create",

@@ -665,7 +665,12 @@ lostrave_object_set_guid (LostraveObject *self, const gchar *guid)
 // advisory; nothing above refuses a locked object.
 
 namespace {
-enum class Mark { APPROVE, UNAPPROVE, LOCK, UNLOCK };
+enum class Mark {
+  APPROVE,
+  UNAPPROVE,
+  LOCK,
+  UNLOCK
+};
 
 struct MarkSteps {
   const gchar *start, *end, *columns[3], *wrong_state;

@@ -31,7 +31,11 @@ struct _LostraveQueryBuilderPrivate {
 };
 
 namespace {
-enum { SIGNAL_START, SIGNAL_END, N_SIGNALS };
+enum {
+  SIGNAL_START,
+  SIGNAL_END,
+  N_SIGNALS
+};
 
 guint signals[N_SIGNALS];
 gpointer parent_class = NULL;

@@ -134,7 +134,9 @@ struct _LostraveQueryStorage {
 };
 
 namespace {
-enum { STORAGE_PROP_DBCLASS = 1 };
+enum {
+  STORAGE_PROP_DBCLASS = 1
+};
 
 void storage_validable_init (LostraveValidableIFace *iface);
 } // namespace
@@ -307,7 +309,10 @@ struct _LostraveQueryProperty {
 };
 
 namespace {
-enum { PROPERTY_PROP_PROPERTY = 1, PROPERTY_PROP_STORAGE };
+enum {
+  PROPERTY_PROP_PROPERTY = 1,
+  PROPERTY_PROP_STORAGE
+};
 
 void property_holder_init (LostraveQueryHolderInterface *iface);
 void property_validable_init (LostraveValidableIFace *iface);
@@ -858,7 +863,9 @@ struct _LostraveQueryConstraintGroup {
 };
 
 namespace {
-enum { GROUP_PROP_GROUPTYPE = 1 };
+enum {
+  GROUP_PROP_GROUPTYPE = 1
+};
 
 void group_simple_init (LostraveQueryConstraintSimpleInterface *iface);
 void group_validable_init (LostraveValidableIFace *iface);

@@ -100,7 +100,10 @@ struct Join {
   GdaSqlSelectJoinType type;
 };
 
-enum { EXECUTOR_PROP_RESULTSCOUNT = 1, EXECUTOR_PROP_CONSTRAINT };
+enum {
+  EXECUTOR_PROP_RESULTSCOUNT = 1,
+  EXECUTOR_PROP_CONSTRAINT
+};
 
 void executor_executable_init (LostraveExecutableInterface *iface);
 } // namespace
@@ -751,7 +754,10 @@ lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstr
 // The select of whole objects.
 
 namespace {
-enum { SELECT_PROP_CONNECTION = 1, SELECT_PROP_STORAGE };
+enum {
+  SELECT_PROP_CONNECTION = 1,
+  SELECT_PROP_STORAGE
+};
 
 void select_executable_init (LostraveExecutableInterface *iface);
 void select_validable_init (LostraveValidableIFace *iface);

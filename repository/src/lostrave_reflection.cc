@@ -57,7 +57,10 @@ user_value_of (gpointer klass, const gchar *propname, const gchar *key)
 
 gpointer reflector_parent = NULL;
 
-enum { PROP_0, PROP_DBCLASS };
+enum {
+  PROP_0,
+  PROP_DBCLASS
+};
 
 void
 reflector_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

@@ -13,7 +13,12 @@ const gchar ADMIN_USER_GUID[] = "f4edf43cc32a11deb15c11e64583ae10ae10";
 const gchar ADMIN_PERSON_GUID[] = "f6b665f1984503790ed91f39b11b5392";
 const gchar ADMIN_PERSON_CREATED[] = "1999-05-18 14:40:01";
 
-enum class Operation { CREATE, UPDATE, EXISTS, DELETE };
+enum class Operation {
+  CREATE,
+  UPDATE,
+  EXISTS,
+  DELETE
+};
 
 gboolean
 run_storage (LostraveConnection *lorq, const gchar *classname, Operation operation)

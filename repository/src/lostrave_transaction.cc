@@ -7,7 +7,10 @@ struct _LostraveTransactionPrivate {
 };
 
 namespace {
-enum { PROP_0, PROP_CONNECTION };
+enum {
+  PROP_0,
+  PROP_CONNECTION
+};
 
 gpointer parent_class = NULL;
 
@@ -73,7 +76,11 @@ transaction_instance_init (GTypeInstance *instance, gpointer)
   g_free (uuid);
 }
 
-enum class Action { BEGIN, COMMIT, ROLLBACK };
+enum class Action {
+  BEGIN,
+  COMMIT,
+  ROLLBACK
+};
 
 gboolean
 run (LostraveTransaction *self, Action action)

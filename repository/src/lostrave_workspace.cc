@@ -9,7 +9,15 @@
 namespace {
 const gchar *const TABLE = "lostrave_workspace";
 
-enum { PROP_0, PROP_PARENT_WORKSPACE, PROP_GUID, PROP_ID, PROP_UP, PROP_PATH, PROP_NAME };
+enum {
+  PROP_0,
+  PROP_PARENT_WORKSPACE,
+  PROP_GUID,
+  PROP_ID,
+  PROP_UP,
+  PROP_PATH,
+  PROP_NAME
+};
 
 gpointer workspace_parent_class = NULL;
 gpointer context_parent_class = NULL;

@@ -12,7 +12,10 @@ struct _LostraveWorkspaceManagerPrivate {
 };
 
 namespace {
-enum { PROP_0, PROP_CONNECTION };
+enum {
+  PROP_0,
+  PROP_CONNECTION
+};
 
 gpointer parent_class = NULL;
 

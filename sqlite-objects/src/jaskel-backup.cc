@@ -21,7 +21,10 @@ enum {
   PROP_REMAINING_PAGES,
   PROP_TOTAL_PAGES
 };
-enum { SIG_STEPPED, N_SIGNALS };
+enum {
+  SIG_STEPPED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static void

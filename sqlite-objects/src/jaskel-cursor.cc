@@ -21,7 +21,14 @@ G_DEFINE_TYPE_WITH_CODE (JaskelTableCursor, jaskel_table_cursor, G_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD_SET, jaskel_table_cursor_record_set_init)
         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_CURSOR, jaskel_table_cursor_cursor_init))
 
-enum { PROP_0, PROP_TABLE, PROP_OFFSET, PROP_SORT_ORDER, PROP_SORT_COLUMN, PROP_FIELD_COUNT };
+enum {
+  PROP_0,
+  PROP_TABLE,
+  PROP_OFFSET,
+  PROP_SORT_ORDER,
+  PROP_SORT_COLUMN,
+  PROP_FIELD_COUNT
+};
 
 static void
 jaskel_table_cursor_init (JaskelTableCursor *self)

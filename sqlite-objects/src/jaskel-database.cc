@@ -52,7 +52,13 @@ enum {
   PROP_FIRST_PRAGMA
 };
 
-enum PragmaKind { P_INT, P_BOOL, P_ENUM_TEXT, P_STRING, P_ENUM_NUMBER };
+enum PragmaKind {
+  P_INT,
+  P_BOOL,
+  P_ENUM_TEXT,
+  P_STRING,
+  P_ENUM_NUMBER
+};
 
 struct PragmaProp {
   const char *prop;
@@ -96,7 +102,11 @@ static const PragmaProp pragma_props[] = {
 };
 static const int N_PRAGMAS = G_N_ELEMENTS (pragma_props);
 
-enum { SIG_SQL_EXECUTED, SIG_WAL_COMMITTED, N_DB_SIGNALS };
+enum {
+  SIG_SQL_EXECUTED,
+  SIG_WAL_COMMITTED,
+  N_DB_SIGNALS
+};
 static guint db_signals[N_DB_SIGNALS];
 
 /* ---- Pragma access ---- */

@@ -60,7 +60,10 @@ enum {
   PROP_FINISHED,
   PROP_FIELD_COUNT
 };
-enum { SIG_RECEIVED_ROW, N_SIGNALS };
+enum {
+  SIG_RECEIVED_ROW,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 static guint query_executed_signal;
 GType jaskel_query_result_type_id;

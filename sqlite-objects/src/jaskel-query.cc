@@ -32,7 +32,14 @@ G_DEFINE_TYPE_WITH_CODE (JaskelQuery, jaskel_query, G_TYPE_OBJECT,
 #undef jaskel_query_init
 #define Q_PRIV(o) ((QueryPriv *) jaskel_query_get_instance_private ((JaskelQuery *) (o)))
 
-enum { PROP_0, PROP_QUERYABLE, PROP_SQL, PROP_SQL_LENGTH, PROP_AUTO_CLEAR, PROP_PARAMETER_COUNT };
+enum {
+  PROP_0,
+  PROP_QUERYABLE,
+  PROP_SQL,
+  PROP_SQL_LENGTH,
+  PROP_AUTO_CLEAR,
+  PROP_PARAMETER_COUNT
+};
 
 static void
 jaskel_query_set_queryable (JaskelQuery *self, JaskelQueryable *queryable)

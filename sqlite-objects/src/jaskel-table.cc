@@ -43,8 +43,19 @@ G_DEFINE_TYPE_WITH_PRIVATE (JaskelTable, jaskel_table, G_TYPE_OBJECT)
 
 #define T_PRIV(o) ((TablePriv *) jaskel_table_get_instance_private (JASKEL_TABLE (o)))
 
-enum { PROP_0, PROP_NAME, PROP_QUERYABLE, PROP_FIELD_COUNT, PROP_FOREIGN_KEY_COUNT };
-enum { SIG_ROW_INSERTED, SIG_ROW_DELETED, SIG_ROW_MODIFIED, N_SIGNALS };
+enum {
+  PROP_0,
+  PROP_NAME,
+  PROP_QUERYABLE,
+  PROP_FIELD_COUNT,
+  PROP_FOREIGN_KEY_COUNT
+};
+enum {
+  SIG_ROW_INSERTED,
+  SIG_ROW_DELETED,
+  SIG_ROW_MODIFIED,
+  N_SIGNALS
+};
 static guint table_signals[N_SIGNALS];
 static guint row_changed_signal;
 

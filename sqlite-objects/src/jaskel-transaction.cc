@@ -17,8 +17,16 @@ static void jaskel_transaction_queryable_init (JaskelQueryableInterface *iface);
 G_DEFINE_TYPE_WITH_CODE (JaskelTransaction, jaskel_transaction, G_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE (JASKEL_TYPE_QUERYABLE, jaskel_transaction_queryable_init))
 
-enum { PROP_0, PROP_STATUS, PROP_PARENT, PROP_DATABASE };
-enum { SIG_RESOLVED, N_SIGNALS };
+enum {
+  PROP_0,
+  PROP_STATUS,
+  PROP_PARENT,
+  PROP_DATABASE
+};
+enum {
+  SIG_RESOLVED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 /* The interface calls these for transactions only: no checked casts on

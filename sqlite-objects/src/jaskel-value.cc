@@ -163,8 +163,16 @@ typedef ValueArrayPriv JaskelValueArrayPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (JaskelValueArray, jaskel_value_array, G_TYPE_OBJECT)
 
-enum { VA_PROP_0, VA_PROP_SOURCE, VA_PROP_LENGTH };
-enum { VA_POSITION_CHANGED, VA_VALUE_CHANGED, VA_N_SIGNALS };
+enum {
+  VA_PROP_0,
+  VA_PROP_SOURCE,
+  VA_PROP_LENGTH
+};
+enum {
+  VA_POSITION_CHANGED,
+  VA_VALUE_CHANGED,
+  VA_N_SIGNALS
+};
 static guint va_signals[VA_N_SIGNALS];
 static GQuark before_quark;
 

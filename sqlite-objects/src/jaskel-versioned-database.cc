@@ -18,7 +18,10 @@ G_DEFINE_TYPE_WITH_PRIVATE (JaskelVersionedDatabase, jaskel_versioned_database, 
 #define V_PRIV(o) \
   ((VersionedPriv *) jaskel_versioned_database_get_instance_private (JASKEL_VERSIONED_DATABASE (o)))
 
-enum { V_PROP_0, V_PROP_SCHEMA };
+enum {
+  V_PROP_0,
+  V_PROP_SCHEMA
+};
 
 static void
 log_domain_error (GError *err, const char *what)

@@ -173,7 +173,13 @@ select_handler (MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allo
         }
     }
 
-  enum { SCRAM, DIGEST_MD5, JABBER_DIGEST, PLAIN, JABBER_PASSWORD };
+  enum {
+    SCRAM,
+    DIGEST_MD5,
+    JABBER_DIGEST,
+    PLAIN,
+    JABBER_PASSWORD
+  };
   static const struct {
     const gchar *name;
     int kind;

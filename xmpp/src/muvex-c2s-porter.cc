@@ -9,7 +9,11 @@
 
 #define NS_PUBSUB_EVENT "http://jabber.org/protocol/pubsub#event"
 
-enum { RULE_ANYONE, RULE_SERVER, RULE_JID };
+enum {
+  RULE_ANYONE,
+  RULE_SERVER,
+  RULE_JID
+};
 
 typedef struct {
   MuvexStanzaType type;

@@ -30,7 +30,11 @@ enum {
   STATE_BOUND,
 };
 
-enum { REG_NONE, REG_REGISTER, REG_UNREGISTER };
+enum {
+  REG_NONE,
+  REG_REGISTER,
+  REG_UNREGISTER
+};
 
 struct _MuvexConnectorPrivate {
   gchar *jid;
@@ -100,7 +104,10 @@ enum {
 };
 
 #ifndef MUVEX_VARIANT_MULPEN
-enum { SIGNAL_CONNECTION_ESTABLISHED, N_SIGNALS };
+enum {
+  SIGNAL_CONNECTION_ESTABLISHED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 #endif
 

@@ -745,7 +745,12 @@ struct _MuvexContactFactoryPrivate {
   gboolean dispose_has_run;
 };
 
-enum { BARE_CONTACT_ADDED, RESOURCE_CONTACT_ADDED, LL_CONTACT_ADDED, LAST_SIGNAL };
+enum {
+  BARE_CONTACT_ADDED,
+  RESOURCE_CONTACT_ADDED,
+  LL_CONTACT_ADDED,
+  LAST_SIGNAL
+};
 
 static guint factory_signals[LAST_SIGNAL] = { 0 };
 

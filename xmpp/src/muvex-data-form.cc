@@ -18,7 +18,10 @@ struct _MuvexDataFormPrivate {
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexDataForm, muvex_data_form, G_TYPE_OBJECT)
 
-enum { PROP_TITLE = 1, PROP_INSTRUCTIONS };
+enum {
+  PROP_TITLE = 1,
+  PROP_INSTRUCTIONS
+};
 
 GQuark
 muvex_data_form_error_quark (void)

@@ -43,7 +43,10 @@ static void digest_iface_init (gpointer g_iface, gpointer data);
 G_DEFINE_TYPE_WITH_CODE (MuvexJabberAuthDigest, muvex_jabber_auth_digest, G_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE (MUVEX_TYPE_AUTH_HANDLER, digest_iface_init))
 
-enum { DIGEST_PROP_SESSION_ID = 1, DIGEST_PROP_PASSWORD };
+enum {
+  DIGEST_PROP_SESSION_ID = 1,
+  DIGEST_PROP_PASSWORD
+};
 
 static void
 muvex_jabber_auth_digest_init (MuvexJabberAuthDigest *self)

@@ -36,7 +36,14 @@ enum {
   PROP_LOCALLY_CREATED,
 };
 
-enum { READY, NEW_CANDIDATES, NEW_SHARE_CHANNEL, COMPLETED, REMOVED, N_SIGNALS };
+enum {
+  READY,
+  NEW_CANDIDATES,
+  NEW_SHARE_CHANNEL,
+  COMPLETED,
+  REMOVED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static void try_send_or_ready (MuvexJingleContent *self);

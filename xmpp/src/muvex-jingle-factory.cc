@@ -23,7 +23,11 @@ enum {
   PROP_SESSION = 1,
 };
 
-enum { NEW_SESSION, QUERY_CAP, N_SIGNALS };
+enum {
+  NEW_SESSION,
+  QUERY_CAP,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 /* Where a session is filed: the key it was stored under. */

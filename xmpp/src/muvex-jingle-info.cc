@@ -36,7 +36,10 @@ enum {
   PROP_PORTER = 1,
 };
 
-enum { STUN_SERVER_CHANGED, N_SIGNALS };
+enum {
+  STUN_SERVER_CHANGED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static gboolean test_mode = FALSE;

@@ -25,7 +25,10 @@ enum {
   PROP_REMOTE_MUTE,
 };
 
-enum { REMOTE_MEDIA_DESCRIPTION, N_SIGNALS };
+enum {
+  REMOTE_MEDIA_DESCRIPTION,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 /* Records. */

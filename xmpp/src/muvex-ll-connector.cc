@@ -24,7 +24,13 @@ static void initable_iface_init (GAsyncInitableIface *iface);
 G_DEFINE_TYPE_WITH_CODE (MuvexLLConnector, muvex_ll_connector, G_TYPE_OBJECT,
     G_ADD_PRIVATE (MuvexLLConnector) G_IMPLEMENT_INTERFACE (G_TYPE_ASYNC_INITABLE, initable_iface_init))
 
-enum { PROP_STREAM = 1, PROP_CONNECTION, PROP_LOCAL_JID, PROP_REMOTE_JID, PROP_INCOMING };
+enum {
+  PROP_STREAM = 1,
+  PROP_CONNECTION,
+  PROP_LOCAL_JID,
+  PROP_REMOTE_JID,
+  PROP_INCOMING
+};
 
 GQuark
 muvex_ll_connector_error_quark (void)

@@ -22,7 +22,10 @@ G_DEFINE_TYPE (MuvexLoopbackOutputStream, muvex_loopback_output_stream, G_TYPE_O
 #define LOOPBACK_OUTPUT(o) \
   (G_TYPE_CHECK_INSTANCE_CAST ((o), muvex_loopback_output_stream_get_type (), MuvexLoopbackOutputStream))
 
-enum { OUTPUT_DATA_WRITTEN, OUTPUT_LAST_SIGNAL };
+enum {
+  OUTPUT_DATA_WRITTEN,
+  OUTPUT_LAST_SIGNAL
+};
 
 static guint output_signals[OUTPUT_LAST_SIGNAL] = { 0 };
 

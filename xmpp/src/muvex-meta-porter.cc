@@ -48,7 +48,13 @@ static void porter_iface_init (MuvexPorterInterface *iface);
 G_DEFINE_TYPE_WITH_CODE (MuvexMetaPorter, muvex_meta_porter, G_TYPE_OBJECT,
     G_ADD_PRIVATE (MuvexMetaPorter) G_IMPLEMENT_INTERFACE (MUVEX_TYPE_PORTER, porter_iface_init))
 
-enum { PROP_FULL_JID = 1, PROP_BARE_JID, PROP_RESOURCE, PROP_CONNECTION, PROP_CONTACT_FACTORY };
+enum {
+  PROP_FULL_JID = 1,
+  PROP_BARE_JID,
+  PROP_RESOURCE,
+  PROP_CONNECTION,
+  PROP_CONTACT_FACTORY
+};
 
 GQuark
 muvex_meta_porter_error_quark (void)

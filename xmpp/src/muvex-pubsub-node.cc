@@ -197,8 +197,16 @@ struct _MuvexPubsubNodePrivate {
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexPubsubNode, muvex_pubsub_node, G_TYPE_OBJECT)
 
-enum { PROP_SERVICE = 1, PROP_NAME };
-enum { SIG_EVENT_RECEIVED, SIG_SUB_STATE_CHANGED, SIG_DELETED, N_SIGNALS };
+enum {
+  PROP_SERVICE = 1,
+  PROP_NAME
+};
+enum {
+  SIG_EVENT_RECEIVED,
+  SIG_SUB_STATE_CHANGED,
+  SIG_DELETED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static void

@@ -77,8 +77,16 @@ struct _MuvexPubsubServicePrivate {
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexPubsubService, muvex_pubsub_service, G_TYPE_OBJECT)
 
-enum { PROP_SESSION = 1, PROP_JID };
-enum { SIG_EVENT_RECEIVED, SIG_SUB_STATE_CHANGED, SIG_NODE_DELETED, N_SIGNALS };
+enum {
+  PROP_SESSION = 1,
+  PROP_JID
+};
+enum {
+  SIG_EVENT_RECEIVED,
+  SIG_SUB_STATE_CHANGED,
+  SIG_NODE_DELETED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static void
@@ -621,7 +629,10 @@ struct _MuvexPepServicePrivate {
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexPepService, muvex_pep_service, G_TYPE_OBJECT)
 
-enum { PEP_PROP_NODE = 1, PEP_PROP_SUBSCRIBE };
+enum {
+  PEP_PROP_NODE = 1,
+  PEP_PROP_SUBSCRIBE
+};
 static guint pep_changed_signal;
 
 static void

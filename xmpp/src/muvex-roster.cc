@@ -38,7 +38,11 @@ typedef GObjectClass MuvexRosterClass;
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexRoster, muvex_roster, G_TYPE_OBJECT)
 
-enum { SIGNAL_ADDED, SIGNAL_REMOVED, N_SIGNALS };
+enum {
+  SIGNAL_ADDED,
+  SIGNAL_REMOVED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 GQuark

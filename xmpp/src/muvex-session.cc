@@ -276,7 +276,10 @@ typedef GObjectClass MuvexPingClass;
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexPing, muvex_ping, G_TYPE_OBJECT)
 
-enum { PROP_PING_PORTER = 1, PROP_PING_INTERVAL };
+enum {
+  PROP_PING_PORTER = 1,
+  PROP_PING_INTERVAL
+};
 
 static void
 muvex_ping_init (MuvexPing *self)

@@ -27,7 +27,9 @@ struct _MuvexTLSHandlerPrivate {
 
 G_DEFINE_TYPE_WITH_PRIVATE (MuvexTLSHandler, muvex_tls_handler, G_TYPE_OBJECT)
 
-enum { PROP_H_IGNORE_SSL_ERRORS = 1 };
+enum {
+  PROP_H_IGNORE_SSL_ERRORS = 1
+};
 
 static void
 muvex_tls_handler_init (MuvexTLSHandler *self)

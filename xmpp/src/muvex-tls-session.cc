@@ -14,9 +14,16 @@
 #define TAG(f) (reinterpret_cast<gpointer> (&f))
 #define DEFAULT_PRIORITY "NORMAL:-COMP-NULL:+COMP-DEFLATE:+COMP-NULL"
 
-typedef enum { MUVEX_TLS_OP_STATE_IDLE, MUVEX_TLS_OP_STATE_ACTIVE, MUVEX_TLS_OP_STATE_DONE } MuvexTLSOpState;
+typedef enum {
+  MUVEX_TLS_OP_STATE_IDLE,
+  MUVEX_TLS_OP_STATE_ACTIVE,
+  MUVEX_TLS_OP_STATE_DONE
+} MuvexTLSOpState;
 
-typedef enum { MUVEX_TLS_OP_READ, MUVEX_TLS_OP_WRITE } MuvexTLSOperation;
+typedef enum {
+  MUVEX_TLS_OP_READ,
+  MUVEX_TLS_OP_WRITE
+} MuvexTLSOperation;
 
 typedef struct {
   gboolean active;

@@ -50,7 +50,11 @@ protected:
     return c;
   }
 
-  enum Op { CONNECT, REGISTER, UNREGISTER };
+  enum Op {
+    CONNECT,
+    REGISTER,
+    UNREGISTER
+  };
 
   /* Runs an operation; "ok <identity>" or "<domain> <code>: <message>". */
   std::string

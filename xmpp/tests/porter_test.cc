@@ -356,7 +356,10 @@ send_ping_then_drop_porter (MuvexPorter **porter, GCancellable *cancellable, Dro
  * sanitizers this caught the porter being read after it was freed. */
 TEST_F (Porter, RequestCallbackMayDropThePorter)
 {
-  enum { PEER_GOES, FORCED_SHUT };
+  enum {
+    PEER_GOES,
+    FORCED_SHUT
+  };
   for (int how : { PEER_GOES, FORCED_SHUT })
     {
       TearDown ();
@@ -398,7 +401,10 @@ TEST_F (Porter, RequestCallbackMayDropThePorter)
  * the freed porter. */
 TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
 {
-  enum { FORCED_SHUT, CANCELLED };
+  enum {
+    FORCED_SHUT,
+    CANCELLED
+  };
   for (int how : { FORCED_SHUT, CANCELLED })
     {
       TearDown ();
@@ -437,7 +443,11 @@ TEST_F (Porter, RequestFailedByItsWriteBeforeTheForcedClose)
  * still written. */
 TEST_F (Porter, CancelledSendOvertakenByItsEnd)
 {
-  enum { FORCED_SHUT, REACHES_THE_HEAD, BEHIND_A_KEEP_ALIVE };
+  enum {
+    FORCED_SHUT,
+    REACHES_THE_HEAD,
+    BEHIND_A_KEEP_ALIVE
+  };
   for (int how : { FORCED_SHUT, REACHES_THE_HEAD, BEHIND_A_KEEP_ALIVE })
     {
       TearDown ();
@@ -519,7 +529,10 @@ TEST_F (Porter, CancelledSendOvertakenByItsEnd)
  * in order, and each completes with its own outcome. */
 TEST_F (Porter, SendFromACompletion)
 {
-  enum { AFTER_A_SEND, AFTER_A_KEEP_ALIVE };
+  enum {
+    AFTER_A_SEND,
+    AFTER_A_KEEP_ALIVE
+  };
   for (int how : { AFTER_A_SEND, AFTER_A_KEEP_ALIVE })
     {
       TearDown ();

@@ -9,7 +9,11 @@ typedef struct {
   guint writable : 1;
 } XapianDatabasePrivate;
 
-enum { PROP_DB_0, PROP_DB_PATH, N_DB_PROPS };
+enum {
+  PROP_DB_0,
+  PROP_DB_PATH,
+  N_DB_PROPS
+};
 
 static GParamSpec *database_props[N_DB_PROPS];
 
@@ -280,7 +284,11 @@ typedef struct {
   XapianDatabaseAction action;
 } XapianWritableDatabasePrivate;
 
-enum { PROP_WDB_0, PROP_WDB_ACTION, N_WDB_PROPS };
+enum {
+  PROP_WDB_0,
+  PROP_WDB_ACTION,
+  N_WDB_PROPS
+};
 
 static GParamSpec *writable_props[N_WDB_PROPS];
 

@@ -7,7 +7,11 @@ typedef struct {
   XapianQuery *query;
 } XapianEnquirePrivate;
 
-enum { PROP_EQ_0, PROP_EQ_DATABASE, N_EQ_PROPS };
+enum {
+  PROP_EQ_0,
+  PROP_EQ_DATABASE,
+  N_EQ_PROPS
+};
 
 static GParamSpec *enquire_props[N_EQ_PROPS];
 

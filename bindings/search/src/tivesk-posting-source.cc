@@ -110,7 +110,11 @@ typedef struct {
   guint slot;
 } XapianValuePostingSourcePrivate;
 
-enum { PROP_VPS_0, PROP_VPS_SLOT, N_VPS_PROPS };
+enum {
+  PROP_VPS_0,
+  PROP_VPS_SLOT,
+  N_VPS_PROPS
+};
 
 static GParamSpec *value_source_props[N_VPS_PROPS];
 

@@ -182,7 +182,14 @@ typedef struct {
   XapianStopper *stopper;
 } XapianQueryParserPrivate;
 
-enum { PROP_QP_0, PROP_QP_STEMMER, PROP_QP_STEMMING_STRATEGY, PROP_QP_DATABASE, PROP_QP_STOPPER, N_QP_PROPS };
+enum {
+  PROP_QP_0,
+  PROP_QP_STEMMER,
+  PROP_QP_STEMMING_STRATEGY,
+  PROP_QP_DATABASE,
+  PROP_QP_STOPPER,
+  N_QP_PROPS
+};
 
 static GParamSpec *parser_props[N_QP_PROPS];
 

@@ -8,7 +8,11 @@ typedef struct {
   char *language;
 } XapianStemPrivate;
 
-enum { PROP_STEM_0, PROP_STEM_LANGUAGE, N_STEM_PROPS };
+enum {
+  PROP_STEM_0,
+  PROP_STEM_LANGUAGE,
+  N_STEM_PROPS
+};
 
 static GParamSpec *stem_props[N_STEM_PROPS];
 

@@ -17,7 +17,14 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentCreateTorrent, lib_torrent_create_torrent, G_TYPE_OBJECT)
 
-enum { PROP_0, PROP_PRIVATE, PROP_COMMENT, PROP_CREATOR, PROP_FILE_STORAGE, N_PROPS };
+enum {
+  PROP_0,
+  PROP_PRIVATE,
+  PROP_COMMENT,
+  PROP_CREATOR,
+  PROP_FILE_STORAGE,
+  N_PROPS
+};
 
 static GParamSpec *props[N_PROPS];
 

@@ -16,7 +16,10 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentFileEntry, lib_torrent_file_entry, G_TYPE_OBJECT)
 
-enum { PROP_FE_0, PROP_FE_PATH };
+enum {
+  PROP_FE_0,
+  PROP_FE_PATH
+};
 
 static LibTorrentFileEntryPrivate *
 entry_priv (LibTorrentFileEntry *self)
@@ -90,7 +93,12 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentFileStorage, lib_torrent_file_storage, G_TYPE_OBJECT)
 
-enum { PROP_FS_0, PROP_FS_TOTAL_SIZE, PROP_FS_SIZE, PROP_FS_NAME };
+enum {
+  PROP_FS_0,
+  PROP_FS_TOTAL_SIZE,
+  PROP_FS_SIZE,
+  PROP_FS_NAME
+};
 
 lt::file_storage &
 lib_torrent_file_storage_get_internal (LibTorrentFileStorage *self)
@@ -335,7 +343,10 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTorrentInfo, lib_torrent_torrent_info, G_TYPE_OBJECT)
 
-enum { PROP_TI_0, PROP_TI_FILE_STORAGE };
+enum {
+  PROP_TI_0,
+  PROP_TI_FILE_STORAGE
+};
 
 static LibTorrentTorrentInfoPrivate *
 info_priv (LibTorrentTorrentInfo *self)

@@ -35,57 +35,6 @@ huvarn_hash_to_hex (const lt::sha1_hash &hash)
   return out;
 }
 
-GType
-lib_torrent_state_get_type (void)
-{
-  static gsize id;
-  if (g_once_init_enter (&id))
-    {
-      static const GEnumValue values[]
-          = { { LIB_TORRENT_STATE_QUEUED_FOR_CHECKING, "LIB_TORRENT_STATE_QUEUED_FOR_CHECKING",
-                  "queued-for-checking" },
-              { LIB_TORRENT_STATE_CHECKING_FILES, "LIB_TORRENT_STATE_CHECKING_FILES", "checking-files" },
-              { LIB_TORRENT_STATE_DOWNLOADING_METADATA, "LIB_TORRENT_STATE_DOWNLOADING_METADATA",
-                  "downloading-metadata" },
-              { LIB_TORRENT_STATE_DOWNLOADING, "LIB_TORRENT_STATE_DOWNLOADING", "downloading" },
-              { LIB_TORRENT_STATE_FINISHED, "LIB_TORRENT_STATE_FINISHED", "finished" },
-              { LIB_TORRENT_STATE_SEEDING, "LIB_TORRENT_STATE_SEEDING", "seeding" },
-              { LIB_TORRENT_STATE_ALLOCATING, "LIB_TORRENT_STATE_ALLOCATING", "allocating" },
-              { LIB_TORRENT_STATE_CHECKING_RESUME_DATA, "LIB_TORRENT_STATE_CHECKING_RESUME_DATA",
-                  "checking-resume-data" },
-              { 0, NULL, NULL } };
-      g_once_init_leave (&id, g_enum_register_static (g_intern_static_string ("LibTorrentState"), values));
-    }
-  return id;
-}
-
-#define FLAG(name, nick)                                                 \
-  {                                                                      \
-    LIB_TORRENT_PEER_FLAGS_##name, "LIB_TORRENT_PEER_FLAGS_" #name, nick \
-  }
-
-GType
-lib_torrent_peer_flags_get_type (void)
-{
-  static gsize id;
-  if (g_once_init_enter (&id))
-    {
-      static const GFlagsValue values[] = { FLAG (INTERESTING, "interesting"), FLAG (CHOKED, "choked"),
-        FLAG (REMOTE_INTERESTED, "remote-interested"), FLAG (REMOTE_CHOKED, "remote-choked"),
-        FLAG (SUPPORTS_EXTENSIONS, "supports-extensions"), FLAG (LOCAL_CONNECTION, "local-connection"),
-        FLAG (HANDSHAKE, "handshake"), FLAG (CONNECTING, "connecting"), FLAG (QUEUED, "queued"),
-        FLAG (ON_PAROLE, "on-parole"), FLAG (SEED, "seed"), FLAG (OPTIMISTIC_UNCHOKE, "optimistic-unchoke"),
-        FLAG (SNUBBED, "snubbed"), FLAG (UPLOAD_ONLY, "upload-only"), FLAG (ENDGAME_MODE, "endgame-mode"),
-        FLAG (HOLEPUNCHED, "holepunched"), FLAG (I2P_SOCKET, "i2p-socket"), FLAG (UTP_SOCKET, "utp-socket"),
-        FLAG (SSL_SOCKET, "ssl-socket"), FLAG (THIS_FLAG_IS_NEVER_USED, "this-flag-is-never-used"),
-        FLAG (RC4_ENCRYPTED, "rc4-encrypted"), FLAG (PLAINTEXT_ENCRYPTED, "plaintext-encrypted"),
-        { 0, NULL, NULL } };
-      g_once_init_leave (
-          &id, g_flags_register_static (g_intern_static_string ("LibTorrentPeerFlags"), values));
-    }
-  return id;
-}
-
 /* Read-only properties: one getter per id.  */
 #define READ_ONLY_SETTER(prefix, Type)                                                                  \
   static void prefix##_set_property (GObject *object, guint prop_id, const GValue *, GParamSpec *pspec) \
@@ -277,7 +226,10 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentTracker, lib_torrent_tracker, G_TYPE_OBJECT)
 
-enum { PROP_TR_0, PROP_TR_URL };
+enum {
+  PROP_TR_0,
+  PROP_TR_URL
+};
 
 static void
 lib_torrent_tracker_get_property (GObject *object, guint prop_id, GValue *value, GParamSpec *pspec)
@@ -387,7 +339,12 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerInfo, lib_torrent_peer_info, G_TYPE_OBJECT)
 
-enum { PROP_PI_0, PROP_PI_IP, PROP_PI_FLAGS, PROP_PI_ID };
+enum {
+  PROP_PI_0,
+  PROP_PI_IP,
+  PROP_PI_FLAGS,
+  PROP_PI_ID
+};
 
 static lt::peer_info &
 peer_of (LibTorrentPeerInfo *self)
@@ -497,7 +454,11 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LibTorrentPeerId, lib_torrent_peer_id, G_TYPE_OBJECT)
 
-enum { PROP_ID_0, PROP_ID_CLIENT, PROP_ID_NAME };
+enum {
+  PROP_ID_0,
+  PROP_ID_CLIENT,
+  PROP_ID_NAME
+};
 
 static LibTorrentPeerIdPrivate *
 peer_id_priv (LibTorrentPeerId *self)

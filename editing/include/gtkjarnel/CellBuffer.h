@@ -41,7 +41,12 @@ public:
 
 // Kinds of undo step: text inserted, text removed, the boundary of an undo
 // group, and a token the application added to the history.
-enum actionType { actionInsert = 0, actionRemove = 1, actionStart = 2, actionContainer = 3 };
+enum actionType {
+  actionInsert = 0,
+  actionRemove = 1,
+  actionStart = 2,
+  actionContainer = 3
+};
 
 // One recorded change: an insertion, a removal, a step separator or an
 // action of the application.

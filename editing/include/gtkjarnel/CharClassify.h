@@ -6,7 +6,12 @@
 // by word movement, word selection and whole-word search.
 class CharClassify {
 public:
-  enum cc { classSpace = 0, classNewLine = 1, classWord = 2, classPunctuation = 3 };
+  enum cc {
+    classSpace = 0,
+    classNewLine = 1,
+    classWord = 2,
+    classPunctuation = 3
+  };
 
   CharClassify();
   void SetDefaultCharClasses(bool includeWordClass);
@@ -15,7 +20,9 @@ public:
   bool IsWord(unsigned char ch) const { return static_cast<cc>(charClass[ch]) == classWord; }
 
 private:
-  enum { maxChar = 256 };
+  enum {
+    maxChar = 256
+  };
   unsigned char charClass[maxChar];
 };
 

@@ -313,15 +313,24 @@ protected:
   CaretBlink caretBlink;
   TickTimer tickTimer;
   TickTimer scrollTimer; // counts down the auto-scroll delay while dragging
-  enum { autoScrollDelay = 200 };
+  enum {
+    autoScrollDelay = 200
+  };
   IdleState idleState;
   Point lastClickPoint;
   unsigned int lastClickTime = 0;
-  enum { dwellNever = 10000000 };
+  enum {
+    dwellNever = 10000000
+  };
   int dwellTime = dwellNever; // milliseconds
   int dwellCountdown = dwellNever;
   bool dwelling = false;
-  enum { unitCharacter, unitWord, unitSubLine, unitWholeLine };
+  enum {
+    unitCharacter,
+    unitWord,
+    unitSubLine,
+    unitWholeLine
+  };
   int mouseSelectionUnit = unitCharacter;
   Point lastMousePoint;
   SelectionPosition dragPosition = SelectionPosition(-1);
@@ -335,7 +344,11 @@ protected:
   int braceHighlightStyle = 35;
   int highlightGuideColumn = 0;
   int edgeColumn = 0;
-  enum { paintNone, paintPainting, paintAbandoned };
+  enum {
+    paintNone,
+    paintPainting,
+    paintAbandoned
+  };
   int paintPhase = paintNone;
   PRectangle paintRect;
   bool paintingWholeText = false;
@@ -366,7 +379,11 @@ protected:
   int originalAnchor = 0;
   int wordSelectionStart = 0;
   int wordSelectionEnd = 0;
-  enum { ddNone, ddInitial, ddDragging };
+  enum {
+    ddNone,
+    ddInitial,
+    ddDragging
+  };
   int dragDropState = ddNone;
   bool droppedOutside = false;
   int targetStart = 0;

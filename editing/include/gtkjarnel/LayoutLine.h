@@ -14,9 +14,21 @@ class ViewStyle;
 // Values of the wrap settings layout reads: the wrap mode, the wrap-mark
 // bits and the continuation indent mode.  They equal the values of the
 // public GtkJarnelWrap, GtkJarnelWrapVisualFlag and GtkJarnelWrapIndentMode.
-enum { JARNEL_WRAP_NONE = 0, JARNEL_WRAP_WORD = 1, JARNEL_WRAP_CHAR = 2 };
-enum { JARNEL_WRAPVISUALFLAG_END = 1, JARNEL_WRAPVISUALFLAG_START = 2, JARNEL_WRAPVISUALFLAG_MARGIN = 4 };
-enum { JARNEL_WRAPINDENT_FIXED = 0, JARNEL_WRAPINDENT_SAME = 1, JARNEL_WRAPINDENT_INDENT = 2 };
+enum {
+  JARNEL_WRAP_NONE = 0,
+  JARNEL_WRAP_WORD = 1,
+  JARNEL_WRAP_CHAR = 2
+};
+enum {
+  JARNEL_WRAPVISUALFLAG_END = 1,
+  JARNEL_WRAPVISUALFLAG_START = 2,
+  JARNEL_WRAPVISUALFLAG_MARGIN = 4
+};
+enum {
+  JARNEL_WRAPINDENT_FIXED = 0,
+  JARNEL_WRAPINDENT_SAME = 1,
+  JARNEL_WRAPINDENT_INDENT = 2
+};
 
 // The editor settings that layout reads.
 struct LayoutSettings {

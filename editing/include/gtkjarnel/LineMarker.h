@@ -12,7 +12,13 @@ class RGBAImage;
 
 class LineMarker {
 public:
-  enum typeOfFold { undefined, head, body, tail, headWithTail };
+  enum typeOfFold {
+    undefined,
+    head,
+    body,
+    tail,
+    headWithTail
+  };
   // Symbols with a role outside plain drawing.
   enum {
     symbolCircle = 0,
@@ -49,7 +55,11 @@ public:
     symbolCharacter = 10000
   };
   // Margin types whose markers keep to the left, away from the margin's text.
-  enum { marginNumber = 1, marginText = 4, marginRText = 5 };
+  enum {
+    marginNumber = 1,
+    marginText = 4,
+    marginRText = 5
+  };
 
   int symbol = symbolCircle;
   ColourDesired fore = ColourDesired(0, 0, 0);

@@ -20,11 +20,18 @@ class LineLayout {
   bool inCache;
 
 public:
-  enum { wrapWidthInfinite = 0x7ffffff };
+  enum {
+    wrapWidthInfinite = 0x7ffffff
+  };
   int maxLineLength;
   int numCharsInLine;
   int numCharsBeforeEOL;
-  enum validLevel { llInvalid, llCheckTextAndStyle, llPositions, llLines } validity;
+  enum validLevel {
+    llInvalid,
+    llCheckTextAndStyle,
+    llPositions,
+    llLines
+  } validity;
   int xHighlightGuide;
   bool highlightColumn;
   bool containsCaret;
@@ -88,7 +95,12 @@ public:
   LineLayoutCache &operator=(const LineLayoutCache &) = delete;
   virtual ~LineLayoutCache();
   void Deallocate();
-  enum { llcNone = 0, llcCaret = 1, llcPage = 2, llcDocument = 3 };
+  enum {
+    llcNone = 0,
+    llcCaret = 1,
+    llcPage = 2,
+    llcDocument = 3
+  };
   void Invalidate(LineLayout::validLevel validity_);
   void SetLevel(int level_);
   int GetLevel() const { return level; }
@@ -174,7 +186,10 @@ class BreakFinder {
   void Insert(int val);
 
 public:
-  enum { lengthStartSubdivision = 300, lengthEachSubdivision = 100 };
+  enum {
+    lengthStartSubdivision = 300,
+    lengthEachSubdivision = 100
+  };
   // selections: document ranges (start, end) to break at, or null.
   BreakFinder(const LineLayout *ll_, int lineStart_, int lineEnd_, int posLineStart_, int xStart,
               const std::vector<std::pair<int, int>> *selections, const Document *pdoc_);

@@ -107,7 +107,13 @@ class Selection {
   bool tentativeMain = false;
 
 public:
-  enum selTypes { noSel, selStream, selRectangle, selLines, selThin };
+  enum selTypes {
+    noSel,
+    selStream,
+    selRectangle,
+    selLines,
+    selThin
+  };
   selTypes selType = selStream;
 
   Selection();

@@ -48,7 +48,11 @@ public:
   bool eolFilled;
   bool underline;
   // Any number may be stored; only the three named ones force a case.
-  enum ecaseForced : int { caseMixed, caseUpper, caseLower };
+  enum ecaseForced : int {
+    caseMixed,
+    caseUpper,
+    caseLower
+  };
   ecaseForced caseForce;
   bool visible;
   bool changeable;

@@ -67,7 +67,10 @@ public:
   FontRealised *frFirst;
   size_t stylesSize;
   Style *styles;
-  enum { markerMax = 31, indicatorMax = 31 };
+  enum {
+    markerMax = 31,
+    indicatorMax = 31
+  };
   LineMarker markers[markerMax + 1];
   int largestMarkerHeight;
   Indicator indicators[indicatorMax + 1];
@@ -103,7 +106,9 @@ public:
   ColourDesired hotspotBackground;
   bool hotspotUnderline;
   bool hotspotSingleLine;
-  enum { margins = 5 };
+  enum {
+    margins = 5
+  };
   int leftMarginWidth;
   int rightMarginWidth;
   int maskInLine;

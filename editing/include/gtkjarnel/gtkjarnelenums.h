@@ -160,7 +160,11 @@ typedef enum {
 
 /* Case a style's text is drawn in (the document is not changed): the value of
  * GTK_JARNEL_MSG_STYLESETCASE. */
-typedef enum { GTK_JARNEL_CASE_MIXED = 0, GTK_JARNEL_CASE_UPPER = 1, GTK_JARNEL_CASE_LOWER = 2 } GtkJarnelCase;
+typedef enum {
+  GTK_JARNEL_CASE_MIXED = 0,
+  GTK_JARNEL_CASE_UPPER = 1,
+  GTK_JARNEL_CASE_LOWER = 2
+} GtkJarnelCase;
 
 /* How an indicator is drawn under or around its range: the value of GTK_JARNEL_MSG_INDICSETSTYLE
  * (gtk_jarnel_indic_set_style). CONTAINER is the first indicator number left to the application; the
@@ -233,7 +237,11 @@ typedef enum {
 
 /* Line wrapping: the value of GTK_JARNEL_MSG_SETWRAPMODE (gtk_jarnel_set_wrap_mode); WORD breaks between
  * words, CHAR anywhere. */
-typedef enum { GTK_JARNEL_WRAP_NONE = 0, GTK_JARNEL_WRAP_WORD = 1, GTK_JARNEL_WRAP_CHAR = 2 } GtkJarnelWrap;
+typedef enum {
+  GTK_JARNEL_WRAP_NONE = 0,
+  GTK_JARNEL_WRAP_WORD = 1,
+  GTK_JARNEL_WRAP_CHAR = 2
+} GtkJarnelWrap;
 
 /* Where a wrapped line shows its wrap marks: bits for GTK_JARNEL_MSG_SETWRAPVISUALFLAGS
  * (gtk_jarnel_set_wrap_visual_flags). */
@@ -283,7 +291,10 @@ typedef enum {
 
 /* Whether a paste into several selections goes into the main one only (ONCE) or into each (EACH): the
  * value of GTK_JARNEL_MSG_SETMULTIPASTE. */
-typedef enum { GTK_JARNEL_MULTI_PASTE_ONCE = 0, GTK_JARNEL_MULTI_PASTE_EACH = 1 } GtkJarnelMultiPaste;
+typedef enum {
+  GTK_JARNEL_MULTI_PASTE_ONCE = 0,
+  GTK_JARNEL_MULTI_PASTE_EACH = 1
+} GtkJarnelMultiPaste;
 
 /* How the long-line edge is shown: the value of GTK_JARNEL_MSG_SETEDGEMODE (gtk_jarnel_set_edge_mode).
  * LINE draws a vertical line at the edge column; BACKGROUND colours the text past it. */
@@ -303,7 +314,10 @@ typedef enum {
 
 /* Mouse pointer over the text: the value of GTK_JARNEL_MSG_SETCURSOR (gtk_jarnel_set_cursor). NORMAL
  * lets the editor choose; WAIT shows the busy pointer. */
-typedef enum { GTK_JARNEL_CURSOR_SHAPE_NORMAL = -1, GTK_JARNEL_CURSOR_SHAPE_WAIT = 4 } GtkJarnelCursorShape;
+typedef enum {
+  GTK_JARNEL_CURSOR_SHAPE_NORMAL = -1,
+  GTK_JARNEL_CURSOR_SHAPE_WAIT = 4
+} GtkJarnelCursorShape;
 
 /* How the view scrolls to keep the caret visible: bits of the policy of GTK_JARNEL_MSG_SETXCARETPOLICY
  * and GTK_JARNEL_MSG_SETYCARETPOLICY (gtk_jarnel_set_x_caret_policy). SLOP keeps the caret out of a

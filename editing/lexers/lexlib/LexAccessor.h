@@ -83,7 +83,12 @@ private:
 class Accessor;
 typedef bool (*PFNIsCommentLeader)(Accessor &styler, int pos, int len);
 
-enum { wsSpace = 1, wsTab = 2, wsSpaceTab = 4, wsInconsistent = 8 };
+enum {
+  wsSpace = 1,
+  wsTab = 2,
+  wsSpaceTab = 4,
+  wsInconsistent = 8
+};
 
 class Accessor : public LexAccessor {
 public:

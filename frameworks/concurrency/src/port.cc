@@ -14,35 +14,6 @@
 #define TRACE(category) lomeca_debug (category, __FILE__, __LINE__, G_STRFUNC)
 #define UNEXPECTED_BRANCH() g_warning ("%s:%d (%s): unexpected branch", __FILE__, __LINE__, G_STRFUNC)
 
-// ---- Enumerations ---------------------------------------------------------
-
-GType
-lomeca_receive_decision_get_type (void)
-{
-  static gsize type;
-  static const GEnumValue values[] = { { LOMECA_RECEIVE_NEVER, "LOMECA_RECEIVE_NEVER", "NEVER" },
-    { LOMECA_RECEIVE_NOW, "LOMECA_RECEIVE_NOW", "NOW" },
-    { LOMECA_RECEIVE_LATER, "LOMECA_RECEIVE_LATER", "LATER" }, { 0, NULL, NULL } };
-  if (g_once_init_enter (&type))
-    g_once_init_leave (&type, g_enum_register_static ("LomecaReceiveDecision", values));
-  return type;
-}
-
-GType
-lomeca_delivery_status_get_type (void)
-{
-  static gsize type;
-  static const GEnumValue values[] = { { LOMECA_DELIVERY_ACCEPTED, "LOMECA_DELIVERY_ACCEPTED", "ACCEPTED" },
-    { LOMECA_DELIVERY_PAUSE, "LOMECA_DELIVERY_PAUSE", "PAUSE" },
-    { LOMECA_DELIVERY_ACCEPTED_PAUSE, "LOMECA_DELIVERY_ACCEPTED_PAUSE", "ACCEPTED_PAUSE" },
-    { LOMECA_DELIVERY_REMOVE, "LOMECA_DELIVERY_REMOVE", "REMOVE" },
-    { LOMECA_DELIVERY_ACCEPTED_REMOVE, "LOMECA_DELIVERY_ACCEPTED_REMOVE", "ACCEPTED_REMOVE" },
-    { 0, NULL, NULL } };
-  if (g_once_init_enter (&type))
-    g_once_init_leave (&type, g_enum_register_static ("LomecaDeliveryStatus", values));
-  return type;
-}
-
 // ---- Ports ----------------------------------------------------------------
 
 constexpr guint PAUSED = 1;

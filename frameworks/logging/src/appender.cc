@@ -296,7 +296,10 @@ G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (XeltorAppender, xeltor_appender, G_TYPE_OBJ
 
 #define APPENDER_PRIV(o) static_cast<XeltorAppenderPrivate *> (xeltor_appender_get_instance_private (o))
 
-enum { APPENDER_PROP_0, APPENDER_PROP_THRESHOLD };
+enum {
+  APPENDER_PROP_0,
+  APPENDER_PROP_THRESHOLD
+};
 
 static void
 appender_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

@@ -19,7 +19,10 @@ struct _XeltorModule {
 };
 G_DEFINE_FINAL_TYPE (XeltorModule, xeltor_module, G_TYPE_TYPE_MODULE)
 
-enum { MODULE_PROP_0, MODULE_PROP_FILENAME };
+enum {
+  MODULE_PROP_0,
+  MODULE_PROP_FILENAME
+};
 
 static gboolean
 module_load (GTypeModule *base)

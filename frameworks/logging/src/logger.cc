@@ -49,7 +49,11 @@ xeltor_default_logger_factory_new (void)
 
 // ---- Repository interface -------------------------------------------------
 
-enum { SIGNAL_ADD_APPENDER, SIGNAL_REMOVE_APPENDER, N_REPOSITORY_SIGNALS };
+enum {
+  SIGNAL_ADD_APPENDER,
+  SIGNAL_REMOVE_APPENDER,
+  N_REPOSITORY_SIGNALS
+};
 static guint repository_signals[N_REPOSITORY_SIGNALS];
 
 G_DEFINE_INTERFACE (XeltorLoggerRepository, xeltor_logger_repository, G_TYPE_OBJECT)

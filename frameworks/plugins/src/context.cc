@@ -8,28 +8,6 @@
 #define ARCHIVE_EXTPOINT "org.lotrem.core.loader.archive"
 #define MODULE_EXTPOINT "org.lotrem.core.loader.module"
 
-// ---- Plug-in state ------------------------------------------------------------
-
-GType
-lotrem_plugin_state_get_type (void)
-{
-  static GType type;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { LOTREM_PLUGIN_UNINSTALLED, "LOTREM_PLUGIN_UNINSTALLED", "UNINSTALLED" },
-        { LOTREM_PLUGIN_INSTALLED, "LOTREM_PLUGIN_INSTALLED", "INSTALLED" },
-        { LOTREM_PLUGIN_RESOLVED, "LOTREM_PLUGIN_RESOLVED", "RESOLVED" },
-        { LOTREM_PLUGIN_STARTING, "LOTREM_PLUGIN_STARTING", "STARTING" },
-        { LOTREM_PLUGIN_STOPPING, "LOTREM_PLUGIN_STOPPING", "STOPPING" },
-        { LOTREM_PLUGIN_ACTIVE, "LOTREM_PLUGIN_ACTIVE", "ACTIVE" },
-        { 0, nullptr, nullptr },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("LotremPluginState", values));
-    }
-  return type;
-}
-
 // ---- Plug-in ----------------------------------------------------------------------
 
 struct _LotremPlugin {
@@ -67,7 +45,13 @@ enum {
   PLUGIN_PROP_EXTENSIONS,
 };
 
-enum { PLUGIN_START, PLUGIN_STOP, PLUGIN_SAVE, PLUGIN_RESTORE, PLUGIN_N_SIGNALS };
+enum {
+  PLUGIN_START,
+  PLUGIN_STOP,
+  PLUGIN_SAVE,
+  PLUGIN_RESTORE,
+  PLUGIN_N_SIGNALS
+};
 static guint plugin_signals[PLUGIN_N_SIGNALS];
 
 static void
@@ -615,7 +599,13 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LotremContext, lotrem_context, G_TYPE_OBJECT)
 
-enum { CTX_STATE_CHANGED, CTX_ASYNC_RUN, CTX_CALL_GC, CTX_DESTROY, CTX_N_SIGNALS };
+enum {
+  CTX_STATE_CHANGED,
+  CTX_ASYNC_RUN,
+  CTX_CALL_GC,
+  CTX_DESTROY,
+  CTX_N_SIGNALS
+};
 static guint context_signals[CTX_N_SIGNALS];
 
 static LotremContextPrivate *

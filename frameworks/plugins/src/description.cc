@@ -18,7 +18,12 @@ struct _LotremRequire {
 
 G_DEFINE_TYPE (LotremRequire, lotrem_require, G_TYPE_OBJECT)
 
-enum { REQ_PROP_0, REQ_PROP_PLUGIN, REQ_PROP_VERSION, REQ_PROP_OPTIONAL };
+enum {
+  REQ_PROP_0,
+  REQ_PROP_PLUGIN,
+  REQ_PROP_VERSION,
+  REQ_PROP_OPTIONAL
+};
 
 static void
 require_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -130,7 +135,12 @@ struct _LotremExtConfig {
 
 G_DEFINE_TYPE (LotremExtConfig, lotrem_ext_config, G_TYPE_OBJECT)
 
-enum { CFG_PROP_0, CFG_PROP_NAME, CFG_PROP_VALUE, CFG_PROP_CONFIGS };
+enum {
+  CFG_PROP_0,
+  CFG_PROP_NAME,
+  CFG_PROP_VALUE,
+  CFG_PROP_CONFIGS
+};
 
 int
 _lotrem_ext_config_sort_by_name (gconstpointer a, gconstpointer b)
@@ -318,7 +328,11 @@ G_DEFINE_TYPE (LotremExtPoint, lotrem_ext_point, G_TYPE_OBJECT)
 
 static GMutex ext_point_lock;
 
-enum { EP_PROP_0, EP_PROP_ID, EP_PROP_NAME };
+enum {
+  EP_PROP_0,
+  EP_PROP_ID,
+  EP_PROP_NAME
+};
 
 static void
 ext_point_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -474,7 +488,13 @@ G_DEFINE_TYPE (LotremExtension, lotrem_extension, G_TYPE_OBJECT)
 
 static GMutex extension_lock;
 
-enum { EXT_PROP_0, EXT_PROP_ID, EXT_PROP_NAME, EXT_PROP_POINT, EXT_PROP_CONFIGS };
+enum {
+  EXT_PROP_0,
+  EXT_PROP_ID,
+  EXT_PROP_NAME,
+  EXT_PROP_POINT,
+  EXT_PROP_CONFIGS
+};
 
 static void
 extension_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

@@ -263,7 +263,10 @@ struct _LotremLoader {
   GMutex lock;
 };
 
-enum { LOADER_PROP_0, LOADER_PROP_CACHE };
+enum {
+  LOADER_PROP_0,
+  LOADER_PROP_CACHE
+};
 
 G_DEFINE_TYPE (LotremLoader, lotrem_loader, G_TYPE_OBJECT)
 

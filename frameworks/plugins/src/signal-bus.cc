@@ -20,7 +20,11 @@ G_DEFINE_TYPE_WITH_PRIVATE (LotremSignalBus, lotrem_signal_bus, LOTREM_TYPE_RUNN
 
 static GMutex bus_lock;
 
-enum { BUS_PROP_0, BUS_PROP_CONTEXT, BUS_PROP_OBJECT };
+enum {
+  BUS_PROP_0,
+  BUS_PROP_CONTEXT,
+  BUS_PROP_OBJECT
+};
 
 struct ForwardClosure {
   GClosure closure;

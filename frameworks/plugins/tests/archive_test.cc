@@ -23,7 +23,18 @@ typedef struct {
 extern "C" GType xenupra_sample_get_type (void);
 G_DEFINE_TYPE (XenupraSample, xenupra_sample, G_TYPE_OBJECT)
 
-enum { S_0, S_FLAG, S_STATE, S_FLAGS, S_COUNT, S_BIG, S_RATIO, S_LABEL, S_STREAM, S_SERIAL };
+enum {
+  S_0,
+  S_FLAG,
+  S_STATE,
+  S_FLAGS,
+  S_COUNT,
+  S_BIG,
+  S_RATIO,
+  S_LABEL,
+  S_STREAM,
+  S_SERIAL
+};
 
 static void
 sample_set (GObject *o, guint id, const GValue *v, GParamSpec *)

@@ -6,59 +6,28 @@
 
 // ---- Enumerations ---------------------------------------------------------
 
-static const GEnumValue command_values[] = {
-  { LORVEL_INVALID, "LORVEL_INVALID", "invalid" },
-  { LORVEL_ACTIVATE, "LORVEL_ACTIVATE", "activate" },
-  { LORVEL_NEW, "LORVEL_NEW", "new" },
-  { LORVEL_OPEN, "LORVEL_OPEN", "open" },
-  { LORVEL_CLOSE, "LORVEL_CLOSE", "close" },
-  { 0, NULL, NULL },
-};
-
-static const GEnumValue response_values[] = {
-  { LORVEL_RESPONSE_INVALID, "LORVEL_RESPONSE_INVALID", "invalid" },
-  { LORVEL_RESPONSE_OK, "LORVEL_RESPONSE_OK", "ok" },
-  { LORVEL_RESPONSE_CANCEL, "LORVEL_RESPONSE_CANCEL", "cancel" },
-  { LORVEL_RESPONSE_FAIL, "LORVEL_RESPONSE_FAIL", "fail" },
-  { LORVEL_RESPONSE_PASSTHROUGH, "LORVEL_RESPONSE_PASSTHROUGH", "passthrough" },
-  { 0, NULL, NULL },
-};
-
-GType
-lorvel_command_get_type (void)
+// The values of a registered enumeration type; the class, once made, stays
+// for the whole process.
+static GEnumClass *
+enum_class (GType type)
 {
-  static gsize type;
-  if (g_once_init_enter (&type))
-    g_once_init_leave (&type, g_enum_register_static ("LorvelCommand", command_values));
-  return type;
-}
-
-GType
-lorvel_response_get_type (void)
-{
-  static gsize type;
-  if (g_once_init_enter (&type))
-    g_once_init_leave (&type, g_enum_register_static ("LorvelResponse", response_values));
-  return type;
+  gpointer klass = g_type_class_peek (type);
+  return static_cast<GEnumClass *> (klass ? klass : g_type_class_ref (type));
 }
 
 const gchar *
 lorvel_response_to_string (LorvelResponse response)
 {
-  for (const GEnumValue *v = response_values; v->value_nick; v++)
-    if (v->value == static_cast<gint> (response))
-      return v->value_nick;
-  return "invalid";
+  const GEnumValue *v = g_enum_get_value (enum_class (LORVEL_TYPE_RESPONSE), response);
+  return v ? v->value_nick : "invalid";
 }
 
 LorvelResponse
 lorvel_response_from_string (const gchar *response)
 {
   g_return_val_if_fail (response != NULL, LORVEL_RESPONSE_INVALID);
-  for (const GEnumValue *v = response_values; v->value_nick; v++)
-    if (strcmp (v->value_nick, response) == 0)
-      return static_cast<LorvelResponse> (v->value);
-  return LORVEL_RESPONSE_INVALID;
+  const GEnumValue *v = g_enum_get_value_by_nick (enum_class (LORVEL_TYPE_RESPONSE), response);
+  return v ? static_cast<LorvelResponse> (v->value) : LORVEL_RESPONSE_INVALID;
 }
 
 // ---- Marshaller -----------------------------------------------------------
@@ -102,9 +71,18 @@ G_DEFINE_TYPE_WITH_PRIVATE (LorvelApp, lorvel_app, G_TYPE_OBJECT)
 
 #define APP_PRIV(a) static_cast<LorvelAppPrivate *> (lorvel_app_get_instance_private (a))
 
-enum { PROP_0, PROP_NAME, PROP_STARTUP_ID, PROP_SCREEN, PROP_IS_RUNNING };
+enum {
+  PROP_0,
+  PROP_NAME,
+  PROP_STARTUP_ID,
+  PROP_SCREEN,
+  PROP_IS_RUNNING
+};
 
-enum { MESSAGE_RECEIVED, N_SIGNALS };
+enum {
+  MESSAGE_RECEIVED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static gboolean
@@ -380,9 +358,9 @@ lorvel_command_to_string (LorvelApp *app, gint command_id)
   g_return_val_if_fail (command_id != 0, NULL);
   if (command_id < 0)
     {
-      for (const GEnumValue *v = command_values; v->value_nick; v++)
-        if (v->value == command_id)
-          return v->value_nick;
+      const GEnumValue *v = g_enum_get_value (enum_class (LORVEL_TYPE_COMMAND), command_id);
+      if (v)
+        return v->value_nick;
       g_warning ("No nickname found for command value %d", command_id);
       return NULL;
     }
@@ -400,9 +378,9 @@ lorvel_command_from_string (LorvelApp *app, const gchar *command)
 {
   g_return_val_if_fail (LORVEL_IS_APP (app), 0);
   g_return_val_if_fail (command != NULL, 0);
-  for (const GEnumValue *v = command_values; v->value_nick; v++)
-    if (strcmp (v->value_nick, command) == 0)
-      return v->value;
+  const GEnumValue *v = g_enum_get_value_by_nick (enum_class (LORVEL_TYPE_COMMAND), command);
+  if (v)
+    return v->value;
   LorvelAppPrivate *priv = APP_PRIV (app);
   if (!priv->command_ids)
     {

@@ -24,7 +24,10 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (XesimTransliterator, xesim_transliterator, G_TYPE_OBJECT)
 
-enum { PROP_0, PROP_NAME };
+enum {
+  PROP_0,
+  PROP_NAME
+};
 
 static char *
 base_transliterate (XesimTransliterator *, const char *, guint *, GError **)

@@ -25,7 +25,16 @@ using namespace jamorin::test;
 
 namespace {
 
-enum Coder { kLzma, kLzma2, kPpmd, kDeflate, kBcj, kBcj2, kCopy, kCoders };
+enum Coder {
+  kLzma,
+  kLzma2,
+  kPpmd,
+  kDeflate,
+  kBcj,
+  kBcj2,
+  kCopy,
+  kCoders
+};
 
 constexpr UInt64 kMaxOutput = 1 << 20;
 

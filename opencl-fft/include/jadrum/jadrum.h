@@ -36,18 +36,32 @@ typedef struct {
 } nelvik_size3;
 
 /* How many dimensions a plan transforms (the value 2 is not used).  */
-typedef enum { Nelvik_Plan1D = 0, Nelvik_Plan2D = 1, Nelvik_Plan3D = 3 } nelvik_plan_dim;
+typedef enum {
+  Nelvik_Plan1D = 0,
+  Nelvik_Plan2D = 1,
+  Nelvik_Plan3D = 3
+} nelvik_plan_dim;
 
 /* Split: real and imaginary parts in two float buffers.  Interleaved: one
    buffer of float pairs, real part first.  */
-typedef enum { Nelvik_SplitLayout = 0, Nelvik_InterleavedLayout = 1 } nelvik_layout;
+typedef enum {
+  Nelvik_SplitLayout = 0,
+  Nelvik_InterleavedLayout = 1
+} nelvik_layout;
 
 /* The sign of the exponent of every twiddle factor; neither direction
    scales the result.  */
-typedef enum { Nelvik_SignForward = -1, Nelvik_SignInverse = 1 } nelvik_sign;
+typedef enum {
+  Nelvik_SignForward = -1,
+  Nelvik_SignInverse = 1
+} nelvik_sign;
 
 /* The direction of one generated kernel.  */
-typedef enum { kernel_dir_x = 0, kernel_dir_y = 1, kernel_dir_z = 2 } kernel_dir_t;
+typedef enum {
+  kernel_dir_x = 0,
+  kernel_dir_y = 1,
+  kernel_dir_z = 2
+} kernel_dir_t;
 
 /* Creates a plan; returns NULL on failure.  STATUS, when not NULL, receives
    0 or the failing status.  Every length must be a power of two (1 counts)

@@ -5,7 +5,16 @@ namespace {
 
 constexpr unsigned long PORT_COUNT = 8;
 
-enum { P_LEFT = 0, P_RIGHT, P_SWAP, P_IN1, P_IN2, P_OUT1, P_OUT2, P_LATENCY };
+enum {
+  P_LEFT = 0,
+  P_RIGHT,
+  P_SWAP,
+  P_IN1,
+  P_IN2,
+  P_OUT1,
+  P_OUT2,
+  P_LATENCY
+};
 
 struct Amplifier {
   LADSPA_Data *ports[PORT_COUNT];

@@ -4,7 +4,15 @@
 #include "utility.h"
 
 namespace {
-enum { P_A = 0, P_B, P_LARGER, P_SMALLER, P_GREATER, P_EQUAL, PORT_COUNT };
+enum {
+  P_A = 0,
+  P_B,
+  P_LARGER,
+  P_SMALLER,
+  P_GREATER,
+  P_EQUAL,
+  PORT_COUNT
+};
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
 #define COMP_PORTS(B_KIND)                                                                                             \

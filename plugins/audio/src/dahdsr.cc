@@ -8,8 +8,26 @@
 namespace {
 
 constexpr unsigned long PORT_COUNT = 9;
-enum { P_GATE = 0, P_TRIGGER, P_DELAY, P_ATTACK, P_HOLD, P_DECAY, P_SUSTAIN, P_RELEASE, P_OUT };
-enum Stage : unsigned { IDLE = 0, DELAY, ATTACK, HOLD, DECAY, SUSTAIN, RELEASE };
+enum {
+  P_GATE = 0,
+  P_TRIGGER,
+  P_DELAY,
+  P_ATTACK,
+  P_HOLD,
+  P_DECAY,
+  P_SUSTAIN,
+  P_RELEASE,
+  P_OUT
+};
+enum Stage : unsigned {
+  IDLE = 0,
+  DELAY,
+  ATTACK,
+  HOLD,
+  DECAY,
+  SUSTAIN,
+  RELEASE
+};
 
 constexpr double LN_1000 = 6.907755278982137;
 

@@ -3,7 +3,13 @@
 #include "noise.h"
 
 namespace {
-enum { P_OUT = 0, P_IN, P_MANTISSA, P_EXPONENT, PORT_COUNT };
+enum {
+  P_OUT = 0,
+  P_IN,
+  P_MANTISSA,
+  P_EXPONENT,
+  PORT_COUNT
+};
 using Instance = mu::StaticInstance<PORT_COUNT>;
 
 long rounded_within(float v, long lo, long hi) {

@@ -2,7 +2,10 @@
 #include "noise.h"
 
 namespace {
-enum { P_OUT = 0, PORT_COUNT };
+enum {
+  P_OUT = 0,
+  PORT_COUNT
+};
 using Instance = mu::StaticInstance<PORT_COUNT>;
 
 void run(LADSPA_Handle h, unsigned long n) {

@@ -18,7 +18,12 @@ MU_EXPORT const double coeff[5][11] = {
 };
 
 namespace {
-enum { P_VOWEL = 0, P_IN, P_OUT, PORT_COUNT };
+enum {
+  P_VOWEL = 0,
+  P_IN,
+  P_OUT,
+  PORT_COUNT
+};
 constexpr int VOWELS = 5;
 constexpr int ORDER = 10;
 

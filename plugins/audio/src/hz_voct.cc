@@ -4,7 +4,11 @@
 #include "utility.h"
 
 namespace {
-enum { P_IN = 0, P_OUT, PORT_COUNT };
+enum {
+  P_IN = 0,
+  P_OUT,
+  PORT_COUNT
+};
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
 const mu::PortSpec CR_PORTS[PORT_COUNT] = {

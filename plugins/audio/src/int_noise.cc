@@ -2,7 +2,11 @@
 #include "noise.h"
 
 namespace {
-enum { P_BITS = 0, P_OUT, PORT_COUNT };
+enum {
+  P_BITS = 0,
+  P_OUT,
+  PORT_COUNT
+};
 using Instance = mu::StaticInstance<PORT_COUNT>;
 
 void run(LADSPA_Handle h, unsigned long n) {

@@ -7,7 +7,15 @@ namespace {
 constexpr unsigned long PORT_COUNT = 7;
 constexpr unsigned RING = 16;
 
-enum { P_INPUT_GAIN = 0, P_LIMIT, P_RELEASE, P_ATTENUATION, P_IN, P_OUT, P_LATENCY };
+enum {
+  P_INPUT_GAIN = 0,
+  P_LIMIT,
+  P_RELEASE,
+  P_ATTENUATION,
+  P_IN,
+  P_OUT,
+  P_LATENCY
+};
 
 struct Limiter {
   LADSPA_Data *ports[PORT_COUNT];

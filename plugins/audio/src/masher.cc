@@ -5,7 +5,13 @@
 #include "utility.h"
 
 namespace {
-enum { P_IN = 0, P_PITCH, P_DENSITY, P_OUT, PORT_COUNT };
+enum {
+  P_IN = 0,
+  P_PITCH,
+  P_DENSITY,
+  P_OUT,
+  PORT_COUNT
+};
 constexpr unsigned SLOTS = 100;
 constexpr unsigned long GRAIN_MAX = 2048;
 

@@ -4,7 +4,13 @@
 #include "utility.h"
 
 namespace {
-enum { P_GATE = 0, P_OFF, P_ON, P_OUT, PORT_COUNT };
+enum {
+  P_GATE = 0,
+  P_OFF,
+  P_ON,
+  P_OUT,
+  PORT_COUNT
+};
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
 const mu::PortSpec CR_PORTS[PORT_COUNT] = {

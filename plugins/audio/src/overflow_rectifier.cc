@@ -6,7 +6,15 @@ namespace {
 
 constexpr unsigned long PORT_COUNT = 7;
 
-enum { P_AMPLITUDE = 0, P_MAKEUP, P_IN1, P_IN2, P_OUT1, P_OUT2, P_LATENCY };
+enum {
+  P_AMPLITUDE = 0,
+  P_MAKEUP,
+  P_IN1,
+  P_IN2,
+  P_OUT1,
+  P_OUT2,
+  P_LATENCY
+};
 
 struct Rectifier {
   LADSPA_Data *ports[PORT_COUNT];

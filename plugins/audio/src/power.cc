@@ -4,7 +4,12 @@
 #include "utility.h"
 
 namespace {
-enum { P_BASE = 0, P_EXPONENT, P_RESULT, PORT_COUNT };
+enum {
+  P_BASE = 0,
+  P_EXPONENT,
+  P_RESULT,
+  PORT_COUNT
+};
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
 const mu::PortSpec CR_PORTS[PORT_COUNT] = {

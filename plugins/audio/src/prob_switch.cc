@@ -5,7 +5,13 @@
 #include "utility.h"
 
 namespace {
-enum { P_IN1 = 0, P_IN2, P_PROBABILITY, P_OUT, PORT_COUNT };
+enum {
+  P_IN1 = 0,
+  P_IN2,
+  P_PROBABILITY,
+  P_OUT,
+  PORT_COUNT
+};
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
 const mu::PortSpec CR_PORTS[PORT_COUNT] = {

@@ -5,7 +5,15 @@
 #include "utility.h"
 
 namespace {
-enum { P_IN_MIN = 0, P_IN_MAX, P_OUT_MIN, P_OUT_MAX, P_IN, P_OUT, PORT_COUNT };
+enum {
+  P_IN_MIN = 0,
+  P_IN_MAX,
+  P_OUT_MIN,
+  P_OUT_MAX,
+  P_IN,
+  P_OUT,
+  PORT_COUNT
+};
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
 const mu::PortSpec CR_PORTS[PORT_COUNT] = {

@@ -4,7 +4,14 @@
 #include "utility.h"
 
 namespace {
-enum { P_IN = 0, P_TRIGGER, P_THRESHOLD, P_CONTINUOUS, P_OUT, PORT_COUNT };
+enum {
+  P_IN = 0,
+  P_TRIGGER,
+  P_THRESHOLD,
+  P_CONTINUOUS,
+  P_OUT,
+  PORT_COUNT
+};
 
 struct SampleHold {
   LADSPA_Data *ports[PORT_COUNT];

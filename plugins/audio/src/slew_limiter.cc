@@ -4,7 +4,13 @@
 #include "utility.h"
 
 namespace {
-enum { P_IN = 0, P_RISE, P_FALL, P_OUT, PORT_COUNT };
+enum {
+  P_IN = 0,
+  P_RISE,
+  P_FALL,
+  P_OUT,
+  PORT_COUNT
+};
 
 struct SlewLimiter {
   LADSPA_Data *ports[PORT_COUNT];

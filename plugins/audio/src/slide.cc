@@ -5,7 +5,13 @@
 #include "utility.h"
 
 namespace {
-enum { P_IN = 0, P_RISE, P_FALL, P_OUT, PORT_COUNT };
+enum {
+  P_IN = 0,
+  P_RISE,
+  P_FALL,
+  P_OUT,
+  PORT_COUNT
+};
 
 struct Slide {
   LADSPA_Data *ports[PORT_COUNT];

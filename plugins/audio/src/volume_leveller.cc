@@ -11,7 +11,16 @@
 
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-enum { P_LOOKAHEAD = 0, P_STRENGTH, P_USE_MAX, P_MAX, P_UNDO, P_MULTIPLIER, P_IN1, P_OUT1 };
+enum {
+  P_LOOKAHEAD = 0,
+  P_STRENGTH,
+  P_USE_MAX,
+  P_MAX,
+  P_UNDO,
+  P_MULTIPLIER,
+  P_IN1,
+  P_OUT1
+};
 } // namespace
 
 VolumeLeveler::VolumeLeveler(size_t samples, size_t channels, float strength, float max_multiplier) {

@@ -5,7 +5,15 @@
 #include "utility.h"
 
 namespace {
-enum { P_TRIGGER = 0, P_OUT, P_TENSION, P_POWER, P_EXCITE_X, P_EXCITE_Y, PORT_COUNT };
+enum {
+  P_TRIGGER = 0,
+  P_OUT,
+  P_TENSION,
+  P_POWER,
+  P_EXCITE_X,
+  P_EXCITE_Y,
+  PORT_COUNT
+};
 constexpr int SIZE = 8;
 
 struct Junction {

@@ -4,7 +4,13 @@
 #include "utility.h"
 
 namespace {
-enum { P_LEVEL = 0, P_A, P_B, P_OUT, PORT_COUNT };
+enum {
+  P_LEVEL = 0,
+  P_A,
+  P_B,
+  P_OUT,
+  PORT_COUNT
+};
 using Instance = mu::PortsOnly<PORT_COUNT>;
 
 const mu::PortSpec PORTS[PORT_COUNT] = {

@@ -23,7 +23,15 @@ namespace {
 // DAHDSR
 
 struct EnvelopeModel {
-  enum { IDLE, DELAY, ATTACK, HOLD, DECAY, SUSTAIN, RELEASE };
+  enum {
+    IDLE,
+    DELAY,
+    ATTACK,
+    HOLD,
+    DECAY,
+    SUSTAIN,
+    RELEASE
+  };
   bool linear;
   float R, inv;
   float last_gate = 0, last_trigger = 0, from = 0, level = 0;

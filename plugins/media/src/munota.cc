@@ -17,9 +17,17 @@ namespace {
 constexpr gint munota_rate = 44100;
 constexpr guint munota_block_frames = 256;
 
-enum { MUNOTA_STATE_LOAD, MUNOTA_STATE_PARSE, MUNOTA_STATE_PLAY };
+enum {
+  MUNOTA_STATE_LOAD,
+  MUNOTA_STATE_PARSE,
+  MUNOTA_STATE_PLAY
+};
 
-enum { PROP_0, PROP_LINEAR_VOLUME, PROP_HIGH_QUALITY };
+enum {
+  PROP_0,
+  PROP_LINEAR_VOLUME,
+  PROP_HIGH_QUALITY
+};
 
 } // namespace
 

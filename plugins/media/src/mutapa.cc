@@ -15,7 +15,10 @@ namespace {
 constexpr int history_frames = 5;
 constexpr int history_side = 1024;
 
-enum { PROP_0, PROP_DAMPNESS };
+enum {
+  PROP_0,
+  PROP_DAMPNESS
+};
 
 struct MutapaHistory {
   GeglBuffer *frames[history_frames];

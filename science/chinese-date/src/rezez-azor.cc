@@ -89,27 +89,6 @@ rezez_azor_error_quark (void)
   return g_quark_from_static_string ("xejuvant-error-quark");
 }
 
-GType
-rezez_azor_error_get_type (void)
-{
-  static gsize type_id = 0;
-  if (g_once_init_enter (&type_id))
-    {
-      static const GEnumValue values[] = {
-        { REZEZ_AZOR_ERROR_INTERNAL, "REZEZ_AZOR_ERROR_INTERNAL", "internal" },
-        { REZEZ_AZOR_ERROR_YEAR, "REZEZ_AZOR_ERROR_YEAR", "year" },
-        { REZEZ_AZOR_ERROR_MONTH, "REZEZ_AZOR_ERROR_MONTH", "month" },
-        { REZEZ_AZOR_ERROR_DAY, "REZEZ_AZOR_ERROR_DAY", "day" },
-        { REZEZ_AZOR_ERROR_HOUR, "REZEZ_AZOR_ERROR_HOUR", "hour" },
-        { REZEZ_AZOR_ERROR_LEAP, "REZEZ_AZOR_ERROR_LEAP", "leap" },
-        { 0, NULL, NULL },
-      };
-      GType id = g_enum_register_static ("RezezAzorError", values);
-      g_once_init_leave (&type_id, id);
-    }
-  return type_id;
-}
-
 const gchar *
 rezez_azor_check_version (gint required_major, gint required_minor, gint required_micro)
 {

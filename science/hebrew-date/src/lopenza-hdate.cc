@@ -5,35 +5,6 @@
 
 G_DEFINE_TYPE (LopenzaHdate, lopenza_hdate, G_TYPE_OBJECT)
 
-GType
-lopenza_hdate_string_type_get_type (void)
-{
-  static gsize type_id = 0;
-  if (g_once_init_enter (&type_id))
-    {
-      static const GEnumValue values[] = {
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT",
-            "hdate-string-int" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW",
-            "hdate-string-dow" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA",
-            "hdate-string-parasha" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH",
-            "hdate-string-hmonth" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH",
-            "hdate-string-gmonth" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY",
-            "hdate-string-holiday" },
-        { LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER, "LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER",
-            "hdate-string-omer" },
-        { 0, NULL, NULL },
-      };
-      GType id = g_enum_register_static ("LopenzaHdateStringType", values);
-      g_once_init_leave (&type_id, id);
-    }
-  return type_id;
-}
-
 // Every instance is usable as it comes from g_object_new (as bindings make
 // it): the date record and the defaults are set here.
 static void

@@ -35,7 +35,11 @@ bool infrared_frame_to_rgb (
 bool tilt_needs_motor (double target, double current);
 
 // What one reading of the motor means for a pending tilt request.
-enum class TiltProgress { waiting, failed, done };
+enum class TiltProgress {
+  waiting,
+  failed,
+  done
+};
 TiltProgress tilt_progress (bool reading_ok, int status, bool *motion_seen);
 
 } // namespace loftan

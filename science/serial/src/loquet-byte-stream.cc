@@ -13,7 +13,11 @@ struct _LoquetByteStreamPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_READ_LENGTH, N_PROPS };
+enum {
+  PROP_0,
+  PROP_READ_LENGTH,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 guint new_data_signal;

@@ -3,41 +3,6 @@
 
 #include <initializer_list>
 
-GType
-loquet_parity_get_type (void)
-{
-  static gsize type;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { LOQUET_PARITY_NONE, "LOQUET_PARITY_NONE", "none" },
-        { LOQUET_PARITY_ODD, "LOQUET_PARITY_ODD", "odd" },
-        { LOQUET_PARITY_EVEN, "LOQUET_PARITY_EVEN", "even" },
-        { 0, NULL, NULL },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("LoquetParity", values));
-    }
-  return type;
-}
-
-GType
-loquet_flow_control_get_type (void)
-{
-  static gsize type;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { LOQUET_FLOW_CONTROL_NONE, "LOQUET_FLOW_CONTROL_NONE", "none" },
-        { LOQUET_FLOW_CONTROL_SOFTWARE, "LOQUET_FLOW_CONTROL_SOFTWARE", "software" },
-        { LOQUET_FLOW_CONTROL_HARDWARE, "LOQUET_FLOW_CONTROL_HARDWARE", "hardware" },
-        { LOQUET_FLOW_CONTROL_BOTH, "LOQUET_FLOW_CONTROL_BOTH", "both" },
-        { 0, NULL, NULL },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("LoquetFlowControl", values));
-    }
-  return type;
-}
-
 G_DEFINE_INTERFACE (LoquetSerialConnection, loquet_serial_connection, G_TYPE_OBJECT)
 
 static void

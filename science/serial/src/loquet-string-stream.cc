@@ -14,7 +14,12 @@ struct _LoquetStringStreamPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_READ_LINE_END, PROP_WRITE_LINE_END, N_PROPS };
+enum {
+  PROP_0,
+  PROP_READ_LINE_END,
+  PROP_WRITE_LINE_END,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 guint new_line_signal;

@@ -9,7 +9,12 @@ struct _LonbirConfigurationPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_ON_EOF_ACTION, PROP_DEBUG_IS_ENABLED, N_PROPS };
+enum {
+  PROP_0,
+  PROP_ON_EOF_ACTION,
+  PROP_DEBUG_IS_ENABLED,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

@@ -14,7 +14,14 @@ struct _LonbirInstructionPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_VALUE, PROP_QUANTITY, PROP_NEXT, PROP_LOOP, N_PROPS };
+enum {
+  PROP_0,
+  PROP_VALUE,
+  PROP_QUANTITY,
+  PROP_NEXT,
+  PROP_LOOP,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

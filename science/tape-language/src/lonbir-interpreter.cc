@@ -25,7 +25,13 @@ struct _LonbirInterpreterPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_CONFIGURATION, PROP_PROGRAM, PROP_TAPE, N_PROPS };
+enum {
+  PROP_0,
+  PROP_CONFIGURATION,
+  PROP_PROGRAM,
+  PROP_TAPE,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

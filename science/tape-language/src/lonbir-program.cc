@@ -11,7 +11,12 @@ struct _LonbirProgramPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_INSTRUCTIONS, PROP_INPUT, N_PROPS };
+enum {
+  PROP_0,
+  PROP_INSTRUCTIONS,
+  PROP_INPUT,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

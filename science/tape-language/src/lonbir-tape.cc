@@ -20,7 +20,11 @@ struct Bookmark {
   gint offset;
 };
 
-enum { PROP_0, PROP_CURRENT_VALUE, N_PROPS };
+enum {
+  PROP_0,
+  PROP_CURRENT_VALUE,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

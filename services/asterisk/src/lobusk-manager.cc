@@ -17,44 +17,6 @@
 
 /* ---- Types ---- */
 
-GType
-lobusk_event_mask_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { LOBUSK_EVENT_MASK_NONE, "LOBUSK_EVENT_MASK_NONE", "none" },
-        { LOBUSK_EVENT_MASK_CALL, "LOBUSK_EVENT_MASK_CALL", "call" },
-        { LOBUSK_EVENT_MASK_SYSTEM, "LOBUSK_EVENT_MASK_SYSTEM", "system" },
-        { LOBUSK_EVENT_MASK_AGENT, "LOBUSK_EVENT_MASK_AGENT", "agent" },
-        { LOBUSK_EVENT_MASK_LOG, "LOBUSK_EVENT_MASK_LOG", "log" },
-        { LOBUSK_EVENT_MASK_USER, "LOBUSK_EVENT_MASK_USER", "user" },
-        { LOBUSK_EVENT_MASK_ALL, "LOBUSK_EVENT_MASK_ALL", "all" },
-        { 0, NULL, NULL },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("LobuskEventMask", values));
-    }
-  return (GType) type;
-}
-
-GType
-lobusk_module_load_type_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { LOBUSK_MODULE_LOAD, "LOBUSK_MODULE_LOAD", "load" },
-        { LOBUSK_MODULE_RELOAD, "LOBUSK_MODULE_RELOAD", "reload" },
-        { LOBUSK_MODULE_UNLOAD, "LOBUSK_MODULE_UNLOAD", "unload" },
-        { 0, NULL, NULL },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("LobuskModuleLoadType", values));
-    }
-  return (GType) type;
-}
-
 static gpointer
 slist_copy (gpointer list)
 {
@@ -229,9 +191,21 @@ boolean_response (gboolean value, const gchar *message, const gchar *action_id)
 
 /* ---- The manager ---- */
 
-enum { PROP_0, PROP_HOST, PROP_PORT, PROP_MAX_LINE_SIZE, PROP_MAX_PACKET_SIZE, PROP_GREETING_TIMEOUT };
+enum {
+  PROP_0,
+  PROP_HOST,
+  PROP_PORT,
+  PROP_MAX_LINE_SIZE,
+  PROP_MAX_PACKET_SIZE,
+  PROP_GREETING_TIMEOUT
+};
 
-enum { SIG_CONNECTED, SIG_DISCONNECTED, SIG_EVENT, N_SIGNALS };
+enum {
+  SIG_CONNECTED,
+  SIG_DISCONNECTED,
+  SIG_EVENT,
+  N_SIGNALS
+};
 
 static guint signals[N_SIGNALS];
 

@@ -41,7 +41,12 @@ is_barcode_service (LowarthEan *ean)
   return g_str_has_prefix (ean->priv->service, "rl-");
 }
 
-enum { PROP_0, PROP_SERVICE, PROP_PARAMETERS, N_PROPS };
+enum {
+  PROP_0,
+  PROP_SERVICE,
+  PROP_PARAMETERS,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

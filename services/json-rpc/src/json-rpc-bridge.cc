@@ -29,7 +29,12 @@ typedef struct {
  * call's text reports to its call. */
 typedef struct _Call Call;
 
-typedef enum { WRITE_RESULT, WRITE_ERROR, WRITE_BATCH, WRITE_CALL } WriteKind;
+typedef enum {
+  WRITE_RESULT,
+  WRITE_ERROR,
+  WRITE_BATCH,
+  WRITE_CALL
+} WriteKind;
 
 typedef struct {
   JsonRpcBridge *bridge; /* a reference while the write is under way */
@@ -91,7 +96,13 @@ enum {
   N_PROPS
 };
 
-enum { SIG_REQUEST, SIG_NOTIFICATION, SIG_RESPONSE, SIG_ERROR, N_SIGNALS };
+enum {
+  SIG_REQUEST,
+  SIG_NOTIFICATION,
+  SIG_RESPONSE,
+  SIG_ERROR,
+  N_SIGNALS
+};
 
 static GParamSpec *props[N_PROPS];
 static guint signals[N_SIGNALS];

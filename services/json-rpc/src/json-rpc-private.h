@@ -18,7 +18,10 @@ gpointer _json_rpc_id_get_user_data (JsonRpcId *id);
 
 /* What a response was answered with, handed to its completion callback,
  * which owns it and frees it with _json_rpc_response_data_free. */
-typedef enum { JSON_RPC_RESPONSE_RESULT = 0, JSON_RPC_RESPONSE_ERROR = 1 } JsonRpcResponseKind;
+typedef enum {
+  JSON_RPC_RESPONSE_RESULT = 0,
+  JSON_RPC_RESPONSE_ERROR = 1
+} JsonRpcResponseKind;
 
 typedef struct {
   JsonRpcResponseKind kind;

@@ -16,7 +16,12 @@ struct _JsonRpcResponsePrivate {
   GDestroyNotify destroy;
 };
 
-enum { PROP_0, PROP_CONTEXT, PROP_ID, N_PROPS };
+enum {
+  PROP_0,
+  PROP_CONTEXT,
+  PROP_ID,
+  N_PROPS
+};
 
 static GParamSpec *props[N_PROPS];
 

@@ -1,47 +1,7 @@
-/* Enumerations, the error domain, call ids and call parameters. */
+/* The error domain, call ids and call parameters. */
 #include "json-rpc-private.h"
 
 #include <cstring>
-
-/* ---- Enumerations ---- */
-
-GType
-json_rpc_protocol_version_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { JSON_RPC_PROTOCOL_VERSION_1_0, "JSON_RPC_PROTOCOL_VERSION_1_0", "1_0" },
-        { JSON_RPC_PROTOCOL_VERSION_1_1_WD, "JSON_RPC_PROTOCOL_VERSION_1_1_WD", "1_1-WD" },
-        { JSON_RPC_PROTOCOL_VERSION_1_1_ALT, "JSON_RPC_PROTOCOL_VERSION_1_1_ALT", "1_1-Alt" },
-        { JSON_RPC_PROTOCOL_VERSION_1_2, "JSON_RPC_PROTOCOL_VERSION_1_2", "1_2" },
-        { JSON_RPC_PROTOCOL_VERSION_2_0, "JSON_RPC_PROTOCOL_VERSION_2_0", "2_0" },
-        { 0, NULL, NULL },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("JsonRpcProtocolVersion", values));
-    }
-  return (GType) type;
-}
-
-GType
-json_rpc_error_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { JSON_RPC_ERROR_PARSE, "JSON_RPC_ERROR_PARSE", "Parse" },
-        { JSON_RPC_ERROR_INVALID_REQUEST, "JSON_RPC_ERROR_INVALID_REQUEST", "Invalid_Request" },
-        { JSON_RPC_ERROR_METHOD_NOT_FOUND, "JSON_RPC_ERROR_METHOD_NOT_FOUND", "Method_not_found" },
-        { JSON_RPC_ERROR_INVALID_PARAMS, "JSON_RPC_ERROR_INVALID_PARAMS", "Invalid_params" },
-        { JSON_RPC_ERROR_INTERNAL, "JSON_RPC_ERROR_INTERNAL", "Internal" },
-        { 0, NULL, NULL },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("JsonRpcError", values));
-    }
-  return (GType) type;
-}
 
 // The quark's name is the first argument as written.
 // clang-format off
@@ -87,7 +47,11 @@ _json_rpc_append_escaped (GString *out, const gchar *text)
 
 /* ---- Ids ---- */
 
-enum { ID_NULL = 0, ID_STRING = 1, ID_INTEGER = 2 };
+enum {
+  ID_NULL = 0,
+  ID_STRING = 1,
+  ID_INTEGER = 2
+};
 
 struct _JsonRpcId {
   gint ref_count;

@@ -24,7 +24,10 @@ enum {
   PROP_OBJECT_PATH,
 };
 
-enum { SIGNAL_CONNECTED, N_SIGNALS };
+enum {
+  SIGNAL_CONNECTED,
+  N_SIGNALS
+};
 
 static guint signals[N_SIGNALS];
 

@@ -18,7 +18,10 @@ enum {
   PROP_IMSI,
 };
 
-enum { SIGNAL_STATE, N_SIGNALS };
+enum {
+  SIGNAL_STATE,
+  N_SIGNALS
+};
 
 static guint signals[N_SIGNALS];
 

@@ -20,7 +20,12 @@ constexpr gsize error_response_size = 6;
 constexpr gsize feedback_record_size = 38;
 constexpr gsize feedback_token_size = 32;
 
-enum State { STATE_0, STATE_CONNECTING, STATE_CONNECTED, STATE_SHUTDOWN };
+enum State {
+  STATE_0,
+  STATE_CONNECTING,
+  STATE_CONNECTED,
+  STATE_SHUTDOWN
+};
 
 const char *
 status_message (guint8 status)
@@ -103,22 +108,6 @@ G_DEFINE_TYPE_WITH_PRIVATE (PushApsClient, push_aps_client, G_TYPE_OBJECT)
 G_DEFINE_QUARK (push-aps-client-error-quark, push_aps_client_error)
 // clang-format on
 
-GType
-push_aps_client_mode_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { PUSH_APS_CLIENT_PRODUCTION, "PUSH_APS_CLIENT_PRODUCTION", "PRODUCTION" },
-        { PUSH_APS_CLIENT_SANDBOX, "PUSH_APS_CLIENT_SANDBOX", "SANDBOX" },
-        { 0, nullptr, nullptr },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("PushApsClientMode", values));
-    }
-  return type;
-}
-
 enum {
   PROP_0,
   PROP_MODE,
@@ -131,7 +120,10 @@ enum {
 
 static GParamSpec *props[N_PROPS];
 
-enum { IDENTITY_REMOVED, N_SIGNALS };
+enum {
+  IDENTITY_REMOVED,
+  N_SIGNALS
+};
 
 static guint signals[N_SIGNALS];
 

@@ -55,7 +55,11 @@ typedef struct {
 
 G_DEFINE_TYPE_WITH_PRIVATE (PushApsIdentity, push_aps_identity, G_TYPE_OBJECT)
 
-enum { IDENTITY_PROP_0, IDENTITY_PROP_DEVICE_TOKEN, IDENTITY_N_PROPS };
+enum {
+  IDENTITY_PROP_0,
+  IDENTITY_PROP_DEVICE_TOKEN,
+  IDENTITY_N_PROPS
+};
 
 static GParamSpec *identity_props[IDENTITY_N_PROPS];
 

@@ -29,7 +29,11 @@ G_GNUC_INTERNAL GTask *new_delivery (gpointer source, GCancellable *cancellable,
 // data, reached through instance_private, and the string at its MEMBER.
 template <typename Self, typename Private, gpointer (*instance_private) (Self *), gchar *Private::*member>
 struct StringProperty {
-  enum { PROP_0, PROP_STRING, N_PROPS };
+  enum {
+    PROP_0,
+    PROP_STRING,
+    N_PROPS
+  };
 
   static inline GParamSpec *props[N_PROPS];
 

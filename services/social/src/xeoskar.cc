@@ -396,7 +396,16 @@ struct _XeoskarPost {
   gchar *fields[6];
 };
 
-enum { PROP_0, PROP_ID, PROP_THREAD_ID, PROP_AUTHOR, PROP_AUTHOR_NAME, PROP_TEXT, PROP_HTML, N_PROPS };
+enum {
+  PROP_0,
+  PROP_ID,
+  PROP_THREAD_ID,
+  PROP_AUTHOR,
+  PROP_AUTHOR_NAME,
+  PROP_TEXT,
+  PROP_HTML,
+  N_PROPS
+};
 
 static GParamSpec *post_props[N_PROPS];
 

@@ -77,10 +77,10 @@ typedef enum {
 
 /* The text encoding of a database file. */
 typedef enum {
-  JASKEL_ENCODING_UTF_8 = 0,
-  JASKEL_ENCODING_UTF_16 = 1,
-  JASKEL_ENCODING_UTF_16LE = 2,
-  JASKEL_ENCODING_UTF_16BE = 3
+  JASKEL_ENCODING_UTF_8 = 0,    /*< nick=utf-8 >*/
+  JASKEL_ENCODING_UTF_16 = 1,   /*< nick=utf-16 >*/
+  JASKEL_ENCODING_UTF_16LE = 2, /*< nick=utf-16le >*/
+  JASKEL_ENCODING_UTF_16BE = 3  /*< nick=utf-16be >*/
 } JaskelEncoding;
 
 /* The journal_mode setting of a database. */
@@ -95,7 +95,10 @@ typedef enum {
 
 /* The locking_mode setting of a database: NORMAL releases locks after each
  * transaction, EXCLUSIVE keeps them. */
-typedef enum { JASKEL_LOCKING_MODE_NORMAL = 0, JASKEL_LOCKING_MODE_EXCLUSIVE = 1 } JaskelLockingMode;
+typedef enum {
+  JASKEL_LOCKING_MODE_NORMAL = 0,
+  JASKEL_LOCKING_MODE_EXCLUSIVE = 1
+} JaskelLockingMode;
 
 /* The synchronous setting: how often SQLite waits for data to reach the
  * disk. */
@@ -121,7 +124,10 @@ typedef enum {
 } JaskelTransactionStatus;
 
 /* The order of an ORDER BY column. */
-typedef enum { JASKEL_SORT_ORDER_ASCENDING = 0, JASKEL_SORT_ORDER_DESCENDING = 1 } JaskelSortOrder;
+typedef enum {
+  JASKEL_SORT_ORDER_ASCENDING = 0,
+  JASKEL_SORT_ORDER_DESCENDING = 1
+} JaskelSortOrder;
 
 /* The quark of the JASKEL_ERROR domain. */
 GQuark jaskel_error_quark (void);

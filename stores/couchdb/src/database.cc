@@ -13,11 +13,20 @@ struct _CouchdbDatabasePrivate {
   DBWatch *watch;
 };
 
-enum { SIGNAL_DOCUMENT_CREATED, SIGNAL_DOCUMENT_UPDATED, SIGNAL_DOCUMENT_DELETED, N_SIGNALS };
+enum {
+  SIGNAL_DOCUMENT_CREATED,
+  SIGNAL_DOCUMENT_UPDATED,
+  SIGNAL_DOCUMENT_DELETED,
+  N_SIGNALS
+};
 
 static guint database_signals[N_SIGNALS];
 
-enum { PROP_0, PROP_SESSION, PROP_DATABASE_NAME };
+enum {
+  PROP_0,
+  PROP_SESSION,
+  PROP_DATABASE_NAME
+};
 
 G_DEFINE_TYPE_WITH_PRIVATE (CouchdbDatabase, couchdb_database, G_TYPE_OBJECT)
 

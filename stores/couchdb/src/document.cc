@@ -55,7 +55,10 @@ struct _CouchdbDocumentPrivate {
   CouchdbDatabase *database;
 };
 
-enum { PROP_0, PROP_DATABASE };
+enum {
+  PROP_0,
+  PROP_DATABASE
+};
 
 G_DEFINE_TYPE_WITH_PRIVATE (CouchdbDocument, couchdb_document, G_TYPE_OBJECT)
 

@@ -8,7 +8,11 @@ struct _CouchdbQueryPrivate {
   char *method;
 };
 
-enum { QUERY_PROP_0, QUERY_PROP_OPTIONS, QUERY_PROP_PATH };
+enum {
+  QUERY_PROP_0,
+  QUERY_PROP_OPTIONS,
+  QUERY_PROP_PATH
+};
 
 G_DEFINE_TYPE_WITH_PRIVATE (CouchdbQuery, couchdb_query, G_TYPE_OBJECT)
 

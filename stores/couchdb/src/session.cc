@@ -243,11 +243,20 @@ struct _CouchdbSessionPrivate {
   guint64 max_body_size;
 };
 
-enum { SIGNAL_AUTHENTICATION_FAILED, SIGNAL_DATABASE_CREATED, SIGNAL_DATABASE_DELETED, N_SIGNALS };
+enum {
+  SIGNAL_AUTHENTICATION_FAILED,
+  SIGNAL_DATABASE_CREATED,
+  SIGNAL_DATABASE_DELETED,
+  N_SIGNALS
+};
 
 static guint session_signals[N_SIGNALS];
 
-enum { PROP_0, PROP_URI, PROP_MAX_BODY_SIZE };
+enum {
+  PROP_0,
+  PROP_URI,
+  PROP_MAX_BODY_SIZE
+};
 
 /* The default bound of a reply body: a reply past it fails the call instead
  * of growing without end. */

@@ -5,32 +5,6 @@
 
 G_DEFINE_BOXED_TYPE (MongoBson, mongo_bson, mongo_bson_ref, mongo_bson_unref)
 
-GType
-mongo_bson_type_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { MONGO_BSON_DOUBLE, "MONGO_BSON_DOUBLE", "DOUBLE" },
-        { MONGO_BSON_UTF8, "MONGO_BSON_UTF8", "UTF8" },
-        { MONGO_BSON_DOCUMENT, "MONGO_BSON_DOCUMENT", "DOCUMENT" },
-        { MONGO_BSON_ARRAY, "MONGO_BSON_ARRAY", "ARRAY" },
-        { MONGO_BSON_UNDEFINED, "MONGO_BSON_UNDEFINED", "UNDEFINED" },
-        { MONGO_BSON_OBJECT_ID, "MONGO_BSON_OBJECT_ID", "OBJECT_ID" },
-        { MONGO_BSON_BOOLEAN, "MONGO_BSON_BOOLEAN", "BOOLEAN" },
-        { MONGO_BSON_DATE_TIME, "MONGO_BSON_DATE_TIME", "DATE_TIME" },
-        { MONGO_BSON_NULL, "MONGO_BSON_NULL", "NULL" },
-        { MONGO_BSON_REGEX, "MONGO_BSON_REGEX", "REGEX" },
-        { MONGO_BSON_INT32, "MONGO_BSON_INT32", "INT32" },
-        { MONGO_BSON_INT64, "MONGO_BSON_INT64", "INT64" },
-        { 0, NULL, NULL },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("MongoBsonType", values));
-    }
-  return type;
-}
-
 namespace {
 
 #define BSON_WARNING(...) g_log ("mongo", G_LOG_LEVEL_WARNING, __VA_ARGS__)

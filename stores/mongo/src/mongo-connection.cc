@@ -187,7 +187,11 @@ mongo_manager_reset_delay (MongoManager *manager)
 
 /* Connection.  */
 
-typedef enum { STATE_DISCONNECTED, STATE_CONNECTING, STATE_CONNECTED } ConnectionState;
+typedef enum {
+  STATE_DISCONNECTED,
+  STATE_CONNECTING,
+  STATE_CONNECTED
+} ConnectionState;
 
 namespace {
 
@@ -248,7 +252,13 @@ struct _MongoConnection {
 
 G_DEFINE_TYPE (MongoConnection, mongo_connection, G_TYPE_OBJECT)
 
-enum { PROP_0, PROP_REPLICA_SET, PROP_SLAVE_OKAY, PROP_URI, N_PROPS };
+enum {
+  PROP_0,
+  PROP_REPLICA_SET,
+  PROP_SLAVE_OKAY,
+  PROP_URI,
+  N_PROPS
+};
 static GParamSpec *props[N_PROPS];
 
 static void start_connecting (MongoConnection *connection);

@@ -101,7 +101,12 @@ struct _MongoDatabase {
 
 G_DEFINE_TYPE (MongoDatabase, mongo_database, G_TYPE_OBJECT)
 
-enum { PROP_DB_0, PROP_DB_CONNECTION, PROP_DB_NAME, N_DB_PROPS };
+enum {
+  PROP_DB_0,
+  PROP_DB_CONNECTION,
+  PROP_DB_NAME,
+  N_DB_PROPS
+};
 static GParamSpec *db_props[N_DB_PROPS];
 
 static void
@@ -258,7 +263,13 @@ struct _MongoCollection {
 
 G_DEFINE_TYPE (MongoCollection, mongo_collection, G_TYPE_OBJECT)
 
-enum { PROP_COL_0, PROP_COL_CONNECTION, PROP_COL_DATABASE, PROP_COL_NAME, N_COL_PROPS };
+enum {
+  PROP_COL_0,
+  PROP_COL_CONNECTION,
+  PROP_COL_DATABASE,
+  PROP_COL_NAME,
+  N_COL_PROPS
+};
 static GParamSpec *col_props[N_COL_PROPS];
 
 static void

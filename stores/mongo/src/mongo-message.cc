@@ -16,55 +16,6 @@ wire_flags (gint32 raw, guint32 known)
 #define STATIC_RW (static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS))
 #define STATIC_RO (static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS))
 
-/* Registered enumeration and flag types.  */
-
-#define DEFINE_VALUES_TYPE(func, Name, Kind, kind, ...)                            \
-  GType func (void)                                                                \
-  {                                                                                \
-    static gsize type = 0;                                                         \
-    if (g_once_init_enter (&type))                                                 \
-      {                                                                            \
-        static const G##Kind##Value values[] = { __VA_ARGS__, { 0, NULL, NULL } }; \
-        g_once_init_leave (&type, g_##kind##_register_static (Name, values));      \
-      }                                                                            \
-    return type;                                                                   \
-  }
-
-DEFINE_VALUES_TYPE (mongo_operation_get_type, "MongoOperation", Enum, enum,
-    { MONGO_OPERATION_REPLY, "MONGO_OPERATION_REPLY", "REPLY" },
-    { MONGO_OPERATION_MSG, "MONGO_OPERATION_MSG", "MSG" },
-    { MONGO_OPERATION_UPDATE, "MONGO_OPERATION_UPDATE", "UPDATE" },
-    { MONGO_OPERATION_INSERT, "MONGO_OPERATION_INSERT", "INSERT" },
-    { MONGO_OPERATION_QUERY, "MONGO_OPERATION_QUERY", "QUERY" },
-    { MONGO_OPERATION_GETMORE, "MONGO_OPERATION_GETMORE", "GETMORE" },
-    { MONGO_OPERATION_DELETE, "MONGO_OPERATION_DELETE", "DELETE" },
-    { MONGO_OPERATION_KILL_CURSORS, "MONGO_OPERATION_KILL_CURSORS", "KILL_CURSORS" })
-DEFINE_VALUES_TYPE (mongo_delete_flags_get_type, "MongoDeleteFlags", Flags, flags,
-    { MONGO_DELETE_NONE, "MONGO_DELETE_NONE", "NONE" },
-    { MONGO_DELETE_SINGLE_REMOVE, "MONGO_DELETE_SINGLE_REMOVE", "SINGLE_REMOVE" })
-DEFINE_VALUES_TYPE (mongo_insert_flags_get_type, "MongoInsertFlags", Flags, flags,
-    { MONGO_INSERT_NONE, "MONGO_INSERT_NONE", "NONE" },
-    { MONGO_INSERT_CONTINUE_ON_ERROR, "MONGO_INSERT_CONTINUE_ON_ERROR", "CONTINUE_ON_ERROR" })
-DEFINE_VALUES_TYPE (mongo_query_flags_get_type, "MongoQueryFlags", Flags, flags,
-    { MONGO_QUERY_NONE, "MONGO_QUERY_NONE", "NONE" },
-    { MONGO_QUERY_TAILABLE_CURSOR, "MONGO_QUERY_TAILABLE_CURSOR", "TAILABLE_CURSOR" },
-    { MONGO_QUERY_SLAVE_OK, "MONGO_QUERY_SLAVE_OK", "SLAVE_OK" },
-    { MONGO_QUERY_OPLOG_REPLAY, "MONGO_QUERY_OPLOG_REPLAY", "OPLOG_REPLAY" },
-    { MONGO_QUERY_NO_CURSOR_TIMEOUT, "MONGO_QUERY_NO_CURSOR_TIMEOUT", "NO_CURSOR_TIMEOUT" },
-    { MONGO_QUERY_AWAIT_DATA, "MONGO_QUERY_AWAIT_DATA", "AWAIT_DATA" },
-    { MONGO_QUERY_EXHAUST, "MONGO_QUERY_EXHAUST", "EXHAUST" },
-    { MONGO_QUERY_PARTIAL, "MONGO_QUERY_PARTIAL", "PARTIAL" })
-DEFINE_VALUES_TYPE (mongo_reply_flags_get_type, "MongoReplyFlags", Flags, flags,
-    { MONGO_REPLY_NONE, "MONGO_REPLY_NONE", "NONE" },
-    { MONGO_REPLY_CURSOR_NOT_FOUND, "MONGO_REPLY_CURSOR_NOT_FOUND", "CURSOR_NOT_FOUND" },
-    { MONGO_REPLY_QUERY_FAILURE, "MONGO_REPLY_QUERY_FAILURE", "QUERY_FAILURE" },
-    { MONGO_REPLY_SHARD_CONFIG_STALE, "MONGO_REPLY_SHARD_CONFIG_STALE", "SHARD_CONFIG_STALE" },
-    { MONGO_REPLY_AWAIT_CAPABLE, "MONGO_REPLY_AWAIT_CAPABLE", "AWAIT_CAPABLE" })
-DEFINE_VALUES_TYPE (mongo_update_flags_get_type, "MongoUpdateFlags", Flags, flags,
-    { MONGO_UPDATE_NONE, "MONGO_UPDATE_NONE", "NONE" },
-    { MONGO_UPDATE_UPSERT, "MONGO_UPDATE_UPSERT", "UPSERT" },
-    { MONGO_UPDATE_MULTI_UPDATE, "MONGO_UPDATE_MULTI_UPDATE", "MULTI_UPDATE" })
-
 using xedalun::Reader;
 using xedalun::Writer;
 
@@ -124,7 +75,12 @@ typedef struct {
 
 G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (MongoMessage, mongo_message, G_TYPE_INITIALLY_UNOWNED)
 
-enum { PROP_MESSAGE_0, PROP_REQUEST_ID, PROP_RESPONSE_TO, N_MESSAGE_PROPS };
+enum {
+  PROP_MESSAGE_0,
+  PROP_REQUEST_ID,
+  PROP_RESPONSE_TO,
+  N_MESSAGE_PROPS
+};
 
 static GParamSpec *message_props[N_MESSAGE_PROPS];
 
@@ -560,7 +516,11 @@ struct _MongoMessageMsg {
 
 G_DEFINE_TYPE (MongoMessageMsg, mongo_message_msg, MONGO_TYPE_MESSAGE)
 
-enum { PROP_MSG_0, PROP_MSG_MESSAGE, N_MSG_PROPS };
+enum {
+  PROP_MSG_0,
+  PROP_MSG_MESSAGE,
+  N_MSG_PROPS
+};
 static GParamSpec *msg_props[N_MSG_PROPS];
 
 static gboolean
@@ -858,7 +818,12 @@ struct _MongoMessageInsert {
 
 G_DEFINE_TYPE (MongoMessageInsert, mongo_message_insert, MONGO_TYPE_MESSAGE)
 
-enum { PROP_INSERT_0, PROP_INSERT_FLAGS, PROP_INSERT_COLLECTION, N_INSERT_PROPS };
+enum {
+  PROP_INSERT_0,
+  PROP_INSERT_FLAGS,
+  PROP_INSERT_COLLECTION,
+  N_INSERT_PROPS
+};
 static GParamSpec *insert_props[N_INSERT_PROPS];
 
 static gboolean
@@ -1326,7 +1291,13 @@ struct _MongoMessageGetmore {
 
 G_DEFINE_TYPE (MongoMessageGetmore, mongo_message_getmore, MONGO_TYPE_MESSAGE)
 
-enum { PROP_GETMORE_0, PROP_GETMORE_COLLECTION, PROP_GETMORE_CURSOR_ID, PROP_GETMORE_LIMIT, N_GETMORE_PROPS };
+enum {
+  PROP_GETMORE_0,
+  PROP_GETMORE_COLLECTION,
+  PROP_GETMORE_CURSOR_ID,
+  PROP_GETMORE_LIMIT,
+  N_GETMORE_PROPS
+};
 static GParamSpec *getmore_props[N_GETMORE_PROPS];
 
 static gboolean
@@ -1491,7 +1462,13 @@ struct _MongoMessageDelete {
 
 G_DEFINE_TYPE (MongoMessageDelete, mongo_message_delete, MONGO_TYPE_MESSAGE)
 
-enum { PROP_DELETE_0, PROP_DELETE_COLLECTION, PROP_DELETE_FLAGS, PROP_DELETE_QUERY, N_DELETE_PROPS };
+enum {
+  PROP_DELETE_0,
+  PROP_DELETE_COLLECTION,
+  PROP_DELETE_FLAGS,
+  PROP_DELETE_QUERY,
+  N_DELETE_PROPS
+};
 static GParamSpec *delete_props[N_DELETE_PROPS];
 
 static gboolean

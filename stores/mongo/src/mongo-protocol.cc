@@ -139,9 +139,16 @@ struct _MongoProtocol {
 
 G_DEFINE_TYPE (MongoProtocol, mongo_protocol, G_TYPE_OBJECT)
 
-enum { PROP_0, PROP_IO_STREAM, N_PROPS };
+enum {
+  PROP_0,
+  PROP_IO_STREAM,
+  N_PROPS
+};
 static GParamSpec *props[N_PROPS];
-enum { SIGNAL_FAILED, N_SIGNALS };
+enum {
+  SIGNAL_FAILED,
+  N_SIGNALS
+};
 static guint signals[N_SIGNALS];
 
 static void read_header (MongoProtocol *protocol);

@@ -448,7 +448,11 @@ TEST_F (DatabaseTest, WritesReportTheirAcknowledgement)
     { "failed acknowledgement", nullptr, false, false, "Command failed: not primary" },
     { "refused acknowledgement", nullptr, true, true, "Command failed: unknown operator: $bad" },
   };
-  enum { INSERT, UPDATE, DELETE };
+  enum {
+    INSERT,
+    UPDATE,
+    DELETE
+  };
   for (const auto &c : table)
     for (int op : { INSERT, UPDATE, DELETE })
       {

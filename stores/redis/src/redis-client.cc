@@ -17,20 +17,6 @@ redis_client_error_quark (void)
   return g_quark_from_static_string ("redis-client-error-quark");
 }
 
-GType
-redis_client_error_get_type (void)
-{
-  static gsize id;
-  if (g_once_init_enter (&id))
-    {
-      static const GEnumValue values[]
-          = { { REDIS_CLIENT_ERROR_INVALID_STATE, "REDIS_CLIENT_ERROR_INVALID_STATE", "INVALID_STATE" },
-              { REDIS_CLIENT_ERROR_HIREDIS, "REDIS_CLIENT_ERROR_HIREDIS", "HIREDIS" }, { 0, NULL, NULL } };
-      g_once_init_leave (&id, g_enum_register_static (g_intern_static_string ("RedisClientError"), values));
-    }
-  return id;
-}
-
 /* The event source: one poll record on the connection's socket.  */
 struct RedisSource {
   GSource source;

@@ -12,7 +12,12 @@ struct _AwsCredentialsPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_ACCESS_KEY, PROP_SECRET_KEY, N_PROPS };
+enum {
+  PROP_0,
+  PROP_ACCESS_KEY,
+  PROP_SECRET_KEY,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

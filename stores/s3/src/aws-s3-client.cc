@@ -15,7 +15,15 @@ namespace {
 
 constexpr const char *default_host = "s3.amazonaws.com";
 
-enum { PROP_0, PROP_CREDENTIALS, PROP_HOST, PROP_PORT, PROP_PORT_SET, PROP_SECURE, N_PROPS };
+enum {
+  PROP_0,
+  PROP_CREDENTIALS,
+  PROP_HOST,
+  PROP_PORT,
+  PROP_PORT_SET,
+  PROP_SECURE,
+  N_PROPS
+};
 
 GParamSpec *props[N_PROPS];
 

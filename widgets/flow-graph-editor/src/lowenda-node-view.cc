@@ -22,9 +22,16 @@ struct _LowendaNodeViewPrivate {
   GdkCursor *resize_cursor;
 };
 
-enum { PROP_0, PROP_SHOW_TYPES, PROP_EDITABLE };
+enum {
+  PROP_0,
+  PROP_SHOW_TYPES,
+  PROP_EDITABLE
+};
 
-enum { COLOR_CALCULATION, N_SIGNALS };
+enum {
+  COLOR_CALCULATION,
+  N_SIGNALS
+};
 static guint view_signals[N_SIGNALS];
 
 G_DEFINE_TYPE_WITH_PRIVATE (LowendaNodeView, lowenda_node_view, GTK_TYPE_CONTAINER)

@@ -11,7 +11,13 @@ struct _LowendaNodePrivate {
   GList *childlist;
 };
 
-enum { PROP_0, PROP_GNODE, PROP_NODE_VIEW, PROP_NODE_RENDERER, PROP_CURRENT_CAIRO_CTX };
+enum {
+  PROP_0,
+  PROP_GNODE,
+  PROP_NODE_VIEW,
+  PROP_NODE_RENDERER,
+  PROP_CURRENT_CAIRO_CTX
+};
 
 G_DEFINE_TYPE_WITH_PRIVATE (LowendaNode, lowenda_node, GTK_TYPE_CONTAINER)
 

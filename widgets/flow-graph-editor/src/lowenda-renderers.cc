@@ -6,7 +6,9 @@
 /* Each abstract renderer carries three sizes, each an integer property.  A
  * renderer keeps them in an array indexed by property id less one; its
  * table gives their names and defaults in that order. */
-enum { N_SIZES = 3 };
+enum {
+  N_SIZES = 3
+};
 
 struct SizeProperty {
   const char *name;
@@ -57,7 +59,11 @@ set_size_property (GObject *object, gint (&sizes)[N_SIZES], const SizeProperty (
     G_OBJECT_WARN_INVALID_PROPERTY_ID (object, prop_id, pspec);
 }
 
-enum { NODE_TITLE_SPACING, NODE_DELETE_BTN_SIZE, NODE_RESIZE_HANDLE_SIZE };
+enum {
+  NODE_TITLE_SPACING,
+  NODE_DELETE_BTN_SIZE,
+  NODE_RESIZE_HANDLE_SIZE
+};
 
 static const SizeProperty node_sizes[N_SIZES] = {
   { "title-spacing", 15 },
@@ -285,7 +291,11 @@ lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gint va
   store_size (G_OBJECT (self), self->priv->sizes, node_sizes, NODE_RESIZE_HANDLE_SIZE, value);
 }
 
-enum { DOCK_DOCKPOINT_HEIGHT, DOCK_SPACING_X, DOCK_SPACING_Y };
+enum {
+  DOCK_DOCKPOINT_HEIGHT,
+  DOCK_SPACING_X,
+  DOCK_SPACING_Y
+};
 
 static const SizeProperty dock_sizes[N_SIZES] = {
   { "dockpoint-height", 16 },

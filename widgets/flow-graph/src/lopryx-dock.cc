@@ -9,7 +9,12 @@ lopryx_node_error_quark (void)
   return g_quark_from_static_string ("lopryx_node_error-quark");
 }
 
-enum { DOCK_LINKED, DOCK_UNLINKED, DOCK_CHANGED, DOCK_N_SIGNALS };
+enum {
+  DOCK_LINKED,
+  DOCK_UNLINKED,
+  DOCK_CHANGED,
+  DOCK_N_SIGNALS
+};
 static guint dock_signals[DOCK_N_SIGNALS];
 
 static gchar *

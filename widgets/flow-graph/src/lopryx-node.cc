@@ -1,7 +1,13 @@
 /* The node interface and the simple node that owns lists of docks. */
 #include "lopryx-private.h"
 
-enum { NODE_SINK_ADDED, NODE_SOURCE_ADDED, NODE_SINK_REMOVED, NODE_SOURCE_REMOVED, NODE_N_SIGNALS };
+enum {
+  NODE_SINK_ADDED,
+  NODE_SOURCE_ADDED,
+  NODE_SINK_REMOVED,
+  NODE_SOURCE_REMOVED,
+  NODE_N_SIGNALS
+};
 static guint node_signals[NODE_N_SIGNALS];
 
 typedef LopryxNodeIface LopryxNodeInterface;
@@ -145,7 +151,10 @@ struct _LopryxSimpleNodePrivate {
   gchar *name;
 };
 
-enum { SIMPLE_NODE_PROP_0, SIMPLE_NODE_PROP_NAME };
+enum {
+  SIMPLE_NODE_PROP_0,
+  SIMPLE_NODE_PROP_NAME
+};
 
 static void lopryx_simple_node_node_init (LopryxNodeIface *iface);
 

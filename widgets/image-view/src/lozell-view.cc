@@ -14,9 +14,21 @@ struct _LozellView {
   ViewHelper *helper;
 };
 
-enum { PROP_0, PROP_NODE, PROP_X, PROP_Y, PROP_SCALE, PROP_BLOCK, PROP_AUTOSCALE_POLICY };
+enum {
+  PROP_0,
+  PROP_NODE,
+  PROP_X,
+  PROP_Y,
+  PROP_SCALE,
+  PROP_BLOCK,
+  PROP_AUTOSCALE_POLICY
+};
 
-enum { SIGNAL_DRAW_BACKGROUND, SIGNAL_DRAW_OVERLAY, N_SIGNALS };
+enum {
+  SIGNAL_DRAW_BACKGROUND,
+  SIGNAL_DRAW_OVERLAY,
+  N_SIGNALS
+};
 
 static guint lozell_view_signals[N_SIGNALS];
 

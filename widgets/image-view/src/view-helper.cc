@@ -29,28 +29,15 @@ struct _ViewHelper {
   gulong invalidated_handler;
 };
 
-enum { SIGNAL_REDRAW_NEEDED, SIGNAL_SIZE_CHANGED, N_SIGNALS };
+enum {
+  SIGNAL_REDRAW_NEEDED,
+  SIGNAL_SIZE_CHANGED,
+  N_SIGNALS
+};
 
 static guint view_helper_signals[N_SIGNALS];
 
 G_DEFINE_TYPE (ViewHelper, view_helper, G_TYPE_OBJECT)
-
-GType
-lozell_view_autoscale_get_type (void)
-{
-  static gsize type = 0;
-  if (g_once_init_enter (&type))
-    {
-      static const GEnumValue values[] = {
-        { LOZELL_VIEW_AUTOSCALE_DISABLED, "LOZELL_VIEW_AUTOSCALE_DISABLED", "disabled" },
-        { LOZELL_VIEW_AUTOSCALE_WIDGET, "LOZELL_VIEW_AUTOSCALE_WIDGET", "widget" },
-        { LOZELL_VIEW_AUTOSCALE_CONTENT, "LOZELL_VIEW_AUTOSCALE_CONTENT", "content" },
-        { 0, nullptr, nullptr },
-      };
-      g_once_init_leave (&type, g_enum_register_static ("LozellViewAutoscale", values));
-    }
-  return type;
-}
 
 namespace {
 

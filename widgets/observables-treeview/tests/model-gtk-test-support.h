@@ -24,7 +24,14 @@ public:
   }
 };
 
-enum Column { COLUMN_CHILDREN, COLUMN_NAME, COLUMN_COUNT, COLUMN_WEIGHT, COLUMN_FLAG, N_COLUMNS };
+enum Column {
+  COLUMN_CHILDREN,
+  COLUMN_NAME,
+  COLUMN_COUNT,
+  COLUMN_WEIGHT,
+  COLUMN_FLAG,
+  N_COLUMNS
+};
 
 inline const gchar *const keys[] = { "children", "name", "count", "weight", "flag", nullptr };
 

@@ -6,7 +6,10 @@
 
 namespace {
 
-enum { SIGNAL_CHANGED, N_SIGNALS };
+enum {
+  SIGNAL_CHANGED,
+  N_SIGNALS
+};
 
 guint list_signals[N_SIGNALS];
 

@@ -6,7 +6,10 @@
 
 namespace {
 
-enum { SIGNAL_CHANGED, N_SIGNALS };
+enum {
+  SIGNAL_CHANGED,
+  N_SIGNALS
+};
 
 guint reference_signals[N_SIGNALS];
 

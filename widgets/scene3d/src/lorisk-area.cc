@@ -11,7 +11,13 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskArea, lorisk_area, GTK_TYPE_GL_AREA)
 
 #define PRIV(a) ((LoriskAreaPrivate *) lorisk_area_get_instance_private (LORISK_AREA (a)))
 
-enum { PROP_0, PROP_SCENE, PROP_CAMERA, PROP_RENDERER, N_PROPS };
+enum {
+  PROP_0,
+  PROP_SCENE,
+  PROP_CAMERA,
+  PROP_RENDERER,
+  N_PROPS
+};
 static GParamSpec *area_props[N_PROPS];
 
 static void

@@ -14,7 +14,11 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskCamera, lorisk_camera, LORISK_TYPE_OBJECT)
 
 #define PRIV(c) ((LoriskCameraPrivate *) lorisk_camera_get_instance_private (LORISK_CAMERA (c)))
 
-enum { CAMERA_PROP_0, CAMERA_PROP_NEAR, CAMERA_PROP_FAR };
+enum {
+  CAMERA_PROP_0,
+  CAMERA_PROP_NEAR,
+  CAMERA_PROP_FAR
+};
 
 static void
 lorisk_camera_set_property (GObject *gobject, guint prop_id, const GValue *value, GParamSpec *pspec)
@@ -182,7 +186,12 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskPerspectiveCamera, lorisk_perspective_camera, 
   ((LoriskPerspectiveCameraPrivate *) lorisk_perspective_camera_get_instance_private ( \
       LORISK_PERSPECTIVE_CAMERA (c)))
 
-enum { PERSPECTIVE_PROP_0, PERSPECTIVE_PROP_FOV, PERSPECTIVE_PROP_ASPECT, N_PERSPECTIVE_PROPS };
+enum {
+  PERSPECTIVE_PROP_0,
+  PERSPECTIVE_PROP_FOV,
+  PERSPECTIVE_PROP_ASPECT,
+  N_PERSPECTIVE_PROPS
+};
 static GParamSpec *perspective_props[N_PERSPECTIVE_PROPS];
 
 static void

@@ -468,7 +468,11 @@ lorisk_geometry_new_box (
     float width, float height, float depth, guint width_segments, guint height_segments, guint depth_segments)
 {
   LoriskGeometry *geometry = lorisk_geometry_new ();
-  enum { X, Y, Z };
+  enum {
+    X,
+    Y,
+    Z
+  };
   float hw = width / 2, hh = height / 2, hd = depth / 2;
   build_plane (geometry, Z, Y, -1, -1, depth, height, hw, depth_segments, height_segments, 0);
   build_plane (geometry, Z, Y, 1, -1, depth, height, -hw, depth_segments, height_segments, 1);

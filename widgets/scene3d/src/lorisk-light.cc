@@ -14,7 +14,14 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskLight, lorisk_light, LORISK_TYPE_OBJECT)
 
 #define PRIV(l) ((LoriskLightPrivate *) lorisk_light_get_instance_private (LORISK_LIGHT (l)))
 
-enum { PROP_0, PROP_COLOR, PROP_IS_VISIBLE, PROP_IS_ONLY_SHADOW, PROP_CASTS_SHADOW, N_PROPS };
+enum {
+  PROP_0,
+  PROP_COLOR,
+  PROP_IS_VISIBLE,
+  PROP_IS_ONLY_SHADOW,
+  PROP_CASTS_SHADOW,
+  N_PROPS
+};
 static GParamSpec *light_props[N_PROPS];
 
 static void
@@ -230,7 +237,12 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskDirectionalLight, lorisk_directional_light, LO
   ((LoriskDirectionalLightPrivate *) lorisk_directional_light_get_instance_private ( \
       LORISK_DIRECTIONAL_LIGHT (l)))
 
-enum { DIR_PROP_0, DIR_PROP_INTENSITY, DIR_PROP_TARGET, N_DIR_PROPS };
+enum {
+  DIR_PROP_0,
+  DIR_PROP_INTENSITY,
+  DIR_PROP_TARGET,
+  N_DIR_PROPS
+};
 static GParamSpec *dir_props[N_DIR_PROPS];
 
 static void
@@ -342,7 +354,12 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskPointLight, lorisk_point_light, LORISK_TYPE_LI
 #define PPRIV(l) \
   ((LoriskPointLightPrivate *) lorisk_point_light_get_instance_private (LORISK_POINT_LIGHT (l)))
 
-enum { POINT_PROP_0, POINT_PROP_INTENSITY, POINT_PROP_DISTANCE, N_POINT_PROPS };
+enum {
+  POINT_PROP_0,
+  POINT_PROP_INTENSITY,
+  POINT_PROP_DISTANCE,
+  N_POINT_PROPS
+};
 static GParamSpec *point_props[N_POINT_PROPS];
 
 static void

@@ -9,7 +9,11 @@ typedef struct {
 typedef LoriskDrawablePrivate LoriskMeshPrivate;
 typedef LoriskDrawablePrivate LoriskLineSegmentsPrivate;
 
-enum { PROP_0, PROP_GEOMETRY, PROP_MATERIAL };
+enum {
+  PROP_0,
+  PROP_GEOMETRY,
+  PROP_MATERIAL
+};
 
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskMesh, lorisk_mesh, LORISK_TYPE_OBJECT)
 G_DEFINE_TYPE_WITH_PRIVATE (LoriskLineSegments, lorisk_line_segments, LORISK_TYPE_OBJECT)

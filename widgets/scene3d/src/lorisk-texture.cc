@@ -23,7 +23,10 @@ G_DEFINE_TYPE_WITH_PRIVATE (LoriskTexture, lorisk_texture, G_TYPE_OBJECT)
 
 #define PRIV(t) ((LoriskTexturePrivate *) lorisk_texture_get_instance_private (LORISK_TEXTURE (t)))
 
-enum { PROP_0, PROP_PIXBUF };
+enum {
+  PROP_0,
+  PROP_PIXBUF
+};
 
 static gboolean
 is_power_of_two (int n)

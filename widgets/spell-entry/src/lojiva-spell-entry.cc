@@ -22,9 +22,15 @@ struct _LojivaSpellEntryPrivate {
 
 namespace {
 
-enum { PROP_0, PROP_CHECKED };
+enum {
+  PROP_0,
+  PROP_CHECKED
+};
 
-enum { SIGNAL_WORD_CHECK, N_SIGNALS };
+enum {
+  SIGNAL_WORD_CHECK,
+  N_SIGNALS
+};
 
 guint entry_signals[N_SIGNALS];
 guint live_entries = 0;

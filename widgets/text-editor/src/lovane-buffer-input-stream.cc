@@ -14,7 +14,12 @@ struct _LovaneBufferInputStreamPrivate {
   guint add_trailing_newline : 1;
 };
 
-enum { PROP_0, PROP_BUFFER, PROP_NEWLINE_TYPE, PROP_ADD_TRAILING_NEWLINE };
+enum {
+  PROP_0,
+  PROP_BUFFER,
+  PROP_NEWLINE_TYPE,
+  PROP_ADD_TRAILING_NEWLINE
+};
 
 G_DEFINE_TYPE_WITH_PRIVATE (LovaneBufferInputStream, _lovane_buffer_input_stream, G_TYPE_INPUT_STREAM)
 

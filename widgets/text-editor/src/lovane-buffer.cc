@@ -9,9 +9,15 @@ struct _LovaneBufferPrivate {
   guint idle_cursor_moved_id;
 };
 
-enum { PROP_0, PROP_TITLE };
+enum {
+  PROP_0,
+  PROP_TITLE
+};
 
-enum { SIGNAL_CURSOR_MOVED, N_SIGNALS };
+enum {
+  SIGNAL_CURSOR_MOVED,
+  N_SIGNALS
+};
 
 static guint signals[N_SIGNALS];
 

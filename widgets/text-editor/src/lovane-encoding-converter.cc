@@ -23,7 +23,11 @@ G_DEFINE_TYPE_WITH_PRIVATE (LovaneEncodingConverter, _lovane_encoding_converter,
 
 namespace {
 
-enum ReadResult { RESULT_DONE, RESULT_INCOMPLETE, RESULT_ERROR };
+enum ReadResult {
+  RESULT_DONE,
+  RESULT_INCOMPLETE,
+  RESULT_ERROR
+};
 
 const GIConv invalid_conv = (GIConv) -1;
 

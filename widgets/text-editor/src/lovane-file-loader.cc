@@ -19,7 +19,15 @@ struct _LovaneFileLoaderPrivate {
   GTask *task;
 };
 
-enum { PROP_0, PROP_BUFFER, PROP_FILE, PROP_LOCATION, PROP_MAX_SIZE, PROP_CHUNK_SIZE, N_PROPERTIES };
+enum {
+  PROP_0,
+  PROP_BUFFER,
+  PROP_FILE,
+  PROP_LOCATION,
+  PROP_MAX_SIZE,
+  PROP_CHUNK_SIZE,
+  N_PROPERTIES
+};
 
 static GParamSpec *properties[N_PROPERTIES];
 

@@ -12,7 +12,10 @@ struct _LovaneFileMetadataPrivate {
   guint use_gvfs_metadata : 1;
 };
 
-enum { PROP_0, PROP_FILE };
+enum {
+  PROP_0,
+  PROP_FILE
+};
 
 G_DEFINE_TYPE_WITH_PRIVATE (LovaneFileMetadata, lovane_file_metadata, G_TYPE_OBJECT)
 

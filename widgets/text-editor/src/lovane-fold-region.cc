@@ -9,7 +9,12 @@ struct _LovaneFoldRegionPrivate {
   GtkTextMark *end_mark;
 };
 
-enum { PROP_0, PROP_BUFFER, PROP_FOLDED, N_PROPERTIES };
+enum {
+  PROP_0,
+  PROP_BUFFER,
+  PROP_FOLDED,
+  N_PROPERTIES
+};
 
 static GParamSpec *properties[N_PROPERTIES];
 

@@ -10,7 +10,11 @@ G_DEFINE_TYPE_WITH_PRIVATE (LovaneIoErrorInfoBar, _lovane_io_error_info_bar, LOV
 
 namespace {
 
-enum Kind { KIND_PLAIN, KIND_CONVERSION, KIND_CONVERSION_EDIT_ANYWAY };
+enum Kind {
+  KIND_PLAIN,
+  KIND_CONVERSION,
+  KIND_CONVERSION_EDIT_ANYWAY
+};
 
 void
 add_message (LovaneIoErrorInfoBar *info_bar, const gchar *format, const gchar *text)

@@ -1,7 +1,10 @@
 // An info bar with a message and a progress bar for a running load or save.
 #include "lovane-private.h"
 
-enum { PROP_0, PROP_HAS_CANCEL_BUTTON };
+enum {
+  PROP_0,
+  PROP_HAS_CANCEL_BUTTON
+};
 
 G_DEFINE_TYPE (LovaneProgressInfoBar, _lovane_progress_info_bar, LOVANE_TYPE_INFO_BAR)
 

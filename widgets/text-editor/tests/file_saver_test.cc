@@ -324,7 +324,12 @@ TEST_F (FileSaverTest, FailedConversionKeepsTheOriginal)
 TEST_F (FileSaverTest, CancelledSaveKeepsTheOriginal)
 {
   const std::string original = "original contents\n";
-  enum Kind { PLAIN, LINK, RELATIVE_CHAIN, NEW };
+  enum Kind {
+    PLAIN,
+    LINK,
+    RELATIVE_CHAIN,
+    NEW
+  };
   struct Case {
     const char *what;
     Kind kind;

@@ -78,7 +78,10 @@ typedef enum {
 
 /* Codes of the MUVEX_DATA_FORM_ERROR domain: there is no data form element,
  * or the form's type is neither "form" nor "result". */
-typedef enum { MUVEX_DATA_FORM_ERROR_NOT_FORM, MUVEX_DATA_FORM_ERROR_WRONG_TYPE } MuvexDataFormError;
+typedef enum {
+  MUVEX_DATA_FORM_ERROR_NOT_FORM,
+  MUVEX_DATA_FORM_ERROR_WRONG_TYPE
+} MuvexDataFormError;
 
 /* Where a STUN server came from: the application, the server's Jingle
  * information answer, or the fallback; once the application has set one,
@@ -223,7 +226,9 @@ typedef enum {
 
 /* Codes of the MUVEX_PUBSUB_SERVICE_ERROR domain: WRONG_REPLY for an answer
  * of the service that is not what the request asks for. */
-typedef enum { MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY } MuvexPubsubServiceError;
+typedef enum {
+  MUVEX_PUBSUB_SERVICE_ERROR_WRONG_REPLY
+} MuvexPubsubServiceError;
 
 /* The state of a subscription to a publish-subscribe node: none, waiting
  * for approval, subscribed, or waiting to be configured. */

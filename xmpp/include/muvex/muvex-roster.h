@@ -19,7 +19,10 @@ GType muvex_roster_get_type (void);
 
 /* Codes of MUVEX_ROSTER_ERROR: the server's reply lacked the roster query,
  * or a change named a contact the roster does not hold. */
-typedef enum { MUVEX_ROSTER_ERROR_INVALID_STANZA, MUVEX_ROSTER_ERROR_NOT_IN_ROSTER } MuvexRosterError;
+typedef enum {
+  MUVEX_ROSTER_ERROR_INVALID_STANZA,
+  MUVEX_ROSTER_ERROR_NOT_IN_ROSTER
+} MuvexRosterError;
 GQuark muvex_roster_error_quark (void);
 #define MUVEX_ROSTER_ERROR (muvex_roster_error_quark ())
 

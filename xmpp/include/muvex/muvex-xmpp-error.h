@@ -93,7 +93,10 @@ typedef enum {
 /* Codes of the MUVEX_SI_ERROR domain, stream initiation's specialised
  * errors: no offered stream method is acceptable, or the profile is not
  * understood. */
-typedef enum { MUVEX_SI_ERROR_NO_VALID_STREAMS, MUVEX_SI_ERROR_BAD_PROFILE } MuvexSIError;
+typedef enum {
+  MUVEX_SI_ERROR_NO_VALID_STREAMS,
+  MUVEX_SI_ERROR_BAD_PROFILE
+} MuvexSIError;
 
 /* One code of an application domain: its description, the core condition
  * it specialises, and the error type to use instead of that condition's

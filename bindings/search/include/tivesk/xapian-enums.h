@@ -27,7 +27,7 @@ typedef enum {
   XAPIAN_ERROR_QUERY_PARSER,
   XAPIAN_ERROR_SERIALISATION,
   XAPIAN_ERROR_RANGE,
-  XAPIAN_ERROR_LAST
+  XAPIAN_ERROR_LAST /*< nick=type-last >*/
 } XapianError;
 
 #define XAPIAN_ERROR (xapian_error_quark ())
@@ -56,25 +56,28 @@ typedef enum {
   XAPIAN_QUERY_OP_VALUE_GE,
   XAPIAN_QUERY_OP_VALUE_LE,
   XAPIAN_QUERY_OP_SYNONYM,
-  XAPIAN_QUERY_OP_LAST
+  XAPIAN_QUERY_OP_LAST /*< nick=op-last >*/
 } XapianQueryOp;
 
 /* Which words a term generator or query parser stems: none, those not
    starting with a capital (stemmed terms get a "Z" prefix), all of them
    without the prefix, or all of them with it.  */
 typedef enum {
-  XAPIAN_STEM_STRATEGY_STEM_NONE,
-  XAPIAN_STEM_STRATEGY_STEM_SOME,
-  XAPIAN_STEM_STRATEGY_STEM_ALL,
-  XAPIAN_STEM_STRATEGY_STEM_ALL_Z
+  XAPIAN_STEM_STRATEGY_STEM_NONE, /*< nick=stem-none >*/
+  XAPIAN_STEM_STRATEGY_STEM_SOME, /*< nick=stem-some >*/
+  XAPIAN_STEM_STRATEGY_STEM_ALL,  /*< nick=stem-all >*/
+  XAPIAN_STEM_STRATEGY_STEM_ALL_Z /*< nick=stem-all-z >*/
 } XapianStemStrategy;
 
 typedef enum /*< flags >*/
-{ XAPIAN_TERM_GENERATOR_FEATURE_NONE = 0,
-  XAPIAN_TERM_GENERATOR_FEATURE_SPELLING = 1 } XapianTermGeneratorFeature;
+{
+  XAPIAN_TERM_GENERATOR_FEATURE_NONE = 0,
+  XAPIAN_TERM_GENERATOR_FEATURE_SPELLING = 1
+} XapianTermGeneratorFeature;
 
 typedef enum /*< flags >*/
-{ XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN = 1,
+{
+  XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN = 1,
   XAPIAN_QUERY_PARSER_FEATURE_PHRASE = 2,
   XAPIAN_QUERY_PARSER_FEATURE_LOVEHATE = 4,
   XAPIAN_QUERY_PARSER_FEATURE_BOOLEAN_ANY_CASE = 8,
@@ -85,7 +88,8 @@ typedef enum /*< flags >*/
   XAPIAN_QUERY_PARSER_FEATURE_SYNONYM = 256,
   XAPIAN_QUERY_PARSER_FEATURE_AUTO_SYNONYMS = 512,
   XAPIAN_QUERY_PARSER_FEATURE_AUTO_MULTIWORD_SYNONYMS = 1536,
-  XAPIAN_QUERY_PARSER_FEATURE_DEFAULT = 7 } XapianQueryParserFeature;
+  XAPIAN_QUERY_PARSER_FEATURE_DEFAULT = 7
+} XapianQueryParserFeature;
 
 #define XAPIAN_TYPE_ERROR (xapian_error_get_type ())
 #define XAPIAN_TYPE_DATABASE_ACTION (xapian_database_action_get_type ())

@@ -21,7 +21,8 @@ typedef enum {
 } LibTorrentState;
 
 typedef enum /*< flags >*/
-{ LIB_TORRENT_PEER_FLAGS_INTERESTING = 1 << 0,
+{
+  LIB_TORRENT_PEER_FLAGS_INTERESTING = 1 << 0,
   LIB_TORRENT_PEER_FLAGS_CHOKED = 1 << 1,
   LIB_TORRENT_PEER_FLAGS_REMOTE_INTERESTED = 1 << 2,
   LIB_TORRENT_PEER_FLAGS_REMOTE_CHOKED = 1 << 3,
@@ -42,7 +43,8 @@ typedef enum /*< flags >*/
   LIB_TORRENT_PEER_FLAGS_SSL_SOCKET = 1 << 18,
   LIB_TORRENT_PEER_FLAGS_THIS_FLAG_IS_NEVER_USED = 1 << 19,
   LIB_TORRENT_PEER_FLAGS_RC4_ENCRYPTED = 1 << 20,
-  LIB_TORRENT_PEER_FLAGS_PLAINTEXT_ENCRYPTED = 1 << 21 } LibTorrentPeerFlags;
+  LIB_TORRENT_PEER_FLAGS_PLAINTEXT_ENCRYPTED = 1 << 21
+} LibTorrentPeerFlags;
 
 /* The enum and flags types above, for properties and language bindings.  */
 #define LIB_TORRENT_TYPE_STATE (lib_torrent_state_get_type ())

@@ -411,20 +411,20 @@ void lomeca_scheduler_manager_print_stat (void);
 /* What an arbiter answers a receiver that has a message: run it now, keep
    it for later, or never (the receiver is done).  */
 typedef enum {
-  LOMECA_RECEIVE_NEVER = 0,
-  LOMECA_RECEIVE_NOW = 1,
-  LOMECA_RECEIVE_LATER = 2
+  LOMECA_RECEIVE_NEVER = 0, /*< nick=NEVER >*/
+  LOMECA_RECEIVE_NOW = 1,   /*< nick=NOW >*/
+  LOMECA_RECEIVE_LATER = 2  /*< nick=LATER >*/
 } LomecaReceiveDecision;
 
 /* What a receiver answers a port for one message: whether it took the
    message, and whether the port is to pause (hold further messages) or
    drop the receiver.  */
 typedef enum {
-  LOMECA_DELIVERY_ACCEPTED = 1,
-  LOMECA_DELIVERY_ACCEPTED_PAUSE = 2,
-  LOMECA_DELIVERY_ACCEPTED_REMOVE = 3,
-  LOMECA_DELIVERY_PAUSE = 4,
-  LOMECA_DELIVERY_REMOVE = 5
+  LOMECA_DELIVERY_ACCEPTED = 1,        /*< nick=ACCEPTED >*/
+  LOMECA_DELIVERY_ACCEPTED_PAUSE = 2,  /*< nick=ACCEPTED_PAUSE >*/
+  LOMECA_DELIVERY_ACCEPTED_REMOVE = 3, /*< nick=ACCEPTED_REMOVE >*/
+  LOMECA_DELIVERY_PAUSE = 4,           /*< nick=PAUSE >*/
+  LOMECA_DELIVERY_REMOVE = 5           /*< nick=REMOVE >*/
 } LomecaDeliveryStatus;
 
 /* The two enumerations' GTypes.  */

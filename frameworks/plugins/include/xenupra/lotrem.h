@@ -16,7 +16,7 @@ G_BEGIN_DECLS
    and all its threads; nothing clears it on success, so clear it before a
    call whose failure is to be told apart.  Calls that do not say they set
    an error may also fail silently.  */
-typedef enum {
+typedef enum /*< skip >*/ {
   LOTREM_ERROR_NONE = 0,
   LOTREM_ERROR_NO_MEMORY,
   LOTREM_ERROR_NO_FILE,
@@ -402,12 +402,12 @@ GObject *lotrem_xmlarchive_plugin (GObject *plugin);
    module (and those of its requirements) are loaded and its entry ran,
    active once started.  */
 typedef enum {
-  LOTREM_PLUGIN_UNINSTALLED = 0,
-  LOTREM_PLUGIN_INSTALLED = 1,
-  LOTREM_PLUGIN_RESOLVED = 2,
-  LOTREM_PLUGIN_STARTING = 3,
-  LOTREM_PLUGIN_STOPPING = 4,
-  LOTREM_PLUGIN_ACTIVE = 5
+  LOTREM_PLUGIN_UNINSTALLED = 0, /*< nick=UNINSTALLED >*/
+  LOTREM_PLUGIN_INSTALLED = 1,   /*< nick=INSTALLED >*/
+  LOTREM_PLUGIN_RESOLVED = 2,    /*< nick=RESOLVED >*/
+  LOTREM_PLUGIN_STARTING = 3,    /*< nick=STARTING >*/
+  LOTREM_PLUGIN_STOPPING = 4,    /*< nick=STOPPING >*/
+  LOTREM_PLUGIN_ACTIVE = 5       /*< nick=ACTIVE >*/
 } LotremPluginState;
 #define LOTREM_TYPE_PLUGIN_STATE (lotrem_plugin_state_get_type ())
 GType lotrem_plugin_state_get_type (void);

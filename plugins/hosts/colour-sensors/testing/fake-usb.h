@@ -17,7 +17,11 @@ namespace fake_usb {
 
 using Bytes = std::vector<guint8>;
 
-enum class Kind { control, interrupt, bulk };
+enum class Kind {
+  control,
+  interrupt,
+  bulk
+};
 
 struct Step {
   Kind kind = Kind::interrupt;

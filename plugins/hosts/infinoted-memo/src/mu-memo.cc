@@ -30,7 +30,9 @@ struct MuMemoInfo {
   const InfdNotePlugin *plugin;
 };
 
-enum { MU_MEMO_ERROR_TYPE_ALREADY_HANDLED = 1 };
+enum {
+  MU_MEMO_ERROR_TYPE_ALREADY_HANDLED = 1
+};
 
 GQuark
 mu_memo_error_quark ()

@@ -20,7 +20,11 @@ struct _MudrakCapabilitySet {
 
 namespace {
 
-enum FeatureKind { FEATURE_FIXED, FEATURE_OPTIONAL, FEATURE_OLPC };
+enum FeatureKind {
+  FEATURE_FIXED,
+  FEATURE_OPTIONAL,
+  FEATURE_OLPC
+};
 
 struct Feature {
   FeatureKind kind;

@@ -16,7 +16,11 @@ struct MutomoPrivate {
   UfoScanGeometry geometry;
 };
 
-enum { PROP_0, PROP_POSC, N_PROPERTIES };
+enum {
+  PROP_0,
+  PROP_POSC,
+  N_PROPERTIES
+};
 
 static GParamSpec *properties[N_PROPERTIES];
 
@@ -32,23 +36,6 @@ GQuark
 mutomo_error_quark (void)
 {
   return g_quark_from_static_string ("mutomo-error-quark");
-}
-
-GType
-mutomo_error_get_type (void)
-{
-  static gsize type_id = 0;
-  if (g_once_init_enter (&type_id))
-    {
-      static const GEnumValue values[] = {
-        { MUTOMO_ERROR_ITERATE, "MUTOMO_ERROR_ITERATE", "iterate" },
-        { MUTOMO_ERROR_INPUT_DATA, "MUTOMO_ERROR_INPUT_DATA", "input-data" },
-        { 0, NULL, NULL },
-      };
-      GType type = g_enum_register_static ("MutomoError", values);
-      g_once_init_leave (&type_id, type);
-    }
-  return type_id;
 }
 
 // Default slots.

@@ -23,22 +23,6 @@ ufo_projector_error_quark (void)
   return g_quark_from_static_string ("ufo-projector-error-quark");
 }
 
-GType
-ufo_projector_error_get_type (void)
-{
-  static gsize type_id = 0;
-  if (g_once_init_enter (&type_id))
-    {
-      static const GEnumValue values[] = {
-        { UFO_PROJECTOR_ERROR_INITIALIZATION, "UFO_PROJECTOR_ERROR_INITIALIZATION", "initialization" },
-        { 0, NULL, NULL },
-      };
-      GType type = g_enum_register_static ("UfoProjectorError", values);
-      g_once_init_leave (&type_id, type);
-    }
-  return type_id;
-}
-
 gboolean
 projector_type_error (UfoProjector *projector, GError **error)
 {

@@ -9,7 +9,11 @@ struct UfoRegularizerPrivate {
   guint max_iterations;
 };
 
-enum { PROP_0, PROP_MAX_ITERATIONS, N_PROPERTIES };
+enum {
+  PROP_0,
+  PROP_MAX_ITERATIONS,
+  N_PROPERTIES
+};
 
 static GParamSpec *properties[N_PROPERTIES];
 
@@ -25,23 +29,6 @@ GQuark
 ufo_regularizer_error_quark (void)
 {
   return g_quark_from_static_string ("ufo-regularizer-error-quark");
-}
-
-GType
-ufo_regularizer_error_get_type (void)
-{
-  static gsize type_id = 0;
-  if (g_once_init_enter (&type_id))
-    {
-      static const GEnumValue values[] = {
-        { UFO_REGULARIZER_ERROR_INITIALIZATION, "UFO_REGULARIZER_ERROR_INITIALIZATION", "initialization" },
-        { UFO_REGULARIZER_ERROR_INPUT_DATA, "UFO_REGULARIZER_ERROR_INPUT_DATA", "input-data" },
-        { 0, NULL, NULL },
-      };
-      GType type = g_enum_register_static ("UfoRegularizerError", values);
-      g_once_init_leave (&type_id, type);
-    }
-  return type_id;
 }
 
 // TRUE after setting the type error when the object is not a regulariser.

@@ -21,13 +21,13 @@ G_BEGIN_DECLS
  * reading, a Hebrew or Gregorian month, a holiday, or a day of the Omer;
  * the values are libhdate's HDATE_STRING_ codes. */
 typedef enum {
-  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT = 0,
-  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW = 1,
-  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA = 2,
-  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH = 3,
-  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH = 4,
-  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY = 5,
-  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER = 6
+  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_INT = 0,     /*< nick=hdate-string-int >*/
+  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_DOW = 1,     /*< nick=hdate-string-dow >*/
+  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_PARASHA = 2, /*< nick=hdate-string-parasha >*/
+  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HMONTH = 3,  /*< nick=hdate-string-hmonth >*/
+  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_GMONTH = 4,  /*< nick=hdate-string-gmonth >*/
+  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_HOLIDAY = 5, /*< nick=hdate-string-holiday >*/
+  LOPENZA_HDATE_STRING_TYPE_HDATE_STRING_OMER = 6     /*< nick=hdate-string-omer >*/
 } LopenzaHdateStringType;
 
 /* The enum's GType. */

@@ -32,12 +32,20 @@ typedef enum {
 } LopimMethod;
 
 /* The Asr shadow factor: 1 (Shafii) or 2 (Hanafi). */
-typedef enum { SHAFII = 1, HANAFI = 2 } LopimMathhab;
+typedef enum {
+  SHAFII = 1,
+  HANAFI = 2
+} LopimMathhab;
 
 /* How seconds round into minutes: not at all, to the nearest minute, or
  * up from 30 (SPECIAL) or from 1 (AGGRESSIVE) second for the prayers while
  * Shurooq and Imsaak drop their seconds. */
-typedef enum { NOROUND = 0, NORMAL = 1, SPECIAL = 2, AGGRESSIVE = 3 } LopimRoundMethod;
+typedef enum {
+  NOROUND = 0,
+  NORMAL = 1,
+  SPECIAL = 2,
+  AGGRESSIVE = 3
+} LopimRoundMethod;
 
 /* What to do where Fajr or Ishaa does not occur (high latitudes): use the
  * nearest good latitude (LAT_) or day (GOOD_), a seventh of the night or

@@ -11,7 +11,11 @@ G_BEGIN_DECLS
 /* Line settings: the parity bit and the flow control (XON/XOFF, RTS/CTS
  * or both).  Both enums are registered as GTypes for the connection's
  * "parity" and "flow-control" properties. */
-typedef enum { LOQUET_PARITY_NONE, LOQUET_PARITY_ODD, LOQUET_PARITY_EVEN } LoquetParity;
+typedef enum {
+  LOQUET_PARITY_NONE,
+  LOQUET_PARITY_ODD,
+  LOQUET_PARITY_EVEN
+} LoquetParity;
 typedef enum {
   LOQUET_FLOW_CONTROL_NONE,
   LOQUET_FLOW_CONTROL_SOFTWARE,

@@ -16,7 +16,7 @@ typedef enum {
   LONBIR_INSTRUCTION_DECREASE = '-',
   LONBIR_INSTRUCTION_LOOP_BEGIN = '[',
   LONBIR_INSTRUCTION_LOOP_END = ']',
-  LONBIR_INSTRUCTION_READ = ',',
+  LONBIR_INSTRUCTION_READ = 0x2c, /* ',' written as a number: glib-mkenums splits values at commas */
   LONBIR_INSTRUCTION_PRINT = '.',
   LONBIR_INSTRUCTION_DEBUG = '#'
 } LonbirInstructionValue;

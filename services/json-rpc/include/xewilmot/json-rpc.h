@@ -13,11 +13,11 @@ G_BEGIN_DECLS
 
 /* The protocol versions there are; the bridge speaks only 2.0. */
 typedef enum {
-  JSON_RPC_PROTOCOL_VERSION_1_0 = 1,
-  JSON_RPC_PROTOCOL_VERSION_1_1_WD = 2,
-  JSON_RPC_PROTOCOL_VERSION_1_1_ALT = 3,
-  JSON_RPC_PROTOCOL_VERSION_1_2 = 4,
-  JSON_RPC_PROTOCOL_VERSION_2_0 = 5
+  JSON_RPC_PROTOCOL_VERSION_1_0 = 1,     /*< nick=1_0 >*/
+  JSON_RPC_PROTOCOL_VERSION_1_1_WD = 2,  /*< nick=1_1-WD >*/
+  JSON_RPC_PROTOCOL_VERSION_1_1_ALT = 3, /*< nick=1_1-Alt >*/
+  JSON_RPC_PROTOCOL_VERSION_1_2 = 4,     /*< nick=1_2 >*/
+  JSON_RPC_PROTOCOL_VERSION_2_0 = 5      /*< nick=2_0 >*/
 } JsonRpcProtocolVersion;
 
 /* Codes of the JSON_RPC_ERROR domain, the protocol's error codes: a
@@ -25,11 +25,11 @@ typedef enum {
  * parameters, or a fault of the answering side.  A peer's error may carry
  * any other code. */
 typedef enum {
-  JSON_RPC_ERROR_PARSE = -32700,
-  JSON_RPC_ERROR_INVALID_REQUEST = -32600,
-  JSON_RPC_ERROR_METHOD_NOT_FOUND = -32601,
-  JSON_RPC_ERROR_INVALID_PARAMS = -32602,
-  JSON_RPC_ERROR_INTERNAL = -32603
+  JSON_RPC_ERROR_PARSE = -32700,            /*< nick=Parse >*/
+  JSON_RPC_ERROR_INVALID_REQUEST = -32600,  /*< nick=Invalid_Request >*/
+  JSON_RPC_ERROR_METHOD_NOT_FOUND = -32601, /*< nick=Method_not_found >*/
+  JSON_RPC_ERROR_INVALID_PARAMS = -32602,   /*< nick=Invalid_params >*/
+  JSON_RPC_ERROR_INTERNAL = -32603          /*< nick=Internal >*/
 } JsonRpcError;
 
 /* The two enumerations' GTypes. */
@@ -72,7 +72,7 @@ const gchar *json_rpc_id_to_string (const JsonRpcId *id);
 /* ---- Parameters of an outgoing call ---- */
 
 /* What a JsonRpcParameters holds. */
-typedef enum {
+typedef enum /*< skip >*/ {
   JSON_RPC_PARAMETER_NONE = 0,
   JSON_RPC_PARAMETER_ARRAY = 1,
   JSON_RPC_PARAMETER_OBJECT = 2

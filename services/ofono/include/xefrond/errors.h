@@ -10,190 +10,190 @@ G_BEGIN_DECLS
 /* Codes of MODEM_OFONO_ERRORS: the telephony service's own error names
    ("Failed", "InvalidArguments", ...), one each.  */
 typedef enum {
-  MODEM_OFONO_ERROR_FAILED = 0,
-  MODEM_OFONO_ERROR_INVALID_ARGUMENTS = 1,
-  MODEM_OFONO_ERROR_INVALID_FORMAT = 2,
-  MODEM_OFONO_ERROR_NOT_IMPLEMENTED = 3,
-  MODEM_OFONO_ERROR_NOT_SUPPORTED = 4,
-  MODEM_OFONO_ERROR_IN_PROGRESS = 5,
-  MODEM_OFONO_ERROR_NOT_FOUND = 6,
-  MODEM_OFONO_ERROR_NOT_ACTIVE = 7,
-  MODEM_OFONO_ERROR_TIMED_OUT = 8,
-  MODEM_OFONO_ERROR_SIM_NOT_READY = 9,
-  MODEM_OFONO_ERROR_IN_USE = 10,
-  MODEM_OFONO_ERROR_NOT_ATTACHED = 11,
-  MODEM_OFONO_ERROR_ATTACH_IN_PROGRESS = 12,
+  MODEM_OFONO_ERROR_FAILED = 0,              /*< nick=Failed >*/
+  MODEM_OFONO_ERROR_INVALID_ARGUMENTS = 1,   /*< nick=InvalidArguments >*/
+  MODEM_OFONO_ERROR_INVALID_FORMAT = 2,      /*< nick=InvalidFormat >*/
+  MODEM_OFONO_ERROR_NOT_IMPLEMENTED = 3,     /*< nick=NotImplemented >*/
+  MODEM_OFONO_ERROR_NOT_SUPPORTED = 4,       /*< nick=NotSupported >*/
+  MODEM_OFONO_ERROR_IN_PROGRESS = 5,         /*< nick=InProgress >*/
+  MODEM_OFONO_ERROR_NOT_FOUND = 6,           /*< nick=NotFound >*/
+  MODEM_OFONO_ERROR_NOT_ACTIVE = 7,          /*< nick=NotActive >*/
+  MODEM_OFONO_ERROR_TIMED_OUT = 8,           /*< nick=Timedout >*/
+  MODEM_OFONO_ERROR_SIM_NOT_READY = 9,       /*< nick=SimNotReady >*/
+  MODEM_OFONO_ERROR_IN_USE = 10,             /*< nick=InUse >*/
+  MODEM_OFONO_ERROR_NOT_ATTACHED = 11,       /*< nick=NotAttached >*/
+  MODEM_OFONO_ERROR_ATTACH_IN_PROGRESS = 12, /*< nick=AttachInProgress >*/
 } ModemOfonoError;
 
 /* Codes of MODEM_CALL_ERRORS: why the modem refused or ended a call
    (GENERIC for a reason without a code of its own).  */
 typedef enum {
-  MODEM_CALL_ERROR_GENERIC = 26,
-  MODEM_CALL_ERROR_NO_ERROR = 0,
-  MODEM_CALL_ERROR_NO_CALL = 1,
-  MODEM_CALL_ERROR_RELEASE_BY_USER = 2,
-  MODEM_CALL_ERROR_BUSY_USER_REQUEST = 3,
-  MODEM_CALL_ERROR_ERROR_REQUEST = 4,
-  MODEM_CALL_ERROR_CALL_ACTIVE = 5,
-  MODEM_CALL_ERROR_NO_CALL_ACTIVE = 6,
-  MODEM_CALL_ERROR_INVALID_CALL_MODE = 7,
-  MODEM_CALL_ERROR_TOO_LONG_ADDRESS = 8,
-  MODEM_CALL_ERROR_INVALID_ADDRESS = 9,
-  MODEM_CALL_ERROR_EMERGENCY = 10,
-  MODEM_CALL_ERROR_NO_SERVICE = 11,
-  MODEM_CALL_ERROR_NO_COVERAGE = 12,
-  MODEM_CALL_ERROR_CODE_REQUIRED = 13,
-  MODEM_CALL_ERROR_NOT_ALLOWED = 14,
-  MODEM_CALL_ERROR_DTMF_ERROR = 15,
-  MODEM_CALL_ERROR_CHANNEL_LOSS = 16,
-  MODEM_CALL_ERROR_FDN_NOT_OK = 17,
-  MODEM_CALL_ERROR_BLACKLIST_BLOCKED = 18,
-  MODEM_CALL_ERROR_BLACKLIST_DELAYED = 19,
-  MODEM_CALL_ERROR_EMERGENCY_FAILURE = 20,
-  MODEM_CALL_ERROR_NO_SIM = 21,
-  MODEM_CALL_ERROR_DTMF_SEND_ONGOING = 22,
-  MODEM_CALL_ERROR_CS_INACTIVE = 23,
-  MODEM_CALL_ERROR_NOT_READY = 24,
-  MODEM_CALL_ERROR_INCOMPATIBLE_DEST = 25,
+  MODEM_CALL_ERROR_GENERIC = 26,           /*< nick=Generic >*/
+  MODEM_CALL_ERROR_NO_ERROR = 0,           /*< nick=None >*/
+  MODEM_CALL_ERROR_NO_CALL = 1,            /*< nick=NoCall >*/
+  MODEM_CALL_ERROR_RELEASE_BY_USER = 2,    /*< nick=ReleaseByUser >*/
+  MODEM_CALL_ERROR_BUSY_USER_REQUEST = 3,  /*< nick=BusyUserRequest >*/
+  MODEM_CALL_ERROR_ERROR_REQUEST = 4,      /*< nick=RequestError >*/
+  MODEM_CALL_ERROR_CALL_ACTIVE = 5,        /*< nick=CallActive >*/
+  MODEM_CALL_ERROR_NO_CALL_ACTIVE = 6,     /*< nick=NoCallActive >*/
+  MODEM_CALL_ERROR_INVALID_CALL_MODE = 7,  /*< nick=InvalidCallMode >*/
+  MODEM_CALL_ERROR_TOO_LONG_ADDRESS = 8,   /*< nick=TooLongAddress >*/
+  MODEM_CALL_ERROR_INVALID_ADDRESS = 9,    /*< nick=InvalidAddress >*/
+  MODEM_CALL_ERROR_EMERGENCY = 10,         /*< nick=Emergency >*/
+  MODEM_CALL_ERROR_NO_SERVICE = 11,        /*< nick=NoService >*/
+  MODEM_CALL_ERROR_NO_COVERAGE = 12,       /*< nick=NoCoverage >*/
+  MODEM_CALL_ERROR_CODE_REQUIRED = 13,     /*< nick=CodeRequired >*/
+  MODEM_CALL_ERROR_NOT_ALLOWED = 14,       /*< nick=NotAllowed >*/
+  MODEM_CALL_ERROR_DTMF_ERROR = 15,        /*< nick=DTMFError >*/
+  MODEM_CALL_ERROR_CHANNEL_LOSS = 16,      /*< nick=ChannelLoss >*/
+  MODEM_CALL_ERROR_FDN_NOT_OK = 17,        /*< nick=FDNNotOk >*/
+  MODEM_CALL_ERROR_BLACKLIST_BLOCKED = 18, /*< nick=BlacklistBlocked >*/
+  MODEM_CALL_ERROR_BLACKLIST_DELAYED = 19, /*< nick=BlacklistDelayed >*/
+  MODEM_CALL_ERROR_EMERGENCY_FAILURE = 20, /*< nick=EmergencyFailure >*/
+  MODEM_CALL_ERROR_NO_SIM = 21,            /*< nick=NoSIM >*/
+  MODEM_CALL_ERROR_DTMF_SEND_ONGOING = 22, /*< nick=DTMFSendOngoing >*/
+  MODEM_CALL_ERROR_CS_INACTIVE = 23,       /*< nick=CSInactive >*/
+  MODEM_CALL_ERROR_NOT_READY = 24,         /*< nick=NotReady >*/
+  MODEM_CALL_ERROR_INCOMPATIBLE_DEST = 25, /*< nick=IncompatibleDest >*/
 } ModemCallError;
 
 /* Codes of MODEM_CALL_NET_ERRORS: the network's call release causes, with
    their numbers from the mobile-network signalling.  */
 typedef enum {
-  MODEM_CALL_NET_ERROR_UNASSIGNED_NUMBER = 1,
-  MODEM_CALL_NET_ERROR_NO_ROUTE = 3,
-  MODEM_CALL_NET_ERROR_CH_UNACCEPTABLE = 6,
-  MODEM_CALL_NET_ERROR_OPER_BARRING = 8,
-  MODEM_CALL_NET_ERROR_NORMAL = 16,
-  MODEM_CALL_NET_ERROR_USER_BUSY = 17,
-  MODEM_CALL_NET_ERROR_NO_USER_RESPONSE = 18,
-  MODEM_CALL_NET_ERROR_ALERT_NO_ANSWER = 19,
-  MODEM_CALL_NET_ERROR_CALL_REJECTED = 21,
-  MODEM_CALL_NET_ERROR_NUMBER_CHANGED = 22,
-  MODEM_CALL_NET_ERROR_NON_SELECT_CLEAR = 26,
-  MODEM_CALL_NET_ERROR_DEST_OUT_OF_ORDER = 27,
-  MODEM_CALL_NET_ERROR_INVALID_NUMBER = 28,
-  MODEM_CALL_NET_ERROR_FACILITY_REJECTED = 29,
-  MODEM_CALL_NET_ERROR_RESP_TO_STATUS = 30,
-  MODEM_CALL_NET_ERROR_NORMAL_UNSPECIFIED = 31,
-  MODEM_CALL_NET_ERROR_NO_CHANNEL = 34,
-  MODEM_CALL_NET_ERROR_NETW_OUT_OF_ORDER = 38,
-  MODEM_CALL_NET_ERROR_TEMPORARY_FAILURE = 41,
-  MODEM_CALL_NET_ERROR_CONGESTION = 42,
-  MODEM_CALL_NET_ERROR_ACCESS_INFO_DISC = 43,
-  MODEM_CALL_NET_ERROR_CHANNEL_NA = 44,
-  MODEM_CALL_NET_ERROR_RESOURCES_NA = 47,
-  MODEM_CALL_NET_ERROR_QOS_NA = 49,
-  MODEM_CALL_NET_ERROR_FACILITY_UNSUBS = 50,
-  MODEM_CALL_NET_ERROR_COMING_BARRED_CUG = 55,
-  MODEM_CALL_NET_ERROR_BC_UNAUTHORIZED = 57,
-  MODEM_CALL_NET_ERROR_BC_NA = 58,
-  MODEM_CALL_NET_ERROR_SERVICE_NA = 63,
-  MODEM_CALL_NET_ERROR_BEARER_NOT_IMPL = 65,
-  MODEM_CALL_NET_ERROR_ACM_MAX = 68,
-  MODEM_CALL_NET_ERROR_FACILITY_NOT_IMPL = 69,
-  MODEM_CALL_NET_ERROR_ONLY_RDI_BC = 70,
-  MODEM_CALL_NET_ERROR_SERVICE_NOT_IMPL = 79,
-  MODEM_CALL_NET_ERROR_INVALID_TI = 81,
-  MODEM_CALL_NET_ERROR_NOT_IN_CUG = 87,
-  MODEM_CALL_NET_ERROR_INCOMPATIBLE_DEST = 88,
-  MODEM_CALL_NET_ERROR_INV_TRANS_NET_SEL = 91,
-  MODEM_CALL_NET_ERROR_SEMANTICAL_ERR = 95,
-  MODEM_CALL_NET_ERROR_INVALID_MANDATORY = 96,
-  MODEM_CALL_NET_ERROR_MSG_TYPE_INEXIST = 97,
-  MODEM_CALL_NET_ERROR_MSG_TYPE_INCOMPAT = 98,
-  MODEM_CALL_NET_ERROR_IE_NON_EXISTENT = 99,
-  MODEM_CALL_NET_ERROR_COND_IE_ERROR = 100,
-  MODEM_CALL_NET_ERROR_MSG_INCOMPATIBLE = 101,
-  MODEM_CALL_NET_ERROR_TIMER_EXPIRY = 102,
-  MODEM_CALL_NET_ERROR_PROTOCOL_ERROR = 111,
-  MODEM_CALL_NET_ERROR_INTERWORKING = 127,
+  MODEM_CALL_NET_ERROR_UNASSIGNED_NUMBER = 1,   /*< nick=UnassignedNumber >*/
+  MODEM_CALL_NET_ERROR_NO_ROUTE = 3,            /*< nick=NoRouteToDestination >*/
+  MODEM_CALL_NET_ERROR_CH_UNACCEPTABLE = 6,     /*< nick=ChannelUnacceptable >*/
+  MODEM_CALL_NET_ERROR_OPER_BARRING = 8,        /*< nick=OperatorDeterminedBarring >*/
+  MODEM_CALL_NET_ERROR_NORMAL = 16,             /*< nick=NormalCallClearing >*/
+  MODEM_CALL_NET_ERROR_USER_BUSY = 17,          /*< nick=UserBusy >*/
+  MODEM_CALL_NET_ERROR_NO_USER_RESPONSE = 18,   /*< nick=NoUserResponse >*/
+  MODEM_CALL_NET_ERROR_ALERT_NO_ANSWER = 19,    /*< nick=AlertNoAnswer >*/
+  MODEM_CALL_NET_ERROR_CALL_REJECTED = 21,      /*< nick=CallRejected >*/
+  MODEM_CALL_NET_ERROR_NUMBER_CHANGED = 22,     /*< nick=NumberChanged >*/
+  MODEM_CALL_NET_ERROR_NON_SELECT_CLEAR = 26,   /*< nick=NonSelectedClearing >*/
+  MODEM_CALL_NET_ERROR_DEST_OUT_OF_ORDER = 27,  /*< nick=DestinationOutOfOrder >*/
+  MODEM_CALL_NET_ERROR_INVALID_NUMBER = 28,     /*< nick=InvalidNumber >*/
+  MODEM_CALL_NET_ERROR_FACILITY_REJECTED = 29,  /*< nick=FacilityRejected >*/
+  MODEM_CALL_NET_ERROR_RESP_TO_STATUS = 30,     /*< nick=ResponseToStatus >*/
+  MODEM_CALL_NET_ERROR_NORMAL_UNSPECIFIED = 31, /*< nick=UnspecifiedNormal >*/
+  MODEM_CALL_NET_ERROR_NO_CHANNEL = 34,         /*< nick=NoChannelAvailable >*/
+  MODEM_CALL_NET_ERROR_NETW_OUT_OF_ORDER = 38,  /*< nick=NetworkOutOfOrder >*/
+  MODEM_CALL_NET_ERROR_TEMPORARY_FAILURE = 41,  /*< nick=TemporaryFailure >*/
+  MODEM_CALL_NET_ERROR_CONGESTION = 42,         /*< nick=Congestion >*/
+  MODEM_CALL_NET_ERROR_ACCESS_INFO_DISC = 43,   /*< nick=AccessInformationDiscarded >*/
+  MODEM_CALL_NET_ERROR_CHANNEL_NA = 44,         /*< nick=ChannelNotAvailable >*/
+  MODEM_CALL_NET_ERROR_RESOURCES_NA = 47,       /*< nick=ResourcesNotAvailable >*/
+  MODEM_CALL_NET_ERROR_QOS_NA = 49,             /*< nick=QoSNotAvailable >*/
+  MODEM_CALL_NET_ERROR_FACILITY_UNSUBS = 50,    /*< nick=RequestedFacilityNotSubscribed >*/
+  MODEM_CALL_NET_ERROR_COMING_BARRED_CUG = 55,  /*< nick=IncomingCallsBarredWithinCUG >*/
+  MODEM_CALL_NET_ERROR_BC_UNAUTHORIZED = 57,    /*< nick=BearerCapabilityUnauthorized >*/
+  MODEM_CALL_NET_ERROR_BC_NA = 58,              /*< nick=BearerCapabilityNotAvailable >*/
+  MODEM_CALL_NET_ERROR_SERVICE_NA = 63,         /*< nick=ServiceNotAvailable >*/
+  MODEM_CALL_NET_ERROR_BEARER_NOT_IMPL = 65,    /*< nick=BearerNotImplemented >*/
+  MODEM_CALL_NET_ERROR_ACM_MAX = 68,            /*< nick=ACMMax >*/
+  MODEM_CALL_NET_ERROR_FACILITY_NOT_IMPL = 69,  /*< nick=FacilityNotImplemented >*/
+  MODEM_CALL_NET_ERROR_ONLY_RDI_BC = 70,        /*< nick=OnlyRestrictedDIBearerCapability >*/
+  MODEM_CALL_NET_ERROR_SERVICE_NOT_IMPL = 79,   /*< nick=ServiceNotImplemented >*/
+  MODEM_CALL_NET_ERROR_INVALID_TI = 81,         /*< nick=InvalidTransactionIdentifier >*/
+  MODEM_CALL_NET_ERROR_NOT_IN_CUG = 87,         /*< nick=NotInCUG >*/
+  MODEM_CALL_NET_ERROR_INCOMPATIBLE_DEST = 88,  /*< nick=IncompatibleDestination >*/
+  MODEM_CALL_NET_ERROR_INV_TRANS_NET_SEL = 91,  /*< nick=InvalidTransitNetSelected >*/
+  MODEM_CALL_NET_ERROR_SEMANTICAL_ERR = 95,     /*< nick=SemanticalError >*/
+  MODEM_CALL_NET_ERROR_INVALID_MANDATORY = 96,  /*< nick=InvalidMandatoryInformation >*/
+  MODEM_CALL_NET_ERROR_MSG_TYPE_INEXIST = 97,   /*< nick=MessageTypeNonExistent >*/
+  MODEM_CALL_NET_ERROR_MSG_TYPE_INCOMPAT = 98,  /*< nick=MessageTypeIncompatible >*/
+  MODEM_CALL_NET_ERROR_IE_NON_EXISTENT = 99,    /*< nick=InformationElementNonExistent >*/
+  MODEM_CALL_NET_ERROR_COND_IE_ERROR = 100,     /*< nick=ConditionalInformationElementError >*/
+  MODEM_CALL_NET_ERROR_MSG_INCOMPATIBLE = 101,  /*< nick=IncompatibleMessage >*/
+  MODEM_CALL_NET_ERROR_TIMER_EXPIRY = 102,      /*< nick=TimerExpiry >*/
+  MODEM_CALL_NET_ERROR_PROTOCOL_ERROR = 111,    /*< nick=ProtocolError >*/
+  MODEM_CALL_NET_ERROR_INTERWORKING = 127,      /*< nick=Generic >*/
 } ModemCallNetError;
 
 /* Codes of MODEM_SMS_ERRORS: why the modem could not send a message.  */
 typedef enum {
-  MODEM_SMS_ERROR_ROUTING_RELEASED = 1,
-  MODEM_SMS_ERROR_INVALID_PARAMETER = 2,
-  MODEM_SMS_ERROR_DEVICE_FAILURE = 3,
-  MODEM_SMS_ERROR_PP_RESERVED = 4,
-  MODEM_SMS_ERROR_ROUTE_NOT_AVAILABLE = 5,
-  MODEM_SMS_ERROR_ROUTE_NOT_ALLOWED = 6,
-  MODEM_SMS_ERROR_SERVICE_RESERVED = 7,
-  MODEM_SMS_ERROR_INVALID_LOCATION = 8,
-  MODEM_SMS_ERROR_NO_NETW_RESPONSE = 11,
-  MODEM_SMS_ERROR_DEST_ADDR_FDN_RESTRICTED = 12,
-  MODEM_SMS_ERROR_SMSC_ADDR_FDN_RESTRICTED = 13,
-  MODEM_SMS_ERROR_RESEND_ALREADY_DONE = 14,
-  MODEM_SMS_ERROR_SMSC_ADDR_NOT_AVAILABLE = 15,
-  MODEM_SMS_ERROR_ROUTING_FAILED = 16,
-  MODEM_SMS_ERROR_CS_INACTIVE = 17,
-  MODEM_SMS_ERROR_SENDING_ONGOING = 21,
-  MODEM_SMS_ERROR_SERVER_NOT_READY = 22,
-  MODEM_SMS_ERROR_NO_TRANSACTION = 23,
-  MODEM_SMS_ERROR_INVALID_SUBSCRIPTION_NR = 25,
-  MODEM_SMS_ERROR_RECEPTION_FAILED = 26,
-  MODEM_SMS_ERROR_RC_REJECTED = 27,
-  MODEM_SMS_ERROR_ALL_SUBSCRIPTIONS_ALLOCATED = 28,
-  MODEM_SMS_ERROR_SUBJECT_COUNT_OVERFLOW = 29,
-  MODEM_SMS_ERROR_DCS_COUNT_OVERFLOW = 30,
+  MODEM_SMS_ERROR_ROUTING_RELEASED = 1,             /*< nick=RoutingReleased >*/
+  MODEM_SMS_ERROR_INVALID_PARAMETER = 2,            /*< nick=InvalidParameter >*/
+  MODEM_SMS_ERROR_DEVICE_FAILURE = 3,               /*< nick=DeviceFailure >*/
+  MODEM_SMS_ERROR_PP_RESERVED = 4,                  /*< nick=PointToPointReserved >*/
+  MODEM_SMS_ERROR_ROUTE_NOT_AVAILABLE = 5,          /*< nick=RouteNotAvailable >*/
+  MODEM_SMS_ERROR_ROUTE_NOT_ALLOWED = 6,            /*< nick=RouteNotAllowed >*/
+  MODEM_SMS_ERROR_SERVICE_RESERVED = 7,             /*< nick=ServiceReserved >*/
+  MODEM_SMS_ERROR_INVALID_LOCATION = 8,             /*< nick=InvalidLocation >*/
+  MODEM_SMS_ERROR_NO_NETW_RESPONSE = 11,            /*< nick=NoNetworkResponse >*/
+  MODEM_SMS_ERROR_DEST_ADDR_FDN_RESTRICTED = 12,    /*< nick=DestinationAddressFDNRestricted >*/
+  MODEM_SMS_ERROR_SMSC_ADDR_FDN_RESTRICTED = 13,    /*< nick=SMSCAddressFDNRestricted >*/
+  MODEM_SMS_ERROR_RESEND_ALREADY_DONE = 14,         /*< nick=ResendAlreadyDone >*/
+  MODEM_SMS_ERROR_SMSC_ADDR_NOT_AVAILABLE = 15,     /*< nick=SMSCAddressNotAvailable >*/
+  MODEM_SMS_ERROR_ROUTING_FAILED = 16,              /*< nick=RoutingFailed >*/
+  MODEM_SMS_ERROR_CS_INACTIVE = 17,                 /*< nick=CSInactive >*/
+  MODEM_SMS_ERROR_SENDING_ONGOING = 21,             /*< nick=SendingOngoing >*/
+  MODEM_SMS_ERROR_SERVER_NOT_READY = 22,            /*< nick=ServerNotReady >*/
+  MODEM_SMS_ERROR_NO_TRANSACTION = 23,              /*< nick=NoTransaction >*/
+  MODEM_SMS_ERROR_INVALID_SUBSCRIPTION_NR = 25,     /*< nick=InvalidSubscriptionNumber >*/
+  MODEM_SMS_ERROR_RECEPTION_FAILED = 26,            /*< nick=ReceptionFailed >*/
+  MODEM_SMS_ERROR_RC_REJECTED = 27,                 /*< nick=RCRejected >*/
+  MODEM_SMS_ERROR_ALL_SUBSCRIPTIONS_ALLOCATED = 28, /*< nick=AllSubscriptionsAllocated >*/
+  MODEM_SMS_ERROR_SUBJECT_COUNT_OVERFLOW = 29,      /*< nick=SubjectCountOverflow >*/
+  MODEM_SMS_ERROR_DCS_COUNT_OVERFLOW = 30,          /*< nick=DCSCountOverflow >*/
 } ModemSmsError;
 
 /* Codes of MODEM_SMS_NET_ERRORS: the network's message failure causes,
    with their numbers from the mobile-network signalling.  */
 typedef enum {
-  MODEM_SMS_NET_ERROR_SUCCESS = 0,
-  MODEM_SMS_NET_ERROR_UNASSIGNED_NUMBER = 1,
-  MODEM_SMS_NET_ERROR_OPER_DETERMINED_BARR = 8,
-  MODEM_SMS_NET_ERROR_CALL_BARRED = 10,
-  MODEM_SMS_NET_ERROR_RESERVED = 11,
-  MODEM_SMS_NET_ERROR_MSG_TRANSFER_REJ = 21,
-  MODEM_SMS_NET_ERROR_MEMORY_CAPACITY_EXC = 22,
-  MODEM_SMS_NET_ERROR_DEST_OUT_OF_ORDER = 27,
-  MODEM_SMS_NET_ERROR_UNDEFINED_SUBSCRIBER = 28,
-  MODEM_SMS_NET_ERROR_FACILITY_REJECTED = 29,
-  MODEM_SMS_NET_ERROR_UNKNOWN_SUBSCRIBER = 30,
-  MODEM_SMS_NET_ERROR_NETWORK_OUT_OF_ORDER = 38,
-  MODEM_SMS_NET_ERROR_TEMPORARY_FAILURE = 41,
-  MODEM_SMS_NET_ERROR_CONGESTION = 42,
-  MODEM_SMS_NET_ERROR_RESOURCE_UNAVAILABLE = 47,
-  MODEM_SMS_NET_ERROR_REQ_FACILITY_NOT_SUB = 50,
-  MODEM_SMS_NET_ERROR_REQ_FACILITY_NOT_IMP = 69,
-  MODEM_SMS_NET_ERROR_INVALID_REFERENCE = 81,
-  MODEM_SMS_NET_ERROR_INVALID_MSG = 95,
-  MODEM_SMS_NET_ERROR_INVALID_MAND_IE = 96,
-  MODEM_SMS_NET_ERROR_INVALID_MSG_TYPE = 97,
-  MODEM_SMS_NET_ERROR_INCOMPATIBLE_MSG_TYPE = 98,
-  MODEM_SMS_NET_ERROR_INVALID_IE_TYPE = 99,
-  MODEM_SMS_NET_ERROR_PROTOCOL_ERROR = 111,
-  MODEM_SMS_NET_ERROR_INTERWORKING = 127,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_NO_CAUSE = 128,
-  MODEM_SMS_NET_ERROR_IMSI_UNKNOWN_HLR = 130,
-  MODEM_SMS_NET_ERROR_ILLEGAL_MS = 131,
-  MODEM_SMS_NET_ERROR_IMSI_UNKNOWN_VLR = 132,
-  MODEM_SMS_NET_ERROR_IMEI_NOT_ACCEPTED = 133,
-  MODEM_SMS_NET_ERROR_ILLEGAL_ME = 134,
-  MODEM_SMS_NET_ERROR_PLMN_NOT_ALLOWED = 139,
-  MODEM_SMS_NET_ERROR_LA_NOT_ALLOWED = 140,
-  MODEM_SMS_NET_ERROR_ROAM_NOT_ALLOWED_LA = 141,
-  MODEM_SMS_NET_ERROR_NO_SUITABLE_CELLS_LA = 143,
-  MODEM_SMS_NET_ERROR_NETWORK_FAILURE = 145,
-  MODEM_SMS_NET_ERROR_MAC_FAILURE = 148,
-  MODEM_SMS_NET_ERROR_SYNC_FAILURE = 149,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_CONGESTION = 150,
-  MODEM_SMS_NET_ERROR_AUTH_UNACCEPTABLE = 151,
-  MODEM_SMS_NET_ERROR_SERV_OPT_NOT_SUPPORTED = 160,
-  MODEM_SMS_NET_ERROR_SERV_OPT_NOT_SUBSCRIBED = 161,
-  MODEM_SMS_NET_ERROR_SERV_OPT_TEMP_OUT_OF_ORDER = 162,
-  MODEM_SMS_NET_ERROR_CALL_CANNOT_BE_IDENTIFIED = 166,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_MSG = 223,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_MAND_IE = 224,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_MSG_TYPE = 225,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_INCOMPATIBLE_MSG_TYPE = 226,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_IE_TYPE = 227,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_IE = 228,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_INCOMPATIBLE_MSG = 229,
-  MODEM_SMS_NET_ERROR_CS_BARRED = 232,
-  MODEM_SMS_NET_ERROR_LOW_LAYER_PROTOCOL_ERROR = 239,
+  MODEM_SMS_NET_ERROR_SUCCESS = 0,                           /*< nick=Success >*/
+  MODEM_SMS_NET_ERROR_UNASSIGNED_NUMBER = 1,                 /*< nick=UnassignedNumber >*/
+  MODEM_SMS_NET_ERROR_OPER_DETERMINED_BARR = 8,              /*< nick=OperatorDeterminedBarring >*/
+  MODEM_SMS_NET_ERROR_CALL_BARRED = 10,                      /*< nick=CallBarred >*/
+  MODEM_SMS_NET_ERROR_RESERVED = 11,                         /*< nick=Reserved >*/
+  MODEM_SMS_NET_ERROR_MSG_TRANSFER_REJ = 21,                 /*< nick=MessageTransferRejected >*/
+  MODEM_SMS_NET_ERROR_MEMORY_CAPACITY_EXC = 22,              /*< nick=MemoryCapacityExceeded >*/
+  MODEM_SMS_NET_ERROR_DEST_OUT_OF_ORDER = 27,                /*< nick=DestinationOutOfOrder >*/
+  MODEM_SMS_NET_ERROR_UNDEFINED_SUBSCRIBER = 28,             /*< nick=UndefinedSubscriber >*/
+  MODEM_SMS_NET_ERROR_FACILITY_REJECTED = 29,                /*< nick=FacilityRejected >*/
+  MODEM_SMS_NET_ERROR_UNKNOWN_SUBSCRIBER = 30,               /*< nick=UnknownSubscriber >*/
+  MODEM_SMS_NET_ERROR_NETWORK_OUT_OF_ORDER = 38,             /*< nick=NetworkOutOfOrder >*/
+  MODEM_SMS_NET_ERROR_TEMPORARY_FAILURE = 41,                /*< nick=TemporaryFailure >*/
+  MODEM_SMS_NET_ERROR_CONGESTION = 42,                       /*< nick=Congestion >*/
+  MODEM_SMS_NET_ERROR_RESOURCE_UNAVAILABLE = 47,             /*< nick=ResourceUnavailable >*/
+  MODEM_SMS_NET_ERROR_REQ_FACILITY_NOT_SUB = 50,             /*< nick=RequiredFacilityNotSubscribed >*/
+  MODEM_SMS_NET_ERROR_REQ_FACILITY_NOT_IMP = 69,             /*< nick=RequiredFacilityNotImplemented >*/
+  MODEM_SMS_NET_ERROR_INVALID_REFERENCE = 81,                /*< nick=InvalidReferenceValue >*/
+  MODEM_SMS_NET_ERROR_INVALID_MSG = 95,                      /*< nick=InvalidMessage >*/
+  MODEM_SMS_NET_ERROR_INVALID_MAND_IE = 96,                  /*< nick=InvalidMandatoryInfoElement >*/
+  MODEM_SMS_NET_ERROR_INVALID_MSG_TYPE = 97,                 /*< nick=InvalidMessageType >*/
+  MODEM_SMS_NET_ERROR_INCOMPATIBLE_MSG_TYPE = 98,            /*< nick=IncompatibleMessageType >*/
+  MODEM_SMS_NET_ERROR_INVALID_IE_TYPE = 99,                  /*< nick=InvalidInfoElementType >*/
+  MODEM_SMS_NET_ERROR_PROTOCOL_ERROR = 111,                  /*< nick=ProtocolError >*/
+  MODEM_SMS_NET_ERROR_INTERWORKING = 127,                    /*< nick=InterworkingError >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_NO_CAUSE = 128,              /*< nick=LowLayerUnknown >*/
+  MODEM_SMS_NET_ERROR_IMSI_UNKNOWN_HLR = 130,                /*< nick=IMSIUnknownInHLR >*/
+  MODEM_SMS_NET_ERROR_ILLEGAL_MS = 131,                      /*< nick=IllegalMS >*/
+  MODEM_SMS_NET_ERROR_IMSI_UNKNOWN_VLR = 132,                /*< nick=IMSIUnknownInVLR >*/
+  MODEM_SMS_NET_ERROR_IMEI_NOT_ACCEPTED = 133,               /*< nick=IMEINotAccepted >*/
+  MODEM_SMS_NET_ERROR_ILLEGAL_ME = 134,                      /*< nick=IllegalME >*/
+  MODEM_SMS_NET_ERROR_PLMN_NOT_ALLOWED = 139,                /*< nick=PLMNNotAllowed >*/
+  MODEM_SMS_NET_ERROR_LA_NOT_ALLOWED = 140,                  /*< nick=LocationAreaNotAllowed >*/
+  MODEM_SMS_NET_ERROR_ROAM_NOT_ALLOWED_LA = 141,             /*< nick=RoamingNotAllowedInThisLocationArea >*/
+  MODEM_SMS_NET_ERROR_NO_SUITABLE_CELLS_LA = 143,            /*< nick=NoSuitableCellsInThisLocationArea >*/
+  MODEM_SMS_NET_ERROR_NETWORK_FAILURE = 145,                 /*< nick=NetworkFailure >*/
+  MODEM_SMS_NET_ERROR_MAC_FAILURE = 148,                     /*< nick=MacFailure >*/
+  MODEM_SMS_NET_ERROR_SYNC_FAILURE = 149,                    /*< nick=SyncFailure >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_CONGESTION = 150,            /*< nick=LowLayerCongestion >*/
+  MODEM_SMS_NET_ERROR_AUTH_UNACCEPTABLE = 151,               /*< nick=AuthUnacceptable >*/
+  MODEM_SMS_NET_ERROR_SERV_OPT_NOT_SUPPORTED = 160,          /*< nick=ServiceOptionNotSupported >*/
+  MODEM_SMS_NET_ERROR_SERV_OPT_NOT_SUBSCRIBED = 161,         /*< nick=ServiceOptionNotSubscribed >*/
+  MODEM_SMS_NET_ERROR_SERV_OPT_TEMP_OUT_OF_ORDER = 162,      /*< nick=ServiceOptionTemporarilyOutOfOrder >*/
+  MODEM_SMS_NET_ERROR_CALL_CANNOT_BE_IDENTIFIED = 166,       /*< nick=CallCannotBeIdentified >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_MSG = 223,           /*< nick=LowLayerInvalidMessage >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_MAND_IE = 224,       /*< nick=LowLayerInvalidMandatoryInfoElement >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_MSG_TYPE = 225,      /*< nick=LowLayerInvalidMessageType >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_INCOMPATIBLE_MSG_TYPE = 226, /*< nick=LowLayerIncompatibleMessageType >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_IE_TYPE = 227,       /*< nick=LowLayerInvalidIEType >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_INVALID_IE = 228,            /*< nick=LowLayerInvalidIE >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_INCOMPATIBLE_MSG = 229,      /*< nick=LowLayerIncompatibleMessage >*/
+  MODEM_SMS_NET_ERROR_CS_BARRED = 232,                       /*< nick=CSBarred >*/
+  MODEM_SMS_NET_ERROR_LOW_LAYER_PROTOCOL_ERROR = 239,        /*< nick=LowLayerProtocolError >*/
 } ModemSmsNetError;
 
 /* The error domains: errors of the telephony service ("org.ofono.Error"),

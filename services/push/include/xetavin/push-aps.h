@@ -80,7 +80,10 @@ void push_aps_message_set_sound (PushApsMessage *message, const gchar *sound);
 /* ---- The client ---- */
 
 /* Which gateway and feedback service the client talks to. */
-typedef enum { PUSH_APS_CLIENT_PRODUCTION = 1, PUSH_APS_CLIENT_SANDBOX = 2 } PushApsClientMode;
+typedef enum {
+  PUSH_APS_CLIENT_PRODUCTION = 1, /*< nick=PRODUCTION >*/
+  PUSH_APS_CLIENT_SANDBOX = 2     /*< nick=SANDBOX >*/
+} PushApsClientMode;
 
 /* The mode enumeration's GType. */
 GType push_aps_client_mode_get_type (void) G_GNUC_CONST;
@@ -93,7 +96,7 @@ GType push_aps_client_mode_get_type (void) G_GNUC_CONST;
  * pending when the client is disposed.  ALREADY_CONNECTED and
  * TLS_NOT_AVAILABLE belong to connection attempts, which are retried and
  * never reach a caller.  */
-typedef enum {
+typedef enum /*< skip >*/ {
   PUSH_APS_CLIENT_ERROR_UNKNOWN = 0,
   PUSH_APS_CLIENT_ERROR_PROCESSING_ERROR = 1,
   PUSH_APS_CLIENT_ERROR_MISSING_DEVICE_TOKEN = 2,

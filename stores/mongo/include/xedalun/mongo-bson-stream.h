@@ -14,7 +14,9 @@ G_BEGIN_DECLS
    Loading and reading are synchronous and block on the input; use a
    stream from one thread.  Its one error code says an input was loaded
    already.  */
-typedef enum { MONGO_BSON_STREAM_ERROR_ALREADY_LOADED = 1 } MongoBsonStreamError;
+typedef enum {
+  MONGO_BSON_STREAM_ERROR_ALREADY_LOADED = 1
+} MongoBsonStreamError;
 #define MONGO_TYPE_BSON_STREAM (mongo_bson_stream_get_type ())
 G_DECLARE_FINAL_TYPE (MongoBsonStream, mongo_bson_stream, MONGO, BSON_STREAM, GObject)
 

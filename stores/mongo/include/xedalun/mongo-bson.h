@@ -21,18 +21,18 @@ G_BEGIN_DECLS
    and writes.  */
 typedef GByteArray MongoBson;
 typedef enum {
-  MONGO_BSON_DOUBLE = 0x01,
-  MONGO_BSON_UTF8 = 0x02,
-  MONGO_BSON_DOCUMENT = 0x03,
-  MONGO_BSON_ARRAY = 0x04,
-  MONGO_BSON_UNDEFINED = 0x06,
-  MONGO_BSON_OBJECT_ID = 0x07,
-  MONGO_BSON_BOOLEAN = 0x08,
-  MONGO_BSON_DATE_TIME = 0x09,
-  MONGO_BSON_NULL = 0x0A,
-  MONGO_BSON_REGEX = 0x0B,
-  MONGO_BSON_INT32 = 0x10,
-  MONGO_BSON_INT64 = 0x12
+  MONGO_BSON_DOUBLE = 0x01,    /*< nick=DOUBLE >*/
+  MONGO_BSON_UTF8 = 0x02,      /*< nick=UTF8 >*/
+  MONGO_BSON_DOCUMENT = 0x03,  /*< nick=DOCUMENT >*/
+  MONGO_BSON_ARRAY = 0x04,     /*< nick=ARRAY >*/
+  MONGO_BSON_UNDEFINED = 0x06, /*< nick=UNDEFINED >*/
+  MONGO_BSON_OBJECT_ID = 0x07, /*< nick=OBJECT_ID >*/
+  MONGO_BSON_BOOLEAN = 0x08,   /*< nick=BOOLEAN >*/
+  MONGO_BSON_DATE_TIME = 0x09, /*< nick=DATE_TIME >*/
+  MONGO_BSON_NULL = 0x0A,      /*< nick=NULL >*/
+  MONGO_BSON_REGEX = 0x0B,     /*< nick=REGEX >*/
+  MONGO_BSON_INT32 = 0x10,     /*< nick=INT32 >*/
+  MONGO_BSON_INT64 = 0x12      /*< nick=INT64 >*/
 } MongoBsonType;
 
 /* Valid only while its document is alive and not appended to.  An ended

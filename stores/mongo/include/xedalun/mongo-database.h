@@ -15,8 +15,12 @@ G_BEGIN_DECLS
 /* A database operation fails with CONNECTION_LOST once its connection has
    gone; a collection lookup fails with DOCUMENT_NOT_FOUND when nothing
    matches.  */
-typedef enum { MONGO_DATABASE_ERROR_CONNECTION_LOST = 1 } MongoDatabaseError;
-typedef enum { MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND = 1 } MongoCollectionError;
+typedef enum {
+  MONGO_DATABASE_ERROR_CONNECTION_LOST = 1
+} MongoDatabaseError;
+typedef enum {
+  MONGO_COLLECTION_ERROR_DOCUMENT_NOT_FOUND = 1
+} MongoCollectionError;
 
 #define MONGO_TYPE_DATABASE (mongo_database_get_type ())
 G_DECLARE_FINAL_TYPE (MongoDatabase, mongo_database, MONGO, DATABASE, GObject)

@@ -16,45 +16,55 @@ G_BEGIN_DECLS
 /* The operation code of a message's header, which says which body and so
    which MongoMessage subclass follows.  */
 typedef enum {
-  MONGO_OPERATION_REPLY = 1,
-  MONGO_OPERATION_MSG = 1000,
-  MONGO_OPERATION_UPDATE = 2001,
-  MONGO_OPERATION_INSERT = 2002,
-  MONGO_OPERATION_QUERY = 2004,
-  MONGO_OPERATION_GETMORE = 2005,
-  MONGO_OPERATION_DELETE = 2006,
-  MONGO_OPERATION_KILL_CURSORS = 2007
+  MONGO_OPERATION_REPLY = 1,          /*< nick=REPLY >*/
+  MONGO_OPERATION_MSG = 1000,         /*< nick=MSG >*/
+  MONGO_OPERATION_UPDATE = 2001,      /*< nick=UPDATE >*/
+  MONGO_OPERATION_INSERT = 2002,      /*< nick=INSERT >*/
+  MONGO_OPERATION_QUERY = 2004,       /*< nick=QUERY >*/
+  MONGO_OPERATION_GETMORE = 2005,     /*< nick=GETMORE >*/
+  MONGO_OPERATION_DELETE = 2006,      /*< nick=DELETE >*/
+  MONGO_OPERATION_KILL_CURSORS = 2007 /*< nick=KILL_CURSORS >*/
 } MongoOperation;
 
 typedef enum /*< flags >*/
-{ MONGO_DELETE_NONE = 0,
-  MONGO_DELETE_SINGLE_REMOVE = 1 << 0 } MongoDeleteFlags;
+{
+  MONGO_DELETE_NONE = 0,              /*< nick=NONE >*/
+  MONGO_DELETE_SINGLE_REMOVE = 1 << 0 /*< nick=SINGLE_REMOVE >*/
+} MongoDeleteFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_INSERT_NONE = 0,
-  MONGO_INSERT_CONTINUE_ON_ERROR = 1 << 0 } MongoInsertFlags;
+{
+  MONGO_INSERT_NONE = 0,                  /*< nick=NONE >*/
+  MONGO_INSERT_CONTINUE_ON_ERROR = 1 << 0 /*< nick=CONTINUE_ON_ERROR >*/
+} MongoInsertFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_QUERY_NONE = 0,
-  MONGO_QUERY_TAILABLE_CURSOR = 1 << 1,
-  MONGO_QUERY_SLAVE_OK = 1 << 2,
-  MONGO_QUERY_OPLOG_REPLAY = 1 << 3,
-  MONGO_QUERY_NO_CURSOR_TIMEOUT = 1 << 4,
-  MONGO_QUERY_AWAIT_DATA = 1 << 5,
-  MONGO_QUERY_EXHAUST = 1 << 6,
-  MONGO_QUERY_PARTIAL = 1 << 7 } MongoQueryFlags;
+{
+  MONGO_QUERY_NONE = 0,                   /*< nick=NONE >*/
+  MONGO_QUERY_TAILABLE_CURSOR = 1 << 1,   /*< nick=TAILABLE_CURSOR >*/
+  MONGO_QUERY_SLAVE_OK = 1 << 2,          /*< nick=SLAVE_OK >*/
+  MONGO_QUERY_OPLOG_REPLAY = 1 << 3,      /*< nick=OPLOG_REPLAY >*/
+  MONGO_QUERY_NO_CURSOR_TIMEOUT = 1 << 4, /*< nick=NO_CURSOR_TIMEOUT >*/
+  MONGO_QUERY_AWAIT_DATA = 1 << 5,        /*< nick=AWAIT_DATA >*/
+  MONGO_QUERY_EXHAUST = 1 << 6,           /*< nick=EXHAUST >*/
+  MONGO_QUERY_PARTIAL = 1 << 7            /*< nick=PARTIAL >*/
+} MongoQueryFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_REPLY_NONE = 0,
-  MONGO_REPLY_CURSOR_NOT_FOUND = 1 << 0,
-  MONGO_REPLY_QUERY_FAILURE = 1 << 1,
-  MONGO_REPLY_SHARD_CONFIG_STALE = 1 << 2,
-  MONGO_REPLY_AWAIT_CAPABLE = 1 << 3 } MongoReplyFlags;
+{
+  MONGO_REPLY_NONE = 0,                    /*< nick=NONE >*/
+  MONGO_REPLY_CURSOR_NOT_FOUND = 1 << 0,   /*< nick=CURSOR_NOT_FOUND >*/
+  MONGO_REPLY_QUERY_FAILURE = 1 << 1,      /*< nick=QUERY_FAILURE >*/
+  MONGO_REPLY_SHARD_CONFIG_STALE = 1 << 2, /*< nick=SHARD_CONFIG_STALE >*/
+  MONGO_REPLY_AWAIT_CAPABLE = 1 << 3       /*< nick=AWAIT_CAPABLE >*/
+} MongoReplyFlags;
 
 typedef enum /*< flags >*/
-{ MONGO_UPDATE_NONE = 0,
-  MONGO_UPDATE_UPSERT = 1 << 0,
-  MONGO_UPDATE_MULTI_UPDATE = 1 << 1 } MongoUpdateFlags;
+{
+  MONGO_UPDATE_NONE = 0,             /*< nick=NONE >*/
+  MONGO_UPDATE_UPSERT = 1 << 0,      /*< nick=UPSERT >*/
+  MONGO_UPDATE_MULTI_UPDATE = 1 << 1 /*< nick=MULTI_UPDATE >*/
+} MongoUpdateFlags;
 
 /* The enum and flags types above, registered for the messages'
    properties.  */

@@ -16,7 +16,9 @@ G_BEGIN_DECLS
 
 /* The one code of MONGO_PROTOCOL_ERROR: the peer sent something that is
    not a valid reply, or the stream ended without saying why.  */
-typedef enum { MONGO_PROTOCOL_ERROR_UNEXPECTED = 1 } MongoProtocolError;
+typedef enum {
+  MONGO_PROTOCOL_ERROR_UNEXPECTED = 1
+} MongoProtocolError;
 
 /* The largest message accepted from a peer, header included.  */
 #define MONGO_PROTOCOL_MAX_MESSAGE_SIZE (48 * 1000 * 1000)

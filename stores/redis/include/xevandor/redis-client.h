@@ -12,10 +12,10 @@ G_BEGIN_DECLS
 
 typedef enum {
   /* Connecting a client that already has a connection.  */
-  REDIS_CLIENT_ERROR_INVALID_STATE = 1,
+  REDIS_CLIENT_ERROR_INVALID_STATE = 1, /*< nick=INVALID_STATE >*/
   /* An error of the connection or of the server, or a reply that cannot be
      converted.  */
-  REDIS_CLIENT_ERROR_HIREDIS = 2
+  REDIS_CLIENT_ERROR_HIREDIS = 2 /*< nick=HIREDIS >*/
 } RedisClientError;
 
 /* The error domain and the GType of its codes.  */

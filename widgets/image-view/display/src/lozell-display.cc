@@ -21,7 +21,10 @@ translated (const char *text)
   return g_dgettext (LOZELL_DISPLAY_TEXT_DOMAIN, text);
 }
 
-enum { PROP_0, PROP_WINDOW_TITLE };
+enum {
+  PROP_0,
+  PROP_WINDOW_TITLE
+};
 
 struct DisplayState {
   GtkWidget *window;

@@ -44,19 +44,35 @@ typedef enum {
 } LoriskBlendMode;
 
 /* Which faces of a mesh a material draws: front, back or both. */
-typedef enum { LORISK_SIDE_FRONT, LORISK_SIDE_BACK, LORISK_SIDE_DOUBLE } LoriskSide;
+typedef enum {
+  LORISK_SIDE_FRONT,
+  LORISK_SIDE_BACK,
+  LORISK_SIDE_DOUBLE
+} LoriskSide;
 
 /* How normals are lit: not at all, one normal per face, or normals
  * interpolated across faces. */
-typedef enum { LORISK_SHADING_NONE, LORISK_SHADING_FLAT, LORISK_SHADING_SMOOTH } LoriskShadingType;
+typedef enum {
+  LORISK_SHADING_NONE,
+  LORISK_SHADING_FLAT,
+  LORISK_SHADING_SMOOTH
+} LoriskShadingType;
 
 /* Where a mesh's colours come from: none, the faces' colours, or the
  * vertices' colours. */
-typedef enum { LORISK_COLOR_NONE, LORISK_COLOR_FACE, LORISK_COLOR_VERTEX } LoriskColorType;
+typedef enum {
+  LORISK_COLOR_NONE,
+  LORISK_COLOR_FACE,
+  LORISK_COLOR_VERTEX
+} LoriskColorType;
 
 /* How an environment map combines with the surface colour (a material's
  * "combine"): multiplied, mixed by the reflectivity, or added. */
-typedef enum { LORISK_OPERATION_MULTIPLY, LORISK_OPERATION_MIX, LORISK_OPERATION_ADD } LoriskOperation;
+typedef enum {
+  LORISK_OPERATION_MULTIPLY,
+  LORISK_OPERATION_MIX,
+  LORISK_OPERATION_ADD
+} LoriskOperation;
 
 /* Which faces the renderer culls: none, front, back, or both. */
 typedef enum {
@@ -67,11 +83,18 @@ typedef enum {
 } LoriskCullFace;
 
 /* The winding of a front face: clockwise or counter-clockwise. */
-typedef enum { LORISK_FRONT_FACE_DIRECTION_CW, LORISK_FRONT_FACE_DIRECTION_CCW } LoriskFrontFaceDirection;
+typedef enum {
+  LORISK_FRONT_FACE_DIRECTION_CW,
+  LORISK_FRONT_FACE_DIRECTION_CCW
+} LoriskFrontFaceDirection;
 
 /* What a texture gives outside [0, 1]: repeats, its edge, or mirrored
  * repeats. */
-typedef enum { LORISK_WRAPPING_REPEAT, LORISK_WRAPPING_CLAMP, LORISK_WRAPPING_MIRRORED } LoriskWrapping;
+typedef enum {
+  LORISK_WRAPPING_REPEAT,
+  LORISK_WRAPPING_CLAMP,
+  LORISK_WRAPPING_MIRRORED
+} LoriskWrapping;
 
 /* A texture's magnification and minification filters, as the GL filters of
  * the same names. */
@@ -126,11 +149,17 @@ typedef enum {
 
 /* The float precision a shader program is built with (lowp, mediump,
  * highp). */
-typedef enum { LORISK_PRECISION_LOW, LORISK_PRECISION_MEDIUM, LORISK_PRECISION_HIGH } LoriskPrecision;
+typedef enum {
+  LORISK_PRECISION_LOW,
+  LORISK_PRECISION_MEDIUM,
+  LORISK_PRECISION_HIGH
+} LoriskPrecision;
 
 /* Codes of the loader's error domain (lorisk-loader.h): FAIL, for scene
  * data whose root is not an object. */
-typedef enum { LORISK_LOADER_ERROR_FAIL } LoriskLoaderError;
+typedef enum {
+  LORISK_LOADER_ERROR_FAIL
+} LoriskLoaderError;
 
 #define LORISK_TYPE_BLEND_MODE (lorisk_blend_mode_get_type ())
 #define LORISK_TYPE_SIDE (lorisk_side_get_type ())

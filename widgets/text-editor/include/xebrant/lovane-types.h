@@ -22,7 +22,10 @@ typedef enum {
 } LovaneNewlineType;
 
 /* Whether a file is stored compressed. */
-typedef enum { LOVANE_COMPRESSION_TYPE_NONE = 0, LOVANE_COMPRESSION_TYPE_GZIP = 1 } LovaneCompressionType;
+typedef enum {
+  LOVANE_COMPRESSION_TYPE_NONE = 0,
+  LOVANE_COMPRESSION_TYPE_GZIP = 1
+} LovaneCompressionType;
 
 /* What a buffer's selection spans: nothing, part of one line, or several
  * lines. */
@@ -43,10 +46,12 @@ typedef enum {
  * the loader could not decode) anyway (or fail), overwrite a file changed on disk since it was loaded (or
  * fail), and keep a backup of the old file. */
 typedef enum /*< flags >*/
-{ LOVANE_FILE_SAVER_FLAGS_NONE = 0,
+{
+  LOVANE_FILE_SAVER_FLAGS_NONE = 0,
   LOVANE_FILE_SAVER_FLAGS_IGNORE_INVALID_CHARS = 1 << 0,
   LOVANE_FILE_SAVER_FLAGS_IGNORE_MODIFICATION_TIME = 1 << 1,
-  LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP = 1 << 2 } LovaneFileSaverFlags;
+  LOVANE_FILE_SAVER_FLAGS_CREATE_BACKUP = 1 << 2
+} LovaneFileSaverFlags;
 
 /* Codes of the file saver's error domain: the buffer holds invalid
  * characters, or the file was changed on disk since it was loaded. */
@@ -58,11 +63,13 @@ typedef enum {
 /* What the fold gutter draws on a line: the start of a folded or an open
  * region, a line inside one, or its end (combinable). */
 typedef enum /*< flags >*/
-{ LOVANE_GUTTER_RENDERER_FOLDS_STATE_NONE = 0,
+{
+  LOVANE_GUTTER_RENDERER_FOLDS_STATE_NONE = 0,
   LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_FOLDED = 1 << 0,
   LOVANE_GUTTER_RENDERER_FOLDS_STATE_START_OPENED = 1 << 1,
   LOVANE_GUTTER_RENDERER_FOLDS_STATE_CONTINUE = 1 << 2,
-  LOVANE_GUTTER_RENDERER_FOLDS_STATE_END = 1 << 3 } LovaneGutterRendererFoldsState;
+  LOVANE_GUTTER_RENDERER_FOLDS_STATE_END = 1 << 3
+} LovaneGutterRendererFoldsState;
 
 #define LOVANE_TYPE_NEWLINE_TYPE (lovane_newline_type_get_type ())
 #define LOVANE_TYPE_COMPRESSION_TYPE (lovane_compression_type_get_type ())

@@ -58,7 +58,10 @@ GList *waveform_reader_get_subreadings (WaveformLevelReading *reading);
  * stream, ELEMENT when a decoding element cannot be made.  A decoder's own
  * errors come back in their GStreamer domains.  */
 GQuark waveform_reader_error_quark (void);
-typedef enum { WAVEFORM_READER_ERROR_NOT_FOUND = 0, WAVEFORM_READER_ERROR_ELEMENT = 1 } WaveformReaderError;
+typedef enum {
+  WAVEFORM_READER_ERROR_NOT_FOUND = 0,
+  WAVEFORM_READER_ERROR_ELEMENT = 1
+} WaveformReaderError;
 
 #define WAVEFORM_TYPE_READER (waveform_reader_get_type ())
 #define WAVEFORM_READER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), WAVEFORM_TYPE_READER, WaveformReader))

@@ -28,7 +28,11 @@ G_DEFINE_DYNAMIC_TYPE_EXTENDED (XeltorAsyncAppender, xeltor_async_appender, XELT
 #define XELTOR_IS_ASYNC_APPENDER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ASYNC_APPENDER))
 #define ASYNC(o) reinterpret_cast<XeltorAsyncAppender *> (o)
 
-enum { ASYNC_PROP_0, ASYNC_PROP_BLOCKING, ASYNC_PROP_BUFFER_SIZE };
+enum {
+  ASYNC_PROP_0,
+  ASYNC_PROP_BLOCKING,
+  ASYNC_PROP_BUFFER_SIZE
+};
 
 static void
 summary_free (gpointer data)

@@ -194,7 +194,12 @@ typedef XeltorAppenderClass XeltorSyslogAppenderClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorSyslogAppender, xeltor_syslog_appender, XELTOR_TYPE_APPENDER)
 #define SYSLOG(o) reinterpret_cast<XeltorSyslogAppender *> (o)
 
-enum { SYSLOG_PROP_0, SYSLOG_PROP_IDENT, SYSLOG_PROP_OPTION, SYSLOG_PROP_FACILITY };
+enum {
+  SYSLOG_PROP_0,
+  SYSLOG_PROP_IDENT,
+  SYSLOG_PROP_OPTION,
+  SYSLOG_PROP_FACILITY
+};
 
 static void
 syslog_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

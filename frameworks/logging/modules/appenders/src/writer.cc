@@ -195,7 +195,11 @@ G_DEFINE_DYNAMIC_TYPE (XeltorWriterAppender, xeltor_writer_appender, XELTOR_TYPE
 #define WRITER_CLASS(o) \
   (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_WRITER_APPENDER, XeltorWriterAppenderClass))
 
-enum { WRITER_PROP_0, WRITER_PROP_IMMEDIATE_FLUSH, WRITER_PROP_WRITER };
+enum {
+  WRITER_PROP_0,
+  WRITER_PROP_IMMEDIATE_FLUSH,
+  WRITER_PROP_WRITER
+};
 
 static void
 writer_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -433,7 +437,11 @@ typedef XeltorWriterAppenderClass XeltorConsoleAppenderClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorConsoleAppender, xeltor_console_appender, XELTOR_TYPE_WRITER_APPENDER)
 #define CONSOLE(o) reinterpret_cast<XeltorConsoleAppender *> (o)
 
-enum { CONSOLE_PROP_0, CONSOLE_PROP_TARGET, CONSOLE_PROP_FOLLOW };
+enum {
+  CONSOLE_PROP_0,
+  CONSOLE_PROP_TARGET,
+  CONSOLE_PROP_FOLLOW
+};
 
 static void
 console_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -570,7 +578,13 @@ G_DEFINE_DYNAMIC_TYPE (XeltorFileAppender, xeltor_file_appender, XELTOR_TYPE_WRI
 #define FILEAPP(o) reinterpret_cast<XeltorFileAppender *> (o)
 #define FILE_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_FILE_APPENDER, XeltorFileAppenderClass))
 
-enum { FILE_PROP_0, FILE_PROP_FILE, FILE_PROP_APPEND, FILE_PROP_BUFFERED_IO, FILE_PROP_BUFFER_SIZE };
+enum {
+  FILE_PROP_0,
+  FILE_PROP_FILE,
+  FILE_PROP_APPEND,
+  FILE_PROP_BUFFERED_IO,
+  FILE_PROP_BUFFER_SIZE
+};
 
 static void
 file_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -789,7 +803,11 @@ G_DEFINE_DYNAMIC_TYPE (XeltorRollingFileAppender, xeltor_rolling_file_appender, 
 #define ROLLING_CLASS(o) \
   (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_ROLLING_FILE_APPENDER, XeltorRollingFileAppenderClass))
 
-enum { ROLLING_PROP_0, ROLLING_PROP_MAX_BACKUP_INDEX, ROLLING_PROP_MAXIMUM_FILE_SIZE };
+enum {
+  ROLLING_PROP_0,
+  ROLLING_PROP_MAX_BACKUP_INDEX,
+  ROLLING_PROP_MAXIMUM_FILE_SIZE
+};
 
 static void
 rolling_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

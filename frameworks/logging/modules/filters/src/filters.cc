@@ -57,7 +57,12 @@ typedef struct {
 typedef XeltorFilterClass XeltorLevelRangeFilterClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorLevelRangeFilter, xeltor_level_range_filter, XELTOR_TYPE_FILTER)
 #define RANGE(o) reinterpret_cast<XeltorLevelRangeFilter *> (o)
-enum { RANGE_PROP_0, RANGE_PROP_MIN, RANGE_PROP_MAX, RANGE_PROP_ACCEPT };
+enum {
+  RANGE_PROP_0,
+  RANGE_PROP_MIN,
+  RANGE_PROP_MAX,
+  RANGE_PROP_ACCEPT
+};
 
 static void
 range_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -138,7 +143,11 @@ typedef struct {
 typedef XeltorFilterClass XeltorLevelMatchFilterClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorLevelMatchFilter, xeltor_level_match_filter, XELTOR_TYPE_FILTER)
 #define LMATCH(o) reinterpret_cast<XeltorLevelMatchFilter *> (o)
-enum { LMATCH_PROP_0, LMATCH_PROP_LEVEL, LMATCH_PROP_ACCEPT };
+enum {
+  LMATCH_PROP_0,
+  LMATCH_PROP_LEVEL,
+  LMATCH_PROP_ACCEPT
+};
 
 static void
 lmatch_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -209,7 +218,11 @@ typedef struct {
 typedef XeltorFilterClass XeltorStringMatchFilterClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorStringMatchFilter, xeltor_string_match_filter, XELTOR_TYPE_FILTER)
 #define SMATCH(o) reinterpret_cast<XeltorStringMatchFilter *> (o)
-enum { SMATCH_PROP_0, SMATCH_PROP_STRING, SMATCH_PROP_ACCEPT };
+enum {
+  SMATCH_PROP_0,
+  SMATCH_PROP_STRING,
+  SMATCH_PROP_ACCEPT
+};
 
 static void
 smatch_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

@@ -168,7 +168,11 @@ G_DEFINE_DYNAMIC_TYPE_EXTENDED (
 #define XELTOR_IS_DATE_LAYOUT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_DATE_LAYOUT))
 #define DATE(o) reinterpret_cast<XeltorDateLayout *> (o)
 
-enum { DATE_PROP_0, DATE_PROP_DATE_FORMAT, DATE_PROP_TIME_ZONE };
+enum {
+  DATE_PROP_0,
+  DATE_PROP_DATE_FORMAT,
+  DATE_PROP_TIME_ZONE
+};
 
 static void
 date_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -249,7 +253,12 @@ typedef XeltorLayoutClass XeltorTTCCLayoutClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorTTCCLayout, xeltor_ttcc_layout, XELTOR_TYPE_DATE_LAYOUT)
 #define TTCC(o) reinterpret_cast<XeltorTTCCLayout *> (o)
 
-enum { TTCC_PROP_0, TTCC_PROP_THREAD, TTCC_PROP_CATEGORY, TTCC_PROP_CONTEXT };
+enum {
+  TTCC_PROP_0,
+  TTCC_PROP_THREAD,
+  TTCC_PROP_CATEGORY,
+  TTCC_PROP_CONTEXT
+};
 
 static void
 ttcc_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -364,7 +373,11 @@ typedef XeltorLayoutClass XeltorHTMLLayoutClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorHTMLLayout, xeltor_html_layout, XELTOR_TYPE_LAYOUT)
 #define HTML(o) reinterpret_cast<XeltorHTMLLayout *> (o)
 
-enum { HTML_PROP_0, HTML_PROP_TITLE, HTML_PROP_LOCATION };
+enum {
+  HTML_PROP_0,
+  HTML_PROP_TITLE,
+  HTML_PROP_LOCATION
+};
 
 static void
 html_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
@@ -581,7 +594,11 @@ typedef XeltorLayoutClass XeltorXMLLayoutClass;
 G_DEFINE_DYNAMIC_TYPE (XeltorXMLLayout, xeltor_xml_layout, XELTOR_TYPE_LAYOUT)
 #define XMLL(o) reinterpret_cast<XeltorXMLLayout *> (o)
 
-enum { XML_PROP_0, XML_PROP_PROPERTIES, XML_PROP_LOCATION };
+enum {
+  XML_PROP_0,
+  XML_PROP_PROPERTIES,
+  XML_PROP_LOCATION
+};
 
 static void
 xml_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

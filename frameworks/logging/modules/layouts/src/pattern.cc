@@ -354,7 +354,13 @@ xeltor_category_pattern_converter_new (const XeltorFormattingInfo *info, int pre
 
 // ---- Parser ---------------------------------------------------------------
 
-enum ParserState { LITERAL_STATE, CONVERTER_STATE, DOT_STATE, MIN_STATE, MAX_STATE };
+enum ParserState {
+  LITERAL_STATE,
+  CONVERTER_STATE,
+  DOT_STATE,
+  MIN_STATE,
+  MAX_STATE
+};
 
 struct _XeltorPatternParser {
   GObject parent_instance;
@@ -698,7 +704,10 @@ G_DEFINE_DYNAMIC_TYPE (XeltorPatternLayout, xeltor_pattern_layout, XELTOR_TYPE_L
 #define PL(o) reinterpret_cast<XeltorPatternLayout *> (o)
 #define PL_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_PATTERN_LAYOUT, XeltorPatternLayoutClass))
 
-enum { PL_PROP_0, PL_PROP_CONVERSION_PATTERN };
+enum {
+  PL_PROP_0,
+  PL_PROP_CONVERSION_PATTERN
+};
 
 static void
 pl_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)

@@ -17,7 +17,11 @@ struct HueyCtxPrivate {
   GUsbDevice *device;
 };
 
-enum { PROP_0, PROP_DEVICE, PROP_LAST };
+enum {
+  PROP_0,
+  PROP_DEVICE,
+  PROP_LAST
+};
 
 /* The scale from the device's sensor units to XYZ.  */
 constexpr gdouble HUEY_XYZ_POST_MULTIPLY_SCALE_FACTOR = 3.428;

@@ -26,7 +26,10 @@ G_BEGIN_DECLS
  * that is no solver, INPUT_DATA for input a solver cannot use. */
 #define MUTOMO_ERROR (mutomo_error_quark ())
 GQuark mutomo_error_quark (void);
-typedef enum { MUTOMO_ERROR_ITERATE = 0, MUTOMO_ERROR_INPUT_DATA = 1 } MutomoError;
+typedef enum {
+  MUTOMO_ERROR_ITERATE = 0,
+  MUTOMO_ERROR_INPUT_DATA = 1
+} MutomoError;
 GType mutomo_error_get_type (void);
 #define MUTOMO_TYPE_ERROR (mutomo_error_get_type ())
 

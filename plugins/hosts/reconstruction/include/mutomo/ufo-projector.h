@@ -23,7 +23,9 @@ G_BEGIN_DECLS
  * set up (no resources) or an object that is no projector. */
 #define UFO_PROJECTOR_ERROR (ufo_projector_error_quark ())
 GQuark ufo_projector_error_quark (void);
-typedef enum { UFO_PROJECTOR_ERROR_INITIALIZATION = 0 } UfoProjectorError;
+typedef enum {
+  UFO_PROJECTOR_ERROR_INITIALIZATION = 0
+} UfoProjectorError;
 GType ufo_projector_error_get_type (void);
 #define UFO_TYPE_PROJECTOR_ERROR (ufo_projector_error_get_type ())
 
