@@ -13,8 +13,16 @@
 //    the same device and queue, the least an out-of-place transform must
 //    do, given in the same unit (the rate a transform would reach if it
 //    cost one copy): the device's floor.
-// For each size the three sides alternate round by round (BENCH_ROUNDS, 7
-// by default), five batches a round; best, median and paired ratios as in
+// Then the batch from host memory to host memory, as FFTW does it: the
+// caller's arrays wrapped in buffers made over them (CL_MEM_USE_HOST_PTR,
+// made once, as FFTW's plans are made once over their arrays), the
+// transform, and the output mapped for reading and unmapped ("host to
+// host"), which on the CPU device copies nothing; and the same through a
+// copy of the input to device buffers and of the output back ("host to
+// host, copied").  Each size checks that the outputs of both host paths
+// match FFTW's within single-precision rounding.
+// For each size the sides alternate round by round (BENCH_ROUNDS, 7 by
+// default), five batches a round; best, median and paired ratios as in
 // every benchmark here.  Plan creation times go into the heading of each
 // size.
 //
@@ -26,9 +34,11 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -94,6 +104,107 @@ copyBatch (cl_command_queue queue, nelvik_layout layout, const DeviceData &d)
   const size_t bytes = totalPoints * 8 / buffers;
   for (int b = 0; b < buffers; b++)
     clEnqueueCopyBuffer (queue, d.in[b], d.out[b], 0, 0, bytes, 0, nullptr, nullptr);
+}
+
+// The caller's side of a host-to-host transform: the batch in host arrays
+// of the layout (one interleaved array, or real and imaginary) and buffers
+// made over them.
+struct HostBuffers {
+  float *in[2] = { nullptr, nullptr };
+  float *out[2] = { nullptr, nullptr };
+  DeviceData wrapped;
+};
+
+// Host memory as the CPU device can use it in place: aligned to a page,
+// more than any device asks.
+float *
+hostArray (size_t bytes)
+{
+  return static_cast<float *> (std::aligned_alloc (4096, (bytes + 4095) / 4096 * 4096));
+}
+
+// The host data of one layout, wrapped once.
+HostBuffers
+wrapHost (cl_context context, nelvik_layout layout, const std::vector<float> &init)
+{
+  HostBuffers h;
+  const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
+  const size_t bytes = totalPoints * 8 / buffers;
+  cl_int err;
+  for (int b = 0; b < buffers; b++)
+    {
+      h.in[b] = hostArray (bytes);
+      h.out[b] = hostArray (bytes);
+      std::memcpy (h.in[b], init.data () + b * totalPoints, bytes);
+      h.wrapped.in[b]
+          = clCreateBuffer (context, CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR, bytes, h.in[b], &err);
+      h.wrapped.out[b]
+          = clCreateBuffer (context, CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR, bytes, h.out[b], &err);
+    }
+  return h;
+}
+
+// Makes the output of the buffers over host memory readable by the host
+// and gives it back to the device: what a caller does before it reads the
+// transform's result.  Waits for the transform.
+void
+mapOutput (cl_command_queue queue, nelvik_layout layout, const HostBuffers &h)
+{
+  const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
+  const size_t bytes = totalPoints * 8 / buffers;
+  for (int b = 0; b < buffers; b++)
+    {
+      cl_int err;
+      void *p = clEnqueueMapBuffer (
+          queue, h.wrapped.out[b], CL_TRUE, CL_MAP_READ, 0, bytes, 0, nullptr, nullptr, &err);
+      clEnqueueUnmapMemObject (queue, h.wrapped.out[b], p, 0, nullptr, nullptr);
+    }
+}
+
+// The host input copied to the device buffers, before a transform there.
+void
+writeInput (cl_command_queue queue, nelvik_layout layout, const HostBuffers &h, const DeviceData &d)
+{
+  const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
+  const size_t bytes = totalPoints * 8 / buffers;
+  for (int b = 0; b < buffers; b++)
+    clEnqueueWriteBuffer (queue, d.in[b], CL_FALSE, 0, bytes, h.in[b], 0, nullptr, nullptr);
+}
+
+// The device output copied back to the host output, after a transform
+// there.  Waits for the transform.
+void
+readOutput (cl_command_queue queue, nelvik_layout layout, const DeviceData &d, const HostBuffers &h)
+{
+  const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
+  const size_t bytes = totalPoints * 8 / buffers;
+  for (int b = 0; b < buffers; b++)
+    clEnqueueReadBuffer (queue, d.out[b], b == buffers - 1, 0, bytes, h.out[b], 0, nullptr, nullptr);
+}
+
+// The largest difference between the host output and FFTW's, relative to
+// the largest magnitude of FFTW's.
+double
+differenceFromPeer (nelvik_layout layout, const HostBuffers &h, const HostData &peer)
+{
+  double most = 0, largest = 0;
+  for (size_t i = 0; i < totalPoints; i++)
+    {
+      float re, im, peerRe, peerIm;
+      if (layout == Nelvik_InterleavedLayout)
+        {
+          re = h.out[0][2 * i], im = h.out[0][2 * i + 1];
+          peerRe = peer.out[i][0], peerIm = peer.out[i][1];
+        }
+      else
+        {
+          re = h.out[0][i], im = h.out[1][i];
+          peerRe = peer.outRe[i], peerIm = peer.outIm[i];
+        }
+      most = std::max (most, (double) std::hypot (re - peerRe, im - peerIm));
+      largest = std::max (largest, (double) std::hypot (peerRe, peerIm));
+    }
+  return largest > 0 ? most / largest : most;
 }
 
 cl_int
@@ -182,6 +293,8 @@ main (int argc, char **argv)
           device2[layout].out[b] = clCreateBuffer (context, CL_MEM_READ_WRITE, bytes, nullptr, &err);
         }
     }
+  HostBuffers callerHost[2]
+      = { wrapHost (context, Nelvik_InterleavedLayout, init), wrapHost (context, Nelvik_SplitLayout, init) };
   HostData host;
   host.in = fftwf_alloc_complex (totalPoints);
   host.out = fftwf_alloc_complex (totalPoints);
@@ -208,6 +321,7 @@ main (int argc, char **argv)
           continue;
         const int batch = totalPoints >> s.log;
         const DeviceData &d = device2[layout];
+        const HostBuffers &caller = callerHost[layout == Nelvik_InterleavedLayout ? 0 : 1];
 
         auto t0 = std::chrono::steady_clock::now ();
         nelvik_plan *plan = Nelvik_CreatePlan (context, s.n, s.dim, layout, &err);
@@ -246,8 +360,26 @@ main (int argc, char **argv)
 
         const double flops = 5.0 * (1 << s.log) * s.log * batch * repsPerRound;
         BenchSamples ours = BENCH_SAMPLES_INIT, fftw = BENCH_SAMPLES_INIT, copy = BENCH_SAMPLES_INIT;
+        BenchSamples mapped = BENCH_SAMPLES_INIT, copied = BENCH_SAMPLES_INIT;
         for (int r = 0; r < rounds; r++)
           {
+            t0 = std::chrono::steady_clock::now ();
+            for (int i = 0; i < repsPerRound; i++)
+              {
+                transformBatch (queue, plan, layout, batch, caller.wrapped);
+                mapOutput (queue, layout, caller);
+              }
+            bench_samples_add (&mapped, flops / seconds (t0) / 1e9);
+
+            t0 = std::chrono::steady_clock::now ();
+            for (int i = 0; i < repsPerRound; i++)
+              {
+                writeInput (queue, layout, caller, d);
+                transformBatch (queue, plan, layout, batch, d);
+                readOutput (queue, layout, d, caller);
+              }
+            bench_samples_add (&copied, flops / seconds (t0) / 1e9);
+
             t0 = std::chrono::steady_clock::now ();
             for (int i = 0; i < repsPerRound; i++)
               transformBatch (queue, plan, layout, batch, d);
@@ -276,11 +408,35 @@ main (int argc, char **argv)
         std::snprintf (what, sizeof what, "vs FFTW, %u threads", units);
         bench_print_row (stdout, what, &ours, &fftw, BENCH_HIGHER_IS_BETTER);
         bench_print_row (stdout, "vs one copy", &ours, &copy, BENCH_HIGHER_IS_BETTER);
+        bench_print_row (stdout, "host to host vs FFTW", &mapped, &fftw, BENCH_HIGHER_IS_BETTER);
+        bench_print_row (stdout, "host to host, copied", &copied, &fftw, BENCH_HIGHER_IS_BETTER);
+
+        // Both host paths against FFTW, from the same input: the last
+        // copied round left its output in the caller's arrays, the buffers
+        // over them give theirs after one more transform.
+        const double copiedOff = differenceFromPeer (layout, caller, host);
+        transformBatch (queue, plan, layout, batch, caller.wrapped);
+        mapOutput (queue, layout, caller);
+        const double mappedOff = differenceFromPeer (layout, caller, host);
+        if (!(copiedOff < 1e-4 && mappedOff < 1e-4))
+          {
+            std::fprintf (stderr, "outputs differ from FFTW's: %g (copied), %g (over host memory)\n",
+                copiedOff, mappedOff);
+            return 1;
+          }
         std::fflush (stdout);
         fftwf_destroy_plan (peer);
         Nelvik_DestroyPlan (plan);
       }
 
+  for (HostBuffers &h : callerHost)
+    {
+      for (cl_mem m : { h.wrapped.in[0], h.wrapped.in[1], h.wrapped.out[0], h.wrapped.out[1] })
+        if (m)
+          clReleaseMemObject (m);
+      for (float *p : { h.in[0], h.in[1], h.out[0], h.out[1] })
+        std::free (p);
+    }
   for (DeviceData &d : device2)
     for (cl_mem m : { d.in[0], d.in[1], d.out[0], d.out[1] })
       if (m)

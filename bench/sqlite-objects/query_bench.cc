@@ -1,8 +1,10 @@
 // Inserts and selects the same rows through the library's prepared queries
 // (ours) and through the raw SQLite C interface (the anchor), interleaved
 // round by round (BENCH_ROUNDS, 7 by default) and, within a round, step by
-// step (insert, select, insert+id), and prints rows per second,
-// best and median round of each side, with the ratios.  "insert" runs each
+// step (insert, select, select (natural), insert+id), and prints rows per
+// second, best and median round of each side, with the ratios.  "select"
+// casts the result to its interfaces once, before the loop; "select
+// (natural)" casts it at every call, as user code writes it.  "insert" runs each
 // prepared insert as a query result that the caller releases; "insert+id"
 // inserts the same rows again asking for each new row's id
 // (jaskel_query_execute_insert against sqlite3_last_insert_rowid).  A row
@@ -207,6 +209,40 @@ library_select (JaskelDatabase *db, long long *sum)
   return t;
 }
 
+/* The same select as user code writes it: the result cast to the record
+ * and record-set interfaces at each call, and each row stepped to through
+ * the record set. */
+static double
+library_select_natural (JaskelDatabase *db, long long *sum)
+{
+  GError *err = NULL;
+  double t0 = now ();
+  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b, c, d FROM t;", &err);
+  JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
+  fail (err);
+  size_t len = 0;
+  while (!jaskel_query_result_get_finished (r))
+    {
+      *sum += jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
+      gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), 1, &err);
+      len += strlen (s);
+      g_free (s);
+      *sum += (long long) jaskel_record_fetch_double (JASKEL_RECORD (r), 2, &err);
+      gint bytes = 0;
+      guint8 *blob = jaskel_record_fetch_blob (JASKEL_RECORD (r), 3, &bytes, &err);
+      len += (size_t) bytes;
+      g_free (blob);
+      jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
+      fail (err);
+    }
+  g_object_unref (r);
+  g_object_unref (sel);
+  double t = now () - t0;
+  if (len == 0)
+    exit (1);
+  return t;
+}
+
 static JaskelDatabase *
 library_open (const std::string &file)
 {
@@ -246,9 +282,9 @@ main (int argc, char **argv)
   gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
   std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
   BenchSamples raw_insert_rate = BENCH_SAMPLES_INIT, raw_select_rate = BENCH_SAMPLES_INIT,
-               raw_insert_id_rate = BENCH_SAMPLES_INIT;
+               raw_insert_id_rate = BENCH_SAMPLES_INIT, raw_natural_rate = BENCH_SAMPLES_INIT;
   BenchSamples lib_insert_rate = BENCH_SAMPLES_INIT, lib_select_rate = BENCH_SAMPLES_INIT,
-               lib_insert_id_rate = BENCH_SAMPLES_INIT;
+               lib_insert_id_rate = BENCH_SAMPLES_INIT, lib_natural_rate = BENCH_SAMPLES_INIT;
   for (int round = 0; round < rounds; round++)
     {
       g_remove (raw_file.c_str ());
@@ -266,21 +302,27 @@ main (int argc, char **argv)
       Timing select = both (
           ours_first, [&] { return library_select (lib_db, &lib_sum); },
           [&] { return raw_select (raw_db, &raw_sum); });
+      long long raw_natural_sum = 0, lib_natural_sum = 0;
+      Timing natural = both (
+          ours_first, [&] { return library_select_natural (lib_db, &lib_natural_sum); },
+          [&] { return raw_select (raw_db, &raw_natural_sum); });
       Timing insert_id = both (
           ours_first, [&] { return library_insert (lib_db, "u", rows, true, &lib_sum); },
           [&] { return raw_insert (raw_db, "u", rows, true, &raw_sum); });
       g_object_unref (lib_db);
       sqlite3_close (raw_db);
-      if (lib_sum != raw_sum)
+      if (lib_sum != raw_sum || lib_natural_sum != raw_natural_sum)
         {
           fprintf (stderr, "the two sides read different rows\n");
           return 1;
         }
       bench_samples_add (&raw_insert_rate, rows / insert.anchor);
       bench_samples_add (&raw_select_rate, rows / select.anchor);
+      bench_samples_add (&raw_natural_rate, rows / natural.anchor);
       bench_samples_add (&raw_insert_id_rate, rows / insert_id.anchor);
       bench_samples_add (&lib_insert_rate, rows / insert.ours);
       bench_samples_add (&lib_select_rate, rows / select.ours);
+      bench_samples_add (&lib_natural_rate, rows / natural.ours);
       bench_samples_add (&lib_insert_id_rate, rows / insert_id.ours);
     }
   g_remove (raw_file.c_str ());
@@ -293,6 +335,7 @@ main (int argc, char **argv)
   bench_print_header (stdout, "rows/s");
   bench_print_row (stdout, "insert", &lib_insert_rate, &raw_insert_rate, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "select", &lib_select_rate, &raw_select_rate, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "select (natural)", &lib_natural_rate, &raw_natural_rate, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "insert+id", &lib_insert_id_rate, &raw_insert_id_rate, BENCH_HIGHER_IS_BETTER);
   return 0;
 }

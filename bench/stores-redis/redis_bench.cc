@@ -5,7 +5,9 @@
 // and through a plain hiredis loop (the anchor: every command appended to
 // the connection's buffer, then every reply read) on a connection of its
 // own.  The sides alternate round by round (BENCH_ROUNDS, 7 by default),
-// best and median compared.
+// best and median compared.  Last, the client CPU time per SET of a
+// million SETs in flight at once, against the same hiredis loop.  Every
+// pipelined run checks that each of its replies came back as it should.
 //
 //     xevandor_bench
 #include <xevandor/redis-client.h>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "loopback.h"
@@ -30,6 +33,8 @@
 namespace {
 
 const int requests = 20000;
+// The pipeline whose client CPU is measured.
+const int long_pipeline = 1000000;
 
 using test_support::free_port;
 
@@ -94,21 +99,44 @@ theirs (int port, const char *test)
 struct Pipeline {
   RedisClient *client;
   int left;
+  int ok;
 };
 
-// Requests per second with every request of the round in flight at once.
+// The client CPU time of this process, in seconds.
 double
-ours_pipelined (RedisClient *client, bool set)
+cpu_seconds ()
 {
-  Pipeline p{ client, requests };
+  struct timespec t;
+  clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// One pipelined run: every request of it in flight at once.
+struct Run {
+  double rate;   // requests per second
+  double cpu_us; // client CPU per request, in microseconds
+  int ok;        // replies that were the server's "OK" (SETs) or a value (GETs)
+};
+
+Run
+ours_pipelined (RedisClient *client, bool set, int count)
+{
+  Pipeline p{ client, count, 0 };
+  const double c0 = cpu_seconds ();
   const gint64 t0 = g_get_monotonic_time ();
-  for (int i = 0; i < requests; i++)
+  for (int i = 0; i < count; i++)
     {
       GAsyncReadyCallback done = [] (GObject *, GAsyncResult *result, gpointer data) {
         auto *p = static_cast<Pipeline *> (data);
         GVariant *v = redis_client_command_finish (p->client, result, NULL);
         if (v)
-          g_variant_unref (v);
+          {
+            if (g_variant_is_of_type (v, G_VARIANT_TYPE_STRING)
+                    ? strcmp (g_variant_get_string (v, NULL), "OK") == 0
+                    : g_variant_is_of_type (v, G_VARIANT_TYPE_BYTESTRING))
+              p->ok++;
+            g_variant_unref (v);
+          }
         p->left--;
       };
       if (set)
@@ -118,30 +146,53 @@ ours_pipelined (RedisClient *client, bool set)
     }
   while (p.left > 0)
     g_main_context_iteration (NULL, TRUE);
-  return requests / ((g_get_monotonic_time () - t0) / 1e6);
+  const double wall = (g_get_monotonic_time () - t0) / 1e6;
+  return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, p.ok };
 }
 
 // The same through hiredis's blocking interface: append every command,
 // then read every reply.
-double
-theirs_pipelined (redisContext *c, bool set)
+Run
+theirs_pipelined (redisContext *c, bool set, int count)
 {
+  const double c0 = cpu_seconds ();
   const gint64 t0 = g_get_monotonic_time ();
-  for (int i = 0; i < requests; i++)
+  for (int i = 0; i < count; i++)
     {
       if (set)
         redisAppendCommand (c, "SET %s %s", "key:bench", "xxx");
       else
         redisAppendCommand (c, "GET %s", "key:bench");
     }
-  for (int i = 0; i < requests; i++)
+  int ok = 0;
+  for (int i = 0; i < count; i++)
     {
       void *reply = NULL;
       if (redisGetReply (c, &reply) != REDIS_OK)
-        return 0;
+        return Run{ 0, 0, ok };
+      auto *r = static_cast<redisReply *> (reply);
+      if (set ? r->type == REDIS_REPLY_STATUS && strcmp (r->str, "OK") == 0 : r->type == REDIS_REPLY_STRING)
+        ok++;
       freeReplyObject (reply);
     }
-  return requests / ((g_get_monotonic_time () - t0) / 1e6);
+  const double wall = (g_get_monotonic_time () - t0) / 1e6;
+  return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, ok };
+}
+
+// Adds a run to its samples, or stops the benchmark when the run did not
+// get every reply it should have.
+void
+add_run (BenchSamples *rates, BenchSamples *cpu, const Run &run, int count, const char *side)
+{
+  if (run.ok != count)
+    {
+      std::fprintf (stderr, "%s: %d of %d replies as expected\n", side, run.ok, count);
+      std::exit (1);
+    }
+  if (rates)
+    bench_samples_add (rates, run.rate);
+  if (cpu)
+    bench_samples_add (cpu, run.cpu_us);
 }
 
 } // namespace
@@ -200,10 +251,10 @@ main ()
       BenchSamples opg = BENCH_SAMPLES_INIT, tpg = BENCH_SAMPLES_INIT;
       for (int r = 0; r < rounds; r++)
         {
-          bench_samples_add (&ops, ours_pipelined (client, true));
-          bench_samples_add (&tps, theirs_pipelined (peer, true));
-          bench_samples_add (&opg, ours_pipelined (client, false));
-          bench_samples_add (&tpg, theirs_pipelined (peer, false));
+          add_run (&ops, NULL, ours_pipelined (client, true, requests), requests, "ours");
+          add_run (&tps, NULL, theirs_pipelined (peer, true, requests), requests, "hiredis");
+          add_run (&opg, NULL, ours_pipelined (client, false, requests), requests, "ours");
+          add_run (&tpg, NULL, theirs_pipelined (peer, false, requests), requests, "hiredis");
         }
       std::printf ("\n%d requests in flight at once, %d rounds; anchor: a "
                    "hiredis loop appending every command, then reading every "
@@ -212,6 +263,22 @@ main ()
       bench_print_header (stdout, "requests/s");
       bench_print_row (stdout, "SET pipelined", &ops, &tps, BENCH_HIGHER_IS_BETTER);
       bench_print_row (stdout, "GET pipelined", &opg, &tpg, BENCH_HIGHER_IS_BETTER);
+
+      // The client's own CPU per request of a long pipeline: the wall time
+      // is mostly the single-threaded server's.  Which side goes first
+      // alternates round by round.
+      BenchSamples ocpu = BENCH_SAMPLES_INIT, tcpu = BENCH_SAMPLES_INIT;
+      for (int r = 0; r < rounds; r++)
+        for (int side = 0; side < 2; side++)
+          if ((side == 0) == (r % 2 == 0))
+            add_run (NULL, &ocpu, ours_pipelined (client, true, long_pipeline), long_pipeline, "ours");
+          else
+            add_run (NULL, &tcpu, theirs_pipelined (peer, true, long_pipeline), long_pipeline, "hiredis");
+      std::printf ("\n%d SETs in flight at once, %d rounds; client CPU time "
+                   "of the process per SET; anchor: the hiredis loop\n",
+          long_pipeline, rounds);
+      bench_print_header (stdout, "CPU us/SET");
+      bench_print_row (stdout, "SET pipelined CPU", &ocpu, &tcpu, BENCH_LOWER_IS_BETTER);
     }
   if (peer)
     redisFree (peer);

@@ -106,6 +106,45 @@ TEST_F (ResultTest, FieldsByIndexAndName)
   g_object_unref (r);
 }
 
+/* One call site of each interface cast, for every object the test hands
+ * it, so that the cast sees them one after the other. */
+static JaskelRecord *
+as_record (gpointer object)
+{
+  return JASKEL_RECORD (object);
+}
+
+static JaskelRecordSet *
+as_record_set (gpointer object)
+{
+  return JASKEL_RECORD_SET (object);
+}
+
+/* A cast that passed once for one type of object still checks every other
+ * type: an object that does not implement the interface is reported each
+ * time, before and after objects that do. */
+TEST_F (ResultTest, InterfaceCastsCheckEveryObject)
+{
+  GError *err = NULL;
+  JaskelQueryResult *r = jaskel_queryable_execute (Q (), "SELECT 7", &err, NULL);
+  ASSERT_NE (r, nullptr);
+  LogCapture log;
+  EXPECT_EQ (as_record (NULL), nullptr);
+  EXPECT_EQ (as_record_set (NULL), nullptr);
+  for (int round = 0; round < 3; round++)
+    {
+      EXPECT_EQ ((gpointer) as_record (db), (gpointer) db);
+      EXPECT_EQ ((gpointer) as_record_set (db), (gpointer) db);
+      EXPECT_EQ ((gpointer) as_record (r), (gpointer) r);
+      EXPECT_EQ ((gpointer) as_record_set (r), (gpointer) r);
+      EXPECT_EQ (jaskel_record_fetch_int64 (as_record (r), 0, &err), 7);
+    }
+  EXPECT_EQ (log.count ("invalid cast from 'JaskelDatabase' to 'JaskelRecord'"), 3);
+  EXPECT_EQ (log.count ("invalid cast from 'JaskelDatabase' to 'JaskelRecordSet'"), 3);
+  EXPECT_EQ (log.messages.size (), 6u);
+  g_object_unref (r);
+}
+
 TEST_F (ResultTest, TwoResultsOfOneQuery)
 {
   fill (3);

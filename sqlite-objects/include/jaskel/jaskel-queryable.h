@@ -10,7 +10,8 @@ G_BEGIN_DECLS
 /* What statements run on: a database or a transaction.  The calls below
  * dispatch to the interface. */
 #define JASKEL_TYPE_QUERYABLE (jaskel_queryable_get_type ())
-G_DECLARE_INTERFACE (JaskelQueryable, jaskel_queryable, JASKEL, QUERYABLE, GObject)
+GType jaskel_queryable_get_type (void);
+JASKEL_DECLARE_INTERFACE (JaskelQueryable, jaskel_queryable, JASKEL, QUERYABLE, GObject)
 
 struct _JaskelQueryableInterface {
   GTypeInterface parent_iface;

@@ -12,7 +12,8 @@ G_BEGIN_DECLS
  * interface and block on the database when they read it.  Use a record
  * from one thread at a time. */
 #define JASKEL_TYPE_RECORD (jaskel_record_get_type ())
-G_DECLARE_INTERFACE (JaskelRecord, jaskel_record, JASKEL, RECORD, GObject)
+GType jaskel_record_get_type (void);
+JASKEL_DECLARE_INTERFACE (JaskelRecord, jaskel_record, JASKEL, RECORD, GObject)
 
 struct _JaskelRecordInterface {
   GTypeInterface parent_iface;
@@ -89,7 +90,8 @@ gint jaskel_record_get_field_count (JaskelRecord *self);
 
 /* Records read one after the other: query results and table cursors. */
 #define JASKEL_TYPE_RECORD_SET (jaskel_record_set_get_type ())
-G_DECLARE_INTERFACE (JaskelRecordSet, jaskel_record_set, JASKEL, RECORD_SET, GObject)
+GType jaskel_record_set_get_type (void);
+JASKEL_DECLARE_INTERFACE (JaskelRecordSet, jaskel_record_set, JASKEL, RECORD_SET, GObject)
 
 struct _JaskelRecordSetInterface {
   GTypeInterface parent_iface;
@@ -103,7 +105,8 @@ gboolean jaskel_record_set_next (JaskelRecordSet *self, GError **error);
 /* A record whose columns can be changed and written back to its table, or
  * deleted from it: rows. */
 #define JASKEL_TYPE_MUTABLE_RECORD (jaskel_mutable_record_get_type ())
-G_DECLARE_INTERFACE (JaskelMutableRecord, jaskel_mutable_record, JASKEL, MUTABLE_RECORD, JaskelRecord)
+GType jaskel_mutable_record_get_type (void);
+JASKEL_DECLARE_INTERFACE (JaskelMutableRecord, jaskel_mutable_record, JASKEL, MUTABLE_RECORD, JaskelRecord)
 
 struct _JaskelMutableRecordInterface {
   GTypeInterface parent_iface;
@@ -164,7 +167,8 @@ void jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error);
 /* A record set that moves both ways over a table and hands out the record
  * under it: table cursors. */
 #define JASKEL_TYPE_CURSOR (jaskel_cursor_get_type ())
-G_DECLARE_INTERFACE (JaskelCursor, jaskel_cursor, JASKEL, CURSOR, JaskelRecordSet)
+GType jaskel_cursor_get_type (void);
+JASKEL_DECLARE_INTERFACE (JaskelCursor, jaskel_cursor, JASKEL, CURSOR, JaskelRecordSet)
 
 struct _JaskelCursorInterface {
   GTypeInterface parent_iface;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
-#include <string>
+#include <cstring>
 #include <vector>
 
 GQuark
@@ -210,8 +210,10 @@ run_batch (gpointer data)
           result->value = c.value;
           result->error = c.error;
           result->boolean_result = c.boolean_result;
-          p->callback (G_OBJECT (p->client), G_ASYNC_RESULT (result), p->user_data);
-          if (G_OBJECT (result)->ref_count == 1)
+          /* Both are known to be what they are cast to.  */
+          p->callback (reinterpret_cast<GObject *> (p->client), reinterpret_cast<GAsyncResult *> (result),
+              p->user_data);
+          if (reinterpret_cast<GObject *> (result)->ref_count == 1)
             redis_result_empty (result);
           else
             {
@@ -525,6 +527,20 @@ redis_client_connect_finish (RedisClient *client, GAsyncResult *result, GError *
 
 /* Replies.  */
 
+/* The value of the status most replies are, made once and shared: a
+   value never changes, so every holder of a reference to it sees the one
+   that it would have made itself.  Unlike the other values made here it
+   is no floating reference: the callers take the one they get with
+   g_variant_take_ref(), which keeps either kind as one reference.  */
+static GVariant *
+ok_status (void)
+{
+  static gsize ok;
+  if (g_once_init_enter (&ok))
+    g_once_init_leave (&ok, reinterpret_cast<gsize> (g_variant_ref_sink (g_variant_new_string ("OK"))));
+  return g_variant_ref (reinterpret_cast<GVariant *> (ok));
+}
+
 static GVariant *
 reply_to_variant (redisReply *reply, GError **error)
 {
@@ -549,7 +565,7 @@ reply_to_variant (redisReply *reply, GError **error)
                   g_variant_unref (v);
                 return NULL;
               }
-            items.push_back (g_variant_ref_sink (item));
+            items.push_back (g_variant_take_ref (item));
           }
         bool same = !items.empty ();
         for (GVariant *v : items)
@@ -576,6 +592,8 @@ reply_to_variant (redisReply *reply, GError **error)
     case REDIS_REPLY_NIL:
       return g_variant_new_maybe (G_VARIANT_TYPE_STRING, NULL);
     case REDIS_REPLY_STATUS:
+      if (reply->len == 2 && memcmp (reply->str, "OK", 2) == 0)
+        return ok_status ();
       // A status line is text: one that is not UTF-8 is no valid reply.
       if (!g_utf8_validate (reply->str, reply->len, NULL))
         {
@@ -610,7 +628,7 @@ on_command_reply (redisAsyncContext *, void *r, void *data)
   GError *error = NULL;
   GVariant *value = reply_to_variant (reply, &error);
   if (value)
-    g_variant_ref_sink (value);
+    g_variant_take_ref (value);
   return_in_idle (task, value, error, FALSE);
 }
 
@@ -643,16 +661,63 @@ is_plain_format (const gchar *format)
   return true;
 }
 
-/* The arguments of a plain FORMAT (see is_plain_format), as hiredis reads
-   them: the format's words split at spaces, each conversion adding to the
-   word it is in (an empty "%s" still makes a word), "%%" a percent sign.
-   hiredis then writes them in the protocol's form from the argument
-   vector, which spares its printf machinery for the common formats.  */
-static void
-split_plain (std::vector<std::string> &words, const gchar *format, va_list args)
+/* One run of bytes of a plain command: a stretch of the format's own
+   text or the value of a conversion.  */
+struct Piece {
+  const char *data;
+  size_t length;
+  /* The piece starts an argument of its own.  */
+  bool starts_word;
+};
+
+/* The decimal digits of N, written backwards from END; returns where they
+   start.  */
+static char *
+write_decimal (char *end, size_t n)
 {
-  words.clear ();
+  do
+    {
+      *--end = static_cast<char> ('0' + n % 10);
+      n /= 10;
+    }
+  while (n);
+  return end;
+}
+
+/* Appends "<prefix><n>\r\n" at OUT and returns the end.  */
+static char *
+write_count (char *out, char prefix, size_t n)
+{
+  char digits[24];
+  char *const end = digits + sizeof digits;
+  const char *start = write_decimal (end, n);
+  *out++ = prefix;
+  memcpy (out, start, end - start);
+  out += end - start;
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
+/* Formats the command of a plain FORMAT (see is_plain_format) and queues
+   it on CONTEXT for CALLBACK.  hiredis reads such a format as words split
+   at spaces, each conversion adding to the word it is in (an empty "%s"
+   still makes a word), "%%" a percent sign; the command goes out in the
+   protocol's form, each word as a counted string.  Written here in one
+   pass into one buffer, it costs a fraction of hiredis's general
+   formatting, which builds each word and then the command as strings of
+   their own.  Returns false, with nothing queued and ARGS untouched, for a
+   command of more pieces than it keeps track of.  */
+static bool
+queue_plain (redisAsyncContext *context, redisCallbackFn *callback, void *data, const gchar *format,
+    va_list args, int *queued)
+{
+  constexpr int max_pieces = 32;
+  Piece pieces[max_pieces];
+  int n = 0;
   bool in_word = false;
+  va_list values;
+  va_copy (values, args);
   for (const gchar *c = format; *c; c++)
     {
       if (*c == ' ')
@@ -660,30 +725,84 @@ split_plain (std::vector<std::string> &words, const gchar *format, va_list args)
           in_word = false;
           continue;
         }
-      if (!in_word)
+      if (n == max_pieces)
         {
-          words.emplace_back ();
-          in_word = true;
+          va_end (values);
+          return false;
         }
-      std::string &word = words.back ();
+      Piece &piece = pieces[n++];
+      piece.starts_word = !in_word;
+      in_word = true;
       if (*c != '%')
         {
-          word += *c;
+          const gchar *run = c;
+          while (c[1] && c[1] != ' ' && c[1] != '%')
+            c++;
+          piece.data = run;
+          piece.length = c - run + 1;
           continue;
         }
       c++;
       if (*c == 's')
-        word += va_arg (args, const char *);
+        {
+          piece.data = va_arg (values, const char *);
+          piece.length = strlen (piece.data);
+        }
       else if (*c == 'b')
         {
-          const char *bytes = va_arg (args, const char *);
-          const size_t length = va_arg (args, size_t);
-          if (length)
-            word.append (bytes, length);
+          piece.data = va_arg (values, const char *);
+          piece.length = va_arg (values, size_t);
         }
       else
-        word += '%';
+        {
+          piece.data = c;
+          piece.length = 1;
+        }
     }
+  va_end (values);
+  /* The words' lengths, each kept in the piece that starts it.  */
+  size_t words = 0, size = 0;
+  size_t word_length[max_pieces];
+  for (int i = 0, word = -1; i < n; i++)
+    {
+      if (pieces[i].starts_word)
+        {
+          word = i;
+          word_length[i] = 0;
+          words++;
+        }
+      word_length[word] += pieces[i].length;
+      size += pieces[i].length;
+    }
+  /* "*<words>\r\n", then "$<length>\r\n<bytes>\r\n" for each word.  */
+  size += 24 + words * (24 + 4);
+  char stack[1024];
+  char *const buffer = size <= sizeof stack ? stack : static_cast<char *> (g_malloc (size));
+  char *out = write_count (buffer, '*', words);
+  for (int i = 0; i < n; i++)
+    {
+      if (pieces[i].starts_word)
+        {
+          if (i > 0)
+            {
+              *out++ = '\r';
+              *out++ = '\n';
+            }
+          out = write_count (out, '$', word_length[i]);
+        }
+      if (pieces[i].length)
+        memcpy (out, pieces[i].data, pieces[i].length);
+      out += pieces[i].length;
+    }
+  if (words)
+    {
+      *out++ = '\r';
+      *out++ = '\n';
+    }
+  *queued = redisAsyncFormattedCommand (context, callback, data, buffer, out - buffer);
+  if (buffer != stack)
+    g_free (buffer);
+  return true;
 }
 
 /* Queues the command of FORMAT and ARGS on CONTEXT for CALLBACK.  */
@@ -691,31 +810,10 @@ static int
 queue_command (
     redisAsyncContext *context, redisCallbackFn *callback, void *data, const gchar *format, va_list args)
 {
-  if (!is_plain_format (format))
-    return redisvAsyncCommand (context, callback, data, format, args);
-  thread_local std::vector<std::string> words;
-  thread_local std::vector<const char *> argv;
-  thread_local std::vector<size_t> lengths;
-  split_plain (words, format, args);
-  argv.clear ();
-  lengths.clear ();
-  for (const std::string &word : words)
-    {
-      argv.push_back (word.data ());
-      lengths.push_back (word.size ());
-    }
-  /* hiredis's own string type formats the command with its own number
-     writer, without going through printf for every argument's length as
-     redisFormatCommandArgv does: the same bytes at a fraction of the
-     cost.  */
-  sds command = NULL;
-  const int length
-      = redisFormatSdsCommandArgv (&command, static_cast<int> (argv.size ()), argv.data (), lengths.data ());
-  if (length < 0 || !command)
-    return REDIS_ERR;
-  const int queued = redisAsyncFormattedCommand (context, callback, data, command, sdslen (command));
-  redisFreeSdsCommand (command);
-  return queued;
+  int queued;
+  if (is_plain_format (format) && queue_plain (context, callback, data, format, args, &queued))
+    return queued;
+  return redisvAsyncCommand (context, callback, data, format, args);
 }
 
 static int
@@ -837,7 +935,7 @@ on_subscription_reply (redisAsyncContext *context, void *r, void *)
   GVariant *value = reply_to_variant (reply->element[2], NULL);
   if (!value)
     return;
-  g_variant_ref_sink (value);
+  g_variant_take_ref (value);
   /* A callback may drop the last reference to the client: the client and
      its subscriptions stay until every callback of the channel has run.  */
   g_object_ref (client);

@@ -256,6 +256,7 @@ TEST (RedisClient, FormatsMakeTheirArguments)
   RedisClient *client = redis_client_new ();
   ASSERT_TRUE (connect_client (client, server.port));
   const char bytes[] = { 'x', 0, 'y' };
+  const std::string long_text (5000, 'L');
   struct {
     std::string got, want;
   } cases[] = {
@@ -268,6 +269,16 @@ TEST (RedisClient, FormatsMakeTheirArguments)
     { command (client, "ECHO %b%s", bytes, (size_t) 0, "z"), "[byte 0x7a]" },
     { command (client, "ECHO %d", 42), "[byte 0x34, 0x32]" },
     { command (client, "ECHO %s %s", "a", "b"), "error: ERR wrong number of arguments for 'echo' command" },
+    { command (client, "ECHO a%%b%s%%", "c"), "[byte 0x61, 0x25, 0x62, 0x63, 0x25]" },
+    // An argument larger than any buffer kept for short commands.
+    { command (client, "SET long %s", long_text.c_str ()), "'OK'" },
+    { command (client, "STRLEN long"), "int64 5000" },
+    { command (client, "STRLEN %s%s", "lo", "ng"), "int64 5000" },
+    // A command of more words than the short ones have.
+    { command (client,
+          "RPUSH list%s a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 %s", "", "0"),
+        "int64 36" },
+    { command (client, "LINDEX list -1"), "[byte 0x30]" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (c.got, c.want);
