@@ -10,7 +10,8 @@
 //    repeated when they are fewer), with a needle line placed near the end,
 //    and counts the lines holding a match from start to end: plain
 //    case-sensitive, plain case-folded, and regular expressions with and
-//    without a literal prefix.  Megabytes per second.  Anchor: "grep -c"
+//    without a literal prefix, and two that match on many lines (one holds
+//    no literal at all, one only a common byte).  Megabytes per second.  Anchor: "grep -c"
 //    with the same pattern over the same text written to a temporary file
 //    (started anew each round, so its figure includes starting the process
 //    and reading the file from the page cache); both counts are printed and
@@ -171,6 +172,8 @@ void Search(long megabytes, int rounds) {
       {"regex zyz[a-z]+va[0-9]", "zyz[a-z]+va[0-9]", true, true, {"-E"}},
       {"regex \\<zyz\\w*", "\\<zyz\\w*", true, true, {"-E"}},
       {"regex [a-z]+yva42", "[a-z]+yva42", true, true, {"-E"}},
+      {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
+      {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
   };
 
   char path[] = "/tmp/jarnel-search-XXXXXX";

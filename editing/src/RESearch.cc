@@ -91,6 +91,9 @@ RESearch::~RESearch() {
 
 void RESearch::Init() {
   compiled = false;
+  hasBackRef = false;
+  leadingRun = -1;
+  hasStartSet = false;
   searchStart = 0;
   failed = false;
   StartSteps();
@@ -221,6 +224,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   compiled = false;
   hasBackRef = false;
   leadingRun = -1;
+  hasStartSet = false;
   std::memset(charSet, 0, sizeof(charSet));
 
   // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
@@ -467,6 +471,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
     return posix ? "Unmatched (" : "Unmatched \\(";
   program[mp] = OpEnd;
   compiled = true;
+  hasStartSet = StartBytes(startSet);
   if (!hasBackRef) {
     int ap = 0;
     while (program[ap] == OpTagStart)
@@ -548,6 +553,16 @@ template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
   }
   default:
     while (lp < endp) {
+      if (hasStartSet) {
+        // Only the positions holding a byte a match begins with can start
+        // one.
+        const int from = lp;
+        while (lp < endp && !IsInSet(startSet, static_cast<unsigned char>(text.At(lp))))
+          lp++;
+        steps += lp - from;
+        if (lp >= endp)
+          break;
+      }
       ep = PMatch(text, lp, endp, 0);
       if (ep != NOTFOUND || stepLimitReached)
         break;

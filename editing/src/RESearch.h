@@ -116,6 +116,9 @@ private:
   // operand for "+"), or -1.  Without back-references an attempt that
   // fails there fails from every later start inside the operand's run.
   int leadingRun;
+  // The bytes a match can begin with (StartBytes), when it tells them.
+  bool hasStartSet;
+  unsigned char startSet[BITBLK];
 };
 
 #endif
