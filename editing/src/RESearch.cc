@@ -93,6 +93,7 @@ void RESearch::Init() {
   compiled = false;
   hasBackRef = false;
   leadingRun = -1;
+  leadingWidth = 0;
   hasStartSet = false;
   searchStart = 0;
   failed = false;
@@ -224,6 +225,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   compiled = false;
   hasBackRef = false;
   leadingRun = -1;
+  leadingWidth = 0;
   hasStartSet = false;
   std::memset(charSet, 0, sizeof(charSet));
 
@@ -473,15 +475,23 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   compiled = true;
   hasStartSet = StartBytes(startSet);
   if (!hasBackRef) {
+    // Single-byte items and tags, then a closure over a single-byte item.
     int ap = 0;
-    while (program[ap] == OpTagStart)
-      ap += 2;
-    const int n = OperandLength(program, ap);
-    if ((program[ap] == OpStar || program[ap] == OpLazyStar) && OperandLength(program, ap + 1) > 0)
+    int width = 0;
+    for (;;) {
+      if (program[ap] == OpTagStart || program[ap] == OpTagEnd) {
+        ap += 2;
+      } else if (const int n = OperandLength(program, ap)) {
+        ap += n;
+        width++;
+      } else {
+        break;
+      }
+    }
+    if ((program[ap] == OpStar || program[ap] == OpLazyStar) && OperandLength(program, ap + 1) > 0) {
       leadingRun = ap + 1;
-    else if (n > 0 && (program[ap + n] == OpStar || program[ap + n] == OpLazyStar) &&
-             std::memcmp(program + ap, program + ap + n + 1, static_cast<size_t>(n)) == 0)
-      leadingRun = ap;
+      leadingWidth = width;
+    }
   }
   return nullptr;
 }
@@ -547,7 +557,7 @@ template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
       ep = PMatch(text, lp, endp, 0);
       if (ep != NOTFOUND || stepLimitReached)
         break;
-      lp = leadingRun >= 0 ? std::max(lp, RunEnd(text, lp, endp, leadingRun)) + 1 : lp + 1;
+      lp = NextStart(text, lp, endp);
     }
     break;
   }
@@ -568,7 +578,7 @@ template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
         break;
       // The attempt tried the rest of the program after every extent of
       // the leading run: starts inside the run would try a part of them.
-      lp = leadingRun >= 0 ? std::max(lp, RunEnd(text, lp, endp, leadingRun)) + 1 : lp + 1;
+      lp = NextStart(text, lp, endp);
       if (OutOfSteps())
         break;
     }
@@ -579,6 +589,41 @@ template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
   matchStart[0] = lp;
   matchEnd[0] = ep;
   return 1;
+}
+
+// The next start worth an attempt after the one at lp failed.  When the
+// single-byte items before the leading closure matched there, that attempt
+// tried the rest of the program after every extent of the closure's run up
+// to its end; a start whose closure begins inside the run would try a part
+// of them again.
+template <typename Text> int RESearch::NextStart(Text &text, int lp, int endp) {
+  if (leadingRun < 0)
+    return lp + 1;
+  int p = lp;
+  for (int ap = 0; ap < leadingRun - 1;) {
+    switch (program[ap]) {
+    case OpTagStart:
+    case OpTagEnd:
+      ap += 2;
+      continue;
+    case OpChar:
+      if (text.At(p) != static_cast<char>(program[ap + 1]))
+        return lp + 1;
+      break;
+    case OpSet:
+      if (p >= endp || !IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(p))))
+        return lp + 1;
+      break;
+    default: // OpAny
+      if (p >= endp)
+        return lp + 1;
+      break;
+    }
+    steps++;
+    p++;
+    ap += OperandLength(program, ap);
+  }
+  return std::max(lp + 1, RunEnd(text, p, endp, leadingRun) - leadingWidth + 1);
 }
 
 // The end of the run of bytes from lp that the single-byte operand at

@@ -28,7 +28,7 @@ public:
   // its bytes, and the whole search searchSteps and stepsPerByte for each
   // byte of its range, so that it ends within a small multiple of one pass
   // over the range however many lines backtrack.
-  static constexpr long stepsPerByte = 32;
+  static constexpr long stepsPerByte = 16;
   static constexpr long searchSteps = 5 * maxSteps;
 
   explicit RESearch(CharClassify *charClassTable);
@@ -97,6 +97,7 @@ private:
   template <typename Text> int Run(Text &text, int lp, int endp);
   template <typename Text> int PMatch(Text &text, int lp, int endp, int ap);
   template <typename Text> int RunEnd(Text &text, int lp, int endp, int ap);
+  template <typename Text> int NextStart(Text &text, int lp, int endp);
   bool OutOfSteps();
 
   int searchStart;
@@ -111,11 +112,12 @@ private:
   bool stepLimitReached;
   // The program holds a back-reference.
   bool hasBackRef;
-  // Where the operand of a greedy or lazy closure that begins every match
-  // lies in the program (after tag starts, and after one copy of the
-  // operand for "+"), or -1.  Without back-references an attempt that
-  // fails there fails from every later start inside the operand's run.
+  // Where the operand of a greedy or lazy closure lies in the program when
+  // only tags and leadingWidth single-byte items come before it, or -1.
+  // Without back-references an attempt that fails there fails from every
+  // later start whose closure would begin inside the operand's run.
   int leadingRun;
+  int leadingWidth;
   // The bytes a match can begin with (StartBytes), when it tells them.
   bool hasStartSet;
   unsigned char startSet[BITBLK];

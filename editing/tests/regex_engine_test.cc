@@ -200,8 +200,9 @@ TEST_F(Engine, RequiredLiteral) {
   EXPECT_EQ(std::string(two, 2), "ab");
 }
 
-// Starts inside a leading run that failed are passed over without changing
-// what is found: the first start, the greedy end and the tag.
+// Starts whose leading run lies inside one that failed are passed over
+// without changing what is found: the first start, the greedy end and the
+// tag.
 TEST_F(Engine, LeadingRunStartsKeepTheFirstMatch) {
   EXPECT_EQ(Run("[a-z]+yva42", "abc xyzzyva42"), "4-13");
   EXPECT_EQ(Run("a*b", "aaac aab"), "5-8");
@@ -210,6 +211,11 @@ TEST_F(Engine, LeadingRunStartsKeepTheFirstMatch) {
   EXPECT_EQ(re.matchStart[1], 3);
   EXPECT_EQ(Run(".*x", "abc"), "none");
   EXPECT_EQ(Run("[ab]*?c", "abab abc"), "5-8");
+  // Single-byte items before the closure.
+  EXPECT_EQ(Run("x[a-z]*9", "xab xcd9"), "4-8");
+  EXPECT_EQ(Run("ab*c", "abbd abbc abc"), "5-9");
+  EXPECT_EQ(Run("a.b*c", "aabbd aabbc"), "6-11");
+  EXPECT_EQ(Run("a.*b", "a1 a2b"), "0-6");
 }
 
 } // namespace
