@@ -62,22 +62,20 @@ public:
   }
 };
 
-// The bytes an item at program[ap] takes: a single-byte operand (OpChar,
-// OpAny or OpSet), or 0 for any other.
-int OperandLength(const unsigned char *program, int ap) {
+} // namespace
+
+int RESearch::OperandLength(const unsigned char *program, int ap) {
   switch (program[ap]) {
-  case 1: // OpChar
+  case OpChar:
     return 2;
-  case 2: // OpAny
+  case OpAny:
     return 1;
-  case 3: // OpSet
-    return 33;
+  case OpSet:
+    return 1 + BITBLK;
   default:
     return 0;
   }
 }
-
-} // namespace
 
 RESearch::RESearch(CharClassify *charClassTable) : charClasses(charClassTable) {
   for (int i = 0; i < MAXTAG; i++)

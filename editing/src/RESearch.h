@@ -99,6 +99,9 @@ private:
   template <typename Text> int RunEnd(Text &text, int lp, int endp, int ap);
   template <typename Text> int NextStart(Text &text, int lp, int endp);
   bool OutOfSteps();
+  // The bytes the item at program[ap] takes when it matches one byte
+  // (OpChar, OpAny or OpSet), or 0 for any other item.
+  static int OperandLength(const unsigned char *program, int ap);
 
   int searchStart;
   int openTags[MAXTAG];
