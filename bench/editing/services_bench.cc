@@ -5,13 +5,17 @@
 // Rounds: BENCH_ROUNDS, 7 by default.  Ours and the anchor alternate round
 // by round; the best and median of each are printed with their ratios.
 //
-// 1. Search: builds a document of N megabytes (default 100) of lines of
-//    words and searches it from start to end for a text that occurs only in
-//    the last line: plain case-sensitive, plain case-folded, and two regular
-//    expressions.  Megabytes per second.  Anchor: "grep -c" with the same
-//    pattern over the same text written to a temporary file (started anew
-//    each round, so its figure includes starting the process and reading
-//    the file from the page cache); its count is checked to be 1.
+// 1. Search: builds a document of N megabytes (default 100) of real source
+//    text, the system's C headers (*.h under /usr/include, in path order,
+//    repeated when they are fewer), with a needle line placed near the end,
+//    and counts the lines holding a match from start to end: plain
+//    case-sensitive, plain case-folded, and regular expressions with and
+//    without a literal prefix, and two that match on many lines (one holds
+//    no literal at all, one only a common byte).  Megabytes per second.  Anchor: "grep -c"
+//    with the same pattern over the same text written to a temporary file
+//    (started anew each round, so its figure includes starting the process
+//    and reading the file from the page cache); both counts are printed and
+//    a row whose counts differ is marked "MISMATCH".
 // 2. Layout: lays out one line of N characters (default 10,000) of words in
 //    alternating styles on a fixed-metrics surface, unwrapped and wrapped at
 //    several widths; microseconds per layout.  Anchor: a plain loop written
@@ -25,10 +29,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,6 +81,39 @@ std::string MakeText(long bytes) {
   return text;
 }
 
+// N bytes of the system's C headers, whole files in path order (repeated
+// when they are fewer), with the needle line put in at the line start
+// nearest to 99 % of the text.  Falls back on MakeText without headers.
+std::string MakeHeaderText(long bytes) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           "/usr/include", std::filesystem::directory_options::skip_permission_denied, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".h")
+      files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  std::string text;
+  text.reserve(bytes + (1 << 20));
+  for (size_t i = 0; static_cast<long>(text.size()) < bytes && !files.empty(); i = (i + 1) % files.size()) {
+    std::ifstream in(files[i], std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (body.find('\0') != std::string::npos)
+      continue;
+    text += body;
+    if (!text.empty() && text.back() != '\n')
+      text += '\n';
+  }
+  if (text.empty())
+    return MakeText(bytes);
+  text.resize(std::min<size_t>(text.size(), static_cast<size_t>(bytes)));
+  text.resize(text.rfind('\n') + 1);
+  const size_t at = text.rfind('\n', text.size() / 100 * 99) + 1;
+  text.insert(at, "the needle zyzzyva42 near the end\n");
+  return text;
+}
+
 // Runs "grep -c FLAGS PATTERN PATH" and returns the count it printed, -1 when
 // it could not be run.
 long GrepCount(const std::vector<std::string> &flags, const std::string &pattern, const char *path) {
@@ -110,14 +151,14 @@ long GrepCount(const std::vector<std::string> &flags, const std::string &pattern
 }
 
 void Search(long megabytes, int rounds) {
-  const std::string text = MakeText(megabytes << 20);
+  const std::string text = MakeHeaderText(megabytes << 20);
   Document &doc = *new Document();
   doc.AddRef();
   doc.SetUndoCollection(false);
   doc.InsertString(0, text.data(), static_cast<int>(text.size()));
   const double mb = static_cast<double>(text.size()) / (1 << 20);
-  std::printf("Search over %.1f MB (%d lines), %d rounds; anchor: grep -c on the same text in a file\n", mb,
-              doc.LinesTotal(), rounds);
+  std::printf("Search over %.1f MB (%d lines), %d rounds; of C headers; anchor: grep -c on the same text in a file\n",
+              mb, doc.LinesTotal(), rounds);
 
   struct Run {
     const char *name;
@@ -130,6 +171,9 @@ void Search(long megabytes, int rounds) {
       {"plain, case-folded", "ZYZZYVA42", false, false, {"-F", "-i"}},
       {"regex zyz[a-z]+va[0-9]", "zyz[a-z]+va[0-9]", true, true, {"-E"}},
       {"regex \\<zyz\\w*", "\\<zyz\\w*", true, true, {"-E"}},
+      {"regex [a-z]+yva42", "[a-z]+yva42", true, true, {"-E"}},
+      {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
+      {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
   };
 
   char path[] = "/tmp/jarnel-search-XXXXXX";
@@ -148,12 +192,24 @@ void Search(long megabytes, int rounds) {
     const Run &run = runs[i];
     ours[i] = BENCH_SAMPLES_INIT;
     grep[i] = BENCH_SAMPLES_INIT;
-    long found = -1, count = -1;
+    long found = -1, lines = 0, count = -1;
     for (int r = 0; r < rounds; r++) {
-      int length = static_cast<int>(std::strlen(run.pattern));
+      // Count the lines holding a match, as grep -c does: after each match
+      // the search goes on from the next line.
       const auto t0 = Clock::now();
-      found =
-          doc.FindText(0, doc.Length(), run.pattern, run.caseSensitive, false, false, run.regExp, 0, &length, &folder);
+      lines = 0;
+      found = -1;
+      for (int from = 0; from < doc.Length();) {
+        int length = static_cast<int>(std::strlen(run.pattern));
+        const long at = doc.FindText(from, doc.Length(), run.pattern, run.caseSensitive, false, false, run.regExp, 0,
+                                     &length, &folder);
+        if (at < 0)
+          break;
+        if (found < 0)
+          found = at;
+        lines++;
+        from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
+      }
       const auto t1 = Clock::now();
       bench_samples_add(&ours[i], mb / Seconds(t0, t1));
       if (haveFile) {
@@ -164,7 +220,8 @@ void Search(long megabytes, int rounds) {
           bench_samples_add(&grep[i], mb / Seconds(g0, g1));
       }
     }
-    std::printf("  %-26s found at %ld; grep -c counted %ld\n", run.name, found, count);
+    std::printf("  %-26s first at %ld, %ld lines; grep -c counted %ld%s\n", run.name, found, lines, count,
+                haveFile && count != lines ? "  MISMATCH" : "");
   }
   bench_print_header(stdout, "MB/s");
   for (size_t i = 0; i < ours.size(); i++)

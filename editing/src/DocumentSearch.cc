@@ -86,6 +86,18 @@ const char *FindByEnds(const char *text, const char *end, int length, const unsi
   return nullptr;
 }
 
+// The first position in [from, end) where the length bytes of text lie
+// wholly within the range, or -1.
+int FindBytes(const Document &doc, int from, int end, const char *text, int length) {
+  const unsigned char head = static_cast<unsigned char>(text[0]);
+  const unsigned char tail = static_cast<unsigned char>(text[length - 1]);
+  const unsigned char firstBytes[2] = {head, head}, lastBytes[2] = {tail, tail};
+  const auto confirm = [&](const char *p) { return std::memcmp(p, text, static_cast<size_t>(length)) == 0; };
+  return FindInRuns(doc, from, end, length, [&](const char *first, const char *last) {
+    return FindByEnds(first, last, length, firstBytes, lastBytes, confirm);
+  });
+}
+
 // The first position in [from, end) whose byte is in the 256-bit set, or -1.
 int FindByteInSet(const Document &doc, int from, int end, const unsigned char *set) {
   int members = 0;
@@ -172,15 +184,8 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
   const bool inPlace =
       forward && (codePage == 0 || (codePage == 65001 && !UTF8IsTrailByte(static_cast<unsigned char>(search[0]))));
   if (caseSensitive && inPlace) {
-    const unsigned char head = static_cast<unsigned char>(search[0]);
-    const unsigned char tail = static_cast<unsigned char>(search[lengthFind - 1]);
-    const unsigned char firstBytes[2] = {head, head}, lastBytes[2] = {tail, tail};
-    const auto confirm = [&](const char *p) { return std::memcmp(p, search, static_cast<size_t>(lengthFind)) == 0; };
-    const auto find = [&](const char *first, const char *last) {
-      return FindByEnds(first, last, lengthFind, firstBytes, lastBytes, confirm);
-    };
     for (int from = pos;;) {
-      const int found = FindInRuns(*this, from, limitPos, lengthFind, find);
+      const int found = FindBytes(*this, from, limitPos, search, lengthFind);
       if (found < 0 || MatchesWordOptions(word, wordStart, found, lengthFind))
         return found;
       from = found + 1;
@@ -409,10 +414,12 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     lineRangeStart--;
     startPos = doc->LineEnd(lineRangeStart);
   }
-  // Forward, the lines holding no byte that can start a match are passed
-  // over in one scan of the text.
+  // Forward, the lines holding no byte that can start a match, or not the
+  // literal every match holds, are passed over in one scan of the text.
   unsigned char startBytes[32];
   const bool skipLines = increment == 1 && search.StartBytes(startBytes);
+  char literal[64];
+  const int literalLength = increment == 1 ? search.RequiredLiteral(literal, sizeof literal) : 0;
   int pos = -1;
   int lenRet = 0;
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
@@ -420,10 +427,14 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   const bool startsWithCaret = (*length > 0) && s[0] == '^';
   const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
   const int lineRangeBreak = lineRangeEnd + increment;
-  // Each line may take up to maxSteps matching steps, and the whole search
-  // up to maxSteps more than a thousand for each byte of its range, so that
-  // many lines that each backtrack nearly to the bound still end soon.
-  long stepsLeft = RESearch::maxSteps + 1000L * std::abs(endPos - startPos);
+  // The steps of a line and of the whole search are bounded (RESearch),
+  // so that many lines that each backtrack nearly to a line's bound still
+  // end soon.  A line that runs out of steps is passed over; when no match
+  // is found after that, or the search runs out of steps before its end,
+  // the document reports a failure, as lines were left unsearched.
+  long stepsLeft = RESearch::searchSteps + RESearch::stepsPerByte * std::abs(endPos - startPos);
+  bool gaveUp = false;
+  std::vector<char> lineCopy;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
     int endOfLine = doc->LineEnd(line);
@@ -451,8 +462,9 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
     }
 
-    if (skipLines) {
-      const int next = FindByteInSet(*doc, startOfLine, endPos, startBytes);
+    if (literalLength > 0 || skipLines) {
+      const int next = literalLength > 0 ? FindBytes(*doc, startOfLine, endPos, literal, literalLength)
+                                         : FindByteInSet(*doc, startOfLine, endPos, startBytes);
       if (next < 0)
         break;
       if (next >= endOfLine) {
@@ -460,14 +472,31 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         continue;
       }
     }
+    if (stepsLeft <= 0) {
+      gaveUp = true;
+      break;
+    }
 
-    DocumentIndexer di(doc, endOfLine);
+    // The engine reads the line in place, or a copy of it where it spans
+    // the gap of the document's storage.
+    const char *text = "";
+    if (endOfLine > startOfLine) {
+      int runEnd = 0;
+      text = doc->TextRunAt(startOfLine, runEnd);
+      if (runEnd < endOfLine) {
+        lineCopy.resize(static_cast<size_t>(endOfLine - startOfLine));
+        doc->GetCharRange(lineCopy.data(), startOfLine, endOfLine - startOfLine);
+        text = lineCopy.data();
+      }
+    }
     // One budget of steps for the line, the backward repetitions included.
-    search.StartSteps(std::min(RESearch::maxSteps, stepsLeft));
-    int success = search.ExecuteInBudget(di, startOfLine, endOfLine);
+    search.StartSteps(std::min(RESearch::maxSteps + RESearch::stepsPerByte * (endOfLine - startOfLine), stepsLeft));
+    int success = search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine);
     stepsLeft -= search.Steps();
-    if (search.StepLimitReached())
-      break; // a runaway pattern: the whole search ends as "not found"
+    if (search.StepLimitReached()) {
+      gaveUp = true; // a runaway line: the search goes on past it
+      continue;
+    }
     if (success) {
       pos = search.matchStart[0];
       lenRet = search.matchEnd[0] - pos;
@@ -475,7 +504,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       if (increment == -1 && !startsWithCaret) {
         int repetitions = 1000;
         while (success && (search.matchEnd[0] <= endOfLine) && (repetitions--)) {
-          success = search.ExecuteInBudget(di, pos + 1, endOfLine);
+          success = search.ExecuteInBudget(text, startOfLine, pos + 1, endOfLine);
           if (search.StepLimitReached())
             break;
           if (success) {
@@ -491,6 +520,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       break;
     }
   }
+  if (pos < 0 && gaveUp)
+    doc->SetErrorStatus(GTK_JARNEL_STATUS_FAILURE);
   *length = lenRet;
   return pos;
 }

@@ -1,5 +1,6 @@
 #include "RESearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +30,52 @@ unsigned char OtherCase(unsigned char c) {
   return c;
 }
 
+// The engine's view of a CharacterIndexer.
+class IndexedText {
+  CharacterIndexer &ci;
+
+public:
+  explicit IndexedText(CharacterIndexer &ci_) : ci(ci_) {}
+  char At(int i) { return ci.CharAt(i); }
+  // The first position in [from, end) holding c, or end.
+  int Find(char c, int from, int end) {
+    while (from < end && ci.CharAt(from) != c)
+      from++;
+    return from;
+  }
+};
+
+// Bytes in memory standing for positions [start, end).
+class FlatText {
+  const char *text;
+  int start;
+  int end;
+
+public:
+  FlatText(const char *text_, int start_, int end_) : text(text_), start(start_), end(end_) {}
+  char At(int i) const { return (i >= start && i < end) ? text[i - start] : 0; }
+  int Find(char c, int from, int stop) const {
+    if (from >= stop)
+      return stop;
+    const void *hit = std::memchr(text + (from - start), c, static_cast<size_t>(stop - from));
+    return hit ? start + static_cast<int>(static_cast<const char *>(hit) - text) : stop;
+  }
+};
+
 } // namespace
+
+int RESearch::OperandLength(const unsigned char *program, int ap) {
+  switch (program[ap]) {
+  case OpChar:
+    return 2;
+  case OpAny:
+    return 1;
+  case OpSet:
+    return 1 + BITBLK;
+  default:
+    return 0;
+  }
+}
 
 RESearch::RESearch(CharClassify *charClassTable) : charClasses(charClassTable) {
   for (int i = 0; i < MAXTAG; i++)
@@ -43,6 +89,10 @@ RESearch::~RESearch() {
 
 void RESearch::Init() {
   compiled = false;
+  hasBackRef = false;
+  leadingRun = -1;
+  leadingWidth = 0;
+  hasStartSet = false;
   searchStart = 0;
   failed = false;
   StartSteps();
@@ -171,6 +221,10 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
     return nullptr;
   }
   compiled = false;
+  hasBackRef = false;
+  leadingRun = -1;
+  leadingWidth = 0;
+  hasStartSet = false;
   std::memset(charSet, 0, sizeof(charSet));
 
   // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
@@ -355,6 +409,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
         if (tagc > n) {
           program[mp++] = OpBackRef;
           program[mp++] = static_cast<unsigned char>(n);
+          hasBackRef = true;
         } else {
           return "Undetermined reference";
         }
@@ -416,6 +471,26 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
     return posix ? "Unmatched (" : "Unmatched \\(";
   program[mp] = OpEnd;
   compiled = true;
+  hasStartSet = StartBytes(startSet);
+  if (!hasBackRef) {
+    // Single-byte items and tags, then a closure over a single-byte item.
+    int ap = 0;
+    int width = 0;
+    for (;;) {
+      if (program[ap] == OpTagStart || program[ap] == OpTagEnd) {
+        ap += 2;
+      } else if (const int n = OperandLength(program, ap)) {
+        ap += n;
+        width++;
+      } else {
+        break;
+      }
+    }
+    if ((program[ap] == OpStar || program[ap] == OpLazyStar) && OperandLength(program, ap + 1) > 0) {
+      leadingRun = ap + 1;
+      leadingWidth = width;
+    }
+  }
   return nullptr;
 }
 
@@ -431,6 +506,22 @@ int RESearch::Execute(CharacterIndexer &ci, int lp, int endp) {
 }
 
 int RESearch::ExecuteInBudget(CharacterIndexer &ci, int lp, int endp) {
+  IndexedText text(ci);
+  return Run(text, lp, endp);
+}
+
+int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {
+  FlatText flat(text, textStart, endp);
+  return Run(flat, lp, endp);
+}
+
+bool RESearch::OutOfSteps() {
+  if (steps > stepLimit)
+    stepLimitReached = true;
+  return stepLimitReached;
+}
+
+template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
   int ep = NOTFOUND;
   searchStart = lp;
   failed = false;
@@ -444,7 +535,7 @@ int RESearch::ExecuteInBudget(CharacterIndexer &ci, int lp, int endp) {
   case OpEnd:
     return 0;
   case OpLineStart:
-    ep = PMatch(ci, lp, endp, 1);
+    ep = PMatch(text, lp, endp, 1);
     break;
   case OpLineEnd:
     if (program[1] != OpEnd)
@@ -453,19 +544,41 @@ int RESearch::ExecuteInBudget(CharacterIndexer &ci, int lp, int endp) {
     ep = lp;
     break;
   case OpChar: {
+    // Only the positions holding the first byte can start a match.
     const char c = static_cast<char>(program[1]);
-    while ((lp < endp) && (ci.CharAt(lp) != c))
-      lp++;
-    if (lp >= endp)
-      return 0;
-  }
-    [[fallthrough]];
-  default:
     while (lp < endp) {
-      ep = PMatch(ci, lp, endp, 0);
+      const int next = text.Find(c, lp, endp);
+      steps += next - lp;
+      lp = next;
+      if (lp >= endp || OutOfSteps())
+        break;
+      ep = PMatch(text, lp, endp, 0);
       if (ep != NOTFOUND || stepLimitReached)
         break;
-      lp++;
+      lp = NextStart(text, lp, endp);
+    }
+    break;
+  }
+  default:
+    while (lp < endp) {
+      if (hasStartSet) {
+        // Only the positions holding a byte a match begins with can start
+        // one.
+        const int from = lp;
+        while (lp < endp && !IsInSet(startSet, static_cast<unsigned char>(text.At(lp))))
+          lp++;
+        steps += lp - from;
+        if (lp >= endp)
+          break;
+      }
+      ep = PMatch(text, lp, endp, 0);
+      if (ep != NOTFOUND || stepLimitReached)
+        break;
+      // The attempt tried the rest of the program after every extent of
+      // the leading run: starts inside the run would try a part of them.
+      lp = NextStart(text, lp, endp);
+      if (OutOfSteps())
+        break;
     }
     break;
   }
@@ -474,6 +587,66 @@ int RESearch::ExecuteInBudget(CharacterIndexer &ci, int lp, int endp) {
   matchStart[0] = lp;
   matchEnd[0] = ep;
   return 1;
+}
+
+// The next start worth an attempt after the one at lp failed.  When the
+// single-byte items before the leading closure matched there, that attempt
+// tried the rest of the program after every extent of the closure's run up
+// to its end; a start whose closure begins inside the run would try a part
+// of them again.
+template <typename Text> int RESearch::NextStart(Text &text, int lp, int endp) {
+  if (leadingRun < 0)
+    return lp + 1;
+  int p = lp;
+  for (int ap = 0; ap < leadingRun - 1;) {
+    switch (program[ap]) {
+    case OpTagStart:
+    case OpTagEnd:
+      ap += 2;
+      continue;
+    case OpChar:
+      if (text.At(p) != static_cast<char>(program[ap + 1]))
+        return lp + 1;
+      break;
+    case OpSet:
+      if (p >= endp || !IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(p))))
+        return lp + 1;
+      break;
+    default: // OpAny
+      if (p >= endp)
+        return lp + 1;
+      break;
+    }
+    steps++;
+    p++;
+    ap += OperandLength(program, ap);
+  }
+  return std::max(lp + 1, RunEnd(text, p, endp, leadingRun) - leadingWidth + 1);
+}
+
+// The end of the run of bytes from lp that the single-byte operand at
+// program[ap] matches, one step a byte.
+template <typename Text> int RESearch::RunEnd(Text &text, int lp, int endp, int ap) {
+  const int from = lp;
+  switch (program[ap]) {
+  case OpAny:
+    lp = endp;
+    break;
+  case OpChar: {
+    const char c = static_cast<char>(program[ap + 1]);
+    while (lp < endp && text.At(lp) == c)
+      lp++;
+    break;
+  }
+  case OpSet:
+    while (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(lp))))
+      lp++;
+    break;
+  default:
+    break;
+  }
+  steps += lp - from + 1;
+  return lp;
 }
 
 bool RESearch::StartBytes(unsigned char *set) const {
@@ -523,7 +696,81 @@ bool RESearch::StartBytes(unsigned char *set) const {
   }
 }
 
-int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
+int RESearch::RequiredLiteral(char *literal, int size) const {
+  if (!compiled || size <= 0)
+    return 0;
+  int best = 0, bestLength = 0; // where the longest run starts, its length
+  int current = 0, currentLength = 0;
+  auto endRun = [&]() {
+    if (currentLength > bestLength) {
+      best = current;
+      bestLength = currentLength;
+    }
+    currentLength = 0;
+  };
+  int ap = 0;
+  for (;;) {
+    switch (program[ap]) {
+    case OpEnd:
+      endRun();
+      for (int i = 0, at = best; i < bestLength && i < size; at += 2) {
+        // The run's bytes are operands of OpChar, between items that take
+        // no bytes.
+        while (program[at] != OpChar)
+          at += (program[at] == OpTagStart || program[at] == OpTagEnd) ? 2 : 1;
+        literal[i++] = static_cast<char>(program[at + 1]);
+      }
+      return std::min(bestLength, size);
+    case OpChar:
+      // A zero byte also matches past the end of the range.
+      if (program[ap + 1] == 0) {
+        endRun();
+      } else {
+        if (currentLength == 0)
+          current = ap;
+        currentLength++;
+      }
+      ap += 2;
+      break;
+    case OpTagStart:
+    case OpTagEnd:
+      ap += 2;
+      break;
+    case OpLineStart:
+    case OpLineEnd:
+    case OpWordStart:
+    case OpWordEnd:
+      ap++;
+      break;
+    case OpAny:
+      endRun();
+      ap++;
+      break;
+    case OpSet:
+      endRun();
+      ap += 1 + BITBLK;
+      break;
+    case OpBackRef:
+      endRun();
+      ap += 2;
+      break;
+    case OpStar:
+    case OpOptional:
+    case OpLazyStar: {
+      endRun();
+      const int n = OperandLength(program, ap + 1);
+      if (n == 0)
+        return 0;
+      ap += n + 2;
+      break;
+    }
+    default:
+      return 0;
+    }
+  }
+}
+
+template <typename Text> int RESearch::PMatch(Text &text, int lp, int endp, int ap) {
   if (++steps > stepLimit) {
     stepLimitReached = true;
     return NOTFOUND;
@@ -532,17 +779,20 @@ int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
   while ((op = program[ap++]) != OpEnd) {
     switch (op) {
     case OpChar:
-      if (ci.CharAt(lp++) != static_cast<char>(program[ap++]))
+      steps++;
+      if (text.At(lp++) != static_cast<char>(program[ap++]))
         return NOTFOUND;
       break;
     case OpAny:
+      steps++;
       if (lp++ >= endp)
         return NOTFOUND;
       break;
     case OpSet: {
+      steps++;
       if (lp >= endp)
         return NOTFOUND;
-      const unsigned char c = static_cast<unsigned char>(ci.CharAt(lp++));
+      const unsigned char c = static_cast<unsigned char>(text.At(lp++));
       if (!IsInSet(program + ap, c))
         return NOTFOUND;
       ap += BITBLK;
@@ -563,14 +813,16 @@ int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
       matchEnd[program[ap++]] = lp;
       break;
     case OpWordStart:
-      if (lp != searchStart && IsWordChar(static_cast<unsigned char>(ci.CharAt(lp - 1))))
+      steps += 2;
+      if (lp != searchStart && IsWordChar(static_cast<unsigned char>(text.At(lp - 1))))
         return NOTFOUND;
-      if (!IsWordChar(static_cast<unsigned char>(ci.CharAt(lp))))
+      if (!IsWordChar(static_cast<unsigned char>(text.At(lp))))
         return NOTFOUND;
       break;
     case OpWordEnd:
-      if (lp == searchStart || !IsWordChar(static_cast<unsigned char>(ci.CharAt(lp - 1))) ||
-          IsWordChar(static_cast<unsigned char>(ci.CharAt(lp))))
+      steps += 2;
+      if (lp == searchStart || !IsWordChar(static_cast<unsigned char>(text.At(lp - 1))) ||
+          IsWordChar(static_cast<unsigned char>(text.At(lp))))
         return NOTFOUND;
       break;
     case OpBackRef: {
@@ -579,9 +831,16 @@ int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
       const int ep = matchEnd[n];
       if (bp == NOTFOUND || ep == NOTFOUND)
         return NOTFOUND;
-      while (bp < ep)
-        if (ci.CharAt(bp++) != ci.CharAt(lp++))
-          return NOTFOUND;
+      // Every comparison is a step: the check below the loop keeps a long
+      // tag repeated at many places within the bound.
+      const int from = bp;
+      while (bp < ep && text.At(bp) == text.At(lp)) {
+        bp++;
+        lp++;
+      }
+      steps += bp - from + 1;
+      if (bp < ep || OutOfSteps())
+        return NOTFOUND;
       break;
     }
     case OpStar:
@@ -602,10 +861,10 @@ int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
       case OpChar: {
         const char c = static_cast<char>(program[ap + 1]);
         if (op == OpOptional) {
-          if (lp < endp && c == ci.CharAt(lp))
+          if (lp < endp && c == text.At(lp))
             lp++;
         } else {
-          while (lp < endp && c == ci.CharAt(lp))
+          while (lp < endp && c == text.At(lp))
             lp++;
         }
         n = 2;
@@ -613,10 +872,10 @@ int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
       }
       case OpSet:
         if (op == OpOptional) {
-          if (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(ci.CharAt(lp))))
+          if (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(lp))))
             lp++;
         } else {
-          while (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(ci.CharAt(lp))))
+          while (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(lp))))
             lp++;
         }
         n = 1 + BITBLK;
@@ -625,11 +884,12 @@ int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
         failed = true;
         return NOTFOUND;
       }
+      steps += lp - are + 1;
       ap += n + 1; // the operand and its OpEnd
       int e = NOTFOUND;
       int chosen = NOTFOUND;
       for (int llp = lp; llp >= are; llp--) {
-        const int q = PMatch(ci, llp, endp, ap);
+        const int q = PMatch(text, llp, endp, ap);
         if (stepLimitReached)
           return NOTFOUND;
         if (q != NOTFOUND) {
@@ -643,7 +903,7 @@ int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
       }
       if (op == OpLazyStar && chosen != NOTFOUND) {
         // Run the rest once more so tag ends belong to the chosen extent.
-        e = PMatch(ci, chosen, endp, ap);
+        e = PMatch(text, chosen, endp, ap);
       }
       return e;
     }

@@ -22,9 +22,18 @@ public:
     NOTFOUND = -1
   };
   // Upper bound on the matching steps a search gives one line (the Execute
-  // calls it makes there share them).  A pattern that backtracks beyond it
-  // is given up as "no match" so that a search always ends in bounded time.
-  static constexpr long maxSteps = 20000000;
+  // calls it makes there share them).  A step is one comparison of a byte
+  // of the text (back-references and the runs of closures included) or
+  // one attempt to match the rest of the program from a position.  A
+  // pattern that backtracks beyond the bound is given up as "no match" so
+  // that a search always ends in bounded time.
+  static constexpr long maxSteps = 4000000;
+  // A document search gives a line maxSteps and stepsPerByte for each of
+  // its bytes, and the whole search searchSteps and stepsPerByte for each
+  // byte of its range, so that it ends within a small multiple of one pass
+  // over the range however many lines backtrack.
+  static constexpr long stepsPerByte = 16;
+  static constexpr long searchSteps = 5 * maxSteps;
 
   explicit RESearch(CharClassify *charClassTable);
   RESearch(const RESearch &) = delete;
@@ -43,6 +52,10 @@ public:
   // what is left of it.
   void StartSteps(long limit = maxSteps);
   int ExecuteInBudget(CharacterIndexer &ci, int lp, int endp);
+  // The same over bytes in memory: text[i - textStart] is the byte at
+  // position i for textStart <= i < endp, and lp >= textStart.  Positions
+  // outside read as 0, as a CharacterIndexer ending at endp gives them.
+  int ExecuteInBudget(const char *text, int textStart, int lp, int endp);
   // The steps taken since StartSteps.
   long Steps() const { return steps; }
   int Substitute(CharacterIndexer &ci, char *src, char *dst);
@@ -50,6 +63,11 @@ public:
   // begin with and returns true, or returns false when a match may begin
   // anywhere (it may be empty, or start with any byte or an anchor).
   bool StartBytes(unsigned char *set) const;
+  // Writes to literal (at most size bytes) the longest run of bytes that
+  // every match of the compiled pattern holds, and returns its length; 0
+  // when there is none.  A match holds none of its bytes past its range's
+  // end, so a range without the literal holds no match.
+  int RequiredLiteral(char *literal, int size) const;
   // Whether a call since StartSteps stopped at the step bound.
   bool StepLimitReached() const { return stepLimitReached; }
 
@@ -82,7 +100,14 @@ private:
   void ChSetWithCase(unsigned char c, bool caseSensitive);
   int GetBackslashExpression(const char *pattern, int &incr);
   bool IsWordChar(unsigned char c) const { return charClasses->IsWord(c); }
-  int PMatch(CharacterIndexer &ci, int lp, int endp, int ap);
+  template <typename Text> int Run(Text &text, int lp, int endp);
+  template <typename Text> int PMatch(Text &text, int lp, int endp, int ap);
+  template <typename Text> int RunEnd(Text &text, int lp, int endp, int ap);
+  template <typename Text> int NextStart(Text &text, int lp, int endp);
+  bool OutOfSteps();
+  // The bytes the item at program[ap] takes when it matches one byte
+  // (OpChar, OpAny or OpSet), or 0 for any other item.
+  static int OperandLength(const unsigned char *program, int ap);
 
   int searchStart;
   int openTags[MAXTAG];
@@ -94,6 +119,17 @@ private:
   long steps;
   long stepLimit;
   bool stepLimitReached;
+  // The program holds a back-reference.
+  bool hasBackRef;
+  // Where the operand of a greedy or lazy closure lies in the program when
+  // only tags and leadingWidth single-byte items come before it, or -1.
+  // Without back-references an attempt that fails there fails from every
+  // later start whose closure would begin inside the operand's run.
+  int leadingRun;
+  int leadingWidth;
+  // The bytes a match can begin with (StartBytes), when it tells them.
+  bool hasStartSet;
+  unsigned char startSet[BITBLK];
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "editor-host.h"
@@ -481,6 +482,31 @@ TEST_F(CaretMessageTest, SearchInTargetMovesTheTargetToTheMatch) {
   EXPECT_EQ(T(GTK_JARNEL_MSG_SEARCHINTARGET, 3, nullptr), -1);
   // The selection is not involved.
   EXPECT_EQ(Caret(), 0);
+}
+
+// A regular expression that runs out of steps on a line passes over it to
+// a match beyond; when it finds none, the editor's status tells the caller
+// that lines were left unsearched.
+TEST_F(CaretMessageTest, RunawayRegexSearchInTargetSetsTheStatus) {
+  const std::string runaway = "x" + std::string(20, 'a');
+  const char *pattern = "xa*a*a*a*a*a*a*a*a*a*b";
+  const struct {
+    std::string text;
+    long found;
+    long status;
+  } cases[] = {
+      {runaway + "\nxab", 22, GTK_JARNEL_STATUS_OK},
+      {runaway + "\nxac", -1, GTK_JARNEL_STATUS_FAILURE},
+  };
+  for (const auto &c : cases) {
+    ed.SetText(c.text.c_str());
+    S(GTK_JARNEL_MSG_SETSTATUS, GTK_JARNEL_STATUS_OK);
+    S(GTK_JARNEL_MSG_SETSEARCHFLAGS, GTK_JARNEL_FIND_OPTION_REGEXP | GTK_JARNEL_FIND_OPTION_MATCHCASE);
+    S(GTK_JARNEL_MSG_SETTARGETSTART, 0);
+    S(GTK_JARNEL_MSG_SETTARGETEND, S(GTK_JARNEL_MSG_GETLENGTH));
+    EXPECT_EQ(T(GTK_JARNEL_MSG_SEARCHINTARGET, static_cast<long>(std::strlen(pattern)), pattern), c.found) << c.text;
+    EXPECT_EQ(S(GTK_JARNEL_MSG_GETSTATUS), c.status) << c.text;
+  }
 }
 
 TEST_F(CaretMessageTest, ReplaceEveryOccurrenceThroughTheTarget) {

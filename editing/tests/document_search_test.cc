@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "CaseFolder.h"
+#include "gtkjarnelenums.h"
+#include "string-indexer.h"
 #include "test-support.h"
 
 namespace {
@@ -202,6 +206,32 @@ TEST(DocumentFind, SubstitutionInBothSyntaxes) {
   }
 }
 
+// A regular-expression search of a whole new document holding text, and
+// the failures the document reported to its watcher meanwhile.
+struct RegexOutcome {
+  long found;
+  int length;
+  std::vector<int> failures;
+};
+
+RegexOutcome FindRegex(const std::string &text, const char *pattern, bool forward = true) {
+  Document doc;
+  RecordingWatcher w;
+  doc.AddWatcher(&w, nullptr);
+  Load(doc, text);
+  RegexOutcome outcome{-1, static_cast<int>(std::strlen(pattern)), {}};
+  const int from = forward ? 0 : doc.Length();
+  const int to = forward ? doc.Length() : 0;
+  outcome.found = doc.FindText(from, to, pattern, true, false, false, true, 0, &outcome.length, nullptr);
+  for (const Notification &n : w.log)
+    if (n.kind == "error")
+      outcome.failures.push_back(n.flags);
+  doc.RemoveWatcher(&w, nullptr);
+  return outcome;
+}
+
+const std::vector<int> reportedFailure{GTK_JARNEL_STATUS_FAILURE};
+
 TEST(DocumentFind, RunawayPatternIsNotFound) {
   Document doc;
   const std::string text(4000, 'a');
@@ -211,21 +241,147 @@ TEST(DocumentFind, RunawayPatternIsNotFound) {
   EXPECT_EQ(doc.FindText(0, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr), -1);
 }
 
+// A line given up at the step bound may have held a match: with no match
+// found the document reports a failure, rather than a plain "not found".
+TEST(DocumentFind, RunawayPatternIsReportedAsAFailure) {
+  const RegexOutcome outcome = FindRegex("x" + std::string(4000, 'a'), "xa*a*a*a*a*a*a*a*b");
+  EXPECT_EQ(outcome.found, -1);
+  EXPECT_EQ(outcome.failures, reportedFailure);
+}
+
+// A line on which the pattern runs out of steps is passed over and the
+// search goes on to the match beyond it, forwards and backwards; nothing is
+// reported then.
+TEST(DocumentFind, RunawayLineIsPassedOver) {
+  const std::string runaway(20, 'a');
+  const struct {
+    const char *pattern;
+    std::string text;
+    bool forward;
+    long expected;
+    int length;
+  } cases[] = {
+      {"a*a*a*a*a*a*a*a*a*a*b", runaway + "\nab", true, 21, 2},
+      // Backwards the last match on the line is found.
+      {"a*a*a*a*a*a*a*a*a*a*b", "ab\n" + runaway, false, 1, 1},
+      // Every line holds the literal the pattern needs, so each is tried.
+      {"xa*a*a*a*a*a*a*a*a*a*b", "x" + runaway + "\nxab", true, 22, 3},
+      {"xa*a*a*a*a*a*a*a*a*a*b", "xab\nx" + runaway, false, 0, 3},
+      {"xa*a*a*a*a*a*a*a*a*a*b", "x" + runaway + "\nx" + runaway + "\nxab", true, 44, 3},
+  };
+  for (const auto &c : cases) {
+    const RegexOutcome outcome = FindRegex(c.text, c.pattern, c.forward);
+    EXPECT_EQ(outcome.found, c.expected) << c.pattern << " " << c.forward;
+    EXPECT_EQ(outcome.length, c.length) << c.pattern << " " << c.forward;
+    EXPECT_TRUE(outcome.failures.empty()) << c.pattern << " " << c.forward;
+  }
+}
+
 // Lines that each backtrack for a good share of a line's step bound add up:
-// the search as a whole gives up too, rather than run on for every line, and
-// the match on the far side of them is not reached.
-TEST(DocumentFind, RunawayPatternOverManyLinesIsNotFound) {
+// the search as a whole gives up too, rather than run on for every line,
+// and reports the failure, as the match on the far side is not reached.
+// Lines that lack a byte every match holds are passed over unsearched.
+TEST(DocumentFind, RunawayPatternOverManyLinesReportsAFailure) {
+  for (const bool lettered : {false, true}) {
+    std::string lines;
+    for (int line = 0; line < 40; line++)
+      lines += (lettered ? "x" : "") + std::string(28, 'a') + "\n";
+    const char *pattern = lettered ? "xa*a*a*a*a*b" : "a*a*a*a*a*b";
+    const std::string match = lettered ? "xab" : "ab";
+    for (const bool forward : {true, false}) {
+      const RegexOutcome outcome = FindRegex(forward ? lines + match : match + "\n" + lines, pattern, forward);
+      if (forward && !lettered) {
+        EXPECT_EQ(outcome.found, static_cast<long>(lines.size()));
+        EXPECT_TRUE(outcome.failures.empty());
+      } else {
+        EXPECT_EQ(outcome.found, -1) << lettered << forward;
+        EXPECT_EQ(outcome.failures, reportedFailure) << lettered << forward;
+      }
+    }
+  }
+}
+
+// The steps of a whole search are bounded by a small multiple of its range:
+// a megabyte of lines that each backtrack without reaching a line's bound
+// ends soon, with a failure reported, instead of taking a thousand steps a
+// byte.
+TEST(DocumentFind, WholeSearchStepsAreBoundedByItsRange) {
   std::string lines;
-  for (int line = 0; line < 40; line++)
-    lines += std::string(28, 'a') + "\n";
-  const char *pattern = "a*a*a*a*a*b";
-  for (const bool forward : {true, false}) {
+  while (lines.size() < (1u << 20))
+    lines += "x" + std::string(28, 'a') + "\n";
+  const RegexOutcome outcome = FindRegex(lines + "xab", "xa*a*a*a*a*b");
+  EXPECT_EQ(outcome.found, -1);
+  EXPECT_EQ(outcome.failures, reportedFailure);
+}
+
+// A back-reference's comparisons count against the bound: a tag repeated
+// over a long line of one byte is given up soon, and the match on the next
+// line is found.
+TEST(DocumentFind, BackReferenceOverALongLineEndsSoon) {
+  const RegexOutcome outcome = FindRegex(std::string(8000, 'a') + "\nab", "\\(a*\\)\\1b");
+  EXPECT_EQ(outcome.found, 8002);
+  EXPECT_EQ(outcome.length, 1);
+}
+
+// The document's search (lines read in place or across the storage's gap,
+// lines passed over for lacking a literal or a first byte, starts passed
+// over inside a failed leading run) finds what the engine finds when tried
+// at each start of each line in turn: the same match start, end and tag.
+TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
+  const char *const atoms[] = {"a",  "b",     "c",  ".",   "[ab]", "[^a]", "a*",       "b*",       ".*",   "[ab]*",
+                               "a+", "[bc]+", "a?", "c*?", "ab",   "bca",  "\\(a*\\)", "\\(b.\\)", "\\w+", "x"};
+  std::mt19937 rng(2024);
+  CharClassify cc;
+  RESearch reference(&cc);
+  for (int round = 0; round < 3000; round++) {
+    std::string pattern;
+    const int items = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < items; i++)
+      pattern += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+    std::string text;
+    const int textLength = static_cast<int>(rng() % 60);
+    for (int i = 0; i < textLength; i++)
+      text += "abc\n"[rng() % 4];
+    const std::string anchored = "^" + pattern;
+    if (reference.Compile(anchored.c_str(), static_cast<int>(anchored.size()), true, false))
+      continue;
+    // The reference: the first start of the first line with a match.
+    long expectedStart = -1;
+    int expectedEnd = -1, expectedTagStart = -1, expectedTagEnd = -1;
+    for (size_t lineStart = 0; lineStart <= text.size() && expectedStart < 0;) {
+      size_t lineEnd = text.find('\n', lineStart);
+      if (lineEnd == std::string::npos)
+        lineEnd = text.size();
+      StringIndexer si(text.substr(0, lineEnd));
+      for (size_t start = lineStart; start < lineEnd; start++) {
+        if (reference.Execute(si, static_cast<int>(start), static_cast<int>(lineEnd))) {
+          expectedStart = reference.matchStart[0];
+          expectedEnd = reference.matchEnd[0];
+          expectedTagStart = reference.matchStart[1];
+          expectedTagEnd = reference.matchEnd[1];
+          break;
+        }
+      }
+      lineStart = lineEnd + 1;
+    }
     Document doc;
-    Load(doc, forward ? lines + "ab" : "ab\n" + lines);
-    int length = static_cast<int>(std::strlen(pattern));
-    const int from = forward ? 0 : doc.Length();
-    const int to = forward ? doc.Length() : 0;
-    EXPECT_EQ(doc.FindText(from, to, pattern, true, false, false, true, 0, &length, nullptr), -1) << forward;
+    // A gap in the storage inside the text: insert the halves out of order.
+    const size_t half = text.size() / 2;
+    Load(doc, text.substr(half));
+    doc.InsertString(0, text.data(), static_cast<int>(half));
+    int length = static_cast<int>(pattern.size());
+    const long found = doc.FindText(0, doc.Length(), pattern.c_str(), true, false, false, true, 0, &length, nullptr);
+    ASSERT_EQ(found, expectedStart) << pattern << " over \"" << text << "\"";
+    if (found < 0)
+      continue;
+    ASSERT_EQ(found + length, expectedEnd) << pattern << " over \"" << text << "\"";
+    int tagLength = 2;
+    const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
+    ASSERT_NE(tag, nullptr);
+    const std::string expectedTag = expectedTagStart >= 0 && expectedTagEnd >= expectedTagStart
+                                        ? text.substr(expectedTagStart, expectedTagEnd - expectedTagStart)
+                                        : "";
+    ASSERT_EQ(std::string(tag), expectedTag) << pattern << " over \"" << text << "\"";
   }
 }
 

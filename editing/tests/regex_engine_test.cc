@@ -6,19 +6,9 @@
 #include <string>
 
 #include "RESearch.h"
+#include "string-indexer.h"
 
 namespace {
-
-class StringIndexer : public CharacterIndexer {
-public:
-  explicit StringIndexer(std::string s_) : s(std::move(s_)) {}
-  char CharAt(int index) override {
-    if (index < 0 || index >= static_cast<int>(s.size()))
-      return 0;
-    return s[index];
-  }
-  std::string s;
-};
 
 struct Match {
   const char *pattern;
@@ -154,6 +144,78 @@ TEST_F(Engine, PathologicalPatternEndsAsNotFound) {
   EXPECT_TRUE(re.StepLimitReached());
   EXPECT_EQ(Run("a*b", "aaab"), "0-4");
   EXPECT_FALSE(re.StepLimitReached());
+}
+
+// Every comparison is a step, those of back-references and of the runs
+// closures scan included: a pattern that repeats a long tag at every extent
+// of a run, or nests closures over it, stops within the bound counted in
+// reads of the text (at most two a step, and a step may overrun the bound
+// by a run).
+TEST_F(Engine, ComparisonsCountAsSteps) {
+  const int runLength = 3000;
+  const long limit = 100000;
+  for (const char *pattern : {"\\(a*\\)\\1b", "[a-z]*[a-z]*[a-z]*="}) {
+    StringIndexer text(std::string(runLength, 'a'));
+    ASSERT_EQ(re.Compile(pattern, static_cast<int>(std::strlen(pattern)), true, false), nullptr);
+    re.StartSteps(limit);
+    EXPECT_EQ(re.ExecuteInBudget(text, 0, runLength), 0) << pattern;
+    EXPECT_TRUE(re.StepLimitReached()) << pattern;
+    EXPECT_LE(text.reads, 2 * (limit + 2 * runLength)) << pattern;
+    EXPECT_LE(re.Steps(), limit + 2 * runLength) << pattern;
+  }
+}
+
+// The literal every match holds: the longest run of plain bytes outside
+// closures, through tags and zero-width items; none when a match may hold
+// any bytes.
+TEST_F(Engine, RequiredLiteral) {
+  const struct {
+    const char *pattern;
+    bool caseSensitive;
+    const char *literal;
+  } cases[] = {
+      {"zyz[a-z]+va[0-9]", true, "zyz"},
+      {"[a-z]+yva42", true, "yva42"},
+      {"\\<zyz\\w*", true, "zyz"},
+      {"a\\(bc\\)d", true, "abcd"},
+      {"ab*c", true, "a"},
+      {"x+", true, "x"},
+      {"[ab]*", true, ""},
+      {"a.b", true, "a"},
+      {"zyz", false, ""},
+      {"\\(ab\\)\\1cde", true, "cde"},
+      {"^ab$", true, "ab"},
+      {"a\\x00b", true, "a"},
+  };
+  for (const auto &c : cases) {
+    ASSERT_EQ(re.Compile(c.pattern, static_cast<int>(std::strlen(c.pattern)), c.caseSensitive, false), nullptr)
+        << c.pattern;
+    char literal[64];
+    const int length = re.RequiredLiteral(literal, sizeof literal);
+    EXPECT_EQ(std::string(literal, length), c.literal) << c.pattern;
+  }
+  char two[2];
+  ASSERT_EQ(re.Compile("abcd", 4, true, false), nullptr);
+  ASSERT_EQ(re.RequiredLiteral(two, sizeof two), 2);
+  EXPECT_EQ(std::string(two, 2), "ab");
+}
+
+// Starts whose leading run lies inside one that failed are passed over
+// without changing what is found: the first start, the greedy end and the
+// tag.
+TEST_F(Engine, LeadingRunStartsKeepTheFirstMatch) {
+  EXPECT_EQ(Run("[a-z]+yva42", "abc xyzzyva42"), "4-13");
+  EXPECT_EQ(Run("a*b", "aaac aab"), "5-8");
+  EXPECT_EQ(Run("a+b", "aaac aab"), "5-8");
+  EXPECT_EQ(Run("\\([a-z]*\\)9", "ab cd9"), "3-6");
+  EXPECT_EQ(re.matchStart[1], 3);
+  EXPECT_EQ(Run(".*x", "abc"), "none");
+  EXPECT_EQ(Run("[ab]*?c", "abab abc"), "5-8");
+  // Single-byte items before the closure.
+  EXPECT_EQ(Run("x[a-z]*9", "xab xcd9"), "4-8");
+  EXPECT_EQ(Run("ab*c", "abbd abbc abc"), "5-9");
+  EXPECT_EQ(Run("a.b*c", "aabbd aabbc"), "6-11");
+  EXPECT_EQ(Run("a.*b", "a1 a2b"), "0-6");
 }
 
 } // namespace
