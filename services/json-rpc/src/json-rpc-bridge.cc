@@ -1007,7 +1007,9 @@ rpc_call (JsonRpcBridge *self, gboolean is_request, const gchar *method, const g
 static JsonNode *
 rpc_request_finish (JsonRpcBridge *bridge, GAsyncResult *result, gpointer tag, GError **error)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), NULL);
+  // clang-format off
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), NULL);
+  // clang-format on
   if (!g_task_is_valid (result, bridge) || g_task_get_source_tag (G_TASK (result)) != tag)
     {
       g_return_if_fail_warning (
@@ -1037,11 +1039,12 @@ object_text (JsonObject *object)
   return text;
 }
 
+// clang-format off
 #define CALL_FUNCTIONS(name, is_request, ptype, required, to_text, free_text)                             \
   void json_rpc_bridge_##name##_async (JsonRpcBridge *bridge, const gchar *method, ptype params,          \
       GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)                        \
   {                                                                                                       \
-    g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));                                                       \
+    g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));                                                        \
     g_return_if_fail (method != NULL);                                                                    \
     if (required)                                                                                         \
       g_return_if_fail (params != NULL);                                                                  \
@@ -1054,6 +1057,7 @@ object_text (JsonObject *object)
   {                                                                                                       \
     return rpc_request_finish (bridge, result, (gpointer) json_rpc_bridge_##name##_async, error);         \
   }
+// clang-format on
 
 #define PARAMS_TEXT (params != NULL ? (gchar *) json_rpc_parameters_to_string (params) : NULL)
 
@@ -1304,7 +1308,9 @@ json_rpc_bridge_new_with_procedures (
 gulong
 json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), 0);
+  // clang-format off
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), 0);
+  // clang-format on
   JsonRpcBridgePrivate *priv = bridge->priv;
   return priv->requested_size != 0 ? priv->requested_size : priv->buffer_size;
 }
@@ -1312,7 +1318,9 @@ json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge)
 void
 json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
+  // clang-format off
+  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  // clang-format on
   g_return_if_fail (size >= 2);
   bridge->priv->requested_size = size;
   g_object_notify_by_pspec (G_OBJECT (bridge), props[PROP_BUFFER_SIZE]);
@@ -1321,14 +1329,18 @@ json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size)
 JsonRpcProcedureTable *
 json_rpc_bridge_get_procedure_table (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), NULL);
+  // clang-format off
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), NULL);
+  // clang-format on
   return bridge->priv->procedures;
 }
 
 void
 json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTable *procedures)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
+  // clang-format off
+  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  // clang-format on
   g_return_if_fail (procedures == NULL || JSON_RPC_IS_PROCEDURE_TABLE (procedures));
   JsonRpcBridgePrivate *priv = bridge->priv;
   if (priv->procedures == procedures)
@@ -1344,14 +1356,18 @@ json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTabl
 guint
 json_rpc_bridge_get_timeout (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), 0);
+  // clang-format off
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), 0);
+  // clang-format on
   return bridge->priv->timeout;
 }
 
 void
 json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
+  // clang-format off
+  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  // clang-format on
   if (bridge->priv->timeout == timeout)
     return;
   bridge->priv->timeout = timeout;
@@ -1361,14 +1377,18 @@ json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout)
 GIOStream *
 json_rpc_bridge_get_transport (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), NULL);
+  // clang-format off
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), NULL);
+  // clang-format on
   return bridge->priv->transport;
 }
 
 void
 json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport)
 {
-  g_return_if_fail (JSON_RPC_IS_BRIDGE (bridge));
+  // clang-format off
+  g_return_if_fail (JSON_RPC_IS_BRIDGE(bridge));
+  // clang-format on
   g_return_if_fail (transport == NULL || G_IS_IO_STREAM (transport));
   JsonRpcBridgePrivate *priv = bridge->priv;
   if (priv->transport == transport)
@@ -1392,7 +1412,9 @@ json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport)
 JsonRpcProtocolVersion
 json_rpc_bridge_get_version (JsonRpcBridge *bridge)
 {
-  g_return_val_if_fail (JSON_RPC_IS_BRIDGE (bridge), JSON_RPC_PROTOCOL_VERSION_2_0);
+  // clang-format off
+  g_return_val_if_fail (JSON_RPC_IS_BRIDGE(bridge), JSON_RPC_PROTOCOL_VERSION_2_0);
+  // clang-format on
   return bridge->priv->version;
 }
 

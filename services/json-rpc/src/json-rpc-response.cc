@@ -283,7 +283,9 @@ json_rpc_procedure_table_default_init (JsonRpcProcedureTableInterface *)
 JsonRpcProcedure
 json_rpc_procedure_table_find (JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data)
 {
-  g_return_val_if_fail (JSON_RPC_IS_PROCEDURE_TABLE (table), NULL);
+  // clang-format off
+  g_return_val_if_fail (JSON_RPC_IS_PROCEDURE_TABLE(table), NULL);
+  // clang-format on
   JsonRpcProcedureTableInterface *iface = JSON_RPC_PROCEDURE_TABLE_GET_IFACE (table);
   if (iface->find == NULL)
     return NULL;

@@ -129,14 +129,18 @@ push_aps_identity_new (const gchar *device_token)
 const gchar *
 push_aps_identity_get_device_token (PushApsIdentity *identity)
 {
-  g_return_val_if_fail (PUSH_IS_APS_IDENTITY (identity), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_IDENTITY(identity), nullptr);
+  // clang-format on
   return identity_priv (identity)->device_token;
 }
 
 void
 push_aps_identity_set_device_token (PushApsIdentity *identity, const gchar *device_token)
 {
-  g_return_if_fail (PUSH_IS_APS_IDENTITY (identity));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_IDENTITY(identity));
+  // clang-format on
   PushApsIdentityPrivate *priv = identity_priv (identity);
   g_free (priv->device_token);
   priv->device_token = g_strdup (device_token);
@@ -307,7 +311,9 @@ push_aps_message_new_from_json (JsonObject *object)
 const gchar *
 push_aps_message_get_json (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  // clang-format on
   PushApsMessagePrivate *priv = message_priv (message);
   if (priv->json)
     return priv->json;
@@ -348,9 +354,13 @@ drop_json (PushApsMessage *message)
 void
 push_aps_message_add_extra (PushApsMessage *message, const gchar *key, JsonNode *value)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  // clang-format on
   g_return_if_fail (key);
-  g_return_if_fail (!g_str_equal (key, "aps"));
+  // clang-format off
+  g_return_if_fail (!g_str_equal(key, "aps"));
+  // clang-format on
   g_return_if_fail (value);
   PushApsMessagePrivate *priv = message_priv (message);
   if (!priv->extra)
@@ -362,7 +372,9 @@ push_aps_message_add_extra (PushApsMessage *message, const gchar *key, JsonNode 
 void
 push_aps_message_add_extra_string (PushApsMessage *message, const gchar *key, const gchar *value)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  // clang-format on
   JsonNode *node = json_node_new (JSON_NODE_VALUE);
   json_node_set_string (node, value);
   push_aps_message_add_extra (message, key, node);
@@ -372,14 +384,18 @@ push_aps_message_add_extra_string (PushApsMessage *message, const gchar *key, co
 const gchar *
 push_aps_message_get_alert (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  // clang-format on
   return message_priv (message)->alert;
 }
 
 void
 push_aps_message_set_alert (PushApsMessage *message, const gchar *alert)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  // clang-format on
   PushApsMessagePrivate *priv = message_priv (message);
   g_free (priv->alert);
   priv->alert = g_strdup (alert);
@@ -390,14 +406,18 @@ push_aps_message_set_alert (PushApsMessage *message, const gchar *alert)
 guint
 push_aps_message_get_badge (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), 0);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), 0);
+  // clang-format on
   return message_priv (message)->badge;
 }
 
 void
 push_aps_message_set_badge (PushApsMessage *message, guint badge)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  // clang-format on
   PushApsMessagePrivate *priv = message_priv (message);
   priv->badge = badge;
   priv->badge_set = TRUE;
@@ -408,14 +428,18 @@ push_aps_message_set_badge (PushApsMessage *message, guint badge)
 GDateTime *
 push_aps_message_get_expires_at (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  // clang-format on
   return message_priv (message)->expires_at;
 }
 
 void
 push_aps_message_set_expires_at (PushApsMessage *message, GDateTime *expires_at)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  // clang-format on
   PushApsMessagePrivate *priv = message_priv (message);
   if (expires_at)
     g_date_time_ref (expires_at);
@@ -426,14 +450,18 @@ push_aps_message_set_expires_at (PushApsMessage *message, GDateTime *expires_at)
 const gchar *
 push_aps_message_get_sound (PushApsMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_APS_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_MESSAGE(message), nullptr);
+  // clang-format on
   return message_priv (message)->sound;
 }
 
 void
 push_aps_message_set_sound (PushApsMessage *message, const gchar *sound)
 {
-  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  // clang-format on
   PushApsMessagePrivate *priv = message_priv (message);
   g_free (priv->sound);
   priv->sound = g_strdup (sound);

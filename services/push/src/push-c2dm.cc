@@ -64,14 +64,18 @@ push_c2dm_identity_new (const gchar *registration_id)
 const gchar *
 push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_IDENTITY (identity), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_C2DM_IDENTITY(identity), nullptr);
+  // clang-format on
   return Identity::get (identity);
 }
 
 void
 push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id)
 {
-  g_return_if_fail (PUSH_IS_C2DM_IDENTITY (identity));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_IDENTITY(identity));
+  // clang-format on
   Identity::set (identity, registration_id);
 }
 
@@ -173,14 +177,18 @@ push_c2dm_message_new (void)
 const gchar *
 push_c2dm_message_get_collapse_key (PushC2dmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), nullptr);
+  // clang-format on
   return message_priv (message)->collapse_key;
 }
 
 void
 push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key)
 {
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  // clang-format on
   push_http::replace_string (G_OBJECT (message), &message_priv (message)->collapse_key, collapse_key,
       message_props[MESSAGE_PROP_COLLAPSE_KEY]);
 }
@@ -188,14 +196,18 @@ push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *colla
 gboolean
 push_c2dm_message_get_delay_while_idle (PushC2dmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE (message), FALSE);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), FALSE);
+  // clang-format on
   return message_priv (message)->delay_while_idle;
 }
 
 void
 push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay_while_idle)
 {
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  // clang-format on
   message_priv (message)->delay_while_idle = delay_while_idle;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_DELAY_WHILE_IDLE]);
 }
@@ -203,7 +215,9 @@ push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay
 void
 push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const gchar *value)
 {
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  // clang-format on
   g_return_if_fail (param);
   PushC2dmMessagePrivate *priv = message_priv (message);
   if (!priv->params)
@@ -214,7 +228,9 @@ push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const
 GHashTable *
 push_c2dm_message_build_params (PushC2dmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_C2DM_MESSAGE(message), nullptr);
+  // clang-format on
   PushC2dmMessagePrivate *priv = message_priv (message);
   GHashTable *params = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
   if (priv->collapse_key)
@@ -259,14 +275,18 @@ push_c2dm_client_init (PushC2dmClient *client)
 const gchar *
 push_c2dm_client_get_auth_token (PushC2dmClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT (client), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT(client), nullptr);
+  // clang-format on
   return Client::get (client);
 }
 
 void
 push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token)
 {
-  g_return_if_fail (PUSH_IS_C2DM_CLIENT (client));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_CLIENT(client));
+  // clang-format on
   Client::set (client, auth_token);
 }
 
@@ -317,10 +337,18 @@ void
 push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity, PushC2dmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (PUSH_IS_C2DM_CLIENT (client));
-  g_return_if_fail (PUSH_IS_C2DM_IDENTITY (identity));
-  g_return_if_fail (PUSH_IS_C2DM_MESSAGE (message));
-  g_return_if_fail (!cancellable || G_IS_CANCELLABLE (cancellable));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_CLIENT(client));
+  // clang-format on
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_IDENTITY(identity));
+  // clang-format on
+  // clang-format off
+  g_return_if_fail (PUSH_IS_C2DM_MESSAGE(message));
+  // clang-format on
+  // clang-format off
+  g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
+  // clang-format on
   g_return_if_fail (callback);
 
   const gchar *registration_id = push_c2dm_identity_get_registration_id (identity);
@@ -345,7 +373,9 @@ push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identi
 gboolean
 push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT (client), FALSE);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_C2DM_CLIENT(client), FALSE);
+  // clang-format on
   g_return_val_if_fail (g_task_is_valid (result, client), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }

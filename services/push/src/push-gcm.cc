@@ -62,14 +62,18 @@ push_gcm_identity_new (const gchar *registration_id)
 const gchar *
 push_gcm_identity_get_registration_id (PushGcmIdentity *identity)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_IDENTITY (identity), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_IDENTITY(identity), nullptr);
+  // clang-format on
   return Identity::get (identity);
 }
 
 void
 push_gcm_identity_set_registration_id (PushGcmIdentity *identity, const gchar *registration_id)
 {
-  g_return_if_fail (PUSH_IS_GCM_IDENTITY (identity));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_IDENTITY(identity));
+  // clang-format on
   Identity::set (identity, registration_id);
 }
 
@@ -196,14 +200,18 @@ push_gcm_message_init (PushGcmMessage *)
 const gchar *
 push_gcm_message_get_collapse_key (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), nullptr);
+  // clang-format on
   return message_priv (message)->collapse_key;
 }
 
 void
 push_gcm_message_set_collapse_key (PushGcmMessage *message, const gchar *collapse_key)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  // clang-format on
   push_http::replace_string (G_OBJECT (message), &message_priv (message)->collapse_key, collapse_key,
       message_props[MESSAGE_PROP_COLLAPSE_KEY]);
 }
@@ -211,14 +219,18 @@ push_gcm_message_set_collapse_key (PushGcmMessage *message, const gchar *collaps
 JsonObject *
 push_gcm_message_get_data (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), nullptr);
+  // clang-format on
   return message_priv (message)->data;
 }
 
 void
 push_gcm_message_set_data (PushGcmMessage *message, JsonObject *data)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  // clang-format on
   PushGcmMessagePrivate *priv = message_priv (message);
   if (data)
     json_object_ref (data);
@@ -230,14 +242,18 @@ push_gcm_message_set_data (PushGcmMessage *message, JsonObject *data)
 gboolean
 push_gcm_message_get_delay_while_idle (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), FALSE);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), FALSE);
+  // clang-format on
   return message_priv (message)->delay_while_idle;
 }
 
 void
 push_gcm_message_set_delay_while_idle (PushGcmMessage *message, gboolean delay_while_idle)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  // clang-format on
   message_priv (message)->delay_while_idle = delay_while_idle;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_DELAY_WHILE_IDLE]);
 }
@@ -245,14 +261,18 @@ push_gcm_message_set_delay_while_idle (PushGcmMessage *message, gboolean delay_w
 gboolean
 push_gcm_message_get_dry_run (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), FALSE);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), FALSE);
+  // clang-format on
   return message_priv (message)->dry_run;
 }
 
 void
 push_gcm_message_set_dry_run (PushGcmMessage *message, gboolean dry_run)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  // clang-format on
   message_priv (message)->dry_run = dry_run;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_DRY_RUN]);
 }
@@ -260,14 +280,18 @@ push_gcm_message_set_dry_run (PushGcmMessage *message, gboolean dry_run)
 guint
 push_gcm_message_get_time_to_live (PushGcmMessage *message)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE (message), 0);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_MESSAGE(message), 0);
+  // clang-format on
   return message_priv (message)->time_to_live;
 }
 
 void
 push_gcm_message_set_time_to_live (PushGcmMessage *message, guint time_to_live)
 {
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  // clang-format on
   message_priv (message)->time_to_live = time_to_live;
   g_object_notify_by_pspec (G_OBJECT (message), message_props[MESSAGE_PROP_TIME_TO_LIVE]);
 }
@@ -304,14 +328,18 @@ push_gcm_client_new (const gchar *auth_token)
 const gchar *
 push_gcm_client_get_auth_token (PushGcmClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_CLIENT (client), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_CLIENT(client), nullptr);
+  // clang-format on
   return Client::get (client);
 }
 
 void
 push_gcm_client_set_auth_token (PushGcmClient *client, const gchar *auth_token)
 {
-  g_return_if_fail (PUSH_IS_GCM_CLIENT (client));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_CLIENT(client));
+  // clang-format on
   Client::set (client, auth_token);
 }
 
@@ -375,13 +403,21 @@ void
 push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (PUSH_IS_GCM_CLIENT (client));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_CLIENT(client));
+  // clang-format on
   g_return_if_fail (identities);
-  g_return_if_fail (PUSH_IS_GCM_MESSAGE (message));
-  g_return_if_fail (!cancellable || G_IS_CANCELLABLE (cancellable));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_GCM_MESSAGE(message));
+  // clang-format on
+  // clang-format off
+  g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
+  // clang-format on
   g_return_if_fail (callback);
+  // clang-format off
   for (GList *iter = identities; iter; iter = iter->next)
-    g_return_if_fail (PUSH_IS_GCM_IDENTITY (iter->data));
+    g_return_if_fail (PUSH_IS_GCM_IDENTITY(iter->data));
+  // clang-format on
 
   PushGcmMessagePrivate *mpriv = message_priv (message);
 
@@ -437,7 +473,9 @@ push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcm
 gboolean
 push_gcm_client_deliver_finish (PushGcmClient *client, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (PUSH_IS_GCM_CLIENT (client), FALSE);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_GCM_CLIENT(client), FALSE);
+  // clang-format on
   g_return_val_if_fail (g_task_is_valid (result, client), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }

@@ -341,7 +341,9 @@ couchdb_response_class_init (CouchdbResponseClass *klass)
 JsonObject *
 couchdb_response_get_json_object (CouchdbResponse *self)
 {
-  g_return_val_if_fail (COUCHDB_IS_RESPONSE (self), NULL);
+  // clang-format off
+  g_return_val_if_fail (COUCHDB_IS_RESPONSE(self), NULL);
+  // clang-format on
   return self->priv->response;
 }
 
