@@ -126,14 +126,14 @@ TEST (ApsMessage, ExtrasNamedApsOrWithoutKeyOrValueAreRefused)
   LogCapture log ("push");
   PushApsMessage *message = push_aps_message_new ();
   push_aps_message_add_extra_string (message, "aps", "x");
-  EXPECT_TRUE (log.has ("!g_str_equal (key, \"aps\")"));
+  EXPECT_TRUE (log.has ("!g_str_equal(key, \"aps\")"));
   push_aps_message_add_extra (message, "k", nullptr);
   EXPECT_TRUE (log.has ("value"));
   push_aps_message_add_extra_string (message, nullptr, "x");
   EXPECT_TRUE (log.has ("key"));
   EXPECT_STREQ (push_aps_message_get_json (message), "{\"aps\":{\"badge\":0}}");
   push_aps_message_get_alert (nullptr);
-  EXPECT_TRUE (log.has ("PUSH_IS_APS_MESSAGE (message)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_APS_MESSAGE(message)"));
   g_object_unref (message);
 }
 
@@ -662,7 +662,7 @@ TEST_F (Aps, BadTokensAndArgumentsAreRefusedWithoutSendingAnything)
   push_aps_client_deliver_async (
       client, identity, PUSH_APS_MESSAGE (identity), nullptr, [] (GObject *, GAsyncResult *, gpointer) {},
       nullptr);
-  EXPECT_TRUE (log.has ("PUSH_IS_APS_MESSAGE (message)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_APS_MESSAGE(message)"));
   g_object_unref (message);
   g_object_unref (identity);
   spin (100);

@@ -245,7 +245,7 @@ TEST_F (C2dm, PropertiesAndPreconditions)
   push_c2dm_message_add_param (message, nullptr, "x");
   EXPECT_TRUE (log.has ("param"));
   EXPECT_EQ (push_c2dm_identity_get_registration_id (nullptr), nullptr);
-  EXPECT_TRUE (log.has ("PUSH_IS_C2DM_IDENTITY (identity)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_C2DM_IDENTITY(identity)"));
   push_c2dm_client_deliver_async (client, identity, message, nullptr, nullptr, nullptr);
   EXPECT_TRUE (log.has ("callback"));
   EXPECT_TRUE (peer->requests.empty ());
@@ -498,12 +498,12 @@ TEST_F (Gcm, Preconditions)
   push_gcm_client_deliver_async (
       client, bad, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
   g_list_free (bad);
-  EXPECT_TRUE (log.has ("PUSH_IS_GCM_IDENTITY (iter->data)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_GCM_IDENTITY(iter->data)"));
   push_gcm_client_deliver_async (
       client, nullptr, message, nullptr, [] (GObject *, GAsyncResult *, gpointer) {}, nullptr);
   EXPECT_TRUE (log.has ("identities"));
   push_gcm_message_set_dry_run (nullptr, TRUE);
-  EXPECT_TRUE (log.has ("PUSH_IS_GCM_MESSAGE (message)"));
+  EXPECT_TRUE (log.has ("PUSH_IS_GCM_MESSAGE(message)"));
   test_support::spin (50);
   EXPECT_TRUE (peer->requests.empty ());
 }
