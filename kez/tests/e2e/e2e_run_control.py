@@ -348,6 +348,68 @@ class RunControl(KezTestCase):
 PLT_SOURCES = os.path.join(os.path.dirname(SOURCE))
 
 
+def rehit_line(marker):
+    with open(os.path.join(os.path.dirname(SOURCE), "rehit.c")) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+class ThreadSwitchAtABreakpoint(KezTestCase):
+    """All-stop: the thread that reported a breakpoint steps past it when
+    the program goes on, whichever thread the user selected meanwhile;
+    the breakpoint is not reported again.  Repeated, since which thread
+    runs first varies."""
+
+    ROUNDS = 3
+    kez = RunControl.kez
+
+    def test_continue_from_another_thread(self):
+        for program in ("rehit", "rehit-pie"):
+            for _ in range(self.ROUNDS):
+                with self.subTest(program=program):
+                    p = self.kez("break bad", "run", "thread 1", "continue",
+                                 "info breakpoints", "kill",
+                                 program=fixture(program))
+                    out = p.stdout
+                    self.assertEqual(out.count("\nBreakpoint 1, bad ("), 1,
+                                     out)
+                    self.assertIn("[Switching to thread 1 ", out)
+                    # The worker goes on to its crash.
+                    self.assertRegex(
+                        out, r"\nProgram received signal SIGSEGV, "
+                        r"Segmentation fault\.\n\[Switching to Thread "
+                        r"[^\]]+\]\nworker \(arg=0x2\) at \S*rehit\.c:%d\n"
+                        % rehit_line("crash-line"))
+                    self.assertIn("\tbreakpoint already hit 1 time\n", out)
+
+    def test_next_in_another_thread(self):
+        # The selected thread steps its line; the worker runs on past
+        # the breakpoint meanwhile.
+        spin, turn = rehit_line("main-spin"), rehit_line("main-turn")
+        for program in ("rehit", "rehit-pie"):
+            for _ in range(self.ROUNDS):
+                with self.subTest(program=program):
+                    p = self.kez("break bad", "run", "thread 1", "next",
+                                 "next", "thread", "info breakpoints",
+                                 "kill", args=("wait",),
+                                 program=fixture(program))
+                    out = p.stdout
+                    self.assertEqual(out.count("\nBreakpoint 1, bad ("), 1,
+                                     out)
+                    after = out.split("[Switching to thread 1 ", 1)[1]
+                    lines = re.findall(r"^(\d+)\t", after, re.M)
+                    # The frame line of "thread 1", then one per next.
+                    self.assertEqual(len(lines), 3, out)
+                    for line in lines:
+                        self.assertIn(int(line), (spin, turn), out)
+                    self.assertNotIn("[Switching to Thread", after)
+                    self.assertIn("[Current thread is 1 ", after)
+                    self.assertIn("bad 2\n", out)
+                    self.assertIn("\tbreakpoint already hit 1 time\n", out)
+
+
 def plt_line(source, marker):
     with open(os.path.join(PLT_SOURCES, source)) as f:
         for number, text in enumerate(f, 1):
