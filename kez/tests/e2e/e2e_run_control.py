@@ -279,7 +279,12 @@ class RunControl(KezTestCase):
                 time.sleep(0.1)
             self.assertIsNotNone(child)
             p.terminate()
-            p.communicate(timeout=30)
+            _, err = p.communicate(timeout=30)
+            # The status says the session ended on the signal, and
+            # nothing complains on the way out.
+            self.assertEqual(p.returncode, 128 + 15)
+            self.assertNotIn("Exception ignored", err)
+            self.assertNotIn("KeyboardInterrupt", err)
 
             def program_alive():
                 try:
