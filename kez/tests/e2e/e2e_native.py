@@ -493,7 +493,7 @@ class Interrupt(Native):
         child.sendline("run")
         child.expect(r"\[New Thread (\d+)\.")
         pid = int(child.match.group(1))
-        time.sleep(0.3)
+        self.assertTrue(kez_e2e.wait_until_running(pid))
         child.sendintr()
         child.expect_exact("Program received signal SIGINT, Interrupt.")
         child.expect_exact("(kez) ")

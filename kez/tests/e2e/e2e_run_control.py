@@ -484,8 +484,10 @@ class Interactive(KezTestCase):
         try:
             child.expect(r"\(kez\) ")
             child.sendline("run")
+            child.expect(r"\[New Thread (\d+)\.")
+            pid = int(child.match.group(1))
             child.expect(r"env: \(unset\)")
-            time.sleep(0.3)
+            self.assertTrue(kez_e2e.wait_until_running(pid))
             child.sendintr()
             child.expect("Program received signal SIGINT, Interrupt.")
             child.expect(r"\(kez\) ")
