@@ -831,9 +831,15 @@ thread_needs_step_over (struct thread_record *tp)
   if (tp->state == THREAD_EXITED || tp->control == nullptr
       || !tp->control->needs_step_over)
     return 0;
-  struct regcache *regcache = regcache_for_ptid (tp->ptid);
-  if (breakpoint_here_p (regcache_address_space (regcache),
-			 regcache_read_pc (regcache)))
+  /* A thread whose registers cannot be read any more is gone.  */
+  int here = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct regcache *regcache = regcache_for_ptid (tp->ptid);
+    here = breakpoint_here_p (regcache_address_space (regcache),
+			      regcache_read_pc (regcache));
+  });
+  if (here)
     return 1;
   tp->control->needs_step_over = 0;
   return 0;
