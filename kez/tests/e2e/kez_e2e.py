@@ -74,6 +74,21 @@ def wait_until_running(pid, timeout=60):
     return False
 
 
+def wait_until_exec(pid, program, timeout=60):
+    """Wait until process PID runs PROGRAM (a child just started may not
+    have reached its exec yet).  Returns whether it did."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            if os.path.realpath("/proc/%d/exe" % pid) == \
+                    os.path.realpath(program):
+                return True
+        except OSError:
+            pass
+        time.sleep(0.02)
+    return False
+
+
 class KezTestCase(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="kez-e2e-")
