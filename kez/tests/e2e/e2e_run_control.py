@@ -390,8 +390,8 @@ class ThreadSwitchAtABreakpoint(KezTestCase):
                     self.assertIn("\tbreakpoint already hit 1 time\n", out)
 
     def test_next_in_another_thread(self):
-        # The selected thread steps its line; the worker runs on past
-        # the breakpoint meanwhile.
+        # The selected thread steps its lines; the worker may run on past
+        # the breakpoint meanwhile, and is not reported there again.
         spin, turn = rehit_line("main-spin"), rehit_line("main-turn")
         for program in ("rehit", "rehit-pie"):
             for _ in range(self.ROUNDS):
@@ -411,7 +411,6 @@ class ThreadSwitchAtABreakpoint(KezTestCase):
                         self.assertIn(int(line), (spin, turn), out)
                     self.assertNotIn("[Switching to Thread", after)
                     self.assertIn("[Current thread is 1 ", after)
-                    self.assertIn("bad 2\n", out)
                     self.assertIn("\tbreakpoint already hit 1 time\n", out)
 
 
