@@ -180,6 +180,34 @@ ada_print_array_type (struct type *type, struct ui_file *stream, int show,
     stream_printf_paged (stream, " <packed: %d-bit elements>", bitsize);
 }
 
+/* The array type whose fat pointer is FAT: its bounds are known only
+   from a value.  */
+static void
+ada_print_unconstrained_array_type (struct type *fat, struct ui_file *stream,
+				    int show, int level)
+{
+  struct type *bounds
+    = TYPE_TARGET_TYPE (check_typedef (TYPE_FIELD_TYPE (fat, 1)));
+  struct type *elt
+    = TYPE_TARGET_TYPE (check_typedef (TYPE_FIELD_TYPE (fat, 0)));
+  int ndims
+    = bounds != nullptr ? TYPE_NFIELDS (check_typedef (bounds)) / 2 : 0;
+  if (ndims < 1)
+    ndims = 1;
+  if (elt != nullptr)
+    elt = check_typedef (elt);
+  stream_printf_paged (stream, "array (");
+  for (int i = 0; i < ndims; i++)
+    {
+      stream_printf_paged (stream, i > 0 ? ", <>" : "<>");
+      if (elt != nullptr && TYPE_CODE (elt) == TYPE_CODE_ARRAY)
+	elt = i + 1 < ndims ? check_typedef (TYPE_TARGET_TYPE (elt))
+			    : TYPE_TARGET_TYPE (elt);
+    }
+  stream_printf_paged (stream, ") of ");
+  ada_type_print_1 (elt, stream, show == 0 ? 0 : show - 1, level + 4);
+}
+
 static void
 ada_print_enum_type (struct type *type, struct ui_file *stream)
 {
@@ -436,6 +464,13 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
 	stream_printf_paged (stream, "array (<undecipherable array type>");
       else
 	ada_print_array_type (decoded, stream, show, level);
+      return;
+    }
+  /* The descriptor of an unconstrained array stands for the array type
+     itself unless an access type names it.  */
+  if (ada_is_fat_pointer_type (ctype) && TYPE_CODE (type) != TYPE_CODE_TYPEDEF)
+    {
+      ada_print_unconstrained_array_type (ctype, stream, show, level);
       return;
     }
   if (ada_is_array_descriptor_type (ctype))

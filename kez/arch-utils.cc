@@ -292,7 +292,7 @@ static const char *const endian_enum[] = {
 static const char *set_endian_string = endian_auto;
 
 /* The configured defaults.  */
-static const char default_bfd_arch_name[] = "i386";
+static const char default_bfd_arch_name[] = "i386:x86-64";
 static const char default_bfd_target_name[] = "pe-x86-64";
 static const char configured_target_name[] = "x86_64-w64-mingw32";
 static const struct bfd_arch_info *default_bfd_arch;

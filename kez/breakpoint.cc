@@ -4215,6 +4215,28 @@ ignore_command (char *args, int from_tty)
     stdout_printf ("\n");
 }
 
+/* Parse TEXT as B's condition at each of its locations (in no scope
+   when it has none): an error when it fails anywhere, and what the
+   parser leaves over is junk.  */
+static void
+condition_check_parses (struct breakpoint *b, const char *text)
+{
+  struct bp_location *bl = b->loc;
+  do
+    {
+      CORE_ADDR pc = bl != nullptr ? bl->address : 0;
+      const char *end = text;
+      struct expression *expr = expression_parse_prefix (
+	&end, pc, pc != 0 ? block_at_pc (pc) : nullptr, 0);
+      mem_free (expr);
+      if (*skip_blanks_const (end) != '\0')
+	raise_error ("Junk at end of expression");
+      if (bl != nullptr)
+	bl = bl->next;
+    }
+  while (bl != nullptr);
+}
+
 /* "condition N [COND]".  */
 static void
 condition_command (char *args, int from_tty)
@@ -4236,6 +4258,10 @@ condition_command (char *args, int from_tty)
 		 "stop condition defined for this breakpoint.",
 		 ext_lang_capital_name (other));
   cursor = skip_blanks_const (cursor);
+  /* A condition that does not parse at every location leaves the old
+     one in place.  */
+  if (*cursor != '\0')
+    condition_check_parses (b, cursor);
   mem_free (b->condition_text);
   b->condition_text = nullptr;
   if (*cursor == '\0')
@@ -4249,14 +4275,6 @@ condition_command (char *args, int from_tty)
       b->condition_text = mem_strdup (cursor);
       b->condition_pending = 0;
       breakpoint_conditions_parse (b);
-      /* Check the text now: what the parser leaves over is junk.  */
-      CORE_ADDR pc = b->loc != nullptr ? b->loc->address : 0;
-      const char *end = cursor;
-      struct expression *expr = expression_parse_prefix (
-	&end, pc, pc != 0 ? block_at_pc (pc) : nullptr, 0);
-      mem_free (expr);
-      if (*skip_blanks_const (end) != '\0')
-	raise_error ("Junk at end of expression");
     }
   observer_notify_breakpoint_modified (b);
 }

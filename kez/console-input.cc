@@ -422,7 +422,7 @@ sigterm_handler (int)
 static void
 sigterm_async (void *)
 {
-  debugger_exit_forced (nullptr, input_stream == stdin);
+  debugger_exit_terminated (input_stream == stdin);
 }
 
 static void

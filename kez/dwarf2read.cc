@@ -3840,7 +3840,7 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
 static void
 add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 			CORE_ADDR *highpc, int set_addrmap,
-			struct dwarf2_cu *cu)
+			struct dwarf2_cu *cu, int depth)
 {
   /* A Fortran main program names the program's main function.  */
   struct attribute *cc = dwarf2_attr_no_follow (die, DW_AT_calling_convention);
@@ -3876,6 +3876,15 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
        || (inlinable && !dwarf2_flag_true_p (die, DW_AT_external, cu)))
       && !partial_die_is_declaration (die) && dwarf2_name (die, cu) != nullptr)
     add_partial_symbol (die, cu);
+  /* Ada names its nested subprograms as it does its library-level
+     ones.  */
+  if (cu->language != language_ada || depth > 256)
+    return;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_subprogram || child->tag == DW_TAG_lexical_block)
+      add_partial_subprogram (child, lowpc, highpc, set_addrmap, cu,
+			      depth + 1);
 }
 
 static void
@@ -3893,7 +3902,7 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
       switch (die->tag)
 	{
 	case DW_TAG_subprogram:
-	  add_partial_subprogram (die, lowpc, highpc, set_addrmap, cu);
+	  add_partial_subprogram (die, lowpc, highpc, set_addrmap, cu, depth);
 	  break;
 	case DW_TAG_constant:
 	case DW_TAG_variable:

@@ -814,6 +814,50 @@ follow_exec_new_p (void)
   return follow_exec_mode_string == follow_exec_mode_new;
 }
 
+/* Whether scheduler locking keeps the other threads stopped for a
+   resumption that steps (STEP) or not.  */
+static int
+schedlock_applies (int step)
+{
+  return scheduler_mode == schedlock_on
+	 || (scheduler_mode == schedlock_step && step);
+}
+
+/* Whether TP still stands on the breakpoint it has to step over: the
+   flag is dropped when the breakpoint is gone.  */
+static int
+thread_needs_step_over (struct thread_record *tp)
+{
+  if (tp->state == THREAD_EXITED || tp->control == nullptr
+      || !tp->control->needs_step_over)
+    return 0;
+  /* A thread whose registers cannot be read any more is gone.  */
+  int here = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct regcache *regcache = regcache_for_ptid (tp->ptid);
+    here = breakpoint_here_p (regcache_address_space (regcache),
+			      regcache_read_pc (regcache));
+  });
+  if (here)
+    return 1;
+  tp->control->needs_step_over = 0;
+  return 0;
+}
+
+/* The first thread other than EXCEPT that has to step over a
+   breakpoint before the others may run: of EXCEPT's process unless
+   "schedule-multiple" is on.  */
+static struct thread_record *
+step_over_thread_find (struct thread_record *except)
+{
+  for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+    if (t != except && (sched_multi || t->ptid.pid == except->ptid.pid)
+	&& thread_needs_step_over (t))
+      return t;
+  return nullptr;
+}
+
 /* Whether TP will be single-stepped at its next resumption.  */
 static int
 thread_is_stepping (struct thread_record *tp)
@@ -1369,6 +1413,25 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   infrun_debug ("proceed (addr=%s, signal=%s, step=%d)\n", hex_text (addr),
 		kez_signal_to_symbol_string (siggnal), step);
 
+  /* All-stop: a thread the user switched away from while it stood on a
+     breakpoint steps past it first, alone; the thread the user chose is
+     resumed once it has (switch_back_to_stepped_thread).  */
+  if (!non_stop && !schedlock_applies (step > 0))
+    {
+      struct thread_record *other = step_over_thread_find (tp);
+      if (other != nullptr)
+	{
+	  infrun_debug ("need to step-over [%s] first\n",
+			target_ptid_to_string (other->ptid));
+	  switch_to_process_thread (other->ptid);
+	  tp = other;
+	  tc = thread_control (tp);
+	  pc = thread_pc ();
+	  tc->resume_pc = pc;
+	  aspace = target_thread_address_space (inferior_ptid);
+	}
+    }
+
   if (tc->needs_step_over
       && !displaced_stepping_in_use (
 	regcache_arch_of (current_thread_regcache ())))
@@ -1479,6 +1542,70 @@ event_keep_going (struct event_context *ecs)
      instruction, alone.  */
   resume (thread_is_stepping (tp) || tc->trap_expected, tc->thread_signal);
   prepare_to_wait (ecs);
+}
+
+static void event_thread_switch_to (struct event_context *ecs,
+				    struct ptid ptid);
+
+/* All-stop, after an event of a thread that is not the one a step
+   command steps: a thread that still has to step over a breakpoint does
+   so first, then the stepping thread goes on.  Returns whether it took
+   over the event.  */
+static int
+switch_back_to_stepped_thread (struct event_context *ecs)
+{
+  struct thread_record *tp = ecs->event_thread;
+  struct thread_run_control *tc = thread_control (tp);
+  if (non_stop || tp->step_range_end != 0)
+    return 0;
+  if (tc->trap_expected && tc->thread_signal != KEZ_SIGNAL_TRAP)
+    {
+      infrun_debug ("need to finish step-over of [%s]\n",
+		    target_ptid_to_string (tp->ptid));
+      event_keep_going (ecs);
+      return 1;
+    }
+  tc->trap_expected = 0;
+  if (scheduler_mode == schedlock_on)
+    return 0;
+
+  struct thread_record *stepping = nullptr;
+  for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+    {
+      if (t->state == THREAD_EXITED
+	  || (!sched_multi && t->ptid.pid != tp->ptid.pid))
+	continue;
+      if (t->step_range_end != 0)
+	{
+	  if (stepping == nullptr)
+	    stepping = t;
+	  continue;
+	}
+      if (thread_needs_step_over (t))
+	{
+	  infrun_debug ("need to step-over [%s]\n",
+			target_ptid_to_string (t->ptid));
+	  event_thread_switch_to (ecs, t->ptid);
+	  event_keep_going (ecs);
+	  return 1;
+	}
+    }
+  if (stepping == nullptr)
+    return 0;
+  if (!thread_alive (stepping))
+    {
+      infrun_debug ("not switching back to stepped thread, it has "
+		    "vanished\n");
+      thread_delete (stepping->ptid);
+      event_keep_going (ecs);
+      return 1;
+    }
+  infrun_debug ("switching back to stepped thread\n");
+  event_thread_switch_to (ecs, stepping->ptid);
+  stop_pc = thread_pc ();
+  infrun_debug ("expected thread still hasn't advanced\n");
+  event_keep_going (ecs);
+  return 1;
 }
 
 static void
@@ -1774,6 +1901,8 @@ process_event_stop_test (struct event_context *ecs)
       break;
     }
 
+  if (switch_back_to_stepped_thread (ecs))
+    return;
   if (tc->step_resume_breakpoint != nullptr)
     {
       infrun_debug ("step-resume breakpoint is inserted\n");
@@ -2162,6 +2291,8 @@ handle_signal_stop (struct event_context *ecs)
       insert_hp_step_resume_breakpoint_at_frame (frame_current ());
       tc->step_over_after_step_resume = 1;
       tc->trap_expected = 0;
+      if (tc->thread_signal == 0 && switch_back_to_stepped_thread (ecs))
+	return;
       event_keep_going (ecs);
       return;
     }
@@ -2176,6 +2307,10 @@ handle_signal_stop (struct event_context *ecs)
       event_keep_going (ecs);
       return;
     }
+  /* A signal the program is to see is delivered by the event thread's
+     own resumption.  */
+  if (tc->thread_signal == 0 && switch_back_to_stepped_thread (ecs))
+    return;
   infrun_debug ("random signal, keep going\n");
   event_keep_going (ecs);
 }

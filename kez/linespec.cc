@@ -10,6 +10,7 @@
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
+#include "language.h"
 #include "language-code.h"
 #include "minsyms.h"
 #include "objfiles.h"
@@ -370,18 +371,43 @@ add_sal (std::vector<struct symtab_and_line> *out,
   out->push_back (sal);
 }
 
-/* The functions named NAME in FILES (every file when empty).  */
+/* The search of find_functions_named with a name comparison of the
+   language's own: the symbol tables whose functions it matches are read
+   first.  */
+struct function_name_match
+{
+  const std::string *name;
+  symbol_compare_ftype *compare;
+};
+
+/* The functions named NAME in FILES (every file when empty): named
+   exactly, or, with COMPARE, whose names COMPARE matches with NAME.  */
 static std::vector<struct symbol *>
 find_functions_named (const std::string &name,
-		      const std::vector<struct symtab *> &files, int list_mode)
+		      const std::vector<struct symtab *> &files, int list_mode,
+		      symbol_compare_ftype *compare = nullptr)
 {
   std::vector<struct symbol *> found;
   if (current_program_space == nullptr)
     return found;
+  struct function_name_match match = { &name, compare };
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
-      objfile->sf->qf->expand_symtabs_for_function (objfile, name.c_str ());
+      {
+	if (compare == nullptr)
+	  objfile->sf->qf->expand_symtabs_for_function (objfile,
+							name.c_str ());
+	else if (objfile->sf->qf->expand_symtabs_matching != nullptr)
+	  objfile->sf->qf->expand_symtabs_matching (
+	    objfile, nullptr,
+	    [] (const char *symbol_name, void *data) -> int {
+	      const struct function_name_match *m
+		= (const struct function_name_match *) data;
+	      return m->compare (symbol_name, m->name->c_str ()) == 0;
+	    },
+	    /* functions */ 1, &match);
+      }
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
@@ -398,9 +424,15 @@ find_functions_named (const std::string &name,
 	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
 	    struct block_iterator iter;
 	    for (struct symbol *sym
-		 = block_iter_named_first (block, name.c_str (), &iter);
+		 = compare != nullptr
+		     ? block_iter_compare_first (block, name.c_str (), compare,
+						 &iter)
+		     : block_iter_named_first (block, name.c_str (), &iter);
 		 sym != nullptr;
-		 sym = block_iter_named_next (name.c_str (), &iter))
+		 sym
+		 = compare != nullptr
+		     ? block_iter_compare_next (name.c_str (), compare, &iter)
+		     : block_iter_named_next (name.c_str (), &iter))
 	      {
 		if (!symbol_domain_matches (SYMBOL_LANGUAGE (sym),
 					    SYMBOL_DOMAIN (sym), VAR_DOMAIN))
@@ -628,6 +660,15 @@ find_functions (const std::string &name,
 	break;
       found.insert (found.end (), more.begin (), more.end ());
     }
+  /* A simple name also names the subprograms of that name in every
+     package and subprogram.  */
+  if (encoded.find ("__") == std::string::npos
+      && name.find ('.') == std::string::npos)
+    for (struct symbol *sym : find_functions_named (
+	   encoded, files, list_mode,
+	   current_language->symbol_name_compare (encoded.c_str ())))
+      if (std::find (found.begin (), found.end (), sym) == found.end ())
+	found.push_back (sym);
   return found;
 }
 

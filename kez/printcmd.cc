@@ -1392,7 +1392,8 @@ display_command (char *arg, int from_tty)
   newobj->enabled = 1;
   display_chain = newobj;
 
-  if (from_tty)
+  /* A batch run shows the new display at once, as the prompt does.  */
+  if (from_tty || batch_mode)
     display_show_one (newobj);
 
   command_no_repeat ();

@@ -28,6 +28,7 @@
 
 #include <sys/time.h>
 #include <climits>
+#include <csignal>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,7 +99,7 @@ raise_quit (void)
   if (sync_quit_force_pending)
     {
       sync_quit_force_pending = 0;
-      debugger_exit_forced (nullptr, input_stream == stdin);
+      debugger_exit_terminated (input_stream == stdin);
     }
   if (job_control_available () || !target_terminal_ours_available ())
     raise_fatal ("Quit");
@@ -853,15 +854,11 @@ run_exit_step (function_view<void ()> step)
   exception_report (stderr_stream, rec);
 }
 
-void
-debugger_exit_forced (const char *args, int from_tty)
+/* End the session: let go of every program, save the history, run the
+   final cleanups and exit with EXIT_CODE.  */
+[[noreturn]] static void
+debugger_exit_with (int exit_code, int from_tty)
 {
-  int exit_code = 0;
-  if (args != nullptr)
-    exit_code = (int) eval_string_to_long (args);
-  else if (return_child_result)
-    exit_code = child_exit_code;
-
   run_exit_step ([&] () {
     reset_trace_frame_context ();
     inferiors_iterate (kill_or_detach, &from_tty);
@@ -877,6 +874,28 @@ debugger_exit_forced (const char *args, int from_tty)
   stream_flush (stdout_stream);
   stream_flush (stderr_stream);
   exit (exit_code);
+}
+
+void
+debugger_exit_forced (const char *args, int from_tty)
+{
+  int exit_code = 0;
+  if (args != nullptr)
+    exit_code = (int) eval_string_to_long (args);
+  else if (return_child_result)
+    exit_code = child_exit_code;
+  debugger_exit_with (exit_code, from_tty);
+}
+
+void
+debugger_exit_terminated (int from_tty)
+{
+  /* The interrupt that the request raised is served by ending the
+     session: no code that runs on the way out (the extension languages'
+     among it) takes it for an interrupt of its own.  */
+  quit_flag_clear ();
+  /* The status a shell gives a command that the signal ended.  */
+  debugger_exit_with (128 + SIGTERM, from_tty);
 }
 
 /* History.  */

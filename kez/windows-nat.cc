@@ -89,6 +89,9 @@ static int last_exception_signal;
    exception that the break-in raises is that interrupt, and is reported
    as one.  Written by the console control handler.  */
 static volatile sig_atomic_t break_in_pending;
+/* The thread whose stop is that break-in, until the program runs again;
+   0 when the last stop was no break-in.  */
+static DWORD break_in_thread;
 /* The load address of the main program as the process reported it.  */
 static CORE_ADDR image_base;
 
@@ -666,6 +669,7 @@ windows_get_dr7 (void)
 static BOOL
 windows_continue_event (DWORD continue_status, int id, int killed)
 {
+  break_in_thread = 0;
   if (debug_events)
     stream_printf (
       stdout_stream, "ContinueDebugEvent (cpid=%d, ctid=0x%x, %s);\n",
@@ -1115,7 +1119,20 @@ windows_xfer_siginfo (kez_byte *readbuf, const kez_byte *writebuf,
   kez_byte info[512];
   DWORD size = 0;
   if (!platform_get_thread_signal_info (th->h, info, sizeof info, &size))
-    return TARGET_XFER_E_IO;
+    {
+      /* A break-in raised no signal of the host's: it stands for the
+	 interrupt that the debugger sent the program.  */
+      if (th->id != break_in_thread || writebuf != nullptr)
+	return TARGET_XFER_E_IO;
+      siginfo_t si;
+      memset (&si, 0, sizeof si);
+      si.si_signo = SIGINT;
+      si.si_code = SI_USER;
+      si.si_pid = getpid ();
+      si.si_uid = getuid ();
+      memcpy (info, &si, sizeof si);
+      size = sizeof si;
+    }
   if (offset >= size)
     return TARGET_XFER_EOF;
   ULONGEST n = std::min<ULONGEST> (len, size - offset);
@@ -1292,6 +1309,7 @@ handle_exception (struct target_waitstatus *ourstatus)
 	  && windows_break_in_p (rec))
 	{
 	  break_in_pending = 0;
+	  break_in_thread = current_event.dwThreadId;
 	  sig = KEZ_SIGNAL_INT;
 	}
     }

@@ -186,3 +186,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_flow_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/flow ${KEZ_RUNCTL_FIXTURES}/flow-pie)
+
+# Worker threads of which one stops at a breakpoint while the main thread
+# spins.
+set(rehit_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/rehit.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/rehit ${KEZ_RUNCTL_FIXTURES}/rehit-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/rehit ${rehit_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/rehit-pie ${rehit_src}
+  DEPENDS ${rehit_src}
+  VERBATIM)
+add_custom_target(kez_rehit_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/rehit ${KEZ_RUNCTL_FIXTURES}/rehit-pie)

@@ -1417,5 +1417,50 @@ class AdaAssignConvertsPie(AdaAssignConvertsBase, KezTestCase):
     kind = "pie"
 
 
+class AdaNestedBase:
+    """A subprogram nested in the main one is found by its qualified and
+    its simple name before anything read its unit, and the unconstrained
+    array type it takes prints as that array type."""
+
+    kind = None
+
+    def program(self):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+                            "ada_nested")
+
+    def test_breakpoints_on_a_nested_subprogram(self):
+        source = os.path.join(os.path.dirname(SOURCE), "ada_nested.adb")
+        with open(source) as f:
+            sum_line = [n for n, text in enumerate(f, 1)
+                        if "function Sum" in text][0]
+        for name in ("ada_nested.sum", "sum"):
+            with self.subTest(name=name):
+                p = self.run_kez("-batch", "-nx", "-ex",
+                                 "set debug-file-directory " + self.cwd,
+                                 "-ex", "break " + name, "-ex", "run",
+                                 "-ex", "print a", "-ex", "ptype int_array",
+                                 "-ex", "whatis a", "-ex", "continue",
+                                 self.program())
+                self.assertEqual(p.stderr, "")
+                self.assertRegex(p.stdout,
+                                 r"Breakpoint 1 at 0x[0-9a-f]+: file \S*"
+                                 r"ada_nested\.adb, line %d\.\n" % sum_line)
+                self.assertRegex(p.stdout,
+                                 r"\nBreakpoint 1, ada_nested\.sum \(a=\.\.\.\) "
+                                 r"at \S*ada_nested\.adb:%d\n" % sum_line)
+                self.assertIn("$1 = (3, 5, 7, 11)\n", p.stdout)
+                self.assertIn("type = array (<>) of integer\n", p.stdout)
+                self.assertIn("type = ada_nested.int_array\n", p.stdout)
+                self.assertIn("Sum= 26\n", p.stdout)
+
+
+class AdaNestedNoPie(AdaNestedBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaNestedPie(AdaNestedBase, KezTestCase):
+    kind = "pie"
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

@@ -44,7 +44,8 @@ class CLanguages(KezTestCase):
         cases = [
             ("print 1+2*3", "$1 = 7\n"),
             ("print (char)65", "$1 = 65 'A'\n"),
-            ("print sizeof(long)", "$1 = 4\n"),
+            # Without a program: the host's x86-64.
+            ("print sizeof(long)", "$1 = 8\n"),
             ('print "abc"', '$1 = "abc"\n'),
             ("output 5", "5"),
             ("whatis 1.5", "type = double\n"),

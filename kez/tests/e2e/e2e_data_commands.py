@@ -110,6 +110,15 @@ class DataCommands(KezTestCase):
                             "display/i main", "display")
         self.assertEqual(err, "")
         lines = out.splitlines()
+        # Each display shows itself at once in a batch run too, then
+        # "display" shows them all, the newest first.
+        self.assertEqual(lines[:5], ["1: /x {int} &counters = 0x1",
+                                     "2: x/2xw &counters", lines[2],
+                                     "3: x/i main", lines[4]])
+        self.assertEqual(lines[2], "0x%x <counters>:\t0x00000001\t0x00000002"
+                         % self.sym["counters"])
+        self.assertRegex(lines[4], r"^   0x%x <main>:\t" % self.sym["main"])
+        lines = lines[5:]
         self.assertEqual(lines[0], "3: x/i main")
         self.assertRegex(lines[1], r"^   0x%x <main>:\t" % self.sym["main"])
         self.assertEqual(lines[2], "2: x/2xw &counters")

@@ -56,6 +56,9 @@ class Interactive(KezTestCase):
         child.expect_exact("(kez) ")
         os.kill(child.pid, signal.SIGTERM)
         child.expect(pexpect.EOF)
+        child.close()
+        # A session the signal ended fails.
+        self.assertEqual(child.exitstatus, 128 + signal.SIGTERM)
 
     def test_empty_line_repeats(self):
         child = self.spawn("-nx", "-q")

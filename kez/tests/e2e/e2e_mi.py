@@ -448,6 +448,23 @@ class MachineInterface(KezTestCase):
         self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-created"
                             for r in recs))
 
+    def test_rejected_condition_keeps_the_old_one(self):
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        rec, _ = s.command("-break-insert helper")
+        number = fields(rec)["bkpt"]["number"]
+        rec, _ = s.command("-break-condition %s a == 6" % number)
+        self.assertEqual(rec[2], "done")
+        assert_errors(self, s, [
+            ("-break-condition %s a ==" % number,
+             "A syntax error in expression, near `'."),
+            ("-break-condition %s nosuch > 1" % number,
+             'No symbol "nosuch" in current context.'),
+        ])
+        rec, _ = s.command("-break-info " + number)
+        self.assertEqual(
+            fields(rec)["BreakpointTable"]["body"][0][1]["cond"], "a == 6")
+
     def test_breakpoint_records_name_source_inferiors_and_location(self):
         # A front end finds the source file by its full name, the
         # inferiors a location is in, and the text the breakpoint was

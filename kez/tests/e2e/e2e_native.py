@@ -7,7 +7,6 @@ import re
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
@@ -409,12 +408,12 @@ class Attach(Native):
     def test_attach_and_detach_leave_the_program_running(self):
         prog = subprocess.Popen([fixture("loop")])
         try:
-            time.sleep(0.2)
+            self.assertTrue(kez_e2e.wait_until_exec(prog.pid, fixture("loop")))
             p = self.kez(fixture("loop"), "attach %d" % prog.pid,
                          "info registers", "detach")
             self.assertRegex(p.stdout, r"\[New Thread %d\.0x" % prog.pid)
             self.assertRegex(p.stdout, r"\nrip +.*0x[0-9a-f]+")
-            time.sleep(0.2)
+            self.assertTrue(kez_e2e.wait_until_running(prog.pid))
             self.assertIsNone(prog.poll())
             with open("/proc/%d/status" % prog.pid) as f:
                 state = re.search(r"State:\s+(\S)", f.read()).group(1)
@@ -493,7 +492,7 @@ class Interrupt(Native):
         child.sendline("run")
         child.expect(r"\[New Thread (\d+)\.")
         pid = int(child.match.group(1))
-        time.sleep(0.3)
+        self.assertTrue(kez_e2e.wait_until_running(pid))
         child.sendintr()
         child.expect_exact("Program received signal SIGINT, Interrupt.")
         child.expect_exact("(kez) ")
@@ -557,7 +556,7 @@ class InteractiveAttach(Native):
         import pexpect
         prog = subprocess.Popen([fixture("loop")])
         try:
-            time.sleep(0.2)
+            self.assertTrue(kez_e2e.wait_until_exec(prog.pid, fixture("loop")))
             child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", fixture("loop")],
                                   cwd=self.cwd, env=self.env,
                                   encoding="utf-8", timeout=20)

@@ -431,7 +431,7 @@ class NonStopInteractive(KezTestCase):
         while s.log.count(b"vCont;c:1") == resumes \
                 and time.time() < deadline:
             time.sleep(0.05)
-        time.sleep(0.3)
+        self.assertGreater(s.log.count(b"vCont;c:1"), resumes)
         child.sendintr()
         child.expect_exact("[Thread 1] #1 stopped.")
         child.expect_exact("(kez) ")

@@ -104,13 +104,10 @@ class PythonInteractive(KezTestCase):
     def test_interrupt_reaches_python(self):
         child = self.spawn("-nx", "-q")
         child.expect_exact("(kez) ")
-        child.sendline("python while True: pass")
-        # Give the loop time to start before the interrupt.
-        child.expect_exact("python while True: pass")
-        try:
-            child.expect_exact("never printed", timeout=0.5)
-        except pexpect.TIMEOUT:
-            pass
+        # The loop says when it starts; the interrupt comes after that.
+        child.sendline('python print("loop" + "ing"); '
+                       'exec("while True: pass")')
+        child.expect_exact("looping\r\n")
         child.sendintr()
         child.expect_exact("Python Exception <class 'KeyboardInterrupt'>")
         child.expect_exact("Error while executing Python code.")

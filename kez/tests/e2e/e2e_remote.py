@@ -644,7 +644,7 @@ class RemoteInteractive(KezTestCase):
         deadline = time.time() + 30
         while not s.hanging and time.time() < deadline:
             time.sleep(0.05)
-        time.sleep(0.3)
+        self.assertTrue(s.hanging)
         child.sendintr()
         child.expect("Program received signal SIGINT, Interrupt.")
         child.expect_exact("(kez) ")

@@ -88,7 +88,8 @@ class HostileStubs(KezTestCase):
                 s = self.stub(mode)
                 child = self.session(s.port)
                 self.assertTrue(s.flooding.wait(30))
-                time.sleep(0.5)
+                # An interrupt that comes before the debugger reads is
+                # served by its first read.
                 child.sendintr()
                 child.expect_exact("Interrupted while waiting for the "
                                    "program.\r\nGive up (and stop debugging "
@@ -119,7 +120,6 @@ class HostileStubs(KezTestCase):
         child.expect_exact("(kez) ")
         child.sendline("target remote 127.0.0.1:%d" % s.port)
         self.assertTrue(s.flooding.wait(30))
-        time.sleep(0.5)
         child.sendintr()
         child.expect_exact("Give up (and stop debugging it)? (y or n) ")
         child.sendline("y")

@@ -279,7 +279,12 @@ class RunControl(KezTestCase):
                 time.sleep(0.1)
             self.assertIsNotNone(child)
             p.terminate()
-            p.communicate(timeout=30)
+            _, err = p.communicate(timeout=30)
+            # The status says the session ended on the signal, and
+            # nothing complains on the way out.
+            self.assertEqual(p.returncode, 128 + 15)
+            self.assertNotIn("Exception ignored", err)
+            self.assertNotIn("KeyboardInterrupt", err)
 
             def program_alive():
                 try:
@@ -346,6 +351,67 @@ class RunControl(KezTestCase):
 
 
 PLT_SOURCES = os.path.join(os.path.dirname(SOURCE))
+
+
+def rehit_line(marker):
+    with open(os.path.join(os.path.dirname(SOURCE), "rehit.c")) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+class ThreadSwitchAtABreakpoint(KezTestCase):
+    """All-stop: the thread that reported a breakpoint steps past it when
+    the program goes on, whichever thread the user selected meanwhile;
+    the breakpoint is not reported again.  Repeated, since which thread
+    runs first varies."""
+
+    ROUNDS = 3
+    kez = RunControl.kez
+
+    def test_continue_from_another_thread(self):
+        for program in ("rehit", "rehit-pie"):
+            for _ in range(self.ROUNDS):
+                with self.subTest(program=program):
+                    p = self.kez("break bad", "run", "thread 1", "continue",
+                                 "info breakpoints", "kill",
+                                 program=fixture(program))
+                    out = p.stdout
+                    self.assertEqual(out.count("\nBreakpoint 1, bad ("), 1,
+                                     out)
+                    self.assertIn("[Switching to thread 1 ", out)
+                    # The worker goes on to its crash.
+                    self.assertRegex(
+                        out, r"\nProgram received signal SIGSEGV, "
+                        r"Segmentation fault\.\n\[Switching to Thread "
+                        r"[^\]]+\]\nworker \(arg=0x2\) at \S*rehit\.c:%d\n"
+                        % rehit_line("crash-line"))
+                    self.assertIn("\tbreakpoint already hit 1 time\n", out)
+
+    def test_next_in_another_thread(self):
+        # The selected thread steps its lines; the worker may run on past
+        # the breakpoint meanwhile, and is not reported there again.
+        spin, turn = rehit_line("main-spin"), rehit_line("main-turn")
+        for program in ("rehit", "rehit-pie"):
+            for _ in range(self.ROUNDS):
+                with self.subTest(program=program):
+                    p = self.kez("break bad", "run", "thread 1", "next",
+                                 "next", "thread", "info breakpoints",
+                                 "kill", args=("wait",),
+                                 program=fixture(program))
+                    out = p.stdout
+                    self.assertEqual(out.count("\nBreakpoint 1, bad ("), 1,
+                                     out)
+                    after = out.split("[Switching to thread 1 ", 1)[1]
+                    lines = re.findall(r"^(\d+)\t", after, re.M)
+                    # The frame line of "thread 1", then one per next.
+                    self.assertEqual(len(lines), 3, out)
+                    for line in lines:
+                        self.assertIn(int(line), (spin, turn), out)
+                    self.assertNotIn("[Switching to Thread", after)
+                    self.assertIn("[Current thread is 1 ", after)
+                    self.assertIn("\tbreakpoint already hit 1 time\n", out)
 
 
 def plt_line(source, marker):
@@ -417,8 +483,10 @@ class Interactive(KezTestCase):
         try:
             child.expect(r"\(kez\) ")
             child.sendline("run")
+            child.expect(r"\[New Thread (\d+)\.")
+            pid = int(child.match.group(1))
             child.expect(r"env: \(unset\)")
-            time.sleep(0.3)
+            self.assertTrue(kez_e2e.wait_until_running(pid))
             child.sendintr()
             child.expect("Program received signal SIGINT, Interrupt.")
             child.expect(r"\(kez\) ")

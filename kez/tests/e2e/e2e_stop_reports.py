@@ -63,7 +63,12 @@ class StopReports(KezTestCase):
         line = prog.stdout.readline()
         self.assertRegex(line, r"^pid \d+\n$")
         self.assertEqual(int(line.split()[1]), prog.pid)
-        time.sleep(0.3)
+        # Attached to once both of its threads run.
+        deadline = time.monotonic() + 60
+        while (len(kez_e2e.thread_states(prog.pid)) < 2
+               and time.monotonic() < deadline):
+            time.sleep(0.02)
+        self.assertEqual(len(kez_e2e.thread_states(prog.pid)), 2)
         return prog
 
 
@@ -202,7 +207,7 @@ class Interrupts(StopReports):
                 child.expect_exact("(kez) ")
                 child.sendline("continue")
                 child.expect_exact("Continuing.")
-                time.sleep(0.5)
+                self.assertTrue(kez_e2e.wait_until_running(prog.pid))
                 child.sendintr()
                 child.expect(r"\r\nProgram received signal (\S+), ")
                 self.assertEqual(child.match.group(1), "SIGINT")
@@ -210,6 +215,16 @@ class Interrupts(StopReports):
                 child.sendline("info program")
                 child.expect_exact("It stopped with signal SIGINT, "
                                    "Interrupt.")
+                child.expect_exact("(kez) ")
+                # The signal's information is the interrupt's.
+                child.sendline("print $_siginfo.si_signo")
+                child.expect(r"\$\d+ = (\d+)\r\n")
+                self.assertEqual(int(child.match.group(1)), signal.SIGINT)
+                child.expect_exact("(kez) ")
+                child.sendline("print $_siginfo._sifields._kill.si_pid")
+                child.expect(r"\$\d+ = (\d+)\r\n")
+                self.assertEqual(int(child.match.group(1)),
+                                 child.pid)
                 child.sendline("detach")
                 child.expect_exact("Detaching from program")
                 child.sendline("quit")
@@ -255,7 +270,7 @@ class MachineInterfaceStops(StopReports):
                 child.expect_exact("(kez) \r\n")
                 child.sendline("-exec-continue")
                 child.expect_exact('*running,thread-id="all"')
-                time.sleep(0.5)
+                self.assertTrue(kez_e2e.wait_until_running(prog.pid))
                 child.sendline("-exec-interrupt")
                 fields = self.stopped(child)
                 self.assertRegex(fields, r'^,reason="signal-received",'

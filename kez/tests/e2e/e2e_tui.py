@@ -237,7 +237,11 @@ class TextUserInterface(KezTestCase):
             with self.subTest(program=program):
                 pane = Pane(self, program)
                 pane.run_to_break()
-                screen = pane.screen()
+                # The whole window: its 13 lines, the stop line marked.
+                screen = pane.wait_for(
+                    lambda s: len(source_rows(s)) == 13
+                    and any(m == "B+>" for m, _, _ in source_rows(s)),
+                    "the source window")
                 rows = source_rows(screen)
                 self.assertTrue(rows, screen)
                 # Every shown line is the file's own line.
@@ -387,11 +391,18 @@ class TextUserInterface(KezTestCase):
         pane.command("layout asm")
         pane.wait_regex(r"^B\+>.0x[0-9a-f]+ <add_up")
         pane.command("layout regs")
+
+        def status_pc(s):
+            m = re.search(r"PC: (0x[0-9a-f]+)", s)
+            return int(m.group(1), 16) if m else None
+        # The register window is drawn once the status line is: the
+        # screen is read once both show the same pc.
         screen = pane.wait_for(
             lambda s: "Register group: general" in s
-            and register_value(s, "rip") is not None, "the value of rip")
+            and register_value(s, "rip") is not None
+            and register_value(s, "rip") == status_pc(s), "the value of rip")
         rip = register_value(screen, "rip")
-        pc = int(re.search(r"PC: (0x[0-9a-f]+)", screen).group(1), 16)
+        pc = status_pc(screen)
         self.assertEqual(rip, pc)
         # The next instruction, as objdump sees it.
         insns = objdump_function(program, "add_up")
@@ -400,15 +411,20 @@ class TextUserInterface(KezTestCase):
         offsets = [o for o, _ in insns]
         after = offsets[offsets.index(here[3]) + 1]
         pane.command("stepi")
+        new_pc = pc - here[3] + after
         screen = pane.wait_for(
-            lambda s: register_value(s, "rip") not in (None, rip),
-            "a new rip")
-        self.assertEqual(register_value(screen, "rip"),
-                         pc - here[3] + after)
-        self.assertRegex(screen, r"PC: 0x%x\b" % (pc - here[3] + after))
+            lambda s: register_value(s, "rip") == new_pc
+            and status_pc(s) == new_pc, "the rip after the step")
+        self.assertEqual(register_value(screen, "rip"), new_pc)
+        self.assertRegex(screen, r"PC: 0x%x\b" % new_pc)
         # The changed register stands out; an unchanged one does not.
-        shown = pane.screen_with_attributes()
         attribute = r"\x1b\[[1-9][0-9;]*m[\x0e\x0f]*%s "
+        deadline = time.monotonic() + WAIT
+        shown = pane.screen_with_attributes()
+        while (not re.search(attribute % "rip", shown)
+               and time.monotonic() < deadline):
+            time.sleep(0.1)
+            shown = pane.screen_with_attributes()
         self.assertRegex(shown, attribute % "rip")
         self.assertNotRegex(shown, attribute % "rax")
         self.assertIn("rax ", shown)

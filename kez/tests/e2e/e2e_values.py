@@ -312,10 +312,14 @@ class Values(KezTestCase):
 
     def test_display_list(self):
         rows = [
-            ("display g_int", ""),
-            ("display/x g_short", ""),
-            ("display/i $pc", ""),
-            ("display/2xw &g_int", ""),
+            # A batch run shows a new display at once, as the prompt does.
+            ("display g_int", "1: g_int = -42"),
+            ("display/x g_short", "2: /x g_short = 0xffff"),
+            ("display/i $pc",
+             r"3: x/i \$pc\n=> 0x[0-9a-f]+ <main\+\d+>:\t.*"),
+            ("display/2xw &g_int",
+             "4: x/2xw &g_int\n"
+             r"0x[0-9a-f]+ <g_int>:\t0xffffffd6\t0xee6b2800"),
             ("display nosuch", ""),
             ("info display",
              "Auto-display expressions now in effect:\n"
@@ -331,7 +335,7 @@ class Values(KezTestCase):
              r"0x[0-9a-f]+ <g_int>:\t0xffffffd6\t0xee6b2800" "\n"
              "1: g_int = -42"),
             ("enable display", ""),
-            ("display/c g_schar", ""),
+            ("display/c g_schar", "5: /c g_schar = -5 '\\\\373'"),
             ("display",
              "5: /c g_schar = -5 '\\\\373'\n"
              "4: x/2xw &g_int\n"

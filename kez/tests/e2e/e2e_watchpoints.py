@@ -277,6 +277,26 @@ class ConditionsAndIgnoreCounts(KezTestCase):
                      "condition 1", "continue", "print i")
         self.assertIn("$1 = 6\n", p.stdout)
 
+    def test_rejected_condition_keeps_the_old_one(self):
+        # A condition that does not parse is refused and the breakpoint
+        # goes on stopping where its old condition holds.
+        for bad, message in (
+                ("i ==", "A syntax error in expression, near `'."),
+                ("nosuch > 1", 'No symbol "nosuch" in current context.'),
+                ("i == 3 )", "Junk at end of expression")):
+            with self.subTest(condition=bad):
+                p = self.kez("break %d" % LOOP_BODY, "condition 1 i == 5",
+                             "condition 1 " + bad, "info breakpoints",
+                             "run", "print i", "continue", "print i")
+                self.assertIn(message + "\n", p.stderr)
+                self.assertNotIn("Error in testing", p.stderr)
+                self.assertIn("\tstop only if i == 5\n", p.stdout)
+                self.assertNotIn("stop only if %s\n" % bad, p.stdout)
+                self.assertIn("$1 = 5\n", p.stdout)
+                # The condition holds once: the program ends.
+                self.assertIn("exited normally]", p.stdout)
+                self.assertNotIn("$2 = ", p.stdout)
+
 
 class ListingAndCommands(KezTestCase):
     def kez_script(self, script):

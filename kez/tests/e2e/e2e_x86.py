@@ -16,21 +16,24 @@ class X86Architecture(KezTestCase):
             args += ["-ex", c]
         return self.run_kez(*args)
 
-    def test_startup_selects_i386_quietly(self):
+    def test_startup_selects_the_hosts_x86_64_quietly(self):
         p = self.batch("show architecture", "show osabi")
         self.assertEqual(p.returncode, 0, p.stderr)
         self.assertEqual(p.stderr, "")
         self.assertIn("The target architecture is set automatically "
-                      "(currently i386)\n", p.stdout)
+                      "(currently i386:x86-64)\n", p.stdout)
         self.assertIn('(currently "ZORV/Linux")', p.stdout)
 
     def test_builtin_types_have_their_sizes(self):
         cases = [
             ("print sizeof(int)", "$1 = 4\n"),
-            ("print sizeof(long)", "$1 = 4\n"),
+            ("print sizeof(long)", "$1 = 8\n"),
             ("print sizeof(long long)", "$1 = 8\n"),
-            ("print sizeof(long double)", "$1 = 12\n"),
-            ("print sizeof(void *)", "$1 = 4\n"),
+            ("print sizeof(long double)", "$1 = 16\n"),
+            ("print sizeof(void *)", "$1 = 8\n"),
+            # A long takes all 64 bits of its argument.
+            ('printf "%ld\\n", 5021352032', "5021352032\n"),
+            ('printf "%lu\\n", -1', "18446744073709551615\n"),
         ]
         for text, expected in cases:
             p = self.batch("set language c", text)
@@ -109,7 +112,7 @@ class X86Architecture(KezTestCase):
             'The target description will be read from '
             '"/nonexistent/target.xml".\n'
             "The target architecture is set automatically "
-            "(currently i386)\n"
+            "(currently i386:x86-64)\n"
             "The target description will be read from the target.\n")
         self.assertIn("There is no target description to print.", p.stderr)
 

@@ -44,6 +44,51 @@ def line_address(program, file_name, line):
         re.M))
 
 
+def thread_states(pid):
+    """The state letter of each thread of process PID (empty once it is
+    gone)."""
+    states = []
+    try:
+        tasks = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return states
+    for task in tasks:
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
+                states.append(f.read().rsplit(")", 1)[1].split()[0])
+        except (OSError, IndexError):
+            pass
+    return states
+
+
+def wait_until_running(pid, timeout=60):
+    """Wait until no thread of process PID is held by its tracer any
+    more: the debugger let the program run.  Returns whether it did
+    within TIMEOUT seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        states = thread_states(pid)
+        if states and "t" not in states and "T" not in states:
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def wait_until_exec(pid, program, timeout=60):
+    """Wait until process PID runs PROGRAM (a child just started may not
+    have reached its exec yet).  Returns whether it did."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            if os.path.realpath("/proc/%d/exe" % pid) == \
+                    os.path.realpath(program):
+                return True
+        except OSError:
+            pass
+        time.sleep(0.02)
+    return False
+
+
 class KezTestCase(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="kez-e2e-")

@@ -329,6 +329,27 @@ class KezStubThreadsAtOneBreakpoint(KezTestCase):
                                  r"Breakpoint 1, square \(v=1001\)")
                 self.assertIn(shown, proc.stdout)
 
+    def test_continue_from_another_thread_reports_the_hit_once(self):
+        # The thread that stood on the breakpoint steps past it first,
+        # whichever thread is selected; its worker goes on to crash.
+        for name in ("rehit", "rehit-pie"):
+            for _ in range(3):
+                with self.subTest(program=name):
+                    program = os.path.join(FIXTURES, name)
+                    port, p = self.start_stub(program)
+                    proc = self.kez(program,
+                                    "target remote 127.0.0.1:%d" % port,
+                                    "break bad", "continue", "thread 1",
+                                    "continue", "info breakpoints", "kill")
+                    out = proc.stdout
+                    self.assertEqual(out.count("\nBreakpoint 1, bad ("), 1,
+                                     out + proc.stderr)
+                    self.assertIn("[Switching to thread 1 ", out)
+                    self.assertIn("\nProgram received signal SIGSEGV, "
+                                  "Segmentation fault.\n", out)
+                    self.assertRegex(out, r"\nworker \(arg=0x2\) at ")
+                    self.assertIn("\tbreakpoint already hit 1 time\n", out)
+
 
 class KezStubBackground(KezTestCase):
     """Background execution in all-stop mode: the commands give the

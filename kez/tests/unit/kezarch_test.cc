@@ -412,7 +412,8 @@ TEST_F (KezarchTest, RequestsAreCompletedFromTheDefaults)
   EXPECT_EQ (info.byte_order, BFD_ENDIAN_UNKNOWN);
   kezarch_info_fill (&info);
   ASSERT_NE (info.bfd_arch_info, nullptr);
-  EXPECT_STREQ (info.bfd_arch_info->printable_name, "i386");
+  /* The host's architecture.  */
+  EXPECT_STREQ (info.bfd_arch_info->printable_name, "i386:x86-64");
   EXPECT_EQ (info.byte_order, BFD_ENDIAN_LITTLE);
   EXPECT_EQ (info.byte_order_for_code, BFD_ENDIAN_LITTLE);
   /* This host's programs' OS/ABI.  */

@@ -2098,8 +2098,10 @@ protected:
     char *env[] = { nullptr };
     process_create (process_ops (), "", "", env, 0);
     state ().resumes.clear ();
-    /* The new program's architecture is the scripted one.  */
+    /* The new program's architecture is the scripted one; so is the
+       process's, which no program gives now.  */
     run ("set osabi ZORV/Linux");
+    set_target_kezarch (arch);
   }
 
   void
