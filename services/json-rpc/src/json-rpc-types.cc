@@ -43,7 +43,9 @@ json_rpc_error_get_type (void)
   return (GType) type;
 }
 
-G_DEFINE_QUARK (json - rpc - error - quark, json_rpc_error)
+// clang-format off
+G_DEFINE_QUARK (json-rpc-error-quark, json_rpc_error)
+// clang-format on
 
 void
 _json_rpc_append_escaped (GString *out, const gchar *text)
