@@ -440,7 +440,8 @@ bool AsksForUnattendedRun(int argc, char **argv) {
   return false;
 }
 
-const char kUsage[] = "Usage: INSTALLER [special switch] [switches] [arguments for the program]\n"
+// Follows the program's name.
+const char kUsage[] = " [special switch] [switches] [arguments for the program]\n"
                       "An installer is this program followed by its configuration block and a\n"
                       "7z archive; run it to extract the archive and run the configured programs.\n"
                       "\n"
@@ -483,6 +484,8 @@ void OnAllocationFailure() {
 int Run(int argc, char **argv) {
   std::set_new_handler(OnAllocationFailure);
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    const char *slash = std::strrchr(argv[0], '/');
+    std::printf("Usage: %s", slash ? slash + 1 : argv[0]);
     std::fputs(kUsage, stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
