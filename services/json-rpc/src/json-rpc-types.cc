@@ -43,10 +43,7 @@ json_rpc_error_get_type (void)
   return (GType) type;
 }
 
-// The quark's name is the first argument as written.
-// clang-format off
-G_DEFINE_QUARK (json-rpc-error-quark, json_rpc_error)
-// clang-format on
+G_DEFINE_QUARK (json - rpc - error - quark, json_rpc_error)
 
 void
 _json_rpc_append_escaped (GString *out, const gchar *text)
